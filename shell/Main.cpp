@@ -1,0 +1,15 @@
+// The word processor's entry point.
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Corvanta Word Zozavadiz"));
+
+  QMainWindow mainWindow;
+  mainWindow.setWindowTitle(QStringLiteral("Corvanta Word Zozavadiz"));
+  mainWindow.resize(1024, 768);
+  mainWindow.show();
+  return QApplication::exec();
+}

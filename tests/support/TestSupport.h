@@ -1,0 +1,16 @@
+#pragma once
+// What every test binary gets: a Qt application object on the offscreen platform, a private
+// temporary folder (also the process's HOME, TMPDIR and XDG folders) and the fixture folders.
+
+#include <filesystem>
+
+namespace testsupport {
+
+// The private temporary folder of this test process; removed when the process ends.
+const std::filesystem::path& TempDir();
+// tests/data/ of the source tree.
+std::filesystem::path DataDir();
+// The shared corpus of documents written by other programs; may not exist.
+std::filesystem::path CorpusDir();
+
+}  // namespace testsupport
