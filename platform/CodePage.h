@@ -1,0 +1,33 @@
+#pragma once
+// 8-bit and double-byte code pages through ICU: the Windows ANSI pages 1250-1258 and 874, the
+// East Asian pages 932, 936, 949 and 950, OEM 437 and Mac Roman (10000), plus UTF-8 (65001).
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr int kCodePageOem = 437;
+constexpr int kCodePageMacRoman = 10000;
+constexpr int kCodePageUtf8 = 65001;
+constexpr int kCodePageDefaultAnsi = 1252;
+
+// The ANSI code page of a Windows language id (by its primary language; Chinese by its
+// sublanguage too); 1252 when the language is unknown.
+int AnsiCodePageForLanguage(int languageId);
+// The ANSI code page of the user's default language.
+int SystemAnsiCodePage();
+// True when ICU can convert the page.
+bool IsCodePageSupported(int codePage);
+
+// Bytes to UTF-16; bytes the page does not map become U+FFFD. An unsupported page decodes as 1252.
+std::u16string DecodeCodePage(std::string_view bytes, int codePage);
+
+struct TEncodedText {
+  std::string bytes;
+  bool representable = true;  // false when some character became '?'
+};
+// UTF-16 to bytes; a character the page cannot hold becomes '?'.
+TEncodedText EncodeCodePage(std::u16string_view text, int codePage);
+
+}  // namespace platform
