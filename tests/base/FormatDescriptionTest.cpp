@@ -146,7 +146,8 @@ TEST_F(FormatDescriptionTest, ParagraphAttributes) {
       {{{ppShading, static_cast<int32_t>(0xFF000000)}}, TDescribeFlags::None, "no paragraph shading"},
       {{{ppShading, 0x00FFFF00}}, TDescribeFlags::None, "paragraph shading: rgb(0,255,255)"},
       {{{ppStyle, 3}, {ppListLevel, 2}, {ppInTable, 1}, {ppCollapsed, 1}}, TDescribeFlags::None, ""},
-      {{{ppLeftIndent, 1440}, {ppRightIndent, 720}}, TDescribeFlags::NoBreakSpaces, "left indent: 1\"; right indent: 0.5\""},
+      {{{ppLeftIndent, 1440}, {ppRightIndent, 720}}, TDescribeFlags::NoBreakSpaces,
+       Decimal("left indent: 1\"; right indent: 0.5\"")},
   };
   for (const Case& c : cases) {
     TParFormat format = UnsetParFormat();

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 using namespace platform;
 
 TEST(LocaleServices, LocalesGiveTheirSeparatorAndMeasurementSystem) {
@@ -15,7 +20,35 @@ TEST(LocaleServices, LocalesGiveTheirSeparatorAndMeasurementSystem) {
   EXPECT_FALSE(LocaleDecimalSeparator().empty());
 }
 
+namespace {
+
+// Puts the locale variables back as they were when the test ends.
+class TLocaleEnvironment {
+ public:
+  TLocaleEnvironment() {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~TLocaleEnvironment() {
+    for (const auto& [name, value] : m_saved) {
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
+};
+
+}  // namespace
+
 TEST(LocaleServices, UserLocaleFollowsThePosixVariables) {
+  const TLocaleEnvironment restore;
   setenv("LC_ALL", "", 1);
   setenv("LC_NUMERIC", "de_AT.UTF-8@euro", 1);
   EXPECT_EQ(UserNumberLocale(), "de_AT");
