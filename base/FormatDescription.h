@@ -1,0 +1,54 @@
+#pragma once
+// A character and paragraph format told in words ("bold; left indent: 1.27 cm; ..."), for the
+// style descriptions, the formatting reports and the find dialog. Texts are UTF-8.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/FormatProps.h"
+
+enum class TDescribeFlags : uint8_t {
+  None = 0,
+  UseDefaults = 1,    // an unset font or size is told by the program default
+  Negatives = 2,      // also the negative statements otherwise left out
+  ColorSwatches = 4,  // a colour is preceded by 0x13, its value in decimal, 0x13 and a space
+  NoBreakSpaces = 8,  // spaces inside measurements and font and colour names become U+00A0
+};
+constexpr TDescribeFlags operator|(TDescribeFlags a, TDescribeFlags b) {
+  return static_cast<TDescribeFlags>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+constexpr bool HasFlag(TDescribeFlags flags, TDescribeFlags flag) {
+  return (static_cast<uint8_t>(flags) & static_cast<uint8_t>(flag)) != 0;
+}
+
+// One border of a paragraph's border set as the description needs it.
+struct TBorderDescription {
+  int style = 255;  // Word's border type; 255 none
+  int32_t width = 0;  // twips
+  uint32_t color = 0xFF000000;
+};
+using TBorderSetDescription = std::array<TBorderDescription, 5>;  // left, top, right, bottom, between
+
+// What the description asks of the font manager, the colours, the lists and the shared border
+// table, installed by them at start-up. Until then fonts and lists go unnamed, colours are named
+// "Auto" or "RGB(r,g,b)" and border sets other than 0 are not described.
+struct TFormatDescriptionServices {
+  std::function<std::string(int32_t font)> fontName;       // the face name of a font record
+  std::function<std::string(uint32_t color)> colorName;    // the colour manager's name
+  std::function<int(int32_t list)> listKind;               // 0 bulleted, 1 numbered, 2 outline, -1 none
+  std::function<std::optional<TBorderSetDescription>(int index)> borderSet;
+};
+void SetFormatDescriptionServices(TFormatDescriptionServices services);
+
+// The set properties and attributes in words, joined by the separator; either format may be
+// absent.
+std::string DescribeFormat(const TCharProps* charProps, const TParFormat* parFormat, std::string_view separator,
+                           TDescribeFlags flags);
+
+// A border width in twips as points: quarters as " 1/4", " 1/2", " 3/4" ("1 1/2", "3/4"), other
+// widths in the general float form; "0" for no width.
+std::string BorderWidthText(int32_t width);
