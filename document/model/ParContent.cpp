@@ -77,6 +77,7 @@ TParContentError AdmitOutsideContent(uint8_t* data, int32_t length) {
     if (!item.isToken) continue;
     if (item.token.tag > kLastTokenTag) return TParContentError::UnknownTag;
     if (platform::ReadU16LE(data + item.offset + kTokenSize - 2) != 1) return TParContentError::MissingTokenEnd;
+    if (item.token.tag == ttSpecialChar && PlainCode(item.token) == 0) return TParContentError::NullCharacter;
     const THandleKind kind = HandleKindOfTag(item.token.tag);
     if (kind != THandleKind::None && !HasHandleKind(static_cast<THandle>(item.token.value), kind))
       return TParContentError::WrongHandleKind;

@@ -53,6 +53,7 @@ enum class TParContentError {
   UnknownTag,       // a tag above 29
   MissingTokenEnd,  // a token whose last unit is not 1
   WrongHandleKind,  // an object token whose value is no handle of its kind
+  NullCharacter,    // a special character 0, which would end the paragraph's plain text
 };
 
 // Checks content from outside before it enters a paragraph and replaces the forbidden units of

@@ -178,8 +178,8 @@ void TPar::BuildText(std::u16string& out) const {
     if (!item.isToken) {
       for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2)
         out.push_back(ReadTextUnit(data, offset));
-    } else if (const char16_t code = PlainCode(item.token)) {
-      out.push_back(code);
+    } else if (TokenCountsAsCharacter(item.token.tag)) {
+      out.push_back(PlainCode(item.token));
     }
   }
 }
@@ -217,8 +217,8 @@ void TPar::BuildAnsiText(std::string& out) const {
       AppendAnsiRun(out, data, item, language);
     } else if (item.token.tag == cpLanguage) {
       language = item.token.value;
-    } else if (const char16_t code = PlainCode(item.token)) {
-      out.push_back(static_cast<char>(code));
+    } else if (TokenCountsAsCharacter(item.token.tag)) {
+      out.push_back(static_cast<char>(PlainCode(item.token)));
     }
   }
 }

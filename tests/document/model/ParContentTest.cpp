@@ -59,6 +59,8 @@ TEST(ParContent, AdmitOutsideContentRefusesBrokenStreams) {
       {"section break with a row handle", Bytes(TContentBuilder().Token(ttSectionBreak, kRowHandle)),
        TParContentError::WrongHandleKind},
       {"row end without handle", Bytes(TContentBuilder().Token(ttRowEnd, 0)), TParContentError::WrongHandleKind},
+      {"special character 0", Bytes(TContentBuilder().Text(u"a").Token(ttSpecialChar, 0x100)),
+       TParContentError::NullCharacter},
       {"font without handle", Bytes(TContentBuilder().Token(cpFont, 0)), TParContentError::WrongHandleKind},
   };
   for (const Case& c : cases) {
