@@ -118,6 +118,16 @@ void SetDefaultFonts(THandle defaultFont, THandle labelFont) {
   CharDefaults().labelFont = labelFont;
 }
 
+namespace {
+
+TSymbolFontQuery g_symbolFontQuery = nullptr;
+
+}  // namespace
+
+void SetSymbolFontQuery(TSymbolFontQuery query) { g_symbolFontQuery = query; }
+
+bool IsSymbolFont(THandle font) { return g_symbolFontQuery && g_symbolFontQuery(font); }
+
 const TParFormat& DefaultParFormat() { return ParDefaults().defaults; }
 const TParFormat& AllUnsetParFormat() { return ParDefaults().allUnset; }
 const TParFormat& TableCellParFormat() { return ParDefaults().tableCell; }

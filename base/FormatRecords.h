@@ -44,6 +44,11 @@ const TCharProps& WriterBaseCharProps();
 // Called by the font manager when it starts: the records of the default font and of the
 // sans-serif label font.
 void SetDefaultFonts(THandle defaultFont, THandle labelFont);
+// Whether a font record is a symbol font; the font manager installs the answer when it starts
+// (until then no font is).
+using TSymbolFontQuery = bool (*)(THandle font);
+void SetSymbolFontQuery(TSymbolFontQuery query);
+bool IsSymbolFont(THandle font);
 
 // ---- Paragraph format records (attributes 23 down to 0, through the attribute access).
 

@@ -14,7 +14,7 @@ THandleReporter g_reporter = WriteBadHandle;
 
 THandleKind HandleKind(THandle handle) {
   const auto kind = static_cast<THandleKind>(handle >> kHandleKindShift);
-  if (handle == kNoHandle || kind > THandleKind::RangeObject) return THandleKind::None;
+  if (handle == kNoHandle || kind > kLastHandleKind) return THandleKind::None;
   return kind;
 }
 

@@ -22,6 +22,7 @@ enum class THandleKind : uint8_t {
   Shape = 5,
   RangeObject = 6,
 };
+constexpr THandleKind kLastHandleKind = THandleKind::RangeObject;
 
 constexpr int kHandleKindShift = 28;
 constexpr THandle kHandleSerialMask = (THandle{1} << kHandleKindShift) - 1;

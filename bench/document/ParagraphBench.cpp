@@ -65,21 +65,23 @@ void BM_GetParText(benchmark::State& state) {
 }
 BENCHMARK(BM_GetParText)->Unit(benchmark::kMicrosecond);
 
-void BM_GetParCharByIndex(benchmark::State& state) {
+// Lookups of random character indexes, the way find and spelling step through a paragraph.
+template <typename TLookup>
+void RandomLookups(benchmark::State& state, TLookup lookup) {
   TDoc doc;
   std::unique_ptr<TPar> par = LongParagraph(doc);
   std::mt19937 random(7);
   std::uniform_int_distribution<int32_t> place(0, kCharacters - 1);
-  for (auto _ : state) benchmark::DoNotOptimize(GetParChar(*par, place(random)));
+  for (auto _ : state) benchmark::DoNotOptimize(lookup(*par, place(random)));
+}
+
+void BM_GetParCharByIndex(benchmark::State& state) {
+  RandomLookups(state, [](const TPar& par, int32_t i) { return GetParChar(par, i); });
 }
 BENCHMARK(BM_GetParCharByIndex)->Unit(benchmark::kMicrosecond);
 
 void BM_CharToOffset(benchmark::State& state) {
-  TDoc doc;
-  std::unique_ptr<TPar> par = LongParagraph(doc);
-  std::mt19937 random(9);
-  std::uniform_int_distribution<int32_t> place(0, kCharacters - 1);
-  for (auto _ : state) benchmark::DoNotOptimize(par->CharToOffset(place(random)));
+  RandomLookups(state, [](const TPar& par, int32_t i) { return par.CharToOffset(i); });
 }
 BENCHMARK(BM_CharToOffset)->Unit(benchmark::kMicrosecond);
 

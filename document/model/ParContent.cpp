@@ -60,6 +60,28 @@ bool TContentWalker::Next(TContentItem& item) {
   return true;
 }
 
+std::optional<TCharLocation> LocateChar(const uint8_t* data, int32_t length, int32_t i, int32_t language) {
+  int32_t chars = 0;
+  TContentWalker walker(data, length);
+  TContentItem item;
+  while (walker.Next(item)) {
+    if (!item.isToken) {
+      const int32_t units = item.size / 2;
+      if (i < chars + units) {
+        const int32_t offset = item.offset + 2 * (i - chars);
+        return TCharLocation{offset, ReadTextUnit(data, offset), false, language};
+      }
+      chars += units;
+    } else if (item.token.tag == cpLanguage) {
+      language = item.token.value;
+    } else if (TokenCountsAsCharacter(item.token.tag)) {
+      if (chars == i) return TCharLocation{item.offset, PlainCode(item.token), true, language};
+      ++chars;
+    }
+  }
+  return std::nullopt;
+}
+
 bool IsForbiddenTextUnit(char16_t unit) {
   return unit == 0 || unit == 1 || unit == kParagraphEndUnit || unit == kParFormatUnit;
 }

@@ -5,6 +5,7 @@
 // stream's rules.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/ContentToken.h"
@@ -36,6 +37,16 @@ class TContentWalker {
   int32_t m_length;
   int32_t m_offset = 0;
 };
+
+// Where character i of a stream is: the offset of its text unit or token, and the language the
+// stream's language tokens have set by then (starting from language).
+struct TCharLocation {
+  int32_t offset = 0;
+  char16_t code = 0;  // the text unit, or the token's plain code
+  bool isToken = false;
+  int32_t language = 0;
+};
+std::optional<TCharLocation> LocateChar(const uint8_t* data, int32_t length, int32_t i, int32_t language);
 
 // The text unit of a run at byte offset.
 char16_t ReadTextUnit(const uint8_t* data, int32_t offset);

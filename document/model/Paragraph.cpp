@@ -13,10 +13,6 @@
 
 namespace {
 
-TSymbolFontQuery g_symbolFontQuery = nullptr;
-
-bool IsSymbolFont(int32_t font) { return g_symbolFontQuery && g_symbolFontQuery(static_cast<THandle>(font)); }
-
 bool IsPropertyTag(uint8_t tag) { return tag < kCharPropCount; }
 bool IsRangeMark(uint8_t tag) { return tag == ttFieldStart || tag == ttFieldEnd; }
 
@@ -46,8 +42,6 @@ bool MarkGoesBefore(const TContentToken& mark, const TContentToken& previous) {
 }
 
 }  // namespace
-
-void SetSymbolFontQuery(TSymbolFontQuery query) { g_symbolFontQuery = query; }
 
 TParState::~TParState() {
   if (!layout) return;
@@ -129,30 +123,19 @@ char16_t TPar::GetLastChar() const {
   return 0;
 }
 
-int32_t TPar::CharToOffset(int32_t i) const {
+std::optional<TCharLocation> TPar::LocateClampedChar(int32_t i) const {
   i = std::clamp(i, 0, std::max(m_charCount - 1, 0));
-  int32_t chars = 0;
-  TContentWalker walker(m_content.Data(), m_content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
-    if (!item.isToken) {
-      const int32_t units = item.size / 2;
-      if (i < chars + units) return item.offset + 2 * (i - chars);
-      chars += units;
-    } else if (TokenCountsAsCharacter(item.token.tag)) {
-      if (chars == i) return item.offset;
-      ++chars;
-    }
-  }
-  return m_content.Length();
+  return LocateChar(m_content.Data(), m_content.Length(), i, 0);
+}
+
+int32_t TPar::CharToOffset(int32_t i) const {
+  const auto location = LocateClampedChar(i);
+  return location ? location->offset : m_content.Length();
 }
 
 int32_t TPar::CharEndOffset(int32_t i) const {
-  const int32_t offset = CharToOffset(i);
-  const int32_t length = m_content.Length();
-  if (length - offset < 2) return length;
-  const int32_t size = ReadTextUnit(m_content.Data(), offset) == 0 ? kTokenSize : 2;
-  return std::min(offset + size, length);
+  const auto location = LocateClampedChar(i);
+  return location ? location->offset + (location->isToken ? kTokenSize : 2) : m_content.Length();
 }
 
 THandle TPar::GetSectionBreak() const {
@@ -189,7 +172,8 @@ namespace {
 // Appends a run of text converted to the code page of language; ASCII is the same in every
 // ANSI page and needs no converter.
 void AppendAnsiRun(std::string& out, const uint8_t* data, const TContentItem& run, int32_t language) {
-  std::u16string units;
+  static std::u16string units;  // reused: text access runs on the main thread only
+  units.clear();
   bool ascii = true;
   for (int32_t offset = run.offset; offset < run.offset + run.size; offset += 2) {
     const char16_t unit = ReadTextUnit(data, offset);
@@ -225,50 +209,19 @@ void TPar::BuildAnsiText(std::string& out) const {
 
 char TPar::GetAnsiChar(int32_t i) const {
   if (i < 0 || i >= m_charCount) return 0;
-  int32_t language = DefaultCharProps()[cpLanguage];
-  int32_t chars = 0;
-  const uint8_t* data = m_content.Data();
-  TContentWalker walker(data, m_content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
-    if (!item.isToken) {
-      const int32_t units = item.size / 2;
-      if (i < chars + units) {
-        const char16_t unit = ReadTextUnit(data, item.offset + 2 * (i - chars));
-        if (unit < 0x80) return static_cast<char>(unit);
-        const platform::TEncodedText encoded =
-            platform::EncodeCodePage(std::u16string(1, unit), platform::AnsiCodePageForLanguage(language));
-        return encoded.bytes.size() == 1 ? encoded.bytes[0] : '?';
-      }
-      chars += units;
-    } else if (item.token.tag == cpLanguage) {
-      language = item.token.value;
-    } else if (TokenCountsAsCharacter(item.token.tag)) {
-      if (chars == i) return static_cast<char>(PlainCode(item.token));
-      ++chars;
-    }
-  }
-  return 0;
+  const auto location = LocateChar(m_content.Data(), m_content.Length(), i, DefaultCharProps()[cpLanguage]);
+  if (!location) return 0;
+  if (location->isToken || location->code < 0x80) return static_cast<char>(location->code);
+  const platform::TEncodedText encoded = platform::EncodeCodePage(
+      std::u16string(1, location->code), platform::AnsiCodePageForLanguage(location->language));
+  return encoded.bytes.size() == 1 ? encoded.bytes[0] : '?';
 }
 
 char16_t GetParChar(const TPar& par, int32_t i) {
   if (i < 0 || i >= par.CharCount()) return 0;
   if (const std::u16string* pinned = PinnedTextOf(par)) return i < static_cast<int32_t>(pinned->size()) ? (*pinned)[i] : 0;
-  const TMemory& content = par.Content();
-  int32_t chars = 0;
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
-    if (!item.isToken) {
-      const int32_t units = item.size / 2;
-      if (i < chars + units) return ReadTextUnit(content.Data(), item.offset + 2 * (i - chars));
-      chars += units;
-    } else if (TokenCountsAsCharacter(item.token.tag)) {
-      if (chars == i) return PlainCode(item.token);
-      ++chars;
-    }
-  }
-  return 0;
+  const auto location = LocateChar(par.Content().Data(), par.Content().Length(), i, 0);
+  return location ? location->code : 0;
 }
 
 void TPar::SaveState(TParState& state) {
@@ -373,7 +326,7 @@ void TPar::DropRedundantPropertyTokens() {
         continue;
       }
       current[k] = token.value;
-      if (k == cpFont && IsSymbolFont(token.value)) SetFlags(pfSymbolText);
+      if (k == cpFont && IsSymbolFont(static_cast<THandle>(token.value))) SetFlags(pfSymbolText);
       if (k == cpVerticalOffset && token.value != 0) SetFlags(pfVerticalOffset);
       if (segmentToken[k] >= 0) {
         deleteToken(segmentToken[k]);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,10 +53,6 @@ struct TParState {
   int32_t charCount = 0;
   uint16_t flags = 0;
 };
-
-// Whether a font record is a symbol font; installed by the font manager (none are until then).
-using TSymbolFontQuery = bool (*)(THandle font);
-void SetSymbolFontQuery(TSymbolFontQuery query);
 
 class TPar {
  public:
@@ -134,6 +131,7 @@ class TPar {
 
  private:
   void RecountChars();
+  std::optional<TCharLocation> LocateClampedChar(int32_t i) const;
   void MoveRangeMarksForward();
   void DropRedundantPropertyTokens();
   void DropTrailingPropertyTokens();
