@@ -288,6 +288,14 @@ TEST(Paragraph, TextBuffersNestAndGoBack) {
   UnpinParText();
   EXPECT_EQ(GetParChar(*other, 1), 0);
 
+  TContentBuilder().Text(u"pq").Mark().Into(*other);
+  PinParAnsiText(*other);
+  TContentBuilder().Text(u"changed").Mark().Into(*other);
+  EXPECT_EQ(other->GetAnsiText().Text(), "pq\x02");
+  UnpinParAnsiText();
+  EXPECT_EQ(other->GetAnsiText().Text(), "changed\x02");
+  EXPECT_EQ(TextPoolDepth(), depth);
+
   // A destroyed paragraph does not stay pinned.
   std::unique_ptr<TPar> temporary = Par(doc, TContentBuilder().Text(u"t").Mark());
   PinParText(*temporary);
