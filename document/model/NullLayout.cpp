@@ -1,0 +1,62 @@
+#include "document/model/NullLayout.h"
+
+#include <algorithm>
+
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+
+TNullLayout::TNullLayout() : m_linePool(32768), m_boxPools{TObjectPool<TBox>(16384), TObjectPool<TBox>(4096), TObjectPool<TBox>(32), TObjectPool<TBox>(512)} {}
+
+TNullLayout::~TNullLayout() = default;
+
+TLine* TNullLayout::NewLine() {
+  std::unique_ptr<TLine> line = m_linePool.Take();
+  return line ? line.release() : new TLine;
+}
+
+void TNullLayout::ReleaseLine(TLine* line) {
+  if (!line) return;
+  if (line->box) std::erase(line->box->lines, line);
+  *line = TLine{};  // frees the position cache
+  m_linePool.Give(std::unique_ptr<TLine>(line));
+}
+
+TBox* TNullLayout::NewBox(TBoxKind kind) {
+  if (std::unique_ptr<TBox> box = m_boxPools[static_cast<int>(kind)].Take()) return box.release();
+  if (kind == TBoxKind::Page) return new TPage;
+  TBox* box = new TBox;
+  box->kind = kind;
+  return box;
+}
+
+void TNullLayout::FreePageBox(TBox* box) {
+  if (!box) return;
+  if (box->parent) std::erase(box->parent->children, box);
+  for (TBox* child : box->children) {
+    child->parent = nullptr;
+    FreePageBox(child);
+  }
+  for (TLine* line : box->lines) line->box = nullptr;
+  box->Reset();  // a page's fragments go back to their pool here
+  m_boxPools[static_cast<int>(box->kind)].Give(std::unique_ptr<TBox>(box));
+}
+
+void TNullLayout::InvalidateParLayout(TDoc& doc, int32_t parIndex) {
+  TPar& par = doc.Par(parIndex);
+  par.ReleaseLines();
+  par.ClearFlags(pfLinesValid);
+}
+
+void TNullLayout::RebuildParLines(TPar& par, TRebreak rebreak, int32_t) {
+  par.ReleaseLines();
+  if (rebreak == TRebreak::DropOnly) {
+    par.ClearFlags(pfLinesValid | pfNormalized);
+    return;
+  }
+  NormalizeParContent(par);
+}
+
+TNullLayout& NullLayout() {
+  static TNullLayout layout;
+  return layout;
+}

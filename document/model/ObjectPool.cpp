@@ -1,0 +1,5 @@
+#include "document/model/ObjectPool.h"
+
+#include "platform/ProcessMemory.h"
+
+bool PoolMemoryIsHigh() { return platform::ProcessMemoryBytes() > kPoolMemoryLimit; }

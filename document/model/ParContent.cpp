@@ -1,0 +1,118 @@
+#include "document/model/ParContent.h"
+
+#include "base/HandleTable.h"
+#include "platform/ByteOrder.h"
+
+namespace {
+
+constexpr char16_t kReplacementUnit = 0xFFFD;
+
+// The handle kind an object token must carry; None for tokens whose value is no handle.
+THandleKind HandleKindOfTag(uint8_t tag) {
+  switch (tag) {
+    case cpFont: return THandleKind::Font;
+    case ttSectionBreak: return THandleKind::Section;
+    case ttRowEnd: return THandleKind::TableRow;
+    case ttShape: return THandleKind::Shape;
+    case ttFieldStart:
+    case ttFieldEnd: return THandleKind::RangeObject;
+    default: return THandleKind::None;
+  }
+}
+
+}  // namespace
+
+char16_t PlainCode(const TContentToken& token) {
+  switch (token.tag) {
+    case ttSpecialChar: return static_cast<char16_t>(token.value & 0xFF);
+    case ttSectionBreak: return 3;
+    case ttCellEnd: return 4;
+    case ttRowEnd: return 5;
+    case ttShape: return 10;
+    default: return 0;
+  }
+}
+
+int32_t GetTextRunLength(const uint8_t* data, int32_t byteLimit) {
+  int32_t units = 0;
+  for (int32_t offset = 0; offset + 2 <= byteLimit; offset += 2, ++units)
+    if (platform::ReadU16LE(data + offset) == 0) break;
+  return units;
+}
+
+char16_t ReadTextUnit(const uint8_t* data, int32_t offset) { return platform::ReadU16LE(data + offset); }
+
+bool TContentWalker::Next(TContentItem& item) {
+  const int32_t left = m_length - m_offset;
+  if (left < 2) return false;
+  const uint8_t* p = m_data + m_offset;
+  item.offset = m_offset;
+  if (platform::ReadU16LE(p) != 0) {
+    item.isToken = false;
+    item.size = 2 * GetTextRunLength(p, left);
+  } else {
+    if (left < kTokenSize) return false;
+    item.isToken = true;
+    item.size = kTokenSize;
+    item.token = ReadContentToken(p);
+  }
+  m_offset += item.size;
+  return true;
+}
+
+std::optional<TCharLocation> LocateChar(const uint8_t* data, int32_t length, int32_t i, int32_t language) {
+  int32_t chars = 0;
+  TContentWalker walker(data, length);
+  TContentItem item;
+  while (walker.Next(item)) {
+    if (!item.isToken) {
+      const int32_t units = item.size / 2;
+      if (i < chars + units) {
+        const int32_t offset = item.offset + 2 * (i - chars);
+        return TCharLocation{offset, ReadTextUnit(data, offset), false, language};
+      }
+      chars += units;
+    } else if (item.token.tag == cpLanguage) {
+      language = item.token.value;
+    } else if (TokenCountsAsCharacter(item.token.tag)) {
+      if (chars == i) return TCharLocation{item.offset, PlainCode(item.token), true, language};
+      ++chars;
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsForbiddenTextUnit(char16_t unit) {
+  return unit == 0 || unit == 1 || unit == kParagraphEndUnit || unit == kParFormatUnit;
+}
+
+void SanitizeOutsideText(std::u16string& text) {
+  for (char16_t& unit : text)
+    if (IsForbiddenTextUnit(unit)) unit = kReplacementUnit;
+}
+
+TParContentError AdmitOutsideContent(uint8_t* data, int32_t length) {
+  // Check everything before changing anything.
+  TContentWalker walker(data, length);
+  TContentItem item;
+  while (walker.Next(item)) {
+    if (!item.isToken) continue;
+    if (item.token.tag > kLastTokenTag) return TParContentError::UnknownTag;
+    if (platform::ReadU16LE(data + item.offset + kTokenSize - 2) != 1) return TParContentError::MissingTokenEnd;
+    if (item.token.tag == ttSpecialChar && PlainCode(item.token) == 0) return TParContentError::NullCharacter;
+    const THandleKind kind = HandleKindOfTag(item.token.tag);
+    if (kind != THandleKind::None && !HasHandleKind(static_cast<THandle>(item.token.value), kind))
+      return TParContentError::WrongHandleKind;
+  }
+  const int32_t left = length - walker.Offset();
+  if (left == 1) return TParContentError::OddLength;
+  if (left > 1) return TParContentError::TruncatedToken;
+
+  TContentWalker sanitizer(data, length);
+  while (sanitizer.Next(item)) {
+    if (item.isToken) continue;
+    for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2)
+      if (IsForbiddenTextUnit(ReadTextUnit(data, offset))) platform::WriteU16LE(data + offset, kReplacementUnit);
+  }
+  return TParContentError::None;
+}

@@ -1,0 +1,160 @@
+#pragma once
+// TPar: one paragraph, its 40-byte format record and its content stream (UTF-16 text with inline
+// content tokens for property changes, one-character objects and range-object marks). Every
+// paragraph's content starts from the default character set and ends with its end character (a
+// paragraph mark, section break, cell end or, alone, a row end), followed only by range marks.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/FormatProps.h"
+#include "base/HandleTable.h"
+#include "base/Memory.h"
+#include "document/model/ParContent.h"
+#include "document/model/ParTextPool.h"
+
+class TDoc;
+class TLayoutServices;
+class TShape;
+struct TLine;
+
+enum TParFlag : uint16_t {
+  pfLinesValid = 0x0001,
+  pfNormalized = 0x0002,
+  pfListLabel = 0x0008,
+  pfSymbolText = 0x0010,  // text in a symbol font or a SYMBOL field
+  pfWordListValid = 0x0020,
+  pfVerticalOffset = 0x0040,
+  pfInlineShape = 0x0080,  // an inline shape that is no horizontal rule
+  pfShapeAnchor = 0x0100,  // a floating-shape anchor
+  pfWrapsAround = 0x0200,
+  pfHorizontalRule = 0x0400,
+  pfDropCap = 0x0800,  // starts with a drop cap
+};
+
+// The content-derived flags that normalisation recomputes.
+constexpr uint16_t kNormalizationFlags = pfSymbolText | pfWordListValid | pfVerticalOffset | pfInlineShape |
+                                         pfShapeAnchor | pfHorizontalRule | pfDropCap;
+
+// A paragraph's lines, content, count and flags, kept while the layout tries a formatting.
+struct TParState {
+  TParState() = default;
+  ~TParState();  // lines not restored go back to their pool
+  TParState(const TParState&) = delete;
+  TParState& operator=(const TParState&) = delete;
+
+  TLayoutServices* layout = nullptr;
+  std::vector<TLine*> lines;
+  TMemory content;
+  int32_t charCount = 0;
+  uint16_t flags = 0;
+};
+
+class TPar {
+ public:
+  // Empty content, count 0, flags 0, zero-filled format.
+  explicit TPar(TDoc& owner);
+  ~TPar();
+  TPar(const TPar&) = delete;
+  TPar& operator=(const TPar&) = delete;
+
+  TDoc& Owner() const { return m_owner; }
+  int32_t CharCount() const { return m_charCount; }
+  uint16_t Flags() const { return m_flags; }
+  bool HasFlag(TParFlag flag) const { return (m_flags & flag) != 0; }
+  void SetFlags(uint16_t flags) { m_flags |= flags; }
+  void ClearFlags(uint16_t flags) { m_flags &= static_cast<uint16_t>(~flags); }
+
+  TParFormat& Format() { return m_format; }
+  const TParFormat& Format() const { return m_format; }
+
+  const TMemory& Content() const { return m_content; }
+  // For editing in place: afterwards the editor calls ContentChanged.
+  TMemory& EditContent() { return m_content; }
+  // The content changed by charDelta characters: it is no longer normalised.
+  void ContentChanged(int32_t charDelta);
+
+  // Appends a token; tags 23..27 add a character.
+  void AppendToken(uint8_t tag, int32_t value);
+  // Appends program text as a text run; units a run may not hold become U+FFFD.
+  void AppendText(std::u16string_view text);
+  // Replaces the content with content from outside after checking it (see AdmitOutsideContent);
+  // on error the paragraph is unchanged.
+  [[nodiscard]] TParContentError SetOutsideContent(const uint8_t* data, int32_t length);
+
+  // The index in the owner's paragraph list (cached), -1 when the list does not hold it.
+  int32_t GetIndex() const;
+
+  // Plain code of the last character, 0 for empty content.
+  char16_t GetLastChar() const;
+  // Byte offset of character i's item, behind the property tokens and range marks before it;
+  // i is clamped to 0..count-1.
+  int32_t CharToOffset(int32_t i) const;
+  // Byte offset just behind character i.
+  int32_t CharEndOffset(int32_t i) const;
+  // The section of the section break that ends the paragraph (trailing range marks skipped),
+  // else kNoHandle.
+  THandle GetSectionBreak() const;
+
+  // The plain text as 8-bit text, each run in the code page of the language in effect.
+  [[nodiscard]] TParAnsiText GetAnsiText() const;
+  // Character i as an 8-bit character ('?' when the code page cannot hold it in one byte); 0
+  // past the end.
+  char GetAnsiChar(int32_t i) const;
+  // The plain text into out (text runs, one plain code per character token).
+  void BuildText(std::u16string& out) const;
+  void BuildAnsiText(std::string& out) const;
+
+  // Takes the lines away into the snapshot with a copy of content, count and flags; the lines
+  // are no longer valid.
+  void SaveState(TParState& state);
+  // Puts a snapshot back; the current lines go back to the line pool.
+  void RestoreState(TParState& state);
+
+  std::vector<TLine*>& Lines() { return m_lines; }
+  // Gives every line back to the layout's pool.
+  void ReleaseLines();
+  // The layout's per-character screen positions; dropped by normalisation.
+  std::vector<uint8_t>& ScreenPositions() { return m_screenPositions; }
+  // The paragraph that shows this one's list number or bullet; owned.
+  TPar* ListLabel() const { return m_listLabel.get(); }
+  void SetListLabel(std::unique_ptr<TPar> label);
+  // Floating shapes anchored here, found by normalisation; not owned.
+  const std::vector<TShape*>& AnchoredShapes() const { return m_anchoredShapes; }
+
+  // Makes the content canonical (see NormalizeParContent).
+  void Normalize();
+
+ private:
+  void RecountChars();
+  std::optional<TCharLocation> LocateClampedChar(int32_t i) const;
+  void MoveRangeMarksForward();
+  void DropRedundantPropertyTokens();
+  void DropTrailingPropertyTokens();
+
+  TDoc& m_owner;
+  int32_t m_charCount = 0;
+  uint16_t m_flags = 0;
+  std::vector<TLine*> m_lines;
+  std::vector<uint8_t> m_screenPositions;
+  mutable int32_t m_cachedIndex = -1;
+  TParFormat m_format;
+  TMemory m_content;
+  std::unique_ptr<TPar> m_listLabel;
+  std::vector<TShape*> m_anchoredShapes;
+};
+
+// A new empty paragraph of the document, not in its list yet.
+std::unique_ptr<TPar> NewPar(TDoc& doc);
+
+// Makes the content canonical unless it already is: range marks move before the property
+// tokens (and note marks into their nesting order), property tokens that change nothing are
+// dropped, the character count and the content flags are recomputed and floating shapes found.
+void NormalizeParContent(TPar& par);
+
+// Plain code of character i; 0 past the end.
+char16_t GetParChar(const TPar& par, int32_t i);

@@ -1,0 +1,45 @@
+#pragma once
+// TShape: a picture or shape placed in a document, inline as an object character (token 27) or
+// floating behind a shape anchor. This holds what paragraph storage reads and records: its
+// properties and where in the text it is anchored.
+
+#include <cstdint>
+
+#include "base/HandleTable.h"
+#include "document/model/ShapeProps.h"
+
+class TField;
+class TPar;
+
+class TShape {
+ public:
+  TShape();
+  ~TShape();
+  TShape(const TShape&) = delete;
+  TShape& operator=(const TShape&) = delete;
+
+  THandle Handle() const { return m_handle; }
+  TShapeProps& Props() { return m_props; }
+  const TShapeProps& Props() const { return m_props; }
+  // A horizontal rule: the list holds "pctHR", "dxHeightHR" or "dxWidthHR", or "fHorizRule" > 0.
+  bool IsHorizontalRule() const;
+
+  // The paragraph and character index of the shape's anchor (its object character or its
+  // anchor's start), recorded when the paragraph is normalised.
+  TPar* AnchorPar() const { return m_anchorPar; }
+  int32_t AnchorChar() const { return m_anchorChar; }
+  void SetAnchorPosition(TPar* par, int32_t character);
+  // The floating-shape anchor; null for an inline shape.
+  TField* AnchorObject() const { return m_anchorObject; }
+  void SetAnchorObject(TField* anchor) { m_anchorObject = anchor; }
+
+ private:
+  TShapeProps m_props;
+  TPar* m_anchorPar = nullptr;
+  int32_t m_anchorChar = 0;
+  TField* m_anchorObject = nullptr;
+  THandle m_handle;
+};
+
+// The shapes of the run by handle.
+THandleTable<TShape>& ShapeHandles();

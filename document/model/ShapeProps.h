@@ -1,0 +1,25 @@
+#pragma once
+// TShapeProps: a shape's property list, pairs of an Office Drawing property id and a 32-bit value
+// kept sorted by id, each id at most once.
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Property ids of horizontal rules.
+constexpr int32_t kShapePropPctHR = 915;
+constexpr int32_t kShapePropDxHeightHR = 917;
+constexpr int32_t kShapePropDxWidthHR = 918;
+constexpr int32_t kShapePropFHorizRule = 948;
+
+class TShapeProps {
+ public:
+  void SetProp(int32_t id, int32_t value);
+  bool HasProp(int32_t id) const;
+  // The value the list holds for id.
+  std::optional<int32_t> FindProp(int32_t id) const;
+
+ private:
+  std::vector<std::pair<int32_t, int32_t>> m_props;  // sorted by id
+};
