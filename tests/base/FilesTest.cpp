@@ -96,7 +96,7 @@ TEST(Files, FitPathToWidthKeepsTheRootAndTheName) {
   EXPECT_EQ(FitPathToWidth(path, width, 200, TPathDisplay::NameOnly), u"letter-to-the-bank.rtf");
   EXPECT_EQ(FitPathToWidth(path, width, 200, TPathDisplay::Full), path);
   EXPECT_EQ(FitPathToWidth(path, width, 40, TPathDisplay::Full), u"/home/.../2024/letter-to-the-bank.rtf");
-  EXPECT_EQ(FitPathToWidth(path, width, 30, TPathDisplay::Full), u"/home/.../letter-to-the-bank.rtf");
+  EXPECT_EQ(FitPathToWidth(path, width, 32, TPathDisplay::Full), u"/home/.../letter-to-the-bank.rtf");
   const std::u16string shortened = FitPathToWidth(path, width, 16, TPathDisplay::Full);
   EXPECT_EQ(shortened.substr(0, 1), u"/");
   EXPECT_NE(shortened.find(u"..."), std::u16string::npos);
