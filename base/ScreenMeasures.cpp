@@ -161,21 +161,19 @@ bool ParseIsoDateTime(std::string_view text, TDateTime& localDateTime) {
   int ymd = 0;
   int hms = 0;
   if (!ReadDigits(date, ymd) || !ReadDigits(time, hms)) return false;
-  TDateParts parts{ymd / 10000, ymd / 100 % 100, ymd % 100, 0, 0, 0, 0};
-  const TDateTime day = EncodeDateTime(parts);
-  parts = {1899, 12, 30, hms / 10000, hms / 100 % 100, hms % 100, 0};
-  const TDateTime timeOfDay = EncodeDateTime(parts);
-  TDateTime value = day + timeOfDay;
+  // An impossible date or time is no date-time (not a time on the origin day).
+  TDateParts parts{ymd / 10000, ymd / 100 % 100, ymd % 100, hms / 10000, hms / 100 % 100, hms % 100, 0};
+  if (parts.hour > 23 || parts.minute > 59 || parts.second > 59) return false;
+  TDateTime value = EncodeDateTime(parts);
   if (value == 0) return false;
-  if (utc && day != 0) {
-    const TDateParts whole = DecodeDateTime(value);
+  if (utc) {
     std::tm fields {};
-    fields.tm_year = whole.year - 1900;
-    fields.tm_mon = whole.month - 1;
-    fields.tm_mday = whole.day;
-    fields.tm_hour = whole.hour;
-    fields.tm_min = whole.minute;
-    fields.tm_sec = whole.second;
+    fields.tm_year = parts.year - 1900;
+    fields.tm_mon = parts.month - 1;
+    fields.tm_mday = parts.day;
+    fields.tm_hour = parts.hour;
+    fields.tm_min = parts.minute;
+    fields.tm_sec = parts.second;
     value = LocalDateTimeFromTimePoint(std::chrono::system_clock::from_time_t(::timegm(&fields)));
   }
   localDateTime = value;

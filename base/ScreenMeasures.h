@@ -70,7 +70,7 @@ int64_t DateToDayNumber(TDateTime date);
 // "yyyy-mm-ddThh:mm:ssZ" of a local date-time, converted to UTC.
 std::string FormatIsoDateTime(TDateTime localDateTime);
 // Reads "yyyy-mm-ddThh:mm:ss[.fff][Z]" (dashes and colons optional); a final Z is UTC and is
-// converted to local time. False for text that is no date and time.
+// converted to local time. False for text that is no date and time, or an impossible one.
 [[nodiscard]] bool ParseIsoDateTime(std::string_view text, TDateTime& localDateTime);
 
 // The marker of an unset 32-bit value.
