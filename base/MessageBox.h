@@ -31,6 +31,7 @@ constexpr int kButtonNo = 1;
 constexpr int kButtonOk = 2;
 constexpr int kButtonCancel = 3;
 constexpr int kButtonRetry = 5;
+constexpr int kButtonHelp = 10;
 
 // Results of a box.
 constexpr int kResultNone = 0;

@@ -139,8 +139,12 @@ TMessageDlgForm::TMessageDlgForm(TMessageDlgInfo& info) : m_buttons(info.Buttons
   const QString text = ToQt(info.Text);
   const QFont font = QApplication::font("QMessageBox");
   const int wrapWidth = std::min(ScaleToUIFont(kTextWidth), std::max(1, ScreenWidth / 2));
-  QRect textRect = QFontMetrics(font).boundingRect(QRect(0, 0, wrapWidth, 1 << 20),
-                                                   Qt::TextWordWrap | Qt::TextExpandTabs, text);
+  const QFontMetrics metrics(font);
+  QRect textRect = metrics.boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, text);
+  // A word longer than the line (a long path) is broken where it must, as the label breaks it.
+  if (textRect.width() > wrapWidth) {
+    textRect = metrics.boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::TextWrapAnywhere | Qt::TextExpandTabs, text);
+  }
   int textLeft = margin;
   int textHeight = textRect.height();
   if (info.Kind != TMessageKind::Plain) {
