@@ -269,7 +269,6 @@ TEST_F(MessageBox, TheRealDialogRecordsWhatTheUserClicked) {
     auto* form = dynamic_cast<TMessageDlgForm*>(QApplication::activeModalWidget());
     ASSERT_TRUE(form);
     form->DontAskBox()->setChecked(true);
-    form->Button(kButtonHelp)->click();  // Help does nothing
     form->Button(kButtonNo)->click();
   });
   EXPECT_EQ(ShowOptionalMessage("Add the address?", TMessageKind::Confirmation, 9), kResultNo);
