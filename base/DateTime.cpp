@@ -28,6 +28,17 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
   year = static_cast<int>(yearOfEra + era * 400 + (month <= 2));
 }
 
+std::tm CalendarFields(const TDateParts& parts) {
+  std::tm fields {};
+  fields.tm_year = parts.year - 1900;
+  fields.tm_mon = parts.month - 1;
+  fields.tm_mday = parts.day;
+  fields.tm_hour = parts.hour;
+  fields.tm_min = parts.minute;
+  fields.tm_sec = parts.second;
+  return fields;
+}
+
 }  // namespace
 
 int64_t DaysFromCivil(int year, int month, int day) {
@@ -82,16 +93,16 @@ TDateTime LocalDateTimeFromTimePoint(std::chrono::system_clock::time_point point
 
 std::chrono::system_clock::time_point TimePointFromLocalDateTime(TDateTime value) {
   const TDateParts parts = DecodeDateTime(value);
-  std::tm local {};
-  local.tm_year = parts.year - 1900;
-  local.tm_mon = parts.month - 1;
-  local.tm_mday = parts.day;
-  local.tm_hour = parts.hour;
-  local.tm_min = parts.minute;
-  local.tm_sec = parts.second;
+  std::tm local = CalendarFields(parts);
   local.tm_isdst = -1;
   const std::time_t seconds = std::mktime(&local);
   return std::chrono::system_clock::from_time_t(seconds) + std::chrono::milliseconds(parts.millisecond);
+}
+
+TDateTime LocalDateTimeFromUtcParts(const TDateParts& utc) {
+  std::tm fields = CalendarFields(utc);
+  return LocalDateTimeFromTimePoint(std::chrono::system_clock::from_time_t(::timegm(&fields)) +
+                                    std::chrono::milliseconds(utc.millisecond));
 }
 
 TDateTime Now() { return LocalDateTimeFromTimePoint(std::chrono::system_clock::now()); }

@@ -23,6 +23,8 @@ TDateParts DecodeDateTime(TDateTime value);
 // A point in time as local time, and back.
 TDateTime LocalDateTimeFromTimePoint(std::chrono::system_clock::time_point point);
 std::chrono::system_clock::time_point TimePointFromLocalDateTime(TDateTime value);
+// The local date-time of calendar fields given in UTC.
+TDateTime LocalDateTimeFromUtcParts(const TDateParts& utc);
 // The current local date-time.
 TDateTime Now();
 // The days since 1970-01-01 of a calendar date (proleptic Gregorian).

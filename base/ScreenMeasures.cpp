@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kLayoutUnitsPerPixel = 16;
 
-// Divides a non-negative value with half-up rounding by `divisor`, where `halfReached` says
-// whether the remainder rounds up.
 struct TQuotient {
   int64_t q;
   int64_t r;
@@ -166,16 +164,7 @@ bool ParseIsoDateTime(std::string_view text, TDateTime& localDateTime) {
   if (parts.hour > 23 || parts.minute > 59 || parts.second > 59) return false;
   TDateTime value = EncodeDateTime(parts);
   if (value == 0) return false;
-  if (utc) {
-    std::tm fields {};
-    fields.tm_year = parts.year - 1900;
-    fields.tm_mon = parts.month - 1;
-    fields.tm_mday = parts.day;
-    fields.tm_hour = parts.hour;
-    fields.tm_min = parts.minute;
-    fields.tm_sec = parts.second;
-    value = LocalDateTimeFromTimePoint(std::chrono::system_clock::from_time_t(::timegm(&fields)));
-  }
+  if (utc) value = LocalDateTimeFromUtcParts(parts);
   localDateTime = value;
   return true;
 }
