@@ -1,0 +1,44 @@
+#pragma once
+// What the base library needs of the application shell: sounds, the options holder's flags and
+// the state of the application. The shell installs its implementation at start-up; until then
+// (and in tests) the defaults do nothing.
+
+#include <cstdint>
+
+class TShellServices {
+ public:
+  virtual ~TShellServices() = default;
+
+  // Plays the sound of a program event; never fails.
+  virtual void FireEvent(int /*eventId*/) {}
+  // True while the application object is shutting down.
+  virtual bool IsTerminating() const { return false; }
+  // Marks menus, toolbars and bars for refresh at the next idle pass.
+  virtual void InvalidateUserInterface() {}
+  // Pauses background spell checking; the answer goes back to ResumeBackgroundSpellCheck.
+  virtual bool PauseBackgroundSpellCheck() { return false; }
+  virtual void ResumeBackgroundSpellCheck(bool /*wasRunning*/) {}
+  // Tells the active document that a message box interrupted its running operation.
+  virtual void NoteMessageBoxDuringOperation() {}
+  // True when another copy of the program runs for this user.
+  virtual bool OtherInstanceRunning() const { return false; }
+
+  // The option word "FlagsDOff" of the options holder.
+  virtual uint32_t FlagsDOff() const { return 0; }
+  // The configured number of entries of the recent lists.
+  virtual int RecentListLength() const { return 10; }
+  // Menus and lists show full paths instead of file names.
+  virtual bool ShowFullPaths() const { return false; }
+  // In portable mode, paths on the program's drive are stored as they are (no "%%").
+  virtual bool KeepProgramDrivePaths() const { return false; }
+};
+
+// The installed services, or the defaults.
+TShellServices& ShellServices();
+// Installs the shell's services (nullptr: the defaults again).
+void SetShellServices(TShellServices* services);
+
+// Bit of FlagsDOff: recent lists drop entries whose file or folder is missing.
+constexpr uint32_t kFlagsDOffDropMissingRecent = 0x100;
+// Bit of FlagsDOff: a start without documents does not hand over to a running copy.
+constexpr uint32_t kFlagsDOffNoHandOverWithoutFiles = 0x4000;

@@ -1,0 +1,29 @@
+#include "platform/FileStatus.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace platform {
+namespace {
+
+std::chrono::system_clock::time_point ToTimePoint(const struct statx_timestamp& t) {
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(t.tv_sec) +
+                                                                      std::chrono::nanoseconds(t.tv_nsec)));
+}
+
+}  // namespace
+
+std::optional<TFileStatus> QueryFileStatus(const std::filesystem::path& path) {
+  struct statx st {};
+  if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return std::nullopt;
+  TFileStatus status;
+  status.size = st.stx_size;
+  status.isFolder = S_ISDIR(st.stx_mode);
+  status.modified = ToTimePoint(st.stx_mtime);
+  if (st.stx_mask & STATX_BTIME) status.created = ToTimePoint(st.stx_btime);
+  status.blockSize = st.stx_blksize;
+  return status;
+}
+
+}  // namespace platform

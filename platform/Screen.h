@@ -1,0 +1,27 @@
+#pragma once
+// The screen and input state as the interface code measures them, in device-independent pixels.
+
+namespace platform {
+
+struct TScreenRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Dots per inch of the primary screen in device-independent pixels; 96 without a screen.
+int ScreenDpi();
+// The whole primary screen.
+TScreenRect ScreenRect();
+// The screen less the room of panels and docks; the screen of the active window when there is one.
+TScreenRect WorkArea();
+// The pixel height of the interface font.
+int InterfaceFontHeight();
+
+// Keys and buttons whose state the program asks for.
+enum class TInputKey { Shift, Ctrl, Alt, LeftButton, RightButton };
+// True while the key or mouse button is held down.
+bool IsInputKeyDown(TInputKey key);
+
+}  // namespace platform
