@@ -214,8 +214,8 @@ bool TZipFile::AddEntry(TZipSource& source, std::u16string_view entryName, TZipM
                         const platform::TDosFileStamp& stamp) {
   const std::u16string name = UniqueName(entryName);
   const bool utf8 = HasNonAscii(name);
-  const std::string encodedName =
-      utf8 ? platform::Utf16ToUtf8(name) : platform::EncodeCodePage(name, platform::kCodePageOem).bytes;
+  // Code page 437 agrees with ASCII below 128, so a name without other characters is its bytes.
+  const std::string encodedName = utf8 ? platform::Utf16ToUtf8(name) : std::string(name.begin(), name.end());
   try {
     if (m_entryCount >= kMaxEntries || encodedName.size() > 0xFFFF) ThrowTooLarge(m_archivePath);
     WriteEntry(source, encodedName, utf8, method, stamp);
@@ -444,8 +444,10 @@ void TUnpackedZip::List() {
     p = next;
 
     const std::string_view rawName(reinterpret_cast<const char*>(localHeader + kLocalHeaderSize), nameLength);
-    std::u16string name = (flags & kFlagUtf8Name) != 0 ? platform::Utf8ToUtf16(rawName)
-                                                       : platform::DecodeCodePage(rawName, platform::kCodePageOem);
+    const bool ascii = std::all_of(rawName.begin(), rawName.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+    std::u16string name = ascii ? std::u16string(rawName.begin(), rawName.end())
+                          : (flags & kFlagUtf8Name) != 0 ? platform::Utf8ToUtf16(rawName)
+                                                         : platform::DecodeCodePage(rawName, platform::kCodePageOem);
     std::replace(name.begin(), name.end(), u'\\', u'/');
     const uint32_t uncompressedSize = ReadU32LE(record + 24);
     if (name.empty() || name.back() == u'/' || uncompressedSize == 0 || !IsSafeEntryName(name)) continue;
