@@ -133,7 +133,7 @@ std::u16string DecodeXmlText(const char* p, const char* end) {
     } else if (static_cast<uint8_t>(c) < 0x20 && c != '\t') {
       ++p;
     } else {
-      const char* run = p;
+      const char* run = p++;  // this byte (tab included), then the plain bytes after it
       while (p < end && static_cast<uint8_t>(*p) >= 0x20 && static_cast<uint8_t>(*p) < 0x80 && *p != '&') ++p;
       out.append(run, p);
     }
