@@ -288,7 +288,16 @@ TXML* TXmlParser::Parse() {
       ParseMarkup();
       continue;
     }
+    const char* lessThan = m_p - 1;
     const std::string_view name = ReadName();
+    if (name.empty()) {
+      // A "<" that starts no name (as in careless HTML's "a < b") is text.
+      const char* runEnd = static_cast<const char*>(std::memchr(m_p, '<', static_cast<size_t>(m_end - m_p)));
+      if (!runEnd) runEnd = m_end;
+      AddText(lessThan, runEnd);
+      m_p = runEnd;
+      continue;
+    }
     TXML* node = nullptr;
     if (m_skipped == 0 && m_open.size() < kMaxXmlDepth) {
       node = m_open.empty() ? NewXmlNode() : m_open.back()->AddChild(name);

@@ -53,6 +53,7 @@ TEST(Xml, DecodesTextAndAttributeValues) {
       {"control characters dropped, tab kept", "a\x01\x1F" "b\tc", u"ab\tc"},
       {"references to control characters and surrogates", "a&#8;&#xD800;&#x110000;b", u"ab"},
       {"a bare ampersand stays", "AT&T", u"AT&T"},
+      {"a bare less-than sign stays", "a < b", u"a < b"},
   };
   for (const Case& c : cases) {
     TTree text(ParseXmlText("<r>" + c.input + "</r>"));
@@ -116,7 +117,7 @@ TEST(Xml, MixedContentCommentsMarkupAndMalformedInput) {
 
   const std::pair<std::string, std::string> malformed[] = {
       {"", ""}, {"no markup at all", ""}, {"<r", "r"}, {"<r a=\"unterminated", "r"}, {"</x><r/>", "r"},
-      {"<r><a></r>", "r"}, {std::string("<r>\0<a/></r>", 12), "r"}, {"<r><!-- unterminated", "r"},
+      {"<r><a></r>", "r"}, {std::string("<r>\0<a/></r>", 12), "r"}, {"<r><!-- unterminated", "r"}, {"< >", ""},
   };
   for (const auto& [input, rootTag] : malformed) {
     TTree root(ParseXmlText(input));
