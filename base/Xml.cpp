@@ -37,16 +37,6 @@ TXmlNodePool& NodePool() {
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-void AppendCodePoint(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
-    out += static_cast<char16_t>(c);
-    return;
-  }
-  c -= 0x10000;
-  out += static_cast<char16_t>(0xD800 + (c >> 10));
-  out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-}
-
 // The character of an entity name (between "&" and ";"); 0 when it gives nothing.
 char32_t DecodeEntity(std::string_view name) {
   if (name == "lt") return '<';
@@ -114,7 +104,7 @@ std::u16string DecodeXmlText(const char* p, const char* end) {
   while (p < end) {
     const char c = *p;
     if (static_cast<uint8_t>(c) >= 0x80) {
-      AppendCodePoint(out, DecodeUtf8Sequence(p, end));
+      platform::AppendUtf16(out, DecodeUtf8Sequence(p, end));
     } else if (c == '&') {
       const char* semicolon = static_cast<const char*>(std::memchr(p + 1, ';', static_cast<size_t>(end - p - 1)));
       if (!semicolon) {
@@ -124,7 +114,7 @@ std::u16string DecodeXmlText(const char* p, const char* end) {
         continue;
       }
       if (const char32_t entity = DecodeEntity(std::string_view(p + 1, static_cast<size_t>(semicolon - p - 1))))
-        AppendCodePoint(out, entity);
+        platform::AppendUtf16(out, entity);
       p = semicolon + 1;
     } else if (c == '\r' || c == '\n') {
       out += u' ';
@@ -509,17 +499,7 @@ void AppendEscaped(std::string& out, std::u16string_view text, bool attribute) {
     } else if (c == 0xFFFE || c == 0xFFFF) {
       continue;
     }
-    if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    platform::AppendUtf8(out, code);
   }
 }
 

@@ -43,6 +43,14 @@ std::pair<TBytes, bool> Open(const TProtected& document, std::string_view passwo
   return {plain, manager.CheckValue() == document.check};
 }
 
+// A manager with the document keys of a fresh header for "pw" installed.
+TEncryptionManager KeyedManager() {
+  static const TBytes header = Protect({}, "pw").header;
+  TEncryptionManager manager;
+  EXPECT_TRUE(manager.ReadDocumentHeader(header.data(), "pw"));
+  return manager;
+}
+
 }  // namespace
 
 TEST(Encryption, ProtectedDocumentsOpenOnlyWithTheirPassword) {
@@ -66,11 +74,8 @@ TEST(Encryption, ProtectedDocumentsOpenOnlyWithTheirPassword) {
 }
 
 TEST(Encryption, PiecesOfAnySizeGiveTheSameStream) {
-  const TProtected reference = Protect({}, "pw");
-  TEncryptionManager whole;
-  TEncryptionManager pieces;
-  ASSERT_TRUE(whole.ReadDocumentHeader(reference.header.data(), "pw"));
-  ASSERT_TRUE(pieces.ReadDocumentHeader(reference.header.data(), "pw"));
+  TEncryptionManager whole = KeyedManager();
+  TEncryptionManager pieces = KeyedManager();
   TBytes one = Sample(100);
   TBytes two = one;
   whole.EncryptBuffer(one.data(), 100);
@@ -79,19 +84,15 @@ TEST(Encryption, PiecesOfAnySizeGiveTheSameStream) {
   EXPECT_EQ(one, two);
   EXPECT_EQ(whole.CheckValue(), pieces.CheckValue());
 
-  TEncryptionManager reader;
-  ASSERT_TRUE(reader.ReadDocumentHeader(reference.header.data(), "pw"));
+  TEncryptionManager reader = KeyedManager();
   for (size_t at = 0; at < one.size(); at += 9) reader.DecryptBuffer(one.data() + at, std::min<size_t>(9, one.size() - at));
   EXPECT_EQ(one, Sample(100));
   EXPECT_EQ(reader.CheckValue(), whole.CheckValue());
 }
 
 TEST(Encryption, HashLeavesTheRunningContextAlone) {
-  const TProtected reference = Protect({}, "pw");
-  TEncryptionManager plain;
-  TEncryptionManager interrupted;
-  ASSERT_TRUE(plain.ReadDocumentHeader(reference.header.data(), "pw"));
-  ASSERT_TRUE(interrupted.ReadDocumentHeader(reference.header.data(), "pw"));
+  TEncryptionManager plain = KeyedManager();
+  TEncryptionManager interrupted = KeyedManager();
   TBytes a = Sample(64);
   TBytes b = a;
   plain.EncryptBuffer(a.data(), 64);
