@@ -55,6 +55,16 @@ bool IsSafeEntryName(std::u16string_view name) {
   }
 }
 
+// Names are found regardless of ASCII case, as package part names are.
+char16_t FoldAsciiCase(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool NameLess(std::u16string_view a, std::u16string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char16_t x, char16_t y) { return FoldAsciiCase(x) < FoldAsciiCase(y); });
+}
+
+bool NameEqual(std::u16string_view a, std::u16string_view b) { return !NameLess(a, b) && !NameLess(b, a); }
+
 // A zip write that cannot be recorded without ZIP64.
 [[noreturn]] void ThrowTooLarge(const std::filesystem::path& archivePath) {
   throw platform::EFileError(platform::TFileErrorKind::WriteFailed, archivePath, EFBIG);
@@ -460,10 +470,10 @@ void TUnpackedZip::List() {
     entry.deflated = method == 8;
     m_entries.push_back(std::move(entry));
   }
-  // The first of two entries with one name is the one found.
-  std::stable_sort(m_entries.begin(), m_entries.end(), [](const TEntry& a, const TEntry& b) { return a.name < b.name; });
+  // The first of two entries with one name (or names differing in case) is the one found.
+  std::stable_sort(m_entries.begin(), m_entries.end(), [](const TEntry& a, const TEntry& b) { return NameLess(a.name, b.name); });
   m_entries.erase(std::unique(m_entries.begin(), m_entries.end(),
-                              [](const TEntry& a, const TEntry& b) { return a.name == b.name; }),
+                              [](const TEntry& a, const TEntry& b) { return NameEqual(a.name, b.name); }),
                   m_entries.end());
 }
 
@@ -474,17 +484,16 @@ std::vector<std::u16string> TUnpackedZip::Names() const {
   return names;
 }
 
-TUnpackedZip::TEntry* TUnpackedZip::Find(std::u16string_view name) {
-  if (!name.starts_with(m_prefix)) return nullptr;
+std::optional<size_t> TUnpackedZip::Find(std::u16string_view name) const {
+  if (!name.starts_with(m_prefix)) return std::nullopt;
   name.remove_prefix(m_prefix.size());
   const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), name,
-                                   [](const TEntry& entry, std::u16string_view key) { return entry.name < key; });
-  return it != m_entries.end() && it->name == name ? &*it : nullptr;
+                                   [](const TEntry& entry, std::u16string_view key) { return NameLess(entry.name, key); });
+  if (it == m_entries.end() || !NameEqual(it->name, name)) return std::nullopt;
+  return static_cast<size_t>(it - m_entries.begin());
 }
 
-bool TUnpackedZip::Contains(std::u16string_view name) const {
-  return const_cast<TUnpackedZip*>(this)->Find(name) != nullptr;
-}
+bool TUnpackedZip::Contains(std::u16string_view name) const { return Find(name).has_value(); }
 
 bool TUnpackedZip::Unpack(const TEntry& entry, TZipSink& sink) {
   if (entry.uncompressedSize > m_limits.maxEntrySize) return false;
@@ -522,8 +531,9 @@ bool TUnpackedZip::Unpack(const TEntry& entry, TZipSink& sink) {
 }
 
 TZipExtractResult TUnpackedZip::ExtractEntry(std::u16string_view name, const std::optional<std::filesystem::path>& target) {
-  TEntry* entry = Find(name);
-  if (!entry) return TZipExtractResult::NotListed;
+  const std::optional<size_t> index = Find(name);
+  if (!index) return TZipExtractResult::NotListed;
+  TEntry* entry = &m_entries[*index];
   if (!target && entry->extracted) return TZipExtractResult::Extracted;
   const std::filesystem::path listed(m_prefix + entry->name);
   try {

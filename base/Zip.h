@@ -117,7 +117,8 @@ class TUnpackedZip {
   TUnpackedZip(const TUnpackedZip&) = delete;
   TUnpackedZip& operator=(const TUnpackedZip&) = delete;
 
-  // The listed names (prefix + entry name, "/" separators), sorted.
+  // The listed names (prefix + entry name, "/" separators), sorted without regard to ASCII case,
+  // in which names are also looked up.
   std::vector<std::u16string> Names() const;
   bool Contains(std::u16string_view name) const;
   // Writes the entry to the target path, or without one to the listed name itself, created
@@ -139,7 +140,8 @@ class TUnpackedZip {
     bool extracted = false;
   };
   void List();
-  TEntry* Find(std::u16string_view name);
+  // The index of the listed name in m_entries, or none.
+  std::optional<size_t> Find(std::u16string_view name) const;
   bool Unpack(const TEntry& entry, TZipSink& sink);
 
   platform::TMappedFile m_mapping;

@@ -169,7 +169,7 @@ TEST(Zip, RepeatedNamesGetNumbersAndOnlyNonAsciiNamesAreUtf8) {
   const std::vector<std::pair<std::string, uint16_t>> expected = {
       {"a.png", 0}, {"a (2).png", 0}, {"a (3).png", 0}, {"\xC3\x9C" "ber.txt", 0x0800}, {"Plain9.txt", 0}};
   EXPECT_EQ(entries, expected);
-  EXPECT_EQ(ListNames(bytes), (std::vector<std::u16string>{u"Plain9.txt", u"a (2).png", u"a (3).png", u"a.png", u"\u00DCber.txt"}));
+  EXPECT_EQ(ListNames(bytes), (std::vector<std::u16string>{u"a (2).png", u"a (3).png", u"a.png", u"Plain9.txt", u"\u00DCber.txt"}));
 }
 
 TEST(Zip, FolderArchiveStartsWithStoredMimeTypeAndHonoursPicturesSubstitutesAndPendingData) {
@@ -279,7 +279,7 @@ TEST(Zip, ListingSkipsWhatCannotBeAFileAndStopsAtWhatItCannotRead) {
       {"encrypted entry ends the listing", {good, {"secret.txt", "x", 0x0001}, {"after.txt", "x"}}, {u"good.txt"}},
       {"other method ends the listing", {good, {"bzip.txt", "x", 0, 12}, {"after.txt", "x"}}, {u"good.txt"}},
       {"local header outside the file", {good, {"far.txt", "x", 0, 0, 1 << 20}}, {u"good.txt"}},
-      {"first of two equal names", {{"same.txt", "1"}, {"same.txt", "2"}}, {u"same.txt"}},
+      {"first of two equal names", {{"same.txt", "1"}, {"SAME.txt", "2"}}, {u"same.txt"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ListNames(BuildArchive(c.entries)), c.names) << c.what;
 
@@ -311,6 +311,7 @@ TEST(Zip, ExtractsOnceInsideThePrefixFolderAndChecksSizeAndCrc) {
   const std::string archive = BuildArchive({{"sub/one.txt", "first"}, {"two.txt", "second"}});
   TUnpackedZip zip(Bytes(archive), archive.size(), prefix);
   EXPECT_EQ(zip.ExtractEntry(prefix + u"absent.txt"), TZipExtractResult::NotListed);
+  EXPECT_TRUE(zip.Contains(prefix + u"SUB/One.TXT"));  // part names ignore case
   ASSERT_EQ(zip.ExtractEntry(prefix + u"sub/one.txt"), TZipExtractResult::Extracted);
   EXPECT_EQ(ReadText(out / "sub" / "one.txt"), "first");
   WriteText(out / "sub" / "one.txt", "changed since");
@@ -319,6 +320,10 @@ TEST(Zip, ExtractsOnceInsideThePrefixFolderAndChecksSizeAndCrc) {
   const fs::path target = out / "elsewhere" / "copy.txt";
   ASSERT_EQ(zip.ExtractEntry(prefix + u"two.txt", target), TZipExtractResult::Extracted);
   EXPECT_EQ(ReadText(target), "second");
+  const fs::path unwritable = out / "two.txt" / "below-a-file.txt";  // a write error is a failure
+  WriteText(out / "two.txt", "a file");
+  EXPECT_EQ(zip.ExtractEntry(prefix + u"two.txt", unwritable), TZipExtractResult::Failed);
+  EXPECT_EQ(zip.Message(), "Error reading file \"" + unwritable.string() + "\".");
 
   struct Case {
     const char* what;
