@@ -267,7 +267,8 @@ void TZipFile::WriteEntry(TZipSource& source, const std::string& name, bool utf8
   uint32_t crc = 0;
   uint64_t compressedSize = 0;
   uint64_t uncompressedSize = 0;
-  std::vector<uint8_t> input(kChunkSize);
+  std::vector<uint8_t>& input = m_chunk;
+  input.resize(kChunkSize);
   if (!deflated) {
     while (const size_t n = source.Read(input.data(), input.size())) {
       crc = UpdateCrc32(crc, input.data(), n);

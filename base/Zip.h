@@ -82,6 +82,7 @@ class TZipFile {
   bool m_failed = false;
   std::string m_message;
   TZipPendingFiles* m_pending = nullptr;
+  std::vector<uint8_t> m_chunk;  // the data read for one step of an entry
 };
 
 // What ZipFolder does besides zipping the files as they are.
