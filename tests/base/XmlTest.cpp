@@ -223,7 +223,7 @@ TEST(Xml, WritesEscapedUtf8ThatReadsBack) {
 
 TEST(Xml, SavesToFilesOrHandsThePartToTheZipWriter) {
   TXmlScope scope;
-  const fs::path folder = testsupport::TempDir() / "package";
+  const fs::path folder = testsupport::TempDir() / "xml-package";
   TTree root(NewXmlNode());
   root->tag = "doc";
   root->text = u"body";
@@ -240,7 +240,7 @@ TEST(Xml, SavesToFilesOrHandsThePartToTheZipWriter) {
   root->fileName = folder / "word" / "styles.xml";
   SaveXmlTree(root.root, "", 0, TXmlKeep::InMemory);
   EXPECT_EQ(ReadText(root->fileName), "");
-  const fs::path archive = testsupport::TempDir() / "package.zip";
+  const fs::path archive = testsupport::TempDir() / "xml-package.zip";
   ZipFolder(folder, archive, scope.zip);
   const std::string bytes = ReadText(archive);
   TUnpackedZip unpacked(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), u"");
