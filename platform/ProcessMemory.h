@@ -13,4 +13,8 @@ int64_t ProcessMemoryBytes();
 // Makes ProcessMemoryBytes return bytes until called with nullopt (for tests).
 void OverrideProcessMemoryBytes(std::optional<int64_t> bytes);
 
+// Above this figure pools give objects back to the heap instead of keeping them.
+constexpr int64_t kPoolMemoryLimit = 0x40000000;
+inline bool PoolMemoryIsHigh() { return ProcessMemoryBytes() > kPoolMemoryLimit; }
+
 }  // namespace platform

@@ -8,10 +8,8 @@
 #include <memory>
 #include <vector>
 
-constexpr int64_t kPoolMemoryLimit = 0x40000000;
+#include "platform/ProcessMemory.h"
 
-// True while the program holds more memory than pools may keep.
-bool PoolMemoryIsHigh();
 
 template <typename T>
 class TObjectPool {
@@ -27,7 +25,7 @@ class TObjectPool {
   }
   // Keeps the object for reuse, or destroys it while memory is high.
   void Give(std::unique_ptr<T> object) {
-    if (PoolMemoryIsHigh()) return;
+    if (platform::PoolMemoryIsHigh()) return;
     if (m_stack.capacity() == 0) m_stack.reserve(m_initialRoom);
     m_stack.push_back(std::move(object));
   }
