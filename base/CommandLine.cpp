@@ -10,10 +10,6 @@ namespace {
 constexpr std::array<std::string_view, kSwitchCount> kSwitchNames = {"p",   "pt", "npd", "n",  "r",  "m",
                                                                       "dls", "dss", "fs", "sfn", "ui"};
 
-bool IsSwitchArgument(std::string_view argument) {
-  return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
-}
-
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -22,11 +18,29 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+int SwitchIndexOfName(std::string_view name) {
+  for (size_t i = 0; i < kSwitchNames.size(); ++i) {
+    if (EqualNoCase(name, kSwitchNames[i])) return static_cast<int>(i);
+  }
+  return kNoSwitch;
+}
+
+// Absolute paths begin with '/' too: such an argument is a switch only when it names one of
+// the table (the registered print commands pass "/p" and "/pt").
+bool IsSwitchArgument(std::string_view argument) {
+  if (argument.empty()) return false;
+  if (argument[0] == '-') return true;
+  return argument[0] == '/' && SwitchIndexOfName(argument.substr(1)) != kNoSwitch;
+}
+
 // Switches above "fs" carry the argument that follows them.
 bool TakesValue(int index) { return index > static_cast<int>(TSwitch::FullScreen) && index < kSwitchCount; }
 
 std::filesystem::path FullPath(std::string_view argument) {
-  return ResolveDisplayPath(std::filesystem::path(std::string(argument)));
+  std::error_code error;
+  const std::filesystem::path path{std::string(argument)};
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return ResolveDisplayPath(error ? path : absolute);
 }
 
 }  // namespace
@@ -35,11 +49,7 @@ std::string_view SwitchName(TSwitch which) { return kSwitchNames[static_cast<siz
 
 int FindCommandLineSwitch(std::string_view argument) {
   if (!IsSwitchArgument(argument)) return kNoSwitch;
-  const std::string_view name = argument.substr(1);
-  for (size_t i = 0; i < kSwitchNames.size(); ++i) {
-    if (EqualNoCase(name, kSwitchNames[i])) return static_cast<int>(i);
-  }
-  return kNoSwitch;
+  return SwitchIndexOfName(argument.substr(1));
 }
 
 TCommandLine::TCommandLine(std::vector<std::string> arguments) : m_arguments(std::move(arguments)) {

@@ -52,7 +52,7 @@ class TCommandLine {
 // The switch's name ("p", "pt", ...).
 std::string_view SwitchName(TSwitch which);
 // The index of the switch an argument names (after one leading '-' or '/', without regard to
-// case); kNoSwitch when it names none.
+// case); kNoSwitch when it names none. An argument of '/' and anything else is a path.
 int FindCommandLineSwitch(std::string_view argument);
 
 // The start procedure: reads the program's arguments (those after the program path) once.

@@ -22,7 +22,7 @@ TStartAtom& StartAtom() {
   return atom;
 }
 
-THandOverLock g_lastLock = THandOverLock::Acquired;
+THandOverLock g_lastLock = THandOverLock::NotTaken;
 
 std::filesystem::path LockPath(std::string_view name) {
   const std::filesystem::path runtime = platform::RuntimeFolder();
@@ -127,6 +127,7 @@ bool SendPathToInstance(const std::filesystem::path& instance, const std::filesy
 }
 
 bool HandOffToRunningInstance() {
+  g_lastLock = THandOverLock::NotTaken;
   TCommandLine& commandLine = ProgramCommandLine();
   if (!AnotherInstanceAtStart() || commandLine.HasSwitch(TSwitch::DefaultSettings) ||
       commandLine.HasSwitch(TSwitch::SettingsFile)) {

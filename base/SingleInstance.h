@@ -54,12 +54,12 @@ struct THandOverTimings {
 };
 THandOverTimings& HandOverTimings();
 
-enum class THandOverLock { Acquired, WaitRanOut };
+enum class THandOverLock { NotTaken, Acquired, WaitRanOut };
 // Called once at start-up after the settings are open: true when the command line went to the
 // running copy and this copy must exit. Documents that could not be handed over stay in the
 // command line for this copy to open.
 bool HandOffToRunningInstance();
-// How the last hand-over got its lock.
+// How the last hand-over got its lock (NotTaken when it ended before the lock).
 THandOverLock LastHandOverLock();
 
 // The sending steps: a request to a copy, and one path (made absolute) to be opened or printed.
