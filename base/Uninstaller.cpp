@@ -142,7 +142,7 @@ void UninstallProgram() {
   std::string message = FormatOneArgument(kMsgUninstallComplete, GetProgramFolder(TProgramFolderKind::User).string());
   if (!leftOutside.empty()) {
     message += kMsgEntriesLeft;
-    for (const fs::path& path : leftOutside) message += "\r" + path.string();
+    for (size_t i = 0; i < leftOutside.size(); ++i) message += (i ? "\r" : "") + leftOutside[i].string();
   }
   ShowInfo(message);
 }
