@@ -1,6 +1,8 @@
 #include "base/SingleInstance.h"
 
 #include <QProcess>
+#include <QThread>
+#include <fstream>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -8,6 +10,11 @@
 #include <unistd.h>
 
 #include "base/CommandLine.h"
+#include "base/Folders.h"
+#include "base/StartupManagers.h"
+#include "base/SysData.h"
+#include "base/Uninstaller.h"
+#include "platform/FileHash.h"
 #include "base/MessageBox.h"
 #include "base/ProgramRestart.h"
 #include "base/ShellServices.h"
@@ -302,4 +309,70 @@ TEST(SingleInstance, ConfirmRestartWaitsForOtherCopies) {
   prompts.PushChoice("Cancel");
   EXPECT_FALSE(ConfirmRestart());
   EXPECT_EQ(prompts.Asked().size(), 2u);
+}
+
+TEST(SingleInstance, NothingMovesWhileAnotherCopyRuns) {
+  auto first = StartFirst();
+  const fs::path root = testsupport::TempDir() / "running";
+  fs::create_directories(root / "Program");
+  std::ofstream(root / "Program/qel") << "program";
+  std::ofstream(root / "Program/Install.log") << "File Copy: " << (root / "Program/qel").string() << "\n";
+  SetProgramPath(root / "Program/qel");
+  {
+    platform::TScriptedPrompts prompts;
+    UninstallProgram();
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].text.rfind("There are running instances", 0), 0u);
+    EXPECT_TRUE(fs::exists(root / "Program/qel"));
+  }
+  // A requested user folder is dropped while another copy uses the current one.
+  fs::create_directories(root / "old");
+  std::ofstream(root / "old/a.rtf") << "a";
+  InitCommandLine({});
+  LoadSystemData(root / "qel.dat");
+  SystemData().SetEntry(kSysDataUserFolder, (root / "old").string());
+  SystemData().SetEntry(kSysDataRequestedUserFolder, (root / "new").string());
+  platform::TScriptedPrompts prompts;
+  HandleUserFolderChange();
+  EXPECT_TRUE(prompts.Asked().empty());
+  EXPECT_EQ(UserFolder, root / "old");
+  EXPECT_EQ(SystemData().GetEntry(kSysDataRequestedUserFolder), (root / "old").string());
+  EXPECT_FALSE(fs::exists(root / "new/a.rtf"));
+  UserFolder.clear();
+  SetProgramPath("/usr/bin/qel");
+}
+
+TEST(SingleInstance, QueuedDownloadRunsOnlyConfirmedAndUnchanged) {
+  const fs::path folder = testsupport::TempDir() / "download";
+  fs::create_directories(folder);
+  const fs::path installer = folder / "setup.sh";
+  const fs::path marker = folder / "ran";
+  std::ofstream(installer) << "#!/bin/sh\necho \"$@\" > '" << marker.string() << "'\n";
+  fs::permissions(installer, fs::perms::owner_all);
+  const std::string sum = platform::FileSha256(installer);
+  ASSERT_EQ(sum.size(), 64u);
+
+  const struct {
+    std::string checksum;
+    const char* answer;
+    bool runs;
+  } cases[] = {{sum, "No", false}, {std::string(64, '0'), "Yes", false}, {"", "Yes", false}, {sum, "Yes", true}};
+  for (const auto& c : cases) {
+    fs::remove(marker);
+    QueueDownloadedProgram(installer, "-d \"" + folder.string() + "\"", c.checksum);
+    platform::TScriptedPrompts prompts;
+    prompts.PushChoice(c.answer);
+    RunQueuedProgram();
+    EXPECT_EQ(QueuedProgram().kind, TQueuedProgramKind::None);
+    if (c.runs) {
+      for (int i = 0; i < 200 && !fs::exists(marker); ++i) QThread::msleep(20);  // the started program writes it
+      std::ifstream in(marker);
+      std::string line;
+      std::getline(in, line);
+      EXPECT_EQ(line, "-d " + folder.string());
+    } else {
+      EXPECT_FALSE(fs::exists(marker)) << c.answer << " " << c.checksum;
+    }
+  }
+  ::waitpid(-1, nullptr, WNOHANG);
 }
