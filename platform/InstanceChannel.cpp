@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/ByteOrder.h"
+#include "platform/FileDescriptor.h"
 #include "platform/LockFile.h"
 #include "platform/PrivateFiles.h"
 
@@ -39,19 +40,6 @@ bool FillAddress(const std::filesystem::path& socket, sockaddr_un& address) {
   return true;
 }
 
-class TFd {
- public:
-  explicit TFd(int fd) : m_fd(fd) {}
-  ~TFd() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return m_fd; }
-
- private:
-  int m_fd;
-};
 
 int RemainingMs(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
