@@ -76,3 +76,19 @@ int GetPaperSizeCode(int32_t width, int32_t height) {
 int FindEnvelopeSize(int32_t width, int32_t height) {
   return FindIn(kFirstEnvelopeSize, kLastEnvelopeSize, width, height);
 }
+
+std::string GetPaperSizeName(int row, bool landscape) {
+  if (row < 0 || row >= kPaperSizeCount) return {};
+  std::string name(kPaperSizes[static_cast<size_t>(row)].name);
+  // "A4 sheet, ^210^ x ^297^ mm": the first marked number, the text between, the second.
+  const size_t a = name.find('^');
+  const size_t b = a == std::string::npos ? a : name.find('^', a + 1);
+  const size_t c = b == std::string::npos ? b : name.find('^', b + 1);
+  const size_t d = c == std::string::npos ? c : name.find('^', c + 1);
+  if (landscape && d != std::string::npos) {
+    name = name.substr(0, a) + name.substr(c + 1, d - c - 1) + name.substr(b + 1, c - b - 1) +
+           name.substr(a + 1, b - a - 1) + name.substr(d + 1);
+  }
+  std::erase(name, '^');
+  return name;
+}

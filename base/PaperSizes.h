@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 struct TPaperSize {
@@ -26,3 +27,6 @@ int FindPaperSize(int32_t width, int32_t height);
 int GetPaperSizeCode(int32_t width, int32_t height);
 // The first matching envelope record 13..34; -1 when none matches.
 int FindEnvelopeSize(int32_t width, int32_t height);
+// The display name of a record: in landscape the two marked dimensions change places; the
+// marks are removed. Empty for a row outside the table.
+std::string GetPaperSizeName(int row, bool landscape);

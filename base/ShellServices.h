@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class TSettingsStorage;
+
 class TShellServices {
  public:
   virtual ~TShellServices() = default;
@@ -22,6 +24,8 @@ class TShellServices {
   virtual void NoteMessageBoxDuringOperation() {}
   // True when another copy of the program runs for this user.
   virtual bool OtherInstanceRunning() const { return false; }
+  // True once the main window has begun to close.
+  virtual bool MainWindowClosing() const { return false; }
 
   // The option word "FlagsDOff" of the options holder.
   virtual uint32_t FlagsDOff() const { return 0; }
@@ -31,6 +35,8 @@ class TShellServices {
   virtual bool ShowFullPaths() const { return false; }
   // In portable mode, paths on the program's drive are stored as they are (no "%%").
   virtual bool KeepProgramDrivePaths() const { return false; }
+  // The program's settings store; none before the options holder opened it.
+  virtual TSettingsStorage* SettingsStore() { return nullptr; }
 };
 
 // The installed services, or the defaults.

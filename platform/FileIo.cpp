@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FileDescriptor.h"
+
 namespace platform {
 namespace {
 
@@ -42,29 +44,6 @@ const char* KindText(TFileErrorKind kind) {
   return "file error";
 }
 
-// Closes a descriptor when it goes out of scope.
-class TFd {
- public:
-  explicit TFd(int fd) : m_fd(fd) {}
-  ~TFd() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return m_fd; }
-  int Release() {
-    int fd = m_fd;
-    m_fd = -1;
-    return fd;
-  }
-  void Reset(int fd) {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = fd;
-  }
-
- private:
-  int m_fd;
-};
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {

@@ -15,6 +15,7 @@ enum class TPromptKind {
   Message,        // the program's message dialog
   SystemMessage,  // the minimal box used when the program's own dialog cannot be built
   ChooseFolder,   // a folder picker; the answer's value is the folder
+  Dialog,         // a modal dialog of the program; choice 0 is OK, anything else Cancel
 };
 
 // What is asked, as the user would see it. Texts are UTF-8.

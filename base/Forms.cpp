@@ -1,0 +1,197 @@
+#include "base/Forms.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QWhatsThis>
+
+#include "base/DlgButtons.h"
+#include "base/ScreenMeasures.h"
+#include "platform/UserPrompt.h"
+
+namespace {
+
+constexpr int kRowMargin = 8;
+
+TFormHooks& Hooks() {
+  static TFormHooks hooks;
+  return hooks;
+}
+
+// The title-bar help button would enter the system's question-mark mode; the program shows the
+// active form's topic at once instead.
+class THelpButtonFilter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::EnterWhatsThisMode) return QObject::eventFilter(watched, event);
+    if (auto* form = dynamic_cast<TFormEx*>(QApplication::activeWindow()); form && form->HelpContext() != 0) {
+      QTimer::singleShot(0, [] { QWhatsThis::leaveWhatsThisMode(); });
+      form->ShowHelp();
+    }
+    return false;
+  }
+};
+
+void InstallHelpButtonFilter() {
+  static THelpButtonFilter* filter = nullptr;
+  if (filter || !qApp) return;
+  filter = new THelpButtonFilter;
+  filter->setParent(qApp);
+  qApp->installEventFilter(filter);
+}
+
+// The row of a form that has a Cancel button, searched from the last.
+TDlgButtons* CancelRow(const QWidget& form) {
+  // The row class has no meta-object of its own, so it is told apart by its C++ type.
+  const QList<QWidget*> children = form.findChildren<QWidget*>();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (auto* row = dynamic_cast<TDlgButtons*>(*it); row && row->HasButton(TDlgButton::Cancel)) return row;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void SetFormHooks(TFormHooks hooks) { Hooks() = std::move(hooks); }
+
+TFormEx::TFormEx(QWidget* owner) : QDialog(owner) {}
+
+void TFormEx::SetHelpContext(int topic) {
+  m_helpContext = topic;
+  setWindowFlag(Qt::WindowContextHelpButtonHint, topic != 0);
+  if (topic != 0) InstallHelpButtonFilter();
+}
+
+void TFormEx::ShowHelp() const {
+  if (m_helpContext != 0 && Hooks().showHelpTopic) Hooks().showHelpTopic(m_helpContext);
+}
+
+bool TFormEx::ValidateControls() const {
+  for (const QWidget* child : findChildren<QWidget*>()) {
+    if (const auto* check = dynamic_cast<const TValueCheck*>(child); check && !check->HasValidValue()) return false;
+  }
+  return true;
+}
+
+void TFormEx::reject() {
+  TDlgButtons* row = CancelRow(*this);
+  // Without a Cancel button, or when Cancel was clicked last (its handler ran), the form closes.
+  if (!row || row->LastClicked() == TDlgButton::Cancel) {
+    done(kModalCancel);
+    return;
+  }
+  setResult(kModalCancel);
+  row->Click(TDlgButton::Cancel);
+  if (result() == kModalNone) return;  // the Cancel handling refused
+  if (isVisible()) done(kModalCancel);
+}
+
+bool TFormEx::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && m_helpContext != 0) {
+    ShowHelp();
+    return true;
+  }
+  return QDialog::event(event);
+}
+
+TStdDlgForm::TStdDlgForm(QWidget* owner, unsigned buttons)
+    : TFormEx(owner), m_buttons(new TDlgButtons(this, buttons ? buttons : TDlgButtons::kOkCancel)) {
+  m_buttons->SetClickHandler([this](TDlgButton button) { ButtonClicked(button); });
+  m_buttons->adjustSize();
+}
+
+bool TStdDlgForm::DlgButtonClick(std::optional<TDlgButton> button) {
+  if (!button) setResult(kModalOk);
+  return button.has_value();
+}
+
+void TStdDlgForm::ButtonClicked(TDlgButton button) {
+  setResult(button == TDlgButton::Ok ? kModalOk : button == TDlgButton::Cancel ? kModalCancel : kModalNone);
+  DlgButtonClick(button);
+  if (result() != kModalNone) done(result());
+}
+
+void TStdDlgForm::resizeEvent(QResizeEvent* event) {
+  TFormEx::resizeEvent(event);
+  const int margin = ScaleToUIFont(kRowMargin);
+  const QSize row = m_buttons->sizeHint();
+  m_buttons->setGeometry(width() - row.width() - margin, height() - row.height() - margin, row.width(), row.height());
+}
+
+TFloatingNonModalForm::TFloatingNonModalForm(QWidget* owner, int placementWish)
+    : TFormEx(owner), m_placementWish(placementWish) {
+  setModal(false);
+}
+
+void ShowFloatingForm(TFloatingNonModalForm* form, bool show) {
+  if (!form || form->isVisible()) return;
+  if (!form->PlacedOnce()) {
+    if (Hooks().placeFloatingForm) Hooks().placeFloatingForm(form, form->PlacementWish());
+    form->MarkPlaced();
+  }
+  if (show) form->show();
+}
+
+TShadowedForm::TShadowedForm(QWidget* owner) : QWidget(owner) { TShadowedForm::SetWindowParams(); }
+
+void TShadowedForm::SetWindowParams() {
+  // A frameless tool window: the desktop's compositor draws its shadow.
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+}
+
+TPopupStayOnTopForm::TPopupStayOnTopForm(QWidget* owner) : TShadowedForm(owner) {
+  TPopupStayOnTopForm::SetWindowParams();
+}
+
+void TPopupStayOnTopForm::SetWindowParams() {
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+}
+
+bool TPopupStayOnTopForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowDeactivate) deleteLater();
+  const bool handled = TShadowedForm::event(event);
+  if (event->type() == QEvent::WindowBlocked) deleteLater();
+  return handled;
+}
+
+TClipboardRequestEvent::TClipboardRequestEvent(TClipboardRequest request) : QEvent(EventType()), m_request(request) {}
+
+QEvent::Type TClipboardRequestEvent::EventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+int ClipboardRequestCommand(TClipboardRequest request) {
+  switch (request) {
+    case TClipboardRequest::Cut: return 3420;
+    case TClipboardRequest::Copy: return 3340;
+    case TClipboardRequest::Paste: return 3360;
+    case TClipboardRequest::Clear: return 3200;
+  }
+  return 0;
+}
+
+TCommandForm::TCommandForm(QWidget* owner) : QWidget(owner) {}
+
+bool TCommandForm::event(QEvent* event) {
+  if (event->type() == TClipboardRequestEvent::EventType()) {
+    const int command = ClipboardRequestCommand(static_cast<TClipboardRequestEvent*>(event)->Request());
+    if (Hooks().executeCommand) Hooks().executeCommand(command);
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+bool ExecuteDialogForm(TFormEx& form) {
+  platform::TPrompt prompt;
+  prompt.kind = platform::TPromptKind::Dialog;
+  prompt.caption = form.windowTitle().toStdString();
+  prompt.choices = {"OK", "Cancel"};
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&form] {
+    platform::TPromptAnswer result;
+    result.choice = form.exec() == kModalOk ? 0 : 1;
+    return result;
+  });
+  return answer.choice == 0;
+}

@@ -1,0 +1,169 @@
+// Compiles the program's resources from their readable sources into one C++ file of byte
+// arrays: menus into "_MENU" bytes, word lists into "TXT" bytes (front-coded and zlib-compressed
+// where the manifest says so).
+//
+//   corvanta_rescomp <manifest> <source folder> <output.cpp>
+//
+// Manifest lines: <type> <name> <source file> [zlib] [frontcode]; '#' starts a comment line.
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::cerr << "corvanta_rescomp: " << message << "\n";
+  std::exit(1);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct TMenuItem {
+  std::string caption;
+  int32_t command = 0;
+  std::vector<TMenuItem> children;
+};
+
+void AppendMenu(const std::vector<TMenuItem>& items, std::string& out) {
+  for (const TMenuItem& item : items) {
+    out += static_cast<char>(item.caption.size());
+    out += item.caption;
+    const auto command = static_cast<uint32_t>(item.command);
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((command >> shift) & 0xFF);
+    if (item.children.empty()) continue;
+    out += static_cast<char>(254);
+    AppendMenu(item.children, out);
+    out += static_cast<char>(255);
+  }
+}
+
+// "Caption = 123", "-", or "Caption" for a submenu head; deeper indentation makes sub-items.
+std::string CompileMenu(const std::string& source, const std::string& file) {
+  std::vector<TMenuItem> top;
+  std::vector<std::pair<size_t, std::vector<TMenuItem>*>> levels{{0, &top}};
+  int number = 0;
+  for (const std::string& line : SplitLines(source)) {
+    ++number;
+    const size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos || line[indent] == '#') continue;
+    std::string text = line.substr(indent);
+    TMenuItem item;
+    const size_t equals = text.rfind('=');
+    if (equals != std::string::npos && text.find_first_not_of(" -0123456789", equals + 1) == std::string::npos &&
+        text.find_first_of("0123456789", equals + 1) != std::string::npos) {
+      item.command = static_cast<int32_t>(std::stol(text.substr(equals + 1)));
+      text = text.substr(0, equals);
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.size() > 253) Fail(file + ":" + std::to_string(number) + ": caption too long");
+    item.caption = text;
+    while (indent < levels.back().first) levels.pop_back();
+    if (indent > levels.back().first) {
+      std::vector<TMenuItem>* parent = levels.back().second;
+      if (parent->empty()) Fail(file + ":" + std::to_string(number) + ": sub-item without an item above it");
+      levels.emplace_back(indent, &parent->back().children);
+    }
+    levels.back().second->push_back(std::move(item));
+  }
+  std::string out;
+  AppendMenu(top, out);
+  return out;
+}
+
+// Each part (before and after the first tab) that shares a beginning with the same part of the
+// line before it starts with the code 13 + the number of shared bytes (1 to 18).
+std::string FrontCode(const std::string& text) {
+  std::string out;
+  std::string previous[2];
+  bool first = true;
+  for (const std::string& line : SplitLines(text)) {
+    const size_t tab = line.find('\t');
+    const std::string parts[2] = {line.substr(0, tab), tab == std::string::npos ? std::string() : line.substr(tab + 1)};
+    std::string coded[2];
+    for (int p = 0; p < 2; ++p) {
+      size_t shared = 0;
+      while (!first && shared < 18 && shared < parts[p].size() && shared < previous[p].size() &&
+             parts[p][shared] == previous[p][shared]) {
+        ++shared;
+      }
+      coded[p] = shared > 0 ? static_cast<char>(13 + shared) + parts[p].substr(shared) : parts[p];
+      previous[p] = parts[p];
+    }
+    out += coded[0];
+    if (tab != std::string::npos) out += '\t' + coded[1];
+    out += '\n';
+    first = false;
+  }
+  return out;
+}
+
+std::string Compress(const std::string& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK) {
+    Fail("compression failed");
+  }
+  out.resize(size);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 4) Fail("usage: corvanta_rescomp <manifest> <source folder> <output.cpp>");
+  const std::string folder = argv[2];
+  std::ostringstream data;
+  std::ostringstream table;
+  int index = 0;
+  for (const std::string& line : SplitLines(ReadFile(argv[1]))) {
+    std::istringstream fields(line);
+    std::string type, name, file, option;
+    if (!(fields >> type >> name >> file) || type[0] == '#') continue;
+    bool zlib = false;
+    bool frontCode = false;
+    while (fields >> option) {
+      if (option == "zlib") zlib = true;
+      else if (option == "frontcode") frontCode = true;
+      else Fail("unknown option " + option);
+    }
+    std::string bytes = ReadFile(folder + "/" + file);
+    if (type == "_MENU") bytes = CompileMenu(bytes, file);
+    if (frontCode) bytes = FrontCode(bytes);
+    if (zlib) bytes = Compress(bytes);
+    data << "const uint8_t kData" << index << "[] = {";
+    for (size_t i = 0; i < bytes.size(); ++i) data << (i == 0 ? "\n" : i % 24 ? "," : ",\n") << static_cast<int>(static_cast<uint8_t>(bytes[i]));
+    data << (bytes.empty() ? "0" : "") << "};\n";
+    table << "    {\"" << type << "\", \"" << name << "\", {kData" << index << ", " << bytes.size() << "}},\n";
+    ++index;
+  }
+  std::ofstream out(argv[3], std::ios::binary);
+  out << "// Made by corvanta_rescomp from resources/Resources.list; do not edit.\n"
+          << "#include \"resources/Resources.h\"\n\nnamespace {\n\n"
+          << data.str() << "\nconst TResource kResourceRows[] = {\n" << table.str() << "};\n\n}  // namespace\n\n"
+          << "std::span<const TResource> ResourceTable() { return kResourceRows; }\n";
+  return out ? 0 : 1;
+}
