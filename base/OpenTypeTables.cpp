@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/TextFormat.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -40,14 +41,6 @@ class TBigEndian {
 
 bool IsFontVersion(uint32_t version) {
   return version == kTrueTypeVersion || version == FontTableTag("OTTO") || version == FontTableTag("true");
-}
-
-std::u16string Trimmed(std::u16string text) {
-  auto blank = [](char16_t c) { return c <= u' '; };
-  while (!text.empty() && blank(text.back())) text.pop_back();
-  size_t start = 0;
-  while (start < text.size() && blank(text[start])) ++start;
-  return text.substr(start);
 }
 
 // ---- GPOS
@@ -347,7 +340,7 @@ std::vector<std::u16string> ParseFamilyNames(std::span<const uint8_t> table) {
       name = platform::DecodeCodePage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                       platform::SystemAnsiCodePage());
     }
-    name = Trimmed(std::move(name));
+    name = TrimBlanks(name);
     if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
   }
   return names;

@@ -9,6 +9,7 @@
 #include "base/MessageBox.h"
 #include "base/StyleManager.h"
 #include "base/StyleNames.h"
+#include "base/TextFormat.h"
 #include "platform/LocaleServices.h"
 #include "platform/Utf.h"
 
@@ -35,13 +36,6 @@ std::optional<int> ParseWholeNumber(std::u16string_view text) {
   return value;
 }
 
-std::u16string Trimmed(std::u16string_view text) {
-  auto blank = [](char16_t c) { return c <= u' '; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return std::u16string(text);
-}
-
 // The items of a comma- or line-separated text; a separator at the very end makes no item.
 std::vector<std::u16string> SplitItems(std::u16string_view text) {
   std::vector<std::u16string> items;
@@ -50,13 +44,13 @@ std::vector<std::u16string> SplitItems(std::u16string_view text) {
     const char16_t c = text[i];
     if (c == u',' || c == u'\n' || c == u'\r') {
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      items.push_back(Trimmed(item));
+      items.push_back(TrimBlanks(item));
       item.clear();
     } else {
       item += c;
     }
   }
-  if (!item.empty()) items.push_back(Trimmed(item));
+  if (!item.empty()) items.push_back(TrimBlanks(item));
   return items;
 }
 

@@ -31,7 +31,6 @@ TFontFace::TFontFace(const TFontFaceRequest& request) : m_impl(std::make_unique<
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(request.pixelSize))));
   font.setBold(request.bold);
   font.setItalic(request.italic);
-  font.setKerning(false);
   switch (request.rendering) {
     case TTextRendering::SystemDefault:
       font.setHintingPreference(QFont::PreferDefaultHinting);
