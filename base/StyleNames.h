@@ -12,14 +12,8 @@ constexpr int kBuiltInStyleCount = 92;
 constexpr int kStyleNormal = 0;
 constexpr int kStyleHeading1 = 1;
 constexpr int kStyleHeading9 = 9;
-constexpr int kStyleIndex1 = 10;
 constexpr int kStyleToc1 = 19;
 constexpr int kStyleToc9 = 27;
-constexpr int kStyleFootnoteText = 29;
-constexpr int kStyleHeader = 31;
-constexpr int kStyleFooter = 32;
-constexpr int kStyleIndexHeading = 33;
-constexpr int kStyleEndnoteText = 43;
 constexpr int kStyleTocTitle = 91;
 
 // The canonical English name (UTF-8); empty for an id outside 0..91.
