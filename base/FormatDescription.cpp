@@ -319,6 +319,8 @@ void DescribeParFormat(const TParFormat& format, TDescriptionWriter& out) {
 
 void SetFormatDescriptionServices(TFormatDescriptionServices services) { Services() = std::move(services); }
 
+const TFormatDescriptionServices& GetFormatDescriptionServices() { return Services(); }
+
 std::string DescribeFormat(const TCharProps* charProps, const TParFormat* parFormat, std::string_view separator,
                            TDescribeFlags flags) {
   TDescriptionWriter out(separator, flags);

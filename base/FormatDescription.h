@@ -43,6 +43,8 @@ struct TFormatDescriptionServices {
   std::function<std::optional<TBorderSetDescription>(int index)> borderSet;
 };
 void SetFormatDescriptionServices(TFormatDescriptionServices services);
+// The installed services, for a manager that adds or withdraws its own answer.
+const TFormatDescriptionServices& GetFormatDescriptionServices();
 
 // The set properties and attributes in words, joined by the separator; either format may be
 // absent.

@@ -17,6 +17,10 @@ class TShellServices {
   virtual bool IsTerminating() const { return false; }
   // Marks menus, toolbars and bars for refresh at the next idle pass.
   virtual void InvalidateUserInterface() {}
+  // Re-applies the interface colours to every open document window and repaints it.
+  virtual void RefreshAllDocumentWindows() {}
+  // Lays out and repaints every open document again (after the font set changed).
+  virtual void RelayoutAllDocuments() {}
   // Pauses background spell checking; the answer goes back to ResumeBackgroundSpellCheck.
   virtual bool PauseBackgroundSpellCheck() { return false; }
   virtual void ResumeBackgroundSpellCheck(bool /*wasRunning*/) {}

@@ -85,6 +85,13 @@ std::u16string EncodeMultiLine(std::u16string_view text) {
   return ReplacePairsFromEnd<char16_t>(text, u'\r', u'\n', u"||");
 }
 
+std::u16string TrimBlanks(std::u16string_view text) {
+  auto blank = [](char16_t c) { return c <= u' '; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::u16string(text);
+}
+
 std::string EscapeMenuCaption(std::string_view text) {
   if (text == "-") return "- ";
   std::string escaped;

@@ -17,6 +17,9 @@ std::u16string BarsToLineBreaksW(std::u16string_view text);
 std::string EncodeMultiLineA(std::string_view text);
 std::u16string EncodeMultiLine(std::u16string_view text);
 
+// The text without the spaces and control characters at both ends.
+std::u16string TrimBlanks(std::u16string_view text);
+
 // "-" alone becomes "- " (no menu separator); otherwise every '&' is doubled.
 std::string EscapeMenuCaption(std::string_view text);
 // Every ',' and '.' replaced by the decimal separator of the user's locale.

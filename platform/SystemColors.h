@@ -1,0 +1,18 @@
+#pragma once
+// The system's interface colours, as colour values with red in bits 0-7, green in 8-15 and blue
+// in 16-23.
+
+#include <cstdint>
+
+namespace platform {
+
+// The colours the program asks for, numbered as the original platform numbered them.
+enum class TSystemColor : uint8_t {
+  Window = 5,       // the background of text and list windows
+  WindowText = 8,   // the text on it
+};
+
+// The colour of the application's palette; white or black without a GUI application.
+uint32_t SystemColor(TSystemColor color);
+
+}  // namespace platform
