@@ -88,6 +88,7 @@ void TDocView::ApplyZoom(int32_t zoom) {
 
 int32_t TDocView::ComputeFitZoom() {
   if (!m_doc.Window()) return m_zoom;
+  m_doc.UpdateSectionRanges();  // the page measures follow fresh section ranges
   TDocStateFlags& flags = m_doc.Flags();
   int64_t zoom = m_zoom;
   const int64_t pageWidth = m_extents.pageWidthPixels100;

@@ -384,7 +384,7 @@ void TInsDelOperation::InsertAcross() {
     TPar& p = m_doc.Par(m_startPar);
     TPar& r = m_doc.Par(m_endPar);
     r.Format() = p.Format();
-    ClearParProp(p.Format(), ppCollapsed);
+    SetParProp(p.Format(), ppCollapsed, 0);  // no longer a collapsed heading
 
     // Split: the rest of P goes to R. A long content moves as a block and its head is copied back.
     TMemory& head = p.EditContent();
@@ -508,7 +508,7 @@ void TInsDelOperation::RemoveAcrossIntoJoin() {
 
   head.AppendMemory(tail);
   p.Format() = last.Format();
-  ClearParProp(p.Format(), ppCollapsed);
+  SetParProp(p.Format(), ppCollapsed, 0);  // no longer a collapsed heading
   p.RecountChars();
   p.ContentChanged(0);
   m_doc.DeletePars(m_startPar + 1, m_breakCount, m_story);
