@@ -111,9 +111,9 @@ using TOperationMethod = std::function<bool(TDoc& doc, const TOperationArgs& arg
 using TOperationFollowUp = std::function<void(TDoc& doc, const TOperationArgs& args, bool succeeded)>;
 
 struct TOperationMethods {
-  TOperationMethod method;
-  TOperationFollowUp afterCommit;
-  TOperationFollowUp afterEnd;
+  TOperationMethod method = {};
+  TOperationFollowUp afterCommit = {};
+  TOperationFollowUp afterEnd = {};
 };
 
 // Installs the method of a kind with its follow-ups (empty: none again).

@@ -47,6 +47,9 @@ class TTypingMethods {
   TTypingMethods& operator=(const TTypingMethods&) = delete;
 };
 
+// Gives the first paragraph its mark, so that there is text to type into.
+inline void AddParagraphMark(TDoc& doc) { doc.Par(0).AppendToken(ttSpecialChar, scParagraphMark); }
+
 inline void MarkTyped(TDoc& doc, char16_t c, TTypingGroup group) {
   TUndoHistory& history = doc.History();
   TOperation& op = history.At(history.Count() - 1);
@@ -54,8 +57,9 @@ inline void MarkTyped(TDoc& doc, char16_t c, TTypingGroup group) {
   op.flags |= (c == u' ' || c == 0xA0) ? ofTypedSpace : ofTypedWordChar;
 }
 
-// Types one character at the caret.
+// Types one character at the caret, as the document window does.
 inline void TypeChar(TDoc& doc, char16_t c) {
+  TFlagGuard typing(doc.Flags(), TDocFlag::Typing);
   if (PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = std::u16string(1, c)}))
     MarkTyped(doc, c, TTypingGroup::Typing);
 }
