@@ -125,8 +125,8 @@ uint8_t OperationNameIndex(TOperationKind kind, const TOperationArgs& args);
 size_t OperationArgsIndex(TOperationKind kind);
 
 // Performs a kind; args of std::monostate read as the kind's default record, args of another
-// kind's type are a programming error (std::invalid_argument). Returns whether an operation was
-// committed (state flag LastOperationCommitted).
+// kind's type are a programming error (std::invalid_argument). Returns whether the operation
+// recorded a change (state flag LastOperationCommitted); only documents with a window commit it.
 bool PerformOperation(TDoc& doc, TOperationKind kind, const TOperationArgs& args = {});
 
 // After a second call to PerformOperation: makes it one undo step with the first.
