@@ -15,6 +15,7 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableRow.h"
+#include "document/ops/Refresh.h"
 #include "document/ops/UndoHistory.h"
 
 namespace {
@@ -149,7 +150,10 @@ int32_t TDoc::StoryFirstPar(TStory story) const {
 
 int32_t TDoc::StoryLastPar(TStory story) const { return StoryFirstPar(story) + StoryParCount(story) - 1; }
 
-void TDoc::InvalidateParLayout(int32_t parIndex) { m_layout->InvalidateParLayout(*this, parIndex); }
+void TDoc::InvalidateParLayout(int32_t parIndex) {
+  MarkRepaginateFrom(*this, parIndex);
+  m_layout->InvalidateParLayout(*this, parIndex);
+}
 
 void TDoc::RenumberParIndexes(int32_t first) {
   for (int32_t i = std::max({first, StoryFirstPar(TStory::Footnotes), 0}); i < ParCount(); ++i) {

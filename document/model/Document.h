@@ -80,7 +80,8 @@ class TDoc {
   int32_t StoryFirstPar(TStory story) const;
   int32_t StoryLastPar(TStory story) const;
 
-  // After a paragraph's content changed (see TLayoutServices::InvalidateParLayout).
+  // After a paragraph's content changed: marks re-pagination from it, then lets the layout
+  // re-break it (see TLayoutServices::InvalidateParLayout).
   void InvalidateParLayout(int32_t parIndex);
   // Stores each paragraph's own index in its cache (and in the row of a row-end paragraph) from
   // first on.
