@@ -96,6 +96,10 @@ void TDoc::FreeOwnedObjects() {
   m_tableRows.clear();
 }
 
+void TDoc::ActivateWindow() {
+  if (m_window) m_window->Activate();
+}
+
 // ---- Paragraphs and stories
 
 void TDoc::InsertPar(int32_t index, std::unique_ptr<TPar> par, TStory story) {

@@ -49,6 +49,8 @@ class TDoc {
 
   TLayoutServices& Layout() const { return *m_layout; }
   TDocWindow* Window() const { return m_window.get(); }
+  // Makes the document's window the active document window.
+  void ActivateWindow();
   TDocStateFlags& Flags() { return m_flags; }
   const TDocStateFlags& Flags() const { return m_flags; }
   TDocView& View() { return m_view; }

@@ -16,6 +16,8 @@ TUndoHistory::~TUndoHistory() = default;
 // ---- Recording
 
 std::unique_ptr<TOperation> TUndoHistory::BeginOperation(uint8_t nameIndex) {
+  // A change that does not move the caret leaves it where it is.
+  if (m_stack.empty()) SetTextPos(m_postActions.caret, m_doc.caret.paragraph, m_doc.caret.character);
   auto op = std::make_unique<TOperation>(m_doc, nameIndex);
   PushOperation(op.get());
   return op;

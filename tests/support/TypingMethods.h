@@ -50,6 +50,14 @@ class TTypingMethods {
 // Gives the first paragraph its mark, so that there is text to type into.
 inline void AddParagraphMark(TDoc& doc) { doc.Par(0).AppendToken(ttSpecialChar, scParagraphMark); }
 
+// The text of the first paragraph without its mark, as 8-bit text (ASCII tests).
+inline std::string PlainText(TDoc& doc) {
+  std::u16string text;
+  doc.Par(0).BuildText(text);
+  if (!text.empty()) text.pop_back();
+  return std::string(text.begin(), text.end());
+}
+
 inline void MarkTyped(TDoc& doc, char16_t c, TTypingGroup group) {
   TUndoHistory& history = doc.History();
   TOperation& op = history.At(history.Count() - 1);

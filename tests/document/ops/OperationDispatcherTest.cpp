@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string PlainText(TDoc& doc) {
-  std::u16string text;
-  doc.Par(0).BuildText(text);
-  text.pop_back();
-  return std::string(text.begin(), text.end());
-}
-
 // Inserts "k" at the caret: a method that records one change.
 bool InsertK(TDoc& doc, const TOperationArgs&) {
   TMemory text;

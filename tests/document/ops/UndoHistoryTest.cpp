@@ -11,13 +11,6 @@
 
 namespace {
 
-std::string PlainText(TDoc& doc) {
-  std::u16string text;
-  doc.Par(0).BuildText(text);
-  text.pop_back();  // the paragraph mark
-  return std::string(text.begin(), text.end());
-}
-
 struct TTypingDocument : TShownDocument {
   TTypingMethods methods;
   TTypingDocument() { AddParagraphMark(*doc); }
@@ -149,7 +142,6 @@ TEST(UndoHistory, ClearingKeepsTheSavedStateOfTheCursor) {
   TypeChar(doc, u'x');
   history.Undo();
   EXPECT_FALSE(doc.IsModified());
-
 }
 
 TEST(UndoHistory, ClearingMovesRedoMarkersWithTheirOperations) {
