@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 class TDoc;
 
@@ -12,3 +13,9 @@ extern int32_t NewDocumentCounter;
 
 // A free name for the document in the user's documents folder with its format's extension.
 std::filesystem::path MakeNewDocName(const TDoc& doc);
+
+enum class TNameUse : uint8_t { FileName, Title };
+// A name from the first sentence of the main text (end punctuation dropped, characters a file
+// name cannot hold made spaces): as a title, or as a file name in the default's folder with its
+// extension. The default when the main text has no words.
+std::u16string SuggestNameFromText(const TDoc& doc, const std::u16string& defaultName, TNameUse use);

@@ -21,8 +21,11 @@
 namespace {
 
 int32_t g_documentCounter = 0;
-TDoc* g_changingDocument = nullptr;
-int g_changeNesting = 0;
+// The documents being changed, innermost last (an undo may follow a link into another one).
+std::vector<TDoc*>& ChangingDocuments() {
+  static std::vector<TDoc*> documents;
+  return documents;
+}
 
 std::vector<TDoc*>& OpenDocumentList() {
   static std::vector<TDoc*> documents;
@@ -70,8 +73,12 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
 }
 
 TDoc::~TDoc() {
-  if (g_changingDocument == this) ForgetDocumentBeingChanged();
+  std::erase(ChangingDocuments(), this);
   std::erase(OpenDocumentList(), this);
+  if (m_flags.Test(TDocFlag::TempSourceFile) && !tempSourceFile.empty()) {
+    std::error_code ignored;  // a temporary file that is already gone needs nothing
+    std::filesystem::remove(tempSourceFile, ignored);
+  }
   FreeOwnedObjects();
 }
 
@@ -265,22 +272,23 @@ void TDoc::SetModified(bool modified) {
 
 bool TDoc::IsModified() const { return m_modified || m_flags.Test(TDocFlag::CountsAsModified); }
 
-void TDoc::BeginGuardedChange() {
-  g_changingDocument = this;
-  ++g_changeNesting;
+bool TDoc::IsTemplateDocument() const {
+  const std::filesystem::path& folder = DocumentOptions().templatesFolder;
+  return !m_flags.Test(TDocFlag::CountsAsModified) && !folder.empty() && !fileName.empty() &&
+         fileName.parent_path().lexically_normal() == folder.lexically_normal();
 }
+
+void TDoc::BeginGuardedChange() { ChangingDocuments().push_back(this); }
 
 void TDoc::EndGuardedChange() {
-  if (--g_changeNesting > 0) return;
-  ForgetDocumentBeingChanged();
+  std::vector<TDoc*>& documents = ChangingDocuments();
+  const auto last = std::find(documents.rbegin(), documents.rend(), this);
+  if (last != documents.rend()) documents.erase(std::next(last).base());
 }
 
-TDoc* DocumentBeingChanged() { return g_changingDocument; }
+TDoc* DocumentBeingChanged() { return ChangingDocuments().empty() ? nullptr : ChangingDocuments().back(); }
 
-void ForgetDocumentBeingChanged() {
-  g_changingDocument = nullptr;
-  g_changeNesting = 0;
-}
+void ForgetDocumentBeingChanged() { ChangingDocuments().clear(); }
 
 // ---- Program-wide
 

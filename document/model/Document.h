@@ -139,6 +139,8 @@ class TDoc {
   void SetModified(bool modified);
   // Modified, or state flag CountsAsModified.
   bool IsModified() const;
+  // A document opened from the templates folder (and not one that counts as modified).
+  bool IsTemplateDocument() const;
 
   // Marks this document as the one being changed until the matching EndGuardedChange; an
   // exception that escapes leaves it marked for the shell's emergency save.
@@ -147,6 +149,9 @@ class TDoc {
 
   // ---- Fields of the document that other parts read and write.
   std::filesystem::path fileName;
+  // A temporary file the document was loaded from; deleted with the document (state flag
+  // TempSourceFile).
+  std::filesystem::path tempSourceFile;
   TDocFormat fileFormat = TDocFormat::Rtf;
   int32_t textEncoding = 0;
   TLineEnds lineEnds = TLineEnds::Lf;
@@ -187,8 +192,8 @@ const std::vector<TDoc*>& OpenDocuments();
 // Frees a borrowed document unless it is open in a window.
 void FreeUnlessOpenDoc(TDoc* doc);
 
-// The document noted as being changed, null when none; cleared by the shell after handling an
-// error that escaped.
+// The innermost document noted as being changed, null when none; cleared by the shell after
+// handling an error that escaped.
 TDoc* DocumentBeingChanged();
 void ForgetDocumentBeingChanged();
 

@@ -3,6 +3,7 @@
 // start-up and whenever they change; until then it holds the defaults.
 
 #include <cstdint>
+#include <filesystem>
 
 enum class TLineEnds : uint8_t { CrLf = 0, Lf = 1, Cr = 2 };
 
@@ -24,6 +25,8 @@ struct TDocumentOptions {
   bool rememberTextViewMode = false;
   uint8_t defaultViewMode = 0;
   uint8_t defaultTextViewMode = 0;
+  // The folder of the user's document templates.
+  std::filesystem::path templatesFolder;
   // Zoom and zoom mode of Print Preview.
   int32_t printPreviewZoom = 100;
   uint8_t printPreviewZoomMode = 3;

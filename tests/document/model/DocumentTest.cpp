@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "base/FormatRecords.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/DocNames.h"
@@ -197,4 +199,48 @@ TEST(DocNames, NewNamesCountToNinetyNineAndSkipOpenDocuments) {
   NewDocumentCounter = 1;
   EXPECT_EQ(MakeNewDocName(*doc), testsupport::TempDir() / "Doc02.rtf");
   platform::SetKnownFolderPath(platform::TKnownFolder::Documents, {});
+}
+
+TEST(DocNames, NamesSuggestedByTheFirstSentence) {
+  struct TCase {
+    std::u16string text;
+    TNameUse use;
+    std::u16string name;
+  };
+  const std::u16string fallback = u"/docs/Doc01.rtf";
+  for (const TCase& c : {TCase{u"Minutes of the meeting. Present: all", TNameUse::FileName, u"/docs/Minutes of the meeting.rtf"},
+                         TCase{u"What now?!", TNameUse::Title, u"What now"},
+                         TCase{u"a/b: c?", TNameUse::FileName, u"/docs/a b  c.rtf"},
+                         TCase{u"a/b: c?", TNameUse::Title, u"a/b: c"},
+                         TCase{u"3.5 kg. Next", TNameUse::Title, u"3.5 kg"},
+                         TCase{u" ... ", TNameUse::FileName, fallback},
+                         TCase{std::u16string(300, u'x'), TNameUse::FileName, u"/docs/" + std::u16string(100, u'x') + u".rtf"}}) {
+    TDoc doc;
+    doc.Par(0).AppendText(c.text);
+    doc.Par(0).AppendToken(ttSpecialChar, scParagraphMark);
+    EXPECT_EQ(SuggestNameFromText(doc, fallback, c.use), c.name);
+  }
+}
+
+TEST(Document, TemplatesAndTemporarySources) {
+  DocumentOptions().templatesFolder = testsupport::TempDir() / "templates";
+  {
+    TDoc doc;
+    doc.fileName = testsupport::TempDir() / "templates" / "letter.rtf";
+    EXPECT_TRUE(doc.IsTemplateDocument());
+    doc.Flags().Set(TDocFlag::CountsAsModified);
+    EXPECT_FALSE(doc.IsTemplateDocument());
+    doc.fileName = testsupport::TempDir() / "letter.rtf";
+    doc.Flags().Clear(TDocFlag::CountsAsModified);
+    EXPECT_FALSE(doc.IsTemplateDocument());
+  }
+  DocumentOptions() = TDocumentOptions{};
+  const std::filesystem::path source = testsupport::TempDir() / "source.tmp";
+  {
+    std::ofstream(source) << "x";
+    TDoc doc;
+    doc.tempSourceFile = source;
+    doc.Flags().Set(TDocFlag::TempSourceFile);
+  }
+  EXPECT_FALSE(std::filesystem::exists(source));
 }
