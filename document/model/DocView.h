@@ -89,7 +89,6 @@ class TDocView {
   // A view mode for a processing step (field update, index, export); leaving restores it.
   void EnterTemporaryViewMode(TViewMode mode);
   void LeaveTemporaryViewMode(bool restore);
-  bool InTemporaryViewMode() const { return m_temporaryActive; }
   bool IsSpotlightOn() const { return spotlight && !m_printPreview; }
   void RequestSpotlightCentering();
   // Text is never drawn through a separate text-rendering engine here.

@@ -50,7 +50,3 @@ using TDocWindowFactory = std::function<std::unique_ptr<TDocWindow>(TDoc&)>;
 // Installs the factory (empty: documents are made without windows) and returns the previous one.
 TDocWindowFactory SetDocWindowFactory(TDocWindowFactory factory);
 const TDocWindowFactory& DocWindowFactory();
-
-// Masks of TDocWindow::InteractionState.
-constexpr uint32_t kMouseOrRulerTrackingMask = 0x0F0506A1;
-constexpr uint32_t kWindowBusyMask = 0x0F050681;

@@ -12,8 +12,6 @@ struct TDocumentOptions {
   bool groupUndo = true;
   // Saving keeps the undo history ("Undo &after save").
   bool undoAfterSave = true;
-  // Formatting without a selection formats the word at the caret ("F&ormat without selection").
-  bool formatWithoutSelection = true;
   // Plain-text encoding of new documents (index as in the encoding list; negative: UTF-8 with a
   // byte-order mark) and their line ends.
   int32_t defaultTextEncoding = 0;

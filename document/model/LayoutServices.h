@@ -93,9 +93,6 @@ enum class TScrollMode : uint8_t {
   Context = 4,  // two caret heights of context
 };
 
-// Flags of TLayoutServices::SetCaretPos.
-constexpr uint32_t kCaretKeepTypingAttributes = 8;
-
 class TLayoutServices {
  public:
   virtual ~TLayoutServices();
@@ -138,8 +135,8 @@ class TLayoutServices {
   virtual void ClearPages(TDoc& doc);
   // Lays out the position's paragraph and fills in its page and line hints.
   virtual void LocatePosition(TDoc& /*doc*/, TTextPos& /*pos*/) {}
-  // Places the caret (kCaretKeepTypingAttributes: keeps the typing attributes) and scrolls it
-  // into view unless the document keeps the view.
+  // Places the caret (flag 8: keeps the typing attributes) and scrolls it into view unless the
+  // document keeps the view.
   virtual void SetCaretPos(TDoc& doc, const TTextPos& pos, uint32_t flags);
   // After the selection changed: common attributes and typing attributes.
   virtual void SelectionChanged(TDoc& /*doc*/) {}

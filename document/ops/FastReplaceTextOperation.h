@@ -13,7 +13,6 @@ class TFastReplaceTextOperation : public TSubOperation {
   // chars: the units to put in from character `character` on, tokens skipped.
   TFastReplaceTextOperation(TDoc& doc, int32_t par, int32_t character, std::u16string chars);
   void Undo() override;
-  const std::u16string& Chars() const { return m_chars; }
 
  private:
   int32_t m_par;
@@ -28,7 +27,6 @@ class TFastReplaceTextOperation2 : public TSubOperation {
  public:
   TFastReplaceTextOperation2(TDoc& doc, int32_t par, int32_t character, TBreakCode code);
   void Undo() override;
-  TBreakCode Code() const { return m_code; }
 
  private:
   int32_t m_par;

@@ -23,7 +23,6 @@ class TInsDelFieldOperation : public TSubOperation {
   ~TInsDelFieldOperation() override;
 
   void Undo() override;
-  bool InDocument() const { return m_inDocument; }
 
   uint8_t marks = fmBoth;
   uint8_t options = 0;

@@ -174,12 +174,6 @@ TInsDelOperation::~TInsDelOperation() {
   });
 }
 
-TTextRange TInsDelOperation::Range() const {
-  TTextRange range;
-  SetTextRange(range, m_startPar, m_startChar, m_endPar, m_endChar);
-  return range;
-}
-
 TTextPos TInsDelOperation::PositionAfter() const {
   TTextPos pos;
   if (m_direction == TInsDelDirection::Remove) SetTextPos(pos, m_endPar, m_endChar);  // inserted last

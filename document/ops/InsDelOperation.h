@@ -37,9 +37,6 @@ class TInsDelOperation : public TSubOperation {
 
   // Where the caret belongs after the last run: the end of inserted text, the start of removed text.
   TTextPos PositionAfter() const;
-  TInsDelDirection NextRun() const { return m_direction; }
-  TTextRange Range() const;
-  int32_t BreakCount() const { return m_breakCount; }
   // The formatted text held while it is out of the document.
   const TMemory& Text() const { return m_text; }
 

@@ -5,6 +5,7 @@
 #include "document/model/DocShell.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/Refresh.h"
+#include "document/ops/UndoNames.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/TypingMethods.h"
@@ -234,4 +235,25 @@ TEST(UndoHistory, LargeOperationsShowProgress) {
     doc.History().Redo();
     EXPECT_EQ(shell.log.Has("progress Redoing text input ... 50"), count == 50) << count;
   }
+}
+
+TEST(UndoHistory, SuspendedRecordingKeepsChangesOutOfTheHistory) {
+  TTypingDocument shown;
+  TDoc& doc = *shown.doc;
+  TUndoHistory& history = doc.History();
+  std::unique_ptr<TOperation> op = history.BeginOperation(unTextInput);
+  history.PushOperation(nullptr);
+  EXPECT_TRUE(history.IsRecordingSuspended());
+  EXPECT_NE(&doc.CurrentPostActions(), &doc.PostActions());
+  TMemory text;
+  text.AppendText(u"kept");
+  Perform(TInsDelOperation::Insertion(doc, TStory::Main, 0, 0, text, TTextObjects::None));
+  history.PopOperation();
+  EXPECT_EQ(&doc.CurrentPostActions(), &doc.PostActions());
+  history.PopOperation();
+  EXPECT_EQ(op->Count(), 0);
+  history.CommitOperation(std::move(op));
+  EXPECT_EQ(history.Count(), 0);
+  EXPECT_EQ(PlainText(doc), "kept");
+  EXPECT_EQ(history.NextRedoOperationId(), 0u);
 }
