@@ -132,6 +132,17 @@ TEST(InsDelOperation, InsertionsSplitAndJoinParagraphs) {
   sub->Undo();
   EXPECT_EQ(sub->PositionAfter().character, 1);
 
+  // Text that ends with a paragraph end: undoing joins the paragraphs with the format they had.
+  TMemory ending;
+  ending.AppendText(u"Z");
+  AppendContentToken(ending, ttSpecialChar, scParagraphMark);
+  AppendParagraphEnd(ending, format);
+  auto split = TInsDelOperation::Insertion(doc, TStory::Main, 0, 2, ending, TTextObjects::None);
+  ExpectToggles(doc, *split, "0|abZ<mark> {5=2}\n0|c<mark> {5=1}\n");
+  split->Redo();
+  EXPECT_EQ(split->PositionAfter().character, 0);
+  split->Undo();
+
   // Appending whole paragraphs after the last one.
   TMemory whole;
   whole.AppendText(u"new");
