@@ -200,4 +200,4 @@ void ReleaseCompoundFragment(std::unique_ptr<TCompoundFragment> f) {
 
 int32_t PooledFragmentCount() { return static_cast<int32_t>(FragmentPool().Count()); }
 
-void TrimFragmentPool() { FragmentPool().Clear(); }
+void TrimFragmentPool() { FragmentPool().Trim(); }

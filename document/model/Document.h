@@ -1,34 +1,201 @@
 #pragma once
-// TDoc: one open document. So far it holds what paragraph storage needs of it: the one
-// paragraph list (all stories in order) and the layout that keeps the paragraphs' lines.
+// TDoc: one open document, shown in a window or used as a windowless work area (clipboard
+// contents, templates, conversions, previews). It owns its paragraphs (one list, four stories
+// in order), sections, range objects, shapes, table rows, pages, undo history and window, and
+// carries the state flags and view state that its processing steps read.
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "base/FormatProps.h"
+#include "document/model/CompoundFragment.h"
+#include "document/model/DocStateFlags.h"
+#include "document/model/DocView.h"
+#include "document/model/DocumentFiles.h"
+#include "document/model/DocumentOptions.h"
+#include "document/model/TextRange.h"
+
+class TDocWindow;
+class TField;
 class TLayoutServices;
 class TPar;
+class TSection;
+class TShape;
+class TTableRow;
+class TUndoHistory;
+struct TPage;
+struct TPostActions;
+
+enum class TStory : uint8_t { Main = 0, Footnotes = 1, Endnotes = 2, HeadersFooters = 3 };
+constexpr int kStoryCount = 4;
+
+enum class TDocWindowing : uint8_t { Windowless, WithWindow };
+
+// The range-object lists of a document by purpose; list 0 holds every range object.
+constexpr int kRangeObjectListCount = 10;
+constexpr int kAllRangeObjects = 0;
 
 class TDoc {
  public:
-  // layout null: the null layout (no lines; headless work areas and tests).
-  explicit TDoc(TLayoutServices* layout = nullptr);
+  // layout null: the null layout. WithWindow makes the window through the installed factory
+  // (none installed: the document stays windowless).
+  explicit TDoc(TLayoutServices* layout = nullptr, TDocWindowing windowing = TDocWindowing::Windowless);
   ~TDoc();
   TDoc(const TDoc&) = delete;
   TDoc& operator=(const TDoc&) = delete;
 
   TLayoutServices& Layout() const { return *m_layout; }
+  TDocWindow* Window() const { return m_window.get(); }
+  // Makes the document's window the active document window.
+  void ActivateWindow();
+  TDocStateFlags& Flags() { return m_flags; }
+  const TDocStateFlags& Flags() const { return m_flags; }
+  TDocView& View() { return m_view; }
+  const TDocView& View() const { return m_view; }
+  TUndoHistory& History() { return *m_history; }
+  const TUndoHistory& History() const { return *m_history; }
 
+  // Program-wide serial: 1 for the first document of the run.
+  int32_t Number() const { return m_number; }
+
+  // ---- Paragraphs and stories.
   int32_t ParCount() const { return static_cast<int32_t>(m_pars.size()); }
   TPar& Par(int32_t i) const { return *m_pars.at(i); }
-  // Puts the paragraph into the list before index (0..count).
-  void InsertPar(int32_t index, std::unique_ptr<TPar> par);
+  // Puts the paragraph into the list before index (0..count) as part of the story.
+  void InsertPar(int32_t index, std::unique_ptr<TPar> par, TStory story = TStory::Main);
+  // Takes the paragraph out of the list and its story.
   std::unique_ptr<TPar> RemovePar(int32_t index);
+  // Opens count empty slots at index for paragraphs of a story; the caller fills them (SetPar).
+  void OpenParSlots(int32_t index, int32_t count, TStory story);
+  void SetPar(int32_t index, std::unique_ptr<TPar> par);
+  // Frees the paragraphs first..first+count-1 and closes their slots in the story.
+  void DeletePars(int32_t first, int32_t count, TStory story);
 
-  // After a paragraph's content changed (see TLayoutServices::InvalidateParLayout).
+  int32_t StoryParCount(TStory story) const { return m_storyCounts[static_cast<int>(story)]; }
+  void AdjustStoryCount(TStory story, int32_t delta) { m_storyCounts[static_cast<int>(story)] += delta; }
+  // The story of paragraph i; headers and footers for any index outside the stories.
+  TStory StoryOfPar(int32_t i) const;
+  bool IsNotePar(int32_t i) const;
+  int32_t StoryFirstPar(TStory story) const;
+  int32_t StoryLastPar(TStory story) const;
+
+  // After a paragraph's content changed: marks re-pagination from it, then lets the layout
+  // re-break it (see TLayoutServices::InvalidateParLayout).
   void InvalidateParLayout(int32_t parIndex);
+  // Stores each paragraph's own index in its cache (and in the row of a row-end paragraph) from
+  // first on.
+  void RenumberParIndexes(int32_t first);
+
+  // ---- Sections, in the order the main text shows them once the ranges are fresh.
+  const std::vector<TSection*>& Sections() const { return m_sections; }
+  // The document takes the section; it goes to the front until the ranges are refreshed.
+  void AddSectionFront(TSection* section);
+  // Hands the section back to the caller (the undo record that holds its break).
+  void TakeSection(TSection* section);
+  // Refreshes numbers and ranges of the sections while they are stale.
+  void UpdateSectionRanges();
+  // The section in effect for paragraph i: notes count as the end of the main text, headers and
+  // footers take the last section.
+  TSection& SectionOfPar(int32_t i);
+
+  // ---- Range objects, shapes and table rows the text refers to.
+  const std::vector<TField*>& RangeObjects(int list = kAllRangeObjects) const { return m_rangeObjects.at(list); }
+  std::vector<TField*>& EditRangeObjects(int list) { return m_rangeObjects.at(list); }
+  // The document takes the range object into its list of range objects.
+  void AddRangeObject(TField* field);
+  // Takes the range object out of every list and hands it back to the caller.
+  void TakeRangeObject(TField* field);
+  const std::vector<TShape*>& Shapes() const { return m_shapes; }
+  void AddShape(TShape* shape);
+  // Takes the shape out of the document and frees it.
+  void RemoveShape(TShape* shape);
+  // True when a floating shape is anchored in the text (and not removed).
+  bool HasFloatingShapes() const;
+  const std::vector<TTableRow*>& TableRows() const { return m_tableRows; }
+  void AddTableRow(TTableRow* row);
+  void TakeTableRow(TTableRow* row);
+
+  // The layout's pages, in order.
+  std::vector<TPage*>& Pages() { return m_pages; }
+  const std::vector<TPage*>& Pages() const { return m_pages; }
+  // The index of the page that shows the paragraph's first line, kNoPage when not laid out.
+  int32_t PageOfPar(int32_t parIndex) const;
+
+  // ---- Caret and selection.
+  TTextPos caret;
+  TCompoundFragment& Selection() { return *m_fragments[0]; }
+  const TCompoundFragment& Selection() const { return *m_fragments[0]; }
+
+  // What the refresh after the running operation must do: the suspended record while recording
+  // is suspended, else the main one.
+  TPostActions& CurrentPostActions();
+  // The main record, read by the refresh.
+  TPostActions& PostActions();
+
+  // ---- Modified state.
+  void SetModified(bool modified);
+  // Modified, or state flag CountsAsModified.
+  bool IsModified() const;
+  // A document opened from the templates folder (and not one that counts as modified).
+  bool IsTemplateDocument() const;
+
+  // Marks this document as the one being changed until the matching EndGuardedChange; an
+  // exception that escapes leaves it marked for the shell's emergency save.
+  void BeginGuardedChange();
+  void EndGuardedChange();
+
+  // ---- Fields of the document that other parts read and write.
+  std::filesystem::path fileName;
+  // A temporary file the document was loaded from; deleted with the document (state flag
+  // TempSourceFile).
+  std::filesystem::path tempSourceFile;
+  TDocFormat fileFormat = TDocFormat::Rtf;
+  int32_t textEncoding = 0;
+  TLineEnds lineEnds = TLineEnds::Lf;
+  int32_t defaultTabWidth = 720;  // twips
+  TCharProps footnoteReferenceFormat;
+  TCharProps endnoteReferenceFormat;
+  uint8_t nameOverride = 255;      // undo name of the next committed operation; 255 none
+  int32_t repeatedCommandCounter = 0;
+  int64_t creationTime = 0;        // seconds since the epoch
 
  private:
+  void FreeOwnedObjects();
+
   TLayoutServices* m_layout;
+  int32_t m_number;
+  TDocStateFlags m_flags;
+  TDocView m_view;
+  std::unique_ptr<TDocWindow> m_window;
   std::vector<std::unique_ptr<TPar>> m_pars;
+  std::array<int32_t, kStoryCount> m_storyCounts{};
+  std::vector<TSection*> m_sections;  // the last one has no break
+  std::vector<TSection*> m_sortedSections;  // by first paragraph, for lookups
+  std::array<std::vector<TField*>, kRangeObjectListCount> m_rangeObjects;
+  std::vector<TShape*> m_shapes;
+  std::vector<TTableRow*> m_tableRows;
+  std::vector<TPage*> m_pages;
+  std::array<TFragmentPtr, 5> m_fragments;  // the selection first
+  std::unique_ptr<TUndoHistory> m_history;
+  bool m_modified = false;
 };
+
+// A document with its window / without one.
+std::unique_ptr<TDoc> CreateDocument(TLayoutServices* layout = nullptr);
+std::unique_ptr<TDoc> CreateWindowlessDocument(TLayoutServices* layout = nullptr);
+
+// The documents that have a window, oldest first.
+const std::vector<TDoc*>& OpenDocuments();
+// Frees a borrowed document unless it is open in a window.
+void FreeUnlessOpenDoc(TDoc* doc);
+
+// The innermost document noted as being changed, null when none; cleared by the shell after
+// handling an error that escaped.
+TDoc* DocumentBeingChanged();
+void ForgetDocumentBeingChanged();
+
+// The memory trim: frees the pooled lines, boxes and selection fragments.
+void TrimDocumentPools();

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "document/model/CompoundFragment.h"
+#include "document/model/Section.h"
 
 class TDoc;
 class TPar;
@@ -63,19 +65,6 @@ struct TBox {
   std::vector<TLine*> lines;
 };
 
-// A section's page measures as a page shows them, in twips.
-struct TPageSettings {
-  int32_t pageWidth = 0;
-  int32_t pageHeight = 0;
-  int32_t marginLeft = 0;
-  int32_t marginTop = 0;
-  int32_t marginRight = 0;
-  int32_t marginBottom = 0;
-  int32_t headerDistance = 0;
-  int32_t footerDistance = 0;
-  int32_t textWidth = 0;
-};
-
 struct TPage : TBox {
   TPage() { kind = TBoxKind::Page; }
   void Reset() override;
@@ -97,6 +86,13 @@ struct TPage : TBox {
 // What re-breaking a paragraph's lines does besides dropping them.
 enum class TRebreak { DropOnly, Rebreak };
 
+// How scrolling to the caret leaves room around it.
+enum class TScrollMode : uint8_t {
+  Default = 0,
+  Typing = 3,   // a horizontal margin of a fifth of the window
+  Context = 4,  // two caret heights of context
+};
+
 class TLayoutServices {
  public:
   virtual ~TLayoutServices();
@@ -115,4 +111,45 @@ class TLayoutServices {
   // Frees the paragraph's lines; DropOnly clears its laid-out flags, Rebreak also normalises its
   // content and breaks it into lines for the width (0: its own).
   virtual void RebuildParLines(TPar& par, TRebreak rebreak, int32_t width) = 0;
+  // Frees every pooled line and box (the memory trim).
+  virtual void TrimPools() {}
+
+  // ---- Pages, caret and view. The defaults are those of a document that is never shown: no
+  // pages are built and nothing is visible.
+
+  // Keeps the document's first pagesToKeep pages and builds further pages until the document
+  // ends or pageLimit is passed.
+  virtual void Paginate(TDoc& /*doc*/, int32_t /*pagesToKeep*/, int32_t /*pageLimit*/) {}
+  // Index of the last page visible in the window.
+  virtual int32_t LastVisiblePage(const TDoc& /*doc*/) const { return 0; }
+  // The first page wholly in the window, else the one nearest to filling it.
+  virtual int32_t MostVisiblePage(const TDoc& /*doc*/) const { return 0; }
+  // The page's rectangle in document pixels.
+  virtual std::optional<TRect> GetPageRect(const TDoc& /*doc*/, int32_t /*page*/) const { return std::nullopt; }
+  // The left edge of the page's text area in document pixels.
+  virtual std::optional<int32_t> TextAreaLeft(const TDoc& /*doc*/, int32_t /*page*/) const { return std::nullopt; }
+  // Places the pages in the window and computes the document's size in pixels.
+  virtual void ArrangePages(TDoc& /*doc*/) {}
+  // Drops the laid-out lines of every paragraph / every page box.
+  virtual void ClearAllParLines(TDoc& doc);
+  virtual void ClearPages(TDoc& doc);
+  // Lays out the position's paragraph and fills in its page and line hints.
+  virtual void LocatePosition(TDoc& /*doc*/, TTextPos& /*pos*/) {}
+  // Places the caret (flag 8: keeps the typing attributes) and scrolls it into view unless the
+  // document keeps the view.
+  virtual void SetCaretPos(TDoc& doc, const TTextPos& pos, uint32_t flags);
+  // After the selection changed: common attributes and typing attributes.
+  virtual void SelectionChanged(TDoc& /*doc*/) {}
+  // Rebuilds the caret shape from the attributes at the caret and computes its point.
+  virtual void UpdateCaretShape(TDoc& /*doc*/) {}
+  virtual void ScrollToCaret(TDoc& /*doc*/, TScrollMode /*mode*/) {}
+  // The rectangle of the laid-out line that holds the position, in document pixels; none when
+  // its paragraph is not laid out.
+  virtual std::optional<TRect> GetLineRect(const TDoc& /*doc*/, const TTextPos& /*pos*/) const { return std::nullopt; }
+  // Scrolls so that a rectangle in document pixels comes into view with the least movement.
+  virtual void ScrollToShow(TDoc& /*doc*/, const TRect& /*rect*/) {}
+  // True when part of the range is visible.
+  virtual bool IsRangeOnScreen(TDoc& /*doc*/, const TTextRange& /*range*/) { return false; }
+  // Repaints the window: the range only, or everything when range is null.
+  virtual void Paint(TDoc& /*doc*/, const TTextRange* /*range*/) {}
 };

@@ -56,6 +56,11 @@ void TNullLayout::RebuildParLines(TPar& par, TRebreak rebreak, int32_t) {
   NormalizeParContent(par);
 }
 
+void TNullLayout::TrimPools() {
+  m_linePool.Trim();
+  for (TObjectPool<TBox>& pool : m_boxPools) pool.Trim();
+}
+
 TNullLayout& NullLayout() {
   static TNullLayout layout;
   return layout;

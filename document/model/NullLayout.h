@@ -20,6 +20,7 @@ class TNullLayout : public TLayoutServices {
   void InvalidateParLayout(TDoc& doc, int32_t parIndex) override;
   // Drops the lines; Rebreak normalises the content and makes no lines.
   void RebuildParLines(TPar& par, TRebreak rebreak, int32_t width) override;
+  void TrimPools() override;
 
   size_t PooledLineCount() const { return m_linePool.Count(); }
   size_t PooledBoxCount(TBoxKind kind) const { return m_boxPools[static_cast<int>(kind)].Count(); }

@@ -30,8 +30,13 @@ class TObjectPool {
     m_stack.push_back(std::move(object));
   }
   size_t Count() const { return m_stack.size(); }
-  // Frees every pooled object (the memory trim).
+  // Frees every pooled object.
   void Clear() { std::vector<std::unique_ptr<T>>().swap(m_stack); }
+  // The memory trim: frees every pooled object and starts again with room for 32.
+  void Trim() {
+    Clear();
+    m_initialRoom = 32;
+  }
 
  private:
   size_t m_initialRoom;

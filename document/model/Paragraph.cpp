@@ -138,11 +138,11 @@ int32_t TPar::CharEndOffset(int32_t i) const {
   return location ? location->offset + (location->isToken ? kTokenSize : 2) : m_content.Length();
 }
 
-THandle TPar::GetSectionBreak() const {
+THandle TPar::GetEndObject(uint8_t tag) const {
   int32_t offset = m_content.Length();
   while (TokenEndsAt(m_content, offset)) {
     const TContentToken token = ReadContentToken(m_content.Data() + offset - kTokenSize);
-    if (token.tag == ttSectionBreak) return static_cast<THandle>(token.value);
+    if (token.tag == tag) return static_cast<THandle>(token.value);
     if (!IsRangeMark(token.tag)) break;
     offset -= kTokenSize;
   }

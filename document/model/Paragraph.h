@@ -98,7 +98,14 @@ class TPar {
   int32_t CharEndOffset(int32_t i) const;
   // The section of the section break that ends the paragraph (trailing range marks skipped),
   // else kNoHandle.
-  THandle GetSectionBreak() const;
+  THandle GetSectionBreak() const { return GetEndObject(ttSectionBreak); }
+  // The object of the end token with that tag (section break, row end) that ends the paragraph
+  // (trailing range marks skipped), else kNoHandle.
+  THandle GetEndObject(uint8_t tag) const;
+  // Stores the paragraph's index in the owner's list (the renumbering after edits).
+  void CacheIndex(int32_t index) const { m_cachedIndex = index; }
+  // Counts the characters again after the content was edited in place.
+  void RecountChars();
 
   // The plain text as 8-bit text, each run in the code page of the language in effect.
   [[nodiscard]] TParAnsiText GetAnsiText() const;
@@ -130,7 +137,6 @@ class TPar {
   void Normalize();
 
  private:
-  void RecountChars();
   std::optional<TCharLocation> LocateClampedChar(int32_t i) const;
   void MoveRangeMarksForward();
   void DropRedundantPropertyTokens();

@@ -33,11 +33,18 @@ class TShape {
   TField* AnchorObject() const { return m_anchorObject; }
   void SetAnchorObject(TField* anchor) { m_anchorObject = anchor; }
 
+  // Removed: its text is out of the document (in the undo history); it is neither laid out nor
+  // painted.
+  bool IsRemoved() const { return (m_flags & kRemovedFlag) != 0; }
+  void SetRemoved(bool removed) { m_flags = static_cast<uint8_t>(removed ? (m_flags | kRemovedFlag) : (m_flags & ~kRemovedFlag)); }
+
  private:
   TShapeProps m_props;
   TPar* m_anchorPar = nullptr;
   int32_t m_anchorChar = 0;
   TField* m_anchorObject = nullptr;
+  static constexpr uint8_t kRemovedFlag = 0x04;
+  uint8_t m_flags = 0;
   THandle m_handle;
 };
 

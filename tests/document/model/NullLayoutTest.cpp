@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ContentBuilder.h"
+#include "tests/support/ContentBuilder.h"
 #include "document/model/Document.h"
 #include "platform/ProcessMemory.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ContentBuilder.h"
+#include "tests/support/ContentBuilder.h"
 #include "base/HandleTable.h"
 
 namespace {

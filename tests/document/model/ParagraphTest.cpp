@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "ContentBuilder.h"
+#include "tests/support/ContentBuilder.h"
 #include "base/FormatRecords.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"

@@ -1,0 +1,23 @@
+#pragma once
+// What documents need of the Control Board: its Find page, when it exists, shows the matches of
+// the active document and refreshes them when the document's change stamp moves.
+
+#include <cstdint>
+
+class TDoc;
+
+class TControlBoardHooks {
+ public:
+  virtual ~TControlBoardHooks() = default;
+  // True while the Control Board's Find page exists.
+  virtual bool FindPageExists() const { return false; }
+  // Recomputes the document's highlighted find matches.
+  virtual void RefreshFindHighlights(TDoc& /*doc*/) {}
+};
+
+TControlBoardHooks& ControlBoard();
+// Installs the Control Board's hooks (null: the defaults again) and returns the previous ones.
+TControlBoardHooks* SetControlBoardHooks(TControlBoardHooks* hooks);
+
+// The tick count of the last change of the active document, kept for the Find page.
+extern uint32_t ControlBoardChangeStamp;

@@ -1,0 +1,39 @@
+#pragma once
+// What documents need of the application shell: the status-bar progress, activating another
+// document, the program-wide signs of change and the quick-jump return document. The shell
+// installs its implementation at start-up; until then the defaults do nothing.
+
+#include <cstdint>
+#include <string>
+
+class TDoc;
+
+class TDocShellHooks {
+ public:
+  virtual ~TDocShellHooks() = default;
+
+  // The status-bar progress: a message and a range, then positions, then the end (shown complete).
+  virtual void StartProgress(const std::string& /*message*/, int32_t /*range*/) {}
+  virtual void StepProgress(int32_t /*position*/) {}
+  virtual void EndProgress() {}
+  // Asks the main window to activate the document.
+  virtual void ActivateDocument(TDoc& /*doc*/) {}
+  // Updates menus, toolbars and bars now (not at the next idle pass).
+  virtual void UpdateUserInterfaceNow() {}
+  // The document dispatcher forgets the document a quick jump would return to.
+  virtual void ForgetQuickJumpReturn() {}
+  // True while text is copied to the clipboard or the clip history, or dragged.
+  virtual bool CopyInProgress() const { return false; }
+  // The active document, null when none.
+  virtual TDoc* ActiveDocument() const { return nullptr; }
+  // Clears the status-bar message.
+  virtual void ClearStatusMessage() {}
+};
+
+// The installed hooks, or the defaults.
+TDocShellHooks& DocShell();
+// Installs the shell's hooks (null: the defaults again) and returns the previous ones.
+TDocShellHooks* SetDocShellHooks(TDocShellHooks* hooks);
+
+// Set after any document changed; the shell's idle pass reads and clears it.
+extern bool AnyDocumentChanged;

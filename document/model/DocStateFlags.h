@@ -1,0 +1,119 @@
+#pragma once
+// The boolean state flags of a document, addressed by number, and the stack that saves and
+// restores them. Code that changes a flag for one processing step pushes it and pops it again
+// within that step; the numbers are fixed because every part of the program shares them.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+enum class TDocFlag : uint8_t {
+  Constructing = 0,
+  DialogPreview = 3,            // never dimmed, never fitted to a window
+  NoScrollBarUpdate = 7,
+  UpdateRulersAfterScroll = 11,
+  ScrollRecordsOnly = 13,       // scrolling stores the position; the window is not scrolled
+  KeepClientSize = 14,          // a fit zoom does not re-read the window's client size
+  NoRepaint = 16,
+  KeepHeaderFooterEditing = 18,
+  NoScrollClamp = 19,
+  NoWindow = 21,
+  ScrollToPageAfterFit = 22,
+  AllPagesExist = 24,
+  HeaderFooterFieldsStale = 28,
+  SectionRangesStale = 29,
+  ColumnFitsStale = 30,
+  Paginating = 31,
+  NoRepaginateMarks = 33,
+  RefreshedSinceIdle = 34,
+  TypingAttributesChanged = 35,
+  TypingAttributesFromSelection = 36,
+  TypingLanguageChosen = 37,
+  RefreshingView = 38,
+  KeepView = 39,                // the refresh does not bring the caret into view
+  Typing = 40,
+  Undoing = 42,
+  UndoRedoRunning = 43,
+  FollowingLink = 44,
+  InsertingSectionBreak = 47,
+  MultiSelectionTyping = 48,
+  CountsAsModified = 50,
+  HasWindow = 66,
+  TempSourceFile = 72,
+  ChangedSinceSafeCopy = 75,
+  RangeObjectsStale = 89,
+  HeaderFooterPageFields = 90,
+  RestoringFieldResults = 92,
+  LastOperationCommitted = 108,
+  NoRefreshRepaint = 109,
+  EditAtUserPlace = 110,
+  PerformingOperation = 111,
+  Refreshing = 112,
+  KeepCaretForSelection = 113,
+  ScrollCaretWithContext = 114,
+  PageFieldsStale = 115,
+  RecreateCaret = 117,
+  RebuildRulers = 118,
+  OperationRunning = 120,
+  PastingClips = 122,
+  DocumentMapStale = 126,
+  KeepTypingReport = 127,
+  FreeWindowAtOnce = 128,
+  OperationNotice = 130,
+  KeepOperationNotice = 131,
+  KeepStylesPaneState = 137,
+  KeepStatusMessage = 140,
+  Deleting = 141,
+  DraftLayoutFixed = 149,
+  ListNumbersStale = 150,
+  KeepRepeatCounter = 157,
+  SpotlightCentering = 158,
+  InactivePaneStale = 163,
+  CollapsedRangesStale = 165,
+  RefreshRequested = 169,
+  Pasting = 170,
+};
+
+class TDocStateFlags {
+ public:
+  TDocStateFlags();
+
+  bool Test(TDocFlag flag) const { return m_flags[static_cast<uint8_t>(flag)] != 0; }
+  void Set(TDocFlag flag, bool on = true) { m_flags[static_cast<uint8_t>(flag)] = on ? 1 : 0; }
+  void Clear(TDocFlag flag) { Set(flag, false); }
+
+  // Saves the flag's value on the stack, then sets it.
+  void Push(TDocFlag flag);
+  void Push(TDocFlag first, TDocFlag second);
+  // Saves the flag's value on the stack, then clears it.
+  void PushCleared(TDocFlag flag);
+  // Restores the flag saved last; an empty stack is a programming error (std::logic_error).
+  void Pop();
+  void Pop(int count);
+
+  int Depth() const { return m_depth; }
+  // Entries the stack has room for (16 at first, doubled when full).
+  int Capacity() const { return static_cast<int>(m_stack.size()); }
+
+ private:
+  void Save(TDocFlag flag);
+
+  std::array<uint8_t, 256> m_flags{};
+  std::vector<uint16_t> m_stack;  // flag number in the low byte, old value in bit 15
+  int m_depth = 0;
+};
+
+// Pushes a flag set (or cleared) for the lifetime of the guard.
+class TFlagGuard {
+ public:
+  TFlagGuard(TDocStateFlags& flags, TDocFlag flag, bool on = true) : m_flags(flags) {
+    if (on) m_flags.Push(flag);
+    else m_flags.PushCleared(flag);
+  }
+  ~TFlagGuard() { m_flags.Pop(); }
+  TFlagGuard(const TFlagGuard&) = delete;
+  TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+ private:
+  TDocStateFlags& m_flags;
+};

@@ -1,0 +1,6 @@
+#include "document/model/DocumentOptions.h"
+
+TDocumentOptions& DocumentOptions() {
+  static TDocumentOptions options;
+  return options;
+}

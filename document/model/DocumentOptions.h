@@ -1,0 +1,33 @@
+#pragma once
+// The options the document code reads. The shell fills the record from the user's settings at
+// start-up and whenever they change; until then it holds the defaults.
+
+#include <cstdint>
+#include <filesystem>
+
+enum class TLineEnds : uint8_t { CrLf = 0, Lf = 1, Cr = 2 };
+
+struct TDocumentOptions {
+  // Undo takes back a run of typing a word at a time ("&Group undo").
+  bool groupUndo = true;
+  // Saving keeps the undo history ("Undo &after save").
+  bool undoAfterSave = true;
+  // Plain-text encoding of new documents (index as in the encoding list; negative: UTF-8 with a
+  // byte-order mark) and their line ends.
+  int32_t defaultTextEncoding = 0;
+  TLineEnds defaultLineEnds = TLineEnds::Lf;
+  // Spotlight keeps the caret's line in the middle of the window.
+  bool centerSpotlight = false;
+  // New documents take the view mode last chosen, separately for plain text and other formats.
+  bool rememberViewMode = false;
+  bool rememberTextViewMode = false;
+  uint8_t defaultViewMode = 0;
+  uint8_t defaultTextViewMode = 0;
+  // The folder of the user's document templates.
+  std::filesystem::path templatesFolder;
+  // Zoom and zoom mode of Print Preview.
+  int32_t printPreviewZoom = 100;
+  uint8_t printPreviewZoomMode = 3;
+};
+
+TDocumentOptions& DocumentOptions();

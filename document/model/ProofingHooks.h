@@ -1,0 +1,17 @@
+#pragma once
+// What documents need of the proofing services: background spell checking restarts after every
+// change. The proofing subsystem installs its implementation; until then nothing is checked.
+
+class TDoc;
+
+class TProofingHooks {
+ public:
+  virtual ~TProofingHooks() = default;
+  // Restarts background spell checking of the document from the start of its text (or of the
+  // header or footer being edited).
+  virtual void RestartSpellcheck(TDoc& /*doc*/) {}
+};
+
+TProofingHooks& Proofing();
+// Installs the proofing hooks (null: the defaults again) and returns the previous ones.
+TProofingHooks* SetProofingHooks(TProofingHooks* hooks);

@@ -1,0 +1,100 @@
+#pragma once
+// TSection: a stretch of the main text with its own page settings, columns, page numbering and
+// note options. A section-break token carries the section that ends there; the document's last
+// section has no break and covers the rest of the main text.
+
+#include <cstdint>
+#include <vector>
+
+#include "base/HandleTable.h"
+
+class TDoc;
+
+// A section's page measures, in twips.
+struct TPageSettings {
+  int32_t pageWidth = 0;
+  int32_t pageHeight = 0;
+  uint8_t orientation = 0;  // 1 landscape
+  int32_t marginLeft = 0;
+  int32_t marginRight = 0;
+  int32_t marginTop = 0;
+  int32_t marginBottom = 0;
+  int32_t headerDistance = 0;  // from the page edge
+  int32_t footerDistance = 0;
+  uint8_t mirrorMargins = 0;
+  uint8_t facingPages = 0;
+  uint8_t differentFirstPage = 0;
+  uint8_t endnotesNotHere = 0;
+  int32_t textWidth = 0;  // page width less the side margins
+  bool operator==(const TPageSettings&) const = default;
+};
+
+// Zero, then US Letter with 1-inch margins and half-inch header and footer distances.
+void InitPageSettings(TPageSettings& settings);
+
+struct TColumnFormat {
+  int32_t width = 0;       // twips
+  int32_t spaceAfter = 0;  // twips
+  bool operator==(const TColumnFormat&) const = default;
+};
+
+enum class TSectionBreak : uint8_t { Continuous = 0, NewPage = 1, EvenPage = 2, OddPage = 3 };
+
+struct TSectionFormat {
+  TSectionBreak breakType = TSectionBreak::NewPage;  // how the text after this section's break begins
+  int32_t columnCount = 1;
+  uint8_t equalWidth = 1;
+  int32_t columnGap = 720;  // between equal columns
+  std::vector<TColumnFormat> columns;
+  uint8_t lineBetween = 0;
+  bool operator==(const TSectionFormat&) const = default;
+};
+
+// The format every new section starts from.
+const TSectionFormat& DefaultSectionFormat();
+
+struct TNoteOptions {
+  uint8_t placement = 0;
+  uint8_t numberFormat = 0;  // 0 1 2 3, 1 I II, 2 i ii, 3 A B, 4 a b, 9 symbols
+  int32_t startNumber = 1;
+  uint8_t restart = 0;
+  bool operator==(const TNoteOptions&) const = default;
+};
+
+class TSection {
+ public:
+  // An empty section owned by the document.
+  explicit TSection(TDoc& owner);
+  ~TSection();
+  TSection(const TSection&) = delete;
+  TSection& operator=(const TSection&) = delete;
+
+  THandle Handle() const { return m_handle; }
+  TDoc& Owner() const { return m_owner; }
+
+  // The new-section defaults: default format, US Letter page, decimal page numbers that continue,
+  // footnotes at the bottom of the page, endnotes at the end of the document in i ii iii.
+  void SetDefaults();
+  // Copies formats, page settings, page numbering and note options; not the range or number.
+  void Assign(const TSection& other);
+
+  int32_t number = 0;  // position among the document's sections
+  int32_t firstPar = 0;
+  int32_t lastPar = 0;
+  TSectionFormat format;
+  TPageSettings pageSettings;
+  uint8_t pageNumberFormat = 0;
+  int32_t pageNumberStart = -1;  // -1: continue from the previous section
+  TNoteOptions footnotes;
+  TNoteOptions endnotes;
+  int32_t counter = 1;
+  int32_t firstPage = 0;
+  int32_t lastPage = 0;
+
+ private:
+  TDoc& m_owner;
+  THandle m_handle;
+};
+
+// The sections of the run by handle.
+THandleTable<TSection>& SectionHandles();

@@ -1,0 +1,71 @@
+#pragma once
+// TOperation: one undoable change as the user sees it (one entry of the Undo command): the
+// sub-operations it recorded, in order, the selection and caret before and after it, its undo
+// name, the marks that group typing, and an optional link to an operation in another document.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "document/model/CompoundFragment.h"
+#include "document/model/TextRange.h"
+#include "document/ops/SubOperation.h"
+
+class TDoc;
+
+// Bits of TOperation::flags.
+enum TOperationFlag : uint8_t {
+  ofTypedWordChar = 0x01,  // typed (or deleted) a word character
+  ofTypedSpace = 0x02,     // typed (or deleted) a space
+  ofChained = 0x04,        // undone and redone together with the operation before it
+  ofScrolled = 0x08,       // the refresh after it scrolled the caret into view
+};
+
+enum class TTypingGroup : uint8_t { Typing = 0, Deletion = 1 };
+
+class TOperation {
+ public:
+  // Takes the next id; the selection and caret before are the document's.
+  TOperation(TDoc& doc, uint8_t nameIndex);
+  ~TOperation();  // the partner forgets this operation
+  TOperation(const TOperation&) = delete;
+  TOperation& operator=(const TOperation&) = delete;
+
+  TDoc& Doc() const { return m_doc; }
+  uint32_t Id() const { return m_id; }
+  int32_t Count() const { return static_cast<int32_t>(m_subs.size()); }
+  void Add(std::unique_ptr<TSubOperation> sub) { m_subs.push_back(std::move(sub)); }
+  // More than 49 sub-operations: undo and redo show their progress.
+  bool NeedsProgress() const { return Count() > 49; }
+  // Locking the selection and fast navigation change nothing a save would keep.
+  bool IsViewOnly() const;
+
+  // Runs the sub-operations backwards / forwards; the post-actions get the selection and caret
+  // from before / after; a linked partner that is the last done (next to redo) operation of its
+  // document follows.
+  void Undo();
+  void Redo();
+
+  // Makes two operations of two documents each other's partner.
+  static void Link(TOperation& a, TOperation& b);
+
+  uint8_t flags = 0;
+  TTypingGroup group = TTypingGroup::Typing;
+  uint8_t nameIndex = 0;
+  TFragmentPtr selBefore;
+  TFragmentPtr selAfter;
+  TTextPos caretBefore;
+  TTextPos caretAfter;
+  TOperation* partner = nullptr;  // not owned
+  TDoc* activateAfterUndo = nullptr;
+  TDoc* activateAfterRedo = nullptr;
+
+ private:
+  enum class TDirection { Undo, Redo };
+  void Run(TDirection direction);
+  void FollowLink(TDirection direction);
+
+  TDoc& m_doc;
+  uint32_t m_id;
+  std::vector<std::unique_ptr<TSubOperation>> m_subs;
+};

@@ -1,0 +1,197 @@
+#include "document/ops/Refresh.h"
+
+#include <algorithm>
+
+#include "base/ShellServices.h"
+#include "document/model/ControlBoardHooks.h"
+#include "document/model/DocShell.h"
+#include "document/model/DocWindow.h"
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
+#include "document/model/TableRow.h"
+#include "document/ops/UndoHistory.h"
+#include "platform/TickClock.h"
+
+namespace {
+
+constexpr int32_t kPagesPastVisible = 5;
+constexpr int32_t kScrollPointMargin = 50;  // pixels left of and above a scroll point
+
+bool InTable(const TPar& par) { return GetParProp(par.Format(), ppInTable) > 0; }
+bool EndsRow(const TPar& par) { return par.GetEndObject(ttRowEnd) != kNoHandle; }
+
+// The paragraph whose page decides where re-pagination starts for a change of parIndex.
+int32_t RepaginationPar(const TDoc& doc, int32_t parIndex) {
+  const TStory story = doc.StoryOfPar(parIndex);
+  const int32_t storyFirst = doc.StoryFirstPar(story);
+  int32_t i = parIndex;
+  while (i > storyFirst && GetParProp(doc.Par(i - 1).Format(), ppKeepWithNext) != 0) --i;
+  if (!InTable(doc.Par(i))) return i;
+  int32_t rowFirst = i;
+  while (rowFirst > storyFirst && InTable(doc.Par(rowFirst - 1)) && !EndsRow(doc.Par(rowFirst - 1))) --rowFirst;
+  if (rowFirst > storyFirst && InTable(doc.Par(rowFirst - 1))) return rowFirst - 1;  // the previous row's last
+  return doc.Par(i).Lines().empty() ? rowFirst : i;
+}
+
+bool CarriesOver(const TPage& page) {
+  return std::any_of(page.carriedOver.begin(), page.carriedOver.end(),
+                     [](const TFragmentPtr& f) { return f && !f->IsEmpty(); });
+}
+
+}  // namespace
+
+void MarkRepaginateFrom(TDoc& doc, int32_t parIndex) {
+  TDocStateFlags& flags = doc.Flags();
+  if (flags.Test(TDocFlag::NoRepaginateMarks)) return;
+  if (parIndex < 0 || parIndex >= doc.ParCount()) return;
+  const bool headerFooter = doc.StoryOfPar(parIndex) == TStory::HeadersFooters;
+  // Header and footer paragraphs are laid out with the pages that show their container.
+  int32_t candidate = doc.PageOfPar(headerFooter ? parIndex : RepaginationPar(doc, parIndex));
+  if (candidate == kNoPage) return;
+  if (candidate > 0) --candidate;
+  TPostActions& post = doc.CurrentPostActions();
+  if (post.firstPageToRepaginate == kNoPage || post.firstPageToRepaginate > candidate) {
+    const std::vector<TPage*>& pages = doc.Pages();
+    while (candidate > 0 && CarriesOver(*pages[candidate - 1])) --candidate;
+    post.firstPageToRepaginate = candidate;
+  }
+  ClearTextRange(post.repaintRange);
+  if (!doc.History().CurrentOperation()) return;
+  flags.Set(TDocFlag::PageFieldsStale);
+  if (headerFooter) flags.Set(TDocFlag::HeaderFooterFieldsStale);
+}
+
+namespace {
+
+// The start of the first paragraph of stories 0 to 2 shown on the page, else the document's start.
+TTextPos FirstTextPosOnPage(const TDoc& doc, int32_t page) {
+  TTextPos pos;
+  const int32_t end = doc.StoryFirstPar(TStory::HeadersFooters);
+  for (int32_t i = 0; i < end; ++i) {
+    if (doc.PageOfPar(i) != page) continue;
+    SetParStartPos(pos, i);
+    break;
+  }
+  pos.page = page;
+  return pos;
+}
+
+void PlaceCaret(TDoc& doc, TPostActions& post) {
+  if (doc.StoryOfPar(post.caret.paragraph) != TStory::HeadersFooters) {
+    doc.caret = post.caret;
+  } else {
+    doc.caret = FirstTextPosOnPage(doc, post.caret.page);
+    post.selection->Clear();
+  }
+  if (doc.StoryOfPar(doc.caret.paragraph) == TStory::HeadersFooters || doc.caret.paragraph >= doc.ParCount()) return;
+  const int32_t lastChar = std::max(doc.Par(doc.caret.paragraph).CharCount() - 1, 0);
+  doc.caret.character = std::clamp(doc.caret.character, 0, lastChar);
+}
+
+void ScrollAfterOperation(TDoc& doc, const TPostActions& post, bool scrollWanted) {
+  TDocStateFlags& flags = doc.Flags();
+  TLayoutServices& layout = doc.Layout();
+  if (flags.Test(TDocFlag::ScrollCaretWithContext)) {
+    flags.Clear(TDocFlag::ScrollCaretWithContext);
+    layout.ScrollToCaret(doc, TScrollMode::Context);
+    return;
+  }
+  if (!scrollWanted) return;
+  if (post.scrollX == kNoScrollX) {
+    layout.ScrollToCaret(doc, flags.Test(TDocFlag::Typing) ? TScrollMode::Typing : TScrollMode::Default);
+    return;
+  }
+  const std::optional<TRect> line = layout.GetLineRect(doc, post.scrollAnchor);
+  if (!line) return;
+  const int32_t x = line->left + doc.View().TwipsToPixelsX(post.scrollX);
+  const int32_t y = line->top + doc.View().TwipsToPixelsY(post.scrollY);
+  layout.ScrollToShow(doc, {x - kScrollPointMargin, y - kScrollPointMargin, x, y});
+}
+
+}  // namespace
+
+void RefreshAfterOperation(TDoc& doc) {
+  TDocStateFlags& flags = doc.Flags();
+  TLayoutServices& layout = doc.Layout();
+  TDocView& view = doc.View();
+  TDocWindow* window = doc.Window();
+  TPostActions& post = doc.PostActions();
+
+  flags.Set(TDocFlag::Refreshing);
+  flags.Clear(TDocFlag::RefreshRequested);
+  if (ControlBoard().FindPageExists()) {
+    ControlBoard().RefreshFindHighlights(doc);
+    if (DocShell().ActiveDocument() == &doc) ControlBoardChangeStamp = platform::TickCount();
+  }
+  if (window) window->ForgetHitTestCache();
+  flags.Set(TDocFlag::RefreshedSinceIdle);
+  flags.Clear(TDocFlag::DraftLayoutFixed);
+  flags.PushCleared(TDocFlag::UpdateRulersAfterScroll);
+  flags.Push(TDocFlag::ScrollRecordsOnly, TDocFlag::RefreshingView);
+  flags.Push(TDocFlag::KeepClientSize);
+
+  if (post.firstPageToRepaginate != kNoPage) {
+    const TTextPos caret = doc.caret;
+    SetTextPos(doc.caret, post.caret.paragraph, post.caret.character);
+    const int32_t last = std::max(post.firstPageToRepaginate, layout.LastVisiblePage(doc));
+    // Floating shapes make a Draft view's pages expensive; the rest comes in the background.
+    const int32_t limit = view.IsDraft() && doc.HasFloatingShapes() ? last : last + kPagesPastVisible;
+    {
+      TFlagGuard paginating(flags, TDocFlag::Paginating);
+      layout.Paginate(doc, post.firstPageToRepaginate, limit);
+    }
+    doc.caret = caret;
+  }
+
+  PlaceCaret(doc, post);
+  if (!doc.Selection().SameAs(*post.selection)) ClearTextRange(post.repaintRange);
+
+  bool scrollWanted = !flags.Test(TDocFlag::KeepView);
+  if (!post.selection->IsEmpty()) {
+    bool onScreen = false;
+    for (int32_t i = 0; i < post.selection->GetCount() && !onScreen; ++i)
+      onScreen = layout.IsRangeOnScreen(doc, post.selection->GetRange(i));
+    if (onScreen) {
+      scrollWanted = false;
+    } else if (!flags.Test(TDocFlag::KeepCaretForSelection)) {
+      doc.caret = post.selection->GetRange(0).start;
+      doc.caret.line = 0;
+    }
+  }
+
+  doc.Selection().Assign(*post.selection);
+  if (!doc.Selection().IsEmpty()) doc.Selection().Normalize();
+
+  layout.SelectionChanged(doc);
+  layout.LocatePosition(doc, doc.caret);
+  if (window && window->HasFocus()) window->HideCaret();
+  layout.UpdateCaretShape(doc);
+
+  const TPoint scrollBefore = view.ScrollPos();
+  ScrollAfterOperation(doc, post, scrollWanted);
+
+  if (!flags.Test(TDocFlag::NoRefreshRepaint)) {
+    const bool rangeOnly = !IsRangeEmpty(post.repaintRange) && view.ScrollPos() == scrollBefore && !view.IsSpotlightOn();
+    layout.Paint(doc, rangeOnly ? &post.repaintRange : nullptr);
+    view.RequestSpotlightCentering();
+  }
+
+  post.Reset();
+  flags.Pop(4);
+
+  {
+    TFlagGuard keepView(flags, TDocFlag::KeepView, !scrollWanted || flags.Test(TDocFlag::KeepView));
+    layout.SetCaretPos(doc, doc.caret, 0);
+  }
+  flags.Clear(TDocFlag::SpotlightCentering);
+
+  flags.Clear(TDocFlag::TypingAttributesFromSelection);
+  ShellServices().InvalidateUserInterface();
+  AnyDocumentChanged = true;
+  if (!flags.Test(TDocFlag::KeepRepeatCounter)) doc.repeatedCommandCounter = 0;
+  flags.Clear(TDocFlag::KeepCaretForSelection);
+  flags.Clear(TDocFlag::KeepHeaderFooterEditing);
+  flags.Set(TDocFlag::InactivePaneStale);
+  flags.Clear(TDocFlag::Refreshing);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// A document window and layout for tests: they answer with fixed sizes and record what the
+// document asks of them, one line per call, so that a test can compare the calls as text.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/model/DocWindow.h"
+#include "document/model/Document.h"
+#include "document/model/NullLayout.h"
+#include "document/model/Paragraph.h"
+
+struct TCallLog {
+  std::vector<std::string> calls;
+  void Add(std::string call) { calls.push_back(std::move(call)); }
+  bool Has(const std::string& call) const {
+    for (const std::string& c : calls)
+      if (c == call) return true;
+    return false;
+  }
+  void Clear() { calls.clear(); }
+};
+
+class TFakeWindow : public TDocWindow {
+ public:
+  TFakeWindow(TCallLog& log, TRect clientRect) : client(clientRect), m_log(log) {}
+  TRect ArrangeControls() override { return client; }
+  bool HasFocus() const override { return true; }
+  void HideCaret() override { m_log.Add("window.HideCaret"); }
+  bool CaretNeedsUpdate() const override { return true; }
+  void UpdateCaret() override { m_log.Add("window.UpdateCaret"); }
+  void ScrollContents(int32_t dx, int32_t dy) override {
+    m_log.Add("window.ScrollContents " + std::to_string(dx) + " " + std::to_string(dy));
+  }
+  void UpdateNow() override { m_log.Add("window.UpdateNow"); }
+  void RepaintAll() override { m_log.Add("window.RepaintAll"); }
+  void SetScrollBarPositions(int32_t, int32_t) override {}
+  void UpdateRulers() override {}
+  void ResetRulerCaches() override { m_log.Add("window.ResetRulerCaches"); }
+  void UpdateLayout() override { m_log.Add("window.UpdateLayout"); }
+  uint32_t InteractionState() const override { return 0; }
+  void ForgetHitTestCache() override {}
+  void Activate() override { m_log.Add("window.Activate"); }
+
+  TRect client;
+
+ private:
+  TCallLog& m_log;
+};
+
+class TFakeLayout : public TNullLayout {
+ public:
+  explicit TFakeLayout(TCallLog& log) : m_log(log) {}
+
+  void Paginate(TDoc&, int32_t pagesToKeep, int32_t pageLimit) override {
+    m_log.Add("layout.Paginate " + std::to_string(pagesToKeep) + ".." + std::to_string(pageLimit));
+  }
+  int32_t LastVisiblePage(const TDoc&) const override { return lastVisiblePage; }
+  void SetCaretPos(TDoc& doc, const TTextPos& pos, uint32_t flags) override {
+    TNullLayout::SetCaretPos(doc, pos, flags);
+    m_log.Add("layout.SetCaretPos " + std::to_string(pos.paragraph) + ":" + std::to_string(pos.character) +
+              (doc.Flags().Test(TDocFlag::KeepView) ? " keepView" : ""));
+  }
+  void SelectionChanged(TDoc& doc) override {
+    const TTextRange r = doc.Selection().GetOuterRange();
+    m_log.Add("layout.Selection " + std::to_string(r.start.paragraph) + ":" + std::to_string(r.start.character) + "-" +
+              std::to_string(r.end.paragraph) + ":" + std::to_string(r.end.character));
+  }
+  void ScrollToCaret(TDoc&, TScrollMode mode) override {
+    m_log.Add("layout.ScrollToCaret " + std::to_string(static_cast<int>(mode)));
+  }
+  void Paint(TDoc&, const TTextRange* range) override { m_log.Add(range ? "layout.Paint range" : "layout.Paint all"); }
+  std::optional<TRect> GetPageRect(const TDoc&, int32_t page) const override {
+    return TRect{0, page * 1000, 800, page * 1000 + 990};
+  }
+
+  // Lays the paragraph's first line on page `page`, making pages up to it.
+  void PlaceOnPage(TDoc& doc, int32_t parIndex, int32_t page) {
+    while (static_cast<int32_t>(doc.Pages().size()) <= page) {
+      auto* box = static_cast<TPage*>(NewBox(TBoxKind::Page));
+      box->pageNumber = static_cast<int32_t>(doc.Pages().size()) + 1;
+      doc.Pages().push_back(box);
+    }
+    TPar& par = doc.Par(parIndex);
+    par.ReleaseLines();
+    TLine* line = NewLine();
+    line->box = doc.Pages()[page];
+    doc.Pages()[page]->lines.push_back(line);
+    par.Lines().push_back(line);
+  }
+
+  int32_t lastVisiblePage = 0;
+
+ private:
+  TCallLog& m_log;
+};
+
+// Installs a window factory that gives every document made with a window a fake window.
+class TFakeWindowFactory {
+ public:
+  TFakeWindowFactory(TCallLog& log, TRect client = {0, 0, 800, 600}) {
+    m_previous = SetDocWindowFactory([&log, client](TDoc&) { return std::make_unique<TFakeWindow>(log, client); });
+  }
+  ~TFakeWindowFactory() { SetDocWindowFactory(m_previous); }
+  TFakeWindowFactory(const TFakeWindowFactory&) = delete;
+  TFakeWindowFactory& operator=(const TFakeWindowFactory&) = delete;
+
+ private:
+  TDocWindowFactory m_previous;
+};
+
+// A document shown in a fake window with a fake layout, for tests of the history and refresh.
+struct TShownDocument {
+  TCallLog log;
+  TFakeLayout layout{log};
+  TFakeWindowFactory factory{log};
+  std::unique_ptr<TDoc> doc = CreateDocument(&layout);
+};
