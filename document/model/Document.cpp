@@ -8,6 +8,7 @@
 
 #include "base/FormatRecords.h"
 #include "base/ShellServices.h"
+#include "base/StyleSheet.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Field.h"
 #include "document/model/NullLayout.h"
@@ -42,6 +43,7 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
   lineEnds = options.defaultLineEnds;
   for (TFragmentPtr& fragment : m_fragments) fragment = NewCompoundFragment();
   m_history = std::make_unique<TUndoHistory>(*this);
+  m_styleList = std::make_unique<TStyleList>(TStyleListContents::BuiltIn, this);
   creationTime = static_cast<int64_t>(std::time(nullptr));
 
   std::unique_ptr<TPar> first = NewPar(*this);
@@ -101,6 +103,7 @@ void TDoc::FreeOwnedObjects() {
   m_sortedSections.clear();
   for (TTableRow* row : m_tableRows) delete row;
   m_tableRows.clear();
+  m_styleList.reset();
 }
 
 void TDoc::ActivateWindow() {

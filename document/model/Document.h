@@ -24,6 +24,7 @@ class TLayoutServices;
 class TPar;
 class TSection;
 class TShape;
+class TStyleList;
 class TTableRow;
 class TUndoHistory;
 struct TPage;
@@ -57,6 +58,8 @@ class TDoc {
   const TDocView& View() const { return m_view; }
   TUndoHistory& History() { return *m_history; }
   const TUndoHistory& History() const { return *m_history; }
+  TStyleList& Styles() { return *m_styleList; }
+  const TStyleList& Styles() const { return *m_styleList; }
 
   // Program-wide serial: 1 for the first document of the run.
   int32_t Number() const { return m_number; }
@@ -180,6 +183,7 @@ class TDoc {
   std::vector<TPage*> m_pages;
   std::array<TFragmentPtr, 5> m_fragments;  // the selection first
   std::unique_ptr<TUndoHistory> m_history;
+  std::unique_ptr<TStyleList> m_styleList;
   bool m_modified = false;
 };
 

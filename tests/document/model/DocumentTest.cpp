@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/DocNames.h"
 #include "document/model/Field.h"
@@ -41,6 +42,8 @@ TEST(Document, NewDocumentHasOneParagraphOneSectionAndTheNextNumber) {
   EXPECT_EQ(first.View().Zoom(), 100);
   EXPECT_EQ(first.History().savedMarker, -1);
   EXPECT_FALSE(first.IsModified());
+  EXPECT_EQ(first.Styles().Doc, &first);
+  EXPECT_GE(first.Styles().IndexOfBuiltIn(0), 0) << "a new document starts with the built-in styles";
 }
 
 TEST(Document, StoriesPartitionTheParagraphList) {
