@@ -1,5 +1,6 @@
 #include "document/model/ListNumbering.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@
 
 namespace {
 
-std::u16string Ascii(const std::string& text) { return Utf8ToUtf16(text); }
+std::u16string Ascii(const std::string& text) { return platform::Utf8ToUtf16(text); }
 
 std::u16string Lowered(std::u16string text) {
   for (char16_t& c : text)
