@@ -8,6 +8,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/Shape.h"
+#include "document/ops/Refresh.h"
 #include "tests/support/ContentBuilder.h"
 
 namespace {
@@ -55,6 +56,13 @@ TEST(ListNumbering, NumbersFollowTheLevels) {
   EXPECT_EQ(nested.doc.Par(3).listState.number, 2);
   EXPECT_EQ(nested.doc.Par(4).ListLabel(), nullptr);
   EXPECT_FALSE(nested.doc.Flags().Test(TDocFlag::ListNumbersStale));
+
+  // The refresh after an operation renumbers stale lists.
+  TListDoc refreshed({0});
+  refreshed.doc.Flags().Set(TDocFlag::ListNumbersStale);
+  RefreshAfterOperation(refreshed.doc);
+  ASSERT_NE(refreshed.doc.Par(0).ListLabel(), nullptr);
+  EXPECT_EQ(DescribeContent(refreshed.doc.Par(0).ListLabel()->Content()), "1.<23:9>");
 
   // A first item at level 1 makes the next level-0 item start + 1.
   TListDoc deeperFirst({1, 0});
