@@ -3,6 +3,7 @@
 #include "document/model/HookSlot.h"
 
 uint32_t ControlBoardChangeStamp = 0;
+bool ListLabelsChanged = false;
 
 namespace {
 THookSlot<TControlBoardHooks>& Slot() {

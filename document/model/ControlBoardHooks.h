@@ -21,3 +21,5 @@ TControlBoardHooks* SetControlBoardHooks(TControlBoardHooks* hooks);
 
 // The tick count of the last change of the active document, kept for the Find page.
 extern uint32_t ControlBoardChangeStamp;
+// Set when list renumbering changed a label; the Control Board clears it when it has shown them.
+extern bool ListLabelsChanged;

@@ -9,6 +9,7 @@
 #include "base/FormatRecords.h"
 #include "base/ShellServices.h"
 #include "base/StyleSheet.h"
+#include "document/model/AutoList.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Field.h"
 #include "document/model/NullLayout.h"
@@ -216,13 +217,70 @@ void TDoc::UpdateSectionRanges() {
   m_view.UpdatePageMetrics();
 }
 
+namespace {
+
+// The handle of the last range object of that kind whose start mark the paragraph holds.
+THandle LastStartedObject(const TPar& par, TFieldKind kind) {
+  THandle found = kNoHandle;
+  const TMemory& content = par.Content();
+  TContentWalker walker(content.Data(), content.Length());
+  TContentItem item;
+  while (walker.Next(item)) {
+    if (!item.isToken || item.token.tag != ttFieldStart) continue;
+    const auto handle = static_cast<THandle>(item.token.value);
+    const TField* field = FieldHandles().Lookup(handle);
+    if (field && field->Kind() == kind) found = handle;
+  }
+  return found;
+}
+
+bool HoldsStartOf(const TPar& par, THandle object) {
+  const TMemory& content = par.Content();
+  TContentWalker walker(content.Data(), content.Length());
+  TContentItem item;
+  while (walker.Next(item))
+    if (item.isToken && item.token.tag == ttFieldStart && static_cast<THandle>(item.token.value) == object) return true;
+  return false;
+}
+
+}  // namespace
+
+int32_t TDoc::NoteReferenceParOf(int32_t notePar) const {
+  const int32_t first = StoryFirstPar(StoryOfPar(notePar));
+  THandle noteText = kNoHandle;
+  for (int32_t j = notePar; j >= first && noteText == kNoHandle; --j) noteText = LastStartedObject(Par(j), TFieldKind::NoteText);
+  const TField* text = FieldHandles().Lookup(noteText);
+  if (!text || text->NotePartner() == kNoHandle) return -1;
+  const int32_t mainCount = StoryParCount(TStory::Main);
+  for (int32_t j = 0; j < mainCount; ++j)
+    if (HoldsStartOf(Par(j), text->NotePartner())) return j;
+  return -1;
+}
+
 TSection& TDoc::SectionOfPar(int32_t i) {
   UpdateSectionRanges();
-  if (IsNotePar(i)) i = StoryLastPar(TStory::Main);
+  if (m_flags.Test(TDocFlag::ColumnFitsStale)) {
+    m_flags.Clear(TDocFlag::ColumnFitsStale);
+    for (TSection* section : m_sections)
+      FitColumnWidthsToPage(section->format, PageSectionOfPar(section->firstPar).pageSettings);
+  }
+  if (IsNotePar(i)) {
+    const bool atEnd = m_view.IsDraft() ||
+                       (StoryOfPar(i) == TStory::Endnotes && m_sortedSections.front()->endnotes.placement == 3);
+    const int32_t reference = atEnd ? -1 : NoteReferenceParOf(i);
+    i = reference >= 0 ? reference : StoryLastPar(TStory::Main);
+  }
   auto it = std::upper_bound(m_sortedSections.begin(), m_sortedSections.end(), i,
                              [](int32_t index, const TSection* s) { return index < s->firstPar; });
   if (it != m_sortedSections.begin() && i <= (*std::prev(it))->lastPar) return **std::prev(it);
   return *m_sections.back();
+}
+
+TSection& TDoc::PageSectionOfPar(int32_t i) {
+  TSection* section = &SectionOfPar(i);
+  auto it = std::find(m_sortedSections.begin(), m_sortedSections.end(), section);
+  while (it != m_sortedSections.begin() && (*std::prev(it))->format.breakType == TSectionBreak::Continuous) --it;
+  return it == m_sortedSections.end() ? *section : **it;
 }
 
 // ---- Range objects, shapes, rows, pages

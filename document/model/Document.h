@@ -18,6 +18,7 @@
 #include "document/model/DocumentOptions.h"
 #include "document/model/TextRange.h"
 
+class TAutoList;
 class TDocWindow;
 class TField;
 class TLayoutServices;
@@ -103,6 +104,12 @@ class TDoc {
   // The section in effect for paragraph i: notes count as the end of the main text, headers and
   // footers take the last section.
   TSection& SectionOfPar(int32_t i);
+  // The section whose page settings apply to paragraph i: back over continuous breaks.
+  TSection& PageSectionOfPar(int32_t i);
+
+  // ---- Automatic lists, which paragraphs name in attribute 18.
+  std::vector<std::unique_ptr<TAutoList>>& AutoLists() { return m_autoLists; }
+  const std::vector<std::unique_ptr<TAutoList>>& AutoLists() const { return m_autoLists; }
 
   // ---- Range objects, shapes and table rows the text refers to.
   const std::vector<TField*>& RangeObjects(int list = kAllRangeObjects) const { return m_rangeObjects.at(list); }
@@ -167,6 +174,9 @@ class TDoc {
 
  private:
   void FreeOwnedObjects();
+  // The main-text paragraph of the reference of the note that holds paragraph notePar; -1 when
+  // the note has none.
+  int32_t NoteReferenceParOf(int32_t notePar) const;
 
   TLayoutServices* m_layout;
   int32_t m_number;
@@ -180,6 +190,7 @@ class TDoc {
   std::array<std::vector<TField*>, kRangeObjectListCount> m_rangeObjects;
   std::vector<TShape*> m_shapes;
   std::vector<TTableRow*> m_tableRows;
+  std::vector<std::unique_ptr<TAutoList>> m_autoLists;
   std::vector<TPage*> m_pages;
   std::array<TFragmentPtr, 5> m_fragments;  // the selection first
   std::unique_ptr<TUndoHistory> m_history;

@@ -54,6 +54,35 @@ struct TParState {
   uint16_t flags = 0;
 };
 
+// What list numbering keeps in a paragraph and, for a label paragraph, in the label.
+struct TParListState {
+  int32_t number = 0;           // the paragraph's current list number
+  uint8_t level = 0;            // the list level, 0 in a single-level list
+  uint8_t numberAlignment = 0;  // label: 0 left, 1 centre, 2 right
+  int32_t shift = 0;            // label: first line moved left by this, layout units
+  int32_t pictureScale = 100;   // label: scale of the picture bullet, percent
+  TPar* owner = nullptr;        // label: the paragraph it labels
+};
+
+// One spelling mark of a paragraph.
+struct TSpellMark {
+  uint32_t key = 0;
+  uint32_t key2 = 0;
+  uint32_t value = 0;
+  bool operator==(const TSpellMark&) const = default;
+};
+
+// A paragraph's spell-check bookkeeping, valid for one generation of the spell-checker set.
+struct TParSpellData {
+  uint32_t generation = 0;
+  int32_t checkedFirst = 0;  // the checked span; both 0 when nothing is checked
+  int32_t checkedLast = 0;
+  std::vector<TSpellMark> marks;
+  uint32_t countWord = 0;  // low 30 bits the count; bit 30 a 0x800000 mark, bit 31 another value
+  std::vector<uint32_t> checkerData1;  // one entry per spell checker
+  std::vector<uint32_t> checkerData2;
+};
+
 class TPar {
  public:
   // Empty content, count 0, flags 0, zero-filled format.
@@ -130,6 +159,9 @@ class TPar {
   // The paragraph that shows this one's list number or bullet; owned.
   TPar* ListLabel() const { return m_listLabel.get(); }
   void SetListLabel(std::unique_ptr<TPar> label);
+  TParListState listState;
+  TParSpellData spell;
+
   // Floating shapes anchored here, found by normalisation; not owned.
   const std::vector<TShape*>& AnchoredShapes() const { return m_anchoredShapes; }
 

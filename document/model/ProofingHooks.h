@@ -2,6 +2,8 @@
 // What documents need of the proofing services: background spell checking restarts after every
 // change. The proofing subsystem installs its implementation; until then nothing is checked.
 
+#include <cstdint>
+
 class TDoc;
 
 class TProofingHooks {
@@ -10,6 +12,9 @@ class TProofingHooks {
   // Restarts background spell checking of the document from the start of its text (or of the
   // header or footer being edited).
   virtual void RestartSpellcheck(TDoc& /*doc*/) {}
+  // Changes whenever the set of spell checkers changes; paragraphs drop their spelling data then.
+  virtual uint32_t SpellCheckerGeneration() const { return 0; }
+  virtual int SpellCheckerCount() const { return 0; }
 };
 
 TProofingHooks& Proofing();

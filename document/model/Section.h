@@ -61,6 +61,24 @@ struct TNoteOptions {
   bool operator==(const TNoteOptions&) const = default;
 };
 
+// Every 32-bit measure 0x80000000 and every byte 0x80: the mixed values of several sections.
+void ClearPageParams(TPageSettings& settings);
+// Page 1440..31680 twips each way, margins leaving at least 180 twips of text, header and footer
+// distances up to 40 % of the height.
+void ClampPageSettings(TPageSettings& settings);
+
+// Where column n lies within the text width, in twips.
+struct TColumnBounds {
+  int32_t x = 0;
+  int32_t width = 0;
+  int32_t gap = 0;    // the space after the column
+  int32_t left = 0;   // x less half the gap before it
+  int32_t right = 0;  // x + width plus half the gap after it
+};
+TColumnBounds GetColumnBounds(const TSectionFormat& format, const TPageSettings& settings, int32_t n);
+// Scales unequal column widths so that widths and spaces fill the text width.
+void FitColumnWidthsToPage(TSectionFormat& format, const TPageSettings& settings);
+
 class TSection {
  public:
   // An empty section owned by the document.
@@ -77,6 +95,8 @@ class TSection {
   void SetDefaults();
   // Copies formats, page settings, page numbering and note options; not the range or number.
   void Assign(const TSection& other);
+  // Column n with the page settings of the page section of the first paragraph.
+  TColumnBounds GetColumnBounds(int32_t n) const;
 
   int32_t number = 0;  // position among the document's sections
   int32_t firstPar = 0;

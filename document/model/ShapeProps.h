@@ -19,6 +19,11 @@ class TShapeProps {
   bool HasProp(int32_t id) const;
   // The value the list holds for id.
   std::optional<int32_t> FindProp(int32_t id) const;
+  bool operator==(const TShapeProps&) const = default;
+
+  // The picture's own size, in twips.
+  int32_t naturalWidth = 0;
+  int32_t naturalHeight = 0;
 
  private:
   std::vector<std::pair<int32_t, int32_t>> m_props;  // sorted by id

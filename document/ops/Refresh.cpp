@@ -7,6 +7,7 @@
 #include "document/model/DocShell.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
+#include "document/model/ListNumbering.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 #include "document/model/TableRow.h"
@@ -124,6 +125,7 @@ void RefreshAfterOperation(TDoc& doc) {
     ControlBoard().RefreshFindHighlights(doc);
     if (DocShell().ActiveDocument() == &doc) ControlBoardChangeStamp = platform::TickCount();
   }
+  if (flags.Test(TDocFlag::ListNumbersStale)) RenumberLists(doc);
   if (window) window->ForgetHitTestCache();
   flags.Set(TDocFlag::RefreshedSinceIdle);
   flags.Clear(TDocFlag::DraftLayoutFixed);

@@ -1,0 +1,167 @@
+#include "document/model/ParagraphQueries.h"
+
+#include "base/CharClasses.h"
+#include "base/ContentToken.h"
+#include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
+#include "document/model/AutoList.h"
+#include "document/model/Document.h"
+#include "document/model/LayoutServices.h"
+#include "document/model/ListNumbering.h"
+#include "document/model/Paragraph.h"
+#include "document/model/ProofingHooks.h"
+
+const TStyle* GetParStyle(const TPar& par) {
+  const TStyleList& styles = par.Owner().Styles();
+  const int index = GetParProp(par.Format(), ppStyle);
+  return styles.IsValidIndex(index) ? &styles[index] : nullptr;
+}
+
+int32_t FindLine(const TPar& par, int32_t character, int32_t lineHint, TPreferPrevious prefer) {
+  const std::vector<TLine*>& lines = const_cast<TPar&>(par).Lines();
+  if (lines.empty()) return -1;
+  int32_t low = 0;
+  int32_t high = static_cast<int32_t>(lines.size()) - 1;
+  while (low < high) {
+    const int32_t middle = (low + high + 1) / 2;
+    if (lines[middle]->firstChar <= character) low = middle;
+    else high = middle - 1;
+  }
+  if (low > 0 && lines[low]->firstChar == character && lineHint < low) {
+    const TLine& previous = *lines[low - 1];
+    if (prefer == TPreferPrevious::Yes || previous.endBreak == TLineBreak::None) return low - 1;
+  }
+  return low;
+}
+
+namespace {
+
+// Calls visit(token) for every token of the content until it answers true; true then.
+template <typename TVisit>
+bool AnyToken(const TPar& par, TVisit visit) {
+  const TMemory& content = par.Content();
+  TContentWalker walker(content.Data(), content.Length());
+  TContentItem item;
+  while (walker.Next(item))
+    if (item.isToken && visit(item.token)) return true;
+  return false;
+}
+
+bool IsSpecial(const TContentToken& token, int32_t code) {
+  return token.tag == ttSpecialChar && (token.value & 0xFF) == code;
+}
+
+constexpr int kFrenchLanguage = 12;
+constexpr int kItalianLanguage = 16;
+
+bool IsApostrophe(char16_t c) { return c == u'\'' || c == u'`' || c == 0x91 || c == 0x92 || c == 0xB4; }
+
+}  // namespace
+
+bool OnlyBreaksBefore(const TPar& par, int32_t i) {
+  for (int32_t k = 0; k < i; ++k) {
+    const char16_t c = GetParChar(par, k);
+    if (c != scColumnBreak && c != scPageBreak) return false;
+  }
+  return true;
+}
+
+bool IsPlaced(const TPar& par) {
+  if (!par.HasFlag(pfLinesValid)) return false;
+  const std::vector<TLine*>& lines = const_cast<TPar&>(par).Lines();
+  return !lines.empty() && lines.front()->box != nullptr;
+}
+
+bool HasListLabel(const TPar& par) { return !par.HasFlag(pfListLabel) && par.ListLabel() != nullptr; }
+
+bool IsNumberedListPar(const TPar& par) {
+  const TAutoList* list = AutoListHandles().Lookup(static_cast<THandle>(GetParProp(par.Format(), ppList)));
+  if (!list) return false;
+  const int32_t level = GetParProp(par.Format(), ppListLevel);
+  return list->IsNumberedLevel(level >= 0 && level < kListLevelCount ? level : 0);
+}
+
+std::u16string GetListLabelText(TPar& par) {
+  if (!IsNumberedListPar(par)) return {};
+  if (par.Owner().Flags().Test(TDocFlag::ListNumbersStale)) RenumberLists(par.Owner());
+  const TPar* label = par.ListLabel();
+  if (!label) return {};
+  const TAutoList* list = AutoListHandles().Lookup(static_cast<THandle>(GetParProp(par.Format(), ppList)));
+  const TListFollower follower = list->EffectiveLevel(par.listState.level).follower;
+  std::u16string text;
+  label->BuildText(text);
+  if (follower == TListFollower::Nothing) return text;
+  if (!text.empty()) text.pop_back();
+  if (par.CharCount() > 1) text += u' ';
+  return text;
+}
+
+bool HasPageOrColumnBreak(const TPar& par, TCountSectionBreak countSectionBreak) {
+  if (countSectionBreak == TCountSectionBreak::Yes && par.GetSectionBreak() != kNoHandle) return true;
+  return AnyToken(par, [](const TContentToken& t) { return IsSpecial(t, scColumnBreak) || IsSpecial(t, scPageBreak); });
+}
+
+bool ContainsNoteMark(const TPar& par) {
+  return AnyToken(par, [](const TContentToken& t) { return IsSpecial(t, scNoteNumber); });
+}
+
+TCharProps ParMarkCharProps(const TPar& par) {
+  TCharProps props = DefaultCharProps();
+  AnyToken(par, [&props](const TContentToken& t) {
+    if (t.tag < kCharPropCount) props[t.tag] = t.value;
+    return false;
+  });
+  return props;
+}
+
+bool IsWordBreakChar(const TPar& par, char16_t c, int32_t position) {
+  if (IsNonWordChar(c)) return true;
+  if (!IsApostrophe(c)) return false;
+  const TMemory& content = par.Content();
+  const auto location = LocateChar(content.Data(), content.Length(), position, DefaultCharProps()[cpLanguage]);
+  const int language = (location ? location->language : DefaultCharProps()[cpLanguage]) & 0x3FF;
+  return language == kFrenchLanguage || language == kItalianLanguage;
+}
+
+void ResetSpellMarksIfCheckersChanged(TPar& par) {
+  const uint32_t generation = Proofing().SpellCheckerGeneration();
+  TParSpellData& spell = par.spell;
+  if (spell.generation == generation) return;
+  spell.generation = generation;
+  spell.checkedFirst = spell.checkedLast = 0;
+  spell.countWord = 0;
+  spell.marks.clear();
+  spell.checkerData1.assign(static_cast<size_t>(Proofing().SpellCheckerCount()), 0);
+  spell.checkerData2.assign(static_cast<size_t>(Proofing().SpellCheckerCount()), 0);
+}
+
+void AddCheckedSpan(TPar& par, int32_t a, int32_t b) {
+  if (a == b) return;
+  ResetSpellMarksIfCheckersChanged(par);
+  TParSpellData& spell = par.spell;
+  if (spell.checkedFirst == 0 && spell.checkedLast == 0) {
+    spell.checkedFirst = a;
+    spell.checkedLast = b;
+    return;
+  }
+  if (b < spell.checkedFirst || a > spell.checkedLast) return;
+  spell.checkedFirst = std::min(spell.checkedFirst, a);
+  spell.checkedLast = std::max(spell.checkedLast, b);
+}
+
+void AddSpellMark(TPar& par, uint32_t key, uint32_t key2, uint32_t value) {
+  ResetSpellMarksIfCheckersChanged(par);
+  TParSpellData& spell = par.spell;
+  for (const TSpellMark& mark : spell.marks)
+    if (mark.key == key && mark.key2 == key2) return;
+  constexpr uint32_t kCountMask = (1u << 30) - 1;
+  constexpr uint32_t kPlainMarkValue = 0x800000;
+  spell.marks.push_back({key, key2, value});
+  spell.countWord = (spell.countWord & ~kCountMask) | (static_cast<uint32_t>(spell.marks.size()) & kCountMask);
+  spell.countWord |= value == kPlainMarkValue ? (1u << 30) : (1u << 31);
+}
+
+bool IsSpellCheckValid(const TPar& par, int32_t a, int32_t b) {
+  const TParSpellData& spell = par.spell;
+  return spell.generation == Proofing().SpellCheckerGeneration() && spell.checkedFirst <= a && b <= spell.checkedLast;
+}
