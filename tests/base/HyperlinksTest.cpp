@@ -128,11 +128,20 @@ TEST_F(Hyperlinks, OtherFilesAskFirstAndYesIsNeverRemembered) {
   EXPECT_EQ(prompts.Asked().size(), 5u);
   EXPECT_EQ(launcher.opened.size(), 1u);
 
+  // A ticked No answers later links unseen and leaves no default button behind.
+  prompts.PushChoice("No", true);
+  OpenHyperlink(u"a page.htm", folder);
+  OpenHyperlink(u"a page.htm", folder);
+  EXPECT_EQ(prompts.Asked().size(), 6u);
+  EXPECT_EQ(launcher.opened.size(), 1u);
+  EXPECT_EQ(MessageDlgInfo().DefaultButton, -1);
+  OptionalMessageAnswers().fill(0);
+
   // Other schemes are asked about too.
   prompts.PushChoice("Yes");
   OpenHyperlink(u"smb://server/share/report", folder);
   EXPECT_EQ(launcher.opened.back(), "smb://server/share/report");
-  EXPECT_EQ(prompts.Asked().size(), 6u);
+  EXPECT_EQ(prompts.Asked().size(), 7u);
 }
 
 TEST_F(Hyperlinks, ProgramsAndScriptsAreNeverLaunched) {
