@@ -9,6 +9,6 @@ TEST(DesktopEntries, ExecLinesReadBackWhatWasQuoted) {
   EXPECT_EQ(platform::SplitExecLine(line), arguments);
 
   EXPECT_EQ(platform::SplitExecLine("editor --new-window %U"), (std::vector<std::string>{"editor", "--new-window"}));
-  EXPECT_EQ(platform::SplitExecLine("  a\\sb   c "), (std::vector<std::string>{"a", "b", "c"}));  // \\s is a blank, which separates
+  EXPECT_EQ(platform::SplitExecLine("  a\\sb   c "), (std::vector<std::string>{"a", "b", "c"}));  // \s is a blank, which separates
   EXPECT_EQ(platform::UnescapeDesktopValue("one\\ntwo\\\\three\\"), "one\ntwo\\three\\");
 }
