@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Files.h"
 #include "base/MessageBox.h"
 #include "base/TextFormat.h"
 #include "base/Urls.h"
@@ -21,19 +22,8 @@ constexpr std::array<std::string_view, 15> kProgramDocumentExtensions = {
     ".rtf", ".doc", ".docx", ".odt", ".cod", ".wri", ".txt", ".bmp",
     ".emf", ".wmf", ".jpg",  ".jpeg", ".gif", ".png", ".svg"};
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  }
-  return true;
-}
-
 bool IsProgramDocument(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  std::ranges::transform(extension, extension.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-  return std::ranges::find(kProgramDocumentExtensions, extension) != kProgramDocumentExtensions.end();
+  return std::ranges::find(kProgramDocumentExtensions, LowerCaseExtension(file)) != kProgramDocumentExtensions.end();
 }
 
 // "name:" of at least two characters (one is a drive letter).
@@ -125,7 +115,7 @@ void OpenWebAddress(std::u16string_view address) {
 
 void OpenMailAddress(std::u16string_view address) {
   std::u16string url(address);
-  if (!StartsWithNoCase(url, u"mailto:")) url.insert(0, u"MAILTO:");
+  if (!HasUrlScheme(url, u"mailto")) url.insert(0, u"MAILTO:");
   if (platform::DesktopLauncher().Open(platform::Utf16ToUtf8(url)) != platform::TLaunchResult::Started) {
     ShowError(kMsgErrorLaunchingMailClient);
   }
@@ -145,7 +135,7 @@ void OpenHyperlink(std::u16string_view target, const std::filesystem::path& docu
   const std::u16string text = TrimBlanks(target);
   if (text.empty()) return;
   // A file URL looks like a web address but names a local file, which may be a program.
-  if (StartsWithNoCase(text, u"file:")) {
+  if (HasUrlScheme(text, u"file")) {
     if (const auto file = FileUrlPath(text)) {
       OpenLocalFile(*file, documentFolder);
     } else {

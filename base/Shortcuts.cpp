@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/AbbreviatedPaths.h"
+#include "base/Files.h"
 #include "base/IniFile.h"
 #include "platform/DesktopRegistration.h"
 #include "platform/FileIo.h"
@@ -13,20 +14,11 @@ namespace {
 
 constexpr std::string_view kDesktopEntryGroup = "Desktop Entry";
 
-bool HasExtensionNoCase(const std::filesystem::path& path, std::string_view wanted) {
-  const std::string extension = path.extension().string();
-  if (extension.size() != wanted.size()) return false;
-  for (size_t i = 0; i < extension.size(); ++i) {
-    const char c = extension[i] >= 'A' && extension[i] <= 'Z' ? static_cast<char>(extension[i] + 32) : extension[i];
-    if (c != wanted[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool IsShortcutPath(const std::filesystem::path& path) {
-  return HasExtensionNoCase(path, ".lnk") || HasExtensionNoCase(path, ".desktop");
+  const std::string extension = LowerCaseExtension(path);
+  return extension == ".lnk" || extension == ".desktop";
 }
 
 std::filesystem::path ResolveShortcut(const std::filesystem::path& link) {

@@ -119,7 +119,7 @@ TURLComponents SplitUrl(std::u16string_view address) {
   } else {
     if (text.starts_with(u"//")) text.insert(0, u"http:");
     for (std::u16string_view scheme : kKnownSchemes) {
-      if (!StartsWithNoCase(text, scheme) || text.size() <= scheme.size() || text[scheme.size()] != u':') continue;
+      if (!HasUrlScheme(text, scheme)) continue;
       parts.Scheme = text.substr(0, scheme.size());
       text.erase(0, scheme.size() + 1);
       if (scheme == u"file") {
@@ -181,11 +181,13 @@ std::u16string ResolveRelativeUrl(std::u16string_view base, std::u16string_view 
   return result;
 }
 
+bool HasUrlScheme(std::u16string_view text, std::u16string_view scheme) {
+  return StartsWithNoCase(text, scheme) && text.size() > scheme.size() && text[scheme.size()] == u':';
+}
+
 bool HasKnownUrlScheme(std::u16string_view text) {
   if (StartsWithNoCase(text, u"www")) return true;
-  return std::ranges::any_of(kKnownSchemes, [text](std::u16string_view scheme) {
-    return StartsWithNoCase(text, scheme) && text.size() > scheme.size() && text[scheme.size()] == u':';
-  });
+  return std::ranges::any_of(kKnownSchemes, [text](std::u16string_view scheme) { return HasUrlScheme(text, scheme); });
 }
 
 bool HasDomainLikeDot(std::u16string_view text) {

@@ -22,6 +22,8 @@ TURLComponents SplitUrl(std::u16string_view address);
 std::u16string ResolveRelativeUrl(std::u16string_view base, std::u16string_view relative,
                                   TURLComponents* components = nullptr);
 
+// The text begins with the scheme and ':' (without regard to case).
+bool HasUrlScheme(std::u16string_view text, std::u16string_view scheme);
 // The text begins with a known scheme and ':' ("ftp", "http", "https", "mailto", "file") or with "www".
 bool HasKnownUrlScheme(std::u16string_view text);
 // The text holds a '.' followed by two letters or by a digit.
