@@ -235,3 +235,11 @@ std::string NewGuidText() {
 }
 
 std::string GetUserName() { return platform::UserName(); }
+
+std::string LowerCaseExtension(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return extension;
+}

@@ -37,6 +37,8 @@ std::string FormatFileSize(uint64_t bytes);
 std::string FormatFileSizeOfFile(const std::filesystem::path& path);
 std::string FormatFolderSize(const std::filesystem::path& folder);
 
+// The extension with its dot in lower-case ASCII letters (".rtf" for "A.RTF"); empty when none.
+std::string LowerCaseExtension(const std::filesystem::path& path);
 // The text without the characters " * / : < > ? \ |.
 std::u16string RemoveInvalidFileNameChars(std::u16string_view text);
 bool HasUtf8Bom(const std::filesystem::path& path);

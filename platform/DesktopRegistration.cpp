@@ -24,7 +24,22 @@ std::string ExecLine(const std::filesystem::path& program, const std::vector<std
                      std::string_view fieldCode) {
   std::string line = QuoteExecArgument(program.string());
   for (const std::string& argument : arguments) line += ' ' + QuoteExecArgument(argument);
-  return line + ' ' + std::string(fieldCode);
+  if (!fieldCode.empty()) line += ' ' + std::string(fieldCode);
+  return line;
+}
+
+std::string EscapeDesktopValue(std::string_view value) {
+  std::string out;
+  for (char c : value) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
 }
 
 bool WriteText(const std::filesystem::path& file, const std::string& text) {
@@ -63,6 +78,80 @@ std::string QuoteExecArgument(std::string_view argument) {
     escaped += c;
   }
   return escaped;
+}
+
+std::string UnescapeDesktopValue(std::string_view storedValue) {
+  std::string out;
+  for (size_t i = 0; i < storedValue.size(); ++i) {
+    const char c = storedValue[i];
+    if (c != '\\' || i + 1 == storedValue.size()) {
+      out += c;
+      continue;
+    }
+    switch (storedValue[++i]) {
+      case 's': out += ' '; break;
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      default: out += storedValue[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> SplitExecLine(std::string_view storedValue) {
+  const std::string value = UnescapeDesktopValue(storedValue);
+  std::vector<std::string> arguments;
+  std::string current;
+  bool inArgument = false;
+  bool quoted = false;
+  bool fieldCode = false;  // the argument is a field code alone: the desktop fills it, we drop it
+  const auto finish = [&] {
+    if (inArgument && !fieldCode) arguments.push_back(current);
+    current.clear();
+    inArgument = fieldCode = false;
+  };
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (quoted) {
+      if (c == '"') {
+        quoted = false;
+      } else if (c == '\\' && i + 1 < value.size()) {
+        current += value[++i];
+      } else if (c == '%' && i + 1 < value.size() && value[i + 1] == '%') {
+        current += value[++i];
+      } else {
+        current += c;
+      }
+    } else if (c == ' ' || c == '\t') {
+      finish();
+    } else if (c == '"') {
+      quoted = inArgument = true;
+    } else if (c == '%' && i + 1 < value.size()) {
+      const char code = value[++i];
+      if (code == '%') {
+        current += '%';
+      } else if (!inArgument) {
+        fieldCode = true;
+      }
+      inArgument = true;
+    } else {
+      current += c;
+      inArgument = true;
+    }
+  }
+  finish();
+  return arguments;
+}
+
+bool WriteShellLink(const std::filesystem::path& linkFile, const TShellLink& link) {
+  std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
+  text += "Name=" + EscapeDesktopValue(linkFile.stem().string()) + "\n";
+  text += "Exec=" + ExecLine(link.target, link.arguments, "") + "\n";
+  if (!link.workingFolder.empty()) text += "Path=" + EscapeDesktopValue(link.workingFolder.string()) + "\n";
+  if (!link.description.empty()) text += "Comment=" + EscapeDesktopValue(link.description) + "\n";
+  text += "Terminal=false\n";
+  return WriteText(linkFile, text);
 }
 
 bool WriteDesktopEntry(const TDesktopEntry& entry) {

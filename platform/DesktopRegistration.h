@@ -37,5 +37,20 @@ void RemoveMimePackage(std::string_view package);
 
 // An argument of an Exec line, quoted as desktop entries require.
 std::string QuoteExecArgument(std::string_view argument);
+// The arguments of an Exec value as stored in the file: quoting and escapes undone, "%%" made
+// "%", field codes (%f, %U, ...) left out.
+std::vector<std::string> SplitExecLine(std::string_view storedValue);
+// A string value as stored in the file with its escapes (\s \n \t \r \\) undone.
+std::string UnescapeDesktopValue(std::string_view storedValue);
+
+// A shell link: a desktop entry anywhere that starts the target with the arguments.
+struct TShellLink {
+  std::filesystem::path target;
+  std::vector<std::string> arguments;
+  std::filesystem::path workingFolder;  // none: the desktop's choice
+  std::string description;
+};
+// Writes the link as a desktop entry named after the link file, replacing one of that name.
+[[nodiscard]] bool WriteShellLink(const std::filesystem::path& linkFile, const TShellLink& link);
 
 }  // namespace platform
