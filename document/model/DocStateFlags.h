@@ -44,6 +44,9 @@ enum class TDocFlag : uint8_t {
   RangeObjectsStale = 89,
   HeaderFooterPageFields = 90,
   RestoringFieldResults = 92,
+  SelectionListsValid = 94,
+  IndexEntriesStale = 95,
+  EndInsideRange = 96,          // lookups count a position at a range's end as inside it
   LastOperationCommitted = 108,
   NoRefreshRepaint = 109,
   EditAtUserPlace = 110,
