@@ -41,6 +41,7 @@ enum class TDocFlag : uint8_t {
   HasWindow = 66,
   TempSourceFile = 72,
   ChangedSinceSafeCopy = 75,
+  DeletingWholeStory = 81,
   RangeObjectsStale = 89,
   HeaderFooterPageFields = 90,
   RestoringFieldResults = 92,
