@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/ContentToken.h"
 #include "document/model/Paragraph.h"
@@ -55,6 +56,8 @@ std::vector<TDetachedMark> DetachFieldsForEdit(TDoc& doc, const TTextRange& rang
   };
   std::vector<TMet> met;
   std::unordered_map<TField*, int> counts;
+  std::unordered_map<TField*, TTextPos> starts;
+  std::unordered_set<TField*> empties;  // empty objects stay whatever is deleted around them
   for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < doc.ParCount(); ++p) {
     TPar& par = doc.Par(p);
     par.Normalize();
@@ -75,12 +78,14 @@ std::vector<TDetachedMark> DetachFieldsForEdit(TDoc& doc, const TTextRange& rang
       if (field == nullptr) continue;
       met.push_back({{field, item.token.tag == ttFieldStart}, pos});
       ++counts[field];
+      if (item.token.tag == ttFieldStart) starts[field] = pos;
+      else if (starts.contains(field) && SamePos(starts[field], pos)) empties.insert(field);
     }
   }
   std::vector<TDetachedMark> detached;
   // From the last token to the first, so that the places of earlier ones stay.
   for (auto it = met.rbegin(); it != met.rend(); ++it) {
-    if (counts[it->mark.field] > 1) continue;
+    if (counts[it->mark.field] > 1 && !empties.contains(it->mark.field)) continue;
     auto sub = std::make_unique<TInsDelFieldOperation>(doc, true, it->mark.field);
     sub->marks = it->mark.isStart ? fmStart : fmEnd;
     sub->options = fmoNotOwned;

@@ -33,8 +33,8 @@ struct TDetachedMark {
   bool isStart = false;
 };
 // Takes out the tokens in the range (at its ends included) of objects whose other token lies
-// outside it, so that an edit of the range cannot take them; objects wholly inside go with the
-// text.
+// outside it, and of empty objects, so that an edit of the range cannot take them; other
+// objects wholly inside go with the text.
 std::vector<TDetachedMark> DetachFieldsForEdit(TDoc& doc, const TTextRange& range);
 // Puts detached tokens back at the position, behind the marks already there.
 void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TTextPos& at);

@@ -10,6 +10,7 @@
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
+#include "document/ops/TypingMarks.h"
 
 namespace {
 
@@ -85,6 +86,10 @@ bool RemoveFields(TDoc& doc, const TOperationArgs& args) {
   return !a.fields.empty();
 }
 
+bool BeginMultiSelectionTypingMethod(TDoc& doc, const TOperationArgs&) { return BeginMultiSelectionTyping(doc); }
+
+bool SetFastNavMarksMethod(TDoc& doc, const TOperationArgs&) { return !SetFastNavMarks(doc).empty(); }
+
 }  // namespace
 
 void InstallTextOperationMethods() {
@@ -96,4 +101,6 @@ void InstallTextOperationMethods() {
   SetOperationMethods(TOperationKind::InsertEmptyField, {.method = InsertEmptyField});
   SetOperationMethods(TOperationKind::InsertFieldOfType, {.method = InsertFieldOfTypeMethod});
   SetOperationMethods(TOperationKind::RemoveFields, {.method = RemoveFields});
+  SetOperationMethods(TOperationKind::BeginMultiSelectionTyping, {.method = BeginMultiSelectionTypingMethod});
+  SetOperationMethods(TOperationKind::SetFastNavMarks, {.method = SetFastNavMarksMethod});
 }

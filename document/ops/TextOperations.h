@@ -3,5 +3,6 @@
 // caret, deleting, typing over a range, and inserting and removing fields and bookmarks.
 
 // Installs the methods of kinds InsertFragmentAtCaret, InsertTextAtCaret, DeleteRange, TypeText,
-// RemoveBookmark, InsertEmptyField, InsertFieldOfType and RemoveFields.
+// RemoveBookmark, InsertEmptyField, InsertFieldOfType, RemoveFields, BeginMultiSelectionTyping
+// and SetFastNavMarks.
 void InstallTextOperationMethods();

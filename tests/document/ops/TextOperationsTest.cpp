@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "base/FontManager.h"
 #include "base/FormatRecords.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextDeletion.h"
+#include "document/ops/TextInsertion.h"
+#include "document/ops/TypingMarks.h"
 #include "document/ops/UndoHistory.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
@@ -88,6 +91,47 @@ TEST(TextInsertion, PlainTextBecomesParagraphsAndSpecialCharacters) {
   // Only dropped units: nothing is recorded.
   TTextDoc d({{Text(u"xy").Mark()}});
   EXPECT_FALSE(PerformOperation(d.doc(), TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"\x01\x02"}));
+}
+
+TEST(TextInsertion, CharactersTheFontLacksSwitchFontsPerCodePoint) {
+  // An installed font without the character and another with it; systems without such a pair skip.
+  TFontManager& fonts = FontManager();
+  TRegFont* lacking = nullptr;
+  TRegFont* covering = nullptr;
+  char32_t code = 0;
+  for (char32_t candidate : {U'\U0001D400', U'\U00010330', U'\U0001F600', U'\u2C80', U'\u0531', U'\u0E01'}) {
+    for (const auto& font : fonts.Fonts()) {
+      if (!font->Installed || !fonts.FontCoversChar(font->Name, u'x') || fonts.FontCoversChar(font->Name, candidate))
+        continue;
+      covering = ChooseFallbackFont(candidate, font.get());
+      if (covering == nullptr) break;
+      lacking = font.get();
+      code = candidate;
+      break;
+    }
+    if (lacking != nullptr) break;
+  }
+  if (lacking == nullptr) GTEST_SKIP() << "no fitting fonts";
+  TTextDoc d({{TContentBuilder().Token(cpFont, static_cast<int32_t>(lacking->Handle)).Text(u"xy").Mark()}});
+  d.doc().caret = At(0, 1);
+  std::u16string typed = u"a";
+  std::string units;
+  auto unit = [&](char16_t u) {
+    typed += u;
+    units += "\\u" + std::to_string(u);
+  };
+  if (code > 0xFFFF) {
+    unit(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+    unit(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+  } else {
+    unit(static_cast<char16_t>(code));
+  }
+  typed += u"b";
+  const std::string dump = d.PerformUndoRedo(TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = typed});
+  // The font switches before the whole code point and back for the next character.
+  const std::string to = "<0:" + std::to_string(covering->Handle) + ">";
+  const std::string back = "<0:" + std::to_string(lacking->Handle) + ">";
+  EXPECT_EQ(dump, "0|" + back + "xa" + to + units + back + "by<mark>\n");
 }
 
 TEST(TextInsertion, TypedTextTakesTheLookAroundIt) {
@@ -195,5 +239,54 @@ TEST(TextDeletion, StoriesKeepTheirLastMarkAndNotesGoWithTheirReferences) {
     EXPECT_EQ(d.doc().StoryParCount(TStory::Footnotes), 1);
     EXPECT_EQ(dump.substr(0, 3), "0|<");
     EXPECT_NE(dump.find("1|<28:" + std::to_string(otherText->Handle()) + ">two"), std::string::npos) << dump;
+  }
+}
+
+TEST(TypingMarks, MultiSelectionMarksEveryRangeAndUndoLeavesTheMode) {
+  TTextDoc d({{Text(u"abcdef").Mark()}});
+  TDoc& doc = d.doc();
+  doc.Selection().SetRange(0, 1, 0, 2);
+  TTextRange second;
+  SetRangeInPar(second, 0, 4, 5);
+  doc.Selection().InsertRange(1, second);
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::BeginMultiSelectionTyping));
+  doc.Flags().Set(TDocFlag::MultiSelectionTyping);
+  const std::vector<TField*> marks = MultiSelectionMarks(doc);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0]->text, u"\u00010");
+  EXPECT_EQ(marks[1]->text, u"\u00011");
+  EXPECT_TRUE(SamePos(marks[0]->range.start, At(0, 1)));
+  EXPECT_TRUE(SamePos(marks[1]->range.start, At(0, 3)));
+  EXPECT_TRUE(doc.RangeObjects(kBookmarkList).empty());
+  const std::string marked = DumpDocument(doc);
+  doc.History().Undo();
+  EXPECT_FALSE(doc.Flags().Test(TDocFlag::MultiSelectionTyping));
+  EXPECT_EQ(DumpDocument(doc), "0|abcdef<mark>\n");
+  doc.History().Redo();
+  EXPECT_EQ(DumpDocument(doc), marked);
+}
+
+TEST(TypingMarks, FastNavigationMarksTakeTheFirstFreeNumbers) {
+  for (bool firstTaken : {false, true}) {
+    TField* taken = CreateBookmark(u"__fastnav1").release();
+    taken->flags = ffHidden | ffFastNav;
+    TTextDoc d({{TContentBuilder().Text(u"ab").Start(taken->Handle()).End(taken->Handle()).Text(u"cd").Mark()}},
+               {taken});
+    if (!firstTaken) taken->text = u"other";
+    TDoc& doc = d.doc();
+    doc.Selection().SetRange(0, 0, 0, 1);
+    TTextRange second;
+    SetRangeInPar(second, 0, 3, 4);
+    doc.Selection().InsertRange(1, second);
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::SetFastNavMarks));
+    RefreshFieldList(doc);
+    std::vector<TField*> marks;
+    for (TField* field : doc.RangeObjects())
+      if (field != taken) marks.push_back(field);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0]->flags, ffHidden | ffFastNav);
+    EXPECT_EQ(marks[0]->text, firstTaken ? u"__fastnav2" : u"__fastnav1");
+    EXPECT_EQ(marks[1]->text, firstTaken ? u"__fastnav3" : u"__fastnav2");
+    EXPECT_TRUE(SameRange(FieldRange(doc, *marks[1]), second));
   }
 }
