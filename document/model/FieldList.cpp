@@ -12,8 +12,6 @@
 
 namespace {
 
-bool IsCharacterToken(uint8_t tag) { return tag >= ttSpecialChar && tag <= ttShape; }
-
 // The document's object of a token, reported and null when the handle names none of its objects:
 // a damaged file or a token left behind must not make the walk touch a foreign object.
 TField* OwnObject(const std::unordered_set<TField*>& own, THandle handle) {
@@ -78,26 +76,13 @@ void RefreshFieldList(TDoc& doc) {
   for (int32_t p = 0; p < doc.ParCount(); ++p) {
     TPar& par = doc.Par(p);
     par.Normalize();
-    int32_t counter = 0;
-    TContentWalker walker(par.Content().Data(), par.Content().Length());
-    TContentItem item;
-    while (walker.Next(item)) {
-      if (!item.isToken) {
-        counter += item.size / 2;
-        continue;
-      }
-      if (IsCharacterToken(item.token.tag)) {
-        ++counter;
-        continue;
-      }
-      if (item.token.tag != ttFieldStart && item.token.tag != ttFieldEnd) continue;
-      const THandle handle = static_cast<THandle>(item.token.value);
+    ForEachRangeMark(par, [&](bool isStart, THandle handle, int32_t counter) {
       TField* field = OwnObject(own, handle);
-      if (field == nullptr) continue;
-      if (item.token.tag == ttFieldStart) {
+      if (field == nullptr) return;
+      if (isStart) {
         if (!started.insert(field).second) {
           ReportBadHandle(THandleKind::RangeObject, handle);  // a second start token
-          continue;
+          return;
         }
         SetTextPos(field->range.start, p, counter);
         field->range.end = field->range.start;
@@ -105,17 +90,17 @@ void RefreshFieldList(TDoc& doc) {
         field->enclosingAtEnd = nullptr;
         ordered.push_back(field);
         open.push_back(field);
-        continue;
+        return;
       }
       const auto it = std::find(open.begin() + 1, open.end(), field);
       if (it == open.end()) {
         ReportBadHandle(THandleKind::RangeObject, handle);  // an end token without its start
-        continue;
+        return;
       }
       SetTextPos(field->range.end, p, counter);
       open.erase(it);
       field->enclosingAtEnd = open.back();
-    }
+    });
   }
   RebuildLists(doc, ordered, previous);
   doc.Flags().Clear(TDocFlag::RangeObjectsStale);

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ContentToken.h"
+#include "base/HandleTable.h"
+#include "document/model/ParContent.h"
+#include "document/model/Paragraph.h"
 #include "document/model/TextRange.h"
 
 class TDoc;
@@ -21,6 +25,11 @@ constexpr int kIndexEntryList = 4;      // index entries in document order
 
 constexpr uint8_t kAnyKind = 255;
 using TFieldTypeSet = std::bitset<96>;
+
+// Calls fn(isStart, handle, character) for each range-object token of the paragraph's content
+// with the character index it stands at.
+template <typename TFn>
+void ForEachRangeMark(const TPar& par, TFn fn);
 
 // Brings ranges, enclosing objects and lists up to date when they are stale. Tokens that name
 // no range object of this document, and end tokens of objects that are not open, are reported
@@ -48,3 +57,19 @@ TField* FieldAt(TDoc& doc, const TTextPos& pos, TFieldKind kind);
 // Appends, without duplicates, every matching object (kAnyKind: of any kind) whose range overlaps the range.
 void CollectFields(TDoc& doc, const TTextRange& range, std::vector<TField*>& list, uint8_t fieldType = 255,
                    uint8_t kind = kAnyKind);
+
+template <typename TFn>
+void ForEachRangeMark(const TPar& par, TFn fn) {
+  int32_t counter = 0;
+  TContentWalker walker(par.Content().Data(), par.Content().Length());
+  TContentItem item;
+  while (walker.Next(item)) {
+    if (!item.isToken) {
+      counter += item.size / 2;
+    } else if (TokenCountsAsCharacter(item.token.tag)) {
+      ++counter;
+    } else if (item.token.tag == ttFieldStart || item.token.tag == ttFieldEnd) {
+      fn(item.token.tag == ttFieldStart, static_cast<THandle>(item.token.value), counter);
+    }
+  }
+}

@@ -61,26 +61,17 @@ std::vector<TDetachedMark> DetachFieldsForEdit(TDoc& doc, const TTextRange& rang
   for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < doc.ParCount(); ++p) {
     TPar& par = doc.Par(p);
     par.Normalize();
-    int32_t counter = 0;
-    TContentWalker walker(par.Content().Data(), par.Content().Length());
-    TContentItem item;
-    while (walker.Next(item)) {
-      if (!item.isToken) {
-        counter += item.size / 2;
-        continue;
-      }
-      if (TokenCountsAsCharacter(item.token.tag)) ++counter;
-      if (item.token.tag != ttFieldStart && item.token.tag != ttFieldEnd) continue;
+    ForEachRangeMark(par, [&](bool isStart, THandle handle, int32_t counter) {
       TTextPos pos;
       SetTextPos(pos, p, counter);
-      if (ComparePositions(pos, range.start) < 0 || ComparePositions(pos, range.end) > 0) continue;
-      TField* field = FieldHandles().Lookup(static_cast<THandle>(item.token.value));
-      if (field == nullptr) continue;
-      met.push_back({{field, item.token.tag == ttFieldStart}, pos});
+      if (ComparePositions(pos, range.start) < 0 || ComparePositions(pos, range.end) > 0) return;
+      TField* field = FieldHandles().Lookup(handle);
+      if (field == nullptr) return;
+      met.push_back({{field, isStart}, pos});
       ++counts[field];
-      if (item.token.tag == ttFieldStart) starts[field] = pos;
+      if (isStart) starts[field] = pos;
       else if (starts.contains(field) && SamePos(starts[field], pos)) empties.insert(field);
-    }
+    });
   }
   std::vector<TDetachedMark> detached;
   // From the last token to the first, so that the places of earlier ones stay.
