@@ -67,16 +67,13 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
   return end;
 }
 
-bool InsertOutsideFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t flags) {
+bool AdmitOutsideFragment(TMemory& text) {
   TFormattedText parsed;
   if (ParseFormattedText(text, parsed) != TFormattedTextError::None) return false;
   // Each paragraph's content and the tail must obey the rules of paragraph content.
   for (const TFormattedParagraph& par : parsed.paragraphs)
     if (AdmitOutsideContent(text.Data() + par.contentOffset, par.contentLength) != TParContentError::None) return false;
-  if (AdmitOutsideContent(text.Data() + parsed.tailOffset, parsed.tailLength) != TParContentError::None) return false;
-  InsertFragment(doc, text, at, flags, doc.StoryOfPar(at.paragraph),
-                 static_cast<int32_t>(parsed.paragraphs.size()));
-  return true;
+  return AdmitOutsideContent(text.Data() + parsed.tailOffset, parsed.tailLength) == TParContentError::None;
 }
 
 TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at, uint32_t flags,

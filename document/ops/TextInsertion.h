@@ -27,9 +27,9 @@ enum TInsertFlag : uint32_t {
 // gets the restating property tokens appended unless it has them); returns
 // the position after it, which also becomes the post-actions caret.
 TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t flags, TStory story, int32_t parEnds);
-// Formatted text from outside (files, clipboard): checked first, forbidden text units replaced;
-// false (nothing inserted) when it breaks the rules of formatted text.
-[[nodiscard]] bool InsertOutsideFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t flags);
+// Checks formatted text from outside (files, clipboard) before it goes in and replaces its
+// forbidden text units; false when it breaks the rules of formatted text.
+[[nodiscard]] bool AdmitOutsideFragment(TMemory& text);
 // Plain text in the typing attributes at the position: CR, LF and their pairs end paragraphs,
 // control units become special characters or are dropped, and characters the font lacks switch
 // to a font that has them; typing, when given, replaces the typing attributes. Returns the

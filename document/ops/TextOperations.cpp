@@ -24,15 +24,17 @@ const TTextRange* RangeToReplace(TDoc& doc) {
 bool InsertFragmentAtCaret(TDoc& doc, const TOperationArgs& args) {
   const auto& a = std::get<TInsertFragmentArgs>(args);
   if (a.text == nullptr) return false;
+  // Formatted text reaches here from files and the clipboard: it is checked before anything changes.
+  TMemory text;
+  text.Assign(*a.text);
+  if (!AdmitOutsideFragment(text)) return false;
   if (const TTextRange* range = RangeToReplace(doc)) {
     const TTextRange replaced = *range;
     DeleteRange(doc, nullptr, replaced.start, a.flags & ~0x40u, replaced.end);
     doc.caret = replaced.start;
   }
-  // Formatted text reaches here from files and the clipboard: it is checked before it goes in.
-  TMemory text;
-  text.Assign(*a.text);
-  return InsertOutsideFragment(doc, text, doc.caret, a.flags);
+  InsertFragment(doc, text, doc.caret, a.flags, doc.StoryOfPar(doc.caret.paragraph), a.parEnds);
+  return true;
 }
 
 bool InsertTextAtCaret(TDoc& doc, const TOperationArgs& args) {

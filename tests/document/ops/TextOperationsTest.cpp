@@ -290,3 +290,18 @@ TEST(TypingMarks, FastNavigationMarksTakeTheFirstFreeNumbers) {
     EXPECT_TRUE(SameRange(FieldRange(doc, *marks[1]), second));
   }
 }
+
+TEST(TextInsertion, FormattedTextFromOutsideIsCheckedFirst) {
+  TTextDoc d({{Text(u"xy").Mark()}});
+  d.doc().caret = At(0, 1);
+  TMemory broken;
+  broken.AppendText(u"ab");
+  broken.AppendByte(0);  // a unit cut in half
+  EXPECT_FALSE(PerformOperation(d.doc(), TOperationKind::InsertFragmentAtCaret, TInsertFragmentArgs{.text = &broken}));
+  EXPECT_EQ(DumpDocument(d.doc()), "0|xy<mark>\n");
+  TMemory forbidden;
+  forbidden.AppendWord(u'a');
+  forbidden.AppendWord(0x0001);
+  EXPECT_EQ(d.PerformUndoRedo(TOperationKind::InsertFragmentAtCaret, TInsertFragmentArgs{.text = &forbidden}),
+            "0|xa\\u65533y<mark>\n");
+}
