@@ -79,23 +79,32 @@ int CompareTextNoCase(std::string_view a, std::string_view b) {
   return CompareTextNoCase(std::u16string_view(Utf8ToUtf16(a)), std::u16string_view(Utf8ToUtf16(b)));
 }
 
-std::u16string UpperCaseText(std::u16string_view text) {
+namespace {
+
+using TIcuCaseMap = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+std::u16string MapCase(std::u16string_view text, TIcuCaseMap map) {
   if (text.empty()) return {};
-  // Upper case can lengthen a text ("ß" gives "SS"); a first pass measures it.
-  std::u16string upper(text.size(), u'\0');
+  // Case mapping can lengthen a text ("ß" gives "SS"); a first pass measures it.
+  std::u16string mapped(text.size(), u'\0');
   UErrorCode error = U_ZERO_ERROR;
-  int32_t length = u_strToUpper(upper.data(), static_cast<int32_t>(upper.size()), text.data(),
-                                static_cast<int32_t>(text.size()), CaseLocale().c_str(), &error);
+  int32_t length = map(mapped.data(), static_cast<int32_t>(mapped.size()), text.data(),
+                       static_cast<int32_t>(text.size()), CaseLocale().c_str(), &error);
   if (error == U_BUFFER_OVERFLOW_ERROR) {
-    upper.assign(static_cast<size_t>(length), u'\0');
+    mapped.assign(static_cast<size_t>(length), u'\0');
     error = U_ZERO_ERROR;
-    length = u_strToUpper(upper.data(), length, text.data(), static_cast<int32_t>(text.size()),
-                          CaseLocale().c_str(), &error);
+    length = map(mapped.data(), length, text.data(), static_cast<int32_t>(text.size()), CaseLocale().c_str(), &error);
   }
   if (U_FAILURE(error) && error != U_STRING_NOT_TERMINATED_WARNING) return std::u16string(text);
-  upper.resize(static_cast<size_t>(length));
-  return upper;
+  mapped.resize(static_cast<size_t>(length));
+  return mapped;
 }
+
+}  // namespace
+
+std::u16string UpperCaseText(std::u16string_view text) { return MapCase(text, u_strToUpper); }
+
+std::u16string LowerCaseText(std::u16string_view text) { return MapCase(text, u_strToLower); }
 
 std::string UpperCaseFirst(std::string_view text) {
   const std::u16string wide = Utf8ToUtf16(text);

@@ -27,6 +27,8 @@ int CompareTextNoCase(std::string_view a, std::string_view b);  // UTF-8
 
 // The text in upper case by the rules of the user's locale.
 std::u16string UpperCaseText(std::u16string_view text);
+// The text in lower case by the rules of the user's locale.
+std::u16string LowerCaseText(std::u16string_view text);
 // The UTF-8 text with its first character upper-cased by the rules of the user's locale.
 std::string UpperCaseFirst(std::string_view text);
 

@@ -41,9 +41,13 @@ enum class TDocFlag : uint8_t {
   HasWindow = 66,
   TempSourceFile = 72,
   ChangedSinceSafeCopy = 75,
+  DeletingWholeStory = 81,
   RangeObjectsStale = 89,
   HeaderFooterPageFields = 90,
   RestoringFieldResults = 92,
+  SelectionListsValid = 94,
+  IndexEntriesStale = 95,
+  EndInsideRange = 96,          // lookups count a position at a range's end as inside it
   LastOperationCommitted = 108,
   NoRefreshRepaint = 109,
   EditAtUserPlace = 110,

@@ -1,5 +1,7 @@
 #include "document/model/Field.h"
 
+#include "document/model/FieldCodes.h"
+
 TField::TField(TFieldKind kind, uint8_t fieldType)
     : m_kind(kind), m_fieldType(kind == TFieldKind::Field ? fieldType : 0), m_handle(FieldHandles().Register(this)) {}
 
@@ -8,6 +10,25 @@ TField::~TField() { FieldHandles().Unregister(m_handle); }
 bool TField::IsNotePart() const { return m_kind == TFieldKind::NoteText || m_kind == TFieldKind::NoteReference; }
 
 bool TField::IsIndexEntry() const { return m_kind == TFieldKind::Field && m_fieldType == kFieldTypeIndexEntry; }
+
+bool TField::IsVisibleBookmark() const { return m_kind == TFieldKind::Bookmark && (flags & ffHidden) == 0; }
+
+bool TField::IsHyperlinkRef() const {
+  if (m_kind != TFieldKind::Field) return false;
+  if (m_fieldType == kFieldTypePageRef) return ParsePageRefField(text).hyperlink;
+  if (m_fieldType == kFieldTypeNoteRef) return ParseNoteRefField(text).hyperlink;
+  return false;
+}
+
+std::unique_ptr<TField> CreateFieldOfKind(TFieldKind kind) { return std::make_unique<TField>(kind); }
+
+std::unique_ptr<TField> CreateField(uint8_t fieldType) { return std::make_unique<TField>(TFieldKind::Field, fieldType); }
+
+std::unique_ptr<TField> CreateBookmark(std::u16string_view name) {
+  auto field = std::make_unique<TField>(TFieldKind::Bookmark);
+  field->text = name;
+  return field;
+}
 
 THandleTable<TField>& FieldHandles() {
   static THandleTable<TField> table(THandleKind::RangeObject);

@@ -1,27 +1,52 @@
 #pragma once
 // TField: every object of a document that spans a stretch of text (fields, bookmarks, the halves
 // of notes, header and footer containers, locked fragments, floating-shape anchors, drop caps).
-// Its start and end tokens in the paragraph content carry its handle. This holds what paragraph
-// storage reads of it: kind, field type and, for an anchor, its shape.
+// Its start and end tokens in the paragraph content carry its handle; its range is recomputed
+// from them by the field list.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "base/HandleTable.h"
+#include "document/model/TextRange.h"
 
 enum class TFieldKind : uint8_t {
   Field = 0,
   Bookmark = 1,
   NoteText = 2,
   NoteReference = 3,
+  NoteNumberMark = 4,  // the note number inside a note text
   HeaderFooter = 5,
   LockedFragment = 6,
   ShapeAnchor = 7,
   DropCap = 8,
 };
+constexpr int kFieldKindCount = 9;
 
-// Word's field-type numbers of the fields paragraph storage looks at.
+// Word's field-type numbers the program acts on.
 constexpr uint8_t kFieldTypeIndexEntry = 4;  // XE
+constexpr uint8_t kFieldTypeIndex = 8;       // INDEX
+constexpr uint8_t kFieldTypeStyleRef = 10;   // STYLEREF
+constexpr uint8_t kFieldTypeToc = 13;        // TOC
+constexpr uint8_t kFieldTypeNumWords = 27;   // NUMWORDS
+constexpr uint8_t kFieldTypeTime = 32;       // TIME
+constexpr uint8_t kFieldTypePage = 33;       // PAGE
+constexpr uint8_t kFieldTypePageRef = 37;    // PAGEREF
 constexpr uint8_t kFieldTypeSymbol = 57;     // SYMBOL
+constexpr uint8_t kFieldTypeNoteRef = 72;    // NOTEREF
+constexpr uint8_t kFieldTypeHyperlink = 88;  // HYPERLINK
+constexpr uint8_t kAnyFieldType = 255;
+
+// Bits of TField::flags.
+enum TFieldFlag : uint8_t {
+  ffAutoNumber = 0x01,      // note reference: the mark is the automatic note number
+  ffHidden = 0x02,          // bookmark: left out of the bookmark lists
+  ffMultiSelection = 0x04,  // hidden bookmark: a multi-selection typing mark
+  ffFastNav = 0x08,         // hidden bookmark: a fast-navigation mark
+};
+
+enum class TNoteKind : uint8_t { Footnote = 0, Endnote = 1 };
 
 class TField {
  public:
@@ -37,6 +62,10 @@ class TField {
   bool IsNotePart() const;
   // An XE field.
   bool IsIndexEntry() const;
+  // A bookmark that the bookmark lists show.
+  bool IsVisibleBookmark() const;
+  // A PAGEREF or NOTEREF field with "\h".
+  bool IsHyperlinkRef() const;
 
   // The other half of a note: the reference of a note text and the text of a reference.
   THandle NotePartner() const { return m_notePartner; }
@@ -46,6 +75,19 @@ class TField {
   THandle AnchoredShape() const { return m_anchoredShape; }
   void SetAnchoredShape(THandle shape) { m_anchoredShape = shape; }
 
+  TNoteKind noteKind = TNoteKind::Footnote;
+  uint8_t flags = 0;
+  TTextRange range;                    // rewritten by every refresh of the field list
+  TField* enclosingAtStart = nullptr;  // open when the start token was met
+  TField* enclosingAtEnd = nullptr;    // open just after the end token
+  std::u16string storedResult;
+  uint32_t mark = 0;                   // scratch word of the list walks
+  std::u16string text;                 // field code or bookmark name
+  int32_t indexEntryPage = 0;          // an index entry: 0-based page, filled before generation
+  TField* partner = nullptr;           // note reference <-> note text
+  int32_t noteNumber = 0;
+  std::u16string noteNumberText;
+
  private:
   TFieldKind m_kind;
   uint8_t m_fieldType;
@@ -53,6 +95,13 @@ class TField {
   THandle m_notePartner = kNoHandle;
   THandle m_handle;
 };
+
+// A new object of the kind, everything else empty.
+std::unique_ptr<TField> CreateFieldOfKind(TFieldKind kind);
+// A new field (kind 0) of the field type.
+std::unique_ptr<TField> CreateField(uint8_t fieldType);
+// A new bookmark with the name.
+std::unique_ptr<TField> CreateBookmark(std::u16string_view name);
 
 // The range objects of the run by handle.
 THandleTable<TField>& FieldHandles();

@@ -6,6 +6,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/FormattedText.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/LayoutServices.h"
@@ -42,25 +43,6 @@ int32_t SkipMarks(const TMemory& content, int32_t offset) {
   }
 }
 
-// The character properties in effect at character i (after the last when i is the count).
-void CharPropsAt(const TPar& par, int32_t i, TCharProps& props) {
-  props = DefaultCharProps();
-  const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  int32_t chars = 0;
-  while (walker.Next(item)) {
-    if (!item.isToken) {
-      if (i < chars + item.size / 2) return;
-      chars += item.size / 2;
-    } else if (item.token.tag < kCharPropCount) {
-      props[item.token.tag] = item.token.value;
-    } else if (TokenCountsAsCharacter(item.token.tag)) {
-      if (chars == i) return;
-      ++chars;
-    }
-  }
-}
 
 int32_t CountChars(const uint8_t* data, int32_t length) {
   TContentWalker walker(data, length);

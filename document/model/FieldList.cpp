@@ -1,0 +1,178 @@
+#include "document/model/FieldList.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "base/ContentToken.h"
+#include "base/HandleTable.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/Paragraph.h"
+#include "platform/LocaleServices.h"
+
+namespace {
+
+// The document's object of a token, reported and null when the handle names none of its objects:
+// a damaged file or a token left behind must not make the walk touch a foreign object.
+TField* OwnObject(const std::unordered_set<TField*>& own, THandle handle) {
+  TField* field = FieldHandles().Lookup(handle);
+  if (field != nullptr && own.contains(field)) return field;
+  ReportBadHandle(THandleKind::RangeObject, handle);
+  return nullptr;
+}
+
+bool NameLess(const TField* a, const TField* b) { return platform::CompareTextNoCase(a->text, b->text) < 0; }
+
+void RebuildLists(TDoc& doc, std::vector<TField*>& ordered, const std::vector<TField*>& previous) {
+  // Objects whose tokens are not in the text stay listed at the end: the document still owns them.
+  std::unordered_set<TField*> met(ordered.begin(), ordered.end());
+  for (TField* field : previous)
+    if (!met.contains(field)) ordered.push_back(field);
+  auto& all = doc.EditRangeObjects(kAllRangeObjects);
+  all = ordered;
+  auto& bookmarks = doc.EditRangeObjects(kBookmarkList);
+  auto& locked = doc.EditRangeObjects(kLockedFragmentList);
+  auto& entries = doc.EditRangeObjects(kIndexEntryList);
+  bookmarks.clear();
+  locked.clear();
+  entries.clear();
+  for (TField* field : ordered) {
+    if (!met.contains(field)) continue;
+    if (field->IsVisibleBookmark()) bookmarks.push_back(field);
+    if (field->Kind() == TFieldKind::LockedFragment) locked.push_back(field);
+    if (field->IsIndexEntry()) entries.push_back(field);
+  }
+  auto& sorted = doc.EditRangeObjects(kSortedBookmarkList);
+  sorted = bookmarks;
+  std::stable_sort(sorted.begin(), sorted.end(), NameLess);
+}
+
+bool KindMatches(const TField& field, uint8_t kind) {
+  if (kind != kAnyKind) return static_cast<uint8_t>(field.Kind()) == kind;
+  switch (field.Kind()) {
+    case TFieldKind::Bookmark:
+    case TFieldKind::NoteText:
+    case TFieldKind::HeaderFooter:
+    case TFieldKind::LockedFragment:
+    case TFieldKind::DropCap: return false;
+    default: return true;
+  }
+}
+
+bool TypeMatches(const TField& field, uint8_t fieldType, const TFieldTypeSet* excluded) {
+  if (fieldType != kAnyFieldType && field.FieldType() != fieldType) return false;
+  return excluded == nullptr || field.FieldType() >= excluded->size() || !excluded->test(field.FieldType());
+}
+
+}  // namespace
+
+void RefreshFieldList(TDoc& doc) {
+  if (!doc.Flags().Test(TDocFlag::RangeObjectsStale)) return;
+  const std::vector<TField*> previous = doc.RangeObjects(kAllRangeObjects);
+  const std::unordered_set<TField*> own(previous.begin(), previous.end());
+  std::vector<TField*> ordered;
+  std::unordered_set<TField*> started;
+  std::vector<TField*> open{nullptr};
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    TPar& par = doc.Par(p);
+    par.Normalize();
+    ForEachRangeMark(par, [&](bool isStart, THandle handle, int32_t counter) {
+      TField* field = OwnObject(own, handle);
+      if (field == nullptr) return;
+      if (isStart) {
+        if (!started.insert(field).second) {
+          ReportBadHandle(THandleKind::RangeObject, handle);  // a second start token
+          return;
+        }
+        SetTextPos(field->range.start, p, counter);
+        field->range.end = field->range.start;
+        field->enclosingAtStart = open.back();
+        field->enclosingAtEnd = nullptr;
+        ordered.push_back(field);
+        open.push_back(field);
+        return;
+      }
+      const auto it = std::find(open.begin() + 1, open.end(), field);
+      if (it == open.end()) {
+        ReportBadHandle(THandleKind::RangeObject, handle);  // an end token without its start
+        return;
+      }
+      SetTextPos(field->range.end, p, counter);
+      open.erase(it);
+      field->enclosingAtEnd = open.back();
+    });
+  }
+  RebuildLists(doc, ordered, previous);
+  doc.Flags().Clear(TDocFlag::RangeObjectsStale);
+  doc.Flags().Clear(TDocFlag::IndexEntriesStale);
+}
+
+TTextRange FieldRange(TDoc& doc, const TField& field) {
+  RefreshFieldList(doc);
+  return field.range;
+}
+
+TField* FindBookmark(TDoc& doc, std::u16string_view name) {
+  RefreshFieldList(doc);
+  const auto& sorted = doc.RangeObjects(kSortedBookmarkList);
+  const auto it = std::lower_bound(sorted.begin(), sorted.end(), name, [](const TField* f, std::u16string_view n) {
+    return platform::CompareTextNoCase(f->text, n) < 0;
+  });
+  if (it == sorted.end() || platform::CompareTextNoCase((*it)->text, name) != 0) return nullptr;
+  return *it;
+}
+
+const std::vector<TField*>& IndexEntries(TDoc& doc) {
+  RefreshFieldList(doc);
+  return doc.RangeObjects(kIndexEntryList);
+}
+
+std::vector<TField*> FieldsInRange(TDoc& doc, const TTextRange& range) {
+  RefreshFieldList(doc);
+  const auto& all = doc.RangeObjects(kAllRangeObjects);
+  // Objects are in order of their starts: those starting after the range cannot touch it.
+  const auto last = std::upper_bound(all.begin(), all.end(), range.end, [](const TTextPos& p, const TField* f) {
+    return ComparePositions(p, f->range.start) < 0;
+  });
+  std::vector<TField*> found;
+  for (auto it = all.begin(); it != last; ++it)
+    if (ComparePositions((*it)->range.end, range.start) >= 0) found.push_back(*it);
+  return found;
+}
+
+TField* FindInnermostField(TDoc& doc, const TTextPos& pos, TTextRange* range, const TFieldTypeSet* excluded,
+                           uint8_t fieldType, uint8_t kind) {
+  TTextRange at;
+  MakeTextRange(at, pos, pos);
+  const bool endInside = doc.Flags().Test(TDocFlag::EndInsideRange) || kind == static_cast<uint8_t>(TFieldKind::NoteText) ||
+                         kind == static_cast<uint8_t>(TFieldKind::HeaderFooter);
+  TField* result = nullptr;
+  for (TField* field : FieldsInRange(doc, at)) {
+    if (!KindMatches(*field, kind) || !TypeMatches(*field, fieldType, excluded)) continue;
+    if (!(endInside ? PosInRangeInclusive(pos, field->range) : PosInRange(pos, field->range))) continue;
+    // A later match replaces the result only when it lies within it.
+    if (result == nullptr || (ComparePositions(field->range.start, result->range.start) >= 0 &&
+                              ComparePositions(field->range.end, result->range.end) <= 0))
+      result = field;
+  }
+  if (result != nullptr && range != nullptr) *range = result->range;
+  return result;
+}
+
+TField* FieldOfTypeAt(TDoc& doc, const TTextPos& pos, uint8_t fieldType) {
+  return FindInnermostField(doc, pos, nullptr, nullptr, fieldType, static_cast<uint8_t>(TFieldKind::Field));
+}
+
+TField* FieldAt(TDoc& doc, const TTextPos& pos, TFieldKind kind) {
+  return FindInnermostField(doc, pos, nullptr, nullptr, kAnyFieldType, static_cast<uint8_t>(kind));
+}
+
+void CollectFields(TDoc& doc, const TTextRange& range, std::vector<TField*>& list, uint8_t fieldType, uint8_t kind) {
+  for (TField* field : FieldsInRange(doc, range)) {
+    if (kind != kAnyKind && static_cast<uint8_t>(field->Kind()) != kind) continue;
+    if (!TypeMatches(*field, fieldType, nullptr)) continue;
+    const bool overlaps = IsRangeEmpty(range) ? PosInRange(range.start, field->range)
+                                              : IntersectRanges(nullptr, range, field->range);
+    if (overlaps && std::find(list.begin(), list.end(), field) == list.end()) list.push_back(field);
+  }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The routines every addition of text ends in: formatted text spliced in at a position as one
+// undoable step, plain text converted to formatted text (line ends, special characters, fonts
+// that show each character) on the way. They run inside an operation that the caller began.
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/FormatProps.h"
+#include "base/Memory.h"
+#include "document/model/TextRange.h"
+
+class TDoc;
+struct TRegFont;
+enum class TStory : uint8_t;
+
+// Bits of the insertion flags.
+enum TInsertFlag : uint32_t {
+  ifEndsWithProps = 0x01,   // the text already restates the properties that follow it
+  ifSelectInserted = 0x02,  // the inserted text becomes the selection
+  ifNoObjects = 0x04,       // the text carries no objects
+  ifCellAsText = 0x4000,    // page and column breaks stay breaks in a table cell
+  ifNoFallbackFonts = 0x10000,
+};
+
+// Splices formatted text with parEnds paragraph ends in at the position of the story (the text
+// gets the restating property tokens appended unless it has them); returns
+// the position after it, which also becomes the post-actions caret.
+TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t flags, TStory story, int32_t parEnds);
+// Checks formatted text from outside (files, clipboard) before it goes in and replaces its
+// forbidden text units; false when it breaks the rules of formatted text.
+[[nodiscard]] bool AdmitOutsideFragment(TMemory& text);
+// Plain text in the typing attributes at the position: CR, LF and their pairs end paragraphs,
+// control units become special characters or are dropped, and characters the font lacks switch
+// to a font that has them; typing, when given, replaces the typing attributes. Returns the
+// position after the text.
+TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at, uint32_t flags,
+                         const TCharProps* typing = nullptr);
+// An installed font that shows the code point, tried in order: the current one, the fallback
+// fonts, every installed font; null when none does.
+TRegFont* ChooseFallbackFont(char32_t code, TRegFont* current);

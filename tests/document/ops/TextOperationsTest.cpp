@@ -1,0 +1,307 @@
+#include "document/ops/TextOperations.h"
+
+#include <gtest/gtest.h>
+
+#include "base/FontManager.h"
+#include "base/FormatRecords.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/TextDeletion.h"
+#include "document/ops/TextInsertion.h"
+#include "document/ops/TypingMarks.h"
+#include "document/ops/UndoHistory.h"
+#include "tests/support/DocumentDump.h"
+#include "tests/support/FakeDocView.h"
+
+namespace {
+
+struct TParSpec {
+  TContentBuilder content;
+  TStory story = TStory::Main;
+  bool inCell = false;
+};
+
+// A shown document (so that operations commit) holding the paragraphs and range objects.
+struct TTextDoc {
+  TTextDoc(const std::vector<TParSpec>& pars, std::initializer_list<TField*> fields = {}) {
+    InstallTextOperationMethods();
+    TDoc& d = *shown.doc;
+    while (d.ParCount() > 0) d.RemovePar(0);
+    for (size_t i = 0; i < pars.size(); ++i) {
+      std::unique_ptr<TPar> par = NewPar(d);
+      par->Format() = DefaultParFormat();
+      if (pars[i].inCell) SetParProp(par->Format(), ppInTable, 1);
+      pars[i].content.Into(*par);
+      d.InsertPar(static_cast<int32_t>(i), std::move(par), pars[i].story);
+    }
+    for (TField* field : fields) d.AddRangeObject(field);
+    d.Flags().Set(TDocFlag::SectionRangesStale);
+    d.Flags().Set(TDocFlag::RangeObjectsStale);
+  }
+  TDoc& doc() { return *shown.doc; }
+  // Performs the kind, then checks that undo restores the text and redo repeats the change.
+  std::string PerformUndoRedo(TOperationKind kind, const TOperationArgs& args) {
+    const std::string before = DumpDocument(doc());
+    EXPECT_TRUE(PerformOperation(doc(), kind, args));
+    const std::string after = DumpDocument(doc());
+    doc().History().Undo();
+    EXPECT_EQ(DumpDocument(doc()), before);
+    doc().History().Redo();
+    EXPECT_EQ(DumpDocument(doc()), after);
+    return after;
+  }
+  TShownDocument shown;
+};
+
+TContentBuilder Text(std::u16string_view text) { return TContentBuilder().Text(text); }
+
+TTextPos At(int32_t par, int32_t character) {
+  TTextPos pos;
+  SetTextPos(pos, par, character);
+  return pos;
+}
+
+}  // namespace
+
+TEST(TextInsertion, PlainTextBecomesParagraphsAndSpecialCharacters) {
+  const struct {
+    std::u16string text;
+    bool inCell;
+    uint32_t flags;
+    std::string dump;
+  } cases[] = {
+      {u"a\r\nb", false, 0, "0|xa<mark>\n0|by<mark>\n"},
+      {u"a\n\rb", false, 0, "0|xa<mark>\n0|by<mark>\n"},
+      {u"a\r\rb", false, 0, "0|xa<mark>\n0|<mark>\n0|by<mark>\n"},
+      {u"a\x01\x0E\x1D\x1E\u00A0\tb", false, 0, "0|xa<23:11><23:9>by<mark>\n"},
+      {u"\x0B\x10\u2011\x1F\u00AD", false, 0, "0|x<23:7><23:12><23:12><23:15><23:15>y<mark>\n"},
+      // Outside text cannot make sections: 12, 0, kind is a page break and the rest is dropped.
+      {std::u16string(u"a\x0C") + u'\0' + u"\x02" + u"b", false, 0, "0|xa<23:8>by<mark>\n"},
+      {u"\x0C\x0F", true, 0, "0|x<23:7><23:7>y<mark> {20=1}\n"},
+      {u"\x0C\x0F", true, 0x4000, "0|x<23:8><23:6>y<mark> {20=1}\n"},
+  };
+  for (const auto& c : cases) {
+    TTextDoc d({{Text(u"xy").Mark(), TStory::Main, c.inCell}});
+    d.doc().caret = At(0, 1);
+    EXPECT_EQ(d.PerformUndoRedo(TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = c.text, .flags = c.flags}),
+              c.dump);
+  }
+  // Only dropped units: nothing is recorded.
+  TTextDoc d({{Text(u"xy").Mark()}});
+  EXPECT_FALSE(PerformOperation(d.doc(), TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"\x01\x02"}));
+}
+
+TEST(TextInsertion, CharactersTheFontLacksSwitchFontsPerCodePoint) {
+  // An installed font without the character and another with it; systems without such a pair skip.
+  TFontManager& fonts = FontManager();
+  TRegFont* lacking = nullptr;
+  TRegFont* covering = nullptr;
+  char32_t code = 0;
+  for (char32_t candidate : {U'\U0001D400', U'\U00010330', U'\U0001F600', U'\u2C80', U'\u0531', U'\u0E01'}) {
+    for (const auto& font : fonts.Fonts()) {
+      if (!font->Installed || !fonts.FontCoversChar(font->Name, u'x') || fonts.FontCoversChar(font->Name, candidate))
+        continue;
+      covering = ChooseFallbackFont(candidate, font.get());
+      if (covering == nullptr) break;
+      lacking = font.get();
+      code = candidate;
+      break;
+    }
+    if (lacking != nullptr) break;
+  }
+  if (lacking == nullptr) GTEST_SKIP() << "no fitting fonts";
+  TTextDoc d({{TContentBuilder().Token(cpFont, static_cast<int32_t>(lacking->Handle)).Text(u"xy").Mark()}});
+  d.doc().caret = At(0, 1);
+  std::u16string typed = u"a";
+  std::string units;
+  auto unit = [&](char16_t u) {
+    typed += u;
+    units += "\\u" + std::to_string(u);
+  };
+  if (code > 0xFFFF) {
+    unit(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+    unit(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+  } else {
+    unit(static_cast<char16_t>(code));
+  }
+  typed += u"b";
+  const std::string dump = d.PerformUndoRedo(TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = typed});
+  // The font switches before the whole code point and back for the next character.
+  const std::string to = "<0:" + std::to_string(covering->Handle) + ">";
+  const std::string back = "<0:" + std::to_string(lacking->Handle) + ">";
+  EXPECT_EQ(dump, "0|" + back + "xa" + to + units + back + "by<mark>\n");
+}
+
+TEST(TextInsertion, TypedTextTakesTheLookAroundIt) {
+  TField* link = CreateField(kFieldTypeHyperlink).release();
+  TField* note = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TTextDoc d({{TContentBuilder()
+                   .Token(cpBold, 1)
+                   .Text(u"b")
+                   .Token(cpBold, 0)
+                   .Text(u"p")
+                   .Start(link->Handle())
+                   .Token(cpUnderline, 1)
+                   .Token(cpColor, 0xFF)
+                   .Text(u"L")
+                   .End(link->Handle())
+                   .Token(cpUnderline, 0)
+                   .Token(cpColor, static_cast<int32_t>(0xFF000000))
+                   .Text(u" ")
+                   .Start(note->Handle())
+                   .Token(cpVerticalPosition, 1)
+                   .Text(u"1")
+                   .End(note->Handle())
+                   .Token(cpVerticalPosition, 0)
+                   .Mark()}},
+             {link, note});
+  TDoc& doc = d.doc();
+  EXPECT_EQ(TypingAttributesAt(doc, At(0, 1))[cpBold], 1);  // in bold text an empty range is bold
+  EXPECT_EQ(TypingAttributesAt(doc, At(0, 2))[cpBold], 0);
+  const TCharProps afterLink = TypingAttributesAt(doc, At(0, 3));
+  EXPECT_EQ(afterLink[cpUnderline], DefaultCharProps()[cpUnderline]);
+  EXPECT_EQ(afterLink[cpColor], DefaultCharProps()[cpColor]);
+  EXPECT_EQ(TypingAttributesAt(doc, At(0, 2))[cpUnderline], DefaultCharProps()[cpUnderline]);
+  EXPECT_EQ(TypingAttributesAt(doc, At(0, 5))[cpVerticalPosition], DefaultCharProps()[cpVerticalPosition]);
+  // Typing over the bold letter keeps it bold.
+  doc.Selection().SetRange(0, 0, 0, 1);
+  PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"N"});
+  EXPECT_EQ(GetParChar(doc.Par(0), 0), u'N');
+  TCharProps typed;
+  CharPropsAt(doc.Par(0), 0, typed);
+  EXPECT_EQ(typed[cpBold], 1);
+}
+
+TEST(RangeObjectEditing, FieldsOfTypeGetTheirPlaceholderAndUndo) {
+  const struct {
+    uint8_t type;
+    std::u16string arguments;
+    std::u16string code;
+    std::string placeholder;
+  } cases[] = {
+      {kFieldTypeNumWords, u"", u"NUMWORDS", "a"},
+      {kFieldTypePage, u"\\* roman", u"PAGE \\* roman", "?"},
+  };
+  for (const auto& c : cases) {
+    TTextDoc d({{Text(u"xy").Mark()}});
+    d.doc().caret = At(0, 1);
+    const std::string dump = d.PerformUndoRedo(TOperationKind::InsertFieldOfType,
+                                               TInsertFieldOfTypeArgs{.fieldType = c.type, .arguments = c.arguments});
+    TField* field = FieldOfTypeAt(d.doc(), At(0, 1), c.type);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text, c.code);
+    const std::string handle = std::to_string(field->Handle());
+    EXPECT_EQ(dump, "0|x<28:" + handle + ">" + c.placeholder + "<29:" + handle + ">y<mark>\n");
+    EXPECT_TRUE(SamePos(d.doc().caret, At(0, 2)));
+    EXPECT_TRUE(PerformOperation(d.doc(), TOperationKind::RemoveFields, TFieldListArgs{.fields = {field}}));
+    EXPECT_EQ(DumpDocument(d.doc()), "0|x" + c.placeholder + "y<mark>\n");
+  }
+}
+
+TEST(TextDeletion, StoriesKeepTheirLastMarkAndNotesGoWithTheirReferences) {
+  {
+    TTextDoc d({{Text(u"abc").Mark()}, {Text(u"def").Mark()}});
+    EXPECT_EQ(d.PerformUndoRedo(TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, 1), .end = At(1, 4)}),
+              "0|a<mark>\n");
+    EXPECT_TRUE(SamePos(d.doc().caret, At(0, 1)));
+  }
+  {
+    // The whole main text: one empty paragraph stays, without the bookmark at its start.
+    TField* bookmark = CreateBookmark(u"Start").release();
+    TTextDoc d({{TContentBuilder().Start(bookmark->Handle()).Text(u"abc").End(bookmark->Handle()).Mark()},
+                {Text(u"def").Mark()}},
+               {bookmark});
+    TFlagGuard wholeStory(d.doc().Flags(), TDocFlag::DeletingWholeStory);
+    EXPECT_EQ(d.PerformUndoRedo(TOperationKind::DeleteRange,
+                                TDeleteRangeArgs{.start = At(0, 0), .end = At(1, 4), .flags = dfWholeLastPar}),
+              "0|<mark>\n");
+    EXPECT_EQ(FindBookmark(d.doc(), u"Start"), nullptr);
+  }
+  {
+    TField* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+    TField* text = CreateFieldOfKind(TFieldKind::NoteText).release();
+    TField* other = CreateFieldOfKind(TFieldKind::NoteReference).release();
+    TField* otherText = CreateFieldOfKind(TFieldKind::NoteText).release();
+    reference->partner = text;
+    text->partner = reference;
+    other->partner = otherText;
+    otherText->partner = other;
+    TTextDoc d({{TContentBuilder().Text(u"a").Start(reference->Handle()).Text(u"1").End(reference->Handle())
+                     .Text(u"b").Start(other->Handle()).Text(u"2").End(other->Handle()).Mark()},
+                {TContentBuilder().Start(text->Handle()).Text(u"one").End(text->Handle()).Mark(), TStory::Footnotes},
+                {TContentBuilder().Start(otherText->Handle()).Text(u"two").End(otherText->Handle()).Mark(),
+                 TStory::Footnotes}},
+               {reference, text, other, otherText});
+    const std::string dump =
+        d.PerformUndoRedo(TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, 0), .end = At(0, 3)});
+    EXPECT_EQ(d.doc().StoryParCount(TStory::Footnotes), 1);
+    EXPECT_EQ(dump.substr(0, 3), "0|<");
+    EXPECT_NE(dump.find("1|<28:" + std::to_string(otherText->Handle()) + ">two"), std::string::npos) << dump;
+  }
+}
+
+TEST(TypingMarks, MultiSelectionMarksEveryRangeAndUndoLeavesTheMode) {
+  TTextDoc d({{Text(u"abcdef").Mark()}});
+  TDoc& doc = d.doc();
+  doc.Selection().SetRange(0, 1, 0, 2);
+  TTextRange second;
+  SetRangeInPar(second, 0, 4, 5);
+  doc.Selection().InsertRange(1, second);
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::BeginMultiSelectionTyping));
+  doc.Flags().Set(TDocFlag::MultiSelectionTyping);
+  const std::vector<TField*> marks = MultiSelectionMarks(doc);
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0]->text, u"\u00010");
+  EXPECT_EQ(marks[1]->text, u"\u00011");
+  EXPECT_TRUE(SamePos(marks[0]->range.start, At(0, 1)));
+  EXPECT_TRUE(SamePos(marks[1]->range.start, At(0, 3)));
+  EXPECT_TRUE(doc.RangeObjects(kBookmarkList).empty());
+  const std::string marked = DumpDocument(doc);
+  doc.History().Undo();
+  EXPECT_FALSE(doc.Flags().Test(TDocFlag::MultiSelectionTyping));
+  EXPECT_EQ(DumpDocument(doc), "0|abcdef<mark>\n");
+  doc.History().Redo();
+  EXPECT_EQ(DumpDocument(doc), marked);
+}
+
+TEST(TypingMarks, FastNavigationMarksTakeTheFirstFreeNumbers) {
+  for (bool firstTaken : {false, true}) {
+    TField* taken = CreateBookmark(u"__fastnav1").release();
+    taken->flags = ffHidden | ffFastNav;
+    TTextDoc d({{TContentBuilder().Text(u"ab").Start(taken->Handle()).End(taken->Handle()).Text(u"cd").Mark()}},
+               {taken});
+    if (!firstTaken) taken->text = u"other";
+    TDoc& doc = d.doc();
+    doc.Selection().SetRange(0, 0, 0, 1);
+    TTextRange second;
+    SetRangeInPar(second, 0, 3, 4);
+    doc.Selection().InsertRange(1, second);
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::SetFastNavMarks));
+    RefreshFieldList(doc);
+    std::vector<TField*> marks;
+    for (TField* field : doc.RangeObjects())
+      if (field != taken) marks.push_back(field);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0]->flags, ffHidden | ffFastNav);
+    EXPECT_EQ(marks[0]->text, firstTaken ? u"__fastnav2" : u"__fastnav1");
+    EXPECT_EQ(marks[1]->text, firstTaken ? u"__fastnav3" : u"__fastnav2");
+    EXPECT_TRUE(SameRange(FieldRange(doc, *marks[1]), second));
+  }
+}
+
+TEST(TextInsertion, FormattedTextFromOutsideIsCheckedFirst) {
+  TTextDoc d({{Text(u"xy").Mark()}});
+  d.doc().caret = At(0, 1);
+  TMemory broken;
+  broken.AppendText(u"ab");
+  broken.AppendByte(0);  // a unit cut in half
+  EXPECT_FALSE(PerformOperation(d.doc(), TOperationKind::InsertFragmentAtCaret, TInsertFragmentArgs{.text = &broken}));
+  EXPECT_EQ(DumpDocument(d.doc()), "0|xy<mark>\n");
+  TMemory forbidden;
+  forbidden.AppendWord(u'a');
+  forbidden.AppendWord(0x0001);
+  EXPECT_EQ(d.PerformUndoRedo(TOperationKind::InsertFragmentAtCaret, TInsertFragmentArgs{.text = &forbidden}),
+            "0|xa\\u65533y<mark>\n");
+}
