@@ -10,7 +10,7 @@ namespace {
 
 // Walks one paragraph's content (or the tail) from offset up to a 0x001D unit or the buffer's end.
 // On success contentEnd is the offset of the 0x001D unit (or length) and endsWithEndToken tells
-// whether the last item was a paragraph end token.
+// whether the content ends with a paragraph end token, followed by nothing but range marks.
 TFormattedTextError WalkContent(const uint8_t* data, int32_t length, int32_t offset, int32_t& contentEnd,
                                 bool& endsWithEndToken) {
   endsWithEndToken = false;
@@ -19,14 +19,18 @@ TFormattedTextError WalkContent(const uint8_t* data, int32_t length, int32_t off
     const char16_t unit = platform::ReadU16LE(data + offset);
     if (unit == kParagraphEndUnit) break;
     if (unit == kParFormatUnit) return TFormattedTextError::StrayFormatMark;
-    if (endsWithEndToken) return TFormattedTextError::MisplacedParagraphEnd;
     if (unit != 0) {
+      if (endsWithEndToken) return TFormattedTextError::MisplacedParagraphEnd;
       offset += 2;
       continue;
     }
     if (length - offset < kTokenSize) return TFormattedTextError::TruncatedToken;
     if (!IsWellFormedToken(data + offset)) return TFormattedTextError::MalformedToken;
-    endsWithEndToken = IsParagraphEndToken(ReadContentToken(data + offset));
+    const TContentToken token = ReadContentToken(data + offset);
+    // Only range marks may follow a paragraph's end.
+    if (endsWithEndToken && token.tag != ttFieldStart && token.tag != ttFieldEnd)
+      return TFormattedTextError::MisplacedParagraphEnd;
+    if (IsParagraphEndToken(token)) endsWithEndToken = true;
     offset += kTokenSize;
   }
   contentEnd = offset;

@@ -250,10 +250,10 @@ int32_t TDoc::NoteReferenceParOf(int32_t notePar) const {
   THandle noteText = kNoHandle;
   for (int32_t j = notePar; j >= first && noteText == kNoHandle; --j) noteText = LastStartedObject(Par(j), TFieldKind::NoteText);
   const TField* text = FieldHandles().Lookup(noteText);
-  if (!text || text->NotePartner() == kNoHandle) return -1;
+  if (!text || !text->partner) return -1;
   const int32_t mainCount = StoryParCount(TStory::Main);
   for (int32_t j = 0; j < mainCount; ++j)
-    if (HoldsStartOf(Par(j), text->NotePartner())) return j;
+    if (HoldsStartOf(Par(j), text->partner->Handle())) return j;
   return -1;
 }
 

@@ -67,10 +67,6 @@ class TField {
   // A PAGEREF or NOTEREF field with "\h".
   bool IsHyperlinkRef() const;
 
-  // The other half of a note: the reference of a note text and the text of a reference.
-  THandle NotePartner() const { return m_notePartner; }
-  void SetNotePartner(THandle partner) { m_notePartner = partner; }
-
   // A floating-shape anchor's shape.
   THandle AnchoredShape() const { return m_anchoredShape; }
   void SetAnchoredShape(THandle shape) { m_anchoredShape = shape; }
@@ -92,7 +88,6 @@ class TField {
   TFieldKind m_kind;
   uint8_t m_fieldType;
   THandle m_anchoredShape = kNoHandle;
-  THandle m_notePartner = kNoHandle;
   THandle m_handle;
 };
 

@@ -54,6 +54,14 @@ TEST(FormattedText, ValidBuffersSplitIntoParagraphsAndTail) {
          AppendParagraphEnd(m, Centred());
        },
        {2 * kTokenSize, kTokenSize}, {false, true}, 0},
+      {"range marks may follow the paragraph mark",
+       [](TMemory& m) {
+         AppendContentToken(m, ttFieldStart, 5);
+         ParagraphMark(m);
+         AppendContentToken(m, ttFieldEnd, 5);
+         m.AppendWord(kParagraphEndUnit);
+       },
+       {3 * kTokenSize}, {false}, 0},
       {"empty paragraph of a row end",
        [](TMemory& m) {
          AppendContentToken(m, ttRowEnd, 7);
@@ -149,6 +157,13 @@ TEST(FormattedText, MalformedBuffersAreRejected) {
        },
        TFormattedTextError::MisplacedParagraphEnd},
       {"end token in the tail", [](TMemory& m) { ParagraphMark(m); }, TFormattedTextError::MisplacedParagraphEnd},
+      {"property token after the paragraph mark",
+       [](TMemory& m) {
+         ParagraphMark(m);
+         AppendContentToken(m, cpBold, 1);
+         m.AppendWord(kParagraphEndUnit);
+       },
+       TFormattedTextError::MisplacedParagraphEnd},
   };
   for (const Case& c : cases) {
     TMemory m;

@@ -139,8 +139,8 @@ TEST(Section, NoteParagraphTakesItsReferenceSectionInPrintLayout) {
   TDoc& doc = sectioned.doc;
   TField reference(TFieldKind::NoteReference);
   TField text(TFieldKind::NoteText);
-  reference.SetNotePartner(text.Handle());
-  text.SetNotePartner(reference.Handle());
+  reference.partner = &text;
+  text.partner = &reference;
   TContentBuilder()
       .Text(u"x")
       .Start(reference.Handle())
