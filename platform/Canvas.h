@@ -46,6 +46,9 @@ struct TTextExtent {
 // Fast stretching repeats or drops pixels; smooth stretching filters them.
 enum class TStretchMode : uint8_t { Fast, Smooth };
 
+// How a blitted bitmap's pixels combine with those below, channel by channel.
+enum class TRasterOp : uint8_t { And, Or, Xor };
+
 class TCanvas {
  public:
   virtual ~TCanvas();
@@ -77,6 +80,9 @@ class TCanvas {
   // with alpha is laid over what is there, a transparent one leaves its transparent colour out.
   virtual void DrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TStretchMode mode) = 0;
   void DrawBitmap(const TRect& dest, const TBitmap& bitmap, TStretchMode mode);
+  // Combines the source part of the bitmap, stretched fast over the destination, with what is
+  // there (the masks of transparent blits in metafiles).
+  virtual void BlendBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TRasterOp op) = 0;
   // Paints the colour where the mask, stretched over the destination, has a dark opaque pixel.
   virtual void FillMask(const TRect& dest, const TBitmap& mask, uint32_t color) = 0;
 

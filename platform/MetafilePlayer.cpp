@@ -113,7 +113,12 @@ enum : uint16_t {
 };
 
 constexpr uint32_t kSrcCopy = 0x00CC0020;
+constexpr uint32_t kSrcAnd = 0x008800C6;
+constexpr uint32_t kSrcPaint = 0x00EE0086;
+constexpr uint32_t kSrcInvert = 0x00660046;
 constexpr uint32_t kPatCopy = 0x00F00021;
+constexpr uint32_t kBlackness = 0x00000042;
+constexpr uint32_t kWhiteness = 0x00FF0062;
 constexpr uint32_t kStockObject = 0x80000000;
 constexpr int kMapText = 1;
 constexpr int kMapIsotropic = 7;
@@ -578,12 +583,17 @@ void TPlayer::Text(double x, double y, const std::u16string& text, uint32_t opti
 void TPlayer::Bitmap(const TRect& destRect, std::span<const uint8_t> info, std::span<const uint8_t> bits, int32_t srcX,
                      int32_t srcY, int32_t srcWidth, int32_t srcHeight, uint32_t rop) {
   if (destRect.IsEmpty()) return;
-  if (rop == kPatCopy || info.empty()) {
+  // Operations without a source fill with the brush, black or white; others keep what is there.
+  if (rop == kPatCopy) {
     if (m_state.brush.style == TBrushStyle::Solid) m_canvas.FillRect(destRect, m_state.brush.color);
     return;
   }
-  // Other raster operations combine with what is drawn; only copies are drawn.
-  if (rop != kSrcCopy) return;
+  if (rop == kBlackness || rop == kWhiteness) {
+    m_canvas.FillRect(destRect, rop == kBlackness ? 0x000000 : 0xFFFFFF);
+    return;
+  }
+  // Copies, and the combinations that transparent blits are made of; other operations are left out.
+  if (info.empty() || (rop != kSrcCopy && rop != kSrcAnd && rop != kSrcPaint && rop != kSrcInvert)) return;
   TBitmap bitmap;
   if (DecodeDib(info, bits, m_limits, bitmap) != TDecodeStatus::Ok) return;
   // Source rows of a bottom-up bitmap count from its bottom.
@@ -595,7 +605,9 @@ void TPlayer::Bitmap(const TRect& destRect, std::span<const uint8_t> info, std::
   source.right = static_cast<int32_t>(std::clamp<int64_t>(source.left + width, source.left, bitmap.Width()));
   source.bottom = static_cast<int32_t>(std::clamp<int64_t>(top + height, source.top, bitmap.Height()));
   if (source.IsEmpty()) return;
-  m_canvas.DrawBitmap(destRect, bitmap, source, TStretchMode::Smooth);
+  // Stretched as the original platform stretches by default: pixels repeated or dropped.
+  if (rop == kSrcCopy) m_canvas.DrawBitmap(destRect, bitmap, source, TStretchMode::Fast);
+  else m_canvas.BlendBitmap(destRect, bitmap, source, rop == kSrcAnd ? TRasterOp::And : rop == kSrcPaint ? TRasterOp::Or : TRasterOp::Xor);
 }
 
 void TPlayer::FillPath(bool fill, bool stroke) {

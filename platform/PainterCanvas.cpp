@@ -186,6 +186,33 @@ void TPainterCanvas::DrawBitmap(const TRect& dest, const TBitmap& bitmap, const 
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 
+void TPainterCanvas::BlendBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TRasterOp op) {
+  if (!m_impl->painter.isActive() || dest.IsEmpty() || source.IsEmpty()) return;
+  // Raster operations need 32-bit pixels on both sides.
+  const QImage image = BitmapImageView(bitmap).convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return;
+  QPainter& painter = m_impl->painter;
+  const QPainter::CompositionMode mode = op == TRasterOp::And  ? QPainter::RasterOp_SourceAndDestination
+                                         : op == TRasterOp::Or ? QPainter::RasterOp_SourceOrDestination
+                                                               : QPainter::RasterOp_SourceXorDestination;
+  if (m_impl->image.format() == QImage::Format_RGB32) {
+    painter.setCompositionMode(mode);
+    painter.drawImage(ToQRect(dest), image, ToQRect(source));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return;
+  }
+  // A 24-bit target: combine in a 32-bit copy of the destination, then put it back.
+  const QRect target = ToQRect(dest).intersected(m_impl->image.rect());
+  if (target.isEmpty()) return;
+  QImage combined = m_impl->image.copy(target).convertToFormat(QImage::Format_RGB32);
+  {
+    QPainter combiner(&combined);
+    combiner.setCompositionMode(mode);
+    combiner.drawImage(ToQRect(dest).translated(-target.topLeft()), image, ToQRect(source));
+  }
+  painter.drawImage(target.topLeft(), combined);
+}
+
 void TPainterCanvas::FillMask(const TRect& dest, const TBitmap& mask, uint32_t color) {
   if (!m_impl->painter.isActive() || dest.IsEmpty() || mask.IsEmpty()) return;
   QImage stencil(mask.Width(), mask.Height(), QImage::Format_ARGB32);

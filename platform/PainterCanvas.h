@@ -31,6 +31,7 @@ class TPainterCanvas : public TCanvas {
   TTextExtent TextExtent(std::u16string_view text) override;
   void DrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TStretchMode mode) override;
   using TCanvas::DrawBitmap;
+  void BlendBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TRasterOp op) override;
   void FillMask(const TRect& dest, const TBitmap& mask, uint32_t color) override;
   void IntersectClip(const TRect& rect) override;
   std::optional<TRegion> ClipRegion() const override;

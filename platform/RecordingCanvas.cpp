@@ -110,6 +110,12 @@ void TRecordingCanvas::DrawBitmap(const TRect& dest, const TBitmap& bitmap, cons
                     "x" + std::to_string(bitmap.Height()) + (mode == TStretchMode::Smooth ? " smooth" : " fast"));
 }
 
+void TRecordingCanvas::BlendBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TRasterOp op) {
+  const char* name = op == TRasterOp::And ? " and" : op == TRasterOp::Or ? " or" : " xor";
+  m_lines.push_back("BlendBitmap " + RectText(dest) + " <- " + RectText(source) + " " + std::to_string(bitmap.Width()) +
+                    "x" + std::to_string(bitmap.Height()) + name);
+}
+
 void TRecordingCanvas::FillMask(const TRect& dest, const TBitmap& /*mask*/, uint32_t color) {
   m_lines.push_back("FillMask " + RectText(dest) + " " + ColorText(color));
 }

@@ -7,7 +7,7 @@
 // [bold] [italic] #RRGGBB", "TextBackground opaque|transparent #RRGGBB", "FillRect l,t,r,b
 // #RRGGBB", "FrameRect l,t,r,b #RRGGBB", "Rectangle l,t,r,b", "Ellipse l,t,r,b", "Polyline x,y
 // x,y ...", "PolyPolygon winding|alternate x,y ... | x,y ...", "TextOut x,y <text>", "DrawBitmap
-// l,t,r,b <- l,t,r,b <w>x<h> fast|smooth", "FillMask l,t,r,b #RRGGBB", "IntersectClip l,t,r,b",
+// l,t,r,b <- l,t,r,b <w>x<h> fast|smooth", "BlendBitmap l,t,r,b <- l,t,r,b <w>x<h> and|or|xor", "FillMask l,t,r,b #RRGGBB", "IntersectClip l,t,r,b",
 // "SetClipRegion none|l,t,r,b ...", "Save", "Restore".
 
 #include <string>
@@ -38,6 +38,7 @@ class TRecordingCanvas : public TCanvas {
   TTextExtent TextExtent(std::u16string_view text) override;
   void DrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TStretchMode mode) override;
   using TCanvas::DrawBitmap;
+  void BlendBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TRasterOp op) override;
   void FillMask(const TRect& dest, const TBitmap& mask, uint32_t color) override;
   void IntersectClip(const TRect& rect) override;
   std::optional<TRegion> ClipRegion() const override { return m_clip; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Memory.h"
+
 namespace {
 
 auto LowerBound(auto& props, int32_t id) {
@@ -22,4 +24,16 @@ std::optional<int32_t> TShapeProps::FindProp(int32_t id) const {
   auto it = LowerBound(m_props, id);
   if (it == m_props.end() || it->first != id) return std::nullopt;
   return it->second;
+}
+
+void TShapeProps::SetNaturalSize(int32_t width, int32_t height) {
+  m_naturalWidth = width;
+  m_naturalHeight = height;
+}
+
+void SetDefaultWrapPolygon(TMemory& polygon) {
+  polygon.Clear();
+  for (const int32_t value : {kShapeCoordinateRange, 0, kShapeCoordinateRange, kShapeCoordinateRange, 0,
+                              kShapeCoordinateRange, 0, 0})
+    polygon.AppendInt(value);
 }
