@@ -25,8 +25,7 @@ class ServiceBitmapTest : public testing::Test {
   void TearDown() override {
     ScreenWidth = m_width;
     ScreenHeight = m_height;
-    FrameWidth = 1;
-    DoubleFrameWidth = 2;
+    ScaleInterfaceMetrics(96);
   }
 
   // Row y as '#' for ink and '.' for anything else, over the first n pixels.
@@ -122,6 +121,18 @@ TEST_F(ServiceBitmapTest, DashPatternsAndClip) {
   EXPECT_EQ(Row(21), std::string(16, '.'));
   EXPECT_EQ(Row(22), std::string(16, '.'));
   EXPECT_EQ(Row(25), std::string(16, '.'));
+}
+
+TEST_F(ServiceBitmapTest, InterfaceMetricsFollowTheScreen) {
+  EXPECT_EQ(FrameWidth, 1);
+  EXPECT_EQ(HandleSize, 15);
+  ScaleInterfaceMetrics(192);
+  EXPECT_EQ(FrameWidth, 2);
+  EXPECT_EQ(DoubleFrameWidth, 4);
+  EXPECT_EQ(HandleSize, 30);
+  ScaleInterfaceMetrics(120);
+  EXPECT_EQ(FrameWidth, 1);
+  EXPECT_EQ(HandleSize, 18);
 }
 
 TEST_F(ServiceBitmapTest, DottedLinesOnTheCanvas) {
