@@ -14,8 +14,14 @@ constexpr int kWrapCanvasSize = 400;
 constexpr int kPageWidth = 600;
 constexpr int kPageHeight = 800;
 
-// The colours a preview set was made in: text, page, page border, bars.
-using TPreviewColors = std::array<uint32_t, 4>;
+// The colours a preview set was made in.
+struct TPreviewColors {
+  uint32_t text = 0;
+  uint32_t page = 0;
+  uint32_t border = 0;
+  uint32_t bars = 0;
+  friend bool operator==(const TPreviewColors&, const TPreviewColors&) = default;
+};
 
 struct TPreviews {
   std::array<std::optional<platform::TBitmap>, kWrapPreviewCount> wrap;
@@ -94,12 +100,18 @@ std::vector<TBar> WrapBars(int style, int line) {
   }
 }
 
+// A sheet of the page colour to draw a preview on before it is scaled down.
+platform::TBitmap PageSheet(const TPreviews& previews, int width, int height) {
+  platform::TBitmap sheet;
+  if (sheet.SetSize(width, height, platform::TPixelFormat::Bits24)) sheet.Fill(previews.colors.page);
+  return sheet;
+}
+
 platform::TBitmap MakeWrapPreview(TPreviews& previews, int style) {
   const platform::TBitmap& cat = Silhouette(previews);
-  const auto [text, page, border, bars] = previews.colors;
-  platform::TBitmap canvasBitmap;
-  if (!canvasBitmap.SetSize(kWrapCanvasSize, kWrapCanvasSize, platform::TPixelFormat::Bits24)) return canvasBitmap;
-  canvasBitmap.Fill(page);
+  const TPreviewColors& colors = previews.colors;
+  platform::TBitmap canvasBitmap = PageSheet(previews, kWrapCanvasSize, kWrapCanvasSize);
+  if (canvasBitmap.IsEmpty()) return canvasBitmap;
   {
     platform::TPainterCanvas canvas(canvasBitmap);
     const int top = (kWrapCanvasSize - cat.Height()) / 2;
@@ -108,26 +120,25 @@ platform::TBitmap MakeWrapPreview(TPreviews& previews, int style) {
     auto drawBars = [&] {
       for (int line = 0; line < 10; ++line) {
         const int y = 25 + 37 * line;
-        for (const TBar& bar : WrapBars(style, line)) canvas.FillRect({bar.left, y, bar.right, y + 15}, bars);
+        for (const TBar& bar : WrapBars(style, line)) canvas.FillRect({bar.left, y, bar.right, y + 15}, colors.bars);
       }
     };
     // Behind text: the bars cover the picture.
-    if (style == 5) canvas.FillMask(picture, cat, text);
+    if (style == 5) canvas.FillMask(picture, cat, colors.text);
     drawBars();
-    if (style != 5) canvas.FillMask(picture, cat, text);
+    if (style != 5) canvas.FillMask(picture, cat, colors.text);
   }
   return ScaledSmooth(canvasBitmap, kWrapPreviewSize, kWrapPreviewSize);
 }
 
 platform::TBitmap MakePositionPreview(TPreviews& previews, int position) {
   const platform::TBitmap& cat = Silhouette(previews);
-  const auto [text, page, border, bars] = previews.colors;
-  platform::TBitmap pageBitmap;
-  if (!pageBitmap.SetSize(kPageWidth, kPageHeight, platform::TPixelFormat::Bits24)) return pageBitmap;
-  pageBitmap.Fill(page);
+  const TPreviewColors& colors = previews.colors;
+  platform::TBitmap pageBitmap = PageSheet(previews, kPageWidth, kPageHeight);
+  if (pageBitmap.IsEmpty()) return pageBitmap;
   {
     platform::TPainterCanvas canvas(pageBitmap);
-    for (int i = 0; i < 12; ++i) canvas.FillRect({80, 75 + 57 * i, 520, 95 + 57 * i}, bars);
+    for (int i = 0; i < 12; ++i) canvas.FillRect({80, 75 + 57 * i, 520, 95 + 57 * i}, colors.bars);
     const int horizontal = position / 3;
     const int vertical = position % 3;
     const int left = horizontal == 0 ? 80 : horizontal == 1 ? (80 + 520 - cat.Width()) / 2 : 520 - cat.Width();
@@ -136,13 +147,14 @@ platform::TBitmap MakePositionPreview(TPreviews& previews, int position) {
     // The text keeps a quarter of the picture's size away from it.
     const int marginX = cat.Width() / 4;
     const int marginY = cat.Height() / 4;
-    canvas.FillRect({picture.left - marginX, picture.top - marginY, picture.right + marginX, picture.bottom + marginY}, page);
-    canvas.FillMask(picture, cat, text);
+    canvas.FillRect({picture.left - marginX, picture.top - marginY, picture.right + marginX, picture.bottom + marginY},
+                    colors.page);
+    canvas.FillMask(picture, cat, colors.text);
   }
   platform::TBitmap preview = ScaledSmooth(pageBitmap, kPositionPreviewWidth, kPositionPreviewHeight);
   {
     platform::TPainterCanvas canvas(preview);
-    canvas.FrameRect({0, 0, preview.Width(), preview.Height()}, border);
+    canvas.FrameRect({0, 0, preview.Width(), preview.Height()}, colors.border);
   }
   return preview;
 }

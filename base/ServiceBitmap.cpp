@@ -104,32 +104,31 @@ bool TServiceBitmap::PatternOn(int pattern, int offset) const {
   return dashes.on[(offset / FrameWidth) % dashes.length];
 }
 
-void TServiceBitmap::DashHLine(int x1, int x2, int pattern, uint32_t color, int y) {
+void TServiceBitmap::DashLine(int from, int to, int across, int pattern, uint32_t color, bool vertical) {
+  // Along and across the line: columns and rows of a horizontal line, rows and columns of a
+  // vertical one.
   const platform::TRect clip = WritableClip();
-  x2 = std::min(x2, clip.right - 1);
-  if (x1 >= clip.right || x2 < clip.left) return;
+  const int alongStart = vertical ? clip.top : clip.left;
+  const int alongEnd = vertical ? clip.bottom : clip.right;
+  const int acrossStart = vertical ? clip.left : clip.top;
+  const int acrossEnd = vertical ? clip.right : clip.bottom;
+  to = std::min(to, alongEnd - 1);
+  if (from >= alongEnd || to < alongStart) return;
   const uint32_t pixel = ColorToPixel(color);
-  for (int row = y; row < y + FrameWidth; ++row) {
-    if (row < clip.top || row >= clip.bottom) continue;
-    uint8_t* line = m_dib.ScanLine(row);
-    for (int x = std::max(x1, clip.left); x <= x2; ++x) {
-      if (PatternOn(pattern, x - x1)) platform::WriteU32LE(line + 4 * x, pixel);
+  for (int line = across; line < across + FrameWidth; ++line) {
+    if (line < acrossStart || line >= acrossEnd) continue;
+    for (int along = std::max(from, alongStart); along <= to; ++along) {
+      if (!PatternOn(pattern, along - from)) continue;
+      const int x = vertical ? line : along;
+      const int y = vertical ? along : line;
+      platform::WriteU32LE(m_dib.ScanLine(y) + 4 * x, pixel);
     }
   }
 }
 
-void TServiceBitmap::DashVLine(int x, int y1, int pattern, uint32_t color, int y2) {
-  const platform::TRect clip = WritableClip();
-  y2 = std::min(y2, clip.bottom - 1);
-  if (y1 >= clip.bottom || y2 < clip.top) return;
-  const uint32_t pixel = ColorToPixel(color);
-  for (int column = x; column < x + FrameWidth; ++column) {
-    if (column < clip.left || column >= clip.right) continue;
-    for (int y = std::max(y1, clip.top); y <= y2; ++y) {
-      if (PatternOn(pattern, y - y1)) platform::WriteU32LE(m_dib.ScanLine(y) + 4 * column, pixel);
-    }
-  }
-}
+void TServiceBitmap::DashHLine(int x1, int x2, int pattern, uint32_t color, int y) { DashLine(x1, x2, y, pattern, color, false); }
+
+void TServiceBitmap::DashVLine(int x, int y1, int pattern, uint32_t color, int y2) { DashLine(y1, y2, x, pattern, color, true); }
 
 TServiceBitmap& ServiceBitmap() {
   if (!ProgramServiceBitmap()) CreateServiceBitmap();

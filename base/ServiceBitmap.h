@@ -59,6 +59,7 @@ class TServiceBitmap {
  private:
   platform::TRect WritableClip() const;
   bool PatternOn(int pattern, int offset) const;
+  void DashLine(int from, int to, int across, int pattern, uint32_t color, bool vertical);
 
   int m_width;
   int m_height;

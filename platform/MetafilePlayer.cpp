@@ -297,12 +297,19 @@ class TPlayer {
   bool PlayWindows(const TMetafile& metafile);
 
  private:
+  // Plays the records from the offset inside the destination's clip; false at a record whose
+  // length is impossible.
+  bool PlayRecords(std::span<const uint8_t> bytes, size_t offset, bool enhanced);
   // Coordinates.
   TPointD PageScale() const;
   TPointD ToDevice(double x, double y) const;
   TPoint ToDest(double x, double y) const;
   TRect ToDestRect(double left, double top, double right, double bottom) const;
   double LengthScale() const;
+
+  // The settings both kinds of metafile set by one value.
+  enum class TSetting { MapMode, BackgroundMode, FillMode, TextAlign, TextColor, BackgroundColor };
+  void SetState(TSetting setting, uint32_t value);
 
   // State into the canvas.
   void SelectPen(const TLogPen& pen);
@@ -451,6 +458,30 @@ void TPlayer::SelectFont(const TLogFont& font) {
   canvasFont.strikeOut = font.strikeOut;
   m_canvas.SetFont(canvasFont);
   m_textCodePage = CodePageOfCharset(font.charset);
+}
+
+void TPlayer::SetState(TSetting setting, uint32_t value) {
+  switch (setting) {
+    case TSetting::MapMode:
+      m_state.mapMode = static_cast<int>(value);
+      break;
+    case TSetting::BackgroundMode:
+      m_state.opaqueBackground = value == 2;
+      break;
+    case TSetting::FillMode:
+      m_state.fillRule = value == 2 ? TFillRule::Winding : TFillRule::Alternate;
+      break;
+    case TSetting::TextAlign:
+      m_state.textAlign = value;
+      break;
+    case TSetting::TextColor:
+      m_state.textColor = value & 0xFFFFFF;
+      SelectFont(m_state.font);
+      break;
+    case TSetting::BackgroundColor:
+      m_state.backgroundColor = value & 0xFFFFFF;
+      break;
+  }
 }
 
 void TPlayer::SaveDc() {
@@ -686,25 +717,35 @@ bool TPlayer::PlayEnhanced(const TMetafile& metafile) {
   m_finalOffsetX = m_dest.left - frameLeft * m_finalScaleX;
   m_finalOffsetY = m_dest.top - frameTop * m_finalScaleY;
 
+  return PlayRecords(bytes, 0, true);
+}
+
+bool TPlayer::PlayRecords(std::span<const uint8_t> bytes, size_t offset, bool enhanced) {
   m_canvas.Save();
   m_canvas.IntersectClip(m_dest);
   SelectPen(m_state.pen);
   SelectBrush(m_state.brush);
   SelectFont(m_state.font);
+  // Enhanced records: type and size in bytes, 32 bits each; Windows records: size in 16-bit
+  // words, then the function.
+  const size_t headSize = enhanced ? 8 : 6;
   bool intact = true;
-  for (size_t at = 0; at < bytes.size();) {
-    if (bytes.size() - at < 8) {
+  for (size_t at = offset; at < bytes.size();) {
+    if (bytes.size() - at < headSize) {
       intact = false;
       break;
     }
-    const uint32_t type = ReadU32LE(bytes.data() + at);
-    const uint32_t size = ReadU32LE(bytes.data() + at + 4);
-    if (size < 8 || size % 4 != 0 || size > bytes.size() - at) {
+    const uint8_t* head = bytes.data() + at;
+    const uint32_t type = enhanced ? ReadU32LE(head) : ReadU16LE(head + 4);
+    const uint64_t size = enhanced ? ReadU32LE(head + 4) : uint64_t{ReadU32LE(head)} * 2;
+    if (size < headSize || (enhanced && size % 4 != 0) || size > bytes.size() - at) {
       intact = false;
       break;
     }
-    if (type == kEmrEof) break;
-    EnhancedRecord(type, TRecord(std::span<const uint8_t>(bytes).subspan(at, size)));
+    if (type == (enhanced ? uint32_t{kEmrEof} : uint32_t{kMetaEof})) break;
+    const TRecord record(bytes.subspan(at, size));
+    if (enhanced) EnhancedRecord(type, record);
+    else WindowsRecord(static_cast<uint16_t>(type), record);
     at += size;
   }
   RestoreAll();
@@ -833,23 +874,22 @@ void TPlayer::EnhancedRecord(uint32_t type, const TRecord& record) {
       break;
     }
     case kEmrSetMapMode:
-      m_state.mapMode = static_cast<int>(record.U32(8));
+      SetState(TSetting::MapMode, record.U32(8));
       break;
     case kEmrSetBkMode:
-      m_state.opaqueBackground = record.U32(8) == 2;
+      SetState(TSetting::BackgroundMode, record.U32(8));
       break;
     case kEmrSetPolyFillMode:
-      m_state.fillRule = record.U32(8) == 2 ? TFillRule::Winding : TFillRule::Alternate;
+      SetState(TSetting::FillMode, record.U32(8));
       break;
     case kEmrSetTextAlign:
-      m_state.textAlign = record.U32(8);
+      SetState(TSetting::TextAlign, record.U32(8));
       break;
     case kEmrSetTextColor:
-      m_state.textColor = record.U32(8) & 0xFFFFFF;
-      SelectFont(m_state.font);
+      SetState(TSetting::TextColor, record.U32(8));
       break;
     case kEmrSetBkColor:
-      m_state.backgroundColor = record.U32(8) & 0xFFFFFF;
+      SetState(TSetting::BackgroundColor, record.U32(8));
       break;
     case kEmrMoveToEx:
       m_state.position = {double(record.I32(8)), double(record.I32(12))};
@@ -1070,30 +1110,7 @@ bool TPlayer::PlayWindows(const TMetafile& metafile) {
   const size_t headerAt = metafile.WindowsRecordsOffset() - kWmfHeaderSize;
   m_objects.assign(std::min<size_t>(ReadU16LE(bytes.data() + headerAt + 10), kMaxObjects), TGdiObject{});
 
-  m_canvas.Save();
-  m_canvas.IntersectClip(m_dest);
-  SelectPen(m_state.pen);
-  SelectBrush(m_state.brush);
-  SelectFont(m_state.font);
-  bool intact = true;
-  for (size_t at = metafile.WindowsRecordsOffset(); at < bytes.size();) {
-    if (bytes.size() - at < 6) {
-      intact = false;
-      break;
-    }
-    const uint64_t size = uint64_t{ReadU32LE(bytes.data() + at)} * 2;
-    const uint16_t function = ReadU16LE(bytes.data() + at + 4);
-    if (size < 6 || size > bytes.size() - at) {
-      intact = false;
-      break;
-    }
-    if (function == kMetaEof) break;
-    WindowsRecord(function, TRecord(std::span<const uint8_t>(bytes).subspan(at, size)));
-    at += size;
-  }
-  RestoreAll();
-  m_canvas.Restore();
-  return intact;
+  return PlayRecords(bytes, metafile.WindowsRecordsOffset(), false);
 }
 
 void TPlayer::WindowsRecord(uint16_t function, const TRecord& record) {
@@ -1114,23 +1131,22 @@ void TPlayer::WindowsRecord(uint16_t function, const TRecord& record) {
       m_state.windowExt = {double(record.I16(8)), double(record.I16(6))};
       break;
     case kMetaSetMapMode:
-      m_state.mapMode = record.U16(6);
+      SetState(TSetting::MapMode, record.U16(6));
       break;
     case kMetaSetBkMode:
-      m_state.opaqueBackground = record.U16(6) == 2;
+      SetState(TSetting::BackgroundMode, record.U16(6));
       break;
     case kMetaSetPolyFillMode:
-      m_state.fillRule = record.U16(6) == 2 ? TFillRule::Winding : TFillRule::Alternate;
+      SetState(TSetting::FillMode, record.U16(6));
       break;
     case kMetaSetTextAlign:
-      m_state.textAlign = record.U16(6);
+      SetState(TSetting::TextAlign, record.U16(6));
       break;
     case kMetaSetTextColor:
-      m_state.textColor = record.U32(6) & 0xFFFFFF;
-      SelectFont(m_state.font);
+      SetState(TSetting::TextColor, record.U32(6));
       break;
     case kMetaSetBkColor:
-      m_state.backgroundColor = record.U32(6) & 0xFFFFFF;
+      SetState(TSetting::BackgroundColor, record.U32(6));
       break;
     case kMetaSaveDc:
       SaveDc();

@@ -1,8 +1,10 @@
 #include "base/DrawingRoutines.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "base/InterfaceMetrics.h"
+#include "base/MousePosition.h"
 #include "base/ScreenMeasures.h"
 #include "platform/PainterCanvas.h"
 #include "platform/RecordingCanvas.h"
@@ -155,4 +157,16 @@ TEST(DrawingRoutines, FramesAndEtchedLines) {
   ASSERT_EQ(canvas.LinesOf("FillRect").size(), 2u);
   EXPECT_EQ(canvas.LinesOf("FillRect")[0].substr(0, 18), "FillRect 2,5,9,6 #");
   EXPECT_EQ(canvas.LinesOf("FillRect")[1].substr(0, 18), "FillRect 2,6,9,7 #");
+}
+
+TEST(DrawingRoutines, MouseOverControls) {
+  QWidget control;
+  control.setGeometry(-10, -10, 30, 20);
+  const platform::TPoint screen = GetMousePos();
+  const platform::TPoint local = GetMousePosInControl(control);
+  EXPECT_EQ(local.x, screen.x + 10);
+  EXPECT_EQ(local.y, screen.y + 10);
+  EXPECT_EQ(IsCursorOverControl(control), local.x >= 0 && local.x < 30 && local.y >= 0 && local.y < 20);
+  control.setGeometry(screen.x + 5, screen.y + 5, 30, 20);
+  EXPECT_FALSE(IsCursorOverControl(control));
 }
