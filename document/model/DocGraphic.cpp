@@ -320,7 +320,7 @@ void TDocGraphic::PaintRule(const TShapePaintInfo& info) {
   if (info.color == kColorAuto) color = ColorManager().AdaptColor(color);
   if (info.flags & kPaintHighlighted) color = LightenColor(color);
   const int32_t top = info.dest.top + info.view->TwipsToPixelsY(kRuleInsetTwips);
-  const int32_t height = std::max(1, info.view->TwipsToPixelsY(m_owner->Props().NaturalHeight() - 2 * kRuleInsetTwips));
+  const int32_t height = std::max(1, info.view->TwipsToPixelsY(m_owner->Props().naturalHeight - 2 * kRuleInsetTwips));
   info.canvas->FillRect({info.dest.left, top, info.dest.right, top + height}, color);
 }
 
@@ -391,7 +391,7 @@ void TDocGraphic::PaintPlaceholder(const TShapePaintInfo& info) {
 }
 
 void TDocGraphic::PaintSelection(const TShapePaintInfo& info) {
-  const bool framed = (m_owner && (m_owner->Props().ZoomToFitPage() || m_owner->IsHorizontalRule()));
+  const bool framed = (m_owner && (m_owner->Props().zoomToFitPage || m_owner->IsHorizontalRule()));
   if (!framed) {
     for (const platform::TRect& handle : SizingHandleRects(info.dest, HandleSize)) info.view->AddSelectionMark(handle);
   }

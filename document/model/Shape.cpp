@@ -22,8 +22,8 @@ bool TShape::IsHorizontalRule() const {
 }
 
 void TShape::GetNaturalPixelSize(int32_t& width, int32_t& height) const {
-  width = std::min(TwipsToPixels(m_props.NaturalWidth()), kMaxNaturalPixels);
-  height = std::min(TwipsToPixels(m_props.NaturalHeight()), kMaxNaturalPixels);
+  width = std::min(TwipsToPixels(m_props.naturalWidth), kMaxNaturalPixels);
+  height = std::min(TwipsToPixels(m_props.naturalHeight), kMaxNaturalPixels);
 }
 
 std::unique_ptr<TDocGraphic> TShape::SwapGraphic(std::unique_ptr<TDocGraphic> graphic) {

@@ -26,11 +26,6 @@ std::optional<int32_t> TShapeProps::FindProp(int32_t id) const {
   return it->second;
 }
 
-void TShapeProps::SetNaturalSize(int32_t width, int32_t height) {
-  m_naturalWidth = width;
-  m_naturalHeight = height;
-}
-
 void SetDefaultWrapPolygon(TMemory& polygon) {
   polygon.Clear();
   for (const int32_t value : {kShapeCoordinateRange, 0, kShapeCoordinateRange, kShapeCoordinateRange, 0,

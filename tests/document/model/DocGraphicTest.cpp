@@ -48,7 +48,8 @@ class DocGraphicTest : public testing::Test {
 // A picture of the given pixels as a PNG shape of its natural size.
 std::unique_ptr<TShape> PngShape(const TBitmap& bitmap) {
   auto shape = std::make_unique<TShape>();
-  shape->Props().SetNaturalSize(bitmap.Width() * kTwipsPerPixel, bitmap.Height() * kTwipsPerPixel);
+  shape->Props().naturalWidth = bitmap.Width() * kTwipsPerPixel;
+  shape->Props().naturalHeight = bitmap.Height() * kTwipsPerPixel;
   shape->Graphic().SetKind(TGraphicKind::Png);
   EXPECT_TRUE(shape->Graphic().SetFile({}, platform::EncodePng(bitmap), false));
   return shape;
@@ -257,7 +258,7 @@ TEST_F(DocGraphicTest, PaintingPlaceholdersHighlightsRulesAndHandles) {
   EXPECT_EQ(view.marks[0], platform::BoundsRect(20 - 30, 10 - 30, 15, 15));
   EXPECT_EQ(view.marks[7], platform::BoundsRect(20 + 15, 10 + 15, 15, 15));
   view.marks.clear();
-  shape->Props().SetZoomToFitPage(true);
+  shape->Props().zoomToFitPage = true;
   graphic.Paint(info);
   EXPECT_EQ(view.marks, (std::vector<TRect>{{0, 0, 40, 1}, {0, 19, 40, 20}, {0, 1, 1, 19}, {39, 1, 40, 19}}));
 
@@ -265,7 +266,8 @@ TEST_F(DocGraphicTest, PaintingPlaceholdersHighlightsRulesAndHandles) {
   TShape rule;
   rule.Props().SetProp(kShapePropFHorizRule, 1);
   rule.Props().SetProp(kShapePropFillColor, 0x0000FF);
-  rule.Props().SetNaturalSize(3000, 300);
+  rule.Props().naturalWidth = 3000;
+  rule.Props().naturalHeight = 300;
   canvas.Clear();
   rule.Graphic().Paint({&canvas, {0, 100, 200, 120}, 0, 0, &view});
   rule.Graphic().Paint({&canvas, {0, 100, 200, 120}, 0, kPaintHighlighted, &view});
@@ -353,7 +355,8 @@ TEST_F(DocGraphicTest, MetafileAndSvgPictures) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 8; ++x) checker.SetPixelColor(x, y, x < 4 ? 0x000000 : 0x00FF00);
   TShape shape;
-  shape.Props().SetNaturalSize(16 * kTwipsPerPixel, 8 * kTwipsPerPixel);
+  shape.Props().naturalWidth = 16 * kTwipsPerPixel;
+  shape.Props().naturalHeight = 8 * kTwipsPerPixel;
   shape.Graphic().SetKind(TGraphicKind::Metafile);
   ASSERT_TRUE(shape.Graphic().SetFile({}, platform::WriteBitmapEmf(checker), false));
   EXPECT_NE(shape.Graphic().GetMetafile(), nullptr);
@@ -391,7 +394,8 @@ TEST_F(DocGraphicTest, MetafileAndSvgPictures) {
 
 TEST(Shape, NaturalPixelSizeAndPictures) {
   TShape shape;
-  shape.Props().SetNaturalSize(1500, 100000);
+  shape.Props().naturalWidth = 1500;
+  shape.Props().naturalHeight = 100000;
   int32_t width = 0, height = 0;
   shape.GetNaturalPixelSize(width, height);
   EXPECT_EQ(width, 100);
