@@ -8,6 +8,7 @@
 
 #include "base/FormatRecords.h"
 #include "base/TextTable.h"
+#include "platform/Bitmap.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ double Linearised(uint8_t channel) {
 double RelativeLuminance(uint32_t color) {
   return 0.2126 * Linearised(RedOf(color)) + 0.7152 * Linearised(GreenOf(color)) + 0.0722 * Linearised(BlueOf(color));
 }
+
+// Tenths of the way to white.
+uint8_t LightenChannel(uint8_t channel, int step) { return static_cast<uint8_t>(channel + step * (255 - channel) / 10); }
 
 }  // namespace
 
@@ -112,8 +116,15 @@ uint32_t PickContrastingColor(uint32_t color, uint32_t background) {
 }
 
 uint32_t LightenColor(uint32_t color, int step) {
-  auto lighten = [step](uint8_t c) { return static_cast<uint8_t>(c + step * (255 - c) / 10); };
-  return RgbColor(lighten(RedOf(color)), lighten(GreenOf(color)), lighten(BlueOf(color)));
+  return RgbColor(LightenChannel(RedOf(color), step), LightenChannel(GreenOf(color), step), LightenChannel(BlueOf(color), step));
+}
+
+void LightenBitmap(platform::TBitmap& bitmap, int step) {
+  bitmap.ConvertTo(platform::TPixelFormat::Bits24);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    uint8_t* row = bitmap.ScanLine(y);
+    for (size_t i = 0; i < bitmap.RowBytes(); ++i) row[i] = LightenChannel(row[i], step);
+  }
 }
 
 uint32_t StandardColor(int index) {

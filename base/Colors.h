@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
+class TBitmap;
+}
+
 constexpr uint32_t RgbColor(uint8_t red, uint8_t green, uint8_t blue) {
   return static_cast<uint32_t>(red) | (static_cast<uint32_t>(green) << 8) | (static_cast<uint32_t>(blue) << 16);
 }
@@ -31,6 +35,8 @@ uint32_t PickContrastingColor(uint32_t color, uint32_t background);
 // The program-wide lightening step: tenths of the way to white.
 constexpr int kLightenStep = 7;
 uint32_t LightenColor(uint32_t color, int step = kLightenStep);
+// Converts the bitmap to 24 bits per pixel and lightens every byte of every row by the step.
+void LightenBitmap(platform::TBitmap& bitmap, int step);
 
 // The standard colours: 0 automatic, 1 black, 2 blue, 3 cyan, 4 green, 5 magenta, 6 red,
 // 7 yellow, 8 white, 9 dark blue, 10 teal, 11 dark green, 12 dark magenta, 13 dark red,

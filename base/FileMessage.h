@@ -10,6 +10,7 @@ constexpr const char* kMsgCannotOpenFile = "Cannot open file \"%s\".";
 constexpr const char* kMsgErrorReadingFile = "Error reading file \"%s\".";
 constexpr const char* kMsgErrorWritingFile = "Error writing file \"%s\".";
 constexpr const char* kMsgCannotCreateFile = "Cannot create file \"%s\".";
+constexpr const char* kMsgErrorOpeningPicture = "Error opening picture \"%s\".";
 constexpr const char* kMsgInvalidDataPlugin = "File \"%s\" is not a valid data plugin.";
 
 // The message with the path (as UTF-8) in place of its one "%s".

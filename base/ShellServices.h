@@ -39,6 +39,8 @@ class TShellServices {
   virtual bool ShowFullPaths() const { return false; }
   // In portable mode, paths on the program's drive are stored as they are (no "%%").
   virtual bool KeepProgramDrivePaths() const { return false; }
+  // Moves the status bar's progress bar to the position (within the range its caller began).
+  virtual void SetProgress(int /*position*/) {}
   // The program's settings store; none before the options holder opened it.
   virtual TSettingsStorage* SettingsStore() { return nullptr; }
 };

@@ -93,6 +93,23 @@ std::filesystem::path CreateTempSubfolder() {
   return {};
 }
 
+bool IsInTempFolder(const std::filesystem::path& path) {
+  const std::filesystem::path folder = GetTempFolder();
+  if (folder.empty() || path.empty()) return false;
+  std::error_code error;
+  // Symbolic links and ".." are resolved first, so no path can pass for one inside the folder.
+  const std::filesystem::path base = std::filesystem::weakly_canonical(folder, error);
+  if (error) return false;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  if (error) return false;
+  auto b = base.begin();
+  auto t = target.begin();
+  for (; b != base.end() && !b->empty(); ++b, ++t) {
+    if (t == target.end() || *t != *b) return false;
+  }
+  return t != target.end() && !t->empty();
+}
+
 bool CanCreateTempFile(std::string_view name) {
   const std::filesystem::path path = GetTempFolder() / std::string(name);
   if (platform::EntryExists(path)) return true;

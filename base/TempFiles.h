@@ -22,6 +22,9 @@ std::filesystem::path MakeTempNameNoTilde(std::string_view extension);
 std::filesystem::path MakeTempFileOfKind(TTempKind kind);
 // A new private subfolder "~Cor%d" of the temporary folder, with a trailing separator.
 std::filesystem::path CreateTempSubfolder();
+// True when the path names an entry inside the program's temporary folder (at any depth): a
+// file the program made, which its owner may delete.
+bool IsInTempFolder(const std::filesystem::path& path);
 // True when the name exists in the temporary folder or a file of that name can be made there.
 bool CanCreateTempFile(std::string_view name);
 // At exit: removes the program's entries of the temporary folder unless another copy runs.

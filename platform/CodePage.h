@@ -15,6 +15,9 @@ constexpr int kCodePageDefaultAnsi = 1252;
 // The ANSI code page of a Windows language id (by its primary language; Chinese by its
 // sublanguage too); 1252 when the language is unknown.
 int AnsiCodePageForLanguage(int languageId);
+// The code page of a font character set (the byte fonts and metafiles carry); 1252 for the
+// ANSI, default, symbol and unknown sets.
+int CodePageOfCharset(int charset);
 // The ANSI code page of the user's default language.
 int SystemAnsiCodePage();
 // True when ICU can convert the page.

@@ -1,6 +1,7 @@
 #include "platform/Screen.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -45,6 +46,12 @@ TScreenRect WorkArea() {
 int InterfaceFontHeight() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 13;
   return QFontMetrics(QGuiApplication::font()).height();
+}
+
+TPoint CursorPosition() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+  const QPoint position = QCursor::pos();
+  return {position.x(), position.y()};
 }
 
 bool IsInputKeyDown(TInputKey key) {

@@ -1,6 +1,8 @@
 #pragma once
 // The screen and input state as the interface code measures them, in device-independent pixels.
 
+#include "platform/Geometry.h"
+
 namespace platform {
 
 struct TScreenRect {
@@ -18,6 +20,9 @@ TScreenRect ScreenRect();
 TScreenRect WorkArea();
 // The pixel height of the interface font.
 int InterfaceFontHeight();
+
+// Where the mouse cursor is on the screen; (0, 0) without a GUI application.
+TPoint CursorPosition();
 
 // Keys and buttons whose state the program asks for.
 enum class TInputKey { Shift, Ctrl, Alt, LeftButton, RightButton };

@@ -5,10 +5,33 @@
 
 namespace platform {
 
+namespace {
+
+struct TRole {
+  QPalette::ColorRole role;
+  uint32_t fallback;
+};
+
+TRole RoleOf(TSystemColor color) {
+  switch (color) {
+    case TSystemColor::WindowText:
+      return {QPalette::Text, 0x000000};
+    case TSystemColor::ButtonShadow:
+      return {QPalette::Mid, 0xA0A0A0};
+    case TSystemColor::ButtonHighlight:
+      return {QPalette::Light, 0xFFFFFF};
+    case TSystemColor::Window:
+      break;
+  }
+  return {QPalette::Base, 0xFFFFFF};
+}
+
+}  // namespace
+
 uint32_t SystemColor(TSystemColor color) {
-  const bool text = color == TSystemColor::WindowText;
-  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return text ? 0x000000u : 0xFFFFFFu;
-  const QColor value = QGuiApplication::palette().color(text ? QPalette::Text : QPalette::Base);
+  const TRole role = RoleOf(color);
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return role.fallback;
+  const QColor value = QGuiApplication::palette().color(role.role);
   return static_cast<uint32_t>(value.red()) | (static_cast<uint32_t>(value.green()) << 8) |
          (static_cast<uint32_t>(value.blue()) << 16);
 }

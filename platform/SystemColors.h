@@ -8,11 +8,13 @@ namespace platform {
 
 // The colours the program asks for, numbered as the original platform numbered them.
 enum class TSystemColor : uint8_t {
-  Window = 5,       // the background of text and list windows
-  WindowText = 8,   // the text on it
+  Window = 5,            // the background of text and list windows
+  WindowText = 8,        // the text on it
+  ButtonShadow = 16,     // the dark edge of raised controls
+  ButtonHighlight = 20,  // their light edge
 };
 
-// The colour of the application's palette; white or black without a GUI application.
+// The colour of the application's palette; a fixed default without a GUI application.
 uint32_t SystemColor(TSystemColor color);
 
 }  // namespace platform

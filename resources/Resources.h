@@ -1,6 +1,7 @@
 #pragma once
-// The data compiled into the program: menus ("_MENU") and word lists ("TXT"), found by type and
-// name. The readable sources live beside this file and are listed in Resources.list.
+// The data compiled into the program: menus ("_MENU"), word lists ("TXT") and pictures ("PNG"),
+// found by type and name. The readable sources live beside this file and are listed in
+// Resources.list.
 
 #include <cstdint>
 #include <span>

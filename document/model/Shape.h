@@ -1,13 +1,15 @@
 #pragma once
 // TShape: a picture or shape placed in a document, inline as an object character (token 27) or
 // floating behind a shape anchor. This holds what paragraph storage reads and records: its
-// properties and where in the text it is anchored.
+// properties, its picture and where in the text it is anchored.
 
 #include <cstdint>
+#include <memory>
 
 #include "base/HandleTable.h"
 #include "document/model/ShapeProps.h"
 
+class TDocGraphic;
 class TField;
 class TPar;
 
@@ -23,6 +25,14 @@ class TShape {
   const TShapeProps& Props() const { return m_props; }
   // A horizontal rule: the list holds "pctHR", "dxHeightHR" or "dxWidthHR", or "fHorizRule" > 0.
   bool IsHorizontalRule() const;
+  // The natural size in screen pixels, each side at most 4000.
+  void GetNaturalPixelSize(int32_t& width, int32_t& height) const;
+
+  // The shape's picture; a new shape's has no kind yet.
+  TDocGraphic& Graphic() { return *m_graphic; }
+  const TDocGraphic& Graphic() const { return *m_graphic; }
+  // Puts another picture of this shape in place and gives back the one it held.
+  std::unique_ptr<TDocGraphic> SwapGraphic(std::unique_ptr<TDocGraphic> graphic);
 
   // The paragraph and character index of the shape's anchor (its object character or its
   // anchor's start), recorded when the paragraph is normalised.
@@ -40,6 +50,7 @@ class TShape {
 
  private:
   TShapeProps m_props;
+  std::unique_ptr<TDocGraphic> m_graphic;
   TPar* m_anchorPar = nullptr;
   int32_t m_anchorChar = 0;
   TField* m_anchorObject = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Memory.h"
+
 namespace {
 
 auto LowerBound(auto& props, int32_t id) {
@@ -22,4 +24,11 @@ std::optional<int32_t> TShapeProps::FindProp(int32_t id) const {
   auto it = LowerBound(m_props, id);
   if (it == m_props.end() || it->first != id) return std::nullopt;
   return it->second;
+}
+
+void SetDefaultWrapPolygon(TMemory& polygon) {
+  polygon.Clear();
+  for (const int32_t value : {kShapeCoordinateRange, 0, kShapeCoordinateRange, kShapeCoordinateRange, 0,
+                              kShapeCoordinateRange, 0, 0})
+    polygon.AppendInt(value);
 }

@@ -7,14 +7,23 @@
 #include <utility>
 #include <vector>
 
+class TMemory;
+
+constexpr int32_t kShapePropFillColor = 385;
 // Property ids of horizontal rules.
 constexpr int32_t kShapePropPctHR = 915;
 constexpr int32_t kShapePropDxHeightHR = 917;
 constexpr int32_t kShapePropDxWidthHR = 918;
 constexpr int32_t kShapePropFHorizRule = 948;
 
+// Wrap polygons and shape-relative points lie in a square of this side mapped onto the shape.
+constexpr int32_t kShapeCoordinateRange = 21600;
+
 class TShapeProps {
  public:
+  // The picture is shown scaled to fit the page.
+  bool zoomToFitPage = false;
+
   void SetProp(int32_t id, int32_t value);
   bool HasProp(int32_t id) const;
   // The value the list holds for id.
@@ -28,3 +37,7 @@ class TShapeProps {
  private:
   std::vector<std::pair<int32_t, int32_t>> m_props;  // sorted by id
 };
+
+// Fills the buffer with the default wrap polygon: the square (21600, 0), (21600, 21600),
+// (0, 21600), (0, 0) as pairs of 32-bit values.
+void SetDefaultWrapPolygon(TMemory& polygon);

@@ -1,15 +1,20 @@
 // Compiles the program's resources from their readable sources into one C++ file of byte
 // arrays: menus into "_MENU" bytes, word lists into "TXT" bytes (front-coded and zlib-compressed
-// where the manifest says so).
+// where the manifest says so), text pictures into PNG bytes.
 //
 //   corvanta_rescomp <manifest> <source folder> <output.cpp>
 //
-// Manifest lines: <type> <name> <source file> [zlib] [frontcode]; '#' starts a comment line.
+// Manifest lines: <type> <name> <source file> [zlib] [frontcode] [picture]; '#' starts a comment
+// line.
+//
+// Text pictures: "size <width> <height>", one "color <character> <RRGGBB>" line per character
+// used, then "pixels" and one line of characters per pixel row; '#' lines are comments.
 
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +136,69 @@ std::string Compress(const std::string& bytes) {
   return out;
 }
 
+void AppendBigEndian(std::string& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void AppendChunk(std::string& png, const char* type, const std::string& data) {
+  AppendBigEndian(png, static_cast<uint32_t>(data.size()));
+  const std::string body = std::string(type, 4) + data;
+  png += body;
+  AppendBigEndian(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// A text picture as an 8-bit RGB PNG.
+std::string CompilePicture(const std::string& source, const std::string& file) {
+  int width = 0;
+  int height = 0;
+  std::map<char, uint32_t> colors;
+  std::string raw;
+  bool inPixels = false;
+  int rows = 0;
+  for (const std::string& line : SplitLines(source)) {
+    if (!inPixels) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream fields(line);
+      std::string word;
+      fields >> word;
+      if (word == "size") {
+        fields >> width >> height;
+      } else if (word == "color") {
+        std::string key, value;
+        fields >> key >> value;
+        if (key.size() != 1 || value.size() != 6) Fail(file + ": bad color line");
+        colors[key[0]] = static_cast<uint32_t>(std::stoul(value, nullptr, 16));
+      } else if (word == "pixels") {
+        inPixels = true;
+      } else {
+        Fail(file + ": unknown line " + line);
+      }
+      continue;
+    }
+    if (rows == height) break;
+    if (static_cast<int>(line.size()) != width) Fail(file + ": row " + std::to_string(rows) + " is not " + std::to_string(width) + " wide");
+    raw += '\0';  // no filter
+    for (char c : line) {
+      const auto it = colors.find(c);
+      if (it == colors.end()) Fail(file + ": no color for '" + std::string(1, c) + "'");
+      raw += static_cast<char>((it->second >> 16) & 0xFF);
+      raw += static_cast<char>((it->second >> 8) & 0xFF);
+      raw += static_cast<char>(it->second & 0xFF);
+    }
+    ++rows;
+  }
+  if (width <= 0 || rows != height) Fail(file + ": picture size and rows disagree");
+  std::string header;
+  AppendBigEndian(header, static_cast<uint32_t>(width));
+  AppendBigEndian(header, static_cast<uint32_t>(height));
+  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter choice, not interlaced
+  std::string png = "\x89PNG\r\n\x1A\n";
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", Compress(raw));
+  AppendChunk(png, "IEND", "");
+  return png;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -145,13 +213,16 @@ int main(int argc, char* argv[]) {
     if (!(fields >> type >> name >> file) || type[0] == '#') continue;
     bool zlib = false;
     bool frontCode = false;
+    bool picture = false;
     while (fields >> option) {
       if (option == "zlib") zlib = true;
       else if (option == "frontcode") frontCode = true;
+      else if (option == "picture") picture = true;
       else Fail("unknown option " + option);
     }
     std::string bytes = ReadFile(folder + "/" + file);
     if (type == "_MENU") bytes = CompileMenu(bytes, file);
+    if (picture) bytes = CompilePicture(bytes, file);
     if (frontCode) bytes = FrontCode(bytes);
     if (zlib) bytes = Compress(bytes);
     data << "const uint8_t kData" << index << "[] = {";

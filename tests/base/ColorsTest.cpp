@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/FormatRecords.h"
+#include "platform/Bitmap.h"
 
 TEST(Colors, Names) {
   const std::pair<uint32_t, const char*> cases[] = {
@@ -31,6 +32,16 @@ TEST(Colors, AdaptingContrastAndLightening) {
   EXPECT_EQ(LightenColor(kColorBlack), RgbColor(178, 178, 178));
   EXPECT_EQ(LightenColor(RgbColor(100, 200, 255)), RgbColor(208, 238, 255));
   EXPECT_EQ(LightenColor(RgbColor(100, 200, 255), 4), RgbColor(162, 222, 255));
+
+  // Bitmaps lighten the same way, made 24-bit first.
+  platform::TBitmap bitmap;
+  ASSERT_TRUE(bitmap.SetSize(2, 1, platform::TPixelFormat::Bits8));
+  bitmap.Palette() = {{100, 200, 255}, {0, 0, 0}};
+  platform::SetPaletteIndexAt(bitmap.ScanLine(0), 1, 8, 1);
+  LightenBitmap(bitmap, 4);
+  EXPECT_EQ(bitmap.Format(), platform::TPixelFormat::Bits24);
+  EXPECT_EQ(bitmap.PixelColor(0, 0), RgbColor(162, 222, 255));
+  EXPECT_EQ(bitmap.PixelColor(1, 0), LightenColor(kColorBlack, 4));
 }
 
 TEST(Colors, StandardColors) {

@@ -153,3 +153,26 @@ TEST(TempFiles, CleanUpRemovesOnlyTheProgramsEntriesUnlessAnotherCopyRuns) {
   EXPECT_TRUE(std::filesystem::exists(folder / "other.txt"));
   EXPECT_TRUE(std::filesystem::exists(outside / "keep"));
 }
+
+TEST(TempFiles, OnlyEntriesInsideTheTemporaryFolderCountAsTheProgramsOwn) {
+  const auto folder = GetTempFolder();
+  const auto made = MakeTempFileName(".tmp");
+  const auto sub = CreateTempSubfolder();
+  std::ofstream(sub / "image1.png") << "x";
+  const auto outside = testsupport::TempDir() / "mine.png";
+  std::ofstream(outside) << "users";
+  std::filesystem::create_symlink(outside, folder / "~Corlink.png");
+  const struct {
+    std::filesystem::path path;
+    bool inside;
+  } cases[] = {
+      {made, true},
+      {sub / "image1.png", true},
+      {outside, false},
+      {folder / ".." / "mine.png", false},
+      {folder / "~Corlink.png", false},  // a link that leads out
+      {folder, false},
+      {{}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsInTempFolder(c.path), c.inside) << c.path;
+}

@@ -1,0 +1,262 @@
+#include "platform/PainterCanvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/QtBitmap.h"
+
+namespace platform {
+
+namespace {
+
+QColor ToQColor(uint32_t color) {
+  return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF));
+}
+
+QRect ToQRect(const TRect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
+
+Qt::PenStyle ToQtPenStyle(TPenStyle style) {
+  switch (style) {
+    case TPenStyle::Solid:
+      return Qt::SolidLine;
+    case TPenStyle::Dash:
+      return Qt::DashLine;
+    case TPenStyle::Dot:
+      return Qt::DotLine;
+    case TPenStyle::DashDot:
+      return Qt::DashDotLine;
+    case TPenStyle::DashDotDot:
+      return Qt::DashDotDotLine;
+    case TPenStyle::Clear:
+      return Qt::NoPen;
+  }
+  return Qt::SolidLine;
+}
+
+QFont ToQFont(const TCanvasFont& font) {
+  QFont qfont(QString::fromStdU16String(font.face.family));
+  qfont.setPixelSize(std::max(1, static_cast<int>(font.face.pixelSize + 0.5)));
+  qfont.setBold(font.face.bold);
+  qfont.setItalic(font.face.italic);
+  qfont.setUnderline(font.underline);
+  qfont.setStrikeOut(font.strikeOut);
+  if (font.face.rendering == TTextRendering::NoAntialias) qfont.setStyleStrategy(QFont::NoAntialias);
+  return qfont;
+}
+
+struct TTextState {
+  uint32_t color = 0;
+  bool opaque = false;
+  uint32_t background = 0xFFFFFF;
+};
+
+}  // namespace
+
+struct TPainterCanvas::TImpl {
+  QImage image;
+  QPainter painter;
+  TTextState text;
+  std::vector<TTextState> saved;
+};
+
+TPainterCanvas::TPainterCanvas(TBitmap& bitmap) : m_impl(std::make_unique<TImpl>()) {
+  if (bitmap.Format() != TPixelFormat::Bits24 && bitmap.Format() != TPixelFormat::Bits32)
+    bitmap.ConvertTo(TPixelFormat::Bits24);
+  m_impl->image = BitmapPaintImage(bitmap);
+  if (m_impl->image.isNull()) return;
+  m_impl->painter.begin(&m_impl->image);
+  m_impl->painter.setRenderHint(QPainter::Antialiasing, false);
+  m_impl->painter.setPen(QPen(Qt::black, 0));
+  m_impl->painter.setBrush(Qt::white);
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) m_impl->painter.setFont(QFont());
+}
+
+TPainterCanvas::~TPainterCanvas() {
+  if (m_impl->painter.isActive()) m_impl->painter.end();
+}
+
+void TPainterCanvas::SetPen(const TPen& pen) {
+  if (!m_impl->painter.isActive()) return;
+  QPen qpen(ToQColor(pen.color));
+  qpen.setStyle(ToQtPenStyle(pen.style));
+  // Wide pens end and join round, as the original platform's geometric pens do.
+  qpen.setWidth(pen.width <= 1 ? 0 : pen.width);
+  qpen.setCapStyle(pen.width <= 1 ? Qt::SquareCap : Qt::RoundCap);
+  qpen.setJoinStyle(pen.width <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
+  m_impl->painter.setPen(qpen);
+}
+
+void TPainterCanvas::SetBrush(const TBrush& brush) {
+  if (!m_impl->painter.isActive()) return;
+  m_impl->painter.setBrush(brush.style == TBrushStyle::Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.color)));
+}
+
+void TPainterCanvas::SetFont(const TCanvasFont& font) {
+  if (!m_impl->painter.isActive()) return;
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) m_impl->painter.setFont(ToQFont(font));
+  m_impl->text.color = font.color;
+}
+
+void TPainterCanvas::SetTextBackground(bool opaque, uint32_t color) {
+  m_impl->text.opaque = opaque;
+  m_impl->text.background = color;
+}
+
+void TPainterCanvas::FillRect(const TRect& rect, uint32_t color) {
+  if (!m_impl->painter.isActive() || rect.IsEmpty()) return;
+  m_impl->painter.fillRect(ToQRect(rect), ToQColor(color));
+}
+
+void TPainterCanvas::FrameRect(const TRect& rect, uint32_t color) {
+  if (rect.IsEmpty()) return;
+  FillRect({rect.left, rect.top, rect.right, rect.top + 1}, color);
+  FillRect({rect.left, rect.bottom - 1, rect.right, rect.bottom}, color);
+  FillRect({rect.left, rect.top, rect.left + 1, rect.bottom}, color);
+  FillRect({rect.right - 1, rect.top, rect.right, rect.bottom}, color);
+}
+
+void TPainterCanvas::Rectangle(const TRect& rect) {
+  if (!m_impl->painter.isActive() || rect.IsEmpty()) return;
+  QPainter& painter = m_impl->painter;
+  if (painter.pen().style() == Qt::NoPen) {
+    if (painter.brush().style() != Qt::NoBrush) painter.fillRect(ToQRect(rect), painter.brush());
+    return;
+  }
+  painter.drawRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
+}
+
+void TPainterCanvas::Ellipse(const TRect& rect) {
+  if (!m_impl->painter.isActive() || rect.IsEmpty()) return;
+  m_impl->painter.drawEllipse(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
+}
+
+void TPainterCanvas::Polyline(std::span<const TPoint> points) {
+  if (!m_impl->painter.isActive() || points.size() < 2) return;
+  QPolygon polygon;
+  for (const TPoint& point : points) polygon.append(QPoint(point.x, point.y));
+  m_impl->painter.drawPolyline(polygon);
+}
+
+void TPainterCanvas::PolyPolygon(std::span<const std::vector<TPoint>> polygons, TFillRule rule) {
+  if (!m_impl->painter.isActive()) return;
+  QPainterPath path;
+  path.setFillRule(rule == TFillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+  for (const std::vector<TPoint>& points : polygons) {
+    if (points.size() < 2) continue;
+    QPolygon polygon;
+    for (const TPoint& point : points) polygon.append(QPoint(point.x, point.y));
+    polygon.append(polygon.front());
+    path.addPolygon(polygon);
+  }
+  m_impl->painter.drawPath(path);
+}
+
+void TPainterCanvas::TextOut(int32_t x, int32_t y, std::u16string_view text) {
+  if (!m_impl->painter.isActive() || text.empty()) return;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  QPainter& painter = m_impl->painter;
+  const QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  const QFontMetrics metrics(painter.font());
+  if (m_impl->text.opaque) {
+    painter.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), ToQColor(m_impl->text.background));
+  }
+  const QPen pen = painter.pen();
+  painter.setPen(ToQColor(m_impl->text.color));
+  painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
+  painter.setPen(pen);
+}
+
+TTextExtent TPainterCanvas::TextExtent(std::u16string_view text) {
+  if (!m_impl->painter.isActive() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+  const QFontMetrics metrics(m_impl->painter.font());
+  const QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  return {metrics.horizontalAdvance(qtext), metrics.height(), metrics.ascent()};
+}
+
+void TPainterCanvas::DrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TStretchMode mode) {
+  if (!m_impl->painter.isActive() || dest.IsEmpty() || source.IsEmpty()) return;
+  const QImage image = BitmapImageView(bitmap);
+  if (image.isNull()) return;
+  QPainter& painter = m_impl->painter;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, mode == TStretchMode::Smooth);
+  painter.drawImage(ToQRect(dest), image, ToQRect(source));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+void TPainterCanvas::BlendBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TRasterOp op) {
+  if (!m_impl->painter.isActive() || dest.IsEmpty() || source.IsEmpty()) return;
+  // Raster operations need 32-bit pixels on both sides.
+  const QImage image = BitmapImageView(bitmap).convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return;
+  QPainter& painter = m_impl->painter;
+  const QPainter::CompositionMode mode = op == TRasterOp::And  ? QPainter::RasterOp_SourceAndDestination
+                                         : op == TRasterOp::Or ? QPainter::RasterOp_SourceOrDestination
+                                                               : QPainter::RasterOp_SourceXorDestination;
+  if (m_impl->image.format() == QImage::Format_RGB32) {
+    painter.setCompositionMode(mode);
+    painter.drawImage(ToQRect(dest), image, ToQRect(source));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return;
+  }
+  // A 24-bit target: combine in a 32-bit copy of the destination, then put it back.
+  const QRect target = ToQRect(dest).intersected(m_impl->image.rect());
+  if (target.isEmpty()) return;
+  QImage combined = m_impl->image.copy(target).convertToFormat(QImage::Format_RGB32);
+  {
+    QPainter combiner(&combined);
+    combiner.setCompositionMode(mode);
+    combiner.drawImage(ToQRect(dest).translated(-target.topLeft()), image, ToQRect(source));
+  }
+  painter.drawImage(target.topLeft(), combined);
+}
+
+void TPainterCanvas::FillMask(const TRect& dest, const TBitmap& mask, uint32_t color) {
+  if (!m_impl->painter.isActive() || dest.IsEmpty() || mask.IsEmpty()) return;
+  QImage stencil(mask.Width(), mask.Height(), QImage::Format_ARGB32);
+  if (stencil.isNull()) return;
+  const QRgb ink = ToQColor(color).rgb();
+  for (int y = 0; y < mask.Height(); ++y) {
+    auto* out = reinterpret_cast<QRgb*>(stencil.scanLine(y));
+    for (int x = 0; x < mask.Width(); ++x) out[x] = IsMaskPixelSet(mask, x, y) ? ink : 0;
+  }
+  m_impl->painter.drawImage(ToQRect(dest), stencil);
+}
+
+void TPainterCanvas::IntersectClip(const TRect& rect) {
+  if (!m_impl->painter.isActive()) return;
+  QPainter& painter = m_impl->painter;
+  if (!painter.hasClipping()) painter.setClipRect(ToQRect(rect), Qt::ReplaceClip);
+  else painter.setClipRect(ToQRect(rect), Qt::IntersectClip);
+}
+
+std::optional<TRegion> TPainterCanvas::ClipRegion() const {
+  if (!m_impl->painter.isActive() || !m_impl->painter.hasClipping()) return std::nullopt;
+  return TRegionAccess::Make(m_impl->painter.clipRegion());
+}
+
+void TPainterCanvas::SetClipRegion(const std::optional<TRegion>& region) {
+  if (!m_impl->painter.isActive()) return;
+  if (!region) {
+    m_impl->painter.setClipping(false);
+    return;
+  }
+  m_impl->painter.setClipRegion(TRegionAccess::Get(*region), Qt::ReplaceClip);
+}
+
+void TPainterCanvas::Save() {
+  if (!m_impl->painter.isActive()) return;
+  m_impl->painter.save();
+  m_impl->saved.push_back(m_impl->text);
+}
+
+void TPainterCanvas::Restore() {
+  if (!m_impl->painter.isActive() || m_impl->saved.empty()) return;
+  m_impl->painter.restore();
+  m_impl->text = m_impl->saved.back();
+  m_impl->saved.pop_back();
+}
+
+}  // namespace platform

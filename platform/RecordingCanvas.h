@@ -1,0 +1,65 @@
+#pragma once
+// TRecordingCanvas: a canvas that draws nothing and writes every call as a line of text, so
+// tests can read back what painting code did. Text is measured as if every character were half
+// the font's pixel size wide and the cell as high as the pixel size (ascent four fifths).
+//
+// Lines: "Pen #RRGGBB w<width> <style>", "Brush #RRGGBB solid|clear", "Font <family> <px>px
+// [bold] [italic] #RRGGBB", "TextBackground opaque|transparent #RRGGBB", "FillRect l,t,r,b
+// #RRGGBB", "FrameRect l,t,r,b #RRGGBB", "Rectangle l,t,r,b", "Ellipse l,t,r,b", "Polyline x,y
+// x,y ...", "PolyPolygon winding|alternate x,y ... | x,y ...", "TextOut x,y <text>", "DrawBitmap
+// l,t,r,b <- l,t,r,b <w>x<h> fast|smooth", "BlendBitmap l,t,r,b <- l,t,r,b <w>x<h> and|or|xor", "FillMask l,t,r,b #RRGGBB", "IntersectClip l,t,r,b",
+// "SetClipRegion none|l,t,r,b ...", "Save", "Restore".
+
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+
+namespace platform {
+
+class TRecordingCanvas : public TCanvas {
+ public:
+  const std::vector<std::string>& Lines() const { return m_lines; }
+  // The lines that start with the word.
+  std::vector<std::string> LinesOf(std::string_view word) const;
+  void Clear() { m_lines.clear(); }
+
+  void SetPen(const TPen& pen) override;
+  void SetBrush(const TBrush& brush) override;
+  void SetFont(const TCanvasFont& font) override;
+  void SetTextBackground(bool opaque, uint32_t color) override;
+  void FillRect(const TRect& rect, uint32_t color) override;
+  void FrameRect(const TRect& rect, uint32_t color) override;
+  void Rectangle(const TRect& rect) override;
+  void Ellipse(const TRect& rect) override;
+  void Polyline(std::span<const TPoint> points) override;
+  void PolyPolygon(std::span<const std::vector<TPoint>> polygons, TFillRule rule) override;
+  void TextOut(int32_t x, int32_t y, std::u16string_view text) override;
+  TTextExtent TextExtent(std::u16string_view text) override;
+  void DrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TStretchMode mode) override;
+  using TCanvas::DrawBitmap;
+  void BlendBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TRasterOp op) override;
+  void FillMask(const TRect& dest, const TBitmap& mask, uint32_t color) override;
+  void IntersectClip(const TRect& rect) override;
+  std::optional<TRegion> ClipRegion() const override { return m_clip; }
+  void SetClipRegion(const std::optional<TRegion>& region) override;
+  void Save() override;
+  void Restore() override;
+
+ private:
+  struct TState {
+    double fontPixelSize = 16;
+    std::optional<TRegion> clip;
+  };
+
+  std::vector<std::string> m_lines;
+  double m_fontPixelSize = 16;
+  std::optional<TRegion> m_clip;
+  std::vector<TState> m_saved;
+};
+
+// "l,t,r,b" and "#RRGGBB" as the recording writes them.
+std::string RectText(const TRect& rect);
+std::string ColorText(uint32_t color);
+
+}  // namespace platform

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "platform/PainterCanvas.h"
+#include "platform/RecordingCanvas.h"
+#include "platform/Region.h"
+
+using platform::TBitmap;
+using platform::TPixelFormat;
+using platform::TPoint;
+using platform::TRect;
+
+namespace {
+
+TBitmap White(int width, int height, TPixelFormat format) {
+  TBitmap bitmap;
+  EXPECT_TRUE(bitmap.SetSize(width, height, format));
+  bitmap.Fill(0xFFFFFF);
+  return bitmap;
+}
+
+// One character per pixel: '.' for white, '#' for anything else.
+std::vector<std::string> Ink(const TBitmap& bitmap) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    std::string row;
+    for (int x = 0; x < bitmap.Width(); ++x) row += bitmap.PixelColor(x, y) == 0xFFFFFF ? '.' : '#';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST(PainterCanvas, DrawsIntoTwentyFourAndThirtyTwoBitBitmaps) {
+  for (TPixelFormat format : {TPixelFormat::Bits24, TPixelFormat::Bits32}) {
+    TBitmap bitmap = White(8, 6, format);
+    {
+      platform::TPainterCanvas canvas(bitmap);
+      canvas.FillRect({1, 1, 3, 3}, 0x0000FF);
+      canvas.FrameRect({4, 0, 8, 4}, 0x00FF00);
+      canvas.SetPen({0xFF0000, 1, platform::TPenStyle::Solid});
+      const TPoint line[] = {{0, 5}, {7, 5}};
+      canvas.Polyline(line);
+    }
+    EXPECT_EQ(Ink(bitmap), (std::vector<std::string>{"....####", ".##.#..#", ".##.#..#", "....####", "........", "########"}));
+    EXPECT_EQ(bitmap.PixelColor(1, 1), 0x0000FFu);
+    EXPECT_EQ(bitmap.PixelColor(4, 3), 0x00FF00u);
+    EXPECT_EQ(bitmap.PixelColor(7, 5), 0xFF0000u);
+  }
+}
+
+TEST(PainterCanvas, FillRulesClipsBlitsAndMasks) {
+  // A pentagram: the winding rule fills its centre, the alternate rule leaves it.
+  const TPoint star[] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+  for (const auto rule : {platform::TFillRule::Winding, platform::TFillRule::Alternate}) {
+    TBitmap bitmap = White(21, 21, TPixelFormat::Bits24);
+    {
+      platform::TPainterCanvas canvas(bitmap);
+      canvas.SetPen({0, 0, platform::TPenStyle::Clear});
+      canvas.SetBrush({0x000000, platform::TBrushStyle::Solid});
+      canvas.Polygon(star, rule);
+    }
+    EXPECT_EQ(bitmap.PixelColor(10, 11) == 0, rule == platform::TFillRule::Winding);
+    EXPECT_EQ(bitmap.PixelColor(10, 3), 0u);
+  }
+
+  TBitmap bitmap = White(6, 6, TPixelFormat::Bits32);
+  TBitmap source;
+  ASSERT_TRUE(source.SetSize(2, 2, TPixelFormat::Bits24));
+  source.SetPixelColor(0, 0, 0x0000FF);
+  source.SetPixelColor(1, 0, 0x00FF00);
+  source.SetPixelColor(0, 1, 0xFF0000);
+  source.SetPixelColor(1, 1, 0x000000);
+  {
+    platform::TPainterCanvas canvas(bitmap);
+    canvas.Save();
+    canvas.IntersectClip({0, 0, 6, 3});
+    EXPECT_EQ(canvas.ClipRegion()->Rects(), std::vector<TRect>{TRect({0, 0, 6, 3})});
+    canvas.DrawBitmap({0, 0, 4, 4}, source, platform::TStretchMode::Fast);  // rows 3 and below are clipped
+    canvas.Restore();
+    EXPECT_FALSE(canvas.ClipRegion().has_value());
+    TBitmap mask = White(2, 1, TPixelFormat::Bits24);
+    mask.SetPixelColor(1, 0, 0);
+    canvas.FillMask({4, 4, 6, 5}, mask, 0x00FFFF);
+  }
+  EXPECT_EQ(bitmap.PixelColor(1, 1), 0x0000FFu);
+  EXPECT_EQ(bitmap.PixelColor(3, 0), 0x00FF00u);
+  EXPECT_EQ(bitmap.PixelColor(0, 2), 0xFF0000u);
+  EXPECT_EQ(bitmap.PixelColor(0, 3), 0xFFFFFFu);
+  EXPECT_EQ(bitmap.PixelColor(4, 4), 0xFFFFFFu);
+  EXPECT_EQ(bitmap.PixelColor(5, 4), 0x00FFFFu);
+
+  // A transparent bitmap leaves what lies below its transparent colour.
+  TBitmap keyed = White(2, 1, TPixelFormat::Bits24);
+  keyed.SetPixelColor(0, 0, 0x008080);
+  keyed.SetTransparentColor(true, 0x008080);
+  TBitmap target;
+  ASSERT_TRUE(target.SetSize(2, 1, TPixelFormat::Bits24));
+  {
+    platform::TPainterCanvas canvas(target);
+    canvas.DrawBitmap({0, 0, 2, 1}, keyed, platform::TStretchMode::Fast);
+  }
+  EXPECT_EQ(target.PixelColor(0, 0), 0u);
+  EXPECT_EQ(target.PixelColor(1, 0), 0xFFFFFFu);
+}
+
+TEST(PainterCanvas, RasterOperationsCombineWithWhatIsThere) {
+  TBitmap source;
+  ASSERT_TRUE(source.SetSize(1, 1, TPixelFormat::Bits24));
+  source.SetPixelColor(0, 0, 0x00F00F);
+  const struct {
+    platform::TRasterOp op;
+    uint32_t result;
+  } cases[] = {
+      {platform::TRasterOp::And, 0x00300F & 0x00F00F},
+      {platform::TRasterOp::Or, 0x00300F | 0x00F00F},
+      {platform::TRasterOp::Xor, 0x00300F ^ 0x00F00F},
+  };
+  for (TPixelFormat format : {TPixelFormat::Bits24, TPixelFormat::Bits32}) {
+    for (const auto& c : cases) {
+      TBitmap target;
+      ASSERT_TRUE(target.SetSize(2, 2, format));
+      target.Fill(0x00300F);
+      {
+        platform::TPainterCanvas canvas(target);
+        canvas.BlendBitmap({1, 0, 2, 2}, source, {0, 0, 1, 1}, c.op);
+      }
+      EXPECT_EQ(target.PixelColor(1, 1), c.result) << static_cast<int>(c.op) << " " << target.BitsPerPixel();
+      EXPECT_EQ(target.PixelColor(0, 1), 0x00300Fu);
+    }
+  }
+}
+
+TEST(Region, PolygonsBecomeBandsOfRectangles) {
+  // Two overlapping squares as one polygon: winding fills the overlap, alternate leaves it out.
+  const TPoint twice[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}};
+  const platform::TRegion winding = platform::TRegion::FromPolygon(twice, platform::TFillRule::Winding);
+  const platform::TRegion alternate = platform::TRegion::FromPolygon(twice, platform::TFillRule::Alternate);
+  EXPECT_TRUE(winding.Contains({3, 3}));
+  EXPECT_FALSE(alternate.Contains({3, 3}));
+  EXPECT_EQ(winding.Bounds(), TRect({0, 0, 6, 6}));
+  const std::vector<TRect> bands = winding.Rects();
+  for (size_t i = 1; i < bands.size(); ++i) EXPECT_GE(bands[i].top, bands[i - 1].top);
+
+  platform::TRegion region(TRect{0, 0, 10, 10});
+  region.Subtract({0, 0, 10, 5});
+  region.Unite(TRect{20, 20, 21, 21});
+  EXPECT_EQ(region.Rects(), (std::vector<TRect>{{0, 5, 10, 10}, {20, 20, 21, 21}}));
+  region.Intersect(TRect{0, 0, 5, 100});
+  EXPECT_EQ(region.Rects(), std::vector<TRect>{TRect({0, 5, 5, 10})});
+  EXPECT_TRUE(platform::TRegion::FromPolygon(std::vector<TPoint>{{0, 0}, {5, 5}}, platform::TFillRule::Winding).IsEmpty());
+}
+
+TEST(RecordingCanvas, WritesEveryCallAsALine) {
+  platform::TRecordingCanvas canvas;
+  canvas.SetFont({{u"Arial", 20, true, false}, 0x0000FF});
+  canvas.FillRect({1, 2, 3, 4}, 0x00FF00);
+  canvas.Save();
+  canvas.IntersectClip({0, 0, 5, 5});
+  canvas.IntersectClip({2, 2, 9, 9});
+  EXPECT_EQ(canvas.ClipRegion()->Rects(), std::vector<TRect>{TRect({2, 2, 5, 5})});
+  canvas.Restore();
+  EXPECT_FALSE(canvas.ClipRegion().has_value());
+  canvas.TextOut(5, 6, u"Hi");
+  EXPECT_EQ(canvas.TextExtent(u"Hi").width, 20);
+  EXPECT_EQ(canvas.Lines(), (std::vector<std::string>{"Font Arial 20px bold #FF0000", "FillRect 1,2,3,4 #00FF00", "Save",
+                                                      "IntersectClip 0,0,5,5", "IntersectClip 2,2,9,9", "Restore",
+                                                      "TextOut 5,6 Hi"}));
+  EXPECT_EQ(canvas.LinesOf("IntersectClip").size(), 2u);
+}
