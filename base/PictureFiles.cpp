@@ -5,12 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/Files.h"
 #include "platform/PngCodec.h"
 
 TPictureFileKind GetPictureFileKind(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string extension = LowerCaseExtension(path);
   if (extension == ".bmp") return TPictureFileKind::Bitmap;
   if (extension == ".emf") return TPictureFileKind::EnhancedMetafile;
   if (extension == ".wmf") return TPictureFileKind::WindowsMetafile;
