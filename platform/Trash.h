@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's trash (freedesktop.org trash specification, the user's home trash).
+// The desktop's trash (the freedesktop.org trash layout in the user's home).
 
 #include <filesystem>
 
