@@ -68,6 +68,9 @@ enum class TDocFlag : uint8_t {
   KeepStylesPaneState = 137,
   KeepStatusMessage = 140,
   Deleting = 141,
+  TableRepairWaits = 142,        // nested table repairs wait for the outer change's own
+  TablePropertiesRunning = 143,  // applying row formats also repairs the table
+  ChangingTableCells = 146,
   DraftLayoutFixed = 149,
   ListNumbersStale = 150,
   KeepRepeatCounter = 157,
