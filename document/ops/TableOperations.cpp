@@ -1,6 +1,7 @@
 #include "document/ops/TableOperations.h"
 
 #include "document/model/Document.h"
+#include "document/ops/CellOperations.h"
 #include "document/ops/FormatRowsOperation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TableInsertion.h"
@@ -43,6 +44,18 @@ void InstallTableOperationMethods() {
   SetOperationMethods(TOperationKind::InsertColumnsRight,
                       {.method = [](TDoc& doc, const TOperationArgs&) { return InsertColumns(doc, TColumnSide::Right); }});
   SetOperationMethods(TOperationKind::InsertCells, {.method = InsertCellsMethod});
+  SetOperationMethods(TOperationKind::MergeCells, {.method = [](TDoc& doc, const TOperationArgs&) { return MergeCells(doc); }});
+  SetOperationMethods(TOperationKind::SplitCells, {.method = [](TDoc& doc, const TOperationArgs&) { return SplitCells(doc); }});
+  SetOperationMethods(TOperationKind::DeleteCells, {.method = [](TDoc& doc, const TOperationArgs& args) {
+                        const uint8_t mode = std::get<TDeleteCellsArgs>(args).mode;
+                        return mode <= 3 && DeleteCells(doc, static_cast<TDeleteCellsMode>(mode));
+                      }});
+  SetOperationMethods(TOperationKind::DistributeRowsEvenly,
+                      {.method = [](TDoc& doc, const TOperationArgs&) { return DistributeRowsEvenly(doc); }});
+  SetOperationMethods(TOperationKind::DistributeColumnsEvenly, {.method = [](TDoc& doc, const TOperationArgs&) {
+                        DistributeColumnsEvenly(doc);
+                        return true;
+                      }});
   SetOperationMethods(TOperationKind::AlignJoinedTable, {.method = [](TDoc& doc, const TOperationArgs& args) {
                         return AlignJoinedTable(doc, std::get<TParagraphArgs>(args).par);
                       }});
