@@ -42,6 +42,11 @@ enum class TDocFlag : uint8_t {
   TempSourceFile = 72,
   ChangedSinceSafeCopy = 75,
   DeletingWholeStory = 81,
+  MarksTouchingBothEndsStay = 84,  // detaching: a range object touching both ends of the edit is kept
+  KeepAllRangeObjects = 85,     // detaching for an insertion keeps every kind
+  KeepBookmarksInInsertion = 86,  // detaching for an insertion keeps bookmarks and index entries
+  MoveKeepsNotesOnly = 87,      // detaching for a move keeps only note texts and header/footer containers
+  RawCharAttributes = 88,       // attributes at a position without the field-edge rules
   RangeObjectsStale = 89,
   HeaderFooterPageFields = 90,
   RestoringFieldResults = 92,
@@ -62,6 +67,7 @@ enum class TDocFlag : uint8_t {
   PastingClips = 122,
   DocumentMapStale = 126,
   KeepTypingReport = 127,
+  TypingAtParagraphEnd = 129,   // typing attributes come from the end of the caret's paragraph
   FreeWindowAtOnce = 128,
   OperationNotice = 130,
   KeepOperationNotice = 131,

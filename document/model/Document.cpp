@@ -46,6 +46,7 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
   m_history = std::make_unique<TUndoHistory>(*this);
   m_styleList = std::make_unique<TStyleList>(TStyleListContents::BuiltIn, this);
   creationTime = static_cast<int64_t>(std::time(nullptr));
+  typingAttrs = leftAttrs = rightAttrs = pendingTypingFormat = DefaultCharProps();
 
   std::unique_ptr<TPar> first = NewPar(*this);
   first->Format() = DefaultParFormat();

@@ -16,6 +16,7 @@
 #include "document/model/DocView.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/DocumentOptions.h"
+#include "document/model/SelectionObjects.h"
 #include "document/model/TextRange.h"
 
 class TAutoList;
@@ -138,6 +139,19 @@ class TDoc {
   TTextPos caret;
   TCompoundFragment& Selection() { return *m_fragments[0]; }
   const TCompoundFragment& Selection() const { return *m_fragments[0]; }
+
+  // ---- Character attributes around the caret (CaretAttributes) and the selection's objects.
+  TCharProps typingAttrs{};          // what the next typed character receives
+  TCharProps leftAttrs{};            // the character before the caret (or the selection's first)
+  TCharProps rightAttrs{};           // the character after the caret (or after the selection)
+  TCharProps pendingTypingFormat{};  // the selection's common format, or one set at the caret
+  std::array<TCharProps, 2> rangeEdgeAttrs{};  // first and last character of a recorded range
+  TSelectionObjects selectionObjects;
+  // The ranges of the locked fragments, and the normalised copy the view swaps with the
+  // selection to draw them.
+  TFragmentPtr lockedRanges = NewCompoundFragment();
+  TFragmentPtr lockedRangesShown = NewCompoundFragment();
+  bool drawingLockedRanges = false;
 
   // What the refresh after the running operation must do: the suspended record while recording
   // is suspended, else the main one.
