@@ -21,6 +21,7 @@ class TDoc;
 class TLayoutServices;
 class TShape;
 struct TLine;
+struct TParWordList;
 
 enum TParFlag : uint16_t {
   pfLinesValid = 0x0001,
@@ -161,6 +162,8 @@ class TPar {
   void SetListLabel(std::unique_ptr<TPar> label);
   TParListState listState;
   TParSpellData spell;
+  // The word-statistics cache (BuildWordList), valid while pfWordListValid is set.
+  std::unique_ptr<TParWordList> wordList;
 
   // Floating shapes anchored here, found by normalisation; not owned.
   const std::vector<TShape*>& AnchoredShapes() const { return m_anchoredShapes; }
