@@ -15,6 +15,9 @@ class TProofingHooks {
   // Changes whenever the set of spell checkers changes; paragraphs drop their spelling data then.
   virtual uint32_t SpellCheckerGeneration() const { return 0; }
   virtual int SpellCheckerCount() const { return 0; }
+  // The words and characters of the main text, as the statistics count them; the default counts
+  // runs of characters between blanks and every character but paragraph marks.
+  virtual void CountWords(TDoc& doc, int32_t& words, int32_t& characters);
 };
 
 TProofingHooks& Proofing();
