@@ -20,6 +20,7 @@ enum class TDocFlag : uint8_t {
   NoWindow = 21,
   ScrollToPageAfterFit = 22,
   AllPagesExist = 24,
+  HeaderFooterValuesKept = 27,  // page and word counts of headers and footers come from the kept values
   HeaderFooterFieldsStale = 28,
   SectionRangesStale = 29,
   ColumnFitsStale = 30,
@@ -68,6 +69,7 @@ enum class TDocFlag : uint8_t {
   KeepCaretForSelection = 113,
   ScrollCaretWithContext = 114,
   PageFieldsStale = 115,
+  PageFieldsBlocked = 116,
   RecreateCaret = 117,
   RebuildRulers = 118,
   OperationRunning = 120,

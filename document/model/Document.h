@@ -13,6 +13,7 @@
 #include "base/FormatProps.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/DocStateFlags.h"
+#include "document/model/DocProps.h"
 #include "document/model/DocView.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/DocumentOptions.h"
@@ -185,6 +186,10 @@ class TDoc {
   uint8_t nameOverride = 255;      // undo name of the next committed operation; 255 none
   int32_t repeatedCommandCounter = 0;
   int64_t creationTime = 0;        // seconds since the epoch
+  // Document properties and the values fields show.
+  TDocProps properties;
+  int64_t fileSize = 0;  // bytes, at opening or the last save
+  THeaderFooterValues headerFooterValues;
 
  private:
   void FreeOwnedObjects();
