@@ -86,7 +86,8 @@ enum class TDocFlag : uint8_t {
   AdjustingSpaces = 138,        // smart spaces run: their edits record no edit position
   KeepStatusMessage = 140,
   Deleting = 141,
-  DeletionRunning = 142,
+  TableRepairWaits = 142,        // nested table repairs wait for the outer change's own
+  TablePropertiesRunning = 143,  // applying row formats also repairs the table
   CellEndsDeletable = 146,
   RowEndFormatAsGiven = 148,
   DraftLayoutFixed = 149,

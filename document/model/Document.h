@@ -29,6 +29,7 @@ class TSection;
 class TShape;
 class TStyleList;
 class TTableRow;
+struct TTableCaches;
 class TUndoHistory;
 struct TPage;
 struct TPostActions;
@@ -129,6 +130,10 @@ class TDoc {
   const std::vector<TTableRow*>& TableRows() const { return m_tableRows; }
   void AddTableRow(TTableRow* row);
   void TakeTableRow(TTableRow* row);
+  // The table queries' caches (TableStructure.h); valid for an unchanged paragraph list.
+  TTableCaches& TableCaches() const { return *m_tableCaches; }
+  // Called by every change of paragraphs or row formats, in both directions of undo.
+  void ResetTableCaches();
 
   // The layout's pages, in order.
   std::vector<TPage*>& Pages() { return m_pages; }
@@ -209,6 +214,7 @@ class TDoc {
   std::array<std::vector<TField*>, kRangeObjectListCount> m_rangeObjects;
   std::vector<TShape*> m_shapes;
   std::vector<TTableRow*> m_tableRows;
+  std::unique_ptr<TTableCaches> m_tableCaches;
   std::vector<std::unique_ptr<TAutoList>> m_autoLists;
   std::vector<TPage*> m_pages;
   std::array<TFragmentPtr, 5> m_fragments;  // the selection first
