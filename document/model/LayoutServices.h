@@ -25,6 +25,12 @@ struct TRect {
   int32_t bottom = 0;
 };
 
+// Where an inline shape sits in its laid-out line, relative to its paragraph, in twips.
+struct TInlineShapePlace {
+  int32_t x = 0;         // of its object character
+  int32_t baseline = 0;  // of its line
+};
+
 enum class TLineBreak : uint8_t { None, Column, Line, Page };
 
 // One laid-out line of a paragraph, in layout units (1/16 pixel at 100 % zoom).
@@ -182,5 +188,9 @@ class TLayoutServices {
   // is not laid out.
   virtual std::vector<TTableRowHeight> GetTableRowHeights(TDoc& /*doc*/, const std::vector<TTableRow*>& /*rows*/) {
     return {};
+  }
+  // Where the inline shape sits in its line; none while its paragraph is not laid out.
+  virtual std::optional<TInlineShapePlace> GetInlineShapePlace(const TDoc& /*doc*/, const TShape& /*shape*/) const {
+    return std::nullopt;
   }
 };
