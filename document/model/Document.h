@@ -12,6 +12,7 @@
 
 #include "base/FormatProps.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocLayoutState.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocView.h"
 #include "document/model/DocumentFiles.h"
@@ -171,6 +172,7 @@ class TDoc {
   uint8_t nameOverride = 255;      // undo name of the next committed operation; 255 none
   int32_t repeatedCommandCounter = 0;
   int64_t creationTime = 0;        // seconds since the epoch
+  TDocLayoutState layoutState;
 
  private:
   void FreeOwnedObjects();
