@@ -12,6 +12,7 @@
 
 #include "base/FormatProps.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocLayoutState.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocProps.h"
 #include "document/model/DocView.h"
@@ -195,6 +196,7 @@ class TDoc {
   TDocProps properties;
   int64_t fileSize = 0;  // bytes, at opening or the last save
   THeaderFooterValues headerFooterValues;
+  TDocLayoutState layoutState;
 
  private:
   void FreeOwnedObjects();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/model/CompoundFragment.h"
+#include "document/model/Line.h"
 #include "document/model/Section.h"
 
 class TDoc;
@@ -29,18 +30,6 @@ struct TRect {
 struct TInlineShapePlace {
   int32_t x = 0;         // of its object character
   int32_t baseline = 0;  // of its line
-};
-
-enum class TLineBreak : uint8_t { None, Column, Line, Page };
-
-// One laid-out line of a paragraph, in layout units (1/16 pixel at 100 % zoom).
-struct TLine {
-  TBox* box = nullptr;  // null until placed; the box's page is the line's page
-  int32_t top = 0;      // in the box
-  int32_t firstChar = 0;
-  int32_t charCount = 0;
-  TLineBreak endBreak = TLineBreak::None;
-  std::vector<int32_t> xPositions;  // list-label lines: one more than the character count
 };
 
 enum class TBoxKind : uint8_t { Plain = 0, Cell = 1, Table = 2, Page = 3 };
