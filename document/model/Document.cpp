@@ -49,6 +49,7 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
   m_history = std::make_unique<TUndoHistory>(*this);
   m_styleList = std::make_unique<TStyleList>(TStyleListContents::BuiltIn, this);
   creationTime = static_cast<int64_t>(std::time(nullptr));
+  typingAttrs = leftAttrs = rightAttrs = pendingTypingFormat = DefaultCharProps();
 
   std::unique_ptr<TPar> first = NewPar(*this);
   first->Format() = DefaultParFormat();
@@ -323,8 +324,8 @@ void TDoc::TakeTableRow(TTableRow* row) { std::erase(m_tableRows, row); }
 
 int32_t TDoc::PageOfPar(int32_t parIndex) const {
   const std::vector<TLine*>& lines = Par(parIndex).Lines();
-  if (lines.empty() || !lines.front()->box) return kNoPage;
-  const TBox* box = lines.front()->box;
+  if (lines.empty() || !lines.front()->Box) return kNoPage;
+  const TBox* box = lines.front()->Box;
   const TPage* page = box->kind == TBoxKind::Page ? static_cast<const TPage*>(box) : box->page;
   const auto it = std::find(m_pages.begin(), m_pages.end(), page);
   return it == m_pages.end() ? kNoPage : static_cast<int32_t>(it - m_pages.begin());

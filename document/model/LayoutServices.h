@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/model/CompoundFragment.h"
+#include "document/model/Line.h"
 #include "document/model/Section.h"
 
 class TDoc;
@@ -25,16 +26,10 @@ struct TRect {
   int32_t bottom = 0;
 };
 
-enum class TLineBreak : uint8_t { None, Column, Line, Page };
-
-// One laid-out line of a paragraph, in layout units (1/16 pixel at 100 % zoom).
-struct TLine {
-  TBox* box = nullptr;  // null until placed; the box's page is the line's page
-  int32_t top = 0;      // in the box
-  int32_t firstChar = 0;
-  int32_t charCount = 0;
-  TLineBreak endBreak = TLineBreak::None;
-  std::vector<int32_t> xPositions;  // list-label lines: one more than the character count
+// Where an inline shape sits in its laid-out line, relative to its paragraph, in twips.
+struct TInlineShapePlace {
+  int32_t x = 0;         // of its object character
+  int32_t baseline = 0;  // of its line
 };
 
 enum class TBoxKind : uint8_t { Plain = 0, Cell = 1, Table = 2, Page = 3 };
@@ -182,5 +177,9 @@ class TLayoutServices {
   // is not laid out.
   virtual std::vector<TTableRowHeight> GetTableRowHeights(TDoc& /*doc*/, const std::vector<TTableRow*>& /*rows*/) {
     return {};
+  }
+  // Where the inline shape sits in its line; none while its paragraph is not laid out.
+  virtual std::optional<TInlineShapePlace> GetInlineShapePlace(const TDoc& /*doc*/, const TShape& /*shape*/) const {
+    return std::nullopt;
   }
 };
