@@ -251,8 +251,12 @@ TEST(TableInsertion, EqualRowFormatsRecordNothing) {
   EXPECT_FALSE(PerformOperation(t.doc(), TOperationKind::FormatRows, TFormatRowsArgs{.info = &info}));
   EXPECT_EQ(t.doc().History().Count(), 0);
   info.NewRows[0].height = -400;
+  info.Alignment = 2;
+  t.doc().Selection().SetRange(0, 0, 1, 2);
   t.PerformUndoRedo(TOperationKind::FormatRows, TFormatRowsArgs{.info = &info});
   EXPECT_EQ(RowProps(t.doc(), 0)->format.height, -400);
+  EXPECT_EQ(GetParProp(t.doc().Par(1).Format(), ppAlignment), 2);
+  EXPECT_EQ(GetParProp(t.doc().Par(3).Format(), ppAlignment), 0);
 }
 
 TEST(TableInsertion, RepairPassMendsMergesHeightsAndHeaderRows) {
