@@ -26,12 +26,14 @@ int32_t FindLine(const TPar& par, int32_t character, int32_t lineHint, TPreferPr
   int32_t high = static_cast<int32_t>(lines.size()) - 1;
   while (low < high) {
     const int32_t middle = (low + high + 1) / 2;
-    if (lines[middle]->firstChar <= character) low = middle;
+    if (lines[middle]->FirstChar <= character) low = middle;
     else high = middle - 1;
   }
-  if (low > 0 && lines[low]->firstChar == character && lineHint < low) {
+  if (low > 0 && lines[low]->FirstChar == character && lineHint < low) {
     const TLine& previous = *lines[low - 1];
-    if (prefer == TPreferPrevious::Yes || previous.endBreak == TLineBreak::None) return low - 1;
+    const char16_t last = previous.CharCount > 0 ? GetParChar(par, previous.FirstChar + previous.CharCount - 1) : 0;
+    const bool endsWithBreak = last == scColumnBreak || last == scLineBreak || last == scPageBreak;
+    if (prefer == TPreferPrevious::Yes || !endsWithBreak) return low - 1;
   }
   return low;
 }
@@ -71,7 +73,7 @@ bool OnlyBreaksBefore(const TPar& par, int32_t i) {
 bool IsPlaced(const TPar& par) {
   if (!par.HasFlag(pfLinesValid)) return false;
   const std::vector<TLine*>& lines = const_cast<TPar&>(par).Lines();
-  return !lines.empty() && lines.front()->box != nullptr;
+  return !lines.empty() && lines.front()->Box != nullptr;
 }
 
 namespace {

@@ -21,6 +21,9 @@ class TProofingHooks {
   virtual bool IsWordKnown(std::string_view /*word*/, int /*language*/) const { return false; }
   // The form of an 8-bit word the word statistics count; the word itself without a checker.
   virtual std::string NormalizeCountedWord(std::string_view word, int /*language*/) const { return std::string(word); }
+  // The words and characters of the main text, as the statistics count them; the default counts
+  // runs of characters between blanks and every character but paragraph marks.
+  virtual void CountWords(TDoc& doc, int32_t& words, int32_t& characters);
 };
 
 TProofingHooks& Proofing();

@@ -16,14 +16,13 @@
 
 namespace {
 
-// Gives the paragraph lines of the given lengths and ends.
-void SetLines(TPar& par, const std::vector<std::pair<int32_t, TLineBreak>>& lines) {
+// Gives the paragraph lines of the given lengths.
+void SetLines(TPar& par, const std::vector<int32_t>& counts) {
   int32_t first = 0;
-  for (const auto& [count, end] : lines) {
+  for (const int32_t count : counts) {
     TLine* line = par.Owner().Layout().NewLine();
-    line->firstChar = first;
-    line->charCount = count;
-    line->endBreak = end;
+    line->FirstChar = first;
+    line->CharCount = count;
     par.Lines().push_back(line);
     first += count;
   }
@@ -35,7 +34,9 @@ TEST(ParagraphQueries, FindLine) {
   TDoc doc;
   TPar& par = doc.Par(0);
   EXPECT_EQ(FindLine(par, 0, 0, TPreferPrevious::No), -1);
-  SetLines(par, {{5, TLineBreak::None}, {5, TLineBreak::Line}, {5, TLineBreak::None}});
+  // The second line ends in a line break.
+  TContentBuilder().Text(u"abcdefghi").Token(ttSpecialChar, scLineBreak).Text(u"klmn").Mark().Into(par);
+  SetLines(par, {5, 5, 5});
   struct TCase {
     int32_t character, hint;
     TPreferPrevious prefer;
