@@ -15,8 +15,8 @@ namespace {
 
 int32_t PageOfLastLine(const TDoc& doc, int32_t parIndex) {
   const std::vector<TLine*>& lines = doc.Par(parIndex).Lines();
-  if (lines.empty() || lines.back()->box == nullptr) return kNoPage;
-  const TBox* box = lines.back()->box;
+  if (lines.empty() || lines.back()->Box == nullptr) return kNoPage;
+  const TBox* box = lines.back()->Box;
   const TPage* page = box->kind == TBoxKind::Page ? static_cast<const TPage*>(box) : box->page;
   const auto it = std::find(doc.Pages().begin(), doc.Pages().end(), page);
   return it == doc.Pages().end() ? kNoPage : static_cast<int32_t>(it - doc.Pages().begin());
