@@ -196,6 +196,7 @@ class TDoc {
   TDocProps properties;
   int64_t fileSize = 0;  // bytes, at opening or the last save
   THeaderFooterValues headerFooterValues;
+  uint8_t noteSeparators = 0;  // bit 0 footnote separator, bit 1 endnote separator
   TDocLayoutState layoutState;
 
  private:
