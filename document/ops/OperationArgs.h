@@ -27,7 +27,6 @@ struct TEnvelopeInfo;
 struct TFormatRowsInfo;
 struct THyphenationOptions;
 struct TInsertNoteOptions;
-struct TListFormat;
 struct TPageNumberSettings;
 struct TPageSettings;
 struct TSectionFormat;
@@ -213,7 +212,7 @@ struct TStepListFontSizeArgs {  // 57
 };
 struct TChangeListFormatArgs {  // 58
   TAutoList* list = nullptr;
-  const TListFormat* format = nullptr;
+  const TAutoList* format = nullptr;  // the new format
 };
 struct TInsertNoteArgs {  // 59
   const TInsertNoteOptions* options = nullptr;
