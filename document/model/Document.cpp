@@ -40,6 +40,7 @@ std::vector<TDoc*>& OpenDocumentList() {
 TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
     : m_layout(layout ? layout : &NullLayout()), m_number(++g_documentCounter), m_view(*this) {
   m_tableCaches = std::make_unique<TTableCaches>();
+  m_tableEditState = std::make_unique<TTableEditState>();
   m_flags.Set(TDocFlag::Constructing);
   const TDocumentOptions& options = DocumentOptions();
   textEncoding = options.defaultTextEncoding < 0 ? 1 : options.defaultTextEncoding;

@@ -31,6 +31,7 @@ class TShape;
 class TStyleList;
 class TTableRow;
 struct TTableCaches;
+struct TTableEditState;
 class TUndoHistory;
 struct TPage;
 struct TPostActions;
@@ -135,6 +136,8 @@ class TDoc {
   TTableCaches& TableCaches() const { return *m_tableCaches; }
   // Called by every change of paragraphs or row formats, in both directions of undo.
   void ResetTableCaches();
+  // The table insertion marker and the Tab navigation memory.
+  TTableEditState& TableEditState() { return *m_tableEditState; }
 
   // The layout's pages, in order.
   std::vector<TPage*>& Pages() { return m_pages; }
@@ -218,6 +221,7 @@ class TDoc {
   std::vector<TShape*> m_shapes;
   std::vector<TTableRow*> m_tableRows;
   std::unique_ptr<TTableCaches> m_tableCaches;
+  std::unique_ptr<TTableEditState> m_tableEditState;
   std::vector<std::unique_ptr<TAutoList>> m_autoLists;
   std::vector<TPage*> m_pages;
   std::array<TFragmentPtr, 5> m_fragments;  // the selection first
