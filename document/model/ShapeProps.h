@@ -31,6 +31,7 @@ constexpr int32_t kShapePropLayoutInCell = 944;
 constexpr int32_t kShapePropBehindDocument = 954;
 // Property ids of horizontal rules.
 constexpr int32_t kShapePropPctHR = 915;
+constexpr int32_t kShapePropAlignHR = 916;
 constexpr int32_t kShapePropDxHeightHR = 917;
 constexpr int32_t kShapePropDxWidthHR = 918;
 constexpr int32_t kShapePropFHorizRule = 948;
