@@ -10,10 +10,12 @@
 #include "base/ShellServices.h"
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
+#include "document/model/DocGraphic.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Field.h"
 #include "document/model/NullLayout.h"
 #include "document/model/Paragraph.h"
+#include "document/model/PictureMemory.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableRow.h"
@@ -301,12 +303,23 @@ void TDoc::TakeRangeObject(TField* field) {
   for (std::vector<TField*>& list : m_rangeObjects) std::erase(list, field);
 }
 
-void TDoc::AddShape(TShape* shape) { m_shapes.push_back(shape); }
+void TDoc::AddShape(TShape* shape) {
+  shape->SetDoc(this);
+  TDocGraphic& graphic = shape->Graphic();
+  if (!graphic.IsUnloaded()) {
+    graphic.UpdateLoadedSize();
+    if (IsPictureMemoryHigh()) graphic.SetUnloaded(true);
+  }
+  m_shapes.push_back(shape);
+}
 
 void TDoc::RemoveShape(TShape* shape) {
-  std::erase(m_shapes, shape);
+  TakeShape(shape);
+  std::erase(selectedShapes, shape);
   delete shape;
 }
+
+void TDoc::TakeShape(TShape* shape) { std::erase(m_shapes, shape); }
 
 bool TDoc::HasFloatingShapes() const {
   return std::any_of(m_rangeObjects[kAllRangeObjects].begin(), m_rangeObjects[kAllRangeObjects].end(), [](const TField* f) {

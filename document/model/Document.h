@@ -124,9 +124,16 @@ class TDoc {
   // Takes the range object out of every list and hands it back to the caller.
   void TakeRangeObject(TField* field);
   const std::vector<TShape*>& Shapes() const { return m_shapes; }
+  std::vector<TShape*>& EditShapes() { return m_shapes; }
+  // Appends the shape as the document's; a loaded picture that lifts picture memory above the
+  // threshold is unloaded at once.
   void AddShape(TShape* shape);
   // Takes the shape out of the document and frees it.
   void RemoveShape(TShape* shape);
+  // Takes the shape out of the list and hands it to the caller.
+  void TakeShape(TShape* shape);
+  // The floating shapes selected as objects.
+  std::vector<TShape*> selectedShapes;
   // True when a floating shape is anchored in the text (and not removed).
   bool HasFloatingShapes() const;
   const std::vector<TTableRow*>& TableRows() const { return m_tableRows; }
