@@ -6,12 +6,12 @@
 #include "document/model/FieldList.h"
 #include "document/model/NavigationOptions.h"
 
-TField* EditedHeaderFooter(TDoc& doc) {
+TField* EditedContainer(TDoc& doc) {
   const THandle handle = doc.Navigation().headerFooter.container;
   return handle == kNoHandle ? nullptr : FieldHandles().Lookup(handle);
 }
 
-bool IsEditingHeaderFooter(TDoc& doc) { return EditedHeaderFooter(doc) != nullptr; }
+bool IsEditingHeaderFooter(TDoc& doc) { return EditedContainer(doc) != nullptr; }
 
 void EditHeaderFooter(TDoc& doc, TField& container, int32_t page) {
   THeaderFooterEditState& state = doc.Navigation().headerFooter;

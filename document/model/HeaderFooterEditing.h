@@ -17,7 +17,7 @@ struct THeaderFooterEditState {
 };
 
 // The container being edited, null outside the mode.
-TField* EditedHeaderFooter(TDoc& doc);
+TField* EditedContainer(TDoc& doc);
 bool IsEditingHeaderFooter(TDoc& doc);
 // Makes the container the edited one on the page; the caret goes to its start.
 void EditHeaderFooter(TDoc& doc, TField& container, int32_t page);

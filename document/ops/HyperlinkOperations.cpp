@@ -17,7 +17,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
-#include "document/ops/CharPropsOverRange.h"
+#include "document/ops/FormatRecording.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/TextDeletion.h"
@@ -77,7 +77,7 @@ bool InsertHyperlinkMethod(TDoc& doc, const TOperationArgs& args) {
     auto link = CreateField(kFieldTypeHyperlink);
     link->text = a.address;
     InsertFieldAt(doc, std::move(link), span.start, span.end, TMarkPlacement::Innermost);
-    SetCharPropsOverRange(doc, span, NavigationOptions().hyperlinkFormat);
+    FormatCharacterRange(doc, span, NavigationOptions().hyperlinkFormat);
     doc.caret = span.end;
   }
   doc.CurrentPostActions().caret = doc.caret;
@@ -108,7 +108,7 @@ TCharProps SurroundingLook(TDoc& doc, const TTextRange& range) {
 void RemoveHyperlink(TDoc& doc, TField& link) {
   const TTextRange range = FieldRange(doc, link);
   RemoveField(doc, link);
-  SetCharPropsOverRange(doc, range, SurroundingLook(doc, range));
+  FormatCharacterRange(doc, range, SurroundingLook(doc, range));
 }
 
 bool RemoveHyperlinkMethod(TDoc& doc, const TOperationArgs&) {
