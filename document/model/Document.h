@@ -23,6 +23,7 @@
 
 class TAutoList;
 class TDocWindow;
+struct TDocNavigation;
 class TField;
 class TLayoutServices;
 class TPar;
@@ -66,6 +67,8 @@ class TDoc {
   const TUndoHistory& History() const { return *m_history; }
   TStyleList& Styles() { return *m_styleList; }
   const TStyleList& Styles() const { return *m_styleList; }
+  // Bookmark visited last, hyperlink history, temporary show, split view, collapsed headings.
+  TDocNavigation& Navigation() { return *m_navigation; }
 
   // Program-wide serial: 1 for the first document of the run.
   int32_t Number() const { return m_number; }
@@ -234,6 +237,7 @@ class TDoc {
   std::array<TFragmentPtr, 5> m_fragments;  // the selection first
   std::unique_ptr<TUndoHistory> m_history;
   std::unique_ptr<TStyleList> m_styleList;
+  std::unique_ptr<TDocNavigation> m_navigation;
   bool m_modified = false;
 };
 
