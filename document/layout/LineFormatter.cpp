@@ -685,9 +685,11 @@ bool TFormatter::HandleShape(int32_t value) {
       int32_t available = page.pageHeight - page.marginTop - page.marginBottom;
       if (m_doc.StoryOfPar(parIndex) == TStory::HeadersFooters)
         available = std::min(available, (page.pageHeight - page.headerDistance - page.footerDistance) / 3);
+      // Rounded down: a fitted picture never reaches past the line or the page.
       int32_t scale = 100;
       if (widthTwips > 0 && heightTwips > 0)
-        scale = std::max(0, std::min(MulDiv(m_line.RightLimit, 100, widthTwips), MulDiv(available, 100, heightTwips)));
+        scale = static_cast<int32_t>(std::max<int64_t>(
+            0, std::min(int64_t{m_line.RightLimit} * 100 / widthTwips, int64_t{available} * 100 / heightTwips)));
       scaleX = scaleY = scale;
       m_fitPicture = true;
     }
