@@ -21,6 +21,7 @@ class TDoc;
 class TLayoutServices;
 class TShape;
 struct TLine;
+struct TParWordList;
 
 enum TParFlag : uint16_t {
   pfLinesValid = 0x0001,
@@ -162,6 +163,8 @@ class TPar {
   void SetListLabel(std::unique_ptr<TPar> label);
   TParListState listState;
   TParSpellData spell;
+  // The word-statistics cache (BuildWordList), valid while pfWordListValid is set.
+  std::unique_ptr<TParWordList> wordList;
   // The space before and after in effect, twips; set by box filling.
   int32_t effectiveSpaceBefore = 0;
   int32_t effectiveSpaceAfter = 0;
