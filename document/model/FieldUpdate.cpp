@@ -74,15 +74,15 @@ const TLine* LineOfPosition(const TDoc& doc, const TTextPos& pos) {
   const std::vector<TLine*>& lines = doc.Par(pos.paragraph).Lines();
   const TLine* found = nullptr;
   for (const TLine* line : lines) {
-    if (line->box == nullptr) continue;
-    if (found == nullptr || line->firstChar <= pos.character) found = line;
+    if (line->Box == nullptr) continue;
+    if (found == nullptr || line->FirstChar <= pos.character) found = line;
   }
   return found;
 }
 
 const TPage* PageOfLine(const TLine* line) {
-  if (line == nullptr || line->box == nullptr) return nullptr;
-  return line->box->kind == TBoxKind::Page ? static_cast<const TPage*>(line->box) : line->box->page;
+  if (line == nullptr || line->Box == nullptr) return nullptr;
+  return line->Box->kind == TBoxKind::Page ? static_cast<const TPage*>(line->Box) : line->Box->page;
 }
 
 int32_t PageIndexOf(const TDoc& doc, const TPage* page) {
@@ -92,8 +92,8 @@ int32_t PageIndexOf(const TDoc& doc, const TPage* page) {
 
 // The line's top on its page, in layout units.
 int32_t LineTopOnPage(const TLine* line) {
-  int32_t y = line->top;
-  for (const TBox* box = line->box; box != nullptr && box->kind != TBoxKind::Page; box = box->parent) y += box->rect.top;
+  int32_t y = line->Top;
+  for (const TBox* box = line->Box; box != nullptr && box->kind != TBoxKind::Page; box = box->parent) y += box->rect.top;
   return y;
 }
 

@@ -140,8 +140,8 @@ int32_t TShape::AnchorParIndex() const {
 bool TShape::IsAnchorPlaced() const {
   if (!m_anchorPar) return false;
   for (const TLine* line : m_anchorPar->Lines()) {
-    if (m_anchorChar >= line->firstChar && m_anchorChar < line->firstChar + std::max(line->charCount, 1))
-      return line->box != nullptr;
+    if (m_anchorChar >= line->FirstChar && m_anchorChar < line->FirstChar + std::max(line->CharCount, 1))
+      return line->Box != nullptr;
   }
   return false;
 }
@@ -151,7 +151,7 @@ TLine* TShape::GetAnchorLine() {
   for (;;) {
     if (IsAnchorPlaced()) {
       for (TLine* line : m_anchorPar->Lines())
-        if (m_anchorChar >= line->firstChar && m_anchorChar < line->firstChar + std::max(line->charCount, 1)) return line;
+        if (m_anchorChar >= line->FirstChar && m_anchorChar < line->FirstChar + std::max(line->CharCount, 1)) return line;
     }
     if (!m_doc) return nullptr;
     // Once pagination adds no page the anchor is never shown (a hidden paragraph): no line.

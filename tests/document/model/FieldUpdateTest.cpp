@@ -148,8 +148,8 @@ TEST(FieldUpdate, PageReferenceAboveOrBelow) {
                 {bookmark, ref});
     d.shown.layout.PlaceOnPage(d.doc(), 0, c.markPage);
     d.shown.layout.PlaceOnPage(d.doc(), 1, c.fieldPage);
-    d.doc().Par(0).Lines()[0]->top = c.markTop;
-    d.doc().Par(1).Lines()[0]->top = c.fieldTop;
+    d.doc().Par(0).Lines()[0]->Top = c.markTop;
+    d.doc().Par(1).Lines()[0]->Top = c.fieldTop;
     EXPECT_TRUE(d.Update());
     EXPECT_EQ(Dump(d.doc()), std::string("0|<28>target<29><mark>\n0|x<28>") + c.result + "<29><mark>\n");
   }
