@@ -22,6 +22,8 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/FieldList.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
@@ -78,8 +80,10 @@ class TFormatter {
   bool MeasureTextUnit(char16_t unit);
   bool HandleTab();
   bool HandleHardBreak(char16_t code);
-  bool HandleNonBreakingSpecial(char16_t code, int32_t value);
+  bool HandleNonBreakingSpecial(char16_t code);
   bool HandleShape(int32_t value);
+  void StartSymbolField(int32_t value);
+  std::u16string NoteMarkText();
   void HandleShownMark(char16_t code);
 
   // ---- Characters.
@@ -157,6 +161,8 @@ class TFormatter {
   bool m_pageBreakKept = false;
   bool m_stoppedByObstacle = false;
   bool m_noKerning = false;
+  bool m_symbolFont = false;
+  int32_t m_fontAfterSymbol = 0;
 
   int32_t m_emptyAscent = 0;
   int32_t m_emptyDescent = 0;
@@ -216,6 +222,8 @@ bool TFormatter::HandleToken(const TContentToken& token) {
   const uint8_t tag = token.tag;
   if (tag == cpCharStyle) {
     // The character style changes nothing the formatter measures.
+  } else if (tag == cpFont && m_symbolFont) {
+    m_fontAfterSymbol = token.value;  // the SYMBOL field's font stays for its character
   } else if (tag < cpLanguage && tag != cpColor) {
     SaveStateIfNeeded();
     int32_t value = token.value;
@@ -227,6 +235,8 @@ bool TFormatter::HandleToken(const TContentToken& token) {
     // No font change; the language decides how capitals are made.
     SaveStateIfNeeded();
     LayoutFont().state[tag] = token.value;
+  } else if (tag == ttFieldStart) {
+    StartSymbolField(token.value);
   } else if (tag == ttFieldEnd) {
     const TField* field = FieldHandles().Lookup(static_cast<THandle>(token.value));
     if (field && field->Kind() == TFieldKind::NoteReference) {
@@ -245,7 +255,7 @@ bool TFormatter::HandleToken(const TContentToken& token) {
       case scNonBreakingSpace:
       case scNonBreakingHyphen:
       case scOptionalHyphen:
-      case scNoteNumber: return HandleNonBreakingSpecial(code, token.value);
+      case scNoteNumber: return HandleNonBreakingSpecial(code);
       default: break;  // no character
     }
   } else if (tag == ttSectionBreak) {
@@ -280,6 +290,13 @@ bool TFormatter::MeasureTextUnit(char16_t unit) {
     SelectLayoutFont(m_doc, state, kFormatterFontOptions);
     LayoutFont().state[cpSmallCaps] = smallCaps;
     m_needFont = true;
+  }
+  if (m_symbolFont) {
+    // This character takes the symbol font already selected; the next one the font before.
+    SaveStateIfNeeded();
+    LayoutFont().state[cpFont] = m_fontAfterSymbol;
+    m_needFont = true;
+    m_symbolFont = false;
   }
   const int32_t w = WidthOf(c);
   const int32_t ascent = LayoutFont().ascent;
@@ -615,34 +632,60 @@ bool TFormatter::HandleHardBreak(char16_t code) {
   return false;
 }
 
-bool TFormatter::HandleNonBreakingSpecial(char16_t code, int32_t value) {
-  SelectFontIfNeeded();
-  const int32_t s = CharSpacing();
-  int32_t width = 0;
-  if (code == scNonBreakingSpace) {
-    width = WidthOf(u' ');
-  } else if (code == scNoteNumber) {
-    std::u16string mark = u"?";
-    // The mark shows the number of the note reference that ends right after it.
+// The number a note mark shows: in a note, its reference's; elsewhere that of the reference that
+// ends right after the mark; "?" when there is none.
+std::u16string TFormatter::NoteMarkText() {
+  const TField* reference = nullptr;
+  const int32_t parIndex = m_par.GetIndex();
+  if (parIndex >= 0 && m_doc.IsNotePar(parIndex)) {
+    for (const TField* note : m_doc.RangeObjects())
+      if (note->Kind() == TFieldKind::NoteText && FieldRange(m_doc, *note).start.paragraph == parIndex) {
+        reference = note->partner;
+        break;
+      }
+  } else {
     TContentWalker walker(m_data + m_cursor.offset + m_offset + kTokenSize,
                           m_cursor.end - m_cursor.offset - m_offset - kTokenSize);
     TContentItem item;
     while (walker.Next(item)) {
       if (!item.isToken || (item.token.tag != ttFieldStart && item.token.tag != ttFieldEnd)) continue;
       const TField* field = FieldHandles().Lookup(static_cast<THandle>(item.token.value));
-      if (item.token.tag == ttFieldEnd && field && field->Kind() == TFieldKind::NoteReference &&
-          !field->noteNumberText.empty())
-        mark = field->noteNumberText;
+      if (item.token.tag == ttFieldEnd && field && field->Kind() == TFieldKind::NoteReference) reference = field;
       break;
     }
+  }
+  if (!reference || reference->noteNumberText.empty()) return u"?";
+  return reference->noteNumberText;
+}
+
+bool TFormatter::HandleNonBreakingSpecial(char16_t code) {
+  SelectFontIfNeeded();
+  const int32_t s = CharSpacing();
+  int32_t width = 0;
+  if (code == scNonBreakingSpace) {
+    width = WidthOf(u' ');
+  } else if (code == scNoteNumber) {
+    const std::u16string mark = NoteMarkText();
     for (char16_t c : mark) width += WidthOf(c);
   } else {
     width = WidthOf(u'-');
   }
-  (void)value;
   const int32_t ascent = LayoutFont().ascent;
   return AddChar(code, width + s, ascent, ascent, LayoutFont().descent, 0, kTokenSize) == TAddResult::Accepted ||
          !m_done;
+}
+
+void TFormatter::StartSymbolField(int32_t value) {
+  const TField* field = FieldHandles().Lookup(static_cast<THandle>(value));
+  if (!field || field->Kind() != TFieldKind::Field || field->FieldType() != kFieldTypeSymbol) return;
+  std::u16string fontName;
+  ParseSymbolField(field->text, fontName);
+  if (fontName.empty()) return;
+  m_fontAfterSymbol = LayoutFont().state[cpFont];
+  SaveStateIfNeeded();
+  LayoutFont().state[cpFont] = static_cast<int32_t>(FontManager().FindOrAddFont(fontName, kDefaultCharset).Handle);
+  m_needFont = true;
+  m_symbolFont = true;
 }
 
 bool TFormatter::HandleShape(int32_t value) {

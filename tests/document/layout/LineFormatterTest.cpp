@@ -17,10 +17,13 @@
 #include "document/layout/ParLines.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentOptions.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/LayoutDump.h"
+#include "tests/support/ParagraphDoc.h"
 
 namespace {
 
@@ -419,4 +422,64 @@ TEST_F(HyphenationTest, ConsecutiveLineLimitAndPossessives) {
   Lay(TContentBuilder().Token(cpLanguage, 0x409).Text(u"xx hyphenatin'").Mark(), width);
   ASSERT_FALSE(fake.asked.empty());
   EXPECT_EQ(fake.asked.front(), u"hyphenating");
+}
+
+// ---- Fields ------------------------------------------------------------------------------------
+
+TEST_F(LineFormatterTest, ASymbolFieldMeasuresOneCharacterInItsFont) {
+  auto* symbol = new TField(TFieldKind::Field, kFieldTypeSymbol);
+  symbol->text = BuildSymbolField(0x6D, u"DejaVu Sans Mono");
+  doc.AddRangeObject(symbol);
+  Lay(Content(u"m").Start(symbol->Handle()).Text(u"mm").End(symbol->Handle()).Text(u"m").Mark(), 9360);
+  const std::vector<int32_t>& x = Line(0).Positions;
+  const int32_t times = x[1] - x[0];
+  EXPECT_NE(x[2] - x[1], times);
+  EXPECT_EQ(x[3] - x[2], times);
+  EXPECT_EQ(x[4] - x[3], times);
+}
+
+TEST_F(LineFormatterTest, NoteReferencesOnALine) {
+  TField* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TField* note = CreateFieldOfKind(TFieldKind::NoteText).release();
+  TField* endReference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TField* endNote = CreateFieldOfKind(TFieldKind::NoteText).release();
+  reference->partner = note;
+  note->partner = reference;
+  reference->noteNumberText = u"12";
+  endReference->partner = endNote;
+  endNote->partner = endReference;
+  endReference->noteKind = endNote->noteKind = TNoteKind::Endnote;
+  const auto mark = [](TContentBuilder& b, TField* f) -> TContentBuilder& {
+    return b.Start(f->Handle()).Token(ttSpecialChar, scNoteNumber).End(f->Handle());
+  };
+  TContentBuilder main = Content(u"See");
+  mark(main, reference).Text(u" and");
+  mark(main, endReference).Mark();
+  TContentBuilder noteText;
+  noteText.Start(note->Handle());
+  mark(noteText, reference).Text(u" Note.").Mark().End(note->Handle());
+  FillParagraphs(doc, {{main}, {noteText, TStory::Footnotes},
+                       {TContentBuilder().Start(endNote->Handle()).Text(u"End.").Mark().End(endNote->Handle()), TStory::Endnotes}},
+                 {reference, note, endReference, endNote});
+  RebuildParLines(par(), TFormatNow::Yes, 9360);
+  const TLine& line = Line(0);
+  EXPECT_EQ(line.FootnoteRef, reference);
+  EXPECT_EQ(line.EndnoteRef, endReference);
+  EXPECT_EQ(line.Positions[4] - line.Positions[3], Advance(u'1') + Advance(u'2'));  // the number's width
+  EXPECT_EQ(line.Positions[9] - line.Positions[8], Advance(u'?'));  // no number yet
+
+  TFragmentPtr notes;
+  CollectLineNotes(line, TNoteKind::Footnote, notes);
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(notes->GetCount(), 1);
+  EXPECT_EQ(notes->Current().start.paragraph, 1);
+  TFragmentPtr endnotes;
+  CollectLineNotes(line, TNoteKind::Endnote, endnotes);
+  ASSERT_TRUE(endnotes);
+  EXPECT_EQ(endnotes->Current().start.paragraph, 2);
+
+  TPar& notePar = doc.Par(1);
+  RebuildParLines(notePar, TFormatNow::Yes, 9360);
+  const std::vector<int32_t>& x = notePar.Lines()[0]->Positions;
+  EXPECT_EQ(x[1] - x[0], Advance(u'1') + Advance(u'2'));  // in the note: its reference's number
 }
