@@ -188,3 +188,17 @@ int32_t LineCharAtX(TLine& line, int32_t x) {
   }
   return IsLastLineOfPar(line) ? line.CharCount - 1 : line.CharCount;
 }
+
+void LineColumnRange(TLine& line, int32_t x1, int32_t x2, int32_t& first, int32_t& last) {
+  first = last = 0;
+  if (x1 == x2) return;
+  const int32_t left = std::min(x1, x2);
+  const int32_t right = std::max(x1, x2);
+  const int32_t n = IsLastLineOfPar(line) ? line.CharCount - 1 : line.CharCount;
+  const TDocView& view = line.Par->Owner().View();
+  auto x = [&](int32_t k) { return view.ZoomScale(GetLineCharX(line, k)); };
+  // A character belongs to the column when the nearer of its edges lies inside.
+  while (first < n && (x(first + 1) < left || (x(first) < left && left - x(first) >= x(first + 1) - left))) ++first;
+  last = first;
+  while (last < n && !(x(last) > right || (x(last + 1) > right && x(last + 1) - right >= right - x(last)))) ++last;
+}

@@ -23,3 +23,6 @@ int32_t ScreenWidthOf(const TLine& line, int32_t parChar);
 // space, and one in right-aligned and justified lines).
 void SpreadScreenWidths(const std::vector<int32_t>& x, std::u16string_view chars, int32_t zoom, int32_t alignment,
                         bool justifyNonBreaking, std::vector<int32_t>& widths);
+// The characters first..last of the line inside a column selection between the window x
+// positions x1 and x2 (pixels at the zoom); both 0 when the two are equal.
+void LineColumnRange(TLine& line, int32_t x1, int32_t x2, int32_t& first, int32_t& last);
