@@ -198,6 +198,7 @@ void TFormatter::Run() {
   const int32_t length = m_cursor.end - m_cursor.offset;
   while (!m_done) {
     if (m_offset >= length) {
+      ResolvePendingTab();
       AddHyphenAtEnd();
       m_line.ContentLength = length;
       m_cursor.offset = m_cursor.end;
