@@ -167,8 +167,8 @@ TEST(ParagraphQueries, SymbolCharIndexes) {
   static int fontRecords[2];
   static const THandle kSymbolFont = fonts.Register(&fontRecords[0]);
   const auto plainFont = static_cast<int32_t>(fonts.Register(&fontRecords[1]));
+  TDoc doc;  // may start the font manager, which installs its own query
   SetSymbolFontQuery([](THandle font) { return font == kSymbolFont; });
-  TDoc doc;
   TPar& par = doc.Par(0);
   auto symbolField = CreateField(kFieldTypeSymbol);
   const auto field = static_cast<int32_t>(symbolField->Handle());
