@@ -58,6 +58,10 @@ bool IsNonBreakingBlank(char16_t c) { return NonBreakingSpaceSet().Contains(c); 
 // U+2011) do not.
 bool IsBreakingHyphen(char16_t c) { return HyphenSet().Contains(c) && c != scNonBreakingHyphen && c != 0x2011; }
 
+// Line metrics are 16-bit: a very tall inline picture is cut to the largest value instead of
+// wrapping round to a negative height.
+int16_t Metric(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
+
 char16_t ShownMark(char16_t c) { return c == scParagraphMark ? u'\u00B6' : u'\u00A4'; }
 
 char16_t g_decimalSeparator = 0;
@@ -387,13 +391,13 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
   const int32_t width = (w < 0 || c == scOptionalHyphen) ? 0 : w;
   AppendPosition(LastX() + width);
   if (m_line.CharCount == 0 && !(m_wrap && m_line.HasFlag(lfWrapPiece) && !m_line.HasFlag(lfFirstPiece))) {
-    m_line.Ascent = static_cast<int16_t>(a);
-    m_line.Descent = static_cast<int16_t>(d);
-    m_line.TextAscent = static_cast<int16_t>(t);
+    m_line.Ascent = Metric(a);
+    m_line.Descent = Metric(d);
+    m_line.TextAscent = Metric(t);
   } else {
-    m_line.Ascent = static_cast<int16_t>(std::max<int32_t>(m_line.Ascent, a));
-    m_line.Descent = static_cast<int16_t>(std::max<int32_t>(m_line.Descent, d));
-    m_line.TextAscent = static_cast<int16_t>(std::max<int32_t>(m_line.TextAscent, t));
+    m_line.Ascent = Metric(std::max<int32_t>(m_line.Ascent, a));
+    m_line.Descent = Metric(std::max<int32_t>(m_line.Descent, d));
+    m_line.TextAscent = Metric(std::max<int32_t>(m_line.TextAscent, t));
   }
   ++m_line.CharCount;
   const bool opportunity = hyphenPoint || (blank && !IsNonBreakingBlank(c)) || IsBreakingHyphen(c) ||
@@ -749,8 +753,8 @@ bool TFormatter::HandleShape(int32_t value) {
   m_metricsChanged = true;
   if (m_fitPicture) m_line.Flags |= lfFitPicture;
   if (m_ruleOnLine) {
-    m_line.Ascent = static_cast<int16_t>(height);
-    m_line.TextAscent = static_cast<int16_t>(height);
+    m_line.Ascent = Metric(height);
+    m_line.TextAscent = Metric(height);
     m_line.Descent = 0;
     m_line.Flags |= lfHorizontalRule;
   }
@@ -769,9 +773,9 @@ void TFormatter::AddHyphenAtEnd() {
 
 void TFormatter::CompleteMetrics() {
   if (m_line.Ascent != 0 || m_line.Descent != 0) return;
-  m_line.Ascent = static_cast<int16_t>(m_emptyAscent);
-  m_line.Descent = static_cast<int16_t>(m_emptyDescent);
-  m_line.TextAscent = static_cast<int16_t>(m_emptyAscent);
+  m_line.Ascent = Metric(m_emptyAscent);
+  m_line.Descent = Metric(m_emptyDescent);
+  m_line.TextAscent = Metric(m_emptyAscent);
   if (!m_wrap || m_line.ContentLength == 0) return;
   SelectCurrentFont();
   if (!WrapFits(m_line.Positions[0], m_emptyAscent, m_emptyDescent, m_emptyAscent)) {
@@ -790,9 +794,9 @@ int32_t TFormatter::WrapRowHeight(int32_t a, int32_t d, int32_t t, bool lastWith
   probe.FirstChar = m_line.FirstChar;
   probe.CharCount = m_line.CharCount;
   probe.Flags = m_line.Flags;
-  probe.Ascent = static_cast<int16_t>(std::max<int32_t>(a, m_line.Ascent));
-  probe.Descent = static_cast<int16_t>(std::max<int32_t>(d, m_line.Descent));
-  probe.TextAscent = static_cast<int16_t>(std::max<int32_t>(t, m_line.TextAscent));
+  probe.Ascent = Metric(std::max<int32_t>(a, m_line.Ascent));
+  probe.Descent = Metric(std::max<int32_t>(d, m_line.Descent));
+  probe.TextAscent = Metric(std::max<int32_t>(t, m_line.TextAscent));
   return SpacedTextHeight(probe) + GetLineSpaceAbove(probe) + (lastWithBorders ? BottomBorderSpace(m_par) : 0);
 }
 

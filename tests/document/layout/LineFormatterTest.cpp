@@ -286,6 +286,16 @@ TEST_F(LineFormatterTest, RulesAndFitPicturesStandAlone) {
   EXPECT_LE(LayoutToTwipsX(doc, Line(1).Positions[1] - Line(1).Positions[0]), 9360);
 }
 
+TEST_F(LineFormatterTest, AVeryTallPictureKeepsAPositiveHeight) {
+  auto* picture = new TShape;
+  doc.AddShape(picture);
+  picture->Props().naturalWidth = 1440;
+  picture->Props().naturalHeight = 40 * 1440;  // 3840 pixels: beyond 16-bit layout units
+  Lay(TContentBuilder().Token(ttShape, static_cast<int32_t>(picture->Handle())).Mark(), 9360);
+  EXPECT_EQ(Line(0).Ascent, INT16_MAX);
+  EXPECT_GT(Line(0).Height, 0);
+}
+
 // ---- Hard breaks -----------------------------------------------------------------------------
 
 TEST_F(LineFormatterTest, PageBreakBeforeTheMarkKeepsTheMarkInPrintLayout) {
