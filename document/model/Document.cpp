@@ -54,6 +54,7 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
   m_navigation = std::make_unique<TDocNavigation>();
   creationTime = static_cast<int64_t>(std::time(nullptr));
   typingAttrs = leftAttrs = rightAttrs = pendingTypingFormat = DefaultCharProps();
+  defaultLanguage = DefaultCharProps()[cpLanguage];
 
   std::unique_ptr<TPar> first = NewPar(*this);
   first->Format() = DefaultParFormat();
@@ -146,6 +147,10 @@ void TDoc::OpenParSlots(int32_t index, int32_t count, TStory story) {
 }
 
 void TDoc::SetPar(int32_t index, std::unique_ptr<TPar> par) { m_pars.at(index) = std::move(par); }
+
+std::unique_ptr<TPar> TDoc::ReleasePar(int32_t index) { return std::move(m_pars.at(index)); }
+
+void TDoc::ExchangePars(int32_t a, int32_t b) { std::swap(m_pars.at(a), m_pars.at(b)); }
 
 void TDoc::DeletePars(int32_t first, int32_t count, TStory story) {
   if (first < 0 || count < 0 || first + count > ParCount()) throw std::out_of_range("paragraph index");

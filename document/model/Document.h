@@ -85,6 +85,10 @@ class TDoc {
   void SetPar(int32_t index, std::unique_ptr<TPar> par);
   // Frees the paragraphs first..first+count-1 and closes their slots in the story.
   void DeletePars(int32_t first, int32_t count, TStory story);
+  // Takes the paragraph out of its slot and leaves the slot empty for SetPar or DeletePars.
+  std::unique_ptr<TPar> ReleasePar(int32_t index);
+  // Exchanges two paragraphs of one story in the list.
+  void ExchangePars(int32_t a, int32_t b);
 
   int32_t StoryParCount(TStory story) const { return m_storyCounts[static_cast<int>(story)]; }
   void AdjustStoryCount(TStory story, int32_t delta) { m_storyCounts[static_cast<int>(story)] += delta; }
@@ -211,6 +215,8 @@ class TDoc {
   THeaderFooterValues headerFooterValues;
   uint8_t noteSeparators = 0;  // bit 0 footnote separator, bit 1 endnote separator
   TDocLayoutState layoutState;
+  int32_t defaultLanguage = 0;     // language id; the user's default language at first
+  int32_t detachNesting = 0;       // range objects detached for an edit and not yet put back
 
  private:
   void FreeOwnedObjects();
