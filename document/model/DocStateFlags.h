@@ -48,7 +48,7 @@ enum class TDocFlag : uint8_t {
   DeletingWholeStory = 81,
   NoRangeObjectsForReplace = 82,
   KeepHyperlinkTypedOver = 83,
-  InsertingParagraphs = 86,     // range objects are detached for an insertion of paragraphs
+  KeepBookmarksInInsertion = 86,  // detaching for an insertion keeps bookmarks and index entries
   RangeObjectsStale = 89,
   HeaderFooterPageFields = 90,
   RestoringFieldResults = 92,
@@ -70,8 +70,8 @@ enum class TDocFlag : uint8_t {
   PastingClips = 122,
   DocumentMapStale = 126,
   KeepTypingReport = 127,
+  TypingAtParagraphEnd = 129,   // typing attributes come from the end of the caret's paragraph
   FreeWindowAtOnce = 128,
-  KeepTypingState = 129,
   OperationNotice = 130,
   KeepOperationNotice = 131,
   ReapplyReplacedFormats = 132,  // typing over paragraphs gives the new ones the old formats

@@ -17,6 +17,7 @@
 #include "document/model/DocumentFiles.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/TextRange.h"
+#include "document/model/TypingAnimation.h"
 
 class TAutoList;
 class TDocWindow;
@@ -171,6 +172,9 @@ class TDoc {
   uint8_t nameOverride = 255;      // undo name of the next committed operation; 255 none
   int32_t repeatedCommandCounter = 0;
   int64_t creationTime = 0;        // seconds since the epoch
+  int32_t typingLanguage = 0;      // the stored language of text from outside; 0 none
+  int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
+  TTypingAnimation typingAnimation;
 
  private:
   void FreeOwnedObjects();
