@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
@@ -160,6 +161,7 @@ TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at
     // Fonts are chosen per code point so that no font token falls inside a surrogate pair.
     const bool pair = IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
     const char32_t code = pair ? 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00) : unit;
+    char32_t shown = code;
     if ((flags & ifNoFallbackFonts) == 0) {
       TRegFont* startFont = TFontManager::FontOfHandle(static_cast<THandle>(start[cpFont]));
       TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(current[cpFont]));
@@ -168,13 +170,13 @@ TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at
       if (font != startFont && Covers(startFont, code))
         chosen = startFont;
       else if (font != nullptr && font->Installed && !Covers(font, code))
-        chosen = ChooseFallbackFont(code, font);
+        chosen = ChooseFallbackFont(doc, shown, font);
       if (chosen != nullptr && chosen != font) {
         current[cpFont] = static_cast<int32_t>(chosen->Handle);
         AppendContentToken(buffer, cpFont, current[cpFont]);
       }
     }
-    buffer.AppendWord(unit);
+    buffer.AppendWord(shown != code ? static_cast<char16_t>(shown) : unit);
     if (pair) buffer.AppendWord(text[++i]);
   }
   TPostActions& post = doc.CurrentPostActions();
@@ -190,12 +192,35 @@ TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at
   return InsertFragment(doc, buffer, at, fragmentFlags, doc.StoryOfPar(at.paragraph), parEnds);
 }
 
-TRegFont* ChooseFallbackFont(char32_t code, TRegFont* current) {
-  if (Covers(current, code)) return current;
+TRegFont* ChooseFallbackFont(TDoc& doc, char32_t& code, TRegFont* current) {
   TFontManager& fonts = FontManager();
+  std::unordered_set<const TRegFont*> tried;
+  auto shows = [&](TRegFont* font) {
+    if (font == nullptr || !tried.insert(font).second || !font->Installed) return false;
+    if (Covers(font, code)) return true;
+    // A symbol font shows the private-use code of a character at the character's own code.
+    if (font->IsSymbol && code >= 0xF000 && Covers(font, code - 0xF000)) {
+      code -= 0xF000;
+      return true;
+    }
+    return false;
+  };
+  if (shows(current)) return current;
+  // The fonts the document uses, from its end.
+  for (int32_t par = doc.ParCount() - 1; par >= 0; --par) {
+    const TMemory& content = doc.Par(par).Content();
+    TContentWalker walker(content.Data(), content.Length());
+    TContentItem item;
+    while (walker.Next(item)) {
+      if (!item.isToken || item.token.tag != cpFont) continue;
+      if (TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(item.token.value)); shows(font)) return font;
+    }
+  }
+  for (const std::u16string& name : fonts.Favorites)
+    if (TRegFont* font = fonts.FindFont(name); shows(font)) return font;
   for (std::u16string_view name : kFallbackFonts)
-    if (TRegFont* font = fonts.FindFont(name); Covers(font, code)) return font;
+    if (TRegFont* font = fonts.FindFont(name); shows(font)) return font;
   for (const auto& font : fonts.Fonts())
-    if (Covers(font.get(), code)) return font.get();
+    if (shows(font.get())) return font.get();
   return nullptr;
 }

@@ -40,6 +40,8 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
 // Returns the position after the text.
 TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at, uint32_t flags,
                          const TCharProps* typing = nullptr);
-// An installed font that shows the code point, tried in order: the current one, the fallback
-// fonts, every installed font; null when none does.
-TRegFont* ChooseFallbackFont(char32_t code, TRegFont* current);
+// An installed font that shows the code point, tried in order, each once: the current one, the
+// fonts the document uses (from its end), the favourite fonts, the fallback fonts, every
+// installed font; null when none does. A symbol font may show a private-use code at the
+// character's own code, which code then becomes.
+TRegFont* ChooseFallbackFont(TDoc& doc, char32_t& code, TRegFont* current);

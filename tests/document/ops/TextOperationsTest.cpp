@@ -51,11 +51,13 @@ TEST(TextInsertion, CharactersTheFontLacksSwitchFontsPerCodePoint) {
   TRegFont* lacking = nullptr;
   TRegFont* covering = nullptr;
   char32_t code = 0;
+  TTextDoc probe({{Text(u"x").Mark()}});
   for (char32_t candidate : {U'\U0001D400', U'\U00010330', U'\U0001F600', U'\u2C80', U'\u0531', U'\u0E01'}) {
     for (const auto& font : fonts.Fonts()) {
       if (!font->Installed || !fonts.FontCoversChar(font->Name, u'x') || fonts.FontCoversChar(font->Name, candidate))
         continue;
-      covering = ChooseFallbackFont(candidate, font.get());
+      char32_t shown = candidate;
+      covering = ChooseFallbackFont(*probe.shown.doc, shown, font.get());
       if (covering == nullptr) break;
       lacking = font.get();
       code = candidate;
