@@ -20,6 +20,7 @@
 #include "document/model/DocumentOptions.h"
 #include "document/model/SelectionObjects.h"
 #include "document/model/TextRange.h"
+#include "document/model/TypingAnimation.h"
 
 class TAutoList;
 class TDocWindow;
@@ -217,6 +218,9 @@ class TDoc {
   TDocLayoutState layoutState;
   int32_t defaultLanguage = 0;     // language id; the user's default language at first
   int32_t detachNesting = 0;       // range objects detached for an edit and not yet put back
+  int32_t typingLanguage = 0;      // the stored language of text from outside; 0 none
+  int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
+  TTypingAnimation typingAnimation;
 
  private:
   void FreeOwnedObjects();
