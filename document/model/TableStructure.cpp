@@ -82,8 +82,6 @@ bool IsRowEnd(const TDoc& doc, int32_t par) {
   return GetParProp(p.Format(), ppInTable) > 0 && p.CharCount() == 1 && p.GetLastChar() == kRowEndCode;
 }
 
-bool EndsCell(const TDoc& doc, int32_t par) { return LastCode(doc, par) == kCellEndCode; }
-
 int32_t CellColumn(const TDoc& doc, int32_t par) {
   const TTableCaches& caches = doc.TableCaches();
   for (auto it = caches.cellColumns.rbegin(); it != caches.cellColumns.rend(); ++it)

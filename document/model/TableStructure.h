@@ -57,8 +57,6 @@ struct TTableEditState {
 bool IsTablePar(const TDoc& doc, int32_t par);
 // In a table, one character, and that character is a row-end mark.
 bool IsRowEnd(const TDoc& doc, int32_t par);
-// Ends with a cell-end mark.
-bool EndsCell(const TDoc& doc, int32_t par);
 
 // The index of the cell that holds the paragraph; the cell count for a row-end paragraph.
 int32_t CellColumn(const TDoc& doc, int32_t par);
