@@ -19,6 +19,7 @@
 #include "document/ops/FastReplaceTextOperation.h"
 #include "document/ops/FormatRowsOperation.h"
 #include "document/ops/InsDelOperation.h"
+#include "document/ops/ParagraphOperations.h"
 #include "document/ops/TableInsertion.h"
 #include "document/ops/TableRowFormats.h"
 #include "document/ops/TextInsertion.h"
@@ -35,37 +36,6 @@ TTextPos Pos(int32_t par, int32_t character) {
   TTextPos p;
   SetTextPos(p, par, character);
   return p;
-}
-
-// Moves paragraphs first..last of one story in front of paragraph `to`; every run moves them back.
-class TMoveCellParsOperation : public TSubOperation {
- public:
-  TMoveCellParsOperation(TDoc& doc, int32_t first, int32_t last, int32_t to)
-      : TSubOperation(doc), m_from(first), m_count(last - first + 1), m_to(to) {}
-  void Undo() override {
-    const TStory story = m_doc.StoryOfPar(m_from);
-    std::vector<std::unique_ptr<TPar>> block;
-    for (int32_t k = 0; k < m_count; ++k) block.push_back(m_doc.RemovePar(m_from));
-    const int32_t at = m_to > m_from ? m_to - m_count : m_to;
-    for (int32_t k = 0; k < m_count; ++k) m_doc.InsertPar(at + k, std::move(block[static_cast<size_t>(k)]), story);
-    // The next run takes the block back from where it now stands.
-    const int32_t oldFrom = m_from;
-    m_from = at;
-    m_to = m_to > oldFrom ? oldFrom : oldFrom + m_count;
-    m_doc.RenumberParIndexes(0);
-    for (int32_t k = 0; k < m_count; ++k) m_doc.InvalidateParLayout(at + k);
-    m_doc.Flags().Set(TDocFlag::RangeObjectsStale);
-  }
-
- private:
-  int32_t m_from;
-  int32_t m_count;
-  int32_t m_to;
-};
-
-void MoveParagraphs(TDoc& doc, int32_t first, int32_t last, int32_t to) {
-  if (to >= first && to <= last + 1) return;
-  Perform(std::make_unique<TMoveCellParsOperation>(doc, first, last, to));
 }
 
 // Inserts one empty cell paragraph (the look of the model paragraph) before paragraph `at`.
