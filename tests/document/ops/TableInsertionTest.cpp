@@ -307,3 +307,34 @@ TEST(TableInsertion, JoinedTablesAlignUnderTheRowAbove) {
     EXPECT_EQ(f.cells[2].rightBoundary, aligned ? width : 9500);
   }
 }
+
+TEST(TableInsertion, ColumnsAtTheMarkerShrinkSelectedColumnsAbove179Twips) {
+  const struct {
+    int32_t cellWidth;
+    bool selectColumn;
+    std::vector<int32_t> boundaries;
+  } cases[] = {
+      {1000, true, {500, 1000, 2000}},  // shrink: the column gives half its width
+      {300, true, {300, 600, 900}},     // 300 x 1 / 2 is not above 179: a column as wide as the first
+      {1000, false, {1000, 2000, 3000}},
+  };
+  for (const auto& c : cases) {
+    TTableDoc t;
+    TTableBuilder(t.doc()).Grid("a|b;c|d", c.cellWidth).Text(u"z");
+    if (c.selectColumn) {
+      t.doc().Selection().SetCount(2);
+      SetTextRange(t.doc().Selection().GetRange(0), 0, 0, 0, 2);
+      SetTextRange(t.doc().Selection().GetRange(1), 3, 0, 3, 2);
+    }
+    TTableInsertMarker& marker = t.doc().TableEditState().marker;
+    marker = {};
+    marker.mode = TMarkerMode::Column;
+    marker.tablePar = 0;
+    marker.x = 0;
+    EXPECT_EQ(t.PerformUndoRedo(TOperationKind::InsertAtMarker), "| a| b| # | c| d| # z$");
+    const TRowFormat& f = RowProps(t.doc(), 0)->format;
+    std::vector<int32_t> boundaries;
+    for (int32_t k = 0; k < f.cellCount; ++k) boundaries.push_back(f.cells[static_cast<size_t>(k)].rightBoundary);
+    EXPECT_EQ(boundaries, c.boundaries) << c.cellWidth << " " << c.selectColumn;
+  }
+}
