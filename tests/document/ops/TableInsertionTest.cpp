@@ -338,3 +338,37 @@ TEST(TableInsertion, ColumnsAtTheMarkerShrinkSelectedColumnsAbove179Twips) {
     EXPECT_EQ(boundaries, c.boundaries) << c.cellWidth << " " << c.selectColumn;
   }
 }
+
+TEST(TableInsertion, SplitTableAndRowEnds) {
+  TTableDoc t;
+  std::vector<TRowFormat> formats(3, MakeRowFormat(2));
+  formats[0].cells[1].merged = formats[0].cells[1].mergeStart = 1;
+  formats[1].cells[1].merged = 1;
+  formats[2].cells[1].merged = 1;
+  TTableBuilder(t.doc()).Grid("a|b;c|;e|", 1000, formats).Text(u"z");
+  // Splitting at the middle row: its continuation cell tops a merge of its own.
+  Caret(t.doc(), 3, 0);
+  EXPECT_EQ(t.PerformUndoRedo(TOperationKind::SplitTable), "a| b| # $ c| | # e| | # z$");
+  EXPECT_FALSE(IsTablePar(t.doc(), 3));
+  EXPECT_EQ(RowProps(t.doc(), 4)->format.cells[1].mergeStart, 1);
+  EXPECT_EQ(TableRange(t.doc(), 0).end.paragraph, 2);
+  // A caret on a row end moves on before typing.
+  Caret(t.doc(), 2, 0);
+  EXPECT_FALSE(SkipRowEnd(t.doc()));
+  EXPECT_EQ(t.doc().caret.paragraph, 3);
+}
+
+TEST(TableInsertion, ColumnLimitAtTheMarker) {
+  platform::TScriptedPrompts prompts;
+  TDoc doc;
+  std::string row = "c";
+  for (int k = 1; k < 63; ++k) row += "|c";
+  TTableBuilder(doc).Grid("a;" + row, 100).Text(u"z");
+  doc.TableEditState().marker.tablePar = 0;
+  EXPECT_FALSE(CheckTableColumnLimit(doc));
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].text, kMsgTooManyColumns);
+  TDoc small;
+  TTableBuilder(small).Grid("a|b").Text(u"z");
+  EXPECT_TRUE(CheckTableColumnLimit(small));
+}
