@@ -159,7 +159,7 @@ TEST(TableInsertion, TabMovesThroughCellsAndAppendsARowAtTheEnd) {
   EXPECT_EQ(added.cells[1].shading, 0x00112233u);
   // Tab from a: the content of b is selected.
   Caret(t.doc(), 0, 0);
-  EXPECT_TRUE(PerformOperation(t.doc(), TOperationKind::NextCell) || true);
+  PerformOperation(t.doc(), TOperationKind::NextCell);
   EXPECT_EQ(t.doc().caret.paragraph, 1);
   // Shift+Tab in the table's first cell does nothing.
   Caret(t.doc(), 0, 1);
