@@ -174,7 +174,7 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode) {
   const int32_t first = FirstSelectedPar(doc);
   if (!IsTablePar(doc, first)) return false;
   const TTextRange table = TableRange(doc, first);
-  doc.Flags().Push(TDocFlag::TableRepairWaits, TDocFlag::ChangingTableCells);
+  doc.Flags().Push(TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable);
   TPostActions& post = doc.CurrentPostActions();
   if (mode == TDeleteCellsMode::Rows) {
     DeleteRows(doc);
@@ -310,7 +310,7 @@ TMergeTest CanMergeCells(TDoc& doc) {
 bool MergeCells(TDoc& doc) {
   const TMergeTest test = CanMergeCells(doc);
   if (!test.possible) return false;
-  TFlagGuard changing(doc.Flags(), TDocFlag::ChangingTableCells);
+  TFlagGuard changing(doc.Flags(), TDocFlag::CellEndsDeletable);
   const int32_t tableFirst = TableRange(doc, FirstSelectedPar(doc)).start.paragraph;
   std::vector<TTableRow*> rows;
   for (TTableRow* row : TableRowsOf(doc, tableFirst))
@@ -426,7 +426,7 @@ bool SplitCells(TDoc& doc) {
       return false;
     }
   }
-  TFlagGuard changing(doc.Flags(), TDocFlag::ChangingTableCells);
+  TFlagGuard changing(doc.Flags(), TDocFlag::CellEndsDeletable);
   const int32_t tableFirst = TableRange(doc, starts.front()).start.paragraph;
   std::sort(starts.begin(), starts.end());
   TPostActions& post = doc.CurrentPostActions();
