@@ -247,8 +247,8 @@ bool IsWholeWordRange(TDoc& doc, const TTextRange& range) {
   if (range.start.paragraph == range.end.paragraph && range.end.character - range.start.character == 1 &&
       GetParChar(startPar, range.start.character) == kObjectChar)
     return false;
-  return EdgeIsWordBoundary(startPar, range.start.character) &&
-         EdgeIsWordBoundary(doc.Par(range.end.paragraph), range.end.character);
+  const int32_t lastPar = std::min(range.end.paragraph, doc.ParCount() - 1);
+  return EdgeIsWordBoundary(startPar, range.start.character) && EdgeIsWordBoundary(doc.Par(lastPar), range.end.character);
 }
 
 bool FragmentsAreWholeWords(TDoc& doc, const TCompoundFragment& ranges) {
