@@ -12,7 +12,9 @@
 
 #include "base/FormatProps.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocLayoutState.h"
 #include "document/model/DocStateFlags.h"
+#include "document/model/DocProps.h"
 #include "document/model/DocView.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/DocumentOptions.h"
@@ -28,6 +30,7 @@ class TSection;
 class TShape;
 class TStyleList;
 class TTableRow;
+struct TTableCaches;
 class TUndoHistory;
 struct TPage;
 struct TPostActions;
@@ -132,6 +135,10 @@ class TDoc {
   const std::vector<TTableRow*>& TableRows() const { return m_tableRows; }
   void AddTableRow(TTableRow* row);
   void TakeTableRow(TTableRow* row);
+  // The table queries' caches (TableStructure.h); valid for an unchanged paragraph list.
+  TTableCaches& TableCaches() const { return *m_tableCaches; }
+  // Called by every change of paragraphs or row formats, in both directions of undo.
+  void ResetTableCaches();
 
   // The layout's pages, in order.
   std::vector<TPage*>& Pages() { return m_pages; }
@@ -191,6 +198,11 @@ class TDoc {
   int64_t creationTime = 0;        // seconds since the epoch
   int32_t defaultLanguage = 0;     // language id; the user's default language at first
   int32_t detachNesting = 0;       // range objects detached for an edit and not yet put back
+  // Document properties and the values fields show.
+  TDocProps properties;
+  int64_t fileSize = 0;  // bytes, at opening or the last save
+  THeaderFooterValues headerFooterValues;
+  TDocLayoutState layoutState;
 
  private:
   void FreeOwnedObjects();
@@ -210,6 +222,7 @@ class TDoc {
   std::array<std::vector<TField*>, kRangeObjectListCount> m_rangeObjects;
   std::vector<TShape*> m_shapes;
   std::vector<TTableRow*> m_tableRows;
+  std::unique_ptr<TTableCaches> m_tableCaches;
   std::vector<std::unique_ptr<TAutoList>> m_autoLists;
   std::vector<TPage*> m_pages;
   std::array<TFragmentPtr, 5> m_fragments;  // the selection first

@@ -3,12 +3,14 @@
 // note options. A section-break token carries the section that ends there; the document's last
 // section has no break and covers the rest of the main text.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "base/HandleTable.h"
 
 class TDoc;
+class TField;
 
 // A section's page measures, in twips.
 struct TPageSettings {
@@ -79,6 +81,19 @@ TColumnBounds GetColumnBounds(const TSectionFormat& format, const TPageSettings&
 // Scales unequal column widths so that widths and spaces fill the text width.
 void FitColumnWidthsToPage(TSectionFormat& format, const TPageSettings& settings);
 
+// The header and footer containers a section links to, in their fixed order; null where the
+// section has none of its own.
+enum THeaderLink : int {
+  hlEvenHeader = 0,
+  hlHeader = 1,
+  hlEvenFooter = 2,
+  hlFooter = 3,
+  hlFirstHeader = 4,
+  hlFirstFooter = 5,
+};
+constexpr int kHeaderLinkCount = 6;
+using THeaderLinks = std::array<TField*, kHeaderLinkCount>;
+
 class TSection {
  public:
   // An empty section owned by the document.
@@ -93,7 +108,8 @@ class TSection {
   // The new-section defaults: default format, US Letter page, decimal page numbers that continue,
   // footnotes at the bottom of the page, endnotes at the end of the document in i ii iii.
   void SetDefaults();
-  // Copies formats, page settings, page numbering and note options; not the range or number.
+  // Copies formats, page settings, page numbering and note options; not the header and footer
+  // links, the range or the number.
   void Assign(const TSection& other);
   // Column n with the page settings of the page section of the first paragraph.
   TColumnBounds GetColumnBounds(int32_t n) const;
@@ -107,6 +123,7 @@ class TSection {
   int32_t pageNumberStart = -1;  // -1: continue from the previous section
   TNoteOptions footnotes;
   TNoteOptions endnotes;
+  THeaderLinks headers{};  // not copied by Assign
   int32_t counter = 1;
   int32_t firstPage = 0;
   int32_t lastPage = 0;
