@@ -198,6 +198,7 @@ class TDoc {
   int64_t creationTime = 0;        // seconds since the epoch
   int32_t defaultLanguage = 0;     // language id; the user's default language at first
   int32_t detachNesting = 0;       // range objects detached for an edit and not yet put back
+  bool lastParAdded = false;       // the last paragraph was added to end the text, not read or typed
   // Document properties and the values fields show.
   TDocProps properties;
   int64_t fileSize = 0;  // bytes, at opening or the last save
