@@ -13,6 +13,8 @@ struct TPictureOptions {
   uint64_t memoryThreshold = 0x10000000;
   // The screen shows framed placeholders instead of pictures (printing draws them).
   bool showPlaceholders = false;
+  // Pictures larger than the text column are scaled down when they come in.
+  bool fitLargePictures = false;
 };
 
 TPictureOptions& PictureOptions();

@@ -31,7 +31,7 @@ bool SamePictureBullet(THandle a, THandle b) {
   if (a == b) return true;
   const TShape* first = ShapeHandles().Lookup(a);
   const TShape* second = ShapeHandles().Lookup(b);
-  return first && second && first->Props() == second->Props();
+  return first && second && first->Props().SameAs(second->Props());
 }
 
 bool SameLevelFormat(const TListLevel& a, const TListLevel& b, uint8_t options) {

@@ -20,6 +20,7 @@ enum class TDocFlag : uint8_t {
   NoWindow = 21,
   ScrollToPageAfterFit = 22,
   AllPagesExist = 24,
+  HeaderFooterValuesKept = 27,  // page and word counts of headers and footers come from the kept values
   HeaderFooterFieldsStale = 28,
   SectionRangesStale = 29,
   ColumnFitsStale = 30,
@@ -48,7 +49,11 @@ enum class TDocFlag : uint8_t {
   DeletingWholeStory = 81,
   NoRangeObjectsForReplace = 82,
   KeepHyperlinkTypedOver = 83,
+  MarksTouchingBothEndsStay = 84,  // detaching: a range object touching both ends of the edit is kept
+  KeepAllRangeObjects = 85,     // detaching for an insertion keeps every kind
   KeepBookmarksInInsertion = 86,  // detaching for an insertion keeps bookmarks and index entries
+  MoveKeepsNotesOnly = 87,      // detaching for a move keeps only note texts and header/footer containers
+  RawCharAttributes = 88,       // attributes at a position without the field-edge rules
   RangeObjectsStale = 89,
   HeaderFooterPageFields = 90,
   RestoringFieldResults = 92,
@@ -64,6 +69,7 @@ enum class TDocFlag : uint8_t {
   KeepCaretForSelection = 113,
   ScrollCaretWithContext = 114,
   PageFieldsStale = 115,
+  PageFieldsBlocked = 116,
   RecreateCaret = 117,
   RebuildRulers = 118,
   OperationRunning = 120,
@@ -80,7 +86,8 @@ enum class TDocFlag : uint8_t {
   AdjustingSpaces = 138,        // smart spaces run: their edits record no edit position
   KeepStatusMessage = 140,
   Deleting = 141,
-  DeletionRunning = 142,
+  TableRepairWaits = 142,        // nested table repairs wait for the outer change's own
+  TablePropertiesRunning = 143,  // applying row formats also repairs the table
   CellEndsDeletable = 146,
   RowEndFormatAsGiven = 148,
   DraftLayoutFixed = 149,

@@ -17,6 +17,7 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/Refresh.h"
 #include "document/ops/UndoHistory.h"
 
@@ -38,6 +39,7 @@ std::vector<TDoc*>& OpenDocumentList() {
 
 TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
     : m_layout(layout ? layout : &NullLayout()), m_number(++g_documentCounter), m_view(*this) {
+  m_tableCaches = std::make_unique<TTableCaches>();
   m_flags.Set(TDocFlag::Constructing);
   const TDocumentOptions& options = DocumentOptions();
   textEncoding = options.defaultTextEncoding < 0 ? 1 : options.defaultTextEncoding;
@@ -46,6 +48,7 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
   m_history = std::make_unique<TUndoHistory>(*this);
   m_styleList = std::make_unique<TStyleList>(TStyleListContents::BuiltIn, this);
   creationTime = static_cast<int64_t>(std::time(nullptr));
+  typingAttrs = leftAttrs = rightAttrs = pendingTypingFormat = DefaultCharProps();
 
   std::unique_ptr<TPar> first = NewPar(*this);
   first->Format() = DefaultParFormat();
@@ -117,6 +120,7 @@ void TDoc::InsertPar(int32_t index, std::unique_ptr<TPar> par, TStory story) {
   if (index < 0 || index > ParCount()) throw std::out_of_range("paragraph index");
   m_pars.insert(m_pars.begin() + index, std::move(par));
   AdjustStoryCount(story, 1);
+  ResetTableCaches();
 }
 
 std::unique_ptr<TPar> TDoc::RemovePar(int32_t index) {
@@ -124,6 +128,7 @@ std::unique_ptr<TPar> TDoc::RemovePar(int32_t index) {
   AdjustStoryCount(StoryOfPar(index), -1);
   std::unique_ptr<TPar> par = std::move(m_pars[index]);
   m_pars.erase(m_pars.begin() + index);
+  ResetTableCaches();
   return par;
 }
 
@@ -132,6 +137,7 @@ void TDoc::OpenParSlots(int32_t index, int32_t count, TStory story) {
   std::vector<std::unique_ptr<TPar>> slots(static_cast<size_t>(count));
   m_pars.insert(m_pars.begin() + index, std::make_move_iterator(slots.begin()), std::make_move_iterator(slots.end()));
   AdjustStoryCount(story, count);
+  ResetTableCaches();
 }
 
 void TDoc::SetPar(int32_t index, std::unique_ptr<TPar> par) { m_pars.at(index) = std::move(par); }
@@ -140,6 +146,7 @@ void TDoc::DeletePars(int32_t first, int32_t count, TStory story) {
   if (first < 0 || count < 0 || first + count > ParCount()) throw std::out_of_range("paragraph index");
   m_pars.erase(m_pars.begin() + first, m_pars.begin() + first + count);
   AdjustStoryCount(story, -count);
+  ResetTableCaches();
 }
 
 TStory TDoc::StoryOfPar(int32_t i) const {
@@ -166,11 +173,13 @@ int32_t TDoc::StoryFirstPar(TStory story) const {
 int32_t TDoc::StoryLastPar(TStory story) const { return StoryFirstPar(story) + StoryParCount(story) - 1; }
 
 void TDoc::InvalidateParLayout(int32_t parIndex) {
+  ResetTableCaches();
   MarkRepaginateFrom(*this, parIndex);
   m_layout->InvalidateParLayout(*this, parIndex);
 }
 
 void TDoc::RenumberParIndexes(int32_t first) {
+  ResetTableCaches();
   for (int32_t i = std::max({first, StoryFirstPar(TStory::Footnotes), 0}); i < ParCount(); ++i) {
     const TPar& par = Par(i);
     par.CacheIndex(i);
@@ -306,14 +315,16 @@ bool TDoc::HasFloatingShapes() const {
   });
 }
 
+void TDoc::ResetTableCaches() { m_tableCaches->Clear(); }
+
 void TDoc::AddTableRow(TTableRow* row) { m_tableRows.push_back(row); }
 
 void TDoc::TakeTableRow(TTableRow* row) { std::erase(m_tableRows, row); }
 
 int32_t TDoc::PageOfPar(int32_t parIndex) const {
   const std::vector<TLine*>& lines = Par(parIndex).Lines();
-  if (lines.empty() || !lines.front()->box) return kNoPage;
-  const TBox* box = lines.front()->box;
+  if (lines.empty() || !lines.front()->Box) return kNoPage;
+  const TBox* box = lines.front()->Box;
   const TPage* page = box->kind == TBoxKind::Page ? static_cast<const TPage*>(box) : box->page;
   const auto it = std::find(m_pages.begin(), m_pages.end(), page);
   return it == m_pages.end() ? kNoPage : static_cast<int32_t>(it - m_pages.begin());

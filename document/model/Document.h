@@ -12,10 +12,13 @@
 
 #include "base/FormatProps.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocLayoutState.h"
 #include "document/model/DocStateFlags.h"
+#include "document/model/DocProps.h"
 #include "document/model/DocView.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/DocumentOptions.h"
+#include "document/model/SelectionObjects.h"
 #include "document/model/TextRange.h"
 #include "document/model/TypingAnimation.h"
 
@@ -28,6 +31,7 @@ class TSection;
 class TShape;
 class TStyleList;
 class TTableRow;
+struct TTableCaches;
 class TUndoHistory;
 struct TPage;
 struct TPostActions;
@@ -128,6 +132,10 @@ class TDoc {
   const std::vector<TTableRow*>& TableRows() const { return m_tableRows; }
   void AddTableRow(TTableRow* row);
   void TakeTableRow(TTableRow* row);
+  // The table queries' caches (TableStructure.h); valid for an unchanged paragraph list.
+  TTableCaches& TableCaches() const { return *m_tableCaches; }
+  // Called by every change of paragraphs or row formats, in both directions of undo.
+  void ResetTableCaches();
 
   // The layout's pages, in order.
   std::vector<TPage*>& Pages() { return m_pages; }
@@ -139,6 +147,19 @@ class TDoc {
   TTextPos caret;
   TCompoundFragment& Selection() { return *m_fragments[0]; }
   const TCompoundFragment& Selection() const { return *m_fragments[0]; }
+
+  // ---- Character attributes around the caret (CaretAttributes) and the selection's objects.
+  TCharProps typingAttrs{};          // what the next typed character receives
+  TCharProps leftAttrs{};            // the character before the caret (or the selection's first)
+  TCharProps rightAttrs{};           // the character after the caret (or after the selection)
+  TCharProps pendingTypingFormat{};  // the selection's common format, or one set at the caret
+  std::array<TCharProps, 2> rangeEdgeAttrs{};  // first and last character of a recorded range
+  TSelectionObjects selectionObjects;
+  // The ranges of the locked fragments, and the normalised copy the view swaps with the
+  // selection to draw them.
+  TFragmentPtr lockedRanges = NewCompoundFragment();
+  TFragmentPtr lockedRangesShown = NewCompoundFragment();
+  bool drawingLockedRanges = false;
 
   // What the refresh after the running operation must do: the suspended record while recording
   // is suspended, else the main one.
@@ -175,6 +196,11 @@ class TDoc {
   int32_t typingLanguage = 0;      // the stored language of text from outside; 0 none
   int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
   TTypingAnimation typingAnimation;
+  // Document properties and the values fields show.
+  TDocProps properties;
+  int64_t fileSize = 0;  // bytes, at opening or the last save
+  THeaderFooterValues headerFooterValues;
+  TDocLayoutState layoutState;
 
  private:
   void FreeOwnedObjects();
@@ -194,6 +220,7 @@ class TDoc {
   std::array<std::vector<TField*>, kRangeObjectListCount> m_rangeObjects;
   std::vector<TShape*> m_shapes;
   std::vector<TTableRow*> m_tableRows;
+  std::unique_ptr<TTableCaches> m_tableCaches;
   std::vector<std::unique_ptr<TAutoList>> m_autoLists;
   std::vector<TPage*> m_pages;
   std::array<TFragmentPtr, 5> m_fragments;  // the selection first

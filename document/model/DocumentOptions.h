@@ -28,6 +28,10 @@ struct TDocumentOptions {
   // Zoom and zoom mode of Print Preview.
   int32_t printPreviewZoom = 100;
   uint8_t printPreviewZoomMode = 3;
+  // Justified lines: "Justify spaces on line with manual line &break (Shift+Enter)" and
+  // "Justify &nonbreaking spaces (Ctrl+Shift+Space)".
+  bool justifyLineBreakLines = false;
+  bool justifyNonBreakingSpaces = false;
 };
 
 TDocumentOptions& DocumentOptions();

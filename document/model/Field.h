@@ -48,6 +48,15 @@ enum TFieldFlag : uint8_t {
 
 enum class TNoteKind : uint8_t { Footnote = 0, Endnote = 1 };
 
+// What a drop cap keeps: its kind, size and the height the drop-cap operation computed for it.
+struct TDropCapRecord {
+  uint8_t type = 0;  // 1 dropped, 2 in the margin
+  uint8_t lines = 0;
+  int32_t distance = 0;    // from the text, twips
+  int32_t lineHeight = 0;  // exact line height, twips
+  int32_t height = 0;      // the drop-cap line's height, twips
+};
+
 class TField {
  public:
   explicit TField(TFieldKind kind, uint8_t fieldType = 0);
@@ -83,6 +92,7 @@ class TField {
   TField* partner = nullptr;           // note reference <-> note text
   int32_t noteNumber = 0;
   std::u16string noteNumberText;
+  TDropCapRecord dropCap;
 
  private:
   TFieldKind m_kind;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "base/DateTime.h"
 #include "base/FontManager.h"
 #include "base/TextFormat.h"
+#include "document/model/Field.h"
+#include "platform/DateTimePictures.h"
 #include "platform/LocaleServices.h"
 
 namespace {
@@ -403,4 +406,16 @@ std::u16string ApplyFieldCaseSwitch(std::u16string_view text, int caseSwitch) {
 
 std::u16string FormatNumberResult(std::u16string_view code, int32_t n, int defaultFormat) {
   return ApplyFieldCaseSwitch(FormatNumberAs(n, ParseNumberFormatName(code, defaultFormat)), FieldCaseSwitch(code));
+}
+
+std::u16string FormatDateTimeResult(std::u16string_view code, uint8_t fieldType, int32_t languageId, TDateTime value) {
+  if (value == 0) return {};
+  std::u16string picture = GetFieldDateFormat(code);
+  if (picture.empty()) {
+    const auto kind = fieldType == kFieldTypeTime ? platform::TPictureKind::Time : platform::TPictureKind::Date;
+    picture = platform::DefaultDateTimePictures(languageId, kind).front();
+  }
+  const TDateParts parts = DecodeDateTime(value);
+  const platform::TCalendarTime time{parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second};
+  return ApplyFieldCaseSwitch(platform::FormatDateTimePicture(picture, time, languageId), FieldCaseSwitch(code));
 }

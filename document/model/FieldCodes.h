@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/DateTime.h"
+
 // Table-of-contents options kept in a TOC field's code.
 struct TTocOptions {
   std::u16string styles;  // "name,level,..." pairs; empty: outline levels
@@ -99,3 +101,6 @@ int FieldCaseSwitch(std::u16string_view code);
 std::u16string ApplyFieldCaseSwitch(std::u16string_view text, int caseSwitch);
 // n in the code's number format (default as given), then its case switch.
 std::u16string FormatNumberResult(std::u16string_view code, int32_t n, int defaultFormat);
+// A date-time (days since 1899-12-30, 0 none: empty) by the code's "\@" picture, else the
+// language's default date picture (time picture for a TIME field), then the case switch.
+std::u16string FormatDateTimeResult(std::u16string_view code, uint8_t fieldType, int32_t languageId, TDateTime value);

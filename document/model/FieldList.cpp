@@ -7,6 +7,7 @@
 #include "base/HandleTable.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/Paragraph.h"
 #include "platform/LocaleServices.h"
 
@@ -120,6 +121,27 @@ TField* FindBookmark(TDoc& doc, std::u16string_view name) {
   });
   if (it == sorted.end() || platform::CompareTextNoCase((*it)->text, name) != 0) return nullptr;
   return *it;
+}
+
+TField* FindReferencedNote(TDoc& doc, const TField& field) {
+  const TField* bookmark = FindBookmark(doc, ParseNoteRefField(field.text).bookmark);
+  if (bookmark == nullptr) return nullptr;
+  constexpr auto kReference = static_cast<uint8_t>(TFieldKind::NoteReference);
+  TField* reference = FindInnermostField(doc, bookmark->range.start, nullptr, nullptr, kAnyFieldType, kReference);
+  if (reference == nullptr && !IsRangeEmpty(bookmark->range) && bookmark->range.end.character > 0) {
+    TTextPos last = bookmark->range.end;
+    last.character -= 1;
+    reference = FindInnermostField(doc, last, nullptr, nullptr, kAnyFieldType, kReference);
+  }
+  return reference;
+}
+
+bool HeadersHaveFieldOfTypes(TDoc& doc, const TFieldTypeSet& types) {
+  RefreshFieldList(doc);
+  return std::any_of(doc.RangeObjects().begin(), doc.RangeObjects().end(), [&doc, &types](const TField* field) {
+    return field->Kind() == TFieldKind::Field && field->FieldType() < types.size() && types.test(field->FieldType()) &&
+           doc.StoryOfPar(field->range.start.paragraph) == TStory::HeadersFooters;
+  });
 }
 
 const std::vector<TField*>& IndexEntries(TDoc& doc) {

@@ -40,6 +40,11 @@ TTextRange FieldRange(TDoc& doc, const TField& field);
 
 // The visible bookmark of that name (without regard to case), or null.
 TField* FindBookmark(TDoc& doc, std::u16string_view name);
+// The note reference (kind 3) a NOTEREF field's bookmark holds at its start, else one character
+// before its end; null when there is none.
+TField* FindReferencedNote(TDoc& doc, const TField& field);
+// Some field of the types lies in the header and footer story.
+bool HeadersHaveFieldOfTypes(TDoc& doc, const TFieldTypeSet& types);
 // The index entries in document order.
 const std::vector<TField*>& IndexEntries(TDoc& doc);
 

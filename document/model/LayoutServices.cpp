@@ -4,6 +4,7 @@
 
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "document/model/TableStructure.h"
 
 TBox::~TBox() = default;
 
@@ -52,3 +53,5 @@ void TLayoutServices::ClearPages(TDoc& doc) {
 }
 
 void TLayoutServices::SetCaretPos(TDoc& doc, const TTextPos& pos, uint32_t) { SetTextPos(doc.caret, pos.paragraph, pos.character); }
+
+void TLayoutServices::PaginateToPar(TDoc& doc, int32_t par) { NumberTableRows(doc, par); }

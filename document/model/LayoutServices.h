@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/model/CompoundFragment.h"
+#include "document/model/Line.h"
 #include "document/model/Section.h"
 
 class TDoc;
@@ -25,16 +26,10 @@ struct TRect {
   int32_t bottom = 0;
 };
 
-enum class TLineBreak : uint8_t { None, Column, Line, Page };
-
-// One laid-out line of a paragraph, in layout units (1/16 pixel at 100 % zoom).
-struct TLine {
-  TBox* box = nullptr;  // null until placed; the box's page is the line's page
-  int32_t top = 0;      // in the box
-  int32_t firstChar = 0;
-  int32_t charCount = 0;
-  TLineBreak endBreak = TLineBreak::None;
-  std::vector<int32_t> xPositions;  // list-label lines: one more than the character count
+// Where an inline shape sits in its laid-out line, relative to its paragraph, in twips.
+struct TInlineShapePlace {
+  int32_t x = 0;         // of its object character
+  int32_t baseline = 0;  // of its line
 };
 
 enum class TBoxKind : uint8_t { Plain = 0, Cell = 1, Table = 2, Page = 3 };
@@ -82,6 +77,22 @@ struct TPage : TBox {
   std::vector<TRect> shapeRects;
   std::array<TFragmentPtr, 2> carriedOver;  // material continued from earlier pages (notes)
 };
+
+// What the layout keeps on the cell box of a vertically merged table cell.
+struct TCellBoxMerge {
+  bool continuation = false;   // the box continues the merge of the row above
+  int32_t mergeStartPar = 0;   // first paragraph of the merge's first cell
+  int32_t lastRowNumber = 0;   // the last row the merged box covers
+};
+
+// What the layout measured of one table row over the pieces of its table.
+struct TTableRowHeight {
+  int32_t height = 0;         // summed tallest cell box per piece
+  int32_t contentHeight = 0;  // summed tallest content per piece
+  int32_t pieces = 0;         // table pieces that showed the row
+};
+
+class TTableRow;
 
 // What re-breaking a paragraph's lines does besides dropping them.
 enum class TRebreak { DropOnly, Rebreak };
@@ -152,4 +163,23 @@ class TLayoutServices {
   virtual bool IsRangeOnScreen(TDoc& /*doc*/, const TTextRange& /*range*/) { return false; }
   // Repaints the window: the range only, or everything when range is null.
   virtual void Paint(TDoc& /*doc*/, const TTextRange* /*range*/) {}
+
+  // ---- Tables.
+
+  // Pagination reaches the end of the paragraph, so that the tables up to it carry their row
+  // numbers and row ranges; without a layout they are numbered in table order.
+  virtual void PaginateToPar(TDoc& doc, int32_t par);
+  // The merge marks of the laid-out cell box of the paragraph; none when it is not laid out.
+  virtual std::optional<TCellBoxMerge> CellBoxMerge(const TDoc& /*doc*/, int32_t /*par*/) const { return std::nullopt; }
+  // The laid-out height (twips) of the cell that holds the paragraph; none when not laid out.
+  virtual std::optional<int32_t> CellBoxHeight(const TDoc& /*doc*/, int32_t /*par*/) const { return std::nullopt; }
+  // One record per row of the table around the paragraph (rows in order); empty when the table
+  // is not laid out.
+  virtual std::vector<TTableRowHeight> GetTableRowHeights(TDoc& /*doc*/, const std::vector<TTableRow*>& /*rows*/) {
+    return {};
+  }
+  // Where the inline shape sits in its line; none while its paragraph is not laid out.
+  virtual std::optional<TInlineShapePlace> GetInlineShapePlace(const TDoc& /*doc*/, const TShape& /*shape*/) const {
+    return std::nullopt;
+  }
 };

@@ -177,7 +177,7 @@ bool LabelUnchanged(const TPar& par, const TPar& label, const TMemory& content, 
 void ShiftLabelLine(TPar& label, const TListLevel& level, bool numberShown) {
   label.listState.shift = 0;
   if (level.alignment == 0 || !numberShown || label.Lines().empty()) return;
-  std::vector<int32_t>& x = label.Lines().front()->xPositions;
+  std::vector<int32_t>& x = label.Lines().front()->Positions;
   int32_t end = label.CharCount();
   if (level.follower == TListFollower::Tab) --end;
   if (end <= 0 || end >= static_cast<int32_t>(x.size())) return;

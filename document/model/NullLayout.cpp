@@ -16,8 +16,8 @@ TLine* TNullLayout::NewLine() {
 
 void TNullLayout::ReleaseLine(TLine* line) {
   if (!line) return;
-  if (line->box) std::erase(line->box->lines, line);
-  *line = TLine{};  // frees the position cache
+  UnlinkLineFromBox(*line);
+  *line = TLine{};  // frees the positions
   m_linePool.Give(std::unique_ptr<TLine>(line));
 }
 
@@ -36,7 +36,7 @@ void TNullLayout::FreePageBox(TBox* box) {
     child->parent = nullptr;
     FreePageBox(child);
   }
-  for (TLine* line : box->lines) line->box = nullptr;
+  for (TLine* line : box->lines) line->Box = nullptr;
   box->Reset();  // a page's fragments go back to their pool here
   m_boxPools[static_cast<int>(box->kind)].Give(std::unique_ptr<TBox>(box));
 }

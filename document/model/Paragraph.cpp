@@ -7,6 +7,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/ParWordList.h"
 #include "document/model/Shape.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage.h"

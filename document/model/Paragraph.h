@@ -21,10 +21,12 @@ class TDoc;
 class TLayoutServices;
 class TShape;
 struct TLine;
+struct TParWordList;
 
 enum TParFlag : uint16_t {
   pfLinesValid = 0x0001,
   pfNormalized = 0x0002,
+  pfForcedBreak = 0x0004,  // box filling breaks a line at the program-wide forced break index
   pfListLabel = 0x0008,
   pfSymbolText = 0x0010,  // text in a symbol font or a SYMBOL field
   pfWordListValid = 0x0020,
@@ -161,6 +163,11 @@ class TPar {
   void SetListLabel(std::unique_ptr<TPar> label);
   TParListState listState;
   TParSpellData spell;
+  // The word-statistics cache (BuildWordList), valid while pfWordListValid is set.
+  std::unique_ptr<TParWordList> wordList;
+  // The space before and after in effect, twips; set by box filling.
+  int32_t effectiveSpaceBefore = 0;
+  int32_t effectiveSpaceAfter = 0;
 
   // Floating shapes anchored here, found by normalisation; not owned.
   const std::vector<TShape*>& AnchoredShapes() const { return m_anchoredShapes; }

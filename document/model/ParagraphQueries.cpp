@@ -5,7 +5,9 @@
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
+#include "document/model/DocView.h"
 #include "document/model/Document.h"
+#include "document/model/Field.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/ListNumbering.h"
 #include "document/model/Paragraph.h"
@@ -24,12 +26,14 @@ int32_t FindLine(const TPar& par, int32_t character, int32_t lineHint, TPreferPr
   int32_t high = static_cast<int32_t>(lines.size()) - 1;
   while (low < high) {
     const int32_t middle = (low + high + 1) / 2;
-    if (lines[middle]->firstChar <= character) low = middle;
+    if (lines[middle]->FirstChar <= character) low = middle;
     else high = middle - 1;
   }
-  if (low > 0 && lines[low]->firstChar == character && lineHint < low) {
+  if (low > 0 && lines[low]->FirstChar == character && lineHint < low) {
     const TLine& previous = *lines[low - 1];
-    if (prefer == TPreferPrevious::Yes || previous.endBreak == TLineBreak::None) return low - 1;
+    const char16_t last = previous.CharCount > 0 ? GetParChar(par, previous.FirstChar + previous.CharCount - 1) : 0;
+    const bool endsWithBreak = last == scColumnBreak || last == scLineBreak || last == scPageBreak;
+    if (prefer == TPreferPrevious::Yes || !endsWithBreak) return low - 1;
   }
   return low;
 }
@@ -69,7 +73,40 @@ bool OnlyBreaksBefore(const TPar& par, int32_t i) {
 bool IsPlaced(const TPar& par) {
   if (!par.HasFlag(pfLinesValid)) return false;
   const std::vector<TLine*>& lines = const_cast<TPar&>(par).Lines();
-  return !lines.empty() && lines.front()->box != nullptr;
+  return !lines.empty() && lines.front()->Box != nullptr;
+}
+
+namespace {
+
+int32_t ParPropOrZero(const TParFormat& format, int n) {
+  const int32_t value = GetParProp(format, n);
+  return value == kUnsetProp ? 0 : value;
+}
+
+}  // namespace
+
+int32_t GetLineIndent(const TPar& par, int32_t firstChar) {
+  const int32_t left = ParPropOrZero(par.Format(), ppLeftIndent);
+  const int32_t first = ParPropOrZero(par.Format(), ppFirstIndent);
+  int32_t indent = left;
+  if (firstChar == 0 || OnlyBreaksBefore(par, firstChar)) indent += first;
+  const TDocView& view = par.Owner().View();
+  // Draft views have no page margin to hang into.
+  if (view.IsDraft() && !par.HasFlag(pfListLabel)) indent -= std::min({0, left, left + first});
+  return view.TwipsToPixelsX(indent);
+}
+
+int32_t GetBottomBorderSpace(const TPar& par) {
+  if (par.HasFlag(pfListLabel)) return 0;
+  const int32_t borderSet = ParPropOrZero(par.Format(), ppBorderSet);
+  if (borderSet == 0) return 0;
+  const TDoc& doc = par.Owner();
+  const int32_t index = par.GetIndex();
+  bool lastOfGroup = true;
+  if (index >= 0 && index + 1 < doc.ParCount() && doc.StoryOfPar(index + 1) == doc.StoryOfPar(index))
+    lastOfGroup = ParPropOrZero(doc.Par(index + 1).Format(), ppBorderSet) != borderSet;
+  const TBorder& border = GetBorderSet(borderSet).borders[lastOfGroup ? bsBottom : bsBetween];
+  return border.style == kBorderStyleNone ? 0 : border.width + border.spacing;
 }
 
 bool HasListLabel(const TPar& par) { return !par.HasFlag(pfListLabel) && par.ListLabel() != nullptr; }
@@ -103,6 +140,46 @@ bool HasPageOrColumnBreak(const TPar& par, TCountSectionBreak countSectionBreak)
 
 bool ContainsNoteMark(const TPar& par) {
   return AnyToken(par, [](const TContentToken& t) { return IsSpecial(t, scNoteNumber); });
+}
+
+std::vector<int32_t> GetSymbolCharIndexes(TPar& par) {
+  par.Normalize();
+  std::vector<int32_t> indexes;
+  if (!par.HasFlag(pfSymbolText)) return indexes;
+  bool symbol = IsSymbolFont(static_cast<THandle>(DefaultCharProps()[cpFont]));
+  const TField* symbolField = nullptr;
+  bool symbolBeforeField = false;
+  int32_t index = 0;
+  const TMemory& content = par.Content();
+  TContentWalker walker(content.Data(), content.Length());
+  TContentItem item;
+  while (walker.Next(item)) {
+    if (!item.isToken) {
+      const int32_t units = item.size / 2;
+      if (symbol)
+        for (int32_t k = 0; k < units; ++k) indexes.push_back(index + k);
+      index += units;
+      continue;
+    }
+    const TContentToken& token = item.token;
+    if (TokenCountsAsCharacter(token.tag)) {
+      ++index;
+    } else if (token.tag == cpFont) {
+      // A SYMBOL field's text is symbol text whatever its fonts.
+      if (!symbolField) symbol = IsSymbolFont(static_cast<THandle>(token.value));
+    } else if (token.tag == ttFieldStart && !symbolField) {
+      const TField* field = FieldHandles().Lookup(static_cast<THandle>(token.value));
+      if (field && field->Kind() == TFieldKind::Field && field->FieldType() == kFieldTypeSymbol) {
+        symbolField = field;
+        symbolBeforeField = symbol;
+        symbol = true;
+      }
+    } else if (token.tag == ttFieldEnd && symbolField && static_cast<THandle>(token.value) == symbolField->Handle()) {
+      symbolField = nullptr;
+      symbol = symbolBeforeField;
+    }
+  }
+  return indexes;
 }
 
 TCharProps ParMarkCharProps(const TPar& par) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/FormatProps.h"
 
@@ -23,6 +24,13 @@ int32_t FindLine(const TPar& par, int32_t character, int32_t lineHint, TPreferPr
 bool OnlyBreaksBefore(const TPar& par, int32_t i);
 // The lines are valid and the first one is placed in a layout box.
 bool IsPlaced(const TPar& par);
+// The left indent in pixels at the zoom of the line starting at firstChar: the first-line indent
+// counts for the first line and for a line preceded only by breaks. Draft views shift a
+// paragraph that reaches left of the margin back to it (list labels excepted).
+int32_t GetLineIndent(const TPar& par, int32_t firstChar);
+// Twips below the text for the bottom border (the last paragraph of a group with the same border
+// set) or the between border; 0 without borders and for list labels.
+int32_t GetBottomBorderSpace(const TPar& par);
 
 // Not a label itself and owns a label paragraph.
 bool HasListLabel(const TPar& par);
@@ -37,6 +45,8 @@ enum class TCountSectionBreak : uint8_t { No, Yes };
 bool HasPageOrColumnBreak(const TPar& par, TCountSectionBreak countSectionBreak);
 // Holds an automatic note-number mark.
 bool ContainsNoteMark(const TPar& par);
+// The indexes of the text units drawn in a symbol font or inside a SYMBOL field (normalises).
+std::vector<int32_t> GetSymbolCharIndexes(TPar& par);
 // The character properties in effect at the paragraph mark.
 TCharProps ParMarkCharProps(const TPar& par);
 

@@ -3,6 +3,8 @@
 // change. The proofing subsystem installs its implementation; until then nothing is checked.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class TDoc;
 
@@ -15,6 +17,13 @@ class TProofingHooks {
   // Changes whenever the set of spell checkers changes; paragraphs drop their spelling data then.
   virtual uint32_t SpellCheckerGeneration() const { return 0; }
   virtual int SpellCheckerCount() const { return 0; }
+  // The language's spell checker knows the 8-bit word; false without a checker.
+  virtual bool IsWordKnown(std::string_view /*word*/, int /*language*/) const { return false; }
+  // The form of an 8-bit word the word statistics count; the word itself without a checker.
+  virtual std::string NormalizeCountedWord(std::string_view word, int /*language*/) const { return std::string(word); }
+  // The words and characters of the main text, as the statistics count them; the default counts
+  // runs of characters between blanks and every character but paragraph marks.
+  virtual void CountWords(TDoc& doc, int32_t& words, int32_t& characters);
 };
 
 TProofingHooks& Proofing();

@@ -181,6 +181,7 @@ void TInsDelOperation::Undo() {
   m_direction = m_direction == TInsDelDirection::Remove ? TInsDelDirection::Insert : TInsDelDirection::Remove;
   m_doc.Flags().Set(TDocFlag::RangeObjectsStale);
   Proofing().RestartSpellcheck(m_doc);
+  m_doc.ResetTableCaches();  // a cell or row end may have come or gone
 }
 
 // ---- Boundary marks

@@ -85,7 +85,7 @@ class TFakeLayout : public TNullLayout {
     TPar& par = doc.Par(parIndex);
     par.ReleaseLines();
     TLine* line = NewLine();
-    line->box = doc.Pages()[page];
+    line->Box = doc.Pages()[page];
     doc.Pages()[page]->lines.push_back(line);
     par.Lines().push_back(line);
   }

@@ -9,20 +9,20 @@
 TEST(NullLayout, LinesAndBoxesComeFromPools) {
   TNullLayout layout;
   TLine* line = layout.NewLine();
-  line->charCount = 5;
-  line->xPositions.assign(6, 1);
+  line->CharCount = 5;
+  line->Positions.assign(6, 1);
   TBox* page = layout.NewBox(TBoxKind::Page);
   ASSERT_EQ(page->kind, TBoxKind::Page);
   TBox* cell = layout.NewBox(TBoxKind::Cell);
   cell->parent = page;
   page->children.push_back(cell);
-  line->box = cell;
+  line->Box = cell;
   cell->lines.push_back(line);
   TrimFragmentPool();
   static_cast<TPage*>(page)->carriedOver[0] = NewCompoundFragment();
 
   layout.FreePageBox(page);
-  EXPECT_EQ(line->box, nullptr);
+  EXPECT_EQ(line->Box, nullptr);
   EXPECT_EQ(layout.PooledBoxCount(TBoxKind::Page), 1u);
   EXPECT_EQ(layout.PooledBoxCount(TBoxKind::Cell), 1u);
   EXPECT_EQ(PooledFragmentCount(), 1);
@@ -32,14 +32,15 @@ TEST(NullLayout, LinesAndBoxesComeFromPools) {
   EXPECT_EQ(again->parent, nullptr);
   EXPECT_TRUE(again->lines.empty());
   again->lines.push_back(line);
-  line->box = again;
+  line->Box = again;
   layout.ReleaseLine(line);
   EXPECT_TRUE(again->lines.empty());
   EXPECT_EQ(layout.PooledLineCount(), 1u);
   TLine* reused = layout.NewLine();
   EXPECT_EQ(reused, line);
-  EXPECT_EQ(reused->charCount, 0);
-  EXPECT_TRUE(reused->xPositions.empty());
+  EXPECT_EQ(reused->CharCount, 0);
+  EXPECT_EQ(reused->Flags, uint32_t{lfShadeFields});
+  EXPECT_TRUE(reused->Positions.empty());
 
   platform::OverrideProcessMemoryBytes(int64_t{0x40000001});
   layout.ReleaseLine(reused);

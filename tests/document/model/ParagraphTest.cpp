@@ -355,7 +355,7 @@ TEST(Paragraph, SaveAndRestoreState) {
   TDoc doc;
   std::unique_ptr<TPar> par = Par(doc, TContentBuilder().Text(u"before").Mark());
   TLine* line = doc.Layout().NewLine();
-  line->charCount = 7;
+  line->CharCount = 7;
   par->Lines().push_back(line);
   par->SetFlags(pfLinesValid | pfVerticalOffset);
 

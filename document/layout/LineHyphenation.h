@@ -1,0 +1,37 @@
+#pragma once
+// What the line formatter asks when it hyphenates: the word and link queries of the text
+// boundaries and the hyphenation points of the proofing tools. Each is installed by its owner
+// (tests fill them); without them nothing is hyphenated.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "document/model/TextRange.h"
+
+class TPar;
+
+class TLineWordQueries {
+ public:
+  virtual ~TLineWordQueries();
+  // The word that holds character index of the paragraph (empty: length 0 at index); with
+  // apostrophesBreak, apostrophes count as non-word characters.
+  virtual TTextSpan GetWordAt(const TPar& par, int32_t index, bool apostrophesBreak) = 0;
+  // True when an Internet address or file name lies at the index.
+  virtual bool HasLinkAt(const TPar& par, int32_t index) = 0;
+};
+
+class THyphenationData {
+ public:
+  virtual ~THyphenationData();
+  // The language has hyphenation patterns or exceptions.
+  virtual bool HasLanguageData(int32_t language) = 0;
+  // The hyphenation points of a word: a point p breaks after the word's p-th character.
+  virtual std::vector<int32_t> GetHyphenPositions(int32_t language, std::u16string_view word) = 0;
+};
+
+// Null uninstalls.
+void SetLineWordQueries(TLineWordQueries* queries);
+TLineWordQueries* LineWordQueries();
+void SetHyphenationData(THyphenationData* data);
+THyphenationData* HyphenationData();

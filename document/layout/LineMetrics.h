@@ -1,0 +1,24 @@
+#pragma once
+// A line's height in twips (text, line spacing, space before and after, borders) and in screen
+// pixels.
+
+#include <cstdint>
+
+class TField;
+class TPar;
+struct TLine;
+
+// Aligns the line and sets its Height; FormatParLines calls it for every new line.
+void CompleteLine(TLine& line);
+// The text height with the paragraph's line spacing, twips (at least 1 with multiple spacing);
+// a line that shows the list label is at least as high as the label's first line.
+int32_t SpacedTextHeight(const TLine& line);
+// The space the line carries above its text: space before and the top or between border.
+int32_t GetLineSpaceAbove(const TLine& line);
+// What the paragraph's last line carries below for its borders, twips.
+int32_t BottomBorderSpace(const TPar& par);
+// Height in screen pixels at the zoom, closing a rounding gap to the next line of its box; at
+// least 1.
+int32_t GetLinePixelHeight(const TLine& line);
+// The drop cap that starts the paragraph, null when none.
+TField* DropCapOfPar(const TPar& par);

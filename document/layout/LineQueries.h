@@ -1,0 +1,29 @@
+#pragma once
+// Small questions about a laid-out line and its neighbours in the paragraph.
+
+#include <cstdint>
+
+class TPar;
+struct TLine;
+
+// The lines of the paragraph, 0 without a line list.
+int32_t GetParLineCount(const TPar& par);
+// Only column and page breaks come before the line, and the line is not a lone such break.
+bool IsFirstTextLine(const TLine& line);
+// The line shows the paragraph's list label (not on the drop-cap line).
+bool LineShowsListLabel(const TLine& line);
+// The first and last piece of the line's row; the line itself when it is alone on its row.
+TLine& FirstPieceOfRow(TLine& line);
+TLine& LastPieceOfRow(TLine& line);
+// The line covers the paragraph's last character.
+bool IsLastLineOfPar(const TLine& line);
+// The plain code of the line's k-th character; 0 outside the line.
+char16_t LineChar(const TLine& line, int32_t k);
+// The last character is a column, line or page break, or the one before it a page break.
+bool LineEndsWithBreak(const TLine& line);
+// The same for column and page breaks, and a section break whose section starts a page.
+bool LineEndsWithPageOrColumnBreak(const TLine& line);
+// One character, a page or column break.
+bool IsLoneBreakLine(const TLine& line);
+// Text is drawn at exact layout positions (never here: no separate text engine).
+bool IsDirectWriteLine(const TLine& line);

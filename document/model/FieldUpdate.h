@@ -1,0 +1,67 @@
+#pragma once
+// Field update: each field's result computed from the document and written between its marks
+// (in place when only letters and digits of the same length change), as sub-operations of the
+// operation under way; per page while headers and footers are laid out; and the deferred update
+// after pagination that lays out headers and footers again with page and word counts.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/DateTime.h"
+#include "base/FormatProps.h"
+#include "document/model/FieldList.h"
+#include "document/model/TextRange.h"
+
+class TCompoundFragment;
+class TDoc;
+class TField;
+
+// The types an update computes, and those whose results depend on the pages.
+const TFieldTypeSet& UpdatableFieldTypes();
+const TFieldTypeSet& PageDependentFieldTypes();
+
+// The longest result a field takes.
+constexpr size_t kMaxFieldResult = 256;
+
+// One queued result.
+struct TFieldUpdatedValueInfo {
+  TField* field = nullptr;
+  std::u16string text;
+  TCharProps props{};                   // all unset but for NOTEREF
+  int32_t language = 0;
+  TTextRange range;                     // the field's range when it was computed
+  bool inPlace = false;
+};
+
+// What one update keeps while it computes its fields.
+struct TFieldUpdateContext {
+  std::vector<TFieldUpdatedValueInfo> queue;
+  bool statisticsTaken = false;
+  int32_t words = 0;
+  int32_t characters = 0;
+};
+
+// Computes the field's result into info (field, text, props, language, range).
+void ComputeFieldResult(TDoc& doc, TField& field, TFieldUpdatedValueInfo& info, TFieldUpdateContext& context);
+// Queues the result when it differs from the field's text or look; an empty result is "(None)".
+void QueueFieldReplacement(TDoc& doc, const TFieldUpdatedValueInfo& info, TFieldUpdateContext& context);
+
+// Updates the fields of the types within the ranges (or the one range when fragments is null),
+// recording into the operation under way.
+void UpdateFields(TDoc& doc, const TCompoundFragment* fragments, const TTextRange* range, const TFieldTypeSet& types);
+// Updates the fields of a header or footer range for one page, outside the undo history.
+void UpdateFieldsForPage(TDoc& doc, int32_t pageIndex, TTextRange range);
+// The deferred update after pagination; true when it laid the headers and footers out again.
+bool UpdatePageFields(TDoc& doc, bool forced);
+
+// Milliseconds since the user's last input; the shell installs the event loop's clock.
+using TIdleClock = std::function<int64_t()>;
+// Installs the idle clock (empty: never idle) and returns the previous one.
+TIdleClock SetIdleClock(TIdleClock clock);
+// The time DATE and TIME fields show; tests install a fixed clock (empty: the system's).
+using TFieldClock = std::function<TDateTime()>;
+TFieldClock SetFieldClock(TFieldClock clock);
+
+// Installs the method of the update-fields operation kind.
+void InstallFieldUpdateOperation();

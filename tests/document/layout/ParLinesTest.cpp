@@ -1,0 +1,145 @@
+#include "document/layout/ParLines.h"
+
+#include <gtest/gtest.h>
+
+#include "base/FormatRecords.h"
+#include "document/layout/CharStates.h"
+#include "document/layout/LayoutFont.h"
+#include "document/layout/WrapContext.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/NullLayout.h"
+#include "document/model/Paragraph.h"
+#include "platform/ProcessMemory.h"
+#include "tests/support/ContentBuilder.h"
+#include "tests/support/LayoutDump.h"
+
+namespace {
+
+constexpr char16_t kText[] = u"The quick brown fox jumps over the lazy dog and keeps on running far away from home.";
+
+}  // namespace
+
+TEST(ParLines, MarkOnlyParagraphHasOneLine) {
+  TDoc doc;
+  TPar& par = doc.Par(0);
+  TContentBuilder().Mark().Into(par);
+  RebuildParLines(par, TFormatNow::Yes, 9360);
+  ASSERT_EQ(par.Lines().size(), 1u);
+  const TLine& line = *par.Lines()[0];
+  EXPECT_EQ(line.CharCount, 1);
+  EXPECT_EQ(line.Flags, uint32_t{lfShadeFields});
+  EXPECT_EQ(line.ContentLength, par.Content().Length());
+  EXPECT_GT(line.Ascent, 0);  // the mark's font gives the empty line its height
+  EXPECT_GT(line.Height, 0);
+  EXPECT_TRUE(par.HasFlag(pfLinesValid));
+  RebuildParLines(par, TFormatNow::No, 0);
+  EXPECT_TRUE(par.Lines().empty());
+  EXPECT_FALSE(par.HasFlag(pfLinesValid));
+}
+
+TEST(ParLines, ReformattingFromAMiddleLineKeepsEarlierLines) {
+  TDoc doc;
+  TPar& par = doc.Par(0);
+  TContentBuilder().Text(kText).Token(cpSize, 40).Token(cpBold, 1).Text(kText).Mark().Into(par);
+  FormatParLines(par, 0, 3000, nullptr);
+  ASSERT_GE(par.Lines().size(), 5u);
+  const std::string whole = DumpParLines(par);
+  std::vector<TLine*> before = par.Lines();
+  // Lines that start in the large bold text start from an interned state of size 40.
+  TCharProps state;
+  LoadCharState(doc, state, par.Lines().back()->StartState);
+  EXPECT_EQ(state[cpSize], 40);
+  EXPECT_EQ(state[cpBold], 1);
+
+  const int32_t from = static_cast<int32_t>(par.Lines().size()) - 2;
+  FormatParLines(par, from, 3000, nullptr);
+  EXPECT_EQ(DumpParLines(par), whole);
+  for (int32_t i = 0; i < from; ++i) EXPECT_EQ(par.Lines()[static_cast<size_t>(i)], before[static_cast<size_t>(i)]);
+
+  // From past the last line: nothing is left to format, so the lines stay.
+  FormatParLines(par, static_cast<int32_t>(par.Lines().size()), 3000, nullptr);
+  EXPECT_EQ(DumpParLines(par), whole);
+}
+
+TEST(ParLines, DropCapLineStandsAloneUntilTheRestIsFormatted) {
+  TDoc doc;
+  TPar& par = doc.Par(0);
+  auto* dropCap = new TField(TFieldKind::DropCap);
+  dropCap->dropCap.height = 900;
+  doc.AddRangeObject(dropCap);
+  SetTextRange(dropCap->range, 0, 0, 0, 1);
+  TContentBuilder().Start(dropCap->Handle()).Token(cpSize, 96).Text(u"T").Token(cpSize, 24).End(dropCap->Handle())
+      .Text(kText + 1).Mark().Into(par);
+  NormalizeParContent(par);
+  ASSERT_TRUE(par.HasFlag(pfDropCap));
+
+  FormatParLines(par, 0, 3000, nullptr);
+  ASSERT_EQ(par.Lines().size(), 1u);
+  const TLine& cap = *par.Lines()[0];
+  EXPECT_EQ(cap.Flags, uint32_t{lfShadeFields | lfDropCap});
+  EXPECT_EQ(cap.CharCount, 1);
+  EXPECT_EQ(cap.Positions[0], 0);
+  EXPECT_EQ(cap.Height, 900);
+
+  FormatParLines(par, 1, 3000, nullptr);
+  ASSERT_GT(par.Lines().size(), 2u);
+  EXPECT_EQ(par.Lines()[0], &cap);
+  EXPECT_EQ(par.Lines()[1]->FirstChar, 1);
+  EXPECT_FALSE(par.Lines()[1]->HasFlag(lfDropCap));
+  int32_t chars = 0;
+  for (const TLine* line : par.Lines()) chars += line->CharCount;
+  EXPECT_EQ(chars, par.CharCount());
+}
+
+TEST(ParLines, InternedStatesAreSharedAndLoadInHalfPoints) {
+  TDoc doc;
+  TCharProps state = DefaultCharProps();
+  state[cpSize] = 24 * 16;
+  state[cpKerning] = 20 * 16;
+  const uint16_t first = InternCharState(doc, state);
+  EXPECT_EQ(InternCharState(doc, state), first);
+  TCharProps other = state;
+  other[cpBold] = 1;
+  EXPECT_NE(InternCharState(doc, other), first);
+  TCharProps loaded;
+  LoadCharState(doc, loaded, first);
+  EXPECT_EQ(loaded[cpSize], 24);
+  EXPECT_EQ(loaded[cpKerning], 20);
+}
+
+TEST(ParLines, ReleasedLinesAreNotPooledUnderMemoryPressure) {
+  TNullLayout layout;
+  TDoc doc(&layout);
+  TPar& par = doc.Par(0);
+  TContentBuilder().Text(kText).Mark().Into(par);
+  FormatParLines(par, 0, 3000, nullptr);
+  const size_t lines = par.Lines().size();
+  RebuildParLines(par, TFormatNow::No, 0);
+  EXPECT_EQ(layout.PooledLineCount(), lines);
+
+  FormatParLines(par, 0, 3000, nullptr);
+  EXPECT_EQ(layout.PooledLineCount(), 0u);
+  platform::OverrideProcessMemoryBytes(int64_t{0x40000001});
+  RebuildParLines(par, TFormatNow::No, 0);
+  platform::OverrideProcessMemoryBytes(std::nullopt);
+  EXPECT_EQ(layout.PooledLineCount(), 0u);
+}
+
+TEST(ParLines, PlacementSnapshotRestoresWrapFlagsOnly) {
+  TLine line;
+  line.Top = 120;
+  line.BoxSlot = 3;
+  line.LineNumber = 7;
+  line.Height = 300;
+  line.Flags = lfShadeFields | lfWrapPiece | lfFirstPiece | lfHyphenated;
+  const TPaginatedLineInfo info(line);
+  TLine other;
+  other.Height = 50;
+  RestoreLinePlacement(info, other);
+  EXPECT_EQ(other.Top, 120);
+  EXPECT_EQ(other.BoxSlot, 3);
+  EXPECT_EQ(other.LineNumber, 7);
+  EXPECT_EQ(other.Height, 50);
+  EXPECT_EQ(other.Flags, uint32_t{lfShadeFields | lfWrapPiece | lfFirstPiece});
+}

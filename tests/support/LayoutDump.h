@@ -1,0 +1,25 @@
+#pragma once
+// A paragraph's laid-out lines as golden text for tests: per line its content offset and length,
+// first character and count, positions (layout units), metrics, height, top and flags.
+
+#include <cstdio>
+#include <string>
+
+#include "document/model/Line.h"
+#include "document/model/Paragraph.h"
+
+inline std::string DumpLine(const TLine& line) {
+  char head[256];
+  std::snprintf(head, sizeof head, "#%d row %d: bytes %d+%d chars %d+%d asc %d tasc %d desc %d height %d top %d limit %d flags 0x%x\n  x",
+                line.Index, line.VisualLine, line.ContentOffset, line.ContentLength, line.FirstChar, line.CharCount,
+                line.Ascent, line.TextAscent, line.Descent, line.Height, line.Top, line.RightLimit, line.Flags);
+  std::string out = head;
+  for (const int32_t x : line.Positions) out += " " + std::to_string(x);
+  return out + "\n";
+}
+
+inline std::string DumpParLines(TPar& par) {
+  std::string out;
+  for (const TLine* line : par.Lines()) out += DumpLine(*line);
+  return out;
+}
