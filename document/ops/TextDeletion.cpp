@@ -16,6 +16,7 @@
 #include "document/model/TableStructure.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/FormatRecording.h"
+#include "document/ops/HyperlinkSync.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/SmartSpaces.h"
@@ -213,6 +214,7 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   }
   const std::vector<TSection*> sectionsBefore = doc.Sections();
   const int32_t firstSectionLast = doc.SectionOfPar(0).lastPar;
+  const std::vector<TField*> links = HyperlinksShowingAddress(doc, range);
   std::vector<TField*> references;
   if ((flags & dfLeaveNotes) == 0 && story == TStory::Main) references = NoteReferencesIn(doc, range);
   if ((flags & dfKeepSectionLinks) == 0 && story == TStory::Main) MoveLinksToSurvivingSection(doc, start, end);
@@ -249,6 +251,7 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
     doc.caret = caret;
     doc.CurrentPostActions().caret = caret;
   }
+  UpdateHyperlinkAddresses(doc, links);
   run.props = kept;
   if ((flags & dfNoObjects) == 0) EditingHooks().CheckDropCap(doc, doc.caret.paragraph);
   ++run.count;

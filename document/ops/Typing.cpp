@@ -108,13 +108,7 @@ TTextPos Replace(TDoc& doc, const TTextPos& start, const TTextPos& end, uint32_t
     TFlagGuard inserting(doc.Flags(), TDocFlag::InsertingReplacement);
     after = insert();
   }
-  if (handleObjects) {
-    std::vector<TDetachedMark> starts;
-    std::vector<TDetachedMark> ends;
-    for (const TDetachedMark& mark : detached) (mark.isStart ? starts : ends).push_back(mark);
-    ReattachFields(doc, ends, after);
-    ReattachFields(doc, starts, start);
-  }
+  if (handleObjects) ReattachFields(doc, detached, start, after);
   return after;
 }
 
