@@ -226,6 +226,8 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   else CharPropsAt(doc.Par(doc.ParCount() - 1), doc.Par(doc.ParCount() - 1).CharCount(), run.props.after);
   auto sub = TInsDelOperation::Removal(doc, story, range,
                                        (flags & dfNoObjects) != 0 ? TTextObjects::None : TTextObjects::Held);
+  if (doc.Flags().Test(TDocFlag::EditAtUserPlace) && !doc.Flags().Test(TDocFlag::AdjustingSpaces))
+    sub->TrackEditPositions();
   sub->Redo();
   doc.History().AddSubOperation(std::move(sub));
   TTextPos caret = start;

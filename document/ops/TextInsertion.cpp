@@ -104,6 +104,8 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
   }
   auto sub = TInsDelOperation::Insertion(doc, story, at.paragraph, at.character, text,
                                          (flags & ifNoObjects) != 0 ? TTextObjects::None : TTextObjects::Held);
+  if (doc.Flags().Test(TDocFlag::EditAtUserPlace) && !doc.Flags().Test(TDocFlag::AdjustingSpaces))
+    sub->TrackEditPositions();
   sub->Redo();
   TTextPos end = sub->PositionAfter();
   end.page = 0;
