@@ -454,3 +454,17 @@ TEST(TextInsertion, HyperlinksShowingTheirAddressFollowEditsOfTheirText) {
     EXPECT_EQ(link->text, oldCode);
   }
 }
+
+TEST(TypingMarks, SelectedCellsAreMarkedAndEmptiedCellByCell) {
+  TTextDoc d({{TContentBuilder().Text(u"ab").Token(ttCellEnd, 0), TStory::Main, true},
+              {TContentBuilder().Text(u"cd").Token(ttCellEnd, 0), TStory::Main, true},
+              {Text(u"z").Mark()}});
+  TDoc& doc = d.doc();
+  doc.Selection().SetRange(0, 0, 1, 3);
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::BeginMultiSelectionTyping));
+  EXPECT_EQ(MultiSelectionMarks(doc).size(), 2u);
+  EXPECT_EQ(doc.Par(0).CharCount(), 1);  // only the cell's end mark is left
+  EXPECT_EQ(doc.Par(1).CharCount(), 1);
+  doc.History().Undo();
+  EXPECT_EQ(DumpDocument(doc), "0|ab<25:0> {20=1}\n0|cd<25:0> {20=1}\n0|z<mark>\n");
+}

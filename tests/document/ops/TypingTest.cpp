@@ -149,6 +149,12 @@ TEST(Typing, TypedTextTakesTheKeyboardsLanguageUnlessBothAreWestern) {
   EXPECT_EQ(Type(d, u"c"), "0|" + lead + "ab<22:1049>c<22:1033><mark>\n");
   doc.fixedLanguage = 1036;
   EXPECT_EQ(GetTypingLanguage(doc, 1033), 1036);
+  // The caret's language: the typing attributes', else the selected text's.
+  doc.typingAttrs[cpLanguage] = kUnsetProp;
+  doc.Selection().SetRange(0, 2, 0, 3);
+  EXPECT_EQ(GetCaretLanguage(doc), 1049);
+  doc.typingAttrs[cpLanguage] = 1031;
+  EXPECT_EQ(GetCaretLanguage(doc), 1031);
 }
 
 TEST(Typing, DropCapsAndTheAnimationHearOfTheTypedText) {
