@@ -1,6 +1,8 @@
 #include "document/model/TypingLanguage.h"
 
 #include "base/FormatProps.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
 #include "platform/CodePage.h"
 #include "platform/UserLocale.h"
@@ -34,4 +36,12 @@ int32_t GetTypingLanguage(TDoc& doc, int32_t current) {
   const bool set = current != kUnsetProp && current != 0;
   if (set && !flags.Test(TDocFlag::TypingLanguageChosen) && IsWestern(current) && IsWestern(keyboard)) return current;
   return keyboard;
+}
+
+int32_t GetCaretLanguage(TDoc& doc) {
+  const int32_t typing = doc.typingAttrs[cpLanguage];
+  if (typing != kUnsetProp && typing != 0) return typing;
+  const TCompoundFragment& selection = doc.Selection();
+  const TTextPos at = selection.IsEmpty() ? doc.caret : selection.GetRange(0).start;
+  return LanguageAt(doc, at.paragraph, at.character + 1);
 }

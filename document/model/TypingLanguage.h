@@ -12,5 +12,9 @@ class TDoc;
 // The language for typed text whose typing attributes hold current (kUnsetProp or 0: none).
 int32_t GetTypingLanguage(TDoc& doc, int32_t current);
 
+// The typing attributes' language when set, else the language at the first selected character
+// (or at the caret).
+int32_t GetCaretLanguage(TDoc& doc);
+
 // Where the keyboard's language comes from (tests inject one); null: the input method's.
 void SetKeyboardLanguageSource(std::function<int32_t()> source);

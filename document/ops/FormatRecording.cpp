@@ -142,6 +142,7 @@ void TFormatParsOperation::Undo() {
     MarkRepaginateFrom(m_doc, first);
   }
   flags.Set(TDocFlag::DocumentMapStale);
+  m_doc.ResetTableCaches();
 }
 
 void FormatParagraphs(TDoc& doc, const TCompoundFragment* fragments, const TTextRange* range, const TParFormat& format) {

@@ -8,6 +8,7 @@
 #include "base/FormattedText.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
+#include "document/model/EditPositionRing.h"
 #include "document/model/Field.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
@@ -164,6 +165,12 @@ TTextPos TInsDelOperation::PositionAfter() const {
 }
 
 void TInsDelOperation::Undo() {
+  if (m_trackEditPos) {
+    TTextPos edited;
+    if (m_direction == TInsDelDirection::Remove) SetTextPos(edited, m_endPar, m_endChar);
+    else SetTextPos(edited, m_startPar, m_startChar);
+    RemoveEditPos(m_doc, edited);
+  }
   if (m_direction == TInsDelDirection::Remove) {
     CharPropsAt(m_doc.Par(m_startPar), m_startChar, m_propsAtStart);
     if (m_endPar == m_doc.ParCount()) {
@@ -181,6 +188,8 @@ void TInsDelOperation::Undo() {
   m_direction = m_direction == TInsDelDirection::Remove ? TInsDelDirection::Insert : TInsDelDirection::Remove;
   m_doc.Flags().Set(TDocFlag::RangeObjectsStale);
   Proofing().RestartSpellcheck(m_doc);
+  m_doc.ResetTableCaches();  // a cell or row end may have come or gone
+  if (m_trackEditPos) RememberEditPos(m_doc, PositionAfter());
 }
 
 // ---- Boundary marks

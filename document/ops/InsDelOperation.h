@@ -35,6 +35,9 @@ class TInsDelOperation : public TSubOperation {
 
   void Undo() override;
 
+  // Keeps the go-back ring in step: each run forgets the place it edits and remembers where it
+  // leaves the caret.
+  void TrackEditPositions() { m_trackEditPos = true; }
   // Where the caret belongs after the last run: the end of inserted text, the start of removed text.
   TTextPos PositionAfter() const;
   // The formatted text held while it is out of the document.
@@ -64,6 +67,7 @@ class TInsDelOperation : public TSubOperation {
   TStory m_story;
   TInsDelDirection m_direction;
   bool m_holdsObjects;
+  bool m_trackEditPos = false;
   int32_t m_startPar = 0;
   int32_t m_startChar = 0;
   int32_t m_endPar = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <vector>
 #include <unordered_set>
 
 #include "base/ContentToken.h"
@@ -10,12 +12,17 @@
 #include "base/FormattedText.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/FormatRecording.h"
+#include "document/ops/HyperlinkSync.h"
+#include "document/ops/MoveParsOperation.h"
+#include "document/ops/RangeObjectEditing.h"
 #include "document/ops/SmartSpaces.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/UndoHistory.h"
@@ -74,8 +81,22 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 }  // namespace
 
 TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t flags, TStory story, int32_t parEnds) {
-  (void)parEnds;  // the sub-operation counts the paragraph ends of the text itself
+  std::vector<TField*> links;
+  if (parEnds == 0) {
+    TTextRange place;
+    SetTextRange(place, at.paragraph, at.character, at.paragraph, at.character + 1);
+    links = HyperlinksShowingAddress(doc, place);
+  }
   NoteAnimatedCharPos(doc, at);
+  // Range objects at the place stay outside the new text or take it in, as their kinds want.
+  const bool ownObjects = !doc.Flags().Test(TDocFlag::InsertingReplacement);
+  std::vector<TDetachedMark> detached;
+  if (ownObjects) {
+    TFlagGuard paragraphs(doc.Flags(), TDocFlag::KeepBookmarksInInsertion, parEnds > 0 || doc.Flags().Test(TDocFlag::KeepBookmarksInInsertion));
+    TTextRange place;
+    MakeTextRange(place, at, at);
+    detached = DetachFieldsForEdit(doc, place, TDetachMode::Insertion);
+  }
   if ((flags & ifEndsWithProps) == 0) {
     TCharProps after;
     CharPropsAt(doc.Par(at.paragraph), at.character, after);
@@ -83,11 +104,14 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
   }
   auto sub = TInsDelOperation::Insertion(doc, story, at.paragraph, at.character, text,
                                          (flags & ifNoObjects) != 0 ? TTextObjects::None : TTextObjects::Held);
+  if (doc.Flags().Test(TDocFlag::EditAtUserPlace) && !doc.Flags().Test(TDocFlag::AdjustingSpaces))
+    sub->TrackEditPositions();
   sub->Redo();
   TTextPos end = sub->PositionAfter();
   end.page = 0;
   end.line = 0;
   doc.History().AddSubOperation(std::move(sub));
+  if (ownObjects) ReattachFields(doc, detached, end, end);
   TPostActions& post = doc.CurrentPostActions();
   post.selection->Clear();
   TTextPos caret = end;
@@ -107,10 +131,55 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
     post.selection->SetRange(at.paragraph, at.character, end.paragraph, end.character);
   }
   post.caret = caret;
+  UpdateHyperlinkAddresses(doc, links);
   EditingHooks().CheckDropCap(doc, at.paragraph);
   if (caret.paragraph != at.paragraph) EditingHooks().CheckDropCap(doc, caret.paragraph);
+  ReorderNotes(doc);
   return caret;
 }
+
+void ReorderNotes(TDoc& doc) {
+  // Marks held apart for an edit would be missed.
+  if (doc.detachNesting > 0 || doc.Flags().Test(TDocFlag::NoNoteReordering)) return;
+  RefreshFieldList(doc);
+  for (TStory story : {TStory::Footnotes, TStory::Endnotes}) {
+    if (doc.StoryParCount(story) == 0) continue;
+    // The note texts by the paragraph they start at.
+    std::map<int32_t, TField*> textsAt;
+    for (TField* field : doc.RangeObjects())
+      if (field->Kind() == TFieldKind::NoteText && doc.StoryOfPar(field->range.start.paragraph) == story)
+        textsAt.emplace(field->range.start.paragraph, field);
+    struct TNote {
+      TField* reference;
+      const TPar* first;
+      int32_t count;
+    };
+    std::vector<TNote> notes;
+    for (int32_t par = doc.StoryFirstPar(story); par <= doc.StoryLastPar(story);) {
+      auto it = textsAt.find(par);
+      if (it == textsAt.end()) {
+        ++par;
+        continue;
+      }
+      const int32_t last = it->second->range.end.paragraph;
+      if (it->second->partner != nullptr) notes.push_back({it->second->partner, &doc.Par(par), last - par + 1});
+      par = last + 1;
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const TNote& a, const TNote& b) {
+      return ComparePositions(a.reference->range.start, b.reference->range.start) < 0;
+    });
+    int32_t target = doc.StoryFirstPar(story);
+    for (const TNote& note : notes) {
+      const int32_t at = note.first->GetIndex();
+      if (at > target) {
+        TMoveParsInfo info{.from = at, .count = note.count, .to = target};
+        Perform(std::make_unique<TMoveParsOperation>(doc, info));
+      }
+      target += note.count;
+    }
+  }
+}
+
 
 bool AdmitOutsideFragment(TMemory& text) {
   TFormattedText parsed;

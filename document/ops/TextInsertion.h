@@ -26,9 +26,13 @@ enum TInsertFlag : uint32_t {
 };
 
 // Splices formatted text with parEnds paragraph ends in at the position of the story (the text
-// gets the restating property tokens appended unless it has them); returns
-// the position after it, which also becomes the post-actions caret.
+// gets the restating property tokens appended unless it has them), keeping range objects at the
+// place, hyperlinks that show their address and the order of the notes; returns the position
+// after it (moved by smart spaces), which also becomes the post-actions caret.
 TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t flags, TStory story, int32_t parEnds);
+// Puts the note texts of the footnote and endnote stories into the order of their references;
+// nothing while range objects are held apart for an edit or state flag NoNoteReordering is set.
+void ReorderNotes(TDoc& doc);
 // Checks formatted text from outside (files, clipboard) before it goes in and replaces its
 // forbidden text units; false when it breaks the rules of formatted text.
 [[nodiscard]] bool AdmitOutsideFragment(TMemory& text);

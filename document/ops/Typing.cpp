@@ -108,13 +108,7 @@ TTextPos Replace(TDoc& doc, const TTextPos& start, const TTextPos& end, uint32_t
     TFlagGuard inserting(doc.Flags(), TDocFlag::InsertingReplacement);
     after = insert();
   }
-  if (handleObjects) {
-    std::vector<TDetachedMark> starts;
-    std::vector<TDetachedMark> ends;
-    for (const TDetachedMark& mark : detached) (mark.isStart ? starts : ends).push_back(mark);
-    ReattachFields(doc, ends, after);
-    ReattachFields(doc, starts, start);
-  }
+  if (handleObjects) ReattachFields(doc, detached, start, after);
   return after;
 }
 
@@ -132,9 +126,16 @@ bool HoldsNoteEnd(TDoc& doc, const TTextRange& range) {
   });
 }
 
+bool InCell(const TDoc& doc, int32_t par) { return par >= 0 && par < doc.ParCount() && IsTablePar(doc, par); }
+
+bool StartsCell(const TDoc& doc, int32_t par) { return InCell(doc, par) && CellRange(doc, par).start.paragraph == par; }
+
+bool StartsRow(const TDoc& doc, int32_t par) { return InCell(doc, par) && RowRange(doc, par).start.paragraph == par; }
+
 bool EndsAfterCell(const TDoc& doc, const TTextPos& end) {
-  return (end.character == 0 && EndsCell(doc, end.paragraph - 1)) ||
-         (end.character >= doc.Par(std::min(end.paragraph, doc.ParCount() - 1)).CharCount() && EndsCell(doc, end.paragraph));
+  return (end.character == 0 && InCell(doc, end.paragraph - 1) && EndsCell(doc, end.paragraph - 1)) ||
+         (end.paragraph < doc.ParCount() && end.character >= doc.Par(end.paragraph).CharCount() && InCell(doc, end.paragraph) &&
+          EndsCell(doc, end.paragraph));
 }
 
 int32_t LastParOf(const TDoc& doc, const TTextPos& end) {
@@ -151,7 +152,7 @@ bool IsOneWholeCell(const TDoc& doc, const TTextRange& range) {
 
 bool PartlyCoversRow(const TDoc& doc, const TTextRange& range) {
   const int32_t last = LastParOf(doc, range.end);
-  if (!IsTablePar(doc, range.start.paragraph) && !IsTablePar(doc, last)) return false;
+  if (!InCell(doc, range.start.paragraph) && !InCell(doc, last)) return false;
   const bool wholeRows = range.start.character == 0 && StartsRow(doc, range.start.paragraph) && IsRowEnd(doc, last);
   return !wholeRows;
 }
@@ -196,7 +197,7 @@ const TTextRange* RangeToReplace(TDoc& doc) {
 // A caret in a row's end paragraph moves to the next paragraph that is none.
 TTextPos CaretOutOfRowEnd(TDoc& doc) {
   TTextPos caret = doc.caret;
-  while (IsRowEnd(doc, caret.paragraph) && caret.paragraph + 1 < doc.ParCount()) caret = Pos(caret.paragraph + 1, 0);
+  while (InCell(doc, caret.paragraph) && IsRowEnd(doc, caret.paragraph) && caret.paragraph + 1 < doc.ParCount()) caret = Pos(caret.paragraph + 1, 0);
   return caret;
 }
 

@@ -8,6 +8,7 @@
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/PostActions.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/SubOperation.h"
 #include "document/ops/TextDeletion.h"
@@ -44,7 +45,11 @@ std::vector<TField*> MultiSelectionMarks(TDoc& doc) {
 }
 
 bool BeginMultiSelectionTyping(TDoc& doc) {
-  TFragmentPtr ranges = CloneCompoundFragment(doc.Selection());
+  // Selected cells are marked and emptied cell by cell, their end marks kept.
+  const bool cells = IsTableCellSelection(doc, doc.Selection());
+  TFragmentPtr ranges = cells ? SplitFragmentsAtRows(doc, doc.Selection()) : CloneCompoundFragment(doc.Selection());
+  if (cells) ExpandFragmentsToCells(doc, *ranges);
+  TFlagGuard cellContents(doc.Flags(), TDocFlag::Deleting, cells);
   if (ranges->IsEmpty()) return false;
   for (TField* earlier : MultiSelectionMarks(doc)) RemoveField(doc, *earlier);
   for (int32_t i = ranges->GetCount() - 1; i >= 0; --i) {

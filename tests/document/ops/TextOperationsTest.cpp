@@ -7,9 +7,11 @@
 #include "document/model/CaretAttributes.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
-#include "document/ops/OperationDispatcher.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/Section.h"
 #include "document/ops/EditingHooks.h"
+#include "document/ops/Operation.h"
+#include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/TypingMarks.h"
@@ -398,4 +400,71 @@ TEST(TextDeletion, ASectionBreakGoneHandsItsHeadersToTheSurvivingSection) {
   doc.History().Undo();
   EXPECT_EQ(last.headers[hlFooter], nullptr);
   EXPECT_EQ(first->headers[hlFooter], footer);
+}
+
+TEST(TextInsertion, AReferenceInsertedBeforeAnEarlierOneReordersTheNoteTexts) {
+  TField* first = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TField* firstText = CreateFieldOfKind(TFieldKind::NoteText).release();
+  TField* second = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TField* secondText = CreateFieldOfKind(TFieldKind::NoteText).release();
+  first->partner = firstText;
+  firstText->partner = first;
+  second->partner = secondText;
+  secondText->partner = second;
+  auto note = [](TField* text, std::u16string_view t) {
+    return TParSpec{TContentBuilder().Start(text->Handle()).Text(t).End(text->Handle()).Mark(), TStory::Footnotes};
+  };
+  // The second reference is not in the text yet; its note text already is, after the first's.
+  TTextDoc d({{TContentBuilder().Text(u"a").Start(first->Handle()).Text(u"1").End(first->Handle()).Mark()},
+              note(firstText, u"one"), note(secondText, u"two")},
+             {first, firstText, secondText});
+  TMemory text;
+  text.AppendMemory(TContentBuilder().Start(second->Handle()).Text(u"2").End(second->Handle()).Mark().Memory());
+  text.AppendWord(kParagraphEndUnit);
+  // The program's own text may carry objects; text from outside may not.
+  TDoc& doc = d.doc();
+  const std::string before = DumpDocument(doc);
+  std::unique_ptr<TOperation> op = doc.History().BeginOperation(0);
+  InsertFragment(doc, text, At(0, 0), 0, TStory::Main, 1);
+  doc.History().PopOperation();
+  doc.History().CommitOperation(std::move(op));
+  const std::string dump = DumpDocument(doc);
+  const size_t one = dump.find("one");
+  const size_t two = dump.find("two");
+  ASSERT_NE(one, std::string::npos);
+  EXPECT_LT(two, one) << dump;
+  doc.History().Undo();
+  EXPECT_EQ(DumpDocument(doc), before);
+  doc.History().Redo();
+  EXPECT_EQ(DumpDocument(doc), dump);
+}
+
+TEST(TextInsertion, HyperlinksShowingTheirAddressFollowEditsOfTheirText) {
+  const std::u16string oldCode = BuildHyperlinkField({.address = u"http://a.b", .bookmark = {}, .screenTip = {}});
+  for (bool insert : {true, false}) {
+    TField* link = CreateField(kFieldTypeHyperlink).release();
+    link->text = oldCode;
+    TTextDoc d({{TContentBuilder().Text(u"see ").Start(link->Handle()).Text(u"http://a.b").End(link->Handle()).Text(u" now").Mark()}},
+               {link});
+    d.doc().caret = At(0, 5);
+    if (insert) d.PerformUndoRedo(TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"x"});
+    else d.PerformUndoRedo(TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, 5), .end = At(0, 6)});
+    EXPECT_EQ(link->text, BuildHyperlinkField({.address = insert ? u"hxttp://a.b" : u"htp://a.b", .bookmark = {}, .screenTip = {}}));
+    d.doc().History().Undo();
+    EXPECT_EQ(link->text, oldCode);
+  }
+}
+
+TEST(TypingMarks, SelectedCellsAreMarkedAndEmptiedCellByCell) {
+  TTextDoc d({{TContentBuilder().Text(u"ab").Token(ttCellEnd, 0), TStory::Main, true},
+              {TContentBuilder().Text(u"cd").Token(ttCellEnd, 0), TStory::Main, true},
+              {Text(u"z").Mark()}});
+  TDoc& doc = d.doc();
+  doc.Selection().SetRange(0, 0, 1, 3);
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::BeginMultiSelectionTyping));
+  EXPECT_EQ(MultiSelectionMarks(doc).size(), 2u);
+  EXPECT_EQ(doc.Par(0).CharCount(), 1);  // only the cell's end mark is left
+  EXPECT_EQ(doc.Par(1).CharCount(), 1);
+  doc.History().Undo();
+  EXPECT_EQ(DumpDocument(doc), "0|ab<25:0> {20=1}\n0|cd<25:0> {20=1}\n0|z<mark>\n");
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/StyleSheet.h"
+#include "document/model/EditPositionRing.h"
 #include "document/model/TypingLanguage.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/TextInsertion.h"
@@ -146,6 +149,12 @@ TEST(Typing, TypedTextTakesTheKeyboardsLanguageUnlessBothAreWestern) {
   EXPECT_EQ(Type(d, u"c"), "0|" + lead + "ab<22:1049>c<22:1033><mark>\n");
   doc.fixedLanguage = 1036;
   EXPECT_EQ(GetTypingLanguage(doc, 1033), 1036);
+  // The caret's language: the typing attributes', else the selected text's.
+  doc.typingAttrs[cpLanguage] = kUnsetProp;
+  doc.Selection().SetRange(0, 2, 0, 3);
+  EXPECT_EQ(GetCaretLanguage(doc), 1049);
+  doc.typingAttrs[cpLanguage] = 1031;
+  EXPECT_EQ(GetCaretLanguage(doc), 1031);
 }
 
 TEST(Typing, DropCapsAndTheAnimationHearOfTheTypedText) {
@@ -166,4 +175,21 @@ TEST(Typing, DropCapsAndTheAnimationHearOfTheTypedText) {
   ASSERT_GE(hooks.calls.size(), 2u);
   EXPECT_EQ(hooks.calls.front(), "SuspendDropCap 0");
   EXPECT_EQ(hooks.calls.back(), "RestoreDropCap 1");
+}
+
+TEST(Typing, EditsAtTheUsersPlaceGoIntoTheGoBackRing) {
+  ClearEditPositions();
+  TTextDoc d({{Text(u"abc").Mark()}});
+  TDoc& doc = d.doc();
+  doc.caret = At(0, 1);
+  {
+    TFlagGuard userPlace(doc.Flags(), TDocFlag::EditAtUserPlace);
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"xy"}));
+  }
+  const auto& ring = EditPositions();
+  const bool remembered = std::any_of(ring.begin(), ring.end(), [&](const TEditPosition& entry) {
+    return entry.document == doc.Number() && SamePos(entry.pos, At(0, 3));
+  });
+  EXPECT_TRUE(remembered);
+  ClearEditPositions();
 }
