@@ -22,6 +22,7 @@
 #include "document/ops/FormatRecording.h"
 #include "document/ops/FormatTabsOperation.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/PageSettingsOperation.h"
 #include "document/ops/StyleOperations.h"
 #include "document/ops/UndoHistory.h"
 
@@ -445,6 +446,13 @@ void ApplyFormatBrush(TDoc& doc) {
 }
 
 void InstallFormattingOperationMethods() {
+  SetOperationMethods(TOperationKind::ChangePageSettings, {.method = [](TDoc& doc, const TOperationArgs& args) {
+    const auto& a = std::get<TChangePageSettingsArgs>(args);
+    if (!a.settings) return false;
+    const TTextRange range = a.range ? *a.range : doc.Selection().GetOuterRange();
+    ChangePageSettings(doc, *a.settings, range);
+    return true;
+  }});
   SetOperationMethods(TOperationKind::FormatParagraphs, {.method = [](TDoc& doc, const TOperationArgs& args) {
     const auto& a = std::get<TFormatParagraphsArgs>(args);
     if (a.format) FormatParagraphs(doc, a.fragments, a.range, *a.format);
