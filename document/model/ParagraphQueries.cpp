@@ -8,6 +8,7 @@
 #include "document/model/DocView.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/ListNumbering.h"
 #include "document/model/Paragraph.h"
@@ -180,6 +181,26 @@ std::vector<int32_t> GetSymbolCharIndexes(TPar& par) {
     }
   }
   return indexes;
+}
+
+bool UpdateNoteNumberMarks(TPar& par) {
+  TDoc& doc = par.Owner();
+  const int32_t index = par.GetIndex();
+  if (index < 0 || !doc.IsNotePar(index)) return false;
+  TTextPos start;
+  SetTextPos(start, index, 0);
+  const TField* note = FieldAt(doc, start, TFieldKind::NoteText);
+  const TField* reference = note ? note->partner : nullptr;
+  if (!reference || (reference->flags & ffAutoNumber) == 0) return false;
+  bool changed = false;
+  ForEachRangeMark(par, [&](bool isStart, THandle handle, int32_t) {
+    TField* mark = FieldHandles().Lookup(handle);
+    if (!isStart || !mark || mark->Kind() != TFieldKind::NoteNumberMark) return;
+    if (mark->noteNumberText == reference->noteNumberText) return;
+    mark->noteNumberText = reference->noteNumberText;
+    changed = true;
+  });
+  return changed;
 }
 
 TCharProps ParMarkCharProps(const TPar& par) {

@@ -47,6 +47,9 @@ bool HasPageOrColumnBreak(const TPar& par, TCountSectionBreak countSectionBreak)
 bool ContainsNoteMark(const TPar& par);
 // The indexes of the text units drawn in a symbol font or inside a SYMBOL field (normalises).
 std::vector<int32_t> GetSymbolCharIndexes(TPar& par);
+// In a note text whose reference numbers itself, every note-number mark of the paragraph takes
+// the reference's number text; true when a text changed.
+bool UpdateNoteNumberMarks(TPar& par);
 // The character properties in effect at the paragraph mark.
 TCharProps ParMarkCharProps(const TPar& par);
 

@@ -241,3 +241,37 @@ TEST(ParagraphQueries, WordList) {
   EXPECT_TRUE(par.HasFlag(pfWordListValid));
   EXPECT_EQ(BuildWordList(par, 9).entries[0].par, 9);
 }
+
+TEST(ParagraphQueries, NoteNumberMarksTakeTheReferenceNumber) {
+  TDoc doc;
+  auto* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  auto* note = CreateFieldOfKind(TFieldKind::NoteText).release();
+  auto* mark = CreateFieldOfKind(TFieldKind::NoteNumberMark).release();
+  reference->partner = note;
+  note->partner = reference;
+  reference->flags = ffAutoNumber;
+  reference->noteNumberText = u"3";
+  const auto h = [](const TField* f) { return static_cast<int32_t>(f->Handle()); };
+  while (doc.ParCount() > 0) doc.RemovePar(0);
+  const TContentBuilder contents[] = {
+      TContentBuilder().Text(u"a").Start(h(reference)).Token(ttSpecialChar, scNoteNumber).End(h(reference)).Mark(),
+      TContentBuilder().Start(h(note)).Start(h(mark)).Token(ttSpecialChar, scNoteNumber).End(h(mark)).Text(u" x").Mark().End(h(note)),
+  };
+  for (int i = 0; i < 2; ++i) {
+    std::unique_ptr<TPar> par = NewPar(doc);
+    contents[i].Into(*par);
+    doc.InsertPar(i, std::move(par), i == 0 ? TStory::Main : TStory::Footnotes);
+  }
+  for (TField* field : {reference, note, mark}) doc.AddRangeObject(field);
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+  doc.RenumberParIndexes(0);
+
+  EXPECT_FALSE(UpdateNoteNumberMarks(doc.Par(0)));
+  EXPECT_TRUE(UpdateNoteNumberMarks(doc.Par(1)));
+  EXPECT_EQ(mark->noteNumberText, u"3");
+  EXPECT_FALSE(UpdateNoteNumberMarks(doc.Par(1)));
+  reference->noteNumberText = u"4";
+  reference->flags = 0;  // a reference with its own mark
+  EXPECT_FALSE(UpdateNoteNumberMarks(doc.Par(1)));
+  EXPECT_EQ(mark->noteNumberText, u"3");
+}
