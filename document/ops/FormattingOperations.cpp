@@ -20,6 +20,7 @@
 #include "document/model/Section.h"
 #include "document/model/SelectionQueries.h"
 #include "document/ops/FormatRecording.h"
+#include "document/ops/DocumentSettingOperations.h"
 #include "document/ops/FormatTabsOperation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/PageSettingsOperation.h"
@@ -425,6 +426,12 @@ void FormatTabs(TDoc& doc, int32_t defaultTabWidth, int32_t tabTable) {
   Perform(std::make_unique<TFormatTabsOperation>(doc, defaultTabWidth, tabTable, std::move(selection)));
 }
 
+void SetDefaultLanguage(TDoc& doc, int32_t language) {
+  if (language == doc.defaultLanguage || !doc.History().CurrentOperation()) return;
+  Perform(std::make_unique<TChangeDefLangOperation>(doc, language));
+  SetPostActionsSelection(doc);
+}
+
 TFormatBrush::TFormatBrush() : chars(UnsetCharProps()), par(AllUnsetParFormat()) {}
 
 TFormatBrush& FormatBrush() {
@@ -482,6 +489,10 @@ void InstallFormattingOperationMethods() {
   SetOperationMethods(TOperationKind::ResetToStyleFormat, {.method = [](TDoc& doc, const TOperationArgs& args) {
     const auto& a = std::get<TResetToStyleArgs>(args);
     ResetToStyleFormat(doc, a.fragments, a.range, a.characters == 1 ? TResetTarget::Characters : TResetTarget::Paragraphs);
+    return true;
+  }});
+  SetOperationMethods(TOperationKind::SetDefaultLanguage, {.method = [](TDoc& doc, const TOperationArgs& args) {
+    SetDefaultLanguage(doc, std::get<TLanguageArgs>(args).language);
     return true;
   }});
   SetOperationMethods(TOperationKind::StepParagraphs, {.method = [](TDoc& doc, const TOperationArgs& args) {

@@ -55,6 +55,10 @@ void StepParagraphs(TDoc& doc, const TCompoundFragment* fragments, const TTextRa
 // Sets the default tab width and gives the selected paragraphs the tab table (0x8000: none).
 void FormatTabs(TDoc& doc, int32_t defaultTabWidth, int32_t tabTable);
 
+// Records a change of the document's default language while an operation is recorded; the same
+// language records nothing.
+void SetDefaultLanguage(TDoc& doc, int32_t language);
+
 // What the Format Brush command picked up: a style, or a character set and paragraph format.
 struct TFormatBrush {
   std::u16string styleName;  // empty: none

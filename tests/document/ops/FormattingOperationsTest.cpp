@@ -346,3 +346,15 @@ TEST(FormattingOperations, TheFormatBrushAppliesAStyleOrItsFormats) {
   EXPECT_EQ(GetParProp(t.doc().Par(0).Format(), ppStyle), 1);
   brush = TFormatBrush();
 }
+
+TEST(FormattingOperations, TheDefaultLanguageChangesOnlyToAnother) {
+  TFormatDoc t({{Text(u"ab").Mark()}});
+  const int32_t language = t.doc().defaultLanguage;
+  EXPECT_FALSE(PerformOperation(t.doc(), TOperationKind::SetDefaultLanguage, TLanguageArgs{language}));
+  EXPECT_EQ(t.doc().History().Count(), 0);
+  EXPECT_FALSE(t.doc().IsModified());
+  ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::SetDefaultLanguage, TLanguageArgs{1036}));
+  EXPECT_EQ(t.doc().defaultLanguage, 1036);
+  t.doc().History().Undo();
+  EXPECT_EQ(t.doc().defaultLanguage, language);
+}
