@@ -14,6 +14,7 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/ListGallery.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
@@ -22,6 +23,7 @@
 #include "document/ops/FormatRecording.h"
 #include "document/ops/DocumentSettingOperations.h"
 #include "document/ops/FormatTabsOperation.h"
+#include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/PageSettingsOperation.h"
 #include "document/ops/StyleOperations.h"
@@ -187,16 +189,32 @@ TParFormat IndentOrSpacingStep(const TParFormat& old, const TPageSettings& page,
   return format;
 }
 
+// A single-level list going down a level becomes the default gallery's multilevel list of its
+// kind, with this list's level 0 and levels stepped 360 twips from the paragraph's indents.
+void MakeMultilevel(TDoc& doc, TAutoList& list, const TParFormat& par) {
+  std::unique_ptr<TAutoList> gallery = GetDefaultGalleryList(list.GetListKind());
+  if (!gallery) return;
+  gallery->levels[0] = list.levels[0];
+  const int32_t left = ParPropOr(par, ppLeftIndent, 0);
+  const int32_t first = ParPropOr(par, ppFirstIndent, 0);
+  for (int n = 0; n < kListLevelCount; ++n) {
+    SetParProp(gallery->levels[n].parFormat, ppLeftIndent, left + n * 360);
+    SetParProp(gallery->levels[n].parFormat, ppFirstIndent, first);
+  }
+  ChangeListFormat(doc, list, *gallery);
+}
+
 // The list-level step of a group whose style links no list: the level moves by one, the unset
 // attributes come from the new level, and the indents that every paragraph of the document at
 // that level shares.
 TParFormat ListLevelStep(TDoc& doc, const TParFormat& old, TParagraphStep action) {
   TParFormat format = AllUnsetParFormat();
   const auto handle = static_cast<THandle>(GetParProp(old, ppList));
-  const TAutoList* list = AutoListHandles().Lookup(handle);
+  TAutoList* list = AutoListHandles().Lookup(handle);
   const int32_t level = ParPropOr(old, ppListLevel, 0) + (action == TParagraphStep::ListLevelUp ? 1 : -1);
   SetParProp(format, ppListLevel, level);
   if (!list) return format;
+  if (list->IsSingleLevel() && level > 0) MakeMultilevel(doc, *list, old);
   FillUnsetParProps(format, list->EffectiveLevel(level).parFormat);
   SetParProp(format, ppStyle, kUnsetProp);
   SetParProp(format, ppList, kUnsetProp);

@@ -4,7 +4,9 @@
 
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
+#include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
+#include "document/model/DocumentFiles.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/Section.h"
 #include "document/ops/OperationDispatcher.h"
@@ -357,4 +359,56 @@ TEST(FormattingOperations, TheDefaultLanguageChangesOnlyToAnother) {
   EXPECT_EQ(t.doc().defaultLanguage, 1036);
   t.doc().History().Undo();
   EXPECT_EQ(t.doc().defaultLanguage, language);
+}
+
+namespace {
+
+// The List Gallery as the reader would give it: one nine-level numbered list.
+class TGalleryFiles : public TDocumentFiles {
+ public:
+  TDocFileResult Load(TDoc& doc, TDocOpeningOptions&) override {
+    doc.AutoLists().push_back(CreateAutoList());
+    return {};
+  }
+};
+
+}  // namespace
+
+TEST(FormattingOperations, ListLevelStepsMakeASingleLevelListMultilevel) {
+  TGalleryFiles gallery;
+  TDocumentFiles* previous = SetDocumentFiles(&gallery);
+  TFormatDoc t({{Text(u"a").Mark()}, {Text(u"b").Mark()}});
+  TAutoList& list = *t.doc().AutoLists().emplace_back(CreateAutoList());
+  list.flags = TAutoList::kSingleLevelFlag;
+  list.levels[0].numberFormat = kListFormatUpperRoman;
+  for (int32_t p = 0; p < 2; ++p) {
+    SetParProp(t.doc().Par(p).Format(), ppList, static_cast<int32_t>(list.Handle()));
+    SetParProp(t.doc().Par(p).Format(), ppListLevel, 0);
+    SetParProp(t.doc().Par(p).Format(), ppLeftIndent, 720);
+    SetParProp(t.doc().Par(p).Format(), ppFirstIndent, -360);
+  }
+  t.Select(1, 0, 1, 1);
+  TStepParagraphsArgs args;
+  args.fragments = &t.doc().Selection();
+  args.action = static_cast<uint8_t>(TParagraphStep::ListLevelUp);
+  ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::StepParagraphs, args));
+  EXPECT_FALSE(list.IsSingleLevel());
+  EXPECT_EQ(list.levels[0].numberFormat, kListFormatUpperRoman);
+  EXPECT_EQ(GetParProp(list.levels[2].parFormat, ppLeftIndent), 720 + 2 * 360);
+  const TParFormat& stepped = t.doc().Par(1).Format();
+  EXPECT_EQ(GetParProp(stepped, ppListLevel), 1);
+  EXPECT_EQ(GetParProp(stepped, ppLeftIndent), 1080);
+  EXPECT_EQ(GetParProp(stepped, ppFirstIndent), -360);
+  EXPECT_EQ(GetParProp(t.doc().Par(0).Format(), ppListLevel), 0);
+
+  // Back down: level 0 with the indents its paragraphs share.
+  args.action = static_cast<uint8_t>(TParagraphStep::ListLevelDown);
+  ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::StepParagraphs, args));
+  EXPECT_EQ(GetParProp(t.doc().Par(1).Format(), ppListLevel), 0);
+  EXPECT_EQ(GetParProp(t.doc().Par(1).Format(), ppLeftIndent), 720);
+  t.doc().History().Undo();
+  t.doc().History().Undo();
+  EXPECT_TRUE(list.IsSingleLevel());
+  EXPECT_EQ(GetParProp(t.doc().Par(1).Format(), ppLeftIndent), 720);
+  SetDocumentFiles(previous);
 }
