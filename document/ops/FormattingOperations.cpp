@@ -20,13 +20,17 @@
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/DocumentSettingOperations.h"
+#include "document/ops/FormatRowsOperation.h"
 #include "document/ops/FormatTabsOperation.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/PageSettingsOperation.h"
 #include "document/ops/StyleOperations.h"
+#include "document/ops/TableRowFormats.h"
 #include "document/ops/UndoHistory.h"
 
 namespace {
@@ -266,6 +270,55 @@ void StepGroup(TDoc& doc, int32_t first, int32_t last, TParagraphStep action, in
   FormatParagraphs(doc, nullptr, &group, ListLevelStep(doc, old, action));
 }
 
+// The brush's row formats over the cells of the selection: the i-th row takes brush row i, the
+// last brush row repeating, and each selected cell its brush cell likewise.
+void BrushTableRows(TDoc& doc, const TFormatBrush& brush, TCompoundFragment& target) {
+  ExpandFragmentsToCells(doc, target);
+  const bool wholeRows = brush.kind == 2 || brush.kind == 3;
+  TFormatRowsInfo info;
+  std::vector<std::vector<int32_t>> columns;  // the selected cells of each row
+  for (int32_t i = 0; i < target.GetCount(); ++i) {
+    const int32_t par = target.GetRange(i).start.paragraph;
+    TTableRow* row = RowProps(doc, par);
+    if (!row) continue;
+    const auto found = std::find(info.Rows.begin(), info.Rows.end(), row);
+    const size_t r = static_cast<size_t>(found - info.Rows.begin());
+    if (found == info.Rows.end()) {
+      info.Rows.push_back(row);
+      info.NewRows.push_back(row->format);
+      columns.emplace_back();
+    }
+    columns[r].push_back(CellColumn(doc, par));
+  }
+  if (info.Rows.empty()) return;
+  for (size_t r = 0; r < info.Rows.size(); ++r) {
+    const TRowFormat& from = brush.rows[std::min(r, brush.rows.size() - 1)];
+    TRowFormat& to = info.NewRows[r];
+    if (wholeRows) {
+      to.alignment = from.alignment;
+      to.leftEdge = from.leftEdge;
+      to.paddings = from.paddings;
+      to.keepTogether = from.keepTogether;
+      to.headerRow = from.headerRow;
+    }
+    if (from.cellCount <= 0) continue;
+    for (size_t j = 0; j < columns[r].size(); ++j) {
+      const TCellFormat& cell = from.cells[std::min<size_t>(j, static_cast<size_t>(std::min(from.cellCount, kMaxTableCells)) - 1)];
+      const int32_t column = columns[r][j];
+      if (cell.merged || column < 0 || column >= kMaxTableCells) continue;
+      TCellFormat& painted = to.cells[static_cast<size_t>(column)];
+      painted.paddings = cell.paddings;
+      painted.verticalAlignment = cell.verticalAlignment;
+      painted.borders = cell.borders;
+      painted.shading = cell.shading;
+      painted.working[0] = cell.working[0];
+      painted.working[1] = cell.working[1];
+    }
+  }
+  info.Par = TableRange(doc, target.GetRange(0).start.paragraph).start.paragraph;
+  FormatRows(doc, info);
+}
+
 }  // namespace
 
 void FormatCharacters(TDoc& doc, const TCompoundFragment* fragments, const TTextRange* range, uint8_t options,
@@ -468,6 +521,9 @@ void ApplyFormatBrush(TDoc& doc) {
   }
   FormatCharacters(doc, target.get(), nullptr, 0, brush.chars);
   if (!IsParPropsEmpty(brush.par)) FormatParagraphs(doc, target.get(), nullptr, brush.par);
+  const bool onRowEnd = IsRowEnd(doc, doc.caret.paragraph);
+  if (!brush.rows.empty() && IsSelectionInTable(doc) && (brush.kind == 2 || brush.kind == 3 || !onRowEnd))
+    BrushTableRows(doc, brush, *target);
 }
 
 void InstallFormattingOperationMethods() {

@@ -9,6 +9,8 @@
 #include "document/model/DocumentFiles.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/Section.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/StyleOperations.h"
 #include "document/ops/UndoHistory.h"
@@ -16,6 +18,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
@@ -411,4 +414,33 @@ TEST(FormattingOperations, ListLevelStepsMakeASingleLevelListMultilevel) {
   EXPECT_TRUE(list.IsSingleLevel());
   EXPECT_EQ(GetParProp(t.doc().Par(1).Format(), ppLeftIndent), 720);
   SetDocumentFiles(previous);
+}
+
+TEST(FormattingOperations, TheFormatBrushRepeatsItsLastRowOverFurtherRows) {
+  TFormatDoc t({{Text(u"x").Mark()}});
+  TTableBuilder(t.doc()).Grid("a|b;c|d;e|f").Text(u"after");
+  TFormatBrush& brush = FormatBrush();
+  brush = TFormatBrush();
+  brush.kind = 2;
+  for (uint32_t shading : {0x0000FFu, 0x00FF00u}) {
+    TRowFormat row = MakeRowFormat(2);
+    for (TCellFormat& cell : row.cells) cell.shading = shading;
+    row.alignment = 1;
+    brush.rows.push_back(row);
+  }
+  t.Select(0, 0, 7, 1);
+  const std::string before = DumpDocument(t.doc());
+  ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::ApplyFormatBrush));
+  const uint32_t expected[] = {0x0000FF, 0x00FF00, 0x00FF00};
+  for (int r = 0; r < 3; ++r) {
+    const TTableRow* row = RowProps(t.doc(), r * 3);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->format.cells[0].shading, expected[r]) << r;
+    EXPECT_EQ(row->format.cells[1].shading, expected[r]) << r;
+    EXPECT_EQ(row->format.alignment, 1) << r;
+  }
+  t.doc().History().Undo();
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(RowProps(t.doc(), r * 3)->format.cells[0].shading, kColorAuto) << r;
+  EXPECT_EQ(DumpDocument(t.doc()), before);
+  brush = TFormatBrush();
 }
