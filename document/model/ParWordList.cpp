@@ -186,6 +186,8 @@ class TWordListBuilder {
       case 0x201E: case 0x201C: case 0x201D: case 0xAB: case 0xBB: return "\"";
       default: break;
     }
+    // Every ANSI code page keeps ASCII as it is.
+    if (cell.code < 0x80) return std::string(1, static_cast<char>(cell.code));
     const platform::TEncodedText encoded =
         platform::EncodeCodePage(std::u16string_view(&cell.code, 1), platform::AnsiCodePageForLanguage(cell.language));
     return encoded.bytes;

@@ -6,9 +6,12 @@
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
 #include "document/model/DocView.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/Line.h"
 #include "document/model/ListNumbering.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ProofingHooks.h"
@@ -180,6 +183,63 @@ std::vector<int32_t> GetSymbolCharIndexes(TPar& par) {
     }
   }
   return indexes;
+}
+
+bool UpdateNoteNumbers(TPar& par, const TLine& line, int32_t& footnote, int32_t& endnote) {
+  TDoc& doc = par.Owner();
+  const int32_t index = par.GetIndex();
+  if (index < 0) return false;
+  std::vector<TField*> references;
+  // Marks right before the line's first character belong to it.
+  ForEachRangeMark(par, [&](bool isStart, THandle handle, int32_t character) {
+    TField* field = FieldHandles().Lookup(handle);
+    if (isStart && character >= line.FirstChar && field && field->Kind() == TFieldKind::NoteReference)
+      references.push_back(field);
+  });
+  bool changed = false;
+  for (TField* reference : references) {
+    const TField* note = reference->partner;
+    const bool isEndnote = (note ? note->noteKind : reference->noteKind) == TNoteKind::Endnote;
+    int32_t& counter = isEndnote ? endnote : footnote;
+    if ((reference->flags & ffAutoNumber) == 0) {
+      reference->noteNumber = counter - 1;
+      continue;
+    }
+    const TSection& section = doc.SectionOfPar(index);
+    const std::u16string text = FormatNoteNumber(counter, (isEndnote ? section.endnotes : section.footnotes).numberFormat);
+    if (reference->noteNumber != counter || reference->noteNumberText != text) {
+      reference->noteNumber = counter;
+      reference->noteNumberText = text;
+      changed = true;
+      if (note) {
+        const TTextRange range = FieldRange(doc, *note);
+        for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < doc.ParCount(); ++p)
+          doc.Layout().RebuildParLines(doc.Par(p), TRebreak::DropOnly, 0);
+      }
+    }
+    ++counter;
+  }
+  return changed;
+}
+
+bool UpdateNoteNumberMarks(TPar& par) {
+  TDoc& doc = par.Owner();
+  const int32_t index = par.GetIndex();
+  if (index < 0 || !doc.IsNotePar(index)) return false;
+  TTextPos start;
+  SetTextPos(start, index, 0);
+  const TField* note = FieldAt(doc, start, TFieldKind::NoteText);
+  const TField* reference = note ? note->partner : nullptr;
+  if (!reference || (reference->flags & ffAutoNumber) == 0) return false;
+  bool changed = false;
+  ForEachRangeMark(par, [&](bool isStart, THandle handle, int32_t) {
+    TField* mark = FieldHandles().Lookup(handle);
+    if (!isStart || !mark || mark->Kind() != TFieldKind::NoteNumberMark) return;
+    if (mark->noteNumberText == reference->noteNumberText) return;
+    mark->noteNumberText = reference->noteNumberText;
+    changed = true;
+  });
+  return changed;
 }
 
 TCharProps ParMarkCharProps(const TPar& par) {

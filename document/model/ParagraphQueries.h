@@ -11,6 +11,7 @@
 
 class TPar;
 class TStyle;
+struct TLine;
 
 // The style at the paragraph's style index in its document's style list; null when invalid.
 const TStyle* GetParStyle(const TPar& par);
@@ -47,6 +48,14 @@ bool HasPageOrColumnBreak(const TPar& par, TCountSectionBreak countSectionBreak)
 bool ContainsNoteMark(const TPar& par);
 // The indexes of the text units drawn in a symbol font or inside a SYMBOL field (normalises).
 std::vector<int32_t> GetSymbolCharIndexes(TPar& par);
+// Numbers the note references from the line's start to the paragraph's end, footnotes from
+// footnote on and endnotes from endnote on (both advance): automatic references take the number
+// in their section's format, and their note texts are laid out again when it changed (true then);
+// a reference with its own mark keeps the number before it.
+bool UpdateNoteNumbers(TPar& par, const TLine& line, int32_t& footnote, int32_t& endnote);
+// In a note text whose reference numbers itself, every note-number mark of the paragraph takes
+// the reference's number text; true when a text changed.
+bool UpdateNoteNumberMarks(TPar& par);
 // The character properties in effect at the paragraph mark.
 TCharProps ParMarkCharProps(const TPar& par);
 

@@ -14,15 +14,23 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/ListGallery.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/FormatRecording.h"
+#include "document/ops/DocumentSettingOperations.h"
+#include "document/ops/FormatRowsOperation.h"
 #include "document/ops/FormatTabsOperation.h"
+#include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/PageSettingsOperation.h"
 #include "document/ops/StyleOperations.h"
+#include "document/ops/TableRowFormats.h"
 #include "document/ops/UndoHistory.h"
 
 namespace {
@@ -185,16 +193,32 @@ TParFormat IndentOrSpacingStep(const TParFormat& old, const TPageSettings& page,
   return format;
 }
 
+// A single-level list going down a level becomes the default gallery's multilevel list of its
+// kind, with this list's level 0 and levels stepped 360 twips from the paragraph's indents.
+void MakeMultilevel(TDoc& doc, TAutoList& list, const TParFormat& par) {
+  std::unique_ptr<TAutoList> gallery = GetDefaultGalleryList(list.GetListKind());
+  if (!gallery) return;
+  gallery->levels[0] = list.levels[0];
+  const int32_t left = ParPropOr(par, ppLeftIndent, 0);
+  const int32_t first = ParPropOr(par, ppFirstIndent, 0);
+  for (int n = 0; n < kListLevelCount; ++n) {
+    SetParProp(gallery->levels[n].parFormat, ppLeftIndent, left + n * 360);
+    SetParProp(gallery->levels[n].parFormat, ppFirstIndent, first);
+  }
+  ChangeListFormat(doc, list, *gallery);
+}
+
 // The list-level step of a group whose style links no list: the level moves by one, the unset
 // attributes come from the new level, and the indents that every paragraph of the document at
 // that level shares.
 TParFormat ListLevelStep(TDoc& doc, const TParFormat& old, TParagraphStep action) {
   TParFormat format = AllUnsetParFormat();
   const auto handle = static_cast<THandle>(GetParProp(old, ppList));
-  const TAutoList* list = AutoListHandles().Lookup(handle);
+  TAutoList* list = AutoListHandles().Lookup(handle);
   const int32_t level = ParPropOr(old, ppListLevel, 0) + (action == TParagraphStep::ListLevelUp ? 1 : -1);
   SetParProp(format, ppListLevel, level);
   if (!list) return format;
+  if (list->IsSingleLevel() && level > 0) MakeMultilevel(doc, *list, old);
   FillUnsetParProps(format, list->EffectiveLevel(level).parFormat);
   SetParProp(format, ppStyle, kUnsetProp);
   SetParProp(format, ppList, kUnsetProp);
@@ -244,6 +268,55 @@ void StepGroup(TDoc& doc, int32_t first, int32_t last, TParagraphStep action, in
     return;
   }
   FormatParagraphs(doc, nullptr, &group, ListLevelStep(doc, old, action));
+}
+
+// The brush's row formats over the cells of the selection: the i-th row takes brush row i, the
+// last brush row repeating, and each selected cell its brush cell likewise.
+void BrushTableRows(TDoc& doc, const TFormatBrush& brush, TCompoundFragment& target) {
+  ExpandFragmentsToCells(doc, target);
+  const bool wholeRows = brush.kind == 2 || brush.kind == 3;
+  TFormatRowsInfo info;
+  std::vector<std::vector<int32_t>> columns;  // the selected cells of each row
+  for (int32_t i = 0; i < target.GetCount(); ++i) {
+    const int32_t par = target.GetRange(i).start.paragraph;
+    TTableRow* row = RowProps(doc, par);
+    if (!row) continue;
+    const auto found = std::find(info.Rows.begin(), info.Rows.end(), row);
+    const size_t r = static_cast<size_t>(found - info.Rows.begin());
+    if (found == info.Rows.end()) {
+      info.Rows.push_back(row);
+      info.NewRows.push_back(row->format);
+      columns.emplace_back();
+    }
+    columns[r].push_back(CellColumn(doc, par));
+  }
+  if (info.Rows.empty()) return;
+  for (size_t r = 0; r < info.Rows.size(); ++r) {
+    const TRowFormat& from = brush.rows[std::min(r, brush.rows.size() - 1)];
+    TRowFormat& to = info.NewRows[r];
+    if (wholeRows) {
+      to.alignment = from.alignment;
+      to.leftEdge = from.leftEdge;
+      to.paddings = from.paddings;
+      to.keepTogether = from.keepTogether;
+      to.headerRow = from.headerRow;
+    }
+    if (from.cellCount <= 0) continue;
+    for (size_t j = 0; j < columns[r].size(); ++j) {
+      const TCellFormat& cell = from.cells[std::min<size_t>(j, static_cast<size_t>(std::min(from.cellCount, kMaxTableCells)) - 1)];
+      const int32_t column = columns[r][j];
+      if (cell.merged || column < 0 || column >= kMaxTableCells) continue;
+      TCellFormat& painted = to.cells[static_cast<size_t>(column)];
+      painted.paddings = cell.paddings;
+      painted.verticalAlignment = cell.verticalAlignment;
+      painted.borders = cell.borders;
+      painted.shading = cell.shading;
+      painted.working[0] = cell.working[0];
+      painted.working[1] = cell.working[1];
+    }
+  }
+  info.Par = TableRange(doc, target.GetRange(0).start.paragraph).start.paragraph;
+  FormatRows(doc, info);
 }
 
 }  // namespace
@@ -424,6 +497,12 @@ void FormatTabs(TDoc& doc, int32_t defaultTabWidth, int32_t tabTable) {
   Perform(std::make_unique<TFormatTabsOperation>(doc, defaultTabWidth, tabTable, std::move(selection)));
 }
 
+void SetDefaultLanguage(TDoc& doc, int32_t language) {
+  if (language == doc.defaultLanguage || !doc.History().CurrentOperation()) return;
+  Perform(std::make_unique<TChangeDefLangOperation>(doc, language));
+  SetPostActionsSelection(doc);
+}
+
 TFormatBrush::TFormatBrush() : chars(UnsetCharProps()), par(AllUnsetParFormat()) {}
 
 TFormatBrush& FormatBrush() {
@@ -442,9 +521,19 @@ void ApplyFormatBrush(TDoc& doc) {
   }
   FormatCharacters(doc, target.get(), nullptr, 0, brush.chars);
   if (!IsParPropsEmpty(brush.par)) FormatParagraphs(doc, target.get(), nullptr, brush.par);
+  const bool onRowEnd = IsRowEnd(doc, doc.caret.paragraph);
+  if (!brush.rows.empty() && IsSelectionInTable(doc) && (brush.kind == 2 || brush.kind == 3 || !onRowEnd))
+    BrushTableRows(doc, brush, *target);
 }
 
 void InstallFormattingOperationMethods() {
+  SetOperationMethods(TOperationKind::ChangePageSettings, {.method = [](TDoc& doc, const TOperationArgs& args) {
+    const auto& a = std::get<TChangePageSettingsArgs>(args);
+    if (!a.settings) return false;
+    const TTextRange range = a.range ? *a.range : doc.Selection().GetOuterRange();
+    ChangePageSettings(doc, *a.settings, range);
+    return true;
+  }});
   SetOperationMethods(TOperationKind::FormatParagraphs, {.method = [](TDoc& doc, const TOperationArgs& args) {
     const auto& a = std::get<TFormatParagraphsArgs>(args);
     if (a.format) FormatParagraphs(doc, a.fragments, a.range, *a.format);
@@ -474,6 +563,10 @@ void InstallFormattingOperationMethods() {
   SetOperationMethods(TOperationKind::ResetToStyleFormat, {.method = [](TDoc& doc, const TOperationArgs& args) {
     const auto& a = std::get<TResetToStyleArgs>(args);
     ResetToStyleFormat(doc, a.fragments, a.range, a.characters == 1 ? TResetTarget::Characters : TResetTarget::Paragraphs);
+    return true;
+  }});
+  SetOperationMethods(TOperationKind::SetDefaultLanguage, {.method = [](TDoc& doc, const TOperationArgs& args) {
+    SetDefaultLanguage(doc, std::get<TLanguageArgs>(args).language);
     return true;
   }});
   SetOperationMethods(TOperationKind::StepParagraphs, {.method = [](TDoc& doc, const TOperationArgs& args) {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/FormatProps.h"
+#include "base/FormatRecords.h"
 
 class TCompoundFragment;
 class TDoc;
@@ -55,11 +57,18 @@ void StepParagraphs(TDoc& doc, const TCompoundFragment* fragments, const TTextRa
 // Sets the default tab width and gives the selected paragraphs the tab table (0x8000: none).
 void FormatTabs(TDoc& doc, int32_t defaultTabWidth, int32_t tabTable);
 
-// What the Format Brush command picked up: a style, or a character set and paragraph format.
+// Records a change of the document's default language while an operation is recorded; the same
+// language records nothing.
+void SetDefaultLanguage(TDoc& doc, int32_t language);
+
+// What the Format Brush command picked up: a style, or a character set and paragraph format,
+// and the formats of the table rows it was taken from.
 struct TFormatBrush {
   std::u16string styleName;  // empty: none
   TCharProps chars;
   TParFormat par;
+  std::vector<TRowFormat> rows;
+  uint8_t kind = 0;  // 2 or 3: taken from whole rows (or the whole table)
   TFormatBrush();
 };
 TFormatBrush& FormatBrush();

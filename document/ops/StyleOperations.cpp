@@ -19,6 +19,7 @@
 #include "document/ops/FormatRecording.h"
 #include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/FormattingOperations.h"
+#include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
@@ -197,9 +198,12 @@ void UpdateStyleList(TDoc& doc, int32_t styleIndex, const TParFormat& taken, con
     std::unique_ptr<TAutoList> copy = CloneAutoList(*list);
     SetParProp(copy->levels[level].parFormat, ppFirstIndent, first);
     SetParProp(copy->levels[level].parFormat, ppLeftIndent, left);
-    if (!shared) return;
-    linked = copy->Handle();
-    doc.AutoLists().push_back(std::move(copy));
+    if (shared) {
+      linked = copy->Handle();
+      doc.AutoLists().push_back(std::move(copy));
+    } else {
+      ChangeListFormat(doc, *list, *copy);
+    }
   } else if (shared) {
     linked = AddListCopy(doc, *list);
   }
@@ -249,6 +253,11 @@ void ApplyStyle(TDoc& doc, const TCompoundFragment* fragments, const TTextRange*
 void FormatDocumentStyles(TDoc& doc, const TCompoundFragment* fragments, const TTextRange* range,
                           std::unique_ptr<TFormatStyleListInfo> info) {
   if (!info) return;
+  const std::vector<std::unique_ptr<TAutoList>>& edited = info->EditedLists;
+  for (size_t i = 0; i < edited.size() && i < doc.AutoLists().size(); ++i) {
+    TAutoList& list = *doc.AutoLists()[i];
+    if (edited[i] && !list.SameFormat(*edited[i])) ChangeListFormat(doc, list, *CloneAutoList(*edited[i]));
+  }
   const int32_t styleToApply = info->StyleToApply;
   if (info->Styles->Count() > 0) {
     std::unique_ptr<TOperation> nested = doc.History().BeginOperation(unFormatDocumentStyles);

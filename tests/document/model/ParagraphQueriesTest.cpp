@@ -9,6 +9,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/Line.h"
 #include "document/model/ParWordList.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
@@ -240,4 +241,80 @@ TEST(ParagraphQueries, WordList) {
   EXPECT_EQ(list.sortedIndex, sorted);
   EXPECT_TRUE(par.HasFlag(pfWordListValid));
   EXPECT_EQ(BuildWordList(par, 9).entries[0].par, 9);
+}
+
+TEST(ParagraphQueries, NoteNumberMarksTakeTheReferenceNumber) {
+  TDoc doc;
+  auto* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  auto* note = CreateFieldOfKind(TFieldKind::NoteText).release();
+  auto* mark = CreateFieldOfKind(TFieldKind::NoteNumberMark).release();
+  reference->partner = note;
+  note->partner = reference;
+  reference->flags = ffAutoNumber;
+  reference->noteNumberText = u"3";
+  const auto h = [](const TField* f) { return static_cast<int32_t>(f->Handle()); };
+  while (doc.ParCount() > 0) doc.RemovePar(0);
+  const TContentBuilder contents[] = {
+      TContentBuilder().Text(u"a").Start(h(reference)).Token(ttSpecialChar, scNoteNumber).End(h(reference)).Mark(),
+      TContentBuilder().Start(h(note)).Start(h(mark)).Token(ttSpecialChar, scNoteNumber).End(h(mark)).Text(u" x").Mark().End(h(note)),
+  };
+  for (int i = 0; i < 2; ++i) {
+    std::unique_ptr<TPar> par = NewPar(doc);
+    contents[i].Into(*par);
+    doc.InsertPar(i, std::move(par), i == 0 ? TStory::Main : TStory::Footnotes);
+  }
+  for (TField* field : {reference, note, mark}) doc.AddRangeObject(field);
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+  doc.RenumberParIndexes(0);
+
+  EXPECT_FALSE(UpdateNoteNumberMarks(doc.Par(0)));
+  EXPECT_TRUE(UpdateNoteNumberMarks(doc.Par(1)));
+  EXPECT_EQ(mark->noteNumberText, u"3");
+  EXPECT_FALSE(UpdateNoteNumberMarks(doc.Par(1)));
+  reference->noteNumberText = u"4";
+  reference->flags = 0;  // a reference with its own mark
+  EXPECT_FALSE(UpdateNoteNumberMarks(doc.Par(1)));
+  EXPECT_EQ(mark->noteNumberText, u"3");
+}
+
+TEST(ParagraphQueries, NoteNumbersCountFromTheLine) {
+  TDoc doc;
+  const auto h = [](const TField* f) { return static_cast<int32_t>(f->Handle()); };
+  std::vector<TField*> references;
+  for (int i = 0; i < 3; ++i) {
+    TField* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+    reference->flags = i == 1 ? 0 : ffAutoNumber;  // the second has its own mark
+    reference->noteKind = i == 2 ? TNoteKind::Endnote : TNoteKind::Footnote;
+    references.push_back(reference);
+  }
+  TContentBuilder content;
+  content.Text(u"ab");
+  for (TField* reference : references) content.Start(h(reference)).Text(u"*").End(h(reference)).Text(u" ");
+  content.Mark();
+  content.Into(doc.Par(0));
+  for (TField* reference : references) doc.AddRangeObject(reference);
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+  doc.RenumberParIndexes(0);
+  doc.UpdateSectionRanges();
+  doc.SectionOfPar(0).endnotes.numberFormat = 2;  // i ii iii
+
+  TLine line;
+  line.FirstChar = 2;  // the marks of the first reference stand right before it
+  int32_t footnote = 4;
+  int32_t endnote = 1;
+  EXPECT_TRUE(UpdateNoteNumbers(doc.Par(0), line, footnote, endnote));
+  EXPECT_EQ(references[0]->noteNumberText, u"4");
+  EXPECT_EQ(references[1]->noteNumber, 4);
+  EXPECT_EQ(references[2]->noteNumberText, u"i");
+  EXPECT_EQ(footnote, 5);
+  EXPECT_EQ(endnote, 2);
+  footnote = 4;
+  endnote = 1;
+  EXPECT_FALSE(UpdateNoteNumbers(doc.Par(0), line, footnote, endnote));
+  line.FirstChar = 4;  // from the second reference on
+  footnote = 7;
+  endnote = 1;
+  EXPECT_FALSE(UpdateNoteNumbers(doc.Par(0), line, footnote, endnote));
+  EXPECT_EQ(references[0]->noteNumberText, u"4");
+  EXPECT_EQ(references[1]->noteNumber, 6);
 }

@@ -4,9 +4,13 @@
 
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
+#include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
+#include "document/model/DocumentFiles.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/Section.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/StyleOperations.h"
 #include "document/ops/UndoHistory.h"
@@ -14,6 +18,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
@@ -344,5 +349,98 @@ TEST(FormattingOperations, TheFormatBrushAppliesAStyleOrItsFormats) {
   t.Select(0, 0, 0, 1);
   t.PerformUndoRedo(TOperationKind::ApplyFormatBrush, {});
   EXPECT_EQ(GetParProp(t.doc().Par(0).Format(), ppStyle), 1);
+  brush = TFormatBrush();
+}
+
+TEST(FormattingOperations, TheDefaultLanguageChangesOnlyToAnother) {
+  TFormatDoc t({{Text(u"ab").Mark()}});
+  const int32_t language = t.doc().defaultLanguage;
+  EXPECT_FALSE(PerformOperation(t.doc(), TOperationKind::SetDefaultLanguage, TLanguageArgs{language}));
+  EXPECT_EQ(t.doc().History().Count(), 0);
+  EXPECT_FALSE(t.doc().IsModified());
+  ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::SetDefaultLanguage, TLanguageArgs{1036}));
+  EXPECT_EQ(t.doc().defaultLanguage, 1036);
+  t.doc().History().Undo();
+  EXPECT_EQ(t.doc().defaultLanguage, language);
+}
+
+namespace {
+
+// The List Gallery as the reader would give it: one nine-level numbered list.
+class TGalleryFiles : public TDocumentFiles {
+ public:
+  TDocFileResult Load(TDoc& doc, TDocOpeningOptions&) override {
+    doc.AutoLists().push_back(CreateAutoList());
+    return {};
+  }
+};
+
+}  // namespace
+
+TEST(FormattingOperations, ListLevelStepsMakeASingleLevelListMultilevel) {
+  TGalleryFiles gallery;
+  TDocumentFiles* previous = SetDocumentFiles(&gallery);
+  TFormatDoc t({{Text(u"a").Mark()}, {Text(u"b").Mark()}});
+  TAutoList& list = *t.doc().AutoLists().emplace_back(CreateAutoList());
+  list.flags = TAutoList::kSingleLevelFlag;
+  list.levels[0].numberFormat = kListFormatUpperRoman;
+  for (int32_t p = 0; p < 2; ++p) {
+    SetParProp(t.doc().Par(p).Format(), ppList, static_cast<int32_t>(list.Handle()));
+    SetParProp(t.doc().Par(p).Format(), ppListLevel, 0);
+    SetParProp(t.doc().Par(p).Format(), ppLeftIndent, 720);
+    SetParProp(t.doc().Par(p).Format(), ppFirstIndent, -360);
+  }
+  t.Select(1, 0, 1, 1);
+  TStepParagraphsArgs args;
+  args.fragments = &t.doc().Selection();
+  args.action = static_cast<uint8_t>(TParagraphStep::ListLevelUp);
+  ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::StepParagraphs, args));
+  EXPECT_FALSE(list.IsSingleLevel());
+  EXPECT_EQ(list.levels[0].numberFormat, kListFormatUpperRoman);
+  EXPECT_EQ(GetParProp(list.levels[2].parFormat, ppLeftIndent), 720 + 2 * 360);
+  const TParFormat& stepped = t.doc().Par(1).Format();
+  EXPECT_EQ(GetParProp(stepped, ppListLevel), 1);
+  EXPECT_EQ(GetParProp(stepped, ppLeftIndent), 1080);
+  EXPECT_EQ(GetParProp(stepped, ppFirstIndent), -360);
+  EXPECT_EQ(GetParProp(t.doc().Par(0).Format(), ppListLevel), 0);
+
+  // Back down: level 0 with the indents its paragraphs share.
+  args.action = static_cast<uint8_t>(TParagraphStep::ListLevelDown);
+  ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::StepParagraphs, args));
+  EXPECT_EQ(GetParProp(t.doc().Par(1).Format(), ppListLevel), 0);
+  EXPECT_EQ(GetParProp(t.doc().Par(1).Format(), ppLeftIndent), 720);
+  t.doc().History().Undo();
+  t.doc().History().Undo();
+  EXPECT_TRUE(list.IsSingleLevel());
+  EXPECT_EQ(GetParProp(t.doc().Par(1).Format(), ppLeftIndent), 720);
+  SetDocumentFiles(previous);
+}
+
+TEST(FormattingOperations, TheFormatBrushRepeatsItsLastRowOverFurtherRows) {
+  TFormatDoc t({{Text(u"x").Mark()}});
+  TTableBuilder(t.doc()).Grid("a|b;c|d;e|f").Text(u"after");
+  TFormatBrush& brush = FormatBrush();
+  brush = TFormatBrush();
+  brush.kind = 2;
+  for (uint32_t shading : {0x0000FFu, 0x00FF00u}) {
+    TRowFormat row = MakeRowFormat(2);
+    for (TCellFormat& cell : row.cells) cell.shading = shading;
+    row.alignment = 1;
+    brush.rows.push_back(row);
+  }
+  t.Select(0, 0, 7, 1);
+  const std::string before = DumpDocument(t.doc());
+  ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::ApplyFormatBrush));
+  const uint32_t expected[] = {0x0000FF, 0x00FF00, 0x00FF00};
+  for (int r = 0; r < 3; ++r) {
+    const TTableRow* row = RowProps(t.doc(), r * 3);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->format.cells[0].shading, expected[r]) << r;
+    EXPECT_EQ(row->format.cells[1].shading, expected[r]) << r;
+    EXPECT_EQ(row->format.alignment, 1) << r;
+  }
+  t.doc().History().Undo();
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(RowProps(t.doc(), r * 3)->format.cells[0].shading, kColorAuto) << r;
+  EXPECT_EQ(DumpDocument(t.doc()), before);
   brush = TFormatBrush();
 }

@@ -222,3 +222,38 @@ TEST(StyleOperations, UpdateStyleKeepsOnlyDifferencesFromTheBase) {
   EXPECT_EQ(t.doc().Styles()[body].CharProps[cpItalic], kUnsetProp);
   EXPECT_EQ(GetParProp(t.doc().Par(1).Format(), ppAlignment), 0);
 }
+
+TEST(StyleOperations, UpdateStyleChangesTheListItAloneUses) {
+  TStyleDoc t;
+  TAutoList& list = *t.doc().AutoLists().emplace_back(CreateAutoList());
+  list.flags = TAutoList::kSingleLevelFlag;
+  SetParProp(list.levels[0].parFormat, ppFirstIndent, -360);
+  SetParProp(list.levels[0].parFormat, ppLeftIndent, 720);
+  const auto listValue = static_cast<int32_t>(list.Handle());
+  const int listStyle = t.AddStyle(u"Listed", 0);
+  SetParProp(t.doc().Styles()[listStyle].ParFormat, ppList, listValue);
+  FillParagraphs(t.doc(), {{Text(u"a").Mark(), TStory::Main, false, listStyle}});
+  SetParProp(t.doc().Par(0).Format(), ppList, listValue);
+  SetParProp(t.doc().Par(0).Format(), ppFirstIndent, -360);
+  SetParProp(t.doc().Par(0).Format(), ppLeftIndent, 1080);
+  t.Select(0, 0, 0, 1);
+  ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::UpdateStyle, TUpdateStyleArgs{listStyle}));
+  EXPECT_EQ(GetParProp(t.doc().Styles()[listStyle].ParFormat, ppList), listValue);
+  EXPECT_EQ(GetParProp(list.levels[0].parFormat, ppLeftIndent), 1080);
+  EXPECT_EQ(t.doc().AutoLists().size(), 1u);
+  t.doc().History().Undo();
+  EXPECT_EQ(GetParProp(list.levels[0].parFormat, ppLeftIndent), 720);
+}
+
+TEST(StyleOperations, EditedListsTakeTheirNewFormats) {
+  TStyleDoc t;
+  FillParagraphs(t.doc(), {{Text(u"a").Mark()}});
+  TAutoList& list = *t.doc().AutoLists().emplace_back(CreateAutoList());
+  auto info = std::make_shared<TFormatStyleListInfo>(&t.doc());
+  info->EditedLists.push_back(CloneAutoList(list));
+  info->EditedLists[0]->levels[3].numberFormat = kListFormatLowerLetter;
+  ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::FormatDocumentStyles, TFormatDocumentStylesArgs{info, 0}));
+  EXPECT_EQ(list.levels[3].numberFormat, kListFormatLowerLetter);
+  t.doc().History().Undo();
+  EXPECT_EQ(list.levels[3].numberFormat, kListFormatDecimal);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Page settings of sections as one undoable step, and the page-settings command that merges
+// the given fields into each touched section's settings.
+
+#include <vector>
+
+#include "document/model/Section.h"
+#include "document/ops/SubOperation.h"
+
+struct TTextRange;
+
+// Each listed section's page settings, exchanged with the stored ones on every run. Mirror
+// margins and facing pages hold for the whole document: every section takes those of the
+// first listed one.
+class TChangePageParamsOperation : public TSubOperation {
+ public:
+  TChangePageParamsOperation(TDoc& doc, std::vector<TSection*> sections, std::vector<TPageSettings> settings);
+  void Undo() override;
+
+ private:
+  std::vector<TSection*> m_sections;
+  std::vector<TPageSettings> m_settings;
+};
+
+// The given fields over the current settings (unset fields: 0x80000000, 0x80 for bytes): margins
+// leave 180 twips of text, header and footer distances at most 40 % of the height, and a page
+// turned by its orientation alone gets width and height exchanged.
+TPageSettings MergePageSettings(const TPageSettings& current, const TPageSettings& given);
+
+// Gives the sections the range touches the merged settings.
+void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range);
