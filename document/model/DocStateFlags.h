@@ -101,6 +101,7 @@ enum class TDocFlag : uint8_t {
   CollapsedRangesStale = 165,
   RefreshRequested = 169,
   Pasting = 170,
+  ShapeSelectionChanged = 200,
 };
 
 class TDocStateFlags {

@@ -67,6 +67,8 @@ class TField {
   THandle Handle() const { return m_handle; }
   TFieldKind Kind() const { return m_kind; }
   uint8_t FieldType() const { return m_fieldType; }
+  // Changing a field's type (kind 0 only) is an undoable step of its own.
+  void SetFieldType(uint8_t fieldType) { m_fieldType = fieldType; }
   // A part of a footnote or endnote (note text or note reference).
   bool IsNotePart() const;
   // An XE field.
@@ -107,6 +109,11 @@ std::unique_ptr<TField> CreateFieldOfKind(TFieldKind kind);
 std::unique_ptr<TField> CreateField(uint8_t fieldType);
 // A new bookmark with the name.
 std::unique_ptr<TField> CreateBookmark(std::u16string_view name);
+
+class TSection;
+// Gives a note reference its number and the number's text in the section's note format (the
+// endnote format when its note text is an endnote); true when the text changed.
+bool SetNoteNumber(TField& reference, const TSection& section, int32_t n);
 
 // The range objects of the run by handle.
 THandleTable<TField>& FieldHandles();

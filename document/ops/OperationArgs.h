@@ -155,6 +155,7 @@ struct TFieldCodeArgs {  // 32
 struct THyperlinkArgs {  // 35
   std::u16string address;
   int32_t option = 0;
+  std::u16string displayText;  // empty: the selected text (the address at a caret)
 };
 struct TTableOfContentsArgs {  // 37
   const TTocOptions* options = nullptr;
