@@ -1,0 +1,145 @@
+#include "document/ops/NoteOperations.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "base/ContentToken.h"
+#include "base/FormatRecords.h"
+#include "base/Memory.h"
+#include "base/StyleManager.h"
+#include "base/StyleSheet.h"
+#include "document/model/AutoList.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/CompoundFragment.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
+#include "document/ops/FormatRecording.h"
+#include "document/ops/FormatStyleListOperation.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/StyleOperations.h"
+#include "document/ops/TextDeletion.h"
+#include "document/ops/TextInsertion.h"
+
+namespace {
+
+// The mark of a note: the custom text, else the automatic number.
+void AppendNoteMark(TMemory& text, const TInsertNoteOptions& options) {
+  if (options.customMark.empty()) AppendContentToken(text, ttSpecialChar, scNoteNumber);
+  else text.AppendText(options.customMark);
+}
+
+bool ListIsTheDocuments(const TDoc& doc, int32_t handle) {
+  return std::any_of(doc.AutoLists().begin(), doc.AutoLists().end(),
+                     [handle](const auto& list) { return static_cast<int32_t>(list->Handle()) == handle; });
+}
+
+}  // namespace
+
+int32_t EnsureBuiltinStyle(TDoc& doc, int32_t builtInId) {
+  const int32_t present = doc.Styles().IndexOfBuiltIn(builtInId);
+  if (present >= 0) return present;
+  const TStyleList& defaults = StyleManager().Styles();
+  const int source = defaults.IndexOfBuiltIn(builtInId);
+  if (source < 0) return -1;
+  auto info = std::make_unique<TFormatStyleListInfo>(&doc);
+  TImportStylesInfo import(defaults);
+  import.Queue.push_back(source);
+  TFormatStyleListInfo& edited = *info;
+  edited.Styles->ImportStyles(import, [&edited](int index) { edited.AddChangedStyle(index); }, false);
+  // A style that names a list the document does not have loses it.
+  for (int index : import.Imported) {
+    TParFormat& format = (*edited.Styles)[index].ParFormat;
+    const int32_t list = GetParProp(format, ppList);
+    if (list != kUnsetProp && list != static_cast<int32_t>(kNoHandle) && !ListIsTheDocuments(doc, list))
+      SetParProp(format, ppList, static_cast<int32_t>(kNoHandle));
+  }
+  FormatDocumentStyles(doc, nullptr, nullptr, std::move(info));
+  return doc.Styles().IndexOfBuiltIn(builtInId);
+}
+
+void InsertNote(TDoc& doc, const TInsertNoteOptions& options) {
+  const TStory story = options.story == 2 ? TStory::Endnotes : TStory::Footnotes;
+  // The reference replaces the selection.
+  TTextPos at = doc.caret;
+  if (!doc.Selection().IsEmpty()) {
+    TFragmentPtr selection = CloneCompoundFragment(doc.Selection());
+    selection->Normalize();
+    at = selection->GetRange(0).start;
+    DeleteRange(doc, selection.get(), at, 0, at);
+    at = doc.caret;
+  }
+  const TCharProps around = TypingAttributesAt(doc, at);
+  const TCharProps& markFormat = story == TStory::Footnotes ? doc.footnoteReferenceFormat : doc.endnoteReferenceFormat;
+
+  std::unique_ptr<TField> reference = CreateFieldOfKind(TFieldKind::NoteReference);
+  std::unique_ptr<TField> noteText = CreateFieldOfKind(TFieldKind::NoteText);
+  std::unique_ptr<TField> number = CreateFieldOfKind(TFieldKind::NoteNumberMark);
+  if (options.customMark.empty()) reference->flags |= ffAutoNumber;
+  noteText->noteKind = story == TStory::Footnotes ? TNoteKind::Footnote : TNoteKind::Endnote;
+  reference->partner = noteText.get();
+  noteText->partner = reference.get();
+
+  TMemory referenceText;
+  AppendContentToken(referenceText, ttFieldStart, static_cast<int32_t>(reference->Handle()));
+  AppendCharPropTokens(referenceText, around, nullptr);
+  AppendCharPropTokens(referenceText, markFormat, nullptr);
+  AppendNoteMark(referenceText, options);
+  AppendContentToken(referenceText, ttFieldEnd, static_cast<int32_t>(reference->Handle()));
+  AppendCharPropTokens(referenceText, around, nullptr);
+  // The insertion hands the objects to the document; the undo step frees them when undone.
+  const THandle noteHandle = noteText->Handle();
+  reference.release();
+  InsertFragment(doc, referenceText, at, ifEndsWithProps, TStory::Main, 0);
+
+  const int32_t styleIndex =
+      EnsureBuiltinStyle(doc, story == TStory::Footnotes ? kFootnoteTextStyleId : kEndnoteTextStyleId);
+  TCharProps look = DefaultCharProps();
+  if (doc.Styles().IsValidIndex(styleIndex)) ResolveStyleFormats(doc.Styles()[styleIndex], &look, nullptr);
+  TMemory body;
+  AppendContentToken(body, ttFieldStart, static_cast<int32_t>(noteHandle));
+  AppendContentToken(body, ttFieldStart, static_cast<int32_t>(number->Handle()));
+  AppendCharPropTokens(body, look, nullptr);
+  AppendNoteMark(body, options);
+  AppendContentToken(body, ttFieldEnd, static_cast<int32_t>(number->Handle()));
+  AppendCharPropTokens(body, look, nullptr);
+  body.AppendText(u" ");
+  AppendContentToken(body, ttSpecialChar, scParagraphMark);
+  AppendContentToken(body, ttFieldEnd, static_cast<int32_t>(noteHandle));
+  AppendParagraphEnd(body, DefaultParFormat());
+  noteText.release();
+  number.release();
+  TTextPos storyStart;
+  SetParStartPos(storyStart, doc.StoryFirstPar(story));
+  InsertFragment(doc, body, storyStart, ifEndsWithProps, story, 1);
+
+  // The note's paragraph: the default format, the note text style and the mark in the mark format.
+  RefreshFieldList(doc);
+  const TField* inserted = FieldHandles().Lookup(noteHandle);
+  const int32_t notePar = inserted != nullptr ? inserted->range.start.paragraph : doc.StoryFirstPar(story);
+  TTextRange paragraph;
+  SetTextRange(paragraph, notePar, 0, notePar, doc.Par(notePar).CharCount());
+  FormatParagraphs(doc, nullptr, &paragraph, DefaultParFormat());
+  if (styleIndex >= 0) ApplyStyle(doc, nullptr, &paragraph, nullptr, nullptr, TApplyFormats::Yes, styleIndex);
+  const int32_t markLength = std::max(static_cast<int32_t>(options.customMark.size()), 1);
+  TTextRange mark;
+  SetRangeInPar(mark, notePar, 0, markLength);
+  FormatCharacterRange(doc, mark, markFormat);
+
+  TPostActions& post = doc.CurrentPostActions();
+  SetTextPos(post.caret, notePar, markLength + 1);
+  post.caret.line = 0;
+  post.selection->Clear();
+  doc.caret = post.caret;
+}
+
+void InstallNoteOperationMethods() {
+  SetOperationMethods(TOperationKind::InsertNote, {.method = [](TDoc& doc, const TOperationArgs& args) {
+                        const TInsertNoteOptions* options = std::get<TInsertNoteArgs>(args).options;
+                        if (options == nullptr) return false;
+                        InsertNote(doc, *options);
+                        return true;
+                      }});
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Footnotes and endnotes: a new note with its reference at the caret and its text at the start of
+// its story, and the built-in styles such operations need, imported on demand.
+
+#include <cstdint>
+#include <string>
+
+#include "base/FormatProps.h"
+
+class TDoc;
+
+// What InsertNote makes: the custom mark (empty: automatic numbering), the symbol font of a
+// custom mark (empty: the text's font) and the story (1 footnotes, 2 endnotes).
+struct TInsertNoteOptions {
+  TCharProps referenceProps{};  // kept for the notes dialog; InsertNote does not read them
+  TCharProps textProps{};
+  std::u16string customMark;
+  std::u16string symbolFont;
+  uint8_t story = 1;
+};
+
+// Built-in style ids the notes use.
+constexpr int32_t kFootnoteTextStyleId = 29;
+constexpr int32_t kEndnoteTextStyleId = 43;
+
+// The index of the built-in style, imported from the program's default style set as one
+// undoable style-sheet change when the document lacks it; -1 when there is no such style.
+int32_t EnsureBuiltinStyle(TDoc& doc, int32_t builtInId);
+
+// Inserts a note: its reference replaces the selection (or goes to the caret), its text starts
+// with the same mark and a space; the caret goes after them.
+void InsertNote(TDoc& doc, const TInsertNoteOptions& options);
+
+// Installs the method of the insert-note kind.
+void InstallNoteOperationMethods();
