@@ -11,6 +11,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/HeaderFooterEditing.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
@@ -314,7 +315,7 @@ void SetEditedHeaderFooterQuery(TEditedHeaderFooterQuery query) { EditedHeaderFo
 
 TField* EditedHeaderFooter(TDoc& doc) {
   const TEditedHeaderFooterQuery& query = EditedHeaderFooterQuery();
-  return query ? query(doc) : nullptr;
+  return query ? query(doc) : EditedContainer(doc);
 }
 
 TTextRange EditedHeaderFooterRange(TDoc& doc) {

@@ -190,6 +190,18 @@ TTextRange TableRange(const TDoc& doc, int32_t par) {
   return GetTableRows(doc, par, rows);
 }
 
+int32_t RowEndPar(const TDoc& doc, const TTableRow* row) {
+  if (row == nullptr) return -1;
+  const int32_t hint = row->parIndex;
+  if (hint >= 0 && hint < doc.ParCount() && doc.Par(hint).GetEndObject(ttRowEnd) == row->Handle()) return hint;
+  for (int32_t i = 0; i < doc.ParCount(); ++i) {
+    if (doc.Par(i).GetEndObject(ttRowEnd) != row->Handle()) continue;
+    const_cast<TTableRow*>(row)->parIndex = i;
+    return i;
+  }
+  return -1;
+}
+
 std::vector<TTableRow*> TableRowsOf(const TDoc& doc, int32_t par) {
   std::vector<TTableRow*> rows;
   GetTableRows(doc, par, rows);
