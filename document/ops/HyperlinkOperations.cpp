@@ -22,6 +22,7 @@
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
+#include "document/ops/Typing.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include "document/model/PostActions.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/Section.h"
-#include "document/model/TableCells.h"
+#include "document/model/SelectionQueries.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/InsDelOperation.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr char16_t kShapeCode = 10;
 
 TTextPos Pos(int32_t paragraph, int32_t character) {
   TTextPos pos;
@@ -48,7 +48,7 @@ void DeleteCellContents(TDeletion& run, const TTextPos& start, const TTextPos& e
   const int32_t last = end.character == 0 ? end.paragraph - 1 : end.paragraph;
   std::vector<std::pair<int32_t, int32_t>> cells;  // first and last paragraph
   for (int32_t par = start.paragraph; par <= last; ++par) {
-    if (IsRowEndPar(doc, par)) continue;
+    if (IsRowEnd(doc, par)) continue;
     const int32_t first = par;
     while (par < last && !EndsCell(doc, par)) ++par;
     cells.emplace_back(first, par);
@@ -66,14 +66,14 @@ void AdjustForParagraphMarks(TDoc& doc, const TTextPos& start, TTextPos& end, ui
   if ((flags & dfKeepRangeAsIs) != 0 || end.character < doc.Par(end.paragraph).CharCount()) return;
   const TStory story = doc.StoryOfPar(start.paragraph);
   const int32_t par = end.paragraph;
-  if (start.character > 0 && par < doc.ParCount() - 1 && !IsInCell(doc, par) && IsInCell(doc, par + 1)) {
+  if (start.character > 0 && par < doc.ParCount() - 1 && !IsTablePar(doc, par) && IsTablePar(doc, par + 1)) {
     end.character -= 1;
   } else if (par != doc.StoryLastPar(story)) {
     SetParStartPos(end, par + 1);
   } else if ((flags & dfWholeLastPar) != 0 && story == TStory::Main) {
-    const bool tableBefore = (IsInCell(doc, start.paragraph) && TableStart(doc, start.paragraph) < start.paragraph) ||
-                             IsInCell(doc, start.paragraph - 1);
-    if (start.paragraph == doc.StoryFirstPar(story) || start.character > 0 || (!IsInCell(doc, par) && tableBefore))
+    const bool tableBefore = (IsTablePar(doc, start.paragraph) && TableRange(doc, start.paragraph).start.paragraph < start.paragraph) ||
+                             IsTablePar(doc, start.paragraph - 1);
+    if (start.paragraph == doc.StoryFirstPar(story) || start.character > 0 || (!IsTablePar(doc, par) && tableBefore))
       end.character -= 1;
     else if (doc.Sections().size() == 1 || doc.SectionOfPar(start.paragraph).firstPar != start.paragraph)
       SetParStartPos(end, par + 1);
@@ -162,7 +162,7 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   TDoc& doc = run.doc;
   if (end.paragraph >= doc.ParCount()) end = Pos(doc.ParCount() - 1, doc.Par(doc.ParCount() - 1).CharCount());
   // A range from outside a table into one deletes nothing.
-  if (start.paragraph < end.paragraph && start.character > 0 && !IsInCell(doc, start.paragraph) && IsInCell(doc, end.paragraph))
+  if (start.paragraph < end.paragraph && start.character > 0 && !IsTablePar(doc, start.paragraph) && IsTablePar(doc, end.paragraph))
     return false;
   const bool cellMode = doc.Flags().Test(TDocFlag::Deleting) && InSameTable(doc, start.paragraph, end.paragraph) &&
                         start.character == 0 && StartsCell(doc, start.paragraph) &&
@@ -178,11 +178,11 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   AdjustForParagraphMarks(doc, start, end, flags);
   // A cell's last mark alone is never deleted.
   if (!doc.Flags().Test(TDocFlag::CellEndsDeletable) && end.paragraph == start.paragraph + 1 && end.character == 0 &&
-      start.character == doc.Par(start.paragraph).CharCount() - 1 && IsInCell(doc, start.paragraph) &&
+      start.character == doc.Par(start.paragraph).CharCount() - 1 && IsTablePar(doc, start.paragraph) &&
       EndsCell(doc, start.paragraph))
     return false;
   const int32_t lastTouched = std::min(end.paragraph, doc.ParCount() - 1);
-  const bool tablesDiffer = (IsInCell(doc, start.paragraph) || IsInCell(doc, lastTouched)) &&
+  const bool tablesDiffer = (IsTablePar(doc, start.paragraph) || IsTablePar(doc, lastTouched)) &&
                             !InSameTable(doc, start.paragraph, lastTouched);
   if ((flags & dfKeepJoinFormat) == 0 && start.paragraph != end.paragraph && end.paragraph < doc.ParCount() &&
       doc.StoryOfPar(end.paragraph) == story) {
@@ -248,7 +248,7 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   ++run.count;
   if (tablesDiffer) {
     TTextRange table;
-    const int32_t tablePar = IsInCell(doc, start.paragraph) ? start.paragraph : std::max(start.paragraph - 1, 0);
+    const int32_t tablePar = IsTablePar(doc, start.paragraph) ? start.paragraph : std::max(start.paragraph - 1, 0);
     SetTextRange(table, tablePar, 0, tablePar, 0);
     run.tables->InsertRange(run.tables->GetCount(), table);
     run.tables->Normalize();
@@ -256,29 +256,14 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   return true;
 }
 
-bool IsWordEdge(const TPar& par, int32_t character, bool before) {
-  if (before ? character <= 0 : character >= par.CharCount() - 1) return true;
-  return IsNonWordChar(GetParChar(par, before ? character - 1 : character));
-}
-
 }  // namespace
-
-bool IsWholeWordRange(TDoc& doc, const TTextRange& range) {
-  if (IsRangeEmpty(range)) return false;
-  const TPar& first = doc.Par(range.start.paragraph);
-  if (range.start.paragraph == range.end.paragraph && range.end.character - range.start.character == 1 &&
-      GetParChar(first, range.start.character) == kShapeCode)
-    return false;
-  const int32_t lastPar = std::min(range.end.paragraph, doc.ParCount() - 1);
-  return IsWordEdge(first, range.start.character, true) && IsWordEdge(doc.Par(lastPar), range.end.character, false);
-}
 
 bool DeleteRange(TDoc& doc, const TCompoundFragment* list, TTextPos start, uint32_t flags, TTextPos end,
                  TDeletedProps* props) {
   TDeletion run{.doc = doc, .flags = flags, .props = {}};
   run.tables->SetCount(0);
   {
-    TFlagGuard deleting(doc.Flags(), TDocFlag::DeletionRunning);
+    TFlagGuard deleting(doc.Flags(), TDocFlag::TableRepairWaits);
     if (list != nullptr) {
       TFragmentPtr ranges = CloneCompoundFragment(*list);
       ranges->Normalize();
@@ -301,7 +286,7 @@ bool DeleteRange(TDoc& doc, const TCompoundFragment* list, TTextPos start, uint3
   }
   for (int32_t i = 0; i < run.tables->GetCount(); ++i) {
     const int32_t par = run.tables->GetRange(i).start.paragraph;
-    if (par < doc.ParCount() && IsInCell(doc, par)) EditingHooks().FixUpTable(doc, par);
+    if (par < doc.ParCount() && IsTablePar(doc, par)) EditingHooks().FixUpTable(doc, par);
   }
   if (props != nullptr) *props = run.props;
   const bool wholeStory = doc.Flags().Test(TDocFlag::DeletingWholeStory);

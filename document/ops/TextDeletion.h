@@ -38,6 +38,3 @@ struct TDeletedProps {
 // was deleted. The caret goes to the start of what was deleted.
 bool DeleteRange(TDoc& doc, const TCompoundFragment* list, TTextPos start, uint32_t flags, TTextPos end,
                  TDeletedProps* props = nullptr);
-// True when the range holds whole words: not empty, each end at a paragraph edge or next to a
-// non-word character, and not a single picture.
-bool IsWholeWordRange(TDoc& doc, const TTextRange& range);

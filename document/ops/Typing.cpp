@@ -14,7 +14,7 @@
 #include "document/model/ParagraphQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
-#include "document/model/TableCells.h"
+#include "document/model/TableStructure.h"
 #include "document/model/TypingLanguage.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/FormatRecording.h"
@@ -145,14 +145,14 @@ bool IsOneWholeCell(const TDoc& doc, const TTextRange& range) {
   if (range.start.character != 0 || !StartsCell(doc, range.start.paragraph) || !EndsAfterCell(doc, range.end)) return false;
   const int32_t last = LastParOf(doc, range.end);
   for (int32_t par = range.start.paragraph; par < last; ++par)
-    if (EndsCell(doc, par) || IsRowEndPar(doc, par)) return false;
+    if (EndsCell(doc, par) || IsRowEnd(doc, par)) return false;
   return true;
 }
 
 bool PartlyCoversRow(const TDoc& doc, const TTextRange& range) {
   const int32_t last = LastParOf(doc, range.end);
-  if (!IsInCell(doc, range.start.paragraph) && !IsInCell(doc, last)) return false;
-  const bool wholeRows = range.start.character == 0 && StartsRow(doc, range.start.paragraph) && IsRowEndPar(doc, last);
+  if (!IsTablePar(doc, range.start.paragraph) && !IsTablePar(doc, last)) return false;
+  const bool wholeRows = range.start.character == 0 && StartsRow(doc, range.start.paragraph) && IsRowEnd(doc, last);
   return !wholeRows;
 }
 
@@ -196,7 +196,7 @@ const TTextRange* RangeToReplace(TDoc& doc) {
 // A caret in a row's end paragraph moves to the next paragraph that is none.
 TTextPos CaretOutOfRowEnd(TDoc& doc) {
   TTextPos caret = doc.caret;
-  while (IsRowEndPar(doc, caret.paragraph) && caret.paragraph + 1 < doc.ParCount()) caret = Pos(caret.paragraph + 1, 0);
+  while (IsRowEnd(doc, caret.paragraph) && caret.paragraph + 1 < doc.ParCount()) caret = Pos(caret.paragraph + 1, 0);
   return caret;
 }
 
