@@ -126,6 +126,9 @@ class TSection {
   TNoteOptions footnotes;
   TNoteOptions endnotes;
   THeaderLinks headers{};  // not copied by Assign
+  // The reader met the section's whole format (its page, headers and notes), so a paste of the
+  // whole document may hand it on.
+  bool completeFormat = false;
   int32_t counter = 1;
   int32_t firstPage = 0;
   int32_t lastPage = 0;

@@ -1,0 +1,174 @@
+#include "document/ops/DocumentImport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "base/ContentToken.h"
+#include "base/FormatRecords.h"
+#include "base/Memory.h"
+#include "base/StyleSheet.h"
+#include "document/model/AutoList.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "document/model/ParContent.h"
+#include "document/model/Paragraph.h"
+#include "document/model/Section.h"
+#include "document/model/Shape.h"
+#include "document/model/TableRow.h"
+#include "document/ops/AssignSectOperation.h"
+#include "document/ops/ShapeOperations.h"
+#include "document/ops/TextInsertion.h"
+
+uint32_t ProgramEditFlags = 0;
+
+namespace {
+
+// Appends a paragraph's content. A section break ends the paragraph as a mark: the section
+// object stays the source's (sections cannot change documents), its format goes over whole.
+// Without withEnd the paragraph's end token is left out.
+void AppendContent(TMemory& buffer, const TPar& par, bool withEnd) {
+  const TMemory& content = par.Content();
+  TContentWalker walker(content.Data(), content.Length());
+  TContentItem item;
+  while (walker.Next(item)) {
+    if (item.isToken && IsParagraphEndToken(item.token)) {
+      if (!withEnd) continue;
+      if (item.token.tag == ttSectionBreak) {
+        AppendContentToken(buffer, ttSpecialChar, scParagraphMark);
+        continue;
+      }
+    }
+    buffer.Append(content.Data() + item.offset, item.size);
+  }
+}
+
+// Appends paragraph content and its end; the format record only where it changes.
+void AppendParagraph(TMemory& buffer, const TPar& par, const TParFormat*& previous) {
+  AppendContent(buffer, par, true);
+  buffer.AppendWord(kParagraphEndUnit);
+  if (!previous || std::memcmp(previous, &par.Format(), sizeof(TParFormat)) != 0) {
+    buffer.Delete(buffer.Length() - 2, 2);
+    AppendParagraphEnd(buffer, par.Format());
+  }
+  previous = &par.Format();
+}
+
+// The destination's main text is one empty paragraph, or all of it is selected.
+bool ReplacesWholeMainText(TDoc& doc) {
+  const int32_t last = doc.StoryLastPar(TStory::Main);
+  if (last == 0 && doc.Par(0).CharCount() <= 1) return true;
+  const TCompoundFragment& selection = doc.Selection();
+  if (selection.GetCount() != 1) return false;
+  const TTextRange r = selection.GetOuterRange();
+  return r.start.paragraph == 0 && r.start.character == 0 && r.end.paragraph == last &&
+         r.end.character >= doc.Par(last).CharCount() - 1;
+}
+
+// Source style index -> the destination's style of that name (Normal when it has none).
+std::vector<int> MapStyles(const TStyleList& from, const TStyleList& to) {
+  std::vector<int> map(static_cast<size_t>(from.Count()), 0);
+  for (int i = 0; i < from.Count(); ++i) map[static_cast<size_t>(i)] = std::max(0, to.FindByName(from[i].Name));
+  return map;
+}
+
+void MoveLists(TDoc& doc, TDoc& source, TPar& par) {
+  auto* list = AutoListHandles().Lookup(static_cast<THandle>(GetParProp(par.Format(), ppList)));
+  if (!list) return;
+  auto& from = source.AutoLists();
+  const auto it = std::find_if(from.begin(), from.end(), [list](const auto& owned) { return owned.get() == list; });
+  if (it == from.end()) return;
+  doc.AutoLists().push_back(std::move(*it));
+  from.erase(it);
+}
+
+// The note texts of one kind, in the order of the source's range objects, as formatted text.
+int32_t CollectNotes(TDoc& source, TNoteKind kind, TMemory& out) {
+  int32_t count = 0;
+  const TParFormat* previous = nullptr;
+  for (const TField* field : source.RangeObjects()) {
+    if (field->Kind() != TFieldKind::NoteText || field->noteKind != kind) continue;
+    const TTextRange range = FieldRange(source, *field);
+    for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < source.ParCount(); ++p, ++count)
+      AppendParagraph(out, source.Par(p), previous);
+  }
+  return count;
+}
+
+int32_t CollectHeaders(TDoc& source, TMemory& out) {
+  int32_t count = 0;
+  const TParFormat* previous = nullptr;
+  for (const TField* field : source.RangeObjects()) {
+    if (field->Kind() != TFieldKind::HeaderFooter) continue;
+    const TTextRange range = FieldRange(source, *field);
+    for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < source.ParCount(); ++p, ++count)
+      AppendParagraph(out, source.Par(p), previous);
+  }
+  return count;
+}
+
+// Puts formatted paragraphs at the start of a story, leaving caret and typing state alone.
+void InsertAtStoryStart(TDoc& doc, TStory story, TMemory& text, int32_t parEnds) {
+  if (parEnds == 0) return;
+  const TTextPos caret = doc.caret;
+  TTextPos at;
+  SetTextPos(at, doc.StoryFirstPar(story), 0);
+  InsertFragment(doc, text, at, 0, story, parEnds);
+  doc.caret = caret;
+}
+
+}  // namespace
+
+void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t parEnds, TMemory& buffer) {
+  if (source.ParCount() == 0 || (parEnds == 0 && source.Par(0).Content().Length() == 0)) return;
+  doc.BeginGuardedChange();
+  const int32_t mainCount = source.StoryParCount(TStory::Main);
+  const int32_t whole = std::min(parEnds, mainCount);
+  const bool structured = parEnds > 0 || source.ParCount() > 1;
+
+  std::vector<int> styleMap = MapStyles(source.Styles(), doc.Styles());
+  if (structured && !source.Sections().empty()) {
+    const TSection& last = *source.Sections().back();
+    if (last.completeFormat && !(ProgramEditFlags & kEditFlagPreparedInsertion) && whole >= mainCount &&
+        doc.StoryOfPar(doc.caret.paragraph) != TStory::HeadersFooters && ReplacesWholeMainText(doc) &&
+        !doc.Sections().empty())
+      Perform(std::make_unique<TAssignSectOperation>(doc, doc.SectionOfPar(doc.StoryLastPar(TStory::Main)), last));
+  }
+
+  // Shapes join this document's z-order and list.
+  for (TShape* shape : std::vector<TShape*>(source.Shapes())) {
+    source.TakeShape(shape);
+    SetTopZOrder(doc, *shape);
+    doc.AddShape(shape);
+  }
+
+  // Paragraphs that arrive whole take the destination's styles and bring their lists.
+  for (int32_t i = whole - 1; i >= 0; --i) {
+    TPar& par = source.Par(i);
+    const int32_t style = GetParProp(par.Format(), ppStyle);
+    const int mapped = style >= 0 && style < static_cast<int32_t>(styleMap.size()) ? styleMap[static_cast<size_t>(style)] : 0;
+    SetParProp(par.Format(), ppStyle, mapped);
+    if (doc.Styles().IsValidIndex(mapped) && doc.Styles()[mapped].HasList())
+      SetParProp(par.Format(), ppList, GetParProp(doc.Styles()[mapped].ParFormat, ppList));
+    else
+      MoveLists(doc, source, par);
+  }
+
+  AppendCharPropTokens(buffer, DefaultCharProps(), nullptr);
+  const TParFormat* previous = nullptr;
+  for (int32_t i = 0; i < whole; ++i) AppendParagraph(buffer, source.Par(i), previous);
+  if (mainCount > whole) AppendContent(buffer, source.Par(whole), false);
+
+  for (const auto& [kind, story] : {std::pair{TNoteKind::Footnote, TStory::Footnotes}, std::pair{TNoteKind::Endnote, TStory::Endnotes}}) {
+    TMemory notes;
+    InsertAtStoryStart(doc, story, notes, CollectNotes(source, kind, notes));
+  }
+  TMemory headers;
+  InsertAtStoryStart(doc, TStory::HeadersFooters, headers, CollectHeaders(source, headers));
+
+  // The range objects and rows now belong to this document's text.
+  for (int list = 0; list < kRangeObjectListCount; ++list) source.EditRangeObjects(list).clear();
+  for (TTableRow* row : std::vector<TTableRow*>(source.TableRows())) source.TakeTableRow(row);
+  doc.EndGuardedChange();
+}

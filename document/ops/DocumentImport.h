@@ -1,0 +1,20 @@
+#pragma once
+// Content that arrives as a whole document (pasted, dropped or inserted files, clips) is loaded
+// into a windowless document first; ImportDocumentContent then moves what the destination needs
+// of it (styles by name, lists, shapes, notes, headers and footers, the last section's format
+// when the whole text is replaced) and turns its main text into formatted text for the caller
+// to insert.
+
+#include <cstdint>
+
+class TDoc;
+class TMemory;
+
+// Bit of the program-wide edit flags: the program inserts prepared content (clips, pictures).
+constexpr uint32_t kEditFlagPreparedInsertion = 0x80;
+extern uint32_t ProgramEditFlags;
+
+// Moves the source's objects into the document and appends its main text, the first parEnds
+// paragraphs whole and the content of the next one without its end, to the buffer. The source
+// keeps only its text.
+void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t parEnds, TMemory& buffer);

@@ -1,0 +1,79 @@
+#include "document/ops/DocumentImport.h"
+
+#include <gtest/gtest.h>
+
+#include "base/Memory.h"
+#include "document/model/Section.h"
+#include "document/model/Shape.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/TextOperations.h"
+#include "document/ops/UndoHistory.h"
+#include "tests/support/DocumentDump.h"
+#include "tests/support/FakeDocView.h"
+#include "tests/support/ParagraphDoc.h"
+
+namespace {
+
+// Imports the source into the shown document at its caret and inserts the text there.
+std::string ImportAndInsert(TDoc& doc, TDoc& source, int32_t parEnds) {
+  InstallTextOperationMethods();
+  TMemory buffer;
+  const auto op = doc.History().BeginOperation(0);
+  ImportDocumentContent(doc, source, parEnds, buffer);
+  doc.History().PopOperation();
+  EXPECT_TRUE(PerformOperation(doc, TOperationKind::InsertFragmentAtCaret, TInsertFragmentArgs{&buffer, parEnds, 0}));
+  return DumpDocument(doc);
+}
+
+struct TImport {
+  TImport() { FillParagraphs(*source, {{TContentBuilder().Text(u"ab").Mark()}, {TContentBuilder().Text(u"cd").Mark()}}); }
+  TShownDocument shown;
+  TDoc& doc() { return *shown.doc; }
+  std::unique_ptr<TDoc> source = CreateWindowlessDocument();
+};
+
+TEST(DocumentImport, WithoutParagraphEndOnlyTheFirstParagraphsTextComes) {
+  TImport t;
+  FillParagraphs(t.doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+  SetTextPos(t.doc().caret, 0, 1);
+  EXPECT_EQ(ImportAndInsert(t.doc(), *t.source, 0), "0|xaby<mark>\n");
+}
+
+TEST(DocumentImport, WholeParagraphsAndTheRestOfTheLast) {
+  TImport t;
+  FillParagraphs(t.doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+  SetTextPos(t.doc().caret, 0, 1);
+  EXPECT_EQ(ImportAndInsert(t.doc(), *t.source, 1), "0|xab<mark>\n0|cdy<mark>\n");
+}
+
+TEST(DocumentImport, AWholeDocumentIntoAnEmptyOneTakesItsCompleteLastSection) {
+  for (const bool emptyDestination : {true, false}) {
+    TImport t;
+    TSection& sourceSection = *t.source->Sections().back();
+    sourceSection.pageSettings.pageWidth = 9999;
+    sourceSection.completeFormat = true;
+    if (emptyDestination) FillParagraphs(t.doc(), {{TContentBuilder().Mark()}});
+    else FillParagraphs(t.doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+    t.doc().UpdateSectionRanges();
+    const int32_t before = t.doc().Sections().back()->pageSettings.pageWidth;
+    ImportAndInsert(t.doc(), *t.source, 2);
+    EXPECT_EQ(t.doc().Sections().back()->pageSettings.pageWidth, emptyDestination ? 9999 : before);
+  }
+}
+
+TEST(DocumentImport, ShapesMoveToTheDestination) {
+  TImport t;
+  auto* picture = new TShape(t.source.get());
+  t.source->AddShape(picture);
+  FillParagraphs(*t.source, {{TContentBuilder().Token(ttShape, static_cast<int32_t>(picture->Handle())).Mark()}});
+  FillParagraphs(t.doc(), {{TContentBuilder().Mark()}});
+  const std::string dump = ImportAndInsert(t.doc(), *t.source, 1);
+  EXPECT_EQ(dump, "0|<27:" + std::to_string(static_cast<int32_t>(picture->Handle())) + "><mark>\n0|<mark>\n");
+  EXPECT_TRUE(t.source->Shapes().empty());
+  EXPECT_EQ(t.doc().Shapes(), std::vector<TShape*>{picture});
+  EXPECT_EQ(picture->Doc(), &t.doc());
+  t.source.reset();
+  EXPECT_TRUE(ShapeHandles().IsLive(picture->Handle()));
+}
+
+}  // namespace
