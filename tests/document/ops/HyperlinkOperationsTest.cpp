@@ -87,3 +87,25 @@ TEST_F(HyperlinkOperationsTest, ShowingAddressesReplacesTheDisplayText) {
   // Already showing its address: nothing to do.
   EXPECT_FALSE(PerformOperation(doc, TOperationKind::ShowHyperlinkAddresses, {}));
 }
+
+TEST_F(HyperlinkOperationsTest, AtTheCaretTheTextIsTypedAndDeactivatingKeepsTheSelection) {
+  TContentBuilder().Text(u"see  now").Mark().Into(doc.Par(0));
+  doc.caret = Range(0, 4, 4).start;
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertHyperlink,
+                               THyperlinkArgs{.address = u"HYPERLINK \"http://b.org\"", .option = 0, .displayText = u"here"}));
+  std::u16string text;
+  doc.Par(0).BuildText(text);
+  EXPECT_EQ(text, u"see here now\x2");
+  EXPECT_TRUE(SamePos(doc.caret, Range(0, 8, 8).start));
+  RefreshFieldList(doc);
+  TField* link = FieldOfTypeAt(doc, Range(0, 5, 5).start, kFieldTypeHyperlink);
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE(SameRange(link->range, Range(0, 4, 8)));
+
+  doc.Selection().SetRange(0, 0, 0, 12);
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::DeactivateHyperlinks));
+  RefreshFieldList(doc);
+  EXPECT_EQ(FieldOfTypeAt(doc, Range(0, 5, 5).start, kFieldTypeHyperlink), nullptr);
+  EXPECT_EQ(PropAt(doc, 0, 5, cpUnderline), 0);
+  EXPECT_TRUE(SameRange(doc.Selection().Current(), Range(0, 0, 12)));  // kept
+}
