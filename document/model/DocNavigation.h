@@ -1,12 +1,13 @@
 #pragma once
 // What a document keeps for finding one's way in it, beside its text: the bookmark visited last,
 // the hyperlink history, the temporary show, the instance search, the remembered Find start, the
-// split view, the collapsed headings, header and footer editing and the revealed formatting.
+// split view, the collapsed headings, header and footer editing, the revealed formatting and the Find page's matches.
 
 #include <cstdint>
 
 #include "base/HandleTable.h"
 #include "document/model/CollapsedHeadings.h"
+#include "document/model/FindHighlights.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/HyperlinkHistory.h"
 #include "document/model/InstanceSearch.h"
@@ -24,4 +25,5 @@ struct TDocNavigation {
   TCollapsedRanges collapsed;
   THeaderFooterEditState headerFooter;
   TRevealedState revealed;
+  TFindHighlights find;
 };
