@@ -1,6 +1,6 @@
 #pragma once
-// Language-aware comparison of texts and folding of letters to their base letters, for sorted
-// lists such as an index.
+// Comparison of texts by the sorting rules of a given language and folding letters to their base
+// letters, for sorted lists such as an index.
 
 #include <string>
 #include <string_view>

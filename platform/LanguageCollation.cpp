@@ -1,4 +1,4 @@
-#include "platform/Collation.h"
+#include "platform/LanguageCollation.h"
 
 #include <memory>
 
