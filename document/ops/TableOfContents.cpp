@@ -8,6 +8,7 @@
 #include "base/Memory.h"
 #include "base/StyleManager.h"
 #include "base/StyleSheet.h"
+#include "base/TabTable.h"
 #include "document/model/Bookmarks.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CollapsedHeadings.h"
@@ -16,6 +17,7 @@
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Section.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
 #include "document/ops/OperationDispatcher.h"
@@ -100,6 +102,23 @@ bool ScanRange(TDoc& doc, const TTocOptions& options, int32_t& first, int32_t& l
   return true;
 }
 
+// The right tab the page numbers align to: at the text width (of the first column when there
+// are several) with the options' leader, or with 255 the leader of the paragraph's last stop.
+int RightTabTable(TDoc& doc, const TTocOptions& options, int32_t par) {
+  doc.UpdateSectionRanges();
+  const TSection& section = doc.SectionOfPar(par);
+  const int32_t position = section.format.columnCount > 1 ? section.GetColumnBounds(0).width
+                                                           : section.pageSettings.textWidth;
+  TTabLeader leader = static_cast<TTabLeader>(std::min<int>(options.tabLeader, 3));
+  if (options.tabLeader == 255) {
+    const TTabTable& own = TabManager().Table(GetParProp(doc.Par(par).Format(), ppTabTable));
+    leader = own.Count() > 0 ? UnpackTabStop(own[own.Count() - 1]).leader : TTabLeader::Dots;
+  }
+  TTabTable table;
+  table.AddTabStop(position, TTabAlign::Right, leader);
+  return TabManager().InternTable(table);
+}
+
 bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
   const TTocOptions* given = std::get<TTableOfContentsArgs>(args).options;
   TTocOptions options = given ? *given : TTocOptions{};
@@ -110,11 +129,12 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
   TTextPos probe = at;
   if (probe.character > 0) --probe.character;
   if (TField* old = FieldOfTypeAt(doc, probe, kFieldTypeToc)) {
+    TTextRange range = FieldRange(doc, *old);
     if (options.keepCode != 0) {
       keptCode = old->text;
       options = ParseTocField(keptCode);
+      ReadTocLayout(doc, range, options);
     }
-    TTextRange range = FieldRange(doc, *old);
     SetParStartPos(range.start, range.start.paragraph);
     if (range.end.character >= doc.Par(range.end.paragraph).CharCount() && range.end.paragraph + 1 < doc.ParCount())
       SetParStartPos(range.end, range.end.paragraph + 1);
@@ -199,7 +219,13 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
         else text.AppendText(u" ");
         AppendField(text, NewField(kFieldTypePageRef, u"PAGEREF " + entry.bookmark), u"?");
       }
-      endParagraph(StyleIndexOr(doc, kStyleToc1 + entry.level - 1, 0), i + 1 == entries.size());
+      TParFormat format = StyledFormat(StyleIndexOr(doc, kStyleToc1 + entry.level - 1, 0));
+      if (options.pageNumbers != 0 && options.rightAligned != 0)
+        SetParProp(format, ppTabTable, RightTabTable(doc, options, entry.par));
+      AppendContentToken(text, ttSpecialChar, scParagraphMark);
+      if (i + 1 == entries.size()) AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(toc->Handle()));
+      AppendParagraphEnd(text, format);
+      ++parEnds;
     }
   }
   const TTextPos after = InsertFragment(doc, text, at, 0, doc.StoryOfPar(at.paragraph), parEnds);
@@ -217,6 +243,32 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
 }
 
 }  // namespace
+
+void ReadTocLayout(TDoc& doc, const TTextRange& toc, TTocOptions& options) {
+  for (int32_t p = toc.start.paragraph; p <= toc.end.paragraph && p < doc.ParCount(); ++p) {
+    const TParFormat& format = doc.Par(p).Format();
+    const int style = GetParProp(format, ppStyle);
+    bool tocStyled = false;
+    for (int level = 0; level < 9 && !tocStyled; ++level) tocStyled = style == doc.Styles().IndexOfBuiltIn(kStyleToc1 + level);
+    if (!tocStyled) continue;
+    options.pageNumbers = 0;
+    options.rightAligned = 0;
+    std::u16string text;
+    doc.Par(p).BuildText(text);
+    const TTabTable& tabs = TabManager().Table(GetParProp(format, ppTabTable));
+    for (int i = 0; i < tabs.Count(); ++i) {
+      const TTabStop stop = UnpackTabStop(tabs[i]);
+      if (stop.alignment != TTabAlign::Right || text.find(u'\t') == std::u16string::npos) continue;
+      options.rightAligned = 1;
+      options.tabLeader = static_cast<uint8_t>(stop.leader);
+    }
+    break;
+  }
+  std::vector<TField*> fields;
+  CollectFields(doc, toc, fields, kFieldTypePageRef, static_cast<uint8_t>(TFieldKind::Field));
+  for (TField* field : fields)
+    if (PosInRange(FieldRange(doc, *field).start, toc)) options.pageNumbers = 1;
+}
 
 void EnsureTocStyles(TDoc& doc, int levels) {
   TStyleList& styles = doc.Styles();

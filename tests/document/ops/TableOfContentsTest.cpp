@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/StyleSheet.h"
+#include "base/TabTable.h"
 #include "document/model/Bookmarks.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -99,4 +100,28 @@ TEST_F(TableOfContentsTest, NoHeadingsGiveTheRedMessageAndMissingStylesStepInden
   ResolveStyleFormats(styles[toc3], nullptr, &third);
   EXPECT_EQ(GetParProp(third, ppLeftIndent) - GetParProp(first, ppLeftIndent), 480);
   EXPECT_EQ(styles[toc3].DisplayName, u"TOC 3");
+}
+
+TEST_F(TableOfContentsTest, RightAlignedNumbersGetARightTabThatARebuildReadsBack) {
+  TTocOptions options;
+  options.rightAligned = 1;
+  options.tabLeader = 1;
+  ASSERT_TRUE(Build(options));
+  EXPECT_EQ(Text(0), u"Intro part\t?\x2");
+  const TTabTable& tabs = TabManager().Table(GetParProp(doc.Par(0).Format(), ppTabTable));
+  ASSERT_EQ(tabs.Count(), 1);
+  const TTabStop stop = UnpackTabStop(tabs[0]);
+  EXPECT_EQ(stop.alignment, TTabAlign::Right);
+  EXPECT_EQ(stop.leader, TTabLeader::Dots);
+  doc.UpdateSectionRanges();
+  EXPECT_EQ(stop.position, doc.Sections().front()->pageSettings.textWidth);
+
+  TTocOptions read;
+  read.rightAligned = 0;
+  read.pageNumbers = 0;
+  RefreshFieldList(doc);
+  ReadTocLayout(doc, FieldRange(doc, *FieldOfTypeAt(doc, PosAt(0, 0), kFieldTypeToc)), read);
+  EXPECT_EQ(read.rightAligned, 1);
+  EXPECT_EQ(read.pageNumbers, 1);
+  EXPECT_EQ(read.tabLeader, 1);
 }
