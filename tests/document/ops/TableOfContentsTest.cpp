@@ -125,3 +125,21 @@ TEST_F(TableOfContentsTest, RightAlignedNumbersGetARightTabThatARebuildReadsBack
   EXPECT_EQ(read.pageNumbers, 1);
   EXPECT_EQ(read.tabLeader, 1);
 }
+
+TEST_F(TableOfContentsTest, NoteMarksVanishAndAnUnknownBookmarkIsSaid) {
+  FillParagraphs(doc, {{TContentBuilder().Mark()},
+                       {TContentBuilder().Text(u"Heading").Token(ttSpecialChar, scNoteNumber).Text(u" one").Mark()}});
+  SetParProp(doc.Par(1).Format(), ppOutlineLevel, 0);
+  doc.caret = PosAt(0, 0);
+  TTocOptions options;
+  options.pageNumbers = 0;
+  ASSERT_TRUE(Build(options));
+  EXPECT_EQ(Text(0), u"Heading one\x2");
+
+  doc.caret = PosAt(0, 2);
+  TTocOptions scoped;
+  scoped.keepCode = 0;
+  scoped.bookmark = u"nowhere";
+  ASSERT_TRUE(Build(scoped));
+  EXPECT_EQ(Text(0).substr(0, 48), u"The \"nowhere\" bookmark could not be found in thi");
+}
