@@ -7,6 +7,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/HeaderFooterEditing.h"
 #include "document/model/HyperlinkHistory.h"
 #include "document/model/NavigationOptions.h"
 #include "document/model/Paragraph.h"
@@ -42,6 +43,7 @@ TTextPos SentenceEnd(TDoc& doc, const TTextPos& pos) {
 }
 
 void VisitBookmark(TDoc& doc, TField& bookmark, TBookmarkSelect select, TField* hyperlink) {
+  LeaveHeaderFooterEditing(doc);
   FollowIntoOtherPane(doc);
   const TTextRange range = FieldRange(doc, bookmark);
   {

@@ -10,6 +10,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/FindHighlights.h"
 #include "document/model/NavigationOptions.h"
 #include "document/model/Paragraph.h"
 #include "platform/TickClock.h"
@@ -94,7 +95,7 @@ int32_t UpdateCollapsedRanges(TDoc& doc) {
     h = end + 1;
   }
   if (ControlBoard().FindPageExists()) {
-    ControlBoard().RefreshFindHighlights(doc);
+    RefreshFindHighlights(doc);
     if (DocShell().ActiveDocument() == &doc) ControlBoardChangeStamp = platform::TickCount();
   }
   return static_cast<int32_t>(ranges.pairs.size());

@@ -13,6 +13,8 @@ class TControlBoardHooks {
   virtual bool FindPageExists() const { return false; }
   // Recomputes the document's highlighted find matches.
   virtual void RefreshFindHighlights(TDoc& /*doc*/) {}
+  // The Find page is shown, highlights all matches and its search covers the document.
+  virtual bool HighlightsMatchesOf(TDoc& /*doc*/) const { return false; }
 };
 
 TControlBoardHooks& ControlBoard();

@@ -1,15 +1,17 @@
 #pragma once
 // What a document keeps for finding one's way in it, beside its text: the bookmark visited last,
 // the hyperlink history, the temporary show, the instance search, the remembered Find start, the
-// split view, the collapsed headings and header and footer editing.
+// split view, the collapsed headings, header and footer editing, the revealed formatting and the Find page's matches.
 
 #include <cstdint>
 
 #include "base/HandleTable.h"
 #include "document/model/CollapsedHeadings.h"
+#include "document/model/FindHighlights.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/HyperlinkHistory.h"
 #include "document/model/InstanceSearch.h"
+#include "document/model/RevealedFormatting.h"
 #include "document/model/SplitView.h"
 #include "document/model/TemporaryShow.h"
 
@@ -22,4 +24,6 @@ struct TDocNavigation {
   TSplitViewState split;
   TCollapsedRanges collapsed;
   THeaderFooterEditState headerFooter;
+  TRevealedState revealed;
+  TFindHighlights find;
 };

@@ -12,6 +12,7 @@
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
+#include "document/model/HeaderFooterEditing.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ bool CanGoHyperlinkForward(TDoc& doc) {
 }
 
 bool HyperlinkHistoryBack(TDoc& doc) {
+  LeaveHeaderFooterEditing(doc);
   THyperlinkHistory& history = doc.Navigation().hyperlinks;
   while (history.index >= 0 && !LiveEntry(doc, history.entries[static_cast<size_t>(history.index)]))
     --history.index;
@@ -157,6 +159,7 @@ void CheckBrokenBookmarkLinks(TDoc& doc) {
   if (ShowOptionalMessage(kMsgBrokenBookmarkLinks, TMessageKind::Confirmation, kOptMsgBrokenBookmarkLinks) !=
       kResultYes)
     return;
+  LeaveHeaderFooterEditing(doc);
   TCompoundFragment& selection = doc.Selection();
   selection.SetCount(0);
   for (TField* link : broken) selection.InsertRange(selection.GetCount(), link->range);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "document/model/CompoundFragment.h"
+#include "document/model/ControlBoardHooks.h"
+#include "document/model/DocNavigation.h"
+#include "document/model/FindHighlights.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/NavigationOptions.h"
@@ -100,4 +103,38 @@ TEST_F(CollapsedHeadingsTest, ANoteOfHiddenTextIsHiddenAndFindOpensItsHeading) {
   EXPECT_TRUE(ExpandCollapsedInFragment(doc, *found));
   EXPECT_EQ(Hidden(), "....");
   EXPECT_FALSE(ExpandCollapsedInFragment(doc, *found));
+}
+
+namespace {
+
+class TFindPage : public TControlBoardHooks {
+ public:
+  bool FindPageExists() const override { return true; }
+  bool HighlightsMatchesOf(TDoc&) const override { return highlight; }
+  bool highlight = true;
+};
+
+}  // namespace
+
+TEST_F(CollapsedHeadingsTest, FindMatchesSwapWithTheSelectionAndRepaintWhenHeadingsChange) {
+  TFindPage page;
+  TControlBoardHooks* previous = SetControlBoardHooks(&page);
+  Outline("019");
+  TFindHighlights& find = doc.Navigation().find;
+  find.matches->SetRange(2, 0, 2, 1);
+  find.found = true;
+  doc.Selection().SetRange(0, 0, 0, 1);
+  EXPECT_TRUE(HasVisibleFindMatches(doc));
+  SwapFindHighlights(doc);
+  EXPECT_TRUE(SameRange(doc.Selection().Current(), RangeOf(2, 0, 2, 1)));
+  SwapFindHighlights(doc);
+  EXPECT_TRUE(SameRange(doc.Selection().Current(), RangeOf(0, 0, 0, 1)));
+
+  shown.log.Clear();
+  Collapse(0);
+  UpdateCollapsedRanges(doc);
+  EXPECT_TRUE(shown.log.Has("layout.Paint all"));
+  EXPECT_FALSE(find.found);
+  EXPECT_FALSE(HasVisibleFindMatches(doc));
+  SetControlBoardHooks(previous);
 }

@@ -9,7 +9,9 @@
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "document/ops/OperationDispatcher.h"
+#include "platform/UserPrompt.h"
 #include "tests/support/ContentBuilder.h"
+#include "tests/support/ParagraphDoc.h"
 
 namespace {
 
@@ -86,4 +88,50 @@ TEST_F(HyperlinkOperationsTest, ShowingAddressesReplacesTheDisplayText) {
   EXPECT_TRUE(SameRange(link->range, Range(0, 3, 15)));
   // Already showing its address: nothing to do.
   EXPECT_FALSE(PerformOperation(doc, TOperationKind::ShowHyperlinkAddresses, {}));
+}
+
+TEST_F(HyperlinkOperationsTest, AtTheCaretTheTextIsTypedAndDeactivatingKeepsTheSelection) {
+  TContentBuilder().Text(u"see  now").Mark().Into(doc.Par(0));
+  doc.caret = Range(0, 4, 4).start;
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertHyperlink,
+                               THyperlinkArgs{.address = u"HYPERLINK \"http://b.org\"", .option = 0, .displayText = u"here"}));
+  std::u16string text;
+  doc.Par(0).BuildText(text);
+  EXPECT_EQ(text, u"see here now\x2");
+  EXPECT_TRUE(SamePos(doc.caret, Range(0, 8, 8).start));
+  RefreshFieldList(doc);
+  TField* link = FieldOfTypeAt(doc, Range(0, 5, 5).start, kFieldTypeHyperlink);
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE(SameRange(link->range, Range(0, 4, 8)));
+
+  doc.Selection().SetRange(0, 0, 0, 12);
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::DeactivateHyperlinks));
+  RefreshFieldList(doc);
+  EXPECT_EQ(FieldOfTypeAt(doc, Range(0, 5, 5).start, kFieldTypeHyperlink), nullptr);
+  EXPECT_EQ(PropAt(doc, 0, 5, cpUnderline), 0);
+  EXPECT_TRUE(SameRange(doc.Selection().Current(), Range(0, 0, 12)));  // kept
+}
+
+TEST_F(HyperlinkOperationsTest, ShowingAddressesSkipsALinkOverANoteLastMark) {
+  TField* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TField* note = CreateFieldOfKind(TFieldKind::NoteText).release();
+  reference->partner = note;
+  note->partner = reference;
+  TField* link = CreateField(kFieldTypeHyperlink).release();
+  link->text = u"HYPERLINK \"http://c.org\"";
+  FillParagraphs(doc,
+                 {{TContentBuilder().Text(u"a").Start(reference->Handle()).Text(u"1").End(reference->Handle()).Mark()},
+                  {TContentBuilder().Start(note->Handle()).Start(link->Handle()).Text(u"note").Mark()
+                       .End(link->Handle()).End(note->Handle()),
+                   TStory::Footnotes}},
+                 {reference, note, link});
+  doc.Selection().SetRange(1, 0, 1, 5);
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("OK");
+  EXPECT_FALSE(PerformOperation(doc, TOperationKind::ShowHyperlinkAddresses, {}));
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].text, std::string(kMsgNoteLastMarkInSelection));
+  std::u16string text;
+  doc.Par(1).BuildText(text);
+  EXPECT_EQ(text, u"note\x2");
 }

@@ -1,0 +1,316 @@
+#include "document/ops/TableOfContents.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "base/ContentToken.h"
+#include "base/FormatRecords.h"
+#include "base/Memory.h"
+#include "base/StyleManager.h"
+#include "base/StyleSheet.h"
+#include "base/TabTable.h"
+#include "document/model/Bookmarks.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/CollapsedHeadings.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/FieldList.h"
+#include "document/model/Paragraph.h"
+#include "document/model/Section.h"
+#include "document/model/ParagraphQueries.h"
+#include "document/model/PostActions.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/RangeObjectEditing.h"
+#include "document/ops/TextDeletion.h"
+#include "document/ops/TextInsertion.h"
+
+namespace {
+
+constexpr int kStyleNormal = 0;
+constexpr int kStyleToc1 = 19;
+constexpr int kStyleTocTitle = 91;
+constexpr int32_t kTocIndentStep = 240;
+
+struct TTocEntry {
+  int32_t par = 0;
+  int level = 1;  // 1..9
+  std::u16string bookmark;
+  std::u16string text;
+};
+
+// The first visible bookmark that starts in the paragraph, null when none.
+TField* FirstBookmarkOf(TDoc& doc, int32_t par) {
+  TField* found = nullptr;
+  ForEachRangeMark(doc.Par(par), [&](bool isStart, THandle handle, int32_t) {
+    if (found != nullptr || !isStart) return;
+    TField* field = FieldHandles().Lookup(handle);
+    if (field != nullptr && field->IsVisibleBookmark()) found = field;
+  });
+  return found;
+}
+
+// The entry text: tabs and breaks become spaces, note marks go.
+std::u16string EntryText(std::u16string text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    if (c >= 6 && c <= 9) out += u' ';
+    else if (c != scNoteNumber && c != 13 && c != scParagraphMark) out += c;
+  }
+  return out;
+}
+
+int StyleIndexOr(TDoc& doc, int builtIn, int fallback) {
+  const int index = doc.Styles().IndexOfBuiltIn(builtIn);
+  return index < 0 ? fallback : index;
+}
+
+// The level a paragraph's outline gives it (1..levels), 0 for none.
+int LevelOf(TDoc& doc, int32_t par, int levels) {
+  const int32_t outline = OutlineLevelOf(doc, par);
+  return outline < levels ? outline + 1 : 0;
+}
+
+void AppendField(TMemory& text, TField* field, std::u16string_view inner) {
+  AppendContentToken(text, ttFieldStart, static_cast<int32_t>(field->Handle()));
+  text.AppendText(inner);
+  AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(field->Handle()));
+}
+
+TField* NewField(uint8_t type, std::u16string code) {
+  TField* field = CreateField(type).release();
+  field->text = std::move(code);
+  return field;
+}
+
+TParFormat StyledFormat(int style) {
+  TParFormat format = DefaultParFormat();
+  SetParProp(format, ppStyle, style);
+  return format;
+}
+
+// Paragraphs scanned: the main text, or the bookmark's range.
+bool ScanRange(TDoc& doc, const TTocOptions& options, int32_t& first, int32_t& last) {
+  first = doc.StoryFirstPar(TStory::Main);
+  last = doc.StoryLastPar(TStory::Main);
+  if (options.bookmark.empty()) return true;
+  TField* bookmark = FindBookmark(doc, options.bookmark);
+  if (bookmark == nullptr) return false;
+  const TTextRange range = FieldRange(doc, *bookmark);
+  first = range.start.paragraph;
+  last = range.end.paragraph;
+  return true;
+}
+
+// The right tab the page numbers align to: at the text width (of the first column when there
+// are several) with the options' leader, or with 255 the leader of the paragraph's last stop.
+int RightTabTable(TDoc& doc, const TTocOptions& options, int32_t par) {
+  doc.UpdateSectionRanges();
+  const TSection& section = doc.SectionOfPar(par);
+  const int32_t position = section.format.columnCount > 1 ? section.GetColumnBounds(0).width
+                                                           : section.pageSettings.textWidth;
+  TTabLeader leader = static_cast<TTabLeader>(std::min<int>(options.tabLeader, 3));
+  if (options.tabLeader == 255) {
+    const TTabTable& own = TabManager().Table(GetParProp(doc.Par(par).Format(), ppTabTable));
+    leader = own.Count() > 0 ? UnpackTabStop(own[own.Count() - 1]).leader : TTabLeader::Dots;
+  }
+  TTabTable table;
+  table.AddTabStop(position, TTabAlign::Right, leader);
+  return TabManager().InternTable(table);
+}
+
+bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
+  const TTocOptions* given = std::get<TTableOfContentsArgs>(args).options;
+  TTocOptions options = given ? *given : TTocOptions{};
+  TTextPos at = doc.Selection().IsEmpty() ? doc.caret : doc.Selection().Current().end;
+  std::u16string keptCode;
+
+  // An old TOC at the place goes; its code stays when asked.
+  TTextPos probe = at;
+  if (probe.character > 0) --probe.character;
+  if (TField* old = FieldOfTypeAt(doc, probe, kFieldTypeToc)) {
+    TTextRange range = FieldRange(doc, *old);
+    if (options.keepCode != 0) {
+      keptCode = old->text;
+      options = ParseTocField(keptCode);
+      ReadTocLayout(doc, range, options);
+    }
+    SetParStartPos(range.start, range.start.paragraph);
+    if (range.end.character >= doc.Par(range.end.paragraph).CharCount() && range.end.paragraph + 1 < doc.ParCount())
+      SetParStartPos(range.end, range.end.paragraph + 1);
+    RemoveField(doc, *old);
+    DeleteRange(doc, nullptr, range.start, 0, range.end);
+    at = range.start;
+  }
+  const int levels = std::clamp<int>(options.levels, 1, 9);
+  SetParStartPos(at, at.paragraph);
+
+  std::u16string message;
+  std::vector<TTocEntry> entries;
+  int32_t first = 0;
+  int32_t last = -1;
+  if (!ScanRange(doc, options, first, last)) {
+    message = u"The \"" + options.bookmark + u"\" bookmark could not be found in this document.";
+  } else {
+    for (int32_t p = first; p <= last; ++p) {
+      const int level = LevelOf(doc, p, levels);
+      if (level == 0) continue;
+      TPar& par = doc.Par(p);
+      const std::u16string label = GetListLabelText(par);
+      if (par.CharCount() <= 1 && label.empty()) continue;
+      std::u16string text;
+      par.BuildText(text);
+      entries.push_back({p, level, {}, EntryText(label + text)});
+    }
+  }
+  if (entries.empty() && message.empty())
+    message = options.bookmark.empty()
+                  ? std::u16string(kMsgNoHeadings)
+                  : u"No heading paragraphs can be found in the document fragment marked with bookmark \"" +
+                        options.bookmark + u"\".";
+  if (!entries.empty()) message.clear();
+
+  // Headings keep their first bookmark; the others get one from their first non-blank character.
+  for (TTocEntry& entry : entries) {
+    if (TField* bookmark = FirstBookmarkOf(doc, entry.par)) {
+      entry.bookmark = bookmark->text;
+      continue;
+    }
+    TPar& par = doc.Par(entry.par);
+    std::u16string text;
+    par.BuildText(text);
+    int32_t start = 0;
+    while (start + 1 < par.CharCount() && (text[static_cast<size_t>(start)] == u' ' || text[static_cast<size_t>(start)] == 9))
+      ++start;
+    TTextRange range;
+    SetRangeInPar(range, entry.par, start, std::max(start, par.CharCount() - 1));
+    entry.bookmark = MakeBookmarkName(doc, range);
+    InsertFieldAt(doc, CreateBookmark(entry.bookmark), range.start, range.end, TMarkPlacement::Enclosing);
+  }
+
+  if (!entries.empty()) EnsureTocStyles(doc, levels);
+  TField* toc = NewField(kFieldTypeToc, keptCode.empty() ? BuildTocFieldCode(options) : keptCode);
+  TMemory text;
+  AppendContentToken(text, ttFieldStart, static_cast<int32_t>(toc->Handle()));
+  int32_t parEnds = 0;
+  auto endParagraph = [&](int style, bool last) {
+    AppendContentToken(text, ttSpecialChar, scParagraphMark);
+    if (last) AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(toc->Handle()));
+    AppendParagraphEnd(text, StyledFormat(style));
+    ++parEnds;
+  };
+  if (!message.empty()) {
+    AppendContentToken(text, cpBold, 1);
+    AppendContentToken(text, cpColor, 0x0000C0);
+    text.AppendText(message + std::u16string(kMsgCreateHeadings));
+    endParagraph(StyleIndexOr(doc, kStyleNormal, 0), true);
+  } else {
+    if (options.showTitle != 0 && !options.title.empty()) {
+      text.AppendText(options.title);
+      endParagraph(StyleIndexOr(doc, kStyleTocTitle, 0), false);
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const TTocEntry& entry = entries[i];
+      THyperlinkTarget target;
+      target.bookmark = entry.bookmark;
+      AppendField(text, NewField(kFieldTypeHyperlink, BuildHyperlinkField(target)), entry.text);
+      if (options.pageNumbers != 0) {
+        if (options.rightAligned != 0) AppendContentToken(text, ttSpecialChar, scTab);
+        else text.AppendText(u" ");
+        AppendField(text, NewField(kFieldTypePageRef, u"PAGEREF " + entry.bookmark), u"?");
+      }
+      TParFormat format = StyledFormat(StyleIndexOr(doc, kStyleToc1 + entry.level - 1, 0));
+      if (options.pageNumbers != 0 && options.rightAligned != 0)
+        SetParProp(format, ppTabTable, RightTabTable(doc, options, entry.par));
+      AppendContentToken(text, ttSpecialChar, scParagraphMark);
+      if (i + 1 == entries.size()) AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(toc->Handle()));
+      AppendParagraphEnd(text, format);
+      ++parEnds;
+    }
+  }
+  const TTextPos after = InsertFragment(doc, text, at, 0, doc.StoryOfPar(at.paragraph), parEnds);
+
+  // A bookmark over the whole TOC.
+  TTextRange whole;
+  MakeTextRange(whole, at, after);
+  const std::u16string base(kTocBookmarkName.begin(), kTocBookmarkName.end());
+  InsertFieldAt(doc, CreateBookmark(UniqueBookmarkName(doc, SanitizeBookmarkName(base))), whole.start, whole.end,
+                TMarkPlacement::Enclosing);
+  doc.Selection().Clear();
+  doc.caret = after;
+  doc.CurrentPostActions().caret = after;
+  return true;
+}
+
+}  // namespace
+
+void ReadTocLayout(TDoc& doc, const TTextRange& toc, TTocOptions& options) {
+  for (int32_t p = toc.start.paragraph; p <= toc.end.paragraph && p < doc.ParCount(); ++p) {
+    const TParFormat& format = doc.Par(p).Format();
+    const int style = GetParProp(format, ppStyle);
+    bool tocStyled = false;
+    for (int level = 0; level < 9 && !tocStyled; ++level) tocStyled = style == doc.Styles().IndexOfBuiltIn(kStyleToc1 + level);
+    if (!tocStyled) continue;
+    options.pageNumbers = 0;
+    options.rightAligned = 0;
+    std::u16string text;
+    doc.Par(p).BuildText(text);
+    const TTabTable& tabs = TabManager().Table(GetParProp(format, ppTabTable));
+    for (int i = 0; i < tabs.Count(); ++i) {
+      const TTabStop stop = UnpackTabStop(tabs[i]);
+      if (stop.alignment != TTabAlign::Right || text.find(u'\t') == std::u16string::npos) continue;
+      options.rightAligned = 1;
+      options.tabLeader = static_cast<uint8_t>(stop.leader);
+    }
+    break;
+  }
+  std::vector<TField*> fields;
+  CollectFields(doc, toc, fields, kFieldTypePageRef, static_cast<uint8_t>(TFieldKind::Field));
+  for (TField* field : fields)
+    if (PosInRange(FieldRange(doc, *field).start, toc)) options.pageNumbers = 1;
+}
+
+void EnsureTocStyles(TDoc& doc, int levels) {
+  TStyleList& styles = doc.Styles();
+  const TStyleList& defaults = StyleManager().Styles();
+  auto copyNames = [&](TStyle& style, int builtIn) {
+    const int source = defaults.IndexOfBuiltIn(builtIn);
+    if (source < 0) return;
+    style.Name = defaults[source].Name;
+    style.DisplayName = defaults[source].DisplayName;
+    style.BuiltInId = builtIn;
+  };
+  if (styles.IndexOfBuiltIn(kStyleTocTitle) < 0) {
+    const int source = defaults.IndexOfBuiltIn(kStyleTocTitle);
+    auto title = source >= 0 ? std::make_unique<TStyle>(styles, defaults[source]) : std::make_unique<TStyle>(styles);
+    title->BaseIndex = 0;
+    TStyle& added = styles.AddStyle(std::move(title));
+    copyNames(added, kStyleTocTitle);
+  }
+  for (int n = 1; n <= std::min(levels, 9); ++n) {
+    if (styles.IndexOfBuiltIn(kStyleToc1 + n - 1) >= 0) continue;
+    auto style = std::make_unique<TStyle>(styles);
+    const int previous = n > 1 ? styles.IndexOfBuiltIn(kStyleToc1 + n - 2) : -1;
+    TParFormat effective;
+    if (previous >= 0) {
+      const TStyle& before = styles[previous];
+      style->BaseIndex = before.BaseIndex;
+      style->CharProps = before.CharProps;
+      style->ParFormat = before.ParFormat;
+      ResolveStyleFormats(before, nullptr, &effective);
+      SetParProp(style->ParFormat, ppLeftIndent, GetParProp(effective, ppLeftIndent) + kTocIndentStep);
+    } else {
+      style->BaseIndex = 0;
+      ResolveStyleFormats(styles[0], nullptr, &effective);
+      SetParProp(style->ParFormat, ppLeftIndent, GetParProp(effective, ppLeftIndent) + (n - 1) * kTocIndentStep);
+    }
+    TStyle& added = styles.AddStyle(std::move(style));
+    added.NextIndex = previous >= 0 && styles[previous].NextIndex != previous ? styles[previous].NextIndex
+                                                                              : styles.IndexOfBuiltIn(kStyleNormal);
+    copyNames(added, kStyleToc1 + n - 1);
+  }
+}
+
+void InstallTableOfContentsMethods() {
+  SetOperationMethods(TOperationKind::BuildTableOfContents, {.method = BuildTableOfContents});
+}

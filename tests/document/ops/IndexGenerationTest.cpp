@@ -1,0 +1,136 @@
+#include "document/ops/IndexGeneration.h"
+
+#include <gtest/gtest.h>
+
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "document/model/Paragraph.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/UndoHistory.h"
+#include "tests/support/DocumentDump.h"
+#include "tests/support/FakeDocView.h"
+#include "tests/support/ParagraphDoc.h"
+
+namespace {
+
+// Lines as "level|text|pages", markers shown as <0>..<5>; headings as "#letter".
+std::vector<std::string> Describe(const std::vector<TIndexLine>& lines) {
+  std::vector<std::string> out;
+  auto plain = [](const std::u16string& text) {
+    std::string s;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == u'\t' && i + 1 < text.size()) {
+        s += "<" + std::string(1, static_cast<char>(text[++i])) + ">";
+        continue;
+      }
+      s += text[i] < 0x80 ? std::string(1, static_cast<char>(text[i])) : "?";
+    }
+    return s;
+  };
+  for (const TIndexLine& line : lines) {
+    if (line.kind == TIndexLineKind::Heading) out.push_back("#" + plain(line.text));
+    else out.push_back(std::to_string(line.level) + "|" + plain(line.text) + "|" + plain(line.pages));
+  }
+  return out;
+}
+
+std::vector<TIndexLine> Compose(const std::u16string& indexCode, const std::vector<TIndexSource>& sources) {
+  return ComposeIndex(ParseIndexField(indexCode, 1033), sources,
+                      [](int32_t page) { return std::u16string(1, static_cast<char16_t>(u'1' + page)); });
+}
+
+TIndexSource Entry(std::u16string code, int32_t page) {
+  TIndexSource source;
+  source.code = std::move(code);
+  source.page = page;
+  return source;
+}
+
+}  // namespace
+
+TEST(IndexGeneration, LevelsPagesAndRanges) {
+  TIndexSource range = Entry(u"XE \"span\" \\r \"mark\"", 0);
+  range.rangeFirst = 2;
+  range.rangeLast = 4;
+  TIndexSource missing = Entry(u"XE \"lost\" \\r \"gone\"", 1);
+  missing.rangeMissing = true;
+  const std::vector<TIndexSource> sources = {
+      Entry(u"XE \"a:c\"", 0), Entry(u"XE \"a:b\"", 1), Entry(u"XE \"three\"", 2), Entry(u"XE \"three\"", 2),
+      Entry(u"XE \"bold\" \\b", 0), range, missing, Entry(u"XE \"ref\" \\t \"See other\"", 0)};
+  EXPECT_EQ(Describe(Compose(u"INDEX", sources)),
+            (std::vector<std::string>{"0|a|", "1|b|2", "1|c|1", "0|bold|<0>1<1>",
+                                      "0|lost|<0><4>Error: invalid bookmark \"gone\" in entry on page 2!<5><1>",
+                                      "0|ref|<2>See <3>other", "0|span|3-5", "0|three|3"}));
+}
+
+TEST(IndexGeneration, HeadingLettersFoldAccentsAndNothingFoundIsSaid) {
+  const std::vector<TIndexSource> sources = {Entry(u"XE \"\u00C9t\u00E9\"", 0), Entry(u"XE \"echo\"", 1),
+                                             Entry(u"XE \"zulu\"", 2)};
+  EXPECT_EQ(Describe(Compose(u"INDEX \\h \"A\"", sources)),
+            (std::vector<std::string>{"#E", "0|echo|2", "0|?t?|1", "#Z", "0|zulu|3"}));
+  EXPECT_EQ(Describe(Compose(u"INDEX \\f \"x\"", sources)),
+            (std::vector<std::string>{"0|<0><4>No index entries found.<5><1>|"}));
+  EXPECT_LT(CompareIndexEntries(u"a:b", u"a:c", 1033), 0);
+  EXPECT_LT(CompareIndexEntries(u"a", u"a:b", 1033), 0);
+}
+
+TEST(IndexGeneration, BuildsIntoTheDocumentAndMarksWholeWordsOncePerParagraph) {
+  InstallIndexOperationMethods();
+  TShownDocument shown;
+  TDoc& doc = *shown.doc;
+  FillParagraphs(doc, {{TContentBuilder().Text(u"apple pie and apple tart").Mark()},
+                       {TContentBuilder().Text(u"pineapple only").Mark()},
+                       {TContentBuilder().Text(u"").Mark()}});
+  TMarkAllIndexEntriesArgs mark;
+  mark.texts = {u"apple"};
+  mark.codes = {u"XE \"apple\""};
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::MarkAllIndexEntries, mark));
+  EXPECT_EQ(IndexEntries(doc).size(), 1u);
+  EXPECT_FALSE(PerformOperation(doc, TOperationKind::MarkAllIndexEntries, mark));  // marked already
+
+  doc.caret = PosAt(2, 0);
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::BuildIndex, TBuildIndexArgs{.fieldCode = u"INDEX"}));
+  std::u16string text;
+  doc.Par(2).BuildText(text);
+  EXPECT_EQ(text, u"apple, 1\x2");
+  RefreshFieldList(doc);
+  ASSERT_NE(FieldOfTypeAt(doc, PosAt(2, 0), kFieldTypeIndex), nullptr);
+  // Built again at the same place: the old index goes.
+  doc.caret = PosAt(2, 3);
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::BuildIndex, TBuildIndexArgs{.fieldCode = u"INDEX"}));
+  EXPECT_EQ(doc.ParCount(), 4) << DumpDocument(doc);
+}
+
+namespace {
+
+// Every pagination puts the first paragraph one page further on.
+class TShiftingLayout : public TFakeLayout {
+ public:
+  using TFakeLayout::TFakeLayout;
+  void Paginate(TDoc& doc, int32_t, int32_t) override { PlaceOnPage(doc, 0, ++m_runs % 50); }
+
+ private:
+  int32_t m_runs = 0;
+};
+
+}  // namespace
+
+TEST(IndexGeneration, EntriesThatKeepMovingStopTheRebuildsAfterFive) {
+  InstallIndexOperationMethods();
+  TCallLog log;
+  TShiftingLayout layout{log};
+  TFakeWindowFactory factory{log};
+  std::unique_ptr<TDoc> doc = CreateDocument(&layout);
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"word").Mark()}, {TContentBuilder().Mark()}});
+  TMarkAllIndexEntriesArgs mark;
+  mark.texts = {u"word"};
+  mark.codes = {u"XE \"word\""};
+  ASSERT_TRUE(PerformOperation(*doc, TOperationKind::MarkAllIndexEntries, mark));
+  const int32_t before = doc->History().Count();
+  doc->caret = PosAt(1, 0);
+  PerformOperation(*doc, TOperationKind::BuildIndex, TBuildIndexArgs{.fieldCode = u"INDEX"});
+  EXPECT_EQ(doc->History().Count() - before, kMaxIndexRebuilds);
+  doc->History().Undo();  // chained: all builds go at once
+  EXPECT_EQ(doc->History().Cursor(), before - 1);
+}

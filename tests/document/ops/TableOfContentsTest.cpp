@@ -1,0 +1,145 @@
+#include "document/ops/TableOfContents.h"
+
+#include <gtest/gtest.h>
+
+#include "base/StyleSheet.h"
+#include "base/TabTable.h"
+#include "document/model/Bookmarks.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/FieldList.h"
+#include "document/model/Paragraph.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/UndoHistory.h"
+#include "tests/support/FakeDocView.h"
+#include "tests/support/ParagraphDoc.h"
+
+namespace {
+
+class TableOfContentsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallTableOfContentsMethods();
+    TField* taken = CreateBookmark(u"_Table_Of_Contents").release();
+    FillParagraphs(doc, {{TContentBuilder().Mark()},
+                         {TContentBuilder().Text(u"Intro").Token(ttSpecialChar, scTab).Text(u"part").Mark()},
+                         {TContentBuilder().Text(u"body text").Mark()},
+                         {TContentBuilder().Text(u"Details").Token(ttSpecialChar, scLineBreak).Text(u"more").Mark()},
+                         {TContentBuilder().Start(taken->Handle()).Text(u"end").End(taken->Handle()).Mark()}},
+                   {taken});
+    SetParProp(doc.Par(1).Format(), ppOutlineLevel, 0);
+    SetParProp(doc.Par(3).Format(), ppOutlineLevel, 1);
+    doc.caret = PosAt(0, 0);
+  }
+  bool Build(const TTocOptions& options) {
+    return PerformOperation(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options});
+  }
+  std::u16string Text(int32_t par) {
+    std::u16string text;
+    doc.Par(par).BuildText(text);
+    return text;
+  }
+  size_t BookmarkCount() {
+    RefreshFieldList(doc);
+    return doc.RangeObjects(kBookmarkList).size();
+  }
+
+  TShownDocument shown;
+  TDoc& doc = *shown.doc;
+};
+
+}  // namespace
+
+TEST_F(TableOfContentsTest, EntriesLinkToHeadingBookmarksWithPageReferences) {
+  TTocOptions options;
+  ASSERT_TRUE(Build(options));
+  EXPECT_EQ(Text(0), u"Intro part ?\x2");     // the tab became a space
+  EXPECT_EQ(Text(1), u"Details more ?\x2");  // so did the line break
+  EXPECT_EQ(GetParProp(doc.Par(0).Format(), ppStyle), doc.Styles().IndexOfBuiltIn(19));
+  EXPECT_EQ(GetParProp(doc.Par(1).Format(), ppStyle), doc.Styles().IndexOfBuiltIn(20));
+  RefreshFieldList(doc);
+  TField* link = FieldOfTypeAt(doc, PosAt(0, 1), kFieldTypeHyperlink);
+  TField* pageRef = FieldOfTypeAt(doc, PosAt(0, 11), kFieldTypePageRef);
+  ASSERT_TRUE(link && pageRef);
+  const std::u16string target = ParseHyperlinkField(link->text).bookmark;
+  EXPECT_EQ(pageRef->text, u"PAGEREF " + target);
+  ASSERT_NE(FindBookmark(doc, target), nullptr);
+  EXPECT_EQ(FieldRange(doc, *FindBookmark(doc, target)).start.paragraph, 3);  // the heading, after the TOC
+  ASSERT_NE(FindBookmark(doc, u"_Table_Of_Contents_2"), nullptr);  // the name was taken
+  ASSERT_NE(FieldOfTypeAt(doc, PosAt(0, 0), kFieldTypeToc), nullptr);
+
+  // Built again over the old one: the headings' bookmarks are reused and the TOC's own goes with
+  // the old text.
+  const size_t bookmarks = BookmarkCount();
+  doc.caret = PosAt(1, 3);
+  TTocOptions keep;
+  keep.keepCode = 1;
+  ASSERT_TRUE(Build(keep));
+  EXPECT_EQ(Text(0), u"Intro part ?\x2");
+  EXPECT_EQ(Text(2), u"\x2");
+  EXPECT_EQ(Text(3), u"Intro\tpart\x2");
+  EXPECT_EQ(BookmarkCount(), bookmarks);
+  EXPECT_NE(FindBookmark(doc, u"_Table_Of_Contents_2"), nullptr);
+}
+
+TEST_F(TableOfContentsTest, NoHeadingsGiveTheRedMessageAndMissingStylesStepIndents) {
+  for (int32_t p = 0; p < doc.ParCount(); ++p) SetParProp(doc.Par(p).Format(), ppOutlineLevel, 9);
+  ASSERT_TRUE(Build(TTocOptions{}));
+  EXPECT_EQ(Text(0).substr(0, 52), u"No heading paragraphs can be found in this document.");
+
+  TStyleList& styles = doc.Styles();
+  for (int id : {20, 21}) styles.DeleteStyle(styles.IndexOfBuiltIn(id));
+  EnsureTocStyles(doc, 3);
+  const int toc1 = styles.IndexOfBuiltIn(19);
+  const int toc3 = styles.IndexOfBuiltIn(21);
+  ASSERT_GE(toc3, 0);
+  TParFormat first;
+  TParFormat third;
+  ResolveStyleFormats(styles[toc1], nullptr, &first);
+  ResolveStyleFormats(styles[toc3], nullptr, &third);
+  EXPECT_EQ(GetParProp(third, ppLeftIndent) - GetParProp(first, ppLeftIndent), 480);
+  EXPECT_EQ(styles[toc3].DisplayName, u"TOC 3");
+}
+
+TEST_F(TableOfContentsTest, RightAlignedNumbersGetARightTabThatARebuildReadsBack) {
+  TTocOptions options;
+  options.rightAligned = 1;
+  options.tabLeader = 1;
+  ASSERT_TRUE(Build(options));
+  EXPECT_EQ(Text(0), u"Intro part\t?\x2");
+  const TTabTable& tabs = TabManager().Table(GetParProp(doc.Par(0).Format(), ppTabTable));
+  ASSERT_EQ(tabs.Count(), 1);
+  const TTabStop stop = UnpackTabStop(tabs[0]);
+  EXPECT_EQ(stop.alignment, TTabAlign::Right);
+  EXPECT_EQ(stop.leader, TTabLeader::Dots);
+  doc.UpdateSectionRanges();
+  EXPECT_EQ(stop.position, doc.Sections().front()->pageSettings.textWidth);
+
+  TTocOptions read;
+  read.rightAligned = 0;
+  read.pageNumbers = 0;
+  RefreshFieldList(doc);
+  ReadTocLayout(doc, FieldRange(doc, *FieldOfTypeAt(doc, PosAt(0, 0), kFieldTypeToc)), read);
+  EXPECT_EQ(read.rightAligned, 1);
+  EXPECT_EQ(read.pageNumbers, 1);
+  EXPECT_EQ(read.tabLeader, 1);
+}
+
+TEST_F(TableOfContentsTest, NoteMarksVanishAndAnUnknownBookmarkIsSaid) {
+  FillParagraphs(doc, {{TContentBuilder().Mark()},
+                       {TContentBuilder().Text(u"Heading").Token(ttSpecialChar, scNoteNumber).Text(u" one").Mark()}});
+  SetParProp(doc.Par(1).Format(), ppOutlineLevel, 0);
+  doc.caret = PosAt(0, 0);
+  TTocOptions options;
+  options.pageNumbers = 0;
+  ASSERT_TRUE(Build(options));
+  EXPECT_EQ(Text(0), u"Heading one\x2");
+
+  doc.caret = PosAt(0, 2);
+  TTocOptions scoped;
+  scoped.keepCode = 0;
+  scoped.bookmark = u"nowhere";
+  ASSERT_TRUE(Build(scoped));
+  EXPECT_EQ(Text(0).substr(0, 48), u"The \"nowhere\" bookmark could not be found in thi");
+}
