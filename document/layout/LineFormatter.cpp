@@ -826,7 +826,8 @@ bool TFormatter::WrapFits(int32_t x, int32_t a, int32_t d, int32_t t) {
   TRect& last = wrap.Pieces.back();
   wrap.PieceWidth = xTwips - last.left;
   bool fits = true;
-  if (xTwips > wrap.RightLimit && wrap.LineHeight > 0) {
+  const bool beyond = xTwips > wrap.RightLimit;
+  if (beyond && wrap.LineHeight > 0) {
     wrap.X = wrap.RightLimit;
     return false;
   }
@@ -843,7 +844,9 @@ bool TFormatter::WrapFits(int32_t x, int32_t a, int32_t d, int32_t t) {
     wrap.LineHeight = std::max(wrap.LineHeight, WrapRowHeight(a, d, t, lastWithBorders));
     m_metricsChanged = false;
   }
-  const std::vector<TRect> before = wrap.Pieces;
+  // Put back when the character does not fit; kept between calls so nothing is allocated.
+  static std::vector<TRect> before;
+  before.assign(wrap.Pieces.begin(), wrap.Pieces.end());
   last.right = std::max(last.right, xTwips);
   if (last.right == last.left) ++last.right;
   for (TRect& piece : wrap.Pieces) piece.bottom = piece.top + wrap.LineHeight;
@@ -855,7 +858,9 @@ bool TFormatter::WrapFits(int32_t x, int32_t a, int32_t d, int32_t t) {
         break;
       }
   if (fits) {
+    // A first character past the limit fits only on a row free of obstacles.
     TRect probe = wrap.Pieces.back();
+    if (beyond && probe.left > 0) probe.left = 0;
     for (const TRect& obstacle : wrap.Obstacles) {
       if (!RectsIntersect(probe, obstacle)) continue;
       fits = false;
@@ -876,7 +881,7 @@ bool TFormatter::WrapFits(int32_t x, int32_t a, int32_t d, int32_t t) {
       }
     }
   }
-  if (!fits) wrap.Pieces = before;
+  if (!fits) wrap.Pieces.assign(before.begin(), before.end());
   return fits;
 }
 
