@@ -274,6 +274,11 @@ TEST_F(LineFormatterTest, RulesAndFitPicturesStandAlone) {
   EXPECT_EQ(Line(1).Ascent, TwipsToLayoutY(doc, 130));
   EXPECT_EQ(Line(1).Descent, 0);
   EXPECT_EQ(rule->Props().naturalWidth, 9360);
+  for (const auto& [stored, height] : {std::pair{200, 300}, std::pair{40000, 130}, std::pair{31680, 31780}}) {
+    rule->Props().SetProp(kShapePropDxHeightHR, stored);
+    Lay(TContentBuilder().Token(ttShape, static_cast<int32_t>(rule->Handle())).Mark(), 9360);
+    EXPECT_EQ(rule->Props().naturalHeight, height) << stored;
+  }
 
   auto* picture = new TShape;
   doc.AddShape(picture);
