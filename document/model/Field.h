@@ -67,6 +67,8 @@ class TField {
   THandle Handle() const { return m_handle; }
   TFieldKind Kind() const { return m_kind; }
   uint8_t FieldType() const { return m_fieldType; }
+  // Changing a field's type (kind 0 only) is an undoable step of its own.
+  void SetFieldType(uint8_t fieldType) { m_fieldType = fieldType; }
   // A part of a footnote or endnote (note text or note reference).
   bool IsNotePart() const;
   // An XE field.

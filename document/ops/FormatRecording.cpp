@@ -25,17 +25,6 @@ bool IsRowEndPar(const TPar& par) { return par.CharCount() == 1 && par.GetEndObj
 
 bool IsPropertyTag(uint8_t tag) { return tag < kCharPropCount; }
 
-// The ranges a method works on: the range when given, else a normalised copy of the fragments.
-TFragmentPtr WorkingCopy(const TCompoundFragment* fragments, const TTextRange* range) {
-  TFragmentPtr copy = NewCompoundFragment();
-  if (range != nullptr) {
-    copy->SetRange(range->start.paragraph, range->start.character, range->end.paragraph, range->end.character);
-  } else if (fragments != nullptr) {
-    copy->Assign(*fragments);
-    copy->Normalize();
-  }
-  return copy;
-}
 
 void SetSelectionAndCaret(TDoc& doc) {
   TPostActions& post = doc.CurrentPostActions();
@@ -79,6 +68,17 @@ void CollectParChanges(TFormatParsOperation& op, TDoc& doc, int32_t index, const
 }
 
 }  // namespace
+
+TFragmentPtr FormatWorkingCopy(const TCompoundFragment* fragments, const TTextRange* range) {
+  TFragmentPtr copy = NewCompoundFragment();
+  if (range != nullptr) {
+    copy->SetRange(range->start.paragraph, range->start.character, range->end.paragraph, range->end.character);
+  } else if (fragments != nullptr) {
+    copy->Assign(*fragments);
+    copy->Normalize();
+  }
+  return copy;
+}
 
 // ---- Paragraph formats
 
@@ -146,7 +146,7 @@ void FormatParagraphs(TDoc& doc, const TCompoundFragment* fragments, const TText
   bool anyGiven = false;
   for (int n = 0; n < kParPropCount && !anyGiven; ++n) anyGiven = !IsParPropUnset(format, n);
   if (!anyGiven) return;
-  TFragmentPtr ranges = WorkingCopy(fragments, range);
+  TFragmentPtr ranges = FormatWorkingCopy(fragments, range);
   for (int32_t r = 0; r < ranges->GetCount(); ++r) {
     const TTextRange& target = ranges->GetRange(r);
     auto op = std::make_unique<TFormatParsOperation>(doc);
