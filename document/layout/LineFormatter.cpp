@@ -123,6 +123,11 @@ class TFormatter {
 
   // ---- Hyphenation.
   bool TryHyphenation();
+  // The manual hyphenation pass works on this line / asks the user about its word.
+  bool PassOnLine() const;
+  bool PromptOnLine() const { return PassOnLine() && m_doc.layoutState.hyphenationPass.prompt; }
+  int32_t OptionalHyphensBefore(int32_t index) const;
+  void SetPassBreakPosition(int32_t charCount);
   bool HyphenateWordEndingAt(int32_t end, int32_t lastBreakIndex, int32_t& retryEnd);
 
   TLine& m_line;
@@ -317,9 +322,7 @@ bool TFormatter::IsHyphenPoint(char16_t c) const {
   if (!m_hyphenating || c == scOptionalHyphen) return false;
   const int32_t index = m_line.FirstChar + m_line.CharCount;
   const THyphenationLists& lists = HyphenationLists();
-  const int32_t hyphensBefore = static_cast<int32_t>(
-      std::count_if(lists.optionalHyphens.begin(), lists.optionalHyphens.end(), [&](int32_t h) { return h < index; }));
-  const int32_t position = index - m_wordStart + 1 - hyphensBefore;
+  const int32_t position = index - m_wordStart + 1 - OptionalHyphensBefore(index);
   if (std::find(lists.points.begin(), lists.points.end(), position) == lists.points.end()) return false;
   const int32_t zone = m_doc.layoutState.hyphenation.zone;
   const int32_t breakX = m_line.Positions[static_cast<size_t>(std::max(m_lastBreak, 0))];
@@ -329,7 +332,11 @@ bool TFormatter::IsHyphenPoint(char16_t c) const {
 TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int32_t d, int32_t k, int32_t itemBytes) {
   const bool hyphenPoint = IsHyphenPoint(c);
   int32_t tested = w;
-  if (hyphenPoint) tested += WidthOf(u'-');
+  const THyphenationPass& pass = m_doc.layoutState.hyphenationPass;
+  const int32_t index = m_line.FirstChar + m_line.CharCount;
+  const bool beforeWordEnd = index >= pass.wordStart && index < pass.wordStart + pass.wordLength - 1;
+  if (hyphenPoint || (m_hyphenating && PromptOnLine() && beforeWordEnd))
+    tested += WidthOf(u'-');
   if (m_noKerning) k = 0;
 
   enum class TDecision { Accept, Break, Revert } decision = TDecision::Accept;
@@ -400,8 +407,11 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
     m_line.TextAscent = Metric(std::max<int32_t>(m_line.TextAscent, t));
   }
   ++m_line.CharCount;
-  const bool opportunity = hyphenPoint || (blank && !IsNonBreakingBlank(c)) || IsBreakingHyphen(c) ||
-                           (c >= 0x2E80 && IsCjkChar(c));
+  // On the line the user is asked about, an optional hyphen breaks only right after another
+  // break opportunity.
+  const bool hyphenBreaks =
+      IsBreakingHyphen(c) && !(c == scOptionalHyphen && PromptOnLine() && m_lastBreak != m_line.CharCount - 1);
+  const bool opportunity = hyphenPoint || (blank && !IsNonBreakingBlank(c)) || hyphenBreaks || (c >= 0x2E80 && IsCjkChar(c));
   if (opportunity) RecordBreakOpportunity(hyphenPoint, itemBytes);
   m_offset += itemBytes;
   m_noKerning = false;
@@ -444,11 +454,18 @@ void TFormatter::Break() {
   }
   ResolvePendingTab();
   m_line.ContentLength = m_offset;
+  if (PromptOnLine()) SetPassBreakPosition(m_line.CharCount);
   EndLine();
 }
 
 void TFormatter::Revert() {
   const bool points = TryHyphenation();
+  const int32_t reached = m_line.CharCount;
+  if (!points && PromptOnLine()) {
+    THyphenationPass& pass = m_doc.layoutState.hyphenationPass;
+    if (std::max(m_line.FirstChar, pass.wordStart) + 1 < m_line.FirstChar + reached) SetPassBreakPosition(reached);
+    else pass.prompt = false;
+  }
   CutBack();
   if (points) {
     m_offset = m_line.ContentLength;
@@ -765,7 +782,8 @@ bool TFormatter::HandleShape(int32_t value) {
 
 void TFormatter::AddHyphenAtEnd() {
   if (m_line.CharCount == 0) return;
-  if (m_line.HasFlag(lfHyphenated) || TextAt(m_line.FirstChar + m_line.CharCount - 1) == scOptionalHyphen) {
+  const bool optionalHyphenAtEnd = TextAt(m_line.FirstChar + m_line.CharCount - 1) == scOptionalHyphen && !PromptOnLine();
+  if (m_line.HasFlag(lfHyphenated) || optionalHyphenAtEnd) {
     SelectFontIfNeeded();
     m_line.Positions[static_cast<size_t>(m_line.CharCount)] += WidthOf(u'-');
   }
@@ -808,7 +826,8 @@ bool TFormatter::WrapFits(int32_t x, int32_t a, int32_t d, int32_t t) {
   TRect& last = wrap.Pieces.back();
   wrap.PieceWidth = xTwips - last.left;
   bool fits = true;
-  if (xTwips > wrap.RightLimit && wrap.LineHeight > 0) {
+  const bool beyond = xTwips > wrap.RightLimit;
+  if (beyond && wrap.LineHeight > 0) {
     wrap.X = wrap.RightLimit;
     return false;
   }
@@ -825,7 +844,9 @@ bool TFormatter::WrapFits(int32_t x, int32_t a, int32_t d, int32_t t) {
     wrap.LineHeight = std::max(wrap.LineHeight, WrapRowHeight(a, d, t, lastWithBorders));
     m_metricsChanged = false;
   }
-  const std::vector<TRect> before = wrap.Pieces;
+  // Put back when the character does not fit; kept between calls so nothing is allocated.
+  static std::vector<TRect> before;
+  before.assign(wrap.Pieces.begin(), wrap.Pieces.end());
   last.right = std::max(last.right, xTwips);
   if (last.right == last.left) ++last.right;
   for (TRect& piece : wrap.Pieces) piece.bottom = piece.top + wrap.LineHeight;
@@ -837,7 +858,9 @@ bool TFormatter::WrapFits(int32_t x, int32_t a, int32_t d, int32_t t) {
         break;
       }
   if (fits) {
+    // A first character past the limit fits only on a row free of obstacles.
     TRect probe = wrap.Pieces.back();
+    if (beyond && probe.left > 0) probe.left = 0;
     for (const TRect& obstacle : wrap.Obstacles) {
       if (!RectsIntersect(probe, obstacle)) continue;
       fits = false;
@@ -858,7 +881,7 @@ bool TFormatter::WrapFits(int32_t x, int32_t a, int32_t d, int32_t t) {
       }
     }
   }
-  if (!fits) wrap.Pieces = before;
+  if (!fits) wrap.Pieces.assign(before.begin(), before.end());
   return fits;
 }
 
@@ -873,14 +896,30 @@ bool TFormatter::WrapRowSplit() const {
 
 // ---- Hyphenation ------------------------------------------------------------------------------
 
+bool TFormatter::PassOnLine() const {
+  const THyphenationPass& pass = m_doc.layoutState.hyphenationPass;
+  return pass.active && pass.line == m_line.Index && pass.paragraph == m_par.GetIndex();
+}
+
+int32_t TFormatter::OptionalHyphensBefore(int32_t index) const {
+  const std::vector<int32_t>& hyphens = HyphenationLists().optionalHyphens;
+  return static_cast<int32_t>(std::count_if(hyphens.begin(), hyphens.end(), [&](int32_t h) { return h < index; }));
+}
+
+void TFormatter::SetPassBreakPosition(int32_t charCount) {
+  THyphenationPass& pass = m_doc.layoutState.hyphenationPass;
+  const int32_t end = m_line.FirstChar + charCount;
+  pass.breakPosition = end - pass.wordStart - OptionalHyphensBefore(end);
+}
+
 bool TFormatter::TryHyphenation() {
   const THyphenationSettings& settings = m_doc.layoutState.hyphenation;
   if (GetParProp(m_par.Format(), ppNoHyphenation) != 0) {
     m_hyphenating = false;
     return false;
   }
-  if (!settings.automatic || m_hyphenating) return false;
-  if (!LineWordQueries() || !HyphenationData()) return false;
+  if ((!settings.automatic && !PassOnLine()) || m_hyphenating) return false;
+  if (!LineWordQueries()) return false;
   if (settings.consecutiveLimit > 0) {
     int32_t run = 0;
     const std::vector<TLine*>& lines = m_par.Lines();
@@ -899,7 +938,7 @@ bool TFormatter::TryHyphenation() {
       m_noKerning = true;
       return true;
     }
-    if (retryEnd < 0 || retryEnd >= end) break;
+    if (PassOnLine() || retryEnd < 0 || retryEnd >= end) break;
     end = retryEnd;
   }
   return false;
@@ -912,8 +951,9 @@ bool TFormatter::HyphenateWordEndingAt(int32_t end, int32_t lastBreakIndex, int3
   if (word.length <= 1 || word.first + word.length <= lastBreakIndex) return false;
   if (queries.HasLinkAt(m_par, word.first)) return false;
   const int32_t lineEnd = m_line.FirstChar + m_line.CharCount;
-  for (int32_t i = word.first + 1; i < lineEnd && i < static_cast<int32_t>(m_text.size()); ++i)
-    if (m_text[static_cast<size_t>(i)] == scOptionalHyphen) return false;
+  if (!PassOnLine())
+    for (int32_t i = word.first + 1; i < lineEnd && i < static_cast<int32_t>(m_text.size()); ++i)
+      if (m_text[static_cast<size_t>(i)] == scOptionalHyphen) return false;
   const auto location = LocateChar(m_par.Content().Data(), m_par.Content().Length(), word.first,
                                    DefaultCharProps()[cpLanguage]);
   const int32_t language = location ? location->language : DefaultCharProps()[cpLanguage];
@@ -922,6 +962,18 @@ bool TFormatter::HyphenateWordEndingAt(int32_t end, int32_t lastBreakIndex, int3
   if (primary == kFrenchPrimary || primary == kItalianPrimary) {
     const TTextSpan elided = queries.GetWordAt(m_par, end, true);
     if (elided.length > 1) word = elided;
+  }
+  bool prompt = false;
+  if (PassOnLine()) {
+    THyphenationPass& pass = m_doc.layoutState.hyphenationPass;
+    const int32_t zone = m_doc.layoutState.hyphenation.zone;
+    const int32_t breakX = LayoutToTwipsX(m_doc, m_line.Positions[static_cast<size_t>(std::max(m_lastBreak, 0))]);
+    prompt = word.length > 3 && std::max(m_line.FirstChar, word.first) + 1 < lineEnd &&
+             (zone == 0 || zone < m_line.RightLimit - breakX);
+    pass.prompt = prompt;
+    pass.wordStart = word.first;
+    pass.wordLength = word.length;
+    pass.language = language;
   }
   std::u16string text;
   for (int32_t i = word.first; i < word.first + word.length && i < static_cast<int32_t>(m_text.size()); ++i) {
@@ -941,13 +993,18 @@ bool TFormatter::HyphenateWordEndingAt(int32_t end, int32_t lastBreakIndex, int3
   lists.points.clear();
   lists.optionalHyphens.clear();
   bool success = false;
-  if (HyphenationData()->HasLanguageData(language) && !text.empty() &&
-      static_cast<int32_t>(text.size()) <= kMaxHyphenatedWord) {
-    lists.points = HyphenationData()->GetHyphenPositions(language, text);
-    const bool allCapitals = std::none_of(text.begin(), text.end(), [&](char16_t c) { return IsLowerCaseLetter(c, language); });
-    success = !lists.points.empty() && (m_doc.layoutState.hyphenation.capitals || !allCapitals);
+  if (HyphenationData() && HyphenationData()->HasLanguageData(language)) {
+    if (text.empty() || static_cast<int32_t>(text.size()) > kMaxHyphenatedWord) {
+      prompt = false;
+      if (PassOnLine()) m_doc.layoutState.hyphenationPass.prompt = false;
+    } else {
+      lists.points = HyphenationData()->GetHyphenPositions(language, text);
+      const bool allCapitals =
+          std::none_of(text.begin(), text.end(), [&](char16_t c) { return IsLowerCaseLetter(c, language); });
+      success = !lists.points.empty() && (m_doc.layoutState.hyphenation.capitals || !allCapitals);
+    }
   }
-  if (success) {
+  if (success || prompt) {
     for (int32_t i = word.first; i < word.first + word.length && i < static_cast<int32_t>(m_text.size()); ++i)
       if (m_text[static_cast<size_t>(i)] == scOptionalHyphen) lists.optionalHyphens.push_back(i);
     m_wordStart = word.first;

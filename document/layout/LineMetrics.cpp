@@ -11,6 +11,7 @@
 #include "document/layout/LineQueries.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
@@ -41,8 +42,9 @@ bool StartsWithBreak(const TLine& line) {
 TField* DropCapOfPar(const TPar& par) {
   if (!par.HasFlag(pfDropCap)) return nullptr;
   const int32_t index = par.GetIndex();
-  for (TField* field : par.Owner().RangeObjects())
-    if (field->Kind() == TFieldKind::DropCap && field->range.start.paragraph == index) return field;
+  TDoc& doc = par.Owner();
+  for (TField* field : doc.RangeObjects())
+    if (field->Kind() == TFieldKind::DropCap && FieldRange(doc, *field).start.paragraph == index) return field;
   return nullptr;
 }
 

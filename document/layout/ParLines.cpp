@@ -16,6 +16,7 @@
 #include "document/layout/WrapContext.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/Line.h"
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
@@ -287,7 +288,7 @@ void FormatParLines(TPar& par, int32_t fromLine, int32_t width, TWrapContext* wr
 
     const TField* dropCap = fromLine == 0 ? DropCapOfPar(par) : nullptr;
     if (dropCap) {
-      cursor.end = std::min(cursor.end, par.CharToOffset(dropCap->range.end.character));
+      cursor.end = std::min(cursor.end, par.CharToOffset(FieldRange(doc, *dropCap).end.character));
       TLine* line = NewLine(par);
       line->RightLimit = width;
       line->Index = 0;

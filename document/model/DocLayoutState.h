@@ -14,6 +14,19 @@ struct THyphenationSettings {
   int32_t consecutiveLimit = 0;  // hyphenated lines in a row; 0 no limit
 };
 
+// A manual hyphenation pass: the hyphenation command lays out one line of a paragraph again and
+// the line formatter records here the word at the line end and where it would break.
+struct THyphenationPass {
+  bool active = false;
+  bool prompt = false;  // the user is to be asked about the word
+  int32_t paragraph = -1;
+  int32_t line = -1;
+  int32_t wordStart = 0;
+  int32_t wordLength = 0;
+  int32_t language = 0;
+  int32_t breakPosition = 0;  // the word's characters, optional hyphens not counted, that stay
+};
+
 struct TDocLayoutState {
   // Character states with size and kerning threshold in layout units; entries never change.
   std::vector<TCharProps> charStates;
@@ -22,4 +35,5 @@ struct TDocLayoutState {
   // Sizes and widths are measured in screen pixels at the zoom (the screen-measuring pass).
   bool screenMeasuring = false;
   THyphenationSettings hyphenation;
+  THyphenationPass hyphenationPass;
 };

@@ -274,6 +274,11 @@ TEST_F(LineFormatterTest, RulesAndFitPicturesStandAlone) {
   EXPECT_EQ(Line(1).Ascent, TwipsToLayoutY(doc, 130));
   EXPECT_EQ(Line(1).Descent, 0);
   EXPECT_EQ(rule->Props().naturalWidth, 9360);
+  for (const auto& [stored, height] : {std::pair{200, 300}, std::pair{40000, 130}, std::pair{31680, 31780}}) {
+    rule->Props().SetProp(kShapePropDxHeightHR, stored);
+    Lay(TContentBuilder().Token(ttShape, static_cast<int32_t>(rule->Handle())).Mark(), 9360);
+    EXPECT_EQ(rule->Props().naturalHeight, height) << stored;
+  }
 
   auto* picture = new TShape;
   doc.AddShape(picture);
@@ -492,4 +497,32 @@ TEST_F(LineFormatterTest, NoteReferencesOnALine) {
   RebuildParLines(notePar, TFormatNow::Yes, 9360);
   const std::vector<int32_t>& x = notePar.Lines()[0]->Positions;
   EXPECT_EQ(x[1] - x[0], Advance(u'1') + Advance(u'2'));  // in the note: its reference's number
+}
+
+TEST_F(HyphenationTest, AManualPassRecordsTheWordAndWhereItWouldBreak) {
+  doc.layoutState.hyphenation.automatic = false;
+  THyphenationPass& pass = doc.layoutState.hyphenationPass;
+  pass = {};
+  pass.active = true;
+  pass.paragraph = 0;
+  pass.line = 0;
+  const int32_t width = LayoutToTwipsX(doc, 2 * Advance(u'x') + Advance(u' ') + 4 * Advance(u'a') + Advance(u'-')) + 3;
+  // No hyphenation data for the language: the user is asked where to break.
+  Lay(TContentBuilder().Token(cpLanguage, 0x407).Text(u"xx aaaaaaaaaa").Mark(), width);
+  EXPECT_TRUE(pass.prompt);
+  EXPECT_EQ(pass.wordStart, 3);
+  EXPECT_EQ(pass.wordLength, 10);
+  EXPECT_EQ(pass.language, 0x407);
+  EXPECT_EQ(pass.breakPosition, 4);  // four letters and a hyphen fit
+  EXPECT_EQ(LineTexts(par())[0], "xx ");
+
+  // Another paragraph's pass leaves this one alone.
+  pass = {};
+  pass.active = true;
+  pass.paragraph = 3;
+  pass.line = 0;
+  Lay(TContentBuilder().Token(cpLanguage, 0x407).Text(u"xx aaaaaaaaaa").Mark(), width);
+  EXPECT_FALSE(pass.prompt);
+  EXPECT_EQ(pass.wordLength, 0);
+  pass = {};
 }

@@ -11,6 +11,7 @@
 #include "document/model/Field.h"
 #include "document/model/NullLayout.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Shape.h"
 #include "platform/ProcessMemory.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/LayoutDump.h"
@@ -214,4 +215,29 @@ TEST(ParLinesWrap, ARowIsCutIntoPiecesAroundAShape) {
   int32_t chars = 0;
   for (const TLine* line : lines) chars += line->CharCount;
   EXPECT_EQ(chars, par.CharCount());
+}
+
+TEST(ParLinesWrap, AnOverwideFirstCharacterStaysOnARowFreeOfObstacles) {
+  TDoc doc;
+  TPar& par = doc.Par(0);
+  auto* picture = new TShape;
+  doc.AddShape(picture);
+  picture->Props().naturalWidth = 12000;
+  picture->Props().naturalHeight = 200;
+  TContentBuilder().Token(ttShape, static_cast<int32_t>(picture->Handle())).Mark().Into(par);
+  TWrapContext wrap;
+  wrap.Obstacles = {{0, 1000, 9360, 1200}};
+  wrap.Y = 0;
+  FormatParLines(par, 0, 9360, &wrap);
+  ASSERT_EQ(par.Lines().size(), 1u);
+  EXPECT_EQ(par.Lines()[0]->Top, 0);
+  EXPECT_EQ(par.Lines()[0]->CharCount, 2);
+  EXPECT_TRUE(par.Lines()[0]->HasFlag(lfWrapPiece));
+
+  // With a shape beside it on the row the picture moves below the shape.
+  wrap.Obstacles = {{8000, 0, 9360, 500}};
+  wrap.Y = 0;
+  FormatParLines(par, 0, 9360, &wrap);
+  ASSERT_EQ(par.Lines().size(), 1u);
+  EXPECT_EQ(par.Lines()[0]->Top, 500);
 }
