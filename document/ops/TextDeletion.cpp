@@ -30,14 +30,6 @@ TTextPos Pos(int32_t paragraph, int32_t character) {
   return pos;
 }
 
-bool InCell(const TDoc& doc, int32_t par) { return par >= 0 && par < doc.ParCount() && IsTablePar(doc, par); }
-
-bool InSameTable(const TDoc& doc, int32_t a, int32_t b) {
-  return InCell(doc, a) && InCell(doc, b) && SameRange(TableRange(doc, a), TableRange(doc, b));
-}
-
-bool StartsCell(const TDoc& doc, int32_t par) { return InCell(doc, par) && CellRange(doc, par).start.paragraph == par; }
-
 // The state a deletion of several ranges carries from range to range.
 struct TDeletion {
   TDoc& doc;
@@ -73,14 +65,14 @@ void AdjustForParagraphMarks(TDoc& doc, const TTextPos& start, TTextPos& end, ui
   if ((flags & dfKeepRangeAsIs) != 0 || end.character < doc.Par(end.paragraph).CharCount()) return;
   const TStory story = doc.StoryOfPar(start.paragraph);
   const int32_t par = end.paragraph;
-  if (start.character > 0 && par < doc.ParCount() - 1 && !InCell(doc, par) && InCell(doc, par + 1)) {
+  if (start.character > 0 && par < doc.ParCount() - 1 && !IsTablePar(doc, par) && IsTablePar(doc, par + 1)) {
     end.character -= 1;
   } else if (par != doc.StoryLastPar(story)) {
     SetParStartPos(end, par + 1);
   } else if ((flags & dfWholeLastPar) != 0 && story == TStory::Main) {
-    const bool tableBefore = (InCell(doc, start.paragraph) && TableRange(doc, start.paragraph).start.paragraph < start.paragraph) ||
-                             InCell(doc, start.paragraph - 1);
-    if (start.paragraph == doc.StoryFirstPar(story) || start.character > 0 || (!InCell(doc, par) && tableBefore))
+    const bool tableBefore = (IsTablePar(doc, start.paragraph) && TableRange(doc, start.paragraph).start.paragraph < start.paragraph) ||
+                             IsTablePar(doc, start.paragraph - 1);
+    if (start.paragraph == doc.StoryFirstPar(story) || start.character > 0 || (!IsTablePar(doc, par) && tableBefore))
       end.character -= 1;
     else if (doc.Sections().size() == 1 || doc.SectionOfPar(start.paragraph).firstPar != start.paragraph)
       SetParStartPos(end, par + 1);
@@ -169,12 +161,12 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   TDoc& doc = run.doc;
   if (end.paragraph >= doc.ParCount()) end = Pos(doc.ParCount() - 1, doc.Par(doc.ParCount() - 1).CharCount());
   // A range from outside a table into one deletes nothing.
-  if (start.paragraph < end.paragraph && start.character > 0 && !InCell(doc, start.paragraph) && InCell(doc, end.paragraph))
+  if (start.paragraph < end.paragraph && start.character > 0 && !IsTablePar(doc, start.paragraph) && IsTablePar(doc, end.paragraph))
     return false;
   const bool cellMode = doc.Flags().Test(TDocFlag::Deleting) && InSameTable(doc, start.paragraph, end.paragraph) &&
                         start.character == 0 && StartsCell(doc, start.paragraph) &&
                         ((end.character >= doc.Par(end.paragraph).CharCount() && EndsCell(doc, end.paragraph)) ||
-                         (end.character == 0 && end.paragraph > 0 && InCell(doc, end.paragraph - 1) && EndsCell(doc, end.paragraph - 1)));
+                         (end.character == 0 && end.paragraph > 0 && IsTablePar(doc, end.paragraph - 1) && EndsCell(doc, end.paragraph - 1)));
   if (cellMode) {
     DeleteCellContents(run, start, end);
     return true;
@@ -185,11 +177,11 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   AdjustForParagraphMarks(doc, start, end, flags);
   // A cell's last mark alone is never deleted.
   if (!doc.Flags().Test(TDocFlag::CellEndsDeletable) && end.paragraph == start.paragraph + 1 && end.character == 0 &&
-      start.character == doc.Par(start.paragraph).CharCount() - 1 && InCell(doc, start.paragraph) &&
+      start.character == doc.Par(start.paragraph).CharCount() - 1 && IsTablePar(doc, start.paragraph) &&
       EndsCell(doc, start.paragraph))
     return false;
   const int32_t lastTouched = std::min(end.paragraph, doc.ParCount() - 1);
-  const bool tablesDiffer = (InCell(doc, start.paragraph) || InCell(doc, lastTouched)) &&
+  const bool tablesDiffer = (IsTablePar(doc, start.paragraph) || IsTablePar(doc, lastTouched)) &&
                             !InSameTable(doc, start.paragraph, lastTouched);
   if ((flags & dfKeepJoinFormat) == 0 && start.paragraph != end.paragraph && end.paragraph < doc.ParCount() &&
       doc.StoryOfPar(end.paragraph) == story) {
@@ -259,7 +251,7 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   ++run.count;
   if (tablesDiffer) {
     TTextRange table;
-    const int32_t tablePar = InCell(doc, start.paragraph) ? start.paragraph : std::max(start.paragraph - 1, 0);
+    const int32_t tablePar = IsTablePar(doc, start.paragraph) ? start.paragraph : std::max(start.paragraph - 1, 0);
     SetTextRange(table, tablePar, 0, tablePar, 0);
     run.tables->InsertRange(run.tables->GetCount(), table);
     run.tables->Normalize();
@@ -297,7 +289,7 @@ bool DeleteRange(TDoc& doc, const TCompoundFragment* list, TTextPos start, uint3
   }
   for (int32_t i = 0; i < run.tables->GetCount(); ++i) {
     const int32_t par = run.tables->GetRange(i).start.paragraph;
-    if (par < doc.ParCount() && InCell(doc, par)) EditingHooks().FixUpTable(doc, par);
+    if (par < doc.ParCount() && IsTablePar(doc, par)) EditingHooks().FixUpTable(doc, par);
   }
   if (props != nullptr) *props = run.props;
   const bool wholeStory = doc.Flags().Test(TDocFlag::DeletingWholeStory);

@@ -126,15 +126,9 @@ bool HoldsNoteEnd(TDoc& doc, const TTextRange& range) {
   });
 }
 
-bool InCell(const TDoc& doc, int32_t par) { return par >= 0 && par < doc.ParCount() && IsTablePar(doc, par); }
-
-bool StartsCell(const TDoc& doc, int32_t par) { return InCell(doc, par) && CellRange(doc, par).start.paragraph == par; }
-
-bool StartsRow(const TDoc& doc, int32_t par) { return InCell(doc, par) && RowRange(doc, par).start.paragraph == par; }
-
 bool EndsAfterCell(const TDoc& doc, const TTextPos& end) {
-  return (end.character == 0 && InCell(doc, end.paragraph - 1) && EndsCell(doc, end.paragraph - 1)) ||
-         (end.paragraph < doc.ParCount() && end.character >= doc.Par(end.paragraph).CharCount() && InCell(doc, end.paragraph) &&
+  return (end.character == 0 && IsTablePar(doc, end.paragraph - 1) && EndsCell(doc, end.paragraph - 1)) ||
+         (end.paragraph < doc.ParCount() && end.character >= doc.Par(end.paragraph).CharCount() && IsTablePar(doc, end.paragraph) &&
           EndsCell(doc, end.paragraph));
 }
 
@@ -152,7 +146,7 @@ bool IsOneWholeCell(const TDoc& doc, const TTextRange& range) {
 
 bool PartlyCoversRow(const TDoc& doc, const TTextRange& range) {
   const int32_t last = LastParOf(doc, range.end);
-  if (!InCell(doc, range.start.paragraph) && !InCell(doc, last)) return false;
+  if (!IsTablePar(doc, range.start.paragraph) && !IsTablePar(doc, last)) return false;
   const bool wholeRows = range.start.character == 0 && StartsRow(doc, range.start.paragraph) && IsRowEnd(doc, last);
   return !wholeRows;
 }
@@ -197,7 +191,7 @@ const TTextRange* RangeToReplace(TDoc& doc) {
 // A caret in a row's end paragraph moves to the next paragraph that is none.
 TTextPos CaretOutOfRowEnd(TDoc& doc) {
   TTextPos caret = doc.caret;
-  while (InCell(doc, caret.paragraph) && IsRowEnd(doc, caret.paragraph) && caret.paragraph + 1 < doc.ParCount()) caret = Pos(caret.paragraph + 1, 0);
+  while (IsTablePar(doc, caret.paragraph) && IsRowEnd(doc, caret.paragraph) && caret.paragraph + 1 < doc.ParCount()) caret = Pos(caret.paragraph + 1, 0);
   return caret;
 }
 
