@@ -1,6 +1,6 @@
 #pragma once
-// The data compiled into the program: menus ("_MENU"), word lists ("TXT") and pictures ("PNG"),
-// found by type and name. The readable sources live beside this file and are listed in
+// The data compiled into the program: menus ("_MENU"), word lists ("TXT"), pictures ("PNG") and
+// documents ("RTF"), found by type and name. The readable sources live beside this file and are listed in
 // Resources.list.
 
 #include <cstdint>

@@ -22,6 +22,8 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/FieldList.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
@@ -56,6 +58,10 @@ bool IsNonBreakingBlank(char16_t c) { return NonBreakingSpaceSet().Contains(c); 
 // U+2011) do not.
 bool IsBreakingHyphen(char16_t c) { return HyphenSet().Contains(c) && c != scNonBreakingHyphen && c != 0x2011; }
 
+// Line metrics are 16-bit: a very tall inline picture is cut to the largest value instead of
+// wrapping round to a negative height.
+int16_t Metric(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
+
 char16_t ShownMark(char16_t c) { return c == scParagraphMark ? u'\u00B6' : u'\u00A4'; }
 
 char16_t g_decimalSeparator = 0;
@@ -78,8 +84,10 @@ class TFormatter {
   bool MeasureTextUnit(char16_t unit);
   bool HandleTab();
   bool HandleHardBreak(char16_t code);
-  bool HandleNonBreakingSpecial(char16_t code, int32_t value);
+  bool HandleNonBreakingSpecial(char16_t code);
   bool HandleShape(int32_t value);
+  void StartSymbolField(int32_t value);
+  std::u16string NoteMarkText();
   void HandleShownMark(char16_t code);
 
   // ---- Characters.
@@ -157,6 +165,8 @@ class TFormatter {
   bool m_pageBreakKept = false;
   bool m_stoppedByObstacle = false;
   bool m_noKerning = false;
+  bool m_symbolFont = false;
+  int32_t m_fontAfterSymbol = 0;
 
   int32_t m_emptyAscent = 0;
   int32_t m_emptyDescent = 0;
@@ -192,6 +202,7 @@ void TFormatter::Run() {
   const int32_t length = m_cursor.end - m_cursor.offset;
   while (!m_done) {
     if (m_offset >= length) {
+      ResolvePendingTab();
       AddHyphenAtEnd();
       m_line.ContentLength = length;
       m_cursor.offset = m_cursor.end;
@@ -216,6 +227,8 @@ bool TFormatter::HandleToken(const TContentToken& token) {
   const uint8_t tag = token.tag;
   if (tag == cpCharStyle) {
     // The character style changes nothing the formatter measures.
+  } else if (tag == cpFont && m_symbolFont) {
+    m_fontAfterSymbol = token.value;  // the SYMBOL field's font stays for its character
   } else if (tag < cpLanguage && tag != cpColor) {
     SaveStateIfNeeded();
     int32_t value = token.value;
@@ -227,6 +240,8 @@ bool TFormatter::HandleToken(const TContentToken& token) {
     // No font change; the language decides how capitals are made.
     SaveStateIfNeeded();
     LayoutFont().state[tag] = token.value;
+  } else if (tag == ttFieldStart) {
+    StartSymbolField(token.value);
   } else if (tag == ttFieldEnd) {
     const TField* field = FieldHandles().Lookup(static_cast<THandle>(token.value));
     if (field && field->Kind() == TFieldKind::NoteReference) {
@@ -245,7 +260,7 @@ bool TFormatter::HandleToken(const TContentToken& token) {
       case scNonBreakingSpace:
       case scNonBreakingHyphen:
       case scOptionalHyphen:
-      case scNoteNumber: return HandleNonBreakingSpecial(code, token.value);
+      case scNoteNumber: return HandleNonBreakingSpecial(code);
       default: break;  // no character
     }
   } else if (tag == ttSectionBreak) {
@@ -280,6 +295,13 @@ bool TFormatter::MeasureTextUnit(char16_t unit) {
     SelectLayoutFont(m_doc, state, kFormatterFontOptions);
     LayoutFont().state[cpSmallCaps] = smallCaps;
     m_needFont = true;
+  }
+  if (m_symbolFont) {
+    // This character takes the symbol font already selected; the next one the font before.
+    SaveStateIfNeeded();
+    LayoutFont().state[cpFont] = m_fontAfterSymbol;
+    m_needFont = true;
+    m_symbolFont = false;
   }
   const int32_t w = WidthOf(c);
   const int32_t ascent = LayoutFont().ascent;
@@ -369,13 +391,13 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
   const int32_t width = (w < 0 || c == scOptionalHyphen) ? 0 : w;
   AppendPosition(LastX() + width);
   if (m_line.CharCount == 0 && !(m_wrap && m_line.HasFlag(lfWrapPiece) && !m_line.HasFlag(lfFirstPiece))) {
-    m_line.Ascent = static_cast<int16_t>(a);
-    m_line.Descent = static_cast<int16_t>(d);
-    m_line.TextAscent = static_cast<int16_t>(t);
+    m_line.Ascent = Metric(a);
+    m_line.Descent = Metric(d);
+    m_line.TextAscent = Metric(t);
   } else {
-    m_line.Ascent = static_cast<int16_t>(std::max<int32_t>(m_line.Ascent, a));
-    m_line.Descent = static_cast<int16_t>(std::max<int32_t>(m_line.Descent, d));
-    m_line.TextAscent = static_cast<int16_t>(std::max<int32_t>(m_line.TextAscent, t));
+    m_line.Ascent = Metric(std::max<int32_t>(m_line.Ascent, a));
+    m_line.Descent = Metric(std::max<int32_t>(m_line.Descent, d));
+    m_line.TextAscent = Metric(std::max<int32_t>(m_line.TextAscent, t));
   }
   ++m_line.CharCount;
   const bool opportunity = hyphenPoint || (blank && !IsNonBreakingBlank(c)) || IsBreakingHyphen(c) ||
@@ -615,34 +637,60 @@ bool TFormatter::HandleHardBreak(char16_t code) {
   return false;
 }
 
-bool TFormatter::HandleNonBreakingSpecial(char16_t code, int32_t value) {
-  SelectFontIfNeeded();
-  const int32_t s = CharSpacing();
-  int32_t width = 0;
-  if (code == scNonBreakingSpace) {
-    width = WidthOf(u' ');
-  } else if (code == scNoteNumber) {
-    std::u16string mark = u"?";
-    // The mark shows the number of the note reference that ends right after it.
+// The number a note mark shows: in a note, its reference's; elsewhere that of the reference that
+// ends right after the mark; "?" when there is none.
+std::u16string TFormatter::NoteMarkText() {
+  const TField* reference = nullptr;
+  const int32_t parIndex = m_par.GetIndex();
+  if (parIndex >= 0 && m_doc.IsNotePar(parIndex)) {
+    for (const TField* note : m_doc.RangeObjects())
+      if (note->Kind() == TFieldKind::NoteText && FieldRange(m_doc, *note).start.paragraph == parIndex) {
+        reference = note->partner;
+        break;
+      }
+  } else {
     TContentWalker walker(m_data + m_cursor.offset + m_offset + kTokenSize,
                           m_cursor.end - m_cursor.offset - m_offset - kTokenSize);
     TContentItem item;
     while (walker.Next(item)) {
       if (!item.isToken || (item.token.tag != ttFieldStart && item.token.tag != ttFieldEnd)) continue;
       const TField* field = FieldHandles().Lookup(static_cast<THandle>(item.token.value));
-      if (item.token.tag == ttFieldEnd && field && field->Kind() == TFieldKind::NoteReference &&
-          !field->noteNumberText.empty())
-        mark = field->noteNumberText;
+      if (item.token.tag == ttFieldEnd && field && field->Kind() == TFieldKind::NoteReference) reference = field;
       break;
     }
+  }
+  if (!reference || reference->noteNumberText.empty()) return u"?";
+  return reference->noteNumberText;
+}
+
+bool TFormatter::HandleNonBreakingSpecial(char16_t code) {
+  SelectFontIfNeeded();
+  const int32_t s = CharSpacing();
+  int32_t width = 0;
+  if (code == scNonBreakingSpace) {
+    width = WidthOf(u' ');
+  } else if (code == scNoteNumber) {
+    const std::u16string mark = NoteMarkText();
     for (char16_t c : mark) width += WidthOf(c);
   } else {
     width = WidthOf(u'-');
   }
-  (void)value;
   const int32_t ascent = LayoutFont().ascent;
   return AddChar(code, width + s, ascent, ascent, LayoutFont().descent, 0, kTokenSize) == TAddResult::Accepted ||
          !m_done;
+}
+
+void TFormatter::StartSymbolField(int32_t value) {
+  const TField* field = FieldHandles().Lookup(static_cast<THandle>(value));
+  if (!field || field->Kind() != TFieldKind::Field || field->FieldType() != kFieldTypeSymbol) return;
+  std::u16string fontName;
+  ParseSymbolField(field->text, fontName);
+  if (fontName.empty()) return;
+  m_fontAfterSymbol = LayoutFont().state[cpFont];
+  SaveStateIfNeeded();
+  LayoutFont().state[cpFont] = static_cast<int32_t>(FontManager().FindOrAddFont(fontName, kDefaultCharset).Handle);
+  m_needFont = true;
+  m_symbolFont = true;
 }
 
 bool TFormatter::HandleShape(int32_t value) {
@@ -685,9 +733,11 @@ bool TFormatter::HandleShape(int32_t value) {
       int32_t available = page.pageHeight - page.marginTop - page.marginBottom;
       if (m_doc.StoryOfPar(parIndex) == TStory::HeadersFooters)
         available = std::min(available, (page.pageHeight - page.headerDistance - page.footerDistance) / 3);
+      // Rounded down: a fitted picture never reaches past the line or the page.
       int32_t scale = 100;
       if (widthTwips > 0 && heightTwips > 0)
-        scale = std::max(0, std::min(MulDiv(m_line.RightLimit, 100, widthTwips), MulDiv(available, 100, heightTwips)));
+        scale = static_cast<int32_t>(std::max<int64_t>(
+            0, std::min(int64_t{m_line.RightLimit} * 100 / widthTwips, int64_t{available} * 100 / heightTwips)));
       scaleX = scaleY = scale;
       m_fitPicture = true;
     }
@@ -703,8 +753,8 @@ bool TFormatter::HandleShape(int32_t value) {
   m_metricsChanged = true;
   if (m_fitPicture) m_line.Flags |= lfFitPicture;
   if (m_ruleOnLine) {
-    m_line.Ascent = static_cast<int16_t>(height);
-    m_line.TextAscent = static_cast<int16_t>(height);
+    m_line.Ascent = Metric(height);
+    m_line.TextAscent = Metric(height);
     m_line.Descent = 0;
     m_line.Flags |= lfHorizontalRule;
   }
@@ -723,9 +773,9 @@ void TFormatter::AddHyphenAtEnd() {
 
 void TFormatter::CompleteMetrics() {
   if (m_line.Ascent != 0 || m_line.Descent != 0) return;
-  m_line.Ascent = static_cast<int16_t>(m_emptyAscent);
-  m_line.Descent = static_cast<int16_t>(m_emptyDescent);
-  m_line.TextAscent = static_cast<int16_t>(m_emptyAscent);
+  m_line.Ascent = Metric(m_emptyAscent);
+  m_line.Descent = Metric(m_emptyDescent);
+  m_line.TextAscent = Metric(m_emptyAscent);
   if (!m_wrap || m_line.ContentLength == 0) return;
   SelectCurrentFont();
   if (!WrapFits(m_line.Positions[0], m_emptyAscent, m_emptyDescent, m_emptyAscent)) {
@@ -744,9 +794,9 @@ int32_t TFormatter::WrapRowHeight(int32_t a, int32_t d, int32_t t, bool lastWith
   probe.FirstChar = m_line.FirstChar;
   probe.CharCount = m_line.CharCount;
   probe.Flags = m_line.Flags;
-  probe.Ascent = static_cast<int16_t>(std::max<int32_t>(a, m_line.Ascent));
-  probe.Descent = static_cast<int16_t>(std::max<int32_t>(d, m_line.Descent));
-  probe.TextAscent = static_cast<int16_t>(std::max<int32_t>(t, m_line.TextAscent));
+  probe.Ascent = Metric(std::max<int32_t>(a, m_line.Ascent));
+  probe.Descent = Metric(std::max<int32_t>(d, m_line.Descent));
+  probe.TextAscent = Metric(std::max<int32_t>(t, m_line.TextAscent));
   return SpacedTextHeight(probe) + GetLineSpaceAbove(probe) + (lastWithBorders ? BottomBorderSpace(m_par) : 0);
 }
 

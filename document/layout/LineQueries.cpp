@@ -1,9 +1,12 @@
 #include "document/layout/LineQueries.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/ContentToken.h"
 #include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
@@ -73,3 +76,30 @@ bool LineEndsWithPageOrColumnBreak(const TLine& line) {
 bool IsLoneBreakLine(const TLine& line) { return line.CharCount == 1 && LineEndsWithPageOrColumnBreak(line); }
 
 bool IsDirectWriteLine(const TLine& line) { return line.Par->Owner().View().UsesDirectWrite(); }
+
+void CollectLineNotes(const TLine& line, TNoteKind noteKind, TFragmentPtr& fragment) {
+  TPar& par = *line.Par;
+  TDoc& doc = par.Owner();
+  // The drop-cap line's references count with the line after it.
+  const bool fromStart = line.Index == 1 && noteKind == TNoteKind::Footnote && !par.Lines().empty() &&
+                         par.Lines().front()->HasFlag(lfDropCap);
+  const int32_t first = fromStart ? 0 : line.ContentOffset;
+  const int32_t end = std::min(line.ContentOffset + line.ContentLength, par.Content().Length());
+  TContentWalker walker(par.Content().Data() + first, end - first);
+  TContentItem item;
+  while (walker.Next(item)) {
+    if (!item.isToken || item.token.tag != ttFieldEnd) continue;
+    const TField* reference = FieldHandles().Lookup(static_cast<THandle>(item.token.value));
+    if (!reference || reference->Kind() != TFieldKind::NoteReference || reference->noteKind != noteKind) continue;
+    if (!reference->partner) continue;
+    const TTextRange note = FieldRange(doc, *reference->partner);
+    if (!fragment) fragment = NewCompoundFragment();
+    if (fragment->IsEmpty()) {
+      fragment->SetRange(note.start.paragraph, note.start.character, note.end.paragraph, note.end.character);
+    } else if (note.start.paragraph == fragment->Current().end.paragraph + 1) {
+      fragment->Current().end = note.end;
+    } else {
+      fragment->InsertRange(fragment->GetCount(), note);
+    }
+  }
+}

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "document/model/CompoundFragment.h"
+
+enum class TNoteKind : uint8_t;
 class TPar;
 struct TLine;
 
@@ -27,3 +30,6 @@ bool LineEndsWithPageOrColumnBreak(const TLine& line);
 bool IsLoneBreakLine(const TLine& line);
 // Text is drawn at exact layout positions (never here: no separate text engine).
 bool IsDirectWriteLine(const TLine& line);
+// Adds the text ranges of the notes of that kind referenced on the line to the fragment (made
+// when null); a note that starts in the paragraph after the last range's end extends that range.
+void CollectLineNotes(const TLine& line, TNoteKind noteKind, TFragmentPtr& fragment);

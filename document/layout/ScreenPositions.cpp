@@ -1,6 +1,7 @@
 #include "document/layout/ScreenPositions.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "base/ContentToken.h"
@@ -116,24 +117,33 @@ void ComputeLineScreenPositions(TLine& line) {
   const std::vector<int32_t>& x = line.Positions;
   line.ScreenX = MulDiv(x[0], zoom, zoom * kLayoutScale);
 
-  // Spread the rounding: screen positions drift from the layout positions by less than a pixel
-  // or two before a width gives way.
+  std::u16string chars(static_cast<size_t>(line.CharCount), u'\0');
+  for (int32_t i = 0; i < line.CharCount; ++i) chars[static_cast<size_t>(i)] = LineChar(line, i);
+  SpreadScreenWidths(x, chars, zoom, GetParProp(par.Format(), ppAlignment), DocumentOptions().justifyNonBreakingSpaces, widths);
+  for (int32_t i = 0; i < line.CharCount && static_cast<size_t>(i) < widths.size(); ++i)
+    WriteWidth(cache, line.FirstChar + i, widths[static_cast<size_t>(i)]);
+  line.Flags |= lfScreenWidthsValid;
+  if (!pinnedBefore) UnpinParText();
+}
+
+void SpreadScreenWidths(const std::vector<int32_t>& x, std::u16string_view chars, int32_t zoom, int32_t alignment,
+                        bool justifyNonBreaking, std::vector<int32_t>& widths) {
   const int32_t z = zoom;
   int32_t h = MulDiv(x[0], z, 1600);
-  const int64_t e0 = int64_t{h} * 1600 - int64_t{x[0]} * z;
-  const int64_t t1 = int64_t{16} * z;
-  const int32_t alignment = GetParProp(par.Format(), ppAlignment);
+  const int64_t e0 = int64_t{h} * 1600 - int64_t{x[0]} * z;  // the start's own rounding
+  const int64_t t1 = int64_t{16} * z;  // one pixel at 100 %
   const bool justified = alignment == 3;
   const int64_t t0 = (alignment == 2 || alignment == 3) ? t1 : 2 * t1;
-  const bool justifyNonBreaking = DocumentOptions().justifyNonBreakingSpaces;
-  for (int32_t i = 1; i <= line.CharCount && static_cast<size_t>(i) < x.size(); ++i) {
-    const char16_t c = LineChar(line, i - 1);
-    const char16_t p = LineChar(line, i - 2);
+  const int32_t count = static_cast<int32_t>(std::min({chars.size(), widths.size(), x.size() - 1}));
+  for (int32_t i = 1; i <= count; ++i) {
+    const char16_t c = chars[static_cast<size_t>(i - 1)];
+    const char16_t p = i > 1 ? chars[static_cast<size_t>(i - 2)] : 0;
     int32_t next = 0;
     if (c == scTab || (justified && (c == u' ' || (justifyNonBreaking && c == scNonBreakingSpace)))) {
-      next = std::max(h, MulDiv(x[static_cast<size_t>(i)], z, 1600));
+      next = std::max(h, MulDiv(x[static_cast<size_t>(i)], z, 1600));  // ends where layout puts it
     } else {
       next = h + widths[static_cast<size_t>(i - 1)];
+      // How far the screen position has drifted right of the layout position, 1/1600 pixel.
       const int64_t u = int64_t{next} * 1600 - int64_t{x[static_cast<size_t>(i)]} * z - e0;
       if (i > 1) {
         int32_t& previous = widths[static_cast<size_t>(i - 2)];
@@ -152,10 +162,6 @@ void ComputeLineScreenPositions(TLine& line) {
     widths[static_cast<size_t>(i - 1)] = next - h;
     h = next;
   }
-  for (int32_t i = 0; i < line.CharCount && static_cast<size_t>(i) < widths.size(); ++i)
-    WriteWidth(cache, line.FirstChar + i, widths[static_cast<size_t>(i)]);
-  line.Flags |= lfScreenWidthsValid;
-  if (!pinnedBefore) UnpinParText();
 }
 
 int32_t ScreenWidthOf(const TLine& line, int32_t parChar) { return ReadWidth(line.Par->ScreenPositions(), parChar); }
@@ -181,4 +187,18 @@ int32_t LineCharAtX(TLine& line, int32_t x) {
     return x - c < b - x ? k - 1 : k;
   }
   return IsLastLineOfPar(line) ? line.CharCount - 1 : line.CharCount;
+}
+
+void LineColumnRange(TLine& line, int32_t x1, int32_t x2, int32_t& first, int32_t& last) {
+  first = last = 0;
+  if (x1 == x2) return;
+  const int32_t left = std::min(x1, x2);
+  const int32_t right = std::max(x1, x2);
+  const int32_t n = IsLastLineOfPar(line) ? line.CharCount - 1 : line.CharCount;
+  const TDocView& view = line.Par->Owner().View();
+  auto x = [&](int32_t k) { return view.ZoomScale(GetLineCharX(line, k)); };
+  // A character belongs to the column when the nearer of its edges lies inside.
+  while (first < n && (x(first + 1) < left || (x(first) < left && left - x(first) >= x(first + 1) - left))) ++first;
+  last = first;
+  while (last < n && !(x(last) > right || (x(last + 1) > right && x(last + 1) - right >= right - x(last)))) ++last;
 }

@@ -4,6 +4,8 @@
 // zoom; and the questions painting, the caret and hit testing ask with them.
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 struct TLine;
 
@@ -15,3 +17,12 @@ int32_t GetLineCharX(TLine& line, int32_t index);
 int32_t LineCharAtX(TLine& line, int32_t x);
 // The cached screen width of the paragraph's character (pixels at the zoom), 0 outside.
 int32_t ScreenWidthOf(const TLine& line, int32_t parChar);
+// Turns measured screen widths (pixels at the zoom) of a line's characters into the widths drawn:
+// tabs, and spaces of justified lines, end exactly at their layout positions x; elsewhere the
+// previous character gives or takes a pixel once the drift passes two 100 % pixels (one after a
+// space, and one in right-aligned and justified lines).
+void SpreadScreenWidths(const std::vector<int32_t>& x, std::u16string_view chars, int32_t zoom, int32_t alignment,
+                        bool justifyNonBreaking, std::vector<int32_t>& widths);
+// The characters first..last of the line inside a column selection between the window x
+// positions x1 and x2 (pixels at the zoom); both 0 when the two are equal.
+void LineColumnRange(TLine& line, int32_t x1, int32_t x2, int32_t& first, int32_t& last);

@@ -28,6 +28,9 @@ class TDocShellHooks {
   virtual TDoc* ActiveDocument() const { return nullptr; }
   // Clears the status-bar message.
   virtual void ClearStatusMessage() {}
+  // The active document's style sheet changed: the styles pane, the style boxes and the interface
+  // refresh.
+  virtual void StylesChanged() {}
 };
 
 // The installed hooks, or the defaults.

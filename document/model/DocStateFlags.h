@@ -15,6 +15,7 @@ enum class TDocFlag : uint8_t {
   ScrollRecordsOnly = 13,       // scrolling stores the position; the window is not scrolled
   KeepClientSize = 14,          // a fit zoom does not re-read the window's client size
   NoRepaint = 16,
+  QuietSelectionChange = 17,    // selection changes are neither repainted nor reported
   KeepHeaderFooterEditing = 18,
   NoScrollClamp = 19,
   NoWindow = 21,
@@ -40,6 +41,7 @@ enum class TDocFlag : uint8_t {
   TextInStoredLanguage = 46,    // typed text takes the document's stored typing language
   InsertingSectionBreak = 47,
   MultiSelectionTyping = 48,
+  FormatWordAtCaret = 49,       // a character format given with nothing selected takes the caret's word
   CountsAsModified = 50,
   HasWindow = 66,
   TempSourceFile = 72,
@@ -84,6 +86,7 @@ enum class TDocFlag : uint8_t {
   NoNoteReordering = 133,
   KeepStylesPaneState = 137,
   AdjustingSpaces = 138,        // smart spaces run: their edits record no edit position
+  KeepParagraphIndents = 139,   // re-styling leaves first-line and left indents as they are
   KeepStatusMessage = 140,
   Deleting = 141,
   TableRepairWaits = 142,        // nested table repairs wait for the outer change's own
@@ -98,6 +101,7 @@ enum class TDocFlag : uint8_t {
   CollapsedRangesStale = 165,
   RefreshRequested = 169,
   Pasting = 170,
+  ShapeSelectionChanged = 200,
 };
 
 class TDocStateFlags {

@@ -10,10 +10,13 @@
 #include "base/ShellServices.h"
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
+#include "document/model/DocGraphic.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Field.h"
 #include "document/model/NullLayout.h"
 #include "document/model/Paragraph.h"
+#include "document/model/PictureMemory.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableRow.h"
@@ -40,6 +43,7 @@ std::vector<TDoc*>& OpenDocumentList() {
 TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
     : m_layout(layout ? layout : &NullLayout()), m_number(++g_documentCounter), m_view(*this) {
   m_tableCaches = std::make_unique<TTableCaches>();
+  m_tableEditState = std::make_unique<TTableEditState>();
   m_flags.Set(TDocFlag::Constructing);
   const TDocumentOptions& options = DocumentOptions();
   textEncoding = options.defaultTextEncoding < 0 ? 1 : options.defaultTextEncoding;
@@ -47,6 +51,7 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
   for (TFragmentPtr& fragment : m_fragments) fragment = NewCompoundFragment();
   m_history = std::make_unique<TUndoHistory>(*this);
   m_styleList = std::make_unique<TStyleList>(TStyleListContents::BuiltIn, this);
+  m_navigation = std::make_unique<TDocNavigation>();
   creationTime = static_cast<int64_t>(std::time(nullptr));
   typingAttrs = leftAttrs = rightAttrs = pendingTypingFormat = DefaultCharProps();
   defaultLanguage = DefaultCharProps()[cpLanguage];
@@ -305,12 +310,23 @@ void TDoc::TakeRangeObject(TField* field) {
   for (std::vector<TField*>& list : m_rangeObjects) std::erase(list, field);
 }
 
-void TDoc::AddShape(TShape* shape) { m_shapes.push_back(shape); }
+void TDoc::AddShape(TShape* shape) {
+  shape->SetDoc(this);
+  TDocGraphic& graphic = shape->Graphic();
+  if (!graphic.IsUnloaded()) {
+    graphic.UpdateLoadedSize();
+    if (IsPictureMemoryHigh()) graphic.SetUnloaded(true);
+  }
+  m_shapes.push_back(shape);
+}
 
 void TDoc::RemoveShape(TShape* shape) {
-  std::erase(m_shapes, shape);
+  TakeShape(shape);
+  std::erase(selectedShapes, shape);
   delete shape;
 }
+
+void TDoc::TakeShape(TShape* shape) { std::erase(m_shapes, shape); }
 
 bool TDoc::HasFloatingShapes() const {
   return std::any_of(m_rangeObjects[kAllRangeObjects].begin(), m_rangeObjects[kAllRangeObjects].end(), [](const TField* f) {

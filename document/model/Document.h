@@ -20,9 +20,11 @@
 #include "document/model/DocumentOptions.h"
 #include "document/model/SelectionObjects.h"
 #include "document/model/TextRange.h"
+#include "document/model/TypingAnimation.h"
 
 class TAutoList;
 class TDocWindow;
+struct TDocNavigation;
 class TField;
 class TLayoutServices;
 class TPar;
@@ -31,6 +33,7 @@ class TShape;
 class TStyleList;
 class TTableRow;
 struct TTableCaches;
+struct TTableEditState;
 class TUndoHistory;
 struct TPage;
 struct TPostActions;
@@ -65,6 +68,8 @@ class TDoc {
   const TUndoHistory& History() const { return *m_history; }
   TStyleList& Styles() { return *m_styleList; }
   const TStyleList& Styles() const { return *m_styleList; }
+  // Bookmark visited last, hyperlink history, temporary show, split view, collapsed headings.
+  TDocNavigation& Navigation() { return *m_navigation; }
 
   // Program-wide serial: 1 for the first document of the run.
   int32_t Number() const { return m_number; }
@@ -127,9 +132,16 @@ class TDoc {
   // Takes the range object out of every list and hands it back to the caller.
   void TakeRangeObject(TField* field);
   const std::vector<TShape*>& Shapes() const { return m_shapes; }
+  std::vector<TShape*>& EditShapes() { return m_shapes; }
+  // Appends the shape as the document's; a loaded picture that lifts picture memory above the
+  // threshold is unloaded at once.
   void AddShape(TShape* shape);
   // Takes the shape out of the document and frees it.
   void RemoveShape(TShape* shape);
+  // Takes the shape out of the list and hands it to the caller.
+  void TakeShape(TShape* shape);
+  // The floating shapes selected as objects.
+  std::vector<TShape*> selectedShapes;
   // True when a floating shape is anchored in the text (and not removed).
   bool HasFloatingShapes() const;
   const std::vector<TTableRow*>& TableRows() const { return m_tableRows; }
@@ -139,6 +151,8 @@ class TDoc {
   TTableCaches& TableCaches() const { return *m_tableCaches; }
   // Called by every change of paragraphs or row formats, in both directions of undo.
   void ResetTableCaches();
+  // The table insertion marker and the Tab navigation memory.
+  TTableEditState& TableEditState() { return *m_tableEditState; }
 
   // The layout's pages, in order.
   std::vector<TPage*>& Pages() { return m_pages; }
@@ -196,14 +210,18 @@ class TDoc {
   uint8_t nameOverride = 255;      // undo name of the next committed operation; 255 none
   int32_t repeatedCommandCounter = 0;
   int64_t creationTime = 0;        // seconds since the epoch
-  int32_t defaultLanguage = 0;     // language id; the user's default language at first
-  int32_t detachNesting = 0;       // range objects detached for an edit and not yet put back
-  bool lastParAdded = false;       // the last paragraph was added to end the text, not read or typed
   // Document properties and the values fields show.
   TDocProps properties;
   int64_t fileSize = 0;  // bytes, at opening or the last save
   THeaderFooterValues headerFooterValues;
+  uint8_t noteSeparators = 0;  // bit 0 footnote separator, bit 1 endnote separator
   TDocLayoutState layoutState;
+  int32_t defaultLanguage = 0;     // language id; the user's default language at first
+  int32_t detachNesting = 0;       // range objects detached for an edit and not yet put back
+  bool lastParAdded = false;       // the last paragraph was added to end the text, not read or typed
+  int32_t typingLanguage = 0;      // the stored language of text from outside; 0 none
+  int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
+  TTypingAnimation typingAnimation;
 
  private:
   void FreeOwnedObjects();
@@ -224,11 +242,13 @@ class TDoc {
   std::vector<TShape*> m_shapes;
   std::vector<TTableRow*> m_tableRows;
   std::unique_ptr<TTableCaches> m_tableCaches;
+  std::unique_ptr<TTableEditState> m_tableEditState;
   std::vector<std::unique_ptr<TAutoList>> m_autoLists;
   std::vector<TPage*> m_pages;
   std::array<TFragmentPtr, 5> m_fragments;  // the selection first
   std::unique_ptr<TUndoHistory> m_history;
   std::unique_ptr<TStyleList> m_styleList;
+  std::unique_ptr<TDocNavigation> m_navigation;
   bool m_modified = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 enum class TLineEnds : uint8_t { CrLf = 0, Lf = 1, Cr = 2 };
 
@@ -34,6 +35,11 @@ struct TDocumentOptions {
   // "Justify &nonbreaking spaces (Ctrl+Shift+Space)".
   bool justifyLineBreakLines = false;
   bool justifyNonBreakingSpaces = false;
+  // A character format given with nothing selected formats the word at the caret ("F&ormat
+  // without selection").
+  bool formatWithoutSelection = false;
+  // The font sizes of the size boxes in half points, increasing: the steps of font-size changes.
+  std::vector<int32_t> fontSizeList = {16, 18, 20, 22, 24, 28, 32, 36, 40, 44, 48, 56, 64, 72, 96, 144};
 };
 
 TDocumentOptions& DocumentOptions();

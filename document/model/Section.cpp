@@ -94,6 +94,20 @@ TColumnBounds GetColumnBounds(const TSectionFormat& format, const TPageSettings&
   return bounds;
 }
 
+void MakeColumnWidthsExplicit(TSectionFormat& format, const TPageSettings& settings) {
+  constexpr int32_t kMaxColumns = 64;  // what the column settings offer; more comes from damaged files
+  if (format.columnCount < 2 || format.columnCount > kMaxColumns) return;
+  const uint8_t equalWidth = format.equalWidth;
+  format.equalWidth = 1;
+  format.columns.resize(static_cast<size_t>(format.columnCount));
+  for (int32_t n = 0; n < format.columnCount; ++n) {
+    const TColumnBounds bounds = GetColumnBounds(format, settings, n);
+    format.columns[static_cast<size_t>(n)].width = bounds.width;
+    format.columns[static_cast<size_t>(n)].spaceAfter = n + 1 < format.columnCount ? bounds.gap : 0;
+  }
+  format.equalWidth = equalWidth;
+}
+
 void FitColumnWidthsToPage(TSectionFormat& format, const TPageSettings& settings) {
   const auto count = std::min(static_cast<size_t>(std::max(format.columnCount, 0)), format.columns.size());
   if (format.equalWidth || count < 2) return;

@@ -78,6 +78,8 @@ struct TColumnBounds {
   int32_t right = 0;  // x + width plus half the gap after it
 };
 TColumnBounds GetColumnBounds(const TSectionFormat& format, const TPageSettings& settings, int32_t n);
+// Writes the width and gap of equal columns into each column's record (two or more columns).
+void MakeColumnWidthsExplicit(TSectionFormat& format, const TPageSettings& settings);
 // Scales unequal column widths so that widths and spaces fill the text width.
 void FitColumnWidthsToPage(TSectionFormat& format, const TPageSettings& settings);
 

@@ -11,6 +11,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/HeaderFooterEditing.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
@@ -225,8 +226,8 @@ bool IsWholeWordRange(TDoc& doc, const TTextRange& range) {
   if (range.start.paragraph == range.end.paragraph && range.end.character - range.start.character == 1 &&
       GetParChar(startPar, range.start.character) == kObjectChar)
     return false;
-  return EdgeIsWordBoundary(startPar, range.start.character) &&
-         EdgeIsWordBoundary(doc.Par(range.end.paragraph), range.end.character);
+  const int32_t lastPar = std::min(range.end.paragraph, doc.ParCount() - 1);
+  return EdgeIsWordBoundary(startPar, range.start.character) && EdgeIsWordBoundary(doc.Par(lastPar), range.end.character);
 }
 
 bool FragmentsAreWholeWords(TDoc& doc, const TCompoundFragment& ranges) {
@@ -293,7 +294,7 @@ void SetEditedHeaderFooterQuery(TEditedHeaderFooterQuery query) { EditedHeaderFo
 
 TField* EditedHeaderFooter(TDoc& doc) {
   const TEditedHeaderFooterQuery& query = EditedHeaderFooterQuery();
-  return query ? query(doc) : nullptr;
+  return query ? query(doc) : EditedContainer(doc);
 }
 
 TTextRange EditedHeaderFooterRange(TDoc& doc) {

@@ -75,14 +75,32 @@ bool LayoutDataUsable(const TDoc& doc) {
 
 }  // namespace
 
-bool IsTablePar(const TDoc& doc, int32_t par) { return GetParProp(doc.Par(par).Format(), ppInTable) > 0; }
+bool IsTablePar(const TDoc& doc, int32_t par) {
+  return par >= 0 && par < doc.ParCount() && GetParProp(doc.Par(par).Format(), ppInTable) > 0;
+}
 
 bool IsRowEnd(const TDoc& doc, int32_t par) {
+  if (par < 0 || par >= doc.ParCount()) return false;
   const TPar& p = doc.Par(par);
   return GetParProp(p.Format(), ppInTable) > 0 && p.CharCount() == 1 && p.GetLastChar() == kRowEndCode;
 }
 
-bool EndsCell(const TDoc& doc, int32_t par) { return LastCode(doc, par) == kCellEndCode; }
+bool EndsCell(const TDoc& doc, int32_t par) {
+  return par >= 0 && par < doc.ParCount() && LastCode(doc, par) == kCellEndCode;
+}
+
+bool StartsCell(const TDoc& doc, int32_t par) {
+  return IsTablePar(doc, par) && CellRange(doc, par).start.paragraph == par;
+}
+
+bool StartsRow(const TDoc& doc, int32_t par) {
+  return IsTablePar(doc, par) && RowRange(doc, par).start.paragraph == par;
+}
+
+bool InSameTable(const TDoc& doc, int32_t a, int32_t b) {
+  return IsTablePar(doc, a) && IsTablePar(doc, b) &&
+         TableRange(doc, a).start.paragraph == TableRange(doc, b).start.paragraph;
+}
 
 int32_t CellColumn(const TDoc& doc, int32_t par) {
   const TTableCaches& caches = doc.TableCaches();
@@ -188,6 +206,18 @@ TTextRange GetTableRows(const TDoc& doc, int32_t par, std::vector<TTableRow*>& r
 TTextRange TableRange(const TDoc& doc, int32_t par) {
   std::vector<TTableRow*> rows;
   return GetTableRows(doc, par, rows);
+}
+
+int32_t RowEndPar(const TDoc& doc, const TTableRow* row) {
+  if (row == nullptr) return -1;
+  const int32_t hint = row->parIndex;
+  if (hint >= 0 && hint < doc.ParCount() && doc.Par(hint).GetEndObject(ttRowEnd) == row->Handle()) return hint;
+  for (int32_t i = 0; i < doc.ParCount(); ++i) {
+    if (doc.Par(i).GetEndObject(ttRowEnd) != row->Handle()) continue;
+    const_cast<TTableRow*>(row)->parIndex = i;
+    return i;
+  }
+  return -1;
 }
 
 std::vector<TTableRow*> TableRowsOf(const TDoc& doc, int32_t par) {

@@ -34,12 +34,36 @@ struct TTableCaches {
   void Clear();
 };
 
-// Attribute 20 is set.
+// Filled by the document window when the user clicks the insertion marker at a table edge, and
+// by the row insertions themselves.
+enum class TMarkerMode : uint8_t { None = 0, Row = 1, Column = 2 };
+struct TTableInsertMarker {
+  TMarkerMode mode = TMarkerMode::None;
+  int32_t tablePar = 0;            // first paragraph of the table
+  TTableRow* sourceRow = nullptr;  // row mode: the format the new row copies
+  TTableRow* nextRow = nullptr;    // row mode: the new row goes before it; null: after the table
+  int32_t x = 0;                   // column mode: the boundary (twips)
+};
+
+// What the table commands remember in a document between calls.
+struct TTableEditState {
+  TTableInsertMarker marker;
+  // The last Tab jump into a merge: its merge-start paragraph and the continuation it came from.
+  int32_t tabMergeStartPar = -1;
+  int32_t tabContinuationPar = -1;
+};
+
+// Attribute 20 is set (no paragraph outside the document is).
 bool IsTablePar(const TDoc& doc, int32_t par);
 // In a table, one character, and that character is a row-end mark.
 bool IsRowEnd(const TDoc& doc, int32_t par);
 // Ends with a cell-end mark.
 bool EndsCell(const TDoc& doc, int32_t par);
+// The paragraph is the first of its cell / of its row.
+bool StartsCell(const TDoc& doc, int32_t par);
+bool StartsRow(const TDoc& doc, int32_t par);
+// Both paragraphs lie in one table.
+bool InSameTable(const TDoc& doc, int32_t a, int32_t b);
 
 // The index of the cell that holds the paragraph; the cell count for a row-end paragraph.
 int32_t CellColumn(const TDoc& doc, int32_t par);
@@ -61,6 +85,8 @@ TTextRange TableRange(const TDoc& doc, int32_t par);
 TTextRange GetTableRows(const TDoc& doc, int32_t par, std::vector<TTableRow*>& rows);
 // At the start of the first selected range, or at the caret.
 TTextRange GetTableRowsAtSelection(const TDoc& doc, std::vector<TTableRow*>& rows);
+// The row-end paragraph that carries the row; -1 when the row is not in the document.
+int32_t RowEndPar(const TDoc& doc, const TTableRow* row);
 // The rows of the table around the paragraph.
 std::vector<TTableRow*> TableRowsOf(const TDoc& doc, int32_t par);
 

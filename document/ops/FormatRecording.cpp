@@ -25,17 +25,6 @@ bool IsRowEndPar(const TPar& par) { return par.CharCount() == 1 && par.GetEndObj
 
 bool IsPropertyTag(uint8_t tag) { return tag < kCharPropCount; }
 
-// The ranges a method works on: the range when given, else a normalised copy of the fragments.
-TFragmentPtr WorkingCopy(const TCompoundFragment* fragments, const TTextRange* range) {
-  TFragmentPtr copy = NewCompoundFragment();
-  if (range != nullptr) {
-    copy->SetRange(range->start.paragraph, range->start.character, range->end.paragraph, range->end.character);
-  } else if (fragments != nullptr) {
-    copy->Assign(*fragments);
-    copy->Normalize();
-  }
-  return copy;
-}
 
 void SetSelectionAndCaret(TDoc& doc) {
   TPostActions& post = doc.CurrentPostActions();
@@ -80,6 +69,17 @@ void CollectParChanges(TFormatParsOperation& op, TDoc& doc, int32_t index, const
 
 }  // namespace
 
+TFragmentPtr FormatWorkingCopy(const TCompoundFragment* fragments, const TTextRange* range) {
+  TFragmentPtr copy = NewCompoundFragment();
+  if (range != nullptr) {
+    copy->SetRange(range->start.paragraph, range->start.character, range->end.paragraph, range->end.character);
+  } else if (fragments != nullptr) {
+    copy->Assign(*fragments);
+    copy->Normalize();
+  }
+  return copy;
+}
+
 // ---- Paragraph formats
 
 void TFormatParsOperation::AddChange(int32_t par, int n, int32_t value) {
@@ -88,6 +88,8 @@ void TFormatParsOperation::AddChange(int32_t par, int n, int32_t value) {
 
 void TFormatParsOperation::Undo() {
   TDocStateFlags& flags = m_doc.Flags();
+  // Attribute 20 decides what belongs to a table.
+  m_doc.ResetTableCaches();
   for (size_t i = 0; i < m_changes.size();) {
     const int32_t index = m_changes[i].par;
     TPar& par = m_doc.Par(index);
@@ -146,7 +148,7 @@ void FormatParagraphs(TDoc& doc, const TCompoundFragment* fragments, const TText
   bool anyGiven = false;
   for (int n = 0; n < kParPropCount && !anyGiven; ++n) anyGiven = !IsParPropUnset(format, n);
   if (!anyGiven) return;
-  TFragmentPtr ranges = WorkingCopy(fragments, range);
+  TFragmentPtr ranges = FormatWorkingCopy(fragments, range);
   for (int32_t r = 0; r < ranges->GetCount(); ++r) {
     const TTextRange& target = ranges->GetRange(r);
     auto op = std::make_unique<TFormatParsOperation>(doc);

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/FormatProps.h"
+#include "document/model/CompoundFragment.h"
 #include "document/model/Section.h"
 #include "document/model/TextRange.h"
 #include "document/ops/SubOperation.h"
 
-class TCompoundFragment;
 class TDoc;
 
 // Recorded paragraph attributes: each run writes the stored values into the paragraphs and
@@ -76,6 +76,10 @@ class TChangeSectHeadersOperation : public TSubOperation {
   TSection& m_section;
   THeaderLinks m_links;
 };
+
+// The ranges a formatting method works on: the range when given, else a normalised copy of the
+// fragments (one empty range when neither is given).
+TFragmentPtr FormatWorkingCopy(const TCompoundFragment* fragments, const TTextRange* range);
 
 // Sets the attributes of the format that are set on the paragraphs of every range (the range
 // when given, else the normalised fragments): indents keep the paragraph's leftmost edge when

@@ -35,6 +35,8 @@ class TOperation {
   uint32_t Id() const { return m_id; }
   int32_t Count() const { return static_cast<int32_t>(m_subs.size()); }
   void Add(std::unique_ptr<TSubOperation> sub) { m_subs.push_back(std::move(sub)); }
+  // Frees the sub-operations (after an Undo that takes the change back for good).
+  void ClearSubOperations() { m_subs.clear(); }
   // More than 49 sub-operations: undo and redo show their progress.
   bool NeedsProgress() const { return Count() > 49; }
   // Locking the selection and fast navigation change nothing a save would keep.

@@ -27,7 +27,6 @@ struct TEnvelopeInfo;
 struct TFormatRowsInfo;
 struct THyphenationOptions;
 struct TInsertNoteOptions;
-struct TListFormat;
 struct TPageNumberSettings;
 struct TPageSettings;
 struct TSectionFormat;
@@ -156,6 +155,7 @@ struct TFieldCodeArgs {  // 32
 struct THyperlinkArgs {  // 35
   std::u16string address;
   int32_t option = 0;
+  std::u16string displayText;  // empty: the selected text (the address at a caret)
 };
 struct TTableOfContentsArgs {  // 37
   const TTocOptions* options = nullptr;
@@ -213,7 +213,7 @@ struct TStepListFontSizeArgs {  // 57
 };
 struct TChangeListFormatArgs {  // 58
   TAutoList* list = nullptr;
-  const TListFormat* format = nullptr;
+  const TAutoList* format = nullptr;  // the new format
 };
 struct TInsertNoteArgs {  // 59
   const TInsertNoteOptions* options = nullptr;

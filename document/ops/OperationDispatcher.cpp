@@ -261,6 +261,12 @@ size_t OperationArgsIndex(TOperationKind kind) {
   return entry ? entry->args : 0;
 }
 
+bool RunOperationMethod(TDoc& doc, TOperationKind kind, const TOperationArgs& args) {
+  const TKindEntry* entry = KindEntry(kind);
+  if (!entry || !Methods()[static_cast<size_t>(kind)].method) return false;
+  return RunMethod(doc, kind, *entry, ResolveArgs(*entry, args));
+}
+
 void ChainLastOperation(TDoc& doc) {
   TDocStateFlags& flags = doc.Flags();
   if (!flags.Test(TDocFlag::LastOperationCommitted)) {

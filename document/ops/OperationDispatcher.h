@@ -129,6 +129,10 @@ size_t OperationArgsIndex(TOperationKind kind);
 // recorded a change (state flag LastOperationCommitted); only documents with a window commit it.
 bool PerformOperation(TDoc& doc, TOperationKind kind, const TOperationArgs& args = {});
 
+// Runs a kind's method inside the operation under way, for compound jobs that record several
+// kinds as one operation; false when the kind has no method installed.
+bool RunOperationMethod(TDoc& doc, TOperationKind kind, const TOperationArgs& args);
+
 // After a second call to PerformOperation: makes it one undo step with the first.
 void ChainLastOperation(TDoc& doc);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/FormatProps.h"
+#include "base/CharClasses.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
@@ -11,102 +11,299 @@
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
+#include "document/model/ParagraphQueries.h"
+#include "document/model/Section.h"
+#include "document/model/SelectionQueries.h"
+#include "document/model/TableStructure.h"
+#include "document/ops/EditingHooks.h"
+#include "document/ops/FormatRecording.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/RangeObjectEditing.h"
-#include "document/ops/TextInsertion.h"
+#include "document/ops/SmartSpaces.h"
 #include "document/ops/UndoHistory.h"
 
 namespace {
 
-TTextPos ParStart(int32_t paragraph) {
+
+TTextPos Pos(int32_t paragraph, int32_t character) {
   TTextPos pos;
-  SetParStartPos(pos, paragraph);
+  SetTextPos(pos, paragraph, character);
   return pos;
 }
 
-// Moves the end of a range that holds a paragraph mark: paragraphs join, and a story keeps its
-// last mark unless the whole last paragraph may go.
+// The state a deletion of several ranges carries from range to range.
+struct TDeletion {
+  TDoc& doc;
+  uint32_t flags;
+  TDeletedProps props;
+  TFragmentPtr tables = NewCompoundFragment();  // tables the deletion cut into
+  int32_t count = 0;
+};
+
+bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags);
+
+// Cell-content mode: every cell from the start's to the end's loses its content, not its end mark.
+void DeleteCellContents(TDeletion& run, const TTextPos& start, const TTextPos& end) {
+  TDoc& doc = run.doc;
+  const int32_t last = end.character == 0 ? end.paragraph - 1 : end.paragraph;
+  std::vector<std::pair<int32_t, int32_t>> cells;  // first and last paragraph
+  for (int32_t par = start.paragraph; par <= last; ++par) {
+    if (IsRowEnd(doc, par)) continue;
+    const int32_t first = par;
+    while (par < last && !EndsCell(doc, par)) ++par;
+    cells.emplace_back(first, par);
+  }
+  TFlagGuard cellMode(doc.Flags(), TDocFlag::Deleting, false);
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+    const int32_t endChar = std::max(doc.Par(it->second).CharCount() - 1, 0);
+    DeleteOne(run, Pos(it->first, 0), Pos(it->second, endChar), run.flags);
+  }
+}
+
+// Moves the end of a range that holds a paragraph mark: paragraphs join, the mark before a table
+// stays, and a story keeps its last mark unless the whole last paragraph may go.
 void AdjustForParagraphMarks(TDoc& doc, const TTextPos& start, TTextPos& end, uint32_t flags) {
   if ((flags & dfKeepRangeAsIs) != 0 || end.character < doc.Par(end.paragraph).CharCount()) return;
   const TStory story = doc.StoryOfPar(start.paragraph);
-  if (end.paragraph != doc.StoryLastPar(story)) {
-    SetParStartPos(end, end.paragraph + 1);
-    return;
-  }
-  const bool mayTakeLast = (flags & dfWholeLastPar) != 0 && story == TStory::Main &&
-                           start.paragraph != doc.StoryFirstPar(story) && start.character == 0 &&
-                           doc.Sections().size() == 1;
-  if (mayTakeLast)
-    SetParStartPos(end, end.paragraph + 1);
-  else
+  const int32_t par = end.paragraph;
+  if (start.character > 0 && par < doc.ParCount() - 1 && !IsTablePar(doc, par) && IsTablePar(doc, par + 1)) {
     end.character -= 1;
+  } else if (par != doc.StoryLastPar(story)) {
+    SetParStartPos(end, par + 1);
+  } else if ((flags & dfWholeLastPar) != 0 && story == TStory::Main) {
+    const bool tableBefore = (IsTablePar(doc, start.paragraph) && TableRange(doc, start.paragraph).start.paragraph < start.paragraph) ||
+                             IsTablePar(doc, start.paragraph - 1);
+    if (start.paragraph == doc.StoryFirstPar(story) || start.character > 0 || (!IsTablePar(doc, par) && tableBefore))
+      end.character -= 1;
+    else if (doc.Sections().size() == 1 || doc.SectionOfPar(start.paragraph).firstPar != start.paragraph)
+      SetParStartPos(end, par + 1);
+    else
+      end.character -= 1;
+  } else {
+    end.character -= 1;
+  }
 }
 
-// The note texts of the note references that lie wholly inside the range.
-std::vector<TField*> NoteTextsIn(TDoc& doc, const TTextRange& range) {
-  std::vector<TField*> references;
-  CollectFields(doc, range, references, kAnyFieldType, static_cast<uint8_t>(TFieldKind::NoteReference));
-  std::vector<TField*> texts;
-  for (TField* reference : references)
-    if (ComparePositions(reference->range.start, range.start) >= 0 &&
-        ComparePositions(reference->range.end, range.end) <= 0 && reference->partner != nullptr)
-      texts.push_back(reference->partner);
-  return texts;
+// The note references that lie wholly inside the range.
+std::vector<TField*> NoteReferencesIn(TDoc& doc, const TTextRange& range) {
+  std::vector<TField*> found;
+  CollectFields(doc, range, found, kAnyFieldType, static_cast<uint8_t>(TFieldKind::NoteReference));
+  std::erase_if(found, [&](TField* reference) {
+    return ComparePositions(reference->range.start, range.start) < 0 || ComparePositions(reference->range.end, range.end) > 0 ||
+           reference->partner == nullptr;
+  });
+  return found;
 }
 
-bool DeleteOne(TDoc& doc, TTextPos start, TTextPos end, uint32_t flags) {
-  if (end.paragraph >= doc.ParCount()) SetTextPos(end, doc.ParCount() - 1, doc.Par(doc.ParCount() - 1).CharCount());
+// Deletes whole paragraphs first..last of a story, the later ones first.
+void DeleteParagraphRuns(TDeletion& run, std::vector<std::pair<int32_t, int32_t>> spans, uint32_t flags) {
+  TDoc& doc = run.doc;
+  std::sort(spans.begin(), spans.end());
+  // Spans whose paragraphs follow each other go as one run.
+  std::vector<std::pair<int32_t, int32_t>> runs;
+  for (const auto& span : spans) {
+    if (!runs.empty() && span.first <= runs.back().second + 1) runs.back().second = std::max(runs.back().second, span.second);
+    else runs.push_back(span);
+  }
+  const TTextPos caret = doc.caret;
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+    DeleteOne(run, Pos(it->first, 0), Pos(it->second + 1, 0), flags | dfKeepRangeAsIs);
+    doc.caret = caret;
+  }
+}
+
+// The note texts of the deleted references go with them.
+void DeleteNoteTexts(TDeletion& run, const std::vector<TField*>& references) {
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  for (TField* reference : references) {
+    const TTextRange text = FieldRange(run.doc, *reference->partner);
+    spans.emplace_back(text.start.paragraph, text.end.paragraph);
+  }
+  if (!spans.empty()) DeleteParagraphRuns(run, spans, dfLeaveNotes);
+}
+
+// The containers of the header and footer links of sections no longer in the document go.
+void DeleteOrphanedHeaders(TDeletion& run, const std::vector<TSection*>& sectionsBefore) {
+  TDoc& doc = run.doc;
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  for (TSection* section : sectionsBefore) {
+    if (std::find(doc.Sections().begin(), doc.Sections().end(), section) != doc.Sections().end()) continue;
+    for (TField* container : section->headers) {
+      if (container == nullptr) continue;
+      const TTextRange range = FieldRange(doc, *container);
+      spans.emplace_back(range.start.paragraph, range.end.paragraph);
+    }
+  }
+  if (!spans.empty()) DeleteParagraphRuns(run, spans, dfLeaveNotes | dfDetachFromEnd);
+}
+
+// The section that survives the merge keeps the header and footer links the other one had.
+void MoveLinksToSurvivingSection(TDoc& doc, const TTextPos& start, const TTextPos& end) {
+  int32_t endPar = std::min(end.paragraph, doc.ParCount() - 1);
+  if (end.character == 0 && doc.StoryOfPar(endPar) != TStory::Main && endPar > 0) --endPar;
+  TSection& first = doc.SectionOfPar(start.paragraph);
+  TSection& second = doc.SectionOfPar(endPar);
+  if (&first == &second) return;
+  THeaderLinks firstLinks = first.headers;
+  THeaderLinks secondLinks = second.headers;
+  bool moved = false;
+  for (int k = 0; k < kHeaderLinkCount; ++k) {
+    if (firstLinks[k] == nullptr || secondLinks[k] != nullptr) continue;
+    secondLinks[k] = firstLinks[k];
+    firstLinks[k] = nullptr;
+    moved = true;
+  }
+  if (!moved) return;
+  SetSectionHeaders(doc, first, firstLinks);
+  SetSectionHeaders(doc, second, secondLinks);
+}
+
+bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
+  TDoc& doc = run.doc;
+  if (end.paragraph >= doc.ParCount()) end = Pos(doc.ParCount() - 1, doc.Par(doc.ParCount() - 1).CharCount());
+  // A range from outside a table into one deletes nothing.
+  if (start.paragraph < end.paragraph && start.character > 0 && !IsTablePar(doc, start.paragraph) && IsTablePar(doc, end.paragraph))
+    return false;
+  const bool cellMode = doc.Flags().Test(TDocFlag::Deleting) && InSameTable(doc, start.paragraph, end.paragraph) &&
+                        start.character == 0 && StartsCell(doc, start.paragraph) &&
+                        ((end.character >= doc.Par(end.paragraph).CharCount() && EndsCell(doc, end.paragraph)) ||
+                         (end.character == 0 && end.paragraph > 0 && EndsCell(doc, end.paragraph - 1)));
+  if (cellMode) {
+    DeleteCellContents(run, start, end);
+    return true;
+  }
+  const TStory story = doc.StoryOfPar(start.paragraph);
+  const bool reachesStoryEnd =
+      end.paragraph == doc.StoryLastPar(story) && end.character >= doc.Par(end.paragraph).CharCount();
   AdjustForParagraphMarks(doc, start, end, flags);
+  // A cell's last mark alone is never deleted.
+  if (!doc.Flags().Test(TDocFlag::CellEndsDeletable) && end.paragraph == start.paragraph + 1 && end.character == 0 &&
+      start.character == doc.Par(start.paragraph).CharCount() - 1 && IsTablePar(doc, start.paragraph) &&
+      EndsCell(doc, start.paragraph))
+    return false;
+  const int32_t lastTouched = std::min(end.paragraph, doc.ParCount() - 1);
+  const bool tablesDiffer = (IsTablePar(doc, start.paragraph) || IsTablePar(doc, lastTouched)) &&
+                            !InSameTable(doc, start.paragraph, lastTouched);
+  if ((flags & dfKeepJoinFormat) == 0 && start.paragraph != end.paragraph && end.paragraph < doc.ParCount() &&
+      doc.StoryOfPar(end.paragraph) == story) {
+    const TPar& first = doc.Par(start.paragraph);
+    const bool inList = GetParProp(first.Format(), ppList) != 0;
+    if (start.character > 0 || ((flags & dfListFormatCarry) != 0 && inList)) {
+      // The joined paragraph keeps the first one's format, its list number the first one's look.
+      TTextRange mark;
+      const int32_t markChar = doc.Par(end.paragraph).CharCount() - 1;
+      SetTextRange(mark, end.paragraph, markChar, end.paragraph, markChar + 1);
+      const TParFormat format = first.Format();
+      FormatParagraphs(doc, nullptr, &mark, format);
+      if (inList) FormatCharacterRange(doc, mark, ParMarkCharProps(first));
+    }
+  }
   TTextRange range;
   MakeTextRange(range, start, end);
-  if (ComparePositions(start, end) >= 0) return false;
-  const TStory story = doc.StoryOfPar(start.paragraph);
-  std::vector<TField*> noteTexts;
-  if ((flags & dfLeaveNotes) == 0 && story == TStory::Main) noteTexts = NoteTextsIn(doc, range);
-  const std::vector<TDetachedMark> detached = DetachFieldsForEdit(doc, range);
+  if (ComparePositions(start, end) >= 0) {
+    CharPropsAt(doc.Par(start.paragraph), start.character, run.props.atStart);
+    run.props.after = run.props.atStart;
+    return false;
+  }
+  const std::vector<TSection*> sectionsBefore = doc.Sections();
+  const int32_t firstSectionLast = doc.SectionOfPar(0).lastPar;
+  std::vector<TField*> references;
+  if ((flags & dfLeaveNotes) == 0 && story == TStory::Main) references = NoteReferencesIn(doc, range);
+  if ((flags & dfKeepSectionLinks) == 0 && story == TStory::Main) MoveLinksToSurvivingSection(doc, start, end);
+  const bool replacing = doc.Flags().Test(TDocFlag::ReplacingRange);
+  std::vector<TDetachedMark> detached;
+  if (!replacing) detached = DetachFieldsForEdit(doc, range);
+  CharPropsAt(doc.Par(start.paragraph), start.character, run.props.atStart);
+  if (end.paragraph < doc.ParCount()) CharPropsAt(doc.Par(end.paragraph), end.character, run.props.after);
+  else CharPropsAt(doc.Par(doc.ParCount() - 1), doc.Par(doc.ParCount() - 1).CharCount(), run.props.after);
   auto sub = TInsDelOperation::Removal(doc, story, range,
                                        (flags & dfNoObjects) != 0 ? TTextObjects::None : TTextObjects::Held);
   sub->Redo();
   doc.History().AddSubOperation(std::move(sub));
-  ReattachFields(doc, detached, start);
-  doc.caret = start;
-  // The texts of deleted note references go with them, the last first so that earlier places hold.
-  std::vector<TTextRange> notes;
-  for (TField* text : noteTexts) notes.push_back(FieldRange(doc, *text));
-  std::sort(notes.begin(), notes.end(), [](const TTextRange& a, const TTextRange& b) {
-    return ComparePositions(a.start, b.start) > 0;
-  });
-  for (const TTextRange& note : notes)
-    DeleteOne(doc, ParStart(note.start.paragraph), ParStart(note.end.paragraph + 1), flags | dfLeaveNotes | dfKeepRangeAsIs);
-  doc.caret = start;
-  doc.CurrentPostActions().caret = start;
+  TTextPos caret = start;
+  const bool movedBack = start.paragraph > doc.StoryLastPar(story);
+  if (movedBack) caret = Pos(start.paragraph - 1, std::max(doc.Par(start.paragraph - 1).CharCount() - 1, 0));
+  doc.caret = caret;
+  const TDeletedProps kept = run.props;
+  if (!replacing) ReattachFields(doc, detached, start);
+  TTextRange none;
+  MakeTextRange(none, start, start);
+  run.tables->AdjustForEdit(range, none);
+  if ((flags & dfKeepSectionLinks) == 0 && reachesStoryEnd && sectionsBefore.size() > 1 &&
+      firstSectionLast >= start.paragraph)
+    EditingHooks().ApplyFirstSectionToMainText(doc);
+  doc.CurrentPostActions().caret = caret;
+  const bool wholeParagraphs =
+      start.character == 0 && (end.character == 0 || end.character >= doc.Par(std::min(end.paragraph, doc.ParCount() - 1)).CharCount());
+  if ((flags & dfSmartSpaces) != 0 && !movedBack && !wholeParagraphs) AdjustSpacesAt(doc, start);
+  if ((flags & dfLeaveNotes) == 0 && story == TStory::Main) {
+    TFlagGuard notes(doc.Flags(), TDocFlag::ReplacingRange, false);
+    DeleteNoteTexts(run, references);
+    if (doc.Sections().size() != sectionsBefore.size()) DeleteOrphanedHeaders(run, sectionsBefore);
+    doc.caret = caret;
+    doc.CurrentPostActions().caret = caret;
+  }
+  run.props = kept;
+  if ((flags & dfNoObjects) == 0) EditingHooks().CheckDropCap(doc, doc.caret.paragraph);
+  ++run.count;
+  if (tablesDiffer) {
+    TTextRange table;
+    const int32_t tablePar = IsTablePar(doc, start.paragraph) ? start.paragraph : std::max(start.paragraph - 1, 0);
+    SetTextRange(table, tablePar, 0, tablePar, 0);
+    run.tables->InsertRange(run.tables->GetCount(), table);
+    run.tables->Normalize();
+  }
   return true;
 }
 
 }  // namespace
 
-bool DeleteRange(TDoc& doc, const TCompoundFragment* list, TTextPos start, uint32_t flags, TTextPos end) {
-  bool deleted = false;
-  if (list != nullptr) {
-    TFragmentPtr ranges = CloneCompoundFragment(*list);
-    ranges->Normalize();
-    for (int32_t i = ranges->GetCount() - 1; i >= 0; --i) {
-      TTextRange range = ranges->GetRange(i);
-      if (deleted) {
-        // Later ranges are gone; earlier ones cannot reach past the caret.
-        if (ComparePositions(range.start, doc.caret) > 0) range.start = doc.caret;
-        if (ComparePositions(range.end, doc.caret) > 0) range.end = doc.caret;
+bool DeleteRange(TDoc& doc, const TCompoundFragment* list, TTextPos start, uint32_t flags, TTextPos end,
+                 TDeletedProps* props) {
+  TDeletion run{.doc = doc, .flags = flags, .props = {}};
+  run.tables->SetCount(0);
+  {
+    TFlagGuard deleting(doc.Flags(), TDocFlag::TableRepairWaits);
+    if (list != nullptr) {
+      TFragmentPtr ranges = CloneCompoundFragment(*list);
+      ranges->Normalize();
+      for (int32_t i = ranges->GetCount() - 1; i >= 0; --i) {
+        TTextRange range = ranges->GetRange(i);
+        if (run.count > 0) {
+          // Later ranges are gone; earlier ones cannot reach past the caret.
+          if (ComparePositions(range.start, doc.caret) > 0) range.start = doc.caret;
+          if (ComparePositions(range.end, doc.caret) > 0) range.end = doc.caret;
+        }
+        if (IsRangeEmpty(range)) continue;
+        uint32_t rangeFlags = flags;
+        if ((flags & dfSmartSpacesForWords) != 0)
+          rangeFlags = IsWholeWordRange(doc, range) ? rangeFlags | dfSmartSpaces : rangeFlags & ~dfSmartSpaces;
+        DeleteOne(run, range.start, range.end, rangeFlags);
       }
-      if (IsRangeEmpty(range)) continue;
-      deleted = DeleteOne(doc, range.start, range.end, flags) || deleted;
+    } else {
+      DeleteOne(run, start, end, flags);
     }
-  } else {
-    deleted = DeleteOne(doc, start, end, flags);
   }
-  if (!deleted && !doc.Flags().Test(TDocFlag::DeletingWholeStory)) return false;
-  if (doc.Flags().Test(TDocFlag::DeletingWholeStory)) {
+  for (int32_t i = 0; i < run.tables->GetCount(); ++i) {
+    const int32_t par = run.tables->GetRange(i).start.paragraph;
+    if (par < doc.ParCount() && IsTablePar(doc, par)) EditingHooks().FixUpTable(doc, par);
+  }
+  if (props != nullptr) *props = run.props;
+  const bool wholeStory = doc.Flags().Test(TDocFlag::DeletingWholeStory);
+  if ((run.count == 0 && !wholeStory) || doc.Flags().Test(TDocFlag::AdjustingSpaces)) return run.count > 0;
+  if (wholeStory) {
+    const TStory story = doc.StoryOfPar(doc.caret.paragraph);
+    const int32_t firstPar = doc.StoryFirstPar(story);
+    if (story == TStory::Main && GetParProp(doc.Par(doc.caret.paragraph).Format(), ppStyle) != 0) {
+      EditingHooks().ApplyStyle(doc, 0);
+    } else {
+      TTextRange first;
+      SetTextRange(first, firstPar, 0, firstPar, 0);
+      EditingHooks().ResetParagraphsToStyle(doc, first);
+    }
     // Nothing may stay open at the start of an emptied story but note texts and headers.
-    const TTextPos storyStart = ParStart(doc.StoryFirstPar(doc.StoryOfPar(doc.caret.paragraph)));
+    TTextPos storyStart;
+    SetParStartPos(storyStart, firstPar);
     TTextRange at;
     MakeTextRange(at, storyStart, storyStart);
     for (TField* field : FieldsInRange(doc, at)) {
@@ -115,22 +312,5 @@ bool DeleteRange(TDoc& doc, const TCompoundFragment* list, TTextPos start, uint3
     }
   }
   doc.CurrentPostActions().selection->Clear();
-  return deleted;
-}
-
-TTextPos TypeText(TDoc& doc, TTextPos start, TTextPos end, uint32_t flags, std::u16string_view text) {
-  if (end.character >= doc.Par(end.paragraph).CharCount() &&
-      end.paragraph == doc.StoryLastPar(doc.StoryOfPar(start.paragraph)))
-    end.character = std::max(end.character - 1, 0);
-  // Typed text takes the look of the text it replaces, but keeps the typing highlight.
-  TCharProps typing = TypingAttributesAt(doc, start);
-  if (ComparePositions(start, end) < 0) {
-    const int32_t highlight = typing[cpHighlight];
-    CharPropsAt(doc.Par(start.paragraph), start.character, typing);
-    typing[cpHighlight] = highlight;
-  }
-  DeleteRange(doc, nullptr, start, flags & ~0x40u, end);
-  const TTextPos after = InsertPlainText(doc, text, start, flags, &typing);
-  if ((flags & ifSelectInserted) == 0) doc.CurrentPostActions().selection->Clear();
-  return after;
+  return run.count > 0;
 }

@@ -1,6 +1,8 @@
 #include "document/ops/TextInsertion.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
@@ -11,6 +13,10 @@
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
+#include "document/model/Section.h"
+#include "document/ops/EditingHooks.h"
+#include "document/ops/FormatRecording.h"
+#include "document/ops/SmartSpaces.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/UndoHistory.h"
 
@@ -40,6 +46,28 @@ uint8_t SpecialCharOf(char16_t unit, bool inCell) {
   }
 }
 
+// A section for a break inserted at the position: the format of the section in effect there and
+// the break kind (clamped to the four kinds). The first break of a text takes over that
+// section's header and footer links, so that they stay with the text before the break.
+THandle NewSectionAt(TDoc& doc, const TTextPos& at, char16_t kind, bool takeLinks) {
+  TSection& current = doc.SectionOfPar(at.paragraph);
+  auto* section = new TSection(doc);
+  section->Assign(current);
+  section->format.breakType = static_cast<TSectionBreak>(std::min<char16_t>(kind, 3));
+  if (takeLinks) {
+    SetSectionHeaders(doc, *section, current.headers);
+    SetSectionHeaders(doc, current, THeaderLinks{});
+  }
+  return section->Handle();
+}
+
+void NoteAnimatedCharPos(TDoc& doc, const TTextPos& at) {
+  TTypingAnimation& animation = doc.typingAnimation;
+  if (animation.state != TTypingAnimation::kArmed) return;
+  animation.position = at;
+  animation.state = TTypingAnimation::kPositionKnown;
+}
+
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -47,6 +75,7 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t flags, TStory story, int32_t parEnds) {
   (void)parEnds;  // the sub-operation counts the paragraph ends of the text itself
+  NoteAnimatedCharPos(doc, at);
   if ((flags & ifEndsWithProps) == 0) {
     TCharProps after;
     CharPropsAt(doc.Par(at.paragraph), at.character, after);
@@ -61,10 +90,26 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
   doc.History().AddSubOperation(std::move(sub));
   TPostActions& post = doc.CurrentPostActions();
   post.selection->Clear();
-  if ((flags & ifSelectInserted) != 0)
+  TTextPos caret = end;
+  if ((flags & ifSmartSpaces) != 0) {
+    const TSmartSpaceResult atEnd = AdjustSpacesAt(doc, end);
+    const bool startApart = end.paragraph != at.paragraph || at.character < end.character - atEnd.before;
+    const TSmartSpaceResult atStart = startApart ? AdjustSpacesAt(doc, at) : TSmartSpaceResult{};
+    caret.character += atEnd.inserted - atEnd.before;
+    if (end.paragraph == at.paragraph) caret.character += atStart.inserted - atStart.before - atStart.after;
+    if ((flags & ifSelectInserted) != 0) {
+      TTextPos first = at;
+      if (startApart) first.character += atStart.inserted - atStart.before;
+      else first = TTextPos{caret.paragraph, caret.character - atEnd.inserted, 0, 0};
+      post.selection->SetRange(first.paragraph, first.character, caret.paragraph, caret.character - atEnd.inserted);
+    }
+  } else if ((flags & ifSelectInserted) != 0) {
     post.selection->SetRange(at.paragraph, at.character, end.paragraph, end.character);
-  post.caret = end;
-  return end;
+  }
+  post.caret = caret;
+  EditingHooks().CheckDropCap(doc, at.paragraph);
+  if (caret.paragraph != at.paragraph) EditingHooks().CheckDropCap(doc, caret.paragraph);
+  return caret;
 }
 
 bool AdmitOutsideFragment(TMemory& text) {
@@ -81,6 +126,8 @@ TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at
   const TPar& par = doc.Par(at.paragraph);
   const bool inCell = GetParProp(par.Format(), ppInTable) != 0 && (flags & ifCellAsText) == 0;
   const TCharProps start = typing != nullptr ? *typing : TypingAttributesAt(doc, at);
+  const bool sectionBreaks = (flags & ifSectionBreaks) != 0 && !inCell;
+  bool sectionMade = false;
   TCharProps current = start;
   TMemory buffer;
   AppendCharPropTokens(buffer, current, nullptr);
@@ -97,6 +144,15 @@ TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at
       ++parEnds;
       continue;
     }
+    if (unit == 12 && sectionBreaks && i + 2 < text.size() && text[i + 1] == 0) {
+      AppendContentToken(buffer, ttSectionBreak, static_cast<int32_t>(NewSectionAt(doc, at, text[i + 2], !sectionMade)));
+      buffer.AppendWord(kParagraphEndUnit);
+      AppendCharPropTokens(buffer, current, &DefaultCharProps());
+      ++parEnds;
+      sectionMade = true;
+      i += 2;
+      continue;
+    }
     if (const uint8_t special = SpecialCharOf(unit, inCell); special != 0) {
       AppendContentToken(buffer, ttSpecialChar, special);
       continue;
@@ -105,6 +161,7 @@ TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at
     // Fonts are chosen per code point so that no font token falls inside a surrogate pair.
     const bool pair = IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
     const char32_t code = pair ? 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00) : unit;
+    char32_t shown = code;
     if ((flags & ifNoFallbackFonts) == 0) {
       TRegFont* startFont = TFontManager::FontOfHandle(static_cast<THandle>(start[cpFont]));
       TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(current[cpFont]));
@@ -113,13 +170,13 @@ TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at
       if (font != startFont && Covers(startFont, code))
         chosen = startFont;
       else if (font != nullptr && font->Installed && !Covers(font, code))
-        chosen = ChooseFallbackFont(code, font);
+        chosen = ChooseFallbackFont(doc, shown, font);
       if (chosen != nullptr && chosen != font) {
         current[cpFont] = static_cast<int32_t>(chosen->Handle);
         AppendContentToken(buffer, cpFont, current[cpFont]);
       }
     }
-    buffer.AppendWord(unit);
+    buffer.AppendWord(shown != code ? static_cast<char16_t>(shown) : unit);
     if (pair) buffer.AppendWord(text[++i]);
   }
   TPostActions& post = doc.CurrentPostActions();
@@ -130,16 +187,40 @@ TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at
   TCharProps after;
   CharPropsAt(par, at.character, after);
   AppendCharPropTokens(buffer, after, &current);
-  return InsertFragment(doc, buffer, at, (flags & 0xFF) | ifEndsWithProps, doc.StoryOfPar(at.paragraph),
-                        parEnds);
+  uint32_t fragmentFlags = (flags & 0xFF) | ifEndsWithProps;
+  if (sectionMade) fragmentFlags &= ~static_cast<uint32_t>(ifNoObjects);  // the new sections go in with the text
+  return InsertFragment(doc, buffer, at, fragmentFlags, doc.StoryOfPar(at.paragraph), parEnds);
 }
 
-TRegFont* ChooseFallbackFont(char32_t code, TRegFont* current) {
-  if (Covers(current, code)) return current;
+TRegFont* ChooseFallbackFont(TDoc& doc, char32_t& code, TRegFont* current) {
   TFontManager& fonts = FontManager();
+  std::unordered_set<const TRegFont*> tried;
+  auto shows = [&](TRegFont* font) {
+    if (font == nullptr || !tried.insert(font).second || !font->Installed) return false;
+    if (Covers(font, code)) return true;
+    // A symbol font shows the private-use code of a character at the character's own code.
+    if (font->IsSymbol && code >= 0xF000 && Covers(font, code - 0xF000)) {
+      code -= 0xF000;
+      return true;
+    }
+    return false;
+  };
+  if (shows(current)) return current;
+  // The fonts the document uses, from its end.
+  for (int32_t par = doc.ParCount() - 1; par >= 0; --par) {
+    const TMemory& content = doc.Par(par).Content();
+    TContentWalker walker(content.Data(), content.Length());
+    TContentItem item;
+    while (walker.Next(item)) {
+      if (!item.isToken || item.token.tag != cpFont) continue;
+      if (TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(item.token.value)); shows(font)) return font;
+    }
+  }
+  for (const std::u16string& name : fonts.Favorites)
+    if (TRegFont* font = fonts.FindFont(name); shows(font)) return font;
   for (std::u16string_view name : kFallbackFonts)
-    if (TRegFont* font = fonts.FindFont(name); Covers(font, code)) return font;
+    if (TRegFont* font = fonts.FindFont(name); shows(font)) return font;
   for (const auto& font : fonts.Fonts())
-    if (Covers(font.get(), code)) return font.get();
+    if (shows(font.get())) return font.get();
   return nullptr;
 }

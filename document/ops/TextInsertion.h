@@ -19,8 +19,10 @@ enum TInsertFlag : uint32_t {
   ifEndsWithProps = 0x01,   // the text already restates the properties that follow it
   ifSelectInserted = 0x02,  // the inserted text becomes the selection
   ifNoObjects = 0x04,       // the text carries no objects
+  ifSmartSpaces = 0x40,     // smart spaces at both ends of the inserted text
   ifCellAsText = 0x4000,    // page and column breaks stay breaks in a table cell
   ifNoFallbackFonts = 0x10000,
+  ifSectionBreaks = 0x20000,  // the program's own text: 12, 0, kind makes a section break
 };
 
 // Splices formatted text with parEnds paragraph ends in at the position of the story (the text
@@ -32,10 +34,14 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
 [[nodiscard]] bool AdmitOutsideFragment(TMemory& text);
 // Plain text in the typing attributes at the position: CR, LF and their pairs end paragraphs,
 // control units become special characters or are dropped, and characters the font lacks switch
-// to a font that has them; typing, when given, replaces the typing attributes. Returns the
-// position after the text.
+// to a font that has them; typing, when given, replaces the typing attributes. Only with
+// ifSectionBreaks and outside table cells, the units 12, 0, kind make a section break of kind
+// 0..3 whose section takes the format and the header links of the section at the position.
+// Returns the position after the text.
 TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at, uint32_t flags,
                          const TCharProps* typing = nullptr);
-// An installed font that shows the code point, tried in order: the current one, the fallback
-// fonts, every installed font; null when none does.
-TRegFont* ChooseFallbackFont(char32_t code, TRegFont* current);
+// An installed font that shows the code point, tried in order, each once: the current one, the
+// fonts the document uses (from its end), the favourite fonts, the fallback fonts, every
+// installed font; null when none does. A symbol font may show a private-use code at the
+// character's own code, which code then becomes.
+TRegFont* ChooseFallbackFont(TDoc& doc, char32_t& code, TRegFont* current);

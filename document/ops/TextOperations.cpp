@@ -10,41 +10,25 @@
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
+#include "document/ops/Typing.h"
 #include "document/ops/TypingMarks.h"
 
 namespace {
 
-// The selected range typing replaces, or null when typing goes to the caret.
-const TTextRange* RangeToReplace(TDoc& doc) {
-  const TCompoundFragment& selection = doc.Selection();
-  if (selection.GetCount() == 0 || IsRangeEmpty(selection.GetRange(0))) return nullptr;
-  return &selection.GetRange(0);
-}
-
-bool InsertFragmentAtCaret(TDoc& doc, const TOperationArgs& args) {
+bool InsertFragmentAtCaretMethod(TDoc& doc, const TOperationArgs& args) {
   const auto& a = std::get<TInsertFragmentArgs>(args);
   if (a.text == nullptr) return false;
   // Formatted text reaches here from files and the clipboard: it is checked before anything changes.
   TMemory text;
   text.Assign(*a.text);
   if (!AdmitOutsideFragment(text)) return false;
-  if (const TTextRange* range = RangeToReplace(doc)) {
-    const TTextRange replaced = *range;
-    DeleteRange(doc, nullptr, replaced.start, a.flags & ~0x40u, replaced.end);
-    doc.caret = replaced.start;
-  }
-  InsertFragment(doc, text, doc.caret, a.flags, doc.StoryOfPar(doc.caret.paragraph), a.parEnds);
+  InsertFragmentAtCaret(doc, text, a.parEnds, a.flags);
   return true;
 }
 
-bool InsertTextAtCaret(TDoc& doc, const TOperationArgs& args) {
+bool InsertTextAtCaretMethod(TDoc& doc, const TOperationArgs& args) {
   const auto& a = std::get<TInsertTextArgs>(args);
-  if (const TTextRange* range = RangeToReplace(doc)) {
-    const TTextRange replaced = *range;
-    TypeText(doc, replaced.start, replaced.end, a.flags, a.text);
-    return true;
-  }
-  InsertPlainText(doc, a.text, doc.caret, a.flags);
+  InsertTextAtCaret(doc, a.text, a.flags);
   return true;
 }
 
@@ -95,8 +79,8 @@ bool SetFastNavMarksMethod(TDoc& doc, const TOperationArgs&) { return !SetFastNa
 }  // namespace
 
 void InstallTextOperationMethods() {
-  SetOperationMethods(TOperationKind::InsertFragmentAtCaret, {.method = InsertFragmentAtCaret});
-  SetOperationMethods(TOperationKind::InsertTextAtCaret, {.method = InsertTextAtCaret});
+  SetOperationMethods(TOperationKind::InsertFragmentAtCaret, {.method = InsertFragmentAtCaretMethod});
+  SetOperationMethods(TOperationKind::InsertTextAtCaret, {.method = InsertTextAtCaretMethod});
   SetOperationMethods(TOperationKind::DeleteRange, {.method = DeleteRangeMethod});
   SetOperationMethods(TOperationKind::TypeText, {.method = TypeTextMethod});
   SetOperationMethods(TOperationKind::RemoveBookmark, {.method = RemoveBookmark});

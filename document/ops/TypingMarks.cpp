@@ -59,6 +59,7 @@ bool BeginMultiSelectionTyping(TDoc& doc) {
 void EndMultiSelectionTyping(TDoc& doc) { doc.Flags().Clear(TDocFlag::MultiSelectionTyping); }
 
 std::vector<TField*> SetFastNavMarks(TDoc& doc) {
+  TFlagGuard placing(doc.Flags(), TDocFlag::PlacingFastNavMarks);
   RefreshFieldList(doc);
   std::unordered_set<std::u16string> used;
   for (const TField* field : doc.RangeObjects())

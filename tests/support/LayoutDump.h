@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
@@ -21,5 +22,24 @@ inline std::string DumpLine(const TLine& line) {
 inline std::string DumpParLines(TPar& par) {
   std::string out;
   for (const TLine* line : par.Lines()) out += DumpLine(*line);
+  return out;
+}
+
+// The characters each line covers, marks as ¶ and other codes below U+0020 as <n>.
+inline std::vector<std::string> LineTexts(TPar& par) {
+  std::vector<std::string> out;
+  std::u16string text;
+  par.BuildText(text);
+  for (const TLine* line : par.Lines()) {
+    std::string s;
+    for (int32_t i = line->FirstChar; i < line->FirstChar + line->CharCount && i < static_cast<int32_t>(text.size()); ++i) {
+      const char16_t c = text[static_cast<size_t>(i)];
+      if (c == 2) s += "¶";
+      else if (c < 0x20) s += "<" + std::to_string(c) + ">";
+      else if (c < 0x80) s += static_cast<char>(c);
+      else s += "\\u" + std::to_string(c);
+    }
+    out.push_back(s);
+  }
   return out;
 }

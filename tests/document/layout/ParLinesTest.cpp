@@ -5,6 +5,7 @@
 #include "base/FormatRecords.h"
 #include "document/layout/CharStates.h"
 #include "document/layout/LayoutFont.h"
+#include "document/layout/LayoutUnits.h"
 #include "document/layout/WrapContext.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -142,4 +143,75 @@ TEST(ParLines, PlacementSnapshotRestoresWrapFlagsOnly) {
   EXPECT_EQ(other.LineNumber, 7);
   EXPECT_EQ(other.Height, 50);
   EXPECT_EQ(other.Flags, uint32_t{lfShadeFields | lfWrapPiece | lfFirstPiece});
+}
+
+TEST(ParLinesWrap, ObstaclesAboveTheRowGivePlainLines) {
+  TDoc doc;
+  TPar& par = doc.Par(0);
+  TContentBuilder().Text(kText).Mark().Into(par);
+  TWrapContext wrap;
+  wrap.Obstacles = {{0, 0, 4000, 500}, {5000, 100, 9000, 600}};
+  wrap.Y = 600;
+  FormatParLines(par, 0, 3000, &wrap);
+  ASSERT_GE(par.Lines().size(), 2u);
+  for (const TLine* line : par.Lines()) EXPECT_EQ(line->Flags & (lfWrapPiece | lfFixedTop), 0u);
+  EXPECT_FALSE(par.HasFlag(pfWrapsAround));
+  EXPECT_TRUE(wrap.Pieces.empty());
+}
+
+TEST(ParLinesWrap, NoRoomOnTheRowMovesDownToAnObstacleBottom) {
+  TDoc doc;
+  TPar& par = doc.Par(0);
+  TContentBuilder().Text(kText).Mark().Into(par);
+  TWrapContext wrap;
+  // Full width until 300, then full width again until 700: the first row fits at 700.
+  wrap.Obstacles = {{0, 0, 9360, 300}, {0, 300, 9360, 700}};
+  wrap.Y = 0;
+  FormatParLines(par, 0, 9360, &wrap);
+  ASSERT_GE(par.Lines().size(), 1u);
+  const TLine& first = *par.Lines()[0];
+  EXPECT_EQ(first.Flags & (lfWrapPiece | lfFixedTop), uint32_t{lfFixedTop});
+  EXPECT_EQ(first.Top, 700);
+  EXPECT_TRUE(par.HasFlag(pfWrapsAround));
+}
+
+TEST(ParLinesWrap, AProbeOfTheFailedPieceWidthFindsTheGap) {
+  TDoc doc;
+  TPar& par = doc.Par(0);
+  TContentBuilder().Text(u"Extraordinarily").Mark().Into(par);
+  TWrapContext wrap;
+  // A gap of 300 twips at the right on the first row is too narrow for the word; below 400 the
+  // left 4000 twips are free.
+  wrap.Obstacles = {{0, 0, 9060, 400}, {4000, 400, 9360, 2000}};
+  wrap.Y = 0;
+  FormatParLines(par, 0, 9360, &wrap);
+  ASSERT_EQ(par.Lines().size(), 1u);
+  const TLine& line = *par.Lines()[0];
+  EXPECT_EQ(line.Top, 400);
+  EXPECT_EQ(line.Flags & 0xF80u, uint32_t{lfWrapPiece | lfFirstPiece | lfFirstRow | lfLastRow | lfFixedTop});
+  EXPECT_EQ(line.RightLimit, 4000);  // alignment stops at the shape
+  EXPECT_TRUE(par.HasFlag(pfWrapsAround));
+}
+
+TEST(ParLinesWrap, ARowIsCutIntoPiecesAroundAShape) {
+  TDoc doc;
+  TPar& par = doc.Par(0);
+  TContentBuilder().Text(kText).Mark().Into(par);
+  TWrapContext wrap;
+  wrap.Obstacles = {{2000, 0, 3000, 400}};
+  wrap.Y = 0;
+  FormatParLines(par, 0, 5000, &wrap);
+  std::vector<TLine*>& lines = par.Lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0]->Flags & 0xF80u, uint32_t{lfWrapPiece | lfFirstPiece | lfFirstRow | lfFixedTop});
+  EXPECT_EQ(lines[1]->Flags & 0xF80u, uint32_t{lfWrapPiece | lfFirstRow | lfFixedTop});
+  EXPECT_EQ(lines[0]->VisualLine, lines[1]->VisualLine);
+  EXPECT_EQ(lines[0]->RightLimit, 2000);
+  EXPECT_GE(lines[1]->Positions[0], TwipsToLayoutX(doc, 3000));
+  EXPECT_EQ(lines[0]->Ascent, lines[1]->Ascent);
+  EXPECT_EQ(lines[0]->Top, 0);
+  EXPECT_EQ(lines[1]->Top, 0);
+  int32_t chars = 0;
+  for (const TLine* line : lines) chars += line->CharCount;
+  EXPECT_EQ(chars, par.CharCount());
 }

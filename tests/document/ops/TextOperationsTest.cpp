@@ -8,62 +8,14 @@
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/model/Section.h"
+#include "document/ops/EditingHooks.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/TypingMarks.h"
 #include "document/ops/UndoHistory.h"
-#include "tests/support/DocumentDump.h"
-#include "tests/support/FakeDocView.h"
+#include "tests/support/TextDocument.h"
 
-namespace {
-
-struct TParSpec {
-  TContentBuilder content;
-  TStory story = TStory::Main;
-  bool inCell = false;
-};
-
-// A shown document (so that operations commit) holding the paragraphs and range objects.
-struct TTextDoc {
-  TTextDoc(const std::vector<TParSpec>& pars, std::initializer_list<TField*> fields = {}) {
-    InstallTextOperationMethods();
-    TDoc& d = *shown.doc;
-    while (d.ParCount() > 0) d.RemovePar(0);
-    for (size_t i = 0; i < pars.size(); ++i) {
-      std::unique_ptr<TPar> par = NewPar(d);
-      par->Format() = DefaultParFormat();
-      if (pars[i].inCell) SetParProp(par->Format(), ppInTable, 1);
-      pars[i].content.Into(*par);
-      d.InsertPar(static_cast<int32_t>(i), std::move(par), pars[i].story);
-    }
-    for (TField* field : fields) d.AddRangeObject(field);
-    d.Flags().Set(TDocFlag::SectionRangesStale);
-    d.Flags().Set(TDocFlag::RangeObjectsStale);
-  }
-  TDoc& doc() { return *shown.doc; }
-  // Performs the kind, then checks that undo restores the text and redo repeats the change.
-  std::string PerformUndoRedo(TOperationKind kind, const TOperationArgs& args) {
-    const std::string before = DumpDocument(doc());
-    EXPECT_TRUE(PerformOperation(doc(), kind, args));
-    const std::string after = DumpDocument(doc());
-    doc().History().Undo();
-    EXPECT_EQ(DumpDocument(doc()), before);
-    doc().History().Redo();
-    EXPECT_EQ(DumpDocument(doc()), after);
-    return after;
-  }
-  TShownDocument shown;
-};
-
-TContentBuilder Text(std::u16string_view text) { return TContentBuilder().Text(text); }
-
-TTextPos At(int32_t par, int32_t character) {
-  TTextPos pos;
-  SetTextPos(pos, par, character);
-  return pos;
-}
-
-}  // namespace
 
 TEST(TextInsertion, PlainTextBecomesParagraphsAndSpecialCharacters) {
   const struct {
@@ -99,11 +51,13 @@ TEST(TextInsertion, CharactersTheFontLacksSwitchFontsPerCodePoint) {
   TRegFont* lacking = nullptr;
   TRegFont* covering = nullptr;
   char32_t code = 0;
+  TTextDoc probe({{Text(u"x").Mark()}});
   for (char32_t candidate : {U'\U0001D400', U'\U00010330', U'\U0001F600', U'\u2C80', U'\u0531', U'\u0E01'}) {
     for (const auto& font : fonts.Fonts()) {
       if (!font->Installed || !fonts.FontCoversChar(font->Name, u'x') || fonts.FontCoversChar(font->Name, candidate))
         continue;
-      covering = ChooseFallbackFont(candidate, font.get());
+      char32_t shown = candidate;
+      covering = ChooseFallbackFont(*probe.shown.doc, shown, font.get());
       if (covering == nullptr) break;
       lacking = font.get();
       code = candidate;
@@ -304,4 +258,144 @@ TEST(TextInsertion, FormattedTextFromOutsideIsCheckedFirst) {
   forbidden.AppendWord(0x0001);
   EXPECT_EQ(d.PerformUndoRedo(TOperationKind::InsertFragmentAtCaret, TInsertFragmentArgs{.text = &forbidden}),
             "0|xa\\u65533y<mark>\n");
+}
+
+namespace {
+
+// Records the calls into operations built elsewhere.
+struct TRecordingHooks : TEditingHooks {
+  TRecordingHooks() { previous = SetEditingHooks(this); }
+  ~TRecordingHooks() override { SetEditingHooks(previous); }
+  void ApplyStyle(TDoc&, int32_t style) override { calls.push_back("ApplyStyle " + std::to_string(style)); }
+  void ResetParagraphsToStyle(TDoc&, const TTextRange& range) override {
+    calls.push_back("ResetParagraphsToStyle " + std::to_string(range.start.paragraph));
+  }
+  void RemoveListFromSelection(TDoc& doc) override {
+    const TTextRange range = doc.Selection().GetOuterRange();
+    calls.push_back("RemoveList " + std::to_string(range.start.paragraph) + ".." + std::to_string(range.end.paragraph));
+  }
+  void FixUpTable(TDoc&, int32_t par) override { calls.push_back("FixUpTable " + std::to_string(par)); }
+  bool OvertypeMode() const override { return overtype; }
+  TEditingHooks* previous = nullptr;
+  std::vector<std::string> calls;
+  bool overtype = false;
+};
+
+std::string H(const TField* field) { return std::to_string(field->Handle()); }
+
+}  // namespace
+
+TEST(TextInsertion, SectionBreaksComeOnlyFromTheProgramAndKeepTheHeadersWithTheFirstPart) {
+  std::unique_ptr<TField> header = CreateFieldOfKind(TFieldKind::HeaderFooter);
+  TTextDoc d({{Text(u"xy").Mark()}});
+  TDoc& doc = d.doc();
+  TSection& section = *doc.Sections().back();
+  section.headers[hlHeader] = header.get();
+  doc.caret = At(0, 1);
+  const std::u16string text = std::u16string(u"a\x0C") + u'\0' + u"\x09" + u"b";
+  const std::string dump =
+      d.PerformUndoRedo(TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = text, .flags = ifSectionBreaks});
+  ASSERT_EQ(doc.Sections().size(), 2u);
+  TSection* made = doc.Sections().front();
+  EXPECT_EQ(dump, "0|xa<24:" + std::to_string(made->Handle()) + ">\n0|by<mark>\n");
+  EXPECT_EQ(made->format.breakType, TSectionBreak::OddPage);  // kind 9 clamped
+  EXPECT_EQ(made->headers[hlHeader], header.get());
+  EXPECT_EQ(section.headers, THeaderLinks{});
+  doc.History().Undo();
+  EXPECT_EQ(doc.Sections().size(), 1u);
+  EXPECT_EQ(section.headers[hlHeader], header.get());
+  // In a table cell the sequence is a line break even for the program.
+  TTextDoc cell({{Text(u"xy").Mark(), TStory::Main, true}});
+  cell.doc().caret = At(0, 1);
+  EXPECT_EQ(cell.PerformUndoRedo(TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = text, .flags = ifSectionBreaks}),
+            "0|xa<23:7><23:9>by<mark> {20=1}\n");
+}
+
+TEST(TextDeletion, JoinedParagraphsCellsAndTheWholeStory) {
+  {
+    // From inside the first paragraph the joined one keeps its format; from its start the second's.
+    for (int32_t startChar : {1, 0}) {
+      TTextDoc d({{Text(u"ab").Mark()}, {Text(u"cd").Mark()}});
+      SetParProp(d.doc().Par(0).Format(), ppAlignment, 1);
+      SetParProp(d.doc().Par(1).Format(), ppAlignment, 2);
+      EXPECT_EQ(d.PerformUndoRedo(TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, startChar), .end = At(1, 1)}),
+                startChar == 1 ? "0|ad<mark> {5=1}\n" : "0|d<mark> {5=2}\n");
+    }
+  }
+  {
+    // Three whole cells lose their content and keep the table; a cell's last mark alone stays.
+    TRecordingHooks hooks;
+    const std::vector<TParSpec> table = {{TContentBuilder().Text(u"a").Token(ttCellEnd, 0), TStory::Main, true},
+                                         {TContentBuilder().Text(u"b").Token(ttCellEnd, 0), TStory::Main, true},
+                                         {TContentBuilder().Text(u"c").Token(ttCellEnd, 0), TStory::Main, true},
+                                         {Text(u"z").Mark()}};
+    TTextDoc d(table);
+    EXPECT_EQ(d.PerformUndoRedo(TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, 0), .end = At(2, 2)}),
+              "0|<25:0> {20=1}\n0|<25:0> {20=1}\n0|<25:0> {20=1}\n0|z<mark>\n");
+    TTextDoc e(table);
+    EXPECT_FALSE(PerformOperation(e.doc(), TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, 1), .end = At(1, 0)}));
+    TFlagGuard deletable(e.doc().Flags(), TDocFlag::CellEndsDeletable);
+    EXPECT_EQ(e.PerformUndoRedo(TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, 1), .end = At(1, 0)}),
+              "0|ab<25:0> {20=1}\n0|c<25:0> {20=1}\n0|z<mark>\n");
+    // From outside a table into it nothing is deleted.
+    TTextDoc f({{Text(u"xy").Mark()}, table[0], table[3]});
+    EXPECT_FALSE(PerformOperation(f.doc(), TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, 1), .end = At(1, 1)}));
+  }
+  {
+    // The whole main text ending in a styled paragraph: the paragraph left gets style 0.
+    TRecordingHooks hooks;
+    TTextDoc d({{Text(u"abc").Mark()}, {Text(u"def").Mark()}});
+    SetParProp(d.doc().Par(1).Format(), ppStyle, 1);
+    TFlagGuard wholeStory(d.doc().Flags(), TDocFlag::DeletingWholeStory);
+    ASSERT_TRUE(PerformOperation(d.doc(), TOperationKind::DeleteRange,
+                                 TDeleteRangeArgs{.start = At(0, 0), .end = At(1, 4), .flags = dfWholeLastPar}));
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"ApplyStyle 0"});
+  }
+}
+
+TEST(TextDeletion, NoteTextsGoWithTheirReferencesUpToTheStoryEnd) {
+  TField* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TField* text = CreateFieldOfKind(TFieldKind::NoteText).release();
+  reference->partner = text;
+  text->partner = reference;
+  TTextDoc d({{TContentBuilder().Text(u"a").Start(reference->Handle()).Text(u"1").End(reference->Handle()).Text(u"b").Mark()},
+              {TContentBuilder().Start(text->Handle()).Text(u"one").End(text->Handle()).Mark(), TStory::Footnotes},
+              {Text(u"E").Mark(), TStory::Endnotes}},
+             {reference, text});
+  EXPECT_EQ(d.PerformUndoRedo(TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, 1), .end = At(0, 2)}),
+            "0|ab<mark>\n2|E<mark>\n");
+  EXPECT_EQ(d.doc().StoryParCount(TStory::Footnotes), 0);
+  EXPECT_EQ(d.doc().StoryParCount(TStory::Endnotes), 1);
+}
+
+TEST(TextDeletion, ASectionBreakGoneHandsItsHeadersToTheSurvivingSection) {
+  TField* oldHeader = CreateFieldOfKind(TFieldKind::HeaderFooter).release();
+  TField* footer = CreateFieldOfKind(TFieldKind::HeaderFooter).release();
+  TField* header = CreateFieldOfKind(TFieldKind::HeaderFooter).release();
+  auto container = [](TField* f, std::u16string_view t) {
+    return TParSpec{TContentBuilder().Start(f->Handle()).Text(t).End(f->Handle()).Mark(), TStory::HeadersFooters};
+  };
+  TTextDoc d({{Text(u"ab").Mark()}, {Text(u"cd").Mark()}, container(oldHeader, u"H1"), container(header, u"H2"),
+              container(footer, u"F1")},
+             {oldHeader, footer, header});
+  TDoc& doc = d.doc();
+  TSection& last = *doc.Sections().back();
+  auto* first = new TSection(doc);
+  first->SetDefaults();
+  doc.AddSectionFront(first);
+  TContentBuilder().Text(u"ab").Token(ttSectionBreak, static_cast<int32_t>(first->Handle())).Into(doc.Par(0));
+  doc.Flags().Set(TDocFlag::SectionRangesStale);
+  first->headers[hlHeader] = oldHeader;
+  first->headers[hlFooter] = footer;
+  last.headers[hlHeader] = header;
+  const std::string dump =
+      d.PerformUndoRedo(TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, 2), .end = At(1, 0)});
+  // The footer moves on; the header the later section has goes with its section.
+  EXPECT_EQ(dump, "0|abcd<mark>\n3|<28:" + H(header) + ">H2<29:" + H(header) + "><mark>\n3|<28:" + H(footer) + ">F1<29:" +
+                      H(footer) + "><mark>\n");
+  EXPECT_EQ(last.headers[hlHeader], header);
+  EXPECT_EQ(last.headers[hlFooter], footer);
+  doc.History().Undo();
+  EXPECT_EQ(last.headers[hlFooter], nullptr);
+  EXPECT_EQ(first->headers[hlFooter], footer);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// What a document keeps for finding one's way in it, beside its text: the bookmark visited last,
+// the hyperlink history, the temporary show, the instance search, the remembered Find start, the
+// split view, the collapsed headings and header and footer editing.
+
+#include <cstdint>
+
+#include "base/HandleTable.h"
+#include "document/model/CollapsedHeadings.h"
+#include "document/model/HeaderFooterEditing.h"
+#include "document/model/HyperlinkHistory.h"
+#include "document/model/InstanceSearch.h"
+#include "document/model/SplitView.h"
+#include "document/model/TemporaryShow.h"
+
+struct TDocNavigation {
+  THandle lastVisitedBookmark = kNoHandle;
+  THyperlinkHistory hyperlinks;
+  TTemporaryShowState show;
+  TInstanceSearchState instances;
+  TFindStart findStart;
+  TSplitViewState split;
+  TCollapsedRanges collapsed;
+  THeaderFooterEditState headerFooter;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Header and footer editing: one header or footer container, shown on one page, is the editing
+// target while the rest of the text is dimmed; leaving the mode puts the caret back where it was.
+
+#include <cstdint>
+
+#include "base/HandleTable.h"
+#include "document/model/TextRange.h"
+
+class TDoc;
+class TField;
+
+struct THeaderFooterEditState {
+  THandle container = kNoHandle;  // the edited container; none outside the mode
+  int32_t page = 0;               // the page it is edited on
+  TTextPos savedCaret;            // where the caret goes back to
+};
+
+// The container being edited, null outside the mode.
+TField* EditedContainer(TDoc& doc);
+bool IsEditingHeaderFooter(TDoc& doc);
+// Makes the container the edited one on the page; the caret goes to its start.
+void EditHeaderFooter(TDoc& doc, TField& container, int32_t page);
+// Leaves the mode when it is on: clears the selection and puts the caret back (at caret when
+// given).
+void LeaveHeaderFooterEditing(TDoc& doc, const TTextPos* caret = nullptr);
+// The paragraph is drawn dimmed: header and footer paragraphs outside the mode, every other
+// paragraph inside it; never in previews, Print Preview or with the option off.
+bool IsParDimmed(TDoc& doc, int32_t par);

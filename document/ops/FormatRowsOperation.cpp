@@ -1,0 +1,75 @@
+#include "document/ops/FormatRowsOperation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "document/model/DocStateFlags.h"
+#include "document/model/Document.h"
+#include "document/model/PostActions.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
+#include "document/ops/Refresh.h"
+
+static_assert(sizeof(TRowFormat) % 4 == 0, "row formats are whole words");
+
+uint32_t RowFormatWord(const TRowFormat& format, size_t index) {
+  uint32_t value = 0;
+  std::memcpy(&value, reinterpret_cast<const uint8_t*>(&format) + index * 4, 4);
+  return value;
+}
+
+void SetRowFormatWord(TRowFormat& format, size_t index, uint32_t value) {
+  std::memcpy(reinterpret_cast<uint8_t*>(&format) + index * 4, &value, 4);
+}
+
+TFormatRowsOperation::TFormatRowsOperation(TDoc& doc, const TFormatRowsInfo& info) : TSubOperation(doc), m_info(info) {
+  m_info.NewRows.clear();
+  if (m_info.Par >= 0 && m_info.Par < doc.ParCount()) m_info.Par = GetMergeStartPar(doc, m_info.Par);
+  for (size_t r = info.Rows.size(); r-- > 0;) {
+    TRowDiff diff;
+    diff.row = r;
+    const TRowFormat& current = info.Rows[r]->format;
+    const TRowFormat& wanted = info.NewRows.at(r);
+    for (size_t w = kRowFormatWords; w-- > 0;) {
+      const uint32_t value = RowFormatWord(wanted, w);
+      if (value != RowFormatWord(current, w)) diff.words.emplace_back(value, static_cast<uint32_t>(w * 4));
+    }
+    m_diffWords += diff.words.size();
+    if (!diff.words.empty()) m_diffs.push_back(std::move(diff));
+  }
+}
+
+void TFormatRowsOperation::Undo() {
+  if (m_info.Par >= 0 && m_info.Par < m_doc.ParCount()) MarkRepaginateFrom(m_doc, m_info.Par);
+  for (TRowDiff& diff : m_diffs) {
+    TRowFormat& format = m_info.Rows[diff.row]->format;
+    for (auto& [value, offset] : diff.words) {
+      const uint32_t old = RowFormatWord(format, offset / 4);
+      SetRowFormatWord(format, offset / 4, value);
+      value = old;
+    }
+  }
+  // Percentage widths follow the table width.
+  if (!m_info.Rows.empty()) {
+    int32_t minLeft = INT32_MAX;
+    for (const TTableRow* row : m_info.Rows) minLeft = std::min(minLeft, row->format.leftEdge);
+    int32_t width = 0;
+    for (const TTableRow* row : m_info.Rows) {
+      const TRowFormat& f = row->format;
+      if (f.cellCount > 0) width = std::max(width, f.cells[static_cast<size_t>(f.cellCount - 1)].rightBoundary - minLeft);
+    }
+    const int32_t reference = m_info.Rows.front()->format.layoutWidths[0];
+    if (reference != 0)
+      for (TTableRow* row : m_info.Rows)
+        if (row->format.preferredWidth != 0)
+          row->format.preferredWidth = static_cast<int32_t>(static_cast<int64_t>(width) * 5000 / reference);
+  }
+  for (TTableRow* row : m_info.Rows) row->layoutStale = true;
+  TPostActions& post = m_doc.CurrentPostActions();
+  const int32_t* point = m_doc.Flags().Test(TDocFlag::Undoing) ? m_info.UndoPoint : m_info.RedoPoint;
+  post.scrollX = point[0];
+  post.scrollY = point[1];
+  post.scrollAnchor = m_info.PointPos;
+  m_doc.ResetTableCaches();
+  m_doc.Flags().Set(TDocFlag::ListNumbersStale);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Making tables and making them bigger: inserting a table, moving between cells with Tab,
+// splitting a table, and inserting rows, columns and cells. Each runs inside the operation of
+// its dispatcher kind and ends with the table repair pass.
+
+#include <cstdint>
+#include <vector>
+
+#include "base/FormatRecords.h"
+
+class TDoc;
+class TCompoundFragment;
+
+constexpr const char* kMsgTooManyColumns = "This operation would exceed the maximum number of columns in a table row.";
+
+enum class TTableSplit : uint8_t { AtPoint, NoSplit };
+// R rows of C cells (1..63) at the end of the selection or the caret; formats, when given, are
+// the rows' formats (AutoFormat), else the user's default table shapes them.
+bool InsertTable(TDoc& doc, int32_t rows, int32_t columns, TTableSplit split = TTableSplit::AtPoint,
+                 const std::vector<TRowFormat>* formats = nullptr);
+// Tab in a table: the next cell, or a new row after the last cell of the table.
+bool NextCell(TDoc& doc, int32_t par);
+// Shift+Tab: the previous cell; nothing in the table's first cell.
+bool PreviousCell(TDoc& doc, int32_t par);
+// Before typing or pasting: a caret on a row-end mark moves to the next paragraph, past
+// continuation cells. Returns false.
+bool SkipRowEnd(TDoc& doc);
+// A paragraph before the first selected paragraph's row cuts the table in two.
+bool SplitTable(TDoc& doc);
+// Inserts at the document's table insertion marker: a row, or a column at its x.
+bool InsertAtMarker(TDoc& doc);
+enum class TRowSide : uint8_t { Above, Below };
+// As many new rows as rows are selected, above or below each run of them.
+bool InsertRows(TDoc& doc, TRowSide side);
+enum class TColumnSide : uint8_t { Left, Right };
+enum class TLimitTest : uint8_t { Perform, TestOnly };
+// New columns beside the selected cells (in fragment's row only when given); false, after the
+// message unless only testing, when a row would pass 63 cells.
+bool InsertColumns(TDoc& doc, TColumnSide side, const TCompoundFragment* fragment = nullptr,
+                   TLimitTest test = TLimitTest::Perform);
+enum class TCellShift : uint8_t { Right = 0, Down = 1 };
+// New empty cells before the selected ones in each row; a refusal of one row changes nothing.
+// Shifting cells down works only on a row end (as shifting right) so far.
+bool InsertCells(TDoc& doc, TCellShift shift);
+// False, after the message, when a row of the marker's table already has more than 62 cells.
+bool CheckTableColumnLimit(TDoc& doc);

@@ -1,0 +1,111 @@
+#include "document/ops/HeaderFooterMode.h"
+
+#include <gtest/gtest.h>
+
+#include "base/MessageBox.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "document/model/HeaderFooterEditing.h"
+#include "document/model/NavigationOptions.h"
+#include "document/model/Paragraph.h"
+#include "document/model/Section.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/TextOperations.h"
+#include "document/ops/UndoHistory.h"
+#include "platform/UserPrompt.h"
+#include "tests/support/FakeDocView.h"
+#include "tests/support/ParagraphDoc.h"
+
+namespace {
+
+class HeaderFooterModeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallTextOperationMethods();
+    FillParagraphs(doc, {{TContentBuilder().Text(u"body").Mark()}});
+    doc.caret = PosAt(0, 2);
+  }
+  TSection& First() {
+    doc.UpdateSectionRanges();
+    return *doc.Sections().front();
+  }
+  int32_t Alignment(int link) {
+    TField* container = First().headers[static_cast<size_t>(link)];
+    return GetParProp(doc.Par(FieldRange(doc, *container).start.paragraph).Format(), ppAlignment);
+  }
+  bool HasPageField(int link) {
+    TField* container = First().headers[static_cast<size_t>(link)];
+    return FieldOfTypeAt(doc, FieldRange(doc, *container).start, kFieldTypePage) != nullptr;
+  }
+
+  TShownDocument shown;
+  TDoc& doc = *shown.doc;
+};
+
+}  // namespace
+
+TEST_F(HeaderFooterModeTest, EnteringMakesMissingContainersOnceAndLeavingRestoresTheCaret) {
+  doc.View().SetPrintPreview(true);
+  ToggleHeaderFooterEditing(doc, nullptr, 0);
+  EXPECT_FALSE(doc.View().PrintPreview());
+  EXPECT_EQ(doc.View().ViewMode(), TViewMode::PrintLayout);
+  EXPECT_EQ(doc.History().Count(), 1);
+  EXPECT_EQ(doc.StoryParCount(TStory::HeadersFooters), 6);
+  for (TField* link : First().headers) ASSERT_NE(link, nullptr);
+  EXPECT_EQ(EditedContainer(doc), First().headers[hlHeader]);
+  EXPECT_EQ(doc.StoryOfPar(doc.caret.paragraph), TStory::HeadersFooters);
+  EXPECT_TRUE(IsParDimmed(doc, 0));
+  EXPECT_FALSE(IsParDimmed(doc, doc.caret.paragraph));
+
+  ToggleHeaderFooterEditing(doc, nullptr, 0);
+  EXPECT_FALSE(IsEditingHeaderFooter(doc));
+  EXPECT_TRUE(SamePos(doc.caret, PosAt(0, 2)));
+  EXPECT_FALSE(IsParDimmed(doc, 0));
+  EXPECT_TRUE(IsParDimmed(doc, 1));
+
+  // All six there: entering records nothing.
+  ToggleHeaderFooterEditing(doc, nullptr, 0);
+  EXPECT_EQ(doc.History().Count(), 1);
+  ToggleHeaderFooterEditing(doc, nullptr, 0);
+
+  doc.History().Undo();
+  EXPECT_EQ(doc.StoryParCount(TStory::HeadersFooters), 0);
+  EXPECT_EQ(First().headers[hlHeader], nullptr);
+}
+
+TEST_F(HeaderFooterModeTest, PageNumbersRefuseAFooterWithOtherText) {
+  ToggleHeaderFooterEditing(doc, nullptr, 0);
+  ToggleHeaderFooterEditing(doc, nullptr, 0);
+  doc.caret = FieldRange(doc, *First().headers[hlFooter]).start;
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"Draft", .flags = 0}));
+  const int32_t count = doc.History().Count();
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("OK");
+  EXPECT_FALSE(InsertPageNumbers(doc, {TPageNumberPosition::Footer, TPageNumberAlignment::Right, true}));
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_NE(prompts.Asked()[0].text.find("nonempty headers or footers"), std::string::npos);
+  EXPECT_EQ(doc.History().Count(), count);
+  // Headers hold nothing: they take page numbers.
+  EXPECT_TRUE(InsertPageNumbers(doc, {TPageNumberPosition::Header, TPageNumberAlignment::Center, false}));
+  EXPECT_TRUE(HasPageField(hlHeader));
+  EXPECT_FALSE(HasPageField(hlFirstHeader));
+  EXPECT_EQ(Alignment(hlHeader), 1);
+  EXPECT_EQ(First().pageSettings.differentFirstPage, 1);
+}
+
+TEST_F(HeaderFooterModeTest, OutsideNumbersGoRightOnOddAndLeftOnEvenPagesInOneUndoStep) {
+  ASSERT_TRUE(InsertPageNumbers(doc, {TPageNumberPosition::Footer, TPageNumberAlignment::Outside, true}));
+  EXPECT_TRUE(IsEditingHeaderFooter(doc));
+  EXPECT_EQ(EditedContainer(doc), First().headers[hlFooter]);
+  EXPECT_TRUE(HasPageField(hlFooter));
+  EXPECT_TRUE(HasPageField(hlEvenFooter));
+  EXPECT_EQ(Alignment(hlFooter), 2);
+  EXPECT_EQ(Alignment(hlEvenFooter), 0);
+  EXPECT_EQ(First().pageSettings.facingPages, 1);
+
+  ToggleHeaderFooterEditing(doc, nullptr, 0);
+  doc.History().Undo();
+  EXPECT_EQ(First().pageSettings.facingPages, 0);
+  EXPECT_EQ(doc.StoryParCount(TStory::HeadersFooters), 0);
+}

@@ -1,0 +1,89 @@
+#include "document/ops/HyperlinkOperations.h"
+
+#include <gtest/gtest.h>
+
+#include "base/FormatRecords.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "document/model/Paragraph.h"
+#include "document/ops/OperationDispatcher.h"
+#include "tests/support/ContentBuilder.h"
+
+namespace {
+
+TTextRange Range(int32_t par, int32_t first, int32_t last) {
+  TTextRange r;
+  SetRangeInPar(r, par, first, last);
+  return r;
+}
+
+int32_t PropAt(TDoc& doc, int32_t par, int32_t i, int prop) {
+  TCharProps props;
+  CharPropsAt(doc.Par(par), i, props);
+  return props[static_cast<size_t>(prop)];
+}
+
+class HyperlinkOperationsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHyperlinkOperationMethods();
+    doc.Par(0).Format() = DefaultParFormat();
+  }
+  TField* LinkOver(const TTextRange& range) {
+    doc.Selection().SetRange(range.start.paragraph, range.start.character, range.end.paragraph, range.end.character);
+    EXPECT_TRUE(PerformOperation(doc, TOperationKind::InsertHyperlink, THyperlinkArgs{.address = u"HYPERLINK \"http://a.org\"", .option = 0, .displayText = {}}));
+    RefreshFieldList(doc);
+    return FieldOfTypeAt(doc, range.start, kFieldTypeHyperlink);
+  }
+  TDoc doc;
+};
+
+}  // namespace
+
+TEST_F(HyperlinkOperationsTest, RemovingALinkTakesTheLookOfItsNeighbour) {
+  // Red double-underlined text before the link, plain text after it.
+  TContentBuilder()
+      .Token(cpUnderline, 3).Token(cpColor, 0x0000FF).Text(u"red ")
+      .Token(cpUnderline, 0).Token(cpColor, static_cast<int32_t>(0xFF000000u)).Text(u"link tail").Mark()
+      .Into(doc.Par(0));
+  TField* link = LinkOver(Range(0, 4, 8));
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE(doc.Selection().IsEmpty());
+  EXPECT_EQ(PropAt(doc, 0, 5, cpUnderline), 1);
+  EXPECT_EQ(PropAt(doc, 0, 5, cpColor), 0x00FF0000);
+  EXPECT_EQ(PropAt(doc, 0, 9, cpUnderline), 0);  // the text after it keeps its look
+
+  doc.caret = Range(0, 5, 5).start;
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::RemoveHyperlink));
+  RefreshFieldList(doc);
+  EXPECT_EQ(FieldOfTypeAt(doc, Range(0, 5, 5).start, kFieldTypeHyperlink), nullptr);
+  EXPECT_EQ(PropAt(doc, 0, 5, cpUnderline), 3);
+  EXPECT_EQ(PropAt(doc, 0, 5, cpColor), 0x0000FF);
+  EXPECT_EQ(PropAt(doc, 0, 9, cpUnderline), 0);
+
+  // A link at the paragraph's start takes the look of the text after it.
+  TField* first = LinkOver(Range(0, 0, 3));
+  ASSERT_NE(first, nullptr);
+  doc.caret = Range(0, 1, 1).start;
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::RemoveHyperlink));
+  EXPECT_EQ(PropAt(doc, 0, 1, cpUnderline), 3);
+  EXPECT_EQ(PropAt(doc, 0, 1, cpColor), 0x0000FF);
+}
+
+TEST_F(HyperlinkOperationsTest, ShowingAddressesReplacesTheDisplayText) {
+  TContentBuilder().Text(u"go there now").Mark().Into(doc.Par(0));
+  ASSERT_NE(LinkOver(Range(0, 3, 8)), nullptr);
+  doc.Selection().SetRange(0, 0, 0, 12);
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::ShowHyperlinkAddresses, {}));
+  std::u16string text;
+  doc.Par(0).BuildText(text);
+  EXPECT_EQ(text.substr(0, text.size() - 1), u"go http://a.org now");
+  RefreshFieldList(doc);
+  TField* link = FieldOfTypeAt(doc, Range(0, 4, 4).start, kFieldTypeHyperlink);
+  ASSERT_NE(link, nullptr);
+  EXPECT_TRUE(SameRange(link->range, Range(0, 3, 15)));
+  // Already showing its address: nothing to do.
+  EXPECT_FALSE(PerformOperation(doc, TOperationKind::ShowHyperlinkAddresses, {}));
+}

@@ -1,0 +1,313 @@
+#include "document/ops/SectionOperations.h"
+
+#include <gtest/gtest.h>
+
+#include "base/ContentToken.h"
+#include "base/FormatRecords.h"
+#include "base/TextTable.h"
+#include "document/model/CompoundFragment.h"
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "document/model/SectionQueries.h"
+#include "document/ops/Operation.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
+#include "tests/support/ContentBuilder.h"
+#include "tests/support/FakeDocView.h"
+
+namespace {
+
+// A shown document whose main text holds one paragraph per break given, each ending with its
+// section's break, then parsAfter paragraphs of the last section.
+struct TSectionedDoc {
+  TShownDocument shown;
+  std::vector<TSection*> sections;
+
+  explicit TSectionedDoc(const std::vector<TSectionBreak>& breaks, int parsAfter = 1) {
+    InstallSectionOperationMethods();
+    TDoc& d = doc();
+    while (d.ParCount() > 0) d.RemovePar(0);
+    int32_t index = 0;
+    for (TSectionBreak kind : breaks) {
+      auto* section = new TSection(d);
+      section->SetDefaults();
+      section->format.breakType = kind;
+      sections.push_back(section);
+      auto par = NewPar(d);
+      par->Format() = DefaultParFormat();
+      TContentBuilder().Text(u"s").Token(ttSectionBreak, static_cast<int32_t>(section->Handle())).Into(*par);
+      d.InsertPar(index++, std::move(par));
+    }
+    for (auto it = sections.rbegin(); it != sections.rend(); ++it) d.AddSectionFront(*it);
+    for (int i = 0; i < parsAfter; ++i) {
+      auto par = NewPar(d);
+      par->Format() = DefaultParFormat();
+      TContentBuilder().Text(u"text").Mark().Into(*par);
+      d.InsertPar(index++, std::move(par));
+    }
+    sections.push_back(d.Sections().back());
+    d.Flags().Set(TDocFlag::SectionRangesStale);
+    d.UpdateSectionRanges();
+  }
+  TDoc& doc() { return *shown.doc; }
+  void Select(int32_t startPar, int32_t startChar, int32_t endPar, int32_t endChar) {
+    doc().Selection().SetRange(startPar, startChar, endPar, endChar);
+  }
+};
+
+TTextRange Range(int32_t startPar, int32_t startChar, int32_t endPar, int32_t endChar) {
+  TTextRange range;
+  SetTextRange(range, startPar, startChar, endPar, endChar);
+  return range;
+}
+
+TSectionFormat KeepAll() {
+  TSectionFormat format;
+  format.columnCount = kUnsetProp;
+  format.equalWidth = kUnsetByte;
+  format.lineBetween = kUnsetByte;
+  format.breakType = static_cast<TSectionBreak>(kKeepBreak);
+  return format;
+}
+
+}  // namespace
+
+TEST(SectionQueries, SectionsOfRangesPagesAndGroups) {
+  // Sections 0 and 1 end with continuous breaks, section 2 with a new-page break.
+  TSectionedDoc d({TSectionBreak::Continuous, TSectionBreak::Continuous, TSectionBreak::NewPage}, 2);
+  TDoc& doc = d.doc();
+  EXPECT_EQ(SectionsOfRange(doc, Range(1, 0, 2, 1)), (std::vector<TSection*>{d.sections[1], d.sections[2]}));
+  // A range that ends at a paragraph's start leaves that paragraph's section alone.
+  EXPECT_EQ(SectionsOfRange(doc, Range(0, 0, 1, 0)), (std::vector<TSection*>{d.sections[0]}));
+  TFragmentPtr fragment = NewCompoundFragment();
+  fragment->SetRange(3, 0, 4, 2);
+  fragment->InsertRange(0, Range(0, 0, 0, 1));
+  EXPECT_EQ(SectionsOfFragment(doc, *fragment), (std::vector<TSection*>{d.sections[0], d.sections[3]}));
+
+  // Section 1 joins 0 and 2 on their pages: the group of paragraph 1 is paragraphs 0..2.
+  const TTextRange group = ExpandToPageGroups(doc, Range(1, 0, 1, 1));
+  EXPECT_EQ(group.start.paragraph, 0);
+  EXPECT_EQ(group.end.paragraph, 2);
+  EXPECT_EQ(group.end.character, 2);
+
+  // Pages: none gives the first section; sections 0-2 begin on page 0, section 3 on page 1.
+  EXPECT_EQ(&SectionOfPage(doc, 5), d.sections[0]);
+  for (int32_t par = 0; par < 3; ++par) d.shown.layout.PlaceOnPage(doc, par, 0);
+  d.shown.layout.PlaceOnPage(doc, 3, 1);
+  d.shown.layout.PlaceOnPage(doc, 4, 2);
+  EXPECT_EQ(&SectionOfPage(doc, 0), d.sections[2]);
+  EXPECT_EQ(&SectionOfPage(doc, 2), d.sections[3]);
+  EXPECT_EQ(&SectionOfPage(doc, 9), d.sections[3]);
+  EXPECT_EQ(d.sections[3]->lastPage, 2);
+}
+
+TEST(SectionQueries, SelectionFormatAndApplyToChoices) {
+  TSectionedDoc d({TSectionBreak::NewPage}, 2);
+  TDoc& doc = d.doc();
+  d.sections[1]->format.columnCount = 2;
+  d.sections[1]->format.lineBetween = 1;
+  doc.caret = TTextPos{.paragraph = 2, .character = 1};
+  EXPECT_EQ(GetSelectionSectionFormat(doc).columnCount, 2);
+  d.Select(0, 0, 1, 2);
+  const TSectionFormat mixed = GetSelectionSectionFormat(doc);
+  EXPECT_EQ(mixed.columnCount, kUnsetProp);
+  EXPECT_EQ(mixed.lineBetween, kUnsetByte);
+  EXPECT_EQ(mixed.equalWidth, 1);
+
+  constexpr uint32_t kAll = 0x1F;
+  struct TCase {
+    TTextRange selection;  // empty: the caret at its start
+    std::vector<TApplyTo> choices;
+    uint32_t mask;
+    TApplyTo suggested;
+  };
+  const TCase cases[] = {
+      {Range(2, 1, 2, 1), {TApplyTo::ThisSection, TApplyTo::ThisPointForward, TApplyTo::WholeDocument}, kAll, TApplyTo::ThisSection},
+      {Range(0, 0, 0, 0), {TApplyTo::ThisSection, TApplyTo::WholeDocument}, 0x03, TApplyTo::WholeDocument},
+      {Range(1, 0, 1, 2), {TApplyTo::SelectedText, TApplyTo::ThisSection, TApplyTo::WholeDocument}, kAll, TApplyTo::SelectedText},
+      // Across sections "Selected text" may be offered but is not suggested.
+      {Range(0, 0, 1, 2), {TApplyTo::SelectedText, TApplyTo::SelectedSections, TApplyTo::WholeDocument}, kAll,
+       TApplyTo::SelectedSections},
+      // The whole main text selected.
+      {Range(0, 0, 2, 5), {TApplyTo::SelectedSections, TApplyTo::WholeDocument}, kAll, TApplyTo::SelectedSections},
+  };
+  for (const TCase& c : cases) {
+    doc.caret = c.selection.start;
+    d.Select(c.selection.start.paragraph, c.selection.start.character, c.selection.end.paragraph, c.selection.end.character);
+    std::vector<std::pair<std::u16string, TApplyTo>> choices;
+    EXPECT_EQ(FillApplyToList(doc, &choices, c.mask), c.suggested);
+    std::vector<TApplyTo> numbers;
+    for (const auto& choice : choices) numbers.push_back(choice.second);
+    EXPECT_EQ(numbers, c.choices);
+  }
+  std::vector<std::pair<std::u16string, TApplyTo>> choices;
+  d.Select(0, 0, 0, 0);
+  FillApplyToList(doc, &choices, kAll);
+  EXPECT_EQ(choices.back().first, u"Whole document");
+
+  // One section: neither "This section" nor "Selected sections".
+  TSectionedDoc single({}, 2);
+  single.doc().caret = TTextPos{.paragraph = 1, .character = 0};
+  std::vector<std::pair<std::u16string, TApplyTo>> few;
+  EXPECT_EQ(FillApplyToList(single.doc(), &few, kAll), TApplyTo::ThisPointForward);
+  EXPECT_EQ(few.size(), 2u);
+}
+
+TEST(SectionOperations, ChangeSectionBreak) {
+  TSectionedDoc d({TSectionBreak::NewPage});
+  TDoc& doc = d.doc();
+  EXPECT_FALSE(PerformOperation(doc, TOperationKind::ChangeSectionBreak, TSectionBreakArgs{.par = 0, .breakKind = 1}));
+  EXPECT_EQ(doc.History().Count(), 0);
+  EXPECT_TRUE(PerformOperation(doc, TOperationKind::ChangeSectionBreak, TSectionBreakArgs{.par = 0, .breakKind = 0}));
+  EXPECT_EQ(d.sections[0]->format.breakType, TSectionBreak::Continuous);
+  EXPECT_EQ(&doc.PageSectionOfPar(1), d.sections[0]);
+  doc.History().Undo();
+  EXPECT_EQ(d.sections[0]->format.breakType, TSectionBreak::NewPage);
+  EXPECT_EQ(&doc.PageSectionOfPar(1), d.sections[1]);
+  // A paragraph without a break, and a kind beyond the last, change nothing or the last kind.
+  EXPECT_FALSE(PerformOperation(doc, TOperationKind::ChangeSectionBreak, TSectionBreakArgs{.par = 1, .breakKind = 0}));
+  EXPECT_TRUE(PerformOperation(doc, TOperationKind::ChangeSectionBreak, TSectionBreakArgs{.par = 0, .breakKind = 9}));
+  EXPECT_EQ(d.sections[0]->format.breakType, TSectionBreak::OddPage);
+}
+
+TEST(SectionOperations, FormatSectionsMergesIntoEachSection) {
+  TSectionedDoc d({TSectionBreak::NewPage}, 1);
+  TDoc& doc = d.doc();
+  TSectionFormat& unequal = d.sections[0]->format;
+  unequal.columnCount = 3;
+  unequal.equalWidth = 0;
+  unequal.columns = {{2000, 300}, {3000, 300}, {3760, 0}};
+  TSectionFormat& equal = d.sections[1]->format;
+  equal.columnCount = 3;
+  equal.equalWidth = 1;
+  const TSectionFormat unequalBefore = unequal;
+  const TTextRange both = Range(0, 0, 1, 1);
+
+  // Only the line between: the columns stay.
+  TSectionFormat lineOnly = KeepAll();
+  lineOnly.lineBetween = 1;
+  EXPECT_TRUE(PerformOperation(doc, TOperationKind::FormatSections, TFormatSectionsArgs{.format = &lineOnly, .range = &both}));
+  EXPECT_EQ(unequal.lineBetween, 1);
+  EXPECT_EQ(equal.lineBetween, 1);
+  EXPECT_EQ(unequal.columns, unequalBefore.columns);
+  EXPECT_EQ(unequal.columnCount, 3);
+  EXPECT_EQ(equal.equalWidth, 1);
+
+  // Equal width "if equal": explicit equal records for the unequal section; the equal one stays.
+  TSectionFormat ifEqual = KeepAll();
+  ifEqual.equalWidth = kEqualWidthIfEqual;
+  EXPECT_TRUE(PerformOperation(doc, TOperationKind::FormatSections, TFormatSectionsArgs{.format = &ifEqual, .range = &both}));
+  EXPECT_EQ(unequal.equalWidth, 0);
+  EXPECT_EQ(unequal.columns, (std::vector<TColumnFormat>{{2640, 720}, {2640, 720}, {2640, 0}}));
+  EXPECT_EQ(equal.equalWidth, 1);
+
+  // A new column count with the break kept.
+  TSectionFormat two = KeepAll();
+  two.columnCount = 2;
+  two.equalWidth = 1;
+  EXPECT_TRUE(PerformOperation(doc, TOperationKind::FormatSections, TFormatSectionsArgs{.format = &two, .range = &both}));
+  EXPECT_EQ(unequal.columnCount, 2);
+  EXPECT_EQ(unequal.breakType, TSectionBreak::NewPage);
+
+  doc.History().UndoAll();
+  EXPECT_EQ(d.sections[0]->format, unequalBefore);
+  EXPECT_EQ(equal.lineBetween, 0);
+}
+
+TEST(SectionOperations, NoteOptionsSeparatorAndProperties) {
+  TSectionedDoc d({TSectionBreak::NewPage}, 1);
+  TDoc& doc = d.doc();
+  TNoteOptions footnotes = d.sections[0]->footnotes;
+  TNoteOptions endnotes = d.sections[0]->endnotes;
+  const TCharProps footnoteRef = doc.footnoteReferenceFormat;
+  const TCharProps endnoteRef = doc.endnoteReferenceFormat;
+  // The same options change nothing.
+  const int32_t before = doc.History().Count();
+  {
+    std::unique_ptr<TOperation> op = doc.History().BeginOperation(unNotes);
+    EXPECT_FALSE(FormatNotes(doc, 0, 1, footnotes, endnotes, footnoteRef, endnoteRef));
+    doc.History().PopOperation();
+    EXPECT_EQ(op->Count(), 0);
+  }
+  footnotes.numberFormat = 4;
+  endnotes.placement = 2;
+  TNoteSettings notes{footnotes, endnotes, footnoteRef, endnoteRef};
+  notes.footnoteRefFormat[cpBold] = 1;
+  const TTextRange second = Range(1, 0, 1, 0);
+  EXPECT_TRUE(ApplySectionFormatting(doc, TApplyTo::SelectedSections, &second, &notes, nullptr, nullptr,
+                                     TSectionSettingsKind::NoteOptions));
+  EXPECT_EQ(doc.History().Count(), before + 1);
+  EXPECT_EQ(d.sections[1]->footnotes.numberFormat, 4);
+  EXPECT_EQ(d.sections[0]->footnotes.numberFormat, 0);
+  EXPECT_EQ(d.sections[0]->endnotes.placement, 2);  // one setting for the whole document
+  EXPECT_EQ(doc.footnoteReferenceFormat[cpBold], 1);
+  doc.History().Undo();
+  EXPECT_EQ(d.sections[1]->footnotes.numberFormat, 0);
+  EXPECT_EQ(d.sections[1]->endnotes.placement, 3);
+  EXPECT_TRUE(SameCharProps(doc.footnoteReferenceFormat, footnoteRef));
+
+  EXPECT_TRUE(PerformOperation(doc, TOperationKind::SetNoteSeparator, TNoteSeparatorArgs{.separator = 3}));
+  EXPECT_EQ(doc.noteSeparators, 3);
+  doc.History().Undo();
+  EXPECT_EQ(doc.noteSeparators, 0);
+
+  doc.properties.autoProps.revisionNumber = 7;
+  TDocProps props;
+  props.title = u"Report";
+  props.autoProps.revisionNumber = 99;
+  EXPECT_TRUE(PerformOperation(doc, TOperationKind::ChangeDocProps, TDocPropsArgs{.props = &props}));
+  EXPECT_EQ(doc.properties.title, u"Report");
+  EXPECT_EQ(doc.properties.autoProps.revisionNumber, 7);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::PageFieldsStale));
+  doc.History().Undo();
+  EXPECT_EQ(doc.properties.title, u"");
+}
+
+TEST(SectionOperations, PageSettingsThatDifferMakeContinuousBreaksStartPages) {
+  // Three sections joined by continuous breaks; the middle one gets other page settings.
+  TSectionedDoc d({TSectionBreak::Continuous, TSectionBreak::Continuous}, 1);
+  TDoc& doc = d.doc();
+  // The page-settings kind belongs to the formatting operations; this stand-in sets the settings
+  // of the target's sections undoably.
+  struct TSetPages : TSubOperation {
+    TSetPages(TDoc& doc, std::vector<TSection*> sections, const TPageSettings& settings)
+        : TSubOperation(doc), sections(std::move(sections)), saved(this->sections.size(), settings) {}
+    void Undo() override {
+      for (size_t i = 0; i < sections.size(); ++i) std::swap(sections[i]->pageSettings, saved[i]);
+    }
+    std::vector<TSection*> sections;
+    std::vector<TPageSettings> saved;
+  };
+  SetOperationMethods(TOperationKind::ChangePageSettings, {.method = [](TDoc& doc, const TOperationArgs& args) {
+                        const auto& a = std::get<TChangePageSettingsArgs>(args);
+                        Perform(std::make_unique<TSetPages>(doc, SectionsOfRange(doc, *a.range), *a.settings));
+                        return true;
+                      }});
+  TPageSettings landscape = d.sections[1]->pageSettings;
+  std::swap(landscape.pageWidth, landscape.pageHeight);
+  landscape.orientation = 1;
+  doc.caret = TTextPos{.paragraph = 1, .character = 0};
+  EXPECT_TRUE(ApplySectionFormatting(doc, TApplyTo::ThisSection, nullptr, nullptr, nullptr, &landscape,
+                                     TSectionSettingsKind::PageSettings));
+  EXPECT_EQ(d.sections[1]->pageSettings.orientation, 1);
+  EXPECT_EQ(d.sections[0]->format.breakType, TSectionBreak::NewPage);
+  EXPECT_EQ(d.sections[1]->format.breakType, TSectionBreak::NewPage);
+  EXPECT_EQ(doc.History().Count(), 1);
+  doc.History().Undo();
+  EXPECT_EQ(d.sections[0]->format.breakType, TSectionBreak::Continuous);
+  EXPECT_EQ(d.sections[1]->pageSettings.orientation, 0);
+
+  // The same settings again leave the breaks alone.
+  EXPECT_TRUE(ApplySectionFormatting(doc, TApplyTo::ThisSection, nullptr, nullptr, nullptr, &d.sections[1]->pageSettings,
+                                     TSectionSettingsKind::PageSettings));
+  EXPECT_EQ(d.sections[0]->format.breakType, TSectionBreak::Continuous);
+  SetOperationMethods(TOperationKind::ChangePageSettings, {});
+
+  // Section formats for the whole document reach every section.
+  TSectionFormat two = KeepAll();
+  two.columnCount = 2;
+  EXPECT_TRUE(ApplySectionFormatting(doc, TApplyTo::WholeDocument, nullptr, nullptr, &two, nullptr,
+                                     TSectionSettingsKind::SectionFormat));
+  for (const TSection* section : d.sections) EXPECT_EQ(section->format.columnCount, 2);
+}

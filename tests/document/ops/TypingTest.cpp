@@ -1,0 +1,169 @@
+#include "document/ops/Typing.h"
+
+#include <gtest/gtest.h>
+
+#include "base/StyleSheet.h"
+#include "document/model/TypingLanguage.h"
+#include "document/ops/EditingHooks.h"
+#include "document/ops/TextInsertion.h"
+#include "tests/support/TextDocument.h"
+
+namespace {
+
+struct TTypingHooks : TEditingHooks {
+  TTypingHooks() { previous = SetEditingHooks(this); }
+  ~TTypingHooks() override { SetEditingHooks(previous); }
+  void ApplyStyle(TDoc&, int32_t style) override { calls.push_back("ApplyStyle " + std::to_string(style)); }
+  void RemoveListFromSelection(TDoc& doc) override {
+    const TTextRange range = doc.Selection().GetOuterRange();
+    calls.push_back("RemoveList " + std::to_string(range.start.paragraph) + ".." + std::to_string(range.end.paragraph));
+  }
+  bool OvertypeMode() const override { return overtype; }
+  void CheckDropCap(TDoc&, int32_t par) override { calls.push_back("CheckDropCap " + std::to_string(par)); }
+  int32_t SuspendDropCap(TDoc&, const TTextPos& pos) override {
+    calls.push_back("SuspendDropCap " + std::to_string(pos.character));
+    return 1;
+  }
+  void RestoreDropCap(TDoc&, const TTextPos&, int32_t characters) override {
+    calls.push_back("RestoreDropCap " + std::to_string(characters));
+  }
+  TEditingHooks* previous = nullptr;
+  std::vector<std::string> calls;
+  bool overtype = false;
+};
+
+// The keyboard's language for the test's lifetime.
+struct TKeyboard {
+  explicit TKeyboard(int32_t language) {
+    SetKeyboardLanguageSource([language] { return language; });
+  }
+  ~TKeyboard() { SetKeyboardLanguageSource(nullptr); }
+};
+
+std::string Type(TTextDoc& d, std::u16string_view text, uint32_t flags = 0) {
+  return d.PerformUndoRedo(TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = std::u16string(text), .flags = flags});
+}
+
+}  // namespace
+
+TEST(Typing, OvertypeNeverTakesTheParagraphMark) {
+  TTypingHooks hooks;
+  hooks.overtype = true;
+  TTextDoc d({{Text(u"ab").Mark()}});
+  d.doc().caret = At(0, 1);
+  EXPECT_EQ(Type(d, u"x"), "0|ax<mark>\n");
+  d.doc().caret = At(0, 2);
+  EXPECT_EQ(Type(d, u"y"), "0|axy<mark>\n");
+  // Paste turns overtype off.
+  TFlagGuard pasting(d.doc().Flags(), TDocFlag::PastingClips);
+  d.doc().caret = At(0, 0);
+  EXPECT_EQ(Type(d, u"z"), "0|zaxy<mark>\n");
+}
+
+TEST(Typing, EnterGivesTheNextStyleAndEndsAListInAnEmptyItem) {
+  TTypingHooks hooks;
+  auto styleCalls = [&] {
+    std::vector<std::string> calls;
+    for (const std::string& call : hooks.calls)
+      if (call.rfind("CheckDropCap", 0) != 0) calls.push_back(call);
+    return calls;
+  };
+  {
+    TTextDoc d({{Text(u"Title").Mark()}});
+    const int heading = d.doc().Styles().IndexOfBuiltIn(1);
+    ASSERT_GE(heading, 0);
+    const int next = d.doc().Styles()[heading].NextIndex;
+    ASSERT_NE(next, heading);
+    SetParProp(d.doc().Par(0).Format(), ppStyle, heading);
+    d.doc().caret = At(0, 5);
+    Type(d, u"\r");
+    EXPECT_EQ(styleCalls(), std::vector<std::string>{"ApplyStyle " + std::to_string(next)});
+  }
+  hooks.calls.clear();
+  {
+    TTextDoc d({{Text(u"").Mark()}});
+    SetParProp(d.doc().Par(0).Format(), ppList, 1);
+    d.doc().caret = At(0, 0);
+    Type(d, u"\r");
+    EXPECT_EQ(styleCalls(), std::vector<std::string>{"RemoveList 0..1"});
+  }
+}
+
+TEST(Typing, ParagraphsTypedOverParagraphsTakeTheirFormats) {
+  TTextDoc d({{Text(u"A").Mark()}, {Text(u"B").Mark()}, {Text(u"C").Mark()}});
+  for (int32_t i = 0; i < 3; ++i) SetParProp(d.doc().Par(i).Format(), ppAlignment, i + 1);
+  d.doc().Selection().SetRange(0, 0, 2, 1);
+  TFlagGuard reapply(d.doc().Flags(), TDocFlag::ReapplyReplacedFormats);
+  EXPECT_EQ(Type(d, u"1\r2\r3\r4\r5"),
+            "0|1<mark> {5=1}\n0|2<mark> {5=2}\n0|3<mark> {5=2}\n0|4<mark> {5=2}\n0|5<mark> {5=3}\n");
+}
+
+TEST(Typing, SelectionsThatCannotBeReplacedWholeTypeAtTheirEnd) {
+  {
+    TTextDoc d({{Text(u"abcdef").Mark()}});
+    d.doc().Selection().SetRange(0, 1, 0, 2);
+    TTextRange second;
+    SetRangeInPar(second, 0, 4, 5);
+    d.doc().Selection().InsertRange(1, second);
+    EXPECT_EQ(Type(d, u"X"), "0|abXcdef<mark>\n");
+  }
+  {
+    // One whole cell: its text is replaced, its end mark stays.
+    TTextDoc d({{TContentBuilder().Text(u"ab").Token(ttCellEnd, 0), TStory::Main, true},
+                {TContentBuilder().Text(u"c").Token(ttCellEnd, 0), TStory::Main, true},
+                {Text(u"z").Mark()}});
+    d.doc().Selection().SetRange(0, 0, 1, 0);
+    EXPECT_EQ(Type(d, u"X"), "0|X<25:0> {20=1}\n0|c<25:0> {20=1}\n0|z<mark>\n");
+    // Part of a cell and the next: typed at the end instead.
+    d.doc().Selection().SetRange(0, 0, 1, 1);
+    EXPECT_EQ(Type(d, u"Y"), "0|X<25:0> {20=1}\n0|cY<25:0> {20=1}\n0|z<mark>\n");
+  }
+}
+
+TEST(Typing, TypedTextTakesTheKeyboardsLanguageUnlessBothAreWestern) {
+  TTextDoc d({{TContentBuilder().Token(cpLanguage, 1033).Text(u"ab").Mark()}});
+  TDoc& doc = d.doc();
+  {
+    TKeyboard british(2057);
+    EXPECT_EQ(GetTypingLanguage(doc, 1033), 1033);
+    TFlagGuard chosen(doc.Flags(), TDocFlag::TypingLanguageChosen);
+    EXPECT_EQ(GetTypingLanguage(doc, 1033), 2057);
+  }
+  TKeyboard russian(1049);
+  EXPECT_EQ(GetTypingLanguage(doc, 1033), 1049);
+  EXPECT_EQ(GetTypingLanguage(doc, kUnsetProp), 1049);
+  {
+    TFlagGuard keep(doc.Flags(), TDocFlag::InsertingSectionBreak);
+    EXPECT_EQ(GetTypingLanguage(doc, 1033), 1033);
+  }
+  doc.typingLanguage = 1031;
+  {
+    TFlagGuard clipboard(doc.Flags(), TDocFlag::TextFromClipboard);
+    EXPECT_EQ(GetTypingLanguage(doc, 1033), 1031);
+  }
+  doc.caret = At(0, 2);
+  const std::string lead = DefaultCharProps()[cpLanguage] == 1033 ? "" : "<22:1033>";
+  EXPECT_EQ(Type(d, u"c"), "0|" + lead + "ab<22:1049>c<22:1033><mark>\n");
+  doc.fixedLanguage = 1036;
+  EXPECT_EQ(GetTypingLanguage(doc, 1033), 1036);
+}
+
+TEST(Typing, DropCapsAndTheAnimationHearOfTheTypedText) {
+  TTypingHooks hooks;
+  TTextDoc d({{Text(u"abc").Mark()}});
+  TDoc& doc = d.doc();
+  doc.caret = At(0, 1);
+  doc.typingAnimation.state = TTypingAnimation::kArmed;
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"x\ry"}));
+  EXPECT_EQ(doc.typingAnimation.state, TTypingAnimation::kPositionKnown);
+  EXPECT_TRUE(SamePos(doc.typingAnimation.position, At(0, 1)));
+  // The drop caps of the paragraph typed in and of the caret's are checked.
+  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"CheckDropCap 0", "CheckDropCap 1"}));
+  hooks.calls.clear();
+  // Typing over a drop cap takes it off and puts it back over as many characters.
+  doc.Selection().SetRange(0, 0, 0, 1);
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"Z"}));
+  ASSERT_GE(hooks.calls.size(), 2u);
+  EXPECT_EQ(hooks.calls.front(), "SuspendDropCap 0");
+  EXPECT_EQ(hooks.calls.back(), "RestoreDropCap 1");
+}
