@@ -218,10 +218,10 @@ class TDoc {
   TDocLayoutState layoutState;
   int32_t defaultLanguage = 0;     // language id; the user's default language at first
   int32_t detachNesting = 0;       // range objects detached for an edit and not yet put back
+  bool lastParAdded = false;       // the last paragraph was added to end the text, not read or typed
   int32_t typingLanguage = 0;      // the stored language of text from outside; 0 none
   int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
   TTypingAnimation typingAnimation;
-  bool lastParAdded = false;       // the last paragraph was added to end the text, not read or typed
 
  private:
   void FreeOwnedObjects();
