@@ -9,6 +9,7 @@
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
+#include "document/model/TableStructure.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ void GetCommonCharFormat(TDoc& doc, const TCompoundFragment& ranges, TCharProps&
   ForEachRange(ranges, [&](const TTextRange& range) {
     for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < doc.ParCount(); ++p) {
       TPar& par = doc.Par(p);
-      if (par.CharCount() == 0 || par.GetEndObject(ttRowEnd) != kNoHandle) continue;
+      if (par.CharCount() == 0 || IsRowEnd(doc, p)) continue;
       NormalizeParContent(par);
       const int32_t from = p == range.start.paragraph ? range.start.character : 0;
       const int32_t last = p == range.end.paragraph ? range.end.character - 1 : par.CharCount() - 1;
@@ -201,10 +202,10 @@ void GetCommonParFormat(TDoc& doc, const TCompoundFragment& ranges, TParFormat& 
   bool counted = false;
   ForEachRange(ranges, [&](const TTextRange& range) {
     for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < doc.ParCount(); ++p) {
-      const TPar& par = doc.Par(p);
-      if (par.GetEndObject(ttRowEnd) != kNoHandle) continue;
-      if (!counted) format = par.Format();
-      else MarkDifferentParProps(format, par.Format());
+      if (IsRowEnd(doc, p)) continue;
+      const TParFormat& parFormat = doc.Par(p).Format();
+      if (!counted) format = parFormat;
+      else MarkDifferentParProps(format, parFormat);
       counted = true;
     }
   });

@@ -221,6 +221,7 @@ class TDoc {
   int32_t typingLanguage = 0;      // the stored language of text from outside; 0 none
   int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
   TTypingAnimation typingAnimation;
+  bool lastParAdded = false;       // the last paragraph was added to end the text, not read or typed
 
  private:
   void FreeOwnedObjects();

@@ -29,6 +29,8 @@ struct TDocumentOptions {
   // Zoom and zoom mode of Print Preview.
   int32_t printPreviewZoom = 100;
   uint8_t printPreviewZoomMode = 3;
+  // The index-entry list in the order of the entries' texts rather than their places.
+  bool sortIndexEntries = false;
   // Justified lines: "Justify spaces on line with manual line &break (Shift+Enter)" and
   // "Justify &nonbreaking spaces (Ctrl+Shift+Space)".
   bool justifyLineBreakLines = false;

@@ -1,6 +1,7 @@
 #include "document/model/Field.h"
 
 #include "document/model/FieldCodes.h"
+#include "document/model/Section.h"
 
 TField::TField(TFieldKind kind, uint8_t fieldType)
     : m_kind(kind), m_fieldType(kind == TFieldKind::Field ? fieldType : 0), m_handle(FieldHandles().Register(this)) {}
@@ -28,6 +29,15 @@ std::unique_ptr<TField> CreateBookmark(std::u16string_view name) {
   auto field = std::make_unique<TField>(TFieldKind::Bookmark);
   field->text = name;
   return field;
+}
+
+bool SetNoteNumber(TField& reference, const TSection& section, int32_t n) {
+  reference.noteNumber = n;
+  const bool endnote = reference.partner != nullptr && reference.partner->noteKind == TNoteKind::Endnote;
+  std::u16string text = FormatNoteNumber(n, (endnote ? section.endnotes : section.footnotes).numberFormat);
+  if (text == reference.noteNumberText) return false;
+  reference.noteNumberText = std::move(text);
+  return true;
 }
 
 THandleTable<TField>& FieldHandles() {

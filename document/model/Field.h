@@ -110,5 +110,10 @@ std::unique_ptr<TField> CreateField(uint8_t fieldType);
 // A new bookmark with the name.
 std::unique_ptr<TField> CreateBookmark(std::u16string_view name);
 
+class TSection;
+// Gives a note reference its number and the number's text in the section's note format (the
+// endnote format when its note text is an endnote); true when the text changed.
+bool SetNoteNumber(TField& reference, const TSection& section, int32_t n);
+
 // The range objects of the run by handle.
 THandleTable<TField>& FieldHandles();

@@ -5,6 +5,7 @@
 
 #include "base/DateTime.h"
 #include "base/FontManager.h"
+#include "base/StyleSheet.h"
 #include "base/TextFormat.h"
 #include "document/model/Field.h"
 #include "platform/DateTimePictures.h"
@@ -342,6 +343,28 @@ std::u16string BuildSymbolField(int32_t character, std::u16string_view fontName)
   std::u16string code = u"SYMBOL " + Ascii(std::to_string(character)) + u" \\f " + Quoted(fontName);
   if (character > 127) code += u" \\u";
   return code;
+}
+
+TStyleRefTarget ParseStyleRefField(const TStyleList& styles, std::u16string_view code) {
+  TStyleRefTarget target;
+  bool named = false;
+  std::u16string skipped;
+  for (TWordWalk walk(code); walk.More();) {
+    const std::u16string word = walk.Take();
+    if (word == u"\\l") {
+      target.fromPageBottom = true;
+    } else if (word == u"\\n") {
+      target.numberOnly = true;
+    } else if (word == u"\\*") {
+      (void)walk.TakeArgument(skipped);
+    } else if (!named && (word.empty() || word[0] != u'\\')) {
+      target.styleName = word.substr(0, word.find(u','));
+      named = true;
+    }
+  }
+  target.style = styles.FindByName(target.styleName);
+  if (target.style >= 0) target.styleName = styles[target.style].Name;
+  return target;
 }
 
 TRefFieldTarget ParsePageRefField(std::u16string_view code) { return ParseRefField(code, u"\\p"); }

@@ -59,6 +59,17 @@ struct TRefFieldTarget {
   std::u16string bookmark;
 };
 
+// What a STYLEREF code names: the style (its index, -1 when the list has none of that name) with
+// the style's own name, "\n" number only, and "\l" search from the bottom of the page.
+struct TStyleRefTarget {
+  int style = -1;
+  std::u16string styleName;
+  bool numberOnly = false;
+  bool fromPageBottom = false;
+};
+
+class TStyleList;
+
 constexpr int kFieldTypeCount = 92;
 // The keyword that starts the code of a new field of the type ("?" for types without one).
 std::u16string_view FieldKeyword(int fieldType);
@@ -83,6 +94,7 @@ TIndexOptions ParseIndexField(std::u16string_view code, int32_t defaultLanguage)
 // The character code (63 without a space); a code from 0xF000 in a symbol font loses 0xF000.
 int32_t ParseSymbolField(std::u16string_view code, std::u16string& fontName);
 std::u16string BuildSymbolField(int32_t character, std::u16string_view fontName);
+TStyleRefTarget ParseStyleRefField(const TStyleList& styles, std::u16string_view code);
 TRefFieldTarget ParsePageRefField(std::u16string_view code);
 TRefFieldTarget ParseNoteRefField(std::u16string_view code);
 // 0 arabic, 1 alphabetic, 2 ALPHABETIC, 3 roman, 4 ROMAN by the first name in the code; else

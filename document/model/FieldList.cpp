@@ -8,7 +8,9 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
+#include "document/model/DocumentOptions.h"
 #include "document/model/Paragraph.h"
+#include "platform/Collation.h"
 #include "platform/LocaleServices.h"
 
 namespace {
@@ -46,6 +48,66 @@ void RebuildLists(TDoc& doc, std::vector<TField*>& ordered, const std::vector<TF
   auto& sorted = doc.EditRangeObjects(kSortedBookmarkList);
   sorted = bookmarks;
   std::stable_sort(sorted.begin(), sorted.end(), NameLess);
+}
+
+// Puts the index entries in the order the option asks for: by their texts (then places), or
+// by their places.
+void SortIndexEntries(TDoc& doc) {
+  auto& entries = doc.EditRangeObjects(kIndexEntryList);
+  const bool byText = DocumentOptions().sortIndexEntries;
+  std::stable_sort(entries.begin(), entries.end(), [byText](const TField* a, const TField* b) {
+    const int order = byText ? platform::CompareTextCollated(a->text, b->text) : 0;
+    return order != 0 ? order < 0 : ComparePositions(a->range.start, b->range.start) < 0;
+  });
+  doc.Flags().Clear(TDocFlag::IndexEntriesStale);
+}
+
+// The locked ranges, and their normalised copy that the view draws.
+void RebuildLockedRanges(TDoc& doc) {
+  TCompoundFragment& ranges = *doc.lockedRanges;
+  ranges.SetCount(0);
+  for (const TField* fragment : doc.RangeObjects(kLockedFragmentList)) ranges.InsertRange(ranges.GetCount(), fragment->range);
+  if (ranges.GetCount() == 0) ranges.Clear();
+  doc.lockedRangesShown->Assign(ranges);
+  doc.lockedRangesShown->Normalize();
+}
+
+void Classify(TSelectionObjects& lists, TField& field, uint8_t fieldType) {
+  auto add = [](std::vector<TField*>& list, TField* f) {
+    if (f != nullptr && std::find(list.begin(), list.end(), f) == list.end()) list.push_back(f);
+  };
+  auto addNote = [&](TField* note) {
+    if (note != nullptr) add(note->noteKind == TNoteKind::Endnote ? lists.endnotes : lists.footnotes, note);
+  };
+  switch (field.Kind()) {
+    case TFieldKind::Field:
+      if (field.FieldType() == kFieldTypeHyperlink) add(lists.hyperlinks, &field);
+      if (fieldType != kAnyFieldType && field.FieldType() == fieldType) add(lists.ofType, &field);
+      break;
+    case TFieldKind::NoteText: addNote(&field); break;
+    case TFieldKind::NoteReference: addNote(field.partner); break;
+    default: break;
+  }
+}
+
+bool IsOutlinePar(TDoc& doc, int32_t par) {
+  return doc.StoryOfPar(par) == TStory::Main && GetParProp(doc.Par(par).Format(), ppOutlineLevel) < 9;
+}
+
+// The note's place in the text: the start of its reference mark.
+TTextPos NoteOrder(const TField* note) { return note->partner != nullptr ? note->partner->range.start : note->range.start; }
+
+void SortNotes(std::vector<TField*>& notes) {
+  std::stable_sort(notes.begin(), notes.end(), [](const TField* a, const TField* b) {
+    return ComparePositions(NoteOrder(a), NoteOrder(b)) < 0;
+  });
+}
+
+// A lookup at the caret that also counts the caret at an object's end when nothing holds it.
+TField* AtCaret(TDoc& doc, const TTextPos& caret, uint8_t fieldType, uint8_t kind) {
+  if (TField* found = FindInnermostField(doc, caret, nullptr, nullptr, fieldType, kind)) return found;
+  TFlagGuard endInside(doc.Flags(), TDocFlag::EndInsideRange);
+  return FindInnermostField(doc, caret, nullptr, nullptr, fieldType, kind);
 }
 
 bool KindMatches(const TField& field, uint8_t kind) {
@@ -104,8 +166,86 @@ void RefreshFieldList(TDoc& doc) {
     });
   }
   RebuildLists(doc, ordered, previous);
+  SortIndexEntries(doc);
+  RebuildLockedRanges(doc);
+  doc.Flags().Clear(TDocFlag::RangeObjectsStale);
+}
+
+void RefreshFieldPositions(TDoc& doc, int32_t firstPar, int32_t lastPar) {
+  const std::vector<TField*>& all = doc.RangeObjects();
+  const std::unordered_set<TField*> own(all.begin(), all.end());
+  for (int32_t p = std::max(firstPar, 0); p <= lastPar && p < doc.ParCount(); ++p) {
+    TPar& par = doc.Par(p);
+    par.Normalize();
+    ForEachRangeMark(par, [&](bool isStart, THandle handle, int32_t counter) {
+      if (TField* field = OwnObject(own, handle)) SetTextPos(isStart ? field->range.start : field->range.end, p, counter);
+    });
+  }
+  RebuildLockedRanges(doc);
   doc.Flags().Clear(TDocFlag::RangeObjectsStale);
   doc.Flags().Clear(TDocFlag::IndexEntriesStale);
+}
+
+void RefreshIndexEntryList(TDoc& doc) {
+  RefreshFieldList(doc);
+  if (doc.Flags().Test(TDocFlag::IndexEntriesStale)) SortIndexEntries(doc);
+}
+
+void ClassifySelectionObjects(TDoc& doc, uint8_t fieldType) {
+  TSelectionObjects& lists = doc.selectionObjects;
+  if (doc.Flags().Test(TDocFlag::SelectionListsValid) && fieldType == kAnyFieldType) return;
+  RefreshFieldList(doc);
+  const uint8_t requested = fieldType != kAnyFieldType ? fieldType : lists.requestedType;
+  std::vector<TField*> ofType = std::move(lists.ofType);
+  lists = TSelectionObjects{};
+  lists.requestedType = requested;
+  if (fieldType == kAnyFieldType) lists.ofType = std::move(ofType);
+  const TCompoundFragment& selection = doc.Selection();
+  if (!selection.IsEmpty()) {
+    for (TField* field : doc.RangeObjects()) field->mark = 0;
+    for (int32_t i = 0; i < selection.GetCount(); ++i) {
+      const TTextRange& range = selection.GetRange(i);
+      for (TField* field : FieldsInRange(doc, range)) {
+        if (field->mark != 0 || !IntersectRanges(nullptr, range, field->range)) continue;
+        field->mark = 1;
+        Classify(lists, *field, fieldType);
+        if (field->Kind() == TFieldKind::DropCap && doc.Par(field->range.start.paragraph).HasFlag(pfDropCap))
+          lists.dropCaps.push_back(field);
+      }
+      if (doc.StoryOfPar(range.start.paragraph) != TStory::Main) continue;
+      for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < doc.ParCount(); ++p)
+        if (IsOutlinePar(doc, p) && (lists.headings.empty() || lists.headings.back() != p)) lists.headings.push_back(p);
+    }
+    const TTextPos& first = selection.GetRange(0).start;
+    for (uint8_t type : {kFieldTypeToc, kFieldTypeIndex}) {
+      TField* field = FieldOfTypeAt(doc, first, type);
+      if (field != nullptr) (type == kFieldTypeToc ? lists.tablesOfContents : lists.indexes).push_back(field);
+    }
+  } else {
+    const TTextPos& caret = doc.caret;
+    constexpr auto kField = static_cast<uint8_t>(TFieldKind::Field);
+    if (fieldType != kAnyFieldType)
+      if (TField* field = AtCaret(doc, caret, fieldType, kField)) lists.ofType.push_back(field);
+    if (TField* link = AtCaret(doc, caret, kFieldTypeHyperlink, kField)) lists.hyperlinks.push_back(link);
+    TField* note = AtCaret(doc, caret, kAnyFieldType, static_cast<uint8_t>(TFieldKind::NoteReference));
+    if (note == nullptr) note = FieldAt(doc, caret, TFieldKind::NoteText);
+    if (note != nullptr) Classify(lists, *note, kAnyFieldType);
+    if (TField* toc = AtCaret(doc, caret, kFieldTypeToc, kField)) lists.tablesOfContents.push_back(toc);
+    if (TField* index = AtCaret(doc, caret, kFieldTypeIndex, kField)) lists.indexes.push_back(index);
+    if (IsOutlinePar(doc, caret.paragraph)) lists.headings.push_back(caret.paragraph);
+    if (doc.Par(caret.paragraph).HasFlag(pfDropCap))
+      for (TField* field : doc.RangeObjects())
+        if (field->Kind() == TFieldKind::DropCap && field->range.start.paragraph == caret.paragraph) {
+          lists.dropCaps.push_back(field);
+          break;
+        }
+  }
+  SortNotes(lists.footnotes);
+  SortNotes(lists.endnotes);
+  lists.notes = lists.footnotes;
+  lists.notes.insert(lists.notes.end(), lists.endnotes.begin(), lists.endnotes.end());
+  SortNotes(lists.notes);
+  doc.Flags().Set(TDocFlag::SelectionListsValid);
 }
 
 TTextRange FieldRange(TDoc& doc, const TField& field) {
@@ -145,7 +285,7 @@ bool HeadersHaveFieldOfTypes(TDoc& doc, const TFieldTypeSet& types) {
 }
 
 const std::vector<TField*>& IndexEntries(TDoc& doc) {
-  RefreshFieldList(doc);
+  RefreshIndexEntryList(doc);
   return doc.RangeObjects(kIndexEntryList);
 }
 

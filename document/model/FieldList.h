@@ -35,6 +35,15 @@ void ForEachRangeMark(const TPar& par, TFn fn);
 // no range object of this document, and end tokens of objects that are not open, are reported
 // and skipped.
 void RefreshFieldList(TDoc& doc);
+// Rewrites the positions of the objects whose tokens lie in paragraphs firstPar..lastPar, for a
+// caller that changed only those paragraphs (field update in headers and footers).
+void RefreshFieldPositions(TDoc& doc, int32_t firstPar, int32_t lastPar);
+// Puts the index-entry list in the order the option asks for when it is stale.
+void RefreshIndexEntryList(TDoc& doc);
+// Fills the document's selection lists (TSelectionObjects) from the selection, or from the caret
+// when nothing is selected; fieldType (kAnyFieldType: none) asks for a list of that type too.
+// Nothing happens while the lists are valid and no type is asked for.
+void ClassifySelectionObjects(TDoc& doc, uint8_t fieldType);
 // A copy of the object's current range.
 TTextRange FieldRange(TDoc& doc, const TField& field);
 
@@ -45,7 +54,7 @@ TField* FindBookmark(TDoc& doc, std::u16string_view name);
 TField* FindReferencedNote(TDoc& doc, const TField& field);
 // Some field of the types lies in the header and footer story.
 bool HeadersHaveFieldOfTypes(TDoc& doc, const TFieldTypeSet& types);
-// The index entries in document order.
+// The index entries in document order, or by their texts when the option asks for it.
 const std::vector<TField*>& IndexEntries(TDoc& doc);
 
 // The range objects that may overlap the range, in document order; callers test the overlap.

@@ -5,6 +5,8 @@
 
 #include "base/FormatProps.h"
 #include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "document/model/TextRange.h"
 
 void InitPageSettings(TPageSettings& settings) {
   settings = TPageSettings{};
@@ -129,4 +131,12 @@ TColumnBounds TSection::GetColumnBounds(int32_t n) const {
 THandleTable<TSection>& SectionHandles() {
   static THandleTable<TSection> table(THandleKind::Section);
   return table;
+}
+
+bool RangeReachesEnd(const TSection& section, const TTextRange& range) {
+  const TDoc& doc = section.Owner();
+  int32_t last = section.lastPar;
+  if (doc.lastParAdded && last == doc.StoryLastPar(TStory::Main)) --last;
+  if (range.end.paragraph > last) return true;
+  return range.end.paragraph == last && last >= 0 && range.end.character >= doc.Par(last).CharCount();
 }

@@ -137,3 +137,9 @@ class TSection {
 
 // The sections of the run by handle.
 THandleTable<TSection>& SectionHandles();
+
+struct TTextRange;
+// The range ends after the section's last paragraph, or exactly at that paragraph's end: the
+// writers give the written range the section's settings and headers then. A last paragraph the
+// document added to end its text does not count.
+bool RangeReachesEnd(const TSection& section, const TTextRange& range);

@@ -16,11 +16,11 @@
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/Shape.h"
+#include "document/model/TableStructure.h"
 
 namespace {
 
 constexpr char16_t kObjectChar = 10;
-constexpr char16_t kCellEndChar = 4;
 
 TTextPos Pos(int32_t par, int32_t character) {
   TTextPos pos;
@@ -44,26 +44,6 @@ void ForEachParPart(const TDoc& doc, const TTextRange& range, TFn fn) {
   }
 }
 
-bool InTable(const TPar& par) { return GetParProp(par.Format(), ppInTable) != 0; }
-
-bool EndsCell(const TPar& par) { return par.CharCount() > 0 && GetParChar(par, par.CharCount() - 1) == kCellEndChar; }
-
-// The paragraph that ends the cell holding paragraph p (p itself outside a table).
-int32_t CellEndPar(const TDoc& doc, int32_t p) {
-  while (p + 1 < doc.ParCount() && InTable(doc.Par(p)) && !EndsCell(doc.Par(p)) && !IsRowEndPar(doc.Par(p))) ++p;
-  return p;
-}
-
-int32_t RowStartPar(const TDoc& doc, int32_t p) {
-  while (p > 0 && InTable(doc.Par(p - 1)) && !IsRowEndPar(doc.Par(p - 1))) --p;
-  return p;
-}
-
-int32_t RowEndPar(const TDoc& doc, int32_t p) {
-  while (p + 1 < doc.ParCount() && InTable(doc.Par(p)) && !IsRowEndPar(doc.Par(p))) ++p;
-  return p;
-}
-
 bool InNoteStory(const TDoc& doc, int32_t par) { return doc.IsNotePar(par); }
 
 TField* NoteTextAt(TDoc& doc, const TTextPos& pos) { return FieldAt(doc, pos, TFieldKind::NoteText); }
@@ -72,6 +52,9 @@ TField* NoteTextAt(TDoc& doc, const TTextPos& pos) { return FieldAt(doc, pos, TF
 TTextPos NoteLastChar(const TField& note) {
   return Pos(note.range.end.paragraph, std::max(note.range.end.character - 1, 0));
 }
+
+// The position one character before (the cell-end mark before a cell's end).
+TTextPos PosBefore(const TTextPos& pos) { return Pos(pos.paragraph, std::max(pos.character - 1, 0)); }
 
 bool IsNonWordAt(const TPar& par, int32_t i) { return i >= 0 && i < par.CharCount() && IsNonWordChar(GetParChar(par, i)); }
 
@@ -85,8 +68,6 @@ TEditedHeaderFooterQuery& EditedHeaderFooterQuery() {
 }
 
 }  // namespace
-
-bool IsRowEndPar(const TPar& par) { return par.GetEndObject(ttRowEnd) != kNoHandle; }
 
 bool IsSinglePictureSelected(TDoc& doc) {
   const TCompoundFragment& selection = doc.Selection();
@@ -152,16 +133,14 @@ bool SelectionHasHeadings(TDoc& doc) {
 }
 
 bool RangeSplitsTableRow(TDoc& doc, const TTextRange& range) {
-  const TPar& startPar = doc.Par(range.start.paragraph);
-  const TPar& endPar = doc.Par(range.end.paragraph);
-  if (InTable(startPar) && InTable(endPar)) {
-    const int32_t cellEnd = CellEndPar(doc, range.start.paragraph);
-    if (cellEnd == CellEndPar(doc, range.end.paragraph) &&
-        ComparePositions(range.end, Pos(cellEnd, doc.Par(cellEnd).CharCount() - 1)) <= 0)
-      return false;
+  const int32_t startPar = range.start.paragraph;
+  const int32_t endPar = range.end.paragraph;
+  if (IsTablePar(doc, startPar) && IsTablePar(doc, endPar) && InSameCell(doc, startPar, endPar)) {
+    const TTextRange cell = CellRange(doc, startPar);
+    if (ComparePositions(range.end, PosBefore(cell.end)) <= 0) return false;
   }
-  if (InTable(startPar) && !SamePos(range.start, Pos(RowStartPar(doc, range.start.paragraph), 0))) return true;
-  return InTable(endPar) && ComparePositions(range.end, Pos(RowEndPar(doc, range.end.paragraph), 1)) < 0;
+  if (IsTablePar(doc, startPar) && !SamePos(range.start, RowRange(doc, startPar).start)) return true;
+  return IsTablePar(doc, endPar) && ComparePositions(range.end, RowRange(doc, endPar).end) < 0;
 }
 
 bool RangeHasNoteEndMark(TDoc& doc, const TTextRange& range) {
@@ -247,8 +226,8 @@ bool IsWholeWordRange(TDoc& doc, const TTextRange& range) {
   if (range.start.paragraph == range.end.paragraph && range.end.character - range.start.character == 1 &&
       GetParChar(startPar, range.start.character) == kObjectChar)
     return false;
-  return EdgeIsWordBoundary(startPar, range.start.character) &&
-         EdgeIsWordBoundary(doc.Par(range.end.paragraph), range.end.character);
+  const int32_t lastPar = std::min(range.end.paragraph, doc.ParCount() - 1);
+  return EdgeIsWordBoundary(startPar, range.start.character) && EdgeIsWordBoundary(doc.Par(lastPar), range.end.character);
 }
 
 bool FragmentsAreWholeWords(TDoc& doc, const TCompoundFragment& ranges) {
@@ -351,8 +330,7 @@ void RepaintRange(TDoc& doc, const TCompoundFragment& ranges) {
   if (!doc.TableRows().empty()) {
     for (int32_t i = 0; i < ranges.GetCount() && !whole; ++i) {
       ForEachParPart(doc, ranges.GetRange(i), [&](int32_t p, int32_t, int32_t to) {
-        const TPar& par = doc.Par(p);
-        whole = to >= par.CharCount() && (EndsCell(par) || IsRowEndPar(par));
+        whole = to >= doc.Par(p).CharCount() && (EndsCell(doc, p) || IsRowEnd(doc, p));
         return whole;
       });
     }

@@ -16,9 +16,6 @@ class TPar;
 class TShape;
 enum class TStory : uint8_t;
 
-// A paragraph that holds only a table row's end mark.
-bool IsRowEndPar(const TPar& par);
-
 // ---- Selection content.
 // Exactly one non-empty range is selected and it holds exactly one object character.
 bool IsSinglePictureSelected(TDoc& doc);

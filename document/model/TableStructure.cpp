@@ -75,14 +75,32 @@ bool LayoutDataUsable(const TDoc& doc) {
 
 }  // namespace
 
-bool IsTablePar(const TDoc& doc, int32_t par) { return GetParProp(doc.Par(par).Format(), ppInTable) > 0; }
+bool IsTablePar(const TDoc& doc, int32_t par) {
+  return par >= 0 && par < doc.ParCount() && GetParProp(doc.Par(par).Format(), ppInTable) > 0;
+}
 
 bool IsRowEnd(const TDoc& doc, int32_t par) {
+  if (par < 0 || par >= doc.ParCount()) return false;
   const TPar& p = doc.Par(par);
   return GetParProp(p.Format(), ppInTable) > 0 && p.CharCount() == 1 && p.GetLastChar() == kRowEndCode;
 }
 
-bool EndsCell(const TDoc& doc, int32_t par) { return LastCode(doc, par) == kCellEndCode; }
+bool EndsCell(const TDoc& doc, int32_t par) {
+  return par >= 0 && par < doc.ParCount() && LastCode(doc, par) == kCellEndCode;
+}
+
+bool StartsCell(const TDoc& doc, int32_t par) {
+  return IsTablePar(doc, par) && CellRange(doc, par).start.paragraph == par;
+}
+
+bool StartsRow(const TDoc& doc, int32_t par) {
+  return IsTablePar(doc, par) && RowRange(doc, par).start.paragraph == par;
+}
+
+bool InSameTable(const TDoc& doc, int32_t a, int32_t b) {
+  return IsTablePar(doc, a) && IsTablePar(doc, b) &&
+         TableRange(doc, a).start.paragraph == TableRange(doc, b).start.paragraph;
+}
 
 int32_t CellColumn(const TDoc& doc, int32_t par) {
   const TTableCaches& caches = doc.TableCaches();

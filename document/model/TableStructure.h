@@ -53,12 +53,17 @@ struct TTableEditState {
   int32_t tabContinuationPar = -1;
 };
 
-// Attribute 20 is set.
+// Attribute 20 is set (no paragraph outside the document is).
 bool IsTablePar(const TDoc& doc, int32_t par);
 // In a table, one character, and that character is a row-end mark.
 bool IsRowEnd(const TDoc& doc, int32_t par);
 // Ends with a cell-end mark.
 bool EndsCell(const TDoc& doc, int32_t par);
+// The paragraph is the first of its cell / of its row.
+bool StartsCell(const TDoc& doc, int32_t par);
+bool StartsRow(const TDoc& doc, int32_t par);
+// Both paragraphs lie in one table.
+bool InSameTable(const TDoc& doc, int32_t a, int32_t b);
 
 // The index of the cell that holds the paragraph; the cell count for a row-end paragraph.
 int32_t CellColumn(const TDoc& doc, int32_t par);

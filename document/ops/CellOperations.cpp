@@ -19,6 +19,7 @@
 #include "document/ops/FastReplaceTextOperation.h"
 #include "document/ops/FormatRowsOperation.h"
 #include "document/ops/InsDelOperation.h"
+#include "document/ops/ParagraphOperations.h"
 #include "document/ops/TableInsertion.h"
 #include "document/ops/TableRowFormats.h"
 #include "document/ops/TextInsertion.h"
@@ -35,37 +36,6 @@ TTextPos Pos(int32_t par, int32_t character) {
   TTextPos p;
   SetTextPos(p, par, character);
   return p;
-}
-
-// Moves paragraphs first..last of one story in front of paragraph `to`; every run moves them back.
-class TMoveCellParsOperation : public TSubOperation {
- public:
-  TMoveCellParsOperation(TDoc& doc, int32_t first, int32_t last, int32_t to)
-      : TSubOperation(doc), m_from(first), m_count(last - first + 1), m_to(to) {}
-  void Undo() override {
-    const TStory story = m_doc.StoryOfPar(m_from);
-    std::vector<std::unique_ptr<TPar>> block;
-    for (int32_t k = 0; k < m_count; ++k) block.push_back(m_doc.RemovePar(m_from));
-    const int32_t at = m_to > m_from ? m_to - m_count : m_to;
-    for (int32_t k = 0; k < m_count; ++k) m_doc.InsertPar(at + k, std::move(block[static_cast<size_t>(k)]), story);
-    // The next run takes the block back from where it now stands.
-    const int32_t oldFrom = m_from;
-    m_from = at;
-    m_to = m_to > oldFrom ? oldFrom : oldFrom + m_count;
-    m_doc.RenumberParIndexes(0);
-    for (int32_t k = 0; k < m_count; ++k) m_doc.InvalidateParLayout(at + k);
-    m_doc.Flags().Set(TDocFlag::RangeObjectsStale);
-  }
-
- private:
-  int32_t m_from;
-  int32_t m_count;
-  int32_t m_to;
-};
-
-void MoveParagraphs(TDoc& doc, int32_t first, int32_t last, int32_t to) {
-  if (to >= first && to <= last + 1) return;
-  Perform(std::make_unique<TMoveCellParsOperation>(doc, first, last, to));
 }
 
 // Inserts one empty cell paragraph (the look of the model paragraph) before paragraph `at`.
@@ -163,6 +133,74 @@ void DeleteCellShiftingUp(TDoc& doc, int32_t cellFirst) {
   InsertEmptyCell(doc, place, model);
 }
 
+// Splits the cell (no merge below it) into `rows` rows: new rows below its row whose other cells
+// continue merges from it, the paragraphs shared out from the top. Returns the first paragraph
+// of each part's cell, top to bottom.
+std::vector<int32_t> SplitCellIntoRows(TDoc& doc, int32_t cellStart, int32_t rows) {
+  TTableRow* props = RowProps(doc, cellStart);
+  const int32_t column = CellColumn(doc, cellStart);
+  const int32_t x = props->format.cells[static_cast<size_t>(column)].rightBoundary;
+  const TTextRange row = RowRange(doc, cellStart);
+  const TTextRange cell = CellRange(doc, cellStart);
+  const int32_t n = cell.end.paragraph - cell.start.paragraph + 1;
+  const int32_t cells = CellCount(props->format);
+  TRowFormat above = props->format;
+  TRowFormat below = props->format;
+  for (int32_t c = 0; c < cells; ++c) {
+    const bool atX = IsNearlyEqual(Cell(above, c).rightBoundary, x);
+    if (!atX && Cell(above, c).merged == 0) Cell(above, c).merged = Cell(above, c).mergeStart = 1;
+    Cell(below, c).merged = atX ? 0 : 1;
+    Cell(below, c).mergeStart = 0;
+  }
+  TCharProps props0;
+  CharPropsAt(doc.Par(row.start.paragraph), 0, props0);
+  const TParFormat format0 = doc.Par(row.start.paragraph).Format();
+  TMemory text;
+  for (int32_t r = 1; r < rows; ++r) {
+    for (int32_t c = 0; c < cells; ++c) {
+      AppendCharPropTokens(text, props0, &DefaultCharProps());
+      AppendContentToken(text, ttCellEnd, 0);
+      AppendParagraphEnd(text, format0);
+    }
+    auto* added = new TTableRow();
+    added->format = below;
+    AppendContentToken(text, ttRowEnd, static_cast<int32_t>(added->Handle()));
+    AppendParagraphEnd(text, doc.Par(row.end.paragraph).Format());
+  }
+  InsertFragment(doc, text, Pos(row.end.paragraph + 1, 0), 0, doc.StoryOfPar(cellStart), (rows - 1) * (cells + 1));
+  FormatRow(doc, props, cellStart, above);
+  std::vector<int32_t> shares;
+  for (int32_t p = 0, given = 0; p < rows; ++p) {
+    const int32_t share = given >= n ? 0 : std::min(SplitShare(p, n, rows), n - given);
+    shares.push_back(share);
+    given += share;
+  }
+  std::vector<int32_t> starts = {cellStart};
+  for (int32_t p = 1; p < rows; ++p) starts.push_back(row.end.paragraph + 1 + (p - 1) * (cells + 1) + column);
+  // From the bottom part up; each part moved down past the rows above it moves them up.
+  int32_t movedDown = 0;
+  for (int32_t p = rows - 1; p >= 1; --p) {
+    const int32_t share = shares[static_cast<size_t>(p)];
+    if (share == 0) continue;
+    int32_t first = cell.start.paragraph;
+    for (int32_t k = 0; k < p; ++k) first += shares[static_cast<size_t>(k)];
+    const int32_t last = first + share - 1;
+    if (doc.Par(last).GetLastChar() != 4) SetCellEnd(doc, last, TBreakCode::CellEnd);
+    const int32_t target = starts[static_cast<size_t>(p)] - movedDown;
+    MoveParagraphs(doc, first, last, target);
+    DeleteParagraphs(doc, target, target);
+    movedDown += share;
+  }
+  const int32_t kept = cell.start.paragraph + shares[0] - 1;
+  if (doc.Par(kept).GetLastChar() != 4) SetCellEnd(doc, kept, TBreakCode::CellEnd);
+  starts.resize(1);
+  for (int32_t rowEnd = RowRange(doc, cellStart).end.paragraph; static_cast<int32_t>(starts.size()) < rows;) {
+    starts.push_back(CellStartAt(doc, rowEnd + 1, column));
+    rowEnd = RowRange(doc, rowEnd + 1).end.paragraph;
+  }
+  return starts;
+}
+
 }  // namespace
 
 int32_t SplitShare(int32_t a, int32_t b, int32_t c) {
@@ -174,7 +212,7 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode) {
   const int32_t first = FirstSelectedPar(doc);
   if (!IsTablePar(doc, first)) return false;
   const TTextRange table = TableRange(doc, first);
-  doc.Flags().Push(TDocFlag::TableRepairWaits, TDocFlag::Deleting);
+  doc.Flags().Push(TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable);
   TPostActions& post = doc.CurrentPostActions();
   if (mode == TDeleteCellsMode::Rows) {
     DeleteRows(doc);
@@ -310,7 +348,7 @@ TMergeTest CanMergeCells(TDoc& doc) {
 bool MergeCells(TDoc& doc) {
   const TMergeTest test = CanMergeCells(doc);
   if (!test.possible) return false;
-  TFlagGuard changing(doc.Flags(), TDocFlag::Deleting);
+  TFlagGuard changing(doc.Flags(), TDocFlag::CellEndsDeletable);
   const int32_t tableFirst = TableRange(doc, FirstSelectedPar(doc)).start.paragraph;
   std::vector<TTableRow*> rows;
   for (TTableRow* row : TableRowsOf(doc, tableFirst))
@@ -426,15 +464,20 @@ bool SplitCells(TDoc& doc) {
       return false;
     }
   }
-  TFlagGuard changing(doc.Flags(), TDocFlag::Deleting);
+  TFlagGuard changing(doc.Flags(), TDocFlag::CellEndsDeletable);
   const int32_t tableFirst = TableRange(doc, starts.front()).start.paragraph;
   std::sort(starts.begin(), starts.end());
   TPostActions& post = doc.CurrentPostActions();
   int32_t selectFirst = -1;
   int32_t selectLast = -1;
   for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
-    const int32_t start = *it;
+    std::vector<int32_t> parts = {*it};
+    if (settings.rows > 1 && GetMergedRowsBelow(doc, *it).empty()) parts = SplitCellIntoRows(doc, *it, settings.rows);
+    if (selectFirst < 0 || parts.back() > selectLast) selectLast = CellRange(doc, parts.back()).end.paragraph;
+    selectFirst = parts.front();
     if (columns < 2) continue;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    const int32_t start = *part;
     TTableRow* props = RowProps(doc, start);
     const int32_t column = CellColumn(doc, start);
     const TTextRange cell = CellRange(doc, start);
@@ -463,8 +506,7 @@ bool SplitCells(TDoc& doc) {
       SetCellEnd(doc, end, TBreakCode::CellEnd);
     }
     FormatRow(doc, props, start, f);
-    if (selectLast < 0) selectLast = CellRange(doc, start).end.paragraph;
-    selectFirst = start;
+    }
   }
   if (selectFirst >= 0) {
     const int32_t lastCellStart = CellStartAt(doc, selectFirst, CellColumn(doc, selectFirst) + columns - 1);

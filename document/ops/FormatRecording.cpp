@@ -88,6 +88,8 @@ void TFormatParsOperation::AddChange(int32_t par, int n, int32_t value) {
 
 void TFormatParsOperation::Undo() {
   TDocStateFlags& flags = m_doc.Flags();
+  // Attribute 20 decides what belongs to a table.
+  m_doc.ResetTableCaches();
   for (size_t i = 0; i < m_changes.size();) {
     const int32_t index = m_changes[i].par;
     TPar& par = m_doc.Par(index);

@@ -8,14 +8,11 @@
 #include "document/model/Document.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/Refresh.h"
 #include "platform/Collation.h"
 
 namespace {
-
-constexpr char16_t kCellEndChar = 4;
-
-bool EndsCell(const TPar& par) { return par.CharCount() > 0 && GetParChar(par, par.CharCount() - 1) == kCellEndChar; }
 
 // The byte offset of the token that ends the paragraph.
 int32_t EndTokenOffset(const TPar& par) {
@@ -85,7 +82,7 @@ void TSortParsOperation::Sort() {
 void TSortParsOperation::Exchange(int32_t a, int32_t b) {
   TPar& first = m_doc.Par(a);
   TPar& second = m_doc.Par(b);
-  if (EndsCell(first) || EndsCell(second)) {
+  if (EndsCell(m_doc, a) || EndsCell(m_doc, b)) {
     // The end marks stay in their places: only the texts trade cells.
     const int32_t firstOffset = EndTokenOffset(first);
     const int32_t secondOffset = EndTokenOffset(second);

@@ -5,6 +5,7 @@
 
 #include "base/ContentToken.h"
 #include "base/MessageBox.h"
+#include "base/ScreenMeasures.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DefaultTableFormat.h"
 #include "document/model/DocStateFlags.h"
@@ -145,6 +146,44 @@ void InsertMarkerRow(TDoc& doc, const TTableInsertMarker& marker) {
 }
 
 void ShowTooManyColumns() { ShowInfo(kMsgTooManyColumns); }
+
+// Shrink mode of a column inserted at x: per row the span of selected columns (first, last),
+// when whole columns (or the table) are selected, the new column would be wider than 179 twips,
+// x is an edge of the first row and every row has the span's boundaries; else empty.
+std::vector<std::pair<int32_t, int32_t>> ShrinkSpan(TDoc& doc, const std::vector<TTableRow*>& rows, int32_t x) {
+  constexpr int32_t kMinShrinkWidth = 179;
+  const TTableSelection type = GetTableSelectionType(doc);
+  if (type != TTableSelection::Columns && type != TTableSelection::Table) return {};
+  const TRowFormat& first = rows.front()->format;
+  const int32_t firstRowStart = RowRange(doc, RowEndPar(doc, rows.front())).start.paragraph;
+  int32_t s0 = INT32_MAX;
+  int32_t s1 = -1;
+  for (int32_t start : GetSelectedCellStarts(doc)) {
+    if (RowRange(doc, start).start.paragraph != firstRowStart || IsRowEnd(doc, start)) continue;
+    s0 = std::min(s0, CellColumn(doc, start));
+    s1 = std::max(s1, CellColumn(doc, start));
+  }
+  if (s1 < 0) return {};
+  const int32_t n = s1 - s0 + 1;
+  int32_t smallest = INT32_MAX;
+  for (int32_t c = s0; c <= s1; ++c) smallest = std::min(smallest, Cell(first, c).rightBoundary - LeftOf(first, c));
+  if (n * smallest / (n + 1) <= kMinShrinkWidth) return {};
+  bool atEdge = IsNearlyEqual(x, first.leftEdge);
+  for (int32_t c = 0; c < CellCount(first) && !atEdge; ++c) atEdge = IsNearlyEqual(x, Cell(first, c).rightBoundary);
+  if (!atEdge) return {};
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  for (const TTableRow* row : rows) {
+    const TRowFormat& f = row->format;
+    int32_t r0 = -1;
+    for (int32_t c = 0; c < CellCount(f) && r0 < 0; ++c)
+      if (IsNearlyEqual(Cell(f, c).rightBoundary, Cell(first, s0).rightBoundary)) r0 = c;
+    if (r0 < 0 || r0 + n - 1 >= CellCount(f)) return {};
+    for (int32_t k = 0; k < n; ++k)
+      if (!IsNearlyEqual(Cell(f, r0 + k).rightBoundary, Cell(first, s0 + k).rightBoundary)) return {};
+    spans.emplace_back(r0, r0 + n - 1);
+  }
+  return spans;
+}
 
 }  // namespace
 
@@ -362,14 +401,24 @@ bool InsertAtMarker(TDoc& doc) {
     return true;
   }
   if (marker.mode != TMarkerMode::Column || !IsTablePar(doc, marker.tablePar)) return false;
-  // A column at x: the smallest width of the cells that end there.
   const std::vector<TTableRow*> rows = TableRowsOf(doc, marker.tablePar);
+  if (rows.empty()) return false;
+  // With whole columns selected the new column may take its room from them (shrink mode).
+  const std::vector<std::pair<int32_t, int32_t>> shrinkColumns = ShrinkSpan(doc, rows, marker.x);
   int32_t width = INT32_MAX;
-  for (const TTableRow* row : rows) {
-    const TRowFormat& f = row->format;
-    for (int32_t c = 0; c < CellCount(f); ++c) {
-      const bool endsAtX = IsNearlyEqual(marker.x, f.leftEdge) ? c == 0 : IsNearlyEqual(Cell(f, c).rightBoundary, marker.x);
-      if (endsAtX) width = std::min(width, Cell(f, c).rightBoundary - LeftOf(f, c));
+  if (!shrinkColumns.empty()) {
+    const TRowFormat& f = rows.front()->format;
+    int32_t sum = 0;
+    for (int32_t c = shrinkColumns.front().first; c <= shrinkColumns.front().second; ++c) sum += Cell(f, c).rightBoundary - LeftOf(f, c);
+    width = sum / (shrinkColumns.front().second - shrinkColumns.front().first + 2);
+  } else {
+    // The smallest width of the cells that end at x.
+    for (const TTableRow* row : rows) {
+      const TRowFormat& f = row->format;
+      for (int32_t c = 0; c < CellCount(f); ++c) {
+        const bool endsAtX = IsNearlyEqual(marker.x, f.leftEdge) ? c == 0 : IsNearlyEqual(Cell(f, c).rightBoundary, marker.x);
+        if (endsAtX) width = std::min(width, Cell(f, c).rightBoundary - LeftOf(f, c));
+      }
     }
   }
   if (width == INT32_MAX || width <= 0) return false;
@@ -391,6 +440,17 @@ bool InsertAtMarker(TDoc& doc) {
         else if (SignificantDiff(marker.x, LeftOf(f, c)) > 0 && SignificantDiff(marker.x, Cell(f, c).rightBoundary) < 0) {
           for (int32_t k = c; k < CellCount(f); ++k) Cell(f, k).rightBoundary += width;
           insertAt = -2;
+        }
+      }
+      if (!shrinkColumns.empty()) {
+        // The selected columns give up a share of their width; the cells after them follow.
+        const auto [s0, s1] = shrinkColumns[r];
+        const int32_t n = s1 - s0 + 1;
+        int32_t moved = 0;
+        for (int32_t c = s0; c < CellCount(f); ++c) {
+          const int32_t w = Cell(f, c).rightBoundary - LeftOf(f, c) - moved;
+          if (c <= s1) moved += w - MulDiv(w, n, n + 1);
+          Cell(f, c).rightBoundary -= moved;
         }
       }
       if (insertAt >= 0 && CellCount(f) < kMaxTableCells && !cells.empty()) {

@@ -4,6 +4,7 @@
 #include "document/ops/CellOperations.h"
 #include "document/ops/FormatRowsOperation.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/TableConversion.h"
 #include "document/ops/TableInsertion.h"
 #include "document/ops/TableRowFormats.h"
 
@@ -55,6 +56,11 @@ void InstallTableOperationMethods() {
   SetOperationMethods(TOperationKind::DistributeColumnsEvenly, {.method = [](TDoc& doc, const TOperationArgs&) {
                         DistributeColumnsEvenly(doc);
                         return true;
+                      }});
+  SetOperationMethods(TOperationKind::TableToText, {.method = [](TDoc& doc, const TOperationArgs&) { return TableToText(doc); }});
+  SetOperationMethods(TOperationKind::TextToTable, {.method = [](TDoc& doc, const TOperationArgs& args) {
+                        const auto& a = std::get<TTextToTableArgs>(args);
+                        return TextToTable(doc, a.columns, a.rows, static_cast<char16_t>(a.separator));
                       }});
   SetOperationMethods(TOperationKind::AlignJoinedTable, {.method = [](TDoc& doc, const TOperationArgs& args) {
                         return AlignJoinedTable(doc, std::get<TParagraphArgs>(args).par);

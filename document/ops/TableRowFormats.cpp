@@ -11,6 +11,7 @@
 #include "document/model/PostActions.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/FormatRecording.h"
 #include "document/ops/FormatRowsOperation.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/UndoHistory.h"
@@ -61,6 +62,13 @@ void DeleteParagraphs(TDoc& doc, int32_t first, int32_t last) {
 
 bool FormatRows(TDoc& doc, TFormatRowsInfo& info) {
   if (info.Rows.empty() || info.Rows.size() != info.NewRows.size()) return false;
+  if (info.Alignment != -1) {
+    TParFormat alignment = AllUnsetParFormat();
+    SetParProp(alignment, ppAlignment, info.Alignment);
+    TFragmentPtr cells = doc.Selection().IsEmpty() ? NewCompoundFragmentFromRange(CellRange(doc, doc.caret.paragraph))
+                                                   : SplitFragmentsAtRows(doc, doc.Selection());
+    if (!cells->IsEmpty()) FormatParagraphs(doc, cells.get(), nullptr, alignment);
+  }
   const std::vector<int32_t> grid = GetTableColumnBoundaries(doc, info.Par, nullptr, TMergeGrid::MergeNearlyEqual);
   bool changes = false;
   for (size_t r = 0; r < info.Rows.size(); ++r) {
@@ -92,7 +100,7 @@ bool FormatRow(TDoc& doc, TTableRow* row, int32_t anchorPar, const TRowFormat& f
 bool FixUpTable(TDoc& doc, int32_t par) {
   if (doc.Flags().Test(TDocFlag::TableRepairWaits)) return false;
   if (par < 0 || par >= doc.ParCount() || !IsTablePar(doc, par)) return false;
-  doc.Flags().Push(TDocFlag::TableRepairWaits, TDocFlag::Deleting);
+  doc.Flags().Push(TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable);
   struct TPop {
     TDoc& doc;
     ~TPop() { doc.Flags().Pop(2); }

@@ -3,6 +3,7 @@
 // by cell-end marks and rows by row-end paragraphs that carry a new TTableRow. Grids of cells
 // are written as "a|b;c|d" (rows split by ';', cells by '|', paragraphs in a cell by '/').
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,16 @@ class TTableBuilder {
 
   TTableBuilder& Text(std::u16string_view text, TStory story = TStory::Main) {
     Add(text, ttSpecialChar, scParagraphMark, false, story);
+    return *this;
+  }
+  // A paragraph outside tables with the given content (its end included).
+  TTableBuilder& Content(const TMemory& content, TStory story = TStory::Main) {
+    std::unique_ptr<TPar> par = NewPar(m_doc);
+    par->Format() = DefaultParFormat();
+    if (par->SetOutsideContent(content.Data(), content.Length()) != TParContentError::None)
+      throw std::runtime_error("test content refused");
+    par->Normalize();
+    m_doc.InsertPar(InsertIndex(story), std::move(par), story);
     return *this;
   }
   // A paragraph of a cell; the last one of a cell ends with the cell-end mark.

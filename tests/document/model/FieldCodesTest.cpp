@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/FontManager.h"
+#include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/Section.h"
+#include "base/StyleSheet.h"
 
 namespace {
 
@@ -182,3 +185,37 @@ TEST(FieldCodes, NumbersNoteNumbersAndCase) {
 }
 
 }  // namespace
+
+TEST(FieldCodes, StyleReferencesNameTheStyleBySwitchesAndName) {
+  TDoc doc;
+  const int heading = doc.Styles().IndexOfBuiltIn(1);
+  ASSERT_GE(heading, 0);
+  const std::u16string name = doc.Styles()[heading].Name;
+  TStyleRefTarget target = ParseStyleRefField(doc.Styles(), u"STYLEREF \\l \\* MERGEFORMAT \"" + name + u",x\" \\n");
+  EXPECT_TRUE(target.fromPageBottom);
+  EXPECT_TRUE(target.numberOnly);
+  EXPECT_EQ(target.style, heading);
+  EXPECT_EQ(target.styleName, name);
+  target = ParseStyleRefField(doc.Styles(), u"STYLEREF \"No Such Style\"");
+  EXPECT_FALSE(target.fromPageBottom);
+  EXPECT_EQ(target.style, -1);
+  EXPECT_EQ(target.styleName, u"No Such Style");
+}
+
+TEST(FieldCodes, NoteNumbersFollowTheSectionsFormats) {
+  TDoc doc;
+  TSection section(doc);
+  section.SetDefaults();
+  section.footnotes.numberFormat = 9;  // symbols
+  section.endnotes.numberFormat = 2;   // lower-case roman
+  TField reference(TFieldKind::NoteReference);
+  EXPECT_TRUE(SetNoteNumber(reference, section, 9));
+  EXPECT_EQ(reference.noteNumber, 9);
+  EXPECT_EQ(reference.noteNumberText, u"***");
+  EXPECT_FALSE(SetNoteNumber(reference, section, 9));
+  TField text(TFieldKind::NoteText);
+  text.noteKind = TNoteKind::Endnote;
+  reference.partner = &text;
+  EXPECT_TRUE(SetNoteNumber(reference, section, 4));
+  EXPECT_EQ(reference.noteNumberText, u"iv");
+}

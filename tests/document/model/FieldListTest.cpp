@@ -4,6 +4,7 @@
 
 #include "base/HandleTable.h"
 #include "document/model/Document.h"
+#include "document/model/DocumentOptions.h"
 #include "document/model/Field.h"
 #include "document/model/Paragraph.h"
 #include "tests/support/ContentBuilder.h"
@@ -130,4 +131,92 @@ TEST(FieldList, BrokenTokensAreReportedAndSkipped) {
   // The object without tokens stays the document's.
   EXPECT_EQ(d.doc.RangeObjects(), (std::vector<TField*>{mark, endOnly}));
   EXPECT_EQ(d.doc.RangeObjects(kBookmarkList), std::vector<TField*>{mark});
+}
+
+TEST(FieldList, IndexEntriesSortByTextWhenAskedAndPartialRefreshMovesPositions) {
+  TField* zeta = CreateField(kFieldTypeIndexEntry).release();
+  TField* alpha = CreateField(kFieldTypeIndexEntry).release();
+  TField* alphaLater = CreateField(kFieldTypeIndexEntry).release();
+  zeta->text = u"XE \"zeta\"";
+  alpha->text = u"XE \"alpha\"";
+  alphaLater->text = u"XE \"alpha\"";
+  TFieldDoc d({TContentBuilder().Start(zeta->Handle()).End(zeta->Handle()).Text(u"a").Start(alpha->Handle())
+                   .End(alpha->Handle()).Mark(),
+               TContentBuilder().Start(alphaLater->Handle()).End(alphaLater->Handle()).Mark()},
+              {zeta, alpha, alphaLater});
+  EXPECT_EQ(IndexEntries(d.doc), (std::vector<TField*>{zeta, alpha, alphaLater}));
+  DocumentOptions().sortIndexEntries = true;
+  d.doc.Flags().Set(TDocFlag::IndexEntriesStale);
+  const std::vector<TField*> sorted = IndexEntries(d.doc);
+  DocumentOptions().sortIndexEntries = false;
+  EXPECT_EQ(sorted, (std::vector<TField*>{alpha, alphaLater, zeta}));  // equal texts by place
+
+  // Text typed before the second paragraph's entry: only that paragraph is walked again.
+  TContentBuilder().Text(u"xy").Start(alphaLater->Handle()).End(alphaLater->Handle()).Mark().Into(d.doc.Par(1));
+  d.doc.Flags().Set(TDocFlag::RangeObjectsStale);
+  RefreshFieldPositions(d.doc, 1, 1);
+  EXPECT_FALSE(d.doc.Flags().Test(TDocFlag::RangeObjectsStale));
+  EXPECT_TRUE(SamePos(alphaLater->range.start, At(1, 2)));
+  EXPECT_TRUE(SamePos(alpha->range.start, At(0, 1)));
+}
+
+TEST(FieldList, SelectionListsFromRangesAndFromTheCaret) {
+  TField* link = CreateField(kFieldTypeHyperlink).release();
+  TField* toc = CreateField(kFieldTypeToc).release();
+  TField* laterRef = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TField* earlierRef = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TField* laterNote = CreateFieldOfKind(TFieldKind::NoteText).release();
+  TField* earlierNote = CreateFieldOfKind(TFieldKind::NoteText).release();
+  laterRef->partner = laterNote;
+  laterNote->partner = laterRef;
+  earlierRef->partner = earlierNote;
+  earlierNote->partner = earlierRef;
+  // Main text: a TOC over "ab", a link "cd", two note marks; the note texts follow in the main
+  // story here, the later reference's text first.
+  TFieldDoc d({TContentBuilder().Start(toc->Handle()).Text(u"ab").End(toc->Handle()).Start(link->Handle())
+                   .Text(u"cd").End(link->Handle()).Start(earlierRef->Handle()).Text(u"1").End(earlierRef->Handle())
+                   .Start(laterRef->Handle()).Text(u"2").End(laterRef->Handle()).Mark(),
+               TContentBuilder().Text(u"Heading").Mark(),
+               TContentBuilder().Start(laterNote->Handle()).Text(u"n2").Mark().End(laterNote->Handle()),
+               TContentBuilder().Start(earlierNote->Handle()).Text(u"n1").Mark().End(earlierNote->Handle())},
+              {toc, link, earlierRef, laterRef, laterNote, earlierNote});
+  SetParProp(d.doc.Par(1).Format(), ppOutlineLevel, 0);
+  d.doc.Selection().SetRange(0, 1, 1, 2);
+  ClassifySelectionObjects(d.doc, kFieldTypeHyperlink);
+  const TSelectionObjects& lists = d.doc.selectionObjects;
+  EXPECT_TRUE(d.doc.Flags().Test(TDocFlag::SelectionListsValid));
+  EXPECT_EQ(lists.hyperlinks, std::vector<TField*>{link});
+  EXPECT_EQ(lists.ofType, std::vector<TField*>{link});
+  EXPECT_EQ(lists.footnotes, (std::vector<TField*>{earlierNote, laterNote}));  // by their references
+  EXPECT_EQ(lists.notes, lists.footnotes);
+  EXPECT_EQ(lists.tablesOfContents, std::vector<TField*>{toc});
+  EXPECT_EQ(lists.headings, std::vector<int32_t>{1});
+
+  // The caret right behind the link finds it on the retry that counts a range's end as inside.
+  d.doc.Selection().Clear();
+  d.doc.caret = At(0, 4);
+  d.doc.Flags().Clear(TDocFlag::SelectionListsValid);
+  ClassifySelectionObjects(d.doc, kAnyFieldType);
+  EXPECT_EQ(d.doc.selectionObjects.hyperlinks, std::vector<TField*>{link});
+  EXPECT_TRUE(d.doc.selectionObjects.headings.empty());
+  EXPECT_EQ(d.doc.selectionObjects.footnotes, std::vector<TField*>{earlierNote});
+  d.doc.caret = At(0, 5);
+  d.doc.Flags().Clear(TDocFlag::SelectionListsValid);
+  ClassifySelectionObjects(d.doc, kAnyFieldType);
+  EXPECT_EQ(d.doc.selectionObjects.footnotes, std::vector<TField*>{laterNote});
+  EXPECT_TRUE(d.doc.selectionObjects.hyperlinks.empty());
+}
+
+TEST(FieldList, LockedRangesFollowTheLockedFragments) {
+  TField* first = CreateFieldOfKind(TFieldKind::LockedFragment).release();
+  TField* second = CreateFieldOfKind(TFieldKind::LockedFragment).release();
+  TFieldDoc d({TContentBuilder().Start(first->Handle()).Text(u"ab").End(first->Handle()).Start(second->Handle())
+                   .Text(u"cd").End(second->Handle()).Mark()},
+              {first, second});
+  RefreshFieldList(d.doc);
+  ASSERT_EQ(d.doc.lockedRanges->GetCount(), 2);
+  EXPECT_TRUE(SameRange(d.doc.lockedRanges->GetRange(1), TTextRange{At(0, 2), At(0, 4)}));
+  // The copy the view shows is normalised: touching ranges are one.
+  ASSERT_EQ(d.doc.lockedRangesShown->GetCount(), 1);
+  EXPECT_TRUE(SameRange(d.doc.lockedRangesShown->GetRange(0), TTextRange{At(0, 0), At(0, 4)}));
 }

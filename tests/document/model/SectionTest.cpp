@@ -159,3 +159,21 @@ TEST(Section, NoteParagraphTakesItsReferenceSectionInPrintLayout) {
   doc.View().SetViewMode(TViewMode::Draft);
   EXPECT_EQ(&doc.SectionOfPar(notePar), sectioned.sections[1]);
 }
+
+TEST(Section, RangeReachesEnd) {
+  TSectionedDoc d({TSectionBreak::NewPage}, 2);  // paragraphs: "x<break>", "y", "y"
+  d.doc.UpdateSectionRanges();
+  TSection& first = *d.sections[0];
+  TSection& last = *d.sections[1];
+  TTextRange range;
+  SetTextRange(range, 0, 0, 0, 1);
+  EXPECT_FALSE(RangeReachesEnd(first, range));
+  SetTextRange(range, 0, 0, 0, 2);  // the break included
+  EXPECT_TRUE(RangeReachesEnd(first, range));
+  SetTextRange(range, 0, 0, 1, 0);
+  EXPECT_TRUE(RangeReachesEnd(first, range));
+  SetTextRange(range, 1, 0, 1, 2);
+  EXPECT_FALSE(RangeReachesEnd(last, range));
+  d.doc.lastParAdded = true;  // the last paragraph only ends the text
+  EXPECT_TRUE(RangeReachesEnd(last, range));
+}

@@ -4,6 +4,7 @@
 
 #include "document/model/Section.h"
 #include "document/model/TableRow.h"
+#include "document/ops/FormatRecording.h"
 #include "document/ops/InsDelOperation.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/TableBuilder.h"
@@ -234,5 +235,18 @@ TEST(TableStructure, EveryChangeOfParagraphsClearsTheCachesBothWays) {
   EXPECT_TRUE(doc.TableCaches().tableRanges.empty());
   fill();
   sub->Undo();
+  EXPECT_TRUE(doc.TableCaches().tableRanges.empty());
+}
+
+TEST(TableStructure, ParagraphFormatChangesClearTheCaches) {
+  TDoc doc;
+  TTableBuilder(doc).Grid("a|b").Text(u"z");
+  TableRange(doc, 0);
+  ASSERT_FALSE(doc.TableCaches().tableRanges.empty());
+  TParFormat notInTable = AllUnsetParFormat();
+  SetParProp(notInTable, ppInTable, 0);
+  TTextRange r;
+  SetTextRange(r, 0, 0, 0, 1);
+  FormatParagraphs(doc, nullptr, &r, notInTable);
   EXPECT_TRUE(doc.TableCaches().tableRanges.empty());
 }

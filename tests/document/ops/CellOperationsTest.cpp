@@ -234,3 +234,20 @@ TEST(CellOperations, DistributingRowsAndColumns) {
     EXPECT_EQ(CanDistributeColumns(t.doc()), TWhyDisabled::NotDistributable);
   }
 }
+
+TEST(CellOperations, SplittingACellIntoRows) {
+  TCellDoc t;
+  TTableBuilder(t.doc()).Grid("a/b/c|x").Text(u"z");
+  SplitCellsSettings() = {1, 3};
+  t.Select(0, 0, 0, 1);
+  EXPECT_EQ(t.PerformUndoRedo(TOperationKind::SplitCells), "a| x| # b| | # c| | # z$");
+  EXPECT_TRUE(IsMergedContinuationCell(t.doc(), 4));
+  EXPECT_EQ(GetMergeStartPar(t.doc(), 7), 1);
+  // Two by two.
+  TCellDoc u;
+  TTableBuilder(u.doc()).Grid("a/b|x").Text(u"z");
+  SplitCellsSettings() = {2, 2};
+  u.Select(0, 0, 0, 1);
+  EXPECT_EQ(u.PerformUndoRedo(TOperationKind::SplitCells), "a| | x| # b| | | # z$");
+  SplitCellsSettings() = {2, 1};
+}

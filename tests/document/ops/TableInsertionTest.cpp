@@ -159,7 +159,7 @@ TEST(TableInsertion, TabMovesThroughCellsAndAppendsARowAtTheEnd) {
   EXPECT_EQ(added.cells[1].shading, 0x00112233u);
   // Tab from a: the content of b is selected.
   Caret(t.doc(), 0, 0);
-  EXPECT_TRUE(PerformOperation(t.doc(), TOperationKind::NextCell) || true);
+  PerformOperation(t.doc(), TOperationKind::NextCell);
   EXPECT_EQ(t.doc().caret.paragraph, 1);
   // Shift+Tab in the table's first cell does nothing.
   Caret(t.doc(), 0, 1);
@@ -251,8 +251,12 @@ TEST(TableInsertion, EqualRowFormatsRecordNothing) {
   EXPECT_FALSE(PerformOperation(t.doc(), TOperationKind::FormatRows, TFormatRowsArgs{.info = &info}));
   EXPECT_EQ(t.doc().History().Count(), 0);
   info.NewRows[0].height = -400;
+  info.Alignment = 2;
+  t.doc().Selection().SetRange(0, 0, 1, 2);
   t.PerformUndoRedo(TOperationKind::FormatRows, TFormatRowsArgs{.info = &info});
   EXPECT_EQ(RowProps(t.doc(), 0)->format.height, -400);
+  EXPECT_EQ(GetParProp(t.doc().Par(1).Format(), ppAlignment), 2);
+  EXPECT_EQ(GetParProp(t.doc().Par(3).Format(), ppAlignment), 0);
 }
 
 TEST(TableInsertion, RepairPassMendsMergesHeightsAndHeaderRows) {
@@ -302,4 +306,69 @@ TEST(TableInsertion, JoinedTablesAlignUnderTheRowAbove) {
     EXPECT_EQ(f.leftEdge, aligned ? 0 : 500);
     EXPECT_EQ(f.cells[2].rightBoundary, aligned ? width : 9500);
   }
+}
+
+TEST(TableInsertion, ColumnsAtTheMarkerShrinkSelectedColumnsAbove179Twips) {
+  const struct {
+    int32_t cellWidth;
+    bool selectColumn;
+    std::vector<int32_t> boundaries;
+  } cases[] = {
+      {1000, true, {500, 1000, 2000}},  // shrink: the column gives half its width
+      {300, true, {300, 600, 900}},     // 300 x 1 / 2 is not above 179: a column as wide as the first
+      {1000, false, {1000, 2000, 3000}},
+  };
+  for (const auto& c : cases) {
+    TTableDoc t;
+    TTableBuilder(t.doc()).Grid("a|b;c|d", c.cellWidth).Text(u"z");
+    if (c.selectColumn) {
+      t.doc().Selection().SetCount(2);
+      SetTextRange(t.doc().Selection().GetRange(0), 0, 0, 0, 2);
+      SetTextRange(t.doc().Selection().GetRange(1), 3, 0, 3, 2);
+    }
+    TTableInsertMarker& marker = t.doc().TableEditState().marker;
+    marker = {};
+    marker.mode = TMarkerMode::Column;
+    marker.tablePar = 0;
+    marker.x = 0;
+    EXPECT_EQ(t.PerformUndoRedo(TOperationKind::InsertAtMarker), "| a| b| # | c| d| # z$");
+    const TRowFormat& f = RowProps(t.doc(), 0)->format;
+    std::vector<int32_t> boundaries;
+    for (int32_t k = 0; k < f.cellCount; ++k) boundaries.push_back(f.cells[static_cast<size_t>(k)].rightBoundary);
+    EXPECT_EQ(boundaries, c.boundaries) << c.cellWidth << " " << c.selectColumn;
+  }
+}
+
+TEST(TableInsertion, SplitTableAndRowEnds) {
+  TTableDoc t;
+  std::vector<TRowFormat> formats(3, MakeRowFormat(2));
+  formats[0].cells[1].merged = formats[0].cells[1].mergeStart = 1;
+  formats[1].cells[1].merged = 1;
+  formats[2].cells[1].merged = 1;
+  TTableBuilder(t.doc()).Grid("a|b;c|;e|", 1000, formats).Text(u"z");
+  // Splitting at the middle row: its continuation cell tops a merge of its own.
+  Caret(t.doc(), 3, 0);
+  EXPECT_EQ(t.PerformUndoRedo(TOperationKind::SplitTable), "a| b| # $ c| | # e| | # z$");
+  EXPECT_FALSE(IsTablePar(t.doc(), 3));
+  EXPECT_EQ(RowProps(t.doc(), 4)->format.cells[1].mergeStart, 1);
+  EXPECT_EQ(TableRange(t.doc(), 0).end.paragraph, 2);
+  // A caret on a row end moves on before typing.
+  Caret(t.doc(), 2, 0);
+  EXPECT_FALSE(SkipRowEnd(t.doc()));
+  EXPECT_EQ(t.doc().caret.paragraph, 3);
+}
+
+TEST(TableInsertion, ColumnLimitAtTheMarker) {
+  platform::TScriptedPrompts prompts;
+  TDoc doc;
+  std::string row = "c";
+  for (int k = 1; k < 63; ++k) row += "|c";
+  TTableBuilder(doc).Grid("a;" + row, 100).Text(u"z");
+  doc.TableEditState().marker.tablePar = 0;
+  EXPECT_FALSE(CheckTableColumnLimit(doc));
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].text, kMsgTooManyColumns);
+  TDoc small;
+  TTableBuilder(small).Grid("a|b").Text(u"z");
+  EXPECT_TRUE(CheckTableColumnLimit(small));
 }

@@ -1,0 +1,152 @@
+#include "document/ops/ParagraphOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "document/model/DocShell.h"
+#include "document/model/Line.h"
+#include "document/model/TableStructure.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/UndoHistory.h"
+#include "platform/UserPrompt.h"
+#include "tests/support/DocumentDump.h"
+#include "tests/support/FakeDocView.h"
+#include "tests/support/TableBuilder.h"
+
+namespace {
+
+struct TParDoc {
+  TParDoc() { InstallParagraphOperationMethods(); }
+  TDoc& doc() { return *shown.doc; }
+  std::string PerformUndoRedo(TOperationKind kind, const TOperationArgs& args) {
+    const std::string before = DumpDocument(doc());
+    EXPECT_TRUE(PerformOperation(doc(), kind, args));
+    const std::string after = DumpDocument(doc());
+    const std::string texts = ParTexts(doc());
+    doc().History().Undo();
+    EXPECT_EQ(DumpDocument(doc()), before);
+    doc().History().Redo();
+    EXPECT_EQ(DumpDocument(doc()), after);
+    doc().History().Undo();
+    EXPECT_EQ(DumpDocument(doc()), before);
+    doc().History().Redo();
+    return texts;
+  }
+  TShownDocument shown;
+};
+
+class TProgressLog : public TDocShellHooks {
+ public:
+  TProgressLog() { m_previous = SetDocShellHooks(this); }
+  ~TProgressLog() override { SetDocShellHooks(m_previous); }
+  void StartProgress(const std::string& message, int32_t range) override {
+    started.push_back(message + " " + std::to_string(range));
+  }
+  std::vector<std::string> started;
+
+ private:
+  TDocShellHooks* m_previous;
+};
+
+}  // namespace
+
+TEST(ParagraphOperations, JoiningKeepsBlankParagraphsAsSeparators) {
+  TParDoc t;
+  TTableBuilder(t.doc()).Text(u"a").Text(u"b").Text(u"").Text(u"c").Text(u"d").Text(u"z");
+  EXPECT_EQ(t.PerformUndoRedo(TOperationKind::JoinParagraphs, TParagraphSpanArgs{.firstPar = 0, .lastPar = 4}),
+            "a b$ $ c d$ z$");
+  // Progress shows for more than 50 paragraphs beyond the first.
+  for (const int32_t last : {50, 51}) {
+    TProgressLog progress;
+    TParDoc many;
+    TTableBuilder b(many.doc());
+    for (int32_t i = 0; i <= last + 1; ++i) b.Text(u"w");
+    b.Finish();
+    PerformOperation(many.doc(), TOperationKind::JoinParagraphs, TParagraphSpanArgs{.firstPar = 0, .lastPar = last});
+    EXPECT_EQ(progress.started.size(), last == 51 ? 1u : 0u);
+    EXPECT_EQ(many.doc().ParCount(), 2);
+  }
+}
+
+TEST(ParagraphOperations, SplittingAtLaidOutLines) {
+  TParDoc t;
+  TTableBuilder(t.doc()).Text(u"one two six").Text(u"z");
+  SetParProp(t.doc().Par(0).Format(), ppLeftIndent, 360);
+  // Laid out in three lines.
+  for (const int32_t first : {0, 4, 8}) {
+    TLine* line = t.shown.layout.NewLine();
+    line->FirstChar = first;
+    t.doc().Par(0).Lines().push_back(line);
+  }
+  EXPECT_EQ(t.PerformUndoRedo(TOperationKind::SplitParagraphs, TParagraphSpanArgs{.firstPar = 0, .lastPar = 0}),
+            "one $ two $ six$ z$");
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(GetParProp(t.doc().Par(i).Format(), ppLeftIndent), 360);
+  // One line: nothing.
+  TParDoc single;
+  TTableBuilder(single.doc()).Text(u"one").Text(u"z");
+  EXPECT_FALSE(PerformOperation(single.doc(), TOperationKind::SplitParagraphs, TParagraphSpanArgs{}));
+}
+
+TEST(ParagraphOperations, SortingKeepsTablesApart) {
+  TParDoc t;
+  TTableBuilder(t.doc()).Text(u"b").Text(u"a").Grid("y/x|q;n/m|k").Text(u"d").Text(u"c");
+  const int32_t last = t.doc().ParCount() - 1;
+  EXPECT_EQ(t.PerformUndoRedo(TOperationKind::SortParagraphs, TSortParagraphsArgs{.firstPar = 0, .lastPar = last}),
+            "a$ b$ x$ y| q| # m$ n| k| # c$ d$");
+}
+
+TEST(ParagraphOperations, MovingParagraphs) {
+  {
+    // The first paragraph of the main text does not move up.
+    TParDoc t;
+    TTableBuilder(t.doc()).Text(u"a").Text(u"b");
+    SetTextPos(t.doc().caret, 0, 0);
+    EXPECT_FALSE(PerformOperation(t.doc(), TOperationKind::MoveParagraphs, TMoveParagraphsArgs{.distance = -1}));
+    SetTextPos(t.doc().caret, 0, 0);
+    EXPECT_EQ(t.PerformUndoRedo(TOperationKind::MoveParagraphs, TMoveParagraphsArgs{.distance = 1}), "b$ a$");
+  }
+  {
+    // Down past a table: the whole row is skipped.
+    TParDoc t;
+    TTableBuilder(t.doc()).Text(u"a").Grid("x|y;u|v").Text(u"z");
+    SetTextPos(t.doc().caret, 0, 0);
+    EXPECT_EQ(t.PerformUndoRedo(TOperationKind::MoveParagraphs, TMoveParagraphsArgs{.distance = 1}),
+              "x| y| # a$ u| v| # z$");
+  }
+  // Notes, headers, tables and multiple selections: a message and no change.
+  const struct {
+    TStory story;
+    bool twoRanges;
+    bool inTable;
+    std::string message;
+  } refusals[] = {
+      {TStory::Footnotes, false, false, kMsgNotOnNotes},
+      {TStory::HeadersFooters, false, false, kMsgNotOnHeaders},
+      {TStory::Main, true, true, kMsgNotOnTables},
+      {TStory::Main, true, false, kMsgNotOnMultiSelection},
+  };
+  for (const auto& r : refusals) {
+    platform::TScriptedPrompts prompts;
+    TParDoc t;
+    {
+      TTableBuilder b(t.doc());
+      if (r.inTable) b.Grid("a|b;c|d").Text(u"z");
+      else b.Text(u"a").Text(u"b").Text(u"c").Text(u"n", TStory::Footnotes).Text(u"h", TStory::HeadersFooters);
+    }
+    const std::string before = DumpDocument(t.doc());
+    const int32_t par = r.story == TStory::Main ? 0 : t.doc().StoryFirstPar(r.story);
+    SetTextPos(t.doc().caret, par, 0);
+    if (r.twoRanges) {
+      t.doc().Selection().SetCount(2);
+      SetTextRange(t.doc().Selection().GetRange(0), 0, 0, 0, 1);
+      SetTextRange(t.doc().Selection().GetRange(1), r.inTable ? 3 : 2, 0, r.inTable ? 3 : 2, 1);
+    }
+    EXPECT_FALSE(PerformOperation(t.doc(), TOperationKind::MoveParagraphs, TMoveParagraphsArgs{.distance = 1}));
+    EXPECT_EQ(DumpDocument(t.doc()), before);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    std::string shown = r.message;
+    std::replace(shown.begin(), shown.end(), '\r', '\n');  // the box breaks lines at CR
+    EXPECT_EQ(prompts.Asked()[0].text, shown);
+  }
+}
