@@ -19,6 +19,7 @@
 #include "document/model/ProofingHooks.h"
 #include "document/model/Section.h"
 #include "document/ops/FastReplaceTextOperation.h"
+#include "document/ops/FieldPropsOperations.h"
 #include "document/ops/InsDelFieldOperation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextDeletion.h"
@@ -517,6 +518,20 @@ bool UpdatePageFields(TDoc& doc, bool forced) {
   return true;
 }
 
+void ChangeFieldProps(TDoc& doc, const std::vector<TField*>& fields, uint8_t fieldType,
+                      const std::vector<std::u16string>& parameters) {
+  TFieldTypeSet type;
+  if (fieldType < type.size()) type.set(fieldType);
+  for (size_t i = fields.size(); i-- > 0;) {
+    TField& field = *fields[i];
+    std::u16string code(FieldKeyword(fieldType));
+    if (i < parameters.size() && !parameters[i].empty()) code += u" " + parameters[i];
+    Perform(std::make_unique<TChangeFieldPropsOperation>(doc, field, fieldType, std::move(code)));
+    const TTextRange range = FieldRange(doc, field);
+    UpdateFields(doc, nullptr, &range, type);
+  }
+}
+
 TIdleClock SetIdleClock(TIdleClock clock) { return std::exchange(IdleClock(), std::move(clock)); }
 
 TFieldClock SetFieldClock(TFieldClock clock) { return std::exchange(FieldClock(), std::move(clock)); }
@@ -531,5 +546,10 @@ void InstallFieldUpdateOperation() {
                           UpdateFields(doc, a.fragments, a.range, types);
                         }
                         return true;
+                      }});
+  SetOperationMethods(TOperationKind::ChangeFieldProps, {.method = [](TDoc& doc, const TOperationArgs& args) {
+                        const auto& a = std::get<TFieldPropsArgs>(args);
+                        ChangeFieldProps(doc, a.fields, a.fieldType, a.parameters);
+                        return !a.fields.empty();
                       }});
 }

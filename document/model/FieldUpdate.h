@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/DateTime.h"
 #include "base/FormatProps.h"
@@ -55,6 +56,11 @@ void UpdateFieldsForPage(TDoc& doc, int32_t pageIndex, TTextRange range);
 // The deferred update after pagination; true when it laid the headers and footers out again.
 bool UpdatePageFields(TDoc& doc, bool forced);
 
+// Gives each field the type and the code of its keyword followed by its parameter text, then
+// updates it.
+void ChangeFieldProps(TDoc& doc, const std::vector<TField*>& fields, uint8_t fieldType,
+                      const std::vector<std::u16string>& parameters);
+
 // Milliseconds since the user's last input; the shell installs the event loop's clock.
 using TIdleClock = std::function<int64_t()>;
 // Installs the idle clock (empty: never idle) and returns the previous one.
@@ -63,5 +69,5 @@ TIdleClock SetIdleClock(TIdleClock clock);
 using TFieldClock = std::function<TDateTime()>;
 TFieldClock SetFieldClock(TFieldClock clock);
 
-// Installs the method of the update-fields operation kind.
+// Installs the methods of the update-fields and field-properties kinds.
 void InstallFieldUpdateOperation();

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base/ContentToken.h"
 #include "base/FontManager.h"
+#include "base/Memory.h"
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
+#include "document/model/ListNumbering.h"
 #include "document/model/ListQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
@@ -20,6 +23,7 @@
 #include "document/ops/FormatRecording.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextDeletion.h"
+#include "document/ops/TextInsertion.h"
 
 namespace {
 
@@ -285,7 +289,9 @@ void RemoveListFromSelection(TDoc& doc) {
   doc.Flags().Set(TDocFlag::ListNumbersStale);
 }
 
-void RemoveListEverywhere(TDoc& doc, TAutoList& list) {
+namespace {
+
+void RemoveListEverywhereKeeping(TDoc& doc, TAutoList& list, bool keepIndents) {
   TFragmentPtr kept = CloneCompoundFragment(doc.Selection());
   const std::vector<int32_t> mainPars = ListParagraphs(doc, list);
   for (TListParScope scope : {TListParScope::HeadersFooters, TListParScope::BeforeHeaders}) {
@@ -293,13 +299,41 @@ void RemoveListEverywhere(TDoc& doc, TAutoList& list) {
     if (ranges.empty()) continue;
     std::vector<TParSpan> spans;
     for (const TTextRange& range : ranges) spans.push_back({range.start.paragraph, range.end.paragraph});
-    RemoveListsFromSpans(doc, spans, false);
+    RemoveListsFromSpans(doc, spans, keepIndents);
   }
   doc.Selection().Assign(*kept);
   TPostActions& post = doc.CurrentPostActions();
   post.selection->Assign(*kept);
   if (!mainPars.empty()) SetParStartPos(post.caret, mainPars.front());
   doc.Flags().Set(TDocFlag::ListNumbersStale);
+}
+
+}  // namespace
+
+void RemoveListEverywhere(TDoc& doc, TAutoList& list) { RemoveListEverywhereKeeping(doc, list, false); }
+
+void ConvertListToText(TDoc& doc, TAutoList& list) {
+  RenumberLists(doc);
+  for (int32_t p = doc.ParCount() - 1; p >= 0; --p) {
+    const TPar& par = doc.Par(p);
+    const TPar* label = par.ListLabel();
+    if (ListOfPar(par) != &list || label == nullptr || label->CharCount() == 0) continue;
+    if (list.EffectiveLevel(EffectiveListLevel(par, list)).pictureBullet != kNoHandle) continue;
+    TMemory text;
+    AppendCharPropTokens(text, DefaultCharProps(), nullptr);
+    text.AppendMemory(label->Content());
+    const int32_t length = label->CharCount();
+    const TTextPos caret = doc.caret;
+    TTextPos start;
+    SetParStartPos(start, p);
+    InsertFragment(doc, text, start, 0, doc.StoryOfPar(p), 0);
+    doc.caret = caret;
+    if (caret.paragraph == p) doc.caret.character += length;
+  }
+  RemoveListEverywhereKeeping(doc, list, true);
+  TPostActions& post = doc.CurrentPostActions();
+  post.caret = doc.caret;
+  post.selection->Clear();
 }
 
 void ApplyListCopy(TDoc& doc, TAutoList& list) {
@@ -403,6 +437,7 @@ void InstallListOperationMethods() {
   SetOperationMethods(TOperationKind::ApplyList, withList(ApplyList));
   SetOperationMethods(TOperationKind::RemoveListEverywhere, withList(RemoveListEverywhere));
   SetOperationMethods(TOperationKind::ApplyListCopy, withList(ApplyListCopy));
+  SetOperationMethods(TOperationKind::ConvertListToText, withList(ConvertListToText));
   SetOperationMethods(TOperationKind::RemoveListFromSelection, {.method = [](TDoc& doc, const TOperationArgs&) {
                         RemoveListFromSelection(doc);
                         return true;

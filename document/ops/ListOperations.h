@@ -43,6 +43,9 @@ void RemoveListFromSelection(TDoc& doc);
 void RemoveListEverywhere(TDoc& doc, TAutoList& list);
 // Applies a new copy of the list to the selection, keeping the per-level formats of the list.
 void ApplyListCopy(TDoc& doc, TAutoList& list);
+// Turns the labels of the list into text at the start of their paragraphs and takes the
+// paragraphs out of the list, keeping their indents; picture bullets stay out of the text.
+void ConvertListToText(TDoc& doc, TAutoList& list);
 // Grows (or shrinks) the label font of the selected list levels; with perform false it only
 // tells whether anything would change.
 bool StepListLevelFontSize(TDoc& doc, bool grow, bool perform);

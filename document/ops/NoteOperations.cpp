@@ -14,11 +14,14 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/FormatStyleListOperation.h"
+#include "document/ops/MoveParsOperation.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/Refresh.h"
 #include "document/ops/StyleOperations.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
@@ -111,9 +114,21 @@ void InsertNote(TDoc& doc, const TInsertNoteOptions& options) {
   AppendParagraphEnd(body, DefaultParFormat());
   noteText.release();
   number.release();
-  TTextPos storyStart;
-  SetParStartPos(storyStart, doc.StoryFirstPar(story));
-  InsertFragment(doc, body, storyStart, ifEndsWithProps, story, 1);
+  // The text goes in as a paragraph of its own after the last one, where no marks of other
+  // objects stand, and moves from there into its story among the notes in reference order.
+  const int32_t last = doc.ParCount();
+  TTextPos end;
+  SetParStartPos(end, last);
+  InsertFragment(doc, body, end, ifEndsWithProps, TStory::HeadersFooters, 1);
+  TMoveParsInfo move;
+  move.from = last;
+  move.count = 1;
+  move.to = doc.StoryFirstPar(story);
+  move.changeStory = true;
+  move.fromStory = TStory::HeadersFooters;
+  move.toStory = story;
+  Perform(std::make_unique<TMoveParsOperation>(doc, move));
+  ReorderNotes(doc, story);
 
   // The note's paragraph: the default format, the note text style and the mark in the mark format.
   RefreshFieldList(doc);
@@ -135,11 +150,89 @@ void InsertNote(TDoc& doc, const TInsertNoteOptions& options) {
   doc.caret = post.caret;
 }
 
+void TConvertNotesOperation::Undo() {
+  for (TField* note : m_notes) {
+    note->noteKind = note->noteKind == TNoteKind::Footnote ? TNoteKind::Endnote : TNoteKind::Footnote;
+    const TTextRange range = FieldRange(m_doc, *note);
+    if (range.start.paragraph < m_doc.ParCount())
+      m_doc.Layout().RebuildParLines(m_doc.Par(range.start.paragraph), TRebreak::DropOnly, 0);
+  }
+  MarkRepaginateFrom(m_doc, 0);
+}
+
+void ReorderNotes(TDoc& doc, TStory story) {
+  struct TNote {
+    int32_t first = 0;
+    int32_t count = 0;
+    TTextPos reference;
+  };
+  const auto notesOfStory = [&doc, story] {
+    RefreshFieldList(doc);
+    std::vector<TNote> notes;
+    for (const TField* field : doc.RangeObjects()) {
+      if (field->Kind() != TFieldKind::NoteText || field->partner == nullptr) continue;
+      if (doc.StoryOfPar(field->range.start.paragraph) != story) continue;
+      notes.push_back({field->range.start.paragraph, field->range.end.paragraph - field->range.start.paragraph + 1,
+                       field->partner->range.start});
+    }
+    std::sort(notes.begin(), notes.end(), [](const TNote& a, const TNote& b) { return a.first < b.first; });
+    return notes;
+  };
+  // Each pass brings the note of the next reference to its place.
+  for (size_t placed = 0;; ++placed) {
+    const std::vector<TNote> notes = notesOfStory();
+    if (placed >= notes.size()) return;
+    auto next = std::min_element(notes.begin() + static_cast<std::ptrdiff_t>(placed), notes.end(),
+                                 [](const TNote& a, const TNote& b) { return ComparePositions(a.reference, b.reference) < 0; });
+    if (next->first == notes[placed].first) continue;
+    TMoveParsInfo info;
+    info.from = next->first;
+    info.count = next->count;
+    info.to = notes[placed].first;
+    info.fromStory = info.toStory = story;
+    Perform(std::make_unique<TMoveParsOperation>(doc, info));
+  }
+}
+
+void ConvertNotes(TDoc& doc, const std::vector<TField*>& noteTexts) {
+  if (noteTexts.empty()) return;
+  for (auto it = noteTexts.rbegin(); it != noteTexts.rend(); ++it) {
+    const TTextRange range = FieldRange(doc, **it);
+    const TStory from = doc.StoryOfPar(range.start.paragraph);
+    if (from != TStory::Footnotes && from != TStory::Endnotes) continue;
+    const TStory to = from == TStory::Footnotes ? TStory::Endnotes : TStory::Footnotes;
+    const int32_t style = EnsureBuiltinStyle(doc, to == TStory::Footnotes ? kFootnoteTextStyleId : kEndnoteTextStyleId);
+    TTextRange pars;
+    SetTextRange(pars, range.start.paragraph, 0, range.end.paragraph, doc.Par(range.end.paragraph).CharCount());
+    if (style >= 0) ApplyStyle(doc, nullptr, &pars, nullptr, nullptr, TApplyFormats::Yes, style);
+    TMoveParsInfo info;
+    info.from = range.start.paragraph;
+    info.count = range.end.paragraph - range.start.paragraph + 1;
+    info.to = doc.StoryFirstPar(to);
+    info.changeStory = true;
+    info.fromStory = from;
+    info.toStory = to;
+    Perform(std::make_unique<TMoveParsOperation>(doc, info));
+  }
+  Perform(std::make_unique<TConvertNotesOperation>(doc, noteTexts));
+  ReorderNotes(doc, TStory::Footnotes);
+  ReorderNotes(doc, TStory::Endnotes);
+  TPostActions& post = doc.CurrentPostActions();
+  post.caret = FieldRange(doc, *noteTexts.front()).start;
+  post.selection->Clear();
+  doc.caret = post.caret;
+}
+
 void InstallNoteOperationMethods() {
   SetOperationMethods(TOperationKind::InsertNote, {.method = [](TDoc& doc, const TOperationArgs& args) {
                         const TInsertNoteOptions* options = std::get<TInsertNoteArgs>(args).options;
                         if (options == nullptr) return false;
                         InsertNote(doc, *options);
                         return true;
+                      }});
+  SetOperationMethods(TOperationKind::ConvertNotes, {.method = [](TDoc& doc, const TOperationArgs& args) {
+                        const std::vector<TField*>& notes = std::get<TConvertNotesArgs>(args).notes;
+                        ConvertNotes(doc, notes);
+                        return !notes.empty();
                       }});
 }

@@ -4,10 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/FormatProps.h"
+#include "document/ops/SubOperation.h"
 
 class TDoc;
+class TField;
+enum class TStory : uint8_t;
 
 // What InsertNote makes: the custom mark (empty: automatic numbering), the symbol font of a
 // custom mark (empty: the text's font) and the story (1 footnotes, 2 endnotes).
@@ -31,5 +35,21 @@ int32_t EnsureBuiltinStyle(TDoc& doc, int32_t builtInId);
 // with the same mark and a space; the caret goes after them.
 void InsertNote(TDoc& doc, const TInsertNoteOptions& options);
 
-// Installs the method of the insert-note kind.
+// Switches each listed note between footnote and endnote.
+class TConvertNotesOperation : public TSubOperation {
+ public:
+  TConvertNotesOperation(TDoc& doc, std::vector<TField*> notes) : TSubOperation(doc), m_notes(std::move(notes)) {}
+  void Undo() override;
+
+ private:
+  std::vector<TField*> m_notes;
+};
+
+// Moves the note texts (range objects of kind 2) to the other note story in the other story's
+// style, keeping each story's notes in the order of their references.
+void ConvertNotes(TDoc& doc, const std::vector<TField*>& noteTexts);
+// Puts the note texts of the story in the order of their references.
+void ReorderNotes(TDoc& doc, TStory story);
+
+// Installs the methods of the insert-note and convert-notes kinds.
 void InstallNoteOperationMethods();

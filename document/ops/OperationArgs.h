@@ -219,7 +219,7 @@ struct TInsertNoteArgs {  // 59
   const TInsertNoteOptions* options = nullptr;
 };
 struct TConvertNotesArgs {  // 60
-  std::vector<std::u16string> noteTexts;
+  std::vector<TField*> notes;  // note texts (range objects of kind 2)
 };
 struct TInsertTableArgs {  // 61
   int32_t rows = 0;

@@ -12,6 +12,7 @@
 #include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Refresh.h"
+#include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
@@ -232,6 +233,33 @@ void TChangeDocPropsOperation::Undo() {
   m_doc.Flags().Set(TDocFlag::PageFieldsStale);
 }
 
+TAssignSectOperation::TAssignSectOperation(TDoc& doc, TSection& target, const TSection& source)
+    : TSubOperation(doc), m_target(target), m_saved(Take(source)) {}
+
+TAssignSectOperation::TSaved TAssignSectOperation::Take(const TSection& section) {
+  return {section.format,         section.pageSettings, section.headers, section.pageNumberFormat,
+          section.pageNumberStart, section.footnotes,    section.endnotes};
+}
+
+void TAssignSectOperation::Give(TSection& section, const TSaved& saved) {
+  section.format = saved.format;
+  section.pageSettings = saved.pageSettings;
+  section.headers = saved.headers;
+  section.pageNumberFormat = saved.pageNumberFormat;
+  section.pageNumberStart = saved.pageNumberStart;
+  section.footnotes = saved.footnotes;
+  section.endnotes = saved.endnotes;
+}
+
+void TAssignSectOperation::Undo() {
+  m_doc.UpdateSectionRanges();
+  MarkRepaginateFrom(m_doc, m_target.firstPar);
+  TSaved current = Take(m_target);
+  Give(m_target, m_saved);
+  m_saved = std::move(current);
+  m_doc.Flags().Set(TDocFlag::ColumnFitsStale);
+}
+
 // ---- Operations
 
 void FormatSections(TDoc& doc, const TTextRange& range, const TSectionFormat& format) {
@@ -271,6 +299,22 @@ void SetNoteSeparator(TDoc& doc, uint8_t separators) {
   KeepCaretAndSelection(doc);
 }
 
+void RemoveSectionBreak(TDoc& doc, TSection& first, TSection& second) {
+  doc.UpdateSectionRanges();
+  Perform(std::make_unique<TAssignSectOperation>(doc, first, second));
+  // A paragraph break in front of the section break leaves it alone in a paragraph of its own,
+  // from which it is deleted.
+  const int32_t par = std::min(first.lastPar, second.lastPar);
+  TTextPos breakAt;
+  SetTextPos(breakAt, par, std::max(doc.Par(par).CharCount() - 1, 0));
+  doc.caret = breakAt;
+  const TTextPos after = InsertPlainText(doc, u"\r", breakAt, 0);
+  TTextPos end = after;
+  end.character += 1;
+  DeleteRange(doc, nullptr, after, dfLeaveNotes, end);
+  doc.Flags().Set(TDocFlag::SectionRangesStale);
+}
+
 void ChangeDocProps(TDoc& doc, const TDocProps& props) { Perform(std::make_unique<TChangeDocPropsOperation>(doc, props)); }
 
 bool InsertSectionBreakAt(TDoc& doc, TTextPos at) {
@@ -279,9 +323,8 @@ bool InsertSectionBreakAt(TDoc& doc, TTextPos at) {
     SetParStartPos(at, at.paragraph + 1);
   if (IsSectionStart(doc, at)) return false;
   const int32_t countBefore = doc.ParCount();
-  TFlagGuard breaking(doc.Flags(), TDocFlag::InsertingSectionBreak);
   const std::u16string text{u'\f', u'\0', static_cast<char16_t>(TSectionBreak::Continuous)};
-  InsertPlainText(doc, text, at, 0);
+  InsertPlainText(doc, text, at, ifSectionBreaks);
   doc.Flags().Set(TDocFlag::SectionRangesStale);
   doc.caret = at;
   SetParStartPos(doc.caret, at.paragraph + (doc.ParCount() - countBefore));
@@ -333,6 +376,12 @@ void InstallSectionOperationMethods() {
   SetOperationMethods(TOperationKind::ChangeSectionBreak, {.method = [](TDoc& doc, const TOperationArgs& args) {
                         const auto& a = std::get<TSectionBreakArgs>(args);
                         ChangeSectionBreak(doc, a.par, static_cast<TSectionBreak>(std::min<uint8_t>(a.breakKind, 3)));
+                        return true;
+                      }});
+  SetOperationMethods(TOperationKind::RemoveSectionBreak, {.method = [](TDoc& doc, const TOperationArgs& args) {
+                        const auto& a = std::get<TRemoveSectionBreakArgs>(args);
+                        if (a.section == nullptr || a.formatFrom == nullptr || a.section == a.formatFrom) return false;
+                        RemoveSectionBreak(doc, *a.section, *a.formatFrom);
                         return true;
                       }});
   SetOperationMethods(TOperationKind::SetNoteSeparator, {.method = [](TDoc& doc, const TOperationArgs& args) {

@@ -243,3 +243,21 @@ TEST(FieldUpdate, DateTimePicturesFollowTheLanguage) {
   EXPECT_FALSE(FormatDateTimeResult(u"DATE", 31, 0x409, value).empty());
   EXPECT_EQ(FormatDateTimeResult(u"DATE", 31, 0x409, 0), u"");
 }
+
+TEST(FieldUpdate, ChangedFieldPropertiesUpdateTheField) {
+  TField* field = NewField(15, u"TITLE");
+  TFieldDoc d({FieldPar(field, u"Title")}, {field});
+  d.doc().properties.author = u"Anna";
+  const std::string before = Dump(d.doc());
+  TFieldPropsArgs args;
+  args.fields = {field};
+  args.fieldType = 17;
+  args.parameters = {u"\\* Upper"};
+  EXPECT_TRUE(PerformOperation(d.doc(), TOperationKind::ChangeFieldProps, args));
+  EXPECT_EQ(field->FieldType(), 17);
+  EXPECT_EQ(field->text, u"AUTHOR \\* Upper");
+  EXPECT_EQ(Dump(d.doc()), "0|x<28>ANNA<29><mark>\n");
+  d.doc().History().Undo();
+  EXPECT_EQ(Dump(d.doc()), before);
+  EXPECT_EQ(field->text, u"TITLE");
+}

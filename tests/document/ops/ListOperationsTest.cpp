@@ -177,3 +177,20 @@ TEST(ListOperations, ApplyListCopyKeepsLevelFormats) {
   EXPECT_TRUE(copy->SameFormat(*d.list));
   EXPECT_EQ(GetParProp(d.doc().Par(2).Format(), ppSpaceAfter), 120);
 }
+
+TEST(ListOperations, ConvertListToTextWritesTheLabels) {
+  TListOpsDoc d({Text(u"a"), Text(u"b")});
+  d.InList(0);
+  d.InList(1);
+  SetParProp(d.doc().Par(1).Format(), ppLeftIndent, 720);
+  d.doc().caret = TTextPos{.paragraph = 1, .character = 1};
+  d.PerformUndoRedo(TOperationKind::ConvertListToText, TListArgs{.list = d.list});
+  for (int32_t p : {0, 1}) {
+    std::u16string text;
+    d.doc().Par(p).BuildText(text);
+    EXPECT_EQ(text, std::u16string(p == 0 ? u"1.\ta" : u"2.\tb") + u"\x02");
+    EXPECT_EQ(ListOfPar(d.doc().Par(p)), nullptr);
+  }
+  EXPECT_EQ(GetParProp(d.doc().Par(1).Format(), ppLeftIndent), 720);  // indents stay
+  EXPECT_EQ(d.doc().caret.character, 4);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "base/FormatRecords.h"
@@ -32,6 +33,18 @@ struct TNoteDoc {
   TDoc& doc() { return *shown.doc; }
   TShownDocument shown;
 };
+
+// Each paragraph's story, text and style.
+std::string TextsAndStyles(TDoc& doc) {
+  std::string out;
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    std::u16string text;
+    doc.Par(p).BuildText(text);
+    out += std::to_string(static_cast<int>(doc.StoryOfPar(p))) + "|" + std::string(text.begin(), text.end()) + "|" +
+           std::to_string(GetParProp(doc.Par(p).Format(), ppStyle)) + "\n";
+  }
+  return out;
+}
 
 int CountKind(TDoc& doc, TFieldKind kind) {
   RefreshFieldList(doc);
@@ -94,4 +107,51 @@ TEST(NoteOperations, EnsureBuiltinStyleKeepsAStyleThatExists) {
   EXPECT_EQ(doc.Styles()[index].BuiltInId, kFootnoteTextStyleId);
   EXPECT_EQ(doc.Styles().Count(), count);
   EXPECT_EQ(EnsureBuiltinStyle(doc, 200), -1);
+}
+
+TEST(NoteOperations, ConvertedNotesMoveToTheOtherStoryInReferenceOrder) {
+  TNoteDoc d;
+  TDoc& doc = d.doc();
+  // Footnote a at character 1, endnote b at 2 (after "a" moved the text on), footnote c at the end.
+  TInsertNoteOptions footnote;
+  TInsertNoteOptions endnote;
+  endnote.story = 2;
+  doc.caret = TTextPos{.paragraph = 0, .character = 1};
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertNote, TInsertNoteArgs{.options = &footnote}));
+  doc.caret = TTextPos{.paragraph = 0, .character = 3};
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertNote, TInsertNoteArgs{.options = &endnote}));
+  doc.caret = TTextPos{.paragraph = 0, .character = 4};
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertNote, TInsertNoteArgs{.options = &footnote}));
+  ASSERT_EQ(doc.StoryParCount(TStory::Footnotes), 2);
+  ASSERT_EQ(doc.StoryParCount(TStory::Endnotes), 1);
+
+  RefreshFieldList(doc);
+  std::vector<TField*> notes;
+  for (TField* field : doc.RangeObjects())
+    if (field->Kind() == TFieldKind::NoteText) notes.push_back(field);
+  ASSERT_EQ(notes.size(), 3u);
+  // The references in text order.
+  std::sort(notes.begin(), notes.end(), [](const TField* a, const TField* b) {
+    return ComparePositions(a->partner->range.start, b->partner->range.start) < 0;
+  });
+  const std::string textsBefore = TextsAndStyles(doc);
+  std::vector<TField*> footnotes = {notes[0], notes[2]};
+
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::ConvertNotes, TConvertNotesArgs{.notes = footnotes}));
+  EXPECT_EQ(doc.StoryParCount(TStory::Footnotes), 0);
+  ASSERT_EQ(doc.StoryParCount(TStory::Endnotes), 3);
+  RefreshFieldList(doc);
+  const int32_t first = doc.StoryFirstPar(TStory::Endnotes);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(notes[static_cast<size_t>(i)]->range.start.paragraph, first + i) << i;
+    EXPECT_EQ(notes[static_cast<size_t>(i)]->noteKind, TNoteKind::Endnote) << i;
+  }
+  EXPECT_EQ(GetParProp(doc.Par(first).Format(), ppStyle), doc.Styles().IndexOfBuiltIn(kEndnoteTextStyleId));
+  doc.History().Undo();
+  // Undo gives back the stories, texts and styles (property tokens at one place may come back in
+  // another order).
+  EXPECT_EQ(TextsAndStyles(doc), textsBefore);
+  EXPECT_EQ(doc.StoryParCount(TStory::Footnotes), 2);
+  EXPECT_EQ(notes[0]->noteKind, TNoteKind::Footnote);
+  EXPECT_EQ(notes[1]->noteKind, TNoteKind::Endnote);
 }

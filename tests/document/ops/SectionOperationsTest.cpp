@@ -14,6 +14,7 @@
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "tests/support/ContentBuilder.h"
+#include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 
 namespace {
@@ -310,4 +311,60 @@ TEST(SectionOperations, PageSettingsThatDifferMakeContinuousBreaksStartPages) {
   EXPECT_TRUE(ApplySectionFormatting(doc, TApplyTo::WholeDocument, nullptr, nullptr, &two, nullptr,
                                      TSectionSettingsKind::SectionFormat));
   for (const TSection* section : d.sections) EXPECT_EQ(section->format.columnCount, 2);
+}
+
+TEST(SectionOperations, SelectedTextAndThisPointForwardGetSectionsOfTheirOwn) {
+  struct TCase {
+    TApplyTo scope;
+    TTextRange selection;  // empty: the caret
+    size_t sections;
+  };
+  const TCase cases[] = {
+      {TApplyTo::SelectedText, Range(1, 0, 1, 4), 3},
+      {TApplyTo::ThisPointForward, Range(1, 2, 1, 2), 2},
+      {TApplyTo::ThisPointForward, Range(0, 0, 0, 0), 1},  // at the start of its section: no break
+  };
+  for (const TCase& c : cases) {
+    TSectionedDoc d({}, 3);
+    TDoc& doc = d.doc();
+    doc.caret = c.selection.start;
+    d.Select(c.selection.start.paragraph, c.selection.start.character, c.selection.end.paragraph, c.selection.end.character);
+    const std::string before = DumpDocument(doc);
+    TSectionFormat two = KeepAll();
+    two.columnCount = 2;
+    EXPECT_TRUE(ApplySectionFormatting(doc, c.scope, nullptr, nullptr, &two, nullptr, TSectionSettingsKind::SectionFormat));
+    doc.UpdateSectionRanges();
+    ASSERT_EQ(doc.Sections().size(), c.sections) << static_cast<int>(c.scope);
+    // The selected text lies in a section with two columns; the sections around it keep one.
+    int32_t twoColumns = 0;
+    for (const TSection* section : doc.Sections()) twoColumns += section->format.columnCount == 2 ? 1 : 0;
+    EXPECT_EQ(twoColumns, c.scope == TApplyTo::ThisPointForward && c.sections == 1 ? 1 : 1);
+    if (c.sections > 1) {
+      EXPECT_EQ(doc.Sections().front()->format.columnCount, 1);
+    }
+    if (c.sections == 3) {
+      EXPECT_EQ(doc.Sections().back()->format.columnCount, 1);
+    }
+    for (size_t i = 0; i + 1 < doc.Sections().size(); ++i)
+      EXPECT_EQ(doc.Sections()[i]->format.breakType, TSectionBreak::Continuous);
+    doc.History().Undo();
+    EXPECT_EQ(DumpDocument(doc), before);
+    EXPECT_EQ(doc.Sections().size(), 1u);
+  }
+}
+
+TEST(SectionOperations, RemoveSectionBreakJoinsTheSections) {
+  TSectionedDoc d({TSectionBreak::NewPage}, 1);
+  TDoc& doc = d.doc();
+  d.sections[1]->format.columnCount = 3;
+  const std::string before = DumpDocument(doc);
+  EXPECT_TRUE(PerformOperation(doc, TOperationKind::RemoveSectionBreak,
+                               TRemoveSectionBreakArgs{.section = d.sections[0], .formatFrom = d.sections[1]}));
+  doc.UpdateSectionRanges();
+  ASSERT_EQ(doc.Sections().size(), 1u);
+  EXPECT_EQ(doc.Sections().front()->format.columnCount, 3);
+  doc.History().Undo();
+  EXPECT_EQ(DumpDocument(doc), before);
+  EXPECT_EQ(doc.Sections().size(), 2u);
+  EXPECT_EQ(d.sections[0]->format.columnCount, 1);
 }
