@@ -102,6 +102,7 @@ enum class TDocFlag : uint8_t {
   RefreshRequested = 169,
   Pasting = 170,
   ShapeSelectionChanged = 200,
+  PasteKeepsStructure = 201,    // a paste drops no selection, repairs no table, updates no field
 };
 
 class TDocStateFlags {

@@ -1,0 +1,379 @@
+#include "document/ops/Paste.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "base/ColorReduction.h"
+#include "base/ContentToken.h"
+#include "base/FormatProps.h"
+#include "base/Memory.h"
+#include "base/MessageBox.h"
+#include "base/PictureFiles.h"
+#include "base/StyleSheet.h"
+#include "document/model/DocGraphic.h"
+#include "document/model/Document.h"
+#include "document/model/DocumentFiles.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
+#include "document/model/Section.h"
+#include "document/model/Shape.h"
+#include "document/ops/DocumentImport.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/PictureShapeLoader.h"
+#include "document/ops/ShapeOperations.h"
+#include "document/ops/Typing.h"
+#include "document/ops/UndoHistory.h"
+#include "platform/Clipboard.h"
+#include "platform/PngCodec.h"
+#include "platform/Utf.h"
+
+bool PreferPlainTextPaste = false;
+
+namespace {
+
+constexpr int kClipboardTimeoutMs = 10000;
+constexpr char kNoteMarkMessage[] =
+    "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
+
+TDroppedFilesHandler& DroppedFilesHandler() {
+  static TDroppedFilesHandler handler;
+  return handler;
+}
+
+// Pastes nested inside other pastes (clips, find and replace) can tell they are nested.
+int PasteNesting = 0;
+class TPasteNesting {
+ public:
+  TPasteNesting() { ++PasteNesting; }
+  ~TPasteNesting() { --PasteNesting; }
+  TPasteNesting(const TPasteNesting&) = delete;
+  TPasteNesting& operator=(const TPasteNesting&) = delete;
+};
+
+class TOpenClipboard {
+ public:
+  TOpenClipboard() : m_source(platform::ClipboardSource()), m_open(m_source.Open(kClipboardTimeoutMs)) {}
+  ~TOpenClipboard() {
+    if (m_open) m_source.Close();
+  }
+  TOpenClipboard(const TOpenClipboard&) = delete;
+  TOpenClipboard& operator=(const TOpenClipboard&) = delete;
+  bool IsOpen() const { return m_open; }
+  platform::TClipboardSource& Source() const { return m_source; }
+
+ private:
+  platform::TClipboardSource& m_source;
+  bool m_open;
+};
+
+// What a load attempt brought.
+struct TLoadedContent {
+  std::unique_ptr<TDoc> temp = CreateWindowlessDocument();
+  bool ok = false;
+  bool picture = false;
+  TShape* pictureShape = nullptr;
+  bool plain = false;
+  std::u16string plainText;
+  int32_t parEnds = 0;
+  uint32_t format = cfAuto;
+};
+
+bool SelectionHoldsNoteEnd(TDoc& doc) {
+  const TCompoundFragment& selection = doc.Selection();
+  for (const TField* field : doc.RangeObjects()) {
+    if (field->Kind() != TFieldKind::NoteText) continue;
+    const TTextRange note = FieldRange(doc, *field);
+    TTextPos mark;
+    SetTextPos(mark, note.end.paragraph, std::max(0, doc.Par(note.end.paragraph).CharCount() - 1));
+    for (int32_t i = 0; i < selection.GetCount(); ++i) {
+      const TTextRange& r = selection.GetRange(i);
+      if (!IsRangeEmpty(r) && ComparePositions(r.start, mark) <= 0 && ComparePositions(mark, r.end) < 0) return true;
+    }
+  }
+  return false;
+}
+
+bool LoadDocument(TDoc& temp, TDocOpeningOptions& options, int32_t& parEnds) {
+  if (!DocumentFiles().Load(temp, options).Ok()) return false;
+  parEnds = options.mainTextParEnds;
+  return temp.ParCount() > 0 && temp.Par(0).Content().Length() > 0;
+}
+
+bool LoadFromMemory(TDoc& temp, const std::vector<uint8_t>& bytes, TDocFormat format, int32_t& parEnds) {
+  if (bytes.empty()) return false;
+  TDocOpeningOptions options;
+  InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
+  options.format = format;
+  return LoadDocument(temp, options, parEnds);
+}
+
+// The shape's token goes in front of the work document's last paragraph end.
+void AppendShapeToken(TDoc& temp, const TShape& shape) {
+  TPar& par = temp.Par(temp.StoryLastPar(TStory::Main));
+  par.Normalize();
+  const int32_t end = std::max(0, par.Content().Length() - kTokenSize);
+  InsertContentToken(par.EditContent(), end, ttShape, static_cast<int32_t>(shape.Handle()));
+  par.ContentChanged(1);
+  par.Normalize();
+}
+
+// A clipboard picture becomes a PNG picture (a palette where it has few colours) of the
+// destination.
+bool LoadClipboardPicture(TDoc& doc, TLoadedContent& content, platform::TBitmap bitmap) {
+  if (bitmap.IsEmpty()) return false;
+  auto shape = std::make_unique<TShape>(&doc);
+  const int width = bitmap.Width();
+  const int height = bitmap.Height();
+  ConvertToPalettedBitmap(bitmap);
+  shape->Graphic().SetKind(TGraphicKind::Png);
+  if (!shape->Graphic().SetFile({}, platform::EncodePng(bitmap), false)) return false;
+  shape->Props().naturalWidth = width * kPictureTwipsPerPixel;
+  shape->Props().naturalHeight = height * kPictureTwipsPerPixel;
+  shape->Props().SetProp(kShapePropLockAspectRatio, 1);
+  doc.AddShape(shape.get());
+  content.pictureShape = shape.release();
+  AppendShapeToken(*content.temp, *content.pictureShape);
+  content.picture = true;
+  return true;
+}
+
+void LoadClipboard(TDoc& doc, const platform::TClipboardSource& clip, const TPasteData& data, TLoadedContent& content) {
+  uint32_t format = data.format;
+  if (format == cfAuto) {
+    if (content.plain) format = cfUnicodeText;
+    else if (clip.HasRtf()) format = cfRtf;
+    else if (clip.HasHtml()) format = cfHtml;
+    else if (clip.HasText()) format = cfUnicodeText;
+    else format = cfDib;
+  }
+  content.format = format;
+  switch (format) {
+    case cfUnicodeText:
+      content.plain = true;
+      content.plainText = clip.Text();
+      content.ok = !content.plainText.empty();
+      return;
+    case cfRtf:
+    case cfHtml:
+      content.ok = LoadFromMemory(*content.temp, format == cfRtf ? clip.Rtf() : clip.Html(),
+                                  format == cfRtf ? TDocFormat::Rtf : TDocFormat::Html, content.parEnds);
+      return;
+    default:
+      if (const std::optional<platform::TBitmap> image = clip.Image())
+        content.ok = LoadClipboardPicture(doc, content, *image);
+      return;
+  }
+}
+
+void LoadFile(TDoc& doc, const TPasteData& data, TLoadedContent& content) {
+  const std::filesystem::path path(platform::Utf16ToUtf8(data.text));
+  TDoc& temp = *content.temp;
+  if (IsPictureFileName(path)) {
+    temp.Styles().AddNormalStyle();
+    TShape* shape = LoadPictureShape(temp, path, kDetectPictureKind, 0);
+    if (!shape) return;
+    AppendShapeToken(temp, *shape);
+    content.pictureShape = shape;
+    content.format = cfDib;
+    content.picture = content.ok = true;
+    return;
+  }
+  TDocOpeningOptions options;
+  options.source = TDocSource::File;
+  options.fileName = path;
+  options.format = data.value >= 0 && data.value <= static_cast<int32_t>(TDocFormat::PlainText)
+                       ? static_cast<TDocFormat>(data.value)
+                       : TDocFormat::Detect;
+  const uint32_t flags = ProgramEditFlags;
+  content.ok = LoadDocument(temp, options, content.parEnds);
+  ProgramEditFlags = flags;
+  content.plain = temp.fileFormat == TDocFormat::PlainText;
+  content.format = content.plain ? cfUnicodeText : cfRtf;
+  (void)doc;
+}
+
+void Load(TDoc& doc, const platform::TClipboardSource* clip, const TPasteData& data, TLoadedContent& content) {
+  switch (data.kind) {
+    case TPasteKind::Clipboard:
+      if (clip) LoadClipboard(doc, *clip, data, content);
+      break;
+    case TPasteKind::RtfBuffer:
+      content.format = cfRtf;
+      if (data.payload)
+        content.ok = LoadFromMemory(*content.temp,
+                                    std::vector<uint8_t>(data.payload->Data(), data.payload->Data() + data.payload->Length()),
+                                    TDocFormat::Rtf, content.parEnds);
+      break;
+    case TPasteKind::File:
+      LoadFile(doc, data, content);
+      break;
+    case TPasteKind::Symbol:
+      content.plain = true;
+      platform::AppendUtf16(content.plainText, data.symbolCode);
+      content.ok = data.symbolCode != 0;
+      break;
+  }
+}
+
+// The work document's main text as plain text, paragraphs ending in CR LF but the last.
+std::u16string MainPlainText(TDoc& temp) {
+  std::u16string text;
+  const int32_t last = temp.StoryLastPar(TStory::Main);
+  for (int32_t i = 0; i <= last; ++i) {
+    std::u16string par;
+    temp.Par(i).BuildText(par);
+    while (!par.empty() && par.back() < 0x20 && par.back() != u'\t') par.pop_back();
+    text += par;
+    if (i < last) text += u"\r\n";
+  }
+  return text;
+}
+
+void DropSelection(TDoc& doc) {
+  doc.Selection().Clear();
+  doc.CurrentPostActions().selection->Clear();
+}
+
+void PastePlain(TDoc& doc, TLoadedContent& content) {
+  if (content.plain) {
+    InsertTextAtCaret(doc, content.plainText, 0);
+    return;
+  }
+  TMemory buffer;
+  ImportDocumentContent(doc, *content.temp, content.parEnds, buffer);
+  InsertFragmentAtCaret(doc, buffer, content.parEnds, 0);
+}
+
+bool PasteMethod(TDoc& doc, const TOperationArgs& args) {
+  const TPasteData* data = std::get<TPasteArgs>(args).data;
+  return data && Paste(doc, *data);
+}
+
+}  // namespace
+
+TPasteDecision ChoosePasteCommand(const TPasteSituation& s) {
+  if (s.onlyFloatingShapes) return {kCmdPaste};
+  const bool atCaretOnly = (s.flags & pdAtCaretOnly) != 0;
+  if (s.kind == TPasteKind::Clipboard && (s.programWord & pwColumnBlock) && !s.editingHeaderFooter && !s.structureLocked)
+    return {kCmdPasteColumnBlock};
+  if (s.command == kCmdPaste && !s.plainText && ((!s.hasSelection && s.caretInTable) || (atCaretOnly && s.caretInTable))) {
+    switch (s.contentTableType) {
+      case 0: return {kCmdPasteCells};
+      case 1: return {s.caretRowIsFirst ? kCmdPasteAsNewColumns : kCmdPasteCells};
+      case 2:
+      case 3: return {s.caretParIsRowEnd ? kCmdPasteCells : kCmdPasteAsNewRows};
+      default: return {s.contentIsOneTable ? kCmdPasteAsNewRows : kCmdPasteAsCellContents};
+    }
+  }
+  if (s.hasSelection && !atCaretOnly) {
+    if (!s.selectionInTable && s.rangeCount >= 2) return {kCmdPasteEveryRange};
+    if (s.selectionInTable && s.contentIsOneTable) {
+      const bool rows = s.contentTableType == 2 || s.contentTableType == 3;
+      const bool selectedRows = s.selectionTableType == 2 || s.selectionTableType == 3;
+      if (rows && selectedRows && s.rangeCount == 1 && s.rangeEndsAtRowEnd) return {kCmdPaste, true};
+      return {kCmdPasteOverCells};
+    }
+    if (s.selectionInTable)
+      return {s.selectsCells && !s.firstAndLastInOneCell ? kCmdPasteValuesIntoCells : kCmdPasteEveryRange};
+  }
+  return {s.command};
+}
+
+void GetAvailableSpaceAtCaret(TDoc& doc, int32_t& width, int32_t& height) {
+  const TPageSettings& page = doc.PageSectionOfPar(doc.caret.paragraph).pageSettings;
+  width = page.textWidth > 0 ? page.textWidth : page.pageWidth - page.marginLeft - page.marginRight;
+  height = page.pageHeight - page.marginTop - page.marginBottom;
+}
+
+bool Paste(TDoc& doc, const TPasteData& in) {
+  const TPasteData data = in;
+  const TPasteNesting nesting;
+  if (!(data.flags & pdAtCaretOnly) && SelectionHoldsNoteEnd(doc)) {
+    ShowInfo(kNoteMarkMessage);
+    return false;
+  }
+  std::optional<TOpenClipboard> clipboard;
+  const platform::TClipboardSource* clip = nullptr;
+  if (data.kind == TPasteKind::Clipboard) {
+    clipboard.emplace();
+    if (!clipboard->IsOpen()) return false;
+    clip = &clipboard->Source();
+  }
+  const bool structureLocked = doc.Flags().Test(TDocFlag::PasteKeepsStructure);
+  uint32_t format = data.format;
+  if (clip && (format == cfFileDrop || (format == cfAuto && clip->HasFiles()))) {
+    if (structureLocked) return false;
+    const uint32_t before = doc.History().LastOperationId();
+    if (DroppedFilesHandler()) DroppedFilesHandler()(doc, clip->Files());
+    if (format != cfAuto || !clip->HasImage() || doc.History().LastOperationId() != before) return true;
+    format = cfBitmap;
+  }
+  TPasteData request = data;
+  request.format = format;
+  TLoadedContent content;
+  if (clip) {
+    content.plain = (data.command == kCmdPasteAsEnvironment && (clip->HasText() || clip->HasRtf() || clip->HasHtml())) ||
+                    format == cfUnicodeText || (format == cfAuto && PreferPlainTextPaste);
+    if (!clip->HasText() && !clip->HasRtf() && !clip->HasHtml() && !clip->HasImage()) return false;
+  }
+  Load(doc, clip, request, content);
+  if (!content.ok && clip && format == cfAuto && (content.format == cfRtf || content.format == cfHtml)) {
+    // Formatted text that cannot be read still pastes as its plain text.
+    content = TLoadedContent();
+    content.plain = true;
+    request.format = cfUnicodeText;
+    Load(doc, clip, request, content);
+  }
+  if (!content.ok) return false;
+  if (content.pictureShape && content.parEnds == 0) {
+    // A single picture is fitted into the space at the caret.
+    int32_t width = 0;
+    int32_t height = 0;
+    GetAvailableSpaceAtCaret(doc, width, height);
+    content.pictureShape->ShrinkToFit(width, height, true);
+  }
+  if (content.plain && data.kind == TPasteKind::File) content.plainText = MainPlainText(*content.temp);
+
+  TPasteSituation situation;
+  situation.kind = data.kind;
+  situation.flags = data.flags;
+  situation.command = data.command;
+  situation.plainText = content.plain;
+  situation.programWord = clip ? clip->ProgramWord().value_or(0) : 0;
+  situation.editingHeaderFooter = doc.StoryOfPar(doc.caret.paragraph) == TStory::HeadersFooters;
+  situation.structureLocked = structureLocked;
+  situation.hasSelection = !IsRangeEmpty(doc.Selection().GetOuterRange()) && doc.Selection().GetCount() > 0;
+  situation.rangeCount = doc.Selection().GetCount();
+  situation.caretInTable = GetParProp(doc.Par(doc.caret.paragraph).Format(), ppInTable) == 1;
+  const TPasteDecision decision = ChoosePasteCommand(situation);
+  if (!structureLocked && ((data.flags & pdAtCaretOnly) ||
+                           (decision.command != kCmdPaste && decision.command != kCmdPasteAsEnvironment &&
+                            decision.command != kCmdPasteColumnBlock)))
+    DropSelection(doc);
+  // Cell-wise pasting waits for the table routines; until then the content goes in at the caret.
+  PastePlain(doc, content);
+  return true;
+}
+
+bool InsertFile(TDoc& doc, const std::filesystem::path& path, int32_t formatCode) {
+  TPasteData data;
+  data.kind = TPasteKind::File;
+  data.text = platform::Utf8ToUtf16(path.string());
+  data.value = formatCode;
+  return PerformOperation(doc, TOperationKind::Paste, TPasteArgs{&data});
+}
+
+bool InsertSymbol(TDoc& doc, char32_t code, std::u16string_view fontName) {
+  TPasteData data;
+  data.kind = TPasteKind::Symbol;
+  data.symbolCode = code;
+  data.symbolFont = fontName;
+  return Paste(doc, data);
+}
+
+void SetDroppedFilesHandler(TDroppedFilesHandler handler) { DroppedFilesHandler() = std::move(handler); }
+
+void InstallPasteOperationMethods() { SetOperationMethods(TOperationKind::Paste, {.method = PasteMethod}); }

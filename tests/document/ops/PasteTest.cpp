@@ -1,0 +1,239 @@
+#include "document/ops/Paste.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "base/MessageBox.h"
+#include "document/model/DocumentFiles.h"
+#include "document/model/Field.h"
+#include "document/model/Section.h"
+#include "document/model/Shape.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/TextOperations.h"
+#include "document/ops/UndoHistory.h"
+#include "platform/Clipboard.h"
+#include "platform/PngCodec.h"
+#include "platform/UserPrompt.h"
+#include "platform/Utf.h"
+#include "tests/support/DocumentDump.h"
+#include "tests/support/FakeDocView.h"
+#include "tests/support/ParagraphDoc.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class TFakeClipboard : public platform::TClipboardSource {
+ public:
+  bool Open(int) override { return opens; }
+  void Close() override {}
+  bool HasText() const override { return !text.empty(); }
+  bool HasRtf() const override { return !rtf.empty(); }
+  bool HasHtml() const override { return false; }
+  bool HasImage() const override { return image.has_value(); }
+  bool HasFiles() const override { return !files.empty(); }
+  std::u16string Text() const override { return text; }
+  std::vector<uint8_t> Rtf() const override { return {rtf.begin(), rtf.end()}; }
+  std::vector<uint8_t> Html() const override { return {}; }
+  std::optional<platform::TBitmap> Image() const override { return image; }
+  std::vector<std::filesystem::path> Files() const override { return files; }
+  std::optional<uint16_t> ProgramWord() const override { return std::nullopt; }
+
+  bool opens = true;
+  std::u16string text;
+  std::string rtf;
+  std::optional<platform::TBitmap> image;
+  std::vector<std::filesystem::path> files;
+};
+
+// The RTF reader stands in: "{rtf a|b}" gives the paragraphs a and b; anything else is damaged.
+class TFakeRtfReader : public TDocumentFiles {
+ public:
+  TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override {
+    const std::string text(reinterpret_cast<const char*>(options.data), static_cast<size_t>(options.length));
+    if (text.rfind("{rtf ", 0) != 0 || text.back() != '}') return {TDocFileError::DamagedFile, {}};
+    std::vector<TParSpecification> pars;
+    std::string body = text.substr(5, text.size() - 6);
+    for (size_t start = 0;;) {
+      const size_t bar = body.find('|', start);
+      pars.push_back({TContentBuilder().Text(platform::Utf8ToUtf16(body.substr(start, bar - start))).Mark()});
+      if (bar == std::string::npos) break;
+      start = bar + 1;
+    }
+    FillParagraphs(doc, pars);
+    options.mainTextParEnds = static_cast<int32_t>(pars.size());
+    return {};
+  }
+};
+
+platform::TBitmap Picture(int width, int height) {
+  platform::TBitmap bitmap;
+  EXPECT_TRUE(bitmap.SetSize(width, height, platform::TPixelFormat::Bits24));
+  bitmap.Fill(0x204080);
+  return bitmap;
+}
+
+class PasteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallTextOperationMethods();
+    InstallPasteOperationMethods();
+    previousClipboard = platform::SetClipboardSource(&clipboard);
+    previousFiles = SetDocumentFiles(&reader);
+    MessageBoxesSuppressed = false;
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+    SetTextPos(doc().caret, 0, 1);
+  }
+  void TearDown() override {
+    platform::SetClipboardSource(previousClipboard);
+    SetDocumentFiles(previousFiles);
+    SetDroppedFilesHandler(nullptr);
+  }
+  TDoc& doc() { return *shown.doc; }
+  bool PasteClipboard(TPasteData data = {}) { return PerformOperation(doc(), TOperationKind::Paste, TPasteArgs{&data}); }
+
+  TShownDocument shown;
+  TFakeClipboard clipboard;
+  TFakeRtfReader reader;
+  platform::TScriptedPrompts prompts;
+  platform::TClipboardSource* previousClipboard = nullptr;
+  TDocumentFiles* previousFiles = nullptr;
+};
+
+TEST(PasteDecision, RowByRow) {
+  const auto choose = [](auto change) {
+    TPasteSituation s;
+    change(s);
+    return ChoosePasteCommand(s);
+  };
+  struct TCase {
+    const char* row;
+    std::function<void(TPasteSituation&)> change;
+    int32_t command;
+    bool repair = false;
+  };
+  const TCase cases[] = {
+      {"plain paste", [](TPasteSituation&) {}, kCmdPaste},
+      {"as environment stays", [](TPasteSituation& s) { s.command = kCmdPasteAsEnvironment; }, kCmdPasteAsEnvironment},
+      {"copied column block", [](TPasteSituation& s) { s.programWord = pwColumnBlock; }, kCmdPasteColumnBlock},
+      {"column block not in headers", [](TPasteSituation& s) { s.programWord = pwColumnBlock; s.editingHeaderFooter = true; }, kCmdPaste},
+      {"column block only from the clipboard", [](TPasteSituation& s) { s.programWord = pwColumnBlock; s.kind = TPasteKind::RtfBuffer; }, kCmdPaste},
+      {"text of a table into a table", [](TPasteSituation& s) { s.caretInTable = true; s.contentTableType = 0; }, kCmdPasteCells},
+      {"columns below the first row", [](TPasteSituation& s) { s.caretInTable = true; s.contentTableType = 1; }, kCmdPasteCells},
+      {"columns in the first row", [](TPasteSituation& s) { s.caretInTable = true; s.contentTableType = 1; s.caretRowIsFirst = true; }, kCmdPasteAsNewColumns},
+      {"rows", [](TPasteSituation& s) { s.caretInTable = true; s.contentTableType = 2; }, kCmdPasteAsNewRows},
+      {"rows at a row end", [](TPasteSituation& s) { s.caretInTable = true; s.contentTableType = 3; s.caretParIsRowEnd = true; }, kCmdPasteCells},
+      {"text into a cell", [](TPasteSituation& s) { s.caretInTable = true; }, kCmdPasteAsCellContents},
+      {"a whole table into a cell", [](TPasteSituation& s) { s.caretInTable = true; s.contentIsOneTable = true; }, kCmdPasteAsNewRows},
+      {"plain text into a cell", [](TPasteSituation& s) { s.caretInTable = true; s.plainText = true; }, kCmdPaste},
+      {"at the caret only in a cell", [](TPasteSituation& s) { s.caretInTable = true; s.hasSelection = true; s.flags = pdAtCaretOnly; }, kCmdPasteAsCellContents},
+      {"several ranges", [](TPasteSituation& s) { s.hasSelection = true; s.rangeCount = 2; }, kCmdPasteEveryRange},
+      {"one range", [](TPasteSituation& s) { s.hasSelection = true; s.rangeCount = 1; }, kCmdPaste},
+      {"a table over cells", [](TPasteSituation& s) { s.hasSelection = true; s.rangeCount = 2; s.selectionInTable = true; s.contentIsOneTable = true; }, kCmdPasteOverCells},
+      {"rows over selected rows", [](TPasteSituation& s) {
+         s.hasSelection = true; s.rangeCount = 1; s.selectionInTable = true; s.contentIsOneTable = true;
+         s.contentTableType = 2; s.selectionTableType = 3; s.rangeEndsAtRowEnd = true; }, kCmdPaste, true},
+      {"values into cells", [](TPasteSituation& s) { s.hasSelection = true; s.rangeCount = 2; s.selectionInTable = true; s.selectsCells = true; }, kCmdPasteValuesIntoCells},
+      {"text in one cell", [](TPasteSituation& s) {
+         s.hasSelection = true; s.rangeCount = 1; s.selectionInTable = true; s.selectsCells = true; s.firstAndLastInOneCell = true; }, kCmdPasteEveryRange},
+      {"only floating shapes", [](TPasteSituation& s) { s.onlyFloatingShapes = true; s.caretInTable = true; s.programWord = pwColumnBlock; }, kCmdPaste},
+  };
+  for (const TCase& c : cases) {
+    const TPasteDecision decision = choose(c.change);
+    EXPECT_EQ(decision.command, c.command) << c.row;
+    EXPECT_EQ(decision.repairTable, c.repair) << c.row;
+  }
+}
+
+TEST_F(PasteTest, RtfFromTheClipboardGoesInAsParagraphsAndUndoes) {
+  clipboard.rtf = "{rtf ab|cd}";
+  clipboard.text = u"plain";
+  const std::string before = DumpDocument(doc());
+  ASSERT_TRUE(PasteClipboard());
+  EXPECT_EQ(DumpDocument(doc()), "0|xab<mark>\n0|cd<mark>\n0|y<mark>\n");
+  doc().History().Undo();
+  EXPECT_EQ(DumpDocument(doc()), before);
+}
+
+TEST_F(PasteTest, UnreadableRtfPastesAsPlainText) {
+  clipboard.rtf = "{\\rtf1 broken";
+  clipboard.text = u"pq";
+  ASSERT_TRUE(PasteClipboard());
+  EXPECT_EQ(DumpDocument(doc()), "0|xpqy<mark>\n");
+}
+
+TEST_F(PasteTest, PlainTextOnRequestAndNothingWhenTheClipboardIsEmptyOrClosed) {
+  clipboard.rtf = "{rtf ab}";
+  clipboard.text = u"pq";
+  TPasteData plain;
+  plain.command = kCmdPasteAsEnvironment;
+  ASSERT_TRUE(PasteClipboard(plain));
+  EXPECT_EQ(DumpDocument(doc()), "0|xpqy<mark>\n");
+  const std::string after = DumpDocument(doc());
+  clipboard.opens = false;
+  EXPECT_FALSE(PasteClipboard());
+  clipboard.opens = true;
+  clipboard.rtf.clear();
+  clipboard.text.clear();
+  EXPECT_FALSE(PasteClipboard());
+  EXPECT_EQ(DumpDocument(doc()), after);
+}
+
+TEST_F(PasteTest, SelectionWithANotesLastMarkGivesTheNoteMessage) {
+  auto* note = new TField(TFieldKind::NoteText);
+  FillParagraphs(doc(), {{TContentBuilder().Text(u"a").Mark()},
+                         {TContentBuilder().Start(note->Handle()).Text(u"n").End(note->Handle()).Mark(), TStory::Footnotes}},
+                 {note});
+  doc().Selection().SetRange(1, 0, 1, 2);
+  clipboard.text = u"pq";
+  prompts.Push({});
+  EXPECT_FALSE(PasteClipboard());
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].text,
+            "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.");
+  // At the caret only, the selection is simply dropped.
+  TPasteData atCaret;
+  atCaret.flags = pdAtCaretOnly;
+  SetTextPos(doc().caret, 0, 0);
+  EXPECT_TRUE(PasteClipboard(atCaret));
+  EXPECT_EQ(prompts.Asked().size(), 1u);
+}
+
+TEST_F(PasteTest, AFileDropThatOpensNothingPastesTheBitmap) {
+  clipboard.files = {"/nowhere/file.xyz"};
+  clipboard.image = Picture(4, 2);
+  int handed = 0;
+  SetDroppedFilesHandler([&handed](TDoc&, const std::vector<std::filesystem::path>& files) { handed += static_cast<int>(files.size()); });
+  ASSERT_TRUE(PasteClipboard());
+  EXPECT_EQ(handed, 1);
+  ASSERT_EQ(doc().Shapes().size(), 1u);
+  const TShape& picture = *doc().Shapes()[0];
+  EXPECT_EQ(picture.Props().naturalWidth, 60);
+  EXPECT_EQ(picture.Props().GetProp(kShapePropLockAspectRatio), 1);
+  EXPECT_EQ(DumpDocument(doc()), "0|x<27:" + std::to_string(static_cast<int32_t>(picture.Handle())) + ">y<mark>\n");
+}
+
+TEST_F(PasteTest, ALargePictureShrinksToTheColumn) {
+  clipboard.image = Picture(2000, 100);
+  ASSERT_TRUE(PasteClipboard());
+  ASSERT_EQ(doc().Shapes().size(), 1u);
+  int32_t width = 0;
+  int32_t height = 0;
+  GetAvailableSpaceAtCaret(doc(), width, height);
+  const TShape& picture = *doc().Shapes()[0];
+  EXPECT_EQ(picture.Props().scaleX, (width * 100 + 15000) / 30000);
+  EXPECT_EQ(picture.Props().scaleY, picture.Props().scaleX);
+}
+
+TEST_F(PasteTest, InsertFileBringsAPictureFile) {
+  const std::filesystem::path path = testsupport::TempDir() / "insert.png";
+  const std::vector<uint8_t> png = platform::EncodePng(Picture(3, 3));
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  ASSERT_TRUE(InsertFile(doc(), path, 7));
+  ASSERT_EQ(doc().Shapes().size(), 1u);
+  EXPECT_EQ(doc().Shapes()[0]->Doc(), &doc());
+  EXPECT_EQ(DumpDocument(doc()), "0|x<27:" + std::to_string(static_cast<int32_t>(doc().Shapes()[0]->Handle())) + ">y<mark>\n");
+  doc().History().Undo();
+  EXPECT_EQ(DumpDocument(doc()), "0|xy<mark>\n");
+}
+
+}  // namespace
