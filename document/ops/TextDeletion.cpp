@@ -32,12 +32,6 @@ TTextPos Pos(int32_t paragraph, int32_t character) {
 
 bool InCell(const TDoc& doc, int32_t par) { return par >= 0 && par < doc.ParCount() && IsTablePar(doc, par); }
 
-bool InSameTable(const TDoc& doc, int32_t a, int32_t b) {
-  return InCell(doc, a) && InCell(doc, b) && SameRange(TableRange(doc, a), TableRange(doc, b));
-}
-
-bool StartsCell(const TDoc& doc, int32_t par) { return InCell(doc, par) && CellRange(doc, par).start.paragraph == par; }
-
 // The state a deletion of several ranges carries from range to range.
 struct TDeletion {
   TDoc& doc;

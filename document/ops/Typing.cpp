@@ -128,10 +128,6 @@ bool HoldsNoteEnd(TDoc& doc, const TTextRange& range) {
 
 bool InCell(const TDoc& doc, int32_t par) { return par >= 0 && par < doc.ParCount() && IsTablePar(doc, par); }
 
-bool StartsCell(const TDoc& doc, int32_t par) { return InCell(doc, par) && CellRange(doc, par).start.paragraph == par; }
-
-bool StartsRow(const TDoc& doc, int32_t par) { return InCell(doc, par) && RowRange(doc, par).start.paragraph == par; }
-
 bool EndsAfterCell(const TDoc& doc, const TTextPos& end) {
   return (end.character == 0 && InCell(doc, end.paragraph - 1) && EndsCell(doc, end.paragraph - 1)) ||
          (end.paragraph < doc.ParCount() && end.character >= doc.Par(end.paragraph).CharCount() && InCell(doc, end.paragraph) &&
