@@ -15,6 +15,7 @@
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/FormatRowsOperation.h"
+#include "document/ops/ParagraphOperations.h"
 #include "document/ops/TableRowFormats.h"
 #include "document/ops/TextInsertion.h"
 
@@ -184,6 +185,195 @@ std::vector<std::pair<int32_t, int32_t>> ShrinkSpan(TDoc& doc, const std::vector
   }
   return spans;
 }
+
+// Shifting cells down: the selected cells' contents move down k rows (k the number of rows the
+// selection touches) along chains of cells, k new rows at the table's end taking the overflow.
+class TCellShiftDown {
+ public:
+  TCellShiftDown(TDoc& doc, int32_t tableFirst) : m_doc(doc), m_tableFirst(tableFirst) {}
+
+  bool Run(const TCompoundFragment& selectedCells) {
+    std::vector<std::pair<TTableRow*, int32_t>> starts;  // row, column
+    std::vector<TTableRow*> touched;
+    for (int32_t k = 0; k < selectedCells.GetCount(); ++k) {
+      const int32_t first = selectedCells.GetRange(k).start.paragraph;
+      if (!IsTablePar(m_doc, first) || IsRowEnd(m_doc, first) || IsMergedContinuationCell(m_doc, first)) continue;
+      TTableRow* row = RowProps(m_doc, first);
+      if (row == nullptr) continue;
+      starts.emplace_back(row, CellColumn(m_doc, first));
+      if (std::find(touched.begin(), touched.end(), row) == touched.end()) touched.push_back(row);
+    }
+    if (starts.empty()) return false;
+    const int32_t k = static_cast<int32_t>(touched.size());
+
+    const std::vector<TTableRow*> before = TableRowsOf(m_doc, m_tableFirst);
+    if (before.empty()) return false;
+    m_doc.Flags().Push(TDocFlag::TableRepairWaits);
+    TTableInsertMarker& marker = m_doc.TableEditState().marker;
+    marker = {};
+    marker.mode = TMarkerMode::Row;
+    marker.tablePar = m_tableFirst;
+    marker.sourceRow = before.back();
+    for (int32_t r = 0; r < k; ++r) InsertAtMarker(m_doc);
+
+    m_rows = TableRowsOf(m_doc, m_tableFirst);
+    for (const TTableRow* row : m_rows) {
+      m_formats.push_back(row->format);
+      m_states.emplace_back(RowCellStarts(m_doc, RowEndPar(m_doc, row)).size(), kOpen);
+    }
+    for (size_t r = before.size(); r < m_rows.size(); ++r) std::fill(m_states[r].begin(), m_states[r].end(), kEmptied);
+    int32_t topRow = static_cast<int32_t>(m_rows.size());
+    for (const auto& [row, column] : starts) {
+      const int32_t r = RowIndex(row);
+      if (column < static_cast<int32_t>(m_states[static_cast<size_t>(r)].size())) State(r, column) = kSelected;
+      topRow = std::min(topRow, r);
+    }
+
+    for (int32_t pass = 0; pass < k; ++pass) {
+      for (std::vector<int32_t>& row : m_states) std::replace(row.begin(), row.end(), kMoved, kOpen);
+      // From the bottom, so that a chain never meets content this pass has already moved.
+      std::vector<std::pair<int32_t, int32_t>> selected;
+      for (int32_t r = static_cast<int32_t>(m_rows.size()) - 1; r >= 0; --r)
+        for (int32_t c = 0; c < static_cast<int32_t>(m_states[static_cast<size_t>(r)].size()); ++c)
+          if (State(r, c) == kSelected) selected.emplace_back(r, c);
+      for (const auto& [r, c] : selected) MoveDown(r, c);
+    }
+
+    TFormatRowsInfo info;
+    info.Par = m_tableFirst;
+    info.Rows = m_rows;
+    info.NewRows = m_formats;
+    FormatRows(m_doc, info);
+    m_doc.Flags().Pop();
+    FixUpTable(m_doc, m_tableFirst);
+
+    // The emptied cells where the selection was become the selection.
+    TPostActions& post = m_doc.CurrentPostActions();
+    post.selection->SetCount(0);
+    for (int32_t r = topRow; r < std::min<int32_t>(topRow + k, static_cast<int32_t>(m_rows.size())); ++r) {
+      const int32_t rowEnd = RowEndPar(m_doc, m_rows[static_cast<size_t>(r)]);
+      if (rowEnd < 0) continue;
+      const std::vector<int32_t> cells = RowCellStarts(m_doc, rowEnd);
+      for (size_t c = 0; c < cells.size() && c < m_states[static_cast<size_t>(r)].size(); ++c)
+        if (m_states[static_cast<size_t>(r)][c] == kEmptied)
+          post.selection->InsertRange(post.selection->GetCount(), CellRange(m_doc, cells[c]));
+    }
+    if (post.selection->GetCount() == 0) post.selection->Clear();
+    else post.caret = post.selection->GetRange(0).start;
+    return true;
+  }
+
+ private:
+  // Working states of the cells.
+  static constexpr int32_t kOpen = 0;
+  static constexpr int32_t kSelected = 1;  // holds selected content
+  static constexpr int32_t kEmptied = 2;   // empty, ends a chain
+  static constexpr int32_t kMoved = 3;     // took other content this pass
+  static constexpr int32_t kFailed = 4;    // its chain found no room
+
+  int32_t& State(int32_t r, int32_t c) { return m_states[static_cast<size_t>(r)][static_cast<size_t>(c)]; }
+  int32_t RowIndex(const TTableRow* row) const {
+    return static_cast<int32_t>(std::find(m_rows.begin(), m_rows.end(), row) - m_rows.begin());
+  }
+  int32_t ColumnCount(int32_t r) const { return static_cast<int32_t>(m_states[static_cast<size_t>(r)].size()); }
+  TRowFormat& Format(int32_t r) { return m_formats[static_cast<size_t>(r)]; }
+  std::vector<int32_t> CellStarts(int32_t r) const {
+    return RowCellStarts(m_doc, RowEndPar(m_doc, m_rows[static_cast<size_t>(r)]));
+  }
+  // Where cell c of row r starts, or goes when the row lacks it for the moment.
+  int32_t CellPlace(int32_t r, int32_t c) const {
+    const std::vector<int32_t> cells = CellStarts(r);
+    return c < static_cast<int32_t>(cells.size()) ? cells[static_cast<size_t>(c)]
+                                                   : RowEndPar(m_doc, m_rows[static_cast<size_t>(r)]);
+  }
+
+  // The cell of row r that continues a chain running down through left..right; -1 when the row
+  // can take no more cells.
+  int32_t ChainCell(int32_t r, int32_t left, int32_t right) {
+    const int32_t count = ColumnCount(r);
+    int32_t from = 0;
+    for (int32_t c = 0; c < count; ++c)
+      if (State(r, c) == kSelected || State(r, c) == kMoved || State(r, c) == kFailed) from = c + 1;
+    if (from >= count) {
+      if (count == 0 || count >= kMaxTableCells) return -1;
+      // A new empty cell after the row's last, as wide as it.
+      TRowFormat& f = Format(r);
+      const int32_t width = Cell(f, count - 1).rightBoundary - LeftOf(f, count - 1);
+      Cell(f, count) = Cell(f, count - 1);
+      Cell(f, count).rightBoundary += width;
+      Cell(f, count).merged = Cell(f, count).mergeStart = 0;
+      f.cellCount = count + 1;
+      InsertEmptyCellBefore(RowEndPar(m_doc, m_rows[static_cast<size_t>(r)]), CellStarts(r).back());
+      m_states[static_cast<size_t>(r)].push_back(kEmptied);
+      return count;
+    }
+    const TRowFormat& f = Format(r);
+    int32_t leftOfChain = -1;
+    for (int32_t c = from; c < count; ++c) {
+      const int32_t l = LeftOf(f, c);
+      const int32_t rb = Cell(f, c).rightBoundary;
+      if (IsNearlyEqual(l, left) || IsNearlyEqual(l, right) || IsNearlyEqual(rb, left) || IsNearlyEqual(rb, right) ||
+          (l < right && rb > left))
+        return c;
+      if (rb <= left) leftOfChain = c;
+    }
+    return leftOfChain >= 0 ? leftOfChain : from;
+  }
+
+  void InsertEmptyCellBefore(int32_t at, int32_t model) {
+    TCharProps props;
+    CharPropsAt(m_doc.Par(model), 0, props);
+    TMemory text;
+    AppendEmptyCell(text, props, m_doc.Par(model).Format());
+    InsertTableText(m_doc, text, Pos(at, 0));
+  }
+
+  // Moves the content of cell (r0, c0) one step down its chain, each chain cell's content one
+  // further, the last (empty) cell's content dropped.
+  void MoveDown(int32_t r0, int32_t c0) {
+    const int32_t left = LeftOf(Format(r0), c0);
+    const int32_t right = Cell(Format(r0), c0).rightBoundary;
+    std::vector<std::pair<int32_t, int32_t>> chain{{r0, c0}};
+    bool ended = false;
+    for (int32_t r = r0 + 1; r < static_cast<int32_t>(m_rows.size()) && !ended; ++r) {
+      const int32_t c = ChainCell(r, left, right);
+      if (c < 0) break;
+      const TCellFormat& cell = Cell(Format(r), c);
+      if (cell.merged != 0 && cell.mergeStart == 0) continue;
+      chain.emplace_back(r, c);
+      ended = State(r, c) == kEmptied;
+    }
+    if (!ended) {
+      State(r0, c0) = kFailed;
+      return;
+    }
+    for (size_t j = chain.size() - 1; j > 0; --j) {
+      const auto [r, c] = chain[j];
+      const auto [ra, ca] = chain[j - 1];
+      const int32_t ownRight = Cell(Format(r), c).rightBoundary;
+      Cell(Format(r), c) = Cell(Format(ra), ca);
+      Cell(Format(r), c).rightBoundary = ownRight;
+      State(r, c) = State(ra, ca) == kSelected ? kSelected : kMoved;
+    }
+    State(r0, c0) = kEmptied;
+
+    const auto [rEnd, cEnd] = chain.back();
+    const int32_t last = CellPlace(rEnd, cEnd);
+    DeleteParagraphs(m_doc, last, CellRange(m_doc, last).end.paragraph);
+    for (size_t j = chain.size() - 1; j > 0; --j) {
+      const auto [ra, ca] = chain[j - 1];
+      const int32_t first = CellPlace(ra, ca);
+      MoveParagraphs(m_doc, first, CellRange(m_doc, first).end.paragraph, CellPlace(chain[j].first, chain[j].second));
+    }
+    InsertEmptyCellBefore(CellPlace(r0, c0), CellPlace(chain[1].first, chain[1].second));
+  }
+
+  TDoc& m_doc;
+  int32_t m_tableFirst;
+  std::vector<TTableRow*> m_rows;
+  std::vector<TRowFormat> m_formats;
+  std::vector<std::vector<int32_t>> m_states;
+};
 
 }  // namespace
 
@@ -647,7 +837,14 @@ bool InsertColumns(TDoc& doc, TColumnSide side, const TCompoundFragment* fragmen
 
 bool InsertCells(TDoc& doc, TCellShift shift) {
   const TCompoundFragment& sel = doc.Selection();
-  if (shift == TCellShift::Down && !IsRowEnd(doc, doc.caret.paragraph)) return false;
+  if (shift == TCellShift::Down && !(sel.IsEmpty() && IsRowEnd(doc, doc.caret.paragraph))) {
+    const int32_t anchor = sel.IsEmpty() ? doc.caret.paragraph : sel.GetRange(0).start.paragraph;
+    if (!IsTablePar(doc, anchor)) return false;
+    TFragmentPtr cells = sel.IsEmpty() ? NewCompoundFragmentFromRange(CellRange(doc, doc.caret.paragraph))
+                                       : SplitFragmentsAtRows(doc, sel);
+    ExpandFragmentsToCells(doc, *cells);
+    return TCellShiftDown(doc, TableRange(doc, anchor).start.paragraph).Run(*cells);
+  }
   TFragmentPtr split = sel.IsEmpty() ? NewCompoundFragmentFromRange(CellRange(doc, doc.caret.paragraph))
                                      : SplitFragmentsAtRows(doc, sel);
   // Groups of consecutive ranges in one row; all are tested before any changes.

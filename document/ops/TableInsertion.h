@@ -39,8 +39,9 @@ enum class TLimitTest : uint8_t { Perform, TestOnly };
 bool InsertColumns(TDoc& doc, TColumnSide side, const TCompoundFragment* fragment = nullptr,
                    TLimitTest test = TLimitTest::Perform);
 enum class TCellShift : uint8_t { Right = 0, Down = 1 };
-// New empty cells before the selected ones in each row; a refusal of one row changes nothing.
-// Shifting cells down works only on a row end (as shifting right) so far.
+// Right: new empty cells before the selected ones in each row; a refusal of one row changes
+// nothing. Down (as right on a row end): the selected cells' contents move down as many rows as
+// the selection touches, the table growing by as many rows; the emptied cells become selected.
 bool InsertCells(TDoc& doc, TCellShift shift);
 // False, after the message, when a row of the marker's table already has more than 62 cells.
 bool CheckTableColumnLimit(TDoc& doc);

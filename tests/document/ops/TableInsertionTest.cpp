@@ -232,6 +232,42 @@ TEST(TableInsertion, ColumnsGoBesideTheSelectedCells) {
   EXPECT_EQ(f.cells[2].rightBoundary, 3000);
 }
 
+TEST(TableInsertion, InsertCellsDownMovesTheSelectedCellsDownTheirColumns) {
+  struct TCase {
+    const char* grid;
+    int32_t par0, char0, par1, char1;  // the selection; a caret when equal
+    const char* texts;
+  };
+  const TCase cases[] = {
+      // The caret's cell and the cells below it move down one row into a new last row.
+      {"a|b;c|d;e|f", 3, 0, 3, 0, "a| b| # | d| # c| f| # e| | # z$"},
+      // Two rows selected: two passes move each cell down two rows.
+      {"a;b;c", 0, 0, 2, 2, "| # | # a| # b| # c| # z$"},
+      // Two cells of a row: the second chain runs right of the first.
+      {"a|b;c|d", 0, 0, 1, 2, "| | # a| b| # c| d| # z$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.grid);
+    TTableDoc t;
+    TTableBuilder(t.doc()).Grid(c.grid).Text(u"z");
+    if (c.par0 == c.par1 && c.char0 == c.char1) Caret(t.doc(), c.par0, c.char0);
+    else t.doc().Selection().SetRange(c.par0, c.char0, c.par1, c.char1);
+    EXPECT_EQ(t.PerformUndoRedo(TOperationKind::InsertCells, TInsertCellsArgs{.shiftDown = 1}), c.texts);
+  }
+  // The emptied cells are selected; a cell continuing a merge takes no part in a chain.
+  TTableDoc t;
+  std::vector<TRowFormat> formats(3, MakeRowFormat(2));
+  formats[0].cells[1].mergeStart = formats[0].cells[1].merged = 1;
+  formats[1].cells[1].merged = 1;
+  TTableBuilder(t.doc()).Grid("a|b;c|;e|f", 1000, formats).Text(u"z");
+  t.doc().Selection().SetRange(0, 0, 1, 2);
+  ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::InsertCells, TInsertCellsArgs{.shiftDown = 1}));
+  EXPECT_EQ(ParTexts(t.doc()), "| | # a| | # c| b| # e| f| # z$");
+  ASSERT_EQ(t.doc().Selection().GetCount(), 2);
+  EXPECT_EQ(t.doc().Selection().GetRange(0).start.paragraph, 0);
+  EXPECT_EQ(t.doc().Selection().GetRange(1).start.paragraph, 1);
+}
+
 TEST(TableInsertion, SelectedRowsGetAsManyNewRows) {
   TTableDoc t;
   TTableBuilder(t.doc()).Grid("a;b;c").Text(u"z");
