@@ -16,6 +16,7 @@
 #include "document/ops/UndoHistory.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/UndoRedoCheck.h"
 
 struct TParSpec {
   TContentBuilder content;
@@ -43,14 +44,7 @@ struct TTextDoc {
   TDoc& doc() { return *shown.doc; }
   // Performs the kind, then checks that undo restores the text and redo repeats the change.
   std::string PerformUndoRedo(TOperationKind kind, const TOperationArgs& args) {
-    const std::string before = DumpDocument(doc());
-    EXPECT_TRUE(PerformOperation(doc(), kind, args));
-    const std::string after = DumpDocument(doc());
-    doc().History().Undo();
-    EXPECT_EQ(DumpDocument(doc()), before);
-    doc().History().Redo();
-    EXPECT_EQ(DumpDocument(doc()), after);
-    return after;
+    return PerformCheckingUndoRedo(doc(), kind, args);
   }
   TShownDocument shown;
 };

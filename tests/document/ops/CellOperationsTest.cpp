@@ -12,6 +12,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/TableBuilder.h"
+#include "tests/support/UndoRedoCheck.h"
 
 namespace {
 
@@ -32,19 +33,8 @@ struct TCellDoc {
   TCellDoc() { InstallTableOperationMethods(); }
   TDoc& doc() { return *shown.doc; }
   std::string PerformUndoRedo(TOperationKind kind, const TOperationArgs& args = {}) {
-    const std::string before = DumpDocument(doc());
-    EXPECT_TRUE(PerformOperation(doc(), kind, args));
-    const std::string after = DumpDocument(doc());
-    const std::string texts = ParTexts(doc());
-    doc().History().Undo();
-    EXPECT_EQ(DumpDocument(doc()), before);
-    doc().History().Redo();
-    EXPECT_EQ(DumpDocument(doc()), after);
-    doc().History().Undo();
-    EXPECT_EQ(DumpDocument(doc()), before);
-    doc().History().Redo();
-    EXPECT_EQ(DumpDocument(doc()), after);
-    return texts;
+    PerformCheckingUndoRedo(doc(), kind, args, 2);
+    return ParTexts(doc());
   }
   void Select(int32_t sp, int32_t sc, int32_t ep, int32_t ec) { doc().Selection().SetRange(sp, sc, ep, ec); }
   std::vector<int32_t> Boundaries(int32_t par) {

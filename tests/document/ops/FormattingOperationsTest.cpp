@@ -19,6 +19,7 @@
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
+#include "tests/support/UndoRedoCheck.h"
 
 namespace {
 
@@ -47,14 +48,7 @@ struct TFormatDoc {
   // Performs the kind, checks that undo restores the document and redo repeats the change, and
   // returns the document after the change.
   std::string PerformUndoRedo(TOperationKind kind, const TOperationArgs& args) {
-    const std::string before = DumpDocument(doc());
-    EXPECT_TRUE(PerformOperation(doc(), kind, args));
-    const std::string after = DumpDocument(doc());
-    doc().History().Undo();
-    EXPECT_EQ(DumpDocument(doc()), before);
-    doc().History().Redo();
-    EXPECT_EQ(DumpDocument(doc()), after);
-    return after;
+    return PerformCheckingUndoRedo(doc(), kind, args);
   }
   std::string FormatRange(const TTextRange& range, const TCharProps& props) {
     TFormatCharactersArgs args;

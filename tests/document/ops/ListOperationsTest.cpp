@@ -9,6 +9,7 @@
 #include "document/ops/UndoHistory.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/UndoRedoCheck.h"
 
 namespace {
 
@@ -44,14 +45,7 @@ struct TListOpsDoc {
   }
   // Performs the kind and checks that undo and redo give back each state exactly.
   std::string PerformUndoRedo(TOperationKind kind, const TOperationArgs& args) {
-    const std::string before = DumpDocument(doc());
-    EXPECT_TRUE(PerformOperation(doc(), kind, args));
-    const std::string after = DumpDocument(doc());
-    doc().History().Undo();
-    EXPECT_EQ(DumpDocument(doc()), before);
-    doc().History().Redo();
-    EXPECT_EQ(DumpDocument(doc()), after);
-    return after;
+    return PerformCheckingUndoRedo(doc(), kind, args);
   }
   TShownDocument shown;
   TAutoList* list = nullptr;

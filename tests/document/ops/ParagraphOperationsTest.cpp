@@ -13,6 +13,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/TableBuilder.h"
+#include "tests/support/UndoRedoCheck.h"
 
 namespace {
 
@@ -20,18 +21,8 @@ struct TParDoc {
   TParDoc() { InstallParagraphOperationMethods(); }
   TDoc& doc() { return *shown.doc; }
   std::string PerformUndoRedo(TOperationKind kind, const TOperationArgs& args) {
-    const std::string before = DumpDocument(doc());
-    EXPECT_TRUE(PerformOperation(doc(), kind, args));
-    const std::string after = DumpDocument(doc());
-    const std::string texts = ParTexts(doc());
-    doc().History().Undo();
-    EXPECT_EQ(DumpDocument(doc()), before);
-    doc().History().Redo();
-    EXPECT_EQ(DumpDocument(doc()), after);
-    doc().History().Undo();
-    EXPECT_EQ(DumpDocument(doc()), before);
-    doc().History().Redo();
-    return texts;
+    PerformCheckingUndoRedo(doc(), kind, args, 2);
+    return ParTexts(doc());
   }
   TShownDocument shown;
 };

@@ -18,6 +18,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/TableBuilder.h"
+#include "tests/support/UndoRedoCheck.h"
 
 namespace {
 
@@ -26,20 +27,10 @@ struct TTableDoc {
   TDoc& doc() { return *shown.doc; }
   // Performs the kind; undo, redo and undo again must give back the same documents.
   std::string PerformUndoRedo(TOperationKind kind, const TOperationArgs& args = {}) {
-    const std::string before = DumpDocument(doc());
     const size_t steps = doc().History().Count();
-    EXPECT_TRUE(PerformOperation(doc(), kind, args));
+    PerformCheckingUndoRedo(doc(), kind, args, 2);
     EXPECT_EQ(doc().History().Count(), steps + 1);
-    const std::string after = DumpDocument(doc());
-    const std::string texts = ParTexts(doc());
-    doc().History().Undo();
-    EXPECT_EQ(DumpDocument(doc()), before);
-    doc().History().Redo();
-    EXPECT_EQ(DumpDocument(doc()), after);
-    doc().History().Undo();
-    EXPECT_EQ(DumpDocument(doc()), before);
-    doc().History().Redo();
-    return texts;
+    return ParTexts(doc());
   }
   TShownDocument shown;
 };
