@@ -126,6 +126,7 @@ bool SortParagraphs(TDoc& doc, int32_t first, int32_t last, bool descending) {
     }
     index = runEnd + 1;
   }
+  ReorderNotes(doc);
   TPostActions& post = doc.CurrentPostActions();
   post.caret = Pos(doc.caret.paragraph, 0);
   post.selection->SetRange(first, 0, last, doc.Par(last).CharCount());
@@ -158,6 +159,7 @@ void MoveParagraphs(TDoc& doc, int32_t first, int32_t last, int32_t target) {
   info.count = last - first + 1;
   info.to = target;
   Perform(std::make_unique<TMoveParsOperation>(doc, info));
+  ReorderNotes(doc);
 }
 
 bool MoveSelectedParagraphs(TDoc& doc, int32_t direction) {

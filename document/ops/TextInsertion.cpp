@@ -141,6 +141,8 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
 void ReorderNotes(TDoc& doc) {
   // Marks held apart for an edit would be missed.
   if (doc.detachNesting > 0 || doc.Flags().Test(TDocFlag::NoNoteReordering)) return;
+  // Without notes the range objects need no refresh.
+  if (doc.StoryParCount(TStory::Footnotes) == 0 && doc.StoryParCount(TStory::Endnotes) == 0) return;
   RefreshFieldList(doc);
   for (TStory story : {TStory::Footnotes, TStory::Endnotes}) {
     if (doc.StoryParCount(story) == 0) continue;

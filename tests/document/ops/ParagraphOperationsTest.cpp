@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "document/model/DocShell.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/Line.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/NoteOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
 #include "platform/UserPrompt.h"
@@ -139,5 +142,44 @@ TEST(ParagraphOperations, MovingParagraphs) {
     std::string shown = r.message;
     std::replace(shown.begin(), shown.end(), '\r', '\n');  // the box breaks lines at CR
     EXPECT_EQ(prompts.Asked()[0].text, shown);
+  }
+}
+
+TEST(ParagraphOperations, NoteTextsFollowTheirReferencesAfterSortingAndMoving) {
+  const struct {
+    const char* name;
+    TOperationKind kind;
+    TOperationArgs args;
+  } cases[] = {
+      {"sort", TOperationKind::SortParagraphs, TSortParagraphsArgs{.firstPar = 0, .lastPar = 1}},
+      {"move up", TOperationKind::MoveParagraphs, TMoveParagraphsArgs{.distance = -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TParDoc t;
+    InstallNoteOperationMethods();
+    TDoc& doc = t.doc();
+    TTableBuilder(doc).Text(u"b").Text(u"a").Text(u"z");
+    // A footnote after "b", then one after "a".
+    const TInsertNoteOptions footnote;
+    for (const int32_t par : {0, 1}) {
+      SetTextPos(doc.caret, par, 1);
+      ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertNote, TInsertNoteArgs{.options = &footnote}));
+    }
+    SetTextPos(doc.caret, 1, 0);
+    doc.Selection().Clear();
+    PerformCheckingUndoRedo(doc, c.kind, c.args, 2);
+    // "a" now comes first, and so must its note text.
+    EXPECT_EQ(ParTexts(doc).substr(0, 14), "a<16>$ b<16>$ ");
+    RefreshFieldList(doc);
+    std::vector<const TField*> notes;
+    for (const TField* field : doc.RangeObjects())
+      if (field->Kind() == TFieldKind::NoteText) notes.push_back(field);
+    ASSERT_EQ(notes.size(), 2u);
+    std::sort(notes.begin(), notes.end(), [](const TField* x, const TField* y) {
+      return x->range.start.paragraph < y->range.start.paragraph;
+    });
+    EXPECT_EQ(notes[0]->partner->range.start.paragraph, 0);
+    EXPECT_EQ(notes[1]->partner->range.start.paragraph, 1);
   }
 }
