@@ -128,7 +128,7 @@ void InsertNote(TDoc& doc, const TInsertNoteOptions& options) {
   move.fromStory = TStory::HeadersFooters;
   move.toStory = story;
   Perform(std::make_unique<TMoveParsOperation>(doc, move));
-  ReorderNotes(doc, story);
+  ReorderNotes(doc);
 
   // The note's paragraph: the default format, the note text style and the mark in the mark format.
   RefreshFieldList(doc);
@@ -160,39 +160,6 @@ void TConvertNotesOperation::Undo() {
   MarkRepaginateFrom(m_doc, 0);
 }
 
-void ReorderNotes(TDoc& doc, TStory story) {
-  struct TNote {
-    int32_t first = 0;
-    int32_t count = 0;
-    TTextPos reference;
-  };
-  const auto notesOfStory = [&doc, story] {
-    RefreshFieldList(doc);
-    std::vector<TNote> notes;
-    for (const TField* field : doc.RangeObjects()) {
-      if (field->Kind() != TFieldKind::NoteText || field->partner == nullptr) continue;
-      if (doc.StoryOfPar(field->range.start.paragraph) != story) continue;
-      notes.push_back({field->range.start.paragraph, field->range.end.paragraph - field->range.start.paragraph + 1,
-                       field->partner->range.start});
-    }
-    std::sort(notes.begin(), notes.end(), [](const TNote& a, const TNote& b) { return a.first < b.first; });
-    return notes;
-  };
-  // Each pass brings the note of the next reference to its place.
-  for (size_t placed = 0;; ++placed) {
-    const std::vector<TNote> notes = notesOfStory();
-    if (placed >= notes.size()) return;
-    auto next = std::min_element(notes.begin() + static_cast<std::ptrdiff_t>(placed), notes.end(),
-                                 [](const TNote& a, const TNote& b) { return ComparePositions(a.reference, b.reference) < 0; });
-    if (next->first == notes[placed].first) continue;
-    TMoveParsInfo info;
-    info.from = next->first;
-    info.count = next->count;
-    info.to = notes[placed].first;
-    info.fromStory = info.toStory = story;
-    Perform(std::make_unique<TMoveParsOperation>(doc, info));
-  }
-}
 
 void ConvertNotes(TDoc& doc, const std::vector<TField*>& noteTexts) {
   if (noteTexts.empty()) return;
@@ -215,8 +182,7 @@ void ConvertNotes(TDoc& doc, const std::vector<TField*>& noteTexts) {
     Perform(std::make_unique<TMoveParsOperation>(doc, info));
   }
   Perform(std::make_unique<TConvertNotesOperation>(doc, noteTexts));
-  ReorderNotes(doc, TStory::Footnotes);
-  ReorderNotes(doc, TStory::Endnotes);
+  ReorderNotes(doc);
   TPostActions& post = doc.CurrentPostActions();
   post.caret = FieldRange(doc, *noteTexts.front()).start;
   post.selection->Clear();

@@ -48,8 +48,6 @@ class TConvertNotesOperation : public TSubOperation {
 // Moves the note texts (range objects of kind 2) to the other note story in the other story's
 // style, keeping each story's notes in the order of their references.
 void ConvertNotes(TDoc& doc, const std::vector<TField*>& noteTexts);
-// Puts the note texts of the story in the order of their references.
-void ReorderNotes(TDoc& doc, TStory story);
 
 // Installs the methods of the insert-note and convert-notes kinds.
 void InstallNoteOperationMethods();
