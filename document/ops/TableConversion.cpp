@@ -21,6 +21,7 @@
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/TableRowFormats.h"
+#include "document/ops/TableInsertion.h"
 #include "document/ops/TextInsertion.h"
 
 namespace {
@@ -72,21 +73,6 @@ void RemoveRange(TDoc& doc, const TTextPos& start, const TTextPos& end) {
   TTextRange r;
   MakeTextRange(r, start, end);
   Perform(TInsDelOperation::Removal(doc, doc.StoryOfPar(start.paragraph), r, TTextObjects::Held));
-}
-
-TTextPos SplitAt(TDoc& doc, const TTextPos& at) {
-  const TCharProps typing = TypingAttributesAt(doc, at);
-  InsertPlainText(doc, u"\r", at, ifNoFallbackFonts, &typing);
-  return Pos(at.paragraph + 1, 0);
-}
-
-TParFormat CellFormatOf(const TParFormat& from) {
-  TParFormat f = from;
-  SetParProp(f, ppKeepWithNext, 0);
-  SetParProp(f, ppKeepLinesTogether, 0);
-  SetParProp(f, ppPageBreakBefore, 0);
-  SetParProp(f, ppInTable, 1);
-  return f;
 }
 
 // The row format of converted row r (1..R) with C cells.
@@ -172,7 +158,7 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
   TTextPos end = sel.IsEmpty() ? Pos(doc.caret.paragraph, doc.Par(doc.caret.paragraph).CharCount()) : sel.Current().end;
   if (start.character > 0) {
     const int32_t shift = end.paragraph == start.paragraph ? start.character : 0;
-    start = SplitAt(doc, start);
+    start = SplitParagraphAt(doc, start);
     end = Pos(end.paragraph + 1, end.character - shift);
   }
   int32_t last = end.paragraph;
@@ -181,8 +167,8 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
   } else {
     const int32_t markAt = doc.Par(last).CharCount() - 1;
     const TStory story = doc.StoryOfPar(last);
-    if (end.character > 0 && end.character < markAt) SplitAt(doc, end);
-    else if (last == doc.StoryLastPar(story)) SplitAt(doc, Pos(last, markAt));
+    if (end.character > 0 && end.character < markAt) SplitParagraphAt(doc, end);
+    else if (last == doc.StoryLastPar(story)) SplitParagraphAt(doc, Pos(last, markAt));
   }
   const int32_t first = start.paragraph;
   // Breaks that cannot stand in a cell become line breaks.
@@ -227,7 +213,7 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
       for (int32_t k = 0; k < splits; ++k) {
         const int32_t at = FindSeparator(doc.Par(cur), separator);
         RemoveRange(doc, Pos(cur, at), Pos(cur, at + 1));
-        SplitAt(doc, Pos(cur, at));
+        SplitParagraphAt(doc, Pos(cur, at));
         SetEndCode(doc, cur, TBreakCode::CellEnd);
         ++cur;
         ++last;
@@ -245,7 +231,7 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
     const TPar& lastCell = doc.Par(rowLast);
     TCharProps props;
     CharPropsAt(lastCell, lastCell.CharCount(), props);
-    const TParFormat missingFormat = CellFormatOf(lastCell.Format());
+    const TParFormat missingFormat = CellBaseFormat(lastCell.Format());
     TMemory text;
     for (int32_t k = 0; k < missing; ++k) {
       AppendCharPropTokens(text, props, &DefaultCharProps());

@@ -79,24 +79,6 @@ TTextPos InsertTableText(TDoc& doc, TMemory& text, const TTextPos& at) {
   return InsertFragment(doc, text, at, 0, doc.StoryOfPar(at.paragraph), CountParEnds(text));
 }
 
-// The format a cell paragraph starts from: the paragraph's own without keeps and page break,
-// in a table cell.
-TParFormat CellBaseFormat(const TParFormat& from) {
-  TParFormat f = from;
-  SetParProp(f, ppKeepWithNext, 0);
-  SetParProp(f, ppKeepLinesTogether, 0);
-  SetParProp(f, ppPageBreakBefore, 0);
-  SetParProp(f, ppInTable, 1);
-  return f;
-}
-
-// Splits the paragraph at the position with a paragraph break; returns the new paragraph's start.
-TTextPos SplitParagraphAt(TDoc& doc, const TTextPos& at) {
-  const TCharProps typing = TypingAttributesAt(doc, at);
-  InsertPlainText(doc, u"\r", at, ifNoFallbackFonts, &typing);
-  return Pos(at.paragraph + 1, 0);
-}
-
 size_t DefaultRowFor(int32_t r, int32_t rows, size_t count) {
   if (r == 0) return 0;
   if (r == rows - 1) return count - 1;
@@ -376,6 +358,21 @@ class TCellShiftDown {
 };
 
 }  // namespace
+
+TParFormat CellBaseFormat(const TParFormat& from) {
+  TParFormat f = from;
+  SetParProp(f, ppKeepWithNext, 0);
+  SetParProp(f, ppKeepLinesTogether, 0);
+  SetParProp(f, ppPageBreakBefore, 0);
+  SetParProp(f, ppInTable, 1);
+  return f;
+}
+
+TTextPos SplitParagraphAt(TDoc& doc, const TTextPos& at) {
+  const TCharProps typing = TypingAttributesAt(doc, at);
+  InsertPlainText(doc, u"\r", at, ifNoFallbackFonts, &typing);
+  return Pos(at.paragraph + 1, 0);
+}
 
 bool InsertTable(TDoc& doc, int32_t rows, int32_t columns, TTableSplit split, const std::vector<TRowFormat>* formats) {
   if (rows < 1) return false;

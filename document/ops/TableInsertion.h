@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/FormatRecords.h"
+#include "document/model/TextRange.h"
 
 class TDoc;
 class TCompoundFragment;
@@ -45,3 +46,8 @@ enum class TCellShift : uint8_t { Right = 0, Down = 1 };
 bool InsertCells(TDoc& doc, TCellShift shift);
 // False, after the message, when a row of the marker's table already has more than 62 cells.
 bool CheckTableColumnLimit(TDoc& doc);
+// The format a cell paragraph starts from: the paragraph's own without keeps and page break,
+// in a table cell.
+TParFormat CellBaseFormat(const TParFormat& from);
+// Splits the paragraph at the position with a paragraph break; returns the new paragraph's start.
+TTextPos SplitParagraphAt(TDoc& doc, const TTextPos& at);
