@@ -92,21 +92,10 @@ TRowFormat ConvertedRowFormat(const TRowFormat* model, const TDefaultTable& defa
     }
     return f;
   }
-  TRowFormat f{};
-  f.preferredWidth = 5000;
-  f.paddings = {108, 0, 108, 0};
-  f.shading = kColorAuto;
-  f.cellCount = columns;
-  for (int32_t c = 0; c < columns; ++c) {
-    TCellFormat& cell = f.cells[static_cast<size_t>(c)];
-    cell.rightBoundary = kUnsetProp;
-    cell.paddings = {kUnsetProp, kUnsetProp, kUnsetProp, kUnsetProp};
-    for (TCellBorder& b : cell.borders) b.border = {10, kBorderStyleSingle, kColorAuto, 0};
-    cell.shading = kColorAuto;
-  }
+  TRowFormat f = FreshRowFormat(columns);
   if (defaults.rows.empty()) return f;
   const size_t count = defaults.rows.size();
-  const size_t d = r == 1 ? 0 : r == rows ? count - 1 : static_cast<size_t>(std::max(0, std::min<int32_t>(r - 1, static_cast<int32_t>(count) - 2)));
+  const size_t d = DefaultRowFor(r - 1, rows, count);
   const TRowFormat& first = defaults.rows.front();
   const TRowFormat& dr = defaults.rows[d];
   f.alignment = first.alignment;

@@ -32,23 +32,6 @@ TTextPos Pos(int32_t par, int32_t character) {
   return p;
 }
 
-// A row's fresh format: C cells with unset boundaries and single borders.
-TRowFormat FreshRowFormat(int32_t columns) {
-  TRowFormat f{};
-  f.preferredWidth = 5000;
-  f.paddings = {108, 0, 108, 0};
-  f.shading = kColorAuto;
-  f.cellCount = columns;
-  for (int32_t c = 0; c < columns; ++c) {
-    TCellFormat& cell = Cell(f, c);
-    cell.rightBoundary = kUnsetProp;
-    cell.paddings = {kUnsetProp, kUnsetProp, kUnsetProp, kUnsetProp};
-    for (TCellBorder& b : cell.borders) b.border = {10, kBorderStyleSingle, kColorAuto, 0};
-    cell.shading = kColorAuto;
-  }
-  return f;
-}
-
 void ClearMergeMarks(TRowFormat& f) {
   for (int32_t c = 0; c < CellCount(f); ++c) Cell(f, c).merged = Cell(f, c).mergeStart = 0;
 }
@@ -77,12 +60,6 @@ int32_t CountParEnds(const TMemory& text) {
 
 TTextPos InsertTableText(TDoc& doc, TMemory& text, const TTextPos& at) {
   return InsertFragment(doc, text, at, 0, doc.StoryOfPar(at.paragraph), CountParEnds(text));
-}
-
-size_t DefaultRowFor(int32_t r, int32_t rows, size_t count) {
-  if (r == 0) return 0;
-  if (r == rows - 1) return count - 1;
-  return static_cast<size_t>(std::max(0, std::min<int32_t>(r, static_cast<int32_t>(count) - 2)));
 }
 
 size_t DefaultCellFor(int32_t c, int32_t columns, size_t count) { return DefaultRowFor(c, columns, count); }
@@ -358,6 +335,28 @@ class TCellShiftDown {
 };
 
 }  // namespace
+
+TRowFormat FreshRowFormat(int32_t columns) {
+  TRowFormat f{};
+  f.preferredWidth = 5000;
+  f.paddings = {108, 0, 108, 0};
+  f.shading = kColorAuto;
+  f.cellCount = columns;
+  for (int32_t c = 0; c < columns; ++c) {
+    TCellFormat& cell = Cell(f, c);
+    cell.rightBoundary = kUnsetProp;
+    cell.paddings = {kUnsetProp, kUnsetProp, kUnsetProp, kUnsetProp};
+    for (TCellBorder& b : cell.borders) b.border = {10, kBorderStyleSingle, kColorAuto, 0};
+    cell.shading = kColorAuto;
+  }
+  return f;
+}
+
+size_t DefaultRowFor(int32_t r, int32_t rows, size_t count) {
+  if (r == 0) return 0;
+  if (r == rows - 1) return count - 1;
+  return static_cast<size_t>(std::max(0, std::min<int32_t>(r, static_cast<int32_t>(count) - 2)));
+}
 
 TParFormat CellBaseFormat(const TParFormat& from) {
   TParFormat f = from;

@@ -3,6 +3,7 @@
 // splitting a table, and inserting rows, columns and cells. Each runs inside the operation of
 // its dispatcher kind and ends with the table repair pass.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -51,3 +52,8 @@ bool CheckTableColumnLimit(TDoc& doc);
 TParFormat CellBaseFormat(const TParFormat& from);
 // Splits the paragraph at the position with a paragraph break; returns the new paragraph's start.
 TTextPos SplitParagraphAt(TDoc& doc, const TTextPos& at);
+// A row's fresh format: C cells with unset boundaries, default paddings and single borders.
+TRowFormat FreshRowFormat(int32_t columns);
+// Which of count default-table rows row r (0-based) of a rows-row table copies: the first, the
+// last, or the middle ones in turn.
+size_t DefaultRowFor(int32_t r, int32_t rows, size_t count);
