@@ -35,6 +35,14 @@ void SymbolsBackToSaved(TDoc& doc, const TTemporaryShowState& show) {
   if (SpecialSymbolsShown() != show.savedSymbols) ToggleSpecialSymbols(doc);
 }
 
+// Back to no show, nothing saved.
+void ForgetShow(TTemporaryShowState& show) {
+  show.state = 0;
+  show.onScreen = false;
+  show.shown.reset();
+  show.savedSelection.reset();
+}
+
 }  // namespace
 
 bool SpecialSymbolsShown() { return g_specialSymbolsShown; }
@@ -129,10 +137,7 @@ void EndTemporaryShow(TDoc& doc) {
     doc.Layout().SelectionChanged(doc);
     Repaint(doc);
   }
-  show.state = 0;
-  show.onScreen = false;
-  show.shown.reset();
-  show.savedSelection.reset();
+  ForgetShow(show);
 }
 
 void KeepTemporaryShow(TDoc& doc, TKeepShow keep) {
@@ -144,8 +149,5 @@ void KeepTemporaryShow(TDoc& doc, TKeepShow keep) {
     doc.Layout().SelectionChanged(doc);
   }
   Repaint(doc);
-  show.state = 0;
-  show.onScreen = false;
-  show.shown.reset();
-  show.savedSelection.reset();
+  ForgetShow(show);
 }
