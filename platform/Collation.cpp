@@ -3,7 +3,13 @@
 #include <QLocale>
 #include <memory>
 #include <string>
+#include <unicode/coll.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/ucol.h>
+#include <unicode/unistr.h>
+
+#include "platform/LanguageTags.h"
 
 namespace platform {
 
@@ -30,6 +36,10 @@ UCollator* SystemCollator() {
   return collator.get();
 }
 
+icu::UnicodeString ToIcu(std::u16string_view text) {
+  return icu::UnicodeString(text.data(), static_cast<int32_t>(text.size()));
+}
+
 }  // namespace
 
 int CompareTextCollated(std::u16string_view a, std::u16string_view b) {
@@ -40,6 +50,37 @@ int CompareTextCollated(std::u16string_view a, std::u16string_view b) {
   }
   const int units = a.compare(b);
   return units < 0 ? -1 : (units > 0 ? 1 : 0);
+}
+
+
+int CompareForLanguage(std::u16string_view a, std::u16string_view b, int languageId) {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::string tag = LanguageTag(languageId);
+  const icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+  status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
+  if (U_FAILURE(status) || !collator) {
+    const int8_t order = ToIcu(a).compare(ToIcu(b));
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+  }
+  status = U_ZERO_ERROR;
+  const UCollationResult result = collator->compare(ToIcu(a), ToIcu(b), status);
+  return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+std::u16string FoldToBaseLetters(std::u16string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) return std::u16string(text);
+  const icu::UnicodeString decomposed = nfd->normalize(ToIcu(text), status);
+  if (U_FAILURE(status)) return std::u16string(text);
+  std::u16string out;
+  for (int32_t i = 0; i < decomposed.length(); ++i) {
+    const char16_t unit = decomposed.charAt(i);
+    if (u_getCombiningClass(unit) != 0 || u_charType(unit) == U_NON_SPACING_MARK) continue;
+    out += unit;
+  }
+  return out;
 }
 
 }  // namespace platform

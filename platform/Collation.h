@@ -1,7 +1,8 @@
 #pragma once
-// Comparison of texts as the user's language sorts them (ICU collation of the system locale),
-// for sorting paragraphs and index entries.
+// Comparison of texts as a language sorts them (ICU collation), for sorting paragraphs and index
+// entries, and folding letters to their base letters.
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -9,5 +10,10 @@ namespace platform {
 // < 0, 0 or > 0. Texts the collation rates equal but that differ compare by their UTF-16 code
 // units, so that the order is total and antisymmetric, as sorting needs.
 int CompareTextCollated(std::u16string_view a, std::u16string_view b);
+// -1, 0 or 1 as the language's sorting rules order the texts (Windows language id; unknown
+// ids sort by the root rules).
+int CompareForLanguage(std::u16string_view a, std::u16string_view b, int languageId);
+// The text with accents and other marks taken off its letters ("É" gives "E").
+std::u16string FoldToBaseLetters(std::u16string_view text);
 
 }  // namespace platform

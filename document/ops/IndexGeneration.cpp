@@ -16,7 +16,7 @@
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
-#include "platform/LanguageCollation.h"
+#include "platform/Collation.h"
 #include "platform/LocaleServices.h"
 
 namespace {
