@@ -8,13 +8,16 @@
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
+#include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/ListNumbering.h"
 #include "document/model/Paragraph.h"
+#include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
 #include "document/model/ProofingHooks.h"
 #include "document/model/Section.h"
@@ -159,6 +162,91 @@ std::u16string NoteRefResult(TDoc& doc, const TField& field, TFieldUpdatedValueI
   doc.Par(reference->range.start.paragraph).BuildText(text);
   const auto character = static_cast<size_t>(reference->range.start.character);
   return character < text.size() ? text.substr(character, 1) : std::u16string();
+}
+
+// A paragraph STYLEREF may show: of the style, and not empty unless only its label is asked for.
+bool IsStyleRefCandidate(const TPar& par, const TStyleRefTarget& target) {
+  if (GetParProp(par.Format(), ppStyle) != target.style) return false;
+  return par.CharCount() > 1 || (target.numberOnly && HasListLabel(par));
+}
+
+// The main-text paragraphs laid out on the last page with main-text lines at or before the
+// page; false when none is laid out.
+bool MainParsOfPage(TDoc& doc, int32_t pageIndex, int32_t& first, int32_t& last) {
+  int32_t page = kNoPage;
+  for (int32_t p = doc.StoryFirstPar(TStory::Main); p <= doc.StoryLastPar(TStory::Main); ++p) {
+    for (const TLine* line : doc.Par(p).Lines()) {
+      const int32_t index = PageIndexOf(doc, PageOfLine(line));
+      if (index == kNoPage || index > pageIndex) continue;
+      if (page == kNoPage || index > page) {
+        page = index;
+        first = p;
+      }
+      if (index == page) last = p;
+    }
+  }
+  return page != kNoPage;
+}
+
+// The nearest candidate paragraph: for a header or footer laid out for a page, on that page
+// (from its bottom with "\l"), then before it, then after it; otherwise before the field, then
+// after it. -1 when none.
+int32_t FindStyleRefPar(TDoc& doc, const TField& field, const TStyleRefTarget& target) {
+  const int32_t mainFirst = doc.StoryFirstPar(TStory::Main);
+  const int32_t mainLast = doc.StoryLastPar(TStory::Main);
+  const auto search = [&](int32_t from, int32_t to, int32_t step) {
+    for (int32_t p = from; step > 0 ? p <= to : p >= to; p += step)
+      if (IsStyleRefCandidate(doc.Par(p), target)) return p;
+    return -1;
+  };
+  int32_t before = field.range.start.paragraph - 1;
+  int32_t after = field.range.start.paragraph + 1;
+  if (doc.Flags().Test(TDocFlag::HeaderFooterPageFields)) {
+    int32_t first = 0;
+    int32_t last = 0;
+    if (!MainParsOfPage(doc, doc.headerFooterValues.pageNumber - 1, first, last)) return search(mainFirst, mainLast, 1);
+    const int32_t onPage = target.fromPageBottom ? search(last, first, -1) : search(first, last, 1);
+    if (onPage >= 0) return onPage;
+    before = first - 1;
+    after = last + 1;
+  }
+  const int32_t found = search(std::min(before, mainLast), mainFirst, -1);
+  return found >= 0 ? found : search(std::max(after, mainFirst), mainLast, 1);
+}
+
+// The list label as STYLEREF "\n" shows it: without the level's follower and without trailing
+// control characters and full stops.
+std::u16string StyleRefLabelText(TPar& par) {
+  std::u16string text;
+  par.ListLabel()->BuildText(text);
+  const TAutoList* list = AutoListHandles().Lookup(static_cast<THandle>(GetParProp(par.Format(), ppList)));
+  const bool hasFollower =
+      list == nullptr || list->EffectiveLevel(par.listState.level).follower != TListFollower::Nothing;
+  if (hasFollower && !text.empty() && (text.back() == u'\t' || text.back() == u' ')) text.pop_back();
+  while (!text.empty() && (text.back() < u' ' || text.back() == u'.')) text.pop_back();
+  return text;
+}
+
+// The STYLEREF result; message tells that it is a message rather than document text.
+std::u16string StyleRefResult(TDoc& doc, const TField& field, TFieldUpdatedValueInfo& info, bool& message) {
+  const TStyleRefTarget target = ParseStyleRefField(doc.Styles(), field.text);
+  // Labels are made by numbering.
+  if (target.numberOnly && doc.Flags().Test(TDocFlag::ListNumbersStale)) RenumberLists(doc);
+  const int32_t found = target.style < 0 ? -1 : FindStyleRefPar(doc, field, target);
+  message = true;
+  if (found < 0) return u"No paragraph with style \"" + target.styleName + u"\" could be found!";
+  TPar& par = doc.Par(found);
+  if (target.numberOnly && !HasListLabel(par))
+    return u"The closest paragraph with style \"" + target.styleName + u"\" doesn't include numbering!";
+  message = false;
+  TCharProps props;
+  CharPropsAt(par, 0, props);
+  info.language = props[cpLanguage];
+  if (target.numberOnly) return StyleRefLabelText(par);
+  std::u16string text;
+  par.BuildText(text);
+  text.resize(std::min(text.size(), static_cast<size_t>(std::max(par.CharCount() - 1, 0))));
+  return text;
 }
 
 // Words and characters of the main text, counted once per update.
@@ -328,7 +416,9 @@ void ComputeFieldResult(TDoc& doc, TField& field, TFieldUpdatedValueInfo& info, 
   }
   const TDocProps& props = doc.properties;
   const bool inHeaderFooter = InHeaderFooterStory(doc, field);
+  bool message = false;
   switch (field.FieldType()) {
+    case kFieldTypeStyleRef: text = StyleRefResult(doc, field, info, message); break;
     case kTitle: text = props.title; break;
     case kSubject: text = props.subject; break;
     case kAuthor: text = props.author; break;
@@ -382,11 +472,13 @@ void ComputeFieldResult(TDoc& doc, TField& field, TFieldUpdatedValueInfo& info, 
       text = FormatNumberResult(field.text, static_cast<int32_t>(std::min<int64_t>(size, INT32_MAX)), 0);
       break;
     }
-    case kFieldTypeNoteRef: text = NoteRefResult(doc, field, info); break;
+    case kFieldTypeNoteRef:
+      text = NoteRefResult(doc, field, info);
+      message = text == u"Note reference not found!";
+      break;
     default: break;
   }
-  if (field.FieldType() != kFieldTypeNoteRef || text != u"Note reference not found!")
-    text = ApplyFieldCaseSwitch(text, FieldCaseSwitch(field.text));
+  if (!message) text = ApplyFieldCaseSwitch(text, FieldCaseSwitch(field.text));
   if (text.size() > kMaxFieldResult) text.resize(kMaxFieldResult);
 }
 

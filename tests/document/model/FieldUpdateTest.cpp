@@ -5,6 +5,8 @@
 #include <regex>
 
 #include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
+#include "document/model/AutoList.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/Section.h"
@@ -133,6 +135,80 @@ TEST(FieldUpdate, ResultsOfDocumentValues) {
     ComputeFieldResult(d.doc(), *field, info, context);
     EXPECT_EQ(info.text, c.result == u"(None)" ? u"" : c.result) << static_cast<int>(c.type);
     EXPECT_EQ(Dump(d.doc()), "0|x<28>" + platform::Utf16ToUtf8(c.result) + "<29> two three<mark>\n");
+  }
+}
+
+TEST(FieldUpdate, StyleReferencesShowTheNearestParagraphOfTheStyle) {
+  struct TCase {
+    int builtIn;  // the built-in style named, -1 a name no style has
+    std::u16string switches;
+    std::u16string result;  // "@" stands for the style's name
+  };
+  const TCase cases[] = {
+      {1, u"", u"Intro"},                  // the empty paragraph of the style nearer the field is passed over
+      {1, u" \\n", u"1"},                  // the label without its full stop and tab
+      {2, u" \\* Upper", u"PLAIN"},
+      {2, u" \\n \\* Upper", u"The closest paragraph with style \"@\" doesn't include numbering!"},
+      {3, u"", u"After"},                  // none before the field: the nearest after it
+      {4, u"", u"No paragraph with style \"@\" could be found!"},
+      {-1, u" \\* Upper", u"No paragraph with style \"@\" could be found!"},
+  };
+  for (const TCase& c : cases) {
+    TField* field = NewField(kFieldTypeStyleRef, u"");
+    TFieldDoc d({TContentBuilder().Text(u"Intro").Mark(), TContentBuilder().Mark(),
+                 TContentBuilder().Text(u"Plain").Mark(), FieldPar(field, u"?"),
+                 TContentBuilder().Text(u"After").Mark()},
+                {field});
+    TDoc& doc = d.doc();
+    const TStyleList& styles = doc.Styles();
+    for (const auto& [par, builtIn] : {std::pair{0, 1}, std::pair{1, 1}, std::pair{2, 2}, std::pair{4, 3}})
+      SetParProp(doc.Par(par).Format(), ppStyle, styles.IndexOfBuiltIn(builtIn));
+    doc.AutoLists().push_back(CreateAutoList());
+    doc.AutoLists().back()->levels[0].numberText = std::u16string{0, u'.'};
+    SetParProp(doc.Par(0).Format(), ppList, static_cast<int32_t>(doc.AutoLists().back()->Handle()));
+    doc.Flags().Set(TDocFlag::ListNumbersStale);
+    const std::u16string name = c.builtIn < 0 ? u"No Such Style" : styles[styles.IndexOfBuiltIn(c.builtIn)].Name;
+    field->text = u"STYLEREF \"" + name + u"\"" + c.switches;
+    std::u16string expected = c.result;
+    if (const size_t at = expected.find(u'@'); at != std::u16string::npos) expected.replace(at, 1, name);
+    EXPECT_TRUE(d.Update());
+    const std::string shown = "\n0|x<28>" + platform::Utf16ToUtf8(expected) + "<29><mark>\n";
+    EXPECT_NE(Dump(doc).find(shown), std::string::npos) << Dump(doc);
+  }
+}
+
+TEST(FieldUpdate, StyleReferencesInHeadersSearchTheirPage) {
+  struct TCase {
+    int32_t page;
+    std::u16string switches;
+    const char* result;
+  };
+  const TCase cases[] = {
+      {1, u"", "Two"},
+      {1, u" \\l", "Three"},  // from the bottom of the page
+      {2, u"", "Three"},      // none on the page: the nearest before it
+      {3, u"", "Three"},      // a page without main text: the last one that has some
+      {0, u"", "One"},
+  };
+  for (const TCase& c : cases) {
+    TField* field = NewField(kFieldTypeStyleRef, u"");
+    TFieldDoc d({TContentBuilder().Text(u"One").Mark(), TContentBuilder().Text(u"Two").Mark(),
+                 TContentBuilder().Text(u"Three").Mark(), TContentBuilder().Text(u"Body").Mark(),
+                 FieldPar(field, u"?")},
+                {field});
+    TDoc& doc = d.doc();
+    doc.InsertPar(doc.ParCount(), doc.RemovePar(4), TStory::HeadersFooters);
+    doc.Flags().Set(TDocFlag::RangeObjectsStale);
+    const int heading = doc.Styles().IndexOfBuiltIn(1);
+    for (int32_t par = 0; par < 3; ++par) SetParProp(doc.Par(par).Format(), ppStyle, heading);
+    for (const auto& [par, page] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 2}})
+      d.shown.layout.PlaceOnPage(doc, par, page);
+    d.shown.layout.PlaceOnPage(doc, 4, 3);
+    field->text = u"STYLEREF \"" + doc.Styles()[heading].Name + u"\"" + c.switches;
+    TTextRange header;
+    SetTextRange(header, 4, 0, 4, doc.Par(4).CharCount());
+    UpdateFieldsForPage(doc, c.page, header);
+    EXPECT_NE(Dump(doc).find(std::string("\n3|x<28>") + c.result + "<29><mark>\n"), std::string::npos) << Dump(doc);
   }
 }
 
