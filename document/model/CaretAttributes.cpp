@@ -13,16 +13,10 @@
 
 namespace {
 
-TTextPos Pos(int32_t par, int32_t character) {
-  TTextPos pos;
-  SetTextPos(pos, par, character);
-  return pos;
-}
-
 // The range object of the kinds typing looks past (fields, note marks, anchors) that holds the
 // character, or null.
 TField* ObjectAtChar(TDoc& doc, int32_t par, int32_t character, TTextRange* range = nullptr) {
-  return FindInnermostField(doc, Pos(par, character), range);
+  return FindInnermostField(doc, TextPosAt(par, character), range);
 }
 
 // The slots a range object's own look fills, which text typed beside it must not take over.
@@ -41,8 +35,8 @@ void ApplyFieldEdgeRule(TDoc& doc, const TPar& par, int32_t parIndex, int32_t i,
   TTextRange f;
   TField* field = ObjectAtChar(doc, parIndex, i > 0 ? i - 1 : 0, &f);
   if (field == nullptr) return;
-  const bool afterEnd = i > 0 && SamePos(f.end, Pos(parIndex, i));
-  const bool atStart = i == 0 && SamePos(f.start, Pos(parIndex, 0)) && f.end.paragraph == parIndex;
+  const bool afterEnd = i > 0 && SamePos(f.end, TextPosAt(parIndex, i));
+  const bool atStart = i == 0 && SamePos(f.start, TextPosAt(parIndex, 0)) && f.end.paragraph == parIndex;
   if (!afterEnd && !atStart) return;
   const std::vector<int> slots = SlotsOwnedBy(*field);
   if (slots.empty()) return;
@@ -66,9 +60,9 @@ void ApplyFieldEdgeRule(TDoc& doc, const TPar& par, int32_t parIndex, int32_t i,
 bool AtDropCapEnd(TDoc& doc, const TPar& par, int32_t parIndex, int32_t i) {
   if (!par.HasFlag(pfDropCap) || i == 0) return false;
   TTextRange range;
-  return FindInnermostField(doc, Pos(parIndex, i - 1), &range, nullptr, kAnyFieldType,
+  return FindInnermostField(doc, TextPosAt(parIndex, i - 1), &range, nullptr, kAnyFieldType,
                             static_cast<uint8_t>(TFieldKind::DropCap)) != nullptr &&
-         SamePos(range.end, Pos(parIndex, i));
+         SamePos(range.end, TextPosAt(parIndex, i));
 }
 
 // The range-object marks that stand right before character i.

@@ -22,12 +22,6 @@ namespace {
 
 constexpr char16_t kObjectChar = 10;
 
-TTextPos Pos(int32_t par, int32_t character) {
-  TTextPos pos;
-  SetTextPos(pos, par, character);
-  return pos;
-}
-
 TTextRange Range(int32_t startPar, int32_t startChar, int32_t endPar, int32_t endChar) {
   TTextRange range;
   SetTextRange(range, startPar, startChar, endPar, endChar);
@@ -50,11 +44,11 @@ TField* NoteTextAt(TDoc& doc, const TTextPos& pos) { return FieldAt(doc, pos, TF
 
 // The last character of a note text: its final paragraph mark.
 TTextPos NoteLastChar(const TField& note) {
-  return Pos(note.range.end.paragraph, std::max(note.range.end.character - 1, 0));
+  return TextPosAt(note.range.end.paragraph, std::max(note.range.end.character - 1, 0));
 }
 
 // The position one character before (the cell-end mark before a cell's end).
-TTextPos PosBefore(const TTextPos& pos) { return Pos(pos.paragraph, std::max(pos.character - 1, 0)); }
+TTextPos PosBefore(const TTextPos& pos) { return TextPosAt(pos.paragraph, std::max(pos.character - 1, 0)); }
 
 bool IsNonWordAt(const TPar& par, int32_t i) { return i >= 0 && i < par.CharCount() && IsNonWordChar(GetParChar(par, i)); }
 
@@ -96,7 +90,7 @@ int32_t CountSelectedPictures(TDoc& doc, std::vector<TShape*>* shapes, TCompound
       if ((par.Flags() & parFlags) == 0) return false;
       for (int32_t c = from; c < to; ++c) {
         if (GetParChar(par, c) != kObjectChar) continue;
-        TShape* shape = ShapeAt(doc, Pos(p, c));
+        TShape* shape = ShapeAt(doc, TextPosAt(p, c));
         if (shape == nullptr || counted.contains(shape)) continue;
         const uint8_t bit = shape->IsHorizontalRule() ? pkHorizontalRule : pkInline;
         if ((kindBits & bit) == 0) continue;
@@ -162,7 +156,7 @@ bool SelectionHasNoteEndMark(TDoc& doc) {
 
 bool RangeCrossesNotes(TDoc& doc, const TTextRange& range) {
   if (!InNoteStory(doc, range.start.paragraph)) return false;
-  return NoteTextAt(doc, range.start) != NoteTextAt(doc, Pos(range.end.paragraph, 0));
+  return NoteTextAt(doc, range.start) != NoteTextAt(doc, TextPosAt(range.end.paragraph, 0));
 }
 
 bool SelectionCrossesNotes(TDoc& doc) {
@@ -190,7 +184,7 @@ std::vector<TField*> ListNotesOfStory(TDoc& doc, TStory story) {
   std::vector<TField*> notes;
   const int32_t last = doc.StoryLastPar(story);
   for (int32_t p = doc.StoryFirstPar(story); p <= last;) {
-    TField* note = NoteTextAt(doc, Pos(p, 0));
+    TField* note = NoteTextAt(doc, TextPosAt(p, 0));
     if (note == nullptr) break;  // a paragraph outside any note text ends the walk
     notes.push_back(note);
     p = std::max(note->range.end.paragraph, p) + 1;

@@ -5,6 +5,12 @@ void SetTextPos(TTextPos& p, int32_t paragraph, int32_t character) {
   p.character = character;
 }
 
+TTextPos TextPosAt(int32_t paragraph, int32_t character) {
+  TTextPos p;
+  SetTextPos(p, paragraph, character);
+  return p;
+}
+
 void SetParStartPos(TTextPos& p, int32_t paragraph) { SetTextPos(p, paragraph, 0); }
 
 void ClearTextRange(TTextRange& r) { r = TTextRange{}; }

@@ -26,6 +26,8 @@ struct TTextSpan {
 
 // Setters change paragraph and character only; the hints stay as they are.
 void SetTextPos(TTextPos& p, int32_t paragraph, int32_t character);
+// A position at (paragraph, character) with no hints.
+TTextPos TextPosAt(int32_t paragraph, int32_t character);
 void SetParStartPos(TTextPos& p, int32_t paragraph);
 // Every field 0, hints included.
 void ClearTextRange(TTextRange& r);

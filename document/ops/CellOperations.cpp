@@ -32,12 +32,6 @@ int32_t LeftOf(const TRowFormat& f, int32_t c) {
   return c == 0 ? f.leftEdge : f.cells[static_cast<size_t>(c - 1)].rightBoundary;
 }
 
-TTextPos Pos(int32_t par, int32_t character) {
-  TTextPos p;
-  SetTextPos(p, par, character);
-  return p;
-}
-
 // Inserts one empty cell paragraph (the look of the model paragraph) before paragraph `at`.
 void InsertEmptyCell(TDoc& doc, int32_t at, int32_t model) {
   TMemory text;
@@ -46,7 +40,7 @@ void InsertEmptyCell(TDoc& doc, int32_t at, int32_t model) {
   AppendCharPropTokens(text, props, &DefaultCharProps());
   AppendContentToken(text, ttCellEnd, 0);
   AppendParagraphEnd(text, doc.Par(model).Format());
-  InsertFragment(doc, text, Pos(at, 0), 0, doc.StoryOfPar(at), 1);
+  InsertFragment(doc, text, TextPosAt(at, 0), 0, doc.StoryOfPar(at), 1);
 }
 
 void SetCellEnd(TDoc& doc, int32_t par, TBreakCode code) {
@@ -167,7 +161,7 @@ std::vector<int32_t> SplitCellIntoRows(TDoc& doc, int32_t cellStart, int32_t row
     AppendContentToken(text, ttRowEnd, static_cast<int32_t>(added->Handle()));
     AppendParagraphEnd(text, doc.Par(row.end.paragraph).Format());
   }
-  InsertFragment(doc, text, Pos(row.end.paragraph + 1, 0), 0, doc.StoryOfPar(cellStart), (rows - 1) * (cells + 1));
+  InsertFragment(doc, text, TextPosAt(row.end.paragraph + 1, 0), 0, doc.StoryOfPar(cellStart), (rows - 1) * (cells + 1));
   FormatRow(doc, props, cellStart, above);
   std::vector<int32_t> shares;
   for (int32_t p = 0, given = 0; p < rows; ++p) {
@@ -278,7 +272,7 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode) {
         DeleteParagraphs(doc, *c, CellRange(doc, *c).end.paragraph);
       }
     }
-    if (!ranges.empty()) post.caret = Pos(std::min(ranges.front().start.paragraph, doc.ParCount() - 1), 0);
+    if (!ranges.empty()) post.caret = TextPosAt(std::min(ranges.front().start.paragraph, doc.ParCount() - 1), 0);
   }
   doc.Flags().Pop(2);
   if (mode != TDeleteCellsMode::Table && table.start.paragraph < doc.ParCount() && IsTablePar(doc, table.start.paragraph))

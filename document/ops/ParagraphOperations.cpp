@@ -26,12 +26,6 @@ namespace {
 
 constexpr int32_t kProgressThreshold = 50;
 
-TTextPos Pos(int32_t par, int32_t character) {
-  TTextPos p;
-  SetTextPos(p, par, character);
-  return p;
-}
-
 bool IsBlankPar(const TPar& par) {
   for (int32_t i = 0; i + 1 < par.CharCount(); ++i)
     if (!WhitespaceSet().Contains(GetParChar(par, i))) return false;
@@ -64,7 +58,7 @@ bool JoinParagraphs(TDoc& doc, int32_t first, int32_t last) {
         continue;
       }
       const int32_t mark = doc.Par(i).CharCount() - 1;
-      DeleteRange(doc, nullptr, Pos(i, mark), dfSmartSpaces, Pos(i + 1, 0));
+      DeleteRange(doc, nullptr, TextPosAt(i, mark), dfSmartSpaces, TextPosAt(i + 1, 0));
       --e;
       joined = true;
     }
@@ -86,7 +80,7 @@ bool SplitParagraphs(TDoc& doc, int32_t first, int32_t last) {
     const std::vector<TLine*>& lines = doc.Par(p).Lines();
     for (size_t k = 1; k < lines.size(); ++k) starts.push_back(lines[k]->FirstChar);
     for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
-      const TTextPos at = Pos(p, *it);
+      const TTextPos at = TextPosAt(p, *it);
       const TCharProps typing = TypingAttributesAt(doc, at);
       InsertPlainText(doc, u"\r", at, ifNoFallbackFonts, &typing);
       ++added;
@@ -98,7 +92,7 @@ bool SplitParagraphs(TDoc& doc, int32_t first, int32_t last) {
     return false;
   }
   const int32_t end = last + added;
-  post.caret = Pos(end, doc.Par(end).CharCount() - 1);
+  post.caret = TextPosAt(end, doc.Par(end).CharCount() - 1);
   post.selection->SetRange(first, 0, end, doc.Par(end).CharCount());
   return true;
 }
@@ -128,7 +122,7 @@ bool SortParagraphs(TDoc& doc, int32_t first, int32_t last, bool descending) {
   }
   ReorderNotes(doc);
   TPostActions& post = doc.CurrentPostActions();
-  post.caret = Pos(doc.caret.paragraph, 0);
+  post.caret = TextPosAt(doc.caret.paragraph, 0);
   post.selection->SetRange(first, 0, last, doc.Par(last).CharCount());
   return sorted;
 }
@@ -206,9 +200,9 @@ bool MoveSelectedParagraphs(TDoc& doc, int32_t direction) {
   if (!doc.Selection().IsEmpty() || IsTablePar(doc, newFirst)) {
     post.selection->SetRange(newFirst, 0, newLast, doc.Par(newLast).CharCount());
     doc.Flags().Set(TDocFlag::KeepCaretForSelection);
-    post.caret = direction < 0 ? Pos(newFirst, 0) : Pos(newLast, doc.Par(newLast).CharCount());
+    post.caret = direction < 0 ? TextPosAt(newFirst, 0) : TextPosAt(newLast, doc.Par(newLast).CharCount());
   } else {
-    post.caret = Pos(newFirst, doc.caret.character);
+    post.caret = TextPosAt(newFirst, doc.caret.character);
     post.selection->Clear();
   }
   doc.Flags().Set(TDocFlag::ScrollCaretWithContext);

@@ -26,12 +26,6 @@ constexpr uint8_t kHeaderFooterPlacement = static_cast<uint8_t>(TBoxKind::Page);
 
 bool IsLiveFloating(const TShape* shape) { return !shape->IsRemoved() && shape->IsFloating(); }
 
-TTextPos Pos(int32_t par, int32_t character) {
-  TTextPos pos;
-  SetTextPos(pos, par, character);
-  return pos;
-}
-
 bool IsEditingHeaderFooter(const TDoc& doc) { return doc.StoryOfPar(doc.caret.paragraph) == TStory::HeadersFooters; }
 
 // An empty floating-shape anchor at the position; the first run puts it into the text.
@@ -57,8 +51,8 @@ void RemoveAnchor(TDoc& doc, TField* anchor, uint8_t options) {
 
 // The inline shape's object character goes; an anchor at its place takes over.
 void MakeFloating(TDoc& doc, TShape& shape, int32_t par, TShapeProps& props) {
-  const TTextPos at = Pos(par, shape.AnchorChar());
-  DeleteRange(doc, nullptr, at, dfNoObjects, Pos(par, shape.AnchorChar() + 1));
+  const TTextPos at = TextPosAt(par, shape.AnchorChar());
+  DeleteRange(doc, nullptr, at, dfNoObjects, TextPosAt(par, shape.AnchorChar() + 1));
   shape.placementKind = static_cast<uint8_t>(doc.StoryOfPar(par));
   props.zOrder = NextZOrder(doc, shape.placementKind);
   auto anchor = std::make_unique<TField>(TFieldKind::ShapeAnchor);
@@ -80,7 +74,7 @@ void MakeInline(TDoc& doc, TShape& shape) {
   InsertFragment(doc, token, at, ifEndsWithProps | ifNoObjects, doc.StoryOfPar(at.paragraph), 0);
   TCompoundFragment& selection = *doc.CurrentPostActions().selection;
   if (selection.GetCount() > 0 && !IsRangeEmpty(selection.GetOuterRange())) {
-    const TTextRange inserted{at, Pos(at.paragraph, at.character + 1)};
+    const TTextRange inserted{at, TextPosAt(at.paragraph, at.character + 1)};
     selection.AdjustForEdit(TTextRange{at, at}, inserted);
     selection.InsertRange(selection.GetCount(), inserted);
   }
@@ -214,7 +208,7 @@ std::vector<TShape*> SelectedPictures(TDoc& doc) {
     if (shape->IsRemoved() || shape->IsFloating() || shape->IsHorizontalRule()) continue;
     const int32_t par = shape->AnchorParIndex();
     if (par < 0) continue;
-    const TTextPos at = Pos(par, shape->AnchorChar());
+    const TTextPos at = TextPosAt(par, shape->AnchorChar());
     for (int32_t i = 0; i < selection.GetCount(); ++i) {
       const TTextRange& r = selection.GetRange(i);
       if (ComparePositions(r.start, at) <= 0 && ComparePositions(at, r.end) < 0) {
@@ -236,7 +230,7 @@ bool FormatShapes(TDoc& doc, const std::vector<TShape*>& shapes, TShapeFormatMod
       TShape& shape = *shapes[i];
       const bool ownAnchor = mode == TShapeFormatMode::NewProps || mode == TShapeFormatMode::Resized;
       int32_t par = shape.AnchorParIndex();
-      const TTextPos keep = ownAnchor ? Pos(par, shape.AnchorChar()) : format.anchor;
+      const TTextPos keep = ownAnchor ? TextPosAt(par, shape.AnchorChar()) : format.anchor;
       TShapeProps props;
       if (mode == TShapeFormatMode::NewProps) {
         if (i >= format.props.size()) continue;

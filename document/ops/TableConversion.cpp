@@ -28,12 +28,6 @@ namespace {
 
 constexpr char16_t kHyphenMinus = 0x2D;
 
-TTextPos Pos(int32_t par, int32_t character) {
-  TTextPos p;
-  SetTextPos(p, par, character);
-  return p;
-}
-
 bool IsSeparator(char16_t c, char16_t separator) {
   if (separator != kHyphenMinus) return c == separator;
   switch (c) {
@@ -143,12 +137,12 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
   if (rows < 1) return false;
   columns = std::clamp(columns, 1, kMaxTableCells);
   const TCompoundFragment& sel = doc.Selection();
-  TTextPos start = sel.IsEmpty() ? Pos(doc.caret.paragraph, 0) : sel.GetRange(0).start;
-  TTextPos end = sel.IsEmpty() ? Pos(doc.caret.paragraph, doc.Par(doc.caret.paragraph).CharCount()) : sel.Current().end;
+  TTextPos start = sel.IsEmpty() ? TextPosAt(doc.caret.paragraph, 0) : sel.GetRange(0).start;
+  TTextPos end = sel.IsEmpty() ? TextPosAt(doc.caret.paragraph, doc.Par(doc.caret.paragraph).CharCount()) : sel.Current().end;
   if (start.character > 0) {
     const int32_t shift = end.paragraph == start.paragraph ? start.character : 0;
     start = SplitParagraphAt(doc, start);
-    end = Pos(end.paragraph + 1, end.character - shift);
+    end = TextPosAt(end.paragraph + 1, end.character - shift);
   }
   int32_t last = end.paragraph;
   if (end.character == 0 && end.paragraph > start.paragraph) {
@@ -157,7 +151,7 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
     const int32_t markAt = doc.Par(last).CharCount() - 1;
     const TStory story = doc.StoryOfPar(last);
     if (end.character > 0 && end.character < markAt) SplitParagraphAt(doc, end);
-    else if (last == doc.StoryLastPar(story)) SplitParagraphAt(doc, Pos(last, markAt));
+    else if (last == doc.StoryLastPar(story)) SplitParagraphAt(doc, TextPosAt(last, markAt));
   }
   const int32_t first = start.paragraph;
   // Breaks that cannot stand in a cell become line breaks.
@@ -201,8 +195,8 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
       int32_t cur = p;
       for (int32_t k = 0; k < splits; ++k) {
         const int32_t at = FindSeparator(doc.Par(cur), separator);
-        RemoveRange(doc, Pos(cur, at), Pos(cur, at + 1));
-        SplitParagraphAt(doc, Pos(cur, at));
+        RemoveRange(doc, TextPosAt(cur, at), TextPosAt(cur, at + 1));
+        SplitParagraphAt(doc, TextPosAt(cur, at));
         SetEndCode(doc, cur, TBreakCode::CellEnd);
         ++cur;
         ++last;
@@ -210,7 +204,7 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
       if (separator == scTab) {
         int32_t tabs = 0;
         while (tabs + 1 < doc.Par(cur).CharCount() && GetParChar(doc.Par(cur), tabs) == scTab) ++tabs;
-        if (tabs > 0) RemoveRange(doc, Pos(cur, 0), Pos(cur, tabs));
+        if (tabs > 0) RemoveRange(doc, TextPosAt(cur, 0), TextPosAt(cur, tabs));
       }
       SetEndCode(doc, cur, TBreakCode::CellEnd);
       rowLast = cur;
@@ -231,7 +225,7 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
     row->format = ConvertedRowFormat(model, defaults, r, rows, columns);
     AppendContentToken(text, ttRowEnd, static_cast<int32_t>(row->Handle()));
     AppendParagraphEnd(text, TableCellParFormat());
-    InsertFragment(doc, text, Pos(rowLast + 1, 0), 0, doc.StoryOfPar(rowLast), missing + 1);
+    InsertFragment(doc, text, TextPosAt(rowLast + 1, 0), 0, doc.StoryOfPar(rowLast), missing + 1);
     TTextRange cells;
     SetTextRange(cells, p, 0, rowLast, doc.Par(rowLast).CharCount());
     FormatParagraphs(doc, nullptr, &cells, cellFormat);
@@ -241,7 +235,7 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
   }
   for (int32_t k = rowEnd; k >= first; --k) CheckDropCaps(doc, k);
   TPostActions& post = doc.CurrentPostActions();
-  post.caret = Pos(first, 0);
+  post.caret = TextPosAt(first, 0);
   if (rowEnd >= first) post.selection->SetRange(first, 0, rowEnd, doc.Par(rowEnd).CharCount());
   else post.selection->Clear();
   return rowEnd >= first;
@@ -301,8 +295,8 @@ bool TableToText(TDoc& doc) {
       if (separator == kSeparatorParagraphs || c + 1 == cellEnds.size()) continue;
       // The separator takes the cell end's place and joins the cell with the next.
       const int32_t mark = doc.Par(par).CharCount() - 1;
-      RemoveRange(doc, Pos(par, mark), Pos(par + 1, 0));
-      InsertPlainText(doc, std::u16string(1, separator), Pos(par, mark), ifNoFallbackFonts);
+      RemoveRange(doc, TextPosAt(par, mark), TextPosAt(par + 1, 0));
+      InsertPlainText(doc, std::u16string(1, separator), TextPosAt(par, mark), ifNoFallbackFonts);
     }
     const int32_t removed = 1 + (separator == kSeparatorParagraphs ? 0 : static_cast<int32_t>(cellEnds.size()) - 1);
     converted += row.end.paragraph - row.start.paragraph + 1 - removed;
@@ -316,7 +310,7 @@ bool TableToText(TDoc& doc) {
   }
   const int32_t lastPar = std::clamp(firstPar + converted - 1, firstPar, doc.ParCount() - 1);
   TPostActions& post = doc.CurrentPostActions();
-  post.caret = Pos(firstPar, 0);
+  post.caret = TextPosAt(firstPar, 0);
   post.selection->SetRange(firstPar, 0, lastPar, doc.Par(lastPar).CharCount());
   return true;
 }

@@ -26,12 +26,6 @@ TCellFormat& Cell(TRowFormat& f, int32_t c) { return f.cells[static_cast<size_t>
 const TCellFormat& Cell(const TRowFormat& f, int32_t c) { return f.cells[static_cast<size_t>(c)]; }
 int32_t LeftOf(const TRowFormat& f, int32_t c) { return c == 0 ? f.leftEdge : Cell(f, c - 1).rightBoundary; }
 
-TTextPos Pos(int32_t par, int32_t character) {
-  TTextPos p;
-  SetTextPos(p, par, character);
-  return p;
-}
-
 void ClearMergeMarks(TRowFormat& f) {
   for (int32_t c = 0; c < CellCount(f); ++c) Cell(f, c).merged = Cell(f, c).mergeStart = 0;
 }
@@ -74,7 +68,7 @@ void GoToCell(TDoc& doc, int32_t cellFirst) {
     post.caret = cell.start;
   } else {
     post.selection->SetRange(cell.start.paragraph, 0, cell.end.paragraph, cell.end.character - 1);
-    post.caret = Pos(cell.end.paragraph, cell.end.character - 1);
+    post.caret = TextPosAt(cell.end.paragraph, cell.end.character - 1);
   }
   doc.caret = post.caret;
   doc.Flags().Set(TDocFlag::ScrollCaretWithContext);
@@ -97,9 +91,9 @@ void InsertMarkerRow(TDoc& doc, const TTableInsertMarker& marker) {
   AppendRowEnd(text, format, doc.Par(RowEndPar(doc, source)).Format());
   const int32_t at = marker.nextRow != nullptr ? RowRange(doc, RowEndPar(doc, marker.nextRow)).start.paragraph
                                                : TableRange(doc, marker.tablePar).end.paragraph + 1;
-  InsertTableText(doc, text, Pos(at, 0));
+  InsertTableText(doc, text, TextPosAt(at, 0));
   TPostActions& post = doc.CurrentPostActions();
-  post.caret = Pos(at, 0);
+  post.caret = TextPosAt(at, 0);
   post.selection->Clear();
   doc.Flags().Clear(TDocFlag::TypingAttributesFromSelection);
   doc.Flags().Set(TDocFlag::ScrollCaretWithContext);
@@ -284,7 +278,7 @@ class TCellShiftDown {
     CharPropsAt(m_doc.Par(model), 0, props);
     TMemory text;
     AppendEmptyCell(text, props, m_doc.Par(model).Format());
-    InsertTableText(m_doc, text, Pos(at, 0));
+    InsertTableText(m_doc, text, TextPosAt(at, 0));
   }
 
   // Moves the content of cell (r0, c0) one step down its chain, each chain cell's content one
@@ -370,7 +364,7 @@ TParFormat CellBaseFormat(const TParFormat& from) {
 TTextPos SplitParagraphAt(TDoc& doc, const TTextPos& at) {
   const TCharProps typing = TypingAttributesAt(doc, at);
   InsertPlainText(doc, u"\r", at, ifNoFallbackFonts, &typing);
-  return Pos(at.paragraph + 1, 0);
+  return TextPosAt(at.paragraph + 1, 0);
 }
 
 bool InsertTable(TDoc& doc, int32_t rows, int32_t columns, TTableSplit split, const std::vector<TRowFormat>* formats) {
@@ -380,7 +374,7 @@ bool InsertTable(TDoc& doc, int32_t rows, int32_t columns, TTableSplit split, co
   TTextPos point = doc.caret;
   if (!sel.IsEmpty()) {
     point = sel.Current().end;
-    if (point.character >= doc.Par(point.paragraph).CharCount()) point = Pos(point.paragraph + 1, 0);
+    if (point.character >= doc.Par(point.paragraph).CharCount()) point = TextPosAt(point.paragraph + 1, 0);
   }
   const TStory story = doc.StoryOfPar(doc.caret.paragraph);
   const int32_t storyLast = doc.StoryLastPar(story);
@@ -391,7 +385,7 @@ bool InsertTable(TDoc& doc, int32_t rows, int32_t columns, TTableSplit split, co
     if (inside || belowTable) point = SplitParagraphAt(doc, point);
   } else {
     // A table never ends a story.
-    point = SplitParagraphAt(doc, Pos(storyLast, doc.Par(storyLast).CharCount() - 1));
+    point = SplitParagraphAt(doc, TextPosAt(storyLast, doc.Par(storyLast).CharCount() - 1));
   }
 
   const TCharProps base = TypingAttributesAt(doc, point);
@@ -483,9 +477,9 @@ bool NextCell(TDoc& doc, int32_t par) {
     for (int32_t c = 0; c < CellCount(format); ++c) AppendEmptyCell(text, props, doc.Par(model).Format());
     AppendRowEnd(text, format, doc.Par(rowRange.end.paragraph).Format());
     const int32_t at = table.end.paragraph + 1;
-    InsertTableText(doc, text, Pos(at, 0));
+    InsertTableText(doc, text, TextPosAt(at, 0));
     TPostActions& post = doc.CurrentPostActions();
-    post.caret = Pos(at, 0);
+    post.caret = TextPosAt(at, 0);
     post.selection->Clear();
     doc.caret = post.caret;
     doc.Flags().Clear(TDocFlag::TypingAttributesFromSelection);
@@ -523,7 +517,7 @@ bool PreviousCell(TDoc& doc, int32_t par) {
     doc.caret = cell.start;
   } else {
     doc.Selection().SetRange(cell.start.paragraph, 0, cell.end.paragraph, cell.end.character - 1);
-    doc.caret = Pos(cell.end.paragraph, cell.end.character - 1);
+    doc.caret = TextPosAt(cell.end.paragraph, cell.end.character - 1);
   }
   return true;
 }
@@ -573,9 +567,9 @@ bool SplitTable(TDoc& doc) {
   TParFormat plain = doc.Par(rowStart).Format();
   SetParProp(plain, ppInTable, 0);
   AppendParagraphEnd(text, plain);
-  InsertTableText(doc, text, Pos(rowStart, 0));
+  InsertTableText(doc, text, TextPosAt(rowStart, 0));
   TPostActions& post = doc.CurrentPostActions();
-  post.caret = Pos(rowStart, 0);
+  post.caret = TextPosAt(rowStart, 0);
   post.selection->Clear();
   return true;
 }
@@ -654,8 +648,8 @@ bool InsertAtMarker(TDoc& doc) {
         TMemory text;
         AppendEmptyCell(text, props, doc.Par(model).Format());
         const int32_t at = insertAt < static_cast<int32_t>(cells.size()) ? cells[static_cast<size_t>(insertAt)] : RowEndPar(doc, row);
-        InsertTableText(doc, text, Pos(at, 0));
-        last = Pos(at, 0);
+        InsertTableText(doc, text, TextPosAt(at, 0));
+        last = TextPosAt(at, 0);
       }
     }
     info.Rows.push_back(row);
@@ -820,7 +814,7 @@ bool InsertColumns(TDoc& doc, TColumnSide side, const TCompoundFragment* fragmen
       Cell(f, t->insertAt + k).rightBoundary = left + (k + 1) * width;
     }
     f.cellCount += n;
-    InsertTableText(doc, text, Pos(at, 0));
+    InsertTableText(doc, text, TextPosAt(at, 0));
     info.Rows.push_back(t->row);
     info.NewRows.push_back(f);
   }

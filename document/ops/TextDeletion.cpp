@@ -24,12 +24,6 @@
 
 namespace {
 
-TTextPos Pos(int32_t paragraph, int32_t character) {
-  TTextPos pos;
-  SetTextPos(pos, paragraph, character);
-  return pos;
-}
-
 // The state a deletion of several ranges carries from range to range.
 struct TDeletion {
   TDoc& doc;
@@ -55,7 +49,7 @@ void DeleteCellContents(TDeletion& run, const TTextPos& start, const TTextPos& e
   TFlagGuard cellMode(doc.Flags(), TDocFlag::Deleting, false);
   for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
     const int32_t endChar = std::max(doc.Par(it->second).CharCount() - 1, 0);
-    DeleteOne(run, Pos(it->first, 0), Pos(it->second, endChar), run.flags);
+    DeleteOne(run, TextPosAt(it->first, 0), TextPosAt(it->second, endChar), run.flags);
   }
 }
 
@@ -106,7 +100,7 @@ void DeleteParagraphRuns(TDeletion& run, std::vector<std::pair<int32_t, int32_t>
   }
   const TTextPos caret = doc.caret;
   for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
-    DeleteOne(run, Pos(it->first, 0), Pos(it->second + 1, 0), flags | dfKeepRangeAsIs);
+    DeleteOne(run, TextPosAt(it->first, 0), TextPosAt(it->second + 1, 0), flags | dfKeepRangeAsIs);
     doc.caret = caret;
   }
 }
@@ -159,7 +153,7 @@ void MoveLinksToSurvivingSection(TDoc& doc, const TTextPos& start, const TTextPo
 
 bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   TDoc& doc = run.doc;
-  if (end.paragraph >= doc.ParCount()) end = Pos(doc.ParCount() - 1, doc.Par(doc.ParCount() - 1).CharCount());
+  if (end.paragraph >= doc.ParCount()) end = TextPosAt(doc.ParCount() - 1, doc.Par(doc.ParCount() - 1).CharCount());
   // A range from outside a table into one deletes nothing.
   if (start.paragraph < end.paragraph && start.character > 0 && !IsTablePar(doc, start.paragraph) && IsTablePar(doc, end.paragraph))
     return false;
@@ -224,7 +218,7 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   doc.History().AddSubOperation(std::move(sub));
   TTextPos caret = start;
   const bool movedBack = start.paragraph > doc.StoryLastPar(story);
-  if (movedBack) caret = Pos(start.paragraph - 1, std::max(doc.Par(start.paragraph - 1).CharCount() - 1, 0));
+  if (movedBack) caret = TextPosAt(start.paragraph - 1, std::max(doc.Par(start.paragraph - 1).CharCount() - 1, 0));
   doc.caret = caret;
   const TDeletedProps kept = run.props;
   if (!replacing) ReattachFields(doc, detached, start);

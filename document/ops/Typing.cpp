@@ -24,12 +24,6 @@
 
 namespace {
 
-TTextPos Pos(int32_t paragraph, int32_t character) {
-  TTextPos pos;
-  SetTextPos(pos, paragraph, character);
-  return pos;
-}
-
 TCharProps TypingAttributesWithLanguage(TDoc& doc, const TTextPos& at) {
   TCharProps typing = TypingAttributesAt(doc, at);
   typing[cpLanguage] = GetTypingLanguage(doc, typing[cpLanguage]);
@@ -38,7 +32,7 @@ TCharProps TypingAttributesWithLanguage(TDoc& doc, const TTextPos& at) {
 
 // A story keeps its last mark: a range to the end of the caret's story stops before it.
 void KeepStoryMark(TDoc& doc, const TTextPos& start, TTextPos& end, uint32_t flags) {
-  if (end.paragraph >= doc.ParCount()) end = Pos(doc.ParCount() - 1, doc.Par(doc.ParCount() - 1).CharCount());
+  if (end.paragraph >= doc.ParCount()) end = TextPosAt(doc.ParCount() - 1, doc.Par(doc.ParCount() - 1).CharCount());
   const TStory story = doc.StoryOfPar(doc.caret.paragraph);
   if (end.character < doc.Par(end.paragraph).CharCount() || end.paragraph != doc.StoryLastPar(story)) return;
   if ((flags & dfWholeLastPar) != 0) {
@@ -122,7 +116,7 @@ bool HoldsNoteEnd(TDoc& doc, const TTextRange& range) {
   CollectFields(doc, range, notes, kAnyFieldType, static_cast<uint8_t>(TFieldKind::NoteText));
   return std::any_of(notes.begin(), notes.end(), [&](TField* note) {
     const int32_t last = FieldRange(doc, *note).end.paragraph;
-    return PosInRange(Pos(last, doc.Par(last).CharCount() - 1), range);
+    return PosInRange(TextPosAt(last, doc.Par(last).CharCount() - 1), range);
   });
 }
 
@@ -191,7 +185,7 @@ const TTextRange* RangeToReplace(TDoc& doc) {
 // A caret in a row's end paragraph moves to the next paragraph that is none.
 TTextPos CaretOutOfRowEnd(TDoc& doc) {
   TTextPos caret = doc.caret;
-  while (IsTablePar(doc, caret.paragraph) && IsRowEnd(doc, caret.paragraph) && caret.paragraph + 1 < doc.ParCount()) caret = Pos(caret.paragraph + 1, 0);
+  while (IsTablePar(doc, caret.paragraph) && IsRowEnd(doc, caret.paragraph) && caret.paragraph + 1 < doc.ParCount()) caret = TextPosAt(caret.paragraph + 1, 0);
   return caret;
 }
 
@@ -251,9 +245,9 @@ void TrimSelectionForTyping(TDoc& doc) {
     return;
   }
   // One whole cell: its content is replaced, its end mark stays.
-  TTextPos end = Pos(LastParOf(doc, range.end), doc.Par(LastParOf(doc, range.end)).CharCount() - 1);
+  TTextPos end = TextPosAt(LastParOf(doc, range.end), doc.Par(LastParOf(doc, range.end)).CharCount() - 1);
   if (ComparePositions(range.start, end) < 0 && end.character == 0 && end.paragraph > range.start.paragraph)
-    end = Pos(end.paragraph - 1, doc.Par(end.paragraph - 1).CharCount());
+    end = TextPosAt(end.paragraph - 1, doc.Par(end.paragraph - 1).CharCount());
   if (ComparePositions(range.start, end) >= 0) {
     DropSelectionAt(doc, range.start);
     return;
@@ -276,7 +270,7 @@ void InsertTextAtCaret(TDoc& doc, std::u16string_view text, uint32_t flags) {
                          caret.character < doc.Par(caret.paragraph).CharCount() - 1 && EditingHooks().OvertypeMode() &&
                          !doc.Flags().Test(TDocFlag::PastingClips);
   if (overtypes) {
-    DeleteRange(doc, nullptr, caret, flags, Pos(caret.paragraph, caret.character + 1));
+    DeleteRange(doc, nullptr, caret, flags, TextPosAt(caret.paragraph, caret.character + 1));
     doc.CurrentPostActions().caret = caret;
   }
   if (text == u"\r") ApplyEnterRules(doc, caret);
