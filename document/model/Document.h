@@ -170,6 +170,7 @@ class TDoc {
   TCharProps leftAttrs{};            // the character before the caret (or the selection's first)
   TCharProps rightAttrs{};           // the character after the caret (or after the selection)
   TCharProps pendingTypingFormat{};  // the selection's common format, or one set at the caret
+  TTextPos pendingTypingCaret{.paragraph = -1};  // the caret place the pending format belongs to
   std::array<TCharProps, 2> rangeEdgeAttrs{};  // first and last character of a recorded range
   TSelectionObjects selectionObjects;
   // The ranges of the locked fragments, and the normalised copy the view swaps with the

@@ -46,21 +46,6 @@ int32_t CellLeft(const TRowFormat& f, int32_t column) {
   return column == 0 ? f.leftEdge : f.cells[static_cast<size_t>(column - 1)].rightBoundary;
 }
 
-// The cell after column's cell in the row below/above at the same right boundary.
-int32_t FindCellAtBoundary(const TDoc& doc, int32_t rowFirstPar, int32_t right, int32_t* column) {
-  const TTableRow* row = RowProps(doc, rowFirstPar);
-  if (row == nullptr) return -1;
-  int32_t par = rowFirstPar;
-  for (int32_t c = 0; c < row->format.cellCount; ++c) {
-    if (IsNearlyEqual(row->format.cells[static_cast<size_t>(c)].rightBoundary, right)) {
-      if (column != nullptr) *column = c;
-      return par;
-    }
-    par = CellRange(doc, par).end.paragraph + 1;
-  }
-  return -1;
-}
-
 const TCellFormat* CellFormatOf(const TDoc& doc, int32_t par) {
   const TTableRow* row = RowProps(doc, par);
   if (row == nullptr) return nullptr;
@@ -74,6 +59,20 @@ bool LayoutDataUsable(const TDoc& doc) {
 }
 
 }  // namespace
+
+int32_t FindCellAtBoundary(const TDoc& doc, int32_t rowFirstPar, int32_t right, int32_t* column) {
+  const TTableRow* row = RowProps(doc, rowFirstPar);
+  if (row == nullptr) return -1;
+  int32_t par = rowFirstPar;
+  for (int32_t c = 0; c < row->format.cellCount; ++c) {
+    if (IsNearlyEqual(row->format.cells[static_cast<size_t>(c)].rightBoundary, right)) {
+      if (column != nullptr) *column = c;
+      return par;
+    }
+    par = CellRange(doc, par).end.paragraph + 1;
+  }
+  return -1;
+}
 
 bool IsTablePar(const TDoc& doc, int32_t par) {
   return par >= 0 && par < doc.ParCount() && GetParProp(doc.Par(par).Format(), ppInTable) > 0;

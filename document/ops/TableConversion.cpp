@@ -296,6 +296,7 @@ bool TableToText(TDoc& doc) {
       // The separator takes the cell end's place and joins the cell with the next.
       const int32_t mark = doc.Par(par).CharCount() - 1;
       RemoveRange(doc, TextPosAt(par, mark), TextPosAt(par + 1, 0));
+      UpdateTypingAttrs(doc, TextPosAt(par, mark), true);
       InsertPlainText(doc, std::u16string(1, separator), TextPosAt(par, mark), ifNoFallbackFonts);
     }
     const int32_t removed = 1 + (separator == kSeparatorParagraphs ? 0 : static_cast<int32_t>(cellEnds.size()) - 1);
