@@ -370,7 +370,18 @@ void ExpandFragmentsToCells(const TDoc& doc, TCompoundFragment& f) {
   }
 }
 
-void NormalizeFragments(const TDoc& /*doc*/, TCompoundFragment& f) { f.Normalize(); }
+void NormalizeFragments(const TDoc& doc, TCompoundFragment& f) {
+  // A cell's last paragraph selected with its end mark stands for the whole cell.
+  for (int32_t k = 0; k < f.GetCount(); ++k) {
+    TTextRange& r = f.GetRange(k);
+    const int32_t par = r.start.paragraph;
+    if (r.start.character != 0 || !IsTablePar(doc, par) || IsRowEnd(doc, par) || !EndsCell(doc, par)) continue;
+    const bool wholePar = (r.end.paragraph == par && r.end.character >= doc.Par(par).CharCount()) ||
+                          (r.end.paragraph == par + 1 && r.end.character == 0);
+    if (wholePar) r.start = CellRange(doc, par).start;
+  }
+  f.Normalize();
+}
 
 bool IsSelectionInTable(const TDoc& doc) {
   const TCompoundFragment& sel = doc.Selection();
