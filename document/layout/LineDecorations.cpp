@@ -564,6 +564,39 @@ void DrawOptionalHyphenMark(TLinePaint& p, int32_t k, int32_t top, int32_t fontH
   p.dc.FillRect({centre - 2 * u, barBottom - u, centre + u, barBottom}, c);
 }
 
+void DrawFieldBracket(TLinePaint& p, int32_t k, TFieldBracket bracket) {
+  const TDocView& view = p.doc.View();
+  const TParFormat& format = p.par.Format();
+  const int32_t spacing = GetParProp(format, ppLineSpacing);
+  const int32_t mode = GetParProp(format, ppLineSpacingMode);
+  int32_t top = p.y + p.spaceAbove;
+  if (mode == 0 && spacing < 0) top += view.TwipsToPixelsY(-spacing * 80 / 100) - view.ZoomScale(p.line.Ascent / 16);
+  else if (mode == 1 && spacing < 240) top -= view.ZoomScale(p.line.TextAscent / 16) * (240 - spacing) / 240;
+  const int32_t bottom = top + view.ZoomScale((p.line.Ascent + p.line.Descent) / 16);
+  const int32_t u = FrameWidth;
+  const int32_t x = p.CharX(k);
+  const uint32_t c = p.dimmed ? p.textColor : p.markColor;
+  if (bracket == TFieldBracket::IndexEntry) {
+    const int32_t left = x - 4 * u;
+    const int32_t right = left + 8 * u;
+    for (int32_t row = 0; row < 4; ++row) {  // a V from the outer corners
+      const int32_t y = top + row * u;
+      p.dc.FillRect({left + row * u, y, left + (row + 2) * u, y + u}, c);
+      p.dc.FillRect({right - (row + 2) * u, y, right - row * u, y + u}, c);
+    }
+    p.dc.FillRect({x - u, top + 4 * u, x + u, bottom - 2 * u}, c);
+    p.dc.FillRect({left, bottom - 2 * u, right, bottom}, c);
+    return;
+  }
+  const bool start = bracket == TFieldBracket::BookmarkStart;
+  const int32_t left = start ? x - 2 * u + u / 2 : x - 5 * u;
+  const int32_t right = left + 5 * u;
+  p.dc.FillRect({left, top, right, top + 2 * u}, c);
+  p.dc.FillRect({left, bottom - 2 * u, right, bottom}, c);
+  if (start) p.dc.FillRect({left, top, left + 2 * u, bottom}, c);
+  else p.dc.FillRect({right - 2 * u, top, right, bottom}, c);
+}
+
 // ---- Spelling marks --------------------------------------------------------------------------
 
 TSpellMarkDisplay& SpellMarkDisplay() {

@@ -21,6 +21,7 @@
 #include "document/layout/LineQueries.h"
 #include "document/layout/ScreenPositions.h"
 #include "document/model/DocGraphic.h"
+#include "document/model/CollapsedHeadings.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
@@ -82,12 +83,17 @@ class TLinePainter {
   void PaintListLabel();
   void AddSelectionRects();
   void PaintParagraphPropertySquare();
+  void PaintCollapseBox();
+  // Hides the character of the typing animation within [first, end), noting where it is drawn
+  // on the animation's first paint; its index, or -1.
+  int32_t HideAnimatedChar(int32_t first, int32_t end, int32_t top);
   void WalkContent();
   void HandleUnit(char16_t unit, int32_t m);
   void HandleToken(const TContentToken& token, int32_t& m);
   void HandleSpecialChar(int32_t code, int32_t value, int32_t m);
   void HandleShownMark(int32_t m);
   void DrawShape(int32_t value, int32_t m);
+  void DrawRangeMark(const TField& field, bool start, int32_t m);
   void DrawNoteMark(int32_t m, int32_t contentEnd);
 
   // Draws [runStart, end) and starts the next run at end.
@@ -201,6 +207,7 @@ void TLinePainter::PaintBackgrounds() {
       !m_p.doc.RangeObjects().empty())
     PaintFieldShading(m_p);
   if (Has(plBackground) && !m_p.direct && m_target.selectionRegion) AddSelectionRects();
+  if (Has(plBackground) && !m_p.direct && !m_p.listLabel) PaintCollapseBox();
 }
 
 void TLinePainter::PaintListLabel() {
@@ -268,6 +275,28 @@ void TLinePainter::PaintParagraphPropertySquare() {
   const int32_t top = m_p.y + m_p.spaceAbove + (view.ZoomScale((line.Ascent + line.Descent) / 16) - s) / 2;
   const uint32_t color = m_p.dimmed ? ColorManager().AdaptColor(kDimmedText) : m_p.markColor;
   m_p.dc.FillRect({left, top, left + s, top + s}, color);
+}
+
+void TLinePainter::PaintCollapseBox() {
+  TDoc& doc = m_p.doc;
+  const int32_t parIndex = m_p.par.GetIndex();
+  if (parIndex < 0 || IsEditingHeaderFooter(doc) || !IsFirstTextLine(m_p.line) || !IsCollapsibleHeading(doc, parIndex))
+    return;
+  const bool collapsed = GetParProp(m_p.par.Format(), ppCollapsed) > 0;
+  if (!collapsed && m_target.hoveredPar != parIndex) return;
+  const TDocView& view = doc.View();
+  const int32_t size = MulDiv(9, ScreenDpi, 96);
+  const int32_t u = FrameWidth;
+  const int32_t left = m_p.CharX(0) - 2 * size;
+  const int32_t top = m_p.y + m_p.spaceAbove + (view.ZoomScale((m_p.line.Ascent + m_p.line.Descent) / 16) - size) / 2;
+  const platform::TRect box{left, top, left + size, top + size};
+  const uint32_t ink = ColorManager().AdaptColor(0x0000FF);
+  m_p.dc.FillRect(box, PaletteColor(crPageBackground));
+  m_p.dc.FrameRect(box, ink);
+  const int32_t middle = top + (size - u) / 2;
+  m_p.dc.FillRect({left + 2 * u, middle, box.right - 2 * u, middle + u}, ink);
+  const int32_t centre = left + (size - u) / 2;
+  if (collapsed) m_p.dc.FillRect({centre, top + 2 * u, centre + u, box.bottom - 2 * u}, ink);
 }
 
 // ---- The text walk ---------------------------------------------------------------------------
@@ -361,9 +390,12 @@ void TLinePainter::HandleToken(const TContentToken& token, int32_t& m) {
       m_runStart = m + 1;
       ++m;
       return;
+    case ttFieldEnd:
     case ttFieldStart: {
       const TField* field = FieldHandles().Lookup(static_cast<THandle>(token.value));
-      if (!field || field->Kind() != TFieldKind::Field || field->FieldType() != kFieldTypeSymbol) return;
+      if (field && ShowsMarks() && Has(plBackground)) DrawRangeMark(*field, tag == ttFieldStart, m);
+      if (tag != ttFieldStart || !field || field->Kind() != TFieldKind::Field || field->FieldType() != kFieldTypeSymbol)
+        return;
       std::u16string fontName;
       ParseSymbolField(field->text, fontName);
       if (fontName.empty()) return;
@@ -486,9 +518,17 @@ void TLinePainter::DrawShape(int32_t value, int32_t m) {
   shape->Graphic().Paint(info);
 }
 
+// Brackets of visible bookmarks and the mark of index entries.
+void TLinePainter::DrawRangeMark(const TField& field, bool start, int32_t m) {
+  if (field.Kind() == TFieldKind::Field && field.FieldType() == kFieldTypeIndexEntry && start) {
+    DrawFieldBracket(m_p, m, TFieldBracket::IndexEntry);
+  } else if (field.Kind() == TFieldKind::Bookmark && (field.flags & ffHidden) == 0) {
+    DrawFieldBracket(m_p, m, start ? TFieldBracket::BookmarkStart : TFieldBracket::BookmarkEnd);
+  }
+}
+
 // The note number: in a note, its reference's; elsewhere that of the reference right after it.
 void TLinePainter::DrawNoteMark(int32_t m, int32_t contentEnd) {
-  if (!Has(plText)) return;
   TDoc& doc = m_p.doc;
   const int32_t parIndex = m_p.par.GetIndex();
   const TField* reference = nullptr;
@@ -517,10 +557,16 @@ void TLinePainter::DrawNoteMark(int32_t m, int32_t contentEnd) {
   }
   const std::u16string text = reference && !reference->noteNumberText.empty() ? reference->noteNumberText : u"?";
   SelectPaintFont();
+  const int32_t top = RunTop();
+  if (ShowsMarks() && Has(plBackground)) {
+    const int32_t left = m_p.CharX(m);
+    const int32_t markTop = std::max(top, m_p.y + m_p.spaceAbove);
+    m_p.dc.DrawFocusRect({left, markTop, m_p.CharX(m + 1), markTop + Font().Metrics().height - 1});
+  }
+  if (!Has(plText)) return;
   SetCanvasFont(m_p.textColor);
   std::vector<int32_t> advances;
   for (char16_t c : text) advances.push_back(Font().GetCharWidth(c));
-  const int32_t top = RunTop();
   m_p.dc.TextOutAdvances(m_p.CharX(m), top + Font().Metrics().ascent, text, advances);
   if (m_p.state[cpUnderline] > 0) CollectUnderline(m_p, m, m + 1, top, Font());
   m_drewText = true;
@@ -535,7 +581,13 @@ void TLinePainter::FlushRun(int32_t end) {
   SelectPaintFont();
   const int32_t top = RunTop();
   if (m_p.state[cpUnderline] > 0) CollectUnderline(m_p, first, end, top, Font());
-  if (Has(plText)) DrawRunWithEffects(first, end, top);
+  if (Has(plText)) {
+    const int32_t hidden = HideAnimatedChar(first, end, top);
+    const char16_t original = hidden >= 0 ? m_p.text[static_cast<size_t>(hidden)] : 0;
+    if (hidden >= 0) m_p.text[static_cast<size_t>(hidden)] = u' ';
+    DrawRunWithEffects(first, end, top);
+    if (hidden >= 0) m_p.text[static_cast<size_t>(hidden)] = original;
+  }
   if (Has(plDecoration)) DrawStrike(m_p, first, end, top, Font());
   m_drewText = true;
   if (m_fontAfterSymbol) {
@@ -543,6 +595,29 @@ void TLinePainter::FlushRun(int32_t end) {
     m_fontAfterSymbol.reset();
     m_fontChanged = true;
   }
+}
+
+int32_t TLinePainter::HideAnimatedChar(int32_t first, int32_t end, int32_t top) {
+  TTypingAnimation& animation = m_p.doc.typingAnimation;
+  if (m_p.direct || animation.state < TTypingAnimation::kPositionKnown || animation.state >= TTypingAnimation::kFinished ||
+      animation.position.paragraph != m_p.par.GetIndex())
+    return -1;
+  const int32_t k = animation.position.character - m_p.line.FirstChar;
+  if (k < first || k >= end) return -1;
+  if (animation.state == TTypingAnimation::kPositionKnown) {
+    // The animation draws the character itself, growing out of this place.
+    const int32_t left = m_p.CharX(k);
+    const int32_t w = Font().GetCharWidth(m_p.text[static_cast<size_t>(k)]);
+    const int32_t h = Font().Metrics().height;
+    animation.character = m_p.text[static_cast<size_t>(k)];
+    animation.props = m_p.state;
+    animation.color = m_p.textColor;
+    animation.x = left;
+    animation.baseline = top + Font().Metrics().ascent;
+    animation.rect = {left - 3 * w, top - 12 * h, left + 12 * w, top + 15 * h};
+    animation.state = TTypingAnimation::kFirstFrame;
+  }
+  return k;
 }
 
 void TLinePainter::DrawAlone(int32_t m, char16_t glyph, bool inMarkColor) {

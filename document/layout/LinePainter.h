@@ -34,6 +34,8 @@ struct TLinePaintTarget {
   platform::TRegion* selectionRegion = nullptr;
   // On screen: lines that do not meet it are skipped (none: every line is painted).
   const platform::TRegion* updateRegion = nullptr;
+  // On screen: the paragraph under the mouse pointer, whose heading shows its collapse box.
+  int32_t hoveredPar = -1;
 };
 
 // Paints the line placed in a box whose origin is (x, y of the line's top) on the target, the

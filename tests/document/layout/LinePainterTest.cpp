@@ -21,10 +21,13 @@
 #include "document/model/Document.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
+#include "document/model/ParagraphQueries.h"
 #include "document/model/TemporaryShow.h"
 #include "platform/ProcessMemory.h"
 #include "platform/RecordingCanvas.h"
+#include "document/model/Field.h"
 #include "tests/support/ContentBuilder.h"
+#include "tests/support/ParagraphDoc.h"
 
 namespace {
 
@@ -58,6 +61,7 @@ class LinePainterTest : public testing::Test {
   void TearDown() override {
     if (SpecialSymbolsShown()) ToggleSpecialSymbols(doc);
     platform::OverrideProcessMemoryBytes(std::nullopt);
+    LinePaintOptions() = {};
   }
 
   TPar& Lay(const TContentBuilder& content, int32_t width = 9360, int32_t par = 0) {
@@ -433,4 +437,123 @@ TEST_F(LinePainterTest, BreakMarksCarryTheirLabelsAndDottedLines) {
     EXPECT_EQ(canvas.Texts()[0].text, c.label);
     EXPECT_EQ(canvas.LinesOf("DottedLine").size(), c.dottedLines);
   }
+}
+
+TEST_F(LinePainterTest, FieldShadingCoversFieldsButSymbolAndHyperlink) {
+  TField* page = CreateField(kFieldTypePage).release();
+  TField* symbol = CreateField(kFieldTypeSymbol).release();
+  TField* link = CreateField(kFieldTypeHyperlink).release();
+  FillParagraphs(doc, {{TContentBuilder()
+                            .Text(u"a")
+                            .Start(page->Handle())
+                            .Text(u"12")
+                            .End(page->Handle())
+                            .Text(u"b")
+                            .Start(symbol->Handle())
+                            .Text(u"s")
+                            .End(symbol->Handle())
+                            .Start(link->Handle())
+                            .Text(u"link")
+                            .End(link->Handle())
+                            .Mark()}},
+                 {page, symbol, link});
+  RebuildParLines(doc.Par(0), TFormatNow::Yes, 9360);
+  TLine& line = FirstLine();
+  for (const int32_t option : {0, 1, 2}) {
+    LinePaintOptions().fieldShading = option;
+    canvas.Clear();
+    Paint(line, plBackground);
+    const std::vector<TFill> fills = Fills(canvas);
+    if (option != 2) {
+      EXPECT_TRUE(fills.empty()) << option;  // the Special Symbols view is off
+      continue;
+    }
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].rect.left, GetLineCharX(line, 1));
+    EXPECT_EQ(fills[0].rect.right, GetLineCharX(line, 3));
+    EXPECT_EQ(fills[0].color, "#C0C0C0");
+    EXPECT_TRUE(line.HasFlag(lfShadeFields));
+  }
+  LinePaintOptions().fieldShading = 1;
+  ToggleSpecialSymbols(doc);
+  canvas.Clear();
+  Paint(line, plBackground);
+  EXPECT_EQ(Fills(canvas).size(), 1u);
+}
+
+TEST_F(LinePainterTest, BookmarkBracketsShowOnlyForVisibleBookmarksInTheSpecialSymbolsView) {
+  TField* shown = CreateBookmark(u"Shown").release();
+  TField* hidden = CreateBookmark(u"_Hidden").release();
+  hidden->flags |= ffHidden;
+  FillParagraphs(doc, {{TContentBuilder()
+                            .Text(u"a")
+                            .Start(shown->Handle())
+                            .Text(u"bc")
+                            .End(shown->Handle())
+                            .Start(hidden->Handle())
+                            .Text(u"d")
+                            .End(hidden->Handle())
+                            .Mark()}},
+                 {shown, hidden});
+  RebuildParLines(doc.Par(0), TFormatNow::Yes, 9360);
+  TLine& line = FirstLine();
+  Paint(line, plBackground);
+  EXPECT_TRUE(Fills(canvas).empty());
+  ToggleSpecialSymbols(doc);
+  canvas.Clear();
+  Paint(line, plBackground);
+  // "[" and "]": two bars and a side each, around characters 1 to 3.
+  const std::vector<TFill> fills = Fills(canvas);
+  ASSERT_EQ(fills.size(), 6u);
+  EXPECT_LE(fills[0].rect.left, GetLineCharX(line, 1));
+  EXPECT_GT(fills[0].rect.right, GetLineCharX(line, 1));
+  EXPECT_LT(fills[3].rect.left, GetLineCharX(line, 3));
+  EXPECT_EQ(fills[3].rect.right, GetLineCharX(line, 3));
+  canvas.Clear();
+  PaintLine(line, TLinePaintTarget{canvas, true}, 0, plBackground, kY);
+  EXPECT_TRUE(Fills(canvas).empty());  // never when painting directly
+}
+
+TEST_F(LinePainterTest, TypingAnimationHidesItsCharacterAndNotesWhereItGoes) {
+  TLine& line = FirstLine(Lay(TContentBuilder().Text(u"typed").Mark()).GetIndex());
+  TTypingAnimation& animation = doc.typingAnimation;
+  animation.state = TTypingAnimation::kPositionKnown;
+  animation.position = TextPosAt(0, 2);
+  Paint(line, plText);
+  ASSERT_EQ(canvas.Texts().size(), 1u);
+  EXPECT_EQ(canvas.Texts()[0].text, u"ty ed");
+  EXPECT_EQ(animation.state, TTypingAnimation::kFirstFrame);
+  EXPECT_EQ(animation.character, u'p');
+  EXPECT_EQ(animation.x, GetLineCharX(line, 2));
+  EXPECT_EQ(animation.baseline, canvas.Texts()[0].baseline);
+
+  PaintLine(line, TLinePaintTarget{canvas, true}, 0, plText, kY);
+  EXPECT_EQ(canvas.Texts().back().text, u"typed");  // previews show the text as it is
+  animation.state = TTypingAnimation::kIdle;
+  canvas.Clear();
+  Paint(line, plText);
+  EXPECT_EQ(canvas.Texts()[0].text, u"typed");
+}
+
+TEST_F(LinePainterTest, SpellingMarksZigzagUnderTheirCharactersWhenShown) {
+  TPar& par = Lay(TContentBuilder().Text(u"a wrnog word").Mark());
+  AddSpellMark(par, 2, 7, 0x0000FF);
+  AddSpellMark(par, 8, 12, 0x800000);  // the plain kind is not drawn
+  TLine& line = *par.Lines().front();
+  Paint(line, plDecoration);
+  EXPECT_TRUE(Fills(canvas).empty());
+  SpellMarkDisplay().shown = true;
+  canvas.Clear();
+  Paint(line, plDecoration);
+  const std::vector<TFill> fills = Fills(canvas);
+  SpellMarkDisplay().shown = false;
+  ASSERT_EQ(static_cast<int32_t>(fills.size()), GetLineCharX(line, 7) - GetLineCharX(line, 2));
+  std::vector<int32_t> rise;  // of each column against the first
+  for (const TFill& fill : fills) {
+    EXPECT_EQ(fill.rect.Width(), 1);
+    EXPECT_EQ(fill.color, "#FF0000");
+    rise.push_back(fill.rect.top - fills[0].rect.top);
+  }
+  // Up and down by one pixel around the middle within each period of four.
+  EXPECT_EQ(*std::max_element(rise.begin(), rise.end()) - *std::min_element(rise.begin(), rise.end()), 2);
 }
