@@ -12,6 +12,7 @@
 
 #include "base/FormatProps.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocFileSettings.h"
 #include "document/model/DocLayoutState.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocProps.h"
@@ -223,6 +224,7 @@ class TDoc {
   int32_t typingLanguage = 0;      // the stored language of text from outside; 0 none
   int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
   TTypingAnimation typingAnimation;
+  TDocFileSettings fileSettings;
 
  private:
   void FreeOwnedObjects();
