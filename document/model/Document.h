@@ -22,6 +22,9 @@
 #include "document/model/TextRange.h"
 #include "document/model/TypingAnimation.h"
 
+namespace platform {
+class TLockedFile;
+}
 class TAutoList;
 class TDocWindow;
 struct TDocNavigation;
@@ -222,6 +225,12 @@ class TDoc {
   int32_t typingLanguage = 0;      // the stored language of text from outside; 0 none
   int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
   TTypingAnimation typingAnimation;
+  // The password of a protected document, protected under the run key; empty when none.
+  std::string storedPassword;
+  // The user chose to save in a format that loses formatting; later saves do not ask again.
+  bool lossyFormatConfirmed = false;
+  // The document's own file, kept open and locked for the document's life; null when none.
+  std::unique_ptr<platform::TLockedFile> fileHandle;
 
  private:
   void FreeOwnedObjects();
