@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build and the tests need and the machine lacks.
+# With --test-peers it also installs the other programs the format tests compare with.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
 )
+# Programs that read and write the same formats, run by the tests as peers.
+if [ "${1:-}" = "--test-peers" ]; then
+  packages+=(libreoffice-writer-nogui pandoc unrtf)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
