@@ -1,14 +1,17 @@
 #include "formats/DocumentFileHandle.h"
 
 #include "document/model/Document.h"
-#include "platform/LockedFile.h"
 
 bool OpenFileHandle(TDoc& doc, const std::filesystem::path& path) {
   CloseFileHandle(doc);
-  doc.fileHandle = platform::TLockedFile::Open(path);
-  return doc.fileHandle != nullptr;
+  try {
+    doc.fileHandle = platform::TFileHandle::Open(path, platform::TFileAccess::ReadWrite);
+  } catch (const platform::EFileError&) {
+    return false;
+  }
+  return true;
 }
 
-void CloseFileHandle(TDoc& doc) { doc.fileHandle.reset(); }
+void CloseFileHandle(TDoc& doc) { doc.fileHandle.Close(); }
 
-bool HasFileHandle(const TDoc& doc) { return doc.fileHandle != nullptr; }
+bool HasFileHandle(const TDoc& doc) { return doc.fileHandle.IsOpen(); }

@@ -6,8 +6,8 @@
 
 class TDoc;
 
-// Opens the document's file and takes its lock; false when it cannot be opened or another
-// program holds the lock. An already open handle is closed first.
+// Opens the document's file for reading and writing, others allowed to read; false when it
+// cannot be opened or another holds it. An already open handle is closed first.
 [[nodiscard]] bool OpenFileHandle(TDoc& doc, const std::filesystem::path& path);
 // Closes the document's file and forgets it; nothing when there is none.
 void CloseFileHandle(TDoc& doc);

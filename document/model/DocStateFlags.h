@@ -104,6 +104,8 @@ enum class TDocFlag : uint8_t {
   Pasting = 170,
   ShapeSelectionChanged = 200,
   PasteKeepsStructure = 201,    // a paste drops no selection, repairs no table, updates no field
+  NoIndexFields = 220,          // reading creates no XE or TOC fields (pastes)
+  HasCollapsedHeadings = 221,   // a heading was read collapsed
 };
 
 class TDocStateFlags {

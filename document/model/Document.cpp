@@ -23,7 +23,6 @@
 #include "document/model/TableStructure.h"
 #include "document/ops/Refresh.h"
 #include "document/ops/UndoHistory.h"
-#include "platform/LockedFile.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "formats/DocumentFileHandle.h"
 #include "formats/OutputBuffer.h"
 #include "formats/WriterFrame.h"
-#include "platform/LockedFile.h"
+#include "platform/FileHandle.h"
 #include "platform/UserPrompt.h"
 #include "tests/formats/RtfWriterFixture.h"
 #include "tests/support/ParagraphDoc.h"
@@ -96,7 +96,7 @@ TEST(WriterFrame, GoodSaveReplacesFileAndClearsModifiedMark) {
   WriterHooks().addToRecentDocuments = nullptr;
   // The document holds its file open and locked against others again.
   EXPECT_TRUE(HasFileHandle(*saved.fixture.doc));
-  EXPECT_EQ(platform::TLockedFile::Open(saved.path), nullptr);
+  EXPECT_THROW(platform::TFileHandle::Open(saved.path, platform::TFileAccess::Read), platform::EFileError);
   CloseFileHandle(*saved.fixture.doc);
   const std::string rtf = TRtfFixture::ReadFile(saved.path);
   EXPECT_EQ(rtf.substr(0, 17), "{\\rtf1\\ansi\\uc0\\d");
