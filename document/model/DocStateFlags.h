@@ -49,6 +49,7 @@ enum class TDocFlag : uint8_t {
   HasWindow = 66,
   TempSourceFile = 72,
   ChangedSinceSafeCopy = 75,
+  Saving = 77,
   InsertingReplacement = 79,    // the caller detaches and reattaches range objects itself
   ReplacingRange = 80,          // a replacement deletes: no range-object handling, no note cleanup
   DeletingWholeStory = 81,

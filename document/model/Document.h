@@ -22,6 +22,7 @@
 #include "document/model/SelectionObjects.h"
 #include "document/model/TextRange.h"
 #include "document/model/TypingAnimation.h"
+#include "platform/FileHandle.h"
 
 class TAutoList;
 class TDocWindow;
@@ -225,6 +226,12 @@ class TDoc {
   int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
   TTypingAnimation typingAnimation;
   TDocFileSettings fileSettings;
+  // The password of a protected document, protected under the run key; empty when none.
+  std::string storedPassword;
+  // The user chose to save in a format that loses formatting; later saves do not ask again.
+  bool lossyFormatConfirmed = false;
+  // The document's own file, kept open for its life; closed when none.
+  platform::TFileHandle fileHandle;
 
  private:
   void FreeOwnedObjects();
