@@ -115,11 +115,15 @@ TEST(WriterFrame, WriteFailingMidwayKeepsOldFile) {
   platform::TScriptedPrompts prompts;
   prompts.PushChoice("Retry");
   prompts.PushChoice("Cancel");
+  std::vector<fs::path> recent;
+  WriterHooks().addToRecentDocuments = [&](const fs::path& p) { recent.push_back(p); };
   TDocFileResult result;
   {
     const TFileSizeLimit limit(100 * 1024);
     result = saved.Save();
   }
+  WriterHooks().addToRecentDocuments = nullptr;
+  EXPECT_TRUE(recent.empty());
   EXPECT_FALSE(result.Ok());
   ASSERT_EQ(prompts.Asked().size(), 2u);
   EXPECT_NE(prompts.Asked()[0].text.find("Error writing file \"" + saved.path.string() + "\"."), std::string::npos);
