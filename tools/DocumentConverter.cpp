@@ -59,13 +59,14 @@ int main(int argc, char** argv) {
   if (LowerCaseExtension(in) != ".rtf") return Fail("qel_convert: this build reads only .rtf documents");
   if (LowerCaseExtension(out) != ".rtf") return Fail("qel_convert: this build writes only .rtf documents");
 
+  InstallDocumentWriter();
   auto doc = CreateWindowlessDocument();
   std::string error;
   if (!ReadDocument(*doc, in, error)) return Fail(error);
   TDocSavingOptions options;
   options.fileName = out;
   options.flags = sfCopy;
-  const TDocFileResult result = WriteDocument(*doc, options);
+  const TDocFileResult result = DocumentFiles().WriteToFile(*doc, options);
   if (!result.Ok()) return Fail(FormatOneArgument("Error writing file \"%s\".", out.string()));
   return 0;
 }

@@ -23,9 +23,6 @@ namespace {
 
 constexpr int32_t kPropPicture = 260;
 constexpr int32_t kPropWrapPolygon = 899;
-constexpr int32_t kPropHorizontalAlign = 911;
-constexpr int32_t kPropVerticalAlign = 913;
-constexpr int32_t kPropRuleHeight = 917;
 constexpr int32_t kDefaultRuleHeight = 30;
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableHeaderSize = 22;
@@ -106,7 +103,7 @@ void TRtfPictureWriter::WriteRtfPicture(TShape& shape) {
     m_writer.WriteRtfKeyword(graphic.Kind() == TGraphicKind::Jpeg ? "jpegblip" : "pngblip");
   int32_t height = props.naturalHeight;
   if (shape.IsHorizontalRule()) {
-    const int32_t stored = props.GetProp(kPropRuleHeight);
+    const int32_t stored = props.GetProp(kShapePropDxHeightHR);
     height = stored >= 2 && stored <= 31680 ? stored : kDefaultRuleHeight;
   }
   const int32_t width = props.naturalWidth;
@@ -169,11 +166,11 @@ void TRtfPictureWriter::WriteRtfShape(TShape& shape, int32_t par) {
   m_writer.WriteRtfValue(kwShpright, props.position.right);
   m_writer.WriteRtfValue(kwShpbottom, props.position.bottom);
   if (shape.page != nullptr && !shape.placedRect.IsEmpty()) {
-    if (!IsAlignedOnPage(props.GetProp(kPropHorizontalAlign))) {
+    if (!IsAlignedOnPage(props.GetProp(kShapePropPosH))) {
       m_writer.WriteRtfValue(kwShpleftpg, shape.placedRect.left);
       m_writer.WriteRtfValue(kwShprightpg, shape.placedRect.right);
     }
-    if (!IsAlignedOnPage(props.GetProp(kPropVerticalAlign))) {
+    if (!IsAlignedOnPage(props.GetProp(kShapePropPosV))) {
       m_writer.WriteRtfValue(kwShptoppg, shape.placedRect.top);
       m_writer.WriteRtfValue(kwShpbottompg, shape.placedRect.bottom);
     }

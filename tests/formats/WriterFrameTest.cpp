@@ -235,3 +235,20 @@ TEST(WriterFrame, FormatLossQuestion) {
         << DescribeContent(c.content.Memory());
   }
 }
+
+TEST(WriterFrame, InstalledWriterAnswersDocumentFiles) {
+  TRtfFixture fixture({{TContentBuilder().Text(u"through the hook").Mark()}});
+  TDocumentFiles* before = &DocumentFiles();
+  InstallDocumentWriter();
+  TMemory target;
+  TDocSavingOptions options;
+  options.target = &target;
+  EXPECT_TRUE(DocumentFiles().WriteToFile(*fixture.doc, options).Ok());
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(target.Data()), static_cast<size_t>(target.Length()))
+                .find("through the hook"),
+            std::string::npos);
+  // Loading still reaches what was installed before.
+  TDocOpeningOptions opening;
+  EXPECT_EQ(DocumentFiles().Load(*fixture.doc, opening).error, before->Load(*fixture.doc, opening).error);
+  SetDocumentFiles(before == &DocumentFiles() ? nullptr : before);
+}
