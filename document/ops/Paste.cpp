@@ -20,10 +20,12 @@
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/DocumentImport.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/ShapeOperations.h"
+#include "document/ops/TextInsertion.h"
 #include "document/ops/Typing.h"
 #include "document/ops/UndoHistory.h"
 #include "platform/Clipboard.h"
@@ -247,6 +249,23 @@ void PastePlain(TDoc& doc, TLoadedContent& content) {
   InsertFragmentAtCaret(doc, buffer, content.parEnds, 0);
 }
 
+// The work document's main text is one table, with at most an empty paragraph after it.
+bool ContentIsOneTable(TDoc& temp) {
+  const int32_t first = temp.StoryFirstPar(TStory::Main);
+  const int32_t last = temp.StoryLastPar(TStory::Main);
+  if (last < first || !IsTablePar(temp, first)) return false;
+  const int32_t tableEnd = TableRange(temp, first).end.paragraph;
+  return tableEnd == last || (tableEnd + 1 == last && temp.Par(last).CharCount() <= 1);
+}
+
+// The pasted rows go in front of the caret's row.
+void PasteAsNewRows(TDoc& doc, TLoadedContent& content) {
+  const TTextPos at = RowRange(doc, doc.caret.paragraph).start;
+  TMemory buffer;
+  ImportDocumentContent(doc, *content.temp, content.parEnds, buffer);
+  InsertFragment(doc, buffer, at, 0, doc.StoryOfPar(at.paragraph), content.parEnds);
+}
+
 bool PasteMethod(TDoc& doc, const TOperationArgs& args) {
   const TPasteData* data = std::get<TPasteArgs>(args).data;
   return data && Paste(doc, *data);
@@ -348,12 +367,23 @@ bool Paste(TDoc& doc, const TPasteData& in) {
   situation.hasSelection = !IsRangeEmpty(doc.Selection().GetOuterRange()) && doc.Selection().GetCount() > 0;
   situation.rangeCount = doc.Selection().GetCount();
   situation.caretInTable = GetParProp(doc.Par(doc.caret.paragraph).Format(), ppInTable) == 1;
+  if (situation.caretInTable) {
+    situation.caretParIsRowEnd = IsRowEnd(doc, doc.caret.paragraph);
+    situation.caretRowIsFirst =
+        RowRange(doc, doc.caret.paragraph).start.paragraph == TableRange(doc, doc.caret.paragraph).start.paragraph;
+  }
+  situation.contentIsOneTable = !content.plain && ContentIsOneTable(*content.temp);
   const TPasteDecision decision = ChoosePasteCommand(situation);
   if (!structureLocked && ((data.flags & pdAtCaretOnly) ||
                            (decision.command != kCmdPaste && decision.command != kCmdPasteAsEnvironment &&
                             decision.command != kCmdPasteColumnBlock)))
     DropSelection(doc);
-  // Cell-wise pasting waits for the table routines; until then the content goes in at the caret.
+  if (decision.command == kCmdPasteAsNewRows) {
+    PasteAsNewRows(doc, content);
+    return true;
+  }
+  // The other cell-wise commands wait for their table routines; until then the content goes in
+  // at the caret.
   PastePlain(doc, content);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "document/model/Field.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextOperations.h"
 #include "document/ops/UndoHistory.h"
@@ -18,6 +19,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -45,11 +47,17 @@ class TFakeClipboard : public platform::TClipboardSource {
   std::vector<std::filesystem::path> files;
 };
 
-// The RTF reader stands in: "{rtf a|b}" gives the paragraphs a and b; anything else is damaged.
+// The RTF reader stands in: "{rtf a|b}" gives the paragraphs a and b, "{table a|b;c|d}" that
+// grid of cells; anything else is damaged.
 class TFakeRtfReader : public TDocumentFiles {
  public:
   TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override {
     const std::string text(reinterpret_cast<const char*>(options.data), static_cast<size_t>(options.length));
+    if (text.rfind("{table ", 0) == 0 && text.back() == '}') {
+      TTableBuilder(doc).Grid(text.substr(7, text.size() - 8));
+      options.mainTextParEnds = doc.ParCount();
+      return {};
+    }
     if (text.rfind("{rtf ", 0) != 0 || text.back() != '}') return {TDocFileError::DamagedFile, {}};
     std::vector<TParSpecification> pars;
     std::string body = text.substr(5, text.size() - 6);
@@ -237,3 +245,28 @@ TEST_F(PasteTest, InsertFileBringsAPictureFile) {
 }
 
 }  // namespace
+
+TEST_F(PasteTest, AWholeTablePastedInATableComesInAsNewRowsBeforeTheCaretsRow) {
+  TTableBuilder(doc()).Grid("a|b;c|d").Text(u"after");
+  SetTextPos(doc().caret, 3, 1);  // in "c", the second row
+  clipboard.rtf = "{table x|y}";
+  const std::string before = DumpDocument(doc());
+  ASSERT_TRUE(PasteClipboard());
+  const std::string after = DumpDocument(doc());
+  // Row handles vary from run to run: compare the texts.
+  std::vector<std::u16string> texts;
+  for (int32_t p = 0; p < doc().ParCount(); ++p) {
+    std::u16string text;
+    doc().Par(p).BuildText(text);
+    texts.push_back(text);
+  }
+  ASSERT_EQ(texts.size(), 10u);
+  EXPECT_EQ(texts[3], u"x\x4");
+  EXPECT_EQ(texts[4], u"y\x4");
+  EXPECT_EQ(texts[6], u"c\x4");
+  for (int32_t p = 0; p < 9; ++p) EXPECT_TRUE(IsTablePar(doc(), p)) << p;
+  doc().History().Undo();
+  EXPECT_EQ(DumpDocument(doc()), before);
+  doc().History().Redo();
+  EXPECT_EQ(DumpDocument(doc()), after);
+}
