@@ -266,6 +266,18 @@ void PasteAsNewRows(TDoc& doc, TLoadedContent& content) {
   InsertFragment(doc, buffer, at, 0, doc.StoryOfPar(at.paragraph), content.parEnds);
 }
 
+// Text pasted into a cell stays in it: its paragraphs become cell paragraphs. Content that holds
+// table rows itself goes in as it is.
+void PasteAsCellContents(TDoc& doc, TLoadedContent& content) {
+  TDoc& temp = *content.temp;
+  const int32_t last = temp.StoryLastPar(TStory::Main);
+  bool holdsRows = false;
+  for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last && !holdsRows; ++p) holdsRows = IsTablePar(temp, p);
+  if (!content.plain && !holdsRows && IsTablePar(doc, doc.caret.paragraph))
+    for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last; ++p) SetParProp(temp.Par(p).Format(), ppInTable, 1);
+  PastePlain(doc, content);
+}
+
 bool PasteMethod(TDoc& doc, const TOperationArgs& args) {
   const TPasteData* data = std::get<TPasteArgs>(args).data;
   return data && Paste(doc, *data);
@@ -378,13 +390,19 @@ bool Paste(TDoc& doc, const TPasteData& in) {
                            (decision.command != kCmdPaste && decision.command != kCmdPasteAsEnvironment &&
                             decision.command != kCmdPasteColumnBlock)))
     DropSelection(doc);
-  if (decision.command == kCmdPasteAsNewRows) {
-    PasteAsNewRows(doc, content);
-    return true;
+  switch (decision.command) {
+    case kCmdPasteAsNewRows:
+      PasteAsNewRows(doc, content);
+      break;
+    case kCmdPasteAsCellContents:
+      PasteAsCellContents(doc, content);
+      break;
+    default:
+      // The other cell-wise commands wait for their table routines; until then the content goes
+      // in at the caret.
+      PastePlain(doc, content);
+      break;
   }
-  // The other cell-wise commands wait for their table routines; until then the content goes in
-  // at the caret.
-  PastePlain(doc, content);
   return true;
 }
 

@@ -270,3 +270,25 @@ TEST_F(PasteTest, AWholeTablePastedInATableComesInAsNewRowsBeforeTheCaretsRow) {
   doc().History().Redo();
   EXPECT_EQ(DumpDocument(doc()), after);
 }
+
+TEST_F(PasteTest, ParagraphsPastedIntoACellStayInTheCell) {
+  TTableBuilder(doc()).Grid("a|b").Text(u"after");
+  SetTextPos(doc().caret, 0, 1);
+  clipboard.rtf = "{rtf p|q}";
+  const std::string before = DumpDocument(doc());
+  ASSERT_TRUE(PasteClipboard());
+  std::vector<std::u16string> texts;
+  for (int32_t p = 0; p < doc().ParCount(); ++p) {
+    std::u16string text;
+    doc().Par(p).BuildText(text);
+    texts.push_back(text);
+  }
+  // Both pasted paragraphs end with a mark: "a" + "p", then "q", then the rest of the cell.
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"ap\x2", u"q\x2", u"\x4", u"b\x4", u"\x5", u"after\x2"}));
+  for (int32_t p = 0; p < 5; ++p) EXPECT_TRUE(IsTablePar(doc(), p)) << p;
+  const std::string after = DumpDocument(doc());
+  doc().History().Undo();
+  EXPECT_EQ(DumpDocument(doc()), before);
+  doc().History().Redo();
+  EXPECT_EQ(DumpDocument(doc()), after);
+}
