@@ -6,6 +6,7 @@
 
 #include "base/ColorReduction.h"
 #include "base/ContentToken.h"
+#include "base/FontManager.h"
 #include "base/FormatProps.h"
 #include "base/Memory.h"
 #include "base/MessageBox.h"
@@ -15,6 +16,7 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
@@ -22,8 +24,10 @@
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/DocumentImport.h"
+#include "document/ops/FormatRecording.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/PictureShapeLoader.h"
+#include "document/ops/RangeObjectEditing.h"
 #include "document/ops/ShapeOperations.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/Typing.h"
@@ -278,6 +282,24 @@ void PasteAsCellContents(TDoc& doc, TLoadedContent& content) {
   PastePlain(doc, content);
 }
 
+// A pasted symbol takes its font; in a symbol font a SYMBOL field keeps its code and font.
+void AdaptPastedSymbol(TDoc& doc, const TPasteData& data, const TLoadedContent& content) {
+  if (data.symbolFont.empty()) return;
+  const TTextPos end = doc.CurrentPostActions().caret;
+  const TTextPos start = TextPosAt(end.paragraph, end.character - static_cast<int32_t>(content.plainText.size()));
+  if (start.character < 0) return;
+  const TTextRange range{start, end};
+  const TRegFont& font = FontManager().FindOrAddFont(data.symbolFont, kDefaultCharset);
+  TCharProps props;
+  props.fill(kUnsetProp);
+  props[cpFont] = static_cast<int32_t>(font.Handle);
+  FormatCharacterRange(doc, range, props);
+  if (!font.IsSymbol) return;
+  std::unique_ptr<TField> field = CreateField(kFieldTypeSymbol);
+  field->text = BuildSymbolField(static_cast<int32_t>(data.symbolCode), data.symbolFont);
+  InsertFieldAt(doc, std::move(field), range.start, range.end, TMarkPlacement::Inside);
+}
+
 bool PasteMethod(TDoc& doc, const TOperationArgs& args) {
   const TPasteData* data = std::get<TPasteArgs>(args).data;
   return data && Paste(doc, *data);
@@ -403,6 +425,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
       PastePlain(doc, content);
       break;
   }
+  if (data.kind == TPasteKind::Symbol) AdaptPastedSymbol(doc, data, content);
   return true;
 }
 

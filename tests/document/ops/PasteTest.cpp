@@ -3,9 +3,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "base/FontManager.h"
 #include "base/MessageBox.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/FieldList.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
@@ -291,4 +294,44 @@ TEST_F(PasteTest, ParagraphsPastedIntoACellStayInTheCell) {
   EXPECT_EQ(DumpDocument(doc()), before);
   doc().History().Redo();
   EXPECT_EQ(DumpDocument(doc()), after);
+}
+
+TEST_F(PasteTest, SymbolsTakeTheirFontAndInASymbolFontASymbolField) {
+  // A symbol font the table knows, installed or not.
+  const std::u16string symbolFont = u"Test Symbols";
+  ASSERT_TRUE(FontManager().FindOrAddFont(symbolFont, kSymbolCharset).IsSymbol);
+  struct TCase {
+    const char* name;
+    char32_t code;
+    std::u16string font;
+    bool field;
+  };
+  const TCase cases[] = {
+      {"a text font", 0x2022, u"Arial", false},
+      {"a symbol font", 0xB7, symbolFont, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+    SetTextPos(doc().caret, 0, 1);
+    TPasteData data;
+    data.kind = TPasteKind::Symbol;
+    data.symbolCode = c.code;
+    data.symbolFont = c.font;
+    const std::string before = DumpDocument(doc());
+    ASSERT_TRUE(PasteClipboard(data));
+    const std::string after = DumpDocument(doc());
+    const int32_t font = static_cast<int32_t>(FontManager().FindOrAddFont(c.font, kDefaultCharset).Handle);
+    EXPECT_NE(after.find("<0:" + std::to_string(font) + ">"), std::string::npos) << after;
+    RefreshFieldList(doc());
+    TField* symbol = FieldOfTypeAt(doc(), PosAt(0, 1), kFieldTypeSymbol);
+    EXPECT_EQ(symbol != nullptr, c.field) << after;
+    if (symbol) {
+      EXPECT_EQ(symbol->text, BuildSymbolField(static_cast<int32_t>(c.code), c.font));
+    }
+    doc().History().Undo();
+    EXPECT_EQ(DumpDocument(doc()), before);
+    doc().History().Redo();
+    EXPECT_EQ(DumpDocument(doc()), after);
+  }
 }
