@@ -24,6 +24,7 @@
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/DocumentImport.h"
+#include "document/ops/EditingHooks.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/PictureShapeLoader.h"
@@ -412,6 +413,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
                            (decision.command != kCmdPaste && decision.command != kCmdPasteAsEnvironment &&
                             decision.command != kCmdPasteColumnBlock)))
     DropSelection(doc);
+  const int32_t caretPar = doc.caret.paragraph;
   switch (decision.command) {
     case kCmdPasteAsNewRows:
       PasteAsNewRows(doc, content);
@@ -426,6 +428,10 @@ bool Paste(TDoc& doc, const TPasteData& in) {
       break;
   }
   if (data.kind == TPasteKind::Symbol) AdaptPastedSymbol(doc, data, content);
+  const bool rowsChanged = decision.command == kCmdPasteAsNewRows || decision.command == kCmdPasteAsNewColumns ||
+                           decision.command == kCmdPasteCells;
+  if (!structureLocked && (rowsChanged || decision.repairTable) && caretPar < doc.ParCount())
+    EditingHooks().FixUpTable(doc, caretPar);
   return true;
 }
 

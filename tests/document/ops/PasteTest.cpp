@@ -12,6 +12,7 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/EditingHooks.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextOperations.h"
 #include "document/ops/UndoHistory.h"
@@ -253,6 +254,13 @@ TEST_F(PasteTest, AWholeTablePastedInATableComesInAsNewRowsBeforeTheCaretsRow) {
   TTableBuilder(doc()).Grid("a|b;c|d").Text(u"after");
   SetTextPos(doc().caret, 3, 1);  // in "c", the second row
   clipboard.rtf = "{table x|y}";
+  struct TRepairHooks : TEditingHooks {
+    TRepairHooks() { previous = SetEditingHooks(this); }
+    ~TRepairHooks() override { SetEditingHooks(previous); }
+    void FixUpTable(TDoc&, int32_t par) override { repaired.push_back(par); }
+    std::vector<int32_t> repaired;
+    TEditingHooks* previous = nullptr;
+  } hooks;
   const std::string before = DumpDocument(doc());
   ASSERT_TRUE(PasteClipboard());
   const std::string after = DumpDocument(doc());
@@ -264,6 +272,7 @@ TEST_F(PasteTest, AWholeTablePastedInATableComesInAsNewRowsBeforeTheCaretsRow) {
     texts.push_back(text);
   }
   ASSERT_EQ(texts.size(), 10u);
+  EXPECT_EQ(hooks.repaired, std::vector<int32_t>{3});  // the table at the caret's former place
   EXPECT_EQ(texts[3], u"x\x4");
   EXPECT_EQ(texts[4], u"y\x4");
   EXPECT_EQ(texts[6], u"c\x4");
