@@ -21,6 +21,7 @@
 #include "document/ops/FormatRecording.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/RangeObjectEditing.h"
+#include "document/ops/SectionOperations.h"
 #include "document/ops/TableRowFormats.h"
 #include "document/ops/TableInsertion.h"
 #include "document/ops/TextInsertion.h"
@@ -134,8 +135,11 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
     else if (last == doc.StoryLastPar(story)) SplitParagraphAt(doc, TextPosAt(last, markAt));
   }
   const int32_t first = start.paragraph;
-  // Breaks that cannot stand in a cell become line breaks.
+  // Breaks that cannot stand in a cell become line breaks; a table lies in one section, so a
+  // section break in the range joins the sections around it.
   for (int32_t p = last; p >= first; --p) {
+    if (doc.Par(p).GetSectionBreak() != 0 && p + 1 < doc.ParCount())
+      RemoveSectionBreak(doc, doc.SectionOfPar(p), doc.SectionOfPar(p + 1));
     const TPar& par = doc.Par(p);
     for (int32_t i = par.CharCount() - 2; i >= 0; --i) {
       const char16_t c = GetParChar(par, i);
@@ -276,6 +280,7 @@ bool TableToText(TDoc& doc) {
       // The separator takes the cell end's place and joins the cell with the next.
       const int32_t mark = doc.Par(par).CharCount() - 1;
       RemoveRange(doc, TextPosAt(par, mark), TextPosAt(par + 1, 0));
+      UpdateTypingAttrs(doc, TextPosAt(par, mark), true);
       InsertPlainText(doc, std::u16string(1, separator), TextPosAt(par, mark), ifNoFallbackFonts);
     }
     const int32_t removed = 1 + (separator == kSeparatorParagraphs ? 0 : static_cast<int32_t>(cellEnds.size()) - 1);

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "base/StyleSheet.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/EditPositionRing.h"
 #include "document/model/TypingLanguage.h"
 #include "document/ops/EditingHooks.h"
+#include "document/ops/FormattingOperations.h"
 #include "document/ops/TextInsertion.h"
 #include "tests/support/TextDocument.h"
 
@@ -141,6 +143,35 @@ TEST(Typing, TypedTextTakesTheKeyboardsLanguageUnlessBothAreWestern) {
   EXPECT_EQ(GetCaretLanguage(doc), 1049);
   doc.typingAttrs[cpLanguage] = 1031;
   EXPECT_EQ(GetCaretLanguage(doc), 1031);
+}
+
+TEST(Typing, TypedTextTakesTheTypingAttributesKeptForTheCaret) {
+  const TKeyboard western(DefaultCharProps()[cpLanguage]);
+  TTextDoc d({{Text(u"ab").Mark()}});
+  TDoc& doc = d.doc();
+  // Bold switched on at the caret holds for what is typed there, not once the caret moved.
+  doc.caret = At(0, 1);
+  TCharProps bold;
+  bold.fill(kUnsetProp);
+  bold[cpBold] = 1;
+  FormatCharacters(doc, &doc.Selection(), nullptr, 0, bold);
+  EXPECT_EQ(Type(d, u"x"), "0|a<2:1>x<2:0>b<mark>\n");
+  doc.caret = At(0, 3);
+  FormatCharacters(doc, &doc.Selection(), nullptr, 0, bold);
+  doc.caret = At(0, 0);
+  EXPECT_EQ(Type(d, u"y"), "0|ya<2:1>x<2:0>b<mark>\n");
+  // The highlighter colours what is typed.
+  MouseTool().mode = TMouseMode::Highlighter;
+  MouseTool().highlighterColor = 0x00FF00;
+  doc.caret = At(0, 4);
+  const std::string highlighted = Type(d, u"z");
+  MouseTool() = TMouseTool{};
+  EXPECT_EQ(highlighted, "0|ya<2:1>x<2:0>b<16:65280>z<16:" + std::to_string(DefaultCharProps()[cpHighlight]) + "><mark>\n");
+  // With the caret unmoved the typing language follows the keyboard again.
+  const TKeyboard russian(1049);
+  doc.typingAttrs[cpLanguage] = 1033;
+  UpdateTypingAttrs(doc, doc.caret, false);
+  EXPECT_EQ(doc.typingAttrs[cpLanguage], 1049);
 }
 
 TEST(Typing, TheAnimationHearsOfTheTypedText) {
