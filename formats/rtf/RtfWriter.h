@@ -100,7 +100,6 @@ class TRtfWriter {
   std::vector<TField*> openRanges;
   TField* currentNote = nullptr;
   bool notePending = false;
-  TMemory scratch;
   // The font table number of each used font per charset slot.
   std::map<THandle, std::array<int32_t, kCharsetSlotCount>> fontNumbers;
   // The picture bullets of the list table in the order written.
