@@ -49,6 +49,7 @@ enum class TDocFlag : uint8_t {
   HasWindow = 66,
   TempSourceFile = 72,
   ChangedSinceSafeCopy = 75,
+  Saving = 77,
   InsertingReplacement = 79,    // the caller detaches and reattaches range objects itself
   ReplacingRange = 80,          // a replacement deletes: no range-object handling, no note cleanup
   DeletingWholeStory = 81,
@@ -106,6 +107,8 @@ enum class TDocFlag : uint8_t {
   Pasting = 170,
   ShapeSelectionChanged = 200,
   PasteKeepsStructure = 201,    // a paste drops no selection, repairs no table, updates no field
+  NoIndexFields = 220,          // reading creates no XE or TOC fields (pastes)
+  HasCollapsedHeadings = 221,   // a heading was read collapsed
 };
 
 class TDocStateFlags {

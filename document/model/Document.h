@@ -12,6 +12,7 @@
 
 #include "base/FormatProps.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocFileSettings.h"
 #include "document/model/DocLayoutState.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocProps.h"
@@ -21,6 +22,7 @@
 #include "document/model/SelectionObjects.h"
 #include "document/model/TextRange.h"
 #include "document/model/TypingAnimation.h"
+#include "platform/FileHandle.h"
 
 class TAutoList;
 class TDocWindow;
@@ -170,6 +172,7 @@ class TDoc {
   TCharProps leftAttrs{};            // the character before the caret (or the selection's first)
   TCharProps rightAttrs{};           // the character after the caret (or after the selection)
   TCharProps pendingTypingFormat{};  // the selection's common format, or one set at the caret
+  TTextPos pendingTypingCaret{.paragraph = -1};  // the caret place the pending format belongs to
   std::array<TCharProps, 2> rangeEdgeAttrs{};  // first and last character of a recorded range
   TSelectionObjects selectionObjects;
   // The ranges of the locked fragments, and the normalised copy the view swaps with the
@@ -222,6 +225,13 @@ class TDoc {
   int32_t typingLanguage = 0;      // the stored language of text from outside; 0 none
   int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
   TTypingAnimation typingAnimation;
+  TDocFileSettings fileSettings;
+  // The password of a protected document, protected under the run key; empty when none.
+  std::string storedPassword;
+  // The user chose to save in a format that loses formatting; later saves do not ask again.
+  bool lossyFormatConfirmed = false;
+  // The document's own file, kept open for its life; closed when none.
+  platform::TFileHandle fileHandle;
 
  private:
   void FreeOwnedObjects();
