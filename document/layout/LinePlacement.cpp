@@ -22,6 +22,7 @@
 #include "document/model/CollapsedHeadings.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/Line.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/Paragraph.h"
