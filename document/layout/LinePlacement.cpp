@@ -260,7 +260,9 @@ void TLinePlacer::RebreakFrom(TPar& par, int32_t first, int32_t width, bool rebr
 bool TLinePlacer::PlaceAnchoredShapes(const TLine& line) {
   bool placed = false;
   for (TShape* shape : line.Par->AnchoredShapes()) {
-    if (!shape->IsFloating() || shape->IsRemoved() || shape->page == &m_page) continue;
+    if (!shape->IsFloating() || shape->IsRemoved()) continue;
+    const std::vector<TShape*>& onPage = m_page.floatingShapes;
+    if (std::find(onPage.begin(), onPage.end(), shape) != onPage.end()) continue;
     if (shape->AnchorChar() < line.FirstChar || shape->AnchorChar() >= LineEnd(line)) continue;
     PlaceFloatingShape(*shape, m_box, line, m_parTop);
     placed = true;

@@ -65,6 +65,7 @@ class BoxFillingTest : public testing::Test {
     TPage* page = NewPage(doc);
     page->pageIndex = static_cast<int32_t>(doc.Pages().size());
     page->section = &doc.SectionOfPar(0);
+    page->nextFootnoteNumber = page->nextEndnoteNumber = 1;
     page->rect = {0, 0, 12240, 15840};
     // The margins leave room for exactly the column.
     page->insets = {1440, 1440, 1440, 15840 - 1440 - rows * kLine};
@@ -380,4 +381,40 @@ TEST_F(TableFillingTest, LowerPartsOfAVerticalMergeAreHiddenCells) {
   ASSERT_NE(merged, nullptr);
   EXPECT_EQ(merged->mergeEnd, 2);
   EXPECT_EQ(merged->rect.bottom, lowest->rect.bottom) << "the merged cell spans its rows";
+}
+
+TEST_F(BoxFillingTest, AFootnoteThatDoesNotFitTakesItsReferenceLineAlong) {
+  auto* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  auto* note = CreateFieldOfKind(TFieldKind::NoteText).release();
+  reference->partner = note;
+  note->partner = reference;
+  reference->flags = ffAutoNumber;
+  const auto h = [](const TField* f) { return f->Handle(); };
+  for (const int rows : {3, 4}) {
+    FillParagraphs(doc, {{Lines(1)},
+                         {TContentBuilder().Text(u"b").Start(h(reference)).Text(u"*").End(h(reference)).Mark()},
+                         {TContentBuilder().Start(h(note)).Text(u"n").Mark().End(h(note)), TStory::Footnotes}});
+    ExactLines();
+    if (rows == 3) {
+      doc.AddRangeObject(reference);
+      doc.AddRangeObject(note);
+    }
+    doc.Flags().Set(TDocFlag::RangeObjectsStale);
+    TBox& area = NewColumn(rows);
+    TTextRange range = RangeOf(0, 0, 1, doc.Par(1).CharCount());
+    const uint8_t result = FillBox(area, range);
+    if (rows == 3) {
+      EXPECT_EQ(result, frBoxFull);
+      EXPECT_EQ(Placed(area), "a") << "the note needs the separator and its line";
+      EXPECT_EQ(range.start.paragraph, 1);
+    } else {
+      EXPECT_EQ(result, frComplete);
+      EXPECT_EQ(Placed(area), "a|b");
+      const TBox& notes = GetStoryArea(*area.parent, static_cast<uint8_t>(TStory::Footnotes));
+      EXPECT_EQ(Placed(notes), "n");
+      EXPECT_EQ(notes.insets.top, 270);
+      EXPECT_EQ(area.page->nextFootnoteNumber, 2);
+    }
+    TearDown();
+  }
 }
