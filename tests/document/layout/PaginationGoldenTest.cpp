@@ -100,10 +100,10 @@ TEST_F(PaginationGoldenTest, HeaderSlots) {
 }
 
 TEST_F(PaginationGoldenTest, TableSplitWithHeaderRowsAndMergedCells) {
-  std::vector<TRowFormat> formats(8, MakeRowFormat(2, 2000));
+  std::vector<TRowFormat> formats(12, MakeRowFormat(2, 2000));
   formats[0].headerRow = 1;
   formats[2].cells[1].mergeStart = 1;  // the right cells of rows 3 and 4 are one
   formats[3].cells[1].merged = 1;
-  TTableBuilder(doc).Text(u"before").Grid("h|H;a|A;b|B;c|C;d|D;e|E;f|F;g|G", 2000, formats).Text(u"after");
+  TTableBuilder(doc).Text(u"before").Grid("h|H;a|A;b|B;c|C;d|D;e|E;f|F;g|G;i|I;j|J;k|K;l|L", 2000, formats).Text(u"after");
   ExpectLayoutGolden("pages-table-split", Paginated());
 }
