@@ -14,7 +14,10 @@
 #include "document/model/Field.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
 #include "document/model/Section.h"
+#include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
 #include "tests/support/ParagraphDoc.h"
 
 namespace {
@@ -306,4 +309,30 @@ TEST_F(PaginationTest, AContinuousBreakBalancesTheColumnsAboveIt) {
   const TBox& part = *doc.Pages()[0]->children.front();
   EXPECT_EQ(part.children.size(), 2u);
   EXPECT_LT(part.Height(), 4 * kLine);  // the least height that holds three lines per column
+}
+
+TEST_F(PaginationTest, AShapeThatPushesItsOwnAnchorAwayDoesNotHang) {
+  // The last line of page 1 anchors a shape that blocks the full width below its paragraph's top:
+  // each pass pushes the anchor to the next page, which ends the page before it, where the shape
+  // is anchored again. The repeats are capped and the layout kept as it stands.
+  auto* shape = new TShape(&doc);
+  doc.AddShape(shape);
+  TShapeProps& props = shape->Props();
+  props.naturalWidth = 3000;
+  props.naturalHeight = 2000;
+  props.wrapKind = swTopAndBottom;
+  props.position = {0, 0, 3000, 2000};
+  auto* anchor = new TField(TFieldKind::ShapeAnchor);
+  anchor->SetAnchoredShape(shape->Handle());
+  std::vector<TParSpecification> pars;
+  for (int i = 0; i < 9; ++i) pars.push_back({Lines(std::u16string(1, char16_t(u'a' + i))).Mark()});
+  pars.push_back({TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"j").Mark()});
+  pars.push_back({Lines(u"k").Mark()});
+  UseParagraphs(pars, {anchor});
+
+  Paginate(doc, 0, INT_MAX);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+  EXPECT_LE(PageCount(), 3);
+  EXPECT_EQ(PageText(*doc.Pages()[0]), "a|b|c|d|e|f|g|h|i");
+  EXPECT_NE(doc.PageOfPar(10), kNoPage);
 }
