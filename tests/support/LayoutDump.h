@@ -56,7 +56,7 @@ inline std::vector<std::string> LineTexts(TPar& par) {
 }
 
 // A layout box and its tree as golden text: kind, flags, story, rectangle and insets (twips), then
-// its lines (paragraph, characters, top, height) and its children, indented.
+// its lines (paragraph, characters, top, height, flags) and its children, indented.
 inline std::string DumpBox(const TBox& box, int depth = 0) {
   static const char* const kKinds[] = {"box", "cell", "table", "page"};
   const std::string indent(static_cast<size_t>(depth) * 2, ' ');
@@ -68,9 +68,9 @@ inline std::string DumpBox(const TBox& box, int depth = 0) {
   std::string out = head;
   for (const TLine* line : box.lines) {
     char text[160];
-    std::snprintf(text, sizeof text, "%s  line par %d #%d chars %d+%d top %d height %d%s\n", indent.c_str(),
+    std::snprintf(text, sizeof text, "%s  line par %d #%d chars %d+%d top %d height %d flags 0x%x%s\n", indent.c_str(),
                   line->Par ? line->Par->GetIndex() : -1, line->Index, line->FirstChar, line->CharCount, line->Top,
-                  line->Height, line->Box == &box ? "" : " (elsewhere)");
+                  line->Height, line->Flags & ~uint32_t{lfScreenWidthsValid}, line->Box == &box ? "" : " (elsewhere)");
     out += text;
   }
   for (const TBox* child : box.children) out += DumpBox(*child, depth + 1);

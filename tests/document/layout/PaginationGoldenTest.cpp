@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "document/model/Field.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
 #include "tests/support/LayoutDump.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
@@ -106,4 +109,37 @@ TEST_F(PaginationGoldenTest, TableSplitWithHeaderRowsAndMergedCells) {
   formats[3].cells[1].merged = 1;
   TTableBuilder(doc).Text(u"before").Grid("h|H;a|A;b|B;c|C;d|D;e|E;f|F;g|G;i|I;j|J;k|K;l|L", 2000, formats).Text(u"after");
   ExpectLayoutGolden("pages-table-split", Paginated());
+}
+
+TEST_F(PaginationGoldenTest, Footnotes) {
+  // A reference on the first page's last line: its note takes room there, pushing text on.
+  auto* reference = new TField(TFieldKind::NoteReference);
+  auto* text = new TField(TFieldKind::NoteText);
+  reference->partner = text;
+  text->partner = reference;
+  FillParagraphs(doc,
+                 {{Lines(8, u'a')},
+                  {TContentBuilder().Text(u"r").Start(reference->Handle()).Text(u"1").End(reference->Handle()).Mark()},
+                  {Lines(3, u'x')},
+                  {TContentBuilder().Start(text->Handle()).Text(u"n").Mark().End(text->Handle()), TStory::Footnotes}},
+                 {reference, text});
+  ExpectLayoutGolden("pages-footnotes", Paginated());
+}
+
+TEST_F(PaginationGoldenTest, WrappedShape) {
+  auto* shape = new TShape(&doc);
+  doc.AddShape(shape);
+  TShapeProps& props = shape->Props();
+  props.naturalWidth = 3000;
+  props.naturalHeight = 1000;
+  props.wrapKind = swSquare;
+  props.position = {0, 0, 3000, 1000};
+  auto* anchor = new TField(TFieldKind::ShapeAnchor);
+  anchor->SetAnchoredShape(shape->Handle());
+  FillParagraphs(doc, {{Lines(2, u'a')}, {TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"w").Token(ttSpecialChar, scLineBreak).Text(u"x").Token(ttSpecialChar, scLineBreak).Text(u"y").Mark()}}, {anchor});
+  std::string dump = Paginated();
+  char rect[96];
+  std::snprintf(rect, sizeof rect, "shape %d,%d-%d,%d\n", shape->placedRect.left, shape->placedRect.top,
+                shape->placedRect.right, shape->placedRect.bottom);
+  ExpectLayoutGolden("pages-wrapped-shape", dump + rect);
 }
