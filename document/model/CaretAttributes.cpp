@@ -10,6 +10,7 @@
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "document/model/TableStructure.h"
+#include "document/model/TypingLanguage.h"
 
 namespace {
 
@@ -211,6 +212,16 @@ void GetCommonParFormat(TDoc& doc, const TTextRange& range, TParFormat& format) 
   GetCommonParFormat(doc, *ranges, format);
 }
 
+TCharProps& PendingTypingFormat(TDoc& doc) {
+  if (!SamePos(doc.pendingTypingCaret, doc.caret)) {
+    TTextPos at = doc.caret;
+    if (at.paragraph >= doc.ParCount()) SetTextPos(at, doc.ParCount() - 1, doc.Par(doc.ParCount() - 1).CharCount());
+    CharAttrsAt(doc, at, doc.pendingTypingFormat);
+    doc.pendingTypingCaret = doc.caret;
+  }
+  return doc.pendingTypingFormat;
+}
+
 void UpdateTypingAttrs(TDoc& doc, const TTextPos& position, bool force) {
   TTextPos pos = position;
   if (pos.paragraph >= doc.ParCount()) SetTextPos(pos, doc.ParCount() - 1, doc.Par(doc.ParCount() - 1).CharCount());
@@ -248,7 +259,8 @@ void UpdateTypingAttrs(TDoc& doc, const TTextPos& position, bool force) {
     if (atParEndMode && !selected)
       ParCharAttrsAt(doc, pos.paragraph, par.CharCount(), doc.typingAttrs);
     else
-      doc.typingAttrs = doc.pendingTypingFormat;
+      doc.typingAttrs = PendingTypingFormat(doc);
+    doc.typingAttrs[cpLanguage] = GetTypingLanguage(doc, doc.typingAttrs[cpLanguage]);
     const TMarksAt marks = MarksAt(par, pos.character);
     if (marks.fieldEnd) {
       RawAttrsAt(doc, pos, doc.leftAttrs);
@@ -259,7 +271,7 @@ void UpdateTypingAttrs(TDoc& doc, const TTextPos& position, bool force) {
       else RawAttrsAt(doc, pos, doc.leftAttrs);
     } else {
       CharAttrsAt(doc, pos, doc.rightAttrs);
-      doc.leftAttrs = doc.Flags().Test(TDocFlag::TypingAttributesChanged) ? doc.rightAttrs : doc.pendingTypingFormat;
+      doc.leftAttrs = doc.Flags().Test(TDocFlag::TypingAttributesChanged) ? doc.rightAttrs : PendingTypingFormat(doc);
     }
     const int32_t highlight = doc.typingAttrs[cpHighlight];
     if (highlight != kUnsetProp && highlight != static_cast<int32_t>(kColorAuto)) {
@@ -270,8 +282,10 @@ void UpdateTypingAttrs(TDoc& doc, const TTextPos& position, bool force) {
     }
   }
   const TMouseTool& tool = MouseTool();
-  if (tool.mode == TMouseMode::FormatBrush && tool.brushFormat) ApplyCharProps(doc.typingAttrs, *tool.brushFormat);
-  else if (tool.mode == TMouseMode::Highlighter) doc.typingAttrs[cpHighlight] = static_cast<int32_t>(tool.highlighterColor);
+  if (tool.mode == TMouseMode::FormatBrush && tool.brushFormat) {
+    ApplyCharProps(doc.typingAttrs, *tool.brushFormat);
+    doc.typingAttrs[cpLanguage] = GetTypingLanguage(doc, doc.typingAttrs[cpLanguage]);
+  } else if (tool.mode == TMouseMode::Highlighter) doc.typingAttrs[cpHighlight] = static_cast<int32_t>(tool.highlighterColor);
   else if (tool.mode == TMouseMode::FontColor) doc.typingAttrs[cpColor] = static_cast<int32_t>(tool.fontColor);
 }
 

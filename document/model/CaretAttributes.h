@@ -36,6 +36,9 @@ void GetCommonCharFormat(TDoc& doc, const TTextRange& range, TCharProps& props);
 void GetCommonParFormat(TDoc& doc, const TCompoundFragment& ranges, TParFormat& format);
 void GetCommonParFormat(TDoc& doc, const TTextRange& range, TParFormat& format);
 
+// The pending typing format of the caret's place: the attributes there once the caret moved,
+// as the selection handling finds them on every move; formats set at the caret change it.
+TCharProps& PendingTypingFormat(TDoc& doc);
 // Sets the document's typing, left and right attributes for the position: from the selection's
 // first range when there is one (unless forced), from the position when forced or when the caret
 // is elsewhere, else from the pending typing format with the sides read around the caret.

@@ -22,6 +22,7 @@
 #include "document/model/SelectionObjects.h"
 #include "document/model/TextRange.h"
 #include "document/model/TypingAnimation.h"
+#include "platform/FileHandle.h"
 
 class TAutoList;
 class TDocWindow;
@@ -171,6 +172,7 @@ class TDoc {
   TCharProps leftAttrs{};            // the character before the caret (or the selection's first)
   TCharProps rightAttrs{};           // the character after the caret (or after the selection)
   TCharProps pendingTypingFormat{};  // the selection's common format, or one set at the caret
+  TTextPos pendingTypingCaret{.paragraph = -1};  // the caret place the pending format belongs to
   std::array<TCharProps, 2> rangeEdgeAttrs{};  // first and last character of a recorded range
   TSelectionObjects selectionObjects;
   // The ranges of the locked fragments, and the normalised copy the view swaps with the
@@ -224,6 +226,12 @@ class TDoc {
   int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
   TTypingAnimation typingAnimation;
   TDocFileSettings fileSettings;
+  // The password of a protected document, protected under the run key; empty when none.
+  std::string storedPassword;
+  // The user chose to save in a format that loses formatting; later saves do not ask again.
+  bool lossyFormatConfirmed = false;
+  // The document's own file, kept open for its life; closed when none.
+  platform::TFileHandle fileHandle;
 
  private:
   void FreeOwnedObjects();

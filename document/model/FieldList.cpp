@@ -5,6 +5,7 @@
 
 #include "base/ContentToken.h"
 #include "base/HandleTable.h"
+#include "document/model/CollapsedHeadings.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
@@ -214,7 +215,9 @@ void ClassifySelectionObjects(TDoc& doc, uint8_t fieldType) {
       }
       if (doc.StoryOfPar(range.start.paragraph) != TStory::Main) continue;
       for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < doc.ParCount(); ++p)
-        if (IsOutlinePar(doc, p) && (lists.headings.empty() || lists.headings.back() != p)) lists.headings.push_back(p);
+        if (IsOutlinePar(doc, p) && CollapsedRangeOfPar(doc, p).first < 0 &&
+            (lists.headings.empty() || lists.headings.back() != p))
+          lists.headings.push_back(p);
     }
     const TTextPos& first = selection.GetRange(0).start;
     for (uint8_t type : {kFieldTypeToc, kFieldTypeIndex}) {
@@ -337,4 +340,13 @@ void CollectFields(TDoc& doc, const TTextRange& range, std::vector<TField*>& lis
                                               : IntersectRanges(nullptr, range, field->range);
     if (overlaps && std::find(list.begin(), list.end(), field) == list.end()) list.push_back(field);
   }
+}
+
+TField* DropCapOfPar(const TPar& par) {
+  if (!par.HasFlag(pfDropCap)) return nullptr;
+  const int32_t index = par.GetIndex();
+  TDoc& doc = par.Owner();
+  for (TField* field : doc.RangeObjects())
+    if (field->Kind() == TFieldKind::DropCap && FieldRange(doc, *field).start.paragraph == index) return field;
+  return nullptr;
 }

@@ -46,21 +46,6 @@ int32_t CellLeft(const TRowFormat& f, int32_t column) {
   return column == 0 ? f.leftEdge : f.cells[static_cast<size_t>(column - 1)].rightBoundary;
 }
 
-// The cell after column's cell in the row below/above at the same right boundary.
-int32_t FindCellAtBoundary(const TDoc& doc, int32_t rowFirstPar, int32_t right, int32_t* column) {
-  const TTableRow* row = RowProps(doc, rowFirstPar);
-  if (row == nullptr) return -1;
-  int32_t par = rowFirstPar;
-  for (int32_t c = 0; c < row->format.cellCount; ++c) {
-    if (IsNearlyEqual(row->format.cells[static_cast<size_t>(c)].rightBoundary, right)) {
-      if (column != nullptr) *column = c;
-      return par;
-    }
-    par = CellRange(doc, par).end.paragraph + 1;
-  }
-  return -1;
-}
-
 const TCellFormat* CellFormatOf(const TDoc& doc, int32_t par) {
   const TTableRow* row = RowProps(doc, par);
   if (row == nullptr) return nullptr;
@@ -74,6 +59,20 @@ bool LayoutDataUsable(const TDoc& doc) {
 }
 
 }  // namespace
+
+int32_t FindCellAtBoundary(const TDoc& doc, int32_t rowFirstPar, int32_t right, int32_t* column) {
+  const TTableRow* row = RowProps(doc, rowFirstPar);
+  if (row == nullptr) return -1;
+  int32_t par = rowFirstPar;
+  for (int32_t c = 0; c < row->format.cellCount; ++c) {
+    if (IsNearlyEqual(row->format.cells[static_cast<size_t>(c)].rightBoundary, right)) {
+      if (column != nullptr) *column = c;
+      return par;
+    }
+    par = CellRange(doc, par).end.paragraph + 1;
+  }
+  return -1;
+}
 
 bool IsTablePar(const TDoc& doc, int32_t par) {
   return par >= 0 && par < doc.ParCount() && GetParProp(doc.Par(par).Format(), ppInTable) > 0;
@@ -371,7 +370,18 @@ void ExpandFragmentsToCells(const TDoc& doc, TCompoundFragment& f) {
   }
 }
 
-void NormalizeFragments(const TDoc& /*doc*/, TCompoundFragment& f) { f.Normalize(); }
+void NormalizeFragments(const TDoc& doc, TCompoundFragment& f) {
+  // A cell's last paragraph selected with its end mark stands for the whole cell.
+  for (int32_t k = 0; k < f.GetCount(); ++k) {
+    TTextRange& r = f.GetRange(k);
+    const int32_t par = r.start.paragraph;
+    if (r.start.character != 0 || !IsTablePar(doc, par) || IsRowEnd(doc, par) || !EndsCell(doc, par)) continue;
+    const bool wholePar = (r.end.paragraph == par && r.end.character >= doc.Par(par).CharCount()) ||
+                          (r.end.paragraph == par + 1 && r.end.character == 0);
+    if (wholePar) r.start = CellRange(doc, par).start;
+  }
+  f.Normalize();
+}
 
 bool IsSelectionInTable(const TDoc& doc) {
   const TCompoundFragment& sel = doc.Selection();

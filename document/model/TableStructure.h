@@ -118,6 +118,9 @@ bool IsMergedContinuationCell(const TDoc& doc, int32_t par);
 int32_t GetMergeStartPar(const TDoc& doc, int32_t par);
 // For a merge start: the column of each following row's cell that continues its merge.
 std::vector<int32_t> GetMergedRowsBelow(const TDoc& doc, int32_t par);
+// The first paragraph of the row's cell whose right boundary is nearly `right` (its column in
+// *column when given); -1 when none is.
+int32_t FindCellAtBoundary(const TDoc& doc, int32_t rowFirstPar, int32_t right, int32_t* column);
 
 enum class TParGroup : uint8_t { Border = 22, Shading = 23 };
 // First and last paragraph of the run around the paragraph that shares its borders (shading).

@@ -127,16 +127,11 @@ void DeleteCellShiftingUp(TDoc& doc, int32_t cellFirst) {
   InsertEmptyCell(doc, place, model);
 }
 
-// Splits the cell (no merge below it) into `rows` rows: new rows below its row whose other cells
-// continue merges from it, the paragraphs shared out from the top. Returns the first paragraph
-// of each part's cell, top to bottom.
-std::vector<int32_t> SplitCellIntoRows(TDoc& doc, int32_t cellStart, int32_t rows) {
-  TTableRow* props = RowProps(doc, cellStart);
-  const int32_t column = CellColumn(doc, cellStart);
-  const int32_t x = props->format.cells[static_cast<size_t>(column)].rightBoundary;
-  const TTextRange row = RowRange(doc, cellStart);
-  const TTextRange cell = CellRange(doc, cellStart);
-  const int32_t n = cell.end.paragraph - cell.start.paragraph + 1;
+// Puts `count` new rows below the row: the cell at x splits off, every other cell continues a
+// merge from the row above. Each new cell holds one empty paragraph in the look of the row's start.
+void InsertSplitRows(TDoc& doc, int32_t rowFirstPar, int32_t x, int32_t count) {
+  TTableRow* props = RowProps(doc, rowFirstPar);
+  const TTextRange row = RowRange(doc, rowFirstPar);
   const int32_t cells = CellCount(props->format);
   TRowFormat above = props->format;
   TRowFormat below = props->format;
@@ -150,7 +145,7 @@ std::vector<int32_t> SplitCellIntoRows(TDoc& doc, int32_t cellStart, int32_t row
   CharPropsAt(doc.Par(row.start.paragraph), 0, props0);
   const TParFormat format0 = doc.Par(row.start.paragraph).Format();
   TMemory text;
-  for (int32_t r = 1; r < rows; ++r) {
+  for (int32_t r = 0; r < count; ++r) {
     for (int32_t c = 0; c < cells; ++c) {
       AppendCharPropTokens(text, props0, &DefaultCharProps());
       AppendContentToken(text, ttCellEnd, 0);
@@ -161,37 +156,101 @@ std::vector<int32_t> SplitCellIntoRows(TDoc& doc, int32_t cellStart, int32_t row
     AppendContentToken(text, ttRowEnd, static_cast<int32_t>(added->Handle()));
     AppendParagraphEnd(text, doc.Par(row.end.paragraph).Format());
   }
-  InsertFragment(doc, text, TextPosAt(row.end.paragraph + 1, 0), 0, doc.StoryOfPar(cellStart), (rows - 1) * (cells + 1));
-  FormatRow(doc, props, cellStart, above);
+  InsertFragment(doc, text, TextPosAt(row.end.paragraph + 1, 0), 0, doc.StoryOfPar(rowFirstPar), count * (cells + 1));
+  FormatRow(doc, props, rowFirstPar, above);
+}
+
+// The first paragraph of the cell at x in each of the `count` rows below the cell's row.
+std::vector<int32_t> CellsBelowAt(const TDoc& doc, int32_t cellStart, int32_t x, int32_t count) {
+  std::vector<int32_t> out;
+  for (int32_t rowEnd = RowRange(doc, cellStart).end.paragraph; static_cast<int32_t>(out.size()) < count;) {
+    const int32_t below = FindCellAtBoundary(doc, rowEnd + 1, x, nullptr);
+    if (below < 0) break;
+    out.push_back(below);
+    rowEnd = RowRange(doc, below).end.paragraph;
+  }
+  return out;
+}
+
+// Which of the n rows below a cell whose merge already spans k of them begin a new one of the
+// `rows` parts; with fewer rows than parts every row does.
+std::vector<bool> RowsStartingParts(int32_t n, int32_t k, int32_t rows) {
+  std::vector<bool> starts(static_cast<size_t>(n), rows - 1 >= k);
+  if (rows - 1 >= k) return starts;
+  const double q = static_cast<double>(rows) / (k + 1);
+  for (int32_t i = 0, p = 1; i < n; ++i) {
+    const double here = q * (i + 1);
+    const double next = q * (i + 2);
+    const auto w = static_cast<int32_t>(std::nearbyint(here));
+    const auto a = static_cast<int32_t>(std::nearbyint(next));
+    if (p <= rows - 1 && w == p && (w < a || std::fabs(w - here) < std::fabs(a - next))) {
+      starts[static_cast<size_t>(i)] = true;
+      ++p;
+    }
+  }
+  return starts;
+}
+
+// Splits the cell into `rows` parts stacked in rows: a cell whose merge spans fewer rows gets
+// new rows spread over them, whose other cells continue merges; the rows that begin a part start
+// a merge at the cell's place and take their share of its paragraphs, from the top. Returns the
+// first paragraph of the cell's place in each of its rows, top to bottom.
+std::vector<int32_t> SplitCellIntoRows(TDoc& doc, int32_t cellStart, int32_t rows) {
+  const int32_t column = CellColumn(doc, cellStart);
+  const int32_t x = RowProps(doc, cellStart)->format.cells[static_cast<size_t>(column)].rightBoundary;
+  const TTextRange cell = CellRange(doc, cellStart);
+  const int32_t n = cell.end.paragraph - cell.start.paragraph + 1;
+  const auto k = static_cast<int32_t>(GetMergedRowsBelow(doc, cellStart).size());
+  if (k < rows - 1) {
+    // The extra rows are spread over the rows of the merge, from the bottom so that the rows
+    // above keep their places.
+    std::vector<int32_t> mergeRows = {cellStart};
+    for (int32_t below : CellsBelowAt(doc, cellStart, x, k)) mergeRows.push_back(below);
+    const int32_t extra = rows - 1 - k;
+    for (int32_t i = k; i >= 0; --i) {
+      const int32_t count = extra / (k + 1) + (i < extra % (k + 1) ? 1 : 0);
+      if (count > 0) InsertSplitRows(doc, RowRange(doc, mergeRows[static_cast<size_t>(i)]).start.paragraph, x, count);
+    }
+  }
+  const int32_t rowsBelow = std::max(rows - 1, k);
+  const std::vector<bool> startsPart = RowsStartingParts(rowsBelow, k, rows);
+  std::vector<int32_t> below = CellsBelowAt(doc, cellStart, x, rowsBelow);
+  std::vector<int32_t> partStarts;
+  for (size_t i = 0; i < below.size(); ++i) {
+    if (!startsPart[i]) continue;
+    partStarts.push_back(below[i]);
+    TTableRow* props = RowProps(doc, below[i]);
+    TRowFormat f = props->format;
+    Cell(f, CellColumn(doc, below[i])).merged = Cell(f, CellColumn(doc, below[i])).mergeStart = 1;
+    FormatRow(doc, props, below[i], f);
+  }
   std::vector<int32_t> shares;
-  for (int32_t p = 0, given = 0; p < rows; ++p) {
+  for (int32_t p = 0, given = 0; p <= static_cast<int32_t>(partStarts.size()); ++p) {
     const int32_t share = given >= n ? 0 : std::min(SplitShare(p, n, rows), n - given);
     shares.push_back(share);
     given += share;
   }
-  std::vector<int32_t> starts = {cellStart};
-  for (int32_t p = 1; p < rows; ++p) starts.push_back(row.end.paragraph + 1 + (p - 1) * (cells + 1) + column);
   // From the bottom part up; each part moved down past the rows above it moves them up.
   int32_t movedDown = 0;
-  for (int32_t p = rows - 1; p >= 1; --p) {
+  for (auto p = static_cast<int32_t>(partStarts.size()); p >= 1; --p) {
     const int32_t share = shares[static_cast<size_t>(p)];
     if (share == 0) continue;
     int32_t first = cell.start.paragraph;
-    for (int32_t k = 0; k < p; ++k) first += shares[static_cast<size_t>(k)];
+    for (int32_t m = 0; m < p; ++m) first += shares[static_cast<size_t>(m)];
     const int32_t last = first + share - 1;
-    if (doc.Par(last).GetLastChar() != 4) SetCellEnd(doc, last, TBreakCode::CellEnd);
-    const int32_t target = starts[static_cast<size_t>(p)] - movedDown;
+    const int32_t target = partStarts[static_cast<size_t>(p - 1)] - movedDown;
+    // A place that already holds text keeps it after the moved paragraphs.
+    const bool emptyTarget = doc.Par(target).CharCount() == 1 && CellRange(doc, target).end.paragraph == target;
+    if (emptyTarget != (doc.Par(last).GetLastChar() == 4))
+      SetCellEnd(doc, last, emptyTarget ? TBreakCode::CellEnd : TBreakCode::ParagraphMark);
     MoveParagraphs(doc, first, last, target);
-    DeleteParagraphs(doc, target, target);
+    if (emptyTarget) DeleteParagraphs(doc, target, target);
     movedDown += share;
   }
   const int32_t kept = cell.start.paragraph + shares[0] - 1;
   if (doc.Par(kept).GetLastChar() != 4) SetCellEnd(doc, kept, TBreakCode::CellEnd);
-  starts.resize(1);
-  for (int32_t rowEnd = RowRange(doc, cellStart).end.paragraph; static_cast<int32_t>(starts.size()) < rows;) {
-    starts.push_back(CellStartAt(doc, rowEnd + 1, column));
-    rowEnd = RowRange(doc, rowEnd + 1).end.paragraph;
-  }
+  std::vector<int32_t> starts = {cellStart};
+  for (int32_t start : CellsBelowAt(doc, cellStart, x, rowsBelow)) starts.push_back(start);
   return starts;
 }
 
@@ -465,8 +524,7 @@ bool SplitCells(TDoc& doc) {
   int32_t selectFirst = -1;
   int32_t selectLast = -1;
   for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
-    std::vector<int32_t> parts = {*it};
-    if (settings.rows > 1 && GetMergedRowsBelow(doc, *it).empty()) parts = SplitCellIntoRows(doc, *it, settings.rows);
+    const std::vector<int32_t> parts = SplitCellIntoRows(doc, *it, settings.rows);
     if (selectFirst < 0 || parts.back() > selectLast) selectLast = CellRange(doc, parts.back()).end.paragraph;
     selectFirst = parts.front();
     if (columns < 2) continue;

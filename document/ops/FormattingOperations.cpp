@@ -332,6 +332,7 @@ void FormatCharacters(TDoc& doc, const TCompoundFragment* fragments, const TText
     ChooseWordAtCaret(doc, props, *work);
   if (work->IsEmpty()) {
     ApplyCharProps(doc.typingAttrs, props);
+    ApplyCharProps(PendingTypingFormat(doc), props);
     if (flags.Test(TDocFlag::UpdateRulersAfterScroll)) flags.Set(TDocFlag::TypingAttributesChanged);
     return;
   }

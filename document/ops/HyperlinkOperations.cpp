@@ -73,6 +73,7 @@ bool InsertHyperlinkMethod(TDoc& doc, const TOperationArgs& args) {
       if (text.empty()) text = ParseHyperlinkField(a.address).address;
       if (text.empty()) text = ParseHyperlinkField(a.address).bookmark;
       if (!IsRangeEmpty(span)) DeleteRange(doc, nullptr, span.start, 0, span.end);
+      UpdateTypingAttrs(doc, span.start, true);
       span.end = InsertPlainText(doc, text, span.start, 0);
     }
     auto link = CreateField(kFieldTypeHyperlink);

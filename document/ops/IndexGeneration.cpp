@@ -10,8 +10,11 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/FieldUpdate.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
+#include "document/model/Section.h"
+#include "document/model/SectionQueries.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/TextDeletion.h"
@@ -294,8 +297,8 @@ bool BuildIndexMethod(TDoc& doc, const TOperationArgs& args) {
     DeleteRange(doc, nullptr, range.start, 0, range.end);
   }
   const std::vector<TIndexLine> lines = ComposeIndex(options, sources, [&doc](int32_t page) {
-    const uint8_t format = doc.Sections().empty() ? 0 : doc.Sections().front()->pageNumberFormat;
-    return FormatNumberAs(page + 1, format);
+    const TSection& section = SectionOfPage(doc, page);
+    return FormatNumberAs(PageNumberOf(doc, page, section), section.pageNumberFormat);
   });
 
   auto field = CreateField(kFieldTypeIndex);

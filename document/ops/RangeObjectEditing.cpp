@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "base/ContentToken.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/Paragraph.h"
 
 #include "document/model/Document.h"
@@ -80,6 +81,7 @@ void SetFieldCode(TDoc& doc, TField& field, std::u16string code) {
 
 TField& InsertFieldOfType(TDoc& doc, uint8_t fieldType, std::u16string_view arguments) {
   const TTextPos start = doc.caret;
+  UpdateTypingAttrs(doc, start, false);
   const TTextPos end = InsertPlainText(doc, fieldType == kFieldTypeNumWords ? u"a" : u"?", start, 0);
   std::unique_ptr<TField> field = CreateField(fieldType);
   field->text = FieldKeyword(fieldType);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/FormatRecords.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
@@ -308,6 +309,7 @@ void RemoveSectionBreak(TDoc& doc, TSection& first, TSection& second) {
   TTextPos breakAt;
   SetTextPos(breakAt, par, std::max(doc.Par(par).CharCount() - 1, 0));
   doc.caret = breakAt;
+  UpdateTypingAttrs(doc, breakAt, true);
   const TTextPos after = InsertPlainText(doc, u"\r", breakAt, 0);
   TTextPos end = after;
   end.character += 1;
@@ -324,6 +326,7 @@ bool InsertSectionBreakAt(TDoc& doc, TTextPos at) {
   if (IsSectionStart(doc, at)) return false;
   const int32_t countBefore = doc.ParCount();
   const std::u16string text{u'\f', u'\0', static_cast<char16_t>(TSectionBreak::Continuous)};
+  UpdateTypingAttrs(doc, at, true);
   InsertPlainText(doc, text, at, ifSectionBreaks);
   doc.Flags().Set(TDocFlag::SectionRangesStale);
   doc.caret = at;

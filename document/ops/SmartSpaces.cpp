@@ -140,6 +140,7 @@ TSmartSpaceResult AdjustSpacesAt(TDoc& doc, const TTextPos& pos) {
   if (endsWord(classes.Before(i)) && startsWord(classes.After(i))) {
     // Two words touch: a space goes between them, but never next to a field's mark.
     if (MarkAt(par, pos.character)) return result;
+    UpdateTypingAttrs(doc, pos, true);
     InsertPlainText(doc, u" ", pos, 0);
     result.inserted = 1;
     return result;

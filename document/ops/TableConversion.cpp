@@ -16,10 +16,12 @@
 #include "document/model/PostActions.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/DropCaps.h"
 #include "document/ops/FastReplaceTextOperation.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/RangeObjectEditing.h"
+#include "document/ops/SectionOperations.h"
 #include "document/ops/TableRowFormats.h"
 #include "document/ops/TableInsertion.h"
 #include "document/ops/TextInsertion.h"
@@ -112,27 +114,6 @@ TRowFormat ConvertedRowFormat(const TRowFormat* model, const TDefaultTable& defa
 
 }  // namespace
 
-void CheckDropCaps(TDoc& doc, int32_t par) {
-  RefreshFieldList(doc);
-  std::vector<TField*> caps;
-  for (TField* field : doc.RangeObjects())
-    if (field->Kind() == TFieldKind::DropCap && field->range.start.paragraph <= par && field->range.end.paragraph >= par)
-      caps.push_back(field);
-  const TPar& p = doc.Par(par);
-  for (size_t k = caps.size(); k-- > 0;) {
-    const TTextRange& r = caps[k]->range;
-    bool invalid = r.start.paragraph != r.end.paragraph || r.start.character != 0 || r.end.character >= p.CharCount() ||
-                   doc.StoryOfPar(par) != TStory::Main || IsTablePar(doc, par);
-    for (int32_t i = r.start.character; i < r.end.character && !invalid; ++i) {
-      const char16_t c = GetParChar(p, i);
-      invalid = c <= 8 || (c >= 10 && c <= 13);
-    }
-    for (size_t j = 0; j < k && !invalid; ++j)
-      invalid = caps[j]->range.start.paragraph == par && ComparePositions(caps[j]->range.start, r.start) <= 0;
-    if (invalid) RemoveField(doc, *caps[k]);
-  }
-}
-
 bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
   if (rows < 1) return false;
   columns = std::clamp(columns, 1, kMaxTableCells);
@@ -154,8 +135,11 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
     else if (last == doc.StoryLastPar(story)) SplitParagraphAt(doc, TextPosAt(last, markAt));
   }
   const int32_t first = start.paragraph;
-  // Breaks that cannot stand in a cell become line breaks.
+  // Breaks that cannot stand in a cell become line breaks; a table lies in one section, so a
+  // section break in the range joins the sections around it.
   for (int32_t p = last; p >= first; --p) {
+    if (doc.Par(p).GetSectionBreak() != 0 && p + 1 < doc.ParCount())
+      RemoveSectionBreak(doc, doc.SectionOfPar(p), doc.SectionOfPar(p + 1));
     const TPar& par = doc.Par(p);
     for (int32_t i = par.CharCount() - 2; i >= 0; --i) {
       const char16_t c = GetParChar(par, i);
@@ -296,6 +280,7 @@ bool TableToText(TDoc& doc) {
       // The separator takes the cell end's place and joins the cell with the next.
       const int32_t mark = doc.Par(par).CharCount() - 1;
       RemoveRange(doc, TextPosAt(par, mark), TextPosAt(par + 1, 0));
+      UpdateTypingAttrs(doc, TextPosAt(par, mark), true);
       InsertPlainText(doc, std::u16string(1, separator), TextPosAt(par, mark), ifNoFallbackFonts);
     }
     const int32_t removed = 1 + (separator == kSeparatorParagraphs ? 0 : static_cast<int32_t>(cellEnds.size()) - 1);

@@ -14,6 +14,7 @@
 #include "document/model/Section.h"
 #include "document/model/SelectionQueries.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/DropCaps.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/HyperlinkSync.h"
@@ -206,7 +207,10 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   if ((flags & dfKeepSectionLinks) == 0 && story == TStory::Main) MoveLinksToSurvivingSection(doc, start, end);
   const bool replacing = doc.Flags().Test(TDocFlag::ReplacingRange);
   std::vector<TDetachedMark> detached;
-  if (!replacing) detached = DetachFieldsForEdit(doc, range);
+  // Whole containers go out with their text: only the marks at the end are carried over.
+  TTextRange detachRange = range;
+  if ((flags & dfDetachFromEnd) != 0) MakeTextRange(detachRange, end, end);
+  if (!replacing) detached = DetachFieldsForEdit(doc, detachRange);
   CharPropsAt(doc.Par(start.paragraph), start.character, run.props.atStart);
   if (end.paragraph < doc.ParCount()) CharPropsAt(doc.Par(end.paragraph), end.character, run.props.after);
   else CharPropsAt(doc.Par(doc.ParCount() - 1), doc.Par(doc.ParCount() - 1).CharCount(), run.props.after);
@@ -241,7 +245,7 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   }
   UpdateHyperlinkAddresses(doc, links);
   run.props = kept;
-  if ((flags & dfNoObjects) == 0) EditingHooks().CheckDropCap(doc, doc.caret.paragraph);
+  if ((flags & dfNoObjects) == 0) CheckDropCaps(doc, doc.caret.paragraph);
   ++run.count;
   if (tablesDiffer) {
     TTextRange table;

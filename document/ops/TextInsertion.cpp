@@ -18,7 +18,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
-#include "document/ops/EditingHooks.h"
+#include "document/ops/DropCaps.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/HyperlinkSync.h"
 #include "document/ops/MoveParsOperation.h"
@@ -132,8 +132,8 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
   }
   post.caret = caret;
   UpdateHyperlinkAddresses(doc, links);
-  EditingHooks().CheckDropCap(doc, at.paragraph);
-  if (caret.paragraph != at.paragraph) EditingHooks().CheckDropCap(doc, caret.paragraph);
+  CheckDropCaps(doc, at.paragraph);
+  if (caret.paragraph != at.paragraph) CheckDropCaps(doc, caret.paragraph);
   ReorderNotes(doc);
   return caret;
 }
@@ -196,7 +196,7 @@ TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at
                          const TCharProps* typing) {
   const TPar& par = doc.Par(at.paragraph);
   const bool inCell = GetParProp(par.Format(), ppInTable) != 0 && (flags & ifCellAsText) == 0;
-  const TCharProps start = typing != nullptr ? *typing : TypingAttributesAt(doc, at);
+  const TCharProps start = typing != nullptr ? *typing : doc.typingAttrs;
   const bool sectionBreaks = (flags & ifSectionBreaks) != 0 && !inCell;
   bool sectionMade = false;
   TCharProps current = start;
@@ -269,8 +269,9 @@ TRegFont* ChooseFallbackFont(TDoc& doc, char32_t& code, TRegFont* current) {
   auto shows = [&](TRegFont* font) {
     if (font == nullptr || !tried.insert(font).second || !font->Installed) return false;
     if (Covers(font, code)) return true;
-    // A symbol font shows the private-use code of a character at the character's own code.
-    if (font->IsSymbol && code >= 0xF000 && Covers(font, code - 0xF000)) {
+    // A symbol font shows the private-use code of a character at the character's own code; the
+    // code points past the 16-bit range are no such codes.
+    if (font->IsSymbol && code >= 0xF000 && code <= 0xFFFF && Covers(font, code - 0xF000)) {
       code -= 0xF000;
       return true;
     }

@@ -38,7 +38,8 @@ void ReorderNotes(TDoc& doc);
 [[nodiscard]] bool AdmitOutsideFragment(TMemory& text);
 // Plain text in the typing attributes at the position: CR, LF and their pairs end paragraphs,
 // control units become special characters or are dropped, and characters the font lacks switch
-// to a font that has them; typing, when given, replaces the typing attributes. Only with
+// to a font that has them; typing, when given, replaces the typing attributes, which the caller
+// updates for the position first (UpdateTypingAttrs). Only with
 // ifSectionBreaks and outside table cells, the units 12, 0, kind make a section break of kind
 // 0..3 whose section takes the format and the header links of the section at the position.
 // Returns the position after the text.

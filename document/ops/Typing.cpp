@@ -16,6 +16,7 @@
 #include "document/model/PostActions.h"
 #include "document/model/TableStructure.h"
 #include "document/model/TypingLanguage.h"
+#include "document/ops/DropCaps.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/RangeObjectEditing.h"
@@ -23,12 +24,6 @@
 #include "document/ops/TextInsertion.h"
 
 namespace {
-
-TCharProps TypingAttributesWithLanguage(TDoc& doc, const TTextPos& at) {
-  TCharProps typing = TypingAttributesAt(doc, at);
-  typing[cpLanguage] = GetTypingLanguage(doc, typing[cpLanguage]);
-  return typing;
-}
 
 // A story keeps its last mark: a range to the end of the caret's story stops before it.
 void KeepStoryMark(TDoc& doc, const TTextPos& start, TTextPos& end, uint32_t flags) {
@@ -193,27 +188,27 @@ TTextPos CaretOutOfRowEnd(TDoc& doc) {
 
 TTextPos TypeText(TDoc& doc, TTextPos start, TTextPos end, uint32_t flags, std::u16string_view text) {
   KeepStoryMark(doc, start, end, flags);
-  const int32_t dropCap = EditingHooks().SuspendDropCap(doc, start);
+  const TSuspendedDropCap dropCap = SuspendDropCap(doc, start);
   const int32_t spannedEnd =
       end.character >= doc.Par(end.paragraph).CharCount() ? end.paragraph + 1 : end.paragraph;
   TReplacedFormats saved;
   if (doc.Flags().Test(TDocFlag::ReapplyReplacedFormats) && spannedEnd > start.paragraph && HoldsLineEnd(text))
     saved = SaveReplacedFormats(doc, start, end);
   DropHyperlinkTypedOver(doc, start, end);
-  TCharProps typing = TypingAttributesWithLanguage(doc, start);
+  UpdateTypingAttrs(doc, start, false);
   TDeletedProps replaced;
   const TTextPos after = Replace(doc, start, end, flags, replaced, [&] {
     if (!doc.Flags().Test(TDocFlag::TypingAtParagraphEnd) && ComparePositions(start, end) < 0) {
       // Typed text takes the look of the text it replaces, but keeps the typing highlight.
-      const int32_t highlight = typing[cpHighlight];
-      typing = replaced.atStart;
-      typing[cpHighlight] = highlight;
-      typing[cpLanguage] = GetTypingLanguage(doc, typing[cpLanguage]);
+      const int32_t highlight = doc.typingAttrs[cpHighlight];
+      doc.typingAttrs = replaced.atStart;
+      doc.typingAttrs[cpHighlight] = highlight;
+      doc.typingAttrs[cpLanguage] = GetTypingLanguage(doc, doc.typingAttrs[cpLanguage]);
     }
-    return InsertPlainText(doc, text, start, flags, &typing);
+    return InsertPlainText(doc, text, start, flags);
   });
   if (!saved.formats.empty()) ReapplyReplacedFormats(doc, saved, start.paragraph, after.paragraph);
-  EditingHooks().RestoreDropCap(doc, start, dropCap);
+  RestoreDropCap(doc, dropCap);
   if ((flags & ifSelectInserted) == 0) doc.CurrentPostActions().selection->Clear();
   doc.CurrentPostActions().caret = after;
   return after;
@@ -262,9 +257,10 @@ void InsertTextAtCaret(TDoc& doc, std::u16string_view text, uint32_t flags) {
     TypeText(doc, replaced.start, replaced.end, flags, text);
     return;
   }
-  const TTextPos at = CaretOutOfRowEnd(doc);
-  const TCharProps typing = TypingAttributesWithLanguage(doc, at);
-  const TTextPos caret = InsertPlainText(doc, text, at, flags, &typing);
+  doc.caret = CaretOutOfRowEnd(doc);
+  const TTextPos at = doc.caret;
+  UpdateTypingAttrs(doc, at, false);
+  const TTextPos caret = InsertPlainText(doc, text, at, flags);
   // Overtype takes the character after the new one, never the paragraph mark.
   const bool overtypes = text.size() == 1 && (text[0] == u'\t' || text[0] >= 0x20) &&
                          caret.character < doc.Par(caret.paragraph).CharCount() - 1 && EditingHooks().OvertypeMode() &&

@@ -123,6 +123,7 @@ TEST(CaretAttributes, UpdateTypingAttrsFollowsSelectionCaretAndTools) {
   doc.pendingTypingFormat = DefaultCharProps();
   doc.pendingTypingFormat[cpItalic] = 1;
   doc.pendingTypingFormat[cpHighlight] = kYellow;
+  doc.pendingTypingCaret = doc.caret;
   UpdateTypingAttrs(doc, doc.caret, false);
   EXPECT_EQ(doc.typingAttrs[cpItalic], 1);
   EXPECT_EQ(doc.typingAttrs[cpHighlight], kAuto);

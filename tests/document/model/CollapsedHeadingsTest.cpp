@@ -8,6 +8,7 @@
 #include "document/model/FindHighlights.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/NavigationOptions.h"
 #include "document/model/Paragraph.h"
 #include "tests/support/FakeDocView.h"
@@ -103,6 +104,15 @@ TEST_F(CollapsedHeadingsTest, ANoteOfHiddenTextIsHiddenAndFindOpensItsHeading) {
   EXPECT_TRUE(ExpandCollapsedInFragment(doc, *found));
   EXPECT_EQ(Hidden(), "....");
   EXPECT_FALSE(ExpandCollapsedInFragment(doc, *found));
+}
+
+TEST_F(CollapsedHeadingsTest, HeadingsHiddenUnderACollapsedOneAreNotSelectedHeadings) {
+  Outline("01190");
+  Collapse(0);
+  doc.Selection().SetRange(0, 0, 4, 1);
+  doc.Flags().Clear(TDocFlag::SelectionListsValid);
+  ClassifySelectionObjects(doc, kAnyFieldType);
+  EXPECT_EQ(doc.selectionObjects.headings, (std::vector<int32_t>{0, 4}));
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/OperationDispatcher.h"
@@ -239,5 +241,37 @@ TEST(CellOperations, SplittingACellIntoRows) {
   SplitCellsSettings() = {2, 2};
   u.Select(0, 0, 0, 1);
   EXPECT_EQ(u.PerformUndoRedo(TOperationKind::SplitCells), "a| | x| # b| | | # z$");
+  SplitCellsSettings() = {2, 1};
+}
+
+TEST(CellOperations, SplittingACellThatAlreadySpansRows) {
+  // The first column's cell is merged down over every row of the grid.
+  struct Case {
+    std::string grid;
+    TSplitCellsSettings split;
+    std::string texts;
+    std::vector<std::pair<int32_t, int32_t>> mergeStarts;  // paragraph, the start of its merge
+  } cases[] = {
+      // As many rows as parts: each row below takes its share.
+      {"a/b/c|x;|y", {1, 2}, "a$ b| x| # c| y| # z$", {{4, 4}}},
+      // Fewer rows than parts: a new row goes in, its other cell continues the one above.
+      {"a/b/c|x;|y", {1, 3}, "a| x| # b| | # c| y| # z$", {{3, 3}, {4, 1}, {6, 6}}},
+      // More rows than parts: the rows are shared out, each part keeps a merge.
+      {"a/b|w;|x;|y;|v", {1, 2}, "a| w| # | x| # b| y| # | v| # z$", {{3, 0}, {6, 6}, {9, 6}}},
+      // Columns only: the rows below are split the same way and keep continuing the merge.
+      {"a/b/c|x;|y", {2, 1}, "a$ b| c| x| # | | y| # z$", {{5, 0}, {6, 2}}},
+  };
+  for (const Case& c : cases) {
+    TCellDoc t;
+    const auto rowCount = static_cast<int32_t>(std::count(c.grid.begin(), c.grid.end(), ';')) + 1;
+    std::vector<TRowFormat> formats(static_cast<size_t>(rowCount), MakeRowFormat(2));
+    formats[0].cells[0].merged = formats[0].cells[0].mergeStart = 1;
+    for (int32_t r = 1; r < rowCount; ++r) formats[static_cast<size_t>(r)].cells[0].merged = 1;
+    TTableBuilder(t.doc()).Grid(c.grid, 1000, formats).Text(u"z");
+    SplitCellsSettings() = c.split;
+    t.Select(0, 0, 0, 1);
+    EXPECT_EQ(t.PerformUndoRedo(TOperationKind::SplitCells), c.texts) << c.grid;
+    for (const auto& [par, start] : c.mergeStarts) EXPECT_EQ(GetMergeStartPar(t.doc(), par), start) << c.texts << " " << par;
+  }
   SplitCellsSettings() = {2, 1};
 }

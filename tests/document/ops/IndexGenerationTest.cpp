@@ -6,6 +6,7 @@
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Section.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
 #include "tests/support/DocumentDump.h"
@@ -133,4 +134,42 @@ TEST(IndexGeneration, EntriesThatKeepMovingStopTheRebuildsAfterFive) {
   EXPECT_EQ(doc->History().Count() - before, kMaxIndexRebuilds);
   doc->History().Undo();  // chained: all builds go at once
   EXPECT_EQ(doc->History().Cursor(), before - 1);
+}
+
+namespace {
+
+// Paragraphs 0 and 1 on the first and third page.
+class TTwoPageLayout : public TFakeLayout {
+ public:
+  using TFakeLayout::TFakeLayout;
+  void Paginate(TDoc& doc, int32_t, int32_t) override {
+    PlaceOnPage(doc, 0, 0);
+    PlaceOnPage(doc, 1, 2);
+  }
+};
+
+}  // namespace
+
+TEST(IndexGeneration, PagesOfASectionThatRestartsNumberingCountFromItsStart) {
+  InstallIndexOperationMethods();
+  TCallLog log;
+  TTwoPageLayout layout{log};
+  TFakeWindowFactory factory{log};
+  std::unique_ptr<TDoc> doc = CreateDocument(&layout);
+  auto* first = new TSection(*doc);
+  first->SetDefaults();
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"apple").Token(ttSectionBreak, static_cast<int32_t>(first->Handle()))},
+                        {TContentBuilder().Text(u"apple").Mark()},
+                        {TContentBuilder().Mark()}});
+  doc->AddSectionFront(first);
+  doc->Sections().back()->pageNumberStart = 10;
+  TMarkAllIndexEntriesArgs mark;
+  mark.texts = {u"apple"};
+  mark.codes = {u"XE \"apple\""};
+  ASSERT_TRUE(PerformOperation(*doc, TOperationKind::MarkAllIndexEntries, mark));
+  doc->caret = PosAt(2, 0);
+  ASSERT_TRUE(PerformOperation(*doc, TOperationKind::BuildIndex, TBuildIndexArgs{.fieldCode = u"INDEX"}));
+  std::u16string text;
+  doc->Par(2).BuildText(text);
+  EXPECT_EQ(text, u"apple, 1, 10\x2");
 }

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "base/TabTable.h"
+#include "document/model/Section.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/OperationDispatcher.h"
@@ -72,6 +73,26 @@ TEST(TableConversion, TextToTableSplitsAtSeparators) {
   EXPECT_EQ(TableRowsOf(t.doc(), 0).size(), 3u);
   // No rows: nothing.
   EXPECT_FALSE(PerformOperation(t.doc(), TOperationKind::TextToTable, TTextToTableArgs{.columns = 2, .rows = 0, .separator = 44}));
+}
+
+TEST(TableConversion, TextToTableJoinsTheSectionsOfItsRange) {
+  TConversionDoc t;
+  TDoc& doc = t.doc();
+  TTableBuilder(doc).Text(u"a").Text(u"b").Text(u"z");
+  auto* first = new TSection(doc);
+  first->SetDefaults();
+  first->format.columnCount = 2;
+  doc.AddSectionFront(first);
+  TContentBuilder().Text(u"a").Token(ttSectionBreak, static_cast<int32_t>(first->Handle())).Into(doc.Par(0));
+  doc.Flags().Set(TDocFlag::SectionRangesStale);
+  doc.Selection().SetRange(0, 0, 1, 2);
+  EXPECT_EQ(t.PerformUndoRedo(TOperationKind::TextToTable,
+                              TTextToTableArgs{.columns = 1, .rows = 2, .separator = kSeparatorParagraphs}),
+            "a| # b| # z$");
+  EXPECT_EQ(doc.Sections().size(), 1u);
+  doc.History().Undo();
+  ASSERT_EQ(doc.Sections().size(), 2u);
+  EXPECT_EQ(doc.Sections().front()->format.columnCount, 2);
 }
 
 TEST(TableConversion, TableToTextJoinsCells) {

@@ -377,9 +377,14 @@ TEST(TextDeletion, ASectionBreakGoneHandsItsHeadersToTheSurvivingSection) {
   auto container = [](TField* f, std::u16string_view t) {
     return TParSpec{TContentBuilder().Start(f->Handle()).Text(t).End(f->Handle()).Mark(), TStory::HeadersFooters};
   };
-  TTextDoc d({{Text(u"ab").Mark()}, {Text(u"cd").Mark()}, container(oldHeader, u"H1"), container(header, u"H2"),
-              container(footer, u"F1")},
-             {oldHeader, footer, header});
+  // The container that goes holds a bookmark from its start; it leaves and comes back with the text.
+  TField* bookmark = CreateBookmark(u"InHeader").release();
+  TTextDoc d({{Text(u"ab").Mark()}, {Text(u"cd").Mark()},
+              {TContentBuilder().Start(oldHeader->Handle()).Start(bookmark->Handle()).Text(u"H").End(bookmark->Handle())
+                   .Text(u"1").End(oldHeader->Handle()).Mark(),
+               TStory::HeadersFooters},
+              container(header, u"H2"), container(footer, u"F1")},
+             {oldHeader, footer, header, bookmark});
   TDoc& doc = d.doc();
   TSection& last = *doc.Sections().back();
   auto* first = new TSection(doc);
@@ -397,9 +402,11 @@ TEST(TextDeletion, ASectionBreakGoneHandsItsHeadersToTheSurvivingSection) {
                       H(footer) + "><mark>\n");
   EXPECT_EQ(last.headers[hlHeader], header);
   EXPECT_EQ(last.headers[hlFooter], footer);
+  EXPECT_EQ(FindBookmark(doc, u"InHeader"), nullptr);
   doc.History().Undo();
   EXPECT_EQ(last.headers[hlFooter], nullptr);
   EXPECT_EQ(first->headers[hlFooter], footer);
+  EXPECT_EQ(FindBookmark(doc, u"InHeader"), bookmark);
 }
 
 TEST(TextInsertion, AReferenceInsertedBeforeAnEarlierOneReordersTheNoteTexts) {

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "base/StyleSheet.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/EditPositionRing.h"
 #include "document/model/TypingLanguage.h"
 #include "document/ops/EditingHooks.h"
+#include "document/ops/FormattingOperations.h"
 #include "document/ops/TextInsertion.h"
 #include "tests/support/TextDocument.h"
 
@@ -22,14 +24,6 @@ struct TTypingHooks : TEditingHooks {
     calls.push_back("RemoveList " + std::to_string(range.start.paragraph) + ".." + std::to_string(range.end.paragraph));
   }
   bool OvertypeMode() const override { return overtype; }
-  void CheckDropCap(TDoc&, int32_t par) override { calls.push_back("CheckDropCap " + std::to_string(par)); }
-  int32_t SuspendDropCap(TDoc&, const TTextPos& pos) override {
-    calls.push_back("SuspendDropCap " + std::to_string(pos.character));
-    return 1;
-  }
-  void RestoreDropCap(TDoc&, const TTextPos&, int32_t characters) override {
-    calls.push_back("RestoreDropCap " + std::to_string(characters));
-  }
   TEditingHooks* previous = nullptr;
   std::vector<std::string> calls;
   bool overtype = false;
@@ -65,12 +59,6 @@ TEST(Typing, OvertypeNeverTakesTheParagraphMark) {
 
 TEST(Typing, EnterGivesTheNextStyleAndEndsAListInAnEmptyItem) {
   TTypingHooks hooks;
-  auto styleCalls = [&] {
-    std::vector<std::string> calls;
-    for (const std::string& call : hooks.calls)
-      if (call.rfind("CheckDropCap", 0) != 0) calls.push_back(call);
-    return calls;
-  };
   {
     TTextDoc d({{Text(u"Title").Mark()}});
     const int heading = d.doc().Styles().IndexOfBuiltIn(1);
@@ -80,7 +68,7 @@ TEST(Typing, EnterGivesTheNextStyleAndEndsAListInAnEmptyItem) {
     SetParProp(d.doc().Par(0).Format(), ppStyle, heading);
     d.doc().caret = At(0, 5);
     Type(d, u"\r");
-    EXPECT_EQ(styleCalls(), std::vector<std::string>{"ApplyStyle " + std::to_string(next)});
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"ApplyStyle " + std::to_string(next)});
   }
   hooks.calls.clear();
   {
@@ -88,7 +76,7 @@ TEST(Typing, EnterGivesTheNextStyleAndEndsAListInAnEmptyItem) {
     SetParProp(d.doc().Par(0).Format(), ppList, 1);
     d.doc().caret = At(0, 0);
     Type(d, u"\r");
-    EXPECT_EQ(styleCalls(), std::vector<std::string>{"RemoveList 0..1"});
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"RemoveList 0..1"});
   }
 }
 
@@ -157,8 +145,36 @@ TEST(Typing, TypedTextTakesTheKeyboardsLanguageUnlessBothAreWestern) {
   EXPECT_EQ(GetCaretLanguage(doc), 1031);
 }
 
-TEST(Typing, DropCapsAndTheAnimationHearOfTheTypedText) {
-  TTypingHooks hooks;
+TEST(Typing, TypedTextTakesTheTypingAttributesKeptForTheCaret) {
+  const TKeyboard western(DefaultCharProps()[cpLanguage]);
+  TTextDoc d({{Text(u"ab").Mark()}});
+  TDoc& doc = d.doc();
+  // Bold switched on at the caret holds for what is typed there, not once the caret moved.
+  doc.caret = At(0, 1);
+  TCharProps bold;
+  bold.fill(kUnsetProp);
+  bold[cpBold] = 1;
+  FormatCharacters(doc, &doc.Selection(), nullptr, 0, bold);
+  EXPECT_EQ(Type(d, u"x"), "0|a<2:1>x<2:0>b<mark>\n");
+  doc.caret = At(0, 3);
+  FormatCharacters(doc, &doc.Selection(), nullptr, 0, bold);
+  doc.caret = At(0, 0);
+  EXPECT_EQ(Type(d, u"y"), "0|ya<2:1>x<2:0>b<mark>\n");
+  // The highlighter colours what is typed.
+  MouseTool().mode = TMouseMode::Highlighter;
+  MouseTool().highlighterColor = 0x00FF00;
+  doc.caret = At(0, 4);
+  const std::string highlighted = Type(d, u"z");
+  MouseTool() = TMouseTool{};
+  EXPECT_EQ(highlighted, "0|ya<2:1>x<2:0>b<16:65280>z<16:" + std::to_string(DefaultCharProps()[cpHighlight]) + "><mark>\n");
+  // With the caret unmoved the typing language follows the keyboard again.
+  const TKeyboard russian(1049);
+  doc.typingAttrs[cpLanguage] = 1033;
+  UpdateTypingAttrs(doc, doc.caret, false);
+  EXPECT_EQ(doc.typingAttrs[cpLanguage], 1049);
+}
+
+TEST(Typing, TheAnimationHearsOfTheTypedText) {
   TTextDoc d({{Text(u"abc").Mark()}});
   TDoc& doc = d.doc();
   doc.caret = At(0, 1);
@@ -166,15 +182,6 @@ TEST(Typing, DropCapsAndTheAnimationHearOfTheTypedText) {
   ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"x\ry"}));
   EXPECT_EQ(doc.typingAnimation.state, TTypingAnimation::kPositionKnown);
   EXPECT_TRUE(SamePos(doc.typingAnimation.position, At(0, 1)));
-  // The drop caps of the paragraph typed in and of the caret's are checked.
-  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"CheckDropCap 0", "CheckDropCap 1"}));
-  hooks.calls.clear();
-  // Typing over a drop cap takes it off and puts it back over as many characters.
-  doc.Selection().SetRange(0, 0, 0, 1);
-  ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"Z"}));
-  ASSERT_GE(hooks.calls.size(), 2u);
-  EXPECT_EQ(hooks.calls.front(), "SuspendDropCap 0");
-  EXPECT_EQ(hooks.calls.back(), "RestoreDropCap 1");
 }
 
 TEST(Typing, EditsAtTheUsersPlaceGoIntoTheGoBackRing) {
