@@ -288,14 +288,37 @@ class TRtfReader {
   // ---- Text.
 
   void ReadTextRun() {
+    const int codePage = CurrentCodePage();
     std::string bytes;
     while (true) {
       const uint8_t* p = m_context.ReadPos;
       const uint8_t* end = m_context.WindowEnd;
       const uint8_t* q = p;
-      while (q < end && *q >= 32 && *q != '\\' && *q != '{' && *q != '}' && *q != 0xA0) ++q;
+      bool leadByteCut = false;
+      while (q < end && *q >= 32 && *q != '\\' && *q != '{' && *q != '}' && *q != 0xA0) {
+        if (!platform::IsLeadByte(codePage, *q)) {
+          ++q;
+          continue;
+        }
+        // The trail byte of a double-byte character may look like a delimiter: the pair stays
+        // together, also across windows.
+        if (end - q >= 2 || m_context.AtEnd) {
+          q += std::min<std::ptrdiff_t>(2, end - q);
+          continue;
+        }
+        leadByteCut = true;
+        break;
+      }
       bytes.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
       Advance(static_cast<size_t>(q - p));
+      if (leadByteCut) {
+        if (Peek(1) < 0) {
+          bytes.push_back(static_cast<char>(Peek(0)));
+          Advance(1);
+          break;
+        }
+        continue;
+      }
       // A run that reaches the window's end goes on in the next window, so that a character
       // of several bytes is never split.
       if (q < end || m_context.AtEnd || Peek(0) < 0) break;
@@ -342,8 +365,7 @@ class TRtfReader {
     if ((m_flags & rfDestinationText) != 0) return m_ansiCodePage;
     if (m_charset == kSymbolCharset) return platform::kCodePageDefaultAnsi;
     // The page of the font's character set, the double-byte East Asian ones included.
-    const int codePage = platform::CodePageOfCharset(m_charset);
-    return platform::IsCodePageSupported(codePage) ? codePage : platform::kCodePageDefaultAnsi;
+    return platform::SupportedCodePageOr1252(platform::CodePageOfCharset(m_charset));
   }
 
   int32_t DefaultCharset() const { return 0; }
@@ -602,6 +624,7 @@ class TRtfReader {
       case kwNoline: SetParProp(format, ppNoLineNumbers, flag); return true;
       case kwOutlinelevel: SetParProp(format, ppOutlineLevel, n < 0 || n > 9 ? 9 : n); return true;
       case kwCollapsedh:
+        if (RtfReaderSettings().collapsedHeadings != 0) return true;
         SetParProp(format, ppCollapsed, 1);
         m_doc.Flags().Set(TDocFlag::HasCollapsedHeadings);
         return true;
@@ -707,7 +730,7 @@ class TRtfReader {
     TAutoDocProps& autoProps = m_doc.properties.autoProps;
     switch (keyword) {
       case kwAnsicpg:
-        m_ansiCodePage = platform::IsCodePageSupported(n) ? n : platform::kCodePageDefaultAnsi;
+        m_ansiCodePage = platform::SupportedCodePageOr1252(n);
         settings.ansiCodePage = m_ansiCodePage;
         return true;
       case kwMac: SetFlag(rfMac, true); return true;
@@ -1148,6 +1171,11 @@ class TRtfReader {
 };
 
 }  // namespace
+
+TRtfReaderSettings& RtfReaderSettings() {
+  static TRtfReaderSettings settings;
+  return settings;
+}
 
 bool ReadRtfFile(TDocLoadContext& context) {
   TRtfReader reader(context);

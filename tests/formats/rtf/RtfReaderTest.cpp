@@ -15,7 +15,7 @@
 #include "base/FormatRecords.h"
 #include "base/TabTable.h"
 #include "document/model/Document.h"
-#include "platform/FileIo.h"
+#include "platform/FileHandle.h"
 #include "tests/support/DocumentDump.h"
 
 namespace {
@@ -133,10 +133,13 @@ TEST(RtfReaderTest, CodePagesOfTheDocumentAndOfFonts) {
       {"{\\rtf1\\mac \\'8a}", u"\u00e4"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 \\'82\\'a0}", u"\u3042"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 \\'83\\'5c}", u"\u30bd"},  // a trail byte of "\\"
+      {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 a\x83\\b}", u"a\u30bdb"},  // raw, the same
       {"{\\rtf1{\\fonttbl\\f1\\fcharset204 Arial;\\f2\\fcharset2 Symbol;}\\f1\\'e4\\f2\\'e4\\u-3896?\\f7\\'e4}",
        u"\u0434\u00e4\u00c8\u00e4"},
   };
   for (const auto& c : cases) EXPECT_EQ(TextOf(c.rtf), c.text) << c.rtf;
+  // A lead byte that ends the data is read alone.
+  EXPECT_EQ(TextOf("{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 a\x83").size(), 2u);
   TRtfRead japanese("{\\rtf1\\ansi\\ansicpg932{\\info{\\title \\'82\\'a0}}}");
   EXPECT_EQ(japanese.doc->properties.title, u"\u3042");
   TRtfRead unknown("{\\rtf1\\ansicpg777{\\info{\\title \\'e4}}}");
@@ -181,6 +184,11 @@ TEST(RtfReaderTest, InfoTextsDatesAndOwnWords) {
   TRtfRead collapsed("{\\rtf1\\outlinelevel0\\collapsedh H\\par}");
   EXPECT_EQ(GetParProp(collapsed.doc->Par(0).Format(), ppCollapsed), 1);
   EXPECT_TRUE(collapsed.doc->Flags().Test(TDocFlag::HasCollapsedHeadings));
+  RtfReaderSettings().collapsedHeadings = 1;
+  TRtfRead notKept("{\\rtf1\\outlinelevel0\\collapsedh H\\par}");
+  RtfReaderSettings().collapsedHeadings = 0;
+  EXPECT_EQ(GetParProp(notKept.doc->Par(0).Format(), ppCollapsed), 0);
+  EXPECT_FALSE(notKept.doc->Flags().Test(TDocFlag::HasCollapsedHeadings));
 }
 
 TEST(RtfReaderTest, DeepNestingIsSkippedAndTheDocumentOpens) {
@@ -216,7 +224,7 @@ class RtfFileWindowTest : public ::testing::Test {
 
   struct TFileRead {
     explicit TFileRead(const std::filesystem::path& path)
-        : file(platform::TInputFile::Open(path, platform::TFileShare::DenyWrite)), doc(CreateWindowlessDocument()) {
+        : file(platform::TFileHandle::Open(path, platform::TFileAccess::Read)), doc(CreateWindowlessDocument()) {
       options.fileName = path;
       context = std::make_unique<TDocLoadContext>(*doc, options);
       context->File = &file;
@@ -226,7 +234,7 @@ class RtfFileWindowTest : public ::testing::Test {
     }
     size_t Available() const { return static_cast<size_t>(context->WindowEnd - context->ReadPos); }
 
-    platform::TInputFile file;
+    platform::TFileHandle file;
     std::unique_ptr<TDoc> doc;
     TDocOpeningOptions options;
     std::unique_ptr<TDocLoadContext> context;
@@ -253,10 +261,10 @@ TEST_F(RtfFileWindowTest, RefillsReadAtMostTheRoomLeft) {
 }
 
 TEST_F(RtfFileWindowTest, AFileLoadsAsFromMemoryWhateverFallsOnTheWindowBoundary) {
-  const std::string unit = "a\\'e4\\'f6\\u8364\\'80\r\n\\u945?{\\b b}\\\r\nc";
+  const std::string unit = "a\\'e4\\'f6\\u8364\\'80\r\n\\u945?{\\b b}\\\r\nc{\\f1 \x83\\\x82\xa0}";
   for (size_t pad = 0; pad < unit.size(); ++pad) {
     // The padding is a skipped group, so that the dumps stay short.
-    std::string rtf = "{\\rtf1\\uc1{\\fonttbl{\\f0\\fcharset0 Arial;}}{\\*\\pad " + std::string(65536 - 80 + pad, 'p') + "}";
+    std::string rtf = "{\\rtf1\\uc1{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset128 Mincho;}}{\\*\\pad " + std::string(65536 - 80 + pad, 'p') + "}";
     while (rtf.size() < 65536 + 2 * unit.size()) rtf += unit;
     rtf += "}";
     TFileRead read(Write(rtf));
@@ -268,7 +276,7 @@ TEST_F(RtfFileWindowTest, AFileLoadsAsFromMemoryWhateverFallsOnTheWindowBoundary
 TEST_F(RtfFileWindowTest, AFailedReadIsReportedWithTheFileName) {
   TFileRead read(Write(std::string(70000, 'x')));
   read.context->FileSize = 70000;
-  platform::TInputFile other;  // never opened: every read fails
+  platform::TFileHandle other;  // never opened: every read fails
   read.context->File = &other;
   read.context->ReadPos = read.context->WindowEnd;
   EXPECT_THROW(RefillInputWindow(*read.context), EFileMessage);
