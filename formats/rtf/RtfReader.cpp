@@ -13,6 +13,7 @@
 #include "base/FormatRecords.h"
 #include "base/TabTable.h"
 #include "document/model/Document.h"
+#include "document/model/Field.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "formats/rtf/RtfKeywords.h"
@@ -63,6 +64,9 @@ char16_t CharOfWord(int keyword) {
     default: return 0;
   }
 }
+
+// Parameters are 32-bit and may be anything: arithmetic on them wraps instead of overflowing.
+int32_t Wrapped(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -468,7 +472,7 @@ class TRtfReader {
       case kwCharscalex:
         if (n >= 1 && n <= 600) SetCharProp(cpScale, n);
         return true;
-      case kwExpnd: SetCharProp(cpSpacing, n * 5); return true;
+      case kwExpnd: SetCharProp(cpSpacing, Wrapped(int64_t{n} * 5)); return true;
       case kwExpndtw: SetCharProp(cpSpacing, n); return true;
       case kwUp: SetCharProp(cpVerticalOffset, n / 2); return true;
       case kwDn: SetCharProp(cpVerticalOffset, -(n / 2)); return true;
@@ -518,6 +522,7 @@ class TRtfReader {
     SetFlag(rfBordersChanged, false);
     m_parShadingPercent = 0;
     m_parPatternColor = kColorAuto;
+    m_dropCap = TDropCapRecord{};
   }
 
   void AddTab(int32_t position, int32_t kind, int32_t leader) {
@@ -615,7 +620,7 @@ class TRtfReader {
       case kwPagebboff: SetParProp(format, ppPageBreakBefore, 0); return true;
       case kwWidctlpar: SetParProp(format, ppWidowControl, 1); return true;
       case kwNowidctlpar: SetParProp(format, ppWidowControl, 0); return true;
-      case kwHyphpar: SetParProp(format, ppNoHyphenation, 1 - flag); return true;
+      case kwHyphpar: SetParProp(format, ppNoHyphenation, Wrapped(1 - int64_t{flag})); return true;
       case kwSb: SetParProp(format, ppSpaceBefore, n); return true;
       case kwSa: SetParProp(format, ppSpaceAfter, n); return true;
       case kwSbauto: SetAutoSpacing(format, ppSpaceBefore, n); return true;
@@ -643,6 +648,9 @@ class TRtfReader {
         }
         return true;
       case kwShading: m_parShadingPercent = n; return true;
+      case kwDropcapt: m_dropCap.type = static_cast<uint8_t>(n); return true;
+      case kwDropcapli: m_dropCap.lines = static_cast<uint8_t>(n); return true;
+      case kwDxfrtext: m_dropCap.distance = static_cast<int16_t>(n); return true;
       case kwCfpat: m_parPatternColor = Color(n); return true;
       default: return HandleBorderWord(keyword, n);
     }
@@ -656,8 +664,28 @@ class TRtfReader {
     }
   }
 
+  // A drop-cap paragraph does not end: its text becomes a drop cap and the next paragraph's
+  // text goes on in the same paragraph.
+  bool EndsInDropCap() {
+    TPar& par = *m_context.CurPar;
+    const bool dropCap = m_dropCap.type == 1 || m_dropCap.type == 2;
+    if (!dropCap || par.CharCount() == 0 || GetParProp(par.Format(), ppInTable) != 0) return false;
+    std::unique_ptr<TField> owned = CreateFieldOfKind(TFieldKind::DropCap);
+    TField* field = owned.release();
+    field->dropCap = m_dropCap;
+    const int32_t spacing = GetParProp(par.Format(), ppLineSpacing);
+    field->dropCap.lineHeight = GetParProp(par.Format(), ppLineSpacingMode) == 0 && spacing < 0 ? spacing : 0;
+    m_doc.AddRangeObject(field);
+    InsertContentToken(par.EditContent(), 0, ttFieldStart, static_cast<int32_t>(field->Handle()));
+    par.ContentChanged(0);
+    par.AppendToken(ttFieldEnd, static_cast<int32_t>(field->Handle()));
+    m_dropCap = TDropCapRecord{};
+    return true;
+  }
+
   void EndParagraph() {
     if (Discarding() || (m_flags & rfFieldInstruction) != 0) return;
+    if (EndsInDropCap()) return;
     AppendSpecial(scParagraphMark);
     InternPendingTabs();
     m_context.TabStops.Clear();
@@ -1166,6 +1194,7 @@ class TRtfReader {
   int m_borderSide = -1;
   bool m_borderStyleSet = false;
   TDateParts m_date;
+  TDropCapRecord m_dropCap;
   // The text a destination is being read into; null while reading body text.
   std::u16string* m_destinationText = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "base/FormatRecords.h"
 #include "base/TabTable.h"
 #include "document/model/Document.h"
+#include "document/model/Field.h"
 #include "platform/FileHandle.h"
 #include "tests/support/DocumentDump.h"
 
@@ -102,6 +103,19 @@ TEST(RtfReaderTest, TabStopsAndBordersAreInternedAtTheParagraphEnd) {
   const TBorderSet& set = GetBorderSet(GetParProp(bordered.doc->Par(0).Format(), ppBorderSet));
   EXPECT_EQ(set.borders[bsBottom].style, 1);  // the first style word counts
   EXPECT_EQ(set.borders[bsBottom].width, 15);
+}
+
+TEST(RtfReaderTest, ADropCapParagraphGoesOnInTheNextOne) {
+  TRtfRead read("{\\rtf1\\pard\\sl-480\\dropcapt1\\dropcapli3\\dxfrtext72 W\\par\\pard ord\\par}");
+  ASSERT_EQ(read.doc->RangeObjects().size(), 1u);
+  const TField& dropCap = *read.doc->RangeObjects()[0];
+  EXPECT_EQ(dropCap.Kind(), TFieldKind::DropCap);
+  EXPECT_EQ(dropCap.dropCap.type, 1);
+  EXPECT_EQ(dropCap.dropCap.lines, 3);
+  EXPECT_EQ(dropCap.dropCap.distance, 72);
+  EXPECT_EQ(dropCap.dropCap.lineHeight, -480);
+  const std::string handle = std::to_string(dropCap.Handle());
+  EXPECT_EQ(read.Dump(), "0|<28:" + handle + ">W<29:" + handle + ">ord<mark>\n0|\n");
 }
 
 TEST(RtfReaderTest, UnicodeAndItsFallback) {
@@ -209,6 +223,17 @@ TEST(RtfReaderTest, InputCutAnywhereIsReadWithinItsBounds) {
   for (size_t length = 0; length <= rtf.size(); ++length) {
     TRtfRead read(std::string_view(rtf).substr(0, length));
     EXPECT_TRUE(read.ok) << length;
+  }
+}
+
+TEST(RtfReaderTest, ExtremeParametersAreReadWithoutOverflow) {
+  for (const char* word : {"expnd", "expndtw", "hyphpar", "u", "uc", "fs", "up", "dn", "li", "sl", "slmult", "lang", "cf",
+                           "f", "tx", "brdrw", "yr", "dskparnr", "viewscale", "deftab", "dropcapli", "ansicpg"}) {
+    for (const char* value : {"2147483647", "-2147483648", "99999999999999999999", "-"}) {
+      const std::string rtf = std::string("{\\rtf1 {\\creatim\\") + word + value + "}\\" + word + value + " x\\par}";
+      TRtfRead read(rtf);
+      EXPECT_TRUE(read.ok) << rtf;
+    }
   }
 }
 
