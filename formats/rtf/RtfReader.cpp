@@ -11,6 +11,7 @@
 #include "base/FileMessage.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
 #include "base/TabTable.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -627,6 +628,7 @@ class TRtfReader {
       case kwSaauto: SetAutoSpacing(format, ppSpaceAfter, n); return true;
       case kwContextualspace: SetParProp(format, ppNoSpaceBetweenSameStyle, flag); return true;
       case kwNoline: SetParProp(format, ppNoLineNumbers, flag); return true;
+      case kwS: SetParProp(format, ppStyle, StyleIndexById(m_doc.Styles(), n)); return true;
       case kwOutlinelevel: SetParProp(format, ppOutlineLevel, n < 0 || n > 9 ? 9 : n); return true;
       case kwCollapsedh:
         if (RtfReaderSettings().collapsedHeadings != 0) return true;

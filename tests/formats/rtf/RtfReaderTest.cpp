@@ -13,6 +13,7 @@
 #include "base/DateTime.h"
 #include "base/FileMessage.h"
 #include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
 #include "base/TabTable.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -103,6 +104,27 @@ TEST(RtfReaderTest, TabStopsAndBordersAreInternedAtTheParagraphEnd) {
   const TBorderSet& set = GetBorderSet(GetParProp(bordered.doc->Par(0).Format(), ppBorderSet));
   EXPECT_EQ(set.borders[bsBottom].style, 1);  // the first style word counts
   EXPECT_EQ(set.borders[bsBottom].width, 15);
+}
+
+TEST(RtfReaderTest, StyleNumbersSelectTheLastStyleReadWithThem) {
+  TRtfRead read("{\\rtf1 x}");
+  TStyleList& styles = read.doc->Styles();
+  ASSERT_GE(styles.Count(), 3);
+  styles[1].FileNumber = 7;
+  styles[2].FileNumber = 7;
+  const struct {
+    std::string_view words;
+    int32_t style;
+  } cases[] = {{"\\s7", 2}, {"\\s99", 0}};
+  for (const auto& c : cases) {
+    TDocOpeningOptions options;
+    const std::string rtf = "{\\rtf1" + std::string(c.words) + " x}";
+    InitOpeningOptionsFromMemory(options, reinterpret_cast<const uint8_t*>(rtf.data()), static_cast<int32_t>(rtf.size()));
+    TDocLoadContext context(*read.doc, options);
+    StartInputWindow(context);
+    ASSERT_TRUE(ReadRtfFile(context));
+    EXPECT_EQ(GetParProp(read.doc->Par(read.doc->ParCount() - 1).Format(), ppStyle), c.style) << c.words;
+  }
 }
 
 TEST(RtfReaderTest, ADropCapParagraphGoesOnInTheNextOne) {
