@@ -17,8 +17,10 @@
 #include "document/model/Field.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "formats/FormatTable.h"
 #include "formats/rtf/RtfKeywords.h"
 #include "platform/CodePage.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -70,15 +72,6 @@ char16_t CharOfWord(int keyword) {
 int32_t Wrapped(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// The format code of a short format name a safe copy records.
-uint32_t FormatCodeFromName(std::u16string_view name) {
-  static constexpr std::u16string_view kNames[] = {u"RTF", u"DOC", u"DOCX", u"ODT", u"COD", u"WRI", u"TXT"};
-  for (uint32_t code = 0; code < std::size(kNames); ++code) {
-    if (kNames[code] == name) return code;
-  }
-  return kNoOrigFormat;
-}
 
 class TRtfReader {
  public:
@@ -886,7 +879,7 @@ class TRtfReader {
       case kwAutosavedorigfmt: {
         std::u16string name;
         ReadProperty(openingLength, name);
-        m_context.OrigFormat = FormatCodeFromName(name);
+        m_context.OrigFormat = static_cast<uint32_t>(FormatCodeFromName(platform::Utf16ToUtf8(name)));
         return;
       }
       case kwUd:
