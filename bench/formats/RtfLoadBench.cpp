@@ -12,12 +12,16 @@
 
 namespace {
 
-constexpr int kParagraphs = 30000;  // about 10 MB
+constexpr int kParagraphs = 44000;  // about 10 MB
 
 // The generated file, made once per run; empty when the generator cannot run.
 const std::filesystem::path& LongRtfFile() {
   static const std::filesystem::path file = [] {
-    const std::filesystem::path script = std::filesystem::path(CORVANTA_SOURCE_DIR) / ".." / "shared" / "bench" / "make-long-rtf.py";
+    // A worktree outside the project's folder names the generator explicitly.
+    const char* named = std::getenv("CORVANTA_LONG_RTF_GENERATOR");
+    const std::filesystem::path script = named && *named ? std::filesystem::path(named)
+                                                         : std::filesystem::path(CORVANTA_SOURCE_DIR) / ".." / "shared" /
+                                                               "bench" / "make-long-rtf.py";
     const std::filesystem::path out = std::filesystem::temp_directory_path() / "corvanta-bench-long.rtf";
     if (!std::filesystem::exists(script)) return std::filesystem::path();
     const std::string command = "python3 '" + script.string() + "' " + std::to_string(kParagraphs) + " '" + out.string() + "'";
