@@ -81,6 +81,7 @@ class TRtfReader {
     m_fonts.push_back({kDefaultFontNumber, context.DefaultCharProps[cpFont], DefaultCharset()});
     m_defaultFont = m_fonts.front();
     InitBorderSet(m_borders);
+    m_propertiesOnly = m_doc.Flags().Test(TDocFlag::PropertiesOnly);
   }
 
   void Read() {
@@ -154,7 +155,7 @@ class TRtfReader {
   void ParseGroupBody(bool saveState) {
     ++m_depth;
     if (saveState) PushGroupState();
-    while (true) {
+    while (!m_stopped) {
       const int c = Peek(0);
       if (c < 0) break;
       if (c == '}') {
@@ -286,6 +287,10 @@ class TRtfReader {
   // ---- Text.
 
   void ReadTextRun() {
+    if (m_propertiesOnly) {
+      m_stopped = true;  // the body begins: the document information is behind
+      return;
+    }
     const int codePage = CurrentCodePage();
     std::string bytes;
     while (true) {
@@ -680,6 +685,10 @@ class TRtfReader {
 
   void EndParagraph() {
     if (Discarding() || (m_flags & rfFieldInstruction) != 0) return;
+    if (m_propertiesOnly) {
+      m_stopped = true;
+      return;
+    }
     if (EndsInDropCap()) return;
     AppendSpecial(scParagraphMark);
     InternPendingTabs();
@@ -828,6 +837,10 @@ class TRtfReader {
   void HandleDestination(int keyword, size_t openingLength) {
     switch (keyword) {
       case kwInfo:
+        Advance(openingLength);
+        ParseGroupBody(false);
+        m_stopped = m_propertiesOnly;
+        return;
       case kwListoverridetable:
       case kwPicprop:
       case kwResult:
@@ -1190,6 +1203,9 @@ class TRtfReader {
   bool m_borderStyleSet = false;
   TDateParts m_date;
   TDropCapRecord m_dropCap;
+  // Loading for the document information only: reading stops after it, or where the body begins.
+  bool m_propertiesOnly = false;
+  bool m_stopped = false;
   // The text a destination is being read into; null while reading body text.
   std::u16string* m_destinationText = nullptr;
 };
