@@ -78,7 +78,7 @@ class TRtfReader {
   explicit TRtfReader(TDocLoadContext& context) : m_context(context), m_doc(context.Doc) {
     m_props = context.DefaultCharProps;
     m_defaultLanguage = context.DefaultCharProps[cpLanguage];
-    m_fonts.push_back({kDefaultFontNumber, context.DefaultCharProps[cpFont], DefaultCharset()});
+    m_fonts.push_back({kDefaultFontNumber, context.DefaultCharProps[cpFont], kDefaultCharset});
     m_defaultFont = m_fonts.front();
     InitBorderSet(m_borders);
     m_propertiesOnly = m_doc.Flags().Test(TDocFlag::PropertiesOnly);
@@ -371,7 +371,6 @@ class TRtfReader {
     return platform::SupportedCodePageOr1252(platform::CodePageOfCharset(m_charset));
   }
 
-  int32_t DefaultCharset() const { return 0; }
 
   // "\uN" and its fallback: up to the skip count of characters (an escape counts one) are
   // passed over; control words, control characters and nested groups are passed uncounted;
@@ -1071,7 +1070,7 @@ class TRtfReader {
   // font. Read without recursion; the group's "}" is consumed.
   void ReadFontTable() {
     int depth = 1;
-    TFontEntry entry{kDefaultFontNumber, 0, DefaultCharset()};
+    TFontEntry entry{kDefaultFontNumber, 0, kDefaultCharset};
     bool haveNumber = false;
     std::string name;
     const auto finishEntry = [&] {
@@ -1080,7 +1079,7 @@ class TRtfReader {
         entry.record = face.empty() ? m_defaultFont.record : static_cast<int32_t>(FontManager().FindOrAddFont(face, entry.charset).Handle);
         AddFont(entry);
       }
-      entry = TFontEntry{kDefaultFontNumber, 0, DefaultCharset()};
+      entry = TFontEntry{kDefaultFontNumber, 0, kDefaultCharset};
       haveNumber = false;
       name.clear();
     };
