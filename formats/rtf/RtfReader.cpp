@@ -371,7 +371,6 @@ class TRtfReader {
     return platform::SupportedCodePageOr1252(platform::CodePageOfCharset(m_charset));
   }
 
-
   // "\uN" and its fallback: up to the skip count of characters (an escape counts one) are
   // passed over; control words, control characters and nested groups are passed uncounted;
   // "}" ends the fallback and stays.
