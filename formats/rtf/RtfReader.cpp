@@ -78,9 +78,10 @@ class TRtfReader {
   explicit TRtfReader(TDocLoadContext& context) : m_context(context), m_doc(context.Doc) {
     m_props = context.DefaultCharProps;
     m_defaultLanguage = context.DefaultCharProps[cpLanguage];
-    m_fonts.push_back({kDefaultFontNumber, context.DefaultCharProps[cpFont], DefaultCharset()});
+    m_fonts.push_back({kDefaultFontNumber, context.DefaultCharProps[cpFont], kDefaultCharset});
     m_defaultFont = m_fonts.front();
     InitBorderSet(m_borders);
+    m_propertiesOnly = m_doc.Flags().Test(TDocFlag::PropertiesOnly);
   }
 
   void Read() {
@@ -154,7 +155,7 @@ class TRtfReader {
   void ParseGroupBody(bool saveState) {
     ++m_depth;
     if (saveState) PushGroupState();
-    while (true) {
+    while (!m_stopped) {
       const int c = Peek(0);
       if (c < 0) break;
       if (c == '}') {
@@ -286,6 +287,10 @@ class TRtfReader {
   // ---- Text.
 
   void ReadTextRun() {
+    if (m_propertiesOnly) {
+      m_stopped = true;  // the body begins: the document information is behind
+      return;
+    }
     const int codePage = CurrentCodePage();
     std::string bytes;
     while (true) {
@@ -365,8 +370,6 @@ class TRtfReader {
     // The page of the font's character set, the double-byte East Asian ones included.
     return platform::SupportedCodePageOr1252(platform::CodePageOfCharset(m_charset));
   }
-
-  int32_t DefaultCharset() const { return 0; }
 
   // "\uN" and its fallback: up to the skip count of characters (an escape counts one) are
   // passed over; control words, control characters and nested groups are passed uncounted;
@@ -680,6 +683,10 @@ class TRtfReader {
 
   void EndParagraph() {
     if (Discarding() || (m_flags & rfFieldInstruction) != 0) return;
+    if (m_propertiesOnly) {
+      m_stopped = true;
+      return;
+    }
     if (EndsInDropCap()) return;
     AppendSpecial(scParagraphMark);
     InternPendingTabs();
@@ -828,6 +835,10 @@ class TRtfReader {
   void HandleDestination(int keyword, size_t openingLength) {
     switch (keyword) {
       case kwInfo:
+        Advance(openingLength);
+        ParseGroupBody(false);
+        m_stopped = m_propertiesOnly;
+        return;
       case kwListoverridetable:
       case kwPicprop:
       case kwResult:
@@ -1058,7 +1069,7 @@ class TRtfReader {
   // font. Read without recursion; the group's "}" is consumed.
   void ReadFontTable() {
     int depth = 1;
-    TFontEntry entry{kDefaultFontNumber, 0, DefaultCharset()};
+    TFontEntry entry{kDefaultFontNumber, 0, kDefaultCharset};
     bool haveNumber = false;
     std::string name;
     const auto finishEntry = [&] {
@@ -1067,7 +1078,7 @@ class TRtfReader {
         entry.record = face.empty() ? m_defaultFont.record : static_cast<int32_t>(FontManager().FindOrAddFont(face, entry.charset).Handle);
         AddFont(entry);
       }
-      entry = TFontEntry{kDefaultFontNumber, 0, DefaultCharset()};
+      entry = TFontEntry{kDefaultFontNumber, 0, kDefaultCharset};
       haveNumber = false;
       name.clear();
     };
@@ -1190,6 +1201,9 @@ class TRtfReader {
   bool m_borderStyleSet = false;
   TDateParts m_date;
   TDropCapRecord m_dropCap;
+  // Loading for the document information only: reading stops after it, or where the body begins.
+  bool m_propertiesOnly = false;
+  bool m_stopped = false;
   // The text a destination is being read into; null while reading body text.
   std::u16string* m_destinationText = nullptr;
 };

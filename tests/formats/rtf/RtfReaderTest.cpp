@@ -227,6 +227,22 @@ TEST(RtfReaderTest, InfoTextsDatesAndOwnWords) {
   EXPECT_FALSE(notKept.doc->Flags().Test(TDocFlag::HasCollapsedHeadings));
 }
 
+TEST(RtfReaderTest, ForItsPropertiesOnlyTheInformationIsRead) {
+  for (std::string_view rtf : {"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\info{\\title T}}\\pard Body\\par}",
+                               "{\\rtf1{\\info{\\title T}}}", "{\\rtf1 Body\\par{\\info{\\title T}}}"}) {
+    std::vector<uint8_t> bytes(rtf.begin(), rtf.end());
+    auto doc = CreateWindowlessDocument();
+    doc->Flags().Set(TDocFlag::PropertiesOnly);
+    TDocOpeningOptions options;
+    InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
+    TDocLoadContext context(*doc, options);
+    StartInputWindow(context);
+    EXPECT_TRUE(ReadRtfFile(context)) << rtf;
+    EXPECT_EQ(DumpDocument(*doc), "0|\n") << rtf;
+    EXPECT_EQ(doc->properties.title, rtf.find("Body") < rtf.find("info") ? u"" : u"T") << rtf;
+  }
+}
+
 TEST(RtfReaderTest, DeepNestingIsSkippedAndTheDocumentOpens) {
   const auto nested = [](int depth) {
     return "{\\rtf1 a" + std::string(static_cast<size_t>(depth), '{') + "x" + std::string(static_cast<size_t>(depth), '}') + "b}";
