@@ -23,10 +23,13 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/CollapsedHeadings.h"
 #include "document/model/Document.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
+#include "document/model/FindHighlights.h"
 #include "document/model/HeaderFooterEditing.h"
+#include "document/model/InstanceSearch.h"
 #include "document/model/Line.h"
 #include "document/model/ParContent.h"
 #include "document/model/ParTextPool.h"
@@ -81,7 +84,10 @@ class TLinePainter {
  private:
   void PaintBackgrounds();
   void PaintListLabel();
-  void AddSelectionRects();
+  // The range highlights: the selection, the locked fragments, the other instances of the
+  // selected text and the Find page's matches, each into its own region.
+  void AddRangeHighlights();
+  void AddRangeRects(const TCompoundFragment& ranges, platform::TRegion& region, const TTextRange* except);
   void PaintParagraphPropertySquare();
   void PaintCollapseBox();
   // Hides the character of the typing animation within [first, end), noting where it is drawn
@@ -206,7 +212,7 @@ void TLinePainter::PaintBackgrounds() {
   if (Has(plBackground) && !m_p.direct && line.HasFlag(lfShadeFields) && !m_p.listLabel && shadingOn &&
       !m_p.doc.RangeObjects().empty())
     PaintFieldShading(m_p);
-  if (Has(plBackground) && !m_p.direct && m_target.selectionRegion) AddSelectionRects();
+  if (Has(plBackground) && !m_p.direct) AddRangeHighlights();
   if (Has(plBackground) && !m_p.direct && !m_p.listLabel) PaintCollapseBox();
 }
 
@@ -239,25 +245,40 @@ void TLinePainter::PaintListLabel() {
   labelLine.Top = saved.Top;
 }
 
-void TLinePainter::AddSelectionRects() {
+void TLinePainter::AddRangeHighlights() {
   TDoc& doc = m_p.doc;
-  TLine& line = m_p.line;
   const int32_t parIndex = m_p.par.GetIndex();
-  if (m_p.listLabel || parIndex < 0 || doc.Selection().IsEmpty()) return;
+  if (m_p.listLabel || parIndex < 0) return;
   if (doc.StoryOfPar(parIndex) == TStory::HeadersFooters && !IsEditingHeaderFooter(doc)) return;
-  // A wholly selected cell shows its selection as the cell's background instead.
+  // A wholly selected cell shows its highlights as the cell's background instead.
   if (WholeCellSelected(doc, parIndex)) return;
+  const bool preview = doc.View().PrintPreview();
+  if (m_target.selectionRegion && !doc.Selection().IsEmpty()) AddRangeRects(doc.Selection(), *m_target.selectionRegion, nullptr);
+  if (m_target.lockedRegion && !preview && !doc.lockedRangesShown->IsEmpty())
+    AddRangeRects(*doc.lockedRangesShown, *m_target.lockedRegion, nullptr);
+  const TInstanceSearchState& instances = doc.Navigation().instances;
+  if (m_target.instanceRegion && !preview && instances.state == kInstanceSearchFinished && instances.found &&
+      instances.found->GetCount() >= 2 && doc.Selection().GetCount() == 1)
+    AddRangeRects(*instances.found, *m_target.instanceRegion, &doc.Selection().GetRange(0));
+  if (m_target.findRegion && HasVisibleFindMatches(doc) && doc.Navigation().find.matches)
+    AddRangeRects(*doc.Navigation().find.matches, *m_target.findRegion, nullptr);
+}
+
+void TLinePainter::AddRangeRects(const TCompoundFragment& ranges, platform::TRegion& region, const TTextRange* except) {
+  const TLine& line = m_p.line;
+  const int32_t parIndex = m_p.par.GetIndex();
   TTextRange lineRange;
   SetRangeInPar(lineRange, parIndex, line.FirstChar, line.FirstChar + line.CharCount);
-  const TCompoundFragment& selection = doc.Selection();
-  for (int32_t i = 0; i < selection.GetCount(); ++i) {
+  for (int32_t i = 0; i < ranges.GetCount(); ++i) {
+    const TTextRange& range = ranges.GetRange(i);
+    if (except && SameRange(range, *except)) continue;
     TTextRange overlap;
-    if (!IntersectRanges(&overlap, selection.GetRange(i), lineRange)) continue;
+    if (!IntersectRanges(&overlap, range, lineRange)) continue;
     const int32_t start = overlap.start.paragraph < parIndex ? 0 : overlap.start.character - line.FirstChar;
     const int32_t end = overlap.end.paragraph > parIndex ? line.CharCount : overlap.end.character - line.FirstChar;
     const int32_t left = m_p.CharX(start);
     const int32_t right = std::max(left + 2, m_p.CharX(end));
-    m_target.selectionRegion->Unite(platform::TRect{left, m_p.y, right, m_p.y + m_p.height});
+    region.Unite(platform::TRect{left, m_p.y, right, m_p.y + m_p.height});
   }
 }
 

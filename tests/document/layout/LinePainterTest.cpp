@@ -25,9 +25,12 @@
 #include "document/model/TemporaryShow.h"
 #include "platform/ProcessMemory.h"
 #include "platform/RecordingCanvas.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Field.h"
+#include "document/model/InstanceSearch.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
@@ -556,4 +559,64 @@ TEST_F(LinePainterTest, SpellingMarksZigzagUnderTheirCharactersWhenShown) {
   }
   // Up and down by one pixel around the middle within each period of four.
   EXPECT_EQ(*std::max_element(rise.begin(), rise.end()) - *std::min_element(rise.begin(), rise.end()), 2);
+}
+
+TEST_F(LinePainterTest, ListLabelEndsWhereTheLinesTextStarts) {
+  TPar& par = doc.Par(0);
+  par.SetListLabel(NewPar(doc));
+  TPar& label = *par.ListLabel();
+  label.listState.owner = &par;
+  label.SetFlags(pfListLabel);
+  TContentBuilder().Token(cpBold, 1).Text(u"1.").Mark().Into(label);
+  RebuildParLines(label, TFormatNow::Yes, 9360);
+  Lay(TContentBuilder().Text(u"Item").Mark());
+  TLine& line = FirstLine();
+  ASSERT_TRUE(LineShowsListLabel(line));
+  Paint(line, plText);
+  ASSERT_EQ(canvas.Texts().size(), 2u);
+  const TRecordedText& number = canvas.Texts()[0];
+  EXPECT_EQ(number.text, u"1.");
+  EXPECT_TRUE(number.font.face.bold);
+  TLine& labelLine = *label.Lines().front();
+  EXPECT_EQ(number.x + GetLineCharX(labelLine, labelLine.CharCount) - GetLineCharX(labelLine, 0), GetLineCharX(line, 0));
+  EXPECT_EQ(number.baseline, canvas.Texts()[1].baseline);
+  EXPECT_EQ(labelLine.Box, nullptr);
+}
+
+TEST_F(LinePainterTest, WhollySelectedCellDrawsNoTextSelectionInItsLines) {
+  TTableBuilder(doc).Grid("one|two").Text(u"after").Finish();
+  for (int32_t i = 0; i < doc.ParCount(); ++i) RebuildParLines(doc.Par(i), TFormatNow::Yes, 1000);
+  TLine& cell = FirstLine(0);
+  platform::TRegion region;
+  const TLinePaintTarget target{canvas, false, &region};
+  doc.Selection().SetRange(0, 1, 0, 2);  // text inside the cell
+  PaintLine(cell, target, 0, plBackground, kY);
+  EXPECT_FALSE(region.IsEmpty());
+  region = platform::TRegion();
+  doc.Selection().SetRange(0, 0, 1, 0);  // the whole first cell
+  PaintLine(cell, target, 0, plBackground, kY);
+  EXPECT_TRUE(region.IsEmpty());
+}
+
+TEST_F(LinePainterTest, OtherInstancesOfTheSelectedTextGoToTheirOwnRegion) {
+  TLine& line = FirstLine(Lay(TContentBuilder().Text(u"word and word").Mark()).GetIndex());
+  doc.Selection().SetRange(0, 0, 0, 4);
+  TInstanceSearchState& instances = doc.Navigation().instances;
+  instances.found->SetRange(0, 0, 0, 4);
+  instances.found->InsertRange(1, RangeOf(0, 9, 0, 13));
+  platform::TRegion selection;
+  platform::TRegion others;
+  TLinePaintTarget target{canvas, false, &selection};
+  target.instanceRegion = &others;
+  PaintLine(line, target, 0, plBackground, kY);
+  EXPECT_TRUE(others.IsEmpty());  // the search has not finished
+  instances.state = kInstanceSearchFinished;
+  selection = platform::TRegion();
+  PaintLine(line, target, 0, plBackground, kY);
+  EXPECT_EQ(selection.Bounds().left, GetLineCharX(line, 0));
+  EXPECT_EQ(selection.Bounds().right, GetLineCharX(line, 4));
+  // Every place but the selected one.
+  EXPECT_EQ(others.Bounds().left, GetLineCharX(line, 9));
+  EXPECT_EQ(others.Bounds().right, GetLineCharX(line, 13));
+  instances.state = kInstanceSearchIdle;
 }
