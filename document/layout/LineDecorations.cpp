@@ -114,8 +114,8 @@ platform::TRect ParagraphBand(TLinePaint& p) {
   const TBorder& left = set.borders[bsLeft];
   const TBorder& right = set.borders[bsRight];
   const TBorder& top = set.borders[bsTop];
-  const int32_t insetLeft = p.line.Box ? p.line.Box->paddingLeft : 0;
-  const int32_t insetRight = p.line.Box ? p.line.Box->paddingRight : 0;
+  const int32_t insetLeft = p.line.Box ? p.line.Box->insets.left : 0;
+  const int32_t insetRight = p.line.Box ? p.line.Box->insets.right : 0;
   int32_t leftTwips = std::min(0, GetParProp(format, ppFirstIndent)) + insetLeft + GetParProp(format, ppLeftIndent);
   if (HasStyle(left)) leftTwips -= left.width + left.spacing;
   int32_t rightTwips = p.boxWidth - (insetRight + GetParProp(format, ppRightIndent));
@@ -124,7 +124,7 @@ platform::TRect ParagraphBand(TLinePaint& p) {
                        p.y + p.height};
   if (view.IsDraft()) {
     band.left = std::max(band.left, p.x);
-    if (p.boxWidth > 0) band.right = std::min(band.right, p.x + view.TwipsToPixelsX(p.boxWidth));
+    if (p.line.Box) band.right = std::min(band.right, p.x + p.line.Box->pixelRect.Width());
   }
   const auto [groupFirst, groupLast] = GroupOf(p);
   const int32_t index = p.par.GetIndex();

@@ -143,7 +143,7 @@ void TLinePainter::Paint() {
   TDoc& doc = m_p.doc;
   const TDocView& view = doc.View();
   m_p.height = GetLinePixelHeight(line);
-  m_p.boxWidth = line.Box ? line.Box->rect.right - line.Box->rect.left : 0;
+  m_p.boxWidth = line.Box ? line.Box->Width() : 0;
   if (!m_p.direct && m_target.updateRegion) {
     platform::TRegion area = *m_target.updateRegion;
     area.Intersect(platform::TRect{m_p.x - 5, m_p.y - 5, m_p.x + view.TwipsToPixelsX(m_p.boxWidth) + 5, m_p.y + m_p.height + 5});
@@ -151,7 +151,7 @@ void TLinePainter::Paint() {
   }
 
   m_p.listLabel = par.HasFlag(pfListLabel);
-  m_p.originX = m_p.x + (line.Box ? view.TwipsToPixelsX(line.Box->paddingLeft) : 0);
+  m_p.originX = m_p.x + (line.Box ? line.Box->pixelInsets.left : 0);
   m_p.spaceAbove = view.TwipsToPixelsY(GetLineSpaceAbove(line));
   m_p.scrollX = view.ScrollPos().x;
   // In Print Preview the page looks as printed.
