@@ -151,7 +151,7 @@ void TLinePainter::Paint() {
   }
 
   m_p.listLabel = par.HasFlag(pfListLabel);
-  m_p.originX = m_p.x + (line.Box ? line.Box->pixelInsets.left : 0);
+  m_p.originX = m_p.x + (line.Box ? view.TwipsToPixelsX(line.Box->insets.left) : 0);
   m_p.spaceAbove = view.TwipsToPixelsY(GetLineSpaceAbove(line));
   m_p.scrollX = view.ScrollPos().x;
   // In Print Preview the page looks as printed.

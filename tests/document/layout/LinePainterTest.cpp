@@ -19,6 +19,7 @@
 #include "document/layout/ParLines.h"
 #include "document/layout/ScreenPositions.h"
 #include "document/model/Document.h"
+#include "document/model/LayoutBox.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
@@ -107,6 +108,17 @@ TEST_F(LinePainterTest, ColourTokenCutsTheTextIntoTwoRunsAtScreenAdvances) {
       EXPECT_EQ(text.advances[i], ScreenWidthOf(line, first + static_cast<int32_t>(i)));
   }
   EXPECT_FALSE(line.HasFlag(lfPainting));
+
+  // In a box the text starts at the box's left inset.
+  std::unique_ptr<TBox> box = CreateBoxOfKind(TBoxKind::Plain);
+  box->insets.left = 105;
+  box->pixelInsets.left = 7;
+  line.Box = box.get();
+  canvas.Clear();
+  Paint(line, plText, 30);
+  line.Box = nullptr;
+  ASSERT_FALSE(canvas.Texts().empty());
+  EXPECT_EQ(canvas.Texts()[0].x, 30 + 7 + GetLineCharX(line, 0));
 }
 
 TEST_F(LinePainterTest, ParagraphMarkShowsOnlyInTheSpecialSymbolsViewOutsidePrintPreview) {
