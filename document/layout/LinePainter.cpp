@@ -341,6 +341,12 @@ void TLinePainter::WalkContent() {
 }
 
 void TLinePainter::HandleUnit(char16_t unit, int32_t m) {
+  if (m_fontAfterSymbol) {
+    // As measured: the SYMBOL field's font holds for one character, the font before returns.
+    FlushRun(m);
+    FlushRun(m + 1);
+    return;
+  }
   if (unit != u' ' && WhitespaceSet().Contains(unit)) {
     FlushRun(m);
     DrawAlone(m, u' ', false);

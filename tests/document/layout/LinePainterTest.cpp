@@ -28,6 +28,7 @@
 #include "platform/RecordingCanvas.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/InstanceSearch.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/ParagraphDoc.h"
@@ -631,4 +632,45 @@ TEST_F(LinePainterTest, OtherInstancesOfTheSelectedTextGoToTheirOwnRegion) {
   EXPECT_EQ(others.Bounds().left, GetLineCharX(line, 9));
   EXPECT_EQ(others.Bounds().right, GetLineCharX(line, 13));
   instances.state = kInstanceSearchIdle;
+}
+
+TEST_F(LinePainterTest, SymbolFieldFontHoldsForItsCharacterOnly) {
+  TField* symbol = CreateField(kFieldTypeSymbol).release();
+  symbol->text = BuildSymbolField(u'b', u"Liberation Mono");
+  FillParagraphs(doc, {{TContentBuilder()
+                            .Text(u"a")
+                            .Start(symbol->Handle())
+                            .Text(u"b")
+                            .End(symbol->Handle())
+                            .Text(u"c")
+                            .Mark()}},
+                 {symbol});
+  RebuildParLines(doc.Par(0), TFormatNow::Yes, 9360);
+  Paint(FirstLine(), plText);
+  const std::vector<TRecordedText>& texts = canvas.Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[1].text, u"b");
+  EXPECT_EQ(texts[1].font.face.family, u"Liberation Mono");
+  EXPECT_EQ(texts[2].text, u"c");
+  EXPECT_EQ(texts[2].font.face.family, texts[0].font.face.family);
+}
+
+TEST_F(LinePainterTest, ParagraphPropertySquareMarksKeptParagraphsInTheSpecialSymbolsView) {
+  SetParProp(doc.Par(0).Format(), ppKeepWithNext, 1);
+  TLine& line = FirstLine(Lay(TContentBuilder().Text(u"kept").Mark()).GetIndex());
+  Paint(line, plBackground);
+  EXPECT_TRUE(Fills(canvas).empty());
+  ToggleSpecialSymbols(doc);
+  canvas.Clear();
+  Paint(line, plBackground);
+  const std::vector<TFill> fills = Fills(canvas);
+  ASSERT_EQ(fills.size(), 1u);
+  const int32_t side = std::max(1, doc.View().TwipsToPixelsX(60));
+  EXPECT_EQ(fills[0].rect.Width(), side);
+  EXPECT_EQ(fills[0].rect.Height(), side);
+  EXPECT_EQ(fills[0].rect.left, std::max(2, side / 3));  // left of the text, at least 2 pixels in
+  LinePaintOptions().paragraphFormatMarks = false;
+  canvas.Clear();
+  Paint(line, plBackground);
+  EXPECT_TRUE(Fills(canvas).empty());
 }
