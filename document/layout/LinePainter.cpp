@@ -104,14 +104,16 @@ class TLinePainter {
 
   // Draws [runStart, end) and starts the next run at end.
   void FlushRun(int32_t end);
-  // Draws character m alone as glyph, in the mark colour and a font that has it when asked.
-  void DrawAlone(int32_t m, char16_t glyph, bool inMarkColor);
+  // Draws character m alone as glyph; a mark glyph of the "Special Symbols" view in a font that
+  // has it, in the mark colour when marks are coloured.
+  enum class TGlyphKind : uint8_t { Text, Mark };
+  void DrawAlone(int32_t m, char16_t glyph, TGlyphKind kind);
   void DrawRunWithEffects(int32_t first, int32_t end, int32_t top);
   void DrawRun(int32_t first, int32_t end, int32_t top, int32_t dx, int32_t dy, uint32_t color);
   void DrawStretch(int32_t first, int32_t end, int32_t baseline, int32_t dx, const std::u16string& units);
   void SelectPaintFont();
   void SetCanvasFont(uint32_t color);
-  void EnsureMarkFont(char16_t glyph, int32_t m);
+  void EnsureMarkFont(char16_t glyph);
   uint32_t TextColorOf(const TCharProps& state) const;
   int32_t LineBaseline() const;
   int32_t RunTop() const;
@@ -349,14 +351,14 @@ void TLinePainter::HandleUnit(char16_t unit, int32_t m) {
   }
   if (unit != u' ' && WhitespaceSet().Contains(unit)) {
     FlushRun(m);
-    DrawAlone(m, u' ', false);
+    DrawAlone(m, u' ', TGlyphKind::Text);
     return;
   }
   if (unit == u' ') {
     const TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(m_p.state[cpFont]));
     if ((font && font->IsSymbol) || m_p.marksInColor) {
       FlushRun(m);
-      DrawAlone(m, m_p.text[static_cast<size_t>(m)], m_p.marksInColor);
+      DrawAlone(m, m_p.text[static_cast<size_t>(m)], ShowsMarks() ? TGlyphKind::Mark : TGlyphKind::Text);
     }
   }
 }
@@ -484,13 +486,13 @@ void TLinePainter::HandleSpecialChar(int32_t code, int32_t value, int32_t m) {
     case scNonBreakingSpace:
     case scNonBreakingHyphen:
       FlushRun(m);
-      if (ShowsMarks()) DrawAlone(m, m_p.text[static_cast<size_t>(m)], m_p.marksInColor);
-      else DrawAlone(m, code == scNonBreakingSpace ? u' ' : u'-', false);
+      if (ShowsMarks()) DrawAlone(m, m_p.text[static_cast<size_t>(m)], TGlyphKind::Mark);
+      else DrawAlone(m, code == scNonBreakingSpace ? u' ' : u'-', TGlyphKind::Text);
       return;
     case scOptionalHyphen: {
       const bool hasWidth = ScreenWidthOf(line, line.FirstChar + m) > 0;
       FlushRun(m);
-      if (hasWidth) DrawAlone(m, u'-', false);
+      if (hasWidth) DrawAlone(m, u'-', TGlyphKind::Text);
       else m_runStart = m + 1;
       if (ShowsMarks() && Has(plDecoration)) {
         SelectPaintFont();
@@ -517,7 +519,7 @@ void TLinePainter::HandleShownMark(int32_t m) {
     m_runStart = m + 1;
     return;
   }
-  DrawAlone(m, m_p.text[static_cast<size_t>(m)], m_p.marksInColor);
+  DrawAlone(m, m_p.text[static_cast<size_t>(m)], TGlyphKind::Mark);
 }
 
 void TLinePainter::DrawShape(int32_t value, int32_t m) {
@@ -647,14 +649,16 @@ int32_t TLinePainter::HideAnimatedChar(int32_t first, int32_t end, int32_t top) 
   return k;
 }
 
-void TLinePainter::DrawAlone(int32_t m, char16_t glyph, bool inMarkColor) {
+void TLinePainter::DrawAlone(int32_t m, char16_t glyph, TGlyphKind kind) {
   const TCharProps saved = m_p.state;
   const uint32_t savedColor = m_p.textColor;
   char16_t& c = m_p.text[static_cast<size_t>(m)];
   const char16_t original = c;
   c = glyph;
-  if (inMarkColor) m_p.textColor = m_p.markColor;
-  if (MarkGlyph(LineChar(m_p.line, m), true) == glyph || glyph == u'\u00B7') EnsureMarkFont(glyph, m);
+  if (kind == TGlyphKind::Mark) {
+    if (m_p.marksInColor) m_p.textColor = m_p.markColor;
+    EnsureMarkFont(glyph);
+  }
   m_runStart = m;
   FlushRun(m + 1);
   c = original;
@@ -763,7 +767,7 @@ void TLinePainter::SetCanvasFont(uint32_t color) {
   m_p.dc.SetFont(canvasFont);
 }
 
-void TLinePainter::EnsureMarkFont(char16_t glyph, int32_t /*m*/) {
+void TLinePainter::EnsureMarkFont(char16_t glyph) {
   TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(m_p.state[cpFont]));
   if (font && !font->IsSymbol) {
     const std::vector<int32_t>& covered = FontManager().FontCharacters(*font);
