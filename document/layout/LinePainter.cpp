@@ -595,7 +595,16 @@ void TLinePainter::DrawNoteMark(int32_t m, int32_t contentEnd) {
   if (!Has(plText)) return;
   SetCanvasFont(m_p.textColor);
   std::vector<int32_t> advances;
-  for (char16_t c : text) advances.push_back(Font().GetCharWidth(c));
+  const TSection& section = doc.SectionOfPar(std::max(parIndex, 0));
+  const TNoteOptions& options = reference && reference->noteKind == TNoteKind::Endnote ? section.endnotes : section.footnotes;
+  if (text.size() > 1 && options.numberFormat == 9) {
+    // Repeated symbols share the mark's width a pixel at a time.
+    const int32_t width = ScreenWidthOf(m_p.line, m_p.line.FirstChar + m);
+    const int32_t n = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < n; ++i) advances.push_back(width / n + (i < width % n ? 1 : 0));
+  } else {
+    for (char16_t c : text) advances.push_back(Font().GetCharWidth(c));
+  }
   m_p.dc.TextOutAdvances(m_p.CharX(m), top + Font().Metrics().ascent, text, advances);
   if (m_p.state[cpUnderline] > 0) CollectUnderline(m_p, m, m + 1, top, Font());
   m_drewText = true;

@@ -674,3 +674,33 @@ TEST_F(LinePainterTest, ParagraphPropertySquareMarksKeptParagraphsInTheSpecialSy
   Paint(line, plBackground);
   EXPECT_TRUE(Fills(canvas).empty());
 }
+
+TEST_F(LinePainterTest, NoteMarkOfRepeatedSymbolsSharesItsWidth) {
+  TField* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  reference->noteNumberText = u"**";
+  FillParagraphs(doc, {{TContentBuilder()
+                            .Text(u"note")
+                            .Start(reference->Handle())
+                            .Token(ttSpecialChar, scNoteNumber)
+                            .End(reference->Handle())
+                            .Mark()}},
+                 {reference});
+  RebuildParLines(doc.Par(0), TFormatNow::Yes, 9360);
+  TLine& line = FirstLine();
+  for (const uint8_t format : {0, 9}) {
+    doc.SectionOfPar(0).footnotes.numberFormat = format;
+    canvas.Clear();
+    Paint(line, plText);
+    ASSERT_EQ(canvas.Texts().size(), 2u);
+    const TRecordedText& mark = canvas.Texts()[1];
+    EXPECT_EQ(mark.text, u"**");
+    EXPECT_EQ(mark.x, GetLineCharX(line, 4));
+    const int32_t width = ScreenWidthOf(line, 4);
+    if (format == 9) {
+      EXPECT_EQ(mark.advances[0] + mark.advances[1], width);
+      EXPECT_LE(mark.advances[0] - mark.advances[1], 1);
+    } else {
+      EXPECT_EQ(mark.advances[0], Font().GetCharWidth(u'*'));
+    }
+  }
+}
