@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/ColorManager.h"
+#include "base/Colors.h"
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
@@ -37,6 +38,7 @@
 namespace {
 
 using platform::TRecordedText;
+using platform::ColorText;
 using platform::TRecordingCanvas;
 
 constexpr uint32_t kRed = 0x0000FF;
@@ -703,4 +705,28 @@ TEST_F(LinePainterTest, NoteMarkOfRepeatedSymbolsSharesItsWidth) {
       EXPECT_EQ(mark.advances[0], Font().GetCharWidth(u'*'));
     }
   }
+}
+
+TEST_F(LinePainterTest, InactiveHeaderTextIsDimmed) {
+  FillParagraphs(doc, {{TContentBuilder().Text(u"body").Mark()},
+                       {TContentBuilder().Token(cpColor, kRed).Text(u"header").Mark(), TStory::HeadersFooters}});
+  for (int32_t i = 0; i < 2; ++i) {
+    SetParProp(doc.Par(i).Format(), ppShading, 0x00FF00);
+    RebuildParLines(doc.Par(i), TFormatNow::Yes, 9360);
+  }
+  std::unique_ptr<TBox> box = CreateBoxOfKind(TBoxKind::Plain);
+  box->rect = {0, 0, 9360, 2000};
+  for (int32_t i = 0; i < 2; ++i) {
+    FirstLine(i).Box = box.get();
+    Paint(FirstLine(i));
+    FirstLine(i).Box = nullptr;
+  }
+  const std::vector<TRecordedText>& texts = canvas.Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].font.color, PickContrastingColor(kColorBlack, 0x00FF00));  // automatic on shading
+  EXPECT_EQ(texts[1].font.color, ColorManager().AdaptColor(0xC0C0C0));
+  const std::vector<TFill> fills = Fills(canvas);
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_EQ(fills[0].color, ColorText(0x00FF00));
+  EXPECT_EQ(fills[1].color, ColorText(LightenColor(0x00FF00)));
 }
