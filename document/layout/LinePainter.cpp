@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CanvasFont.h"
 #include "base/CharClasses.h"
 #include "base/ColorManager.h"
 #include "base/Colors.h"
@@ -35,6 +36,7 @@
 #include "document/model/ParTextPool.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/SelectionQueries.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
 #include "document/model/TableStructure.h"
@@ -53,15 +55,19 @@ uint32_t PaletteColor(int entry) { return ColorManager().ActivePalette().PaintCo
 // What picture painting asks of the document that shows the line.
 class TLinePictureView : public TPictureView {
  public:
-  TLinePictureView(const TDoc& doc, bool direct) : m_doc(doc), m_direct(direct) {}
+  TLinePictureView(const TDoc& doc, bool direct, platform::TRegion* selection)
+      : m_doc(doc), m_direct(direct), m_selection(selection) {}
   int32_t TwipsToPixelsY(int32_t twips) const override { return m_doc.View().TwipsToPixelsY(twips); }
   int32_t FontHeightFromSize(int32_t halfPoints) const override { return m_doc.View().FontHeightFromSize(halfPoints); }
-  void AddSelectionMark(const platform::TRect& /*rect*/) override {}
+  void AddSelectionMark(const platform::TRect& rect) override {
+    if (m_selection) m_selection->Unite(rect);
+  }
   bool PaintsForPrint() const override { return m_direct || m_doc.View().PrintPreview(); }
 
  private:
   const TDoc& m_doc;
   bool m_direct;
+  platform::TRegion* m_selection;
 };
 
 // The whole cell around the paragraph lies in one of the selection's ranges.
@@ -100,6 +106,8 @@ class TLinePainter {
   void HandleShownMark(int32_t m);
   void DrawShape(int32_t value, int32_t m);
   void DrawRangeMark(const TField& field, bool start, int32_t m);
+  // The selection is one picture and the line holds it.
+  bool HoldsSelectedPicture() const;
   void DrawNoteMark(int32_t m, int32_t contentEnd);
 
   // Draws [runStart, end) and starts the next run at end.
@@ -255,7 +263,8 @@ void TLinePainter::AddRangeHighlights() {
   // A wholly selected cell shows its highlights as the cell's background instead.
   if (WholeCellSelected(doc, parIndex)) return;
   const bool preview = doc.View().PrintPreview();
-  if (m_target.selectionRegion && !doc.Selection().IsEmpty()) AddRangeRects(doc.Selection(), *m_target.selectionRegion, nullptr);
+  // A selected picture shows its frame and handles instead.
+  if (m_target.selectionRegion && !doc.Selection().IsEmpty() && !HoldsSelectedPicture()) AddRangeRects(doc.Selection(), *m_target.selectionRegion, nullptr);
   if (m_target.lockedRegion && !preview && !doc.lockedRangesShown->IsEmpty())
     AddRangeRects(*doc.lockedRangesShown, *m_target.lockedRegion, nullptr);
   const TInstanceSearchState& instances = doc.Navigation().instances;
@@ -537,14 +546,24 @@ void TLinePainter::DrawShape(int32_t value, int32_t m) {
   // The picture's bottom stands on the baseline.
   const int32_t left = m_p.CharX(m);
   const int32_t top = m_p.y + view.ZoomScale(m_p.line.Ascent / 16) + m_p.spaceAbove - height - view.TwipsToPixelsY(offset);
-  TLinePictureView pictureView(m_p.doc, m_p.direct);
+  TLinePictureView pictureView(m_p.doc, m_p.direct, m_target.selectionRegion);
   TShapePaintInfo info;
   info.canvas = &m_p.dc;
   info.dest = {left, top, left + width, top + height};
   info.color = m_p.background;
   info.view = &pictureView;
-  if (m_p.dimmed) info.flags |= kPaintHighlighted;
+  if (HoldsSelectedPicture() && m_p.line.FirstChar + m == m_p.doc.Selection().Current().start.character &&
+      (!m_p.line.Box || m_p.line.Box->story != static_cast<uint8_t>(TStory::HeadersFooters) ||
+       IsEditingHeaderFooter(m_p.doc)))
+    info.flags |= kPaintSelectedShape;
   shape->Graphic().Paint(info);
+}
+
+bool TLinePainter::HoldsSelectedPicture() const {
+  if (m_p.direct || !IsSinglePictureSelected(m_p.doc)) return false;
+  const TTextPos& start = m_p.doc.Selection().Current().start;
+  return start.paragraph == m_p.par.GetIndex() && start.character >= m_p.line.FirstChar &&
+         start.character < m_p.line.FirstChar + m_p.line.CharCount;
 }
 
 // Brackets of visible bookmarks and the mark of index entries.
@@ -766,15 +785,7 @@ TSharedFont& TLinePainter::Font() {
   return *m_font;
 }
 
-void TLinePainter::SetCanvasFont(uint32_t color) {
-  const TSharedFont& font = Font();
-  platform::TCanvasFont canvasFont;
-  canvasFont.face = {font.Face().FamilyName(), font.Face().PixelSize(), font.Props()[cpBold] == 1,
-                     font.Props()[cpItalic] == 1, platform::TextRenderingOfOption(FontManager().TextRendering())};
-  canvasFont.color = color;
-  canvasFont.stretch = static_cast<int32_t>(font.HorizontalScale() * 100 + 0.5);
-  m_p.dc.SetFont(canvasFont);
-}
+void TLinePainter::SetCanvasFont(uint32_t color) { m_p.dc.SetFont(CanvasFontOf(Font(), color)); }
 
 void TLinePainter::EnsureMarkFont(char16_t glyph) {
   TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(m_p.state[cpFont]));

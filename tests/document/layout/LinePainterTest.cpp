@@ -11,6 +11,7 @@
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
+#include "base/PictureOptions.h"
 #include "base/ScreenMeasures.h"
 #include "base/SharedFont.h"
 #include "base/TabTable.h"
@@ -24,6 +25,8 @@
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
+#include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
 #include "document/model/TemporaryShow.h"
 #include "platform/ProcessMemory.h"
 #include "platform/RecordingCanvas.h"
@@ -729,4 +732,36 @@ TEST_F(LinePainterTest, InactiveHeaderTextIsDimmed) {
   ASSERT_EQ(fills.size(), 2u);
   EXPECT_EQ(fills[0].color, ColorText(0x00FF00));
   EXPECT_EQ(fills[1].color, ColorText(LightenColor(0x00FF00)));
+}
+
+TEST_F(LinePainterTest, InlinePictureStandsOnTheBaselineAndShowsItsSelection) {
+  auto* picture = new TShape(&doc);
+  doc.AddShape(picture);
+  picture->Props().naturalWidth = 720;  // 48 x 32 pixels
+  picture->Props().naturalHeight = 480;
+  PictureOptions().showPlaceholders = true;  // an outline in place of the (empty) picture
+  TLine& line = FirstLine(
+      Lay(TContentBuilder().Text(u"a").Token(ttShape, static_cast<int32_t>(picture->Handle())).Text(u"b").Mark())
+          .GetIndex());
+  Paint(line, plText | plDecoration);
+  EXPECT_TRUE(canvas.LinesOf("FrameRect").empty());  // pictures belong to the background layer
+  Paint(line, plBackground);
+  const std::vector<std::string> frames = canvas.LinesOf("FrameRect");
+  ASSERT_EQ(frames.size(), 1u);  // the placeholder's outline
+  const int32_t left = GetLineCharX(line, 1);
+  const int32_t baseline = kY + doc.View().ZoomScale(line.Ascent / 16) + doc.View().TwipsToPixelsY(GetLineSpaceAbove(line));
+  EXPECT_EQ(frames[0], "FrameRect " + platform::RectText({left, baseline - 32, left + 48, baseline}) + " " +
+                           ColorText(ColorManager().ActivePalette().PaintColor(crPageBorder)));
+
+  doc.Selection().SetRange(0, 1, 0, 2);
+  platform::TRegion region;
+  canvas.Clear();
+  PaintLine(line, TLinePaintTarget{canvas, false, &region}, 0, plBackground, kY);
+  // Its frame and handles go to the selection, no text selection over it.
+  EXPECT_TRUE(canvas.LinesOf("FrameRect").empty());
+  EXPECT_LE(region.Bounds().left, left);
+  EXPECT_GE(region.Bounds().bottom, baseline);
+  EXPECT_TRUE(region.Contains({left, baseline - 1}));
+  EXPECT_FALSE(region.Contains({left + 24, baseline - 16}));
+  PictureOptions().showPlaceholders = false;
 }
