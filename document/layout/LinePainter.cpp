@@ -38,6 +38,7 @@
 #include "document/model/Section.h"
 #include "document/model/SelectionQueries.h"
 #include "document/model/Shape.h"
+#include "document/model/SpotlightRange.h"
 #include "document/model/ShapeProps.h"
 #include "document/model/TableStructure.h"
 #include "document/model/TemporaryShow.h"
@@ -80,6 +81,15 @@ bool WholeCellSelected(TDoc& doc, int32_t parIndex) {
     if (PosInRangeInclusive(cell.start, range) && PosInRangeInclusive(cell.end, range)) return true;
   }
   return false;
+}
+
+// Spotlight dims what its range does not meet.
+bool OutsideSpotlight(TDoc& doc, int32_t parIndex, int32_t first, int32_t count) {
+  if (!doc.View().IsSpotlightOn() || LinePaintOptions().spotlightWithoutDimming) return false;
+  const TTextRange spot = GetSpotlightRange(doc);
+  TTextRange line;
+  SetRangeInPar(line, parIndex, first, first + count);
+  return !IntersectRanges(nullptr, spot, line) && !PosInRange(spot.start, line);
 }
 
 class TLinePainter {
@@ -168,7 +178,9 @@ void TLinePainter::Paint() {
   m_p.symbols = SpecialSymbolsShown() && !view.PrintPreview();
   const int32_t parIndex = par.GetIndex();
   const int32_t dimIndex = m_p.listLabel && par.listState.owner ? par.listState.owner->GetIndex() : parIndex;
-  m_p.dimmed = dimIndex >= 0 && IsParDimmed(doc, dimIndex);
+  const bool ownLine = dimIndex == parIndex;
+  m_p.dimmed = dimIndex >= 0 && (IsParDimmed(doc, dimIndex) ||
+                                 OutsideSpotlight(doc, dimIndex, ownLine ? line.FirstChar : 0, ownLine ? line.CharCount : 1));
   m_p.marksInColor = m_p.symbols && !m_p.dimmed && &ColorManager().ActivePalette() == &ColorManager().SchemePalette();
   const int32_t shading = GetParProp(par.Format(), ppShading);
   m_p.background = shading >= 0 ? static_cast<uint32_t>(shading) : kColorAuto;

@@ -22,6 +22,8 @@ struct TLinePaintOptions {
   bool paragraphFormatMarks = true;
   // Field shading: 0 never, 1 while the "Special Symbols" view is on, 2 always.
   int32_t fieldShading = 1;
+  // Spotlight lights its range without dimming the rest.
+  bool spotlightWithoutDimming = false;
 };
 TLinePaintOptions& LinePaintOptions();
 

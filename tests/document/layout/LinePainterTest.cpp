@@ -765,3 +765,21 @@ TEST_F(LinePainterTest, InlinePictureStandsOnTheBaselineAndShowsItsSelection) {
   EXPECT_FALSE(region.Contains({left + 24, baseline - 16}));
   PictureOptions().showPlaceholders = false;
 }
+
+TEST_F(LinePainterTest, SpotlightDimsTheLinesOutsideItsRange) {
+  FillParagraphs(doc, {{TContentBuilder().Text(u"lit").Mark()}, {TContentBuilder().Text(u"dark").Mark()}});
+  for (int32_t i = 0; i < 2; ++i) RebuildParLines(doc.Par(i), TFormatNow::Yes, 9360);
+  doc.Selection().SetRange(0, 0, 0, 2);
+  doc.View().spotlight = true;
+  for (const bool dimming : {true, false}) {
+    LinePaintOptions().spotlightWithoutDimming = !dimming;
+    canvas.Clear();
+    Paint(FirstLine(0), plText);
+    Paint(FirstLine(1), plText);
+    ASSERT_EQ(canvas.Texts().size(), 2u);
+    const uint32_t text = ColorManager().ActivePalette().PaintColor(crAutoText);
+    EXPECT_EQ(canvas.Texts()[0].font.color, text);
+    EXPECT_EQ(canvas.Texts()[1].font.color, dimming ? ColorManager().AdaptColor(0xC0C0C0) : text);
+  }
+  doc.View().spotlight = false;
+}
