@@ -40,3 +40,6 @@ TDocShellHooks* SetDocShellHooks(TDocShellHooks* hooks);
 
 // Set after any document changed; the shell's idle pass reads and clears it.
 extern bool AnyDocumentChanged;
+// Set when a section's format, note options, header links or break changed, so that the section
+// controls show the new values; the shell's idle pass reads and clears it.
+extern bool SectionFormattingChanged;
