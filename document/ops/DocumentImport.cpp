@@ -81,6 +81,7 @@ void MoveLists(TDoc& doc, TDoc& source, TPar& par) {
   if (it == from.end()) return;
   doc.AutoLists().push_back(std::move(*it));
   from.erase(it);
+  doc.pastedLists.push_back(list);
 }
 
 // The note texts of one kind, in the order of the source's range objects, as formatted text.
@@ -123,6 +124,7 @@ void InsertAtStoryStart(TDoc& doc, TStory story, TMemory& text, int32_t parEnds)
 void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t parEnds, TMemory& buffer) {
   if (source.ParCount() == 0 || (parEnds == 0 && source.Par(0).Content().Length() == 0)) return;
   doc.BeginGuardedChange();
+  doc.pastedLists.clear();
   const int32_t mainCount = source.StoryParCount(TStory::Main);
   const int32_t whole = std::min(parEnds, mainCount);
   const bool structured = parEnds > 0 || source.ParCount() > 1;

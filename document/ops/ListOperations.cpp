@@ -374,6 +374,35 @@ void ConvertListToText(TDoc& doc, TAutoList& list) {
   post.selection->Clear();
 }
 
+void MergePastedLists(TDoc& doc) {
+  const std::vector<TAutoList*> pasted = std::move(doc.pastedLists);
+  doc.pastedLists.clear();
+  const auto isPasted = [&pasted](const TAutoList* list) {
+    return std::find(pasted.begin(), pasted.end(), list) != pasted.end();
+  };
+  const TStory story = doc.StoryOfPar(doc.caret.paragraph);
+  std::vector<std::pair<std::vector<TTextRange>, TAutoList*>> joins;
+  for (const std::unique_ptr<TAutoList>& owned : doc.AutoLists()) {
+    if (!isPasted(owned.get())) continue;
+    std::vector<TTextRange> ranges = ListParRanges(doc, *owned, TListParScope::All);
+    std::erase_if(ranges, [&](const TTextRange& r) { return doc.StoryOfPar(r.start.paragraph) != story; });
+    if (ranges.empty()) continue;
+    TFragmentPtr pars = NewCompoundFragment();
+    pars->SetCount(0);
+    for (const TTextRange& r : ranges) pars->InsertRange(pars->GetCount(), r);
+    TAutoList* target = FindContinuableList(doc, *owned, pars.get());
+    if (target != nullptr && !isPasted(target)) joins.emplace_back(std::move(ranges), target);
+  }
+  if (joins.empty()) return;
+  TFragmentPtr kept = CloneCompoundFragment(doc.Selection());
+  for (const auto& [ranges, target] : joins) {
+    SelectRanges(doc, ranges);
+    ApplyList(doc, *target);
+  }
+  doc.Selection().Assign(*kept);
+  doc.CurrentPostActions().selection->Assign(*kept);
+}
+
 void ApplyListCopy(TDoc& doc, TAutoList& list) {
   const TListLevelFormats formats = GetListLevelFormats(doc, list);
   doc.AutoLists().push_back(CloneAutoList(list));

@@ -21,6 +21,7 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/ops/DocumentImport.h"
+#include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/ShapeOperations.h"
@@ -355,6 +356,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
     DropSelection(doc);
   // Cell-wise pasting waits for the table routines; until then the content goes in at the caret.
   PastePlain(doc, content);
+  MergePastedLists(doc);
   return true;
 }
 

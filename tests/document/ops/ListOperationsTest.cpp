@@ -235,3 +235,31 @@ TEST(ListOperations, ConvertListToTextGivesPictureBulletsPicturesOfTheirOwn) {
   EXPECT_EQ(picture->Props().scaleY, 85);
   EXPECT_EQ(ListOfPar(d.doc().Par(0)), nullptr);
 }
+
+TEST(ListOperations, PastedListsJoinAListNearbyOfTheSameFormat) {
+  TListOpsDoc d({Text(u"a"), Text(u"b"), Text(u"c"), Text(u"d")});
+  TDoc& doc = d.doc();
+  auto addCopy = [&] {
+    doc.AutoLists().push_back(CloneAutoList(*d.list));
+    return doc.AutoLists().back().get();
+  };
+  TAutoList* pasted = addCopy();
+  TAutoList* otherPasted = addCopy();
+  d.InList(0);
+  d.InList(1, 0, pasted);
+  d.InList(3, 0, otherPasted);
+  doc.Selection().SetRange(2, 0, 2, 1);
+  TOperationMethods merge{.method = [&](TDoc& target, const TOperationArgs&) {
+    target.pastedLists = {pasted, otherPasted};
+    MergePastedLists(target);
+    return true;
+  }};
+  SetOperationMethods(TOperationKind::InsertTextAtCaret, merge);
+  d.PerformUndoRedo(TOperationKind::InsertTextAtCaret, {});
+  SetOperationMethods(TOperationKind::InsertTextAtCaret, {});
+  EXPECT_EQ(ListOfPar(doc.Par(1)), d.list);  // joins the list right above it
+  // The other one's nearest candidate is the first pasted list, which does not count.
+  EXPECT_EQ(ListOfPar(doc.Par(3)), otherPasted);
+  EXPECT_TRUE(doc.pastedLists.empty());
+  EXPECT_TRUE(SameRange(doc.Selection().GetRange(0), TTextRange{TTextPos{.paragraph = 2}, TTextPos{.paragraph = 2, .character = 1}}));
+}
