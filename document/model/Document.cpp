@@ -52,6 +52,7 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
   for (TFragmentPtr& fragment : m_fragments) fragment = NewCompoundFragment();
   m_history = std::make_unique<TUndoHistory>(*this);
   m_styleList = std::make_unique<TStyleList>(TStyleListContents::BuiltIn, this);
+  InstallListLevelFormatService();
   m_navigation = std::make_unique<TDocNavigation>();
   creationTime = static_cast<int64_t>(std::time(nullptr));
   typingAttrs = leftAttrs = rightAttrs = pendingTypingFormat = DefaultCharProps();

@@ -125,6 +125,8 @@ class TDoc {
   // ---- Automatic lists, which paragraphs name in attribute 18.
   std::vector<std::unique_ptr<TAutoList>>& AutoLists() { return m_autoLists; }
   const std::vector<std::unique_ptr<TAutoList>>& AutoLists() const { return m_autoLists; }
+  // The lists the last import brought in, for joining them with lists nearby after a paste.
+  std::vector<TAutoList*> pastedLists;
 
   // ---- Range objects, shapes and table rows the text refers to.
   const std::vector<TField*>& RangeObjects(int list = kAllRangeObjects) const { return m_rangeObjects.at(list); }
