@@ -277,21 +277,22 @@ bool IsComplexRange(const TDoc& doc, const TField& field) {
   const TTextRange& range = field.range;
   if (range.start.paragraph != range.end.paragraph) return true;
   const TPar& par = doc.Par(range.start.paragraph);
-  int32_t counter = 0;
+  // Only what lies between the field's own marks counts: a container or bookmark opening at the
+  // same character (a header's own container) sits outside them.
+  bool inside = false;
   TContentWalker walker(par.Content().Data(), par.Content().Length());
   TContentItem item;
   while (walker.Next(item)) {
-    if (!item.isToken) {
-      counter += item.size / 2;
+    if (!item.isToken) continue;
+    const uint8_t tag = item.token.tag;
+    const bool ownMark = (tag == ttFieldStart || tag == ttFieldEnd) && static_cast<THandle>(item.token.value) == field.Handle();
+    if (ownMark && tag == ttFieldEnd) break;
+    if (ownMark) {
+      inside = true;
       continue;
     }
-    const bool inside = counter >= range.start.character && counter < range.end.character;
-    const uint8_t tag = item.token.tag;
-    if (inside && (tag == ttFieldStart || tag == ttFieldEnd) && static_cast<THandle>(item.token.value) != field.Handle())
-      return true;
-    if (inside && tag == ttShape) return true;
+    if (inside && (tag == ttFieldStart || tag == ttFieldEnd || tag == ttShape)) return true;
     if (inside && tag == ttSpecialChar && item.token.value >= 2 && item.token.value <= 5) return true;
-    if (TokenCountsAsCharacter(tag)) ++counter;
   }
   return false;
 }

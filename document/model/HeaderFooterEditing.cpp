@@ -1,10 +1,57 @@
 #include "document/model/HeaderFooterEditing.h"
 
+#include <algorithm>
+
 #include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/FieldUpdate.h"
+#include "document/model/LayoutBox.h"
+#include "document/model/Line.h"
 #include "document/model/NavigationOptions.h"
+#include "document/model/Section.h"
+
+namespace {
+
+constexpr int32_t kScrollRoomPixels = 50;
+constexpr int32_t kScrollXOffsetPixels = 15;
+
+// The page the edited container is shown on; null when it is not laid out (yet).
+TPage* EditedPage(TDoc& doc) {
+  const int32_t page = doc.Navigation().headerFooter.page;
+  return page >= 0 && page < static_cast<int32_t>(doc.Pages().size()) ? doc.Pages()[static_cast<size_t>(page)]
+                                                                       : nullptr;
+}
+
+// The box's vertical offset from the top of the ancestor (boxes keep positions within their parent).
+int32_t OffsetBelow(const TBox& box, const TBox& ancestor) {
+  int32_t y = 0;
+  for (const TBox* b = &box; b != nullptr && b != &ancestor; b = b->parent) y += b->rect.top;
+  return y;
+}
+
+// The box's rectangle in the page's coordinates.
+TRect RectOnPage(const TBox& box) {
+  TRect r = box.rect;
+  for (const TBox* b = box.parent; b != nullptr && b->kind != TBoxKind::Page; b = b->parent) {
+    r.left += b->rect.left;
+    r.right += b->rect.left;
+    r.top += b->rect.top;
+    r.bottom += b->rect.top;
+  }
+  return r;
+}
+
+// The first line laid out in the box or its descendants, top to bottom.
+const TLine* FirstLineIn(const TBox& box) {
+  if (!box.lines.empty()) return box.lines.front();
+  for (const TBox* child : box.children)
+    if (const TLine* line = FirstLineIn(*child)) return line;
+  return nullptr;
+}
+
+}  // namespace
 
 TField* EditedContainer(TDoc& doc) {
   const THandle handle = doc.Navigation().headerFooter.container;
@@ -21,7 +68,54 @@ void EditHeaderFooter(TDoc& doc, TField& container, int32_t page) {
   TFlagGuard keepView(doc.Flags(), TDocFlag::KeepView);
   doc.View().RequestSpotlightCentering();
   doc.Layout().SetCaretPos(doc, FieldRange(doc, container).start, 0);
+  ScrollToHeaderFooter(doc);
   doc.Layout().Paint(doc, nullptr);
+}
+
+void ScrollToHeaderFooter(TDoc& doc) {
+  TField* container = EditedContainer(doc);
+  TPage* page = EditedPage(doc);
+  if (container == nullptr || page == nullptr) return;
+  const TBox* box = page->footerContainer == container ? page->footerBox : page->headerBox;
+  const std::optional<TRect> pageRect = doc.Layout().GetPageRect(doc, page->pageIndex);
+  if (box == nullptr || !pageRect) return;
+  TDocView& view = doc.View();
+  const TRect onPage = view.TwipsRectToPixels(RectOnPage(*box));
+  const int32_t room = std::min(kScrollRoomPixels, view.ClientRect().Height() / 8);
+  const int32_t x = view.ScrollPos().x + kScrollXOffsetPixels;
+  doc.Layout().ScrollToShow(doc, {x, pageRect->top + onPage.top - room, x, pageRect->top + onPage.bottom + room});
+}
+
+void RefreshEditedHeaderFooter(TDoc& doc) {
+  THeaderFooterEditState& state = doc.Navigation().headerFooter;
+  TField* container = EditedContainer(doc);
+  if (container == nullptr) return;
+  TPage* page = EditedPage(doc);
+  if (page == nullptr || (page->headerContainer != container && page->footerContainer != container)) {
+    state.container = kNoHandle;
+    return;
+  }
+  const TTextRange before = FieldRange(doc, *container);
+  UpdateFieldsForPage(doc, state.page, before);
+  const TTextRange after = FieldRange(doc, *container);
+  // A page number of another length moves the container's end: keep the caret inside it.
+  if (SameRange(before, after) || PosInRangeInclusive(doc.caret, after)) return;
+  doc.Selection().Clear();
+  doc.Layout().SelectionChanged(doc);
+  TFlagGuard keepView(doc.Flags(), TDocFlag::KeepView);
+  doc.Layout().SetCaretPos(doc, after.start, 0);
+}
+
+int32_t GetFooterExtent(TDoc& doc) {
+  TField* container = EditedContainer(doc);
+  TPage* page = EditedPage(doc);
+  if (container == nullptr || page == nullptr || page->footerContainer != container || page->footerBox == nullptr)
+    return 0;
+  const TLine* first = FirstLineIn(*page->footerBox);
+  if (first == nullptr || first->Box == nullptr) return 0;
+  const int32_t bottomMargin = page->section ? page->section->pageSettings.marginBottom : 0;
+  return page->footerBox->rect.top + OffsetBelow(*first->Box, *page->footerBox) + first->Top + bottomMargin -
+         page->rect.top;
 }
 
 void LeaveHeaderFooterEditing(TDoc& doc, const TTextPos* caret) {
