@@ -103,8 +103,8 @@ void DrawWaveLine(platform::TCanvas& canvas, int x1, int x2, uint32_t color, int
                   int origin, int y) {
   if (period <= 0) return;
   canvas.Save();
-  canvas.SetClipRegion(platform::TRegion(
-      platform::TRect{x1, y - 2 * amplitude - penWidth - 1, x2, y + 2 * amplitude + penWidth + 2}));
+  // Narrowed, not replaced, so that the caller's clip (a table cell) still holds.
+  canvas.IntersectClip(platform::TRect{x1, y - 2 * amplitude - penWidth - 1, x2, y + 2 * amplitude + penWidth + 2});
   // The wave keeps its phase from the origin, whatever part of it is drawn.
   const int start = x1 - (x1 + origin) % period;
   const int end = x2 + period - (origin + x2) % period;

@@ -145,4 +145,16 @@ int32_t TSharedFont::GetCharWidth(uint32_t code) {
   return width;
 }
 
+TGlyphExtent TSharedFont::GetGlyphExtent(uint32_t code) {
+  const auto found = m_glyphExtents.find(code);
+  if (found != m_glyphExtents.end()) return found->second;
+  const platform::TGlyphBox box = m_face.GlyphBox(code);
+  // Whole units that cover the ink, as a rasterised glyph's cell does.
+  const int32_t above = static_cast<int32_t>(std::ceil(box.originHeight));
+  const int32_t below = static_cast<int32_t>(std::ceil(box.height - box.originHeight));
+  const TGlyphExtent extent = box.height > 0 ? TGlyphExtent{above, above + below} : TGlyphExtent{};
+  m_glyphExtents.emplace(code, extent);
+  return extent;
+}
+
 int32_t TSharedFont::Measure(uint32_t code) const { return Rounded(m_face.Advance(code) * m_horizontalScale); }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,13 @@ struct TTextMetrics {
   int32_t maxCharWidth = 0;
   int32_t weight = 400;
   bool italic = false;
+};
+
+// A glyph's ink in whole device units, as the system's glyph metrics give it: the rise of its top
+// above the baseline and the height of its black box.
+struct TGlyphExtent {
+  int32_t originHeight = 0;
+  int32_t blackBoxHeight = 0;
 };
 
 // The width of the spaces that are fixed fractions of the em (en space U+2002 a half, em space
@@ -58,6 +66,8 @@ class TSharedFont {
 
   // The advance of a UTF-16 code in device units, measured once.
   int32_t GetCharWidth(uint32_t code);
+  // The ink of the code's glyph, read once.
+  TGlyphExtent GetGlyphExtent(uint32_t code);
 
   int32_t UseCount = 1;
 
@@ -74,4 +84,5 @@ class TSharedFont {
   std::array<int32_t, 256> m_widths;
   std::vector<uint32_t> m_wideCodes;  // sorted, parallel to m_wideWidths
   std::vector<int32_t> m_wideWidths;
+  std::map<uint32_t, TGlyphExtent> m_glyphExtents;
 };

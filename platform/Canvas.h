@@ -35,6 +35,7 @@ struct TCanvasFont {
   uint32_t color = 0;
   bool underline = false;
   bool strikeOut = false;
+  int32_t stretch = 100;  // glyph width in percent of the face's own
 };
 
 struct TTextExtent {
@@ -63,6 +64,14 @@ class TCanvas {
   virtual void FillRect(const TRect& rect, uint32_t color) = 0;
   // A one-pixel outline along the inside of the rectangle in the colour.
   virtual void FrameRect(const TRect& rect, uint32_t color) = 0;
+  // Turns every pixel of the rectangle into its complement; twice restores it.
+  virtual void InvertRect(const TRect& rect) = 0;
+  // The dotted frame of keyboard focus, every other pixel of the outline inverted.
+  virtual void DrawFocusRect(const TRect& rect) = 0;
+  // A horizontal line thickness pixels tall from x1 to x2 (exclusive): on pixels in the colour,
+  // then off pixels left alone, repeated from x1.
+  virtual void DottedLine(int32_t x1, int32_t x2, int32_t y, int32_t thickness, int32_t on, int32_t off,
+                          uint32_t color) = 0;
   // The rectangle and the ellipse inside it, filled with the brush and outlined with the pen.
   virtual void Rectangle(const TRect& rect) = 0;
   virtual void Ellipse(const TRect& rect) = 0;
@@ -75,6 +84,13 @@ class TCanvas {
   // Draws the text in the font with the top left of its cell at (x, y).
   virtual void TextOut(int32_t x, int32_t y, std::u16string_view text) = 0;
   virtual TTextExtent TextExtent(std::u16string_view text) = 0;
+  // Draws the text with its baseline at y, each UTF-16 unit's glyph at x plus the advances of
+  // the units before it (the layout's own positions, not the font's shaping).
+  virtual void TextOutAdvances(int32_t x, int32_t baseline, std::u16string_view text,
+                               std::span<const int32_t> advances) = 0;
+  // Draws the text with every unit advancing by advance, clipped to the cell (tab leaders).
+  virtual void TextOutInCell(const TRect& cell, int32_t x, int32_t baseline, std::u16string_view text,
+                             int32_t advance) = 0;
 
   // Copies the source part of the bitmap into the destination, stretching it as asked; a bitmap
   // with alpha is laid over what is there, a transparent one leaves its transparent colour out.

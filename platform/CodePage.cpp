@@ -100,6 +100,16 @@ int CodePageOfCharset(int charset) {
 
 int SystemAnsiCodePage() { return AnsiCodePageForLanguage(UserDefaultLanguageId()); }
 
+int SupportedCodePageOr1252(int codePage) { return IsKnownCodePage(codePage) ? codePage : kCodePageDefaultAnsi; }
+
+bool IsLeadByte(int codePage, uint8_t byte) {
+  switch (codePage) {
+    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936: case 949: case 950: return byte >= 0x81 && byte <= 0xFE;
+    default: return false;
+  }
+}
+
 bool IsCodePageSupported(int codePage) { return IsKnownCodePage(codePage) && OpenConverter(codePage) != nullptr; }
 
 std::u16string DecodeCodePage(std::string_view bytes, int codePage) {

@@ -2,6 +2,7 @@
 // 8-bit and double-byte code pages through ICU: the Windows ANSI pages 1250-1258 and 874, the
 // East Asian pages 932, 936, 949 and 950, OEM 437 and Mac Roman (10000), plus UTF-8 (65001).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ int AnsiCodePageForLanguage(int languageId);
 int CodePageOfCharset(int charset);
 // The ANSI code page of the user's default language.
 int SystemAnsiCodePage();
+// The page itself when this platform converts it, else 1252 (an unknown page named in a file).
+int SupportedCodePageOr1252(int codePage);
+// True when the byte starts a two-byte character in an East Asian double-byte page (932, 936,
+// 949, 950); such a byte and the next must be decoded together.
+bool IsLeadByte(int codePage, uint8_t byte);
 // True when ICU can convert the page.
 bool IsCodePageSupported(int codePage);
 

@@ -16,22 +16,6 @@
 namespace platform {
 namespace {
 
-TFileErrorKind KindOfOpenError(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return TFileErrorKind::NotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return TFileErrorKind::AccessDenied;
-    case EWOULDBLOCK:
-      return TFileErrorKind::SharingViolation;
-    default:
-      return TFileErrorKind::Other;
-  }
-}
-
 const char* KindText(TFileErrorKind kind) {
   switch (kind) {
     case TFileErrorKind::NotFound: return "file not found";
@@ -67,6 +51,22 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
+TFileErrorKind FileErrorKindOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return TFileErrorKind::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return TFileErrorKind::AccessDenied;
+    case EWOULDBLOCK:
+      return TFileErrorKind::SharingViolation;
+    default:
+      return TFileErrorKind::Other;
+  }
+}
+
 EFileError::EFileError(TFileErrorKind kind, std::filesystem::path path, int osError)
     : std::runtime_error(std::string(KindText(kind)) + ": " + path.string() +
                          (osError ? std::string(" (") + std::strerror(osError) + ")" : std::string())),
@@ -76,8 +76,8 @@ EFileError::EFileError(TFileErrorKind kind, std::filesystem::path path, int osEr
 
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
   TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) throw EFileError(KindOfOpenError(errno), path, errno);
-  if (::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0) throw EFileError(KindOfOpenError(errno), path, errno);
+  if (fd.Get() < 0) throw EFileError(FileErrorKindOfErrno(errno), path, errno);
+  if (::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0) throw EFileError(FileErrorKindOfErrno(errno), path, errno);
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) throw EFileError(TFileErrorKind::ReadFailed, path, errno);
   if (S_ISDIR(st.st_mode)) throw EFileError(TFileErrorKind::AccessDenied, path, EISDIR);
@@ -135,9 +135,9 @@ TInputFile& TInputFile::operator=(TInputFile&& other) noexcept {
 
 TInputFile TInputFile::Open(const std::filesystem::path& path, TFileShare share) {
   TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) throw EFileError(KindOfOpenError(errno), path, errno);
+  if (fd.Get() < 0) throw EFileError(FileErrorKindOfErrno(errno), path, errno);
   if (share == TFileShare::DenyWrite && ::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0)
-    throw EFileError(KindOfOpenError(errno), path, errno);
+    throw EFileError(FileErrorKindOfErrno(errno), path, errno);
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) throw EFileError(TFileErrorKind::ReadFailed, path, errno);
   if (S_ISDIR(st.st_mode)) throw EFileError(TFileErrorKind::AccessDenied, path, EISDIR);
@@ -227,7 +227,7 @@ void TOutputFile::RemoveProvisional() noexcept {
 TOutputFile TOutputFile::Create(const std::filesystem::path& path) {
   TOutputFile file;
   file.m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (file.m_fd < 0) throw EFileError(KindOfOpenError(errno), path, errno);
+  if (file.m_fd < 0) throw EFileError(FileErrorKindOfErrno(errno), path, errno);
   file.m_name = path;
   file.m_target = path;
   return file;
@@ -242,18 +242,18 @@ TOutputFile TOutputFile::CreateBelow(const std::filesystem::path& folder, const 
     if (part.empty() || part == "." || part == "..") throw EFileError(TFileErrorKind::AccessDenied, target, EINVAL);
 
   TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() < 0) throw EFileError(KindOfOpenError(errno), target, errno);
+  if (dir.Get() < 0) throw EFileError(FileErrorKindOfErrno(errno), target, errno);
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     if (::mkdirat(dir.Get(), parts[i].c_str(), 0777) != 0 && errno != EEXIST)
-      throw EFileError(KindOfOpenError(errno), target, errno);
+      throw EFileError(FileErrorKindOfErrno(errno), target, errno);
     // O_NOFOLLOW: a link planted in place of a folder must not lead the file elsewhere.
     TFd next(::openat(dir.Get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (next.Get() < 0) throw EFileError(KindOfOpenError(errno), target, errno);
+    if (next.Get() < 0) throw EFileError(FileErrorKindOfErrno(errno), target, errno);
     dir.Reset(next.Release());
   }
   TOutputFile file;
   file.m_fd = ::openat(dir.Get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (file.m_fd < 0) throw EFileError(KindOfOpenError(errno), target, errno);
+  if (file.m_fd < 0) throw EFileError(FileErrorKindOfErrno(errno), target, errno);
   file.m_folderFd = dir.Release();
   file.m_name = parts.back();
   file.m_target = target;
@@ -266,7 +266,7 @@ TOutputFile TOutputFile::CreateReplacing(const std::filesystem::path& target) {
   std::string pattern = temp.string() + "XXXXXX";
   TOutputFile file;
   file.m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (file.m_fd < 0) throw EFileError(KindOfOpenError(errno), target, errno);
+  if (file.m_fd < 0) throw EFileError(FileErrorKindOfErrno(errno), target, errno);
   file.m_name = pattern;
   file.m_target = target;
   file.m_replacing = true;
@@ -311,7 +311,7 @@ void TOutputFile::Commit() {
   if (m_replacing && ::rename(m_name.c_str(), m_target.c_str()) != 0) {
     const int error = errno;
     ::unlink(m_name.c_str());
-    throw EFileError(KindOfOpenError(error), m_target, error);
+    throw EFileError(FileErrorKindOfErrno(error), m_target, error);
   }
   if (m_folderFd >= 0) ::close(std::exchange(m_folderFd, -1));
 }

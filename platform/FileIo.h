@@ -25,6 +25,9 @@ class EFileError : public std::runtime_error {
   int m_osError;
 };
 
+// The error class of an errno value left by opening or locking a file.
+TFileErrorKind FileErrorKindOfErrno(int error);
+
 // Reads the whole file while others are kept from writing it (shared advisory lock).
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path);
 

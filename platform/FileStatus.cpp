@@ -23,6 +23,7 @@ std::optional<TFileStatus> QueryFileStatus(const std::filesystem::path& path) {
   status.modified = ToTimePoint(st.stx_mtime);
   if (st.stx_mask & STATX_BTIME) status.created = ToTimePoint(st.stx_btime);
   status.blockSize = st.stx_blksize;
+  status.readOnly = (st.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   return status;
 }
 

@@ -100,6 +100,14 @@ double TFontFace::Advance(char32_t code) const {
   return advances.size() == 1 ? advances.front().x() : 0;
 }
 
+TGlyphBox TFontFace::GlyphBox(char32_t code) const {
+  if (!IsValid()) return {};
+  const QList<quint32> glyphs = m_impl->raw.glyphIndexesForString(QString::fromUcs4(&code, 1));
+  if (glyphs.size() != 1) return {};
+  const QRectF box = m_impl->raw.boundingRect(glyphs.front());
+  return {-box.top(), box.height()};
+}
+
 double TFontFace::Ascent() const { return IsValid() ? m_impl->raw.ascent() : 0; }
 double TFontFace::Descent() const { return IsValid() ? m_impl->raw.descent() : 0; }
 double TFontFace::Leading() const { return IsValid() ? m_impl->raw.leading() : 0; }

@@ -20,6 +20,12 @@ enum class TTextRendering : uint8_t {
 // The rendering of an option value 0..4; 3 and 4 (modes of another rasteriser) act as 2.
 TTextRendering TextRenderingOfOption(int option);
 
+// The ink of a glyph in pixels: how far its top lies above the baseline and its whole height.
+struct TGlyphBox {
+  double originHeight = 0;
+  double height = 0;
+};
+
 struct TFontFaceRequest {
   std::u16string family;
   double pixelSize = 16;  // the em size in pixels
@@ -49,6 +55,8 @@ class TFontFace {
   // The unshaped advance of the code in pixels (the missing glyph's for a code the face lacks);
   // 0 when the face cannot tell.
   double Advance(char32_t code) const;
+  // The ink box of the code's glyph; empty for a blank glyph or a face that cannot tell.
+  TGlyphBox GlyphBox(char32_t code) const;
 
   // The rasteriser's own vertical metrics in pixels, for faces whose tables cannot be read.
   double Ascent() const;

@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 
 #include "platform/QtBitmap.h"
 
@@ -43,7 +45,20 @@ QFont ToQFont(const TCanvasFont& font) {
   qfont.setItalic(font.face.italic);
   qfont.setUnderline(font.underline);
   qfont.setStrikeOut(font.strikeOut);
-  if (font.face.rendering == TTextRendering::NoAntialias) qfont.setStyleStrategy(QFont::NoAntialias);
+  if (font.stretch > 0 && font.stretch != 100) qfont.setStretch(std::clamp(font.stretch, 1, 4000));
+  // The same antialiasing and hinting as the faces layout measures with.
+  switch (font.face.rendering) {
+    case TTextRendering::SystemDefault:
+      break;
+    case TTextRendering::NoAntialias:
+      qfont.setStyleStrategy(QFont::NoAntialias);
+      qfont.setHintingPreference(QFont::PreferFullHinting);
+      break;
+    case TTextRendering::Antialias:
+      qfont.setStyleStrategy(QFont::PreferAntialias);
+      qfont.setHintingPreference(QFont::PreferVerticalHinting);
+      break;
+  }
   return qfont;
 }
 
@@ -60,6 +75,48 @@ struct TPainterCanvas::TImpl {
   QPainter painter;
   TTextState text;
   std::vector<TTextState> saved;
+  // The raw face of the painter's font, made on the first text drawn with it.
+  QRawFont raw;
+  QFont rawFor;
+  double pixelSize = 16;  // the exact size asked for; QFont keeps whole pixels
+  double horizontalScale = 1;
+
+  const QRawFont& RawFont() {
+    if (!raw.isValid() || rawFor != painter.font()) {
+      rawFor = painter.font();
+      QFont unstretched = rawFor;
+      unstretched.setStretch(QFont::AnyStretch);
+      raw = QRawFont::fromFont(unstretched);
+      if (raw.isValid() && pixelSize > 0) raw.setPixelSize(pixelSize);
+      horizontalScale = rawFor.stretch() > 0 && rawFor.stretch() != 100 ? rawFor.stretch() / 100.0 : 1;
+    }
+    return raw;
+  }
+
+  // Draws the glyphs of the units at their x offsets from x, baseline at y.
+  void DrawGlyphs(int32_t x, int32_t y, std::u16string_view units, const std::vector<double>& offsets) {
+    const QRawFont& font = RawFont();
+    if (!font.isValid() || units.empty()) return;
+    const QString qtext = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+    QList<quint32> glyphs = font.glyphIndexesForString(qtext);
+    // A surrogate pair gives one glyph, placed at its first unit.
+    QList<QPointF> positions;
+    for (qsizetype i = 0, unit = 0; i < glyphs.size() && unit < static_cast<qsizetype>(units.size()); ++i) {
+      positions.push_back(QPointF(offsets[static_cast<size_t>(unit)] / horizontalScale, 0));
+      unit += QChar::isHighSurrogate(units[static_cast<size_t>(unit)]) ? 2 : 1;
+    }
+    glyphs.resize(positions.size());
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.save();
+    painter.setPen(ToQColor(text.color));
+    painter.translate(x, y);
+    if (horizontalScale != 1) painter.scale(horizontalScale, 1);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    painter.restore();
+  }
 };
 
 TPainterCanvas::TPainterCanvas(TBitmap& bitmap) : m_impl(std::make_unique<TImpl>()) {
@@ -98,6 +155,8 @@ void TPainterCanvas::SetFont(const TCanvasFont& font) {
   if (!m_impl->painter.isActive()) return;
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) m_impl->painter.setFont(ToQFont(font));
   m_impl->text.color = font.color;
+  if (m_impl->pixelSize != font.face.pixelSize) m_impl->raw = QRawFont();
+  m_impl->pixelSize = font.face.pixelSize;
 }
 
 void TPainterCanvas::SetTextBackground(bool opaque, uint32_t color) {
@@ -167,6 +226,79 @@ void TPainterCanvas::TextOut(int32_t x, int32_t y, std::u16string_view text) {
   painter.setPen(ToQColor(m_impl->text.color));
   painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
   painter.setPen(pen);
+}
+
+void TPainterCanvas::TextOutAdvances(int32_t x, int32_t baseline, std::u16string_view text,
+                                     std::span<const int32_t> advances) {
+  if (!m_impl->painter.isActive() || text.empty()) return;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  std::vector<double> offsets(text.size(), 0);
+  int32_t sum = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    offsets[i] = sum;
+    if (i < advances.size()) sum += advances[i];
+  }
+  if (m_impl->text.opaque) {
+    const QRawFont& font = m_impl->RawFont();
+    const int ascent = static_cast<int>(std::ceil(font.ascent()));
+    const int height = ascent + static_cast<int>(std::ceil(font.descent()));
+    m_impl->painter.fillRect(QRect(x, baseline - ascent, sum, height), ToQColor(m_impl->text.background));
+  }
+  m_impl->DrawGlyphs(x, baseline, text, offsets);
+}
+
+void TPainterCanvas::TextOutInCell(const TRect& cell, int32_t x, int32_t baseline, std::u16string_view text,
+                                   int32_t advance) {
+  if (!m_impl->painter.isActive() || text.empty() || cell.IsEmpty()) return;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  std::vector<double> offsets(text.size(), 0);
+  for (size_t i = 0; i < text.size(); ++i) offsets[i] = static_cast<double>(i) * advance;
+  QPainter& painter = m_impl->painter;
+  painter.save();
+  painter.setClipRect(ToQRect(cell), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  m_impl->DrawGlyphs(x, baseline, text, offsets);
+  painter.restore();
+}
+
+void TPainterCanvas::InvertRect(const TRect& rect) {
+  if (!m_impl->painter.isActive() || rect.IsEmpty()) return;
+  QPainter& painter = m_impl->painter;
+  if (m_impl->image.format() == QImage::Format_RGB32 || m_impl->image.format() == QImage::Format_ARGB32) {
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    painter.fillRect(ToQRect(rect), Qt::black);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return;
+  }
+  // Raster operations need 32-bit pixels: invert a 32-bit copy and put it back.
+  const QRect target = ToQRect(rect).intersected(m_impl->image.rect());
+  if (target.isEmpty()) return;
+  QImage inverted = m_impl->image.copy(target).convertToFormat(QImage::Format_RGB32);
+  inverted.invertPixels();
+  painter.drawImage(target.topLeft(), inverted);
+}
+
+void TPainterCanvas::DrawFocusRect(const TRect& rect) {
+  if (rect.IsEmpty()) return;
+  // Every other pixel along the outline, counted from the top-left corner.
+  auto dot = [&](int32_t x, int32_t y) {
+    if ((x - rect.left + y - rect.top) % 2 == 0) InvertRect({x, y, x + 1, y + 1});
+  };
+  for (int32_t x = rect.left; x < rect.right; ++x) {
+    dot(x, rect.top);
+    if (rect.bottom - 1 > rect.top) dot(x, rect.bottom - 1);
+  }
+  for (int32_t y = rect.top + 1; y < rect.bottom - 1; ++y) {
+    dot(rect.left, y);
+    if (rect.right - 1 > rect.left) dot(rect.right - 1, y);
+  }
+}
+
+void TPainterCanvas::DottedLine(int32_t x1, int32_t x2, int32_t y, int32_t thickness, int32_t on, int32_t off,
+                                uint32_t color) {
+  if (!m_impl->painter.isActive() || x2 <= x1 || thickness <= 0 || on <= 0) return;
+  const QColor qcolor = ToQColor(color);
+  for (int32_t x = x1; x < x2; x += on + std::max(off, 0))
+    m_impl->painter.fillRect(QRect(x, y, std::min(on, x2 - x), thickness), qcolor);
 }
 
 TTextExtent TPainterCanvas::TextExtent(std::u16string_view text) {

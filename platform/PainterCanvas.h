@@ -29,6 +29,12 @@ class TPainterCanvas : public TCanvas {
   void PolyPolygon(std::span<const std::vector<TPoint>> polygons, TFillRule rule) override;
   void TextOut(int32_t x, int32_t y, std::u16string_view text) override;
   TTextExtent TextExtent(std::u16string_view text) override;
+  void TextOutAdvances(int32_t x, int32_t baseline, std::u16string_view text, std::span<const int32_t> advances) override;
+  void TextOutInCell(const TRect& cell, int32_t x, int32_t baseline, std::u16string_view text, int32_t advance) override;
+  void InvertRect(const TRect& rect) override;
+  void DrawFocusRect(const TRect& rect) override;
+  void DottedLine(int32_t x1, int32_t x2, int32_t y, int32_t thickness, int32_t on, int32_t off,
+                  uint32_t color) override;
   void DrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TStretchMode mode) override;
   using TCanvas::DrawBitmap;
   void BlendBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TRasterOp op) override;

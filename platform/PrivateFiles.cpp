@@ -1,10 +1,13 @@
 #include "platform/PrivateFiles.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileDescriptor.h"
 #include "platform/KnownFolders.h"
 
 namespace platform {
@@ -31,6 +34,27 @@ bool CreateExclusiveFile(const std::filesystem::path& path) {
   if (fd < 0) return false;
   ::close(fd);
   return true;
+}
+
+bool CopyIntoPrivateFile(const std::filesystem::path& source, const std::filesystem::path& target) {
+  TFd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.Get() < 0) return false;
+  TFd out(::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+  if (out.Get() < 0 || ::fchmod(out.Get(), 0600) != 0) return false;
+  uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(in.Get(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t written = ::write(out.Get(), chunk + done, static_cast<size_t>(n - done));
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) return false;
+      done += written;
+    }
+  }
+  return ::fsync(out.Get()) == 0;
 }
 
 bool EntryExists(const std::filesystem::path& path) {

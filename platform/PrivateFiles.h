@@ -15,6 +15,10 @@ std::filesystem::path PrivateTempFolder();
 // Creates a new empty file with mode 0600; false when an entry of that name exists or the file
 // cannot be made.
 [[nodiscard]] bool CreateExclusiveFile(const std::filesystem::path& path);
+// Copies the bytes of a file into a private file made before (CreateExclusiveFile), which is
+// never followed through a symbolic link and stays writable by the user whatever the source's
+// permissions. False when the source cannot be read or the copy cannot be written.
+[[nodiscard]] bool CopyIntoPrivateFile(const std::filesystem::path& source, const std::filesystem::path& target);
 // True when anything, even a dangling symbolic link, has that name.
 bool EntryExists(const std::filesystem::path& path);
 // Deletes a file, or a folder with everything in it; symbolic links are removed, never followed.

@@ -65,7 +65,7 @@ void TRecordingCanvas::SetBrush(const TBrush& brush) {
 }
 
 void TRecordingCanvas::SetFont(const TCanvasFont& font) {
-  m_fontPixelSize = font.face.pixelSize;
+  m_font = font;
   std::string line = "Font " + Utf16ToUtf8(font.face.family) + " " + std::to_string(std::lround(font.face.pixelSize)) + "px";
   if (font.face.bold) line += " bold";
   if (font.face.italic) line += " italic";
@@ -101,8 +101,46 @@ void TRecordingCanvas::TextOut(int32_t x, int32_t y, std::u16string_view text) {
 }
 
 TTextExtent TRecordingCanvas::TextExtent(std::u16string_view text) {
-  const auto size = static_cast<int32_t>(std::lround(m_fontPixelSize));
+  const auto size = static_cast<int32_t>(std::lround(m_font.face.pixelSize));
   return {static_cast<int32_t>(text.size()) * size / 2, size, size * 4 / 5};
+}
+
+void TRecordingCanvas::TextOutAdvances(int32_t x, int32_t baseline, std::u16string_view text,
+                                       std::span<const int32_t> advances) {
+  m_lines.push_back("TextOutAdvances " + std::to_string(x) + "," + std::to_string(baseline) + " " + Utf16ToUtf8(text));
+  TRecordedText& recorded = m_texts.emplace_back();
+  recorded.x = x;
+  recorded.baseline = baseline;
+  recorded.text = text;
+  recorded.advances.assign(advances.begin(), advances.end());
+  recorded.advances.resize(text.size(), 0);
+  recorded.font = m_font;
+  recorded.clip = m_clip;
+}
+
+void TRecordingCanvas::TextOutInCell(const TRect& cell, int32_t x, int32_t baseline, std::u16string_view text,
+                                     int32_t advance) {
+  m_lines.push_back("TextOutInCell " + RectText(cell) + " " + std::to_string(x) + "," + std::to_string(baseline) + " a" +
+                    std::to_string(advance) + " " + Utf16ToUtf8(text));
+  TRecordedText& recorded = m_texts.emplace_back();
+  recorded.x = x;
+  recorded.baseline = baseline;
+  recorded.text = text;
+  recorded.advances.assign(text.size(), advance);
+  recorded.font = m_font;
+  recorded.clip = m_clip;
+  recorded.cell = cell;
+}
+
+void TRecordingCanvas::InvertRect(const TRect& rect) { m_lines.push_back("InvertRect " + RectText(rect)); }
+
+void TRecordingCanvas::DrawFocusRect(const TRect& rect) { m_lines.push_back("FocusRect " + RectText(rect)); }
+
+void TRecordingCanvas::DottedLine(int32_t x1, int32_t x2, int32_t y, int32_t thickness, int32_t on, int32_t off,
+                                  uint32_t color) {
+  m_lines.push_back("DottedLine " + std::to_string(x1) + "-" + std::to_string(x2) + "," + std::to_string(y) + " h" +
+                    std::to_string(thickness) + " " + std::to_string(on) + "/" + std::to_string(off) + " " +
+                    ColorText(color));
 }
 
 void TRecordingCanvas::DrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TStretchMode mode) {
@@ -137,13 +175,13 @@ void TRecordingCanvas::SetClipRegion(const std::optional<TRegion>& region) {
 
 void TRecordingCanvas::Save() {
   m_lines.push_back("Save");
-  m_saved.push_back({m_fontPixelSize, m_clip});
+  m_saved.push_back({m_font, m_clip});
 }
 
 void TRecordingCanvas::Restore() {
   m_lines.push_back("Restore");
   if (m_saved.empty()) return;
-  m_fontPixelSize = m_saved.back().fontPixelSize;
+  m_font = m_saved.back().font;
   m_clip = m_saved.back().clip;
   m_saved.pop_back();
 }

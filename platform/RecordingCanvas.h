@@ -8,7 +8,10 @@
 // #RRGGBB", "FrameRect l,t,r,b #RRGGBB", "Rectangle l,t,r,b", "Ellipse l,t,r,b", "Polyline x,y
 // x,y ...", "PolyPolygon winding|alternate x,y ... | x,y ...", "TextOut x,y <text>", "DrawBitmap
 // l,t,r,b <- l,t,r,b <w>x<h> fast|smooth", "BlendBitmap l,t,r,b <- l,t,r,b <w>x<h> and|or|xor", "FillMask l,t,r,b #RRGGBB", "IntersectClip l,t,r,b",
-// "SetClipRegion none|l,t,r,b ...", "Save", "Restore".
+// "SetClipRegion none|l,t,r,b ...", "Save", "Restore", "InvertRect l,t,r,b", "FocusRect l,t,r,b",
+// "DottedLine x1-x2,y h<thickness> <on>/<off> #RRGGBB", "TextOutAdvances x,y <text>",
+// "TextOutInCell l,t,r,b x,y a<advance> <text>". The two text calls are also kept whole with
+// their font, colour and clip (Texts).
 
 #include <string>
 #include <vector>
@@ -17,12 +20,28 @@
 
 namespace platform {
 
+// One text call as drawn: baseline position, units, advances (one per unit), font, colour and
+// the clip in force; cell is the leader cell of TextOutInCell, else empty.
+struct TRecordedText {
+  int32_t x = 0;
+  int32_t baseline = 0;
+  std::u16string text;
+  std::vector<int32_t> advances;
+  TCanvasFont font;
+  std::optional<TRegion> clip;
+  TRect cell;
+};
+
 class TRecordingCanvas : public TCanvas {
  public:
   const std::vector<std::string>& Lines() const { return m_lines; }
   // The lines that start with the word.
   std::vector<std::string> LinesOf(std::string_view word) const;
-  void Clear() { m_lines.clear(); }
+  const std::vector<TRecordedText>& Texts() const { return m_texts; }
+  void Clear() {
+    m_lines.clear();
+    m_texts.clear();
+  }
 
   void SetPen(const TPen& pen) override;
   void SetBrush(const TBrush& brush) override;
@@ -36,6 +55,12 @@ class TRecordingCanvas : public TCanvas {
   void PolyPolygon(std::span<const std::vector<TPoint>> polygons, TFillRule rule) override;
   void TextOut(int32_t x, int32_t y, std::u16string_view text) override;
   TTextExtent TextExtent(std::u16string_view text) override;
+  void TextOutAdvances(int32_t x, int32_t baseline, std::u16string_view text, std::span<const int32_t> advances) override;
+  void TextOutInCell(const TRect& cell, int32_t x, int32_t baseline, std::u16string_view text, int32_t advance) override;
+  void InvertRect(const TRect& rect) override;
+  void DrawFocusRect(const TRect& rect) override;
+  void DottedLine(int32_t x1, int32_t x2, int32_t y, int32_t thickness, int32_t on, int32_t off,
+                  uint32_t color) override;
   void DrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TStretchMode mode) override;
   using TCanvas::DrawBitmap;
   void BlendBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TRasterOp op) override;
@@ -48,12 +73,13 @@ class TRecordingCanvas : public TCanvas {
 
  private:
   struct TState {
-    double fontPixelSize = 16;
+    TCanvasFont font;
     std::optional<TRegion> clip;
   };
 
   std::vector<std::string> m_lines;
-  double m_fontPixelSize = 16;
+  std::vector<TRecordedText> m_texts;
+  TCanvasFont m_font;
   std::optional<TRegion> m_clip;
   std::vector<TState> m_saved;
 };

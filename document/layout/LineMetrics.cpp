@@ -39,15 +39,6 @@ bool StartsWithBreak(const TLine& line) {
 
 }  // namespace
 
-TField* DropCapOfPar(const TPar& par) {
-  if (!par.HasFlag(pfDropCap)) return nullptr;
-  const int32_t index = par.GetIndex();
-  TDoc& doc = par.Owner();
-  for (TField* field : doc.RangeObjects())
-    if (field->Kind() == TFieldKind::DropCap && FieldRange(doc, *field).start.paragraph == index) return field;
-  return nullptr;
-}
-
 int32_t BottomBorderSpace(const TPar& par) {
   if (par.HasFlag(pfListLabel) || BorderSetOf(par) <= 0) return 0;
   const TBorderSet& set = GetBorderSet(BorderSetOf(par));

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-class TField;
 class TPar;
 struct TLine;
 
@@ -20,5 +19,3 @@ int32_t BottomBorderSpace(const TPar& par);
 // Height in screen pixels at the zoom, closing a rounding gap to the next line of its box; at
 // least 1.
 int32_t GetLinePixelHeight(const TLine& line);
-// The drop cap that starts the paragraph, null when none.
-TField* DropCapOfPar(const TPar& par);

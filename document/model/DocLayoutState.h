@@ -36,4 +36,13 @@ struct TDocLayoutState {
   bool screenMeasuring = false;
   THyphenationSettings hyphenation;
   THyphenationPass hyphenationPass;
+  // Pagination: columns are being balanced (growth is never forced), the background work stopped
+  // at its page ceiling.
+  bool balancingColumns = false;
+  bool paginationSuspended = false;
+  // The Draft views' margin, layout width and widest section text width (twips), valid while
+  // state flag DraftLayoutFixed is set.
+  int32_t draftMargin = 0;
+  int32_t draftLayoutWidth = 0;
+  int32_t draftSectionTextWidth = 0;
 };

@@ -7,7 +7,17 @@
 #include <memory>
 #include <string>
 
+#include "document/model/CompoundFragment.h"
+#include "document/model/TextRange.h"
+
 class TDoc;
+
+// Where a quick jump from the document list came from: Go Back returns there first.
+struct TQuickJumpReturn {
+  TDoc* doc = nullptr;
+  TTextPos caret;
+  TFragmentPtr selection;  // null: nothing was selected
+};
 
 class TDocShellHooks {
  public:
@@ -23,6 +33,8 @@ class TDocShellHooks {
   virtual void UpdateUserInterfaceNow() {}
   // The document dispatcher forgets the document a quick jump would return to.
   virtual void ForgetQuickJumpReturn() {}
+  // Hands over the pending quick-jump return point and forgets it; false when none is pending.
+  virtual bool TakeQuickJumpReturn(TQuickJumpReturn& /*point*/) { return false; }
   // True while text is copied to the clipboard or the clip history, or dragged.
   virtual bool CopyInProgress() const { return false; }
   // The active document, null when none.

@@ -10,6 +10,8 @@
 enum class TDocFlag : uint8_t {
   Constructing = 0,
   DialogPreview = 3,            // never dimmed, never fitted to a window
+  PreviewDocument = 4,          // laid out without headers and footers
+  ForceGrowth = 5,              // every box growth is forced
   NoScrollBarUpdate = 7,
   UpdateRulersAfterScroll = 11,
   ScrollRecordsOnly = 13,       // scrolling stores the position; the window is not scrolled
@@ -21,6 +23,7 @@ enum class TDocFlag : uint8_t {
   NoWindow = 21,
   ScrollToPageAfterFit = 22,
   AllPagesExist = 24,
+  DraftWidthsChanged = 26,
   HeaderFooterValuesKept = 27,  // page and word counts of headers and footers come from the kept values
   HeaderFooterFieldsStale = 28,
   SectionRangesStale = 29,
@@ -46,6 +49,7 @@ enum class TDocFlag : uint8_t {
   HasWindow = 66,
   TempSourceFile = 72,
   ChangedSinceSafeCopy = 75,
+  Saving = 77,
   InsertingReplacement = 79,    // the caller detaches and reattaches range objects itself
   ReplacingRange = 80,          // a replacement deletes: no range-object handling, no note cleanup
   DeletingWholeStory = 81,
@@ -103,6 +107,8 @@ enum class TDocFlag : uint8_t {
   Pasting = 170,
   ShapeSelectionChanged = 200,
   PasteKeepsStructure = 201,    // a paste drops no selection, repairs no table, updates no field
+  NoIndexFields = 220,          // reading creates no XE or TOC fields (pastes)
+  HasCollapsedHeadings = 221,   // a heading was read collapsed
 };
 
 class TDocStateFlags {

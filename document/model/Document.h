@@ -12,6 +12,7 @@
 
 #include "base/FormatProps.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocFileSettings.h"
 #include "document/model/DocLayoutState.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocProps.h"
@@ -21,6 +22,7 @@
 #include "document/model/SelectionObjects.h"
 #include "document/model/TextRange.h"
 #include "document/model/TypingAnimation.h"
+#include "platform/FileHandle.h"
 
 class TAutoList;
 class TDocWindow;
@@ -225,6 +227,13 @@ class TDoc {
   int32_t typingLanguage = 0;      // the stored language of text from outside; 0 none
   int32_t fixedLanguage = 0;       // a language for all typed text; 0 none
   TTypingAnimation typingAnimation;
+  TDocFileSettings fileSettings;
+  // The password of a protected document, protected under the run key; empty when none.
+  std::string storedPassword;
+  // The user chose to save in a format that loses formatting; later saves do not ask again.
+  bool lossyFormatConfirmed = false;
+  // The document's own file, kept open for its life; closed when none.
+  platform::TFileHandle fileHandle;
 
  private:
   void FreeOwnedObjects();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "document/model/DocumentOptions.h"
 #include "document/model/TextRange.h"
 
 class TDoc;
@@ -50,6 +51,17 @@ struct TDocOpeningOptions {
 // Loading from a memory block, the format detected from the content.
 void InitOpeningOptionsFromMemory(TDocOpeningOptions& options, const uint8_t* data, int32_t length);
 
+// Bits of TDocSavingOptions::flags.
+enum TSavingFlag : uint32_t {
+  sfCopy = 0x01,            // a copy, not the document's own save: no bookkeeping afterwards
+  sfHtml = 0x02,            // HTML whatever the format says
+  sfNoParAfterRow = 0x04,   // RTF: no paragraph mark after a range that ends a row
+  sfKeepRowOpen = 0x08,     // RTF: the row the range ends in is not closed
+  sfTextOnlyRanges = 0x10,  // RTF: range objects' contents only, not their starts and ends
+  sfSelectedShapes = 0x20,  // only the selected shapes
+  sfNoInfo = 0x40,          // RTF: no information group and no document settings
+};
+
 struct TDocSavingOptions {
   uint32_t flags = 0;
   std::optional<TTextRange> range;  // none: the whole document
@@ -57,6 +69,8 @@ struct TDocSavingOptions {
   TTextEncoding encoding = TTextEncoding::Utf8;
   std::filesystem::path fileName;
   TMemory* target = nullptr;  // when set, written to memory instead of the file
+  TLineEnds lineEnds = TLineEnds::Lf;  // of plain text
+  std::u16string sourceFileName;  // the document a safe copy or backup is made of
 };
 
 enum class TDocFileError : uint8_t {

@@ -4,7 +4,9 @@
 
 #include "document/model/CompoundFragment.h"
 #include "document/model/DocShell.h"
+#include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
+#include "document/model/LayoutServices.h"
 #include "platform/TickClock.h"
 
 namespace {
@@ -36,6 +38,27 @@ void FreeStaleEntries() {
 bool Before(const TEditPosition& a, const TEditPosition& b) {
   if (a.document != b.document) return a.document < b.document;
   return ComparePositions(a.pos, b.pos) < 0;
+}
+
+// Back to where a quick jump left: that document, its caret and its selection.
+TDoc& ReturnFromQuickJump(const TQuickJumpReturn& point) {
+  TDoc& target = *point.doc;
+  DocShell().ActivateDocument(target);
+  target.ActivateWindow();
+  {
+    TFlagGuard keepView(target.Flags(), TDocFlag::KeepView);
+    target.Layout().SetCaretPos(target, point.caret, 0);
+  }
+  if (point.selection) target.Selection().Assign(*point.selection);
+  else target.Selection().Clear();
+  target.Layout().SelectionChanged(target);
+  {
+    TFlagGuard recordsOnly(target.Flags(), TDocFlag::ScrollRecordsOnly);
+    target.Layout().ScrollToCaret(target, TScrollMode::Default);
+  }
+  DocShell().UpdateUserInterfaceNow();
+  target.Layout().Paint(target, nullptr);
+  return target;
 }
 
 }  // namespace
@@ -80,6 +103,8 @@ void RemoveEditPosInRange(TDoc& doc, const TCompoundFragment& fragment) {
 }
 
 TDoc& GoBack(TDoc& doc) {
+  TQuickJumpReturn point;
+  if (DocShell().TakeQuickJumpReturn(point) && point.doc != nullptr) return ReturnFromQuickJump(point);
   auto& ring = Ring();
   FreeStaleEntries();
   // Ordered by document and position, free entries first; of two equal neighbours one stays.

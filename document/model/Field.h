@@ -36,6 +36,7 @@ constexpr uint8_t kFieldTypePageRef = 37;    // PAGEREF
 constexpr uint8_t kFieldTypeSymbol = 57;     // SYMBOL
 constexpr uint8_t kFieldTypeNoteRef = 72;    // NOTEREF
 constexpr uint8_t kFieldTypeHyperlink = 88;  // HYPERLINK
+constexpr uint8_t kFieldTypeShape = 95;      // SHAPE
 constexpr uint8_t kAnyFieldType = 255;
 
 // Bits of TField::flags.

@@ -341,3 +341,12 @@ void CollectFields(TDoc& doc, const TTextRange& range, std::vector<TField*>& lis
     if (overlaps && std::find(list.begin(), list.end(), field) == list.end()) list.push_back(field);
   }
 }
+
+TField* DropCapOfPar(const TPar& par) {
+  if (!par.HasFlag(pfDropCap)) return nullptr;
+  const int32_t index = par.GetIndex();
+  TDoc& doc = par.Owner();
+  for (TField* field : doc.RangeObjects())
+    if (field->Kind() == TFieldKind::DropCap && FieldRange(doc, *field).start.paragraph == index) return field;
+  return nullptr;
+}

@@ -68,6 +68,8 @@ TField* FindInnermostField(TDoc& doc, const TTextPos& pos, TTextRange* range = n
 TField* FieldOfTypeAt(TDoc& doc, const TTextPos& pos, uint8_t fieldType);
 // An object of the kind at the position.
 TField* FieldAt(TDoc& doc, const TTextPos& pos, TFieldKind kind);
+// The drop cap that starts the paragraph, null when none.
+TField* DropCapOfPar(const TPar& par);
 // Appends, without duplicates, every matching object (kAnyKind: of any kind) whose range overlaps the range.
 void CollectFields(TDoc& doc, const TTextRange& range, std::vector<TField*>& list, uint8_t fieldType = 255,
                    uint8_t kind = kAnyKind);

@@ -101,17 +101,6 @@ int32_t LineTopOnPage(const TLine* line) {
   return y;
 }
 
-// The number a page shows: its place in the document, or counted from the start number of the
-// nearest section at or before it that restarts numbering.
-int32_t PageNumberOf(TDoc& doc, int32_t pageIndex, const TSection& section) {
-  const std::vector<TSection*>& sections = doc.Sections();
-  auto it = std::find(sections.begin(), sections.end(), &section);
-  while (it != sections.end() && (*it)->pageNumberStart == -1 && it != sections.begin()) --it;
-  if (it == sections.end() || (*it)->pageNumberStart == -1) return pageIndex + 1;
-  const int32_t firstPage = std::max(doc.PageOfPar((*it)->firstPar), 0);
-  return (*it)->pageNumberStart + pageIndex - firstPage;
-}
-
 TSection& FieldSection(TDoc& doc, const TField& field) {
   if (doc.headerFooterValues.section != nullptr) return *doc.headerFooterValues.section;
   return doc.SectionOfPar(field.range.start.paragraph);
@@ -385,6 +374,15 @@ TDateTime EpochSecondsToDateTime(int64_t seconds) {
 }
 
 }  // namespace
+
+int32_t PageNumberOf(TDoc& doc, int32_t pageIndex, const TSection& section) {
+  const std::vector<TSection*>& sections = doc.Sections();
+  auto it = std::find(sections.begin(), sections.end(), &section);
+  while (it != sections.end() && (*it)->pageNumberStart == -1 && it != sections.begin()) --it;
+  if (it == sections.end() || (*it)->pageNumberStart == -1) return pageIndex + 1;
+  const int32_t firstPage = std::max(doc.PageOfPar((*it)->firstPar), 0);
+  return (*it)->pageNumberStart + pageIndex - firstPage;
+}
 
 const TFieldTypeSet& UpdatableFieldTypes() {
   static const TFieldTypeSet set =

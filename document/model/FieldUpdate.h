@@ -17,6 +17,7 @@
 class TCompoundFragment;
 class TDoc;
 class TField;
+class TSection;
 
 // The types an update computes, and those whose results depend on the pages.
 const TFieldTypeSet& UpdatableFieldTypes();
@@ -42,6 +43,10 @@ struct TFieldUpdateContext {
   int32_t words = 0;
   int32_t characters = 0;
 };
+
+// The number page pageIndex of the section shows: its place in the document, or counted from the
+// start number of the nearest section at or before it that restarts numbering.
+int32_t PageNumberOf(TDoc& doc, int32_t pageIndex, const TSection& section);
 
 // Computes the field's result into info (field, text, props, language, range).
 void ComputeFieldResult(TDoc& doc, TField& field, TFieldUpdatedValueInfo& info, TFieldUpdateContext& context);

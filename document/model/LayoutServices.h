@@ -4,78 +4,23 @@
 // The layout implements TLayoutServices; documents without one use the null layout, which keeps
 // no lines.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "document/model/CompoundFragment.h"
+#include "document/model/LayoutBox.h"
 #include "document/model/Line.h"
 #include "document/model/Section.h"
 
 class TDoc;
 class TPar;
 class TShape;
-struct TBox;
-struct TPage;
-
-struct TRect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-};
 
 // Where an inline shape sits in its laid-out line, relative to its paragraph, in twips.
 struct TInlineShapePlace {
   int32_t x = 0;         // of its object character
   int32_t baseline = 0;  // of its line
-};
-
-enum class TBoxKind : uint8_t { Plain = 0, Cell = 1, Table = 2, Page = 3 };
-constexpr int kBoxKinds = 4;
-
-enum TBoxFlag : uint32_t {
-  bfTextFlow = 0x01,  // holds running text
-  bfTable = 0x10,
-  bfCell = 0x20,
-};
-
-// A layout box as shape placement reads it; boxes form a tree under a page.
-struct TBox {
-  virtual ~TBox();
-  // Back to a fresh box of the same kind.
-  virtual void Reset();
-
-  TBoxKind kind = TBoxKind::Plain;
-  uint32_t flags = 0;
-  TBox* parent = nullptr;
-  TPage* page = nullptr;
-  TRect rect;  // in the parent's coordinates
-  int32_t paddingLeft = 0;
-  int32_t paddingTop = 0;
-  int32_t paddingRight = 0;
-  int32_t fillY = 0;  // where the next line goes
-  std::vector<TBox*> children;
-  std::vector<TLine*> lines;
-};
-
-struct TPage : TBox {
-  TPage() { kind = TBoxKind::Page; }
-  void Reset() override;
-
-  // max(section top margin, bottom of the header area).
-  int32_t EffectiveTopMargin() const;
-  // max(section bottom margin, page height - top of the footer area).
-  int32_t EffectiveBottomMargin() const;
-
-  int32_t pageNumber = 0;
-  TPageSettings settings;
-  TRect headerArea;
-  TRect footerArea;
-  std::vector<TShape*> shapes;
-  std::vector<TRect> shapeRects;
-  std::array<TFragmentPtr, 2> carriedOver;  // material continued from earlier pages (notes)
 };
 
 // What the layout keeps on the cell box of a vertically merged table cell.
@@ -114,7 +59,8 @@ class TLayoutServices {
   virtual void ReleaseLine(TLine* line) = 0;
   // A box of that kind (a TPage for pages) from its pool, reset.
   virtual TBox* NewBox(TBoxKind kind) = 0;
-  // Gives a box tree back to the pools; its lines are unlinked, a page's fragments released.
+  // Gives a box tree back to the pools, taken out of its parent; lines that still name a box of
+  // the tree are unlinked, a page's fragments, shapes and snapshots released.
   virtual void FreePageBox(TBox* box) = 0;
   // After a paragraph's content changed: re-break it in place where that is enough, else drop its
   // lines.

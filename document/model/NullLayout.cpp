@@ -22,22 +22,26 @@ void TNullLayout::ReleaseLine(TLine* line) {
 }
 
 TBox* TNullLayout::NewBox(TBoxKind kind) {
-  if (std::unique_ptr<TBox> box = m_boxPools[static_cast<int>(kind)].Take()) return box.release();
-  if (kind == TBoxKind::Page) return new TPage;
-  TBox* box = new TBox;
-  box->kind = kind;
-  return box;
+  if (std::unique_ptr<TBox> box = m_boxPools[static_cast<int>(kind)].Take()) {
+    box->Reset();
+    return box.release();
+  }
+  return CreateBoxOfKind(kind).release();
 }
 
 void TNullLayout::FreePageBox(TBox* box) {
   if (!box) return;
   if (box->parent) std::erase(box->parent->children, box);
+  // Lines another box took meanwhile stay where they are.
+  for (TLine* line : box->lines)
+    if (line->Box == box) line->Box = nullptr;
+  box->lines.clear();
   for (TBox* child : box->children) {
     child->parent = nullptr;
     FreePageBox(child);
   }
-  for (TLine* line : box->lines) line->Box = nullptr;
-  box->Reset();  // a page's fragments go back to their pool here
+  box->children.clear();
+  box->Reset();  // a page's fragments, shapes and snapshots go here
   m_boxPools[static_cast<int>(box->kind)].Give(std::unique_ptr<TBox>(box));
 }
 

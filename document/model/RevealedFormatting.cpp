@@ -1,17 +1,24 @@
 #include "document/model/RevealedFormatting.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
+#include "base/StyleSheet.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
+#include "document/model/ParagraphQueries.h"
+#include "document/model/Shape.h"
+#include "document/model/TableStructure.h"
 
 namespace {
 
@@ -52,11 +59,31 @@ bool Continues(TDoc& doc, const TTextRange& last, const TTextRange& next) {
          last.end.character >= doc.Par(last.end.paragraph).CharCount();
 }
 
+// With differences only: the formats of the paragraph's style, which are left out.
+struct TStyleFormats {
+  bool active = false;
+  int32_t style = TRevealedFormatting::kAnyStyle;
+  TCharProps chars{};
+  TParFormat par;
+};
+
+TStyleFormats StyleFormatsOf(const TPar& par) {
+  TStyleFormats formats;
+  if (!RevealSwitches().differencesOnly) return formats;
+  formats.active = true;
+  formats.style = GetParProp(par.Format(), ppStyle);
+  formats.chars = DefaultCharProps();
+  formats.par = DefaultParFormat();
+  if (const TStyle* style = GetParStyle(par)) ResolveStyleFormats(*style, &formats.chars, &formats.par);
+  return formats;
+}
+
 void CollectPiece(TDoc& doc, TRevealedState& state, int32_t p, int32_t first, int32_t last) {
   TPar& par = doc.Par(p);
   TRevealedFormatting& chars = state.lists[0];
   TRevealedFormatting& attrs = state.lists[1];
   TRevealedFormatting& specials = state.lists[2];
+  if (IsMergedContinuationCell(doc, p)) return;
   if (IsRowEndPar(par)) {
     // The row-end mark joins the ranges that reach the end of the row's last cell.
     for (TRevealedFormatting* list : {&chars, &attrs}) {
@@ -70,22 +97,32 @@ void CollectPiece(TDoc& doc, TRevealedState& state, int32_t p, int32_t first, in
   }
   const TParFormat& format = par.Format();
   const TTextRange whole = Span(p, first, last);
-  attrs.Add(doc, ppLeftIndent, GetParProp(format, ppLeftIndent), GetParProp(format, ppFirstIndent), whole, true);
-  attrs.Add(doc, ppLineSpacing, GetParProp(format, ppLineSpacing), GetParProp(format, ppLineSpacingMode), whole, true);
+  const TStyleFormats style = StyleFormatsOf(par);
+  const auto listed = [&](int n) {
+    return !IsParPropUnset(format, n) && !(style.active && GetParProp(format, n) == GetParProp(style.par, n));
+  };
+  if (listed(ppLeftIndent))
+    attrs.Add(doc, ppLeftIndent, GetParProp(format, ppLeftIndent), GetParProp(format, ppFirstIndent), whole, true, style.style);
+  if (listed(ppLineSpacing))
+    attrs.Add(doc, ppLineSpacing, GetParProp(format, ppLineSpacing), GetParProp(format, ppLineSpacingMode), whole, true,
+              style.style);
   for (int n = ppRightIndent; n < kParPropCount; ++n) {
     if (n >= ppList && n <= ppCollapsed) continue;
-    if (IsParPropUnset(format, n)) continue;
-    attrs.Add(doc, n, GetParProp(format, n), 0, whole, true);
+    if (listed(n)) attrs.Add(doc, n, GetParProp(format, n), 0, whole, true, style.style);
   }
 
   TCharProps props = DefaultCharProps();
+  // With the text's own properties hidden, the caret's typing properties stand for every run.
+  const bool typing = !RevealSwitches().showAll && doc.Selection().IsEmpty();
   int32_t counter = 0;
   int32_t runStart = -1;
   auto closeRun = [&](int32_t end) {
+    const TCharProps& shown = typing ? doc.typingAttrs : props;
     if (runStart >= 0 && end > runStart)
-      for (int n = 0; n < kCharPropCount; ++n)
-        if (n != cpCharStyle && props[static_cast<size_t>(n)] != kUnsetProp)
-          chars.Add(doc, n, props[static_cast<size_t>(n)], 0, Span(p, runStart, end), true);
+      for (size_t n = 0; n < kCharPropCount; ++n) {
+        if (n == cpCharStyle || shown[n] == kUnsetProp || (style.active && shown[n] == style.chars[n])) continue;
+        chars.Add(doc, static_cast<int32_t>(n), shown[n], 0, Span(p, runStart, end), true, style.style);
+      }
     runStart = -1;
   };
   auto character = [&](int32_t kind) {
@@ -115,6 +152,29 @@ void CollectPiece(TDoc& doc, TRevealedState& state, int32_t p, int32_t first, in
 }
 
 TRevealedState& State(TDoc& doc) { return doc.Navigation().revealed; }
+
+void CollectAnchoredShapes(const TPar& par, std::vector<TShape*>& shapes) {
+  for (TShape* shape : par.AnchoredShapes())
+    if (shape->IsFloating() && std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) shapes.push_back(shape);
+}
+
+// A PAGEREF, NOTEREF or HYPERLINK without an address whose bookmark does not exist.
+bool LinksToMissingBookmark(TDoc& doc, const TField& field) {
+  if (field.Kind() != TFieldKind::Field) return false;
+  std::u16string bookmark;
+  switch (field.FieldType()) {
+    case kFieldTypePageRef: bookmark = ParsePageRefField(field.text).bookmark; break;
+    case kFieldTypeNoteRef: bookmark = ParseNoteRefField(field.text).bookmark; break;
+    case kFieldTypeHyperlink: {
+      const THyperlinkTarget target = ParseHyperlinkField(field.text);
+      if (!target.address.empty()) return false;
+      bookmark = target.bookmark;
+      break;
+    }
+    default: return false;
+  }
+  return FindBookmark(doc, bookmark) == nullptr;
+}
 
 // The parts of a covered by b.
 TFragmentPtr Intersect(const TCompoundFragment& a, const TCompoundFragment& b) {
@@ -163,10 +223,11 @@ const TRevealedEntry* TRevealedFormatting::Find(int32_t property, int32_t value,
 }
 
 void TRevealedFormatting::Add(TDoc& doc, int32_t property, int32_t value, int32_t partner, const TTextRange& range,
-                              bool continuable) {
+                              bool continuable, int32_t style) {
   for (TRevealedEntry& entry : m_entries) {
     if (entry.property != property || entry.value != value || entry.partner != partner) continue;
     TTextRange& last = entry.places->Current();
+    if (style != kAnyStyle && GetParProp(doc.Par(last.start.paragraph).Format(), ppStyle) != style) continue;
     if (continuable && Continues(doc, last, range)) {
       if (ComparePositions(range.end, last.end) > 0) last.end = range.end;
     } else {
@@ -177,17 +238,39 @@ void TRevealedFormatting::Add(TDoc& doc, int32_t property, int32_t value, int32_
   m_entries.push_back({property, value, partner, NewCompoundFragmentFromRange(range)});
 }
 
+TRevealSwitches& RevealSwitches() {
+  static TRevealSwitches switches;
+  return switches;
+}
+
 void RevealFormatting(TDoc& doc, const TCompoundFragment& fragment) {
   TRevealedState& state = State(doc);
+  TFlagGuard raw(doc.Flags(), TDocFlag::RawCharAttributes);
   for (TRevealedFormatting& list : state.lists) list.Clear();
+  state.tables.clear();
+  state.rangeObjects.clear();
+  state.anchoredShapes.clear();
+  state.missingBookmarks.clear();
   for (int32_t r = 0; r < fragment.GetCount(); ++r) {
     const TTextRange& range = fragment.GetRange(r);
     for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < doc.ParCount(); ++p) {
+      const int32_t count = doc.Par(p).CharCount();
       const int32_t first = p == range.start.paragraph ? range.start.character : 0;
-      const int32_t last = p == range.end.paragraph ? range.end.character : doc.Par(p).CharCount();
-      CollectPiece(doc, state, p, first, std::min(last, doc.Par(p).CharCount()));
+      const int32_t last = std::min(p == range.end.paragraph ? range.end.character : count, count);
+      CollectPiece(doc, state, p, first, last);
+      if (first == 0 && last >= count) CollectAnchoredShapes(doc.Par(p), state.anchoredShapes);
+      if (IsTablePar(doc, p)) {
+        const TTextRange table = TableRange(doc, p);
+        const bool known = std::any_of(state.tables.begin(), state.tables.end(), [&](const TTextRange& t) {
+          return t.start.paragraph == table.start.paragraph;
+        });
+        if (!known) state.tables.push_back(table);
+      }
     }
+    CollectFields(doc, range, state.rangeObjects);
   }
+  for (TField* field : state.rangeObjects)
+    if (LinksToMissingBookmark(doc, *field)) state.missingBookmarks.push_back(field);
   state.revealed = CloneCompoundFragment(fragment);
 }
 
@@ -204,7 +287,12 @@ int32_t SelectSimilarFormatting(TDoc& doc, TSimilarBy by) {
     for (TStory story : {TStory::Main, TStory::Footnotes, TStory::Endnotes})
       if (doc.StoryParCount(story) > 0) everything->InsertRange(everything->GetCount(), StoryRange(doc, story));
   }
-  RevealFormatting(doc, *everything);
+  {
+    // Everything the text carries counts, whatever the pane shows.
+    const TRevealSwitches shown = std::exchange(RevealSwitches(), TRevealSwitches{.showAll = true, .differencesOnly = false});
+    RevealFormatting(doc, *everything);
+    RevealSwitches() = shown;
+  }
   State(doc).revealed.reset();  // the pane collects anew
 
   const TPar& par = doc.Par(doc.caret.paragraph);

@@ -12,6 +12,8 @@
 #include "document/model/TextRange.h"
 
 class TDoc;
+class TField;
+class TShape;
 
 enum class TRevealedList : uint8_t { Characters = 0, Paragraphs = 1, Specials = 2 };
 constexpr int kRevealedListCount = 3;
@@ -31,7 +33,10 @@ class TRevealedFormatting {
   const TRevealedEntry* Find(int32_t property, int32_t value, int32_t partner = 0) const;
   // Adds the range to the pair's places; with continuable, a range that goes on from the
   // pair's last one (in the same paragraph, or from the end of the paragraph before) extends it.
-  void Add(TDoc& doc, int32_t property, int32_t value, int32_t partner, const TTextRange& range, bool continuable);
+  // A style other than kAnyStyle keeps a pair apart per run of paragraphs of that style.
+  static constexpr int32_t kAnyStyle = -1;
+  void Add(TDoc& doc, int32_t property, int32_t value, int32_t partner, const TTextRange& range, bool continuable,
+           int32_t style = kAnyStyle);
   void Clear() { m_entries.clear(); }
 
  private:
@@ -40,8 +45,20 @@ class TRevealedFormatting {
 
 struct TRevealedState {
   std::array<TRevealedFormatting, kRevealedListCount> lists;
+  std::vector<TTextRange> tables;         // each table touched, first paragraph to last, once
+  std::vector<TField*> rangeObjects;      // every range object overlapping the fragment
+  std::vector<TShape*> anchoredShapes;    // floating shapes anchored in paragraphs covered whole
+  std::vector<TField*> missingBookmarks;  // PAGEREF, NOTEREF and address-less HYPERLINK fields
+                                          // whose bookmark does not exist
   TFragmentPtr revealed;  // the fragment collected last; an unchanged one is not collected again
 };
+
+// The formatting pane's switches, program-wide.
+struct TRevealSwitches {
+  bool showAll = true;           // off: with nothing selected the typing properties are listed
+  bool differencesOnly = false;  // values equal to those of the paragraph's style are left out
+};
+TRevealSwitches& RevealSwitches();
 
 constexpr std::string_view kMsgNoSimilarFormatting =
     "The document contains no fragments formatted similarly to the current selection.";

@@ -151,25 +151,26 @@ TShapePlacementFrame MakeShapePlacementFrame(const TShape& shape, const TBox& ho
   for (const TBox* box = &holdingBox; box && box->kind != TBoxKind::Page; box = box->parent) {
     frame.boxOffsetX += box->rect.left;
     frame.boxOffsetY += box->rect.top;
-    if (box != &holdingBox && (box->flags & bfTextFlow)) frame.hasTextFlowAncestor = true;
+    if (box != &holdingBox && box->HasFlag(bfColumn | bfArea) && !box->HasFlag(bfTable | bfCell))
+      frame.hasTextFlowAncestor = true;
   }
-  if (page) {
-    const TPageSettings& s = page->settings;
+  if (page && page->section) {
+    const TPageSettings& s = page->section->pageSettings;
     frame.pageWidth = s.pageWidth;
     frame.pageHeight = s.pageHeight;
-    frame.pageNumber = page->pageNumber;
-    const bool swapSides = s.mirrorMargins && IsEven(page->pageNumber);
+    frame.pageNumber = page->pageIndex + 1;
+    const bool swapSides = s.mirrorMargins && IsEven(frame.pageNumber);
     frame.marginLeft = swapSides ? s.marginRight : s.marginLeft;
     frame.marginRight = swapSides ? s.marginLeft : s.marginRight;
     frame.topMargin = s.marginTop;
     frame.bottomMargin = s.marginBottom;
-    frame.effectiveTopMargin = page->EffectiveTopMargin();
-    frame.effectiveBottomMargin = page->EffectiveBottomMargin();
+    frame.effectiveTopMargin = page->GetHeaderAreaBottom();
+    frame.effectiveBottomMargin = page->GetFooterAreaHeight();
     frame.draftTextWidth = s.textWidth;
   }
-  frame.contentWidth = holdingBox.rect.right - holdingBox.rect.left - holdingBox.paddingLeft - holdingBox.paddingRight;
-  frame.paddingLeft = holdingBox.paddingLeft;
-  frame.paddingTop = holdingBox.paddingTop;
+  frame.contentWidth = holdingBox.InnerWidth();
+  frame.paddingLeft = holdingBox.insets.left;
+  frame.paddingTop = holdingBox.insets.top;
   frame.parOffsetY = parOffsetY;
   if (const TPar* par = shape.AnchorPar()) {
     frame.leftIndent = GetParProp(par->Format(), ppLeftIndent);

@@ -27,6 +27,11 @@ class TTableRow {
   int32_t parIndex = -1;
   // Set when the format changed, so that the layout resolves widths and borders again.
   bool layoutStale = true;
+  // What the layout resolved the table's widths and borders for: the table width and the rows
+  // around this one.
+  int32_t resolvedWidth = -1;
+  TTableRow* previousRow = nullptr;
+  TTableRow* nextRow = nullptr;
 
  private:
   THandle m_handle;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/ContentToken.h"
@@ -18,7 +19,9 @@
 #include "document/model/Shape.h"
 #include "document/model/TableRow.h"
 #include "document/ops/AssignSectOperation.h"
+#include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/ShapeOperations.h"
+#include "document/ops/StyleOperations.h"
 #include "document/ops/TextInsertion.h"
 
 uint32_t ProgramEditFlags = 0;
@@ -73,15 +76,43 @@ std::vector<int> MapStyles(const TStyleList& from, const TStyleList& to) {
   return map;
 }
 
-void MoveLists(TDoc& doc, TDoc& source, TPar& par) {
-  auto* list = AutoListHandles().Lookup(static_cast<THandle>(GetParProp(par.Format(), ppList)));
+// The source's list of that handle moves to this document.
+void MoveList(TDoc& doc, TDoc& source, int32_t handle) {
+  auto* list = AutoListHandles().Lookup(static_cast<THandle>(handle));
   if (!list) return;
   auto& from = source.AutoLists();
   const auto it = std::find_if(from.begin(), from.end(), [list](const auto& owned) { return owned.get() == list; });
   if (it == from.end()) return;
   doc.AutoLists().push_back(std::move(*it));
   from.erase(it);
-  doc.pastedLists.push_back(list);
+}
+
+// A paragraph's own list is noted as brought in, to be joined with a list nearby after a paste.
+void MoveLists(TDoc& doc, TDoc& source, TPar& par) {
+  const int32_t handle = GetParProp(par.Format(), ppList);
+  const size_t before = doc.AutoLists().size();
+  MoveList(doc, source, handle);
+  if (doc.AutoLists().size() > before) doc.pastedLists.push_back(doc.AutoLists().back().get());
+}
+
+// The styles of the arriving paragraphs that this document lacks come over by name, with the
+// lists they name.
+void ImportUsedStyles(TDoc& doc, TDoc& source, int32_t whole) {
+  const TStyleList& from = source.Styles();
+  std::vector<bool> used(static_cast<size_t>(from.Count()), false);
+  for (int32_t i = 0; i < whole; ++i) {
+    const int32_t style = GetParProp(source.Par(i).Format(), ppStyle);
+    if (from.IsValidIndex(style)) used[static_cast<size_t>(style)] = true;
+  }
+  auto info = std::make_unique<TFormatStyleListInfo>(&doc);
+  TImportStylesInfo import(from);
+  for (int style = 0; style < from.Count(); ++style)
+    if (used[static_cast<size_t>(style)] && info->Styles->FindByName(from[style].Name) < 0) import.Queue.push_back(style);
+  if (import.Queue.empty()) return;
+  TFormatStyleListInfo& edited = *info;
+  if (!edited.Styles->ImportStyles(import, [&edited](int index) { edited.AddChangedStyle(index); }, false)) return;
+  for (const int index : import.Imported) MoveList(doc, source, GetParProp((*edited.Styles)[index].ParFormat, ppList));
+  FormatDocumentStyles(doc, nullptr, nullptr, std::move(info));
 }
 
 // The note texts of one kind, in the order of the source's range objects, as formatted text.
@@ -129,6 +160,7 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t parEnds, TMemory& bu
   const int32_t whole = std::min(parEnds, mainCount);
   const bool structured = parEnds > 0 || source.ParCount() > 1;
 
+  if (structured) ImportUsedStyles(doc, source, whole);
   std::vector<int> styleMap = MapStyles(source.Styles(), doc.Styles());
   if (structured && !source.Sections().empty()) {
     const TSection& last = *source.Sections().back();

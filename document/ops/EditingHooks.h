@@ -1,6 +1,6 @@
 #pragma once
 // What insertion, deletion and typing need of operations and settings built elsewhere (styles,
-// lists, drop caps, table repair, section formats, the insert mode, AutoCorrect options). Their
+// lists, table repair, section formats, the insert mode, AutoCorrect options). Their
 // owners install the hooks; until then the defaults change nothing and answer neutrally.
 
 #include <cstdint>
@@ -29,12 +29,6 @@ class TEditingHooks {
   virtual void ResetParagraphsToStyle(TDoc& /*doc*/, const TTextRange& /*range*/) {}
   // Takes the paragraphs of the selection or the caret's out of their list.
   virtual void RemoveListFromSelection(TDoc& /*doc*/) {}
-  // Makes the drop cap of the paragraph fit its text again.
-  virtual void CheckDropCap(TDoc& /*doc*/, int32_t /*par*/) {}
-  // Removes the drop cap when the position lies inside it; returns the number of characters it
-  // covered (0 none) for RestoreDropCap.
-  virtual int32_t SuspendDropCap(TDoc& /*doc*/, const TTextPos& /*pos*/) { return 0; }
-  virtual void RestoreDropCap(TDoc& /*doc*/, const TTextPos& /*pos*/, int32_t /*characters*/) {}
   // Gives the whole main text the first section's format and page settings.
   virtual void ApplyFirstSectionToMainText(TDoc& /*doc*/) {}
   // The program-wide insert mode is overtype.

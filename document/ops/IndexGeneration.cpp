@@ -6,14 +6,21 @@
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
 #include "base/StyleSheet.h"
+#include "base/TabTable.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/FieldUpdate.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
+#include "document/model/Section.h"
+#include "document/model/SectionQueries.h"
+#include "document/ops/FormatStyleListOperation.h"
+#include "document/ops/NoteOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/RangeObjectEditing.h"
+#include "document/ops/StyleOperations.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
 #include "platform/Collation.h"
@@ -275,6 +282,47 @@ int StyleIndexOrNormal(TDoc& doc, int builtInId) {
   return index < 0 ? 0 : index;
 }
 
+// The styles the index's paragraphs need: Index 1 down to its deepest level and, with heading
+// letters, Index Heading.
+void EnsureIndexStyles(TDoc& doc, const TIndexOptions& options, int deepest) {
+  for (int level = 0; level <= deepest; ++level) EnsureBuiltinStyle(doc, kStyleIndex1 + level);
+  if (options.headingLetters != 0) EnsureBuiltinStyle(doc, kStyleIndexHeading);
+}
+
+// Page numbers aligned right: Index 1 down to the deepest level get one right tab, with the
+// index's leader, at the width of one of the index's columns (the text width with one).
+void GiveIndexStylesARightTab(TDoc& doc, const TIndexOptions& options, int32_t par, int deepest) {
+  doc.UpdateSectionRanges();
+  const TSection& section = doc.SectionOfPar(par);
+  TSectionFormat format = section.format;
+  if (options.columns > 0) {
+    format.columnCount = options.columns;
+    format.equalWidth = 1;
+  }
+  const int32_t position = format.columnCount > 1 ? GetColumnBounds(format, section.pageSettings, 0).width
+                                                   : section.pageSettings.textWidth;
+  TTabTable table;
+  table.AddTabStop(position, TTabAlign::Right, static_cast<TTabLeader>(std::min<int>(options.tabLeader, 3)));
+  const int32_t tabs = TabManager().InternTable(table);
+  auto info = std::make_unique<TFormatStyleListInfo>(&doc);
+  for (int level = 0; level <= deepest; ++level) {
+    const int style = doc.Styles().IndexOfBuiltIn(kStyleIndex1 + level);
+    if (style < 0) continue;
+    SetParProp((*info->Styles)[style].ParFormat, ppTabTable, tabs);
+    info->AddChangedStyle(style);
+  }
+  FormatDocumentStyles(doc, nullptr, nullptr, std::move(info));
+}
+
+// A paragraph of the index carries its style's whole format.
+TParFormat IndexParFormat(TDoc& doc, int builtIn) {
+  const int style = StyleIndexOrNormal(doc, builtIn);
+  TParFormat format = DefaultParFormat();
+  if (doc.Styles().IsValidIndex(style)) ResolveStyleFormats(doc.Styles()[style], nullptr, &format);
+  SetParProp(format, ppStyle, style);
+  return format;
+}
+
 bool BuildIndexMethod(TDoc& doc, const TOperationArgs& args) {
   const std::u16string& code = std::get<TBuildIndexArgs>(args).fieldCode;
   TTextPos pos = doc.Selection().IsEmpty() ? doc.caret : doc.Selection().Current().start;
@@ -294,9 +342,18 @@ bool BuildIndexMethod(TDoc& doc, const TOperationArgs& args) {
     DeleteRange(doc, nullptr, range.start, 0, range.end);
   }
   const std::vector<TIndexLine> lines = ComposeIndex(options, sources, [&doc](int32_t page) {
-    const uint8_t format = doc.Sections().empty() ? 0 : doc.Sections().front()->pageNumberFormat;
-    return FormatNumberAs(page + 1, format);
+    const TSection& section = SectionOfPage(doc, page);
+    return FormatNumberAs(PageNumberOf(doc, page, section), section.pageNumberFormat);
   });
+
+  const bool hasEntries = std::any_of(lines.begin(), lines.end(), [](const TIndexLine& line) { return line.kind != TIndexLineKind::Message; });
+  if (hasEntries) {
+    int deepest = 0;
+    for (const TIndexLine& line : lines)
+      if (line.kind == TIndexLineKind::Entry) deepest = std::max(deepest, std::min(line.level, 8));
+    EnsureIndexStyles(doc, options, deepest);
+    if (options.runIn == 0 && options.rightAlignedWithTab != 0) GiveIndexStylesARightTab(doc, options, pos.paragraph, deepest);
+  }
 
   auto field = CreateField(kFieldTypeIndex);
   field->text = code;
@@ -309,8 +366,7 @@ bool BuildIndexMethod(TDoc& doc, const TOperationArgs& args) {
     const int builtIn = line.kind == TIndexLineKind::Heading ? kStyleIndexHeading
                         : line.kind == TIndexLineKind::Message ? 0
                                                                : kStyleIndex1 + line.level;
-    TParFormat format = DefaultParFormat();
-    SetParProp(format, ppStyle, StyleIndexOrNormal(doc, builtIn));
+    const TParFormat format = IndexParFormat(doc, builtIn);
     AppendMarkedText(text, line.text, base);
     if (!line.pages.empty()) {
       if (line.tab) AppendContentToken(text, ttSpecialChar, scTab);

@@ -6,6 +6,7 @@
 
 #include "base/ColorReduction.h"
 #include "base/ContentToken.h"
+#include "base/FontManager.h"
 #include "base/FormatProps.h"
 #include "base/Memory.h"
 #include "base/MessageBox.h"
@@ -15,16 +16,22 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/DocumentImport.h"
+#include "document/ops/EditingHooks.h"
+#include "document/ops/FormatRecording.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/PictureShapeLoader.h"
+#include "document/ops/RangeObjectEditing.h"
 #include "document/ops/ShapeOperations.h"
+#include "document/ops/TextInsertion.h"
 #include "document/ops/Typing.h"
 #include "document/ops/UndoHistory.h"
 #include "platform/Clipboard.h"
@@ -248,6 +255,53 @@ void PastePlain(TDoc& doc, TLoadedContent& content) {
   InsertFragmentAtCaret(doc, buffer, content.parEnds, 0);
 }
 
+// The work document's main text is one table, with at most an empty paragraph after it.
+bool ContentIsOneTable(TDoc& temp) {
+  const int32_t first = temp.StoryFirstPar(TStory::Main);
+  const int32_t last = temp.StoryLastPar(TStory::Main);
+  if (last < first || !IsTablePar(temp, first)) return false;
+  const int32_t tableEnd = TableRange(temp, first).end.paragraph;
+  return tableEnd == last || (tableEnd + 1 == last && temp.Par(last).CharCount() <= 1);
+}
+
+// The pasted rows go in front of the caret's row.
+void PasteAsNewRows(TDoc& doc, TLoadedContent& content) {
+  const TTextPos at = RowRange(doc, doc.caret.paragraph).start;
+  TMemory buffer;
+  ImportDocumentContent(doc, *content.temp, content.parEnds, buffer);
+  InsertFragment(doc, buffer, at, 0, doc.StoryOfPar(at.paragraph), content.parEnds);
+}
+
+// Text pasted into a cell stays in it: its paragraphs become cell paragraphs. Content that holds
+// table rows itself goes in as it is.
+void PasteAsCellContents(TDoc& doc, TLoadedContent& content) {
+  TDoc& temp = *content.temp;
+  const int32_t last = temp.StoryLastPar(TStory::Main);
+  bool holdsRows = false;
+  for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last && !holdsRows; ++p) holdsRows = IsTablePar(temp, p);
+  if (!content.plain && !holdsRows && IsTablePar(doc, doc.caret.paragraph))
+    for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last; ++p) SetParProp(temp.Par(p).Format(), ppInTable, 1);
+  PastePlain(doc, content);
+}
+
+// A pasted symbol takes its font; in a symbol font a SYMBOL field keeps its code and font.
+void AdaptPastedSymbol(TDoc& doc, const TPasteData& data, const TLoadedContent& content) {
+  if (data.symbolFont.empty()) return;
+  const TTextPos end = doc.CurrentPostActions().caret;
+  const TTextPos start = TextPosAt(end.paragraph, end.character - static_cast<int32_t>(content.plainText.size()));
+  if (start.character < 0) return;
+  const TTextRange range{start, end};
+  const TRegFont& font = FontManager().FindOrAddFont(data.symbolFont, kDefaultCharset);
+  TCharProps props;
+  props.fill(kUnsetProp);
+  props[cpFont] = static_cast<int32_t>(font.Handle);
+  FormatCharacterRange(doc, range, props);
+  if (!font.IsSymbol) return;
+  std::unique_ptr<TField> field = CreateField(kFieldTypeSymbol);
+  field->text = BuildSymbolField(static_cast<int32_t>(data.symbolCode), data.symbolFont);
+  InsertFieldAt(doc, std::move(field), range.start, range.end, TMarkPlacement::Inside);
+}
+
 bool PasteMethod(TDoc& doc, const TOperationArgs& args) {
   const TPasteData* data = std::get<TPasteArgs>(args).data;
   return data && Paste(doc, *data);
@@ -349,14 +403,37 @@ bool Paste(TDoc& doc, const TPasteData& in) {
   situation.hasSelection = !IsRangeEmpty(doc.Selection().GetOuterRange()) && doc.Selection().GetCount() > 0;
   situation.rangeCount = doc.Selection().GetCount();
   situation.caretInTable = GetParProp(doc.Par(doc.caret.paragraph).Format(), ppInTable) == 1;
+  if (situation.caretInTable) {
+    situation.caretParIsRowEnd = IsRowEnd(doc, doc.caret.paragraph);
+    situation.caretRowIsFirst =
+        RowRange(doc, doc.caret.paragraph).start.paragraph == TableRange(doc, doc.caret.paragraph).start.paragraph;
+  }
+  situation.contentIsOneTable = !content.plain && ContentIsOneTable(*content.temp);
   const TPasteDecision decision = ChoosePasteCommand(situation);
   if (!structureLocked && ((data.flags & pdAtCaretOnly) ||
                            (decision.command != kCmdPaste && decision.command != kCmdPasteAsEnvironment &&
                             decision.command != kCmdPasteColumnBlock)))
     DropSelection(doc);
-  // Cell-wise pasting waits for the table routines; until then the content goes in at the caret.
-  PastePlain(doc, content);
+  const int32_t caretPar = doc.caret.paragraph;
+  switch (decision.command) {
+    case kCmdPasteAsNewRows:
+      PasteAsNewRows(doc, content);
+      break;
+    case kCmdPasteAsCellContents:
+      PasteAsCellContents(doc, content);
+      break;
+    default:
+      // The other cell-wise commands wait for their table routines; until then the content goes
+      // in at the caret.
+      PastePlain(doc, content);
+      break;
+  }
+  if (data.kind == TPasteKind::Symbol) AdaptPastedSymbol(doc, data, content);
   MergePastedLists(doc);
+  const bool rowsChanged = decision.command == kCmdPasteAsNewRows || decision.command == kCmdPasteAsNewColumns ||
+                           decision.command == kCmdPasteCells;
+  if (!structureLocked && (rowsChanged || decision.repairTable) && caretPar < doc.ParCount())
+    EditingHooks().FixUpTable(doc, caretPar);
   return true;
 }
 

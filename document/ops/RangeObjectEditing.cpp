@@ -26,7 +26,7 @@ void InsertFieldAt(TDoc& doc, std::unique_ptr<TField> field, const TTextPos& sta
   sub->startSkip = placement == TMarkPlacement::Enclosing ? 0 : std::numeric_limits<int32_t>::max();
   sub->endPar = end.paragraph;
   sub->endChar = end.character;
-  sub->endSkip = std::numeric_limits<int32_t>::max();
+  sub->endSkip = placement == TMarkPlacement::Inside ? 0 : std::numeric_limits<int32_t>::max();
   Perform(std::move(sub));
 }
 

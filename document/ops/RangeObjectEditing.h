@@ -18,6 +18,7 @@ class TField;
 enum class TMarkPlacement : uint8_t {
   Enclosing,  // start in front of the marks at start, end behind those at end
   Innermost,  // both behind the marks already there
+  Inside,     // start behind the marks at start, end in front of those at end
 };
 // Puts the object's tokens into the text; the document takes the object.
 void InsertFieldAt(TDoc& doc, std::unique_ptr<TField> field, const TTextPos& start, const TTextPos& end,

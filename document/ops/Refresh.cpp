@@ -35,11 +35,6 @@ int32_t RepaginationPar(const TDoc& doc, int32_t parIndex) {
   return doc.Par(i).Lines().empty() ? rowFirst : i;
 }
 
-bool CarriesOver(const TPage& page) {
-  return std::any_of(page.carriedOver.begin(), page.carriedOver.end(),
-                     [](const TFragmentPtr& f) { return f && !f->IsEmpty(); });
-}
-
 }  // namespace
 
 void MarkRepaginateFrom(TDoc& doc, int32_t parIndex) {
@@ -54,7 +49,7 @@ void MarkRepaginateFrom(TDoc& doc, int32_t parIndex) {
   TPostActions& post = doc.CurrentPostActions();
   if (post.firstPageToRepaginate == kNoPage || post.firstPageToRepaginate > candidate) {
     const std::vector<TPage*>& pages = doc.Pages();
-    while (candidate > 0 && CarriesOver(*pages[candidate - 1])) --candidate;
+    while (candidate > 0 && pages[candidate - 1]->HasPendingNotes()) --candidate;
     post.firstPageToRepaginate = candidate;
   }
   ClearTextRange(post.repaintRange);

@@ -16,6 +16,7 @@
 #include "document/model/PostActions.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/DropCaps.h"
 #include "document/ops/FastReplaceTextOperation.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/InsDelOperation.h"
@@ -112,27 +113,6 @@ TRowFormat ConvertedRowFormat(const TRowFormat* model, const TDefaultTable& defa
 }
 
 }  // namespace
-
-void CheckDropCaps(TDoc& doc, int32_t par) {
-  RefreshFieldList(doc);
-  std::vector<TField*> caps;
-  for (TField* field : doc.RangeObjects())
-    if (field->Kind() == TFieldKind::DropCap && field->range.start.paragraph <= par && field->range.end.paragraph >= par)
-      caps.push_back(field);
-  const TPar& p = doc.Par(par);
-  for (size_t k = caps.size(); k-- > 0;) {
-    const TTextRange& r = caps[k]->range;
-    bool invalid = r.start.paragraph != r.end.paragraph || r.start.character != 0 || r.end.character >= p.CharCount() ||
-                   doc.StoryOfPar(par) != TStory::Main || IsTablePar(doc, par);
-    for (int32_t i = r.start.character; i < r.end.character && !invalid; ++i) {
-      const char16_t c = GetParChar(p, i);
-      invalid = c <= 8 || (c >= 10 && c <= 13);
-    }
-    for (size_t j = 0; j < k && !invalid; ++j)
-      invalid = caps[j]->range.start.paragraph == par && ComparePositions(caps[j]->range.start, r.start) <= 0;
-    if (invalid) RemoveField(doc, *caps[k]);
-  }
-}
 
 bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
   if (rows < 1) return false;

@@ -20,6 +20,3 @@ struct TTableToTextSettings {
 TTableToTextSettings& TableToTextSettings();
 // The selected rows (whole rows selected) or the whole table become paragraphs.
 bool TableToText(TDoc& doc);
-
-// Removes the paragraph's drop caps that are no longer valid where they stand.
-void CheckDropCaps(TDoc& doc, int32_t par);

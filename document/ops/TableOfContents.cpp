@@ -20,8 +20,11 @@
 #include "document/model/Section.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
+#include "document/ops/FormatRecording.h"
+#include "document/ops/FormattingOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/RangeObjectEditing.h"
+#include "document/ops/StyleOperations.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
 
@@ -102,21 +105,64 @@ bool ScanRange(TDoc& doc, const TTocOptions& options, int32_t& first, int32_t& l
   return true;
 }
 
-// The right tab the page numbers align to: at the text width (of the first column when there
-// are several) with the options' leader, or with 255 the leader of the paragraph's last stop.
-int RightTabTable(TDoc& doc, const TTocOptions& options, int32_t par) {
+bool IsTocLevelStyle(TDoc& doc, int32_t style) {
+  for (int level = 0; level < 9; ++level)
+    if (style == doc.Styles().IndexOfBuiltIn(kStyleToc1 + level)) return true;
+  return false;
+}
+
+// Entries with right-aligned page numbers: a right tab at the text width (of the first column
+// when there are several) with the options' leader, or with 255 the leader of the paragraph's
+// last stop. A paragraph whose one right stop already suits keeps its table.
+void AlignPageNumbers(TDoc& doc, const TTocOptions& options, int32_t first, int32_t last) {
   doc.UpdateSectionRanges();
-  const TSection& section = doc.SectionOfPar(par);
-  const int32_t position = section.format.columnCount > 1 ? section.GetColumnBounds(0).width
-                                                           : section.pageSettings.textWidth;
-  TTabLeader leader = static_cast<TTabLeader>(std::min<int>(options.tabLeader, 3));
-  if (options.tabLeader == 255) {
-    const TTabTable& own = TabManager().Table(GetParProp(doc.Par(par).Format(), ppTabTable));
-    leader = own.Count() > 0 ? UnpackTabStop(own[own.Count() - 1]).leader : TTabLeader::Dots;
+  for (int32_t par = first; par <= last; ++par) {
+    const TParFormat& format = doc.Par(par).Format();
+    if (!IsTocLevelStyle(doc, GetParProp(format, ppStyle))) continue;
+    const TSection& section = doc.SectionOfPar(par);
+    const int32_t position = section.format.columnCount > 1 ? section.GetColumnBounds(0).width
+                                                             : section.pageSettings.textWidth;
+    const TTabTable& own = TabManager().Table(GetParProp(format, ppTabTable));
+    TTabLeader leader = static_cast<TTabLeader>(std::min<int>(options.tabLeader, 3));
+    if (options.tabLeader == 255) leader = own.Count() > 0 ? UnpackTabStop(own[own.Count() - 1]).leader : TTabLeader::Dots;
+    if (own.Count() == 1) {
+      const TTabStop stop = UnpackTabStop(own[0]);
+      if (stop.alignment == TTabAlign::Right && stop.position <= position && stop.leader == leader) continue;
+    }
+    TTabTable table;
+    table.AddTabStop(position, TTabAlign::Right, leader);
+    TParFormat tabs = AllUnsetParFormat();
+    SetParProp(tabs, ppTabTable, TabManager().InternTable(table));
+    TTextRange range;
+    SetRangeInPar(range, par, 0, 0);
+    FormatParagraphs(doc, nullptr, &range, tabs);
   }
-  TTabTable table;
-  table.AddTabStop(position, TTabAlign::Right, leader);
-  return TabManager().InternTable(table);
+}
+
+// The title's and each level's style take the look of their first paragraph in the TOC, so
+// that the next build keeps what the user gave the entries.
+void RedefineTocStyles(TDoc& doc, const TTextRange& toc) {
+  std::vector<int> builtIns{kStyleTocTitle};
+  for (int level = 0; level < 9; ++level) builtIns.push_back(kStyleToc1 + level);
+  for (const int builtIn : builtIns) {
+    const int style = doc.Styles().IndexOfBuiltIn(builtIn);
+    if (style < 0) continue;
+    int32_t example = -1;
+    for (int32_t p = toc.start.paragraph; p <= toc.end.paragraph && p < doc.ParCount() && example < 0; ++p)
+      if (GetParProp(doc.Par(p).Format(), ppStyle) == style) example = p;
+    if (example < 0) continue;
+    // The redefinition reads the caret's paragraph format and the typing attributes.
+    const TFragmentPtr selection = CloneCompoundFragment(doc.Selection());
+    const TTextPos caret = doc.caret;
+    const TCharProps typing = doc.typingAttrs;
+    doc.Selection().Clear();
+    doc.caret = TextPosAt(example, 0);
+    CharPropsAt(doc.Par(example), 0, doc.typingAttrs);
+    UpdateStyle(doc, style, TKeepFormats::No);
+    doc.Selection().Assign(*selection);
+    doc.caret = caret;
+    doc.typingAttrs = typing;
+  }
 }
 
 bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
@@ -131,6 +177,7 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
   if (TField* old = FieldOfTypeAt(doc, probe, kFieldTypeToc)) {
     TTextRange range = FieldRange(doc, *old);
     if (options.keepCode != 0) {
+      RedefineTocStyles(doc, range);
       keptCode = old->text;
       options = ParseTocField(keptCode);
       ReadTocLayout(doc, range, options);
@@ -219,16 +266,24 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
         else text.AppendText(u" ");
         AppendField(text, NewField(kFieldTypePageRef, u"PAGEREF " + entry.bookmark), u"?");
       }
-      TParFormat format = StyledFormat(StyleIndexOr(doc, kStyleToc1 + entry.level - 1, 0));
-      if (options.pageNumbers != 0 && options.rightAligned != 0)
-        SetParProp(format, ppTabTable, RightTabTable(doc, options, entry.par));
       AppendContentToken(text, ttSpecialChar, scParagraphMark);
       if (i + 1 == entries.size()) AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(toc->Handle()));
-      AppendParagraphEnd(text, format);
+      AppendParagraphEnd(text, StyledFormat(StyleIndexOr(doc, kStyleToc1 + entry.level - 1, 0)));
       ++parEnds;
     }
   }
   const TTextPos after = InsertFragment(doc, text, at, 0, doc.StoryOfPar(at.paragraph), parEnds);
+  if (!entries.empty()) {
+    // The entries take their styles' look, the right tab where numbers align, and the styles
+    // then follow the entries.
+    const int32_t last = after.paragraph - 1;
+    TTextRange entryRange;
+    SetTextRange(entryRange, at.paragraph, 0, last, doc.Par(last).CharCount());
+    ResetToStyleFormat(doc, nullptr, &entryRange, TResetTarget::Paragraphs);
+    ResetToStyleFormat(doc, nullptr, &entryRange, TResetTarget::Characters);
+    if (options.pageNumbers != 0 && options.rightAligned != 0) AlignPageNumbers(doc, options, at.paragraph, last);
+    RedefineTocStyles(doc, entryRange);
+  }
 
   // A bookmark over the whole TOC.
   TTextRange whole;

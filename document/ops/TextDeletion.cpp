@@ -14,6 +14,7 @@
 #include "document/model/Section.h"
 #include "document/model/SelectionQueries.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/DropCaps.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/HyperlinkSync.h"
@@ -244,7 +245,7 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   }
   UpdateHyperlinkAddresses(doc, links);
   run.props = kept;
-  if ((flags & dfNoObjects) == 0) EditingHooks().CheckDropCap(doc, doc.caret.paragraph);
+  if ((flags & dfNoObjects) == 0) CheckDropCaps(doc, doc.caret.paragraph);
   ++run.count;
   if (tablesDiffer) {
     TTextRange table;

@@ -18,7 +18,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
-#include "document/ops/EditingHooks.h"
+#include "document/ops/DropCaps.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/HyperlinkSync.h"
 #include "document/ops/MoveParsOperation.h"
@@ -132,8 +132,8 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
   }
   post.caret = caret;
   UpdateHyperlinkAddresses(doc, links);
-  EditingHooks().CheckDropCap(doc, at.paragraph);
-  if (caret.paragraph != at.paragraph) EditingHooks().CheckDropCap(doc, caret.paragraph);
+  CheckDropCaps(doc, at.paragraph);
+  if (caret.paragraph != at.paragraph) CheckDropCaps(doc, caret.paragraph);
   ReorderNotes(doc);
   return caret;
 }

@@ -16,6 +16,7 @@
 #include "document/model/PostActions.h"
 #include "document/model/TableStructure.h"
 #include "document/model/TypingLanguage.h"
+#include "document/ops/DropCaps.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/RangeObjectEditing.h"
@@ -187,7 +188,7 @@ TTextPos CaretOutOfRowEnd(TDoc& doc) {
 
 TTextPos TypeText(TDoc& doc, TTextPos start, TTextPos end, uint32_t flags, std::u16string_view text) {
   KeepStoryMark(doc, start, end, flags);
-  const int32_t dropCap = EditingHooks().SuspendDropCap(doc, start);
+  const TSuspendedDropCap dropCap = SuspendDropCap(doc, start);
   const int32_t spannedEnd =
       end.character >= doc.Par(end.paragraph).CharCount() ? end.paragraph + 1 : end.paragraph;
   TReplacedFormats saved;
@@ -207,7 +208,7 @@ TTextPos TypeText(TDoc& doc, TTextPos start, TTextPos end, uint32_t flags, std::
     return InsertPlainText(doc, text, start, flags);
   });
   if (!saved.formats.empty()) ReapplyReplacedFormats(doc, saved, start.paragraph, after.paragraph);
-  EditingHooks().RestoreDropCap(doc, start, dropCap);
+  RestoreDropCap(doc, dropCap);
   if ((flags & ifSelectInserted) == 0) doc.CurrentPostActions().selection->Clear();
   doc.CurrentPostActions().caret = after;
   return after;

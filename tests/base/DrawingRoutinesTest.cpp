@@ -81,7 +81,7 @@ TEST(DrawingRoutines, ClippingRegionsAndHitTests) {
 TEST(DrawingRoutines, WavesTheirPointsPixelsAndClip) {
   platform::TRecordingCanvas canvas;
   DrawWaveLine(canvas, 0, 12, kInk, 1, 1, 6, 0, 5);
-  EXPECT_EQ(canvas.Lines(), (std::vector<std::string>{"Save", "SetClipRegion 0,1,12,10", "Pen #FF0000 w1 solid",
+  EXPECT_EQ(canvas.Lines(), (std::vector<std::string>{"Save", "IntersectClip 0,1,12,10", "Pen #FF0000 w1 solid",
                                                       "Polyline 0,6 3,4 6,6 9,4 12,6 15,4 18,6", "Restore"}));
   // Wide pens on large waves get flat peaks; the phase counts from the origin.
   canvas.Clear();

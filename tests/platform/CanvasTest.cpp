@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/PainterCanvas.h"
@@ -167,4 +169,90 @@ TEST(RecordingCanvas, WritesEveryCallAsALine) {
                                                       "IntersectClip 0,0,5,5", "IntersectClip 2,2,9,9", "Restore",
                                                       "TextOut 5,6 Hi"}));
   EXPECT_EQ(canvas.LinesOf("IntersectClip").size(), 2u);
+}
+
+TEST(PainterCanvas, InvertsFramesFocusAndDotsLines) {
+  for (TPixelFormat format : {TPixelFormat::Bits24, TPixelFormat::Bits32}) {
+    TBitmap bitmap = White(8, 6, format);
+    {
+      platform::TPainterCanvas canvas(bitmap);
+      canvas.InvertRect({0, 0, 2, 2});
+      canvas.DrawFocusRect({3, 0, 8, 4});
+      canvas.DottedLine(0, 7, 5, 1, 1, 2, 0x000000);
+    }
+    EXPECT_EQ(Ink(bitmap), (std::vector<std::string>{"##.#.#.#", "##......", "...#...#", "....#.#.", "........", "#..#..#."}))
+        << static_cast<int>(format);
+    EXPECT_EQ(bitmap.PixelColor(0, 0), 0x000000u);
+  }
+  // Inverting twice gives the picture back.
+  TBitmap bitmap = White(4, 4, TPixelFormat::Bits32);
+  {
+    platform::TPainterCanvas canvas(bitmap);
+    canvas.FillRect({0, 0, 2, 4}, 0x123456);
+    canvas.InvertRect({1, 1, 3, 3});
+    canvas.InvertRect({1, 1, 3, 3});
+  }
+  EXPECT_EQ(bitmap.PixelColor(1, 1), 0x123456u);
+  EXPECT_EQ(bitmap.PixelColor(2, 2), 0xFFFFFFu);
+}
+
+TEST(PainterCanvas, TextWithAdvancesPlacesEachGlyphAndLeadersStayInTheirCell) {
+  auto inkColumns = [](const TBitmap& bitmap) {
+    std::vector<int> columns;
+    for (int x = 0; x < bitmap.Width(); ++x)
+      for (int y = 0; y < bitmap.Height(); ++y)
+        if (bitmap.PixelColor(x, y) != 0xFFFFFF) {
+          columns.push_back(x);
+          break;
+        }
+    return columns;
+  };
+  platform::TCanvasFont font;
+  font.face = {u"Liberation Sans", 20, false, false, platform::TTextRendering::NoAntialias};
+  TBitmap spread = White(120, 30, TPixelFormat::Bits32);
+  {
+    platform::TPainterCanvas canvas(spread);
+    canvas.SetFont(font);
+    const int32_t advances[] = {40, 40, 40};
+    canvas.TextOutAdvances(0, 22, u"lll", advances);
+  }
+  const std::vector<int> columns = inkColumns(spread);
+  ASSERT_FALSE(columns.empty());
+  // Three narrow glyphs forty pixels apart.
+  EXPECT_LT(columns.front(), 10);
+  EXPECT_TRUE(std::find_if(columns.begin(), columns.end(), [](int x) { return x >= 40 && x < 50; }) != columns.end());
+  EXPECT_TRUE(std::find_if(columns.begin(), columns.end(), [](int x) { return x >= 80 && x < 90; }) != columns.end());
+
+  TBitmap leader = White(120, 30, TPixelFormat::Bits32);
+  {
+    platform::TPainterCanvas canvas(leader);
+    canvas.SetFont(font);
+    canvas.TextOutInCell({20, 0, 60, 30}, 0, 22, u"________________", 10);
+  }
+  const std::vector<int> cut = inkColumns(leader);
+  ASSERT_FALSE(cut.empty());
+  EXPECT_EQ(cut.front(), 20);
+  EXPECT_EQ(cut.back(), 59);
+}
+
+TEST(RecordingCanvas, KeepsTextCallsWithFontColourAndClip) {
+  platform::TRecordingCanvas canvas;
+  platform::TCanvasFont font;
+  font.face.family = u"Liberation Serif";
+  font.color = 0x0000FF;
+  canvas.SetFont(font);
+  canvas.IntersectClip({0, 0, 50, 20});
+  const int32_t advances[] = {5, 6};
+  canvas.TextOutAdvances(3, 12, u"ab", advances);
+  canvas.TextOutInCell({10, 0, 30, 20}, 10, 12, u"...", 4);
+  ASSERT_EQ(canvas.Texts().size(), 2u);
+  const platform::TRecordedText& text = canvas.Texts()[0];
+  EXPECT_EQ(text.advances, (std::vector<int32_t>{5, 6}));
+  EXPECT_EQ(text.font.face.family, u"Liberation Serif");
+  EXPECT_EQ(text.font.color, 0x0000FFu);
+  ASSERT_TRUE(text.clip.has_value());
+  EXPECT_EQ(text.clip->Bounds(), (TRect{0, 0, 50, 20}));
+  EXPECT_EQ(canvas.Texts()[1].advances, (std::vector<int32_t>{4, 4, 4}));
+  EXPECT_EQ(canvas.Texts()[1].cell, (TRect{10, 0, 30, 20}));
+  EXPECT_EQ(canvas.LinesOf("TextOutInCell"), (std::vector<std::string>{"TextOutInCell 10,0,30,20 10,12 a4 ..."}));
 }

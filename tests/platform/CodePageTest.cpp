@@ -45,3 +45,34 @@ TEST(CodePage, UnrepresentableCharactersBecomeQuestionMarks) {
   EXPECT_FALSE(IsCodePageSupported(12345));
   EXPECT_EQ(DecodeCodePage("\xE9", 12345), u"\u00E9") << "unknown pages decode as 1252";
 }
+
+TEST(CodePage, DoubleBytePagesKeepLeadAndTrailBytesTogether) {
+  struct Case {
+    int codePage;
+    std::string bytes;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {932, "\x82\xA0", u"\u3042"},
+      {949, "\xB0\xA1", u"\uAC00"},
+      {950, "\xA4\xA4", u"\u4E2D"},
+      {874, "\xA1", u"\u0E01"},
+      {1250, "\x8A", u"\u0160"},
+      {1254, "\xF0", u"\u011F"},
+      {1255, "\xE0", u"\u05D0"},
+      {1256, "\xC7", u"\u0627"},
+      {1257, "\xE0", u"\u0105"},
+      {1258, "\xD0", u"\u0110"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeCodePage(c.bytes, c.codePage), c.text) << c.codePage;
+    EXPECT_EQ(IsLeadByte(c.codePage, static_cast<uint8_t>(c.bytes[0])), c.bytes.size() == 2) << c.codePage;
+  }
+  EXPECT_FALSE(IsLeadByte(932, 0xA0)) << "half-width katakana stand alone";
+  EXPECT_FALSE(IsLeadByte(936, 0x80));
+}
+
+TEST(CodePage, UnknownPagesFallBackTo1252) {
+  const std::pair<int, int> cases[] = {{1251, 1251}, {932, 932}, {10000, 10000}, {1259, 1252}, {0, 1252}, {-5, 1252}};
+  for (const auto& [page, supported] : cases) EXPECT_EQ(SupportedCodePageOr1252(page), supported) << page;
+}

@@ -48,7 +48,7 @@ TEST(PrivateFiles, FoldersAndFilesAreTheUsersAlone) {
 }
 
 TEST(PrivateFiles, TreesAreDeletedWithoutFollowingLinks) {
-  const auto outside = testsupport::TempDir() / "outside";
+  const auto outside = testsupport::TempDir() / "kept-outside-tree";
   std::filesystem::create_directories(outside);
   std::ofstream(outside / "keep.txt") << "keep";
   const auto tree = testsupport::TempDir() / "tree";

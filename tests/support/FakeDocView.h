@@ -79,7 +79,7 @@ class TFakeLayout : public TNullLayout {
   void PlaceOnPage(TDoc& doc, int32_t parIndex, int32_t page) {
     while (static_cast<int32_t>(doc.Pages().size()) <= page) {
       auto* box = static_cast<TPage*>(NewBox(TBoxKind::Page));
-      box->pageNumber = static_cast<int32_t>(doc.Pages().size()) + 1;
+      box->pageIndex = static_cast<int32_t>(doc.Pages().size());
       doc.Pages().push_back(box);
     }
     TPar& par = doc.Par(parIndex);

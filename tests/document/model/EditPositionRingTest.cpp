@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "platform/TickClock.h"
@@ -88,4 +89,46 @@ TEST_F(EditPositionRingTest, GoBackVisitsByDocumentAndPositionAndWraps) {
   EXPECT_EQ(&GoBack(a), &a);
   EXPECT_TRUE(SamePos(a.caret, PosAt(1, 1)));
   EXPECT_EQ(Used().size(), 2u);
+}
+
+namespace {
+
+// A document list with a pending quick-jump return point.
+struct TReturningShell : TDocShellHooks {
+  TReturningShell() { previous = SetDocShellHooks(this); }
+  ~TReturningShell() override { SetDocShellHooks(previous); }
+  bool TakeQuickJumpReturn(TQuickJumpReturn& out) override {
+    if (!point.doc) return false;
+    out = std::move(point);
+    point = {};
+    return true;
+  }
+  void ActivateDocument(TDoc& doc) override { activated = &doc; }
+  TQuickJumpReturn point;
+  TDoc* activated = nullptr;
+  TDocShellHooks* previous = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EditPositionRingTest, APendingQuickJumpReturnComesFirstAndOnce) {
+  TDoc& doc = *first.doc;
+  TDoc& other = *second.doc;
+  Fill(doc);
+  Fill(other);
+  RememberEditPos(doc, PosAt(2, 1));
+  TReturningShell shell;
+  shell.point.doc = &other;
+  shell.point.caret = PosAt(1, 2);
+  shell.point.selection = NewCompoundFragmentFromRange(RangeOf(1, 0, 1, 2));
+  doc.caret = PosAt(0, 0);
+  EXPECT_EQ(&GoBack(doc), &other);
+  EXPECT_EQ(shell.activated, &other);
+  EXPECT_TRUE(SamePos(other.caret, PosAt(1, 2)));
+  ASSERT_EQ(other.Selection().GetCount(), 1);
+  EXPECT_TRUE(SameRange(other.Selection().Current(), RangeOf(1, 0, 1, 2)));
+  EXPECT_EQ(Used().size(), 1u);  // the ring is left alone
+  // Taken once: the next Go Back walks the ring.
+  EXPECT_EQ(&GoBack(other), &doc);
+  EXPECT_TRUE(SamePos(doc.caret, PosAt(2, 1)));
 }

@@ -19,7 +19,7 @@ TEST(NullLayout, LinesAndBoxesComeFromPools) {
   line->Box = cell;
   cell->lines.push_back(line);
   TrimFragmentPool();
-  static_cast<TPage*>(page)->carriedOver[0] = NewCompoundFragment();
+  static_cast<TPage*>(page)->pendingFootnotes = NewCompoundFragment();
 
   layout.FreePageBox(page);
   EXPECT_EQ(line->Box, nullptr);
@@ -76,17 +76,4 @@ TEST(NullLayout, DropsAndRebuildsParagraphLines) {
   layout.RebuildParLines(par, TRebreak::Rebreak, 0);
   EXPECT_TRUE(par.HasFlag(pfNormalized));
   EXPECT_EQ(DescribeContent(par.Content()), "a<mark>");
-}
-
-TEST(NullLayout, PageMargins) {
-  TPage page;
-  page.settings.marginTop = 1440;
-  page.settings.marginBottom = 1440;
-  page.settings.pageHeight = 15840;
-  page.headerArea.bottom = 1000;
-  page.footerArea.top = 14000;
-  EXPECT_EQ(page.EffectiveTopMargin(), 1440);
-  EXPECT_EQ(page.EffectiveBottomMargin(), 1840);
-  page.headerArea.bottom = 2000;
-  EXPECT_EQ(page.EffectiveTopMargin(), 2000);
 }

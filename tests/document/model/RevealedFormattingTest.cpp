@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
+#include "document/model/Field.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Shape.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
@@ -67,4 +72,112 @@ TEST_F(RevealedFormattingTest, SelectSimilarReportsWhatItFound) {
   EXPECT_EQ(SelectSimilarFormatting(doc, TSimilarBy::Characters), 0);  // nothing else is underlined
   ASSERT_EQ(prompts.Asked().size(), 2u);
   EXPECT_EQ(prompts.Asked()[1].text, std::string(kMsgNoSimilarFormatting));
+}
+
+namespace {
+
+// Sets a switch for the test's lifetime.
+struct TRevealSwitchesGuard {
+  explicit TRevealSwitchesGuard(TRevealSwitches switches) : saved(RevealSwitches()) { RevealSwitches() = switches; }
+  ~TRevealSwitchesGuard() { RevealSwitches() = saved; }
+  TRevealSwitches saved;
+};
+
+int EntryCount(TDoc& doc, TRevealedList list, int32_t property, int32_t value) {
+  int count = 0;
+  for (const TRevealedEntry& entry : RevealedList(doc, list).Entries()) count += entry.property == property && entry.value == value;
+  return count;
+}
+
+}  // namespace
+
+TEST_F(RevealedFormattingTest, DifferencesOnlyLeaveOutTheStylesValuesAndKeepEachStyleApart) {
+  TStyleList& styles = doc.Styles();
+  const int heading = styles.IndexOfBuiltIn(1);
+  const int normal = styles.IndexOfBuiltIn(0);
+  styles[heading].CharProps[cpBold] = 1;
+  FillParagraphs(doc, {{TContentBuilder().Token(cpBold, 1).Text(u"Title").Mark(), TStory::Main, false, heading},
+                       {TContentBuilder().Token(cpBold, 1).Text(u"body").Mark(), TStory::Main, false, normal}});
+  for (int32_t p = 0; p < 2; ++p) SetParProp(doc.Par(p).Format(), ppRightIndent, 720);
+  const TFragmentPtr both = NewCompoundFragmentFromRange(RangeOf(0, 0, 1, 5));
+  {
+    // Everything shown: bold and the indent run over both paragraphs.
+    TRevealSwitchesGuard all({.showAll = true, .differencesOnly = false});
+    RevealFormatting(doc, *both);
+    EXPECT_EQ(PlaceCount(doc, TRevealedList::Characters, cpBold, 1), 1);
+    EXPECT_EQ(EntryCount(doc, TRevealedList::Paragraphs, ppRightIndent, 720), 1);
+  }
+  TRevealSwitchesGuard differences({.showAll = true, .differencesOnly = true});
+  RevealFormatting(doc, *both);
+  // The heading's bold is its style's; the body's is its own.
+  ASSERT_EQ(PlaceCount(doc, TRevealedList::Characters, cpBold, 1), 1);
+  EXPECT_TRUE(SameRange(RevealedList(doc, TRevealedList::Characters).Find(cpBold, 1)->places->Current(), RangeOf(1, 0, 1, 5)));
+  // The same indent in paragraphs of two styles: one entry each.
+  EXPECT_EQ(EntryCount(doc, TRevealedList::Paragraphs, ppRightIndent, 720), 2);
+  EXPECT_EQ(RevealedList(doc, TRevealedList::Paragraphs).Find(ppStyle, heading), nullptr);
+}
+
+TEST_F(RevealedFormattingTest, WithoutShowAllTheCaretsTypingPropertiesAreListed) {
+  FillParagraphs(doc, {{TContentBuilder().Text(u"plain").Mark()}});
+  doc.Selection().Clear();
+  doc.typingAttrs = DefaultCharProps();
+  doc.typingAttrs[cpItalic] = 1;
+  TRevealSwitchesGuard typing({.showAll = false, .differencesOnly = false});
+  RevealFormatting(doc, *NewCompoundFragmentFromRange(RangeOf(0, 0, 0, 5)));
+  EXPECT_EQ(PlaceCount(doc, TRevealedList::Characters, cpItalic, 1), 1);
+  EXPECT_EQ(PlaceCount(doc, TRevealedList::Characters, cpItalic, 0), 0);
+}
+
+TEST_F(RevealedFormattingTest, TablesRangeObjectsShapesAndBrokenLinksAreCollected) {
+  auto* shape = new TShape(&doc);
+  shape->Props().wrapKind = swSquare;
+  doc.AddShape(shape);
+  auto* anchor = new TField(TFieldKind::ShapeAnchor);
+  anchor->SetAnchoredShape(shape->Handle());
+  TField* mark = CreateBookmark(u"here").release();
+  auto field = [](uint8_t type, std::u16string code) {
+    TField* f = CreateField(type).release();
+    f->text = std::move(code);
+    return f;
+  };
+  TField* brokenRef = field(kFieldTypePageRef, u"PAGEREF gone");
+  TField* goodRef = field(kFieldTypePageRef, u"PAGEREF here");
+  TField* brokenLink = field(kFieldTypeHyperlink, u"HYPERLINK \\l \"gone\"");
+  TField* webLink = field(kFieldTypeHyperlink, u"HYPERLINK \"http://example.org\"");
+  TTableBuilder table(doc);
+  table.Content(TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"shape").Mark().Memory());
+  table.Grid("a|b");
+  table.Content(TContentBuilder()
+                    .Start(mark->Handle()).Text(u"m").End(mark->Handle())
+                    .Start(brokenRef->Handle()).Text(u"1").End(brokenRef->Handle())
+                    .Start(goodRef->Handle()).Text(u"2").End(goodRef->Handle())
+                    .Start(brokenLink->Handle()).Text(u"3").End(brokenLink->Handle())
+                    .Start(webLink->Handle()).Text(u"4").End(webLink->Handle())
+                    .Mark()
+                    .Memory());
+  for (TField* f : {anchor, mark, brokenRef, goodRef, brokenLink, webLink}) doc.AddRangeObject(f);
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+  const int32_t last = doc.ParCount() - 1;
+  RevealFormatting(doc, *NewCompoundFragmentFromRange(RangeOf(0, 0, last, doc.Par(last).CharCount())));
+  const TRevealedState& state = doc.Navigation().revealed;
+  ASSERT_EQ(state.tables.size(), 1u);
+  EXPECT_EQ(state.tables[0].start.paragraph, 1);
+  // The shape's anchor is empty and overlaps nothing.
+  EXPECT_EQ(state.rangeObjects, (std::vector<TField*>{mark, brokenRef, goodRef, brokenLink, webLink}));
+  EXPECT_EQ(state.anchoredShapes, std::vector<TShape*>{shape});
+  EXPECT_EQ(state.missingBookmarks, (std::vector<TField*>{brokenRef, brokenLink}));
+  // A fragment that covers the anchor's paragraph only in part lists no shape.
+  RevealFormatting(doc, *NewCompoundFragmentFromRange(RangeOf(0, 1, 0, 3)));
+  EXPECT_TRUE(doc.Navigation().revealed.anchoredShapes.empty());
+}
+
+TEST_F(RevealedFormattingTest, SelectSimilarCountsEverythingWhateverThePaneShows) {
+  FillParagraphs(doc, {{TContentBuilder().Token(cpItalic, 1).Text(u"one").Token(cpItalic, 0).Text(u" two ")
+                            .Token(cpItalic, 1).Text(u"three").Mark()}});
+  TRevealSwitchesGuard pane({.showAll = false, .differencesOnly = true});
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("OK");
+  doc.caret = PosAt(0, 1);
+  EXPECT_EQ(SelectSimilarFormatting(doc, TSimilarBy::Characters), 2);
+  EXPECT_FALSE(RevealSwitches().showAll);
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "base/Memory.h"
+#include "base/StyleSheet.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/Typing.h"
 #include "document/ops/TextOperations.h"
 #include "document/ops/UndoHistory.h"
 #include "tests/support/DocumentDump.h"
@@ -77,3 +79,31 @@ TEST(DocumentImport, ShapesMoveToTheDestination) {
 }
 
 }  // namespace
+
+TEST(DocumentImport, StylesTheDestinationLacksComeOverByName) {
+  TImport t;
+  auto quote = std::make_unique<TStyle>(t.source->Styles());
+  quote->Name = quote->DisplayName = u"Pull Quote";
+  SetParProp(quote->ParFormat, ppLeftIndent, 720);
+  t.source->Styles().AddStyle(std::move(quote));
+  const int sourceStyle = t.source->Styles().FindByName(u"Pull Quote");
+  SetParProp(t.source->Par(0).Format(), ppStyle, sourceStyle);
+  FillParagraphs(t.doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+  SetTextPos(t.doc().caret, 0, 1);
+  ASSERT_LT(t.doc().Styles().FindByName(u"Pull Quote"), 0);
+  const int stylesBefore = t.doc().Styles().Count();
+
+  InstallTextOperationMethods();
+  TUndoHistory& history = t.doc().History();
+  std::unique_ptr<TOperation> op = history.BeginOperation(0);
+  TMemory buffer;
+  ImportDocumentContent(t.doc(), *t.source, 2, buffer);
+  InsertFragmentAtCaret(t.doc(), buffer, 2, 0);
+  history.PopOperation();
+  history.CommitOperation(std::move(op));
+  const int imported = t.doc().Styles().FindByName(u"Pull Quote");
+  ASSERT_GE(imported, 0);
+  EXPECT_EQ(GetParProp(t.doc().Par(0).Format(), ppStyle), imported);  // "x" + "ab", ended by its mark
+  history.Undo();
+  EXPECT_EQ(t.doc().Styles().Count(), stylesBefore);
+}

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/StyleSheet.h"
+#include "base/TabTable.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Section.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
 #include "tests/support/DocumentDump.h"
@@ -133,4 +136,86 @@ TEST(IndexGeneration, EntriesThatKeepMovingStopTheRebuildsAfterFive) {
   EXPECT_EQ(doc->History().Count() - before, kMaxIndexRebuilds);
   doc->History().Undo();  // chained: all builds go at once
   EXPECT_EQ(doc->History().Cursor(), before - 1);
+}
+
+namespace {
+
+// Paragraphs 0 and 1 on the first and third page.
+class TTwoPageLayout : public TFakeLayout {
+ public:
+  using TFakeLayout::TFakeLayout;
+  void Paginate(TDoc& doc, int32_t, int32_t) override {
+    PlaceOnPage(doc, 0, 0);
+    PlaceOnPage(doc, 1, 2);
+  }
+};
+
+}  // namespace
+
+TEST(IndexGeneration, PagesOfASectionThatRestartsNumberingCountFromItsStart) {
+  InstallIndexOperationMethods();
+  TCallLog log;
+  TTwoPageLayout layout{log};
+  TFakeWindowFactory factory{log};
+  std::unique_ptr<TDoc> doc = CreateDocument(&layout);
+  auto* first = new TSection(*doc);
+  first->SetDefaults();
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"apple").Token(ttSectionBreak, static_cast<int32_t>(first->Handle()))},
+                        {TContentBuilder().Text(u"apple").Mark()},
+                        {TContentBuilder().Mark()}});
+  doc->AddSectionFront(first);
+  doc->Sections().back()->pageNumberStart = 10;
+  TMarkAllIndexEntriesArgs mark;
+  mark.texts = {u"apple"};
+  mark.codes = {u"XE \"apple\""};
+  ASSERT_TRUE(PerformOperation(*doc, TOperationKind::MarkAllIndexEntries, mark));
+  doc->caret = PosAt(2, 0);
+  ASSERT_TRUE(PerformOperation(*doc, TOperationKind::BuildIndex, TBuildIndexArgs{.fieldCode = u"INDEX"}));
+  std::u16string text;
+  doc->Par(2).BuildText(text);
+  EXPECT_EQ(text, u"apple, 1, 10\x2");
+}
+
+TEST(IndexGeneration, RightAlignedPagesGiveTheIndexStylesARightTabAtTheColumnWidth) {
+  InstallIndexOperationMethods();
+  struct TCase {
+    const char* name;
+    std::u16string code;
+    int columns;
+  };
+  const TCase cases[] = {
+      {"one column", u"INDEX \\e \"\t\"", 1},
+      {"two columns", u"INDEX \\e \"\t\" \\c \"2\"", 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShownDocument shown;
+    TDoc& doc = *shown.doc;
+    FillParagraphs(doc, {{TContentBuilder().Text(u"apple").Mark()}, {TContentBuilder().Mark()}});
+    TMarkAllIndexEntriesArgs mark;
+    mark.texts = {u"apple"};
+    mark.codes = {u"XE \"apple\""};
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::MarkAllIndexEntries, mark));
+    doc.caret = PosAt(1, 0);
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::BuildIndex, TBuildIndexArgs{.fieldCode = c.code}));
+    std::u16string text;
+    doc.Par(1).BuildText(text);
+    EXPECT_EQ(text, u"apple\t1\x2");
+    const int index1 = doc.Styles().IndexOfBuiltIn(10);
+    ASSERT_GE(index1, 0);
+    EXPECT_EQ(GetParProp(doc.Par(1).Format(), ppStyle), index1);
+    const TTabTable& tabs = TabManager().Table(GetParProp(doc.Par(1).Format(), ppTabTable));
+    ASSERT_EQ(tabs.Count(), 1);
+    const TTabStop stop = UnpackTabStop(tabs[0]);
+    EXPECT_EQ(stop.alignment, TTabAlign::Right);
+    EXPECT_EQ(stop.leader, TTabLeader::Dots);
+    doc.UpdateSectionRanges();
+    const int32_t width = doc.Sections().front()->pageSettings.textWidth;
+    EXPECT_EQ(stop.position, (width - (c.columns - 1) * 720) / c.columns);
+    // Undone, the style has no tab again.
+    doc.History().Undo();
+    TParFormat styled;
+    ResolveStyleFormats(doc.Styles()[index1], nullptr, &styled);
+    EXPECT_EQ(TabManager().Table(GetParProp(styled, ppTabTable)).Count(), 0);
+  }
 }

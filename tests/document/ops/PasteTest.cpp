@@ -3,11 +3,16 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "base/FontManager.h"
 #include "base/MessageBox.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/FieldList.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
+#include "document/model/TableStructure.h"
+#include "document/ops/EditingHooks.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextOperations.h"
 #include "document/ops/UndoHistory.h"
@@ -18,6 +23,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -45,11 +51,17 @@ class TFakeClipboard : public platform::TClipboardSource {
   std::vector<std::filesystem::path> files;
 };
 
-// The RTF reader stands in: "{rtf a|b}" gives the paragraphs a and b; anything else is damaged.
+// The RTF reader stands in: "{rtf a|b}" gives the paragraphs a and b, "{table a|b;c|d}" that
+// grid of cells; anything else is damaged.
 class TFakeRtfReader : public TDocumentFiles {
  public:
   TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override {
     const std::string text(reinterpret_cast<const char*>(options.data), static_cast<size_t>(options.length));
+    if (text.rfind("{table ", 0) == 0 && text.back() == '}') {
+      TTableBuilder(doc).Grid(text.substr(7, text.size() - 8));
+      options.mainTextParEnds = doc.ParCount();
+      return {};
+    }
     if (text.rfind("{rtf ", 0) != 0 || text.back() != '}') return {TDocFileError::DamagedFile, {}};
     std::vector<TParSpecification> pars;
     std::string body = text.substr(5, text.size() - 6);
@@ -237,3 +249,98 @@ TEST_F(PasteTest, InsertFileBringsAPictureFile) {
 }
 
 }  // namespace
+
+TEST_F(PasteTest, AWholeTablePastedInATableComesInAsNewRowsBeforeTheCaretsRow) {
+  TTableBuilder(doc()).Grid("a|b;c|d").Text(u"after");
+  SetTextPos(doc().caret, 3, 1);  // in "c", the second row
+  clipboard.rtf = "{table x|y}";
+  struct TRepairHooks : TEditingHooks {
+    TRepairHooks() { previous = SetEditingHooks(this); }
+    ~TRepairHooks() override { SetEditingHooks(previous); }
+    void FixUpTable(TDoc&, int32_t par) override { repaired.push_back(par); }
+    std::vector<int32_t> repaired;
+    TEditingHooks* previous = nullptr;
+  } hooks;
+  const std::string before = DumpDocument(doc());
+  ASSERT_TRUE(PasteClipboard());
+  const std::string after = DumpDocument(doc());
+  // Row handles vary from run to run: compare the texts.
+  std::vector<std::u16string> texts;
+  for (int32_t p = 0; p < doc().ParCount(); ++p) {
+    std::u16string text;
+    doc().Par(p).BuildText(text);
+    texts.push_back(text);
+  }
+  ASSERT_EQ(texts.size(), 10u);
+  EXPECT_EQ(hooks.repaired, std::vector<int32_t>{3});  // the table at the caret's former place
+  EXPECT_EQ(texts[3], u"x\x4");
+  EXPECT_EQ(texts[4], u"y\x4");
+  EXPECT_EQ(texts[6], u"c\x4");
+  for (int32_t p = 0; p < 9; ++p) EXPECT_TRUE(IsTablePar(doc(), p)) << p;
+  doc().History().Undo();
+  EXPECT_EQ(DumpDocument(doc()), before);
+  doc().History().Redo();
+  EXPECT_EQ(DumpDocument(doc()), after);
+}
+
+TEST_F(PasteTest, ParagraphsPastedIntoACellStayInTheCell) {
+  TTableBuilder(doc()).Grid("a|b").Text(u"after");
+  SetTextPos(doc().caret, 0, 1);
+  clipboard.rtf = "{rtf p|q}";
+  const std::string before = DumpDocument(doc());
+  ASSERT_TRUE(PasteClipboard());
+  std::vector<std::u16string> texts;
+  for (int32_t p = 0; p < doc().ParCount(); ++p) {
+    std::u16string text;
+    doc().Par(p).BuildText(text);
+    texts.push_back(text);
+  }
+  // Both pasted paragraphs end with a mark: "a" + "p", then "q", then the rest of the cell.
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"ap\x2", u"q\x2", u"\x4", u"b\x4", u"\x5", u"after\x2"}));
+  for (int32_t p = 0; p < 5; ++p) EXPECT_TRUE(IsTablePar(doc(), p)) << p;
+  const std::string after = DumpDocument(doc());
+  doc().History().Undo();
+  EXPECT_EQ(DumpDocument(doc()), before);
+  doc().History().Redo();
+  EXPECT_EQ(DumpDocument(doc()), after);
+}
+
+TEST_F(PasteTest, SymbolsTakeTheirFontAndInASymbolFontASymbolField) {
+  // A symbol font the table knows, installed or not.
+  const std::u16string symbolFont = u"Test Symbols";
+  ASSERT_TRUE(FontManager().FindOrAddFont(symbolFont, kSymbolCharset).IsSymbol);
+  struct TCase {
+    const char* name;
+    char32_t code;
+    std::u16string font;
+    bool field;
+  };
+  const TCase cases[] = {
+      {"a text font", 0x2022, u"Arial", false},
+      {"a symbol font", 0xB7, symbolFont, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+    SetTextPos(doc().caret, 0, 1);
+    TPasteData data;
+    data.kind = TPasteKind::Symbol;
+    data.symbolCode = c.code;
+    data.symbolFont = c.font;
+    const std::string before = DumpDocument(doc());
+    ASSERT_TRUE(PasteClipboard(data));
+    const std::string after = DumpDocument(doc());
+    const int32_t font = static_cast<int32_t>(FontManager().FindOrAddFont(c.font, kDefaultCharset).Handle);
+    EXPECT_NE(after.find("<0:" + std::to_string(font) + ">"), std::string::npos) << after;
+    RefreshFieldList(doc());
+    TField* symbol = FieldOfTypeAt(doc(), PosAt(0, 1), kFieldTypeSymbol);
+    EXPECT_EQ(symbol != nullptr, c.field) << after;
+    if (symbol) {
+      EXPECT_EQ(symbol->text, BuildSymbolField(static_cast<int32_t>(c.code), c.font));
+    }
+    doc().History().Undo();
+    EXPECT_EQ(DumpDocument(doc()), before);
+    doc().History().Redo();
+    EXPECT_EQ(DumpDocument(doc()), after);
+  }
+}

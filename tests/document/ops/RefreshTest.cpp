@@ -60,7 +60,7 @@ TEST(Refresh, RepaginationStartsBeforeKeptParagraphsAndCarriedPages) {
     SetParProp(doc.Par(1).Format(), ppKeepWithNext, c.keepWithNext ? 1 : 0);
     if (c.pageTwoCarries) {
       paged.layout.PlaceOnPage(doc, 0, 0);
-      doc.Pages()[1]->carriedOver[0] = NewCompoundFragmentFromRange(TTextRange{{0, 0}, {0, 1}});
+      doc.Pages()[1]->pendingFootnotes = NewCompoundFragmentFromRange(TTextRange{{0, 0}, {0, 1}});
     }
     MarkRepaginateFrom(doc, 2);
     EXPECT_EQ(doc.CurrentPostActions().firstPageToRepaginate, c.firstPage);

@@ -143,3 +143,32 @@ TEST_F(TableOfContentsTest, NoteMarksVanishAndAnUnknownBookmarkIsSaid) {
   ASSERT_TRUE(Build(scoped));
   EXPECT_EQ(Text(0).substr(0, 48), u"The \"nowhere\" bookmark could not be found in thi");
 }
+
+TEST_F(TableOfContentsTest, ARebuildKeepingTheCodeKeepsTheEntriesFormatting) {
+  ASSERT_TRUE(Build(TTocOptions{}));
+  const int toc1 = doc.Styles().IndexOfBuiltIn(19);
+  TParFormat styled;
+  ResolveStyleFormats(doc.Styles()[toc1], nullptr, &styled);
+  const int32_t styleIndent = GetParProp(styled, ppLeftIndent);
+  auto rebuild = [&](uint8_t keepCode) {
+    SetParProp(doc.Par(0).Format(), ppLeftIndent, styleIndent + 1440);
+    doc.caret = PosAt(0, 2);
+    TTocOptions options;
+    options.keepCode = keepCode;
+    ASSERT_TRUE(Build(options));
+    EXPECT_EQ(Text(0), u"Intro part ?\x2");
+  };
+  // A plain rebuild gives the entries their styles' look again.
+  rebuild(0);
+  EXPECT_EQ(GetParProp(doc.Par(0).Format(), ppLeftIndent), styleIndent);
+  // Keeping the code keeps the look: the style follows the entry first.
+  rebuild(1);
+  EXPECT_EQ(GetParProp(doc.Par(0).Format(), ppLeftIndent), styleIndent + 1440);
+  ResolveStyleFormats(doc.Styles()[toc1], nullptr, &styled);
+  EXPECT_EQ(GetParProp(styled, ppLeftIndent), styleIndent + 1440);
+  EXPECT_EQ(GetParProp(doc.Par(1).Format(), ppStyle), doc.Styles().IndexOfBuiltIn(20));
+  // Undone, the style is as it was.
+  doc.History().Undo();
+  ResolveStyleFormats(doc.Styles()[toc1], nullptr, &styled);
+  EXPECT_EQ(GetParProp(styled, ppLeftIndent), styleIndent);
+}

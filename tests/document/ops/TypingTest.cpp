@@ -25,14 +25,6 @@ struct TTypingHooks : TEditingHooks {
     calls.push_back("RemoveList " + std::to_string(range.start.paragraph) + ".." + std::to_string(range.end.paragraph));
   }
   bool OvertypeMode() const override { return overtype; }
-  void CheckDropCap(TDoc&, int32_t par) override { calls.push_back("CheckDropCap " + std::to_string(par)); }
-  int32_t SuspendDropCap(TDoc&, const TTextPos& pos) override {
-    calls.push_back("SuspendDropCap " + std::to_string(pos.character));
-    return 1;
-  }
-  void RestoreDropCap(TDoc&, const TTextPos&, int32_t characters) override {
-    calls.push_back("RestoreDropCap " + std::to_string(characters));
-  }
   TEditingHooks* previous = nullptr;
   std::vector<std::string> calls;
   bool overtype = false;
@@ -68,12 +60,6 @@ TEST(Typing, OvertypeNeverTakesTheParagraphMark) {
 
 TEST(Typing, EnterGivesTheNextStyleAndEndsAListInAnEmptyItem) {
   TTypingHooks hooks;
-  auto styleCalls = [&] {
-    std::vector<std::string> calls;
-    for (const std::string& call : hooks.calls)
-      if (call.rfind("CheckDropCap", 0) != 0) calls.push_back(call);
-    return calls;
-  };
   {
     TTextDoc d({{Text(u"Title").Mark()}});
     const int heading = d.doc().Styles().IndexOfBuiltIn(1);
@@ -83,7 +69,7 @@ TEST(Typing, EnterGivesTheNextStyleAndEndsAListInAnEmptyItem) {
     SetParProp(d.doc().Par(0).Format(), ppStyle, heading);
     d.doc().caret = At(0, 5);
     Type(d, u"\r");
-    EXPECT_EQ(styleCalls(), std::vector<std::string>{"ApplyStyle " + std::to_string(next)});
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"ApplyStyle " + std::to_string(next)});
   }
   hooks.calls.clear();
   {
@@ -91,7 +77,7 @@ TEST(Typing, EnterGivesTheNextStyleAndEndsAListInAnEmptyItem) {
     SetParProp(d.doc().Par(0).Format(), ppList, 1);
     d.doc().caret = At(0, 0);
     Type(d, u"\r");
-    EXPECT_EQ(styleCalls(), std::vector<std::string>{"RemoveList 0..1"});
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"RemoveList 0..1"});
   }
 }
 
@@ -191,8 +177,7 @@ TEST(Typing, TypedTextTakesTheTypingAttributesKeptForTheCaret) {
   EXPECT_EQ(doc.typingAttrs[cpLanguage], 1049);
 }
 
-TEST(Typing, DropCapsAndTheAnimationHearOfTheTypedText) {
-  TTypingHooks hooks;
+TEST(Typing, TheAnimationHearsOfTheTypedText) {
   TTextDoc d({{Text(u"abc").Mark()}});
   TDoc& doc = d.doc();
   doc.caret = At(0, 1);
@@ -200,15 +185,6 @@ TEST(Typing, DropCapsAndTheAnimationHearOfTheTypedText) {
   ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"x\ry"}));
   EXPECT_EQ(doc.typingAnimation.state, TTypingAnimation::kPositionKnown);
   EXPECT_TRUE(SamePos(doc.typingAnimation.position, At(0, 1)));
-  // The drop caps of the paragraph typed in and of the caret's are checked.
-  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"CheckDropCap 0", "CheckDropCap 1"}));
-  hooks.calls.clear();
-  // Typing over a drop cap takes it off and puts it back over as many characters.
-  doc.Selection().SetRange(0, 0, 0, 1);
-  ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"Z"}));
-  ASSERT_GE(hooks.calls.size(), 2u);
-  EXPECT_EQ(hooks.calls.front(), "SuspendDropCap 0");
-  EXPECT_EQ(hooks.calls.back(), "RestoreDropCap 1");
 }
 
 TEST(Typing, EditsAtTheUsersPlaceGoIntoTheGoBackRing) {

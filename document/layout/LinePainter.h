@@ -1,0 +1,43 @@
+#pragma once
+// Painting one laid-out line: the backgrounds behind it (paragraph shading, highlight, field
+// shading, the selection's rectangles), its list label, its text run by run in the fonts,
+// colours and effects of the character states, the marks of the "Special Symbols" view, and the
+// decorations over the text (LineDecorations). Runs are as long as possible: only property
+// changes, blanks other than U+0020, visible marks, tabs and objects cut them.
+
+#include <cstdint>
+
+#include "document/layout/LineDecorations.h"
+#include "platform/Canvas.h"
+#include "platform/Region.h"
+
+struct TLine;
+
+// The view options line painting reads; the shell fills them from the user's settings.
+struct TLinePaintOptions {
+  // "Display space characters as dots when the "View | Special S&ymbols" mode is on".
+  bool spaceDots = false;
+  // Small squares before paragraphs kept with the next, kept together, breaking a page before
+  // or without line numbers.
+  bool paragraphFormatMarks = true;
+  // Field shading: 0 never, 1 while the "Special Symbols" view is on, 2 always.
+  int32_t fieldShading = 1;
+};
+TLinePaintOptions& LinePaintOptions();
+
+// Where a line is painted.
+struct TLinePaintTarget {
+  platform::TCanvas& dc;
+  // Previews, thumbnails and printing: no screen-only marks, no selection.
+  bool direct = false;
+  // On screen: the selected text's rectangles are added here (none: not collected).
+  platform::TRegion* selectionRegion = nullptr;
+  // On screen: lines that do not meet it are skipped (none: every line is painted).
+  const platform::TRegion* updateRegion = nullptr;
+  // On screen: the paragraph under the mouse pointer, whose heading shows its collapse box.
+  int32_t hoveredPar = -1;
+};
+
+// Paints the line placed in a box whose origin is (x, y of the line's top) on the target, the
+// layers a set of TPaintLayer bits.
+void PaintLine(TLine& line, const TLinePaintTarget& target, int32_t x, uint32_t layers, int32_t y);

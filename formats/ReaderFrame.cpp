@@ -1,0 +1,152 @@
+#include "formats/ReaderFrame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/ContentToken.h"
+#include "base/FieldNames.h"
+#include "base/FileMessage.h"
+#include "base/FormatRecords.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/Paragraph.h"
+#include "platform/ByteOrder.h"
+#include "platform/FileIo.h"
+
+TDocLoadContext::TDocLoadContext(TDoc& doc, TDocOpeningOptions& options) : Doc(doc), Options(options) {
+  CurPar = &doc.Par(0);
+  GetDefaultCharProps(DefaultCharProps);
+  GetDefaultParProps(DefaultParProps);
+}
+
+TDocLoadContext::~TDocLoadContext() = default;
+
+void StartInputWindow(TDocLoadContext& context) {
+  if (context.File == nullptr) {
+    context.ReadPos = context.Options.data;
+    context.WindowEnd = context.Options.data + std::max<int64_t>(0, context.Options.length);
+    context.AtEnd = true;
+    return;
+  }
+  context.InputBuffer.assign(kInputBufferSize, 0);
+  context.ReadPos = context.WindowEnd = context.InputBuffer.data();
+  context.ConsumedBefore = 0;
+  context.AtEnd = false;
+  RefillInputWindow(context);
+}
+
+void RefillInputWindow(TDocLoadContext& context) {
+  if (context.AtEnd || context.File == nullptr) return;
+  uint8_t* start = context.InputBuffer.data();
+  const size_t leftover = static_cast<size_t>(context.WindowEnd - context.ReadPos);
+  context.ConsumedBefore += context.ReadPos - start;
+  std::memmove(start, context.ReadPos, leftover);
+  const int64_t rest = std::max<int64_t>(0, context.FileSize - context.ConsumedBefore - static_cast<int64_t>(leftover));
+  // Never more than the room behind the leftover: a long leftover must not run past the buffer.
+  const size_t room = kInputBufferSize - leftover;
+  const size_t readSize = static_cast<size_t>(std::min<int64_t>(rest, static_cast<int64_t>(std::min(room, kInputReadSize))));
+  size_t got = 0;
+  try {
+    while (got < readSize) {
+      const size_t n = context.File->Read(start + leftover + got, readSize - got);
+      if (n == 0) break;
+      got += n;
+    }
+  } catch (const platform::EFileError&) {
+    throw EFileMessage(kMsgErrorReadingFile, context.OpenedPath);
+  }
+  context.ReadPos = start;
+  context.WindowEnd = start + leftover + got;
+  // A file that shrank while it was read ends where the reads ended.
+  context.AtEnd = got < readSize || context.ConsumedBefore + static_cast<int64_t>(leftover + got) >= context.FileSize;
+}
+
+void RtfReaderAppendChar(TDocLoadContext& context, char16_t unit) {
+  RtfReaderAppendText(context, std::u16string_view(&unit, 1));
+}
+
+void RtfReaderAppendText(TDocLoadContext& context, std::u16string_view text) {
+  if (!text.empty()) context.CurPar->AppendText(text);
+}
+
+void RtfReaderAppendSpecial(TDocLoadContext& context, int32_t code) {
+  context.CurPar->AppendToken(ttSpecialChar, code & 0xFF);
+}
+
+void CloseOpenRanges(TDocLoadContext& context) {
+  for (auto it = context.OpenRanges.rbegin(); it != context.OpenRanges.rend(); ++it) {
+    if (*it != nullptr) context.CurPar->AppendToken(ttFieldEnd, static_cast<int32_t>((*it)->Handle()));
+  }
+  context.OpenRanges.clear();
+  std::erase(context.Doc.EditRangeObjects(kAllRangeObjects), nullptr);
+}
+
+bool IsRangeStartAtParStart(const TDocLoadContext& context, const TField& field) {
+  const TMemory& content = context.CurPar->Content();
+  const uint8_t* p = content.Data();
+  const int32_t length = content.Length();
+  for (int32_t offset = 0; offset + kTokenSize <= length; offset += kTokenSize) {
+    if (platform::ReadU16LE(p + offset) != 0) return false;
+    const TContentToken token = ReadContentToken(p + offset);
+    const bool propertyOrRangeMark = token.tag < kCharPropCount || token.tag == ttFieldStart || token.tag == ttFieldEnd;
+    if (!propertyOrRangeMark) return false;
+    if (token.tag == ttFieldStart && static_cast<THandle>(token.value) == field.Handle()) return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+bool IsLatinLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+std::u16string CleanFieldCode(std::u16string_view code) {
+  std::u16string cleaned;
+  for (char16_t c : code) {
+    if (c >= 32 || c == u'\t') cleaned.push_back(c);
+  }
+  const auto first = std::find_if_not(cleaned.begin(), cleaned.end(), IsBlank);
+  const auto last = std::find_if_not(cleaned.rbegin(), cleaned.rend(), IsBlank).base();
+  return first < last ? std::u16string(first, last) : std::u16string();
+}
+
+}  // namespace
+
+TField* NewFieldFromCode(TDocLoadContext& context, std::u16string_view code, int fieldType, bool quiet) {
+  std::u16string text = CleanFieldCode(code);
+  if (text.empty()) return nullptr;
+  if (fieldType == kAnyFieldType) {
+    const size_t blank = text.find_first_of(u" \t");
+    fieldType = FindFieldTypeByName(std::u16string_view(text).substr(0, blank));
+    if (fieldType < 0) return nullptr;
+  }
+  const bool indexField = fieldType == kFieldTypeIndexEntry || fieldType == kFieldTypeToc;
+  if (indexField && (quiet || context.Doc.Flags().Test(TDocFlag::NoIndexFields))) return nullptr;
+  const std::u16string_view canonical = FieldKeyword(fieldType);
+  if (canonical != u"?") {
+    const size_t letters = static_cast<size_t>(std::find_if_not(text.begin(), text.end(), IsLatinLetter) - text.begin());
+    text.replace(0, letters, canonical);
+  }
+  std::unique_ptr<TField> owned = CreateField(static_cast<uint8_t>(fieldType));
+  TField* field = owned.release();
+  field->text = std::move(text);
+  context.Doc.AddRangeObject(field);
+  context.OpenRanges.push_back(field);
+  if (fieldType == kFieldTypeShape) context.DeferredRemovals.push_back(field);
+  const int32_t parIndex = context.Doc.ParCount() - 1;
+  field->range.start.paragraph = parIndex;
+  field->range.start.character = context.CurPar->CharCount();
+  context.CurPar->AppendToken(ttFieldStart, static_cast<int32_t>(field->Handle()));
+  return field;
+}
+
+int32_t NormalizeLanguageId(int32_t id) {
+  if (id == 0) return DefaultCharProps()[cpLanguage];
+  if (id >= 1 && id <= 255) return id + 1024;
+  if (id >= 1024) return id;
+  return 1024;
+}
+
+int32_t MapToggleValue(int32_t value) { return value == 129 ? 127 : value; }

@@ -1,0 +1,110 @@
+#pragma once
+// What one load of one document shares between the loader and the reader it runs: the loader
+// context with its input window over a file or a memory block, and the routines every reader
+// fills the document with.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/FormatProps.h"
+#include "base/TabTable.h"
+#include "document/model/DocumentFiles.h"
+
+class TDoc;
+class TField;
+class TPar;
+
+namespace platform {
+class TInputFile;
+}
+
+// New bytes one refill reads at most, and the window's whole buffer: a leftover of up to 35
+// bytes besides a full read.
+constexpr size_t kInputReadSize = 65536;
+constexpr size_t kInputBufferSize = 65571;
+// Readers refill when fewer bytes than this remain in the window.
+constexpr size_t kInputRefillMargin = 32;
+
+// The format of the document's own file when a safe copy records none.
+constexpr uint32_t kNoOrigFormat = 0x80000000;
+
+// The stories kept apart while reading and appended after the main text in this order.
+enum class TStoryList : uint8_t { Footnotes = 0, Endnotes = 1, HeadersFooters = 2 };
+
+struct TDocLoadContext {
+  TDocLoadContext(TDoc& doc, TDocOpeningOptions& options);
+  ~TDocLoadContext();
+  TDocLoadContext(const TDocLoadContext&) = delete;
+  TDocLoadContext& operator=(const TDocLoadContext&) = delete;
+
+  TDoc& Doc;
+  TDocOpeningOptions& Options;
+  bool Result = false;
+
+  // ---- The source: a file the loader opened, or the options' memory block.
+  platform::TInputFile* File = nullptr;  // not owned; null for a memory source
+  int64_t FileSize = 0;                  // 0 for a memory source
+  std::filesystem::path OpenedPath;      // the file, or the copy of a locked file
+  std::filesystem::path CopyPath;
+  bool CopyMade = false;
+
+  // ---- The input window: this load's own buffer, or the memory block itself.
+  std::vector<uint8_t> InputBuffer;
+  const uint8_t* ReadPos = nullptr;
+  const uint8_t* WindowEnd = nullptr;
+  int64_t ConsumedBefore = 0;  // source bytes before the window's first byte
+  bool AtEnd = false;          // the window holds the rest of the source
+  bool RawRead = true;
+
+  // ---- What the reader fills and leaves for the loader.
+  TPar* CurPar = nullptr;  // starts as the document's first paragraph
+  std::vector<TField*> OpenRanges;        // range objects whose end token is still to come
+  std::vector<TField*> DeferredRemovals;  // removed without their text after reading
+  std::array<std::vector<std::unique_ptr<TPar>>, 3> StoryPars;
+  uint32_t OrigFormat = kNoOrigFormat;
+  // The own-file name a safe copy records; the loader decides whether to take it.
+  std::u16string OrigName;
+  TTabTable TabStops;  // the current paragraph's pending stops
+  TCharProps DefaultCharProps{};
+  TParFormat DefaultParProps;
+  int32_t CaretPar = 0;
+  int32_t CaretChar = 0;
+  bool StylesAreFull = true;
+  bool ListsMerged = false;
+};
+
+// Makes the first bytes of the source readable: the whole block of a memory source, the first
+// window of a file. Throws EFileMessage ("Error reading file") when the file cannot be read.
+void StartInputWindow(TDocLoadContext& context);
+// Moves the unread bytes to the buffer's start and reads after them as many source bytes as
+// the buffer has room for (at most kInputReadSize); nothing once AtEnd is set. Throws
+// EFileMessage ("Error reading file") when the read fails.
+void RefillInputWindow(TDocLoadContext& context);
+
+// ---- Shared routines; they work on CurPar.
+
+void RtfReaderAppendChar(TDocLoadContext& context, char16_t unit);
+void RtfReaderAppendText(TDocLoadContext& context, std::u16string_view text);
+// A special-character token (tag 23); it counts as one character.
+void RtfReaderAppendSpecial(TDocLoadContext& context, int32_t code);
+// Appends the end token of every open range, last first, and drops the document's empty
+// range-object entries.
+void CloseOpenRanges(TDocLoadContext& context);
+// True when CurPar so far holds only property tokens and range marks, among them the field's
+// start token.
+bool IsRangeStartAtParStart(const TDocLoadContext& context, const TField& field);
+// A field of kind 0 from field-code text, its start token appended to CurPar; null when the
+// code is empty, type 255 names no known field, or index fields are not wanted.
+TField* NewFieldFromCode(TDocLoadContext& context, std::u16string_view code, int fieldType, bool quiet);
+
+// A language id as read from a file: 0 the program's default language, a primary language
+// alone (1..255) with its default sublanguage, 1024 and above kept, anything else 1024.
+int32_t NormalizeLanguageId(int32_t id);
+// Word's 129 (the opposite of the base style) as the 127 of 8-bit attributes.
+int32_t MapToggleValue(int32_t value);

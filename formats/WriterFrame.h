@@ -1,0 +1,88 @@
+#pragma once
+// The one write dispatcher of every save, copy, export and rendering into memory: the writer
+// context all format writers share, the resource pre-pass, the format-loss question and the
+// bookkeeping after a save. A save into a file writes a new file beside the target and puts it
+// in the target's place only when everything was written, so a failed save keeps the old file.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/HandleTable.h"
+#include "document/model/DocumentFiles.h"
+#include "document/model/TextRange.h"
+#include "formats/OutputBuffer.h"
+
+class TDoc;
+class TField;
+
+// The saving options the user sets; the shell fills them from the settings.
+struct TWriterOptions {
+  bool compactRtf = false;         // "Save compact &RTF documents"
+  bool binaryPictures = false;     // "Save b&inary graphic data to RTF documents"
+  bool saveCursorPosition = false;  // "Save cursor &position to document files"
+  int32_t collapsedHeadings = 0;   // "ColH": 0 enabled and saved, 1 enabled not saved, 2 disabled
+};
+TWriterOptions& WriterOptions();
+
+// What the writers ask of the shell; the defaults do nothing.
+struct TWriterHooks {
+  std::function<void(const std::filesystem::path&)> addToRecentDocuments;
+  std::function<std::u16string()> userName;  // the setting "UsrName"
+};
+TWriterHooks& WriterHooks();
+
+// One save: shared by the format writers and their helpers.
+class TDocWriteContext {
+ public:
+  TDocWriteContext(TDoc& doc, const TDocSavingOptions& options, TOutputBuffer& output);
+
+  TDoc& doc;
+  const TDocSavingOptions options;  // the caller's record is never changed
+  TOutputBuffer& output;
+  // The range written: the options' one or the whole main text.
+  TTextRange range;
+
+  bool HasFlag(uint32_t flag) const { return (options.flags & flag) != 0; }
+
+  // Filled by CollectDocumentResources.
+  std::vector<uint32_t> colours;  // index 0 automatic
+  // Used fonts in font-manager order with their charset slot masks (bit n: slot n).
+  std::vector<std::pair<THandle, uint16_t>> usedFonts;
+  // Used lists in list order with their numbers from 1.
+  std::vector<std::pair<THandle, int32_t>> usedLists;
+
+  bool hasFootnotes = false;
+  bool hasEndnotes = false;
+  bool writeTableRows = false;
+  int32_t paragraphCounter = 0;
+
+  // The colour's position in the colour table; 0 (automatic) when it is not there.
+  int32_t ColourIndex(uint32_t colour) const;
+  // The list's number, 0 when the list is not written.
+  int32_t ListNumber(THandle list) const;
+
+  // Moves the progress every 256 paragraphs when writing to a file.
+  void StepSaveProgress();
+};
+
+// The pre-pass of the RTF writer: used fonts with their charset slots, colours and used lists.
+void CollectDocumentResources(TDocWriteContext& context);
+
+// False when the range starts in a table cell and ends before that cell's end.
+bool RangeSpansStartCell(TDoc& doc, const TTextRange& range);
+// The container holds one paragraph with nothing but its mark.
+bool IsEmptyHeaderFooter(TDoc& doc, const TField& container);
+
+// True when saving the range (none: the whole document) in the format loses formatting; for
+// plain text in a code page, characters the page cannot hold count as loss.
+bool WouldLoseFormatting(TDoc& doc, const std::optional<TTextRange>& range, TDocFormat format, TTextEncoding encoding);
+// True when the caller must let the user choose another format: the format cannot be written,
+// or the user answered No to the format-loss question.
+bool ConfirmSaveFormat(TDoc& doc, const std::optional<TTextRange>& range, TDocFormat format, TTextEncoding encoding);
+
+// Writes the document or its range by the options into the file or the memory target.
+[[nodiscard]] TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options);

@@ -1,0 +1,12 @@
+#pragma once
+// The RTF reader: turns the RTF in a loader context's input window into the context's document.
+// Also reads the program's own storage documents, which are RTF with words of its own.
+
+#include "formats/ReaderFrame.h"
+
+// Groups nested deeper than this are skipped with their content.
+constexpr int kMaxRtfGroupDepth = 512;
+
+// Reads to the end of the outermost group or of the data. False when the data could not be
+// read to its end (the document keeps what was read); a failed file read throws EFileMessage.
+[[nodiscard]] bool ReadRtfFile(TDocLoadContext& context);

@@ -1,0 +1,848 @@
+#include "formats/rtf/RtfWriter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+#include "base/Colors.h"
+#include "base/DateTime.h"
+#include "base/Encryption.h"
+#include "base/FontManager.h"
+#include "base/StyleSheet.h"
+#include "base/TabTable.h"
+#include "document/model/AutoList.h"
+#include "document/model/Document.h"
+#include "document/model/Section.h"
+#include "document/model/Shape.h"
+#include "formats/WriterFrame.h"
+#include "formats/rtf/RtfPictureWriter.h"
+#include "formats/rtf/RtfWriterBody.h"
+#include "platform/CodePage.h"
+#include "platform/Utf.h"
+
+const std::array<int32_t, kCharsetSlotCount> kSlotCharsets = {2, 238, 204, 0, 161, 162, 177, 178, 186};
+const std::array<int32_t, kCharsetSlotCount> kSlotCodePages = {0, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257};
+
+int32_t& BinaryPictures() {
+  static int32_t counter = 0;
+  return counter;
+}
+
+namespace {
+
+constexpr std::string_view kGenerator = "Corvanta Word Zozavadiz 4.4.0.0";
+constexpr int32_t kAutoSpacing = -20;
+constexpr int32_t kListIdBase = 65535;
+
+// Restores the program-wide binary-picture counter however the write ends.
+class TBinaryPicturesGuard {
+ public:
+  explicit TBinaryPicturesGuard(bool raise) : m_raised(raise) {
+    if (m_raised) ++BinaryPictures();
+  }
+  ~TBinaryPicturesGuard() {
+    if (m_raised) --BinaryPictures();
+  }
+  TBinaryPicturesGuard(const TBinaryPicturesGuard&) = delete;
+  TBinaryPicturesGuard& operator=(const TBinaryPicturesGuard&) = delete;
+
+ private:
+  bool m_raised;
+};
+
+bool IsStandardHighlight(uint32_t colour) {
+  if (colour == kColorAuto) return true;
+  for (int i = 1; i < kStandardColorCount; ++i)
+    if (StandardColor(i) == colour) return true;
+  return false;
+}
+
+std::string_view UnderlineWord(int32_t value) {
+  switch (value) {
+    case 0: return "ulnone";
+    case 1: return "ul";
+    case 2: return "ulw";
+    case 3: return "uldb";
+    case 4: return "uld";
+    case 6: return "ulth";
+    case 7: return "uldash";
+    case 9: return "uldashd";
+    case 10: return "uldashdd";
+    case 11: return "ulwave";
+    case 20: return "ulthd";
+    case 23: return "ulthdash";
+    case 25: return "ulthdashd";
+    case 26: return "ulthdashdd";
+    case 27: return "ulhwave";
+    case 39: return "ulldash";
+    case 43: return "ululdbwave";
+    default: return "ulthldash";
+  }
+}
+
+std::string_view BorderStyleWord(int32_t style) {
+  switch (style) {
+    case 2: return "brdrth";
+    case 3: return "brdrdb";
+    case 5: return "brdrhair";
+    case 6: return "brdrdot";
+    case 7: return "brdrdash";
+    case 8: return "brdrdashd";
+    case 9: return "brdrdashdd";
+    case 10: return "brdrtriple";
+    case 11: return "brdrtnthsg";
+    case 12: return "brdrthtnsg";
+    case 13: return "brdrtnthtnsg";
+    case 14: return "brdrtnthmg";
+    case 15: return "brdrthtnmg";
+    case 16: return "brdrtnthtnmg";
+    case 17: return "brdrtnthlg";
+    case 18: return "brdrthtnlg";
+    case 19: return "brdrtnthtnlg";
+    case 20: return "brdrwavy";
+    case 21: return "brdrwavydb";
+    case 22: return "brdrdashsm";
+    case 23: return "brdrdashdotstr";
+    case 24: return "brdremboss";
+    case 25: return "brdrengrave";
+    case 26: return "brdroutset";
+    case 27: return "brdrinset";
+    case kBorderStyleNone: return "brdrnone";
+    default: return "brdrs";
+  }
+}
+
+std::string_view NoteNumberingSuffix(uint8_t format) {
+  switch (format) {
+    case 0: return "nar";
+    case 1: return "nruc";
+    case 2: return "nrlc";
+    case 3: return "nauc";
+    case 4: return "nalc";
+    case 9: return "nchi";
+    default: return {};
+  }
+}
+
+bool IsBorderPresent(const TBorder& border) {
+  return border.style != kBorderStyleNone && border.style != kUnsetProp;
+}
+
+}  // namespace
+
+TRtfWriter::TRtfWriter(TDocWriteContext& context) : m_context(context) {
+  GetDefaultCharProps(charState);
+  lastParFormat = DefaultParFormat();
+}
+
+TOutputBuffer& TRtfWriter::Output() { return m_context.output; }
+
+int32_t TRtfWriter::FontNumber(THandle font, int32_t slot) const {
+  const auto it = fontNumbers.find(font);
+  if (it == fontNumbers.end()) return 0;
+  return it->second.at(static_cast<size_t>(std::clamp(slot, 0, kCharsetSlotCount - 1)));
+}
+
+// ---- Token writers.
+
+void TRtfWriter::WriteRtfText(std::string_view text) {
+  Output().WriteOutBytes(text.data(), text.size());
+  Output().delimiterPending = false;
+}
+
+void TRtfWriter::WriteRtfWords(std::string_view words) {
+  Output().WriteOutBytes(words.data(), words.size());
+  Output().delimiterPending = true;
+}
+
+void TRtfWriter::WriteRtfKeyword(std::string_view keyword) {
+  Output().WriteOutByte('\\');
+  Output().WriteOutBytes(keyword.data(), keyword.size());
+  Output().delimiterPending = true;
+}
+
+void TRtfWriter::WriteRtfGroupKeyword(std::string_view keyword) {
+  Output().WriteOutByte('{');
+  WriteRtfKeyword(keyword);
+}
+
+void TRtfWriter::WriteRtfDestination(std::string_view keyword) {
+  WriteRtfText("{\\*");
+  WriteRtfKeyword(keyword);
+}
+
+void TRtfWriter::WriteRtfFlag(std::string_view keyword, bool on) {
+  WriteRtfKeyword(keyword);
+  if (!on) WriteRtfWords("0");
+}
+
+void TRtfWriter::WriteRtfValue(std::string_view keyword, int64_t n) {
+  WriteRtfKeyword(keyword);
+  // Digits by hand: numbers never follow the locale.
+  char digits[24];
+  int length = 0;
+  uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  do {
+    digits[length++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (n < 0) digits[length++] = '-';
+  std::string text(digits, static_cast<size_t>(length));
+  WriteRtfWords(std::string(text.rbegin(), text.rend()));
+}
+
+void TRtfWriter::WriteRtfGroupValue(std::string_view keyword, int64_t n) {
+  Output().WriteOutByte('{');
+  WriteRtfValue(keyword, n);
+  WriteRtfText("}");
+}
+
+void TRtfWriter::WriteRtfUnicode(char16_t c) { WriteRtfValue("u", static_cast<int16_t>(c)); }
+
+void TRtfWriter::WriteRtfHexByte(uint8_t b) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const char text[4] = {'\\', '\'', kHex[b >> 4], kHex[b & 15]};
+  WriteRtfText(std::string_view(text, 4));
+}
+
+void TRtfWriter::WritePlainChar(char c) {
+  if (Output().delimiterPending) Output().WriteOutByte(' ');
+  Output().WriteOutByte(static_cast<uint8_t>(c));
+}
+
+void TRtfWriter::WriteTextByte(uint8_t b) {
+  if (!compact) {
+    WriteRtfHexByte(b);
+    return;
+  }
+  if (Output().delimiterPending) Output().WriteOutByte(' ');
+  Output().WriteOutByte(b);
+}
+
+void TRtfWriter::WriteRtfString(std::u16string_view s, bool wide) {
+  for (const char16_t c : s) {
+    if (c >= 128 && (wide || c > 255)) {
+      WriteRtfUnicode(c);
+    } else if (c == u'\\' || c == u'{' || c == u'}') {
+      const char escaped[2] = {'\\', static_cast<char>(c)};
+      WriteRtfText(std::string_view(escaped, 2));
+    } else if (c == u'\t') {
+      if (inListTable)
+        WriteRtfHexByte(9);
+      else
+        WriteRtfText("\\tab ");
+    } else if (c < 32) {
+      WriteRtfHexByte(static_cast<uint8_t>(c));
+    } else if (c >= 128) {
+      WriteTextByte(static_cast<uint8_t>(c));
+    } else {
+      WritePlainChar(static_cast<char>(c));
+    }
+  }
+}
+
+void TRtfWriter::WriteRtfInfoText(std::string_view keyword, std::u16string_view s, bool wide) {
+  if (s.empty()) return;
+  bool beyondAscii = false;
+  for (const char16_t c : s) beyondAscii = beyondAscii || c > 127;
+  if (wide && beyondAscii) {
+    WriteRtfGroupKeyword("upr");
+    WriteRtfGroupKeyword(keyword);
+    WriteRtfText(" ");
+    const std::string bytes = platform::EncodeCodePage(s, 1252).bytes;
+    std::u16string narrow;
+    for (const char b : bytes) narrow.push_back(static_cast<uint8_t>(b));
+    WriteRtfString(narrow, false);
+    WriteRtfText("}");
+    WriteRtfDestination("ud");
+    WriteRtfGroupKeyword(keyword);
+    WriteRtfText(" ");
+    WriteRtfString(s, true);
+    WriteRtfText("}}}");
+    return;
+  }
+  WriteRtfGroupKeyword(keyword);
+  WriteRtfText(" ");
+  WriteRtfString(s, false);
+  WriteRtfText("}");
+}
+
+void TRtfWriter::WriteRtfDestText(std::string_view keyword, std::u16string_view s, bool wide) {
+  if (s.empty()) return;
+  WriteRtfDestination(keyword);
+  WriteRtfText(" ");
+  WriteRtfString(s, wide);
+  WriteRtfText("}");
+}
+
+void TRtfWriter::WriteParagraphMark() {
+  if (compact)
+    WriteRtfText("\\\r");
+  else
+    WriteRtfKeyword("par");
+}
+
+void TRtfWriter::WriteRtfCharProp(int n, int32_t value) {
+  switch (n) {
+    case cpFont:
+      WriteRtfValue("f", FontNumber(static_cast<THandle>(value), charsetSlot));
+      break;
+    case cpSize: WriteRtfValue("fs", value); break;
+    case cpBold: WriteRtfFlag("b", value != 0); break;
+    case cpItalic: WriteRtfFlag("i", value != 0); break;
+    case cpStrike: WriteRtfFlag("strike", value != 0); break;
+    case cpSmallCaps: WriteRtfFlag("scaps", value != 0); break;
+    case cpAllCaps: WriteRtfFlag("caps", value != 0); break;
+    case cpShadow: WriteRtfFlag("shad", value != 0); break;
+    case cpOutline: WriteRtfFlag("outl", value != 0); break;
+    case cpEmboss: WriteRtfFlag("embo", value != 0); break;
+    case cpEngrave: WriteRtfFlag("impr", value != 0); break;
+    case cpDoubleStrike: WriteRtfValue("striked", value); break;
+    case cpUnderline: WriteRtfKeyword(UnderlineWord(value)); break;
+    case cpUnderlineColor: WriteRtfValue("ulc", m_context.ColourIndex(static_cast<uint32_t>(value))); break;
+    case cpCharStyle: break;
+    case cpColor: WriteRtfValue("cf", m_context.ColourIndex(static_cast<uint32_t>(value))); break;
+    case cpHighlight: {
+      const uint32_t colour = static_cast<uint32_t>(value);
+      WriteRtfWords("\\chshdng0\\chcfpat0");
+      if (IsStandardHighlight(colour)) {
+        WriteRtfWords("\\chcbpat0");
+        WriteRtfValue("highlight", m_context.ColourIndex(colour));
+      } else {
+        WriteRtfValue("chcbpat", m_context.ColourIndex(colour));
+      }
+      break;
+    }
+    case cpVerticalPosition:
+      WriteRtfKeyword(value == 1 ? "super" : value == 2 ? "sub" : "nosupersub");
+      break;
+    case cpScale: WriteRtfValue("charscalex", value); break;
+    case cpSpacing:
+      WriteRtfValue("expnd", value * 4 / 20);
+      WriteRtfValue("expndtw", value);
+      break;
+    case cpVerticalOffset:
+      if (value < 0)
+        WriteRtfValue("dn", -2 * static_cast<int64_t>(value));
+      else
+        WriteRtfValue("up", 2 * static_cast<int64_t>(value));
+      break;
+    case cpKerning: WriteRtfValue("kerning", value); break;
+    case cpLanguage: WriteRtfValue("lang", value); break;
+    default: break;
+  }
+}
+
+void TRtfWriter::WriteCharStateChanges(const TCharProps& props) {
+  for (int n = 0; n < kCharPropCount; ++n) {
+    if (props[n] == kUnsetProp || props[n] == charState[n]) continue;
+    WriteRtfCharProp(n, props[n]);
+    charState[n] = props[n];
+  }
+}
+
+void TRtfWriter::WriteRtfBorder(std::string_view keyword, const TBorder& border, bool withSpacing) {
+  WriteRtfKeyword(keyword);
+  WriteRtfKeyword(BorderStyleWord(border.style));
+  if (border.style == kBorderStyleNone) return;
+  WriteRtfValue("brdrw", border.width);
+  if (border.color != kColorAuto) WriteRtfValue("brdrcf", m_context.ColourIndex(border.color));
+  if (withSpacing) WriteRtfValue("brsp", border.spacing);
+}
+
+void TRtfWriter::WriteTabTable(const TParFormat& format) {
+  const TTabTable& table = TabManager().Table(GetParProp(format, ppTabTable));
+  for (int i = 0; i < table.Count(); ++i) {
+    const TTabStop stop = UnpackTabStop(table[i]);
+    if (stop.alignment == TTabAlign::Bar) {
+      WriteRtfValue("tb", stop.position);
+      continue;
+    }
+    if (inListTable) WriteRtfKeyword("jclisttab");
+    switch (static_cast<int>(stop.alignment)) {
+      case 1: WriteRtfKeyword("tqc"); break;
+      case 2: WriteRtfKeyword("tqr"); break;
+      case 3: WriteRtfKeyword("tqdec"); break;
+      case 6: WriteRtfKeyword("jclisttab"); break;
+      default: break;
+    }
+    switch (stop.leader) {
+      case TTabLeader::Dots: WriteRtfKeyword("tldot"); break;
+      case TTabLeader::Hyphens: WriteRtfKeyword("tlhyph"); break;
+      case TTabLeader::Underline: WriteRtfKeyword("tlul"); break;
+      default: break;
+    }
+    WriteRtfValue("tx", stop.position);
+  }
+}
+
+void TRtfWriter::WriteRtfParDiff(const TParFormat& now, const TParFormat& old) {
+  auto differs = [&](int n) { return !IsParPropUnset(now, n) && GetParProp(now, n) != GetParProp(old, n); };
+  auto value = [&](int n) { return GetParProp(now, n); };
+  if (differs(ppFirstIndent)) WriteRtfValue("fi", value(ppFirstIndent));
+  if (differs(ppLeftIndent)) WriteRtfValue("li", value(ppLeftIndent));
+  if (differs(ppLineSpacing) || differs(ppLineSpacingMode)) {
+    WriteRtfValue("sl", value(ppLineSpacing));
+    WriteRtfValue("slmult", value(ppLineSpacingMode));
+  }
+  if (differs(ppRightIndent)) WriteRtfValue("ri", value(ppRightIndent));
+  if (differs(ppAlignment)) {
+    static constexpr std::string_view kAlign[] = {"ql", "qc", "qr", "qj"};
+    WriteRtfKeyword(kAlign[std::clamp(value(ppAlignment), 0, 3)]);
+  }
+  if (differs(ppKeepWithNext)) WriteRtfKeyword(value(ppKeepWithNext) ? "keepn" : "keepnoff");
+  if (differs(ppKeepLinesTogether)) WriteRtfKeyword(value(ppKeepLinesTogether) ? "keep" : "keepoff");
+  if (differs(ppPageBreakBefore)) WriteRtfKeyword(value(ppPageBreakBefore) ? "pagebb" : "pagebboff");
+  if (differs(ppWidowControl)) {
+    if (inStyleSheet) {
+      WriteRtfKeyword(value(ppWidowControl) ? "widctlpar" : "nowidctlpar");
+    } else {
+      WriteRtfKeyword("nowidctlpar");
+      if (value(ppWidowControl)) WriteRtfKeyword("widctlpar");
+    }
+  }
+  if (differs(ppNoHyphenation)) WriteRtfFlag("hyphpar", value(ppNoHyphenation) == 0);
+  const std::pair<int, std::string_view> spacings[] = {{ppSpaceBefore, "sb"}, {ppSpaceAfter, "sa"}};
+  for (const auto& [n, word] : spacings) {
+    if (!differs(n)) continue;
+    const std::string autoWord = std::string(word) + "auto";
+    if (value(n) == kAutoSpacing) {
+      WriteRtfValue(word, 280);
+      WriteRtfValue(autoWord, 1);
+    } else {
+      WriteRtfValue(word, value(n));
+      if (GetParProp(old, n) == kAutoSpacing) WriteRtfValue(autoWord, 0);
+    }
+  }
+  if (differs(ppNoSpaceBetweenSameStyle)) WriteRtfFlag("contextualspace", value(ppNoSpaceBetweenSameStyle) != 0);
+  if (differs(ppNoLineNumbers)) WriteRtfFlag("noline", value(ppNoLineNumbers) != 0);
+  if (differs(ppStyle) && !inStyleSheet) WriteRtfValue("s", value(ppStyle));
+  if (differs(ppOutlineLevel)) {
+    const TStyleList& styles = m_context.doc.Styles();
+    const int style = GetParProp(now, ppStyle);
+    if (IsParPropUnset(now, ppStyle) || !styles.IsValidIndex(style) || !styles[style].IsHeading())
+      WriteRtfValue("outlinelevel", value(ppOutlineLevel));
+  }
+  if (differs(ppTabTable)) WriteTabTable(now);
+  if (differs(ppList) && m_context.ListNumber(static_cast<THandle>(value(ppList))) != 0)
+    WriteRtfValue("ls", m_context.ListNumber(static_cast<THandle>(value(ppList))));
+  if (differs(ppListLevel)) WriteRtfValue("ilvl", value(ppListLevel));
+  if (differs(ppInTable) && value(ppInTable) != 0 && m_context.writeTableRows) WriteRtfKeyword("intbl");
+  if (differs(ppCollapsed) && value(ppCollapsed) > 0 && WriterOptions().collapsedHeadings == 0)
+    WriteRtfKeyword("collapsedh");
+  if (differs(ppBorderSet)) {
+    const TBorderSet& set = GetBorderSet(value(ppBorderSet));
+    const std::pair<int, std::string_view> sides[] = {
+        {bsTop, "brdrt"}, {bsLeft, "brdrl"}, {bsBottom, "brdrb"}, {bsRight, "brdrr"}, {bsBetween, "brdrbtw"}};
+    for (const auto& [side, word] : sides)
+      if (IsBorderPresent(set.borders[side])) WriteRtfBorder(word, set.borders[side], true);
+  }
+  if (differs(ppShading) && value(ppShading) >= 0)
+    WriteRtfValue("cbpat", m_context.ColourIndex(static_cast<uint32_t>(value(ppShading))));
+}
+
+bool TRtfWriter::WriteRtfParFormat(const TParFormat& now, const TParFormat& last) {
+  if (now == last) return false;
+  const TParFormat& base = DefaultParFormat();
+  int fromLast = 0;
+  int fromDefault = 0;
+  for (int n = 0; n < kParPropCount; ++n) {
+    if (GetParProp(now, n) != GetParProp(last, n)) ++fromLast;
+    if (GetParProp(now, n) != GetParProp(base, n)) ++fromDefault;
+  }
+  auto same = [&](int n) { return GetParProp(now, n) == GetParProp(last, n); };
+  auto setInNow = [&](int n) { return GetParProp(now, n) != 0; };
+  bool diffIsEnough = fromDefault >= fromLast;
+  diffIsEnough = diffIsEnough && (same(ppList) || setInNow(ppList));
+  for (const int n : {ppKeepWithNext, ppKeepLinesTogether, ppPageBreakBefore, ppNoSpaceBetweenSameStyle, ppInTable})
+    diffIsEnough = diffIsEnough && (same(n) || setInNow(n));
+  diffIsEnough = diffIsEnough && (same(ppNoLineNumbers) || GetParProp(now, ppNoLineNumbers) != 1);
+  diffIsEnough = diffIsEnough && (same(ppOutlineLevel) || GetParProp(now, ppOutlineLevel) != 9);
+  diffIsEnough = diffIsEnough && (same(ppTabTable) || GetParProp(last, ppTabTable) == 0);
+  diffIsEnough = diffIsEnough && (GetParProp(last, ppCollapsed) <= 0 || WriterOptions().collapsedHeadings != 0);
+  diffIsEnough = diffIsEnough && same(ppBorderSet) && same(ppShading);
+  if (diffIsEnough) {
+    WriteRtfParDiff(now, last);
+  } else {
+    WriteRtfKeyword("pard");
+    WriteRtfParDiff(now, base);
+  }
+  return true;
+}
+
+void TRtfWriter::ResetRtfFormat() {
+  WriteRtfWords("\\pard\\plain");
+  GetDefaultCharProps(charState);
+  WriteRtfCharProp(cpFont, charState[cpFont]);
+  WriteRtfCharProp(cpSize, charState[cpSize]);
+  lastParFormat = DefaultParFormat();
+}
+
+void TRtfWriter::PushRtfState() { stateStack.push_back({charState, charsetSlot, lastParFormat}); }
+
+void TRtfWriter::PopRtfState() {
+  if (stateStack.empty()) return;
+  const TRtfSavedState saved = stateStack.back();
+  stateStack.pop_back();
+  charsetSlot = saved.charsetSlot;
+  WriteCharStateChanges(saved.charState);
+  if (WriteRtfParFormat(saved.lastParFormat, lastParFormat)) lastParFormat = saved.lastParFormat;
+}
+
+// ---- Tables.
+
+void TRtfWriter::WriteFontTable() {
+  WriteRtfText("{\\fonttbl");
+  int32_t number = 0;
+  for (auto [handle, mask] : m_context.usedFonts) {
+    const TRegFont* font = TFontManager::FontOfHandle(handle);
+    if (font == nullptr) continue;
+    if (font->IsSymbol || font->Charset == kSymbolCharset || IsSymbolFont(handle)) {
+      mask = 1;
+    } else {
+      mask &= static_cast<uint16_t>(~1u);
+      if (mask == 0) mask = 1 << kWesternSlot;
+    }
+    std::array<int32_t, kCharsetSlotCount>& numbers = fontNumbers[handle];
+    numbers.fill(number);
+    for (int slot = 0; slot < kCharsetSlotCount; ++slot) {
+      if ((mask & (1 << slot)) == 0) continue;
+      numbers[static_cast<size_t>(slot)] = number;
+      WriteRtfText("{");
+      WriteRtfValue("f", number);
+      WriteRtfValue("fcharset", kSlotCharsets[static_cast<size_t>(slot)]);
+      WriteRtfText(" ");
+      WriteRtfString(font->Name, true);
+      WriteRtfText(";}");
+      ++number;
+    }
+  }
+  WriteRtfText("}");
+}
+
+void TRtfWriter::WriteColourTable() {
+  WriteRtfText("{\\colortbl;");
+  for (size_t i = 1; i < m_context.colours.size(); ++i) {
+    const uint32_t colour = m_context.colours[i];
+    WriteRtfValue("red", RedOf(colour));
+    WriteRtfValue("green", GreenOf(colour));
+    WriteRtfValue("blue", BlueOf(colour));
+    WriteRtfText(";");
+  }
+  WriteRtfText("}");
+}
+
+void TRtfWriter::WriteStyleKeyCode(uint32_t hotKey) {
+  const uint8_t modifiers = static_cast<uint8_t>(hotKey);
+  const uint8_t key = static_cast<uint8_t>(hotKey >> 8);
+  WriteRtfText("{\\*\\keycode ");
+  if (modifiers & 1) WriteRtfKeyword("shift");
+  if (modifiers & 4) WriteRtfKeyword("ctrl");
+  if (modifiers & 2) WriteRtfKeyword("alt");
+  WriteRtfText(" ");
+  if (key >= 0x70 && key <= 0x87)
+    WriteRtfValue("fn", key - 0x70 + 1);
+  else
+    WriteRtfString(std::u16string(1, static_cast<char16_t>(key)), false);
+  WriteRtfText("}");
+}
+
+void TRtfWriter::WriteStyleSheet() {
+  inStyleSheet = true;
+  WriteRtfText("{\\stylesheet");
+  const TStyleList& styles = m_context.doc.Styles();
+  defaultCharStyle = styles.Count();
+  for (int i = 0; i < styles.Count(); ++i) {
+    const TStyle& style = styles[i];
+    WriteRtfText("{");
+    if (i > 0) WriteRtfValue("s", i);
+    if (style.HotKey != 0) WriteStyleKeyCode(style.HotKey);
+    if (styles.IsValidIndex(style.BaseIndex)) WriteRtfValue("sbasedon", style.BaseIndex);
+    WriteRtfValue("snext", style.NextIndex);
+
+    TCharProps chars{};
+    TParFormat par{};
+    ResolveStyleFormats(style, &chars, &par);
+    const int32_t font = chars[cpFont];
+    const int32_t size = chars[cpSize];
+    RemoveEqualCharProps(chars, DefaultCharProps());
+    chars[cpFont] = font;
+    chars[cpSize] = size;
+    // The body's character state starts from the defaults; style words do not move it.
+    for (int n = 0; n < kCharPropCount; ++n)
+      if (chars[n] != kUnsetProp) WriteRtfCharProp(n, chars[n]);
+    TParFormat kept = par;
+    RemoveEqualParProps(kept, WriterBaseParFormat());
+    for (const int n : {ppFirstIndent, ppLeftIndent, ppRightIndent, ppAlignment}) CopyParProp(kept, n, par);
+    if (style.IsHeading()) ClearParProp(kept, ppOutlineLevel);
+    ClearParProp(kept, ppStyle);
+    WriteRtfParDiff(kept, AllUnsetParFormat());
+
+    WriteRtfText("{\\*\\stloverrides");
+    for (int n = 0; n < kCharPropCount; ++n)
+      if (style.CharProps[n] != kUnsetProp) WriteRtfCharProp(n, style.CharProps[n]);
+    TParFormat own = style.ParFormat;
+    ClearParProp(own, ppStyle);
+    WriteRtfParDiff(own, AllUnsetParFormat());
+    WriteRtfText("} ");
+    std::u16string name = style.Name;
+    if (style.HasLowerCaseName())
+      for (char16_t& c : name) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    WriteRtfString(name, true);
+    WriteRtfText(";}");
+  }
+  if (!m_context.HasFlag(sfNoInfo)) {
+    const int32_t n = defaultCharStyle;
+    WriteRtfText("{\\*");
+    WriteRtfValue("cs", n);
+    WriteRtfWords("\\additive");
+    WriteRtfText(" Default Paragraph Font;}");
+    const std::pair<const TCharProps*, std::string_view> notes[] = {
+        {&m_context.doc.footnoteReferenceFormat, "Footnote Reference"},
+        {&m_context.doc.endnoteReferenceFormat, "Endnote Reference"}};
+    for (int k = 0; k < 2; ++k) {
+      WriteRtfText("{\\*");
+      WriteRtfValue("cs", n + 1 + k);
+      WriteRtfWords("\\additive");
+      WriteRtfValue("sbasedon", n);
+      const TCharProps& props = *notes[k].first;
+      for (int p = 0; p < kCharPropCount; ++p)
+        if (props[p] != kUnsetProp && p != cpCharStyle) WriteRtfCharProp(p, props[p]);
+      WriteRtfText(" ");
+      WriteRtfText(notes[k].second);
+      WriteRtfText(";}");
+    }
+  }
+  WriteRtfText("}");
+  inStyleSheet = false;
+}
+
+void TRtfWriter::WriteListTable() {
+  if (m_context.usedLists.empty()) return;
+  inListTable = true;
+  WriteRtfDestination("listtable");
+  listPictures.clear();
+  for (const auto& [handle, number] : m_context.usedLists) {
+    const TAutoList* list = AutoListHandles().Find(handle);
+    for (int level = 0; list != nullptr && level < list->UsedLevelCount(); ++level)
+      if (list->levels[level].pictureBullet != kNoHandle) listPictures.push_back(list->levels[level].pictureBullet);
+  }
+  if (!listPictures.empty()) {
+    const bool wasNative = nativePictures;
+    nativePictures = true;
+    WriteRtfDestination("listpicture");
+    TRtfPictureWriter pictures(*this);
+    for (const THandle handle : listPictures) {
+      TShape* shape = ShapeHandles().Find(handle);
+      if (shape == nullptr) continue;
+      WriteRtfDestination("shppict");
+      pictures.WriteRtfPicture(*shape);
+      WriteRtfText("}");
+    }
+    WriteRtfText("}");
+    nativePictures = wasNative;
+  }
+  for (const auto& [handle, number] : m_context.usedLists) {
+    const TAutoList* list = AutoListHandles().Find(handle);
+    if (list == nullptr) continue;
+    WriteRtfGroupKeyword("list");
+    if (list->IsSingleLevel()) WriteRtfKeyword("listsimple");
+    for (int n = 0; n < list->UsedLevelCount(); ++n) {
+      const TListLevel& level = list->levels[n];
+      WriteRtfGroupKeyword("listlevel");
+      WriteRtfValue("levelstartat", level.startNumber);
+      WriteRtfValue("levelnfc", level.numberFormat);
+      if (level.pictureBullet != kNoHandle) {
+        const auto it = std::find(listPictures.begin(), listPictures.end(), level.pictureBullet);
+        WriteRtfValue("levelpicture", it - listPictures.begin());
+      }
+      WriteRtfValue("leveljc", level.alignment);
+      const bool wasCompact = compact;
+      compact = false;
+      WriteRtfGroupKeyword("leveltext");
+      WriteRtfText(" ");
+      WriteRtfHexByte(static_cast<uint8_t>(level.numberText.size()));
+      for (const char16_t c : level.numberText) {
+        if (c < 32)
+          WriteRtfHexByte(static_cast<uint8_t>(c));
+        else
+          WriteRtfString(std::u16string_view(&c, 1), true);
+      }
+      WriteRtfText(";}");
+      WriteRtfGroupKeyword("levelnumbers");
+      WriteRtfText(" ");
+      for (const char position : BuildLevelNumbers(level.numberText)) WriteRtfHexByte(static_cast<uint8_t>(position));
+      WriteRtfText(";}");
+      compact = wasCompact;
+      WriteRtfValue("levelfollow", static_cast<int>(level.follower));
+      if (level.noRestart) WriteRtfKeyword("levelnorestart");
+      if (level.legal) WriteRtfKeyword("levellegal");
+      for (int p = 0; p < kCharPropCount; ++p)
+        if (level.charProps[p] != kUnsetProp) WriteRtfCharProp(p, level.charProps[p]);
+      TParFormat format = level.parFormat;
+      FillUnsetParProps(format, DefaultParFormat());
+      WriteRtfParDiff(format, DefaultParFormat());
+      WriteRtfText("}");
+    }
+    WriteRtfValue("listid", kListIdBase + number);
+    WriteRtfText("}");
+  }
+  WriteRtfText("}");
+  WriteRtfDestination("listoverridetable");
+  for (const auto& [handle, number] : m_context.usedLists) {
+    WriteRtfGroupKeyword("listoverride");
+    WriteRtfValue("listid", kListIdBase + number);
+    WriteRtfKeyword("listoverridecount0");
+    WriteRtfValue("ls", number);
+    WriteRtfText("}");
+  }
+  WriteRtfText("}");
+  inListTable = false;
+}
+
+void TRtfWriter::WriteInfoTime(std::string_view keyword, double time) {
+  const TDateParts parts = DecodeDateTime(time);
+  WriteRtfGroupKeyword(keyword);
+  WriteRtfValue("yr", parts.year);
+  WriteRtfValue("mo", parts.month);
+  WriteRtfValue("dy", parts.day);
+  WriteRtfValue("hr", parts.hour);
+  WriteRtfValue("min", parts.minute);
+  WriteRtfValue("sec", parts.second);
+  WriteRtfText("}");
+}
+
+void TRtfWriter::WriteInfoGroup() {
+  TDoc& doc = m_context.doc;
+  const TDocProps& props = doc.properties;
+  WriteRtfText("{\\*\\generator ");
+  WriteRtfText(kGenerator);
+  WriteRtfText(";}");
+  WriteRtfGroupKeyword("info");
+  const TAutoDocProps& autoProps = props.autoProps;
+  WriteRtfInfoText("operator", autoProps.lastSavedBy.empty() ? props.author : autoProps.lastSavedBy, true);
+  const double created =
+      doc.creationTime == 0
+          ? 0.0
+          : LocalDateTimeFromTimePoint(std::chrono::system_clock::time_point(std::chrono::seconds(doc.creationTime)));
+  if (created != 0) WriteInfoTime("creatim", created);
+  if (autoProps.revisionTime != 0 && autoProps.revisionTime != created) WriteInfoTime("revtim", autoProps.revisionTime);
+  if (autoProps.printTime != 0) WriteInfoTime("printim", autoProps.printTime);
+  WriteRtfInfoText("title", props.title, true);
+  WriteRtfInfoText("subject", props.subject, true);
+  WriteRtfInfoText("author", props.author, true);
+  WriteRtfDestText("manager", props.manager, true);
+  WriteRtfDestText("company", props.company, true);
+  WriteRtfDestText("category", props.category, true);
+  WriteRtfInfoText("keywords", props.keywords, true);
+  WriteRtfInfoText("doccomm", props.comments, true);
+  const std::pair<std::string_view, int32_t> counts[] = {{"nofcharsws", autoProps.charCountWithSpaces},
+                                                          {"nofchars", autoProps.charCount},
+                                                          {"nofwords", autoProps.wordCount},
+                                                          {"nofpages", autoProps.pageCount}};
+  for (const auto& [word, n] : counts)
+    if (n > 0) WriteRtfGroupValue(word, n);
+  WriteRtfGroupValue("version", autoProps.revisionNumber);
+  if (WriterOptions().saveCursorPosition && !m_context.HasFlag(sfCopy)) {
+    if (doc.caret.paragraph > 0) WriteRtfValue("dskparnr", doc.caret.paragraph);
+    if (doc.caret.character > 0) WriteRtfValue("dskcharnr", doc.caret.character);
+  }
+  WriteRtfText("}");
+}
+
+void TRtfWriter::WriteDocumentSettings() {
+  TDoc& doc = m_context.doc;
+  const int32_t zoom = doc.View().Zoom();
+  if (zoom != 100) WriteRtfValue("viewscale", zoom);
+  switch (doc.View().ZoomMode()) {
+    case TZoomMode::PageWidth: WriteRtfValue("viewzk", 2); break;
+    case TZoomMode::TextWidth: WriteRtfValue("viewzk", 3); break;
+    case TZoomMode::WholePage:
+    case TZoomMode::TwoPages: WriteRtfValue("viewzk", 1); break;
+    default: break;
+  }
+  if (doc.defaultTabWidth != kDefaultTabWidth) WriteRtfValue("deftab", doc.defaultTabWidth);
+  WriteRtfWords("\\htmautsp\\useltbaln\\alntblind");
+  doc.UpdateSectionRanges();
+  if (doc.Sections().empty()) return;
+  const TSection& first = *doc.Sections().front();
+  const TNoteOptions& foot = first.footnotes;
+  if (foot.placement == 1) WriteRtfKeyword("ftnbj");
+  if (foot.placement == 2) WriteRtfKeyword("ftntj");
+  if (const std::string_view suffix = NoteNumberingSuffix(foot.numberFormat); !suffix.empty())
+    WriteRtfKeyword("ftn" + std::string(suffix));
+  if (foot.startNumber != 1) WriteRtfValue("ftnstart", foot.startNumber);
+  if (foot.restart == 1) WriteRtfKeyword("ftnrestart");
+  if (foot.restart == 2) WriteRtfKeyword("ftnrstpg");
+  const TNoteOptions& end = first.endnotes;
+  if (end.placement == 0) WriteRtfKeyword("aendnotes");
+  if (end.placement == 3) WriteRtfKeyword("aenddoc");
+  if (const std::string_view suffix = NoteNumberingSuffix(end.numberFormat); !suffix.empty())
+    WriteRtfKeyword("aftn" + std::string(suffix));
+  if (end.startNumber != 1) WriteRtfValue("aftnstart", end.startNumber);
+  if (end.restart == 1) WriteRtfKeyword("aftnrestart");
+}
+
+// ---- Frame.
+
+void TRtfWriter::WriteFrame() {
+  TDoc& doc = m_context.doc;
+  WriteRtfText("{");
+  WriteRtfWords("\\rtf1\\ansi\\uc0");
+  if (m_context.HasFlag(sfSelectedShapes)) {
+    WriteRtfKeyword("shpsel");
+    TRtfPictureWriter pictures(*this);
+    for (TShape* shape : doc.selectedShapes) pictures.WriteRtfShape(*shape, shape->AnchorParIndex());
+    WriteRtfText("\\\r");
+  } else {
+    WriteRtfValue("deflang", DefaultCharProps()[cpLanguage]);
+    WriteFontTable();
+    WriteColourTable();
+    WriteStyleSheet();
+    WriteListTable();
+    if (!m_context.HasFlag(sfNoInfo)) {
+      WriteInfoGroup();
+      WriteDocumentSettings();
+    }
+    TRtfBodyWriter(*this).WriteRtfBody();
+  }
+  WriteRtfText("}");
+}
+
+uint8_t TRtfWriter::Write() {
+  const TDocSavingOptions& options = m_context.options;
+  const bool toFile = !Output().ToMemory();
+  const bool isProtected = options.format == TDocFormat::Protected;
+  const bool isSetting = !toFile && m_context.HasFlag(sfNoInfo);
+  const bool compactAlways = WriterOptions().compactRtf || isSetting || isProtected;
+  compact = isSetting || isProtected || (toFile && WriterOptions().compactRtf);
+  const TBinaryPicturesGuard binary(toFile && WriterOptions().compactRtf && WriterOptions().binaryPictures);
+  nativePictures = compactAlways || BinaryPictures() > 0;
+  try {
+    if (isProtected && toFile) {
+      uint8_t header[kDocumentHeaderSize];
+      TEncryptionManager& manager = EncryptionManager();
+      std::string password = manager.UnprotectPassword(m_context.doc.storedPassword);
+      manager.BuildDocumentHeader(header, password);
+      std::fill(password.begin(), password.end(), '\0');
+      Output().WriteOutBytes(header, sizeof header);
+    }
+    WriteFrame();
+    if (toFile) {
+      Output().FlushOutput();
+      if (isProtected) {
+        TEncryptionManager& manager = EncryptionManager();
+        const TCipherKey checkValue = manager.Hash(manager.CheckValue().data(), kCheckValueSize);
+        Output().WriteOutBytes(checkValue.data(), checkValue.size());
+        Output().FlushOutput();
+      }
+    }
+  } catch (const ESaveAborted&) {
+    return 2;
+  } catch (const std::exception&) {
+    return 2;
+  }
+  return 0;
+}
+
+uint8_t WriteRtf(TDocWriteContext& context) { return TRtfWriter(context).Write(); }

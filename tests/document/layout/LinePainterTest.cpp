@@ -1,0 +1,559 @@
+#include "document/layout/LinePainter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/ColorManager.h"
+#include "base/ContentToken.h"
+#include "base/FontManager.h"
+#include "base/FormatRecords.h"
+#include "base/ScreenMeasures.h"
+#include "base/SharedFont.h"
+#include "base/TabTable.h"
+#include "document/layout/LayoutFont.h"
+#include "document/layout/LineMetrics.h"
+#include "document/layout/LineQueries.h"
+#include "document/layout/ParLines.h"
+#include "document/layout/ScreenPositions.h"
+#include "document/model/Document.h"
+#include "document/model/Line.h"
+#include "document/model/Paragraph.h"
+#include "document/model/ParagraphQueries.h"
+#include "document/model/TemporaryShow.h"
+#include "platform/ProcessMemory.h"
+#include "platform/RecordingCanvas.h"
+#include "document/model/Field.h"
+#include "tests/support/ContentBuilder.h"
+#include "tests/support/ParagraphDoc.h"
+
+namespace {
+
+using platform::TRecordedText;
+using platform::TRecordingCanvas;
+
+constexpr uint32_t kRed = 0x0000FF;
+constexpr int32_t kY = 40;
+
+// A FillRect line of the recording as a rectangle and its colour.
+struct TFill {
+  platform::TRect rect;
+  std::string color;
+};
+
+std::vector<TFill> Fills(const TRecordingCanvas& canvas) {
+  std::vector<TFill> fills;
+  for (const std::string& line : canvas.LinesOf("FillRect")) {
+    TFill fill;
+    char color[16] = {};
+    std::sscanf(line.c_str(), "FillRect %d,%d,%d,%d %15s", &fill.rect.left, &fill.rect.top, &fill.rect.right,
+                &fill.rect.bottom, color);
+    fill.color = color;
+    fills.push_back(fill);
+  }
+  return fills;
+}
+
+class LinePainterTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    if (SpecialSymbolsShown()) ToggleSpecialSymbols(doc);
+    platform::OverrideProcessMemoryBytes(std::nullopt);
+    LinePaintOptions() = {};
+  }
+
+  TPar& Lay(const TContentBuilder& content, int32_t width = 9360, int32_t par = 0) {
+    TPar& p = doc.Par(par);
+    content.Into(p);
+    RebuildParLines(p, TFormatNow::Yes, width);
+    return p;
+  }
+  TLine& FirstLine(int32_t par = 0) { return *doc.Par(par).Lines().front(); }
+  void Paint(TLine& line, uint32_t layers = plAll, int32_t x = 0) {
+    PaintLine(line, TLinePaintTarget{canvas}, x, layers, kY);
+  }
+  // The full-size font of a 12-point run.
+  TSharedFont& Font(int32_t size = 24, bool bold = false) {
+    TCharProps props = DefaultCharProps();
+    props[cpSize] = size;
+    props[cpBold] = bold ? 1 : 0;
+    return FontManager().SelectFont(props, doc.View().FontHeightFromSize(size));
+  }
+
+  TDoc doc;
+  TRecordingCanvas canvas;
+};
+
+}  // namespace
+
+TEST_F(LinePainterTest, ColourTokenCutsTheTextIntoTwoRunsAtScreenAdvances) {
+  TLine& line = FirstLine(Lay(TContentBuilder().Text(u"plain").Token(cpColor, kRed).Text(u"red").Mark()).GetIndex());
+  Paint(line, plText);
+  const std::vector<TRecordedText>& texts = canvas.Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, u"plain");
+  EXPECT_EQ(texts[1].text, u"red");
+  EXPECT_EQ(texts[0].font.color, ColorManager().ActivePalette().PaintColor(crAutoText));
+  EXPECT_EQ(texts[1].font.color, kRed);
+  for (const TRecordedText& text : texts) {
+    const int32_t first = text.text == u"red" ? 5 : 0;
+    EXPECT_EQ(text.x, GetLineCharX(line, first));
+    for (size_t i = 0; i < text.advances.size(); ++i)
+      EXPECT_EQ(text.advances[i], ScreenWidthOf(line, first + static_cast<int32_t>(i)));
+  }
+  EXPECT_FALSE(line.HasFlag(lfPainting));
+}
+
+TEST_F(LinePainterTest, ParagraphMarkShowsOnlyInTheSpecialSymbolsViewOutsidePrintPreview) {
+  TLine& line = FirstLine(Lay(TContentBuilder().Text(u"ab").Mark()).GetIndex());
+  Paint(line, plText);
+  ASSERT_EQ(canvas.Texts().size(), 1u);
+  EXPECT_EQ(canvas.Texts()[0].text, u"ab");
+
+  ToggleSpecialSymbols(doc);
+  canvas.Clear();
+  Paint(line, plText);
+  ASSERT_EQ(canvas.Texts().size(), 2u);
+  EXPECT_EQ(canvas.Texts()[1].text, u"\u00B6");
+  EXPECT_EQ(canvas.Texts()[1].font.color, ColorManager().ActivePalette().PaintColor(crSpecialSymbol));
+  EXPECT_EQ(canvas.Texts()[1].x, GetLineCharX(line, 2));
+
+  doc.View().SetPrintPreview(true);
+  canvas.Clear();
+  Paint(line, plText);
+  ASSERT_EQ(canvas.Texts().size(), 1u);
+  EXPECT_EQ(canvas.Texts()[0].text, u"ab");
+  doc.View().SetPrintPreview(false);
+}
+
+TEST_F(LinePainterTest, HyphenatedLineEndsWithAHyphenAtItsEndX) {
+  TPar& par = Lay(TContentBuilder().Text(u"first line of a paragraph").Mark(), 1400);
+  ASSERT_GE(par.Lines().size(), 2u);
+  TLine& line = *par.Lines().front();
+  line.Flags |= lfHyphenated;
+  Paint(line, plText);
+  ASSERT_FALSE(canvas.Texts().empty());
+  const TRecordedText& hyphen = canvas.Texts().back();
+  EXPECT_EQ(hyphen.text, u"-");
+  EXPECT_EQ(hyphen.x + hyphen.advances[0], GetLineCharX(line, line.CharCount));
+}
+
+TEST_F(LinePainterTest, RaisedAndLoweredTextUseTheSmallFontAlignedToTheFullSizeText) {
+  TLine& line = FirstLine(Lay(TContentBuilder()
+                                  .Text(u"X")
+                                  .Token(cpVerticalPosition, 1)
+                                  .Text(u"up")
+                                  .Token(cpVerticalPosition, 2)
+                                  .Text(u"down")
+                                  .Mark())
+                              .GetIndex());
+  Paint(line, plText);
+  const std::vector<TRecordedText>& texts = canvas.Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  const TSharedFont& full = Font();
+  TSharedFont& small = Font(MulDiv(24, 65, 100));
+  EXPECT_NEAR(texts[1].font.face.pixelSize, small.Face().PixelSize(), 0.01);
+  const int32_t fullTop = texts[0].baseline - full.Metrics().ascent;
+  const int32_t fullBottom = texts[0].baseline + full.Metrics().descent;
+  EXPECT_NEAR(texts[1].baseline - small.Metrics().ascent, fullTop, 1);
+  EXPECT_NEAR(texts[2].baseline + small.Metrics().descent, fullBottom, 1);
+}
+
+TEST_F(LinePainterTest, EffectsDrawTheirCopiesAtTheirOffsets) {
+  struct TCase {
+    uint8_t effect;
+    std::vector<std::pair<int32_t, int32_t>> offsets;  // of each copy from the plain position
+  };
+  const int32_t h = Font().Metrics().height;
+  const int32_t s = std::max(1, MulDiv(h, 4, 100));
+  const int32_t d = std::max(1, MulDiv(h, 2, 100));
+  const std::vector<TCase> cases = {
+      {cpShadow, {{s, s}, {0, 0}}},
+      {cpOutline, {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}, {0, 0}}},
+      {cpEmboss, {{0, 0}, {-d, -d}}},
+      {cpEngrave, {{0, 0}, {d, d}}},
+  };
+  for (const TCase& c : cases) {
+    TLine& line = FirstLine(Lay(TContentBuilder().Text(u"a").Token(c.effect, 1).Text(u"b").Mark()).GetIndex());
+    canvas.Clear();
+    Paint(line, plText);
+    const std::vector<TRecordedText>& texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), 1 + c.offsets.size()) << int{c.effect};
+    const int32_t x = GetLineCharX(line, 1);
+    for (size_t i = 0; i < c.offsets.size(); ++i) {
+      EXPECT_EQ(texts[i + 1].x - x, c.offsets[i].first) << int{c.effect} << " copy " << i;
+      EXPECT_EQ(texts[i + 1].baseline - texts[0].baseline, c.offsets[i].second) << int{c.effect} << " copy " << i;
+    }
+  }
+}
+
+TEST_F(LinePainterTest, SelectedTextAddsItsRectanglesButAWholelySelectedCellDoesNot) {
+  TLine& line = FirstLine(Lay(TContentBuilder().Text(u"select me").Mark()).GetIndex());
+  doc.Selection().SetRange(0, 2, 0, 6);
+  platform::TRegion region;
+  PaintLine(line, TLinePaintTarget{canvas, false, &region}, 0, plBackground, kY);
+  const int32_t height = GetLinePixelHeight(line);
+  EXPECT_EQ(region, platform::TRegion(platform::TRect{GetLineCharX(line, 2), kY, GetLineCharX(line, 6), kY + height}));
+
+  platform::TRegion direct;
+  PaintLine(line, TLinePaintTarget{canvas, true, &direct}, 0, plBackground, kY);
+  EXPECT_TRUE(direct.IsEmpty());
+}
+
+TEST_F(LinePainterTest, ReleasesScreenWidthsOfTheLastLineUnderMemoryPressure) {
+  TPar& par = Lay(TContentBuilder().Text(u"one two three four five six seven").Mark(), 1500);
+  ASSERT_GE(par.Lines().size(), 2u);
+  platform::OverrideProcessMemoryBytes(int64_t{2} << 30);
+  Paint(*par.Lines().front(), plText);
+  EXPECT_FALSE(par.ScreenPositions().empty());  // not the last line
+  Paint(*par.Lines().back(), plText);
+  EXPECT_TRUE(par.ScreenPositions().empty());
+  platform::OverrideProcessMemoryBytes(std::nullopt);
+  canvas.Clear();
+  Paint(*par.Lines().front(), plText);
+  EXPECT_FALSE(par.ScreenPositions().empty());
+  ASSERT_FALSE(canvas.Texts().empty());
+  EXPECT_GT(canvas.Texts()[0].advances[0], 0);
+}
+
+// ---- Decorations -----------------------------------------------------------------------------
+
+TEST_F(LinePainterTest, SingleUnderlineIsThickerWhenBold) {
+  for (const bool bold : {false, true}) {
+    TLine& line = FirstLine(
+        Lay(TContentBuilder().Token(cpBold, bold ? 1 : 0).Token(cpUnderline, usSingle).Text(u"under").Mark()).GetIndex());
+    canvas.Clear();
+    Paint(line, plDecoration);
+    const std::vector<TFill> fills = Fills(canvas);
+    ASSERT_EQ(fills.size(), 1u);
+    const int32_t a = Font(24, bold).Metrics().ascent;
+    EXPECT_EQ(fills[0].rect.Height(), std::max(1, MulDiv(a, bold ? 11 : 7, 100))) << bold;
+    EXPECT_EQ(fills[0].rect.left, GetLineCharX(line, 0));
+    EXPECT_EQ(fills[0].rect.right, GetLineCharX(line, 5));  // the paragraph mark is left out
+  }
+}
+
+TEST_F(LinePainterTest, AdjacentRunsUnderlinedAlikeMakeOneLineAtTheTallerRun) {
+  TLine& line = FirstLine(Lay(TContentBuilder()
+                                  .Token(cpUnderline, usSingle)
+                                  .Text(u"small")
+                                  .Token(cpSize, 48)
+                                  .Text(u"BIG")
+                                  .Token(cpSize, 24)
+                                  .Text(u"small")
+                                  .Mark())
+                              .GetIndex());
+  Paint(line, plDecoration);
+  const std::vector<TFill> fills = Fills(canvas);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].rect.left, GetLineCharX(line, 0));
+  EXPECT_EQ(fills[0].rect.right, GetLineCharX(line, 13));
+  EXPECT_EQ(fills[0].rect.Height(), std::max(1, MulDiv(Font(48).Metrics().ascent, 7, 100)));
+}
+
+TEST_F(LinePainterTest, WordUnderlineLeavesOutSpacesTabsAndTheMark) {
+  TLine& line = FirstLine(Lay(TContentBuilder()
+                                  .Token(cpUnderline, usWords)
+                                  .Text(u"two words")
+                                  .Token(ttSpecialChar, scTab)
+                                  .Text(u"x")
+                                  .Token(ttSpecialChar, scNonBreakingSpace)
+                                  .Text(u"y")
+                                  .Mark())
+                              .GetIndex());
+  Paint(line, plDecoration);
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  for (const TFill& fill : Fills(canvas)) spans.emplace_back(fill.rect.left, fill.rect.right);
+  const std::vector<std::pair<int32_t, int32_t>> expected = {
+      {GetLineCharX(line, 0), GetLineCharX(line, 3)},
+      {GetLineCharX(line, 4), GetLineCharX(line, 9)},
+      {GetLineCharX(line, 10), GetLineCharX(line, 11)},
+      {GetLineCharX(line, 12), GetLineCharX(line, 13)},
+  };
+  EXPECT_EQ(spans, expected);
+}
+
+TEST_F(LinePainterTest, StrikeThroughLeavesOutTheParagraphMark) {
+  TLine& line = FirstLine(Lay(TContentBuilder().Token(cpStrike, 1).Text(u"gone").Mark()).GetIndex());
+  ToggleSpecialSymbols(doc);  // the mark is drawn, yet not struck through
+  Paint(line, plDecoration);
+  const std::vector<TFill> fills = Fills(canvas);
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].rect.right, GetLineCharX(line, 4));
+  const int32_t a = Font().Metrics().ascent;
+  EXPECT_EQ(fills[0].rect.Height(), std::max(1, MulDiv(a, 7, 100)));
+}
+
+TEST_F(LinePainterTest, UnderlineStylesHaveTheirSizes) {
+  struct TCase {
+    int32_t style;
+    int32_t topTenths;     // below the base, tenths of a percent of the ascent (and its minimum)
+    int32_t topMin;
+    int32_t heightTenths;  // bar height
+    int32_t heightMin;
+    int32_t bars;          // distinct bar rows (two for double)
+  };
+  const std::vector<TCase> cases = {
+      {usSingle, 120, 1, 70, 1, 1},         {usWords, 120, 1, 70, 1, 1},
+      {usDouble, 68, 1, 33, 1, 2},          {usThick, 70, 1, 120, 2, 1},
+      {usDotted, 120, 1, 70, 1, 1},         {usDash, 120, 1, 70, 1, 1},
+      {usDashDot, 120, 1, 70, 1, 1},        {usDashDotDot, 120, 1, 70, 1, 1},
+      {usLongDash, 120, 1, 70, 1, 1},       {usThickDotted, 80, 2, 110, 2, 1},
+      {usThickDash, 80, 1, 110, 2, 1},      {usThickDashDot, 80, 1, 110, 2, 1},
+      {usThickDashDotDot, 80, 1, 110, 2, 1}, {usThickLongDash, 80, 1, 110, 2, 1},
+  };
+  const int32_t a = Font(96).Metrics().ascent;
+  for (const TCase& c : cases) {
+    TLine& line = FirstLine(
+        Lay(TContentBuilder().Token(cpSize, 96).Token(cpUnderline, c.style).Text(u"underlined words").Mark())
+            .GetIndex());
+    canvas.Clear();
+    Paint(line, plDecoration);
+    const std::vector<TFill> fills = Fills(canvas);
+    ASSERT_FALSE(fills.empty()) << c.style;
+    std::vector<int32_t> tops;
+    for (const TFill& fill : fills) {
+      EXPECT_EQ(fill.rect.Height(), std::max(c.heightMin, MulDiv(a, c.heightTenths, 1000))) << c.style;
+      if (std::find(tops.begin(), tops.end(), fill.rect.top) == tops.end()) tops.push_back(fill.rect.top);
+    }
+    EXPECT_EQ(static_cast<int32_t>(tops.size()), c.bars) << c.style;
+    EXPECT_GE(fills.front().rect.left, GetLineCharX(line, 0)) << c.style;
+    EXPECT_LE(fills.back().rect.right, GetLineCharX(line, 16)) << c.style;
+    const bool patterned = c.style != usSingle && c.style != usWords && c.style != usDouble && c.style != usThick;
+    EXPECT_EQ(fills.size() > 2, patterned) << c.style;
+  }
+  for (const int32_t wave : {usWave, usHeavyWave, usDoubleWave}) {
+    TLine& line = FirstLine(
+        Lay(TContentBuilder().Token(cpSize, 96).Token(cpUnderline, wave).Text(u"wavy").Mark()).GetIndex());
+    canvas.Clear();
+    Paint(line, plDecoration);
+    EXPECT_EQ(canvas.LinesOf("Polyline").size(), wave == usDoubleWave ? 2u : 1u) << wave;
+  }
+  TLine& line = FirstLine(Lay(TContentBuilder().Token(cpUnderline, 5).Text(u"none").Mark()).GetIndex());
+  canvas.Clear();
+  Paint(line, plDecoration);
+  EXPECT_TRUE(Fills(canvas).empty());  // an unknown style draws nothing
+}
+
+TEST_F(LinePainterTest, DottedUnderlineKeepsItsPhaseWhenScrolledSideways) {
+  doc.Flags().Set(TDocFlag::NoScrollClamp);
+  TLine& line = FirstLine(
+      Lay(TContentBuilder().Token(cpSize, 48).Token(cpUnderline, usDotted).Text(u"dotted underline").Mark()).GetIndex());
+  Paint(line, plDecoration, 20);
+  const std::vector<TFill> before = Fills(canvas);
+  for (const int32_t scroll : {3, 5}) {
+    doc.View().ScrollTo(scroll, 0);
+    canvas.Clear();
+    Paint(line, plDecoration, 20 - scroll);
+    const std::vector<TFill> after = Fills(canvas);
+    // The dots inside both stay where the document puts them.
+    int32_t compared = 0;
+    for (const TFill& dot : after) {
+      if (dot.rect.left <= 20 - scroll + GetLineCharX(line, 0) || dot.rect.right >= 20 - scroll + GetLineCharX(line, 15))
+        continue;
+      const bool found = std::any_of(before.begin(), before.end(), [&](const TFill& b) {
+        return b.rect.left - scroll == dot.rect.left && b.rect.right - scroll == dot.rect.right;
+      });
+      EXPECT_TRUE(found) << scroll << " " << dot.rect.left;
+      ++compared;
+    }
+    EXPECT_GT(compared, 3) << scroll;
+  }
+}
+
+TEST_F(LinePainterTest, BetweenBorderIsShortenedByTheSideBorders) {
+  TBorderSet set;
+  InitBorderSet(set);
+  for (const int side : {bsLeft, bsTop, bsRight, bsBottom, bsBetween}) {
+    set.borders[static_cast<size_t>(side)].style = kBorderStyleSingle;
+    set.borders[static_cast<size_t>(side)].width = 45;  // 3 pixels
+  }
+  const int32_t borders = InternBorderSet(set);
+  Lay(TContentBuilder().Text(u"first").Mark(), 9360, 0);
+  std::unique_ptr<TPar> second = NewPar(doc);
+  second->Format() = doc.Par(0).Format();
+  doc.InsertPar(1, std::move(second));
+  for (int32_t i = 0; i < 2; ++i) SetParProp(doc.Par(i).Format(), ppBorderSet, borders);
+  Lay(TContentBuilder().Text(u"first").Mark(), 9360, 0);
+  Lay(TContentBuilder().Text(u"second").Mark(), 9360, 1);
+
+  Paint(FirstLine(0), plDecoration);
+  const std::vector<TFill> first = Fills(canvas);
+  canvas.Clear();
+  Paint(FirstLine(1), plDecoration);
+  const std::vector<TFill> second2 = Fills(canvas);
+  // Top, left and right on the first; between, bottom, left and right on the second.
+  ASSERT_EQ(first.size(), 3u);
+  ASSERT_EQ(second2.size(), 4u);
+  const platform::TRect top = first[0].rect;
+  const platform::TRect between = second2[0].rect;
+  EXPECT_EQ(top.Height(), 3);
+  EXPECT_EQ(between.Height(), 3);
+  EXPECT_EQ(between.left, top.left + 3);
+  EXPECT_EQ(between.right, top.right - 3);
+}
+
+TEST_F(LinePainterTest, TabLeadersFillTheTabsCell) {
+  for (const auto& [leader, c] : {std::pair{TTabLeader::Dots, u'.'}, {TTabLeader::Hyphens, u'-'}, {TTabLeader::Underline, u'_'}}) {
+    TTabTable tabs;
+    tabs.AddTabStop(4320, TTabAlign::Left, leader);
+    SetParProp(doc.Par(0).Format(), ppTabTable, TabManager().InternTable(tabs));
+    TLine& line =
+        FirstLine(Lay(TContentBuilder().Text(u"a").Token(ttSpecialChar, scTab).Text(u"b").Mark()).GetIndex());
+    canvas.Clear();
+    Paint(line, plBackground);
+    ASSERT_EQ(canvas.Texts().size(), 1u) << char(c);
+    const TRecordedText& dots = canvas.Texts()[0];
+    EXPECT_EQ(dots.cell.left, GetLineCharX(line, 1));
+    EXPECT_EQ(dots.cell.right, GetLineCharX(line, 2));
+    ASSERT_FALSE(dots.text.empty());
+    EXPECT_EQ(dots.text.find_first_not_of(c), std::u16string::npos);
+    const int32_t w = Font().GetCharWidth(c);
+    EXPECT_EQ(dots.advances[0], w);
+    // The leader reaches the cell's end (underscores past it, cut by the cell).
+    EXPECT_GE(dots.x + w * static_cast<int32_t>(dots.text.size()), dots.cell.right - (c == u'_' ? 0 : 0));
+    EXPECT_GT(dots.x + w * static_cast<int32_t>(dots.text.size()), dots.cell.right - w);
+  }
+}
+
+TEST_F(LinePainterTest, BreakMarksCarryTheirLabelsAndDottedLines) {
+  ToggleSpecialSymbols(doc);
+  struct TCase {
+    TContentBuilder content;
+    std::u16string label;
+    size_t dottedLines;
+  };
+  const std::vector<TCase> cases = {
+      {TContentBuilder().Token(ttSpecialChar, scPageBreak).Mark(), u"Page Break", 2},
+      {TContentBuilder().Token(ttSpecialChar, scColumnBreak).Mark(), u"Column Break", 2},
+  };
+  for (const TCase& c : cases) {
+    TLine& line = FirstLine(Lay(c.content).GetIndex());
+    canvas.Clear();
+    Paint(line, plBackground);
+    ASSERT_FALSE(canvas.Texts().empty());
+    EXPECT_EQ(canvas.Texts()[0].text, c.label);
+    EXPECT_EQ(canvas.LinesOf("DottedLine").size(), c.dottedLines);
+  }
+}
+
+TEST_F(LinePainterTest, FieldShadingCoversFieldsButSymbolAndHyperlink) {
+  TField* page = CreateField(kFieldTypePage).release();
+  TField* symbol = CreateField(kFieldTypeSymbol).release();
+  TField* link = CreateField(kFieldTypeHyperlink).release();
+  FillParagraphs(doc, {{TContentBuilder()
+                            .Text(u"a")
+                            .Start(page->Handle())
+                            .Text(u"12")
+                            .End(page->Handle())
+                            .Text(u"b")
+                            .Start(symbol->Handle())
+                            .Text(u"s")
+                            .End(symbol->Handle())
+                            .Start(link->Handle())
+                            .Text(u"link")
+                            .End(link->Handle())
+                            .Mark()}},
+                 {page, symbol, link});
+  RebuildParLines(doc.Par(0), TFormatNow::Yes, 9360);
+  TLine& line = FirstLine();
+  for (const int32_t option : {0, 1, 2}) {
+    LinePaintOptions().fieldShading = option;
+    canvas.Clear();
+    Paint(line, plBackground);
+    const std::vector<TFill> fills = Fills(canvas);
+    if (option != 2) {
+      EXPECT_TRUE(fills.empty()) << option;  // the Special Symbols view is off
+      continue;
+    }
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].rect.left, GetLineCharX(line, 1));
+    EXPECT_EQ(fills[0].rect.right, GetLineCharX(line, 3));
+    EXPECT_EQ(fills[0].color, "#C0C0C0");
+    EXPECT_TRUE(line.HasFlag(lfShadeFields));
+  }
+  LinePaintOptions().fieldShading = 1;
+  ToggleSpecialSymbols(doc);
+  canvas.Clear();
+  Paint(line, plBackground);
+  EXPECT_EQ(Fills(canvas).size(), 1u);
+}
+
+TEST_F(LinePainterTest, BookmarkBracketsShowOnlyForVisibleBookmarksInTheSpecialSymbolsView) {
+  TField* shown = CreateBookmark(u"Shown").release();
+  TField* hidden = CreateBookmark(u"_Hidden").release();
+  hidden->flags |= ffHidden;
+  FillParagraphs(doc, {{TContentBuilder()
+                            .Text(u"a")
+                            .Start(shown->Handle())
+                            .Text(u"bc")
+                            .End(shown->Handle())
+                            .Start(hidden->Handle())
+                            .Text(u"d")
+                            .End(hidden->Handle())
+                            .Mark()}},
+                 {shown, hidden});
+  RebuildParLines(doc.Par(0), TFormatNow::Yes, 9360);
+  TLine& line = FirstLine();
+  Paint(line, plBackground);
+  EXPECT_TRUE(Fills(canvas).empty());
+  ToggleSpecialSymbols(doc);
+  canvas.Clear();
+  Paint(line, plBackground);
+  // "[" and "]": two bars and a side each, around characters 1 to 3.
+  const std::vector<TFill> fills = Fills(canvas);
+  ASSERT_EQ(fills.size(), 6u);
+  EXPECT_LE(fills[0].rect.left, GetLineCharX(line, 1));
+  EXPECT_GT(fills[0].rect.right, GetLineCharX(line, 1));
+  EXPECT_LT(fills[3].rect.left, GetLineCharX(line, 3));
+  EXPECT_EQ(fills[3].rect.right, GetLineCharX(line, 3));
+  canvas.Clear();
+  PaintLine(line, TLinePaintTarget{canvas, true}, 0, plBackground, kY);
+  EXPECT_TRUE(Fills(canvas).empty());  // never when painting directly
+}
+
+TEST_F(LinePainterTest, TypingAnimationHidesItsCharacterAndNotesWhereItGoes) {
+  TLine& line = FirstLine(Lay(TContentBuilder().Text(u"typed").Mark()).GetIndex());
+  TTypingAnimation& animation = doc.typingAnimation;
+  animation.state = TTypingAnimation::kPositionKnown;
+  animation.position = TextPosAt(0, 2);
+  Paint(line, plText);
+  ASSERT_EQ(canvas.Texts().size(), 1u);
+  EXPECT_EQ(canvas.Texts()[0].text, u"ty ed");
+  EXPECT_EQ(animation.state, TTypingAnimation::kFirstFrame);
+  EXPECT_EQ(animation.character, u'p');
+  EXPECT_EQ(animation.x, GetLineCharX(line, 2));
+  EXPECT_EQ(animation.baseline, canvas.Texts()[0].baseline);
+
+  PaintLine(line, TLinePaintTarget{canvas, true}, 0, plText, kY);
+  EXPECT_EQ(canvas.Texts().back().text, u"typed");  // previews show the text as it is
+  animation.state = TTypingAnimation::kIdle;
+  canvas.Clear();
+  Paint(line, plText);
+  EXPECT_EQ(canvas.Texts()[0].text, u"typed");
+}
+
+TEST_F(LinePainterTest, SpellingMarksZigzagUnderTheirCharactersWhenShown) {
+  TPar& par = Lay(TContentBuilder().Text(u"a wrnog word").Mark());
+  AddSpellMark(par, 2, 7, 0x0000FF);
+  AddSpellMark(par, 8, 12, 0x800000);  // the plain kind is not drawn
+  TLine& line = *par.Lines().front();
+  Paint(line, plDecoration);
+  EXPECT_TRUE(Fills(canvas).empty());
+  SpellMarkDisplay().shown = true;
+  canvas.Clear();
+  Paint(line, plDecoration);
+  const std::vector<TFill> fills = Fills(canvas);
+  SpellMarkDisplay().shown = false;
+  ASSERT_EQ(static_cast<int32_t>(fills.size()), GetLineCharX(line, 7) - GetLineCharX(line, 2));
+  std::vector<int32_t> rise;  // of each column against the first
+  for (const TFill& fill : fills) {
+    EXPECT_EQ(fill.rect.Width(), 1);
+    EXPECT_EQ(fill.color, "#FF0000");
+    rise.push_back(fill.rect.top - fills[0].rect.top);
+  }
+  // Up and down by one pixel around the middle within each period of four.
+  EXPECT_EQ(*std::max_element(rise.begin(), rise.end()) - *std::min_element(rise.begin(), rise.end()), 2);
+}

@@ -1,0 +1,233 @@
+// The write dispatcher: safe replacement of the saved file, write errors with Retry and Cancel,
+// the output buffer's blocks, protected documents, the bookkeeping after a save and the
+// format-loss question.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/Encryption.h"
+#include "base/FormatRecords.h"
+#include "base/Memory.h"
+#include "base/MessageBox.h"
+#include "document/model/Document.h"
+#include "document/ops/UndoHistory.h"
+#include "formats/DocumentFileHandle.h"
+#include "formats/OutputBuffer.h"
+#include "formats/WriterFrame.h"
+#include "platform/FileHandle.h"
+#include "platform/UserPrompt.h"
+#include "tests/formats/RtfWriterFixture.h"
+#include "tests/support/ParagraphDoc.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Files of the folder other than the given one: a failed save leaves no stray new file behind.
+int OtherFiles(const fs::path& folder, const fs::path& keep) {
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path() != keep) ++n;
+  return n;
+}
+
+// Makes writes past `bytes` fail in this process, as a full disk would, until destroyed.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  rlimit m_old{};
+  void (*m_oldHandler)(int) = nullptr;
+};
+
+// A document of n paragraphs of 100 characters saved as its own file in a fresh folder.
+struct TSavedDoc {
+  explicit TSavedDoc(int paragraphs, const std::string& name) : fixture({}) {
+    folder = testsupport::TempDir() / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    path = folder / "doc.rtf";
+    WriteText(path, "{\\rtf1 old}");
+    std::vector<TParSpecification> pars;
+    for (int i = 0; i < paragraphs; ++i) pars.push_back({TContentBuilder().Text(std::u16string(100, u'x')).Mark()});
+    FillParagraphs(*fixture.doc, pars);
+    fixture.doc->fileName = path;
+    fixture.doc->SetModified(true);
+  }
+  TDocFileResult Save() {
+    TDocSavingOptions options;
+    return WriteDocument(*fixture.doc, options);
+  }
+  TRtfFixture fixture;
+  fs::path folder;
+  fs::path path;
+};
+
+}  // namespace
+
+TEST(WriterFrame, GoodSaveReplacesFileAndClearsModifiedMark) {
+  TSavedDoc saved(3, "good-save");
+  fs::permissions(saved.path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  std::vector<fs::path> recent;
+  WriterHooks().addToRecentDocuments = [&](const fs::path& p) { recent.push_back(p); };
+  ASSERT_TRUE(saved.Save().Ok());
+  WriterHooks().addToRecentDocuments = nullptr;
+  // The document holds its file open and locked against others again.
+  EXPECT_TRUE(HasFileHandle(*saved.fixture.doc));
+  EXPECT_THROW(platform::TFileHandle::Open(saved.path, platform::TFileAccess::Read), platform::EFileError);
+  CloseFileHandle(*saved.fixture.doc);
+  const std::string rtf = TRtfFixture::ReadFile(saved.path);
+  EXPECT_EQ(rtf.substr(0, 17), "{\\rtf1\\ansi\\uc0\\d");
+  EXPECT_EQ(rtf.back(), '}');
+  EXPECT_FALSE(saved.fixture.doc->IsModified());
+  EXPECT_EQ(recent, std::vector<fs::path>{saved.path});
+  EXPECT_EQ(OtherFiles(saved.folder, saved.path), 0);
+  // The new file keeps the old one's permissions.
+  EXPECT_EQ(fs::status(saved.path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(WriterFrame, WriteFailingMidwayKeepsOldFile) {
+  // Enough text for several 64 KB blocks, so the fault strikes after the first flushes.
+  TSavedDoc saved(3000, "failing-write");
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("Retry");
+  prompts.PushChoice("Cancel");
+  TDocFileResult result;
+  {
+    const TFileSizeLimit limit(100 * 1024);
+    result = saved.Save();
+  }
+  EXPECT_FALSE(result.Ok());
+  ASSERT_EQ(prompts.Asked().size(), 2u);
+  EXPECT_NE(prompts.Asked()[0].text.find("Error writing file \"" + saved.path.string() + "\"."), std::string::npos);
+  EXPECT_EQ(TRtfFixture::ReadFile(saved.path), "{\\rtf1 old}");
+  EXPECT_EQ(OtherFiles(saved.folder, saved.path), 0);
+  EXPECT_TRUE(saved.fixture.doc->IsModified());
+}
+
+TEST(WriterFrame, FolderWhereNoFileCanBeMade) {
+  TSavedDoc saved(1, "unwritable");
+  fs::path target = saved.path;
+  if (geteuid() == 0) {
+    // Permissions do not stop the superuser; a folder of the kernel's does.
+    target = "/proc/corvanta-no-such.rtf";
+  } else {
+    fs::permissions(saved.folder, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("Cancel");
+  TDocSavingOptions options;
+  options.fileName = target;
+  const TDocFileResult result = WriteDocument(*saved.fixture.doc, options);
+  fs::permissions(saved.folder, fs::perms::owner_all);
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(TRtfFixture::ReadFile(saved.path), "{\\rtf1 old}");
+  EXPECT_TRUE(saved.fixture.doc->IsModified());
+  EXPECT_EQ(saved.fixture.doc->fileName, saved.path);
+}
+
+TEST(WriterFrame, OutputOfWholeBlocksEndsAtLastByte) {
+  const fs::path path = testsupport::TempDir() / "blocks.bin";
+  for (const size_t total : {size_t{65536}, size_t{3 * 65536}, size_t{65536 + 5}}) {
+    std::string written;
+    int flushes = 0;
+    {
+      TOutputBuffer output([&](const uint8_t* data, size_t size) {
+        written.append(reinterpret_cast<const char*>(data), size);
+        ++flushes;
+      }, u"x", false, 0);
+      for (size_t i = 0; i < total; ++i) output.WriteOutByte(static_cast<uint8_t>(i));
+      output.FlushOutput();
+      EXPECT_EQ(output.FlushedBytes(), total);
+      EXPECT_EQ(output.BufferedBytes(), 0);
+    }
+    EXPECT_EQ(written.size(), total);
+    EXPECT_EQ(flushes, static_cast<int>((total + 65535) / 65536));
+  }
+}
+
+TEST(WriterFrame, ProtectedDocumentInOneBlock) {
+  TSavedDoc saved(2, "protected");
+  saved.fixture.doc->storedPassword = EncryptionManager().ProtectPassword("secret");
+  TDocSavingOptions options;
+  options.format = TDocFormat::Protected;
+  options.flags = sfCopy;
+  ASSERT_TRUE(WriteDocument(*saved.fixture.doc, options).Ok());
+  std::string file = TRtfFixture::ReadFile(saved.path);
+  ASSERT_GT(file.size(), kDocumentHeaderSize + kCheckValueSize);
+  EXPECT_EQ(file.substr(0, kDocumentSignature.size()), kDocumentSignature);
+
+  // Reading back: the header installs the keys; body and check value decipher as one stream.
+  TEncryptionManager reader;
+  ASSERT_TRUE(reader.ReadDocumentHeader(reinterpret_cast<const uint8_t*>(file.data()), "secret"));
+  std::string rest = file.substr(kDocumentHeaderSize);
+  reader.DecryptBuffer(reinterpret_cast<uint8_t*>(rest.data()), rest.size() - kCheckValueSize);
+  const TCipherKey expected = reader.Hash(reader.CheckValue().data(), kCheckValueSize);
+  reader.DecryptBuffer(reinterpret_cast<uint8_t*>(rest.data() + rest.size() - kCheckValueSize), kCheckValueSize);
+  EXPECT_EQ(rest.substr(0, 6), "{\\rtf1");
+  EXPECT_EQ(rest[rest.size() - kCheckValueSize - 1], '}');
+  EXPECT_EQ(rest.substr(rest.size() - kCheckValueSize), std::string(expected.begin(), expected.end()));
+}
+
+TEST(WriterFrame, SelectionInsideOneCellWritesNoRowDefinition) {
+  TRtfFixture fixture({{TContentBuilder().Text(u"cell text").Mark(), TStory::Main, true}});
+  const std::string rtf = fixture.WriteToMemory(RangeOf(0, 1, 0, 4));
+  EXPECT_EQ(rtf.find("\\trowd"), std::string::npos) << rtf;
+}
+
+TEST(WriterFrame, UnwritableFormatIsRefused) {
+  TRtfFixture fixture({{TContentBuilder().Text(u"a").Mark()}});
+  platform::TScriptedPrompts prompts;
+  EXPECT_TRUE(ConfirmSaveFormat(*fixture.doc, std::nullopt, TDocFormat::Write, TTextEncoding::Utf8));
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_NE(prompts.Asked()[0].text.find("This version of Corvanta doesn't support saving documents in the \"Windows "
+                                         "Write\" format. Please choose another format."),
+            std::string::npos);
+}
+
+TEST(WriterFrame, FormatLossQuestion) {
+  struct TCase {
+    TContentBuilder content;
+    TTextEncoding encoding;
+    bool loses;
+  };
+  const TCase cases[] = {
+      {TContentBuilder().Text(u"plain text").Mark(), TTextEncoding::Utf8, false},
+      {TContentBuilder().Text(u"a").Token(ttSpecialChar, scTab).Text(u"b").Mark(), TTextEncoding::Utf8, true},
+      {TContentBuilder().Text(u"one ").Token(cpBold, 1).Text(u"bold").Token(cpBold, 0).Text(u" word").Mark(),
+       TTextEncoding::Utf8, true},
+      // Windows-1252 holds é but not Ж: that character would turn into the default character.
+      {TContentBuilder().Text(u"caf\u00e9").Mark(), static_cast<TTextEncoding>(6), false},
+      {TContentBuilder().Text(u"\u0416").Mark(), static_cast<TTextEncoding>(6), true},
+      {TContentBuilder().Text(u"\u0416").Mark(), TTextEncoding::Utf8, false},
+  };
+  for (const TCase& c : cases) {
+    TRtfFixture fixture({{c.content}, {TContentBuilder().Text(u"second").Mark()}});
+    EXPECT_EQ(WouldLoseFormatting(*fixture.doc, std::nullopt, TDocFormat::PlainText, c.encoding), c.loses)
+        << DescribeContent(c.content.Memory());
+  }
+}

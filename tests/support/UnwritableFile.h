@@ -1,0 +1,50 @@
+#pragma once
+// A file that this process may read but not open for writing although it carries a write
+// permission bit: mode 0464 for an ordinary user, the immutable attribute for root (who passes
+// every permission check). Usable() is false where neither works (a file system without the
+// attribute, no right to set it); tests then skip.
+
+#include <fcntl.h>
+#include <filesystem>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+class TUnwritableFile {
+ public:
+  explicit TUnwritableFile(std::filesystem::path path) : m_path(std::move(path)) {
+    if (::geteuid() != 0) {
+      m_usable = ::chmod(m_path.c_str(), 0464) == 0;
+      return;
+    }
+    m_usable = SetImmutable(true);
+  }
+  ~TUnwritableFile() {
+    if (::geteuid() == 0) SetImmutable(false);
+    else ::chmod(m_path.c_str(), 0644);
+  }
+  TUnwritableFile(const TUnwritableFile&) = delete;
+  TUnwritableFile& operator=(const TUnwritableFile&) = delete;
+
+  bool Usable() const { return m_usable; }
+
+ private:
+  bool SetImmutable(bool on) {
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+  }
+
+  std::filesystem::path m_path;
+  bool m_usable = false;
+};
+
+}  // namespace testsupport
