@@ -45,6 +45,7 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
   m_tableCaches = std::make_unique<TTableCaches>();
   m_tableEditState = std::make_unique<TTableEditState>();
   m_flags.Set(TDocFlag::Constructing);
+  m_flags.Set(TDocFlag::EndWithParagraphMark);
   const TDocumentOptions& options = DocumentOptions();
   textEncoding = options.defaultTextEncoding < 0 ? 1 : options.defaultTextEncoding;
   lineEnds = options.defaultLineEnds;
@@ -185,6 +186,7 @@ int32_t TDoc::StoryLastPar(TStory story) const { return StoryFirstPar(story) + S
 
 void TDoc::InvalidateParLayout(int32_t parIndex) {
   ResetTableCaches();
+  if (m_layout->RelayoutParInPlace(*this, parIndex)) return;
   MarkRepaginateFrom(*this, parIndex);
   m_layout->InvalidateParLayout(*this, parIndex);
 }
@@ -357,6 +359,8 @@ TPostActions& TDoc::CurrentPostActions() { return m_history->CurrentPostActions(
 TPostActions& TDoc::PostActions() { return m_history->PostActions(); }
 
 // ---- Modified state and guarded changes
+
+bool TDoc::Load(TDocOpeningOptions& options) { return DocumentFiles().Load(*this, options).Ok(); }
 
 void TDoc::SetModified(bool modified) {
   if (modified == m_modified) return;

@@ -189,6 +189,10 @@ class TDoc {
   // The main record, read by the refresh.
   TPostActions& PostActions();
 
+  // Fills this new, never loaded document from the options' file or memory block through the
+  // installed readers (DocumentFiles); false when nothing was loaded (reported to the user).
+  [[nodiscard]] bool Load(TDocOpeningOptions& options);
+
   // ---- Modified state.
   void SetModified(bool modified);
   // Modified, or state flag CountsAsModified.
@@ -234,6 +238,9 @@ class TDoc {
   bool lossyFormatConfirmed = false;
   // The document's own file, kept open for its life; closed when none.
   platform::TFileHandle fileHandle;
+  // A restored safe copy stands for the document's file: its path and open handle.
+  std::filesystem::path safeCopyPath;
+  platform::TFileHandle safeCopyHandle;
 
  private:
   void FreeOwnedObjects();

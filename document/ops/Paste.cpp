@@ -428,6 +428,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
       PastePlain(doc, content);
       break;
   }
+  MergePastedLists(doc);
   if (data.kind == TPasteKind::Symbol) AdaptPastedSymbol(doc, data, content);
   MergePastedLists(doc);
   const bool rowsChanged = decision.command == kCmdPasteAsNewRows || decision.command == kCmdPasteAsNewColumns ||
