@@ -85,10 +85,15 @@ void MoveList(TDoc& doc, TDoc& source, int32_t handle) {
   if (it == from.end()) return;
   doc.AutoLists().push_back(std::move(*it));
   from.erase(it);
-  doc.pastedLists.push_back(list);
 }
 
-void MoveLists(TDoc& doc, TDoc& source, TPar& par) { MoveList(doc, source, GetParProp(par.Format(), ppList)); }
+// A paragraph's own list is noted as brought in, to be joined with a list nearby after a paste.
+void MoveLists(TDoc& doc, TDoc& source, TPar& par) {
+  const int32_t handle = GetParProp(par.Format(), ppList);
+  const size_t before = doc.AutoLists().size();
+  MoveList(doc, source, handle);
+  if (doc.AutoLists().size() > before) doc.pastedLists.push_back(doc.AutoLists().back().get());
+}
 
 // The styles of the arriving paragraphs that this document lacks come over by name, with the
 // lists they name.

@@ -430,6 +430,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
   }
   MergePastedLists(doc);
   if (data.kind == TPasteKind::Symbol) AdaptPastedSymbol(doc, data, content);
+  MergePastedLists(doc);
   const bool rowsChanged = decision.command == kCmdPasteAsNewRows || decision.command == kCmdPasteAsNewColumns ||
                            decision.command == kCmdPasteCells;
   if (!structureLocked && (rowsChanged || decision.repairTable) && caretPar < doc.ParCount())
