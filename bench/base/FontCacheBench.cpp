@@ -3,30 +3,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "bench/BenchApplication.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
 
 namespace {
 
-// Fonts need a GUI application; the benchmarks run without a display.
-void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> application = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "base_bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-  }();
-}
-
 // Runs of text switching among a few dozen formats, as a styled page does.
 void BM_SelectFont(benchmark::State& state) {
-  EnsureApplication();
+  EnsureBenchApplication();
   TFontManager& fonts = FontManager();
   TCharProps props = DefaultCharProps();
   props[cpFont] = static_cast<int32_t>(fonts.FindOrAddFont(u"Liberation Serif", kAnsiCharset).Handle);
@@ -40,7 +29,7 @@ void BM_SelectFont(benchmark::State& state) {
 BENCHMARK(BM_SelectFont);
 
 void BM_GetCharWidth(benchmark::State& state) {
-  EnsureApplication();
+  EnsureBenchApplication();
   TFontManager& fonts = FontManager();
   TCharProps props = DefaultCharProps();
   TSharedFont& font = fonts.SelectFont(props, -16);

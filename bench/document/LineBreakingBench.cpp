@@ -3,12 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "bench/BenchApplication.h"
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "document/layout/ParLines.h"
@@ -22,17 +22,6 @@ namespace {
 
 constexpr int32_t kParagraphs = 2000;
 constexpr int32_t kPageTextWidth = 9360;  // twips: US Letter less one-inch margins
-
-// Fonts need a GUI application; the benchmarks run without a display.
-void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> application = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "document_bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-  }();
-}
 
 // Paragraphs of 20 to 200 words, some words bold, some paragraphs justified or with a tab.
 std::unique_ptr<TDoc> GeneratedDocument() {
@@ -60,7 +49,7 @@ std::unique_ptr<TDoc> GeneratedDocument() {
 }
 
 void BM_BreakDocumentIntoLines(benchmark::State& state) {
-  EnsureApplication();
+  EnsureBenchApplication();
   std::unique_ptr<TDoc> doc = GeneratedDocument();
   int64_t lines = 0;
   for (auto _ : state) {
@@ -76,7 +65,7 @@ BENCHMARK(BM_BreakDocumentIntoLines)->Unit(benchmark::kMillisecond);
 
 // Every line's screen widths at the zoom, from a document broken once.
 void BM_ScreenWidths(benchmark::State& state) {
-  EnsureApplication();
+  EnsureBenchApplication();
   std::unique_ptr<TDoc> doc = GeneratedDocument();
   for (int32_t p = 0; p < doc->ParCount(); ++p) RebuildParLines(doc->Par(p), TFormatNow::Yes, kPageTextWidth);
   doc->View().SetZoom(static_cast<int32_t>(state.range(0)));

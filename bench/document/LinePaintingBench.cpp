@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 #include <random>
 
+#include "bench/BenchApplication.h"
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "document/layout/LineMetrics.h"
@@ -26,17 +26,6 @@ constexpr int32_t kPageTextWidth = 9360;  // twips: US Letter less one-inch marg
 constexpr int32_t kPageWidth = 816;       // pixels at 96 DPI
 constexpr int32_t kPageHeight = 1056;
 constexpr int32_t kMargin = 96;
-
-// Fonts need a GUI application; the benchmarks run without a display.
-void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> application = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "document_bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-  }();
-}
 
 // Paragraphs until the lines fill a page's text height.
 std::unique_ptr<TDoc> PageOfText() {
@@ -69,7 +58,7 @@ std::unique_ptr<TDoc> PageOfText() {
 }
 
 void BM_PaintPageOfLines(benchmark::State& state) {
-  EnsureApplication();
+  EnsureBenchApplication();
   std::unique_ptr<TDoc> doc = PageOfText();
   platform::TBitmap bitmap;
   if (!bitmap.SetSize(kPageWidth, kPageHeight, platform::TPixelFormat::Bits32)) {

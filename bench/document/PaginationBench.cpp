@@ -3,13 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <climits>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "bench/BenchApplication.h"
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "document/layout/PageLayout.h"
@@ -21,17 +21,6 @@
 namespace {
 
 constexpr int32_t kParagraphs = 7500;  // about 1,000 Letter pages of 12-point text
-
-// Fonts need a GUI application; the benchmarks run without a display.
-void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> application = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "document_bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-  }();
-}
 
 std::u16string ParagraphText(std::mt19937& random) {
   static const char16_t* kWords[] = {u"pages", u"column", u"section", u"the", u"of", u"header", u"footer",
@@ -61,7 +50,7 @@ std::unique_ptr<TDoc> GeneratedDocument(TPageLayout& layout) {
 }
 
 void BM_PaginateThousandPages(benchmark::State& state) {
-  EnsureApplication();
+  EnsureBenchApplication();
   TPageLayout layout;
   std::unique_ptr<TDoc> doc = GeneratedDocument(layout);
   for (auto _ : state) Paginate(*doc, 0, INT_MAX);
@@ -72,7 +61,7 @@ BENCHMARK(BM_PaginateThousandPages)->Unit(benchmark::kMillisecond);
 // A character typed into the first paragraph of page 500, then pagination from the page the edit
 // recorded up to the end.
 void BM_RepaginateAfterTypingOnPage500(benchmark::State& state) {
-  EnsureApplication();
+  EnsureBenchApplication();
   TPageLayout layout;
   std::unique_ptr<TDoc> doc = GeneratedDocument(layout);
   Paginate(*doc, 0, INT_MAX);

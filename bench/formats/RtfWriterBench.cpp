@@ -3,13 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "bench/BenchApplication.h"
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
@@ -20,17 +20,6 @@
 namespace {
 
 constexpr int32_t kTargetBytes = 10 * 1024 * 1024;
-
-// Fonts need a GUI application; the benchmarks run without a display.
-void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> application = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "formats_bench";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-  }();
-}
 
 // Paragraphs of words, some bold or italic, some with accented or Cyrillic words, until the
 // text reaches about 10 MB.
@@ -62,7 +51,7 @@ std::unique_ptr<TDoc> GeneratedDocument() {
 }
 
 TDoc& Document() {
-  EnsureApplication();
+  EnsureBenchApplication();
   static std::unique_ptr<TDoc> doc = GeneratedDocument();
   return *doc;
 }

@@ -114,6 +114,13 @@ TRtfKeyword BorderStyleWord(int32_t style) {
   }
 }
 
+
+bool IsBorderPresent(const TBorder& border) {
+  return border.style != kBorderStyleNone && border.style != kUnsetProp;
+}
+
+}  // namespace
+
 std::string_view NoteNumberingSuffix(uint8_t format) {
   switch (format) {
     case 0: return "nar";
@@ -125,12 +132,6 @@ std::string_view NoteNumberingSuffix(uint8_t format) {
     default: return {};
   }
 }
-
-bool IsBorderPresent(const TBorder& border) {
-  return border.style != kBorderStyleNone && border.style != kUnsetProp;
-}
-
-}  // namespace
 
 TRtfWriter::TRtfWriter(TDocWriteContext& context) : m_context(context) {
   GetDefaultCharProps(charState);

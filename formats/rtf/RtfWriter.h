@@ -126,5 +126,8 @@ class TRtfWriter {
 // The table index of a word the table holds.
 TRtfKeyword FindRtfKeyword(std::string_view word);
 
+// The suffix of the note numbering words ("nar", "nruc", ...) for a number format; empty for none.
+std::string_view NoteNumberingSuffix(uint8_t format);
+
 // The RTF writer's entry point for the dispatcher.
 uint8_t WriteRtf(TDocWriteContext& context);

@@ -34,18 +34,6 @@ bool IsDateTimeField(uint8_t type) {
          type == kFieldTypeDate || type == kFieldTypeTime;
 }
 
-std::string_view NoteNumbering(uint8_t format) {
-  switch (format) {
-    case 0: return "nar";
-    case 1: return "nruc";
-    case 2: return "nrlc";
-    case 3: return "nauc";
-    case 4: return "nalc";
-    case 9: return "nchi";
-    default: return {};
-  }
-}
-
 }  // namespace
 
 TRtfBodyWriter::TRtfBodyWriter(TRtfWriter& writer) : m_writer(writer) {}
@@ -661,13 +649,13 @@ void TRtfBodyWriter::WriteRtfSectionProps(TSection& section) {
   if (foot.placement == 2) m_writer.WriteRtfKeyword(kwSftntj);
   m_writer.WriteRtfValue(kwSftnstart, foot.startNumber);
   m_writer.WriteRtfKeyword(foot.restart == 0 ? "sftnrstcont" : foot.restart == 1 ? "sftnrestart" : "sftnrstpg");
-  if (const std::string_view suffix = NoteNumbering(foot.numberFormat); !suffix.empty())
+  if (const std::string_view suffix = NoteNumberingSuffix(foot.numberFormat); !suffix.empty())
     m_writer.WriteRtfKeyword(FindRtfKeyword("sftn" + std::string(suffix)));
   const TNoteOptions& end = section.endnotes;
   m_writer.WriteRtfValue(kwSaftnstart, end.startNumber);
   if (end.restart == 0) m_writer.WriteRtfKeyword(kwSaftnrstcont);
   if (end.restart == 1) m_writer.WriteRtfKeyword(kwSaftnrestart);
-  if (const std::string_view suffix = NoteNumbering(end.numberFormat); !suffix.empty())
+  if (const std::string_view suffix = NoteNumberingSuffix(end.numberFormat); !suffix.empty())
     m_writer.WriteRtfKeyword(FindRtfKeyword("saftn" + std::string(suffix)));
   if (RangeReachesEnd(section, context.range)) m_writer.WriteRtfKeyword(kwSectfullsaved);
 }
