@@ -22,7 +22,7 @@
 #include "formats/WriterFrame.h"
 #include "platform/FileHandle.h"
 #include "platform/UserPrompt.h"
-#include "tests/formats/RtfWriterFixture.h"
+#include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TestSupport.h"
 

@@ -15,7 +15,7 @@
 #include "platform/Bitmap.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
-#include "tests/formats/RtfWriterFixture.h"
+#include "tests/formats/rtf/RtfWriterFixture.h"
 
 namespace {
 

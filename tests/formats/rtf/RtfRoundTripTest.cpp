@@ -13,7 +13,7 @@
 #include "formats/ReaderFrame.h"
 #include "formats/WriterFrame.h"
 #include "formats/rtf/RtfReader.h"
-#include "tests/formats/RtfWriterFixture.h"
+#include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/ParagraphDoc.h"
 

@@ -13,7 +13,7 @@
 #include "document/model/Field.h"
 #include "document/model/Section.h"
 #include "formats/WriterFrame.h"
-#include "tests/formats/RtfWriterFixture.h"
+#include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
 

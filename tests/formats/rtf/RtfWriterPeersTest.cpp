@@ -20,7 +20,7 @@
 #include "formats/rtf/RtfReader.h"
 #include "platform/FileIo.h"
 #include "platform/Utf.h"
-#include "tests/formats/RtfWriterFixture.h"
+#include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/TestSupport.h"
@@ -106,7 +106,7 @@ std::vector<std::string> WriteTestDocuments(const fs::path& folder) {
 
 }  // namespace
 
-TEST(RtfPeers, OtherProgramsReadOurTextAlike) {
+TEST(RtfWriterPeers, OtherProgramsReadOurTextAlike) {
   const fs::path folder = testsupport::TempDir() / "peers";
   fs::remove_all(folder);
   fs::create_directories(folder / "out");
@@ -154,7 +154,7 @@ TEST(RtfPeers, OtherProgramsReadOurTextAlike) {
   if (ran == 0) GTEST_SKIP() << "none of soffice, pandoc and unrtf is installed";
 }
 
-TEST(RtfPeers, CorpusFilesKeepTheirTextThroughOurWriter) {
+TEST(RtfWriterPeers, CorpusFilesKeepTheirTextThroughOurWriter) {
   const fs::path corpus = testsupport::CorpusDir() / "rtf";
   if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus folder at " << corpus;
   int checked = 0;

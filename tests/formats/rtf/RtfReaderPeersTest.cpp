@@ -96,7 +96,7 @@ std::string Quoted(const std::filesystem::path& path) { return "'" + path.string
 
 }  // namespace
 
-TEST(RtfPeers, LibreOfficeRtfLoadsAsItsOwnText) {
+TEST(RtfReaderPeers, LibreOfficeRtfLoadsAsItsOwnText) {
   const auto soffice = platform::FindOnSearchPath("soffice");
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   const auto folder = testsupport::TempDir() / "libreoffice";
@@ -135,7 +135,7 @@ TEST(RtfPeers, LibreOfficeRtfLoadsAsItsOwnText) {
   EXPECT_EQ(LoadedParagraphs(folder / "rtf" / "peer.rtf"), expected);
 }
 
-TEST(RtfPeers, PandocRtfLoadsAsItsPlainText) {
+TEST(RtfReaderPeers, PandocRtfLoadsAsItsPlainText) {
   const auto pandoc = platform::FindOnSearchPath("pandoc");
   if (pandoc.empty()) GTEST_SKIP() << "pandoc is not installed";
   const auto folder = testsupport::TempDir() / "pandoc";
@@ -153,7 +153,7 @@ TEST(RtfPeers, PandocRtfLoadsAsItsPlainText) {
 }
 
 // unrtf writes only Western text faithfully, so it reads back a Western document.
-TEST(RtfPeers, UnrtfReadsTheSameWesternTextFromRtf) {
+TEST(RtfReaderPeers, UnrtfReadsTheSameWesternTextFromRtf) {
   const auto unrtf = platform::FindOnSearchPath("unrtf");
   if (unrtf.empty()) GTEST_SKIP() << "unrtf is not installed";
   const auto folder = testsupport::TempDir() / "unrtf";
