@@ -30,6 +30,7 @@
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/ShapeOperations.h"
+#include "document/ops/TablePaste.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/Typing.h"
 #include "document/ops/UndoHistory.h"
@@ -254,6 +255,32 @@ void PastePlain(TDoc& doc, TLoadedContent& content) {
   InsertFragmentAtCaret(doc, buffer, content.parEnds, 0);
 }
 
+// The content's lines: the paragraphs of the text (cell paragraphs each a line of their own), or
+// the lines of plain text.
+std::vector<std::u16string> ContentLines(TLoadedContent& content) {
+  std::vector<std::u16string> lines;
+  if (content.plain) {
+    const std::u16string& text = content.plainText;
+    size_t start = 0;
+    while (start < text.size()) {
+      const size_t end = std::min(text.find_first_of(u"\r\n", start), text.size());
+      lines.push_back(text.substr(start, end - start));
+      start = end + (text.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+  }
+  TDoc& temp = *content.temp;
+  const int32_t last = temp.StoryLastPar(TStory::Main);
+  for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last; ++p) {
+    if (IsRowEnd(temp, p)) continue;
+    std::u16string line;
+    temp.Par(p).BuildText(line);
+    while (!line.empty() && line.back() < 0x20 && line.back() != u'\t') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 // The work document's main text is one table, with at most an empty paragraph after it.
 bool ContentIsOneTable(TDoc& temp) {
   const int32_t first = temp.StoryFirstPar(TStory::Main);
@@ -408,7 +435,20 @@ bool Paste(TDoc& doc, const TPasteData& in) {
         RowRange(doc, doc.caret.paragraph).start.paragraph == TableRange(doc, doc.caret.paragraph).start.paragraph;
   }
   situation.contentIsOneTable = !content.plain && ContentIsOneTable(*content.temp);
+  if (situation.hasSelection) {
+    const TCompoundFragment& selected = doc.Selection();
+    situation.selectionInTable = IsSelectionInTable(doc);
+    situation.selectsCells = IsTableCellSelection(doc, selected);
+    const TTextRange& lastRange = selected.GetRange(selected.GetCount() - 1);
+    situation.firstAndLastInOneCell = InSameCell(doc, selected.GetRange(0).start.paragraph, lastRange.end.paragraph);
+    if (situation.selectionInTable) {
+      situation.selectionTableType = static_cast<uint8_t>(GetTableSelectionType(doc));
+      situation.rangeEndsAtRowEnd = IsRowEnd(doc, lastRange.end.paragraph);
+    }
+  }
   const TPasteDecision decision = ChoosePasteCommand(situation);
+  // The cell-wise commands work on the selection that is dropped before they run.
+  const TFragmentPtr selection = CloneCompoundFragment(doc.Selection());
   if (!structureLocked && ((data.flags & pdAtCaretOnly) ||
                            (decision.command != kCmdPaste && decision.command != kCmdPasteAsEnvironment &&
                             decision.command != kCmdPasteColumnBlock)))
@@ -420,6 +460,12 @@ bool Paste(TDoc& doc, const TPasteData& in) {
       break;
     case kCmdPasteAsCellContents:
       PasteAsCellContents(doc, content);
+      break;
+    case kCmdPasteOverCells:
+      PasteOverCells(doc, *content.temp, *selection);
+      break;
+    case kCmdPasteValuesIntoCells:
+      PasteValuesIntoCells(doc, SplitPastedValues(ContentLines(content)), *selection);
       break;
     default:
       // The other cell-wise commands wait for their table routines; until then the content goes

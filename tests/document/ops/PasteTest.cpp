@@ -25,6 +25,7 @@
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UndoRedoCheck.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ class TFakeRtfReader : public TDocumentFiles {
   TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override {
     const std::string text(reinterpret_cast<const char*>(options.data), static_cast<size_t>(options.length));
     if (text.rfind("{table ", 0) == 0 && text.back() == '}') {
-      TTableBuilder(doc).Grid(text.substr(7, text.size() - 8));
+      TTableBuilder(doc).Grid(text.substr(7, text.size() - 8), 1000, tableFormats);
       options.mainTextParEnds = doc.ParCount();
       return {};
     }
@@ -75,6 +76,7 @@ class TFakeRtfReader : public TDocumentFiles {
     options.mainTextParEnds = static_cast<int32_t>(pars.size());
     return {};
   }
+  std::vector<TRowFormat> tableFormats;  // of the "{table ...}" rows, when given
 };
 
 platform::TBitmap Picture(int width, int height) {
@@ -342,5 +344,50 @@ TEST_F(PasteTest, SymbolsTakeTheirFontAndInASymbolFontASymbolField) {
     EXPECT_EQ(DumpDocument(doc()), before);
     doc().History().Redo();
     EXPECT_EQ(DumpDocument(doc()), after);
+  }
+}
+
+TEST_F(PasteTest, TwoCellsOverFourSelectedCellsRepeatWithTheirFormats) {
+  TTableBuilder(doc()).Grid("a|b;c|d", 1500).Text(u"after");
+  TRowFormat copied = MakeRowFormat(2);
+  copied.cells[0].shading = 0x00FF00;
+  copied.cells[1].shading = 0x0000FF;
+  reader.tableFormats = {copied};
+  clipboard.rtf = "{table x/x2|y}";
+  doc().Selection().SetRange(0, 0, 5, 1);
+  SetTextPos(doc().caret, 5, 1);
+  TPasteData data;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  EXPECT_EQ(ParTexts(doc()), "x$ x2| y| # x$ x2| y| # after$");
+  for (int32_t par : {0, 5}) {
+    const TRowFormat& row = RowProps(doc(), par)->format;
+    EXPECT_EQ(row.cells[0].shading, 0x00FF00u) << par;
+    EXPECT_EQ(row.cells[1].shading, 0x0000FFu) << par;
+    // The destination keeps its widths.
+    EXPECT_EQ(row.cells[0].rightBoundary, 1500) << par;
+    EXPECT_EQ(row.cells[1].rightBoundary, 3000) << par;
+  }
+}
+
+TEST_F(PasteTest, TabSeparatedValuesFillTheSelectedCellsInTurn) {
+  struct TCase {
+    const char* name;
+    std::u16string text;
+    const char* cells;
+  };
+  const TCase cases[] = {
+      {"three values over five cells", u"1\t2\t3", "1| 2| 3| 1| 2| # after$"},
+      {"lines without tabs", u"p\r\nq", "p| q| p| q| p| # after$"},
+      {"lines that all hold tabs", u"1\t2\r\n3\t4", "1| 2| 3| 4| 1| # after$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTableBuilder(doc()).Grid("a|bb/b2|c|d|e").Text(u"after");
+    doc().Selection().SetRange(0, 0, 5, 1);
+    SetTextPos(doc().caret, 5, 1);
+    clipboard.text = c.text;
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(doc()), c.cells);
   }
 }
