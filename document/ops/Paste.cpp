@@ -454,12 +454,27 @@ bool Paste(TDoc& doc, const TPasteData& in) {
                             decision.command != kCmdPasteColumnBlock)))
     DropSelection(doc);
   const int32_t caretPar = doc.caret.paragraph;
+  // Rows and cells go into a table only from a content that starts with one.
+  const bool tableIntoTable = situation.caretInTable && !content.plain && content.temp->ParCount() > 0 &&
+                              IsTablePar(*content.temp, content.temp->StoryFirstPar(TStory::Main));
   switch (decision.command) {
     case kCmdPasteAsNewRows:
       PasteAsNewRows(doc, content);
       break;
     case kCmdPasteAsCellContents:
       PasteAsCellContents(doc, content);
+      break;
+    case kCmdPasteAsNewColumns:
+      if (tableIntoTable)
+        PasteAsNewColumns(doc, *content.temp);
+      else
+        PasteAsCellContents(doc, content);
+      break;
+    case kCmdPasteCells:
+      if (tableIntoTable)
+        PasteCells(doc, *content.temp);
+      else
+        PasteAsCellContents(doc, content);
       break;
     case kCmdPasteOverCells:
       PasteOverCells(doc, *content.temp, *selection);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/Memory.h"
+#include "base/MessageBox.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
@@ -13,6 +14,7 @@
 #include "document/model/TableStructure.h"
 #include "document/ops/DocumentImport.h"
 #include "document/ops/FormatRowsOperation.h"
+#include "document/ops/TableInsertion.h"
 #include "document/ops/TableRowFormats.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/Typing.h"
@@ -81,7 +83,139 @@ class TRowFormatChanges {
   std::map<TTableRow*, TRowFormat> m_formats;
 };
 
+int32_t CellCountOf(const TRowFormat& f) { return std::clamp(f.cellCount, 0, kMaxTableCells); }
+int32_t LeftOf(const TRowFormat& f, int32_t c) { return c == 0 ? f.leftEdge : f.cells[static_cast<size_t>(c - 1)].rightBoundary; }
+int32_t WidthOf(const TRowFormat& f, int32_t c) { return f.cells[static_cast<size_t>(c)].rightBoundary - LeftOf(f, c); }
+
+// The right boundary of the cell before the caret's, or its row's left edge.
+int32_t InsertionEdge(const TRowFormat& f, int32_t caretColumn) { return LeftOf(f, std::min(caretColumn, CellCountOf(f))); }
+
+// The rows of the table that starts the content; empty when it starts with text.
+std::vector<TTableRow*> ContentRows(const TDoc& content) {
+  const int32_t first = content.StoryFirstPar(TStory::Main);
+  if (content.ParCount() == 0 || !IsTablePar(content, first)) return {};
+  return TableRowsOf(content, first);
+}
+
+bool ExceedsColumns(int32_t cells) {
+  if (cells <= kMaxTableCells) return false;
+  ShowInfo(kMsgTooManyColumns);
+  return true;
+}
+
+// Where a pasted row goes: the start of the row's cell at the column, or of its row end.
+TTextPos CellStartOrRowEnd(const TDoc& doc, const TTableRow* row, int32_t column) {
+  const std::vector<int32_t> cells = RowCellStarts(doc, RowEndPar(doc, row));
+  return TextPosAt(column < static_cast<int32_t>(cells.size()) ? cells[static_cast<size_t>(column)] : RowEndPar(doc, row), 0);
+}
+
+// The whole content row goes in at the position.
+void PasteContentRow(TDoc& doc, TDoc& content, const TTableRow* row, const TTextPos& at) {
+  const int32_t rowEnd = RowEndPar(content, row);
+  PasteCellRange(doc, content, RowRange(content, rowEnd).start.paragraph, rowEnd, at);
+}
+
+// Makes the table at least rows long.
+std::vector<TTableRow*> RowsAtLeast(TDoc& doc, int32_t par, size_t rows) {
+  std::vector<TTableRow*> table = TableRowsOf(doc, par);
+  if (rows > table.size()) {
+    AddEmptyRowsAtTableEnd(doc, par, static_cast<int32_t>(rows - table.size()));
+    table = TableRowsOf(doc, par);
+  }
+  return table;
+}
+
 }  // namespace
+
+bool PasteAsNewColumns(TDoc& doc, TDoc& content) {
+  const int32_t caretPar = doc.caret.paragraph;
+  const std::vector<TTableRow*> source = ContentRows(content);
+  std::vector<TTableRow*> table = TableRowsOf(doc, caretPar);
+  if (source.empty() || table.empty()) return false;
+  // Rows still to be added copy the last one.
+  for (size_t r = 0; r < source.size(); ++r)
+    if (ExceedsColumns(CellCountOf(table[std::min(r, table.size() - 1)]->format) + CellCountOf(source[r]->format)))
+      return false;
+  const int32_t edge = InsertionEdge(table.front()->format, CellColumn(doc, caretPar));
+  const int32_t tableFirst = TableRange(doc, caretPar).start.paragraph;
+  table = RowsAtLeast(doc, tableFirst, source.size());
+  const TFlagGuard waits(doc.Flags(), TDocFlag::TableRepairWaits);
+  TRowFormatChanges rows;
+  for (size_t r = source.size(); r-- > 0;) {
+    const TRowFormat& from = source[r]->format;
+    TRowFormat& f = rows.Of(table[r]);
+    const int32_t count = CellCountOf(f);
+    int32_t at = 0;
+    if (f.leftEdge < edge) {
+      for (int32_t c = 0; c < count; ++c)
+        if (f.cells[static_cast<size_t>(c)].rightBoundary >= edge) {
+          at = c + 1;
+          break;
+        }
+    }
+    const int32_t added = CellCountOf(from);
+    int32_t total = 0;
+    for (int32_t k = 0; k < added; ++k) total += WidthOf(from, k);
+    std::copy_backward(f.cells.begin() + at, f.cells.begin() + count, f.cells.begin() + count + added);
+    for (int32_t k = 0; k < added; ++k) {
+      TCellFormat& cell = f.cells[static_cast<size_t>(at + k)];
+      cell = from.cells[static_cast<size_t>(k)];
+      cell.rightBoundary = LeftOf(f, at + k) + WidthOf(from, k);
+    }
+    for (int32_t c = at + added; c < count + added; ++c) f.cells[static_cast<size_t>(c)].rightBoundary += total;
+    f.cellCount = count + added;
+    PasteContentRow(doc, content, source[r], CellStartOrRowEnd(doc, table[r], at));
+  }
+  rows.Apply(doc, tableFirst);
+  return true;
+}
+
+bool PasteCells(TDoc& doc, TDoc& content) {
+  const int32_t caretPar = doc.caret.paragraph;
+  const std::vector<TTableRow*> source = ContentRows(content);
+  std::vector<TTableRow*> table = TableRowsOf(doc, caretPar);
+  const TTableRow* caretRow = RowProps(doc, caretPar);
+  if (source.empty() || table.empty() || caretRow == nullptr) return false;
+  const size_t firstRow = static_cast<size_t>(std::find(table.begin(), table.end(), caretRow) - table.begin());
+  const int32_t edge = InsertionEdge(caretRow->format, CellColumn(doc, caretPar));
+  const auto insertionColumn = [edge](const TRowFormat& f) {
+    for (int32_t c = 0; c < CellCountOf(f); ++c)
+      if (f.cells[static_cast<size_t>(c)].rightBoundary > edge) return c;
+    return CellCountOf(f);
+  };
+  for (size_t r = 0; r < source.size(); ++r)
+    if (ExceedsColumns(insertionColumn(table[std::min(firstRow + r, table.size() - 1)]->format) +
+                       CellCountOf(source[r]->format)))
+      return false;
+  const int32_t tableFirst = TableRange(doc, caretPar).start.paragraph;
+  table = RowsAtLeast(doc, tableFirst, firstRow + source.size());
+  const TFlagGuard waits(doc.Flags(), TDocFlag::TableRepairWaits);
+  const TFlagGuard cellEnds(doc.Flags(), TDocFlag::CellEndsDeletable);
+  TRowFormatChanges rows;
+  for (size_t r = source.size(); r-- > 0;) {
+    const TRowFormat& from = source[r]->format;
+    TTableRow* row = table[firstRow + r];
+    TRowFormat& f = rows.Of(row);
+    const int32_t count = CellCountOf(f);
+    const int32_t at = insertionColumn(f);
+    const int32_t pasted = CellCountOf(from);
+    for (int32_t k = 0; k < pasted; ++k) {
+      TCellFormat& cell = f.cells[static_cast<size_t>(at + k)];
+      // Cells the row lacks are as wide as the pasted ones; the others keep their widths.
+      const int32_t right = at + k < count ? cell.rightBoundary : LeftOf(f, at + k) + WidthOf(from, k);
+      cell = from.cells[static_cast<size_t>(k)];
+      cell.rightBoundary = right;
+    }
+    f.cellCount = std::max(count, at + pasted);
+    const std::vector<int32_t> cells = RowCellStarts(doc, RowEndPar(doc, row));
+    const int32_t covered = std::min(pasted, count - at);
+    if (covered > 0)
+      DeleteParagraphs(doc, cells[static_cast<size_t>(at)], CellRange(doc, cells[static_cast<size_t>(at + covered - 1)]).end.paragraph);
+    PasteContentRow(doc, content, source[r], CellStartOrRowEnd(doc, row, at));
+  }
+  rows.Apply(doc, tableFirst);
+  return true;
+}
 
 int32_t PasteCellRange(TDoc& doc, TDoc& content, int32_t firstPar, int32_t lastPar, const TTextPos& at) {
   if (lastPar > firstPar && IsRowEnd(content, lastPar)) --lastPar;

@@ -16,6 +16,14 @@ class TCompoundFragment;
 // position; a range that ends in a row-end paragraph ends at the paragraph before it. Returns
 // the number of paragraphs inserted.
 int32_t PasteCellRange(TDoc& doc, TDoc& content, int32_t firstPar, int32_t lastPar, const TTextPos& at);
+// The rows of the table that starts the content go in as new columns before the caret's cell,
+// row by row from the destination table's first row; missing rows are added at its end. False,
+// after the columns message, when a row would pass 63 cells.
+bool PasteAsNewColumns(TDoc& doc, TDoc& content);
+// The rows of the content's table replace the cells from the caret's column on, row by row from
+// the caret's row; cells and rows the table lacks are added. False, after the columns message,
+// when a row would pass 63 cells.
+bool PasteCells(TDoc& doc, TDoc& content);
 // The content's table cells, row by row, replace the selected cells in order (repeated from the
 // first when fewer), each with its cell format; the destination cells keep their widths.
 void PasteOverCells(TDoc& doc, TDoc& content, const TCompoundFragment& selection);

@@ -391,3 +391,92 @@ TEST_F(PasteTest, TabSeparatedValuesFillTheSelectedCellsInTurn) {
     EXPECT_EQ(ParTexts(doc()), c.cells);
   }
 }
+
+TEST_F(PasteTest, TableRowsPastedAsNewColumnsGoBeforeTheCaretsCellAndAddMissingRows) {
+  TTableBuilder(doc()).Grid("a|b;c|d").Text(u"after");
+  SetTextPos(doc().caret, 1, 0);  // in "b"
+  clipboard.rtf = "{table x;y;z}";
+  TPasteData data;
+  data.command = kCmdPasteAsNewColumns;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  EXPECT_EQ(ParTexts(doc()), "a| x| b| # c| y| d| # | z| | # after$");
+  for (int32_t rowEnd : {3, 7, 11}) {
+    const TRowFormat& row = RowProps(doc(), rowEnd)->format;
+    ASSERT_EQ(row.cellCount, 3) << rowEnd;
+    EXPECT_EQ(row.cells[1].rightBoundary, 2000) << rowEnd;
+    EXPECT_EQ(row.cells[2].rightBoundary, 3000) << rowEnd;
+  }
+}
+
+TEST_F(PasteTest, PastedCellsReplaceCellsFromTheCaretOnAddingCellsAndRows) {
+  struct TCase {
+    const char* name;
+    const char* table;
+    int32_t caretPar;
+    const char* content;
+    const char* result;
+  };
+  const TCase cases[] = {
+      {"a block inside the table", "a|b|c;d|e|f", 1, "{table x|y;z|w}", "a| x| y| # d| z| w| # after$"},
+      {"a row longer than the table's", "a|b;c|d", 1, "{table x|y}", "a| x| y| # c| d| # after$"},
+      {"more rows than the table has", "a|b;c|d", 4, "{table x;y;z}", "a| b| # c| x| # | y| # | z| # after$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTableBuilder(doc()).Grid(c.table).Text(u"after");
+    SetTextPos(doc().caret, c.caretPar, 0);
+    clipboard.rtf = c.content;
+    TPasteData data;
+    data.command = kCmdPasteCells;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(doc()), c.result);
+  }
+  // The added cell is as wide as the pasted one.
+  TTableBuilder(doc()).Grid("a|b;c|d").Text(u"after");
+  SetTextPos(doc().caret, 1, 0);
+  clipboard.rtf = "{table x|y}";
+  reader.tableFormats = {MakeRowFormat(2, 700)};
+  TPasteData data;
+  data.command = kCmdPasteCells;
+  ASSERT_TRUE(PasteClipboard(data));
+  const TRowFormat& first = RowProps(doc(), 0)->format;
+  ASSERT_EQ(first.cellCount, 3);
+  EXPECT_EQ(first.cells[1].rightBoundary, 2000);
+  EXPECT_EQ(first.cells[2].rightBoundary, 2700);
+}
+
+TEST_F(PasteTest, SixtyThreeCellsInARowPasteSixtyFourGiveTheColumnsMessage) {
+  struct TCase {
+    int32_t command;
+    int32_t tableCells;
+    bool accepted;
+  };
+  const TCase cases[] = {
+      {kCmdPasteAsNewColumns, 61, true},
+      {kCmdPasteAsNewColumns, 62, false},
+      {kCmdPasteCells, 62, true},  // the caret's cell is replaced
+      {kCmdPasteCells, 63, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command << " over " << c.tableCells);
+    std::string row = "a";
+    for (int32_t k = 1; k < c.tableCells; ++k) row += "|a";
+    TTableBuilder(doc()).Grid(row, 100).Text(u"after");
+    SetTextPos(doc().caret, c.tableCells - 1, 0);  // the last cell
+    clipboard.rtf = "{table x|y}";
+    const std::string before = DumpDocument(doc());
+    const size_t asked = prompts.Asked().size();
+    if (!c.accepted) prompts.Push({});
+    TPasteData data;
+    data.command = c.command;
+    PasteClipboard(data);
+    if (c.accepted) {
+      EXPECT_EQ(prompts.Asked().size(), asked);
+      EXPECT_EQ(RowProps(doc(), 0)->format.cellCount, c.command == kCmdPasteCells ? 63 : c.tableCells + 2);
+    } else {
+      ASSERT_EQ(prompts.Asked().size(), asked + 1);
+      EXPECT_EQ(prompts.Asked().back().text, "This operation would exceed the maximum number of columns in a table row.");
+      EXPECT_EQ(DumpDocument(doc()), before);
+    }
+  }
+}
