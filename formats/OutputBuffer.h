@@ -28,7 +28,6 @@ class TOutputBuffer {
   TOutputBuffer& operator=(const TOutputBuffer&) = delete;
 
   bool ToMemory() const { return m_target != nullptr; }
-  TMemory* Target() const { return m_target; }
 
   // Both clear the pending delimiter.
   void WriteOutByte(uint8_t b);

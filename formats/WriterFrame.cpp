@@ -377,3 +377,24 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
   if (result.Ok()) DoBookkeeping(doc, options, path);
   return result;
 }
+
+namespace {
+
+// The writers in front of whatever loads documents.
+class TDocumentWriter : public TDocumentFiles {
+ public:
+  TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override { return loader->Load(doc, options); }
+  TDocFileResult WriteToFile(TDoc& doc, const TDocSavingOptions& options) override {
+    return WriteDocument(doc, options);
+  }
+  TDocumentFiles* loader = nullptr;
+};
+
+}  // namespace
+
+void InstallDocumentWriter() {
+  static TDocumentWriter writer;
+  if (&DocumentFiles() == &writer) return;
+  writer.loader = &DocumentFiles();
+  SetDocumentFiles(&writer);
+}

@@ -86,3 +86,7 @@ bool ConfirmSaveFormat(TDoc& doc, const std::optional<TTextRange>& range, TDocFo
 
 // Writes the document or its range by the options into the file or the memory target.
 [[nodiscard]] TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options);
+
+// Puts the writers behind DocumentFiles().WriteToFile; loading goes on to the implementation
+// installed before (install the loader first).
+void InstallDocumentWriter();

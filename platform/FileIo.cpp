@@ -313,6 +313,15 @@ void TOutputFile::Commit() {
     ::unlink(m_name.c_str());
     throw EFileError(FileErrorKindOfErrno(error), m_target, error);
   }
+  // The rename itself lives in the folder: flush it too, or a crash may bring the old file back.
+  if (m_replacing) {
+    const std::filesystem::path folder = m_target.has_parent_path() ? m_target.parent_path() : ".";
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+      ::fsync(folderFd);
+      ::close(folderFd);
+    }
+  }
   if (m_folderFd >= 0) ::close(std::exchange(m_folderFd, -1));
 }
 

@@ -23,9 +23,6 @@ namespace {
 
 constexpr int32_t kPropPicture = 260;
 constexpr int32_t kPropWrapPolygon = 899;
-constexpr int32_t kPropHorizontalAlign = 911;
-constexpr int32_t kPropVerticalAlign = 913;
-constexpr int32_t kPropRuleHeight = 917;
 constexpr int32_t kDefaultRuleHeight = 30;
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableHeaderSize = 22;
@@ -56,7 +53,7 @@ TRtfPictureWriter::TRtfPictureWriter(TRtfWriter& writer) : m_writer(writer) {}
 void TRtfPictureWriter::WriteRtfBinary(std::span<const uint8_t> data) {
   TOutputBuffer& output = m_writer.Output();
   if (BinaryPictures() > 0) {
-    m_writer.WriteRtfValue("bin", static_cast<int64_t>(data.size()));
+    m_writer.WriteRtfValue(kwBin, static_cast<int64_t>(data.size()));
     m_writer.WriteRtfText(" ");
     output.WriteOutBytes(data.data(), data.size());
     return;
@@ -82,18 +79,18 @@ void TRtfPictureWriter::WriteRtfBinary(std::span<const uint8_t> data) {
 void TRtfPictureWriter::WriteRtfPicture(TShape& shape) {
   TDocGraphic& graphic = shape.Graphic();
   const TShapeProps& props = shape.Props();
-  m_writer.WriteRtfGroupKeyword("pict");
+  m_writer.WriteRtfGroupKeyword(kwPict);
   if (props.wrapKind == swInline) {
     const std::string text = props.GetRtfText();
     if (!text.empty()) {
-      m_writer.WriteRtfDestination("picprop");
+      m_writer.WriteRtfDestination(kwPicprop);
       m_writer.WriteRtfText(text);
       m_writer.WriteRtfText("}");
     }
   }
   if (graphic.Kind() == TGraphicKind::Svg) {
     const std::vector<uint8_t> zlib = Deflate(graphic.FileBytes());
-    m_writer.WriteRtfDestination("svgdata");
+    m_writer.WriteRtfDestination(kwSvgdata);
     m_writer.WriteRtfText(" ");
     --BinaryPictures();
     WriteRtfBinary(zlib);
@@ -101,27 +98,27 @@ void TRtfPictureWriter::WriteRtfPicture(TShape& shape) {
     m_writer.WriteRtfText("}");
   }
   if (!m_writer.nativePictures)
-    m_writer.WriteRtfWords("\\wmetafile8");
+    m_writer.WriteRtfValue(kwWmetafile, 8);
   else
     m_writer.WriteRtfKeyword(graphic.Kind() == TGraphicKind::Jpeg ? "jpegblip" : "pngblip");
   int32_t height = props.naturalHeight;
   if (shape.IsHorizontalRule()) {
-    const int32_t stored = props.GetProp(kPropRuleHeight);
+    const int32_t stored = props.GetProp(kShapePropDxHeightHR);
     height = stored >= 2 && stored <= 31680 ? stored : kDefaultRuleHeight;
   }
   const int32_t width = props.naturalWidth;
-  m_writer.WriteRtfValue("picw", static_cast<int64_t>(width) * 2540 / 1440);
-  m_writer.WriteRtfValue("pich", static_cast<int64_t>(height) * 2540 / 1440);
-  m_writer.WriteRtfValue("picwgoal", width);
-  m_writer.WriteRtfValue("pichgoal", height);
+  m_writer.WriteRtfValue(kwPicw, static_cast<int64_t>(width) * 2540 / 1440);
+  m_writer.WriteRtfValue(kwPich, static_cast<int64_t>(height) * 2540 / 1440);
+  m_writer.WriteRtfValue(kwPicwgoal, width);
+  m_writer.WriteRtfValue(kwPichgoal, height);
   if (props.zoomToFitPage && props.zoomToFitScale != 0) {
-    m_writer.WriteRtfValue("picscalex", props.zoomToFitScale);
-    m_writer.WriteRtfValue("picscaley", props.zoomToFitScale);
+    m_writer.WriteRtfValue(kwPicscalex, props.zoomToFitScale);
+    m_writer.WriteRtfValue(kwPicscaley, props.zoomToFitScale);
   } else {
-    if (props.scaleX != 100) m_writer.WriteRtfValue("picscalex", props.scaleX);
-    if (props.scaleY != 100) m_writer.WriteRtfValue("picscaley", props.scaleY);
+    if (props.scaleX != 100) m_writer.WriteRtfValue(kwPicscalex, props.scaleX);
+    if (props.scaleY != 100) m_writer.WriteRtfValue(kwPicscaley, props.scaleY);
   }
-  if (props.zoomToFitPage) m_writer.WriteRtfKeyword("zoomtofitpage");
+  if (props.zoomToFitPage) m_writer.WriteRtfKeyword(kwZoomtofitpage);
   if (BinaryPictures() <= 0) m_writer.WriteRtfText(" ");
   WritePictureData(shape);
   if (IsPictureMemoryHigh()) graphic.SetUnloaded(true);
@@ -145,7 +142,7 @@ void TRtfPictureWriter::WritePictureData(TShape& shape) {
     return;
   }
   if (graphic.Kind() == TGraphicKind::Jpeg && m_writer.Output().ToMemory()) {
-    m_writer.WriteRtfDestination("jpegdata");
+    m_writer.WriteRtfDestination(kwJpegdata);
     m_writer.WriteRtfText(" ");
     WriteRtfBinary(graphic.FileBytes());
     m_writer.WriteRtfText("}");
@@ -164,25 +161,25 @@ void TRtfPictureWriter::WriteRtfShape(TShape& shape, int32_t par) {
   TDoc& doc = m_writer.Context().doc;
   const TShapeProps& props = shape.Props();
   m_writer.WriteRtfText("{\\shp{\\*\\shpinst");
-  m_writer.WriteRtfValue("shpleft", props.position.left);
-  m_writer.WriteRtfValue("shptop", props.position.top);
-  m_writer.WriteRtfValue("shpright", props.position.right);
-  m_writer.WriteRtfValue("shpbottom", props.position.bottom);
+  m_writer.WriteRtfValue(kwShpleft, props.position.left);
+  m_writer.WriteRtfValue(kwShptop, props.position.top);
+  m_writer.WriteRtfValue(kwShpright, props.position.right);
+  m_writer.WriteRtfValue(kwShpbottom, props.position.bottom);
   if (shape.page != nullptr && !shape.placedRect.IsEmpty()) {
-    if (!IsAlignedOnPage(props.GetProp(kPropHorizontalAlign))) {
-      m_writer.WriteRtfValue("shpleftpg", shape.placedRect.left);
-      m_writer.WriteRtfValue("shprightpg", shape.placedRect.right);
+    if (!IsAlignedOnPage(props.GetProp(kShapePropPosH))) {
+      m_writer.WriteRtfValue(kwShpleftpg, shape.placedRect.left);
+      m_writer.WriteRtfValue(kwShprightpg, shape.placedRect.right);
     }
-    if (!IsAlignedOnPage(props.GetProp(kPropVerticalAlign))) {
-      m_writer.WriteRtfValue("shptoppg", shape.placedRect.top);
-      m_writer.WriteRtfValue("shpbottompg", shape.placedRect.bottom);
+    if (!IsAlignedOnPage(props.GetProp(kShapePropPosV))) {
+      m_writer.WriteRtfValue(kwShptoppg, shape.placedRect.top);
+      m_writer.WriteRtfValue(kwShpbottompg, shape.placedRect.bottom);
     }
   }
   const bool inHeader = par >= 0 && par < doc.ParCount() && doc.StoryOfPar(par) == TStory::HeadersFooters;
-  m_writer.WriteRtfValue("shpfhdr", inHeader ? 1 : 0);
-  m_writer.WriteRtfValue("shpwr", props.wrapKind);
-  m_writer.WriteRtfValue("shpwrk", props.wrapSide);
-  m_writer.WriteRtfValue("shpz", props.zOrder);
+  m_writer.WriteRtfValue(kwShpfhdr, inHeader ? 1 : 0);
+  m_writer.WriteRtfValue(kwShpwr, props.wrapKind);
+  m_writer.WriteRtfValue(kwShpwrk, props.wrapSide);
+  m_writer.WriteRtfValue(kwShpz, props.zOrder);
   m_writer.WriteRtfWords("\\shpbxignore\\shpbyignore");
 
   std::vector<std::pair<int32_t, int32_t>> pairs = props.Pairs();

@@ -1,6 +1,8 @@
 #include "formats/rtf/RtfWriter.h"
 
+#include <cassert>
 #include <chrono>
+#include <tuple>
 #include <cstdio>
 #include <exception>
 
@@ -57,58 +59,58 @@ bool IsStandardHighlight(uint32_t colour) {
   return false;
 }
 
-std::string_view UnderlineWord(int32_t value) {
+TRtfKeyword UnderlineWord(int32_t value) {
   switch (value) {
-    case 0: return "ulnone";
-    case 1: return "ul";
-    case 2: return "ulw";
-    case 3: return "uldb";
-    case 4: return "uld";
-    case 6: return "ulth";
-    case 7: return "uldash";
-    case 9: return "uldashd";
-    case 10: return "uldashdd";
-    case 11: return "ulwave";
-    case 20: return "ulthd";
-    case 23: return "ulthdash";
-    case 25: return "ulthdashd";
-    case 26: return "ulthdashdd";
-    case 27: return "ulhwave";
-    case 39: return "ulldash";
-    case 43: return "ululdbwave";
-    default: return "ulthldash";
+    case 0: return kwUlnone;
+    case 1: return kwUl;
+    case 2: return kwUlw;
+    case 3: return kwUldb;
+    case 4: return kwUld;
+    case 6: return kwUlth;
+    case 7: return kwUldash;
+    case 9: return kwUldashd;
+    case 10: return kwUldashdd;
+    case 11: return kwUlwave;
+    case 20: return kwUlthd;
+    case 23: return kwUlthdash;
+    case 25: return kwUlthdashd;
+    case 26: return kwUlthdashdd;
+    case 27: return kwUlhwave;
+    case 39: return kwUlldash;
+    case 43: return kwUluldbwave;
+    default: return kwUlthldash;
   }
 }
 
-std::string_view BorderStyleWord(int32_t style) {
+TRtfKeyword BorderStyleWord(int32_t style) {
   switch (style) {
-    case 2: return "brdrth";
-    case 3: return "brdrdb";
-    case 5: return "brdrhair";
-    case 6: return "brdrdot";
-    case 7: return "brdrdash";
-    case 8: return "brdrdashd";
-    case 9: return "brdrdashdd";
-    case 10: return "brdrtriple";
-    case 11: return "brdrtnthsg";
-    case 12: return "brdrthtnsg";
-    case 13: return "brdrtnthtnsg";
-    case 14: return "brdrtnthmg";
-    case 15: return "brdrthtnmg";
-    case 16: return "brdrtnthtnmg";
-    case 17: return "brdrtnthlg";
-    case 18: return "brdrthtnlg";
-    case 19: return "brdrtnthtnlg";
-    case 20: return "brdrwavy";
-    case 21: return "brdrwavydb";
-    case 22: return "brdrdashsm";
-    case 23: return "brdrdashdotstr";
-    case 24: return "brdremboss";
-    case 25: return "brdrengrave";
-    case 26: return "brdroutset";
-    case 27: return "brdrinset";
-    case kBorderStyleNone: return "brdrnone";
-    default: return "brdrs";
+    case 2: return kwBrdrth;
+    case 3: return kwBrdrdb;
+    case 5: return kwBrdrhair;
+    case 6: return kwBrdrdot;
+    case 7: return kwBrdrdash;
+    case 8: return kwBrdrdashd;
+    case 9: return kwBrdrdashdd;
+    case 10: return kwBrdrtriple;
+    case 11: return kwBrdrtnthsg;
+    case 12: return kwBrdrthtnsg;
+    case 13: return kwBrdrtnthtnsg;
+    case 14: return kwBrdrtnthmg;
+    case 15: return kwBrdrthtnmg;
+    case 16: return kwBrdrtnthtnmg;
+    case 17: return kwBrdrtnthlg;
+    case 18: return kwBrdrthtnlg;
+    case 19: return kwBrdrtnthtnlg;
+    case 20: return kwBrdrwavy;
+    case 21: return kwBrdrwavydb;
+    case 22: return kwBrdrdashsm;
+    case 23: return kwBrdrdashdotstr;
+    case 24: return kwBrdremboss;
+    case 25: return kwBrdrengrave;
+    case 26: return kwBrdroutset;
+    case 27: return kwBrdrinset;
+    case kBorderStyleNone: return kwBrdrnone;
+    default: return kwBrdrs;
   }
 }
 
@@ -155,29 +157,33 @@ void TRtfWriter::WriteRtfWords(std::string_view words) {
   Output().delimiterPending = true;
 }
 
-void TRtfWriter::WriteRtfKeyword(std::string_view keyword) {
+void TRtfWriter::WriteRtfKeyword(std::string_view word) {
   Output().WriteOutByte('\\');
-  Output().WriteOutBytes(keyword.data(), keyword.size());
+  Output().WriteOutBytes(word.data(), word.size());
   Output().delimiterPending = true;
 }
 
-void TRtfWriter::WriteRtfGroupKeyword(std::string_view keyword) {
+void TRtfWriter::WriteRtfKeyword(TRtfKeyword keyword) { WriteRtfKeyword(RtfKeywordName(keyword)); }
+
+void TRtfWriter::WriteRtfGroupKeyword(TRtfKeyword keyword) {
   Output().WriteOutByte('{');
   WriteRtfKeyword(keyword);
 }
 
-void TRtfWriter::WriteRtfDestination(std::string_view keyword) {
+void TRtfWriter::WriteRtfDestination(TRtfKeyword keyword) {
   WriteRtfText("{\\*");
   WriteRtfKeyword(keyword);
 }
 
-void TRtfWriter::WriteRtfFlag(std::string_view keyword, bool on) {
+void TRtfWriter::WriteRtfFlag(TRtfKeyword keyword, bool on) {
   WriteRtfKeyword(keyword);
   if (!on) WriteRtfWords("0");
 }
 
-void TRtfWriter::WriteRtfValue(std::string_view keyword, int64_t n) {
-  WriteRtfKeyword(keyword);
+void TRtfWriter::WriteRtfValue(TRtfKeyword keyword, int64_t n) { WriteRtfValue(RtfKeywordName(keyword), n); }
+
+void TRtfWriter::WriteRtfValue(std::string_view word, int64_t n) {
+  WriteRtfKeyword(word);
   // Digits by hand: numbers never follow the locale.
   char digits[24];
   int length = 0;
@@ -191,13 +197,13 @@ void TRtfWriter::WriteRtfValue(std::string_view keyword, int64_t n) {
   WriteRtfWords(std::string(text.rbegin(), text.rend()));
 }
 
-void TRtfWriter::WriteRtfGroupValue(std::string_view keyword, int64_t n) {
+void TRtfWriter::WriteRtfGroupValue(TRtfKeyword keyword, int64_t n) {
   Output().WriteOutByte('{');
   WriteRtfValue(keyword, n);
   WriteRtfText("}");
 }
 
-void TRtfWriter::WriteRtfUnicode(char16_t c) { WriteRtfValue("u", static_cast<int16_t>(c)); }
+void TRtfWriter::WriteRtfUnicode(char16_t c) { WriteRtfValue(kwU, static_cast<int16_t>(c)); }
 
 void TRtfWriter::WriteRtfHexByte(uint8_t b) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -241,12 +247,12 @@ void TRtfWriter::WriteRtfString(std::u16string_view s, bool wide) {
   }
 }
 
-void TRtfWriter::WriteRtfInfoText(std::string_view keyword, std::u16string_view s, bool wide) {
+void TRtfWriter::WriteRtfInfoText(TRtfKeyword keyword, std::u16string_view s, bool wide) {
   if (s.empty()) return;
   bool beyondAscii = false;
   for (const char16_t c : s) beyondAscii = beyondAscii || c > 127;
   if (wide && beyondAscii) {
-    WriteRtfGroupKeyword("upr");
+    WriteRtfGroupKeyword(kwUpr);
     WriteRtfGroupKeyword(keyword);
     WriteRtfText(" ");
     const std::string bytes = platform::EncodeCodePage(s, 1252).bytes;
@@ -254,7 +260,7 @@ void TRtfWriter::WriteRtfInfoText(std::string_view keyword, std::u16string_view 
     for (const char b : bytes) narrow.push_back(static_cast<uint8_t>(b));
     WriteRtfString(narrow, false);
     WriteRtfText("}");
-    WriteRtfDestination("ud");
+    WriteRtfDestination(kwUd);
     WriteRtfGroupKeyword(keyword);
     WriteRtfText(" ");
     WriteRtfString(s, true);
@@ -267,7 +273,7 @@ void TRtfWriter::WriteRtfInfoText(std::string_view keyword, std::u16string_view 
   WriteRtfText("}");
 }
 
-void TRtfWriter::WriteRtfDestText(std::string_view keyword, std::u16string_view s, bool wide) {
+void TRtfWriter::WriteRtfDestText(TRtfKeyword keyword, std::u16string_view s, bool wide) {
   if (s.empty()) return;
   WriteRtfDestination(keyword);
   WriteRtfText(" ");
@@ -279,56 +285,57 @@ void TRtfWriter::WriteParagraphMark() {
   if (compact)
     WriteRtfText("\\\r");
   else
-    WriteRtfKeyword("par");
+    WriteRtfKeyword(kwPar);
 }
 
 void TRtfWriter::WriteRtfCharProp(int n, int32_t value) {
   switch (n) {
     case cpFont:
-      WriteRtfValue("f", FontNumber(static_cast<THandle>(value), charsetSlot));
+      WriteRtfValue(kwF, FontNumber(static_cast<THandle>(value), charsetSlot));
       break;
-    case cpSize: WriteRtfValue("fs", value); break;
-    case cpBold: WriteRtfFlag("b", value != 0); break;
-    case cpItalic: WriteRtfFlag("i", value != 0); break;
-    case cpStrike: WriteRtfFlag("strike", value != 0); break;
-    case cpSmallCaps: WriteRtfFlag("scaps", value != 0); break;
-    case cpAllCaps: WriteRtfFlag("caps", value != 0); break;
-    case cpShadow: WriteRtfFlag("shad", value != 0); break;
-    case cpOutline: WriteRtfFlag("outl", value != 0); break;
-    case cpEmboss: WriteRtfFlag("embo", value != 0); break;
-    case cpEngrave: WriteRtfFlag("impr", value != 0); break;
-    case cpDoubleStrike: WriteRtfValue("striked", value); break;
+    case cpSize: WriteRtfValue(kwFs, value); break;
+    case cpBold: WriteRtfFlag(kwB, value != 0); break;
+    case cpItalic: WriteRtfFlag(kwI, value != 0); break;
+    case cpStrike: WriteRtfFlag(kwStrike, value != 0); break;
+    case cpSmallCaps: WriteRtfFlag(kwScaps, value != 0); break;
+    case cpAllCaps: WriteRtfFlag(kwCaps, value != 0); break;
+    case cpShadow: WriteRtfFlag(kwShad, value != 0); break;
+    case cpOutline: WriteRtfFlag(kwOutl, value != 0); break;
+    case cpEmboss: WriteRtfFlag(kwEmbo, value != 0); break;
+    case cpEngrave: WriteRtfFlag(kwImpr, value != 0); break;
+    case cpDoubleStrike: WriteRtfValue(kwStriked, value); break;
     case cpUnderline: WriteRtfKeyword(UnderlineWord(value)); break;
-    case cpUnderlineColor: WriteRtfValue("ulc", m_context.ColourIndex(static_cast<uint32_t>(value))); break;
+    case cpUnderlineColor: WriteRtfValue(kwUlc, m_context.ColourIndex(static_cast<uint32_t>(value))); break;
     case cpCharStyle: break;
-    case cpColor: WriteRtfValue("cf", m_context.ColourIndex(static_cast<uint32_t>(value))); break;
+    case cpColor: WriteRtfValue(kwCf, m_context.ColourIndex(static_cast<uint32_t>(value))); break;
     case cpHighlight: {
       const uint32_t colour = static_cast<uint32_t>(value);
-      WriteRtfWords("\\chshdng0\\chcfpat0");
+      WriteRtfValue(kwChshdng, 0);
+      WriteRtfValue(kwChcfpat, 0);
       if (IsStandardHighlight(colour)) {
-        WriteRtfWords("\\chcbpat0");
-        WriteRtfValue("highlight", m_context.ColourIndex(colour));
+        WriteRtfValue(kwChcbpat, 0);
+        WriteRtfValue(kwHighlight, m_context.ColourIndex(colour));
       } else {
-        WriteRtfValue("chcbpat", m_context.ColourIndex(colour));
+        WriteRtfValue(kwChcbpat, m_context.ColourIndex(colour));
       }
       break;
     }
     case cpVerticalPosition:
-      WriteRtfKeyword(value == 1 ? "super" : value == 2 ? "sub" : "nosupersub");
+      WriteRtfKeyword(value == 1 ? kwSuper : value == 2 ? kwSub : kwNosupersub);
       break;
-    case cpScale: WriteRtfValue("charscalex", value); break;
+    case cpScale: WriteRtfValue(kwCharscalex, value); break;
     case cpSpacing:
-      WriteRtfValue("expnd", value * 4 / 20);
-      WriteRtfValue("expndtw", value);
+      WriteRtfValue(kwExpnd, value * 4 / 20);
+      WriteRtfValue(kwExpndtw, value);
       break;
     case cpVerticalOffset:
       if (value < 0)
-        WriteRtfValue("dn", -2 * static_cast<int64_t>(value));
+        WriteRtfValue(kwDn, -2 * static_cast<int64_t>(value));
       else
-        WriteRtfValue("up", 2 * static_cast<int64_t>(value));
+        WriteRtfValue(kwUp, 2 * static_cast<int64_t>(value));
       break;
-    case cpKerning: WriteRtfValue("kerning", value); break;
-    case cpLanguage: WriteRtfValue("lang", value); break;
+    case cpKerning: WriteRtfValue(kwKerning, value); break;
+    case cpLanguage: WriteRtfValue(kwLang, value); break;
     default: break;
   }
 }
@@ -341,13 +348,13 @@ void TRtfWriter::WriteCharStateChanges(const TCharProps& props) {
   }
 }
 
-void TRtfWriter::WriteRtfBorder(std::string_view keyword, const TBorder& border, bool withSpacing) {
+void TRtfWriter::WriteRtfBorder(TRtfKeyword keyword, const TBorder& border, bool withSpacing) {
   WriteRtfKeyword(keyword);
   WriteRtfKeyword(BorderStyleWord(border.style));
   if (border.style == kBorderStyleNone) return;
-  WriteRtfValue("brdrw", border.width);
-  if (border.color != kColorAuto) WriteRtfValue("brdrcf", m_context.ColourIndex(border.color));
-  if (withSpacing) WriteRtfValue("brsp", border.spacing);
+  WriteRtfValue(kwBrdrw, border.width);
+  if (border.color != kColorAuto) WriteRtfValue(kwBrdrcf, m_context.ColourIndex(border.color));
+  if (withSpacing) WriteRtfValue(kwBrsp, border.spacing);
 }
 
 void TRtfWriter::WriteTabTable(const TParFormat& format) {
@@ -355,39 +362,39 @@ void TRtfWriter::WriteTabTable(const TParFormat& format) {
   for (int i = 0; i < table.Count(); ++i) {
     const TTabStop stop = UnpackTabStop(table[i]);
     if (stop.alignment == TTabAlign::Bar) {
-      WriteRtfValue("tb", stop.position);
+      WriteRtfValue(kwTb, stop.position);
       continue;
     }
-    if (inListTable) WriteRtfKeyword("jclisttab");
+    if (inListTable) WriteRtfKeyword(kwJclisttab);
     switch (static_cast<int>(stop.alignment)) {
-      case 1: WriteRtfKeyword("tqc"); break;
-      case 2: WriteRtfKeyword("tqr"); break;
-      case 3: WriteRtfKeyword("tqdec"); break;
-      case 6: WriteRtfKeyword("jclisttab"); break;
+      case 1: WriteRtfKeyword(kwTqc); break;
+      case 2: WriteRtfKeyword(kwTqr); break;
+      case 3: WriteRtfKeyword(kwTqdec); break;
+      case 6: WriteRtfKeyword(kwJclisttab); break;
       default: break;
     }
     switch (stop.leader) {
-      case TTabLeader::Dots: WriteRtfKeyword("tldot"); break;
-      case TTabLeader::Hyphens: WriteRtfKeyword("tlhyph"); break;
-      case TTabLeader::Underline: WriteRtfKeyword("tlul"); break;
+      case TTabLeader::Dots: WriteRtfKeyword(kwTldot); break;
+      case TTabLeader::Hyphens: WriteRtfKeyword(kwTlhyph); break;
+      case TTabLeader::Underline: WriteRtfKeyword(kwTlul); break;
       default: break;
     }
-    WriteRtfValue("tx", stop.position);
+    WriteRtfValue(kwTx, stop.position);
   }
 }
 
 void TRtfWriter::WriteRtfParDiff(const TParFormat& now, const TParFormat& old) {
   auto differs = [&](int n) { return !IsParPropUnset(now, n) && GetParProp(now, n) != GetParProp(old, n); };
   auto value = [&](int n) { return GetParProp(now, n); };
-  if (differs(ppFirstIndent)) WriteRtfValue("fi", value(ppFirstIndent));
-  if (differs(ppLeftIndent)) WriteRtfValue("li", value(ppLeftIndent));
+  if (differs(ppFirstIndent)) WriteRtfValue(kwFi, value(ppFirstIndent));
+  if (differs(ppLeftIndent)) WriteRtfValue(kwLi, value(ppLeftIndent));
   if (differs(ppLineSpacing) || differs(ppLineSpacingMode)) {
-    WriteRtfValue("sl", value(ppLineSpacing));
-    WriteRtfValue("slmult", value(ppLineSpacingMode));
+    WriteRtfValue(kwSl, value(ppLineSpacing));
+    WriteRtfValue(kwSlmult, value(ppLineSpacingMode));
   }
-  if (differs(ppRightIndent)) WriteRtfValue("ri", value(ppRightIndent));
+  if (differs(ppRightIndent)) WriteRtfValue(kwRi, value(ppRightIndent));
   if (differs(ppAlignment)) {
-    static constexpr std::string_view kAlign[] = {"ql", "qc", "qr", "qj"};
+    static constexpr TRtfKeyword kAlign[] = {kwQl, kwQc, kwQr, kwQj};
     WriteRtfKeyword(kAlign[std::clamp(value(ppAlignment), 0, 3)]);
   }
   if (differs(ppKeepWithNext)) WriteRtfKeyword(value(ppKeepWithNext) ? "keepn" : "keepnoff");
@@ -397,15 +404,15 @@ void TRtfWriter::WriteRtfParDiff(const TParFormat& now, const TParFormat& old) {
     if (inStyleSheet) {
       WriteRtfKeyword(value(ppWidowControl) ? "widctlpar" : "nowidctlpar");
     } else {
-      WriteRtfKeyword("nowidctlpar");
-      if (value(ppWidowControl)) WriteRtfKeyword("widctlpar");
+      WriteRtfKeyword(kwNowidctlpar);
+      if (value(ppWidowControl)) WriteRtfKeyword(kwWidctlpar);
     }
   }
-  if (differs(ppNoHyphenation)) WriteRtfFlag("hyphpar", value(ppNoHyphenation) == 0);
-  const std::pair<int, std::string_view> spacings[] = {{ppSpaceBefore, "sb"}, {ppSpaceAfter, "sa"}};
-  for (const auto& [n, word] : spacings) {
+  if (differs(ppNoHyphenation)) WriteRtfFlag(kwHyphpar, value(ppNoHyphenation) == 0);
+  const std::tuple<int, TRtfKeyword, TRtfKeyword> spacings[] = {{ppSpaceBefore, kwSb, kwSbauto},
+                                                                 {ppSpaceAfter, kwSa, kwSaauto}};
+  for (const auto& [n, word, autoWord] : spacings) {
     if (!differs(n)) continue;
-    const std::string autoWord = std::string(word) + "auto";
     if (value(n) == kAutoSpacing) {
       WriteRtfValue(word, 280);
       WriteRtfValue(autoWord, 1);
@@ -414,31 +421,31 @@ void TRtfWriter::WriteRtfParDiff(const TParFormat& now, const TParFormat& old) {
       if (GetParProp(old, n) == kAutoSpacing) WriteRtfValue(autoWord, 0);
     }
   }
-  if (differs(ppNoSpaceBetweenSameStyle)) WriteRtfFlag("contextualspace", value(ppNoSpaceBetweenSameStyle) != 0);
-  if (differs(ppNoLineNumbers)) WriteRtfFlag("noline", value(ppNoLineNumbers) != 0);
-  if (differs(ppStyle) && !inStyleSheet) WriteRtfValue("s", value(ppStyle));
+  if (differs(ppNoSpaceBetweenSameStyle)) WriteRtfFlag(kwContextualspace, value(ppNoSpaceBetweenSameStyle) != 0);
+  if (differs(ppNoLineNumbers)) WriteRtfFlag(kwNoline, value(ppNoLineNumbers) != 0);
+  if (differs(ppStyle) && !inStyleSheet) WriteRtfValue(kwS, value(ppStyle));
   if (differs(ppOutlineLevel)) {
     const TStyleList& styles = m_context.doc.Styles();
     const int style = GetParProp(now, ppStyle);
     if (IsParPropUnset(now, ppStyle) || !styles.IsValidIndex(style) || !styles[style].IsHeading())
-      WriteRtfValue("outlinelevel", value(ppOutlineLevel));
+      WriteRtfValue(kwOutlinelevel, value(ppOutlineLevel));
   }
   if (differs(ppTabTable)) WriteTabTable(now);
   if (differs(ppList) && m_context.ListNumber(static_cast<THandle>(value(ppList))) != 0)
-    WriteRtfValue("ls", m_context.ListNumber(static_cast<THandle>(value(ppList))));
-  if (differs(ppListLevel)) WriteRtfValue("ilvl", value(ppListLevel));
-  if (differs(ppInTable) && value(ppInTable) != 0 && m_context.writeTableRows) WriteRtfKeyword("intbl");
+    WriteRtfValue(kwLs, m_context.ListNumber(static_cast<THandle>(value(ppList))));
+  if (differs(ppListLevel)) WriteRtfValue(kwIlvl, value(ppListLevel));
+  if (differs(ppInTable) && value(ppInTable) != 0 && m_context.writeTableRows) WriteRtfKeyword(kwIntbl);
   if (differs(ppCollapsed) && value(ppCollapsed) > 0 && WriterOptions().collapsedHeadings == 0)
-    WriteRtfKeyword("collapsedh");
+    WriteRtfKeyword(kwCollapsedh);
   if (differs(ppBorderSet)) {
     const TBorderSet& set = GetBorderSet(value(ppBorderSet));
-    const std::pair<int, std::string_view> sides[] = {
-        {bsTop, "brdrt"}, {bsLeft, "brdrl"}, {bsBottom, "brdrb"}, {bsRight, "brdrr"}, {bsBetween, "brdrbtw"}};
+    const std::pair<int, TRtfKeyword> sides[] = {
+        {bsTop, kwBrdrt}, {bsLeft, kwBrdrl}, {bsBottom, kwBrdrb}, {bsRight, kwBrdrr}, {bsBetween, kwBrdrbtw}};
     for (const auto& [side, word] : sides)
       if (IsBorderPresent(set.borders[side])) WriteRtfBorder(word, set.borders[side], true);
   }
   if (differs(ppShading) && value(ppShading) >= 0)
-    WriteRtfValue("cbpat", m_context.ColourIndex(static_cast<uint32_t>(value(ppShading))));
+    WriteRtfValue(kwCbpat, m_context.ColourIndex(static_cast<uint32_t>(value(ppShading))));
 }
 
 bool TRtfWriter::WriteRtfParFormat(const TParFormat& now, const TParFormat& last) {
@@ -464,14 +471,15 @@ bool TRtfWriter::WriteRtfParFormat(const TParFormat& now, const TParFormat& last
   if (diffIsEnough) {
     WriteRtfParDiff(now, last);
   } else {
-    WriteRtfKeyword("pard");
+    WriteRtfKeyword(kwPard);
     WriteRtfParDiff(now, base);
   }
   return true;
 }
 
 void TRtfWriter::ResetRtfFormat() {
-  WriteRtfWords("\\pard\\plain");
+  WriteRtfKeyword(kwPard);
+  WriteRtfKeyword(kwPlain);
   GetDefaultCharProps(charState);
   WriteRtfCharProp(cpFont, charState[cpFont]);
   WriteRtfCharProp(cpSize, charState[cpSize]);
@@ -509,8 +517,8 @@ void TRtfWriter::WriteFontTable() {
       if ((mask & (1 << slot)) == 0) continue;
       numbers[static_cast<size_t>(slot)] = number;
       WriteRtfText("{");
-      WriteRtfValue("f", number);
-      WriteRtfValue("fcharset", kSlotCharsets[static_cast<size_t>(slot)]);
+      WriteRtfValue(kwF, number);
+      WriteRtfValue(kwFcharset, kSlotCharsets[static_cast<size_t>(slot)]);
       WriteRtfText(" ");
       WriteRtfString(font->Name, true);
       WriteRtfText(";}");
@@ -524,9 +532,9 @@ void TRtfWriter::WriteColourTable() {
   WriteRtfText("{\\colortbl;");
   for (size_t i = 1; i < m_context.colours.size(); ++i) {
     const uint32_t colour = m_context.colours[i];
-    WriteRtfValue("red", RedOf(colour));
-    WriteRtfValue("green", GreenOf(colour));
-    WriteRtfValue("blue", BlueOf(colour));
+    WriteRtfValue(kwRed, RedOf(colour));
+    WriteRtfValue(kwGreen, GreenOf(colour));
+    WriteRtfValue(kwBlue, BlueOf(colour));
     WriteRtfText(";");
   }
   WriteRtfText("}");
@@ -536,12 +544,12 @@ void TRtfWriter::WriteStyleKeyCode(uint32_t hotKey) {
   const uint8_t modifiers = static_cast<uint8_t>(hotKey);
   const uint8_t key = static_cast<uint8_t>(hotKey >> 8);
   WriteRtfText("{\\*\\keycode ");
-  if (modifiers & 1) WriteRtfKeyword("shift");
-  if (modifiers & 4) WriteRtfKeyword("ctrl");
-  if (modifiers & 2) WriteRtfKeyword("alt");
+  if (modifiers & 1) WriteRtfKeyword(kwShift);
+  if (modifiers & 4) WriteRtfKeyword(kwCtrl);
+  if (modifiers & 2) WriteRtfKeyword(kwAlt);
   WriteRtfText(" ");
   if (key >= 0x70 && key <= 0x87)
-    WriteRtfValue("fn", key - 0x70 + 1);
+    WriteRtfValue(kwFn, key - 0x70 + 1);
   else
     WriteRtfString(std::u16string(1, static_cast<char16_t>(key)), false);
   WriteRtfText("}");
@@ -555,10 +563,10 @@ void TRtfWriter::WriteStyleSheet() {
   for (int i = 0; i < styles.Count(); ++i) {
     const TStyle& style = styles[i];
     WriteRtfText("{");
-    if (i > 0) WriteRtfValue("s", i);
+    if (i > 0) WriteRtfValue(kwS, i);
     if (style.HotKey != 0) WriteStyleKeyCode(style.HotKey);
-    if (styles.IsValidIndex(style.BaseIndex)) WriteRtfValue("sbasedon", style.BaseIndex);
-    WriteRtfValue("snext", style.NextIndex);
+    if (styles.IsValidIndex(style.BaseIndex)) WriteRtfValue(kwSbasedon, style.BaseIndex);
+    WriteRtfValue(kwSnext, style.NextIndex);
 
     TCharProps chars{};
     TParFormat par{};
@@ -594,7 +602,7 @@ void TRtfWriter::WriteStyleSheet() {
   if (!m_context.HasFlag(sfNoInfo)) {
     const int32_t n = defaultCharStyle;
     WriteRtfText("{\\*");
-    WriteRtfValue("cs", n);
+    WriteRtfValue(kwCs, n);
     WriteRtfWords("\\additive");
     WriteRtfText(" Default Paragraph Font;}");
     const std::pair<const TCharProps*, std::string_view> notes[] = {
@@ -602,9 +610,9 @@ void TRtfWriter::WriteStyleSheet() {
         {&m_context.doc.endnoteReferenceFormat, "Endnote Reference"}};
     for (int k = 0; k < 2; ++k) {
       WriteRtfText("{\\*");
-      WriteRtfValue("cs", n + 1 + k);
+      WriteRtfValue(kwCs, n + 1 + k);
       WriteRtfWords("\\additive");
-      WriteRtfValue("sbasedon", n);
+      WriteRtfValue(kwSbasedon, n);
       const TCharProps& props = *notes[k].first;
       for (int p = 0; p < kCharPropCount; ++p)
         if (props[p] != kUnsetProp && p != cpCharStyle) WriteRtfCharProp(p, props[p]);
@@ -620,7 +628,7 @@ void TRtfWriter::WriteStyleSheet() {
 void TRtfWriter::WriteListTable() {
   if (m_context.usedLists.empty()) return;
   inListTable = true;
-  WriteRtfDestination("listtable");
+  WriteRtfDestination(kwListtable);
   listPictures.clear();
   for (const auto& [handle, number] : m_context.usedLists) {
     const TAutoList* list = AutoListHandles().Find(handle);
@@ -630,12 +638,12 @@ void TRtfWriter::WriteListTable() {
   if (!listPictures.empty()) {
     const bool wasNative = nativePictures;
     nativePictures = true;
-    WriteRtfDestination("listpicture");
+    WriteRtfDestination(kwListpicture);
     TRtfPictureWriter pictures(*this);
     for (const THandle handle : listPictures) {
       TShape* shape = ShapeHandles().Find(handle);
       if (shape == nullptr) continue;
-      WriteRtfDestination("shppict");
+      WriteRtfDestination(kwShppict);
       pictures.WriteRtfPicture(*shape);
       WriteRtfText("}");
     }
@@ -645,21 +653,21 @@ void TRtfWriter::WriteListTable() {
   for (const auto& [handle, number] : m_context.usedLists) {
     const TAutoList* list = AutoListHandles().Find(handle);
     if (list == nullptr) continue;
-    WriteRtfGroupKeyword("list");
-    if (list->IsSingleLevel()) WriteRtfKeyword("listsimple");
+    WriteRtfGroupKeyword(kwList);
+    if (list->IsSingleLevel()) WriteRtfKeyword(kwListsimple);
     for (int n = 0; n < list->UsedLevelCount(); ++n) {
       const TListLevel& level = list->levels[n];
-      WriteRtfGroupKeyword("listlevel");
-      WriteRtfValue("levelstartat", level.startNumber);
-      WriteRtfValue("levelnfc", level.numberFormat);
+      WriteRtfGroupKeyword(kwListlevel);
+      WriteRtfValue(kwLevelstartat, level.startNumber);
+      WriteRtfValue(kwLevelnfc, level.numberFormat);
       if (level.pictureBullet != kNoHandle) {
         const auto it = std::find(listPictures.begin(), listPictures.end(), level.pictureBullet);
-        WriteRtfValue("levelpicture", it - listPictures.begin());
+        WriteRtfValue(kwLevelpicture, it - listPictures.begin());
       }
-      WriteRtfValue("leveljc", level.alignment);
+      WriteRtfValue(kwLeveljc, level.alignment);
       const bool wasCompact = compact;
       compact = false;
-      WriteRtfGroupKeyword("leveltext");
+      WriteRtfGroupKeyword(kwLeveltext);
       WriteRtfText(" ");
       WriteRtfHexByte(static_cast<uint8_t>(level.numberText.size()));
       for (const char16_t c : level.numberText) {
@@ -669,14 +677,14 @@ void TRtfWriter::WriteListTable() {
           WriteRtfString(std::u16string_view(&c, 1), true);
       }
       WriteRtfText(";}");
-      WriteRtfGroupKeyword("levelnumbers");
+      WriteRtfGroupKeyword(kwLevelnumbers);
       WriteRtfText(" ");
       for (const char position : BuildLevelNumbers(level.numberText)) WriteRtfHexByte(static_cast<uint8_t>(position));
       WriteRtfText(";}");
       compact = wasCompact;
-      WriteRtfValue("levelfollow", static_cast<int>(level.follower));
-      if (level.noRestart) WriteRtfKeyword("levelnorestart");
-      if (level.legal) WriteRtfKeyword("levellegal");
+      WriteRtfValue(kwLevelfollow, static_cast<int>(level.follower));
+      if (level.noRestart) WriteRtfKeyword(kwLevelnorestart);
+      if (level.legal) WriteRtfKeyword(kwLevellegal);
       for (int p = 0; p < kCharPropCount; ++p)
         if (level.charProps[p] != kUnsetProp) WriteRtfCharProp(p, level.charProps[p]);
       TParFormat format = level.parFormat;
@@ -684,31 +692,31 @@ void TRtfWriter::WriteListTable() {
       WriteRtfParDiff(format, DefaultParFormat());
       WriteRtfText("}");
     }
-    WriteRtfValue("listid", kListIdBase + number);
+    WriteRtfValue(kwListid, kListIdBase + number);
     WriteRtfText("}");
   }
   WriteRtfText("}");
-  WriteRtfDestination("listoverridetable");
+  WriteRtfDestination(kwListoverridetable);
   for (const auto& [handle, number] : m_context.usedLists) {
-    WriteRtfGroupKeyword("listoverride");
-    WriteRtfValue("listid", kListIdBase + number);
-    WriteRtfKeyword("listoverridecount0");
-    WriteRtfValue("ls", number);
+    WriteRtfGroupKeyword(kwListoverride);
+    WriteRtfValue(kwListid, kListIdBase + number);
+    WriteRtfValue(kwListoverridecount, 0);
+    WriteRtfValue(kwLs, number);
     WriteRtfText("}");
   }
   WriteRtfText("}");
   inListTable = false;
 }
 
-void TRtfWriter::WriteInfoTime(std::string_view keyword, double time) {
+void TRtfWriter::WriteInfoTime(TRtfKeyword keyword, double time) {
   const TDateParts parts = DecodeDateTime(time);
   WriteRtfGroupKeyword(keyword);
-  WriteRtfValue("yr", parts.year);
-  WriteRtfValue("mo", parts.month);
-  WriteRtfValue("dy", parts.day);
-  WriteRtfValue("hr", parts.hour);
-  WriteRtfValue("min", parts.minute);
-  WriteRtfValue("sec", parts.second);
+  WriteRtfValue(kwYr, parts.year);
+  WriteRtfValue(kwMo, parts.month);
+  WriteRtfValue(kwDy, parts.day);
+  WriteRtfValue(kwHr, parts.hour);
+  WriteRtfValue(kwMin, parts.minute);
+  WriteRtfValue(kwSec, parts.second);
   WriteRtfText("}");
 }
 
@@ -718,34 +726,34 @@ void TRtfWriter::WriteInfoGroup() {
   WriteRtfText("{\\*\\generator ");
   WriteRtfText(kGenerator);
   WriteRtfText(";}");
-  WriteRtfGroupKeyword("info");
+  WriteRtfGroupKeyword(kwInfo);
   const TAutoDocProps& autoProps = props.autoProps;
-  WriteRtfInfoText("operator", autoProps.lastSavedBy.empty() ? props.author : autoProps.lastSavedBy, true);
+  WriteRtfInfoText(kwOperator, autoProps.lastSavedBy.empty() ? props.author : autoProps.lastSavedBy, true);
   const double created =
       doc.creationTime == 0
           ? 0.0
           : LocalDateTimeFromTimePoint(std::chrono::system_clock::time_point(std::chrono::seconds(doc.creationTime)));
-  if (created != 0) WriteInfoTime("creatim", created);
-  if (autoProps.revisionTime != 0 && autoProps.revisionTime != created) WriteInfoTime("revtim", autoProps.revisionTime);
-  if (autoProps.printTime != 0) WriteInfoTime("printim", autoProps.printTime);
-  WriteRtfInfoText("title", props.title, true);
-  WriteRtfInfoText("subject", props.subject, true);
-  WriteRtfInfoText("author", props.author, true);
-  WriteRtfDestText("manager", props.manager, true);
-  WriteRtfDestText("company", props.company, true);
-  WriteRtfDestText("category", props.category, true);
-  WriteRtfInfoText("keywords", props.keywords, true);
-  WriteRtfInfoText("doccomm", props.comments, true);
-  const std::pair<std::string_view, int32_t> counts[] = {{"nofcharsws", autoProps.charCountWithSpaces},
-                                                          {"nofchars", autoProps.charCount},
-                                                          {"nofwords", autoProps.wordCount},
-                                                          {"nofpages", autoProps.pageCount}};
+  if (created != 0) WriteInfoTime(kwCreatim, created);
+  if (autoProps.revisionTime != 0 && autoProps.revisionTime != created) WriteInfoTime(kwRevtim, autoProps.revisionTime);
+  if (autoProps.printTime != 0) WriteInfoTime(kwPrintim, autoProps.printTime);
+  WriteRtfInfoText(kwTitle, props.title, true);
+  WriteRtfInfoText(kwSubject, props.subject, true);
+  WriteRtfInfoText(kwAuthor, props.author, true);
+  WriteRtfDestText(kwManager, props.manager, true);
+  WriteRtfDestText(kwCompany, props.company, true);
+  WriteRtfDestText(kwCategory, props.category, true);
+  WriteRtfInfoText(kwKeywords, props.keywords, true);
+  WriteRtfInfoText(kwDoccomm, props.comments, true);
+  const std::pair<TRtfKeyword, int32_t> counts[] = {{kwNofcharsws, autoProps.charCountWithSpaces},
+                                                     {kwNofchars, autoProps.charCount},
+                                                     {kwNofwords, autoProps.wordCount},
+                                                     {kwNofpages, autoProps.pageCount}};
   for (const auto& [word, n] : counts)
     if (n > 0) WriteRtfGroupValue(word, n);
-  WriteRtfGroupValue("version", autoProps.revisionNumber);
+  WriteRtfGroupValue(kwVersion, autoProps.revisionNumber);
   if (WriterOptions().saveCursorPosition && !m_context.HasFlag(sfCopy)) {
-    if (doc.caret.paragraph > 0) WriteRtfValue("dskparnr", doc.caret.paragraph);
-    if (doc.caret.character > 0) WriteRtfValue("dskcharnr", doc.caret.character);
+    if (doc.caret.paragraph > 0) WriteRtfValue(kwDskparnr, doc.caret.paragraph);
+    if (doc.caret.character > 0) WriteRtfValue(kwDskcharnr, doc.caret.character);
   }
   WriteRtfText("}");
 }
@@ -753,34 +761,36 @@ void TRtfWriter::WriteInfoGroup() {
 void TRtfWriter::WriteDocumentSettings() {
   TDoc& doc = m_context.doc;
   const int32_t zoom = doc.View().Zoom();
-  if (zoom != 100) WriteRtfValue("viewscale", zoom);
+  if (zoom != 100) WriteRtfValue(kwViewscale, zoom);
   switch (doc.View().ZoomMode()) {
-    case TZoomMode::PageWidth: WriteRtfValue("viewzk", 2); break;
-    case TZoomMode::TextWidth: WriteRtfValue("viewzk", 3); break;
+    case TZoomMode::PageWidth: WriteRtfValue(kwViewzk, 2); break;
+    case TZoomMode::TextWidth: WriteRtfValue(kwViewzk, 3); break;
     case TZoomMode::WholePage:
-    case TZoomMode::TwoPages: WriteRtfValue("viewzk", 1); break;
+    case TZoomMode::TwoPages: WriteRtfValue(kwViewzk, 1); break;
     default: break;
   }
-  if (doc.defaultTabWidth != kDefaultTabWidth) WriteRtfValue("deftab", doc.defaultTabWidth);
-  WriteRtfWords("\\htmautsp\\useltbaln\\alntblind");
+  if (doc.defaultTabWidth != kDefaultTabWidth) WriteRtfValue(kwDeftab, doc.defaultTabWidth);
+  WriteRtfKeyword(kwHtmautsp);
+  WriteRtfKeyword(kwUseltbaln);
+  WriteRtfKeyword(kwAlntblind);
   doc.UpdateSectionRanges();
   if (doc.Sections().empty()) return;
   const TSection& first = *doc.Sections().front();
   const TNoteOptions& foot = first.footnotes;
-  if (foot.placement == 1) WriteRtfKeyword("ftnbj");
-  if (foot.placement == 2) WriteRtfKeyword("ftntj");
+  if (foot.placement == 1) WriteRtfKeyword(kwFtnbj);
+  if (foot.placement == 2) WriteRtfKeyword(kwFtntj);
   if (const std::string_view suffix = NoteNumberingSuffix(foot.numberFormat); !suffix.empty())
-    WriteRtfKeyword("ftn" + std::string(suffix));
-  if (foot.startNumber != 1) WriteRtfValue("ftnstart", foot.startNumber);
-  if (foot.restart == 1) WriteRtfKeyword("ftnrestart");
-  if (foot.restart == 2) WriteRtfKeyword("ftnrstpg");
+    WriteRtfKeyword(FindRtfKeyword("ftn" + std::string(suffix)));
+  if (foot.startNumber != 1) WriteRtfValue(kwFtnstart, foot.startNumber);
+  if (foot.restart == 1) WriteRtfKeyword(kwFtnrestart);
+  if (foot.restart == 2) WriteRtfKeyword(kwFtnrstpg);
   const TNoteOptions& end = first.endnotes;
-  if (end.placement == 0) WriteRtfKeyword("aendnotes");
-  if (end.placement == 3) WriteRtfKeyword("aenddoc");
+  if (end.placement == 0) WriteRtfKeyword(kwAendnotes);
+  if (end.placement == 3) WriteRtfKeyword(kwAenddoc);
   if (const std::string_view suffix = NoteNumberingSuffix(end.numberFormat); !suffix.empty())
-    WriteRtfKeyword("aftn" + std::string(suffix));
-  if (end.startNumber != 1) WriteRtfValue("aftnstart", end.startNumber);
-  if (end.restart == 1) WriteRtfKeyword("aftnrestart");
+    WriteRtfKeyword(FindRtfKeyword("aftn" + std::string(suffix)));
+  if (end.startNumber != 1) WriteRtfValue(kwAftnstart, end.startNumber);
+  if (end.restart == 1) WriteRtfKeyword(kwAftnrestart);
 }
 
 // ---- Frame.
@@ -790,12 +800,12 @@ void TRtfWriter::WriteFrame() {
   WriteRtfText("{");
   WriteRtfWords("\\rtf1\\ansi\\uc0");
   if (m_context.HasFlag(sfSelectedShapes)) {
-    WriteRtfKeyword("shpsel");
+    WriteRtfKeyword(kwShpsel);
     TRtfPictureWriter pictures(*this);
     for (TShape* shape : doc.selectedShapes) pictures.WriteRtfShape(*shape, shape->AnchorParIndex());
     WriteRtfText("\\\r");
   } else {
-    WriteRtfValue("deflang", DefaultCharProps()[cpLanguage]);
+    WriteRtfValue(kwDeflang, DefaultCharProps()[cpLanguage]);
     WriteFontTable();
     WriteColourTable();
     WriteStyleSheet();
@@ -843,6 +853,20 @@ uint8_t TRtfWriter::Write() {
     return 2;
   }
   return 0;
+}
+
+TRtfKeyword FindRtfKeyword(std::string_view word) {
+  int low = 0;
+  int high = kRtfKeywordCount - 1;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (RtfKeywordName(middle) < word)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  assert(RtfKeywordName(low) == word && "a word of the keyword table");
+  return static_cast<TRtfKeyword>(low);
 }
 
 uint8_t WriteRtf(TDocWriteContext& context) { return TRtfWriter(context).Write(); }

@@ -15,6 +15,7 @@
 #include "base/FormatRecords.h"
 #include "base/HandleTable.h"
 #include "base/Memory.h"
+#include "formats/rtf/RtfKeywords.h"
 
 class TDocWriteContext;
 class TField;
@@ -46,15 +47,18 @@ class TRtfWriter {
   TDocWriteContext& Context() { return m_context; }
   TOutputBuffer& Output();
 
-  // ---- Token writers. Keywords are given without their backslash.
+  // ---- Token writers. Keywords come from the shared keyword table; the few words the table
+  // lacks are given as text without their backslash.
   void WriteRtfText(std::string_view text);
   void WriteRtfWords(std::string_view words);
-  void WriteRtfKeyword(std::string_view keyword);
-  void WriteRtfGroupKeyword(std::string_view keyword);
-  void WriteRtfDestination(std::string_view keyword);
-  void WriteRtfFlag(std::string_view keyword, bool on);
-  void WriteRtfValue(std::string_view keyword, int64_t n);
-  void WriteRtfGroupValue(std::string_view keyword, int64_t n);
+  void WriteRtfKeyword(TRtfKeyword keyword);
+  void WriteRtfKeyword(std::string_view word);
+  void WriteRtfGroupKeyword(TRtfKeyword keyword);
+  void WriteRtfDestination(TRtfKeyword keyword);
+  void WriteRtfFlag(TRtfKeyword keyword, bool on);
+  void WriteRtfValue(TRtfKeyword keyword, int64_t n);
+  void WriteRtfValue(std::string_view word, int64_t n);
+  void WriteRtfGroupValue(TRtfKeyword keyword, int64_t n);
   void WriteRtfUnicode(char16_t c);
   void WriteRtfHexByte(uint8_t b);
   // A plain character below 128, delimited from a pending control word.
@@ -63,13 +67,13 @@ class TRtfWriter {
   void WriteTextByte(uint8_t b);
   // A name or value: with wide every code from 128 is a \u word; else codes 128..255 are bytes.
   void WriteRtfString(std::u16string_view s, bool wide);
-  void WriteRtfInfoText(std::string_view keyword, std::u16string_view s, bool wide);
-  void WriteRtfDestText(std::string_view keyword, std::u16string_view s, bool wide);
+  void WriteRtfInfoText(TRtfKeyword keyword, std::u16string_view s, bool wide);
+  void WriteRtfDestText(TRtfKeyword keyword, std::u16string_view s, bool wide);
   void WriteRtfCharProp(int n, int32_t value);
   void WriteRtfParDiff(const TParFormat& now, const TParFormat& old);
   // The difference, or \pard and every attribute off the default; false when both are equal.
   bool WriteRtfParFormat(const TParFormat& now, const TParFormat& last);
-  void WriteRtfBorder(std::string_view keyword, const TBorder& border, bool withSpacing);
+  void WriteRtfBorder(TRtfKeyword keyword, const TBorder& border, bool withSpacing);
   // "\par", or "\" and CR when compact.
   void WriteParagraphMark();
 
@@ -96,7 +100,6 @@ class TRtfWriter {
   std::vector<TField*> openRanges;
   TField* currentNote = nullptr;
   bool notePending = false;
-  TMemory scratch;
   // The font table number of each used font per charset slot.
   std::map<THandle, std::array<int32_t, kCharsetSlotCount>> fontNumbers;
   // The picture bullets of the list table in the order written.
@@ -114,11 +117,14 @@ class TRtfWriter {
   void WriteListTable();
   void WriteInfoGroup();
   void WriteDocumentSettings();
-  void WriteInfoTime(std::string_view keyword, double time);
+  void WriteInfoTime(TRtfKeyword keyword, double time);
   void WriteTabTable(const TParFormat& format);
 
   TDocWriteContext& m_context;
 };
+
+// The table index of a word the table holds.
+TRtfKeyword FindRtfKeyword(std::string_view word);
 
 // The RTF writer's entry point for the dispatcher.
 uint8_t WriteRtf(TDocWriteContext& context);

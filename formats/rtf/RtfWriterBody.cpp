@@ -75,16 +75,17 @@ void TRtfBodyWriter::WriteRtfBody() {
     TSection& startSection = doc.SectionOfPar(range.start.paragraph);
     if (doc.StoryOfPar(range.start.paragraph) == TStory::Main && RangeReachesEnd(startSection, range))
       WriteRtfSectionProps(startSection);
-    m_writer.WriteRtfValue("fet", context.hasEndnotes ? 1 : 0);
+    m_writer.WriteRtfValue(kwFet, context.hasEndnotes ? 1 : 0);
     if (context.hasFootnotes || context.hasEndnotes || (doc.noteSeparators & 3) != 3) {
-      const std::pair<std::string_view, bool> groups[] = {{"ftnsep", (doc.noteSeparators & 1) != 0},
-                                                           {"ftnsepc", (doc.noteSeparators & 1) != 0},
-                                                           {"aftnsep", (doc.noteSeparators & 2) != 0},
-                                                           {"aftnsepc", (doc.noteSeparators & 2) != 0}};
+      const std::pair<TRtfKeyword, bool> groups[] = {{kwFtnsep, (doc.noteSeparators & 1) != 0},
+                                                           {kwFtnsepc, (doc.noteSeparators & 1) != 0},
+                                                           {kwAftnsep, (doc.noteSeparators & 2) != 0},
+                                                           {kwAftnsepc, (doc.noteSeparators & 2) != 0}};
       for (size_t i = 0; i < 4; ++i) {
         m_writer.WriteRtfDestination(groups[i].first);
-        m_writer.WriteRtfWords("\\pard\\plain");
-        if (groups[i].second) m_writer.WriteRtfKeyword(i % 2 == 0 ? "chftnsep" : "chftnsepc");
+        m_writer.WriteRtfKeyword(kwPard);
+        m_writer.WriteRtfKeyword(kwPlain);
+        if (groups[i].second) m_writer.WriteRtfKeyword(i % 2 == 0 ? kwChftnsep : kwChftnsepc);
         m_writer.WriteParagraphMark();
         m_writer.WriteRtfText("}");
       }
@@ -139,17 +140,18 @@ void TRtfBodyWriter::WriteRtfParagraph(int32_t parIndex, int32_t startChar, int3
 
 void TRtfBodyWriter::WriteDropCapHeader(const TPar& par, const TField& dropCap) {
   const TDropCapRecord& record = dropCap.dropCap;
-  m_writer.WriteRtfKeyword("pard");
-  m_writer.WriteRtfValue("sl", record.lineHeight);
-  m_writer.WriteRtfWords("\\slmult0");
-  m_writer.WriteRtfValue("li", GetParProp(par.Format(), ppLeftIndent));
-  if (GetParProp(par.Format(), ppPageBreakBefore) != 0) m_writer.WriteRtfKeyword("pagebb");
-  m_writer.WriteRtfWords("\\keepn\\pvpara");
-  m_writer.WriteRtfValue("dropcapli", record.lines);
-  m_writer.WriteRtfValue("dropcapt", record.type);
+  m_writer.WriteRtfKeyword(kwPard);
+  m_writer.WriteRtfValue(kwSl, record.lineHeight);
+  m_writer.WriteRtfValue(kwSlmult, 0);
+  m_writer.WriteRtfValue(kwLi, GetParProp(par.Format(), ppLeftIndent));
+  if (GetParProp(par.Format(), ppPageBreakBefore) != 0) m_writer.WriteRtfKeyword(kwPagebb);
+  m_writer.WriteRtfKeyword(kwKeepn);
+  m_writer.WriteRtfWords("\\pvpara");
+  m_writer.WriteRtfValue(kwDropcapli, record.lines);
+  m_writer.WriteRtfValue(kwDropcapt, record.type);
   if (record.type == 2) m_writer.WriteRtfKeyword("phpg");
   if (record.distance > 0) {
-    m_writer.WriteRtfValue("dxfrtext", record.distance);
+    m_writer.WriteRtfValue(kwDxfrtext, record.distance);
     m_writer.WriteRtfValue("dfrmtxtx", record.distance);
     m_writer.WriteRtfWords("\\dfrmtxty0");
   }
@@ -173,52 +175,55 @@ void TRtfBodyWriter::WriteTableRowDefinition(int32_t parIndex) {
   }
   firstCell = std::clamp(firstCell, 0, std::max(cellCount - 1, 0));
   const bool wholeRow = ComparePositions(range.start, rowRange.start) <= 0 && ComparePositions(rowRange.end, range.end) <= 0;
-  m_writer.WriteRtfKeyword("trowd");
-  if (format.headerRow) m_writer.WriteRtfKeyword("trhdr");
-  if (format.keepTogether) m_writer.WriteRtfKeyword("trkeep");
-  if (format.alignment == 1) m_writer.WriteRtfKeyword("trqc");
-  if (format.alignment == 2) m_writer.WriteRtfKeyword("trqr");
+  m_writer.WriteRtfKeyword(kwTrowd);
+  if (format.headerRow) m_writer.WriteRtfKeyword(kwTrhdr);
+  if (format.keepTogether) m_writer.WriteRtfKeyword(kwTrkeep);
+  if (format.alignment == 1) m_writer.WriteRtfKeyword(kwTrqc);
+  if (format.alignment == 2) m_writer.WriteRtfKeyword(kwTrqr);
   const int32_t gap = format.paddings[0];
-  m_writer.WriteRtfValue("trgaph", gap);
-  m_writer.WriteRtfValue("trleft", format.leftEdge);
-  if (format.height != 0) m_writer.WriteRtfValue("trrh", format.height);
+  m_writer.WriteRtfValue(kwTrgaph, gap);
+  m_writer.WriteRtfValue(kwTrleft, format.leftEdge);
+  if (format.height != 0) m_writer.WriteRtfValue(kwTrrh, format.height);
   if (wholeRow && format.preferredWidth != 0) {
     m_writer.WriteRtfWords("\\trftsWidth2");
     m_writer.WriteRtfValue("trwWidth", format.preferredWidth);
   }
-  if (format.shading != kColorAuto) m_writer.WriteRtfValue("trcbpat", context.ColourIndex(format.shading));
-  m_writer.WriteRtfWords("\\trpaddfb3");
-  m_writer.WriteRtfValue("trpaddb", format.paddings[3]);
-  m_writer.WriteRtfWords("\\trpaddfl3");
-  m_writer.WriteRtfValue("trpaddl", gap);
-  m_writer.WriteRtfWords("\\trpaddfr3");
-  m_writer.WriteRtfValue("trpaddr", format.paddings[2]);
-  m_writer.WriteRtfWords("\\trpaddft3");
-  m_writer.WriteRtfValue("trpaddt", format.paddings[1]);
+  if (format.shading != kColorAuto) m_writer.WriteRtfValue(kwTrcbpat, context.ColourIndex(format.shading));
+  m_writer.WriteRtfValue(kwTrpaddfb, 3);
+  m_writer.WriteRtfValue(kwTrpaddb, format.paddings[3]);
+  m_writer.WriteRtfValue(kwTrpaddfl, 3);
+  m_writer.WriteRtfValue(kwTrpaddl, gap);
+  m_writer.WriteRtfValue(kwTrpaddfr, 3);
+  m_writer.WriteRtfValue(kwTrpaddr, format.paddings[2]);
+  m_writer.WriteRtfValue(kwTrpaddft, 3);
+  m_writer.WriteRtfValue(kwTrpaddt, format.paddings[1]);
   const int32_t origin = firstCell > 0 ? format.cells[static_cast<size_t>(firstCell - 1)].rightBoundary : 0;
   for (int32_t c = firstCell; c <= lastCell; ++c) {
     const TCellFormat& cell = format.cells[static_cast<size_t>(c)];
-    if (cell.mergeStart) m_writer.WriteRtfKeyword("clvmgf");
-    if (cell.merged) m_writer.WriteRtfKeyword("clvmrg");
-    if (cell.relativeWidth) m_writer.WriteRtfKeyword("clrltvwdth");
+    if (cell.mergeStart) m_writer.WriteRtfKeyword(kwClvmgf);
+    if (cell.merged) m_writer.WriteRtfKeyword(kwClvmrg);
+    if (cell.relativeWidth) m_writer.WriteRtfKeyword(kwClrltvwdth);
     // Cell borders are kept left, top, right, bottom; RTF lists them top, left, bottom, right.
-    const std::pair<int, std::string_view> sides[] = {{1, "clbrdrt"}, {0, "clbrdrl"}, {3, "clbrdrb"}, {2, "clbrdrr"}};
+    const std::pair<int, TRtfKeyword> sides[] = {{1, kwClbrdrt}, {0, kwClbrdrl}, {3, kwClbrdrb}, {2, kwClbrdrr}};
     for (const auto& [side, word] : sides) {
       const TBorder& border = cell.borders[static_cast<size_t>(side)].border;
       if (border.style != kBorderStyleNone && border.style != kUnsetProp && border.style != 0)
         m_writer.WriteRtfBorder(word, border, false);
     }
     if (cell.paddings[0] != kUnsetProp) {
-      m_writer.WriteRtfValue("clpadl", cell.paddings[0]);
-      m_writer.WriteRtfValue("clpadt", cell.paddings[1]);
-      m_writer.WriteRtfValue("clpadb", cell.paddings[3]);
-      m_writer.WriteRtfValue("clpadr", cell.paddings[2]);
-      m_writer.WriteRtfWords("\\clpadfl3\\clpadft3\\clpadfb3\\clpadfr3");
+      m_writer.WriteRtfValue(kwClpadl, cell.paddings[0]);
+      m_writer.WriteRtfValue(kwClpadt, cell.paddings[1]);
+      m_writer.WriteRtfValue(kwClpadb, cell.paddings[3]);
+      m_writer.WriteRtfValue(kwClpadr, cell.paddings[2]);
+      m_writer.WriteRtfValue(kwClpadfl, 3);
+      m_writer.WriteRtfValue(kwClpadft, 3);
+      m_writer.WriteRtfValue(kwClpadfb, 3);
+      m_writer.WriteRtfValue(kwClpadfr, 3);
     }
-    if (cell.verticalAlignment == 1) m_writer.WriteRtfKeyword("clvertalc");
-    if (cell.verticalAlignment == 2) m_writer.WriteRtfKeyword("clvertalb");
-    if (cell.shading != kColorAuto) m_writer.WriteRtfValue("clcbpat", context.ColourIndex(cell.shading));
-    m_writer.WriteRtfValue("cellx", cell.rightBoundary - origin);
+    if (cell.verticalAlignment == 1) m_writer.WriteRtfKeyword(kwClvertalc);
+    if (cell.verticalAlignment == 2) m_writer.WriteRtfKeyword(kwClvertalb);
+    if (cell.shading != kColorAuto) m_writer.WriteRtfValue(kwClcbpat, context.ColourIndex(cell.shading));
+    m_writer.WriteRtfValue(kwCellx, cell.rightBoundary - origin);
   }
 }
 
@@ -226,7 +231,7 @@ void TRtfBodyWriter::WriteListLabel(const TPar& par) {
   const TPar* label = par.ListLabel();
   if (label == nullptr) return;
   m_writer.inListText = true;
-  m_writer.WriteRtfGroupKeyword("listtext");
+  m_writer.WriteRtfGroupKeyword(kwListtext);
   const TCharProps savedChars = m_writer.charState;
   const int32_t savedSlot = m_writer.charsetSlot;
   m_writer.ResetRtfFormat();
@@ -239,7 +244,7 @@ void TRtfBodyWriter::WriteListLabel(const TPar& par) {
       m_writer.WriteRtfCharProp(item.token.tag, item.token.value);
       m_writer.charState[item.token.tag] = item.token.value;
     } else if (item.token.tag == ttSpecialChar && item.token.value == scTab) {
-      m_writer.WriteRtfKeyword("tab");
+      m_writer.WriteRtfKeyword(kwTab);
     }
   }
   m_writer.charState = savedChars;
@@ -348,21 +353,23 @@ void TRtfBodyWriter::WriteContent(const TPar& par, int32_t parIndex, int32_t sta
         if (m_writer.notePending && !m_writer.inSymbolField) WriteRtfNote();
         break;
       case ttSectionBreak: {
-        m_writer.WriteRtfWords("\\sect\\sectd");
+        m_writer.WriteRtfKeyword(kwSect);
+        m_writer.WriteRtfKeyword(kwSectd);
         TDoc& doc = m_writer.Context().doc;
         WriteRtfSectionProps(doc.SectionOfPar(std::min(parIndex + 1, doc.StoryLastPar(TStory::Main))));
         if (const TSection* section = SectionHandles().Find(static_cast<THandle>(token.value))) WriteRtfSectionBreak(*section);
         break;
       }
       case ttCellEnd:
-        m_writer.WriteRtfKeyword("cell");
+        m_writer.WriteRtfKeyword(kwCell);
         if (parIndex == m_writer.Context().range.end.paragraph && !m_writer.Context().HasFlag(sfKeepRowOpen)) {
-          m_writer.WriteRtfWords("\\row\\pard");
+          m_writer.WriteRtfKeyword(kwRow);
+          m_writer.WriteRtfKeyword(kwPard);
           if (!m_writer.Context().HasFlag(sfNoParAfterRow)) m_writer.WriteParagraphMark();
         }
         break;
       case ttRowEnd:
-        m_writer.WriteRtfKeyword("row");
+        m_writer.WriteRtfKeyword(kwRow);
         break;
       case ttShape:
         if (TShape* shape = ShapeHandles().Find(static_cast<THandle>(token.value)))
@@ -371,7 +378,8 @@ void TRtfBodyWriter::WriteContent(const TPar& par, int32_t parIndex, int32_t sta
       case ttFieldStart:
       case ttFieldEnd:
         if (token.tag == ttFieldEnd && dropCap != nullptr && static_cast<THandle>(token.value) == dropCap->Handle()) {
-          m_writer.WriteRtfWords("\\par\\pard");
+          m_writer.WriteRtfKeyword(kwPar);
+          m_writer.WriteRtfKeyword(kwPard);
           TParFormat format = par.Format();
           SetParProp(format, ppPageBreakBefore, 0);
           m_writer.WriteRtfParDiff(format, DefaultParFormat());
@@ -416,7 +424,7 @@ void TRtfBodyWriter::WriteTextChar(char16_t c) {
         slot == kWesternSlot && current > 0 && platform::EncodeCharToByte(c, kSlotCodePages[static_cast<size_t>(current)]);
     if (slot != 0 && slot != current && !keepsSlot) {
       m_writer.charsetSlot = slot;
-      m_writer.WriteRtfValue("f", m_writer.FontNumber(font, slot));
+      m_writer.WriteRtfValue(kwF, m_writer.FontNumber(font, slot));
     }
     if (slot != 0 && m_writer.charsetSlot > 0)
       byte = platform::EncodeCharToByte(c, kSlotCodePages[static_cast<size_t>(m_writer.charsetSlot)]);
@@ -430,14 +438,14 @@ void TRtfBodyWriter::WriteTextChar(char16_t c) {
 void TRtfBodyWriter::WriteSpecialChar(int32_t value) {
   switch (value) {
     case scParagraphMark: m_writer.WriteParagraphMark(); break;
-    case scColumnBreak: m_writer.WriteRtfKeyword("column"); break;
-    case scLineBreak: m_writer.WriteRtfKeyword("line"); break;
-    case scPageBreak: m_writer.WriteRtfKeyword("page"); break;
-    case scTab: m_writer.WriteRtfKeyword("tab"); break;
+    case scColumnBreak: m_writer.WriteRtfKeyword(kwColumn); break;
+    case scLineBreak: m_writer.WriteRtfKeyword(kwLine); break;
+    case scPageBreak: m_writer.WriteRtfKeyword(kwPage); break;
+    case scTab: m_writer.WriteRtfKeyword(kwTab); break;
     case scNonBreakingSpace: m_writer.WriteRtfText("\\~"); break;
     case scNonBreakingHyphen: m_writer.WriteRtfText("\\_"); break;
     case scOptionalHyphen: m_writer.WriteRtfText("\\-"); break;
-    case scNoteNumber: m_writer.WriteRtfKeyword("chftn"); break;
+    case scNoteNumber: m_writer.WriteRtfKeyword(kwChftn); break;
     default: break;
   }
 }
@@ -470,10 +478,10 @@ void TRtfBodyWriter::WriteRtfRangeMark(const TContentToken& token, int32_t par, 
         break;
       case TFieldKind::NoteReference:
         if (m_writer.notePending) WriteRtfNote();
-        m_writer.WriteRtfValue("cs", m_writer.defaultCharStyle);
+        m_writer.WriteRtfValue(kwCs, m_writer.defaultCharStyle);
         break;
       case TFieldKind::NoteNumberMark:
-        if (inNoteStory) m_writer.WriteRtfValue("cs", m_writer.defaultCharStyle);
+        if (inNoteStory) m_writer.WriteRtfValue(kwCs, m_writer.defaultCharStyle);
         break;
       default:
         break;
@@ -486,13 +494,13 @@ void TRtfBodyWriter::WriteRtfRangeMark(const TContentToken& token, int32_t par, 
       m_writer.PushRtfState();
       m_writer.WriteRtfText("{{\\field{\\*\\fldinst{");
       const THandle font = static_cast<THandle>(m_writer.charState[cpFont]);
-      m_writer.WriteRtfValue("f", m_writer.FontNumber(font, m_writer.charsetSlot));
+      m_writer.WriteRtfValue(kwF, m_writer.FontNumber(font, m_writer.charsetSlot));
       if (IsDateTimeField(field->FieldType()) && props[cpLanguage] != m_writer.charState[cpLanguage])
-        m_writer.WriteRtfValue("lang", props[cpLanguage]);
+        m_writer.WriteRtfValue(kwLang, props[cpLanguage]);
       m_writer.WriteRtfText("  ");
       m_writer.WriteRtfString(field->text, true);
       m_writer.WriteRtfText(" }}{\\fldrslt{");
-      m_writer.WriteRtfValue("f", m_writer.FontNumber(font, m_writer.charsetSlot));
+      m_writer.WriteRtfValue(kwF, m_writer.FontNumber(font, m_writer.charsetSlot));
       m_writer.inSymbolField = field->FieldType() == kFieldTypeSymbol;
       break;
     }
@@ -505,11 +513,11 @@ void TRtfBodyWriter::WriteRtfRangeMark(const TContentToken& token, int32_t par, 
       break;
     case TFieldKind::NoteReference:
       m_writer.currentNote = field;
-      m_writer.WriteRtfValue("cs", m_writer.defaultCharStyle + (field->noteKind == TNoteKind::Endnote ? 2 : 1));
+      m_writer.WriteRtfValue(kwCs, m_writer.defaultCharStyle + (field->noteKind == TNoteKind::Endnote ? 2 : 1));
       m_writer.notePending = true;
       break;
     case TFieldKind::NoteNumberMark:
-      if (inNoteStory) m_writer.WriteRtfValue("cs", m_writer.defaultCharStyle + noteStyleOffset);
+      if (inNoteStory) m_writer.WriteRtfValue(kwCs, m_writer.defaultCharStyle + noteStyleOffset);
       break;
     case TFieldKind::ShapeAnchor:
       if (!whole) return;
@@ -531,8 +539,8 @@ void TRtfBodyWriter::WriteRtfNote() {
   const TParFormat savedFormat = m_writer.lastParFormat;
   const int32_t savedPar = m_writer.currentPar;
   const bool endnote = reference->noteKind == TNoteKind::Endnote;
-  m_writer.WriteRtfGroupKeyword("footnote");
-  if (endnote) m_writer.WriteRtfKeyword("ftnalt");
+  m_writer.WriteRtfGroupKeyword(kwFootnote);
+  if (endnote) m_writer.WriteRtfKeyword(kwFtnalt);
   m_writer.ResetRtfFormat();
   const TTextRange text = FieldRange(doc, *reference->partner);
   for (int32_t par = text.start.paragraph; par <= text.end.paragraph && par < doc.ParCount(); ++par) {
@@ -547,7 +555,7 @@ void TRtfBodyWriter::WriteRtfNote() {
 }
 
 void TRtfBodyWriter::WriteRtfHeaderFooter(TField* container, const TSection& section, bool first,
-                                          std::string_view keyword) {
+                                          TRtfKeyword keyword) {
   if (container == nullptr) return;
   TDoc& doc = m_writer.Context().doc;
   if (!RangeReachesEnd(section, m_writer.Context().range)) return;
@@ -580,58 +588,58 @@ void TRtfBodyWriter::WriteRtfSectionProps(TSection& section) {
   const struct {
     int32_t value;
     int32_t old;
-    std::string_view document;
-    std::string_view section;
-  } measures[] = {{page.pageWidth, base.pageWidth, "paperw", "pgwsxn"},
-                  {page.pageHeight, base.pageHeight, "paperh", "pghsxn"},
-                  {page.marginLeft, base.marginLeft, "margl", "marglsxn"},
-                  {page.marginRight, base.marginRight, "margr", "margrsxn"},
-                  {page.marginTop, base.marginTop, "margt", "margtsxn"},
-                  {page.marginBottom, base.marginBottom, "margb", "margbsxn"}};
+    TRtfKeyword document;
+    TRtfKeyword section;
+  } measures[] = {{page.pageWidth, base.pageWidth, kwPaperw, kwPgwsxn},
+                  {page.pageHeight, base.pageHeight, kwPaperh, kwPghsxn},
+                  {page.marginLeft, base.marginLeft, kwMargl, kwMarglsxn},
+                  {page.marginRight, base.marginRight, kwMargr, kwMargrsxn},
+                  {page.marginTop, base.marginTop, kwMargt, kwMargtsxn},
+                  {page.marginBottom, base.marginBottom, kwMargb, kwMargbsxn}};
   for (const auto& measure : measures)
     if (measure.value != measure.old) m_writer.WriteRtfValue(first ? measure.document : measure.section, measure.value);
-  if (page.orientation == 1) m_writer.WriteRtfKeyword("lndscpsxn");
-  if (first && page.mirrorMargins) m_writer.WriteRtfKeyword("margmirror");
-  if (page.headerDistance != 720) m_writer.WriteRtfValue("headery", page.headerDistance);
-  if (page.footerDistance != 720) m_writer.WriteRtfValue("footery", page.footerDistance);
-  if (first && page.facingPages) m_writer.WriteRtfKeyword("facingp");
-  if (page.differentFirstPage) m_writer.WriteRtfKeyword("titlepg");
-  if (page.endnotesNotHere == 0 && section.endnotes.placement != 3) m_writer.WriteRtfKeyword("endnhere");
+  if (page.orientation == 1) m_writer.WriteRtfKeyword(kwLndscpsxn);
+  if (first && page.mirrorMargins) m_writer.WriteRtfKeyword(kwMargmirror);
+  if (page.headerDistance != 720) m_writer.WriteRtfValue(kwHeadery, page.headerDistance);
+  if (page.footerDistance != 720) m_writer.WriteRtfValue(kwFootery, page.footerDistance);
+  if (first && page.facingPages) m_writer.WriteRtfKeyword(kwFacingp);
+  if (page.differentFirstPage) m_writer.WriteRtfKeyword(kwTitlepg);
+  if (page.endnotesNotHere == 0 && section.endnotes.placement != 3) m_writer.WriteRtfKeyword(kwEndnhere);
 
   switch (section.pageNumberFormat) {
-    case 0: m_writer.WriteRtfKeyword("pgndec"); break;
-    case 2: m_writer.WriteRtfKeyword("pgnucltr"); break;
-    case 3: m_writer.WriteRtfKeyword("pgnlcrm"); break;
-    case 4: m_writer.WriteRtfKeyword("pgnucrm"); break;
-    default: m_writer.WriteRtfKeyword("pgnlcltr"); break;
+    case 0: m_writer.WriteRtfKeyword(kwPgndec); break;
+    case 2: m_writer.WriteRtfKeyword(kwPgnucltr); break;
+    case 3: m_writer.WriteRtfKeyword(kwPgnlcrm); break;
+    case 4: m_writer.WriteRtfKeyword(kwPgnucrm); break;
+    default: m_writer.WriteRtfKeyword(kwPgnlcltr); break;
   }
   if (section.pageNumberStart < 0) {
-    m_writer.WriteRtfKeyword("pgncont");
+    m_writer.WriteRtfKeyword(kwPgncont);
   } else {
-    m_writer.WriteRtfKeyword("pgnrestart");
-    m_writer.WriteRtfValue("pgnstarts", section.pageNumberStart);
+    m_writer.WriteRtfKeyword(kwPgnrestart);
+    m_writer.WriteRtfValue(kwPgnstarts, section.pageNumberStart);
   }
 
   const TSectionFormat& format = section.format;
   if (format.columnCount > 1) {
-    m_writer.WriteRtfValue("cols", format.columnCount);
-    if (format.columnGap != 720) m_writer.WriteRtfValue("colsx", format.columnGap);
+    m_writer.WriteRtfValue(kwCols, format.columnCount);
+    if (format.columnGap != 720) m_writer.WriteRtfValue(kwColsx, format.columnGap);
     if (!format.equalWidth) {
       for (size_t i = 0; i < format.columns.size(); ++i) {
-        m_writer.WriteRtfValue("colno", static_cast<int64_t>(i + 1));
-        m_writer.WriteRtfValue("colw", format.columns[i].width);
-        if (i + 1 < format.columns.size()) m_writer.WriteRtfValue("colsr", format.columns[i].spaceAfter);
+        m_writer.WriteRtfValue(kwColno, static_cast<int64_t>(i + 1));
+        m_writer.WriteRtfValue(kwColw, format.columns[i].width);
+        if (i + 1 < format.columns.size()) m_writer.WriteRtfValue(kwColsr, format.columns[i].spaceAfter);
       }
     }
-    if (format.lineBetween) m_writer.WriteRtfKeyword("linebetcol");
+    if (format.lineBetween) m_writer.WriteRtfKeyword(kwLinebetcol);
   }
 
   const THeaderLinks& links = section.headers;
   const struct {
     int even, odd, firstPage;
-    std::string_view single, right, left, title;
-  } kinds[] = {{hlEvenHeader, hlHeader, hlFirstHeader, "header", "headerr", "headerl", "headerf"},
-               {hlEvenFooter, hlFooter, hlFirstFooter, "footer", "footerr", "footerl", "footerf"}};
+    TRtfKeyword single, right, left, title;
+  } kinds[] = {{hlEvenHeader, hlHeader, hlFirstHeader, kwHeader, kwHeaderr, kwHeaderl, kwHeaderf},
+               {hlEvenFooter, hlFooter, hlFirstFooter, kwFooter, kwFooterr, kwFooterl, kwFooterf}};
   for (const auto& kind : kinds) {
     TField* even = links[static_cast<size_t>(kind.even)];
     if (even == nullptr || (IsEmptyHeaderFooter(doc, *even) && first)) {
@@ -644,26 +652,26 @@ void TRtfBodyWriter::WriteRtfSectionProps(TSection& section) {
   }
 
   const TNoteOptions& foot = section.footnotes;
-  if (foot.placement == 1) m_writer.WriteRtfKeyword("sftnbj");
-  if (foot.placement == 2) m_writer.WriteRtfKeyword("sftntj");
-  m_writer.WriteRtfValue("sftnstart", foot.startNumber);
+  if (foot.placement == 1) m_writer.WriteRtfKeyword(kwSftnbj);
+  if (foot.placement == 2) m_writer.WriteRtfKeyword(kwSftntj);
+  m_writer.WriteRtfValue(kwSftnstart, foot.startNumber);
   m_writer.WriteRtfKeyword(foot.restart == 0 ? "sftnrstcont" : foot.restart == 1 ? "sftnrestart" : "sftnrstpg");
   if (const std::string_view suffix = NoteNumbering(foot.numberFormat); !suffix.empty())
-    m_writer.WriteRtfKeyword("sftn" + std::string(suffix));
+    m_writer.WriteRtfKeyword(FindRtfKeyword("sftn" + std::string(suffix)));
   const TNoteOptions& end = section.endnotes;
-  m_writer.WriteRtfValue("saftnstart", end.startNumber);
-  if (end.restart == 0) m_writer.WriteRtfKeyword("saftnrstcont");
-  if (end.restart == 1) m_writer.WriteRtfKeyword("saftnrestart");
+  m_writer.WriteRtfValue(kwSaftnstart, end.startNumber);
+  if (end.restart == 0) m_writer.WriteRtfKeyword(kwSaftnrstcont);
+  if (end.restart == 1) m_writer.WriteRtfKeyword(kwSaftnrestart);
   if (const std::string_view suffix = NoteNumbering(end.numberFormat); !suffix.empty())
-    m_writer.WriteRtfKeyword("saftn" + std::string(suffix));
-  if (RangeReachesEnd(section, context.range)) m_writer.WriteRtfKeyword("sectfullsaved");
+    m_writer.WriteRtfKeyword(FindRtfKeyword("saftn" + std::string(suffix)));
+  if (RangeReachesEnd(section, context.range)) m_writer.WriteRtfKeyword(kwSectfullsaved);
 }
 
 void TRtfBodyWriter::WriteRtfSectionBreak(const TSection& section) {
   switch (section.format.breakType) {
-    case TSectionBreak::Continuous: m_writer.WriteRtfKeyword("sbknone"); break;
-    case TSectionBreak::EvenPage: m_writer.WriteRtfKeyword("sbkeven"); break;
-    case TSectionBreak::OddPage: m_writer.WriteRtfKeyword("sbkodd"); break;
+    case TSectionBreak::Continuous: m_writer.WriteRtfKeyword(kwSbknone); break;
+    case TSectionBreak::EvenPage: m_writer.WriteRtfKeyword(kwSbkeven); break;
+    case TSectionBreak::OddPage: m_writer.WriteRtfKeyword(kwSbkodd); break;
     default: break;
   }
 }

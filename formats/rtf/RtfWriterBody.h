@@ -9,6 +9,7 @@
 
 #include "base/ContentToken.h"
 #include "base/FormatProps.h"
+#include "formats/rtf/RtfKeywords.h"
 
 class TField;
 class TPar;
@@ -40,7 +41,7 @@ class TRtfBodyWriter {
   void WriteSpecialChar(int32_t value);
   void WriteRtfRangeMark(const TContentToken& token, int32_t par, bool start, bool whole, const TCharProps& props);
   void WriteRtfNote();
-  void WriteRtfHeaderFooter(TField* container, const TSection& section, bool first, std::string_view keyword);
+  void WriteRtfHeaderFooter(TField* container, const TSection& section, bool first, TRtfKeyword keyword);
   void WriteDropCapHeader(const TPar& par, const TField& dropCap);
   void WriteTableRowDefinition(int32_t par);
   void WriteListLabel(const TPar& par);

@@ -15,6 +15,7 @@
 #include "formats/WriterFrame.h"
 #include "tests/formats/RtfWriterFixture.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
@@ -146,4 +147,56 @@ TEST(RtfWriter, FontTableEntriesPerCharset) {
   const size_t symbolEntry = table.find("\\fcharset2 Corvanta Test Symbols;");
   EXPECT_NE(symbolEntry, std::string::npos) << table;
   EXPECT_EQ(table.find("Symbols;", symbolEntry + 40), std::string::npos) << table;
+}
+
+TEST(RtfWriter, RangeEndingInRowsLastCell) {
+  struct TCase {
+    uint32_t flags;
+    std::string expected;
+    std::string absent;
+  };
+  const TCase cases[] = {{0, "b\\cell\\row\\pard\\par", ""}, {sfKeepRowOpen, "b\\cell", "\\row"}};
+  for (const TCase& c : cases) {
+    TRtfFixture fixture({});
+    TTableBuilder(*fixture.doc).Text(u"before").Grid("a|b").Text(u"after");
+    // From "before" to the end of the row's last cell.
+    const std::string rtf = fixture.WriteToMemory(RangeOf(0, 0, 2, 2), c.flags);
+    EXPECT_NE(rtf.find(c.expected), std::string::npos) << rtf;
+    if (!c.absent.empty()) {
+      EXPECT_EQ(rtf.find(c.absent), std::string::npos) << rtf;
+    }
+  }
+}
+
+TEST(RtfWriter, EmptyEvenPageHeaderOnlyInFirstSection) {
+  TRtfFixture fixture({});
+  TDoc& doc = *fixture.doc;
+  auto* first = new TSection(doc);
+  first->SetDefaults();
+  TField* even[2] = {new TField(TFieldKind::HeaderFooter), new TField(TFieldKind::HeaderFooter)};
+  TField* odd[2] = {new TField(TFieldKind::HeaderFooter), new TField(TFieldKind::HeaderFooter)};
+  std::vector<TParSpecification> pars = {
+      {TContentBuilder().Text(u"one").Token(ttSectionBreak, static_cast<int32_t>(first->Handle()))},
+      {TContentBuilder().Text(u"two").Mark()}};
+  for (int s = 0; s < 2; ++s) {
+    pars.push_back({TContentBuilder().Start(even[s]->Handle()).Mark().End(even[s]->Handle()), TStory::HeadersFooters});
+    pars.push_back({TContentBuilder().Start(odd[s]->Handle()).Text(u"head").Mark().End(odd[s]->Handle()),
+                    TStory::HeadersFooters});
+  }
+  FillParagraphs(doc, pars, {even[0], odd[0], even[1], odd[1]});
+  doc.AddSectionFront(first);
+  doc.UpdateSectionRanges();
+  for (int s = 0; s < 2; ++s) {
+    doc.Sections()[static_cast<size_t>(s)]->headers[hlEvenHeader] = even[s];
+    doc.Sections()[static_cast<size_t>(s)]->headers[hlHeader] = odd[s];
+  }
+  const std::string rtf = fixture.WriteToMemory();
+  const size_t sect = rtf.find("\\sect\\sectd");
+  ASSERT_NE(sect, std::string::npos) << rtf;
+  const std::string firstPart = rtf.substr(0, sect);
+  const std::string laterPart = rtf.substr(sect);
+  EXPECT_NE(firstPart.find("{\\header\\pard\\plain"), std::string::npos) << firstPart;
+  EXPECT_EQ(firstPart.find("\\headerl"), std::string::npos) << firstPart;
+  EXPECT_NE(laterPart.find("{\\headerr\\pard\\plain"), std::string::npos) << laterPart;
+  EXPECT_NE(laterPart.find("{\\headerl\\pard\\plain"), std::string::npos) << laterPart;
 }

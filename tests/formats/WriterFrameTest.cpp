@@ -115,11 +115,15 @@ TEST(WriterFrame, WriteFailingMidwayKeepsOldFile) {
   platform::TScriptedPrompts prompts;
   prompts.PushChoice("Retry");
   prompts.PushChoice("Cancel");
+  std::vector<fs::path> recent;
+  WriterHooks().addToRecentDocuments = [&](const fs::path& p) { recent.push_back(p); };
   TDocFileResult result;
   {
     const TFileSizeLimit limit(100 * 1024);
     result = saved.Save();
   }
+  WriterHooks().addToRecentDocuments = nullptr;
+  EXPECT_TRUE(recent.empty());
   EXPECT_FALSE(result.Ok());
   ASSERT_EQ(prompts.Asked().size(), 2u);
   EXPECT_NE(prompts.Asked()[0].text.find("Error writing file \"" + saved.path.string() + "\"."), std::string::npos);
@@ -230,4 +234,21 @@ TEST(WriterFrame, FormatLossQuestion) {
     EXPECT_EQ(WouldLoseFormatting(*fixture.doc, std::nullopt, TDocFormat::PlainText, c.encoding), c.loses)
         << DescribeContent(c.content.Memory());
   }
+}
+
+TEST(WriterFrame, InstalledWriterAnswersDocumentFiles) {
+  TRtfFixture fixture({{TContentBuilder().Text(u"through the hook").Mark()}});
+  TDocumentFiles* before = &DocumentFiles();
+  InstallDocumentWriter();
+  TMemory target;
+  TDocSavingOptions options;
+  options.target = &target;
+  EXPECT_TRUE(DocumentFiles().WriteToFile(*fixture.doc, options).Ok());
+  EXPECT_NE(std::string(reinterpret_cast<const char*>(target.Data()), static_cast<size_t>(target.Length()))
+                .find("through the hook"),
+            std::string::npos);
+  // Loading still reaches what was installed before.
+  TDocOpeningOptions opening;
+  EXPECT_EQ(DocumentFiles().Load(*fixture.doc, opening).error, before->Load(*fixture.doc, opening).error);
+  SetDocumentFiles(before == &DocumentFiles() ? nullptr : before);
 }

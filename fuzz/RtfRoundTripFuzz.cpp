@@ -1,0 +1,40 @@
+// Reads the input as RTF, writes the document as RTF into memory and reads that again: the
+// writer must cope with whatever the reader builds, and the reader with what the writer wrote.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "base/Memory.h"
+#include "document/model/Document.h"
+#include "formats/ReaderFrame.h"
+#include "formats/WriterFrame.h"
+#include "formats/rtf/RtfReader.h"
+
+namespace {
+
+std::unique_ptr<TDoc> Read(const uint8_t* data, size_t size) {
+  auto doc = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  InitOpeningOptionsFromMemory(options, data, static_cast<int32_t>(size));
+  TDocLoadContext context(*doc, options);
+  try {
+    StartInputWindow(context);
+    (void)ReadRtfFile(context);
+  } catch (const std::exception&) {
+  }
+  return doc;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::unique_ptr<TDoc> doc = Read(data, size);
+  TMemory target;
+  TDocSavingOptions options;
+  options.target = &target;
+  if (!WriteDocument(*doc, options).Ok()) return 0;
+  const std::vector<uint8_t> written(target.Data(), target.Data() + target.Length());
+  Read(written.data(), written.size());
+  return 0;
+}

@@ -1,0 +1,82 @@
+// Documents written as RTF and read back: the model comes back equal, and from the second
+// generation on the RTF no longer changes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/FormatRecords.h"
+#include "base/Memory.h"
+#include "document/model/Document.h"
+#include "formats/ReaderFrame.h"
+#include "formats/WriterFrame.h"
+#include "formats/rtf/RtfReader.h"
+#include "tests/formats/RtfWriterFixture.h"
+#include "tests/support/DocumentDump.h"
+#include "tests/support/ParagraphDoc.h"
+
+namespace {
+
+std::string WriteRtfToString(TDoc& doc, uint32_t flags) {
+  TMemory target;
+  TDocSavingOptions options;
+  options.target = &target;
+  options.flags = flags;
+  EXPECT_TRUE(WriteDocument(doc, options).Ok());
+  return std::string(reinterpret_cast<const char*>(target.Data()), static_cast<size_t>(target.Length()));
+}
+
+std::unique_ptr<TDoc> ReadRtfString(const std::string& rtf) {
+  std::vector<uint8_t> bytes(rtf.begin(), rtf.end());
+  auto doc = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
+  TDocLoadContext context(*doc, options);
+  StartInputWindow(context);
+  EXPECT_TRUE(ReadRtfFile(context)) << rtf;
+  // The reader leaves the paragraph after the last mark open; the loader drops it when empty.
+  const int32_t last = doc->ParCount() - 1;
+  if (last > 0 && doc->Par(last).CharCount() == 0) doc->RemovePar(last);
+  return doc;
+}
+
+std::vector<TParSpecification> Documents(int n) {
+  const std::vector<std::vector<TParSpecification>> documents = {
+      {{TContentBuilder().Text(u"Plain text").Mark()}, {TContentBuilder().Text(u"second").Mark()}},
+      {{TContentBuilder().Text(u"one ").Token(cpBold, 1).Text(u"bold").Token(cpBold, 0).Text(u" word").Mark()},
+       {TContentBuilder().Token(cpItalic, 1).Text(u"italic start").Token(cpItalic, 0).Text(u" end").Mark()}},
+      {{TContentBuilder().Text(u"esc {} \\ caf\u00e9 \u0434\u043e\u043c \u03a9 \u20ac \u4e2d").Mark()}},
+      {{TContentBuilder().Text(u"a").Token(ttSpecialChar, scTab).Text(u"b").Token(ttSpecialChar, scLineBreak).Text(u"c").Mark()},
+       {TContentBuilder().Token(cpSize, 36).Token(cpUnderline, 1).Text(u"big").Mark()}},
+  };
+  return documents.at(static_cast<size_t>(n));
+}
+
+}  // namespace
+
+TEST(RtfRoundTrip, ModelComesBackEqual) {
+  for (int n = 0; n < 4; ++n) {
+    for (const uint32_t flags : {0u, static_cast<uint32_t>(sfNoInfo)}) {
+      TRtfFixture fixture(Documents(n));
+      SetParProp(fixture.doc->Par(0).Format(), ppAlignment, 1);
+      SetParProp(fixture.doc->Par(0).Format(), ppLeftIndent, 360);
+      SetParProp(fixture.doc->Par(0).Format(), ppSpaceBefore, 120);
+      const std::string rtf = WriteRtfToString(*fixture.doc, flags);
+      const std::unique_ptr<TDoc> back = ReadRtfString(rtf);
+      EXPECT_EQ(DumpDocument(*back), DumpDocument(*fixture.doc)) << rtf;
+    }
+  }
+}
+
+TEST(RtfRoundTrip, SecondGenerationIsByteIdentical) {
+  for (int n = 0; n < 4; ++n) {
+    TRtfFixture fixture(Documents(n));
+    const std::string first = WriteRtfToString(*fixture.doc, 0);
+    const std::unique_ptr<TDoc> second = ReadRtfString(first);
+    const std::string secondRtf = WriteRtfToString(*second, 0);
+    const std::unique_ptr<TDoc> third = ReadRtfString(secondRtf);
+    EXPECT_EQ(WriteRtfToString(*third, 0), secondRtf);
+  }
+}
