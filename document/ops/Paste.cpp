@@ -13,6 +13,7 @@
 #include "base/PictureFiles.h"
 #include "base/StyleSheet.h"
 #include "document/model/DocGraphic.h"
+#include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
@@ -310,6 +311,46 @@ void PasteAsCellContents(TDoc& doc, TLoadedContent& content) {
   PastePlain(doc, content);
 }
 
+// The content is loaded anew for every range, since a paste consumes it. A range in one table
+// takes it cell by cell, in each cell's text without its cell-end mark.
+void PasteIntoEveryRange(TDoc& doc, const platform::TClipboardSource* clip, const TPasteData& request, bool plain,
+                         const TCompoundFragment& selection) {
+  const TFlagGuard waits(doc.Flags(), TDocFlag::TableRepairWaits);
+  const TFlagGuard cellEnds(doc.Flags(), TDocFlag::CellEndsDeletable);
+  const auto pasteInto = [&](const TTextRange& range, bool inCell) {
+    TLoadedContent piece;
+    piece.plain = plain;
+    Load(doc, clip, request, piece);
+    if (!piece.ok) return false;
+    doc.Selection().SetRange(range.start.paragraph, range.start.character, range.end.paragraph, range.end.character);
+    doc.caret = range.end;
+    if (inCell) PasteAsCellContents(doc, piece);
+    else PastePlain(doc, piece);
+    return true;
+  };
+  for (int32_t i = selection.GetCount(); i-- > 0;) {
+    const TTextRange range = selection.GetRange(i);
+    if (!IsTablePar(doc, range.start.paragraph) || !InSameTable(doc, range.start.paragraph, range.end.paragraph)) {
+      if (!pasteInto(range, false)) return;
+      continue;
+    }
+    TFragmentPtr cells = NewCompoundFragmentFromRange(range);
+    if (!InSameCell(doc, range.start.paragraph, range.end.paragraph)) {
+      cells = SplitFragmentsAtRows(doc, *cells);
+      ExpandFragmentsToCells(doc, *cells);
+    }
+    for (int32_t k = cells->GetCount(); k-- > 0;) {
+      TTextRange cell = cells->GetRange(k);
+      if (IsRowEnd(doc, cell.start.paragraph) || IsMergedContinuationCell(doc, cell.start.paragraph)) continue;
+      // The cell keeps its end mark.
+      if (EndsCell(doc, cell.end.paragraph) && cell.end.character >= doc.Par(cell.end.paragraph).CharCount())
+        cell.end.character = doc.Par(cell.end.paragraph).CharCount() - 1;
+      if (ComparePositions(cell.end, cell.start) < 0) cell.end = cell.start;
+      if (!pasteInto(cell, true)) return;
+    }
+  }
+}
+
 // A pasted symbol takes its font; in a symbol font a SYMBOL field keeps its code and font.
 void AdaptPastedSymbol(TDoc& doc, const TPasteData& data, const TLoadedContent& content) {
   if (data.symbolFont.empty()) return;
@@ -478,6 +519,9 @@ bool Paste(TDoc& doc, const TPasteData& in) {
       break;
     case kCmdPasteOverCells:
       PasteOverCells(doc, *content.temp, *selection);
+      break;
+    case kCmdPasteEveryRange:
+      PasteIntoEveryRange(doc, clip, request, content.plain, *selection);
       break;
     case kCmdPasteValuesIntoCells:
       PasteValuesIntoCells(doc, SplitPastedValues(ContentLines(content)), *selection);

@@ -480,3 +480,39 @@ TEST_F(PasteTest, SixtyThreeCellsInARowPasteSixtyFourGiveTheColumnsMessage) {
     }
   }
 }
+
+TEST_F(PasteTest, EveryRangeOfASelectionTakesTheContent) {
+  struct TCase {
+    const char* name;
+    std::function<void(TDoc&)> build;
+    std::vector<TTextRange> ranges;
+    const char* result;
+  };
+  const auto range = [](int32_t p0, int32_t c0, int32_t p1, int32_t c1) {
+    TTextRange r;
+    SetTextRange(r, p0, c0, p1, c1);
+    return r;
+  };
+  const TCase cases[] = {
+      {"two ranges of text",
+       [](TDoc& d) { FillParagraphs(d, {{TContentBuilder().Text(u"ab").Mark()}, {TContentBuilder().Text(u"cd").Mark()}}); },
+       {range(0, 0, 0, 1), range(1, 1, 1, 2)},
+       "pqb$ cpq$"},
+      {"text in a cell and outside",
+       [](TDoc& d) { TTableBuilder(d).Grid("ab|c").Text(u"de"); },
+       {range(0, 1, 0, 2), range(3, 0, 3, 1)},
+       "apq| c| # pqe$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.build(doc());
+    const TTextRange& first = c.ranges.front();
+    doc().Selection().SetRange(first.start.paragraph, first.start.character, first.end.paragraph, first.end.character);
+    for (size_t k = 1; k < c.ranges.size(); ++k) doc().Selection().AddRanges(*NewCompoundFragmentFromRange(c.ranges[k]));
+    doc().caret = c.ranges.back().end;
+    clipboard.text = u"pq";
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(doc()), c.result);
+  }
+}
