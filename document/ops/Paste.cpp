@@ -527,8 +527,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
       PasteValuesIntoCells(doc, SplitPastedValues(ContentLines(content)), *selection);
       break;
     default:
-      // The other cell-wise commands wait for their table routines; until then the content goes
-      // in at the caret.
+      // A column block goes in at the caret as well until its lines can be placed below it.
       PastePlain(doc, content);
       break;
   }

@@ -450,12 +450,16 @@ TEST_F(PasteTest, SixtyThreeCellsInARowPasteSixtyFourGiveTheColumnsMessage) {
     int32_t command;
     int32_t tableCells;
     bool accepted;
+    const char* content = "{table x|y}";
   };
   const TCase cases[] = {
       {kCmdPasteAsNewColumns, 61, true},
       {kCmdPasteAsNewColumns, 62, false},
       {kCmdPasteCells, 62, true},  // the caret's cell is replaced
       {kCmdPasteCells, 63, false},
+      // The rows added for the content copy the last row and count as well.
+      {kCmdPasteAsNewColumns, 62, false, "{table x;x|y}"},
+      {kCmdPasteCells, 62, false, "{table x;x|y|z}"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.command << " over " << c.tableCells);
@@ -463,7 +467,7 @@ TEST_F(PasteTest, SixtyThreeCellsInARowPasteSixtyFourGiveTheColumnsMessage) {
     for (int32_t k = 1; k < c.tableCells; ++k) row += "|a";
     TTableBuilder(doc()).Grid(row, 100).Text(u"after");
     SetTextPos(doc().caret, c.tableCells - 1, 0);  // the last cell
-    clipboard.rtf = "{table x|y}";
+    clipboard.rtf = c.content;
     const std::string before = DumpDocument(doc());
     const size_t asked = prompts.Asked().size();
     if (!c.accepted) prompts.Push({});
