@@ -69,8 +69,10 @@ TFontManager::TFontManager() {
   EnumerateFonts();
   m_defaultFont = &FindOrAddFont(u"Arial", kDefaultCharset);
   m_timesFont = &FindOrAddFont(u"Times New Roman", kDefaultCharset);
-  m_symbolFont = &FindOrAddFont(kDefaultSymbolFontName, kDefaultCharset);
-  m_wingdingsFont = &FindOrAddFont(u"Wingdings", kDefaultCharset);
+  // The symbol faces keep their character set where they are not installed, so documents using
+  // them keep their glyph codes.
+  m_symbolFont = &FindOrAddFont(kDefaultSymbolFontName, kSymbolCharset);
+  m_wingdingsFont = &FindOrAddFont(u"Wingdings", kSymbolCharset);
 }
 
 TFontManager::~TFontManager() {

@@ -75,6 +75,17 @@ bool LineEndsWithPageOrColumnBreak(const TLine& line) {
 
 bool IsLoneBreakLine(const TLine& line) { return line.CharCount == 1 && LineEndsWithPageOrColumnBreak(line); }
 
+bool LineEndsWithSectionBreak(const TLine& line) { return LineChar(line, line.CharCount - 1) == kSectionBreakCode; }
+
+bool IsLoneFitPictureLine(const TLine& line) {
+  if (!line.HasFlag(lfFitPicture)) return false;
+  TPar& par = *line.Par;
+  const int32_t index = par.GetIndex();
+  if (index < 0 || GetParProp(par.Format(), ppInTable) != 0) return false;
+  TDoc& doc = par.Owner();
+  return doc.StoryOfPar(index) == TStory::Main && doc.SectionOfPar(index).format.columnCount <= 1;
+}
+
 bool IsDirectWriteLine(const TLine& line) { return line.Par->Owner().View().UsesDirectWrite(); }
 
 void CollectLineNotes(const TLine& line, TNoteKind noteKind, TFragmentPtr& fragment) {

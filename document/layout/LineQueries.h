@@ -28,6 +28,11 @@ bool LineEndsWithBreak(const TLine& line);
 bool LineEndsWithPageOrColumnBreak(const TLine& line);
 // One character, a page or column break.
 bool IsLoneBreakLine(const TLine& line);
+// The last character is a section break.
+bool LineEndsWithSectionBreak(const TLine& line);
+// A fit-to-page picture that stands on a page of its own: main text outside tables in a
+// single-column section.
+bool IsLoneFitPictureLine(const TLine& line);
 // Text is drawn at exact layout positions (never here: no separate text engine).
 bool IsDirectWriteLine(const TLine& line);
 // Adds the text ranges of the notes of that kind referenced on the line to the fragment (made

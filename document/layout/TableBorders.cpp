@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <span>
 
+#include "document/layout/BoxGeometry.h"
 #include "document/model/TableRow.h"
 
 namespace {
 
-// Slots of the border record's words that belong to the layout.
-constexpr size_t kResolvedSlot = 0;
+// The border record's word that keeps the effective width.
 constexpr size_t kEffectiveSlot = 1;
 // Grid positions closer than this are one line.
 constexpr int32_t kGridTolerance = 4;
@@ -75,8 +75,8 @@ void ResolveSideBorders(const std::vector<TTableRow*>& rows) {
     TRowFormat& f = row->format;
     for (int32_t c = 0; c < RowCellCount(f); ++c) {
       TCellFormat& cell = f.cells[static_cast<size_t>(c)];
-      cell.borders[0].reserved[kResolvedSlot] = grid.WidestAt(CellLeftEdge(f, c));
-      cell.borders[2].reserved[kResolvedSlot] = grid.WidestAt(cell.rightBoundary);
+      SetResolvedBorderWidth(cell, bsLeft, grid.WidestAt(CellLeftEdge(f, c)));
+      SetResolvedBorderWidth(cell, bsRight, grid.WidestAt(cell.rightBoundary));
     }
   }
 }
@@ -128,15 +128,13 @@ void ResolveEdgeBorders(const std::vector<TTableRow*>& rows) {
     TRowFormat* below = boundary < rows.size() ? &rows[boundary]->format : nullptr;
     const int32_t shared = std::max(WidestEdge(above, 3), WidestEdge(below, 1));
     if (above)
-      for (int32_t c = 0; c < RowCellCount(*above); ++c) above->cells[static_cast<size_t>(c)].borders[3].reserved[kResolvedSlot] = shared;
+      for (int32_t c = 0; c < RowCellCount(*above); ++c) SetResolvedBorderWidth(above->cells[static_cast<size_t>(c)], bsBottom, shared);
     if (below)
-      for (int32_t c = 0; c < RowCellCount(*below); ++c) below->cells[static_cast<size_t>(c)].borders[1].reserved[kResolvedSlot] = shared;
+      for (int32_t c = 0; c < RowCellCount(*below); ++c) SetResolvedBorderWidth(below->cells[static_cast<size_t>(c)], bsTop, shared);
   }
 }
 
 }  // namespace
-
-int32_t ResolvedBorderWidth(const TCellBorder& border) { return border.reserved[kResolvedSlot]; }
 
 int32_t EffectiveBorderWidth(const TCellBorder& border) { return border.reserved[kEffectiveSlot]; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Settles the borders of one table before it is laid out: cell widths for the table width, and
 // for every border of every cell the effective width (its own, 0 when it draws nothing) and the
-// resolved width (the widest border on its grid line, shared by the cells that meet there).
+// resolved width (the widest border on its grid line, shared by the cells that meet there,
+// SetResolvedBorderWidth).
 
 #include <cstdint>
 #include <vector>
@@ -14,8 +15,8 @@ class TTableRow;
 // no row format changed since.
 void ResolveTableBorders(int32_t width, const std::vector<TTableRow*>& rows);
 
-// What ResolveTableBorders wrote into a cell border.
-int32_t ResolvedBorderWidth(const TCellBorder& border);
+// The border's own width as it counts for the cell's insets (0 when it draws nothing); the
+// resolved widths are read with ResolvedBorderWidth.
 int32_t EffectiveBorderWidth(const TCellBorder& border);
 
 // The cell continues a vertical merge from the row above.

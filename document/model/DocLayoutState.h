@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/model/LayoutBox.h"
+
 #include "base/FormatProps.h"
 
 struct THyphenationSettings {
@@ -45,4 +47,12 @@ struct TDocLayoutState {
   int32_t draftMargin = 0;
   int32_t draftLayoutWidth = 0;
   int32_t draftSectionTextWidth = 0;
+  // Where the page arrangement put the pages (window pixels): the top of each row of pages, the
+  // pages per row, estimates for page slots not yet paginated, and whether the two-page zoom shows
+  // the title page on its own.
+  std::vector<int32_t> rowTops;
+  int32_t pagesPerRow = 1;
+  std::vector<TRect> estimatedPageRects;
+  int32_t lastEstimatedPage = -1;
+  bool titlePageAlone = false;
 };

@@ -184,6 +184,7 @@ int32_t TDoc::StoryLastPar(TStory story) const { return StoryFirstPar(story) + S
 
 void TDoc::InvalidateParLayout(int32_t parIndex) {
   ResetTableCaches();
+  if (m_layout->RelayoutParInPlace(*this, parIndex)) return;
   MarkRepaginateFrom(*this, parIndex);
   m_layout->InvalidateParLayout(*this, parIndex);
 }

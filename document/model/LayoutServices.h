@@ -65,6 +65,10 @@ class TLayoutServices {
   // After a paragraph's content changed: re-break it in place where that is enough, else drop its
   // lines.
   virtual void InvalidateParLayout(TDoc& doc, int32_t parIndex) = 0;
+  // Tried first after an edit of one paragraph: re-breaks it keeping the pages where its lines
+  // keep their count and heights. True when it took care of the paragraph (its placement kept
+  // and repainted, or its new lines left for the re-pagination it recorded).
+  virtual bool RelayoutParInPlace(TDoc& /*doc*/, int32_t /*parIndex*/) { return false; }
   // Frees the paragraph's lines; DropOnly clears its laid-out flags, Rebreak also normalises its
   // content and breaks it into lines for the width (0: its own).
   virtual void RebuildParLines(TPar& par, TRebreak rebreak, int32_t width) = 0;

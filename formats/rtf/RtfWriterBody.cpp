@@ -416,6 +416,11 @@ void TRtfBodyWriter::WriteTextChar(char16_t c) {
   const THandle font = static_cast<THandle>(m_writer.charState[cpFont]);
   std::optional<uint8_t> byte;
   if (IsSymbolFont(font)) {
+    // Byte 0xA0 reads back as a non-breaking space; the private-use form keeps the glyph.
+    if (c == 0xA0) {
+      m_writer.WriteRtfUnicode(static_cast<char16_t>(0xF000 | c));
+      return;
+    }
     if (c <= 255) byte = static_cast<uint8_t>(c);
   } else {
     const int slot = CodePageOfChar(c);

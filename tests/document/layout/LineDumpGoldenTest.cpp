@@ -26,19 +26,6 @@ constexpr char16_t kProse[] =
     u"Layout keeps every line in units of a sixteenth of a pixel, exact but not on screen pixels; painting "
     u"and the caret need whole pixels at the zoom.";
 
-void ExpectGolden(const std::string& name, const std::string& dump) {
-  const std::filesystem::path path = testsupport::DataDir() / "layout" / (name + ".txt");
-  if (std::getenv("CORVANTA_UPDATE_GOLDEN")) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << dump;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << path;
-  std::stringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(dump, golden.str()) << name;
-}
-
 }  // namespace
 
 TEST(LineDumpGolden, Tabs) {
@@ -62,7 +49,7 @@ TEST(LineDumpGolden, Tabs) {
   tab(content).Text(u"a").Mark();
   content.Into(par);
   RebuildParLines(par, TFormatNow::Yes, 9360);
-  ExpectGolden("tabs", DumpParLines(par));
+  ExpectLayoutGolden("tabs", DumpParLines(par));
   SetLayoutDecimalSeparator(0);
 }
 
@@ -74,7 +61,7 @@ TEST(LineDumpGolden, Justification) {
   SetParProp(par.Format(), ppRightIndent, 720);
   TContentBuilder().Text(kProse).Mark().Into(par);
   RebuildParLines(par, TFormatNow::Yes, 5040);
-  ExpectGolden("justification", DumpParLines(par));
+  ExpectLayoutGolden("justification", DumpParLines(par));
 }
 
 TEST(LineDumpGolden, Wrapping) {
@@ -85,7 +72,7 @@ TEST(LineDumpGolden, Wrapping) {
   wrap.Obstacles = {{1800, 0, 3000, 700}, {0, 700, 9360, 900}, {3600, 1000, 5040, 1600}};
   wrap.Y = 0;
   FormatParLines(par, 0, 5040, &wrap);
-  ExpectGolden("wrapping", DumpParLines(par));
+  ExpectLayoutGolden("wrapping", DumpParLines(par));
 }
 
 TEST(LineDumpGolden, DropCap) {
@@ -100,5 +87,5 @@ TEST(LineDumpGolden, DropCap) {
   NormalizeParContent(par);
   FormatParLines(par, 0, 5040, nullptr);
   FormatParLines(par, 1, 5040, nullptr);
-  ExpectGolden("drop-cap", DumpParLines(par));
+  ExpectLayoutGolden("drop-cap", DumpParLines(par));
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "document/layout/BoxGeometry.h"
 #include "document/model/TableRow.h"
 #include "tests/support/TableBuilder.h"
 
@@ -19,6 +20,7 @@ class TableBordersTest : public testing::Test {
       rows.push_back(owned.back().get());
     }
   }
+  TCellFormat& Cell(int row, int cell) { return rows[static_cast<size_t>(row)]->format.cells[static_cast<size_t>(cell)]; }
   TCellBorder& Border(int row, int cell, int side) {
     return rows[static_cast<size_t>(row)]->format.cells[static_cast<size_t>(cell)].borders[static_cast<size_t>(side)];
   }
@@ -39,17 +41,17 @@ TEST_F(TableBordersTest, SharedEdgesTakeTheWiderBorder) {
   Border(1, 1, bsBottom).border.style = 0;  // style 0 keeps its width on top and bottom edges
   ResolveTableBorders(5000, rows);
 
-  EXPECT_EQ(ResolvedBorderWidth(Border(0, 0, bsRight)), 30);
-  EXPECT_EQ(ResolvedBorderWidth(Border(0, 1, bsLeft)), 30);
+  EXPECT_EQ(ResolvedBorderWidth(Cell(0, 0), bsRight), 30);
+  EXPECT_EQ(ResolvedBorderWidth(Cell(0, 1), bsLeft), 30);
   EXPECT_EQ(EffectiveBorderWidth(Border(0, 0, bsRight)), 10) << "each cell keeps its own for its insets";
   EXPECT_EQ(EffectiveBorderWidth(Border(0, 1, bsLeft)), 30);
   // The grid line counts over the whole table, the lower row too.
-  EXPECT_EQ(ResolvedBorderWidth(Border(1, 0, bsRight)), 30);
+  EXPECT_EQ(ResolvedBorderWidth(Cell(1, 0), bsRight), 30);
   for (int cell = 0; cell < 2; ++cell) {
-    EXPECT_EQ(ResolvedBorderWidth(Border(0, cell, bsBottom)), 40);
-    EXPECT_EQ(ResolvedBorderWidth(Border(1, cell, bsTop)), 40);
-    EXPECT_EQ(ResolvedBorderWidth(Border(0, cell, bsTop)), 10);
-    EXPECT_EQ(ResolvedBorderWidth(Border(1, cell, bsBottom)), 10);
+    EXPECT_EQ(ResolvedBorderWidth(Cell(0, cell), bsBottom), 40);
+    EXPECT_EQ(ResolvedBorderWidth(Cell(1, cell), bsTop), 40);
+    EXPECT_EQ(ResolvedBorderWidth(Cell(0, cell), bsTop), 10);
+    EXPECT_EQ(ResolvedBorderWidth(Cell(1, cell), bsBottom), 10);
   }
 }
 
@@ -64,8 +66,8 @@ TEST_F(TableBordersTest, AVerticalMergeDrawsItsBottomUnderItsLastPart) {
   EXPECT_EQ(EffectiveBorderWidth(Border(1, 0, bsBottom)), 0);
   EXPECT_EQ(EffectiveBorderWidth(Border(2, 0, bsTop)), 0);
   EXPECT_EQ(EffectiveBorderWidth(Border(2, 0, bsBottom)), 50);
-  EXPECT_EQ(ResolvedBorderWidth(Border(2, 1, bsBottom)), 50);
-  EXPECT_EQ(ResolvedBorderWidth(Border(1, 0, bsLeft)), 10);
+  EXPECT_EQ(ResolvedBorderWidth(Cell(2, 1), bsBottom), 50);
+  EXPECT_EQ(ResolvedBorderWidth(Cell(1, 0), bsLeft), 10);
 }
 
 TEST_F(TableBordersTest, ResolvesAgainOnlyAfterAChange) {
@@ -76,11 +78,11 @@ TEST_F(TableBordersTest, ResolvesAgainOnlyAfterAChange) {
   EXPECT_EQ(rows[1]->previousRow, rows[0]);
   Border(0, 1, bsLeft).border.width = 60;
   ResolveTableBorders(5000, rows);
-  EXPECT_EQ(ResolvedBorderWidth(Border(0, 0, bsRight)), 10) << "nothing marked changed";
+  EXPECT_EQ(ResolvedBorderWidth(Cell(0, 0), bsRight), 10) << "nothing marked changed";
   rows[1]->layoutStale = true;
   ResolveTableBorders(5000, rows);
-  EXPECT_EQ(ResolvedBorderWidth(Border(0, 0, bsRight)), 60);
+  EXPECT_EQ(ResolvedBorderWidth(Cell(0, 0), bsRight), 60);
   Border(0, 1, bsLeft).border.width = 10;
   ResolveTableBorders(6000, rows);
-  EXPECT_EQ(ResolvedBorderWidth(Border(0, 0, bsRight)), 10) << "a new width resolves again";
+  EXPECT_EQ(ResolvedBorderWidth(Cell(0, 0), bsRight), 10) << "a new width resolves again";
 }

@@ -1,0 +1,47 @@
+#include "document/layout/PageLayout.h"
+
+#include "document/layout/ParLayoutInvalidation.h"
+#include "document/layout/ParLines.h"
+#include "document/layout/Pagination.h"
+#include "document/layout/VisiblePages.h"
+#include "document/model/Document.h"
+#include "document/model/Line.h"
+#include "document/model/Paragraph.h"
+#include "document/model/Section.h"
+
+void TPageLayout::InvalidateParLayout(TDoc& doc, int32_t parIndex) {
+  ::RebuildParLines(doc.Par(parIndex), TFormatNow::No, 0);
+}
+
+bool TPageLayout::RelayoutParInPlace(TDoc& doc, int32_t parIndex) { return ::RelayoutParInPlace(doc, parIndex); }
+
+void TPageLayout::RebuildParLines(TPar& par, TRebreak rebreak, int32_t width) {
+  if (rebreak == TRebreak::DropOnly) {
+    ::RebuildParLines(par, TFormatNow::No, 0);
+    return;
+  }
+  NormalizeParContent(par);
+  if (width == 0) width = par.Owner().PageSectionOfPar(par.GetIndex()).pageSettings.textWidth;
+  ::RebuildParLines(par, TFormatNow::Yes, width);
+}
+
+void TPageLayout::Paginate(TDoc& doc, int32_t pagesToKeep, int32_t pageLimit) { ::Paginate(doc, pagesToKeep, pageLimit); }
+
+int32_t TPageLayout::LastVisiblePage(const TDoc& doc) const { return ::LastVisiblePage(doc); }
+
+int32_t TPageLayout::MostVisiblePage(const TDoc& doc) const { return ::MostVisiblePage(doc); }
+
+std::optional<TRect> TPageLayout::GetPageRect(const TDoc& doc, int32_t page) const { return ::GetPageRect(doc, page); }
+
+void TPageLayout::PaginateToPar(TDoc& doc, int32_t par) {
+  constexpr int32_t kPagesPerStep = 5;
+  for (;;) {
+    const std::vector<TLine*>& lines = doc.Par(par).Lines();
+    const bool placed = !lines.empty() && lines.back()->Box;
+    if (placed || doc.Flags().Test(TDocFlag::AllPagesExist)) break;
+    const auto count = static_cast<int32_t>(doc.Pages().size());
+    ::Paginate(doc, count, count + kPagesPerStep);
+    if (static_cast<int32_t>(doc.Pages().size()) == count) break;
+  }
+  TNullLayout::PaginateToPar(doc, par);
+}

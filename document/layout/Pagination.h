@@ -1,0 +1,19 @@
+#pragma once
+// Pagination: the document's pages, built one after another on demand. Each page takes its
+// section's size, measures its header and footer, fills section parts and columns, and is laid
+// out again while floating shapes turn up whose wrapping changes the text.
+
+#include <cstdint>
+
+class TDoc;
+
+// Keeps the first min(keep, page count) pages and builds pages until the document is complete or
+// the page count exceeds lastPage.
+void Paginate(TDoc& doc, int32_t keep, int32_t lastPage);
+void PaginateAll(TDoc& doc);
+
+constexpr int32_t kBackgroundPageCeiling = 1000;
+constexpr int32_t kBackgroundPagesPerStep = 5;
+// One slice of background pagination; false when there is nothing left to do (complete or
+// suspended at the page ceiling).
+bool PaginateInBackground(TDoc& doc);

@@ -1,0 +1,338 @@
+#include "document/layout/Pagination.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "base/ContentToken.h"
+#include "base/FormatProps.h"
+#include "document/layout/BoxTree.h"
+#include "document/layout/PageLayout.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/Line.h"
+#include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
+#include "document/model/Section.h"
+#include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
+#include "tests/support/ParagraphDoc.h"
+
+namespace {
+
+constexpr int32_t kLine = 400;        // every line is exactly this high
+constexpr int32_t kLinesPerPage = 10;
+constexpr int32_t kMargin = 1440;
+
+// A paragraph of one line per letter, split by line breaks.
+TContentBuilder Lines(std::u16string_view letters) {
+  TContentBuilder content;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    if (i > 0) content.Token(ttSpecialChar, scLineBreak);
+    content.Text(letters.substr(i, 1));
+  }
+  return content;
+}
+
+class PaginationTest : public testing::Test {
+ protected:
+  void SetUp() override { SmallPages(*doc.Sections().front()); }
+
+  // Pages of ten lines between margins of an inch; header and footer half an inch from the edge.
+  static void SmallPages(TSection& section) {
+    TPageSettings& s = section.pageSettings;
+    s.pageHeight = 2 * kMargin + kLinesPerPage * kLine;
+    s.marginTop = s.marginBottom = kMargin;
+    s.headerDistance = s.footerDistance = 720;
+  }
+
+  // Main-text paragraphs (and others) with exact line heights and no spacing.
+  void UseParagraphs(const std::vector<TParSpecification>& pars, std::initializer_list<TField*> fields = {}) {
+    FillParagraphs(doc, pars, fields);
+    for (int32_t i = 0; i < doc.ParCount(); ++i) {
+      TParFormat& format = doc.Par(i).Format();
+      SetParProp(format, ppLineSpacing, -kLine);
+      SetParProp(format, ppLineSpacingMode, 0);
+      SetParProp(format, ppSpaceBefore, 0);
+      SetParProp(format, ppSpaceAfter, 0);
+    }
+  }
+  // count one-line paragraphs "a", "b", ...
+  void UseOneLineParagraphs(int count) {
+    std::vector<TParSpecification> pars;
+    for (int i = 0; i < count; ++i) pars.push_back({Lines(std::u16string(1, char16_t(u'a' + i % 26))).Mark()});
+    UseParagraphs(pars);
+  }
+
+  // The first letters of the page's lines of the story, paragraphs split by '|'.
+  static std::string PageText(const TPage& page, TStory story = TStory::Main) {
+    std::string out;
+    const TPar* last = nullptr;
+    for (const TLine* line : CollectBoxLines(page, StoryBit(static_cast<uint8_t>(story)))) {
+      std::u16string text;
+      line->Par->BuildText(text);
+      const char16_t c = text[static_cast<size_t>(line->FirstChar)];
+      if (c < u'A' || c > u'z') continue;
+      if (last && line->Par != last) out += "|";
+      out += static_cast<char>(c);
+      last = line->Par;
+    }
+    return out;
+  }
+  std::vector<std::string> AllPageTexts() {
+    std::vector<std::string> texts;
+    for (const TPage* page : doc.Pages()) texts.push_back(PageText(*page));
+    return texts;
+  }
+  int32_t PageCount() const { return static_cast<int32_t>(doc.Pages().size()); }
+
+  TPageLayout layout;
+  TDoc doc{&layout};
+};
+
+}  // namespace
+
+TEST_F(PaginationTest, AnEmptyDocumentHasOnePage) {
+  UseParagraphs({{TContentBuilder().Mark()}});
+  Paginate(doc, 0, INT_MAX);
+  ASSERT_EQ(PageCount(), 1);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+  EXPECT_EQ(doc.Pages()[0]->pageIndex, 0);
+  EXPECT_EQ(CountBoxLines(*doc.Pages()[0], kMainTextOnly), 1);
+}
+
+TEST_F(PaginationTest, PagesAreBuiltOnDemandKeepingEarlierOnes) {
+  UseOneLineParagraphs(25);
+  Paginate(doc, 0, 0);
+  EXPECT_EQ(PageCount(), 1);
+  EXPECT_FALSE(doc.Flags().Test(TDocFlag::AllPagesExist));
+  TPage* first = doc.Pages()[0];
+
+  Paginate(doc, 1, 1);  // at most last + 1 - keep pages
+  EXPECT_EQ(PageCount(), 2);
+  EXPECT_EQ(doc.Pages()[0], first);
+
+  Paginate(doc, PageCount(), INT_MAX);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+  EXPECT_EQ(AllPageTexts(), (std::vector<std::string>{"a|b|c|d|e|f|g|h|i|j", "k|l|m|n|o|p|q|r|s|t", "u|v|w|x|y"}));
+
+  Paginate(doc, 1, INT_MAX);  // everything after page 0 again, the same way
+  EXPECT_EQ(PageCount(), 3);
+  EXPECT_EQ(doc.Pages()[0], first);
+  EXPECT_EQ(PageText(*doc.Pages()[2]), "u|v|w|x|y");
+}
+
+namespace {
+
+// A header or footer container over one paragraph of the given lines, in story 3.
+struct THeaderPar {
+  TField* field = CreateFieldOfKind(TFieldKind::HeaderFooter).release();  // the document takes it
+};
+
+TParSpecification HeaderSpec(const THeaderPar& h, std::u16string_view letters) {
+  TParSpecification spec{TContentBuilder().Start(h.field->Handle()), TStory::HeadersFooters};
+  for (size_t i = 0; i < letters.size(); ++i) {
+    if (i > 0) spec.content.Token(ttSpecialChar, scLineBreak);
+    spec.content.Text(letters.substr(i, 1));
+  }
+  spec.content.Mark().End(h.field->Handle());
+  return spec;
+}
+
+}  // namespace
+
+TEST_F(PaginationTest, TallHeadersAndFootersTakeRoomFromTheBody) {
+  THeaderPar header, footer;
+  UseParagraphs({{Lines(u"abcdefghijkl").Mark()}, HeaderSpec(header, u"HIJKL"), HeaderSpec(footer, u"FGH")},
+                {header.field, footer.field});
+  TSection& section = *doc.Sections().front();
+  section.headers[hlHeader] = header.field;
+  section.headers[hlFooter] = footer.field;
+  Paginate(doc, 0, INT_MAX);
+  ASSERT_GE(PageCount(), 2);
+  const TPage& page = *doc.Pages()[0];
+  ASSERT_NE(page.headerBox, nullptr);
+  ASSERT_NE(page.footerBox, nullptr);
+  EXPECT_EQ(page.headerContainer, header.field);
+  // Five header lines from 720 reach below the 1440 margin: the body starts at the header's bottom.
+  const int32_t headerBottom = page.headerBox->rect.bottom;
+  EXPECT_GT(headerBottom, 720 + 4 * kLine);
+  EXPECT_EQ(page.GetHeaderAreaBottom(), headerBottom);
+  // Three footer lines end at the footer distance, so the area grows upwards past the margin.
+  const int32_t pageHeight = page.Height();
+  EXPECT_EQ(page.footerBox->rect.bottom, pageHeight - 720);
+  EXPECT_LT(page.footerBox->rect.top, pageHeight - 1440);
+  int32_t firstTop = 0, lastBottom = 0;
+  for (const TLine* line : CollectBoxLines(page, kMainTextOnly)) {
+    int32_t y = line->Top;
+    for (const TBox* b = line->Box; b && b->parent; b = b->parent) y += b->rect.top;
+    if (line == GetFirstBoxLine(page, kMainTextOnly)) firstTop = y;
+    lastBottom = y + line->Height;
+  }
+  EXPECT_EQ(firstTop, headerBottom);
+  EXPECT_LE(lastBottom, page.footerBox->rect.top);
+  EXPECT_EQ(PageText(page).size(), static_cast<size_t>((page.footerBox->rect.top - headerBottom) / kLine));
+  EXPECT_TRUE(page.headerBox->children.empty());  // only measured; painting lays it out again
+}
+
+TEST_F(PaginationTest, HeaderSlotsByPageAndSection) {
+  THeaderPar odd, even, first;
+  std::vector<TParSpecification> pars;
+  for (int i = 0; i < 25; ++i) pars.push_back({Lines(std::u16string(1, char16_t(u'a' + i))).Mark()});
+  pars.push_back(HeaderSpec(odd, u"O"));
+  pars.push_back(HeaderSpec(even, u"E"));
+  pars.push_back(HeaderSpec(first, u"F"));
+  UseParagraphs(pars, {odd.field, even.field, first.field});
+  TSection& section = *doc.Sections().front();
+  section.headers[hlHeader] = odd.field;
+  section.headers[hlEvenHeader] = even.field;
+  section.pageSettings.facingPages = 1;
+
+  Paginate(doc, 0, INT_MAX);
+  ASSERT_EQ(PageCount(), 3);
+  EXPECT_EQ(doc.Pages()[0]->headerContainer, odd.field);  // page 1 is odd
+  EXPECT_EQ(doc.Pages()[1]->headerContainer, even.field);
+  EXPECT_EQ(doc.Pages()[2]->headerContainer, odd.field);
+
+  // A different first page with an empty first-page slot shows no header, never the odd one.
+  section.pageSettings.differentFirstPage = 1;
+  Paginate(doc, 0, INT_MAX);
+  EXPECT_EQ(doc.Pages()[0]->headerContainer, nullptr);
+  EXPECT_EQ(doc.Pages()[1]->headerContainer, even.field);
+  section.headers[hlFirstHeader] = first.field;
+  Paginate(doc, 0, INT_MAX);
+  EXPECT_EQ(doc.Pages()[0]->headerContainer, first.field);
+}
+
+TEST_F(PaginationTest, DraftPagesAreTall) {
+  UseOneLineParagraphs(25);
+  doc.View().SetViewMode(TViewMode::Draft);
+  Paginate(doc, 0, INT_MAX);
+  ASSERT_EQ(PageCount(), 1);  // 25 lines fit on one 88-inch page
+  EXPECT_EQ(doc.Pages()[0]->Height(), 126720);
+  EXPECT_EQ(doc.Pages()[0]->headerBox, nullptr);
+}
+
+TEST_F(PaginationTest, BackgroundPaginationStopsAtItsCeiling) {
+  UseOneLineParagraphs(80);
+  EXPECT_TRUE(PaginateInBackground(doc));
+  EXPECT_EQ(PageCount(), kBackgroundPagesPerStep + 1);
+  EXPECT_FALSE(PaginateInBackground(doc));  // complete
+  EXPECT_EQ(PageCount(), 8);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+
+  // A document already at the ceiling stops there until something asks for more.
+  for (TPage* page : doc.Pages()) ReleaseBox(page);
+  doc.Pages().clear();
+  doc.Flags().Clear(TDocFlag::AllPagesExist);
+  while (PageCount() < kBackgroundPageCeiling) doc.Pages().push_back(NewPage(doc));
+  EXPECT_FALSE(PaginateInBackground(doc));
+  EXPECT_TRUE(doc.layoutState.paginationSuspended);
+  EXPECT_EQ(PageCount(), kBackgroundPageCeiling);
+  EXPECT_FALSE(PaginateInBackground(doc));
+  Paginate(doc, 0, 0);
+  EXPECT_FALSE(doc.layoutState.paginationSuspended);
+  EXPECT_EQ(PageCount(), 1);
+}
+
+namespace {
+
+// A section of small pages whose break ends a paragraph; the document takes it once the
+// paragraphs are in (AddSectionFront, last first).
+TSection* SmallSection(TDoc& doc, TSectionBreak after, int32_t columns = 1) {
+  auto* section = new TSection(doc);
+  section->SetDefaults();
+  section->format.breakType = after;
+  section->format.columnCount = columns;
+  TPageSettings& s = section->pageSettings;
+  s.pageHeight = 2 * kMargin + kLinesPerPage * kLine;
+  s.marginTop = s.marginBottom = kMargin;
+  s.headerDistance = s.footerDistance = 720;
+  return section;
+}
+
+TParSpecification EndsSection(std::u16string_view letters, const TSection& section) {
+  return {Lines(letters).Token(ttSectionBreak, static_cast<int32_t>(section.Handle()))};
+}
+
+// Per section part, its columns' texts split by '/', parts split by ' + '.
+std::string PartTexts(const TPage& page) {
+  std::string out;
+  for (const TBox* part : page.children) {
+    if (!part->HasFlag(bfSectionPart)) continue;
+    if (!out.empty()) out += " + ";
+    for (size_t c = 0; c < part->children.size(); ++c) {
+      if (c > 0) out += "/";
+      for (const TLine* line : CollectBoxLines(*part->children[c], kMainTextOnly)) {
+        std::u16string text;
+        line->Par->BuildText(text);
+        const char16_t ch = text[static_cast<size_t>(line->FirstChar)];
+        if (ch >= u'a' && ch <= u'z') out += static_cast<char>(ch);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(PaginationTest, AnOddPageSectionAfterTheFirstPageLeavesABlankPage) {
+  THeaderPar header;
+  TSection* first = SmallSection(doc, TSectionBreak::OddPage);
+  UseParagraphs({EndsSection(u"a", *first), {Lines(u"b").Mark()}, {Lines(u"c").Mark()}, HeaderSpec(header, u"H")},
+                {header.field});
+  doc.AddSectionFront(first);
+  first->headers[hlHeader] = header.field;
+  doc.Sections().back()->headers[hlHeader] = header.field;
+
+  Paginate(doc, 0, INT_MAX);
+  EXPECT_EQ(AllPageTexts(), (std::vector<std::string>{"a", "", "b|c"}));
+  ASSERT_EQ(PageCount(), 3);
+  EXPECT_EQ(doc.Pages()[0]->headerContainer, header.field);
+  EXPECT_EQ(doc.Pages()[1]->headerContainer, nullptr);  // the blank page has neither
+  EXPECT_EQ(doc.Pages()[1]->headerBox, nullptr);
+  EXPECT_TRUE(doc.Pages()[1]->children.empty());
+  EXPECT_EQ(doc.Pages()[2]->headerContainer, header.field);
+}
+
+TEST_F(PaginationTest, AContinuousBreakBalancesTheColumnsAboveIt) {
+  TSection* columns = SmallSection(doc, TSectionBreak::Continuous, 2);
+  UseParagraphs({{Lines(u"a").Mark()}, {Lines(u"b").Mark()}, {Lines(u"c").Mark()}, {Lines(u"d").Mark()},
+                 {Lines(u"e").Mark()}, EndsSection(u"f", *columns), {Lines(u"g").Mark()}, {Lines(u"h").Mark()}});
+  doc.AddSectionFront(columns);
+
+  Paginate(doc, 0, INT_MAX);
+  ASSERT_EQ(PageCount(), 1);
+  EXPECT_EQ(PartTexts(*doc.Pages()[0]), "abc/def + gh");
+  const TBox& part = *doc.Pages()[0]->children.front();
+  EXPECT_EQ(part.children.size(), 2u);
+  EXPECT_LT(part.Height(), 4 * kLine);  // the least height that holds three lines per column
+}
+
+TEST_F(PaginationTest, AShapeThatPushesItsOwnAnchorAwayDoesNotHang) {
+  // The last line of page 1 anchors a shape that blocks the full width below its paragraph's top:
+  // each pass pushes the anchor to the next page, which ends the page before it, where the shape
+  // is anchored again. The repeats are capped and the layout kept as it stands.
+  auto* shape = new TShape(&doc);
+  doc.AddShape(shape);
+  TShapeProps& props = shape->Props();
+  props.naturalWidth = 3000;
+  props.naturalHeight = 2000;
+  props.wrapKind = swTopAndBottom;
+  props.position = {0, 0, 3000, 2000};
+  auto* anchor = new TField(TFieldKind::ShapeAnchor);
+  anchor->SetAnchoredShape(shape->Handle());
+  std::vector<TParSpecification> pars;
+  for (int i = 0; i < 9; ++i) pars.push_back({Lines(std::u16string(1, char16_t(u'a' + i))).Mark()});
+  pars.push_back({TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"j").Mark()});
+  pars.push_back({Lines(u"k").Mark()});
+  UseParagraphs(pars, {anchor});
+
+  Paginate(doc, 0, INT_MAX);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+  EXPECT_LE(PageCount(), 3);
+  EXPECT_EQ(PageText(*doc.Pages()[0]), "a|b|c|d|e|f|g|h|i");
+  EXPECT_NE(doc.PageOfPar(10), kNoPage);
+}
