@@ -87,6 +87,7 @@ struct TLoadedContent {
   bool plain = false;
   std::u16string plainText;
   int32_t parEnds = 0;
+  uint8_t tableType = 255;  // how the copied table was selected; 255 none
   uint32_t format = cfAuto;
 };
 
@@ -105,18 +106,20 @@ bool SelectionHoldsNoteEnd(TDoc& doc) {
   return false;
 }
 
-bool LoadDocument(TDoc& temp, TDocOpeningOptions& options, int32_t& parEnds) {
+bool LoadDocument(TDoc& temp, TDocOpeningOptions& options, int32_t& parEnds, uint8_t& tableType) {
   if (!DocumentFiles().Load(temp, options).Ok()) return false;
   parEnds = options.mainTextParEnds;
+  tableType = options.tableSelectionType;
   return temp.ParCount() > 0 && temp.Par(0).Content().Length() > 0;
 }
 
-bool LoadFromMemory(TDoc& temp, const std::vector<uint8_t>& bytes, TDocFormat format, int32_t& parEnds) {
+bool LoadFromMemory(TDoc& temp, const std::vector<uint8_t>& bytes, TDocFormat format, int32_t& parEnds,
+                    uint8_t& tableType) {
   if (bytes.empty()) return false;
   TDocOpeningOptions options;
   InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
   options.format = format;
-  return LoadDocument(temp, options, parEnds);
+  return LoadDocument(temp, options, parEnds, tableType);
 }
 
 // The shape's token goes in front of the work document's last paragraph end.
@@ -168,7 +171,8 @@ void LoadClipboard(TDoc& doc, const platform::TClipboardSource& clip, const TPas
     case cfRtf:
     case cfHtml:
       content.ok = LoadFromMemory(*content.temp, format == cfRtf ? clip.Rtf() : clip.Html(),
-                                  format == cfRtf ? TDocFormat::Rtf : TDocFormat::Html, content.parEnds);
+                                  format == cfRtf ? TDocFormat::Rtf : TDocFormat::Html, content.parEnds,
+                                  content.tableType);
       return;
     default:
       if (const std::optional<platform::TBitmap> image = clip.Image())
@@ -197,7 +201,7 @@ void LoadFile(TDoc& doc, const TPasteData& data, TLoadedContent& content) {
                        ? static_cast<TDocFormat>(data.value)
                        : TDocFormat::Detect;
   const uint32_t flags = ProgramEditFlags;
-  content.ok = LoadDocument(temp, options, content.parEnds);
+  content.ok = LoadDocument(temp, options, content.parEnds, content.tableType);
   ProgramEditFlags = flags;
   content.plain = temp.fileFormat == TDocFormat::PlainText;
   content.format = content.plain ? cfUnicodeText : cfRtf;
@@ -214,7 +218,7 @@ void Load(TDoc& doc, const platform::TClipboardSource* clip, const TPasteData& d
       if (data.payload)
         content.ok = LoadFromMemory(*content.temp,
                                     std::vector<uint8_t>(data.payload->Data(), data.payload->Data() + data.payload->Length()),
-                                    TDocFormat::Rtf, content.parEnds);
+                                    TDocFormat::Rtf, content.parEnds, content.tableType);
       break;
     case TPasteKind::File:
       LoadFile(doc, data, content);
@@ -476,6 +480,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
         RowRange(doc, doc.caret.paragraph).start.paragraph == TableRange(doc, doc.caret.paragraph).start.paragraph;
   }
   situation.contentIsOneTable = !content.plain && ContentIsOneTable(*content.temp);
+  situation.contentTableType = content.plain ? 255 : content.tableType;
   if (situation.hasSelection) {
     const TCompoundFragment& selected = doc.Selection();
     situation.selectionInTable = IsSelectionInTable(doc);

@@ -61,6 +61,7 @@ class TFakeRtfReader : public TDocumentFiles {
     if (text.rfind("{table ", 0) == 0 && text.back() == '}') {
       TTableBuilder(doc).Grid(text.substr(7, text.size() - 8), 1000, tableFormats);
       options.mainTextParEnds = doc.ParCount();
+      options.tableSelectionType = tableSelectionType;
       return {};
     }
     if (text.rfind("{rtf ", 0) != 0 || text.back() != '}') return {TDocFileError::DamagedFile, {}};
@@ -77,6 +78,7 @@ class TFakeRtfReader : public TDocumentFiles {
     return {};
   }
   std::vector<TRowFormat> tableFormats;  // of the "{table ...}" rows, when given
+  uint8_t tableSelectionType = 255;      // how the "{table ...}" was copied
 };
 
 platform::TBitmap Picture(int width, int height) {
@@ -517,6 +519,27 @@ TEST_F(PasteTest, EveryRangeOfASelectionTakesTheContent) {
     clipboard.text = u"pq";
     TPasteData data;
     PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(doc()), c.result);
+  }
+}
+
+TEST_F(PasteTest, HowTheTableWasCopiedChoosesColumnsOrCells) {
+  struct TCase {
+    const char* name;
+    uint8_t copied;
+    const char* result;
+  };
+  const TCase cases[] = {
+      {"whole columns into the first row", 1, "a| x| b| # c| y| d| # after$"},
+      {"text of a table", 0, "a| x| # c| y| # after$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTableBuilder(doc()).Grid("a|b;c|d").Text(u"after");
+    SetTextPos(doc().caret, 1, 0);
+    clipboard.rtf = "{table x;y}";
+    reader.tableSelectionType = c.copied;
+    ASSERT_TRUE(PasteClipboard());
     EXPECT_EQ(ParTexts(doc()), c.result);
   }
 }
