@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FileMessage.h"  // the messages about files
+
 enum class TMessageKind : uint8_t { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Plain = 4 };
 
 // Button bits; bit n is button number n.
@@ -122,9 +124,3 @@ void PlaySystemEventSound(int code);
 
 // Puts the argument into every "%s", "%d" and "%0:s" of the format; "%%" is a percent sign.
 std::string FormatOneArgument(std::string_view format, std::string_view argument);
-
-// Messages about files.
-constexpr std::string_view kMsgCannotOpenFile = "Cannot open file \"%s\".";
-constexpr std::string_view kMsgErrorReadingFile = "Error reading file \"%s\".";
-constexpr std::string_view kMsgErrorWritingFile = "Error writing file \"%s\".";
-constexpr std::string_view kMsgCannotCreateFile = "Cannot create file \"%s\".";

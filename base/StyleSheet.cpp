@@ -474,3 +474,7 @@ void ResolveStyleFormats(const TStyle& style, TCharProps* charOut, TParFormat* p
 }
 
 void SetStyleSheetServices(TStyleSheetServices services) { Services() = std::move(services); }
+
+void SetListLevelFormatService(std::function<std::optional<TParFormat>(THandle list, int styleLevel)> service) {
+  Services().listLevelFormat = std::move(service);
+}

@@ -173,3 +173,5 @@ struct TStyleSheetServices {
   std::function<std::optional<TParFormat>(THandle list, int styleLevel)> listLevelFormat;
 };
 void SetStyleSheetServices(TStyleSheetServices services);
+// Installs only the lists' service, keeping the hot-key manager's.
+void SetListLevelFormatService(std::function<std::optional<TParFormat>(THandle list, int styleLevel)> service);

@@ -7,12 +7,13 @@
 #include "base/FieldNames.h"
 #include "base/FileMessage.h"
 #include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/Paragraph.h"
 #include "platform/ByteOrder.h"
-#include "platform/FileIo.h"
+#include "platform/FileHandle.h"
 
 TDocLoadContext::TDocLoadContext(TDoc& doc, TDocOpeningOptions& options) : Doc(doc), Options(options) {
   CurPar = &doc.Par(0);
@@ -150,3 +151,94 @@ int32_t NormalizeLanguageId(int32_t id) {
 }
 
 int32_t MapToggleValue(int32_t value) { return value == 129 ? 127 : value; }
+
+int StyleIndexById(const TStyleList& styles, int32_t id) {
+  for (int i = styles.Count() - 1; i >= 0; --i) {
+    if (styles[i].FileNumber == id) return i;
+  }
+  return 0;
+}
+
+void ResolveNextStyles(TDocLoadContext& context) {
+  TStyleList& styles = context.Doc.Styles();
+  for (int i = 0; i < styles.Count(); ++i) {
+    TStyle& style = styles[i];
+    style.NextIndex = StyleIndexById(*style.Owner, style.NextIndex);
+    SetParProp(style.ParFormat, ppStyle, i);
+  }
+}
+
+namespace {
+
+constexpr int32_t kCharToggle = 129;
+constexpr int32_t kParToggle = 127;
+constexpr int kToggledCharProps[] = {cpBold,     cpItalic,   cpStrike,  cpDoubleStrike, cpSmallCaps,
+                                     cpAllCaps,  cpShadow,   cpOutline, cpEmboss,       cpEngrave};
+constexpr int kToggledParProps[] = {ppKeepWithNext,  ppKeepLinesTogether,       ppPageBreakBefore,
+                                    ppNoHyphenation, ppNoSpaceBetweenSameStyle, ppNoLineNumbers};
+
+int32_t Opposite(int32_t value) { return (value & 0x7F) ^ 1; }
+
+void CutBaseStyleLoops(TStyleList& styles) {
+  for (int i = styles.Count() - 1; i >= 0; --i) {
+    std::vector<bool> seen(static_cast<size_t>(styles.Count()), false);
+    for (int s = i; styles.IsValidIndex(s);) {
+      seen[static_cast<size_t>(s)] = true;
+      const int base = styles[s].BaseIndex;
+      if (styles.IsValidIndex(base) && seen[static_cast<size_t>(base)]) {
+        styles[s].BaseIndex = -1;
+        break;
+      }
+      s = base;
+    }
+  }
+}
+
+class TToggleResolver {
+ public:
+  TToggleResolver(TStyleList& styles, const TDocLoadContext& context)
+      : m_styles(styles), m_context(context), m_done(static_cast<size_t>(styles.Count()), false) {}
+
+  void Resolve(int index) {
+    if (m_done[static_cast<size_t>(index)]) return;
+    m_done[static_cast<size_t>(index)] = true;
+    TStyle& style = m_styles[index];
+    const int base = style.BaseIndex;
+    if (m_styles.IsValidIndex(base)) Resolve(base);
+    for (int n : kToggledCharProps) {
+      if (style.CharProps[n] == kCharToggle) style.CharProps[n] = Opposite(CharValueInEffect(base, n));
+    }
+    for (int n : kToggledParProps) {
+      if (GetParProp(style.ParFormat, n) == kParToggle) SetParProp(style.ParFormat, n, Opposite(ParValueInEffect(base, n)));
+    }
+  }
+
+ private:
+  int32_t CharValueInEffect(int index, int n) const {
+    for (; m_styles.IsValidIndex(index); index = m_styles[index].BaseIndex) {
+      if (m_styles[index].CharProps[n] != kUnsetProp) return m_styles[index].CharProps[n];
+    }
+    return m_context.DefaultCharProps[n];
+  }
+
+  int32_t ParValueInEffect(int index, int n) const {
+    for (; m_styles.IsValidIndex(index); index = m_styles[index].BaseIndex) {
+      if (!IsParPropUnset(m_styles[index].ParFormat, n)) return GetParProp(m_styles[index].ParFormat, n);
+    }
+    return GetParProp(m_context.DefaultParProps, n);
+  }
+
+  TStyleList& m_styles;
+  const TDocLoadContext& m_context;
+  std::vector<bool> m_done;
+};
+
+}  // namespace
+
+void ResolveStyleToggles(TDocLoadContext& context) {
+  TStyleList& styles = context.Doc.Styles();
+  CutBaseStyleLoops(styles);
+  styles.MakeNamesUnique();
+  TToggleResolver resolver(styles, context);
+  for (int i = 0; i < styles.Count(); ++i) resolver.Resolve(i);
+}

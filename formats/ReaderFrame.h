@@ -19,9 +19,10 @@
 class TDoc;
 class TField;
 class TPar;
+class TStyleList;
 
 namespace platform {
-class TInputFile;
+class TFileHandle;
 }
 
 // New bytes one refill reads at most, and the window's whole buffer: a leftover of up to 35
@@ -48,7 +49,7 @@ struct TDocLoadContext {
   bool Result = false;
 
   // ---- The source: a file the loader opened, or the options' memory block.
-  platform::TInputFile* File = nullptr;  // not owned; null for a memory source
+  platform::TFileHandle* File = nullptr;  // not owned; null for a memory source
   int64_t FileSize = 0;                  // 0 for a memory source
   std::filesystem::path OpenedPath;      // the file, or the copy of a locked file
   std::filesystem::path CopyPath;
@@ -108,3 +109,13 @@ TField* NewFieldFromCode(TDocLoadContext& context, std::u16string_view code, int
 int32_t NormalizeLanguageId(int32_t id);
 // Word's 129 (the opposite of the base style) as the 127 of 8-bit attributes.
 int32_t MapToggleValue(int32_t value);
+
+// The index of the last style whose number as read is id; 0 when none.
+int StyleIndexById(const TStyleList& styles, int32_t id);
+// Turns the next-style numbers as read into indexes of the document's style list and records
+// each style's own index in its format.
+void ResolveNextStyles(TDocLoadContext& context);
+// Cuts loops of base styles, makes the style names unique and replaces every toggle marker (129
+// in character properties, 127 in 8-bit paragraph attributes) by the opposite of the value in
+// effect in the style's base chain.
+void ResolveStyleToggles(TDocLoadContext& context);

@@ -22,6 +22,7 @@
 #include "document/model/TableStructure.h"
 #include "document/ops/UndoHistory.h"
 #include "formats/DocumentFileHandle.h"
+#include "formats/FormatTable.h"
 #include "formats/rtf/RtfWriter.h"
 #include "platform/CodePageBytes.h"
 #include "platform/FileIo.h"
@@ -29,17 +30,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kFormatLongNames = {
-    "Rich Text Format", "MS Word DOC", "MS Word DOCX", "OpenDocument ODF", "Encrypted Document", "Windows Write",
-    "Plain Text"};
 constexpr int32_t kProgressStep = 256;
 constexpr int kFirstCodePageEncoding = 4;
 constexpr int kLastCodePageEncoding = 11;
-
-std::string_view FormatLongName(TDocFormat format) {
-  const size_t code = static_cast<size_t>(format);
-  return code < kFormatLongNames.size() ? kFormatLongNames[code] : std::string_view{};
-}
 
 bool IsSavableFormat(TDocFormat format) {
   return format == TDocFormat::Rtf || format == TDocFormat::WordBinary || format == TDocFormat::Docx ||
@@ -298,13 +291,13 @@ bool ConfirmSaveFormat(TDoc& doc, const std::optional<TTextRange>& range, TDocFo
   if (!IsSavableFormat(format)) {
     ShowInfoFmt("This version of Corvanta doesn't support saving documents in the \"%s\" format. Please choose "
                 "another format.",
-                FormatLongName(format));
+                FormatName(format));
     return true;
   }
   if (doc.lossyFormatConfirmed || !WouldLoseFormatting(doc, range, format, encoding)) return false;
   if (!range) doc.lossyFormatConfirmed = true;
   const std::string name = platform::Utf16ToUtf8(doc.fileName.filename().u16string());
-  const std::string formatName(FormatLongName(format));
+  const std::string formatName(FormatName(format));
   const std::string text = "\"" + name + "\" contains formatting which will be lost as a result of saving as \"" +
                            formatName + "\".\r\rPress \"Yes\" to save in format \"" + formatName +
                            "\".\r\rPress \"No\" to select another format.";

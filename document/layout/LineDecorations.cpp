@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/CanvasFont.h"
 #include "base/ColorManager.h"
 #include "base/Colors.h"
 #include "base/ContentToken.h"
@@ -124,7 +125,7 @@ platform::TRect ParagraphBand(TLinePaint& p) {
                        p.y + p.height};
   if (view.IsDraft()) {
     band.left = std::max(band.left, p.x);
-    if (p.boxWidth > 0) band.right = std::min(band.right, p.x + view.TwipsToPixelsX(p.boxWidth));
+    if (p.line.Box) band.right = std::min(band.right, p.x + p.line.Box->pixelRect.Width());
   }
   const auto [groupFirst, groupLast] = GroupOf(p);
   const int32_t index = p.par.GetIndex();
@@ -522,11 +523,7 @@ void DrawBreakMark(TLinePaint& p, int32_t k, int32_t index, int32_t baseline) {
   const int32_t left = p.CharX(k);
   const int32_t d = std::max(p.CharX(k + 1) - left, labelWidth + 30);
   const int32_t labelLeft = left + (d - labelWidth) / 2;
-  platform::TCanvasFont canvasFont;
-  canvasFont.face = {font.Face().FamilyName(), font.Face().PixelSize(), false, false,
-                     platform::TextRenderingOfOption(FontManager().TextRendering())};
-  canvasFont.color = p.markColor;
-  p.dc.SetFont(canvasFont);
+  p.dc.SetFont(CanvasFontOf(font, p.markColor));
   p.dc.TextOutAdvances(labelLeft, baseline, label, advances);
   if (labelWidth >= d - 2) return;
   const int32_t unit = FrameWidth;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CanvasFont.h"
 #include "base/CharClasses.h"
 #include "base/ColorManager.h"
 #include "base/Colors.h"
@@ -23,16 +24,21 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/CollapsedHeadings.h"
 #include "document/model/Document.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
+#include "document/model/FindHighlights.h"
 #include "document/model/HeaderFooterEditing.h"
+#include "document/model/InstanceSearch.h"
 #include "document/model/Line.h"
 #include "document/model/ParContent.h"
 #include "document/model/ParTextPool.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/SelectionQueries.h"
 #include "document/model/Shape.h"
+#include "document/model/SpotlightRange.h"
 #include "document/model/ShapeProps.h"
 #include "document/model/TableStructure.h"
 #include "document/model/TemporaryShow.h"
@@ -50,15 +56,19 @@ uint32_t PaletteColor(int entry) { return ColorManager().ActivePalette().PaintCo
 // What picture painting asks of the document that shows the line.
 class TLinePictureView : public TPictureView {
  public:
-  TLinePictureView(const TDoc& doc, bool direct) : m_doc(doc), m_direct(direct) {}
+  TLinePictureView(const TDoc& doc, bool direct, platform::TRegion* selection)
+      : m_doc(doc), m_direct(direct), m_selection(selection) {}
   int32_t TwipsToPixelsY(int32_t twips) const override { return m_doc.View().TwipsToPixelsY(twips); }
   int32_t FontHeightFromSize(int32_t halfPoints) const override { return m_doc.View().FontHeightFromSize(halfPoints); }
-  void AddSelectionMark(const platform::TRect& /*rect*/) override {}
+  void AddSelectionMark(const platform::TRect& rect) override {
+    if (m_selection) m_selection->Unite(rect);
+  }
   bool PaintsForPrint() const override { return m_direct || m_doc.View().PrintPreview(); }
 
  private:
   const TDoc& m_doc;
   bool m_direct;
+  platform::TRegion* m_selection;
 };
 
 // The whole cell around the paragraph lies in one of the selection's ranges.
@@ -73,6 +83,15 @@ bool WholeCellSelected(TDoc& doc, int32_t parIndex) {
   return false;
 }
 
+// Spotlight dims what its range does not meet.
+bool OutsideSpotlight(TDoc& doc, int32_t parIndex, int32_t first, int32_t count) {
+  if (!doc.View().IsSpotlightOn() || LinePaintOptions().spotlightWithoutDimming) return false;
+  const TTextRange spot = GetSpotlightRange(doc);
+  TTextRange line;
+  SetRangeInPar(line, parIndex, first, first + count);
+  return !IntersectRanges(nullptr, spot, line) && !PosInRange(spot.start, line);
+}
+
 class TLinePainter {
  public:
   TLinePainter(TLine& line, const TLinePaintTarget& target, int32_t x, uint32_t layers, int32_t y);
@@ -81,7 +100,10 @@ class TLinePainter {
  private:
   void PaintBackgrounds();
   void PaintListLabel();
-  void AddSelectionRects();
+  // The range highlights: the selection, the locked fragments, the other instances of the
+  // selected text and the Find page's matches, each into its own region.
+  void AddRangeHighlights();
+  void AddRangeRects(const TCompoundFragment& ranges, platform::TRegion& region, const TTextRange* except);
   void PaintParagraphPropertySquare();
   void PaintCollapseBox();
   // Hides the character of the typing animation within [first, end), noting where it is drawn
@@ -94,18 +116,22 @@ class TLinePainter {
   void HandleShownMark(int32_t m);
   void DrawShape(int32_t value, int32_t m);
   void DrawRangeMark(const TField& field, bool start, int32_t m);
+  // The selection is one picture and the line holds it.
+  bool HoldsSelectedPicture() const;
   void DrawNoteMark(int32_t m, int32_t contentEnd);
 
   // Draws [runStart, end) and starts the next run at end.
   void FlushRun(int32_t end);
-  // Draws character m alone as glyph, in the mark colour and a font that has it when asked.
-  void DrawAlone(int32_t m, char16_t glyph, bool inMarkColor);
+  // Draws character m alone as glyph; a mark glyph of the "Special Symbols" view in a font that
+  // has it, in the mark colour when marks are coloured.
+  enum class TGlyphKind : uint8_t { Text, Mark };
+  void DrawAlone(int32_t m, char16_t glyph, TGlyphKind kind);
   void DrawRunWithEffects(int32_t first, int32_t end, int32_t top);
   void DrawRun(int32_t first, int32_t end, int32_t top, int32_t dx, int32_t dy, uint32_t color);
   void DrawStretch(int32_t first, int32_t end, int32_t baseline, int32_t dx, const std::u16string& units);
   void SelectPaintFont();
   void SetCanvasFont(uint32_t color);
-  void EnsureMarkFont(char16_t glyph, int32_t m);
+  void EnsureMarkFont(char16_t glyph);
   uint32_t TextColorOf(const TCharProps& state) const;
   int32_t LineBaseline() const;
   int32_t RunTop() const;
@@ -137,7 +163,7 @@ void TLinePainter::Paint() {
   TDoc& doc = m_p.doc;
   const TDocView& view = doc.View();
   m_p.height = GetLinePixelHeight(line);
-  m_p.boxWidth = line.Box ? line.Box->rect.right - line.Box->rect.left : 0;
+  m_p.boxWidth = line.Box ? line.Box->Width() : 0;
   if (!m_p.direct && m_target.updateRegion) {
     platform::TRegion area = *m_target.updateRegion;
     area.Intersect(platform::TRect{m_p.x - 5, m_p.y - 5, m_p.x + view.TwipsToPixelsX(m_p.boxWidth) + 5, m_p.y + m_p.height + 5});
@@ -152,7 +178,9 @@ void TLinePainter::Paint() {
   m_p.symbols = SpecialSymbolsShown() && !view.PrintPreview();
   const int32_t parIndex = par.GetIndex();
   const int32_t dimIndex = m_p.listLabel && par.listState.owner ? par.listState.owner->GetIndex() : parIndex;
-  m_p.dimmed = dimIndex >= 0 && IsParDimmed(doc, dimIndex);
+  const bool ownLine = dimIndex == parIndex;
+  m_p.dimmed = dimIndex >= 0 && (IsParDimmed(doc, dimIndex) ||
+                                 OutsideSpotlight(doc, dimIndex, ownLine ? line.FirstChar : 0, ownLine ? line.CharCount : 1));
   m_p.marksInColor = m_p.symbols && !m_p.dimmed && &ColorManager().ActivePalette() == &ColorManager().SchemePalette();
   const int32_t shading = GetParProp(par.Format(), ppShading);
   m_p.background = shading >= 0 ? static_cast<uint32_t>(shading) : kColorAuto;
@@ -206,7 +234,7 @@ void TLinePainter::PaintBackgrounds() {
   if (Has(plBackground) && !m_p.direct && line.HasFlag(lfShadeFields) && !m_p.listLabel && shadingOn &&
       !m_p.doc.RangeObjects().empty())
     PaintFieldShading(m_p);
-  if (Has(plBackground) && !m_p.direct && m_target.selectionRegion) AddSelectionRects();
+  if (Has(plBackground) && !m_p.direct) AddRangeHighlights();
   if (Has(plBackground) && !m_p.direct && !m_p.listLabel) PaintCollapseBox();
 }
 
@@ -239,25 +267,41 @@ void TLinePainter::PaintListLabel() {
   labelLine.Top = saved.Top;
 }
 
-void TLinePainter::AddSelectionRects() {
+void TLinePainter::AddRangeHighlights() {
   TDoc& doc = m_p.doc;
-  TLine& line = m_p.line;
   const int32_t parIndex = m_p.par.GetIndex();
-  if (m_p.listLabel || parIndex < 0 || doc.Selection().IsEmpty()) return;
+  if (m_p.listLabel || parIndex < 0) return;
   if (doc.StoryOfPar(parIndex) == TStory::HeadersFooters && !IsEditingHeaderFooter(doc)) return;
-  // A wholly selected cell shows its selection as the cell's background instead.
+  // A wholly selected cell shows its highlights as the cell's background instead.
   if (WholeCellSelected(doc, parIndex)) return;
+  const bool preview = doc.View().PrintPreview();
+  // A selected picture shows its frame and handles instead.
+  if (m_target.selectionRegion && !doc.Selection().IsEmpty() && !HoldsSelectedPicture()) AddRangeRects(doc.Selection(), *m_target.selectionRegion, nullptr);
+  if (m_target.lockedRegion && !preview && !doc.lockedRangesShown->IsEmpty())
+    AddRangeRects(*doc.lockedRangesShown, *m_target.lockedRegion, nullptr);
+  const TInstanceSearchState& instances = doc.Navigation().instances;
+  if (m_target.instanceRegion && !preview && instances.state == kInstanceSearchFinished && instances.found &&
+      instances.found->GetCount() >= 2 && doc.Selection().GetCount() == 1)
+    AddRangeRects(*instances.found, *m_target.instanceRegion, &doc.Selection().GetRange(0));
+  if (m_target.findRegion && HasVisibleFindMatches(doc) && doc.Navigation().find.matches)
+    AddRangeRects(*doc.Navigation().find.matches, *m_target.findRegion, nullptr);
+}
+
+void TLinePainter::AddRangeRects(const TCompoundFragment& ranges, platform::TRegion& region, const TTextRange* except) {
+  const TLine& line = m_p.line;
+  const int32_t parIndex = m_p.par.GetIndex();
   TTextRange lineRange;
   SetRangeInPar(lineRange, parIndex, line.FirstChar, line.FirstChar + line.CharCount);
-  const TCompoundFragment& selection = doc.Selection();
-  for (int32_t i = 0; i < selection.GetCount(); ++i) {
+  for (int32_t i = 0; i < ranges.GetCount(); ++i) {
+    const TTextRange& range = ranges.GetRange(i);
+    if (except && SameRange(range, *except)) continue;
     TTextRange overlap;
-    if (!IntersectRanges(&overlap, selection.GetRange(i), lineRange)) continue;
+    if (!IntersectRanges(&overlap, range, lineRange)) continue;
     const int32_t start = overlap.start.paragraph < parIndex ? 0 : overlap.start.character - line.FirstChar;
     const int32_t end = overlap.end.paragraph > parIndex ? line.CharCount : overlap.end.character - line.FirstChar;
     const int32_t left = m_p.CharX(start);
     const int32_t right = std::max(left + 2, m_p.CharX(end));
-    m_target.selectionRegion->Unite(platform::TRect{left, m_p.y, right, m_p.y + m_p.height});
+    region.Unite(platform::TRect{left, m_p.y, right, m_p.y + m_p.height});
   }
 }
 
@@ -320,16 +364,22 @@ void TLinePainter::WalkContent() {
 }
 
 void TLinePainter::HandleUnit(char16_t unit, int32_t m) {
+  if (m_fontAfterSymbol) {
+    // As measured: the SYMBOL field's font holds for one character, the font before returns.
+    FlushRun(m);
+    FlushRun(m + 1);
+    return;
+  }
   if (unit != u' ' && WhitespaceSet().Contains(unit)) {
     FlushRun(m);
-    DrawAlone(m, u' ', false);
+    DrawAlone(m, u' ', TGlyphKind::Text);
     return;
   }
   if (unit == u' ') {
     const TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(m_p.state[cpFont]));
     if ((font && font->IsSymbol) || m_p.marksInColor) {
       FlushRun(m);
-      DrawAlone(m, m_p.text[static_cast<size_t>(m)], m_p.marksInColor);
+      DrawAlone(m, m_p.text[static_cast<size_t>(m)], ShowsMarks() ? TGlyphKind::Mark : TGlyphKind::Text);
     }
   }
 }
@@ -457,13 +507,13 @@ void TLinePainter::HandleSpecialChar(int32_t code, int32_t value, int32_t m) {
     case scNonBreakingSpace:
     case scNonBreakingHyphen:
       FlushRun(m);
-      if (ShowsMarks()) DrawAlone(m, m_p.text[static_cast<size_t>(m)], m_p.marksInColor);
-      else DrawAlone(m, code == scNonBreakingSpace ? u' ' : u'-', false);
+      if (ShowsMarks()) DrawAlone(m, m_p.text[static_cast<size_t>(m)], TGlyphKind::Mark);
+      else DrawAlone(m, code == scNonBreakingSpace ? u' ' : u'-', TGlyphKind::Text);
       return;
     case scOptionalHyphen: {
       const bool hasWidth = ScreenWidthOf(line, line.FirstChar + m) > 0;
       FlushRun(m);
-      if (hasWidth) DrawAlone(m, u'-', false);
+      if (hasWidth) DrawAlone(m, u'-', TGlyphKind::Text);
       else m_runStart = m + 1;
       if (ShowsMarks() && Has(plDecoration)) {
         SelectPaintFont();
@@ -490,7 +540,7 @@ void TLinePainter::HandleShownMark(int32_t m) {
     m_runStart = m + 1;
     return;
   }
-  DrawAlone(m, m_p.text[static_cast<size_t>(m)], m_p.marksInColor);
+  DrawAlone(m, m_p.text[static_cast<size_t>(m)], TGlyphKind::Mark);
 }
 
 void TLinePainter::DrawShape(int32_t value, int32_t m) {
@@ -508,14 +558,24 @@ void TLinePainter::DrawShape(int32_t value, int32_t m) {
   // The picture's bottom stands on the baseline.
   const int32_t left = m_p.CharX(m);
   const int32_t top = m_p.y + view.ZoomScale(m_p.line.Ascent / 16) + m_p.spaceAbove - height - view.TwipsToPixelsY(offset);
-  TLinePictureView pictureView(m_p.doc, m_p.direct);
+  TLinePictureView pictureView(m_p.doc, m_p.direct, m_target.selectionRegion);
   TShapePaintInfo info;
   info.canvas = &m_p.dc;
   info.dest = {left, top, left + width, top + height};
   info.color = m_p.background;
   info.view = &pictureView;
-  if (m_p.dimmed) info.flags |= kPaintHighlighted;
+  if (HoldsSelectedPicture() && m_p.line.FirstChar + m == m_p.doc.Selection().Current().start.character &&
+      (!m_p.line.Box || m_p.line.Box->story != static_cast<uint8_t>(TStory::HeadersFooters) ||
+       IsEditingHeaderFooter(m_p.doc)))
+    info.flags |= kPaintSelectedShape;
   shape->Graphic().Paint(info);
+}
+
+bool TLinePainter::HoldsSelectedPicture() const {
+  if (m_p.direct || !IsSinglePictureSelected(m_p.doc)) return false;
+  const TTextPos& start = m_p.doc.Selection().Current().start;
+  return start.paragraph == m_p.par.GetIndex() && start.character >= m_p.line.FirstChar &&
+         start.character < m_p.line.FirstChar + m_p.line.CharCount;
 }
 
 // Brackets of visible bookmarks and the mark of index entries.
@@ -566,7 +626,16 @@ void TLinePainter::DrawNoteMark(int32_t m, int32_t contentEnd) {
   if (!Has(plText)) return;
   SetCanvasFont(m_p.textColor);
   std::vector<int32_t> advances;
-  for (char16_t c : text) advances.push_back(Font().GetCharWidth(c));
+  const TSection& section = doc.SectionOfPar(std::max(parIndex, 0));
+  const TNoteOptions& options = reference && reference->noteKind == TNoteKind::Endnote ? section.endnotes : section.footnotes;
+  if (text.size() > 1 && options.numberFormat == 9) {
+    // Repeated symbols share the mark's width a pixel at a time.
+    const int32_t width = ScreenWidthOf(m_p.line, m_p.line.FirstChar + m);
+    const int32_t n = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < n; ++i) advances.push_back(width / n + (i < width % n ? 1 : 0));
+  } else {
+    for (char16_t c : text) advances.push_back(Font().GetCharWidth(c));
+  }
   m_p.dc.TextOutAdvances(m_p.CharX(m), top + Font().Metrics().ascent, text, advances);
   if (m_p.state[cpUnderline] > 0) CollectUnderline(m_p, m, m + 1, top, Font());
   m_drewText = true;
@@ -620,14 +689,16 @@ int32_t TLinePainter::HideAnimatedChar(int32_t first, int32_t end, int32_t top) 
   return k;
 }
 
-void TLinePainter::DrawAlone(int32_t m, char16_t glyph, bool inMarkColor) {
+void TLinePainter::DrawAlone(int32_t m, char16_t glyph, TGlyphKind kind) {
   const TCharProps saved = m_p.state;
   const uint32_t savedColor = m_p.textColor;
   char16_t& c = m_p.text[static_cast<size_t>(m)];
   const char16_t original = c;
   c = glyph;
-  if (inMarkColor) m_p.textColor = m_p.markColor;
-  if (MarkGlyph(LineChar(m_p.line, m), true) == glyph || glyph == u'\u00B7') EnsureMarkFont(glyph, m);
+  if (kind == TGlyphKind::Mark) {
+    if (m_p.marksInColor) m_p.textColor = m_p.markColor;
+    EnsureMarkFont(glyph);
+  }
   m_runStart = m;
   FlushRun(m + 1);
   c = original;
@@ -726,17 +797,9 @@ TSharedFont& TLinePainter::Font() {
   return *m_font;
 }
 
-void TLinePainter::SetCanvasFont(uint32_t color) {
-  const TSharedFont& font = Font();
-  platform::TCanvasFont canvasFont;
-  canvasFont.face = {font.Face().FamilyName(), font.Face().PixelSize(), font.Props()[cpBold] == 1,
-                     font.Props()[cpItalic] == 1, platform::TextRenderingOfOption(FontManager().TextRendering())};
-  canvasFont.color = color;
-  canvasFont.stretch = static_cast<int32_t>(font.HorizontalScale() * 100 + 0.5);
-  m_p.dc.SetFont(canvasFont);
-}
+void TLinePainter::SetCanvasFont(uint32_t color) { m_p.dc.SetFont(CanvasFontOf(Font(), color)); }
 
-void TLinePainter::EnsureMarkFont(char16_t glyph, int32_t /*m*/) {
+void TLinePainter::EnsureMarkFont(char16_t glyph) {
   TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(m_p.state[cpFont]));
   if (font && !font->IsSymbol) {
     const std::vector<int32_t>& covered = FontManager().FontCharacters(*font);

@@ -22,6 +22,8 @@ struct TLinePaintOptions {
   bool paragraphFormatMarks = true;
   // Field shading: 0 never, 1 while the "Special Symbols" view is on, 2 always.
   int32_t fieldShading = 1;
+  // Spotlight lights its range without dimming the rest.
+  bool spotlightWithoutDimming = false;
 };
 TLinePaintOptions& LinePaintOptions();
 
@@ -30,8 +32,13 @@ struct TLinePaintTarget {
   platform::TCanvas& dc;
   // Previews, thumbnails and printing: no screen-only marks, no selection.
   bool direct = false;
-  // On screen: the selected text's rectangles are added here (none: not collected).
+  // On screen: the rectangles of the selected text, and of the other range sets drawn like a
+  // selection (locked fragments, other instances of the selected text, the Find page's
+  // matches), are added to these (none: not collected).
   platform::TRegion* selectionRegion = nullptr;
+  platform::TRegion* lockedRegion = nullptr;
+  platform::TRegion* instanceRegion = nullptr;
+  platform::TRegion* findRegion = nullptr;
   // On screen: lines that do not meet it are skipped (none: every line is painted).
   const platform::TRegion* updateRegion = nullptr;
   // On screen: the paragraph under the mouse pointer, whose heading shows its collapse box.

@@ -28,6 +28,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/ParTextPool.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
 
@@ -92,6 +93,8 @@ class TLinePlacer {
   bool MakeRoom(TPar& par, TLine& line, bool lastOfPar);
   void PlaceLine(TPar& par, TLine& line);
   bool PlaceFootnotes(TLine& line, TField* reference);
+  int32_t LineNumberOf(const TPar& par, TLine& line) const;
+  const TLine* PreviousNumberedRow(const TPar& par, TLine& line) const;
   bool LineEndsLayout(const TLine& line);
   bool Grow(TBox& box, int32_t amount, bool force);
   TWrapContext* Wrap() { return m_wrap && !m_wrap->Obstacles.empty() ? m_wrap.get() : nullptr; }
@@ -110,6 +113,7 @@ class TLinePlacer {
   std::unique_ptr<TWrapContext> m_wrap;
   int32_t m_cellShapeBottom = 0;
   int32_t m_parTop = 0;  // the fill position where the paragraph started
+  const TSection* m_numberingSection = nullptr;  // null while lines are not numbered
 };
 
 bool TLinePlacer::Grow(TBox& box, int32_t amount, bool force) {
@@ -164,6 +168,10 @@ uint8_t TLinePlacer::Run() {
   m_inCell = InTable(last);
   m_atColumnTop = IsAtColumnTop(m_box);
   CollectObstacles();
+  if (m_printLayout && m_box.story == 0 && !m_inCell) {
+    const TSection& section = m_doc.SectionOfPar(m_range.start.paragraph);
+    if (section.lineNumbering.countBy > 0) m_numberingSection = &section;
+  }
   if (m_inCell && m_cellShapeBottom > m_box.Height()) {
     if (!Grow(m_box, m_cellShapeBottom - m_box.Height(), m_atColumnTop) && !m_headerFooter) m_stop = true;
   }
@@ -317,7 +325,32 @@ void TLinePlacer::PlaceLine(TPar& par, TLine& line) {
   line.BoxSlot = static_cast<uint16_t>(m_box.lines.size());
   m_box.lines.push_back(&line);
   line.Flags |= lfShadeFields;
-  line.LineNumber = 0;
+  line.LineNumber = m_numberingSection ? LineNumberOf(par, line) : 0;
+}
+
+// The first piece of the row before the line that carries a number: earlier in the paragraph,
+// else back over earlier paragraphs, tables and hidden text skipped.
+const TLine* TLinePlacer::PreviousNumberedRow(const TPar& par, TLine& line) const {
+  if (line.Index > 0) return &FirstPieceOfRow(*const_cast<TPar&>(par).Lines()[static_cast<size_t>(line.Index - 1)]);
+  for (int32_t p = par.GetIndex() - 1; p >= 0 && m_doc.StoryOfPar(p) == TStory::Main; --p) {
+    TPar& earlier = m_doc.Par(p);
+    if (InTable(earlier) || IsParHidden(m_doc, p)) continue;
+    const std::vector<TLine*>& lines = earlier.Lines();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+      if ((*it)->Box && (*it)->LineNumber > 0) return *it;
+  }
+  return nullptr;
+}
+
+int32_t TLinePlacer::LineNumberOf(const TPar& par, TLine& line) const {
+  if (GetParProp(par.Format(), ppNoLineNumbers) != 0 || IsSectionBreakOnly(par)) return 0;
+  if (line.HasFlag(lfWrapPiece) && !line.HasFlag(lfFirstPiece)) return 0;
+  const TLineNumbering& numbering = m_numberingSection->lineNumbering;
+  const TLine* previous = PreviousNumberedRow(par, line);
+  if (!previous || previous->LineNumber <= 0) return numbering.start;
+  if (numbering.restart == 0 && (!previous->Box || previous->Box->page != m_box.page)) return numbering.start;
+  if (numbering.restart == 1 && previous->Par->GetIndex() < m_numberingSection->firstPar) return numbering.start;
+  return previous->LineNumber + 1;
 }
 
 bool TLinePlacer::PlaceFootnotes(TLine& line, TField* reference) {

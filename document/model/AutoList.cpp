@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
 #include "base/TextFormat.h"
 #include "document/model/Shape.h"
 
@@ -68,6 +69,14 @@ bool TAutoList::IsBulletList() const {
 }
 
 std::unique_ptr<TAutoList> CreateAutoList() { return std::make_unique<TAutoList>(); }
+
+void InstallListLevelFormatService() {
+  SetListLevelFormatService([](THandle handle, int styleLevel) -> std::optional<TParFormat> {
+    const TAutoList* list = AutoListHandles().Lookup(handle);
+    if (list == nullptr) return std::nullopt;
+    return list->EffectiveLevel(std::clamp(styleLevel, 0, kListLevelCount - 1)).parFormat;
+  });
+}
 
 std::unique_ptr<TAutoList> CloneAutoList(const TAutoList& other) {
   auto list = CreateAutoList();

@@ -99,6 +99,8 @@ class TAutoList {
   THandle m_handle;
 };
 
+// Lets the style sheet give a style linked to a list the indents of the list's level.
+void InstallListLevelFormatService();
 // A new list / one with the other's format.
 std::unique_ptr<TAutoList> CreateAutoList();
 std::unique_ptr<TAutoList> CloneAutoList(const TAutoList& other);

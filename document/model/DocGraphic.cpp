@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/CanvasFont.h"
 #include "base/ColorManager.h"
 #include "base/ColorReduction.h"
 #include "base/Colors.h"
@@ -41,17 +42,6 @@ platform::TRect FrameBar(const platform::TRect& rect, int side) {
     default:
       return {rect.right - f, rect.top + f, rect.right, rect.bottom - f};
   }
-}
-
-// A font record as the canvas draws with it.
-platform::TCanvasFont CanvasFontOf(const TSharedFont& font, uint32_t color) {
-  platform::TCanvasFont canvasFont;
-  canvasFont.face.family = font.Face().FamilyName();
-  canvasFont.face.pixelSize = font.Face().PixelSize();
-  canvasFont.face.bold = font.Props()[cpBold] > 0;
-  canvasFont.face.italic = font.Props()[cpItalic] > 0;
-  canvasFont.color = color;
-  return canvasFont;
 }
 
 }  // namespace

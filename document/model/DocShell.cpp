@@ -3,6 +3,7 @@
 #include "document/model/HookSlot.h"
 
 bool AnyDocumentChanged = false;
+bool SectionFormattingChanged = false;
 
 namespace {
 THookSlot<TDocShellHooks>& Slot() {

@@ -4,6 +4,7 @@
 // installs its implementation at start-up; until then the defaults do nothing.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "document/model/CompoundFragment.h"
@@ -40,6 +41,9 @@ class TDocShellHooks {
   virtual TDoc* ActiveDocument() const { return nullptr; }
   // Clears the status-bar message.
   virtual void ClearStatusMessage() {}
+  // The template new documents of the document's format start from, opened as a document; the
+  // pointer frees it unless it is an open document. Null when there is none.
+  virtual std::shared_ptr<TDoc> FormatTemplate(TDoc& /*doc*/) { return nullptr; }
   // The active document's style sheet changed: the styles pane, the style boxes and the interface
   // refresh.
   virtual void StylesChanged() {}
@@ -52,3 +56,6 @@ TDocShellHooks* SetDocShellHooks(TDocShellHooks* hooks);
 
 // Set after any document changed; the shell's idle pass reads and clears it.
 extern bool AnyDocumentChanged;
+// Set when a section's format, note options, header links or break changed, so that the section
+// controls show the new values; the shell's idle pass reads and clears it.
+extern bool SectionFormattingChanged;

@@ -109,6 +109,20 @@ enum class TDocFlag : uint8_t {
   PasteKeepsStructure = 201,    // a paste drops no selection, repairs no table, updates no field
   NoIndexFields = 220,          // reading creates no XE or TOC fields (pastes)
   HasCollapsedHeadings = 221,   // a heading was read collapsed
+  // Loading: what the loader sets and what its callers set for it to obey.
+  CopyLockedFilesWithoutAsking = 105,
+  QuietAboutFormat = 107,       // a format mismatch fails the load without offering detection
+  Loading = 210,
+  WorkingOnCopy = 211,          // opened from a copy of a file another program holds
+  OpenedReadOnly = 212,
+  RestoredFromSafeCopy = 213,
+  SafeCopyIsRestoredFile = 214, // saving and the next safe copy use the restored safe copy
+  EndWithParagraphMark = 215,   // the loaded text always ends with a paragraph mark
+  CellEndMayEndDocument = 216,
+  RestoreStoredCaret = 217,
+  ErrorAlreadyReported = 218,   // a reader showed its own error; the loader adds none
+  NeedsTableRepair = 219,
+  PropertiesOnly = 222,         // readers read the document information only
 };
 
 class TDocStateFlags {

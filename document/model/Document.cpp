@@ -45,12 +45,14 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
   m_tableCaches = std::make_unique<TTableCaches>();
   m_tableEditState = std::make_unique<TTableEditState>();
   m_flags.Set(TDocFlag::Constructing);
+  m_flags.Set(TDocFlag::EndWithParagraphMark);
   const TDocumentOptions& options = DocumentOptions();
   textEncoding = options.defaultTextEncoding < 0 ? 1 : options.defaultTextEncoding;
   lineEnds = options.defaultLineEnds;
   for (TFragmentPtr& fragment : m_fragments) fragment = NewCompoundFragment();
   m_history = std::make_unique<TUndoHistory>(*this);
   m_styleList = std::make_unique<TStyleList>(TStyleListContents::BuiltIn, this);
+  InstallListLevelFormatService();
   m_navigation = std::make_unique<TDocNavigation>();
   creationTime = static_cast<int64_t>(std::time(nullptr));
   typingAttrs = leftAttrs = rightAttrs = pendingTypingFormat = DefaultCharProps();
@@ -357,6 +359,8 @@ TPostActions& TDoc::CurrentPostActions() { return m_history->CurrentPostActions(
 TPostActions& TDoc::PostActions() { return m_history->PostActions(); }
 
 // ---- Modified state and guarded changes
+
+bool TDoc::Load(TDocOpeningOptions& options) { return DocumentFiles().Load(*this, options).Ok(); }
 
 void TDoc::SetModified(bool modified) {
   if (modified == m_modified) return;

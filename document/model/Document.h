@@ -125,6 +125,8 @@ class TDoc {
   // ---- Automatic lists, which paragraphs name in attribute 18.
   std::vector<std::unique_ptr<TAutoList>>& AutoLists() { return m_autoLists; }
   const std::vector<std::unique_ptr<TAutoList>>& AutoLists() const { return m_autoLists; }
+  // The lists the last import brought in, for joining them with lists nearby after a paste.
+  std::vector<TAutoList*> pastedLists;
 
   // ---- Range objects, shapes and table rows the text refers to.
   const std::vector<TField*>& RangeObjects(int list = kAllRangeObjects) const { return m_rangeObjects.at(list); }
@@ -187,6 +189,10 @@ class TDoc {
   // The main record, read by the refresh.
   TPostActions& PostActions();
 
+  // Fills this new, never loaded document from the options' file or memory block through the
+  // installed readers (DocumentFiles); false when nothing was loaded (reported to the user).
+  [[nodiscard]] bool Load(TDocOpeningOptions& options);
+
   // ---- Modified state.
   void SetModified(bool modified);
   // Modified, or state flag CountsAsModified.
@@ -232,6 +238,9 @@ class TDoc {
   bool lossyFormatConfirmed = false;
   // The document's own file, kept open for its life; closed when none.
   platform::TFileHandle fileHandle;
+  // A restored safe copy stands for the document's file: its path and open handle.
+  std::filesystem::path safeCopyPath;
+  platform::TFileHandle safeCopyHandle;
 
  private:
   void FreeOwnedObjects();

@@ -16,7 +16,8 @@ class TDoc;
 class TMemory;
 
 // Format codes; a code above kFormatPlainText asks for detection when loading.
-enum class TDocFormat : uint16_t {
+enum class TDocFormat : int32_t {
+  Unknown = -1,  // written back by a load whose format could not be settled
   Rtf = 0,
   WordBinary = 1,
   Docx = 2,

@@ -40,6 +40,10 @@ struct TDocumentOptions {
   bool formatWithoutSelection = false;
   // The font sizes of the size boxes in half points, increasing: the steps of font-size changes.
   std::vector<int32_t> fontSizeList = {16, 18, 20, 22, 24, 28, 32, 36, 40, 44, 48, 56, 64, 72, 96, 144};
+  // Loading puts the caret where the document recorded it (bit 3 of "LoadSave" "Flags").
+  bool restoreStoredCaret = true;
+  // The zoom of loaded documents ("DefZoom"): above 0 a percentage, below 0 a zoom mode, 0 their own.
+  int32_t defaultZoom = 0;
 };
 
 TDocumentOptions& DocumentOptions();

@@ -33,6 +33,7 @@ void TSection::SetDefaults() {
   pageNumberStart = -1;
   footnotes = TNoteOptions{.placement = 1, .numberFormat = 0, .startNumber = 1, .restart = 0};
   endnotes = TNoteOptions{.placement = 3, .numberFormat = 2, .startNumber = 1, .restart = 0};
+  lineNumbering = TLineNumbering{};
 }
 
 void TSection::Assign(const TSection& other) {
@@ -42,6 +43,7 @@ void TSection::Assign(const TSection& other) {
   pageNumberStart = other.pageNumberStart;
   footnotes = other.footnotes;
   endnotes = other.endnotes;
+  lineNumbering = other.lineNumbering;
 }
 
 void ClearPageParams(TPageSettings& settings) {

@@ -63,6 +63,14 @@ struct TNoteOptions {
   bool operator==(const TNoteOptions&) const = default;
 };
 
+struct TLineNumbering {
+  int32_t countBy = 0;  // numbering is on above 0
+  int32_t start = 1;
+  uint8_t restart = 0;  // 0 each page, 1 each section, otherwise continuous
+  int32_t distance = 0;  // from the text, twips; 0 the default
+  bool operator==(const TLineNumbering&) const = default;
+};
+
 // Every 32-bit measure 0x80000000 and every byte 0x80: the mixed values of several sections.
 void ClearPageParams(TPageSettings& settings);
 // Page 1440..31680 twips each way, margins leaving at least 180 twips of text, header and footer
@@ -125,6 +133,7 @@ class TSection {
   int32_t pageNumberStart = -1;  // -1: continue from the previous section
   TNoteOptions footnotes;
   TNoteOptions endnotes;
+  TLineNumbering lineNumbering;
   THeaderLinks headers{};  // not copied by Assign
   // The reader met the section's whole format (its page, headers and notes), so a paste of the
   // whole document may hand it on.

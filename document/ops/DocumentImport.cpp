@@ -85,6 +85,7 @@ void MoveList(TDoc& doc, TDoc& source, int32_t handle) {
   if (it == from.end()) return;
   doc.AutoLists().push_back(std::move(*it));
   from.erase(it);
+  doc.pastedLists.push_back(list);
 }
 
 void MoveLists(TDoc& doc, TDoc& source, TPar& par) { MoveList(doc, source, GetParProp(par.Format(), ppList)); }
@@ -149,6 +150,7 @@ void InsertAtStoryStart(TDoc& doc, TStory story, TMemory& text, int32_t parEnds)
 void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t parEnds, TMemory& buffer) {
   if (source.ParCount() == 0 || (parEnds == 0 && source.Par(0).Content().Length() == 0)) return;
   doc.BeginGuardedChange();
+  doc.pastedLists.clear();
   const int32_t mainCount = source.StoryParCount(TStory::Main);
   const int32_t whole = std::min(parEnds, mainCount);
   const bool structured = parEnds > 0 || source.ParCount() > 1;

@@ -7,6 +7,7 @@
 #include "base/Memory.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/ParContent.h"
@@ -331,6 +332,7 @@ void TChangeSectHeadersOperation::Undo() {
   std::swap(m_section.headers, m_links);
   m_doc.UpdateSectionRanges();
   if (m_doc.ParCount() > 0) MarkRepaginateFrom(m_doc, std::min(m_section.firstPar, m_doc.ParCount() - 1));
+  SectionFormattingChanged = true;
 }
 
 void SetSectionHeaders(TDoc& doc, TSection& section, const THeaderLinks& links) {

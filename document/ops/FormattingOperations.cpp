@@ -11,7 +11,9 @@
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
+#include "document/model/FindHighlights.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/ListGallery.h"
@@ -334,6 +336,8 @@ void FormatCharacters(TDoc& doc, const TCompoundFragment* fragments, const TText
     ApplyCharProps(doc.typingAttrs, props);
     ApplyCharProps(PendingTypingFormat(doc), props);
     if (flags.Test(TDocFlag::UpdateRulersAfterScroll)) flags.Set(TDocFlag::TypingAttributesChanged);
+    // Formatting at the caret ends the highlighting of the Find page's matches.
+    doc.Navigation().find.matches->SetCount(0);
     return;
   }
   if (flags.Test(TDocFlag::TypingAttributesChanged)) FillUnsetCharProps(props, doc.typingAttrs);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,10 +19,15 @@
 #include "document/model/ListNumbering.h"
 #include "document/model/ListQueries.h"
 #include "document/model/Paragraph.h"
+#include "document/model/ParContent.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
+#include "document/model/Shape.h"
 #include "document/ops/FormatRecording.h"
+#include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/ShapeOperations.h"
+#include "document/ops/StyleOperations.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
 
@@ -291,8 +297,42 @@ void RemoveListFromSelection(TDoc& doc) {
 
 namespace {
 
+// Appends the label's content; a picture bullet, which stays the list's, becomes a picture of the
+// text's own at the label's scale.
+void AppendLabelAsText(TDoc& doc, const TPar& label, TMemory& text) {
+  const TMemory& content = label.Content();
+  TContentWalker walker(content.Data(), content.Length());
+  TContentItem item;
+  while (walker.Next(item)) {
+    if (!item.isToken || item.token.tag != ttShape) {
+      text.Append(content.Data() + item.offset, item.size);
+      continue;
+    }
+    TShape* bullet = ShapeHandles().Lookup(static_cast<THandle>(item.token.value));
+    TShape* copy = bullet != nullptr ? CloneShape(doc, *bullet) : nullptr;
+    if (copy == nullptr) continue;  // a picture whose file cannot be copied is left out
+    copy->Props().scaleX = copy->Props().scaleY = label.listState.pictureScale;
+    AppendContentToken(text, ttShape, static_cast<int32_t>(copy->Handle()));
+  }
+}
+
+// Styles that link the list lose it, in one change of the style sheet.
+void UnlinkListFromStyles(TDoc& doc, const TAutoList& list) {
+  auto info = std::make_unique<TFormatStyleListInfo>(&doc);
+  bool changed = false;
+  for (int i = 0; i < info->Styles->Count(); ++i) {
+    TStyle& style = (*info->Styles)[i];
+    if (GetParProp(style.ParFormat, ppList) != static_cast<int32_t>(list.Handle())) continue;
+    ClearParProp(style.ParFormat, ppList);
+    ClearParProp(style.ParFormat, ppListLevel);
+    changed = true;
+  }
+  if (changed) FormatDocumentStyles(doc, nullptr, nullptr, std::move(info));
+}
+
 void RemoveListEverywhereKeeping(TDoc& doc, TAutoList& list, bool keepIndents) {
   TFragmentPtr kept = CloneCompoundFragment(doc.Selection());
+  UnlinkListFromStyles(doc, list);
   const std::vector<int32_t> mainPars = ListParagraphs(doc, list);
   for (TListParScope scope : {TListParScope::HeadersFooters, TListParScope::BeforeHeaders}) {
     const std::vector<TTextRange> ranges = ListParRanges(doc, list, scope);
@@ -318,15 +358,13 @@ void ConvertListToText(TDoc& doc, TAutoList& list) {
     const TPar& par = doc.Par(p);
     const TPar* label = par.ListLabel();
     if (ListOfPar(par) != &list || label == nullptr || label->CharCount() == 0) continue;
-    if (list.EffectiveLevel(EffectiveListLevel(par, list)).pictureBullet != kNoHandle) continue;
     TMemory text;
     AppendCharPropTokens(text, DefaultCharProps(), nullptr);
-    text.AppendMemory(label->Content());
-    const int32_t length = label->CharCount();
+    AppendLabelAsText(doc, *label, text);
     const TTextPos caret = doc.caret;
     TTextPos start;
     SetParStartPos(start, p);
-    InsertFragment(doc, text, start, 0, doc.StoryOfPar(p), 0);
+    const int32_t length = InsertFragment(doc, text, start, 0, doc.StoryOfPar(p), 0).character;
     doc.caret = caret;
     if (caret.paragraph == p) doc.caret.character += length;
   }
@@ -334,6 +372,35 @@ void ConvertListToText(TDoc& doc, TAutoList& list) {
   TPostActions& post = doc.CurrentPostActions();
   post.caret = doc.caret;
   post.selection->Clear();
+}
+
+void MergePastedLists(TDoc& doc) {
+  const std::vector<TAutoList*> pasted = std::move(doc.pastedLists);
+  doc.pastedLists.clear();
+  const auto isPasted = [&pasted](const TAutoList* list) {
+    return std::find(pasted.begin(), pasted.end(), list) != pasted.end();
+  };
+  const TStory story = doc.StoryOfPar(doc.caret.paragraph);
+  std::vector<std::pair<std::vector<TTextRange>, TAutoList*>> joins;
+  for (const std::unique_ptr<TAutoList>& owned : doc.AutoLists()) {
+    if (!isPasted(owned.get())) continue;
+    std::vector<TTextRange> ranges = ListParRanges(doc, *owned, TListParScope::All);
+    std::erase_if(ranges, [&](const TTextRange& r) { return doc.StoryOfPar(r.start.paragraph) != story; });
+    if (ranges.empty()) continue;
+    TFragmentPtr pars = NewCompoundFragment();
+    pars->SetCount(0);
+    for (const TTextRange& r : ranges) pars->InsertRange(pars->GetCount(), r);
+    TAutoList* target = FindContinuableList(doc, *owned, pars.get());
+    if (target != nullptr && !isPasted(target)) joins.emplace_back(std::move(ranges), target);
+  }
+  if (joins.empty()) return;
+  TFragmentPtr kept = CloneCompoundFragment(doc.Selection());
+  for (const auto& [ranges, target] : joins) {
+    SelectRanges(doc, ranges);
+    ApplyList(doc, *target);
+  }
+  doc.Selection().Assign(*kept);
+  doc.CurrentPostActions().selection->Assign(*kept);
 }
 
 void ApplyListCopy(TDoc& doc, TAutoList& list) {

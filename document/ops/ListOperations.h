@@ -43,6 +43,9 @@ void RemoveListFromSelection(TDoc& doc);
 void RemoveListEverywhere(TDoc& doc, TAutoList& list);
 // Applies a new copy of the list to the selection, keeping the per-level formats of the list.
 void ApplyListCopy(TDoc& doc, TAutoList& list);
+// After a paste: the lists it brought in join a list nearby of the same format (one that is
+// itself pasted does not count), in the caret's story; the selection stays.
+void MergePastedLists(TDoc& doc);
 // Turns the labels of the list into text at the start of their paragraphs and takes the
 // paragraphs out of the list, keeping their indents; picture bullets stay out of the text.
 void ConvertListToText(TDoc& doc, TAutoList& list);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/ContentToken.h"
+#include "base/FontManager.h"
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
 #include "base/StyleManager.h"
@@ -11,8 +12,10 @@
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
@@ -28,10 +31,26 @@
 
 namespace {
 
-// The mark of a note: the custom text, else the automatic number.
-void AppendNoteMark(TMemory& text, const TInsertNoteOptions& options) {
-  if (options.customMark.empty()) AppendContentToken(text, ttSpecialChar, scNoteNumber);
-  else text.AppendText(options.customMark);
+// The mark of a note: the automatic number, else the custom text. A custom mark in a symbol font
+// stands in a SYMBOL field that sets the font; the font around it follows.
+void AppendNoteMark(TMemory& text, const TInsertNoteOptions& options, int32_t fontAround) {
+  if (options.customMark.empty()) {
+    AppendContentToken(text, ttSpecialChar, scNoteNumber);
+    return;
+  }
+  if (options.symbolFont.empty()) {
+    text.AppendText(options.customMark);
+    return;
+  }
+  std::unique_ptr<TField> symbol = CreateField(kFieldTypeSymbol);
+  symbol->text = BuildSymbolField(options.customMark.front(), options.symbolFont);
+  const TRegFont& font = FontManager().FindOrAddFont(options.symbolFont, kSymbolCharset);
+  AppendContentToken(text, ttFieldStart, static_cast<int32_t>(symbol->Handle()));
+  AppendContentToken(text, cpFont, static_cast<int32_t>(font.Handle));
+  text.AppendText(options.customMark);
+  AppendContentToken(text, cpFont, fontAround != kUnsetProp ? fontAround : DefaultCharProps()[cpFont]);
+  AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(symbol->Handle()));
+  symbol.release();  // the insertion hands it to the document
 }
 
 bool ListIsTheDocuments(const TDoc& doc, int32_t handle) {
@@ -44,11 +63,14 @@ bool ListIsTheDocuments(const TDoc& doc, int32_t handle) {
 int32_t EnsureBuiltinStyle(TDoc& doc, int32_t builtInId) {
   const int32_t present = doc.Styles().IndexOfBuiltIn(builtInId);
   if (present >= 0) return present;
-  const TStyleList& defaults = StyleManager().Styles();
-  const int source = defaults.IndexOfBuiltIn(builtInId);
+  // The format's template comes first, then the program's default styles.
+  const std::shared_ptr<TDoc> formatTemplate = DocShell().FormatTemplate(doc);
+  const TStyleList* from = &StyleManager().Styles();
+  if (formatTemplate != nullptr && formatTemplate->Styles().IndexOfBuiltIn(builtInId) >= 0) from = &formatTemplate->Styles();
+  const int source = from->IndexOfBuiltIn(builtInId);
   if (source < 0) return -1;
   auto info = std::make_unique<TFormatStyleListInfo>(&doc);
-  TImportStylesInfo import(defaults);
+  TImportStylesInfo import(*from);
   import.Queue.push_back(source);
   TFormatStyleListInfo& edited = *info;
   edited.Styles->ImportStyles(import, [&edited](int index) { edited.AddChangedStyle(index); }, false);
@@ -89,7 +111,9 @@ void InsertNote(TDoc& doc, const TInsertNoteOptions& options) {
   AppendContentToken(referenceText, ttFieldStart, static_cast<int32_t>(reference->Handle()));
   AppendCharPropTokens(referenceText, around, nullptr);
   AppendCharPropTokens(referenceText, markFormat, nullptr);
-  AppendNoteMark(referenceText, options);
+  TCharProps referenceLook = around;
+  ApplyCharProps(referenceLook, markFormat);
+  AppendNoteMark(referenceText, options, referenceLook[cpFont]);
   AppendContentToken(referenceText, ttFieldEnd, static_cast<int32_t>(reference->Handle()));
   AppendCharPropTokens(referenceText, around, nullptr);
   // The insertion hands the objects to the document; the undo step frees them when undone.
@@ -105,7 +129,7 @@ void InsertNote(TDoc& doc, const TInsertNoteOptions& options) {
   AppendContentToken(body, ttFieldStart, static_cast<int32_t>(noteHandle));
   AppendContentToken(body, ttFieldStart, static_cast<int32_t>(number->Handle()));
   AppendCharPropTokens(body, look, nullptr);
-  AppendNoteMark(body, options);
+  AppendNoteMark(body, options, look[cpFont]);
   AppendContentToken(body, ttFieldEnd, static_cast<int32_t>(number->Handle()));
   AppendCharPropTokens(body, look, nullptr);
   body.AppendText(u" ");

@@ -27,8 +27,9 @@ struct TInsertNoteOptions {
 constexpr int32_t kFootnoteTextStyleId = 29;
 constexpr int32_t kEndnoteTextStyleId = 43;
 
-// The index of the built-in style, imported from the program's default style set as one
-// undoable style-sheet change when the document lacks it; -1 when there is no such style.
+// The index of the built-in style, imported from the template of the document's format, else
+// from the program's default style set, as one undoable style-sheet change when the document
+// lacks it; -1 when there is no such style.
 int32_t EnsureBuiltinStyle(TDoc& doc, int32_t builtInId);
 
 // Inserts a note: its reference replaces the selection (or goes to the caret), its text starts

@@ -27,6 +27,7 @@
 #include "document/ops/DocumentImport.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/FormatRecording.h"
+#include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/RangeObjectEditing.h"
@@ -536,6 +537,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
       PastePlain(doc, content);
       break;
   }
+  MergePastedLists(doc);
   if (data.kind == TPasteKind::Symbol) AdaptPastedSymbol(doc, data, content);
   const bool rowsChanged = decision.command == kCmdPasteAsNewRows || decision.command == kCmdPasteAsNewColumns ||
                            decision.command == kCmdPasteCells;

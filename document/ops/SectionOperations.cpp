@@ -7,6 +7,7 @@
 #include "base/FormatRecords.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
@@ -166,6 +167,7 @@ void TFormatSectOperation::Undo() {
   for (size_t i = 0; i < m_sections.size() && i < m_formats.size(); ++i) std::swap(m_sections[i]->format, m_formats[i]);
   m_doc.Flags().Set(TDocFlag::ColumnFitsStale);
   if (!m_sections.empty()) MarkRepaginateFrom(m_doc, m_sections.front()->firstPar);
+  SectionFormattingChanged = true;
 }
 
 TChangeSectBreakOperation::TChangeSectBreakOperation(TDoc& doc, int32_t par, TSectionBreak kind)
@@ -179,6 +181,7 @@ void TChangeSectBreakOperation::Undo() {
   m_doc.Flags().Set(TDocFlag::SectionRangesStale);
   m_doc.UpdateSectionRanges();
   MarkRepaginateFrom(m_doc, bothBreakPages ? m_par : section->firstPar);
+  SectionFormattingChanged = true;
 }
 
 TFormatNotesOperation::TFormatNotesOperation(TDoc& doc, int32_t firstPar, int32_t lastPar, std::vector<TNoteOptions> footnotes,
@@ -219,6 +222,7 @@ void TFormatNotesOperation::Undo() {
     std::swap(m_endnoteRefFormat, m_doc.endnoteReferenceFormat);
     changed = true;
   }
+  SectionFormattingChanged = true;
 }
 
 void TNoteSeparatorOperation::Undo() {

@@ -11,12 +11,16 @@
 #include "base/FileMessage.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
 #include "base/TabTable.h"
 #include "document/model/Document.h"
+#include "document/model/Field.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "formats/FormatTable.h"
 #include "formats/rtf/RtfKeywords.h"
 #include "platform/CodePage.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -64,25 +68,20 @@ char16_t CharOfWord(int keyword) {
   }
 }
 
-bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Parameters are 32-bit and may be anything: arithmetic on them wraps instead of overflowing.
+int32_t Wrapped(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
-// The format code of a short format name a safe copy records.
-uint32_t FormatCodeFromName(std::u16string_view name) {
-  static constexpr std::u16string_view kNames[] = {u"RTF", u"DOC", u"DOCX", u"ODT", u"COD", u"WRI", u"TXT"};
-  for (uint32_t code = 0; code < std::size(kNames); ++code) {
-    if (kNames[code] == name) return code;
-  }
-  return kNoOrigFormat;
-}
+bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 class TRtfReader {
  public:
   explicit TRtfReader(TDocLoadContext& context) : m_context(context), m_doc(context.Doc) {
     m_props = context.DefaultCharProps;
     m_defaultLanguage = context.DefaultCharProps[cpLanguage];
-    m_fonts.push_back({kDefaultFontNumber, context.DefaultCharProps[cpFont], DefaultCharset()});
+    m_fonts.push_back({kDefaultFontNumber, context.DefaultCharProps[cpFont], kDefaultCharset});
     m_defaultFont = m_fonts.front();
     InitBorderSet(m_borders);
+    m_propertiesOnly = m_doc.Flags().Test(TDocFlag::PropertiesOnly);
   }
 
   void Read() {
@@ -156,7 +155,7 @@ class TRtfReader {
   void ParseGroupBody(bool saveState) {
     ++m_depth;
     if (saveState) PushGroupState();
-    while (true) {
+    while (!m_stopped) {
       const int c = Peek(0);
       if (c < 0) break;
       if (c == '}') {
@@ -288,14 +287,41 @@ class TRtfReader {
   // ---- Text.
 
   void ReadTextRun() {
+    if (m_propertiesOnly) {
+      m_stopped = true;  // the body begins: the document information is behind
+      return;
+    }
+    const int codePage = CurrentCodePage();
     std::string bytes;
     while (true) {
       const uint8_t* p = m_context.ReadPos;
       const uint8_t* end = m_context.WindowEnd;
       const uint8_t* q = p;
-      while (q < end && *q >= 32 && *q != '\\' && *q != '{' && *q != '}' && *q != 0xA0) ++q;
+      bool leadByteCut = false;
+      while (q < end && *q >= 32 && *q != '\\' && *q != '{' && *q != '}' && *q != 0xA0) {
+        if (!platform::IsLeadByte(codePage, *q)) {
+          ++q;
+          continue;
+        }
+        // The trail byte of a double-byte character may look like a delimiter: the pair stays
+        // together, also across windows.
+        if (end - q >= 2 || m_context.AtEnd) {
+          q += std::min<std::ptrdiff_t>(2, end - q);
+          continue;
+        }
+        leadByteCut = true;
+        break;
+      }
       bytes.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
       Advance(static_cast<size_t>(q - p));
+      if (leadByteCut) {
+        if (Peek(1) < 0) {
+          bytes.push_back(static_cast<char>(Peek(0)));
+          Advance(1);
+          break;
+        }
+        continue;
+      }
       // A run that reaches the window's end goes on in the next window, so that a character
       // of several bytes is never split.
       if (q < end || m_context.AtEnd || Peek(0) < 0) break;
@@ -342,11 +368,8 @@ class TRtfReader {
     if ((m_flags & rfDestinationText) != 0) return m_ansiCodePage;
     if (m_charset == kSymbolCharset) return platform::kCodePageDefaultAnsi;
     // The page of the font's character set, the double-byte East Asian ones included.
-    const int codePage = platform::CodePageOfCharset(m_charset);
-    return platform::IsCodePageSupported(codePage) ? codePage : platform::kCodePageDefaultAnsi;
+    return platform::SupportedCodePageOr1252(platform::CodePageOfCharset(m_charset));
   }
-
-  int32_t DefaultCharset() const { return 0; }
 
   // "\uN" and its fallback: up to the skip count of characters (an escape counts one) are
   // passed over; control words, control characters and nested groups are passed uncounted;
@@ -446,7 +469,7 @@ class TRtfReader {
       case kwCharscalex:
         if (n >= 1 && n <= 600) SetCharProp(cpScale, n);
         return true;
-      case kwExpnd: SetCharProp(cpSpacing, n * 5); return true;
+      case kwExpnd: SetCharProp(cpSpacing, Wrapped(int64_t{n} * 5)); return true;
       case kwExpndtw: SetCharProp(cpSpacing, n); return true;
       case kwUp: SetCharProp(cpVerticalOffset, n / 2); return true;
       case kwDn: SetCharProp(cpVerticalOffset, -(n / 2)); return true;
@@ -496,6 +519,7 @@ class TRtfReader {
     SetFlag(rfBordersChanged, false);
     m_parShadingPercent = 0;
     m_parPatternColor = kColorAuto;
+    m_dropCap = TDropCapRecord{};
   }
 
   void AddTab(int32_t position, int32_t kind, int32_t leader) {
@@ -593,15 +617,17 @@ class TRtfReader {
       case kwPagebboff: SetParProp(format, ppPageBreakBefore, 0); return true;
       case kwWidctlpar: SetParProp(format, ppWidowControl, 1); return true;
       case kwNowidctlpar: SetParProp(format, ppWidowControl, 0); return true;
-      case kwHyphpar: SetParProp(format, ppNoHyphenation, 1 - flag); return true;
+      case kwHyphpar: SetParProp(format, ppNoHyphenation, Wrapped(1 - int64_t{flag})); return true;
       case kwSb: SetParProp(format, ppSpaceBefore, n); return true;
       case kwSa: SetParProp(format, ppSpaceAfter, n); return true;
       case kwSbauto: SetAutoSpacing(format, ppSpaceBefore, n); return true;
       case kwSaauto: SetAutoSpacing(format, ppSpaceAfter, n); return true;
       case kwContextualspace: SetParProp(format, ppNoSpaceBetweenSameStyle, flag); return true;
       case kwNoline: SetParProp(format, ppNoLineNumbers, flag); return true;
+      case kwS: SetParProp(format, ppStyle, StyleIndexById(m_doc.Styles(), n)); return true;
       case kwOutlinelevel: SetParProp(format, ppOutlineLevel, n < 0 || n > 9 ? 9 : n); return true;
       case kwCollapsedh:
+        if (RtfReaderSettings().collapsedHeadings != 0) return true;
         SetParProp(format, ppCollapsed, 1);
         m_doc.Flags().Set(TDocFlag::HasCollapsedHeadings);
         return true;
@@ -620,6 +646,9 @@ class TRtfReader {
         }
         return true;
       case kwShading: m_parShadingPercent = n; return true;
+      case kwDropcapt: m_dropCap.type = static_cast<uint8_t>(n); return true;
+      case kwDropcapli: m_dropCap.lines = static_cast<uint8_t>(n); return true;
+      case kwDxfrtext: m_dropCap.distance = static_cast<int16_t>(n); return true;
       case kwCfpat: m_parPatternColor = Color(n); return true;
       default: return HandleBorderWord(keyword, n);
     }
@@ -633,8 +662,32 @@ class TRtfReader {
     }
   }
 
+  // A drop-cap paragraph does not end: its text becomes a drop cap and the next paragraph's
+  // text goes on in the same paragraph.
+  bool EndsInDropCap() {
+    TPar& par = *m_context.CurPar;
+    const bool dropCap = m_dropCap.type == 1 || m_dropCap.type == 2;
+    if (!dropCap || par.CharCount() == 0 || GetParProp(par.Format(), ppInTable) != 0) return false;
+    std::unique_ptr<TField> owned = CreateFieldOfKind(TFieldKind::DropCap);
+    TField* field = owned.release();
+    field->dropCap = m_dropCap;
+    const int32_t spacing = GetParProp(par.Format(), ppLineSpacing);
+    field->dropCap.lineHeight = GetParProp(par.Format(), ppLineSpacingMode) == 0 && spacing < 0 ? spacing : 0;
+    m_doc.AddRangeObject(field);
+    InsertContentToken(par.EditContent(), 0, ttFieldStart, static_cast<int32_t>(field->Handle()));
+    par.ContentChanged(0);
+    par.AppendToken(ttFieldEnd, static_cast<int32_t>(field->Handle()));
+    m_dropCap = TDropCapRecord{};
+    return true;
+  }
+
   void EndParagraph() {
     if (Discarding() || (m_flags & rfFieldInstruction) != 0) return;
+    if (m_propertiesOnly) {
+      m_stopped = true;
+      return;
+    }
+    if (EndsInDropCap()) return;
     AppendSpecial(scParagraphMark);
     InternPendingTabs();
     m_context.TabStops.Clear();
@@ -707,7 +760,7 @@ class TRtfReader {
     TAutoDocProps& autoProps = m_doc.properties.autoProps;
     switch (keyword) {
       case kwAnsicpg:
-        m_ansiCodePage = platform::IsCodePageSupported(n) ? n : platform::kCodePageDefaultAnsi;
+        m_ansiCodePage = platform::SupportedCodePageOr1252(n);
         settings.ansiCodePage = m_ansiCodePage;
         return true;
       case kwMac: SetFlag(rfMac, true); return true;
@@ -782,6 +835,10 @@ class TRtfReader {
   void HandleDestination(int keyword, size_t openingLength) {
     switch (keyword) {
       case kwInfo:
+        Advance(openingLength);
+        ParseGroupBody(false);
+        m_stopped = m_propertiesOnly;
+        return;
       case kwListoverridetable:
       case kwPicprop:
       case kwResult:
@@ -833,7 +890,7 @@ class TRtfReader {
       case kwAutosavedorigfmt: {
         std::u16string name;
         ReadProperty(openingLength, name);
-        m_context.OrigFormat = FormatCodeFromName(name);
+        m_context.OrigFormat = static_cast<uint32_t>(FormatCodeFromName(platform::Utf16ToUtf8(name)));
         return;
       }
       case kwUd:
@@ -1012,7 +1069,7 @@ class TRtfReader {
   // font. Read without recursion; the group's "}" is consumed.
   void ReadFontTable() {
     int depth = 1;
-    TFontEntry entry{kDefaultFontNumber, 0, DefaultCharset()};
+    TFontEntry entry{kDefaultFontNumber, 0, kDefaultCharset};
     bool haveNumber = false;
     std::string name;
     const auto finishEntry = [&] {
@@ -1021,7 +1078,7 @@ class TRtfReader {
         entry.record = face.empty() ? m_defaultFont.record : static_cast<int32_t>(FontManager().FindOrAddFont(face, entry.charset).Handle);
         AddFont(entry);
       }
-      entry = TFontEntry{kDefaultFontNumber, 0, DefaultCharset()};
+      entry = TFontEntry{kDefaultFontNumber, 0, kDefaultCharset};
       haveNumber = false;
       name.clear();
     };
@@ -1143,11 +1200,20 @@ class TRtfReader {
   int m_borderSide = -1;
   bool m_borderStyleSet = false;
   TDateParts m_date;
+  TDropCapRecord m_dropCap;
+  // Loading for the document information only: reading stops after it, or where the body begins.
+  bool m_propertiesOnly = false;
+  bool m_stopped = false;
   // The text a destination is being read into; null while reading body text.
   std::u16string* m_destinationText = nullptr;
 };
 
 }  // namespace
+
+TRtfReaderSettings& RtfReaderSettings() {
+  static TRtfReaderSettings settings;
+  return settings;
+}
 
 bool ReadRtfFile(TDocLoadContext& context) {
   TRtfReader reader(context);

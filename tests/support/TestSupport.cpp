@@ -40,7 +40,11 @@ const std::filesystem::path& TempDir() { return g_tempDir; }
 
 std::filesystem::path DataDir() { return CORVANTA_TEST_DATA_DIR; }
 
-std::filesystem::path CorpusDir() { return std::filesystem::path(CORVANTA_SOURCE_DIR) / ".." / "shared" / "corpus"; }
+std::filesystem::path CorpusDir() {
+  // A worktree outside the project's folder names the corpus explicitly.
+  if (const char* folder = std::getenv("CORVANTA_CORPUS_DIR"); folder && *folder) return folder;
+  return std::filesystem::path(CORVANTA_SOURCE_DIR) / ".." / "shared" / "corpus";
+}
 
 }  // namespace testsupport
 

@@ -10,7 +10,8 @@ namespace testsupport {
 const std::filesystem::path& TempDir();
 // tests/data/ of the source tree.
 std::filesystem::path DataDir();
-// The shared corpus of documents written by other programs; may not exist.
+// The shared corpus of documents written by other programs ($CORVANTA_CORPUS_DIR when set); may
+// not exist.
 std::filesystem::path CorpusDir();
 
 }  // namespace testsupport

@@ -1,8 +1,8 @@
 #pragma once
-// A file that this process may read but not open for writing although it carries a write
-// permission bit: mode 0464 for an ordinary user, the immutable attribute for root (who passes
-// every permission check). Usable() is false where neither works (a file system without the
-// attribute, no right to set it); tests then skip.
+// A file that this process may read but not open for writing: mode 0464 (or 0444 without a write
+// bit) for an ordinary user, the immutable attribute for root (who passes every permission
+// check). Usable() is false where neither works (a file system without the attribute, no right
+// to set it); tests then skip.
 
 #include <fcntl.h>
 #include <filesystem>
@@ -15,12 +15,10 @@ namespace testsupport {
 
 class TUnwritableFile {
  public:
-  explicit TUnwritableFile(std::filesystem::path path) : m_path(std::move(path)) {
-    if (::geteuid() != 0) {
-      m_usable = ::chmod(m_path.c_str(), 0464) == 0;
-      return;
-    }
-    m_usable = SetImmutable(true);
+  enum TWriteBit { KeepWriteBit, NoWriteBit };
+  explicit TUnwritableFile(std::filesystem::path path, TWriteBit writeBit = KeepWriteBit) : m_path(std::move(path)) {
+    m_usable = ::chmod(m_path.c_str(), writeBit == KeepWriteBit ? 0464 : 0444) == 0;
+    if (::geteuid() == 0) m_usable = m_usable && SetImmutable(true);
   }
   ~TUnwritableFile() {
     if (::geteuid() == 0) SetImmutable(false);

@@ -16,6 +16,7 @@
 #include "document/model/Document.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
 #include "tests/support/ParagraphDoc.h"
@@ -417,4 +418,39 @@ TEST_F(BoxFillingTest, AFootnoteThatDoesNotFitTakesItsReferenceLineAlong) {
     }
     TearDown();
   }
+}
+
+TEST_F(BoxFillingTest, LineNumbersRestartPerPageOrSectionOrContinue) {
+  struct Case {
+    uint8_t restart;
+    std::vector<int32_t> numbers;
+  } cases[] = {{0, {1, 2, 1}}, {1, {1, 2, 3}}, {2, {1, 2, 3}}};
+  for (const Case& c : cases) {
+    UseParagraphs({Lines(1), Lines(2, 'b')});
+    TLineNumbering& numbering = doc.SectionOfPar(0).lineNumbering;
+    numbering.countBy = 1;
+    numbering.restart = c.restart;
+    TTextRange range = RangeOf(0, 0, 1, doc.Par(1).CharCount());
+    EXPECT_EQ(FillBox(NewColumn(2), range), frBoxFull);
+    EXPECT_EQ(FillBox(NewColumn(2), range), frComplete);
+    const std::vector<int32_t> numbers{doc.Par(0).Lines()[0]->LineNumber, doc.Par(1).Lines()[0]->LineNumber,
+                                       doc.Par(1).Lines()[1]->LineNumber};
+    EXPECT_EQ(numbers, c.numbers) << int{c.restart};
+    TearDown();
+  }
+}
+
+TEST_F(TableFillingTest, LineNumbersSkipTables) {
+  {
+    TTableBuilder builder(doc);
+    builder.Text(u"a").Grid("x|y").Text(u"b");
+  }
+  ExactLines();
+  doc.SectionOfPar(0).lineNumbering.countBy = 1;
+  doc.SectionOfPar(0).lineNumbering.start = 5;
+  TTextRange range = WholeDocument();
+  EXPECT_EQ(FillBox(NewColumn(10), range), frComplete);
+  EXPECT_EQ(doc.Par(0).Lines()[0]->LineNumber, 5);
+  EXPECT_EQ(doc.Par(1).Lines()[0]->LineNumber, 0);
+  EXPECT_EQ(doc.Par(doc.ParCount() - 1).Lines()[0]->LineNumber, 6);
 }

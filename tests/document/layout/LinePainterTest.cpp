@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "base/ColorManager.h"
+#include "base/Colors.h"
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
+#include "base/PictureOptions.h"
 #include "base/ScreenMeasures.h"
 #include "base/SharedFont.h"
 #include "base/TabTable.h"
@@ -19,19 +21,27 @@
 #include "document/layout/ParLines.h"
 #include "document/layout/ScreenPositions.h"
 #include "document/model/Document.h"
+#include "document/model/LayoutBox.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
+#include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
 #include "document/model/TemporaryShow.h"
 #include "platform/ProcessMemory.h"
 #include "platform/RecordingCanvas.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/InstanceSearch.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
 using platform::TRecordedText;
+using platform::ColorText;
 using platform::TRecordingCanvas;
 
 constexpr uint32_t kRed = 0x0000FF;
@@ -104,6 +114,17 @@ TEST_F(LinePainterTest, ColourTokenCutsTheTextIntoTwoRunsAtScreenAdvances) {
       EXPECT_EQ(text.advances[i], ScreenWidthOf(line, first + static_cast<int32_t>(i)));
   }
   EXPECT_FALSE(line.HasFlag(lfPainting));
+
+  // In a box the text starts at the box's left inset.
+  std::unique_ptr<TBox> box = CreateBoxOfKind(TBoxKind::Plain);
+  box->insets.left = 105;
+  box->pixelInsets.left = 7;
+  line.Box = box.get();
+  canvas.Clear();
+  Paint(line, plText, 30);
+  line.Box = nullptr;
+  ASSERT_FALSE(canvas.Texts().empty());
+  EXPECT_EQ(canvas.Texts()[0].x, 30 + 7 + GetLineCharX(line, 0));
 }
 
 TEST_F(LinePainterTest, ParagraphMarkShowsOnlyInTheSpecialSymbolsViewOutsidePrintPreview) {
@@ -556,4 +577,209 @@ TEST_F(LinePainterTest, SpellingMarksZigzagUnderTheirCharactersWhenShown) {
   }
   // Up and down by one pixel around the middle within each period of four.
   EXPECT_EQ(*std::max_element(rise.begin(), rise.end()) - *std::min_element(rise.begin(), rise.end()), 2);
+}
+
+TEST_F(LinePainterTest, ListLabelEndsWhereTheLinesTextStarts) {
+  TPar& par = doc.Par(0);
+  par.SetListLabel(NewPar(doc));
+  TPar& label = *par.ListLabel();
+  label.listState.owner = &par;
+  label.SetFlags(pfListLabel);
+  TContentBuilder().Token(cpBold, 1).Text(u"1.").Mark().Into(label);
+  RebuildParLines(label, TFormatNow::Yes, 9360);
+  Lay(TContentBuilder().Text(u"Item").Mark());
+  TLine& line = FirstLine();
+  ASSERT_TRUE(LineShowsListLabel(line));
+  Paint(line, plText);
+  ASSERT_EQ(canvas.Texts().size(), 2u);
+  const TRecordedText& number = canvas.Texts()[0];
+  EXPECT_EQ(number.text, u"1.");
+  EXPECT_TRUE(number.font.face.bold);
+  TLine& labelLine = *label.Lines().front();
+  EXPECT_EQ(number.x + GetLineCharX(labelLine, labelLine.CharCount) - GetLineCharX(labelLine, 0), GetLineCharX(line, 0));
+  EXPECT_EQ(number.baseline, canvas.Texts()[1].baseline);
+  EXPECT_EQ(labelLine.Box, nullptr);
+}
+
+TEST_F(LinePainterTest, WhollySelectedCellDrawsNoTextSelectionInItsLines) {
+  TTableBuilder(doc).Grid("one|two").Text(u"after").Finish();
+  for (int32_t i = 0; i < doc.ParCount(); ++i) RebuildParLines(doc.Par(i), TFormatNow::Yes, 1000);
+  TLine& cell = FirstLine(0);
+  platform::TRegion region;
+  const TLinePaintTarget target{canvas, false, &region};
+  doc.Selection().SetRange(0, 1, 0, 2);  // text inside the cell
+  PaintLine(cell, target, 0, plBackground, kY);
+  EXPECT_FALSE(region.IsEmpty());
+  region = platform::TRegion();
+  doc.Selection().SetRange(0, 0, 1, 0);  // the whole first cell
+  PaintLine(cell, target, 0, plBackground, kY);
+  EXPECT_TRUE(region.IsEmpty());
+}
+
+TEST_F(LinePainterTest, OtherInstancesOfTheSelectedTextGoToTheirOwnRegion) {
+  TLine& line = FirstLine(Lay(TContentBuilder().Text(u"word and word").Mark()).GetIndex());
+  doc.Selection().SetRange(0, 0, 0, 4);
+  TInstanceSearchState& instances = doc.Navigation().instances;
+  instances.found->SetRange(0, 0, 0, 4);
+  instances.found->InsertRange(1, RangeOf(0, 9, 0, 13));
+  platform::TRegion selection;
+  platform::TRegion others;
+  TLinePaintTarget target{canvas, false, &selection};
+  target.instanceRegion = &others;
+  PaintLine(line, target, 0, plBackground, kY);
+  EXPECT_TRUE(others.IsEmpty());  // the search has not finished
+  instances.state = kInstanceSearchFinished;
+  selection = platform::TRegion();
+  PaintLine(line, target, 0, plBackground, kY);
+  EXPECT_EQ(selection.Bounds().left, GetLineCharX(line, 0));
+  EXPECT_EQ(selection.Bounds().right, GetLineCharX(line, 4));
+  // Every place but the selected one.
+  EXPECT_EQ(others.Bounds().left, GetLineCharX(line, 9));
+  EXPECT_EQ(others.Bounds().right, GetLineCharX(line, 13));
+  instances.state = kInstanceSearchIdle;
+}
+
+TEST_F(LinePainterTest, SymbolFieldFontHoldsForItsCharacterOnly) {
+  TField* symbol = CreateField(kFieldTypeSymbol).release();
+  symbol->text = BuildSymbolField(u'b', u"Liberation Mono");
+  FillParagraphs(doc, {{TContentBuilder()
+                            .Text(u"a")
+                            .Start(symbol->Handle())
+                            .Text(u"b")
+                            .End(symbol->Handle())
+                            .Text(u"c")
+                            .Mark()}},
+                 {symbol});
+  RebuildParLines(doc.Par(0), TFormatNow::Yes, 9360);
+  Paint(FirstLine(), plText);
+  const std::vector<TRecordedText>& texts = canvas.Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[1].text, u"b");
+  EXPECT_EQ(texts[1].font.face.family, u"Liberation Mono");
+  EXPECT_EQ(texts[2].text, u"c");
+  EXPECT_EQ(texts[2].font.face.family, texts[0].font.face.family);
+}
+
+TEST_F(LinePainterTest, ParagraphPropertySquareMarksKeptParagraphsInTheSpecialSymbolsView) {
+  SetParProp(doc.Par(0).Format(), ppKeepWithNext, 1);
+  TLine& line = FirstLine(Lay(TContentBuilder().Text(u"kept").Mark()).GetIndex());
+  Paint(line, plBackground);
+  EXPECT_TRUE(Fills(canvas).empty());
+  ToggleSpecialSymbols(doc);
+  canvas.Clear();
+  Paint(line, plBackground);
+  const std::vector<TFill> fills = Fills(canvas);
+  ASSERT_EQ(fills.size(), 1u);
+  const int32_t side = std::max(1, doc.View().TwipsToPixelsX(60));
+  EXPECT_EQ(fills[0].rect.Width(), side);
+  EXPECT_EQ(fills[0].rect.Height(), side);
+  EXPECT_EQ(fills[0].rect.left, std::max(2, side / 3));  // left of the text, at least 2 pixels in
+  LinePaintOptions().paragraphFormatMarks = false;
+  canvas.Clear();
+  Paint(line, plBackground);
+  EXPECT_TRUE(Fills(canvas).empty());
+}
+
+TEST_F(LinePainterTest, NoteMarkOfRepeatedSymbolsSharesItsWidth) {
+  TField* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  reference->noteNumberText = u"**";
+  FillParagraphs(doc, {{TContentBuilder()
+                            .Text(u"note")
+                            .Start(reference->Handle())
+                            .Token(ttSpecialChar, scNoteNumber)
+                            .End(reference->Handle())
+                            .Mark()}},
+                 {reference});
+  RebuildParLines(doc.Par(0), TFormatNow::Yes, 9360);
+  TLine& line = FirstLine();
+  for (const uint8_t format : {0, 9}) {
+    doc.SectionOfPar(0).footnotes.numberFormat = format;
+    canvas.Clear();
+    Paint(line, plText);
+    ASSERT_EQ(canvas.Texts().size(), 2u);
+    const TRecordedText& mark = canvas.Texts()[1];
+    EXPECT_EQ(mark.text, u"**");
+    EXPECT_EQ(mark.x, GetLineCharX(line, 4));
+    const int32_t width = ScreenWidthOf(line, 4);
+    if (format == 9) {
+      EXPECT_EQ(mark.advances[0] + mark.advances[1], width);
+      EXPECT_LE(mark.advances[0] - mark.advances[1], 1);
+    } else {
+      EXPECT_EQ(mark.advances[0], Font().GetCharWidth(u'*'));
+    }
+  }
+}
+
+TEST_F(LinePainterTest, InactiveHeaderTextIsDimmed) {
+  FillParagraphs(doc, {{TContentBuilder().Text(u"body").Mark()},
+                       {TContentBuilder().Token(cpColor, kRed).Text(u"header").Mark(), TStory::HeadersFooters}});
+  for (int32_t i = 0; i < 2; ++i) {
+    SetParProp(doc.Par(i).Format(), ppShading, 0x00FF00);
+    RebuildParLines(doc.Par(i), TFormatNow::Yes, 9360);
+  }
+  std::unique_ptr<TBox> box = CreateBoxOfKind(TBoxKind::Plain);
+  box->rect = {0, 0, 9360, 2000};
+  for (int32_t i = 0; i < 2; ++i) {
+    FirstLine(i).Box = box.get();
+    Paint(FirstLine(i));
+    FirstLine(i).Box = nullptr;
+  }
+  const std::vector<TRecordedText>& texts = canvas.Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].font.color, PickContrastingColor(kColorBlack, 0x00FF00));  // automatic on shading
+  EXPECT_EQ(texts[1].font.color, ColorManager().AdaptColor(0xC0C0C0));
+  const std::vector<TFill> fills = Fills(canvas);
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_EQ(fills[0].color, ColorText(0x00FF00));
+  EXPECT_EQ(fills[1].color, ColorText(LightenColor(0x00FF00)));
+}
+
+TEST_F(LinePainterTest, InlinePictureStandsOnTheBaselineAndShowsItsSelection) {
+  auto* picture = new TShape(&doc);
+  doc.AddShape(picture);
+  picture->Props().naturalWidth = 720;  // 48 x 32 pixels
+  picture->Props().naturalHeight = 480;
+  PictureOptions().showPlaceholders = true;  // an outline in place of the (empty) picture
+  TLine& line = FirstLine(
+      Lay(TContentBuilder().Text(u"a").Token(ttShape, static_cast<int32_t>(picture->Handle())).Text(u"b").Mark())
+          .GetIndex());
+  Paint(line, plText | plDecoration);
+  EXPECT_TRUE(canvas.LinesOf("FrameRect").empty());  // pictures belong to the background layer
+  Paint(line, plBackground);
+  const std::vector<std::string> frames = canvas.LinesOf("FrameRect");
+  ASSERT_EQ(frames.size(), 1u);  // the placeholder's outline
+  const int32_t left = GetLineCharX(line, 1);
+  const int32_t baseline = kY + doc.View().ZoomScale(line.Ascent / 16) + doc.View().TwipsToPixelsY(GetLineSpaceAbove(line));
+  EXPECT_EQ(frames[0], "FrameRect " + platform::RectText({left, baseline - 32, left + 48, baseline}) + " " +
+                           ColorText(ColorManager().ActivePalette().PaintColor(crPageBorder)));
+
+  doc.Selection().SetRange(0, 1, 0, 2);
+  platform::TRegion region;
+  canvas.Clear();
+  PaintLine(line, TLinePaintTarget{canvas, false, &region}, 0, plBackground, kY);
+  // Its frame and handles go to the selection, no text selection over it.
+  EXPECT_TRUE(canvas.LinesOf("FrameRect").empty());
+  EXPECT_LE(region.Bounds().left, left);
+  EXPECT_GE(region.Bounds().bottom, baseline);
+  EXPECT_TRUE(region.Contains({left, baseline - 1}));
+  EXPECT_FALSE(region.Contains({left + 24, baseline - 16}));
+  PictureOptions().showPlaceholders = false;
+}
+
+TEST_F(LinePainterTest, SpotlightDimsTheLinesOutsideItsRange) {
+  FillParagraphs(doc, {{TContentBuilder().Text(u"lit").Mark()}, {TContentBuilder().Text(u"dark").Mark()}});
+  for (int32_t i = 0; i < 2; ++i) RebuildParLines(doc.Par(i), TFormatNow::Yes, 9360);
+  doc.Selection().SetRange(0, 0, 0, 2);
+  doc.View().spotlight = true;
+  for (const bool dimming : {true, false}) {
+    LinePaintOptions().spotlightWithoutDimming = !dimming;
+    canvas.Clear();
+    Paint(FirstLine(0), plText);
+    Paint(FirstLine(1), plText);
+    ASSERT_EQ(canvas.Texts().size(), 2u);
+    const uint32_t text = ColorManager().ActivePalette().PaintColor(crAutoText);
+    EXPECT_EQ(canvas.Texts()[0].font.color, text);
+    EXPECT_EQ(canvas.Texts()[1].font.color, dimming ? ColorManager().AdaptColor(0xC0C0C0) : text);
+  }
+  doc.View().spotlight = false;
 }

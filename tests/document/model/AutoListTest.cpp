@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
+#include "document/model/Document.h"
 #include "document/model/Shape.h"
 
 TEST(AutoList, SameFormatUnderItsOptions) {
@@ -94,4 +97,27 @@ TEST(AutoList, LevelNumbersAndTypedMarkers) {
   std::u16string marker;
   ASSERT_TRUE(ParseListMarker(u"(12)", &marker, formats, values));
   EXPECT_EQ(marker, (std::u16string{u'(', char16_t{0}, u')'}));
+}
+
+TEST(AutoList, StylesLinkedToAListTakeTheIndentsOfItsLevel) {
+  TDoc doc;
+  auto list = CreateAutoList();
+  for (int level = 0; level < kListLevelCount; ++level) {
+    SetParProp(list->levels[static_cast<size_t>(level)].parFormat, ppLeftIndent, 360 * (level + 1));
+    SetParProp(list->levels[static_cast<size_t>(level)].parFormat, ppFirstIndent, -360);
+  }
+  TStyle& style = doc.Styles()[0];
+  SetParProp(style.ParFormat, ppList, static_cast<int32_t>(list->Handle()));
+  SetParProp(style.ParFormat, ppListLevel, 2);
+  const struct {
+    bool singleLevel;
+    int32_t left;
+  } cases[] = {{false, 1080}, {true, 360}};  // a single-level list gives level 0's
+  for (const auto& c : cases) {
+    list->flags = c.singleLevel ? TAutoList::kSingleLevelFlag : 0;
+    TParFormat par;
+    ResolveStyleFormats(style, nullptr, &par, TResolveFlags::ListIndents);
+    EXPECT_EQ(GetParProp(par, ppLeftIndent), c.left);
+    EXPECT_EQ(GetParProp(par, ppFirstIndent), -360);
+  }
 }

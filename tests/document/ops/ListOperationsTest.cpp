@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
 #include "document/model/ListQueries.h"
+#include "document/model/Shape.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
 #include "tests/support/DocumentDump.h"
@@ -110,6 +112,28 @@ TEST(ListOperations, RemovingListsTakesTheIndentsOfPlainNeighbours) {
   EXPECT_EQ(ListOfPar(d.doc().Par(1)), nullptr);
 }
 
+TEST(ListOperations, RemovingAListEverywhereUnlinksTheStylesOfIt) {
+  TListOpsDoc d({Text(u"a"), Text(u"b")});
+  d.InList(0);
+  const int heading = d.doc().Styles().IndexOfBuiltIn(1);
+  ASSERT_GE(heading, 0);
+  auto linksList = [&] {
+    return GetParProp(d.doc().Styles()[heading].ParFormat, ppList) == static_cast<int32_t>(d.list->Handle());
+  };
+  SetParProp(d.doc().Styles()[heading].ParFormat, ppList, static_cast<int32_t>(d.list->Handle()));
+  SetParProp(d.doc().Styles()[heading].ParFormat, ppListLevel, 0);
+  ASSERT_TRUE(PerformOperation(d.doc(), TOperationKind::RemoveListEverywhere, TListArgs{.list = d.list}));
+  EXPECT_FALSE(linksList());
+  EXPECT_FALSE(d.doc().Styles()[heading].HasList());
+  EXPECT_EQ(ListOfPar(d.doc().Par(0)), nullptr);
+  // One step gives back the style's link and the paragraph's list.
+  d.doc().History().Undo();
+  EXPECT_TRUE(linksList());
+  EXPECT_EQ(ListOfPar(d.doc().Par(0)), d.list);
+  d.doc().History().Redo();
+  EXPECT_FALSE(linksList());
+}
+
 TEST(ListOperations, LabelFontSizeSteps) {
   TListOpsDoc d({Text(u"a"), Text(u"b")});
   d.InList(0);
@@ -187,4 +211,55 @@ TEST(ListOperations, ConvertListToTextWritesTheLabels) {
   }
   EXPECT_EQ(GetParProp(d.doc().Par(1).Format(), ppLeftIndent), 720);  // indents stay
   EXPECT_EQ(d.doc().caret.character, 4);
+}
+
+TEST(ListOperations, ConvertListToTextGivesPictureBulletsPicturesOfTheirOwn) {
+  TListOpsDoc d({Text(u"a")});
+  d.InList(0);
+  auto* bullet = new TShape(&d.doc());
+  bullet->Props().naturalHeight = 240;  // 12 pt text takes 85 % of it
+  d.doc().AddShape(bullet);
+  d.list->levels[0].numberFormat = kListFormatBullet;
+  d.list->levels[0].numberText = u"\u2022";
+  d.list->levels[0].pictureBullet = bullet->Handle();
+  const size_t shapesBefore = d.doc().Shapes().size();
+  d.PerformUndoRedo(TOperationKind::ConvertListToText, TListArgs{.list = d.list});
+  std::u16string text;
+  d.doc().Par(0).BuildText(text);
+  ASSERT_EQ(text.size(), 4u);  // picture, tab, "a", mark
+  EXPECT_EQ(text.substr(1), u"\ta\x02");
+  ASSERT_EQ(d.doc().Shapes().size(), shapesBefore + 1);
+  const TShape* picture = d.doc().Shapes().back();
+  EXPECT_NE(picture, bullet);
+  EXPECT_EQ(picture->Props().scaleX, 85);
+  EXPECT_EQ(picture->Props().scaleY, 85);
+  EXPECT_EQ(ListOfPar(d.doc().Par(0)), nullptr);
+}
+
+TEST(ListOperations, PastedListsJoinAListNearbyOfTheSameFormat) {
+  TListOpsDoc d({Text(u"a"), Text(u"b"), Text(u"c"), Text(u"d")});
+  TDoc& doc = d.doc();
+  auto addCopy = [&] {
+    doc.AutoLists().push_back(CloneAutoList(*d.list));
+    return doc.AutoLists().back().get();
+  };
+  TAutoList* pasted = addCopy();
+  TAutoList* otherPasted = addCopy();
+  d.InList(0);
+  d.InList(1, 0, pasted);
+  d.InList(3, 0, otherPasted);
+  doc.Selection().SetRange(2, 0, 2, 1);
+  TOperationMethods merge{.method = [&](TDoc& target, const TOperationArgs&) {
+    target.pastedLists = {pasted, otherPasted};
+    MergePastedLists(target);
+    return true;
+  }};
+  SetOperationMethods(TOperationKind::InsertTextAtCaret, merge);
+  d.PerformUndoRedo(TOperationKind::InsertTextAtCaret, {});
+  SetOperationMethods(TOperationKind::InsertTextAtCaret, {});
+  EXPECT_EQ(ListOfPar(doc.Par(1)), d.list);  // joins the list right above it
+  // The other one's nearest candidate is the first pasted list, which does not count.
+  EXPECT_EQ(ListOfPar(doc.Par(3)), otherPasted);
+  EXPECT_TRUE(doc.pastedLists.empty());
+  EXPECT_TRUE(SameRange(doc.Selection().GetRange(0), TTextRange{TTextPos{.paragraph = 2}, TTextPos{.paragraph = 2, .character = 1}}));
 }

@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <regex>
 
+#include "base/FontManager.h"
 #include "base/FormatRecords.h"
+#include "base/StyleManager.h"
 #include "base/StyleSheet.h"
+#include "document/model/DocShell.h"
 #include "document/model/Field.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
@@ -59,9 +64,10 @@ TEST(NoteOperations, NewNotesLeaveTheCaretAfterTheirMark) {
     std::u16string mark;
     uint8_t story;
     int32_t styleId;
+    std::u16string symbolFont = {};
   };
   for (const TCase& c : {TCase{u"", 1, kFootnoteTextStyleId}, TCase{u"*", 1, kFootnoteTextStyleId},
-                         TCase{u"", 2, kEndnoteTextStyleId}}) {
+                         TCase{u"", 2, kEndnoteTextStyleId}, TCase{u"\u00B7", 1, kFootnoteTextStyleId, u"Symbol"}}) {
     TNoteDoc d;
     TDoc& doc = d.doc();
     // A style sheet without the note styles: the note brings its style in.
@@ -70,6 +76,7 @@ TEST(NoteOperations, NewNotesLeaveTheCaretAfterTheirMark) {
     const std::string before = Dump(doc);
     TInsertNoteOptions options;
     options.customMark = c.mark;
+    options.symbolFont = c.symbolFont;
     options.story = c.story;
     ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertNote, TInsertNoteArgs{.options = &options}));
     const auto story = static_cast<TStory>(c.story);
@@ -85,6 +92,23 @@ TEST(NoteOperations, NewNotesLeaveTheCaretAfterTheirMark) {
     EXPECT_EQ(main, u"a" + (c.mark.empty() ? std::u16string(1, char16_t(16)) : c.mark) + u"b\x02");
     EXPECT_EQ(CountKind(doc, TFieldKind::NoteNumberMark), 1);
     EXPECT_EQ(CountKind(doc, TFieldKind::NoteReference), 1);
+    if (!c.symbolFont.empty()) {
+      // Both marks stand in SYMBOL fields of their own; the reference is in the symbol font, the
+      // text after it is not.
+      std::vector<TField*> symbols;
+      for (TField* field : doc.RangeObjects())
+        if (field->Kind() == TFieldKind::Field && field->FieldType() == kFieldTypeSymbol) symbols.push_back(field);
+      ASSERT_EQ(symbols.size(), 2u);
+      EXPECT_EQ(symbols[0]->text, BuildSymbolField(0xB7, u"Symbol"));
+      const TRegFont* symbolFont = FontManager().FindFont(u"Symbol");
+      ASSERT_NE(symbolFont, nullptr);
+      TCharProps mark;
+      TCharProps after;
+      CharPropsAt(doc.Par(0), 1, mark);
+      CharPropsAt(doc.Par(0), 2, after);
+      EXPECT_EQ(mark[cpFont], static_cast<int32_t>(symbolFont->Handle));
+      EXPECT_NE(after[cpFont], static_cast<int32_t>(symbolFont->Handle));
+    }
     const int32_t style = doc.Styles().IndexOfBuiltIn(c.styleId);
     ASSERT_GE(style, 0);
     EXPECT_EQ(GetParProp(doc.Par(notePar).Format(), ppStyle), style);
@@ -107,6 +131,41 @@ TEST(NoteOperations, EnsureBuiltinStyleKeepsAStyleThatExists) {
   EXPECT_EQ(doc.Styles()[index].BuiltInId, kFootnoteTextStyleId);
   EXPECT_EQ(doc.Styles().Count(), count);
   EXPECT_EQ(EnsureBuiltinStyle(doc, 200), -1);
+}
+
+TEST(NoteOperations, EnsureBuiltinStyleTakesAMissingStyleFromTheTemplateFirst) {
+  struct TTemplateShell : TDocShellHooks {
+    std::shared_ptr<TDoc> FormatTemplate(TDoc&) override { return formatTemplate; }
+    std::shared_ptr<TDoc> formatTemplate;
+  } shell;
+  TDocShellHooks* previous = SetDocShellHooks(&shell);
+  const TStyleList& defaults = StyleManager().Styles();
+  TCharProps defaultLook;
+  ResolveStyleFormats(defaults[defaults.IndexOfBuiltIn(kFootnoteTextStyleId)], &defaultLook, nullptr);
+  for (const bool withTemplate : {false, true}) {
+    TNoteDoc d;
+    TDoc& doc = d.doc();
+    doc.Styles().DeleteStyle(doc.Styles().IndexOfBuiltIn(kFootnoteTextStyleId));
+    shell.formatTemplate = withTemplate ? std::make_shared<TDoc>() : nullptr;
+    if (withTemplate) {
+      TStyleList& styles = shell.formatTemplate->Styles();
+      styles[styles.IndexOfBuiltIn(kFootnoteTextStyleId)].CharProps[cpSize] = 30;
+    }
+    int32_t index = -1;
+    SetOperationMethods(TOperationKind::InsertTextAtCaret, {.method = [&](TDoc& target, const TOperationArgs&) {
+                          index = EnsureBuiltinStyle(target, kFootnoteTextStyleId);
+                          return true;
+                        }});
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, {}));
+    SetOperationMethods(TOperationKind::InsertTextAtCaret, {});
+    ASSERT_GE(index, 0);
+    TCharProps look;
+    ResolveStyleFormats(doc.Styles()[index], &look, nullptr);
+    EXPECT_EQ(look[cpSize], withTemplate ? 30 : defaultLook[cpSize]);
+    doc.History().Undo();
+    EXPECT_LT(doc.Styles().IndexOfBuiltIn(kFootnoteTextStyleId), 0);
+  }
+  SetDocShellHooks(previous);
 }
 
 TEST(NoteOperations, ConvertedNotesMoveToTheOtherStoryInReferenceOrder) {

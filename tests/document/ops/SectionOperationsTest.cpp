@@ -6,6 +6,7 @@
 #include "base/FormatRecords.h"
 #include "base/TextTable.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/SectionQueries.h"
@@ -160,10 +161,15 @@ TEST(SectionOperations, ChangeSectionBreak) {
   TDoc& doc = d.doc();
   EXPECT_FALSE(PerformOperation(doc, TOperationKind::ChangeSectionBreak, TSectionBreakArgs{.par = 0, .breakKind = 1}));
   EXPECT_EQ(doc.History().Count(), 0);
+  // Each change, and its undo, tells the section controls to show the new values.
+  SectionFormattingChanged = false;
   EXPECT_TRUE(PerformOperation(doc, TOperationKind::ChangeSectionBreak, TSectionBreakArgs{.par = 0, .breakKind = 0}));
+  EXPECT_TRUE(SectionFormattingChanged);
   EXPECT_EQ(d.sections[0]->format.breakType, TSectionBreak::Continuous);
   EXPECT_EQ(&doc.PageSectionOfPar(1), d.sections[0]);
+  SectionFormattingChanged = false;
   doc.History().Undo();
+  EXPECT_TRUE(SectionFormattingChanged);
   EXPECT_EQ(d.sections[0]->format.breakType, TSectionBreak::NewPage);
   EXPECT_EQ(&doc.PageSectionOfPar(1), d.sections[1]);
   // A paragraph without a break, and a kind beyond the last, change nothing or the last kind.
@@ -188,7 +194,9 @@ TEST(SectionOperations, FormatSectionsMergesIntoEachSection) {
   // Only the line between: the columns stay.
   TSectionFormat lineOnly = KeepAll();
   lineOnly.lineBetween = 1;
+  SectionFormattingChanged = false;
   EXPECT_TRUE(PerformOperation(doc, TOperationKind::FormatSections, TFormatSectionsArgs{.format = &lineOnly, .range = &both}));
+  EXPECT_TRUE(SectionFormattingChanged);
   EXPECT_EQ(unequal.lineBetween, 1);
   EXPECT_EQ(equal.lineBetween, 1);
   EXPECT_EQ(unequal.columns, unequalBefore.columns);
@@ -236,8 +244,10 @@ TEST(SectionOperations, NoteOptionsSeparatorAndProperties) {
   TNoteSettings notes{footnotes, endnotes, footnoteRef, endnoteRef};
   notes.footnoteRefFormat[cpBold] = 1;
   const TTextRange second = Range(1, 0, 1, 0);
+  SectionFormattingChanged = false;
   EXPECT_TRUE(ApplySectionFormatting(doc, TApplyTo::SelectedSections, &second, &notes, nullptr, nullptr,
                                      TSectionSettingsKind::NoteOptions));
+  EXPECT_TRUE(SectionFormattingChanged);
   EXPECT_EQ(doc.History().Count(), before + 1);
   EXPECT_EQ(d.sections[1]->footnotes.numberFormat, 4);
   EXPECT_EQ(d.sections[0]->footnotes.numberFormat, 0);

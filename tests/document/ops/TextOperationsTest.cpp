@@ -5,6 +5,7 @@
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
 #include "document/model/CaretAttributes.h"
+#include "document/model/DocShell.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/FieldCodes.h"
@@ -395,6 +396,7 @@ TEST(TextDeletion, ASectionBreakGoneHandsItsHeadersToTheSurvivingSection) {
   first->headers[hlHeader] = oldHeader;
   first->headers[hlFooter] = footer;
   last.headers[hlHeader] = header;
+  SectionFormattingChanged = false;
   const std::string dump =
       d.PerformUndoRedo(TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, 2), .end = At(1, 0)});
   // The footer moves on; the header the later section has goes with its section.
@@ -402,6 +404,7 @@ TEST(TextDeletion, ASectionBreakGoneHandsItsHeadersToTheSurvivingSection) {
                       H(footer) + "><mark>\n");
   EXPECT_EQ(last.headers[hlHeader], header);
   EXPECT_EQ(last.headers[hlFooter], footer);
+  EXPECT_TRUE(SectionFormattingChanged);
   EXPECT_EQ(FindBookmark(doc, u"InHeader"), nullptr);
   doc.History().Undo();
   EXPECT_EQ(last.headers[hlFooter], nullptr);

@@ -6,6 +6,7 @@
 
 #include "base/StyleSheet.h"
 #include "document/model/CaretAttributes.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/EditPositionRing.h"
 #include "document/model/TypingLanguage.h"
 #include "document/ops/EditingHooks.h"
@@ -154,7 +155,9 @@ TEST(Typing, TypedTextTakesTheTypingAttributesKeptForTheCaret) {
   TCharProps bold;
   bold.fill(kUnsetProp);
   bold[cpBold] = 1;
+  doc.Navigation().find.matches->SetRange(0, 0, 0, 1);
   FormatCharacters(doc, &doc.Selection(), nullptr, 0, bold);
+  EXPECT_EQ(doc.Navigation().find.matches->GetCount(), 0);  // the Find page's matches are no longer shown
   EXPECT_EQ(Type(d, u"x"), "0|a<2:1>x<2:0>b<mark>\n");
   doc.caret = At(0, 3);
   FormatCharacters(doc, &doc.Selection(), nullptr, 0, bold);

@@ -13,9 +13,11 @@
 #include "base/DateTime.h"
 #include "base/FileMessage.h"
 #include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
 #include "base/TabTable.h"
 #include "document/model/Document.h"
-#include "platform/FileIo.h"
+#include "document/model/Field.h"
+#include "platform/FileHandle.h"
 #include "tests/support/DocumentDump.h"
 
 namespace {
@@ -104,6 +106,40 @@ TEST(RtfReaderTest, TabStopsAndBordersAreInternedAtTheParagraphEnd) {
   EXPECT_EQ(set.borders[bsBottom].width, 15);
 }
 
+TEST(RtfReaderTest, StyleNumbersSelectTheLastStyleReadWithThem) {
+  TRtfRead read("{\\rtf1 x}");
+  TStyleList& styles = read.doc->Styles();
+  ASSERT_GE(styles.Count(), 3);
+  styles[1].FileNumber = 7;
+  styles[2].FileNumber = 7;
+  const struct {
+    std::string_view words;
+    int32_t style;
+  } cases[] = {{"\\s7", 2}, {"\\s99", 0}};
+  for (const auto& c : cases) {
+    TDocOpeningOptions options;
+    const std::string rtf = "{\\rtf1" + std::string(c.words) + " x}";
+    InitOpeningOptionsFromMemory(options, reinterpret_cast<const uint8_t*>(rtf.data()), static_cast<int32_t>(rtf.size()));
+    TDocLoadContext context(*read.doc, options);
+    StartInputWindow(context);
+    ASSERT_TRUE(ReadRtfFile(context));
+    EXPECT_EQ(GetParProp(read.doc->Par(read.doc->ParCount() - 1).Format(), ppStyle), c.style) << c.words;
+  }
+}
+
+TEST(RtfReaderTest, ADropCapParagraphGoesOnInTheNextOne) {
+  TRtfRead read("{\\rtf1\\pard\\sl-480\\dropcapt1\\dropcapli3\\dxfrtext72 W\\par\\pard ord\\par}");
+  ASSERT_EQ(read.doc->RangeObjects().size(), 1u);
+  const TField& dropCap = *read.doc->RangeObjects()[0];
+  EXPECT_EQ(dropCap.Kind(), TFieldKind::DropCap);
+  EXPECT_EQ(dropCap.dropCap.type, 1);
+  EXPECT_EQ(dropCap.dropCap.lines, 3);
+  EXPECT_EQ(dropCap.dropCap.distance, 72);
+  EXPECT_EQ(dropCap.dropCap.lineHeight, -480);
+  const std::string handle = std::to_string(dropCap.Handle());
+  EXPECT_EQ(read.Dump(), "0|<28:" + handle + ">W<29:" + handle + ">ord<mark>\n0|\n");
+}
+
 TEST(RtfReaderTest, UnicodeAndItsFallback) {
   ExpectDumps({
       {"{\\rtf1\\uc1\\u8364?x}", "0|\\u8364x\n"},
@@ -133,10 +169,13 @@ TEST(RtfReaderTest, CodePagesOfTheDocumentAndOfFonts) {
       {"{\\rtf1\\mac \\'8a}", u"\u00e4"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 \\'82\\'a0}", u"\u3042"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 \\'83\\'5c}", u"\u30bd"},  // a trail byte of "\\"
+      {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 a\x83\\b}", u"a\u30bdb"},  // raw, the same
       {"{\\rtf1{\\fonttbl\\f1\\fcharset204 Arial;\\f2\\fcharset2 Symbol;}\\f1\\'e4\\f2\\'e4\\u-3896?\\f7\\'e4}",
        u"\u0434\u00e4\u00c8\u00e4"},
   };
   for (const auto& c : cases) EXPECT_EQ(TextOf(c.rtf), c.text) << c.rtf;
+  // A lead byte that ends the data is read alone.
+  EXPECT_EQ(TextOf("{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 a\x83").size(), 2u);
   TRtfRead japanese("{\\rtf1\\ansi\\ansicpg932{\\info{\\title \\'82\\'a0}}}");
   EXPECT_EQ(japanese.doc->properties.title, u"\u3042");
   TRtfRead unknown("{\\rtf1\\ansicpg777{\\info{\\title \\'e4}}}");
@@ -181,6 +220,27 @@ TEST(RtfReaderTest, InfoTextsDatesAndOwnWords) {
   TRtfRead collapsed("{\\rtf1\\outlinelevel0\\collapsedh H\\par}");
   EXPECT_EQ(GetParProp(collapsed.doc->Par(0).Format(), ppCollapsed), 1);
   EXPECT_TRUE(collapsed.doc->Flags().Test(TDocFlag::HasCollapsedHeadings));
+  RtfReaderSettings().collapsedHeadings = 1;
+  TRtfRead notKept("{\\rtf1\\outlinelevel0\\collapsedh H\\par}");
+  RtfReaderSettings().collapsedHeadings = 0;
+  EXPECT_EQ(GetParProp(notKept.doc->Par(0).Format(), ppCollapsed), 0);
+  EXPECT_FALSE(notKept.doc->Flags().Test(TDocFlag::HasCollapsedHeadings));
+}
+
+TEST(RtfReaderTest, ForItsPropertiesOnlyTheInformationIsRead) {
+  for (std::string_view rtf : {"{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\info{\\title T}}\\pard Body\\par}",
+                               "{\\rtf1{\\info{\\title T}}}", "{\\rtf1 Body\\par{\\info{\\title T}}}"}) {
+    std::vector<uint8_t> bytes(rtf.begin(), rtf.end());
+    auto doc = CreateWindowlessDocument();
+    doc->Flags().Set(TDocFlag::PropertiesOnly);
+    TDocOpeningOptions options;
+    InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
+    TDocLoadContext context(*doc, options);
+    StartInputWindow(context);
+    EXPECT_TRUE(ReadRtfFile(context)) << rtf;
+    EXPECT_EQ(DumpDocument(*doc), "0|\n") << rtf;
+    EXPECT_EQ(doc->properties.title, rtf.find("Body") < rtf.find("info") ? u"" : u"T") << rtf;
+  }
 }
 
 TEST(RtfReaderTest, DeepNestingIsSkippedAndTheDocumentOpens) {
@@ -204,6 +264,17 @@ TEST(RtfReaderTest, InputCutAnywhereIsReadWithinItsBounds) {
   }
 }
 
+TEST(RtfReaderTest, ExtremeParametersAreReadWithoutOverflow) {
+  for (const char* word : {"expnd", "expndtw", "hyphpar", "u", "uc", "fs", "up", "dn", "li", "sl", "slmult", "lang", "cf",
+                           "f", "tx", "brdrw", "yr", "dskparnr", "viewscale", "deftab", "dropcapli", "ansicpg"}) {
+    for (const char* value : {"2147483647", "-2147483648", "99999999999999999999", "-"}) {
+      const std::string rtf = std::string("{\\rtf1 {\\creatim\\") + word + value + "}\\" + word + value + " x\\par}";
+      TRtfRead read(rtf);
+      EXPECT_TRUE(read.ok) << rtf;
+    }
+  }
+}
+
 // ---- The input window over a file.
 
 class RtfFileWindowTest : public ::testing::Test {
@@ -216,7 +287,7 @@ class RtfFileWindowTest : public ::testing::Test {
 
   struct TFileRead {
     explicit TFileRead(const std::filesystem::path& path)
-        : file(platform::TInputFile::Open(path, platform::TFileShare::DenyWrite)), doc(CreateWindowlessDocument()) {
+        : file(platform::TFileHandle::Open(path, platform::TFileAccess::Read)), doc(CreateWindowlessDocument()) {
       options.fileName = path;
       context = std::make_unique<TDocLoadContext>(*doc, options);
       context->File = &file;
@@ -226,7 +297,7 @@ class RtfFileWindowTest : public ::testing::Test {
     }
     size_t Available() const { return static_cast<size_t>(context->WindowEnd - context->ReadPos); }
 
-    platform::TInputFile file;
+    platform::TFileHandle file;
     std::unique_ptr<TDoc> doc;
     TDocOpeningOptions options;
     std::unique_ptr<TDocLoadContext> context;
@@ -253,10 +324,10 @@ TEST_F(RtfFileWindowTest, RefillsReadAtMostTheRoomLeft) {
 }
 
 TEST_F(RtfFileWindowTest, AFileLoadsAsFromMemoryWhateverFallsOnTheWindowBoundary) {
-  const std::string unit = "a\\'e4\\'f6\\u8364\\'80\r\n\\u945?{\\b b}\\\r\nc";
+  const std::string unit = "a\\'e4\\'f6\\u8364\\'80\r\n\\u945?{\\b b}\\\r\nc{\\f1 \x83\\\x82\xa0}";
   for (size_t pad = 0; pad < unit.size(); ++pad) {
     // The padding is a skipped group, so that the dumps stay short.
-    std::string rtf = "{\\rtf1\\uc1{\\fonttbl{\\f0\\fcharset0 Arial;}}{\\*\\pad " + std::string(65536 - 80 + pad, 'p') + "}";
+    std::string rtf = "{\\rtf1\\uc1{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset128 Mincho;}}{\\*\\pad " + std::string(65536 - 80 + pad, 'p') + "}";
     while (rtf.size() < 65536 + 2 * unit.size()) rtf += unit;
     rtf += "}";
     TFileRead read(Write(rtf));
@@ -268,7 +339,7 @@ TEST_F(RtfFileWindowTest, AFileLoadsAsFromMemoryWhateverFallsOnTheWindowBoundary
 TEST_F(RtfFileWindowTest, AFailedReadIsReportedWithTheFileName) {
   TFileRead read(Write(std::string(70000, 'x')));
   read.context->FileSize = 70000;
-  platform::TInputFile other;  // never opened: every read fails
+  platform::TFileHandle other;  // never opened: every read fails
   read.context->File = &other;
   read.context->ReadPos = read.context->WindowEnd;
   EXPECT_THROW(RefillInputWindow(*read.context), EFileMessage);

@@ -1,0 +1,26 @@
+#include "formats/FormatTable.h"
+
+#include <cctype>
+
+const std::array<const char*, kFormatTableSize> FormatNames = {
+    "Rich Text Format", "MS Word DOC", "MS Word DOCX", "OpenDocument ODF", "Encrypted Document", "Windows Write", "Plain Text",
+};
+const std::array<const char*, kFormatTableSize> FormatExtensions = {".rtf", ".doc", ".docx", ".odt", ".cod", ".wri", ".txt"};
+const std::array<const char*, kFormatTableSize> FormatShortNames = {"RTF", "DOC", "DOCX", "ODT", "COD", "WRI", "TXT"};
+
+std::string_view FormatName(TDocFormat format) {
+  const int32_t code = static_cast<int32_t>(format);
+  return code >= 0 && code < kFormatTableSize ? FormatNames[code] : std::string_view();
+}
+
+int32_t FormatCodeFromName(std::string_view shortName) {
+  for (int32_t code = 0; code < kFormatTableSize; ++code) {
+    const std::string_view known = FormatShortNames[code];
+    if (known.size() != shortName.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < known.size() && same; ++i)
+      same = std::toupper(static_cast<unsigned char>(shortName[i])) == known[i];
+    if (same) return code;
+  }
+  return kNoFormatCode;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The document formats by code: the names that messages and save filters show, the extensions
+// of new names and dialogs, and the short names that settings and command parameters store.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "document/model/DocumentFiles.h"
+
+constexpr int kFormatTableSize = 7;  // codes 0..6
+// What a safe copy or a setting names when it names no known format.
+constexpr int32_t kNoFormatCode = INT32_MIN;
+
+extern const std::array<const char*, kFormatTableSize> FormatNames;       // "Rich Text Format", ...
+extern const std::array<const char*, kFormatTableSize> FormatExtensions;  // ".rtf", ...
+extern const std::array<const char*, kFormatTableSize> FormatShortNames;  // "RTF", ...
+
+// The format's name; empty for codes outside the table (HTML among them).
+std::string_view FormatName(TDocFormat format);
+// The code of a short name (letter case ignored); kNoFormatCode for an unknown name.
+int32_t FormatCodeFromName(std::string_view shortName);

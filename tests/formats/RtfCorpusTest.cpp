@@ -1,0 +1,76 @@
+// Every RTF file that other programs wrote, and the project's own RTF fixtures, must load (or be
+// refused) without a crash, a hang or a sanitizer report; what the documents hold is checked by
+// the reader's own tests.
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "formats/DocumentLoader.h"
+#include "platform/UserPrompt.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::filesystem::path RtfCorpus() { return testsupport::CorpusDir() / "rtf"; }
+
+std::vector<std::filesystem::path> RtfFilesBelow(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".rtf") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::filesystem::path> CorpusFiles() { return RtfFilesBelow(RtfCorpus()); }
+
+std::vector<std::filesystem::path> AllFiles() {
+  std::vector<std::filesystem::path> files = RtfFilesBelow(testsupport::DataDir() / "rtf");
+  const std::vector<std::filesystem::path> corpus = CorpusFiles();
+  files.insert(files.end(), corpus.begin(), corpus.end());
+  return files;
+}
+
+class RtfCorpusTest : public testing::TestWithParam<std::filesystem::path> {
+ protected:
+  void SetUp() override {
+    m_previous = SetDocumentFiles(nullptr);
+    InstallDocumentLoader();
+  }
+  void TearDown() override { SetDocumentFiles(m_previous); }
+
+ private:
+  TDocumentFiles* m_previous = nullptr;
+};
+
+TEST_P(RtfCorpusTest, LoadsWithoutHarm) {
+  platform::TScriptedPrompts prompts;  // any question is answered with Esc
+  auto doc = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  options.fileName = GetParam();
+  options.format = TDocFormat::Detect;
+  if (doc->Load(options)) {
+    EXPECT_GE(doc->ParCount(), 1);
+    EXPECT_EQ(doc->Par(doc->StoryParCount(TStory::Main) - 1).GetLastChar(), 2) << "ends with a paragraph mark";
+  }
+  EXPECT_FALSE(doc->Flags().Test(TDocFlag::Loading));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RtfCorpusTest, testing::ValuesIn(AllFiles()),
+                         [](const testing::TestParamInfo<std::filesystem::path>& info) {
+                           std::string name = info.param.filename().string();
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name + "_" + std::to_string(info.index);
+                         });
+
+TEST(RtfCorpus, IsThere) {
+  if (CorpusFiles().empty()) GTEST_SKIP() << "no RTF corpus at " << RtfCorpus() << " (set CORVANTA_CORPUS_DIR)";
+}
+
+}  // namespace
