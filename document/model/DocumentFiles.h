@@ -47,6 +47,9 @@ struct TDocOpeningOptions {
   const uint8_t* data = nullptr;  // memory source, not owned
   int32_t length = 0;
   int32_t mainTextParEnds = 0;  // written back: paragraph ends of the main text
+  // Written back by readers that know it: how the copied table was selected (0 text in a table,
+  // 1 whole columns, 2 whole rows, 3 the whole table, 255 no table selection).
+  uint8_t tableSelectionType = 255;
 };
 
 // Loading from a memory block, the format detected from the content.

@@ -13,6 +13,7 @@
 #include "base/PictureFiles.h"
 #include "base/StyleSheet.h"
 #include "document/model/DocGraphic.h"
+#include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
@@ -31,6 +32,7 @@
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/ShapeOperations.h"
+#include "document/ops/TablePaste.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/Typing.h"
 #include "document/ops/UndoHistory.h"
@@ -86,6 +88,7 @@ struct TLoadedContent {
   bool plain = false;
   std::u16string plainText;
   int32_t parEnds = 0;
+  uint8_t tableType = 255;  // how the copied table was selected; 255 none
   uint32_t format = cfAuto;
 };
 
@@ -104,18 +107,20 @@ bool SelectionHoldsNoteEnd(TDoc& doc) {
   return false;
 }
 
-bool LoadDocument(TDoc& temp, TDocOpeningOptions& options, int32_t& parEnds) {
+bool LoadDocument(TDoc& temp, TDocOpeningOptions& options, int32_t& parEnds, uint8_t& tableType) {
   if (!DocumentFiles().Load(temp, options).Ok()) return false;
   parEnds = options.mainTextParEnds;
+  tableType = options.tableSelectionType;
   return temp.ParCount() > 0 && temp.Par(0).Content().Length() > 0;
 }
 
-bool LoadFromMemory(TDoc& temp, const std::vector<uint8_t>& bytes, TDocFormat format, int32_t& parEnds) {
+bool LoadFromMemory(TDoc& temp, const std::vector<uint8_t>& bytes, TDocFormat format, int32_t& parEnds,
+                    uint8_t& tableType) {
   if (bytes.empty()) return false;
   TDocOpeningOptions options;
   InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
   options.format = format;
-  return LoadDocument(temp, options, parEnds);
+  return LoadDocument(temp, options, parEnds, tableType);
 }
 
 // The shape's token goes in front of the work document's last paragraph end.
@@ -167,7 +172,8 @@ void LoadClipboard(TDoc& doc, const platform::TClipboardSource& clip, const TPas
     case cfRtf:
     case cfHtml:
       content.ok = LoadFromMemory(*content.temp, format == cfRtf ? clip.Rtf() : clip.Html(),
-                                  format == cfRtf ? TDocFormat::Rtf : TDocFormat::Html, content.parEnds);
+                                  format == cfRtf ? TDocFormat::Rtf : TDocFormat::Html, content.parEnds,
+                                  content.tableType);
       return;
     default:
       if (const std::optional<platform::TBitmap> image = clip.Image())
@@ -196,7 +202,7 @@ void LoadFile(TDoc& doc, const TPasteData& data, TLoadedContent& content) {
                        ? static_cast<TDocFormat>(data.value)
                        : TDocFormat::Detect;
   const uint32_t flags = ProgramEditFlags;
-  content.ok = LoadDocument(temp, options, content.parEnds);
+  content.ok = LoadDocument(temp, options, content.parEnds, content.tableType);
   ProgramEditFlags = flags;
   content.plain = temp.fileFormat == TDocFormat::PlainText;
   content.format = content.plain ? cfUnicodeText : cfRtf;
@@ -213,7 +219,7 @@ void Load(TDoc& doc, const platform::TClipboardSource* clip, const TPasteData& d
       if (data.payload)
         content.ok = LoadFromMemory(*content.temp,
                                     std::vector<uint8_t>(data.payload->Data(), data.payload->Data() + data.payload->Length()),
-                                    TDocFormat::Rtf, content.parEnds);
+                                    TDocFormat::Rtf, content.parEnds, content.tableType);
       break;
     case TPasteKind::File:
       LoadFile(doc, data, content);
@@ -255,6 +261,32 @@ void PastePlain(TDoc& doc, TLoadedContent& content) {
   InsertFragmentAtCaret(doc, buffer, content.parEnds, 0);
 }
 
+// The content's lines: the paragraphs of the text (cell paragraphs each a line of their own), or
+// the lines of plain text.
+std::vector<std::u16string> ContentLines(TLoadedContent& content) {
+  std::vector<std::u16string> lines;
+  if (content.plain) {
+    const std::u16string& text = content.plainText;
+    size_t start = 0;
+    while (start < text.size()) {
+      const size_t end = std::min(text.find_first_of(u"\r\n", start), text.size());
+      lines.push_back(text.substr(start, end - start));
+      start = end + (text.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+  }
+  TDoc& temp = *content.temp;
+  const int32_t last = temp.StoryLastPar(TStory::Main);
+  for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last; ++p) {
+    if (IsRowEnd(temp, p)) continue;
+    std::u16string line;
+    temp.Par(p).BuildText(line);
+    while (!line.empty() && line.back() < 0x20 && line.back() != u'\t') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 // The work document's main text is one table, with at most an empty paragraph after it.
 bool ContentIsOneTable(TDoc& temp) {
   const int32_t first = temp.StoryFirstPar(TStory::Main);
@@ -282,6 +314,46 @@ void PasteAsCellContents(TDoc& doc, TLoadedContent& content) {
   if (!content.plain && !holdsRows && IsTablePar(doc, doc.caret.paragraph))
     for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last; ++p) SetParProp(temp.Par(p).Format(), ppInTable, 1);
   PastePlain(doc, content);
+}
+
+// The content is loaded anew for every range, since a paste consumes it. A range in one table
+// takes it cell by cell, in each cell's text without its cell-end mark.
+void PasteIntoEveryRange(TDoc& doc, const platform::TClipboardSource* clip, const TPasteData& request, bool plain,
+                         const TCompoundFragment& selection) {
+  const TFlagGuard waits(doc.Flags(), TDocFlag::TableRepairWaits);
+  const TFlagGuard cellEnds(doc.Flags(), TDocFlag::CellEndsDeletable);
+  const auto pasteInto = [&](const TTextRange& range, bool inCell) {
+    TLoadedContent piece;
+    piece.plain = plain;
+    Load(doc, clip, request, piece);
+    if (!piece.ok) return false;
+    doc.Selection().SetRange(range.start.paragraph, range.start.character, range.end.paragraph, range.end.character);
+    doc.caret = range.end;
+    if (inCell) PasteAsCellContents(doc, piece);
+    else PastePlain(doc, piece);
+    return true;
+  };
+  for (int32_t i = selection.GetCount(); i-- > 0;) {
+    const TTextRange range = selection.GetRange(i);
+    if (!IsTablePar(doc, range.start.paragraph) || !InSameTable(doc, range.start.paragraph, range.end.paragraph)) {
+      if (!pasteInto(range, false)) return;
+      continue;
+    }
+    TFragmentPtr cells = NewCompoundFragmentFromRange(range);
+    if (!InSameCell(doc, range.start.paragraph, range.end.paragraph)) {
+      cells = SplitFragmentsAtRows(doc, *cells);
+      ExpandFragmentsToCells(doc, *cells);
+    }
+    for (int32_t k = cells->GetCount(); k-- > 0;) {
+      TTextRange cell = cells->GetRange(k);
+      if (IsRowEnd(doc, cell.start.paragraph) || IsMergedContinuationCell(doc, cell.start.paragraph)) continue;
+      // The cell keeps its end mark.
+      if (EndsCell(doc, cell.end.paragraph) && cell.end.character >= doc.Par(cell.end.paragraph).CharCount())
+        cell.end.character = doc.Par(cell.end.paragraph).CharCount() - 1;
+      if (ComparePositions(cell.end, cell.start) < 0) cell.end = cell.start;
+      if (!pasteInto(cell, true)) return;
+    }
+  }
 }
 
 // A pasted symbol takes its font; in a symbol font a SYMBOL field keeps its code and font.
@@ -409,12 +481,29 @@ bool Paste(TDoc& doc, const TPasteData& in) {
         RowRange(doc, doc.caret.paragraph).start.paragraph == TableRange(doc, doc.caret.paragraph).start.paragraph;
   }
   situation.contentIsOneTable = !content.plain && ContentIsOneTable(*content.temp);
+  situation.contentTableType = content.plain ? 255 : content.tableType;
+  if (situation.hasSelection) {
+    const TCompoundFragment& selected = doc.Selection();
+    situation.selectionInTable = IsSelectionInTable(doc);
+    situation.selectsCells = IsTableCellSelection(doc, selected);
+    const TTextRange& lastRange = selected.GetRange(selected.GetCount() - 1);
+    situation.firstAndLastInOneCell = InSameCell(doc, selected.GetRange(0).start.paragraph, lastRange.end.paragraph);
+    if (situation.selectionInTable) {
+      situation.selectionTableType = static_cast<uint8_t>(GetTableSelectionType(doc));
+      situation.rangeEndsAtRowEnd = IsRowEnd(doc, lastRange.end.paragraph);
+    }
+  }
   const TPasteDecision decision = ChoosePasteCommand(situation);
+  // The cell-wise commands work on the selection that is dropped before they run.
+  const TFragmentPtr selection = CloneCompoundFragment(doc.Selection());
   if (!structureLocked && ((data.flags & pdAtCaretOnly) ||
                            (decision.command != kCmdPaste && decision.command != kCmdPasteAsEnvironment &&
                             decision.command != kCmdPasteColumnBlock)))
     DropSelection(doc);
   const int32_t caretPar = doc.caret.paragraph;
+  // Rows and cells go into a table only from a content that starts with one.
+  const bool tableIntoTable = situation.caretInTable && !content.plain && content.temp->ParCount() > 0 &&
+                              IsTablePar(*content.temp, content.temp->StoryFirstPar(TStory::Main));
   switch (decision.command) {
     case kCmdPasteAsNewRows:
       PasteAsNewRows(doc, content);
@@ -422,9 +511,29 @@ bool Paste(TDoc& doc, const TPasteData& in) {
     case kCmdPasteAsCellContents:
       PasteAsCellContents(doc, content);
       break;
+    case kCmdPasteAsNewColumns:
+      if (tableIntoTable)
+        PasteAsNewColumns(doc, *content.temp);
+      else
+        PasteAsCellContents(doc, content);
+      break;
+    case kCmdPasteCells:
+      if (tableIntoTable)
+        PasteCells(doc, *content.temp);
+      else
+        PasteAsCellContents(doc, content);
+      break;
+    case kCmdPasteOverCells:
+      PasteOverCells(doc, *content.temp, *selection);
+      break;
+    case kCmdPasteEveryRange:
+      PasteIntoEveryRange(doc, clip, request, content.plain, *selection);
+      break;
+    case kCmdPasteValuesIntoCells:
+      PasteValuesIntoCells(doc, SplitPastedValues(ContentLines(content)), *selection);
+      break;
     default:
-      // The other cell-wise commands wait for their table routines; until then the content goes
-      // in at the caret.
+      // A column block goes in at the caret as well until its lines can be placed below it.
       PastePlain(doc, content);
       break;
   }

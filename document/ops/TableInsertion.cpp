@@ -74,21 +74,27 @@ void GoToCell(TDoc& doc, int32_t cellFirst) {
   doc.Flags().Set(TDocFlag::ScrollCaretWithContext);
 }
 
-// Row mode at the marker: one new row before the next row or after the table.
-void InsertMarkerRow(TDoc& doc, const TTableInsertMarker& marker) {
-  const TTableRow* source = marker.sourceRow;
-  if (source == nullptr || RowEndPar(doc, source) < 0) return;
-  TRowFormat format = source->format;
-  if (marker.nextRow == nullptr) ClearMergeMarks(format);
-  const std::vector<int32_t> cells = RowCellStarts(doc, RowEndPar(doc, source));
-  TMemory text;
+// An empty row in the look of the source row, each cell taking its model cell's first character
+// properties and paragraph format.
+void AppendEmptyRowCopy(const TDoc& doc, TMemory& text, const TTableRow& source, bool clearMerges) {
+  TRowFormat format = source.format;
+  if (clearMerges) ClearMergeMarks(format);
+  const std::vector<int32_t> cells = RowCellStarts(doc, RowEndPar(doc, &source));
   for (int32_t c = 0; c < CellCount(format); ++c) {
-    const int32_t model = cells.empty() ? RowEndPar(doc, source) : cells[std::min<size_t>(static_cast<size_t>(c), cells.size() - 1)];
+    const int32_t model = cells.empty() ? RowEndPar(doc, &source) : cells[std::min<size_t>(static_cast<size_t>(c), cells.size() - 1)];
     TCharProps props;
     CharPropsAt(doc.Par(model), 0, props);
     AppendEmptyCell(text, props, doc.Par(model).Format());
   }
-  AppendRowEnd(text, format, doc.Par(RowEndPar(doc, source)).Format());
+  AppendRowEnd(text, format, doc.Par(RowEndPar(doc, &source)).Format());
+}
+
+// Row mode at the marker: one new row before the next row or after the table.
+void InsertMarkerRow(TDoc& doc, const TTableInsertMarker& marker) {
+  const TTableRow* source = marker.sourceRow;
+  if (source == nullptr || RowEndPar(doc, source) < 0) return;
+  TMemory text;
+  AppendEmptyRowCopy(doc, text, *source, marker.nextRow == nullptr);
   const int32_t at = marker.nextRow != nullptr ? RowRange(doc, RowEndPar(doc, marker.nextRow)).start.paragraph
                                                : TableRange(doc, marker.tablePar).end.paragraph + 1;
   InsertTableText(doc, text, TextPosAt(at, 0));
@@ -451,6 +457,17 @@ bool InsertTable(TDoc& doc, int32_t rows, int32_t columns, TTableSplit split, co
   post.selection->Clear();
   doc.Flags().Clear(TDocFlag::TypingAttributesFromSelection);
   return true;
+}
+
+void AddEmptyRowsAtTableEnd(TDoc& doc, int32_t par, int32_t count) {
+  const std::vector<TTableRow*> rows = TableRowsOf(doc, par);
+  if (count <= 0 || rows.empty() || RowEndPar(doc, rows.back()) < 0) return;
+  TMemory text;
+  for (int32_t n = 0; n < count; ++n) AppendEmptyRowCopy(doc, text, *rows.back(), true);
+  const int32_t at = TableRange(doc, par).end.paragraph + 1;
+  InsertTableText(doc, text, TextPosAt(at, 0));
+  doc.CurrentPostActions().caret = TextPosAt(at, 0);
+  doc.Flags().Clear(TDocFlag::TypingAttributesFromSelection);
 }
 
 bool NextCell(TDoc& doc, int32_t par) {

@@ -20,6 +20,8 @@ enum class TTableSplit : uint8_t { AtPoint, NoSplit };
 // the rows' formats (AutoFormat), else the user's default table shapes them.
 bool InsertTable(TDoc& doc, int32_t rows, int32_t columns, TTableSplit split = TTableSplit::AtPoint,
                  const std::vector<TRowFormat>* formats = nullptr);
+// Count empty copies of the table's last row (merges cleared) after the table around par.
+void AddEmptyRowsAtTableEnd(TDoc& doc, int32_t par, int32_t count);
 // Tab in a table: the next cell, or a new row after the last cell of the table.
 bool NextCell(TDoc& doc, int32_t par);
 // Shift+Tab: the previous cell; nothing in the table's first cell.

@@ -25,6 +25,7 @@
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UndoRedoCheck.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ class TFakeRtfReader : public TDocumentFiles {
   TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override {
     const std::string text(reinterpret_cast<const char*>(options.data), static_cast<size_t>(options.length));
     if (text.rfind("{table ", 0) == 0 && text.back() == '}') {
-      TTableBuilder(doc).Grid(text.substr(7, text.size() - 8));
+      TTableBuilder(doc).Grid(text.substr(7, text.size() - 8), 1000, tableFormats);
       options.mainTextParEnds = doc.ParCount();
+      options.tableSelectionType = tableSelectionType;
       return {};
     }
     if (text.rfind("{rtf ", 0) != 0 || text.back() != '}') return {TDocFileError::DamagedFile, {}};
@@ -75,6 +77,8 @@ class TFakeRtfReader : public TDocumentFiles {
     options.mainTextParEnds = static_cast<int32_t>(pars.size());
     return {};
   }
+  std::vector<TRowFormat> tableFormats;  // of the "{table ...}" rows, when given
+  uint8_t tableSelectionType = 255;      // how the "{table ...}" was copied
 };
 
 platform::TBitmap Picture(int width, int height) {
@@ -342,5 +346,200 @@ TEST_F(PasteTest, SymbolsTakeTheirFontAndInASymbolFontASymbolField) {
     EXPECT_EQ(DumpDocument(doc()), before);
     doc().History().Redo();
     EXPECT_EQ(DumpDocument(doc()), after);
+  }
+}
+
+TEST_F(PasteTest, TwoCellsOverFourSelectedCellsRepeatWithTheirFormats) {
+  TTableBuilder(doc()).Grid("a|b;c|d", 1500).Text(u"after");
+  TRowFormat copied = MakeRowFormat(2);
+  copied.cells[0].shading = 0x00FF00;
+  copied.cells[1].shading = 0x0000FF;
+  reader.tableFormats = {copied};
+  clipboard.rtf = "{table x/x2|y}";
+  doc().Selection().SetRange(0, 0, 5, 1);
+  SetTextPos(doc().caret, 5, 1);
+  TPasteData data;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  EXPECT_EQ(ParTexts(doc()), "x$ x2| y| # x$ x2| y| # after$");
+  for (int32_t par : {0, 5}) {
+    const TRowFormat& row = RowProps(doc(), par)->format;
+    EXPECT_EQ(row.cells[0].shading, 0x00FF00u) << par;
+    EXPECT_EQ(row.cells[1].shading, 0x0000FFu) << par;
+    // The destination keeps its widths.
+    EXPECT_EQ(row.cells[0].rightBoundary, 1500) << par;
+    EXPECT_EQ(row.cells[1].rightBoundary, 3000) << par;
+  }
+}
+
+TEST_F(PasteTest, TabSeparatedValuesFillTheSelectedCellsInTurn) {
+  struct TCase {
+    const char* name;
+    std::u16string text;
+    const char* cells;
+  };
+  const TCase cases[] = {
+      {"three values over five cells", u"1\t2\t3", "1| 2| 3| 1| 2| # after$"},
+      {"lines without tabs", u"p\r\nq", "p| q| p| q| p| # after$"},
+      {"lines that all hold tabs", u"1\t2\r\n3\t4", "1| 2| 3| 4| 1| # after$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTableBuilder(doc()).Grid("a|bb/b2|c|d|e").Text(u"after");
+    doc().Selection().SetRange(0, 0, 5, 1);
+    SetTextPos(doc().caret, 5, 1);
+    clipboard.text = c.text;
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(doc()), c.cells);
+  }
+}
+
+TEST_F(PasteTest, TableRowsPastedAsNewColumnsGoBeforeTheCaretsCellAndAddMissingRows) {
+  TTableBuilder(doc()).Grid("a|b;c|d").Text(u"after");
+  SetTextPos(doc().caret, 1, 0);  // in "b"
+  clipboard.rtf = "{table x;y;z}";
+  TPasteData data;
+  data.command = kCmdPasteAsNewColumns;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  EXPECT_EQ(ParTexts(doc()), "a| x| b| # c| y| d| # | z| | # after$");
+  for (int32_t rowEnd : {3, 7, 11}) {
+    const TRowFormat& row = RowProps(doc(), rowEnd)->format;
+    ASSERT_EQ(row.cellCount, 3) << rowEnd;
+    EXPECT_EQ(row.cells[1].rightBoundary, 2000) << rowEnd;
+    EXPECT_EQ(row.cells[2].rightBoundary, 3000) << rowEnd;
+  }
+}
+
+TEST_F(PasteTest, PastedCellsReplaceCellsFromTheCaretOnAddingCellsAndRows) {
+  struct TCase {
+    const char* name;
+    const char* table;
+    int32_t caretPar;
+    const char* content;
+    const char* result;
+  };
+  const TCase cases[] = {
+      {"a block inside the table", "a|b|c;d|e|f", 1, "{table x|y;z|w}", "a| x| y| # d| z| w| # after$"},
+      {"a row longer than the table's", "a|b;c|d", 1, "{table x|y}", "a| x| y| # c| d| # after$"},
+      {"more rows than the table has", "a|b;c|d", 4, "{table x;y;z}", "a| b| # c| x| # | y| # | z| # after$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTableBuilder(doc()).Grid(c.table).Text(u"after");
+    SetTextPos(doc().caret, c.caretPar, 0);
+    clipboard.rtf = c.content;
+    TPasteData data;
+    data.command = kCmdPasteCells;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(doc()), c.result);
+  }
+  // The added cell is as wide as the pasted one.
+  TTableBuilder(doc()).Grid("a|b;c|d").Text(u"after");
+  SetTextPos(doc().caret, 1, 0);
+  clipboard.rtf = "{table x|y}";
+  reader.tableFormats = {MakeRowFormat(2, 700)};
+  TPasteData data;
+  data.command = kCmdPasteCells;
+  ASSERT_TRUE(PasteClipboard(data));
+  const TRowFormat& first = RowProps(doc(), 0)->format;
+  ASSERT_EQ(first.cellCount, 3);
+  EXPECT_EQ(first.cells[1].rightBoundary, 2000);
+  EXPECT_EQ(first.cells[2].rightBoundary, 2700);
+}
+
+TEST_F(PasteTest, SixtyThreeCellsInARowPasteSixtyFourGiveTheColumnsMessage) {
+  struct TCase {
+    int32_t command;
+    int32_t tableCells;
+    bool accepted;
+    const char* content = "{table x|y}";
+  };
+  const TCase cases[] = {
+      {kCmdPasteAsNewColumns, 61, true},
+      {kCmdPasteAsNewColumns, 62, false},
+      {kCmdPasteCells, 62, true},  // the caret's cell is replaced
+      {kCmdPasteCells, 63, false},
+      // The rows added for the content copy the last row and count as well.
+      {kCmdPasteAsNewColumns, 62, false, "{table x;x|y}"},
+      {kCmdPasteCells, 62, false, "{table x;x|y|z}"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command << " over " << c.tableCells);
+    std::string row = "a";
+    for (int32_t k = 1; k < c.tableCells; ++k) row += "|a";
+    TTableBuilder(doc()).Grid(row, 100).Text(u"after");
+    SetTextPos(doc().caret, c.tableCells - 1, 0);  // the last cell
+    clipboard.rtf = c.content;
+    const std::string before = DumpDocument(doc());
+    const size_t asked = prompts.Asked().size();
+    if (!c.accepted) prompts.Push({});
+    TPasteData data;
+    data.command = c.command;
+    PasteClipboard(data);
+    if (c.accepted) {
+      EXPECT_EQ(prompts.Asked().size(), asked);
+      EXPECT_EQ(RowProps(doc(), 0)->format.cellCount, c.command == kCmdPasteCells ? 63 : c.tableCells + 2);
+    } else {
+      ASSERT_EQ(prompts.Asked().size(), asked + 1);
+      EXPECT_EQ(prompts.Asked().back().text, "This operation would exceed the maximum number of columns in a table row.");
+      EXPECT_EQ(DumpDocument(doc()), before);
+    }
+  }
+}
+
+TEST_F(PasteTest, EveryRangeOfASelectionTakesTheContent) {
+  struct TCase {
+    const char* name;
+    std::function<void(TDoc&)> build;
+    std::vector<TTextRange> ranges;
+    const char* result;
+  };
+  const auto range = [](int32_t p0, int32_t c0, int32_t p1, int32_t c1) {
+    TTextRange r;
+    SetTextRange(r, p0, c0, p1, c1);
+    return r;
+  };
+  const TCase cases[] = {
+      {"two ranges of text",
+       [](TDoc& d) { FillParagraphs(d, {{TContentBuilder().Text(u"ab").Mark()}, {TContentBuilder().Text(u"cd").Mark()}}); },
+       {range(0, 0, 0, 1), range(1, 1, 1, 2)},
+       "pqb$ cpq$"},
+      {"text in a cell and outside",
+       [](TDoc& d) { TTableBuilder(d).Grid("ab|c").Text(u"de"); },
+       {range(0, 1, 0, 2), range(3, 0, 3, 1)},
+       "apq| c| # pqe$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.build(doc());
+    const TTextRange& first = c.ranges.front();
+    doc().Selection().SetRange(first.start.paragraph, first.start.character, first.end.paragraph, first.end.character);
+    for (size_t k = 1; k < c.ranges.size(); ++k) doc().Selection().AddRanges(*NewCompoundFragmentFromRange(c.ranges[k]));
+    doc().caret = c.ranges.back().end;
+    clipboard.text = u"pq";
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(doc()), c.result);
+  }
+}
+
+TEST_F(PasteTest, HowTheTableWasCopiedChoosesColumnsOrCells) {
+  struct TCase {
+    const char* name;
+    uint8_t copied;
+    const char* result;
+  };
+  const TCase cases[] = {
+      {"whole columns into the first row", 1, "a| x| b| # c| y| d| # after$"},
+      {"text of a table", 0, "a| x| # c| y| # after$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTableBuilder(doc()).Grid("a|b;c|d").Text(u"after");
+    SetTextPos(doc().caret, 1, 0);
+    clipboard.rtf = "{table x;y}";
+    reader.tableSelectionType = c.copied;
+    ASSERT_TRUE(PasteClipboard());
+    EXPECT_EQ(ParTexts(doc()), c.result);
   }
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The paste commands that put content into the cells of a table: cells over the selected cells,
+// values into the selected cells, and the piece they share that pastes one cell range (or row) of
+// the loaded content at a place. They run inside the paste's operation.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/model/TextRange.h"
+
+class TDoc;
+class TCompoundFragment;
+
+// Pastes the paragraphs first..last of the content's main text as formatted text at the
+// position; a range that ends in a row-end paragraph ends at the paragraph before it. Returns
+// the number of paragraphs inserted.
+int32_t PasteCellRange(TDoc& doc, TDoc& content, int32_t firstPar, int32_t lastPar, const TTextPos& at);
+// The rows of the table that starts the content go in as new columns before the caret's cell,
+// row by row from the destination table's first row; missing rows are added at its end. False,
+// after the columns message, when a row would pass 63 cells.
+bool PasteAsNewColumns(TDoc& doc, TDoc& content);
+// The rows of the content's table replace the cells from the caret's column on, row by row from
+// the caret's row; cells and rows the table lacks are added. False, after the columns message,
+// when a row would pass 63 cells.
+bool PasteCells(TDoc& doc, TDoc& content);
+// The content's table cells, row by row, replace the selected cells in order (repeated from the
+// first when fewer), each with its cell format; the destination cells keep their widths.
+void PasteOverCells(TDoc& doc, TDoc& content, const TCompoundFragment& selection);
+// Value k modulo the count replaces the content of the selected cell k; merged continuation
+// cells are skipped.
+void PasteValuesIntoCells(TDoc& doc, const std::vector<std::u16string>& values, const TCompoundFragment& selection);
+// The values a paste brings into cells: one per line of the text, and one per tab-separated
+// field when every line holds a tab.
+std::vector<std::u16string> SplitPastedValues(const std::vector<std::u16string>& lines);
