@@ -95,6 +95,7 @@ int32_t CountSelectedPictures(TDoc& doc, std::vector<TShape*>* shapes, TCompound
         const uint8_t bit = shape->IsHorizontalRule() ? pkHorizontalRule : pkInline;
         if ((kindBits & bit) == 0) continue;
         counted.insert(shape);
+        shape->notedPar = p;
         if (shapes != nullptr) shapes->push_back(shape);
         if (ranges != nullptr) {
           TTextRange one;
@@ -105,7 +106,33 @@ int32_t CountSelectedPictures(TDoc& doc, std::vector<TShape*>* shapes, TCompound
       return false;
     });
   }
+  if ((kindBits & pkInline) != 0) {
+    const auto count = [&](TShape* shape) {
+      if (!counted.insert(shape).second) return;
+      if (shapes != nullptr) shapes->push_back(shape);
+    };
+    for (TShape* shape : doc.selectedShapes) count(shape);
+    for (TShape* shape : FloatingShapesInWholeParagraphs(doc, selection)) count(shape);
+  }
   return static_cast<int32_t>(counted.size());
+}
+
+std::vector<TShape*> FloatingShapesInWholeParagraphs(const TDoc& doc, const TCompoundFragment& ranges) {
+  std::vector<TShape*> found;
+  for (TShape* shape : doc.Shapes()) {
+    if (shape->IsRemoved() || !shape->IsFloating()) continue;
+    const int32_t par = shape->AnchorParIndex();
+    if (par < 0 || par >= doc.ParCount()) continue;
+    const TTextPos parStart = TextPosAt(par, 0);
+    const TTextPos parEnd = TextPosAt(par, std::max(doc.Par(par).CharCount() - 1, 0));
+    for (int32_t r = 0; r < ranges.GetCount(); ++r) {
+      const TTextRange& range = ranges.GetRange(r);
+      if (IsRangeEmpty(range) || ComparePositions(range.start, parStart) > 0 || ComparePositions(range.end, parEnd) < 0) continue;
+      found.push_back(shape);
+      break;
+    }
+  }
+  return found;
 }
 
 bool FragmentHasHeadings(TDoc& doc, const TCompoundFragment& ranges) {

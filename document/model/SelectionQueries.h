@@ -22,9 +22,12 @@ bool IsSinglePictureSelected(TDoc& doc);
 // Bits of the kinds CountSelectedPictures counts.
 enum TPictureKindBits : uint8_t { pkInline = 0x01, pkHorizontalRule = 0x02 };
 // The object characters the selection covers in paragraphs flagged as holding pictures (bit 0)
-// or horizontal rules (bit 1); each counted shape goes to shapes and its one character to
-// ranges when they are given.
+// or horizontal rules (bit 1); each counted shape notes its paragraph and goes to shapes and its
+// one character to ranges when they are given. Bit 0 also counts the selected floating shapes and
+// those anchored in paragraphs the selection covers wholly.
 int32_t CountSelectedPictures(TDoc& doc, std::vector<TShape*>* shapes, TCompoundFragment* ranges, uint8_t kindBits);
+// The floating shapes anchored in paragraphs that a non-empty range covers up to their mark.
+std::vector<TShape*> FloatingShapesInWholeParagraphs(const TDoc& doc, const TCompoundFragment& ranges);
 // Some paragraph of the ranges has a built-in heading style.
 bool FragmentHasHeadings(TDoc& doc, const TCompoundFragment& ranges);
 bool SelectionHasHeadings(TDoc& doc);

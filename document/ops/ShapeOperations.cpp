@@ -12,6 +12,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/PictureMemory.h"
 #include "document/model/PostActions.h"
+#include "document/model/SelectionQueries.h"
 #include "document/model/Shape.h"
 #include "document/ops/InsDelFieldOperation.h"
 #include "document/ops/OperationDispatcher.h"
@@ -201,25 +202,6 @@ void RecordShapeSelection(TDoc& doc) {
   doc.History().AddSubOperation(std::make_unique<TSelShapesOperation>(doc, doc.selectedShapes));
 }
 
-std::vector<TShape*> SelectedPictures(TDoc& doc) {
-  std::vector<TShape*> pictures = doc.selectedShapes;
-  const TCompoundFragment& selection = doc.Selection();
-  for (TShape* shape : doc.Shapes()) {
-    if (shape->IsRemoved() || shape->IsFloating() || shape->IsHorizontalRule()) continue;
-    const int32_t par = shape->AnchorParIndex();
-    if (par < 0) continue;
-    const TTextPos at = TextPosAt(par, shape->AnchorChar());
-    for (int32_t i = 0; i < selection.GetCount(); ++i) {
-      const TTextRange& r = selection.GetRange(i);
-      if (ComparePositions(r.start, at) <= 0 && ComparePositions(at, r.end) < 0) {
-        pictures.push_back(shape);
-        break;
-      }
-    }
-  }
-  return pictures;
-}
-
 bool FormatShapes(TDoc& doc, const std::vector<TShape*>& shapes, TShapeFormatMode mode, const TShapeFormat& format) {
   RecordShapeSelection(doc);
   TPostActions& post = doc.CurrentPostActions();
@@ -268,7 +250,8 @@ bool FormatShapes(TDoc& doc, const std::vector<TShape*>& shapes, TShapeFormatMod
 
 bool ReducePictureColors(TDoc& doc, int level) {
   RecordShapeSelection(doc);
-  const std::vector<TShape*> pictures = SelectedPictures(doc);
+  std::vector<TShape*> pictures;
+  CountSelectedPictures(doc, &pictures, nullptr, pkInline);
   bool changed = false;
   for (TShape* shape : pictures) {
     std::unique_ptr<TDocGraphic> reduced = shape->Graphic().MakeColorReducedCopy(level, true);

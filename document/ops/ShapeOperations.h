@@ -38,8 +38,6 @@ TShape* FindLeastUsedPicture(const TDoc& doc, const TShape* skip);
 // Adds the selected shapes to the operation under way without running anything, so that undo
 // and redo bring that shape selection back.
 void RecordShapeSelection(TDoc& doc);
-// The selected floating shapes and the inline pictures in the selected text.
-std::vector<TShape*> SelectedPictures(TDoc& doc);
 
 // Kind 85.
 bool FormatShapes(TDoc& doc, const std::vector<TShape*>& shapes, TShapeFormatMode mode, const TShapeFormat& format);

@@ -13,6 +13,7 @@
 #include "document/model/ParagraphQueries.h"
 #include "document/model/Section.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/DropCaps.h"
 #include "document/ops/EditingHooks.h"
@@ -20,6 +21,7 @@
 #include "document/ops/HyperlinkSync.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/RangeObjectEditing.h"
+#include "document/ops/ShapeOperations.h"
 #include "document/ops/SmartSpaces.h"
 #include "document/ops/UndoHistory.h"
 
@@ -152,6 +154,34 @@ void MoveLinksToSurvivingSection(TDoc& doc, const TTextPos& start, const TTextPo
   SetSectionHeaders(doc, second, secondLinks);
 }
 
+// Floating shapes anchored in paragraphs the range takes whole leave the z-order before their
+// anchors go, so that undo puts them back at their old place in it.
+void RemoveWholeParShapesFromZOrder(TDoc& doc, const TTextPos& start, const TTextPos& end) {
+  if (doc.Shapes().empty() || start.character != 0) return;
+  const bool endsAtParStart = end.character == 0 && end.paragraph > start.paragraph;
+  if (!endsAtParStart && end.character < doc.Par(end.paragraph).CharCount() - 1) return;
+  const int32_t lastWhole = endsAtParStart ? end.paragraph - 1 : end.paragraph;
+  const std::vector<TShape*> shapes = doc.Shapes();
+  for (TShape* shape : shapes) {
+    if (shape->IsRemoved() || !shape->IsFloating()) continue;
+    const int32_t par = shape->AnchorParIndex();
+    if (par >= start.paragraph && par <= lastWhole) RemoveShapeFromZOrder(doc, *shape);
+  }
+}
+
+// The anchors of the selected floating shapes go, and the shapes with them; true when they went.
+bool DeleteSelectedShapes(TDoc& doc, uint32_t flags) {
+  RecordShapeSelection(doc);
+  if ((flags & dfNoObjects) != 0) return false;
+  const std::vector<TShape*> shapes = doc.selectedShapes;
+  for (TShape* shape : shapes) {
+    if (TField* anchor = shape->AnchorObject()) RemoveField(doc, *anchor);
+  }
+  doc.selectedShapes.clear();
+  RecordShapeSelection(doc);
+  return true;
+}
+
 bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   TDoc& doc = run.doc;
   if (end.paragraph >= doc.ParCount()) end = TextPosAt(doc.ParCount() - 1, doc.Par(doc.ParCount() - 1).CharCount());
@@ -170,6 +200,7 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   const bool reachesStoryEnd =
       end.paragraph == doc.StoryLastPar(story) && end.character >= doc.Par(end.paragraph).CharCount();
   AdjustForParagraphMarks(doc, start, end, flags);
+  RemoveWholeParShapesFromZOrder(doc, start, end);
   // A cell's last mark alone is never deleted.
   if (!doc.Flags().Test(TDocFlag::CellEndsDeletable) && end.paragraph == start.paragraph + 1 && end.character == 0 &&
       start.character == doc.Par(start.paragraph).CharCount() - 1 && IsTablePar(doc, start.paragraph) &&
@@ -261,6 +292,7 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
 
 bool DeleteRange(TDoc& doc, const TCompoundFragment* list, TTextPos start, uint32_t flags, TTextPos end,
                  TDeletedProps* props) {
+  const bool shapesDeleted = (flags & dfSelectedShapes) != 0 && !doc.selectedShapes.empty() && DeleteSelectedShapes(doc, flags);
   TDeletion run{.doc = doc, .flags = flags, .props = {}};
   run.tables->SetCount(0);
   {
@@ -291,7 +323,7 @@ bool DeleteRange(TDoc& doc, const TCompoundFragment* list, TTextPos start, uint3
   }
   if (props != nullptr) *props = run.props;
   const bool wholeStory = doc.Flags().Test(TDocFlag::DeletingWholeStory);
-  if ((run.count == 0 && !wholeStory) || doc.Flags().Test(TDocFlag::AdjustingSpaces)) return run.count > 0;
+  if ((run.count == 0 && !wholeStory) || doc.Flags().Test(TDocFlag::AdjustingSpaces)) return run.count > 0 || shapesDeleted;
   if (wholeStory) {
     const TStory story = doc.StoryOfPar(doc.caret.paragraph);
     const int32_t firstPar = doc.StoryFirstPar(story);
@@ -313,5 +345,5 @@ bool DeleteRange(TDoc& doc, const TCompoundFragment* list, TTextPos start, uint3
     }
   }
   doc.CurrentPostActions().selection->Clear();
-  return run.count > 0;
+  return run.count > 0 || shapesDeleted;
 }

@@ -25,6 +25,7 @@ enum TDeleteFlag : uint32_t {
   dfKeepRangeAsIs = 0x0200,      // never change the range for the paragraph marks it holds
   dfListFormatCarry = 0x0800,    // a list paragraph's format carries over from character 0 too
   dfKeepSectionLinks = 0x1000,   // merged sections keep their header links and formats
+  dfSelectedShapes = 0x8000,     // the selected floating shapes go too
 };
 
 // The character properties a deletion leaves for typing: of the first removed character and of

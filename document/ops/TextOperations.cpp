@@ -1,10 +1,13 @@
 #include "document/ops/TextOperations.h"
 
+#include <cstdint>
+
 #include "base/Memory.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/LayoutServices.h"
 #include "document/model/PostActions.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/RangeObjectEditing.h"
@@ -34,6 +37,8 @@ bool InsertTextAtCaretMethod(TDoc& doc, const TOperationArgs& args) {
 
 bool DeleteRangeMethod(TDoc& doc, const TOperationArgs& args) {
   const auto& a = std::get<TDeleteRangeArgs>(args);
+  // Deleting selected shapes moves text: their pages must be known before.
+  if (!doc.selectedShapes.empty()) doc.Layout().Paginate(doc, 0, INT32_MAX);
   return DeleteRange(doc, a.fragments, a.start, a.flags, a.end);
 }
 

@@ -9,6 +9,7 @@
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
 #include "document/model/TableRow.h"
+#include "tests/support/DocumentDump.h"
 #include "tests/support/ParagraphDoc.h"
 
 namespace {
@@ -66,6 +67,37 @@ TEST(SelectionQueries, PicturesCountOncePerShapeAndRulesOnlyWithTheirBit) {
   EXPECT_FALSE(IsSinglePictureSelected(d.doc));
   EXPECT_EQ(ShapeAt(d.doc, PosAt(4, 1)), d.other);
   EXPECT_EQ(ShapeAt(d.doc, PosAt(4, 0)), nullptr);
+}
+
+TEST(SelectionQueries, PicturesCountSelectedFloatingShapesAndThoseOfWholeParagraphs) {
+  TDoc doc;
+  TShape* floating[3];
+  TField* anchors[3];
+  for (int i = 0; i < 3; ++i) {
+    floating[i] = new TShape(&doc);
+    floating[i]->Props().wrapKind = swSquare;
+    doc.AddShape(floating[i]);
+    anchors[i] = new TField(TFieldKind::ShapeAnchor);
+    anchors[i]->SetAnchoredShape(floating[i]->Handle());
+    doc.AddRangeObject(anchors[i]);
+  }
+  const auto anchored = [&](int i, const char16_t* text) {
+    return TContentBuilder().Start(anchors[i]->Handle()).End(anchors[i]->Handle()).Text(text).Mark();
+  };
+  FillParagraphs(doc, {{anchored(0, u"ab")}, {anchored(1, u"cd")}, {anchored(2, u"ef")}});
+  DumpDocument(doc);  // normalised: the shapes know their anchors
+  doc.selectedShapes = {floating[2]};
+  // The first paragraph whole, the second only in part.
+  doc.Selection().SetRange(0, 0, 1, 1);
+  std::vector<TShape*> shapes;
+  EXPECT_EQ(CountSelectedPictures(doc, &shapes, nullptr, pkInline), 2);
+  EXPECT_EQ(shapes, (std::vector<TShape*>{floating[2], floating[0]}));
+  EXPECT_EQ(CountSelectedPictures(doc, nullptr, nullptr, pkHorizontalRule), 0);
+  // A caret in a paragraph covers nothing; a shape both selected and covered counts once.
+  doc.Selection().SetRange(1, 0, 1, 0);
+  EXPECT_EQ(CountSelectedPictures(doc, nullptr, nullptr, pkInline), 1);
+  doc.Selection().SetRange(2, 0, 2, doc.Par(2).CharCount());
+  EXPECT_EQ(CountSelectedPictures(doc, nullptr, nullptr, pkInline), 1);
 }
 
 TEST(SelectionQueries, TableRowSplits) {

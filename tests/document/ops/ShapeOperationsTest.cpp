@@ -10,12 +10,14 @@
 #include "document/model/PictureMemory.h"
 #include "document/model/Shape.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/TextDeletion.h"
 #include "document/ops/TextOperations.h"
 #include "document/ops/UndoHistory.h"
 #include "platform/Bitmap.h"
 #include "platform/PngCodec.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/UndoRedoCheck.h"
 
 namespace {
 
@@ -252,6 +254,80 @@ TEST(ShapeOperations, ReducePictureColorsSkipsFewColoursAndUndoes) {
   EXPECT_EQ(many->Graphic().GetColorCount(), 2);
   d.doc().History().Undo();
   EXPECT_EQ(&many->Graphic(), manyBefore);
+}
+
+TEST(ShapeOperations, DeletingWithSelectedShapesRemovesTheirAnchors) {
+  TShapeDoc d({{TContentBuilder().Text(u"ab").Mark(), TStory::Main}});
+  TShape* selected = d.Shape(swSquare, 0);
+  TShape* other = d.Shape(swSquare, 1);
+  TField* selectedAnchor = d.Anchor(selected);
+  TField* otherAnchor = d.Anchor(other);
+  TContentBuilder()
+      .Start(selectedAnchor->Handle())
+      .End(selectedAnchor->Handle())
+      .Text(u"a")
+      .Start(otherAnchor->Handle())
+      .End(otherAnchor->Handle())
+      .Text(u"b")
+      .Mark()
+      .Into(d.doc().Par(0));
+  DumpDocument(d.doc());  // normalised: the shapes know their anchors
+  d.doc().selectedShapes = {selected};
+  const std::string otherMarks = Tok(28, otherAnchor->Handle()) + Tok(29, otherAnchor->Handle());
+  const TTextPos at = TextPosAt(0, 2);
+  {
+    // Objects left alone: the selection is recorded and the shapes stay.
+    const std::string before = DumpDocument(d.doc());
+    PerformOperation(d.doc(), TOperationKind::DeleteRange, TDeleteRangeArgs{nullptr, at, at, dfSelectedShapes | dfNoObjects});
+    EXPECT_EQ(DumpDocument(d.doc()), before);
+    EXPECT_EQ(d.doc().selectedShapes, std::vector<TShape*>{selected});
+  }
+  d.shown.log.Clear();
+  const std::string after =
+      PerformCheckingUndoRedo(d.doc(), TOperationKind::DeleteRange, TDeleteRangeArgs{nullptr, at, at, dfSelectedShapes}, 2);
+  EXPECT_TRUE(d.shown.log.Has("layout.Paginate 0..2147483647"));
+  EXPECT_EQ(after, "0|a" + otherMarks + "b<mark>\n");
+  EXPECT_TRUE(selected->IsRemoved());
+  EXPECT_FALSE(other->IsRemoved());
+  EXPECT_TRUE(d.doc().selectedShapes.empty());
+  d.doc().History().Undo();
+  EXPECT_FALSE(selected->IsRemoved());
+  EXPECT_EQ(d.doc().selectedShapes, std::vector<TShape*>{selected});
+}
+
+TEST(ShapeOperations, DeletingWholeParagraphsTakesTheirFloatingShapesOutOfTheZOrder) {
+  // Paragraph 0 anchors the shape of z-order 0, paragraph 1 that of z-order 1.
+  struct TCase {
+    TTextPos start;
+    TTextPos end;  // character -1: the end of the paragraph, before its mark
+    int32_t laterZOrder;
+  };
+  const TCase cases[] = {
+      {TextPosAt(0, 0), TextPosAt(1, 0), 0},   // the whole first paragraph
+      {TextPosAt(0, 0), TextPosAt(0, -1), 0},  // its text up to the mark: the paragraphs join
+      {TextPosAt(0, 1), TextPosAt(1, 0), 1},   // not from the paragraph's start
+      {TextPosAt(0, 0), TextPosAt(0, 1), 1},   // not to its end
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start.character) + ".." + std::to_string(c.end.paragraph) + ":" + std::to_string(c.end.character));
+    TShapeDoc d({{TContentBuilder().Text(u"ab").Mark(), TStory::Main},
+                 {TContentBuilder().Text(u"cd").Mark(), TStory::Main},
+                 {TContentBuilder().Text(u"ef").Mark(), TStory::Main}});
+    TShape* first = d.Shape(swSquare, 0);
+    TShape* later = d.Shape(swSquare, 1);
+    for (int32_t par : {0, 1}) {
+      TField* anchor = d.Anchor(par == 0 ? first : later);
+      TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(par == 0 ? u"ab" : u"cd").Mark().Into(d.doc().Par(par));
+    }
+    DumpDocument(d.doc());  // normalised: the shapes know their anchors
+    TTextPos end = c.end;
+    if (end.character < 0) end.character = d.doc().Par(end.paragraph).CharCount() - 1;
+    PerformCheckingUndoRedo(d.doc(), TOperationKind::DeleteRange, TDeleteRangeArgs{nullptr, c.start, end, 0});
+    EXPECT_EQ(later->Props().zOrder, c.laterZOrder);
+    d.doc().History().Undo();
+    EXPECT_EQ(first->Props().zOrder, 0);
+    EXPECT_EQ(later->Props().zOrder, 1);
+  }
 }
 
 }  // namespace
