@@ -87,7 +87,8 @@ TField& InsertFieldOfType(TDoc& doc, uint8_t fieldType, std::u16string_view argu
   field->text = FieldKeyword(fieldType);
   if (!arguments.empty()) field->text += u" " + std::u16string(arguments);
   TField& made = *field;
-  InsertFieldAt(doc, std::move(field), start, end);
+  // The field wraps just the typed text, inside any range object starting at the caret.
+  InsertFieldAt(doc, std::move(field), start, end, TMarkPlacement::Inside);
   doc.CurrentPostActions().caret = end;
   return made;
 }

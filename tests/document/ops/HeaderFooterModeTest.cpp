@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <regex>
+#include <string>
+
 #include "base/MessageBox.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -14,6 +18,7 @@
 #include "document/ops/TextOperations.h"
 #include "document/ops/UndoHistory.h"
 #include "platform/UserPrompt.h"
+#include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
 
@@ -103,6 +108,10 @@ TEST_F(HeaderFooterModeTest, OutsideNumbersGoRightOnOddAndLeftOnEvenPagesInOneUn
   EXPECT_EQ(Alignment(hlFooter), 2);
   EXPECT_EQ(Alignment(hlEvenFooter), 0);
   EXPECT_EQ(First().pageSettings.facingPages, 1);
+  // Each PAGE field nests inside its container: their marks never cross.
+  const std::string dump = DumpDocument(doc);
+  const std::regex nested(R"(<28:(\d+)><28:(\d+)>\?<29:\2><mark><29:\1>)");
+  EXPECT_EQ(std::distance(std::sregex_iterator(dump.begin(), dump.end(), nested), std::sregex_iterator()), 2) << dump;
 
   ToggleHeaderFooterEditing(doc, nullptr, 0);
   doc.History().Undo();
