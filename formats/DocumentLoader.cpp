@@ -376,6 +376,7 @@ TDocFileResult TDocumentLoader::Load(TDoc& doc, TDocOpeningOptions& options) {
   NormalizeSections(doc);
   DropEmptyLastParagraph(doc);
   options.mainTextParEnds = SettleFinalMark(context, options.format);
+  options.tableSelectionType = doc.fileSettings.tableSelectionKind;
   AppendStories(context);
   if (doc.Flags().Test(TDocFlag::RestoredFromSafeCopy) && context.OrigFormat != kNoOrigFormat)
     doc.fileFormat = static_cast<TDocFormat>(context.OrigFormat);

@@ -1,9 +1,12 @@
 #include "formats/DocumentLoader.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <set>
-#include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "base/TempFiles.h"
 #include "document/model/DocShell.h"
@@ -106,6 +109,16 @@ TEST_F(DocumentLoaderTest, FinalMarkAndParagraphCountFollowTheCaller) {
     EXPECT_FALSE(doc->Flags().Test(TDocFlag::Loading));
   }
   EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST_F(DocumentLoaderTest, TheCopiedTableSelectionReachesTheCaller) {
+  for (const auto& [rtf, expected] : {std::pair<std::string, int>{"{\\rtf1\\ansi\\tblseltype2 A\\par}", 2},
+                                      std::pair<std::string, int>{"{\\rtf1\\ansi A\\par}", 255}}) {
+    auto doc = CreateWindowlessDocument();
+    TDocOpeningOptions options = FromMemory(rtf);
+    ASSERT_TRUE(doc->Load(options)) << rtf;
+    EXPECT_EQ(options.tableSelectionType, expected) << rtf;
+  }
 }
 
 TEST_F(DocumentLoaderTest, AFileIsKeptOpenAndHeldAgainstWriters) {
