@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/model/Document.h"
+#include "document/model/LoadState.h"
 #include "document/model/Paragraph.h"
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
@@ -41,8 +42,13 @@ class RtfCorpusTest : public testing::TestWithParam<std::filesystem::path> {
   void SetUp() override {
     m_previous = SetDocumentFiles(nullptr);
     InstallDocumentLoader();
+    // Read-only, as other test processes read the same shared files at the same time.
+    OpenModeFlags = kOpenReadOnly;
   }
-  void TearDown() override { SetDocumentFiles(m_previous); }
+  void TearDown() override {
+    OpenModeFlags = 0;
+    SetDocumentFiles(m_previous);
+  }
 
  private:
   TDocumentFiles* m_previous = nullptr;
