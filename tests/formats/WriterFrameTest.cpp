@@ -70,7 +70,7 @@ struct TSavedDoc {
     fs::create_directories(folder);
     path = folder / "doc.rtf";
     WriteText(path, "{\\rtf1 old}");
-    std::vector<TParSpecification> pars;
+    std::vector<TParDescription> pars;
     for (int i = 0; i < paragraphs; ++i) pars.push_back({TContentBuilder().Text(std::u16string(100, u'x')).Mark()});
     FillParagraphs(*fixture.doc, pars);
     fixture.doc->fileName = path;

@@ -11,7 +11,7 @@
 #include "document/model/Paragraph.h"
 #include "tests/support/ContentBuilder.h"
 
-struct TParSpecification {
+struct TParDescription {
   TContentBuilder content;
   TStory story = TStory::Main;
   bool inCell = false;
@@ -19,7 +19,7 @@ struct TParSpecification {
 };
 
 // Replaces the document's paragraphs; the document takes the range objects.
-inline void FillParagraphs(TDoc& doc, const std::vector<TParSpecification>& pars,
+inline void FillParagraphs(TDoc& doc, const std::vector<TParDescription>& pars,
                            std::initializer_list<TField*> fields = {}) {
   while (doc.ParCount() > 0) doc.RemovePar(0);
   for (size_t i = 0; i < pars.size(); ++i) {

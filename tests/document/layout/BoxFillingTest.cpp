@@ -46,9 +46,9 @@ class BoxFillingTest : public testing::Test {
   }
 
   void UseParagraphs(const std::vector<TContentBuilder>& pars) {
-    std::vector<TParSpecification> specs;
-    for (const TContentBuilder& content : pars) specs.push_back({content});
-    FillParagraphs(doc, specs);
+    std::vector<TParDescription> described;
+    for (const TContentBuilder& content : pars) described.push_back({content});
+    FillParagraphs(doc, described);
     ExactLines();
   }
   void ExactLines() {

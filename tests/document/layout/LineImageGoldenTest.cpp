@@ -164,5 +164,5 @@ TEST_F(LineImageGoldenTest, SpecialSymbolsWithBreaksTabsAndLeaders) {
   });
   SetParProp(doc.Par(0).Format(), ppTabTable, LeaderTabs());
   RebuildParLines(doc.Par(0), TFormatNow::Yes, 8640);
-  EXPECT_TRUE(testsupport::MatchesGoldenImage(Render(false), "line-special-symbols"));
+  EXPECT_TRUE(testsupport::MatchesGoldenImage(Render(false), "line-formatting-marks"));
 }

@@ -49,7 +49,7 @@ class PaginationTest : public testing::Test {
   }
 
   // Main-text paragraphs (and others) with exact line heights and no spacing.
-  void UseParagraphs(const std::vector<TParSpecification>& pars, std::initializer_list<TField*> fields = {}) {
+  void UseParagraphs(const std::vector<TParDescription>& pars, std::initializer_list<TField*> fields = {}) {
     FillParagraphs(doc, pars, fields);
     for (int32_t i = 0; i < doc.ParCount(); ++i) {
       TParFormat& format = doc.Par(i).Format();
@@ -61,7 +61,7 @@ class PaginationTest : public testing::Test {
   }
   // count one-line paragraphs "a", "b", ...
   void UseOneLineParagraphs(int count) {
-    std::vector<TParSpecification> pars;
+    std::vector<TParDescription> pars;
     for (int i = 0; i < count; ++i) pars.push_back({Lines(std::u16string(1, char16_t(u'a' + i % 26))).Mark()});
     UseParagraphs(pars);
   }
@@ -131,21 +131,21 @@ struct THeaderPar {
   TField* field = CreateFieldOfKind(TFieldKind::HeaderFooter).release();  // the document takes it
 };
 
-TParSpecification HeaderSpec(const THeaderPar& h, std::u16string_view letters) {
-  TParSpecification spec{TContentBuilder().Start(h.field->Handle()), TStory::HeadersFooters};
+TParDescription HeaderParagraph(const THeaderPar& h, std::u16string_view letters) {
+  TParDescription par{TContentBuilder().Start(h.field->Handle()), TStory::HeadersFooters};
   for (size_t i = 0; i < letters.size(); ++i) {
-    if (i > 0) spec.content.Token(ttSpecialChar, scLineBreak);
-    spec.content.Text(letters.substr(i, 1));
+    if (i > 0) par.content.Token(ttSpecialChar, scLineBreak);
+    par.content.Text(letters.substr(i, 1));
   }
-  spec.content.Mark().End(h.field->Handle());
-  return spec;
+  par.content.Mark().End(h.field->Handle());
+  return par;
 }
 
 }  // namespace
 
 TEST_F(PaginationTest, TallHeadersAndFootersTakeRoomFromTheBody) {
   THeaderPar header, footer;
-  UseParagraphs({{Lines(u"abcdefghijkl").Mark()}, HeaderSpec(header, u"HIJKL"), HeaderSpec(footer, u"FGH")},
+  UseParagraphs({{Lines(u"abcdefghijkl").Mark()}, HeaderParagraph(header, u"HIJKL"), HeaderParagraph(footer, u"FGH")},
                 {header.field, footer.field});
   TSection& section = *doc.Sections().front();
   section.headers[hlHeader] = header.field;
@@ -179,11 +179,11 @@ TEST_F(PaginationTest, TallHeadersAndFootersTakeRoomFromTheBody) {
 
 TEST_F(PaginationTest, HeaderSlotsByPageAndSection) {
   THeaderPar odd, even, first;
-  std::vector<TParSpecification> pars;
+  std::vector<TParDescription> pars;
   for (int i = 0; i < 25; ++i) pars.push_back({Lines(std::u16string(1, char16_t(u'a' + i))).Mark()});
-  pars.push_back(HeaderSpec(odd, u"O"));
-  pars.push_back(HeaderSpec(even, u"E"));
-  pars.push_back(HeaderSpec(first, u"F"));
+  pars.push_back(HeaderParagraph(odd, u"O"));
+  pars.push_back(HeaderParagraph(even, u"E"));
+  pars.push_back(HeaderParagraph(first, u"F"));
   UseParagraphs(pars, {odd.field, even.field, first.field});
   TSection& section = *doc.Sections().front();
   section.headers[hlHeader] = odd.field;
@@ -253,7 +253,7 @@ TSection* SmallSection(TDoc& doc, TSectionBreak after, int32_t columns = 1) {
   return section;
 }
 
-TParSpecification EndsSection(std::u16string_view letters, const TSection& section) {
+TParDescription EndsSection(std::u16string_view letters, const TSection& section) {
   return {Lines(letters).Token(ttSectionBreak, static_cast<int32_t>(section.Handle()))};
 }
 
@@ -281,7 +281,7 @@ std::string PartTexts(const TPage& page) {
 TEST_F(PaginationTest, AnOddPageSectionAfterTheFirstPageLeavesABlankPage) {
   THeaderPar header;
   TSection* first = SmallSection(doc, TSectionBreak::OddPage);
-  UseParagraphs({EndsSection(u"a", *first), {Lines(u"b").Mark()}, {Lines(u"c").Mark()}, HeaderSpec(header, u"H")},
+  UseParagraphs({EndsSection(u"a", *first), {Lines(u"b").Mark()}, {Lines(u"c").Mark()}, HeaderParagraph(header, u"H")},
                 {header.field});
   doc.AddSectionFront(first);
   first->headers[hlHeader] = header.field;
@@ -324,7 +324,7 @@ TEST_F(PaginationTest, AShapeThatPushesItsOwnAnchorAwayDoesNotHang) {
   props.position = {0, 0, 3000, 2000};
   auto* anchor = new TField(TFieldKind::ShapeAnchor);
   anchor->SetAnchoredShape(shape->Handle());
-  std::vector<TParSpecification> pars;
+  std::vector<TParDescription> pars;
   for (int i = 0; i < 9; ++i) pars.push_back({Lines(std::u16string(1, char16_t(u'a' + i))).Mark()});
   pars.push_back({TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"j").Mark()});
   pars.push_back({Lines(u"k").Mark()});

@@ -31,7 +31,7 @@ class ParLayoutInvalidationTest : public testing::Test {
     TPageSettings& s = doc.Sections().front()->pageSettings;
     s.pageHeight = 2 * 1440 + 10 * kLine;
     s.marginTop = s.marginBottom = 1440;
-    std::vector<TParSpecification> pars;
+    std::vector<TParDescription> pars;
     for (int i = 0; i < 25; ++i) pars.push_back({TContentBuilder().Text(std::u16string(1, char16_t(u'a' + i))).Mark()});
     FillParagraphs(doc, pars);
     for (int32_t i = 0; i < doc.ParCount(); ++i) {

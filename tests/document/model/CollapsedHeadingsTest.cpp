@@ -20,10 +20,10 @@ namespace {
 class CollapsedHeadingsTest : public testing::Test {
  protected:
   void Outline(const std::string& levels, std::initializer_list<TField*> fields = {},
-               const std::vector<TParSpecification>& extra = {}) {
-    std::vector<TParSpecification> pars;
+               const std::vector<TParDescription>& extra = {}) {
+    std::vector<TParDescription> pars;
     for (char c : levels) pars.push_back({TContentBuilder().Text(std::u16string(1, c)).Mark(), TStory::Main, c == 'T'});
-    for (const TParSpecification& par : extra) pars.push_back(par);
+    for (const TParDescription& par : extra) pars.push_back(par);
     FillParagraphs(doc, pars, fields);
     for (size_t i = 0; i < levels.size(); ++i)
       SetParProp(doc.Par(static_cast<int32_t>(i)).Format(), ppOutlineLevel, levels[i] == 'T' ? 9 : levels[i] - '0');
@@ -90,7 +90,7 @@ TEST_F(CollapsedHeadingsTest, ANoteOfHiddenTextIsHiddenAndFindOpensItsHeading) {
   TField* text = CreateFieldOfKind(TFieldKind::NoteText).release();
   reference->partner = text;
   text->partner = reference;
-  std::vector<TParSpecification> pars;
+  std::vector<TParDescription> pars;
   for (char c : std::string("019"))
     pars.push_back({c == '1' ? TContentBuilder().Text(u"a").Start(reference->Handle()).Text(u"1").End(reference->Handle()).Mark()
                              : TContentBuilder().Text(std::u16string(1, c)).Mark()});

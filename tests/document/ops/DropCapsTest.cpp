@@ -13,7 +13,7 @@ namespace {
 int32_t Arial() { return static_cast<int32_t>(FontManager().DefaultFont().Handle); }
 
 struct TDropCapDoc : TTextDoc {
-  TDropCapDoc(const std::vector<TParSpec>& pars, std::initializer_list<TField*> fields = {}) : TTextDoc(pars, fields) {
+  TDropCapDoc(const std::vector<TParDescription>& pars, std::initializer_list<TField*> fields = {}) : TTextDoc(pars, fields) {
     InstallDropCapOperationMethods();
     doc().Selection().Clear();
     doc().caret = At(0, 0);
@@ -86,7 +86,7 @@ TEST(DropCaps, ParagraphsThatCannotHoldOneGetNone) {
   const TDropCapSettings settings{.type = 1, .lines = 3, .distance = 0};
   struct TCase {
     const char* name;
-    TParSpec par;
+    TParDescription par;
   };
   const TCase cases[] = {
       {"a leading blank", {Text(u" Word").Mark()}},

@@ -33,7 +33,7 @@ TCharProps Slot(int slot, int32_t value) {
 }
 
 struct TFormatDoc {
-  explicit TFormatDoc(const std::vector<TParSpecification>& pars) {
+  explicit TFormatDoc(const std::vector<TParDescription>& pars) {
     InstallFormattingOperationMethods();
     InstallStyleOperationMethods();
     FillParagraphs(doc(), pars);

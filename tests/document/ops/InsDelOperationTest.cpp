@@ -18,13 +18,13 @@
 
 namespace {
 
-struct TParSpec {
+struct TAlignedPar {
   TContentBuilder content;
   int32_t alignment = 0;
 };
 
 // Replaces the main text with the paragraphs.
-void SetMainText(TDoc& doc, const std::vector<TParSpec>& pars) {
+void SetMainText(TDoc& doc, const std::vector<TAlignedPar>& pars) {
   while (doc.StoryParCount(TStory::Main) > 0) doc.RemovePar(0);
   for (size_t i = 0; i < pars.size(); ++i) {
     std::unique_ptr<TPar> par = NewPar(doc);
@@ -62,7 +62,7 @@ void ExpectToggles(TDoc& doc, TSubOperation& sub, const std::string& changed) {
 TEST(InsDelOperation, RemovalsUndoToTheSameTextAndFormats) {
   struct TCase {
     const char* name;
-    std::vector<TParSpec> pars;
+    std::vector<TAlignedPar> pars;
     TTextRange range;
     const char* removed;  // the document after the removal
   };

@@ -65,7 +65,7 @@ class TFakeRtfReader : public TDocumentFiles {
       return {};
     }
     if (text.rfind("{rtf ", 0) != 0 || text.back() != '}') return {TDocFileError::DamagedFile, {}};
-    std::vector<TParSpecification> pars;
+    std::vector<TParDescription> pars;
     std::string body = text.substr(5, text.size() - 6);
     for (size_t start = 0;;) {
       const size_t bar = body.find('|', start);

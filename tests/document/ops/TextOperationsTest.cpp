@@ -328,7 +328,7 @@ TEST(TextDeletion, JoinedParagraphsCellsAndTheWholeStory) {
   {
     // Three whole cells lose their content and keep the table; a cell's last mark alone stays.
     TRecordingHooks hooks;
-    const std::vector<TParSpec> table = {{TContentBuilder().Text(u"a").Token(ttCellEnd, 0), TStory::Main, true},
+    const std::vector<TParDescription> table = {{TContentBuilder().Text(u"a").Token(ttCellEnd, 0), TStory::Main, true},
                                          {TContentBuilder().Text(u"b").Token(ttCellEnd, 0), TStory::Main, true},
                                          {TContentBuilder().Text(u"c").Token(ttCellEnd, 0), TStory::Main, true},
                                          {Text(u"z").Mark()}};
@@ -376,7 +376,7 @@ TEST(TextDeletion, ASectionBreakGoneHandsItsHeadersToTheSurvivingSection) {
   TField* footer = CreateFieldOfKind(TFieldKind::HeaderFooter).release();
   TField* header = CreateFieldOfKind(TFieldKind::HeaderFooter).release();
   auto container = [](TField* f, std::u16string_view t) {
-    return TParSpec{TContentBuilder().Start(f->Handle()).Text(t).End(f->Handle()).Mark(), TStory::HeadersFooters};
+    return TParDescription{TContentBuilder().Start(f->Handle()).Text(t).End(f->Handle()).Mark(), TStory::HeadersFooters};
   };
   // The container that goes holds a bookmark from its start; it leaves and comes back with the text.
   TField* bookmark = CreateBookmark(u"InHeader").release();
@@ -422,7 +422,7 @@ TEST(TextInsertion, AReferenceInsertedBeforeAnEarlierOneReordersTheNoteTexts) {
   second->partner = secondText;
   secondText->partner = second;
   auto note = [](TField* text, std::u16string_view t) {
-    return TParSpec{TContentBuilder().Start(text->Handle()).Text(t).End(text->Handle()).Mark(), TStory::Footnotes};
+    return TParDescription{TContentBuilder().Start(text->Handle()).Text(t).End(text->Handle()).Mark(), TStory::Footnotes};
   };
   // The second reference is not in the text yet; its note text already is, after the first's.
   TTextDoc d({{TContentBuilder().Text(u"a").Start(first->Handle()).Text(u"1").End(first->Handle()).Mark()},

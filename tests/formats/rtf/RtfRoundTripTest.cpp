@@ -42,8 +42,8 @@ std::unique_ptr<TDoc> ReadRtfString(const std::string& rtf) {
   return doc;
 }
 
-std::vector<TParSpecification> Documents(int n) {
-  const std::vector<std::vector<TParSpecification>> documents = {
+std::vector<TParDescription> Documents(int n) {
+  const std::vector<std::vector<TParDescription>> documents = {
       {{TContentBuilder().Text(u"Plain text").Mark()}, {TContentBuilder().Text(u"second").Mark()}},
       {{TContentBuilder().Text(u"one ").Token(cpBold, 1).Text(u"bold").Token(cpBold, 0).Text(u" word").Mark()},
        {TContentBuilder().Token(cpItalic, 1).Text(u"italic start").Token(cpItalic, 0).Text(u" end").Mark()}},

@@ -15,7 +15,7 @@
 #include "tests/support/TestSupport.h"
 
 struct TRtfFixture {
-  explicit TRtfFixture(const std::vector<TParSpecification>& pars, std::initializer_list<TField*> fields = {})
+  explicit TRtfFixture(const std::vector<TParDescription>& pars, std::initializer_list<TField*> fields = {})
       : doc(CreateWindowlessDocument()) {
     FillParagraphs(*doc, pars, fields);
   }

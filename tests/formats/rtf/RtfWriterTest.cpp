@@ -175,7 +175,7 @@ TEST(RtfWriter, EmptyEvenPageHeaderOnlyInFirstSection) {
   first->SetDefaults();
   TField* even[2] = {new TField(TFieldKind::HeaderFooter), new TField(TFieldKind::HeaderFooter)};
   TField* odd[2] = {new TField(TFieldKind::HeaderFooter), new TField(TFieldKind::HeaderFooter)};
-  std::vector<TParSpecification> pars = {
+  std::vector<TParDescription> pars = {
       {TContentBuilder().Text(u"one").Token(ttSectionBreak, static_cast<int32_t>(first->Handle()))},
       {TContentBuilder().Text(u"two").Mark()}};
   for (int s = 0; s < 2; ++s) {
