@@ -122,6 +122,13 @@ class TRtfReader {
     return LookupRtfKeyword(token);
   }
 
+  // The control word after the backslash at the read position, read past.
+  int ReadControlWord(TRtfToken& token) {
+    const int keyword = ScanWordAt(1, token);
+    Advance(1 + static_cast<size_t>(token.length));
+    return keyword;
+  }
+
   // The destination word of a group at the read position ("{\word" or "{\*\word"), or
   // kNoRtfKeyword; ignorable tells whether the group began with "{\*".
   int GroupWord(bool& ignorable, TRtfToken& token) {
@@ -201,8 +208,7 @@ class TRtfReader {
     const int next = Peek(1);
     if (IsLetter(next)) {
       TRtfToken token;
-      const int keyword = ScanWordAt(1, token);
-      Advance(1 + static_cast<size_t>(token.length));
+      const int keyword = ReadControlWord(token);
       HandleControlWord(token, keyword);
       return;
     }
@@ -383,8 +389,7 @@ class TRtfReader {
         SkipGroup();
       } else if (b == '\\' && IsLetter(Peek(1))) {
         TRtfToken token;
-        ScanWordAt(1, token);
-        Advance(1 + static_cast<size_t>(token.length));
+        ReadControlWord(token);
       } else if (b == '\\' && Peek(1) == '\'') {
         Advance(std::min<size_t>(4, Available()));
         --left;
@@ -967,8 +972,7 @@ class TRtfReader {
     const int next = Peek(1);
     if (IsLetter(next)) {
       TRtfToken token;
-      const int keyword = ScanWordAt(1, token);
-      Advance(1 + static_cast<size_t>(token.length));
+      const int keyword = ReadControlWord(token);
       HandleControlWord(token, keyword);
       return;
     }
@@ -1027,8 +1031,7 @@ class TRtfReader {
         }
       } else if (c == '\\' && IsLetter(Peek(1))) {
         TRtfToken token;
-        const int keyword = ScanWordAt(1, token);
-        Advance(1 + static_cast<size_t>(token.length));
+        const int keyword = ReadControlWord(token);
         HandleControlWord(token, keyword);
       } else {
         Advance(c == '\\' ? 2 : 1);
@@ -1100,8 +1103,7 @@ class TRtfReader {
         finishEntry();
       } else if (c == '\\' && IsLetter(Peek(1))) {
         TRtfToken token;
-        const int keyword = ScanWordAt(1, token);
-        Advance(1 + static_cast<size_t>(token.length));
+        const int keyword = ReadControlWord(token);
         if (keyword == kwF) {
           if (haveNumber) finishEntry();
           entry.number = RtfParamValue(token);
@@ -1161,8 +1163,7 @@ class TRtfReader {
         any = false;
       } else if (c == '\\' && IsLetter(Peek(1))) {
         TRtfToken token;
-        const int keyword = ScanWordAt(1, token);
-        Advance(1 + static_cast<size_t>(token.length));
+        const int keyword = ReadControlWord(token);
         const uint32_t value = static_cast<uint32_t>(std::clamp(RtfParamValue(token), 0, 255));
         if (keyword == kwRed) red = value;
         if (keyword == kwGreen) green = value;
