@@ -9,6 +9,8 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
 #include "tests/support/ContentBuilder.h"
 
 struct TParDescription {
@@ -45,4 +47,23 @@ inline TTextRange RangeOf(int32_t startPar, int32_t startChar, int32_t endPar, i
   TTextRange range;
   SetTextRange(range, startPar, startChar, endPar, endChar);
   return range;
+}
+
+// A floating shape of the size at the corner of its reference frame, wrapped by the kind, with the
+// anchor object that puts it into the text; the document takes both once the anchor is filled in.
+struct TFloatingShape {
+  TShape* shape = nullptr;
+  TField* anchor = nullptr;
+};
+inline TFloatingShape AddFloatingShape(TDoc& doc, int32_t width, int32_t height, int32_t wrapKind) {
+  auto* shape = new TShape(&doc);
+  doc.AddShape(shape);
+  TShapeProps& props = shape->Props();
+  props.naturalWidth = width;
+  props.naturalHeight = height;
+  props.wrapKind = wrapKind;
+  props.position = {0, 0, width, height};
+  auto* anchor = new TField(TFieldKind::ShapeAnchor);
+  anchor->SetAnchoredShape(shape->Handle());
+  return {shape, anchor};
 }

@@ -207,16 +207,9 @@ TEST_F(BoxFillingTest, SpaceBeforeIsDroppedAtTheColumnTop) {
 }
 
 TEST_F(BoxFillingTest, AnchoringAFloatingShapeAsksForARelayoutAndTheTextThenWraps) {
-  auto* shape = new TShape(&doc);
-  doc.AddShape(shape);
-  TShapeProps& props = shape->Props();
-  props.naturalWidth = 3000;
-  props.naturalHeight = 1000;
-  props.wrapKind = swSquare;
-  props.wrapSide = 0;
-  props.position = {0, 0, 3000, 1000};  // at the margin's corner, relative to the paragraph
-  auto* anchor = new TField(TFieldKind::ShapeAnchor);
-  anchor->SetAnchoredShape(shape->Handle());
+  // At the margin's corner, relative to the paragraph.
+  const auto [shape, anchor] = AddFloatingShape(doc, 3000, 1000, swSquare);
+  shape->Props().wrapSide = 0;
   TContentBuilder content;
   content.Start(anchor->Handle()).End(anchor->Handle());
   for (int i = 0; i < 6; ++i) {

@@ -127,15 +127,7 @@ TEST_F(PaginationGoldenTest, Footnotes) {
 }
 
 TEST_F(PaginationGoldenTest, WrappedShape) {
-  auto* shape = new TShape(&doc);
-  doc.AddShape(shape);
-  TShapeProps& props = shape->Props();
-  props.naturalWidth = 3000;
-  props.naturalHeight = 1000;
-  props.wrapKind = swSquare;
-  props.position = {0, 0, 3000, 1000};
-  auto* anchor = new TField(TFieldKind::ShapeAnchor);
-  anchor->SetAnchoredShape(shape->Handle());
+  const auto [shape, anchor] = AddFloatingShape(doc, 3000, 1000, swSquare);
   FillParagraphs(doc, {{Lines(2, u'a')}, {TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"w").Token(ttSpecialChar, scLineBreak).Text(u"x").Token(ttSpecialChar, scLineBreak).Text(u"y").Mark()}}, {anchor});
   std::string dump = Paginated();
   char rect[96];

@@ -315,15 +315,7 @@ TEST_F(PaginationTest, AShapeThatPushesItsOwnAnchorAwayDoesNotHang) {
   // The last line of page 1 anchors a shape that blocks the full width below its paragraph's top:
   // each pass pushes the anchor to the next page, which ends the page before it, where the shape
   // is anchored again. The repeats are capped and the layout kept as it stands.
-  auto* shape = new TShape(&doc);
-  doc.AddShape(shape);
-  TShapeProps& props = shape->Props();
-  props.naturalWidth = 3000;
-  props.naturalHeight = 2000;
-  props.wrapKind = swTopAndBottom;
-  props.position = {0, 0, 3000, 2000};
-  auto* anchor = new TField(TFieldKind::ShapeAnchor);
-  anchor->SetAnchoredShape(shape->Handle());
+  const auto [shape, anchor] = AddFloatingShape(doc, 3000, 2000, swTopAndBottom);
   std::vector<TParDescription> pars;
   for (int i = 0; i < 9; ++i) pars.push_back({Lines(std::u16string(1, char16_t(u'a' + i))).Mark()});
   pars.push_back({TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"j").Mark()});
