@@ -12,6 +12,7 @@
 #include "base/MessageBox.h"
 #include "base/PictureFiles.h"
 #include "base/StyleSheet.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
@@ -24,6 +25,7 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/ColumnBlockTargets.h"
 #include "document/ops/DocumentImport.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/FormatRecording.h"
@@ -261,6 +263,15 @@ void PastePlain(TDoc& doc, TLoadedContent& content) {
   InsertFragmentAtCaret(doc, buffer, content.parEnds, 0);
 }
 
+// The paragraphs of the work document's main text but its row ends.
+std::vector<int32_t> ContentPars(const TDoc& temp) {
+  std::vector<int32_t> pars;
+  const int32_t last = temp.StoryLastPar(TStory::Main);
+  for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last; ++p)
+    if (!IsRowEnd(temp, p)) pars.push_back(p);
+  return pars;
+}
+
 // The content's lines: the paragraphs of the text (cell paragraphs each a line of their own), or
 // the lines of plain text.
 std::vector<std::u16string> ContentLines(TLoadedContent& content) {
@@ -276,15 +287,39 @@ std::vector<std::u16string> ContentLines(TLoadedContent& content) {
     return lines;
   }
   TDoc& temp = *content.temp;
-  const int32_t last = temp.StoryLastPar(TStory::Main);
-  for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last; ++p) {
-    if (IsRowEnd(temp, p)) continue;
+  for (const int32_t p : ContentPars(temp)) {
     std::u16string line;
     temp.Par(p).BuildText(line);
     while (!line.empty() && line.back() < 0x20 && line.back() != u'\t') line.pop_back();
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+// The content's paragraphs go one below the other at the caret's horizontal place, each
+// without its mark, from the last so that the places found stay valid; empty ones leave their
+// line alone.
+void PasteColumnBlock(TDoc& doc, TLoadedContent& content) {
+  TTextPos start = doc.caret;
+  if (!doc.Selection().IsEmpty()) {
+    start = doc.Selection().GetOuterRange().start;
+    DropSelection(doc);
+  }
+  if (content.plain) {
+    const std::vector<std::u16string> lines = ContentLines(content);
+    const std::vector<TTextPos> targets = PrepareColumnBlockTargets(doc, start, static_cast<int32_t>(lines.size()));
+    for (size_t k = targets.size(); k-- > 0;) {
+      if (lines[k].empty()) continue;
+      const TCharProps typing = TypingAttributesAt(doc, targets[k]);
+      InsertPlainText(doc, lines[k], targets[k], 0, &typing);
+    }
+    return;
+  }
+  TDoc& temp = *content.temp;
+  const std::vector<int32_t> pars = ContentPars(temp);
+  const std::vector<TTextPos> targets = PrepareColumnBlockTargets(doc, start, static_cast<int32_t>(pars.size()));
+  for (size_t k = targets.size(); k-- > 0;)
+    if (temp.Par(pars[k]).CharCount() > 1) PasteCellRange(doc, temp, pars[k], pars[k], targets[k], TLastMark::Dropped);
 }
 
 // The work document's main text is one table, with at most an empty paragraph after it.
@@ -532,8 +567,10 @@ bool Paste(TDoc& doc, const TPasteData& in) {
     case kCmdPasteValuesIntoCells:
       PasteValuesIntoCells(doc, SplitPastedValues(ContentLines(content)), *selection);
       break;
+    case kCmdPasteColumnBlock:
+      PasteColumnBlock(doc, content);
+      break;
     default:
-      // A column block goes in at the caret as well until its lines can be placed below it.
       PastePlain(doc, content);
       break;
   }
