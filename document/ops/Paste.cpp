@@ -31,6 +31,7 @@
 #include "document/ops/FormatRecording.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/PastedFormatAdaptation.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/ShapeOperations.h"
@@ -204,6 +205,7 @@ void LoadFile(TDoc& doc, const TPasteData& data, TLoadedContent& content) {
                        ? static_cast<TDocFormat>(data.value)
                        : TDocFormat::Detect;
   const uint32_t flags = ProgramEditFlags;
+  ProgramEditFlags |= kEditFlagLoadingInsertedFile;
   content.ok = LoadDocument(temp, options, content.parEnds, content.tableType);
   ProgramEditFlags = flags;
   content.plain = temp.fileFormat == TDocFormat::PlainText;
@@ -258,9 +260,12 @@ void PastePlain(TDoc& doc, TLoadedContent& content) {
     InsertTextAtCaret(doc, content.plainText, 0);
     return;
   }
+  const TTextPos from = doc.Selection().IsEmpty() ? doc.caret : doc.Selection().GetOuterRange().start;
+  const TPasteDestinationFormat destination = CapturePasteDestination(doc, from);
   TMemory buffer;
   ImportDocumentContent(doc, *content.temp, content.parEnds, buffer);
   InsertFragmentAtCaret(doc, buffer, content.parEnds, 0);
+  AdaptPastedFormatting(doc, TTextRange{from, doc.CurrentPostActions().caret}, destination, content.picture);
 }
 
 // The paragraphs of the work document's main text but its row ends.

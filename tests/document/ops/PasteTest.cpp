@@ -6,6 +6,7 @@
 #include "base/FontManager.h"
 #include "base/MessageBox.h"
 #include "document/layout/PageLayout.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
@@ -13,7 +14,9 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/DocumentImport.h"
 #include "document/ops/EditingHooks.h"
+#include "document/ops/PastedFormatAdaptation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextOperations.h"
 #include "document/ops/UndoHistory.h"
@@ -625,4 +628,54 @@ TEST_F(PasteTest, PicturesAndFieldsInPastedCellsArriveAsCopiesOfTheirOwn) {
   EXPECT_NE(pages[0], pages[1]);
   EXPECT_EQ(pages[0]->text, u" PAGE ");
   EXPECT_EQ(ParTexts(doc()), "p<10>| n1| # p<10>| n1| # after$");
+}
+
+TEST_F(PasteTest, PreparedInsertionsTakeTheDestinationsFormatting) {
+  struct TCase {
+    const char* name;
+    uint32_t editFlags;
+    int32_t leftIndent;
+    int32_t spaceBefore;
+    int32_t size;
+  };
+  const TCase cases[] = {
+      {"pasted as it is", 0, 720, 0, kUnsetProp},
+      {"prepared by the program", kEditFlagPreparedInsertion, 360, 240, 28},
+      {"prepared but kept", kEditFlagPreparedInsertion | kEditFlagNoFormatAdaptation, 720, 0, kUnsetProp},
+  };
+  reader.built = [](TDoc& content) {
+    FillParagraphs(content, {{TContentBuilder().Text(u"ab").Mark()}, {TContentBuilder().Text(u"cd").Mark()}});
+    for (int32_t p = 0; p < 2; ++p) SetParProp(content.Par(p).Format(), ppLeftIndent, 720);
+  };
+  clipboard.rtf = "{built}";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillParagraphs(doc(), {{TContentBuilder().Token(cpSize, 28).Text(u"xy").Mark()}});
+    SetParProp(doc().Par(0).Format(), ppLeftIndent, 360);
+    SetParProp(doc().Par(0).Format(), ppSpaceBefore, 240);
+    SetTextPos(doc().caret, 0, 0);
+    ProgramEditFlags = c.editFlags;
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    ProgramEditFlags = 0;
+    ASSERT_EQ(ParTexts(doc()), "ab$ cd$ xy$");
+    for (int32_t p = 0; p < 2; ++p) {
+      EXPECT_EQ(GetParProp(doc().Par(p).Format(), ppLeftIndent), c.leftIndent) << p;
+      EXPECT_EQ(GetParProp(doc().Par(p).Format(), ppSpaceBefore), c.spaceBefore) << p;
+      TCharProps props;
+      CharPropsAt(doc().Par(p), 1, props);
+      EXPECT_EQ(props[cpSize], c.size == kUnsetProp ? DefaultCharProps()[cpSize] : c.size) << p;
+    }
+  }
+}
+
+TEST_F(PasteTest, APastedPictureTakesTheTypingAttributes) {
+  FillParagraphs(doc(), {{TContentBuilder().Token(cpSize, 28).Text(u"xy").Mark()}});
+  SetTextPos(doc().caret, 0, 1);
+  clipboard.image = Picture(4, 2);
+  TPasteData data;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  TCharProps props;
+  CharPropsAt(doc().Par(0), 1, props);
+  EXPECT_EQ(props[cpSize], 28);
 }
