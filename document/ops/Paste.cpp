@@ -40,6 +40,7 @@
 #include "document/ops/Typing.h"
 #include "document/ops/UndoHistory.h"
 #include "platform/Clipboard.h"
+#include "platform/CodePage.h"
 #include "platform/PngCodec.h"
 #include "platform/Utf.h"
 
@@ -48,6 +49,7 @@ bool PreferPlainTextPaste = false;
 namespace {
 
 constexpr int kClipboardTimeoutMs = 10000;
+constexpr int kWesternCodePage = 1252;
 constexpr char kNoteMarkMessage[] =
     "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
 
@@ -163,6 +165,7 @@ void LoadClipboard(TDoc& doc, const platform::TClipboardSource& clip, const TPas
     else if (clip.HasRtf()) format = cfRtf;
     else if (clip.HasHtml()) format = cfHtml;
     else if (clip.HasText()) format = cfUnicodeText;
+    else if (clip.HasFileContents()) format = cfFileGroupDescriptor;
     else format = cfDib;
   }
   content.format = format;
@@ -172,6 +175,15 @@ void LoadClipboard(TDoc& doc, const platform::TClipboardSource& clip, const TPas
       content.plainText = clip.Text();
       content.ok = !content.plainText.empty();
       return;
+    case cfFileGroupDescriptor: {
+      // The virtual file's text pastes as a link to itself.
+      const std::vector<uint8_t> bytes = clip.FileContents();
+      content.plain = true;
+      content.plainText = platform::DecodeCodePage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), kWesternCodePage);
+      while (!content.plainText.empty() && content.plainText.back() <= u' ') content.plainText.pop_back();
+      content.ok = !content.plainText.empty();
+      return;
+    }
     case cfRtf:
     case cfHtml:
       content.ok = LoadFromMemory(*content.temp, format == cfRtf ? clip.Rtf() : clip.Html(),
@@ -256,6 +268,12 @@ void DropSelection(TDoc& doc) {
 }
 
 void PastePlain(TDoc& doc, TLoadedContent& content) {
+  if (content.format == cfFileGroupDescriptor) {
+    THyperlinkTarget target;
+    target.address = content.plainText;
+    RunOperationMethod(doc, TOperationKind::InsertHyperlink, THyperlinkArgs{BuildHyperlinkField(target), 0, content.plainText});
+    return;
+  }
   if (content.plain) {
     InsertTextAtCaret(doc, content.plainText, 0);
     return;
@@ -484,7 +502,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
   if (clip) {
     content.plain = (data.command == kCmdPasteAsEnvironment && (clip->HasText() || clip->HasRtf() || clip->HasHtml())) ||
                     format == cfUnicodeText || (format == cfAuto && PreferPlainTextPaste);
-    if (!clip->HasText() && !clip->HasRtf() && !clip->HasHtml() && !clip->HasImage()) return false;
+    if (!clip->HasText() && !clip->HasRtf() && !clip->HasHtml() && !clip->HasImage() && !clip->HasFileContents()) return false;
   }
   Load(doc, clip, request, content);
   if (!content.ok && clip && format == cfAuto && (content.format == cfRtf || content.format == cfHtml)) {

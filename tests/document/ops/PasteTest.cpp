@@ -16,6 +16,7 @@
 #include "document/model/TableStructure.h"
 #include "document/ops/DocumentImport.h"
 #include "document/ops/EditingHooks.h"
+#include "document/ops/HyperlinkOperations.h"
 #include "document/ops/PastedFormatAdaptation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextOperations.h"
@@ -48,6 +49,8 @@ class TFakeClipboard : public platform::TClipboardSource {
   std::optional<platform::TBitmap> Image() const override { return image; }
   std::vector<std::filesystem::path> Files() const override { return files; }
   std::optional<uint16_t> ProgramWord() const override { return programWord; }
+  bool HasFileContents() const override { return !fileContents.empty(); }
+  std::vector<uint8_t> FileContents() const override { return {fileContents.begin(), fileContents.end()}; }
 
   bool opens = true;
   std::u16string text;
@@ -55,6 +58,7 @@ class TFakeClipboard : public platform::TClipboardSource {
   std::optional<platform::TBitmap> image;
   std::vector<std::filesystem::path> files;
   std::optional<uint16_t> programWord;
+  std::string fileContents;  // of a dropped virtual file
 };
 
 // The RTF reader stands in: "{rtf a|b}" gives the paragraphs a and b, "{table a|b;c|d}" that
@@ -678,4 +682,16 @@ TEST_F(PasteTest, APastedPictureTakesTheTypingAttributes) {
   TCharProps props;
   CharPropsAt(doc().Par(0), 1, props);
   EXPECT_EQ(props[cpSize], 28);
+}
+
+TEST_F(PasteTest, ADroppedVirtualFilePastesItsTextAsALinkToItself) {
+  InstallHyperlinkOperationMethods();
+  clipboard.fileContents = "http://example.com/caf\xE9\r\n";
+  TPasteData data;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  EXPECT_EQ(ParTexts(doc()), "xhttp://example.com/caf?y$");
+  RefreshFieldList(doc());
+  TField* link = FieldOfTypeAt(doc(), PosAt(0, 2), kFieldTypeHyperlink);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(ParseHyperlinkField(link->text).address, u"http://example.com/caf\u00E9");
 }
