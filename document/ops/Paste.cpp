@@ -28,6 +28,7 @@
 #include "document/ops/ColumnBlockTargets.h"
 #include "document/ops/DocumentImport.h"
 #include "document/ops/EditingHooks.h"
+#include "document/ops/FloatingShapePaste.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
@@ -95,6 +96,7 @@ struct TLoadedContent {
   int32_t parEnds = 0;
   uint8_t tableType = 255;  // how the copied table was selected; 255 none
   uint32_t format = cfAuto;
+  bool onlyFloatingShapes = false;
 };
 
 bool SelectionHoldsNoteEnd(TDoc& doc) {
@@ -276,6 +278,11 @@ void PastePlain(TDoc& doc, TLoadedContent& content) {
   }
   if (content.plain) {
     InsertTextAtCaret(doc, content.plainText, 0);
+    return;
+  }
+  if (doc.Flags().Test(TDocFlag::Pasting)) MovePastedShapesClear(doc, *content.temp);
+  if (content.onlyFloatingShapes) {
+    PasteFloatingShapes(doc, *content.temp);
     return;
   }
   const TTextPos from = doc.Selection().IsEmpty() ? doc.caret : doc.Selection().GetOuterRange().start;
@@ -527,6 +534,8 @@ bool Paste(TDoc& doc, const TPasteData& in) {
   situation.flags = data.flags;
   situation.command = data.command;
   situation.plainText = content.plain;
+  content.onlyFloatingShapes = !content.plain && HoldsOnlyFloatingShapes(*content.temp);
+  situation.onlyFloatingShapes = content.onlyFloatingShapes;
   situation.programWord = clip ? clip->ProgramWord().value_or(0) : 0;
   situation.editingHeaderFooter = doc.StoryOfPar(doc.caret.paragraph) == TStory::HeadersFooters;
   situation.structureLocked = structureLocked;

@@ -695,3 +695,57 @@ TEST_F(PasteTest, ADroppedVirtualFilePastesItsTextAsALinkToItself) {
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(ParseHyperlinkField(link->text).address, u"http://example.com/caf\u00E9");
 }
+
+TEST_F(PasteTest, OnlyFloatingShapesGoInAnchoredAtTheCaretClearOfTheShapesThere) {
+  const auto floating = [](TDoc& owner, platform::TRect position) {
+    auto* shape = new TShape(&owner);
+    shape->Props().wrapKind = swSquare;
+    shape->Props().position = position;
+    owner.AddShape(shape);
+    auto* anchor = new TField(TFieldKind::ShapeAnchor);
+    anchor->SetAnchoredShape(shape->Handle());
+    return anchor;
+  };
+  struct TCase {
+    const char* name;
+    bool inCell;
+    platform::TRect expected;
+  };
+  const TCase cases[] = {
+      {"moved clear of the shape on the page", false, {1180, 1000, 2180, 2000}},
+      {"placed anew in a table cell", true, {kUnsetRectValue, kUnsetRectValue, kUnsetRectValue, kUnsetRectValue}},
+  };
+  reader.built = [&floating](TDoc& content) {
+    TField* anchor = floating(content, {1000, 1000, 2000, 2000});
+    FillParagraphs(content, {{TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Mark()}}, {anchor});
+  };
+  clipboard.rtf = "{built}";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShownDocument shownCase;
+    TDoc& d = *shownCase.doc;
+    TField* existing = floating(d, {1010, 500, 3000, 900});
+    FillParagraphs(d, {{TContentBuilder().Text(u"x").Start(existing->Handle()).End(existing->Handle()).Text(u"y").Mark(), TStory::Main, c.inCell}},
+                   {existing});
+    d.Par(0).Normalize();
+    SetTextPos(d.caret, 0, 5);  // past the paragraph's end
+    TPasteData data;
+    PerformCheckingUndoRedo(d, TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(d), "xy$");
+    ASSERT_EQ(d.Shapes().size(), 2u);
+    TShape* pasted = d.Shapes().back();
+    ASSERT_EQ(d.selectedShapes, std::vector<TShape*>{pasted});
+    EXPECT_EQ(pasted->Doc(), &d);
+    EXPECT_FALSE(pasted->IsRemoved());
+    EXPECT_EQ(pasted->Props().position, c.expected);
+    RefreshFieldList(d);
+    const TField* anchor = pasted->AnchorObject();
+    ASSERT_NE(anchor, nullptr);
+    const TTextRange at = FieldRange(d, *anchor);
+    EXPECT_EQ(at.start.paragraph, 0);
+    EXPECT_EQ(at.start.character, 2);  // on the paragraph's last character
+    d.History().Undo();
+    EXPECT_TRUE(pasted->IsRemoved());
+    EXPECT_TRUE(d.selectedShapes.empty());
+  }
+}
