@@ -13,6 +13,7 @@
 #include "document/model/Shape.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "document/model/ParagraphQueries.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/DocumentImport.h"
@@ -20,8 +21,8 @@
 #include "document/ops/ShapeOperations.h"
 #include "document/ops/TableInsertion.h"
 #include "document/ops/TableRowFormats.h"
+#include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
-#include "document/ops/Typing.h"
 
 namespace {
 
@@ -332,8 +333,10 @@ void PasteOverCells(TDoc& doc, TDoc& content, const TCompoundFragment& selection
   rows.Apply(doc, tableFirst);
 }
 
-void PasteValuesIntoCells(TDoc& doc, const std::vector<std::u16string>& values, const TCompoundFragment& selection) {
-  if (values.empty()) return;
+void PasteValuesIntoCells(TDoc& doc, TDoc& content, const TCompoundFragment& selection) {
+  const int32_t firstValue = content.StoryFirstPar(TStory::Main);
+  const int32_t values = content.StoryLastPar(TStory::Main) - firstValue + 1;
+  if (values <= 0) return;
   std::vector<TTextRange> targets = SelectedCells(doc, selection);
   std::erase_if(targets, [&doc](const TTextRange& r) { return IsMergedContinuationCell(doc, r.start.paragraph); });
   const TFlagGuard waits(doc.Flags(), TDocFlag::TableRepairWaits);
@@ -341,22 +344,8 @@ void PasteValuesIntoCells(TDoc& doc, const std::vector<std::u16string>& values, 
   for (size_t k = targets.size(); k-- > 0;) {
     const TTextRange cell = CellRange(doc, targets[k].start.paragraph);
     const TTextPos end = TextPosAt(cell.end.paragraph, std::max(0, doc.Par(cell.end.paragraph).CharCount() - 1));
-    TypeText(doc, cell.start, end, 0, values[k % values.size()]);
+    if (ComparePositions(cell.start, end) < 0) DeleteRange(doc, nullptr, cell.start, 0, end);
+    const int32_t value = firstValue + static_cast<int32_t>(k % static_cast<size_t>(values));
+    if (HasTextBeforeEnd(content.Par(value))) PasteCellRange(doc, content, value, value, cell.start, TLastMark::Dropped);
   }
-}
-
-std::vector<std::u16string> SplitPastedValues(const std::vector<std::u16string>& lines) {
-  const bool tabbed =
-      !lines.empty() && std::all_of(lines.begin(), lines.end(), [](const std::u16string& l) { return l.find(u'\t') != std::u16string::npos; });
-  if (!tabbed) return lines;
-  std::vector<std::u16string> values;
-  for (const std::u16string& line : lines) {
-    size_t start = 0;
-    for (size_t tab = line.find(u'\t'); tab != std::u16string::npos; tab = line.find(u'\t', start)) {
-      values.push_back(line.substr(start, tab - start));
-      start = tab + 1;
-    }
-    values.push_back(line.substr(start));
-  }
-  return values;
 }

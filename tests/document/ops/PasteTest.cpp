@@ -749,3 +749,53 @@ TEST_F(PasteTest, OnlyFloatingShapesGoInAnchoredAtTheCaretClearOfTheShapesThere)
     EXPECT_TRUE(d.selectedShapes.empty());
   }
 }
+
+TEST_F(PasteTest, FormattedValuesFillTheSelectedCellsWithTheirFormatting) {
+  struct TCase {
+    const char* name;
+    std::function<void(TDoc&)> build;
+    const char* cells;
+  };
+  const TCase cases[] = {
+      {"tab-separated values", [](TDoc& content) {
+         FillParagraphs(content, {{TContentBuilder().Token(cpBold, 1).Text(u"1\t2").Mark()}});
+       }, "1| 2| 1| # after$"},
+      {"a table and a paragraph flattened", [](TDoc& content) {
+         TTableBuilder(content).Grid("1/1b").Text(u"2");
+         for (int32_t p = 0; p < content.ParCount(); ++p) {
+           TMemory& text = content.Par(p).EditContent();
+           InsertContentToken(text, 0, cpBold, 1);
+           content.Par(p).ContentChanged(0);
+         }
+       }, "1| 1b| 2| # after$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTableBuilder(doc()).Grid("a|b|c").Text(u"after");
+    doc().Selection().SetRange(0, 0, 2, 1);
+    SetTextPos(doc().caret, 2, 1);
+    reader.built = c.build;
+    clipboard.rtf = "{built}";
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(doc()), c.cells);
+    for (int32_t p = 0; p < 3; ++p) {
+      TCharProps props;
+      CharPropsAt(doc().Par(p), 0, props);
+      EXPECT_EQ(props[cpBold], 1) << p;
+      EXPECT_TRUE(IsTablePar(doc(), p)) << p;
+    }
+  }
+}
+
+TEST_F(PasteTest, TableRowsPastedAsCellContentsBecomeParagraphsOfTheCell) {
+  TTableBuilder(doc()).Grid("a|b").Text(u"after");
+  SetTextPos(doc().caret, 0, 1);
+  reader.built = [](TDoc& content) { TTableBuilder(content).Grid("x|y").Text(u"z"); };
+  clipboard.rtf = "{built}";
+  TPasteData data;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  EXPECT_EQ(ParTexts(doc()), "ax$ y$ z$ | b| # after$");
+  for (int32_t p = 0; p < 6; ++p) EXPECT_TRUE(IsTablePar(doc(), p)) << p;
+  EXPECT_EQ(doc().TableRows().size(), 1u);
+}
