@@ -14,6 +14,7 @@
 #include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Refresh.h"
+#include "document/ops/SameAsPrevious.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/UndoHistory.h"
@@ -385,6 +386,8 @@ void InstallSectionOperationMethods() {
                         ChangeSectionBreak(doc, a.par, static_cast<TSectionBreak>(std::min<uint8_t>(a.breakKind, 3)));
                         return true;
                       }});
+  SetOperationMethods(TOperationKind::ToggleSameAsPrevious,
+                      {.method = [](TDoc& doc, const TOperationArgs&) { return ToggleSameAsPrevious(doc); }});
   SetOperationMethods(TOperationKind::RemoveSectionBreak, {.method = [](TDoc& doc, const TOperationArgs& args) {
                         const auto& a = std::get<TRemoveSectionBreakArgs>(args);
                         if (a.section == nullptr || a.formatFrom == nullptr || a.section == a.formatFrom) return false;
