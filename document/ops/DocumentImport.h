@@ -9,6 +9,7 @@
 
 class TDoc;
 class TMemory;
+enum class TStory : uint8_t;
 
 // Bits of the program-wide edit flags: a file is being loaded for insertion; the program inserts
 // prepared content (clips, pictures).
@@ -20,3 +21,7 @@ extern uint32_t ProgramEditFlags;
 // paragraphs whole and the content of the next one without its end, to the buffer. The source
 // keeps only its text.
 void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t parEnds, TMemory& buffer);
+
+// Puts formatted paragraphs at the start of a story, leaving caret and typing state alone; a
+// container that starts the story stays outside them.
+void InsertAtStoryStart(TDoc& doc, TStory story, TMemory& text, int32_t parEnds);
