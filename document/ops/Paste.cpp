@@ -431,6 +431,9 @@ void PasteIntoEveryRange(TDoc& doc, const platform::TClipboardSource* clip, cons
 // Each paragraph of the content, tables flattened and tab-separated values split, is one value
 // for the selected cells.
 void PasteValues(TDoc& doc, TLoadedContent& content, const TCompoundFragment& selection) {
+  // Values take on nothing of the cells they fill.
+  const uint32_t flags = ProgramEditFlags;
+  ProgramEditFlags &= ~kEditFlagPreparedInsertion;
   TDoc& temp = *content.temp;
   const int32_t first = temp.StoryFirstPar(TStory::Main);
   if (content.plain && temp.StoryLastPar(TStory::Main) == first && !HasTextBeforeEnd(temp.Par(first)))
@@ -438,6 +441,7 @@ void PasteValues(TDoc& doc, TLoadedContent& content, const TCompoundFragment& se
   FlattenTables(temp);
   SplitTabbedParagraphs(temp);
   PasteValuesIntoCells(doc, temp, selection);
+  ProgramEditFlags = flags;
 }
 
 // A pasted symbol takes its font; in a symbol font a SYMBOL field keeps its code and font.

@@ -18,6 +18,7 @@
 #include "document/model/TableStructure.h"
 #include "document/ops/DocumentImport.h"
 #include "document/ops/FormatRowsOperation.h"
+#include "document/ops/PastedFormatAdaptation.h"
 #include "document/ops/ShapeOperations.h"
 #include "document/ops/TableInsertion.h"
 #include "document/ops/TableRowFormats.h"
@@ -303,9 +304,14 @@ int32_t PasteCellRange(TDoc& doc, TDoc& content, int32_t firstPar, int32_t lastP
   }
   piece->RenumberParIndexes(0);
   const int32_t parEnds = lastPar - firstPar + (lastMark == TLastMark::Kept ? 1 : 0);
+  // Cells that become a row's last ones are adapted to the row's last cell.
+  const bool atRowEnd = IsRowEnd(doc, at.paragraph) && at.paragraph > 0;
+  const TTextPos adaptTo = atRowEnd ? TextPosAt(CellRange(doc, at.paragraph - 1).start.paragraph, 0) : at;
+  const TPasteDestinationFormat destination = CapturePasteDestination(doc, adaptTo);
   TMemory buffer;
   ImportDocumentContent(doc, *piece, parEnds, buffer);
-  InsertFragment(doc, buffer, at, 0, doc.StoryOfPar(at.paragraph), parEnds);
+  const TTextPos end = InsertFragment(doc, buffer, at, 0, doc.StoryOfPar(at.paragraph), parEnds);
+  AdaptPastedFormatting(doc, TTextRange{at, end}, destination, false);
   return parEnds;
 }
 

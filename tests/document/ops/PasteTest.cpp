@@ -799,3 +799,37 @@ TEST_F(PasteTest, TableRowsPastedAsCellContentsBecomeParagraphsOfTheCell) {
   for (int32_t p = 0; p < 6; ++p) EXPECT_TRUE(IsTablePar(doc(), p)) << p;
   EXPECT_EQ(doc().TableRows().size(), 1u);
 }
+
+TEST_F(PasteTest, CellsTheProgramPastesTakeTheCellsFormattingButValuesDoNot) {
+  struct TCase {
+    const char* name;
+    std::string rtf;
+    const char* cells;
+    int32_t size;
+  };
+  const TCase cases[] = {
+      {"cells over cells", "{table x|y}", "x| y| # after$", 28},
+      {"values into cells", "{rtf 1\t2}", "1| 2| # after$", DefaultCharProps()[cpSize]},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTableBuilder(doc()).Grid("a|b").Text(u"after");
+    for (int32_t p = 0; p < 2; ++p) {
+      InsertContentToken(doc().Par(p).EditContent(), 0, cpSize, 28);
+      doc().Par(p).ContentChanged(0);
+    }
+    doc().Selection().SetRange(0, 0, 1, 1);
+    SetTextPos(doc().caret, 1, 1);
+    clipboard.rtf = c.rtf;
+    ProgramEditFlags = kEditFlagPreparedInsertion;
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    ProgramEditFlags = 0;
+    EXPECT_EQ(ParTexts(doc()), c.cells);
+    for (int32_t p = 0; p < 2; ++p) {
+      TCharProps props;
+      CharPropsAt(doc().Par(p), 0, props);
+      EXPECT_EQ(props[cpSize], c.size) << p;
+    }
+  }
+}
