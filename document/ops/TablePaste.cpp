@@ -17,6 +17,7 @@
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/DocumentImport.h"
+#include "document/ops/FormatRecording.h"
 #include "document/ops/FormatRowsOperation.h"
 #include "document/ops/PastedFormatAdaptation.h"
 #include "document/ops/ShapeOperations.h"
@@ -119,6 +120,14 @@ TTextPos CellStartOrRowEnd(const TDoc& doc, const TTableRow* row, int32_t column
 void PasteContentRow(TDoc& doc, TDoc& content, const TTableRow* row, const TTextPos& at) {
   const int32_t rowEnd = RowEndPar(content, row);
   PasteCellRange(doc, content, RowRange(content, rowEnd).start.paragraph, rowEnd, at);
+}
+
+// Deletes what the cell holds but its end mark. Whole paragraphs are not deleted, since that
+// would take range marks at the start of the next cell along.
+void ClearCellText(TDoc& doc, int32_t cellFirstPar) {
+  const TTextRange cell = CellRange(doc, cellFirstPar);
+  const TTextPos end = TextPosAt(cell.end.paragraph, std::max(0, doc.Par(cell.end.paragraph).CharCount() - 1));
+  if (ComparePositions(cell.start, end) < 0) DeleteRange(doc, nullptr, cell.start, 0, end);
 }
 
 // Makes the table at least rows long.
@@ -326,15 +335,17 @@ void PasteOverCells(TDoc& doc, TDoc& content, const TCompoundFragment& selection
   for (size_t k = targets.size(); k-- > 0;) {
     const TContentCell& source = sources[k % sources.size()];
     const int32_t first = targets[k].start.paragraph;
-    const int32_t last = CellRange(doc, first).end.paragraph;
     if (TTableRow* row = RowProps(doc, first)) {
       TCellFormat& cell = rows.Of(row).cells[static_cast<size_t>(CellColumn(doc, first))];
       const int32_t right = cell.rightBoundary;
       cell = source.format;
       cell.rightBoundary = right;
     }
-    const int32_t inserted = PasteCellRange(doc, content, source.firstPar, source.lastPar, TextPosAt(first, 0));
-    if (inserted > 0) DeleteParagraphs(doc, first + inserted, last + inserted);
+    // The cell's own end mark ends the pasted cell, which brings the format of its last paragraph.
+    ClearCellText(doc, first);
+    const int32_t last = first + PasteCellRange(doc, content, source.firstPar, source.lastPar, TextPosAt(first, 0), TLastMark::Dropped);
+    const TTextRange lastPar{TextPosAt(last, 0), TextPosAt(last, 0)};
+    FormatParagraphs(doc, nullptr, &lastPar, content.Par(source.lastPar).Format());
   }
   rows.Apply(doc, tableFirst);
 }
@@ -348,10 +359,9 @@ void PasteValuesIntoCells(TDoc& doc, TDoc& content, const TCompoundFragment& sel
   const TFlagGuard waits(doc.Flags(), TDocFlag::TableRepairWaits);
   const TFlagGuard cellEnds(doc.Flags(), TDocFlag::CellEndsDeletable);
   for (size_t k = targets.size(); k-- > 0;) {
-    const TTextRange cell = CellRange(doc, targets[k].start.paragraph);
-    const TTextPos end = TextPosAt(cell.end.paragraph, std::max(0, doc.Par(cell.end.paragraph).CharCount() - 1));
-    if (ComparePositions(cell.start, end) < 0) DeleteRange(doc, nullptr, cell.start, 0, end);
+    const int32_t first = targets[k].start.paragraph;
+    ClearCellText(doc, first);
     const int32_t value = firstValue + static_cast<int32_t>(k % static_cast<size_t>(values));
-    if (HasTextBeforeEnd(content.Par(value))) PasteCellRange(doc, content, value, value, cell.start, TLastMark::Dropped);
+    if (HasTextBeforeEnd(content.Par(value))) PasteCellRange(doc, content, value, value, TextPosAt(first, 0), TLastMark::Dropped);
   }
 }

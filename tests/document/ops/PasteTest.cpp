@@ -611,7 +611,7 @@ TEST_F(PasteTest, PicturesAndFieldsInPastedCellsArriveAsCopiesOfTheirOwn) {
     content.AddTableRow(row);
     FillParagraphs(content,
                    {{TContentBuilder().Text(u"p").Token(ttShape, static_cast<int32_t>(picture->Handle())).Token(ttCellEnd, 0), TStory::Main, true},
-                    {TContentBuilder().Text(u"n").Start(field->Handle()).Text(u"1").End(field->Handle()).Token(ttCellEnd, 0), TStory::Main, true},
+                    {TContentBuilder().Start(field->Handle()).Text(u"1").End(field->Handle()).Token(ttCellEnd, 0), TStory::Main, true},
                     {TContentBuilder().Token(ttRowEnd, static_cast<int32_t>(row->Handle())), TStory::Main, true}},
                    {field});
   };
@@ -631,7 +631,7 @@ TEST_F(PasteTest, PicturesAndFieldsInPastedCellsArriveAsCopiesOfTheirOwn) {
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_NE(pages[0], pages[1]);
   EXPECT_EQ(pages[0]->text, u" PAGE ");
-  EXPECT_EQ(ParTexts(doc()), "p<10>| n1| # p<10>| n1| # after$");
+  EXPECT_EQ(ParTexts(doc()), "p<10>| 1| # p<10>| 1| # after$");
 }
 
 TEST_F(PasteTest, PreparedInsertionsTakeTheDestinationsFormatting) {
