@@ -8,7 +8,8 @@
 class TDoc;
 
 // Keeps the first min(keep, page count) pages and builds pages until the document is complete or
-// the page count exceeds lastPage.
+// the page count exceeds lastPage. Once complete, page-count fields take the new total and are
+// marked stale when pages were built.
 void Paginate(TDoc& doc, int32_t keep, int32_t lastPage);
 void PaginateAll(TDoc& doc);
 

@@ -8,6 +8,7 @@
 
 #include "base/ContentToken.h"
 #include "base/FormatProps.h"
+#include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
 #include "document/layout/PageHeaders.h"
 #include "document/layout/PageLayout.h"
@@ -500,4 +501,27 @@ TEST_F(PaginationTest, AFootnoteWithoutRoomContinuesInTheNextColumn) {
     EXPECT_EQ(AllPageTexts(), c.pages);
     EXPECT_EQ(notes, c.notes);
   }
+}
+
+TEST_F(PaginationTest, BalancedColumnsPlaceAShapeByItsParagraphsBalancedPlace) {
+  TSection* columns = SmallSection(doc, TSectionBreak::Continuous, 2);
+  const auto [shape, anchor] = AddFloatingShape(doc, 1000, 300, swNone);  // by its paragraph and column
+  UseParagraphs({{Lines(u"a").Mark()}, {Lines(u"b").Mark()}, {Lines(u"c").Mark()}, {Lines(u"d").Mark()},
+                 {TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"e").Mark()},
+                 EndsSection(u"f", *columns), {Lines(u"g").Mark()}},
+                {anchor});
+  doc.AddSectionFront(columns);
+
+  Paginate(doc, 0, INT_MAX);
+  ASSERT_EQ(PageCount(), 1);
+  const TPage& page = *doc.Pages()[0];
+  EXPECT_EQ(PartTexts(page), "abc/def + g");
+  ASSERT_EQ(page.floatingShapes, std::vector<TShape*>{shape});
+  // "e" stands in the second column once balanced: so does the shape, not where the first column
+  // of the unbalanced fill had it.
+  const TBox& second = *page.children.front()->children[1];
+  const TLine& e = *doc.Par(4).Lines().front();
+  ASSERT_TRUE(HasAncestor(*e.Box, second));
+  EXPECT_EQ(shape->placedRect.top, GetBoxOrigin(*e.Box, {}, &page).y + e.Top);
+  EXPECT_EQ(shape->placedRect.left, GetBoxOrigin(second, {}, &page).x + second.insets.left);
 }
