@@ -134,9 +134,11 @@ TField* NewField(uint8_t type, std::u16string code) {
   return field;
 }
 
-TParFormat StyledFormat(int style) {
+// A paragraph of the TOC in the style; in a table cell it stays a paragraph of the cell.
+TParFormat StyledFormat(int style, const TPar& place) {
   TParFormat format = DefaultParFormat();
   SetParProp(format, ppStyle, style);
+  CopyParProp(format, ppInTable, place.Format());
   return format;
 }
 
@@ -287,8 +289,9 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
     const std::shared_ptr<TDoc> formatTemplate = doc.IsTemplateDocument() ? nullptr : DocShell().FormatTemplate(doc);
     EnsureTocStyles(doc, styleSource.get(), formatTemplate.get(), levels, rebuilding);
   }
+  const TPar& place = doc.Par(at.paragraph);
   TCharProps around;
-  CharPropsAt(doc.Par(at.paragraph), at.character, around);
+  CharPropsAt(place, at.character, around);
   TField* toc = NewField(kFieldTypeToc, keptCode.empty() ? BuildTocFieldCode(options) : keptCode);
   TMemory text;
   AppendContentToken(text, ttFieldStart, static_cast<int32_t>(toc->Handle()));
@@ -296,7 +299,7 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
   auto endParagraph = [&](int style, bool last) {
     AppendContentToken(text, ttSpecialChar, scParagraphMark);
     if (last) AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(toc->Handle()));
-    AppendParagraphEnd(text, StyledFormat(style));
+    AppendParagraphEnd(text, StyledFormat(style, place));
     ++parEnds;
   };
   if (!message.empty()) {
@@ -324,7 +327,7 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
       }
       AppendContentToken(text, ttSpecialChar, scParagraphMark);
       if (i + 1 == entries.size()) AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(toc->Handle()));
-      AppendParagraphEnd(text, StyledFormat(StyleIndexOr(doc, kStyleToc1 + entry.level - 1, 0)));
+      AppendParagraphEnd(text, StyledFormat(StyleIndexOr(doc, kStyleToc1 + entry.level - 1, 0), place));
       ++parEnds;
     }
   }

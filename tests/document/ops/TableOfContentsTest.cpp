@@ -17,10 +17,12 @@
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 #include "tests/support/UndoRedoCheck.h"
 
 namespace {
@@ -273,4 +275,14 @@ TEST_F(TableOfContentsTest, ARebuildKeepingTheCodeKeepsTheEntriesFormatting) {
   doc.History().Undo();
   ResolveStyleFormats(doc.Styles()[toc1], nullptr, &styled);
   EXPECT_EQ(GetParProp(styled, ppLeftIndent), styleIndent);
+}
+
+TEST_F(TableOfContentsTest, ATocInATableCellStaysInTheCell) {
+  TTableBuilder(doc).Text(u"Heading").Grid("x|", 3000).Text(u"");
+  SetParProp(doc.Par(0).Format(), ppOutlineLevel, 0);
+  doc.caret = PosAt(2, 0);  // the second cell
+  TTocOptions options;
+  PerformCheckingUndoRedo(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options});
+  EXPECT_EQ(ParTexts(doc), "Heading$ x| Heading ?$ | # $");
+  EXPECT_TRUE(IsTablePar(doc, 2));
 }
