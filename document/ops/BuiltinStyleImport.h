@@ -12,7 +12,7 @@ enum class TExistingStyles : bool { Keep, Replace };
 
 // Imports the source's styles with the given built-in ids, and the styles they are based on or
 // followed by, into the edited style sheet; with Keep only the ids it lacks are taken and a style
-// of the same name in it stays. A written style that names a list the document does not have loses that list.
-// True when a style was written.
+// of the same name in it stays. A written style that names a list the document does not have
+// loses that list. True when a style was written.
 bool ImportBuiltinStyles(TDoc& doc, TFormatStyleListInfo& edited, const TStyleList& source,
                          std::span<const int> builtInIds, TExistingStyles existing);

@@ -66,10 +66,16 @@ void AppendEntryText(TMemory& out, const TPar& heading, std::u16string_view labe
   TCharProps current = DefaultCharProps();
   AppendCharPropTokens(out, current, &around);
   bool labelled = label.empty();
-  // The label looks like the heading's first character.
+  // The label looks like the heading's first character; its follower tab becomes a space too.
   auto beforeCharacter = [&] {
-    if (!labelled) out.AppendText(label);
+    if (labelled) return;
     labelled = true;
+    std::u16string text;
+    for (const char16_t c : label) {
+      if (c >= scColumnBreak && c <= scTab) text += u' ';
+      else if (c >= 32 && !IsForbiddenTextUnit(c)) text += c;
+    }
+    out.AppendText(text);
   };
   const TMemory& content = heading.Content();
   TContentWalker walker(content.Data(), content.Length());

@@ -8,6 +8,7 @@
 
 #include "base/StyleSheet.h"
 #include "base/TabTable.h"
+#include "document/model/AutoList.h"
 #include "document/model/Bookmarks.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocShell.h"
@@ -285,4 +286,31 @@ TEST_F(TableOfContentsTest, ATocInATableCellStaysInTheCell) {
   PerformCheckingUndoRedo(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options});
   EXPECT_EQ(ParTexts(doc), "Heading$ x| Heading ?$ | # $");
   EXPECT_TRUE(IsTablePar(doc, 2));
+}
+
+TEST_F(TableOfContentsTest, AHeadingsListLabelLeadsItsEntryAsPlainText) {
+  struct TCase {
+    const char* name;
+    TListFollower follower;
+    std::u16string entry;
+  };
+  const TCase cases[] = {
+      {"tab after the number", TListFollower::Tab, u"1. Heading ?\x2"},
+      {"nothing after the number", TListFollower::Nothing, u"1.Heading ?\x2"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillParagraphs(doc, {{TContentBuilder().Mark()}, {TContentBuilder().Text(u"Heading").Mark()}});
+    doc.AutoLists().push_back(CreateAutoList());
+    TAutoList& list = *doc.AutoLists().back();
+    list.levels[0].numberText = std::u16string{u'\0', u'.'};
+    list.levels[0].follower = c.follower;
+    SetParProp(doc.Par(1).Format(), ppList, static_cast<int32_t>(list.Handle()));
+    SetParProp(doc.Par(1).Format(), ppListLevel, 0);
+    SetParProp(doc.Par(1).Format(), ppOutlineLevel, 0);
+    doc.Flags().Set(TDocFlag::ListNumbersStale);
+    doc.caret = PosAt(0, 0);
+    ASSERT_TRUE(Build(TTocOptions{}));
+    EXPECT_EQ(Text(0), c.entry);
+  }
 }
