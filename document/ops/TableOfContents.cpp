@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
@@ -22,6 +23,7 @@
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/TableStructure.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
 #include "document/ops/BuiltinStyleImport.h"
@@ -167,17 +169,24 @@ bool IsTocLevelStyle(TDoc& doc, int32_t style) {
   return false;
 }
 
-// Entries with right-aligned page numbers: a right tab at the text width (of the first column
-// when there are several) with the options' leader, or with 255 the leader of the paragraph's
-// last stop. A paragraph whose one right stop already suits keeps its table.
+// Where right-aligned page numbers stand: at the inner width of the cell that holds the TOC,
+// else at the text width (of the first column when there are several).
+int32_t TocTabPosition(TDoc& doc, int32_t par) {
+  if (IsTablePar(doc, par))
+    if (const std::optional<int32_t> width = CellInnerWidth(doc, par)) return *width;
+  const TSection& section = doc.SectionOfPar(par);
+  return section.format.columnCount > 1 ? section.GetColumnBounds(0).width : section.pageSettings.textWidth;
+}
+
+// Entries with right-aligned page numbers: a right tab at the tab position with the options'
+// leader, or with 255 the leader of the paragraph's last stop. A paragraph whose one right stop
+// already suits keeps its table.
 void AlignPageNumbers(TDoc& doc, const TTocOptions& options, int32_t first, int32_t last) {
   doc.UpdateSectionRanges();
   for (int32_t par = first; par <= last; ++par) {
     const TParFormat& format = doc.Par(par).Format();
     if (!IsTocLevelStyle(doc, GetParProp(format, ppStyle))) continue;
-    const TSection& section = doc.SectionOfPar(par);
-    const int32_t position = section.format.columnCount > 1 ? section.GetColumnBounds(0).width
-                                                             : section.pageSettings.textWidth;
+    const int32_t position = TocTabPosition(doc, par);
     const TTabTable& own = TabManager().Table(GetParProp(format, ppTabTable));
     TTabLeader leader = static_cast<TTabLeader>(std::min<int>(options.tabLeader, 3));
     if (options.tabLeader == 255) leader = own.Count() > 0 ? UnpackTabStop(own[own.Count() - 1]).leader : TTabLeader::Dots;

@@ -288,6 +288,19 @@ TEST_F(TableOfContentsTest, ATocInATableCellStaysInTheCell) {
   EXPECT_TRUE(IsTablePar(doc, 2));
 }
 
+TEST_F(TableOfContentsTest, RightAlignedNumbersInACellTabAtTheCellsInnerWidth) {
+  TTableBuilder(doc).Text(u"Heading").Grid("x|", 3000).Text(u"");
+  SetParProp(doc.Par(0).Format(), ppOutlineLevel, 0);
+  doc.caret = PosAt(2, 0);  // the second cell
+  TTocOptions options;
+  options.rightAligned = 1;
+  PerformCheckingUndoRedo(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options});
+  EXPECT_EQ(Text(2), u"Heading\t?\x2");
+  const TTabTable& tabs = TabManager().Table(GetParProp(doc.Par(2).Format(), ppTabTable));
+  ASSERT_EQ(tabs.Count(), 1);
+  EXPECT_EQ(UnpackTabStop(tabs[0]).position, 3000 - 2 * 108);  // between the row's paddings
+}
+
 TEST_F(TableOfContentsTest, AHeadingsListLabelLeadsItsEntryAsPlainText) {
   struct TCase {
     const char* name;
