@@ -11,7 +11,9 @@ class TDoc;
 class TMemory;
 enum class TStory : uint8_t;
 
-// Bit of the program-wide edit flags: the program inserts prepared content (clips, pictures).
+// Bits of the program-wide edit flags: a file is being loaded for insertion; the program inserts
+// prepared content (clips, pictures).
+constexpr uint32_t kEditFlagLoadingInsertedFile = 0x40;
 constexpr uint32_t kEditFlagPreparedInsertion = 0x80;
 extern uint32_t ProgramEditFlags;
 
