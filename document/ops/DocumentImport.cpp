@@ -21,8 +21,10 @@
 #include "document/model/TableStructure.h"
 #include "document/ops/AssignSectOperation.h"
 #include "document/ops/FormatStyleListOperation.h"
+#include "document/ops/InsDelOperation.h"
 #include "document/ops/ShapeOperations.h"
 #include "document/ops/StyleOperations.h"
+#include "document/ops/SubOperation.h"
 #include "document/ops/TextInsertion.h"
 
 uint32_t ProgramEditFlags = 0;
@@ -62,8 +64,11 @@ void AppendContent(TMemory& buffer, const TPar& par, bool withEnd, TDoc* section
   }
 }
 
-// Appends paragraph content and its end; the format record only where it changes.
-void AppendParagraph(TMemory& buffer, const TPar& par, const TParFormat*& previous, TDoc* sectionsTo = nullptr) {
+// Appends paragraph content and its end; the format record only where it changes. Readers may
+// leave property tokens after the paragraph's end token, which formatted text does not allow:
+// the canonical form drops them.
+void AppendParagraph(TMemory& buffer, TPar& par, const TParFormat*& previous, TDoc* sectionsTo = nullptr) {
+  par.Normalize();
   AppendContent(buffer, par, true, sectionsTo);
   buffer.AppendWord(kParagraphEndUnit);
   if (!previous || std::memcmp(previous, &par.Format(), sizeof(TParFormat)) != 0) {
@@ -165,7 +170,10 @@ void InsertAtStoryStart(TDoc& doc, TStory story, TMemory& text, int32_t parEnds)
   SetTextPos(at, doc.StoryFirstPar(story), 0);
   // A caret in or after the story keeps its place in the text (whole paragraphs come in front).
   if (caret.paragraph >= at.paragraph) caret.paragraph += parEnds;
-  {
+  if (at.paragraph == doc.ParCount()) {
+    // An empty last story has no paragraph to insert in front of: the paragraphs are appended.
+    Perform(TInsDelOperation::Insertion(doc, story, at.paragraph, 0, text, TTextObjects::Held));
+  } else {
     TFlagGuard keepObjects(doc.Flags(), TDocFlag::KeepAllRangeObjects);
     TFlagGuard noReordering(doc.Flags(), TDocFlag::NoNoteReordering);
     InsertFragment(doc, text, at, 0, story, parEnds);

@@ -167,3 +167,17 @@ TEST(DocumentImport, SectionBreaksComeAsSectionsOfTheDestinationInItsMainTextOnl
     EXPECT_EQ(t.doc().Sections().size(), 1u);
   }
 }
+
+TEST(DocumentImport, HeadersComeIntoADocumentThatHasNoneYet) {
+  TImport t;
+  auto* header = new TField(TFieldKind::HeaderFooter);
+  FillParagraphs(*t.source, {{TContentBuilder().Text(u"ab").Mark()},
+                             {TContentBuilder().Start(header->Handle()).Text(u"H").Mark().End(header->Handle()),
+                              TStory::HeadersFooters}},
+                 {header});
+  FillParagraphs(t.doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+  SetTextPos(t.doc().caret, 0, 1);
+  const std::string marks = std::to_string(static_cast<int32_t>(header->Handle()));
+  EXPECT_EQ(ImportAndInsert(t.doc(), *t.source, 1), "0|xab<mark>\n0|y<mark>\n3|<28:" + marks + ">H<mark><29:" + marks + ">\n");
+  EXPECT_EQ(t.doc().StoryParCount(TStory::HeadersFooters), 1);
+}
