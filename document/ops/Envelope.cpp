@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
@@ -122,7 +121,7 @@ int32_t PlaceAddress(TDoc& doc, std::u16string text, const TAddressPlace& place)
   UpdateTypingAttrs(doc, start, true);
   TTextPos end;
   {
-    TFlagGuard plain(doc.Flags(), TDocFlag::InsertingSectionBreak);
+    TFlagGuard keepLanguage(doc.Flags(), TDocFlag::InsertingSectionBreak);  // the typing language stays
     end = InsertPlainText(doc, text, start, 0);
   }
   doc.caret = end;
