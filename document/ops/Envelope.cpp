@@ -16,6 +16,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
+#include "document/ops/BuiltinStyleImport.h"
 #include "document/ops/DocumentImport.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/FormatStyleListOperation.h"
@@ -87,20 +88,11 @@ void FormatEnvelopeSection(TDoc& doc, const TEnvelopeOptions& options) {
 // The address styles of the envelope format document replace the document's; the program's
 // built-in styles stand in for those it lacks.
 void ImportAddressStyles(TDoc& doc) {
-  const std::unique_ptr<TDoc> format = FormatLoader() ? FormatLoader()() : nullptr;
-  auto info = std::make_unique<TFormatStyleListInfo>(&doc);
-  TFormatStyleListInfo& edited = *info;
-  if (format != nullptr) {
-    TImportStylesInfo import(format->Styles());
-    import.ReplaceExisting = true;
-    for (const int32_t id : {kDeliveryAddressStyleId, kReturnAddressStyleId})
-      if (const int index = format->Styles().IndexOfBuiltIn(id); index >= 0) import.Queue.push_back(index);
-    if (!import.Queue.empty() &&
-        edited.Styles->ImportStyles(import, [&edited](int index) { edited.AddChangedStyle(index); }, false)) {
-      for (const int index : import.Imported)  // the format document's lists stay there
-        SetParProp((*edited.Styles)[index].ParFormat, ppList, static_cast<int32_t>(kNoHandle));
+  if (const std::unique_ptr<TDoc> format = FormatLoader() ? FormatLoader()() : nullptr) {
+    auto info = std::make_unique<TFormatStyleListInfo>(&doc);
+    constexpr int kAddressStyleIds[] = {kDeliveryAddressStyleId, kReturnAddressStyleId};
+    if (ImportBuiltinStyles(doc, *info, format->Styles(), kAddressStyleIds, TExistingStyles::Replace))
       FormatDocumentStyles(doc, nullptr, nullptr, std::move(info));
-    }
   }
   EnsureBuiltinStyle(doc, kDeliveryAddressStyleId);
   EnsureBuiltinStyle(doc, kReturnAddressStyleId);
