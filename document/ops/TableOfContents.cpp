@@ -27,6 +27,7 @@
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
 #include "document/ops/BuiltinStyleImport.h"
+#include "document/ops/ContentObjectCopies.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/FormattingOperations.h"
@@ -62,9 +63,11 @@ TField* FirstBookmarkOf(TDoc& doc, int32_t par) {
 }
 
 // The heading's text as the entry's text, with the heading's character formatting and its list
-// label in front: tabs and breaks become spaces; note marks, pictures, range marks and the
-// paragraph's end stay out. The properties in effect around the entry come back after it.
-void AppendEntryText(TMemory& out, const TPar& heading, std::u16string_view label, const TCharProps& around) {
+// label in front: tabs and breaks become spaces; pictures and fields come as copies; note marks,
+// other range marks and the paragraph's end stay out. The properties in effect around the entry
+// come back after it.
+void AppendEntryText(TMemory& out, const TPar& heading, std::u16string_view label, const TCharProps& around,
+                     TContentObjectCopies& objects) {
   TCharProps current = DefaultCharProps();
   AppendCharPropTokens(out, current, &around);
   bool labelled = label.empty();
@@ -97,6 +100,8 @@ void AppendEntryText(TMemory& out, const TPar& heading, std::u16string_view labe
       current[token.tag] = token.value;
       continue;
     }
+    if (token.tag == ttShape || token.tag == ttFieldStart) beforeCharacter();
+    if (objects.CopyObjectToken(token, out)) continue;
     if (token.tag != ttSpecialChar) continue;
     const int32_t special = token.value & 0xFF;
     if (special == scNoteNumber || special == scParagraphMark) continue;
@@ -333,7 +338,8 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
       target.bookmark = entry.bookmark;
       TField* link = NewField(kFieldTypeHyperlink, BuildHyperlinkField(target));
       AppendContentToken(text, ttFieldStart, static_cast<int32_t>(link->Handle()));
-      AppendEntryText(text, doc.Par(entry.par), entry.label, around);
+      TContentObjectCopies objects(doc, doc, entry.par, entry.par, TCopiedRangeObjects::FieldsOnly);
+      AppendEntryText(text, doc.Par(entry.par), entry.label, around, objects);
       AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(link->Handle()));
       if (options.pageNumbers != 0) {
         if (options.rightAligned != 0) AppendContentToken(text, ttSpecialChar, scTab);
