@@ -617,7 +617,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
   // Rows and cells go into a table only from a content that starts with one.
   const bool tableIntoTable = situation.caretInTable && !content.plain && content.temp->ParCount() > 0 &&
                               IsTablePar(*content.temp, content.temp->StoryFirstPar(TStory::Main));
-  // Plain text from the clipboard is typed in the language the clipboard gives.
+  // Plain text from the clipboard takes the clipboard's language rather than the keyboard's.
   std::optional<TFlagGuard> fromClipboard;
   if (data.kind == TPasteKind::Clipboard && content.plain) fromClipboard.emplace(doc.Flags(), TDocFlag::TextFromClipboard);
   switch (decision.command) {
