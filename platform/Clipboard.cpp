@@ -51,6 +51,10 @@ class TSystemClipboard : public TClipboardSource {
       if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
     return files;
   }
+  bool HasFileContents() const override {
+    return m_data && m_data->hasFormat(kMimeFileGroupDescriptor) && m_data->hasFormat(kMimeFileContents);
+  }
+  std::vector<uint8_t> FileContents() const override { return Bytes(kMimeFileContents); }
   std::optional<uint16_t> ProgramWord() const override {
     const std::vector<uint8_t> bytes = Bytes(kMimeProgramWord);
     if (bytes.size() < 2) return std::nullopt;

@@ -17,6 +17,8 @@ namespace platform {
 inline constexpr char kMimeRtf[] = "text/rtf";
 inline constexpr char kMimeHtml[] = "text/html";
 inline constexpr char kMimeProgramWord[] = "application/x-corvanta-qel-data";
+inline constexpr char kMimeFileGroupDescriptor[] = "application/x-corvanta-filegroupdescriptor";
+inline constexpr char kMimeFileContents[] = "application/x-corvanta-filecontents";
 
 class TClipboardSource {
  public:
@@ -37,6 +39,11 @@ class TClipboardSource {
   virtual std::vector<std::filesystem::path> Files() const = 0;
   // The word the program wrote when it copied; none from other programs.
   virtual std::optional<uint16_t> ProgramWord() const = 0;
+  // A dropped virtual file: a descriptor with the file's contents. Sources without virtual files
+  // keep these.
+  virtual bool HasFileContents() const { return false; }
+  // The contents as 8-bit text.
+  virtual std::vector<uint8_t> FileContents() const { return {}; }
 };
 
 // The system clipboard (through the GUI application), or the installed stand-in.

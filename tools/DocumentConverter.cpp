@@ -1,6 +1,7 @@
 // Converts a document headlessly: qel_convert IN OUT, the formats taken from the extensions.
-// Used by the peer, corpus and benchmark code; bad input gives the reader's message on
-// standard error and exit status 1.
+// With --layout it paginates the whole document and prints the page count and the layout dump
+// of its pages (OUT may then be left out). Used by the peer, corpus and benchmark code; bad
+// input gives the loader's messages on standard error and exit status 1.
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -10,13 +11,13 @@
 #include <vector>
 
 #include "base/Files.h"
-#include "base/Memory.h"
 #include "base/MessageBox.h"
+#include "document/layout/LayoutDump.h"
+#include "document/layout/PageLayout.h"
+#include "document/layout/Pagination.h"
 #include "document/model/Document.h"
-#include "formats/ReaderFrame.h"
+#include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
-#include "formats/rtf/RtfReader.h"
-#include "platform/FileIo.h"
 #include "platform/UserPrompt.h"
 
 namespace {
@@ -26,23 +27,15 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-bool ReadDocument(TDoc& doc, const std::filesystem::path& path, std::string& error) {
-  std::vector<uint8_t> bytes;
-  try {
-    bytes = platform::ReadWholeFile(path);
-  } catch (const platform::EFileError&) {
-    error = FormatOneArgument("Error opening document \"%s\".", path.string());
-    return false;
-  }
+// Loads through the program's loader, which completes what the reader leaves; on failure the
+// messages the loader gave the user go to standard error.
+bool LoadDocument(TDoc& doc, const std::filesystem::path& path, const platform::TScriptedPrompts& prompts) {
   TDocOpeningOptions options;
-  InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
-  TDocLoadContext context(doc, options);
-  try {
-    StartInputWindow(context);
-    if (ReadRtfFile(context)) return true;
-  } catch (const std::exception&) {
-  }
-  error = FormatOneArgument("Error opening document \"%s\".", path.string());
+  options.fileName = path;
+  options.format = TDocFormat::Rtf;
+  if (doc.Load(options)) return true;
+  for (const platform::TPrompt& prompt : prompts.Asked()) std::fprintf(stderr, "%s\n", prompt.text.c_str());
+  if (prompts.Asked().empty()) std::fprintf(stderr, "Error opening document \"%s\".\n", path.string().c_str());
   return false;
 }
 
@@ -53,16 +46,26 @@ int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   // Nobody answers questions here: every box is answered with Esc (Cancel).
   platform::TScriptedPrompts noAnswers;
-  if (argc != 3) return Fail("usage: qel_convert IN OUT");
-  const std::filesystem::path in = argv[1];
-  const std::filesystem::path out = argv[2];
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool layoutReport = !args.empty() && args.front() == "--layout";
+  if (layoutReport) args.erase(args.begin());
+  if (args.size() != 2 && !(layoutReport && args.size() == 1)) return Fail("usage: qel_convert [--layout] IN [OUT]");
+  const std::filesystem::path in = args[0];
+  const std::filesystem::path out = args.size() == 2 ? std::filesystem::path(args[1]) : std::filesystem::path();
   if (LowerCaseExtension(in) != ".rtf") return Fail("qel_convert: this build reads only .rtf documents");
-  if (LowerCaseExtension(out) != ".rtf") return Fail("qel_convert: this build writes only .rtf documents");
+  if (!out.empty() && LowerCaseExtension(out) != ".rtf") return Fail("qel_convert: this build writes only .rtf documents");
 
+  InstallDocumentLoader();
   InstallDocumentWriter();
-  auto doc = CreateWindowlessDocument();
-  std::string error;
-  if (!ReadDocument(*doc, in, error)) return Fail(error);
+  // Only the layout report lays the text out; a plain conversion never needs lines.
+  TPageLayout layout;
+  auto doc = CreateWindowlessDocument(layoutReport ? &layout : nullptr);
+  if (!LoadDocument(*doc, in, noAnswers)) return 1;
+  if (layoutReport) {
+    PaginateAll(*doc);
+    std::printf("pages %zu\n%s", doc->Pages().size(), DumpPages(*doc).c_str());
+  }
+  if (out.empty()) return 0;
   TDocSavingOptions options;
   options.fileName = out;
   options.flags = sfCopy;

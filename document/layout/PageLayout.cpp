@@ -1,5 +1,6 @@
 #include "document/layout/PageLayout.h"
 
+#include "document/layout/PageHeaders.h"
 #include "document/layout/ParLayoutInvalidation.h"
 #include "document/layout/ParLines.h"
 #include "document/layout/Pagination.h"
@@ -32,6 +33,11 @@ int32_t TPageLayout::LastVisiblePage(const TDoc& doc) const { return ::LastVisib
 int32_t TPageLayout::MostVisiblePage(const TDoc& doc) const { return ::MostVisiblePage(doc); }
 
 std::optional<TRect> TPageLayout::GetPageRect(const TDoc& doc, int32_t page) const { return ::GetPageRect(doc, page); }
+
+void TPageLayout::RelayoutHeaderFooterBox(TDoc& doc, int32_t page, TField& container) {
+  if (page < 0 || page >= static_cast<int32_t>(doc.Pages().size())) return;
+  ::RelayoutHeaderFooterBox(*doc.Pages()[static_cast<size_t>(page)], container);
+}
 
 void TPageLayout::PaginateToPar(TDoc& doc, int32_t par) {
   constexpr int32_t kPagesPerStep = 5;

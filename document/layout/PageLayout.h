@@ -15,6 +15,8 @@ class TPageLayout : public TNullLayout {
   int32_t LastVisiblePage(const TDoc& doc) const override;
   int32_t MostVisiblePage(const TDoc& doc) const override;
   std::optional<TRect> GetPageRect(const TDoc& doc, int32_t page) const override;
+  // Nothing when the page is not built.
+  void RelayoutHeaderFooterBox(TDoc& doc, int32_t page, TField& container) override;
   // Paginates until the paragraph is placed.
   void PaginateToPar(TDoc& doc, int32_t par) override;
 };

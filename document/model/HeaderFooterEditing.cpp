@@ -8,6 +8,7 @@
 #include "document/model/FieldList.h"
 #include "document/model/FieldUpdate.h"
 #include "document/model/LayoutBox.h"
+#include "document/model/LayoutServices.h"
 #include "document/model/Line.h"
 #include "document/model/NavigationOptions.h"
 #include "document/model/Section.h"
@@ -65,6 +66,10 @@ void EditHeaderFooter(TDoc& doc, TField& container, int32_t page) {
   if (state.container == kNoHandle) state.savedCaret = doc.caret;
   state.container = container.Handle();
   state.page = page;
+  const auto built = static_cast<int32_t>(doc.Pages().size());
+  if (page >= built) doc.Layout().Paginate(doc, built, page);
+  // The caret goes into the container's lines on that page.
+  doc.Layout().RelayoutHeaderFooterBox(doc, page, container);
   TFlagGuard keepView(doc.Flags(), TDocFlag::KeepView);
   doc.View().RequestSpotlightCentering();
   doc.Layout().SetCaretPos(doc, FieldRange(doc, container).start, 0);
@@ -99,11 +104,13 @@ void RefreshEditedHeaderFooter(TDoc& doc) {
   UpdateFieldsForPage(doc, state.page, before);
   const TTextRange after = FieldRange(doc, *container);
   // A page number of another length moves the container's end: keep the caret inside it.
-  if (SameRange(before, after) || PosInRangeInclusive(doc.caret, after)) return;
-  doc.Selection().Clear();
-  doc.Layout().SelectionChanged(doc);
-  TFlagGuard keepView(doc.Flags(), TDocFlag::KeepView);
-  doc.Layout().SetCaretPos(doc, after.start, 0);
+  if (!SameRange(before, after) && !PosInRangeInclusive(doc.caret, after)) {
+    doc.Selection().Clear();
+    doc.Layout().SelectionChanged(doc);
+    TFlagGuard keepView(doc.Flags(), TDocFlag::KeepView);
+    doc.Layout().SetCaretPos(doc, after.start, 0);
+  }
+  doc.Layout().RelayoutHeaderFooterBox(doc, state.page, *container);
 }
 
 int32_t GetFooterExtent(TDoc& doc) {

@@ -19,12 +19,13 @@ struct THeaderFooterEditState {
 // The container being edited, null outside the mode.
 TField* EditedContainer(TDoc& doc);
 bool IsEditingHeaderFooter(TDoc& doc);
-// Makes the container the edited one on the page; the caret goes to its start.
+// Makes the container the edited one on the page (paginating up to it), lays it out there and
+// puts the caret at its start.
 void EditHeaderFooter(TDoc& doc, TField& container, int32_t page);
 // Scrolls the edited container's box on its page into view, with some room above and below.
 void ScrollToHeaderFooter(TDoc& doc);
 // After re-pagination: drops the mode's target when its page is gone or no longer shows it, else
-// updates its page fields for that page and keeps the caret inside it.
+// updates its page fields for that page, keeps the caret inside it and lays it out again there.
 void RefreshEditedHeaderFooter(TDoc& doc);
 // How far shapes dragged in the edited footer reach below the page's top: the footer's first
 // line plus the section's bottom margin; 0 when a header is edited or the footer has no lines.

@@ -14,6 +14,7 @@
 #include "document/model/Section.h"
 
 class TDoc;
+class TField;
 class TPar;
 class TShape;
 
@@ -113,6 +114,9 @@ class TLayoutServices {
   virtual bool IsRangeOnScreen(TDoc& /*doc*/, const TTextRange& /*range*/) { return false; }
   // Repaints the window: the range only, or everything when range is null.
   virtual void Paint(TDoc& /*doc*/, const TTextRange* /*range*/) {}
+  // Lays the header or footer container out again in its area on the page, for the page's own
+  // page-dependent field values (header and footer editing).
+  virtual void RelayoutHeaderFooterBox(TDoc& /*doc*/, int32_t /*page*/, TField& /*container*/) {}
 
   // ---- Tables.
 

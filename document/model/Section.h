@@ -55,6 +55,13 @@ struct TSectionFormat {
 // The format every new section starts from.
 const TSectionFormat& DefaultSectionFormat();
 
+// How a section numbers its pages, as the Page Numbers command sets it.
+struct TPageNumberSettings {
+  uint8_t format = 0;   // as TSection::pageNumberFormat
+  int32_t start = -1;   // -1: continue from the previous section
+  bool operator==(const TPageNumberSettings&) const = default;
+};
+
 struct TNoteOptions {
   uint8_t placement = 0;
   uint8_t numberFormat = 0;  // 0 1 2 3, 1 I II, 2 i ii, 3 A B, 4 a b, 9 symbols

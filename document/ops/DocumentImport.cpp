@@ -140,17 +140,22 @@ int32_t CollectHeaders(TDoc& source, TMemory& out) {
   return count;
 }
 
-// Puts formatted paragraphs at the start of a story, leaving caret and typing state alone.
+}  // namespace
+
 void InsertAtStoryStart(TDoc& doc, TStory story, TMemory& text, int32_t parEnds) {
   if (parEnds == 0) return;
   const TTextPos caret = doc.caret;
+  const TCharProps typing = doc.typingAttrs;
   TTextPos at;
   SetTextPos(at, doc.StoryFirstPar(story), 0);
-  InsertFragment(doc, text, at, 0, story, parEnds);
+  {
+    TFlagGuard keepObjects(doc.Flags(), TDocFlag::KeepAllRangeObjects);
+    TFlagGuard noReordering(doc.Flags(), TDocFlag::NoNoteReordering);
+    InsertFragment(doc, text, at, 0, story, parEnds);
+  }
   doc.caret = caret;
+  doc.typingAttrs = typing;
 }
-
-}  // namespace
 
 void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t parEnds, TMemory& buffer) {
   if (source.ParCount() == 0 || (parEnds == 0 && source.Par(0).Content().Length() == 0)) return;

@@ -9,8 +9,11 @@
 
 class TDoc;
 class TMemory;
+enum class TStory : uint8_t;
 
-// Bit of the program-wide edit flags: the program inserts prepared content (clips, pictures).
+// Bits of the program-wide edit flags: a file is being loaded for insertion; the program inserts
+// prepared content (clips, pictures).
+constexpr uint32_t kEditFlagLoadingInsertedFile = 0x40;
 constexpr uint32_t kEditFlagPreparedInsertion = 0x80;
 extern uint32_t ProgramEditFlags;
 
@@ -18,3 +21,7 @@ extern uint32_t ProgramEditFlags;
 // paragraphs whole and the content of the next one without its end, to the buffer. The source
 // keeps only its text.
 void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t parEnds, TMemory& buffer);
+
+// Puts formatted paragraphs at the start of a story, leaving caret and typing state alone; a
+// container that starts the story stays outside them.
+void InsertAtStoryStart(TDoc& doc, TStory story, TMemory& text, int32_t parEnds);

@@ -12,6 +12,7 @@
 #include "base/MessageBox.h"
 #include "base/PictureFiles.h"
 #include "base/StyleSheet.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
@@ -24,11 +25,14 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/ColumnBlockTargets.h"
 #include "document/ops/DocumentImport.h"
 #include "document/ops/EditingHooks.h"
+#include "document/ops/FloatingShapePaste.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/PastedFormatAdaptation.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/ShapeOperations.h"
@@ -37,6 +41,7 @@
 #include "document/ops/Typing.h"
 #include "document/ops/UndoHistory.h"
 #include "platform/Clipboard.h"
+#include "platform/CodePage.h"
 #include "platform/PngCodec.h"
 #include "platform/Utf.h"
 
@@ -45,6 +50,7 @@ bool PreferPlainTextPaste = false;
 namespace {
 
 constexpr int kClipboardTimeoutMs = 10000;
+constexpr int kWesternCodePage = 1252;
 constexpr char kNoteMarkMessage[] =
     "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
 
@@ -90,6 +96,7 @@ struct TLoadedContent {
   int32_t parEnds = 0;
   uint8_t tableType = 255;  // how the copied table was selected; 255 none
   uint32_t format = cfAuto;
+  bool onlyFloatingShapes = false;
 };
 
 bool SelectionHoldsNoteEnd(TDoc& doc) {
@@ -160,6 +167,7 @@ void LoadClipboard(TDoc& doc, const platform::TClipboardSource& clip, const TPas
     else if (clip.HasRtf()) format = cfRtf;
     else if (clip.HasHtml()) format = cfHtml;
     else if (clip.HasText()) format = cfUnicodeText;
+    else if (clip.HasFileContents()) format = cfFileGroupDescriptor;
     else format = cfDib;
   }
   content.format = format;
@@ -169,6 +177,15 @@ void LoadClipboard(TDoc& doc, const platform::TClipboardSource& clip, const TPas
       content.plainText = clip.Text();
       content.ok = !content.plainText.empty();
       return;
+    case cfFileGroupDescriptor: {
+      // The virtual file's text pastes as a link to itself.
+      const std::vector<uint8_t> bytes = clip.FileContents();
+      content.plain = true;
+      content.plainText = platform::DecodeCodePage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), kWesternCodePage);
+      while (!content.plainText.empty() && content.plainText.back() <= u' ') content.plainText.pop_back();
+      content.ok = !content.plainText.empty();
+      return;
+    }
     case cfRtf:
     case cfHtml:
       content.ok = LoadFromMemory(*content.temp, format == cfRtf ? clip.Rtf() : clip.Html(),
@@ -202,6 +219,7 @@ void LoadFile(TDoc& doc, const TPasteData& data, TLoadedContent& content) {
                        ? static_cast<TDocFormat>(data.value)
                        : TDocFormat::Detect;
   const uint32_t flags = ProgramEditFlags;
+  ProgramEditFlags |= kEditFlagLoadingInsertedFile;
   content.ok = LoadDocument(temp, options, content.parEnds, content.tableType);
   ProgramEditFlags = flags;
   content.plain = temp.fileFormat == TDocFormat::PlainText;
@@ -252,13 +270,36 @@ void DropSelection(TDoc& doc) {
 }
 
 void PastePlain(TDoc& doc, TLoadedContent& content) {
+  if (content.format == cfFileGroupDescriptor) {
+    THyperlinkTarget target;
+    target.address = content.plainText;
+    RunOperationMethod(doc, TOperationKind::InsertHyperlink, THyperlinkArgs{BuildHyperlinkField(target), 0, content.plainText});
+    return;
+  }
   if (content.plain) {
     InsertTextAtCaret(doc, content.plainText, 0);
     return;
   }
+  if (doc.Flags().Test(TDocFlag::Pasting)) MovePastedShapesClear(doc, *content.temp);
+  if (content.onlyFloatingShapes) {
+    PasteFloatingShapes(doc, *content.temp);
+    return;
+  }
+  const TTextPos from = doc.Selection().IsEmpty() ? doc.caret : doc.Selection().GetOuterRange().start;
+  const TPasteDestinationFormat destination = CapturePasteDestination(doc, from);
   TMemory buffer;
   ImportDocumentContent(doc, *content.temp, content.parEnds, buffer);
   InsertFragmentAtCaret(doc, buffer, content.parEnds, 0);
+  AdaptPastedFormatting(doc, TTextRange{from, doc.CurrentPostActions().caret}, destination, content.picture);
+}
+
+// The paragraphs of the work document's main text but its row ends.
+std::vector<int32_t> ContentPars(const TDoc& temp) {
+  std::vector<int32_t> pars;
+  const int32_t last = temp.StoryLastPar(TStory::Main);
+  for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last; ++p)
+    if (!IsRowEnd(temp, p)) pars.push_back(p);
+  return pars;
 }
 
 // The content's lines: the paragraphs of the text (cell paragraphs each a line of their own), or
@@ -276,15 +317,39 @@ std::vector<std::u16string> ContentLines(TLoadedContent& content) {
     return lines;
   }
   TDoc& temp = *content.temp;
-  const int32_t last = temp.StoryLastPar(TStory::Main);
-  for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last; ++p) {
-    if (IsRowEnd(temp, p)) continue;
+  for (const int32_t p : ContentPars(temp)) {
     std::u16string line;
     temp.Par(p).BuildText(line);
     while (!line.empty() && line.back() < 0x20 && line.back() != u'\t') line.pop_back();
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+// The content's paragraphs go one below the other at the caret's horizontal place, each
+// without its mark, from the last so that the places found stay valid; empty ones leave their
+// line alone.
+void PasteColumnBlock(TDoc& doc, TLoadedContent& content) {
+  TTextPos start = doc.caret;
+  if (!doc.Selection().IsEmpty()) {
+    start = doc.Selection().GetOuterRange().start;
+    DropSelection(doc);
+  }
+  if (content.plain) {
+    const std::vector<std::u16string> lines = ContentLines(content);
+    const std::vector<TTextPos> targets = PrepareColumnBlockTargets(doc, start, static_cast<int32_t>(lines.size()));
+    for (size_t k = targets.size(); k-- > 0;) {
+      if (lines[k].empty()) continue;
+      const TCharProps typing = TypingAttributesAt(doc, targets[k]);
+      InsertPlainText(doc, lines[k], targets[k], 0, &typing);
+    }
+    return;
+  }
+  TDoc& temp = *content.temp;
+  const std::vector<int32_t> pars = ContentPars(temp);
+  const std::vector<TTextPos> targets = PrepareColumnBlockTargets(doc, start, static_cast<int32_t>(pars.size()));
+  for (size_t k = targets.size(); k-- > 0;)
+    if (temp.Par(pars[k]).CharCount() > 1) PasteCellRange(doc, temp, pars[k], pars[k], targets[k], TLastMark::Dropped);
 }
 
 // The work document's main text is one table, with at most an empty paragraph after it.
@@ -444,7 +509,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
   if (clip) {
     content.plain = (data.command == kCmdPasteAsEnvironment && (clip->HasText() || clip->HasRtf() || clip->HasHtml())) ||
                     format == cfUnicodeText || (format == cfAuto && PreferPlainTextPaste);
-    if (!clip->HasText() && !clip->HasRtf() && !clip->HasHtml() && !clip->HasImage()) return false;
+    if (!clip->HasText() && !clip->HasRtf() && !clip->HasHtml() && !clip->HasImage() && !clip->HasFileContents()) return false;
   }
   Load(doc, clip, request, content);
   if (!content.ok && clip && format == cfAuto && (content.format == cfRtf || content.format == cfHtml)) {
@@ -469,6 +534,8 @@ bool Paste(TDoc& doc, const TPasteData& in) {
   situation.flags = data.flags;
   situation.command = data.command;
   situation.plainText = content.plain;
+  content.onlyFloatingShapes = !content.plain && HoldsOnlyFloatingShapes(*content.temp);
+  situation.onlyFloatingShapes = content.onlyFloatingShapes;
   situation.programWord = clip ? clip->ProgramWord().value_or(0) : 0;
   situation.editingHeaderFooter = doc.StoryOfPar(doc.caret.paragraph) == TStory::HeadersFooters;
   situation.structureLocked = structureLocked;
@@ -532,8 +599,10 @@ bool Paste(TDoc& doc, const TPasteData& in) {
     case kCmdPasteValuesIntoCells:
       PasteValuesIntoCells(doc, SplitPastedValues(ContentLines(content)), *selection);
       break;
+    case kCmdPasteColumnBlock:
+      PasteColumnBlock(doc, content);
+      break;
     default:
-      // A column block goes in at the caret as well until its lines can be placed below it.
       PastePlain(doc, content);
       break;
   }

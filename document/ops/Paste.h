@@ -42,6 +42,7 @@ enum TClipFormat : uint32_t {
   cfFileDrop = 15,
   cfRtf = 0xC001,  // registered formats of the program
   cfHtml = 0xC002,
+  cfFileGroupDescriptor = 0xC003,  // a dropped virtual file
 };
 
 // Bits of the program's own clipboard word.

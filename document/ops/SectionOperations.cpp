@@ -14,6 +14,7 @@
 #include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Refresh.h"
+#include "document/ops/SameAsPrevious.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/UndoHistory.h"
@@ -162,9 +163,21 @@ void ApplyToTarget(TDoc& doc, const TTextRange& target, const TNoteSettings* not
 TFormatSectOperation::TFormatSectOperation(TDoc& doc, std::vector<TSection*> sections, std::vector<TSectionFormat> formats)
     : TSubOperation(doc), m_sections(std::move(sections)), m_formats(std::move(formats)) {}
 
+TFormatSectOperation::TFormatSectOperation(TDoc& doc, std::vector<TSection*> sections,
+                                           std::vector<TPageNumberSettings> pageNumbers)
+    : TSubOperation(doc), m_sections(std::move(sections)), m_pageNumbers(std::move(pageNumbers)) {}
+
 void TFormatSectOperation::Undo() {
   m_doc.UpdateSectionRanges();
   for (size_t i = 0; i < m_sections.size() && i < m_formats.size(); ++i) std::swap(m_sections[i]->format, m_formats[i]);
+  for (size_t i = 0; i < m_sections.size() && i < m_pageNumbers.size(); ++i) {
+    TSection& section = *m_sections[i];
+    const TPageNumberSettings current{section.pageNumberFormat, section.pageNumberStart};
+    section.pageNumberFormat = m_pageNumbers[i].format;
+    section.pageNumberStart = m_pageNumbers[i].start;
+    m_pageNumbers[i] = current;
+  }
+  if (!m_pageNumbers.empty()) m_doc.Flags().Set(TDocFlag::PageFieldsStale);
   m_doc.Flags().Set(TDocFlag::ColumnFitsStale);
   if (!m_sections.empty()) MarkRepaginateFrom(m_doc, m_sections.front()->firstPar);
   SectionFormattingChanged = true;
@@ -272,6 +285,15 @@ void FormatSections(TDoc& doc, const TTextRange& range, const TSectionFormat& fo
   std::vector<TSectionFormat> formats;
   for (const TSection* section : sections) formats.push_back(MergedSectionFormat(doc, *section, format));
   Perform(std::make_unique<TFormatSectOperation>(doc, std::move(sections), std::move(formats)));
+  KeepCaretAndSelection(doc);
+}
+
+void SetPageNumbers(TDoc& doc, const TPageNumberSettings& settings) {
+  std::vector<TSection*> sections;
+  if (doc.Selection().IsEmpty()) sections.push_back(&doc.SectionOfPar(doc.caret.paragraph));
+  else sections = SectionsOfFragment(doc, doc.Selection());
+  std::vector<TPageNumberSettings> numbering(sections.size(), settings);
+  Perform(std::make_unique<TFormatSectOperation>(doc, std::move(sections), std::move(numbering)));
   KeepCaretAndSelection(doc);
 }
 
@@ -385,10 +407,18 @@ void InstallSectionOperationMethods() {
                         ChangeSectionBreak(doc, a.par, static_cast<TSectionBreak>(std::min<uint8_t>(a.breakKind, 3)));
                         return true;
                       }});
+  SetOperationMethods(TOperationKind::ToggleSameAsPrevious,
+                      {.method = [](TDoc& doc, const TOperationArgs&) { return ToggleSameAsPrevious(doc); }});
   SetOperationMethods(TOperationKind::RemoveSectionBreak, {.method = [](TDoc& doc, const TOperationArgs& args) {
                         const auto& a = std::get<TRemoveSectionBreakArgs>(args);
                         if (a.section == nullptr || a.formatFrom == nullptr || a.section == a.formatFrom) return false;
                         RemoveSectionBreak(doc, *a.section, *a.formatFrom);
+                        return true;
+                      }});
+  SetOperationMethods(TOperationKind::SetPageNumbers, {.method = [](TDoc& doc, const TOperationArgs& args) {
+                        const TPageNumberSettings* settings = std::get<TPageNumbersArgs>(args).settings;
+                        if (settings == nullptr) return false;
+                        SetPageNumbers(doc, *settings);
                         return true;
                       }});
   SetOperationMethods(TOperationKind::SetNoteSeparator, {.method = [](TDoc& doc, const TOperationArgs& args) {

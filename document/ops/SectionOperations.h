@@ -16,15 +16,17 @@
 
 class TDoc;
 
-// Exchanges the format of each listed section with the stored one.
+// Exchanges the format, or only the page numbering, of each listed section with the stored one.
 class TFormatSectOperation : public TSubOperation {
  public:
   TFormatSectOperation(TDoc& doc, std::vector<TSection*> sections, std::vector<TSectionFormat> formats);
+  TFormatSectOperation(TDoc& doc, std::vector<TSection*> sections, std::vector<TPageNumberSettings> pageNumbers);
   void Undo() override;
 
  private:
   std::vector<TSection*> m_sections;
   std::vector<TSectionFormat> m_formats;
+  std::vector<TPageNumberSettings> m_pageNumbers;
 };
 
 // Exchanges the break kind of the section whose break ends paragraph par.
@@ -108,6 +110,8 @@ constexpr uint8_t kKeepBreak = 0xFF;
 
 // Gives every section the range touches the format merged from the given one.
 void FormatSections(TDoc& doc, const TTextRange& range, const TSectionFormat& format);
+// Gives the sections the selection touches (the caret's section without one) the page numbering.
+void SetPageNumbers(TDoc& doc, const TPageNumberSettings& settings);
 // Gives the break that ends the paragraph that kind; nothing when it has it already.
 void ChangeSectionBreak(TDoc& doc, int32_t par, TSectionBreak kind);
 // Note options of the sections over firstPar..lastPar and the two note-mark formats; false

@@ -29,16 +29,6 @@ bool IsLiveFloating(const TShape* shape) { return !shape->IsRemoved() && shape->
 
 bool IsEditingHeaderFooter(const TDoc& doc) { return doc.StoryOfPar(doc.caret.paragraph) == TStory::HeadersFooters; }
 
-// An empty floating-shape anchor at the position; the first run puts it into the text.
-void InsertAnchor(TDoc& doc, TField* anchor, const TTextPos& at, uint8_t options) {
-  auto sub = std::make_unique<TInsDelFieldOperation>(doc, false, anchor);
-  sub->options = options;
-  sub->startPar = sub->endPar = at.paragraph;
-  sub->startChar = sub->endChar = at.character;
-  sub->startSkip = sub->endSkip = std::numeric_limits<int32_t>::max();
-  Perform(std::move(sub));
-}
-
 void RemoveAnchor(TDoc& doc, TField* anchor, uint8_t options) {
   const TTextRange range = FieldRange(doc, *anchor);
   auto sub = std::make_unique<TInsDelFieldOperation>(doc, true, anchor);
@@ -58,7 +48,7 @@ void MakeFloating(TDoc& doc, TShape& shape, int32_t par, TShapeProps& props) {
   props.zOrder = NextZOrder(doc, shape.placementKind);
   auto anchor = std::make_unique<TField>(TFieldKind::ShapeAnchor);
   anchor->SetAnchoredShape(shape.Handle());
-  InsertAnchor(doc, anchor.release(), at, 0);
+  InsertShapeAnchor(doc, anchor.release(), at, 0);
   doc.CurrentPostActions().selection->Clear();
   if (std::find(doc.selectedShapes.begin(), doc.selectedShapes.end(), &shape) == doc.selectedShapes.end())
     doc.selectedShapes.push_back(&shape);
@@ -189,6 +179,15 @@ TShape* CloneShape(TDoc& doc, TShape& source) {
   return shape.release();
 }
 
+void InsertShapeAnchor(TDoc& doc, TField* anchor, const TTextPos& at, uint8_t options) {
+  auto sub = std::make_unique<TInsDelFieldOperation>(doc, false, anchor);
+  sub->options = options;
+  sub->startPar = sub->endPar = at.paragraph;
+  sub->startChar = sub->endChar = at.character;
+  sub->startSkip = sub->endSkip = std::numeric_limits<int32_t>::max();
+  Perform(std::move(sub));
+}
+
 TShape* FindLeastUsedPicture(const TDoc& doc, const TShape* skip) {
   TShape* least = nullptr;
   for (TShape* shape : doc.Shapes()) {
@@ -236,7 +235,7 @@ bool FormatShapes(TDoc& doc, const std::vector<TShape*>& shapes, TShapeFormatMod
         if (ComparePositions(current, keep) != 0) {
           // The anchor stays the document's in both states of the pair.
           RemoveAnchor(doc, anchor, fmoNotOwned);
-          InsertAnchor(doc, anchor, keep, fmoNotOwned);
+          InsertShapeAnchor(doc, anchor, keep, fmoNotOwned);
         }
       }
     }

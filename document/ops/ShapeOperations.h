@@ -10,6 +10,7 @@
 #include "document/model/TextRange.h"
 
 class TDoc;
+class TField;
 class TShape;
 
 // What a format request carries besides its shapes, by mode.
@@ -33,6 +34,9 @@ void RemoveShapeFromZOrder(TDoc& doc, TShape& shape);
 // A new shape of the document with a copy of the properties and its own temporary copy of the
 // source's picture file.
 TShape* CloneShape(TDoc& doc, TShape& source);
+// An empty floating-shape anchor (options: TFieldMarkOption bits) goes into the text at the
+// position as an undoable step.
+void InsertShapeAnchor(TDoc& doc, TField* anchor, const TTextPos& at, uint8_t options);
 // The shape (other than skip) with the loaded picture used least; null when none.
 TShape* FindLeastUsedPicture(const TDoc& doc, const TShape* skip);
 // Adds the selected shapes to the operation under way without running anything, so that undo

@@ -12,10 +12,14 @@
 class TDoc;
 class TCompoundFragment;
 
+// Whether the last paragraph of a pasted cell range brings its paragraph mark.
+enum class TLastMark : uint8_t { Kept, Dropped };
 // Pastes the paragraphs first..last of the content's main text as formatted text at the
-// position; a range that ends in a row-end paragraph ends at the paragraph before it. Returns
-// the number of paragraphs inserted.
-int32_t PasteCellRange(TDoc& doc, TDoc& content, int32_t firstPar, int32_t lastPar, const TTextPos& at);
+// position; a range that ends in a row-end paragraph ends at the paragraph before it. Pictures
+// and range objects in it arrive as copies, so the content can be pasted again. Returns the
+// number of paragraph ends inserted.
+int32_t PasteCellRange(TDoc& doc, TDoc& content, int32_t firstPar, int32_t lastPar, const TTextPos& at,
+                       TLastMark lastMark = TLastMark::Kept);
 // The rows of the table that starts the content go in as new columns before the caret's cell,
 // row by row from the destination table's first row; missing rows are added at its end. False,
 // after the columns message, when a row would pass 63 cells.

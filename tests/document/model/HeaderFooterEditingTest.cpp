@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -18,12 +21,17 @@
 
 namespace {
 
-// Remembers the rectangle the document last asked to bring into view.
+// Remembers the rectangle the document last asked to bring into view and the header and footer
+// boxes it asked to lay out again.
 class TScrollRecordingLayout : public TFakeLayout {
  public:
   using TFakeLayout::TFakeLayout;
   void ScrollToShow(TDoc&, const TRect& rect) override { shown = rect; }
+  void RelayoutHeaderFooterBox(TDoc&, int32_t page, TField& container) override {
+    relaidOut.emplace_back(page, &container);
+  }
   std::optional<TRect> shown;
+  std::vector<std::pair<int32_t, TField*>> relaidOut;
 };
 
 class HeaderFooterEditingTest : public testing::Test {
@@ -116,9 +124,27 @@ TEST_F(HeaderFooterEditingTest, RefreshDropsTheTargetOnlyWhenItsPageNoLongerShow
     SCOPED_TRACE(c.name);
     EditHeaderFooter(doc, *footer, c.page);
     doc.Pages()[1]->footerContainer = c.pageShowsFooter ? footer : nullptr;
+    layout.relaidOut.clear();
     RefreshEditedHeaderFooter(doc);
     EXPECT_EQ(EditedContainer(doc), c.kept ? footer : nullptr);
+    // A kept target is laid out again on its page; a dropped one is left alone.
+    using TRelayouts = std::vector<std::pair<int32_t, TField*>>;
+    const TRelayouts expected = c.kept ? TRelayouts{{c.page, footer}} : TRelayouts{};
+    EXPECT_EQ(layout.relaidOut, expected);
   }
+}
+
+TEST_F(HeaderFooterEditingTest, EditingPaginatesToThePageAndLaysTheContainerOutBeforeTheCaretGoesIn) {
+  log.Clear();
+  layout.relaidOut.clear();
+  EditHeaderFooter(doc, *header, 4);
+  EXPECT_TRUE(log.Has("layout.Paginate 2..4")) << testing::PrintToString(log.calls);
+  using TRelayouts = std::vector<std::pair<int32_t, TField*>>;
+  EXPECT_EQ(layout.relaidOut, (TRelayouts{{4, header}}));
+
+  log.Clear();
+  EditHeaderFooter(doc, *footer, 1);  // the page is there
+  for (const std::string& call : log.calls) EXPECT_EQ(call.rfind("layout.Paginate", 0), std::string::npos) << call;
 }
 
 TEST_F(HeaderFooterEditingTest, RefreshShowsTheEditedPagesNumberAndKeepsTheCaretInside) {

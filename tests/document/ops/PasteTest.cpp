@@ -5,6 +5,8 @@
 
 #include "base/FontManager.h"
 #include "base/MessageBox.h"
+#include "document/layout/PageLayout.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
@@ -12,7 +14,10 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/DocumentImport.h"
 #include "document/ops/EditingHooks.h"
+#include "document/ops/HyperlinkOperations.h"
+#include "document/ops/PastedFormatAdaptation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextOperations.h"
 #include "document/ops/UndoHistory.h"
@@ -43,23 +48,33 @@ class TFakeClipboard : public platform::TClipboardSource {
   std::vector<uint8_t> Html() const override { return {}; }
   std::optional<platform::TBitmap> Image() const override { return image; }
   std::vector<std::filesystem::path> Files() const override { return files; }
-  std::optional<uint16_t> ProgramWord() const override { return std::nullopt; }
+  std::optional<uint16_t> ProgramWord() const override { return programWord; }
+  bool HasFileContents() const override { return !fileContents.empty(); }
+  std::vector<uint8_t> FileContents() const override { return {fileContents.begin(), fileContents.end()}; }
 
   bool opens = true;
   std::u16string text;
   std::string rtf;
   std::optional<platform::TBitmap> image;
   std::vector<std::filesystem::path> files;
+  std::optional<uint16_t> programWord;
+  std::string fileContents;  // of a dropped virtual file
 };
 
 // The RTF reader stands in: "{rtf a|b}" gives the paragraphs a and b, "{table a|b;c|d}" that
-// grid of cells; anything else is damaged.
+// grid of cells, "{built}" what the test builds; anything else is damaged.
 class TFakeRtfReader : public TDocumentFiles {
  public:
   TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override {
     const std::string text(reinterpret_cast<const char*>(options.data), static_cast<size_t>(options.length));
     if (text.rfind("{table ", 0) == 0 && text.back() == '}') {
       TTableBuilder(doc).Grid(text.substr(7, text.size() - 8), 1000, tableFormats);
+      options.mainTextParEnds = doc.ParCount();
+      options.tableSelectionType = tableSelectionType;
+      return {};
+    }
+    if (text == "{built}" && built) {
+      built(doc);
       options.mainTextParEnds = doc.ParCount();
       options.tableSelectionType = tableSelectionType;
       return {};
@@ -79,6 +94,7 @@ class TFakeRtfReader : public TDocumentFiles {
   }
   std::vector<TRowFormat> tableFormats;  // of the "{table ...}" rows, when given
   uint8_t tableSelectionType = 255;      // how the "{table ...}" was copied
+  std::function<void(TDoc&)> built;      // makes the content of "{built}"
 };
 
 platform::TBitmap Picture(int width, int height) {
@@ -541,5 +557,195 @@ TEST_F(PasteTest, HowTheTableWasCopiedChoosesColumnsOrCells) {
     reader.tableSelectionType = c.copied;
     ASSERT_TRUE(PasteClipboard());
     EXPECT_EQ(ParTexts(doc()), c.result);
+  }
+}
+
+TEST_F(PasteTest, AColumnBlockGoesLineBelowLineAtTheCaretsPlace) {
+  struct TCase {
+    const char* name;
+    std::function<void(TDoc&)> build;
+    TTextPos caret;
+    std::string rtf;
+    std::u16string text;
+    const char* result;
+  };
+  // Digits are equally wide, so each line's characters stand below the caret's.
+  const auto lines = [](TDoc& d) {
+    FillParagraphs(d, {{TContentBuilder().Text(u"1111").Token(ttSpecialChar, scLineBreak).Text(u"2222").Mark()},
+                       {TContentBuilder().Text(u"3333").Mark()},
+                       {TContentBuilder().Text(u"4444").Mark()}});
+  };
+  const TCase cases[] = {
+      {"into the lines of paragraphs below", lines, TextPosAt(0, 2), "{rtf ab|cd|ef}", u"",
+       "11ab11<7>22cd22$ 33ef33$ 4444$"},
+      {"past the story's end", lines, TextPosAt(1, 1), "{rtf ab|cd|ef}", u"", "1111<7>2222$ 3ab333$ 4cd444$ ef$"},
+      {"empty lines leave theirs alone", lines, TextPosAt(0, 2), "{rtf ab||ef}", u"", "11ab11<7>2222$ 33ef33$ 4444$"},
+      {"plain text", lines, TextPosAt(0, 2), "", u"ab\r\ncd", "11ab11<7>22cd22$ 3333$ 4444$"},
+      {"a cell's lines run out inside the cell", [](TDoc& d) { TTableBuilder(d).Grid("11|22").Text(u"3333"); },
+       TextPosAt(0, 1), "{rtf ab|cd}", u"", "1ab1$ cd| 22| # 3333$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPageLayout layout;
+    const std::unique_ptr<TDoc> laid = CreateDocument(&layout);
+    c.build(*laid);
+    laid->caret = c.caret;
+    clipboard.rtf = c.rtf;
+    clipboard.text = c.text;
+    clipboard.programWord = pwColumnBlock;
+    TPasteData data;
+    PerformCheckingUndoRedo(*laid, TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(*laid), c.result);
+  }
+}
+
+TEST_F(PasteTest, PicturesAndFieldsInPastedCellsArriveAsCopiesOfTheirOwn) {
+  TTableBuilder(doc()).Grid("a|b;c|d").Text(u"after");
+  reader.built = [](TDoc& content) {
+    auto* picture = new TShape(&content);
+    content.AddShape(picture);
+    auto* field = new TField(TFieldKind::Field, kFieldTypePage);
+    field->text = u" PAGE ";
+    auto* row = new TTableRow();
+    row->format = MakeRowFormat(2);
+    content.AddTableRow(row);
+    FillParagraphs(content,
+                   {{TContentBuilder().Text(u"p").Token(ttShape, static_cast<int32_t>(picture->Handle())).Token(ttCellEnd, 0), TStory::Main, true},
+                    {TContentBuilder().Text(u"n").Start(field->Handle()).Text(u"1").End(field->Handle()).Token(ttCellEnd, 0), TStory::Main, true},
+                    {TContentBuilder().Token(ttRowEnd, static_cast<int32_t>(row->Handle())), TStory::Main, true}},
+                   {field});
+  };
+  clipboard.rtf = "{built}";
+  doc().Selection().SetRange(0, 0, 5, 1);
+  SetTextPos(doc().caret, 5, 1);
+  TPasteData data;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  // Each of the two pastes of the cells has a picture and a PAGE field of its own.
+  ASSERT_EQ(doc().Shapes().size(), 2u);
+  EXPECT_NE(doc().Shapes()[0], doc().Shapes()[1]);
+  for (const TShape* shape : doc().Shapes()) EXPECT_EQ(shape->Doc(), &doc());
+  RefreshFieldList(doc());
+  std::vector<const TField*> pages;
+  for (const TField* field : doc().RangeObjects())
+    if (field->FieldType() == kFieldTypePage) pages.push_back(field);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0], pages[1]);
+  EXPECT_EQ(pages[0]->text, u" PAGE ");
+  EXPECT_EQ(ParTexts(doc()), "p<10>| n1| # p<10>| n1| # after$");
+}
+
+TEST_F(PasteTest, PreparedInsertionsTakeTheDestinationsFormatting) {
+  struct TCase {
+    const char* name;
+    uint32_t editFlags;
+    int32_t leftIndent;
+    int32_t spaceBefore;
+    int32_t size;
+  };
+  const TCase cases[] = {
+      {"pasted as it is", 0, 720, 0, kUnsetProp},
+      {"prepared by the program", kEditFlagPreparedInsertion, 360, 240, 28},
+      {"prepared but kept", kEditFlagPreparedInsertion | kEditFlagNoFormatAdaptation, 720, 0, kUnsetProp},
+  };
+  reader.built = [](TDoc& content) {
+    FillParagraphs(content, {{TContentBuilder().Text(u"ab").Mark()}, {TContentBuilder().Text(u"cd").Mark()}});
+    for (int32_t p = 0; p < 2; ++p) SetParProp(content.Par(p).Format(), ppLeftIndent, 720);
+  };
+  clipboard.rtf = "{built}";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillParagraphs(doc(), {{TContentBuilder().Token(cpSize, 28).Text(u"xy").Mark()}});
+    SetParProp(doc().Par(0).Format(), ppLeftIndent, 360);
+    SetParProp(doc().Par(0).Format(), ppSpaceBefore, 240);
+    SetTextPos(doc().caret, 0, 0);
+    ProgramEditFlags = c.editFlags;
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    ProgramEditFlags = 0;
+    ASSERT_EQ(ParTexts(doc()), "ab$ cd$ xy$");
+    for (int32_t p = 0; p < 2; ++p) {
+      EXPECT_EQ(GetParProp(doc().Par(p).Format(), ppLeftIndent), c.leftIndent) << p;
+      EXPECT_EQ(GetParProp(doc().Par(p).Format(), ppSpaceBefore), c.spaceBefore) << p;
+      TCharProps props;
+      CharPropsAt(doc().Par(p), 1, props);
+      EXPECT_EQ(props[cpSize], c.size == kUnsetProp ? DefaultCharProps()[cpSize] : c.size) << p;
+    }
+  }
+}
+
+TEST_F(PasteTest, APastedPictureTakesTheTypingAttributes) {
+  FillParagraphs(doc(), {{TContentBuilder().Token(cpSize, 28).Text(u"xy").Mark()}});
+  SetTextPos(doc().caret, 0, 1);
+  clipboard.image = Picture(4, 2);
+  TPasteData data;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  TCharProps props;
+  CharPropsAt(doc().Par(0), 1, props);
+  EXPECT_EQ(props[cpSize], 28);
+}
+
+TEST_F(PasteTest, ADroppedVirtualFilePastesItsTextAsALinkToItself) {
+  InstallHyperlinkOperationMethods();
+  clipboard.fileContents = "http://example.com/caf\xE9\r\n";
+  TPasteData data;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  EXPECT_EQ(ParTexts(doc()), "xhttp://example.com/caf?y$");
+  RefreshFieldList(doc());
+  TField* link = FieldOfTypeAt(doc(), PosAt(0, 2), kFieldTypeHyperlink);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(ParseHyperlinkField(link->text).address, u"http://example.com/caf\u00E9");
+}
+
+TEST_F(PasteTest, OnlyFloatingShapesGoInAnchoredAtTheCaretClearOfTheShapesThere) {
+  const auto floating = [](TDoc& owner, platform::TRect position) {
+    auto* shape = new TShape(&owner);
+    shape->Props().wrapKind = swSquare;
+    shape->Props().position = position;
+    owner.AddShape(shape);
+    auto* anchor = new TField(TFieldKind::ShapeAnchor);
+    anchor->SetAnchoredShape(shape->Handle());
+    return anchor;
+  };
+  struct TCase {
+    const char* name;
+    bool inCell;
+    platform::TRect expected;
+  };
+  const TCase cases[] = {
+      {"moved clear of the shape on the page", false, {1180, 1000, 2180, 2000}},
+      {"placed anew in a table cell", true, {kUnsetRectValue, kUnsetRectValue, kUnsetRectValue, kUnsetRectValue}},
+  };
+  reader.built = [&floating](TDoc& content) {
+    TField* anchor = floating(content, {1000, 1000, 2000, 2000});
+    FillParagraphs(content, {{TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Mark()}}, {anchor});
+  };
+  clipboard.rtf = "{built}";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TShownDocument shownCase;
+    TDoc& d = *shownCase.doc;
+    TField* existing = floating(d, {1010, 500, 3000, 900});
+    FillParagraphs(d, {{TContentBuilder().Text(u"x").Start(existing->Handle()).End(existing->Handle()).Text(u"y").Mark(), TStory::Main, c.inCell}},
+                   {existing});
+    d.Par(0).Normalize();
+    SetTextPos(d.caret, 0, 5);  // past the paragraph's end
+    TPasteData data;
+    PerformCheckingUndoRedo(d, TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(d), "xy$");
+    ASSERT_EQ(d.Shapes().size(), 2u);
+    TShape* pasted = d.Shapes().back();
+    ASSERT_EQ(d.selectedShapes, std::vector<TShape*>{pasted});
+    EXPECT_EQ(pasted->Doc(), &d);
+    EXPECT_FALSE(pasted->IsRemoved());
+    EXPECT_EQ(pasted->Props().position, c.expected);
+    RefreshFieldList(d);
+    const TField* anchor = pasted->AnchorObject();
+    ASSERT_NE(anchor, nullptr);
+    const TTextRange at = FieldRange(d, *anchor);
+    EXPECT_EQ(at.start.paragraph, 0);
+    EXPECT_EQ(at.start.character, 2);  // on the paragraph's last character
+    d.History().Undo();
+    EXPECT_TRUE(pasted->IsRemoved());
+    EXPECT_TRUE(d.selectedShapes.empty());
   }
 }

@@ -178,6 +178,43 @@ TEST(SectionOperations, ChangeSectionBreak) {
   EXPECT_EQ(d.sections[0]->format.breakType, TSectionBreak::OddPage);
 }
 
+TEST(SectionOperations, PageNumbersGoToTheSelectedSectionsOrTheCaretsSection) {
+  struct TCase {
+    const char* what;
+    TTextRange selection;  // empty: the caret at its start
+    std::vector<bool> changed;
+  };
+  const TCase cases[] = {
+      {"caret", Range(1, 0, 1, 0), {false, true, false}},
+      {"selection over two sections", Range(0, 0, 1, 1), {true, true, false}},
+  };
+  const TPageNumberSettings roman{.format = 1, .start = 5};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSectionedDoc d({TSectionBreak::NewPage, TSectionBreak::NewPage});
+    TDoc& doc = d.doc();
+    doc.caret = c.selection.start;
+    d.Select(c.selection.start.paragraph, c.selection.start.character, c.selection.end.paragraph, c.selection.end.character);
+    const auto numbering = [&d] {
+      std::vector<TPageNumberSettings> all;
+      for (const TSection* section : d.sections) all.push_back({section->pageNumberFormat, section->pageNumberStart});
+      return all;
+    };
+    const std::vector<TPageNumberSettings> before = numbering();
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::SetPageNumbers, TPageNumbersArgs{&roman}));
+    EXPECT_EQ(doc.History().At(0).nameIndex, unPageNumbers);
+    const std::vector<TPageNumberSettings> after = numbering();
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], c.changed[i] ? roman : before[i]) << i;
+    EXPECT_EQ(d.sections[0]->format, DefaultSectionFormat());  // the formats stay
+    EXPECT_TRUE(SamePos(doc.caret, c.selection.start));
+    EXPECT_TRUE(SameRange(doc.Selection().GetOuterRange(), c.selection));
+    doc.History().Undo();
+    EXPECT_EQ(numbering(), before);
+    doc.History().Redo();
+    EXPECT_EQ(numbering(), after);
+  }
+}
+
 TEST(SectionOperations, FormatSectionsMergesIntoEachSection) {
   TSectionedDoc d({TSectionBreak::NewPage}, 1);
   TDoc& doc = d.doc();

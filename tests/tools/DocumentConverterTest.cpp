@@ -1,0 +1,94 @@
+// The converter tool run as its users run it: conversion, the layout report and bad input.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+fs::path WriteFixture(const std::string& name, const std::string& content) {
+  const fs::path path = testsupport::TempDir() / name;
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+TRun RunConverter(const std::string& arguments) {
+  const fs::path out = testsupport::TempDir() / "converter.out";
+  const fs::path err = testsupport::TempDir() / "converter.err";
+  const std::string command = std::string("'") + CORVANTA_CONVERTER + "' " + arguments + " > '" + out.string() +
+                              "' 2> '" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+constexpr const char* kTwoPages = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 first\\page second\\par}";
+
+}  // namespace
+
+TEST(DocumentConverter, ConvertsRtfToRtf) {
+  const fs::path in = WriteFixture("converter-in.rtf", kTwoPages);
+  const fs::path out = testsupport::TempDir() / "converter-result.rtf";
+  fs::remove(out);
+  const TRun run = RunConverter(Quoted(in) + " " + Quoted(out));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string rtf = ReadText(out);
+  EXPECT_TRUE(rtf.starts_with("{\\rtf1\\ansi")) << rtf;
+  EXPECT_NE(rtf.find("first\\page second"), std::string::npos) << rtf;
+}
+
+TEST(DocumentConverter, LayoutReportPrintsPageCountAndPages) {
+  const fs::path in = WriteFixture("converter-pages.rtf", kTwoPages);
+  const TRun run = RunConverter("--layout " + Quoted(in));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("pages 2\npage 0 section ")) << run.out;
+  EXPECT_NE(run.out.find("\npage 1 section "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\npage 2 "), std::string::npos) << run.out;
+  // The page break ends the paragraph's first line; its second line opens page 1.
+  const size_t secondPage = run.out.find("\npage 1 ");
+  EXPECT_LT(run.out.find("line par 0 #0 chars 0+6 "), secondPage) << run.out;
+  EXPECT_GT(run.out.find("line par 0 #1 chars 6+7 "), secondPage) << run.out;
+}
+
+TEST(DocumentConverter, BadInputFailsWithTheLoadersMessage) {
+  const fs::path damaged = WriteFixture("converter-damaged.rtf", "{\\rtf");
+  const fs::path missing = testsupport::TempDir() / "converter-missing.rtf";
+  fs::remove(missing);
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {Quoted(damaged) + " " + Quoted(testsupport::TempDir() / "x.rtf"), "is not a valid file in format \"Rich Text Format\""},
+      {Quoted(missing) + " " + Quoted(testsupport::TempDir() / "x.rtf"), "Cannot open file"},
+      {"--layout " + Quoted(missing), "Cannot open file"},
+      {Quoted(damaged), "usage: qel_convert"},
+      {Quoted(damaged) + " out.docx", "writes only .rtf"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunConverter(c.arguments);
+    EXPECT_NE(run.status, 0) << c.arguments;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+  }
+}
