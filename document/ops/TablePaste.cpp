@@ -122,8 +122,7 @@ void PasteContentRow(TDoc& doc, TDoc& content, const TTableRow* row, const TText
   PasteCellRange(doc, content, RowRange(content, rowEnd).start.paragraph, rowEnd, at);
 }
 
-// Deletes what the cell holds but its end mark. Whole paragraphs are not deleted, since that
-// would take range marks at the start of the next cell along.
+// Deletes what the cell holds but its end mark.
 void ClearCellText(TDoc& doc, int32_t cellFirstPar) {
   const TTextRange cell = CellRange(doc, cellFirstPar);
   const TTextPos end = TextPosAt(cell.end.paragraph, std::max(0, doc.Par(cell.end.paragraph).CharCount() - 1));

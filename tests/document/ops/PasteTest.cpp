@@ -28,6 +28,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/RangeMarks.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UndoRedoCheck.h"
@@ -461,6 +462,22 @@ TEST_F(PasteTest, PastedCellsReplaceCellsFromTheCaretOnAddingCellsAndRows) {
   ASSERT_EQ(first.cellCount, 3);
   EXPECT_EQ(first.cells[1].rightBoundary, 2000);
   EXPECT_EQ(first.cells[2].rightBoundary, 2700);
+}
+
+TEST_F(PasteTest, CellsPastedOverCellsLeaveTheMarksStartingTheNextCell) {
+  TTableBuilder(doc()).Grid("a|b|c;d|e|f").Text(u"after");
+  TRangeMarks marks(doc());
+  marks.Enclose('B', CreateBookmark(u"B"), 1, 1, 1);
+  marks.Enclose('F', CreateField(kFieldTypePage), 5, 5, 1);
+  const std::string original = marks.Texts();
+  SetTextPos(doc().caret, 0, 0);
+  clipboard.rtf = "{table x;y}";
+  TPasteData data;
+  data.command = kCmdPasteCells;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data}, 2);
+  EXPECT_EQ(marks.Texts(), "x| <BbB>| c| # y| <FeF>| f| # after$");
+  doc().History().Undo();
+  EXPECT_EQ(marks.Texts(), original);
 }
 
 TEST_F(PasteTest, SixtyThreeCellsInARowPasteSixtyFourGiveTheColumnsMessage) {
