@@ -72,6 +72,9 @@ class TCanvas {
   // then off pixels left alone, repeated from x1.
   virtual void DottedLine(int32_t x1, int32_t x2, int32_t y, int32_t thickness, int32_t on, int32_t off,
                           uint32_t color) = 0;
+  // The same down a column: thickness pixels wide from y1 to y2 (exclusive), repeated from y1.
+  virtual void DottedVertLine(int32_t x, int32_t y1, int32_t y2, int32_t thickness, int32_t on, int32_t off,
+                              uint32_t color) = 0;
   // The rectangle and the ellipse inside it, filled with the brush and outlined with the pen.
   virtual void Rectangle(const TRect& rect) = 0;
   virtual void Ellipse(const TRect& rect) = 0;

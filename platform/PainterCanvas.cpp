@@ -301,6 +301,14 @@ void TPainterCanvas::DottedLine(int32_t x1, int32_t x2, int32_t y, int32_t thick
     m_impl->painter.fillRect(QRect(x, y, std::min(on, x2 - x), thickness), qcolor);
 }
 
+void TPainterCanvas::DottedVertLine(int32_t x, int32_t y1, int32_t y2, int32_t thickness, int32_t on, int32_t off,
+                                    uint32_t color) {
+  if (!m_impl->painter.isActive() || y2 <= y1 || thickness <= 0 || on <= 0) return;
+  const QColor qcolor = ToQColor(color);
+  for (int32_t y = y1; y < y2; y += on + std::max(off, 0))
+    m_impl->painter.fillRect(QRect(x, y, thickness, std::min(on, y2 - y)), qcolor);
+}
+
 TTextExtent TPainterCanvas::TextExtent(std::u16string_view text) {
   if (!m_impl->painter.isActive() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
   const QFontMetrics metrics(m_impl->painter.font());

@@ -143,6 +143,13 @@ void TRecordingCanvas::DottedLine(int32_t x1, int32_t x2, int32_t y, int32_t thi
                     ColorText(color));
 }
 
+void TRecordingCanvas::DottedVertLine(int32_t x, int32_t y1, int32_t y2, int32_t thickness, int32_t on, int32_t off,
+                                      uint32_t color) {
+  m_lines.push_back("DottedVertLine " + std::to_string(x) + "," + std::to_string(y1) + "-" + std::to_string(y2) +
+                    " w" + std::to_string(thickness) + " " + std::to_string(on) + "/" + std::to_string(off) + " " +
+                    ColorText(color));
+}
+
 void TRecordingCanvas::DrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TStretchMode mode) {
   m_lines.push_back("DrawBitmap " + RectText(dest) + " <- " + RectText(source) + " " + std::to_string(bitmap.Width()) +
                     "x" + std::to_string(bitmap.Height()) + (mode == TStretchMode::Smooth ? " smooth" : " fast"));

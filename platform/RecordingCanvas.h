@@ -9,7 +9,8 @@
 // x,y ...", "PolyPolygon winding|alternate x,y ... | x,y ...", "TextOut x,y <text>", "DrawBitmap
 // l,t,r,b <- l,t,r,b <w>x<h> fast|smooth", "BlendBitmap l,t,r,b <- l,t,r,b <w>x<h> and|or|xor", "FillMask l,t,r,b #RRGGBB", "IntersectClip l,t,r,b",
 // "SetClipRegion none|l,t,r,b ...", "Save", "Restore", "InvertRect l,t,r,b", "FocusRect l,t,r,b",
-// "DottedLine x1-x2,y h<thickness> <on>/<off> #RRGGBB", "TextOutAdvances x,y <text>",
+// "DottedLine x1-x2,y h<thickness> <on>/<off> #RRGGBB", "DottedVertLine x,y1-y2 w<thickness>
+// <on>/<off> #RRGGBB", "TextOutAdvances x,y <text>",
 // "TextOutInCell l,t,r,b x,y a<advance> <text>". The two text calls are also kept whole with
 // their font, colour and clip (Texts).
 
@@ -61,6 +62,8 @@ class TRecordingCanvas : public TCanvas {
   void DrawFocusRect(const TRect& rect) override;
   void DottedLine(int32_t x1, int32_t x2, int32_t y, int32_t thickness, int32_t on, int32_t off,
                   uint32_t color) override;
+  void DottedVertLine(int32_t x, int32_t y1, int32_t y2, int32_t thickness, int32_t on, int32_t off,
+                      uint32_t color) override;
   void DrawBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TStretchMode mode) override;
   using TCanvas::DrawBitmap;
   void BlendBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& source, TRasterOp op) override;

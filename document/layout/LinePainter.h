@@ -39,6 +39,9 @@ struct TLinePaintTarget {
   platform::TRegion* lockedRegion = nullptr;
   platform::TRegion* instanceRegion = nullptr;
   platform::TRegion* findRegion = nullptr;
+  // On screen, during a partial repaint: marks drawn outside the repainted lines add their
+  // rectangles here so that they reach the window too (none: not collected).
+  platform::TRegion* repaintRegion = nullptr;
   // On screen: lines that do not meet it are skipped (none: every line is painted).
   const platform::TRegion* updateRegion = nullptr;
   // On screen: the paragraph under the mouse pointer, whose heading shows its collapse box.

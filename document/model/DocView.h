@@ -36,6 +36,16 @@ struct TPageExtents {
   int32_t pageHeightPixels = 0;
 };
 
+// The insertion button the document window shows at a hovered table's edge.
+enum class TTableHoverKind : uint8_t { None = 0, Row = 1, Column = 2 };
+struct TTableHoverMark {
+  TTableHoverKind kind = TTableHoverKind::None;
+  TRect button;         // window pixels
+  int32_t rowPar = -1;  // row: a paragraph of the row the line runs along; -1 for none
+  int32_t lineEnd = 0;  // row without a row paragraph: the line's right end, window pixels
+  int32_t edgeX = 0;    // column: the edge, twips from the table box's left
+};
+
 class TDocView {
  public:
   explicit TDocView(TDoc& doc);
@@ -58,6 +68,11 @@ class TDocView {
 
   bool spotlight = false;
   bool splitView = false;
+  // The table under the mouse pointer by its first paragraph (-1 none), and its insertion button.
+  int32_t hoveredTable = -1;
+  TTableHoverMark tableHoverMark;
+  // Where the anchor mark of the selected floating shapes was placed last, window pixels.
+  TRect anchorMarkRect;
 
   // ---- Coordinates. Half up: a remainder of at least half the divisor rounds up; negative
   // values are cut toward zero.

@@ -146,6 +146,9 @@ class TDoc {
   void TakeShape(TShape* shape);
   // The floating shapes selected as objects.
   std::vector<TShape*> selectedShapes;
+  // The selection is one of list labels (a click on a bullet or number): the selected
+  // paragraphs show their labels selected instead of their text.
+  bool listLabelsSelected = false;
   // True when a floating shape is anchored in the text (and not removed).
   bool HasFloatingShapes() const;
   const std::vector<TTableRow*>& TableRows() const { return m_tableRows; }

@@ -184,6 +184,13 @@ TEST(PainterCanvas, InvertsFramesFocusAndDotsLines) {
         << static_cast<int>(format);
     EXPECT_EQ(bitmap.PixelColor(0, 0), 0x000000u);
   }
+  // Down a column the dashes repeat from the top, as wide as asked.
+  TBitmap column = White(3, 6, TPixelFormat::Bits32);
+  {
+    platform::TPainterCanvas canvas(column);
+    canvas.DottedVertLine(1, 0, 6, 2, 2, 1, 0x000000);
+  }
+  EXPECT_EQ(Ink(column), (std::vector<std::string>{".##", ".##", "...", ".##", ".##", "..."}));
   // Inverting twice gives the picture back.
   TBitmap bitmap = White(4, 4, TPixelFormat::Bits32);
   {
