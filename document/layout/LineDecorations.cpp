@@ -34,6 +34,7 @@ constexpr char16_t kRowEndCode = 5;
 constexpr uint32_t kMarkGrey = 0xC0C0C0;
 constexpr uint32_t kEffectGrey = 0x808080;
 constexpr uint32_t kPlainSpellMark = 0x800000;
+constexpr uint32_t kTypingPointRed = 0x0000FF;
 
 int32_t Percent(int32_t value, int32_t tenthsOfPercent) { return MulDiv(value, tenthsOfPercent, 1000); }
 
@@ -572,7 +573,12 @@ void DrawFieldBracket(TLinePaint& p, int32_t k, TFieldBracket bracket) {
   const int32_t bottom = top + view.ZoomScale((p.line.Ascent + p.line.Descent) / 16);
   const int32_t u = FrameWidth;
   const int32_t x = p.CharX(k);
-  const uint32_t c = p.dimmed ? p.textColor : p.markColor;
+  const bool typingPoint = bracket == TFieldBracket::TypingPoint;
+  const uint32_t c = p.dimmed ? p.textColor : typingPoint ? ColorManager().AdaptColor(kTypingPointRed) : p.markColor;
+  if (typingPoint) {
+    p.dc.FillRect({x - u, top, x + u, bottom}, c);
+    return;
+  }
   if (bracket == TFieldBracket::IndexEntry) {
     const int32_t left = x - 4 * u;
     const int32_t right = left + 8 * u;

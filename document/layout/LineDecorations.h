@@ -116,8 +116,9 @@ void PaintBarTabs(TLinePaint& p);
 void DrawBreakMark(TLinePaint& p, int32_t k, int32_t index, int32_t baseline);
 void DrawLineBreakMark(TLinePaint& p, int32_t k, int32_t top, int32_t ascent);
 void DrawOptionalHyphenMark(TLinePaint& p, int32_t k, int32_t top, int32_t fontHeight);
-// The marks of bookmark starts and ends and of index entries, at character k's left edge.
-enum class TFieldBracket : uint8_t { BookmarkStart, BookmarkEnd, IndexEntry };
+// The marks of bookmark starts and ends, of the places multi-selection typing goes to and of
+// index entries, at character k's left edge.
+enum class TFieldBracket : uint8_t { BookmarkStart, BookmarkEnd, TypingPoint, IndexEntry };
 void DrawFieldBracket(TLinePaint& p, int32_t k, TFieldBracket bracket);
 
 // Spelling marks are shown for this line now.

@@ -1,6 +1,7 @@
 #include "document/layout/LinePainter.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "document/layout/LineMetrics.h"
 #include "document/layout/LineQueries.h"
 #include "document/layout/PaintRegions.h"
+#include "document/layout/ParLines.h"
 #include "document/layout/ScreenPositions.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/CollapsedHeadings.h"
@@ -84,6 +86,7 @@ class TLinePainter {
  private:
   void PaintBackgrounds();
   void PaintListLabel();
+  void PaintLineNumber();
   // The range highlights: the selection, the locked fragments, the other instances of the
   // selected text and the Find page's matches, each into its own region.
   void AddRangeHighlights();
@@ -212,6 +215,7 @@ void TLinePainter::PaintBackgrounds() {
   if (Has(plBackground) && !m_p.listLabel && !line.HasFlag(lfDropCap) && !laterPiece)
     PaintParagraphShading(m_p, ParagraphBand(m_p));
   if (LineShowsListLabel(line)) PaintListLabel();
+  if (line.LineNumber > 0 && Has(plText)) PaintLineNumber();
   if (Has(plBackground) && line.HasFlag(lfHighlight) && !m_p.listLabel) PaintHighlight(m_p);
   const int32_t fieldShading = LinePaintOptions().fieldShading;
   const bool shadingOn = (fieldShading == 2 && !m_p.doc.View().PrintPreview()) || (fieldShading == 1 && m_p.symbols);
@@ -249,6 +253,57 @@ void TLinePainter::PaintListLabel() {
   labelLine.TextAscent = saved.TextAscent;
   labelLine.Height = saved.Height;
   labelLine.Top = saved.Top;
+}
+
+// Every step-th line number of a numbered section, its right end the section's distance left of
+// the box, in the first style's character format.
+void TLinePainter::PaintLineNumber() {
+  TDoc& doc = m_p.doc;
+  TLine& line = m_p.line;
+  const int32_t parIndex = m_p.par.GetIndex();
+  if (parIndex < 0) return;
+  const TSection& section = doc.SectionOfPar(parIndex);
+  const TLineNumbering& numbering = section.lineNumbering;
+  if (numbering.countBy <= 0 || line.LineNumber % numbering.countBy != 0) return;
+
+  std::unique_ptr<TPar> number = NewPar(doc);
+  number->SetFlags(pfListLabel);
+  number->listState.owner = &m_p.par;
+  number->Format() = m_p.par.Format();
+  SetParProp(number->Format(), ppAlignment, 0);
+  TCharProps props = DefaultCharProps();
+  if (doc.Styles().Count() > 0) ResolveStyleFormats(doc.Styles()[0], &props, nullptr);
+  const TCharProps& defaults = DefaultCharProps();
+  TMemory& content = number->EditContent();
+  for (int slot = kCharPropCount - 1; slot >= 0; --slot)
+    if (props[slot] != defaults[slot] && props[slot] != kUnsetProp) AppendContentToken(content, static_cast<uint8_t>(slot), props[slot]);
+  const std::string digits = std::to_string(line.LineNumber);
+  content.AppendText(std::u16string(digits.begin(), digits.end()));
+  number->RecountChars();
+  // One line however long: the formatter does not break while noLimit is set.
+  const bool noLimit = doc.layoutState.noLimit;
+  doc.layoutState.noLimit = true;
+  FormatParLines(*number, 0, section.pageSettings.textWidth, nullptr);
+  doc.layoutState.noLimit = noLimit;
+  if (number->Lines().empty()) return;
+
+  TLine& numberLine = *number->Lines().front();
+  numberLine.Box = line.Box;
+  numberLine.BoxSlot = line.BoxSlot;
+  numberLine.Index = line.Index;
+  numberLine.Ascent = line.Ascent;
+  numberLine.Descent = line.Descent;
+  numberLine.TextAscent = line.TextAscent;
+  numberLine.Height = line.Height;
+  numberLine.Top = line.Top;
+  const TDocView& view = doc.View();
+  constexpr int32_t kDefaultDistance = 360;  // twips; half that beside several columns
+  const int32_t distance = numbering.distance > 0 ? numbering.distance
+                                                  : (section.format.columnCount > 1 ? kDefaultDistance / 2 : kDefaultDistance);
+  const int32_t inset = line.Box ? view.TwipsToPixelsX(line.Box->insets.left) : 0;
+  const int32_t end = inset + view.ZoomScale(GetLineCharX(numberLine, numberLine.CharCount));
+  PaintLine(numberLine, m_target, m_p.x - view.TwipsToPixelsX(distance) - end, m_p.layers, m_p.y);
+  numberLine.Box = nullptr;
 }
 
 void TLinePainter::AddRangeHighlights() {
@@ -427,7 +482,7 @@ void TLinePainter::HandleToken(const TContentToken& token, int32_t& m) {
     case ttFieldEnd:
     case ttFieldStart: {
       const TField* field = FieldHandles().Lookup(static_cast<THandle>(token.value));
-      if (field && ShowsMarks() && Has(plBackground)) DrawRangeMark(*field, tag == ttFieldStart, m);
+      if (field && !m_p.direct && Has(plBackground)) DrawRangeMark(*field, tag == ttFieldStart, m);
       if (tag != ttFieldStart || !field || field->Kind() != TFieldKind::Field || field->FieldType() != kFieldTypeSymbol)
         return;
       std::u16string fontName;
@@ -552,6 +607,8 @@ void TLinePainter::DrawShape(int32_t value, int32_t m) {
       (!m_p.line.Box || m_p.line.Box->story != static_cast<uint8_t>(TStory::HeadersFooters) ||
        IsEditingHeaderFooter(m_p.doc)))
     info.flags |= kPaintSelectedShape;
+  // A dimmed line shows its pictures lightened.
+  if (m_p.dimmed) info.flags |= kPaintHighlighted;
   shape->Graphic().Paint(info);
 }
 
@@ -562,8 +619,15 @@ bool TLinePainter::HoldsSelectedPicture() const {
          start.character < m_p.line.FirstChar + m_p.line.CharCount;
 }
 
-// Brackets of visible bookmarks and the mark of index entries.
+// The places multi-selection typing goes to, always; in the "Special Symbols" view the brackets
+// of visible bookmarks and the mark of index entries.
 void TLinePainter::DrawRangeMark(const TField& field, bool start, int32_t m) {
+  if (field.Kind() == TFieldKind::Bookmark && (field.flags & ffMultiSelection) != 0 &&
+      m_p.doc.Flags().Test(TDocFlag::MultiSelectionTyping)) {
+    if (start) DrawFieldBracket(m_p, m, TFieldBracket::TypingPoint);
+    return;
+  }
+  if (!ShowsMarks()) return;
   if (field.Kind() == TFieldKind::Field && field.FieldType() == kFieldTypeIndexEntry && start) {
     DrawFieldBracket(m_p, m, TFieldBracket::IndexEntry);
   } else if (field.Kind() == TFieldKind::Bookmark && (field.flags & ffHidden) == 0) {

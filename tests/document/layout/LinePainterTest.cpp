@@ -11,6 +11,7 @@
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
+#include "base/InterfaceMetrics.h"
 #include "base/PictureOptions.h"
 #include "base/ScreenMeasures.h"
 #include "base/SharedFont.h"
@@ -25,6 +26,7 @@
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
+#include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
 #include "document/model/TemporaryShow.h"
@@ -782,4 +784,81 @@ TEST_F(LinePainterTest, SpotlightDimsTheLinesOutsideItsRange) {
     EXPECT_EQ(canvas.Texts()[1].font.color, dimming ? ColorManager().AdaptColor(0xC0C0C0) : text);
   }
   doc.View().spotlight = false;
+}
+
+TEST_F(LinePainterTest, NumberedSectionsShowEveryStepthLineNumberLeftOfTheBox) {
+  TLine& line = FirstLine(Lay(TContentBuilder().Text(u"counted").Mark()).GetIndex());
+  TLineNumbering& numbering = doc.Sections().front()->lineNumbering;
+  numbering.countBy = 5;
+  struct TCase {
+    int32_t number;
+    int32_t distance;  // twips, 0 the default
+    uint32_t layers;
+    bool shown;
+  };
+  for (const TCase& c : {TCase{10, 0, plText, true}, TCase{10, 720, plAll, true}, TCase{7, 0, plText, false},
+                         TCase{10, 0, plBackground | plDecoration, false}, TCase{0, 0, plText, false}}) {
+    line.LineNumber = c.number;
+    numbering.distance = c.distance;
+    canvas.Clear();
+    Paint(line, c.layers, 100);
+    const std::vector<TRecordedText>& texts = canvas.Texts();
+    ASSERT_EQ(texts.size(), (c.shown ? 1u : 0u) + ((c.layers & plText) ? 1u : 0u)) << c.number;
+    if (!c.shown) continue;
+    EXPECT_EQ(texts[0].text, u"10");
+    int32_t end = texts[0].x;
+    for (int32_t advance : texts[0].advances) end += advance;
+    EXPECT_EQ(end, 100 - doc.View().TwipsToPixelsX(c.distance > 0 ? c.distance : 360));
+    EXPECT_EQ(texts[0].baseline, texts[1].baseline);
+  }
+  line.LineNumber = 0;
+}
+
+TEST_F(LinePainterTest, MultiSelectionTypingPointsShowAsRedBarsOnScreen) {
+  TField* point = CreateBookmark(u"\u00010").release();
+  point->flags = ffHidden | ffMultiSelection;
+  FillParagraphs(doc, {{TContentBuilder().Text(u"ab").Start(point->Handle()).End(point->Handle()).Text(u"c").Mark()}},
+                 {point});
+  RebuildParLines(doc.Par(0), TFormatNow::Yes, 9360);
+  TLine& line = FirstLine();
+  Paint(line, plBackground);
+  EXPECT_TRUE(Fills(canvas).empty());  // not while typing into the places is off
+
+  doc.Flags().Set(TDocFlag::MultiSelectionTyping);
+  Paint(line, plBackground);
+  const std::vector<TFill> fills = Fills(canvas);
+  ASSERT_EQ(fills.size(), 1u);  // one bar for the start, none for the end, with no marks shown
+  const int32_t x = GetLineCharX(line, 2);
+  EXPECT_EQ(fills[0].rect.left, x - FrameWidth);
+  EXPECT_EQ(fills[0].rect.right, x + FrameWidth);
+  EXPECT_EQ(fills[0].color, ColorText(ColorManager().AdaptColor(0x0000FF)));
+  canvas.Clear();
+  PaintLine(line, TLinePaintTarget{canvas, true}, 0, plBackground, kY);
+  EXPECT_TRUE(Fills(canvas).empty());
+  doc.Flags().Clear(TDocFlag::MultiSelectionTyping);
+}
+
+TEST_F(LinePainterTest, DimmedLinesShowTheirPicturesLightened) {
+  auto* rule = new TShape(&doc);
+  doc.AddShape(rule);
+  rule->Props().naturalWidth = 1440;
+  rule->Props().naturalHeight = 60;
+  rule->Props().SetProp(kShapePropFHorizRule, 1);
+  rule->Props().SetProp(kShapePropFillColor, 0x0000FF);
+  const TContentBuilder withRule = TContentBuilder().Token(ttShape, static_cast<int32_t>(rule->Handle())).Mark();
+  FillParagraphs(doc, {{TContentBuilder().Text(u"lit").Mark()}, {withRule}});
+  for (int32_t i = 0; i < 2; ++i) RebuildParLines(doc.Par(i), TFormatNow::Yes, 9360);
+  const uint32_t red = ColorManager().AdaptColor(0x0000FF);
+  Paint(FirstLine(1), plBackground);
+  ASSERT_EQ(Fills(canvas).size(), 1u);
+  EXPECT_EQ(Fills(canvas)[0].color, ColorText(red));
+
+  // Spotlight on the first paragraph dims the second.
+  doc.Selection().SetRange(0, 0, 0, 2);
+  doc.View().spotlight = true;
+  canvas.Clear();
+  Paint(FirstLine(1), plBackground);
+  doc.View().spotlight = false;
+  ASSERT_EQ(Fills(canvas).size(), 1u);
+  EXPECT_EQ(Fills(canvas)[0].color, ColorText(LightenColor(red)));
 }
