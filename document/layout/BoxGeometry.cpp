@@ -169,6 +169,14 @@ void ComputeBoxPixelRects(TBox& box) {
     }
     table.resizeHandle = {right - resize, bottom - resize, right, bottom};
   }
+  if (box.kind == TBoxKind::Cell && !box.HasFlag(bfRowEnd) && !box.HasFlag(bfHiddenCell)) {
+    auto& cell = static_cast<TCellBox&>(box);
+    for (const TBorderSide side : {bsLeft, bsTop, bsRight, bsBottom}) {
+      const int32_t twips = cell.cellRecord ? cell.cellRecord->borders[side].border.width : 0;
+      const int32_t pixels = side == bsLeft || side == bsRight ? view.TwipsToPixelsX(twips) : view.TwipsToPixelsY(twips);
+      cell.borderPixelWidths[side] = twips != 0 ? std::max(1, pixels) : 0;
+    }
+  }
   for (TBox* child : box.children) ComputeBoxPixelRects(*child);
 }
 

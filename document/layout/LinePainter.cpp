@@ -17,10 +17,12 @@
 #include "base/ScreenMeasures.h"
 #include "base/SharedFont.h"
 #include "base/StyleSheet.h"
+#include "document/layout/CellBackground.h"
 #include "document/layout/CharStates.h"
 #include "document/layout/LayoutUnits.h"
 #include "document/layout/LineMetrics.h"
 #include "document/layout/LineQueries.h"
+#include "document/layout/PaintRegions.h"
 #include "document/layout/ParLines.h"
 #include "document/layout/ScreenPositions.h"
 #include "document/model/DocGraphic.h"
@@ -54,24 +56,6 @@ constexpr uint32_t kShadowGrey = 0xC0C0C0;
 constexpr uint32_t kEffectGrey = 0x808080;
 
 uint32_t PaletteColor(int entry) { return ColorManager().ActivePalette().PaintColor(entry); }
-
-// What picture painting asks of the document that shows the line.
-class TLinePictureView : public TPictureView {
- public:
-  TLinePictureView(const TDoc& doc, bool direct, platform::TRegion* selection)
-      : m_doc(doc), m_direct(direct), m_selection(selection) {}
-  int32_t TwipsToPixelsY(int32_t twips) const override { return m_doc.View().TwipsToPixelsY(twips); }
-  int32_t FontHeightFromSize(int32_t halfPoints) const override { return m_doc.View().FontHeightFromSize(halfPoints); }
-  void AddSelectionMark(const platform::TRect& rect) override {
-    if (m_selection) m_selection->Unite(rect);
-  }
-  bool PaintsForPrint() const override { return m_direct || m_doc.View().PrintPreview(); }
-
- private:
-  const TDoc& m_doc;
-  bool m_direct;
-  platform::TRegion* m_selection;
-};
 
 // The whole cell around the paragraph lies in one of the selection's ranges.
 bool WholeCellSelected(TDoc& doc, int32_t parIndex) {
@@ -186,7 +170,7 @@ void TLinePainter::Paint() {
                                  OutsideSpotlight(doc, dimIndex, ownLine ? line.FirstChar : 0, ownLine ? line.CharCount : 1));
   m_p.marksInColor = m_p.symbols && !m_p.dimmed && &ColorManager().ActivePalette() == &ColorManager().SchemePalette();
   const int32_t shading = GetParProp(par.Format(), ppShading);
-  m_p.background = shading >= 0 ? static_cast<uint32_t>(shading) : kColorAuto;
+  m_p.background = shading >= 0 ? static_cast<uint32_t>(shading) : line.Box ? GetCellShading(*line.Box) : kColorAuto;
 
   const bool pinnedBefore = PinnedTextOf(par) != nullptr;
   if (!pinnedBefore) PinParText(par);
@@ -364,7 +348,7 @@ void TLinePainter::AddRangeRects(const TCompoundFragment& ranges, platform::TReg
     const int32_t end = overlap.end.paragraph > parIndex ? line.CharCount : overlap.end.character - line.FirstChar;
     const int32_t left = m_p.CharX(start);
     const int32_t right = std::max(left + 2, m_p.CharX(end));
-    region.Unite(platform::TRect{left, m_p.y, right, m_p.y + m_p.height});
+    AddSelectionRect(m_p.doc, &region, platform::TRect{left, m_p.y, right, m_p.y + m_p.height});
   }
 }
 
@@ -621,7 +605,7 @@ void TLinePainter::DrawShape(int32_t value, int32_t m) {
   // The picture's bottom stands on the baseline.
   const int32_t left = m_p.CharX(m);
   const int32_t top = m_p.y + view.ZoomScale(m_p.line.Ascent / 16) + m_p.spaceAbove - height - view.TwipsToPixelsY(offset);
-  TLinePictureView pictureView(m_p.doc, m_p.direct, m_target.selectionRegion);
+  TDocPictureView pictureView(m_p.doc, m_p.direct, m_target.selectionRegion);
   TShapePaintInfo info;
   info.canvas = &m_p.dc;
   info.dest = {left, top, left + width, top + height};
@@ -928,6 +912,21 @@ int32_t TLinePainter::RunTop() const {
 }
 
 }  // namespace
+
+TDocPictureView::TDocPictureView(const TDoc& doc, bool direct, platform::TRegion* selection)
+    : m_doc(doc), m_direct(direct), m_selection(selection) {}
+
+int32_t TDocPictureView::TwipsToPixelsY(int32_t twips) const { return m_doc.View().TwipsToPixelsY(twips); }
+
+int32_t TDocPictureView::FontHeightFromSize(int32_t halfPoints) const {
+  return m_doc.View().FontHeightFromSize(halfPoints);
+}
+
+void TDocPictureView::AddSelectionMark(const platform::TRect& rect) {
+  if (m_selection) m_selection->Unite(rect);
+}
+
+bool TDocPictureView::PaintsForPrint() const { return m_direct || m_doc.View().PrintPreview(); }
 
 TLinePaintOptions& LinePaintOptions() {
   static TLinePaintOptions options;

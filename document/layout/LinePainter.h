@@ -8,9 +8,11 @@
 #include <cstdint>
 
 #include "document/layout/LineDecorations.h"
+#include "document/model/DocGraphic.h"
 #include "platform/Canvas.h"
 #include "platform/Region.h"
 
+class TDoc;
 struct TLine;
 
 // The view options line painting reads; the shell fills them from the user's settings.
@@ -44,8 +46,25 @@ struct TLinePaintTarget {
   platform::TRegion* repaintRegion = nullptr;
   // On screen: lines that do not meet it are skipped (none: every line is painted).
   const platform::TRegion* updateRegion = nullptr;
+  // On screen: the bands inside floating shapes whose anchor is selected (none: not collected).
+  platform::TRegion* shapeFrameRegion = nullptr;
   // On screen: the paragraph under the mouse pointer, whose heading shows its collapse box.
   int32_t hoveredPar = -1;
+};
+
+// What picture painting asks of the document that shows the picture.
+class TDocPictureView : public TPictureView {
+ public:
+  TDocPictureView(const TDoc& doc, bool direct, platform::TRegion* selection);
+  int32_t TwipsToPixelsY(int32_t twips) const override;
+  int32_t FontHeightFromSize(int32_t halfPoints) const override;
+  void AddSelectionMark(const platform::TRect& rect) override;
+  bool PaintsForPrint() const override;
+
+ private:
+  const TDoc& m_doc;
+  bool m_direct;
+  platform::TRegion* m_selection;
 };
 
 // Paints the line placed in a box whose origin is (x, y of the line's top) on the target, the

@@ -101,15 +101,15 @@ void MeasureArea(TPage& page, TField& container, bool footer) {
   page.floatingShapes.swap(setAside);
 }
 
-bool ShapeBefore(const TShape* a, const TShape* b) {
+}  // namespace
+
+bool ShapeStackedBefore(const TShape* a, const TShape* b) {
   TDoc* doc = a->Doc();
   const bool aHeader = doc && doc->StoryOfPar(std::max(a->AnchorParIndex(), 0)) == TStory::HeadersFooters;
   const bool bHeader = doc && doc->StoryOfPar(std::max(b->AnchorParIndex(), 0)) == TStory::HeadersFooters;
   if (aHeader != bHeader) return aHeader;
   return a->Props().zOrder < b->Props().zOrder;
 }
-
-}  // namespace
 
 uint8_t FillAreaWithRelayouts(TBox& area, const TTextRange& range) {
   TPage& page = *area.page;
@@ -150,7 +150,7 @@ void LayOutPageHeaders(TPage& page) {
   if (TField* footer = SlotContainer(doc, page.section, footerSlot)) MeasureArea(page, *footer, true);
   if (page.floatingShapes.empty()) return;
   MoveShapesToPageCoords(page);
-  std::stable_sort(page.floatingShapes.begin(), page.floatingShapes.end(), ShapeBefore);
+  std::stable_sort(page.floatingShapes.begin(), page.floatingShapes.end(), ShapeStackedBefore);
   page.headerFooterShapeRects.clear();
   for (const TShape* shape : page.floatingShapes)
     page.headerFooterShapeRects.push_back(

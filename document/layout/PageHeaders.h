@@ -8,6 +8,7 @@
 
 struct TBox;
 class TField;
+class TShape;
 struct TPage;
 
 // Measures the page's header and footer areas and sets its top and bottom insets (Print Layout).
@@ -21,3 +22,5 @@ void MoveShapesToPageCoords(TPage& page);
 // Fills an area with a range; while the page has floating shapes the fill is repeated (keeping
 // the shapes found) as long as it asks for a relayout, at most the page's shapes + 2 times.
 uint8_t FillAreaWithRelayouts(TBox& area, const TTextRange& range);
+// The order shapes of a page are stacked in: those of headers and footers first, then by z-order.
+bool ShapeStackedBefore(const TShape* a, const TShape* b);

@@ -80,6 +80,7 @@ enum class TDocFlag : uint8_t {
   RebuildRulers = 118,
   OperationRunning = 120,
   PastingClips = 122,
+  HideDocumentText = 123,       // only headers and footers are painted while they are edited
   DocumentMapStale = 126,
   KeepTypingReport = 127,
   TypingAtParagraphEnd = 129,   // typing attributes come from the end of the caret's paragraph
@@ -95,6 +96,7 @@ enum class TDocFlag : uint8_t {
   Deleting = 141,
   TableRepairWaits = 142,        // nested table repairs wait for the outer change's own
   TablePropertiesRunning = 143,  // applying row formats also repairs the table
+  PreviewGridlines = 145,       // previews and printing show the table gridlines too
   CellEndsDeletable = 146,
   RowEndFormatAsGiven = 148,
   DraftLayoutFixed = 149,

@@ -35,6 +35,7 @@ void TCellBox::Reset() {
   mergeEnd = 0;
   row = nullptr;
   rowRange = {};
+  borderPixelWidths = {};
 }
 
 void TTableBox::Reset() {

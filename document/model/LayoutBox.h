@@ -4,6 +4,7 @@
 // table boxes and cell boxes. The layout builds and releases the trees (document/layout); boxes
 // only list lines, paragraphs own them.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -104,6 +105,8 @@ struct TCellBox : TBox {
   int32_t mergeEnd = 0;                     // ordinal of the last row a vertical merge spans
   TTableRow* row = nullptr;
   TTextRange rowRange;
+  // The four borders' widths (left, top, right, bottom) in pixels, at least 1 when not 0 twips.
+  std::array<int32_t, 4> borderPixelWidths{};
 };
 
 struct TTableBox : TBox {

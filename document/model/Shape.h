@@ -112,6 +112,10 @@ class TShape {
   platform::TRect placedRect;     // twips, in its page box
   platform::TRect requestedRect;  // a new place asked for by the window; empty when none
   uint8_t resolvedHorizontalAlign = 0;  // the alignment chosen in the Draft views
+  // Painting: the anchor paragraph lay in the selection, and the shape was drawn with the
+  // selection band inside its frame, at the last paint of its page.
+  bool anchorSelected = false;
+  bool drawnWithBand = false;
 
  private:
   void SetFlag(uint8_t flag, bool on) { m_flags = static_cast<uint8_t>(on ? (m_flags | flag) : (m_flags & ~flag)); }
