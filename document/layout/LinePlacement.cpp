@@ -72,6 +72,9 @@ class TSnapshotMark {
   TPageSnapshot* m_snapshot = nullptr;
 };
 
+// How far the note text of a line's footnote reference went into the column.
+enum class TNotePlacement : uint8_t { Placed, Partly, NotPlaced };
+
 class TLinePlacer {
  public:
   TLinePlacer(TBox& box, TTextRange& range)
@@ -92,7 +95,7 @@ class TLinePlacer {
   bool PlaceAnchoredShapes(const TLine& line);
   bool MakeRoom(TPar& par, TLine& line, bool lastOfPar);
   void PlaceLine(TPar& par, TLine& line);
-  bool PlaceFootnotes(TLine& line, TField* reference);
+  TNotePlacement PlaceFootnotes(TLine& line, TField* reference);
   int32_t LineNumberOf(const TPar& par, TLine& line) const;
   const TLine* PreviousNumberedRow(const TPar& par, TLine& line) const;
   bool LineEndsLayout(const TLine& line);
@@ -353,15 +356,17 @@ int32_t TLinePlacer::LineNumberOf(const TPar& par, TLine& line) const {
   return previous->LineNumber + 1;
 }
 
-bool TLinePlacer::PlaceFootnotes(TLine& line, TField* reference) {
-  if (!reference) return true;
+TNotePlacement TLinePlacer::PlaceFootnotes(TLine& line, TField* reference) {
+  if (!reference) return TNotePlacement::Placed;
   if (!m_printLayout) {
     m_page.nextFootnoteNumber = std::max(m_page.nextFootnoteNumber, reference->noteNumber + 1);
-    return true;
+    return TNotePlacement::Placed;
   }
+  CollectLineNotes(line, TNoteKind::Footnote, m_page.pendingFootnotes);
+  // Taken once the note is pending: at the column top only its placement is undone, and the
+  // note waits for the next column.
   TSnapshotMark topMark;
   if (m_atColumnTop) topMark.Take(m_page);
-  CollectLineNotes(line, TNoteKind::Footnote, m_page.pendingFootnotes);
   TBox* column = FindColumnBox(&m_box);
   bool fits = column && m_page.pendingFootnotes && !m_page.pendingFootnotes->IsEmpty();
   TBox* area = fits ? &GetStoryArea(*column, static_cast<uint8_t>(TStory::Footnotes)) : nullptr;
@@ -379,11 +384,11 @@ bool TLinePlacer::PlaceFootnotes(TLine& line, TField* reference) {
   if (!fits) {
     topMark.Restore(m_page);
     topMark.Drop(m_page);
-    return false;
+    return TNotePlacement::NotPlaced;
   }
   topMark.Drop(m_page);
   m_page.nextFootnoteNumber = reference->noteNumber + 1;
-  return complete;
+  return complete ? TNotePlacement::Placed : TNotePlacement::Partly;
 }
 
 bool TLinePlacer::LineEndsLayout(const TLine& line) {
@@ -504,20 +509,25 @@ void TLinePlacer::PlaceParagraph(int32_t parIndex) {
       break;
     }
     PlaceLine(par, line);
-    if (!PlaceFootnotes(line, footnote)) {
-      if (!m_atColumnTop) noteMark.Restore(m_page);
+    const TNotePlacement notes = PlaceFootnotes(line, footnote);
+    if (notes == TNotePlacement::NotPlaced && !m_atColumnTop) {
+      // The line goes to the next column with its note.
+      noteMark.Restore(m_page);
       noteMark.Drop(m_page);
-      if (!m_atColumnTop) {
-        outOfRoom = true;
-        m_stop = true;
-        break;
-      }
+      outOfRoom = true;
+      m_stop = true;
+      break;
     }
     noteMark.Drop(m_page);
     if (TField* endnote = line.EndnoteRef) m_page.nextEndnoteNumber = endnote->noteNumber + 1;
     lastPlaced = k;
     m_range.start = k == lineCount - 1 ? TTextPos{parIndex + 1, 0} : TTextPos{parIndex, LineEnd(line)};
     if (m_range.start.paragraph > m_range.end.paragraph) m_range.start = m_range.end;
+    if (notes != TNotePlacement::Placed) {
+      // The line stays; its note, or the rest of it, continues in the next column.
+      outOfRoom = true;
+      m_stop = true;
+    }
     if (LineEndsLayout(line)) m_stop = true;
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "document/layout/BoxTree.h"
 #include "document/layout/PageArrangement.h"
@@ -9,9 +10,12 @@
 #include "document/layout/PageSnapshots.h"
 #include "document/layout/PlacedText.h"
 #include "document/layout/SectionFilling.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
+#include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/HeaderFooterEditing.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "document/model/SelectionQueries.h"
@@ -130,13 +134,66 @@ void BuildPage(TDoc& doc) {
   }
 }
 
+// The header or footer being edited keeps the lines of the page it is edited on: pagination lays
+// its paragraphs out on every page that shows it, so their state is set aside meanwhile and the
+// container paginated like any other. Callers that set Paginating keep the state themselves.
+class TEditedHeaderFooterSetAside {
+ public:
+  explicit TEditedHeaderFooterSetAside(TDoc& doc) : m_doc(doc) {
+    TField* container = EditedContainer(doc);
+    if (!container || doc.Flags().Test(TDocFlag::Paginating)) return;
+    const TTextRange range = FieldRange(doc, *container);
+    m_firstPar = range.start.paragraph;
+    m_parCount = range.end.paragraph - range.start.paragraph + 1;
+    m_states = std::make_unique<TParState[]>(static_cast<size_t>(m_parCount));
+    for (int32_t i = 0; i < m_parCount; ++i) doc.Par(m_firstPar + i).SaveState(m_states[static_cast<size_t>(i)]);
+    m_container = container->Handle();
+    doc.Navigation().headerFooter.container = kNoHandle;
+  }
+
+  void PutBack() {
+    if (!m_states) return;
+    for (int32_t i = 0; i < m_parCount && m_firstPar + i < m_doc.ParCount(); ++i)
+      m_doc.Par(m_firstPar + i).RestoreState(m_states[static_cast<size_t>(i)]);
+    m_states.reset();
+    THeaderFooterEditState& editing = m_doc.Navigation().headerFooter;
+    editing.container = m_container;
+    RefreshFieldList(m_doc);
+    std::vector<TPage*>& pages = m_doc.Pages();
+    if (editing.page < 0 || editing.page >= static_cast<int32_t>(pages.size())) return;
+    TPage* page = pages[static_cast<size_t>(editing.page)];
+    for (TShape* shape : page->floatingShapes) shape->page = page;
+  }
+
+ private:
+  TDoc& m_doc;
+  std::unique_ptr<TParState[]> m_states;
+  int32_t m_firstPar = 0;
+  int32_t m_parCount = 0;
+  THandle m_container = kNoHandle;
+};
+
+void PaginationCompleted(TDoc& doc, int32_t keep) {
+  doc.Flags().Set(TDocFlag::AllPagesExist);
+  const auto count = static_cast<int32_t>(doc.Pages().size());
+  doc.layoutState.keepPageTotalShown = false;
+  if (!doc.View().IsDraft()) doc.layoutState.lastCompletePageCount = count;
+  // Page-count fields show the new total; they need updating when pages were added.
+  doc.headerFooterValues.pageCount = count;
+  if (count > keep) doc.Flags().Set(TDocFlag::PageFieldsStale);
+}
+
 }  // namespace
 
 void Paginate(TDoc& doc, int32_t keep, int32_t lastPage) {
   doc.BeginGuardedChange();
+  TEditedHeaderFooterSetAside editedHeaderFooter(doc);
   RefreshFieldList(doc);  // header and footer containers give their ranges
   std::vector<TPage*>& pages = doc.Pages();
   keep = std::clamp(keep, 0, static_cast<int32_t>(pages.size()));
+  // A complete document laid out again keeps showing its total until the new one is known.
+  if (doc.Flags().Test(TDocFlag::AllPagesExist) && keep < static_cast<int32_t>(pages.size()))
+    doc.layoutState.keepPageTotalShown = true;
   while (static_cast<int32_t>(pages.size()) > keep) {
     ReleaseBox(pages.back());
     pages.pop_back();
@@ -148,7 +205,7 @@ void Paginate(TDoc& doc, int32_t keep, int32_t lastPage) {
   int32_t pagesWithoutProgress = 0;
   for (;;) {
     if (IsComplete(doc)) {
-      doc.Flags().Set(TDocFlag::AllPagesExist);
+      PaginationCompleted(doc, keep);
       break;
     }
     if (static_cast<int32_t>(pages.size()) > lastPage) break;
@@ -159,12 +216,22 @@ void Paginate(TDoc& doc, int32_t keep, int32_t lastPage) {
     lastLine = line;
     if (pagesWithoutProgress > 1) break;
   }
+  editedHeaderFooter.PutBack();
   doc.Layout().ArrangePages(doc);
   doc.EndGuardedChange();
 }
 
 void PaginateAll(TDoc& doc) {
   if (!doc.Flags().Test(TDocFlag::AllPagesExist)) Paginate(doc, static_cast<int32_t>(doc.Pages().size()), INT_MAX);
+}
+
+TPageTotal StatusBarPageTotal(const TDoc& doc) {
+  const auto count = static_cast<int32_t>(doc.Pages().size());
+  const TDocLayoutState& state = doc.layoutState;
+  const bool complete = doc.Flags().Test(TDocFlag::AllPagesExist);
+  TPageTotal total{count, state.paginationSuspended || (!complete && count > kBackgroundPageCeiling)};
+  if (state.keepPageTotalShown) total.count = std::max(count, state.lastCompletePageCount);
+  return total;
 }
 
 bool PaginateInBackground(TDoc& doc) {

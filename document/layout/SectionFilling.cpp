@@ -1,6 +1,7 @@
 #include "document/layout/SectionFilling.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "document/layout/BoxFilling.h"
 #include "document/layout/BoxGeometry.h"
@@ -16,6 +17,8 @@
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
 #include "document/model/TableStructure.h"
 
 namespace {
@@ -247,24 +250,76 @@ TPartResult RepeatWhileRelayout(TPage& page, int32_t limit, const TTextPos& endL
   return result;
 }
 
-// The least part height (twips) at which the section still ends on the page.
-int32_t BalancedHeight(TPage& page, int32_t height, const TTextPos& endLimit) {
+struct TSavedShape {
+  TShape* shape = nullptr;
+  platform::TRect rect;
+};
+
+std::vector<TSavedShape> SaveShapes(const TPage& page) {
+  std::vector<TSavedShape> saved;
+  for (TShape* shape : page.floatingShapes) saved.push_back({shape, shape->placedRect});
+  return saved;
+}
+
+void PutBackShapes(TPage& page, const std::vector<TSavedShape>& saved) {
+  page.floatingShapes.clear();
+  for (const TSavedShape& s : saved) {
+    s.shape->placedRect = s.rect;
+    s.shape->InvalidateWrapRegion();
+    page.floatingShapes.push_back(s.shape);
+  }
+}
+
+// Shapes placed by their column, character, paragraph or line move with the balanced text: those
+// of the section's text not yet on the page leave it and are placed again in each trial.
+void RemoveShapesFollowingText(TPage& page, const TSection& section) {
+  const TLine* last = GetLastBoxLine(page, kMainTextOnly);
+  const int32_t after = last ? last->Par->GetIndex() : -1;
+  std::erase_if(page.floatingShapes, [&](const TShape* shape) {
+    const int32_t par = shape->AnchorParIndex();
+    const int32_t h = shape->Props().GetProp(kShapePropPosRelH);
+    const int32_t v = shape->Props().GetProp(kShapePropPosRelV);
+    const bool follows = h == srColumn || h == srCharacter || v == srColumn || v == srCharacter;
+    return follows && par > after && par <= section.lastPar;
+  });
+}
+
+// The least part height (twips) at which the section still ends on the page. With shapes each
+// trial is repeated while it anchors one, and the shapes of the last fitting trial are kept in
+// fitting.
+int32_t BalancedHeight(TPage& page, int32_t height, const TTextPos& endLimit, std::vector<TSavedShape>* fitting) {
   TDoc& doc = *page.doc;
-  const bool shapes = !page.floatingShapes.empty();
   doc.layoutState.balancingColumns = true;
   int32_t lo = 1, hi = height;
   while (lo < hi) {
     const int32_t mid = lo + (hi - lo) / 2;
     if (mid < 1 || mid == hi) break;
-    const TPartResult trial = shapes ? RepeatWhileRelayout(page, mid, endLimit) : FillPageSection(page, mid, endLimit);
-    if (trial == TPartResult::SectionEnded) hi = mid;
-    else lo = mid + 1;
-    if (shapes) page.flags |= bfKeepShapesOnRestore;
+    const TPartResult trial = fitting ? RepeatWhileRelayout(page, mid, endLimit) : FillPageSection(page, mid, endLimit);
+    if (trial == TPartResult::SectionEnded) {
+      hi = mid;
+      if (fitting) *fitting = SaveShapes(page);
+    } else {
+      lo = mid + 1;
+    }
     RestoreSnapshot(page);
-    page.flags &= ~bfKeepShapesOnRestore;
   }
   doc.layoutState.balancingColumns = false;
   return hi;
+}
+
+// Balances the columns of a page with floating shapes; the full-height trial is on the page.
+TPartResult FillBalancedAroundShapes(TPage& page, const TSection& section, int32_t height, const TTextPos& endLimit) {
+  page.flags |= bfKeepShapesOnRestore;
+  RestoreSnapshot(page);
+  page.flags &= ~bfKeepShapesOnRestore;
+  std::vector<TSavedShape> fitting = SaveShapes(page);
+  RemoveShapesFollowingText(page, section);
+  PushSnapshot(page);
+  const int32_t balanced = BalancedHeight(page, height, endLimit, &fitting);
+  PutBackShapes(page, fitting);
+  const TPartResult result = RepeatWhileRelayout(page, balanced, endLimit);
+  DropTopSnapshot(page);
+  return result;
 }
 
 }  // namespace
@@ -400,12 +455,12 @@ TPartResult FillPageSectionBalanced(TPage& page, const TTextPos& endLimit) {
   TSection* section = part ? GetBoxSection(*part) : nullptr;
   if (result == TPartResult::SectionEnded && section && section->format.columnCount > 1 && !IsDraft(doc)) {
     const int32_t height = part->Height();
-    if (!page.floatingShapes.empty()) page.flags |= bfKeepShapesOnRestore;
-    RestoreSnapshot(page);
-    page.flags &= ~bfKeepShapesOnRestore;
-    const int32_t balanced = BalancedHeight(page, height, endLimit);
-    result = page.floatingShapes.empty() ? FillPageSection(page, balanced, endLimit)
-                                         : RepeatWhileRelayout(page, balanced, endLimit);
+    if (page.floatingShapes.empty()) {
+      RestoreSnapshot(page);
+      result = FillPageSection(page, BalancedHeight(page, height, endLimit, nullptr), endLimit);
+    } else {
+      result = FillBalancedAroundShapes(page, *section, height, endLimit);
+    }
     part = LastSectionPart(page);
   }
   if (result != TPartResult::Relayout && part) {

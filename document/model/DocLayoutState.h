@@ -42,6 +42,10 @@ struct TDocLayoutState {
   // at its page ceiling.
   bool balancingColumns = false;
   bool paginationSuspended = false;
+  // The page count of the last complete Print Layout pagination; while a re-pagination of a
+  // complete document is still shorter, the status bar keeps showing it.
+  int32_t lastCompletePageCount = 0;
+  bool keepPageTotalShown = false;
   // The Draft views' margin, layout width and widest section text width (twips), valid while
   // state flag DraftLayoutFixed is set.
   int32_t draftMargin = 0;

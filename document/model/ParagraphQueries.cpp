@@ -145,6 +145,11 @@ bool ContainsNoteMark(const TPar& par) {
   return AnyToken(par, [](const TContentToken& t) { return IsSpecial(t, scNoteNumber); });
 }
 
+bool HasTextBeforeEnd(const TPar& par) {
+  const int32_t ends = AnyToken(par, [](const TContentToken& t) { return IsParagraphEndToken(t); }) ? 1 : 0;
+  return par.CharCount() > ends;
+}
+
 std::vector<int32_t> GetSymbolCharIndexes(TPar& par) {
   par.Normalize();
   std::vector<int32_t> indexes;

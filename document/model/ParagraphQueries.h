@@ -46,6 +46,8 @@ enum class TCountSectionBreak : uint8_t { No, Yes };
 bool HasPageOrColumnBreak(const TPar& par, TCountSectionBreak countSectionBreak);
 // Holds an automatic note-number mark.
 bool ContainsNoteMark(const TPar& par);
+// Holds characters besides the token that ends it.
+bool HasTextBeforeEnd(const TPar& par);
 // The indexes of the text units drawn in a symbol font or inside a SYMBOL field (normalises).
 std::vector<int32_t> GetSymbolCharIndexes(TPar& par);
 // Numbers the note references from the line's start to the paragraph's end, footnotes from

@@ -2,13 +2,17 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
 #include "base/MessageBox.h"
+#include "base/StyleManager.h"
 #include "base/StyleSheet.h"
+#include "base/TabTable.h"
 #include "document/model/DocNavigation.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
@@ -16,11 +20,14 @@
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
+#include "document/ops/BuiltinStyleImport.h"
 #include "document/ops/FormatRecording.h"
+#include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/Operation.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/Refresh.h"
+#include "document/ops/StyleOperations.h"
 #include "document/ops/SubOperation.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/UndoHistory.h"
@@ -137,6 +144,31 @@ void PutPageNumber(TDoc& doc, TField* container, int alignment) {
 
 }  // namespace
 
+void EnsureHeaderFooterStyles(TDoc& doc) {
+  const int ids[] = {kHeaderStyle, kFooterStyle};
+  auto info = std::make_unique<TFormatStyleListInfo>(&doc);
+  bool changed = false;
+  if (const std::shared_ptr<TDoc> formatTemplate = DocShell().FormatTemplate(doc))
+    changed = ImportBuiltinStyles(doc, *info, formatTemplate->Styles(), ids, TExistingStyles::Keep);
+  std::vector<int> fromDefaults;
+  for (const int id : ids)
+    if (info->Styles->IndexOfBuiltIn(id) < 0) fromDefaults.push_back(id);
+  if (ImportBuiltinStyles(doc, *info, StyleManager().Styles(), fromDefaults, TExistingStyles::Keep)) {
+    // The default set's styles get the usual stops of a header line: centre and right margin.
+    doc.UpdateSectionRanges();
+    const int32_t width = doc.SectionOfPar(0).pageSettings.textWidth;
+    TTabTable table;
+    table.AddTabStop(width / 2, TTabAlign::Center, TTabLeader::None);
+    table.AddTabStop(width, TTabAlign::Right, TTabLeader::None);
+    const int32_t tabs = TabManager().InternTable(table);
+    for (const int id : fromDefaults)
+      if (const int index = info->Styles->IndexOfBuiltIn(id); index >= 0)
+        SetParProp((*info->Styles)[index].ParFormat, ppTabTable, tabs);
+    changed = true;
+  }
+  if (changed) FormatDocumentStyles(doc, nullptr, nullptr, std::move(info));
+}
+
 void ToggleHeaderFooterEditing(TDoc& doc, TField* container, int32_t page, const TTextPos* caret) {
   if (IsEditingHeaderFooter(doc)) {
     LeaveHeaderFooterEditing(doc, caret);
@@ -152,6 +184,7 @@ void ToggleHeaderFooterEditing(TDoc& doc, TField* container, int32_t page, const
     bool created = false;
     for (int link = 0; link < kHeaderLinkCount; ++link) {
       if (links[static_cast<size_t>(link)] != nullptr) continue;
+      if (!created) EnsureHeaderFooterStyles(doc);
       MakeContainer(doc, link, links);
       created = true;
     }

@@ -18,6 +18,11 @@ constexpr std::string_view kMsgHeadersNotEmpty =
     "caret within the target header or footer,\r c) use the \"Insert Page Number\" button from the "
     "\"Header/Footer\" toolbar.";
 
+// Makes sure the document has the Header and Footer styles, inside the open operation: from the
+// format's template, else from the program's default styles with a centre tab at half the first
+// section's text width and a right tab at its end.
+void EnsureHeaderFooterStyles(TDoc& doc);
+
 // Leaves the mode when it is on (the caret goes to caret when given), else enters it: Print
 // Preview is left for Print Layout, the first section's missing containers are made (one undo
 // step, none when nothing was missing) and the container (the first section's header when

@@ -1,6 +1,7 @@
 #include "document/ops/IndexGeneration.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
@@ -16,6 +17,8 @@
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
 #include "document/model/SectionQueries.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/NoteOperations.h"
 #include "document/ops/OperationDispatcher.h"
@@ -289,9 +292,24 @@ void EnsureIndexStyles(TDoc& doc, const TIndexOptions& options, int deepest) {
   if (options.headingLetters != 0) EnsureBuiltinStyle(doc, kStyleIndexHeading);
 }
 
-// Page numbers aligned right: Index 1 down to the deepest level get one right tab, with the
-// index's leader, at the width of one of the index's columns (the text width with one).
-void GiveIndexStylesARightTab(TDoc& doc, const TIndexOptions& options, int32_t par, int deepest) {
+// The room between the cell's paddings; none while the row has no widths.
+std::optional<int32_t> CellInnerWidth(const TDoc& doc, int32_t par) {
+  const TTableRow* row = RowProps(doc, par);
+  const auto [left, right] = GetCellBoundaries(doc, par);
+  if (row == nullptr || left == kNoCellBoundary || left == kUnsetProp || right == kUnsetProp) return std::nullopt;
+  const TCellFormat& cell = row->format.cells[static_cast<size_t>(CellColumn(doc, par))];
+  auto padding = [&](size_t side) {
+    const int32_t own = cell.paddings[side] != kUnsetProp ? cell.paddings[side] : row->format.paddings[side];
+    return own == kUnsetProp ? 0 : own;
+  };
+  return std::max(0, right - left - padding(0) - padding(2));
+}
+
+// Where right-aligned page numbers stand: at the inner width of the cell that holds the index,
+// else at the width of one of the index's columns (the text width with one).
+int32_t IndexTabPosition(TDoc& doc, const TIndexOptions& options, int32_t par) {
+  if (IsTablePar(doc, par))
+    if (const std::optional<int32_t> width = CellInnerWidth(doc, par)) return *width;
   doc.UpdateSectionRanges();
   const TSection& section = doc.SectionOfPar(par);
   TSectionFormat format = section.format;
@@ -299,8 +317,14 @@ void GiveIndexStylesARightTab(TDoc& doc, const TIndexOptions& options, int32_t p
     format.columnCount = options.columns;
     format.equalWidth = 1;
   }
-  const int32_t position = format.columnCount > 1 ? GetColumnBounds(format, section.pageSettings, 0).width
-                                                   : section.pageSettings.textWidth;
+  return format.columnCount > 1 ? GetColumnBounds(format, section.pageSettings, 0).width
+                                : section.pageSettings.textWidth;
+}
+
+// Page numbers aligned right: Index 1 down to the deepest level get one right tab, with the
+// index's leader, at the tab position.
+void GiveIndexStylesARightTab(TDoc& doc, const TIndexOptions& options, int32_t par, int deepest) {
+  const int32_t position = IndexTabPosition(doc, options, par);
   TTabTable table;
   table.AddTabStop(position, TTabAlign::Right, static_cast<TTabLeader>(std::min<int>(options.tabLeader, 3)));
   const int32_t tabs = TabManager().InternTable(table);
@@ -314,12 +338,14 @@ void GiveIndexStylesARightTab(TDoc& doc, const TIndexOptions& options, int32_t p
   FormatDocumentStyles(doc, nullptr, nullptr, std::move(info));
 }
 
-// A paragraph of the index carries its style's whole format.
-TParFormat IndexParFormat(TDoc& doc, int builtIn) {
+// A paragraph of the index carries its style's whole format; in a table cell it stays a
+// paragraph of the cell.
+TParFormat IndexParFormat(TDoc& doc, int builtIn, int32_t place) {
   const int style = StyleIndexOrNormal(doc, builtIn);
   TParFormat format = DefaultParFormat();
   if (doc.Styles().IsValidIndex(style)) ResolveStyleFormats(doc.Styles()[style], nullptr, &format);
   SetParProp(format, ppStyle, style);
+  CopyParProp(format, ppInTable, doc.Par(place).Format());
   return format;
 }
 
@@ -359,14 +385,24 @@ bool BuildIndexMethod(TDoc& doc, const TOperationArgs& args) {
   field->text = code;
   TField* index = field.release();
   TMemory text;
+  int32_t parEnds = static_cast<int32_t>(lines.size());
   AppendContentToken(text, ttFieldStart, static_cast<int32_t>(index->Handle()));
+  // An index in columns has a section of its own; the text around it keeps its section and flows
+  // on without a page break.
+  const bool ownSection = options.columns > 0 && !IsTablePar(doc, pos.paragraph);
+  if (ownSection) {
+    const TSection& before = NewSectionAt(doc, pos, TSectionBreak::Continuous, true);
+    AppendContentToken(text, ttSectionBreak, static_cast<int32_t>(before.Handle()));
+    AppendParagraphEnd(text, doc.Par(pos.paragraph).Format());
+    ++parEnds;
+  }
   TCharProps base = DefaultCharProps();
   for (size_t i = 0; i < lines.size(); ++i) {
     const TIndexLine& line = lines[i];
     const int builtIn = line.kind == TIndexLineKind::Heading ? kStyleIndexHeading
                         : line.kind == TIndexLineKind::Message ? 0
                                                                : kStyleIndex1 + line.level;
-    const TParFormat format = IndexParFormat(doc, builtIn);
+    const TParFormat format = IndexParFormat(doc, builtIn, pos.paragraph);
     AppendMarkedText(text, line.text, base);
     if (!line.pages.empty()) {
       if (line.tab) AppendContentToken(text, ttSpecialChar, scTab);
@@ -374,10 +410,19 @@ bool BuildIndexMethod(TDoc& doc, const TOperationArgs& args) {
       AppendMarkedText(text, line.pages, base);
     }
     AppendContentToken(text, ttSpecialChar, scParagraphMark);
-    if (i + 1 == lines.size()) AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(index->Handle()));
+    if (i + 1 == lines.size() && !ownSection) AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(index->Handle()));
     AppendParagraphEnd(text, format);
   }
-  InsertFragment(doc, text, pos, 0, story, static_cast<int32_t>(lines.size()));
+  if (ownSection) {
+    TSection& columns = NewSectionAt(doc, pos, TSectionBreak::Continuous, false);
+    columns.format.columnCount = options.columns;
+    columns.format.equalWidth = 1;
+    AppendContentToken(text, ttSectionBreak, static_cast<int32_t>(columns.Handle()));
+    AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(index->Handle()));
+    AppendParagraphEnd(text, IndexParFormat(doc, 0, pos.paragraph));
+    ++parEnds;
+  }
+  InsertFragment(doc, text, pos, 0, story, parEnds);
   return true;
 }
 

@@ -46,5 +46,6 @@ std::vector<TIndexLine> ComposeIndex(const TIndexOptions& options, const std::ve
 int CompareIndexEntries(std::u16string_view a, std::u16string_view b, int languageId);
 
 // Installs the methods of kinds MarkIndexEntry, MarkAllIndexEntries and BuildIndex; an index
-// whose entries moved to other pages is built again, at most five times in all.
+// whose entries moved to other pages is built again, at most five times in all. An index in
+// columns (outside tables) is written into a continuous section of its own.
 void InstallIndexOperationMethods();

@@ -20,6 +20,7 @@
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
+#include "document/ops/BuiltinStyleImport.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/MoveParsOperation.h"
@@ -53,11 +54,6 @@ void AppendNoteMark(TMemory& text, const TInsertNoteOptions& options, int32_t fo
   symbol.release();  // the insertion hands it to the document
 }
 
-bool ListIsTheDocuments(const TDoc& doc, int32_t handle) {
-  return std::any_of(doc.AutoLists().begin(), doc.AutoLists().end(),
-                     [handle](const auto& list) { return static_cast<int32_t>(list->Handle()) == handle; });
-}
-
 }  // namespace
 
 int32_t EnsureBuiltinStyle(TDoc& doc, int32_t builtInId) {
@@ -67,20 +63,10 @@ int32_t EnsureBuiltinStyle(TDoc& doc, int32_t builtInId) {
   const std::shared_ptr<TDoc> formatTemplate = DocShell().FormatTemplate(doc);
   const TStyleList* from = &StyleManager().Styles();
   if (formatTemplate != nullptr && formatTemplate->Styles().IndexOfBuiltIn(builtInId) >= 0) from = &formatTemplate->Styles();
-  const int source = from->IndexOfBuiltIn(builtInId);
-  if (source < 0) return -1;
+  if (from->IndexOfBuiltIn(builtInId) < 0) return -1;
   auto info = std::make_unique<TFormatStyleListInfo>(&doc);
-  TImportStylesInfo import(*from);
-  import.Queue.push_back(source);
-  TFormatStyleListInfo& edited = *info;
-  edited.Styles->ImportStyles(import, [&edited](int index) { edited.AddChangedStyle(index); }, false);
-  // A style that names a list the document does not have loses it.
-  for (int index : import.Imported) {
-    TParFormat& format = (*edited.Styles)[index].ParFormat;
-    const int32_t list = GetParProp(format, ppList);
-    if (list != kUnsetProp && list != static_cast<int32_t>(kNoHandle) && !ListIsTheDocuments(doc, list))
-      SetParProp(format, ppList, static_cast<int32_t>(kNoHandle));
-  }
+  const int ids[] = {builtInId};
+  ImportBuiltinStyles(doc, *info, *from, ids, TExistingStyles::Keep);
   FormatDocumentStyles(doc, nullptr, nullptr, std::move(info));
   return doc.Styles().IndexOfBuiltIn(builtInId);
 }

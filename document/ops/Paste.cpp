@@ -21,6 +21,7 @@
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
+#include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
@@ -32,6 +33,7 @@
 #include "document/ops/FormatRecording.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/PastedContentShaping.h"
 #include "document/ops/PastedFormatAdaptation.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/RangeObjectEditing.h"
@@ -349,7 +351,7 @@ void PasteColumnBlock(TDoc& doc, TLoadedContent& content) {
   const std::vector<int32_t> pars = ContentPars(temp);
   const std::vector<TTextPos> targets = PrepareColumnBlockTargets(doc, start, static_cast<int32_t>(pars.size()));
   for (size_t k = targets.size(); k-- > 0;)
-    if (temp.Par(pars[k]).CharCount() > 1) PasteCellRange(doc, temp, pars[k], pars[k], targets[k], TLastMark::Dropped);
+    if (HasTextBeforeEnd(temp.Par(pars[k]))) PasteCellRange(doc, temp, pars[k], pars[k], targets[k], TLastMark::Dropped);
 }
 
 // The work document's main text is one table, with at most an empty paragraph after it.
@@ -369,15 +371,20 @@ void PasteAsNewRows(TDoc& doc, TLoadedContent& content) {
   InsertFragment(doc, buffer, at, 0, doc.StoryOfPar(at.paragraph), content.parEnds);
 }
 
-// Text pasted into a cell stays in it: its paragraphs become cell paragraphs. Content that holds
-// table rows itself goes in as it is.
+// Text pasted into a cell stays in it: tables in the content become paragraphs, and in a cell
+// every paragraph becomes a cell paragraph. From a row end the text goes to the end of the row's
+// last cell.
 void PasteAsCellContents(TDoc& doc, TLoadedContent& content) {
   TDoc& temp = *content.temp;
-  const int32_t last = temp.StoryLastPar(TStory::Main);
-  bool holdsRows = false;
-  for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last && !holdsRows; ++p) holdsRows = IsTablePar(temp, p);
-  if (!content.plain && !holdsRows && IsTablePar(doc, doc.caret.paragraph))
+  if (!content.plain) content.parEnds = std::max(0, content.parEnds - FlattenTables(temp));
+  if (!content.plain && IsTablePar(doc, doc.caret.paragraph)) {
+    const int32_t last = temp.StoryLastPar(TStory::Main);
     for (int32_t p = temp.StoryFirstPar(TStory::Main); p <= last; ++p) SetParProp(temp.Par(p).Format(), ppInTable, 1);
+  }
+  if (doc.Selection().IsEmpty() && IsRowEnd(doc, doc.caret.paragraph) && doc.caret.paragraph > 0) {
+    const int32_t lastCellPar = doc.caret.paragraph - 1;
+    doc.caret = TextPosAt(lastCellPar, std::max(0, doc.Par(lastCellPar).CharCount() - 1));
+  }
   PastePlain(doc, content);
 }
 
@@ -419,6 +426,22 @@ void PasteIntoEveryRange(TDoc& doc, const platform::TClipboardSource* clip, cons
       if (!pasteInto(cell, true)) return;
     }
   }
+}
+
+// Each paragraph of the content, tables flattened and tab-separated values split, is one value
+// for the selected cells.
+void PasteValues(TDoc& doc, TLoadedContent& content, const TCompoundFragment& selection) {
+  // Values take on nothing of the cells they fill.
+  const uint32_t flags = ProgramEditFlags;
+  ProgramEditFlags &= ~kEditFlagPreparedInsertion;
+  TDoc& temp = *content.temp;
+  const int32_t first = temp.StoryFirstPar(TStory::Main);
+  if (content.plain && temp.StoryLastPar(TStory::Main) == first && !HasTextBeforeEnd(temp.Par(first)))
+    FillWithPlainText(temp, content.plainText);
+  FlattenTables(temp);
+  SplitTabbedParagraphs(temp);
+  PasteValuesIntoCells(doc, temp, selection);
+  ProgramEditFlags = flags;
 }
 
 // A pasted symbol takes its font; in a symbol font a SYMBOL field keeps its code and font.
@@ -597,7 +620,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
       PasteIntoEveryRange(doc, clip, request, content.plain, *selection);
       break;
     case kCmdPasteValuesIntoCells:
-      PasteValuesIntoCells(doc, SplitPastedValues(ContentLines(content)), *selection);
+      PasteValues(doc, content, *selection);
       break;
     case kCmdPasteColumnBlock:
       PasteColumnBlock(doc, content);

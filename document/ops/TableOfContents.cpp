@@ -1,6 +1,7 @@
 #include "document/ops/TableOfContents.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "base/ContentToken.h"
@@ -12,15 +13,20 @@
 #include "document/model/Bookmarks.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CollapsedHeadings.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
+#include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
+#include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
+#include "document/ops/BuiltinStyleImport.h"
 #include "document/ops/FormatRecording.h"
+#include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/FormattingOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/RangeObjectEditing.h"
@@ -39,7 +45,7 @@ struct TTocEntry {
   int32_t par = 0;
   int level = 1;  // 1..9
   std::u16string bookmark;
-  std::u16string text;
+  std::u16string label;  // the heading's list label
 };
 
 // The first visible bookmark that starts in the paragraph, null when none.
@@ -53,14 +59,62 @@ TField* FirstBookmarkOf(TDoc& doc, int32_t par) {
   return found;
 }
 
-// The entry text: tabs and breaks become spaces, note marks go.
-std::u16string EntryText(std::u16string text) {
-  std::u16string out;
-  for (char16_t c : text) {
-    if (c >= 6 && c <= 9) out += u' ';
-    else if (c != scNoteNumber && c != 13 && c != scParagraphMark) out += c;
+// The heading's text as the entry's text, with the heading's character formatting and its list
+// label in front: tabs and breaks become spaces; note marks, pictures, range marks and the
+// paragraph's end stay out. The properties in effect around the entry come back after it.
+void AppendEntryText(TMemory& out, const TPar& heading, std::u16string_view label, const TCharProps& around) {
+  TCharProps current = DefaultCharProps();
+  AppendCharPropTokens(out, current, &around);
+  bool labelled = label.empty();
+  // The label looks like the heading's first character; its follower tab becomes a space too.
+  auto beforeCharacter = [&] {
+    if (labelled) return;
+    labelled = true;
+    std::u16string text;
+    for (const char16_t c : label) {
+      if (c >= scColumnBreak && c <= scTab) text += u' ';
+      else if (c >= 32 && !IsForbiddenTextUnit(c)) text += c;
+    }
+    out.AppendText(text);
+  };
+  const TMemory& content = heading.Content();
+  TContentWalker walker(content.Data(), content.Length());
+  TContentItem item;
+  while (walker.Next(item)) {
+    if (!item.isToken) {
+      beforeCharacter();
+      std::u16string run;
+      for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2)
+        run += ReadTextUnit(content.Data(), offset);
+      out.AppendText(run);
+      continue;
+    }
+    const TContentToken& token = item.token;
+    if (token.tag < kCharPropCount) {
+      AppendContentToken(out, token.tag, token.value);
+      current[token.tag] = token.value;
+      continue;
+    }
+    if (token.tag != ttSpecialChar) continue;
+    const int32_t special = token.value & 0xFF;
+    if (special == scNoteNumber || special == scParagraphMark) continue;
+    beforeCharacter();
+    if (special >= scColumnBreak && special <= scTab) out.AppendText(u" ");
+    else AppendContentToken(out, ttSpecialChar, token.value);
   }
-  return out;
+  beforeCharacter();
+  AppendCharPropTokens(out, around, &current);
+}
+
+// The document the options name for their TOC styles; null when none is named or it cannot be
+// read (the loader has said why).
+std::unique_ptr<TDoc> LoadStyleSource(const std::u16string& path) {
+  if (path.empty()) return nullptr;
+  std::unique_ptr<TDoc> source = CreateWindowlessDocument();
+  TDocOpeningOptions opening;
+  opening.fileName = std::filesystem::path(path);
+  if (!source->Load(opening)) return nullptr;
+  return source;
 }
 
 int StyleIndexOr(TDoc& doc, int builtIn, int fallback) {
@@ -86,9 +140,11 @@ TField* NewField(uint8_t type, std::u16string code) {
   return field;
 }
 
-TParFormat StyledFormat(int style) {
+// A paragraph of the TOC in the style; in a table cell it stays a paragraph of the cell.
+TParFormat StyledFormat(int style, const TPar& place) {
   TParFormat format = DefaultParFormat();
   SetParProp(format, ppStyle, style);
+  CopyParProp(format, ppInTable, place.Format());
   return format;
 }
 
@@ -203,11 +259,9 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
       const int level = LevelOf(doc, p, levels);
       if (level == 0) continue;
       TPar& par = doc.Par(p);
-      const std::u16string label = GetListLabelText(par);
+      std::u16string label = GetListLabelText(par);
       if (par.CharCount() <= 1 && label.empty()) continue;
-      std::u16string text;
-      par.BuildText(text);
-      entries.push_back({p, level, {}, EntryText(label + text)});
+      entries.push_back({p, level, {}, std::move(label)});
     }
   }
   if (entries.empty() && message.empty())
@@ -235,7 +289,15 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
     InsertFieldAt(doc, CreateBookmark(entry.bookmark), range.start, range.end, TMarkPlacement::Enclosing);
   }
 
-  if (!entries.empty()) EnsureTocStyles(doc, levels);
+  if (!entries.empty()) {
+    const bool rebuilding = !keptCode.empty();
+    const std::unique_ptr<TDoc> styleSource = rebuilding ? nullptr : LoadStyleSource(options.styleSource);
+    const std::shared_ptr<TDoc> formatTemplate = doc.IsTemplateDocument() ? nullptr : DocShell().FormatTemplate(doc);
+    EnsureTocStyles(doc, styleSource.get(), formatTemplate.get(), levels, rebuilding);
+  }
+  const TPar& place = doc.Par(at.paragraph);
+  TCharProps around;
+  CharPropsAt(place, at.character, around);
   TField* toc = NewField(kFieldTypeToc, keptCode.empty() ? BuildTocFieldCode(options) : keptCode);
   TMemory text;
   AppendContentToken(text, ttFieldStart, static_cast<int32_t>(toc->Handle()));
@@ -243,7 +305,7 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
   auto endParagraph = [&](int style, bool last) {
     AppendContentToken(text, ttSpecialChar, scParagraphMark);
     if (last) AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(toc->Handle()));
-    AppendParagraphEnd(text, StyledFormat(style));
+    AppendParagraphEnd(text, StyledFormat(style, place));
     ++parEnds;
   };
   if (!message.empty()) {
@@ -260,7 +322,10 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
       const TTocEntry& entry = entries[i];
       THyperlinkTarget target;
       target.bookmark = entry.bookmark;
-      AppendField(text, NewField(kFieldTypeHyperlink, BuildHyperlinkField(target)), entry.text);
+      TField* link = NewField(kFieldTypeHyperlink, BuildHyperlinkField(target));
+      AppendContentToken(text, ttFieldStart, static_cast<int32_t>(link->Handle()));
+      AppendEntryText(text, doc.Par(entry.par), entry.label, around);
+      AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(link->Handle()));
       if (options.pageNumbers != 0) {
         if (options.rightAligned != 0) AppendContentToken(text, ttSpecialChar, scTab);
         else text.AppendText(u" ");
@@ -268,7 +333,7 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
       }
       AppendContentToken(text, ttSpecialChar, scParagraphMark);
       if (i + 1 == entries.size()) AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(toc->Handle()));
-      AppendParagraphEnd(text, StyledFormat(StyleIndexOr(doc, kStyleToc1 + entry.level - 1, 0)));
+      AppendParagraphEnd(text, StyledFormat(StyleIndexOr(doc, kStyleToc1 + entry.level - 1, 0), place));
       ++parEnds;
     }
   }
@@ -325,8 +390,19 @@ void ReadTocLayout(TDoc& doc, const TTextRange& toc, TTocOptions& options) {
     if (PosInRange(FieldRange(doc, *field).start, toc)) options.pageNumbers = 1;
 }
 
-void EnsureTocStyles(TDoc& doc, int levels) {
-  TStyleList& styles = doc.Styles();
+void EnsureTocStyles(TDoc& doc, const TDoc* styleSource, const TDoc* formatTemplate, int levels, bool rebuilding) {
+  levels = std::clamp(levels, 1, 9);
+  std::vector<int> ids{kStyleTocTitle};
+  for (int n = 1; n <= levels; ++n) ids.push_back(kStyleToc1 + n - 1);
+  auto info = std::make_unique<TFormatStyleListInfo>(&doc);
+  bool changed = false;
+  if (styleSource != nullptr)
+    changed |= ImportBuiltinStyles(doc, *info, styleSource->Styles(), ids,
+                                   rebuilding ? TExistingStyles::Keep : TExistingStyles::Replace);
+  if (formatTemplate != nullptr)
+    changed |= ImportBuiltinStyles(doc, *info, formatTemplate->Styles(), ids, TExistingStyles::Keep);
+
+  TStyleList& styles = *info->Styles;
   const TStyleList& defaults = StyleManager().Styles();
   auto copyNames = [&](TStyle& style, int builtIn) {
     const int source = defaults.IndexOfBuiltIn(builtIn);
@@ -340,9 +416,11 @@ void EnsureTocStyles(TDoc& doc, int levels) {
     auto title = source >= 0 ? std::make_unique<TStyle>(styles, defaults[source]) : std::make_unique<TStyle>(styles);
     title->BaseIndex = 0;
     TStyle& added = styles.AddStyle(std::move(title));
+    added.NextIndex = styles.IndexOfBuiltIn(kStyleNormal);
     copyNames(added, kStyleTocTitle);
+    changed = true;
   }
-  for (int n = 1; n <= std::min(levels, 9); ++n) {
+  for (int n = 1; n <= levels; ++n) {
     if (styles.IndexOfBuiltIn(kStyleToc1 + n - 1) >= 0) continue;
     auto style = std::make_unique<TStyle>(styles);
     const int previous = n > 1 ? styles.IndexOfBuiltIn(kStyleToc1 + n - 2) : -1;
@@ -363,7 +441,9 @@ void EnsureTocStyles(TDoc& doc, int levels) {
     added.NextIndex = previous >= 0 && styles[previous].NextIndex != previous ? styles[previous].NextIndex
                                                                               : styles.IndexOfBuiltIn(kStyleNormal);
     copyNames(added, kStyleToc1 + n - 1);
+    changed = true;
   }
+  if (changed) FormatDocumentStyles(doc, nullptr, nullptr, std::move(info));
 }
 
 void InstallTableOfContentsMethods() {

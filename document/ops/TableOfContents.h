@@ -15,9 +15,11 @@ constexpr std::u16string_view kMsgNoHeadings = u"No heading paragraphs can be fo
 constexpr std::u16string_view kMsgCreateHeadings =
     u" Please create headings by applying outline styles (commonly \"Heading 1\", \"Heading 2\", etc).";
 
-// Makes TOC Title and TOC 1..levels where the document lacks them: TOC n takes TOC n-1's format
-// with 240 twips more left indent, TOC 1 is based on Normal.
-void EnsureTocStyles(TDoc& doc, int levels);
+// Makes sure the document has TOC Title and TOC 1..levels, as one style-sheet change inside the
+// open operation: taken first from the style source (overwriting styles of the same name unless
+// the TOC is rebuilt with its code), then the missing ones from the format's template; those still
+// missing are made, TOC n from TOC n-1 with 240 twips more left indent, else based on Normal.
+void EnsureTocStyles(TDoc& doc, const TDoc* styleSource, const TDoc* formatTemplate, int levels, bool rebuilding);
 
 // Reads the page-number layout back from an existing TOC: right-aligned (with the leader) when its
 // first TOC-styled paragraph has a right tab and a tab in its text; page numbers when a PAGEREF

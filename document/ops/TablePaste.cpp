@@ -13,15 +13,18 @@
 #include "document/model/Shape.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "document/model/ParagraphQueries.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/DocumentImport.h"
+#include "document/ops/FormatRecording.h"
 #include "document/ops/FormatRowsOperation.h"
+#include "document/ops/PastedFormatAdaptation.h"
 #include "document/ops/ShapeOperations.h"
 #include "document/ops/TableInsertion.h"
 #include "document/ops/TableRowFormats.h"
+#include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
-#include "document/ops/Typing.h"
 
 namespace {
 
@@ -117,6 +120,14 @@ TTextPos CellStartOrRowEnd(const TDoc& doc, const TTableRow* row, int32_t column
 void PasteContentRow(TDoc& doc, TDoc& content, const TTableRow* row, const TTextPos& at) {
   const int32_t rowEnd = RowEndPar(content, row);
   PasteCellRange(doc, content, RowRange(content, rowEnd).start.paragraph, rowEnd, at);
+}
+
+// Deletes what the cell holds but its end mark. Whole paragraphs are not deleted, since that
+// would take range marks at the start of the next cell along.
+void ClearCellText(TDoc& doc, int32_t cellFirstPar) {
+  const TTextRange cell = CellRange(doc, cellFirstPar);
+  const TTextPos end = TextPosAt(cell.end.paragraph, std::max(0, doc.Par(cell.end.paragraph).CharCount() - 1));
+  if (ComparePositions(cell.start, end) < 0) DeleteRange(doc, nullptr, cell.start, 0, end);
 }
 
 // Makes the table at least rows long.
@@ -302,9 +313,14 @@ int32_t PasteCellRange(TDoc& doc, TDoc& content, int32_t firstPar, int32_t lastP
   }
   piece->RenumberParIndexes(0);
   const int32_t parEnds = lastPar - firstPar + (lastMark == TLastMark::Kept ? 1 : 0);
+  // Cells that become a row's last ones are adapted to the row's last cell.
+  const bool atRowEnd = IsRowEnd(doc, at.paragraph) && at.paragraph > 0;
+  const TTextPos adaptTo = atRowEnd ? TextPosAt(CellRange(doc, at.paragraph - 1).start.paragraph, 0) : at;
+  const TPasteDestinationFormat destination = CapturePasteDestination(doc, adaptTo);
   TMemory buffer;
   ImportDocumentContent(doc, *piece, parEnds, buffer);
-  InsertFragment(doc, buffer, at, 0, doc.StoryOfPar(at.paragraph), parEnds);
+  const TTextPos end = InsertFragment(doc, buffer, at, 0, doc.StoryOfPar(at.paragraph), parEnds);
+  AdaptPastedFormatting(doc, TTextRange{at, end}, destination, false);
   return parEnds;
 }
 
@@ -319,44 +335,33 @@ void PasteOverCells(TDoc& doc, TDoc& content, const TCompoundFragment& selection
   for (size_t k = targets.size(); k-- > 0;) {
     const TContentCell& source = sources[k % sources.size()];
     const int32_t first = targets[k].start.paragraph;
-    const int32_t last = CellRange(doc, first).end.paragraph;
     if (TTableRow* row = RowProps(doc, first)) {
       TCellFormat& cell = rows.Of(row).cells[static_cast<size_t>(CellColumn(doc, first))];
       const int32_t right = cell.rightBoundary;
       cell = source.format;
       cell.rightBoundary = right;
     }
-    const int32_t inserted = PasteCellRange(doc, content, source.firstPar, source.lastPar, TextPosAt(first, 0));
-    if (inserted > 0) DeleteParagraphs(doc, first + inserted, last + inserted);
+    // The cell's own end mark ends the pasted cell, which brings the format of its last paragraph.
+    ClearCellText(doc, first);
+    const int32_t last = first + PasteCellRange(doc, content, source.firstPar, source.lastPar, TextPosAt(first, 0), TLastMark::Dropped);
+    const TTextRange lastPar{TextPosAt(last, 0), TextPosAt(last, 0)};
+    FormatParagraphs(doc, nullptr, &lastPar, content.Par(source.lastPar).Format());
   }
   rows.Apply(doc, tableFirst);
 }
 
-void PasteValuesIntoCells(TDoc& doc, const std::vector<std::u16string>& values, const TCompoundFragment& selection) {
-  if (values.empty()) return;
+void PasteValuesIntoCells(TDoc& doc, TDoc& content, const TCompoundFragment& selection) {
+  const int32_t firstValue = content.StoryFirstPar(TStory::Main);
+  const int32_t values = content.StoryLastPar(TStory::Main) - firstValue + 1;
+  if (values <= 0) return;
   std::vector<TTextRange> targets = SelectedCells(doc, selection);
   std::erase_if(targets, [&doc](const TTextRange& r) { return IsMergedContinuationCell(doc, r.start.paragraph); });
   const TFlagGuard waits(doc.Flags(), TDocFlag::TableRepairWaits);
   const TFlagGuard cellEnds(doc.Flags(), TDocFlag::CellEndsDeletable);
   for (size_t k = targets.size(); k-- > 0;) {
-    const TTextRange cell = CellRange(doc, targets[k].start.paragraph);
-    const TTextPos end = TextPosAt(cell.end.paragraph, std::max(0, doc.Par(cell.end.paragraph).CharCount() - 1));
-    TypeText(doc, cell.start, end, 0, values[k % values.size()]);
+    const int32_t first = targets[k].start.paragraph;
+    ClearCellText(doc, first);
+    const int32_t value = firstValue + static_cast<int32_t>(k % static_cast<size_t>(values));
+    if (HasTextBeforeEnd(content.Par(value))) PasteCellRange(doc, content, value, value, TextPosAt(first, 0), TLastMark::Dropped);
   }
-}
-
-std::vector<std::u16string> SplitPastedValues(const std::vector<std::u16string>& lines) {
-  const bool tabbed =
-      !lines.empty() && std::all_of(lines.begin(), lines.end(), [](const std::u16string& l) { return l.find(u'\t') != std::u16string::npos; });
-  if (!tabbed) return lines;
-  std::vector<std::u16string> values;
-  for (const std::u16string& line : lines) {
-    size_t start = 0;
-    for (size_t tab = line.find(u'\t'); tab != std::u16string::npos; tab = line.find(u'\t', start)) {
-      values.push_back(line.substr(start, tab - start));
-      start = tab + 1;
-    }
-    values.push_back(line.substr(start));
-  }
-  return values;
 }

@@ -4,8 +4,6 @@
 // the loaded content at a place. They run inside the paste's operation.
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "document/model/TextRange.h"
 
@@ -31,9 +29,7 @@ bool PasteCells(TDoc& doc, TDoc& content);
 // The content's table cells, row by row, replace the selected cells in order (repeated from the
 // first when fewer), each with its cell format; the destination cells keep their widths.
 void PasteOverCells(TDoc& doc, TDoc& content, const TCompoundFragment& selection);
-// Value k modulo the count replaces the content of the selected cell k; merged continuation
+// Paragraph k modulo the count of the content's main text, without its mark, replaces the
+// content of the selected cell k, which keeps its last paragraph's format; merged continuation
 // cells are skipped.
-void PasteValuesIntoCells(TDoc& doc, const std::vector<std::u16string>& values, const TCompoundFragment& selection);
-// The values a paste brings into cells: one per line of the text, and one per tab-separated
-// field when every line holds a tab.
-std::vector<std::u16string> SplitPastedValues(const std::vector<std::u16string>& lines);
+void PasteValuesIntoCells(TDoc& doc, TDoc& content, const TCompoundFragment& selection);

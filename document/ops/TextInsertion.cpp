@@ -53,21 +53,6 @@ uint8_t SpecialCharOf(char16_t unit, bool inCell) {
   }
 }
 
-// A section for a break inserted at the position: the format of the section in effect there and
-// the break kind (clamped to the four kinds). The first break of a text takes over that
-// section's header and footer links, so that they stay with the text before the break.
-THandle NewSectionAt(TDoc& doc, const TTextPos& at, char16_t kind, bool takeLinks) {
-  TSection& current = doc.SectionOfPar(at.paragraph);
-  auto* section = new TSection(doc);
-  section->Assign(current);
-  section->format.breakType = static_cast<TSectionBreak>(std::min<char16_t>(kind, 3));
-  if (takeLinks) {
-    SetSectionHeaders(doc, *section, current.headers);
-    SetSectionHeaders(doc, current, THeaderLinks{});
-  }
-  return section->Handle();
-}
-
 void NoteAnimatedCharPos(TDoc& doc, const TTextPos& at) {
   TTypingAnimation& animation = doc.typingAnimation;
   if (animation.state != TTypingAnimation::kArmed) return;
@@ -79,6 +64,18 @@ bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
+
+TSection& NewSectionAt(TDoc& doc, const TTextPos& at, TSectionBreak kind, bool takeLinks) {
+  TSection& current = doc.SectionOfPar(at.paragraph);
+  auto* section = new TSection(doc);
+  section->Assign(current);
+  section->format.breakType = kind;
+  if (takeLinks) {
+    SetSectionHeaders(doc, *section, current.headers);
+    SetSectionHeaders(doc, current, THeaderLinks{});
+  }
+  return *section;
+}
 
 TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t flags, TStory story, int32_t parEnds) {
   std::vector<TField*> links;
@@ -216,7 +213,8 @@ TTextPos InsertPlainText(TDoc& doc, std::u16string_view text, const TTextPos& at
       continue;
     }
     if (unit == 12 && sectionBreaks && i + 2 < text.size() && text[i + 1] == 0) {
-      AppendContentToken(buffer, ttSectionBreak, static_cast<int32_t>(NewSectionAt(doc, at, text[i + 2], !sectionMade)));
+      const auto kind = static_cast<TSectionBreak>(std::min<char16_t>(text[i + 2], 3));
+      AppendContentToken(buffer, ttSectionBreak, static_cast<int32_t>(NewSectionAt(doc, at, kind, !sectionMade).Handle()));
       buffer.AppendWord(kParagraphEndUnit);
       AppendCharPropTokens(buffer, current, &DefaultCharProps());
       ++parEnds;

@@ -11,7 +11,9 @@
 #include "document/model/TextRange.h"
 
 class TDoc;
+class TSection;
 struct TRegFont;
+enum class TSectionBreak : uint8_t;
 enum class TStory : uint8_t;
 
 // Bits of the insertion flags.
@@ -30,6 +32,10 @@ enum TInsertFlag : uint32_t {
 // place, hyperlinks that show their address and the order of the notes; returns the position
 // after it (moved by smart spaces), which also becomes the post-actions caret.
 TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t flags, TStory story, int32_t parEnds);
+// A section for a break inserted at the position: a copy of the section in effect there with the
+// break kind; the insertion of its break token hands it to the document. With takeLinks it takes
+// over that section's header and footer links, so that they stay with the text before the break.
+TSection& NewSectionAt(TDoc& doc, const TTextPos& at, TSectionBreak kind, bool takeLinks);
 // Puts the note texts of the footnote and endnote stories into the order of their references;
 // nothing while range objects are held apart for an edit or state flag NoNoteReordering is set.
 void ReorderNotes(TDoc& doc);

@@ -235,6 +235,88 @@ TEST_F(BoxFillingTest, AnchoringAFloatingShapeAsksForARelayoutAndTheTextThenWrap
   EXPECT_GE(LayoutToTwipsX(doc, line.Positions.front()), 3000);
 }
 
+TEST_F(BoxFillingTest, ADropCapStandsInItsOwnBoxAndTheTextWrapsBesideIt) {
+  struct Case {
+    const char* what;
+    uint8_t type;  // 1 dropped, 2 in the margin
+    int32_t leftIndent;
+    int32_t columnInset;
+  } cases[] = {{"dropped", 1, 0, 0}, {"dropped, indented", 1, 720, 0}, {"in the margin", 2, 0, 1440},
+               {"in the margin, no margin to stand in", 2, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* dropCap = new TField(TFieldKind::DropCap);
+    dropCap->dropCap = {c.type, 3, 60, 0, 900};
+    TContentBuilder content;
+    content.Start(dropCap->Handle()).Token(cpSize, 96).Text(u"T").Token(cpSize, 24).End(dropCap->Handle());
+    for (const char16_t letter : std::u16string_view(u"bcdef")) content.Text(std::u16string(1, letter)).Token(ttSpecialChar, scLineBreak);
+    FillParagraphs(doc, {{content.Text(u"g").Mark()}}, {dropCap});
+    SetParProp(Format(0), ppLeftIndent, c.leftIndent);
+    TBox& area = NewColumn(10);
+    area.parent->insets.left = c.columnInset;
+    TTextRange range = RangeOf(0, 0, 0, doc.Par(0).CharCount());
+    ASSERT_EQ(FillBox(area, range), frComplete);
+
+    const std::vector<TLine*>& lines = doc.Par(0).Lines();
+    ASSERT_GT(lines.size(), 5u);
+    TLine& cap = *lines.front();
+    ASSERT_NE(cap.Box, nullptr);
+    const TBox& holder = *cap.Box;
+    const TBox& text = *area.children.front();
+    EXPECT_EQ(holder.parent, &text);
+    EXPECT_EQ(holder.flags, uint32_t{bfTextBox | bfDropCapBox});
+    EXPECT_EQ(holder.lines, std::vector<TLine*>{&cap});
+    EXPECT_EQ(cap.Top, 0);
+    EXPECT_EQ(holder.insets.left, 280);
+    EXPECT_EQ(holder.Height(), cap.Height);
+    // As wide as the letter and its distance from the text, 280 twips of it left of the text.
+    const int32_t width = LayoutToTwipsX(doc, cap.Positions.back()) + 60 + 280;
+    EXPECT_EQ(holder.Width(), width);
+    const int32_t dropped = c.leftIndent - 280;
+    if (c.type == 2 && c.columnInset > 0) EXPECT_EQ(holder.rect.right, c.leftIndent);  // left of the text
+    else EXPECT_EQ(holder.rect.left, dropped);
+
+    // Lines beside the drop cap start right of its box; those below it at the indent.
+    int32_t beside = 0;
+    for (size_t k = 1; k < lines.size(); ++k) {
+      const TLine& line = *lines[k];
+      EXPECT_EQ(line.Box, &text);
+      const int32_t x = LayoutToTwipsX(doc, line.Positions.front());
+      if (line.Top < holder.rect.bottom && holder.rect.right > c.leftIndent) {
+        ++beside;
+        EXPECT_GE(x, holder.rect.right) << "line " << k;
+      } else {
+        EXPECT_LT(x, holder.rect.right > c.leftIndent ? holder.rect.right : c.leftIndent + 1) << "line " << k;
+      }
+    }
+    EXPECT_EQ(beside > 0, c.type == 1 || c.columnInset == 0);
+    TearDown();
+  }
+}
+
+TEST_F(BoxFillingTest, DraftViewsStackShapesThatWouldOverlap) {
+  doc.View().SetViewMode(TViewMode::Draft);
+  const auto [first, firstAnchor] = AddFloatingShape(doc, 3000, 1000, swSquare);
+  const auto [second, secondAnchor] = AddFloatingShape(doc, 2000, 600, swSquare);
+  FillParagraphs(doc, {{TContentBuilder().Start(firstAnchor->Handle()).End(firstAnchor->Handle())
+                            .Start(secondAnchor->Handle()).End(secondAnchor->Handle()).Text(u"w").Mark()}},
+                 {firstAnchor, secondAnchor});
+  ExactLines();
+  TBox& area = NewColumn(10);
+  // Each pass anchors one more shape and asks for a relayout.
+  for (int pass = 0; pass < 3; ++pass) {
+    ReleaseChildBoxes(area);
+    area.rect.bottom = area.rect.top;
+    TTextRange range = RangeOf(0, 0, 0, doc.Par(0).CharCount());
+    if (!(FillBox(area, range) & frRelayout)) break;
+  }
+  ASSERT_EQ(area.page->floatingShapes.size(), 2u);
+  // Both would stand at the paragraph's corner: the second goes below the first.
+  EXPECT_EQ(second->placedRect.top, first->placedRect.bottom);
+  EXPECT_EQ(second->placedRect.left, first->placedRect.left);
+  EXPECT_EQ(second->placedRect.Height(), 600);
+}
+
 namespace {
 
 // The text boxes and cell boxes of a table box as "cells of row r: texts".

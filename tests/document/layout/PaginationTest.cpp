@@ -8,10 +8,14 @@
 
 #include "base/ContentToken.h"
 #include "base/FormatProps.h"
+#include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
+#include "document/layout/PageHeaders.h"
 #include "document/layout/PageLayout.h"
 #include "document/model/Document.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Field.h"
+#include "document/model/HeaderFooterEditing.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
@@ -26,9 +30,8 @@ constexpr int32_t kLine = 400;        // every line is exactly this high
 constexpr int32_t kLinesPerPage = 10;
 constexpr int32_t kMargin = 1440;
 
-// A paragraph of one line per letter, split by line breaks.
-TContentBuilder Lines(std::u16string_view letters) {
-  TContentBuilder content;
+// A paragraph of one line per letter, split by line breaks, appended to content.
+TContentBuilder Lines(std::u16string_view letters, TContentBuilder content = {}) {
   for (size_t i = 0; i < letters.size(); ++i) {
     if (i > 0) content.Token(ttSpecialChar, scLineBreak);
     content.Text(letters.substr(i, 1));
@@ -231,6 +234,7 @@ TEST_F(PaginationTest, BackgroundPaginationStopsAtItsCeiling) {
   EXPECT_FALSE(PaginateInBackground(doc));
   EXPECT_TRUE(doc.layoutState.paginationSuspended);
   EXPECT_EQ(PageCount(), kBackgroundPageCeiling);
+  EXPECT_TRUE(StatusBarPageTotal(doc).more);  // shown as 1000+
   EXPECT_FALSE(PaginateInBackground(doc));
   Paginate(doc, 0, 0);
   EXPECT_FALSE(doc.layoutState.paginationSuspended);
@@ -327,4 +331,197 @@ TEST_F(PaginationTest, AShapeThatPushesItsOwnAnchorAwayDoesNotHang) {
   EXPECT_LE(PageCount(), 3);
   EXPECT_EQ(PageText(*doc.Pages()[0]), "a|b|c|d|e|f|g|h|i");
   EXPECT_NE(doc.PageOfPar(10), kNoPage);
+}
+
+TEST_F(PaginationTest, CompletePaginationRecordsItsPageTotal) {
+  UseOneLineParagraphs(25);
+  Paginate(doc, 0, INT_MAX);
+  ASSERT_EQ(PageCount(), 3);
+  EXPECT_EQ(doc.layoutState.lastCompletePageCount, 3);
+  EXPECT_EQ(doc.headerFooterValues.pageCount, 3);  // what page-count fields show
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::PageFieldsStale));
+
+  // Building no page leaves the page fields alone.
+  doc.Flags().Clear(TDocFlag::PageFieldsStale);
+  Paginate(doc, PageCount(), INT_MAX);
+  EXPECT_FALSE(doc.Flags().Test(TDocFlag::PageFieldsStale));
+
+  // Laid out again from page 1, the status bar keeps the earlier total until the new one is known.
+  Paginate(doc, 1, 1);
+  ASSERT_EQ(PageCount(), 2);
+  EXPECT_EQ(StatusBarPageTotal(doc).count, 3);
+  EXPECT_FALSE(StatusBarPageTotal(doc).more);
+  EXPECT_EQ(doc.headerFooterValues.pageCount, 3);
+  Paginate(doc, 2, INT_MAX);
+  EXPECT_FALSE(doc.layoutState.keepPageTotalShown);
+  EXPECT_EQ(StatusBarPageTotal(doc).count, 3);
+
+  // A shorter document shows its own total once it is complete.
+  doc.RemovePar(0);
+  Paginate(doc, 0, 0);
+  EXPECT_EQ(StatusBarPageTotal(doc).count, 3);
+  Paginate(doc, 0, INT_MAX);
+  EXPECT_EQ(StatusBarPageTotal(doc).count, 3);
+  for (int i = 0; i < 6; ++i) doc.RemovePar(0);
+  Paginate(doc, 0, INT_MAX);
+  EXPECT_EQ(StatusBarPageTotal(doc).count, 2);
+  EXPECT_EQ(doc.layoutState.lastCompletePageCount, 2);
+  EXPECT_EQ(doc.headerFooterValues.pageCount, 2);
+}
+
+TEST_F(PaginationTest, TheEditedHeaderKeepsItsLinesOnItsPage) {
+  THeaderPar header;
+  std::vector<TParDescription> pars;
+  for (int i = 0; i < 25; ++i) pars.push_back({Lines(std::u16string(1, char16_t(u'a' + i))).Mark()});
+  pars.push_back(HeaderParagraph(header, u"HI"));
+  UseParagraphs(pars, {header.field});
+  doc.Sections().front()->headers[hlHeader] = header.field;
+  const int32_t headerPar = 25;
+  Paginate(doc, 0, INT_MAX);
+  ASSERT_EQ(PageCount(), 3);
+
+  for (const bool callerKeepsState : {false, true}) {
+    SCOPED_TRACE(callerKeepsState ? "Paginating set" : "Paginating clear");
+    TPage& edited = *doc.Pages()[1];
+    doc.Navigation().headerFooter.container = header.field->Handle();
+    doc.Navigation().headerFooter.page = 1;
+    RelayoutHeaderFooterBox(edited, *header.field);
+    ASSERT_EQ(CountBoxLines(*edited.headerBox, 0), 2);
+    const std::vector<TLine*> lines = doc.Par(headerPar).Lines();
+
+    // Page 2 measures the same header again.
+    if (callerKeepsState) doc.Flags().Set(TDocFlag::Paginating);
+    Paginate(doc, 2, INT_MAX);
+    doc.Flags().Clear(TDocFlag::Paginating);
+    EXPECT_EQ(EditedContainer(doc), header.field);
+    if (callerKeepsState) {
+      EXPECT_EQ(doc.Par(headerPar).Lines().front()->Box, nullptr) << "measured on page 2 and released";
+    } else {
+      EXPECT_EQ(doc.Par(headerPar).Lines(), lines);
+      for (const TLine* line : lines) {
+        ASSERT_NE(line->Box, nullptr);
+        EXPECT_TRUE(line->Box == edited.headerBox || HasAncestor(*line->Box, *edited.headerBox));
+      }
+    }
+    EXPECT_EQ(doc.Pages()[2]->headerContainer, header.field);
+  }
+  doc.Navigation().headerFooter.container = kNoHandle;
+}
+
+namespace {
+
+// A note reference and its note text; the document takes both.
+struct TNotePair {
+  explicit TNotePair(TNoteKind kind = TNoteKind::Footnote) {
+    reference->partner = text;
+    text->partner = reference;
+    reference->noteKind = text->noteKind = kind;
+    reference->flags = ffAutoNumber;
+  }
+  // The reference mark appended to content.
+  TContentBuilder& Refer(TContentBuilder& content) const {
+    return content.Start(reference->Handle()).Text(u"1").End(reference->Handle());
+  }
+  // The note's paragraph of one line per letter.
+  TParDescription Text(std::u16string_view letters) const {
+    return {Lines(letters, TContentBuilder().Start(text->Handle())).Mark().End(text->Handle()),
+            kind() == TNoteKind::Footnote ? TStory::Footnotes : TStory::Endnotes};
+  }
+  TNoteKind kind() const { return text->noteKind; }
+
+  TField* reference = new TField(TFieldKind::NoteReference);
+  TField* text = new TField(TFieldKind::NoteText);
+};
+
+}  // namespace
+
+TEST_F(PaginationTest, DraftViewsPlaceTheNotesAfterTheMainText) {
+  const TNotePair footnote, endnote(TNoteKind::Endnote);
+  TContentBuilder referring = TContentBuilder().Text(u"r");
+  footnote.Refer(referring).Text(u"s");
+  endnote.Refer(referring).Mark();
+  UseParagraphs({{Lines(u"a").Mark()}, {referring}, {Lines(u"b").Mark()}, footnote.Text(u"n"), endnote.Text(u"e")},
+                {footnote.reference, footnote.text, endnote.reference, endnote.text});
+
+  struct Case {
+    TViewMode view;
+    std::vector<std::string> main, footnotes, endnotes;
+  } cases[] = {
+      {TViewMode::PrintLayout, {"a|r|b"}, {"n"}, {"e"}},
+      // Draft pages only advance the note numbers; the notes follow the main text, footnotes first.
+      {TViewMode::Draft, {"a|r|b", ""}, {"", "n"}, {"", "e"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.view));
+    doc.View().SetViewMode(c.view);
+    Paginate(doc, 0, INT_MAX);
+    EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+    std::vector<std::string> main, footnotes, endnotes;
+    for (const TPage* page : doc.Pages()) {
+      main.push_back(PageText(*page));
+      footnotes.push_back(PageText(*page, TStory::Footnotes));
+      endnotes.push_back(PageText(*page, TStory::Endnotes));
+    }
+    EXPECT_EQ(main, c.main);
+    EXPECT_EQ(footnotes, c.footnotes);
+    EXPECT_EQ(endnotes, c.endnotes);
+    EXPECT_EQ(doc.Pages().front()->nextFootnoteNumber, 2);
+    EXPECT_EQ(doc.Pages().front()->nextEndnoteNumber, 2);
+  }
+}
+
+TEST_F(PaginationTest, AFootnoteWithoutRoomContinuesInTheNextColumn) {
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> main;  // one paragraph per entry; '*' marks the reference
+    std::u16string note;
+    std::vector<std::string> pages, notes;
+  } cases[] = {
+      // Below six lines the reference line has room for the separator and two note lines.
+      {"fits partly", {u"a", u"b", u"c", u"d", u"e", u"f", u"r*", u"x"}, u"nopqs", {"a|b|c|d|e|f|r", "x"}, {"no", "pqs"}},
+      // At the column top the line stays even when not even the separator fits.
+      {"no room at the column top", {u"abcdefghij*", u"x"}, u"n", {"abcdefghij", "x"}, {"", "n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TNotePair note;
+    std::vector<TParDescription> pars;
+    for (const std::u16string& letters : c.main) {
+      const bool refers = letters.back() == u'*';
+      TContentBuilder content = Lines(refers ? letters.substr(0, letters.size() - 1) : letters);
+      if (refers) note.Refer(content);
+      pars.push_back({content.Mark()});
+    }
+    pars.push_back(note.Text(c.note));
+    UseParagraphs(pars, {note.reference, note.text});
+    Paginate(doc, 0, INT_MAX);
+    EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+    std::vector<std::string> notes;
+    for (const TPage* page : doc.Pages()) notes.push_back(PageText(*page, TStory::Footnotes));
+    EXPECT_EQ(AllPageTexts(), c.pages);
+    EXPECT_EQ(notes, c.notes);
+  }
+}
+
+TEST_F(PaginationTest, BalancedColumnsPlaceAShapeByItsParagraphsBalancedPlace) {
+  TSection* columns = SmallSection(doc, TSectionBreak::Continuous, 2);
+  const auto [shape, anchor] = AddFloatingShape(doc, 1000, 300, swNone);  // by its paragraph and column
+  UseParagraphs({{Lines(u"a").Mark()}, {Lines(u"b").Mark()}, {Lines(u"c").Mark()}, {Lines(u"d").Mark()},
+                 {TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"e").Mark()},
+                 EndsSection(u"f", *columns), {Lines(u"g").Mark()}},
+                {anchor});
+  doc.AddSectionFront(columns);
+
+  Paginate(doc, 0, INT_MAX);
+  ASSERT_EQ(PageCount(), 1);
+  const TPage& page = *doc.Pages()[0];
+  EXPECT_EQ(PartTexts(page), "abc/def + g");
+  ASSERT_EQ(page.floatingShapes, std::vector<TShape*>{shape});
+  // "e" stands in the second column once balanced: so does the shape, not where the first column
+  // of the unbalanced fill had it.
+  const TBox& second = *page.children.front()->children[1];
+  const TLine& e = *doc.Par(4).Lines().front();
+  ASSERT_TRUE(HasAncestor(*e.Box, second));
+  EXPECT_EQ(shape->placedRect.top, GetBoxOrigin(*e.Box, {}, &page).y + e.Top);
+  EXPECT_EQ(shape->placedRect.left, GetBoxOrigin(second, {}, &page).x + second.insets.left);
 }

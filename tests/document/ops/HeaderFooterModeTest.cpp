@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 
 #include "base/MessageBox.h"
+#include "base/StyleSheet.h"
+#include "base/TabTable.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
@@ -23,6 +27,9 @@
 #include "tests/support/ParagraphDoc.h"
 
 namespace {
+
+constexpr int kHeaderStyleId = 31;
+constexpr int kFooterStyleId = 32;
 
 class HeaderFooterModeTest : public testing::Test {
  protected:
@@ -117,4 +124,43 @@ TEST_F(HeaderFooterModeTest, OutsideNumbersGoRightOnOddAndLeftOnEvenPagesInOneUn
   doc.History().Undo();
   EXPECT_EQ(First().pageSettings.facingPages, 0);
   EXPECT_EQ(doc.StoryParCount(TStory::HeadersFooters), 0);
+}
+
+TEST_F(HeaderFooterModeTest, MissingHeaderAndFooterStylesComeWithTheContainers) {
+  struct TTemplateShell : TDocShellHooks {
+    std::shared_ptr<TDoc> FormatTemplate(TDoc&) override { return formatTemplate; }
+    std::shared_ptr<TDoc> formatTemplate = std::make_shared<TDoc>();
+  } shell;
+  // The template has a Footer of its own and no Header.
+  TStyleList& templateStyles = shell.formatTemplate->Styles();
+  templateStyles[templateStyles.IndexOfBuiltIn(kFooterStyleId)].CharProps[cpSize] = 17;
+  templateStyles.DeleteStyle(templateStyles.IndexOfBuiltIn(kHeaderStyleId));
+  TDocShellHooks* previous = SetDocShellHooks(&shell);
+  TStyleList& styles = doc.Styles();
+  for (int id : {kHeaderStyleId, kFooterStyleId}) styles.DeleteStyle(styles.IndexOfBuiltIn(id));
+  const int32_t styleCount = styles.Count();
+
+  ToggleHeaderFooterEditing(doc, nullptr, 0);
+  const int header = styles.IndexOfBuiltIn(kHeaderStyleId);
+  const int footer = styles.IndexOfBuiltIn(kFooterStyleId);
+  ASSERT_GE(header, 0);
+  ASSERT_GE(footer, 0);
+  EXPECT_EQ(GetParProp(doc.Par(FieldRange(doc, *First().headers[hlHeader]).start.paragraph).Format(), ppStyle), header);
+  TCharProps look;
+  ResolveStyleFormats(styles[footer], &look, nullptr);
+  EXPECT_EQ(look[cpSize], 17);  // from the template
+  // From the default set: a centre stop in the middle of the text and a right stop at its end.
+  const int32_t width = First().pageSettings.textWidth;
+  const TTabTable& tabs = TabManager().Table(GetParProp(styles[header].ParFormat, ppTabTable));
+  ASSERT_EQ(tabs.Count(), 2);
+  EXPECT_EQ(UnpackTabStop(tabs[0]).position, width / 2);
+  EXPECT_EQ(UnpackTabStop(tabs[0]).alignment, TTabAlign::Center);
+  EXPECT_EQ(UnpackTabStop(tabs[1]).position, width);
+  EXPECT_EQ(UnpackTabStop(tabs[1]).alignment, TTabAlign::Right);
+  EXPECT_EQ(doc.History().Count(), 1);  // one step with the containers
+
+  ToggleHeaderFooterEditing(doc, nullptr, 0);
+  doc.History().Undo();
+  EXPECT_EQ(styles.Count(), styleCount);
+  SetDocShellHooks(previous);
 }

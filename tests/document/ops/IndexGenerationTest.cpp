@@ -9,11 +9,14 @@
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
+#include "tests/support/UndoRedoCheck.h"
 
 namespace {
 
@@ -198,13 +201,14 @@ TEST(IndexGeneration, RightAlignedPagesGiveTheIndexStylesARightTabAtTheColumnWid
     ASSERT_TRUE(PerformOperation(doc, TOperationKind::MarkAllIndexEntries, mark));
     doc.caret = PosAt(1, 0);
     ASSERT_TRUE(PerformOperation(doc, TOperationKind::BuildIndex, TBuildIndexArgs{.fieldCode = c.code}));
+    const int32_t entry = c.columns > 1 ? 2 : 1;  // behind the section break of an index in columns
     std::u16string text;
-    doc.Par(1).BuildText(text);
+    doc.Par(entry).BuildText(text);
     EXPECT_EQ(text, u"apple\t1\x2");
     const int index1 = doc.Styles().IndexOfBuiltIn(10);
     ASSERT_GE(index1, 0);
-    EXPECT_EQ(GetParProp(doc.Par(1).Format(), ppStyle), index1);
-    const TTabTable& tabs = TabManager().Table(GetParProp(doc.Par(1).Format(), ppTabTable));
+    EXPECT_EQ(GetParProp(doc.Par(entry).Format(), ppStyle), index1);
+    const TTabTable& tabs = TabManager().Table(GetParProp(doc.Par(entry).Format(), ppTabTable));
     ASSERT_EQ(tabs.Count(), 1);
     const TTabStop stop = UnpackTabStop(tabs[0]);
     EXPECT_EQ(stop.alignment, TTabAlign::Right);
@@ -218,4 +222,69 @@ TEST(IndexGeneration, RightAlignedPagesGiveTheIndexStylesARightTabAtTheColumnWid
     ResolveStyleFormats(doc.Styles()[index1], nullptr, &styled);
     EXPECT_EQ(TabManager().Table(GetParProp(styled, ppTabTable)).Count(), 0);
   }
+}
+
+namespace {
+
+// Marks every whole word "apple" as an index entry.
+void MarkApples(TDoc& doc) {
+  TMarkAllIndexEntriesArgs mark;
+  mark.texts = {u"apple"};
+  mark.codes = {u"XE \"apple\""};
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::MarkAllIndexEntries, mark));
+}
+
+}  // namespace
+
+TEST(IndexGeneration, AnIndexInColumnsGetsAContinuousSectionOfItsOwn) {
+  InstallIndexOperationMethods();
+  TShownDocument shown;
+  TDoc& doc = *shown.doc;
+  FillParagraphs(doc, {{TContentBuilder().Text(u"apple").Mark()}, {TContentBuilder().Text(u"after").Mark()}});
+  TSection& original = *doc.Sections().front();
+  original.format.breakType = TSectionBreak::NewPage;
+  MarkApples(doc);
+  doc.caret = PosAt(1, 0);
+  PerformCheckingUndoRedo(doc, TOperationKind::BuildIndex, TBuildIndexArgs{.fieldCode = u"INDEX \\c \"2\""}, 2);
+  EXPECT_EQ(ParTexts(doc), "apple$ <3> apple, 1$ <3> after$");
+  doc.UpdateSectionRanges();
+  ASSERT_EQ(doc.Sections().size(), 3u);
+  const TSection& before = doc.SectionOfPar(0);
+  const TSection& columns = doc.SectionOfPar(2);
+  EXPECT_EQ(before.format.breakType, TSectionBreak::Continuous);
+  EXPECT_EQ(before.format.columnCount, 1);
+  EXPECT_EQ(columns.firstPar, 2);
+  EXPECT_EQ(columns.format.columnCount, 2);
+  EXPECT_EQ(columns.format.equalWidth, 1);
+  // The text after the index flows on without a page break, in its own section.
+  EXPECT_EQ(columns.format.breakType, TSectionBreak::Continuous);
+  EXPECT_EQ(&doc.SectionOfPar(4), &original);
+
+  // Built again at the same place, the old index goes with its sections.
+  doc.caret = PosAt(2, 1);
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::BuildIndex, TBuildIndexArgs{.fieldCode = u"INDEX \\c \"3\""}));
+  EXPECT_EQ(ParTexts(doc), "apple$ <3> apple, 1$ <3> after$");
+  doc.UpdateSectionRanges();
+  ASSERT_EQ(doc.Sections().size(), 3u);
+  EXPECT_EQ(doc.SectionOfPar(2).format.columnCount, 3);
+}
+
+TEST(IndexGeneration, AnIndexInATableCellMakesNoSectionsAndTabsAtTheCellsInnerWidth) {
+  InstallIndexOperationMethods();
+  TShownDocument shown;
+  TDoc& doc = *shown.doc;
+  TTableBuilder(doc).Text(u"apple").Grid("x|", 3000).Text(u"");
+  MarkApples(doc);
+  doc.caret = PosAt(2, 0);  // the second cell
+  PerformCheckingUndoRedo(doc, TOperationKind::BuildIndex, TBuildIndexArgs{.fieldCode = u"INDEX \\e \"\t\" \\c \"2\""});
+  EXPECT_EQ(ParTexts(doc), "apple$ x| apple<9>1$ | # $");
+  EXPECT_TRUE(IsTablePar(doc, 2));  // the index stays inside the cell
+  doc.UpdateSectionRanges();
+  EXPECT_EQ(doc.Sections().size(), 1u);
+  const int index1 = doc.Styles().IndexOfBuiltIn(10);
+  TParFormat styled;
+  ResolveStyleFormats(doc.Styles()[index1], nullptr, &styled);
+  const TTabTable& tabs = TabManager().Table(GetParProp(styled, ppTabTable));
+  ASSERT_EQ(tabs.Count(), 1);
+  EXPECT_EQ(UnpackTabStop(tabs[0]).position, 3000 - 2 * 108);  // between the row's paddings
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "base/StyleSheet.h"
 #include "document/model/CollapsedHeadings.h"
+#include "document/model/DocShell.h"
 #include "document/ops/UndoHistory.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
@@ -76,4 +78,23 @@ TEST(OutlineLevel, AMissingHeadingStyleIsImported) {
   EXPECT_GE(styles.IndexOfBuiltIn(3), 0);
   EXPECT_EQ(d.StyleName(), u"Heading 3");
   EXPECT_EQ(OutlineLevelOf(d.doc(), 0), 2);
+}
+
+TEST(OutlineLevel, AMissingHeadingStyleComesFromTheFormatsTemplateFirst) {
+  struct TTemplateShell : TDocShellHooks {
+    std::shared_ptr<TDoc> FormatTemplate(TDoc&) override { return formatTemplate; }
+    std::shared_ptr<TDoc> formatTemplate = std::make_shared<TDoc>();
+  } shell;
+  TStyleList& templateStyles = shell.formatTemplate->Styles();
+  templateStyles[templateStyles.IndexOfBuiltIn(3)].CharProps[cpSize] = 41;
+  TDocShellHooks* previous = SetDocShellHooks(&shell);
+  TOutlineDoc d(1);
+  TStyleList& styles = d.doc().Styles();
+  styles.DeleteStyle(styles.IndexOfBuiltIn(3));
+  d.SetLevel(2);
+  EXPECT_EQ(d.StyleName(), u"Heading 3");
+  TCharProps look;
+  ResolveStyleFormats(styles[styles.IndexOfBuiltIn(3)], &look, nullptr);
+  EXPECT_EQ(look[cpSize], 41);
+  SetDocShellHooks(previous);
 }

@@ -611,7 +611,7 @@ TEST_F(PasteTest, PicturesAndFieldsInPastedCellsArriveAsCopiesOfTheirOwn) {
     content.AddTableRow(row);
     FillParagraphs(content,
                    {{TContentBuilder().Text(u"p").Token(ttShape, static_cast<int32_t>(picture->Handle())).Token(ttCellEnd, 0), TStory::Main, true},
-                    {TContentBuilder().Text(u"n").Start(field->Handle()).Text(u"1").End(field->Handle()).Token(ttCellEnd, 0), TStory::Main, true},
+                    {TContentBuilder().Start(field->Handle()).Text(u"1").End(field->Handle()).Token(ttCellEnd, 0), TStory::Main, true},
                     {TContentBuilder().Token(ttRowEnd, static_cast<int32_t>(row->Handle())), TStory::Main, true}},
                    {field});
   };
@@ -631,7 +631,7 @@ TEST_F(PasteTest, PicturesAndFieldsInPastedCellsArriveAsCopiesOfTheirOwn) {
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_NE(pages[0], pages[1]);
   EXPECT_EQ(pages[0]->text, u" PAGE ");
-  EXPECT_EQ(ParTexts(doc()), "p<10>| n1| # p<10>| n1| # after$");
+  EXPECT_EQ(ParTexts(doc()), "p<10>| 1| # p<10>| 1| # after$");
 }
 
 TEST_F(PasteTest, PreparedInsertionsTakeTheDestinationsFormatting) {
@@ -747,5 +747,89 @@ TEST_F(PasteTest, OnlyFloatingShapesGoInAnchoredAtTheCaretClearOfTheShapesThere)
     d.History().Undo();
     EXPECT_TRUE(pasted->IsRemoved());
     EXPECT_TRUE(d.selectedShapes.empty());
+  }
+}
+
+TEST_F(PasteTest, FormattedValuesFillTheSelectedCellsWithTheirFormatting) {
+  struct TCase {
+    const char* name;
+    std::function<void(TDoc&)> build;
+    const char* cells;
+  };
+  const TCase cases[] = {
+      {"tab-separated values", [](TDoc& content) {
+         FillParagraphs(content, {{TContentBuilder().Token(cpBold, 1).Text(u"1\t2").Mark()}});
+       }, "1| 2| 1| # after$"},
+      {"a table and a paragraph flattened", [](TDoc& content) {
+         TTableBuilder(content).Grid("1/1b").Text(u"2");
+         for (int32_t p = 0; p < content.ParCount(); ++p) {
+           TMemory& text = content.Par(p).EditContent();
+           InsertContentToken(text, 0, cpBold, 1);
+           content.Par(p).ContentChanged(0);
+         }
+       }, "1| 1b| 2| # after$"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTableBuilder(doc()).Grid("a|b|c").Text(u"after");
+    doc().Selection().SetRange(0, 0, 2, 1);
+    SetTextPos(doc().caret, 2, 1);
+    reader.built = c.build;
+    clipboard.rtf = "{built}";
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(doc()), c.cells);
+    for (int32_t p = 0; p < 3; ++p) {
+      TCharProps props;
+      CharPropsAt(doc().Par(p), 0, props);
+      EXPECT_EQ(props[cpBold], 1) << p;
+      EXPECT_TRUE(IsTablePar(doc(), p)) << p;
+    }
+  }
+}
+
+TEST_F(PasteTest, TableRowsPastedAsCellContentsBecomeParagraphsOfTheCell) {
+  TTableBuilder(doc()).Grid("a|b").Text(u"after");
+  SetTextPos(doc().caret, 0, 1);
+  reader.built = [](TDoc& content) { TTableBuilder(content).Grid("x|y").Text(u"z"); };
+  clipboard.rtf = "{built}";
+  TPasteData data;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  EXPECT_EQ(ParTexts(doc()), "ax$ y$ z$ | b| # after$");
+  for (int32_t p = 0; p < 6; ++p) EXPECT_TRUE(IsTablePar(doc(), p)) << p;
+  EXPECT_EQ(doc().TableRows().size(), 1u);
+}
+
+TEST_F(PasteTest, CellsTheProgramPastesTakeTheCellsFormattingButValuesDoNot) {
+  struct TCase {
+    const char* name;
+    std::string rtf;
+    const char* cells;
+    int32_t size;
+  };
+  const TCase cases[] = {
+      {"cells over cells", "{table x|y}", "x| y| # after$", 28},
+      {"values into cells", "{rtf 1\t2}", "1| 2| # after$", DefaultCharProps()[cpSize]},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTableBuilder(doc()).Grid("a|b").Text(u"after");
+    for (int32_t p = 0; p < 2; ++p) {
+      InsertContentToken(doc().Par(p).EditContent(), 0, cpSize, 28);
+      doc().Par(p).ContentChanged(0);
+    }
+    doc().Selection().SetRange(0, 0, 1, 1);
+    SetTextPos(doc().caret, 1, 1);
+    clipboard.rtf = c.rtf;
+    ProgramEditFlags = kEditFlagPreparedInsertion;
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    ProgramEditFlags = 0;
+    EXPECT_EQ(ParTexts(doc()), c.cells);
+    for (int32_t p = 0; p < 2; ++p) {
+      TCharProps props;
+      CharPropsAt(doc().Par(p), 0, props);
+      EXPECT_EQ(props[cpSize], c.size) << p;
+    }
   }
 }

@@ -2,18 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <vector>
+
 #include "base/StyleSheet.h"
 #include "base/TabTable.h"
+#include "document/model/AutoList.h"
 #include "document/model/Bookmarks.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
+#include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
+#include "tests/support/UndoRedoCheck.h"
 
 namespace {
 
@@ -83,23 +94,117 @@ TEST_F(TableOfContentsTest, EntriesLinkToHeadingBookmarksWithPageReferences) {
   EXPECT_NE(FindBookmark(doc, u"_Table_Of_Contents_2"), nullptr);
 }
 
-TEST_F(TableOfContentsTest, NoHeadingsGiveTheRedMessageAndMissingStylesStepIndents) {
+TEST_F(TableOfContentsTest, NoHeadingsGiveTheRedMessage) {
   for (int32_t p = 0; p < doc.ParCount(); ++p) SetParProp(doc.Par(p).Format(), ppOutlineLevel, 9);
   ASSERT_TRUE(Build(TTocOptions{}));
   EXPECT_EQ(Text(0).substr(0, 52), u"No heading paragraphs can be found in this document.");
+}
 
+namespace {
+
+constexpr int kToc1 = 19;
+constexpr int kToc2 = 20;
+constexpr int kToc3 = 21;
+
+int32_t StyleLeftIndent(TDoc& doc, int builtIn) {
+  TParFormat format;
+  ResolveStyleFormats(doc.Styles()[doc.Styles().IndexOfBuiltIn(builtIn)], nullptr, &format);
+  return GetParProp(format, ppLeftIndent);
+}
+
+void SetStyleLeftIndent(TStyleList& styles, int builtIn, int32_t indent) {
+  SetParProp(styles[styles.IndexOfBuiltIn(builtIn)].ParFormat, ppLeftIndent, indent);
+}
+
+// Loads every file as a style source whose only TOC style is TOC 1, indented 777 twips.
+class TStyleSourceReader : public TDocumentFiles {
+ public:
+  TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override {
+    loaded.push_back(options.fileName);
+    TStyleList& styles = doc.Styles();
+    for (int id = kToc2; id < kToc1 + 9; ++id)
+      if (const int index = styles.IndexOfBuiltIn(id); index >= 0) styles.DeleteStyle(index);
+    SetStyleLeftIndent(styles, kToc1, 777);
+    return {};
+  }
+  std::vector<std::filesystem::path> loaded;
+};
+
+// The format's template: TOC 2 indented 555 twips, no TOC 3.
+struct TTemplateShell : TDocShellHooks {
+  TTemplateShell() {
+    TStyleList& styles = formatTemplate->Styles();
+    SetStyleLeftIndent(styles, kToc2, 555);
+    styles.DeleteStyle(styles.IndexOfBuiltIn(kToc3));
+  }
+  std::shared_ptr<TDoc> FormatTemplate(TDoc&) override { return formatTemplate; }
+  std::shared_ptr<TDoc> formatTemplate = std::make_shared<TDoc>();
+};
+
+}  // namespace
+
+TEST_F(TableOfContentsTest, StylesComeFromTheStyleSourceThenTheTemplateAndTheRestAreMadeStepByStep) {
+  TStyleSourceReader reader;
+  TDocumentFiles* previousFiles = SetDocumentFiles(&reader);
+  TTemplateShell shell;
+  TDocShellHooks* previousShell = SetDocShellHooks(&shell);
   TStyleList& styles = doc.Styles();
-  for (int id : {20, 21}) styles.DeleteStyle(styles.IndexOfBuiltIn(id));
-  EnsureTocStyles(doc, 3);
-  const int toc1 = styles.IndexOfBuiltIn(19);
-  const int toc3 = styles.IndexOfBuiltIn(21);
-  ASSERT_GE(toc3, 0);
-  TParFormat first;
-  TParFormat third;
-  ResolveStyleFormats(styles[toc1], nullptr, &first);
-  ResolveStyleFormats(styles[toc3], nullptr, &third);
-  EXPECT_EQ(GetParProp(third, ppLeftIndent) - GetParProp(first, ppLeftIndent), 480);
-  EXPECT_EQ(styles[toc3].DisplayName, u"TOC 3");
+  for (int id : {kToc2, kToc3}) styles.DeleteStyle(styles.IndexOfBuiltIn(id));
+  const int32_t styleCount = styles.Count();
+  const int32_t toc1Indent = StyleLeftIndent(doc, kToc1);
+
+  TTocOptions options;
+  options.styleSource = u"/styles/source.cod";
+  PerformCheckingUndoRedo(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options});
+  ASSERT_EQ(reader.loaded, std::vector<std::filesystem::path>{"/styles/source.cod"});
+  EXPECT_EQ(StyleLeftIndent(doc, kToc1), 777);        // the source's replaces the document's
+  EXPECT_EQ(StyleLeftIndent(doc, kToc2), 555);        // the template fills what is missing
+  EXPECT_EQ(StyleLeftIndent(doc, kToc3), 555 + 240);  // made from TOC 2
+  EXPECT_EQ(styles[styles.IndexOfBuiltIn(kToc3)].DisplayName, u"TOC 3");
+  EXPECT_EQ(GetParProp(doc.Par(1).Format(), ppLeftIndent), 555);  // the entries look like their styles
+
+  // Undone, the style sheet is the document's own again.
+  doc.History().Undo();
+  EXPECT_EQ(styles.Count(), styleCount);
+  EXPECT_EQ(StyleLeftIndent(doc, kToc1), toc1Indent);
+  EXPECT_LT(styles.IndexOfBuiltIn(kToc2), 0);
+
+  // A rebuild that keeps the code reads no style source.
+  doc.History().Redo();
+  doc.caret = PosAt(1, 2);
+  TTocOptions keep = options;
+  keep.keepCode = 1;
+  ASSERT_TRUE(Build(keep));
+  EXPECT_EQ(reader.loaded.size(), 1u);
+  SetDocShellHooks(previousShell);
+  SetDocumentFiles(previousFiles);
+}
+
+TEST_F(TableOfContentsTest, EntriesCarryTheHeadingsCharacterFormatting) {
+  FillParagraphs(doc, {{TContentBuilder().Mark()},
+                       {TContentBuilder()
+                            .Token(cpBold, 1)
+                            .Text(u"Intro")
+                            .Token(ttSpecialChar, scTab)
+                            .Token(cpLanguage, 1036)
+                            .Text(u"partie")
+                            .Token(ttSpecialChar, scNonBreakingSpace)
+                            .Text(u"2")
+                            .Mark()}});
+  SetParProp(doc.Par(1).Format(), ppOutlineLevel, 0);
+  doc.caret = PosAt(0, 0);
+  TTocOptions options;
+  PerformCheckingUndoRedo(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options});
+  EXPECT_EQ(Text(0), u"Intro partie\xB" u"2 ?\x2");
+  TCharProps at;
+  CharPropsAt(doc.Par(0), 7, at);
+  EXPECT_EQ(at[cpLanguage], 1036);  // the heading's language stays with its words
+  CharPropsAt(doc.Par(0), 0, at);
+  TCharProps styled;
+  ResolveStyleFormats(doc.Styles()[doc.Styles().IndexOfBuiltIn(kToc1)], &styled, nullptr);
+  EXPECT_EQ(at[cpBold], styled[cpBold]);  // the look is the TOC style's
+  CharPropsAt(doc.Par(0), 15, at);        // the page number
+  EXPECT_EQ(at[cpLanguage], DefaultCharProps()[cpLanguage]);
 }
 
 TEST_F(TableOfContentsTest, RightAlignedNumbersGetARightTabThatARebuildReadsBack) {
@@ -171,4 +276,41 @@ TEST_F(TableOfContentsTest, ARebuildKeepingTheCodeKeepsTheEntriesFormatting) {
   doc.History().Undo();
   ResolveStyleFormats(doc.Styles()[toc1], nullptr, &styled);
   EXPECT_EQ(GetParProp(styled, ppLeftIndent), styleIndent);
+}
+
+TEST_F(TableOfContentsTest, ATocInATableCellStaysInTheCell) {
+  TTableBuilder(doc).Text(u"Heading").Grid("x|", 3000).Text(u"");
+  SetParProp(doc.Par(0).Format(), ppOutlineLevel, 0);
+  doc.caret = PosAt(2, 0);  // the second cell
+  TTocOptions options;
+  PerformCheckingUndoRedo(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options});
+  EXPECT_EQ(ParTexts(doc), "Heading$ x| Heading ?$ | # $");
+  EXPECT_TRUE(IsTablePar(doc, 2));
+}
+
+TEST_F(TableOfContentsTest, AHeadingsListLabelLeadsItsEntryAsPlainText) {
+  struct TCase {
+    const char* name;
+    TListFollower follower;
+    std::u16string entry;
+  };
+  const TCase cases[] = {
+      {"tab after the number", TListFollower::Tab, u"1. Heading ?\x2"},
+      {"nothing after the number", TListFollower::Nothing, u"1.Heading ?\x2"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillParagraphs(doc, {{TContentBuilder().Mark()}, {TContentBuilder().Text(u"Heading").Mark()}});
+    doc.AutoLists().push_back(CreateAutoList());
+    TAutoList& list = *doc.AutoLists().back();
+    list.levels[0].numberText = std::u16string{u'\0', u'.'};
+    list.levels[0].follower = c.follower;
+    SetParProp(doc.Par(1).Format(), ppList, static_cast<int32_t>(list.Handle()));
+    SetParProp(doc.Par(1).Format(), ppListLevel, 0);
+    SetParProp(doc.Par(1).Format(), ppOutlineLevel, 0);
+    doc.Flags().Set(TDocFlag::ListNumbersStale);
+    doc.caret = PosAt(0, 0);
+    ASSERT_TRUE(Build(TTocOptions{}));
+    EXPECT_EQ(Text(0), c.entry);
+  }
 }
