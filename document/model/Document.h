@@ -125,6 +125,8 @@ class TDoc {
   // ---- Automatic lists, which paragraphs name in attribute 18.
   std::vector<std::unique_ptr<TAutoList>>& AutoLists() { return m_autoLists; }
   const std::vector<std::unique_ptr<TAutoList>>& AutoLists() const { return m_autoLists; }
+  // Saving writes every list, used by a paragraph or not (documents that keep lists for reuse).
+  bool keepAllLists = false;
   // The lists the last import brought in, for joining them with lists nearby after a paste.
   std::vector<TAutoList*> pastedLists;
 
