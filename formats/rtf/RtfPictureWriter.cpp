@@ -81,9 +81,10 @@ void TRtfPictureWriter::WriteRtfPicture(TShape& shape) {
   if (graphic.Kind() == TGraphicKind::Svg) {
     m_writer.WriteRtfDestination(kwSvgdata);
     m_writer.WriteRtfText(" ");
-    --BinaryPictures();
-    WriteRtfBinary(graphic.SvgZlibStream());
-    ++BinaryPictures();
+    {
+      const TBinaryPicturesChange hex(-1);
+      WriteRtfBinary(graphic.SvgZlibStream());
+    }
     m_writer.WriteRtfText("}");
   }
   if (!m_writer.nativePictures)

@@ -33,28 +33,15 @@ int32_t& BinaryPictures() {
   return counter;
 }
 
+TBinaryPicturesChange::TBinaryPicturesChange(int32_t delta) : m_delta(delta) { BinaryPictures() += m_delta; }
+TBinaryPicturesChange::~TBinaryPicturesChange() { BinaryPictures() -= m_delta; }
+
 namespace {
 
 constexpr std::string_view kGenerator = "Corvanta Word Zozavadiz 4.4.0.0";
 constexpr int32_t kAutoSpacing = -20;
 constexpr int32_t kListIdBase = 65535;
 constexpr int32_t kDefaultHyphenationZone = 360;
-
-// Restores the program-wide binary-picture counter however the write ends.
-class TBinaryPicturesGuard {
- public:
-  explicit TBinaryPicturesGuard(bool raise) : m_raised(raise) {
-    if (m_raised) ++BinaryPictures();
-  }
-  ~TBinaryPicturesGuard() {
-    if (m_raised) --BinaryPictures();
-  }
-  TBinaryPicturesGuard(const TBinaryPicturesGuard&) = delete;
-  TBinaryPicturesGuard& operator=(const TBinaryPicturesGuard&) = delete;
-
- private:
-  bool m_raised;
-};
 
 bool IsStandardHighlight(uint32_t colour) {
   if (colour == kColorAuto) return true;
@@ -860,7 +847,7 @@ uint8_t TRtfWriter::Write() {
   const bool safeCopy = m_context.activity.safeCopy;
   const bool compactAlways = WriterOptions().compactRtf || isSetting || isProtected || safeCopy;
   compact = isSetting || isProtected || safeCopy || (toFile && WriterOptions().compactRtf);
-  const TBinaryPicturesGuard binary(toFile && WriterOptions().compactRtf && WriterOptions().binaryPictures);
+  const TBinaryPicturesChange binary(toFile && WriterOptions().compactRtf && WriterOptions().binaryPictures ? 1 : 0);
   nativePictures = compactAlways || BinaryPictures() > 0;
   try {
     if (isProtected && toFile) {

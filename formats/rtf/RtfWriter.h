@@ -36,6 +36,17 @@ struct TRtfSavedState {
 
 // While above 0, picture data is written as \bin and raw bytes.
 int32_t& BinaryPictures();
+// Moves the counter for its lifetime, also when a cancelled write unwinds through it.
+class TBinaryPicturesChange {
+ public:
+  explicit TBinaryPicturesChange(int32_t delta);
+  ~TBinaryPicturesChange();
+  TBinaryPicturesChange(const TBinaryPicturesChange&) = delete;
+  TBinaryPicturesChange& operator=(const TBinaryPicturesChange&) = delete;
+
+ private:
+  int32_t m_delta;
+};
 
 class TRtfWriter {
  public:

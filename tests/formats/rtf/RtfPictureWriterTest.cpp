@@ -11,11 +11,14 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/Shape.h"
+#include "formats/OutputBuffer.h"
 #include "formats/WriterFrame.h"
 #include "formats/rtf/RtfWriter.h"
 #include "platform/Bitmap.h"
+#include "platform/FileIo.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
+#include "platform/UserPrompt.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
 
 namespace {
@@ -108,6 +111,28 @@ TEST(RtfPictureWriter, SvgCarriesItsCompressedText) {
   graphic.SetUnloaded(true);
   EXPECT_EQ(&graphic.SvgZlibStream(), &stream);
   EXPECT_EQ(InflateZlibStream(graphic.SvgZlibStream()), svg);
+}
+
+TEST(RtfPictureWriter, CancelledWriteInsideSvgTextLeavesBinaryPicturesAlone) {
+  // Random text defeats compression: the SVG's zlib text fills more than one output block.
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><!-- ";
+  uint32_t seed = 12345;
+  for (int i = 0; i < 100000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    svg += static_cast<char>('a' + (seed >> 16) % 26);
+  }
+  svg += " --></svg>";
+  TPictureDoc picture(TGraphicKind::Svg, std::vector<uint8_t>(svg.begin(), svg.end()));
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("Cancel");
+  TOutputBuffer output([](const uint8_t*, size_t) { throw platform::EFileError(platform::TFileErrorKind::WriteFailed, "x", 28); },
+                       u"x", false, 0);
+  TDocSavingOptions options;
+  TDocWriteContext context(*picture.fixture.doc, options, output);
+  CollectDocumentResources(context);
+  EXPECT_EQ(WriteRtf(context), 2);
+  EXPECT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(BinaryPictures(), 0);
 }
 
 TEST(RtfPictureWriter, WrapPolygonAndHorizontalRule) {
