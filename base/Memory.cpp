@@ -34,15 +34,18 @@ void TMemory::SetLength(int32_t n) {
     m_capacity = 0;
     return;
   }
-  if (n > m_capacity) {
-    // Record the new size only once the block exists, so a failure leaves the buffer intact.
-    const int32_t capacity = CapacityFor(n);
-    void* block = std::realloc(m_data, static_cast<size_t>(capacity));
-    if (!block) throw std::bad_alloc();
-    m_data = static_cast<uint8_t*>(block);
-    m_capacity = capacity;
-  }
+  Reserve(n);
   m_length = n;
+}
+
+void TMemory::Reserve(int32_t n) {
+  if (n <= m_capacity) return;
+  // Record the new size only once the block exists, so a failure leaves the buffer intact.
+  const int32_t capacity = CapacityFor(n);
+  void* block = std::realloc(m_data, static_cast<size_t>(capacity));
+  if (!block) throw std::bad_alloc();
+  m_data = static_cast<uint8_t*>(block);
+  m_capacity = capacity;
 }
 
 void TMemory::EnsureLength(int32_t n) {

@@ -25,6 +25,8 @@ class TMemory {
   void SetLength(int32_t n);
   // SetLength(n) only when the buffer is shorter than n.
   void EnsureLength(int32_t n);
+  // Grows the capacity to hold n bytes by the growth rule; length and bytes stay.
+  void Reserve(int32_t n);
   // Lengthens by n and returns the address of the n new bytes (valid until the next growth).
   uint8_t* Extend(int32_t n);
   // Frees the current block and adopts a malloc'ed block of n bytes: capacity = length = n.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "base/CodePageTables.h"
 #include "base/Encryption.h"
@@ -15,6 +16,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/LoadState.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/SelectionQueries.h"
@@ -31,6 +33,9 @@
 namespace {
 
 constexpr int32_t kProgressStep = 256;
+constexpr int64_t kParagraphReserve = 256;
+constexpr int64_t kPictureReserve = 65536;
+constexpr int64_t kMaxTargetReserve = int64_t{1} << 30;
 constexpr int kFirstCodePageEncoding = 4;
 constexpr int kLastCodePageEncoding = 11;
 
@@ -91,9 +96,12 @@ void ComputeNoteFlags(TDocWriteContext& context) {
   }
 }
 
-std::string ProgressText(const TDoc& doc, const TDocSavingOptions& options) {
+std::string ProgressText(const TDoc& doc, const TDocSavingOptions& options, const TWriteActivity& activity) {
   const std::u16string& name = options.sourceFileName.empty() ? doc.fileName.u16string() : options.sourceFileName;
-  return FormatOneArgument("Saving document \"%s\" ...", platform::Utf16ToUtf8(name));
+  const char* text = activity.backup     ? "Creating backup for \"%s\" ..."
+                     : activity.safeCopy ? "Creating a Safe Copy for \"%s\" ..."
+                                         : "Saving document \"%s\" ...";
+  return FormatOneArgument(text, platform::Utf16ToUtf8(name));
 }
 
 // Runs the writer of the format; 0 success.
@@ -102,7 +110,13 @@ uint8_t RunWriter(TDocWriteContext& context) {
   return WriteRtf(context);
 }
 
-void DoBookkeeping(TDoc& doc, const TDocSavingOptions& options, const std::filesystem::path& path) {
+void DoBookkeeping(TDoc& doc, const TDocSavingOptions& options, const TWriteActivity& activity,
+                   const std::filesystem::path& path) {
+  // A selection file is a new document of its own: it only joins the recent list.
+  if (activity.savingSelection) {
+    if (WriterHooks().addToRecentDocuments) WriterHooks().addToRecentDocuments(path);
+    return;
+  }
   if (options.flags & sfCopy) return;
   if (WriterHooks().addToRecentDocuments) WriterHooks().addToRecentDocuments(path);
   doc.fileName = path;
@@ -123,8 +137,18 @@ TWriterHooks& WriterHooks() {
   return hooks;
 }
 
+TWriteActivity& WriteActivity() {
+  static TWriteActivity activity;
+  return activity;
+}
+
 TDocWriteContext::TDocWriteContext(TDoc& doc, const TDocSavingOptions& options, TOutputBuffer& output)
-    : doc(doc), options(options), output(output), range(options.range ? *options.range : MainTextRange(doc)) {}
+    : doc(doc),
+      options(options),
+      output(output),
+      activity(WriteActivity()),
+      selectionCopy(DocShell().CopyInProgress()),
+      range(options.range ? *options.range : MainTextRange(doc)) {}
 
 int32_t TDocWriteContext::ColourIndex(uint32_t colour) const {
   const auto it = std::find(colours.begin(), colours.end(), colour);
@@ -138,7 +162,8 @@ int32_t TDocWriteContext::ListNumber(THandle list) const {
 }
 
 void TDocWriteContext::StepSaveProgress() {
-  if (output.ToMemory() || paragraphCounter % kProgressStep != 0) return;
+  if (output.ToMemory() || BatchConversionRunning || selectionCopy || paragraphCounter % kProgressStep != 0)
+    return;
   DocShell().StepProgress(paragraphCounter);
 }
 
@@ -213,7 +238,7 @@ void CollectDocumentResources(TDocWriteContext& context) {
   context.usedLists.clear();
   int32_t number = 1;
   for (const auto& list : doc.AutoLists()) {
-    if (std::find(usedLists.begin(), usedLists.end(), list->Handle()) == usedLists.end()) continue;
+    if (!doc.keepAllLists && std::find(usedLists.begin(), usedLists.end(), list->Handle()) == usedLists.end()) continue;
     context.usedLists.emplace_back(list->Handle(), number++);
     for (int level = 0; level < list->UsedLevelCount(); ++level) {
       const TCharProps& props = list->levels[level].charProps;
@@ -229,6 +254,30 @@ void CollectDocumentResources(TDocWriteContext& context) {
   context.usedFonts.clear();
   for (const auto& font : fonts.Fonts())
     if (const auto it = fontMasks.find(font->Handle); it != fontMasks.end()) context.usedFonts.emplace_back(it->first, it->second);
+}
+
+void ReserveMemoryTarget(TDocWriteContext& context) {
+  TMemory* target = context.options.target;
+  if (target == nullptr) return;
+  int64_t bytes = 0;
+  if (context.HasFlag(sfSelectedShapes)) {
+    bytes = kPictureReserve * static_cast<int64_t>(context.doc.selectedShapes.size());
+  } else {
+    for (int32_t p = context.range.start.paragraph; p <= context.range.end.paragraph; ++p) {
+      bytes += kParagraphReserve;
+      const TMemory& content = context.doc.Par(p).Content();
+      TContentWalker walker(content.Data(), content.Length());
+      TContentItem item;
+      while (walker.Next(item))
+        if (item.isToken && item.token.tag == ttShape) bytes += kPictureReserve;
+    }
+  }
+  target->Clear();
+  try {
+    target->Reserve(static_cast<int32_t>(std::min<int64_t>(bytes, kMaxTargetReserve)));
+  } catch (const std::bad_alloc&) {
+    // Only a head start: the write grows the target as it goes.
+  }
 }
 
 bool RangeSpansStartCell(TDoc& doc, const TTextRange& range) {
@@ -323,8 +372,10 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
 
   const std::filesystem::path path = options.fileName.empty() ? doc.fileName : options.fileName;
   const std::u16string shownName = path.u16string();
-  if ((options.flags & sfCopy) == 0) doc.properties.autoProps.revisionTime = Now();
-  DocShell().StartProgress(ProgressText(doc, options), std::max(1, doc.ParCount()));
+  const TWriteActivity activity = WriteActivity();
+  if ((options.flags & sfCopy) == 0 && !activity.safeCopy) doc.properties.autoProps.revisionTime = Now();
+  const bool showProgress = !BatchConversionRunning && !DocShell().CopyInProgress();
+  if (showProgress) DocShell().StartProgress(ProgressText(doc, options, activity), std::max(1, doc.ParCount()));
   TDocFileResult result{TDocFileError::CannotWrite, {}};
   try {
     // The new file goes beside the target; the target is replaced only once all is written.
@@ -366,8 +417,8 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
   } catch (const ESaveAborted&) {
     result = {TDocFileError::Cancelled, {}};
   }
-  DocShell().EndProgress();
-  if (result.Ok()) DoBookkeeping(doc, options, path);
+  if (showProgress) DocShell().EndProgress();
+  if (result.Ok()) DoBookkeeping(doc, options, activity, path);
   return result;
 }
 

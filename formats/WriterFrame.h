@@ -35,6 +35,19 @@ struct TWriterHooks {
 };
 TWriterHooks& WriterHooks();
 
+// What the commands around a write are doing: they set it for the time of their write and the
+// writers read it through the context. A batch conversion is BatchConversionRunning, a copy of
+// the selection DocShell().CopyInProgress().
+struct TWriteActivity {
+  // How the table part of the selection being copied or saved was selected
+  // (TDocOpeningOptions::tableSelectionType).
+  uint8_t tableSelectionType = 255;
+  bool savingSelection = false;  // Save Selection As or Add To Vavi Dodezoz
+  bool safeCopy = false;         // the write is a Safe Copy of the document
+  bool backup = false;           // a timed or commanded backup
+};
+TWriteActivity& WriteActivity();
+
 // One save: shared by the format writers and their helpers.
 class TDocWriteContext {
  public:
@@ -43,6 +56,8 @@ class TDocWriteContext {
   TDoc& doc;
   const TDocSavingOptions options;  // the caller's record is never changed
   TOutputBuffer& output;
+  const TWriteActivity activity;  // as it was when the write began
+  const bool selectionCopy;       // the selection is being copied (clipboard, clip history, drag)
   // The range written: the options' one or the whole main text.
   TTextRange range;
 
@@ -71,6 +86,10 @@ class TDocWriteContext {
 
 // The pre-pass of the RTF writer: used fonts with their charset slots, colours and used lists.
 void CollectDocumentResources(TDocWriteContext& context);
+
+// Sizes the memory target of an RTF write before it starts: 64 KB per selected shape, or 256
+// bytes per paragraph of the range and 64 KB per picture in it; the target is left empty.
+void ReserveMemoryTarget(TDocWriteContext& context);
 
 // False when the range starts in a table cell and ends before that cell's end.
 bool RangeSpansStartCell(TDoc& doc, const TTextRange& range);

@@ -245,6 +245,12 @@ void TLinePainter::PaintListLabel() {
   const TDocView& view = m_p.doc.View();
   const int32_t shift = view.ZoomScale(GetLineCharX(line, 0) - GetLineCharX(labelLine, labelLine.CharCount));
   PaintLine(labelLine, m_target, m_p.x + shift, m_p.layers, m_p.y);
+  const TCompoundFragment& selection = m_p.doc.Selection();
+  if (m_p.doc.listLabelsSelected && !m_p.direct && Has(plBackground) && m_target.selectionRegion &&
+      PosInFragment(TextPosAt(m_p.par.GetIndex(), 0), selection)) {
+    const int32_t left = m_p.originX + shift + view.ZoomScale(GetLineCharX(labelLine, 0));
+    m_target.selectionRegion->Unite(platform::TRect{left, m_p.y, m_p.CharX(0), m_p.y + m_p.height});
+  }
   labelLine.Box = nullptr;
   labelLine.BoxSlot = saved.BoxSlot;
   labelLine.Index = saved.Index;
@@ -315,7 +321,9 @@ void TLinePainter::AddRangeHighlights() {
   if (WholeCellSelected(doc, parIndex)) return;
   const bool preview = doc.View().PrintPreview();
   // A selected picture shows its frame and handles instead.
-  if (m_target.selectionRegion && !doc.Selection().IsEmpty() && !HoldsSelectedPicture()) AddRangeRects(doc.Selection(), *m_target.selectionRegion, nullptr);
+  // A selection of list labels shows on the labels.
+  if (m_target.selectionRegion && !doc.Selection().IsEmpty() && !doc.listLabelsSelected && !HoldsSelectedPicture())
+    AddRangeRects(doc.Selection(), *m_target.selectionRegion, nullptr);
   if (m_target.lockedRegion && !preview && !doc.lockedRangesShown->IsEmpty())
     AddRangeRects(*doc.lockedRangesShown, *m_target.lockedRegion, nullptr);
   const TInstanceSearchState& instances = doc.Navigation().instances;

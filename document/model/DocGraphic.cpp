@@ -1,5 +1,7 @@
 #include "document/model/DocGraphic.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 #include "base/CanvasFont.h"
@@ -245,6 +247,18 @@ const std::vector<uint8_t>& TDocGraphic::MakePngCopy() {
   platform::TBitmap bitmap;
   if (RenderMetafileToBitmap(*m_metafile, bitmap, width, height)) m_pngCopy = platform::EncodePng(bitmap);
   return m_pngCopy;
+}
+
+const std::vector<uint8_t>& TDocGraphic::SvgZlibStream() {
+  if (!m_svgZlib.empty() || m_kind != TGraphicKind::Svg) return m_svgZlib;
+  const std::vector<uint8_t> text = FileBytes();
+  uLongf size = compressBound(static_cast<uLong>(text.size()));
+  std::vector<uint8_t> stream(size);
+  if (compress2(stream.data(), &size, text.data(), static_cast<uLong>(text.size()), Z_BEST_COMPRESSION) != Z_OK)
+    return m_svgZlib;
+  stream.resize(size);
+  m_svgZlib = std::move(stream);
+  return m_svgZlib;
 }
 
 int TDocGraphic::GetColorCount() {

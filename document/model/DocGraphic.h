@@ -112,6 +112,9 @@ class TDocGraphic {
   std::unique_ptr<platform::TBitmap> CreateBitmap();
   // PNG bytes of a metafile rendered at the shape's natural pixel size, made once.
   const std::vector<uint8_t>& MakePngCopy();
+  // The SVG text of kind 3 as a zlib stream, made once and kept while the picture lives (also
+  // when it is unloaded); empty for other kinds.
+  const std::vector<uint8_t>& SvgZlibStream();
   // The number of distinct colours (more than 256 counts as 257), counted once.
   int GetColorCount();
   void SetColorCount(int count) { m_colorCount = count; }
@@ -161,5 +164,6 @@ class TDocGraphic {
   std::unique_ptr<platform::TBitmap> m_raster;  // PNG or JPEG
   std::unique_ptr<platform::TSvgImage> m_svg;
   std::vector<uint8_t> m_pngCopy;
+  std::vector<uint8_t> m_svgZlib;
   std::unique_ptr<platform::TBitmap> m_highlight;
 };

@@ -125,6 +125,8 @@ class TDoc {
   // ---- Automatic lists, which paragraphs name in attribute 18.
   std::vector<std::unique_ptr<TAutoList>>& AutoLists() { return m_autoLists; }
   const std::vector<std::unique_ptr<TAutoList>>& AutoLists() const { return m_autoLists; }
+  // Saving writes every list, used by a paragraph or not (documents that keep lists for reuse).
+  bool keepAllLists = false;
   // The lists the last import brought in, for joining them with lists nearby after a paste.
   std::vector<TAutoList*> pastedLists;
 
@@ -146,6 +148,9 @@ class TDoc {
   void TakeShape(TShape* shape);
   // The floating shapes selected as objects.
   std::vector<TShape*> selectedShapes;
+  // The selection is one of list labels (a click on a bullet or number): the selected
+  // paragraphs show their labels selected instead of their text.
+  bool listLabelsSelected = false;
   // True when a floating shape is anchored in the text (and not removed).
   bool HasFloatingShapes() const;
   const std::vector<TTableRow*>& TableRows() const { return m_tableRows; }

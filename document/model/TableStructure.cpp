@@ -121,6 +121,18 @@ std::pair<int32_t, int32_t> GetCellBoundaries(const TDoc& doc, int32_t par) {
   return {CellLeft(row->format, column), row->format.cells[static_cast<size_t>(column)].rightBoundary};
 }
 
+std::optional<int32_t> CellInnerWidth(const TDoc& doc, int32_t par) {
+  const TTableRow* row = RowProps(doc, par);
+  const auto [left, right] = GetCellBoundaries(doc, par);
+  if (row == nullptr || left == kNoCellBoundary || left == kUnsetProp || right == kUnsetProp) return std::nullopt;
+  const TCellFormat& cell = row->format.cells[static_cast<size_t>(CellColumn(doc, par))];
+  auto padding = [&](size_t side) {
+    const int32_t own = cell.paddings[side] != kUnsetProp ? cell.paddings[side] : row->format.paddings[side];
+    return own == kUnsetProp ? 0 : own;
+  };
+  return std::max(0, right - left - padding(0) - padding(2));
+}
+
 TTextRange CellRange(const TDoc& doc, int32_t par) {
   TTableCaches& caches = doc.TableCaches();
   for (auto it = caches.cellRanges.rbegin(); it != caches.cellRanges.rend(); ++it)

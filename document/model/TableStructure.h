@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,8 @@ bool InSameTable(const TDoc& doc, int32_t a, int32_t b);
 int32_t CellColumn(const TDoc& doc, int32_t par);
 // Left and right boundary of the paragraph's cell; kNoCellBoundary twice for a row end.
 std::pair<int32_t, int32_t> GetCellBoundaries(const TDoc& doc, int32_t par);
+// The room between the paragraph's cell paddings; none while the row has no widths.
+std::optional<int32_t> CellInnerWidth(const TDoc& doc, int32_t par);
 // First paragraph at 0 to the last at its count (cell-end mark included); a row-end paragraph is
 // a cell of its own.
 TTextRange CellRange(const TDoc& doc, int32_t par);

@@ -18,20 +18,33 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/AssignSectOperation.h"
 #include "document/ops/FormatStyleListOperation.h"
+#include "document/ops/InsDelOperation.h"
 #include "document/ops/ShapeOperations.h"
 #include "document/ops/StyleOperations.h"
+#include "document/ops/SubOperation.h"
 #include "document/ops/TextInsertion.h"
 
 uint32_t ProgramEditFlags = 0;
 
 namespace {
 
-// Appends a paragraph's content. A section break ends the paragraph as a mark: the section
-// object stays the source's (sections cannot change documents), its format goes over whole.
-// Without withEnd the paragraph's end token is left out.
-void AppendContent(TMemory& buffer, const TPar& par, bool withEnd) {
+// The destination's section for a source section that ends in an arriving paragraph (a section
+// belongs to its document for life): formats, page, numbering, notes and the header and footer
+// containers, which come over with the headers. The inserted text holds it.
+THandle HandOverSection(TDoc& doc, const TSection& source) {
+  auto* section = new TSection(doc);
+  section->Assign(source);
+  section->headers = source.headers;
+  section->completeFormat = source.completeFormat;
+  return section->Handle();
+}
+
+// Appends a paragraph's content. A section break comes as a section of sectionsTo, or as a
+// paragraph mark without it. Without withEnd the paragraph's end token is left out.
+void AppendContent(TMemory& buffer, const TPar& par, bool withEnd, TDoc* sectionsTo = nullptr) {
   const TMemory& content = par.Content();
   TContentWalker walker(content.Data(), content.Length());
   TContentItem item;
@@ -39,7 +52,11 @@ void AppendContent(TMemory& buffer, const TPar& par, bool withEnd) {
     if (item.isToken && IsParagraphEndToken(item.token)) {
       if (!withEnd) continue;
       if (item.token.tag == ttSectionBreak) {
-        AppendContentToken(buffer, ttSpecialChar, scParagraphMark);
+        const TSection* section = SectionHandles().Lookup(static_cast<THandle>(item.token.value));
+        if (sectionsTo != nullptr && section != nullptr)
+          AppendContentToken(buffer, ttSectionBreak, static_cast<int32_t>(HandOverSection(*sectionsTo, *section)));
+        else
+          AppendContentToken(buffer, ttSpecialChar, scParagraphMark);
         continue;
       }
     }
@@ -47,9 +64,12 @@ void AppendContent(TMemory& buffer, const TPar& par, bool withEnd) {
   }
 }
 
-// Appends paragraph content and its end; the format record only where it changes.
-void AppendParagraph(TMemory& buffer, const TPar& par, const TParFormat*& previous) {
-  AppendContent(buffer, par, true);
+// Appends paragraph content and its end; the format record only where it changes. Readers may
+// leave property tokens after the paragraph's end token, which formatted text does not allow:
+// the canonical form drops them.
+void AppendParagraph(TMemory& buffer, TPar& par, const TParFormat*& previous, TDoc* sectionsTo = nullptr) {
+  par.Normalize();
+  AppendContent(buffer, par, true, sectionsTo);
   buffer.AppendWord(kParagraphEndUnit);
   if (!previous || std::memcmp(previous, &par.Format(), sizeof(TParFormat)) != 0) {
     buffer.Delete(buffer.Length() - 2, 2);
@@ -144,11 +164,16 @@ int32_t CollectHeaders(TDoc& source, TMemory& out) {
 
 void InsertAtStoryStart(TDoc& doc, TStory story, TMemory& text, int32_t parEnds) {
   if (parEnds == 0) return;
-  const TTextPos caret = doc.caret;
+  TTextPos caret = doc.caret;
   const TCharProps typing = doc.typingAttrs;
   TTextPos at;
   SetTextPos(at, doc.StoryFirstPar(story), 0);
-  {
+  // A caret in or after the story keeps its place in the text (whole paragraphs come in front).
+  if (caret.paragraph >= at.paragraph) caret.paragraph += parEnds;
+  if (at.paragraph == doc.ParCount()) {
+    // An empty last story has no paragraph to insert in front of: the paragraphs are appended.
+    Perform(TInsDelOperation::Insertion(doc, story, at.paragraph, 0, text, TTextObjects::Held));
+  } else {
     TFlagGuard keepObjects(doc.Flags(), TDocFlag::KeepAllRangeObjects);
     TFlagGuard noReordering(doc.Flags(), TDocFlag::NoNoteReordering);
     InsertFragment(doc, text, at, 0, story, parEnds);
@@ -194,9 +219,11 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t parEnds, TMemory& bu
       MoveLists(doc, source, par);
   }
 
+  // Section breaks can stand only in the main text outside tables.
+  const bool takesSections = doc.StoryOfPar(doc.caret.paragraph) == TStory::Main && !IsTablePar(doc, doc.caret.paragraph);
   AppendCharPropTokens(buffer, DefaultCharProps(), nullptr);
   const TParFormat* previous = nullptr;
-  for (int32_t i = 0; i < whole; ++i) AppendParagraph(buffer, source.Par(i), previous);
+  for (int32_t i = 0; i < whole; ++i) AppendParagraph(buffer, source.Par(i), previous, takesSections ? &doc : nullptr);
   if (mainCount > whole) AppendContent(buffer, source.Par(whole), false);
 
   for (const auto& [kind, story] : {std::pair{TNoteKind::Footnote, TStory::Footnotes}, std::pair{TNoteKind::Endnote, TStory::Endnotes}}) {

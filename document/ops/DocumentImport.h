@@ -1,9 +1,9 @@
 #pragma once
 // Content that arrives as a whole document (pasted, dropped or inserted files, clips) is loaded
 // into a windowless document first; ImportDocumentContent then moves what the destination needs
-// of it (styles by name, lists, shapes, notes, headers and footers, the last section's format
-// when the whole text is replaced) and turns its main text into formatted text for the caller
-// to insert.
+// of it (styles by name, lists, shapes, notes, headers and footers, section breaks, the last
+// section's format when the whole text is replaced) and turns its main text into formatted text
+// for the caller to insert.
 
 #include <cstdint>
 

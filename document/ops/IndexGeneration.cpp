@@ -292,19 +292,6 @@ void EnsureIndexStyles(TDoc& doc, const TIndexOptions& options, int deepest) {
   if (options.headingLetters != 0) EnsureBuiltinStyle(doc, kStyleIndexHeading);
 }
 
-// The room between the cell's paddings; none while the row has no widths.
-std::optional<int32_t> CellInnerWidth(const TDoc& doc, int32_t par) {
-  const TTableRow* row = RowProps(doc, par);
-  const auto [left, right] = GetCellBoundaries(doc, par);
-  if (row == nullptr || left == kNoCellBoundary || left == kUnsetProp || right == kUnsetProp) return std::nullopt;
-  const TCellFormat& cell = row->format.cells[static_cast<size_t>(CellColumn(doc, par))];
-  auto padding = [&](size_t side) {
-    const int32_t own = cell.paddings[side] != kUnsetProp ? cell.paddings[side] : row->format.paddings[side];
-    return own == kUnsetProp ? 0 : own;
-  };
-  return std::max(0, right - left - padding(0) - padding(2));
-}
-
 // Where right-aligned page numbers stand: at the inner width of the cell that holds the index,
 // else at the width of one of the index's columns (the text width with one).
 int32_t IndexTabPosition(TDoc& doc, const TIndexOptions& options, int32_t par) {

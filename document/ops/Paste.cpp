@@ -20,6 +20,7 @@
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
+#include "document/model/FieldUpdate.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
@@ -462,6 +463,26 @@ void AdaptPastedSymbol(TDoc& doc, const TPasteData& data, const TLoadedContent& 
   InsertFieldAt(doc, std::move(field), range.start, range.end, TMarkPlacement::Inside);
 }
 
+// The types of the fields a prepared insertion brings: their results describe the document they
+// came from until they are updated where they land.
+TFieldTypeSet PastedFieldTypes(const TDoc& temp) {
+  TFieldTypeSet types;
+  if ((ProgramEditFlags & kEditFlagPreparedInsertion) == 0) return types;
+  for (const TField* field : temp.RangeObjects())
+    if (field->Kind() == TFieldKind::Field && UpdatableFieldTypes().test(field->FieldType()))
+      types.set(field->FieldType());
+  return types;
+}
+
+void UpdatePastedFields(TDoc& doc, TStory story, const TFieldTypeSet& types) {
+  if (types.none() || doc.Window() == nullptr || doc.History().IsRecordingSuspended()) return;
+  const int32_t last = doc.StoryLastPar(story);
+  TTextRange range;
+  SetTextRange(range, doc.StoryFirstPar(story), 0, last, doc.Par(last).CharCount());
+  const TFlagGuard noRulers(doc.Flags(), TDocFlag::UpdateRulersAfterScroll, false);
+  UpdateFields(doc, nullptr, &range, types);
+}
+
 bool PasteMethod(TDoc& doc, const TOperationArgs& args) {
   const TPasteData* data = std::get<TPasteArgs>(args).data;
   return data && Paste(doc, *data);
@@ -591,9 +612,14 @@ bool Paste(TDoc& doc, const TPasteData& in) {
                             decision.command != kCmdPasteColumnBlock)))
     DropSelection(doc);
   const int32_t caretPar = doc.caret.paragraph;
+  const TStory caretStory = doc.StoryOfPar(caretPar);
+  const TFieldTypeSet fieldTypes = content.plain ? TFieldTypeSet{} : PastedFieldTypes(*content.temp);
   // Rows and cells go into a table only from a content that starts with one.
   const bool tableIntoTable = situation.caretInTable && !content.plain && content.temp->ParCount() > 0 &&
                               IsTablePar(*content.temp, content.temp->StoryFirstPar(TStory::Main));
+  // Plain text from the clipboard takes the clipboard's language rather than the keyboard's.
+  std::optional<TFlagGuard> fromClipboard;
+  if (data.kind == TPasteKind::Clipboard && content.plain) fromClipboard.emplace(doc.Flags(), TDocFlag::TextFromClipboard);
   switch (decision.command) {
     case kCmdPasteAsNewRows:
       PasteAsNewRows(doc, content);
@@ -629,6 +655,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
       PastePlain(doc, content);
       break;
   }
+  fromClipboard.reset();
   MergePastedLists(doc);
   if (data.kind == TPasteKind::Symbol) AdaptPastedSymbol(doc, data, content);
   MergePastedLists(doc);
@@ -636,6 +663,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
                            decision.command == kCmdPasteCells;
   if (!structureLocked && (rowsChanged || decision.repairTable) && caretPar < doc.ParCount())
     EditingHooks().FixUpTable(doc, caretPar);
+  if (!structureLocked) UpdatePastedFields(doc, caretStory, fieldTypes);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "document/model/CompoundFragment.h"
 #include "document/ops/FieldPropsOperations.h"
 #include "document/ops/InsDelFieldOperation.h"
+#include "document/ops/InsDelOperation.h"
 #include "document/ops/TextInsertion.h"
 
 void InsertFieldAt(TDoc& doc, std::unique_ptr<TField> field, const TTextPos& start, const TTextPos& end,
@@ -253,4 +254,18 @@ void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TT
 
 void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TTextPos& at) {
   ReattachFields(doc, marks, at, at);
+}
+
+void RemoveRangeKeepingObjects(TDoc& doc, const TTextRange& range) {
+  const TStory story = doc.StoryOfPar(range.start.paragraph);
+  if (range.end.paragraph >= doc.ParCount()) {
+    // Trailing paragraphs: no paragraph after them whose marks could go along.
+    Perform(TInsDelOperation::Removal(doc, story, range, TTextObjects::Held));
+    return;
+  }
+  const TTextPos caret = doc.CurrentPostActions().caret;
+  const std::vector<TDetachedMark> detached = DetachFieldsForEdit(doc, range);
+  Perform(TInsDelOperation::Removal(doc, story, range, TTextObjects::Held));
+  ReattachFields(doc, detached, range.start);
+  doc.CurrentPostActions().caret = caret;  // the caller places the caret
 }

@@ -63,3 +63,7 @@ std::vector<TDetachedMark> DetachFieldsForEdit(TDoc& doc, const TTextRange& rang
 // one before) unless it belongs to an index entry, a shape anchor or a bookmark starting there.
 void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TTextPos& oldPos, const TTextPos& newPos);
 void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TTextPos& at);
+// Removes the range as one step of the operation under way. The marks of objects reaching out of
+// it (those starting the paragraph after a range of whole paragraphs among them) stay in the
+// document, at the range's place.
+void RemoveRangeKeepingObjects(TDoc& doc, const TTextRange& range);

@@ -19,7 +19,6 @@
 #include "document/ops/DropCaps.h"
 #include "document/ops/FastReplaceTextOperation.h"
 #include "document/ops/FormatRecording.h"
-#include "document/ops/InsDelOperation.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/SectionOperations.h"
 #include "document/ops/TableRowFormats.h"
@@ -68,7 +67,7 @@ void SetEndCode(TDoc& doc, int32_t par, TBreakCode code) {
 void RemoveRange(TDoc& doc, const TTextPos& start, const TTextPos& end) {
   TTextRange r;
   MakeTextRange(r, start, end);
-  Perform(TInsDelOperation::Removal(doc, doc.StoryOfPar(start.paragraph), r, TTextObjects::Held));
+  RemoveRangeKeepingObjects(doc, r);
 }
 
 // The row format of converted row r (1..R) with C cells.

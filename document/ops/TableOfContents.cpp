@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
@@ -22,9 +23,11 @@
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/TableStructure.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
 #include "document/ops/BuiltinStyleImport.h"
+#include "document/ops/ContentObjectCopies.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/FormattingOperations.h"
@@ -60,9 +63,11 @@ TField* FirstBookmarkOf(TDoc& doc, int32_t par) {
 }
 
 // The heading's text as the entry's text, with the heading's character formatting and its list
-// label in front: tabs and breaks become spaces; note marks, pictures, range marks and the
-// paragraph's end stay out. The properties in effect around the entry come back after it.
-void AppendEntryText(TMemory& out, const TPar& heading, std::u16string_view label, const TCharProps& around) {
+// label in front: tabs and breaks become spaces; pictures and fields come as copies; note marks,
+// other range marks and the paragraph's end stay out. The properties in effect around the entry
+// come back after it.
+void AppendEntryText(TMemory& out, const TPar& heading, std::u16string_view label, const TCharProps& around,
+                     TContentObjectCopies& objects) {
   TCharProps current = DefaultCharProps();
   AppendCharPropTokens(out, current, &around);
   bool labelled = label.empty();
@@ -95,6 +100,8 @@ void AppendEntryText(TMemory& out, const TPar& heading, std::u16string_view labe
       current[token.tag] = token.value;
       continue;
     }
+    if (token.tag == ttShape || token.tag == ttFieldStart) beforeCharacter();
+    if (objects.CopyObjectToken(token, out)) continue;
     if (token.tag != ttSpecialChar) continue;
     const int32_t special = token.value & 0xFF;
     if (special == scNoteNumber || special == scParagraphMark) continue;
@@ -167,17 +174,24 @@ bool IsTocLevelStyle(TDoc& doc, int32_t style) {
   return false;
 }
 
-// Entries with right-aligned page numbers: a right tab at the text width (of the first column
-// when there are several) with the options' leader, or with 255 the leader of the paragraph's
-// last stop. A paragraph whose one right stop already suits keeps its table.
+// Where right-aligned page numbers stand: at the inner width of the cell that holds the TOC,
+// else at the text width (of the first column when there are several).
+int32_t TocTabPosition(TDoc& doc, int32_t par) {
+  if (IsTablePar(doc, par))
+    if (const std::optional<int32_t> width = CellInnerWidth(doc, par)) return *width;
+  const TSection& section = doc.SectionOfPar(par);
+  return section.format.columnCount > 1 ? section.GetColumnBounds(0).width : section.pageSettings.textWidth;
+}
+
+// Entries with right-aligned page numbers: a right tab at the tab position with the options'
+// leader, or with 255 the leader of the paragraph's last stop. A paragraph whose one right stop
+// already suits keeps its table.
 void AlignPageNumbers(TDoc& doc, const TTocOptions& options, int32_t first, int32_t last) {
   doc.UpdateSectionRanges();
   for (int32_t par = first; par <= last; ++par) {
     const TParFormat& format = doc.Par(par).Format();
     if (!IsTocLevelStyle(doc, GetParProp(format, ppStyle))) continue;
-    const TSection& section = doc.SectionOfPar(par);
-    const int32_t position = section.format.columnCount > 1 ? section.GetColumnBounds(0).width
-                                                             : section.pageSettings.textWidth;
+    const int32_t position = TocTabPosition(doc, par);
     const TTabTable& own = TabManager().Table(GetParProp(format, ppTabTable));
     TTabLeader leader = static_cast<TTabLeader>(std::min<int>(options.tabLeader, 3));
     if (options.tabLeader == 255) leader = own.Count() > 0 ? UnpackTabStop(own[own.Count() - 1]).leader : TTabLeader::Dots;
@@ -324,7 +338,8 @@ bool BuildTableOfContents(TDoc& doc, const TOperationArgs& args) {
       target.bookmark = entry.bookmark;
       TField* link = NewField(kFieldTypeHyperlink, BuildHyperlinkField(target));
       AppendContentToken(text, ttFieldStart, static_cast<int32_t>(link->Handle()));
-      AppendEntryText(text, doc.Par(entry.par), entry.label, around);
+      TContentObjectCopies objects(doc, doc, entry.par, entry.par, TCopiedRangeObjects::FieldsOnly);
+      AppendEntryText(text, doc.Par(entry.par), entry.label, around, objects);
       AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(link->Handle()));
       if (options.pageNumbers != 0) {
         if (options.rightAligned != 0) AppendContentToken(text, ttSpecialChar, scTab);

@@ -10,17 +10,16 @@
 #include "document/model/DocStateFlags.h"
 #include "document/model/Field.h"
 #include "document/model/ParContent.h"
-#include "document/model/Shape.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/ContentObjectCopies.h"
 #include "document/ops/DocumentImport.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/FormatRowsOperation.h"
 #include "document/ops/PastedFormatAdaptation.h"
-#include "document/ops/ShapeOperations.h"
 #include "document/ops/TableInsertion.h"
 #include "document/ops/TableRowFormats.h"
 #include "document/ops/TextDeletion.h"
@@ -122,8 +121,7 @@ void PasteContentRow(TDoc& doc, TDoc& content, const TTableRow* row, const TText
   PasteCellRange(doc, content, RowRange(content, rowEnd).start.paragraph, rowEnd, at);
 }
 
-// Deletes what the cell holds but its end mark. Whole paragraphs are not deleted, since that
-// would take range marks at the start of the next cell along.
+// Deletes what the cell holds but its end mark.
 void ClearCellText(TDoc& doc, int32_t cellFirstPar) {
   const TTextRange cell = CellRange(doc, cellFirstPar);
   const TTextPos end = TextPosAt(cell.end.paragraph, std::max(0, doc.Par(cell.end.paragraph).CharCount() - 1));
@@ -139,68 +137,6 @@ std::vector<TTableRow*> RowsAtLeast(TDoc& doc, int32_t par, size_t rows) {
   }
   return table;
 }
-
-// Copies of the pictures and range objects the paragraphs first..last of the content name, made
-// in the work document, so that a cell pasted twice never shares them and the content keeps
-// its own. A range object with only one mark in the paragraphs loses that mark.
-class TPastedObjectCopies {
- public:
-  TPastedObjectCopies(const TDoc& content, TDoc& piece, int32_t firstPar, int32_t lastPar) : m_piece(piece) {
-    std::map<THandle, int> marks;
-    for (int32_t p = firstPar; p <= lastPar; ++p) {
-      const TMemory& text = content.Par(p).Content();
-      TContentWalker walker(text.Data(), text.Length());
-      TContentItem item;
-      while (walker.Next(item))
-        if (item.isToken && (item.token.tag == ttFieldStart || item.token.tag == ttFieldEnd))
-          ++marks[static_cast<THandle>(item.token.value)];
-    }
-    for (const auto& [handle, count] : marks)
-      if (count == 2) m_fields.emplace(handle, kNoHandle);
-  }
-
-  // Appends the content with its pictures' and range objects' handles replaced by the copies'.
-  void Copy(const TMemory& content, TMemory& out) {
-    TContentWalker walker(content.Data(), content.Length());
-    TContentItem item;
-    while (walker.Next(item)) {
-      if (!item.isToken || (item.token.tag != ttShape && item.token.tag != ttFieldStart && item.token.tag != ttFieldEnd)) {
-        out.Append(content.Data() + item.offset, item.size);
-        continue;
-      }
-      const THandle copy = item.token.tag == ttShape ? CopyShape(static_cast<THandle>(item.token.value))
-                                                     : CopyField(static_cast<THandle>(item.token.value));
-      if (copy != kNoHandle) AppendContentToken(out, item.token.tag, static_cast<int32_t>(copy));
-    }
-  }
-
- private:
-  THandle CopyShape(THandle handle) {
-    TShape* shape = ShapeHandles().Lookup(handle);
-    TShape* copy = shape ? CloneShape(m_piece, *shape) : nullptr;
-    return copy ? copy->Handle() : kNoHandle;
-  }
-  THandle CopyField(THandle handle) {
-    const auto it = m_fields.find(handle);
-    TField* field = FieldHandles().Lookup(handle);
-    if (it == m_fields.end() || !field) return kNoHandle;
-    if (it->second != kNoHandle) return it->second;
-    auto copy = std::make_unique<TField>(field->Kind(), field->FieldType());
-    copy->flags = field->flags;
-    copy->text = field->text;
-    copy->storedResult = field->storedResult;
-    copy->noteKind = field->noteKind;
-    copy->dropCap = field->dropCap;
-    if (TShape* anchored = ShapeHandles().Lookup(field->AnchoredShape()))
-      if (TShape* shape = CloneShape(m_piece, *anchored)) copy->SetAnchoredShape(shape->Handle());
-    it->second = copy->Handle();
-    m_piece.AddRangeObject(copy.release());
-    return it->second;
-  }
-
-  TDoc& m_piece;
-  std::map<THandle, THandle> m_fields;  // content's range object -> its copy (none yet)
-};
 
 }  // namespace
 
@@ -300,17 +236,22 @@ int32_t PasteCellRange(TDoc& doc, TDoc& content, int32_t firstPar, int32_t lastP
   // The range goes through a work document of its own, as a whole document would.
   std::unique_ptr<TDoc> piece = CreateWindowlessDocument();
   while (piece->ParCount() > 0) piece->RemovePar(0);
-  TPastedObjectCopies copies(content, *piece, firstPar, lastPar);
-  for (int32_t p = firstPar; p <= lastPar; ++p) {
+  TContentObjectCopies copies(content, *piece, firstPar, lastPar, TCopiedRangeObjects::All);
+  bool whole = true;
+  for (int32_t p = firstPar; p <= lastPar && whole; ++p) {
     const TPar& source = content.Par(p);
     std::unique_ptr<TPar> par = NewPar(*piece);
     par->Format() = source.Format();
     TMemory text;
     copies.Copy(source.Content(), text);
-    if (par->SetOutsideContent(text.Data(), text.Length()) != TParContentError::None) return 0;
+    whole = par->SetOutsideContent(text.Data(), text.Length()) == TParContentError::None;
+    if (!whole) break;
     par->Normalize();
     piece->InsertPar(p - firstPar, std::move(par), TStory::Main);
   }
+  // The piece holds the copies, so that they go with it when the paste stops short.
+  for (TField* field : copies.FieldCopies()) piece->AddRangeObject(field);
+  if (!whole) return 0;
   piece->RenumberParIndexes(0);
   const int32_t parEnds = lastPar - firstPar + (lastMark == TLastMark::Kept ? 1 : 0);
   // Cells that become a row's last ones are adapted to the row's last cell.

@@ -13,7 +13,7 @@
 #include "document/model/TableStructure.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/FormatRowsOperation.h"
-#include "document/ops/InsDelOperation.h"
+#include "document/ops/RangeObjectEditing.h"
 #include "document/ops/UndoHistory.h"
 
 namespace {
@@ -57,7 +57,7 @@ bool IsEmptyCell(const TDoc& doc, int32_t cellFirstPar) {
 void DeleteParagraphs(TDoc& doc, int32_t first, int32_t last) {
   TTextRange range;
   SetTextRange(range, first, 0, last + 1, 0);
-  Perform(TInsDelOperation::Removal(doc, doc.StoryOfPar(first), range, TTextObjects::Held));
+  RemoveRangeKeepingObjects(doc, range);
 }
 
 bool FormatRows(TDoc& doc, TFormatRowsInfo& info) {

@@ -1,7 +1,5 @@
 #include "formats/rtf/RtfPictureWriter.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -26,14 +24,6 @@ constexpr int32_t kPropWrapPolygon = 899;
 constexpr int32_t kDefaultRuleHeight = 30;
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableHeaderSize = 22;
-
-std::vector<uint8_t> Deflate(std::span<const uint8_t> data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::vector<uint8_t> out(size);
-  if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
-  out.resize(size);
-  return out;
-}
 
 // Windows-metafile bytes without the placeable header that \wmetafile data never carries.
 std::vector<uint8_t> WindowsMetafileRecords(std::vector<uint8_t> bytes) {
@@ -89,11 +79,10 @@ void TRtfPictureWriter::WriteRtfPicture(TShape& shape) {
     }
   }
   if (graphic.Kind() == TGraphicKind::Svg) {
-    const std::vector<uint8_t> zlib = Deflate(graphic.FileBytes());
     m_writer.WriteRtfDestination(kwSvgdata);
     m_writer.WriteRtfText(" ");
     --BinaryPictures();
-    WriteRtfBinary(zlib);
+    WriteRtfBinary(graphic.SvgZlibStream());
     ++BinaryPictures();
     m_writer.WriteRtfText("}");
   }

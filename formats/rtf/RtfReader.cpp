@@ -807,6 +807,15 @@ class TRtfReader {
       case kwNofwords: autoProps.wordCount = n; return true;
       case kwNofchars: autoProps.charCount = n; return true;
       case kwNofcharsws: autoProps.charCountWithSpaces = n; return true;
+      case kwSect: m_pastFirstSection = true; return true;
+      case kwLinemod:
+      case kwLinex:
+      case kwLinestarts:
+      case kwLinerestart:
+      case kwLinecont:
+      case kwLineppage:
+        if (!m_pastFirstSection) ReadLineNumbering(keyword, n);
+        return true;
       case kwMargmirror: m_doc.Sections().front()->pageSettings.mirrorMargins = 1; return true;
       case kwFacingp: m_doc.Sections().front()->pageSettings.facingPages = 1; return true;
       case kwFtnalt: SetFlag(rfEndnotes, true); return true;
@@ -818,6 +827,19 @@ class TRtfReader {
       case kwMin: m_date.minute = n; return true;
       case kwSec: m_date.second = n; return true;
       default: return false;
+    }
+  }
+
+  // The words of the first section; the sections after it are not built yet.
+  void ReadLineNumbering(int keyword, int32_t n) {
+    TLineNumbering& numbering = m_doc.Sections().front()->lineNumbering;
+    switch (keyword) {
+      case kwLinemod: numbering.countBy = std::max(n, 0); break;
+      case kwLinex: numbering.distance = std::max(n, 0); break;
+      case kwLinestarts: numbering.start = std::max(n, 1); break;
+      case kwLinerestart: numbering.restart = 1; break;
+      case kwLinecont: numbering.restart = 2; break;
+      default: numbering.restart = 0; break;
     }
   }
 
@@ -1184,6 +1206,7 @@ class TRtfReader {
   int32_t m_skipCount = 1;
   int32_t m_defaultLanguage = 0;
   int32_t m_defaultWidowControl = 0;
+  bool m_pastFirstSection = false;
   uint16_t m_flags = 0;
   int m_depth = 0;
   std::vector<TRtfGroupState> m_stack;

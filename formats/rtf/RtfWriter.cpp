@@ -13,9 +13,12 @@
 #include "base/StyleSheet.h"
 #include "base/TabTable.h"
 #include "document/model/AutoList.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
+#include "document/model/HeaderFooterEditing.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
+#include "formats/FormatTable.h"
 #include "formats/WriterFrame.h"
 #include "formats/rtf/RtfPictureWriter.h"
 #include "formats/rtf/RtfWriterBody.h"
@@ -35,6 +38,7 @@ namespace {
 constexpr std::string_view kGenerator = "Corvanta Word Zozavadiz 4.4.0.0";
 constexpr int32_t kAutoSpacing = -20;
 constexpr int32_t kListIdBase = 65535;
+constexpr int32_t kDefaultHyphenationZone = 360;
 
 // Restores the program-wide binary-picture counter however the write ends.
 class TBinaryPicturesGuard {
@@ -728,6 +732,17 @@ void TRtfWriter::WriteInfoGroup() {
   WriteRtfText(kGenerator);
   WriteRtfText(";}");
   WriteRtfGroupKeyword(kwInfo);
+  const TWriteActivity& activity = m_context.activity;
+  if (activity.safeCopy) {
+    WriteRtfDestText(kwAutosavedorigname, m_context.options.sourceFileName, true);
+    const int format = static_cast<int>(doc.fileFormat);
+    if (format >= 0 && format < kFormatTableSize) {
+      WriteRtfDestination(kwAutosavedorigfmt);
+      WriteRtfText(" ");
+      WriteRtfText(FormatShortNames[static_cast<size_t>(format)]);
+      WriteRtfText("}");
+    }
+  }
   const TAutoDocProps& autoProps = props.autoProps;
   WriteRtfInfoText(kwOperator, autoProps.lastSavedBy.empty() ? props.author : autoProps.lastSavedBy, true);
   const double created =
@@ -751,11 +766,22 @@ void TRtfWriter::WriteInfoGroup() {
                                                      {kwNofpages, autoProps.pageCount}};
   for (const auto& [word, n] : counts)
     if (n > 0) WriteRtfGroupValue(word, n);
-  WriteRtfGroupValue(kwVersion, autoProps.revisionNumber);
-  if (WriterOptions().saveCursorPosition && !m_context.HasFlag(sfCopy)) {
-    if (doc.caret.paragraph > 0) WriteRtfValue(kwDskparnr, doc.caret.paragraph);
-    if (doc.caret.character > 0) WriteRtfValue(kwDskcharnr, doc.caret.character);
+  if (!activity.savingSelection) WriteRtfGroupValue(kwVersion, autoProps.revisionNumber);
+  const bool copy = m_context.HasFlag(sfCopy);
+  const bool zoridaVuro = doc.fileSettings.isZoridaVuro;
+  if (activity.safeCopy || (zoridaVuro && !copy) || (WriterOptions().saveCursorPosition && !copy)) {
+    // While a header or footer is edited, the main-text place the caret returns to.
+    const TTextPos caret = IsEditingHeaderFooter(doc) ? doc.Navigation().headerFooter.savedCaret : doc.caret;
+    if (caret.paragraph > 0) WriteRtfValue(kwDskparnr, caret.paragraph);
+    if (caret.character > 0) WriteRtfValue(kwDskcharnr, caret.character);
   }
+  const TWritingTarget& target = doc.fileSettings.writingTarget;
+  if (target.set && (!copy || activity.safeCopy || activity.backup || zoridaVuro)) {
+    WriteRtfValue(kwWrttargtype, target.kind);
+    WriteRtfValue(kwWrttarg, target.amount);
+    WriteRtfValue(kwWrttargrelto, target.relativeTo);
+  }
+  if (m_context.selectionCopy || activity.savingSelection) WriteRtfValue(kwTblseltype, activity.tableSelectionType);
   WriteRtfText("}");
 }
 
@@ -785,6 +811,11 @@ void TRtfWriter::WriteDocumentSettings() {
   if (foot.startNumber != 1) WriteRtfValue(kwFtnstart, foot.startNumber);
   if (foot.restart == 1) WriteRtfKeyword(kwFtnrestart);
   if (foot.restart == 2) WriteRtfKeyword(kwFtnrstpg);
+  const THyphenationSettings& hyphenation = doc.layoutState.hyphenation;
+  if (hyphenation.automatic) WriteRtfValue(kwHyphauto, 1);
+  if (!hyphenation.capitals) WriteRtfValue(kwHyphcaps, 0);
+  if (hyphenation.zone != kDefaultHyphenationZone) WriteRtfValue(kwHyphhotz, hyphenation.zone);
+  if (hyphenation.consecutiveLimit != 0) WriteRtfValue(kwHyphconsec, hyphenation.consecutiveLimit);
   const TNoteOptions& end = first.endnotes;
   if (end.placement == 0) WriteRtfKeyword(kwAendnotes);
   if (end.placement == 3) WriteRtfKeyword(kwAenddoc);
@@ -807,6 +838,7 @@ void TRtfWriter::WriteFrame() {
     WriteRtfText("\\\r");
   } else {
     WriteRtfValue(kwDeflang, DefaultCharProps()[cpLanguage]);
+    if (doc.fixedLanguage != 0) WriteRtfValue(kwDeflangcoding, doc.fixedLanguage);
     WriteFontTable();
     WriteColourTable();
     WriteStyleSheet();
@@ -825,8 +857,9 @@ uint8_t TRtfWriter::Write() {
   const bool toFile = !Output().ToMemory();
   const bool isProtected = options.format == TDocFormat::Protected;
   const bool isSetting = !toFile && m_context.HasFlag(sfNoInfo);
-  const bool compactAlways = WriterOptions().compactRtf || isSetting || isProtected;
-  compact = isSetting || isProtected || (toFile && WriterOptions().compactRtf);
+  const bool safeCopy = m_context.activity.safeCopy;
+  const bool compactAlways = WriterOptions().compactRtf || isSetting || isProtected || safeCopy;
+  compact = isSetting || isProtected || safeCopy || (toFile && WriterOptions().compactRtf);
   const TBinaryPicturesGuard binary(toFile && WriterOptions().compactRtf && WriterOptions().binaryPictures);
   nativePictures = compactAlways || BinaryPictures() > 0;
   try {
@@ -838,6 +871,7 @@ uint8_t TRtfWriter::Write() {
       std::fill(password.begin(), password.end(), '\0');
       Output().WriteOutBytes(header, sizeof header);
     }
+    if (!toFile) ReserveMemoryTarget(m_context);
     WriteFrame();
     if (toFile) {
       Output().FlushOutput();

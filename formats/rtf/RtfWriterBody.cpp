@@ -5,6 +5,8 @@
 
 #include "base/CodePageTables.h"
 #include "base/FormatRecords.h"
+#include "base/TabTable.h"
+#include "document/model/AutoList.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
@@ -25,6 +27,7 @@ constexpr uint8_t kFieldTypeCreateDate = 21;
 constexpr uint8_t kFieldTypeSaveDate = 22;
 constexpr uint8_t kFieldTypePrintDate = 23;
 constexpr uint8_t kFieldTypeDate = 31;
+constexpr int kListTabAlignment = 6;
 
 bool IsPropertyToken(const TContentToken& token) { return token.tag < ttSpecialChar; }
 bool IsObjectToken(const TContentToken& token) { return token.tag >= ttSpecialChar && token.tag <= ttShape; }
@@ -32,6 +35,36 @@ bool IsObjectToken(const TContentToken& token) { return token.tag >= ttSpecialCh
 bool IsDateTimeField(uint8_t type) {
   return type == kFieldTypeCreateDate || type == kFieldTypeSaveDate || type == kFieldTypePrintDate ||
          type == kFieldTypeDate || type == kFieldTypeTime;
+}
+
+bool IsListPar(const TParFormat& format) {
+  const int32_t list = GetParProp(format, ppList);
+  return list != 0 && list != kUnsetProp;
+}
+
+// A list paragraph with a hanging indent gets a list tab at its left indent, where its text
+// starts after the label, unless a stop stands there already; the paragraph keeps its own table.
+TParFormat WithHangingListTab(const TParFormat& format) {
+  const int32_t left = GetParProp(format, ppLeftIndent);
+  if (!IsListPar(format) || GetParProp(format, ppFirstIndent) >= 0 || left <= 0) return format;
+  TTabTable table = TabManager().Table(GetParProp(format, ppTabTable));
+  if (table.HasTabStop(left)) return format;
+  table.AddPackedTabStop(PackTabStop(left, static_cast<TTabAlign>(kListTabAlignment), TTabLeader::None));
+  table.SortTabStops();
+  TParFormat withTab = format;
+  SetParProp(withTab, ppTabTable, TabManager().InternTable(table));
+  return withTab;
+}
+
+// The bullet character of the paragraph's list level, written where a picture bullet stands.
+std::u16string BulletCharacterOf(const TParFormat& format) {
+  const TAutoList* list = AutoListHandles().Find(static_cast<THandle>(GetParProp(format, ppList)));
+  if (list == nullptr) return {};
+  const int level = std::clamp(GetParProp(format, ppListLevel), 0, kListLevelCount - 1);
+  std::u16string text;
+  for (const char16_t c : list->EffectiveLevel(level).numberText)
+    if (c >= kListLevelCount) text.push_back(c);
+  return text;
 }
 
 }  // namespace
@@ -61,7 +94,8 @@ void TRtfBodyWriter::WriteRtfBody() {
   doc.UpdateSectionRanges();
   if (!context.HasFlag(sfNoInfo)) {
     TSection& startSection = doc.SectionOfPar(range.start.paragraph);
-    if (doc.StoryOfPar(range.start.paragraph) == TStory::Main && RangeReachesEnd(startSection, range))
+    if (doc.StoryOfPar(range.start.paragraph) == TStory::Main && !context.activity.savingSelection &&
+        RangeReachesEnd(startSection, range))
       WriteRtfSectionProps(startSection);
     m_writer.WriteRtfValue(kwFet, context.hasEndnotes ? 1 : 0);
     if (context.hasFootnotes || context.hasEndnotes || (doc.noteSeparators & 3) != 3) {
@@ -98,7 +132,10 @@ void TRtfBodyWriter::WriteRtfBody() {
     TField* field = m_writer.openRanges.back();
     WriteRtfRangeMark({ttFieldEnd, static_cast<int32_t>(field->Handle())}, last, false, true, m_writer.charState);
   }
-  if (!context.output.ToMemory() && range.end.character < doc.Par(last).CharCount()) m_writer.WriteParagraphMark();
+  const bool endsInsidePar = range.end.character < doc.Par(last).CharCount();
+  const bool selectionEndsOutsideTable =
+      context.activity.savingSelection && GetParProp(doc.Par(last).Format(), ppInTable) == 0;
+  if (!context.output.ToMemory() && (endsInsidePar || selectionEndsOutsideTable)) m_writer.WriteParagraphMark();
 }
 
 TField* TRtfBodyWriter::DropCapOf(int32_t par) const {
@@ -121,7 +158,8 @@ void TRtfBodyWriter::WriteRtfParagraph(int32_t parIndex, int32_t startChar, int3
         (parIndex == m_writer.Context().range.start.paragraph || StartsRow(doc, parIndex)))
       WriteTableRowDefinition(parIndex);
     if (startChar == 0 && HasListLabel(par)) WriteListLabel(par);
-    if (m_writer.WriteRtfParFormat(par.Format(), m_writer.lastParFormat)) m_writer.lastParFormat = par.Format();
+    const TParFormat format = WithHangingListTab(par.Format());
+    if (m_writer.WriteRtfParFormat(format, m_writer.lastParFormat)) m_writer.lastParFormat = format;
   }
   WriteContent(par, parIndex, startChar, endChar, whole);
 }
@@ -220,8 +258,10 @@ void TRtfBodyWriter::WriteListLabel(const TPar& par) {
   if (label == nullptr) return;
   m_writer.inListText = true;
   m_writer.WriteRtfGroupKeyword(kwListtext);
+  // The label's group ends what it sets: the paragraph's format follows it against the format before.
   const TCharProps savedChars = m_writer.charState;
   const int32_t savedSlot = m_writer.charsetSlot;
+  const TParFormat savedFormat = m_writer.lastParFormat;
   m_writer.ResetRtfFormat();
   m_writer.lastParFormat = par.Format();
   for (const TItem& item : ContentItems(*label)) {
@@ -233,10 +273,13 @@ void TRtfBodyWriter::WriteListLabel(const TPar& par) {
       m_writer.charState[item.token.tag] = item.token.value;
     } else if (item.token.tag == ttSpecialChar && item.token.value == scTab) {
       m_writer.WriteRtfKeyword(kwTab);
+    } else if (item.token.tag == ttShape) {
+      for (const char16_t c : BulletCharacterOf(par.Format())) WriteTextChar(c);
     }
   }
   m_writer.charState = savedChars;
   m_writer.charsetSlot = savedSlot;
+  m_writer.lastParFormat = savedFormat;
   m_writer.WriteRtfText("}");
   m_writer.inListText = false;
 }
@@ -353,7 +396,8 @@ void TRtfBodyWriter::WriteContent(const TPar& par, int32_t parIndex, int32_t sta
         if (parIndex == m_writer.Context().range.end.paragraph && !m_writer.Context().HasFlag(sfKeepRowOpen)) {
           m_writer.WriteRtfKeyword(kwRow);
           m_writer.WriteRtfKeyword(kwPard);
-          if (!m_writer.Context().HasFlag(sfNoParAfterRow)) m_writer.WriteParagraphMark();
+          if (!m_writer.Context().HasFlag(sfNoParAfterRow) && !m_writer.Context().selectionCopy)
+            m_writer.WriteParagraphMark();
         }
         break;
       case ttRowEnd:
@@ -461,6 +505,7 @@ void TRtfBodyWriter::WriteRtfRangeMark(const TContentToken& token, int32_t par, 
         m_writer.inSymbolField = false;
         m_writer.WriteRtfText("}}}}");
         m_writer.PopRtfState();
+        RewriteSectionAfterField(*field);
         break;
       case TFieldKind::Bookmark:
         if ((field->flags & ffHidden) == 0) {
@@ -520,6 +565,18 @@ void TRtfBodyWriter::WriteRtfRangeMark(const TContentToken& token, int32_t par, 
       return;
   }
   m_writer.openRanges.push_back(field);
+}
+
+void TRtfBodyWriter::RewriteSectionAfterField(const TField& field) {
+  TDoc& doc = m_writer.Context().doc;
+  const TTextRange range = FieldRange(doc, field);
+  TSection& first = doc.SectionOfPar(range.start.paragraph);
+  if (&doc.SectionOfPar(range.end.paragraph) == &first) return;
+  int32_t after = range.end.paragraph;
+  if (range.end.character >= doc.Par(after).CharCount() - 1) after = std::min(after + 1, doc.StoryLastPar(TStory::Main));
+  m_writer.WriteRtfKeyword(kwSectd);
+  WriteRtfSectionProps(doc.SectionOfPar(after));
+  WriteRtfSectionBreak(first);
 }
 
 void TRtfBodyWriter::WriteRtfNote() {
@@ -657,6 +714,15 @@ void TRtfBodyWriter::WriteRtfSectionProps(TSection& section) {
   if (end.restart == 1) m_writer.WriteRtfKeyword(kwSaftnrestart);
   if (const std::string_view suffix = NoteNumberingSuffix(end.numberFormat); !suffix.empty())
     m_writer.WriteRtfKeyword(FindRtfKeyword("saftn" + std::string(suffix)));
+  const TLineNumbering& numbering = section.lineNumbering;
+  if (numbering.countBy > 0) {
+    m_writer.WriteRtfValue(kwLinemod, numbering.countBy);
+    if (numbering.distance != 0) m_writer.WriteRtfValue(kwLinex, numbering.distance);
+    if (numbering.start > 1) m_writer.WriteRtfValue(kwLinestarts, numbering.start);
+    if (numbering.restart == 1) m_writer.WriteRtfKeyword(kwLinerestart);
+    // Every other value counts on through the sections.
+    if (numbering.restart >= 2) m_writer.WriteRtfKeyword(kwLinecont);
+  }
   if (RangeReachesEnd(section, context.range)) m_writer.WriteRtfKeyword(kwSectfullsaved);
 }
 

@@ -41,6 +41,9 @@ class TRtfBodyWriter {
   void WriteSpecialChar(int32_t value);
   void WriteRtfRangeMark(const TContentToken& token, int32_t par, bool start, bool whole, const TCharProps& props);
   void WriteRtfNote();
+  // Closing a field's groups drops the section words written inside it: a field that ends in a
+  // later section than it began in writes them again.
+  void RewriteSectionAfterField(const TField& field);
   void WriteRtfHeaderFooter(TField* container, const TSection& section, bool first, TRtfKeyword keyword);
   void WriteDropCapHeader(const TPar& par, const TField& dropCap);
   void WriteTableRowDefinition(int32_t par);

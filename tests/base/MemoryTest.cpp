@@ -134,6 +134,19 @@ TEST(Memory, AttachAdoptsAndDetachGivesUpABlock) {
   std::free(detached);
 }
 
+TEST(Memory, ReserveGrowsCapacityOnlyAndKeepsTheBytes) {
+  TMemory m;
+  m.AppendAnsiText("abc");
+  m.Reserve(70000);
+  EXPECT_EQ(m.Capacity(), 131072);
+  EXPECT_EQ(Bytes(m), "abc");
+  m.Reserve(10);  // never shrinks
+  EXPECT_EQ(m.Capacity(), 131072);
+  EXPECT_THROW(m.Reserve(INT32_MAX), std::bad_alloc);
+  EXPECT_EQ(m.Capacity(), 131072);
+  EXPECT_EQ(Bytes(m), "abc");
+}
+
 TEST(Memory, FailedGrowthLeavesTheBufferIntact) {
   TMemory m;
   m.AppendAnsiText("keep me");

@@ -10,12 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/Encryption.h"
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
 #include "base/MessageBox.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
+#include "document/model/Shape.h"
 #include "document/ops/UndoHistory.h"
 #include "formats/DocumentFileHandle.h"
 #include "formats/OutputBuffer.h"
@@ -201,6 +204,107 @@ TEST(WriterFrame, SelectionInsideOneCellWritesNoRowDefinition) {
   TRtfFixture fixture({{TContentBuilder().Text(u"cell text").Mark(), TStory::Main, true}});
   const std::string rtf = fixture.WriteToMemory(RangeOf(0, 1, 0, 4));
   EXPECT_EQ(rtf.find("\\trowd"), std::string::npos) << rtf;
+}
+
+TEST(WriterFrame, MemoryTargetIsSizedBeforeTheWrite) {
+  struct TCase {
+    const char* name;
+    int paragraphs;
+    int pictures;  // shape tokens in the first paragraph
+    int selectedShapes;
+    int32_t capacity;
+  };
+  const TCase cases[] = {
+      {"three paragraphs", 3, 0, 0, 1024},       // 768 bytes
+      {"a picture", 2, 1, 0, 131072},            // 512 + 65536
+      {"selected shapes", 1, 0, 2, 131072},      // 2 x 65536, paragraphs not counted
+      {"no selected shape", 1, 0, 0, 256},
+  };
+  TShape picture;
+  for (const TCase& c : cases) {
+    std::vector<TParDescription> pars;
+    for (int i = 0; i < c.paragraphs; ++i) {
+      TContentBuilder content;
+      for (int k = 0; i == 0 && k < c.pictures; ++k) content.Token(ttShape, static_cast<int32_t>(picture.Handle()));
+      pars.push_back({content.Text(u"x").Mark()});
+    }
+    TRtfFixture fixture(pars);
+    std::vector<TShape> shapes(static_cast<size_t>(c.selectedShapes));
+    for (TShape& shape : shapes) fixture.doc->selectedShapes.push_back(&shape);
+    TMemory target;
+    target.AppendAnsiText("stale");
+    TDocSavingOptions options;
+    options.target = &target;
+    options.flags = c.selectedShapes > 0 ? uint32_t{sfSelectedShapes} : 0u;
+    TOutputBuffer output(target);
+    TDocWriteContext context(*fixture.doc, options, output);
+    ReserveMemoryTarget(context);
+    EXPECT_EQ(target.Length(), 0) << c.name;
+    EXPECT_EQ(target.Capacity(), std::max(c.capacity, 64)) << c.name;
+  }
+}
+
+TEST(WriterFrame, ProgressAndBookkeepingFollowWhatTheWriteIsFor) {
+  class TProgressShell : public TDocShellHooks {
+   public:
+    TProgressShell() { m_previous = SetDocShellHooks(this); }
+    ~TProgressShell() override { SetDocShellHooks(m_previous); }
+    void StartProgress(const std::string& message, int32_t) override { messages.push_back(message); }
+    bool CopyInProgress() const override { return copying; }
+    std::vector<std::string> messages;
+    bool copying = false;
+
+   private:
+    TDocShellHooks* m_previous = nullptr;
+  };
+  struct TCase {
+    const char* name;
+    TWriteActivity activity;
+    bool copying;
+    uint32_t flags;
+    bool toOtherFile;
+    std::string progress;  // with %s for the file name shown; empty: no progress
+    bool newRevisionTime;
+    bool addedToRecent;
+    bool savedAsOwnFile;
+  };
+  const TCase cases[] = {
+      {"own save", {}, false, 0, false, "Saving document \"%s\" ...", true, true, true},
+      {"safe copy", {.safeCopy = true}, false, sfCopy, true, "Creating a Safe Copy for \"%s\" ...", false, false, false},
+      {"backup", {.backup = true}, false, sfCopy, true, "Creating backup for \"%s\" ...", false, false, false},
+      // A selection file joins the recent list and leaves the document as it was.
+      {"selection file", {.savingSelection = true}, false, 0, true, "Saving document \"%s\" ...", true, true, false},
+      {"while copying", {}, true, sfCopy, true, "", false, false, false},
+  };
+  for (const TCase& c : cases) {
+    TSavedDoc saved(2, "activity");
+    TDoc& doc = *saved.fixture.doc;
+    doc.properties.autoProps.revisionTime = 1.0;
+    TProgressShell shell;
+    shell.copying = c.copying;
+    WriteActivity() = c.activity;
+    std::vector<fs::path> recent;
+    WriterHooks().addToRecentDocuments = [&](const fs::path& p) { recent.push_back(p); };
+    TDocSavingOptions options;
+    options.flags = c.flags;
+    if (c.toOtherFile) options.fileName = saved.folder / "other.rtf";
+    if (c.activity.safeCopy || c.activity.backup) options.sourceFileName = saved.path.u16string();
+    const TDocFileResult result = WriteDocument(doc, options);
+    WriterHooks().addToRecentDocuments = nullptr;
+    WriteActivity() = {};
+    ASSERT_TRUE(result.Ok()) << c.name;
+    if (c.progress.empty()) {
+      EXPECT_TRUE(shell.messages.empty()) << c.name;
+    } else {
+      ASSERT_EQ(shell.messages.size(), 1u) << c.name;
+      EXPECT_EQ(shell.messages[0], FormatOneArgument(c.progress.c_str(), saved.path.string())) << c.name;
+    }
+    EXPECT_EQ(doc.properties.autoProps.revisionTime != 1.0, c.newRevisionTime) << c.name;
+    EXPECT_EQ(!recent.empty(), c.addedToRecent) << c.name;
+    EXPECT_EQ(!doc.IsModified(), c.savedAsOwnFile) << c.name;
+    EXPECT_EQ(doc.fileName, saved.path) << c.name;
+    CloseFileHandle(doc);
+  }
 }
 
 TEST(WriterFrame, UnwritableFormatIsRefused) {

@@ -862,3 +862,29 @@ TEST_F(LinePainterTest, DimmedLinesShowTheirPicturesLightened) {
   ASSERT_EQ(Fills(canvas).size(), 1u);
   EXPECT_EQ(Fills(canvas)[0].color, ColorText(LightenColor(red)));
 }
+
+TEST_F(LinePainterTest, SelectedListLabelsShowTheSelectionInPlaceOfTheirText) {
+  TPar& par = doc.Par(0);
+  par.SetListLabel(NewPar(doc));
+  TPar& label = *par.ListLabel();
+  label.listState.owner = &par;
+  label.SetFlags(pfListLabel);
+  TContentBuilder().Text(u"1.").Mark().Into(label);
+  RebuildParLines(label, TFormatNow::Yes, 9360);
+  Lay(TContentBuilder().Text(u"Item").Mark());
+  TLine& line = FirstLine();
+  TLine& labelLine = *label.Lines().front();
+  doc.Selection().SetRange(0, 0, 0, 4);
+  const int32_t textStart = GetLineCharX(line, 0);
+  const int32_t labelStart = textStart - (GetLineCharX(labelLine, labelLine.CharCount) - GetLineCharX(labelLine, 0));
+  const int32_t height = GetLinePixelHeight(line);
+  for (const bool labels : {false, true}) {
+    doc.listLabelsSelected = labels;
+    platform::TRegion region;
+    PaintLine(line, TLinePaintTarget{canvas, false, &region}, 0, plBackground, kY);
+    const platform::TRegion expected(labels ? platform::TRect{labelStart, kY, textStart, kY + height}
+                                            : platform::TRect{textStart, kY, GetLineCharX(line, 4), kY + height});
+    EXPECT_EQ(region, expected) << labels;
+  }
+  doc.listLabelsSelected = false;
+}

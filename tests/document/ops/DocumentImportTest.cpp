@@ -4,8 +4,10 @@
 
 #include "base/Memory.h"
 #include "base/StyleSheet.h"
+#include "document/model/Field.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
+#include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Typing.h"
 #include "document/ops/TextOperations.h"
@@ -106,4 +108,76 @@ TEST(DocumentImport, StylesTheDestinationLacksComeOverByName) {
   EXPECT_EQ(GetParProp(t.doc().Par(0).Format(), ppStyle), imported);  // "x" + "ab", ended by its mark
   history.Undo();
   EXPECT_EQ(t.doc().Styles().Count(), stylesBefore);
+}
+
+TEST(DocumentImport, SectionBreaksComeAsSectionsOfTheDestinationInItsMainTextOnly) {
+  for (const bool intoMainText : {true, false}) {
+    SCOPED_TRACE(intoMainText ? "main text" : "header");
+    TImport t;
+    auto* broken = new TSection(*t.source);
+    broken->SetDefaults();
+    broken->pageSettings.pageWidth = 9999;
+    auto* header = new TField(TFieldKind::HeaderFooter);
+    broken->headers[hlHeader] = header;
+    FillParagraphs(*t.source,
+                   {{TContentBuilder().Text(u"ab").Token(ttSectionBreak, static_cast<int32_t>(broken->Handle()))},
+                    {TContentBuilder().Text(u"cd").Mark()},
+                    {TContentBuilder().Start(header->Handle()).Text(u"H").Mark().End(header->Handle()), TStory::HeadersFooters}},
+                   {header});
+    t.source->AddSectionFront(broken);
+    auto* ownHeader = new TField(TFieldKind::HeaderFooter);
+    FillParagraphs(t.doc(), {{TContentBuilder().Text(u"xy").Mark()},
+                             {TContentBuilder().Start(ownHeader->Handle()).Text(u"O").Mark().End(ownHeader->Handle()),
+                              TStory::HeadersFooters}},
+                   {ownHeader});
+    t.doc().caret = intoMainText ? PosAt(0, 1) : PosAt(1, 1);
+    const std::string before = DumpDocument(t.doc());
+
+    InstallTextOperationMethods();
+    TUndoHistory& history = t.doc().History();
+    std::unique_ptr<TOperation> op = history.BeginOperation(0);
+    TMemory buffer;
+    ImportDocumentContent(t.doc(), *t.source, 1, buffer);
+    InsertFragmentAtCaret(t.doc(), buffer, 1, 0);
+    history.PopOperation();
+    history.CommitOperation(std::move(op));
+
+    const std::string headers = "3|<28:" + std::to_string(static_cast<int32_t>(header->Handle())) + ">H<mark><29:" +
+                                std::to_string(static_cast<int32_t>(header->Handle())) + ">\n3|<28:" +
+                                std::to_string(static_cast<int32_t>(ownHeader->Handle())) + ">O";
+    t.doc().UpdateSectionRanges();
+    if (intoMainText) {
+      ASSERT_EQ(t.doc().Sections().size(), 2u);
+      const TSection& first = *t.doc().Sections().front();
+      EXPECT_EQ(&first.Owner(), &t.doc());
+      EXPECT_EQ(first.pageSettings.pageWidth, 9999);
+      EXPECT_EQ(first.headers[hlHeader], header);
+      EXPECT_EQ(DumpDocument(t.doc()), "0|xab<24:" + std::to_string(static_cast<int32_t>(first.Handle())) +
+                                           ">\n0|cdy<mark>\n" + headers + "<mark><29:" +
+                                           std::to_string(static_cast<int32_t>(ownHeader->Handle())) + ">\n");
+    } else {
+      EXPECT_EQ(t.doc().Sections().size(), 1u);
+      EXPECT_NE(DumpDocument(t.doc()).find("3|<28:" + std::to_string(static_cast<int32_t>(ownHeader->Handle())) +
+                                           ">Oab<mark>"),
+                std::string::npos);
+    }
+    history.Undo();
+    EXPECT_EQ(DumpDocument(t.doc()), before);
+    t.doc().UpdateSectionRanges();
+    EXPECT_EQ(t.doc().Sections().size(), 1u);
+  }
+}
+
+TEST(DocumentImport, HeadersComeIntoADocumentThatHasNoneYet) {
+  TImport t;
+  auto* header = new TField(TFieldKind::HeaderFooter);
+  FillParagraphs(*t.source, {{TContentBuilder().Text(u"ab").Mark()},
+                             {TContentBuilder().Start(header->Handle()).Text(u"H").Mark().End(header->Handle()),
+                              TStory::HeadersFooters}},
+                 {header});
+  FillParagraphs(t.doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+  SetTextPos(t.doc().caret, 0, 1);
+  const std::string marks = std::to_string(static_cast<int32_t>(header->Handle()));
+  EXPECT_EQ(ImportAndInsert(t.doc(), *t.source, 1), "0|xab<mark>\n0|y<mark>\n3|<28:" + marks + ">H<mark><29:" + marks + ">\n");
+  EXPECT_EQ(t.doc().StoryParCount(TStory::HeadersFooters), 1);
 }

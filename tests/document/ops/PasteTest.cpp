@@ -7,6 +7,7 @@
 #include "base/MessageBox.h"
 #include "document/layout/PageLayout.h"
 #include "document/model/CaretAttributes.h"
+#include "document/model/DocStateFlags.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
@@ -14,6 +15,7 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
+#include "document/model/TypingLanguage.h"
 #include "document/ops/DocumentImport.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/HyperlinkOperations.h"
@@ -28,6 +30,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/RangeMarks.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UndoRedoCheck.h"
@@ -463,6 +466,22 @@ TEST_F(PasteTest, PastedCellsReplaceCellsFromTheCaretOnAddingCellsAndRows) {
   EXPECT_EQ(first.cells[2].rightBoundary, 2700);
 }
 
+TEST_F(PasteTest, CellsPastedOverCellsLeaveTheMarksStartingTheNextCell) {
+  TTableBuilder(doc()).Grid("a|b|c;d|e|f").Text(u"after");
+  TRangeMarks marks(doc());
+  marks.Enclose('B', CreateBookmark(u"B"), 1, 1, 1);
+  marks.Enclose('F', CreateField(kFieldTypePage), 5, 5, 1);
+  const std::string original = marks.Texts();
+  SetTextPos(doc().caret, 0, 0);
+  clipboard.rtf = "{table x;y}";
+  TPasteData data;
+  data.command = kCmdPasteCells;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data}, 2);
+  EXPECT_EQ(marks.Texts(), "x| <BbB>| c| # y| <FeF>| f| # after$");
+  doc().History().Undo();
+  EXPECT_EQ(marks.Texts(), original);
+}
+
 TEST_F(PasteTest, SixtyThreeCellsInARowPasteSixtyFourGiveTheColumnsMessage) {
   struct TCase {
     int32_t command;
@@ -831,5 +850,50 @@ TEST_F(PasteTest, CellsTheProgramPastesTakeTheCellsFormattingButValuesDoNot) {
       CharPropsAt(doc().Par(p), 0, props);
       EXPECT_EQ(props[cpSize], c.size) << p;
     }
+  }
+}
+
+TEST_F(PasteTest, PlainTextFromTheClipboardTakesTheStoredTypingLanguage) {
+  SetKeyboardLanguageSource([] { return 1049; });
+  doc().typingLanguage = 1036;
+  clipboard.text = u"pq";
+  TPasteData data;
+  PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+  SetKeyboardLanguageSource(nullptr);
+  EXPECT_EQ(ParTexts(doc()), "xpqy$");
+  TCharProps pasted;
+  CharPropsAt(doc().Par(0), 1, pasted);
+  EXPECT_EQ(pasted[cpLanguage], 1036);  // not the keyboard's
+  EXPECT_FALSE(doc().Flags().Test(TDocFlag::TextFromClipboard));
+}
+
+TEST_F(PasteTest, FieldsOfAPreparedInsertionAreUpdatedWhereTheyLand) {
+  constexpr uint8_t kTitleField = 15;
+  struct TCase {
+    const char* name;
+    uint32_t editFlags;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {"prepared by the program", kEditFlagPreparedInsertion, "xReport$ y$"},
+      {"pasted as it is", 0, "xOld$ y$"},
+  };
+  reader.built = [](TDoc& content) {
+    auto* title = new TField(TFieldKind::Field, kTitleField);
+    title->text = u" TITLE ";
+    FillParagraphs(content, {{TContentBuilder().Start(title->Handle()).Text(u"Old").End(title->Handle()).Mark()}},
+                   {title});
+  };
+  clipboard.rtf = "{built}";
+  doc().properties.title = u"Report";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+    SetTextPos(doc().caret, 0, 1);
+    ProgramEditFlags = c.editFlags;
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    ProgramEditFlags = 0;
+    EXPECT_EQ(ParTexts(doc()), c.text);
   }
 }

@@ -18,6 +18,7 @@
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
@@ -286,6 +287,56 @@ TEST_F(TableOfContentsTest, ATocInATableCellStaysInTheCell) {
   PerformCheckingUndoRedo(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options});
   EXPECT_EQ(ParTexts(doc), "Heading$ x| Heading ?$ | # $");
   EXPECT_TRUE(IsTablePar(doc, 2));
+}
+
+TEST_F(TableOfContentsTest, RightAlignedNumbersInACellTabAtTheCellsInnerWidth) {
+  TTableBuilder(doc).Text(u"Heading").Grid("x|", 3000).Text(u"");
+  SetParProp(doc.Par(0).Format(), ppOutlineLevel, 0);
+  doc.caret = PosAt(2, 0);  // the second cell
+  TTocOptions options;
+  options.rightAligned = 1;
+  PerformCheckingUndoRedo(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options});
+  EXPECT_EQ(Text(2), u"Heading\t?\x2");
+  const TTabTable& tabs = TabManager().Table(GetParProp(doc.Par(2).Format(), ppTabTable));
+  ASSERT_EQ(tabs.Count(), 1);
+  EXPECT_EQ(UnpackTabStop(tabs[0]).position, 3000 - 2 * 108);  // between the row's paddings
+}
+
+TEST_F(TableOfContentsTest, PicturesAndFieldsInAHeadingComeIntoItsEntryAsCopies) {
+  auto* picture = new TShape(&doc);
+  doc.AddShape(picture);
+  TField* page = CreateField(kFieldTypePage).release();
+  page->text = u" PAGE ";
+  FillParagraphs(doc, {{TContentBuilder().Mark()},
+                       {TContentBuilder()
+                            .Text(u"Sum")
+                            .Token(ttShape, static_cast<int32_t>(picture->Handle()))
+                            .Start(page->Handle())
+                            .Text(u"1")
+                            .End(page->Handle())
+                            .Mark()}},
+                 {page});
+  SetParProp(doc.Par(1).Format(), ppOutlineLevel, 0);
+  doc.caret = PosAt(0, 0);
+  TTocOptions options;
+  options.pageNumbers = 0;
+  PerformCheckingUndoRedo(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options});
+  EXPECT_EQ(ParTexts(doc), "Sum<10>1$ $ Sum<10>1$");
+  // The entry has a picture and a PAGE field of its own, inside its link.
+  ASSERT_EQ(doc.Shapes().size(), 2u);
+  EXPECT_NE(doc.Shapes()[0], doc.Shapes()[1]);
+  for (const TShape* shape : doc.Shapes()) EXPECT_EQ(shape->Doc(), &doc);
+  RefreshFieldList(doc);
+  std::vector<const TField*> pages;
+  for (const TField* field : doc.RangeObjects())
+    if (field->FieldType() == kFieldTypePage) pages.push_back(field);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0], pages[1]);
+  EXPECT_EQ(pages[0]->text, pages[1]->text);
+  const TField* entryPage = FieldOfTypeAt(doc, PosAt(0, 4), kFieldTypePage);
+  ASSERT_NE(entryPage, nullptr);
+  EXPECT_NE(entryPage, page);
+  EXPECT_NE(FieldOfTypeAt(doc, PosAt(0, 4), kFieldTypeHyperlink), nullptr);
 }
 
 TEST_F(TableOfContentsTest, AHeadingsListLabelLeadsItsEntryAsPlainText) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Memory.h"
+#include "base/WordLists.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/Shape.h"
@@ -96,10 +97,17 @@ TEST(RtfPictureWriter, SvgCarriesItsCompressedText) {
   WriterOptions().compactRtf = true;
   const std::string rtf = picture.fixture.WriteToFileAndRead();
   WriterOptions().compactRtf = false;
-  // A zlib stream starts with 78 and is followed by the PNG rendering.
-  const size_t data = rtf.find("{\\sv 75}}}{\\*\\svgdata 78");
+  // The SVG text as a zlib stream, followed by the PNG rendering.
+  TDocGraphic& graphic = picture.shape->Graphic();
+  const std::vector<uint8_t>& stream = graphic.SvgZlibStream();
+  EXPECT_EQ(InflateZlibStream(stream), svg);
+  const size_t data = rtf.find("{\\sv 75}}}{\\*\\svgdata " + Hex(stream, stream.size()) + "}");
   ASSERT_NE(data, std::string::npos) << rtf;
   EXPECT_NE(rtf.find("\\pngblip", data), std::string::npos);
+  // Made once and kept with the picture, also while it is unloaded.
+  graphic.SetUnloaded(true);
+  EXPECT_EQ(&graphic.SvgZlibStream(), &stream);
+  EXPECT_EQ(InflateZlibStream(graphic.SvgZlibStream()), svg);
 }
 
 TEST(RtfPictureWriter, WrapPolygonAndHorizontalRule) {

@@ -9,7 +9,9 @@
 
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
+#include "document/model/DocLayoutState.h"
 #include "document/model/Document.h"
+#include "document/model/Section.h"
 #include "formats/ReaderFrame.h"
 #include "formats/WriterFrame.h"
 #include "formats/rtf/RtfReader.h"
@@ -79,4 +81,44 @@ TEST(RtfRoundTrip, SecondGenerationIsByteIdentical) {
     const std::unique_ptr<TDoc> third = ReadRtfString(secondRtf);
     EXPECT_EQ(WriteRtfToString(*third, 0), secondRtf);
   }
+}
+
+TEST(RtfRoundTrip, DocumentSettingsAreWrittenAndReadBack) {
+  TRtfFixture fixture(Documents(0));
+  TDoc& doc = *fixture.doc;
+  // Left at their defaults they write nothing.
+  const std::string plain = WriteRtfToString(doc, 0);
+  for (const char* word : {"\\deflangcoding", "\\hyphauto", "\\hyphcaps", "\\hyphconsec", "\\linemod", "\\wrttarg"})
+    EXPECT_EQ(plain.find(word), std::string::npos) << word;
+
+  doc.fixedLanguage = 1031;
+  doc.layoutState.hyphenation = {.automatic = true, .capitals = false, .zone = 180, .consecutiveLimit = 3};
+  doc.Sections().front()->lineNumbering = {.countBy = 5, .start = 10, .restart = 2, .distance = 400};
+  doc.fileSettings.writingTarget = {.set = true, .kind = 2, .amount = 500, .relativeTo = 120};
+  const std::string rtf = WriteRtfToString(doc, 0);
+  for (const char* words : {"\\deflangcoding1031{\\fonttbl", "\\hyphauto1\\hyphcaps0\\hyphhotz180\\hyphconsec3",
+                            "\\linemod5\\linex400\\linestarts10\\linecont", "\\wrttargtype2\\wrttarg500\\wrttargrelto120"})
+    EXPECT_NE(rtf.find(words), std::string::npos) << words << "\n" << rtf;
+
+  const std::unique_ptr<TDoc> back = ReadRtfString(rtf);
+  EXPECT_EQ(back->fixedLanguage, 1031);
+  const THyphenationSettings& hyphenation = back->layoutState.hyphenation;
+  EXPECT_TRUE(hyphenation.automatic);
+  EXPECT_FALSE(hyphenation.capitals);
+  EXPECT_EQ(hyphenation.zone, 180);
+  EXPECT_EQ(hyphenation.consecutiveLimit, 3);
+  EXPECT_EQ(back->Sections().front()->lineNumbering, doc.Sections().front()->lineNumbering);
+  const TWritingTarget& target = back->fileSettings.writingTarget;
+  EXPECT_TRUE(target.set);
+  EXPECT_EQ(target.kind, 2);
+  EXPECT_EQ(target.amount, 500);
+  EXPECT_EQ(target.relativeTo, 120);
+}
+
+TEST(RtfRoundTrip, LineNumberingOfLaterSectionsLeavesTheFirstAlone) {
+  const std::string rtf = "{\\rtf1\\ansi\\linemod2\\linerestart a\\sect\\sectd\\linemod7\\lineppage b\\par}";
+  const std::unique_ptr<TDoc> doc = ReadRtfString(rtf);
+  const TLineNumbering& numbering = doc->Sections().front()->lineNumbering;
+  EXPECT_EQ(numbering.countBy, 2);
+  EXPECT_EQ(numbering.restart, 1);
 }

@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
 #include "base/StyleSheet.h"
+#include "base/TabTable.h"
+#include "document/model/AutoList.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/ListNumbering.h"
 #include "document/model/Section.h"
+#include "document/model/Shape.h"
 #include "formats/WriterFrame.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/ParagraphDoc.h"
@@ -20,6 +26,24 @@
 namespace {
 
 TContentBuilder Par(std::u16string_view text) { return TContentBuilder().Text(text).Mark(); }
+
+// For one test: what the commands around the write are doing.
+class TActivityScope : public TDocShellHooks {
+ public:
+  TActivityScope(const TWriteActivity& activity, bool copying) : m_copying(copying) {
+    WriteActivity() = activity;
+    m_previous = SetDocShellHooks(this);
+  }
+  ~TActivityScope() override {
+    SetDocShellHooks(m_previous);
+    WriteActivity() = {};
+  }
+  bool CopyInProgress() const override { return m_copying; }
+
+ private:
+  bool m_copying;
+  TDocShellHooks* m_previous = nullptr;
+};
 
 }  // namespace
 
@@ -152,11 +176,16 @@ TEST(RtfWriter, FontTableEntriesPerCharset) {
 TEST(RtfWriter, RangeEndingInRowsLastCell) {
   struct TCase {
     uint32_t flags;
+    bool copying;
     std::string expected;
     std::string absent;
   };
-  const TCase cases[] = {{0, "b\\cell\\row\\pard\\par", ""}, {sfKeepRowOpen, "b\\cell", "\\row"}};
+  const TCase cases[] = {{0, false, "b\\cell\\row\\pard\\par", ""},
+                         {sfKeepRowOpen, false, "b\\cell", "\\row"},
+                         // A copy for the clipboard ends with the row.
+                         {0, true, "b\\cell\\row\\pard", "\\row\\pard\\par"}};
   for (const TCase& c : cases) {
+    const TActivityScope activity({}, c.copying);
     TRtfFixture fixture({});
     TTableBuilder(*fixture.doc).Text(u"before").Grid("a|b").Text(u"after");
     // From "before" to the end of the row's last cell.
@@ -199,4 +228,147 @@ TEST(RtfWriter, EmptyEvenPageHeaderOnlyInFirstSection) {
   EXPECT_EQ(firstPart.find("\\headerl"), std::string::npos) << firstPart;
   EXPECT_NE(laterPart.find("{\\headerr\\pard\\plain"), std::string::npos) << laterPart;
   EXPECT_NE(laterPart.find("{\\headerl\\pard\\plain"), std::string::npos) << laterPart;
+}
+
+TEST(RtfWriter, InformationFollowsWhatTheWriteIsFor) {
+  struct TCase {
+    const char* name;
+    TWriteActivity activity;
+    bool copying;
+    uint32_t flags;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  const TCase cases[] = {
+      {"own save", {}, false, 0, {"{\\version", "\\wrttargtype1\\wrttarg100\\wrttargrelto5"},
+       {"autosavedorig", "\\tblseltype", "\\dskparnr"}},
+      {"copy", {}, false, sfCopy, {"{\\version"}, {"\\wrttargtype", "\\dskparnr"}},
+      // A safe copy names its document, keeps the caret and the target, and is compact.
+      {"safe copy",
+       {.safeCopy = true},
+       false,
+       sfCopy,
+       {"{\\*\\autosavedorigname /docs/orig\\u233 .rtf}{\\*\\autosavedorigfmt DOC}", "\\dskparnr1\\dskcharnr2",
+        "\\wrttargtype1"},
+       {"\r\n"}},
+      {"backup", {.backup = true}, false, sfCopy, {"\\wrttargtype1"}, {"\\dskparnr", "autosavedorig"}},
+      {"clipboard copy", {.tableSelectionType = 2}, true, sfCopy, {"\\tblseltype2}"}, {}},
+      {"selection file", {.tableSelectionType = 0, .savingSelection = true}, false, 0, {"\\tblseltype0}"},
+       {"{\\version"}},
+  };
+  for (const TCase& c : cases) {
+    const TActivityScope activity(c.activity, c.copying);
+    TRtfFixture fixture({{Par(u"ab")}, {Par(u"cd")}});
+    TDoc& doc = *fixture.doc;
+    doc.caret = PosAt(1, 2);
+    doc.fileFormat = TDocFormat::WordBinary;
+    doc.fileSettings.writingTarget = {.set = true, .kind = 1, .amount = 100, .relativeTo = 5};
+    TMemory target;
+    TDocSavingOptions options;
+    options.flags = c.flags;
+    options.target = &target;
+    options.sourceFileName = u"/docs/orig\u00e9.rtf";
+    ASSERT_TRUE(WriteDocument(doc, options).Ok()) << c.name;
+    const std::string rtf(reinterpret_cast<const char*>(target.Data()), static_cast<size_t>(target.Length()));
+    for (const std::string& words : c.present) EXPECT_NE(rtf.find(words), std::string::npos) << c.name << ": " << words << "\n" << rtf;
+    for (const std::string& words : c.absent) EXPECT_EQ(rtf.find(words), std::string::npos) << c.name << ": " << words << "\n" << rtf;
+  }
+}
+
+TEST(RtfWriter, SelectionFileEndsWithParagraphMarkOutsideTables) {
+  const TActivityScope activity({.savingSelection = true}, false);
+  TRtfFixture fixture({{Par(u"ab")}, {Par(u"cd")}});
+  const std::string rtf = fixture.WriteToFileAndRead();
+  EXPECT_TRUE(rtf.ends_with("cd\\par\r\n\\par}")) << rtf;
+  // The range is not the section's own: no section words.
+  EXPECT_EQ(rtf.find("\\sectfullsaved"), std::string::npos) << rtf;
+}
+
+TEST(RtfWriter, ListParagraphs) {
+  TShape picture;
+  struct TCase {
+    const char* name;
+    int32_t firstIndent;
+    int32_t tabStop;  // 0 none
+    bool pictureBullet;
+    std::string present;
+    std::string absent;
+  };
+  const TCase cases[] = {
+      {"hanging indent", -360, 0, false, "\\jclisttab\\tx720", ""},
+      {"stop at the indent", -360, 720, false, "\\tx720", "\\jclisttab"},
+      {"no hanging indent", 0, 0, false, "", "\\jclisttab"},
+      // Other programs show no picture in the label text: the level's bullet stands in.
+      {"picture bullet", 0, 0, true, "{\\listtext\\pard\\plain", ""},
+  };
+  for (const TCase& c : cases) {
+    TRtfFixture fixture({{Par(u"item")}, {Par(u"plain")}});
+    TDoc& doc = *fixture.doc;
+    doc.AutoLists().push_back(CreateAutoList());
+    TAutoList& list = *doc.AutoLists().back();
+    list.flags |= TAutoList::kSingleLevelFlag;
+    TListLevel& level = list.levels[0];
+    level.numberFormat = kListFormatBullet;
+    level.numberText = u"\u2022";
+    if (c.pictureBullet) level.pictureBullet = picture.Handle();
+    TParFormat& format = doc.Par(0).Format();
+    SetParProp(format, ppList, static_cast<int32_t>(list.Handle()));
+    SetParProp(format, ppListLevel, 0);
+    SetParProp(format, ppFirstIndent, c.firstIndent);
+    SetParProp(format, ppLeftIndent, 720);
+    if (c.tabStop != 0) {
+      TTabTable tabs;
+      tabs.AddTabStop(c.tabStop, TTabAlign::Left, TTabLeader::None);
+      SetParProp(format, ppTabTable, TabManager().InternTable(tabs));
+    }
+    const int32_t ownTabs = GetParProp(format, ppTabTable);
+    RenumberLists(doc);
+    const std::string rtf = fixture.Body();
+    // The label group with the level's bullet, then the paragraph's own format.
+    const size_t label = rtf.find("\\u8226\\tab}", rtf.find("{\\listtext\\pard\\plain"));
+    ASSERT_NE(label, std::string::npos) << c.name << "\n" << rtf;
+    EXPECT_NE(rtf.find("\\li720", label), std::string::npos) << c.name << "\n" << rtf;
+    EXPECT_NE(rtf.find("\\ls1", label), std::string::npos) << c.name << "\n" << rtf;
+    if (!c.present.empty()) {
+      EXPECT_NE(rtf.find(c.present), std::string::npos) << c.name << "\n" << rtf;
+    }
+    if (!c.absent.empty()) {
+      EXPECT_EQ(rtf.find(c.absent), std::string::npos) << c.name << "\n" << rtf;
+    }
+    EXPECT_EQ(GetParProp(doc.Par(0).Format(), ppTabTable), ownTabs) << c.name;
+  }
+}
+
+TEST(RtfWriter, KeepAllListsWritesUnusedLists) {
+  for (const bool keep : {false, true}) {
+    TRtfFixture fixture({{Par(u"a")}});
+    fixture.doc->AutoLists().push_back(CreateAutoList());
+    fixture.doc->keepAllLists = keep;
+    const std::string rtf = fixture.WriteToMemory();
+    EXPECT_EQ(rtf.find("{\\listoverride\\listid65536\\listoverridecount0\\ls1}") != std::string::npos, keep) << rtf;
+  }
+}
+
+TEST(RtfWriter, FieldAcrossSectionsWritesTheSectionAgainAfterIt) {
+  TRtfFixture fixture({});
+  TDoc& doc = *fixture.doc;
+  auto* first = new TSection(doc);
+  first->SetDefaults();
+  first->format.breakType = TSectionBreak::Continuous;
+  TField* field = CreateField(kFieldTypePage).release();
+  field->text = u"PAGE";
+  FillParagraphs(doc,
+                 {{TContentBuilder().Start(field->Handle()).Text(u"a").Token(ttSectionBreak, static_cast<int32_t>(first->Handle()))},
+                  {TContentBuilder().Text(u"b").End(field->Handle()).Mark()}},
+                 {field});
+  doc.AddSectionFront(first);
+  doc.Sections().back()->lineNumbering.countBy = 3;
+  doc.UpdateSectionRanges();
+  const std::string rtf = fixture.Body();
+  // Closing the field's groups forgets the second section's words: they follow once more.
+  const size_t end = rtf.find("}}}}\\sectd");
+  ASSERT_NE(end, std::string::npos) << rtf;
+  const size_t linemod = rtf.find("\\linemod3", end);
+  ASSERT_NE(linemod, std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\sbknone", linemod), std::string::npos) << rtf;
 }
