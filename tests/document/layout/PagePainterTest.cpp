@@ -21,6 +21,7 @@
 #include "document/layout/TableBorderGrid.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/HeaderFooterEditing.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
@@ -413,4 +414,23 @@ TEST_F(PagePainterTest, ShapeWithSelectedAnchorShowsItsBandUntilAWholePaintRemov
   EXPECT_FALSE(shape->drawnWithBand);
   EXPECT_EQ(DrawnText(canvas), "abwcd");
   EXPECT_EQ(repaint.Bounds(), (platform::TRect{0, 0, Page(0).pixelRect.Width(), Page(0).pixelRect.Height()}));
+}
+
+TEST_F(PagePainterTest, HiddenDocumentTextLeavesOnlyHeadersAndFootersWhileTheyAreEdited) {
+  auto* header = CreateFieldOfKind(TFieldKind::HeaderFooter).release();
+  FillParagraphs(doc, {{Lines(u"ab")}, HeaderParagraph(header, u"Head")}, {header});
+  doc.Sections().front()->headers[hlHeader] = header;
+  Paginated();
+  doc.Flags().Set(TDocFlag::HideDocumentText);
+  platform::TRecordingCanvas canvas;
+  PaintBox(Page(0), TLinePaintTarget{canvas, false}, 0, 0, nullptr);
+  EXPECT_EQ(DrawnText(canvas), "Headab");  // not editing: everything shows
+
+  EditHeaderFooter(doc, *header, 0);
+  canvas.Clear();
+  PaintBox(Page(0), TLinePaintTarget{canvas, false}, 0, 0, nullptr);
+  EXPECT_EQ(DrawnText(canvas), "Head");
+  canvas.Clear();
+  PaintBox(Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);  // previews and printing show all
+  EXPECT_EQ(DrawnText(canvas), "Headab");
 }
