@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/CharClasses.h"
 #include "base/MessageBox.h"
@@ -16,6 +17,7 @@
 #include "document/model/TableStructure.h"
 #include "document/ops/MoveParsOperation.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/RangeObjectEditing.h"
 #include "document/ops/SortParsOperation.h"
 #include "document/ops/TableRowFormats.h"
 #include "document/ops/TextDeletion.h"
@@ -152,7 +154,15 @@ void MoveParagraphs(TDoc& doc, int32_t first, int32_t last, int32_t target) {
   info.from = first;
   info.count = last - first + 1;
   info.to = target;
+  // Marks of objects reaching out of the block stay at the place it leaves: in front of the
+  // paragraph that followed it, or at the story's end behind the text of the one before it.
+  const bool followed = last + 1 < doc.ParCount() && doc.StoryOfPar(last + 1) == doc.StoryOfPar(first);
+  const std::vector<TDetachedMark> detached = DetachMarksReachingOutOfBlock(doc, first, last);
   Perform(std::make_unique<TMoveParsOperation>(doc, info));
+  if (followed)
+    ReattachInOrder(doc, detached, TextPosAt(target > last ? first : last + 1, 0), false);
+  else  // moved up from the story's end: the paragraph that was before it now ends the story
+    ReattachInOrder(doc, detached, TextPosAt(last, doc.Par(last).CharCount() - 1), true);
   ReorderNotes(doc);
 }
 

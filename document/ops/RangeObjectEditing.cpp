@@ -65,14 +65,23 @@ void RemoveFieldWithReferences(TDoc& doc, TField& field) {
   for (size_t i = 0; i < references.size(); ++i) RemoveFieldAt(doc, *references[i], ranges[i]);
 }
 
-void MoveFieldToken(TDoc& doc, TField& field, const TTextPos& pos, bool insert, bool isStart) {
+namespace {
+
+// Inserts or removes one token; an inserted one goes behind `marksBefore` of the marks there.
+void PerformFieldToken(TDoc& doc, TField& field, const TTextPos& pos, bool insert, bool isStart, int32_t marksBefore) {
   auto sub = std::make_unique<TInsDelFieldOperation>(doc, !insert, &field);
   sub->marks = isStart ? fmStart : fmEnd;
   sub->options = fmoNotOwned;
   sub->startPar = sub->endPar = pos.paragraph;
   sub->startChar = sub->endChar = pos.character;
-  if (insert) sub->startSkip = sub->endSkip = kBehindMarks;
+  if (insert) sub->startSkip = sub->endSkip = marksBefore;
   Perform(std::move(sub));
+}
+
+}  // namespace
+
+void MoveFieldToken(TDoc& doc, TField& field, const TTextPos& pos, bool insert, bool isStart) {
+  PerformFieldToken(doc, field, pos, insert, isStart, kBehindMarks);
 }
 
 void SetFieldCode(TDoc& doc, TField& field, std::u16string code) {
@@ -254,6 +263,41 @@ void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TT
 
 void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TTextPos& at) {
   ReattachFields(doc, marks, at, at);
+}
+
+std::vector<TDetachedMark> DetachMarksReachingOutOfBlock(TDoc& doc, int32_t first, int32_t last) {
+  RefreshFieldList(doc);
+  std::vector<TMetMark> met;
+  const std::vector<int32_t> edges = first == last ? std::vector<int32_t>{first} : std::vector<int32_t>{first, last};
+  const int32_t edgeEnd = doc.Par(last).CharCount() - 1;
+  for (const int32_t p : edges) {
+    ForEachRangeMark(doc.Par(p), [&](bool isStart, THandle handle, int32_t counter) {
+      if (!(p == first && counter == 0) && !(p == last && counter == edgeEnd)) return;
+      TField* field = FieldHandles().Lookup(handle);
+      if (field == nullptr) return;
+      const TTextPos& other = isStart ? field->range.end : field->range.start;
+      if (other.paragraph >= first && other.paragraph <= last) return;  // goes along
+      TTextPos pos;
+      SetTextPos(pos, p, counter);
+      met.push_back({field, isStart, pos});
+    });
+  }
+  std::vector<TDetachedMark> detached;
+  for (const TMetMark& token : met) {
+    MoveFieldToken(doc, *token.field, token.pos, false, token.isStart);
+    detached.push_back({token.field, token.isStart, token.pos.paragraph == first && token.pos.character == 0});
+  }
+  return detached;
+}
+
+void ReattachInOrder(TDoc& doc, const std::vector<TDetachedMark>& marks, const TTextPos& at, bool behindMarks) {
+  int32_t marksBefore = 0;
+  if (behindMarks) {
+    ForEachRangeMark(doc.Par(at.paragraph), [&](bool, THandle, int32_t counter) {
+      if (counter == at.character) ++marksBefore;
+    });
+  }
+  for (const TDetachedMark& mark : marks) PerformFieldToken(doc, *mark.field, at, true, mark.isStart, marksBefore++);
 }
 
 void RemoveRangeKeepingObjects(TDoc& doc, const TTextRange& range) {

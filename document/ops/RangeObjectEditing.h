@@ -63,6 +63,13 @@ std::vector<TDetachedMark> DetachFieldsForEdit(TDoc& doc, const TTextRange& rang
 // one before) unless it belongs to an index entry, a shape anchor or a bookmark starting there.
 void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TTextPos& oldPos, const TTextPos& newPos);
 void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TTextPos& at);
+// Takes out the tokens at the edges of the paragraphs first..last (in front of the first one's
+// text, behind the last one's) of objects whose other token lies outside them, so that moving
+// the paragraphs leaves those tokens where they were and no object ends before it starts.
+std::vector<TDetachedMark> DetachMarksReachingOutOfBlock(TDoc& doc, int32_t first, int32_t last);
+// Puts detached tokens back at the position in their order, in front of the marks already there
+// or behind them.
+void ReattachInOrder(TDoc& doc, const std::vector<TDetachedMark>& marks, const TTextPos& at, bool behindMarks);
 // Removes the range as one step of the operation under way. The marks of objects reaching out of
 // it (those starting the paragraph after a range of whole paragraphs among them) stay in the
 // document, at the range's place.

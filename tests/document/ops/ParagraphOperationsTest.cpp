@@ -15,6 +15,7 @@
 #include "platform/UserPrompt.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/RangeMarks.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/UndoRedoCheck.h"
 
@@ -142,6 +143,37 @@ TEST(ParagraphOperations, MovingParagraphs) {
     std::string shown = r.message;
     std::replace(shown.begin(), shown.end(), '\r', '\n');  // the box breaks lines at CR
     EXPECT_EQ(prompts.Asked()[0].text, shown);
+  }
+}
+
+TEST(ParagraphOperations, MovedParagraphsLeaveMarksOfObjectsReachingOutside) {
+  const struct {
+    const char* what;
+    int32_t startPar, endPar, endChar;  // bookmark B
+    int32_t caretPar, distance;
+    std::string original, after;
+  } cases[] = {
+      {"end starting the paragraph moved up", 0, 1, 0, 1, -1, "<Ba$ B>b$ c$ d$", "b$ <Ba$ B>c$ d$"},
+      {"end closing the paragraph moved up", 0, 1, 1, 1, -1, "<Ba$ bB>$ c$ d$", "b$ <Ba$ B>c$ d$"},
+      {"start of the paragraph moved down", 1, 2, 1, 1, 1, "a$ <Bb$ cB>$ d$", "a$ <BcB>$ b$ d$"},
+      {"end starting the last paragraph moved up", 2, 3, 0, 3, -1, "a$ b$ <Bc$ B>d$", "a$ b$ d$ <BcB>$"},
+      {"start of the paragraph moved down past one ending there", 1, 2, 0, 1, 1, "a$ <Bb$ B>c$ d$", "a$ <BB>c$ b$ d$"},
+      {"object inside the moved paragraph", 1, 1, 1, 1, -1, "a$ <BbB>$ c$ d$", "<BbB>$ a$ c$ d$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TParDoc t;
+    TTableBuilder(t.doc()).Text(u"a").Text(u"b").Text(u"c").Text(u"d");
+    TRangeMarks marks(t.doc());
+    marks.Enclose('B', CreateBookmark(u"B"), c.startPar, c.endPar, c.endChar);
+    ASSERT_EQ(marks.Texts(), c.original);
+    SetTextPos(t.doc().caret, c.caretPar, 0);
+    const std::string before = DumpDocument(t.doc());
+    PerformCheckingUndoRedo(t.doc(), TOperationKind::MoveParagraphs, TMoveParagraphsArgs{.distance = c.distance}, 2);
+    EXPECT_EQ(marks.Texts(), c.after);
+    t.doc().History().Undo();
+    EXPECT_EQ(DumpDocument(t.doc()), before);
+    EXPECT_EQ(marks.Texts(), c.original);
   }
 }
 

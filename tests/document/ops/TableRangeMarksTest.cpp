@@ -82,3 +82,18 @@ TEST(TableRangeMarks, ObjectsReachingOutOfDeletedParagraphsKeepBothMarks) {
   EXPECT_EQ(DumpDocument(t.doc()), before);
   EXPECT_EQ(t.marks.Texts(), original);
 }
+
+TEST(TableRangeMarks, CellShiftingUpLeavesTheEndOfAnObjectStartingAbove) {
+  TMarkedTable t;
+  // W from cell "c" to the start of cell "e", which moves up into the place of "d".
+  t.marks.Enclose('W', CreateBookmark(u"W"), 4, 7, 0);
+  const std::string original = "x$ a| b| # <Wc| <DdD>| # W><EeE>| f| # <ZzZ>$";
+  ASSERT_EQ(t.marks.Texts(), original);
+  SetTextPos(t.doc().caret, 4, 0);
+  const std::string before = DumpDocument(t.doc());
+  PerformCheckingUndoRedo(t.doc(), TOperationKind::DeleteCells, TDeleteCellsArgs{.mode = 0}, 2);
+  EXPECT_EQ(t.marks.Texts(), "x$ a| b| # <EeE>| <W<DdD>| # W>| f| # <ZzZ>$");
+  t.doc().History().Undo();
+  EXPECT_EQ(DumpDocument(t.doc()), before);
+  EXPECT_EQ(t.marks.Texts(), original);
+}
