@@ -34,6 +34,34 @@ bool IsBlankPar(const TPar& par) {
   return true;
 }
 
+// Sorts one run of paragraphs. A mark at a sorted paragraph's edge whose object reaches outside
+// that paragraph would travel with it and could land behind its partner: marks at the run's own
+// edges stay there, the others go to the run's edge on their side (starts to the front, ends to
+// the back), so their object widens over the run instead. False when the run was in order.
+bool SortRunKeepingObjectsInOrder(TDoc& doc, int32_t first, int32_t last, bool descending) {
+  auto sort = std::make_unique<TSortParsOperation>(doc, first, last, descending);
+  if (!sort->NeedsSorting()) return false;
+  std::vector<TDetachedMark> atFront;
+  std::vector<TDetachedMark> atBack;
+  std::vector<TDetachedMark> runEnd;
+  for (int32_t p = first; p <= last; ++p) {
+    for (const TDetachedMark& mark : DetachMarksReachingOutOfBlock(doc, p, p)) {
+      if (p == first && mark.atRangeStart)
+        atFront.push_back(mark);
+      else if (p == last && !mark.atRangeStart)
+        runEnd.push_back(mark);
+      else
+        (mark.isStart ? atFront : atBack).push_back(mark);
+    }
+  }
+  atBack.insert(atBack.end(), runEnd.begin(), runEnd.end());
+  sort->Redo();
+  doc.History().AddSubOperation(std::move(sort));
+  ReattachInOrder(doc, atFront, TextPosAt(first, 0), false);
+  ReattachInOrder(doc, atBack, TextPosAt(last, doc.Par(last).CharCount() - 1), true);
+  return true;
+}
+
 void DropSelection(TDoc& doc) {
   TFlagGuard dropping(doc.Flags(), TDocFlag::TypingAttributesChanged);
   doc.Selection().Clear();
@@ -113,13 +141,7 @@ bool SortParagraphs(TDoc& doc, int32_t first, int32_t last, bool descending) {
     } else {
       while (runEnd < last && !IsTablePar(doc, runEnd + 1)) ++runEnd;
     }
-    if (runEnd > index) {
-      auto sub = std::make_unique<TSortParsOperation>(doc, index, runEnd, descending);
-      sub->Redo();
-      const bool changed = sub->Changed();
-      doc.History().AddSubOperation(std::move(sub));
-      sorted = sorted || changed;
-    }
+    if (runEnd > index && SortRunKeepingObjectsInOrder(doc, index, runEnd, descending)) sorted = true;
     index = runEnd + 1;
   }
   ReorderNotes(doc);

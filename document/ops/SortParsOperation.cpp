@@ -47,19 +47,29 @@ void TSortParsOperation::Undo() {
     flags.Set(flag);
 }
 
-void TSortParsOperation::Sort() {
-  const int32_t count = m_lastPar - m_firstPar + 1;
-  if (count < 2) return;
+std::vector<int32_t> TSortParsOperation::WantedOrder() const {
+  const int32_t count = std::max(m_lastPar - m_firstPar + 1, 0);
   std::vector<std::u16string> texts(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) m_doc.Par(m_firstPar + i).BuildText(texts[static_cast<size_t>(i)]);
-  // The order wanted, as offsets of the paragraphs now in the stretch; stable, so that paragraphs
-  // already in order are not exchanged.
+  // Stable, so that paragraphs already in order are not exchanged.
   std::vector<int32_t> order(static_cast<size_t>(count));
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
     const int result = platform::CompareTextCollated(texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)]);
     return m_descending ? result > 0 : result < 0;
   });
+  return order;
+}
+
+bool TSortParsOperation::NeedsSorting() const {
+  const std::vector<int32_t> order = WantedOrder();
+  return !std::is_sorted(order.begin(), order.end());
+}
+
+void TSortParsOperation::Sort() {
+  const int32_t count = m_lastPar - m_firstPar + 1;
+  if (count < 2) return;
+  const std::vector<int32_t> order = WantedOrder();
   std::vector<int32_t> at(static_cast<size_t>(count));     // where each original paragraph is now
   std::vector<int32_t> holds(static_cast<size_t>(count));  // which original paragraph a place holds
   std::iota(at.begin(), at.end(), 0);

@@ -13,10 +13,12 @@ class TSortParsOperation : public TSubOperation {
  public:
   TSortParsOperation(TDoc& doc, int32_t firstPar, int32_t lastPar, bool descending);
   void Undo() override;
-  // False when the paragraphs were in order already.
-  bool Changed() const { return !m_swaps.empty(); }
+  // Whether the paragraphs are out of order (asked before the first run).
+  bool NeedsSorting() const;
 
  private:
+  // The order wanted, as offsets of the paragraphs now in the stretch.
+  std::vector<int32_t> WantedOrder() const;
   void Sort();
   void Exchange(int32_t a, int32_t b);
 

@@ -177,6 +177,51 @@ TEST(ParagraphOperations, MovedParagraphsLeaveMarksOfObjectsReachingOutside) {
   }
 }
 
+TEST(ParagraphOperations, SortedParagraphsKeepObjectsReachingOutsideInOrder) {
+  // Sorting paragraphs 1..2 ("c", "b"). Marks at the stretch's edges stay there; a mark at the
+  // edge of a sorted paragraph whose object reaches outside it goes to the stretch's edge, so the
+  // object widens over the stretch instead of ending before it starts.
+  const struct {
+    const char* what;
+    int32_t startPar, endPar, endChar;  // bookmark B
+    std::string original, after;
+  } cases[] = {
+      {"object from the first sorted paragraph into the next", 1, 2, 0, "a$ <Bc$ B>b$ d$", "a$ <Bb$ cB>$ d$"},
+      {"object over the whole stretch", 1, 2, 1, "a$ <Bc$ bB>$ d$", "a$ <Bb$ cB>$ d$"},
+      {"object from before ending at a sorted paragraph's start", 0, 2, 0, "<Ba$ c$ B>b$ d$", "<Ba$ b$ cB>$ d$"},
+      {"object from before ending behind the stretch's text", 0, 2, 1, "<Ba$ c$ bB>$ d$", "<Ba$ b$ cB>$ d$"},
+      {"object from a sorted paragraph reaching past the stretch", 2, 3, 1, "a$ c$ <Bb$ dB>$", "a$ <Bb$ c$ dB>$"},
+      {"object from the stretch's start reaching past it", 1, 3, 0, "a$ <Bc$ b$ B>d$", "a$ <Bb$ c$ B>d$"},
+      {"object inside a sorted paragraph", 1, 1, 1, "a$ <BcB>$ b$ d$", "a$ b$ <BcB>$ d$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TParDoc t;
+    TTableBuilder(t.doc()).Text(u"a").Text(u"c").Text(u"b").Text(u"d");
+    TRangeMarks marks(t.doc());
+    marks.Enclose('B', CreateBookmark(u"B"), c.startPar, c.endPar, c.endChar);
+    ASSERT_EQ(marks.Texts(), c.original);
+    const std::string before = DumpDocument(t.doc());
+    PerformCheckingUndoRedo(t.doc(), TOperationKind::SortParagraphs, TSortParagraphsArgs{.firstPar = 1, .lastPar = 2},
+                            2);
+    EXPECT_EQ(marks.Texts(), c.after);
+    t.doc().History().Undo();
+    EXPECT_EQ(DumpDocument(t.doc()), before);
+    EXPECT_EQ(marks.Texts(), c.original);
+  }
+}
+
+TEST(ParagraphOperations, SortingParagraphsInOrderLeavesTheirMarks) {
+  TParDoc t;
+  TTableBuilder(t.doc()).Text(u"a").Text(u"b").Text(u"c");
+  TRangeMarks marks(t.doc());
+  marks.Enclose('B', CreateBookmark(u"B"), 0, 1, 0);
+  const std::string before = DumpDocument(t.doc());
+  PerformOperation(t.doc(), TOperationKind::SortParagraphs, TSortParagraphsArgs{.firstPar = 0, .lastPar = 2});
+  EXPECT_EQ(DumpDocument(t.doc()), before);
+  EXPECT_EQ(marks.Texts(), "<Ba$ B>b$ c$");
+}
+
 TEST(ParagraphOperations, NoteTextsFollowTheirReferencesAfterSortingAndMoving) {
   const struct {
     const char* name;

@@ -17,8 +17,8 @@ TEST(SortParsOperation, SortsByCollationAndUndoesExactly) {
   SetParProp(doc.Par(2).Format(), ppAlignment, 1);  // tells the two "apple" paragraphs apart
   const std::string before = DumpDocument(doc);
   TSortParsOperation sort(doc, 1, 4, false);
+  EXPECT_TRUE(sort.NeedsSorting());
   sort.Redo();
-  EXPECT_TRUE(sort.Changed());
   const std::string sorted = DumpDocument(doc);
   EXPECT_EQ(sorted, "0|keep<mark>\n0|apple<mark> {5=1}\n0|apple<mark>\n0|Banana<mark>\n0|pear<mark>\n");
   sort.Undo();
@@ -36,8 +36,8 @@ TEST(SortParsOperation, ParagraphsInOrderRecordNoExchange) {
   FillParagraphs(doc, {{Par(u"a")}, {Par(u"b")}, {Par(u"b")}, {Par(u"c")}});
   const std::string before = DumpDocument(doc);
   TSortParsOperation sort(doc, 0, 3, false);
+  EXPECT_FALSE(sort.NeedsSorting());
   sort.Redo();
-  EXPECT_FALSE(sort.Changed());
   sort.Undo();
   EXPECT_EQ(DumpDocument(doc), before);
 }
