@@ -54,13 +54,7 @@ class PaginationTest : public testing::Test {
   // Main-text paragraphs (and others) with exact line heights and no spacing.
   void UseParagraphs(const std::vector<TParDescription>& pars, std::initializer_list<TField*> fields = {}) {
     FillParagraphs(doc, pars, fields);
-    for (int32_t i = 0; i < doc.ParCount(); ++i) {
-      TParFormat& format = doc.Par(i).Format();
-      SetParProp(format, ppLineSpacing, -kLine);
-      SetParProp(format, ppLineSpacingMode, 0);
-      SetParProp(format, ppSpaceBefore, 0);
-      SetParProp(format, ppSpaceAfter, 0);
-    }
+    UseExactLineHeights(doc, kLine);
   }
   // count one-line paragraphs "a", "b", ...
   void UseOneLineParagraphs(int count) {
