@@ -365,10 +365,12 @@ TEST(SingleInstance, QueuedDownloadRunsOnlyConfirmedAndUnchanged) {
     RunQueuedProgram();
     EXPECT_EQ(QueuedProgram().kind, TQueuedProgramKind::None);
     if (c.runs) {
-      for (int i = 0; i < 200 && !fs::exists(marker); ++i) QThread::msleep(20);  // the started program writes it
-      std::ifstream in(marker);
+      // The started program writes it; the shell creates the file before it writes the line.
       std::string line;
-      std::getline(in, line);
+      for (int i = 0; i < 200 && line.empty(); ++i) {
+        std::ifstream in(marker);
+        if (!in || !std::getline(in, line)) QThread::msleep(20);
+      }
       EXPECT_EQ(line, "-d " + folder.string());
     } else {
       EXPECT_FALSE(fs::exists(marker)) << c.answer << " " << c.checksum;
