@@ -87,5 +87,4 @@ void PlaceFloatingShape(TShape& shape, TBox& box, const TLine& anchorLine, int32
   shape.anchorLineStart = anchorLine.FirstChar;
   shape.page = &page;
   page.floatingShapes.push_back(&shape);
-  if (page.shapesPlacedThisPass) page.shapesPlacedThisPass->push_back(&shape);
 }

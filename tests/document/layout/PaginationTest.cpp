@@ -23,6 +23,7 @@
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
@@ -331,6 +332,30 @@ TEST_F(PaginationTest, AShapeThatPushesItsOwnAnchorAwayDoesNotHang) {
   EXPECT_LE(PageCount(), 3);
   EXPECT_EQ(PageText(*doc.Pages()[0]), "a|b|c|d|e|f|g|h|i");
   EXPECT_NE(doc.PageOfPar(10), kNoPage);
+}
+
+TEST_F(PaginationTest, AShapeAnchoredInATableCellKeepsTheTableAndTheTextAfterIt) {
+  // The first cell of the second row anchors the shape, laid out within its cell (the default);
+  // every row and the text after the table stay placed.
+  const auto [shape, anchor] = AddFloatingShape(doc, 400, 200, swSquare);
+  TTableBuilder(doc).Text(u"before").Grid("a|A;b|B;c|C", 2000).Text(u"after");
+  const int32_t cellPar = 4;  // "b"
+  TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"b").Token(ttCellEnd, 0).Into(doc.Par(cellPar));
+  doc.AddRangeObject(anchor);
+  for (int32_t i = 0; i < doc.ParCount(); ++i) SetParProp(doc.Par(i).Format(), ppLineSpacing, -kLine);
+
+  Paginate(doc, 0, INT_MAX);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+  ASSERT_EQ(PageCount(), 1);
+  const TPage& page = *doc.Pages()[0];
+  EXPECT_EQ(PageText(page), "b|a|A|b|B|c|C|a");  // first letters: "before", the cells, "after"
+  ASSERT_EQ(page.floatingShapes, std::vector<TShape*>{shape});
+  EXPECT_EQ(shape->page, &page);
+  const TLine& anchorLine = *doc.Par(cellPar).Lines().front();
+  const auto cell = GetBoxOrigin(*anchorLine.Box, {}, &page);
+  EXPECT_GE(shape->placedRect.left, cell.x);
+  EXPECT_GE(shape->placedRect.top, cell.y);
+  EXPECT_LE(shape->placedRect.right, cell.x + anchorLine.Box->Width());
 }
 
 TEST_F(PaginationTest, CompletePaginationRecordsItsPageTotal) {
