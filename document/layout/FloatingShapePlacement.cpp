@@ -88,3 +88,13 @@ void PlaceFloatingShape(TShape& shape, TBox& box, const TLine& anchorLine, int32
   shape.page = &page;
   page.floatingShapes.push_back(&shape);
 }
+
+void ReleaseShapeFromHoldingBox(TShape& shape, const TPage& page) {
+  if (!shape.holdingBox) return;
+  const TPoint origin = GetBoxOrigin(*shape.holdingBox, {}, &page);
+  shape.placedRect.left += origin.x;
+  shape.placedRect.right += origin.x;
+  shape.placedRect.top += origin.y;
+  shape.placedRect.bottom += origin.y;
+  shape.holdingBox = nullptr;
+}

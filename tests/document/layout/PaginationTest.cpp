@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ContentToken.h"
 #include "base/FormatProps.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
+#include "document/layout/LineQueries.h"
 #include "document/layout/PageHeaders.h"
 #include "document/layout/PageLayout.h"
 #include "document/model/Document.h"
@@ -334,14 +337,18 @@ TEST_F(PaginationTest, AShapeThatPushesItsOwnAnchorAwayDoesNotHang) {
   EXPECT_NE(doc.PageOfPar(10), kNoPage);
 }
 
-TEST_F(PaginationTest, AShapeAnchoredInATableCellKeepsTheTableAndTheTextAfterIt) {
-  // The first cell of the second row anchors the shape, laid out within its cell (the default);
-  // every row and the text after the table stay placed.
-  const auto [shape, anchor] = AddFloatingShape(doc, 400, 200, swSquare);
+TEST_F(PaginationTest, ShapesAnchoredInTableCellsKeepTheTableAndTheTextAfterIt) {
+  // One shape anchored at the start of a cell, one after the text of another; both are laid out
+  // within their cells (the default) and every row and the text after the table stay placed.
+  const auto [first, firstAnchor] = AddFloatingShape(doc, 400, 200, swSquare);
+  const auto [second, secondAnchor] = AddFloatingShape(doc, 300, 100, swSquare);
   TTableBuilder(doc).Text(u"before").Grid("a|A;b|B;c|C", 2000).Text(u"after");
-  const int32_t cellPar = 4;  // "b"
-  TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"b").Token(ttCellEnd, 0).Into(doc.Par(cellPar));
-  doc.AddRangeObject(anchor);
+  const int32_t firstPar = 4;   // "b"
+  const int32_t secondPar = 8;  // "C"
+  TContentBuilder().Start(firstAnchor->Handle()).End(firstAnchor->Handle()).Text(u"b").Token(ttCellEnd, 0).Into(doc.Par(firstPar));
+  TContentBuilder().Text(u"C").Start(secondAnchor->Handle()).End(secondAnchor->Handle()).Text(u"x").Token(ttCellEnd, 0).Into(doc.Par(secondPar));
+  doc.AddRangeObject(firstAnchor);
+  doc.AddRangeObject(secondAnchor);
   for (int32_t i = 0; i < doc.ParCount(); ++i) SetParProp(doc.Par(i).Format(), ppLineSpacing, -kLine);
 
   Paginate(doc, 0, INT_MAX);
@@ -349,13 +356,18 @@ TEST_F(PaginationTest, AShapeAnchoredInATableCellKeepsTheTableAndTheTextAfterIt)
   ASSERT_EQ(PageCount(), 1);
   const TPage& page = *doc.Pages()[0];
   EXPECT_EQ(PageText(page), "b|a|A|b|B|c|C|a");  // first letters: "before", the cells, "after"
-  ASSERT_EQ(page.floatingShapes, std::vector<TShape*>{shape});
-  EXPECT_EQ(shape->page, &page);
-  const TLine& anchorLine = *doc.Par(cellPar).Lines().front();
-  const auto cell = GetBoxOrigin(*anchorLine.Box, {}, &page);
-  EXPECT_GE(shape->placedRect.left, cell.x);
-  EXPECT_GE(shape->placedRect.top, cell.y);
-  EXPECT_LE(shape->placedRect.right, cell.x + anchorLine.Box->Width());
+  EXPECT_TRUE(IsLastLineOfPar(*doc.Par(secondPar).Lines().back()));
+  ASSERT_EQ(page.floatingShapes.size(), 2u);
+  for (const auto& [shape, par] : {std::pair{first, firstPar}, std::pair{second, secondPar}}) {
+    SCOPED_TRACE(par);
+    EXPECT_EQ(shape->page, &page);
+    EXPECT_NE(std::find(page.floatingShapes.begin(), page.floatingShapes.end(), shape), page.floatingShapes.end());
+    const TLine& anchorLine = *doc.Par(par).Lines().front();
+    const auto cell = GetBoxOrigin(*anchorLine.Box, {}, &page);
+    EXPECT_GE(shape->placedRect.left, cell.x);
+    EXPECT_GE(shape->placedRect.top, cell.y);
+    EXPECT_LE(shape->placedRect.right, cell.x + anchorLine.Box->Width());
+  }
 }
 
 TEST_F(PaginationTest, CompletePaginationRecordsItsPageTotal) {
