@@ -58,6 +58,9 @@ class PaginationTest : public testing::Test {
   // Main-text paragraphs (and others) with exact line heights and no spacing.
   void UseParagraphs(const std::vector<TParDescription>& pars, std::initializer_list<TField*> fields = {}) {
     FillParagraphs(doc, pars, fields);
+    ExactLines();
+  }
+  void ExactLines() {
     for (int32_t i = 0; i < doc.ParCount(); ++i) {
       TParFormat& format = doc.Par(i).Format();
       SetParProp(format, ppLineSpacing, -kLine);
@@ -349,7 +352,7 @@ TEST_F(PaginationTest, ShapesAnchoredInTableCellsKeepTheTableAndTheTextAfterIt) 
   TContentBuilder().Text(u"C").Start(secondAnchor->Handle()).End(secondAnchor->Handle()).Text(u"x").Token(ttCellEnd, 0).Into(doc.Par(secondPar));
   doc.AddRangeObject(firstAnchor);
   doc.AddRangeObject(secondAnchor);
-  for (int32_t i = 0; i < doc.ParCount(); ++i) SetParProp(doc.Par(i).Format(), ppLineSpacing, -kLine);
+  ExactLines();
 
   Paginate(doc, 0, INT_MAX);
   EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
@@ -368,6 +371,25 @@ TEST_F(PaginationTest, ShapesAnchoredInTableCellsKeepTheTableAndTheTextAfterIt) 
     EXPECT_GE(shape->placedRect.top, cell.y);
     EXPECT_LE(shape->placedRect.right, cell.x + anchorLine.Box->Width());
   }
+}
+
+TEST_F(PaginationTest, ACellShapeWithoutRoomMovesItsRowToTheNextPage) {
+  // Eight lines, then a table whose second row anchors a shape too tall for what is left of the
+  // page: that row goes to the next page with its shape, nothing of the text is lost.
+  const auto [shape, anchor] = AddFloatingShape(doc, 400, 1200, swTopAndBottom);
+  TTableBuilder(doc).Text(u"a").Text(u"b").Text(u"c").Text(u"d").Text(u"e").Text(u"f").Text(u"g").Text(u"h")
+      .Grid("i|I;j|J", 2000).Text(u"k");
+  const int32_t cellPar = 11;  // "j"
+  TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"j").Token(ttCellEnd, 0).Into(doc.Par(cellPar));
+  doc.AddRangeObject(anchor);
+  ExactLines();
+
+  Paginate(doc, 0, INT_MAX);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+  EXPECT_EQ(AllPageTexts(), (std::vector<std::string>{"a|b|c|d|e|f|g|h|i|I", "j|J|k"}));
+  ASSERT_EQ(PageCount(), 2);
+  EXPECT_TRUE(doc.Pages()[0]->floatingShapes.empty());
+  EXPECT_EQ(doc.Pages()[1]->floatingShapes, std::vector<TShape*>{shape});
 }
 
 TEST_F(PaginationTest, CompletePaginationRecordsItsPageTotal) {
