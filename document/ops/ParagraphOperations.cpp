@@ -34,10 +34,10 @@ bool IsBlankPar(const TPar& par) {
   return true;
 }
 
-// Sorts one run of paragraphs. A mark at a sorted paragraph's edge whose object reaches outside
-// that paragraph would travel with it and could land behind its partner: marks at the run's own
-// edges stay there, the others go to the run's edge on their side (starts to the front, ends to
-// the back), so their object widens over the run instead. False when the run was in order.
+// Sorts one run of paragraphs. A mark in a sorted paragraph whose object reaches outside that
+// paragraph would travel with it and could land behind its partner: marks at the run's own edges
+// stay there, the others go to the run's edge on their side (starts to the front, ends to the
+// back), so their object widens over the run instead. False when the run was in order.
 bool SortRunKeepingObjectsInOrder(TDoc& doc, int32_t first, int32_t last, bool descending) {
   auto sort = std::make_unique<TSortParsOperation>(doc, first, last, descending);
   if (!sort->NeedsSorting()) return false;
@@ -48,7 +48,7 @@ bool SortRunKeepingObjectsInOrder(TDoc& doc, int32_t first, int32_t last, bool d
     for (const TDetachedMark& mark : DetachMarksReachingOutOfBlock(doc, p, p)) {
       if (p == first && mark.atRangeStart)
         atFront.push_back(mark);
-      else if (p == last && !mark.atRangeStart)
+      else if (p == last && mark.atRangeEnd)
         runEnd.push_back(mark);
       else
         (mark.isStart ? atFront : atBack).push_back(mark);

@@ -268,11 +268,8 @@ void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TT
 std::vector<TDetachedMark> DetachMarksReachingOutOfBlock(TDoc& doc, int32_t first, int32_t last) {
   RefreshFieldList(doc);
   std::vector<TMetMark> met;
-  const std::vector<int32_t> edges = first == last ? std::vector<int32_t>{first} : std::vector<int32_t>{first, last};
-  const int32_t edgeEnd = doc.Par(last).CharCount() - 1;
-  for (const int32_t p : edges) {
+  for (int32_t p = first; p <= last; ++p) {
     ForEachRangeMark(doc.Par(p), [&](bool isStart, THandle handle, int32_t counter) {
-      if (!(p == first && counter == 0) && !(p == last && counter == edgeEnd)) return;
       TField* field = FieldHandles().Lookup(handle);
       if (field == nullptr) return;
       const TTextPos& other = isStart ? field->range.end : field->range.start;
@@ -282,10 +279,12 @@ std::vector<TDetachedMark> DetachMarksReachingOutOfBlock(TDoc& doc, int32_t firs
       met.push_back({field, isStart, pos});
     });
   }
+  const int32_t edgeEnd = doc.Par(last).CharCount() - 1;
   std::vector<TDetachedMark> detached;
   for (const TMetMark& token : met) {
     MoveFieldToken(doc, *token.field, token.pos, false, token.isStart);
-    detached.push_back({token.field, token.isStart, token.pos.paragraph == first && token.pos.character == 0});
+    detached.push_back({token.field, token.isStart, token.pos.paragraph == first && token.pos.character == 0,
+                        token.pos.paragraph == last && token.pos.character == edgeEnd});
   }
   return detached;
 }

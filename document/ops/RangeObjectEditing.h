@@ -44,11 +44,12 @@ TField& InsertFieldOfType(TDoc& doc, uint8_t fieldType, std::u16string_view argu
 bool LockSelection(TDoc& doc, const std::vector<TField*>* lockedFragments);
 
 // A token taken out of the text around an edit: the object, which of its tokens, and whether it
-// stood at the start of the edited range.
+// stood at the start of the edited range (or, for a block of paragraphs, at its end).
 struct TDetachedMark {
   TField* field = nullptr;
   bool isStart = false;
   bool atRangeStart = false;
+  bool atRangeEnd = false;
 };
 // What the edit does with the text of the range: insert at it (a paste) or move it (paragraph
 // moves; deletions, which move the surviving marks to the deletion's place).
@@ -63,9 +64,9 @@ std::vector<TDetachedMark> DetachFieldsForEdit(TDoc& doc, const TTextRange& rang
 // one before) unless it belongs to an index entry, a shape anchor or a bookmark starting there.
 void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TTextPos& oldPos, const TTextPos& newPos);
 void ReattachFields(TDoc& doc, const std::vector<TDetachedMark>& marks, const TTextPos& at);
-// Takes out the tokens at the edges of the paragraphs first..last (in front of the first one's
-// text, behind the last one's) of objects whose other token lies outside them, so that moving
-// the paragraphs leaves those tokens where they were and no object ends before it starts.
+// Takes out every token in the paragraphs first..last of objects whose other token lies outside
+// them, in text order, so that moving the paragraphs leaves those tokens at the place the block
+// leaves and no object ends before it starts. Objects wholly inside go along.
 std::vector<TDetachedMark> DetachMarksReachingOutOfBlock(TDoc& doc, int32_t first, int32_t last);
 // Puts detached tokens back at the position in their order, in front of the marks already there
 // or behind them.

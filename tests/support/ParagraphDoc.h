@@ -37,6 +37,18 @@ inline void FillParagraphs(TDoc& doc, const std::vector<TParDescription>& pars,
   doc.Flags().Set(TDocFlag::RangeObjectsStale);
 }
 
+// Every paragraph's lines exactly this high, with no space before or after, so layout tests
+// can count lines into pages.
+inline void UseExactLineHeights(TDoc& doc, int32_t lineTwips) {
+  for (int32_t i = 0; i < doc.ParCount(); ++i) {
+    TParFormat& format = doc.Par(i).Format();
+    SetParProp(format, ppLineSpacing, -lineTwips);
+    SetParProp(format, ppLineSpacingMode, 0);
+    SetParProp(format, ppSpaceBefore, 0);
+    SetParProp(format, ppSpaceAfter, 0);
+  }
+}
+
 inline TTextPos PosAt(int32_t par, int32_t character) {
   TTextPos pos;
   SetTextPos(pos, par, character);

@@ -18,9 +18,10 @@ class TRangeMarks {
  public:
   explicit TRangeMarks(TDoc& doc) : m_doc(doc) {}
 
-  // Gives the object to the document with its start in front of everything at (startPar, 0) and
-  // its end at endChar of endPar, in front of the marks already there.
-  void Enclose(char name, std::unique_ptr<TField> field, int32_t startPar, int32_t endPar, int32_t endChar) {
+  // Gives the object to the document with its start in front of everything at startChar of
+  // startPar and its end at endChar of endPar, in front of the marks already there.
+  void Enclose(char name, std::unique_ptr<TField> field, int32_t startPar, int32_t endPar, int32_t endChar,
+               int32_t startChar = 0) {
     TField* object = field.release();
     m_doc.AddRangeObject(object);
     m_names[object->Handle()] = name;
@@ -32,7 +33,7 @@ class TRangeMarks {
     token.Clear();
     AppendContentToken(token, ttFieldStart, static_cast<int32_t>(object->Handle()));
     TPar& first = m_doc.Par(startPar);
-    first.EditContent().Insert(token.Data(), 0, token.Length());
+    first.EditContent().Insert(token.Data(), startChar > 0 ? first.CharEndOffset(startChar - 1) : 0, token.Length());
     first.ContentChanged(0);
     m_doc.Flags().Set(TDocFlag::RangeObjectsStale);
   }

@@ -51,14 +51,7 @@ class BoxFillingTest : public testing::Test {
     FillParagraphs(doc, described);
     ExactLines();
   }
-  void ExactLines() {
-    for (int32_t i = 0; i < doc.ParCount(); ++i) {
-      SetParProp(doc.Par(i).Format(), ppLineSpacing, -kLine);
-      SetParProp(doc.Par(i).Format(), ppLineSpacingMode, 0);
-      SetParProp(doc.Par(i).Format(), ppSpaceBefore, 0);
-      SetParProp(doc.Par(i).Format(), ppSpaceAfter, 0);
-    }
-  }
+  void ExactLines() { UseExactLineHeights(doc, kLine); }
   TParFormat& Format(int32_t par) { return doc.Par(par).Format(); }
 
   // A new page (listed in the document) whose column is rows lines high; returns its main area.

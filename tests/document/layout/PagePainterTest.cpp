@@ -73,13 +73,7 @@ class PagePainterTest : public testing::Test {
   // Exact lines everywhere, pages built and measured in pixels.
   void Paginated(int32_t linesPerPage = 10) {
     for (TSection* section : doc.Sections()) SmallPages(*section, linesPerPage);
-    for (int32_t i = 0; i < doc.ParCount(); ++i) {
-      TParFormat& format = doc.Par(i).Format();
-      SetParProp(format, ppLineSpacing, -kLine);
-      SetParProp(format, ppLineSpacingMode, 0);
-      SetParProp(format, ppSpaceBefore, 0);
-      SetParProp(format, ppSpaceAfter, 0);
-    }
+    UseExactLineHeights(doc, kLine);
     Paginate(doc, 0, INT_MAX);
     for (TPage* page : doc.Pages()) ComputeBoxPixelRects(*page);
   }

@@ -35,18 +35,9 @@ class PaginationGoldenTest : public testing::Test {
     s.marginTop = s.marginBottom = 1440;
     s.headerDistance = s.footerDistance = 720;
   }
-  void ExactLines() {
-    for (int32_t i = 0; i < doc.ParCount(); ++i) {
-      TParFormat& format = doc.Par(i).Format();
-      SetParProp(format, ppLineSpacing, -kLine);
-      SetParProp(format, ppLineSpacingMode, 0);
-      SetParProp(format, ppSpaceBefore, 0);
-      SetParProp(format, ppSpaceAfter, 0);
-    }
-  }
   std::string Paginated() {
     SmallPages(*doc.Sections().back());
-    ExactLines();
+    UseExactLineHeights(doc, kLine);
     Paginate(doc, 0, INT_MAX);
     return DumpPages(doc);
   }

@@ -58,16 +58,7 @@ class PaginationTest : public testing::Test {
   // Main-text paragraphs (and others) with exact line heights and no spacing.
   void UseParagraphs(const std::vector<TParDescription>& pars, std::initializer_list<TField*> fields = {}) {
     FillParagraphs(doc, pars, fields);
-    ExactLines();
-  }
-  void ExactLines() {
-    for (int32_t i = 0; i < doc.ParCount(); ++i) {
-      TParFormat& format = doc.Par(i).Format();
-      SetParProp(format, ppLineSpacing, -kLine);
-      SetParProp(format, ppLineSpacingMode, 0);
-      SetParProp(format, ppSpaceBefore, 0);
-      SetParProp(format, ppSpaceAfter, 0);
-    }
+    UseExactLineHeights(doc, kLine);
   }
   // count one-line paragraphs "a", "b", ...
   void UseOneLineParagraphs(int count) {
@@ -352,7 +343,7 @@ TEST_F(PaginationTest, ShapesAnchoredInTableCellsKeepTheTableAndTheTextAfterIt) 
   TContentBuilder().Text(u"C").Start(secondAnchor->Handle()).End(secondAnchor->Handle()).Text(u"x").Token(ttCellEnd, 0).Into(doc.Par(secondPar));
   doc.AddRangeObject(firstAnchor);
   doc.AddRangeObject(secondAnchor);
-  ExactLines();
+  UseExactLineHeights(doc, kLine);
 
   Paginate(doc, 0, INT_MAX);
   EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
@@ -382,7 +373,7 @@ TEST_F(PaginationTest, ACellShapeWithoutRoomMovesItsRowToTheNextPage) {
   const int32_t cellPar = 11;  // "j"
   TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"j").Token(ttCellEnd, 0).Into(doc.Par(cellPar));
   doc.AddRangeObject(anchor);
-  ExactLines();
+  UseExactLineHeights(doc, kLine);
 
   Paginate(doc, 0, INT_MAX);
   EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));

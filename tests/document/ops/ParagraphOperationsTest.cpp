@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "document/model/DocShell.h"
 #include "document/model/Field.h"
@@ -147,11 +148,14 @@ TEST(ParagraphOperations, MovingParagraphs) {
 }
 
 TEST(ParagraphOperations, MovedParagraphsLeaveMarksOfObjectsReachingOutside) {
+  const std::vector<const char16_t*> kMidTexts = {u"a", u"bx", u"c", u"d"};
   const struct {
     const char* what;
     int32_t startPar, endPar, endChar;  // bookmark B
     int32_t caretPar, distance;
     std::string original, after;
+    int32_t startChar = 0;
+    std::vector<const char16_t*> texts = {u"a", u"b", u"c", u"d"};
   } cases[] = {
       {"end starting the paragraph moved up", 0, 1, 0, 1, -1, "<Ba$ B>b$ c$ d$", "b$ <Ba$ B>c$ d$"},
       {"end closing the paragraph moved up", 0, 1, 1, 1, -1, "<Ba$ bB>$ c$ d$", "b$ <Ba$ B>c$ d$"},
@@ -159,13 +163,18 @@ TEST(ParagraphOperations, MovedParagraphsLeaveMarksOfObjectsReachingOutside) {
       {"end starting the last paragraph moved up", 2, 3, 0, 3, -1, "a$ b$ <Bc$ B>d$", "a$ b$ d$ <BcB>$"},
       {"start of the paragraph moved down past one ending there", 1, 2, 0, 1, 1, "a$ <Bb$ B>c$ d$", "a$ <BB>c$ b$ d$"},
       {"object inside the moved paragraph", 1, 1, 1, 1, -1, "a$ <BbB>$ c$ d$", "<BbB>$ a$ c$ d$"},
+      {"end inside the paragraph moved up", 0, 1, 1, 1, -1, "<Ba$ bB>x$ c$ d$", "bx$ <Ba$ B>c$ d$", 0, kMidTexts},
+      {"start inside the paragraph moved down", 1, 2, 1, 1, 1, "a$ b<Bx$ cB>$ d$", "a$ <BcB>$ bx$ d$", 1, kMidTexts},
+      {"object inside the middle of the moved paragraph", 1, 1, 1, 1, -1, "a$ b<BB>x$ c$ d$", "b<BB>x$ a$ c$ d$", 1,
+       kMidTexts},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TParDoc t;
-    TTableBuilder(t.doc()).Text(u"a").Text(u"b").Text(u"c").Text(u"d");
+    TTableBuilder builder(t.doc());
+    for (const char16_t* text : c.texts) builder.Text(text);
     TRangeMarks marks(t.doc());
-    marks.Enclose('B', CreateBookmark(u"B"), c.startPar, c.endPar, c.endChar);
+    marks.Enclose('B', CreateBookmark(u"B"), c.startPar, c.endPar, c.endChar, c.startChar);
     ASSERT_EQ(marks.Texts(), c.original);
     SetTextPos(t.doc().caret, c.caretPar, 0);
     const std::string before = DumpDocument(t.doc());
@@ -178,13 +187,16 @@ TEST(ParagraphOperations, MovedParagraphsLeaveMarksOfObjectsReachingOutside) {
 }
 
 TEST(ParagraphOperations, SortedParagraphsKeepObjectsReachingOutsideInOrder) {
-  // Sorting paragraphs 1..2 ("c", "b"). Marks at the stretch's edges stay there; a mark at the
-  // edge of a sorted paragraph whose object reaches outside it goes to the stretch's edge, so the
-  // object widens over the stretch instead of ending before it starts.
+  // Sorting paragraphs 1..2 ("c", "b"). Marks at the stretch's edges stay there; any other mark in
+  // a sorted paragraph whose object reaches outside it goes to the stretch's edge, so the object
+  // widens over the stretch instead of ending before it starts.
+  const std::vector<const char16_t*> kMidTexts = {u"a", u"cx", u"by", u"d"};
   const struct {
     const char* what;
     int32_t startPar, endPar, endChar;  // bookmark B
     std::string original, after;
+    int32_t startChar = 0;
+    std::vector<const char16_t*> texts = {u"a", u"c", u"b", u"d"};
   } cases[] = {
       {"object from the first sorted paragraph into the next", 1, 2, 0, "a$ <Bc$ B>b$ d$", "a$ <Bb$ cB>$ d$"},
       {"object over the whole stretch", 1, 2, 1, "a$ <Bc$ bB>$ d$", "a$ <Bb$ cB>$ d$"},
@@ -193,13 +205,22 @@ TEST(ParagraphOperations, SortedParagraphsKeepObjectsReachingOutsideInOrder) {
       {"object from a sorted paragraph reaching past the stretch", 2, 3, 1, "a$ c$ <Bb$ dB>$", "a$ <Bb$ c$ dB>$"},
       {"object from the stretch's start reaching past it", 1, 3, 0, "a$ <Bc$ b$ B>d$", "a$ <Bb$ c$ B>d$"},
       {"object inside a sorted paragraph", 1, 1, 1, "a$ <BcB>$ b$ d$", "a$ b$ <BcB>$ d$"},
+      {"object between the middles of the sorted paragraphs", 1, 2, 1, "a$ c<Bx$ bB>y$ d$", "a$ <Bby$ cxB>$ d$", 1,
+       kMidTexts},
+      {"object from before ending inside a sorted paragraph", 0, 2, 1, "<Ba$ cx$ bB>y$ d$", "<Ba$ by$ cxB>$ d$", 0,
+       kMidTexts},
+      {"object from inside a sorted paragraph reaching past the stretch", 2, 3, 1, "a$ cx$ b<By$ dB>$",
+       "a$ <Bby$ cx$ dB>$", 1, kMidTexts},
+      {"object inside the middle of a sorted paragraph", 1, 1, 1, "a$ c<BB>x$ by$ d$", "a$ by$ c<BB>x$ d$", 1,
+       kMidTexts},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TParDoc t;
-    TTableBuilder(t.doc()).Text(u"a").Text(u"c").Text(u"b").Text(u"d");
+    TTableBuilder builder(t.doc());
+    for (const char16_t* text : c.texts) builder.Text(text);
     TRangeMarks marks(t.doc());
-    marks.Enclose('B', CreateBookmark(u"B"), c.startPar, c.endPar, c.endChar);
+    marks.Enclose('B', CreateBookmark(u"B"), c.startPar, c.endPar, c.endChar, c.startChar);
     ASSERT_EQ(marks.Texts(), c.original);
     const std::string before = DumpDocument(t.doc());
     PerformCheckingUndoRedo(t.doc(), TOperationKind::SortParagraphs, TSortParagraphsArgs{.firstPar = 1, .lastPar = 2},

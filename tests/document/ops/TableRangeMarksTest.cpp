@@ -97,3 +97,22 @@ TEST(TableRangeMarks, CellShiftingUpLeavesTheEndOfAnObjectStartingAbove) {
   EXPECT_EQ(DumpDocument(t.doc()), before);
   EXPECT_EQ(t.marks.Texts(), original);
 }
+
+TEST(TableRangeMarks, CellShiftingUpLeavesAMidCellEndOfAnObjectStartingAbove) {
+  InstallTableOperationMethods();
+  TShownDocument shown;
+  TDoc& doc = *shown.doc;
+  TTableBuilder(doc).Text(u"x").Grid("a|b;c|d;ef|g").Text(u"z");
+  TRangeMarks marks(doc);
+  // W from cell "c" into the middle of cell "ef", which moves up into the place of "d".
+  marks.Enclose('W', CreateBookmark(u"W"), 4, 7, 1);
+  const std::string original = "x$ a| b| # <Wc| d| # eW>f| g| # z$";
+  ASSERT_EQ(marks.Texts(), original);
+  SetTextPos(doc.caret, 4, 0);
+  const std::string before = DumpDocument(doc);
+  PerformCheckingUndoRedo(doc, TOperationKind::DeleteCells, TDeleteCellsArgs{.mode = 0}, 2);
+  EXPECT_EQ(marks.Texts(), "x$ a| b| # ef| <Wd| # W>| g| # z$");
+  doc.History().Undo();
+  EXPECT_EQ(DumpDocument(doc), before);
+  EXPECT_EQ(marks.Texts(), original);
+}
