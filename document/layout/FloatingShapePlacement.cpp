@@ -87,5 +87,14 @@ void PlaceFloatingShape(TShape& shape, TBox& box, const TLine& anchorLine, int32
   shape.anchorLineStart = anchorLine.FirstChar;
   shape.page = &page;
   page.floatingShapes.push_back(&shape);
-  if (page.shapesPlacedThisPass) page.shapesPlacedThisPass->push_back(&shape);
+}
+
+void ReleaseShapeFromHoldingBox(TShape& shape, const TPage& page) {
+  if (!shape.holdingBox) return;
+  const TPoint origin = GetBoxOrigin(*shape.holdingBox, {}, &page);
+  shape.placedRect.left += origin.x;
+  shape.placedRect.right += origin.x;
+  shape.placedRect.top += origin.y;
+  shape.placedRect.bottom += origin.y;
+  shape.holdingBox = nullptr;
 }

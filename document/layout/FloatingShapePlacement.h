@@ -8,6 +8,9 @@
 class TShape;
 struct TBox;
 struct TLine;
+struct TPage;
 
 // parTop is the box's fill position where the anchor paragraph starts.
 void PlaceFloatingShape(TShape& shape, TBox& box, const TLine& anchorLine, int32_t parTop);
+// A shape held by a box (in a table cell) gets page coordinates back and is released from the box.
+void ReleaseShapeFromHoldingBox(TShape& shape, const TPage& page);

@@ -5,6 +5,7 @@
 #include "document/layout/BoxFilling.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
+#include "document/layout/FloatingShapePlacement.h"
 #include "document/layout/PageArrangement.h"
 #include "document/layout/PageSnapshots.h"
 #include "document/layout/PlacedText.h"
@@ -182,13 +183,5 @@ void RelayoutHeaderFooterBox(TPage& page, TField& container) {
 }
 
 void MoveShapesToPageCoords(TPage& page) {
-  for (TShape* shape : page.floatingShapes) {
-    if (!shape->holdingBox) continue;
-    const TPoint origin = GetBoxOrigin(*shape->holdingBox, {}, &page);
-    shape->placedRect.left += origin.x;
-    shape->placedRect.right += origin.x;
-    shape->placedRect.top += origin.y;
-    shape->placedRect.bottom += origin.y;
-    shape->holdingBox = nullptr;
-  }
+  for (TShape* shape : page.floatingShapes) ReleaseShapeFromHoldingBox(*shape, page);
 }

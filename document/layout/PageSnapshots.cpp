@@ -4,7 +4,9 @@
 #include <unordered_set>
 
 #include "document/layout/BoxTree.h"
+#include "document/layout/FloatingShapePlacement.h"
 #include "document/model/Line.h"
+#include "document/model/Shape.h"
 
 namespace {
 
@@ -70,6 +72,9 @@ void RestoreSnapshot(TPage& page) {
       if (box.lines[i]->Box == &box) box.lines[i]->Box = nullptr;
     if (box.lines.size() > keep) box.lines.resize(keep);
   }
+  // A shape left on the page must not keep coordinates relative to a cell box about to go.
+  for (TShape* shape : page.floatingShapes)
+    if (shape->holdingBox && !known.contains(shape->holdingBox)) ReleaseShapeFromHoldingBox(*shape, page);
   ReleaseNewBoxes(page, known);
 }
 

@@ -213,6 +213,13 @@ TEST_F(PagePainterTest, PaintingLeavesTheLayoutAsItFoundIt) {
   formats[0].headerRow = 1;
   TTableBuilder(doc).Text(u"before").Grid("h|H;a|A;b|B;c|C;d|D;e|E;f|F;g|G;i|I;j|J;k|K;l|L", 2000, formats).Text(u"after");
   const auto [headerShape, headerAnchor] = AddFloatingShape(doc, 400, 200, swSquare);
+  // A green rule anchored in the header row's second cell shows with the repeated row on the
+  // second page.
+  const auto [rule, ruleAnchor] = AddFloatingShape(doc, 1000, 200, swNone);
+  rule->Props().SetProp(kShapePropFHorizRule, 1);
+  rule->Props().SetProp(kShapePropFillColor, 0x00FF00);
+  rule->Props().SetProp(kShapePropPosRelV, srColumn);
+  TContentBuilder().Start(ruleAnchor->Handle()).End(ruleAnchor->Handle()).Text(u"H").Token(ttCellEnd, 0).Into(doc.Par(2));
   for (const TParDescription& par : {HeaderParagraph(header, u"Head"), HeaderParagraph(footer, u"Foot")}) {
     std::unique_ptr<TPar> p = NewPar(doc);
     p->Format() = DefaultParFormat();
@@ -227,7 +234,7 @@ TEST_F(PagePainterTest, PaintingLeavesTheLayoutAsItFoundIt) {
       .Mark()
       .End(header->Handle())
       .Into(doc.Par(doc.ParCount() - 2));
-  for (TField* field : {header, footer, headerAnchor}) doc.AddRangeObject(field);
+  for (TField* field : {header, footer, headerAnchor, ruleAnchor}) doc.AddRangeObject(field);
   doc.Flags().Set(TDocFlag::SectionRangesStale);
   doc.Flags().Set(TDocFlag::RangeObjectsStale);
   TSection& section = *doc.Sections().front();
@@ -237,18 +244,8 @@ TEST_F(PagePainterTest, PaintingLeavesTheLayoutAsItFoundIt) {
   ASSERT_GE(doc.Pages().size(), 2u);
   ASSERT_TRUE(Page(1).HasFlag(bfRepeatsHeaderRows));
 
-  // A green rule placed by the header row's paragraph on the first page shows with the repeated
-  // row on the second.
-  auto* rule = new TShape(&doc);
-  doc.AddShape(rule);
-  rule->Props().wrapKind = swNone;
-  rule->Props().naturalHeight = 200;
-  rule->Props().SetProp(kShapePropFHorizRule, 1);
-  rule->Props().SetProp(kShapePropFillColor, 0x00FF00);
-  rule->Props().SetProp(kShapePropPosRelV, srColumn);
-  rule->SetAnchorPosition(&doc.Par(2), 0);
-  rule->placedRect = {6000, 2000, 7000, 2200};
-  Page(0).floatingShapes.push_back(rule);
+  ASSERT_EQ(rule->page, &Page(0));
+  const platform::TRect ruleRect = rule->placedRect;
 
   const std::string before = DumpPages(doc);
   std::vector<platform::TRect> places;
@@ -278,7 +275,7 @@ TEST_F(PagePainterTest, PaintingLeavesTheLayoutAsItFoundIt) {
   const TPoint offset{GetBoxOrigin(*continued, {}, nullptr).x - GetBoxOrigin(*first, {}, nullptr).x,
                       GetBoxOrigin(*continued, {}, nullptr).y - GetBoxOrigin(*first, {}, nullptr).y};
   const TDocView& view = doc.View();
-  const TRect moved = view.TwipsRectToPixels({6000 + offset.x, 2000 + offset.y, 7000 + offset.x, 2200 + offset.y});
+  const TRect moved = view.TwipsRectToPixels({ruleRect.left + offset.x, ruleRect.top + offset.y, ruleRect.right + offset.x, ruleRect.bottom + offset.y});
   int l = 0, t = 0, r = 0, b = 0;
   ASSERT_EQ(std::sscanf(green[1].c_str(), "FillRect %d,%d,%d,%d", &l, &t, &r, &b), 4) << green[1];
   EXPECT_EQ(l, moved.left);

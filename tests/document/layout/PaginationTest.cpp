@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ContentToken.h"
 #include "base/FormatProps.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
+#include "document/layout/LineQueries.h"
 #include "document/layout/PageHeaders.h"
 #include "document/layout/PageLayout.h"
 #include "document/model/Document.h"
@@ -23,6 +26,7 @@
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
@@ -325,6 +329,58 @@ TEST_F(PaginationTest, AShapeThatPushesItsOwnAnchorAwayDoesNotHang) {
   EXPECT_LE(PageCount(), 3);
   EXPECT_EQ(PageText(*doc.Pages()[0]), "a|b|c|d|e|f|g|h|i");
   EXPECT_NE(doc.PageOfPar(10), kNoPage);
+}
+
+TEST_F(PaginationTest, ShapesAnchoredInTableCellsKeepTheTableAndTheTextAfterIt) {
+  // One shape anchored at the start of a cell, one after the text of another; both are laid out
+  // within their cells (the default) and every row and the text after the table stay placed.
+  const auto [first, firstAnchor] = AddFloatingShape(doc, 400, 200, swSquare);
+  const auto [second, secondAnchor] = AddFloatingShape(doc, 300, 100, swSquare);
+  TTableBuilder(doc).Text(u"before").Grid("a|A;b|B;c|C", 2000).Text(u"after");
+  const int32_t firstPar = 4;   // "b"
+  const int32_t secondPar = 8;  // "C"
+  TContentBuilder().Start(firstAnchor->Handle()).End(firstAnchor->Handle()).Text(u"b").Token(ttCellEnd, 0).Into(doc.Par(firstPar));
+  TContentBuilder().Text(u"C").Start(secondAnchor->Handle()).End(secondAnchor->Handle()).Text(u"x").Token(ttCellEnd, 0).Into(doc.Par(secondPar));
+  doc.AddRangeObject(firstAnchor);
+  doc.AddRangeObject(secondAnchor);
+  UseExactLineHeights(doc, kLine);
+
+  Paginate(doc, 0, INT_MAX);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+  ASSERT_EQ(PageCount(), 1);
+  const TPage& page = *doc.Pages()[0];
+  EXPECT_EQ(PageText(page), "b|a|A|b|B|c|C|a");  // first letters: "before", the cells, "after"
+  EXPECT_TRUE(IsLastLineOfPar(*doc.Par(secondPar).Lines().back()));
+  ASSERT_EQ(page.floatingShapes.size(), 2u);
+  for (const auto& [shape, par] : {std::pair{first, firstPar}, std::pair{second, secondPar}}) {
+    SCOPED_TRACE(par);
+    EXPECT_EQ(shape->page, &page);
+    EXPECT_NE(std::find(page.floatingShapes.begin(), page.floatingShapes.end(), shape), page.floatingShapes.end());
+    const TLine& anchorLine = *doc.Par(par).Lines().front();
+    const auto cell = GetBoxOrigin(*anchorLine.Box, {}, &page);
+    EXPECT_GE(shape->placedRect.left, cell.x);
+    EXPECT_GE(shape->placedRect.top, cell.y);
+    EXPECT_LE(shape->placedRect.right, cell.x + anchorLine.Box->Width());
+  }
+}
+
+TEST_F(PaginationTest, ACellShapeWithoutRoomMovesItsRowToTheNextPage) {
+  // Eight lines, then a table whose second row anchors a shape too tall for what is left of the
+  // page: that row goes to the next page with its shape, nothing of the text is lost.
+  const auto [shape, anchor] = AddFloatingShape(doc, 400, 1200, swTopAndBottom);
+  TTableBuilder(doc).Text(u"a").Text(u"b").Text(u"c").Text(u"d").Text(u"e").Text(u"f").Text(u"g").Text(u"h")
+      .Grid("i|I;j|J", 2000).Text(u"k");
+  const int32_t cellPar = 11;  // "j"
+  TContentBuilder().Start(anchor->Handle()).End(anchor->Handle()).Text(u"j").Token(ttCellEnd, 0).Into(doc.Par(cellPar));
+  doc.AddRangeObject(anchor);
+  UseExactLineHeights(doc, kLine);
+
+  Paginate(doc, 0, INT_MAX);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+  EXPECT_EQ(AllPageTexts(), (std::vector<std::string>{"a|b|c|d|e|f|g|h|i|I", "j|J|k"}));
+  ASSERT_EQ(PageCount(), 2);
+  EXPECT_TRUE(doc.Pages()[0]->floatingShapes.empty());
+  EXPECT_EQ(doc.Pages()[1]->floatingShapes, std::vector<TShape*>{shape});
 }
 
 TEST_F(PaginationTest, CompletePaginationRecordsItsPageTotal) {
