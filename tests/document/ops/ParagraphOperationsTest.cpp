@@ -147,6 +147,22 @@ TEST(ParagraphOperations, MovingParagraphs) {
   }
 }
 
+namespace {
+
+// Paragraphs of the texts with bookmark B from (startPar, startChar) to (endPar, endChar).
+struct TBookmarkedParagraphs {
+  TParDoc t;
+  TRangeMarks marks{t.doc()};
+  TBookmarkedParagraphs(const std::vector<const char16_t*>& texts, int32_t startPar, int32_t startChar,
+                        int32_t endPar, int32_t endChar) {
+    TTableBuilder builder(t.doc());
+    for (const char16_t* text : texts) builder.Text(text);
+    marks.Enclose('B', CreateBookmark(u"B"), startPar, endPar, endChar, startChar);
+  }
+};
+
+}  // namespace
+
 TEST(ParagraphOperations, MovedParagraphsLeaveMarksOfObjectsReachingOutside) {
   const std::vector<const char16_t*> kMidTexts = {u"a", u"bx", u"c", u"d"};
   const struct {
@@ -170,11 +186,9 @@ TEST(ParagraphOperations, MovedParagraphsLeaveMarksOfObjectsReachingOutside) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TParDoc t;
-    TTableBuilder builder(t.doc());
-    for (const char16_t* text : c.texts) builder.Text(text);
-    TRangeMarks marks(t.doc());
-    marks.Enclose('B', CreateBookmark(u"B"), c.startPar, c.endPar, c.endChar, c.startChar);
+    TBookmarkedParagraphs b(c.texts, c.startPar, c.startChar, c.endPar, c.endChar);
+    TParDoc& t = b.t;
+    TRangeMarks& marks = b.marks;
     ASSERT_EQ(marks.Texts(), c.original);
     SetTextPos(t.doc().caret, c.caretPar, 0);
     const std::string before = DumpDocument(t.doc());
@@ -216,11 +230,9 @@ TEST(ParagraphOperations, SortedParagraphsKeepObjectsReachingOutsideInOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TParDoc t;
-    TTableBuilder builder(t.doc());
-    for (const char16_t* text : c.texts) builder.Text(text);
-    TRangeMarks marks(t.doc());
-    marks.Enclose('B', CreateBookmark(u"B"), c.startPar, c.endPar, c.endChar, c.startChar);
+    TBookmarkedParagraphs b(c.texts, c.startPar, c.startChar, c.endPar, c.endChar);
+    TParDoc& t = b.t;
+    TRangeMarks& marks = b.marks;
     ASSERT_EQ(marks.Texts(), c.original);
     const std::string before = DumpDocument(t.doc());
     PerformCheckingUndoRedo(t.doc(), TOperationKind::SortParagraphs, TSortParagraphsArgs{.firstPar = 1, .lastPar = 2},
