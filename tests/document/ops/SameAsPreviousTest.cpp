@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/ParContent.h"
 #include "document/model/Section.h"
@@ -27,11 +30,12 @@
 namespace {
 
 // Stands in for a writer and reader pair: the written range's paragraphs come back with their
-// text and character formats, without range marks.
+// text, character formats and bookmarks (as bookmarks of their own), without other range marks.
 class TCopyingDocumentFiles : public TDocumentFiles {
  public:
   TDocFileResult WriteToFile(TDoc& doc, const TDocSavingOptions& options) override {
     written.clear();
+    bookmarks.clear();
     for (int32_t p = options.range->start.paragraph; p <= options.range->end.paragraph; ++p) {
       const TMemory& content = doc.Par(p).Content();
       TContentWalker walker(content.Data(), content.Length());
@@ -43,8 +47,11 @@ class TCopyingDocumentFiles : public TDocumentFiles {
           for (int32_t at = item.offset; at < item.offset + item.size; at += 2)
             text += static_cast<char16_t>(content.Data()[at] | content.Data()[at + 1] << 8);
           copy.Text(text);
-        } else if (item.token.tag != ttFieldStart && item.token.tag != ttFieldEnd)
+        } else if (item.token.tag != ttFieldStart && item.token.tag != ttFieldEnd) {
           copy.Token(item.token.tag, item.token.value);
+        } else if (const TField* bookmark = BookmarkOf(item.token.value)) {
+          copy.Token(item.token.tag, static_cast<int32_t>(CopyOf(*bookmark).Handle()));
+        }
       }
       written.push_back({copy});
     }
@@ -53,10 +60,23 @@ class TCopyingDocumentFiles : public TDocumentFiles {
   }
   TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override {
     FillParagraphs(doc, written);
+    for (auto& [original, copy] : bookmarks) doc.AddRangeObject(copy.release());
     options.mainTextParEnds = static_cast<int32_t>(written.size());
     return {};
   }
   std::vector<TParDescription> written;
+
+ private:
+  static const TField* BookmarkOf(int32_t handle) {
+    const TField* field = FieldHandles().Lookup(static_cast<THandle>(handle));
+    return field != nullptr && field->Kind() == TFieldKind::Bookmark ? field : nullptr;
+  }
+  TField& CopyOf(const TField& bookmark) {
+    std::unique_ptr<TField>& copy = bookmarks[&bookmark];
+    if (!copy) copy = CreateBookmark(bookmark.text);
+    return *copy;
+  }
+  std::map<const TField*, std::unique_ptr<TField>> bookmarks;
 };
 
 // Three sections on pages 0, 1 and 2; the first has its own header "Head", the others show it.
@@ -131,6 +151,47 @@ TEST_F(SameAsPreviousTest, UnlinkingCopiesTheInheritedHeaderAndRelinkingDeletesT
   EXPECT_EQ(Section(2).headers[hlHeader], own);
   doc.History().Undo();
   EXPECT_EQ(Section(2).headers[hlHeader], nullptr);
+}
+
+// The bookmarks of the document by name, in the order of their names.
+std::vector<std::u16string> BookmarkNames(TDoc& doc) {
+  RefreshFieldList(doc);
+  std::vector<std::u16string> names;
+  for (const TField* bookmark : doc.RangeObjects(kSortedBookmarkList)) names.push_back(bookmark->text);
+  return names;
+}
+
+TEST_F(SameAsPreviousTest, ACopiedBookmarkTakesAFreeName) {
+  TField* mark = CreateBookmark(u"Mark").release();
+  TContentBuilder()
+      .Start(header->Handle())
+      .Start(mark->Handle())
+      .Text(u"Head")
+      .End(mark->Handle())
+      .Mark()
+      .End(header->Handle())
+      .Into(doc.Par(3));
+  doc.AddRangeObject(mark);
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+  EditOnPage(*header, 2);
+  const std::string original = DumpDocument(doc);
+  const std::vector<std::u16string> before{u"Mark"};
+  const std::vector<std::u16string> after{u"Mark", u"Mark_2"};
+
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::ToggleSameAsPrevious));
+  const std::string unlinked = DumpDocument(doc);
+  EXPECT_EQ(BookmarkNames(doc), after);
+  EXPECT_EQ(FindBookmark(doc, u"Mark"), mark);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    doc.History().Undo();
+    EXPECT_EQ(DumpDocument(doc), original);
+    EXPECT_EQ(BookmarkNames(doc), before);
+    if (round == 1) break;
+    doc.History().Redo();
+    EXPECT_EQ(DumpDocument(doc), unlinked);
+    EXPECT_EQ(BookmarkNames(doc), after);
+  }
 }
 
 TEST_F(SameAsPreviousTest, TheCaretGoesToTheStartOfTheEditedContainer) {
