@@ -44,14 +44,9 @@ constexpr int32_t kNoteSeparatorTwips = 2880;
 constexpr int32_t kNoteSeparatorThickness = 16;
 constexpr int32_t kPrintedColumnLine = 16;
 
-platform::TRect ToCanvasRect(const TRect& r) { return {r.left, r.top, r.right, r.bottom}; }
-TRect ToBoxRect(const platform::TRect& r) { return {r.left, r.top, r.right, r.bottom}; }
-
 platform::TRect Intersection(const platform::TRect& a, const platform::TRect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
-
-bool IsEmptyRect(const platform::TRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 uint32_t PaletteColor(int entry) { return ColorManager().ActivePalette().PaintColor(entry); }
 
@@ -185,7 +180,7 @@ void TBoxPainter::Paint(TBox& box, int32_t x, int32_t y, const TCompoundFragment
     savedBitmapClip = bitmap.Clip;
     platform::TRect narrowed = Intersection(bitmap.Clip, clip);
     const TRect& client = doc.View().ClientRect();
-    if (client.Width() > 0 && client.Height() > 0) narrowed = Intersection(narrowed, ToCanvasRect(client));
+    if (client.Width() > 0 && client.Height() > 0) narrowed = Intersection(narrowed, client);
     bitmap.Clip = narrowed;
   }
 
@@ -453,8 +448,8 @@ void TBoxPainter::PaintShapes(TPage& page, const std::vector<size_t>& order, boo
     if (shape.IsRemoved() || IsHeaderFooterShape(doc, shape) != headerFooter || shape.IsBehindText() != behindText)
       continue;
     const platform::TRect& placed =
-        index < page.headerFooterShapeRects.size() ? ToCanvasRect(page.headerFooterShapeRects[index]) : shape.placedRect;
-    platform::TRect rect = ToCanvasRect(view.TwipsRectToPixels(ToBoxRect(placed)));
+        index < page.headerFooterShapeRects.size() ? page.headerFooterShapeRects[index] : shape.placedRect;
+    platform::TRect rect = view.TwipsRectToPixels(placed);
     rect = {rect.left + x, rect.top + y, rect.right + x, rect.bottom + y};
     TShapePaintInfo info;
     const int32_t anchor = shape.AnchorParIndex();
@@ -464,7 +459,7 @@ void TBoxPainter::PaintShapes(TPage& page, const std::vector<size_t>& order, boo
       if (banded) {
         // The band inside the frame marks a shape whose anchor is selected.
         const platform::TRect inside = Intersection(rect, pageRect);
-        if (m_target.shapeFrameRegion && !IsEmptyRect(inside)) {
+        if (m_target.shapeFrameRegion && !inside.IsEmpty()) {
           platform::TRegion band(inside);
           band.Subtract({inside.left + ShapeSelectionBand, inside.top + ShapeSelectionBand,
                          inside.right - ShapeSelectionBand, inside.bottom - ShapeSelectionBand});

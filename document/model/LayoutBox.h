@@ -11,6 +11,7 @@
 
 #include "document/model/CompoundFragment.h"
 #include "document/model/TextRange.h"
+#include "platform/Geometry.h"
 
 class TDoc;
 class TField;
@@ -21,15 +22,7 @@ struct TCellFormat;
 struct TLine;
 struct TPage;
 
-struct TRect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-  int32_t Width() const { return right - left; }
-  int32_t Height() const { return bottom - top; }
-  bool operator==(const TRect&) const = default;
-};
+using TRect = platform::TRect;
 
 enum class TBoxKind : uint8_t { Plain = 0, Cell = 1, Table = 2, Page = 3 };
 constexpr int kBoxKinds = 4;

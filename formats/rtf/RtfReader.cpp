@@ -108,6 +108,16 @@ class TRtfReader {
 
   void Advance(size_t n) { m_context.ReadPos += std::min(n, Available()); }
 
+  // The next byte of the current group, or -1 at its closing "}" (consumed) or the source's end.
+  int PeekInGroup() {
+    const int c = Peek(0);
+    if (c == '}') {
+      Advance(1);
+      return -1;
+    }
+    return c;
+  }
+
   void KeepFilled() {
     if (Available() < kInputRefillMargin) RefillInputWindow(m_context);
   }
@@ -163,12 +173,8 @@ class TRtfReader {
     ++m_depth;
     if (saveState) PushGroupState();
     while (!m_stopped) {
-      const int c = Peek(0);
+      const int c = PeekInGroup();
       if (c < 0) break;
-      if (c == '}') {
-        Advance(1);
-        break;
-      }
       HandleItem(c);
       KeepFilled();
     }
@@ -1036,12 +1042,8 @@ class TRtfReader {
     ++m_depth;
     PushGroupState();
     while (true) {
-      const int c = Peek(0);
+      const int c = PeekInGroup();
       if (c < 0) break;
-      if (c == '}') {
-        Advance(1);
-        break;
-      }
       if (c == '{') {
         bool ignorable = false;
         TRtfToken token;
@@ -1170,12 +1172,8 @@ class TRtfReader {
     uint32_t blue = 0;
     bool any = false;
     while (true) {
-      const int c = Peek(0);
+      const int c = PeekInGroup();
       if (c < 0) break;
-      if (c == '}') {
-        Advance(1);
-        break;
-      }
       if (c == '{') {
         SkipGroup();
       } else if (c == ';') {

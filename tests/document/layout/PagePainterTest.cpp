@@ -387,7 +387,7 @@ TEST_F(PagePainterTest, ShapeWithSelectedAnchorShowsItsBandUntilAWholePaintRemov
   screen.shapeFrameRegion = &frames;
   PaintBox(Page(0), screen, 0, 0, nullptr);
   EXPECT_TRUE(shape->drawnWithBand);
-  EXPECT_EQ(frames.Bounds(), (platform::TRect{placed.left, placed.top, placed.right, placed.bottom}));
+  EXPECT_EQ(frames.Bounds(), placed);
   EXPECT_FALSE(frames.Contains({(placed.left + placed.right) / 2, (placed.top + placed.bottom) / 2}));
   EXPECT_TRUE(selection.Contains({placed.left - ShapeSelectionOutset, placed.top - ShapeSelectionOutset}));
 

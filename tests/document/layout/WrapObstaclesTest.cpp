@@ -22,9 +22,7 @@ std::vector<PRect> ObstaclesOf(TShape& shape, PRect rect) {
   shape.InvalidateWrapRegion();
   std::vector<TRect> obstacles;
   AddShapeObstacles(shape, {rect, shape.GetWrapBounds()}, kFrame, obstacles);
-  std::vector<PRect> out;
-  for (const TRect& r : obstacles) out.push_back({r.left, r.top, r.right, r.bottom});
-  return out;
+  return obstacles;
 }
 
 }  // namespace
