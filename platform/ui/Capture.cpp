@@ -14,6 +14,7 @@ namespace {
 class TCaptureTracker : public QObject {
  public:
   QPointer<QWidget> holder;
+  bool holderTracked = false;  // the holder's own mouse tracking, put back at the release
   std::optional<TRect> clip;
 
   TCaptureTracker() {
@@ -57,6 +58,20 @@ TCaptureTracker& Tracker() {
   return *tracker;
 }
 
+// The holder sees moves without a button held too, as long as it holds the capture.
+void Grab(QWidget* window) {
+  TCaptureTracker& tracker = Tracker();
+  tracker.holder = window;
+  tracker.holderTracked = window->hasMouseTracking();
+  window->setMouseTracking(true);
+  window->grabMouse();
+}
+
+void Ungrab(QWidget* window) {
+  window->releaseMouse();
+  window->setMouseTracking(Tracker().holderTracked);
+}
+
 void TellLoser(QWidget* loser, QWidget* newHolder) {
   if (auto* client = dynamic_cast<TCaptureClient*>(loser)) client->CaptureChanged(newHolder);
 }
@@ -67,9 +82,9 @@ void SetCapture(QWidget* window) {
   TCaptureTracker& tracker = Tracker();
   QWidget* previous = tracker.holder;
   if (previous == window) return;
-  if (previous) previous->releaseMouse();
-  tracker.holder = window;
-  if (window) window->grabMouse();
+  if (previous) Ungrab(previous);
+  tracker.holder = nullptr;
+  if (window) Grab(window);
   if (previous) TellLoser(previous, window);
 }
 
@@ -78,7 +93,7 @@ void ReleaseCapture() {
   QWidget* previous = tracker.holder;
   if (!previous) return;
   tracker.holder = nullptr;
-  previous->releaseMouse();
+  Ungrab(previous);
   TellLoser(previous, nullptr);
 }
 

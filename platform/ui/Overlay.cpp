@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "platform/QtBitmap.h"
@@ -52,7 +53,10 @@ class TOverlayWidget : public QWidget {
       m_shapes.erase(same);
     } else {
       m_shapes.push_back(shape);
-      connect(shape.owner, &QObject::destroyed, this, [this] { DropDeadShapes(); }, Qt::UniqueConnection);
+      if (m_watched.insert(shape.owner.data()).second) {
+        QObject* owner = shape.owner.data();
+        connect(owner, &QObject::destroyed, this, [this, owner] { DropShapesOf(owner); });
+      }
     }
     // Windows made after the overlay must not cover it.
     raise();
@@ -126,12 +130,15 @@ class TOverlayWidget : public QWidget {
     return QRect(origin.x() + shape.rect.left, origin.y() + shape.rect.top, shape.rect.Width(), shape.rect.Height());
   }
 
-  void DropDeadShapes() {
-    std::erase_if(m_shapes, [](const TShape& s) { return !s.owner; });
+  // The owner's pointer may still be set while it is being destroyed.
+  void DropShapesOf(QObject* owner) {
+    std::erase_if(m_shapes, [owner](const TShape& s) { return !s.owner || s.owner.data() == owner; });
+    m_watched.erase(owner);
     update();
   }
 
   std::vector<TShape> m_shapes;
+  std::set<QObject*> m_watched;
 };
 
 TOverlayWidget* OverlayOf(QWidget* window, bool create) {
