@@ -24,6 +24,10 @@ constexpr int kKeypadLast = 111;
 
 std::u16string BaseName(int virtualKey, const TKeyboardLayoutName& layout) {
   if (virtualKey == 12) return u"5";  // the keypad's 5 without Num Lock
+  // Letters and digits are themselves: their codes follow the layout's letters already.
+  if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) {
+    return std::u16string(1, static_cast<char16_t>(virtualKey));
+  }
   if (virtualKey >= kKeypadFirst && virtualKey <= kKeypadFirst + 9) return std::u16string(1, u'0' + (virtualKey - kKeypadFirst));
   if (virtualKey >= 0x70 && virtualKey <= 0x87) return u"F" + QString::number(virtualKey - 0x70 + 1).toStdU16String();
   for (const auto& [key, name] : kFixedNames) {

@@ -31,7 +31,7 @@ struct TMdiArea::TImpl : public QObject {
   std::function<void(QWidget*)> activationHandler;
   QPointer<QWidget> reported;
   bool reportedNone = true;
-  std::map<const QMdiSubWindow*, QRect> normalPlacements;
+  std::map<const QObject*, QRect> normalPlacements;
 
   QMdiSubWindow* FrameOf(const QWidget* child) const {
     for (QMdiSubWindow* frame : area->subWindowList()) {
@@ -68,7 +68,13 @@ struct TMdiArea::TImpl : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* frame = static_cast<QMdiSubWindow*>(watched);
+    // A frame being destroyed is no longer a frame: only its address is used then.
+    if (event->type() == QEvent::Destroy) {
+      normalPlacements.erase(watched);
+      return false;
+    }
+    auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+    if (!frame) return false;
     switch (event->type()) {
       case QEvent::Move:
       case QEvent::Resize:
@@ -79,9 +85,6 @@ struct TMdiArea::TImpl : public QObject {
           const auto it = normalPlacements.find(frame);
           if (it != normalPlacements.end()) frame->setGeometry(it->second);
         }
-        break;
-      case QEvent::Destroy:
-        normalPlacements.erase(frame);
         break;
       default:
         break;

@@ -62,8 +62,9 @@ void TNonActivatingPopup::SetWindowParams() {
 }
 
 void TNonActivatingPopup::childEvent(QChildEvent* event) {
-  // Controls put on the pop-up later must not take the focus on a click either.
-  if (event->added() && event->child()->isWidgetType()) RefuseFocus(static_cast<QWidget*>(event->child()));
+  // Controls put on the pop-up later must not take the focus on a click either; once polished
+  // their own constructors have set their policy.
+  if (event->polished() && event->child()->isWidgetType()) RefuseFocus(static_cast<QWidget*>(event->child()));
   TShadowedForm::childEvent(event);
 }
 
