@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build and the tests need and the machine lacks.
-# With --test-peers it also installs the other programs the format tests compare with.
+# With --test-peers it also installs the other programs the format tests compare with, and the
+# X server and input tool of the end-to-end window tests.
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,7 @@ packages=(
 )
 # Programs that read and write the same formats, run by the tests as peers.
 if [ "${1:-}" = "--test-peers" ]; then
-  packages+=(libreoffice-writer-nogui pandoc unrtf)
+  packages+=(libreoffice-writer-nogui pandoc unrtf xvfb xauth xdotool)
 fi
 
 missing=()
