@@ -1,5 +1,6 @@
 #include "platform/ui/KeyCodes.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <array>
 #include <utility>
@@ -72,6 +73,34 @@ int KeypadKey(int qtKey) {
   }
 }
 
+// Whether AltGr is held: the window system reports the key itself but not always a modifier
+// on the keys typed with it.
+class TAltGrWatcher : public QObject {
+ public:
+  bool down = false;
+
+  TAltGrWatcher() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+  }
+
+  void Note(const QEvent& event) {
+    const bool key = event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease;
+    if (key && static_cast<const QKeyEvent&>(event).key() == Qt::Key_AltGr) down = event.type() == QEvent::KeyPress;
+    if (event.type() == QEvent::ApplicationDeactivate) down = false;
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    Note(*event);
+    return false;
+  }
+};
+
+TAltGrWatcher& AltGr() {
+  static TAltGrWatcher* watcher = new TAltGrWatcher;
+  return *watcher;
+}
+
 int FunctionKey(int qtKey) {
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 0x70 + (qtKey - Qt::Key_F1);
   for (const auto& [qt, vk] : kFunctionKeys) {
@@ -95,7 +124,8 @@ TKeyStroke KeyStrokeOf(const QKeyEvent& event) {
   stroke.shift = modifiers.testFlag(Qt::ShiftModifier);
   stroke.ctrl = modifiers.testFlag(Qt::ControlModifier);
   stroke.alt = modifiers.testFlag(Qt::AltModifier);
-  stroke.altGr = modifiers.testFlag(Qt::GroupSwitchModifier) || event.key() == Qt::Key_AltGr;
+  AltGr().Note(event);
+  stroke.altGr = modifiers.testFlag(Qt::GroupSwitchModifier) || event.key() == Qt::Key_AltGr || AltGr().down;
   // Some layouts report AltGr as Ctrl+Alt as well; the key is AltGr alone then.
   if (stroke.altGr) stroke.ctrl = stroke.alt = false;
   stroke.autoRepeat = event.isAutoRepeat();

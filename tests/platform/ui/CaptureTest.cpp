@@ -75,11 +75,12 @@ TEST_F(CaptureTest, AnotherWindowTakingTheCaptureTellsTheFirst) {
   EXPECT_EQ(CaptureHolder(), b);
 }
 
-TEST_F(CaptureTest, EscFocusLossAndCommandsCancelTheHoldersGesture) {
+TEST_F(CaptureTest, EscFocusLossDeactivationAndCommandsCancelTheHoldersGesture) {
   // Each way of ending a gesture calls CancelMode on the holder, which then loses the capture.
   const std::vector<std::pair<std::string, std::function<void()>>> endings = {
       {"Esc", [&] { QTest::keyClick(&window, Qt::Key_Escape); }},
       {"focus loss", [&] { edit->setFocus(); }},
+      {"deactivation", [] { emit qApp->applicationStateChanged(Qt::ApplicationInactive); }},
       {"command", [] { CancelMode(); }},
   };
   for (const auto& [name, end] : endings) {

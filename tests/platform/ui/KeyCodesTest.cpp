@@ -79,6 +79,15 @@ TEST(KeyCodes, AltGrIsNeverCtrlAlt) {
   EXPECT_FALSE(stroke.ctrl);
   EXPECT_FALSE(stroke.alt);
 
+  // Held AltGr marks the keys typed with it even when no modifier says so, until released.
+  const QKeyEvent altGrDown(QEvent::KeyPress, Qt::Key_AltGr, Qt::NoModifier);
+  const QKeyEvent withAltGr(QEvent::KeyPress, Qt::Key_At, Qt::NoModifier, kKeyOfQ, 0, 0, QStringLiteral("@"));
+  const QKeyEvent altGrUp(QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier);
+  KeyStrokeOf(altGrDown);
+  EXPECT_TRUE(KeyStrokeOf(withAltGr).altGr);
+  KeyStrokeOf(altGrUp);
+  EXPECT_FALSE(KeyStrokeOf(withAltGr).altGr);
+
   const QKeyEvent ctrlAlt(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
   stroke = KeyStrokeOf(ctrlAlt);
   EXPECT_FALSE(stroke.altGr);
