@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build and the tests need and the machine lacks.
-# With --test-peers it also installs the other programs the format tests compare with, and the
-# X server and input tool of the end-to-end window tests.
+# With --test-peers it also installs the other programs the format tests compare with.
 set -euo pipefail
 
 packages=(
@@ -12,7 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
 )
-# Programs that read and write the same formats, run by the tests as peers.
+# Programs the tests run as peers: those that read and write the same formats, and the X server
+# and input tool of the end-to-end window tests.
 if [ "${1:-}" = "--test-peers" ]; then
   packages+=(libreoffice-writer-nogui pandoc unrtf xvfb xauth xdotool)
 fi

@@ -24,9 +24,10 @@ class TNonActivatingPopup : public TShadowedForm {
   TLayer m_layer;
 };
 
-// A line of the screen-level feedback (across windows), drawn by a frameless topmost helper
-// window: the same line again removes it. The desktop does not let the program invert other
-// programs' pixels, so the line is drawn in dots of black and white.
+// The line of the screen-level feedback (across windows), drawn by a frameless topmost helper
+// window: the same line again removes it, another line takes its place. The desktop does not
+// let the program invert other programs' pixels, so the line is drawn in dots of black and
+// white.
 void ToggleScreenLine(TPoint screenStart, int length, bool vertical);
 bool IsScreenLineShown();
 
