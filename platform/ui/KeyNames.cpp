@@ -15,8 +15,8 @@ constexpr std::array<std::pair<int, std::u16string_view>, 31> kFixedNames = {{
     {33, u"PgUp"},  {34, u"PgDn"},  {35, u"End"},    {36, u"Home"},   {37, u"Left"},   {38, u"Up"},
     {39, u"Right"}, {40, u"Down"},  {45, u"Ins"},    {46, u"Del"},    {106, u"*"},     {107, u"+"},
     {109, u"-"},    {111, u"/"},    {3, u"Break"},   {16, u"Shift"},  {17, u"Ctrl"},   {18, u"Alt"},
-    {20, u"Caps Lock"}, {44, u"Prnt Scrn"}, {91, u"Left Windows"}, {92, u"Right Windows"},
-    {93, u"Application"}, {144, u"Num Lock"}, {145, u"Scroll Lock"},
+    {20, u"Caps Lock"}, {44, u"Prnt Scrn"}, {91, u"Super"}, {92, u"Right Super"},
+    {93, u"Menu"}, {144, u"Num Lock"}, {145, u"Scroll Lock"},
 }};
 
 constexpr int kKeypadFirst = 96;
