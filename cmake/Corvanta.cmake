@@ -30,8 +30,66 @@ function(corvanta_target_defaults target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# Layers. A library of the project may include headers of its own folder and of the folders of
+# the project libraries it links, directly or through others; nothing else of the project. So the
+# layers are what the libraries link, each defined after those below it (the order of
+# add_subdirectory in the top CMakeLists.txt), and a new folder joins by linking the layers it
+# builds on. The check scans the sources as part of building the library, before they compile.
+set(CORVANTA_LAYER_CHECK ${CMAKE_CURRENT_LIST_DIR}/CheckLayerIncludes.cmake)
+
+function(corvanta_check_layer target folder)
+  # DENIED: sub-folders of the allowed folders that are higher libraries of their own.
+  cmake_parse_arguments(ARG "" "" "DENIED" ${ARGN})
+  set(allowed ${folder})
+  set(denied ${ARG_DENIED})
+  get_target_property(links ${target} LINK_LIBRARIES)
+  foreach(link IN LISTS links)
+    if(NOT link MATCHES "^corvanta_")
+      continue()
+    endif()
+    if(NOT TARGET ${link})
+      message(FATAL_ERROR "${target} links ${link}, which is not defined yet: define the lower layers first")
+    endif()
+    get_target_property(folders ${link} CORVANTA_LAYER_FOLDERS)
+    if(folders)
+      list(APPEND allowed ${folders})
+    endif()
+    get_target_property(linkDenied ${link} CORVANTA_LAYER_DENIED)
+    if(linkDenied)
+      list(APPEND denied ${linkDenied})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES allowed)
+  if(denied)
+    list(REMOVE_DUPLICATES denied)
+    list(REMOVE_ITEM denied ${allowed})
+  endif()
+  set_target_properties(${target} PROPERTIES CORVANTA_LAYER_FOLDERS "${allowed}" CORVANTA_LAYER_DENIED "${denied}")
+
+  # The sources written by hand; generated ones are the tools' concern.
+  get_target_property(all ${target} SOURCES)
+  set(sources "")
+  foreach(source IN LISTS all)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${source} generated)
+    if(source MATCHES "\\.(cpp|h)$" AND NOT generated)
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  set(settings ${CMAKE_CURRENT_BINARY_DIR}/${target}_layer.cmake)
+  file(CONFIGURE OUTPUT ${settings} CONTENT "set(FOLDER \"${folder}\")\nset(ALLOWED \"${allowed}\")\nset(DENIED \"${denied}\")\nset(SOURCES \"${sources}\")\n" @ONLY)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.layer)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSETTINGS=${settings} -DROOT=${PROJECT_SOURCE_DIR} -DSTAMP=${stamp} -P ${CORVANTA_LAYER_CHECK}
+    DEPENDS ${sources} ${settings} ${CORVANTA_LAYER_CHECK}
+    COMMENT "Checking that ${folder} includes no higher layer"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${stamp})
+endfunction()
+
 # One static library per source folder, made of every source file in it and its sub-folders but
-# those named after EXCLUDE (sub-folders that are libraries of their own).
+# those named after EXCLUDE (sub-folders that are libraries of their own, above this one).
 function(corvanta_add_folder_library target)
   cmake_parse_arguments(ARG "" "" "LINK;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -42,4 +100,7 @@ function(corvanta_add_folder_library target)
   add_library(${target} STATIC ${sources})
   corvanta_target_defaults(${target})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  list(TRANSFORM ARG_EXCLUDE PREPEND ${folder}/ OUTPUT_VARIABLE denied)
+  corvanta_check_layer(${target} ${folder} DENIED ${denied})
 endfunction()

@@ -16,6 +16,7 @@
 #include "document/layout/PageLayout.h"
 #include "document/layout/Pagination.h"
 #include "document/model/Document.h"
+#include "document/ops/FieldUpdate.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
 #include "platform/UserPrompt.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
 
   InstallDocumentLoader();
   InstallDocumentWriter();
+  InstallFieldUpdateOperation();  // headers and footers show their page's fields
   // Only the layout report lays the text out; a plain conversion never needs lines.
   TPageLayout layout;
   auto doc = CreateWindowlessDocument(layoutReport ? &layout : nullptr);

@@ -16,7 +16,6 @@
 #include "document/model/PostActions.h"
 #include "document/model/SelectionQueries.h"
 #include "document/model/TableStructure.h"
-#include "document/ops/Refresh.h"
 
 namespace {
 

@@ -17,12 +17,11 @@
 #include "document/model/NullLayout.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PictureMemory.h"
+#include "document/model/PostActions.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
-#include "document/ops/Refresh.h"
-#include "document/ops/UndoHistory.h"
 
 namespace {
 
@@ -50,7 +49,6 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
   textEncoding = options.defaultTextEncoding < 0 ? 1 : options.defaultTextEncoding;
   lineEnds = options.defaultLineEnds;
   for (TFragmentPtr& fragment : m_fragments) fragment = NewCompoundFragment();
-  m_history = std::make_unique<TUndoHistory>(*this);
   m_styleList = std::make_unique<TStyleList>(TStyleListContents::BuiltIn, this);
   InstallListLevelFormatService();
   m_navigation = std::make_unique<TDocNavigation>();
@@ -354,9 +352,9 @@ int32_t TDoc::PageOfPar(int32_t parIndex) const {
   return it == m_pages.end() ? kNoPage : static_cast<int32_t>(it - m_pages.begin());
 }
 
-TPostActions& TDoc::CurrentPostActions() { return m_history->CurrentPostActions(); }
+TPostActions& TDoc::CurrentPostActions() { return m_recording.CurrentPostActions(); }
 
-TPostActions& TDoc::PostActions() { return m_history->PostActions(); }
+TPostActions& TDoc::PostActions() { return m_recording.PostActions(); }
 
 // ---- Modified state and guarded changes
 

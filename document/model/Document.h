@@ -19,6 +19,7 @@
 #include "document/model/DocView.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/DocumentOptions.h"
+#include "document/model/OperationRecording.h"
 #include "document/model/SelectionObjects.h"
 #include "document/model/TextRange.h"
 #include "document/model/TypingAnimation.h"
@@ -38,7 +39,6 @@ struct TTableCaches;
 struct TTableEditState;
 class TUndoHistory;
 struct TPage;
-struct TPostActions;
 
 enum class TStory : uint8_t { Main = 0, Footnotes = 1, Endnotes = 2, HeadersFooters = 3 };
 constexpr int kStoryCount = 4;
@@ -66,8 +66,11 @@ class TDoc {
   const TDocStateFlags& Flags() const { return m_flags; }
   TDocView& View() { return m_view; }
   const TDocView& View() const { return m_view; }
-  TUndoHistory& History() { return *m_history; }
-  const TUndoHistory& History() const { return *m_history; }
+  // The undo history belongs to the operations, which define these and make it on first use.
+  TUndoHistory& History();
+  const TUndoHistory& History() const;
+  // The operations being recorded and what the refresh after them must do.
+  TOperationRecording& Recording() { return m_recording; }
   TStyleList& Styles() { return *m_styleList; }
   const TStyleList& Styles() const { return *m_styleList; }
   // Bookmark visited last, hyperlink history, temporary show, split view, collapsed headings.
@@ -270,7 +273,9 @@ class TDoc {
   std::vector<std::unique_ptr<TAutoList>> m_autoLists;
   std::vector<TPage*> m_pages;
   std::array<TFragmentPtr, 5> m_fragments;  // the selection first
-  std::unique_ptr<TUndoHistory> m_history;
+  TOperationRecording m_recording;
+  // Freed through the function it was made with, so that the model needs no code of the history.
+  std::unique_ptr<TUndoHistory, void (*)(TUndoHistory*)> m_history{nullptr, nullptr};
   std::unique_ptr<TStyleList> m_styleList;
   std::unique_ptr<TDocNavigation> m_navigation;
   bool m_modified = false;

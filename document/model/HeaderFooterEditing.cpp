@@ -6,11 +6,11 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
-#include "document/model/FieldUpdate.h"
 #include "document/model/LayoutBox.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Line.h"
 #include "document/model/NavigationOptions.h"
+#include "document/model/PageFieldUpdate.h"
 #include "document/model/Section.h"
 
 namespace {

@@ -17,7 +17,6 @@
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
 #include "document/model/Shape.h"
-#include "document/ops/Refresh.h"
 #include "platform/Utf.h"
 
 namespace {

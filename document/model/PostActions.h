@@ -1,7 +1,8 @@
 #pragma once
 // TPostActions: what the refresh after an operation must do, left there by the operation: the
 // first page to re-paginate, the text to repaint, where the caret and the selection go and a point
-// to scroll into view.
+// to scroll into view. Editing methods and sub-operations record the first page a changed
+// paragraph invalidates with MarkRepaginateFrom.
 
 #include <cstdint>
 
@@ -26,3 +27,10 @@ struct TPostActions {
   int32_t scrollY = 0;
   TTextPos scrollAnchor;  // the position on whose line the scroll point lies
 };
+
+class TDoc;
+
+// Records in the current post-actions the first page to re-paginate because the paragraph
+// changed: the page before the one that shows the first paragraph kept with it, moved further
+// back over pages that continue material from earlier ones.
+void MarkRepaginateFrom(TDoc& doc, int32_t parIndex);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "document/model/Document.h"
-#include "document/ops/Refresh.h"
+#include "document/model/PostActions.h"
 
 TAssignSectOperation::TAssignSectOperation(TDoc& doc, TSection& target, const TSection& source)
     : TSubOperation(doc), m_target(target), m_state(StateOf(source)) {}

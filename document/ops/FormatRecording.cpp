@@ -13,7 +13,6 @@
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
-#include "document/ops/Refresh.h"
 
 namespace {
 

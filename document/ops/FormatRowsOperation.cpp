@@ -8,7 +8,6 @@
 #include "document/model/PostActions.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
-#include "document/ops/Refresh.h"
 
 static_assert(sizeof(TRowFormat) % 4 == 0, "row formats are whole words");
 

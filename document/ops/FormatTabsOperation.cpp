@@ -5,8 +5,8 @@
 #include "base/FormatRecords.h"
 #include "document/model/Document.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/PostActions.h"
 #include "document/ops/FormatRecording.h"
-#include "document/ops/Refresh.h"
 #include "document/ops/UndoHistory.h"
 
 TFormatTabsOperation::TFormatTabsOperation(TDoc& doc, int32_t defaultTabWidth, int32_t tabTable, TFragmentPtr selection)

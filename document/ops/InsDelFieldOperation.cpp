@@ -5,9 +5,9 @@
 #include "document/model/Field.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
 #include "document/model/ProofingHooks.h"
 #include "document/model/Shape.h"
-#include "document/ops/Refresh.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "document/model/Field.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
 #include "document/model/ProofingHooks.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableRow.h"
-#include "document/ops/Refresh.h"
 
 namespace {
 

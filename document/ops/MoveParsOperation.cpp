@@ -5,8 +5,8 @@
 
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
 #include "document/ops/RangeObjectEditing.h"
-#include "document/ops/Refresh.h"
 
 void TMoveParsOperation::Undo() {
   const int32_t first = std::min(m_info.from, m_info.to);

@@ -25,7 +25,6 @@
 #include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/MoveParsOperation.h"
 #include "document/ops/OperationDispatcher.h"
-#include "document/ops/Refresh.h"
 #include "document/ops/StyleOperations.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"

@@ -5,7 +5,6 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/Shape.h"
-#include "document/ops/Refresh.h"
 
 namespace {
 

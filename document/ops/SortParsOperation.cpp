@@ -8,8 +8,8 @@
 #include "document/model/Document.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
 #include "document/model/TableStructure.h"
-#include "document/ops/Refresh.h"
 #include "platform/Collation.h"
 
 namespace {

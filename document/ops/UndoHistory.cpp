@@ -9,32 +9,32 @@
 #include "document/model/ProofingHooks.h"
 #include "document/ops/Refresh.h"
 
-TUndoHistory::TUndoHistory(TDoc& doc) : m_doc(doc) {}
+TUndoHistory::TUndoHistory(TDoc& doc) : m_doc(doc), m_recording(doc.Recording()) {}
 
 TUndoHistory::~TUndoHistory() = default;
+
+// The document holds its history without knowing its type; the model below the operations has no
+// code of it, so the history is made here and freed through the function it was made with.
+TUndoHistory& TDoc::History() {
+  if (!m_history) m_history = {new TUndoHistory(*this), [](TUndoHistory* history) { delete history; }};
+  return *m_history;
+}
+
+// Making the history on first use changes nothing a reader of the document sees.
+const TUndoHistory& TDoc::History() const { return const_cast<TDoc&>(*this).History(); }
 
 // ---- Recording
 
 std::unique_ptr<TOperation> TUndoHistory::BeginOperation(uint8_t nameIndex) {
   // A change that does not move the caret leaves it where it is.
-  if (m_stack.empty()) SetTextPos(m_postActions.caret, m_doc.caret.paragraph, m_doc.caret.character);
+  if (m_recording.IsIdle()) SetTextPos(m_recording.PostActions().caret, m_doc.caret.paragraph, m_doc.caret.character);
   auto op = std::make_unique<TOperation>(m_doc, nameIndex);
   PushOperation(op.get());
   return op;
 }
 
-void TUndoHistory::PushOperation(TOperation* op) {
-  m_stack.push_back(op);
-  m_current = op;
-}
-
-void TUndoHistory::PopOperation() {
-  if (!m_stack.empty()) m_stack.pop_back();
-  m_current = m_stack.empty() ? nullptr : m_stack.back();
-}
-
 void TUndoHistory::AddSubOperation(std::unique_ptr<TSubOperation> sub) {
-  if (m_current) m_current->Add(std::move(sub));
+  if (TOperation* current = m_recording.Current()) current->Add(std::move(sub));
   // Otherwise the change stays and cannot be undone; what the sub-operation holds is freed.
 }
 

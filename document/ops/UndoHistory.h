@@ -1,15 +1,15 @@
 #pragma once
 // The undo history of a document: the committed operations with a cursor on the last one done,
-// the stack of operations being recorded, and three markers that remember the cursor when the
-// document was saved, safe-copied and backed up. The document counts as modified exactly when
-// the cursor differs from the saved marker. Every document has one; documents without a window
-// never commit to it.
+// the recording of the operations under way (kept by the document), and three markers that
+// remember the cursor when the document was saved, safe-copied and backed up. The document counts
+// as modified exactly when the cursor differs from the saved marker. Every document has one, made
+// on first use by TDoc::History(); documents without a window never commit to it.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "document/model/PostActions.h"
+#include "document/model/OperationRecording.h"
 #include "document/ops/Operation.h"
 
 class TDoc;
@@ -28,11 +28,11 @@ class TUndoHistory {
   // A new operation with the document's selection and caret, pushed as the current one; the
   // caller owns it until it is committed.
   [[nodiscard]] std::unique_ptr<TOperation> BeginOperation(uint8_t nameIndex);
-  // Makes op current; null suspends recording.
-  void PushOperation(TOperation* op);
-  void PopOperation();
-  TOperation* CurrentOperation() const { return m_current; }
-  bool IsRecordingSuspended() const { return !m_stack.empty() && m_stack.back() == nullptr; }
+  // Makes op current in the document's recording; null suspends recording.
+  void PushOperation(TOperation* op) { m_recording.Push(op); }
+  void PopOperation() { m_recording.Pop(); }
+  TOperation* CurrentOperation() const { return m_recording.Current(); }
+  bool IsRecordingSuspended() const { return m_recording.IsSuspended(); }
   // Appends a performed sub-operation to the current operation; frees it when none is current.
   void AddSubOperation(std::unique_ptr<TSubOperation> sub);
   // Puts the operation into the history after the cursor (dropping the redo part), or frees it
@@ -41,8 +41,8 @@ class TUndoHistory {
 
   // What the refresh after an operation must do; the suspended record while recording is
   // suspended.
-  TPostActions& CurrentPostActions() { return IsRecordingSuspended() ? m_suspendedPostActions : m_postActions; }
-  TPostActions& PostActions() { return m_postActions; }
+  TPostActions& CurrentPostActions() { return m_recording.CurrentPostActions(); }
+  TPostActions& PostActions() { return m_recording.PostActions(); }
 
   // ---- Undo and redo. A step takes back a word of typing, a run of deletions or a chain of
   // operations together; refresh false leaves out the refresh and the modified flag.
@@ -85,8 +85,5 @@ class TUndoHistory {
   TDoc& m_doc;
   std::vector<std::unique_ptr<TOperation>> m_ops;
   int32_t m_cursor = -1;
-  std::vector<TOperation*> m_stack;
-  TOperation* m_current = nullptr;
-  TPostActions m_postActions;
-  TPostActions m_suspendedPostActions;
+  TOperationRecording& m_recording;
 };

@@ -15,6 +15,7 @@
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/ops/FieldUpdate.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/TableBuilder.h"
 
@@ -24,6 +25,7 @@ class CellBackgroundTest : public testing::Test {
  protected:
   // "text", then a row of a shaded and a plain cell, then "after"; paginated.
   void SetUp() override {
+    InstallFieldUpdateOperation();
     std::vector<TRowFormat> formats(1, MakeRowFormat(2, 2000));
     formats[0].cells[0].shading = 0x00C0FF;
     TTableBuilder(doc).Text(u"text").Grid("a|b", 2000, formats).Text(u"after");

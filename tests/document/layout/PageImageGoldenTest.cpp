@@ -16,6 +16,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/Section.h"
+#include "document/ops/FieldUpdate.h"
 #include "platform/PainterCanvas.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/ParagraphDoc.h"
@@ -25,6 +26,8 @@ namespace {
 
 class PageImageGoldenTest : public testing::Test {
  protected:
+  void SetUp() override { InstallFieldUpdateOperation(); }
+
   // A small page: 4.5 by 3 inches with half-inch margins.
   void SmallPage(TSection& section) {
     TPageSettings& s = section.pageSettings;

@@ -14,6 +14,7 @@
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/ops/FieldUpdate.h"
 #include "tests/support/ParagraphDoc.h"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 class PageLayoutTest : public testing::Test {
  protected:
   void SetUp() override {
+    InstallFieldUpdateOperation();
     std::vector<TParDescription> pars;
     for (int i = 0; i < 3; ++i) pars.push_back({TContentBuilder().Text(u"body").Token(ttSpecialChar, scPageBreak).Mark()});
     pars.push_back({TContentBuilder()

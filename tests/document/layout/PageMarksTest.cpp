@@ -21,6 +21,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
+#include "document/ops/FieldUpdate.h"
 #include "platform/Bitmap.h"
 #include "platform/PainterCanvas.h"
 #include "platform/PrinterMargins.h"
@@ -56,6 +57,7 @@ struct THeaderPar {
 class PageMarksTest : public testing::Test {
  protected:
   void SetUp() override {
+    InstallFieldUpdateOperation();
     ScreenDpi = 96;
     SmallPages(*doc.Sections().front());
   }

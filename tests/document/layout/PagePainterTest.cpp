@@ -27,6 +27,7 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
+#include "document/ops/FieldUpdate.h"
 #include "platform/RecordingCanvas.h"
 #include "tests/support/LayoutDump.h"
 #include "tests/support/ParagraphDoc.h"
@@ -61,6 +62,7 @@ std::vector<std::string> FillsOf(const platform::TRecordingCanvas& canvas, const
 
 class PagePainterTest : public testing::Test {
  protected:
+  void SetUp() override { InstallFieldUpdateOperation(); }
   void TearDown() override { ServiceBitmap().ResetClip(); }
 
   // Pages of lines lines between inch margins; header and footer half an inch from the edge.

@@ -18,6 +18,7 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
+#include "document/ops/FieldUpdate.h"
 #include "tests/support/LayoutDump.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
@@ -29,6 +30,8 @@ constexpr int32_t kLine = 400;
 // Small pages (ten lines of 400 twips between inch margins) and exact lines everywhere.
 class PaginationGoldenTest : public testing::Test {
  protected:
+  void SetUp() override { InstallFieldUpdateOperation(); }
+
   void SmallPages(TSection& section) {
     TPageSettings& s = section.pageSettings;
     s.pageHeight = 2 * 1440 + 10 * kLine;

@@ -25,6 +25,7 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
+#include "document/ops/FieldUpdate.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
 
@@ -45,7 +46,10 @@ TContentBuilder Lines(std::u16string_view letters, TContentBuilder content = {})
 
 class PaginationTest : public testing::Test {
  protected:
-  void SetUp() override { SmallPages(*doc.Sections().front()); }
+  void SetUp() override {
+    InstallFieldUpdateOperation();
+    SmallPages(*doc.Sections().front());
+  }
 
   // Pages of ten lines between margins of an inch; header and footer half an inch from the edge.
   static void SmallPages(TSection& section) {

@@ -13,6 +13,7 @@
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/ops/FieldUpdate.h"
 #include "document/ops/HeaderFooterMode.h"
 #include "document/ops/TextOperations.h"
 #include "tests/support/DocumentDump.h"
@@ -38,6 +39,7 @@ class HeaderFooterEditingTest : public testing::Test {
  protected:
   void SetUp() override {
     InstallTextOperationMethods();
+    InstallFieldUpdateOperation();
     FillParagraphs(doc, {{TContentBuilder().Text(u"body").Mark()}});
     ToggleHeaderFooterEditing(doc, nullptr, 0);
     doc.UpdateSectionRanges();

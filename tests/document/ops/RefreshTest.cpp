@@ -7,6 +7,7 @@
 #include "document/model/DocShell.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
+#include "document/model/PostActions.h"
 #include "document/model/Shape.h"
 #include "platform/TickClock.h"
 #include "tests/support/FakeDocView.h"

@@ -1,4 +1,5 @@
-#include "document/model/FieldUpdate.h"
+#include "document/model/PageFieldUpdate.h"
+#include "document/ops/FieldUpdate.h"
 
 #include <gtest/gtest.h>
 

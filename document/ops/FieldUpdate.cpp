@@ -1,4 +1,4 @@
-#include "document/model/FieldUpdate.h"
+#include "document/ops/FieldUpdate.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +16,7 @@
 #include "document/model/FieldCodes.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/ListNumbering.h"
+#include "document/model/PageFieldUpdate.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
@@ -545,7 +546,9 @@ void UpdateFields(TDoc& doc, const TCompoundFragment* fragments, const TTextRang
   if (temporaryView) doc.View().LeaveTemporaryViewMode(true);
 }
 
-void UpdateFieldsForPage(TDoc& doc, int32_t pageIndex, TTextRange range) {
+namespace {
+
+void UpdateFieldsOfPage(TDoc& doc, int32_t pageIndex, TTextRange range) {
   TDocStateFlags& flags = doc.Flags();
   flags.Push(TDocFlag::HeaderFooterPageFields);
   flags.Push(TDocFlag::KeepHeaderFooterEditing);
@@ -566,6 +569,8 @@ void UpdateFieldsForPage(TDoc& doc, int32_t pageIndex, TTextRange range) {
   doc.caret = caret;
   flags.Pop(2);
 }
+
+}  // namespace
 
 bool UpdatePageFields(TDoc& doc, bool forced) {
   TDocStateFlags& flags = doc.Flags();
@@ -628,6 +633,7 @@ TIdleClock SetIdleClock(TIdleClock clock) { return std::exchange(IdleClock(), st
 TFieldClock SetFieldClock(TFieldClock clock) { return std::exchange(FieldClock(), std::move(clock)); }
 
 void InstallFieldUpdateOperation() {
+  SetPageFieldUpdater(UpdateFieldsOfPage);
   SetOperationMethods(TOperationKind::UpdateFields, {.method = [](TDoc& doc, const TOperationArgs& args) {
                         const auto& a = std::get<TUpdateFieldsArgs>(args);
                         const TFieldTypeSet types = a.fieldTypes.any() ? a.fieldTypes : UpdatableFieldTypes();

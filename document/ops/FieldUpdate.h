@@ -56,8 +56,6 @@ void QueueFieldReplacement(TDoc& doc, const TFieldUpdatedValueInfo& info, TField
 // Updates the fields of the types within the ranges (or the one range when fragments is null),
 // recording into the operation under way.
 void UpdateFields(TDoc& doc, const TCompoundFragment* fragments, const TTextRange* range, const TFieldTypeSet& types);
-// Updates the fields of a header or footer range for one page, outside the undo history.
-void UpdateFieldsForPage(TDoc& doc, int32_t pageIndex, TTextRange range);
 // The deferred update after pagination; true when it laid the headers and footers out again.
 bool UpdatePageFields(TDoc& doc, bool forced);
 
@@ -74,5 +72,6 @@ TIdleClock SetIdleClock(TIdleClock clock);
 using TFieldClock = std::function<TDateTime()>;
 TFieldClock SetFieldClock(TFieldClock clock);
 
-// Installs the methods of the update-fields and field-properties kinds.
+// Installs the methods of the update-fields and field-properties kinds, and the update of a
+// header's or footer's fields for a page that the model's UpdateFieldsForPage calls.
 void InstallFieldUpdateOperation();

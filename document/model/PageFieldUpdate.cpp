@@ -1,0 +1,15 @@
+#include "document/model/PageFieldUpdate.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+TPageFieldUpdater g_updater = nullptr;
+}  // namespace
+
+void UpdateFieldsForPage(TDoc& doc, int32_t pageIndex, TTextRange range) {
+  if (!g_updater) throw std::logic_error("header and footer fields are updated only after InstallFieldUpdateOperation");
+  g_updater(doc, pageIndex, range);
+}
+
+TPageFieldUpdater SetPageFieldUpdater(TPageFieldUpdater updater) { return std::exchange(g_updater, updater); }

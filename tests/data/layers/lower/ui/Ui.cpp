@@ -1,0 +1,5 @@
+#include "lower/ui/Ui.h"
+
+#include "lower/Lower.h"
+
+int Ui() { return Lower() + 2; }

@@ -1,0 +1,5 @@
+#include "upper/Upper.h"
+
+#include "lower/Lower.h"
+
+int Upper() { return Lower() + 1; }
