@@ -9,6 +9,7 @@
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
+#include "base/OptionRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
@@ -127,20 +128,14 @@ void DoBookkeeping(TDoc& doc, const TDocSavingOptions& options, const TWriteActi
 
 }  // namespace
 
-TWriterOptions& WriterOptions() {
-  static TWriterOptions options;
-  return options;
-}
+TWriterOptions& WriterOptions() { return OptionRecords().Get<TWriterOptions>(); }
 
 TWriterHooks& WriterHooks() {
   static TWriterHooks hooks;
   return hooks;
 }
 
-TWriteActivity& WriteActivity() {
-  static TWriteActivity activity;
-  return activity;
-}
+TWriteActivity& WriteActivity() { return OptionRecords().Get<TWriteActivity>(); }
 
 TDocWriteContext::TDocWriteContext(TDoc& doc, const TDocSavingOptions& options, TOutputBuffer& output)
     : doc(doc),

@@ -6,6 +6,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
+#include "base/OptionRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocNavigation.h"
@@ -238,10 +239,7 @@ void TRevealedFormatting::Add(TDoc& doc, int32_t property, int32_t value, int32_
   m_entries.push_back({property, value, partner, NewCompoundFragmentFromRange(range)});
 }
 
-TRevealSwitches& RevealSwitches() {
-  static TRevealSwitches switches;
-  return switches;
-}
+TRevealSwitches& RevealSwitches() { return OptionRecords().Get<TRevealSwitches>(); }
 
 void RevealFormatting(TDoc& doc, const TCompoundFragment& fragment) {
   TRevealedState& state = State(doc);

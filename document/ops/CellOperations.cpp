@@ -7,6 +7,7 @@
 
 #include "base/ContentToken.h"
 #include "base/MessageBox.h"
+#include "base/OptionRecords.h"
 #include "base/ScreenMeasures.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocStateFlags.h"
@@ -485,10 +486,7 @@ bool MergeCells(TDoc& doc) {
   return true;
 }
 
-TSplitCellsSettings& SplitCellsSettings() {
-  static TSplitCellsSettings settings;
-  return settings;
-}
+TSplitCellsSettings& SplitCellsSettings() { return OptionRecords().Get<TSplitCellsSettings>(); }
 
 bool SplitCells(TDoc& doc) {
   TSplitCellsSettings& settings = SplitCellsSettings();
