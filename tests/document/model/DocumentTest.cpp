@@ -16,6 +16,7 @@
 #include "document/ops/UndoHistory.h"
 #include "platform/KnownFolders.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
 
 TEST(Document, NewDocumentHasOneParagraphOneSectionAndTheNextNumber) {
@@ -226,8 +227,9 @@ TEST(DocNames, NamesSuggestedByTheFirstSentence) {
 }
 
 TEST(Document, TemplatesAndTemporarySources) {
-  DocumentOptions().templatesFolder = testsupport::TempDir() / "templates";
   {
+    testsupport::TScopedOptions options(DocumentOptions());
+    options->templatesFolder = testsupport::TempDir() / "templates";
     TDoc doc;
     doc.fileName = testsupport::TempDir() / "templates" / "letter.rtf";
     EXPECT_TRUE(doc.IsTemplateDocument());
@@ -237,7 +239,7 @@ TEST(Document, TemplatesAndTemporarySources) {
     doc.Flags().Clear(TDocFlag::CountsAsModified);
     EXPECT_FALSE(doc.IsTemplateDocument());
   }
-  DocumentOptions() = TDocumentOptions{};
+
   const std::filesystem::path source = testsupport::TempDir() / "source.tmp";
   {
     std::ofstream(source) << "x";

@@ -8,6 +8,7 @@
 #include "document/ops/UndoNames.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TypingMethods.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 struct TTypingDocument : TShownDocument {
   TTypingMethods methods;
   TTypingDocument() { AddParagraphMark(*doc); }
-  ~TTypingDocument() { DocumentOptions() = TDocumentOptions{}; }
+  testsupport::TScopedOptions<TDocumentOptions> options{DocumentOptions()};
 };
 
 class TRecordingShell : public TDocShellHooks {
@@ -60,7 +61,7 @@ TEST(UndoHistory, TypingUndoesAWordAtATime) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
     TTypingDocument shown;
-    DocumentOptions().groupUndo = c.grouped;
+    shown.options->groupUndo = c.grouped;
     TypeText(*shown.doc, c.typed);
     for (const std::string& expected : c.afterEachUndo) {
       shown.doc->History().Undo();
@@ -96,7 +97,7 @@ TEST(UndoHistory, SavedStateDecidesTheModifiedFlag) {
     TTypingDocument shown;
     TDoc& doc = *shown.doc;
     TUndoHistory& history = doc.History();
-    DocumentOptions().undoAfterSave = undoAfterSave;
+    shown.options->undoAfterSave = undoAfterSave;
     TypeText(doc, u"a ");
     history.NoteSaved();
     EXPECT_FALSE(doc.IsModified());
@@ -167,7 +168,8 @@ TEST(UndoHistory, ClearingMovesRedoMarkersWithTheirOperations) {
 TEST(UndoHistory, ChainedOperationsUndoInOneStep) {
   TTypingDocument shown;
   TDoc& doc = *shown.doc;
-  DocumentOptions().groupUndo = false;
+  shown.options->groupUndo = false;
+
   TypeChar(doc, u'a');
   PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"bc"});
   PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"de"});
