@@ -353,12 +353,11 @@ void PaintHeaderFooterLabels(TDoc& doc, TPage& page, const TLinePaintTarget& tar
   TPageGeometry g;
   if (!PageGeometryOf(doc, page, g)) return;
   platform::TCanvas& dc = target.dc;
-  dc.Save();
+  platform::TCanvasStateScope saved(dc);
   dc.SetFont(LabelFont(doc));
   dc.SetTextBackground(false, 0);
   PaintAreaLabel(doc, page, dc, g, x, y, TArea::Header);
   PaintAreaLabel(doc, page, dc, g, x, y, TArea::Footer);
-  dc.Restore();
 }
 
 void PaintTableHandles(TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y) {

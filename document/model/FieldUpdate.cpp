@@ -546,9 +546,7 @@ void UpdateFields(TDoc& doc, const TCompoundFragment* fragments, const TTextRang
 }
 
 void UpdateFieldsForPage(TDoc& doc, int32_t pageIndex, TTextRange range) {
-  TDocStateFlags& flags = doc.Flags();
-  flags.Push(TDocFlag::HeaderFooterPageFields);
-  flags.Push(TDocFlag::KeepHeaderFooterEditing);
+  TFlagGuard pageFields(doc.Flags(), {TDocFlag::HeaderFooterPageFields, TDocFlag::KeepHeaderFooterEditing});
   doc.headerFooterValues.pageNumber = pageIndex + 1;
   const TPage* page = pageIndex >= 0 && pageIndex < static_cast<int32_t>(doc.Pages().size()) ? doc.Pages()[pageIndex] : nullptr;
   TSection* section = nullptr;
@@ -564,7 +562,6 @@ void UpdateFieldsForPage(TDoc& doc, int32_t pageIndex, TTextRange range) {
   history.PopOperation();
   doc.headerFooterValues.section = nullptr;
   doc.caret = caret;
-  flags.Pop(2);
 }
 
 bool UpdatePageFields(TDoc& doc, bool forced) {
@@ -585,26 +582,29 @@ bool UpdatePageFields(TDoc& doc, bool forced) {
     const int64_t idle = IdleClock() ? IdleClock()() : 0;
     if (idle < kIdleWaitMs) return false;  // asked again by the next idle pass
   }
-  flags.Push(TDocFlag::KeepTypingReport, TDocFlag::KeepHeaderFooterEditing);
-  THeaderFooterValues& kept = doc.headerFooterValues;
-  if (HeadersHaveFieldOfTypes(doc, MakeSet({kFieldTypeNumWords, kNumChars})))
-    Proofing().CountWords(doc, kept.wordCount, kept.charCount);
-  kept.pageCount = static_cast<int32_t>(doc.Pages().size());
-  kept.sectionPageCounts.clear();
-  doc.UpdateSectionRanges();
-  for (const TSection* section : doc.Sections()) kept.sectionPageCounts.push_back(SectionPageCount(doc, *section));
-  flags.Set(TDocFlag::HeaderFooterValuesKept);
-  flags.Clear(TDocFlag::UpdateRulersAfterScroll);
-  flags.Push(TDocFlag::KeepClientSize, TDocFlag::Paginating);
-  doc.Layout().Paginate(doc, 0, INT32_MAX);
-  flags.Pop(2);
-  flags.Clear(TDocFlag::HeaderFooterValuesKept);
-  flags.Push(TDocFlag::KeepView, TDocFlag::KeepStylesPaneState);
-  doc.Layout().SetCaretPos(doc, doc.caret, 8);
-  flags.Pop(2);
-  doc.Layout().Paint(doc, nullptr);
-  flags.Clear(TDocFlag::HeaderFooterFieldsStale);
-  flags.Pop(2);
+  {
+    TFlagGuard keepState(flags, {TDocFlag::KeepTypingReport, TDocFlag::KeepHeaderFooterEditing});
+    THeaderFooterValues& kept = doc.headerFooterValues;
+    if (HeadersHaveFieldOfTypes(doc, MakeSet({kFieldTypeNumWords, kNumChars})))
+      Proofing().CountWords(doc, kept.wordCount, kept.charCount);
+    kept.pageCount = static_cast<int32_t>(doc.Pages().size());
+    kept.sectionPageCounts.clear();
+    doc.UpdateSectionRanges();
+    for (const TSection* section : doc.Sections()) kept.sectionPageCounts.push_back(SectionPageCount(doc, *section));
+    flags.Set(TDocFlag::HeaderFooterValuesKept);
+    flags.Clear(TDocFlag::UpdateRulersAfterScroll);
+    {
+      TFlagGuard paginating(flags, {TDocFlag::KeepClientSize, TDocFlag::Paginating});
+      doc.Layout().Paginate(doc, 0, INT32_MAX);
+    }
+    flags.Clear(TDocFlag::HeaderFooterValuesKept);
+    {
+      TFlagGuard keepView(flags, {TDocFlag::KeepView, TDocFlag::KeepStylesPaneState});
+      doc.Layout().SetCaretPos(doc, doc.caret, 8);
+    }
+    doc.Layout().Paint(doc, nullptr);
+    flags.Clear(TDocFlag::HeaderFooterFieldsStale);
+  }
   flags.Clear(TDocFlag::PageFieldsStale);
   return true;
 }

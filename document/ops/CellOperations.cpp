@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "base/ContentToken.h"
 #include "base/MessageBox.h"
@@ -266,7 +267,9 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode) {
   const int32_t first = FirstSelectedPar(doc);
   if (!IsTablePar(doc, first)) return false;
   const TTextRange table = TableRange(doc, first);
-  doc.Flags().Push(TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable);
+  const auto repairFlags = {TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable};
+  std::optional<TFlagGuard> repairWaits(std::in_place, doc.Flags(), repairFlags);
+
   TPostActions& post = doc.CurrentPostActions();
   if (mode == TDeleteCellsMode::Rows) {
     DeleteRows(doc);
@@ -334,8 +337,9 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode) {
     }
     if (!ranges.empty()) post.caret = TextPosAt(std::min(ranges.front().start.paragraph, doc.ParCount() - 1), 0);
   }
-  doc.Flags().Pop(2);
-  if (mode != TDeleteCellsMode::Table && table.start.paragraph < doc.ParCount() && IsTablePar(doc, table.start.paragraph))
+  repairWaits.reset();
+  if (mode != TDeleteCellsMode::Table
+ && table.start.paragraph < doc.ParCount() && IsTablePar(doc, table.start.paragraph))
     FixUpTable(doc, table.start.paragraph);
   post.selection->Clear();
   return true;

@@ -1,6 +1,7 @@
 #include "document/ops/OperationDispatcher.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -169,15 +170,11 @@ bool RunMethod(TDoc& doc, TOperationKind kind, const TKindEntry& entry, const TO
   TDocStateFlags& flags = doc.Flags();
   if (entry.edit == TEdit::AtUserPlace) flags.Set(TDocFlag::EditAtUserPlace);
   const TDocFlag duration = DurationFlag(kind);
-  const bool holds = duration != TDocFlag::Constructing;
-  if (holds) flags.Push(duration);
+  std::optional<TFlagGuard> during;
+  if (duration != TDocFlag::Constructing) during.emplace(flags, duration);
   // Keyboard-layout conversions run apart from the other operations.
-  if (kind == TOperationKind::ConvertText) flags.PushCleared(TDocFlag::OperationRunning);
-  struct TPopOnExit {
-    TDocStateFlags& flags;
-    int count;
-    ~TPopOnExit() { flags.Pop(count); }
-  } pop{flags, (holds ? 1 : 0) + (kind == TOperationKind::ConvertText ? 1 : 0)};
+  std::optional<TFlagGuard> apart;
+  if (kind == TOperationKind::ConvertText) apart.emplace(flags, TDocFlag::OperationRunning, false);
   return method(doc, args);
 }
 
@@ -311,11 +308,11 @@ bool PerformOperation(TDoc& doc, TOperationKind kind, const TOperationArgs& give
   flags.Set(TDocFlag::LastOperationCommitted, op->Count() > 0);
   if (flags.Test(TDocFlag::LastOperationCommitted) && window) {
     {
-      const bool keepView = entry && entry->view == TView::Kept;
-      if (keepView) flags.Push(TDocFlag::KeepView);
+      std::optional<TFlagGuard> keepView;
+      if (entry && entry->view == TView::Kept) keepView.emplace(flags, TDocFlag::KeepView);
       RefreshAfterOperation(doc);
-      if (keepView) flags.Pop();
     }
+
     if (doc.nameOverride != 255) {
       op->nameIndex = doc.nameOverride;
       doc.nameOverride = 255;

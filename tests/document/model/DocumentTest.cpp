@@ -171,8 +171,23 @@ TEST(DocStateFlags, PushAndPopRestoreValues) {
     EXPECT_TRUE(flags.Test(TDocFlag::Typing));
   }
   EXPECT_FALSE(flags.Test(TDocFlag::Typing));
-  EXPECT_THROW(flags.Pop(), std::logic_error);
+  {
+    TFlagGuard guard(flags, {TDocFlag::Typing, TDocFlag::KeepView});
+    EXPECT_TRUE(flags.Test(TDocFlag::Typing));
+    EXPECT_EQ(flags.Depth(), 2);
+  }
+  EXPECT_FALSE(flags.Test(TDocFlag::Typing));
+  EXPECT_TRUE(flags.Test(TDocFlag::KeepView));
+  EXPECT_EQ(flags.Depth(), 0);
 }
+
+TEST(DocStateFlagsDeathTest, PoppingAnEmptyStackIsAProgrammingError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TDocStateFlags flags;
+  EXPECT_DEBUG_DEATH(flags.Pop(), "never pushed");
+  EXPECT_EQ(flags.Depth(), 0);
+}
+
 
 TEST(DocStateFlags, StackGrowsAndKeepsEverySavedValue) {
   TDocStateFlags flags;
