@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 
 #include "base/CodePageTables.h"
 #include "base/Encryption.h"
@@ -369,8 +370,9 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
   const std::u16string shownName = path.u16string();
   const TWriteActivity activity = WriteActivity();
   if ((options.flags & sfCopy) == 0 && !activity.safeCopy) doc.properties.autoProps.revisionTime = Now();
-  const bool showProgress = !BatchConversionRunning && !DocShell().CopyInProgress();
-  if (showProgress) DocShell().StartProgress(ProgressText(doc, options, activity), std::max(1, doc.ParCount()));
+  std::optional<TProgressDisplay> progress;
+  if (!BatchConversionRunning && !DocShell().CopyInProgress())
+    progress.emplace(ProgressText(doc, options, activity), std::max(1, doc.ParCount()));
   TDocFileResult result{TDocFileError::CannotWrite, {}};
   try {
     // The new file goes beside the target; the target is replaced only once all is written.
@@ -412,7 +414,7 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
   } catch (const ESaveAborted&) {
     result = {TDocFileError::Cancelled, {}};
   }
-  if (showProgress) DocShell().EndProgress();
+  progress.reset();
   if (result.Ok()) DoBookkeeping(doc, options, activity, path);
   return result;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "document/model/DocShell.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/Refresh.h"
@@ -26,6 +28,7 @@ class TRecordingShell : public TDocShellHooks {
   void StartProgress(const std::string& message, int32_t range) override {
     log.Add("progress " + message + " " + std::to_string(range));
   }
+  void EndProgress() override { log.Add("end progress"); }
   void ActivateDocument(TDoc& doc) override { log.Add("activate " + std::to_string(doc.Number())); }
   TCallLog log;
 
@@ -238,6 +241,24 @@ TEST(UndoHistory, LargeOperationsShowProgress) {
     EXPECT_EQ(shell.log.Has("progress Redoing text input ... 50"), count == 50) << count;
   }
 }
+
+TEST(UndoHistory, AnUndoThatFailsStillEndsItsProgress) {
+  struct TFailingStep : TSubOperation {
+    using TSubOperation::TSubOperation;
+    void Undo() override { throw std::runtime_error("step failed"); }
+  };
+  TRecordingShell shell;
+  TTypingDocument shown;
+  TOperation op(*shown.doc, 15);
+  for (int i = 0; i < 50; ++i) op.Add(std::make_unique<TFailingStep>(*shown.doc));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    shell.log.Clear();
+    EXPECT_THROW(op.Undo(), std::runtime_error);
+    // Each attempt shows its own progress and takes it away again.
+    EXPECT_EQ(shell.log.calls, (std::vector<std::string>{"progress Undoing text input ... 50", "end progress"}));
+  }
+}
+
 
 TEST(UndoHistory, SuspendedRecordingKeepsChangesOutOfTheHistory) {
   TTypingDocument shown;
