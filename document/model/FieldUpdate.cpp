@@ -556,10 +556,10 @@ void UpdateFieldsForPage(TDoc& doc, int32_t pageIndex, TTextRange range) {
   }
   doc.headerFooterValues.section = section;
   const TTextPos caret = doc.caret;
-  TUndoHistory& history = doc.History();
-  history.PushOperation(nullptr);
-  UpdateFields(doc, nullptr, &range, UpdatableFieldTypes());
-  history.PopOperation();
+  {
+    TRecordingScope suspended(doc.History(), nullptr);
+    UpdateFields(doc, nullptr, &range, UpdatableFieldTypes());
+  }
   doc.headerFooterValues.section = nullptr;
   doc.caret = caret;
 }

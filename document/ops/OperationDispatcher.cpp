@@ -178,16 +178,6 @@ bool RunMethod(TDoc& doc, TOperationKind kind, const TKindEntry& entry, const TO
   return method(doc, args);
 }
 
-// Takes the operation off the recording stack if the method throws, so that nothing points at
-// it once it is freed; the document stays noted as being changed.
-struct TRecordingGuard {
-  TUndoHistory& history;
-  bool armed = true;
-  ~TRecordingGuard() {
-    if (armed) history.PopOperation();
-  }
-};
-
 void AfterCommit(TDoc& doc, TOperationKind kind) {
   if (kind == TOperationKind::FormatCharacters || kind == TOperationKind::SetDefaultLanguage)
     Proofing().RestartSpellcheck(doc);
@@ -292,13 +282,12 @@ bool PerformOperation(TDoc& doc, TOperationKind kind, const TOperationArgs& give
   std::unique_ptr<TOperation> op = history.BeginOperation(unOperation);
   bool succeeded = true;
   {
-    TRecordingGuard recording{history};
+    // A method that throws leaves the document noted as being changed.
+    TRecordingScope recording(history);
     if (entry) {
       op->nameIndex = OperationNameIndex(kind, args);
       succeeded = RunMethod(doc, kind, *entry, args);
     }
-    recording.armed = false;
-    history.PopOperation();
   }
   flags.Clear(TDocFlag::EditAtUserPlace);
   if (flags.Test(TDocFlag::RebuildRulers) && window) {
