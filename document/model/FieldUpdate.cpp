@@ -582,29 +582,28 @@ bool UpdatePageFields(TDoc& doc, bool forced) {
     const int64_t idle = IdleClock() ? IdleClock()() : 0;
     if (idle < kIdleWaitMs) return false;  // asked again by the next idle pass
   }
+  // The typing report and the header or footer being edited survive the new layout.
+  TFlagGuard keepState(flags, {TDocFlag::KeepTypingReport, TDocFlag::KeepHeaderFooterEditing});
+  THeaderFooterValues& kept = doc.headerFooterValues;
+  if (HeadersHaveFieldOfTypes(doc, MakeSet({kFieldTypeNumWords, kNumChars})))
+    Proofing().CountWords(doc, kept.wordCount, kept.charCount);
+  kept.pageCount = static_cast<int32_t>(doc.Pages().size());
+  kept.sectionPageCounts.clear();
+  doc.UpdateSectionRanges();
+  for (const TSection* section : doc.Sections()) kept.sectionPageCounts.push_back(SectionPageCount(doc, *section));
+  flags.Set(TDocFlag::HeaderFooterValuesKept);
+  flags.Clear(TDocFlag::UpdateRulersAfterScroll);
   {
-    TFlagGuard keepState(flags, {TDocFlag::KeepTypingReport, TDocFlag::KeepHeaderFooterEditing});
-    THeaderFooterValues& kept = doc.headerFooterValues;
-    if (HeadersHaveFieldOfTypes(doc, MakeSet({kFieldTypeNumWords, kNumChars})))
-      Proofing().CountWords(doc, kept.wordCount, kept.charCount);
-    kept.pageCount = static_cast<int32_t>(doc.Pages().size());
-    kept.sectionPageCounts.clear();
-    doc.UpdateSectionRanges();
-    for (const TSection* section : doc.Sections()) kept.sectionPageCounts.push_back(SectionPageCount(doc, *section));
-    flags.Set(TDocFlag::HeaderFooterValuesKept);
-    flags.Clear(TDocFlag::UpdateRulersAfterScroll);
-    {
-      TFlagGuard paginating(flags, {TDocFlag::KeepClientSize, TDocFlag::Paginating});
-      doc.Layout().Paginate(doc, 0, INT32_MAX);
-    }
-    flags.Clear(TDocFlag::HeaderFooterValuesKept);
-    {
-      TFlagGuard keepView(flags, {TDocFlag::KeepView, TDocFlag::KeepStylesPaneState});
-      doc.Layout().SetCaretPos(doc, doc.caret, 8);
-    }
-    doc.Layout().Paint(doc, nullptr);
-    flags.Clear(TDocFlag::HeaderFooterFieldsStale);
+    TFlagGuard paginating(flags, {TDocFlag::KeepClientSize, TDocFlag::Paginating});
+    doc.Layout().Paginate(doc, 0, INT32_MAX);
   }
+  flags.Clear(TDocFlag::HeaderFooterValuesKept);
+  {
+    TFlagGuard keepView(flags, {TDocFlag::KeepView, TDocFlag::KeepStylesPaneState});
+    doc.Layout().SetCaretPos(doc, doc.caret, 8);
+  }
+  doc.Layout().Paint(doc, nullptr);
+  flags.Clear(TDocFlag::HeaderFooterFieldsStale);
   flags.Clear(TDocFlag::PageFieldsStale);
   return true;
 }
