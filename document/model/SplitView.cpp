@@ -66,7 +66,6 @@ class TPaneSwapFlags {
   TFlagGuard m_guard;
 };
 
-
 }  // namespace
 
 TSplitViewState::TSplitViewState() = default;

@@ -269,7 +269,6 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode) {
   const TTextRange table = TableRange(doc, first);
   const auto repairFlags = {TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable};
   std::optional<TFlagGuard> repairWaits(std::in_place, doc.Flags(), repairFlags);
-
   TPostActions& post = doc.CurrentPostActions();
   if (mode == TDeleteCellsMode::Rows) {
     DeleteRows(doc);
@@ -338,8 +337,7 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode) {
     if (!ranges.empty()) post.caret = TextPosAt(std::min(ranges.front().start.paragraph, doc.ParCount() - 1), 0);
   }
   repairWaits.reset();
-  if (mode != TDeleteCellsMode::Table
- && table.start.paragraph < doc.ParCount() && IsTablePar(doc, table.start.paragraph))
+  if (mode != TDeleteCellsMode::Table && table.start.paragraph < doc.ParCount() && IsTablePar(doc, table.start.paragraph))
     FixUpTable(doc, table.start.paragraph);
   post.selection->Clear();
   return true;

@@ -65,7 +65,6 @@ void TFormatStyleListOperation::Redo() {
     RestyleParagraphs(oldStyles);
     if (m_info->Flags & fsRedefineStyleToApply) UpdateStyle(m_doc, -1, TKeepFormats::Yes);
     m_applied = true;
-
   }
   NoteStylesChanged(m_doc);
 }

@@ -435,7 +435,6 @@ bool ShrinkPageCount(TDoc& doc) {
   layout.SelectionChanged(doc);
   SetPostActionsSelection(doc);
   return succeeded;
-
 }
 
 void ResetToStyleFormat(TDoc& doc, const TCompoundFragment* fragments, const TTextRange* range, TResetTarget target) {

@@ -73,7 +73,6 @@ bool RecordOperation(TDoc& doc, uint8_t nameIndex, TSteps steps) {
     steps();
     doc.EndGuardedChange();
   }
-
   if (op->Count() == 0) return false;
   doc.caret = caret;
   doc.Selection().Assign(*selection);

@@ -507,4 +507,3 @@ void TInsDelOperation::ReapplyZoomMode() {
   m_doc.View().UpdatePageMetrics();
   m_doc.View().SetZoomMode(m_doc.View().ZoomMode());
 }
-

@@ -301,7 +301,6 @@ bool PerformOperation(TDoc& doc, TOperationKind kind, const TOperationArgs& give
       if (entry && entry->view == TView::Kept) keepView.emplace(flags, TDocFlag::KeepView);
       RefreshAfterOperation(doc);
     }
-
     if (doc.nameOverride != 255) {
       op->nameIndex = doc.nameOverride;
       doc.nameOverride = 255;

@@ -131,7 +131,6 @@ void RefreshAfterOperation(TDoc& doc) {
   const auto refreshFlags = {TDocFlag::ScrollRecordsOnly, TDocFlag::RefreshingView, TDocFlag::KeepClientSize};
   std::optional<TFlagGuard> refreshing(std::in_place, flags, refreshFlags);
 
-
   if (post.firstPageToRepaginate != kNoPage) {
     const TTextPos caret = doc.caret;
     SetTextPos(doc.caret, post.caret.paragraph, post.caret.character);
@@ -181,7 +180,6 @@ void RefreshAfterOperation(TDoc& doc) {
   post.Reset();
   refreshing.reset();
   noRulerUpdate.reset();
-
 
   {
     TFlagGuard keepView(flags, TDocFlag::KeepView, !scrollWanted || flags.Test(TDocFlag::KeepView));

@@ -102,7 +102,6 @@ bool FixUpTable(TDoc& doc, int32_t par) {
   if (par < 0 || par >= doc.ParCount() || !IsTablePar(doc, par)) return false;
   TFlagGuard repairing(doc.Flags(), {TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable});
 
-
   // Rows of only continuation cells go, from the last up.
   bool deleted = false;
   TTextRange table = TableRange(doc, par);

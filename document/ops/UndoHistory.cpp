@@ -123,7 +123,6 @@ void TUndoHistory::Step(TStep step, bool refresh, bool all) {
     std::optional<TFlagGuard> keepView;
     if (last && !(last->flags & ofScrolled)) keepView.emplace(flags, TDocFlag::KeepView);
     RefreshAfterOperation(m_doc);
-
   }
   flags.Clear(TDocFlag::Undoing);
   flags.Clear(TDocFlag::UndoRedoRunning);

@@ -292,8 +292,7 @@ TEST(WriterFrame, ProgressAndBookkeepingFollowWhatTheWriteIsFor) {
     if (c.activity.safeCopy || c.activity.backup) options.sourceFileName = saved.path.u16string();
     const TDocFileResult result = WriteDocument(doc, options);
     WriterHooks().addToRecentDocuments = nullptr;
-    ASSERT_TRUE
-(result.Ok()) << c.name;
+    ASSERT_TRUE(result.Ok()) << c.name;
     if (c.progress.empty()) {
       EXPECT_TRUE(shell.messages.empty()) << c.name;
     } else {

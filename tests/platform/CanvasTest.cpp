@@ -191,7 +191,6 @@ TEST(RecordingCanvasDeathTest, ARestoreWithoutASaveIsAProgrammingError) {
 }
 
 TEST(PainterCanvas, InvertsFramesFocusAndDotsLines) {
-
   for (TPixelFormat format : {TPixelFormat::Bits24, TPixelFormat::Bits32}) {
     TBitmap bitmap = White(8, 6, format);
     {

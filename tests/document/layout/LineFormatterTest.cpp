@@ -206,8 +206,7 @@ TEST_F(LineFormatterTest, JustifiedLineEndingInALineBreakFollowsTheOption) {
   testsupport::TScopedOptions options(DocumentOptions());
   options->justifyLineBreakLines = true;
   Lay(content, 9360);
-  EXPECT_GT
-(Line(0).Positions[2], Advance(u'a') + Advance(u' '));
+  EXPECT_GT(Line(0).Positions[2], Advance(u'a') + Advance(u' '));
 }
 
 TEST_F(LineFormatterTest, OnlyTextAfterTheLastTabStretches) {

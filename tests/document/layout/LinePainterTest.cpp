@@ -97,7 +97,6 @@ class LinePainterTest : public testing::Test {
   testsupport::TScopedOptions<TLinePaintOptions> paintOptions{LinePaintOptions()};
   TDoc doc;
   TRecordingCanvas canvas;
-
 };
 
 }  // namespace
@@ -769,7 +768,6 @@ TEST_F(LinePainterTest, InlinePictureStandsOnTheBaselineAndShowsItsSelection) {
   EXPECT_TRUE(region.Contains({left, baseline - 1}));
   EXPECT_FALSE(region.Contains({left + 24, baseline - 16}));
 }
-
 
 TEST_F(LinePainterTest, SpotlightDimsTheLinesOutsideItsRange) {
   FillParagraphs(doc, {{TContentBuilder().Text(u"lit").Mark()}, {TContentBuilder().Text(u"dark").Mark()}});

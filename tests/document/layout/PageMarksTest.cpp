@@ -91,7 +91,6 @@ class PageMarksTest : public testing::Test {
 
   testsupport::TScopedOptions<TPageViewOptions> viewOptions{PageViewOptions()};
   TPageLayout layout;
-
   TDoc doc{&layout};
   TRecordingCanvas canvas;
   TLinePaintTarget screen{canvas};

@@ -135,7 +135,6 @@ TEST(CaretAttributes, UpdateTypingAttrsFollowsSelectionCaretAndTools) {
     testsupport::TScopedOptions tool(MouseTool(), {.mode = TMouseMode::Highlighter, .highlighterColor = 0x00FF00});
     UpdateTypingAttrs(doc, doc.caret, true);
   }
-
   EXPECT_EQ(doc.typingAttrs[cpHighlight], 0x00FF00);
   SaveRangeEdgeAttrs(doc, RangeOf(0, 0, 1, 0));
   EXPECT_EQ(doc.rangeEdgeAttrs[0][cpBold], 1);

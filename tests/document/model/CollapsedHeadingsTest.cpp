@@ -84,7 +84,6 @@ TEST_F(CollapsedHeadingsTest, CollapsibleAndVisibleParagraphs) {
 
   // Toggling the mark back shows everything.
   ToggleCollapsed(doc, PosAt(0, 0));
-
   EXPECT_EQ(Hidden(), ".....");
 }
 

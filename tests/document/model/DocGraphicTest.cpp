@@ -283,7 +283,6 @@ TEST_F(DocGraphicTest, PaintingUnloadsTheLeastUsedPictureWhenMemoryIsHigh) {
   TFakeView view;
   platform::TRecordingCanvas canvas;
   pictureOptions->memoryThreshold = 700;  // one picture of 600 bytes fits, two do not
-
   first->Graphic().Paint({&canvas, {0, 0, 20, 10}, 0, 0, &view});
   EXPECT_FALSE(first->Graphic().IsUnloaded());
   // The second is not the one painted last and is used no more than the first: it goes itself.

@@ -129,7 +129,6 @@ TEST(DocView, PrintPreviewKeepsItsOwnZoom) {
   EXPECT_EQ(view.ViewMode(), TViewMode::Draft);
 }
 
-
 TEST(DocView, RulerPositionsSnapToTheGridOrToNearValues) {
   SetMeasurementUnit(TMeasureUnit::Inches);
   struct TCase {

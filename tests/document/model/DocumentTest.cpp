@@ -188,7 +188,6 @@ TEST(DocStateFlagsDeathTest, PoppingAnEmptyStackIsAProgrammingError) {
   EXPECT_EQ(flags.Depth(), 0);
 }
 
-
 TEST(DocStateFlags, StackGrowsAndKeepsEverySavedValue) {
   TDocStateFlags flags;
   EXPECT_EQ(flags.Capacity(), 16);
@@ -254,7 +253,6 @@ TEST(Document, TemplatesAndTemporarySources) {
     doc.Flags().Clear(TDocFlag::CountsAsModified);
     EXPECT_FALSE(doc.IsTemplateDocument());
   }
-
   const std::filesystem::path source = testsupport::TempDir() / "source.tmp";
   {
     std::ofstream(source) << "x";

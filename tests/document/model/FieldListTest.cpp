@@ -153,7 +153,6 @@ TEST(FieldList, IndexEntriesSortByTextWhenAskedAndPartialRefreshMovesPositions) 
     EXPECT_EQ(IndexEntries(d.doc), (std::vector<TField*>{alpha, alphaLater, zeta}));  // equal texts by place
   }
 
-
   // Text typed before the second paragraph's entry: only that paragraph is walked again.
   TContentBuilder().Text(u"xy").Start(alphaLater->Handle()).End(alphaLater->Handle()).Mark().Into(d.doc.Par(1));
   d.doc.Flags().Set(TDocFlag::RangeObjectsStale);

@@ -172,7 +172,6 @@ TEST(ShapeTest, ShrinkToFitScalesDownOnlyAndSurvivesZeroSizes) {
     shape.ShrinkToFit(2000, 12000, false);
     EXPECT_EQ(shape.Props().scaleX, 10);
   }
-
   shape.Props().naturalWidth = 0;
   shape.Props().naturalHeight = 0;
   shape.ShrinkToFit(2000, 2000, true);

@@ -100,7 +100,6 @@ TEST_F(SplitViewTest, TheInactivePaneIsDimmed) {
   EXPECT_EQ(dib.PixelColor(0, 0), 0xD4D4D4u);  // 255 * 10 / 12
   EXPECT_EQ(dib.PixelColor(4, 2), 0xFFFFFFu);  // outside the pane
   navigationOptions->dimInactivePane = false;
-
   RedrawSplitPane(doc);
   EXPECT_EQ(dib.PixelColor(0, 0), 0xFFFFFFu);
 }

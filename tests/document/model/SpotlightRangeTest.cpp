@@ -32,7 +32,6 @@ struct TSpotlightDoc {
   testsupport::TScopedOptions<TNavigationOptions> options{NavigationOptions()};
 };
 
-
 }  // namespace
 
 TEST(SpotlightRange, TheCaretsLineOrParagraphAndSelectionsWidenedToRows) {

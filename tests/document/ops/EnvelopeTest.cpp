@@ -134,7 +134,6 @@ TEST_F(EnvelopeTest, AnEmptyParagraphStartingItsSectionTakesTheEnvelopeWithKeep)
 TEST_F(EnvelopeTest, TheReturnAddressComesFirstInTheFormatDocumentsStyle) {
   *envelopeOptions = {.width = 10000, .height = 6000, .deliveryLeft = 5000, .deliveryTop = 4000, .returnLeft = 100,
                       .returnTop = 500};
-
   FillParagraphs(doc, {{TContentBuilder().Mark()}});
   ASSERT_TRUE(Insert({.delivery = u"To", .returnAddress = u"From\r\n\r\n"}, 1));
   ASSERT_EQ(doc.StoryParCount(TStory::Main), 2);

@@ -178,7 +178,6 @@ TEST(FormattingOperations, WithoutSelectionTheCaretWordIsFormattedOnlyFromInside
   EXPECT_EQ(DumpDocument(t.doc()), "0|<2:1><mark>\n");
 }
 
-
 TEST(FormattingOperations, SteppedValues) {
   struct TCase {
     int property;

@@ -81,7 +81,6 @@ TEST_F(HeaderFooterModeTest, EnteringMakesMissingContainersOnceAndLeavingRestore
   ToggleHeaderFooterEditing(doc, nullptr, 0);
   EXPECT_EQ(doc.History().Count(), 1);
   EXPECT_EQ(doc.History().CurrentOperation(), nullptr);
-
   ToggleHeaderFooterEditing(doc, nullptr, 0);
 
   doc.History().Undo();

@@ -232,7 +232,6 @@ TEST(ShapeOperations, AddingAShapeOverThePictureMemoryThresholdUnloadsIt) {
   EXPECT_EQ(added->Doc(), &d.doc());
 }
 
-
 TEST(ShapeOperations, ReducePictureColorsSkipsFewColoursAndUndoes) {
   TShapeDoc d({{TContentBuilder().Mark(), TStory::Main}});
   TShape* two = d.Shape();

@@ -124,5 +124,4 @@ TEST(TableConversion, TableToTextJoinsCells) {
     settings->separator = kSeparatorParagraphs;
     EXPECT_EQ(t.PerformUndoRedo(TOperationKind::TableToText), "a$ b$ z$");
   }
-
 }

@@ -68,7 +68,6 @@ TEST(TableRangeMarks, MarksStartingTheParagraphAfterDeletedOnesStay) {
   }
 }
 
-
 TEST(TableRangeMarks, ObjectsReachingOutOfDeletedParagraphsKeepBothMarks) {
   TMarkedTable t;
   // W over the whole second row, its end starting the third; V from cell "c" into "e".

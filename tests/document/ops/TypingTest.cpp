@@ -171,7 +171,6 @@ TEST(Typing, TypedTextTakesTheTypingAttributesKeptForTheCaret) {
     EXPECT_EQ(Type(d, u"z"),
               "0|ya<2:1>x<2:0>b<16:65280>z<16:" + std::to_string(DefaultCharProps()[cpHighlight]) + "><mark>\n");
   }
-
   // With the caret unmoved the typing language follows the keyboard again.
   const TKeyboard russian(1049);
   doc.typingAttrs[cpLanguage] = 1033;

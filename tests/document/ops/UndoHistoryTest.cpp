@@ -172,7 +172,6 @@ TEST(UndoHistory, ChainedOperationsUndoInOneStep) {
   TTypingDocument shown;
   TDoc& doc = *shown.doc;
   shown.options->groupUndo = false;
-
   TypeChar(doc, u'a');
   PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"bc"});
   PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"de"});
@@ -258,7 +257,6 @@ TEST(UndoHistory, AnUndoThatFailsStillEndsItsProgress) {
     EXPECT_EQ(shell.log.calls, (std::vector<std::string>{"progress Undoing text input ... 50", "end progress"}));
   }
 }
-
 
 TEST(UndoHistory, SuspendedRecordingKeepsChangesOutOfTheHistory) {
   TTypingDocument shown;

@@ -100,7 +100,6 @@ TEST(RtfPictureWriter, SvgCarriesItsCompressedText) {
   testsupport::TScopedOptions options(WriterOptions());
   options->compactRtf = true;
   const std::string rtf = picture.fixture.WriteToFileAndRead();
-
   // The SVG text as a zlib stream, followed by the PNG rendering.
   TDocGraphic& graphic = picture.shape->Graphic();
   const std::vector<uint8_t>& stream = graphic.SvgZlibStream();

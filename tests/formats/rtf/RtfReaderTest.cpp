@@ -226,7 +226,6 @@ TEST(RtfReaderTest, InfoTextsDatesAndOwnWords) {
   TRtfRead notKept("{\\rtf1\\outlinelevel0\\collapsedh H\\par}");
   EXPECT_EQ(GetParProp(notKept.doc->Par(0).Format(), ppCollapsed), 0);
   EXPECT_FALSE(notKept.doc->Flags().Test(TDocFlag::HasCollapsedHeadings));
-
 }
 
 TEST(RtfReaderTest, ForItsPropertiesOnlyTheInformationIsRead) {

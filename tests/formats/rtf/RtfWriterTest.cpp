@@ -70,7 +70,6 @@ TEST(RtfWriter, EscapesAndEncodesText) {
     testsupport::TScopedOptions options(WriterOptions());
     options->compactRtf = c.compact;
     const std::string rtf = fixture.WriteToFileAndRead();
-
     EXPECT_NE(rtf.find(c.expected), std::string::npos) << c.expected << "\n" << rtf;
     EXPECT_EQ(rtf.find('?'), std::string::npos) << rtf;
   }
