@@ -132,7 +132,9 @@ TEST(CaretAttributes, UpdateTypingAttrsFollowsSelectionCaretAndTools) {
   EXPECT_EQ(doc.rightAttrs[cpBold], 0);
   // The highlighter tool colours what is typed next.
   {
-    testsupport::TScopedOptions tool(MouseTool(), {.mode = TMouseMode::Highlighter, .highlighterColor = 0x00FF00});
+    testsupport::TScopedOptions tool(MouseTool());
+    tool->mode = TMouseMode::Highlighter;
+    tool->highlighterColor = 0x00FF00;
     UpdateTypingAttrs(doc, doc.caret, true);
   }
   EXPECT_EQ(doc.typingAttrs[cpHighlight], 0x00FF00);

@@ -167,7 +167,9 @@ TEST(Typing, TypedTextTakesTheTypingAttributesKeptForTheCaret) {
   // The highlighter colours what is typed.
   doc.caret = At(0, 4);
   {
-    testsupport::TScopedOptions tool(MouseTool(), {.mode = TMouseMode::Highlighter, .highlighterColor = 0x00FF00});
+    testsupport::TScopedOptions tool(MouseTool());
+    tool->mode = TMouseMode::Highlighter;
+    tool->highlighterColor = 0x00FF00;
     EXPECT_EQ(Type(d, u"z"),
               "0|ya<2:1>x<2:0>b<16:65280>z<16:" + std::to_string(DefaultCharProps()[cpHighlight]) + "><mark>\n");
   }
