@@ -102,7 +102,7 @@ void FillSolidRect(platform::TCanvas& canvas, const platform::TRect& rect, uint3
 void DrawWaveLine(platform::TCanvas& canvas, int x1, int x2, uint32_t color, int penWidth, int amplitude, int period,
                   int origin, int y) {
   if (period <= 0) return;
-  canvas.Save();
+  platform::TCanvasStateScope saved(canvas);
   // Narrowed, not replaced, so that the caller's clip (a table cell) still holds.
   canvas.IntersectClip(platform::TRect{x1, y - 2 * amplitude - penWidth - 1, x2, y + 2 * amplitude + penWidth + 2});
   // The wave keeps its phase from the origin, whatever part of it is drawn.
@@ -123,7 +123,6 @@ void DrawWaveLine(platform::TCanvas& canvas, int x1, int x2, uint32_t color, int
   }
   canvas.SetPen({color, penWidth, platform::TPenStyle::Solid});
   canvas.Polyline(points);
-  canvas.Restore();
 }
 
 void DrawEtchedLine(platform::TCanvas& canvas, int x1, int x2, int y) {

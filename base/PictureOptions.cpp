@@ -1,8 +1,7 @@
 #include "base/PictureOptions.h"
 
-TPictureOptions& PictureOptions() {
-  static TPictureOptions options;
-  return options;
-}
+#include "base/OptionRecords.h"
+
+TPictureOptions& PictureOptions() { return OptionRecords().Get<TPictureOptions>(); }
 
 platform::TDecodeLimits PictureDecodeLimits() { return {PictureOptions().maxPixels}; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <optional>
 
 #include "base/ContentToken.h"
 #include "base/FileMessage.h"
@@ -51,7 +52,7 @@ class TLoadScope {
   ~TLoadScope() {
     if (!m_succeeded) m_doc.fileHandle.Close();
     DeleteCopy();
-    if (m_progressShown) DocShell().EndProgress();
+    if (m_progress) m_progress.reset();
     else if (!BatchConversionRunning && (OpenModeFlags & kOpenPreviousSession) == 0) DocShell().ClearStatusMessage();
     if (m_restoreProgressSetting) ProgressOnLoad = m_savedProgressOnLoad;
     m_doc.Flags().Clear(TDocFlag::Loading);
@@ -63,8 +64,7 @@ class TLoadScope {
     ProgressOnLoad = !BatchConversionRunning;
     if (!ProgressOnLoad) return;
     const std::string path = platform::Utf16ToUtf8(m_context.Options.fileName.u16string());
-    DocShell().StartProgress(FormatOneArgument(kMsgLoadingDocument, path), static_cast<int32_t>(fileSize));
-    m_progressShown = true;
+    m_progress.emplace(FormatOneArgument(kMsgLoadingDocument, path), static_cast<int32_t>(fileSize));
   }
   // Loads that end before their reader runs leave the setting as the file made it.
   void RestoreProgressSettingAtEnd() { m_restoreProgressSetting = true; }
@@ -79,7 +79,7 @@ class TLoadScope {
   TDoc& m_doc;
   TDocLoadContext& m_context;
   bool m_savedProgressOnLoad;
-  bool m_progressShown = false;
+  std::optional<TProgressDisplay> m_progress;
   bool m_restoreProgressSetting = false;
   bool m_succeeded = false;
 };

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 
 #include "base/CodePageTables.h"
 #include "base/Encryption.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
+#include "base/OptionRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
@@ -127,20 +129,14 @@ void DoBookkeeping(TDoc& doc, const TDocSavingOptions& options, const TWriteActi
 
 }  // namespace
 
-TWriterOptions& WriterOptions() {
-  static TWriterOptions options;
-  return options;
-}
+TWriterOptions& WriterOptions() { return OptionRecords().Get<TWriterOptions>(); }
 
 TWriterHooks& WriterHooks() {
   static TWriterHooks hooks;
   return hooks;
 }
 
-TWriteActivity& WriteActivity() {
-  static TWriteActivity activity;
-  return activity;
-}
+TWriteActivity& WriteActivity() { return OptionRecords().Get<TWriteActivity>(); }
 
 TDocWriteContext::TDocWriteContext(TDoc& doc, const TDocSavingOptions& options, TOutputBuffer& output)
     : doc(doc),
@@ -374,8 +370,9 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
   const std::u16string shownName = path.u16string();
   const TWriteActivity activity = WriteActivity();
   if ((options.flags & sfCopy) == 0 && !activity.safeCopy) doc.properties.autoProps.revisionTime = Now();
-  const bool showProgress = !BatchConversionRunning && !DocShell().CopyInProgress();
-  if (showProgress) DocShell().StartProgress(ProgressText(doc, options, activity), std::max(1, doc.ParCount()));
+  std::optional<TProgressDisplay> progress;
+  if (!BatchConversionRunning && !DocShell().CopyInProgress())
+    progress.emplace(ProgressText(doc, options, activity), std::max(1, doc.ParCount()));
   TDocFileResult result{TDocFileError::CannotWrite, {}};
   try {
     // The new file goes beside the target; the target is replaced only once all is written.
@@ -417,7 +414,7 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
   } catch (const ESaveAborted&) {
     result = {TDocFileError::Cancelled, {}};
   }
-  if (showProgress) DocShell().EndProgress();
+  progress.reset();
   if (result.Ok()) DoBookkeeping(doc, options, activity, path);
   return result;
 }

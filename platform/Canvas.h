@@ -110,9 +110,22 @@ class TCanvas {
   // The clipping region; none when drawing is not clipped.
   virtual std::optional<TRegion> ClipRegion() const = 0;
   virtual void SetClipRegion(const std::optional<TRegion>& region) = 0;
-  // Saves and restores the pen, brush, font, text background and clipping.
+  // Saves and restores the pen, brush, font, text background and clipping (TCanvasStateScope
+  // pairs them); a restore without a save is a programming error.
   virtual void Save() = 0;
   virtual void Restore() = 0;
+};
+
+// Saves the canvas state for its lifetime and restores it however the scope is left.
+class TCanvasStateScope {
+ public:
+  explicit TCanvasStateScope(TCanvas& canvas) : m_canvas(canvas) { m_canvas.Save(); }
+  ~TCanvasStateScope() { m_canvas.Restore(); }
+  TCanvasStateScope(const TCanvasStateScope&) = delete;
+  TCanvasStateScope& operator=(const TCanvasStateScope&) = delete;
+
+ private:
+  TCanvas& m_canvas;
 };
 
 // True for the pixels a mask sets: opaque and darker than middle grey.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "platform/BmpCodec.h"
@@ -593,9 +594,9 @@ void TPlayer::BezierPoints(std::vector<TPoint>& out, const std::vector<TPointD>&
 void TPlayer::Text(double x, double y, const std::u16string& text, uint32_t options, const TRect* opaqueRect) {
   if (opaqueRect && (options & kEtoOpaque)) m_canvas.FillRect(*opaqueRect, m_state.backgroundColor);
   if (text.empty()) return;
-  const bool clipped = opaqueRect && (options & kEtoClipped);
-  if (clipped) {
-    m_canvas.Save();
+  std::optional<TCanvasStateScope> clip;
+  if (opaqueRect && (options & kEtoClipped)) {
+    clip.emplace(m_canvas);
     m_canvas.IntersectClip(*opaqueRect);
   }
   const TTextExtent extent = m_canvas.TextExtent(text);
@@ -608,7 +609,6 @@ void TPlayer::Text(double x, double y, const std::u16string& text, uint32_t opti
   else if (vertical == 8) at.y -= extent.height;
   m_canvas.SetTextBackground(m_state.opaqueBackground, m_state.backgroundColor);
   m_canvas.TextOut(at.x, at.y, text);
-  if (clipped) m_canvas.Restore();
 }
 
 void TPlayer::Bitmap(const TRect& destRect, std::span<const uint8_t> info, std::span<const uint8_t> bits, int32_t srcX,
@@ -644,10 +644,11 @@ void TPlayer::Bitmap(const TRect& destRect, std::span<const uint8_t> info, std::
 void TPlayer::FillPath(bool fill, bool stroke) {
   if (m_figures.empty()) return;
   if (fill) {
-    m_canvas.Save();
-    m_canvas.SetPen({0, 0, TPenStyle::Clear});
-    m_canvas.PolyPolygon(m_figures, m_state.fillRule);
-    m_canvas.Restore();
+    {
+      TCanvasStateScope saved(m_canvas);
+      m_canvas.SetPen({0, 0, TPenStyle::Clear});
+      m_canvas.PolyPolygon(m_figures, m_state.fillRule);
+    }
     SelectPen(m_state.pen);
   }
   if (stroke) {

@@ -1,5 +1,7 @@
 #include "platform/PainterCanvas.h"
 
+#include <cassert>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -393,7 +395,9 @@ void TPainterCanvas::Save() {
 }
 
 void TPainterCanvas::Restore() {
-  if (!m_impl->painter.isActive() || m_impl->saved.empty()) return;
+  if (!m_impl->painter.isActive()) return;
+  assert(!m_impl->saved.empty() && "a canvas restored that was never saved");
+  if (m_impl->saved.empty()) return;
   m_impl->painter.restore();
   m_impl->text = m_impl->saved.back();
   m_impl->saved.pop_back();

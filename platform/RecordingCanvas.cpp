@@ -1,5 +1,6 @@
 #include "platform/RecordingCanvas.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -187,6 +188,7 @@ void TRecordingCanvas::Save() {
 
 void TRecordingCanvas::Restore() {
   m_lines.push_back("Restore");
+  assert(!m_saved.empty() && "a canvas restored that was never saved");
   if (m_saved.empty()) return;
   m_font = m_saved.back().font;
   m_clip = m_saved.back().clip;

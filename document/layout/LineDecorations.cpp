@@ -11,6 +11,7 @@
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
 #include "base/InterfaceMetrics.h"
+#include "base/OptionRecords.h"
 #include "base/ScreenMeasures.h"
 #include "base/SharedFont.h"
 #include "base/TabTable.h"
@@ -602,10 +603,7 @@ void DrawFieldBracket(TLinePaint& p, int32_t k, TFieldBracket bracket) {
 
 // ---- Spelling marks --------------------------------------------------------------------------
 
-TSpellMarkDisplay& SpellMarkDisplay() {
-  static TSpellMarkDisplay display;
-  return display;
-}
+TSpellMarkDisplay& SpellMarkDisplay() { return OptionRecords().Get<TSpellMarkDisplay>(); }
 
 bool SpellMarksReady(TLinePaint& p) {
   return SpellMarkDisplay().shown && !p.doc.View().PrintPreview() && !p.dimmed && !p.par.spell.marks.empty();

@@ -14,6 +14,7 @@
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
 #include "base/InterfaceMetrics.h"
+#include "base/OptionRecords.h"
 #include "base/ScreenMeasures.h"
 #include "base/SharedFont.h"
 #include "base/StyleSheet.h"
@@ -928,10 +929,7 @@ void TDocPictureView::AddSelectionMark(const platform::TRect& rect) {
 
 bool TDocPictureView::PaintsForPrint() const { return m_direct || m_doc.View().PrintPreview(); }
 
-TLinePaintOptions& LinePaintOptions() {
-  static TLinePaintOptions options;
-  return options;
-}
+TLinePaintOptions& LinePaintOptions() { return OptionRecords().Get<TLinePaintOptions>(); }
 
 void PaintLine(TLine& line, const TLinePaintTarget& target, int32_t x, uint32_t layers, int32_t y) {
   if (!line.Par) return;

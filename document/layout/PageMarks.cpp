@@ -12,6 +12,7 @@
 #include "base/Colors.h"
 #include "base/FontManager.h"
 #include "base/InterfaceMetrics.h"
+#include "base/OptionRecords.h"
 #include "base/ScreenMeasures.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
@@ -298,10 +299,7 @@ int32_t SelectedShapesAnchorPar(const TDoc& doc, const TPage& page) {
 
 }  // namespace
 
-TPageViewOptions& PageViewOptions() {
-  static TPageViewOptions options;
-  return options;
-}
+TPageViewOptions& PageViewOptions() { return OptionRecords().Get<TPageViewOptions>(); }
 
 void PaintMarginArea(TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y) {
   if (target.direct) return;
@@ -355,12 +353,11 @@ void PaintHeaderFooterLabels(TDoc& doc, TPage& page, const TLinePaintTarget& tar
   TPageGeometry g;
   if (!PageGeometryOf(doc, page, g)) return;
   platform::TCanvas& dc = target.dc;
-  dc.Save();
+  platform::TCanvasStateScope saved(dc);
   dc.SetFont(LabelFont(doc));
   dc.SetTextBackground(false, 0);
   PaintAreaLabel(doc, page, dc, g, x, y, TArea::Header);
   PaintAreaLabel(doc, page, dc, g, x, y, TArea::Footer);
-  dc.Restore();
 }
 
 void PaintTableHandles(TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y) {

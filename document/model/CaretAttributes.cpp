@@ -4,6 +4,7 @@
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
+#include "base/OptionRecords.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -294,7 +295,4 @@ void SaveRangeEdgeAttrs(TDoc& doc, const TTextRange& range) {
   CharPropsAt(doc.Par(range.end.paragraph), range.end.character, doc.rangeEdgeAttrs[1]);
 }
 
-TMouseTool& MouseTool() {
-  static TMouseTool tool;
-  return tool;
-}
+TMouseTool& MouseTool() { return OptionRecords().Get<TMouseTool>(); }

@@ -383,14 +383,15 @@ void TDocGraphic::PaintPlaceholder(const TShapePaintInfo& info) {
   TCharProps props;
   GetDefaultCharPropsSansFont(props);
   const TSharedFont& font = fonts.SelectFont(props, info.view->FontHeightFromSize(kPlaceholderHalfPoints));
-  canvas.Save();
-  canvas.IntersectClip(info.dest);
-  canvas.SetFont(CanvasFontOf(font, palette.PaintColor(crAutoText)));
-  canvas.SetTextBackground(false, 0xFFFFFF);
-  const platform::TTextExtent extent = canvas.TextExtent(kPlaceholderText);
-  canvas.TextOut((info.dest.left + info.dest.right - extent.width) / 2, (info.dest.top + info.dest.bottom - extent.height) / 2,
-                 kPlaceholderText);
-  canvas.Restore();
+  {
+    platform::TCanvasStateScope saved(canvas);
+    canvas.IntersectClip(info.dest);
+    canvas.SetFont(CanvasFontOf(font, palette.PaintColor(crAutoText)));
+    canvas.SetTextBackground(false, 0xFFFFFF);
+    const platform::TTextExtent extent = canvas.TextExtent(kPlaceholderText);
+    canvas.TextOut((info.dest.left + info.dest.right - extent.width) / 2,
+                   (info.dest.top + info.dest.bottom - extent.height) / 2, kPlaceholderText);
+  }
   if (documentFont) fonts.SelectFont(documentProps, documentHeight);
 }
 

@@ -54,6 +54,18 @@ TDocShellHooks& DocShell();
 // Installs the shell's hooks (null: the defaults again) and returns the previous ones.
 TDocShellHooks* SetDocShellHooks(TDocShellHooks* hooks);
 
+// The status-bar progress for the lifetime of the scope: started with its message and range,
+// ended however the scope is left. An empty optional stands for work that shows none.
+class TProgressDisplay {
+ public:
+  TProgressDisplay(const std::string& message, int32_t range) { DocShell().StartProgress(message, range); }
+  ~TProgressDisplay() { DocShell().EndProgress(); }
+  TProgressDisplay(const TProgressDisplay&) = delete;
+  TProgressDisplay& operator=(const TProgressDisplay&) = delete;
+
+  void Step(int32_t position) { DocShell().StepProgress(position); }
+};
+
 // Set after any document changed; the shell's idle pass reads and clears it.
 extern bool AnyDocumentChanged;
 // Set when a section's format, note options, header links or break changed, so that the section

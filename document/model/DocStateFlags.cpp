@@ -1,6 +1,6 @@
 #include "document/model/DocStateFlags.h"
 
-#include <stdexcept>
+#include <cassert>
 
 namespace {
 constexpr int kInitialStackRoom = 16;
@@ -31,7 +31,8 @@ void TDocStateFlags::PushCleared(TDocFlag flag) {
 }
 
 void TDocStateFlags::Pop() {
-  if (m_depth == 0) throw std::logic_error("state flag stack underflow");
+  assert(m_depth > 0 && "a state flag popped that was never pushed");
+  if (m_depth == 0) return;
   const uint16_t entry = m_stack[--m_depth];
   m_flags[entry & 0xFF] = (entry & kSavedSetBit) ? 1 : 0;
 }

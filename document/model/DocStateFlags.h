@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 enum class TDocFlag : uint8_t {
@@ -140,7 +141,7 @@ class TDocStateFlags {
   void Push(TDocFlag first, TDocFlag second);
   // Saves the flag's value on the stack, then clears it.
   void PushCleared(TDocFlag flag);
-  // Restores the flag saved last; an empty stack is a programming error (std::logic_error).
+  // Restores the flag saved last; popping an empty stack is a programming error.
   void Pop();
   void Pop(int count);
 
@@ -156,17 +157,23 @@ class TDocStateFlags {
   int m_depth = 0;
 };
 
-// Pushes a flag set (or cleared) for the lifetime of the guard.
+// Pushes a flag set (or cleared), or several flags set in order, for the lifetime of the guard;
+// an optional guard pushes only when a condition holds.
 class TFlagGuard {
  public:
-  TFlagGuard(TDocStateFlags& flags, TDocFlag flag, bool on = true) : m_flags(flags) {
+  TFlagGuard(TDocStateFlags& flags, TDocFlag flag, bool on = true) : m_flags(flags), m_count(1) {
     if (on) m_flags.Push(flag);
     else m_flags.PushCleared(flag);
   }
-  ~TFlagGuard() { m_flags.Pop(); }
+  TFlagGuard(TDocStateFlags& flags, std::initializer_list<TDocFlag> set)
+      : m_flags(flags), m_count(static_cast<int>(set.size())) {
+    for (TDocFlag flag : set) m_flags.Push(flag);
+  }
+  ~TFlagGuard() { m_flags.Pop(m_count); }
   TFlagGuard(const TFlagGuard&) = delete;
   TFlagGuard& operator=(const TFlagGuard&) = delete;
 
  private:
   TDocStateFlags& m_flags;
+  int m_count;
 };

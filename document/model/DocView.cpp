@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "base/FormatProps.h"
 #include "base/MeasureUnits.h"
@@ -224,10 +225,8 @@ void TDocView::SetViewMode(TViewMode mode) {
   if (!plainText && options.rememberViewMode) options.defaultViewMode = static_cast<uint8_t>(mode);
   TDocStateFlags& flags = m_doc.Flags();
   if (TDocWindow* window = m_doc.Window()) {
-    flags.Push(TDocFlag::ScrollRecordsOnly);
-    flags.Push(TDocFlag::KeepClientSize, TDocFlag::NoRepaint);
+    TFlagGuard quiet(flags, {TDocFlag::ScrollRecordsOnly, TDocFlag::KeepClientSize, TDocFlag::NoRepaint});
     window->UpdateLayout();
-    flags.Pop(3);
   }
   {
     TFlagGuard keepEditing(flags, TDocFlag::KeepHeaderFooterEditing);
@@ -240,7 +239,8 @@ void TDocView::SetPrintPreview(bool on) {
   if (on == m_printPreview) return;
   splitView = false;
   TDocStateFlags& flags = m_doc.Flags();
-  flags.Push(TDocFlag::ScrollRecordsOnly, TDocFlag::NoRepaint);
+  std::optional<TFlagGuard> recordsOnly(std::in_place, flags, TDocFlag::ScrollRecordsOnly);
+  std::optional<TFlagGuard> noRepaint(std::in_place, flags, TDocFlag::NoRepaint);
   m_printPreview = on;
   if (on) {
     m_savedViewMode = m_viewMode;
@@ -262,12 +262,12 @@ void TDocView::SetPrintPreview(bool on) {
       Relayout();
     }
   }
-  flags.Pop();  // NoRepaint
+  noRepaint.reset();
   RefreshClientRect();
   m_doc.Layout().ArrangePages(m_doc);
   if (!on) ScrollTo(m_previewScroll.x, m_previewScroll.y);
   ShellServices().InvalidateUserInterface();
-  flags.Pop();  // ScrollRecordsOnly
+  recordsOnly.reset();
   if (TDocWindow* window = m_doc.Window()) window->RepaintAll();
 }
 

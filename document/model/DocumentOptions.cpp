@@ -1,6 +1,5 @@
 #include "document/model/DocumentOptions.h"
 
-TDocumentOptions& DocumentOptions() {
-  static TDocumentOptions options;
-  return options;
-}
+#include "base/OptionRecords.h"
+
+TDocumentOptions& DocumentOptions() { return OptionRecords().Get<TDocumentOptions>(); }

@@ -1,6 +1,7 @@
 #pragma once
-// The options the document code reads. The shell fills the record from the user's settings at
-// start-up and whenever they change; until then it holds the defaults.
+// The options the document code reads, one of the installed option records (base/OptionRecords.h).
+// The shell fills the record from the user's settings at start-up and whenever they change; until
+// then it holds the defaults.
 
 #include <cstdint>
 #include <filesystem>

@@ -4,6 +4,7 @@
 // Its start and end tokens in the paragraph content carry its handle; its range is recomputed
 // from them by the field list.
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,7 +82,10 @@ class TField {
 
   // A floating-shape anchor's shape.
   THandle AnchoredShape() const { return m_anchoredShape; }
-  void SetAnchoredShape(THandle shape) { m_anchoredShape = shape; }
+  void SetAnchoredShape(THandle shape) {
+    assert((shape == kNoHandle || HasHandleKind(shape, THandleKind::Shape)) && "an anchor holds a shape handle");
+    m_anchoredShape = shape;
+  }
 
   TNoteKind noteKind = TNoteKind::Footnote;
   uint8_t flags = 0;

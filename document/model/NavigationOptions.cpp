@@ -1,9 +1,8 @@
 #include "document/model/NavigationOptions.h"
 
-TNavigationOptions& NavigationOptions() {
-  static TNavigationOptions options;
-  return options;
-}
+#include "base/OptionRecords.h"
+
+TNavigationOptions& NavigationOptions() { return OptionRecords().Get<TNavigationOptions>(); }
 
 TCharProps TNavigationOptions::DefaultHyperlinkFormat() {
   TCharProps props;

@@ -6,6 +6,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
+#include "base/OptionRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocNavigation.h"
@@ -67,9 +68,9 @@ struct TStyleFormats {
   TParFormat par;
 };
 
-TStyleFormats StyleFormatsOf(const TPar& par) {
+TStyleFormats StyleFormatsOf(const TPar& par, const TRevealSwitches& switches) {
   TStyleFormats formats;
-  if (!RevealSwitches().differencesOnly) return formats;
+  if (!switches.differencesOnly) return formats;
   formats.active = true;
   formats.style = GetParProp(par.Format(), ppStyle);
   formats.chars = DefaultCharProps();
@@ -78,7 +79,8 @@ TStyleFormats StyleFormatsOf(const TPar& par) {
   return formats;
 }
 
-void CollectPiece(TDoc& doc, TRevealedState& state, int32_t p, int32_t first, int32_t last) {
+void CollectPiece(TDoc& doc, TRevealedState& state, const TRevealSwitches& switches, int32_t p, int32_t first,
+                  int32_t last) {
   TPar& par = doc.Par(p);
   TRevealedFormatting& chars = state.lists[0];
   TRevealedFormatting& attrs = state.lists[1];
@@ -97,7 +99,7 @@ void CollectPiece(TDoc& doc, TRevealedState& state, int32_t p, int32_t first, in
   }
   const TParFormat& format = par.Format();
   const TTextRange whole = Span(p, first, last);
-  const TStyleFormats style = StyleFormatsOf(par);
+  const TStyleFormats style = StyleFormatsOf(par, switches);
   const auto listed = [&](int n) {
     return !IsParPropUnset(format, n) && !(style.active && GetParProp(format, n) == GetParProp(style.par, n));
   };
@@ -113,7 +115,7 @@ void CollectPiece(TDoc& doc, TRevealedState& state, int32_t p, int32_t first, in
 
   TCharProps props = DefaultCharProps();
   // With the text's own properties hidden, the caret's typing properties stand for every run.
-  const bool typing = !RevealSwitches().showAll && doc.Selection().IsEmpty();
+  const bool typing = !switches.showAll && doc.Selection().IsEmpty();
   int32_t counter = 0;
   int32_t runStart = -1;
   auto closeRun = [&](int32_t end) {
@@ -238,12 +240,9 @@ void TRevealedFormatting::Add(TDoc& doc, int32_t property, int32_t value, int32_
   m_entries.push_back({property, value, partner, NewCompoundFragmentFromRange(range)});
 }
 
-TRevealSwitches& RevealSwitches() {
-  static TRevealSwitches switches;
-  return switches;
-}
+TRevealSwitches& RevealSwitches() { return OptionRecords().Get<TRevealSwitches>(); }
 
-void RevealFormatting(TDoc& doc, const TCompoundFragment& fragment) {
+void RevealFormatting(TDoc& doc, const TCompoundFragment& fragment, const TRevealSwitches& switches) {
   TRevealedState& state = State(doc);
   TFlagGuard raw(doc.Flags(), TDocFlag::RawCharAttributes);
   for (TRevealedFormatting& list : state.lists) list.Clear();
@@ -257,7 +256,7 @@ void RevealFormatting(TDoc& doc, const TCompoundFragment& fragment) {
       const int32_t count = doc.Par(p).CharCount();
       const int32_t first = p == range.start.paragraph ? range.start.character : 0;
       const int32_t last = std::min(p == range.end.paragraph ? range.end.character : count, count);
-      CollectPiece(doc, state, p, first, last);
+      CollectPiece(doc, state, switches, p, first, last);
       if (first == 0 && last >= count) CollectAnchoredShapes(doc.Par(p), state.anchoredShapes);
       if (IsTablePar(doc, p)) {
         const TTextRange table = TableRange(doc, p);
@@ -287,12 +286,8 @@ int32_t SelectSimilarFormatting(TDoc& doc, TSimilarBy by) {
     for (TStory story : {TStory::Main, TStory::Footnotes, TStory::Endnotes})
       if (doc.StoryParCount(story) > 0) everything->InsertRange(everything->GetCount(), StoryRange(doc, story));
   }
-  {
-    // Everything the text carries counts, whatever the pane shows.
-    const TRevealSwitches shown = std::exchange(RevealSwitches(), TRevealSwitches{.showAll = true, .differencesOnly = false});
-    RevealFormatting(doc, *everything);
-    RevealSwitches() = shown;
-  }
+  // Everything the text carries counts, whatever the pane shows.
+  RevealFormatting(doc, *everything, {.showAll = true, .differencesOnly = false});
   State(doc).revealed.reset();  // the pane collects anew
 
   const TPar& par = doc.Par(doc.caret.paragraph);

@@ -64,8 +64,8 @@ constexpr std::string_view kMsgNoSimilarFormatting =
     "The document contains no fragments formatted similarly to the current selection.";
 constexpr std::string_view kMsgSimilarFormattingFound = "%d similarly formatted fragment(s) found.";
 
-// Collects the values and their places over the fragment's ranges.
-void RevealFormatting(TDoc& doc, const TCompoundFragment& fragment);
+// Collects the values and their places over the fragment's ranges, as the switches ask.
+void RevealFormatting(TDoc& doc, const TCompoundFragment& fragment, const TRevealSwitches& switches = RevealSwitches());
 const TRevealedFormatting& RevealedList(TDoc& doc, TRevealedList list);
 enum class TSimilarBy : uint8_t { Characters = 1, Paragraphs = 2, Both = 3 };
 // Selects all text formatted like the caret (by character properties, paragraph attributes or

@@ -58,17 +58,12 @@ void InstallPane(TDoc& doc, const TSplitViewPaneData& pane, TKeepSelection keep)
 // The flags that keep a pane swap from scrolling, repainting or reporting on the way.
 class TPaneSwapFlags {
  public:
-  explicit TPaneSwapFlags(TDoc& doc) : m_flags(doc.Flags()) {
-    for (TDocFlag flag : {TDocFlag::OperationRunning, TDocFlag::ScrollRecordsOnly, TDocFlag::KeepClientSize,
-                          TDocFlag::NoRepaint, TDocFlag::KeepView, TDocFlag::KeepTypingReport})
-      m_flags.Push(flag);
-  }
-  ~TPaneSwapFlags() { m_flags.Pop(6); }
-  TPaneSwapFlags(const TPaneSwapFlags&) = delete;
-  TPaneSwapFlags& operator=(const TPaneSwapFlags&) = delete;
+  explicit TPaneSwapFlags(TDoc& doc)
+      : m_guard(doc.Flags(), {TDocFlag::OperationRunning, TDocFlag::ScrollRecordsOnly, TDocFlag::KeepClientSize,
+                              TDocFlag::NoRepaint, TDocFlag::KeepView, TDocFlag::KeepTypingReport}) {}
 
  private:
-  TDocStateFlags& m_flags;
+  TFlagGuard m_guard;
 };
 
 }  // namespace

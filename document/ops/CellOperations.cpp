@@ -4,9 +4,11 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "base/ContentToken.h"
 #include "base/MessageBox.h"
+#include "base/OptionRecords.h"
 #include "base/ScreenMeasures.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocStateFlags.h"
@@ -265,7 +267,8 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode) {
   const int32_t first = FirstSelectedPar(doc);
   if (!IsTablePar(doc, first)) return false;
   const TTextRange table = TableRange(doc, first);
-  doc.Flags().Push(TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable);
+  const auto repairFlags = {TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable};
+  std::optional<TFlagGuard> repairWaits(std::in_place, doc.Flags(), repairFlags);
   TPostActions& post = doc.CurrentPostActions();
   if (mode == TDeleteCellsMode::Rows) {
     DeleteRows(doc);
@@ -333,7 +336,7 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode) {
     }
     if (!ranges.empty()) post.caret = TextPosAt(std::min(ranges.front().start.paragraph, doc.ParCount() - 1), 0);
   }
-  doc.Flags().Pop(2);
+  repairWaits.reset();
   if (mode != TDeleteCellsMode::Table && table.start.paragraph < doc.ParCount() && IsTablePar(doc, table.start.paragraph))
     FixUpTable(doc, table.start.paragraph);
   post.selection->Clear();
@@ -485,10 +488,7 @@ bool MergeCells(TDoc& doc) {
   return true;
 }
 
-TSplitCellsSettings& SplitCellsSettings() {
-  static TSplitCellsSettings settings;
-  return settings;
-}
+TSplitCellsSettings& SplitCellsSettings() { return OptionRecords().Get<TSplitCellsSettings>(); }
 
 bool SplitCells(TDoc& doc) {
   TSplitCellsSettings& settings = SplitCellsSettings();

@@ -6,6 +6,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
+#include "base/OptionRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
@@ -175,10 +176,7 @@ bool ShowsAddress(TDoc& doc, const TBox& box) {
 
 }  // namespace
 
-TEnvelopeOptions& EnvelopeOptions() {
-  static TEnvelopeOptions options;
-  return options;
-}
+TEnvelopeOptions& EnvelopeOptions() { return OptionRecords().Get<TEnvelopeOptions>(); }
 
 void SetEnvelopeFormatLoader(TEnvelopeFormatLoader loader) { FormatLoader() = std::move(loader); }
 

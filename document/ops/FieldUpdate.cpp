@@ -549,9 +549,7 @@ void UpdateFields(TDoc& doc, const TCompoundFragment* fragments, const TTextRang
 namespace {
 
 void UpdateFieldsOfPage(TDoc& doc, int32_t pageIndex, TTextRange range) {
-  TDocStateFlags& flags = doc.Flags();
-  flags.Push(TDocFlag::HeaderFooterPageFields);
-  flags.Push(TDocFlag::KeepHeaderFooterEditing);
+  TFlagGuard pageFields(doc.Flags(), {TDocFlag::HeaderFooterPageFields, TDocFlag::KeepHeaderFooterEditing});
   doc.headerFooterValues.pageNumber = pageIndex + 1;
   const TPage* page = pageIndex >= 0 && pageIndex < static_cast<int32_t>(doc.Pages().size()) ? doc.Pages()[pageIndex] : nullptr;
   TSection* section = nullptr;
@@ -561,13 +559,12 @@ void UpdateFieldsOfPage(TDoc& doc, int32_t pageIndex, TTextRange range) {
   }
   doc.headerFooterValues.section = section;
   const TTextPos caret = doc.caret;
-  TUndoHistory& history = doc.History();
-  history.PushOperation(nullptr);
-  UpdateFields(doc, nullptr, &range, UpdatableFieldTypes());
-  history.PopOperation();
+  {
+    TRecordingScope suspended(doc.History(), nullptr);
+    UpdateFields(doc, nullptr, &range, UpdatableFieldTypes());
+  }
   doc.headerFooterValues.section = nullptr;
   doc.caret = caret;
-  flags.Pop(2);
 }
 
 }  // namespace
@@ -590,7 +587,8 @@ bool UpdatePageFields(TDoc& doc, bool forced) {
     const int64_t idle = IdleClock() ? IdleClock()() : 0;
     if (idle < kIdleWaitMs) return false;  // asked again by the next idle pass
   }
-  flags.Push(TDocFlag::KeepTypingReport, TDocFlag::KeepHeaderFooterEditing);
+  // The typing report and the header or footer being edited survive the new layout.
+  TFlagGuard keepState(flags, {TDocFlag::KeepTypingReport, TDocFlag::KeepHeaderFooterEditing});
   THeaderFooterValues& kept = doc.headerFooterValues;
   if (HeadersHaveFieldOfTypes(doc, MakeSet({kFieldTypeNumWords, kNumChars})))
     Proofing().CountWords(doc, kept.wordCount, kept.charCount);
@@ -600,16 +598,17 @@ bool UpdatePageFields(TDoc& doc, bool forced) {
   for (const TSection* section : doc.Sections()) kept.sectionPageCounts.push_back(SectionPageCount(doc, *section));
   flags.Set(TDocFlag::HeaderFooterValuesKept);
   flags.Clear(TDocFlag::UpdateRulersAfterScroll);
-  flags.Push(TDocFlag::KeepClientSize, TDocFlag::Paginating);
-  doc.Layout().Paginate(doc, 0, INT32_MAX);
-  flags.Pop(2);
+  {
+    TFlagGuard paginating(flags, {TDocFlag::KeepClientSize, TDocFlag::Paginating});
+    doc.Layout().Paginate(doc, 0, INT32_MAX);
+  }
   flags.Clear(TDocFlag::HeaderFooterValuesKept);
-  flags.Push(TDocFlag::KeepView, TDocFlag::KeepStylesPaneState);
-  doc.Layout().SetCaretPos(doc, doc.caret, 8);
-  flags.Pop(2);
+  {
+    TFlagGuard keepView(flags, {TDocFlag::KeepView, TDocFlag::KeepStylesPaneState});
+    doc.Layout().SetCaretPos(doc, doc.caret, 8);
+  }
   doc.Layout().Paint(doc, nullptr);
   flags.Clear(TDocFlag::HeaderFooterFieldsStale);
-  flags.Pop(2);
   flags.Clear(TDocFlag::PageFieldsStale);
   return true;
 }

@@ -57,12 +57,13 @@ void TFormatStyleListOperation::Redo() {
     ExchangeStyleLists();
     m_nested->Redo();
   } else {
+    // The caller began the nested operation; its recording ends with this first run.
+    TRecordingScope recording(m_doc.History());
     TStyleList oldStyles(TStyleListContents::Empty, &m_doc);
     oldStyles.Assign(m_doc.Styles());
     ExchangeStyleLists();
     RestyleParagraphs(oldStyles);
     if (m_info->Flags & fsRedefineStyleToApply) UpdateStyle(m_doc, -1, TKeepFormats::Yes);
-    m_doc.History().PopOperation();
     m_applied = true;
   }
   NoteStylesChanged(m_doc);

@@ -29,9 +29,11 @@ void TFormatTabsOperation::Undo() {
   if ((m_tabTable & 0xFFFF) == kNoTabTable) return;
   TUndoHistory& history = m_doc.History();
   m_nested = history.BeginOperation(0);
-  TParFormat format = AllUnsetParFormat();
-  SetParProp(format, ppTabTable, m_tabTable & 0xFFFF);
-  FormatParagraphs(m_doc, m_selection.get(), nullptr, format);
-  history.PopOperation();
+  {
+    TRecordingScope recording(history);
+    TParFormat format = AllUnsetParFormat();
+    SetParProp(format, ppTabTable, m_tabTable & 0xFFFF);
+    FormatParagraphs(m_doc, m_selection.get(), nullptr, format);
+  }
   m_applied = true;
 }

@@ -405,9 +405,8 @@ void StepFontProperty(TDoc& doc, int32_t property, int32_t step) {
 bool ShrinkPageCount(TDoc& doc) {
   TLayoutServices& layout = doc.Layout();
   layout.Paginate(doc, 0, INT32_MAX);
-  TDocStateFlags& flags = doc.Flags();
-  flags.Push(TDocFlag::QuietSelectionChange, TDocFlag::KeepClientSize);
-  flags.PushCleared(TDocFlag::UpdateRulersAfterScroll);
+  TFlagGuard quiet(doc.Flags(), {TDocFlag::QuietSelectionChange, TDocFlag::KeepClientSize});
+  TFlagGuard noRulerUpdate(doc.Flags(), TDocFlag::UpdateRulersAfterScroll, false);
   TFragmentPtr saved = CloneCompoundFragment(doc.Selection());
   bool succeeded = false;
   for (;;) {
@@ -435,7 +434,6 @@ bool ShrinkPageCount(TDoc& doc) {
   doc.Selection().Assign(*saved);
   layout.SelectionChanged(doc);
   SetPostActionsSelection(doc);
-  flags.Pop(3);
   return succeeded;
 }
 

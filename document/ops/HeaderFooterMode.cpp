@@ -67,11 +67,12 @@ bool RecordOperation(TDoc& doc, uint8_t nameIndex, TSteps steps) {
   std::unique_ptr<TOperation> op = history.BeginOperation(nameIndex);
   const TTextPos caret = doc.caret;
   TFragmentPtr selection = CloneCompoundFragment(doc.Selection());
-  history.PushOperation(op.get());
-  doc.BeginGuardedChange();
-  steps();
-  doc.EndGuardedChange();
-  history.PopOperation();
+  {
+    TRecordingScope recording(history);
+    doc.BeginGuardedChange();
+    steps();
+    doc.EndGuardedChange();
+  }
   if (op->Count() == 0) return false;
   doc.caret = caret;
   doc.Selection().Assign(*selection);

@@ -502,10 +502,8 @@ void TInsDelOperation::RemoveAcrossIntoJoin() {
 }
 
 void TInsDelOperation::ReapplyZoomMode() {
-  TDocStateFlags& flags = m_doc.Flags();
-  flags.PushCleared(TDocFlag::UpdateRulersAfterScroll);
-  flags.Push(TDocFlag::NoRepaint, TDocFlag::NoWindow);
+  TFlagGuard noRulerUpdate(m_doc.Flags(), TDocFlag::UpdateRulersAfterScroll, false);
+  TFlagGuard quiet(m_doc.Flags(), {TDocFlag::NoRepaint, TDocFlag::NoWindow});
   m_doc.View().UpdatePageMetrics();
   m_doc.View().SetZoomMode(m_doc.View().ZoomMode());
-  flags.Pop(3);
 }

@@ -1,5 +1,8 @@
 #include "document/ops/Operation.h"
 
+#include <optional>
+#include <string>
+
 #include "base/MessageBox.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
@@ -11,6 +14,20 @@ namespace {
 
 uint32_t g_nextOperationId = 1;
 bool g_progressRunning = false;  // progress displays never nest
+
+// The progress of the outermost long undo or redo; runs inside it show none.
+class TRunProgress {
+ public:
+  TRunProgress(const std::string& message, int32_t range) : m_display(message, range) { g_progressRunning = true; }
+  ~TRunProgress() { g_progressRunning = false; }
+  TRunProgress(const TRunProgress&) = delete;
+  TRunProgress& operator=(const TRunProgress&) = delete;
+
+  void Step(int32_t position) { m_display.Step(position); }
+
+ private:
+  TProgressDisplay m_display;
+};
 
 }  // namespace
 
@@ -39,12 +56,10 @@ void TOperation::Redo() { Run(TDirection::Redo); }
 
 void TOperation::Run(TDirection direction) {
   const bool undo = direction == TDirection::Undo;
-  const bool showProgress = !g_progressRunning && NeedsProgress();
-  if (showProgress) {
-    g_progressRunning = true;
-    DocShell().StartProgress(FormatOneArgument(undo ? "Undoing %s ..." : "Redoing %s ...", UndoName(nameIndex)), Count());
-  }
-  try {
+  {
+    std::optional<TRunProgress> progress;
+    if (!g_progressRunning && NeedsProgress())
+      progress.emplace(FormatOneArgument(undo ? "Undoing %s ..." : "Redoing %s ...", UndoName(nameIndex)), Count());
     for (int32_t done = 0; done < Count(); ++done) {
       TSubOperation& sub = *m_subs[undo ? Count() - 1 - done : done];
       // Each sub-operation records the first page it invalidates; the earliest of them is kept.
@@ -55,15 +70,8 @@ void TOperation::Run(TDirection direction) {
       else sub.Redo();
       if (markedBefore != kNoPage && (post.firstPageToRepaginate == kNoPage || markedBefore < post.firstPageToRepaginate))
         post.firstPageToRepaginate = markedBefore;
-      if (showProgress) DocShell().StepProgress(done + 1);
+      if (progress) progress->Step(done + 1);
     }
-  } catch (...) {
-    if (showProgress) g_progressRunning = false;
-    throw;
-  }
-  if (showProgress) {
-    DocShell().EndProgress();
-    g_progressRunning = false;
   }
   TPostActions& post = m_doc.CurrentPostActions();
   post.selection->Assign(undo ? *selBefore : *selAfter);

@@ -1,6 +1,7 @@
 #include "document/ops/OperationDispatcher.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -169,27 +170,13 @@ bool RunMethod(TDoc& doc, TOperationKind kind, const TKindEntry& entry, const TO
   TDocStateFlags& flags = doc.Flags();
   if (entry.edit == TEdit::AtUserPlace) flags.Set(TDocFlag::EditAtUserPlace);
   const TDocFlag duration = DurationFlag(kind);
-  const bool holds = duration != TDocFlag::Constructing;
-  if (holds) flags.Push(duration);
+  std::optional<TFlagGuard> during;
+  if (duration != TDocFlag::Constructing) during.emplace(flags, duration);
   // Keyboard-layout conversions run apart from the other operations.
-  if (kind == TOperationKind::ConvertText) flags.PushCleared(TDocFlag::OperationRunning);
-  struct TPopOnExit {
-    TDocStateFlags& flags;
-    int count;
-    ~TPopOnExit() { flags.Pop(count); }
-  } pop{flags, (holds ? 1 : 0) + (kind == TOperationKind::ConvertText ? 1 : 0)};
+  std::optional<TFlagGuard> apart;
+  if (kind == TOperationKind::ConvertText) apart.emplace(flags, TDocFlag::OperationRunning, false);
   return method(doc, args);
 }
-
-// Takes the operation off the recording stack if the method throws, so that nothing points at
-// it once it is freed; the document stays noted as being changed.
-struct TRecordingGuard {
-  TUndoHistory& history;
-  bool armed = true;
-  ~TRecordingGuard() {
-    if (armed) history.PopOperation();
-  }
-};
 
 void AfterCommit(TDoc& doc, TOperationKind kind) {
   if (kind == TOperationKind::FormatCharacters || kind == TOperationKind::SetDefaultLanguage)
@@ -295,13 +282,12 @@ bool PerformOperation(TDoc& doc, TOperationKind kind, const TOperationArgs& give
   std::unique_ptr<TOperation> op = history.BeginOperation(unOperation);
   bool succeeded = true;
   {
-    TRecordingGuard recording{history};
+    // A method that throws leaves the document noted as being changed.
+    TRecordingScope recording(history);
     if (entry) {
       op->nameIndex = OperationNameIndex(kind, args);
       succeeded = RunMethod(doc, kind, *entry, args);
     }
-    recording.armed = false;
-    history.PopOperation();
   }
   flags.Clear(TDocFlag::EditAtUserPlace);
   if (flags.Test(TDocFlag::RebuildRulers) && window) {
@@ -311,10 +297,9 @@ bool PerformOperation(TDoc& doc, TOperationKind kind, const TOperationArgs& give
   flags.Set(TDocFlag::LastOperationCommitted, op->Count() > 0);
   if (flags.Test(TDocFlag::LastOperationCommitted) && window) {
     {
-      const bool keepView = entry && entry->view == TView::Kept;
-      if (keepView) flags.Push(TDocFlag::KeepView);
+      std::optional<TFlagGuard> keepView;
+      if (entry && entry->view == TView::Kept) keepView.emplace(flags, TDocFlag::KeepView);
       RefreshAfterOperation(doc);
-      if (keepView) flags.Pop();
     }
     if (doc.nameOverride != 255) {
       op->nameIndex = doc.nameOverride;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,8 @@ void DropSelection(TDoc& doc) {
 bool JoinParagraphs(TDoc& doc, int32_t first, int32_t last) {
   if (last <= first) return false;
   const int32_t span = last - first;
-  const bool progress = span > kProgressThreshold;
-  if (progress) DocShell().StartProgress("Performing join paragraphs ...", span + span / 10);
+  std::optional<TProgressDisplay> progress;
+  if (span > kProgressThreshold) progress.emplace("Performing join paragraphs ...", span + span / 10);
   int32_t blankPairs = 0;
   for (int32_t i = last; i > first; --i)
     if (IsBlankPar(doc.Par(i)) || IsBlankPar(doc.Par(i - 1))) ++blankPairs;
@@ -82,7 +83,7 @@ bool JoinParagraphs(TDoc& doc, int32_t first, int32_t last) {
     DropSelection(doc);
     int32_t e = last;
     for (int32_t i = first; i < e;) {
-      if (progress) DocShell().StepProgress(span / 10 + i - first);
+      if (progress) progress->Step(span / 10 + i - first);
       if (IsBlankPar(doc.Par(i)) || IsBlankPar(doc.Par(i + 1))) {
         ++i;
         continue;
@@ -95,7 +96,6 @@ bool JoinParagraphs(TDoc& doc, int32_t first, int32_t last) {
     TPostActions& post = doc.CurrentPostActions();
     post.selection->SetRange(first, 0, e, doc.Par(e).CharCount());
   }
-  if (progress) DocShell().EndProgress();
   return joined;
 }
 

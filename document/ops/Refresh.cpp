@@ -1,6 +1,8 @@
 #include "document/ops/Refresh.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 #include "base/ShellServices.h"
 #include "document/model/ControlBoardHooks.h"
@@ -83,9 +85,10 @@ void RefreshAfterOperation(TDoc& doc) {
   if (window) window->ForgetHitTestCache();
   flags.Set(TDocFlag::RefreshedSinceIdle);
   flags.Clear(TDocFlag::DraftLayoutFixed);
-  flags.PushCleared(TDocFlag::UpdateRulersAfterScroll);
-  flags.Push(TDocFlag::ScrollRecordsOnly, TDocFlag::RefreshingView);
-  flags.Push(TDocFlag::KeepClientSize);
+  // Until the view is placed again, scrolling only records and the window keeps its size.
+  std::optional<TFlagGuard> noRulerUpdate(std::in_place, flags, TDocFlag::UpdateRulersAfterScroll, false);
+  const auto refreshFlags = {TDocFlag::ScrollRecordsOnly, TDocFlag::RefreshingView, TDocFlag::KeepClientSize};
+  std::optional<TFlagGuard> refreshing(std::in_place, flags, refreshFlags);
 
   if (post.firstPageToRepaginate != kNoPage) {
     const TTextPos caret = doc.caret;
@@ -134,7 +137,8 @@ void RefreshAfterOperation(TDoc& doc) {
   }
 
   post.Reset();
-  flags.Pop(4);
+  refreshing.reset();
+  noRulerUpdate.reset();
 
   {
     TFlagGuard keepView(flags, TDocFlag::KeepView, !scrollWanted || flags.Test(TDocFlag::KeepView));

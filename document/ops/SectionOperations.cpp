@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "base/FormatRecords.h"
@@ -368,6 +369,7 @@ bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, 
   doc.BeginGuardedChange();
   TUndoHistory& history = doc.History();
   std::unique_ptr<TOperation> op = history.BeginOperation(name);
+  std::optional<TRecordingScope> recording(std::in_place, history);
   TFragmentPtr ranges = CloneCompoundFragment(doc.Selection());
   if (scope == TApplyTo::SelectedText) {
     ranges->Normalize();
@@ -382,7 +384,7 @@ bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, 
     const TTextRange target = range != nullptr ? *range : ScopeTarget(doc, scope, ranges->GetRange(i));
     ApplyToTarget(doc, target, notes, format, settings, kind);
   }
-  history.PopOperation();
+  recording.reset();
   const bool changed = op->Count() > 0;
   if (changed && doc.Window() != nullptr) {
     RefreshAfterOperation(doc);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/ContentToken.h"
+#include "base/OptionRecords.h"
 #include "base/ScreenMeasures.h"
 #include "base/TabTable.h"
 #include "document/model/CaretAttributes.h"
@@ -224,10 +225,7 @@ bool TextToTable(TDoc& doc, int32_t columns, int32_t rows, char16_t separator) {
   return rowEnd >= first;
 }
 
-TTableToTextSettings& TableToTextSettings() {
-  static TTableToTextSettings settings;
-  return settings;
-}
+TTableToTextSettings& TableToTextSettings() { return OptionRecords().Get<TTableToTextSettings>(); }
 
 bool TableToText(TDoc& doc) {
   const char16_t separator = TableToTextSettings().separator;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "base/ContentToken.h"
 #include "base/MessageBox.h"
@@ -167,7 +168,7 @@ class TCellShiftDown {
 
     const std::vector<TTableRow*> before = TableRowsOf(m_doc, m_tableFirst);
     if (before.empty()) return false;
-    m_doc.Flags().Push(TDocFlag::TableRepairWaits);
+    std::optional<TFlagGuard> repairWaits(std::in_place, m_doc.Flags(), TDocFlag::TableRepairWaits);
     TTableInsertMarker& marker = m_doc.TableEditState().marker;
     marker = {};
     marker.mode = TMarkerMode::Row;
@@ -203,7 +204,7 @@ class TCellShiftDown {
     info.Rows = m_rows;
     info.NewRows = m_formats;
     FormatRows(m_doc, info);
-    m_doc.Flags().Pop();
+    repairWaits.reset();
     FixUpTable(m_doc, m_tableFirst);
 
     // The emptied cells where the selection was become the selection.
@@ -707,7 +708,7 @@ bool InsertRows(TDoc& doc, TRowSide side) {
     else
       runs.push_back({row});
   }
-  doc.Flags().Push(TDocFlag::TableRepairWaits);
+  std::optional<TFlagGuard> repairWaits(std::in_place, doc.Flags(), TDocFlag::TableRepairWaits);
   for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
     const std::vector<TTableRow*> tableRows = TableRowsOf(doc, tableFirst);
     TTableInsertMarker& marker = doc.TableEditState().marker;
@@ -723,7 +724,7 @@ bool InsertRows(TDoc& doc, TRowSide side) {
     }
     for (size_t k = 0; k < run->size(); ++k) InsertAtMarker(doc);
   }
-  doc.Flags().Pop();
+  repairWaits.reset();
   return FixUpTable(doc, tableFirst);
 }
 
@@ -806,7 +807,7 @@ bool InsertColumns(TDoc& doc, TColumnSide side, const TCompoundFragment* fragmen
   if (test == TLimitTest::TestOnly) return true;
   if (targets.empty()) return false;
 
-  doc.Flags().Push(TDocFlag::TableRepairWaits);
+  std::optional<TFlagGuard> repairWaits(std::in_place, doc.Flags(), TDocFlag::TableRepairWaits);
   TFormatRowsInfo info;
   info.Par = tableFirst;
   for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
@@ -836,7 +837,7 @@ bool InsertColumns(TDoc& doc, TColumnSide side, const TCompoundFragment* fragmen
     info.NewRows.push_back(f);
   }
   FormatRows(doc, info);
-  doc.Flags().Pop();
+  repairWaits.reset();
   FixUpTable(doc, tableFirst);
   doc.CurrentPostActions().selection->Clear();
   return true;
@@ -873,10 +874,11 @@ bool InsertCells(TDoc& doc, TCellShift shift) {
     }
   }
   const int32_t tableFirst = TableRange(doc, split->GetRange(0).start.paragraph).start.paragraph;
-  doc.Flags().Push(TDocFlag::TableRepairWaits);
-  // From the last group, so that the earlier groups' paragraphs keep their places.
-  for (auto g = groups.rbegin(); g != groups.rend(); ++g) InsertColumns(doc, TColumnSide::Left, g->get());
-  doc.Flags().Pop();
+  {
+    TFlagGuard repairWaits(doc.Flags(), TDocFlag::TableRepairWaits);
+    // From the last group, so that the earlier groups' paragraphs keep their places.
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g) InsertColumns(doc, TColumnSide::Left, g->get());
+  }
   FixUpTable(doc, tableFirst);
   return true;
 }

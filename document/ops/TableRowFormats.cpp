@@ -100,11 +100,7 @@ bool FormatRow(TDoc& doc, TTableRow* row, int32_t anchorPar, const TRowFormat& f
 bool FixUpTable(TDoc& doc, int32_t par) {
   if (doc.Flags().Test(TDocFlag::TableRepairWaits)) return false;
   if (par < 0 || par >= doc.ParCount() || !IsTablePar(doc, par)) return false;
-  doc.Flags().Push(TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable);
-  struct TPop {
-    TDoc& doc;
-    ~TPop() { doc.Flags().Pop(2); }
-  } pop{doc};
+  TFlagGuard repairing(doc.Flags(), {TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable});
 
   // Rows of only continuation cells go, from the last up.
   bool deleted = false;

@@ -1,6 +1,7 @@
 #include "document/ops/UndoHistory.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "base/ShellServices.h"
 #include "document/model/DocShell.h"
@@ -119,10 +120,9 @@ void TUndoHistory::Step(TStep step, bool refresh, bool all) {
   if (!all && undone == 1 && (last->flags & (ofTypedWordChar | ofTypedSpace))) flags.Set(TDocFlag::Typing);
   if (refresh) {
     // The view moves back only when the operation's own refresh moved it.
-    const bool keepView = last && !(last->flags & ofScrolled);
-    if (keepView) flags.Push(TDocFlag::KeepView);
+    std::optional<TFlagGuard> keepView;
+    if (last && !(last->flags & ofScrolled)) keepView.emplace(flags, TDocFlag::KeepView);
     RefreshAfterOperation(m_doc);
-    if (keepView) flags.Pop();
   }
   flags.Clear(TDocFlag::Undoing);
   flags.Clear(TDocFlag::UndoRedoRunning);

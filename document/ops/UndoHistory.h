@@ -87,3 +87,18 @@ class TUndoHistory {
   int32_t m_cursor = -1;
   TOperationRecording& m_recording;
 };
+
+// Takes an operation off the recording stack when the scope ends, however it is left, so that
+// nothing points at an operation once it is freed. Made with an operation it pushes it (null
+// suspends recording); made without one it takes over the operation BeginOperation pushed.
+class TRecordingScope {
+ public:
+  explicit TRecordingScope(TUndoHistory& history) : m_history(history) {}
+  TRecordingScope(TUndoHistory& history, TOperation* op) : m_history(history) { m_history.PushOperation(op); }
+  ~TRecordingScope() { m_history.PopOperation(); }
+  TRecordingScope(const TRecordingScope&) = delete;
+  TRecordingScope& operator=(const TRecordingScope&) = delete;
+
+ private:
+  TUndoHistory& m_history;
+};

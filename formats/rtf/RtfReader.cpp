@@ -11,6 +11,7 @@
 #include "base/FileMessage.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
+#include "base/OptionRecords.h"
 #include "base/StyleSheet.h"
 #include "base/TabTable.h"
 #include "document/model/Document.h"
@@ -1232,10 +1233,7 @@ class TRtfReader {
 
 }  // namespace
 
-TRtfReaderSettings& RtfReaderSettings() {
-  static TRtfReaderSettings settings;
-  return settings;
-}
+TRtfReaderSettings& RtfReaderSettings() { return OptionRecords().Get<TRtfReaderSettings>(); }
 
 bool ReadRtfFile(TDocLoadContext& context) {
   TRtfReader reader(context);

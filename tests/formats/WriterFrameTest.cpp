@@ -27,6 +27,7 @@
 #include "platform/UserPrompt.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -282,7 +283,7 @@ TEST(WriterFrame, ProgressAndBookkeepingFollowWhatTheWriteIsFor) {
     doc.properties.autoProps.revisionTime = 1.0;
     TProgressShell shell;
     shell.copying = c.copying;
-    WriteActivity() = c.activity;
+    testsupport::TScopedOptions activity(WriteActivity(), c.activity);
     std::vector<fs::path> recent;
     WriterHooks().addToRecentDocuments = [&](const fs::path& p) { recent.push_back(p); };
     TDocSavingOptions options;
@@ -291,7 +292,6 @@ TEST(WriterFrame, ProgressAndBookkeepingFollowWhatTheWriteIsFor) {
     if (c.activity.safeCopy || c.activity.backup) options.sourceFileName = saved.path.u16string();
     const TDocFileResult result = WriteDocument(doc, options);
     WriterHooks().addToRecentDocuments = nullptr;
-    WriteActivity() = {};
     ASSERT_TRUE(result.Ok()) << c.name;
     if (c.progress.empty()) {
       EXPECT_TRUE(shell.messages.empty()) << c.name;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,24 @@ TEST(RecordingCanvas, WritesEveryCallAsALine) {
                                                       "IntersectClip 0,0,5,5", "IntersectClip 2,2,9,9", "Restore",
                                                       "TextOut 5,6 Hi"}));
   EXPECT_EQ(canvas.LinesOf("IntersectClip").size(), 2u);
+}
+
+TEST(RecordingCanvas, AStateScopeRestoresHoweverItIsLeft) {
+  platform::TRecordingCanvas canvas;
+  try {
+    platform::TCanvasStateScope saved(canvas);
+    canvas.IntersectClip({0, 0, 5, 5});
+    throw std::runtime_error("painting failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(canvas.ClipRegion().has_value());
+  EXPECT_EQ(canvas.Lines(), (std::vector<std::string>{"Save", "IntersectClip 0,0,5,5", "Restore"}));
+}
+
+TEST(RecordingCanvasDeathTest, ARestoreWithoutASaveIsAProgrammingError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  platform::TRecordingCanvas canvas;
+  EXPECT_DEBUG_DEATH(canvas.Restore(), "never saved");
 }
 
 TEST(PainterCanvas, InvertsFramesFocusAndDotsLines) {

@@ -24,6 +24,7 @@
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/LayoutDump.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -202,9 +203,9 @@ TEST_F(LineFormatterTest, JustifiedLineEndingInALineBreakFollowsTheOption) {
   const TContentBuilder content = Content(u"a b c").Token(ttSpecialChar, scLineBreak).Text(u"d").Mark();
   Lay(content, 9360);
   EXPECT_EQ(Line(0).Positions[1], Advance(u'a'));
-  DocumentOptions().justifyLineBreakLines = true;
+  testsupport::TScopedOptions options(DocumentOptions());
+  options->justifyLineBreakLines = true;
   Lay(content, 9360);
-  DocumentOptions().justifyLineBreakLines = false;
   EXPECT_GT(Line(0).Positions[2], Advance(u'a') + Advance(u' '));
 }
 

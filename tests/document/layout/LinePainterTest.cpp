@@ -38,6 +38,7 @@
 #include "document/model/InstanceSearch.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 
 namespace {
@@ -73,7 +74,6 @@ class LinePainterTest : public testing::Test {
   void TearDown() override {
     if (SpecialSymbolsShown()) ToggleSpecialSymbols(doc);
     platform::OverrideProcessMemoryBytes(std::nullopt);
-    LinePaintOptions() = {};
   }
 
   TPar& Lay(const TContentBuilder& content, int32_t width = 9360, int32_t par = 0) {
@@ -94,6 +94,7 @@ class LinePainterTest : public testing::Test {
     return FontManager().SelectFont(props, doc.View().FontHeightFromSize(size));
   }
 
+  testsupport::TScopedOptions<TLinePaintOptions> paintOptions{LinePaintOptions()};
   TDoc doc;
   TRecordingCanvas canvas;
 };
@@ -483,7 +484,7 @@ TEST_F(LinePainterTest, FieldShadingCoversFieldsButSymbolAndHyperlink) {
   RebuildParLines(doc.Par(0), TFormatNow::Yes, 9360);
   TLine& line = FirstLine();
   for (const int32_t option : {0, 1, 2}) {
-    LinePaintOptions().fieldShading = option;
+    paintOptions->fieldShading = option;
     canvas.Clear();
     Paint(line, plBackground);
     const std::vector<TFill> fills = Fills(canvas);
@@ -497,7 +498,7 @@ TEST_F(LinePainterTest, FieldShadingCoversFieldsButSymbolAndHyperlink) {
     EXPECT_EQ(fills[0].color, "#C0C0C0");
     EXPECT_TRUE(line.HasFlag(lfShadeFields));
   }
-  LinePaintOptions().fieldShading = 1;
+  paintOptions->fieldShading = 1;
   ToggleSpecialSymbols(doc);
   canvas.Clear();
   Paint(line, plBackground);
@@ -565,11 +566,11 @@ TEST_F(LinePainterTest, SpellingMarksZigzagUnderTheirCharactersWhenShown) {
   TLine& line = *par.Lines().front();
   Paint(line, plDecoration);
   EXPECT_TRUE(Fills(canvas).empty());
-  SpellMarkDisplay().shown = true;
+  testsupport::TScopedOptions display(SpellMarkDisplay());
+  display->shown = true;
   canvas.Clear();
   Paint(line, plDecoration);
   const std::vector<TFill> fills = Fills(canvas);
-  SpellMarkDisplay().shown = false;
   ASSERT_EQ(static_cast<int32_t>(fills.size()), GetLineCharX(line, 7) - GetLineCharX(line, 2));
   std::vector<int32_t> rise;  // of each column against the first
   for (const TFill& fill : fills) {
@@ -676,7 +677,7 @@ TEST_F(LinePainterTest, ParagraphPropertySquareMarksKeptParagraphsInTheSpecialSy
   EXPECT_EQ(fills[0].rect.Width(), side);
   EXPECT_EQ(fills[0].rect.Height(), side);
   EXPECT_EQ(fills[0].rect.left, std::max(2, side / 3));  // left of the text, at least 2 pixels in
-  LinePaintOptions().paragraphFormatMarks = false;
+  paintOptions->paragraphFormatMarks = false;
   canvas.Clear();
   Paint(line, plBackground);
   EXPECT_TRUE(Fills(canvas).empty());
@@ -741,7 +742,8 @@ TEST_F(LinePainterTest, InlinePictureStandsOnTheBaselineAndShowsItsSelection) {
   doc.AddShape(picture);
   picture->Props().naturalWidth = 720;  // 48 x 32 pixels
   picture->Props().naturalHeight = 480;
-  PictureOptions().showPlaceholders = true;  // an outline in place of the (empty) picture
+  testsupport::TScopedOptions pictureOptions(PictureOptions());
+  pictureOptions->showPlaceholders = true;  // an outline in place of the (empty) picture
   TLine& line = FirstLine(
       Lay(TContentBuilder().Text(u"a").Token(ttShape, static_cast<int32_t>(picture->Handle())).Text(u"b").Mark())
           .GetIndex());
@@ -765,7 +767,6 @@ TEST_F(LinePainterTest, InlinePictureStandsOnTheBaselineAndShowsItsSelection) {
   EXPECT_GE(region.Bounds().bottom, baseline);
   EXPECT_TRUE(region.Contains({left, baseline - 1}));
   EXPECT_FALSE(region.Contains({left + 24, baseline - 16}));
-  PictureOptions().showPlaceholders = false;
 }
 
 TEST_F(LinePainterTest, SpotlightDimsTheLinesOutsideItsRange) {
@@ -774,7 +775,7 @@ TEST_F(LinePainterTest, SpotlightDimsTheLinesOutsideItsRange) {
   doc.Selection().SetRange(0, 0, 0, 2);
   doc.View().spotlight = true;
   for (const bool dimming : {true, false}) {
-    LinePaintOptions().spotlightWithoutDimming = !dimming;
+    paintOptions->spotlightWithoutDimming = !dimming;
     canvas.Clear();
     Paint(FirstLine(0), plText);
     Paint(FirstLine(1), plText);

@@ -27,6 +27,7 @@
 #include "platform/PrinterMargins.h"
 #include "platform/RecordingCanvas.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -62,7 +63,6 @@ class PageMarksTest : public testing::Test {
     SmallPages(*doc.Sections().front());
   }
   void TearDown() override {
-    PageViewOptions() = {};
     ColorManager().ApplyColorMode(AllDefaultColorScheme());
     platform::SetDefaultPrinterInfo(nullptr);
   }
@@ -91,6 +91,7 @@ class PageMarksTest : public testing::Test {
   }
   int32_t Px(int32_t twips) const { return doc.View().TwipsToPixelsY(twips); }
 
+  testsupport::TScopedOptions<TPageViewOptions> viewOptions{PageViewOptions()};
   TPageLayout layout;
   TDoc doc{&layout};
   TRecordingCanvas canvas;
@@ -171,7 +172,7 @@ TEST_F(PageMarksTest, MarginBordersAreDashedAlongTheMargins) {
   const std::string across = "10-" + std::to_string(10 + width);
   const std::string down = "20-" + std::to_string(20 + height);
 
-  PageViewOptions().flags = TPageViewOptions::kMarginBorders;
+  viewOptions->flags = TPageViewOptions::kMarginBorders;
   PaintMarginBorders(doc, page, screen, 10, 20);
   EXPECT_EQ(canvas.Lines(), (std::vector<std::string>{
                                 "DottedLine " + across + "," + top + " h1 3/3 " + color,
@@ -181,8 +182,8 @@ TEST_F(PageMarksTest, MarginBordersAreDashedAlongTheMargins) {
 
   // Heavier borders change the dashes; with the space between pages hidden only the sides show.
   canvas.Clear();
-  PageViewOptions().heavierMarginBorders = true;
-  PageViewOptions().flags |= TPageViewOptions::kHideSpaceBetweenPages;
+  viewOptions->heavierMarginBorders = true;
+  viewOptions->flags |= TPageViewOptions::kHideSpaceBetweenPages;
   PaintMarginBorders(doc, page, screen, 10, 20);
   ASSERT_EQ(canvas.Lines().size(), 2u);
   EXPECT_NE(canvas.Lines()[0].find("DottedVertLine"), std::string::npos);
@@ -190,7 +191,7 @@ TEST_F(PageMarksTest, MarginBordersAreDashedAlongTheMargins) {
 
   // The option off: nothing.
   canvas.Clear();
-  PageViewOptions().flags = 0;
+  viewOptions->flags = 0;
   PaintMarginBorders(doc, page, screen, 10, 20);
   EXPECT_TRUE(canvas.Lines().empty());
 }
@@ -203,7 +204,7 @@ TEST_F(PageMarksTest, MarginAreaFillsTheBandsAndSetsTheCornersApart) {
   TColorScheme scheme = AllDefaultColorScheme();
   scheme[crPageMargin] = 0x204060;  // red 0x60 and green 0x40 step down, blue 0x20 up
   ColorManager().ApplyColorMode(scheme);
-  PageViewOptions().flags = 0;
+  viewOptions->flags = 0;
   PaintMarginArea(doc, page, screen, 0, 0);
   const std::vector<std::string> fills = canvas.LinesOf("FillRect");
   ASSERT_EQ(fills.size(), 8u);
@@ -215,7 +216,7 @@ TEST_F(PageMarksTest, MarginAreaFillsTheBandsAndSetsTheCornersApart) {
 
   // With the space between pages hidden only the side bands remain (above and below are empty).
   canvas.Clear();
-  PageViewOptions().flags = TPageViewOptions::kHideSpaceBetweenPages;
+  viewOptions->flags = TPageViewOptions::kHideSpaceBetweenPages;
   PaintMarginArea(doc, page, screen, 0, 0);
   EXPECT_EQ(canvas.LinesOf("FillRect")[2], "FillRect " + RectText({0, 0, left, Px(page.Height())}) + " #604020");
 }
@@ -355,7 +356,7 @@ TEST_F(PageMarksTest, DirectPaintingDrawsNoMarks) {
   TPage& page = OnePage();
   TShape& shape = PlacedShape(page, {3000, 3000, 6000, 6000});
   doc.selectedShapes = {&shape};
-  PageViewOptions().flags = TPageViewOptions::kMarginBorders;
+  viewOptions->flags = TPageViewOptions::kMarginBorders;
   TColorScheme scheme = AllDefaultColorScheme();
   scheme[crPageMargin] = 0x204060;
   ColorManager().ApplyColorMode(scheme);

@@ -7,6 +7,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -130,10 +131,12 @@ TEST(CaretAttributes, UpdateTypingAttrsFollowsSelectionCaretAndTools) {
   EXPECT_EQ(doc.leftAttrs[cpItalic], 1);  // left is the pending format
   EXPECT_EQ(doc.rightAttrs[cpBold], 0);
   // The highlighter tool colours what is typed next.
-  MouseTool().mode = TMouseMode::Highlighter;
-  MouseTool().highlighterColor = 0x00FF00;
-  UpdateTypingAttrs(doc, doc.caret, true);
-  MouseTool() = TMouseTool{};
+  {
+    testsupport::TScopedOptions tool(MouseTool());
+    tool->mode = TMouseMode::Highlighter;
+    tool->highlighterColor = 0x00FF00;
+    UpdateTypingAttrs(doc, doc.caret, true);
+  }
   EXPECT_EQ(doc.typingAttrs[cpHighlight], 0x00FF00);
   SaveRangeEdgeAttrs(doc, RangeOf(0, 0, 1, 0));
   EXPECT_EQ(doc.rangeEdgeAttrs[0][cpBold], 1);

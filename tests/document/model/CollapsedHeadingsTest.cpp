@@ -13,6 +13,7 @@
 #include "document/model/Paragraph.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ class CollapsedHeadingsTest : public testing::Test {
     for (int32_t i = 0; i < doc.ParCount(); ++i) out += IsParHidden(doc, i) ? 'h' : '.';
     return out;
   }
-  void TearDown() override { NavigationOptions() = {}; }
-
+  testsupport::TScopedOptions<TNavigationOptions> navigationOptions{NavigationOptions()};
   TShownDocument shown;
   TDoc& doc = *shown.doc;
 };
@@ -76,11 +76,13 @@ TEST_F(CollapsedHeadingsTest, CollapsibleAndVisibleParagraphs) {
   Collapse(0);
   EXPECT_EQ(VisibleParAtOrBefore(doc, 3), 0);
   EXPECT_TRUE(SamePos(ClampToVisible(doc, PosAt(3, 0)), PosAt(0, 1)));
-  NavigationOptions().collapseHeadings = TCollapsing::Off;
-  for (int32_t i = 0; i < doc.ParCount(); ++i) EXPECT_FALSE(IsCollapsibleHeading(doc, i));
+  {
+    testsupport::TScopedOptions options(NavigationOptions());
+    options->collapseHeadings = TCollapsing::Off;
+    for (int32_t i = 0; i < doc.ParCount(); ++i) EXPECT_FALSE(IsCollapsibleHeading(doc, i));
+  }
 
   // Toggling the mark back shows everything.
-  NavigationOptions() = {};
   ToggleCollapsed(doc, PosAt(0, 0));
   EXPECT_EQ(Hidden(), ".....");
 }

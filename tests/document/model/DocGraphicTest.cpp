@@ -15,6 +15,7 @@
 #include "platform/EmfWriter.h"
 #include "platform/PngCodec.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
 
 using platform::TBitmap;
@@ -39,10 +40,9 @@ class TFakeView : public TPictureView {
 // Restores the picture settings and flags a test changes.
 class DocGraphicTest : public testing::Test {
  protected:
-  void TearDown() override {
-    PictureOptions() = TPictureOptions();
-    UsePictureFilesAsTheyAre = false;
-  }
+  void TearDown() override { UsePictureFilesAsTheyAre = false; }
+
+  testsupport::TScopedOptions<TPictureOptions> pictureOptions{PictureOptions()};
 };
 
 // A picture of the given pixels as a PNG shape of its natural size.
@@ -170,24 +170,26 @@ TEST_F(DocGraphicTest, LoadedSizesCountOnceInSixtyFourBitsAndOneOffUsersUnload) 
   // Jobs done once leave the picture loaded until the total passes the threshold.
   EXPECT_EQ(graphic.GetColorCount(), 2);
   EXPECT_FALSE(graphic.IsUnloaded());
-  PictureOptions().memoryThreshold = 1000;
-  graphic.SetColorCount(0);
-  EXPECT_EQ(graphic.GetColorCount(), 2);
-  EXPECT_TRUE(graphic.IsUnloaded());
-  TMemory polygon;
-  graphic.MakeWrapPolygon(polygon);
-  EXPECT_TRUE(graphic.IsUnloaded());
-  PictureOptions() = TPictureOptions();
+  {
+    testsupport::TScopedOptions lowThreshold(PictureOptions());
+    lowThreshold->memoryThreshold = 1000;
+    graphic.SetColorCount(0);
+    EXPECT_EQ(graphic.GetColorCount(), 2);
+    EXPECT_TRUE(graphic.IsUnloaded());
+    TMemory polygon;
+    graphic.MakeWrapPolygon(polygon);
+    EXPECT_TRUE(graphic.IsUnloaded());
+  }
 
   // Pictures over the pixel limit are not decoded.
-  PictureOptions().maxPixels = 1000;
+  pictureOptions->maxPixels = 1000;
   graphic.SetUnloaded(false);
   EXPECT_TRUE(graphic.IsUnloaded());
   EXPECT_EQ(graphic.GetRasterImage(), nullptr);
   EXPECT_EQ(graphic.CreateBitmap(), nullptr);
 
   // Totals beyond 32 bits are counted whole: ten SVGs of 12000 x 12000 pixels (never rendered).
-  PictureOptions().maxPixels = 200'000'000;
+  pictureOptions->maxPixels = 200'000'000;
   const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='12000' height='12000'><rect width='1' height='1'/></svg>";
   std::vector<std::unique_ptr<TShape>> huge;
   for (int i = 0; i < 10; ++i) {
@@ -221,7 +223,7 @@ TEST_F(DocGraphicTest, PaintingPlaceholdersHighlightsRulesAndHandles) {
   TShapePaintInfo info{&canvas, {10, 10, 30, 20}, 0xFF000000, 0, &view};
 
   // The placeholder shows on screen; printing draws the picture.
-  PictureOptions().showPlaceholders = true;
+  pictureOptions->showPlaceholders = true;
   graphic.Paint(info);
   EXPECT_EQ(canvas.LinesOf("FrameRect").size(), 1u);
   ASSERT_EQ(canvas.LinesOf("TextOut").size(), 1u);
@@ -236,7 +238,7 @@ TEST_F(DocGraphicTest, PaintingPlaceholdersHighlightsRulesAndHandles) {
   EXPECT_EQ(graphic.UseCount, 1u);
   EXPECT_EQ(LastPaintedPicture(), &graphic);
   view.printing = false;
-  PictureOptions().showPlaceholders = false;
+  pictureOptions->showPlaceholders = false;
 
   // A highlighted picture is rendered once per size, lightened.
   info.flags = kPaintHighlighted;
@@ -280,7 +282,7 @@ TEST_F(DocGraphicTest, PaintingUnloadsTheLeastUsedPictureWhenMemoryIsHigh) {
   auto second = PngShape(Filled(20, 10, 0x00FF00));
   TFakeView view;
   platform::TRecordingCanvas canvas;
-  PictureOptions().memoryThreshold = 700;  // one picture of 600 bytes fits, two do not
+  pictureOptions->memoryThreshold = 700;  // one picture of 600 bytes fits, two do not
   first->Graphic().Paint({&canvas, {0, 0, 20, 10}, 0, 0, &view});
   EXPECT_FALSE(first->Graphic().IsUnloaded());
   // The second is not the one painted last and is used no more than the first: it goes itself.

@@ -7,6 +7,7 @@
 #include "base/ScreenMeasures.h"
 #include "document/model/Document.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/ScopedOptions.h"
 
 TEST(DocView, CoordinatesRoundHalfUp) {
   ASSERT_EQ(ScreenDpi, 96);
@@ -115,8 +116,9 @@ TEST(DocView, TemporaryViewModeRestoresModeAndFlags) {
 TEST(DocView, PrintPreviewKeepsItsOwnZoom) {
   TShownDocument shown;
   TDocView& view = shown.doc->View();
-  DocumentOptions().printPreviewZoomMode = static_cast<uint8_t>(TZoomMode::Fixed);
-  DocumentOptions().printPreviewZoom = 60;
+  testsupport::TScopedOptions options(DocumentOptions());
+  options->printPreviewZoomMode = static_cast<uint8_t>(TZoomMode::Fixed);
+  options->printPreviewZoom = 60;
   view.SetZoom(120);
   view.SetViewMode(TViewMode::Draft);
   view.SetPrintPreview(true);
@@ -125,7 +127,6 @@ TEST(DocView, PrintPreviewKeepsItsOwnZoom) {
   view.SetPrintPreview(false);
   EXPECT_EQ(view.Zoom(), 120);
   EXPECT_EQ(view.ViewMode(), TViewMode::Draft);
-  DocumentOptions() = TDocumentOptions{};
 }
 
 TEST(DocView, RulerPositionsSnapToTheGridOrToNearValues) {

@@ -16,6 +16,7 @@
 #include "document/ops/UndoHistory.h"
 #include "platform/KnownFolders.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
 
 TEST(Document, NewDocumentHasOneParagraphOneSectionAndTheNextNumber) {
@@ -170,7 +171,21 @@ TEST(DocStateFlags, PushAndPopRestoreValues) {
     EXPECT_TRUE(flags.Test(TDocFlag::Typing));
   }
   EXPECT_FALSE(flags.Test(TDocFlag::Typing));
-  EXPECT_THROW(flags.Pop(), std::logic_error);
+  {
+    TFlagGuard guard(flags, {TDocFlag::Typing, TDocFlag::KeepView});
+    EXPECT_TRUE(flags.Test(TDocFlag::Typing));
+    EXPECT_EQ(flags.Depth(), 2);
+  }
+  EXPECT_FALSE(flags.Test(TDocFlag::Typing));
+  EXPECT_TRUE(flags.Test(TDocFlag::KeepView));
+  EXPECT_EQ(flags.Depth(), 0);
+}
+
+TEST(DocStateFlagsDeathTest, PoppingAnEmptyStackIsAProgrammingError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TDocStateFlags flags;
+  EXPECT_DEBUG_DEATH(flags.Pop(), "never pushed");
+  EXPECT_EQ(flags.Depth(), 0);
 }
 
 TEST(DocStateFlags, StackGrowsAndKeepsEverySavedValue) {
@@ -226,8 +241,9 @@ TEST(DocNames, NamesSuggestedByTheFirstSentence) {
 }
 
 TEST(Document, TemplatesAndTemporarySources) {
-  DocumentOptions().templatesFolder = testsupport::TempDir() / "templates";
   {
+    testsupport::TScopedOptions options(DocumentOptions());
+    options->templatesFolder = testsupport::TempDir() / "templates";
     TDoc doc;
     doc.fileName = testsupport::TempDir() / "templates" / "letter.rtf";
     EXPECT_TRUE(doc.IsTemplateDocument());
@@ -237,7 +253,6 @@ TEST(Document, TemplatesAndTemporarySources) {
     doc.Flags().Clear(TDocFlag::CountsAsModified);
     EXPECT_FALSE(doc.IsTemplateDocument());
   }
-  DocumentOptions() = TDocumentOptions{};
   const std::filesystem::path source = testsupport::TempDir() / "source.tmp";
   {
     std::ofstream(source) << "x";

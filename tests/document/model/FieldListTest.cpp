@@ -8,6 +8,7 @@
 #include "document/model/Field.h"
 #include "document/model/Paragraph.h"
 #include "tests/support/ContentBuilder.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -145,11 +146,12 @@ TEST(FieldList, IndexEntriesSortByTextWhenAskedAndPartialRefreshMovesPositions) 
                TContentBuilder().Start(alphaLater->Handle()).End(alphaLater->Handle()).Mark()},
               {zeta, alpha, alphaLater});
   EXPECT_EQ(IndexEntries(d.doc), (std::vector<TField*>{zeta, alpha, alphaLater}));
-  DocumentOptions().sortIndexEntries = true;
-  d.doc.Flags().Set(TDocFlag::IndexEntriesStale);
-  const std::vector<TField*> sorted = IndexEntries(d.doc);
-  DocumentOptions().sortIndexEntries = false;
-  EXPECT_EQ(sorted, (std::vector<TField*>{alpha, alphaLater, zeta}));  // equal texts by place
+  {
+    testsupport::TScopedOptions options(DocumentOptions());
+    options->sortIndexEntries = true;
+    d.doc.Flags().Set(TDocFlag::IndexEntriesStale);
+    EXPECT_EQ(IndexEntries(d.doc), (std::vector<TField*>{alpha, alphaLater, zeta}));  // equal texts by place
+  }
 
   // Text typed before the second paragraph's entry: only that paragraph is walked again.
   TContentBuilder().Text(u"xy").Start(alphaLater->Handle()).End(alphaLater->Handle()).Mark().Into(d.doc.Par(1));

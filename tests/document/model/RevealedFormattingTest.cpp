@@ -12,6 +12,7 @@
 #include "platform/UserPrompt.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 
 namespace {
@@ -76,13 +77,6 @@ TEST_F(RevealedFormattingTest, SelectSimilarReportsWhatItFound) {
 
 namespace {
 
-// Sets a switch for the test's lifetime.
-struct TRevealSwitchesGuard {
-  explicit TRevealSwitchesGuard(TRevealSwitches switches) : saved(RevealSwitches()) { RevealSwitches() = switches; }
-  ~TRevealSwitchesGuard() { RevealSwitches() = saved; }
-  TRevealSwitches saved;
-};
-
 int EntryCount(TDoc& doc, TRevealedList list, int32_t property, int32_t value) {
   int count = 0;
   for (const TRevealedEntry& entry : RevealedList(doc, list).Entries()) count += entry.property == property && entry.value == value;
@@ -102,12 +96,12 @@ TEST_F(RevealedFormattingTest, DifferencesOnlyLeaveOutTheStylesValuesAndKeepEach
   const TFragmentPtr both = NewCompoundFragmentFromRange(RangeOf(0, 0, 1, 5));
   {
     // Everything shown: bold and the indent run over both paragraphs.
-    TRevealSwitchesGuard all({.showAll = true, .differencesOnly = false});
+    testsupport::TScopedOptions all(RevealSwitches(), {.showAll = true, .differencesOnly = false});
     RevealFormatting(doc, *both);
     EXPECT_EQ(PlaceCount(doc, TRevealedList::Characters, cpBold, 1), 1);
     EXPECT_EQ(EntryCount(doc, TRevealedList::Paragraphs, ppRightIndent, 720), 1);
   }
-  TRevealSwitchesGuard differences({.showAll = true, .differencesOnly = true});
+  testsupport::TScopedOptions differences(RevealSwitches(), {.showAll = true, .differencesOnly = true});
   RevealFormatting(doc, *both);
   // The heading's bold is its style's; the body's is its own.
   ASSERT_EQ(PlaceCount(doc, TRevealedList::Characters, cpBold, 1), 1);
@@ -122,7 +116,7 @@ TEST_F(RevealedFormattingTest, WithoutShowAllTheCaretsTypingPropertiesAreListed)
   doc.Selection().Clear();
   doc.typingAttrs = DefaultCharProps();
   doc.typingAttrs[cpItalic] = 1;
-  TRevealSwitchesGuard typing({.showAll = false, .differencesOnly = false});
+  testsupport::TScopedOptions typing(RevealSwitches(), {.showAll = false, .differencesOnly = false});
   RevealFormatting(doc, *NewCompoundFragmentFromRange(RangeOf(0, 0, 0, 5)));
   EXPECT_EQ(PlaceCount(doc, TRevealedList::Characters, cpItalic, 1), 1);
   EXPECT_EQ(PlaceCount(doc, TRevealedList::Characters, cpItalic, 0), 0);
@@ -174,7 +168,7 @@ TEST_F(RevealedFormattingTest, TablesRangeObjectsShapesAndBrokenLinksAreCollecte
 TEST_F(RevealedFormattingTest, SelectSimilarCountsEverythingWhateverThePaneShows) {
   FillParagraphs(doc, {{TContentBuilder().Token(cpItalic, 1).Text(u"one").Token(cpItalic, 0).Text(u" two ")
                             .Token(cpItalic, 1).Text(u"three").Mark()}});
-  TRevealSwitchesGuard pane({.showAll = false, .differencesOnly = true});
+  testsupport::TScopedOptions pane(RevealSwitches(), {.showAll = false, .differencesOnly = true});
   platform::TScriptedPrompts prompts;
   prompts.PushChoice("OK");
   doc.caret = PosAt(0, 1);

@@ -11,6 +11,7 @@
 #include "document/model/Paragraph.h"
 #include "platform/Bitmap.h"
 #include "platform/PngCodec.h"
+#include "tests/support/ScopedOptions.h"
 
 using PRect = platform::TRect;
 
@@ -165,10 +166,12 @@ TEST(ShapeTest, ShrinkToFitScalesDownOnlyAndSurvivesZeroSizes) {
   EXPECT_EQ(shape.Props().scaleY, 45);
   shape.ShrinkToFit(90000, 90000, true);
   EXPECT_EQ(shape.Props().scaleX, 100);
-  PictureOptions().fitLargePictures = true;
-  shape.ShrinkToFit(2000, 12000, false);
-  EXPECT_EQ(shape.Props().scaleX, 10);
-  PictureOptions() = TPictureOptions();
+  {
+    testsupport::TScopedOptions options(PictureOptions());
+    options->fitLargePictures = true;
+    shape.ShrinkToFit(2000, 12000, false);
+    EXPECT_EQ(shape.Props().scaleX, 10);
+  }
   shape.Props().naturalWidth = 0;
   shape.Props().naturalHeight = 0;
   shape.ShrinkToFit(2000, 2000, true);

@@ -9,6 +9,7 @@
 #include "document/model/NavigationOptions.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -32,11 +33,9 @@ class SplitViewTest : public testing::Test {
     FillParagraphs(doc, {{TContentBuilder().Text(u"first paragraph").Mark()},
                          {TContentBuilder().Text(u"second paragraph").Mark()}});
   }
-  void TearDown() override {
-    SetSplitPaneHost(m_previous);
-    NavigationOptions() = {};
-  }
+  void TearDown() override { SetSplitPaneHost(m_previous); }
 
+  testsupport::TScopedOptions<TNavigationOptions> navigationOptions{NavigationOptions()};
   TTestPaneHost host;
   TShownDocument shown;
   TDoc& doc = *shown.doc;
@@ -85,7 +84,7 @@ TEST_F(SplitViewTest, EachPaneKeepsItsOwnState) {
   EXPECT_EQ(doc.View().ViewMode(), TViewMode::Draft);
 
   // Following into the other pane keeps the selection.
-  NavigationOptions().followLinksIntoOtherPane = true;
+  navigationOptions->followLinksIntoOtherPane = true;
   FollowIntoOtherPane(doc);
   EXPECT_TRUE(SameRange(doc.Selection().Current(), RangeOf(1, 0, 1, 6)));
   EXPECT_EQ(doc.View().Zoom(), 150);
@@ -100,7 +99,7 @@ TEST_F(SplitViewTest, TheInactivePaneIsDimmed) {
   const platform::TBitmap& dib = doc.Navigation().split.bitmap->Dib();
   EXPECT_EQ(dib.PixelColor(0, 0), 0xD4D4D4u);  // 255 * 10 / 12
   EXPECT_EQ(dib.PixelColor(4, 2), 0xFFFFFFu);  // outside the pane
-  NavigationOptions().dimInactivePane = false;
+  navigationOptions->dimInactivePane = false;
   RedrawSplitPane(doc);
   EXPECT_EQ(dib.PixelColor(0, 0), 0xFFFFFFu);
 }

@@ -5,6 +5,7 @@
 #include "document/model/Line.h"
 #include "document/model/NavigationOptions.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 
 namespace {
@@ -20,15 +21,15 @@ struct TSpotlightDoc {
       doc().Par(0).Lines().push_back(line);
     }
   }
-  ~TSpotlightDoc() { NavigationOptions().spotlightParagraphs = false; }
   TDoc& doc() { return *shown.doc; }
   std::string Lit(bool paragraphs) {
-    NavigationOptions().spotlightParagraphs = paragraphs;
+    options->spotlightParagraphs = paragraphs;
     const TTextRange r = GetSpotlightRange(doc());
     return std::to_string(r.start.paragraph) + ":" + std::to_string(r.start.character) + "-" +
            std::to_string(r.end.paragraph) + ":" + std::to_string(r.end.character);
   }
   TShownDocument shown;
+  testsupport::TScopedOptions<TNavigationOptions> options{NavigationOptions()};
 };
 
 }  // namespace

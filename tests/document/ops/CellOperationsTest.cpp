@@ -13,6 +13,7 @@
 #include "platform/UserPrompt.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/UndoRedoCheck.h"
 
@@ -152,10 +153,11 @@ TEST(CellOperations, MergingCells) {
 }
 
 TEST(CellOperations, SplittingCells) {
+  testsupport::TScopedOptions split(SplitCellsSettings());
   {
     TCellDoc t;
     TTableBuilder(t.doc()).Grid("a/b/c/d/e|x").Text(u"z");
-    SplitCellsSettings() = {2, 1};
+    *split = {2, 1};
     t.Select(0, 0, 0, 1);
     EXPECT_EQ(t.PerformUndoRedo(TOperationKind::SplitCells), "a$ b$ c| d$ e| x| # z$");
     EXPECT_EQ(t.Boundaries(0), (std::vector<int32_t>{500, 1000, 2000}));
@@ -163,7 +165,7 @@ TEST(CellOperations, SplittingCells) {
   {
     TCellDoc t;
     TTableBuilder(t.doc()).Grid("a|x").Text(u"z");
-    SplitCellsSettings() = {3, 1};
+    *split = {3, 1};
     t.Select(0, 0, 0, 1);
     EXPECT_EQ(t.PerformUndoRedo(TOperationKind::SplitCells), "a| | | x| # z$");
     EXPECT_EQ(t.Boundaries(0), (std::vector<int32_t>{334, 667, 1000, 2000}));
@@ -176,14 +178,13 @@ TEST(CellOperations, SplittingCells) {
     for (int k = 1; k < 60; ++k) row += "|c";
     TTableBuilder(t.doc()).Grid(row, 100).Text(u"z");
     const std::string before = DumpDocument(t.doc());
-    SplitCellsSettings() = {5, 0};
+    *split = {5, 0};
     t.Select(0, 0, 0, 1);
     EXPECT_FALSE(PerformOperation(t.doc(), TOperationKind::SplitCells));
     EXPECT_EQ(DumpDocument(t.doc()), before);
     ASSERT_EQ(prompts.Asked().size(), 1u);
     EXPECT_EQ(prompts.Asked()[0].text, kMsgTooManyColumns);
-    EXPECT_EQ(SplitCellsSettings().rows, 1);
-    SplitCellsSettings() = {2, 1};
+    EXPECT_EQ(split->rows, 1);
   }
   EXPECT_EQ(SplitShare(0, 5, 2), 3);
   EXPECT_EQ(SplitShare(1, 5, 2), 2);
@@ -230,7 +231,7 @@ TEST(CellOperations, DistributingRowsAndColumns) {
 TEST(CellOperations, SplittingACellIntoRows) {
   TCellDoc t;
   TTableBuilder(t.doc()).Grid("a/b/c|x").Text(u"z");
-  SplitCellsSettings() = {1, 3};
+  testsupport::TScopedOptions split(SplitCellsSettings(), {1, 3});
   t.Select(0, 0, 0, 1);
   EXPECT_EQ(t.PerformUndoRedo(TOperationKind::SplitCells), "a| x| # b| | # c| | # z$");
   EXPECT_TRUE(IsMergedContinuationCell(t.doc(), 4));
@@ -238,10 +239,9 @@ TEST(CellOperations, SplittingACellIntoRows) {
   // Two by two.
   TCellDoc u;
   TTableBuilder(u.doc()).Grid("a/b|x").Text(u"z");
-  SplitCellsSettings() = {2, 2};
+  *split = {2, 2};
   u.Select(0, 0, 0, 1);
   EXPECT_EQ(u.PerformUndoRedo(TOperationKind::SplitCells), "a| | x| # b| | | # z$");
-  SplitCellsSettings() = {2, 1};
 }
 
 TEST(CellOperations, SplittingACellThatAlreadySpansRows) {
@@ -261,6 +261,7 @@ TEST(CellOperations, SplittingACellThatAlreadySpansRows) {
       // Columns only: the rows below are split the same way and keep continuing the merge.
       {"a/b/c|x;|y", {2, 1}, "a$ b| c| x| # | | y| # z$", {{5, 0}, {6, 2}}},
   };
+  testsupport::TScopedOptions split(SplitCellsSettings());
   for (const Case& c : cases) {
     TCellDoc t;
     const auto rowCount = static_cast<int32_t>(std::count(c.grid.begin(), c.grid.end(), ';')) + 1;
@@ -268,10 +269,9 @@ TEST(CellOperations, SplittingACellThatAlreadySpansRows) {
     formats[0].cells[0].merged = formats[0].cells[0].mergeStart = 1;
     for (int32_t r = 1; r < rowCount; ++r) formats[static_cast<size_t>(r)].cells[0].merged = 1;
     TTableBuilder(t.doc()).Grid(c.grid, 1000, formats).Text(u"z");
-    SplitCellsSettings() = c.split;
+    *split = c.split;
     t.Select(0, 0, 0, 1);
     EXPECT_EQ(t.PerformUndoRedo(TOperationKind::SplitCells), c.texts) << c.grid;
     for (const auto& [par, start] : c.mergeStarts) EXPECT_EQ(GetMergeStartPar(t.doc(), par), start) << c.texts << " " << par;
   }
-  SplitCellsSettings() = {2, 1};
 }

@@ -18,6 +18,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -54,10 +55,11 @@ class EnvelopeTest : public testing::Test {
   void SetUp() override {
     InstallTextOperationMethods();
     InstallEnvelopeOperationMethods();
-    EnvelopeOptions() = TEnvelopeOptions{};
     SetEnvelopeFormatLoader(AddressFormatDocument);
   }
   void TearDown() override { SetEnvelopeFormatLoader(nullptr); }
+
+  testsupport::TScopedOptions<TEnvelopeOptions> envelopeOptions{EnvelopeOptions(), {}};
 
   bool Insert(const TEnvelopeInfo& info, uint8_t keep) {
     return PerformOperation(doc, TOperationKind::InsertEnvelope, TEnvelopeArgs{.info = &info, .flag = keep});
@@ -130,8 +132,8 @@ TEST_F(EnvelopeTest, AnEmptyParagraphStartingItsSectionTakesTheEnvelopeWithKeep)
 }
 
 TEST_F(EnvelopeTest, TheReturnAddressComesFirstInTheFormatDocumentsStyle) {
-  EnvelopeOptions() = TEnvelopeOptions{.width = 10000, .height = 6000, .deliveryLeft = 5000, .deliveryTop = 4000,
-                                       .returnLeft = 100, .returnTop = 500};
+  *envelopeOptions = {.width = 10000, .height = 6000, .deliveryLeft = 5000, .deliveryTop = 4000, .returnLeft = 100,
+                      .returnTop = 500};
   FillParagraphs(doc, {{TContentBuilder().Mark()}});
   ASSERT_TRUE(Insert({.delivery = u"To", .returnAddress = u"From\r\n\r\n"}, 1));
   ASSERT_EQ(doc.StoryParCount(TStory::Main), 2);

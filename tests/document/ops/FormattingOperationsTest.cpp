@@ -18,6 +18,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/UndoRedoCheck.h"
 
@@ -152,11 +153,12 @@ TEST(FormattingOperations, WithoutSelectionTheCaretWordIsFormattedOnlyFromInside
       {6, true, "0|x word y<mark>\n", 1},  // at its end
       {3, false, "0|x word y<mark>\n", 1},
   };
+  testsupport::TScopedOptions options(DocumentOptions());
   for (const TCase& c : cases) {
     TFormatDoc t({{Text(u"x word y").Mark()}});
     t.doc().caret = PosAt(0, c.caret);
     t.doc().typingAttrs = DefaultCharProps();
-    DocumentOptions().formatWithoutSelection = c.option;
+    options->formatWithoutSelection = c.option;
     const TCharProps bold = Slot(cpBold, 1);
     TFormatCharactersArgs args;
     args.fragments = &t.doc().Selection();
@@ -165,17 +167,15 @@ TEST(FormattingOperations, WithoutSelectionTheCaretWordIsFormattedOnlyFromInside
     EXPECT_EQ(DumpDocument(t.doc()), c.dump) << c.caret << " " << c.option;
     EXPECT_EQ(t.doc().typingAttrs[cpBold], c.typingBold) << c.caret << " " << c.option;
   }
-  DocumentOptions().formatWithoutSelection = false;
 
   // An empty paragraph's mark takes the format.
   TFormatDoc t({{TContentBuilder().Mark()}});
-  DocumentOptions().formatWithoutSelection = true;
+  options->formatWithoutSelection = true;
   const TCharProps bold = Slot(cpBold, 1);
   TFormatCharactersArgs args;
   args.props = &bold;
   EXPECT_TRUE(PerformOperation(t.doc(), TOperationKind::FormatCharacters, args));
   EXPECT_EQ(DumpDocument(t.doc()), "0|<2:1><mark>\n");
-  DocumentOptions().formatWithoutSelection = false;
 }
 
 TEST(FormattingOperations, SteppedValues) {

@@ -63,6 +63,7 @@ TEST_F(HeaderFooterModeTest, EnteringMakesMissingContainersOnceAndLeavingRestore
   EXPECT_FALSE(doc.View().PrintPreview());
   EXPECT_EQ(doc.View().ViewMode(), TViewMode::PrintLayout);
   EXPECT_EQ(doc.History().Count(), 1);
+  EXPECT_EQ(doc.History().CurrentOperation(), nullptr);  // the committed step is no longer recording
   EXPECT_EQ(doc.StoryParCount(TStory::HeadersFooters), 6);
   for (TField* link : First().headers) ASSERT_NE(link, nullptr);
   EXPECT_EQ(EditedContainer(doc), First().headers[hlHeader]);
@@ -76,9 +77,10 @@ TEST_F(HeaderFooterModeTest, EnteringMakesMissingContainersOnceAndLeavingRestore
   EXPECT_FALSE(IsParDimmed(doc, 0));
   EXPECT_TRUE(IsParDimmed(doc, 1));
 
-  // All six there: entering records nothing.
+  // All six there: entering records nothing, and leaves nothing recording.
   ToggleHeaderFooterEditing(doc, nullptr, 0);
   EXPECT_EQ(doc.History().Count(), 1);
+  EXPECT_EQ(doc.History().CurrentOperation(), nullptr);
   ToggleHeaderFooterEditing(doc, nullptr, 0);
 
   doc.History().Undo();

@@ -17,6 +17,7 @@
 #include "platform/PngCodec.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/UndoRedoCheck.h"
 
 namespace {
@@ -223,12 +224,12 @@ TEST(ShapeOperations, AddingAShapeOverThePictureMemoryThresholdUnloadsIt) {
   ASSERT_TRUE(shape->Graphic().SetFile({}, ColourfulPng(50), false));
   shape->Graphic().SetUnloaded(false);
   ASSERT_FALSE(shape->Graphic().IsUnloaded());
-  PictureOptions().memoryThreshold = LoadedPictureTotal() - 1;
+  testsupport::TScopedOptions options(PictureOptions());
+  options->memoryThreshold = LoadedPictureTotal() - 1;
   d.doc().AddShape(shape.get());
   TShape* added = shape.release();
   EXPECT_TRUE(added->Graphic().IsUnloaded());
   EXPECT_EQ(added->Doc(), &d.doc());
-  PictureOptions() = TPictureOptions();
 }
 
 TEST(ShapeOperations, ReducePictureColorsSkipsFewColoursAndUndoes) {

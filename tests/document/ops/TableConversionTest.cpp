@@ -14,6 +14,7 @@
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/UndoRedoCheck.h"
 
@@ -96,11 +97,12 @@ TEST(TableConversion, TextToTableJoinsTheSectionsOfItsRange) {
 }
 
 TEST(TableConversion, TableToTextJoinsCells) {
+  testsupport::TScopedOptions settings(TableToTextSettings());
   {
     TConversionDoc t;
     TTableBuilder(t.doc()).Text(u"x").Grid("a|b|c;d|e|f").Text(u"z");
     SetTextPos(t.doc().caret, 1, 0);
-    TableToTextSettings().separator = u',';
+    settings->separator = u',';
     EXPECT_EQ(t.PerformUndoRedo(TOperationKind::TableToText), "x$ a,b,c$ d,e,f$ z$");
     EXPECT_EQ(GetParProp(t.doc().Par(1).Format(), ppInTable), 0);
   }
@@ -108,7 +110,7 @@ TEST(TableConversion, TableToTextJoinsCells) {
     TConversionDoc t;
     TTableBuilder(t.doc()).Grid("a|b").Text(u"z");
     SetTextPos(t.doc().caret, 0, 0);
-    TableToTextSettings().separator = 9;
+    settings->separator = 9;
     EXPECT_EQ(t.PerformUndoRedo(TOperationKind::TableToText), "a<9>b$ z$");
     const TTabTable& tabs = TabManager().Table(GetParProp(t.doc().Par(0).Format(), ppTabTable));
     ASSERT_EQ(tabs.Count(), 2);
@@ -119,8 +121,7 @@ TEST(TableConversion, TableToTextJoinsCells) {
     TConversionDoc t;
     TTableBuilder(t.doc()).Grid("a|b").Text(u"z");
     SetTextPos(t.doc().caret, 0, 0);
-    TableToTextSettings().separator = kSeparatorParagraphs;
+    settings->separator = kSeparatorParagraphs;
     EXPECT_EQ(t.PerformUndoRedo(TOperationKind::TableToText), "a$ b$ z$");
-    TableToTextSettings().separator = 9;
   }
 }

@@ -12,6 +12,7 @@
 #include "document/ops/UndoHistory.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/RangeMarks.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/UndoRedoCheck.h"
 
@@ -51,7 +52,8 @@ TEST(TableRangeMarks, MarksStartingTheParagraphAfterDeletedOnesStay) {
        "x$ a| b| # <DdD>| # <EeE>| f| # <ZzZ>$"},
       {"table to text", TOperationKind::TableToText, {}, 1, "x$ a,b$ c,<DdD>$ <EeE>,f$ <ZzZ>$"},
   };
-  TableToTextSettings().separator = u',';
+  testsupport::TScopedOptions settings(TableToTextSettings());
+  settings->separator = u',';
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TMarkedTable t;
@@ -64,7 +66,6 @@ TEST(TableRangeMarks, MarksStartingTheParagraphAfterDeletedOnesStay) {
     EXPECT_EQ(DumpDocument(t.doc()), before);
     EXPECT_EQ(t.marks.Texts(), original);
   }
-  TableToTextSettings().separator = 9;
 }
 
 TEST(TableRangeMarks, ObjectsReachingOutOfDeletedParagraphsKeepBothMarks) {

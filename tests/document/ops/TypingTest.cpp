@@ -12,6 +12,7 @@
 #include "document/ops/EditingHooks.h"
 #include "document/ops/FormattingOperations.h"
 #include "document/ops/TextInsertion.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TextDocument.h"
 
 namespace {
@@ -164,12 +165,14 @@ TEST(Typing, TypedTextTakesTheTypingAttributesKeptForTheCaret) {
   doc.caret = At(0, 0);
   EXPECT_EQ(Type(d, u"y"), "0|ya<2:1>x<2:0>b<mark>\n");
   // The highlighter colours what is typed.
-  MouseTool().mode = TMouseMode::Highlighter;
-  MouseTool().highlighterColor = 0x00FF00;
   doc.caret = At(0, 4);
-  const std::string highlighted = Type(d, u"z");
-  MouseTool() = TMouseTool{};
-  EXPECT_EQ(highlighted, "0|ya<2:1>x<2:0>b<16:65280>z<16:" + std::to_string(DefaultCharProps()[cpHighlight]) + "><mark>\n");
+  {
+    testsupport::TScopedOptions tool(MouseTool());
+    tool->mode = TMouseMode::Highlighter;
+    tool->highlighterColor = 0x00FF00;
+    EXPECT_EQ(Type(d, u"z"),
+              "0|ya<2:1>x<2:0>b<16:65280>z<16:" + std::to_string(DefaultCharProps()[cpHighlight]) + "><mark>\n");
+  }
   // With the caret unmoved the typing language follows the keyboard again.
   const TKeyboard russian(1049);
   doc.typingAttrs[cpLanguage] = 1033;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "document/model/DocShell.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/Refresh.h"
 #include "document/ops/UndoNames.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TypingMethods.h"
 
 namespace {
@@ -15,7 +18,7 @@ namespace {
 struct TTypingDocument : TShownDocument {
   TTypingMethods methods;
   TTypingDocument() { AddParagraphMark(*doc); }
-  ~TTypingDocument() { DocumentOptions() = TDocumentOptions{}; }
+  testsupport::TScopedOptions<TDocumentOptions> options{DocumentOptions()};
 };
 
 class TRecordingShell : public TDocShellHooks {
@@ -25,6 +28,7 @@ class TRecordingShell : public TDocShellHooks {
   void StartProgress(const std::string& message, int32_t range) override {
     log.Add("progress " + message + " " + std::to_string(range));
   }
+  void EndProgress() override { log.Add("end progress"); }
   void ActivateDocument(TDoc& doc) override { log.Add("activate " + std::to_string(doc.Number())); }
   TCallLog log;
 
@@ -60,7 +64,7 @@ TEST(UndoHistory, TypingUndoesAWordAtATime) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.typed, c.typed + std::char_traits<char16_t>::length(c.typed)));
     TTypingDocument shown;
-    DocumentOptions().groupUndo = c.grouped;
+    shown.options->groupUndo = c.grouped;
     TypeText(*shown.doc, c.typed);
     for (const std::string& expected : c.afterEachUndo) {
       shown.doc->History().Undo();
@@ -96,7 +100,7 @@ TEST(UndoHistory, SavedStateDecidesTheModifiedFlag) {
     TTypingDocument shown;
     TDoc& doc = *shown.doc;
     TUndoHistory& history = doc.History();
-    DocumentOptions().undoAfterSave = undoAfterSave;
+    shown.options->undoAfterSave = undoAfterSave;
     TypeText(doc, u"a ");
     history.NoteSaved();
     EXPECT_FALSE(doc.IsModified());
@@ -167,7 +171,7 @@ TEST(UndoHistory, ClearingMovesRedoMarkersWithTheirOperations) {
 TEST(UndoHistory, ChainedOperationsUndoInOneStep) {
   TTypingDocument shown;
   TDoc& doc = *shown.doc;
-  DocumentOptions().groupUndo = false;
+  shown.options->groupUndo = false;
   TypeChar(doc, u'a');
   PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"bc"});
   PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"de"});
@@ -234,6 +238,23 @@ TEST(UndoHistory, LargeOperationsShowProgress) {
     EXPECT_EQ(shell.log.Has("progress Undoing text input ... 50"), count == 50) << count;
     doc.History().Redo();
     EXPECT_EQ(shell.log.Has("progress Redoing text input ... 50"), count == 50) << count;
+  }
+}
+
+TEST(UndoHistory, AnUndoThatFailsStillEndsItsProgress) {
+  struct TFailingStep : TSubOperation {
+    using TSubOperation::TSubOperation;
+    void Undo() override { throw std::runtime_error("step failed"); }
+  };
+  TRecordingShell shell;
+  TTypingDocument shown;
+  TOperation op(*shown.doc, 15);
+  for (int i = 0; i < 50; ++i) op.Add(std::make_unique<TFailingStep>(*shown.doc));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    shell.log.Clear();
+    EXPECT_THROW(op.Undo(), std::runtime_error);
+    // Each attempt shows its own progress and takes it away again.
+    EXPECT_EQ(shell.log.calls, (std::vector<std::string>{"progress Undoing text input ... 50", "end progress"}));
   }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/PngCodec.h"
 #include "platform/UserPrompt.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -61,15 +62,14 @@ std::string Hex(const std::vector<uint8_t>& bytes, size_t n) {
 TEST(RtfPictureWriter, PngCompactAsHexOrBinary) {
   const std::vector<uint8_t> png = platform::EncodePng(Filled(4, 3));
   TPictureDoc picture(TGraphicKind::Png, png);
-  WriterOptions().compactRtf = true;
+  testsupport::TScopedOptions options(WriterOptions());
+  options->compactRtf = true;
   const std::string hex = picture.fixture.WriteToFileAndRead();
   EXPECT_NE(hex.find("{\\sv 75}}}\\pngblip\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + Hex(png, png.size()) + "}"),
             std::string::npos)
       << hex;
-  WriterOptions().binaryPictures = true;
+  options->binaryPictures = true;
   const std::string binary = picture.fixture.WriteToFileAndRead();
-  WriterOptions().binaryPictures = false;
-  WriterOptions().compactRtf = false;
   const std::string raw(png.begin(), png.end());
   EXPECT_NE(binary.find("\\pichgoal720\\bin" + std::to_string(png.size()) + " " + raw + "}"), std::string::npos);
   EXPECT_EQ(BinaryPictures(), 0);
@@ -97,9 +97,9 @@ TEST(RtfPictureWriter, SvgCarriesItsCompressedText) {
   const std::string svg =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\"/></svg>";
   TPictureDoc picture(TGraphicKind::Svg, std::vector<uint8_t>(svg.begin(), svg.end()));
-  WriterOptions().compactRtf = true;
+  testsupport::TScopedOptions options(WriterOptions());
+  options->compactRtf = true;
   const std::string rtf = picture.fixture.WriteToFileAndRead();
-  WriterOptions().compactRtf = false;
   // The SVG text as a zlib stream, followed by the PNG rendering.
   TDocGraphic& graphic = picture.shape->Graphic();
   const std::vector<uint8_t>& stream = graphic.SvgZlibStream();

@@ -19,6 +19,7 @@
 #include "document/model/Field.h"
 #include "platform/FileHandle.h"
 #include "tests/support/DocumentDump.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -220,9 +221,9 @@ TEST(RtfReaderTest, InfoTextsDatesAndOwnWords) {
   TRtfRead collapsed("{\\rtf1\\outlinelevel0\\collapsedh H\\par}");
   EXPECT_EQ(GetParProp(collapsed.doc->Par(0).Format(), ppCollapsed), 1);
   EXPECT_TRUE(collapsed.doc->Flags().Test(TDocFlag::HasCollapsedHeadings));
-  RtfReaderSettings().collapsedHeadings = 1;
+  testsupport::TScopedOptions settings(RtfReaderSettings());
+  settings->collapsedHeadings = 1;
   TRtfRead notKept("{\\rtf1\\outlinelevel0\\collapsedh H\\par}");
-  RtfReaderSettings().collapsedHeadings = 0;
   EXPECT_EQ(GetParProp(notKept.doc->Par(0).Format(), ppCollapsed), 0);
   EXPECT_FALSE(notKept.doc->Flags().Test(TDocFlag::HasCollapsedHeadings));
 }

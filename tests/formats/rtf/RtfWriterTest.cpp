@@ -21,6 +21,7 @@
 #include "formats/WriterFrame.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 
 namespace {
@@ -30,17 +31,15 @@ TContentBuilder Par(std::u16string_view text) { return TContentBuilder().Text(te
 // For one test: what the commands around the write are doing.
 class TActivityScope : public TDocShellHooks {
  public:
-  TActivityScope(const TWriteActivity& activity, bool copying) : m_copying(copying) {
-    WriteActivity() = activity;
+  TActivityScope(const TWriteActivity& activity, bool copying)
+      : m_activity(WriteActivity(), activity), m_copying(copying) {
     m_previous = SetDocShellHooks(this);
   }
-  ~TActivityScope() override {
-    SetDocShellHooks(m_previous);
-    WriteActivity() = {};
-  }
+  ~TActivityScope() override { SetDocShellHooks(m_previous); }
   bool CopyInProgress() const override { return m_copying; }
 
  private:
+  testsupport::TScopedOptions<TWriteActivity> m_activity;
   bool m_copying;
   TDocShellHooks* m_previous = nullptr;
 };
@@ -68,9 +67,9 @@ TEST(RtfWriter, EscapesAndEncodesText) {
   };
   for (const TCase& c : cases) {
     TRtfFixture fixture({{c.content}});
-    WriterOptions().compactRtf = c.compact;
+    testsupport::TScopedOptions options(WriterOptions());
+    options->compactRtf = c.compact;
     const std::string rtf = fixture.WriteToFileAndRead();
-    WriterOptions().compactRtf = false;
     EXPECT_NE(rtf.find(c.expected), std::string::npos) << c.expected << "\n" << rtf;
     EXPECT_EQ(rtf.find('?'), std::string::npos) << rtf;
   }
