@@ -73,8 +73,8 @@ bool SelectionOnlyRowEnds(const TDoc& doc) {
 
 TCheckFormats FormatsToCheck(int32_t id) {
   TCheckFormats formats;
-  formats.chars.fill(kUnsetProp);
-  for (int n = 0; n < kParFormatSize; ++n) ClearParProp(formats.paragraph, n);
+  formats.chars = UnsetCharProps();
+  formats.paragraph = UnsetParFormat();
   TDoc* doc = CommandTargetDoc();
   formats.hasDocument = doc != nullptr;
   const TMouseTool& tool = MouseTool();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "base/FormatProps.h"
 
 namespace {
 
@@ -73,6 +72,18 @@ std::optional<TFormatAttributeCommand> FormatAttributeOfCommand(int32_t id) {
     return TFormatAttributeCommand{row.kind, row.attribute, value};
   }
   return std::nullopt;
+}
+
+TCharProps UnsetCharProps() {
+  TCharProps props;
+  props.fill(kUnsetProp);
+  return props;
+}
+
+TParFormat UnsetParFormat() {
+  TParFormat format;
+  for (int n = 0; n < kParPropCount; ++n) ClearParProp(format, n);
+  return format;
 }
 
 uint8_t AttributeCheckState(int32_t attributeValue, int32_t checkedValue) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/FormatProps.h"
+
 // One of the 44 commands whose formatting the Format Brush can carry.
 bool IsFormatBrushCommand(int32_t id);
 
@@ -24,6 +26,10 @@ struct TFormatAttributeCommand {
   int32_t checkedValue = kNoCheckValue;
 };
 std::optional<TFormatAttributeCommand> FormatAttributeOfCommand(int32_t id);
+
+// Formats with every attribute unset: what format commands compare against when nothing is there.
+TCharProps UnsetCharProps();
+TParFormat UnsetParFormat();
 
 // 2 when the attribute is unset (mixed), 1 when it holds the value, else 0.
 uint8_t AttributeCheckState(int32_t attributeValue, int32_t checkedValue);

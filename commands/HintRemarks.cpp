@@ -153,8 +153,7 @@ std::string AttributeRemark(int32_t id, TDoc* doc) {
   if (!attribute || (!brush && !doc)) return {};
   bool unset = false;
   if (attribute->kind == TFormatAttributeKind::Character) {
-    TCharProps chars;
-    chars.fill(kUnsetProp);
+    TCharProps chars = UnsetCharProps();
     if (brush) {
       if (MouseTool().brushFormat) chars = *MouseTool().brushFormat;
     } else if (doc) {
@@ -162,8 +161,7 @@ std::string AttributeRemark(int32_t id, TDoc* doc) {
     }
     unset = chars[static_cast<size_t>(attribute->attribute)] == kUnsetProp;
   } else {
-    TParFormat paragraph;
-    for (int n = 0; n < kParFormatSize; ++n) ClearParProp(paragraph, n);
+    TParFormat paragraph = UnsetParFormat();
     if (brush) {
       if (ParFormatClipboard().valid) paragraph = ParFormatClipboard().format;
     } else if (doc) {

@@ -59,9 +59,11 @@ TEST_F(CommandDispatch, EachIdentifierReachesTheExecutorOfItsRangeOnly) {
     }
     EXPECT_EQ(AllExecuted(), c.expected) << c.id << (c.parameterised ? " (parameterised)" : "");
   }
-  EXPECT_EQ(Range(TCommandRangeKind::Font).executed, (std::vector<int32_t>{12120}));
-  EXPECT_EQ(Range(TCommandRangeKind::FontVar).executed, (std::vector<int32_t>{212200}));
-  EXPECT_NE(Range(TCommandRangeKind::FontVar).parameters.front(), nullptr);
+  const int32_t size = 21;
+  ExecuteVarCommand(212200, &size);
+  EXPECT_EQ(Range(TCommandRangeKind::FontVar).parameters.back(), &size);
+  ExecuteCommand(12120);
+  EXPECT_EQ(Range(TCommandRangeKind::Font).parameters.back(), nullptr);
 }
 
 TEST_F(CommandDispatch, ARangeWithoutExecutorIsDisabledAndRunsNothing) {

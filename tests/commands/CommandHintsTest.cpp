@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/FormatRecords.h"
+#include "base/Colors.h"
 #include "base/IdTextResource.h"
 #include "commands/CommandCategories.h"
 #include "commands/HintRemarks.h"
@@ -33,7 +34,14 @@ class CommandHints : public CommandTest {
  protected:
   void SetUp() override {
     CommandTest::SetUp();
-    FillParagraphs(doc, {{TContentBuilder().Token(cpBold, 1).Text(u"bold").Token(cpBold, 0).Text(u" plain").Mark()},
+    FillParagraphs(doc, {{TContentBuilder()
+                              .Token(cpBold, 1)
+                              .Token(cpUnderline, 1)
+                              .Text(u"bold")
+                              .Token(cpBold, 0)
+                              .Token(cpUnderline, 0)
+                              .Text(u" plain")
+                              .Mark()},
                          {TContentBuilder().Text(u"second").Mark()}});
     SetParProp(doc.Par(0).Format(), ppAlignment, 1);
     SetParProp(doc.Par(1).Format(), ppAlignment, 2);
@@ -261,19 +269,20 @@ TEST(CommandHintTables, DamagedTablesGiveEmptyTexts) {
     const char* what;
     std::span<const uint8_t> hints;
     std::span<const uint8_t> ext;
+    std::string firstHint;
   };
   const TCase cases[] = {
-      {"cut inside the texts", hints.first(hints.size() - 200), ext.first(ext.size() - 200)},
-      {"cut inside the identifiers", hints.first(40), ext.first(40)},
-      {"a count larger than the data", hugeCount, hugeCount},
-      {"empty", {}, {}},
+      {"cut inside the last text", hints.first(hints.size() - 3), ext.first(ext.size() - 3), "Create a new document"},
+      {"cut inside the identifiers", hints.first(40), ext.first(40), "Unknown command"},
+      {"a count larger than the data", hugeCount, hugeCount, "Unknown command"},
+      {"empty", {}, {}, "Unknown command"},
   };
   for (const TCase& c : cases) {
     TCommandHints table(c.hints, c.ext);
-    EXPECT_EQ(table.GetHint(150100, 0), c.hints.size() > 1000 ? "Toolbar separator" : "Unknown command") << c.what;
-    EXPECT_EQ(table.GetHint(101220, kHintEmptyWhenUnknown), "") << c.what;
+    EXPECT_EQ(table.GetHint(100, 0), c.firstHint) << c.what;
+    EXPECT_EQ(table.GetHint(212200, kHintEmptyWhenUnknown), "") << c.what;  // the last entry
     int32_t topic = -1;
-    table.GetExtHint(209050, topic);
+    EXPECT_EQ(table.GetExtHint(212200, topic).find("choose one from the list"), std::string::npos) << c.what;
     EXPECT_EQ(topic, 0) << c.what;
   }
 }

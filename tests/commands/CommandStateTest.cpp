@@ -7,6 +7,7 @@
 #include "commands/DisabledReasons.h"
 #include "commands/FormatCommands.h"
 #include "document/model/Shape.h"
+#include "document/model/TableStructure.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
@@ -66,7 +67,8 @@ TEST_F(CommandState, OnlyRowEndMarksDisableTheFormatParameterCommands) {
   TDoc table;
   TTableBuilder(table).Grid("a|b");
   hooks.active = &table;
-  const int32_t rowEnd = table.ParCount() - 1;
+  int32_t rowEnd = 0;
+  while (!IsRowEnd(table, rowEnd)) ++rowEnd;
   table.caret = PosAt(rowEnd, 0);
   EXPECT_FALSE(CommandManager().IsEnabled(212200));
   EXPECT_EQ(CommandManager().GetDisabledReason(),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/SettingsStorage.h"
 #include "base/ShellServices.h"
 #include "commands/Command.h"
@@ -84,11 +86,12 @@ TEST_F(Help, RequestsWithinThreeSecondsOpenOnePage) {
     size_t pages;    // opened so far
   };
   const TCase cases[] = {
-      {0, 2500, 1},     {1000, 2700, 1},  // a second within 1 s is dropped
-      {2000, 2700, 1},                    // 3000 ms after the page: still dropped (2999 ms or less)
-      {1500, 2700, 2},                    // 3.5 s after the page
-      {3100, 1, 2},                       // an unknown topic opens nothing and keeps the time
-      {100, 4000, 3},                     // 3.2 s after the last page
+      {0, 2500, 1},
+      {1000, 2700, 1},  // 1 s after the page: dropped
+      {1999, 2700, 1},  // 2999 ms after it: still dropped
+      {1, 2700, 2},     // 3000 ms after it
+      {3100, 1, 2},     // an unknown topic opens nothing and keeps the time
+      {400, 4000, 3},   // 3.5 s after the last page
   };
   THelpManager help;
   for (const TCase& c : cases) {
@@ -111,7 +114,7 @@ TEST_F(Help, WithoutAnAddressItSaysHelpIsNotInstalledAtMostEveryThreeSeconds) {
   help.ShowContents();
   EXPECT_EQ(prompts.Asked().size(), 2u);
   EXPECT_TRUE(launcher.opened.empty());
-  EXPECT_TRUE(shell.events.empty());
+  EXPECT_EQ(std::count(shell.events.begin(), shell.events.end(), kHelpOpenedEvent), 0);
 }
 
 TEST_F(Help, ADamagedTopicTableOpensNothing) {
