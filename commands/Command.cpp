@@ -1,6 +1,5 @@
 #include "commands/Command.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "base/Forms.h"
@@ -37,17 +36,16 @@ struct TRangeBounds {
   TCommandRangeKind kind;
 };
 
-// Higher identifiers first, as the dispatch tests them; both orders find the same range.
 constexpr TRangeBounds kPlainRanges[] = {
-    {12000, 14999, TCommandRangeKind::Font},      {15000, 17999, TCommandRangeKind::Table},
-    {90000, 92999, TCommandRangeKind::Window},    {100000, 102999, TCommandRangeKind::Help},
-    {100, 2999, TCommandRangeKind::File},         {3000, 5999, TCommandRangeKind::Edit},
-    {6000, 8999, TCommandRangeKind::View},        {9000, 11999, TCommandRangeKind::Paragraph},
+    {100, 2999, TCommandRangeKind::File},      {3000, 5999, TCommandRangeKind::Edit},
+    {6000, 8999, TCommandRangeKind::View},     {9000, 11999, TCommandRangeKind::Paragraph},
+    {12000, 14999, TCommandRangeKind::Font},   {15000, 17999, TCommandRangeKind::Table},
+    {90000, 92999, TCommandRangeKind::Window}, {100000, 102999, TCommandRangeKind::Help},
 };
 constexpr TRangeBounds kVarRanges[] = {
-    {209000, 211999, TCommandRangeKind::ParagraphVar}, {212000, 214999, TCommandRangeKind::FontVar},
-    {215000, 217999, TCommandRangeKind::TableVar},     {200000, 202999, TCommandRangeKind::FileVar},
-    {203000, 205999, TCommandRangeKind::EditVar},      {206000, 208999, TCommandRangeKind::ViewVar},
+    {200000, 202999, TCommandRangeKind::FileVar},      {203000, 205999, TCommandRangeKind::EditVar},
+    {206000, 208999, TCommandRangeKind::ViewVar},      {209000, 211999, TCommandRangeKind::ParagraphVar},
+    {212000, 214999, TCommandRangeKind::FontVar},      {215000, 217999, TCommandRangeKind::TableVar},
 };
 
 template <size_t N>
@@ -61,11 +59,13 @@ const TRangeBounds* RangeOf(const TRangeBounds (&ranges)[N], int32_t id) {
 // The caret stands on a row-end mark, or every selected paragraph is one.
 bool SelectionOnlyRowEnds(const TDoc& doc) {
   const TCompoundFragment& selection = doc.Selection();
-  if (selection.IsEmpty()) return doc.caret.paragraph < doc.ParCount() && IsRowEnd(doc, doc.caret.paragraph);
+  if (selection.IsEmpty()) {
+    return doc.caret.paragraph >= 0 && doc.caret.paragraph < doc.ParCount() && IsRowEnd(doc, doc.caret.paragraph);
+  }
   for (int32_t i = 0; i < selection.GetCount(); ++i) {
     const TTextRange& range = selection.GetRange(i);
     for (int32_t par = range.start.paragraph; par <= range.end.paragraph; ++par) {
-      if (par >= doc.ParCount() || !IsRowEnd(doc, par)) return false;
+      if (par < 0 || par >= doc.ParCount() || !IsRowEnd(doc, par)) return false;
     }
   }
   return true;
@@ -100,6 +100,10 @@ void TCommandManager::Execute(int32_t id) { Dispatch(id, nullptr, false); }
 void TCommandManager::ExecuteVar(int32_t id, const void* parameter) { Dispatch(id, parameter, true); }
 
 void TCommandManager::Dispatch(int32_t id, const void* parameter, bool parameterised) {
+  // The activity stamp comes last, also when the command is refused or its executor throws.
+  struct TActivityStamp {
+    ~TActivityStamp() { NoteUserActivity(); }
+  } stamp;
   CommandHooks().HideInPlacePopups();
   if (TDoc* doc = CommandTargetDoc()) EndTemporaryShow(*doc);
   if (IsEnabled(id)) {
@@ -109,7 +113,6 @@ void TCommandManager::Dispatch(int32_t id, const void* parameter, bool parameter
       if (TCommandRange* executor = CommandRange(range->kind)) executor->Execute(id, parameter);
     }
   }
-  NoteUserActivity();
 }
 
 bool TCommandManager::IsEnabled(int32_t id) {
@@ -164,8 +167,8 @@ std::string TCommandManager::GetDisabledReason() const {
 }
 
 uint8_t TCommandManager::GetCheckState(int32_t id) {
-  const TCheckFormats formats = FormatsToCheck(id);
   if (const auto attribute = FormatAttributeOfCommand(id); attribute && attribute->checkedValue != kNoCheckValue) {
+    const TCheckFormats formats = FormatsToCheck(id);
     if (!formats.hasDocument && !formats.fromFormatBrush) return 0;
     const int32_t value = attribute->kind == TFormatAttributeKind::Character
                               ? formats.chars[static_cast<size_t>(attribute->attribute)]
@@ -174,7 +177,7 @@ uint8_t TCommandManager::GetCheckState(int32_t id) {
   }
   const TRangeBounds* range = id > 199999 ? RangeOf(kVarRanges, id) : RangeOf(kPlainRanges, id);
   TCommandRange* checker = range ? CommandRange(range->kind) : nullptr;
-  return checker ? checker->GetCheckState(id, formats) : 0;
+  return checker ? checker->GetCheckState(id, FormatsToCheck(id)) : 0;
 }
 
 std::string TCommandManager::GetHint(int32_t id, uint32_t options) { return m_hints.GetHint(id, options); }

@@ -24,10 +24,10 @@ constexpr int32_t kBrowsePrevious = 4225;
 constexpr int32_t kBrowseNext = 4226;
 constexpr int32_t kFontSizeCommand = 212200;
 
+// What Previous and Next browse by, by browse kind.
 constexpr std::array<std::string_view, 13> kBrowseKinds = {
-    "find",     "graphic",   "heading",    "section",    "page",
-    "field",    "hyperlink", "bookmark",   "footnote",   "endnote",
-    "repetition", "overlong sentence", "table"};
+    "find",     "graphic",  "heading", "section", "page",       "field",             "hyperlink",
+    "bookmark", "footnote", "endnote", "repetition", "overlong sentence", "table"};
 
 // Commands shown with another command's hint.
 int32_t HintAlias(int32_t id) {
@@ -60,7 +60,7 @@ int32_t TakeHelpTopic(std::string& text) {
   return number.size() > 9 ? 0 : std::stoi(number);
 }
 
-std::string ReplaceAll(std::string text, char from, std::string_view to) {
+std::string ReplaceAll(std::string_view text, char from, std::string_view to) {
   std::string out;
   for (const char c : text) {
     if (c == from) {
@@ -89,7 +89,9 @@ std::string TCommandHints::GetHint(int32_t id, uint32_t options) {
     hint = PortableMode ? "Install as non-portable" : "Install as portable";
   } else if (id == kBrowsePrevious || id == kBrowseNext) {
     const uint8_t kind = CommandHooks().BrowseKind();
-    if (kind < kBrowseKinds.size()) hint = std::string(id == kBrowsePrevious ? "Previous " : "Next ") + std::string(kBrowseKinds[kind]);
+    if (kind < kBrowseKinds.size()) {
+      hint = std::string(id == kBrowsePrevious ? "Previous " : "Next ") + std::string(kBrowseKinds[kind]);
+    }
   } else if (id >= 0) {
     hint = FindIdTableText(m_hints, static_cast<uint32_t>(id));
   }

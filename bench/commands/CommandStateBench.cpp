@@ -72,6 +72,7 @@ void AskEveryCategoryCommand(benchmark::State& state, TAsk ask) {
     }
   }
   state.SetItemsProcessed(asked);
+  state.counters["selectedPage"] = static_cast<double>(CommandTargetDoc()->PageOfPar(CommandTargetDoc()->caret.paragraph) + 1);
 }
 
 void BM_IsEnabledOfEveryCategoryCommand(benchmark::State& state) {
