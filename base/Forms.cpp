@@ -55,6 +55,8 @@ TDlgButtons* CancelRow(const QWidget& form) {
 
 void SetFormHooks(TFormHooks hooks) { Hooks() = std::move(hooks); }
 
+const TFormHooks& CurrentFormHooks() { return Hooks(); }
+
 TFormEx::TFormEx(QWidget* owner) : QDialog(owner) {}
 
 void TFormEx::SetHelpContext(int topic) {

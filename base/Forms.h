@@ -33,6 +33,7 @@ struct TFormHooks {
   std::function<void(QWidget*, int)> placeFloatingForm;     // bottom centre of the main window
 };
 void SetFormHooks(TFormHooks hooks);
+const TFormHooks& CurrentFormHooks();
 
 class TFormEx : public QDialog {
  public:

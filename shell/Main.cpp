@@ -4,10 +4,12 @@
 #include <QMainWindow>
 
 #include "base/OptionRecords.h"
+#include "commands/Command.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanta Word Zozavadiz"));
+  CreateCommandManager();
 
   // The options every open document reads, for the life of the program's windows.
   TOptionRecords options;

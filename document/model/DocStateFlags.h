@@ -126,6 +126,9 @@ enum class TDocFlag : uint8_t {
   ErrorAlreadyReported = 218,   // a reader showed its own error; the loader adds none
   NeedsTableRepair = 219,
   PropertiesOnly = 222,         // readers read the document information only
+  // Opened without taking the file over as the document's own: kept out of document projects
+  // and of the documents reopened at the next start, and never deleted with the document.
+  NotOwnFile = 223,
 };
 
 class TDocStateFlags {

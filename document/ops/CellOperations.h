@@ -14,9 +14,12 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode);
 enum class TWhyDisabled : uint8_t {
   None = 0,
   OnlyRowEnds = 8,
+  FormatBrushOn = 21,
   NotMultipleCells = 45,
   CannotMerge = 46,
   NotDistributable = 50,
+  ObjectsSelected = 104,
+  NoDeletableDocuments = 109,
 };
 
 struct TMergeTest {

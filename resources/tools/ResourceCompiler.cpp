@@ -4,8 +4,11 @@
 //
 //   corvanta_rescomp <manifest> <source folder> <output.cpp>
 //
-// Manifest lines: <type> <name> <source file> [zlib] [frontcode] [picture]; '#' starts a comment
-// line.
+// Manifest lines: <type> <name> <source file> [zlib] [frontcode] [picture] [idtable]; '#' starts a
+// comment line.
+//
+// Id tables: one "<identifier> <text>" line per entry, '#' lines are comments; compiled into the
+// count, the increasing identifiers, offset * 1024 + length per entry, then the texts.
 //
 // Text pictures: "size <width> <height>", one "color <character> <RRGGBB>" line per character
 // used, then "pixels" and one line of characters per pixel row; '#' lines are comments.
@@ -199,6 +202,37 @@ std::string CompilePicture(const std::string& source, const std::string& file) {
   return png;
 }
 
+void AppendLittleEndian(std::string& out, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+std::string CompileIdTable(const std::string& source, const std::string& file) {
+  std::map<uint32_t, std::string> entries;
+  int number = 0;
+  for (const std::string& line : SplitLines(source)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    const size_t space = line.find(' ');
+    const std::string where = file + ":" + std::to_string(number);
+    if (space == std::string::npos || space == 0 || line.find_first_not_of("0123456789") != space) Fail(where + ": not \"<id> <text>\"");
+    const auto id = static_cast<uint32_t>(std::stoul(line.substr(0, space)));
+    const std::string text = line.substr(space + 1);
+    if (text.size() > 1023) Fail(where + ": text longer than 1023 bytes");
+    if (!entries.emplace(id, text).second) Fail(where + ": identifier " + std::to_string(id) + " twice");
+  }
+  std::string out;
+  AppendLittleEndian(out, static_cast<uint32_t>(entries.size()));
+  for (const auto& entry : entries) AppendLittleEndian(out, entry.first);
+  size_t offset = 4 + 8 * entries.size();
+  for (const auto& entry : entries) {
+    AppendLittleEndian(out, static_cast<uint32_t>(offset * 1024 + entry.second.size()));
+    offset += entry.second.size();
+  }
+  if (offset >= (1u << 22)) Fail(file + ": table too large");
+  for (const auto& entry : entries) out += entry.second;
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -214,15 +248,18 @@ int main(int argc, char* argv[]) {
     bool zlib = false;
     bool frontCode = false;
     bool picture = false;
+    bool idTable = false;
     while (fields >> option) {
       if (option == "zlib") zlib = true;
       else if (option == "frontcode") frontCode = true;
       else if (option == "picture") picture = true;
+      else if (option == "idtable") idTable = true;
       else Fail("unknown option " + option);
     }
     std::string bytes = ReadFile(folder + "/" + file);
     if (type == "_MENU") bytes = CompileMenu(bytes, file);
     if (picture) bytes = CompilePicture(bytes, file);
+    if (idTable) bytes = CompileIdTable(bytes, file);
     if (frontCode) bytes = FrontCode(bytes);
     if (zlib) bytes = Compress(bytes);
     data << "const uint8_t kData" << index << "[] = {";
