@@ -124,10 +124,8 @@ void ForEachRange(const TCompoundFragment& ranges, TFn fn) {
 void CharPropsAt(const TPar& par, int32_t i, TCharProps& props) {
   props = DefaultCharProps();
   const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
   int32_t chars = 0;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken) {
       if (i < chars + item.size / 2) return;
       chars += item.size / 2;

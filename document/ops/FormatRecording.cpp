@@ -205,9 +205,7 @@ void TFormatFontOperation::ApplyToPar(int32_t par, int32_t from, int32_t to) {
     if (counter == from) emitProps(m_newProps);
     if (counter == to && to < p.CharCount()) emitProps(m_endProps);
   };
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken) {
       for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2) {
         beforeChar();
