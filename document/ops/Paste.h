@@ -2,7 +2,8 @@
 // Paste: content from the clipboard (or a dragged data object), an RTF buffer, a file or a symbol
 // is loaded into a windowless work document, matched to the destination (the choice of paste
 // command) and inserted as plain or formatted text or as a picture, inside the caller's
-// operation.
+// operation. The phases have units of their own: PasteContent loads, PasteSituation describes
+// and chooses.
 
 #include <cstdint>
 #include <filesystem>
