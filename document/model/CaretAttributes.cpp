@@ -95,10 +95,8 @@ void RawAttrsAt(TDoc& doc, const TTextPos& pos, TCharProps& props) {
 // The common format of one paragraph's part from..last (last < from: the state at from).
 void CommonCharFormatOfPart(const TPar& par, int32_t from, int32_t last, TCharProps& props) {
   props = DefaultCharProps();
-  TContentWalker walker(par.Content().Data(), par.Content().Length());
-  TContentItem item;
   int32_t next = 0;  // index of the character the walk reaches next
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(par.Content().Data(), par.Content().Length())) {
     if (!item.isToken) {
       next += item.size / 2;
     } else if (item.token.tag < kCharPropCount) {

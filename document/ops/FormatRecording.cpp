@@ -254,12 +254,10 @@ void TFormatFontOperation::Undo() {
     TPar& p = m_doc.Par(par);
     TMemory& content = p.EditContent();
     int32_t offset = from > 0 ? p.CharEndOffset(from - 1) : 0;
-    TContentWalker walker(content.Data() + offset, content.Length() - offset);
-    TContentItem item;
     TMemory kept;
     kept.Append(content.Data(), offset);
     int32_t resume = content.Length();
-    while (walker.Next(item)) {
+    for (const TContentItem& item : TContentWalker(content.Data() + offset, content.Length() - offset)) {
       if (!item.isToken || TokenCountsAsCharacter(item.token.tag)) {
         resume = offset + item.offset;
         break;
