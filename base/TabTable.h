@@ -10,7 +10,8 @@
 
 #include "base/FormatProps.h"
 
-enum class TTabAlign : uint8_t { Left = 0, Center = 1, Right = 2, Decimal = 3, Bar = 4 };
+// ListTab: the stop after a list label, which lists add and paragraphs do not keep.
+enum class TTabAlign : uint8_t { Left = 0, Center = 1, Right = 2, Decimal = 3, Bar = 4, ListTab = 6 };
 enum class TTabLeader : uint8_t { None = 0, Dots = 1, Hyphens = 2, Underline = 3 };
 
 struct TTabStop {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Encryption.h"
+#include "base/FileMessage.h"
 #include "base/Memory.h"
 #include "base/MessageBox.h"
 #include "platform/FileIo.h"
@@ -74,7 +75,7 @@ void TOutputBuffer::FlushOutput() {
       m_writer(data, size);
       break;
     } catch (const platform::EFileError&) {
-      const int answer = ShowMessageBoxFmtW("Error writing file \"%s\".", m_fileName, TMessageKind::Error,
+      const int answer = ShowMessageBoxFmtW(kMsgErrorWritingFile, m_fileName, TMessageKind::Error,
                                             kMbRetry | kMbCancel);
       if (answer != kResultRetry) throw ESaveAborted{};
     }

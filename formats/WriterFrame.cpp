@@ -7,6 +7,7 @@
 
 #include "base/CodePageTables.h"
 #include "base/Encryption.h"
+#include "base/FileMessage.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
@@ -210,9 +211,7 @@ void CollectDocumentResources(TDocWriteContext& context) {
       AddColour(colours, static_cast<uint32_t>(GetParProp(par.Format(), ppShading)));
     THandle font = static_cast<THandle>(DefaultCharProps()[cpFont]);
     const TMemory& content = par.Content();
-    TContentWalker walker(content.Data(), content.Length());
-    TContentItem item;
-    while (walker.Next(item)) {
+    for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
       if (item.isToken) {
         const TContentToken& token = item.token;
         if (token.tag == cpFont && token.value != kUnsetProp) {
@@ -262,9 +261,7 @@ void ReserveMemoryTarget(TDocWriteContext& context) {
     for (int32_t p = context.range.start.paragraph; p <= context.range.end.paragraph; ++p) {
       bytes += kParagraphReserve;
       const TMemory& content = context.doc.Par(p).Content();
-      TContentWalker walker(content.Data(), content.Length());
-      TContentItem item;
-      while (walker.Next(item))
+      for (const TContentItem& item : TContentWalker(content.Data(), content.Length()))
         if (item.isToken && item.token.tag == ttShape) bytes += kPictureReserve;
     }
   }
@@ -314,9 +311,7 @@ bool WouldLoseFormatting(TDoc& doc, const std::optional<TTextRange>& given, TDoc
   const int page = 1250 + encodingIndex - kFirstCodePageEncoding;
   for (int32_t p = range.start.paragraph; p <= range.end.paragraph; ++p) {
     const TMemory& content = doc.Par(p).Content();
-    TContentWalker walker(content.Data(), content.Length());
-    TContentItem item;
-    while (walker.Next(item)) {
+    for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
       if (item.isToken) {
         const TContentToken& token = item.token;
         if (token.tag == ttSpecialChar && token.value != scParagraphMark) return true;
@@ -381,7 +376,7 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
       try {
         file = platform::TOutputFile::CreateReplacing(path);
       } catch (const platform::EFileError&) {
-        if (ShowMessageBoxFmtW("Error writing file \"%s\".", shownName, TMessageKind::Error, kMbRetry | kMbCancel) !=
+        if (ShowMessageBoxFmtW(kMsgErrorWritingFile, shownName, TMessageKind::Error, kMbRetry | kMbCancel) !=
             kResultRetry)
           throw ESaveAborted{};
       }
@@ -404,7 +399,7 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
         file->Commit();
         result = {};
       } catch (const platform::EFileError&) {
-        ShowMessageBoxFmtW("Error writing file \"%s\".", shownName, TMessageKind::Error, kMbOk);
+        ShowMessageBoxFmtW(kMsgErrorWritingFile, shownName, TMessageKind::Error, kMbOk);
       }
       if (ownFile || (result.Ok() && (options.flags & sfCopy) == 0)) {
         if (!OpenFileHandle(doc, ownFile || !result.Ok() ? doc.fileName : path))

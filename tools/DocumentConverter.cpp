@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FileMessage.h"
 #include "base/Files.h"
 #include "base/MessageBox.h"
 #include "document/layout/LayoutDump.h"
@@ -72,6 +73,6 @@ int main(int argc, char** argv) {
   options.fileName = out;
   options.flags = sfCopy;
   const TDocFileResult result = DocumentFiles().WriteToFile(*doc, options);
-  if (!result.Ok()) return Fail(FormatOneArgument("Error writing file \"%s\".", out.string()));
+  if (!result.Ok()) return Fail(FormatOneArgument(kMsgErrorWritingFile, out.string()));
   return 0;
 }

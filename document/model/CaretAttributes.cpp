@@ -96,10 +96,8 @@ void RawAttrsAt(TDoc& doc, const TTextPos& pos, TCharProps& props) {
 // The common format of one paragraph's part from..last (last < from: the state at from).
 void CommonCharFormatOfPart(const TPar& par, int32_t from, int32_t last, TCharProps& props) {
   props = DefaultCharProps();
-  TContentWalker walker(par.Content().Data(), par.Content().Length());
-  TContentItem item;
   int32_t next = 0;  // index of the character the walk reaches next
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(par.Content().Data(), par.Content().Length())) {
     if (!item.isToken) {
       next += item.size / 2;
     } else if (item.token.tag < kCharPropCount) {
@@ -125,10 +123,8 @@ void ForEachRange(const TCompoundFragment& ranges, TFn fn) {
 void CharPropsAt(const TPar& par, int32_t i, TCharProps& props) {
   props = DefaultCharProps();
   const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
   int32_t chars = 0;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken) {
       if (i < chars + item.size / 2) return;
       chars += item.size / 2;

@@ -243,9 +243,7 @@ namespace {
 THandle LastStartedObject(const TPar& par, TFieldKind kind) {
   THandle found = kNoHandle;
   const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken || item.token.tag != ttFieldStart) continue;
     const auto handle = static_cast<THandle>(item.token.value);
     const TField* field = FieldHandles().Lookup(handle);
@@ -256,9 +254,7 @@ THandle LastStartedObject(const TPar& par, TFieldKind kind) {
 
 bool HoldsStartOf(const TPar& par, THandle object) {
   const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item))
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length()))
     if (item.isToken && item.token.tag == ttFieldStart && static_cast<THandle>(item.token.value) == object) return true;
   return false;
 }

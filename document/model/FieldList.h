@@ -77,9 +77,7 @@ void CollectFields(TDoc& doc, const TTextRange& range, std::vector<TField*>& lis
 template <typename TFn>
 void ForEachRangeMark(const TPar& par, TFn fn) {
   int32_t counter = 0;
-  TContentWalker walker(par.Content().Data(), par.Content().Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(par.Content().Data(), par.Content().Length())) {
     if (!item.isToken) {
       counter += item.size / 2;
     } else if (TokenCountsAsCharacter(item.token.tag)) {

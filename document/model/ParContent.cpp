@@ -62,9 +62,7 @@ bool TContentWalker::Next(TContentItem& item) {
 
 std::optional<TCharLocation> LocateChar(const uint8_t* data, int32_t length, int32_t i, int32_t language) {
   int32_t chars = 0;
-  TContentWalker walker(data, length);
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(data, length)) {
     if (!item.isToken) {
       const int32_t units = item.size / 2;
       if (i < chars + units) {
@@ -94,8 +92,7 @@ void SanitizeOutsideText(std::u16string& text) {
 TParContentError AdmitOutsideContent(uint8_t* data, int32_t length) {
   // Check everything before changing anything.
   TContentWalker walker(data, length);
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : walker) {
     if (!item.isToken) continue;
     if (item.token.tag > kLastTokenTag) return TParContentError::UnknownTag;
     if (platform::ReadU16LE(data + item.offset + kTokenSize - 2) != 1) return TParContentError::MissingTokenEnd;
@@ -108,8 +105,7 @@ TParContentError AdmitOutsideContent(uint8_t* data, int32_t length) {
   if (left == 1) return TParContentError::OddLength;
   if (left > 1) return TParContentError::TruncatedToken;
 
-  TContentWalker sanitizer(data, length);
-  while (sanitizer.Next(item)) {
+  for (const TContentItem& item : TContentWalker(data, length)) {
     if (item.isToken) continue;
     for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2)
       if (IsForbiddenTextUnit(ReadTextUnit(data, offset))) platform::WriteU16LE(data + offset, kReplacementUnit);

@@ -4,7 +4,9 @@
 // clipboard, undo records from elsewhere) is admitted only after a check that it obeys the
 // stream's rules.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -25,12 +27,37 @@ struct TContentItem {
 };
 
 // Walks a content stream forwards. Stops at the end, and before a remainder that is no whole
-// item (a lone byte or a token cut short).
+// item (a lone byte or a token cut short). Also a range of its items for range-for loops:
+// for (const TContentItem& item : TContentWalker(data, length)).
 class TContentWalker {
  public:
+  class TIterator {
+   public:
+    using value_type = TContentItem;
+    using difference_type = std::ptrdiff_t;
+    const TContentItem& operator*() const { return m_item; }
+    const TContentItem* operator->() const { return &m_item; }
+    TIterator& operator++() {
+      m_done = !m_walker->Next(m_item);
+      return *this;
+    }
+    void operator++(int) { ++*this; }
+    bool operator==(std::default_sentinel_t) const { return m_done; }
+
+   private:
+    friend class TContentWalker;
+    explicit TIterator(TContentWalker& walker) : m_walker(&walker) { ++*this; }
+    TContentWalker* m_walker;
+    TContentItem m_item;
+    bool m_done = false;
+  };
+
   TContentWalker(const uint8_t* data, int32_t length) : m_data(data), m_length(length) {}
   [[nodiscard]] bool Next(TContentItem& item);
   int32_t Offset() const { return m_offset; }
+  // The items from the walker's place on.
+  TIterator begin() { return TIterator(*this); }
+  std::default_sentinel_t end() const { return {}; }
 
  private:
   const uint8_t* m_data;

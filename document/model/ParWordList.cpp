@@ -29,9 +29,7 @@ std::vector<TCell> CollectCells(const TPar& par) {
   int32_t language = DefaultCharProps()[cpLanguage];
   bool symbol = IsSymbolFont(static_cast<THandle>(DefaultCharProps()[cpFont]));
   const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken) {
       for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2)
         cells.push_back({ReadTextUnit(content.Data(), offset), false, symbol, language});

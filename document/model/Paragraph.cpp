@@ -92,9 +92,7 @@ TParContentError TPar::SetOutsideContent(const uint8_t* data, int32_t length) {
 
 void TPar::RecountChars() {
   int32_t count = 0;
-  TContentWalker walker(m_content.Data(), m_content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(m_content.Data(), m_content.Length())) {
     if (!item.isToken) count += item.size / 2;
     else if (TokenCountsAsCharacter(item.token.tag)) ++count;
   }
@@ -156,9 +154,7 @@ void TPar::BuildText(std::u16string& out) const {
   out.clear();
   out.reserve(static_cast<size_t>(m_charCount));
   const uint8_t* data = m_content.Data();
-  TContentWalker walker(data, m_content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(data, m_content.Length())) {
     if (!item.isToken) {
       for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2)
         out.push_back(ReadTextUnit(data, offset));
@@ -195,9 +191,7 @@ void TPar::BuildAnsiText(std::string& out) const {
   out.reserve(static_cast<size_t>(m_charCount));
   int32_t language = DefaultCharProps()[cpLanguage];
   const uint8_t* data = m_content.Data();
-  TContentWalker walker(data, m_content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(data, m_content.Length())) {
     if (!item.isToken) {
       AppendAnsiRun(out, data, item, language);
     } else if (item.token.tag == cpLanguage) {
@@ -273,9 +267,7 @@ void TPar::Normalize() {
 
 void TPar::MoveRangeMarksForward() {
   uint8_t* data = m_content.Data();
-  TContentWalker walker(data, m_content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(data, m_content.Length())) {
     if (!item.isToken || !IsRangeMark(item.token.tag)) continue;
     // Swaps move only bytes the walker has passed, so it goes on behind the mark's old place.
     int32_t offset = item.offset;

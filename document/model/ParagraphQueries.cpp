@@ -47,9 +47,7 @@ namespace {
 template <typename TVisit>
 bool AnyToken(const TPar& par, TVisit visit) {
   const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item))
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length()))
     if (item.isToken && visit(item.token)) return true;
   return false;
 }
@@ -159,9 +157,7 @@ std::vector<int32_t> GetSymbolCharIndexes(TPar& par) {
   bool symbolBeforeField = false;
   int32_t index = 0;
   const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken) {
       const int32_t units = item.size / 2;
       if (symbol)

@@ -135,9 +135,7 @@ void CollectPiece(TDoc& doc, TRevealedState& state, const TRevealSwitches& switc
     ++counter;
     if (counter == last) closeRun(counter);
   };
-  TContentWalker walker(par.Content().Data(), par.Content().Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(par.Content().Data(), par.Content().Length())) {
     if (!item.isToken) {
       for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2) {
         const char16_t unit = ReadTextUnit(par.Content().Data(), offset);

@@ -17,9 +17,7 @@ TContentObjectCopies::TContentObjectCopies(const TDoc& source, TDoc& owner, int3
   std::map<THandle, int> marks;
   for (int32_t p = firstPar; p <= lastPar; ++p) {
     const TMemory& text = source.Par(p).Content();
-    TContentWalker walker(text.Data(), text.Length());
-    TContentItem item;
-    while (walker.Next(item))
+    for (const TContentItem& item : TContentWalker(text.Data(), text.Length()))
       if (item.isToken && (item.token.tag == ttFieldStart || item.token.tag == ttFieldEnd))
         ++marks[static_cast<THandle>(item.token.value)];
   }
@@ -32,9 +30,7 @@ TContentObjectCopies::TContentObjectCopies(const TDoc& source, TDoc& owner, int3
 }
 
 void TContentObjectCopies::Copy(const TMemory& content, TMemory& out) {
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item))
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length()))
     if (!item.isToken || !CopyObjectToken(item.token, out)) out.Append(content.Data() + item.offset, item.size);
 }
 

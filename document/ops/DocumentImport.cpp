@@ -49,9 +49,7 @@ THandle HandOverSection(TDoc& doc, const TSection& source) {
 // paragraph mark without it. Without withEnd the paragraph's end token is left out.
 void AppendContent(TMemory& buffer, const TPar& par, bool withEnd, TDoc* sectionsTo = nullptr) {
   const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (item.isToken && IsParagraphEndToken(item.token)) {
       if (!withEnd) continue;
       if (item.token.tag == ttSectionBreak) {

@@ -59,10 +59,8 @@ TTextHeight MeasureTextAfter(const TPar& par, int32_t characters) {
     result.lineHeight = std::max(result.lineHeight, result.lastFont->LineHeight());
   };
   const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
   int32_t chars = 0;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken) {
       chars += item.size / 2;
       if (chars > characters) measure();

@@ -281,9 +281,7 @@ bool IsComplexRange(const TDoc& doc, const TField& field) {
   // Only what lies between the field's own marks counts: a container or bookmark opening at the
   // same character (a header's own container) sits outside them.
   bool inside = false;
-  TContentWalker walker(par.Content().Data(), par.Content().Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(par.Content().Data(), par.Content().Length())) {
     if (!item.isToken) continue;
     const uint8_t tag = item.token.tag;
     const bool ownMark = (tag == ttFieldStart || tag == ttFieldEnd) && static_cast<THandle>(item.token.value) == field.Handle();

@@ -204,9 +204,7 @@ void TFormatFontOperation::ApplyToPar(int32_t par, int32_t from, int32_t to) {
     if (counter == from) emitProps(m_newProps);
     if (counter == to && to < p.CharCount()) emitProps(m_endProps);
   };
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken) {
       for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2) {
         beforeChar();
@@ -255,12 +253,10 @@ void TFormatFontOperation::Undo() {
     TPar& p = m_doc.Par(par);
     TMemory& content = p.EditContent();
     int32_t offset = from > 0 ? p.CharEndOffset(from - 1) : 0;
-    TContentWalker walker(content.Data() + offset, content.Length() - offset);
-    TContentItem item;
     TMemory kept;
     kept.Append(content.Data(), offset);
     int32_t resume = content.Length();
-    while (walker.Next(item)) {
+    for (const TContentItem& item : TContentWalker(content.Data() + offset, content.Length() - offset)) {
       if (!item.isToken || TokenCountsAsCharacter(item.token.tag)) {
         resume = offset + item.offset;
         break;

@@ -8,6 +8,7 @@
 #include "document/model/PostActions.h"
 #include "document/ops/FormatRecording.h"
 #include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
 
 TFormatTabsOperation::TFormatTabsOperation(TDoc& doc, int32_t defaultTabWidth, int32_t tabTable, TFragmentPtr selection)
     : TSubOperation(doc), m_defaultTab(defaultTabWidth), m_tabTable(tabTable), m_selection(std::move(selection)) {}
@@ -28,7 +29,7 @@ void TFormatTabsOperation::Undo() {
   }
   if ((m_tabTable & 0xFFFF) == kNoTabTable) return;
   TUndoHistory& history = m_doc.History();
-  m_nested = history.BeginOperation(0);
+  m_nested = history.BeginOperation(unOperation);
   {
     TRecordingScope recording(history);
     TParFormat format = AllUnsetParFormat();

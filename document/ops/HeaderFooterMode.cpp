@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr uint8_t kUndoNameHeaderFooter = 50;
 constexpr int kHeaderStyle = 31;
 constexpr int kFooterStyle = 32;
 
@@ -180,7 +179,7 @@ void ToggleHeaderFooterEditing(TDoc& doc, TField* container, int32_t page, const
   doc.View().SetViewMode(TViewMode::PrintLayout);
   doc.UpdateSectionRanges();
   TSection& first = *doc.Sections().front();
-  RecordOperation(doc, kUndoNameHeaderFooter, [&] {
+  RecordOperation(doc, unHeaderFooter, [&] {
     THeaderLinks links = first.headers;
     bool created = false;
     for (int link = 0; link < kHeaderLinkCount; ++link) {

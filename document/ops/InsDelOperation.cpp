@@ -46,10 +46,8 @@ int32_t SkipMarks(const TMemory& content, int32_t offset) {
 
 
 int32_t CountChars(const uint8_t* data, int32_t length) {
-  TContentWalker walker(data, length);
-  TContentItem item;
   int32_t chars = 0;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(data, length)) {
     if (!item.isToken) chars += item.size / 2;
     else if (TokenCountsAsCharacter(item.token.tag)) ++chars;
   }
@@ -57,9 +55,7 @@ int32_t CountChars(const uint8_t* data, int32_t length) {
 }
 
 bool HoldsSpecialChar(const uint8_t* data, int32_t length, std::initializer_list<int32_t> codes) {
-  TContentWalker walker(data, length);
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(data, length)) {
     if (item.isToken && item.token.tag == ttSpecialChar && std::find(codes.begin(), codes.end(), item.token.value) != codes.end())
       return true;
   }
@@ -86,9 +82,7 @@ template <typename TFn>
 void ForEachToken(const TMemory& text, TFn fn) {
   const TFormattedText parsed = ParseOwnText(text);
   auto walk = [&](int32_t offset, int32_t length) {
-    TContentWalker walker(text.Data() + offset, length);
-    TContentItem item;
-    while (walker.Next(item))
+    for (const TContentItem& item : TContentWalker(text.Data() + offset, length))
       if (item.isToken) fn(item.token);
   };
   for (const TFormattedParagraph& par : parsed.paragraphs) walk(par.contentOffset, par.contentLength);

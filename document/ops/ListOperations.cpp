@@ -301,9 +301,7 @@ namespace {
 // text's own at the label's scale.
 void AppendLabelAsText(TDoc& doc, const TPar& label, TMemory& text) {
   const TMemory& content = label.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken || item.token.tag != ttShape) {
       text.Append(content.Data() + item.offset, item.size);
       continue;

@@ -29,8 +29,10 @@ constexpr size_t ArgIndex() {
 enum class TEdit : uint8_t { Elsewhere, AtUserPlace };
 enum class TView : uint8_t { Follows, Kept };
 
+// One row per kind, in the order of TOperationKind (checked below).
 struct TKindEntry {
-  uint8_t nameIndex;
+  TOperationKind kind;
+  TUndoName nameIndex;
   TEdit edit;
   TView view;
   size_t args;
@@ -39,96 +41,106 @@ struct TKindEntry {
 constexpr size_t kNone = 0;
 constexpr TEdit E = TEdit::AtUserPlace;
 constexpr TEdit _ = TEdit::Elsewhere;
+constexpr TView Follows = TView::Follows;
+constexpr TView Kept = TView::Kept;
+using K = TOperationKind;
 
 constexpr std::array<TKindEntry, kOperationKindCount> kKinds = {{
-    {unChangePageSettings, _, TView::Kept, ArgIndex<TChangePageSettingsArgs>()},  // 0
-    {unFormatParagraph, _, TView::Follows, ArgIndex<TFormatParagraphsArgs>()},
-    {unFontFormat, _, TView::Follows, ArgIndex<TFormatCharactersArgs>()},
-    {unFontFormat, _, TView::Follows, ArgIndex<TStepFontPropertyArgs>()},
-    {unFormatBrush, _, TView::Follows, kNone},
-    {unShrinkPageCount, _, TView::Kept, kNone},  // 5
-    {unFormatTabs, _, TView::Follows, ArgIndex<TFormatTabsArgs>()},
-    {unFormatParagraph, _, TView::Follows, ArgIndex<TResetToStyleArgs>()},
-    {unFormatParagraph, _, TView::Follows, ArgIndex<TStepParagraphsArgs>()},
-    {unApplyStyle, _, TView::Follows, ArgIndex<TApplyStyleArgs>()},
-    {unApplyStyle, _, TView::Follows, ArgIndex<TFormatDocumentStylesArgs>()},  // 10
-    {unUpdateStyle, _, TView::Kept, ArgIndex<TUpdateStyleArgs>()},
-    {unTextInput, E, TView::Follows, ArgIndex<TInsertFragmentArgs>()},
-    {unTextInput, E, TView::Follows, ArgIndex<TInsertTextArgs>()},
-    {unPaste, E, TView::Follows, ArgIndex<TPasteArgs>()},
-    {unPaste, E, TView::Follows, kNone},  // 15
-    {unDeleteText, E, TView::Follows, ArgIndex<TDeleteRangeArgs>()},
-    {unTextInput, E, TView::Follows, ArgIndex<TTypeTextArgs>()},
-    {unPaste, E, TView::Follows, ArgIndex<TDragDropArgs>()},
-    {unJoinParagraphs, E, TView::Follows, ArgIndex<TParagraphSpanArgs>()},
-    {unSplitParagraphs, E, TView::Follows, ArgIndex<TParagraphSpanArgs>()},  // 20
-    {unSortParagraphs, _, TView::Follows, ArgIndex<TSortParagraphsArgs>()},
-    {unMoveParagraphs, _, TView::Follows, ArgIndex<TMoveParagraphsArgs>()},
-    {unConvertKeyboardLayouts, _, TView::Follows, ArgIndex<TConvertTextArgs>()},
-    {39, _, TView::Follows, ArgIndex<TLanguageArgs>()},
-    {unAutoCorrect, _, TView::Follows, ArgIndex<TAutoCorrectCharArgs>()},  // 25
-    {unAutoCorrect, _, TView::Follows, ArgIndex<TAutoCorrectRangeArgs>()},
-    {unFormatSections, _, TView::Follows, ArgIndex<TFormatSectionsArgs>()},
-    {unFormatBookmarks, _, TView::Follows, ArgIndex<TBookmarkArgs>()},
-    {unFormatBookmarks, _, TView::Follows, ArgIndex<TBookmarkArgs>()},
-    {unIndex, _, TView::Follows, ArgIndex<TIndexEntryArgs>()},  // 30
-    {unIndex, _, TView::Follows, ArgIndex<TMarkAllIndexEntriesArgs>()},
-    {unOperation, _, TView::Follows, ArgIndex<TFieldCodeArgs>()},
-    {unFormatHyperlinks, _, TView::Follows, kNone},
-    {unDeactivateHyperlinks, _, TView::Follows, kNone},
-    {unFormatHyperlinks, _, TView::Follows, ArgIndex<THyperlinkArgs>()},  // 35
-    {unFormatHyperlinks, _, TView::Follows, kNone},
-    {unTableOfContents, E, TView::Follows, ArgIndex<TTableOfContentsArgs>()},
-    {unRemoveFields, _, TView::Follows, kNone},
-    {unInsertField, E, TView::Follows, ArgIndex<TFieldArgs>()},
-    {unInsertField, E, TView::Follows, ArgIndex<TInsertFieldOfTypeArgs>()},  // 40
-    {unUpdateFields, _, TView::Follows, ArgIndex<TUpdateFieldsArgs>()},
-    {unRemoveFields, _, TView::Follows, ArgIndex<TFieldListArgs>()},
-    {unChangeSectionBreak, _, TView::Follows, ArgIndex<TSectionBreakArgs>()},
-    {unSameAsPrevious, _, TView::Follows, kNone},
-    {unFormatSections, _, TView::Follows, ArgIndex<TRemoveSectionBreakArgs>()},  // 45
-    {unInsertSymbol, E, TView::Follows, ArgIndex<TInsertSymbolArgs>()},
-    {unPageNumbers, _, TView::Follows, ArgIndex<TPageNumbersArgs>()},
-    {unEnvelope, E, TView::Follows, ArgIndex<TEnvelopeArgs>()},
-    {unHyphenation, _, TView::Follows, ArgIndex<THyphenationArgs>()},
-    {unUpdateFields, _, TView::Follows, ArgIndex<TFieldPropsArgs>()},  // 50
-    {unLists, _, TView::Follows, ArgIndex<TListArgs>()},
-    {unLists, _, TView::Follows, kNone},
-    {unLists, _, TView::Follows, ArgIndex<TListArgs>()},
-    {unLists, _, TView::Follows, ArgIndex<TListArgs>()},
-    {unLists, _, TView::Follows, ArgIndex<TListArgs>()},  // 55
-    {35, _, TView::Follows, ArgIndex<TPictureColorsArgs>()},
-    {unLists, _, TView::Follows, ArgIndex<TStepListFontSizeArgs>()},
-    {unLists, _, TView::Follows, ArgIndex<TChangeListFormatArgs>()},
-    {unNotes, E, TView::Follows, ArgIndex<TInsertNoteArgs>()},
-    {unNotes, _, TView::Follows, ArgIndex<TConvertNotesArgs>()},  // 60
-    {unFormatTable, E, TView::Follows, ArgIndex<TInsertTableArgs>()},
-    {unFormatTable, _, TView::Follows, kNone},
-    {unFormatTable, _, TView::Follows, ArgIndex<TFormatRowsArgs>()},
-    {unFormatTable, E, TView::Follows, kNone},
-    {unFormatTable, E, TView::Follows, kNone},  // 65
-    {unFormatTable, E, TView::Follows, kNone},
-    {unFormatTable, E, TView::Follows, ArgIndex<TDeleteCellsArgs>()},
-    {unFormatTable, _, TView::Follows, kNone},
-    {unFormatTable, _, TView::Follows, kNone},
-    {unFormatTable, E, TView::Follows, kNone},  // 70
-    {unFormatTable, E, TView::Follows, kNone},
-    {unFormatTable, E, TView::Follows, kNone},
-    {unFormatTable, E, TView::Follows, kNone},
-    {unFormatTable, E, TView::Follows, kNone},
-    {unFormatTable, E, TView::Follows, ArgIndex<TInsertCellsArgs>()},  // 75
-    {unAutoCorrect, _, TView::Follows, ArgIndex<TParagraphArgs>()},
-    {unFormatTable, E, TView::Follows, kNone},
-    {unFormatTable, E, TView::Follows, ArgIndex<TTextToTableArgs>()},
-    {unDocumentProperties, _, TView::Follows, ArgIndex<TDocPropsArgs>()},
-    {unIndex, _, TView::Follows, ArgIndex<TBuildIndexArgs>()},  // 80
-    {unLockSelection, _, TView::Follows, ArgIndex<TLockSelectionArgs>()},
-    {unFormatSections, _, TView::Follows, ArgIndex<TNoteSeparatorArgs>()},
-    {unOperation, _, TView::Follows, kNone},
-    {unOperation, _, TView::Follows, ArgIndex<TFastNavArgs>()},
-    {35, _, TView::Follows, ArgIndex<TFormatShapesArgs>()},  // 85
-    {unDropCaps, _, TView::Follows, ArgIndex<TDropCapsArgs>()},
+    {K::ChangePageSettings, unChangePageSettings, _, Kept, ArgIndex<TChangePageSettingsArgs>()},
+    {K::FormatParagraphs, unFormatParagraph, _, Follows, ArgIndex<TFormatParagraphsArgs>()},
+    {K::FormatCharacters, unFontFormat, _, Follows, ArgIndex<TFormatCharactersArgs>()},
+    {K::StepFontProperty, unFontFormat, _, Follows, ArgIndex<TStepFontPropertyArgs>()},
+    {K::ApplyFormatBrush, unFormatBrush, _, Follows, kNone},
+    {K::ShrinkPageCount, unShrinkPageCount, _, Kept, kNone},
+    {K::FormatTabs, unFormatTabs, _, Follows, ArgIndex<TFormatTabsArgs>()},
+    {K::ResetToStyleFormat, unFormatParagraph, _, Follows, ArgIndex<TResetToStyleArgs>()},
+    {K::StepParagraphs, unFormatParagraph, _, Follows, ArgIndex<TStepParagraphsArgs>()},
+    {K::ApplyStyle, unApplyStyle, _, Follows, ArgIndex<TApplyStyleArgs>()},
+    {K::FormatDocumentStyles, unApplyStyle, _, Follows, ArgIndex<TFormatDocumentStylesArgs>()},
+    {K::UpdateStyle, unUpdateStyle, _, Kept, ArgIndex<TUpdateStyleArgs>()},
+    {K::InsertFragmentAtCaret, unTextInput, E, Follows, ArgIndex<TInsertFragmentArgs>()},
+    {K::InsertTextAtCaret, unTextInput, E, Follows, ArgIndex<TInsertTextArgs>()},
+    {K::Paste, unPaste, E, Follows, ArgIndex<TPasteArgs>()},
+    {K::PasteClips, unPaste, E, Follows, kNone},
+    {K::DeleteRange, unDeleteText, E, Follows, ArgIndex<TDeleteRangeArgs>()},
+    {K::TypeText, unTextInput, E, Follows, ArgIndex<TTypeTextArgs>()},
+    {K::DragDropText, unPaste, E, Follows, ArgIndex<TDragDropArgs>()},
+    {K::JoinParagraphs, unJoinParagraphs, E, Follows, ArgIndex<TParagraphSpanArgs>()},
+    {K::SplitParagraphs, unSplitParagraphs, E, Follows, ArgIndex<TParagraphSpanArgs>()},
+    {K::SortParagraphs, unSortParagraphs, _, Follows, ArgIndex<TSortParagraphsArgs>()},
+    {K::MoveParagraphs, unMoveParagraphs, _, Follows, ArgIndex<TMoveParagraphsArgs>()},
+    {K::ConvertText, unConvertKeyboardLayouts, _, Follows, ArgIndex<TConvertTextArgs>()},
+    {K::SetDefaultLanguage, unChangeDefaultLanguage, _, Follows, ArgIndex<TLanguageArgs>()},
+    {K::AutoCorrectTypedChar, unAutoCorrect, _, Follows, ArgIndex<TAutoCorrectCharArgs>()},
+    {K::AutoCorrectRange, unAutoCorrect, _, Follows, ArgIndex<TAutoCorrectRangeArgs>()},
+    {K::FormatSections, unFormatSections, _, Follows, ArgIndex<TFormatSectionsArgs>()},
+    {K::InsertBookmark, unFormatBookmarks, _, Follows, ArgIndex<TBookmarkArgs>()},
+    {K::RemoveBookmark, unFormatBookmarks, _, Follows, ArgIndex<TBookmarkArgs>()},
+    {K::MarkIndexEntry, unIndex, _, Follows, ArgIndex<TIndexEntryArgs>()},
+    {K::MarkAllIndexEntries, unIndex, _, Follows, ArgIndex<TMarkAllIndexEntriesArgs>()},
+    {K::SetFieldCode, unOperation, _, Follows, ArgIndex<TFieldCodeArgs>()},
+    {K::RemoveHyperlink, unFormatHyperlinks, _, Follows, kNone},
+    {K::DeactivateHyperlinks, unDeactivateHyperlinks, _, Follows, kNone},
+    {K::InsertHyperlink, unFormatHyperlinks, _, Follows, ArgIndex<THyperlinkArgs>()},
+    {K::ShowHyperlinkAddresses, unFormatHyperlinks, _, Follows, kNone},
+    {K::BuildTableOfContents, unTableOfContents, E, Follows, ArgIndex<TTableOfContentsArgs>()},
+    {K::RemoveTableOfContents, unRemoveFields, _, Follows, kNone},
+    {K::InsertEmptyField, unInsertField, E, Follows, ArgIndex<TFieldArgs>()},
+    {K::InsertFieldOfType, unInsertField, E, Follows, ArgIndex<TInsertFieldOfTypeArgs>()},
+    {K::UpdateFields, unUpdateFields, _, Follows, ArgIndex<TUpdateFieldsArgs>()},
+    {K::RemoveFields, unRemoveFields, _, Follows, ArgIndex<TFieldListArgs>()},
+    {K::ChangeSectionBreak, unChangeSectionBreak, _, Follows, ArgIndex<TSectionBreakArgs>()},
+    {K::ToggleSameAsPrevious, unSameAsPrevious, _, Follows, kNone},
+    {K::RemoveSectionBreak, unFormatSections, _, Follows, ArgIndex<TRemoveSectionBreakArgs>()},
+    {K::InsertSymbol, unInsertSymbol, E, Follows, ArgIndex<TInsertSymbolArgs>()},
+    {K::SetPageNumbers, unPageNumbers, _, Follows, ArgIndex<TPageNumbersArgs>()},
+    {K::InsertEnvelope, unEnvelope, E, Follows, ArgIndex<TEnvelopeArgs>()},
+    {K::SetHyphenationOptions, unHyphenation, _, Follows, ArgIndex<THyphenationArgs>()},
+    {K::ChangeFieldProps, unUpdateFields, _, Follows, ArgIndex<TFieldPropsArgs>()},
+    {K::ApplyList, unLists, _, Follows, ArgIndex<TListArgs>()},
+    {K::RemoveListFromSelection, unLists, _, Follows, kNone},
+    {K::RemoveListEverywhere, unLists, _, Follows, ArgIndex<TListArgs>()},
+    {K::ApplyListCopy, unLists, _, Follows, ArgIndex<TListArgs>()},
+    {K::ConvertListToText, unLists, _, Follows, ArgIndex<TListArgs>()},
+    {K::ReducePictureColors, unFormatPicture, _, Follows, ArgIndex<TPictureColorsArgs>()},
+    {K::StepListLevelFontSize, unLists, _, Follows, ArgIndex<TStepListFontSizeArgs>()},
+    {K::ChangeListFormat, unLists, _, Follows, ArgIndex<TChangeListFormatArgs>()},
+    {K::InsertNote, unNotes, E, Follows, ArgIndex<TInsertNoteArgs>()},
+    {K::ConvertNotes, unNotes, _, Follows, ArgIndex<TConvertNotesArgs>()},
+    {K::InsertTable, unFormatTable, E, Follows, ArgIndex<TInsertTableArgs>()},
+    {K::NextCell, unFormatTable, _, Follows, kNone},
+    {K::FormatRows, unFormatTable, _, Follows, ArgIndex<TFormatRowsArgs>()},
+    {K::MergeCells, unFormatTable, E, Follows, kNone},
+    {K::SplitCells, unFormatTable, E, Follows, kNone},
+    {K::SplitTable, unFormatTable, E, Follows, kNone},
+    {K::DeleteCells, unFormatTable, E, Follows, ArgIndex<TDeleteCellsArgs>()},
+    {K::DistributeRowsEvenly, unFormatTable, _, Follows, kNone},
+    {K::DistributeColumnsEvenly, unFormatTable, _, Follows, kNone},
+    {K::InsertAtMarker, unFormatTable, E, Follows, kNone},
+    {K::InsertRowsAbove, unFormatTable, E, Follows, kNone},
+    {K::InsertRowsBelow, unFormatTable, E, Follows, kNone},
+    {K::InsertColumnsLeft, unFormatTable, E, Follows, kNone},
+    {K::InsertColumnsRight, unFormatTable, E, Follows, kNone},
+    {K::InsertCells, unFormatTable, E, Follows, ArgIndex<TInsertCellsArgs>()},
+    {K::AlignJoinedTable, unAutoCorrect, _, Follows, ArgIndex<TParagraphArgs>()},
+    {K::TableToText, unFormatTable, E, Follows, kNone},
+    {K::TextToTable, unFormatTable, E, Follows, ArgIndex<TTextToTableArgs>()},
+    {K::ChangeDocProps, unDocumentProperties, _, Follows, ArgIndex<TDocPropsArgs>()},
+    {K::BuildIndex, unIndex, _, Follows, ArgIndex<TBuildIndexArgs>()},
+    {K::LockSelection, unLockSelection, _, Follows, ArgIndex<TLockSelectionArgs>()},
+    {K::SetNoteSeparator, unFormatSections, _, Follows, ArgIndex<TNoteSeparatorArgs>()},
+    {K::BeginMultiSelectionTyping, unOperation, _, Follows, kNone},
+    {K::SetFastNavMarks, unOperation, _, Follows, ArgIndex<TFastNavArgs>()},
+    {K::FormatShapes, unFormatPicture, _, Follows, ArgIndex<TFormatShapesArgs>()},
+    {K::FormatDropCaps, unDropCaps, _, Follows, ArgIndex<TDropCapsArgs>()},
 }};
+
+constexpr bool RowsFollowKindOrder() {
+  for (size_t k = 0; k < kKinds.size(); ++k)
+    if (static_cast<size_t>(kKinds[k].kind) != k) return false;
+  return true;
+}
+static_assert(RowsFollowKindOrder(), "the kind table has one row per operation kind, in the kinds' order");
 
 std::array<TOperationMethods, kOperationKindCount>& Methods() {
   static std::array<TOperationMethods, kOperationKindCount> methods;

@@ -101,7 +101,7 @@ enum class TOperationKind : uint8_t {
   FormatShapes = 85,
   FormatDropCaps = 86,
 };
-constexpr int kOperationKindCount = 87;
+constexpr int kOperationKindCount = static_cast<int>(TOperationKind::FormatDropCaps) + 1;
 
 // A kind's editing method: changes the document through sub-operations and writes the current
 // post-actions. The result tells whether it did its job (a shrink that failed, a sort that

@@ -4,19 +4,13 @@
 #include <memory>
 #include <optional>
 
-#include "base/ColorReduction.h"
-#include "base/ContentToken.h"
 #include "base/FontManager.h"
 #include "base/FormatProps.h"
 #include "base/Memory.h"
 #include "base/MessageBox.h"
-#include "base/PictureFiles.h"
-#include "base/StyleSheet.h"
 #include "document/model/CaretAttributes.h"
-#include "document/model/DocGraphic.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
-#include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
@@ -24,7 +18,6 @@
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
-#include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/ColumnBlockTargets.h"
 #include "document/ops/DocumentImport.h"
@@ -34,9 +27,10 @@
 #include "document/ops/FormatRecording.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/PasteContent.h"
+#include "document/ops/PasteSituation.h"
 #include "document/ops/PastedContentShaping.h"
 #include "document/ops/PastedFormatAdaptation.h"
-#include "document/ops/PictureShapeLoader.h"
 #include "document/ops/RangeObjectEditing.h"
 #include "document/ops/ShapeOperations.h"
 #include "document/ops/TablePaste.h"
@@ -44,8 +38,6 @@
 #include "document/ops/Typing.h"
 #include "document/ops/UndoHistory.h"
 #include "platform/Clipboard.h"
-#include "platform/CodePage.h"
-#include "platform/PngCodec.h"
 #include "platform/Utf.h"
 
 bool PreferPlainTextPaste = false;
@@ -53,7 +45,6 @@ bool PreferPlainTextPaste = false;
 namespace {
 
 constexpr int kClipboardTimeoutMs = 10000;
-constexpr int kWesternCodePage = 1252;
 constexpr char kNoteMarkMessage[] =
     "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
 
@@ -88,20 +79,6 @@ class TOpenClipboard {
   bool m_open;
 };
 
-// What a load attempt brought.
-struct TLoadedContent {
-  std::unique_ptr<TDoc> temp = CreateWindowlessDocument();
-  bool ok = false;
-  bool picture = false;
-  TShape* pictureShape = nullptr;
-  bool plain = false;
-  std::u16string plainText;
-  int32_t parEnds = 0;
-  uint8_t tableType = 255;  // how the copied table was selected; 255 none
-  uint32_t format = cfAuto;
-  bool onlyFloatingShapes = false;
-};
-
 bool SelectionHoldsNoteEnd(TDoc& doc) {
   const TCompoundFragment& selection = doc.Selection();
   for (const TField* field : doc.RangeObjects()) {
@@ -115,156 +92,6 @@ bool SelectionHoldsNoteEnd(TDoc& doc) {
     }
   }
   return false;
-}
-
-bool LoadDocument(TDoc& temp, TDocOpeningOptions& options, int32_t& parEnds, uint8_t& tableType) {
-  if (!DocumentFiles().Load(temp, options).Ok()) return false;
-  parEnds = options.mainTextParEnds;
-  tableType = options.tableSelectionType;
-  return temp.ParCount() > 0 && temp.Par(0).Content().Length() > 0;
-}
-
-bool LoadFromMemory(TDoc& temp, const std::vector<uint8_t>& bytes, TDocFormat format, int32_t& parEnds,
-                    uint8_t& tableType) {
-  if (bytes.empty()) return false;
-  TDocOpeningOptions options;
-  InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
-  options.format = format;
-  return LoadDocument(temp, options, parEnds, tableType);
-}
-
-// The shape's token goes in front of the work document's last paragraph end.
-void AppendShapeToken(TDoc& temp, const TShape& shape) {
-  TPar& par = temp.Par(temp.StoryLastPar(TStory::Main));
-  par.Normalize();
-  const int32_t end = std::max(0, par.Content().Length() - kTokenSize);
-  InsertContentToken(par.EditContent(), end, ttShape, static_cast<int32_t>(shape.Handle()));
-  par.ContentChanged(1);
-  par.Normalize();
-}
-
-// A clipboard picture becomes a PNG picture (a palette where it has few colours) of the
-// destination.
-bool LoadClipboardPicture(TDoc& doc, TLoadedContent& content, platform::TBitmap bitmap) {
-  if (bitmap.IsEmpty()) return false;
-  auto shape = std::make_unique<TShape>(&doc);
-  const int width = bitmap.Width();
-  const int height = bitmap.Height();
-  ConvertToPalettedBitmap(bitmap);
-  shape->Graphic().SetKind(TGraphicKind::Png);
-  if (!shape->Graphic().SetFile({}, platform::EncodePng(bitmap), false)) return false;
-  shape->Props().naturalWidth = width * kPictureTwipsPerPixel;
-  shape->Props().naturalHeight = height * kPictureTwipsPerPixel;
-  shape->Props().SetProp(kShapePropLockAspectRatio, 1);
-  doc.AddShape(shape.get());
-  content.pictureShape = shape.release();
-  AppendShapeToken(*content.temp, *content.pictureShape);
-  content.picture = true;
-  return true;
-}
-
-void LoadClipboard(TDoc& doc, const platform::TClipboardSource& clip, const TPasteData& data, TLoadedContent& content) {
-  uint32_t format = data.format;
-  if (format == cfAuto) {
-    if (content.plain) format = cfUnicodeText;
-    else if (clip.HasRtf()) format = cfRtf;
-    else if (clip.HasHtml()) format = cfHtml;
-    else if (clip.HasText()) format = cfUnicodeText;
-    else if (clip.HasFileContents()) format = cfFileGroupDescriptor;
-    else format = cfDib;
-  }
-  content.format = format;
-  switch (format) {
-    case cfUnicodeText:
-      content.plain = true;
-      content.plainText = clip.Text();
-      content.ok = !content.plainText.empty();
-      return;
-    case cfFileGroupDescriptor: {
-      // The virtual file's text pastes as a link to itself.
-      const std::vector<uint8_t> bytes = clip.FileContents();
-      content.plain = true;
-      content.plainText = platform::DecodeCodePage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), kWesternCodePage);
-      while (!content.plainText.empty() && content.plainText.back() <= u' ') content.plainText.pop_back();
-      content.ok = !content.plainText.empty();
-      return;
-    }
-    case cfRtf:
-    case cfHtml:
-      content.ok = LoadFromMemory(*content.temp, format == cfRtf ? clip.Rtf() : clip.Html(),
-                                  format == cfRtf ? TDocFormat::Rtf : TDocFormat::Html, content.parEnds,
-                                  content.tableType);
-      return;
-    default:
-      if (const std::optional<platform::TBitmap> image = clip.Image())
-        content.ok = LoadClipboardPicture(doc, content, *image);
-      return;
-  }
-}
-
-void LoadFile(TDoc& doc, const TPasteData& data, TLoadedContent& content) {
-  const std::filesystem::path path(platform::Utf16ToUtf8(data.text));
-  TDoc& temp = *content.temp;
-  if (IsPictureFileName(path)) {
-    temp.Styles().AddNormalStyle();
-    TShape* shape = LoadPictureShape(temp, path, kDetectPictureKind, 0);
-    if (!shape) return;
-    AppendShapeToken(temp, *shape);
-    content.pictureShape = shape;
-    content.format = cfDib;
-    content.picture = content.ok = true;
-    return;
-  }
-  TDocOpeningOptions options;
-  options.source = TDocSource::File;
-  options.fileName = path;
-  options.format = data.value >= 0 && data.value <= static_cast<int32_t>(TDocFormat::PlainText)
-                       ? static_cast<TDocFormat>(data.value)
-                       : TDocFormat::Detect;
-  const uint32_t flags = ProgramEditFlags;
-  ProgramEditFlags |= kEditFlagLoadingInsertedFile;
-  content.ok = LoadDocument(temp, options, content.parEnds, content.tableType);
-  ProgramEditFlags = flags;
-  content.plain = temp.fileFormat == TDocFormat::PlainText;
-  content.format = content.plain ? cfUnicodeText : cfRtf;
-  (void)doc;
-}
-
-void Load(TDoc& doc, const platform::TClipboardSource* clip, const TPasteData& data, TLoadedContent& content) {
-  switch (data.kind) {
-    case TPasteKind::Clipboard:
-      if (clip) LoadClipboard(doc, *clip, data, content);
-      break;
-    case TPasteKind::RtfBuffer:
-      content.format = cfRtf;
-      if (data.payload)
-        content.ok = LoadFromMemory(*content.temp,
-                                    std::vector<uint8_t>(data.payload->Data(), data.payload->Data() + data.payload->Length()),
-                                    TDocFormat::Rtf, content.parEnds, content.tableType);
-      break;
-    case TPasteKind::File:
-      LoadFile(doc, data, content);
-      break;
-    case TPasteKind::Symbol:
-      content.plain = true;
-      platform::AppendUtf16(content.plainText, data.symbolCode);
-      content.ok = data.symbolCode != 0;
-      break;
-  }
-}
-
-// The work document's main text as plain text, paragraphs ending in CR LF but the last.
-std::u16string MainPlainText(TDoc& temp) {
-  std::u16string text;
-  const int32_t last = temp.StoryLastPar(TStory::Main);
-  for (int32_t i = 0; i <= last; ++i) {
-    std::u16string par;
-    temp.Par(i).BuildText(par);
-    while (!par.empty() && par.back() < 0x20 && par.back() != u'\t') par.pop_back();
-    text += par;
-    if (i < last) text += u"\r\n";
-  }
-  return text;
 }
 
 void DropSelection(TDoc& doc) {
@@ -355,15 +182,6 @@ void PasteColumnBlock(TDoc& doc, TLoadedContent& content) {
     if (HasTextBeforeEnd(temp.Par(pars[k]))) PasteCellRange(doc, temp, pars[k], pars[k], targets[k], TLastMark::Dropped);
 }
 
-// The work document's main text is one table, with at most an empty paragraph after it.
-bool ContentIsOneTable(TDoc& temp) {
-  const int32_t first = temp.StoryFirstPar(TStory::Main);
-  const int32_t last = temp.StoryLastPar(TStory::Main);
-  if (last < first || !IsTablePar(temp, first)) return false;
-  const int32_t tableEnd = TableRange(temp, first).end.paragraph;
-  return tableEnd == last || (tableEnd + 1 == last && temp.Par(last).CharCount() <= 1);
-}
-
 // The pasted rows go in front of the caret's row.
 void PasteAsNewRows(TDoc& doc, TLoadedContent& content) {
   const TTextPos at = RowRange(doc, doc.caret.paragraph).start;
@@ -398,7 +216,7 @@ void PasteIntoEveryRange(TDoc& doc, const platform::TClipboardSource* clip, cons
   const auto pasteInto = [&](const TTextRange& range, bool inCell) {
     TLoadedContent piece;
     piece.plain = plain;
-    Load(doc, clip, request, piece);
+    ReadPasteData(doc, clip, request, piece);
     if (!piece.ok) return false;
     doc.Selection().SetRange(range.start.paragraph, range.start.character, range.end.paragraph, range.end.character);
     doc.caret = range.end;
@@ -483,133 +301,17 @@ void UpdatePastedFields(TDoc& doc, TStory story, const TFieldTypeSet& types) {
   UpdateFields(doc, nullptr, &range, types);
 }
 
-bool PasteMethod(TDoc& doc, const TOperationArgs& args) {
-  const TPasteData* data = std::get<TPasteArgs>(args).data;
-  return data && Paste(doc, *data);
-}
-
-}  // namespace
-
-TPasteDecision ChoosePasteCommand(const TPasteSituation& s) {
-  if (s.onlyFloatingShapes) return {kCmdPaste};
-  const bool atCaretOnly = (s.flags & pdAtCaretOnly) != 0;
-  if (s.kind == TPasteKind::Clipboard && (s.programWord & pwColumnBlock) && !s.editingHeaderFooter && !s.structureLocked)
-    return {kCmdPasteColumnBlock};
-  if (s.command == kCmdPaste && !s.plainText && ((!s.hasSelection && s.caretInTable) || (atCaretOnly && s.caretInTable))) {
-    switch (s.contentTableType) {
-      case 0: return {kCmdPasteCells};
-      case 1: return {s.caretRowIsFirst ? kCmdPasteAsNewColumns : kCmdPasteCells};
-      case 2:
-      case 3: return {s.caretParIsRowEnd ? kCmdPasteCells : kCmdPasteAsNewRows};
-      default: return {s.contentIsOneTable ? kCmdPasteAsNewRows : kCmdPasteAsCellContents};
-    }
-  }
-  if (s.hasSelection && !atCaretOnly) {
-    if (!s.selectionInTable && s.rangeCount >= 2) return {kCmdPasteEveryRange};
-    if (s.selectionInTable && s.contentIsOneTable) {
-      const bool rows = s.contentTableType == 2 || s.contentTableType == 3;
-      const bool selectedRows = s.selectionTableType == 2 || s.selectionTableType == 3;
-      if (rows && selectedRows && s.rangeCount == 1 && s.rangeEndsAtRowEnd) return {kCmdPaste, true};
-      return {kCmdPasteOverCells};
-    }
-    if (s.selectionInTable)
-      return {s.selectsCells && !s.firstAndLastInOneCell ? kCmdPasteValuesIntoCells : kCmdPasteEveryRange};
-  }
-  return {s.command};
-}
-
-void GetAvailableSpaceAtCaret(TDoc& doc, int32_t& width, int32_t& height) {
-  const TPageSettings& page = doc.PageSectionOfPar(doc.caret.paragraph).pageSettings;
-  width = page.textWidth > 0 ? page.textWidth : page.pageWidth - page.marginLeft - page.marginRight;
-  height = page.pageHeight - page.marginTop - page.marginBottom;
-}
-
-bool Paste(TDoc& doc, const TPasteData& in) {
-  const TPasteData data = in;
-  const TPasteNesting nesting;
-  if (!(data.flags & pdAtCaretOnly) && SelectionHoldsNoteEnd(doc)) {
-    ShowInfo(kNoteMarkMessage);
-    return false;
-  }
-  std::optional<TOpenClipboard> clipboard;
-  const platform::TClipboardSource* clip = nullptr;
-  if (data.kind == TPasteKind::Clipboard) {
-    clipboard.emplace();
-    if (!clipboard->IsOpen()) return false;
-    clip = &clipboard->Source();
-  }
-  const bool structureLocked = doc.Flags().Test(TDocFlag::PasteKeepsStructure);
-  uint32_t format = data.format;
-  if (clip && (format == cfFileDrop || (format == cfAuto && clip->HasFiles()))) {
-    if (structureLocked) return false;
-    const uint32_t before = doc.History().LastOperationId();
-    if (DroppedFilesHandler()) DroppedFilesHandler()(doc, clip->Files());
-    if (format != cfAuto || !clip->HasImage() || doc.History().LastOperationId() != before) return true;
-    format = cfBitmap;
-  }
-  TPasteData request = data;
-  request.format = format;
-  TLoadedContent content;
-  if (clip) {
-    content.plain = (data.command == kCmdPasteAsEnvironment && (clip->HasText() || clip->HasRtf() || clip->HasHtml())) ||
-                    format == cfUnicodeText || (format == cfAuto && PreferPlainTextPaste);
-    if (!clip->HasText() && !clip->HasRtf() && !clip->HasHtml() && !clip->HasImage() && !clip->HasFileContents()) return false;
-  }
-  Load(doc, clip, request, content);
-  if (!content.ok && clip && format == cfAuto && (content.format == cfRtf || content.format == cfHtml)) {
-    // Formatted text that cannot be read still pastes as its plain text.
-    content = TLoadedContent();
-    content.plain = true;
-    request.format = cfUnicodeText;
-    Load(doc, clip, request, content);
-  }
-  if (!content.ok) return false;
-  if (content.pictureShape && content.parEnds == 0) {
-    // A single picture is fitted into the space at the caret.
-    int32_t width = 0;
-    int32_t height = 0;
-    GetAvailableSpaceAtCaret(doc, width, height);
-    content.pictureShape->ShrinkToFit(width, height, true);
-  }
-  if (content.plain && data.kind == TPasteKind::File) content.plainText = MainPlainText(*content.temp);
-
-  TPasteSituation situation;
-  situation.kind = data.kind;
-  situation.flags = data.flags;
-  situation.command = data.command;
-  situation.plainText = content.plain;
-  content.onlyFloatingShapes = !content.plain && HoldsOnlyFloatingShapes(*content.temp);
-  situation.onlyFloatingShapes = content.onlyFloatingShapes;
-  situation.programWord = clip ? clip->ProgramWord().value_or(0) : 0;
-  situation.editingHeaderFooter = doc.StoryOfPar(doc.caret.paragraph) == TStory::HeadersFooters;
-  situation.structureLocked = structureLocked;
-  situation.hasSelection = !IsRangeEmpty(doc.Selection().GetOuterRange()) && doc.Selection().GetCount() > 0;
-  situation.rangeCount = doc.Selection().GetCount();
-  situation.caretInTable = GetParProp(doc.Par(doc.caret.paragraph).Format(), ppInTable) == 1;
-  if (situation.caretInTable) {
-    situation.caretParIsRowEnd = IsRowEnd(doc, doc.caret.paragraph);
-    situation.caretRowIsFirst =
-        RowRange(doc, doc.caret.paragraph).start.paragraph == TableRange(doc, doc.caret.paragraph).start.paragraph;
-  }
-  situation.contentIsOneTable = !content.plain && ContentIsOneTable(*content.temp);
-  situation.contentTableType = content.plain ? 255 : content.tableType;
-  if (situation.hasSelection) {
-    const TCompoundFragment& selected = doc.Selection();
-    situation.selectionInTable = IsSelectionInTable(doc);
-    situation.selectsCells = IsTableCellSelection(doc, selected);
-    const TTextRange& lastRange = selected.GetRange(selected.GetCount() - 1);
-    situation.firstAndLastInOneCell = InSameCell(doc, selected.GetRange(0).start.paragraph, lastRange.end.paragraph);
-    if (situation.selectionInTable) {
-      situation.selectionTableType = static_cast<uint8_t>(GetTableSelectionType(doc));
-      situation.rangeEndsAtRowEnd = IsRowEnd(doc, lastRange.end.paragraph);
-    }
-  }
+// Runs the chosen command with the loaded content. request is what was loaded, so that a
+// command that consumes the content for each range can load it again.
+void ApplyPaste(TDoc& doc, const TPasteData& request, const platform::TClipboardSource* clip,
+                const TPasteSituation& situation, TLoadedContent& content) {
+  content.onlyFloatingShapes = situation.onlyFloatingShapes;
   const TPasteDecision decision = ChoosePasteCommand(situation);
   // The cell-wise commands work on the selection that is dropped before they run.
   const TFragmentPtr selection = CloneCompoundFragment(doc.Selection());
-  if (!structureLocked && ((data.flags & pdAtCaretOnly) ||
-                           (decision.command != kCmdPaste && decision.command != kCmdPasteAsEnvironment &&
-                            decision.command != kCmdPasteColumnBlock)))
+  if (!situation.structureLocked &&
+      ((request.flags & pdAtCaretOnly) || (decision.command != kCmdPaste && decision.command != kCmdPasteAsEnvironment &&
+                                           decision.command != kCmdPasteColumnBlock)))
     DropSelection(doc);
   const int32_t caretPar = doc.caret.paragraph;
   const TStory caretStory = doc.StoryOfPar(caretPar);
@@ -619,7 +321,7 @@ bool Paste(TDoc& doc, const TPasteData& in) {
                               IsTablePar(*content.temp, content.temp->StoryFirstPar(TStory::Main));
   // Plain text from the clipboard takes the clipboard's language rather than the keyboard's.
   std::optional<TFlagGuard> fromClipboard;
-  if (data.kind == TPasteKind::Clipboard && content.plain) fromClipboard.emplace(doc.Flags(), TDocFlag::TextFromClipboard);
+  if (request.kind == TPasteKind::Clipboard && content.plain) fromClipboard.emplace(doc.Flags(), TDocFlag::TextFromClipboard);
   switch (decision.command) {
     case kCmdPasteAsNewRows:
       PasteAsNewRows(doc, content);
@@ -657,13 +359,56 @@ bool Paste(TDoc& doc, const TPasteData& in) {
   }
   fromClipboard.reset();
   MergePastedLists(doc);
-  if (data.kind == TPasteKind::Symbol) AdaptPastedSymbol(doc, data, content);
+  if (request.kind == TPasteKind::Symbol) AdaptPastedSymbol(doc, request, content);
   MergePastedLists(doc);
   const bool rowsChanged = decision.command == kCmdPasteAsNewRows || decision.command == kCmdPasteAsNewColumns ||
                            decision.command == kCmdPasteCells;
-  if (!structureLocked && (rowsChanged || decision.repairTable) && caretPar < doc.ParCount())
+  if (!situation.structureLocked && (rowsChanged || decision.repairTable) && caretPar < doc.ParCount())
     EditingHooks().FixUpTable(doc, caretPar);
-  if (!structureLocked) UpdatePastedFields(doc, caretStory, fieldTypes);
+  if (!situation.structureLocked) UpdatePastedFields(doc, caretStory, fieldTypes);
+}
+
+bool PasteMethod(TDoc& doc, const TOperationArgs& args) {
+  const TPasteData* data = std::get<TPasteArgs>(args).data;
+  return data && Paste(doc, *data);
+}
+
+}  // namespace
+
+void GetAvailableSpaceAtCaret(TDoc& doc, int32_t& width, int32_t& height) {
+  const TPageSettings& page = doc.PageSectionOfPar(doc.caret.paragraph).pageSettings;
+  width = page.textWidth > 0 ? page.textWidth : page.pageWidth - page.marginLeft - page.marginRight;
+  height = page.pageHeight - page.marginTop - page.marginBottom;
+}
+
+bool Paste(TDoc& doc, const TPasteData& in) {
+  const TPasteData data = in;
+  const TPasteNesting nesting;
+  if (!(data.flags & pdAtCaretOnly) && SelectionHoldsNoteEnd(doc)) {
+    ShowInfo(kNoteMarkMessage);
+    return false;
+  }
+  std::optional<TOpenClipboard> clipboard;
+  const platform::TClipboardSource* clip = nullptr;
+  if (data.kind == TPasteKind::Clipboard) {
+    clipboard.emplace();
+    if (!clipboard->IsOpen()) return false;
+    clip = &clipboard->Source();
+  }
+  uint32_t format = data.format;
+  if (clip && (format == cfFileDrop || (format == cfAuto && clip->HasFiles()))) {
+    if (doc.Flags().Test(TDocFlag::PasteKeepsStructure)) return false;
+    const uint32_t before = doc.History().LastOperationId();
+    if (DroppedFilesHandler()) DroppedFilesHandler()(doc, clip->Files());
+    if (format != cfAuto || !clip->HasImage() || doc.History().LastOperationId() != before) return true;
+    format = cfBitmap;
+  }
+  TPasteData request = data;
+  request.format = format;
+  TLoadedContent content;
+  if (!LoadPasteContent(doc, clip, request, content)) return false;
+  const TPasteSituation situation = DescribePaste(doc, data, content, clip ? clip->ProgramWord().value_or(0) : 0);
+  ApplyPaste(doc, request, clip, situation, content);
   return true;
 }
 

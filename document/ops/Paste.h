@@ -2,7 +2,8 @@
 // Paste: content from the clipboard (or a dragged data object), an RTF buffer, a file or a symbol
 // is loaded into a windowless work document, matched to the destination (the choice of paste
 // command) and inserted as plain or formatted text or as a picture, inside the caller's
-// operation.
+// operation. The phases have units of their own: PasteContent loads, PasteSituation describes
+// and chooses.
 
 #include <cstdint>
 #include <filesystem>
@@ -64,37 +65,6 @@ class TPasteData {
   char32_t symbolCode = 0;
   std::u16string symbolFont;
 };
-
-// What the choice of paste command looks at.
-struct TPasteSituation {
-  TPasteKind kind = TPasteKind::Clipboard;
-  uint8_t flags = 0;
-  int32_t command = kCmdPaste;
-  bool plainText = false;
-  bool onlyFloatingShapes = false;
-  uint16_t programWord = 0;
-  bool editingHeaderFooter = false;
-  bool structureLocked = false;  // no selection dropping or table repair
-  bool hasSelection = false;
-  bool caretInTable = false;
-  bool caretRowIsFirst = false;
-  bool caretParIsRowEnd = false;
-  uint8_t contentTableType = 255;  // 0 text in a table, 1 columns, 2 rows, 3 the table, 255 none
-  bool contentIsOneTable = false;
-  bool selectionInTable = false;
-  int32_t rangeCount = 0;
-  uint8_t selectionTableType = 0;
-  bool rangeEndsAtRowEnd = false;
-  bool selectsCells = false;
-  bool firstAndLastInOneCell = false;
-};
-
-struct TPasteDecision {
-  int32_t command = kCmdPaste;
-  bool repairTable = false;
-};
-
-TPasteDecision ChoosePasteCommand(const TPasteSituation& situation);
 
 // Pastes into the operation under way; false when nothing was pasted.
 bool Paste(TDoc& doc, const TPasteData& data);

@@ -18,10 +18,8 @@ constexpr char16_t kRowEndCode = 5;
 // Turns the paragraph's cell-end token into a paragraph mark.
 void EndCellAsParagraph(TPar& par) {
   TMemory& content = par.EditContent();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
   int32_t cellEnd = -1;
-  while (walker.Next(item))
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length()))
     if (item.isToken && item.token.tag == ttCellEnd) cellEnd = item.offset;
   if (cellEnd >= 0) WriteContentToken(content.Data() + cellEnd, ttSpecialChar, scParagraphMark);
   par.ContentChanged(0);

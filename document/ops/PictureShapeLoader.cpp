@@ -6,6 +6,7 @@
 
 #include "base/AbbreviatedPaths.h"
 #include "base/ColorReduction.h"
+#include "base/FileMessage.h"
 #include "base/MessageBox.h"
 #include "base/PictureFiles.h"
 #include "base/PictureOptions.h"
@@ -163,7 +164,7 @@ TShape* LoadPictureShape(TDoc& doc, std::filesystem::path path, uint8_t kind, ui
     if (!loaded) shape.reset();
   }
   if (!shape) {
-    if (!(flags & plNoErrorMessage)) ShowMessageBoxFmt("Error opening picture \"%s\".", path.string(), TMessageKind::Error, kMbOk);
+    if (!(flags & plNoErrorMessage)) ShowMessageBoxFmt(kMsgErrorOpeningPicture, path.string(), TMessageKind::Error, kMbOk);
     return nullptr;
   }
   if (!(flags & plNoLockAspect)) shape->Props().SetProp(kShapePropLockAspectRatio, 1);

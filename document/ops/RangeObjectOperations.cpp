@@ -10,11 +10,11 @@
 #include "document/model/FieldList.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/RangeObjectEditing.h"
+#include "document/ops/UndoNames.h"
 
 namespace {
 
 constexpr int kOptMsgRemoveTocBookmarks = 12;
-constexpr uint8_t kUndoNameTableOfContents = 47;
 
 bool SetFieldCodeMethod(TDoc& doc, const TOperationArgs& args) {
   const auto& a = std::get<TFieldCodeArgs>(args);
@@ -48,7 +48,7 @@ void OfferTocBookmarks(TDoc& doc, const std::vector<std::u16string>& names) {
       TMessageKind::Confirmation, kOptMsgRemoveTocBookmarks);
   if (answer != kResultYes) return;
   for (const std::u16string& name : names) {
-    doc.nameOverride = kUndoNameTableOfContents;
+    doc.nameOverride = unRemoveFields;  // the name of the removal they chain to
     PerformOperation(doc, TOperationKind::RemoveBookmark, TBookmarkArgs{.name = name});
     ChainLastOperation(doc);
   }

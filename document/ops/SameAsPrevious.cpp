@@ -79,9 +79,7 @@ bool CopyContent(TDoc& doc, const TField& container, TMemory& text) {
 }
 
 bool HoldsCharacters(const uint8_t* data, int32_t length) {
-  TContentWalker walker(data, length);
-  TContentItem item;
-  while (walker.Next(item))
+  for (const TContentItem& item : TContentWalker(data, length))
     if (!item.isToken) return true;
   return false;
 }

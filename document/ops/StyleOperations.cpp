@@ -86,8 +86,6 @@ TParCharSurvey SurveyParagraph(TPar& par) {
   bool seen = false;
   int32_t index = 0;
   const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
   const auto visit = [&] {
     if (!pastDropCap) return;
     if (!seen) {
@@ -98,7 +96,7 @@ TParCharSurvey SurveyParagraph(TPar& par) {
     for (int slot = 0; slot < kCharPropCount; ++slot)
       if (current[slot] != first[slot]) survey.varying.set(slot);
   };
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken) {
       if (!IsBlankRun(content, item)) visit();
       index += item.size / 2;

@@ -83,9 +83,7 @@ void AppendEntryText(TMemory& out, const TPar& heading, std::u16string_view labe
     out.AppendText(text);
   };
   const TMemory& content = heading.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken) {
       beforeCharacter();
       std::u16string run;

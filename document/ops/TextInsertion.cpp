@@ -279,9 +279,7 @@ TRegFont* ChooseFallbackFont(TDoc& doc, char32_t& code, TRegFont* current) {
   // The fonts the document uses, from its end.
   for (int32_t par = doc.ParCount() - 1; par >= 0; --par) {
     const TMemory& content = doc.Par(par).Content();
-    TContentWalker walker(content.Data(), content.Length());
-    TContentItem item;
-    while (walker.Next(item)) {
+    for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
       if (!item.isToken || item.token.tag != cpFont) continue;
       if (TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(item.token.value)); shows(font)) return font;
     }

@@ -538,6 +538,8 @@ int RtfParamLength(const TRtfToken& token);
 int32_t RtfParamValue(const TRtfToken& token);
 // 1 without a parameter, else the parameter (on/off words).
 int32_t RtfFlagValue(const TRtfToken& token);
+// Parameters are 32-bit and may be anything: arithmetic on them wraps instead of overflowing.
+inline int32_t WrappedRtfValue(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
 // A backslash followed by a letter.
 bool IsRtfControlWordStart(const uint8_t* p, const uint8_t* end);

@@ -358,11 +358,11 @@ void TRtfWriter::WriteTabTable(const TParFormat& format) {
       continue;
     }
     if (inListTable) WriteRtfKeyword(kwJclisttab);
-    switch (static_cast<int>(stop.alignment)) {
-      case 1: WriteRtfKeyword(kwTqc); break;
-      case 2: WriteRtfKeyword(kwTqr); break;
-      case 3: WriteRtfKeyword(kwTqdec); break;
-      case 6: WriteRtfKeyword(kwJclisttab); break;
+    switch (stop.alignment) {
+      case TTabAlign::Center: WriteRtfKeyword(kwTqc); break;
+      case TTabAlign::Right: WriteRtfKeyword(kwTqr); break;
+      case TTabAlign::Decimal: WriteRtfKeyword(kwTqdec); break;
+      case TTabAlign::ListTab: WriteRtfKeyword(kwJclisttab); break;
       default: break;
     }
     switch (stop.leader) {

@@ -27,7 +27,6 @@ constexpr uint8_t kFieldTypeCreateDate = 21;
 constexpr uint8_t kFieldTypeSaveDate = 22;
 constexpr uint8_t kFieldTypePrintDate = 23;
 constexpr uint8_t kFieldTypeDate = 31;
-constexpr int kListTabAlignment = 6;
 
 bool IsPropertyToken(const TContentToken& token) { return token.tag < ttSpecialChar; }
 bool IsObjectToken(const TContentToken& token) { return token.tag >= ttSpecialChar && token.tag <= ttShape; }
@@ -49,7 +48,7 @@ TParFormat WithHangingListTab(const TParFormat& format) {
   if (!IsListPar(format) || GetParProp(format, ppFirstIndent) >= 0 || left <= 0) return format;
   TTabTable table = TabManager().Table(GetParProp(format, ppTabTable));
   if (table.HasTabStop(left)) return format;
-  table.AddPackedTabStop(PackTabStop(left, static_cast<TTabAlign>(kListTabAlignment), TTabLeader::None));
+  table.AddPackedTabStop(PackTabStop(left, TTabAlign::ListTab, TTabLeader::None));
   table.SortTabStops();
   TParFormat withTab = format;
   SetParProp(withTab, ppTabTable, TabManager().InternTable(table));
@@ -74,9 +73,7 @@ TRtfBodyWriter::TRtfBodyWriter(TRtfWriter& writer) : m_writer(writer) {}
 std::vector<TRtfBodyWriter::TItem> TRtfBodyWriter::ContentItems(const TPar& par) {
   std::vector<TItem> items;
   const TMemory& content = par.Content();
-  TContentWalker walker(content.Data(), content.Length());
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (item.isToken) {
       items.push_back({true, PlainCode(item.token), item.token});
       continue;

@@ -109,9 +109,9 @@ TEST(OperationDispatcher, TheNameOverrideGoesToTheNextCommitOnly) {
   TInstalledMethods methods;
   methods.Install(TOperationKind::FormatCharacters, {.method = InsertK});
   TDoc& doc = *shown.doc;
-  doc.nameOverride = 12;
+  doc.nameOverride = unFontColor;
   PerformOperation(doc, TOperationKind::ApplyList);  // commits nothing: the override stays
-  EXPECT_EQ(doc.nameOverride, 12);
+  EXPECT_EQ(doc.nameOverride, unFontColor);
   PerformOperation(doc, TOperationKind::FormatCharacters);
   EXPECT_EQ(UndoName(doc.History().At(0).nameIndex), "font color");
   EXPECT_EQ(doc.nameOverride, 255);

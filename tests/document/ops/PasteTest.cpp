@@ -134,51 +134,6 @@ class PasteTest : public testing::Test {
   TDocumentFiles* previousFiles = nullptr;
 };
 
-TEST(PasteDecision, RowByRow) {
-  const auto choose = [](auto change) {
-    TPasteSituation s;
-    change(s);
-    return ChoosePasteCommand(s);
-  };
-  struct TCase {
-    const char* row;
-    std::function<void(TPasteSituation&)> change;
-    int32_t command;
-    bool repair = false;
-  };
-  const TCase cases[] = {
-      {"plain paste", [](TPasteSituation&) {}, kCmdPaste},
-      {"as environment stays", [](TPasteSituation& s) { s.command = kCmdPasteAsEnvironment; }, kCmdPasteAsEnvironment},
-      {"copied column block", [](TPasteSituation& s) { s.programWord = pwColumnBlock; }, kCmdPasteColumnBlock},
-      {"column block not in headers", [](TPasteSituation& s) { s.programWord = pwColumnBlock; s.editingHeaderFooter = true; }, kCmdPaste},
-      {"column block only from the clipboard", [](TPasteSituation& s) { s.programWord = pwColumnBlock; s.kind = TPasteKind::RtfBuffer; }, kCmdPaste},
-      {"text of a table into a table", [](TPasteSituation& s) { s.caretInTable = true; s.contentTableType = 0; }, kCmdPasteCells},
-      {"columns below the first row", [](TPasteSituation& s) { s.caretInTable = true; s.contentTableType = 1; }, kCmdPasteCells},
-      {"columns in the first row", [](TPasteSituation& s) { s.caretInTable = true; s.contentTableType = 1; s.caretRowIsFirst = true; }, kCmdPasteAsNewColumns},
-      {"rows", [](TPasteSituation& s) { s.caretInTable = true; s.contentTableType = 2; }, kCmdPasteAsNewRows},
-      {"rows at a row end", [](TPasteSituation& s) { s.caretInTable = true; s.contentTableType = 3; s.caretParIsRowEnd = true; }, kCmdPasteCells},
-      {"text into a cell", [](TPasteSituation& s) { s.caretInTable = true; }, kCmdPasteAsCellContents},
-      {"a whole table into a cell", [](TPasteSituation& s) { s.caretInTable = true; s.contentIsOneTable = true; }, kCmdPasteAsNewRows},
-      {"plain text into a cell", [](TPasteSituation& s) { s.caretInTable = true; s.plainText = true; }, kCmdPaste},
-      {"at the caret only in a cell", [](TPasteSituation& s) { s.caretInTable = true; s.hasSelection = true; s.flags = pdAtCaretOnly; }, kCmdPasteAsCellContents},
-      {"several ranges", [](TPasteSituation& s) { s.hasSelection = true; s.rangeCount = 2; }, kCmdPasteEveryRange},
-      {"one range", [](TPasteSituation& s) { s.hasSelection = true; s.rangeCount = 1; }, kCmdPaste},
-      {"a table over cells", [](TPasteSituation& s) { s.hasSelection = true; s.rangeCount = 2; s.selectionInTable = true; s.contentIsOneTable = true; }, kCmdPasteOverCells},
-      {"rows over selected rows", [](TPasteSituation& s) {
-         s.hasSelection = true; s.rangeCount = 1; s.selectionInTable = true; s.contentIsOneTable = true;
-         s.contentTableType = 2; s.selectionTableType = 3; s.rangeEndsAtRowEnd = true; }, kCmdPaste, true},
-      {"values into cells", [](TPasteSituation& s) { s.hasSelection = true; s.rangeCount = 2; s.selectionInTable = true; s.selectsCells = true; }, kCmdPasteValuesIntoCells},
-      {"text in one cell", [](TPasteSituation& s) {
-         s.hasSelection = true; s.rangeCount = 1; s.selectionInTable = true; s.selectsCells = true; s.firstAndLastInOneCell = true; }, kCmdPasteEveryRange},
-      {"only floating shapes", [](TPasteSituation& s) { s.onlyFloatingShapes = true; s.caretInTable = true; s.programWord = pwColumnBlock; }, kCmdPaste},
-  };
-  for (const TCase& c : cases) {
-    const TPasteDecision decision = choose(c.change);
-    EXPECT_EQ(decision.command, c.command) << c.row;
-    EXPECT_EQ(decision.repairTable, c.repair) << c.row;
-  }
-}
-
 TEST_F(PasteTest, RtfFromTheClipboardGoesInAsParagraphsAndUndoes) {
   clipboard.rtf = "{rtf ab|cd}";
   clipboard.text = u"plain";

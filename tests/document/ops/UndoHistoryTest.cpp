@@ -198,7 +198,7 @@ TEST(UndoHistory, LinkedOperationsInTwoDocumentsUndoTogether) {
   TOperation& deletion = source.doc->History().At(source.doc->History().Cursor());
   TOperation& insertion = target.doc->History().At(target.doc->History().Cursor());
   TOperation::Link(deletion, insertion);
-  insertion.nameIndex = 21;
+  insertion.nameIndex = unDragDrop;
   insertion.activateAfterUndo = source.doc.get();
   deletion.activateAfterRedo = target.doc.get();
 
@@ -223,7 +223,7 @@ TEST(UndoHistory, LargeOperationsShowProgress) {
     TTypingDocument shown;
     TDoc& doc = *shown.doc;
     doc.BeginGuardedChange();
-    std::unique_ptr<TOperation> op = doc.History().BeginOperation(15);
+    std::unique_ptr<TOperation> op = doc.History().BeginOperation(unTextInput);
     TMemory text;
     text.AppendText(u"x");
     for (int i = 0; i < count; ++i)

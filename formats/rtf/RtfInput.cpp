@@ -1,0 +1,82 @@
+#include "formats/rtf/RtfInput.h"
+
+#include <algorithm>
+
+bool IsRtfLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+int TRtfInput::Peek(size_t k) {
+  while (Available() <= k) {
+    if (m_context.AtEnd) return -1;
+    const size_t before = Available();
+    RefillInputWindow(m_context);
+    if (Available() <= before) return -1;  // the buffer is full of one unbroken item
+  }
+  return m_context.ReadPos[k];
+}
+
+int TRtfInput::PeekInGroup() {
+  const int c = Peek(0);
+  if (c == '}') {
+    Advance(1);
+    return -1;
+  }
+  return c;
+}
+
+void TRtfInput::KeepFilled() {
+  if (Available() < kInputRefillMargin) RefillInputWindow(m_context);
+}
+
+int TRtfInput::ScanWordAt(size_t offset, TRtfToken& token) {
+  Peek(offset + kInputRefillMargin);
+  while (!ScanRtfControlWord(m_context.ReadPos + offset, m_context.WindowEnd, token)) {
+    const size_t have = Available();
+    if (Peek(offset + static_cast<size_t>(token.length) + kInputRefillMargin) < 0 && Available() == have) break;
+  }
+  return LookupRtfKeyword(token);
+}
+
+int TRtfInput::ReadControlWord(TRtfToken& token) {
+  const int keyword = ScanWordAt(1, token);
+  Advance(1 + static_cast<size_t>(token.length));
+  return keyword;
+}
+
+TRtfGroupWord TRtfInput::GroupWord() {
+  TRtfGroupWord word;
+  word.ignorable = Peek(1) == '\\' && Peek(2) == '*';
+  const size_t wordStart = word.ignorable ? 4 : 2;
+  if (Peek(wordStart - 1) != '\\' || !IsRtfLetter(Peek(wordStart))) return word;
+  TRtfToken token;
+  word.keyword = ScanWordAt(wordStart, token);
+  word.openingLength = wordStart + static_cast<size_t>(token.length);
+  return word;
+}
+
+void TRtfInput::SkipGroup() {
+  int depth = 0;
+  while (true) {
+    const int c = Peek(0);
+    if (c < 0) return;
+    if (c == '\\') {
+      Advance(2);
+    } else {
+      Advance(1);
+      if (c == '{') ++depth;
+      if (c == '}' && --depth == 0) return;
+    }
+    KeepFilled();
+  }
+}
+
+std::string TRtfInput::ReadHexEscapes() {
+  std::string bytes;
+  while (Peek(0) == '\\' && Peek(1) == '\'') {
+    Peek(3);
+    const size_t taken = DecodeRtfHexEscapes(m_context.ReadPos, Available(), bytes);
+    if (taken == 0) break;
+    Advance(taken);
+    if (taken % 4 != 0) break;  // an escape with one digit ends the run
+  }
+  return bytes;
+}
