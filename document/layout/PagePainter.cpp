@@ -410,13 +410,18 @@ void TBoxPainter::PaintBoxLines(TBox& box, int32_t x, int32_t y, const std::vect
       ++first;
     while (end > first && lineTop((*indices)[end - 1]) - kLineSlack > clip.bottom) --end;
   }
+  const TPar* pinned = nullptr;  // pinned here while its lines are painted
   for (size_t k = first; k < end; ++k) {
     TLine& line = *box.lines[static_cast<size_t>((*indices)[k])];
     if (!line.Par) continue;
-    if (!PinnedTextOf(*line.Par)) PinParText(*line.Par);
+    if (!PinnedTextOf(*line.Par)) {
+      if (pinned) UnpinParText();
+      PinParText(*line.Par);
+      pinned = line.Par;
+    }
     PaintLine(m_context, line, m_target, x, m_layers, lineTop((*indices)[k]));
   }
-  if (end > first) UnpinParText();
+  if (pinned) UnpinParText();
 }
 
 void TBoxPainter::PaintChildren(TBox& box, int32_t x, int32_t y, const TCompoundFragment* fragment) {
