@@ -11,6 +11,7 @@
 #include "bench/BenchApplication.h"
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/ParLines.h"
 #include "document/layout/ScreenPositions.h"
 #include "document/model/Document.h"
@@ -69,12 +70,13 @@ void BM_ScreenWidths(benchmark::State& state) {
   std::unique_ptr<TDoc> doc = GeneratedDocument();
   for (int32_t p = 0; p < doc->ParCount(); ++p) RebuildParLines(doc->Par(p), TFormatNow::Yes, kPageTextWidth);
   doc->View().SetZoom(static_cast<int32_t>(state.range(0)));
+  TLayoutContext& context = LayoutContextOf(*doc);
   for (auto _ : state) {
     for (int32_t p = 0; p < doc->ParCount(); ++p) {
       TPar& par = doc->Par(p);
       PinParText(par);  // as painting does around a paragraph's lines
       for (TLine* line : par.Lines()) line->Flags &= ~uint32_t{lfScreenWidthsValid};
-      for (TLine* line : par.Lines()) ComputeLineScreenPositions(*line);
+      for (TLine* line : par.Lines()) ComputeLineScreenPositions(context, *line);
       UnpinParText();
     }
   }

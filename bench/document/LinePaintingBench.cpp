@@ -11,6 +11,7 @@
 #include "bench/BenchApplication.h"
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LineMetrics.h"
 #include "document/layout/LinePainter.h"
 #include "document/layout/ParLines.h"
@@ -67,13 +68,14 @@ void BM_PaintPageOfLines(benchmark::State& state) {
   }
   platform::TPainterCanvas canvas(bitmap);
   const TLinePaintTarget target{canvas};
+  TLayoutContext& context = LayoutContextOf(*doc);
   int64_t lines = 0;
   for (auto _ : state) {
     canvas.FillRect({0, 0, kPageWidth, kPageHeight}, 0xFFFFFF);
     int32_t y = kMargin;
     for (int32_t p = 0; p < doc->ParCount(); ++p)
       for (TLine* line : doc->Par(p).Lines()) {
-        for (const uint32_t layer : {plBackground, plText, plDecoration}) PaintLine(*line, target, kMargin, layer, y);
+        for (const uint32_t layer : {plBackground, plText, plDecoration}) PaintLine(context, *line, target, kMargin, layer, y);
         y += GetLinePixelHeight(*line);
         ++lines;
       }

@@ -15,6 +15,7 @@
 #include "base/ScreenMeasures.h"
 #include "base/ServiceBitmap.h"
 #include "document/layout/BoxGeometry.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LineDecorations.h"
 #include "document/layout/LinePainter.h"
 #include "document/layout/PageLayout.h"
@@ -101,9 +102,10 @@ void BM_PaintPageWithTable(benchmark::State& state) {
   ComputeBoxPixelRects(page);
   TServiceBitmap& bitmap = ServiceBitmap();
   const TLinePaintTarget target{bitmap.DC()};
+  TLayoutContext& context = LayoutContextOf(*doc);
   for (auto _ : state) {
     bitmap.FillRect({0, 0, bitmap.Width(), bitmap.Height()}, 0xFFFFFF);
-    PaintBox(page, target, 0, 0, nullptr);
+    PaintBox(context, page, target, 0, 0, nullptr);
     benchmark::ClobberMemory();
   }
   state.counters["pages"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

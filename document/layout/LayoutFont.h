@@ -1,14 +1,12 @@
 #pragma once
-// The formatter's program-wide working state (main thread only): the current character state in
-// layout units, its font, the font's ascent and descent, and its kerning pairs. Formatting
-// carries it from one line to the next; painting and the screen pass set it up the same way, so
-// layout and painting measure alike.
+// The selected layout font of a layout context: the current character state in layout units, its
+// font, the font's ascent and descent, and its kerning pairs, with the options of selecting it.
+// Formatting and the screen pass select fonts the same way, so layout and painting measure alike.
 
 #include <cstdint>
 
 #include "base/FormatProps.h"
 
-class TDoc;
 class TKerningPairs;
 class TSharedFont;
 
@@ -28,8 +26,3 @@ struct TLayoutFontState {
   int32_t descent = 0;
   const TKerningPairs* kerning = nullptr;  // null when the state is not kerned
 };
-
-TLayoutFontState& LayoutFont();
-
-// Makes the font of the state current (the state is copied into LayoutFont().state).
-void SelectLayoutFont(const TDoc& doc, const TCharProps& state, uint32_t options);

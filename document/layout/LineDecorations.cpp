@@ -85,7 +85,7 @@ int32_t PatternStart(TLinePaint& p, int32_t left, int32_t period) {
 }  // namespace
 
 int32_t TLinePaint::CharX(int32_t k) const {
-  return originX + doc.View().ZoomScale(GetLineCharX(line, std::clamp(k, 0, line.CharCount)));
+  return originX + doc.View().ZoomScale(GetLineCharX(context, line, std::clamp(k, 0, line.CharCount)));
 }
 
 char16_t MarkGlyph(char16_t code, bool spaceDots) {
@@ -196,7 +196,7 @@ platform::TRect SpanBand(TLinePaint& p, int32_t a, int32_t b) {
       plain ? p.height : std::min(view.ZoomScale((p.line.Ascent + p.line.Descent) / 16) + p.spaceAbove, p.height);
   const int32_t bottom = p.y + height;
   top += p.spaceAbove;
-  return {p.originX + view.ZoomValue(GetLineCharX(p.line, a)), top, p.originX + view.ZoomValue(GetLineCharX(p.line, b)),
+  return {p.originX + view.ZoomValue(GetLineCharX(p.context, p.line, a)), top, p.originX + view.ZoomValue(GetLineCharX(p.context, p.line, b)),
           bottom};
 }
 

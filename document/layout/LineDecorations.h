@@ -12,6 +12,7 @@
 #include "platform/Canvas.h"
 
 class TDoc;
+class TLayoutContext;
 class TPar;
 class TSharedFont;
 struct TLine;
@@ -59,8 +60,10 @@ struct TUnderlineSegment {
 
 // The state of one PaintLine call that the decorations read.
 struct TLinePaint {
-  TLinePaint(TLine& l, TPar& p, TDoc& d, platform::TCanvas& c) : line(l), par(p), doc(d), dc(c) {}
+  TLinePaint(TLayoutContext& context, TLine& l, TPar& p, TDoc& d, platform::TCanvas& c)
+      : context(context), line(l), par(p), doc(d), dc(c) {}
 
+  TLayoutContext& context;
   TLine& line;
   TPar& par;
   TDoc& doc;

@@ -13,7 +13,7 @@
 #include "base/ScreenMeasures.h"
 #include "base/SharedFont.h"
 #include "base/TabTable.h"
-#include "document/layout/LayoutFont.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LayoutUnits.h"
 #include "document/layout/LineHyphenation.h"
 #include "document/layout/LineMetrics.h"
@@ -30,7 +30,6 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "platform/CaseMapping.h"
-#include "platform/LocaleServices.h"
 
 namespace {
 
@@ -64,16 +63,15 @@ int16_t Metric(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, I
 
 char16_t ShownMark(char16_t c) { return c == scParagraphMark ? u'\u00B6' : u'\u00A4'; }
 
-char16_t g_decimalSeparator = 0;
-
 // How a character's addition ended.
 enum class TAddResult { Accepted, Rejected };
 
 class TFormatter {
  public:
-  TFormatter(TLine& line, TContentCursor& cursor, std::u16string_view text, TWrapContext* wrap)
-      : m_line(line), m_par(*line.Par), m_doc(m_par.Owner()), m_cursor(cursor), m_text(text), m_wrap(wrap),
-        m_data(m_par.Content().Data()) {}
+  TFormatter(TLayoutContext& context, TLine& line, TContentCursor& cursor, std::u16string_view text,
+             TWrapContext* wrap)
+      : m_context(context), m_font(context.Font()), m_line(line), m_par(*line.Par), m_doc(m_par.Owner()),
+        m_cursor(cursor), m_text(text), m_wrap(wrap), m_data(m_par.Content().Data()) {}
 
   void Run();
 
@@ -107,7 +105,7 @@ class TFormatter {
   void SelectFontIfNeeded();
   void SelectCurrentFont();
   char16_t TextAt(int32_t i) const { return i >= 0 && i < static_cast<int32_t>(m_text.size()) ? m_text[static_cast<size_t>(i)] : 0; }
-  int32_t WidthOf(char16_t c) { return LayoutFont().font->GetCharWidth(c); }
+  int32_t WidthOf(char16_t c) { return m_font.font->GetCharWidth(c); }
   int32_t CharSpacing() const;
 
   // ---- Tabs and line end.
@@ -130,6 +128,8 @@ class TFormatter {
   void SetPassBreakPosition(int32_t charCount);
   bool HyphenateWordEndingAt(int32_t end, int32_t lastBreakIndex, int32_t& retryEnd);
 
+  TLayoutContext& m_context;
+  TLayoutFontState& m_font;
   TLine& m_line;
   TPar& m_par;
   TDoc& m_doc;
@@ -198,11 +198,11 @@ void TFormatter::Run() {
     m_line.Ascent = m_line.Descent = m_line.TextAscent = 0;
   }
   if (m_line.Index == 1 && m_par.HasFlag(pfDropCap)) m_needFont = true;
-  m_emptyAscent = LayoutFont().ascent;
-  m_emptyDescent = LayoutFont().descent;
+  m_emptyAscent = m_font.ascent;
+  m_emptyDescent = m_font.descent;
   m_breakFootnote = m_line.FootnoteRef;
   m_breakEndnote = m_line.EndnoteRef;
-  if (LayoutFont().state[cpHighlight] != kNoHighlight) m_line.Flags |= lfHighlight;
+  if (m_font.state[cpHighlight] != kNoHighlight) m_line.Flags |= lfHighlight;
 
   const int32_t length = m_cursor.end - m_cursor.offset;
   while (!m_done) {
@@ -238,13 +238,13 @@ bool TFormatter::HandleToken(const TContentToken& token) {
     SaveStateIfNeeded();
     int32_t value = token.value;
     if (tag == cpSize || tag == cpKerning) value = HalfPointsToLayout(m_doc, value);
-    LayoutFont().state[tag] = value;
+    m_font.state[tag] = value;
     if (tag == cpHighlight && value != kNoHighlight) m_line.Flags |= lfHighlight;
     m_needFont = true;
   } else if (tag == cpColor || tag == cpLanguage) {
     // No font change; the language decides how capitals are made.
     SaveStateIfNeeded();
-    LayoutFont().state[tag] = token.value;
+    m_font.state[tag] = token.value;
   } else if (tag == ttFieldStart) {
     StartSymbolField(token.value);
   } else if (tag == ttFieldEnd) {
@@ -281,47 +281,47 @@ bool TFormatter::HandleToken(const TContentToken& token) {
 
 bool TFormatter::MeasureTextUnit(char16_t unit) {
   SelectFontIfNeeded();
-  TCharProps& state = LayoutFont().state;
+  TCharProps& state = m_font.state;
   const bool caps = state[cpSmallCaps] > 0 || state[cpAllCaps] > 0;
   const int32_t language = state[cpLanguage];
   const char16_t c = caps ? UpperCaseUnit(unit, language) : unit;
   int32_t k = 0;
-  if (m_line.CharCount > 0 && LayoutFont().kerning) {
+  if (m_line.CharCount > 0 && m_font.kerning) {
     const int32_t index = m_line.FirstChar + m_line.CharCount - 1;
     char16_t previous = index < static_cast<int32_t>(m_text.size()) ? m_text[static_cast<size_t>(index)] : 0;
     if (caps) previous = UpperCaseUnit(previous, language);
-    k = LayoutFont().kerning->FindKerning(previous, c);
+    k = m_font.kerning->FindKerning(previous, c);
   }
   const int32_t s = CharSpacing();
   if (state[cpSmallCaps] > 0 && !IsLowerCaseLetter(unit, language)) {
     // Capitals and non-letters of small-capital text keep the full size.
     const int32_t smallCaps = state[cpSmallCaps];
     state[cpSmallCaps] = 0;
-    SelectLayoutFont(m_doc, state, kFormatterFontOptions);
-    LayoutFont().state[cpSmallCaps] = smallCaps;
+    m_context.SelectLayoutFont(m_doc, state, kFormatterFontOptions);
+    m_font.state[cpSmallCaps] = smallCaps;
     m_needFont = true;
   }
   if (m_symbolFont) {
     // This character takes the symbol font already selected; the next one the font before.
     SaveStateIfNeeded();
-    LayoutFont().state[cpFont] = m_fontAfterSymbol;
+    m_font.state[cpFont] = m_fontAfterSymbol;
     m_needFont = true;
     m_symbolFont = false;
   }
   const int32_t w = WidthOf(c);
-  const int32_t ascent = LayoutFont().ascent;
-  return AddChar(unit, w + s, ascent, ascent, LayoutFont().descent, k, 2) == TAddResult::Accepted || !m_done;
+  const int32_t ascent = m_font.ascent;
+  return AddChar(unit, w + s, ascent, ascent, m_font.descent, k, 2) == TAddResult::Accepted || !m_done;
 }
 
 int32_t TFormatter::CharSpacing() const {
-  const int32_t spacing = LayoutFont().state[cpSpacing];
+  const int32_t spacing = m_font.state[cpSpacing];
   return spacing == kUnsetProp || spacing == 0 ? 0 : TwipsToLayoutX(m_doc, spacing);
 }
 
 bool TFormatter::IsHyphenPoint(char16_t c) const {
   if (!m_hyphenating || c == scOptionalHyphen) return false;
   const int32_t index = m_line.FirstChar + m_line.CharCount;
-  const THyphenationLists& lists = HyphenationLists();
+  const THyphenationLists& lists = m_context.HyphenationLists();
   const int32_t position = index - m_wordStart + 1 - OptionalHyphensBefore(index);
   if (std::find(lists.points.begin(), lists.points.end(), position) == lists.points.end()) return false;
   const int32_t zone = m_doc.layoutState.hyphenation.zone;
@@ -341,7 +341,7 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
 
   enum class TDecision { Accept, Break, Revert } decision = TDecision::Accept;
   const bool hasChars = m_line.CharCount > 0;
-  const bool forcedBreak = m_par.HasFlag(pfForcedBreak) && m_line.FirstChar + m_line.CharCount == ForcedBreakIndex();
+  const bool forcedBreak = m_par.HasFlag(pfForcedBreak) && m_line.FirstChar + m_line.CharCount == m_context.ForcedBreakIndex();
   const int32_t ownAscent = a;
   const int32_t ownDescent = d;
   const bool blank = IsBlankOrTab(c);
@@ -354,7 +354,7 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
       m_metricsChanged = false;
     }
     const int32_t lineSpacing = GetParProp(m_par.Format(), ppLineSpacing);
-    const int32_t offset = LayoutFont().state[cpVerticalOffset];
+    const int32_t offset = m_font.state[cpVerticalOffset];
     if (lineSpacing >= 0 && offset != 0 && offset != kUnsetProp && !m_line.HasFlag(lfDropCap)) {
       const int32_t o = TwipsToLayoutY(m_doc, offset * 20);
       a = std::max(0, a + o);
@@ -491,7 +491,7 @@ void TFormatter::SaveStateIfNeeded() {
 }
 
 void TFormatter::SaveState() {
-  m_saved.state = LayoutFont().state;
+  m_saved.state = m_font.state;
   m_saved.ascent = m_line.Ascent;
   m_saved.descent = m_line.Descent;
   m_saved.textAscent = m_line.TextAscent;
@@ -506,7 +506,7 @@ void TFormatter::RestoreSavedState() {
     m_wrap->LineHeight = m_saved.rowHeight;
     for (TRect& piece : m_wrap->Pieces) piece.bottom = piece.top + m_saved.rowHeight;
   }
-  SelectLayoutFont(m_doc, m_saved.state, kFormatterFontOptions);
+  m_context.SelectLayoutFont(m_doc, m_saved.state, kFormatterFontOptions);
   m_needFont = false;
   m_metricsChanged = true;
 }
@@ -517,8 +517,8 @@ void TFormatter::SelectFontIfNeeded() {
 }
 
 void TFormatter::SelectCurrentFont() {
-  const TCharProps state = LayoutFont().state;
-  SelectLayoutFont(m_doc, state, kFormatterFontOptions);
+  const TCharProps state = m_font.state;
+  m_context.SelectLayoutFont(m_doc, state, kFormatterFontOptions);
   m_needFont = false;
   m_metricsChanged = true;
 }
@@ -545,8 +545,8 @@ bool TFormatter::HandleTab() {
   // Painting reads the resolved alignment and leader from the token itself.
   uint8_t* token = m_par.EditContent().Data() + m_cursor.offset + m_offset;
   token[4] = static_cast<uint8_t>(static_cast<int>(stop.alignment) + 16 * static_cast<int>(stop.leader));
-  const int32_t ascent = LayoutFont().ascent;
-  const int32_t descent = LayoutFont().descent;
+  const int32_t ascent = m_font.ascent;
+  const int32_t descent = m_font.descent;
   TAddResult result;
   if (stop.alignment == TTabAlign::Left) {
     result = AddChar(scTab, dist, ascent, ascent, descent, 0, kTokenSize);
@@ -571,7 +571,7 @@ void TFormatter::ResolvePendingTab() {
     case TTabAlign::Right: shift = rightAligned(); break;
     case TTabAlign::Decimal: {
       shift = rightAligned();
-      const char16_t separator = LayoutDecimalSeparator();
+      const char16_t separator = m_context.DecimalSeparator();
       for (int32_t j = m_tab.count + 1; j < m_line.CharCount; ++j) {
         if (TextAt(m_line.FirstChar + j) != separator) continue;
         shift = m_tab.dist - (m_line.Positions[static_cast<size_t>(j)] - x0);
@@ -593,8 +593,8 @@ void TFormatter::HandleShownMark(char16_t code) {
   SelectFontIfNeeded();
   AppendPosition(LastX() + WidthOf(ShownMark(code)));
   ++m_line.CharCount;
-  m_emptyAscent = LayoutFont().ascent;
-  m_emptyDescent = LayoutFont().descent;
+  m_emptyAscent = m_font.ascent;
+  m_emptyDescent = m_font.descent;
 }
 
 bool TFormatter::HandleHardBreak(char16_t code) {
@@ -621,7 +621,7 @@ bool TFormatter::HandleHardBreak(char16_t code) {
     TCharProps labelState = DefaultCharProps();
     labelState[cpFont] = static_cast<int32_t>(FontManager().DefaultFont().Handle);
     labelState[cpSize] = HalfPointsToLayout(m_doc, 16);
-    SelectLayoutFont(m_doc, labelState, kFormatterFontOptions);
+    m_context.SelectLayoutFont(m_doc, labelState, kFormatterFontOptions);
     const int32_t alignment = GetParProp(m_par.Format(), ppAlignment);
     if ((alignment == 0 || alignment == 3) && !m_pageBreakKept)
       width = TwipsToLayoutX(m_doc, m_line.RightLimit) - LastX();
@@ -631,8 +631,8 @@ bool TFormatter::HandleHardBreak(char16_t code) {
   ++m_line.CharCount;
   m_needFont = true;
   SelectFontIfNeeded();
-  m_emptyAscent = LayoutFont().ascent;
-  m_emptyDescent = LayoutFont().descent;
+  m_emptyAscent = m_font.ascent;
+  m_emptyDescent = m_font.descent;
   const int32_t length = m_cursor.end - m_cursor.offset;
   if (!m_pageBreakKept) {
     m_offset += kTokenSize;
@@ -692,8 +692,8 @@ bool TFormatter::HandleNonBreakingSpecial(char16_t code) {
   } else {
     width = WidthOf(u'-');
   }
-  const int32_t ascent = LayoutFont().ascent;
-  return AddChar(code, width + s, ascent, ascent, LayoutFont().descent, 0, kTokenSize) == TAddResult::Accepted ||
+  const int32_t ascent = m_font.ascent;
+  return AddChar(code, width + s, ascent, ascent, m_font.descent, 0, kTokenSize) == TAddResult::Accepted ||
          !m_done;
 }
 
@@ -703,9 +703,9 @@ void TFormatter::StartSymbolField(int32_t value) {
   std::u16string fontName;
   ParseSymbolField(field->text, fontName);
   if (fontName.empty()) return;
-  m_fontAfterSymbol = LayoutFont().state[cpFont];
+  m_fontAfterSymbol = m_font.state[cpFont];
   SaveStateIfNeeded();
-  LayoutFont().state[cpFont] = static_cast<int32_t>(FontManager().FindOrAddFont(fontName, kDefaultCharset).Handle);
+  m_font.state[cpFont] = static_cast<int32_t>(FontManager().FindOrAddFont(fontName, kDefaultCharset).Handle);
   m_needFont = true;
   m_symbolFont = true;
 }
@@ -765,7 +765,7 @@ bool TFormatter::HandleShape(int32_t value) {
   };
   const int32_t height = toLayout(heightTwips, scaleY);
   const int32_t width = toLayout(widthTwips, scaleX);
-  const TAddResult result = AddChar(kShapeCode, width, height, LayoutFont().ascent, 0, 0, kTokenSize);
+  const TAddResult result = AddChar(kShapeCode, width, height, m_font.ascent, 0, 0, kTokenSize);
   if (result == TAddResult::Rejected) return !m_done;
   m_metricsChanged = true;
   if (m_fitPicture) m_line.Flags |= lfFitPicture;
@@ -844,8 +844,8 @@ bool TFormatter::WrapFits(int32_t x, int32_t a, int32_t d, int32_t t) {
     wrap.LineHeight = std::max(wrap.LineHeight, WrapRowHeight(a, d, t, lastWithBorders));
     m_metricsChanged = false;
   }
-  // Put back when the character does not fit; kept between calls so nothing is allocated.
-  static std::vector<TRect> before;
+  // Put back when the character does not fit.
+  std::vector<TRect>& before = m_context.SavedWrapPieces();
   before.assign(wrap.Pieces.begin(), wrap.Pieces.end());
   last.right = std::max(last.right, xTwips);
   if (last.right == last.left) ++last.right;
@@ -902,7 +902,7 @@ bool TFormatter::PassOnLine() const {
 }
 
 int32_t TFormatter::OptionalHyphensBefore(int32_t index) const {
-  const std::vector<int32_t>& hyphens = HyphenationLists().optionalHyphens;
+  const std::vector<int32_t>& hyphens = m_context.HyphenationLists().optionalHyphens;
   return static_cast<int32_t>(std::count_if(hyphens.begin(), hyphens.end(), [&](int32_t h) { return h < index; }));
 }
 
@@ -989,7 +989,7 @@ bool TFormatter::HyphenateWordEndingAt(int32_t end, int32_t lastBreakIndex, int3
       else text.resize(n - 1);
     }
   }
-  THyphenationLists& lists = HyphenationLists();
+  THyphenationLists& lists = m_context.HyphenationLists();
   lists.points.clear();
   lists.optionalHyphens.clear();
   bool success = false;
@@ -1023,8 +1023,9 @@ bool TFormatter::HyphenateWordEndingAt(int32_t end, int32_t lastBreakIndex, int3
 
 }  // namespace
 
-void FormatLine(TLine& line, TContentCursor& cursor, std::u16string_view text, TWrapContext* wrap) {
-  TFormatter(line, cursor, text, wrap).Run();
+void FormatLine(TLayoutContext& context, TLine& line, TContentCursor& cursor, std::u16string_view text,
+                TWrapContext* wrap) {
+  TFormatter(context, line, cursor, text, wrap).Run();
 }
 
 int32_t IndentAt(const TPar& par, int32_t index) {
@@ -1123,24 +1124,4 @@ void AlignLine(TLine& line) {
     x[static_cast<size_t>(p)] += shift;
   }
   x[static_cast<size_t>(line.CharCount)] = x[static_cast<size_t>(line.CharCount - 1)] + kept;
-}
-
-int32_t& ForcedBreakIndex() {
-  static int32_t index = -1;
-  return index;
-}
-
-char16_t LayoutDecimalSeparator() {
-  if (g_decimalSeparator == 0) {
-    const std::string& separator = platform::LocaleDecimalSeparator();
-    g_decimalSeparator = separator.size() == 1 ? static_cast<char16_t>(separator[0]) : u'.';
-  }
-  return g_decimalSeparator;
-}
-
-void SetLayoutDecimalSeparator(char16_t separator) { g_decimalSeparator = separator; }
-
-THyphenationLists& HyphenationLists() {
-  static THyphenationLists lists;
-  return lists;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The line formatter: fills one line of a paragraph from a content cursor on. It measures every
-// character with the font of the current character state (LayoutFont), resolves tabs, sizes
+// character with the font of the layout context's current character state, resolves tabs, sizes
 // inline pictures and rules, decides where the line breaks (break opportunities, overflowing
 // blanks, hyphenation, hard breaks) and records the line's metrics. With a wrap context the line
 // is one piece of a row between floating shapes. AlignLine then shifts a finished line for its
@@ -8,8 +8,8 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
+class TLayoutContext;
 struct TLine;
 struct TWrapContext;
 
@@ -22,30 +22,14 @@ struct TContentCursor {
 
 // Fills the line from the cursor and moves the cursor past it. The caller has set the line's
 // FirstChar, ContentOffset, StartState, RightLimit and Index, and made the state at the cursor
-// current with its font selected. text is the paragraph's plain text.
-void FormatLine(TLine& line, TContentCursor& cursor, std::u16string_view text, TWrapContext* wrap);
+// current with its font selected in the context. text is the paragraph's plain text.
+void FormatLine(TLayoutContext& context, TLine& line, TContentCursor& cursor, std::u16string_view text, TWrapContext* wrap);
 
 // Shifts a line with characters for its paragraph's alignment (the drop-cap line stays).
 void AlignLine(TLine& line);
 
 // The x (layout units) where the line starts: its indent, the wrap piece's left, the list label.
 int32_t LineStartX(const TLine& line, const TWrapContext* wrap);
-
-// The character index at which box filling forces a line to end in paragraphs flagged for it.
-int32_t& ForcedBreakIndex();
-
-// The decimal separator that decimal tabs align on; the locale's unless set (tests).
-char16_t LayoutDecimalSeparator();
-void SetLayoutDecimalSeparator(char16_t separator);
-
-// The hyphenation state of the word last hyphenated: its hyphenation points (a point p breaks
-// after the word's p-th character, optional hyphens not counted) and the paragraph indexes of the
-// optional hyphens inside it.
-struct THyphenationLists {
-  std::vector<int32_t> points;
-  std::vector<int32_t> optionalHyphens;
-};
-THyphenationLists& HyphenationLists();
 
 class TPar;
 // The indent at a character in layout units: left indent, plus the first-line indent at the

@@ -81,7 +81,8 @@ bool OutsideSpotlight(TDoc& doc, int32_t parIndex, int32_t first, int32_t count)
 
 class TLinePainter {
  public:
-  TLinePainter(TLine& line, const TLinePaintTarget& target, int32_t x, uint32_t layers, int32_t y);
+  TLinePainter(TLayoutContext& context, TLine& line, const TLinePaintTarget& target, int32_t x, uint32_t layers,
+               int32_t y);
   void Paint();
 
  private:
@@ -137,8 +138,9 @@ class TLinePainter {
   bool m_drewText = false;
 };
 
-TLinePainter::TLinePainter(TLine& line, const TLinePaintTarget& target, int32_t x, uint32_t layers, int32_t y)
-    : m_target(target), m_p(line, *line.Par, line.Par->Owner(), target.dc) {
+TLinePainter::TLinePainter(TLayoutContext& context, TLine& line, const TLinePaintTarget& target, int32_t x,
+                           uint32_t layers, int32_t y)
+    : m_target(target), m_p(context, line, *line.Par, line.Par->Owner(), target.dc) {
   m_p.layers = layers;
   m_p.direct = target.direct;
   m_p.x = x;
@@ -175,7 +177,7 @@ void TLinePainter::Paint() {
 
   const bool pinnedBefore = PinnedTextOf(par) != nullptr;
   if (!pinnedBefore) PinParText(par);
-  ComputeLineScreenPositions(line);
+  ComputeLineScreenPositions(m_p.context, line);
   m_p.text.assign(static_cast<size_t>(std::max(line.CharCount, 0)), u' ');
   for (int32_t k = 0; k < line.CharCount; ++k) m_p.text[static_cast<size_t>(k)] = LineChar(line, k);
   LoadCharState(doc, m_p.state, line.StartState);
@@ -244,12 +246,12 @@ void TLinePainter::PaintListLabel() {
   label->listState.owner = &m_p.par;
   // The label ends where the owner's text starts.
   const TDocView& view = m_p.doc.View();
-  const int32_t shift = view.ZoomScale(GetLineCharX(line, 0) - GetLineCharX(labelLine, labelLine.CharCount));
-  PaintLine(labelLine, m_target, m_p.x + shift, m_p.layers, m_p.y);
+  const int32_t shift = view.ZoomScale(GetLineCharX(m_p.context, line, 0) - GetLineCharX(m_p.context, labelLine, labelLine.CharCount));
+  PaintLine(m_p.context, labelLine, m_target, m_p.x + shift, m_p.layers, m_p.y);
   const TCompoundFragment& selection = m_p.doc.Selection();
   if (m_p.doc.listLabelsSelected && !m_p.direct && Has(plBackground) && m_target.selectionRegion &&
       PosInFragment(TextPosAt(m_p.par.GetIndex(), 0), selection)) {
-    const int32_t left = m_p.originX + shift + view.ZoomScale(GetLineCharX(labelLine, 0));
+    const int32_t left = m_p.originX + shift + view.ZoomScale(GetLineCharX(m_p.context, labelLine, 0));
     m_target.selectionRegion->Unite(platform::TRect{left, m_p.y, m_p.CharX(0), m_p.y + m_p.height});
   }
   labelLine.Box = nullptr;
@@ -290,7 +292,7 @@ void TLinePainter::PaintLineNumber() {
   // One line however long: the formatter does not break while noLimit is set.
   const bool noLimit = doc.layoutState.noLimit;
   doc.layoutState.noLimit = true;
-  FormatParLines(*number, 0, section.pageSettings.textWidth, nullptr);
+  FormatParLines(m_p.context, *number, 0, section.pageSettings.textWidth, nullptr);
   doc.layoutState.noLimit = noLimit;
   if (number->Lines().empty()) return;
 
@@ -308,8 +310,8 @@ void TLinePainter::PaintLineNumber() {
   const int32_t distance = numbering.distance > 0 ? numbering.distance
                                                   : (section.format.columnCount > 1 ? kDefaultDistance / 2 : kDefaultDistance);
   const int32_t inset = line.Box ? view.TwipsToPixelsX(line.Box->insets.left) : 0;
-  const int32_t end = inset + view.ZoomScale(GetLineCharX(numberLine, numberLine.CharCount));
-  PaintLine(numberLine, m_target, m_p.x - view.TwipsToPixelsX(distance) - end, m_p.layers, m_p.y);
+  const int32_t end = inset + view.ZoomScale(GetLineCharX(m_p.context, numberLine, numberLine.CharCount));
+  PaintLine(m_p.context, numberLine, m_target, m_p.x - view.TwipsToPixelsX(distance) - end, m_p.layers, m_p.y);
   numberLine.Box = nullptr;
 }
 
@@ -362,7 +364,7 @@ void TLinePainter::PaintParagraphPropertySquare() {
     return;
   const TDocView& view = m_p.doc.View();
   const int32_t s = std::max(1, view.TwipsToPixelsX(60));
-  const int32_t start = view.ZoomScale(std::min(0, GetLineCharX(m_p.line, 0))) + (m_p.originX - m_p.x) - 2 * s;
+  const int32_t start = view.ZoomScale(std::min(0, GetLineCharX(m_p.context, m_p.line, 0))) + (m_p.originX - m_p.x) - 2 * s;
   const int32_t left = m_p.x + std::max({2, s / 3, start});
   const int32_t top = m_p.y + m_p.spaceAbove + (view.ZoomScale((line.Ascent + line.Descent) / 16) - s) / 2;
   const uint32_t color = m_p.dimmed ? ColorManager().AdaptColor(kDimmedText) : m_p.markColor;
@@ -931,9 +933,10 @@ bool TDocPictureView::PaintsForPrint() const { return m_direct || m_doc.View().P
 
 TLinePaintOptions& LinePaintOptions() { return OptionRecords().Get<TLinePaintOptions>(); }
 
-void PaintLine(TLine& line, const TLinePaintTarget& target, int32_t x, uint32_t layers, int32_t y) {
+void PaintLine(TLayoutContext& context, TLine& line, const TLinePaintTarget& target, int32_t x, uint32_t layers,
+               int32_t y) {
   if (!line.Par) return;
   line.Flags |= lfPainting;
-  TLinePainter(line, target, x, layers, y).Paint();
+  TLinePainter(context, line, target, x, layers, y).Paint();
   line.Flags &= ~uint32_t{lfPainting};
 }

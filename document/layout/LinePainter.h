@@ -13,6 +13,7 @@
 #include "platform/Region.h"
 
 class TDoc;
+class TLayoutContext;
 struct TLine;
 
 // The view options line painting reads; the shell fills them from the user's settings.
@@ -68,5 +69,6 @@ class TDocPictureView : public TPictureView {
 };
 
 // Paints the line placed in a box whose origin is (x, y of the line's top) on the target, the
-// layers a set of TPaintLayer bits.
-void PaintLine(TLine& line, const TLinePaintTarget& target, int32_t x, uint32_t layers, int32_t y);
+// layers a set of TPaintLayer bits; the context measures the line's screen positions.
+void PaintLine(TLayoutContext& context, TLine& line, const TLinePaintTarget& target, int32_t x, uint32_t layers,
+               int32_t y);

@@ -10,8 +10,8 @@
 #include "document/layout/BoxTree.h"
 #include "document/layout/FloatingShapePlacement.h"
 #include "document/layout/KeepLinesRules.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LayoutUnits.h"
-#include "document/layout/LineFormatter.h"
 #include "document/layout/LineMetrics.h"
 #include "document/layout/LineQueries.h"
 #include "document/layout/ParLines.h"
@@ -78,7 +78,8 @@ enum class TNotePlacement : uint8_t { Placed, Partly, NotPlaced };
 class TLinePlacer {
  public:
   TLinePlacer(TBox& box, TTextRange& range)
-      : m_box(box), m_range(range), m_doc(*box.doc), m_page(*box.page), m_printLayout(!m_doc.View().IsDraft()),
+      : m_box(box), m_range(range), m_doc(*box.doc), m_context(LayoutContextOf(m_doc)), m_page(*box.page),
+        m_printLayout(!m_doc.View().IsDraft()),
         m_headerFooter(box.story == static_cast<uint8_t>(TStory::HeadersFooters)),
         m_balancing(m_doc.layoutState.balancingColumns) {}
 
@@ -105,6 +106,7 @@ class TLinePlacer {
   TBox& m_box;
   TTextRange& m_range;
   TDoc& m_doc;
+  TLayoutContext& m_context;
   TPage& m_page;
   const bool m_printLayout;
   const bool m_headerFooter;
@@ -199,7 +201,7 @@ bool TLinePlacer::BreakBefore(TPar& par, int32_t parIndex) {
 
 void TLinePlacer::Rebreak(TPar& par, int32_t fromLine, int32_t width) {
   if (TWrapContext* wrap = Wrap()) wrap->Y = m_box.fillPos;
-  FormatParLines(par, fromLine, width, Wrap());
+  FormatParLines(m_context, par, fromLine, width, Wrap());
 }
 
 bool TLinePlacer::PlaceDropCap(TPar& par, int32_t width) {
@@ -428,7 +430,7 @@ void TLinePlacer::PlaceParagraph(int32_t parIndex) {
   const bool endsInside = m_range.end.paragraph == parIndex && m_range.end.character < par.CharCount();
   if (endsInside) {
     par.SetFlags(pfForcedBreak);
-    ForcedBreakIndex() = m_range.end.character;
+    m_context.SetForcedBreakIndex(m_range.end.character);
     std::vector<TLine*>& lines = par.Lines();
     for (auto it = lines.rbegin(); it != lines.rend() && LineEnd(**it) > m_range.end.character; ++it)
       (*it)->RightLimit = static_cast<int32_t>(0x80000000);

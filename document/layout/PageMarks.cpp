@@ -401,7 +401,7 @@ void PaintShapeSelectionFrames(TDoc& doc, TPage& page, const TLinePaintTarget& t
   }
 }
 
-bool PlaceAnchorMark(TPage& page) {
+bool PlaceAnchorMark(TLayoutContext& context, TPage& page) {
   TDoc& doc = *page.doc;
   if (doc.selectedShapes.empty() || EditedOnOtherPage(doc, page)) return false;
   const int32_t par = SelectedShapesAnchorPar(doc, page);
@@ -414,10 +414,10 @@ bool PlaceAnchorMark(TPage& page) {
   const TDocView& view = doc.View();
   const int32_t w = AnchorMarkWidth;
   const int32_t h = AnchorMarkHeight;
-  int32_t lineX = GetLineCharX(line, 0);
+  int32_t lineX = GetLineCharX(context, line, 0);
   if (TPar* label = line.Par->ListLabel(); label && LineShowsListLabel(line) && !label->Lines().empty()) {
     TLine& labelLine = *label->Lines().front();
-    lineX -= GetLineCharX(labelLine, labelLine.CharCount) - GetLineCharX(labelLine, 0);
+    lineX -= GetLineCharX(context, labelLine, labelLine.CharCount) - GetLineCharX(context, labelLine, 0);
   }
   const bool inTable = FindTableBox(line.Box) != nullptr;
   int32_t x = view.ZoomScale(lineX) - 8 * w / 3;
@@ -443,8 +443,9 @@ bool PlaceAnchorMark(TPage& page) {
   return true;
 }
 
-void PaintAnchorMark(TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y) {
-  if (target.direct || !PlaceAnchorMark(page)) return;
+void PaintAnchorMark(TLayoutContext& context, TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x,
+                     int32_t y) {
+  if (target.direct || !PlaceAnchorMark(context, page)) return;
   const TPoint window = PageWindowOrigin(doc, page);
   const TRect& r = doc.View().anchorMarkRect;
   const int32_t left = r.left - window.x + x;

@@ -12,6 +12,7 @@
 
 class TCompoundFragment;
 class TDoc;
+class TLayoutContext;
 struct TPage;
 
 // The view options page painting reads ("View" "Flags"); the shell fills them from the settings.
@@ -41,10 +42,12 @@ void PaintShapeSelectionFrames(TDoc& doc, TPage& page, const TLinePaintTarget& t
                                const TCompoundFragment* fragment);
 
 // Places the anchor mark of the selected floating shapes on the page into the view's
-// anchorMarkRect (window pixels); false when the page shows none.
-bool PlaceAnchorMark(TPage& page);
+// anchorMarkRect (window pixels), measuring the anchor line with the context; false when the page
+// shows none.
+bool PlaceAnchorMark(TLayoutContext& context, TPage& page);
 // Inverts the anchor figure into the mark's place: painting it again removes it.
-void PaintAnchorMark(TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y);
+void PaintAnchorMark(TLayoutContext& context, TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x,
+                     int32_t y);
 
 // Print Preview shows what the default printer can print of the page: the page less the
 // printer's smallest margins.

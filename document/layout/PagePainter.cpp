@@ -100,7 +100,8 @@ struct THeaderFooterPaint {
 
 class TBoxPainter {
  public:
-  TBoxPainter(const TLinePaintTarget& target, uint32_t layers) : m_target(target), m_layers(layers) {}
+  TBoxPainter(TLayoutContext& context, const TLinePaintTarget& target, uint32_t layers)
+      : m_context(context), m_target(target), m_layers(layers) {}
   void Paint(TBox& box, int32_t x, int32_t y, const TCompoundFragment* fragment);
 
  private:
@@ -129,6 +130,7 @@ class TBoxPainter {
   void PaintColumnLines(const TBox& box, int32_t x, int32_t y);
   const TCompoundFragment& WholeDocument(TDoc& doc);
 
+  TLayoutContext& m_context;
   const TLinePaintTarget& m_target;
   uint32_t m_layers;  // TPaintLayer bits of the lines and boxes painted now
   TFragmentPtr m_wholeDocument;
@@ -201,7 +203,7 @@ void TBoxPainter::Paint(TBox& box, int32_t x, int32_t y, const TCompoundFragment
     if (page) PaintPageChildren(*page, x, y, fragment);
     else PaintChildren(box, x, y, fragment);
     if (box.kind == TBoxKind::Table && (m_layers & plDecoration))
-      PaintTableBorders(static_cast<TTableBox&>(box), m_target, x, y);
+      PaintTableBorders(m_context, static_cast<TTableBox&>(box), m_target, x, y);
     if (box.kind == TBoxKind::Table) RemoveHeaderRows(static_cast<TTableBox&>(box), headerRows);
   }
   if (laidOutHere) RestoreHeaderFooter(headerFooter);
@@ -408,13 +410,18 @@ void TBoxPainter::PaintBoxLines(TBox& box, int32_t x, int32_t y, const std::vect
       ++first;
     while (end > first && lineTop((*indices)[end - 1]) - kLineSlack > clip.bottom) --end;
   }
+  const TPar* pinned = nullptr;  // pinned here while its lines are painted
   for (size_t k = first; k < end; ++k) {
     TLine& line = *box.lines[static_cast<size_t>((*indices)[k])];
     if (!line.Par) continue;
-    if (!PinnedTextOf(*line.Par)) PinParText(*line.Par);
-    PaintLine(line, m_target, x, m_layers, lineTop((*indices)[k]));
+    if (!PinnedTextOf(*line.Par)) {
+      if (pinned) UnpinParText();
+      PinParText(*line.Par);
+      pinned = line.Par;
+    }
+    PaintLine(m_context, line, m_target, x, m_layers, lineTop((*indices)[k]));
   }
-  if (end > first) UnpinParText();
+  if (pinned) UnpinParText();
 }
 
 void TBoxPainter::PaintChildren(TBox& box, int32_t x, int32_t y, const TCompoundFragment* fragment) {
@@ -537,7 +544,7 @@ void TBoxPainter::PaintScreenMarks(TPage& page, int32_t x, int32_t y, const TCom
   }
   PaintTableHandles(doc, page, m_target, x, y);
   PaintShapeSelectionFrames(doc, page, m_target, x, y, fragment);
-  PaintAnchorMark(doc, page, m_target, x, y);
+  PaintAnchorMark(m_context, doc, page, m_target, x, y);
 }
 
 void TBoxPainter::PaintColumnLines(const TBox& box, int32_t x, int32_t y) {
@@ -568,11 +575,12 @@ void TBoxPainter::PaintColumnLines(const TBox& box, int32_t x, int32_t y) {
 
 }  // namespace
 
-void PaintBox(TBox& box, const TLinePaintTarget& target, int32_t x, int32_t y, const TCompoundFragment* fragment) {
+void PaintBox(TLayoutContext& context, TBox& box, const TLinePaintTarget& target, int32_t x, int32_t y,
+              const TCompoundFragment* fragment) {
   // Painting straight into a device context is what the document's direct-painting state
   // means to everything it asks (no dimming, no screen-only marks).
   std::optional<TFlagGuard> direct;
   if (target.direct && !box.doc->Flags().Test(TDocFlag::DialogPreview)) direct.emplace(box.doc->Flags(), TDocFlag::DialogPreview);
   // A page's children choose their layers; a box painted on its own shows all of them.
-  TBoxPainter(target, box.kind == TBoxKind::Page ? 0u : uint32_t{plAll}).Paint(box, x, y, fragment);
+  TBoxPainter(context, target, box.kind == TBoxKind::Page ? 0u : uint32_t{plAll}).Paint(box, x, y, fragment);
 }

@@ -8,11 +8,14 @@
 #include <cstdint>
 
 class TCompoundFragment;
+class TLayoutContext;
 struct TBox;
 struct TLinePaintTarget;
 
 // Paints the box with its top-left corner at (x, y) of the target. With a fragment (a partial
 // repaint after an edit) only the lines near its ranges are painted and their bands join the
-// target's repaint region; without one everything is.
-void PaintBox(TBox& box, const TLinePaintTarget& target, int32_t x, int32_t y, const TCompoundFragment* fragment);
+// target's repaint region; without one everything is. Lines are measured on screen with the
+// context.
+void PaintBox(TLayoutContext& context, TBox& box, const TLinePaintTarget& target, int32_t x, int32_t y,
+              const TCompoundFragment* fragment);
 

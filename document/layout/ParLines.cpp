@@ -9,7 +9,7 @@
 #include "base/FormatRecords.h"
 #include "base/TabTable.h"
 #include "document/layout/CharStates.h"
-#include "document/layout/LayoutFont.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LayoutUnits.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/LineMetrics.h"
@@ -48,8 +48,9 @@ bool PointInRect(int32_t x, int32_t y, const TRect& r) { return x >= r.left && x
 
 class TWrapLoop {
  public:
-  TWrapLoop(TPar& par, int32_t width, TWrapContext& wrap, TContentCursor& cursor, std::u16string_view text)
-      : m_par(par), m_width(width), m_wrap(wrap), m_cursor(cursor), m_text(text) {}
+  TWrapLoop(TLayoutContext& context, TPar& par, int32_t width, TWrapContext& wrap, TContentCursor& cursor,
+            std::u16string_view text)
+      : m_context(context), m_par(par), m_width(width), m_wrap(wrap), m_cursor(cursor), m_text(text) {}
   void Run();
 
  private:
@@ -58,6 +59,7 @@ class TWrapLoop {
   void SearchDown();
   void FinishRow(size_t count0);
 
+  TLayoutContext& m_context;
   TPar& m_par;
   int32_t m_width;
   TWrapContext& m_wrap;
@@ -71,7 +73,7 @@ class TWrapLoop {
 
 TLine& TWrapLoop::AddLine(uint32_t flags) {
   std::vector<TLine*>& lines = m_par.Lines();
-  TLine* line = NewLine(m_par);
+  TLine* line = NewLine(m_context, m_par);
   line->RightLimit = m_width;
   line->Index = static_cast<int32_t>(lines.size());
   line->Flags |= flags;
@@ -90,7 +92,7 @@ void TWrapLoop::Run() {
       TLine& line = AddLine(m_fixY ? uint32_t{lfFixedTop} : 0u);
       if (m_fixY) line.Top = m_wrap.Y;
       m_fixY = false;
-      FormatLine(line, m_cursor, m_text, nullptr);
+      FormatLine(m_context, line, m_cursor, m_text, nullptr);
       if (line.ContentLength == 0) break;  // nothing more can be placed
       continue;
     }
@@ -139,7 +141,7 @@ void TWrapLoop::PlaceRow() {
     TLine& line = AddLine(lfWrapPiece | lfFixedTop | (lines.size() == count0 ? uint32_t{lfFirstPiece} : 0u));
     line.Top = m_wrap.Y;
     m_wrap.Pieces.push_back({m_wrap.X, m_wrap.Y, m_wrap.X, m_wrap.Y});
-    FormatLine(line, m_cursor, m_text, &m_wrap);
+    FormatLine(m_context, line, m_cursor, m_text, &m_wrap);
     if (line.ContentLength != 0) continue;
     lines.pop_back();
     ReleaseLine(&line);
@@ -213,7 +215,7 @@ void TWrapLoop::FinishRow(size_t count0) {
 
 }  // namespace
 
-TLine* NewLine(TPar& par) {
+TLine* NewLine(TLayoutContext& context, TPar& par) {
   TLine* line = par.Owner().Layout().NewLine();
   const std::vector<TLine*>& lines = par.Lines();
   if (!lines.empty()) {
@@ -224,7 +226,7 @@ TLine* NewLine(TPar& par) {
     line->ContentOffset = 0;
     line->FirstChar = 0;
   }
-  line->StartState = InternCharState(par.Owner(), LayoutFont().state);
+  line->StartState = InternCharState(par.Owner(), context.Font().state);
   line->Flags = lfShadeFields;
   line->Par = &par;
   line->LineNumber = 0;
@@ -248,11 +250,11 @@ void RebuildParLines(TPar& par, TFormatNow formatNow, int32_t width) {
   NormalizeParContent(par);
   int32_t rightIndent = GetParProp(par.Format(), ppRightIndent);
   if (rightIndent < 0 && par.Owner().View().IsDraft()) rightIndent = 0;
-  FormatParLines(par, 0, width - rightIndent, nullptr);
+  FormatParLines(LayoutContextOf(par.Owner()), par, 0, width - rightIndent, nullptr);
   par.SetFlags(pfLinesValid);
 }
 
-void FormatParLines(TPar& par, int32_t fromLine, int32_t width, TWrapContext* wrap) {
+void FormatParLines(TLayoutContext& context, TPar& par, int32_t fromLine, int32_t width, TWrapContext* wrap) {
   TDoc& doc = par.Owner();
   FontManager();  // the default character format names its font once the manager runs
   std::vector<TLine*>& lines = par.Lines();
@@ -283,13 +285,13 @@ void FormatParLines(TPar& par, int32_t fromLine, int32_t width, TWrapContext* wr
     TabManager().PrepareTabs(doc.defaultTabWidth, par.Format());
     state[cpSize] = HalfPointsToLayout(doc, state[cpSize]);
     if (state[cpKerning] > 0) state[cpKerning] = HalfPointsToLayout(doc, state[cpKerning]);
-    SelectLayoutFont(doc, state, kFormatterFontOptions);
+    context.SelectLayoutFont(doc, state, kFormatterFontOptions);
     ReleaseLinesFrom(par, static_cast<size_t>(fromLine));
 
     const TField* dropCap = fromLine == 0 ? DropCapOfPar(par) : nullptr;
     if (dropCap) {
       cursor.end = std::min(cursor.end, par.CharToOffset(FieldRange(doc, *dropCap).end.character));
-      TLine* line = NewLine(par);
+      TLine* line = NewLine(context, par);
       line->RightLimit = width;
       line->Index = 0;
       line->VisualLine = 0;
@@ -298,20 +300,20 @@ void FormatParLines(TPar& par, int32_t fromLine, int32_t width, TWrapContext* wr
       // The drop cap never breaks; the rest of the paragraph follows from line 1.
       const bool noLimit = doc.layoutState.noLimit;
       doc.layoutState.noLimit = true;
-      FormatLine(*line, cursor, text.Text(), nullptr);
+      FormatLine(context, *line, cursor, text.Text(), nullptr);
       doc.layoutState.noLimit = noLimit;
     } else if (!wrap) {
       // At least one line, but no empty line after a paragraph's last one.
       while (lines.empty() || !cursor.Exhausted()) {
-        TLine* line = NewLine(par);
+        TLine* line = NewLine(context, par);
         line->RightLimit = width;
         line->Index = line->VisualLine = static_cast<int32_t>(lines.size());
         lines.push_back(line);
-        FormatLine(*line, cursor, text.Text(), nullptr);
+        FormatLine(context, *line, cursor, text.Text(), nullptr);
         if (line->ContentLength == 0) break;  // nothing more to place
       }
     } else {
-      TWrapLoop(par, width, *wrap, cursor, text.Text()).Run();
+      TWrapLoop(context, par, width, *wrap, cursor, text.Text()).Run();
     }
 
     for (size_t i = static_cast<size_t>(fromLine); i < lines.size(); ++i) {

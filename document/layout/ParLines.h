@@ -5,13 +5,14 @@
 
 #include <cstdint>
 
+class TLayoutContext;
 class TPar;
 struct TLine;
 struct TWrapContext;
 
 // A line from the pool for the paragraph, following its last line, starting from the current
-// character state; not yet in the paragraph's list.
-TLine* NewLine(TPar& par);
+// character state of the context; not yet in the paragraph's list.
+TLine* NewLine(TLayoutContext& context, TPar& par);
 // Gives the line back to its paragraph's layout (pooled, or freed under memory pressure).
 void ReleaseLine(TLine* line);
 
@@ -21,4 +22,4 @@ enum class TFormatNow : uint8_t { No, Yes };
 void RebuildParLines(TPar& par, TFormatNow formatNow, int32_t width);
 // (Re)builds the paragraph's lines from line fromLine on for the width (twips); with a wrap
 // context the lines are cut around its obstacles.
-void FormatParLines(TPar& par, int32_t fromLine, int32_t width, TWrapContext* wrap);
+void FormatParLines(TLayoutContext& context, TPar& par, int32_t fromLine, int32_t width, TWrapContext* wrap);

@@ -9,7 +9,7 @@
 #include "base/ScreenMeasures.h"
 #include "base/TabTable.h"
 #include "document/layout/CharStates.h"
-#include "document/layout/LayoutFont.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LayoutUnits.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/LineMetrics.h"
@@ -46,25 +46,14 @@ void WriteWidth(std::vector<uint8_t>& b, int32_t parChar, int32_t width) {
   b[at + 1] = static_cast<uint8_t>(w >> 8);
 }
 
-// Program-wide scratch storage of the screen-measuring pass (main thread).
-std::vector<int32_t>& ScratchPositions() {
-  static std::vector<int32_t> positions;
-  return positions;
-}
-
-std::vector<int32_t>& ScratchWidths() {
-  static std::vector<int32_t> widths;
-  return widths;
-}
-
 // Formats the line again in screen pixels at the zoom, leaving the line as it was; the measured
-// widths go to the scratch width buffer.
-void MeasureScreenWidths(TLine& line) {
+// widths go to the context's screen widths.
+void MeasureScreenWidths(TLayoutContext& context, TLine& line) {
   TPar& par = *line.Par;
   TDoc& doc = par.Owner();
   std::vector<int32_t> layoutPositions = std::move(line.Positions);
   const TLine saved = line;
-  line.Positions = std::move(ScratchPositions());
+  line.Positions = std::move(context.ScreenPositions());
   doc.layoutState.noLimit = true;
   doc.layoutState.screenMeasuring = true;
   TCharProps state;
@@ -72,19 +61,19 @@ void MeasureScreenWidths(TLine& line) {
   const int32_t zoom = doc.View().EffectiveZoom();
   state[cpSize] = MulDiv(state[cpSize], zoom, 100);
   if (state[cpKerning] > 0) state[cpKerning] = MulDiv(state[cpKerning], zoom, 100);
-  SelectLayoutFont(doc, state, kFormatterFontOptions);
+  context.SelectLayoutFont(doc, state, kFormatterFontOptions);
   TabManager().PrepareTabs(doc.defaultTabWidth, par.Format());
   {
     const TParText text = GetParText(par);
     TContentCursor cursor{line.ContentOffset, line.ContentOffset + line.ContentLength};
-    FormatLine(line, cursor, text.Text(), nullptr);
+    FormatLine(context, line, cursor, text.Text(), nullptr);
     CompleteLine(line);
   }
   doc.layoutState.screenMeasuring = false;
-  std::vector<int32_t>& widths = ScratchWidths();
+  std::vector<int32_t>& widths = context.ScreenWidths();
   widths.assign(static_cast<size_t>(saved.CharCount), 0);
   for (size_t i = 0; i < widths.size() && i + 1 < line.Positions.size(); ++i) widths[i] = line.Positions[i + 1] - line.Positions[i];
-  ScratchPositions() = std::move(line.Positions);
+  context.ScreenPositions() = std::move(line.Positions);
   doc.layoutState.noLimit = false;
   line = saved;
   line.Positions = std::move(layoutPositions);
@@ -92,7 +81,7 @@ void MeasureScreenWidths(TLine& line) {
 
 }  // namespace
 
-void ComputeLineScreenPositions(TLine& line) {
+void ComputeLineScreenPositions(TLayoutContext& context, TLine& line) {
   TPar& par = *line.Par;
   const TDoc& doc = par.Owner();
   const int32_t zoom = doc.View().EffectiveZoom();
@@ -112,8 +101,8 @@ void ComputeLineScreenPositions(TLine& line) {
 
   const bool pinnedBefore = PinnedTextOf(par) != nullptr;
   if (!pinnedBefore) PinParText(par);
-  MeasureScreenWidths(line);
-  std::vector<int32_t>& widths = ScratchWidths();
+  MeasureScreenWidths(context, line);
+  std::vector<int32_t>& widths = context.ScreenWidths();
   const std::vector<int32_t>& x = line.Positions;
   line.ScreenX = MulDiv(x[0], zoom, zoom * kLayoutScale);
 
@@ -166,9 +155,9 @@ void SpreadScreenWidths(const std::vector<int32_t>& x, std::u16string_view chars
 
 int32_t ScreenWidthOf(const TLine& line, int32_t parChar) { return ReadWidth(line.Par->ScreenPositions(), parChar); }
 
-int32_t GetLineCharX(TLine& line, int32_t index) {
+int32_t GetLineCharX(TLayoutContext& context, TLine& line, int32_t index) {
   if (IsDirectWriteLine(line)) return MulDiv(line.Positions[static_cast<size_t>(std::clamp(index, 0, line.CharCount))], 1, kLayoutScale);
-  ComputeLineScreenPositions(line);
+  ComputeLineScreenPositions(context, line);
   int32_t sum = 0;
   for (int32_t i = 0; i < index && i < line.CharCount; ++i) sum += ScreenWidthOf(line, line.FirstChar + i);
   const int32_t zoom = line.Par->Owner().View().EffectiveZoom();
@@ -178,25 +167,25 @@ int32_t GetLineCharX(TLine& line, int32_t index) {
   return line.ScreenX + static_cast<int32_t>(scaled / zoom) + (scaled % zoom >= 50 ? 1 : 0);
 }
 
-int32_t LineCharAtX(TLine& line, int32_t x) {
+int32_t LineCharAtX(TLayoutContext& context, TLine& line, int32_t x) {
   for (int32_t k = 0; k < line.CharCount; ++k) {
-    const int32_t b = GetLineCharX(line, k);
+    const int32_t b = GetLineCharX(context, line, k);
     if (b < x) continue;
     if (k == 0) return 0;
-    const int32_t c = GetLineCharX(line, k - 1);
+    const int32_t c = GetLineCharX(context, line, k - 1);
     return x - c < b - x ? k - 1 : k;
   }
   return IsLastLineOfPar(line) ? line.CharCount - 1 : line.CharCount;
 }
 
-void LineColumnRange(TLine& line, int32_t x1, int32_t x2, int32_t& first, int32_t& last) {
+void LineColumnRange(TLayoutContext& context, TLine& line, int32_t x1, int32_t x2, int32_t& first, int32_t& last) {
   first = last = 0;
   if (x1 == x2) return;
   const int32_t left = std::min(x1, x2);
   const int32_t right = std::max(x1, x2);
   const int32_t n = IsLastLineOfPar(line) ? line.CharCount - 1 : line.CharCount;
   const TDocView& view = line.Par->Owner().View();
-  auto x = [&](int32_t k) { return view.ZoomScale(GetLineCharX(line, k)); };
+  auto x = [&](int32_t k) { return view.ZoomScale(GetLineCharX(context, line, k)); };
   // A character belongs to the column when the nearer of its edges lies inside.
   while (first < n && (x(first + 1) < left || (x(first) < left && left - x(first) >= x(first + 1) - left))) ++first;
   last = first;

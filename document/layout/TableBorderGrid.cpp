@@ -6,6 +6,7 @@
 #include "base/InterfaceMetrics.h"
 #include "base/ServiceBitmap.h"
 #include "document/layout/BoxGeometry.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LinePainter.h"
 #include "document/layout/PageMarks.h"
 #include "document/model/Document.h"
@@ -113,7 +114,8 @@ namespace {
 
 class TTableBorderPainter {
  public:
-  TTableBorderPainter(const TTableBox& box, const TLinePaintTarget& target, int32_t x, int32_t y);
+  TTableBorderPainter(TTableBorderGrid& grid, const TTableBox& box, const TLinePaintTarget& target, int32_t x,
+                      int32_t y);
   void Paint();
 
  private:
@@ -123,6 +125,7 @@ class TTableBorderPainter {
   void PaintSegment(const TBorderSegment& segment);
   void Fill(const platform::TRect& rect, uint32_t color);
 
+  TTableBorderGrid& m_grid;
   const TTableBox& m_box;
   const TLinePaintTarget& m_target;
   const TDocView& m_view;
@@ -136,14 +139,9 @@ class TTableBorderPainter {
   int32_t m_height = 0;
 };
 
-// Kept between paints so that painting a table allocates nothing once the grid has grown.
-TTableBorderGrid& ScratchGrid() {
-  static TTableBorderGrid grid;
-  return grid;
-}
-
-TTableBorderPainter::TTableBorderPainter(const TTableBox& box, const TLinePaintTarget& target, int32_t x, int32_t y)
-    : m_box(box), m_target(target), m_view(box.doc->View()), m_x(x), m_y(y) {
+TTableBorderPainter::TTableBorderPainter(TTableBorderGrid& grid, const TTableBox& box, const TLinePaintTarget& target,
+                                         int32_t x, int32_t y)
+    : m_grid(grid), m_box(box), m_target(target), m_view(box.doc->View()), m_x(x), m_y(y) {
   TDoc& doc = *box.doc;
   const bool screen = !target.direct && !m_view.PrintPreview();
   m_gridlines = (PageViewOptions().Has(TPageViewOptions::kGridlines) && screen) || doc.Flags().Test(TDocFlag::PreviewGridlines);
@@ -177,19 +175,17 @@ void TTableBorderPainter::AddCellSide(const TCellBox& cell, TBorderSide side) {
   if (border.style == kBorderStyleNone && !m_gridlines) return;
   const TRect& r = cell.pixelRect;
   const int32_t width = OwnWidth(cell, side);
-  TTableBorderGrid& grid = ScratchGrid();
   if (side == bsLeft || side == bsRight) {
-    grid.AddBorderSegment(border, width, TSegmentAxis::Vertical, side == bsLeft ? r.left : r.right, r.top, r.bottom,
+    m_grid.AddBorderSegment(border, width, TSegmentAxis::Vertical, side == bsLeft ? r.left : r.right, r.top, r.bottom,
                           CrossingWidth(format, bsTop), CrossingWidth(format, bsBottom));
   } else {
-    grid.AddBorderSegment(border, width, TSegmentAxis::Horizontal, side == bsTop ? r.top : r.bottom, r.left, r.right,
+    m_grid.AddBorderSegment(border, width, TSegmentAxis::Horizontal, side == bsTop ? r.top : r.bottom, r.left, r.right,
                           CrossingWidth(format, bsLeft), CrossingWidth(format, bsRight));
   }
 }
 
 void TTableBorderPainter::Paint() {
-  TTableBorderGrid& grid = ScratchGrid();
-  grid.Clear();
+  m_grid.Clear();
   const bool draft = m_view.IsDraft();
   for (auto it = m_box.children.rbegin(); it != m_box.children.rend(); ++it) {
     const TBox& child = **it;
@@ -204,7 +200,7 @@ void TTableBorderPainter::Paint() {
       AddCellSide(cell, bsTop);
     if (!draft || cell.HasFlag(bfCellComplete)) AddCellSide(cell, bsBottom);
   }
-  for (const TBorderSegment& segment : grid.PaintOrder())
+  for (const TBorderSegment& segment : m_grid.PaintOrder())
     if (segment.start < segment.end) PaintSegment(segment);
 }
 
@@ -264,6 +260,9 @@ void TTableBorderPainter::PaintSegment(const TBorderSegment& segment) {
 
 }  // namespace
 
-void PaintTableBorders(const TTableBox& box, const TLinePaintTarget& target, int32_t x, int32_t y) {
-  TTableBorderPainter(box, target, x, y).Paint();
+void PaintTableBorders(TLayoutContext& context, const TTableBox& box, const TLinePaintTarget& target, int32_t x,
+                       int32_t y) {
+  // The context's grid is kept between paints so that painting a table allocates nothing once
+  // the grid has grown.
+  TTableBorderPainter(context.BorderGrid(), box, target, x, y).Paint();
 }

@@ -8,6 +8,7 @@
 
 #include "base/FormatRecords.h"
 
+class TLayoutContext;
 struct TLinePaintTarget;
 struct TTableBox;
 
@@ -49,5 +50,6 @@ class TTableBorderGrid {
   std::vector<TBorderSegment> m_scratch;
 };
 
-// Paints the table box's cell borders as one grid, the box at (x, y) of the target.
-void PaintTableBorders(const TTableBox& box, const TLinePaintTarget& target, int32_t x, int32_t y);
+// Paints the table box's cell borders as one grid (the context's), the box at (x, y) of the target.
+void PaintTableBorders(TLayoutContext& context, const TTableBox& box, const TLinePaintTarget& target, int32_t x,
+                       int32_t y);

@@ -1,8 +1,10 @@
 #pragma once
 // What a document keeps for its line layout: the interned character states that lines start
-// from, the switches the line formatter reads and the hyphenation settings.
+// from, the switches the line formatter reads, the hyphenation settings and the layout's own
+// working state.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/model/LayoutBox.h"
@@ -27,6 +29,13 @@ struct THyphenationPass {
   int32_t wordLength = 0;
   int32_t language = 0;
   int32_t breakPosition = 0;  // the word's characters, optional hyphens not counted, that stay
+};
+
+// The layout's working state for one document (TLayoutContext of document/layout), which the
+// layout makes on first use; the document only owns it.
+class TLayoutContextBase {
+ public:
+  virtual ~TLayoutContextBase() = default;
 };
 
 struct TDocLayoutState {
@@ -59,4 +68,5 @@ struct TDocLayoutState {
   std::vector<TRect> estimatedPageRects;
   int32_t lastEstimatedPage = -1;
   bool titlePageAlone = false;
+  std::unique_ptr<TLayoutContextBase> context;
 };

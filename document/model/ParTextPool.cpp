@@ -13,10 +13,21 @@ struct TSlot {
   bool busy = false;
 };
 
+// A paragraph pinned for layout and its text. Pins nest, each in a buffer of its own, so that
+// laying out one paragraph in the middle of another's layout leaves the outer text as it was.
+struct TPin {
+  const TPar* par = nullptr;  // null once the paragraph is destroyed
+  std::u16string text;
+};
+
 struct TTextPool {
-  TTextPool() {
-    pinnedWide.reserve(256);
-    pinnedAnsi.reserve(256);
+  TTextPool() { pinnedAnsi.reserve(256); }
+
+  // The innermost pin of the paragraph, else null.
+  TPin* PinOf(const TPar& par) {
+    for (size_t i = pinDepth; i-- > 0;)
+      if (pins[i]->par == &par) return pins[i].get();
+    return nullptr;
   }
 
   // The first free buffer; while leases go back in the order they were taken this is the buffer
@@ -36,9 +47,9 @@ struct TTextPool {
 
   std::vector<std::unique_ptr<TSlot>> slots;
   int32_t depth = 0;
-  std::u16string pinnedWide;
+  std::vector<std::unique_ptr<TPin>> pins;  // buffers beyond pinDepth are kept for reuse
+  size_t pinDepth = 0;
   std::string pinnedAnsi;
-  const TPar* pinnedWidePar = nullptr;
   const TPar* pinnedAnsiPar = nullptr;
 };
 
@@ -62,9 +73,9 @@ template class TTextLease<char>;
 
 TParText GetParText(const TPar& par) {
   TTextPool& pool = Pool();
-  if (pool.pinnedWidePar == &par) {
+  if (const TPin* pin = pool.PinOf(par)) {
     ++pool.depth;  // so that the caller's give-back balances
-    return TParText(&pool.pinnedWide, -1);
+    return TParText(&pin->text, -1);
   }
   const int32_t slot = pool.Acquire();
   par.BuildText(pool.slots[slot]->wide);
@@ -86,11 +97,20 @@ int32_t TextPoolDepth() { return Pool().depth; }
 
 void PinParText(const TPar& par) {
   TTextPool& pool = Pool();
-  par.BuildText(pool.pinnedWide);
-  pool.pinnedWidePar = &par;
+  if (pool.pinDepth == pool.pins.size()) {
+    pool.pins.push_back(std::make_unique<TPin>());
+    pool.pins.back()->text.reserve(256);
+  }
+  TPin& pin = *pool.pins[pool.pinDepth++];
+  par.BuildText(pin.text);
+  pin.par = &par;
 }
 
-void UnpinParText() { Pool().pinnedWidePar = nullptr; }
+void UnpinParText() {
+  TTextPool& pool = Pool();
+  if (pool.pinDepth == 0) return;
+  pool.pins[--pool.pinDepth]->par = nullptr;
+}
 
 void PinParAnsiText(const TPar& par) {
   TTextPool& pool = Pool();
@@ -101,12 +121,13 @@ void PinParAnsiText(const TPar& par) {
 void UnpinParAnsiText() { Pool().pinnedAnsiPar = nullptr; }
 
 const std::u16string* PinnedTextOf(const TPar& par) {
-  const TTextPool& pool = Pool();
-  return pool.pinnedWidePar == &par ? &pool.pinnedWide : nullptr;
+  const TPin* pin = Pool().PinOf(par);
+  return pin ? &pin->text : nullptr;
 }
 
 void UnpinPar(const TPar& par) {
   TTextPool& pool = Pool();
-  if (pool.pinnedWidePar == &par) pool.pinnedWidePar = nullptr;
+  for (size_t i = 0; i < pool.pinDepth; ++i)
+    if (pool.pins[i]->par == &par) pool.pins[i]->par = nullptr;
   if (pool.pinnedAnsiPar == &par) pool.pinnedAnsiPar = nullptr;
 }

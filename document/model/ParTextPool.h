@@ -3,7 +3,7 @@
 // free buffer and raises the pool's depth; the returned lease gives it back when it goes, so
 // requests nest. Text access allocates nothing once the buffers have grown. The layout pins the
 // paragraph it is formatting: its text then stays in a dedicated buffer that requests for that
-// paragraph share.
+// paragraph share. Pins nest too, each unpin ending the latest pin.
 
 #include <cstdint>
 #include <string>
@@ -41,8 +41,8 @@ using TParAnsiText = TTextLease<char>;
 // Number of leases not given back.
 int32_t TextPoolDepth();
 
-// Builds the paragraph's text into the dedicated buffer and keeps it there for requests about
-// that paragraph until unpinned; a paragraph unpins itself when destroyed.
+// Builds the paragraph's text into a dedicated buffer and keeps it there for requests about that
+// paragraph until unpinned; a paragraph unpins itself when destroyed.
 void PinParText(const TPar& par);
 void UnpinParText();
 void PinParAnsiText(const TPar& par);

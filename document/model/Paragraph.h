@@ -26,7 +26,7 @@ struct TParWordList;
 enum TParFlag : uint16_t {
   pfLinesValid = 0x0001,
   pfNormalized = 0x0002,
-  pfForcedBreak = 0x0004,  // box filling breaks a line at the program-wide forced break index
+  pfForcedBreak = 0x0004,  // box filling breaks a line at the layout context's forced break index
   pfListLabel = 0x0008,
   pfSymbolText = 0x0010,  // text in a symbol font or a SYMBOL field
   pfWordListValid = 0x0020,

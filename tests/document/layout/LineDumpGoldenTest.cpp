@@ -10,6 +10,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/TabTable.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/ParLines.h"
 #include "document/layout/WrapContext.h"
@@ -29,8 +30,8 @@ constexpr char16_t kProse[] =
 }  // namespace
 
 TEST(LineDumpGolden, Tabs) {
-  SetLayoutDecimalSeparator(u'.');
   TDoc doc;
+  LayoutContextOf(doc).SetDecimalSeparator(u'.');
   TPar& par = doc.Par(0);
   TTabTable table;
   table.AddTabStop(1440, TTabAlign::Left, TTabLeader::Dots);
@@ -50,7 +51,6 @@ TEST(LineDumpGolden, Tabs) {
   content.Into(par);
   RebuildParLines(par, TFormatNow::Yes, 9360);
   ExpectLayoutGolden("tabs", DumpParLines(par));
-  SetLayoutDecimalSeparator(0);
 }
 
 TEST(LineDumpGolden, Justification) {
@@ -71,7 +71,7 @@ TEST(LineDumpGolden, Wrapping) {
   TWrapContext wrap;
   wrap.Obstacles = {{1800, 0, 3000, 700}, {0, 700, 9360, 900}, {3600, 1000, 5040, 1600}};
   wrap.Y = 0;
-  FormatParLines(par, 0, 5040, &wrap);
+  FormatParLines(LayoutContextOf(doc), par, 0, 5040, &wrap);
   ExpectLayoutGolden("wrapping", DumpParLines(par));
 }
 
@@ -85,7 +85,7 @@ TEST(LineDumpGolden, DropCap) {
   TContentBuilder().Start(dropCap->Handle()).Token(cpSize, 84).Text(u"L").Token(cpSize, 24).End(dropCap->Handle())
       .Text(kProse + 1).Mark().Into(par);
   NormalizeParContent(par);
-  FormatParLines(par, 0, 5040, nullptr);
-  FormatParLines(par, 1, 5040, nullptr);
+  FormatParLines(LayoutContextOf(doc), par, 0, 5040, nullptr);
+  FormatParLines(LayoutContextOf(doc), par, 1, 5040, nullptr);
   ExpectLayoutGolden("drop-cap", DumpParLines(par));
 }

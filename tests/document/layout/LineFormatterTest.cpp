@@ -10,7 +10,7 @@
 #include "base/ScreenMeasures.h"
 #include "base/SharedFont.h"
 #include "base/TabTable.h"
-#include "document/layout/LayoutFont.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LayoutUnits.h"
 #include "document/layout/LineHyphenation.h"
 #include "document/layout/LineQueries.h"
@@ -42,8 +42,9 @@ class LineFormatterTest : public testing::Test {
   int32_t Advance(char16_t c, int32_t size = 24 * 16) {
     TCharProps state = DefaultCharProps();
     state[cpSize] = size;
-    SelectLayoutFont(doc, state, kFormatterFontOptions);
-    return LayoutFont().font->GetCharWidth(c);
+    TLayoutContext measuring;
+    measuring.SelectLayoutFont(doc, state, kFormatterFontOptions);
+    return measuring.Font().font->GetCharWidth(c);
   }
   int32_t Units(int32_t twips) { return TwipsToLayoutX(doc, twips); }
   void SetTabs(std::initializer_list<TTabStop> stops) {
@@ -151,7 +152,7 @@ TEST_F(LineFormatterTest, CentreTabs) {
 }
 
 TEST_F(LineFormatterTest, DecimalAndRightTabs) {
-  SetLayoutDecimalSeparator(u'.');
+  LayoutContextOf(doc).SetDecimalSeparator(u'.');
   SetTabs({{2880, TTabAlign::Decimal, TTabLeader::None}});
   Lay(Content(u"a").Token(ttSpecialChar, scTab).Text(u"12.5").Mark(), 9360);
   EXPECT_EQ(Line(0).Positions[4], Units(2880));  // the separator starts at the stop
@@ -163,7 +164,6 @@ TEST_F(LineFormatterTest, DecimalAndRightTabs) {
   SetTabs({{300, TTabAlign::Right, TTabLeader::None}});
   Lay(Content(u"a").Token(ttSpecialChar, scTab).Text(u"WWWWWW").Mark(), 9360);
   EXPECT_EQ(Line(0).Positions[2], Line(0).Positions[1]);  // never moved left
-  SetLayoutDecimalSeparator(0);
 }
 
 TEST_F(LineFormatterTest, HangingIndentTabGoesToTheLeftIndent) {

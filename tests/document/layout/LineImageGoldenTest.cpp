@@ -8,6 +8,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/TabTable.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LineMetrics.h"
 #include "document/layout/LinePainter.h"
 #include "document/layout/ParLines.h"
@@ -56,7 +57,7 @@ class LineImageGoldenTest : public testing::Test {
     for (int32_t i = 0; i < doc.ParCount(); ++i)
       for (TLine* line : doc.Par(i).Lines()) {
         for (const uint32_t layer : {plBackground, plText, plDecoration})
-          PaintLine(*line, TLinePaintTarget{canvas, direct}, kMargin, layer, y);
+          PaintLine(LayoutContextOf(doc), *line, TLinePaintTarget{canvas, direct}, kMargin, layer, y);
         y += GetLinePixelHeight(*line);
       }
     return bitmap;

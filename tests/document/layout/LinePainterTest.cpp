@@ -16,6 +16,7 @@
 #include "base/ScreenMeasures.h"
 #include "base/SharedFont.h"
 #include "base/TabTable.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LayoutFont.h"
 #include "document/layout/LineMetrics.h"
 #include "document/layout/LineQueries.h"
@@ -84,7 +85,7 @@ class LinePainterTest : public testing::Test {
   }
   TLine& FirstLine(int32_t par = 0) { return *doc.Par(par).Lines().front(); }
   void Paint(TLine& line, uint32_t layers = plAll, int32_t x = 0) {
-    PaintLine(line, TLinePaintTarget{canvas}, x, layers, kY);
+    PaintLine(LayoutContextOf(doc), line, TLinePaintTarget{canvas}, x, layers, kY);
   }
   // The full-size font of a 12-point run.
   TSharedFont& Font(int32_t size = 24, bool bold = false) {
@@ -112,7 +113,7 @@ TEST_F(LinePainterTest, ColourTokenCutsTheTextIntoTwoRunsAtScreenAdvances) {
   EXPECT_EQ(texts[1].font.color, kRed);
   for (const TRecordedText& text : texts) {
     const int32_t first = text.text == u"red" ? 5 : 0;
-    EXPECT_EQ(text.x, GetLineCharX(line, first));
+    EXPECT_EQ(text.x, GetLineCharX(LayoutContextOf(doc), line, first));
     for (size_t i = 0; i < text.advances.size(); ++i)
       EXPECT_EQ(text.advances[i], ScreenWidthOf(line, first + static_cast<int32_t>(i)));
   }
@@ -127,7 +128,7 @@ TEST_F(LinePainterTest, ColourTokenCutsTheTextIntoTwoRunsAtScreenAdvances) {
   Paint(line, plText, 30);
   line.Box = nullptr;
   ASSERT_FALSE(canvas.Texts().empty());
-  EXPECT_EQ(canvas.Texts()[0].x, 30 + 7 + GetLineCharX(line, 0));
+  EXPECT_EQ(canvas.Texts()[0].x, 30 + 7 + GetLineCharX(LayoutContextOf(doc), line, 0));
 }
 
 TEST_F(LinePainterTest, ParagraphMarkShowsOnlyInTheSpecialSymbolsViewOutsidePrintPreview) {
@@ -142,7 +143,7 @@ TEST_F(LinePainterTest, ParagraphMarkShowsOnlyInTheSpecialSymbolsViewOutsidePrin
   ASSERT_EQ(canvas.Texts().size(), 2u);
   EXPECT_EQ(canvas.Texts()[1].text, u"\u00B6");
   EXPECT_EQ(canvas.Texts()[1].font.color, ColorManager().ActivePalette().PaintColor(crSpecialSymbol));
-  EXPECT_EQ(canvas.Texts()[1].x, GetLineCharX(line, 2));
+  EXPECT_EQ(canvas.Texts()[1].x, GetLineCharX(LayoutContextOf(doc), line, 2));
 
   doc.View().SetPrintPreview(true);
   canvas.Clear();
@@ -161,7 +162,7 @@ TEST_F(LinePainterTest, HyphenatedLineEndsWithAHyphenAtItsEndX) {
   ASSERT_FALSE(canvas.Texts().empty());
   const TRecordedText& hyphen = canvas.Texts().back();
   EXPECT_EQ(hyphen.text, u"-");
-  EXPECT_EQ(hyphen.x + hyphen.advances[0], GetLineCharX(line, line.CharCount));
+  EXPECT_EQ(hyphen.x + hyphen.advances[0], GetLineCharX(LayoutContextOf(doc), line, line.CharCount));
 }
 
 TEST_F(LinePainterTest, RaisedAndLoweredTextUseTheSmallFontAlignedToTheFullSizeText) {
@@ -205,7 +206,7 @@ TEST_F(LinePainterTest, EffectsDrawTheirCopiesAtTheirOffsets) {
     Paint(line, plText);
     const std::vector<TRecordedText>& texts = canvas.Texts();
     ASSERT_EQ(texts.size(), 1 + c.offsets.size()) << int{c.effect};
-    const int32_t x = GetLineCharX(line, 1);
+    const int32_t x = GetLineCharX(LayoutContextOf(doc), line, 1);
     for (size_t i = 0; i < c.offsets.size(); ++i) {
       EXPECT_EQ(texts[i + 1].x - x, c.offsets[i].first) << int{c.effect} << " copy " << i;
       EXPECT_EQ(texts[i + 1].baseline - texts[0].baseline, c.offsets[i].second) << int{c.effect} << " copy " << i;
@@ -217,12 +218,12 @@ TEST_F(LinePainterTest, SelectedTextAddsItsRectanglesButAWholelySelectedCellDoes
   TLine& line = FirstLine(Lay(TContentBuilder().Text(u"select me").Mark()).GetIndex());
   doc.Selection().SetRange(0, 2, 0, 6);
   platform::TRegion region;
-  PaintLine(line, TLinePaintTarget{canvas, false, &region}, 0, plBackground, kY);
+  PaintLine(LayoutContextOf(doc), line, TLinePaintTarget{canvas, false, &region}, 0, plBackground, kY);
   const int32_t height = GetLinePixelHeight(line);
-  EXPECT_EQ(region, platform::TRegion(platform::TRect{GetLineCharX(line, 2), kY, GetLineCharX(line, 6), kY + height}));
+  EXPECT_EQ(region, platform::TRegion(platform::TRect{GetLineCharX(LayoutContextOf(doc), line, 2), kY, GetLineCharX(LayoutContextOf(doc), line, 6), kY + height}));
 
   platform::TRegion direct;
-  PaintLine(line, TLinePaintTarget{canvas, true, &direct}, 0, plBackground, kY);
+  PaintLine(LayoutContextOf(doc), line, TLinePaintTarget{canvas, true, &direct}, 0, plBackground, kY);
   EXPECT_TRUE(direct.IsEmpty());
 }
 
@@ -254,8 +255,8 @@ TEST_F(LinePainterTest, SingleUnderlineIsThickerWhenBold) {
     ASSERT_EQ(fills.size(), 1u);
     const int32_t a = Font(24, bold).Metrics().ascent;
     EXPECT_EQ(fills[0].rect.Height(), std::max(1, MulDiv(a, bold ? 11 : 7, 100))) << bold;
-    EXPECT_EQ(fills[0].rect.left, GetLineCharX(line, 0));
-    EXPECT_EQ(fills[0].rect.right, GetLineCharX(line, 5));  // the paragraph mark is left out
+    EXPECT_EQ(fills[0].rect.left, GetLineCharX(LayoutContextOf(doc), line, 0));
+    EXPECT_EQ(fills[0].rect.right, GetLineCharX(LayoutContextOf(doc), line, 5));  // the paragraph mark is left out
   }
 }
 
@@ -272,8 +273,8 @@ TEST_F(LinePainterTest, AdjacentRunsUnderlinedAlikeMakeOneLineAtTheTallerRun) {
   Paint(line, plDecoration);
   const std::vector<TFill> fills = Fills(canvas);
   ASSERT_EQ(fills.size(), 1u);
-  EXPECT_EQ(fills[0].rect.left, GetLineCharX(line, 0));
-  EXPECT_EQ(fills[0].rect.right, GetLineCharX(line, 13));
+  EXPECT_EQ(fills[0].rect.left, GetLineCharX(LayoutContextOf(doc), line, 0));
+  EXPECT_EQ(fills[0].rect.right, GetLineCharX(LayoutContextOf(doc), line, 13));
   EXPECT_EQ(fills[0].rect.Height(), std::max(1, MulDiv(Font(48).Metrics().ascent, 7, 100)));
 }
 
@@ -291,10 +292,10 @@ TEST_F(LinePainterTest, WordUnderlineLeavesOutSpacesTabsAndTheMark) {
   std::vector<std::pair<int32_t, int32_t>> spans;
   for (const TFill& fill : Fills(canvas)) spans.emplace_back(fill.rect.left, fill.rect.right);
   const std::vector<std::pair<int32_t, int32_t>> expected = {
-      {GetLineCharX(line, 0), GetLineCharX(line, 3)},
-      {GetLineCharX(line, 4), GetLineCharX(line, 9)},
-      {GetLineCharX(line, 10), GetLineCharX(line, 11)},
-      {GetLineCharX(line, 12), GetLineCharX(line, 13)},
+      {GetLineCharX(LayoutContextOf(doc), line, 0), GetLineCharX(LayoutContextOf(doc), line, 3)},
+      {GetLineCharX(LayoutContextOf(doc), line, 4), GetLineCharX(LayoutContextOf(doc), line, 9)},
+      {GetLineCharX(LayoutContextOf(doc), line, 10), GetLineCharX(LayoutContextOf(doc), line, 11)},
+      {GetLineCharX(LayoutContextOf(doc), line, 12), GetLineCharX(LayoutContextOf(doc), line, 13)},
   };
   EXPECT_EQ(spans, expected);
 }
@@ -305,7 +306,7 @@ TEST_F(LinePainterTest, StrikeThroughLeavesOutTheParagraphMark) {
   Paint(line, plDecoration);
   const std::vector<TFill> fills = Fills(canvas);
   ASSERT_EQ(fills.size(), 1u);
-  EXPECT_EQ(fills[0].rect.right, GetLineCharX(line, 4));
+  EXPECT_EQ(fills[0].rect.right, GetLineCharX(LayoutContextOf(doc), line, 4));
   const int32_t a = Font().Metrics().ascent;
   EXPECT_EQ(fills[0].rect.Height(), std::max(1, MulDiv(a, 7, 100)));
 }
@@ -343,8 +344,8 @@ TEST_F(LinePainterTest, UnderlineStylesHaveTheirSizes) {
       if (std::find(tops.begin(), tops.end(), fill.rect.top) == tops.end()) tops.push_back(fill.rect.top);
     }
     EXPECT_EQ(static_cast<int32_t>(tops.size()), c.bars) << c.style;
-    EXPECT_GE(fills.front().rect.left, GetLineCharX(line, 0)) << c.style;
-    EXPECT_LE(fills.back().rect.right, GetLineCharX(line, 16)) << c.style;
+    EXPECT_GE(fills.front().rect.left, GetLineCharX(LayoutContextOf(doc), line, 0)) << c.style;
+    EXPECT_LE(fills.back().rect.right, GetLineCharX(LayoutContextOf(doc), line, 16)) << c.style;
     const bool patterned = c.style != usSingle && c.style != usWords && c.style != usDouble && c.style != usThick;
     EXPECT_EQ(fills.size() > 2, patterned) << c.style;
   }
@@ -375,7 +376,7 @@ TEST_F(LinePainterTest, DottedUnderlineKeepsItsPhaseWhenScrolledSideways) {
     // The dots inside both stay where the document puts them.
     int32_t compared = 0;
     for (const TFill& dot : after) {
-      if (dot.rect.left <= 20 - scroll + GetLineCharX(line, 0) || dot.rect.right >= 20 - scroll + GetLineCharX(line, 15))
+      if (dot.rect.left <= 20 - scroll + GetLineCharX(LayoutContextOf(doc), line, 0) || dot.rect.right >= 20 - scroll + GetLineCharX(LayoutContextOf(doc), line, 15))
         continue;
       const bool found = std::any_of(before.begin(), before.end(), [&](const TFill& b) {
         return b.rect.left - scroll == dot.rect.left && b.rect.right - scroll == dot.rect.right;
@@ -430,8 +431,8 @@ TEST_F(LinePainterTest, TabLeadersFillTheTabsCell) {
     Paint(line, plBackground);
     ASSERT_EQ(canvas.Texts().size(), 1u) << char(c);
     const TRecordedText& dots = canvas.Texts()[0];
-    EXPECT_EQ(dots.cell.left, GetLineCharX(line, 1));
-    EXPECT_EQ(dots.cell.right, GetLineCharX(line, 2));
+    EXPECT_EQ(dots.cell.left, GetLineCharX(LayoutContextOf(doc), line, 1));
+    EXPECT_EQ(dots.cell.right, GetLineCharX(LayoutContextOf(doc), line, 2));
     ASSERT_FALSE(dots.text.empty());
     EXPECT_EQ(dots.text.find_first_not_of(c), std::u16string::npos);
     const int32_t w = Font().GetCharWidth(c);
@@ -493,8 +494,8 @@ TEST_F(LinePainterTest, FieldShadingCoversFieldsButSymbolAndHyperlink) {
       continue;
     }
     ASSERT_EQ(fills.size(), 1u);
-    EXPECT_EQ(fills[0].rect.left, GetLineCharX(line, 1));
-    EXPECT_EQ(fills[0].rect.right, GetLineCharX(line, 3));
+    EXPECT_EQ(fills[0].rect.left, GetLineCharX(LayoutContextOf(doc), line, 1));
+    EXPECT_EQ(fills[0].rect.right, GetLineCharX(LayoutContextOf(doc), line, 3));
     EXPECT_EQ(fills[0].color, "#C0C0C0");
     EXPECT_TRUE(line.HasFlag(lfShadeFields));
   }
@@ -529,12 +530,12 @@ TEST_F(LinePainterTest, BookmarkBracketsShowOnlyForVisibleBookmarksInTheSpecialS
   // "[" and "]": two bars and a side each, around characters 1 to 3.
   const std::vector<TFill> fills = Fills(canvas);
   ASSERT_EQ(fills.size(), 6u);
-  EXPECT_LE(fills[0].rect.left, GetLineCharX(line, 1));
-  EXPECT_GT(fills[0].rect.right, GetLineCharX(line, 1));
-  EXPECT_LT(fills[3].rect.left, GetLineCharX(line, 3));
-  EXPECT_EQ(fills[3].rect.right, GetLineCharX(line, 3));
+  EXPECT_LE(fills[0].rect.left, GetLineCharX(LayoutContextOf(doc), line, 1));
+  EXPECT_GT(fills[0].rect.right, GetLineCharX(LayoutContextOf(doc), line, 1));
+  EXPECT_LT(fills[3].rect.left, GetLineCharX(LayoutContextOf(doc), line, 3));
+  EXPECT_EQ(fills[3].rect.right, GetLineCharX(LayoutContextOf(doc), line, 3));
   canvas.Clear();
-  PaintLine(line, TLinePaintTarget{canvas, true}, 0, plBackground, kY);
+  PaintLine(LayoutContextOf(doc), line, TLinePaintTarget{canvas, true}, 0, plBackground, kY);
   EXPECT_TRUE(Fills(canvas).empty());  // never when painting directly
 }
 
@@ -548,10 +549,10 @@ TEST_F(LinePainterTest, TypingAnimationHidesItsCharacterAndNotesWhereItGoes) {
   EXPECT_EQ(canvas.Texts()[0].text, u"ty ed");
   EXPECT_EQ(animation.state, TTypingAnimation::kFirstFrame);
   EXPECT_EQ(animation.character, u'p');
-  EXPECT_EQ(animation.x, GetLineCharX(line, 2));
+  EXPECT_EQ(animation.x, GetLineCharX(LayoutContextOf(doc), line, 2));
   EXPECT_EQ(animation.baseline, canvas.Texts()[0].baseline);
 
-  PaintLine(line, TLinePaintTarget{canvas, true}, 0, plText, kY);
+  PaintLine(LayoutContextOf(doc), line, TLinePaintTarget{canvas, true}, 0, plText, kY);
   EXPECT_EQ(canvas.Texts().back().text, u"typed");  // previews show the text as it is
   animation.state = TTypingAnimation::kIdle;
   canvas.Clear();
@@ -571,7 +572,7 @@ TEST_F(LinePainterTest, SpellingMarksZigzagUnderTheirCharactersWhenShown) {
   canvas.Clear();
   Paint(line, plDecoration);
   const std::vector<TFill> fills = Fills(canvas);
-  ASSERT_EQ(static_cast<int32_t>(fills.size()), GetLineCharX(line, 7) - GetLineCharX(line, 2));
+  ASSERT_EQ(static_cast<int32_t>(fills.size()), GetLineCharX(LayoutContextOf(doc), line, 7) - GetLineCharX(LayoutContextOf(doc), line, 2));
   std::vector<int32_t> rise;  // of each column against the first
   for (const TFill& fill : fills) {
     EXPECT_EQ(fill.rect.Width(), 1);
@@ -599,7 +600,7 @@ TEST_F(LinePainterTest, ListLabelEndsWhereTheLinesTextStarts) {
   EXPECT_EQ(number.text, u"1.");
   EXPECT_TRUE(number.font.face.bold);
   TLine& labelLine = *label.Lines().front();
-  EXPECT_EQ(number.x + GetLineCharX(labelLine, labelLine.CharCount) - GetLineCharX(labelLine, 0), GetLineCharX(line, 0));
+  EXPECT_EQ(number.x + GetLineCharX(LayoutContextOf(doc), labelLine, labelLine.CharCount) - GetLineCharX(LayoutContextOf(doc), labelLine, 0), GetLineCharX(LayoutContextOf(doc), line, 0));
   EXPECT_EQ(number.baseline, canvas.Texts()[1].baseline);
   EXPECT_EQ(labelLine.Box, nullptr);
 }
@@ -611,11 +612,11 @@ TEST_F(LinePainterTest, WhollySelectedCellDrawsNoTextSelectionInItsLines) {
   platform::TRegion region;
   const TLinePaintTarget target{canvas, false, &region};
   doc.Selection().SetRange(0, 1, 0, 2);  // text inside the cell
-  PaintLine(cell, target, 0, plBackground, kY);
+  PaintLine(LayoutContextOf(doc), cell, target, 0, plBackground, kY);
   EXPECT_FALSE(region.IsEmpty());
   region = platform::TRegion();
   doc.Selection().SetRange(0, 0, 1, 0);  // the whole first cell
-  PaintLine(cell, target, 0, plBackground, kY);
+  PaintLine(LayoutContextOf(doc), cell, target, 0, plBackground, kY);
   EXPECT_TRUE(region.IsEmpty());
 }
 
@@ -629,16 +630,16 @@ TEST_F(LinePainterTest, OtherInstancesOfTheSelectedTextGoToTheirOwnRegion) {
   platform::TRegion others;
   TLinePaintTarget target{canvas, false, &selection};
   target.instanceRegion = &others;
-  PaintLine(line, target, 0, plBackground, kY);
+  PaintLine(LayoutContextOf(doc), line, target, 0, plBackground, kY);
   EXPECT_TRUE(others.IsEmpty());  // the search has not finished
   instances.state = kInstanceSearchFinished;
   selection = platform::TRegion();
-  PaintLine(line, target, 0, plBackground, kY);
-  EXPECT_EQ(selection.Bounds().left, GetLineCharX(line, 0));
-  EXPECT_EQ(selection.Bounds().right, GetLineCharX(line, 4));
+  PaintLine(LayoutContextOf(doc), line, target, 0, plBackground, kY);
+  EXPECT_EQ(selection.Bounds().left, GetLineCharX(LayoutContextOf(doc), line, 0));
+  EXPECT_EQ(selection.Bounds().right, GetLineCharX(LayoutContextOf(doc), line, 4));
   // Every place but the selected one.
-  EXPECT_EQ(others.Bounds().left, GetLineCharX(line, 9));
-  EXPECT_EQ(others.Bounds().right, GetLineCharX(line, 13));
+  EXPECT_EQ(others.Bounds().left, GetLineCharX(LayoutContextOf(doc), line, 9));
+  EXPECT_EQ(others.Bounds().right, GetLineCharX(LayoutContextOf(doc), line, 13));
   instances.state = kInstanceSearchIdle;
 }
 
@@ -702,7 +703,7 @@ TEST_F(LinePainterTest, NoteMarkOfRepeatedSymbolsSharesItsWidth) {
     ASSERT_EQ(canvas.Texts().size(), 2u);
     const TRecordedText& mark = canvas.Texts()[1];
     EXPECT_EQ(mark.text, u"**");
-    EXPECT_EQ(mark.x, GetLineCharX(line, 4));
+    EXPECT_EQ(mark.x, GetLineCharX(LayoutContextOf(doc), line, 4));
     const int32_t width = ScreenWidthOf(line, 4);
     if (format == 9) {
       EXPECT_EQ(mark.advances[0] + mark.advances[1], width);
@@ -752,7 +753,7 @@ TEST_F(LinePainterTest, InlinePictureStandsOnTheBaselineAndShowsItsSelection) {
   Paint(line, plBackground);
   const std::vector<std::string> frames = canvas.LinesOf("FrameRect");
   ASSERT_EQ(frames.size(), 1u);  // the placeholder's outline
-  const int32_t left = GetLineCharX(line, 1);
+  const int32_t left = GetLineCharX(LayoutContextOf(doc), line, 1);
   const int32_t baseline = kY + doc.View().ZoomScale(line.Ascent / 16) + doc.View().TwipsToPixelsY(GetLineSpaceAbove(line));
   EXPECT_EQ(frames[0], "FrameRect " + platform::RectText({left, baseline - 32, left + 48, baseline}) + " " +
                            ColorText(ColorManager().ActivePalette().PaintColor(crPageBorder)));
@@ -760,7 +761,7 @@ TEST_F(LinePainterTest, InlinePictureStandsOnTheBaselineAndShowsItsSelection) {
   doc.Selection().SetRange(0, 1, 0, 2);
   platform::TRegion region;
   canvas.Clear();
-  PaintLine(line, TLinePaintTarget{canvas, false, &region}, 0, plBackground, kY);
+  PaintLine(LayoutContextOf(doc), line, TLinePaintTarget{canvas, false, &region}, 0, plBackground, kY);
   // Its frame and handles go to the selection, no text selection over it.
   EXPECT_TRUE(canvas.LinesOf("FrameRect").empty());
   EXPECT_LE(region.Bounds().left, left);
@@ -829,12 +830,12 @@ TEST_F(LinePainterTest, MultiSelectionTypingPointsShowAsRedBarsOnScreen) {
   Paint(line, plBackground);
   const std::vector<TFill> fills = Fills(canvas);
   ASSERT_EQ(fills.size(), 1u);  // one bar for the start, none for the end, with no marks shown
-  const int32_t x = GetLineCharX(line, 2);
+  const int32_t x = GetLineCharX(LayoutContextOf(doc), line, 2);
   EXPECT_EQ(fills[0].rect.left, x - FrameWidth);
   EXPECT_EQ(fills[0].rect.right, x + FrameWidth);
   EXPECT_EQ(fills[0].color, ColorText(ColorManager().AdaptColor(0x0000FF)));
   canvas.Clear();
-  PaintLine(line, TLinePaintTarget{canvas, true}, 0, plBackground, kY);
+  PaintLine(LayoutContextOf(doc), line, TLinePaintTarget{canvas, true}, 0, plBackground, kY);
   EXPECT_TRUE(Fills(canvas).empty());
   doc.Flags().Clear(TDocFlag::MultiSelectionTyping);
 }
@@ -876,15 +877,15 @@ TEST_F(LinePainterTest, SelectedListLabelsShowTheSelectionInPlaceOfTheirText) {
   TLine& line = FirstLine();
   TLine& labelLine = *label.Lines().front();
   doc.Selection().SetRange(0, 0, 0, 4);
-  const int32_t textStart = GetLineCharX(line, 0);
-  const int32_t labelStart = textStart - (GetLineCharX(labelLine, labelLine.CharCount) - GetLineCharX(labelLine, 0));
+  const int32_t textStart = GetLineCharX(LayoutContextOf(doc), line, 0);
+  const int32_t labelStart = textStart - (GetLineCharX(LayoutContextOf(doc), labelLine, labelLine.CharCount) - GetLineCharX(LayoutContextOf(doc), labelLine, 0));
   const int32_t height = GetLinePixelHeight(line);
   for (const bool labels : {false, true}) {
     doc.listLabelsSelected = labels;
     platform::TRegion region;
-    PaintLine(line, TLinePaintTarget{canvas, false, &region}, 0, plBackground, kY);
+    PaintLine(LayoutContextOf(doc), line, TLinePaintTarget{canvas, false, &region}, 0, plBackground, kY);
     const platform::TRegion expected(labels ? platform::TRect{labelStart, kY, textStart, kY + height}
-                                            : platform::TRect{textStart, kY, GetLineCharX(line, 4), kY + height});
+                                            : platform::TRect{textStart, kY, GetLineCharX(LayoutContextOf(doc), line, 4), kY + height});
     EXPECT_EQ(region, expected) << labels;
   }
   doc.listLabelsSelected = false;

@@ -4,6 +4,7 @@
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LayoutUnits.h"
 #include "document/layout/LineFormatter.h"
 #include "document/layout/LineMetrics.h"
@@ -80,7 +81,7 @@ TEST(LineQueries, PiecesOfARow) {
   TWrapContext wrap;
   wrap.Obstacles = {{1500, 0, 2500, 300}};
   wrap.Y = 0;
-  FormatParLines(par, 0, 4000, &wrap);
+  FormatParLines(LayoutContextOf(doc), par, 0, 4000, &wrap);
   std::vector<TLine*>& lines = par.Lines();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(&FirstPieceOfRow(*lines[1]), lines[0]);
@@ -96,15 +97,15 @@ TEST(LineQueries, ColumnRange) {
   TLine& line = *par.Lines()[0];
   int32_t first = -1;
   int32_t last = -1;
-  LineColumnRange(line, 40, 40, first, last);
+  LineColumnRange(LayoutContextOf(doc), line, 40, 40, first, last);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(last, 0);
-  const int32_t x2 = GetLineCharX(line, 2);
-  const int32_t x5 = GetLineCharX(line, 5);
-  LineColumnRange(line, x5, x2, first, last);
+  const int32_t x2 = GetLineCharX(LayoutContextOf(doc), line, 2);
+  const int32_t x5 = GetLineCharX(LayoutContextOf(doc), line, 5);
+  LineColumnRange(LayoutContextOf(doc), line, x5, x2, first, last);
   EXPECT_EQ(first, 2);
   EXPECT_EQ(last, 5);
-  LineColumnRange(line, x2, 100000, first, last);
+  LineColumnRange(LayoutContextOf(doc), line, x2, 100000, first, last);
   EXPECT_EQ(last, line.CharCount - 1);  // not past the paragraph mark
 }
 
@@ -137,11 +138,11 @@ TEST(LineQueries, HighlightAndForcedBreak) {
   EXPECT_FALSE(par.Lines()[0]->HasFlag(lfHighlight));
 
   par.SetFlags(pfForcedBreak);
-  ForcedBreakIndex() = 3;
+  TLayoutContext forcing;
+  forcing.SetForcedBreakIndex(3);
   TContentBuilder().Text(u"abcdef").Mark().Into(par);
-  FormatParLines(par, 0, 9360, nullptr);
+  FormatParLines(forcing, par, 0, 9360, nullptr);
   EXPECT_EQ(LineTexts(par), (TTexts{"abc", "def¶"}));
-  ForcedBreakIndex() = -1;
 }
 
 TEST(LineQueries, BorderSpaceAboveAndBelow) {

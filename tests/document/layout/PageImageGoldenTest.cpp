@@ -9,6 +9,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatProps.h"
 #include "document/layout/BoxGeometry.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LinePainter.h"
 #include "document/layout/PageLayout.h"
 #include "document/layout/PagePainter.h"
@@ -47,7 +48,7 @@ class PageImageGoldenTest : public testing::Test {
     EXPECT_TRUE(bitmap.SetSize(page.pixelRect.Width(), page.pixelRect.Height(), platform::TPixelFormat::Bits32));
     bitmap.Fill(0xFFFFFF);
     platform::TPainterCanvas canvas(bitmap);
-    PaintBox(page, TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+    PaintBox(LayoutContextOf(doc), page, TLinePaintTarget{canvas, true}, 0, 0, nullptr);
     return bitmap;
   }
 

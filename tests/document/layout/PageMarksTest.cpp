@@ -12,6 +12,7 @@
 #include "base/ScreenMeasures.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/PageLayout.h"
 #include "document/layout/Pagination.h"
 #include "document/model/DocGraphic.h"
@@ -268,9 +269,9 @@ TEST_F(PageMarksTest, SelectedShapesShowFramesAndTheHandlesTheirSizeAllows) {
 TEST_F(PageMarksTest, AnchorMarkSitsBeforeTheAnchorLineAndPaintingItTwiceRemovesIt) {
   TPage& page = OnePage();
   TShape& shape = PlacedShape(page, {6000, 3000, 7000, 4000});
-  EXPECT_FALSE(PlaceAnchorMark(page));  // nothing selected
+  EXPECT_FALSE(PlaceAnchorMark(LayoutContextOf(doc), page));  // nothing selected
   doc.selectedShapes = {&shape};
-  ASSERT_TRUE(PlaceAnchorMark(page));
+  ASSERT_TRUE(PlaceAnchorMark(LayoutContextOf(doc), page));
   const TRect mark = doc.View().anchorMarkRect;
   EXPECT_EQ(mark.Width(), AnchorMarkWidth);
   EXPECT_EQ(mark.Height(), AnchorMarkHeight);
@@ -293,7 +294,7 @@ TEST_F(PageMarksTest, AnchorMarkSitsBeforeTheAnchorLineAndPaintingItTwiceRemoves
   const std::vector<uint32_t> before = pixels();
   auto paint = [&] {
     platform::TPainterCanvas painter(bitmap);
-    PaintAnchorMark(doc, page, TLinePaintTarget{painter}, 0, 0);
+    PaintAnchorMark(LayoutContextOf(doc), doc, page, TLinePaintTarget{painter}, 0, 0);
   };
   paint();
   EXPECT_NE(pixels(), before);
@@ -303,10 +304,10 @@ TEST_F(PageMarksTest, AnchorMarkSitsBeforeTheAnchorLineAndPaintingItTwiceRemoves
   // Selected shapes with different anchors, or one that is not on the page, show no mark.
   TShape& other = PlacedShape(page, {1500, 1500, 1800, 1800}, 1);
   doc.selectedShapes = {&shape, &other};
-  EXPECT_FALSE(PlaceAnchorMark(page));
+  EXPECT_FALSE(PlaceAnchorMark(LayoutContextOf(doc), page));
   page.floatingShapes = {&shape};
   doc.selectedShapes = {&other};
-  EXPECT_FALSE(PlaceAnchorMark(page));
+  EXPECT_FALSE(PlaceAnchorMark(LayoutContextOf(doc), page));
 }
 
 TEST_F(PageMarksTest, HoveredTableShowsItsHandlesOrItsInsertionButton) {
@@ -369,7 +370,7 @@ TEST_F(PageMarksTest, DirectPaintingDrawsNoMarks) {
   PaintMarginBorders(doc, page, direct, 0, 0);
   PaintHeaderFooterLabels(doc, page, direct, 0, 0);
   PaintShapeSelectionFrames(doc, page, direct, 0, 0, nullptr);
-  PaintAnchorMark(doc, page, direct, 0, 0);
+  PaintAnchorMark(LayoutContextOf(doc), doc, page, direct, 0, 0);
   doc.View().hoveredTable = 0;
   PaintTableHandles(doc, page, direct, 0, 0);
   EXPECT_TRUE(canvas.Lines().empty());
@@ -377,7 +378,7 @@ TEST_F(PageMarksTest, DirectPaintingDrawsNoMarks) {
   // The same state on screen draws.
   PaintMarginBorders(doc, page, screen, 0, 0);
   PaintShapeSelectionFrames(doc, page, screen, 0, 0, nullptr);
-  PaintAnchorMark(doc, page, screen, 0, 0);
+  PaintAnchorMark(LayoutContextOf(doc), doc, page, screen, 0, 0);
   EXPECT_FALSE(canvas.LinesOf("DottedVertLine").empty());
   EXPECT_FALSE(canvas.LinesOf("FrameRect").empty());
   EXPECT_FALSE(canvas.LinesOf("InvertRect").empty());

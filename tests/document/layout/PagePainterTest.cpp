@@ -14,6 +14,7 @@
 #include "base/ServiceBitmap.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LineMetrics.h"
 #include "document/layout/LinePainter.h"
 #include "document/layout/PageLayout.h"
@@ -108,7 +109,7 @@ TEST_F(PagePainterTest, SharedCellEdgeShowsTheStrongerBorderWhereTheCellsMeet) {
   BuildMixedBorderTable(doc);
   Paginated();
   platform::TRecordingCanvas canvas;
-  PaintBox(Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
 
   // The red band spans the first row only; black thin bands make up the rest of that grid line.
   const std::vector<std::string> red = FillsOf(canvas, "#FF0000");
@@ -153,13 +154,13 @@ TEST_P(PagePainterGridlines, EdgesWithoutBordersShowAsGridlines) {
 
   if (GetParam().direct) {
     platform::TRecordingCanvas canvas;
-    PaintBox(Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+    PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
     EXPECT_EQ(canvas.LinesOf("DottedLine").empty(), !GetParam().expectGridlines);
     return;
   }
   TServiceBitmap& bitmap = ServiceBitmap();
   bitmap.Dib().Fill(0xFFFFFF);
-  PaintBox(Page(0), TLinePaintTarget{bitmap.DC(), false}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{bitmap.DC(), false}, 0, 0, nullptr);
   // Along the table's left edge: grey dashes with white between them.
   const TTableBox* table = FindTableBox(GetFirstBoxLine(Page(0), kMainTextOnly)->Box);
   ASSERT_NE(table, nullptr);
@@ -195,7 +196,7 @@ TEST_F(PagePainterTest, NoteSeparatorOnlyWithItsSetting) {
   for (const uint8_t separators : {0, 1}) {
     doc.noteSeparators = separators;
     platform::TRecordingCanvas canvas;
-    PaintBox(Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+    PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
     int bars = 0;
     for (const std::string& fill : canvas.LinesOf("FillRect")) {
       int l = 0, t = 0, r = 0, b = 0;
@@ -257,7 +258,7 @@ TEST_F(PagePainterTest, PaintingLeavesTheLayoutAsItFoundIt) {
   std::vector<std::string> green;
   for (TPage* page : doc.Pages()) {
     platform::TRecordingCanvas canvas;
-    PaintBox(*page, TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+    PaintBox(LayoutContextOf(doc), *page, TLinePaintTarget{canvas, true}, 0, 0, nullptr);
     drawn.push_back(DrawnText(canvas));
     const std::vector<std::string> fills = FillsOf(canvas, "#00FF00");
     green.push_back(fills.empty() ? "" : fills.front());
@@ -301,7 +302,7 @@ TEST_F(PagePainterTest, PartialRepaintPaintsFourRowsAroundTheChangedLine) {
   platform::TRecordingCanvas canvas;
   TLinePaintTarget target{canvas, false};
   target.repaintRegion = &repaint;
-  PaintBox(Page(0), target, 0, 0, fragment.get());
+  PaintBox(LayoutContextOf(doc), Page(0), target, 0, 0, fragment.get());
   EXPECT_EQ(DrawnText(canvas), "ghijklmno");
   EXPECT_EQ(bitmap.Clip, (platform::TRect{0, 0, bitmap.Width(), bitmap.Height()}));  // put back
 
@@ -313,7 +314,7 @@ TEST_F(PagePainterTest, PartialRepaintPaintsFourRowsAroundTheChangedLine) {
             view.TwipsToPixelsY(below.Top) + GetLinePixelHeight(below) - view.TwipsToPixelsY(above.Top));
 
   canvas.Clear();
-  PaintBox(Page(0), TLinePaintTarget{canvas, false}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, false}, 0, 0, nullptr);
   EXPECT_EQ(DrawnText(canvas), "abcdefghijklmnopqrst");
 }
 
@@ -339,7 +340,7 @@ TEST_P(PagePainterSelection, OnlyScreenPaintsCollectTheSelection) {
     TServiceBitmap& bitmap = ServiceBitmap();
     TLinePaintTarget target{bitmap.DC(), GetParam().direct};
     target.selectionRegion = &selection;
-    PaintBox(Page(0), target, 0, 0, nullptr);
+    PaintBox(LayoutContextOf(doc), Page(0), target, 0, 0, nullptr);
     EXPECT_EQ(selection.IsEmpty(), GetParam().direct) << (cell ? "cell" : "text");
   }
 }
@@ -364,7 +365,7 @@ TEST_F(PagePainterTest, HeaderShapeThatAsksForARelayoutIsPaintedAndPutBack) {
   Paginated();
   const std::string before = DumpPages(doc);
   platform::TRecordingCanvas canvas;
-  PaintBox(Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
   EXPECT_NE(DrawnText(canvas).find('x'), std::string::npos);
   EXPECT_EQ(DumpPages(doc), before);
 }
@@ -387,7 +388,7 @@ TEST_F(PagePainterTest, ShapeWithSelectedAnchorShowsItsBandUntilAWholePaintRemov
   TLinePaintTarget screen{bitmap.DC(), false};
   screen.selectionRegion = &selection;
   screen.shapeFrameRegion = &frames;
-  PaintBox(Page(0), screen, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), screen, 0, 0, nullptr);
   EXPECT_TRUE(shape->drawnWithBand);
   EXPECT_EQ(frames.Bounds(), placed);
   EXPECT_FALSE(frames.Contains({(placed.left + placed.right) / 2, (placed.top + placed.bottom) / 2}));
@@ -403,7 +404,7 @@ TEST_F(PagePainterTest, ShapeWithSelectedAnchorShowsItsBandUntilAWholePaintRemov
   platform::TRecordingCanvas canvas;
   TLinePaintTarget partial{canvas, false};
   partial.repaintRegion = &repaint;
-  PaintBox(Page(0), partial, 0, 0, fragment.get());
+  PaintBox(LayoutContextOf(doc), Page(0), partial, 0, 0, fragment.get());
   EXPECT_FALSE(shape->drawnWithBand);
   EXPECT_EQ(DrawnText(canvas), "abwcd");
   EXPECT_EQ(repaint.Bounds(), (platform::TRect{0, 0, Page(0).pixelRect.Width(), Page(0).pixelRect.Height()}));
@@ -416,14 +417,14 @@ TEST_F(PagePainterTest, HiddenDocumentTextLeavesOnlyHeadersAndFootersWhileTheyAr
   Paginated();
   doc.Flags().Set(TDocFlag::HideDocumentText);
   platform::TRecordingCanvas canvas;
-  PaintBox(Page(0), TLinePaintTarget{canvas, false}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, false}, 0, 0, nullptr);
   EXPECT_EQ(DrawnText(canvas), "Headab");  // not editing: everything shows
 
   EditHeaderFooter(doc, *header, 0);
   canvas.Clear();
-  PaintBox(Page(0), TLinePaintTarget{canvas, false}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, false}, 0, 0, nullptr);
   EXPECT_EQ(DrawnText(canvas), "Head");
   canvas.Clear();
-  PaintBox(Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);  // previews and printing show all
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);  // previews and printing show all
   EXPECT_EQ(DrawnText(canvas), "Headab");
 }

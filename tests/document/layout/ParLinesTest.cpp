@@ -4,6 +4,7 @@
 
 #include "base/FormatRecords.h"
 #include "document/layout/CharStates.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/LayoutFont.h"
 #include "document/layout/LayoutUnits.h"
 #include "document/layout/WrapContext.h"
@@ -44,7 +45,7 @@ TEST(ParLines, ReformattingFromAMiddleLineKeepsEarlierLines) {
   TDoc doc;
   TPar& par = doc.Par(0);
   TContentBuilder().Text(kText).Token(cpSize, 40).Token(cpBold, 1).Text(kText).Mark().Into(par);
-  FormatParLines(par, 0, 3000, nullptr);
+  FormatParLines(LayoutContextOf(doc), par, 0, 3000, nullptr);
   ASSERT_GE(par.Lines().size(), 5u);
   const std::string whole = DumpParLines(par);
   std::vector<TLine*> before = par.Lines();
@@ -55,12 +56,12 @@ TEST(ParLines, ReformattingFromAMiddleLineKeepsEarlierLines) {
   EXPECT_EQ(state[cpBold], 1);
 
   const int32_t from = static_cast<int32_t>(par.Lines().size()) - 2;
-  FormatParLines(par, from, 3000, nullptr);
+  FormatParLines(LayoutContextOf(doc), par, from, 3000, nullptr);
   EXPECT_EQ(DumpParLines(par), whole);
   for (int32_t i = 0; i < from; ++i) EXPECT_EQ(par.Lines()[static_cast<size_t>(i)], before[static_cast<size_t>(i)]);
 
   // From past the last line: nothing is left to format, so the lines stay.
-  FormatParLines(par, static_cast<int32_t>(par.Lines().size()), 3000, nullptr);
+  FormatParLines(LayoutContextOf(doc), par, static_cast<int32_t>(par.Lines().size()), 3000, nullptr);
   EXPECT_EQ(DumpParLines(par), whole);
 }
 
@@ -76,7 +77,7 @@ TEST(ParLines, DropCapLineStandsAloneUntilTheRestIsFormatted) {
   NormalizeParContent(par);
   ASSERT_TRUE(par.HasFlag(pfDropCap));
 
-  FormatParLines(par, 0, 3000, nullptr);
+  FormatParLines(LayoutContextOf(doc), par, 0, 3000, nullptr);
   ASSERT_EQ(par.Lines().size(), 1u);
   const TLine& cap = *par.Lines()[0];
   EXPECT_EQ(cap.Flags, uint32_t{lfShadeFields | lfDropCap});
@@ -84,7 +85,7 @@ TEST(ParLines, DropCapLineStandsAloneUntilTheRestIsFormatted) {
   EXPECT_EQ(cap.Positions[0], 0);
   EXPECT_EQ(cap.Height, 900);
 
-  FormatParLines(par, 1, 3000, nullptr);
+  FormatParLines(LayoutContextOf(doc), par, 1, 3000, nullptr);
   ASSERT_GT(par.Lines().size(), 2u);
   EXPECT_EQ(par.Lines()[0], &cap);
   EXPECT_EQ(par.Lines()[1]->FirstChar, 1);
@@ -115,12 +116,12 @@ TEST(ParLines, ReleasedLinesAreNotPooledUnderMemoryPressure) {
   TDoc doc(&layout);
   TPar& par = doc.Par(0);
   TContentBuilder().Text(kText).Mark().Into(par);
-  FormatParLines(par, 0, 3000, nullptr);
+  FormatParLines(LayoutContextOf(doc), par, 0, 3000, nullptr);
   const size_t lines = par.Lines().size();
   RebuildParLines(par, TFormatNow::No, 0);
   EXPECT_EQ(layout.PooledLineCount(), lines);
 
-  FormatParLines(par, 0, 3000, nullptr);
+  FormatParLines(LayoutContextOf(doc), par, 0, 3000, nullptr);
   EXPECT_EQ(layout.PooledLineCount(), 0u);
   platform::OverrideProcessMemoryBytes(int64_t{0x40000001});
   RebuildParLines(par, TFormatNow::No, 0);
@@ -153,7 +154,7 @@ TEST(ParLinesWrap, ObstaclesAboveTheRowGivePlainLines) {
   TWrapContext wrap;
   wrap.Obstacles = {{0, 0, 4000, 500}, {5000, 100, 9000, 600}};
   wrap.Y = 600;
-  FormatParLines(par, 0, 3000, &wrap);
+  FormatParLines(LayoutContextOf(doc), par, 0, 3000, &wrap);
   ASSERT_GE(par.Lines().size(), 2u);
   for (const TLine* line : par.Lines()) EXPECT_EQ(line->Flags & (lfWrapPiece | lfFixedTop), 0u);
   EXPECT_FALSE(par.HasFlag(pfWrapsAround));
@@ -168,7 +169,7 @@ TEST(ParLinesWrap, NoRoomOnTheRowMovesDownToAnObstacleBottom) {
   // Full width until 300, then full width again until 700: the first row fits at 700.
   wrap.Obstacles = {{0, 0, 9360, 300}, {0, 300, 9360, 700}};
   wrap.Y = 0;
-  FormatParLines(par, 0, 9360, &wrap);
+  FormatParLines(LayoutContextOf(doc), par, 0, 9360, &wrap);
   ASSERT_GE(par.Lines().size(), 1u);
   const TLine& first = *par.Lines()[0];
   EXPECT_EQ(first.Flags & (lfWrapPiece | lfFixedTop), uint32_t{lfFixedTop});
@@ -185,7 +186,7 @@ TEST(ParLinesWrap, AProbeOfTheFailedPieceWidthFindsTheGap) {
   // left 4000 twips are free.
   wrap.Obstacles = {{0, 0, 9060, 400}, {4000, 400, 9360, 2000}};
   wrap.Y = 0;
-  FormatParLines(par, 0, 9360, &wrap);
+  FormatParLines(LayoutContextOf(doc), par, 0, 9360, &wrap);
   ASSERT_EQ(par.Lines().size(), 1u);
   const TLine& line = *par.Lines()[0];
   EXPECT_EQ(line.Top, 400);
@@ -201,7 +202,7 @@ TEST(ParLinesWrap, ARowIsCutIntoPiecesAroundAShape) {
   TWrapContext wrap;
   wrap.Obstacles = {{2000, 0, 3000, 400}};
   wrap.Y = 0;
-  FormatParLines(par, 0, 5000, &wrap);
+  FormatParLines(LayoutContextOf(doc), par, 0, 5000, &wrap);
   std::vector<TLine*>& lines = par.Lines();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0]->Flags & 0xF80u, uint32_t{lfWrapPiece | lfFirstPiece | lfFirstRow | lfFixedTop});
@@ -228,7 +229,7 @@ TEST(ParLinesWrap, AnOverwideFirstCharacterStaysOnARowFreeOfObstacles) {
   TWrapContext wrap;
   wrap.Obstacles = {{0, 1000, 9360, 1200}};
   wrap.Y = 0;
-  FormatParLines(par, 0, 9360, &wrap);
+  FormatParLines(LayoutContextOf(doc), par, 0, 9360, &wrap);
   ASSERT_EQ(par.Lines().size(), 1u);
   EXPECT_EQ(par.Lines()[0]->Top, 0);
   EXPECT_EQ(par.Lines()[0]->CharCount, 2);
@@ -237,7 +238,7 @@ TEST(ParLinesWrap, AnOverwideFirstCharacterStaysOnARowFreeOfObstacles) {
   // With a shape beside it on the row the picture moves below the shape.
   wrap.Obstacles = {{8000, 0, 9360, 500}};
   wrap.Y = 0;
-  FormatParLines(par, 0, 9360, &wrap);
+  FormatParLines(LayoutContextOf(doc), par, 0, 9360, &wrap);
   ASSERT_EQ(par.Lines().size(), 1u);
   EXPECT_EQ(par.Lines()[0]->Top, 500);
 }

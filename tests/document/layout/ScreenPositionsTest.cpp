@@ -7,6 +7,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/ScreenMeasures.h"
+#include "document/layout/LayoutContext.h"
 #include "document/layout/ParLines.h"
 #include "document/model/Document.h"
 #include "document/model/Line.h"
@@ -43,7 +44,7 @@ TEST_F(ScreenPositionsTest, CharXSumsTheWidthsAndScalesToOneHundredPercent) {
     TPar& par = Lay(0, zoom, TContentBuilder().Text(kText).Mark());
     TLine& line = *par.Lines()[0];
     for (int32_t k = 0; k <= line.CharCount; ++k) {
-      const int32_t x = GetLineCharX(line, k);
+      const int32_t x = GetLineCharX(LayoutContextOf(doc), line, k);
       const int32_t sum = SumOfWidths(line, k);
       int32_t expected = line.ScreenX + sum * 100 / zoom;
       if (sum * 100 % zoom >= 50) ++expected;  // never at 50 %: the remainder is always 0
@@ -60,7 +61,7 @@ TEST_F(ScreenPositionsTest, JustifiedSpacesAndTabsEndAtTheirLayoutPositions) {
   for (const int32_t zoom : {100, 150}) {
     TPar& justified = Lay(3, zoom, TContentBuilder().Text(kText).Mark());
     for (TLine* line : justified.Lines()) {
-      GetLineCharX(*line, 0);
+      GetLineCharX(LayoutContextOf(doc), *line, 0);
       const int32_t start = MulDiv(line->Positions[0], zoom, 1600);
       for (int32_t i = 1; i <= line->CharCount; ++i)
         if (GetParChar(justified, line->FirstChar + i - 1) == u' ') {
@@ -69,7 +70,7 @@ TEST_F(ScreenPositionsTest, JustifiedSpacesAndTabsEndAtTheirLayoutPositions) {
     }
     TPar& tabs = Lay(0, zoom, TContentBuilder().Text(u"a").Token(ttSpecialChar, scTab).Text(u"bb").Token(ttSpecialChar, scTab).Text(u"c").Mark());
     TLine& line = *tabs.Lines()[0];
-    GetLineCharX(line, 0);
+    GetLineCharX(LayoutContextOf(doc), line, 0);
     const int32_t start = MulDiv(line.Positions[0], zoom, 1600);
     EXPECT_EQ(start + SumOfWidths(line, 2), MulDiv(line.Positions[2], zoom, 1600));
     EXPECT_EQ(start + SumOfWidths(line, 5), MulDiv(line.Positions[5], zoom, 1600));
@@ -79,9 +80,9 @@ TEST_F(ScreenPositionsTest, JustifiedSpacesAndTabsEndAtTheirLayoutPositions) {
 TEST_F(ScreenPositionsTest, ZoomChangeInvalidatesTheWidths) {
   TPar& par = Lay(0, 100, TContentBuilder().Text(kText).Mark());
   TLine& line = *par.Lines()[0];
-  const int32_t at100 = GetLineCharX(line, line.CharCount);
+  const int32_t at100 = GetLineCharX(LayoutContextOf(doc), line, line.CharCount);
   doc.View().SetZoom(200);
-  const int32_t at200 = GetLineCharX(line, line.CharCount);
+  const int32_t at200 = GetLineCharX(LayoutContextOf(doc), line, line.CharCount);
   EXPECT_NEAR(at200, at100, 2);
   EXPECT_EQ(par.ScreenPositions()[0], 200);
 }
@@ -124,12 +125,12 @@ TEST_F(ScreenPositionsTest, SpreadingKeepsADriftOfUpToTwoPixels) {
 TEST_F(ScreenPositionsTest, CharAtX) {
   TPar& par = Lay(0, 100, TContentBuilder().Text(kText).Mark());
   TLine& first = *par.Lines().front();
-  const int32_t x3 = GetLineCharX(first, 3);
-  const int32_t x4 = GetLineCharX(first, 4);
-  EXPECT_EQ(LineCharAtX(first, x3), 3);
-  EXPECT_EQ(LineCharAtX(first, x3 + 1), x4 - x3 > 2 ? 3 : 4);
-  EXPECT_EQ(LineCharAtX(first, -50), 0);
-  EXPECT_EQ(LineCharAtX(first, 100000), first.CharCount);
+  const int32_t x3 = GetLineCharX(LayoutContextOf(doc), first, 3);
+  const int32_t x4 = GetLineCharX(LayoutContextOf(doc), first, 4);
+  EXPECT_EQ(LineCharAtX(LayoutContextOf(doc), first, x3), 3);
+  EXPECT_EQ(LineCharAtX(LayoutContextOf(doc), first, x3 + 1), x4 - x3 > 2 ? 3 : 4);
+  EXPECT_EQ(LineCharAtX(LayoutContextOf(doc), first, -50), 0);
+  EXPECT_EQ(LineCharAtX(LayoutContextOf(doc), first, 100000), first.CharCount);
   TLine& last = *par.Lines().back();
-  EXPECT_EQ(LineCharAtX(last, 100000), last.CharCount - 1);  // not past the paragraph mark
+  EXPECT_EQ(LineCharAtX(LayoutContextOf(doc), last, 100000), last.CharCount - 1);  // not past the paragraph mark
 }
