@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Encryption.h"
+#include "base/FileMessage.h"
 #include "base/Memory.h"
 #include "base/MessageBox.h"
 #include "platform/FileIo.h"
@@ -73,9 +74,9 @@ void TOutputBuffer::FlushOutput() {
     try {
       m_writer(data, size);
       break;
-    } catch (const platform::EFileError&) {
-      const int answer = ShowMessageBoxFmtW("Error writing file \"%s\".", m_fileName, TMessageKind::Error,
-                                            kMbRetry | kMbCancel);
+    } catch (const platform::EFileError& error) {
+      const int answer = ShowMessageBox(FormatFileMessage(kMsgErrorWritingFile, m_fileName, error.OsError()),
+                                        TMessageKind::Error, kMbRetry | kMbCancel);
       if (answer != kResultRetry) throw ESaveAborted{};
     }
   }

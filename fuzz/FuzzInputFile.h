@@ -1,0 +1,19 @@
+#pragma once
+// Readers that take a path get each input through a file of this process's own.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+// Writes the input to the file of that name in the temporary folder, made per process so that
+// parallel fuzzing jobs do not share it, and returns its path.
+inline std::filesystem::path WriteFuzzInputFile(const std::string& name, const uint8_t* data, size_t size) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return path;
+}
