@@ -10,14 +10,14 @@ if(CORVANTA_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "CORVANTA_FUZZ needs clang (configure with CXX=clang++)")
 endif()
 
-# Undefined behaviour stops the run like a memory error, so tests and fuzzers report it as a failure.
 if(CORVANTA_SANITIZE)
   # Unoptimised with line tables only: compiles fastest, and sanitizer reports still name lines.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(CORVANTA_FUZZ)
-  # Everything the fuzz targets link is instrumented for coverage.
+  # Everything the fuzz targets link is instrumented for coverage. Undefined behaviour stops the
+  # run as a crash, as memory errors do (and as in the test build above).
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
