@@ -349,8 +349,10 @@ TOutputFile TOutputFile::CreateReplacing(const std::filesystem::path& target) {
   if (::fstatat(folderFd.Get(), name.c_str(), &old, 0) == 0) {
     if (S_ISDIR(old.st_mode)) throw EFileError(TFileErrorKind::AccessDenied, target, EISDIR);
     // Renaming needs only the folder's permission: the file's own must not be passed over. The
-    // superuser may write anything, so a file without any write bit counts as read-only too.
-    if ((old.st_mode & 0222) == 0 || ::faccessat(folderFd.Get(), name.c_str(), W_OK, AT_EACCESS) != 0)
+    // superuser may write anything, so a file without any write bit counts as read-only too. (A
+    // read-only file system fails below, with its own reason.)
+    if ((old.st_mode & 0222) == 0 ||
+        (::faccessat(folderFd.Get(), name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES))
       throw EFileError(TFileErrorKind::ReadOnly, target, EACCES);
   }
   RemoveStaleTempFiles(folderFd.Get(), name);
@@ -422,7 +424,10 @@ void TOutputFile::PutInTargetsPlace() {
   struct stat old {};
   const bool replacing = ::fstatat(m_folderFd, m_replaced.c_str(), &old, 0) == 0;
   // Owner and group first, as changing them clears set-id bits; each only where the user may.
-  if (replacing && ::fchown(m_fd, old.st_uid, old.st_gid) != 0) (void)::fchown(m_fd, static_cast<uid_t>(-1), old.st_gid);
+  if (replacing && ::fchown(m_fd, old.st_uid, old.st_gid) != 0 &&
+      ::fchown(m_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Neither is the user's to give: the new file stays the user's own.
+  }
   const mode_t mode = replacing ? old.st_mode & 07777 : 0666 & ~CurrentUmask();
   if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0) throw EFileError(TFileErrorKind::WriteFailed, m_target, errno);
   if (!m_name.empty()) return;
