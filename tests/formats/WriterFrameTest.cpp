@@ -375,7 +375,9 @@ TEST(WriterFrame, FailedSavesOnARealFileSystemSayWhyAndKeepTheFile) {
     TSmallFileSystem small(saved.folder, 64 * 1024);
     if (!small.Mounted()) GTEST_SKIP() << "no file system can be mounted here; the injected failure covers it";
     WriteText(saved.path, "{\\rtf1 old}");
-    if (c.readOnly) ASSERT_TRUE(small.MakeReadOnly());
+    if (c.readOnly) {
+      ASSERT_TRUE(small.MakeReadOnly());
+    }
     platform::TScriptedPrompts prompts;
     prompts.PushChoice("Cancel");
     EXPECT_FALSE(saved.Save().Ok()) << c.name;
