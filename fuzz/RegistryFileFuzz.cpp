@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path input = WriteFuzzInputFile("registry-fuzz.reg", data, size);
   const std::filesystem::path first = input.string() + ".1";
   const std::filesystem::path second = input.string() + ".2";
-  if (LoadAndSave(input, first) != LoadAndSave(first, second)) __builtin_trap();
+  const std::string written = LoadAndSave(input, first);
+  if (LoadAndSave(first, second) != written) __builtin_trap();
   return 0;
 }
