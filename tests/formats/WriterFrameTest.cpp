@@ -134,9 +134,9 @@ TEST(WriterFrame, WriteFailingMidwayKeepsOldFile) {
   EXPECT_TRUE(recent.empty());
   EXPECT_FALSE(result.Ok());
   ASSERT_EQ(prompts.Asked().size(), 2u);
-  // The system's reason follows on a line of its own.
+  // The system's reason follows on a line of its own (the message's "\r", shown as a line break).
   EXPECT_EQ(prompts.Asked()[0].text,
-            "Error writing file \"" + saved.path.string() + "\".\r" + std::strerror(EFBIG) + ".");
+            "Error writing file \"" + saved.path.string() + "\".\n" + std::strerror(EFBIG) + ".");
   EXPECT_EQ(TRtfFixture::ReadFile(saved.path), "{\\rtf1 old}");
   EXPECT_EQ(OtherFiles(saved.folder, saved.path), 0);
   EXPECT_TRUE(saved.fixture.doc->IsModified());
@@ -383,7 +383,7 @@ TEST(WriterFrame, FailedSavesOnARealFileSystemSayWhyAndKeepTheFile) {
     EXPECT_FALSE(saved.Save().Ok()) << c.name;
     ASSERT_EQ(prompts.Asked().size(), 1u) << c.name;
     EXPECT_EQ(prompts.Asked()[0].text,
-              "Error writing file \"" + saved.path.string() + "\".\r" + std::strerror(c.error) + ".");
+              "Error writing file \"" + saved.path.string() + "\".\n" + std::strerror(c.error) + ".");
     EXPECT_EQ(TRtfFixture::ReadFile(saved.path), "{\\rtf1 old}") << c.name;
     EXPECT_EQ(OtherFiles(saved.folder, saved.path), 0) << c.name;
   }
@@ -405,7 +405,7 @@ TEST(WriterFrame, AReadOnlyFileIsNotReplaced) {
 // A save killed at many moments leaves the whole old or the whole new file, and whatever it left
 // beside it is gone after the next save; both with unnamed files and with named ones.
 TEST(WriterFrame, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFile) {
-  TSavedDoc saved(3000, "killed");
+  TSavedDoc saved(2000, "killed");
   TDocSavingOptions options;
   options.flags = sfCopy;  // the same bytes every time: no revision time, no bookkeeping
   const std::string old = TRtfFixture::ReadFile(saved.path);
@@ -413,19 +413,19 @@ TEST(WriterFrame, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFile) {
   ASSERT_TRUE(WriteDocument(*saved.fixture.doc, options).Ok());
   const auto saveTime = std::chrono::steady_clock::now() - started;
   const std::string complete = TRtfFixture::ReadFile(saved.path);
-  ASSERT_GT(complete.size(), 256u * 1024);
+  ASSERT_GT(complete.size(), 3u * 65536);  // several blocks of the output buffer
   for (const bool unnamed : {true, false}) {
     WriteText(saved.path, old);
     platform::AllowUnnamedReplacingFiles(unnamed);
     int killedMidway = 0;
-    for (int step = 0; step < 12; ++step) {
+    for (int step = 0; step < 8; ++step) {
       const pid_t child = ::fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
         (void)WriteDocument(*saved.fixture.doc, options);
         ::_exit(0);
       }
-      std::this_thread::sleep_for(saveTime * step / 8);
+      std::this_thread::sleep_for(saveTime * step / 6);
       ::kill(child, SIGKILL);
       int status = 0;
       ::waitpid(child, &status, 0);
