@@ -33,8 +33,8 @@ std::string LoadAndSave(const std::filesystem::path& from, const std::filesystem
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   const std::filesystem::path input = WriteFuzzInputFile("registry-fuzz.reg", data, size);
-  const std::filesystem::path first = input.string() + ".1";
-  const std::filesystem::path second = input.string() + ".2";
+  const std::filesystem::path first = FuzzFilePath("registry-fuzz-1.reg");
+  const std::filesystem::path second = FuzzFilePath("registry-fuzz-2.reg");
   const std::string written = LoadAndSave(input, first);
   if (LoadAndSave(first, second) != written) __builtin_trap();
   return 0;
