@@ -1,5 +1,6 @@
 #include "base/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -8,6 +9,10 @@ namespace {
 // 1899-12-30 as days since 1970-01-01.
 constexpr int64_t kDateOriginInUnixDays = -25569;
 constexpr double kMillisecondsPerDay = 86400000.0;
+// Seconds since 1970-01-01 UTC of 0001-01-01 and of 10000-01-01: the years a date-time holds,
+// with a day to spare on either side for the time zone.
+constexpr int64_t kFirstUnixSecond = -62135596800 - 86400;
+constexpr int64_t kEndUnixSecond = 253402300800 + 86400;
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -39,6 +44,16 @@ std::tm CalendarFields(const TDateParts& parts) {
   return fields;
 }
 
+TDateTime LocalDateTimeFromUnixMilliseconds(int64_t seconds, int milliseconds) {
+  if (seconds < kFirstUnixSecond || seconds >= kEndUnixSecond) return 0;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local {};
+  if (!::localtime_r(&t, &local)) return 0;
+  const TDateParts parts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         std::min(local.tm_sec, 59), milliseconds};
+  return EncodeDateTime(parts);
+}
+
 }  // namespace
 
 int64_t DaysFromCivil(int year, int month, int day) {
@@ -65,6 +80,8 @@ TDateTime EncodeDateTime(const TDateParts& p) {
 }
 
 TDateParts DecodeDateTime(TDateTime value) {
+  // Beyond these the day count would not fit an integer; no stored date lies there.
+  if (!(value > -693595.0 && value < 2958466.0)) return TDateParts{};
   const double wholeDays = std::trunc(value);
   int64_t milliseconds = std::llround(std::fabs(value - wholeDays) * kMillisecondsPerDay);
   int64_t days = static_cast<int64_t>(wholeDays);
@@ -81,28 +98,26 @@ TDateParts DecodeDateTime(TDateTime value) {
   return parts;
 }
 
+TDateTime LocalDateTimeFromUnixSeconds(int64_t seconds) { return LocalDateTimeFromUnixMilliseconds(seconds, 0); }
+
 TDateTime LocalDateTimeFromTimePoint(std::chrono::system_clock::time_point point) {
   const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(point.time_since_epoch()).count();
-  const std::time_t seconds = static_cast<std::time_t>(milliseconds >= 0 ? milliseconds / 1000 : (milliseconds - 999) / 1000);
-  std::tm local {};
-  ::localtime_r(&seconds, &local);
-  TDateParts parts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                   std::min(local.tm_sec, 59), static_cast<int>(milliseconds - static_cast<int64_t>(seconds) * 1000)};
-  return EncodeDateTime(parts);
+  const int64_t seconds = milliseconds >= 0 ? milliseconds / 1000 : (milliseconds - 999) / 1000;
+  return LocalDateTimeFromUnixMilliseconds(seconds, static_cast<int>(milliseconds - seconds * 1000));
 }
 
-std::chrono::system_clock::time_point TimePointFromLocalDateTime(TDateTime value) {
+int64_t UnixSecondsFromLocalDateTime(TDateTime value) {
+  // Through time_t, never a nanosecond time point: those end in the year 2262.
   const TDateParts parts = DecodeDateTime(value);
   std::tm local = CalendarFields(parts);
   local.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&local);
-  return std::chrono::system_clock::from_time_t(seconds) + std::chrono::milliseconds(parts.millisecond);
+  return static_cast<int64_t>(std::mktime(&local));
 }
 
 TDateTime LocalDateTimeFromUtcParts(const TDateParts& utc) {
+  if (EncodeDateTime(utc) == 0) return 0;
   std::tm fields = CalendarFields(utc);
-  return LocalDateTimeFromTimePoint(std::chrono::system_clock::from_time_t(::timegm(&fields)) +
-                                    std::chrono::milliseconds(utc.millisecond));
+  return LocalDateTimeFromUnixMilliseconds(static_cast<int64_t>(::timegm(&fields)), utc.millisecond);
 }
 
 TDateTime Now() { return LocalDateTimeFromTimePoint(std::chrono::system_clock::now()); }

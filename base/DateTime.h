@@ -19,11 +19,14 @@ struct TDateParts {
 
 // The date-time of calendar fields; none (0) for an impossible date or time.
 TDateTime EncodeDateTime(const TDateParts& parts);
+// The calendar fields of a date-time; those of none (1899-12-30) outside the years 1 to 9999.
 TDateParts DecodeDateTime(TDateTime value);
-// A point in time as local time, and back.
+// A point in time as local time; none (0) outside the years 1 to 9999.
 TDateTime LocalDateTimeFromTimePoint(std::chrono::system_clock::time_point point);
-std::chrono::system_clock::time_point TimePointFromLocalDateTime(TDateTime value);
-// The local date-time of calendar fields given in UTC.
+TDateTime LocalDateTimeFromUnixSeconds(int64_t seconds);
+// The seconds since 1970-01-01 UTC of a local date-time (whole seconds, rounded down).
+int64_t UnixSecondsFromLocalDateTime(TDateTime value);
+// The local date-time of calendar fields given in UTC; none (0) for an impossible date or time.
 TDateTime LocalDateTimeFromUtcParts(const TDateParts& utc);
 // The current local date-time.
 TDateTime Now();

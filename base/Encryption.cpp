@@ -144,8 +144,13 @@ void TEncryptionManager::BuildDocumentHeader(uint8_t* header, std::string_view p
 
 bool TEncryptionManager::ReadDocumentHeader(const uint8_t* header, std::string_view password,
                                             const TEncryptionProgress& progress) {
+  // Stretching is slow: not for a file that is no protected document.
   if (std::memcmp(header, kDocumentSignature.data(), kDocumentSignature.size()) != 0) return false;
-  const TCipherKey passwordKey = StretchPassword(password, progress);
+  return ReadDocumentHeader(header, StretchPassword(password, progress));
+}
+
+bool TEncryptionManager::ReadDocumentHeader(const uint8_t* header, const TCipherKey& passwordKey) {
+  if (std::memcmp(header, kDocumentSignature.data(), kDocumentSignature.size()) != 0) return false;
   InstallKeys(passwordKey, passwordKey);
   TCipherKey documentKeyA;
   TCipherKey documentKeyB;

@@ -62,6 +62,10 @@ class TEncryptionManager {
   // wrong password shows only in the check value at the end of the document.
   [[nodiscard]] bool ReadDocumentHeader(const uint8_t* header, std::string_view password,
                                         const TEncryptionProgress& progress = {});
+  // The same with the password already stretched (StretchPassword).
+  [[nodiscard]] bool ReadDocumentHeader(const uint8_t* header, const TCipherKey& passwordKey);
+  // The key a password stretches to: kKeyStretchIterations rounds of the hash.
+  TCipherKey StretchPassword(std::string_view password, const TEncryptionProgress& progress = {});
 
   // Both contexts keyed by the hash of this run's random seed.
   void UseRunKey();
@@ -73,7 +77,6 @@ class TEncryptionManager {
   const TCipherKey& CheckValue() const { return m_checkValue; }
 
  private:
-  TCipherKey StretchPassword(std::string_view password, const TEncryptionProgress& progress);
   void InstallKeys(const TCipherKey& keyA, const TCipherKey& keyB);
   void FoldIntoCheckValue(uint8_t plain);
 

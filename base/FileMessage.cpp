@@ -1,5 +1,6 @@
 #include "base/FileMessage.h"
 
+#include <cstring>
 #include <string_view>
 
 std::string FormatFileMessage(const char* message, const std::filesystem::path& path) {
@@ -9,5 +10,11 @@ std::string FormatFileMessage(const char* message, const std::filesystem::path& 
   std::string result(text.substr(0, at));
   result += path.string();
   result += text.substr(at + 2);
+  return result;
+}
+
+std::string FormatFileMessage(const char* message, const std::filesystem::path& path, int osError) {
+  std::string result = FormatFileMessage(message, path);
+  if (osError != 0) result += std::string("\r") + std::strerror(osError) + ".";
   return result;
 }

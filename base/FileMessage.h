@@ -15,6 +15,8 @@ constexpr const char* kMsgInvalidDataPlugin = "File \"%s\" is not a valid data p
 
 // The message with the path (as UTF-8) in place of its one "%s".
 std::string FormatFileMessage(const char* message, const std::filesystem::path& path);
+// The same with the system's reason for the failure (an errno value; none when 0) on a second line.
+std::string FormatFileMessage(const char* message, const std::filesystem::path& path, int osError);
 
 // A failure whose what() is the finished message for the user.
 class EFileMessage : public std::runtime_error {

@@ -133,7 +133,7 @@ int64_t DateToDayNumber(TDateTime date) {
 }
 
 std::string FormatIsoDateTime(TDateTime localDateTime) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(TimePointFromLocalDateTime(localDateTime));
+  const std::time_t seconds = static_cast<std::time_t>(UnixSecondsFromLocalDateTime(localDateTime));
   std::tm utc {};
   ::gmtime_r(&seconds, &utc);
   char text[40];

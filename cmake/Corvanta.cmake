@@ -16,8 +16,9 @@ if(CORVANTA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(CORVANTA_FUZZ)
-  # Everything the fuzz targets link is instrumented for coverage.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Everything the fuzz targets link is instrumented for coverage. Undefined behaviour stops the
+  # run as a crash, as memory errors do (and as in the test build above).
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -74,9 +74,9 @@ void TOutputBuffer::FlushOutput() {
     try {
       m_writer(data, size);
       break;
-    } catch (const platform::EFileError&) {
-      const int answer = ShowMessageBoxFmtW(kMsgErrorWritingFile, m_fileName, TMessageKind::Error,
-                                            kMbRetry | kMbCancel);
+    } catch (const platform::EFileError& error) {
+      const int answer = ShowMessageBox(FormatFileMessage(kMsgErrorWritingFile, m_fileName, error.OsError()),
+                                        TMessageKind::Error, kMbRetry | kMbCancel);
       if (answer != kResultRetry) throw ESaveAborted{};
     }
   }

@@ -375,9 +375,14 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
     while (!file) {
       try {
         file = platform::TOutputFile::CreateReplacing(path);
-      } catch (const platform::EFileError&) {
-        if (ShowMessageBoxFmtW(kMsgErrorWritingFile, shownName, TMessageKind::Error, kMbRetry | kMbCancel) !=
-            kResultRetry)
+      } catch (const platform::EFileError& error) {
+        // A file the user made read-only stays as it is.
+        if (error.Kind() == platform::TFileErrorKind::ReadOnly) {
+          ShowInfoFmtW("Document \"%s\" was opened as read-only.", shownName);
+          throw ESaveAborted{};
+        }
+        if (ShowMessageBox(FormatFileMessage(kMsgErrorWritingFile, path, error.OsError()), TMessageKind::Error,
+                           kMbRetry | kMbCancel) != kResultRetry)
           throw ESaveAborted{};
       }
     }
@@ -398,8 +403,8 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
       try {
         file->Commit();
         result = {};
-      } catch (const platform::EFileError&) {
-        ShowMessageBoxFmtW(kMsgErrorWritingFile, shownName, TMessageKind::Error, kMbOk);
+      } catch (const platform::EFileError& error) {
+        ShowMessageBox(FormatFileMessage(kMsgErrorWritingFile, path, error.OsError()), TMessageKind::Error, kMbOk);
       }
       if (ownFile || (result.Ok() && (options.flags & sfCopy) == 0)) {
         if (!OpenFileHandle(doc, ownFile || !result.Ok() ? doc.fileName : path))

@@ -3,20 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
 #include "base/DataPlugin.h"
+#include "fuzz/FuzzInputFile.h"
 #include "platform/ByteOrder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("plugin-fuzz-" + std::to_string(::getpid()) + ".csn");
   if (size < 4) return 0;
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  const std::filesystem::path path = WriteFuzzInputFile("plugin-fuzz.csn", data, size);
   TDataPlugin plugin;
   (void)plugin.Open(path, platform::ReadU32LE(data));
   const TDPElementList& elements = plugin.Elements();

@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <ctime>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@ const char* KindText(TFileErrorKind kind) {
     case TFileErrorKind::SharingViolation: return "file in use by another process";
     case TFileErrorKind::ReadFailed: return "read failed";
     case TFileErrorKind::WriteFailed: return "write failed";
+    case TFileErrorKind::ReadOnly: return "file is read-only";
     case TFileErrorKind::Other: return "file error";
   }
   return "file error";
@@ -49,7 +53,79 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+bool g_allowUnnamedFiles = true;
+
+// A replacing file that has a name is the target's name, this, and six characters.
+constexpr std::string_view kTempInfix = ".~tmp";
+constexpr size_t kTempSuffixLength = 6;
+
+std::string TempNameFor(const std::string& name) {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::string temp = name + std::string(kTempInfix);
+  for (size_t i = 0; i < kTempSuffixLength; ++i) temp += kChars[random() % (sizeof kChars - 1)];
+  return temp;
+}
+
+// Where a symbolic link finally leads (a link relative to its own folder); the path itself when
+// it is no link.
+std::filesystem::path FollowLinks(const std::filesystem::path& target) {
+  std::filesystem::path path = target;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+    if (error) throw EFileError(FileErrorKindOfErrno(error.value()), target, error.value());
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  throw EFileError(TFileErrorKind::Other, target, ELOOP);
+}
+
+// Removes the named replacing files of earlier saves of the name that were killed midway. A
+// writer holds its file locked until it is in place, so a file whose lock can be had is one
+// nobody writes any more.
+void RemoveStaleTempFiles(int folderFd, const std::string& name) {
+  const std::string prefix = name + std::string(kTempInfix);
+  DIR* listing = ::fdopendir(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!listing) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName.size() != prefix.size() + kTempSuffixLength || !entryName.starts_with(prefix)) continue;
+    const TFd file(::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (::flock(file.Get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(folderFd, entry->d_name, 0);
+  }
+  ::closedir(listing);
+}
+
+// Creates a named replacing file beside the target, exclusively and for the user alone; -1 with
+// errno set when that fails.
+int CreateNamedTempFile(int folderFd, const std::string& name, std::string& tempName) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempName = TempNameFor(name);
+    const int fd = ::openat(folderFd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Gives the unnamed file a temporary name beside the target; false with errno set when it cannot.
+bool LinkUnnamedFile(int fd, int folderFd, const std::string& name, std::string& tempName) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempName = TempNameFor(name);
+    if (::linkat(AT_FDCWD, self.c_str(), folderFd, tempName.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    // Without /proc only a privileged process may link a descriptor.
+    if (errno == ENOENT && ::linkat(fd, "", folderFd, tempName.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 }  // namespace
+
+void AllowUnnamedReplacingFiles(bool allow) { g_allowUnnamedFiles = allow; }
 
 TFileErrorKind FileErrorKindOfErrno(int error) {
   switch (error) {
@@ -193,6 +269,7 @@ TOutputFile::TOutputFile(TOutputFile&& other) noexcept
       m_folderFd(std::exchange(other.m_folderFd, -1)),
       m_name(std::move(other.m_name)),
       m_target(std::move(other.m_target)),
+      m_replaced(std::move(other.m_replaced)),
       m_replacing(other.m_replacing),
       m_position(other.m_position) {}
 
@@ -203,6 +280,7 @@ TOutputFile& TOutputFile::operator=(TOutputFile&& other) noexcept {
     m_folderFd = std::exchange(other.m_folderFd, -1);
     m_name = std::move(other.m_name);
     m_target = std::move(other.m_target);
+    m_replaced = std::move(other.m_replaced);
     m_replacing = other.m_replacing;
     m_position = other.m_position;
   }
@@ -217,7 +295,7 @@ void TOutputFile::Discard() noexcept {
 
 void TOutputFile::RemoveProvisional() noexcept {
   if (m_folderFd >= 0) {
-    ::unlinkat(m_folderFd, m_name.c_str(), 0);
+    if (!m_name.empty()) ::unlinkat(m_folderFd, m_name.c_str(), 0);
     ::close(std::exchange(m_folderFd, -1));
   } else {
     ::unlink(m_name.c_str());
@@ -261,20 +339,52 @@ TOutputFile TOutputFile::CreateBelow(const std::filesystem::path& folder, const 
 }
 
 TOutputFile TOutputFile::CreateReplacing(const std::filesystem::path& target) {
-  std::filesystem::path temp = target;
-  temp += ".~tmp";
-  std::string pattern = temp.string() + "XXXXXX";
+  const std::filesystem::path resolved = FollowLinks(target);
+  const std::string name = resolved.filename().string();
+  if (name.empty()) throw EFileError(TFileErrorKind::AccessDenied, target, EISDIR);
+  const std::filesystem::path folder = resolved.has_parent_path() ? resolved.parent_path() : ".";
+  TFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.Get() < 0) throw EFileError(FileErrorKindOfErrno(errno), target, errno);
+  struct stat old {};
+  if (::fstatat(folderFd.Get(), name.c_str(), &old, 0) == 0) {
+    if (S_ISDIR(old.st_mode)) throw EFileError(TFileErrorKind::AccessDenied, target, EISDIR);
+    // Renaming needs only the folder's permission: the file's own must not be passed over. The
+    // superuser may write anything, so a file without any write bit counts as read-only too. (A
+    // read-only file system fails below, with its own reason.)
+    if ((old.st_mode & 0222) == 0 ||
+        (::faccessat(folderFd.Get(), name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES))
+      throw EFileError(TFileErrorKind::ReadOnly, target, EACCES);
+  }
+  RemoveStaleTempFiles(folderFd.Get(), name);
+
   TOutputFile file;
-  file.m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (file.m_fd < 0) throw EFileError(FileErrorKindOfErrno(errno), target, errno);
-  file.m_name = pattern;
+  // Unnamed until complete, a killed write leaves nothing behind.
+  if (g_allowUnnamedFiles) file.m_fd = ::openat(folderFd.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (file.m_fd < 0) {
+    std::string tempName;
+    file.m_fd = CreateNamedTempFile(folderFd.Get(), name, tempName);
+    if (file.m_fd < 0) throw EFileError(FileErrorKindOfErrno(errno), target, errno);
+    file.m_name = tempName;
+  }
+  // Held until the file is in place: tells later saves that it is still being written.
+  ::flock(file.m_fd, LOCK_EX | LOCK_NB);
+  file.m_folderFd = folderFd.Release();
   file.m_target = target;
+  file.m_replaced = name;
   file.m_replacing = true;
   return file;
 }
 
 void TOutputFile::Write(const uint8_t* data, size_t size) {
-  if (!WriteAll(m_fd, data, size)) throw EFileError(TFileErrorKind::WriteFailed, m_target, errno);
+  if (!WriteAll(m_fd, data, size)) {
+    const int error = errno;
+    // Part of the bytes may have gone out: cut them, or writing them again would double them.
+    if (::ftruncate(m_fd, static_cast<off_t>(m_position)) != 0 ||
+        ::lseek(m_fd, static_cast<off_t>(m_position), SEEK_SET) < 0) {
+      Discard();
+    }
+    throw EFileError(TFileErrorKind::WriteFailed, m_target, error);
+  }
   m_position += size;
 }
 
@@ -292,37 +402,39 @@ void TOutputFile::WriteAt(uint64_t offset, const uint8_t* data, size_t size) {
 }
 
 void TOutputFile::Commit() {
-  if (m_replacing) {
-    // Keep the permissions of the file being replaced.
-    struct stat old {};
-    mode_t mode = 0666 & ~CurrentUmask();
-    if (::stat(m_target.c_str(), &old) == 0) mode = old.st_mode & 07777;
-    if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0) {
-      const int error = errno;
-      Discard();
-      throw EFileError(TFileErrorKind::WriteFailed, m_target, error);
-    }
+  try {
+    if (m_replacing) PutInTargetsPlace();
+    if (::close(std::exchange(m_fd, -1)) != 0) throw EFileError(TFileErrorKind::WriteFailed, m_target, errno);
+  } catch (const EFileError&) {
+    if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
+    RemoveProvisional();
+    throw;
   }
-  if (::close(std::exchange(m_fd, -1)) != 0) {
+  if (m_replacing && ::renameat(m_folderFd, m_name.c_str(), m_folderFd, m_replaced.c_str()) != 0) {
     const int error = errno;
     RemoveProvisional();
-    throw EFileError(TFileErrorKind::WriteFailed, m_target, error);
-  }
-  if (m_replacing && ::rename(m_name.c_str(), m_target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(m_name.c_str());
     throw EFileError(FileErrorKindOfErrno(error), m_target, error);
   }
   // The rename itself lives in the folder: flush it too, or a crash may bring the old file back.
-  if (m_replacing) {
-    const std::filesystem::path folder = m_target.has_parent_path() ? m_target.parent_path() : ".";
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-      ::fsync(folderFd);
-      ::close(folderFd);
-    }
-  }
+  if (m_replacing) ::fsync(m_folderFd);
   if (m_folderFd >= 0) ::close(std::exchange(m_folderFd, -1));
+}
+
+void TOutputFile::PutInTargetsPlace() {
+  struct stat old {};
+  const bool replacing = ::fstatat(m_folderFd, m_replaced.c_str(), &old, 0) == 0;
+  // Owner and group first, as changing them clears set-id bits; each only where the user may.
+  if (replacing && ::fchown(m_fd, old.st_uid, old.st_gid) != 0 &&
+      ::fchown(m_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Neither is the user's to give: the new file stays the user's own.
+  }
+  const mode_t mode = replacing ? old.st_mode & 07777 : 0666 & ~CurrentUmask();
+  if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0) throw EFileError(TFileErrorKind::WriteFailed, m_target, errno);
+  if (!m_name.empty()) return;
+  std::string tempName;
+  if (!LinkUnnamedFile(m_fd, m_folderFd, m_replaced.string(), tempName))
+    throw EFileError(FileErrorKindOfErrno(errno), m_target, errno);
+  m_name = tempName;
 }
 
 }  // namespace platform

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-enum class TFileErrorKind { NotFound, AccessDenied, SharingViolation, ReadFailed, WriteFailed, Other };
+// ReadOnly: a file without write permission that a save would have replaced.
+enum class TFileErrorKind { NotFound, AccessDenied, SharingViolation, ReadFailed, WriteFailed, ReadOnly, Other };
 
 // A failed file access: what went wrong and with which file.
 class EFileError : public std::runtime_error {
@@ -32,7 +33,8 @@ TFileErrorKind FileErrorKindOfErrno(int error);
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path);
 
 // Writes the bytes to a new file beside the target and renames it over the target only after
-// everything was written and flushed, so a failure leaves the old file as it was.
+// everything was written and flushed, so a failure leaves the old file as it was (see
+// TOutputFile::CreateReplacing).
 void WriteFileAtomically(const std::filesystem::path& path, const uint8_t* data, size_t size);
 
 // What a DOS directory entry records of a file: local modification time and attribute bits.
@@ -90,11 +92,15 @@ class TOutputFile {
   // no symbolic link is followed below the folder, and the relative path must consist of plain
   // names (no root, "." or ".."). Throws EFileError.
   static TOutputFile CreateBelow(const std::filesystem::path& folder, const std::filesystem::path& relative);
-  // Writes a new file beside the target that Commit renames over it (keeping the old file's
-  // permissions); until then the target stays as it was. Throws EFileError.
+  // Writes a new file beside the target that Commit puts in its place; until then the target
+  // stays as it was, and a write killed midway leaves no file that outlives the next replacing
+  // of the target. A symbolic link is followed (the link stays); the old file's mode, owner and
+  // group are kept where the user may set them. Throws EFileError: ReadOnly when the target
+  // exists without write permission.
   static TOutputFile CreateReplacing(const std::filesystem::path& target);
 
-  // Appends the bytes. Throws EFileError (WriteFailed).
+  // Appends the bytes; after a failure the file ends where it did before the call, so the
+  // same bytes can be written again. Throws EFileError (WriteFailed).
   void Write(const uint8_t* data, size_t size);
   // Overwrites bytes already written, without moving the end. Throws EFileError (WriteFailed).
   void WriteAt(uint64_t offset, const uint8_t* data, size_t size);
@@ -106,13 +112,19 @@ class TOutputFile {
  private:
   void Discard() noexcept;
   void RemoveProvisional() noexcept;
+  void PutInTargetsPlace();
 
   int m_fd = -1;
-  int m_folderFd = -1;  // the folder that holds m_name; -1 when m_name is a whole path
-  std::filesystem::path m_name;  // the file as created (the temporary one when replacing)
-  std::filesystem::path m_target;  // the path reported in errors and renamed to on commit
+  int m_folderFd = -1;  // the folder that holds m_name (and the replaced file); -1 when m_name is a whole path
+  std::filesystem::path m_name;  // the file as created: empty for an unnamed replacing file
+  std::filesystem::path m_target;  // the path reported in errors
+  std::filesystem::path m_replaced;  // the name in m_folderFd that Commit replaces (links followed)
   bool m_replacing = false;
   uint64_t m_position = 0;
 };
+
+// Whether replacing files are written without a name until complete, where the file system
+// allows it; tests turn it off to take the named way of other file systems.
+void AllowUnnamedReplacingFiles(bool allow);
 
 }  // namespace platform

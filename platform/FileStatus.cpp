@@ -1,15 +1,21 @@
 #include "platform/FileStatus.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace platform {
 namespace {
 
+// The clock counts nanoseconds and ends in 2262, but a file may carry any time: later or
+// earlier ones stop at the clock's ends.
 std::chrono::system_clock::time_point ToTimePoint(const struct statx_timestamp& t) {
-  return std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(t.tv_sec) +
-                                                                      std::chrono::nanoseconds(t.tv_nsec)));
+  constexpr int64_t kLastSecond =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max()).count() - 1;
+  const int64_t seconds = std::clamp<int64_t>(t.tv_sec, -kLastSecond, kLastSecond);
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      std::chrono::seconds(seconds) + std::chrono::nanoseconds(t.tv_nsec)));
 }
 
 }  // namespace

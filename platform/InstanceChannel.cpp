@@ -91,17 +91,14 @@ void ServeConnection(QLocalSocket* connection, const TInstanceServer::THandler& 
   QObject::connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
   QObject::connect(connection, &QLocalSocket::readyRead, connection, [connection, buffer, handler] {
     buffer->append(connection->readAll());
-    if (static_cast<size_t>(buffer->size()) < kHeaderSize) return;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(buffer->constData());
-    const uint32_t length = ReadU32LE(bytes + 4);
-    if (length > kMaxInstancePayload) {
+    TInstanceRequest request;
+    const TInstanceFrame frame = ReadInstanceRequest(
+        {reinterpret_cast<const uint8_t*>(buffer->constData()), static_cast<size_t>(buffer->size())}, request);
+    if (frame == TInstanceFrame::Incomplete) return;
+    if (frame == TInstanceFrame::Refused) {
       connection->abort();
       return;
     }
-    if (static_cast<size_t>(buffer->size()) < kHeaderSize + length) return;
-    TInstanceRequest request;
-    request.code = ReadU32LE(bytes);
-    request.payload.assign(buffer->constData() + kHeaderSize, length);
     buffer->clear();
     const std::optional<int32_t> answer = handler(request);
     if (!answer) {
@@ -116,6 +113,16 @@ void ServeConnection(QLocalSocket* connection, const TInstanceServer::THandler& 
 }
 
 }  // namespace
+
+TInstanceFrame ReadInstanceRequest(std::span<const uint8_t> received, TInstanceRequest& request) {
+  if (received.size() < kHeaderSize) return TInstanceFrame::Incomplete;
+  const uint32_t length = ReadU32LE(received.data() + 4);
+  if (length > kMaxInstancePayload) return TInstanceFrame::Refused;
+  if (received.size() < kHeaderSize + length) return TInstanceFrame::Incomplete;
+  request.code = ReadU32LE(received.data());
+  request.payload.assign(reinterpret_cast<const char*>(received.data()) + kHeaderSize, length);
+  return TInstanceFrame::Complete;
+}
 
 std::filesystem::path InstanceChannelFolder(std::string_view channel) {
   const std::filesystem::path runtime = RuntimeFolder();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,12 @@ struct TInstanceRequest {
   uint32_t code = 0;
   std::string payload;
 };
+
+// What the bytes received on a connection so far hold.
+enum class TInstanceFrame { Incomplete, Complete, Refused };
+// Reads the request at the start of the received bytes: Incomplete until all of it arrived,
+// Refused when it announces a text longer than kMaxInstancePayload.
+[[nodiscard]] TInstanceFrame ReadInstanceRequest(std::span<const uint8_t> received, TInstanceRequest& request);
 
 // The folder of a channel's sockets in the runtime folder, made private when missing.
 std::filesystem::path InstanceChannelFolder(std::string_view channel);

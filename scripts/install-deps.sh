@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build and the tests need and the machine lacks.
-# With --test-peers it also installs the other programs the format tests compare with.
+# With --test-peers it also installs the other programs the format tests compare with; with
+# --fuzz the compiler and runtime that the fuzz targets need.
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,9 @@ packages=(
 # and input tool of the end-to-end window tests.
 if [ "${1:-}" = "--test-peers" ]; then
   packages+=(libreoffice-writer-nogui pandoc unrtf xvfb xauth xdotool)
+fi
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -370,7 +370,7 @@ TDateTime CurrentTime() { return FieldClock() ? FieldClock()() : Now(); }
 
 TDateTime EpochSecondsToDateTime(int64_t seconds) {
   if (seconds == 0) return 0;
-  return LocalDateTimeFromTimePoint(std::chrono::system_clock::time_point(std::chrono::seconds(seconds)));
+  return LocalDateTimeFromUnixSeconds(seconds);
 }
 
 }  // namespace

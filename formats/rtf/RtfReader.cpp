@@ -466,7 +466,7 @@ class TRtfReader {
   }
 
   static int64_t UnixSecondsOf(TDateTime value) {
-    return std::chrono::duration_cast<std::chrono::seconds>(TimePointFromLocalDateTime(value).time_since_epoch()).count();
+    return UnixSecondsFromLocalDateTime(value);
   }
 
   // "{\*\ud ...}": its words and destination groups count, other groups and plain text not.

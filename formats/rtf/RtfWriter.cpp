@@ -1,7 +1,6 @@
 #include "formats/rtf/RtfWriter.h"
 
 #include <cassert>
-#include <chrono>
 #include <tuple>
 #include <cstdio>
 #include <exception>
@@ -732,10 +731,8 @@ void TRtfWriter::WriteInfoGroup() {
   }
   const TAutoDocProps& autoProps = props.autoProps;
   WriteRtfInfoText(kwOperator, autoProps.lastSavedBy.empty() ? props.author : autoProps.lastSavedBy, true);
-  const double created =
-      doc.creationTime == 0
-          ? 0.0
-          : LocalDateTimeFromTimePoint(std::chrono::system_clock::time_point(std::chrono::seconds(doc.creationTime)));
+  // A creation time the date-time cannot hold is left out, as one never set.
+  const double created = doc.creationTime == 0 ? 0.0 : LocalDateTimeFromUnixSeconds(doc.creationTime);
   if (created != 0) WriteInfoTime(kwCreatim, created);
   if (autoProps.revisionTime != 0 && autoProps.revisionTime != created) WriteInfoTime(kwRevtim, autoProps.revisionTime);
   if (autoProps.printTime != 0) WriteInfoTime(kwPrintim, autoProps.printTime);

@@ -147,3 +147,14 @@ TEST(Encryption, PasswordsStayEncipheredWithinARun) {
   EXPECT_EQ(manager.ProtectPassword(password), protectedPassword);
   EXPECT_NE(TEncryptionManager().ProtectPassword(password), protectedPassword);  // another run's seed
 }
+
+TEST(Encryption, APasswordStretchedBeforehandOpensWhatThePasswordOpens) {
+  const TBytes plain = Sample(300);
+  const TProtected document = Protect(plain, "secret");
+  TEncryptionManager manager;
+  ASSERT_TRUE(manager.ReadDocumentHeader(document.header.data(), TEncryptionManager().StretchPassword("secret")));
+  TBytes text = document.cipher;
+  manager.DecryptBuffer(text.data(), text.size());
+  EXPECT_EQ(text, plain);
+  EXPECT_EQ(manager.CheckValue(), document.check);
+}

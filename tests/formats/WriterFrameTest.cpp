@@ -3,13 +3,18 @@
 // format-loss question.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Encryption.h"
@@ -24,8 +29,10 @@
 #include "formats/OutputBuffer.h"
 #include "formats/WriterFrame.h"
 #include "platform/FileHandle.h"
+#include "platform/FileIo.h"
 #include "platform/UserPrompt.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
@@ -43,28 +50,6 @@ int OtherFiles(const fs::path& folder, const fs::path& keep) {
     if (entry.path() != keep) ++n;
   return n;
 }
-
-// Makes writes past `bytes` fail in this process, as a full disk would, until destroyed.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-  TFileSizeLimit(const TFileSizeLimit&) = delete;
-  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = nullptr;
-};
 
 // A document of n paragraphs of 100 characters saved as its own file in a fresh folder.
 struct TSavedDoc {
@@ -87,6 +72,26 @@ struct TSavedDoc {
   TRtfFixture fixture;
   fs::path folder;
   fs::path path;
+};
+
+// A small file system of the test's own over the folder, where the test may mount one (root).
+class TSmallFileSystem {
+ public:
+  TSmallFileSystem(fs::path folder, size_t bytes) : m_folder(std::move(folder)) {
+    m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
+  }
+  ~TSmallFileSystem() {
+    if (m_mounted) ::umount2(m_folder.c_str(), MNT_DETACH);
+  }
+  TSmallFileSystem(const TSmallFileSystem&) = delete;
+  TSmallFileSystem& operator=(const TSmallFileSystem&) = delete;
+
+  bool Mounted() const { return m_mounted; }
+  bool MakeReadOnly() { return ::mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
+
+ private:
+  fs::path m_folder;
+  bool m_mounted = false;
 };
 
 }  // namespace
@@ -123,14 +128,16 @@ TEST(WriterFrame, WriteFailingMidwayKeepsOldFile) {
   WriterHooks().addToRecentDocuments = [&](const fs::path& p) { recent.push_back(p); };
   TDocFileResult result;
   {
-    const TFileSizeLimit limit(100 * 1024);
+    const testsupport::TFileSizeLimit limit(100 * 1024);
     result = saved.Save();
   }
   WriterHooks().addToRecentDocuments = nullptr;
   EXPECT_TRUE(recent.empty());
   EXPECT_FALSE(result.Ok());
   ASSERT_EQ(prompts.Asked().size(), 2u);
-  EXPECT_NE(prompts.Asked()[0].text.find("Error writing file \"" + saved.path.string() + "\"."), std::string::npos);
+  // The system's reason follows on a line of its own (the message's "\r", shown as a line break).
+  EXPECT_EQ(prompts.Asked()[0].text,
+            "Error writing file \"" + saved.path.string() + "\".\n" + std::strerror(EFBIG) + ".");
   EXPECT_EQ(TRtfFixture::ReadFile(saved.path), "{\\rtf1 old}");
   EXPECT_EQ(OtherFiles(saved.folder, saved.path), 0);
   EXPECT_TRUE(saved.fixture.doc->IsModified());
@@ -355,4 +362,81 @@ TEST(WriterFrame, InstalledWriterAnswersDocumentFiles) {
   TDocOpeningOptions opening;
   EXPECT_EQ(DocumentFiles().Load(*fixture.doc, opening).error, before->Load(*fixture.doc, opening).error);
   SetDocumentFiles(before == &DocumentFiles() ? nullptr : before);
+}
+
+TEST(WriterFrame, FailedSavesOnARealFileSystemSayWhyAndKeepTheFile) {
+  struct TCase {
+    const char* name;
+    bool readOnly;  // else the file system is too small for the document
+    int error;
+  };
+  for (const TCase& c : {TCase{"full-fs", false, ENOSPC}, TCase{"read-only-fs", true, EROFS}}) {
+    TSavedDoc saved(3000, c.name);
+    TSmallFileSystem small(saved.folder, 64 * 1024);
+    if (!small.Mounted()) GTEST_SKIP() << "no file system can be mounted here; the injected failure covers it";
+    WriteText(saved.path, "{\\rtf1 old}");
+    if (c.readOnly) {
+      ASSERT_TRUE(small.MakeReadOnly());
+    }
+    platform::TScriptedPrompts prompts;
+    prompts.PushChoice("Cancel");
+    EXPECT_FALSE(saved.Save().Ok()) << c.name;
+    ASSERT_EQ(prompts.Asked().size(), 1u) << c.name;
+    EXPECT_EQ(prompts.Asked()[0].text,
+              "Error writing file \"" + saved.path.string() + "\".\n" + std::strerror(c.error) + ".");
+    EXPECT_EQ(TRtfFixture::ReadFile(saved.path), "{\\rtf1 old}") << c.name;
+    EXPECT_EQ(OtherFiles(saved.folder, saved.path), 0) << c.name;
+  }
+}
+
+TEST(WriterFrame, AReadOnlyFileIsNotReplaced) {
+  TSavedDoc saved(1, "read-only-file");
+  fs::permissions(saved.path, fs::perms::owner_read | fs::perms::group_read);
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("OK");
+  EXPECT_FALSE(saved.Save().Ok());
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].text, "Document \"" + saved.path.string() + "\" was opened as read-only.");
+  EXPECT_EQ(TRtfFixture::ReadFile(saved.path), "{\\rtf1 old}");
+  EXPECT_EQ(OtherFiles(saved.folder, saved.path), 0);
+  EXPECT_TRUE(saved.fixture.doc->IsModified());
+}
+
+// A save killed at many moments leaves the whole old or the whole new file, and whatever it left
+// beside it is gone after the next save; both with unnamed files and with named ones.
+TEST(WriterFrame, SavesKilledAtAnyMomentLeaveTheOldOrTheNewFile) {
+  TSavedDoc saved(2000, "killed");
+  TDocSavingOptions options;
+  options.flags = sfCopy;  // the same bytes every time: no revision time, no bookkeeping
+  const std::string old = TRtfFixture::ReadFile(saved.path);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WriteDocument(*saved.fixture.doc, options).Ok());
+  const auto saveTime = std::chrono::steady_clock::now() - started;
+  const std::string complete = TRtfFixture::ReadFile(saved.path);
+  ASSERT_GT(complete.size(), 3u * 65536);  // several blocks of the output buffer
+  for (const bool unnamed : {true, false}) {
+    WriteText(saved.path, old);
+    platform::AllowUnnamedReplacingFiles(unnamed);
+    int killedMidway = 0;
+    for (int step = 0; step < 8; ++step) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        (void)WriteDocument(*saved.fixture.doc, options);
+        ::_exit(0);
+      }
+      std::this_thread::sleep_for(saveTime * step / 6);
+      ::kill(child, SIGKILL);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      if (WIFSIGNALED(status)) ++killedMidway;
+      const std::string now = TRtfFixture::ReadFile(saved.path);
+      EXPECT_TRUE(now == old || now == complete) << "step " << step << ": " << now.size() << " bytes";
+    }
+    EXPECT_GT(killedMidway, 0);
+    ASSERT_TRUE(WriteDocument(*saved.fixture.doc, options).Ok());
+    EXPECT_EQ(OtherFiles(saved.folder, saved.path), 0) << (unnamed ? "unnamed" : "named");
+    EXPECT_EQ(TRtfFixture::ReadFile(saved.path), complete);
+  }
+  platform::AllowUnnamedReplacingFiles(true);
 }

@@ -1,8 +1,12 @@
 #include "platform/FileHandle.h"
 
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "platform/FileStatus.h"
 #include "platform/PrivateFiles.h"
@@ -49,6 +53,16 @@ TEST(FileHandle, SizesBeyondFourGigabytesAreKept) {
   std::filesystem::resize_file(path, size);  // sparse: takes no space
   EXPECT_EQ(TFileHandle::Open(path, TFileAccess::Read).Size(), size);
   EXPECT_EQ(QueryFileStatus(path)->size, size);
+}
+
+TEST(FileHandle, FileTimesBeyondTheClockStopAtItsEnd) {
+  const auto path = MakeFile("far-future.txt", "x");
+  // 2400-01-01: past the nanosecond clock's end in 2262, within what ext4 and tmpfs keep.
+  const timespec times[2] = {{13569465600, 0}, {13569465600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  const auto status = QueryFileStatus(path);
+  ASSERT_TRUE(status);
+  EXPECT_GT(status->modified, std::chrono::system_clock::time_point::max() - std::chrono::seconds(2));
 }
 
 // Another holder of the file stands in for another program: read-write holders exclude every

@@ -122,3 +122,15 @@ TEST(RtfRoundTrip, LineNumberingOfLaterSectionsLeavesTheFirstAlone) {
   EXPECT_EQ(numbering.countBy, 2);
   EXPECT_EQ(numbering.restart, 1);
 }
+
+// Creation dates past the year 2262 overflowed the nanosecond clock on the way into seconds and
+// back; every date the document holds must come back as written.
+TEST(RtfRoundTrip, CreationDatesOfDistantYearsComeBackTheSame) {
+  for (const char* date : {"\\yr2263\\mo12\\dy31", "\\yr9999\\mo12\\dy31\\hr23\\min59"}) {
+    const std::unique_ptr<TDoc> doc = ReadRtfString(std::string("{\\rtf1{\\info{\\creatim") + date + "}}x\\par}");
+    const std::string rtf = WriteRtfToString(*doc, 0);
+    EXPECT_NE(rtf.find(std::string("{\\creatim") + date), std::string::npos) << rtf;
+    const std::unique_ptr<TDoc> back = ReadRtfString(rtf);
+    EXPECT_EQ(back->creationTime, doc->creationTime) << date;
+  }
+}

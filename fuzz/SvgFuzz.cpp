@@ -1,0 +1,29 @@
+// SVG pictures come from files and documents: any bytes must load or be refused, within the
+// pixel limit, and a loaded picture must render at a small size.
+
+#include <QGuiApplication>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/SvgImage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Text in a picture needs the font database, which needs an application. It lives to the
+  // very end: destroyed among the other statics it would leave Qt's font caches unreachable.
+  static int argc = 1;
+  static char name[] = "fuzz_svg";
+  static char* argv[] = {name, nullptr};
+  static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+  static const QGuiApplication* application = new QGuiApplication(argc, argv);
+  (void)offscreen;
+  (void)application;
+  if (size > (1u << 20)) return 0;
+  const platform::TDecodeLimits limits{1 << 22};
+  platform::TSvgImage image;
+  if (image.LoadFromBytes(std::span<const uint8_t>(data, size), limits) != platform::TDecodeStatus::Ok) return 0;
+  if (static_cast<uint64_t>(image.Width()) * static_cast<uint64_t>(image.Height()) > limits.maxPixels) __builtin_trap();
+  const platform::TBitmap& bitmap = image.RenderAtSize(24, 16);
+  if (!bitmap.IsEmpty() && (bitmap.Width() != 24 || bitmap.Height() != 16)) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,354 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/.
+
+Run from the project's root, with the shared document corpus beside it (or CORVANTA_CORPUS_DIR):
+    fuzz/make-seeds.py
+The seeds are kept in the repository; run this again only to change them, and review the result.
+"""
+import os
+import re
+import shutil
+import struct
+import zipfile
+import zlib
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent
+CORPUS = ROOT / "corpus"
+SHARED = Path(os.environ.get("CORVANTA_CORPUS_DIR", ROOT.parent.parent / "shared" / "corpus"))
+
+
+def put(target, name, data):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data.encode("utf-8") if isinstance(data, str) else data)
+
+
+# RTF: small documents of several writers, malformed ones among them, and a few of our own.
+RTF_FILES = [
+    "rtfpipe/minimal.rtf", "rtfpipe/RtfParserTest_fail_1.rtf", "rtfpipe/RtfParserTest_fail_3.rtf",
+    "rtfpipe/RtfParserTest_fail_5.rtf", "rtfpipe/docu__Table01.rtf", "rtfpipe/List.rtf",
+    "rtfpipe/phprtflite__nested_tables.rtf", "rtfpipe/phprtflite__formfields.rtf", "rtfpipe/phprtflite__lists.rtf",
+    "rtfpipe/phprtflite__footnotes.rtf", "rtfpipe/phprtflite__merged_cells.rtf",
+    "rtfpipe/phprtflite__table_in_header.rtf", "rtfpipe/phprtflite__utf8.rtf",
+    "rtfpipe/rtf2xml__sections_next_page.rtf", "rtfpipe/tabs.rtf", "rtfjs/pile-of-poo.rtf", "rtfjs/hyperlink.rtf",
+    "rtfjs/colors.rtf", "rtfjs/simplepng.rtf", "rtfjs/infer-double-width.rtf", "format-corpus/testRTF.rtf",
+]
+OWN_RTF = {
+    "info-dates.rtf": r"{\rtf1{\info{\title T}{\author A}{\creatim\yr2024\mo2\dy29\hr10\min30}"
+                      r"{\revtim\yr2001\mo1\dy1}{\printim\yr0}}x\par}",
+    "dbcs.rtf": r"{\rtf1\ansi\ansicpg932{\fonttbl{\f0\fcharset128 MS Mincho;}}\f0 \'82\'a0\'82\'a2\par}",
+    "unicode.rtf": r"{\rtf1\uc1 a\u8364?b\u-10179?\u-8704?c{\*\ud{\u945?}}\par}",
+    "deep.rtf": "{\\rtf1" + "{\\b" * 60 + " deep" + "}" * 60 + "\\par}",
+    "table.rtf": r"{\rtf1\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\pard after\par}",
+}
+for name in RTF_FILES:
+    source = SHARED / "rtf" / name
+    if source.exists():
+        put("fuzz_rtf_load", source.name, source.read_bytes())
+for name, text in OWN_RTF.items():
+    put("fuzz_rtf_load", name, text)
+
+
+# Pictures kept in corpus RTFs: the smallest of each kind.
+def pictures_of_rtf():
+    found = {}
+    for path in sorted((SHARED / "rtf").rglob("*.rtf")):
+        text = path.read_bytes().decode("latin-1")
+        for match in re.finditer(r"\{\\pict", text):
+            # The group's own text, without the groups nested in it.
+            depth, own, i = 0, [], match.start()
+            while i < len(text):
+                c = text[i]
+                depth += 1 if c == "{" else -1 if c == "}" else 0
+                if depth == 0:
+                    break
+                if depth == 1 and c not in "{}":
+                    own.append(c)
+                i += 1
+            body = "".join(own)
+            kind = next((k for k in ("pngblip", "jpegblip", "wmetafile", "emfblip", "dibitmap") if "\\" + k in body),
+                        None)
+            if not kind:
+                continue
+            hexdigits = re.sub(r"[^0-9a-fA-F]", "", re.sub(r"\\[a-z]+-?\d* ?", "", body))
+            if len(hexdigits) < 64 or len(hexdigits) % 2:
+                continue
+            data = bytes.fromhex(hexdigits)
+            if len(data) <= 65536 and (kind not in found or len(data) < len(found[kind])):
+                found[kind] = data
+    return found
+
+
+PICTURES = pictures_of_rtf()
+EXTENSION_BYTE = {"bmp": b"\x00", "emf": b"\x01", "wmf": b"\x02", "jpg": b"\x03", "gif": b"\x04", "png": b"\x05"}
+for kind, data in PICTURES.items():
+    if kind in ("wmetafile", "emfblip"):
+        put("fuzz_metafile", kind + ".bin", data)
+    ext = {"pngblip": "png", "jpegblip": "jpg", "wmetafile": "wmf", "emfblip": "emf", "dibitmap": "bmp"}[kind]
+    put("fuzz_picture_detection", kind + ".bin", EXTENSION_BYTE[ext] + data)
+
+
+# BMP files and packed DIBs.
+def bmp(width, height, bits, pixels, palette=b"", compression=0, header_size=40, masks=b""):
+    info = struct.pack("<IiiHHIIiiII", header_size, width, height, 1, bits, compression, len(pixels), 2835, 2835,
+                       len(palette) // 4, 0)
+    info += masks
+    offset = 14 + len(info) + len(palette)
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + palette + pixels
+
+
+BMPS = {
+    "rgb24.bmp": bmp(2, 2, 24, b"\x00\x00\xff\x00\xff\x00\x00\x00" + b"\xff\x00\x00\xff\xff\xff\x00\x00"),
+    "palette8.bmp": bmp(2, 2, 8, b"\x00\x01\x00\x00\x01\x00\x00\x00", b"\x00\x00\x00\x00\xff\xff\xff\x00"),
+    "mono1.bmp": bmp(8, 1, 1, b"\xa5\x00\x00\x00", b"\x00\x00\x00\x00\xff\xff\xff\x00"),
+    "rle8.bmp": bmp(4, 2, 8, b"\x04\x01\x00\x00\x02\x00\x02\x01\x00\x01", b"\x00\x00\x00\x00\x00\x00\xff\x00", 1),
+    "bitfields32.bmp": bmp(1, -2, 32, b"\x11\x22\x33\x00\x44\x55\x66\x00", compression=3,
+                           masks=struct.pack("<III", 0xFF0000, 0xFF00, 0xFF)),
+}
+for name, data in BMPS.items():
+    put("fuzz_bmp", name, data)
+put("fuzz_picture_detection", "rgb24.bin", EXTENSION_BYTE["bmp"] + BMPS["rgb24.bmp"])
+
+
+# GIF pictures: LZW-coded frames.
+def lzw(indices, min_code_size):
+    clear, end = 1 << min_code_size, (1 << min_code_size) + 1
+    table = {bytes([i]): i for i in range(clear)}
+    width, next_code, bits, nbits, out = min_code_size + 1, end + 1, 0, 0, bytearray()
+
+    def emit(code):
+        nonlocal bits, nbits
+        bits |= code << nbits
+        nbits += width
+        while nbits >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            nbits -= 8
+
+    emit(clear)
+    current = b""
+    for index in indices:
+        candidate = current + bytes([index])
+        if candidate in table:
+            current = candidate
+            continue
+        emit(table[current])
+        if next_code < 4096:
+            table[candidate] = next_code
+            next_code += 1
+            if next_code > (1 << width) and width < 12:
+                width += 1
+        current = bytes([index])
+    emit(table[current])
+    emit(end)
+    if nbits:
+        out.append(bits & 0xFF)
+    blocks = b"".join(bytes([len(out[i:i + 255])]) + out[i:i + 255] for i in range(0, len(out), 255))
+    return bytes([min_code_size]) + blocks + b"\x00"
+
+
+def gif(width, height, frames, interlaced=False, loop=False):
+    palette = b"\x00\x00\x00\xff\xff\xff\xff\x00\x00\x00\x00\xff"
+    data = b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF1, 0, 0) + palette
+    if loop:
+        data += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for indices in frames:
+        data += b"\x21\xf9\x04\x05\x0a\x00\x03\x00"  # delay 10, colour 3 transparent
+        data += b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0x40 if interlaced else 0)
+        data += lzw(indices, 2)
+    return data + b"\x3b"
+
+
+GIFS = {
+    "still.gif": gif(4, 4, [[0, 1, 2, 3] * 4]),
+    "interlaced.gif": gif(4, 8, [[i % 4 for i in range(32)]], interlaced=True),
+    "animated.gif": gif(3, 2, [[0] * 6, [1, 2, 3, 1, 2, 3]], loop=True),
+}
+for name, data in GIFS.items():
+    put("fuzz_gif", name, data)
+put("fuzz_picture_detection", "still.bin", EXTENSION_BYTE["gif"] + GIFS["still.gif"])
+
+
+# Zip archives as DOCX, ODT and EPUB files make them.
+def zip_bytes(entries, compression=zipfile.ZIP_DEFLATED):
+    path = ROOT / "seed.zip"
+    with zipfile.ZipFile(path, "w") as archive:
+        for name, data, stored in entries:
+            archive.writestr(zipfile.ZipInfo(name, (2024, 1, 2, 3, 4, 6)), data,
+                             zipfile.ZIP_STORED if stored else compression)
+    data = path.read_bytes()
+    path.unlink()
+    return data
+
+
+DOCUMENT_XML = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
+                '<w:p><w:r><w:rPr><w:b/></w:rPr><w:t xml:space="preserve">Hello </w:t></w:r></w:p></w:body></w:document>')
+put("fuzz_zip", "docx.zip", zip_bytes([
+    ("[Content_Types].xml", '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
+     'content-types"><Default Extension="xml" ContentType="application/xml"/></Types>', False),
+    ("_rels/.rels", "<Relationships/>", False), ("word/document.xml", DOCUMENT_XML, False)]))
+put("fuzz_zip", "odt.zip", zip_bytes([
+    ("mimetype", "application/vnd.oasis.opendocument.text", True), ("META-INF/", "", True),
+    ("META-INF/manifest.xml", "<manifest:manifest/>", False), ("content.xml", "<office:document-content/>" * 20, False)]))
+put("fuzz_zip", "stored.zip", zip_bytes([("a.txt", "abc", True), ("dir/b.bin", bytes(range(256)), True)]))
+
+
+# XML: the first byte chooses the parser's options.
+XMLS = {
+    "document.xml": "0" + DOCUMENT_XML,
+    "odf.xml": "3<?xml version=\"1.0\"?><office:text xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><text:p>a <text:s text:c=\"3\"/>b"
+               "<text:span>c</text:span>  d</text:p></office:text>",
+    "entities.xml": "4<!DOCTYPE a><a x='1' y=\"&amp;&lt;&#65;&#x42;\">t&gt;<![CDATA[<raw>]]><!-- c --><?pi x?>"
+                    "<b/></a>",
+    "pretty.xml": "8<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n  <item id=\"1\">\u00e9\u4e2d</item>\n</root>",
+}
+for name, text in XMLS.items():
+    put("fuzz_xml", name, text)
+
+
+# Font files: a small TrueType font with the tables the program reads.
+def sfnt(tables):
+    tags = sorted(tables)
+    count = len(tags)
+    entry_selector = max(i for i in range(8) if (1 << i) <= count)
+    header = struct.pack(">IHHHH", 0x00010000, count, 16 << entry_selector, entry_selector,
+                         count * 16 - (16 << entry_selector))
+    offset = 12 + 16 * count
+    directory, body = b"", b""
+    for tag in tags:
+        data = tables[tag]
+        directory += struct.pack(">4sIII", tag.encode(), 0, offset + len(body), len(data))
+        body += data + b"\x00" * (-len(data) % 4)
+    return header + directory + body
+
+
+def name_table(family):
+    encoded = family.encode("utf-16-be")
+    return struct.pack(">HHH", 0, 2, 30) + struct.pack(">HHHHHH", 3, 1, 0x409, 1, len(encoded), 0) + \
+        struct.pack(">HHHHHH", 3, 1, 0x409, 4, len(encoded), 0) + encoded
+
+
+def cmap_table(first, last):
+    segments = [(first, last, 1 - first), (0xFFFF, 0xFFFF, 1)]
+    n = len(segments)
+    subtable = struct.pack(">HHHHHHH", 4, 16 + 8 * n, 0, 2 * n, 4, 1, 0)
+    subtable += b"".join(struct.pack(">H", s[1]) for s in segments) + b"\x00\x00"
+    subtable += b"".join(struct.pack(">H", s[0]) for s in segments)
+    subtable += b"".join(struct.pack(">h", s[2]) for s in segments)
+    subtable += b"\x00\x00" * n
+    return struct.pack(">HHHHI", 0, 1, 3, 1, 12) + subtable
+
+
+HEAD = struct.pack(">IIIIHHqqhhhhHHhhh", 0x10000, 0x10000, 0, 0x5F0F3CF5, 0, 1000, 0, 0, 0, -200, 1000, 800, 0, 8,
+                   2, 0, 0)
+HHEA = struct.pack(">I16h", 0x10000, 800, -200, 90, 1000, 0, 0, 1000, 1, 0, 0, 0, 0, 0, 0, 0, 27)
+OS2 = struct.pack(">HhHHH", 4, 500, 400, 5, 0) + b"\x00" * 20 + struct.pack(">hh", 0, 0) + b"\x00" * 10 + \
+    b"\x00" * 16 + b"CRVT" + struct.pack(">HHHhhhHH", 0x40, 32, 126, 800, -200, 90, 1000, 200) + b"\x00" * 8 + \
+    struct.pack(">hhHHH", 500, 700, 0, 32, 0)
+KERN = struct.pack(">HH", 0, 1) + struct.pack(">HHH", 0, 14 + 12, 1) + struct.pack(">HHHH", 2, 12, 1, 0) + \
+    struct.pack(">HHh", 1, 2, -50) + struct.pack(">HHh", 2, 3, 20)
+GPOS = struct.pack(">IHHH", 0x10000, 10, 10, 10) + b"\x00\x00" * 3
+FONT = sfnt({"head": HEAD, "hhea": HHEA, "name": name_table("Seed Sans"), "OS/2": OS2, "cmap": cmap_table(32, 126),
+             "kern": KERN})
+put("fuzz_font_tables", "font.ttf", FONT)
+put("fuzz_font_tables", "collection.ttc", b"ttcf" + struct.pack(">IIII", 0x10000, 2, 20, 20) + FONT[:0] +
+    sfnt({"name": name_table("Seed Mono"), "head": HEAD}))
+put("fuzz_font_tables", "kern.bin", KERN)
+put("fuzz_font_tables", "cmap.bin", cmap_table(0x410, 0x44F))
+put("fuzz_font_tables", "gpos.bin", GPOS)
+
+
+# Content of paragraphs: UTF-16 text and 9-byte tokens (0, tag, 32-bit value, 1).
+def token(tag, value):
+    return struct.pack("<HBiH", 0, tag, value, 1)
+
+
+def text(units):
+    return units.encode("utf-16-le")
+
+
+MARK = token(23, 2)
+CONTENTS = {
+    "plain.bin": text("Hello") + MARK,
+    "formatted.bin": token(1, 1) + text("bold") + token(1, 0) + token(23, 9) + text("tab") + MARK,
+    "objects.bin": token(28, 1) + text("field") + token(29, 1) + token(27, 2) + token(0, 1) + text("x") + MARK,
+    "breaks.bin": text("a") + token(23, 7) + text("b") + token(24, 1) + token(25, 0) + token(26, 1) + MARK,
+}
+for name, content in CONTENTS.items():
+    put("fuzz_par_content", name, b"\x00" + content)
+    put("fuzz_par_content", "handles-" + name, b"\x01" + content)
+PAR_FORMAT = bytes(range(40))
+put("fuzz_formatted_text", "one.bin", CONTENTS["plain.bin"] + text("\x1d"))
+put("fuzz_formatted_text", "formats.bin", CONTENTS["formatted.bin"] + text("\x1d\x1e") + PAR_FORMAT +
+    CONTENTS["plain.bin"] + text("\x1d") + text("tail"))
+put("fuzz_formatted_text", "tail.bin", text("only a tail") + token(2, 24))
+
+
+# Texts that decoders of hex, Base64, Roman numerals, versions and Mac Roman bytes meet.
+for name, value in {"hex.txt": "00410042FFFE", "base64.txt": "SGVsbG8sIHdvcmxkIQ==", "roman.txt": "MCMXCIV",
+                    "version.txt": "4.4.12.7", "bars.txt": "one|two||three", "macroman.bin": bytes(range(128, 256))}.items():
+    put("fuzz_text_decoding", name, value)
+
+
+# Data plug-ins: signature, then elements of size, kind, name length, name and data.
+def element(kind, name, data):
+    return struct.pack("<IBB", 2 + len(name) + len(data), kind, len(name)) + name + data
+
+
+SIGNATURE = struct.pack("<I", 0xAFE54C04)
+put("fuzz_data_plugin", "sounds.csn", SIGNATURE + element(1, b"SOUND", b"RIFF\x04\x00\x00\x00WAVE") +
+    element(2, b"NAME", "Scheme".encode("utf-16-le")) + element(0, b"", b""))
+put("fuzz_data_plugin", "empty.csn", SIGNATURE)
+
+
+# Protected documents: the plain header (signature and two enciphered keys) and the body.
+put("fuzz_document_header", "document.bin", b"987D Ttcad" + bytes(range(32)) + bytes(range(200, 256)) * 3)
+
+
+# Ini files: the first byte chooses how bytes without a byte-order mark are taken.
+INIS = {
+    "settings.ini": "\x00[Settings]\r\nVersion=5\r\nURL=http://example.org/\r\n\r\n[a]\r\na=1\r\n=empty\r\n",
+    "bom.ini": "\x01\ufeff[InternetShortcut]\nURL=file:///home/u/d.rtf\nVersion=-3\n[Settings]\nVersion=yes\n",
+    "ansi.ini": b"\x00[Settings]\nURL=caf\xe9\n\n[Settings]\nURL=second\n\r[broken\nno equals\n",
+}
+for name, value in INIS.items():
+    put("fuzz_ini_file", name, value)
+
+
+# Registry files as the registry store writes them, and edited by hand.
+REGS = {
+    "hive.reg": '[Software]\n\n[Software\\Corvanta]\n\n[Software\\Corvanta\\Edit]\n@="default"\n'
+                '"Tabs"=dword:00000004\n"Text"="a \\"quoted\\" \\\\ line\\nbreak"\n\n',
+    "edited.reg": '; comment\r\n[\\\\Software\\\\Mixed\\\\]\r\n"Name"=dword:zz\r\n"name"="again"\r\n"broken\r\n[]\r\n@=x\r\n',
+}
+for name, value in REGS.items():
+    put("fuzz_registry_file", name, value)
+
+
+# SVG pictures.
+SVGS = {
+    "shapes.svg": '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect x="2" y="2" width="20" '
+                  'height="10" fill="red" stroke="blue"/><circle cx="30" cy="20" r="8" fill-opacity="0.5"/>'
+                  '<path d="M0 0 L40 30 Q 20 0 0 30 Z"/></svg>',
+    "text.svg": '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 50"><text x="5" y="30" '
+                'font-family="DejaVu Sans" font-size="20">Seed</text></svg>',
+    "gradient.svg": '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="20" '
+                    'height="20"><defs><linearGradient id="g"><stop offset="0" stop-color="#fff"/><stop offset="1"/>'
+                    '</linearGradient></defs><use xlink:href="#r"/><rect id="r" width="20" height="20" '
+                    'fill="url(#g)" transform="rotate(10)"/></svg>',
+}
+for name, value in SVGS.items():
+    put("fuzz_svg", name, value)
+
+
+# Requests between running copies: the first byte sets the size of the pieces they arrive in.
+def request(code, payload):
+    return struct.pack("<II", code, len(payload)) + payload
+
+
+put("fuzz_instance_request", "open.bin", b"\x03" + request(1, "/home/u/d\u00e9.rtf".encode()))
+put("fuzz_instance_request", "empty.bin", b"\x00" + request(7, b""))
+put("fuzz_instance_request", "too-long.bin", b"\x0f" + struct.pack("<II", 1, 0x7FFFFFFF))
