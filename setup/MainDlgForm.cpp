@@ -12,7 +12,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -24,12 +26,27 @@
 namespace {
 
 constexpr int kTitleColour = 0x000080;  // dark blue
+constexpr int kSizeRole = Qt::UserRole;
 
 QString Shown(const std::string& text) {
   QString result = QString::fromStdString(text);
   result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return result;
 }
+
+// Draws a component with its size on the right.
+class TComponentDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(option.rect.adjusted(0, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter,
+                      index.data(kSizeRole).toString());
+    painter->restore();
+  }
+};
 
 QLabel* WrappedLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -192,6 +209,9 @@ void TMainDlgForm::BuildPages() {
     auto* item = new QListWidgetItem(m_selCompLstBx);
     item->setFlags(i == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
   }
+  m_selCompLstBx->setItemDelegate(new TComponentDelegate(m_selCompLstBx));
+  // The required component is shown fixed, in the grey of text that cannot be changed.
+  m_selCompLstBx->item(0)->setForeground(m_selCompLstBx->palette().color(QPalette::Disabled, QPalette::Text));
   connect(m_selCompLstBx, &QListWidget::itemChanged, this, &TMainDlgForm::ComponentChanged);
   componentsLayout->addWidget(m_selCompLstBx, 1);
   auto* space = new QFrame(components);
@@ -275,8 +295,8 @@ void TMainDlgForm::Refresh() {
 
   for (int i = 0; i < kComponentCount; ++i) {
     QListWidgetItem* item = m_selCompLstBx->item(i);
-    item->setText(QStringLiteral("%1\t%2").arg(QString::fromUtf8(kComponents[i].name),
-                                               QString::fromStdString(SizeText(m_wizard.ComponentBytes(i)))));
+    item->setText(QString::fromUtf8(kComponents[i].name));
+    item->setData(kSizeRole, QString::fromStdString(SizeText(m_wizard.ComponentBytes(i))));
     item->setCheckState(i == 0 ? Qt::PartiallyChecked : m_wizard.ComponentChecked(i) ? Qt::Checked : Qt::Unchecked);
   }
   m_requiredLbl->setText(QString::fromStdString(SizeText(m_wizard.RequiredSpace())));

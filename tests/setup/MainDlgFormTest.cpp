@@ -63,7 +63,8 @@ TEST_F(MainDlgFormTest, TheMainPathThroughEveryPage) {
   form->DestDirEdt()->setText(QString::fromStdString(chosen.string() + "/"));
   Click(form->NextBtn());
   EXPECT_EQ(PageShown(), kPageComponents);
-  EXPECT_EQ(form->SelCompLstBx()->item(0)->text(), "Corvanta Word Zozavadiz\t8 KB");
+  EXPECT_EQ(form->SelCompLstBx()->item(0)->text(), "Corvanta Word Zozavadiz");
+  EXPECT_EQ(form->SelCompLstBx()->item(1)->data(Qt::UserRole).toString(), "36 KB");
   EXPECT_EQ(form->SelCompLstBx()->item(0)->checkState(), Qt::PartiallyChecked);
   EXPECT_EQ(form->SelCompDiskSpaceReqLbl2()->text(), "56 KB");
   form->SelCompLstBx()->item(2)->setCheckState(Qt::Unchecked);
