@@ -14,6 +14,8 @@ packages=(
 # Programs that read and write the same formats, run by the tests as peers.
 if [ "${1:-}" = "--test-peers" ]; then
   packages+=(libreoffice-writer-nogui pandoc unrtf)
+  # The window tests run programs under a virtual X server and work them with xdotool.
+  packages+=(xvfb xauth xdotool)
 fi
 
 missing=()

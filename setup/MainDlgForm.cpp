@@ -333,6 +333,15 @@ void TMainDlgForm::closeEvent(QCloseEvent* event) {
   }
 }
 
+bool TMainDlgForm::event(QEvent* event) {
+  // Space may have been freed elsewhere while the user was away.
+  if (event->type() == QEvent::WindowActivate && m_wizard.Page() == kPageComponents) {
+    m_wizard.UpdateDiskSpace();
+    Refresh();
+  }
+  return QDialog::event(event);
+}
+
 void TMainDlgForm::reject() {
   // Esc and the window's close box ask like the Cancel button.
   if (m_wizard.Closed() || m_wizard.RequestClose()) QDialog::reject();

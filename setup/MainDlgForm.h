@@ -40,6 +40,7 @@ class TMainDlgForm : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
   void reject() override;
 
  private:
