@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "setup/InstUtils.h"
 #include "setup/PngImage.h"
@@ -139,14 +140,9 @@ TMainDlgForm::TMainDlgForm(TSetupWizard& wizard, const QImage& logo) : m_wizard(
   outer->addLayout(buttons);
 
   BuildPages();
-  connect(m_backBtn, &QPushButton::clicked, this, [this] {
-    TakeControls();
-    m_wizard.Back();
-  });
-  connect(m_nextBtn, &QPushButton::clicked, this, [this] {
-    TakeControls();
-    m_wizard.Next();
-  });
+  connect(m_backBtn, &QPushButton::clicked, this, [this] { m_wizard.Back(); });
+  connect(m_nextBtn, &QPushButton::clicked, this, [this] { m_wizard.Next(); });
+  ConnectControls();
   connect(m_cancelBtn, &QPushButton::clicked, this, &QDialog::close);
   m_wizard.onChanged = [this] { Refresh(); };
   Refresh();
@@ -257,14 +253,22 @@ void TMainDlgForm::BuildPages() {
   m_pgCtrl->addWidget(finish);
 }
 
-void TMainDlgForm::TakeControls() {
-  if (m_refreshing) return;
-  m_wizard.SetLicenseAccepted(m_licenseChkBx->isChecked());
-  m_wizard.SetDestinationText(m_destDirEdt->text().toStdString());
-  m_wizard.SetPortable(m_portableChkBx->isChecked());
-  m_wizard.SetInstallToAll(m_installToAllChkBx->isChecked());
-  m_wizard.SetDesktopShortcut(m_desktopChkBx->isChecked());
-  m_wizard.SetLaunch(m_finishChkBx->isChecked());
+void TMainDlgForm::ConnectControls() {
+  // What the user changes goes to the wizard at once; the program's own filling does not.
+  const std::pair<QCheckBox*, std::function<void(bool)>> boxes[] = {
+      {m_licenseChkBx, [this](bool checked) { m_wizard.SetLicenseAccepted(checked); }},
+      {m_portableChkBx, [this](bool checked) { m_wizard.SetPortable(checked); }},
+      {m_installToAllChkBx, [this](bool checked) { m_wizard.SetInstallToAll(checked); }},
+      {m_desktopChkBx, [this](bool checked) { m_wizard.SetDesktopShortcut(checked); }},
+      {m_finishChkBx, [this](bool checked) { m_wizard.SetLaunch(checked); }}};
+  for (const auto& [box, setter] : boxes) {
+    connect(box, &QCheckBox::toggled, this, [this, setter = setter](bool checked) {
+      if (!m_refreshing) setter(checked);
+    });
+  }
+  connect(m_destDirEdt, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!m_refreshing) m_wizard.SetDestinationText(text.toStdString());
+  });
 }
 
 void TMainDlgForm::ComponentChanged(QListWidgetItem* item) {

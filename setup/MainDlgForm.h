@@ -47,7 +47,7 @@ class TMainDlgForm : public QDialog {
   void BuildPages();
   void Refresh();
   void ComponentChanged(QListWidgetItem* item);
-  void TakeControls();
+  void ConnectControls();
 
   TSetupWizard& m_wizard;
   bool m_refreshing = false;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "base/Folders.h"
+#include "base/Uninstaller.h"
 #include "platform/Drives.h"
 #include "platform/RegistryFile.h"
 #include "platform/UserPrompt.h"
@@ -374,4 +376,18 @@ TEST_F(SetupWizardTest, ACancelledWizardEndsWithCode4AfterTheQuestion) {
   EXPECT_EQ(wizard.ExitCode(), kExitCancelled);
   wizard.WriteClosingRecords();
   EXPECT_FALSE(fs::exists(root / "user.reg"));
+}
+
+TEST_F(SetupWizardTest, TheWordProcessorsUninstallerRemovesWhatTheLogLists) {
+  ASSERT_EQ(RunSilent(), kExitFinished);
+  WriteText(root / "share" / "Corvanta" / "Public" / "Templates" / "Mine.rtf", "the user's own template");
+  SetProgramPath(target / "qel");
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("Yes");
+  UninstallProgram();
+  EXPECT_FALSE(fs::exists(target / "qel"));
+  EXPECT_FALSE(fs::exists(target / "License.txt"));
+  EXPECT_FALSE(fs::exists(target / "Install.log"));
+  EXPECT_FALSE(TRegistryFile(TRegistryHive::LocalMachine).KeyExists(kUninstallKey));
+  SetProgramPath("/usr/bin/qel");
 }
