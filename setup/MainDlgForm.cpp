@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QTimer>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QFrame>
@@ -189,6 +191,14 @@ void TMainDlgForm::BuildPages() {
   connect(m_destDirLstBx, &QTreeView::clicked, this, [this](const QModelIndex& index) {
     m_wizard.ChooseFolder(m_folders->filePath(index).toStdString());
   });
+  m_destDirCmbBx = new QComboBox(destination);
+  destinationLayout->addWidget(m_destDirCmbBx);
+  connect(m_destDirCmbBx, &QComboBox::activated, this, [this](int index) {
+    m_wizard.ChangeVolume(m_destDirCmbBx->itemText(index).toStdString());
+  });
+  auto* volumeTimer = new QTimer(this);
+  connect(volumeTimer, &QTimer::timeout, this, [this] { m_wizard.TrackVolumes(); });
+  volumeTimer->start(1000);
   m_portableChkBx = new QCheckBox(QStringLiteral("Install as &portable"), destination);
   destinationLayout->addWidget(m_portableChkBx);
   m_pgCtrl->addWidget(destination);
@@ -294,6 +304,11 @@ void TMainDlgForm::Refresh() {
   m_destDirEdt->setText(QString::fromStdString(m_wizard.DestinationText()));
   m_portableChkBx->setChecked(m_wizard.Portable());
   m_portableChkBx->setEnabled(m_wizard.PortableEnabled());
+  m_destDirCmbBx->clear();
+  for (const std::filesystem::path& volume : m_wizard.Volumes()) {
+    m_destDirCmbBx->addItem(QString::fromStdString(volume.string()));
+  }
+  m_destDirCmbBx->setCurrentText(QString::fromStdString(m_wizard.CurrentVolume().string()));
   const QModelIndex folder = m_folders->index(QString::fromStdString(m_wizard.DestinationText()));
   if (folder.isValid()) m_destDirLstBx->setCurrentIndex(folder);
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -27,6 +28,7 @@ class TMainDlgForm : public QDialog {
   QLineEdit* DestDirEdt() const { return m_destDirEdt; }
   QTreeView* DestDirLstBx() const { return m_destDirLstBx; }
   QCheckBox* PortableChkBx() const { return m_portableChkBx; }
+  QComboBox* DestDirCmbBx() const { return m_destDirCmbBx; }
   QListWidget* SelCompLstBx() const { return m_selCompLstBx; }
   QLabel* SelCompDiskSpaceReqLbl2() const { return m_requiredLbl; }
   QLabel* SelCompDiskSpaceAvailLbl2() const { return m_availableLbl; }
@@ -62,6 +64,7 @@ class TMainDlgForm : public QDialog {
   QTreeView* m_destDirLstBx = nullptr;
   QFileSystemModel* m_folders = nullptr;
   QCheckBox* m_portableChkBx = nullptr;
+  QComboBox* m_destDirCmbBx = nullptr;
   QListWidget* m_selCompLstBx = nullptr;
   QLabel* m_requiredLbl = nullptr;
   QLabel* m_availableLbl = nullptr;

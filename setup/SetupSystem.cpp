@@ -35,6 +35,7 @@ TSetupSystem DefaultSetupSystem() {
     const platform::TDriveInfo drive = platform::QueryDrive(platform::NearestExistingFolder(folder));
     return drive.type == platform::TDriveType::Removable || drive.onRemovableBus;
   };
+  system.volumes = platform::ListVolumes;
   system.startProgram = [](const std::filesystem::path& program) {
     return platform::SpawnProgram(program, {}, program.parent_path()) > 0;
   };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct TSetupSystem {
   // Whether the installer may install for every user (it runs as root).
@@ -19,6 +20,8 @@ struct TSetupSystem {
   std::function<uint64_t(const std::filesystem::path&)> clusterSize;
   // Whether the folder lies on removable media.
   std::function<bool(const std::filesystem::path&)> isRemovable;
+  // The mount points of the media, sorted.
+  std::function<std::vector<std::filesystem::path>()> volumes;
   // Starts the installed program; false when it could not be started.
   std::function<bool(const std::filesystem::path&)> startProgram;
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <ctime>
 #include <sys/stat.h>
+#include <utility>
 
 #include "platform/DesktopRegistration.h"
-#include "platform/Drives.h"
 #include "platform/FileIo.h"
 #include "platform/PrivateFiles.h"
 #include "setup/InstUtils.h"
@@ -60,6 +60,7 @@ TSetupWizard::TSetupWizard(TAttachedFiles& payload, TSetupSystem system, bool si
   if (m_target.empty() || !fs::is_directory(m_target, error)) m_target = DefaultTargetFolder(m_system.isAdministrator());
   if (targetSwitch && !targetSwitch->empty()) m_target = *targetSwitch;
   for (int i = 0; i < kComponentCount; ++i) m_checked[i] = i == 0 || (m_rememberedComponents >> i & 1) != 0;
+  m_volumes = m_system.volumes();
   m_destinationText = m_target.string();
   NormalizeDestination();
 }
@@ -220,8 +221,57 @@ bool TSetupWizard::UnpackLicense() {
   return true;
 }
 
+fs::path TSetupWizard::VolumeOf(const fs::path& path) const {
+  // The longest mount point that contains the path.
+  fs::path best = "/";
+  const std::string text = AddBackslash(path.string());
+  for (const fs::path& volume : m_volumes) {
+    if (text.starts_with(AddBackslash(volume.string())) && volume.string().size() > best.string().size()) best = volume;
+  }
+  return best;
+}
+
+void TSetupWizard::ChangeVolume(const fs::path& volume) {
+  const fs::path current = CurrentVolume();
+  if (volume == current) return;
+  if (volume == VolumeOf(ProgramFilesFolder(m_system.isAdministrator()))) {
+    ChooseProgramFilesFolder();
+    return;
+  }
+  std::error_code error;
+  const fs::path samePath = volume / fs::path(m_destinationText).lexically_relative(current);
+  ChooseFolder(fs::is_directory(samePath, error) ? samePath : volume);
+}
+
+void TSetupWizard::ChooseProgramFilesFolder() {
+  const fs::path product = DefaultTargetFolder(m_system.isAdministrator());
+  std::error_code error;
+  ChooseFolder(fs::is_directory(product, error) ? product : ProgramFilesFolder(m_system.isAdministrator()));
+}
+
+void TSetupWizard::TrackVolumes() {
+  std::vector<fs::path> volumes = m_system.volumes();
+  if (volumes == m_volumes) return;
+  const fs::path current = CurrentVolume();
+  const std::vector<fs::path> old = std::exchange(m_volumes, volumes);
+  if (volumes.size() < old.size()) {
+    if (std::find(volumes.begin(), volumes.end(), current) == volumes.end()) {
+      ChooseProgramFilesFolder();
+    }
+    Changed();
+    return;
+  }
+  for (const fs::path& volume : volumes) {
+    if (std::find(old.begin(), old.end(), volume) == old.end()) {
+      ChangeVolume(volume);
+      break;
+    }
+  }
+  Changed();
+}
+
 void TSetupWizard::ChooseFolder(const fs::path& folder) {
-  if (platform::QueryDrive(folder).root != platform::QueryDrive(m_destinationText).root) {
+  if (VolumeOf(folder) != CurrentVolume()) {
     m_portable = m_system.isRemovable(folder);
   }
   m_destinationText = folder.string();
@@ -232,12 +282,12 @@ void TSetupWizard::ChooseFolder(const fs::path& folder) {
 void TSetupWizard::NormalizeDestination() {
   std::string text = Trimmed(m_destinationText);
   // A folder without its root lies at the root of the medium that holds the current target.
-  if (text.empty() || text.front() != '/') text = platform::QueryDrive(m_target).root.string();
+  if (text.empty() || text.front() != '/') text = VolumeOf(m_target).string();
   if (text.size() > 1 && text.back() == '/') text.pop_back();
   const bool administrator = m_system.isAdministrator();
   if (TextEquals(text, ProgramFilesFolder(administrator).string())) {
     text = DefaultTargetFolder(administrator).string();
-  } else if (platform::QueryDrive(text).root == fs::path(text)) {
+  } else if (std::find(m_volumes.begin(), m_volumes.end(), fs::path(text)) != m_volumes.end() || text == "/") {
     text = JoinPath(text, kProductFolder);
   }
   m_destinationText = text;

@@ -85,6 +85,15 @@ class TSetupWizard {
   // installation when that medium is removable.
   void ChooseFolder(const std::filesystem::path& folder);
   void NormalizeDestination();
+  // The media the folder list offers, and the one that holds the destination.
+  const std::vector<std::filesystem::path>& Volumes() const { return m_volumes; }
+  std::filesystem::path CurrentVolume() const { return VolumeOf(m_destinationText); }
+  // The drive box chose a medium: the product folder below the system's program folder on its
+  // medium, the destination's path on another medium when it exists there, else the medium's root.
+  void ChangeVolume(const std::filesystem::path& volume);
+  // Once a second: a medium that appeared becomes the destination; when the destination's
+  // medium went away, the program folder's medium does.
+  void TrackVolumes();
   bool Portable() const { return m_portable; }
   bool PortableEnabled() const { return m_portableEnabled; }
   void SetPortable(bool portable);
@@ -138,6 +147,8 @@ class TSetupWizard {
   std::filesystem::path DataFolderOf(int kind) const;
   std::filesystem::path TargetPath(std::string_view name) const { return m_target / name; }
   void Changed();
+  std::filesystem::path VolumeOf(const std::filesystem::path& path) const;
+  void ChooseProgramFilesFolder();
 
   TAttachedFiles& m_payload;
   TSetupSystem m_system;
@@ -151,6 +162,7 @@ class TSetupWizard {
   std::string m_licenseText;
   bool m_licenseAccepted = true;
   std::string m_destinationText;
+  std::vector<std::filesystem::path> m_volumes;
   std::filesystem::path m_target;
   bool m_portable = false;
   bool m_portableEnabled = true;

@@ -79,6 +79,7 @@ class SetupRoot : public ::testing::Test {
     system.freeSpace = [this](const fs::path&) { return freeSpace; };
     system.clusterSize = [](const fs::path&) { return uint64_t{4096}; };
     system.isRemovable = [this](const fs::path&) { return removable; };
+    system.volumes = [this] { return volumes; };
     system.startProgram = [this](const fs::path& program) {
       started.push_back(program);
       return true;
@@ -100,6 +101,7 @@ class SetupRoot : public ::testing::Test {
   bool programRunning = false;
   bool removable = false;
   std::optional<uint64_t> freeSpace = uint64_t{1} << 40;
+  std::vector<fs::path> volumes = {"/"};
   std::vector<fs::path> started;
 
  private:

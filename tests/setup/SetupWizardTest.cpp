@@ -6,7 +6,6 @@
 
 #include "base/Folders.h"
 #include "base/Uninstaller.h"
-#include "platform/Drives.h"
 #include "platform/RegistryFile.h"
 #include "platform/UserPrompt.h"
 #include "setup/SetupFolders.h"
@@ -191,6 +190,8 @@ TEST_F(SetupWizardTest, AFolderWithTheSettingsFileInstallsPortable) {
 
 TEST_F(SetupWizardTest, AChosenPortableInstallCreatesAnEmptySettingsFileAndReplacesOnlyChangedFiles) {
   const fs::path stick = root / "stick";
+  const fs::path copy = stick / "Corvanta";
+  volumes = {"/", stick};
   removable = true;
   TSetupWizard wizard(*payload, system, false, target.string());
   platform::TScriptedPrompts prompts;
@@ -198,22 +199,22 @@ TEST_F(SetupWizardTest, AChosenPortableInstallCreatesAnEmptySettingsFileAndRepla
   wizard.Next();
   wizard.Next();
   wizard.ChooseFolder(stick);
-  EXPECT_EQ(wizard.Portable(), platform::QueryDrive(stick).root != platform::QueryDrive(target).root);
-  wizard.SetPortable(true);
+  EXPECT_TRUE(wizard.Portable());  // a removable medium proposes a portable copy
+  EXPECT_EQ(wizard.DestinationText(), copy.string());
   while (wizard.Page() < kPageFinish && !wizard.Closed()) wizard.Next();
   ASSERT_EQ(wizard.Page(), kPageFinish);
-  EXPECT_EQ(ReadText(stick / "Corvanta.ini"), "");
-  fs::last_write_time(stick / "Spellcheck" / "uk.zlx", fs::file_time_type::clock::now());
-  WriteText(stick / "Spellcheck" / "us.zlx", "changed by nobody, same time");
-  fs::last_write_time(stick / "Spellcheck" / "us.zlx", fs::last_write_time(stick / "qel"));
-  WriteText(stick / "Spellcheck" / "English (British).cache", "learnt words");
+  EXPECT_EQ(ReadText(copy / "Corvanta.ini"), "");
+  fs::last_write_time(copy / "Spellcheck" / "uk.zlx", fs::file_time_type::clock::now());
+  WriteText(copy / "Spellcheck" / "us.zlx", "changed by nobody, same time");
+  fs::last_write_time(copy / "Spellcheck" / "us.zlx", fs::last_write_time(copy / "qel"));
+  WriteText(copy / "Spellcheck" / "English (British).cache", "learnt words");
 
-  TSetupWizard again(*payload, system, true, stick.string());
+  TSetupWizard again(*payload, system, true, copy.string());
   again.Start();
   EXPECT_EQ(again.ExitCode(), kExitFinished);
-  EXPECT_EQ(ReadText(stick / "Spellcheck" / "us.zlx"), "changed by nobody, same time");
-  EXPECT_EQ(ReadText(stick / "Spellcheck" / "English (British).cache"), "learnt words");
-  EXPECT_EQ(FileWriteTime(stick / "Spellcheck" / "uk.zlx"), DosPrecision(UnixTimeOfDateTime(EntryTime())));
+  EXPECT_EQ(ReadText(copy / "Spellcheck" / "us.zlx"), "changed by nobody, same time");
+  EXPECT_EQ(ReadText(copy / "Spellcheck" / "English (British).cache"), "learnt words");
+  EXPECT_EQ(FileWriteTime(copy / "Spellcheck" / "uk.zlx"), DosPrecision(UnixTimeOfDateTime(EntryTime())));
 }
 
 TEST_F(SetupWizardTest, ExitCodesOfSilentRuns) {
@@ -268,13 +269,14 @@ TEST_F(SetupWizardTest, DamagedOrMissingPayloadsEndTheRunWithCode2) {
 }
 
 TEST_F(SetupWizardTest, DestinationRules) {
+  volumes = {"/", root / "stick"};
   TSetupWizard wizard(*payload, system, false, target.string());
-  const std::string driveRoot = platform::QueryDrive(target).root.string();
   const std::pair<std::string, std::string> cases[] = {
       {"  " + (root / "x").string() + "/  ", (root / "x").string()},
-      {"relative/folder", JoinPath(driveRoot, "Corvanta")},
-      {"", JoinPath(driveRoot, "Corvanta")},
+      {"relative/folder", "/Corvanta"},
+      {"", "/Corvanta"},
       {"/", "/Corvanta"},
+      {(root / "stick").string(), (root / "stick" / "Corvanta").string()},
       {"/opt", "/opt/corvanta"},
       {"/OPT/", "/opt/corvanta"},
   };
@@ -283,6 +285,33 @@ TEST_F(SetupWizardTest, DestinationRules) {
     wizard.NormalizeDestination();
     EXPECT_EQ(wizard.DestinationText(), normalized) << typed;
   }
+}
+
+TEST_F(SetupWizardTest, MediaThatComeAndGoMoveTheDestination) {
+  TSetupWizard wizard(*payload, system, false, target.string());
+  wizard.Start();
+  const fs::path stick = root / "stick";
+  removable = true;
+  volumes = {"/", stick};
+  wizard.TrackVolumes();
+  EXPECT_EQ(wizard.DestinationText(), (stick / "Corvanta").string());
+  EXPECT_TRUE(wizard.Portable());
+  EXPECT_EQ(wizard.CurrentVolume(), stick);
+
+  volumes = {"/"};
+  wizard.TrackVolumes();
+  EXPECT_EQ(wizard.DestinationText(), "/opt/corvanta");
+
+  const fs::path other = root / "other";
+  fs::create_directories(other / "Apps" / "Corvanta");
+  volumes = {"/", other, stick};
+  wizard.TrackVolumes();  // two new media: the first one is proposed
+  EXPECT_EQ(wizard.CurrentVolume(), other);
+  wizard.ChooseFolder(stick / "Apps" / "Corvanta");
+  wizard.ChangeVolume(other);
+  EXPECT_EQ(wizard.DestinationText(), (other / "Apps" / "Corvanta").string());
+  wizard.ChangeVolume("/");
+  EXPECT_EQ(wizard.DestinationText(), "/opt/corvanta");
 }
 
 TEST_F(SetupWizardTest, PagesCheckTheLicenceThePortableTargetAndTheDiskSpace) {
