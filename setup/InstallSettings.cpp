@@ -40,18 +40,19 @@ bool WriteInstallRegistry(const TInstallSettings& settings, const fs::path& targ
   user.WriteDWord(kInstallKey, "INSTALLTOALL", settings.installToAll ? 1 : 0);
   user.WriteDWord(kInstallKey, "DSKSHORTCUT", settings.desktopShortcut ? 1 : 0);
   user.WriteDWord(kInstallKey, "LAUNCH", settings.launch ? 1 : 0);
-  bool saved = user.Save();
 
   const fs::path program = target / kProgramFile;
   std::error_code error;
   const uintmax_t programSize = fs::file_size(program, error);
-  TRegistryFile machine(allUsersEntry ? TRegistryHive::LocalMachine : TRegistryHive::CurrentUser);
-  if (!allUsersEntry) machine = user;
-  machine.WriteString(kUninstallKey, "DisplayIcon", program.string());
-  machine.WriteString(kUninstallKey, "DisplayName", kProductName);
-  machine.WriteString(kUninstallKey, "DisplayVersion", kProductVersion);
-  machine.WriteDWord(kUninstallKey, "EstimatedSize", error ? 0 : static_cast<uint32_t>(programSize / 1024));
-  machine.WriteString(kUninstallKey, "Publisher", kPublisher);
-  machine.WriteString(kUninstallKey, "UninstallString", "\"" + program.string() + "\" -ui");
-  return machine.Save() && saved;
+  std::optional<TRegistryFile> machine;
+  if (allUsersEntry) machine.emplace(TRegistryHive::LocalMachine);
+  TRegistryFile& entry = machine ? *machine : user;
+  entry.WriteString(kUninstallKey, "DisplayIcon", program.string());
+  entry.WriteString(kUninstallKey, "DisplayName", kProductName);
+  entry.WriteString(kUninstallKey, "DisplayVersion", kProductVersion);
+  entry.WriteDWord(kUninstallKey, "EstimatedSize", error ? 0 : static_cast<uint32_t>(programSize / 1024));
+  entry.WriteString(kUninstallKey, "Publisher", kPublisher);
+  entry.WriteString(kUninstallKey, "UninstallString", "\"" + program.string() + "\" -ui");
+  const bool userSaved = user.Save();
+  return (!machine || machine->Save()) && userSaved;
 }
