@@ -289,7 +289,8 @@ void TMainDlgForm::ComponentChanged(QListWidgetItem* item) {
 void TMainDlgForm::Refresh() {
   m_refreshing = true;
   const int page = m_wizard.Page();
-  if (page >= kPageWelcome && page <= kPageFinish) m_pgCtrl->setCurrentIndex(page);
+  const bool pageChanged = page >= kPageWelcome && page <= kPageFinish && page != m_pgCtrl->currentIndex();
+  if (pageChanged) m_pgCtrl->setCurrentIndex(page);
   m_topLbl->setText(QString::fromStdString(m_wizard.Title()));
   const TWizardButtons& buttons = m_wizard.Buttons();
   m_backBtn->setText(QStringLiteral("< &Back"));
@@ -340,6 +341,10 @@ void TMainDlgForm::Refresh() {
   m_finishChkBx->setEnabled(m_wizard.LaunchEnabled());
   m_refreshing = false;
 
+  if (pageChanged) {
+    QWidget* const focus[] = {m_nextBtn, m_licenseMemo, m_destDirEdt, m_selCompLstBx, m_nextBtn, nullptr, m_nextBtn};
+    if (focus[page]) focus[page]->setFocus();
+  }
   if (m_wizard.Closed()) done(m_wizard.Page() == kPageClosed ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -108,6 +108,7 @@ TEST_F(SetupWizardTest, SilentInstallForAllUsersWritesFilesLogsRecordsAndShortcu
   EXPECT_EQ(update[0], UpdateLogHeader(installTime));
   EXPECT_EQ(update[1], (spellcheck / "English (American).cache").string() + "\t!");
   EXPECT_EQ(update[3], (spellcheck / "English (American).hyph").string());
+  EXPECT_EQ(update[10], (spellcheck / "userdicen.tlx").string() + "\t!");
   EXPECT_EQ(update[13], (Common() / "Public" / "Vavi Dodezoz" / "Closings" / "Regards.txt").string() + "\t!");
 
   EXPECT_EQ(String(TRegistryHive::CurrentUser, kInstallKey, "MAINDIR"), target.string());
@@ -125,7 +126,13 @@ TEST_F(SetupWizardTest, PerUserInstallKeepsItsDataAndEntryWithTheUser) {
   administrator = false;
   WriteText(root / "share" / "applications" / std::string(kShortcutFile), "the all-users shortcut");
   WriteText(target / "Install.log", "File Copy: /old/qel\r\nFILE COPY: " + (target / "QEL").string() + "\r\n");
+  // A normal installation writes every file; the mark in the update log keeps the user's copy.
+  const fs::path userList = root / "data" / "Corvanta" / "Public" / "Spellcheck" / "userdicen.tlx";
+  WriteText(userList, "an older shared list");
   ASSERT_EQ(RunSilent(), kExitFinished);
+  EXPECT_EQ(ReadText(userList), "content of userdicen.tlx");
+  const std::vector<std::string> update = ReadTextLines(root / "data" / "Corvanta" / "Update.log");
+  EXPECT_NE(std::find(update.begin(), update.end(), userList.string() + "\t!"), update.end());
   EXPECT_TRUE(fs::exists(root / "data" / "applications" / std::string(kShortcutFile)));
   EXPECT_FALSE(fs::exists(root / "share" / "applications" / std::string(kShortcutFile)));
   EXPECT_TRUE(fs::exists(root / "data" / "Corvanta" / "Hidden" / "install_stamp"));
