@@ -30,11 +30,15 @@ function(corvanta_target_defaults target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# One static library per source folder, made of every source file in it and its sub-folders.
+# One static library per source folder, made of every source file in it and its sub-folders but
+# those named after EXCLUDE (sub-folders that are libraries of their own).
 function(corvanta_add_folder_library target)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+  endforeach()
   add_library(${target} STATIC ${sources})
   corvanta_target_defaults(${target})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})

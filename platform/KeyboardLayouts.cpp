@@ -154,6 +154,16 @@ int KeyboardLayoutLanguage(const TKeyboardLayoutName& layout) {
   return id != 0 ? id : 1033;
 }
 
+std::optional<char32_t> KeyCodeChar(uint32_t keyCode, const TKeyboardLayoutName& layout) {
+  xkb_keymap* keymap = Keymap(layout);
+  if (!keymap) return std::nullopt;
+  std::unique_ptr<xkb_state, TStateDeleter> state(xkb_state_new(keymap));
+  if (!state) return std::nullopt;
+  const uint32_t typed = xkb_state_key_get_utf32(state.get(), keyCode);
+  if (typed == 0) return std::nullopt;
+  return static_cast<char32_t>(typed);
+}
+
 std::optional<char32_t> TranslateKeyChar(char32_t ch, const TKeyboardLayoutName& from, const TKeyboardLayoutName& to) {
   xkb_keymap* fromKeymap = Keymap(from);
   xkb_keymap* toKeymap = Keymap(to);

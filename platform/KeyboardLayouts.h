@@ -2,6 +2,7 @@
 // The desktop's keyboard layouts (XKB layout and variant names) and the character a key types
 // in each, from the xkeyboard-config data through libxkbcommon.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ int KeyboardLayoutLanguage(const TKeyboardLayoutName& layout);
 // The character that the key typing `ch` in `from` (alone or with Shift only) types with the same
 // modifiers in `to`; none when no such key exists, the key types nothing in `to`, or a layout
 // cannot be loaded.
+// The character that the key of the XKB key code (the evdev code + 8) types without modifiers in
+// the layout; none when it types nothing or the layout cannot be loaded.
+std::optional<char32_t> KeyCodeChar(uint32_t keyCode, const TKeyboardLayoutName& layout);
 std::optional<char32_t> TranslateKeyChar(char32_t ch, const TKeyboardLayoutName& from, const TKeyboardLayoutName& to);
 
 }  // namespace platform

@@ -20,4 +20,6 @@ uint32_t TickCount() {
 
 TTickSource SetTickSource(TTickSource source) { return std::exchange(Source(), std::move(source)); }
 
+bool HasTickSource() { return static_cast<bool>(Source()); }
+
 }  // namespace platform

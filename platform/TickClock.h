@@ -15,5 +15,7 @@ inline uint32_t TickDiff(uint32_t later, uint32_t earlier) { return later - earl
 using TTickSource = std::function<uint32_t()>;
 // Installs a source of tick counts (empty: the steady clock again) and returns the previous one.
 TTickSource SetTickSource(TTickSource source);
+// True while an installed source, not the steady clock, gives the ticks.
+bool HasTickSource();
 
 }  // namespace platform

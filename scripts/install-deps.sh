@@ -11,11 +11,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
 )
-# Programs that read and write the same formats, run by the tests as peers.
+# Programs the tests run as peers: those that read and write the same formats, and the X server
+# and input tool of the end-to-end window tests.
 if [ "${1:-}" = "--test-peers" ]; then
-  packages+=(libreoffice-writer-nogui pandoc unrtf)
-  # The window tests run programs under a virtual X server and work them with xdotool.
-  packages+=(xvfb xauth xdotool)
+  packages+=(libreoffice-writer-nogui pandoc unrtf xvfb xauth xdotool)
 fi
 
 missing=()

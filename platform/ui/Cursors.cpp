@@ -1,0 +1,52 @@
+#include "platform/ui/Cursors.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include "resources/Resources.h"
+
+namespace platform::ui {
+namespace {
+
+Qt::CursorShape ShapeOf(TStandardCursor cursor) {
+  switch (cursor) {
+    case TStandardCursor::Arrow: return Qt::ArrowCursor;
+    case TStandardCursor::IBeam: return Qt::IBeamCursor;
+    case TStandardCursor::Wait: return Qt::WaitCursor;
+    case TStandardCursor::Cross: return Qt::CrossCursor;
+    case TStandardCursor::UpArrow: return Qt::UpArrowCursor;
+    case TStandardCursor::SizeNS: return Qt::SizeVerCursor;
+    case TStandardCursor::SizeWE: return Qt::SizeHorCursor;
+    case TStandardCursor::SizeNWSE: return Qt::SizeFDiagCursor;
+    case TStandardCursor::SizeNESW: return Qt::SizeBDiagCursor;
+    case TStandardCursor::SizeAll: return Qt::SizeAllCursor;
+    case TStandardCursor::No: return Qt::ForbiddenCursor;
+    case TStandardCursor::Hand: return Qt::PointingHandCursor;
+    case TStandardCursor::AppStarting: return Qt::BusyCursor;
+    case TStandardCursor::Help: return Qt::WhatsThisCursor;
+    case TStandardCursor::SplitHorizontal: return Qt::SplitHCursor;
+    case TStandardCursor::SplitVertical: return Qt::SplitVCursor;
+  }
+  return Qt::ArrowCursor;
+}
+
+}  // namespace
+
+void SetControlCursor(QWidget* control, TStandardCursor cursor) {
+  if (control) control->setCursor(ShapeOf(cursor));
+}
+
+void SetControlCursor(QWidget* control, std::string_view pictureName, TPoint hotSpot) {
+  if (!control) return;
+  const std::span<const uint8_t> bytes = FindResource("PNG", pictureName);
+  QImage picture;
+  if (bytes.empty() || !picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) {
+    control->setCursor(Qt::ArrowCursor);
+    return;
+  }
+  control->setCursor(QCursor(QPixmap::fromImage(picture), hotSpot.x, hotSpot.y));
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,16 @@
+#pragma once
+// The names of keys as hot-key texts show them: fixed names for the keys that type no
+// character, else what the key types in the keyboard layout, upper-cased.
+
+#include <string>
+
+#include "platform/KeyboardLayouts.h"
+
+namespace platform::ui {
+
+// The name of the virtual-key code in the layout; empty for a code that names no key.
+std::u16string KeyName(int virtualKey, const TKeyboardLayoutName& layout);
+// The same in the desktop's first keyboard layout.
+std::u16string KeyName(int virtualKey);
+
+}  // namespace platform::ui

@@ -1,0 +1,37 @@
+#include "platform/ui/SystemMetrics.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleHints>
+
+#include "base/Folders.h"
+
+namespace platform::ui {
+namespace {
+
+constexpr int kDefaultCaretBlinkTime = 500;
+
+int StyleMetric(QStyle::PixelMetric metric) { return QApplication::style()->pixelMetric(metric); }
+
+}  // namespace
+
+int DragDistance() { return ScaleByInterfaceScale(QGuiApplication::styleHints()->startDragDistance()); }
+
+int DoubleClickTime() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+
+int WheelScrollLines() { return QGuiApplication::styleHints()->wheelScrollLines(); }
+
+int VerticalScrollBarWidth() { return StyleMetric(QStyle::PM_ScrollBarExtent); }
+
+int HorizontalScrollBarHeight() { return StyleMetric(QStyle::PM_ScrollBarExtent); }
+
+int FrameSize() { return StyleMetric(QStyle::PM_MdiSubWindowFrameWidth); }
+
+int CaptionHeight() { return StyleMetric(QStyle::PM_TitleBarHeight); }
+
+int CaretBlinkTime() {
+  const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+  return flash > 0 ? flash / 2 : kDefaultCaretBlinkTime;
+}
+
+}  // namespace platform::ui

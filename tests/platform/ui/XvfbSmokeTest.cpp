@@ -1,0 +1,89 @@
+// End to end on a real X server: the small window of qel_ui_smoke under Xvfb, clicked with
+// xdotool as a user would, checked by its screenshot.
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// "key=value" words of the status line.
+std::map<std::string, std::string> StatusWords(const std::string& line) {
+  std::map<std::string, std::string> words;
+  std::istringstream stream(line);
+  std::string word;
+  while (stream >> word) {
+    const size_t equals = word.find('=');
+    if (equals != std::string::npos) words[word.substr(0, equals)] = word.substr(equals + 1);
+  }
+  return words;
+}
+
+QPoint PointOf(const std::string& text) {
+  const size_t comma = text.find(',');
+  return {std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))};
+}
+
+TEST(XvfbSmoke, PaintingOverlayCaretAndPopupShowWhileTheFocusStays) {
+  for (const char* tool : {"xvfb-run", "xdotool"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test-peers installs it)";
+    }
+  }
+  const std::filesystem::path folder = testsupport::TempDir() / "xvfb-smoke";
+  std::filesystem::create_directories(folder);
+  // The helper waits for the click; xdotool reads the X focus before and after it.
+  const char* script =
+      "cd \"$1\" || exit 1; QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \"$0\" shot.png ready status & pid=$!;"
+      "for i in $(seq 1 200); do [ -s ready ] && break; sleep 0.05; done;"
+      "set -- $(cat ready); xdotool getwindowfocus -f > focus-before;"
+      "xdotool mousemove \"$1\" \"$2\" click 1; sleep 0.3; xdotool getwindowfocus -f > focus-after; echo \"$3\" > popup-id;"
+      "wait $pid";
+  QProcess xvfb;
+  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 640x480x24"),
+                                          QStringLiteral("sh"), QStringLiteral("-c"), QString::fromLatin1(script),
+                                          QStringLiteral(CORVANTA_UI_SMOKE), QString::fromStdString(folder.string())});
+  ASSERT_TRUE(xvfb.waitForFinished(60000)) << "xvfb-run did not finish";
+  ASSERT_TRUE(std::filesystem::exists(folder / "status")) << xvfb.readAllStandardError().toStdString();
+
+  const std::map<std::string, std::string> status = StatusWords(ReadText(folder / "status"));
+  EXPECT_EQ(status.at("clicked"), "1") << "the pop-up got no click";
+  EXPECT_EQ(status.at("focus"), "1") << "the control lost the focus";
+  EXPECT_EQ(status.at("active"), "1") << "the window is no longer active";
+  const std::string focusBefore = ReadText(folder / "focus-before");
+  ASSERT_FALSE(focusBefore.empty());
+  EXPECT_EQ(ReadText(folder / "focus-after"), focusBefore);
+  EXPECT_NE(focusBefore, ReadText(folder / "popup-id"));
+
+  QImage shot(QString::fromStdString((folder / "shot.png").string()));
+  ASSERT_FALSE(shot.isNull());
+  const QPoint control = PointOf(status.at("control"));
+  const QPoint popup = PointOf(status.at("popup"));
+  const QColor painted(0xA0, 0xF0, 0xC0);
+  const QColor inverted(0xFF - 0xA0, 0xFF - 0xF0, 0xFF - 0xC0);
+  EXPECT_EQ(shot.pixelColor(control + QPoint(5, 5)), painted);
+  EXPECT_EQ(shot.pixelColor(control + QPoint(200, 150)), painted);
+  EXPECT_EQ(shot.pixelColor(control + QPoint(30, 30)), inverted) << "no overlay rectangle";
+  EXPECT_EQ(shot.pixelColor(control + QPoint(151, 60)), inverted) << "no caret";
+  EXPECT_EQ(shot.pixelColor(control + QPoint(155, 60)), painted);
+  EXPECT_EQ(shot.pixelColor(popup + QPoint(10, 10)), QColor(40, 60, 200)) << "no pop-up";
+}
+
+}  // namespace
