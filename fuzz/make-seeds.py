@@ -352,3 +352,28 @@ def request(code, payload):
 put("fuzz_instance_request", "open.bin", b"\x03" + request(1, "/home/u/d\u00e9.rtf".encode()))
 put("fuzz_instance_request", "empty.bin", b"\x00" + request(7, b""))
 put("fuzz_instance_request", "too-long.bin", b"\x0f" + struct.pack("<II", 1, 0x7FFFFFFF))
+
+
+# The installer's payload: one zlib stream of entries (name length, name, time as a double, size,
+# bytes), and its palette PNG logo.
+def payload_entry(name, data, time=45000.5):
+    raw = name.encode("latin-1")
+    return bytes([len(raw)]) + raw + struct.pack("<dI", time, len(data)) + data
+
+
+put("fuzz_setup_payload", "two-files.bin", zlib.compress(
+    payload_entry("qel", b"\x7fELF" + bytes(60)) + payload_entry("Templates\\Normal.rtf", b"{\\rtf1 x\\par}")))
+put("fuzz_setup_payload", "cut-short.bin", zlib.compress(payload_entry("License.txt", b"terms")[:-3]))
+put("fuzz_setup_payload", "leaving.bin", zlib.compress(payload_entry("..\\outside", b"x")))
+
+
+def png(width, height, palette, rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\x00" + bytes(row) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)) +
+            chunk(b"PLTE", bytes(palette)) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+put("fuzz_setup_png", "palette.png", png(3, 2, [0, 0, 0, 255, 255, 255], [[0, 1, 0], [1, 0, 1]]))
+put("fuzz_setup_png", "logo.png", (ROOT.parent / "resources" / "setup" / "Logo.png").read_bytes())

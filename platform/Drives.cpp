@@ -1,5 +1,6 @@
 #include "platform/Drives.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -128,6 +129,18 @@ TDriveInfo QueryDrive(const std::filesystem::path& path) {
   if (info.type == TDriveType::Unknown) QueryBlockDevice(best->device, info);
   if (info.type == TDriveType::Unknown) info.type = TDriveType::Fixed;
   return info;
+}
+
+std::vector<std::filesystem::path> ListVolumes() {
+  std::vector<std::filesystem::path> volumes = {"/"};
+  for (const TMount& mount : ReadMounts()) {
+    // Devices of major number 0 are the kernel's own (proc, tmpfs, overlays); shares are remote.
+    const bool blockDevice = !mount.device.starts_with("0:");
+    if (blockDevice || TypeOfFileSystem(mount.fsType) == TDriveType::Remote) volumes.push_back(mount.mountPoint);
+  }
+  std::sort(volumes.begin(), volumes.end());
+  volumes.erase(std::unique(volumes.begin(), volumes.end()), volumes.end());
+  return volumes;
 }
 
 void SetDriveSources(const std::filesystem::path& mountInfo, const std::filesystem::path& sysfsRoot,

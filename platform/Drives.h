@@ -19,6 +19,10 @@ struct TDriveInfo {
 // removable media (/media, /run/media) whose medium is absent counts as removable.
 TDriveInfo QueryDrive(const std::filesystem::path& path);
 
+// The mount points of the media that hold files (block devices and network shares, and "/"),
+// sorted; pseudo file systems are left out.
+std::vector<std::filesystem::path> ListVolumes();
+
 // Replaces the sources of QueryDrive (tests): the mount table (/proc/self/mountinfo), the sysfs
 // root (/sys) and the folders where removable media are mounted. Empty values restore the system's.
 void SetDriveSources(const std::filesystem::path& mountInfo, const std::filesystem::path& sysfsRoot,

@@ -66,7 +66,12 @@ std::optional<std::string_view> Unquote(std::string_view text, std::string& out)
 std::filesystem::path RegistryHivePath(TRegistryHive hive) {
   const auto& set = g_hivePaths[static_cast<int>(hive)];
   if (!set.empty()) return set;
-  if (hive == TRegistryHive::LocalMachine) return "/etc/xdg/corvanta/registry.reg";
+  if (hive == TRegistryHive::LocalMachine) {
+    // The first system configuration folder, as XDG names them.
+    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+    const std::string first = dirs && *dirs ? std::string(dirs).substr(0, std::string(dirs).find(':')) : "";
+    return std::filesystem::path(first.empty() ? "/etc/xdg" : first) / "corvanta" / "registry.reg";
+  }
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
   const std::filesystem::path base = config && *config ? std::filesystem::path(config)

@@ -22,7 +22,8 @@ struct TRegValue {
 };
 
 // The file of a hive: $XDG_CONFIG_HOME/corvanta/registry.reg for the user,
-// /etc/xdg/corvanta/registry.reg for the machine, unless another was set.
+// corvanta/registry.reg in the first $XDG_CONFIG_DIRS folder (/etc/xdg) for the machine, unless
+// another was set.
 std::filesystem::path RegistryHivePath(TRegistryHive hive);
 // Points a hive at another file (tests, portable installations); an empty path restores the default.
 void SetRegistryHivePath(TRegistryHive hive, const std::filesystem::path& path);

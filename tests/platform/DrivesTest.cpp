@@ -73,3 +73,9 @@ TEST(Drives, MediaAreToldApartByMountTableAndSysfs) {
     EXPECT_EQ(info.root, c.root) << c.path;
   }
 }
+
+TEST(Drives, VolumesAreTheMediaThatHoldFilesSorted) {
+  TFakeMedia media;
+  EXPECT_EQ(ListVolumes(), (std::vector<std::filesystem::path>{"/", media.root / "card reader",
+                                                               media.Media() / "me/STICK", media.root / "share"}));
+}

@@ -1,0 +1,161 @@
+// The built corvanta4en with its real payload, run as a user would: silently into a private
+// machine, against a running copy of the word processor, and through its wizard under Xvfb.
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "base/InstallLog.h"
+#include "platform/InstanceChannel.h"
+#include "platform/ProcessStart.h"
+#include "setup/SetupSystem.h"
+#include "setup/SetupWizard.h"
+#include "tests/setup/SetupTestRoot.h"
+
+namespace fs = std::filesystem;
+using namespace setuptest;
+
+namespace {
+
+class SetupEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    root = testsupport::TempDir() / ("e2e" + std::to_string(++counter));
+    for (const char* folder : {"home", "config", "data", "share", "etc", "tmp"}) fs::create_directories(root / folder);
+    target = root / "target";
+  }
+  // Every folder the installer writes to lies below the root; the runtime folder is this
+  // process's, so that its instance channel is the one the installer looks at.
+  QProcessEnvironment Environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const std::pair<const char*, const char*> folders[] = {
+        {"HOME", "home"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"}, {"XDG_DATA_DIRS", "share"},
+        {"XDG_CONFIG_DIRS", "etc"}, {"TMPDIR", "tmp"}};
+    for (const auto& [variable, folder] : folders) {
+      environment.insert(variable, QString::fromStdString((root / folder).string()));
+    }
+    environment.remove("CORVANTA_SETUP_PAYLOAD");
+    return environment;
+  }
+  // Runs the installer to its end while this process keeps answering on its channel.
+  int RunInstaller(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess installer;
+    installer.setProcessEnvironment(environment);
+    installer.setProcessChannelMode(QProcess::ForwardedChannels);
+    installer.start(QStringLiteral(CORVANTA_SETUP_PROGRAM), arguments);
+    EXPECT_TRUE(installer.waitForStarted());
+    for (int waited = 0; installer.state() != QProcess::NotRunning && waited < 60000; waited += 10) {
+      QCoreApplication::processEvents();
+      QThread::msleep(10);
+    }
+    return installer.exitStatus() == QProcess::NormalExit ? installer.exitCode() : -1;
+  }
+  QString TargetSwitch() const { return QString::fromStdString("-D" + target.string()); }
+
+  fs::path root;
+  fs::path target;
+};
+
+bool HasColour(const QImage& image, QRgb colour) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(SetupEndToEndTest, ASilentRunInstallsAProgramThatStartsAndALogTheUninstallerReads) {
+  ASSERT_EQ(RunInstaller({QStringLiteral("-S"), TargetSwitch()}, Environment()), kExitFinished);
+  ASSERT_TRUE(fs::exists(target / "qel"));
+  EXPECT_TRUE(fs::exists(target / "License.txt"));
+  EXPECT_TRUE(fs::exists(root / "share" / "applications" / "Corvanta Word Zozavadiz.desktop"));
+  EXPECT_EQ(fs::file_size(root / "share" / "Corvanta" / "Hidden" / "install_stamp"), 8u);
+  EXPECT_TRUE(fs::exists(root / "etc" / "corvanta" / "registry.reg"));
+
+  const auto entries = ReadInstallLog(target / "Install.log");
+  ASSERT_TRUE(entries.has_value());
+  ASSERT_FALSE(entries->empty());
+  const auto program = std::find_if(entries->begin(), entries->end(), [&](const TInstallLogEntry& entry) {
+    return entry.kind == TInstallLogKind::FileCopy && entry.path == target / "qel";
+  });
+  EXPECT_NE(program, entries->end());
+
+  QProcess qel;
+  QProcessEnvironment environment = Environment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  qel.setProcessEnvironment(environment);
+  qel.start(QString::fromStdString((target / "qel").string()), {});
+  ASSERT_TRUE(qel.waitForStarted());
+  EXPECT_FALSE(qel.waitForFinished(1500)) << "the installed program ended at once";
+  qel.kill();
+  qel.waitForFinished();
+}
+
+TEST_F(SetupEndToEndTest, ARunningCopyOfTheProgramStopsASilentRunWithCode1) {
+  platform::TInstanceServer runningCopy(kProgramInstanceChannel, [](const platform::TInstanceRequest& request) {
+    return request.code == 1 ? std::optional<int32_t>(1) : std::nullopt;
+  });
+  ASSERT_TRUE(runningCopy.Listen());
+  EXPECT_EQ(RunInstaller({QStringLiteral("-s"), TargetSwitch()}, Environment()), kExitProgramRunning);
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(SetupEndToEndTest, ADamagedPayloadEndsTheRunWithCode2) {
+  WriteText(root / "damaged", "damaged");
+  QProcessEnvironment environment = Environment();
+  environment.insert(QStringLiteral("CORVANTA_SETUP_PAYLOAD"), QString::fromStdString((root / "damaged").string()));
+  EXPECT_EQ(RunInstaller({QStringLiteral("/S"), TargetSwitch()}, environment), kExitWriteFailed);
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(SetupEndToEndTest, TheWizardUnderXvfbInstallsWithTheKeyboard) {
+  for (const char* tool : {"xvfb-run", "xdotool"}) {
+    if (platform::FindOnSearchPath(tool).empty()) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test-peers installs it)";
+  }
+  const fs::path shots = fs::current_path() / "setup-screenshots";
+  fs::create_directories(shots);
+  // Return presses the default button, Next: welcome, licence, destination (the target from the
+  // command line), components, ready; installing runs on its own; Return then presses Finish.
+  WriteText(root / "wizard.sh",
+            "win=$(timeout 30 xdotool search --sync --onlyvisible --name 'Corvanta Word Zozavadiz - Setup' | head -1)\n"
+            "[ -n \"$win\" ] || exit 1\n"
+            "sleep 0.5\n\"$GRAB\" \"$SHOTS/welcome.png\"\n"
+            "xdotool windowfocus --sync \"$win\"\n"
+            "for page in licence destination components; do xdotool key Return; sleep 0.4; done\n"
+            "\"$GRAB\" \"$SHOTS/components.png\"\n"
+            "for page in ready finish close; do xdotool key Return; sleep 0.6; done\n");
+  WriteText(root / "run.sh",
+            "\"$SETUP\" \"$TARGET_SWITCH\" & pid=$!\nbash \"$ROOT/wizard.sh\" || kill $pid\nwait $pid\n"
+            "echo $? > \"$ROOT/exit\"\n");
+  QProcessEnvironment environment = Environment();
+  environment.insert(QStringLiteral("SETUP"), QStringLiteral(CORVANTA_SETUP_PROGRAM));
+  environment.insert(QStringLiteral("GRAB"), QStringLiteral(CORVANTA_SCREEN_GRAB));
+  environment.insert(QStringLiteral("SHOTS"), QString::fromStdString(shots.string()));
+  environment.insert(QStringLiteral("ROOT"), QString::fromStdString(root.string()));
+  environment.insert(QStringLiteral("TARGET_SWITCH"), TargetSwitch());
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  // The X keyboard library reads past a string's end where strict checks look.
+  environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  QProcess xvfb;
+  xvfb.setProcessEnvironment(environment);
+  xvfb.setProcessChannelMode(QProcess::ForwardedChannels);
+  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 800x600x24"),
+                                          QStringLiteral("bash"), QString::fromStdString((root / "run.sh").string())});
+  ASSERT_TRUE(xvfb.waitForFinished(90000));
+  ASSERT_EQ(ReadText(root / "exit"), "0\n");
+  EXPECT_TRUE(fs::exists(target / "qel"));
+  EXPECT_TRUE(fs::exists(target / "Install.log"));
+  EXPECT_TRUE(fs::exists(root / "home" / "Desktop" / "Corvanta Word Zozavadiz.desktop"));
+  for (const char* shot : {"welcome.png", "components.png"}) {
+    const QImage image(QString::fromStdString((shots / shot).string()));
+    ASSERT_FALSE(image.isNull()) << shot;
+    EXPECT_TRUE(HasColour(image, qRgb(10, 40, 110))) << shot << ": no logo";
+    EXPECT_TRUE(HasColour(image, qRgb(0, 0, 128))) << shot << ": no title";
+  }
+}
