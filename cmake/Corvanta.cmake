@@ -12,7 +12,7 @@ endif()
 
 if(CORVANTA_SANITIZE)
   # Unoptimised with line tables only: compiles fastest, and sanitizer reports still name lines.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(CORVANTA_FUZZ)
