@@ -666,10 +666,8 @@ std::u16string TFormatter::NoteMarkText() {
         break;
       }
   } else {
-    TContentWalker walker(m_data + m_cursor.offset + m_offset + kTokenSize,
-                          m_cursor.end - m_cursor.offset - m_offset - kTokenSize);
-    TContentItem item;
-    while (walker.Next(item)) {
+    for (const TContentItem& item : TContentWalker(m_data + m_cursor.offset + m_offset + kTokenSize,
+                                                   m_cursor.end - m_cursor.offset - m_offset - kTokenSize)) {
       if (!item.isToken || (item.token.tag != ttFieldStart && item.token.tag != ttFieldEnd)) continue;
       const TField* field = FieldHandles().Lookup(static_cast<THandle>(item.token.value));
       if (item.token.tag == ttFieldEnd && field && field->Kind() == TFieldKind::NoteReference) reference = field;
@@ -1068,9 +1066,7 @@ void AlignLine(TLine& line) {
   int32_t alignment = GetParProp(par.Format(), ppAlignment);
   if (line.HasFlag(lfHorizontalRule)) {
     alignment = 0;
-    TContentWalker walker(par.Content().Data() + line.ContentOffset, line.ContentLength);
-    TContentItem item;
-    while (walker.Next(item)) {
+    for (const TContentItem& item : TContentWalker(par.Content().Data() + line.ContentOffset, line.ContentLength)) {
       if (!item.isToken || item.token.tag != ttShape) continue;
       if (const TShape* shape = ShapeHandles().Lookup(static_cast<THandle>(item.token.value))) {
         alignment = shape->Props().FindProp(kShapePropAlignHR).value_or(0);

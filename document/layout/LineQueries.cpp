@@ -96,9 +96,7 @@ void CollectLineNotes(const TLine& line, TNoteKind noteKind, TFragmentPtr& fragm
                          par.Lines().front()->HasFlag(lfDropCap);
   const int32_t first = fromStart ? 0 : line.ContentOffset;
   const int32_t end = std::min(line.ContentOffset + line.ContentLength, par.Content().Length());
-  TContentWalker walker(par.Content().Data() + first, end - first);
-  TContentItem item;
-  while (walker.Next(item)) {
+  for (const TContentItem& item : TContentWalker(par.Content().Data() + first, end - first)) {
     if (!item.isToken || item.token.tag != ttFieldEnd) continue;
     const TField* reference = FieldHandles().Lookup(static_cast<THandle>(item.token.value));
     if (!reference || reference->Kind() != TFieldKind::NoteReference || reference->noteKind != noteKind) continue;

@@ -17,6 +17,20 @@ constexpr uint32_t kEditFlagLoadingInsertedFile = 0x40;
 constexpr uint32_t kEditFlagPreparedInsertion = 0x80;
 extern uint32_t ProgramEditFlags;
 
+// Sets and clears edit flags for its lifetime and puts the old ones back however it is left.
+class TEditFlagsScope {
+ public:
+  TEditFlagsScope(uint32_t set, uint32_t cleared) : m_saved(ProgramEditFlags) {
+    ProgramEditFlags = (ProgramEditFlags | set) & ~cleared;
+  }
+  ~TEditFlagsScope() { ProgramEditFlags = m_saved; }
+  TEditFlagsScope(const TEditFlagsScope&) = delete;
+  TEditFlagsScope& operator=(const TEditFlagsScope&) = delete;
+
+ private:
+  uint32_t m_saved;
+};
+
 // Moves the source's objects into the document and appends its main text, the first parEnds
 // paragraphs whole and the content of the next one without its end, to the buffer. The source
 // keeps only its text.

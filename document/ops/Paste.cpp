@@ -251,8 +251,7 @@ void PasteIntoEveryRange(TDoc& doc, const platform::TClipboardSource* clip, cons
 // for the selected cells.
 void PasteValues(TDoc& doc, TLoadedContent& content, const TCompoundFragment& selection) {
   // Values take on nothing of the cells they fill.
-  const uint32_t flags = ProgramEditFlags;
-  ProgramEditFlags &= ~kEditFlagPreparedInsertion;
+  const TEditFlagsScope values(0, kEditFlagPreparedInsertion);
   TDoc& temp = *content.temp;
   const int32_t first = temp.StoryFirstPar(TStory::Main);
   if (content.plain && temp.StoryLastPar(TStory::Main) == first && !HasTextBeforeEnd(temp.Par(first)))
@@ -260,7 +259,6 @@ void PasteValues(TDoc& doc, TLoadedContent& content, const TCompoundFragment& se
   FlattenTables(temp);
   SplitTabbedParagraphs(temp);
   PasteValuesIntoCells(doc, temp, selection);
-  ProgramEditFlags = flags;
 }
 
 // A pasted symbol takes its font; in a symbol font a SYMBOL field keeps its code and font.

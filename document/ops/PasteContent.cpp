@@ -130,10 +130,10 @@ void LoadFile(TDoc& doc, const TPasteData& data, TLoadedContent& content) {
   options.format = data.value >= 0 && data.value <= static_cast<int32_t>(TDocFormat::PlainText)
                        ? static_cast<TDocFormat>(data.value)
                        : TDocFormat::Detect;
-  const uint32_t flags = ProgramEditFlags;
-  ProgramEditFlags |= kEditFlagLoadingInsertedFile;
-  content.ok = LoadDocument(temp, options, content.parEnds, content.tableType);
-  ProgramEditFlags = flags;
+  {
+    const TEditFlagsScope loading(kEditFlagLoadingInsertedFile, 0);
+    content.ok = LoadDocument(temp, options, content.parEnds, content.tableType);
+  }
   content.plain = temp.fileFormat == TDocFormat::PlainText;
   content.format = content.plain ? cfUnicodeText : cfRtf;
   (void)doc;
