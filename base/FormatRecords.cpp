@@ -89,6 +89,12 @@ void RemoveEqualCharProps(TCharProps& a, const TCharProps& b) {
 
 void ClearCharProps(TCharProps& a) { a.fill(kUnsetProp); }
 
+TCharProps AllUnsetCharProps() {
+  TCharProps props;
+  ClearCharProps(props);
+  return props;
+}
+
 bool IsCharPropsEmpty(const TCharProps& a) {
   return std::all_of(a.begin(), a.end(), [](int32_t v) { return v == kUnsetProp; });
 }

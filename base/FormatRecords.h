@@ -27,6 +27,8 @@ void MarkDifferentCharProps(TCharProps& a, const TCharProps& b);
 // Each slot of a equal to b's becomes unset.
 void RemoveEqualCharProps(TCharProps& a, const TCharProps& b);
 void ClearCharProps(TCharProps& a);
+// Every slot unset: what format comparisons start from when nothing is there.
+TCharProps AllUnsetCharProps();
 bool IsCharPropsEmpty(const TCharProps& a);
 bool HasUnsetCharProps(const TCharProps& a);
 

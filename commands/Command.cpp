@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/FormatRecords.h"
 #include "base/Forms.h"
 #include "base/UserActivity.h"
 #include "commands/CommandHooks.h"
@@ -73,8 +74,8 @@ bool SelectionOnlyRowEnds(const TDoc& doc) {
 
 TCheckFormats FormatsToCheck(int32_t id) {
   TCheckFormats formats;
-  formats.chars = UnsetCharProps();
-  formats.paragraph = UnsetParFormat();
+  formats.chars = AllUnsetCharProps();
+  formats.paragraph = AllUnsetParFormat();
   TDoc* doc = CommandTargetDoc();
   formats.hasDocument = doc != nullptr;
   const TMouseTool& tool = MouseTool();

@@ -74,18 +74,6 @@ std::optional<TFormatAttributeCommand> FormatAttributeOfCommand(int32_t id) {
   return std::nullopt;
 }
 
-TCharProps UnsetCharProps() {
-  TCharProps props;
-  props.fill(kUnsetProp);
-  return props;
-}
-
-TParFormat UnsetParFormat() {
-  TParFormat format;
-  for (int n = 0; n < kParPropCount; ++n) ClearParProp(format, n);
-  return format;
-}
-
 uint8_t AttributeCheckState(int32_t attributeValue, int32_t checkedValue) {
   if (attributeValue == kUnsetProp) return 2;
   return attributeValue == checkedValue ? 1 : 0;

@@ -27,9 +27,5 @@ struct TFormatAttributeCommand {
 };
 std::optional<TFormatAttributeCommand> FormatAttributeOfCommand(int32_t id);
 
-// Formats with every attribute unset: what format commands compare against when nothing is there.
-TCharProps UnsetCharProps();
-TParFormat UnsetParFormat();
-
 // 2 when the attribute is unset (mixed), 1 when it holds the value, else 0.
 uint8_t AttributeCheckState(int32_t attributeValue, int32_t checkedValue);

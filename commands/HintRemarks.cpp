@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/FormatProps.h"
+#include "base/FormatRecords.h"
 #include "base/MessageBox.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
@@ -153,7 +154,7 @@ std::string AttributeRemark(int32_t id, TDoc* doc) {
   if (!attribute || (!brush && !doc)) return {};
   bool unset = false;
   if (attribute->kind == TFormatAttributeKind::Character) {
-    TCharProps chars = UnsetCharProps();
+    TCharProps chars = AllUnsetCharProps();
     if (brush) {
       if (MouseTool().brushFormat) chars = *MouseTool().brushFormat;
     } else if (doc) {
@@ -161,7 +162,7 @@ std::string AttributeRemark(int32_t id, TDoc* doc) {
     }
     unset = chars[static_cast<size_t>(attribute->attribute)] == kUnsetProp;
   } else {
-    TParFormat paragraph = UnsetParFormat();
+    TParFormat paragraph = AllUnsetParFormat();
     if (brush) {
       if (ParFormatClipboard().valid) paragraph = ParFormatClipboard().format;
     } else if (doc) {

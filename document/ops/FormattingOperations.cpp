@@ -41,12 +41,6 @@ constexpr int32_t kAutoSpacing = -20;
 constexpr int32_t kAutoSpacingUp = 340;
 constexpr int32_t kSpacingStep = 60;
 
-TCharProps UnsetCharProps() {
-  TCharProps props;
-  props.fill(kUnsetProp);
-  return props;
-}
-
 void SetPostActionsSelection(TDoc& doc) {
   TPostActions& post = doc.CurrentPostActions();
   post.selection->Assign(doc.Selection());
@@ -116,7 +110,7 @@ void StepRunByRun(TDoc& doc, const TTextRange& range, int32_t property, int32_t 
     const int32_t from = p == range.start.paragraph ? range.start.character : 0;
     const int32_t to = p == range.end.paragraph ? range.end.character : par.CharCount();
     for (const TValueRun& run : PropertyRuns(par, property, from, to)) {
-      TCharProps props = UnsetCharProps();
+      TCharProps props = AllUnsetCharProps();
       props[property] = SteppedFontValue(property, run.value, step);
       TTextRange piece;
       SetRangeInPar(piece, p, run.first, run.end);
@@ -382,7 +376,7 @@ void StepFontProperty(TDoc& doc, int32_t property, int32_t step) {
   if (property != cpSize && property != cpSpacing && property != cpVerticalOffset) return;
   TFragmentPtr selection = FormatWorkingCopy(&doc.Selection(), nullptr);
   if (selection->IsEmpty()) {
-    TCharProps props = UnsetCharProps();
+    TCharProps props = AllUnsetCharProps();
     props[property] = SteppedFontValue(property, doc.typingAttrs[property], step);
     FormatCharacters(doc, nullptr, nullptr, 0, props);
     return;
@@ -396,7 +390,7 @@ void StepFontProperty(TDoc& doc, int32_t property, int32_t step) {
       StepRunByRun(doc, range, property, step);
       continue;
     }
-    TCharProps props = UnsetCharProps();
+    TCharProps props = AllUnsetCharProps();
     props[property] = SteppedFontValue(property, common[property], step);
     if (props[property] != common[property]) FormatCharacters(doc, nullptr, &range, 0, props);
   }
@@ -506,7 +500,7 @@ void SetDefaultLanguage(TDoc& doc, int32_t language) {
   SetPostActionsSelection(doc);
 }
 
-TFormatBrush::TFormatBrush() : chars(UnsetCharProps()), par(AllUnsetParFormat()) {}
+TFormatBrush::TFormatBrush() : chars(AllUnsetCharProps()), par(AllUnsetParFormat()) {}
 
 TFormatBrush& FormatBrush() {
   static TFormatBrush brush;

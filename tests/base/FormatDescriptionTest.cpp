@@ -2,23 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/FormatRecords.h"
 #include "base/MeasureUnits.h"
 #include "base/TabTable.h"
 #include "platform/LocaleServices.h"
 
 namespace {
-
-TCharProps UnsetCharProps() {
-  TCharProps props;
-  props.fill(kUnsetProp);
-  return props;
-}
-
-TParFormat UnsetParFormat() {
-  TParFormat format;
-  for (int n = 0; n < kParPropCount; ++n) ClearParProp(format, n);
-  return format;
-}
 
 std::string Decimal(std::string text) {
   const std::string& separator = platform::LocaleDecimalSeparator();
@@ -78,12 +67,12 @@ TEST_F(FormatDescriptionTest, CharacterProperties) {
       {cpLanguage, 1033, TDescribeFlags::None, ""},
   };
   for (const Case& c : cases) {
-    TCharProps props = UnsetCharProps();
+    TCharProps props = AllUnsetCharProps();
     props[static_cast<size_t>(c.n)] = c.value;
     EXPECT_EQ(DescribeFormat(&props, nullptr, "; ", c.flags), c.text) << c.n << " " << c.value;
   }
 
-  TCharProps props = UnsetCharProps();
+  TCharProps props = AllUnsetCharProps();
   props[cpStrike] = 0;
   props[cpDoubleStrike] = 0;
   EXPECT_EQ(DescribeFormat(&props, nullptr, ", ", TDescribeFlags::None), "not strike");
@@ -99,7 +88,7 @@ TEST_F(FormatDescriptionTest, CharacterProperties) {
   EXPECT_EQ(DescribeFormat(&props, nullptr, "; ", TDescribeFlags::NoBreakSpaces),
             "font: Liberation\u00A0Serif; bold; not strike; font color: light\u00A0gray");
 
-  const TCharProps empty = UnsetCharProps();
+  const TCharProps empty = AllUnsetCharProps();
   EXPECT_EQ(DescribeFormat(&empty, nullptr, "; ", TDescribeFlags::None), "");
   EXPECT_EQ(DescribeFormat(&empty, nullptr, "; ", TDescribeFlags::UseDefaults),
             "font: Times New Roman; font size: 12 pt");
@@ -150,13 +139,13 @@ TEST_F(FormatDescriptionTest, ParagraphAttributes) {
        Decimal("left indent: 1\"; right indent: 0.5\"")},
   };
   for (const Case& c : cases) {
-    TParFormat format = UnsetParFormat();
+    TParFormat format = AllUnsetParFormat();
     for (const auto& [n, value] : c.attributes) SetParProp(format, n, value);
     EXPECT_EQ(DescribeFormat(nullptr, &format, "; ", c.flags), c.text) << c.text;
   }
 
   SetMeasurementUnit(TMeasureUnit::Centimeters);
-  TParFormat measured = UnsetParFormat();
+  TParFormat measured = AllUnsetParFormat();
   SetParProp(measured, ppLeftIndent, 1440);
   SetParProp(measured, ppRightIndent, 1440);
   EXPECT_EQ(DescribeFormat(nullptr, &measured, "; ", TDescribeFlags::NoBreakSpaces),
@@ -182,7 +171,7 @@ TEST_F(FormatDescriptionTest, TabsListsBordersAndCombinedFormats) {
   };
   SetFormatDescriptionServices(services);
 
-  TParFormat format = UnsetParFormat();
+  TParFormat format = AllUnsetParFormat();
   SetParProp(format, ppTabTable, tabs);
   SetParProp(format, ppList, 2);
   SetParProp(format, ppListLevel, 3);
@@ -195,7 +184,7 @@ TEST_F(FormatDescriptionTest, TabsListsBordersAndCombinedFormats) {
   SetParProp(format, ppList, 1);
   ClearParProp(format, ppTabTable);
   ClearParProp(format, ppBorderSet);
-  TCharProps props = UnsetCharProps();
+  TCharProps props = AllUnsetCharProps();
   props[cpItalic] = 1;
   EXPECT_EQ(DescribeFormat(&props, &format, " | ", TDescribeFlags::None), "italic | simple bulleted list");
   SetParProp(format, ppList, 9);
