@@ -176,6 +176,8 @@ TEST(FormattedText, MalformedBuffersAreRejected) {
 }
 
 TEST(FormattedText, EveryTruncationOfAValidBufferIsHandled) {
+  // "Title" (0..10), bold token (10..19), paragraph mark (19..28), 0x001D (28..30), 0x001E and its
+  // record (30..72), shape token (72..81), "x" (81..83).
   TMemory m;
   m.AppendText(u"Title");
   AppendContentToken(m, cpBold, 1);
@@ -183,10 +185,58 @@ TEST(FormattedText, EveryTruncationOfAValidBufferIsHandled) {
   AppendParagraphEnd(m, Centred());
   AppendContentToken(m, ttShape, 3);
   m.AppendText(u"x");
-  for (int32_t length = 0; length <= m.Length(); ++length) {
-    // Copy into a block of exactly that size so that the sanitizer sees any read past its end.
-    std::vector<uint8_t> prefix(m.Data(), m.Data() + length);
-    TFormattedText text;
-    (void)ParseFormattedText(prefix.data(), length, text);
+  ASSERT_EQ(m.Length(), 83);
+
+  // A cut between items reads the complete paragraphs and keeps the rest as tail; a cut inside an
+  // item is refused with the error that names it.
+  struct Cut {
+    int32_t first, last;  // prefix lengths, both included
+    TFormattedTextError error;
+    size_t paragraphs = 0;
+    int32_t tailOffset = 0;
+  };
+  const Cut cuts[] = {
+      {0, 10, TFormattedTextError::None, 0, 0},       // odd lengths are refused below
+      {11, 11, TFormattedTextError::OddLength},
+      {12, 18, TFormattedTextError::TruncatedToken},
+      {19, 19, TFormattedTextError::None, 0, 0},
+      {20, 20, TFormattedTextError::OddLength},
+      {21, 27, TFormattedTextError::TruncatedToken},
+      {28, 28, TFormattedTextError::MisplacedParagraphEnd},  // the mark without its 0x001D
+      {29, 29, TFormattedTextError::OddLength},
+      {30, 30, TFormattedTextError::None, 1, 30},
+      {31, 31, TFormattedTextError::OddLength},
+      {32, 71, TFormattedTextError::TruncatedFormat},
+      {72, 72, TFormattedTextError::None, 1, 72},
+      {73, 73, TFormattedTextError::OddLength},
+      {74, 80, TFormattedTextError::TruncatedToken},
+      {81, 81, TFormattedTextError::None, 1, 72},
+      {82, 82, TFormattedTextError::OddLength},
+      {83, 83, TFormattedTextError::None, 1, 72},
+  };
+  int32_t covered = 0;
+  for (const Cut& cut : cuts) {
+    ASSERT_EQ(cut.first, covered);
+    covered = cut.last + 1;
+    for (int32_t length = cut.first; length <= cut.last; ++length) {
+      // Copy into a block of exactly that size so that the sanitizer sees any read past its end.
+      std::vector<uint8_t> prefix(m.Data(), m.Data() + length);
+      TFormattedText text;
+      const TFormattedTextError expected =
+          cut.first == 0 && length % 2 == 1 ? TFormattedTextError::OddLength : cut.error;
+      EXPECT_EQ(ParseFormattedText(prefix.data(), length, text), expected) << "length " << length;
+      if (expected != TFormattedTextError::None) {
+        EXPECT_TRUE(text.paragraphs.empty()) << "length " << length;
+        continue;
+      }
+      ASSERT_EQ(text.paragraphs.size(), cut.paragraphs) << "length " << length;
+      if (cut.paragraphs == 1) {
+        EXPECT_EQ(text.paragraphs[0].contentLength, 28) << "length " << length;
+        EXPECT_EQ(text.paragraphs[0].format.has_value(), length >= 72) << "length " << length;
+      }
+      EXPECT_EQ(text.tailOffset, cut.tailOffset) << "length " << length;
+      EXPECT_EQ(text.tailLength, length - cut.tailOffset) << "length " << length;
+    }
   }
+  EXPECT_EQ(covered, m.Length() + 1);
 }

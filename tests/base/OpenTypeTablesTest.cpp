@@ -1,5 +1,6 @@
 #include "base/OpenTypeTables.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "tests/base/SfntBuilder.h"
@@ -120,13 +121,93 @@ TEST(OpenTypeTables, KerningFromKernAndGpos) {
 }
 
 TEST(OpenTypeTables, TruncatedTablesAreReadSafely) {
-  // Every prefix of every table parses without reading past its end.
-  const std::vector<std::vector<uint8_t>> tables = {
-      Gpos(), Kern({{1, 2, 3}, {4, 5, 6}}), sfnt::Cmap({{0x20, 0x7E}, {0xFFFF, 0xFFFF}}), sfnt::Head(2048, 3),
-      sfnt::Name({{3, 1, 1, sfnt::Utf16Be(u"Family")}})};
+  // Each prefix of a table is either refused or read to what lies wholly inside it.
   const std::vector<uint16_t> glyphs = {1, 2, 3, 4, 5};
   std::vector<int32_t> codes;
-  for (const auto& table : tables) {
+  std::vector<int32_t> fallback = Range(32, 127);
+  for (int32_t code : Range(160, 255)) fallback.push_back(code);
+
+  const std::vector<uint8_t> head = sfnt::Head(2048, 3);
+  for (size_t size = 0; size <= head.size(); ++size) {
+    const auto parsed = ParseHeadTable(std::span(head.data(), size));
+    ASSERT_EQ(parsed.has_value(), size >= 46) << "head of " << size;
+    if (parsed) {
+      EXPECT_EQ(parsed->unitsPerEm, 2048);
+      EXPECT_EQ(parsed->macStyle, 3);
+    }
+  }
+
+  TWriter hheaWriter;
+  hheaWriter.U32(0x00010000).I16(800).I16(-200).I16(90).U16(1200);
+  while (hheaWriter.Size() < 36) hheaWriter.U16(0);
+  const std::vector<uint8_t> hhea = hheaWriter.bytes;
+  for (size_t size = 0; size <= hhea.size(); ++size) {
+    const auto parsed = ParseHheaTable(std::span(hhea.data(), size));
+    ASSERT_EQ(parsed.has_value(), size == hhea.size()) << "hhea of " << size;
+    if (parsed) {
+      EXPECT_EQ(parsed->ascender, 800);
+      EXPECT_EQ(parsed->descender, -200);
+      EXPECT_EQ(parsed->lineGap, 90);
+      EXPECT_EQ(parsed->advanceWidthMax, 1200);
+    }
+  }
+
+  TWriter os2Writer;
+  os2Writer.U16(4).I16(550).U16(700);
+  while (os2Writer.Size() < 74) os2Writer.U16(0);
+  os2Writer.U16(900).U16(250);
+  const std::vector<uint8_t> os2 = os2Writer.bytes;
+  for (size_t size = 0; size <= os2.size(); ++size) {
+    const auto parsed = ParseOs2Table(std::span(os2.data(), size));
+    ASSERT_EQ(parsed.has_value(), size == os2.size()) << "OS/2 of " << size;
+    if (parsed) {
+      EXPECT_EQ(parsed->avgCharWidth, 550);
+      EXPECT_EQ(parsed->weightClass, 700);
+      EXPECT_EQ(parsed->winAscent, 900);
+      EXPECT_EQ(parsed->winDescent, 250);
+    }
+  }
+
+  // A name is taken only when its record and all its bytes are there.
+  const std::vector<uint8_t> name = sfnt::Name({{3, 1, 1, sfnt::Utf16Be(u"Family")}});
+  for (size_t size = 0; size <= name.size(); ++size) {
+    const std::vector<std::u16string> expected =
+        size == name.size() ? std::vector<std::u16string>{u"Family"} : std::vector<std::u16string>{};
+    EXPECT_EQ(ParseFamilyNames(std::span(name.data(), size)), expected) << "name of " << size;
+  }
+
+  // Coverage needs the segments' end and start codes (up to byte 36); short of them the font
+  // counts as covering the fallback range.
+  const std::vector<uint8_t> cmap = sfnt::Cmap({{0x20, 0x7E}, {0xFFFF, 0xFFFF}});
+  for (size_t size = 0; size <= cmap.size(); ++size) {
+    const bool complete = size >= 36;
+    EXPECT_EQ(GetFontCharacters(std::span(cmap.data(), size), codes), complete) << "cmap of " << size;
+    EXPECT_EQ(codes, complete ? Range(0x20, 0x7E) : fallback) << "cmap of " << size;
+  }
+
+  // The pairs whose 6 bytes are all there, after the 4-byte table and 14-byte subtable headers.
+  const std::vector<TGlyphKerning> kernPairs = {{1, 2, 3}, {4, 5, 6}};
+  const std::vector<uint8_t> kern = Kern({{1, 2, 3}, {4, 5, 6}});
+  for (size_t size = 0; size <= kern.size(); ++size) {
+    const size_t whole = size < 18 ? 0 : (size - 18) / 6;
+    const std::vector<TGlyphKerning> expected(kernPairs.begin(), kernPairs.begin() + static_cast<ptrdiff_t>(whole));
+    EXPECT_EQ(ParseKernTable(std::span(kern.data(), size)), expected) << "kern of " << size;
+  }
+
+  // GPOS gives a part of its answer, never a pair it does not hold; the class pairs need the
+  // table's last byte.
+  const std::vector<uint8_t> gpos = Gpos();
+  const std::vector<TGlyphKerning> gposPairs = ParseGposKerning(gpos, glyphs, 100);
+  ASSERT_EQ(gposPairs, (std::vector<TGlyphKerning>{{1, 2, -50}, {3, 4, -30}, {3, 5, -30}}));
+  for (size_t size = 0; size < gpos.size(); ++size) {
+    const std::vector<TGlyphKerning> pairs = ParseGposKerning(std::span(gpos.data(), size), glyphs, 100);
+    for (const TGlyphKerning& pair : pairs)
+      EXPECT_NE(std::find(gposPairs.begin(), gposPairs.end(), pair), gposPairs.end()) << "GPOS of " << size;
+    EXPECT_LT(pairs.size(), gposPairs.size()) << "GPOS of " << size;
+  }
+
+  // Any parser given any prefix of a foreign table stays inside it (the sanitizer watches).
+  for (const auto& table : {gpos, kern, cmap, head, name, hhea, os2}) {
     for (size_t size = 0; size <= table.size(); ++size) {
       const std::span<const uint8_t> prefix(table.data(), size);
       (void)ParseGposKerning(prefix, glyphs, 100);
