@@ -316,8 +316,9 @@ TEST(FieldUpdate, DateTimePicturesFollowTheLanguage) {
   for (const TCase& c : cases)
     EXPECT_EQ(FormatDateTimeResult(c.code, c.code[0] == u'T' ? kFieldTypeTime : 31, c.language, value), c.result)
         << platform::Utf16ToUtf8(c.code);
-  // Without a picture: the language's first date picture; no date at all: nothing.
-  EXPECT_FALSE(FormatDateTimeResult(u"DATE", 31, 0x409, value).empty());
+  // Without a picture: the language's first date picture, its short date; no date at all: nothing.
+  EXPECT_EQ(FormatDateTimeResult(u"DATE", 31, 0x409, value), u"1/5/26");
+  EXPECT_EQ(FormatDateTimeResult(u"DATE \\* Upper", 31, 0x40C, value), u"05/01/2026");
   EXPECT_EQ(FormatDateTimeResult(u"DATE", 31, 0x409, 0), u"");
 }
 

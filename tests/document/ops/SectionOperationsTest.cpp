@@ -364,12 +364,12 @@ TEST(SectionOperations, SelectedTextAndThisPointForwardGetSectionsOfTheirOwn) {
   struct TCase {
     TApplyTo scope;
     TTextRange selection;  // empty: the caret
-    size_t sections;
+    std::vector<int32_t> columns;  // of each section afterwards
   };
   const TCase cases[] = {
-      {TApplyTo::SelectedText, Range(1, 0, 1, 4), 3},
-      {TApplyTo::ThisPointForward, Range(1, 2, 1, 2), 2},
-      {TApplyTo::ThisPointForward, Range(0, 0, 0, 0), 1},  // at the start of its section: no break
+      {TApplyTo::SelectedText, Range(1, 0, 1, 4), {1, 2, 1}},
+      {TApplyTo::ThisPointForward, Range(1, 2, 1, 2), {1, 2}},
+      {TApplyTo::ThisPointForward, Range(0, 0, 0, 0), {2}},  // at the start of its section: no break
   };
   for (const TCase& c : cases) {
     TSectionedDoc d({}, 3);
@@ -381,17 +381,12 @@ TEST(SectionOperations, SelectedTextAndThisPointForwardGetSectionsOfTheirOwn) {
     two.columnCount = 2;
     EXPECT_TRUE(ApplySectionFormatting(doc, c.scope, nullptr, nullptr, &two, nullptr, TSectionSettingsKind::SectionFormat));
     doc.UpdateSectionRanges();
-    ASSERT_EQ(doc.Sections().size(), c.sections) << static_cast<int>(c.scope);
     // The selected text lies in a section with two columns; the sections around it keep one.
-    int32_t twoColumns = 0;
-    for (const TSection* section : doc.Sections()) twoColumns += section->format.columnCount == 2 ? 1 : 0;
-    EXPECT_EQ(twoColumns, c.scope == TApplyTo::ThisPointForward && c.sections == 1 ? 1 : 1);
-    if (c.sections > 1) {
-      EXPECT_EQ(doc.Sections().front()->format.columnCount, 1);
-    }
-    if (c.sections == 3) {
-      EXPECT_EQ(doc.Sections().back()->format.columnCount, 1);
-    }
+    std::vector<int32_t> columns;
+    for (const TSection* section : doc.Sections()) columns.push_back(section->format.columnCount);
+    EXPECT_EQ(columns, c.columns) << static_cast<int>(c.scope);
+    // The caret is left at the start of the reformatted text, inside the two-column section.
+    EXPECT_EQ(doc.SectionOfPar(doc.caret.paragraph).format.columnCount, 2) << static_cast<int>(c.scope);
     for (size_t i = 0; i + 1 < doc.Sections().size(); ++i)
       EXPECT_EQ(doc.Sections()[i]->format.breakType, TSectionBreak::Continuous);
     doc.History().Undo();
