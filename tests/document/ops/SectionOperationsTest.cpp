@@ -10,6 +10,7 @@
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/SectionQueries.h"
+#include "document/ops/FormattingOperations.h"
 #include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
@@ -316,22 +317,7 @@ TEST(SectionOperations, PageSettingsThatDifferMakeContinuousBreaksStartPages) {
   // Three sections joined by continuous breaks; the middle one gets other page settings.
   TSectionedDoc d({TSectionBreak::Continuous, TSectionBreak::Continuous}, 1);
   TDoc& doc = d.doc();
-  // The page-settings kind belongs to the formatting operations; this stand-in sets the settings
-  // of the target's sections undoably.
-  struct TSetPages : TSubOperation {
-    TSetPages(TDoc& doc, std::vector<TSection*> sections, const TPageSettings& settings)
-        : TSubOperation(doc), sections(std::move(sections)), saved(this->sections.size(), settings) {}
-    void Undo() override {
-      for (size_t i = 0; i < sections.size(); ++i) std::swap(sections[i]->pageSettings, saved[i]);
-    }
-    std::vector<TSection*> sections;
-    std::vector<TPageSettings> saved;
-  };
-  SetOperationMethods(TOperationKind::ChangePageSettings, {.method = [](TDoc& doc, const TOperationArgs& args) {
-                        const auto& a = std::get<TChangePageSettingsArgs>(args);
-                        Perform(std::make_unique<TSetPages>(doc, SectionsOfRange(doc, *a.range), *a.settings));
-                        return true;
-                      }});
+  InstallFormattingOperationMethods();
   TPageSettings landscape = d.sections[1]->pageSettings;
   std::swap(landscape.pageWidth, landscape.pageHeight);
   landscape.orientation = 1;
@@ -350,7 +336,6 @@ TEST(SectionOperations, PageSettingsThatDifferMakeContinuousBreaksStartPages) {
   EXPECT_TRUE(ApplySectionFormatting(doc, TApplyTo::ThisSection, nullptr, nullptr, nullptr, &d.sections[1]->pageSettings,
                                      TSectionSettingsKind::PageSettings));
   EXPECT_EQ(d.sections[0]->format.breakType, TSectionBreak::Continuous);
-  SetOperationMethods(TOperationKind::ChangePageSettings, {});
 
   // Section formats for the whole document reach every section.
   TSectionFormat two = KeepAll();
