@@ -89,9 +89,11 @@ TEST(FieldUpdate, PageNumbersInPlaceOrReplaced) {
     int32_t page;
     const char* after;
     int32_t newLength;
+    bool inPlace;  // one overwrite of the characters rather than a replacement of the range
   };
-  for (const TCase& c : {TCase{u"12", 12, "0|x<28>13<29>y<mark>\n", 2}, TCase{u"9", 9, "0|x<28>10<29>y<mark>\n", 2},
-                         TCase{u"(a)", 0, "0|x<28>1<29>y<mark>\n", 1}}) {
+  for (const TCase& c : {TCase{u"12", 12, "0|x<28>13<29>y<mark>\n", 2, true},
+                         TCase{u"9", 9, "0|x<28>10<29>y<mark>\n", 2, false},
+                         TCase{u"(a)", 0, "0|x<28>1<29>y<mark>\n", 1, false}}) {
     TField* page = NewField(kFieldTypePage, u"PAGE");
     TFieldDoc d({FieldPar(page, c.before, u"y")}, {page});
     d.shown.layout.PlaceOnPage(d.doc(), 0, c.page);
@@ -101,6 +103,7 @@ TEST(FieldUpdate, PageNumbersInPlaceOrReplaced) {
     EXPECT_EQ(Dump(d.doc()), c.after);
     // The caret after the field moves with the end of the result.
     EXPECT_EQ(d.doc().caret.character, 1 + c.newLength + 1);
+    EXPECT_EQ(d.doc().History().At(0).Count() == 1, c.inPlace) << d.doc().History().At(0).Count();
     d.doc().History().Undo();
     EXPECT_EQ(Dump(d.doc()), before);
     d.doc().History().Redo();
