@@ -168,6 +168,29 @@ TEST_F(PasteTest, PlainTextOnRequestAndNothingWhenTheClipboardIsEmptyOrClosed) {
   EXPECT_EQ(DumpDocument(doc()), after);
 }
 
+TEST_F(PasteTest, PastedTextInsertsInOvertypeMode) {
+  struct TOvertypeHooks : TEditingHooks {
+    TOvertypeHooks() { previous = SetEditingHooks(this); }
+    ~TOvertypeHooks() override { SetEditingHooks(previous); }
+    bool OvertypeMode() const override { return true; }
+    TEditingHooks* previous = nullptr;
+  } hooks;
+  TPasteData fromClipboard;
+  TPasteData symbol;
+  symbol.kind = TPasteKind::Symbol;
+  symbol.symbolCode = U'Q';
+  clipboard.text = u"Q";
+  for (const TPasteData& data : {fromClipboard, symbol}) {
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"abcd").Mark()}});
+    SetTextPos(doc().caret, 0, 1);
+    ASSERT_TRUE(PasteClipboard(data));
+    EXPECT_EQ(DumpDocument(doc()), "0|aQbcd<mark>\n") << static_cast<int>(data.kind);
+    // Typing after it still overtypes.
+    ASSERT_TRUE(PerformOperation(doc(), TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"Z", .flags = 0}));
+    EXPECT_EQ(DumpDocument(doc()), "0|aQZcd<mark>\n") << static_cast<int>(data.kind);
+  }
+}
+
 TEST_F(PasteTest, SelectionWithANotesLastMarkGivesTheNoteMessage) {
   auto* note = new TField(TFieldKind::NoteText);
   FillParagraphs(doc(), {{TContentBuilder().Text(u"a").Mark()},
