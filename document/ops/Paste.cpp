@@ -14,6 +14,8 @@
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
+#include "document/model/LayoutBox.h"
+#include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
@@ -381,6 +383,16 @@ void GetAvailableSpaceAtCaret(TDoc& doc, int32_t& width, int32_t& height) {
   const TPageSettings& page = doc.PageSectionOfPar(doc.caret.paragraph).pageSettings;
   width = page.textWidth > 0 ? page.textWidth : page.pageWidth - page.marginLeft - page.marginRight;
   height = page.pageHeight - page.marginTop - page.marginBottom;
+  TPar& par = doc.Par(doc.caret.paragraph);
+  if (!IsPlaced(par)) return;
+  // A column wrapped to the window says nothing of the printed page.
+  if (doc.View().ViewMode() == TViewMode::DraftWrapped && !IsTablePar(doc, doc.caret.paragraph)) return;
+  for (const TBox* box = par.Lines().front()->Box; box != nullptr && box->kind != TBoxKind::Page; box = box->parent) {
+    if (box->kind == TBoxKind::Cell || box->HasFlag(bfColumn)) {
+      width = box->InnerWidth();
+      return;
+    }
+  }
 }
 
 bool Paste(TDoc& doc, const TPasteData& in) {

@@ -1,11 +1,13 @@
 #include "document/ops/Paste.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "base/FontManager.h"
 #include "base/MessageBox.h"
 #include "document/layout/PageLayout.h"
+#include "document/layout/Pagination.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocumentFiles.h"
@@ -235,6 +237,40 @@ TEST_F(PasteTest, ALargePictureShrinksToTheColumn) {
   const TShape& picture = *doc().Shapes()[0];
   EXPECT_EQ(picture.Props().scaleX, (width * 100 + 15000) / 30000);
   EXPECT_EQ(picture.Props().scaleY, picture.Props().scaleX);
+}
+
+TEST_F(PasteTest, APictureShrinksToTheCellOrColumnAtTheCaret) {
+  constexpr int32_t kCellWidth = 1500;
+  constexpr int32_t kPictureWidth = 3000;  // 200 pixels
+  // The cell less the row format's paddings of 108 twips on either side.
+  constexpr int32_t kCellTextWidth = kCellWidth - 2 * 108;
+  struct TCase {
+    const char* name;
+    TTextPos caret;
+    int32_t width;  // that the picture fits into
+  };
+  TPageLayout layout;
+  const std::unique_ptr<TDoc> laid = CreateDocument(&layout);
+  TTableBuilder(*laid).Grid("a", kCellWidth).Text(u"after");
+  const TPageSettings& page = laid->PageSectionOfPar(0).pageSettings;
+  const int32_t columnWidth = page.pageWidth - page.marginLeft - page.marginRight;
+  ASSERT_GT(columnWidth, kPictureWidth);
+  const TCase cases[] = {
+      {"in a narrow cell", TextPosAt(0, 1), kCellTextWidth},
+      {"in the column", TextPosAt(2, 1), columnWidth},
+  };
+  clipboard.image = Picture(kPictureWidth / 15, 10);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaginateAll(*laid);
+    laid->caret = c.caret;
+    TPasteData data;
+    ASSERT_TRUE(PerformOperation(*laid, TOperationKind::Paste, TPasteArgs{&data}));
+    const TShape& picture = *laid->Shapes().back();
+    ASSERT_EQ(picture.Props().naturalWidth, kPictureWidth);
+    EXPECT_EQ(picture.Props().scaleX, std::min(100, (c.width * 100 + kPictureWidth / 2) / kPictureWidth));
+    EXPECT_EQ(picture.Props().scaleY, picture.Props().scaleX);
+  }
 }
 
 TEST_F(PasteTest, InsertFileBringsAPictureFile) {
