@@ -228,12 +228,12 @@ TEST_F(PasteTest, AFileDropThatOpensNothingPastesTheBitmap) {
 }
 
 TEST_F(PasteTest, ALargePictureShrinksToTheColumn) {
-  clipboard.image = Picture(2000, 100);
+  clipboard.image = Picture(2000, 100);  // 30000 twips wide
   ASSERT_TRUE(PasteClipboard());
   ASSERT_EQ(doc().Shapes().size(), 1u);
-  int32_t width = 0;
-  int32_t height = 0;
-  GetAvailableSpaceAtCaret(doc(), width, height);
+  // The document is not laid out: the page's text width.
+  const TPageSettings& page = doc().PageSectionOfPar(0).pageSettings;
+  const int32_t width = page.pageWidth - page.marginLeft - page.marginRight;
   const TShape& picture = *doc().Shapes()[0];
   EXPECT_EQ(picture.Props().scaleX, (width * 100 + 15000) / 30000);
   EXPECT_EQ(picture.Props().scaleY, picture.Props().scaleX);
