@@ -80,7 +80,7 @@ enum class TDocFlag : uint8_t {
   RecreateCaret = 117,
   RebuildRulers = 118,
   OperationRunning = 120,
-  PastingClips = 122,
+  NoOvertype = 122,             // pasted text inserts whatever the insert mode
   HideDocumentText = 123,       // only headers and footers are painted while they are edited
   DocumentMapStale = 126,
   KeepTypingReport = 127,

@@ -328,6 +328,13 @@ TField* FieldOfTypeAt(TDoc& doc, const TTextPos& pos, uint8_t fieldType) {
   return FindInnermostField(doc, pos, nullptr, nullptr, fieldType, static_cast<uint8_t>(TFieldKind::Field));
 }
 
+TField* FieldOfTypeAtCaret(TDoc& doc, uint8_t fieldType, TTextRange* range) {
+  const TCompoundFragment& selection = doc.Selection();
+  const TTextPos at =
+      selection.IsEmpty() || PosInFragment(doc.caret, selection) ? doc.caret : selection.Current().start;
+  return FindInnermostField(doc, at, range, nullptr, fieldType, static_cast<uint8_t>(TFieldKind::Field));
+}
+
 TField* FieldAt(TDoc& doc, const TTextPos& pos, TFieldKind kind) {
   return FindInnermostField(doc, pos, nullptr, nullptr, kAnyFieldType, static_cast<uint8_t>(kind));
 }

@@ -66,6 +66,9 @@ TField* FindInnermostField(TDoc& doc, const TTextPos& pos, TTextRange* range = n
                            const TFieldTypeSet* excluded = nullptr, uint8_t fieldType = 255, uint8_t kind = kAnyKind);
 // A field (kind 0) of the type at the position.
 TField* FieldOfTypeAt(TDoc& doc, const TTextPos& pos, uint8_t fieldType);
+// A field (kind 0) of the type at the caret, or at the start of the current range when the caret
+// lies outside the selection (as at the end of a selected field's text); range receives its range.
+TField* FieldOfTypeAtCaret(TDoc& doc, uint8_t fieldType, TTextRange* range = nullptr);
 // An object of the kind at the position.
 TField* FieldAt(TDoc& doc, const TTextPos& pos, TFieldKind kind);
 // The drop cap that starts the paragraph, null when none.

@@ -114,7 +114,7 @@ void RemoveHyperlink(TDoc& doc, TField& link) {
 }
 
 bool RemoveHyperlinkMethod(TDoc& doc, const TOperationArgs&) {
-  TField* link = FieldOfTypeAt(doc, doc.caret, kFieldTypeHyperlink);
+  TField* link = FieldOfTypeAtCaret(doc, kFieldTypeHyperlink);
   if (link == nullptr) return false;
   RemoveHyperlink(doc, *link);
   doc.Selection().Clear();

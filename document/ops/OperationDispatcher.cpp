@@ -170,7 +170,7 @@ TOperationArgs ResolveArgs(const TKindEntry& entry, const TOperationArgs& args) 
 TDocFlag DurationFlag(TOperationKind kind) {
   switch (kind) {
     case TOperationKind::Paste: return TDocFlag::Pasting;
-    case TOperationKind::PasteClips: return TDocFlag::PastingClips;
+    case TOperationKind::PasteClips: return TDocFlag::NoOvertype;
     case TOperationKind::DeleteRange: return TDocFlag::Deleting;
     default: return TDocFlag::Constructing;  // none
   }

@@ -14,6 +14,8 @@
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
+#include "document/model/LayoutBox.h"
+#include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
@@ -317,45 +319,49 @@ void ApplyPaste(TDoc& doc, const TPasteData& request, const platform::TClipboard
   // Rows and cells go into a table only from a content that starts with one.
   const bool tableIntoTable = situation.caretInTable && !content.plain && content.temp->ParCount() > 0 &&
                               IsTablePar(*content.temp, content.temp->StoryFirstPar(TStory::Main));
-  // Plain text from the clipboard takes the clipboard's language rather than the keyboard's.
-  std::optional<TFlagGuard> fromClipboard;
-  if (request.kind == TPasteKind::Clipboard && content.plain) fromClipboard.emplace(doc.Flags(), TDocFlag::TextFromClipboard);
-  switch (decision.command) {
-    case kCmdPasteAsNewRows:
-      PasteAsNewRows(doc, content);
-      break;
-    case kCmdPasteAsCellContents:
-      PasteAsCellContents(doc, content);
-      break;
-    case kCmdPasteAsNewColumns:
-      if (tableIntoTable)
-        PasteAsNewColumns(doc, *content.temp);
-      else
+  {
+    // Pasting inserts, whatever the insert mode: overtype would take the text after the caret.
+    const TFlagGuard noOvertype(doc.Flags(), TDocFlag::NoOvertype);
+    // Plain text from the clipboard takes the clipboard's language rather than the keyboard's.
+    std::optional<TFlagGuard> fromClipboard;
+    if (request.kind == TPasteKind::Clipboard && content.plain)
+      fromClipboard.emplace(doc.Flags(), TDocFlag::TextFromClipboard);
+    switch (decision.command) {
+      case kCmdPasteAsNewRows:
+        PasteAsNewRows(doc, content);
+        break;
+      case kCmdPasteAsCellContents:
         PasteAsCellContents(doc, content);
-      break;
-    case kCmdPasteCells:
-      if (tableIntoTable)
-        PasteCells(doc, *content.temp);
-      else
-        PasteAsCellContents(doc, content);
-      break;
-    case kCmdPasteOverCells:
-      PasteOverCells(doc, *content.temp, *selection);
-      break;
-    case kCmdPasteEveryRange:
-      PasteIntoEveryRange(doc, clip, request, content.plain, *selection);
-      break;
-    case kCmdPasteValuesIntoCells:
-      PasteValues(doc, content, *selection);
-      break;
-    case kCmdPasteColumnBlock:
-      PasteColumnBlock(doc, content);
-      break;
-    default:
-      PastePlain(doc, content);
-      break;
+        break;
+      case kCmdPasteAsNewColumns:
+        if (tableIntoTable)
+          PasteAsNewColumns(doc, *content.temp);
+        else
+          PasteAsCellContents(doc, content);
+        break;
+      case kCmdPasteCells:
+        if (tableIntoTable)
+          PasteCells(doc, *content.temp);
+        else
+          PasteAsCellContents(doc, content);
+        break;
+      case kCmdPasteOverCells:
+        PasteOverCells(doc, *content.temp, *selection);
+        break;
+      case kCmdPasteEveryRange:
+        PasteIntoEveryRange(doc, clip, request, content.plain, *selection);
+        break;
+      case kCmdPasteValuesIntoCells:
+        PasteValues(doc, content, *selection);
+        break;
+      case kCmdPasteColumnBlock:
+        PasteColumnBlock(doc, content);
+        break;
+      default:
+        PastePlain(doc, content);
+        break;
+    }
   }
-  fromClipboard.reset();
   MergePastedLists(doc);
   if (request.kind == TPasteKind::Symbol) AdaptPastedSymbol(doc, request, content);
   MergePastedLists(doc);
@@ -377,6 +383,16 @@ void GetAvailableSpaceAtCaret(TDoc& doc, int32_t& width, int32_t& height) {
   const TPageSettings& page = doc.PageSectionOfPar(doc.caret.paragraph).pageSettings;
   width = page.textWidth > 0 ? page.textWidth : page.pageWidth - page.marginLeft - page.marginRight;
   height = page.pageHeight - page.marginTop - page.marginBottom;
+  TPar& par = doc.Par(doc.caret.paragraph);
+  if (!IsPlaced(par)) return;
+  // A column wrapped to the window says nothing of the printed page.
+  if (doc.View().ViewMode() == TViewMode::DraftWrapped && !IsTablePar(doc, doc.caret.paragraph)) return;
+  for (const TBox* box = par.Lines().front()->Box; box != nullptr && box->kind != TBoxKind::Page; box = box->parent) {
+    if (box->kind == TBoxKind::Cell || box->HasFlag(bfColumn)) {
+      width = box->InnerWidth();
+      return;
+    }
+  }
 }
 
 bool Paste(TDoc& doc, const TPasteData& in) {

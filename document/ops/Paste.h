@@ -71,8 +71,8 @@ bool Paste(TDoc& doc, const TPasteData& data);
 // Inserts a file (kind 14 with a file paste) / a symbol in a font.
 bool InsertFile(TDoc& doc, const std::filesystem::path& path, int32_t formatCode);
 bool InsertSymbol(TDoc& doc, char32_t code, std::u16string_view fontName);
-// The width (of the caret's column or cell) and height (of the page's text) a picture may take,
-// in twips.
+// The width (of the caret's column or cell, the page's text until the caret's paragraph is laid
+// out) and height (of the page's text) a picture may take, in twips.
 void GetAvailableSpaceAtCaret(TDoc& doc, int32_t& width, int32_t& height);
 
 // The shell opens dropped files in the document (insert mode).

@@ -264,7 +264,7 @@ void InsertTextAtCaret(TDoc& doc, std::u16string_view text, uint32_t flags) {
   // Overtype takes the character after the new one, never the paragraph mark.
   const bool overtypes = text.size() == 1 && (text[0] == u'\t' || text[0] >= 0x20) &&
                          caret.character < doc.Par(caret.paragraph).CharCount() - 1 && EditingHooks().OvertypeMode() &&
-                         !doc.Flags().Test(TDocFlag::PastingClips);
+                         !doc.Flags().Test(TDocFlag::NoOvertype);
   if (overtypes) {
     DeleteRange(doc, nullptr, caret, flags, TextPosAt(caret.paragraph, caret.character + 1));
     doc.CurrentPostActions().caret = caret;

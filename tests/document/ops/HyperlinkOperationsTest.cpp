@@ -74,6 +74,22 @@ TEST_F(HyperlinkOperationsTest, RemovingALinkTakesTheLookOfItsNeighbour) {
   EXPECT_EQ(PropAt(doc, 0, 1, cpColor), 0x0000FF);
 }
 
+TEST_F(HyperlinkOperationsTest, RemovingALinkWorksWithItsTextSelected) {
+  TContentBuilder().Text(u"go there now").Mark().Into(doc.Par(0));
+  // The selection of the link's text, the caret at either end of it.
+  const TTextPos carets[] = {Range(0, 3, 3).start, Range(0, 8, 8).start};
+  for (const TTextPos& caret : carets) {
+    SCOPED_TRACE(caret.character);
+    ASSERT_NE(LinkOver(Range(0, 3, 8)), nullptr);
+    doc.Selection().SetRange(0, 3, 0, 8);
+    doc.caret = caret;
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::RemoveHyperlink));
+    RefreshFieldList(doc);
+    EXPECT_EQ(FieldOfTypeAt(doc, Range(0, 4, 4).start, kFieldTypeHyperlink), nullptr);
+    EXPECT_TRUE(doc.Selection().IsEmpty());
+  }
+}
+
 TEST_F(HyperlinkOperationsTest, ShowingAddressesReplacesTheDisplayText) {
   TContentBuilder().Text(u"go there now").Mark().Into(doc.Par(0));
   ASSERT_NE(LinkOver(Range(0, 3, 8)), nullptr);

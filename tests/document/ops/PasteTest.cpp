@@ -1,11 +1,13 @@
 #include "document/ops/Paste.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "base/FontManager.h"
 #include "base/MessageBox.h"
 #include "document/layout/PageLayout.h"
+#include "document/layout/Pagination.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocumentFiles.h"
@@ -168,6 +170,29 @@ TEST_F(PasteTest, PlainTextOnRequestAndNothingWhenTheClipboardIsEmptyOrClosed) {
   EXPECT_EQ(DumpDocument(doc()), after);
 }
 
+TEST_F(PasteTest, PastedTextInsertsInOvertypeMode) {
+  struct TOvertypeHooks : TEditingHooks {
+    TOvertypeHooks() { previous = SetEditingHooks(this); }
+    ~TOvertypeHooks() override { SetEditingHooks(previous); }
+    bool OvertypeMode() const override { return true; }
+    TEditingHooks* previous = nullptr;
+  } hooks;
+  TPasteData fromClipboard;
+  TPasteData symbol;
+  symbol.kind = TPasteKind::Symbol;
+  symbol.symbolCode = U'Q';
+  clipboard.text = u"Q";
+  for (const TPasteData& data : {fromClipboard, symbol}) {
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"abcd").Mark()}});
+    SetTextPos(doc().caret, 0, 1);
+    ASSERT_TRUE(PasteClipboard(data));
+    EXPECT_EQ(DumpDocument(doc()), "0|aQbcd<mark>\n") << static_cast<int>(data.kind);
+    // Typing after it still overtypes.
+    ASSERT_TRUE(PerformOperation(doc(), TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"Z", .flags = 0}));
+    EXPECT_EQ(DumpDocument(doc()), "0|aQZcd<mark>\n") << static_cast<int>(data.kind);
+  }
+}
+
 TEST_F(PasteTest, SelectionWithANotesLastMarkGivesTheNoteMessage) {
   auto* note = new TField(TFieldKind::NoteText);
   FillParagraphs(doc(), {{TContentBuilder().Text(u"a").Mark()},
@@ -203,15 +228,49 @@ TEST_F(PasteTest, AFileDropThatOpensNothingPastesTheBitmap) {
 }
 
 TEST_F(PasteTest, ALargePictureShrinksToTheColumn) {
-  clipboard.image = Picture(2000, 100);
+  clipboard.image = Picture(2000, 100);  // 30000 twips wide
   ASSERT_TRUE(PasteClipboard());
   ASSERT_EQ(doc().Shapes().size(), 1u);
-  int32_t width = 0;
-  int32_t height = 0;
-  GetAvailableSpaceAtCaret(doc(), width, height);
+  // The document is not laid out: the page's text width.
+  const TPageSettings& page = doc().PageSectionOfPar(0).pageSettings;
+  const int32_t width = page.pageWidth - page.marginLeft - page.marginRight;
   const TShape& picture = *doc().Shapes()[0];
   EXPECT_EQ(picture.Props().scaleX, (width * 100 + 15000) / 30000);
   EXPECT_EQ(picture.Props().scaleY, picture.Props().scaleX);
+}
+
+TEST_F(PasteTest, APictureShrinksToTheCellOrColumnAtTheCaret) {
+  constexpr int32_t kCellWidth = 1500;
+  constexpr int32_t kPictureWidth = 3000;  // 200 pixels
+  // The cell less the row format's paddings of 108 twips on either side.
+  constexpr int32_t kCellTextWidth = kCellWidth - 2 * 108;
+  struct TCase {
+    const char* name;
+    TTextPos caret;
+    int32_t width;  // that the picture fits into
+  };
+  TPageLayout layout;
+  const std::unique_ptr<TDoc> laid = CreateDocument(&layout);
+  TTableBuilder(*laid).Grid("a", kCellWidth).Text(u"after");
+  const TPageSettings& page = laid->PageSectionOfPar(0).pageSettings;
+  const int32_t columnWidth = page.pageWidth - page.marginLeft - page.marginRight;
+  ASSERT_GT(columnWidth, kPictureWidth);
+  const TCase cases[] = {
+      {"in a narrow cell", TextPosAt(0, 1), kCellTextWidth},
+      {"in the column", TextPosAt(2, 1), columnWidth},
+  };
+  clipboard.image = Picture(kPictureWidth / 15, 10);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaginateAll(*laid);
+    laid->caret = c.caret;
+    TPasteData data;
+    ASSERT_TRUE(PerformOperation(*laid, TOperationKind::Paste, TPasteArgs{&data}));
+    const TShape& picture = *laid->Shapes().back();
+    ASSERT_EQ(picture.Props().naturalWidth, kPictureWidth);
+    EXPECT_EQ(picture.Props().scaleX, std::min(100, (c.width * 100 + kPictureWidth / 2) / kPictureWidth));
+    EXPECT_EQ(picture.Props().scaleY, picture.Props().scaleX);
+  }
 }
 
 TEST_F(PasteTest, InsertFileBringsAPictureFile) {

@@ -54,7 +54,7 @@ TEST(Typing, OvertypeNeverTakesTheParagraphMark) {
   d.doc().caret = At(0, 2);
   EXPECT_EQ(Type(d, u"y"), "0|axy<mark>\n");
   // Paste turns overtype off.
-  TFlagGuard pasting(d.doc().Flags(), TDocFlag::PastingClips);
+  TFlagGuard pasting(d.doc().Flags(), TDocFlag::NoOvertype);
   d.doc().caret = At(0, 0);
   EXPECT_EQ(Type(d, u"z"), "0|zaxy<mark>\n");
 }
