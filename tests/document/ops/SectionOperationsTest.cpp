@@ -327,7 +327,8 @@ TEST(SectionOperations, PageSettingsThatDifferMakeContinuousBreaksStartPages) {
     std::vector<TSection*> sections;
     std::vector<TPageSettings> saved;
   };
-  SetOperationMethods(TOperationKind::ChangePageSettings, {.method = [](TDoc& doc, const TOperationArgs& args) {
+  const TOperationMethods installed =
+      SetOperationMethods(TOperationKind::ChangePageSettings, {.method = [](TDoc& doc, const TOperationArgs& args) {
                         const auto& a = std::get<TChangePageSettingsArgs>(args);
                         Perform(std::make_unique<TSetPages>(doc, SectionsOfRange(doc, *a.range), *a.settings));
                         return true;
@@ -350,7 +351,7 @@ TEST(SectionOperations, PageSettingsThatDifferMakeContinuousBreaksStartPages) {
   EXPECT_TRUE(ApplySectionFormatting(doc, TApplyTo::ThisSection, nullptr, nullptr, nullptr, &d.sections[1]->pageSettings,
                                      TSectionSettingsKind::PageSettings));
   EXPECT_EQ(d.sections[0]->format.breakType, TSectionBreak::Continuous);
-  SetOperationMethods(TOperationKind::ChangePageSettings, {});
+  SetOperationMethods(TOperationKind::ChangePageSettings, installed);
 
   // Section formats for the whole document reach every section.
   TSectionFormat two = KeepAll();
