@@ -31,6 +31,7 @@ constexpr uint8_t kFieldTypeIndex = 8;       // INDEX
 constexpr uint8_t kFieldTypeStyleRef = 10;   // STYLEREF
 constexpr uint8_t kFieldTypeToc = 13;        // TOC
 constexpr uint8_t kFieldTypeNumWords = 27;   // NUMWORDS
+constexpr uint8_t kFieldTypeDate = 31;       // DATE
 constexpr uint8_t kFieldTypeTime = 32;       // TIME
 constexpr uint8_t kFieldTypePage = 33;       // PAGE
 constexpr uint8_t kFieldTypePageRef = 37;    // PAGEREF

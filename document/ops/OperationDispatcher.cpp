@@ -1,6 +1,7 @@
 #include "document/ops/OperationDispatcher.h"
 
 #include <array>
+#include <cassert>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -178,7 +179,6 @@ TDocFlag DurationFlag(TOperationKind kind) {
 
 bool RunMethod(TDoc& doc, TOperationKind kind, const TKindEntry& entry, const TOperationArgs& args) {
   const TOperationMethod& method = Methods()[static_cast<size_t>(kind)].method;
-  if (!method) return true;
   TDocStateFlags& flags = doc.Flags();
   if (entry.edit == TEdit::AtUserPlace) flags.Set(TDocFlag::EditAtUserPlace);
   const TDocFlag duration = DurationFlag(kind);
@@ -226,9 +226,9 @@ void AfterEnd(TDoc& doc, TOperationKind kind, bool succeeded, bool committed) {
 
 }  // namespace
 
-void SetOperationMethods(TOperationKind kind, TOperationMethods methods) {
+TOperationMethods SetOperationMethods(TOperationKind kind, TOperationMethods methods) {
   if (!KindEntry(kind)) throw std::out_of_range("operation kind");
-  Methods()[static_cast<size_t>(kind)] = std::move(methods);
+  return std::exchange(Methods()[static_cast<size_t>(kind)], std::move(methods));
 }
 
 uint8_t OperationNameIndex(TOperationKind kind, const TOperationArgs& args) {
@@ -278,6 +278,11 @@ void ChainLastOperation(TDoc& doc) {
 
 bool PerformOperation(TDoc& doc, TOperationKind kind, const TOperationArgs& givenArgs) {
   const TKindEntry* entry = KindEntry(kind);
+  if (entry && !Methods()[static_cast<size_t>(kind)].method) {
+    // Reporting success here would tell the caller that a change was made.
+    assert(false && "PerformOperation of a kind whose editing method was never installed");
+    return false;
+  }
   const TOperationArgs args = entry ? ResolveArgs(*entry, givenArgs) : TOperationArgs{};
   TDocStateFlags& flags = doc.Flags();
   TUndoHistory& history = doc.History();

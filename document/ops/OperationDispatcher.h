@@ -3,7 +3,8 @@
 // its arguments, opens an operation, runs the kind's editing method and, when something was
 // recorded and the document is shown in a window, refreshes the document and commits the
 // operation to the undo history. Editing methods are installed per kind by the code that owns
-// them; a kind without its method records nothing.
+// them (InstallOperationMethods installs them all); performing a kind whose method was never
+// installed is a programming error, and a number beyond the kinds records nothing.
 
 #include <cstdint>
 #include <functional>
@@ -116,8 +117,9 @@ struct TOperationMethods {
   TOperationFollowUp afterEnd = {};
 };
 
-// Installs the method of a kind with its follow-ups (empty: none again).
-void SetOperationMethods(TOperationKind kind, TOperationMethods methods);
+// Installs the method of a kind with its follow-ups (empty: none again); returns the ones it
+// replaces, so that a stand-in can put them back.
+TOperationMethods SetOperationMethods(TOperationKind kind, TOperationMethods methods);
 
 // The undo-name index a kind gives its operation for these arguments.
 uint8_t OperationNameIndex(TOperationKind kind, const TOperationArgs& args);
@@ -125,8 +127,10 @@ uint8_t OperationNameIndex(TOperationKind kind, const TOperationArgs& args);
 size_t OperationArgsIndex(TOperationKind kind);
 
 // Performs a kind; args of std::monostate read as the kind's default record, args of another
-// kind's type are a programming error (std::invalid_argument). Returns whether the operation
-// recorded a change (state flag LastOperationCommitted); only documents with a window commit it.
+// kind's type are a programming error (std::invalid_argument), and so is a kind without its
+// method (asserted; false without recording anything when asserts are off). Returns whether the
+// operation recorded a change (state flag LastOperationCommitted); only documents with a window
+// commit it.
 bool PerformOperation(TDoc& doc, TOperationKind kind, const TOperationArgs& args = {});
 
 // Runs a kind's method inside the operation under way, for compound jobs that record several

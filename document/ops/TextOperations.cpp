@@ -1,9 +1,11 @@
 #include "document/ops/TextOperations.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "base/Memory.h"
 #include "document/model/CompoundFragment.h"
+#include "document/model/DocWindow.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
@@ -15,6 +17,8 @@
 #include "document/ops/TextInsertion.h"
 #include "document/ops/Typing.h"
 #include "document/ops/TypingMarks.h"
+#include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
 
 namespace {
 
@@ -64,10 +68,32 @@ bool InsertEmptyField(TDoc& doc, const TOperationArgs& args) {
   return true;
 }
 
+// The field the last InsertFieldOfType inserted, for its follow-up.
+TField* g_insertedField = nullptr;
+
 bool InsertFieldOfTypeMethod(TDoc& doc, const TOperationArgs& args) {
   const auto& a = std::get<TInsertFieldOfTypeArgs>(args);
-  InsertFieldOfType(doc, a.fieldType, a.arguments);
+  g_insertedField = &InsertFieldOfType(doc, a.fieldType, a.arguments);
   return true;
+}
+
+// A new field shows its placeholder until updated: update it at once, as part of the same
+// undo step, and leave the caret after its result.
+void UpdateInsertedField(TDoc& doc, const TOperationArgs&, bool) {
+  TField* field = std::exchange(g_insertedField, nullptr);
+  if (!field) return;
+  const TTextRange range = FieldRange(doc, *field);
+  TUpdateFieldsArgs update;
+  update.range = &range;
+  update.fieldTypes.set(field->FieldType());
+  doc.nameOverride = unInsertField;
+  PerformOperation(doc, TOperationKind::UpdateFields, update);
+  ChainLastOperation(doc);
+  const TTextPos end = FieldRange(doc, *field).end;
+  TUndoHistory& history = doc.History();
+  if (history.Count() > 0) history.At(history.Count() - 1).caretAfter = end;
+  doc.caret = end;
+  if (TDocWindow* window = doc.Window()) window->UpdateCaret();
 }
 
 bool RemoveFields(TDoc& doc, const TOperationArgs& args) {
@@ -90,7 +116,8 @@ void InstallTextOperationMethods() {
   SetOperationMethods(TOperationKind::TypeText, {.method = TypeTextMethod});
   SetOperationMethods(TOperationKind::RemoveBookmark, {.method = RemoveBookmark});
   SetOperationMethods(TOperationKind::InsertEmptyField, {.method = InsertEmptyField});
-  SetOperationMethods(TOperationKind::InsertFieldOfType, {.method = InsertFieldOfTypeMethod});
+  SetOperationMethods(TOperationKind::InsertFieldOfType,
+                      {.method = InsertFieldOfTypeMethod, .afterCommit = UpdateInsertedField});
   SetOperationMethods(TOperationKind::RemoveFields, {.method = RemoveFields});
   SetOperationMethods(TOperationKind::BeginMultiSelectionTyping, {.method = BeginMultiSelectionTypingMethod});
   SetOperationMethods(TOperationKind::SetFastNavMarks, {.method = SetFastNavMarksMethod});

@@ -11,12 +11,13 @@
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
+#include "tests/support/StandInMethods.h"
 
 // Installs the methods of kinds InsertTextAtCaret and DeleteRange for its lifetime.
 class TTypingMethods {
  public:
   TTypingMethods() {
-    SetOperationMethods(TOperationKind::InsertTextAtCaret, {.method = [](TDoc& doc, const TOperationArgs& args) {
+    m_methods.Install(TOperationKind::InsertTextAtCaret, {.method = [](TDoc& doc, const TOperationArgs& args) {
       TMemory text;
       text.AppendText(std::get<TInsertTextArgs>(args).text);
       const TTextPos at = doc.caret;
@@ -27,7 +28,7 @@ class TTypingMethods {
       doc.History().AddSubOperation(std::move(sub));
       return true;
     }});
-    SetOperationMethods(TOperationKind::DeleteRange, {.method = [](TDoc& doc, const TOperationArgs& args) {
+    m_methods.Install(TOperationKind::DeleteRange, {.method = [](TDoc& doc, const TOperationArgs& args) {
       const auto& a = std::get<TDeleteRangeArgs>(args);
       TTextRange range;
       MakeTextRange(range, a.start, a.end);
@@ -39,12 +40,9 @@ class TTypingMethods {
       return true;
     }});
   }
-  ~TTypingMethods() {
-    SetOperationMethods(TOperationKind::InsertTextAtCaret, {});
-    SetOperationMethods(TOperationKind::DeleteRange, {});
-  }
-  TTypingMethods(const TTypingMethods&) = delete;
-  TTypingMethods& operator=(const TTypingMethods&) = delete;
+
+ private:
+  TStandInMethods m_methods;
 };
 
 // Gives the first paragraph its mark, so that there is text to type into.

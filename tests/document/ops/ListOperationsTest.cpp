@@ -254,9 +254,9 @@ TEST(ListOperations, PastedListsJoinAListNearbyOfTheSameFormat) {
     MergePastedLists(target);
     return true;
   }};
-  SetOperationMethods(TOperationKind::InsertTextAtCaret, merge);
+  const TOperationMethods installed = SetOperationMethods(TOperationKind::InsertTextAtCaret, merge);
   d.PerformUndoRedo(TOperationKind::InsertTextAtCaret, {});
-  SetOperationMethods(TOperationKind::InsertTextAtCaret, {});
+  SetOperationMethods(TOperationKind::InsertTextAtCaret, installed);
   EXPECT_EQ(ListOfPar(doc.Par(1)), d.list);  // joins the list right above it
   // The other one's nearest candidate is the first pasted list, which does not count.
   EXPECT_EQ(ListOfPar(doc.Par(3)), otherPasted);

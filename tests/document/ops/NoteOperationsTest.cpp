@@ -152,12 +152,13 @@ TEST(NoteOperations, EnsureBuiltinStyleTakesAMissingStyleFromTheTemplateFirst) {
       styles[styles.IndexOfBuiltIn(kFootnoteTextStyleId)].CharProps[cpSize] = 30;
     }
     int32_t index = -1;
-    SetOperationMethods(TOperationKind::InsertTextAtCaret, {.method = [&](TDoc& target, const TOperationArgs&) {
+    const TOperationMethods installed =
+        SetOperationMethods(TOperationKind::InsertTextAtCaret, {.method = [&](TDoc& target, const TOperationArgs&) {
                           index = EnsureBuiltinStyle(target, kFootnoteTextStyleId);
                           return true;
                         }});
     ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, {}));
-    SetOperationMethods(TOperationKind::InsertTextAtCaret, {});
+    SetOperationMethods(TOperationKind::InsertTextAtCaret, installed);
     ASSERT_GE(index, 0);
     TCharProps look;
     ResolveStyleFormats(doc.Styles()[index], &look, nullptr);

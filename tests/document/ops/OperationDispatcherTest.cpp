@@ -8,6 +8,7 @@
 #include "platform/UserPrompt.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/StandInMethods.h"
 #include "tests/support/TypingMethods.h"
 
 namespace {
@@ -22,21 +23,6 @@ bool InsertK(TDoc& doc, const TOperationArgs&) {
   doc.History().AddSubOperation(std::move(sub));
   return true;
 }
-
-// Installs methods for its lifetime.
-class TInstalledMethods {
- public:
-  void Install(TOperationKind kind, TOperationMethods methods) {
-    SetOperationMethods(kind, std::move(methods));
-    m_kinds.push_back(kind);
-  }
-  ~TInstalledMethods() {
-    for (TOperationKind kind : m_kinds) SetOperationMethods(kind, {});
-  }
-
- private:
-  std::vector<TOperationKind> m_kinds;
-};
 
 struct TDispatchDocument : TShownDocument {
   TDispatchDocument() { AddParagraphMark(*doc); }
@@ -75,7 +61,7 @@ TEST(OperationDispatcher, EveryKindHasANameAndARecord) {
 
 TEST(OperationDispatcher, MissingArgumentsReadAsZeroRecords) {
   TDispatchDocument shown;
-  TInstalledMethods methods;
+  TStandInMethods methods;
   TFormatCharactersArgs received;
   received.options = 99;
   methods.Install(TOperationKind::FormatCharacters, {.method = [&](TDoc& doc, const TOperationArgs& args) {
@@ -94,9 +80,9 @@ TEST(OperationDispatcher, MissingArgumentsReadAsZeroRecords) {
   EXPECT_EQ(DocumentBeingChanged(), nullptr);
 }
 
-TEST(OperationDispatcher, KindsWithoutMethodsAndUnknownKindsRecordNothing) {
+TEST(OperationDispatcher, UnknownKindsRecordNothing) {
   TDispatchDocument shown;
-  for (TOperationKind kind : {TOperationKind::ApplyList, static_cast<TOperationKind>(87), static_cast<TOperationKind>(255)}) {
+  for (TOperationKind kind : {static_cast<TOperationKind>(87), static_cast<TOperationKind>(255)}) {
     EXPECT_FALSE(PerformOperation(*shown.doc, kind));
     EXPECT_EQ(shown.doc->History().Count(), 0);
     EXPECT_FALSE(shown.doc->IsModified());
@@ -104,10 +90,25 @@ TEST(OperationDispatcher, KindsWithoutMethodsAndUnknownKindsRecordNothing) {
   }
 }
 
+TEST(OperationDispatcher, AKindWithoutItsMethodIsNeverASuccess) {
+  TDispatchDocument shown;
+  TStandInMethods methods;
+  methods.Install(TOperationKind::ApplyList, {});
+#ifdef NDEBUG
+  EXPECT_FALSE(PerformOperation(*shown.doc, TOperationKind::ApplyList));
+#else
+  EXPECT_DEATH(PerformOperation(*shown.doc, TOperationKind::ApplyList), "never installed");
+#endif
+  EXPECT_EQ(shown.doc->History().Count(), 0);
+  EXPECT_FALSE(shown.doc->IsModified());
+  EXPECT_EQ(DocumentBeingChanged(), nullptr);
+}
+
 TEST(OperationDispatcher, TheNameOverrideGoesToTheNextCommitOnly) {
   TDispatchDocument shown;
-  TInstalledMethods methods;
+  TStandInMethods methods;
   methods.Install(TOperationKind::FormatCharacters, {.method = InsertK});
+  methods.Install(TOperationKind::ApplyList, {.method = [](TDoc&, const TOperationArgs&) { return false; }});
   TDoc& doc = *shown.doc;
   doc.nameOverride = unFontColor;
   PerformOperation(doc, TOperationKind::ApplyList);  // commits nothing: the override stays
@@ -121,7 +122,7 @@ TEST(OperationDispatcher, TheNameOverrideGoesToTheNextCommitOnly) {
 
 TEST(OperationDispatcher, SomeKindsKeepTheView) {
   TDispatchDocument shown;
-  TInstalledMethods methods;
+  TStandInMethods methods;
   for (TOperationKind kind : {TOperationKind::ChangePageSettings, TOperationKind::ShrinkPageCount, TOperationKind::UpdateStyle,
                               TOperationKind::FormatParagraphs})
     methods.Install(kind, {.method = InsertK});
@@ -140,7 +141,7 @@ TEST(OperationDispatcher, SomeKindsKeepTheView) {
 TEST(OperationDispatcher, WindowlessDocumentsKeepTheChangeWithoutHistory) {
   auto doc = CreateWindowlessDocument();
   AddParagraphMark(*doc);
-  TInstalledMethods methods;
+  TStandInMethods methods;
   methods.Install(TOperationKind::FormatCharacters, {.method = InsertK});
   EXPECT_TRUE(PerformOperation(*doc, TOperationKind::FormatCharacters));  // it changed the text
   EXPECT_EQ(PlainText(*doc), "k");
@@ -150,7 +151,7 @@ TEST(OperationDispatcher, WindowlessDocumentsKeepTheChangeWithoutHistory) {
 
 TEST(OperationDispatcher, FollowUpsChainToTheirOperation) {
   TDispatchDocument shown;
-  TInstalledMethods methods;
+  TStandInMethods methods;
   methods.Install(TOperationKind::SplitCells, {.method = InsertK});
   methods.Install(TOperationKind::DistributeRowsEvenly, {.method = InsertK});
   methods.Install(TOperationKind::InsertSymbol,
@@ -176,7 +177,7 @@ TEST(OperationDispatcher, FollowUpsChainToTheirOperation) {
 
 TEST(OperationDispatcher, AFailedShrinkTellsTheUser) {
   TDispatchDocument shown;
-  TInstalledMethods methods;
+  TStandInMethods methods;
   methods.Install(TOperationKind::ShrinkPageCount, {.method = [](TDoc&, const TOperationArgs&) { return false; }});
   platform::TScriptedPrompts prompts;
   PerformOperation(*shown.doc, TOperationKind::ShrinkPageCount);
@@ -186,7 +187,7 @@ TEST(OperationDispatcher, AFailedShrinkTellsTheUser) {
 
 TEST(OperationDispatcher, AnEscapingErrorLeavesTheDocumentMarkedAndCommitsNothing) {
   TDispatchDocument shown;
-  TInstalledMethods methods;
+  TStandInMethods methods;
   methods.Install(TOperationKind::FormatParagraphs, {.method = [](TDoc& doc, const TOperationArgs& args) -> bool {
                     InsertK(doc, args);
                     throw std::runtime_error("method failed");

@@ -20,11 +20,6 @@ namespace {
 // A shown document (so that operations commit) with the methods of these kinds installed.
 struct TObjectsDoc {
   TObjectsDoc() { InstallRangeObjectOperationMethods(); }
-  ~TObjectsDoc() {
-    for (TOperationKind kind :
-         {TOperationKind::SetFieldCode, TOperationKind::RemoveTableOfContents, TOperationKind::LockSelection})
-      SetOperationMethods(kind, {});
-  }
   TDoc& doc() { return *shown.doc; }
   // Performs the kind; undo restores the text and redo repeats the change.
   void PerformUndoRedo(TOperationKind kind, const TOperationArgs& args) {
@@ -141,9 +136,9 @@ TEST(RangeObjectOperations, BookmarksAndIndexEntriesSurviveAnInsertion) {
     ReattachFields(doc, detached, end, end);
     return true;
   }};
-  SetOperationMethods(TOperationKind::InsertTextAtCaret, insert);
+  const TOperationMethods installed = SetOperationMethods(TOperationKind::InsertTextAtCaret, insert);
   d.PerformUndoRedo(TOperationKind::InsertTextAtCaret, {});
-  SetOperationMethods(TOperationKind::InsertTextAtCaret, {});
+  SetOperationMethods(TOperationKind::InsertTextAtCaret, installed);
   EXPECT_TRUE(SameRange(FieldRange(d.doc(), *bookmark), RangeOf(0, 3, 0, 5)));
   EXPECT_TRUE(SameRange(FieldRange(d.doc(), *entry), RangeOf(0, 3, 0, 3)));
   EXPECT_EQ(d.doc().detachNesting, 0);

@@ -11,12 +11,15 @@
 #include "document/model/FieldCodes.h"
 #include "document/model/Section.h"
 #include "document/ops/EditingHooks.h"
+#include "document/ops/FieldUpdate.h"
 #include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/TypingMarks.h"
 #include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
+#include "tests/support/StandInMethods.h"
 #include "tests/support/TextDocument.h"
 
 
@@ -141,8 +144,14 @@ TEST(RangeObjectEditing, FieldsOfTypeGetTheirPlaceholderAndUndo) {
       {kFieldTypeNumWords, u"", u"NUMWORDS", "a"},
       {kFieldTypePage, u"\\* roman", u"PAGE \\* roman", "?"},
   };
+  // The method alone, without the update that follows it.
+  TOperationMethods installed = SetOperationMethods(TOperationKind::InsertFieldOfType, {});
+  const TOperationMethod insertOnly = installed.method;
+  SetOperationMethods(TOperationKind::InsertFieldOfType, std::move(installed));
   for (const auto& c : cases) {
     TTextDoc d({{Text(u"xy").Mark()}});
+    TStandInMethods methods;
+    methods.Install(TOperationKind::InsertFieldOfType, {.method = insertOnly});
     d.doc().caret = At(0, 1);
     const std::string dump = d.PerformUndoRedo(TOperationKind::InsertFieldOfType,
                                                TInsertFieldOfTypeArgs{.fieldType = c.type, .arguments = c.arguments});
@@ -155,6 +164,23 @@ TEST(RangeObjectEditing, FieldsOfTypeGetTheirPlaceholderAndUndo) {
     EXPECT_TRUE(PerformOperation(d.doc(), TOperationKind::RemoveFields, TFieldListArgs{.fields = {field}}));
     EXPECT_EQ(DumpDocument(d.doc()), "0|x" + c.placeholder + "y<mark>\n");
   }
+}
+
+TEST(RangeObjectEditing, ANewFieldShowsItsResultAtOnceInOneUndoStep) {
+  TDateTime now = EncodeDateTime({.year = 2026, .month = 3, .day = 9, .hour = 14, .minute = 5});
+  const TFieldClock previous = SetFieldClock([&now] { return now; });
+  TTextDoc d({{Text(u"xy").Mark()}});
+  d.doc().caret = At(0, 1);
+  const std::string dump = d.PerformUndoRedo(
+      TOperationKind::InsertFieldOfType, TInsertFieldOfTypeArgs{.fieldType = kFieldTypeDate, .arguments = u"\\@ \"d/M/yyyy\""});
+  SetFieldClock(previous);
+  TField* field = FieldOfTypeAt(d.doc(), At(0, 1), kFieldTypeDate);
+  ASSERT_NE(field, nullptr);
+  const std::string handle = std::to_string(field->Handle());
+  EXPECT_EQ(dump, "0|x<28:" + handle + ">9/3/2026<29:" + handle + ">y<mark>\n");
+  EXPECT_EQ(d.doc().History().Count(), 2);  // the insertion and its update, chained
+  EXPECT_EQ(UndoName(d.doc().History().At(1).nameIndex), "insert field");
+  EXPECT_TRUE(SamePos(d.doc().caret, FieldRange(d.doc(), *field).end));
 }
 
 TEST(TextDeletion, StoriesKeepTheirLastMarkAndNotesGoWithTheirReferences) {
