@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
@@ -36,6 +37,7 @@
 #include "document/ops/StyleOperations.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
+#include "document/ops/UndoNames.h"
 
 namespace {
 
@@ -459,6 +461,35 @@ void EnsureTocStyles(TDoc& doc, const TDoc* styleSource, const TDoc* formatTempl
   if (changed) FormatDocumentStyles(doc, nullptr, nullptr, std::move(info));
 }
 
+namespace {
+
+// A new table shows "?" for its page numbers: once the headings are laid out up to the last one it
+// names, the page references get their numbers in the same undo step.
+void UpdateTocPageNumbers(TDoc& doc, const TOperationArgs&, bool) {
+  // The caret ends up after the table: the character before it is the table's last.
+  const TTextPos& caret = doc.caret;
+  const TTextPos before = caret.character > 0 || caret.paragraph == 0
+                              ? TextPosAt(caret.paragraph, std::max(caret.character - 1, 0))
+                              : TextPosAt(caret.paragraph - 1, std::max(doc.Par(caret.paragraph - 1).CharCount() - 1, 0));
+  TTextRange toc;
+  if (!FindInnermostField(doc, before, &toc, nullptr, kFieldTypeToc, static_cast<uint8_t>(TFieldKind::Field))) return;
+  std::vector<TField*> references;
+  CollectFields(doc, toc, references, kFieldTypePageRef, static_cast<uint8_t>(TFieldKind::Field));
+  if (references.empty()) return;
+  const TField* bookmark = FindBookmark(doc, ParsePageRefField(references.back()->text).bookmark);
+  if (!bookmark) return;
+  PaginateToPar(doc, bookmark->range.start.paragraph);
+  TUpdateFieldsArgs update;
+  update.range = &toc;
+  update.fieldTypes.set(kFieldTypePageRef);
+  doc.nameOverride = unTableOfContents;
+  PerformOperation(doc, TOperationKind::UpdateFields, update);
+  ChainLastOperation(doc);
+}
+
+}  // namespace
+
 void InstallTableOfContentsMethods() {
-  SetOperationMethods(TOperationKind::BuildTableOfContents, {.method = BuildTableOfContents});
+  SetOperationMethods(TOperationKind::BuildTableOfContents,
+                      {.method = BuildTableOfContents, .afterCommit = UpdateTocPageNumbers});
 }

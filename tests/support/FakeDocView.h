@@ -2,6 +2,7 @@
 // A document window and layout for tests: they answer with fixed sizes and record what the
 // document asks of them, one line per call, so that a test can compare the calls as text.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ class TFakeLayout : public TNullLayout {
     m_log.Add("layout.Paginate " + std::to_string(pagesToKeep) + ".." + std::to_string(pageLimit));
   }
   int32_t LastVisiblePage(const TDoc&) const override { return lastVisiblePage; }
+  void PaginateToPar(TDoc& doc, int32_t par) override {
+    TNullLayout::PaginateToPar(doc, par);
+    if (paginateToPar) paginateToPar(doc, par);
+  }
   void SetCaretPos(TDoc& doc, const TTextPos& pos, uint32_t flags) override {
     TNullLayout::SetCaretPos(doc, pos, flags);
     m_log.Add("layout.SetCaretPos " + std::to_string(pos.paragraph) + ":" + std::to_string(pos.character) +
@@ -91,6 +96,8 @@ class TFakeLayout : public TNullLayout {
   }
 
   int32_t lastVisiblePage = 0;
+  // Lays out what pagination up to the paragraph reaches; none: nothing.
+  std::function<void(TDoc& doc, int32_t par)> paginateToPar;
 
  private:
   TCallLog& m_log;

@@ -22,6 +22,7 @@
 #include "document/model/TableStructure.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
@@ -93,6 +94,22 @@ TEST_F(TableOfContentsTest, EntriesLinkToHeadingBookmarksWithPageReferences) {
   EXPECT_EQ(Text(3), u"Intro\tpart\x2");
   EXPECT_EQ(BookmarkCount(), bookmarks);
   EXPECT_NE(FindBookmark(doc, u"_Table_Of_Contents_2"), nullptr);
+}
+
+TEST_F(TableOfContentsTest, PageNumbersShowAtOnceAndGoWithTheTableInOneUndo) {
+  // After the table's two entries and the paragraph it was built in, the headings are
+  // paragraphs 3 and 5; they lie on the third and the fifth page.
+  shown.layout.paginateToPar = [this](TDoc& target, int32_t par) {
+    if (par >= 3) shown.layout.PlaceOnPage(target, 3, 2);
+    if (par >= 5) shown.layout.PlaceOnPage(target, 5, 4);
+  };
+  TTocOptions options;
+  const std::string dump =
+      PerformCheckingUndoRedo(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options});
+  EXPECT_EQ(Text(0), u"Intro part 3\x2");
+  EXPECT_EQ(Text(1), u"Details more 5\x2");
+  ASSERT_EQ(doc.History().Count(), 2);  // the table and its page numbers, chained
+  EXPECT_EQ(doc.History().At(1).nameIndex, unTableOfContents);
 }
 
 TEST_F(TableOfContentsTest, NoHeadingsGiveTheRedMessage) {
@@ -351,6 +368,9 @@ TEST_F(TableOfContentsTest, AHeadingsListLabelLeadsItsEntryAsPlainText) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
+    // A document of its own per case: the fields of an earlier table would still be listed.
+    TShownDocument caseShown;
+    TDoc& doc = *caseShown.doc;
     FillParagraphs(doc, {{TContentBuilder().Mark()}, {TContentBuilder().Text(u"Heading").Mark()}});
     doc.AutoLists().push_back(CreateAutoList());
     TAutoList& list = *doc.AutoLists().back();
@@ -361,7 +381,10 @@ TEST_F(TableOfContentsTest, AHeadingsListLabelLeadsItsEntryAsPlainText) {
     SetParProp(doc.Par(1).Format(), ppOutlineLevel, 0);
     doc.Flags().Set(TDocFlag::ListNumbersStale);
     doc.caret = PosAt(0, 0);
-    ASSERT_TRUE(Build(TTocOptions{}));
-    EXPECT_EQ(Text(0), c.entry);
+    const TTocOptions options;
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{.options = &options}));
+    std::u16string entry;
+    doc.Par(0).BuildText(entry);
+    EXPECT_EQ(entry, c.entry);
   }
 }
