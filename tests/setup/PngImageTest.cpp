@@ -32,7 +32,7 @@ TBytes Compress(const TBytes& raw) {
   return out;
 }
 
-struct TPngSpec {
+struct TPngLayout {
   uint32_t width = 3;
   uint32_t height = 2;
   uint8_t bitDepth = 8;
@@ -45,17 +45,17 @@ struct TPngSpec {
   bool palette = true;
 };
 
-TBytes MakePng(const TPngSpec& spec) {
+TBytes MakePng(const TPngLayout& layout) {
   TBytes png = {137, 80, 78, 71, 13, 10, 26, 10};
   TBytes header;
-  Append32(header, spec.width);
-  Append32(header, spec.height);
-  header.insert(header.end(), {spec.bitDepth, spec.colourType, 0, 0, spec.interlace});
+  Append32(header, layout.width);
+  Append32(header, layout.height);
+  header.insert(header.end(), {layout.bitDepth, layout.colourType, 0, 0, layout.interlace});
   AppendChunk(png, "IHDR", header);
-  if (spec.textChunkBeforeData) AppendChunk(png, "tEXt", {'C', 'o', 'm', 0, 'x'});
-  if (spec.palette) AppendChunk(png, "PLTE", {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
-  const TBytes data = Compress(spec.rows);
-  const size_t piece = (data.size() + spec.idatPieces - 1) / spec.idatPieces;
+  if (layout.textChunkBeforeData) AppendChunk(png, "tEXt", {'C', 'o', 'm', 0, 'x'});
+  if (layout.palette) AppendChunk(png, "PLTE", {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
+  const TBytes data = Compress(layout.rows);
+  const size_t piece = (data.size() + layout.idatPieces - 1) / layout.idatPieces;
   for (size_t start = 0; start < data.size(); start += piece) {
     AppendChunk(png, "IDAT", TBytes(data.begin() + start, data.begin() + std::min(data.size(), start + piece)));
   }
@@ -91,7 +91,7 @@ TEST(PngImage, SplitImageDataAndUnknownChunksDecodeLikeOneChunk) {
   TPNGImage single;
   single.LoadFromStream(MakePng({}));
   EXPECT_EQ(Indices(single), (std::vector<uint8_t>{0, 1, 2, 2, 1, 1}));
-  TPngSpec split;
+  TPngLayout split;
   split.idatPieces = 3;
   split.textChunkBeforeData = true;
   TPNGImage joined;
@@ -100,7 +100,7 @@ TEST(PngImage, SplitImageDataAndUnknownChunksDecodeLikeOneChunk) {
 }
 
 TEST(PngImage, FiltersAndSmallBitDepthsDecode) {
-  TPngSpec filtered;
+  TPngLayout filtered;
   // Sub on the first row, Up, then Average and Paeth need a third and fourth row.
   filtered.height = 4;
   filtered.rows = {1, 1, 1, 0, 2, 1, 0, 1, 3, 0, 0, 0, 4, 0, 1, 0};
@@ -108,7 +108,7 @@ TEST(PngImage, FiltersAndSmallBitDepthsDecode) {
   image.LoadFromStream(MakePng(filtered));
   EXPECT_EQ(Indices(image), (std::vector<uint8_t>{1, 2, 2, 2, 2, 3, 1, 1, 2, 1, 2, 2}));
 
-  TPngSpec twoBit;
+  TPngLayout twoBit;
   twoBit.width = 5;
   twoBit.height = 1;
   twoBit.bitDepth = 2;
@@ -119,27 +119,27 @@ TEST(PngImage, FiltersAndSmallBitDepthsDecode) {
 }
 
 TEST(PngImage, RefusesWhatItCannotShowSafely) {
-  const auto refused = [](TPngSpec spec) {
+  const auto refused = [](TPngLayout layout) {
     TPNGImage image;
-    EXPECT_THROW(image.LoadFromStream(MakePng(spec)), EPngRefused);
+    EXPECT_THROW(image.LoadFromStream(MakePng(layout)), EPngRefused);
   };
-  TPngSpec trueColour;
+  TPngLayout trueColour;
   trueColour.colourType = 2;
   refused(trueColour);
-  TPngSpec interlaced;
+  TPngLayout interlaced;
   interlaced.interlace = 1;
   refused(interlaced);
-  TPngSpec huge;
+  TPngLayout huge;
   huge.width = 100000;
   huge.height = 100000;
   refused(huge);
-  TPngSpec shortData;
+  TPngLayout shortData;
   shortData.height = 3;  // the rows hold only two
   refused(shortData);
-  TPngSpec badFilter;
+  TPngLayout badFilter;
   badFilter.rows = {5, 0, 1, 2, 0, 1, 1, 1};
   refused(badFilter);
-  TPngSpec noPalette;
+  TPngLayout noPalette;
   noPalette.palette = false;
   refused(noPalette);
 
