@@ -30,4 +30,21 @@ inline TRect BoundsRect(int32_t left, int32_t top, int32_t width, int32_t height
   return {left, top, left + width, top + height};
 }
 
+// Calls dot(x, y) for every other pixel along a focus rectangle's outline, counted from its
+// top-left corner, each pixel once.
+template <typename TDot>
+void ForEachFocusRectDot(const TRect& rect, TDot dot) {
+  auto every = [&](int32_t x, int32_t y) {
+    if ((x - rect.left + y - rect.top) % 2 == 0) dot(x, y);
+  };
+  for (int32_t x = rect.left; x < rect.right; ++x) {
+    every(x, rect.top);
+    if (rect.bottom - 1 > rect.top) every(x, rect.bottom - 1);
+  }
+  for (int32_t y = rect.top + 1; y < rect.bottom - 1; ++y) {
+    every(rect.left, y);
+    if (rect.right - 1 > rect.left) every(rect.right - 1, y);
+  }
+}
+
 }  // namespace platform

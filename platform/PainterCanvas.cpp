@@ -281,18 +281,7 @@ void TPainterCanvas::InvertRect(const TRect& rect) {
 
 void TPainterCanvas::DrawFocusRect(const TRect& rect) {
   if (rect.IsEmpty()) return;
-  // Every other pixel along the outline, counted from the top-left corner.
-  auto dot = [&](int32_t x, int32_t y) {
-    if ((x - rect.left + y - rect.top) % 2 == 0) InvertRect({x, y, x + 1, y + 1});
-  };
-  for (int32_t x = rect.left; x < rect.right; ++x) {
-    dot(x, rect.top);
-    if (rect.bottom - 1 > rect.top) dot(x, rect.bottom - 1);
-  }
-  for (int32_t y = rect.top + 1; y < rect.bottom - 1; ++y) {
-    dot(rect.left, y);
-    if (rect.right - 1 > rect.left) dot(rect.right - 1, y);
-  }
+  ForEachFocusRectDot(rect, [&](int32_t x, int32_t y) { InvertRect({x, y, x + 1, y + 1}); });
 }
 
 void TPainterCanvas::DottedLine(int32_t x1, int32_t x2, int32_t y, int32_t thickness, int32_t on, int32_t off,

@@ -92,20 +92,9 @@ class TOverlayWidget : public QWidget {
       case TShapeKind::InvertedRect:
         InvertPixels(painter, QRect(r.left, r.top, r.Width(), r.Height()));
         return;
-      case TShapeKind::FocusRect: {
-        auto dot = [&](int x, int y) {
-          if ((x - r.left + y - r.top) % 2 == 0) InvertPixels(painter, QRect(x, y, 1, 1));
-        };
-        for (int x = r.left; x < r.right; ++x) {
-          dot(x, r.top);
-          if (r.bottom - 1 > r.top) dot(x, r.bottom - 1);
-        }
-        for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-          dot(r.left, y);
-          if (r.right - 1 > r.left) dot(r.right - 1, y);
-        }
+      case TShapeKind::FocusRect:
+        ForEachFocusRectDot(r, [&](int32_t x, int32_t y) { InvertPixels(painter, QRect(x, y, 1, 1)); });
         return;
-      }
       case TShapeKind::DottedLine: {
         const int length = shape.vertical ? r.Height() : r.Width();
         for (int along = 0; along < length; ++along) {
