@@ -11,6 +11,7 @@
 #include "base/ShellServices.h"
 #include "base/TextTable.h"
 #include "platform/RegistryFile.h"
+#include "platform/SystemBeep.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 
@@ -372,9 +373,9 @@ void PlaySystemEventSound(int code) {
   for (int i = static_cast<int>(std::size(kEvents)) - 1; i >= 0; --i) {
     if (kEvents[i].first != code) continue;
     const auto sound = registry.ReadValue(
-        std::string("AppEvents\\Schemes\\Apps\\.Default\\") + kEvents[i].second + "\\.Current", "");
+        std::string("AppEvents\\Schemes\\Apps\\.Default\\System") + kEvents[i].second + "\\.Current", "");
     if (sound && !sound->text.empty()) {
-      QApplication::beep();
+      platform::MessageBeep(code);
       return;
     }
     if (code != 0x20) return;

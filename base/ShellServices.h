@@ -26,8 +26,6 @@ class TShellServices {
   virtual void ResumeBackgroundSpellCheck(bool /*wasRunning*/) {}
   // Tells the active document that a message box interrupted its running operation.
   virtual void NoteMessageBoxDuringOperation() {}
-  // True when another copy of the program runs for this user.
-  virtual bool OtherInstanceRunning() const { return false; }
   // True once the main window has begun to close.
   virtual bool MainWindowClosing() const { return false; }
 

@@ -53,7 +53,9 @@ std::optional<std::filesystem::path> FindInstance(TInstanceQuery query, int time
                                         ? TInstanceRequestCode::HasDefaultSettings
                                         : TInstanceRequestCode::Presence;
   const auto deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
+  const std::filesystem::path own = platform::OwnInstanceSocket(kStartAtomName);
   for (const std::filesystem::path& socket : platform::ListInstanceSockets(kStartAtomName)) {
+    if (socket == own) continue;  // this copy cannot answer while it waits for the answer
     const int left = MsUntil(deadline);
     if (left <= 0) break;
     const std::optional<int32_t> answer = SendInstanceRequest(socket, code, {}, left);
@@ -149,7 +151,11 @@ bool HandOffToRunningInstance() {
   platform::TLockFile lock(LockPath(kHandOverLockName));
   g_lastLock = TakeHandOverLock(lock);
   const std::optional<std::filesystem::path> instance = WaitForRunningInstance();
-  if (!instance) return false;  // runs as the only copy
+  if (!instance) {
+    // No copy answered: this one runs as the only copy and, like the hand-over lock, drops its start lock share.
+    DeleteStartAtom();
+    return false;
+  }
 
   if (!SendInstanceRequest(*instance, TInstanceRequestCode::BringToFront)) return false;
   // A path the running copy did not take is opened here, with all that follow it.

@@ -37,8 +37,8 @@ void DeleteStartAtom();
 bool AnotherInstanceAtStart();
 
 enum class TInstanceQuery { Running, RunningWithDefaultSettings };
-// The socket of the first running copy (oldest first) that answers the presence query (or, for
-// RunningWithDefaultSettings, runs with "dls"); none when no copy answers.
+// The socket of the first other running copy (oldest first) that answers the presence query (or,
+// for RunningWithDefaultSettings, runs with "dls"); none when no copy answers.
 std::optional<std::filesystem::path> FindRunningInstanceWindow(TInstanceQuery query = TInstanceQuery::Running);
 // The number of running copies with a main window, this one's included.
 int CountRunningInstances();
@@ -57,7 +57,8 @@ THandOverTimings& HandOverTimings();
 enum class THandOverLock { NotTaken, Acquired, WaitRanOut };
 // Called once at start-up after the settings are open: true when the command line went to the
 // running copy and this copy must exit. Documents that could not be handed over stay in the
-// command line for this copy to open.
+// command line for this copy to open. When no copy answers in time, this copy gives its start
+// lock share back and runs as the only copy.
 bool HandOffToRunningInstance();
 // How the last hand-over got its lock (NotTaken when it ended before the lock).
 THandOverLock LastHandOverLock();

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "base/Folders.h"
-#include "base/ShellServices.h"
+#include "base/SingleInstance.h"
 #include "platform/KnownFolders.h"
 #include "platform/PrivateFiles.h"
 
@@ -119,7 +119,7 @@ bool CanCreateTempFile(std::string_view name) {
 }
 
 void DeleteTemporaryFiles() {
-  if (ShellServices().OtherInstanceRunning()) return;  // that copy may still use them
+  if (FindRunningInstanceWindow()) return;  // that copy may still use them
   const std::filesystem::path folder = GetTempFolder();
   if (folder.empty()) return;
   std::error_code error;

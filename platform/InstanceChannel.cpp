@@ -141,9 +141,8 @@ TInstanceServer::~TInstanceServer() {
 }
 
 bool TInstanceServer::Listen() {
-  const std::filesystem::path folder = InstanceChannelFolder(m_channel);
-  if (folder.empty()) return false;
-  m_socketPath = folder / std::to_string(::getpid());
+  m_socketPath = OwnInstanceSocket(m_channel);
+  if (m_socketPath.empty()) return false;
   RemoveDeadSocket(m_socketPath);  // left by a process that had our number before
   m_server = std::make_unique<QLocalServer>();
   m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -157,6 +156,11 @@ bool TInstanceServer::Listen() {
 
 void TInstanceServer::AcceptConnections() {
   while (QLocalSocket* connection = m_server->nextPendingConnection()) ServeConnection(connection, m_handler);
+}
+
+std::filesystem::path OwnInstanceSocket(std::string_view channel) {
+  const std::filesystem::path folder = InstanceChannelFolder(channel);
+  return folder.empty() ? folder : folder / std::to_string(::getpid());
 }
 
 std::vector<std::filesystem::path> ListInstanceSockets(std::string_view channel) {

@@ -64,6 +64,8 @@ class TInstanceServer {
 
 // The sockets of a channel, oldest first.
 std::vector<std::filesystem::path> ListInstanceSockets(std::string_view channel);
+// The socket this process listens on (or would) in a channel.
+std::filesystem::path OwnInstanceSocket(std::string_view channel);
 // True when something listens on the socket; a socket nobody listens on any more is removed.
 bool InstanceSocketAlive(const std::filesystem::path& socket);
 // Sends a request and waits for the answer at most timeoutMs; none when the receiver cannot be

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include "base/Folders.h"
-#include "base/ShellServices.h"
 #include "base/TempFiles.h"
 #include "tests/support/TestSupport.h"
 
@@ -17,11 +16,6 @@ int NumberIn(const std::filesystem::path& path) {
   const size_t first = name.find_first_of("0123456789");
   return first == std::string::npos ? -1 : std::stoi(name.substr(first));
 }
-
-class TOtherInstance : public TShellServices {
- public:
-  bool OtherInstanceRunning() const override { return true; }
-};
 
 }  // namespace
 
@@ -131,7 +125,7 @@ TEST(TempFiles, NamesCountUpAcrossKindsAndSkipExistingFiles) {
   EXPECT_FALSE(std::filesystem::exists(folder / "probe.txt"));
 }
 
-TEST(TempFiles, CleanUpRemovesOnlyTheProgramsEntriesUnlessAnotherCopyRuns) {
+TEST(TempFiles, CleanUpRemovesOnlyTheProgramsEntries) {
   const auto folder = GetTempFolder();
   const auto mine = MakeTempFileName(".tmp");
   const auto sub = CreateTempSubfolder();
@@ -140,12 +134,6 @@ TEST(TempFiles, CleanUpRemovesOnlyTheProgramsEntriesUnlessAnotherCopyRuns) {
   std::ofstream(outside / "keep") << "keep";
   std::filesystem::create_directory_symlink(outside, sub / "link");
   std::ofstream(folder / "other.txt") << "not ours";
-
-  TOtherInstance other;
-  SetShellServices(&other);
-  DeleteTemporaryFiles();
-  SetShellServices(nullptr);
-  EXPECT_TRUE(std::filesystem::exists(mine));
 
   DeleteTemporaryFiles();
   EXPECT_FALSE(std::filesystem::exists(mine));

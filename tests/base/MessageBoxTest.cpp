@@ -10,7 +10,10 @@
 #include "base/MessageDlgForm.h"
 #include "base/ScreenMeasures.h"
 #include "base/ShellServices.h"
+#include "platform/RegistryFile.h"
+#include "platform/SystemBeep.h"
 #include "platform/UserPrompt.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -289,4 +292,43 @@ TEST(OptionalMessages, PersistentFormRoundTrips) {
   EXPECT_EQ(OptionalMessages[8].buttons, 0);
   EXPECT_EQ(std::string(OptionalMessages[43].text), "The \"%s\" command is currently unavailable because %s.");
   EXPECT_EQ(FormatOneArgument("File \"%s\" and \"%0:s\" at 100%%", "a.rtf"), "File \"a.rtf\" and \"a.rtf\" at 100%");
+}
+
+TEST(SystemEventSound, BeepsWhenTheUsersSchemeGivesTheKindASound) {
+  platform::SetRegistryHivePath(platform::TRegistryHive::CurrentUser, testsupport::TempDir() / "sounds.reg");
+  std::vector<int> beeps;
+  platform::SetBeepListener([&beeps](int code) { beeps.push_back(code); });
+  const std::string scheme = "AppEvents\\Schemes\\Apps\\.Default\\";
+  {
+    platform::TRegistryFile registry(platform::TRegistryHive::CurrentUser);
+    registry.WriteString(scheme + "SystemExclamation\\.Current", "", "chord.wav");
+    registry.WriteString(scheme + "SystemHand\\.Current", "", "");
+    registry.WriteString(scheme + "Asterisk\\.Current", "", "not the system's key.wav");
+    ASSERT_TRUE(registry.Save());
+  }
+  const struct {
+    int code;
+    std::vector<int> beeps;
+  } cases[] = {
+      {0x30, {0x30}},
+      {0x20, {0x30}},  // a question without a sound of its own sounds like an exclamation
+      {0x10, {}},      // an empty sound is none
+      {0x40, {}},
+      {0x50, {}},
+  };
+  for (const auto& c : cases) {
+    beeps.clear();
+    PlaySystemEventSound(c.code);
+    EXPECT_EQ(beeps, c.beeps) << c.code;
+  }
+  {
+    platform::TRegistryFile registry(platform::TRegistryHive::CurrentUser);
+    registry.WriteString(scheme + "SystemQuestion\\.Current", "", "question.wav");
+    ASSERT_TRUE(registry.Save());
+  }
+  beeps.clear();
+  PlaySystemEventSound(0x20);
+  EXPECT_EQ(beeps, std::vector<int>{0x20});
+  platform::SetBeepListener({});
+  platform::SetRegistryHivePath(platform::TRegistryHive::CurrentUser, {});
 }

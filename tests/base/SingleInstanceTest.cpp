@@ -13,6 +13,7 @@
 #include "base/Folders.h"
 #include "base/StartupManagers.h"
 #include "base/SysData.h"
+#include "base/TempFiles.h"
 #include "base/Uninstaller.h"
 #include "platform/FileHash.h"
 #include "base/MessageBox.h"
@@ -186,6 +187,10 @@ TEST(SingleInstance, SilentCopyIsGivenUpAndDeadLockHolderDoesNotBlock) {
     EXPECT_TRUE(second.WaitFor("own " + Doc("a.rtf")));  // it opens its document itself
     EXPECT_TRUE(second.WaitFor("ready"));
     EXPECT_TRUE(second.Lines("handed over").empty());
+    // The copy that gave up holds no share of the start lock: once the silent one ends, nobody does.
+    silent.Finish();
+    platform::TLockFile startLock(platform::RuntimeFolder() / (std::string(kStartAtomName) + ".lock"));
+    EXPECT_TRUE(startLock.TryLock(platform::TLockMode::Exclusive));
   }
   auto first = StartFirst();
   TPeer holder(Args({"--hold-lock"}));
@@ -340,6 +345,19 @@ TEST(SingleInstance, NothingMovesWhileAnotherCopyRuns) {
   EXPECT_FALSE(fs::exists(root / "new/a.rtf"));
   UserFolder.clear();
   SetProgramPath("/usr/bin/qel");
+}
+
+TEST(SingleInstance, TemporaryFilesStayWhileAnotherCopyRuns) {
+  const fs::path mine = MakeTempFileName(".tmp");
+  const fs::path sub = CreateTempSubfolder();
+  auto other = StartFirst();
+  DeleteTemporaryFiles();
+  EXPECT_TRUE(fs::exists(mine));
+  EXPECT_TRUE(fs::exists(sub));
+  EXPECT_EQ(other->Finish(), 0);
+  DeleteTemporaryFiles();
+  EXPECT_FALSE(fs::exists(mine));
+  EXPECT_FALSE(fs::exists(sub));
 }
 
 TEST(SingleInstance, QueuedDownloadRunsOnlyConfirmedAndUnchanged) {
