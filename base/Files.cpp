@@ -158,12 +158,14 @@ bool RewindFile(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0; }
 platform::TDriveType GetDriveTypeOfPath(const std::filesystem::path& path) { return platform::QueryDrive(path).type; }
 
 bool IsRemovableDrive(const std::filesystem::path& path) {
-  const platform::TDriveInfo drive = platform::QueryDrive(path);
   auto& cache = RemovableCache();
-  if (const auto it = cache.find(drive.root); it != cache.end()) return it->second;
+  // The mount table names the drive; only a drive not asked before is asked about its device.
+  const std::filesystem::path root = platform::DriveRoot(path);
+  if (const auto it = cache.find(root); it != cache.end()) return it->second;
+  const platform::TDriveInfo drive = platform::QueryDrive(path);
   const bool removable = drive.type == platform::TDriveType::Removable ||
                          (drive.type == platform::TDriveType::Fixed && drive.onRemovableBus);
-  cache[drive.root] = removable;
+  cache[root] = removable;
   return removable;
 }
 

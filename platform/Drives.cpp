@@ -99,11 +99,16 @@ void QueryBlockDevice(const std::string& device, TDriveInfo& info) {
   info.type = ReadFirstLine(node / "removable") == "1" ? TDriveType::Removable : TDriveType::Fixed;
 }
 
-}  // namespace
-
-TDriveInfo QueryDrive(const std::filesystem::path& path) {
-  const std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
+// What the mount table tells of the path's drive; the device is left for QueryBlockDevice.
+struct TLocatedDrive {
   TDriveInfo info;
+  std::string device;  // "major:minor" when only the device can tell the type
+};
+
+TLocatedDrive LocateDrive(const std::filesystem::path& path) {
+  const std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
+  TLocatedDrive located;
+  TDriveInfo& info = located.info;
   const TMount* best = nullptr;
   const std::vector<TMount> mounts = ReadMounts();
   for (const TMount& mount : mounts) {
@@ -121,15 +126,26 @@ TDriveInfo QueryDrive(const std::filesystem::path& path) {
     // Desktops mount below a folder named after the user; the label follows it.
     for (int level = 0; level < 2 && part != absolute.end(); ++level, ++part) info.root /= *part;
     info.type = TDriveType::Removable;
-    return info;
+    return located;
   }
-  if (!best) return info;
+  if (!best) return located;
   info.root = best->mountPoint;
   info.type = TypeOfFileSystem(best->fsType);
-  if (info.type == TDriveType::Unknown) QueryBlockDevice(best->device, info);
-  if (info.type == TDriveType::Unknown) info.type = TDriveType::Fixed;
+  if (info.type == TDriveType::Unknown) located.device = best->device;
+  return located;
+}
+
+}  // namespace
+
+TDriveInfo QueryDrive(const std::filesystem::path& path) {
+  TLocatedDrive located = LocateDrive(path);
+  TDriveInfo& info = located.info;
+  if (!located.device.empty()) QueryBlockDevice(located.device, info);
+  if (!info.root.empty() && info.type == TDriveType::Unknown) info.type = TDriveType::Fixed;
   return info;
 }
+
+std::filesystem::path DriveRoot(const std::filesystem::path& path) { return LocateDrive(path).info.root; }
 
 std::vector<std::filesystem::path> ListVolumes() {
   std::vector<std::filesystem::path> volumes = {"/"};

@@ -18,6 +18,8 @@ struct TDriveInfo {
 // Looks the path up in the mount table and sysfs. A path below a folder where the desktop mounts
 // removable media (/media, /run/media) whose medium is absent counts as removable.
 TDriveInfo QueryDrive(const std::filesystem::path& path);
+// The root QueryDrive gives, from the mount table alone: the device itself is not asked.
+std::filesystem::path DriveRoot(const std::filesystem::path& path);
 
 // The mount points of the media that hold files (block devices and network shares, and "/"),
 // sorted; pseudo file systems are left out.

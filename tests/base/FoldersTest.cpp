@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "base/AbbreviatedPaths.h"
 #include "base/Files.h"
@@ -79,6 +81,28 @@ TEST_F(Folders, PortableOnRemovableMediaOrWithTheSettingsFileOutsideInstalledPro
     SetProgramPath(Program(c.folder, c.withIni));
     EXPECT_EQ(PortableMode, c.portable) << c.folder;
   }
+}
+
+TEST_F(Folders, RemovableDriveAnswersASecondQueryFromItsCache) {
+  // Every open of the stick's device entries in sysfs shows as an event of this watch.
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, (root / "sys/devices/usb1/1-1/block/sdb").c_str(), IN_OPEN | IN_ACCESS), 0);
+  const auto deviceEvents = [watch] {
+    alignas(inotify_event) char buffer[4096];
+    ssize_t total = 0;
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) total += n;
+    return total;
+  };
+  EXPECT_TRUE(IsRemovableDrive(root / "media/me/STICK/a.rtf"));
+  EXPECT_GT(deviceEvents(), 0);
+  EXPECT_TRUE(IsRemovableDrive(root / "media/me/STICK/Docs/b.rtf"));
+  EXPECT_EQ(deviceEvents(), 0);
+  EXPECT_FALSE(IsRemovableDrive(root / "home/me/a.rtf"));  // another drive is asked for itself
+  ResetRemovableDriveCache();
+  EXPECT_TRUE(IsRemovableDrive(root / "media/me/STICK/a.rtf"));
+  EXPECT_GT(deviceEvents(), 0);
+  ::close(watch);
 }
 
 TEST_F(Folders, KindsInNormalAndPortableMode) {
