@@ -13,6 +13,7 @@
 
 #include "base/Files.h"
 #include "base/MessageBox.h"
+#include "base/ScaledMetrics.h"
 #include "base/SysData.h"
 #include "platform/Drives.h"
 #include "base/ScreenMeasures.h"
@@ -124,6 +125,7 @@ void SetProgramPath(const std::filesystem::path& programPath) {
 void InitSystemServices() {
   SetProgramPath(platform::ExecutablePath());
   LoadSystemData(GetProgramFolder(TProgramFolderKind::UserData) / kSystemDataFileName);
+  ReadScaledMetrics();
 }
 
 std::filesystem::path GetProgramFolder(TProgramFolderKind kind) {

@@ -4,7 +4,7 @@
 #include <QStyle>
 #include <QStyleHints>
 
-#include "base/Folders.h"
+#include "base/ScaledMetrics.h"
 
 namespace platform::ui {
 namespace {
@@ -15,15 +15,15 @@ int StyleMetric(QStyle::PixelMetric metric) { return QApplication::style()->pixe
 
 }  // namespace
 
-int DragDistance() { return ScaleByInterfaceScale(QGuiApplication::styleHints()->startDragDistance()); }
+int DragDistance() { return ScaledMetrics().dragWidth; }
 
 int DoubleClickTime() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
 int WheelScrollLines() { return QGuiApplication::styleHints()->wheelScrollLines(); }
 
-int VerticalScrollBarWidth() { return StyleMetric(QStyle::PM_ScrollBarExtent); }
+int VerticalScrollBarWidth() { return ScaledMetrics().verticalScrollBarWidth; }
 
-int HorizontalScrollBarHeight() { return StyleMetric(QStyle::PM_ScrollBarExtent); }
+int HorizontalScrollBarHeight() { return ScaledMetrics().horizontalScrollBarHeight; }
 
 int FrameSize() { return StyleMetric(QStyle::PM_MdiSubWindowFrameWidth); }
 

@@ -4,8 +4,8 @@
 
 namespace platform::ui {
 
-// How far the mouse moves from a press before a drag starts: the desktop's drag distance times
-// the interface scale.
+// How far the mouse moves from a press before a drag starts. This and the scroll-bar measures are
+// the desktop's times the interface scale, as the start-up read them.
 int DragDistance();
 int DoubleClickTime();
 // Lines one wheel notch scrolls; -1 scrolls a page.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Folders.h"
+#include "base/ScaledMetrics.h"
 #include "platform/ui/SystemMetrics.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -98,9 +99,11 @@ TEST(SystemMetrics, DragDistanceFollowsTheInterfaceScale) {
   const int saved = InterfaceScale;
   for (const int scale : {100, 125, 150}) {
     InterfaceScale = scale;
+    ReadScaledMetrics();
     EXPECT_EQ(DragDistance(), (desktop * scale + 50) / 100) << scale;
   }
   InterfaceScale = saved;
+  ReadScaledMetrics();
 }
 
 TEST(SystemMetrics, CaretBlinksAtHalfTheFlashTimeOr500) {
