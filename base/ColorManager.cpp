@@ -176,6 +176,8 @@ TColorManager& ColorManager() {
   return *manager;
 }
 
+bool ColorManagerExists() { return ManagerSlot() != nullptr; }
+
 void FreeColorManager() {
   auto& manager = ManagerSlot();
   if (!manager) return;

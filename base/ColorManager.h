@@ -102,3 +102,5 @@ class TColorManager {
 TColorManager& ColorManager();
 // Frees it at exit.
 void FreeColorManager();
+// True while it is made and not freed.
+bool ColorManagerExists();

@@ -274,6 +274,8 @@ TFontManager& FontManager() {
   return *manager;
 }
 
+bool FontManagerExists() { return ManagerSlot() != nullptr; }
+
 void FreeFontManager() {
   auto& manager = ManagerSlot();
   if (!manager) return;

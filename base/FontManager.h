@@ -141,3 +141,5 @@ class TFontManager {
 TFontManager& FontManager();
 // Frees it at exit.
 void FreeFontManager();
+// True while it is made and not freed.
+bool FontManagerExists();

@@ -117,3 +117,5 @@ void LoadSharedGlyphs() {
 }
 
 void FreeSharedGlyphs() { SharedGlyphStrip().reset(); }
+
+bool SharedGlyphsLoaded() { return SharedGlyphStrip() != nullptr; }

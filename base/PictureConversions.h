@@ -45,3 +45,4 @@ platform::TBitmap GetSharedGlyph(int index, uint32_t background);
 // The strip is loaded with the drawing managers (or on first use) and freed with them.
 void LoadSharedGlyphs();
 void FreeSharedGlyphs();
+bool SharedGlyphsLoaded();

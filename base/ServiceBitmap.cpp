@@ -142,3 +142,5 @@ void CreateServiceBitmap() {
 }
 
 void FreeServiceBitmap() { ProgramServiceBitmap().reset(); }
+
+bool ServiceBitmapExists() { return ProgramServiceBitmap() != nullptr; }

@@ -71,3 +71,5 @@ class TServiceBitmap {
 TServiceBitmap& ServiceBitmap();
 void CreateServiceBitmap();
 void FreeServiceBitmap();
+// True while it is made and not freed.
+bool ServiceBitmapExists();

@@ -6,13 +6,19 @@
 #include <algorithm>
 #include <array>
 
+#include "base/ColorManager.h"
 #include "base/CommandLine.h"
 #include "base/Folders.h"
+#include "base/FontManager.h"
 #include "base/FormatProps.h"
 #include "base/KeyboardLayouts.h"
+#include "base/PictureConversions.h"
 #include "base/ProgramRestart.h"
+#include "base/ServiceBitmap.h"
 #include "base/SingleInstance.h"
+#include "base/StyleManager.h"
 #include "base/SysData.h"
+#include "base/TabTable.h"
 #include "base/TempFiles.h"
 #include "platform/CodePage.h"
 #include "platform/UserPrompt.h"
@@ -23,29 +29,13 @@ int DefaultTextEncoding = 6;
 namespace {
 
 constexpr int kScratchBufferSize = 1024;
+constexpr int kScratchBitmapSide = 1;
 constexpr const char* kUserFolderCaption = "Changing User Folder";
 constexpr const char* kUserFolderQuestion =
     "You have chosen a new user folder. What should happen to the files of the current user folder?";
 constexpr std::array<const char*, 4> kUserFolderChoices = {"&Move the files", "&Copy the files",
                                                            "&Ignore the files", "Cancel"};
 constexpr const char* kOverwriteOption = "&Overwrite files of the same name in the new folder";
-
-struct TDrawingStep {
-  std::function<void()> create;
-  std::function<void()> free;
-};
-constexpr size_t kSlotCount = static_cast<size_t>(TDrawingManagerSlot::SharedGlyphs) + 1;
-
-std::array<TDrawingStep, kSlotCount>& DrawingSteps() {
-  static std::array<TDrawingStep, kSlotCount> steps = [] {
-    std::array<TDrawingStep, kSlotCount> initial;
-    initial[static_cast<size_t>(TDrawingManagerSlot::ScratchBuffer)] = {
-        [] { ScratchBuffer().SetLength(kScratchBufferSize); }, [] { ScratchBuffer().SetLength(0); }};
-    initial[static_cast<size_t>(TDrawingManagerSlot::LayoutManager)] = {[] { LayoutManager().Refresh(); }, {}};
-    return initial;
-  }();
-  return steps;
-}
 
 TAskUserFolderChange& AskHook() {
   static TAskUserFolderChange hook;
@@ -133,27 +123,38 @@ void HandleUserFolderChange() {
   (void)data.Save();
 }
 
-void SetDrawingManagerStep(TDrawingManagerSlot slot, std::function<void()> create, std::function<void()> free) {
-  DrawingSteps()[static_cast<size_t>(slot)] = {std::move(create), std::move(free)};
-}
-
 void CreateDrawingManagers() {
-  for (const TDrawingStep& step : DrawingSteps()) {
-    if (step.create) step.create();
-  }
+  ScratchBuffer().SetLength(kScratchBufferSize);
+  CreateServiceBitmap();
+  (void)ScratchBitmap().SetSize(kScratchBitmapSide, kScratchBitmapSide, platform::TPixelFormat::Bits24);
+  FontManager();
+  ColorManager();
+  StyleManager();
+  TabManager();
+  LayoutManager().Refresh();
+  LoadSharedGlyphs();
   DefaultTextEncoding = TextEncodingOfCodePage(platform::SystemAnsiCodePage());
 }
 
 void FreeDrawingManagers() {
-  auto& steps = DrawingSteps();
-  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-    if (it->free) it->free();
-  }
+  FreeServiceBitmap();
+  ScratchBitmap() = platform::TBitmap();
+  FreeColorManager();
+  // The styles hold the font manager's handles: they go first.
+  FreeStyleManager();
+  FreeFontManager();
+  FreeSharedGlyphs();
+  ScratchBuffer().SetLength(0);
 }
 
 TMemory& ScratchBuffer() {
   static TMemory buffer;
   return buffer;
+}
+
+platform::TBitmap& ScratchBitmap() {
+  static platform::TBitmap bitmap;
+  return bitmap;
 }
 
 int TextEncodingOfCodePage(int codePage) { return codePage >= 1250 && codePage <= 1257 ? codePage - 1246 : 6; }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/Memory.h"
+#include "platform/Bitmap.h"
 
 // True from the start procedures until the main window ends the start-up.
 extern bool ProgramStarting;
@@ -32,26 +33,17 @@ void HandleUserFolderChange();
 // The folder itself, or the default user folder when it is empty.
 std::filesystem::path DefaultUserFolder(const std::filesystem::path& folder);
 
-// The drawing managers in the order they are made; later units fill their slots.
-enum class TDrawingManagerSlot {
-  ScratchBuffer,
-  ServiceBitmap,
-  ScratchBitmap,
-  FontManager,
-  ColorManager,
-  StyleManager,
-  TabManager,
-  LayoutManager,
-  SharedGlyphs,
-};
-// Sets what makes and frees the managers of a slot (either may be empty).
-void SetDrawingManagerStep(TDrawingManagerSlot slot, std::function<void()> create, std::function<void()> free);
-// Makes the managers slot by slot and sets DefaultTextEncoding; frees them in reverse order.
+// Makes the program-wide drawing objects after the settings are open: the scratch buffer, the
+// off-screen bitmap, the scratch bitmap, the font, colour, style, tab and layout managers and
+// the shared glyph strip; and sets DefaultTextEncoding. Frees them late at exit (the tab and
+// layout managers live to the end of the run).
 void CreateDrawingManagers();
 void FreeDrawingManagers();
 
-// The program-wide scratch buffer of 1024 bytes, made with the drawing managers.
+// The program-wide scratch buffer of 1024 bytes and the scratch bitmap, made with the drawing
+// managers.
 TMemory& ScratchBuffer();
+platform::TBitmap& ScratchBitmap();
 // The index of the default plain-text encoding: 4 to 11 for Windows-1250 to 1257, else 6 (1252).
 extern int DefaultTextEncoding;
 int TextEncodingOfCodePage(int codePage);

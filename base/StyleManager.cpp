@@ -92,3 +92,5 @@ TStyleManager& StyleManager() {
 }
 
 void FreeStyleManager() { ManagerSlot().reset(); }
+
+bool StyleManagerExists() { return ManagerSlot() != nullptr; }

@@ -27,3 +27,5 @@ class TStyleManager {
 TStyleManager& StyleManager();
 // Frees it at exit.
 void FreeStyleManager();
+// True while it is made and not freed.
+bool StyleManagerExists();

@@ -3,7 +3,14 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "base/ColorManager.h"
 #include "base/CommandLine.h"
+#include "base/FontManager.h"
+#include "base/FormatDescription.h"
+#include "base/PictureConversions.h"
+#include "base/ServiceBitmap.h"
+#include "base/StyleManager.h"
+#include "platform/CodePage.h"
 #include "base/Folders.h"
 #include "base/FrequencyMemList.h"
 #include "base/KeyboardLayouts.h"
@@ -98,23 +105,43 @@ TEST_F(UserFolderChange, PortableModeAndUninstallDoNothing) {
   EXPECT_EQ(SystemData().GetEntry(kSysDataRequestedUserFolder), newFolder.string());
 }
 
-TEST(StartupManagers, DrawingManagersAndEncoding) {
-  EXPECT_EQ(TextEncodingOfCodePage(1251), 5);
-  EXPECT_EQ(TextEncodingOfCodePage(1250), 4);
-  EXPECT_EQ(TextEncodingOfCodePage(1257), 11);
-  EXPECT_EQ(TextEncodingOfCodePage(1258), 6);
-  EXPECT_EQ(TextEncodingOfCodePage(932), 6);
-
-  std::vector<int> order;
-  SetDrawingManagerStep(TDrawingManagerSlot::FontManager, [&] { order.push_back(3); }, [&] { order.push_back(-3); });
-  SetDrawingManagerStep(TDrawingManagerSlot::ColorManager, [&] { order.push_back(4); }, [&] { order.push_back(-4); });
+TEST(StartupManagers, DrawingManagersAreMadeTogetherAndFreedAtExit) {
+  FreeDrawingManagers();  // whatever earlier tests made on first use
+  const struct {
+    const char* name;
+    std::function<bool()> exists;
+  } objects[] = {
+      {"scratch buffer", [] { return ScratchBuffer().Length() == 1024; }},
+      {"off-screen bitmap", ServiceBitmapExists},
+      {"scratch bitmap", [] { return ScratchBitmap().Width() > 0; }},
+      {"font manager", FontManagerExists},
+      {"colour manager", ColorManagerExists},
+      {"style manager", StyleManagerExists},
+      {"shared glyphs", SharedGlyphsLoaded},
+  };
+  for (const auto& object : objects) EXPECT_FALSE(object.exists()) << object.name;
   CreateDrawingManagers();
-  EXPECT_EQ(ScratchBuffer().Length(), 1024);
+  for (const auto& object : objects) EXPECT_TRUE(object.exists()) << object.name;
   EXPECT_FALSE(LayoutManager().Layouts().empty());
+  EXPECT_EQ(DefaultTextEncoding, TextEncodingOfCodePage(platform::SystemAnsiCodePage()));
+  // Format descriptions name fonts and colours while the managers exist.
+  EXPECT_TRUE(GetFormatDescriptionServices().fontName);
+  EXPECT_TRUE(GetFormatDescriptionServices().colorName);
   FreeDrawingManagers();
-  EXPECT_EQ(order, (std::vector<int>{3, 4, -4, -3}));
-  SetDrawingManagerStep(TDrawingManagerSlot::FontManager, {}, {});
-  SetDrawingManagerStep(TDrawingManagerSlot::ColorManager, {}, {});
+  for (const auto& object : objects) EXPECT_FALSE(object.exists()) << object.name;
+  EXPECT_FALSE(GetFormatDescriptionServices().fontName);
+  EXPECT_FALSE(GetFormatDescriptionServices().colorName);
+  // Whatever asks for a manager later makes it again.
+  EXPECT_GT(StyleManager().Styles().Count(), 0);
+  EXPECT_TRUE(FontManagerExists());
+}
+
+TEST(StartupManagers, DefaultTextEncodingOfTheSystemCodePage) {
+  const struct {
+    int codePage;
+    int encoding;
+  } cases[] = {{1250, 4}, {1251, 5}, {1252, 6}, {1257, 11}, {1258, 6}, {932, 6}};
+  for (const auto& c : cases) EXPECT_EQ(TextEncodingOfCodePage(c.codePage), c.encoding) << c.codePage;
   RegisterFormClasses();
   EXPECT_TRUE(ProgramStarting);
 }
