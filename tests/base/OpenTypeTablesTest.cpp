@@ -194,16 +194,16 @@ TEST(OpenTypeTables, TruncatedTablesAreReadSafely) {
     EXPECT_EQ(ParseKernTable(std::span(kern.data(), size)), expected) << "kern of " << size;
   }
 
-  // GPOS gives a part of its answer, never a pair it does not hold; the class pairs need the
-  // table's last byte.
+  // GPOS gives the pair of lookup 0's first subtable once that subtable is whole (the header,
+  // feature list and lookup list take 32 bytes, the lookup's own header 10); the class pairs
+  // need the table's last byte.
   const std::vector<uint8_t> gpos = Gpos();
-  const std::vector<TGlyphKerning> gposPairs = ParseGposKerning(gpos, glyphs, 100);
-  ASSERT_EQ(gposPairs, (std::vector<TGlyphKerning>{{1, 2, -50}, {3, 4, -30}, {3, 5, -30}}));
+  ASSERT_EQ(ParseGposKerning(gpos, glyphs, 100), (std::vector<TGlyphKerning>{{1, 2, -50}, {3, 4, -30}, {3, 5, -30}}));
+  const size_t firstSubtableEnd = 32 + 10 + PairPosFormat1(1, 2, -50).size();
   for (size_t size = 0; size < gpos.size(); ++size) {
-    const std::vector<TGlyphKerning> pairs = ParseGposKerning(std::span(gpos.data(), size), glyphs, 100);
-    for (const TGlyphKerning& pair : pairs)
-      EXPECT_NE(std::find(gposPairs.begin(), gposPairs.end(), pair), gposPairs.end()) << "GPOS of " << size;
-    EXPECT_LT(pairs.size(), gposPairs.size()) << "GPOS of " << size;
+    const std::vector<TGlyphKerning> expected =
+        size < firstSubtableEnd ? std::vector<TGlyphKerning>{} : std::vector<TGlyphKerning>{{1, 2, -50}};
+    EXPECT_EQ(ParseGposKerning(std::span(gpos.data(), size), glyphs, 100), expected) << "GPOS of " << size;
   }
 
   // Any parser given any prefix of a foreign table stays inside it (the sanitizer watches).
