@@ -377,3 +377,69 @@ def png(width, height, palette, rows):
 
 put("fuzz_setup_png", "palette.png", png(3, 2, [0, 0, 0, 255, 255, 255], [[0, 1, 0], [1, 0, 1]]))
 put("fuzz_setup_png", "logo.png", (ROOT.parent / "resources" / "setup" / "Logo.png").read_bytes())
+
+
+# Compound files: streams in the mini stream and in sectors of their own, a storage, and a
+# summary property set; then the same file with damaged tables.
+def compound_file(streams):
+    sector, end, free = 512, 0xFFFFFFFE, 0xFFFFFFFF
+    entries = [("Root Entry", 5, b"")] + streams
+    mini, mini_fat, big, fat = b"", [], [], []
+    starts = []
+    for name, kind, data in entries:
+        if kind != 2 or not data:
+            starts.append(end)
+        elif len(data) < 4096:
+            first = len(mini) // 64
+            count = (len(data) + 63) // 64
+            starts.append(first)
+            mini += data.ljust(count * 64, b"\0")
+            mini_fat += [first + i + 1 for i in range(count - 1)] + [end]
+        else:
+            starts.append(len(fat))
+            count = (len(data) + sector - 1) // sector
+            fat += [len(fat) + i + 1 for i in range(count - 1)] + [end]
+            big.append(data.ljust(count * sector, b"\0"))
+
+    def chain(data):
+        count = (len(data) + sector - 1) // sector
+        first = len(fat)
+        fat.extend([first + i + 1 for i in range(count - 1)] + [end])
+        big.append(data.ljust(count * sector, b"\0"))
+        return first
+
+    mini_start = chain(mini) if mini else end
+    mini_fat_start = chain(b"".join(struct.pack("<I", v) for v in mini_fat)) if mini_fat else end
+    directory = b""
+    for index, (name, kind, data) in enumerate(entries):
+        raw = name.encode("utf-16-le")
+        child = 1 if index == 0 else free
+        right = index + 1 if 0 < index < len(entries) - 1 else free
+        size = len(mini) if kind == 5 else len(data)
+        start = mini_start if kind == 5 else starts[index]
+        directory += (raw.ljust(64, b"\0") + struct.pack("<HBBIII", len(raw) + 2, kind, 1, free, right, child) +
+                      bytes(36) + struct.pack("<IQ", start, size))
+    directory_start = chain(directory)
+    fat_start = len(fat)
+    fat.append(0xFFFFFFFD)
+    fat_sector = b"".join(struct.pack("<I", v) for v in fat).ljust(sector, b"\xff")
+    header = (bytes.fromhex("D0CF11E0A1B11AE1") + bytes(16) + struct.pack("<HHHHH", 0x3E, 3, 0xFFFE, 9, 6) + bytes(10) +
+              struct.pack("<IIIIIIII", 1, directory_start, 0, 4096, mini_fat_start, 1 if mini_fat else 0, end, 0) +
+              struct.pack("<I", fat_start) + b"\xff" * 432)
+    return header + b"".join(big) + fat_sector
+
+
+def summary_information(title):
+    values = struct.pack("<IHxx", 2, 1252) + struct.pack("<II", 30, len(title) + 1) + title + b"\0"
+    values = values.ljust((len(values) + 3) // 4 * 4, b"\0")
+    offsets = struct.pack("<IIII", 1, 24, 2, 32)
+    body = struct.pack("<II", 8 + len(offsets) + len(values), 2) + offsets + values
+    return (struct.pack("<HHI", 0xFFFE, 0, 0x00020105) + bytes(16) + struct.pack("<I", 1) +
+            bytes.fromhex("E0859FF2F94F6810AB9108002B27B3D9") + struct.pack("<I", 48) + body)
+
+
+SEED_CFB = compound_file([("WordDocument", 2, bytes(range(256)) * 20), ("1Table", 2, b"table" * 30),
+                          ("\x05SummaryInformation", 2, summary_information(b"Caf\xe9")), ("ObjectPool", 1, b"")])
+put("fuzz_compound_file", "small.cfb", SEED_CFB)
+put("fuzz_compound_file", "fat-loop.cfb", SEED_CFB[:512] + SEED_CFB[512:].replace(struct.pack("<I", 2), struct.pack("<I", 1), 1))
+put("fuzz_compound_file", "cut.cfb", SEED_CFB[:1500])
