@@ -57,6 +57,15 @@ const std::string& LocaleDecimalSeparator() {
   return separator;
 }
 
+std::string ListSeparatorOf(const std::string& localeName) {
+  return DecimalSeparatorOf(localeName) == "," ? ";" : ",";
+}
+
+const std::string& LocaleListSeparator() {
+  static const std::string separator = ListSeparatorOf(UserNumberLocale());
+  return separator;
+}
+
 bool MeasuresInMetric(const std::string& localeName) {
   UErrorCode error = U_ZERO_ERROR;
   const UMeasurementSystem system = ulocdata_getMeasurementSystem(localeName.c_str(), &error);

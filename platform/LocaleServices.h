@@ -16,6 +16,12 @@ std::string DecimalSeparatorOf(const std::string& localeName);
 // The decimal separator of the user's number locale, read once per run.
 const std::string& LocaleDecimalSeparator();
 
+// The list separator of a locale as UTF-8: ";" where the decimal separator is a comma (a comma
+// could not separate numbers there), else ",".
+std::string ListSeparatorOf(const std::string& localeName);
+// ListSeparatorOf the user's number locale, read once per run.
+const std::string& LocaleListSeparator();
+
 // True when the locale measures in metric units (false for the United States and the like).
 bool MeasuresInMetric(const std::string& localeName);
 // MeasuresInMetric of the user's measurement locale, read once per run.
