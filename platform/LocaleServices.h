@@ -41,5 +41,13 @@ std::string UpperCaseFirst(std::string_view text);
 // The system's alphanumeric test for one UTF-16 unit (letters and decimal digits; a lone
 // surrogate is neither).
 bool IsAlphaNumericUnit(char16_t unit);
+// The system's letter test for one UTF-16 unit.
+bool IsLetterUnit(char16_t unit);
+// The unit's simple lower and upper case (the unit itself when that is not one unit).
+char16_t SimpleLowerCase(char16_t unit);
+char16_t SimpleUpperCase(char16_t unit);
+// The first unit of the unit's canonical decomposition (the base letter of an accented letter),
+// case-folded: units that compare equal "without regard to case and accents" give the same.
+char16_t FoldedBaseUnit(char16_t unit);
 
 }  // namespace platform
