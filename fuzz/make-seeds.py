@@ -377,3 +377,18 @@ def png(width, height, palette, rows):
 
 put("fuzz_setup_png", "palette.png", png(3, 2, [0, 0, 0, 255, 255, 255], [[0, 1, 0], [1, 0, 1]]))
 put("fuzz_setup_png", "logo.png", (ROOT.parent / "resources" / "setup" / "Logo.png").read_bytes())
+
+
+# Find patterns: the mode byte (bit 0 wildcards, bit 1 whole words, then the option byte), then
+# the text as UTF-16.
+FIND_PATTERNS = {
+    "literal.bin": (0, "john"),
+    "carets.bin": (0, "^p^t^0169^u8212^x41^^"),
+    "wildcards.bin": (1, "<([A-Z][a-z]@), ([A-Z][a-z]@>)"),
+    "sets.bin": (1, "[!a-z^#]{2,}|[^w]@"),
+    "nested.bin": (1, "(a@)@b"),
+    "backward-exact.bin": (1 | (5 << 2), "^$*^#"),
+    "whole-words.bin": (2, "caf\u00e9"),
+}
+for name, (mode, pattern) in FIND_PATTERNS.items():
+    put("fuzz_find_pattern", name, bytes([mode]) + pattern.encode("utf-16-le"))
