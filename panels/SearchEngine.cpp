@@ -13,7 +13,6 @@
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
-#include "document/model/ParTextPool.h"
 #include "document/model/SelectionQueries.h"
 #include "platform/LocaleServices.h"
 #include "platform/TickClock.h"
@@ -55,6 +54,38 @@ TTextPos ToText(const TFindTextPos& p) { return TextPosAt(p.par, p.ch); }
 
 bool IsAnyCharElement(const TToken& e) { return e.kind == TTokenKind::Char && e.code == kFindAnyChar; }
 
+char16_t FoldedBase(char16_t unit);
+
+// Which text characters the pattern code matches, for the scanner's quick test; kept for the
+// code asked last, which is the same for every search of a run.
+const std::vector<bool>& FirstCharTable(char16_t code, bool exact) {
+  static std::vector<bool> table;
+  static char16_t tableCode = 0;
+  static bool tableExact = false;
+  if (table.empty() || code != tableCode || exact != tableExact) {
+    table.assign(0x10000, false);
+    for (uint32_t c = 0; c < 0x10000; ++c) table[c] = CompareFindChar(code, static_cast<char16_t>(c), exact);
+    tableCode = code;
+    tableExact = exact;
+  }
+  return table;
+}
+
+// FoldedBaseUnit asks the platform's decomposition; each unit's answer is kept once known.
+char16_t FoldedBase(char16_t unit) {
+  static std::vector<char16_t> folded;
+  static std::vector<bool> known;
+  if (folded.empty()) {
+    folded.resize(0x10000);
+    known.resize(0x10000);
+  }
+  if (!known[unit]) {
+    folded[unit] = platform::FoldedBaseUnit(unit);
+    known[unit] = true;
+  }
+  return folded[unit];
+}
+
 // What the matcher calls once an element has matched: a reference to a callable, so that the
 // continuations of a backtracking attempt allocate nothing.
 class TContinuation {
@@ -87,9 +118,34 @@ class TMatcher {
       // A style the document does not have matches nothing.
       m_styleIndex = m_doc.Styles().IndexOfDisplayName(format->styleName);
     }
+    for (const auto& child : m_root.children) {
+      if (child->kind == TTokenKind::WordStart || child->kind == TTokenKind::ParStart) continue;
+      const bool plainChar = child->kind == TTokenKind::Char && child->minimum >= 1 &&
+                             (child->code < kFindAnyChar || child->code > kFindClipboard);
+      if (plainChar) m_firstChar = child.get();
+      break;
+    }
   }
 
   bool Cancelled() const { return m_cancelled; }
+
+  // The first candidate at or after the position in its paragraph (its length when none): when
+  // the pattern begins with a character (after zero-width boundaries), a match can only start
+  // where that character matches.
+  int32_t NextCandidate(const TFindTextPos& pos) {
+    const std::u16string& text = Text(pos.par);
+    const auto length = static_cast<int32_t>(text.size());
+    if (!m_firstChar) return pos.ch;
+    const std::vector<bool>& starts =
+        FirstCharTable(m_firstChar->code, m_request.options.exactMatch || m_firstChar->exact);
+    int32_t ch = pos.ch;
+    while (ch < length) {
+      const char16_t c = text[static_cast<size_t>(ch)];
+      if (starts[c] || (m_skipHyphens && c == kOptionalHyphenCode)) break;
+      ++ch;
+    }
+    return ch;
+  }
 
   // Tries the pattern at the position; on success fills the result's ranges.
   bool TryAt(TFindTextPos pos, TSearchResult& result) {
@@ -105,8 +161,8 @@ class TMatcher {
     if (par == m_lastPar) return *m_lastText;
     auto found = m_texts.find(par);
     if (found == m_texts.end()) {
-      const TParText text = GetParText(m_doc.Par(par));
-      found = m_texts.emplace(par, std::u16string(text.Text())).first;
+      found = m_texts.try_emplace(par).first;
+      m_doc.Par(par).BuildText(found->second);
     }
     m_lastPar = par;
     m_lastText = &found->second;
@@ -426,6 +482,7 @@ class TMatcher {
   bool m_charCondition = false;
   bool m_parCondition = false;
   int m_styleIndex = -1;
+  const TToken* m_firstChar = nullptr;
   uint32_t m_lastPoll;
   bool m_cancelled = false;
   int64_t m_steps = 0;
@@ -482,7 +539,9 @@ bool CompareFindChar(char16_t p, char16_t c, bool exact) {
   if (IsHyphenOrDash(p)) return IsHyphenOrDash(c);
   if (IsDoubleQuote(p)) return IsDoubleQuote(c);
   if (IsSingleQuote(p)) return IsSingleQuote(c);
-  return p == c || platform::FoldedBaseUnit(p) == platform::FoldedBaseUnit(c);
+  if (p == c) return true;
+  if (p < 0x80 && c < 0x80) return false;  // no accents or case left to fold
+  return FoldedBase(p) == FoldedBase(c);
 }
 
 TSearchResult SearchRange(const TSearchRequest& request) {
@@ -507,8 +566,8 @@ TSearchResult SearchRange(const TSearchRequest& request) {
 
   TFindTextPos pos = ToFind(request.start);
   const bool backward = request.options.backward;
-  while (true) {
-    matcher.Poll();
+  for (uint32_t candidates = 0;; ++candidates) {
+    if ((candidates & 0xFFF) == 0) matcher.Poll();
     if (matcher.Cancelled()) {
       result.cancelled = true;
       break;
@@ -524,6 +583,7 @@ TSearchResult SearchRange(const TSearchRequest& request) {
       }
     } else {
       if (pos.par > lastPar) break;
+      pos.ch = matcher.NextCandidate(pos);
       if (pos.ch >= static_cast<int32_t>(matcher.Text(pos.par).size())) {
         pos = {pos.par + 1, 0};
         matcher.TrimTexts();

@@ -75,7 +75,7 @@ void SearchWholeDocument(benchmark::State& state, std::u16string_view pattern, T
   state.SetBytesProcessed(state.iterations() * TextBytes(*doc));
 }
 
-void BM_FindLiteralWord(benchmark::State& state) { SearchWholeDocument(state, u"quartz", TWildcards::Off); }
+void BM_FindLiteralWord(benchmark::State& state) { SearchWholeDocument(state, u"footnote", TWildcards::Off); }
 BENCHMARK(BM_FindLiteralWord)->Unit(benchmark::kMillisecond);
 
 void BM_FindCapitalisedWords(benchmark::State& state) {
