@@ -443,3 +443,16 @@ SEED_CFB = compound_file([("WordDocument", 2, bytes(range(256)) * 20), ("1Table"
 put("fuzz_compound_file", "small.cfb", SEED_CFB)
 put("fuzz_compound_file", "fat-loop.cfb", SEED_CFB[:512] + SEED_CFB[512:].replace(struct.pack("<I", 2), struct.pack("<I", 1), 1))
 put("fuzz_compound_file", "cut.cfb", SEED_CFB[:1500])
+# Find patterns: the mode byte (bit 0 wildcards, bit 1 whole words, then the option byte), then
+# the text as UTF-16.
+FIND_PATTERNS = {
+    "literal.bin": (0, "john"),
+    "carets.bin": (0, "^p^t^0169^u8212^x41^^"),
+    "wildcards.bin": (1, "<([A-Z][a-z]@), ([A-Z][a-z]@>)"),
+    "sets.bin": (1, "[!a-z^#]{2,}|[^w]@"),
+    "nested.bin": (1, "(a@)@b"),
+    "backward-exact.bin": (1 | (5 << 2), "^$*^#"),
+    "whole-words.bin": (2, "caf\u00e9"),
+}
+for name, (mode, pattern) in FIND_PATTERNS.items():
+    put("fuzz_find_pattern", name, bytes([mode]) + pattern.encode("utf-16-le"))

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <unicode/uchar.h>
+#include <unicode/normalizer2.h>
 #include <unicode/ulocdata.h>
 #include <unicode/unum.h>
 #include <unicode/ustring.h>
@@ -54,6 +55,15 @@ std::string DecimalSeparatorOf(const std::string& localeName) {
 
 const std::string& LocaleDecimalSeparator() {
   static const std::string separator = DecimalSeparatorOf(UserNumberLocale());
+  return separator;
+}
+
+std::string ListSeparatorOf(const std::string& localeName) {
+  return DecimalSeparatorOf(localeName) == "," ? ";" : ",";
+}
+
+const std::string& LocaleListSeparator() {
+  static const std::string separator = ListSeparatorOf(UserNumberLocale());
   return separator;
 }
 
@@ -116,5 +126,21 @@ std::string UpperCaseFirst(std::string_view text) {
 }
 
 bool IsAlphaNumericUnit(char16_t unit) { return u_isalnum(unit) != 0; }
+
+bool IsLetterUnit(char16_t unit) { return u_isalpha(unit) != 0; }
+
+char16_t SimpleLowerCase(char16_t unit) { return static_cast<char16_t>(u_tolower(unit)); }
+char16_t SimpleUpperCase(char16_t unit) { return static_cast<char16_t>(u_toupper(unit)); }
+
+char16_t FoldedBaseUnit(char16_t unit) {
+  UErrorCode error = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(error);
+  char16_t base = unit;
+  icu::UnicodeString decomposed;
+  if (U_SUCCESS(error) && nfd->getDecomposition(unit, decomposed) && decomposed.length() > 0) {
+    base = decomposed.charAt(0);
+  }
+  return static_cast<char16_t>(u_foldCase(base, U_FOLD_CASE_DEFAULT));
+}
 
 }  // namespace platform

@@ -16,6 +16,12 @@ std::string DecimalSeparatorOf(const std::string& localeName);
 // The decimal separator of the user's number locale, read once per run.
 const std::string& LocaleDecimalSeparator();
 
+// The list separator of a locale as UTF-8: ";" where the decimal separator is a comma (a comma
+// could not separate numbers there), else ",".
+std::string ListSeparatorOf(const std::string& localeName);
+// ListSeparatorOf the user's number locale, read once per run.
+const std::string& LocaleListSeparator();
+
 // True when the locale measures in metric units (false for the United States and the like).
 bool MeasuresInMetric(const std::string& localeName);
 // MeasuresInMetric of the user's measurement locale, read once per run.
@@ -35,5 +41,13 @@ std::string UpperCaseFirst(std::string_view text);
 // The system's alphanumeric test for one UTF-16 unit (letters and decimal digits; a lone
 // surrogate is neither).
 bool IsAlphaNumericUnit(char16_t unit);
+// The system's letter test for one UTF-16 unit.
+bool IsLetterUnit(char16_t unit);
+// The unit's simple lower and upper case (the unit itself when that is not one unit).
+char16_t SimpleLowerCase(char16_t unit);
+char16_t SimpleUpperCase(char16_t unit);
+// The first unit of the unit's canonical decomposition (the base letter of an accented letter),
+// case-folded: units that compare equal "without regard to case and accents" give the same.
+char16_t FoldedBaseUnit(char16_t unit);
 
 }  // namespace platform

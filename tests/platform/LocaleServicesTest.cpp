@@ -14,6 +14,8 @@ TEST(LocaleServices, LocalesGiveTheirSeparatorAndMeasurementSystem) {
   EXPECT_EQ(DecimalSeparatorOf("en_US"), ".");
   EXPECT_EQ(DecimalSeparatorOf("fr_FR"), ",");
   EXPECT_EQ(DecimalSeparatorOf("en_US_POSIX"), ".");
+  EXPECT_EQ(ListSeparatorOf("de_DE"), ";");
+  EXPECT_EQ(ListSeparatorOf("en_US"), ",");
   EXPECT_TRUE(MeasuresInMetric("de_DE"));
   EXPECT_TRUE(MeasuresInMetric("en_GB"));
   EXPECT_FALSE(MeasuresInMetric("en_US"));
