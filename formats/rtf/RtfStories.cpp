@@ -134,8 +134,14 @@ void TRtfStories::ReadHeaderFooter(int keyword, size_t openingLength) {
     m_context.CurPar = list.back().get();
     m_context.CurPar->AppendToken(ttFieldStart, static_cast<int32_t>(container->Handle()));
     m_parts.parser.ParseGroupBody(false);
-    // The paragraph the final mark opened is not part of the text, unless it ends a table.
-    if (list.size() > 1 && GetParProp(list[list.size() - 2]->Format(), ppInTable) == 0) list.pop_back();
+    // The paragraph the final mark opened is not part of the text, unless it ends a table; text
+    // after the last mark stays, and the marks of objects there go to the paragraph before.
+    if (list.size() > 1 && list.back()->CharCount() == 0 && GetParProp(list[list.size() - 2]->Format(), ppInTable) == 0) {
+      std::unique_ptr<TPar> empty = std::move(list.back());
+      list.pop_back();
+      list.back()->EditContent().AppendMemory(empty->Content());
+      list.back()->ContentChanged(0);
+    }
     TPar& last = *list.back();
     SetParProp(last.Format(), ppInTable, 0);
     if (last.GetLastChar() != scParagraphMark) last.AppendToken(ttSpecialChar, scParagraphMark);

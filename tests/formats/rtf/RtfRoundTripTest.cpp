@@ -15,6 +15,7 @@
 #include "formats/ReaderFrame.h"
 #include "formats/WriterFrame.h"
 #include "formats/rtf/RtfReader.h"
+#include "tests/formats/rtf/RtfLoad.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/ParagraphDoc.h"
@@ -31,16 +32,9 @@ std::string WriteRtfToString(TDoc& doc, uint32_t flags) {
 }
 
 std::unique_ptr<TDoc> ReadRtfString(const std::string& rtf) {
-  std::vector<uint8_t> bytes(rtf.begin(), rtf.end());
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
-  TDocLoadContext context(*doc, options);
-  StartInputWindow(context);
-  EXPECT_TRUE(ReadRtfFile(context)) << rtf;
-  // The reader leaves the paragraph after the last mark open; the loader drops it when empty.
-  const int32_t last = doc->ParCount() - 1;
-  if (last > 0 && doc->Par(last).CharCount() == 0) doc->RemovePar(last);
+  bool loaded = false;
+  std::unique_ptr<TDoc> doc = LoadRtfBytes(rtf, &loaded);
+  EXPECT_TRUE(loaded) << rtf;
   return doc;
 }
 
