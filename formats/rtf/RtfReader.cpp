@@ -75,9 +75,22 @@ class TRtfReader final : public TRtfGroupParser {
   void ParseGroupBody(bool saveState) override {
     ++m_depth;
     if (saveState) PushGroupState();
+    // Past the depth cap plain groups are read as part of this one, keeping their text: only
+    // their nesting and the formatting they would restore are lost.
+    int32_t flattened = 0;
     while (!m_stopped) {
-      const int c = m_input.PeekInGroup();
+      const int c = m_input.Peek(0);
       if (c < 0) break;
+      if (c == '}') {
+        m_input.Advance(1);
+        if (flattened-- == 0) break;
+        continue;
+      }
+      if (c == '{' && m_depth >= kMaxRtfGroupDepth && IsPlainGroup(m_input.GroupWord())) {
+        m_input.Advance(1);
+        ++flattened;
+        continue;
+      }
       HandleItem(c);
       m_input.KeepFilled();
     }
@@ -125,6 +138,10 @@ class TRtfReader final : public TRtfGroupParser {
     }
     m_input.Advance(1);
     ParseGroupBody(saveState);
+  }
+
+  static bool IsPlainGroup(const TRtfGroupWord& word) {
+    return !word.ignorable && (word.keyword == kNoRtfKeyword || !IsRtfDestination(word.keyword));
   }
 
   void HandleItem(int c) {
