@@ -221,7 +221,8 @@ class TRtfReader final : public TRtfGroupParser {
       m_stopped = true;
       return;
     }
-    if (m_paragraphs.EndsInDropCap()) return;
+    // Notes, headers and footers have no drop caps.
+    if (!m_stories.InNote() && !m_stories.InHeaderFooter() && m_paragraphs.EndsInDropCap()) return;
     m_text.AppendSpecial(scParagraphMark);
     StartNewParagraph();
   }
@@ -262,6 +263,8 @@ class TRtfReader final : public TRtfGroupParser {
         return true;
       case kwRow:
         if (m_text.Discarding() || m_text.InFieldInstruction()) return true;
+        // Each missing cell is a paragraph of its own, so that the row keeps one per cell.
+        while (m_tables.AppendMissingCellEnd()) StartNewParagraph();
         m_tables.EndRow();
         StartNewParagraph();
         return true;

@@ -167,9 +167,15 @@ bool TRtfTableWords::AppendCellEnd() {
   return true;
 }
 
+bool TRtfTableWords::AppendMissingCellEnd() {
+  if (m_cellCount >= m_row->format.cellCount) return false;
+  m_context.CurPar->AppendToken(ttCellEnd, 0);
+  ++m_cellCount;
+  return true;
+}
+
 void TRtfTableWords::EndRow() {
   TRowFormat& format = m_row->format;
-  for (; m_cellCount < format.cellCount; ++m_cellCount) m_context.CurPar->AppendToken(ttCellEnd, 0);
   while (format.cellCount < m_cellCount) {
     const int32_t left = format.cellCount > 0 ? format.cells[static_cast<size_t>(format.cellCount - 1)].rightBoundary : format.leftEdge;
     ResetPendingCell();

@@ -46,8 +46,11 @@ class TRtfTableWords {
   void MarkInTable();
   // "\cell": a cell end, or false when the row is full and the paragraph just ends.
   [[nodiscard]] bool AppendCellEnd();
-  // "\row": the missing cell ends and cells, then the row-end mark in a paragraph of its own
-  // (the caller ends the paragraph).
+  // "\row", first step: a cell end the row definition has and the text lacks goes into the current
+  // paragraph; false when none is missing. The caller ends the paragraph after each.
+  [[nodiscard]] bool AppendMissingCellEnd();
+  // "\row", then: cells for the cell ends the definition lacks, and the row-end mark in a paragraph
+  // of its own (the caller ends the paragraph).
   void EndRow();
 
   // Notes, headers, footers and text boxes read with a table context of their own.

@@ -91,7 +91,8 @@ TEST(RtfStoriesReader, NotesHeadersAndFooters) {
       {"{\\header A\\par}x\\par", "0|x<mark>\n3|<28:F0>A<mark><29:F0>\nrange 0 kind 5\n"},
       // Text after the last mark is kept.
       {"{\\footerf A\\par B}x\\par", "0|x<mark>\n3|<28:F0>A<mark>\n3|B<mark><29:F0>\nrange 0 kind 5\n"},
-      // Notes and headers inside a header are not read.
+      // Notes and headers inside a header are not read; its paragraphs take no drop cap.
+      {"{\\header \\dropcapli2\\dropcapt1 D\\par}\\pard x\\par", "0|x<mark>\n3|<28:F0>D<mark><29:F0>\nrange 0 kind 5\n"},
       {"{\\header A{\\footnote n}{\\footer f}\\par}x\\par", "0|x<mark>\n3|<28:F0>A<mark><29:F0>\nrange 0 kind 5\n"},
   });
 }
