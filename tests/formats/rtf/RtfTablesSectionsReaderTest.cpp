@@ -72,8 +72,8 @@ TEST(RtfTablesReader, RowDefinitionsWithTheirDefaultsAndLimits) {
   }
 }
 
-// The spec'd row end put the missing cell ends into the row-end paragraph and then emptied it:
-// the row lost its cells. Each missing cell is a paragraph of its own.
+// Missing cell ends put into the row-end paragraph would be emptied with it, and the row lose
+// its cells: each missing cell is a paragraph of its own.
 TEST(RtfTablesReader, MissingCellEndsBecomeEmptyCells) {
   const std::unique_ptr<TDoc> doc = Load("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl A\\cell B\\row\\pard x\\par}");
   EXPECT_TRUE(DumpDocumentModel(*doc).starts_with("0|A<25:0> {20=1}\n0|B<25:0> {20=1}\n0|<25:0> {20=1}\n0|<26:R0> {20=1}\n0|x<mark>\n"))
