@@ -10,6 +10,8 @@
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
 #include "formats/rtf/RtfCharacterWords.h"
 #include "formats/rtf/RtfGroupParser.h"
 #include "formats/rtf/RtfInput.h"
@@ -88,8 +90,9 @@ bool TRtfFieldReader::FillEmptyResult(TField& field) {
   TPar& par = *m_context.CurPar;
   switch (field.FieldType()) {
     case kFieldTypeIndexEntry:
-    // The placeholder picture comes with the pictures of the reader; until then it shows nothing.
+      return true;
     case kFieldTypeIncludePicture:
+      AppendPlaceholderPicture();
       return true;
     case kFieldTypeSymbol: {
       std::u16string fontName;
@@ -121,6 +124,18 @@ bool TRtfFieldReader::FillEmptyResult(TField& field) {
       par.AppendText(u"?");
       return true;
   }
+}
+
+void TRtfFieldReader::AppendPlaceholderPicture() {
+  // A white square an inch wide stands for the linked picture until the field is updated.
+  constexpr int32_t kPlaceholderSize = 1440;
+  auto shape = std::make_unique<TShape>(&m_context.Doc);
+  shape->Props().SetProp(kShapePropFillColor, 0xFFFFFF);
+  if (!shape->MakeFillColorPicture()) return;
+  shape->Props().naturalWidth = shape->Props().naturalHeight = kPlaceholderSize;
+  TShape* placed = shape.release();
+  m_context.Doc.AddShape(placed);
+  m_context.CurPar->AppendToken(ttShape, static_cast<int32_t>(placed->Handle()));
 }
 
 void TRtfFieldReader::DropField(TField& field) {

@@ -37,6 +37,7 @@ class TRtfFieldReader {
  private:
   // The field's result is empty: what stands in its place; false when the field is dropped.
   bool FillEmptyResult(TField& field);
+  void AppendPlaceholderPicture();
   void DropField(TField& field);
   void AppendEndToken(TField& field, bool toParBefore);
   // "\rxe", "\txe" groups at "{" inside an index entry: their text.

@@ -51,6 +51,8 @@ TEST(RtfFieldsReader, FieldsWithTheirResults) {
        "0|<28:F0><0:Symbol>\\u183<29:F0><0:Times New Roman><mark>\nrange 0 kind 0 type 57 \"SYMBOL 183 \\f \"Symbol\"\"\n"},
       {"{\\field{\\*\\fldinst DATE}{\\fldrslt }}", "0|<28:F0>?<29:F0><mark>\nrange 0 kind 0 type 31 \"DATE\"\n"},
       {"a{\\field{\\*\\fldinst PRIVATE x}{\\fldrslt }}b", "0|ab<mark>\n"},
+      {"{\\field{\\*\\fldinst INCLUDEPICTURE \"a.png\"}{\\fldrslt }}",
+       "0|<28:F0><27:P0><29:F0><mark>\nrange 0 kind 0 type 67 \"INCLUDEPICTURE \"a.png\"\"\nshape 0 graphic 1 size 1440x1440 scale 100 100 wrap 0\n"},
       {"a{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt }}b", "0|ab<mark>\n"},
       // An unknown instruction leaves its result as plain text.
       {"{\\field{\\*\\fldinst NOSUCHFIELD}{\\fldrslt r}}", "0|r<mark>\n"},
