@@ -44,12 +44,25 @@ int TRtfInput::ReadControlWord(TRtfToken& token) {
 
 TRtfGroupWord TRtfInput::GroupWord() {
   TRtfGroupWord word;
-  word.ignorable = Peek(1) == '\\' && Peek(2) == '*';
-  const size_t wordStart = word.ignorable ? 4 : 2;
-  if (Peek(wordStart - 1) != '\\' || !IsRtfLetter(Peek(wordStart))) return word;
+  // Writers break lines anywhere, also between "{" and the word that makes it a destination.
+  const auto skipLineEnds = [this](size_t at) {
+    while (Peek(at) == '\r' || Peek(at) == '\n') ++at;
+    return at;
+  };
+  size_t at = skipLineEnds(1);
+  if (Peek(at) == '\\' && Peek(at + 1) == '*') {
+    word.ignorable = true;
+    at = skipLineEnds(at + 2);
+  } else if (Peek(at) == '*' && Peek(at + 1) == '\\' && IsRtfLetter(Peek(at + 2))) {
+    // "{*\word" without its backslash: other writers mean an ignorable group, whose data must
+    // not become text.
+    word.ignorable = true;
+    ++at;
+  }
+  if (Peek(at) != '\\' || !IsRtfLetter(Peek(at + 1))) return word;
   TRtfToken token;
-  word.keyword = ScanWordAt(wordStart, token);
-  word.openingLength = wordStart + static_cast<size_t>(token.length);
+  word.keyword = ScanWordAt(at + 1, token);
+  word.openingLength = at + 1 + static_cast<size_t>(token.length);
   return word;
 }
 
@@ -58,7 +71,11 @@ void TRtfInput::SkipGroup() {
   while (true) {
     const int c = Peek(0);
     if (c < 0) return;
-    if (c == '\\') {
+    if (c == '\\' && Peek(1) == 'b' && Peek(2) == 'i' && Peek(3) == 'n') {
+      // Binary data may hold braces: "\binN" and its N bytes go together.
+      TRtfToken token;
+      if (ReadControlWord(token) == kwBin && token.paramValue > 0) SkipBytes(static_cast<size_t>(token.paramValue));
+    } else if (c == '\\') {
       Advance(2);
     } else {
       Advance(1);
@@ -66,6 +83,14 @@ void TRtfInput::SkipGroup() {
       if (c == '}' && --depth == 0) return;
     }
     KeepFilled();
+  }
+}
+
+void TRtfInput::SkipBytes(size_t n) {
+  while (n > 0 && Peek(0) >= 0) {
+    const size_t step = std::min(n, Available());
+    Advance(step);
+    n -= step;
   }
 }
 

@@ -11,7 +11,8 @@
 
 bool IsRtfLetter(int c);
 
-// The word that opens a group: "{\word" or "{\*\word".
+// The word that opens a group: "{\word" or "{\*\word", line ends allowed after "{" and "\*";
+// "{*\word" counts as ignorable too.
 struct TRtfGroupWord {
   int keyword = kNoRtfKeyword;
   bool ignorable = false;    // the group began with "{\*"
@@ -36,8 +37,10 @@ class TRtfInput {
   // The word of the group at the read position, which is not read past.
   TRtfGroupWord GroupWord();
   // Skips from "{" to the matching "}" without recursion; a backslash takes the next byte with
-  // it, so escaped braces do not count.
+  // it, so escaped braces do not count, and "\binN" takes its N bytes of binary data.
   void SkipGroup();
+  // Skips n bytes, or up to the source's end.
+  void SkipBytes(size_t n);
   // The bytes of consecutive "\'hh" escapes, also across window boundaries; empty when the
   // first escape has no hex digit.
   std::string ReadHexEscapes();

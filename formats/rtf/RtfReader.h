@@ -4,7 +4,8 @@
 
 #include "formats/ReaderFrame.h"
 
-// Groups nested deeper than this are skipped with their content.
+// Groups nested deeper than this save no state of their own: plain groups are read as part of the
+// group at this depth, destinations are skipped.
 constexpr int kMaxRtfGroupDepth = 512;
 
 // What the reader takes from the user's settings; the shell sets it from them at start.

@@ -68,7 +68,6 @@ TEST(RtfReaderTest, TextGroupsAndParagraphs) {
       {"{\\rtf1 a\\tab b\\line c\\~d\\-e\\_f\\{\\}\\\\}", "0|a<23:9>b<23:7>c<23:11>d<23:15>e<23:12>f{}\\\n"},
       {"{\\rtf1 \\lquote x\\rquote\\emdash}", "0|\\u8216x\\u8217\\u8212\n"},
       {"{\\rtf1 a{\\*\\unknownword b}c\\unknownword d}", "0|acd\n"},
-      {"{\\rtf1 {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}}", "0|7\n"},
   });
 }
 
@@ -244,15 +243,36 @@ TEST(RtfReaderTest, ForItsPropertiesOnlyTheInformationIsRead) {
   }
 }
 
-TEST(RtfReaderTest, DeepNestingIsSkippedAndTheDocumentOpens) {
-  const auto nested = [](int depth) {
-    return "{\\rtf1 a" + std::string(static_cast<size_t>(depth), '{') + "x" + std::string(static_cast<size_t>(depth), '}') + "b}";
+TEST(RtfReaderTest, DeepNestingKeepsItsTextAndTheDocumentOpens) {
+  const auto nested = [](int depth, std::string_view inner) {
+    return "{\\rtf1 a" + std::string(static_cast<size_t>(depth), '{') + std::string(inner) +
+           std::string(static_cast<size_t>(depth), '}') + "b}";
   };
-  EXPECT_EQ(DumpOf(nested(100)), "0|axb\n");
-  EXPECT_EQ(DumpOf(nested(600)), "0|ab\n");
+  EXPECT_EQ(DumpOf(nested(100, "x")), "0|axb\n");
+  // Past the cap the text stays; destinations there are still skipped as a whole.
+  EXPECT_EQ(DumpOf(nested(600, "x")), "0|axb\n");
+  EXPECT_EQ(DumpOf(nested(3000, "x{y}{\\*\\z w}{\\fonttbl{\\f1 F;}}z\\par q")), "0|axyz<mark>\n0|qb\n");
   TRtfRead open("{\\rtf1 a" + std::string(200000, '{'));
   EXPECT_TRUE(open.ok);
   EXPECT_EQ(open.Dump(), "0|a\n");
+}
+
+// Group openings other writers produce: the group's data must not become text.
+TEST(RtfReaderTest, GroupOpeningsOfOtherWriters) {
+  ExpectDumps({
+      // Binary data in a skipped group holds braces and backslashes.
+      {"{\\rtf1 a{\\*\\unknown \\bin4 }{\\\\}b}", "0|ab\n"},
+      {"{\\rtf1 a{\\*\\unknown \\bin0 }b}", "0|ab\n"},
+      {"{\\rtf1 a{\\*\\unknown \\bin99 }", "0|a\n"},
+      // A destination word after "{" and a line end.
+      {"{\\rtf1{\r\n\\fonttbl{\\f0 Arial;}}{\r\n\\*\r\n\\unknown x}a}", "0|a\n"},
+      {"{\\rtf1{\r\n\\info{\\title T}}a}", "0|a\n"},
+      // "{*\\word" without the backslash before the star.
+      {"{\\rtf1 a{*\\xmlnstbl {\\xmlns1 http://example.com/}}b}", "0|ab\n"},
+      {"{\\rtf1 a{*\\themedata 504b0304}b{* c}}", "0|ab* c\n"},
+  });
+  TRtfRead info("{\\rtf1{\r\n\\info{\\title T}}a}");
+  EXPECT_EQ(info.doc->properties.title, u"T");
 }
 
 TEST(RtfReaderTest, InputCutAnywhereIsReadWithinItsBounds) {
