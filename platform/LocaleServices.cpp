@@ -117,4 +117,6 @@ std::string UpperCaseFirst(std::string_view text) {
 
 bool IsAlphaNumericUnit(char16_t unit) { return u_isalnum(unit) != 0; }
 
+bool IsLetterUnit(char16_t unit) { return u_isalpha(unit) != 0; }
+
 }  // namespace platform

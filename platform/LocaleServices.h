@@ -35,5 +35,7 @@ std::string UpperCaseFirst(std::string_view text);
 // The system's alphanumeric test for one UTF-16 unit (letters and decimal digits; a lone
 // surrogate is neither).
 bool IsAlphaNumericUnit(char16_t unit);
+// The system's letter test for one UTF-16 unit.
+bool IsLetterUnit(char16_t unit);
 
 }  // namespace platform
