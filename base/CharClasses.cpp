@@ -146,6 +146,11 @@ const TCharSet& TrailingPunctuationSet() {
   return set;
 }
 
+const TCharSet& FileNameTrimSet() {
+  static const TCharSet set(u"!\"#$%&'()*+,-.:;<=>?@[]^`{|}" + QuoteSet().Units());
+  return set;
+}
+
 const std::array<uint8_t, 256>& AnsiNonWord() { return State().ansiNonWord; }
 const std::array<uint8_t, 256>& AnsiPlain() { return State().ansiPlain; }
 const std::array<uint8_t, 256>& AnsiLower() { return State().ansiLower; }

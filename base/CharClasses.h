@@ -35,6 +35,8 @@ const TCharSet& FormattingMarkSet();  // the layout's mark table runs parallel t
 const TCharSet& UrlCharSet();
 const TCharSet& UrlTrimSet();
 const TCharSet& TrailingPunctuationSet();
+// Taken off both ends of a file name found in the text.
+const TCharSet& FileNameTrimSet();
 
 // The 8-bit tables: AnsiNonWord 1 for separators, AnsiPlain 1 for bytes that RTF can carry as
 // they are, AnsiLower the lower-case ASCII letter (0 for every other byte).

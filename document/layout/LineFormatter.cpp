@@ -917,7 +917,6 @@ bool TFormatter::TryHyphenation() {
     return false;
   }
   if ((!settings.automatic && !PassOnLine()) || m_hyphenating) return false;
-  if (!LineWordQueries()) return false;
   if (settings.consecutiveLimit > 0) {
     int32_t run = 0;
     const std::vector<TLine*>& lines = m_par.Lines();

@@ -1,7 +1,7 @@
 #pragma once
 // What the line formatter asks when it hyphenates: the word and link queries of the text
-// boundaries and the hyphenation points of the proofing tools. Each is installed by its owner
-// (tests fill them); without them nothing is hyphenated.
+// boundaries (served by them unless a test installs its own) and the hyphenation points of the
+// proofing tools, which those install; without hyphenation points nothing is hyphenated.
 
 #include <cstdint>
 #include <string_view>
@@ -30,8 +30,10 @@ class THyphenationData {
   virtual std::vector<int32_t> GetHyphenPositions(int32_t language, std::u16string_view word) = 0;
 };
 
-// Null uninstalls.
+// Null puts the text boundaries back.
 void SetLineWordQueries(TLineWordQueries* queries);
+// The installed queries, else the text boundaries'; never null.
 TLineWordQueries* LineWordQueries();
+// Null uninstalls.
 void SetHyphenationData(THyphenationData* data);
 THyphenationData* HyphenationData();

@@ -38,6 +38,7 @@ enum class TDocFlag : uint8_t {
   RefreshingView = 38,
   KeepView = 39,                // the refresh does not bring the caret into view
   Typing = 40,
+  FindWorking = 41,             // Find searches the document: navigation spans its search range
   Undoing = 42,
   UndoRedoRunning = 43,
   FollowingLink = 44,

@@ -1,6 +1,7 @@
 #pragma once
 // What documents need of the proofing services: background spell checking restarts after every
-// change. The proofing subsystem installs its implementation; until then nothing is checked.
+// change, and the sentence rules ask for the abbreviations of AutoCorrect. The proofing subsystem
+// installs its implementation; until then nothing is checked.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,9 @@ class TProofingHooks {
   virtual bool IsWordKnown(std::string_view /*word*/, int /*language*/) const { return false; }
   // The form of an 8-bit word the word statistics count; the word itself without a checker.
   virtual std::string NormalizeCountedWord(std::string_view word, int /*language*/) const { return std::string(word); }
+  // The word (as the text shows it, with its full stops) is in the AutoCorrect abbreviation list
+  // of the language: no sentence starts after it. False without AutoCorrect.
+  virtual bool IsAbbreviation(std::u16string_view /*word*/, int /*language*/) const { return false; }
   // The words and characters of the main text, as the statistics count them; the default counts
   // runs of characters between blanks and every character but paragraph marks.
   virtual void CountWords(TDoc& doc, int32_t& words, int32_t& characters);

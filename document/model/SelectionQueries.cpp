@@ -7,6 +7,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatProps.h"
 #include "base/StyleSheet.h"
+#include "document/model/CollapsedHeadings.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -333,6 +334,13 @@ TTextRange SearchRange(TDoc& doc) {
   if (EditedHeaderFooter(doc) != nullptr) return EditedHeaderFooterRange(doc);
   const int32_t last = doc.StoryLastPar(TStory::Endnotes);
   return Range(0, 0, last, doc.Par(last).CharCount());
+}
+
+TTextRange GetNavigationRange(TDoc& doc) {
+  TTextRange range = doc.Flags().Test(TDocFlag::FindWorking) ? SearchRange(doc) : CaretStoryRange(doc);
+  if (range.end.paragraph < doc.ParCount())
+    SetPosToParEnd(doc, range.end, VisibleParAtOrBefore(doc, range.end.paragraph));
+  return range;
 }
 
 void FillStoryRanges(TDoc& doc, TCompoundFragment& ranges) {

@@ -85,6 +85,9 @@ TTextRange EditedHeaderFooterRange(TDoc& doc);
 TTextRange CaretStoryRange(TDoc& doc);
 // The edited header or footer, else main text, footnotes and endnotes.
 TTextRange SearchRange(TDoc& doc);
+// Where keyboard navigation moves: the search range while Find works in the document, else the
+// caret's story range; it ends at the end of the last paragraph that is not hidden.
+TTextRange GetNavigationRange(TDoc& doc);
 // The edited header or footer, else one range for each of the stories 0 to 2 that has paragraphs.
 void FillStoryRanges(TDoc& doc, TCompoundFragment& ranges);
 
