@@ -387,6 +387,7 @@ bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, 
   recording.reset();
   const bool changed = op->Count() > 0;
   if (changed && doc.Window() != nullptr) {
+    op->SaveFieldResultsAfter();
     RefreshAfterOperation(doc);
     history.CommitOperation(std::move(op));
   }
