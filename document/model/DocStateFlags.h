@@ -91,6 +91,7 @@ enum class TDocFlag : uint8_t {
   KeepOperationNotice = 131,
   ReapplyReplacedFormats = 132,  // typing over paragraphs gives the new ones the old formats
   NoNoteReordering = 133,
+  InsertingSymbol = 136,        // a symbol is being pasted
   KeepStylesPaneState = 137,
   AdjustingSpaces = 138,        // smart spaces run: their edits record no edit position
   KeepParagraphIndents = 139,   // re-styling leaves first-line and left indents as they are

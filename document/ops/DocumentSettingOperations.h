@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "document/model/DocLayoutState.h"
 #include "document/ops/SubOperation.h"
 
 // Changes nothing; each run asks for re-pagination from the stored page and no repaint range,
@@ -15,6 +16,17 @@ class TNullOperation : public TSubOperation {
 
  private:
   int32_t m_firstPage;
+};
+
+// Exchanges the document's hyphenation options with the stored ones; every line is laid out
+// again, from the first page.
+class TChangeHyphOptionsOperation : public TSubOperation {
+ public:
+  TChangeHyphOptionsOperation(TDoc& doc, const THyphenationSettings& options) : TSubOperation(doc), m_options(options) {}
+  void Undo() override;
+
+ private:
+  THyphenationSettings m_options;
 };
 
 // Exchanges the document's default language with the stored one.

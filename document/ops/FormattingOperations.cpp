@@ -500,6 +500,16 @@ void SetDefaultLanguage(TDoc& doc, int32_t language) {
   SetPostActionsSelection(doc);
 }
 
+void SetHyphenationOptions(TDoc& doc, const THyphenationSettings& options) {
+  const THyphenationSettings& current = doc.layoutState.hyphenation;
+  if (options.automatic == current.automatic && options.capitals == current.capitals && options.zone == current.zone &&
+      options.consecutiveLimit == current.consecutiveLimit)
+    return;
+  if (!doc.History().CurrentOperation()) return;
+  Perform(std::make_unique<TChangeHyphOptionsOperation>(doc, options));
+  SetPostActionsSelection(doc);
+}
+
 TFormatBrush::TFormatBrush() : chars(AllUnsetCharProps()), par(AllUnsetParFormat()) {}
 
 TFormatBrush& FormatBrush() {
@@ -564,6 +574,12 @@ void InstallFormattingOperationMethods() {
   }});
   SetOperationMethods(TOperationKind::SetDefaultLanguage, {.method = [](TDoc& doc, const TOperationArgs& args) {
     SetDefaultLanguage(doc, std::get<TLanguageArgs>(args).language);
+    return true;
+  }});
+  SetOperationMethods(TOperationKind::SetHyphenationOptions, {.method = [](TDoc& doc, const TOperationArgs& args) {
+    const THyphenationSettings* options = std::get<THyphenationArgs>(args).options;
+    if (options == nullptr) return false;
+    SetHyphenationOptions(doc, *options);
     return true;
   }});
   SetOperationMethods(TOperationKind::StepParagraphs, {.method = [](TDoc& doc, const TOperationArgs& args) {

@@ -61,6 +61,11 @@ void FormatTabs(TDoc& doc, int32_t defaultTabWidth, int32_t tabTable);
 // language records nothing.
 void SetDefaultLanguage(TDoc& doc, int32_t language);
 
+struct THyphenationSettings;
+// Records a change of the document's hyphenation options while an operation is recorded; the
+// same options record nothing. The selection and caret stay.
+void SetHyphenationOptions(TDoc& doc, const THyphenationSettings& options);
+
 // What the Format Brush command picked up: a style, or a character set and paragraph format,
 // and the formats of the table rows it was taken from.
 struct TFormatBrush {

@@ -79,6 +79,7 @@ bool RecordOperation(TDoc& doc, uint8_t nameIndex, TSteps steps) {
   post.caret = caret;
   post.selection->Assign(*selection);
   if (doc.Window() == nullptr) return true;
+  op->SaveFieldResultsAfter();
   {
     TFlagGuard keepView(doc.Flags(), TDocFlag::KeepView);
     RefreshAfterOperation(doc);

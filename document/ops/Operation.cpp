@@ -4,9 +4,15 @@
 #include <string>
 
 #include "base/MessageBox.h"
+#include "document/model/Bookmarks.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "document/model/HeaderFooterEditing.h"
+#include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
+#include "document/ops/FieldUpdate.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 
@@ -29,6 +35,27 @@ class TRunProgress {
   TProgressDisplay m_display;
 };
 
+// The edited header or footer container and the results of its automatically computed fields.
+void TakeFieldResults(TDoc& doc, THandle& container, std::optional<TFieldResults>& results) {
+  TField* edited = EditedContainer(doc);
+  if (edited == nullptr) return;
+  container = edited->Handle();
+  results.emplace();
+  const TTextRange range = FieldRange(doc, *edited);
+  for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < doc.ParCount(); ++p) {
+    TPar& par = doc.Par(p);
+    par.Normalize();
+    ForEachRangeMark(par, [&](bool isStart, THandle handle, int32_t) {
+      if (!isStart) return;
+      TField* field = FieldHandles().Lookup(handle);
+      if (field == nullptr || field->Kind() != TFieldKind::Field || field->FieldType() >= 96 ||
+          !UpdatableFieldTypes().test(field->FieldType()))
+        return;
+      results->push_back({handle, RangeText(doc, FieldRange(doc, *field))});
+    });
+  }
+}
+
 }  // namespace
 
 TOperation::TOperation(TDoc& doc, uint8_t nameIndex)
@@ -50,12 +77,33 @@ void TOperation::Link(TOperation& a, TOperation& b) {
   b.partner = &a;
 }
 
+void TOperation::SaveFieldResultsBefore() { TakeFieldResults(m_doc, fieldBefore, resultsBefore); }
+
+void TOperation::SaveFieldResultsAfter() { TakeFieldResults(m_doc, fieldAfter, resultsAfter); }
+
+void TOperation::RestoreFieldResults(const std::optional<TFieldResults>& results, THandle container) {
+  TField* edited = FieldHandles().Lookup(container);
+  if (!results || edited == nullptr) return;
+  for (const TFieldResult& result : *results)
+    if (TField* field = FieldHandles().Lookup(result.field)) field->storedResult = result.text;
+  const TTextPos caret = m_doc.caret;
+  {
+    TFlagGuard restoring(m_doc.Flags(), TDocFlag::RestoringFieldResults);
+    TRecordingScope suspended(m_doc.History(), nullptr);
+    const TTextRange range = FieldRange(m_doc, *edited);
+    UpdateFields(m_doc, nullptr, &range, UpdatableFieldTypes());
+  }
+  m_doc.caret = caret;
+}
+
 void TOperation::Undo() { Run(TDirection::Undo); }
 
 void TOperation::Redo() { Run(TDirection::Redo); }
 
 void TOperation::Run(TDirection direction) {
   const bool undo = direction == TDirection::Undo;
+  if (undo) RestoreFieldResults(resultsAfter, fieldAfter);
+  else RestoreFieldResults(resultsBefore, fieldBefore);
   {
     std::optional<TRunProgress> progress;
     if (!g_progressRunning && NeedsProgress())

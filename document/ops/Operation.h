@@ -5,7 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "base/HandleTable.h"
 
 #include "document/model/CompoundFragment.h"
 #include "document/model/TextRange.h"
@@ -22,6 +26,14 @@ enum TOperationFlag : uint8_t {
 };
 
 enum class TTypingGroup : uint8_t { Typing = 0, Deletion = 1 };
+
+// The result text of an automatically computed field (page numbers, dates, properties,
+// references) of the header or footer being edited.
+struct TFieldResult {
+  THandle field = kNoHandle;
+  std::u16string text;
+};
+using TFieldResults = std::vector<TFieldResult>;
 
 class TOperation {
  public:
@@ -51,6 +63,13 @@ class TOperation {
   // Makes two operations of two documents each other's partner.
   static void Link(TOperation& a, TOperation& b);
 
+  // While a header or footer is edited: notes it with the results of its automatically
+  // computed fields, as the operation begins / as its recording ends. Page-dependent results
+  // change with later paginations, and the positions the sub-operations recorded are valid
+  // only with the results they saw, so undo and redo put these back first.
+  void SaveFieldResultsBefore();
+  void SaveFieldResultsAfter();
+
   uint8_t flags = 0;
   TTypingGroup group = TTypingGroup::Typing;
   uint8_t nameIndex = 0;
@@ -61,11 +80,16 @@ class TOperation {
   TOperation* partner = nullptr;  // not owned
   TDoc* activateAfterUndo = nullptr;
   TDoc* activateAfterRedo = nullptr;
+  std::optional<TFieldResults> resultsBefore;
+  std::optional<TFieldResults> resultsAfter;
+  THandle fieldBefore = kNoHandle;  // the header or footer container edited at those moments
+  THandle fieldAfter = kNoHandle;
 
  private:
   enum class TDirection { Undo, Redo };
   void Run(TDirection direction);
   void FollowLink(TDirection direction);
+  void RestoreFieldResults(const std::optional<TFieldResults>& results, THandle container);
 
   TDoc& m_doc;
   uint32_t m_id;

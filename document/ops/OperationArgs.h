@@ -25,7 +25,7 @@ struct TDocProps;
 struct TDropCapSettings;
 struct TEnvelopeInfo;
 struct TFormatRowsInfo;
-struct THyphenationOptions;
+struct THyphenationSettings;
 struct TInsertNoteOptions;
 struct TPageNumberSettings;
 struct TPageSettings;
@@ -183,7 +183,7 @@ struct TRemoveSectionBreakArgs {  // 45
 };
 struct TInsertSymbolArgs {  // 46
   int32_t character = 0;
-  int32_t font = 0;
+  std::u16string fontName;
 };
 struct TPageNumbersArgs {  // 47
   const TPageNumberSettings* settings = nullptr;
@@ -194,7 +194,7 @@ struct TEnvelopeArgs {  // 48
   uint8_t flag = 0;
 };
 struct THyphenationArgs {  // 49
-  const THyphenationOptions* options = nullptr;
+  const THyphenationSettings* options = nullptr;
 };
 struct TFieldPropsArgs {  // 50
   std::vector<TField*> fields;

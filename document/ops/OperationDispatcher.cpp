@@ -313,6 +313,7 @@ bool PerformOperation(TDoc& doc, TOperationKind kind, const TOperationArgs& give
   }
   flags.Set(TDocFlag::LastOperationCommitted, op->Count() > 0);
   if (flags.Test(TDocFlag::LastOperationCommitted) && window) {
+    op->SaveFieldResultsAfter();
     {
       std::optional<TFlagGuard> keepView;
       if (entry && entry->view == TView::Kept) keepView.emplace(flags, TDocFlag::KeepView);

@@ -1,5 +1,6 @@
 #include "document/ops/OperationMethods.h"
 
+#include "document/ops/DragDropText.h"
 #include "document/ops/DropCaps.h"
 #include "document/ops/Envelope.h"
 #include "document/ops/FieldUpdate.h"
@@ -23,6 +24,7 @@ void InstallOperationMethods() {
   InstallStyleOperationMethods();
   InstallTextOperationMethods();
   InstallPasteOperationMethods();
+  InstallDragDropOperationMethods();
   InstallParagraphOperationMethods();
   InstallSectionOperationMethods();
   InstallRangeObjectOperationMethods();

@@ -8,10 +8,14 @@
 
 #include "base/CharClasses.h"
 #include "base/MessageBox.h"
+#include "base/ShellServices.h"
+#include "document/model/Bookmarks.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocShell.h"
 #include "document/model/DocStateFlags.h"
+#include "document/model/DocWindow.h"
 #include "document/model/Document.h"
+#include "document/model/LayoutServices.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
@@ -151,6 +155,45 @@ bool SortParagraphs(TDoc& doc, int32_t first, int32_t last, bool descending) {
   return sorted;
 }
 
+namespace {
+
+constexpr int kOptMsgSelectDuplicates = 36;
+
+std::u16string ParagraphText(TDoc& doc, int32_t par) {
+  TTextRange range;
+  SetRangeInPar(range, par, 0, std::max(0, doc.Par(par).CharCount() - 1));
+  return RangeText(doc, range);
+}
+
+// After a sort: paragraphs that repeat the text of the one before them are offered for selection.
+void OfferDuplicateParagraphs(TDoc& doc, const TOperationArgs& args, bool sorted) {
+  if (!sorted) return;
+  const auto& a = std::get<TSortParagraphsArgs>(args);
+  std::vector<int32_t> duplicates;
+  for (int32_t p = std::max(a.firstPar, 0) + 1; p <= a.lastPar && p < doc.ParCount(); ++p)
+    if (ParagraphText(doc, p) == ParagraphText(doc, p - 1)) duplicates.push_back(p);
+  if (duplicates.empty()) return;
+  const int answer = ShowOptionalMessage(
+      "The current selection includes several paragraphs with identical text. Would you like Corvanta to select all "
+      "the duplicate items?",
+      TMessageKind::Confirmation, kOptMsgSelectDuplicates);
+  if (answer != kResultYes) return;
+  SetParStartPos(doc.caret, duplicates.front());
+  TCompoundFragment& selection = doc.Selection();
+  for (size_t i = 0; i < duplicates.size(); ++i) {
+    TTextRange whole;
+    SetRangeInPar(whole, duplicates[i], 0, doc.Par(duplicates[i]).CharCount());
+    if (i == 0) selection.SetRange(whole.start.paragraph, 0, whole.end.paragraph, whole.end.character);
+    else selection.InsertRange(selection.GetCount(), whole);
+  }
+  selection.Normalize();
+  doc.Layout().SelectionChanged(doc);
+  ShellServices().InvalidateUserInterface();
+  if (TDocWindow* window = doc.Window()) window->RepaintAll();
+}
+
+}  // namespace
+
 TFragmentPtr GetMoveSelection(const TDoc& doc) {
   const TCompoundFragment& sel = doc.Selection();
   const int32_t caretPar = doc.caret.paragraph;
@@ -252,10 +295,13 @@ void InstallParagraphOperationMethods() {
                         const auto& a = std::get<TParagraphSpanArgs>(args);
                         return SplitParagraphs(doc, a.firstPar, a.lastPar);
                       }});
-  SetOperationMethods(TOperationKind::SortParagraphs, {.method = [](TDoc& doc, const TOperationArgs& args) {
-                        const auto& a = std::get<TSortParagraphsArgs>(args);
-                        return SortParagraphs(doc, a.firstPar, a.lastPar, a.descending != 0);
-                      }});
+  SetOperationMethods(TOperationKind::SortParagraphs, {.method =
+                                                           [](TDoc& doc, const TOperationArgs& args) {
+                                                             const auto& a = std::get<TSortParagraphsArgs>(args);
+                                                             return SortParagraphs(doc, a.firstPar, a.lastPar,
+                                                                                   a.descending != 0);
+                                                           },
+                                                       .afterEnd = OfferDuplicateParagraphs});
   SetOperationMethods(TOperationKind::MoveParagraphs, {.method = [](TDoc& doc, const TOperationArgs& args) {
                         return MoveSelectedParagraphs(doc, std::get<TMoveParagraphsArgs>(args).distance);
                       }});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "base/FontManager.h"
 #include "base/FormatProps.h"
@@ -11,6 +12,7 @@
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
+#include "document/model/DocumentOptions.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
@@ -39,6 +41,7 @@
 #include "document/ops/TextInsertion.h"
 #include "document/ops/Typing.h"
 #include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
 #include "platform/Clipboard.h"
 #include "platform/Utf.h"
 
@@ -377,6 +380,39 @@ bool PasteMethod(TDoc& doc, const TOperationArgs& args) {
   return data && Paste(doc, *data);
 }
 
+// The caret's typing attributes before the symbol went in; the symbol's font must not stay
+// with the text typed after it.
+std::optional<TCharProps>& NotedTypingAttributes() {
+  static std::optional<TCharProps> noted;
+  return noted;
+}
+
+bool InsertSymbolMethod(TDoc& doc, const TOperationArgs& args) {
+  const auto& a = std::get<TInsertSymbolArgs>(args);
+  NotedTypingAttributes() = doc.typingAttrs;
+  return InsertSymbol(doc, static_cast<char32_t>(a.character), a.fontName);
+}
+
+// The typing attributes noted before the symbol are given back to the caret, chained to the
+// symbol's operation.
+void RestoreTypingAttributesAfterSymbol(TDoc& doc, const TOperationArgs&, bool) {
+  const std::optional<TCharProps> noted = std::exchange(NotedTypingAttributes(), std::nullopt);
+  if (!noted) return;
+  TDocumentOptions& options = DocumentOptions();
+  const bool formatWithoutSelection = std::exchange(options.formatWithoutSelection, false);
+  const TFlagGuard noWord(doc.Flags(), TDocFlag::FormatWordAtCaret, false);
+  doc.nameOverride = unInsertSymbol;
+  try {
+    PerformOperation(doc, TOperationKind::FormatCharacters,
+                     TFormatCharactersArgs{{.fragments = &doc.Selection(), .range = nullptr}, &*noted, 0});
+  } catch (...) {
+    options.formatWithoutSelection = formatWithoutSelection;
+    throw;
+  }
+  options.formatWithoutSelection = formatWithoutSelection;
+  ChainLastOperation(doc);
+}
+
 }  // namespace
 
 void GetAvailableSpaceAtCaret(TDoc& doc, int32_t& width, int32_t& height) {
@@ -439,9 +475,14 @@ bool InsertSymbol(TDoc& doc, char32_t code, std::u16string_view fontName) {
   data.kind = TPasteKind::Symbol;
   data.symbolCode = code;
   data.symbolFont = fontName;
+  const TFlagGuard inserting(doc.Flags(), TDocFlag::InsertingSymbol);
   return Paste(doc, data);
 }
 
 void SetDroppedFilesHandler(TDroppedFilesHandler handler) { DroppedFilesHandler() = std::move(handler); }
 
-void InstallPasteOperationMethods() { SetOperationMethods(TOperationKind::Paste, {.method = PasteMethod}); }
+void InstallPasteOperationMethods() {
+  SetOperationMethods(TOperationKind::Paste, {.method = PasteMethod});
+  SetOperationMethods(TOperationKind::InsertSymbol,
+                      {.method = InsertSymbolMethod, .afterCommit = RestoreTypingAttributesAfterSymbol});
+}

@@ -81,5 +81,5 @@ void SetDroppedFilesHandler(TDroppedFilesHandler handler);
 // The clipboard manager's choice: plain text comes before formatted text.
 extern bool PreferPlainTextPaste;
 
-// Installs the method of kind Paste.
+// Installs the methods of kinds Paste and InsertSymbol.
 void InstallPasteOperationMethods();

@@ -9,9 +9,14 @@
 #include "document/model/CaretAttributes.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/DocShell.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/HeaderFooterEditing.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
+#include "document/model/Section.h"
+#include "document/model/SectionQueries.h"
 #include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Refresh.h"
@@ -298,6 +303,38 @@ void SetPageNumbers(TDoc& doc, const TPageNumberSettings& settings) {
   KeepCaretAndSelection(doc);
 }
 
+namespace {
+
+// The page numbers of the sections new numbering settings reached are brought up to date in the
+// same undo step: while a header or footer is edited the section of its page, else those of the
+// selection or the caret's.
+void UpdatePageFieldsAfterNumbering(TDoc& doc, const TOperationArgs&, bool) {
+  doc.UpdateSectionRanges();
+  const TSection* first = nullptr;
+  const TSection* last = nullptr;
+  if (IsEditingHeaderFooter(doc)) {
+    first = last = &SectionOfPage(doc, doc.Navigation().headerFooter.page);
+  } else if (!doc.Selection().IsEmpty()) {
+    const std::vector<TSection*> sections = SectionsOfFragment(doc, doc.Selection());
+    if (sections.empty()) return;
+    first = sections.front();
+    last = sections.back();
+  } else {
+    first = last = &doc.SectionOfPar(doc.caret.paragraph);
+  }
+  TTextRange range;
+  SetTextRange(range, first->firstPar, 0, last->lastPar, std::max(0, doc.Par(last->lastPar).CharCount() - 1));
+  TUpdateFieldsArgs update;
+  update.range = &range;
+  update.fieldTypes.set(kFieldTypePage);
+  update.fieldTypes.set(kFieldTypePageRef);
+  doc.nameOverride = unPageNumbers;
+  PerformOperation(doc, TOperationKind::UpdateFields, update);
+  ChainLastOperation(doc);
+}
+
+}  // namespace
+
 void ChangeSectionBreak(TDoc& doc, int32_t par, TSectionBreak kind) {
   const TSection* section = SectionEndingAt(doc, par);
   if (section == nullptr || section->format.breakType == kind) return;
@@ -387,6 +424,7 @@ bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, 
   recording.reset();
   const bool changed = op->Count() > 0;
   if (changed && doc.Window() != nullptr) {
+    op->SaveFieldResultsAfter();
     RefreshAfterOperation(doc);
     history.CommitOperation(std::move(op));
   }
@@ -417,12 +455,15 @@ void InstallSectionOperationMethods() {
                         RemoveSectionBreak(doc, *a.section, *a.formatFrom);
                         return true;
                       }});
-  SetOperationMethods(TOperationKind::SetPageNumbers, {.method = [](TDoc& doc, const TOperationArgs& args) {
-                        const TPageNumberSettings* settings = std::get<TPageNumbersArgs>(args).settings;
-                        if (settings == nullptr) return false;
-                        SetPageNumbers(doc, *settings);
-                        return true;
-                      }});
+  SetOperationMethods(TOperationKind::SetPageNumbers, {.method =
+                                                           [](TDoc& doc, const TOperationArgs& args) {
+                                                             const TPageNumberSettings* settings =
+                                                                 std::get<TPageNumbersArgs>(args).settings;
+                                                             if (settings == nullptr) return false;
+                                                             SetPageNumbers(doc, *settings);
+                                                             return true;
+                                                           },
+                                                       .afterCommit = UpdatePageFieldsAfterNumbering});
   SetOperationMethods(TOperationKind::SetNoteSeparator, {.method = [](TDoc& doc, const TOperationArgs& args) {
                         SetNoteSeparator(doc, std::get<TNoteSeparatorArgs>(args).separator);
                         return true;

@@ -8,6 +8,7 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/ProofingHooks.h"
+#include "document/model/TypingAnimation.h"
 #include "document/ops/Refresh.h"
 
 TUndoHistory::TUndoHistory(TDoc& doc) : m_doc(doc), m_recording(doc.Recording()) {}
@@ -29,7 +30,9 @@ const TUndoHistory& TDoc::History() const { return const_cast<TDoc&>(*this).Hist
 std::unique_ptr<TOperation> TUndoHistory::BeginOperation(uint8_t nameIndex) {
   // A change that does not move the caret leaves it where it is.
   if (m_recording.IsIdle()) SetTextPos(m_recording.PostActions().caret, m_doc.caret.paragraph, m_doc.caret.character);
+  EndTypingAnimation(m_doc);
   auto op = std::make_unique<TOperation>(m_doc, nameIndex);
+  op->SaveFieldResultsBefore();
   PushOperation(op.get());
   return op;
 }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocumentFiles.h"
+#include "document/model/DocLayoutState.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/Section.h"
 #include "document/model/TableRow.h"
@@ -14,6 +18,7 @@
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/StyleOperations.h"
 #include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
@@ -356,6 +361,38 @@ TEST(FormattingOperations, TheDefaultLanguageChangesOnlyToAnother) {
   EXPECT_EQ(t.doc().defaultLanguage, 1036);
   t.doc().History().Undo();
   EXPECT_EQ(t.doc().defaultLanguage, language);
+}
+
+TEST(FormattingOperations, HyphenationOptionsLayOutEveryLineAgainAndKeepTheSelection) {
+  TFormatDoc t({{Text(u"ab").Mark()}, {Text(u"cd").Mark()}});
+  TDoc& doc = t.doc();
+  t.Select(0, 1, 1, 1);
+  const THyphenationSettings before = doc.layoutState.hyphenation;
+  EXPECT_FALSE(PerformOperation(doc, TOperationKind::SetHyphenationOptions, THyphenationArgs{&before}));
+  EXPECT_EQ(doc.History().Count(), 0);
+
+  THyphenationSettings options = before;
+  options.automatic = !before.automatic;
+  options.zone = 360;
+  options.consecutiveLimit = 2;
+  for (int32_t i = 0; i < doc.ParCount(); ++i) doc.Par(i).SetFlags(pfLinesValid);
+  t.shown.log.Clear();
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::SetHyphenationOptions, THyphenationArgs{&options}));
+  EXPECT_EQ(doc.History().At(0).nameIndex, unHyphenation);
+  EXPECT_EQ(doc.layoutState.hyphenation.automatic, options.automatic);
+  EXPECT_EQ(doc.layoutState.hyphenation.zone, 360);
+  EXPECT_EQ(doc.layoutState.hyphenation.consecutiveLimit, 2);
+  for (int32_t i = 0; i < doc.ParCount(); ++i) EXPECT_FALSE(doc.Par(i).HasFlag(pfLinesValid)) << i;
+  EXPECT_TRUE(std::any_of(t.shown.log.calls.begin(), t.shown.log.calls.end(),
+                          [](const std::string& call) { return call.starts_with("layout.Paginate 0.."); }));
+  EXPECT_TRUE(SameRange(doc.Selection().GetRange(0), TTextRange{PosAt(0, 1), PosAt(1, 1)}));
+  // The selection stays.
+
+  doc.History().Undo();
+  EXPECT_EQ(doc.layoutState.hyphenation.automatic, before.automatic);
+  EXPECT_EQ(doc.layoutState.hyphenation.zone, before.zone);
+  doc.History().Redo();
+  EXPECT_EQ(doc.layoutState.hyphenation.consecutiveLimit, 2);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "document/model/FieldList.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/NavigationOptions.h"
+#include "document/model/PageFieldUpdate.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/ops/OperationDispatcher.h"
@@ -165,4 +166,40 @@ TEST_F(HeaderFooterModeTest, MissingHeaderAndFooterStylesComeWithTheContainers) 
   doc.History().Undo();
   EXPECT_EQ(styles.Count(), styleCount);
   SetDocShellHooks(previous);
+}
+
+TEST_F(HeaderFooterModeTest, UndoInAHeaderPutsBackThePageFieldsItSawAfterRepagination) {
+  ToggleHeaderFooterEditing(doc, nullptr, 0);
+  ASSERT_TRUE(IsEditingHeaderFooter(doc));
+  const int32_t headerPar = FieldRange(doc, *EditedContainer(doc)).start.paragraph;
+  const auto headerText = [&] { return DescribeContent(doc.Par(headerPar).Content()); };
+  // Each step goes to the end of the header's text.
+  const auto perform = [&](TOperationKind kind, const TOperationArgs& args) {
+    SetTextPos(doc.caret, headerPar, doc.Par(headerPar).CharCount() - 1);
+    return PerformOperation(doc, kind, args);
+  };
+  ASSERT_TRUE(perform(TOperationKind::InsertFieldOfType, TInsertFieldOfTypeArgs{.fieldType = kFieldTypePage, .arguments = {}}));
+  ASSERT_TRUE(perform(TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u" of ", .flags = 0}));
+  ASSERT_TRUE(perform(TOperationKind::InsertFieldOfType, TInsertFieldOfTypeArgs{.fieldType = 26, .arguments = {}}));
+  const std::string before = DumpDocument(doc);
+  ASSERT_TRUE(perform(TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"!", .flags = 0}));
+  const std::string after = DumpDocument(doc);
+  EXPECT_TRUE(std::regex_search(headerText(), std::regex(">\\d<29:\\d+> of <28:\\d+>\\d<29:\\d+>!<mark>"))) << headerText();
+
+  // Re-pagination outside the history: the header is now laid out on page 12 of 345.
+  const auto repaginate = [&] {
+    doc.headerFooterValues.pageCount = 345;
+    doc.Flags().Set(TDocFlag::HeaderFooterValuesKept);
+    UpdateFieldsForPage(doc, 11, FieldRange(doc, *EditedContainer(doc)));
+    doc.Flags().Clear(TDocFlag::HeaderFooterValuesKept);
+  };
+  repaginate();
+  ASSERT_TRUE(std::regex_search(headerText(), std::regex(">12<29:\\d+> of <28:\\d+>345<29:\\d+>!<mark>"))) << headerText();
+
+  // Undo takes back the "!" typed after the short page numbers, and shows what was there.
+  doc.History().Undo();
+  EXPECT_EQ(DumpDocument(doc), before);
+  repaginate();
+  doc.History().Redo();
+  EXPECT_EQ(DumpDocument(doc), after);
 }

@@ -12,10 +12,8 @@
 TEST(OperationMethods, EveryBuiltKindIsInstalled) {
   InstallOperationMethods();
   using K = TOperationKind;
-  const std::set<K> unbuilt = {K::PasteClips,           K::DragDropText,
-                               K::ConvertText,          K::AutoCorrectTypedChar,
-                               K::AutoCorrectRange,     K::InsertSymbol,
-                               K::SetHyphenationOptions};
+  const std::set<K> unbuilt = {K::PasteClips, K::ConvertText, K::AutoCorrectTypedChar,
+                               K::AutoCorrectRange};
   for (int k = 0; k < kOperationKindCount; ++k) {
     const auto kind = static_cast<K>(k);
     TOperationMethods installed = SetOperationMethods(kind, {});

@@ -16,6 +16,7 @@
 #include "platform/UserPrompt.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/ParagraphDoc.h"
 #include "tests/support/RangeMarks.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/UndoRedoCheck.h"
@@ -291,5 +292,49 @@ TEST(ParagraphOperations, NoteTextsFollowTheirReferencesAfterSortingAndMoving) {
     });
     EXPECT_EQ(notes[0]->partner->range.start.paragraph, 0);
     EXPECT_EQ(notes[1]->partner->range.start.paragraph, 1);
+  }
+}
+
+TEST(ParagraphOperations, SortingOffersToSelectTheDuplicatesOnly) {
+  struct TCase {
+    const char* name;
+    std::vector<std::u16string> texts;
+    const char* answer;                 // nullptr: nothing is asked
+    std::vector<int32_t> selectedPars;  // after the answer
+  };
+  const TCase cases[] = {
+      {"no duplicates", {u"b", u"a", u"c"}, nullptr, {}},
+      {"duplicates, yes", {u"b", u"a", u"b", u"ab", u"b"}, "Yes", {3, 4}},
+      {"duplicates, no", {u"b", u"a", u"b"}, "No", {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TScriptedPrompts prompts;
+    if (c.answer) prompts.PushChoice(c.answer);
+    TParDoc t;
+    {
+      TTableBuilder b(t.doc());
+      for (const std::u16string& text : c.texts) b.Text(text);
+      b.Text(u"z");
+    }
+    const int32_t last = static_cast<int32_t>(c.texts.size()) - 1;
+    ASSERT_TRUE(PerformOperation(t.doc(), TOperationKind::SortParagraphs,
+                                 TSortParagraphsArgs{.firstPar = 0, .lastPar = last}));
+    ASSERT_EQ(prompts.Asked().size(), c.answer ? 1u : 0u);
+    if (c.answer) {
+      EXPECT_EQ(prompts.Asked()[0].text,
+                "The current selection includes several paragraphs with identical text. Would you like Corvanta to "
+                "select all the duplicate items?");
+    }
+    if (c.selectedPars.empty()) continue;
+    const TCompoundFragment& selection = t.doc().Selection();
+    ASSERT_EQ(selection.GetCount(), static_cast<int32_t>(c.selectedPars.size()));
+    for (int32_t i = 0; i < selection.GetCount(); ++i) {
+      const int32_t par = c.selectedPars[static_cast<size_t>(i)];
+      EXPECT_TRUE(SameRange(selection.GetRange(i), TTextRange{PosAt(par, 0), PosAt(par, t.doc().Par(par).CharCount())}))
+          << i;
+    }
+    EXPECT_TRUE(SamePos(t.doc().caret, PosAt(c.selectedPars.front(), 0)));
+    EXPECT_EQ(t.doc().History().Count(), 1);  // selecting is no change
   }
 }

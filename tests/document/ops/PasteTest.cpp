@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "base/FontManager.h"
+#include "base/Memory.h"
 #include "base/MessageBox.h"
 #include "document/layout/PageLayout.h"
 #include "document/layout/Pagination.h"
+#include "document/model/Bookmarks.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocumentFiles.h"
+#include "document/model/DocumentOptions.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
@@ -19,12 +22,14 @@
 #include "document/model/TableStructure.h"
 #include "document/model/TypingLanguage.h"
 #include "document/ops/DocumentImport.h"
+#include "document/ops/DragDropText.h"
 #include "document/ops/EditingHooks.h"
 #include "document/ops/HyperlinkOperations.h"
 #include "document/ops/PastedFormatAdaptation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TextOperations.h"
 #include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
 #include "platform/Clipboard.h"
 #include "platform/PngCodec.h"
 #include "platform/UserPrompt.h"
@@ -33,6 +38,7 @@
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/RangeMarks.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UndoRedoCheck.h"
@@ -66,8 +72,9 @@ class TFakeClipboard : public platform::TClipboardSource {
   std::string fileContents;  // of a dropped virtual file
 };
 
-// The RTF reader stands in: "{rtf a|b}" gives the paragraphs a and b, "{table a|b;c|d}" that
-// grid of cells, "{built}" what the test builds; anything else is damaged.
+// The RTF reader stands in: "{rtf a|b}" gives the paragraphs a and b ("{rtf a|b~}": b without its
+// paragraph end), "{table a|b;c|d}" that grid of cells, "{built}" what the test builds; anything
+// else is damaged.
 class TFakeRtfReader : public TDocumentFiles {
  public:
   TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override {
@@ -87,6 +94,8 @@ class TFakeRtfReader : public TDocumentFiles {
     if (text.rfind("{rtf ", 0) != 0 || text.back() != '}') return {TDocFileError::DamagedFile, {}};
     std::vector<TParDescription> pars;
     std::string body = text.substr(5, text.size() - 6);
+    const bool lastOpen = !body.empty() && body.back() == '~';
+    if (lastOpen) body.pop_back();
     for (size_t start = 0;;) {
       const size_t bar = body.find('|', start);
       pars.push_back({TContentBuilder().Text(platform::Utf8ToUtf16(body.substr(start, bar - start))).Mark()});
@@ -94,9 +103,23 @@ class TFakeRtfReader : public TDocumentFiles {
       start = bar + 1;
     }
     FillParagraphs(doc, pars);
-    options.mainTextParEnds = static_cast<int32_t>(pars.size());
+    options.mainTextParEnds = static_cast<int32_t>(pars.size()) - (lastOpen ? 1 : 0);
     return {};
   }
+  // The writer stands in too: a range goes out as "{rtf ...}" of its plain text, paragraphs
+  // separated by "|".
+  TDocFileResult WriteToFile(TDoc& doc, const TDocSavingOptions& options) override {
+    if (!options.target || !options.range) return {TDocFileError::NotAvailable, {}};
+    std::string text = "{rtf ";
+    for (char16_t c : RangeText(doc, *options.range)) text += c == scParagraphMark ? '|' : static_cast<char>(c);
+    if (text.back() == '|') text.pop_back();
+    else text += "~";
+    text += "}";
+    options.target->Append(text.data(), static_cast<int32_t>(text.size()));
+    writes.push_back(options);
+    return {};
+  }
+  std::vector<TDocSavingOptions> writes;
   std::vector<TRowFormat> tableFormats;  // of the "{table ...}" rows, when given
   uint8_t tableSelectionType = 255;      // how the "{table ...}" was copied
   std::function<void(TDoc&)> built;      // makes the content of "{built}"
@@ -380,6 +403,87 @@ TEST_F(PasteTest, SymbolsTakeTheirFontAndInASymbolFontASymbolField) {
     doc().History().Redo();
     EXPECT_EQ(DumpDocument(doc()), after);
   }
+}
+
+TEST_F(PasteTest, AnInsertedSymbolLeavesTheTypingAttributesAsTheyWereInOneUndoStep) {
+  const std::u16string symbolFont = u"Test Symbols";
+  const int32_t symbolHandle = static_cast<int32_t>(FontManager().FindOrAddFont(symbolFont, kSymbolCharset).Handle);
+  const testsupport::TScopedOptions<TDocumentOptions> options(DocumentOptions());
+  DocumentOptions().formatWithoutSelection = true;  // off while the typing attributes come back
+  FillParagraphs(doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+  SetTextPos(doc().caret, 0, 1);
+  doc().typingAttrs = TypingAttributesAt(doc(), doc().caret);
+  doc().typingAttrs[cpBold] = 1;
+  const TCharProps typing = doc().typingAttrs;
+  const std::string before = DumpDocument(doc());
+  ASSERT_TRUE(PerformOperation(doc(), TOperationKind::InsertSymbol,
+                               TInsertSymbolArgs{.character = 0xB7, .fontName = symbolFont}));
+  const std::string after = DumpDocument(doc());
+  EXPECT_NE(after.find("<0:" + std::to_string(symbolHandle) + ">"), std::string::npos) << after;
+  EXPECT_EQ(doc().typingAttrs[cpFont], typing[cpFont]);  // typing goes on in the text's font
+  EXPECT_EQ(doc().typingAttrs[cpBold], 1);
+  ASSERT_EQ(doc().History().Count(), 1);
+  EXPECT_EQ(doc().History().At(0).nameIndex, unInsertSymbol);
+  EXPECT_FALSE(doc().Flags().Test(TDocFlag::InsertingSymbol));
+  EXPECT_TRUE(DocumentOptions().formatWithoutSelection);
+  doc().History().Undo();
+  EXPECT_EQ(DumpDocument(doc()), before);
+  doc().History().Redo();
+  EXPECT_EQ(DumpDocument(doc()), after);
+}
+
+TEST_F(PasteTest, DragAndDropMovesOrCopiesTextInOneUndoStep) {
+  struct TCase {
+    const char* name;
+    uint32_t flags;
+    TTextRange source;
+    TTextPos drop;
+    const char* result;  // empty: nothing happens
+  };
+  const TCase cases[] = {
+      {"move forward", ddMove, {PosAt(0, 0), PosAt(0, 3)}, PosAt(1, 2), "|loone|three"},
+      {"move back", ddMove, {PosAt(1, 0), PosAt(1, 2)}, PosAt(0, 0), "loone||three"},
+      {"move a paragraph", ddMove, {PosAt(0, 0), PosAt(1, 0)}, PosAt(2, 0), "lo|one|three"},
+      {"copy", 0, {PosAt(0, 0), PosAt(0, 3)}, PosAt(2, 5), "one|lo|threeone"},
+      {"copy into itself", 0, {PosAt(0, 0), PosAt(0, 3)}, PosAt(0, 1), "oonene|lo|three"},
+      {"move into itself", ddMove, {PosAt(0, 0), PosAt(0, 3)}, PosAt(0, 1), ""},
+      {"move to its own end", ddMove, {PosAt(0, 0), PosAt(0, 3)}, PosAt(0, 3), ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"one").Mark()},
+                           {TContentBuilder().Text(u"lo").Mark()},
+                           {TContentBuilder().Text(u"three").Mark()}});
+    const std::string before = DumpDocument(doc());
+    const auto plain = [this] {
+      std::string out;
+      for (int32_t p = 0; p < doc().ParCount(); ++p) {
+        if (p > 0) out += "|";
+        for (char16_t ch : RangeText(doc(), {PosAt(p, 0), PosAt(p, doc().Par(p).CharCount() - 1)}))
+          out += static_cast<char>(ch);
+      }
+      return out;
+    };
+    const TDragDropArgs args{.fragments = nullptr, .sourceStart = c.source.start, .flags = c.flags,
+                             .dropPos = c.drop, .sourceEnd = c.source.end};
+    const int32_t operations = doc().History().Count();
+    if (*c.result == 0) {
+      EXPECT_FALSE(PerformOperation(doc(), TOperationKind::DragDropText, args));
+      EXPECT_EQ(DumpDocument(doc()), before);
+      EXPECT_EQ(doc().History().Count(), operations);
+      continue;
+    }
+    ASSERT_TRUE(PerformOperation(doc(), TOperationKind::DragDropText, args));
+    EXPECT_EQ(plain(), c.result);
+    EXPECT_EQ(doc().History().Count(), operations + 1);
+    const std::string after = DumpDocument(doc());
+    doc().History().Undo();
+    EXPECT_EQ(DumpDocument(doc()), before);
+    doc().History().Redo();
+    EXPECT_EQ(DumpDocument(doc()), after);
+  }
+  // The drop marker never stays behind.
+  for (const TField* object : doc().RangeObjects()) EXPECT_NE(object->text, u"\x01");
 }
 
 TEST_F(PasteTest, TwoCellsOverFourSelectedCellsRepeatWithTheirFormats) {

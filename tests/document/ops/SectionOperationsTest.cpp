@@ -5,6 +5,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/TextTable.h"
+#include "document/model/Field.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
@@ -394,4 +395,28 @@ TEST(SectionOperations, RemoveSectionBreakJoinsTheSections) {
   EXPECT_EQ(DumpDocument(doc), before);
   EXPECT_EQ(doc.Sections().size(), 2u);
   EXPECT_EQ(d.sections[0]->format.columnCount, 1);
+}
+
+TEST(SectionOperations, NewPageNumberingShowsInThePageFieldsInTheSameUndoStep) {
+  TSectionedDoc d({TSectionBreak::NewPage, TSectionBreak::NewPage});
+  TDoc& doc = d.doc();
+  // A PAGE field in each of the first two sections.
+  for (int32_t par : {1, 0}) {
+    doc.caret = Range(par, 0, par, 0).start;
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertFieldOfType,
+                                 TInsertFieldOfTypeArgs{.fieldType = kFieldTypePage, .arguments = {}}));
+  }
+  doc.caret = Range(1, 0, 1, 0).start;
+  const std::string before = DumpDocument(doc);
+  const int32_t operations = doc.History().Count();
+  const TPageNumberSettings roman{.format = 2, .start = 5};  // lower-case roman from v
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::SetPageNumbers, TPageNumbersArgs{&roman}));
+  const std::string after = DumpDocument(doc);
+  EXPECT_NE(after, before);  // the PAGE field of the caret's section shows the new numbering
+  EXPECT_EQ(doc.History().Count(), operations + 2);
+  doc.History().Undo();
+  EXPECT_EQ(DumpDocument(doc), before);
+  EXPECT_EQ(doc.History().Cursor(), operations - 1);
+  doc.History().Redo();
+  EXPECT_EQ(DumpDocument(doc), after);
 }

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "document/model/TypingAnimation.h"
 #include "document/model/DocShell.h"
 #include "document/ops/InsDelOperation.h"
 #include "document/ops/Refresh.h"
@@ -277,4 +278,19 @@ TEST(UndoHistory, SuspendedRecordingKeepsChangesOutOfTheHistory) {
   EXPECT_EQ(history.Count(), 0);
   EXPECT_EQ(PlainText(doc), "kept");
   EXPECT_EQ(history.NextRedoOperationId(), 0u);
+}
+
+TEST(UndoHistory, BeginningAnOperationEndsTheTypingAnimation) {
+  TTypingDocument shown;
+  TTypingAnimation& animation = shown.doc->typingAnimation;
+  animation.state = TTypingAnimation::kFirstFrame + 4;  // a typed character still zooming
+  std::unique_ptr<TOperation> op = shown.doc->History().BeginOperation(0);
+  shown.doc->History().PopOperation();
+  EXPECT_EQ(animation.state, TTypingAnimation::kIdle);
+  // An animation armed for the character about to be typed is left alone.
+  animation.state = TTypingAnimation::kArmed;
+  op = shown.doc->History().BeginOperation(0);
+  shown.doc->History().PopOperation();
+  EXPECT_EQ(animation.state, TTypingAnimation::kArmed);
+  animation.state = TTypingAnimation::kIdle;
 }
