@@ -13,9 +13,11 @@
 #include "document/model/Section.h"
 #include "formats/FormatTable.h"
 #include "formats/rtf/RtfCharacterWords.h"
+#include "formats/rtf/RtfFontTable.h"
 #include "formats/rtf/RtfInput.h"
 #include "formats/rtf/RtfKeywords.h"
 #include "formats/rtf/RtfParagraphWords.h"
+#include "formats/rtf/RtfShapeReader.h"
 #include "formats/rtf/RtfTextRuns.h"
 #include "platform/CodePage.h"
 #include "platform/Utf.h"
@@ -24,11 +26,7 @@ namespace {
 
 constexpr int kProtectedHeaderSize = 42;
 
-std::string TrimmedName(const std::string& name) {
-  const size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
+constexpr int32_t kMacRomanCharset = 77;
 
 struct TRtfGroupState {
   TCharProps props{};
@@ -47,6 +45,7 @@ class TRtfReader {
         m_characters(context),
         m_paragraphs(context, m_characters),
         m_text(context, m_input, m_characters),
+        m_shapes(context, m_input, [this](bool saveState) { ParseGroupBody(saveState); }),
         m_propertiesOnly(m_doc.Flags().Test(TDocFlag::PropertiesOnly)) {}
 
   void Read() {
@@ -206,7 +205,7 @@ class TRtfReader {
         m_text.SetAnsiCodePage(platform::SupportedCodePageOr1252(n));
         settings.ansiCodePage = m_text.AnsiCodePage();
         return true;
-      case kwMac: m_text.SetMacCharacters(); return true;
+      case kwMac: m_text.SetAnsiCodePage(platform::kCodePageMacRoman); return true;
       case kwDeftab: m_doc.defaultTabWidth = n < 1 ? kDefaultTabWidth : n; return true;
       case kwDeflangcoding:
         if (n != 0) m_doc.fixedLanguage = n;
@@ -292,6 +291,7 @@ class TRtfReader {
       return;
     }
     if (m_text.HandleWord(keyword) || m_characters.HandleWord(keyword, token) || m_paragraphs.HandleWord(keyword, token)) return;
+    if (m_shapes.HandleWord(keyword, RtfParamValue(token))) return;
     HandleDocumentWord(keyword, token);
   }
 
@@ -378,6 +378,26 @@ class TRtfReader {
       case kwColortbl:
         m_input.Advance(openingLength);
         ReadColorTable();
+        return;
+      case kwPict:
+        m_input.Advance(openingLength);
+        m_shapes.ReadPicture(m_text.Discarding());
+        return;
+      case kwShp:
+        m_input.Advance(openingLength);
+        m_shapes.ReadShape();
+        return;
+      case kwSn:
+        m_input.Advance(openingLength);
+        m_shapes.ReadPropertyName();
+        return;
+      case kwSv:
+        m_input.Advance(openingLength);
+        m_shapes.ReadPropertyValue();
+        return;
+      case kwShptxt:
+        m_input.Advance(openingLength);
+        m_shapes.ReadTextBox();
         return;
       default: break;
     }
@@ -520,61 +540,16 @@ class TRtfReader {
     m_input.Advance(1);
   }
 
-  // The font table as far as text decoding needs it: number, name and character set of each
-  // font. Read without recursion; the group's "}" is consumed.
+  // The fonts get their records; the first one read is the one "\plain" selects.
   void ReadFontTable() {
-    int depth = 1;
-    TRtfFontEntry entry{kDefaultRtfFontNumber, 0, kDefaultCharset};
-    bool haveNumber = false;
-    std::string name;
-    const auto finishEntry = [&] {
-      if (haveNumber) {
-        const std::u16string face = platform::DecodeCodePage(TrimmedName(name), m_text.AnsiCodePage());
-        entry.record = face.empty() ? m_characters.DefaultFont().record : static_cast<int32_t>(FontManager().FindOrAddFont(face, entry.charset).Handle);
-        m_characters.AddFont(entry);
-      }
-      entry = TRtfFontEntry{kDefaultRtfFontNumber, 0, kDefaultCharset};
-      haveNumber = false;
-      name.clear();
-    };
-    while (depth > 0) {
-      const int c = m_input.Peek(0);
-      if (c < 0) break;
-      if (c == '{') {
-        if (m_input.Peek(1) == '\\' && m_input.Peek(2) == '*') {
-          m_input.SkipGroup();
-          continue;
-        }
-        ++depth;
-        m_input.Advance(1);
-      } else if (c == '}') {
-        m_input.Advance(1);
-        if (--depth == 1 || depth == 0) finishEntry();
-      } else if (c == ';') {
-        m_input.Advance(1);
-        finishEntry();
-      } else if (c == '\\' && IsRtfLetter(m_input.Peek(1))) {
-        TRtfToken token;
-        const int keyword = m_input.ReadControlWord(token);
-        if (keyword == kwF) {
-          if (haveNumber) finishEntry();
-          entry.number = RtfParamValue(token);
-          haveNumber = true;
-        } else if (keyword == kwFcharset) {
-          entry.charset = RtfParamValue(token);
-        }
-      } else if (c == '\\' && m_input.Peek(1) == '\'') {
-        const std::string bytes = m_input.ReadHexEscapes();
-        if (bytes.empty()) m_input.Advance(2);
-        name += bytes;
-      } else if (c == '\\') {
-        m_input.Advance(2);
-      } else {
-        if (c >= 32) name.push_back(static_cast<char>(c));
-        m_input.Advance(1);
-      }
-      m_input.KeepFilled();
+    const std::vector<TRtfFontTableEntry> fonts = ReadRtfFontTable(m_input, m_text);
+    for (const TRtfFontTableEntry& font : fonts) {
+      // The Mac Roman set names a Western font; its text still reads through the Mac table.
+      const int32_t recordCharset = font.charset == kMacRomanCharset ? 0 : font.charset;
+      const THandle record = FontManager().FindOrAddFont(font.name, recordCharset).Handle;
+      m_characters.AddFont(TRtfFontEntry{font.number, static_cast<int32_t>(record), font.charset});
     }
+    if (!fonts.empty() && !m_propertiesOnly) m_characters.SetDefaultFont(fonts.front().number);
   }
 
   // "{\colortbl;\red..\green..\blue..;...}": an entry without components is automatic.
@@ -614,6 +589,7 @@ class TRtfReader {
   TRtfCharacterWords m_characters;
   TRtfParagraphWords m_paragraphs;
   TRtfTextRuns m_text;
+  TRtfShapeReader m_shapes;
   bool m_pastFirstSection = false;
   bool m_footnotesAreEndnotes = false;
   int m_depth = 0;
