@@ -15,7 +15,8 @@
 #include "platform/ByteOrder.h"
 #include "platform/FileHandle.h"
 
-TDocLoadContext::TDocLoadContext(TDoc& doc, TDocOpeningOptions& options) : Doc(doc), Options(options) {
+TDocLoadContext::TDocLoadContext(TDoc& doc, TDocOpeningOptions& options)
+    : Doc(doc), Options(options), SourceStyles(std::make_unique<TStyleList>(TStyleListContents::Empty, &doc)) {
   CurPar = &doc.Par(0);
   GetDefaultCharProps(DefaultCharProps);
   GetDefaultParProps(DefaultParProps);

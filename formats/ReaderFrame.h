@@ -76,6 +76,8 @@ struct TDocLoadContext {
   TParFormat DefaultParProps;
   int32_t CaretPar = 0;
   int32_t CaretChar = 0;
+  // The character styles of the file as read; their owner document is Doc.
+  std::unique_ptr<TStyleList> SourceStyles;
   bool StylesAreFull = true;
   bool ListsMerged = false;
 };

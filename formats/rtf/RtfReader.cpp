@@ -18,6 +18,7 @@
 #include "formats/rtf/RtfKeywords.h"
 #include "formats/rtf/RtfParagraphWords.h"
 #include "formats/rtf/RtfShapeReader.h"
+#include "formats/rtf/RtfStyleSheetReader.h"
 #include "formats/rtf/RtfTextRuns.h"
 #include "platform/CodePage.h"
 #include "platform/Utf.h"
@@ -379,6 +380,10 @@ class TRtfReader {
         m_input.Advance(openingLength);
         ReadColorTable();
         return;
+      case kwStylesheet:
+        m_input.Advance(openingLength);
+        ReadStyleSheet();
+        return;
       case kwPict:
         m_input.Advance(openingLength);
         m_shapes.ReadPicture(m_text.Discarding());
@@ -550,6 +555,19 @@ class TRtfReader {
       m_characters.AddFont(TRtfFontEntry{font.number, static_cast<int32_t>(record), font.charset});
     }
     if (!fonts.empty() && !m_propertiesOnly) m_characters.SetDefaultFont(fonts.front().number);
+  }
+
+  void ReadStyleSheet() {
+    TRtfStyleSheetReader::THooks hooks;
+    hooks.handleWord = [this](const TRtfToken& token, int keyword) { HandleControlWord(token, keyword); };
+    hooks.readText = [this] { return ReadDestinationText(); };
+    hooks.appendUnicode = [this](int32_t value, std::u16string& text) {
+      std::u16string* outer = m_text.DestinationText();
+      m_text.SetDestinationText(&text);
+      m_text.HandleUnicode(value);
+      m_text.SetDestinationText(outer);
+    };
+    TRtfStyleSheetReader(m_context, m_input, m_characters, m_paragraphs, std::move(hooks)).Read();
   }
 
   // "{\colortbl;\red..\green..\blue..;...}": an entry without components is automatic.

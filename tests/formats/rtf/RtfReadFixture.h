@@ -19,7 +19,7 @@ struct TRtfRead {
     StartInputWindow(*context);
     ok = ReadRtfFile(*context);
   }
-  std::string Dump() { return DumpDocument(*doc); }
+  std::string Dump() const { return DumpDocument(*doc); }
 
   std::vector<uint8_t> bytes;
   std::unique_ptr<TDoc> doc;

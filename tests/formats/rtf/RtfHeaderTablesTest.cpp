@@ -1,0 +1,82 @@
+// The header tables of RTF: fonts and their names in their own code pages, the style sheet with
+// Normal, based-on styles, character styles and hot keys.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "base/FontManager.h"
+#include "base/StyleSheet.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/Paragraph.h"
+#include "tests/formats/rtf/RtfReadFixture.h"
+
+namespace {
+
+// The name of the font of character i of the first paragraph.
+std::u16string FontNameAt(const TRtfRead& read, int32_t i) {
+  TCharProps props{};
+  CharPropsAt(read.doc->Par(0), i, props);
+  const TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(props[cpFont]));
+  return font != nullptr ? font->Name : u"?";
+}
+
+}  // namespace
+
+TEST(RtfHeaderTables, FontsAndStyles) {
+  const struct {
+    std::string rtf;
+    std::function<void(const TRtfRead&)> check;
+  } cases[] = {
+      {"{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}{\\f1\\fswiss Arial;}}\\f1 a\\plain b\\f7 c",
+       [](const TRtfRead& read) {
+         EXPECT_EQ(FontNameAt(read, 0), u"Arial");
+         EXPECT_EQ(FontNameAt(read, 1), u"Times New Roman");
+         EXPECT_EQ(FontNameAt(read, 2), u"Times New Roman");
+       }},
+      // Names in their entry's code page, also without braces; "\u" adds its character.
+      {"{\\fonttbl{\\f0\\fcharset161 \\'c1\\'e8;}\\f1\\fcharset204 \\'c0\\'e1;{\\f2 Caf\\u233?;}{\\f3\\uc0 N\\u257 me;}}"
+       "\\f0 a\\f1 b\\f2 c\\f3 d",
+       [](const TRtfRead& read) {
+         EXPECT_EQ(FontNameAt(read, 0), u"\u0391\u03b8");
+         EXPECT_EQ(FontNameAt(read, 1), u"\u0410\u0431");
+         EXPECT_EQ(FontNameAt(read, 2), u"Caf\u00e9");
+         EXPECT_EQ(FontNameAt(read, 3), u"N\u0101me");
+       }},
+      {"{\\stylesheet{\\ql\\fs28 Normal;}{\\s1\\sbasedon0\\snext0\\b Heading 1;}{\\s2\\sbasedon222 Own;}{\\ds Section;}"
+       "{Unnumbered;}{\\*\\cs10 \\additive Default Paragraph Font;}}x",
+       [](const TRtfRead& read) {
+         const TStyleList& styles = read.doc->Styles();
+         ASSERT_EQ(styles.Count(), 3);
+         EXPECT_EQ(styles[0].CharProps[cpSize], 28);
+         EXPECT_EQ(styles[1].Name, u"Heading 1");
+         EXPECT_EQ(styles[1].BaseIndex, 0);
+         EXPECT_EQ(styles[1].NextIndex, 0);
+         EXPECT_EQ(styles[1].CharProps[cpBold], 1);
+         EXPECT_EQ(styles[2].BaseIndex, -1);
+         EXPECT_FALSE(read.context->StylesAreFull);
+         ASSERT_EQ(read.context->SourceStyles->Count(), 1);
+         EXPECT_EQ((*read.context->SourceStyles)[0].Name, u"Default Paragraph Font");
+         EXPECT_EQ((*read.context->SourceStyles)[0].FileNumber, 10);
+         EXPECT_EQ(read.Dump(), "0|x\n");  // the style words leave nothing in the text
+       }},
+      {"{\\stylesheet{\\s1{\\*\\keycode \\shift\\ctrl F} Mine;}{\\s2{\\*\\keycode \\fn3} Other;}"
+       "{\\s3\\b{\\*\\stloverrides\\i} Own;}}",
+       [](const TRtfRead& read) {
+         const TStyleList& styles = read.doc->Styles();
+         ASSERT_EQ(styles.Count(), 4);
+         EXPECT_EQ(styles[1].HotKey, 5u | 'F' << 8);
+         EXPECT_EQ(styles[2].HotKey, 114u << 8);
+         EXPECT_EQ(styles[3].CharProps[cpItalic], 1);
+         EXPECT_EQ(styles[3].CharProps[cpBold], kUnsetProp);
+         EXPECT_TRUE(read.context->StylesAreFull);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    TRtfRead read("{\\rtf1" + c.rtf + "}");
+    ASSERT_TRUE(read.ok);
+    c.check(read);
+  }
+}
