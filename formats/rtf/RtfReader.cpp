@@ -16,6 +16,7 @@
 #include "formats/rtf/RtfFontTable.h"
 #include "formats/rtf/RtfInput.h"
 #include "formats/rtf/RtfKeywords.h"
+#include "formats/rtf/RtfListTables.h"
 #include "formats/rtf/RtfParagraphWords.h"
 #include "formats/rtf/RtfShapeReader.h"
 #include "formats/rtf/RtfStyleSheetReader.h"
@@ -47,6 +48,7 @@ class TRtfReader {
         m_paragraphs(context, m_characters),
         m_text(context, m_input, m_characters),
         m_shapes(context, m_input, [this](bool saveState) { ParseGroupBody(saveState); }),
+        m_lists(context, m_characters, m_paragraphs),
         m_propertiesOnly(m_doc.Flags().Test(TDocFlag::PropertiesOnly)) {}
 
   void Read() {
@@ -287,6 +289,9 @@ class TRtfReader {
       m_text.SetSkipCount(std::max(0, RtfParamValue(token)));
       return;
     }
+    if (m_lists.HandleWord(keyword, token)) return;
+    // The list tables keep only what levels format.
+    if (m_lists.InTable() && !IsRtfListLevelWord(keyword)) return;
     if (keyword == kwPar && m_text.DestinationText() == nullptr) {
       EndParagraph();
       return;
@@ -305,7 +310,6 @@ class TRtfReader {
         ParseGroupBody(false);
         m_stopped = m_propertiesOnly;
         return;
-      case kwListoverridetable:
       case kwPicprop:
       case kwResult:
       case kwShpinst:
@@ -383,6 +387,49 @@ class TRtfReader {
       case kwStylesheet:
         m_input.Advance(openingLength);
         ReadStyleSheet();
+        return;
+      case kwListtable:
+      case kwListoverridetable:
+        m_input.Advance(openingLength);
+        ReadListTable();
+        return;
+      case kwList:
+        m_input.Advance(openingLength);
+        m_lists.BeginList();
+        ParseGroupBody(true);
+        return;
+      case kwListlevel:
+        m_input.Advance(openingLength);
+        PushGroupState();
+        m_lists.BeginLevel();
+        ParseGroupBody(false);
+        m_lists.EndLevel();
+        PopGroupState();
+        return;
+      case kwLeveltext: {
+        m_input.Advance(openingLength);
+        std::u16string text = ReadDestinationText();
+        m_input.Advance(1);
+        m_lists.SetLevelText(std::move(text));
+        return;
+      }
+      case kwListoverride:
+        m_input.Advance(openingLength);
+        m_lists.BeginOverride();
+        ParseGroupBody(true);
+        m_lists.EndOverride();
+        return;
+      case kwLfolevel:
+        m_input.Advance(openingLength);
+        ParseGroupBody(true);
+        m_lists.EndOverrideLevel();
+        return;
+      case kwListpicture:
+        m_input.Advance(openingLength);
+        m_shapes.SetPictureList(&m_lists.Pictures());
+        ParseGroupBody(true);
+        m_shapes.SetPictureList(nullptr);
+        m_lists.AttachPictures();
         return;
       case kwPict:
         m_input.Advance(openingLength);
@@ -557,6 +604,17 @@ class TRtfReader {
     if (!fonts.empty() && !m_propertiesOnly) m_characters.SetDefaultFont(fonts.front().number);
   }
 
+  // Read into a paragraph of its own, so that the tokens of level formats stay out of the text.
+  void ReadListTable() {
+    const std::unique_ptr<TPar> scratch = NewPar(m_doc);
+    TPar* outer = m_context.CurPar;
+    m_context.CurPar = scratch.get();
+    m_lists.BeginTable();
+    ParseGroupBody(true);
+    m_lists.EndTable();
+    m_context.CurPar = outer;
+  }
+
   void ReadStyleSheet() {
     TRtfStyleSheetReader::THooks hooks;
     hooks.handleWord = [this](const TRtfToken& token, int keyword) { HandleControlWord(token, keyword); };
@@ -608,6 +666,7 @@ class TRtfReader {
   TRtfParagraphWords m_paragraphs;
   TRtfTextRuns m_text;
   TRtfShapeReader m_shapes;
+  TRtfListTables m_lists;
   bool m_pastFirstSection = false;
   bool m_footnotesAreEndnotes = false;
   int m_depth = 0;

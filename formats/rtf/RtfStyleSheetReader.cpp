@@ -120,6 +120,8 @@ void TRtfStyleSheetReader::ReadEntry() {
         case kwSbasedon: style->BaseIndex = n; break;
         case kwSnext: nextNumber = n; break;
         case kwU: m_hooks.appendUnicode(n, name); break;
+        // A style names its list by the file's number; the loader maps it to the list.
+        case kwLs: SetParProp(m_context.CurPar->Format(), ppList, n); break;
         default: m_hooks.handleWord(token, keyword); break;
       }
     } else if (c == '{' && m_input.Peek(1) == '\\' && m_input.Peek(2) == '*') {

@@ -8,6 +8,7 @@
 
 #include "base/FontManager.h"
 #include "base/StyleSheet.h"
+#include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Paragraph.h"
 #include "tests/formats/rtf/RtfReadFixture.h"
@@ -21,6 +22,11 @@ std::u16string FontNameAt(const TRtfRead& read, int32_t i) {
   const TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(props[cpFont]));
   return font != nullptr ? font->Name : u"?";
 }
+
+// A bulleted single-level list 5 whose second level (kept, though unused) numbers from 3.
+constexpr std::string_view kListTable =
+    "{\\*\\listtable{\\list\\listsimple{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
+    "\\fi-360\\li720\\b\\par x}{\\listlevel\\levelstartat3{\\leveltext\\'02\\'01.;}}\\listid5{\\listname L;}}}";
 
 }  // namespace
 
@@ -71,6 +77,35 @@ TEST(RtfHeaderTables, FontsAndStyles) {
          EXPECT_EQ(styles[3].CharProps[cpItalic], 1);
          EXPECT_EQ(styles[3].CharProps[cpBold], kUnsetProp);
          EXPECT_TRUE(read.context->StylesAreFull);
+       }},
+      // Overrides of one list without a start of their own share it.
+      {std::string(kListTable) + "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}"
+       "{\\listoverride\\listid5\\ls2}{\\listoverride\\listid9\\ls3}}\\ls1 a\\par\\ls2\\ilvl12 b\\par\\pard\\ls3 c",
+       [](const TRtfRead& read) {
+         ASSERT_EQ(read.doc->AutoLists().size(), 1u);
+         const TAutoList& list = *read.doc->AutoLists()[0];
+         EXPECT_TRUE(list.IsSingleLevel());
+         EXPECT_EQ(list.overrideNumbers, (std::vector<int32_t>{1, 2}));
+         EXPECT_EQ(list.levels[0].numberFormat, kListFormatBullet);
+         EXPECT_EQ(list.levels[0].numberText, u"\u2022");
+         EXPECT_EQ(GetParProp(list.levels[0].parFormat, ppLeftIndent), 720);
+         EXPECT_EQ(GetParProp(list.levels[0].parFormat, ppFirstIndent), -360);
+         EXPECT_EQ(list.levels[1].numberText, std::u16string(u"\u0001.", 2));
+         EXPECT_EQ(list.levels[1].startNumber, 3);
+         for (int32_t par : {0, 1}) EXPECT_EQ(GetParProp(read.doc->Par(par).Format(), ppList), static_cast<int32_t>(list.Handle()));
+         EXPECT_EQ(GetParProp(read.doc->Par(1).Format(), ppListLevel), 8);
+         EXPECT_EQ(GetParProp(read.doc->Par(2).Format(), ppList), 0);  // no list of that id
+         EXPECT_EQ(read.Dump().substr(0, 3), "0|a");  // the level formats leave no tokens in the text
+       }},
+      // A start of its own gives the override a list of its own.
+      {std::string(kListTable) + "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}{\\listoverride\\listid5"
+       "\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat4}\\ls2}}",
+       [](const TRtfRead& read) {
+         ASSERT_EQ(read.doc->AutoLists().size(), 2u);
+         EXPECT_EQ(read.doc->AutoLists()[0]->levels[0].startNumber, 1);
+         EXPECT_EQ(read.doc->AutoLists()[1]->levels[0].startNumber, 4);
+         EXPECT_EQ(read.doc->AutoLists()[1]->levels[0].numberText, u"\u2022");
+         EXPECT_EQ(read.doc->AutoLists()[1]->overrideNumbers, (std::vector<int32_t>{2}));
        }},
   };
   for (const auto& c : cases) {
