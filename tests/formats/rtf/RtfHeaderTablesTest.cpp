@@ -12,6 +12,7 @@
 #include "document/model/CaretAttributes.h"
 #include "document/model/Paragraph.h"
 #include "tests/formats/rtf/RtfReadFixture.h"
+#include "tests/formats/rtf/RtfWriterFixture.h"
 
 namespace {
 
@@ -114,4 +115,37 @@ TEST(RtfHeaderTables, FontsAndStyles) {
     ASSERT_TRUE(read.ok);
     c.check(read);
   }
+}
+
+TEST(RtfHeaderTables, WhatTheWriterWritesReadsBackEqual) {
+  TRtfFixture fixture({{TContentBuilder().Text(u"item").Mark()}, {TContentBuilder().Text(u"next").Mark()}});
+  TDoc& doc = *fixture.doc;
+  std::unique_ptr<TAutoList> owned = CreateAutoList();
+  TAutoList& list = *owned;
+  list.levels[0].numberFormat = kListFormatBullet;
+  list.levels[0].numberText = u"\u2022";
+  SetParProp(list.levels[0].parFormat, ppLeftIndent, 720);
+  list.levels[1].numberText = std::u16string(u"\u0000.\u0001)", 4);
+  list.levels[1].startNumber = 5;
+  doc.AutoLists().push_back(std::move(owned));
+  for (int32_t par : {0, 1}) SetParProp(doc.Par(par).Format(), ppList, static_cast<int32_t>(list.Handle()));
+  SetParProp(doc.Par(1).Format(), ppListLevel, 1);
+  TStyle& style = doc.Styles()[1];
+  style.HotKey = 5 | 'K' << 8;
+  style.CharProps[cpItalic] = 1;
+  const std::u16string name = style.Name;
+
+  TRtfRead read(fixture.WriteToMemory());
+  ASSERT_EQ(read.doc->AutoLists().size(), 1u);
+  const TAutoList& back = *read.doc->AutoLists()[0];
+  EXPECT_TRUE(back.SameFormat(list));
+  EXPECT_EQ(back.levels[1].numberText, list.levels[1].numberText);
+  for (int32_t par : {0, 1}) EXPECT_EQ(GetParProp(read.doc->Par(par).Format(), ppList), static_cast<int32_t>(back.Handle()));
+  EXPECT_EQ(GetParProp(read.doc->Par(1).Format(), ppListLevel), 1);
+  const TStyleList& styles = read.doc->Styles();
+  ASSERT_EQ(styles.Count(), doc.Styles().Count());
+  // Built-in names come in the writer's lower case; the loader gives them their own spelling.
+  EXPECT_EQ(styles.IndexOfName(name), 1);
+  EXPECT_EQ(styles[1].HotKey, style.HotKey);
+  EXPECT_EQ(styles[1].CharProps[cpItalic], 1);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/OptionRecords.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/Field.h"
 #include "document/model/Shape.h"
@@ -17,6 +18,8 @@
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
 #include "tests/formats/rtf/RtfReadFixture.h"
+#include "tests/formats/rtf/RtfWriterFixture.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -172,4 +175,30 @@ TEST(RtfPictureReader, FloatingShapesTextBoxesAndRules) {
   ASSERT_EQ(rule.doc->Shapes().size(), 1u);
   EXPECT_TRUE(rule.doc->Shapes()[0]->IsHorizontalRule());
   EXPECT_EQ(rule.doc->Shapes()[0]->Graphic().Kind(), TGraphicKind::Png);
+}
+
+TEST(RtfPictureReader, WhatTheWriterWritesReadsBackEqual) {
+  const std::vector<uint8_t> png = Png(5, 3);
+  for (const bool binary : {false, true}) {
+    TRtfFixture fixture({});
+    auto* shape = new TShape(fixture.doc.get());
+    shape->Props().naturalWidth = 1500;
+    shape->Props().naturalHeight = 900;
+    shape->Props().scaleX = 50;
+    shape->Props().scaleY = 70;
+    shape->Props().SetProp(kShapePropPosH, 2);
+    shape->Graphic().SetKind(TGraphicKind::Png);
+    ASSERT_TRUE(shape->Graphic().SetFile({}, png, false));
+    fixture.doc->AddShape(shape);
+    FillParagraphs(*fixture.doc, {{TContentBuilder().Text(u"p").Token(ttShape, static_cast<int32_t>(shape->Handle())).Mark()}});
+    testsupport::TScopedOptions options(WriterOptions());
+    options->compactRtf = true;
+    options->binaryPictures = binary;
+    TRtfRead read(fixture.WriteToFileAndRead());
+    ASSERT_EQ(read.doc->Shapes().size(), 1u) << binary;
+    const TShape& back = *read.doc->Shapes()[0];
+    EXPECT_EQ(back.Graphic().Kind(), TGraphicKind::Png);
+    EXPECT_EQ(back.Graphic().FileBytes(), png);
+    EXPECT_TRUE(back.Props().SameAs(shape->Props())) << binary;
+  }
 }
