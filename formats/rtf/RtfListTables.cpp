@@ -142,8 +142,54 @@ void TRtfListTables::AttachPictures() {
   m_pendingPictures.clear();
 }
 
+void TRtfListTables::BeginNumbering() {
+  m_inNumbering = true;
+  m_numbering = std::make_unique<TListLevel>();
+  m_numbering->startNumber = 0;
+  m_numbering->charProps.fill(kUnsetProp);
+  m_numbering->parFormat = AllUnsetParFormat();
+  m_textBefore.clear();
+  m_textAfter.clear();
+}
+
+void TRtfListTables::SetNumberingText(bool before, std::u16string text) {
+  if (!m_inNumbering) return;
+  (before ? m_textBefore : m_textAfter) = std::move(text);
+}
+
+void TRtfListTables::EndNumbering() {
+  m_inNumbering = false;
+  TParFormat& target = m_context.CurPar->Format();
+  if ((m_textBefore.empty() && m_textAfter.empty()) || IsParPropUnset(target, ppListLevel)) return;
+  TListLevel& level = *m_numbering;
+  SetParProp(level.parFormat, ppFirstIndent, GetParProp(target, ppFirstIndent));
+  SetParProp(level.parFormat, ppLeftIndent, GetParProp(target, ppLeftIndent));
+  // A number goes between the texts; a bullet is its texts alone.
+  level.numberText = m_textBefore;
+  if (!IsBulletNumberFormat(level.numberFormat)) level.numberText.push_back(u'\0');
+  level.numberText += m_textAfter;
+  std::unique_ptr<TAutoList> list = CreateAutoList();
+  list->flags |= TAutoList::kSingleLevelFlag;
+  list->levels[0] = level;
+  SetParProp(target, ppList, static_cast<int32_t>(list->Handle()));
+  m_context.Doc.AutoLists().push_back(std::move(list));
+}
+
 bool TRtfListTables::HandleWord(int keyword, const TRtfToken& token) {
   const int32_t n = RtfParamValue(token);
+  if (m_inNumbering) {
+    TParFormat& target = m_context.CurPar->Format();
+    switch (keyword) {
+      case kwPnf: m_numbering->charProps[cpFont] = m_characters.FontRecord(n); return true;
+      case kwPnlvl: SetParProp(target, ppListLevel, std::clamp(n - 1, 0, kListLevelCount - 1)); return true;
+      case kwPnlvlblt:
+        m_numbering->numberFormat = kListFormatBullet;
+        SetParProp(target, ppListLevel, 0);
+        return true;
+      case kwPnstart: m_numbering->startNumber = n; return true;
+      default: break;
+    }
+  }
   switch (keyword) {
     case kwLs: {
       if (m_inOverride) {

@@ -5,6 +5,7 @@
 // paragraphs.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ class TRtfListTables {
   std::vector<TShape*>& Pictures() { return m_pictures; }
   void AttachPictures();
 
+  // Old-style numbering ("\pn") of the current paragraph, or of the style being read: a simple
+  // list of its own when it gives a text.
+  void BeginNumbering();
+  void SetNumberingText(bool before, std::u16string text);
+  void EndNumbering();
+
   // The list words; false for other words.
   bool HandleWord(int keyword, const TRtfToken& token);
 
@@ -72,4 +79,8 @@ class TRtfListTables {
     int32_t index;
   };
   std::vector<TPendingPicture> m_pendingPictures;
+  bool m_inNumbering = false;
+  std::unique_ptr<TListLevel> m_numbering;
+  std::u16string m_textBefore;
+  std::u16string m_textAfter;
 };

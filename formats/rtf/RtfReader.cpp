@@ -424,6 +424,20 @@ class TRtfReader {
         ParseGroupBody(true);
         m_lists.EndOverrideLevel();
         return;
+      case kwPn:
+        m_input.Advance(openingLength);
+        m_lists.BeginNumbering();
+        ParseGroupBody(false);
+        m_lists.EndNumbering();
+        return;
+      case kwPntxtb:
+      case kwPntxta: {
+        m_input.Advance(openingLength);
+        std::u16string text = ReadDestinationText();
+        m_input.Advance(1);
+        m_lists.SetNumberingText(keyword == kwPntxtb, std::move(text));
+        return;
+      }
       case kwListpicture:
         m_input.Advance(openingLength);
         m_shapes.SetPictureList(&m_lists.Pictures());
@@ -619,6 +633,7 @@ class TRtfReader {
     TRtfStyleSheetReader::THooks hooks;
     hooks.handleWord = [this](const TRtfToken& token, int keyword) { HandleControlWord(token, keyword); };
     hooks.readText = [this] { return ReadDestinationText(); };
+    hooks.handleDestination = [this](const TRtfGroupWord& word) { HandleDestination(word.keyword, word.openingLength); };
     hooks.appendUnicode = [this](int32_t value, std::u16string& text) {
       std::u16string* outer = m_text.DestinationText();
       m_text.SetDestinationText(&text);

@@ -153,6 +153,8 @@ void TRtfStyleSheetReader::ReadEntry() {
         overridden = true;
         m_characters.Restore(props, kDefaultCharset);
         m_context.CurPar->Format() = format;
+      } else if (word.keyword == kwPn) {
+        m_hooks.handleDestination(word);
       } else {
         m_input.SkipGroup();
       }

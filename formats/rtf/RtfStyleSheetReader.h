@@ -7,10 +7,10 @@
 #include <string>
 
 #include "formats/ReaderFrame.h"
+#include "formats/rtf/RtfInput.h"
 #include "formats/rtf/RtfKeywords.h"
 
 class TRtfCharacterWords;
-class TRtfInput;
 class TRtfParagraphWords;
 
 class TRtfStyleSheetReader {
@@ -20,6 +20,8 @@ class TRtfStyleSheetReader {
     std::function<void(const TRtfToken& token, int keyword)> handleWord;
     // The text up to the end of the group, whose "}" stays.
     std::function<std::u16string()> readText;
+    // A destination group of the entry ("\*\pn"), from its "{" to its "}", consumed.
+    std::function<void(const TRtfGroupWord& word)> handleDestination;
     // "\uN" into the text, its fallback passed over.
     std::function<void(int32_t value, std::u16string& text)> appendUnicode;
   };

@@ -108,6 +108,27 @@ TEST(RtfHeaderTables, FontsAndStyles) {
          EXPECT_EQ(read.doc->AutoLists()[1]->levels[0].numberText, u"\u2022");
          EXPECT_EQ(read.doc->AutoLists()[1]->overrideNumbers, (std::vector<int32_t>{2}));
        }},
+      // Old-style numbering: a simple list of its own, in a paragraph or a style.
+      {"{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\stylesheet{\\s1{\\*\\pn\\pnlvlblt{\\pntxtb -}} Dash;}}"
+       "\\li720\\fi-360{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'b7}}x\\par\\pard{\\*\\pn\\pnlvl1\\pnstart3{\\pntxta .}}y",
+       [](const TRtfRead& read) {
+         const auto& lists = read.doc->AutoLists();
+         ASSERT_EQ(lists.size(), 3u);
+         EXPECT_EQ(GetParProp(read.doc->Styles()[1].ParFormat, ppList), static_cast<int32_t>(lists[0]->Handle()));
+         EXPECT_EQ(lists[0]->levels[0].numberText, u"-");
+         const TAutoList& bullets = *lists[1];
+         EXPECT_TRUE(bullets.IsSingleLevel());
+         EXPECT_EQ(bullets.levels[0].numberFormat, kListFormatBullet);
+         EXPECT_EQ(bullets.levels[0].numberText, u"\u00b7");
+         EXPECT_EQ(GetParProp(bullets.levels[0].parFormat, ppLeftIndent), 720);
+         EXPECT_EQ(GetParProp(bullets.levels[0].parFormat, ppFirstIndent), -360);
+         EXPECT_EQ(TFontManager::FontOfHandle(static_cast<THandle>(bullets.levels[0].charProps[cpFont]))->Name, u"Symbol");
+         EXPECT_EQ(GetParProp(read.doc->Par(0).Format(), ppList), static_cast<int32_t>(bullets.Handle()));
+         // A number stands between the texts.
+         EXPECT_EQ(lists[2]->levels[0].numberText, std::u16string(u"\u0000.", 2));
+         EXPECT_EQ(lists[2]->levels[0].startNumber, 3);
+         EXPECT_EQ(GetParProp(read.doc->Par(1).Format(), ppList), static_cast<int32_t>(lists[2]->Handle()));
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rtf);
