@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/StyleManager.h"
 #include "base/StyleSheet.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
@@ -59,6 +60,8 @@ void TRtfStyleSheetReader::Read() {
       style.BaseIndex = StyleIndexById(styles, style.BaseIndex);
     }
   }
+  // Built-in styles by their names, with their own spelling and heading levels.
+  StyleManager().IdentifyBuiltInStyles(styles);
   ResolveStyleToggles(m_context);
 
   m_characters.Restore(props, charset);
@@ -91,6 +94,7 @@ void TRtfStyleSheetReader::TakeFormats(TCharProps& props, TParFormat& format) {
 void TRtfStyleSheetReader::ReadEntry() {
   TStyleList& styles = m_context.Doc.Styles();
   auto style = std::make_unique<TStyle>(styles);
+  style->BaseIndex = kNoBaseStyleNumber;  // until "\sbasedon" names one
   int32_t number = kUnsetProp;
   int32_t charStyleNumber = -1;
   int32_t nextNumber = kUnsetProp;

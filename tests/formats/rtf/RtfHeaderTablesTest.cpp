@@ -51,17 +51,19 @@ TEST(RtfHeaderTables, FontsAndStyles) {
          EXPECT_EQ(FontNameAt(read, 2), u"Caf\u00e9");
          EXPECT_EQ(FontNameAt(read, 3), u"N\u0101me");
        }},
-      {"{\\stylesheet{\\ql\\fs28 Normal;}{\\s1\\sbasedon0\\snext0\\b Heading 1;}{\\s2\\sbasedon222 Own;}{\\ds Section;}"
+      {"{\\stylesheet{\\ql\\fs28 Normal;}{\\s1\\sbasedon0\\snext0\\b Heading 1;}{\\s2\\sbasedon222 Own;}{\\s4 Plain;}{\\ds Section;}"
        "{Unnumbered;}{\\*\\cs10 \\additive Default Paragraph Font;}}x",
        [](const TRtfRead& read) {
          const TStyleList& styles = read.doc->Styles();
-         ASSERT_EQ(styles.Count(), 3);
+         ASSERT_EQ(styles.Count(), 4);
          EXPECT_EQ(styles[0].CharProps[cpSize], 28);
          EXPECT_EQ(styles[1].Name, u"Heading 1");
+         EXPECT_TRUE(styles[1].IsHeading());
          EXPECT_EQ(styles[1].BaseIndex, 0);
          EXPECT_EQ(styles[1].NextIndex, 0);
          EXPECT_EQ(styles[1].CharProps[cpBold], 1);
          EXPECT_EQ(styles[2].BaseIndex, -1);
+         EXPECT_EQ(styles[3].BaseIndex, -1);  // without "\\sbasedon" too
          EXPECT_FALSE(read.context->StylesAreFull);
          ASSERT_EQ(read.context->SourceStyles->Count(), 1);
          EXPECT_EQ((*read.context->SourceStyles)[0].Name, u"Default Paragraph Font");
