@@ -202,3 +202,23 @@ TEST(RtfPictureReader, WhatTheWriterWritesReadsBackEqual) {
     EXPECT_TRUE(back.Props().SameAs(shape->Props())) << binary;
   }
 }
+
+TEST(RtfPictureReader, InsideAShapeFieldTheShapeIsInlineAndTheResultPictureGoes) {
+  const std::string png = Hex(Png(2, 2));
+  const std::string rtf = "{\\rtf1{\\shp{\\*\\shpinst\\shpwr2{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png +
+                          "}}}}}{\\pict\\pngblip " + png + "}}";
+  std::vector<uint8_t> bytes(rtf.begin(), rtf.end());
+  auto doc = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
+  TDocLoadContext context(*doc, options);
+  StartInputWindow(context);
+  // The reader is inside the result of a SHAPE field.
+  ASSERT_NE(NewFieldFromCode(context, u"SHAPE  \\* MERGEFORMAT", kFieldTypeShape, false), nullptr);
+  ASSERT_TRUE(ReadRtfFile(context));
+  ASSERT_EQ(doc->Shapes().size(), 1u);
+  const TShape& shape = *doc->Shapes()[0];
+  EXPECT_FALSE(shape.IsFloating());
+  std::string text = DumpDocument(*doc);
+  EXPECT_NE(text.find("<27:" + std::to_string(shape.Handle()) + ">"), std::string::npos) << text;
+}
