@@ -57,7 +57,7 @@ TEST(HighlightBlending, SecondaryHighlightsAreLightPatterns) {
     THighlightKind kind;
     std::string takes;  // per x of a row at document x + 1
   } cases[] = {
-      {THighlightKind::Locked, ".....##....##....##"},  // diagonal stripes: (x + y) mod 6 is 0 or 1
+      {THighlightKind::Locked, "#....##....##....##"},  // diagonal stripes: (x + y) mod 6 is 0 or 1
       {THighlightKind::Instances, "#.#.#.#.#.#.#.#.#.#"},  // a checkerboard: x + y odd
       {THighlightKind::FindMatches, "#.#.#.#.#.#.#.#.#.#"},
   };
