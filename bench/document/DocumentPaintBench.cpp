@@ -17,6 +17,7 @@
 #include "document/layout/ScrollPositions.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
 #include "document/ops/Typing.h"
 #include "document/ops/UndoHistory.h"
 #include "formats/DocumentLoader.h"
@@ -80,13 +81,16 @@ void BM_RepaintAfterTypingOnPage500(benchmark::State& state) {
     std::unique_ptr<TOperation> op = doc.History().BeginOperation(0);
     const TTextPos after = TypeText(doc, doc.caret, doc.caret, 0, u"x");
     doc.History().PopOperation();
-    doc.Layout().RelayoutParInPlace(doc, par);
+    // What the refresh after typing does before it repaints: pages the edit could not keep.
+    TPostActions& post = doc.PostActions();
+    if (post.firstPageToRepaginate != kNoPage) Paginate(doc, post.firstPageToRepaginate, kTypingPage + 5);
+    post.Reset();
     typed->SetRange(par, pos.character, par, after.character);
     doc.caret = after;
     state.ResumeTiming();
     PaintDocument(doc, typed.get());
   }
-  state.counters["page"] = doc.caret.page + 1;
+  state.counters["page"] = doc.PageOfPar(par) + 1;
 }
 BENCHMARK(BM_RepaintAfterTypingOnPage500)->Unit(benchmark::kMillisecond);
 
