@@ -1,6 +1,8 @@
 #pragma once
-// The page measures the layout reads from the page arrangement: a page side's margins and the
-// widths of the Draft views.
+// Where the pages stand in the window: pages per row, the rows' tops, the gaps between pages,
+// the Draft views' single column, the shortened pages of hidden space between pages, and what
+// the scroll bars are told. Also the page measures the layout reads from it: a page side's
+// margins and the widths of the Draft views.
 
 #include <cstdint>
 
@@ -24,3 +26,22 @@ struct TDraftWidths {
 };
 // Served from the document's cache while it is valid.
 TDraftWidths GetDraftLayoutWidths(TDoc& doc);
+
+// The general options of the arrangement; the shell fills them from the user's settings.
+struct TPageArrangementOptions {
+  // "Cen&tered Print Layout view".
+  bool centeredPrintLayout = false;
+  // "One column of pages under the &Print Layout view".
+  bool oneColumnOfPages = false;
+  // "&Show title page on its own under the "Two pages" zoom".
+  bool titlePageOnItsOwn = false;
+};
+TPageArrangementOptions& PageArrangementOptions();
+
+// Pixels between pages, and between the rows of pages around hidden space between pages.
+constexpr int32_t kPageGap = 10;
+constexpr int32_t kHiddenSpaceGap = 2;
+
+// Places the pages (and estimated slots for pages not yet paginated) in document pixels, sets the
+// document's size, clamps the scroll position and tells the scroll bars; nothing without a window.
+void ArrangePages(TDoc& doc);

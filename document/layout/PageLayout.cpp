@@ -1,9 +1,12 @@
 #include "document/layout/PageLayout.h"
 
+#include "document/layout/DocumentPainter.h"
+#include "document/layout/PageArrangement.h"
 #include "document/layout/PageHeaders.h"
 #include "document/layout/ParLayoutInvalidation.h"
 #include "document/layout/ParLines.h"
 #include "document/layout/Pagination.h"
+#include "document/layout/ScrollPositions.h"
 #include "document/layout/VisiblePages.h"
 #include "document/model/Document.h"
 #include "document/model/Line.h"
@@ -33,6 +36,25 @@ int32_t TPageLayout::LastVisiblePage(const TDoc& doc) const { return ::LastVisib
 int32_t TPageLayout::MostVisiblePage(const TDoc& doc) const { return ::MostVisiblePage(doc); }
 
 std::optional<TRect> TPageLayout::GetPageRect(const TDoc& doc, int32_t page) const { return ::GetPageRect(doc, page); }
+
+void TPageLayout::ArrangePages(TDoc& doc) { ::ArrangePages(doc); }
+
+void TPageLayout::LocatePosition(TDoc& doc, TTextPos& pos) { ::LocatePosition(doc, pos); }
+
+void TPageLayout::ScrollToCaret(TDoc& doc, TScrollMode mode) { ScrollCaretIntoView(doc, mode, CaretViewOfLine(doc)); }
+
+void TPageLayout::ScrollToShow(TDoc& doc, const TRect& rect) { ScrollToShowRect(doc, rect); }
+
+bool TPageLayout::IsRangeOnScreen(TDoc& doc, const TTextRange& range) { return ::IsRangeOnScreen(doc, range); }
+
+void TPageLayout::Paint(TDoc& doc, const TTextRange* range) {
+  if (!range) {
+    PaintDocument(doc, nullptr);
+    return;
+  }
+  const TFragmentPtr fragment = NewCompoundFragmentFromRange(*range);
+  PaintDocument(doc, fragment.get());
+}
 
 void TPageLayout::RelayoutHeaderFooterBox(TDoc& doc, int32_t page, TField& container) {
   if (page < 0 || page >= static_cast<int32_t>(doc.Pages().size())) return;

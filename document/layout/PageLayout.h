@@ -15,6 +15,12 @@ class TPageLayout : public TNullLayout {
   int32_t LastVisiblePage(const TDoc& doc) const override;
   int32_t MostVisiblePage(const TDoc& doc) const override;
   std::optional<TRect> GetPageRect(const TDoc& doc, int32_t page) const override;
+  void ArrangePages(TDoc& doc) override;
+  void LocatePosition(TDoc& doc, TTextPos& pos) override;
+  void ScrollToCaret(TDoc& doc, TScrollMode mode) override;
+  void ScrollToShow(TDoc& doc, const TRect& rect) override;
+  bool IsRangeOnScreen(TDoc& doc, const TTextRange& range) override;
+  void Paint(TDoc& doc, const TTextRange* range) override;
   // Nothing when the page is not built.
   void RelayoutHeaderFooterBox(TDoc& doc, int32_t page, TField& container) override;
   // Paginates until the paragraph is placed.

@@ -17,6 +17,7 @@ struct TPage;
 
 // The view options page painting reads ("View" "Flags"); the shell fills them from the settings.
 struct TPageViewOptions {
+  static constexpr uint32_t kCenteredDraftView = 0x2;
   static constexpr uint32_t kGridlines = 0x4;
   static constexpr uint32_t kHideSpaceBetweenPages = 0x8;
   static constexpr uint32_t kMarginBorders = 0x20;

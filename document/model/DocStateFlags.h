@@ -15,6 +15,7 @@ enum class TDocFlag : uint8_t {
   ForceGrowth = 5,              // every box growth is forced
   NoScrollBarUpdate = 7,
   UpdateRulersAfterScroll = 11,
+  JumpContext = 12,             // scrolling a caret into view leaves context around it
   ScrollRecordsOnly = 13,       // scrolling stores the position; the window is not scrolled
   KeepClientSize = 14,          // a fit zoom does not re-read the window's client size
   NoRepaint = 16,

@@ -61,6 +61,8 @@ class TDocView {
   TPoint ScrollPos() const { return m_scroll; }
   // The document's size in pixels, set by the layout when it arranges the pages.
   void SetDocumentSize(int32_t width, int32_t height);
+  int32_t DocumentWidth() const { return m_docWidth; }
+  int32_t DocumentHeight() const { return m_docHeight; }
   // The client rectangle of the window as last read (ArrangeControls).
   const TRect& ClientRect() const { return m_client; }
   void RefreshClientRect();

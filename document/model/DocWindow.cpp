@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "base/ScreenMeasures.h"
+
 TDocWindow::~TDocWindow() = default;
+
+int32_t TDocWindow::MonitorHeight() const { return ScreenHeight; }
 
 namespace {
 TDocWindowFactory& Factory() {

@@ -43,6 +43,14 @@ class TDocWindow {
   virtual void ForgetHitTestCache() = 0;
   // Makes the window the active document window.
   virtual void Activate() = 0;
+
+  // ---- Page arrangement and painting; the defaults serve a window that shows nothing.
+  // The height of the monitor that shows the window, pixels.
+  virtual int32_t MonitorHeight() const;
+  // The scroll bars' ranges (the document's size) and page sizes, pixels.
+  virtual void SetScrollBarPages(int32_t /*width*/, int32_t /*pageWidth*/, int32_t /*height*/, int32_t /*pageHeight*/) {}
+  // Copies the rectangle (window pixels) of the shared off-screen bitmap onto the window.
+  virtual void ShowBitmapRect(const TRect& /*rect*/) {}
 };
 
 // Makes the window of a new document.

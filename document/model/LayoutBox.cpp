@@ -65,6 +65,7 @@ void TPage::Reset() {
   floatingShapes.clear();
   shapesPlacedThisPass.reset();
   headerFooterShapeRects.clear();
+  topShift = 0;
 }
 
 int32_t TPage::GetHeaderAreaBottom() const {

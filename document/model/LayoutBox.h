@@ -159,6 +159,8 @@ struct TPage : TBox {
   std::vector<TShape*> floatingShapes;
   std::unique_ptr<std::vector<TShape*>> shapesPlacedThisPass;  // only while paginating the page
   std::vector<TRect> headerFooterShapeRects;  // one per floating shape, taken after the header and footer
+  // Twips of the page's top the arrangement leaves out (Draft views, hidden space between pages).
+  int32_t topShift = 0;
 };
 
 // A box of the kind with the right record type.

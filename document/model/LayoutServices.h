@@ -46,8 +46,13 @@ enum class TRebreak { DropOnly, Rebreak };
 // How scrolling to the caret leaves room around it.
 enum class TScrollMode : uint8_t {
   Default = 0,
+  Middle = 1,   // the bottom comes up to the middle of the window
+  NearTop = 2,  // the bottom comes up to near the window's top
   Typing = 3,   // a horizontal margin of a fifth of the window
   Context = 4,  // two caret heights of context
+  ContextAbove = 5,  // up to six caret heights above
+  ContextBelow = 6,  // up to six caret heights below
+  AtBottom = 7,      // the caret's line at the window's bottom
 };
 
 class TLayoutServices {

@@ -2,11 +2,14 @@
 // A document window and layout for tests: they answer with fixed sizes and record what the
 // document asks of them, one line per call, so that a test can compare the calls as text.
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/ServiceBitmap.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
 #include "document/model/NullLayout.h"
@@ -27,7 +30,7 @@ class TFakeWindow : public TDocWindow {
  public:
   TFakeWindow(TCallLog& log, TRect clientRect) : client(clientRect), m_log(log) {}
   TRect ArrangeControls() override { return client; }
-  bool HasFocus() const override { return true; }
+  bool HasFocus() const override { return focus; }
   void HideCaret() override { m_log.Add("window.HideCaret"); }
   bool CaretNeedsUpdate() const override { return true; }
   void UpdateCaret() override { m_log.Add("window.UpdateCaret"); }
@@ -43,12 +46,42 @@ class TFakeWindow : public TDocWindow {
   uint32_t InteractionState() const override { return 0; }
   void ForgetHitTestCache() override {}
   void Activate() override { m_log.Add("window.Activate"); }
+  int32_t MonitorHeight() const override { return monitorHeight; }
+  void SetScrollBarPages(int32_t width, int32_t pageWidth, int32_t height, int32_t pageHeight) override {
+    scrollBars = {width, pageWidth, height, pageHeight};
+  }
+  // Keeps what the bitmap showed there, as the screen would.
+  void ShowBitmapRect(const TRect& rect) override;
 
   TRect client;
+  bool focus = true;
+  int32_t monitorHeight = 1080;
+  struct TScrollBarPages {
+    int32_t width = 0, pageWidth = 0, height = 0, pageHeight = 0;
+  } scrollBars;
+  // The rectangles copied from the off-screen bitmap, in order, and the pixels they carried
+  // (window pixels, the size of the client rectangle's right and bottom).
+  std::vector<TRect> shownRects;
+  platform::TBitmap screen;
 
  private:
   TCallLog& m_log;
 };
+
+inline void TFakeWindow::ShowBitmapRect(const TRect& rect) {
+  shownRects.push_back(rect);
+  const platform::TBitmap& source = ServiceBitmap().Dib();
+  if (screen.Width() != client.right || screen.Height() != client.bottom) {
+    if (!screen.SetSize(client.right, client.bottom, platform::TPixelFormat::Bits32)) return;
+    screen.Fill(0);
+  }
+  const int32_t left = std::max(rect.left, 0);
+  const int32_t right = std::min({rect.right, screen.Width(), source.Width()});
+  const int32_t bottom = std::min({rect.bottom, screen.Height(), source.Height()});
+  if (right <= left || source.Format() != platform::TPixelFormat::Bits32) return;
+  for (int32_t y = std::max(rect.top, 0); y < bottom; ++y)
+    std::memcpy(screen.ScanLine(y) + 4 * left, source.ScanLine(y) + 4 * left, static_cast<size_t>(4 * (right - left)));
+}
 
 class TFakeLayout : public TNullLayout {
  public:

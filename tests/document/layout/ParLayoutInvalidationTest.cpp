@@ -101,6 +101,7 @@ TEST(VisiblePages, RowsOfPagesInTheWindow) {
   TPageLayout layout;
   std::unique_ptr<TDoc> doc = CreateDocument(&layout);
   doc->View().RefreshClientRect();
+  doc->View().SetZoomMode(TZoomMode::TwoPages);
   doc->View().SetDocumentSize(2000, 5000);
   TDocLayoutState& rows = doc->layoutState;
   rows.rowTops = {0, 1000, 2000, 3000};
@@ -116,7 +117,6 @@ TEST(VisiblePages, RowsOfPagesInTheWindow) {
       {1500, false, 2, 5},  {1500, true, 1, 4},
       {2100, false, 4, 5},  {3200, false, 6, 7},
   };
-  doc->View().SetZoomMode(TZoomMode::TwoPages);
   for (const Case& c : cases) {
     rows.titlePageAlone = c.titleAlone;
     doc->View().ScrollTo(0, c.scrollY);
