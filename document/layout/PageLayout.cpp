@@ -1,5 +1,6 @@
 #include "document/layout/PageLayout.h"
 
+#include "document/layout/Caret.h"
 #include "document/layout/PageHeaders.h"
 #include "document/layout/ParLayoutInvalidation.h"
 #include "document/layout/ParLines.h"
@@ -9,6 +10,7 @@
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/SelectionFragments.h"
 
 void TPageLayout::InvalidateParLayout(TDoc& doc, int32_t parIndex) {
   ::RebuildParLines(doc.Par(parIndex), TFormatNow::No, 0);
@@ -38,6 +40,14 @@ void TPageLayout::RelayoutHeaderFooterBox(TDoc& doc, int32_t page, TField& conta
   if (page < 0 || page >= static_cast<int32_t>(doc.Pages().size())) return;
   ::RelayoutHeaderFooterBox(*doc.Pages()[static_cast<size_t>(page)], container);
 }
+
+void TPageLayout::LocatePosition(TDoc& doc, TTextPos& pos) { ::LocatePosition(doc, pos); }
+
+void TPageLayout::SetCaretPos(TDoc& doc, const TTextPos& pos, uint32_t flags) { ::SetCaretPos(doc, pos, flags); }
+
+void TPageLayout::UpdateCaretShape(TDoc& doc) { ::UpdateCaretShape(doc); }
+
+void TPageLayout::SelectionChanged(TDoc& doc) { ::SelectionChanged(doc); }
 
 void TPageLayout::PaginateToPar(TDoc& doc, int32_t par) {
   constexpr int32_t kPagesPerStep = 5;

@@ -17,6 +17,13 @@ class TPageLayout : public TNullLayout {
   std::optional<TRect> GetPageRect(const TDoc& doc, int32_t page) const override;
   // Nothing when the page is not built.
   void RelayoutHeaderFooterBox(TDoc& doc, int32_t page, TField& container) override;
+  // Opens collapsed headings and paginates until the position's line is placed.
+  void LocatePosition(TDoc& doc, TTextPos& pos) override;
+  // Flags: see TCaretFlag.
+  void SetCaretPos(TDoc& doc, const TTextPos& pos, uint32_t flags) override;
+  void UpdateCaretShape(TDoc& doc) override;
+  // Keeps the selection's copy, hidden text and common formats.
+  void SelectionChanged(TDoc& doc) override;
   // Paginates until the paragraph is placed.
   void PaginateToPar(TDoc& doc, int32_t par) override;
 };

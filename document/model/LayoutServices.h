@@ -46,6 +46,7 @@ enum class TRebreak { DropOnly, Rebreak };
 // How scrolling to the caret leaves room around it.
 enum class TScrollMode : uint8_t {
   Default = 0,
+  Middle = 1,   // always: the target's bottom up to the window's middle
   Typing = 3,   // a horizontal margin of a fifth of the window
   Context = 4,  // two caret heights of context
 };
