@@ -134,3 +134,18 @@ int32_t GetLinePixelHeight(const TLine& line) {
   }
   return a == 0 ? 1 : a;
 }
+
+int32_t GetLineBaselinePixels(const TDoc& doc, const TLine& line, int32_t offset) {
+  const TDocView& view = doc.View();
+  const TParFormat& format = line.Par->Format();
+  const int32_t spaceAbove = GetLineSpaceAbove(line);
+  if (line.HasFlag(lfDropCap))
+    return view.TwipsToPixelsY((line.Height - spaceAbove) * 80 / 100 + spaceAbove - offset);
+  const int32_t spacing = GetParProp(format, ppLineSpacing);
+  const int32_t mode = GetParProp(format, ppLineSpacingMode);
+  if (mode == 0 && spacing < 0) return view.TwipsToPixelsY(spaceAbove - spacing * 80 / 100 - offset);
+  const int32_t zoom = view.Zoom();
+  int32_t baseline = MulDiv(TwipsToLayoutY(doc, spaceAbove - offset) + line.Ascent, zoom, 1600);
+  if (mode == 1 && spacing < 240) baseline -= MulDiv(MulDiv(line.TextAscent, zoom, 1600), 240 - spacing, 240);
+  return baseline;
+}

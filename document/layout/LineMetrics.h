@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class TDoc;
 class TPar;
 struct TLine;
 
@@ -19,3 +20,6 @@ int32_t BottomBorderSpace(const TPar& par);
 // Height in screen pixels at the zoom, closing a rounding gap to the next line of its box; at
 // least 1.
 int32_t GetLinePixelHeight(const TLine& line);
+// Pixels at the zoom from the line's top to the baseline of its text, raised by offset twips
+// (exact line heights and drop-cap lines stand at 80 % of their height).
+int32_t GetLineBaselinePixels(const TDoc& doc, const TLine& line, int32_t offset);

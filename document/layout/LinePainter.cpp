@@ -881,20 +881,8 @@ uint32_t TLinePainter::TextColorOf(const TCharProps& state) const {
 
 // Pixels from the line's top to the baseline of text in the current state.
 int32_t TLinePainter::LineBaseline() const {
-  const TLine& line = m_p.line;
-  const TDocView& view = m_p.doc.View();
-  const TParFormat& format = m_p.par.Format();
   const int32_t offset = m_p.state[cpVerticalOffset] == kUnsetProp ? 0 : m_p.state[cpVerticalOffset] * 20;
-  const int32_t spaceAbove = GetLineSpaceAbove(line);
-  if (line.HasFlag(lfDropCap))
-    return view.TwipsToPixelsY((line.Height - spaceAbove) * 80 / 100 + spaceAbove - offset);
-  const int32_t spacing = GetParProp(format, ppLineSpacing);
-  const int32_t mode = GetParProp(format, ppLineSpacingMode);
-  if (mode == 0 && spacing < 0) return view.TwipsToPixelsY(spaceAbove - spacing * 80 / 100 - offset);
-  const int32_t zoom = view.Zoom();
-  int32_t baseline = MulDiv(TwipsToLayoutY(m_p.doc, spaceAbove - offset) + line.Ascent, zoom, 1600);
-  if (mode == 1 && spacing < 240) baseline -= MulDiv(MulDiv(line.TextAscent, zoom, 1600), 240 - spacing, 240);
-  return baseline;
+  return GetLineBaselinePixels(m_p.doc, m_p.line, offset);
 }
 
 // The y at which the current run's glyph cells start.

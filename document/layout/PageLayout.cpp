@@ -1,5 +1,6 @@
 #include "document/layout/PageLayout.h"
 
+#include "document/layout/Caret.h"
 #include "document/layout/DocumentPainter.h"
 #include "document/layout/PageArrangement.h"
 #include "document/layout/PageHeaders.h"
@@ -12,6 +13,7 @@
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/SelectionFragments.h"
 
 void TPageLayout::InvalidateParLayout(TDoc& doc, int32_t parIndex) {
   ::RebuildParLines(doc.Par(parIndex), TFormatNow::No, 0);
@@ -39,8 +41,6 @@ std::optional<TRect> TPageLayout::GetPageRect(const TDoc& doc, int32_t page) con
 
 void TPageLayout::ArrangePages(TDoc& doc) { ::ArrangePages(doc); }
 
-void TPageLayout::LocatePosition(TDoc& doc, TTextPos& pos) { ::LocatePosition(doc, pos); }
-
 void TPageLayout::ScrollToCaret(TDoc& doc, TScrollMode mode) { ScrollCaretIntoView(doc, mode, CaretViewOfLine(doc)); }
 
 void TPageLayout::ScrollToShow(TDoc& doc, const TRect& rect) { ScrollToShowRect(doc, rect); }
@@ -60,6 +60,14 @@ void TPageLayout::RelayoutHeaderFooterBox(TDoc& doc, int32_t page, TField& conta
   if (page < 0 || page >= static_cast<int32_t>(doc.Pages().size())) return;
   ::RelayoutHeaderFooterBox(*doc.Pages()[static_cast<size_t>(page)], container);
 }
+
+void TPageLayout::LocatePosition(TDoc& doc, TTextPos& pos) { ::LocatePosition(doc, pos); }
+
+void TPageLayout::SetCaretPos(TDoc& doc, const TTextPos& pos, uint32_t flags) { ::SetCaretPos(doc, pos, flags); }
+
+void TPageLayout::UpdateCaretShape(TDoc& doc) { ::UpdateCaretShape(doc); }
+
+void TPageLayout::SelectionChanged(TDoc& doc) { ::SelectionChanged(doc); }
 
 void TPageLayout::PaginateToPar(TDoc& doc, int32_t par) {
   constexpr int32_t kPagesPerStep = 5;

@@ -16,13 +16,19 @@ class TPageLayout : public TNullLayout {
   int32_t MostVisiblePage(const TDoc& doc) const override;
   std::optional<TRect> GetPageRect(const TDoc& doc, int32_t page) const override;
   void ArrangePages(TDoc& doc) override;
-  void LocatePosition(TDoc& doc, TTextPos& pos) override;
   void ScrollToCaret(TDoc& doc, TScrollMode mode) override;
   void ScrollToShow(TDoc& doc, const TRect& rect) override;
   bool IsRangeOnScreen(TDoc& doc, const TTextRange& range) override;
   void Paint(TDoc& doc, const TTextRange* range) override;
   // Nothing when the page is not built.
   void RelayoutHeaderFooterBox(TDoc& doc, int32_t page, TField& container) override;
+  // Opens collapsed headings and paginates until the position's line is placed.
+  void LocatePosition(TDoc& doc, TTextPos& pos) override;
+  // Flags: see TCaretFlag.
+  void SetCaretPos(TDoc& doc, const TTextPos& pos, uint32_t flags) override;
+  void UpdateCaretShape(TDoc& doc) override;
+  // Keeps the selection's copy, hidden text and common formats.
+  void SelectionChanged(TDoc& doc) override;
   // Paginates until the paragraph is placed.
   void PaginateToPar(TDoc& doc, int32_t par) override;
 };

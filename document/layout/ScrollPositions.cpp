@@ -179,29 +179,3 @@ bool IsRangeOnScreen(TDoc& doc, const TTextRange& range) {
   return false;
 }
 
-void LocatePosition(TDoc& doc, TTextPos& pos) {
-  if (pos.paragraph < 0 || pos.paragraph >= doc.ParCount()) return;
-  int32_t more = 2;
-  for (bool first = true;; first = false) {
-    TPar& par = doc.Par(pos.paragraph);
-    if (IsPlaced(par) && par.Lines().back()->Box) break;
-    if (first) {
-      // A collapsed heading that hides the paragraph (or its note's reference) opens.
-      TFragmentPtr here = NewCompoundFragmentFromRange({pos, pos});
-      if (ExpandCollapsedInFragment(doc, *here)) continue;
-    }
-    if (doc.Flags().Test(TDocFlag::AllPagesExist)) break;
-    const auto count = static_cast<int32_t>(doc.Pages().size());
-    Paginate(doc, count, count + more);
-    if (static_cast<int32_t>(doc.Pages().size()) == count) break;
-    more = std::min(more * 2, INT_MAX / 4);
-  }
-  TPar& par = doc.Par(pos.paragraph);
-  const int32_t index = FindLine(par, pos.character, pos.line, TPreferPrevious::No);
-  if (index < 0) return;
-  pos.line = index;
-  const TBox* box = par.Lines()[static_cast<size_t>(index)]->Box;
-  if (!box) return;
-  const TPage* page = box->kind == TBoxKind::Page ? static_cast<const TPage*>(box) : box->page;
-  if (page) pos.page = page->pageIndex;
-}

@@ -33,7 +33,3 @@ void ScrollCaretIntoView(TDoc& doc, TScrollMode mode, const TCaretView& caret);
 // Part of the range (shrunk a little on every side) lies in the window; pages up to the last
 // visible one are made first.
 bool IsRangeOnScreen(TDoc& doc, const TTextRange& range);
-
-// Lays the position's paragraph out (opening collapsed headings that hide it, paginating further
-// and further) and fills in the position's line and page.
-void LocatePosition(TDoc& doc, TTextPos& pos);

@@ -1,5 +1,6 @@
 #include "document/model/CollapsedHeadings.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "base/FormatProps.h"
@@ -124,27 +125,32 @@ bool ExpandCollapsedInFragment(TDoc& doc, const TCompoundFragment& fragments) {
   bool expanded = false;
   for (int32_t r = fragments.GetCount() - 1; r >= 0; --r) {
     const TTextRange& range = fragments.GetRange(r);
-    for (int32_t i = range.end.paragraph; i >= range.start.paragraph; --i) {
-      for (;;) {
-        int32_t probe = i;
-        std::pair<int32_t, int32_t> hidden = CollapsedRangeOfPar(doc, probe);
-        if (hidden.first < 0) {
-          probe = NoteReferencePar(doc, i);
-          if (probe < 0) break;
-          hidden = CollapsedRangeOfPar(doc, probe);
-          if (hidden.first < 0) break;
-        }
-        SetParProp(doc.Par(hidden.first - 1).Format(), ppCollapsed, 0);
-        MarkStale(doc);
-        expanded = true;
-      }
-    }
+    for (int32_t i = range.end.paragraph; i >= range.start.paragraph; --i)
+      if (ExpandCollapsedAroundPar(doc, i) >= 0) expanded = true;
   }
   if (expanded) {
     doc.Layout().SelectionChanged(doc);
     RelayoutFrom(doc, 0, doc.caret);
   }
   return expanded;
+}
+
+int32_t ExpandCollapsedAroundPar(TDoc& doc, int32_t par) {
+  int32_t first = -1;
+  for (;;) {
+    std::pair<int32_t, int32_t> hidden = CollapsedRangeOfPar(doc, par);
+    if (hidden.first < 0) {
+      const int32_t reference = NoteReferencePar(doc, par);
+      if (reference < 0) break;
+      hidden = CollapsedRangeOfPar(doc, reference);
+      if (hidden.first < 0) break;
+    }
+    const int32_t heading = hidden.first - 1;
+    first = first < 0 ? heading : std::min(first, heading);
+    SetParProp(doc.Par(heading).Format(), ppCollapsed, 0);
+    MarkStale(doc);
+  }
+  return first;
 }
 
 bool IsNoteOfCollapsedText(TDoc& doc, int32_t par) {

@@ -35,6 +35,9 @@ void ToggleCollapsed(TDoc& doc, const TTextPos& pos);
 // Opens every collapsed heading that hides part of the ranges (nested ones too); true when it
 // opened any.
 bool ExpandCollapsedInFragment(TDoc& doc, const TCompoundFragment& fragments);
+// Opens the collapsed headings that hide the paragraph (or a note's reference); the earliest
+// heading opened, -1 when none hid it.
+int32_t ExpandCollapsedAroundPar(TDoc& doc, int32_t par);
 // The heading that hides the paragraph, else the paragraph or the first one back that is no
 // hidden note.
 int32_t VisibleParAtOrBefore(TDoc& doc, int32_t par);

@@ -13,6 +13,7 @@ enum class TDocFlag : uint8_t {
   DialogPreview = 3,            // never dimmed, never fitted to a window
   PreviewDocument = 4,          // laid out without headers and footers
   ForceGrowth = 5,              // every box growth is forced
+  KeepShapeSelection = 6,       // selecting text keeps the selected floating shapes
   NoScrollBarUpdate = 7,
   UpdateRulersAfterScroll = 11,
   JumpContext = 12,             // scrolling a caret into view leaves context around it
@@ -22,9 +23,12 @@ enum class TDocFlag : uint8_t {
   QuietSelectionChange = 17,    // selection changes are neither repainted nor reported
   KeepHeaderFooterEditing = 18,
   NoScrollClamp = 19,
+  KeepTypingAttrs = 20,         // caret moves leave the typing attributes as they are
   NoWindow = 21,
   ScrollToPageAfterFit = 22,
+  KeepCaretShape = 23,          // caret refreshes keep the caret bitmap as it is
   AllPagesExist = 24,
+  AttrsFromCaretPosition = 25,  // the caret's font comes from the text at it, not the typing attributes
   DraftWidthsChanged = 26,
   HeaderFooterValuesKept = 27,  // page and word counts of headers and footers come from the kept values
   HeaderFooterFieldsStale = 28,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/FormatProps.h"
+#include "document/model/CaretState.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/DocFileSettings.h"
 #include "document/model/DocLayoutState.h"
@@ -21,6 +22,7 @@
 #include "document/model/DocumentOptions.h"
 #include "document/model/OperationRecording.h"
 #include "document/model/SelectionObjects.h"
+#include "document/model/SelectionState.h"
 #include "document/model/TextRange.h"
 #include "document/model/TypingAnimation.h"
 #include "platform/FileHandle.h"
@@ -174,8 +176,10 @@ class TDoc {
 
   // ---- Caret and selection.
   TTextPos caret;
+  TCaretState caretState;
   TCompoundFragment& Selection() { return *m_fragments[0]; }
   const TCompoundFragment& Selection() const { return *m_fragments[0]; }
+  TSelectionState selectionState;
 
   // ---- Character attributes around the caret (CaretAttributes) and the selection's objects.
   TCharProps typingAttrs{};          // what the next typed character receives

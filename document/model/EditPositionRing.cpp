@@ -131,12 +131,15 @@ TDoc& GoBack(TDoc& doc) {
         break;
       }
   if (target == nullptr) {
+    doc.caretState.goBackMarkTime = platform::TickCount();
     doc.Layout().SetCaretPos(doc, doc.caret, 4);
     return doc;
   }
   TDoc& other = *OpenDocumentOfSerial(target->document);
   DocShell().ActivateDocument(other);
   other.ActivateWindow();
+  // The caret shows the large indicator until the shell's idle pass clears the mark.
+  other.caretState.goBackMarkTime = platform::TickCount();
   other.Layout().SetCaretPos(other, target->pos, 4);
   return other;
 }

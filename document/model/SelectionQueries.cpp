@@ -74,8 +74,12 @@ bool IsSinglePictureSelected(TDoc& doc) {
     found = &selection.GetRange(i);
   }
   if (nonEmpty != 1) return false;
-  return found->start.paragraph == found->end.paragraph && found->end.character - found->start.character == 1 &&
-         GetParChar(doc.Par(found->start.paragraph), found->start.character) == kObjectChar;
+  return IsSingleObjectRange(doc, *found);
+}
+
+bool IsSingleObjectRange(const TDoc& doc, const TTextRange& range) {
+  return range.start.paragraph == range.end.paragraph && range.end.character - range.start.character == 1 &&
+         GetParChar(doc.Par(range.start.paragraph), range.start.character) == kObjectChar;
 }
 
 int32_t CountSelectedPictures(TDoc& doc, std::vector<TShape*>* shapes, TCompoundFragment* ranges, uint8_t kindBits) {

@@ -19,6 +19,8 @@ enum class TStory : uint8_t;
 // ---- Selection content.
 // Exactly one non-empty range is selected and it holds exactly one object character.
 bool IsSinglePictureSelected(TDoc& doc);
+// The range holds exactly one character and it is a picture or shape.
+bool IsSingleObjectRange(const TDoc& doc, const TTextRange& range);
 // Bits of the kinds CountSelectedPictures counts.
 enum TPictureKindBits : uint8_t { pkInline = 0x01, pkHorizontalRule = 0x02 };
 // The object characters the selection covers in paragraphs flagged as holding pictures (bit 0)

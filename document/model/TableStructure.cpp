@@ -11,6 +11,7 @@
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/SelectionFragments.h"
 #include "document/model/TableRow.h"
 
 void TTableCaches::Clear() {
@@ -382,19 +383,6 @@ void ExpandFragmentsToCells(const TDoc& doc, TCompoundFragment& f) {
   }
 }
 
-void NormalizeFragments(const TDoc& doc, TCompoundFragment& f) {
-  // A cell's last paragraph selected with its end mark stands for the whole cell.
-  for (int32_t k = 0; k < f.GetCount(); ++k) {
-    TTextRange& r = f.GetRange(k);
-    const int32_t par = r.start.paragraph;
-    if (r.start.character != 0 || !IsTablePar(doc, par) || IsRowEnd(doc, par) || !EndsCell(doc, par)) continue;
-    const bool wholePar = (r.end.paragraph == par && r.end.character >= doc.Par(par).CharCount()) ||
-                          (r.end.paragraph == par + 1 && r.end.character == 0);
-    if (wholePar) r.start = CellRange(doc, par).start;
-  }
-  f.Normalize();
-}
-
 bool IsSelectionInTable(const TDoc& doc) {
   const TCompoundFragment& sel = doc.Selection();
   if (sel.IsEmpty()) return doc.caret.paragraph < doc.ParCount() && IsTablePar(doc, doc.caret.paragraph);
@@ -437,17 +425,6 @@ void NumberTableRows(TDoc& doc, int32_t lastPar) {
 void PaginateToPar(TDoc& doc, int32_t par) { doc.Layout().PaginateToPar(doc, par); }
 
 namespace {
-
-bool FragmentsEqual(const TDoc& doc, const TCompoundFragment& a, const TCompoundFragment& b) {
-  TFragmentPtr x = CloneCompoundFragment(a);
-  TFragmentPtr y = CloneCompoundFragment(b);
-  NormalizeFragments(doc, *x);
-  NormalizeFragments(doc, *y);
-  if (x->GetCount() != y->GetCount()) return false;
-  for (int32_t k = 0; k < x->GetCount(); ++k)
-    if (!SameRange(x->GetRange(k), y->GetRange(k))) return false;
-  return true;
-}
 
 // The row's cells without the row-end mark.
 TTextRange RowWithoutEnd(const TDoc& doc, const TTextRange& row) {

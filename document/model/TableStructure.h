@@ -137,8 +137,6 @@ std::pair<int32_t, int32_t> GetShadingGroupRange(TDoc& doc, int32_t par);
 bool IsSelectionInTable(const TDoc& doc);
 // Not empty, starts and ends in one table, and no range lies inside one cell without its end.
 bool IsTableCellSelection(const TDoc& doc, const TCompoundFragment& f);
-// Sorted, touching ranges joined.
-void NormalizeFragments(const TDoc& doc, TCompoundFragment& f);
 // Pagination reaches the paragraph: its table rows carry their row numbers and ranges.
 void PaginateToPar(TDoc& doc, int32_t par);
 // Writes row numbers and ranges of every table up to the paragraph, as the layout does.

@@ -17,6 +17,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 #include "document/model/TableRow.h"
+#include "document/model/SelectionFragments.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/FastReplaceTextOperation.h"
 #include "document/ops/FormatRowsOperation.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/layout/Caret.h"
 #include "document/layout/PageMarks.h"
 #include "tests/support/ShownPages.h"
 

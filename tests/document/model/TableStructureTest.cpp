@@ -219,35 +219,6 @@ TEST(TableStructure, SplittingAndWideningToCells) {
   EXPECT_EQ(GetSelectedCellStarts(doc), (std::vector<int32_t>{2, 3, 5, 6}));
 }
 
-TEST(TableStructure, NormalizingWidensASelectedLastParagraphToItsCell) {
-  TShownDocument shown;
-  TDoc& doc = *shown.doc;
-  TTableBuilder(doc).Grid("a/b/c|d").Text(u"z");
-  // 0 a 1 b 2 c| 3 d| 4 #; 5 z
-  const struct {
-    TTextRange range;
-    TTextRange normalized;
-  } cases[] = {
-      {Range(2, 0, 2, 2), Range(0, 0, 2, 2)},  // the last paragraph with its end mark
-      {Range(2, 0, 3, 0), Range(0, 0, 3, 0)},
-      {Range(2, 0, 2, 1), Range(2, 0, 2, 1)},  // without the mark
-      {Range(1, 0, 1, 2), Range(1, 0, 1, 2)},  // not the cell's last paragraph
-      {Range(5, 0, 5, 2), Range(5, 0, 5, 2)},  // outside tables
-  };
-  for (const auto& c : cases) {
-    TFragmentPtr f = NewCompoundFragmentFromRange(c.range);
-    NormalizeFragments(doc, *f);
-    ASSERT_EQ(f->GetCount(), 1);
-    EXPECT_TRUE(SameRange(f->GetRange(0), c.normalized)) << c.range.start.paragraph << "," << c.range.end.character;
-  }
-  // Widened ranges join the ranges they now touch.
-  TFragmentPtr two = NewCompoundFragmentFromRange(Range(0, 0, 1, 0));
-  two->InsertRange(1, Range(2, 0, 2, 2));
-  NormalizeFragments(doc, *two);
-  ASSERT_EQ(two->GetCount(), 1);
-  EXPECT_TRUE(SameRange(two->GetRange(0), Range(0, 0, 2, 2)));
-}
-
 TEST(TableStructure, EveryChangeOfParagraphsClearsTheCachesBothWays) {
   TShownDocument shown;
   TDoc& doc = *shown.doc;
