@@ -7,22 +7,19 @@
 
 #include "base/Memory.h"
 #include "document/model/Document.h"
-#include "formats/ReaderFrame.h"
+#include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
-#include "formats/rtf/RtfReader.h"
 
 namespace {
 
+// Loaded as the program loads it, notes, headers and footers joining the document at the end.
 std::unique_ptr<TDoc> Read(const uint8_t* data, size_t size) {
+  static const bool installed = (InstallDocumentLoader(), true);
+  (void)installed;
   auto doc = CreateWindowlessDocument();
   TDocOpeningOptions options;
   InitOpeningOptionsFromMemory(options, data, static_cast<int32_t>(size));
-  TDocLoadContext context(*doc, options);
-  try {
-    StartInputWindow(context);
-    (void)ReadRtfFile(context);
-  } catch (const std::exception&) {
-  }
+  (void)doc->Load(options);
   return doc;
 }
 

@@ -73,7 +73,7 @@ void TRtfParagraphWords::InternPendingBorders() {
   m_bordersChanged = false;
 }
 
-bool TRtfParagraphWords::HandleBorderWord(int keyword, int32_t n) {
+int RtfBorderStyleOf(int keyword) {
   static constexpr struct {
     int16_t keyword;
     uint8_t style;
@@ -84,6 +84,12 @@ bool TRtfParagraphWords::HandleBorderWord(int keyword, int32_t n) {
                  {kwBrdrthtnlg, 18},  {kwBrdrtnthtnlg, 19}, {kwBrdrwavy, 20},       {kwBrdrwavydb, 21},
                  {kwBrdrdashsm, 22},  {kwBrdrdashdotstr, 23}, {kwBrdremboss, 24},   {kwBrdrengrave, 25},
                  {kwBrdroutset, 26},  {kwBrdrinset, 27},    {kwBrdrnone, 255}};
+  for (const auto& style : kStyles)
+    if (style.keyword == keyword) return style.style;
+  return -1;
+}
+
+bool TRtfParagraphWords::HandleBorderWord(int keyword, int32_t n) {
   int side = -1;
   switch (keyword) {
     case kwBrdrl: side = bsLeft; break;
@@ -106,15 +112,13 @@ bool TRtfParagraphWords::HandleBorderWord(int keyword, int32_t n) {
     case kwBrdrcf: if (border) border->color = m_colors.Color(n); return true;
     default: break;
   }
-  for (const auto& style : kStyles) {
-    if (style.keyword != keyword) continue;
-    if (border && !m_borderStyleSet) {
-      border->style = style.style;
-      m_borderStyleSet = true;
-    }
-    return true;
+  const int style = RtfBorderStyleOf(keyword);
+  if (style < 0) return false;
+  if (border && !m_borderStyleSet) {
+    border->style = style;
+    m_borderStyleSet = true;
   }
-  return false;
+  return true;
 }
 
 bool TRtfParagraphWords::HandleWord(int keyword, const TRtfToken& token) {

@@ -12,6 +12,9 @@
 
 class TRtfCharacterWords;
 
+// The border style a border-style word sets ("\brdrs" 1, "\brdrnone" 255); -1 for other words.
+int RtfBorderStyleOf(int keyword);
+
 class TRtfParagraphWords {
  public:
   // Colours come from the character words' colour table.
@@ -28,6 +31,10 @@ class TRtfParagraphWords {
   // A drop-cap paragraph does not end: its text becomes a drop cap and the next paragraph's
   // text goes on in the same paragraph. True when that happened.
   bool EndsInDropCap();
+  // A border side word of a row or cell: the paragraph border side is no longer chosen.
+  void ForgetBorderSide() { m_borderSide = -1; }
+  // "\widowctrl": the widow control of every new story's first paragraph.
+  int32_t DefaultWidowControl() const { return m_defaultWidowControl; }
 
  private:
   TParFormat& ParFormat();

@@ -13,9 +13,14 @@
 #include "document/model/Section.h"
 #include "formats/FormatTable.h"
 #include "formats/rtf/RtfCharacterWords.h"
+#include "formats/rtf/RtfFieldReader.h"
+#include "formats/rtf/RtfGroupParser.h"
 #include "formats/rtf/RtfInput.h"
 #include "formats/rtf/RtfKeywords.h"
 #include "formats/rtf/RtfParagraphWords.h"
+#include "formats/rtf/RtfSectionWords.h"
+#include "formats/rtf/RtfStories.h"
+#include "formats/rtf/RtfTableWords.h"
 #include "formats/rtf/RtfTextRuns.h"
 #include "platform/CodePage.h"
 #include "platform/Utf.h"
@@ -38,7 +43,7 @@ struct TRtfGroupState {
   bool discard = false;
 };
 
-class TRtfReader {
+class TRtfReader final : public TRtfGroupParser {
  public:
   explicit TRtfReader(TDocLoadContext& context)
       : m_context(context),
@@ -47,33 +52,27 @@ class TRtfReader {
         m_characters(context),
         m_paragraphs(context, m_characters),
         m_text(context, m_input, m_characters),
+        m_tables(context, m_characters, m_paragraphs),
+        m_sections(context),
+        m_stories(context, {*this, m_input, m_text, m_paragraphs, m_tables, m_sections}),
+        m_fields(context, {*this, m_input, m_text, m_characters, m_stories}),
         m_propertiesOnly(m_doc.Flags().Test(TDocFlag::PropertiesOnly)) {}
 
   void Read() {
+    // The document gets its sections in text order however the read ends.
+    struct TSectionOrder {
+      TRtfSectionWords& sections;
+      ~TSectionOrder() { sections.PutSectionsInOrder(); }
+    } sectionOrder{m_sections};
     if (m_context.Options.format == TDocFormat::Protected) m_input.Advance(std::min<size_t>(kProtectedHeaderSize, m_input.Available()));
     while (m_input.Peek(0) >= 0 && m_input.Peek(0) != '{') m_input.Advance(1);
     if (m_input.Peek(0) == '{') ParseGroup(false);
   }
 
- private:
   // ---- Groups.
 
-  void ParseGroup(bool saveState) {
-    const TRtfGroupWord word = m_input.GroupWord();
-    if (word.keyword != kNoRtfKeyword && IsRtfDestination(word.keyword)) {
-      HandleDestination(word.keyword, word.openingLength);
-      return;
-    }
-    if (word.ignorable) {
-      m_input.SkipGroup();
-      return;
-    }
-    m_input.Advance(1);
-    ParseGroupBody(saveState);
-  }
-
   // From just after "{" (and any opening words) to the matching "}", which is consumed.
-  void ParseGroupBody(bool saveState) {
+  void ParseGroupBody(bool saveState) override {
     ++m_depth;
     if (saveState) PushGroupState();
     // Past the depth cap plain groups are read as part of this one, keeping their text: only
@@ -97,6 +96,48 @@ class TRtfReader {
     }
     if (saveState) PopGroupState();
     --m_depth;
+  }
+
+  void PushGroupState() override {
+    m_paragraphs.InternPendingTabs();
+    m_paragraphs.InternPendingBorders();
+    m_stack.push_back({m_characters.Props(), m_characters.Charset(), m_context.CurPar->Format(), m_text.SkipCount(),
+                       m_text.Discarding()});
+  }
+
+  void PopGroupState() override {
+    const TRtfGroupState state = m_stack.back();
+    m_stack.pop_back();
+    m_characters.Restore(state.props, state.charset);
+    m_context.CurPar->Format() = state.parFormat;
+    m_text.SetSkipCount(state.skipCount);
+    m_text.SetDiscarding(state.discard);
+  }
+
+  // Reads the text of the group up to its closing "}", which stays.
+  std::u16string ReadDestinationText() override {
+    std::u16string text;
+    std::u16string* outer = m_text.DestinationText();
+    m_text.SetDestinationText(&text);
+    ReadDestinationBody(text);
+    m_text.SetDestinationText(outer);
+    return text;
+  }
+
+ private:
+
+  void ParseGroup(bool saveState) {
+    const TRtfGroupWord word = m_input.GroupWord();
+    if (word.keyword != kNoRtfKeyword && IsRtfDestination(word.keyword)) {
+      HandleDestination(word.keyword, word.openingLength);
+      return;
+    }
+    if (word.ignorable) {
+      m_input.SkipGroup();
+      return;
+    }
+    m_input.Advance(1);
+    ParseGroupBody(saveState);
   }
 
   static bool IsPlainGroup(const TRtfGroupWord& word) {
@@ -174,22 +215,6 @@ class TRtfReader {
     m_text.ReadTextRun();
   }
 
-  void PushGroupState() {
-    m_paragraphs.InternPendingTabs();
-    m_paragraphs.InternPendingBorders();
-    m_stack.push_back({m_characters.Props(), m_characters.Charset(), m_context.CurPar->Format(), m_text.SkipCount(),
-                       m_text.Discarding()});
-  }
-
-  void PopGroupState() {
-    const TRtfGroupState state = m_stack.back();
-    m_stack.pop_back();
-    m_characters.Restore(state.props, state.charset);
-    m_context.CurPar->Format() = state.parFormat;
-    m_text.SetSkipCount(state.skipCount);
-    m_text.SetDiscarding(state.discard);
-  }
-
   void EndParagraph() {
     if (m_text.Discarding() || m_text.InFieldInstruction()) return;
     if (m_propertiesOnly) {
@@ -198,6 +223,11 @@ class TRtfReader {
     }
     if (m_paragraphs.EndsInDropCap()) return;
     m_text.AppendSpecial(scParagraphMark);
+    StartNewParagraph();
+  }
+
+  // The current paragraph is complete: a new one with a copy of its format follows.
+  void StartNewParagraph() {
     m_paragraphs.InternPendingTabs();
     m_context.TabStops.Clear();
     m_paragraphs.InternPendingBorders();
@@ -209,7 +239,44 @@ class TRtfReader {
       if (props[n] != m_context.DefaultCharProps[n]) par->AppendToken(static_cast<uint8_t>(n), props[n]);
     }
     m_context.CurPar = par.get();
-    m_doc.InsertPar(m_doc.ParCount(), std::move(par), TStory::Main);
+    if (auto* list = m_stories.StoryList()) {
+      list->push_back(std::move(par));
+    } else {
+      m_doc.InsertPar(m_doc.ParCount(), std::move(par), TStory::Main);
+    }
+  }
+
+  // ---- Tables and sections.
+
+  bool HandleTableWord(int keyword) {
+    switch (keyword) {
+      case kwIntbl: m_tables.MarkInTable(); return true;
+      case kwCell:
+        if (m_text.Discarding() || m_text.InFieldInstruction()) return true;
+        // A full row takes no more cells: the paragraph just ends.
+        if (m_tables.AppendCellEnd()) {
+          StartNewParagraph();
+        } else {
+          EndParagraph();
+        }
+        return true;
+      case kwRow:
+        if (m_text.Discarding() || m_text.InFieldInstruction()) return true;
+        m_tables.EndRow();
+        StartNewParagraph();
+        return true;
+      case kwSect:
+        if (m_text.InFieldInstruction()) return true;
+        // Sections are the main text's: in a table or another story the break ends a paragraph.
+        if (GetParProp(m_context.CurPar->Format(), ppInTable) != 0 || m_stories.StoryList() != nullptr) {
+          EndParagraph();
+          return true;
+        }
+        m_sections.BreakSection();
+        StartNewParagraph();
+        return true;
+      default: return false;
+    }
   }
 
   bool HandleDocumentWord(int keyword, const TRtfToken& token) {
@@ -258,18 +325,7 @@ class TRtfReader {
       case kwNofwords: autoProps.wordCount = n; return true;
       case kwNofchars: autoProps.charCount = n; return true;
       case kwNofcharsws: autoProps.charCountWithSpaces = n; return true;
-      case kwSect: m_pastFirstSection = true; return true;
-      case kwLinemod:
-      case kwLinex:
-      case kwLinestarts:
-      case kwLinerestart:
-      case kwLinecont:
-      case kwLineppage:
-        if (!m_pastFirstSection) ReadLineNumbering(keyword, n);
-        return true;
-      case kwMargmirror: m_doc.Sections().front()->pageSettings.mirrorMargins = 1; return true;
-      case kwFacingp: m_doc.Sections().front()->pageSettings.facingPages = 1; return true;
-      case kwFtnalt: m_footnotesAreEndnotes = true; return true;
+      case kwFtnalt: m_stories.MarkEndnote(); return true;
       case kwDeleted: m_text.SetDiscarding(flag != 0); return true;
       case kwYr: m_date.year = n; return true;
       case kwMo: m_date.month = n; return true;
@@ -278,19 +334,6 @@ class TRtfReader {
       case kwMin: m_date.minute = n; return true;
       case kwSec: m_date.second = n; return true;
       default: return false;
-    }
-  }
-
-  // The words of the first section; the sections after it are not built yet.
-  void ReadLineNumbering(int keyword, int32_t n) {
-    TLineNumbering& numbering = m_doc.Sections().front()->lineNumbering;
-    switch (keyword) {
-      case kwLinemod: numbering.countBy = std::max(n, 0); break;
-      case kwLinex: numbering.distance = std::max(n, 0); break;
-      case kwLinestarts: numbering.start = std::max(n, 1); break;
-      case kwLinerestart: numbering.restart = 1; break;
-      case kwLinecont: numbering.restart = 2; break;
-      default: numbering.restart = 0; break;
     }
   }
 
@@ -308,7 +351,10 @@ class TRtfReader {
       EndParagraph();
       return;
     }
-    if (m_text.HandleWord(keyword) || m_characters.HandleWord(keyword, token) || m_paragraphs.HandleWord(keyword, token)) return;
+    if (m_text.HandleWord(keyword) || m_characters.HandleWord(keyword, token) || HandleTableWord(keyword) ||
+        m_tables.HandleWord(keyword, token) || m_paragraphs.HandleWord(keyword, token) ||
+        m_sections.HandleWord(keyword, token, m_stories.InNote() || m_stories.InHeaderFooter()))
+      return;
     HandleDocumentWord(keyword, token);
   }
 
@@ -331,9 +377,27 @@ class TRtfReader {
         ParseGroupBody(false);
         return;
       case kwFldrslt:
-      case kwField:
         m_input.Advance(openingLength);
         ParseGroupBody(true);
+        return;
+      case kwField: m_fields.ReadField(openingLength); return;
+      case kwBkmkstart: m_fields.ReadBookmarkStart(openingLength); return;
+      case kwBkmkend: m_fields.ReadBookmarkEnd(openingLength); return;
+      case kwXe: m_fields.ReadIndexEntry(openingLength); return;
+      case kwFootnote: m_stories.ReadNote(openingLength); return;
+      case kwHeader:
+      case kwHeaderl:
+      case kwHeaderr:
+      case kwHeaderf:
+      case kwFooter:
+      case kwFooterl:
+      case kwFooterr:
+      case kwFooterf:
+        m_stories.ReadHeaderFooter(keyword, openingLength);
+        return;
+      case kwFtnsep:
+      case kwAftnsep:
+        m_stories.ReadNoteSeparator(keyword, openingLength);
         return;
       case kwObject:
         if (m_text.Discarding() || m_text.InFieldInstruction()) break;
@@ -341,19 +405,18 @@ class TRtfReader {
         ParseGroupBody(true);
         return;
       case kwFldinst: {
-        // Fields themselves are not built yet: the instruction is read and dropped, the result
-        // stays as text.
         m_input.Advance(openingLength);
         // Words inside the instruction leave the reading modes as they were.
         const TRtfTextRuns::TModes modes = m_text.Modes();
         const bool bordersChanged = m_paragraphs.BordersChanged();
-        const bool footnotesAreEndnotes = m_footnotesAreEndnotes;
+        const bool endnote = m_stories.EndnoteMarked();
         m_text.SetInFieldInstruction(true);
-        ReadDestinationText();
+        const std::u16string instruction = ReadDestinationText();
         m_text.SetModes(modes);
         m_paragraphs.SetBordersChanged(bordersChanged);
-        m_footnotesAreEndnotes = footnotesAreEndnotes;
+        m_stories.SetEndnoteMarked(endnote);
         m_input.Advance(1);
+        m_fields.CreateFieldFromInstruction(instruction);
         return;
       }
       case kwTitle: ReadProperty(openingLength, m_doc.properties.title); return;
@@ -399,16 +462,6 @@ class TRtfReader {
       default: break;
     }
     m_input.SkipGroup();
-  }
-
-  // Reads the text of the group up to its closing "}", which stays.
-  std::u16string ReadDestinationText() {
-    std::u16string text;
-    std::u16string* outer = m_text.DestinationText();
-    m_text.SetDestinationText(&text);
-    ReadDestinationBody(text);
-    m_text.SetDestinationText(outer);
-    return text;
   }
 
   void ReadDestinationBody(std::u16string& text) {
@@ -631,8 +684,10 @@ class TRtfReader {
   TRtfCharacterWords m_characters;
   TRtfParagraphWords m_paragraphs;
   TRtfTextRuns m_text;
-  bool m_pastFirstSection = false;
-  bool m_footnotesAreEndnotes = false;
+  TRtfTableWords m_tables;
+  TRtfSectionWords m_sections;
+  TRtfStories m_stories;
+  TRtfFieldReader m_fields;
   int m_depth = 0;
   std::vector<TRtfGroupState> m_stack;
   TDateParts m_date;

@@ -78,7 +78,9 @@ TEST_P(RtfCorpusTest, LoadsWithoutHarm) {
   options.format = TDocFormat::Detect;
   if (doc->Load(options)) {
     EXPECT_GE(doc->ParCount(), 1);
-    EXPECT_EQ(doc->Par(doc->StoryParCount(TStory::Main) - 1).GetLastChar(), 2) << "ends with a paragraph mark";
+    // A text that ends with a table ends with its row end.
+    const char16_t last = doc->Par(doc->StoryParCount(TStory::Main) - 1).GetLastChar();
+    EXPECT_TRUE(last == 2 || last == 5) << "ends with a paragraph mark or a row end, not " << static_cast<int>(last);
   }
   EXPECT_FALSE(doc->Flags().Test(TDocFlag::Loading));
 }

@@ -68,7 +68,6 @@ TEST(RtfReaderTest, TextGroupsAndParagraphs) {
       {"{\\rtf1 a\\tab b\\line c\\~d\\-e\\_f\\{\\}\\\\}", "0|a<23:9>b<23:7>c<23:11>d<23:15>e<23:12>f{}\\\n"},
       {"{\\rtf1 \\lquote x\\rquote\\emdash}", "0|\\u8216x\\u8217\\u8212\n"},
       {"{\\rtf1 a{\\*\\unknownword b}c\\unknownword d}", "0|acd\n"},
-      {"{\\rtf1 {\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}}", "0|7\n"},
   });
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +16,12 @@
 #include "formats/ReaderFrame.h"
 #include "formats/WriterFrame.h"
 #include "formats/rtf/RtfReader.h"
+#include "tests/formats/rtf/RtfLoad.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -31,16 +35,9 @@ std::string WriteRtfToString(TDoc& doc, uint32_t flags) {
 }
 
 std::unique_ptr<TDoc> ReadRtfString(const std::string& rtf) {
-  std::vector<uint8_t> bytes(rtf.begin(), rtf.end());
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
-  TDocLoadContext context(*doc, options);
-  StartInputWindow(context);
-  EXPECT_TRUE(ReadRtfFile(context)) << rtf;
-  // The reader leaves the paragraph after the last mark open; the loader drops it when empty.
-  const int32_t last = doc->ParCount() - 1;
-  if (last > 0 && doc->Par(last).CharCount() == 0) doc->RemovePar(last);
+  bool loaded = false;
+  std::unique_ptr<TDoc> doc = LoadRtfBytes(rtf, &loaded);
+  EXPECT_TRUE(loaded) << rtf;
   return doc;
 }
 
@@ -132,5 +129,66 @@ TEST(RtfRoundTrip, CreationDatesOfDistantYearsComeBackTheSame) {
     EXPECT_NE(rtf.find(std::string("{\\creatim") + date), std::string::npos) << rtf;
     const std::unique_ptr<TDoc> back = ReadRtfString(rtf);
     EXPECT_EQ(back->creationTime, doc->creationTime) << date;
+  }
+}
+
+namespace {
+
+// Documents with the structures files carry: rows with merged and formatted cells, sections with
+// columns and their own headers, notes, fields, bookmarks and index entries.
+const char* const kStructuredDocuments[] = {
+    "{\\rtf1\\ansi{\\colortbl;\\red0\\green128\\blue0;}"
+    "\\trowd\\trqc\\trgaph108\\trleft-108\\trrh300\\trhdr\\clvmgf\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrdb\\brdrw15\\brdrcf1"
+    "\\clcbpat1\\cellx2000\\clvertalc\\clpadl50\\clpadt0\\clpadb0\\clpadr60\\cellx4500\\pard\\intbl A\\cell B\\par C\\cell\\row"
+    "\\trowd\\trgaph108\\trleft-108\\trkeep\\clvmrg\\cellx2000\\cellx4500\\pard\\intbl\\cell D\\cell\\row\\pard after\\par}",
+    "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1000\\margr1200 {\\header head\\par}{\\footerf first foot\\par}\\titlepg"
+    "one\\par\\sect\\sectd\\sbkodd\\cols2\\colsx500\\linebetcol\\pgnlcrm\\pgnrestart\\pgnstarts3 two\\par"
+    "\\sect\\sectd\\sbknone\\lndscpsxn\\cols2\\colno1\\colw3000\\colsr400\\colno2\\colw5000 three\\par}",
+    "{\\rtf1\\ansi a\\chftn{\\footnote\\pard\\plain\\chftn  foot text\\par second\\par}b"
+    "\\chftn{\\footnote\\ftnalt\\pard\\plain\\chftn  end text}c\\par}",
+    "{\\rtf1\\ansi {\\*\\bkmkstart mark}see {\\field{\\*\\fldinst PAGEREF mark \\\\h}{\\fldrslt 1}}{\\*\\bkmkend mark}"
+    " and {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt {\\ul link}}} {\\xe Apple\\:Red\\bxe}"
+    "{\\field{\\*\\fldinst IF {\\field{\\*\\fldinst PAGE}{\\fldrslt 2}} = 2 \"yes\"}{\\fldrslt yes}}\\par"
+    "{\\field{\\*\\fldinst DATE \\\\@ \"d MMMM yyyy\"}{\\fldrslt 1 May 2020}}\\par}",
+};
+
+enum class TRtfForm { Plain, Compact, CompactBinary };
+
+// Compact RTF (with binary pictures where asked) is what saving to a file writes when the user
+// sets it.
+std::string WriteRtf(TDoc& doc, TRtfForm form) {
+  if (form == TRtfForm::Plain) return WriteRtfToString(doc, 0);
+  testsupport::TScopedOptions options(WriterOptions());
+  options->compactRtf = true;
+  options->binaryPictures = form == TRtfForm::CompactBinary;
+  const std::filesystem::path path = testsupport::TempDir() / "round-trip.rtf";
+  TDocSavingOptions saving;
+  saving.fileName = path;
+  saving.flags = sfCopy;
+  EXPECT_TRUE(WriteDocument(doc, saving).Ok());
+  return TRtfFixture::ReadFile(path);
+}
+
+}  // namespace
+
+TEST(RtfRoundTrip, StructuredModelsComeBackEqual) {
+  for (const char* source : kStructuredDocuments) {
+    // The model as our own writer leaves it (note references in their character styles).
+    const std::unique_ptr<TDoc> model = ReadRtfString(WriteRtf(*ReadRtfString(source), TRtfForm::Plain));
+    const std::string rtf = WriteRtf(*model, TRtfForm::Plain);
+    const std::unique_ptr<TDoc> back = ReadRtfString(rtf);
+    EXPECT_EQ(DumpDocumentModel(*back), DumpDocumentModel(*model)) << source << "\n" << rtf;
+  }
+}
+
+TEST(RtfRoundTrip, StructuredRtfIsStableFromTheSecondGeneration) {
+  for (const TRtfForm form : {TRtfForm::Plain, TRtfForm::Compact, TRtfForm::CompactBinary}) {
+    for (const char* source : kStructuredDocuments) {
+      const std::unique_ptr<TDoc> first = ReadRtfString(source);
+      const std::string second = WriteRtf(*first, form);
+      const std::unique_ptr<TDoc> secondModel = ReadRtfString(second);
+      const std::string third = WriteRtf(*secondModel, form);
+      EXPECT_EQ(third, second) << static_cast<int>(form) << " " << source;
+    }
   }
 }

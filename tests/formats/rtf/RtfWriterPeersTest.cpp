@@ -20,6 +20,7 @@
 #include "formats/rtf/RtfReader.h"
 #include "platform/FileIo.h"
 #include "platform/Utf.h"
+#include "tests/formats/rtf/RtfLoad.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
@@ -70,17 +71,7 @@ std::string MainText(TDoc& doc) {
 }
 
 std::unique_ptr<TDoc> ReadRtfBytes(const std::vector<uint8_t>& bytes, bool& ok) {
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
-  TDocLoadContext context(*doc, options);
-  try {
-    StartInputWindow(context);
-    ok = ReadRtfFile(context);
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  return doc;
+  return LoadRtfBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &ok);
 }
 
 // The test documents, written into the folder; their main texts in the same order.
