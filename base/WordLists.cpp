@@ -58,7 +58,7 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
   return lines;
 }
 
-std::optional<std::string> InflateZlibStream(std::span<const uint8_t> stream) {
+std::optional<std::string> InflateZlibStream(std::span<const uint8_t> stream, size_t maxBytes) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return std::nullopt;
   z.next_in = const_cast<Bytef*>(stream.data());
@@ -70,7 +70,12 @@ std::optional<std::string> InflateZlibStream(std::span<const uint8_t> stream) {
     z.next_out = reinterpret_cast<Bytef*>(buffer);
     z.avail_out = sizeof buffer;
     status = inflate(&z, Z_NO_FLUSH);
-    out.append(buffer, sizeof buffer - z.avail_out);
+    const size_t produced = sizeof buffer - z.avail_out;
+    if (produced > maxBytes - out.size()) {
+      status = Z_MEM_ERROR;  // past the bound: a bomb, or more than the caller can use
+      break;
+    }
+    out.append(buffer, produced);
     if (status == Z_BUF_ERROR && z.avail_in == 0) break;  // the stream stops short
   }
   inflateEnd(&z);

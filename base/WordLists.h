@@ -3,6 +3,8 @@
 // line) and their front coding: a part (before or after a line's first tab) that begins with a
 // code 14 to 31 takes that many minus 13 units of the same part of the line before it.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,8 +13,9 @@
 
 // The lines of a text (LF, CR LF or CR ends a line; a last line end adds no empty line).
 std::vector<std::string> SplitTextLines(std::string_view text);
-// The bytes of a zlib stream; none when the stream is damaged or incomplete.
-std::optional<std::string> InflateZlibStream(std::span<const uint8_t> stream);
+// The bytes of a zlib stream; none when the stream is damaged or incomplete, or when it would
+// inflate to more than maxBytes.
+std::optional<std::string> InflateZlibStream(std::span<const uint8_t> stream, size_t maxBytes = SIZE_MAX);
 
 // The lines of the resource; empty when the program has no such resource.
 void LoadFromTxtResource(std::vector<std::string>& list, std::string_view name);

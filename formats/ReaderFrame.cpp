@@ -8,6 +8,7 @@
 #include "base/FileMessage.h"
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
+#include "document/model/AutoList.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
@@ -15,7 +16,8 @@
 #include "platform/ByteOrder.h"
 #include "platform/FileHandle.h"
 
-TDocLoadContext::TDocLoadContext(TDoc& doc, TDocOpeningOptions& options) : Doc(doc), Options(options) {
+TDocLoadContext::TDocLoadContext(TDoc& doc, TDocOpeningOptions& options)
+    : Doc(doc), Options(options), SourceStyles(std::make_unique<TStyleList>(TStyleListContents::Empty, &doc)) {
   CurPar = &doc.Par(0);
   GetDefaultCharProps(DefaultCharProps);
   GetDefaultParProps(DefaultParProps);
@@ -141,6 +143,15 @@ TField* NewFieldFromCode(TDocLoadContext& context, std::u16string_view code, int
   field->range.start.character = context.CurPar->CharCount();
   context.CurPar->AppendToken(ttFieldStart, static_cast<int32_t>(field->Handle()));
   return field;
+}
+
+bool AddListIdAlias(TDocLoadContext& context, int32_t id, int32_t alias) {
+  for (const std::unique_ptr<TAutoList>& list : context.Doc.AutoLists()) {
+    if (list->fileNumber != id) continue;
+    list->overrideNumbers.push_back(alias);
+    return true;
+  }
+  return false;
 }
 
 int32_t NormalizeLanguageId(int32_t id) {

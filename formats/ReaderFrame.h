@@ -16,6 +16,7 @@
 #include "base/TabTable.h"
 #include "document/model/DocumentFiles.h"
 
+class TAutoList;
 class TDoc;
 class TField;
 class TPar;
@@ -76,6 +77,11 @@ struct TDocLoadContext {
   TParFormat DefaultParProps;
   int32_t CaretPar = 0;
   int32_t CaretChar = 0;
+  // The list definitions of the file as read, from which the document's lists are made; entry 0
+  // is an empty list that names no list of the file.
+  std::vector<std::unique_ptr<TAutoList>> SourceLists;
+  // The character styles of the file as read; their owner document is Doc.
+  std::unique_ptr<TStyleList> SourceStyles;
   bool StylesAreFull = true;
   bool ListsMerged = false;
 };
@@ -103,6 +109,9 @@ bool IsRangeStartAtParStart(const TDocLoadContext& context, const TField& field)
 // A field of kind 0 from field-code text, its start token appended to CurPar; null when the
 // code is empty, type 255 names no known field, or index fields are not wanted.
 TField* NewFieldFromCode(TDocLoadContext& context, std::u16string_view code, int fieldType, bool quiet);
+
+// Adds the number to those of the document's list whose list id is id; false when none has it.
+bool AddListIdAlias(TDocLoadContext& context, int32_t id, int32_t alias);
 
 // A language id as read from a file: 0 the program's default language, a primary language
 // alone (1..255) with its default sublanguage, 1024 and above kept, anything else 1024.

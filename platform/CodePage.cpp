@@ -19,6 +19,10 @@ std::string IcuName(int codePage) {
   switch (codePage) {
     case kCodePageOem: return "ibm-437";
     case kCodePageMacRoman: return "macintosh";
+    case kCodePageMacGreek: return "x-mac-greek";
+    case kCodePageMacCyrillic: return "x-mac-cyrillic";
+    case kCodePageMacCentralEurope: return "x-mac-centraleurroman";
+    case kCodePageMacTurkish: return "x-mac-turkish";
     case kCodePageUtf8: return "UTF-8";
     default: return "windows-" + std::to_string(codePage);
   }
@@ -35,6 +39,7 @@ bool IsKnownCodePage(int codePage) {
   switch (codePage) {
     case 874: case 932: case 936: case 949: case 950:
     case kCodePageOem: case kCodePageMacRoman: case kCodePageUtf8:
+    case kCodePageMacGreek: case kCodePageMacCyrillic: case kCodePageMacCentralEurope: case kCodePageMacTurkish:
       return true;
     default:
       return codePage >= 1250 && codePage <= 1258;
@@ -93,7 +98,19 @@ int CodePageOfCharset(int charset) {
     case 204: return 1251;  // Russian
     case 222: return 874;   // Thai
     case 238: return 1250;  // Eastern Europe
+    // The Mac sets: the East Asian ones through the Windows page of the same encoding (the Mac
+    // pages only add a few symbols), the others through the Mac tables, Mac Roman where the
+    // platform has no table of their own.
     case 77: return kCodePageMacRoman;
+    case 78: return 932;
+    case 79: return 949;
+    case 80: return 950;
+    case 81: return 936;
+    case 85: return kCodePageMacGreek;
+    case 86: return kCodePageMacTurkish;
+    case 88: return kCodePageMacCentralEurope;
+    case 89: return kCodePageMacCyrillic;
+    case 82: case 83: case 84: case 87: return kCodePageMacRoman;
     default: return kCodePageDefaultAnsi;
   }
 }

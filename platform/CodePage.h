@@ -1,6 +1,7 @@
 #pragma once
 // 8-bit and double-byte code pages through ICU: the Windows ANSI pages 1250-1258 and 874, the
-// East Asian pages 932, 936, 949 and 950, OEM 437 and Mac Roman (10000), plus UTF-8 (65001).
+// East Asian pages 932, 936, 949 and 950, OEM 437, the Mac pages Roman (10000), Greek, Cyrillic,
+// Central European and Turkish, plus UTF-8 (65001).
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,10 @@ namespace platform {
 
 constexpr int kCodePageOem = 437;
 constexpr int kCodePageMacRoman = 10000;
+constexpr int kCodePageMacGreek = 10006;
+constexpr int kCodePageMacCyrillic = 10007;
+constexpr int kCodePageMacCentralEurope = 10029;
+constexpr int kCodePageMacTurkish = 10081;
 constexpr int kCodePageUtf8 = 65001;
 constexpr int kCodePageDefaultAnsi = 1252;
 

@@ -92,7 +92,10 @@ class TAutoList {
   // Renumbering scratch: the paragraphs numbered so far in this pass.
   std::vector<TPar*> numberedPars;
   int32_t numberedCount = 0;
-  int32_t fileNumber = 0;  // identifies the list in files
+  int32_t fileNumber = 0;  // identifies the list in files (the list id)
+  // The numbers by which a file's paragraphs and styles name the list (RTF "\ls", Word's
+  // override indexes); a format copy starts without them.
+  std::vector<int32_t> overrideNumbers;
   int32_t renumberCounter = 0;
 
  private:

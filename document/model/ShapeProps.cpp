@@ -161,6 +161,13 @@ bool TShapeProps::LoadPictureProps(std::string_view text) {
   return true;
 }
 
+void InitHorizontalLineProps(TShapeProps& props) {
+  props.SetProp(kShapePropFHorizRule, 1);
+  constexpr int32_t kDefaultRulePercentTenths = 300;
+  if (!props.HasProp(kShapePropPctHR) && !props.HasProp(kShapePropDxWidthHR))
+    props.SetProp(kShapePropPctHR, kDefaultRulePercentTenths);
+}
+
 void SetDefaultWrapPolygon(TMemory& polygon) {
   WriteWrapPolygon(polygon, {{kShapeCoordinateRange, 0},
                              {kShapeCoordinateRange, kShapeCoordinateRange},

@@ -132,6 +132,10 @@ class TShapeProps {
   std::vector<std::pair<int32_t, int32_t>> m_props;  // sorted by id
 };
 
+// Makes the properties those of a horizontal line: the rule flag, and 30 % of the text width
+// when they give no width.
+void InitHorizontalLineProps(TShapeProps& props);
+
 // Fills the buffer with the default wrap polygon: the square (21600, 0), (21600, 21600),
 // (0, 21600), (0, 0) as pairs of 32-bit values.
 void SetDefaultWrapPolygon(TMemory& polygon);

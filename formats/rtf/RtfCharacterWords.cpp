@@ -45,6 +45,11 @@ void TRtfCharacterWords::AddFont(const TRtfFontEntry& entry) {
   }
 }
 
+void TRtfCharacterWords::SetDefaultFont(int32_t number) {
+  m_defaultFont = FontByNumber(number);
+  SelectFont(m_defaultFont);
+}
+
 void TRtfCharacterWords::SelectFont(const TRtfFontEntry& font) {
   SetCharProp(cpFont, font.record);
   m_charset = font.charset;

@@ -37,6 +37,10 @@ class TRtfCharacterWords {
   // The font table: an entry of a number already defined replaces it.
   void AddFont(const TRtfFontEntry& entry);
   const TRtfFontEntry& DefaultFont() const { return m_defaultFont; }
+  // The font manager's record of the font of that number (of the default font when none has it).
+  int32_t FontRecord(int32_t number) const { return FontByNumber(number).record; }
+  // The font of that number becomes the one "\plain" and unknown numbers select, and is selected.
+  void SetDefaultFont(int32_t number);
   // The colour table: an index outside it is automatic.
   void AddColor(uint32_t color) { m_colors.push_back(color); }
   uint32_t Color(int32_t n) const;
@@ -49,7 +53,7 @@ class TRtfCharacterWords {
 
   TDocLoadContext& m_context;
   TCharProps m_props{};
-  int32_t m_charset = 0;
+  int32_t m_charset = kDefaultCharset;
   int32_t m_defaultLanguage = 0;
   std::vector<TRtfFontEntry> m_fonts;  // sorted by number
   TRtfFontEntry m_defaultFont;

@@ -14,6 +14,12 @@ int TRtfInput::Peek(size_t k) {
   return m_context.ReadPos[k];
 }
 
+uint64_t TRtfInput::BytesLeft() const {
+  if (m_context.AtEnd || m_context.File == nullptr) return Available();
+  const int64_t read = m_context.ConsumedBefore + (m_context.ReadPos - m_context.InputBuffer.data());
+  return static_cast<uint64_t>(std::max<int64_t>(m_context.FileSize - read, static_cast<int64_t>(Available())));
+}
+
 int TRtfInput::PeekInGroup() {
   const int c = Peek(0);
   if (c == '}') {

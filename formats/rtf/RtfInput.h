@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "formats/ReaderFrame.h"
@@ -24,6 +25,8 @@ class TRtfInput {
   explicit TRtfInput(TDocLoadContext& context) : m_context(context) {}
 
   size_t Available() const { return static_cast<size_t>(m_context.WindowEnd - m_context.ReadPos); }
+  // The bytes from the read position to the source's end, also those not read into the window.
+  uint64_t BytesLeft() const;
   // The byte k ahead of the read position, or -1 past the source's end.
   int Peek(size_t k);
   void Advance(size_t n) { m_context.ReadPos += std::min(n, Available()); }

@@ -14,12 +14,16 @@
 #include "formats/FormatTable.h"
 #include "formats/rtf/RtfCharacterWords.h"
 #include "formats/rtf/RtfFieldReader.h"
+#include "formats/rtf/RtfFontTable.h"
 #include "formats/rtf/RtfGroupParser.h"
 #include "formats/rtf/RtfInput.h"
 #include "formats/rtf/RtfKeywords.h"
+#include "formats/rtf/RtfListTables.h"
 #include "formats/rtf/RtfParagraphWords.h"
 #include "formats/rtf/RtfSectionWords.h"
+#include "formats/rtf/RtfShapeReader.h"
 #include "formats/rtf/RtfStories.h"
+#include "formats/rtf/RtfStyleSheetReader.h"
 #include "formats/rtf/RtfTableWords.h"
 #include "formats/rtf/RtfTextRuns.h"
 #include "platform/CodePage.h"
@@ -29,11 +33,7 @@ namespace {
 
 constexpr int kProtectedHeaderSize = 42;
 
-std::string TrimmedName(const std::string& name) {
-  const size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
+constexpr int32_t kMacRomanCharset = 77;
 
 struct TRtfGroupState {
   TCharProps props{};
@@ -56,6 +56,8 @@ class TRtfReader final : public TRtfGroupParser {
         m_sections(context),
         m_stories(context, {*this, m_input, m_text, m_paragraphs, m_tables, m_sections}),
         m_fields(context, {*this, m_input, m_text, m_characters, m_stories}),
+        m_shapes(context, m_input, [this](bool saveState) { ParseGroupBody(saveState); }),
+        m_lists(context, m_characters, m_paragraphs),
         m_propertiesOnly(m_doc.Flags().Test(TDocFlag::PropertiesOnly)) {}
 
   void Read() {
@@ -290,7 +292,7 @@ class TRtfReader final : public TRtfGroupParser {
         m_text.SetAnsiCodePage(platform::SupportedCodePageOr1252(n));
         settings.ansiCodePage = m_text.AnsiCodePage();
         return true;
-      case kwMac: m_text.SetMacCharacters(); return true;
+      case kwMac: m_text.SetAnsiCodePage(platform::kCodePageMacRoman); return true;
       case kwDeftab: m_doc.defaultTabWidth = n < 1 ? kDefaultTabWidth : n; return true;
       case kwDeflangcoding:
         if (n != 0) m_doc.fixedLanguage = n;
@@ -347,6 +349,9 @@ class TRtfReader final : public TRtfGroupParser {
       m_text.SetSkipCount(std::max(0, RtfParamValue(token)));
       return;
     }
+    if (m_lists.HandleWord(keyword, token)) return;
+    // The list tables keep only what levels format.
+    if (m_lists.InTable() && !IsRtfListLevelWord(keyword)) return;
     if (keyword == kwPar && m_text.DestinationText() == nullptr) {
       EndParagraph();
       return;
@@ -355,6 +360,7 @@ class TRtfReader final : public TRtfGroupParser {
         m_tables.HandleWord(keyword, token) || m_paragraphs.HandleWord(keyword, token) ||
         m_sections.HandleWord(keyword, token, m_stories.InNote() || m_stories.InHeaderFooter()))
       return;
+    if (m_shapes.HandleWord(keyword, RtfParamValue(token))) return;
     HandleDocumentWord(keyword, token);
   }
 
@@ -367,7 +373,6 @@ class TRtfReader final : public TRtfGroupParser {
         ParseGroupBody(false);
         m_stopped = m_propertiesOnly;
         return;
-      case kwListoverridetable:
       case kwPicprop:
       case kwResult:
       case kwShpinst:
@@ -458,6 +463,87 @@ class TRtfReader final : public TRtfGroupParser {
       case kwColortbl:
         m_input.Advance(openingLength);
         ReadColorTable();
+        return;
+      case kwStylesheet:
+        m_input.Advance(openingLength);
+        ReadStyleSheet();
+        return;
+      case kwListtable:
+      case kwListoverridetable:
+        m_input.Advance(openingLength);
+        ReadListTable();
+        return;
+      case kwList:
+        m_input.Advance(openingLength);
+        m_lists.BeginList();
+        ParseGroupBody(true);
+        return;
+      case kwListlevel:
+        m_input.Advance(openingLength);
+        PushGroupState();
+        m_lists.BeginLevel();
+        ParseGroupBody(false);
+        m_lists.EndLevel();
+        PopGroupState();
+        return;
+      case kwLeveltext: {
+        m_input.Advance(openingLength);
+        std::u16string text = ReadDestinationText();
+        m_input.Advance(1);
+        m_lists.SetLevelText(std::move(text));
+        return;
+      }
+      case kwListoverride:
+        m_input.Advance(openingLength);
+        m_lists.BeginOverride();
+        ParseGroupBody(true);
+        m_lists.EndOverride();
+        return;
+      case kwLfolevel:
+        m_input.Advance(openingLength);
+        ParseGroupBody(true);
+        m_lists.EndOverrideLevel();
+        return;
+      case kwPn:
+        m_input.Advance(openingLength);
+        m_lists.BeginNumbering();
+        ParseGroupBody(false);
+        m_lists.EndNumbering();
+        return;
+      case kwPntxtb:
+      case kwPntxta: {
+        m_input.Advance(openingLength);
+        std::u16string text = ReadDestinationText();
+        m_input.Advance(1);
+        m_lists.SetNumberingText(keyword == kwPntxtb, std::move(text));
+        return;
+      }
+      case kwListpicture:
+        m_input.Advance(openingLength);
+        m_shapes.SetPictureList(&m_lists.Pictures());
+        ParseGroupBody(true);
+        m_shapes.SetPictureList(nullptr);
+        m_lists.AttachPictures();
+        return;
+      case kwPict:
+        m_input.Advance(openingLength);
+        m_shapes.ReadPicture(m_text.Discarding());
+        return;
+      case kwShp:
+        m_input.Advance(openingLength);
+        m_shapes.ReadShape();
+        return;
+      case kwSn:
+        m_input.Advance(openingLength);
+        m_shapes.ReadPropertyName();
+        return;
+      case kwSv:
+        m_input.Advance(openingLength);
+        m_shapes.ReadPropertyValue();
+        return;
+      case kwShptxt:
+        m_input.Advance(openingLength);
+        m_shapes.ReadTextBox();
         return;
       default: break;
     }
@@ -590,61 +676,41 @@ class TRtfReader final : public TRtfGroupParser {
     m_input.Advance(1);
   }
 
-  // The font table as far as text decoding needs it: number, name and character set of each
-  // font. Read without recursion; the group's "}" is consumed.
+  // The fonts get their records; the first one read is the one "\plain" selects.
   void ReadFontTable() {
-    int depth = 1;
-    TRtfFontEntry entry{kDefaultRtfFontNumber, 0, kDefaultCharset};
-    bool haveNumber = false;
-    std::string name;
-    const auto finishEntry = [&] {
-      if (haveNumber) {
-        const std::u16string face = platform::DecodeCodePage(TrimmedName(name), m_text.AnsiCodePage());
-        entry.record = face.empty() ? m_characters.DefaultFont().record : static_cast<int32_t>(FontManager().FindOrAddFont(face, entry.charset).Handle);
-        m_characters.AddFont(entry);
-      }
-      entry = TRtfFontEntry{kDefaultRtfFontNumber, 0, kDefaultCharset};
-      haveNumber = false;
-      name.clear();
-    };
-    while (depth > 0) {
-      const int c = m_input.Peek(0);
-      if (c < 0) break;
-      if (c == '{') {
-        if (m_input.Peek(1) == '\\' && m_input.Peek(2) == '*') {
-          m_input.SkipGroup();
-          continue;
-        }
-        ++depth;
-        m_input.Advance(1);
-      } else if (c == '}') {
-        m_input.Advance(1);
-        if (--depth == 1 || depth == 0) finishEntry();
-      } else if (c == ';') {
-        m_input.Advance(1);
-        finishEntry();
-      } else if (c == '\\' && IsRtfLetter(m_input.Peek(1))) {
-        TRtfToken token;
-        const int keyword = m_input.ReadControlWord(token);
-        if (keyword == kwF) {
-          if (haveNumber) finishEntry();
-          entry.number = RtfParamValue(token);
-          haveNumber = true;
-        } else if (keyword == kwFcharset) {
-          entry.charset = RtfParamValue(token);
-        }
-      } else if (c == '\\' && m_input.Peek(1) == '\'') {
-        const std::string bytes = m_input.ReadHexEscapes();
-        if (bytes.empty()) m_input.Advance(2);
-        name += bytes;
-      } else if (c == '\\') {
-        m_input.Advance(2);
-      } else {
-        if (c >= 32) name.push_back(static_cast<char>(c));
-        m_input.Advance(1);
-      }
-      m_input.KeepFilled();
+    const std::vector<TRtfFontTableEntry> fonts = ReadRtfFontTable(m_input, m_text);
+    for (const TRtfFontTableEntry& font : fonts) {
+      // The Mac Roman set names a Western font; its text still reads through the Mac table.
+      const int32_t recordCharset = font.charset == kMacRomanCharset ? 0 : font.charset;
+      const THandle record = FontManager().FindOrAddFont(font.name, recordCharset).Handle;
+      m_characters.AddFont(TRtfFontEntry{font.number, static_cast<int32_t>(record), font.charset});
     }
+    if (!fonts.empty() && !m_propertiesOnly) m_characters.SetDefaultFont(fonts.front().number);
+  }
+
+  // Read into a paragraph of its own, so that the tokens of level formats stay out of the text.
+  void ReadListTable() {
+    const std::unique_ptr<TPar> scratch = NewPar(m_doc);
+    TPar* outer = m_context.CurPar;
+    m_context.CurPar = scratch.get();
+    m_lists.BeginTable();
+    ParseGroupBody(true);
+    m_lists.EndTable();
+    m_context.CurPar = outer;
+  }
+
+  void ReadStyleSheet() {
+    TRtfStyleSheetReader::THooks hooks;
+    hooks.handleWord = [this](const TRtfToken& token, int keyword) { HandleControlWord(token, keyword); };
+    hooks.readText = [this] { return ReadDestinationText(); };
+    hooks.handleDestination = [this](const TRtfGroupWord& word) { HandleDestination(word.keyword, word.openingLength); };
+    hooks.appendUnicode = [this](int32_t value, std::u16string& text) {
+      std::u16string* outer = m_text.DestinationText();
+      m_text.SetDestinationText(&text);
+      m_text.HandleUnicode(value);
+      m_text.SetDestinationText(outer);
+    };
+    TRtfStyleSheetReader(m_context, m_input, m_characters, m_paragraphs, std::move(hooks)).Read();
   }
 
   // "{\colortbl;\red..\green..\blue..;...}": an entry without components is automatic.
@@ -688,6 +754,8 @@ class TRtfReader final : public TRtfGroupParser {
   TRtfSectionWords m_sections;
   TRtfStories m_stories;
   TRtfFieldReader m_fields;
+  TRtfShapeReader m_shapes;
+  TRtfListTables m_lists;
   int m_depth = 0;
   std::vector<TRtfGroupState> m_stack;
   TDateParts m_date;

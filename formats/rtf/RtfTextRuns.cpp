@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/CharClasses.h"
-#include "base/CodePageTables.h"
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
 #include "formats/rtf/RtfCharacterWords.h"
@@ -67,12 +66,10 @@ void TRtfTextRuns::ReadTextRun() {
     if (q < end || m_input.AtEnd() || m_input.Peek(0) < 0) break;
   }
   if (m_modes.discarding) return;
-  if (m_modes.mac) MacRomanToAnsi(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
   RtfReaderAppendText(m_context, platform::DecodeCodePage(bytes, CurrentCodePage()));
 }
 
 void TRtfTextRuns::AppendDecodedBytes(std::string& bytes) {
-  if (m_modes.mac) MacRomanToAnsi(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
   const std::u16string text = platform::DecodeCodePage(bytes, CurrentCodePage());
   std::u16string run;
   for (char16_t c : text) {
@@ -104,7 +101,9 @@ void TRtfTextRuns::AppendSpecial(int32_t code) { RtfReaderAppendSpecial(m_contex
 int TRtfTextRuns::CurrentCodePage() const {
   if (m_destinationText != nullptr) return m_ansiCodePage;
   if (m_characters.Charset() == kSymbolCharset) return platform::kCodePageDefaultAnsi;
-  // The page of the font's character set, the double-byte East Asian ones included.
+  // A font without a character set of its own writes in the document's code page.
+  if (m_characters.Charset() == kDefaultCharset) return m_ansiCodePage;
+  // The page of the font's character set, the double-byte East Asian and the Mac ones included.
   return platform::SupportedCodePageOr1252(platform::CodePageOfCharset(m_characters.Charset()));
 }
 

@@ -19,7 +19,6 @@ class TRtfTextRuns {
   struct TModes {
     bool discarding = false;          // text is read and dropped (deleted text)
     bool inFieldInstruction = false;  // breaks add nothing
-    bool mac = false;                 // the document's text is in the Mac character set
   };
   const TModes& Modes() const { return m_modes; }
   void SetModes(const TModes& modes) { m_modes = modes; }
@@ -27,7 +26,8 @@ class TRtfTextRuns {
   void SetDiscarding(bool on) { m_modes.discarding = on; }
   bool InFieldInstruction() const { return m_modes.inFieldInstruction; }
   void SetInFieldInstruction(bool on) { m_modes.inFieldInstruction = on; }
-  void SetMacCharacters() { m_modes.mac = true; }
+  // The document's code page ("\ansicpg", Mac Roman after "\mac"): destination text and text
+  // in fonts of the default character set read in it.
   int AnsiCodePage() const { return m_ansiCodePage; }
   void SetAnsiCodePage(int codePage) { m_ansiCodePage = codePage; }
   // The characters of a "\uN" fallback.

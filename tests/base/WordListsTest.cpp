@@ -56,6 +56,8 @@ TEST(WordLists, DamagedStreamsGiveNothing) {
   ASSERT_EQ(compress(packed.data(), &size, reinterpret_cast<const Bytef*>(text.data()), text.size()), Z_OK);
   packed.resize(size);
   EXPECT_EQ(InflateZlibStream(packed), text);
+  EXPECT_EQ(InflateZlibStream(packed, text.size()), text);
+  EXPECT_FALSE(InflateZlibStream(packed, text.size() - 1).has_value());
   EXPECT_FALSE(InflateZlibStream(std::span(packed).first(packed.size() - 3)).has_value());
   packed[2] ^= 0xFF;
   EXPECT_FALSE(InflateZlibStream(packed).has_value());

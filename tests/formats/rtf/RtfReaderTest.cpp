@@ -18,27 +18,11 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "platform/FileHandle.h"
+#include "tests/formats/rtf/RtfReadFixture.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/ScopedOptions.h"
 
 namespace {
-
-// One read of RTF from an exactly sized heap block, so that any read past its end is caught.
-struct TRtfRead {
-  explicit TRtfRead(std::string_view rtf) : bytes(rtf.begin(), rtf.end()), doc(CreateWindowlessDocument()) {
-    InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
-    context = std::make_unique<TDocLoadContext>(*doc, options);
-    StartInputWindow(*context);
-    ok = ReadRtfFile(*context);
-  }
-  std::string Dump() { return DumpDocument(*doc); }
-
-  std::vector<uint8_t> bytes;
-  std::unique_ptr<TDoc> doc;
-  TDocOpeningOptions options;
-  std::unique_ptr<TDocLoadContext> context;
-  bool ok = false;
-};
 
 std::string DumpOf(std::string_view rtf) {
   TRtfRead read(rtf);
@@ -165,13 +149,19 @@ TEST(RtfReaderTest, CodePagesOfTheDocumentAndOfFonts) {
     std::u16string_view text;
   } cases[] = {
       {"{\\rtf1\\ansi \\'e4\\'f6}", u"\u00e4\u00f6"},
-      {"{\\rtf1\\ansi\\ansicpg1251 \\'e4}", u"\u00e4"},  // body text follows the font's character set
-      {"{\\rtf1\\mac \\'8a}", u"\u00e4"},
+      // A font without a character set of its own takes the document's code page.
+      {"{\\rtf1\\ansi\\ansicpg1251 \\'e4}", u"\u0434"},
+      {"{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Times New Roman;}}\\f0 \\'e4}", u"\u0434"},
+      {"{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Times New Roman;}}\\f0 \\'e4}", u"\u00e4"},
+      // Mac text goes through the Mac tables, Japanese through the Shift-JIS one.
+      {"{\\rtf1\\mac \\'8a\\'d2}", u"\u00e4\u201c"},
+      {"{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0}", u"\u3042"},
+      {"{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset89 Geneva;}}\\f0 \\'80}", u"\u0410"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 \\'82\\'a0}", u"\u3042"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 \\'83\\'5c}", u"\u30bd"},  // a trail byte of "\\"
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 a\x83\\b}", u"a\u30bdb"},  // raw, the same
       {"{\\rtf1{\\fonttbl\\f1\\fcharset204 Arial;\\f2\\fcharset2 Symbol;}\\f1\\'e4\\f2\\'e4\\u-3896?\\f7\\'e4}",
-       u"\u0434\u00e4\u00c8\u00e4"},
+       u"\u0434\u00e4\u00c8\u0434"},  // an unknown number selects the first font read
   };
   for (const auto& c : cases) EXPECT_EQ(TextOf(c.rtf), c.text) << c.rtf;
   // A lead byte that ends the data is read alone.
