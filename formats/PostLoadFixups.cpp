@@ -360,10 +360,27 @@ void MergeLoadedLists(TDocLoadContext& context) {
   auto& lists = doc.AutoLists();
   const int codePage = doc.fileSettings.ansiCodePage;
   const auto partText = [codePage](const std::string& part) { return platform::DecodeCodePage(part, codePage); };
+  // Readers keep the texts before and after the number as the level's two parts; a reader that
+  // made the level's display text itself left them empty.
+  const auto hasParts = [](const TListLevel& level) { return !level.extraText1.empty() || !level.extraText2.empty(); };
   for (const std::unique_ptr<TAutoList>& list : lists) {
     list->flags |= TAutoList::kSingleLevelFlag;
-    for (TListLevel& level : list->levels) level.numberText = partText(level.extraText1 + level.extraText2);
+    for (TListLevel& level : list->levels)
+      if (hasParts(level)) level.numberText = partText(level.extraText1 + level.extraText2);
   }
+  // The level's own text: its parts around its number, or the text the reader made (copied from
+  // the level above for a derived level), numbering this level.
+  const auto ownText = [&](const TListLevel& level, int n) {
+    if (!hasParts(level) && !level.numberText.empty()) {
+      std::u16string text = level.numberText;
+      for (char16_t& c : text)
+        if (c < kListLevelCount) c = static_cast<char16_t>(n);
+      return text;
+    }
+    std::u16string after = partText(level.extraText2);
+    if (level.extraText1.empty() && after.empty() && level.numberFormat != kListFormatNone) after = u".";
+    return partText(level.extraText1) + static_cast<char16_t>(n) + after;
+  };
 
   // Where each merged list went; chains are followed to the list that stays.
   std::map<TAutoList*, TAutoList*> mergedInto;
@@ -412,10 +429,10 @@ void MergeLoadedLists(TDocLoadContext& context) {
     for (int n = 0; n < list.UsedLevelCount(); ++n) {
       if (!list.IsNumberedLevel(n)) continue;
       TListLevel& level = list.levels[static_cast<size_t>(n)];
-      std::u16string after = partText(level.extraText2);
-      if (level.extraText1.empty() && after.empty() && level.numberFormat != kListFormatNone) after = u".";
-      level.numberText = (derived[static_cast<size_t>(n)] ? list.levels[static_cast<size_t>(n) - 1].numberText : u"") +
-                         partText(level.extraText1) + static_cast<char16_t>(n) + after;
+      const bool isDerived = derived[static_cast<size_t>(n)];
+      if (!isDerived && !hasParts(level) && !level.numberText.empty()) continue;  // the reader's own text
+      const std::u16string above = isDerived ? list.levels[static_cast<size_t>(n) - 1].numberText : u"";
+      level.numberText = above + ownText(level, n);
     }
     const bool singleBullets = list.IsSingleLevel() && list.IsBulletList();
     const auto same = std::find_if(kept.begin(), kept.end(), [&list](const TAutoList* earlier) { return earlier->SameFormat(list); });
