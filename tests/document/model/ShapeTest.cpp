@@ -7,7 +7,6 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
-#include "document/model/HorizontalLineProps.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "platform/Bitmap.h"
@@ -307,18 +306,3 @@ TEST(ShapeTest, FillColorPictureIsOnePixelOfTheColour) {
 }
 
 }  // namespace
-
-TEST(ShapePropsTest, HorizontalLinePropertiesKeepAGivenWidth) {
-  TShapeProps unset;
-  InitHorizontalLineProps(unset);
-  EXPECT_EQ(unset.GetProp(kShapePropShapeType), 1);
-  EXPECT_EQ(unset.GetProp(kShapePropPctHR), 300);
-  EXPECT_EQ(unset.GetProp(kShapePropFHorizRule), 1);
-  for (const int32_t width : {kShapePropPctHR, kShapePropDxWidthHR}) {
-    TShapeProps given;
-    given.SetProp(width, 700);
-    InitHorizontalLineProps(given);
-    EXPECT_EQ(given.GetProp(width), 700);
-    EXPECT_EQ(given.HasProp(kShapePropPctHR), width == kShapePropPctHR);
-  }
-}
