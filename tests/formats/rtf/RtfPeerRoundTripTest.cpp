@@ -172,14 +172,17 @@ std::string Attribute(const std::string& tag, const std::string& name) {
   return tag.substr(start, tag.find('"', start) - start);
 }
 
+// The element's text with its blanks collapsed: the files differ in how they indent.
 std::string WithoutTags(const std::string& xml) {
   std::string text;
   bool inTag = false;
   for (const char c : xml) {
     if (c == '<') inTag = true;
-    if (!inTag) text += c;
+    const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    if (!inTag && !(blank && (text.empty() || text.back() == ' '))) text += blank ? ' ' : c;
     if (c == '>') inTag = false;
   }
+  if (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
