@@ -22,6 +22,7 @@
 #include "formats/FormatDetection.h"
 #include "formats/FormatTable.h"
 #include "formats/LockedFileCopy.h"
+#include "formats/PostLoadFixups.h"
 #include "formats/ReaderFrame.h"
 #include "formats/rtf/RtfReader.h"
 #include "platform/FileStatus.h"
@@ -269,6 +270,16 @@ void SetView(TDoc& doc, const TTextPos& caret) {
   doc.Layout().SetCaretPos(doc, caret, 0);
 }
 
+// The repairs every loaded document goes through, in their order.
+void RunFixups(TDocLoadContext& context, TDocFormat format) {
+  if (format == TDocFormat::WordBinary) ReadHiddenBookmarks(context);
+  RenameClashingBookmarks(context);
+  const bool listsToMerge = format == TDocFormat::Rtf || format == TDocFormat::WordBinary || format == TDocFormat::Protected;
+  if (listsToMerge && !context.ListsMerged && !context.Doc.AutoLists().empty()) MergeLoadedLists(context);
+  ClearUnsetListIndents(context);
+  ResolveLinksAfterLoad(context);
+}
+
 }  // namespace
 
 bool OpenDocumentFile(TDocLoadContext& context) {
@@ -378,6 +389,7 @@ TDocFileResult TDocumentLoader::Load(TDoc& doc, TDocOpeningOptions& options) {
   options.mainTextParEnds = SettleFinalMark(context, options.format);
   options.tableSelectionType = doc.fileSettings.tableSelectionKind;
   AppendStories(context);
+  RunFixups(context, options.format);
   if (doc.Flags().Test(TDocFlag::RestoredFromSafeCopy) && context.OrigFormat != kNoOrigFormat)
     doc.fileFormat = static_cast<TDocFormat>(context.OrigFormat);
   SetView(doc, StoredCaret(context));

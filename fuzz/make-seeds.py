@@ -41,6 +41,24 @@ OWN_RTF = {
     "unicode.rtf": r"{\rtf1\uc1 a\u8364?b\u-10179?\u-8704?c{\*\ud{\u945?}}\par}",
     "deep.rtf": "{\\rtf1" + "{\\b" * 60 + " deep" + "}" * 60 + "\\par}",
     "table.rtf": r"{\rtf1\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\pard after\par}",
+    "merged-cells.rtf": r"{\rtf1\trowd\trftsWidth2\trwWidth5000\clmgf\cellx1000\clmrg\cellx2000\clvmgf\cellx3000"
+                        r"\intbl a\cell\cell b\cell\row\trowd\cellx2000\clvmrg\cellx3000\intbl c\cell\cell\row"
+                        r"\sect\sbkodd\cols2\colno0\linestarts0 d\par}",
+    "lists.rtf": r"{\rtf1{\*\listtable{\list\listtemplateid1{\listlevel\levelnfc0\levelstartat1{\leveltext\'02\'00.;}"
+                 r"{\levelnumbers\'01;}\fi-360\li720}{\listlevel\levelnfc23{\leveltext\'01\u8226 ?;}{\levelnumbers;}}"
+                 r"\listid5}}{\*\listoverridetable{\listoverride\listid5\listoverridecount0\ls1}"
+                 r"{\listoverride\listid5\listoverridecount1{\lfolevel\listoverridestartat\levelstartat4}\ls2}}"
+                 r"\pard\ls1 one\par\ls2\ilvl1 two\par{\pntext 3.\tab}{\*\pn\pnlvlblt{\pntxtb \'b7}}three\par}",
+    "notes.rtf": r"{\rtf1\ftnbj a{\super\chftn}{\*\footnote\pard{\super\chftn} foot\par}b"
+                 r"{\super\chftn}{\*\footnote\ftnalt\pard{\super\chftn} end\par}"
+                 r"{\header\pard head {\field{\*\fldinst PAGE}{\fldrslt 1}}\par}"
+                 r"{\*\bkmkstart m}c{\*\bkmkend m}{\field{\*\fldinst PAGEREF m}{\fldrslt 1}}\par}",
+    "pictures.rtf": r"{\rtf1{\pict\pngblip\picwgoal1440\pichgoal720 89504e470d0a1a0a0000000d49484452"
+                    "\r\n"
+                    r"000000010000000108060000001f15c4890000000d4944415478da63f8cfc0f01f0005000201a5e2b0e70000000049454e44ae426082}"
+                    r"{\pict\jpegblip\picscalex0\picscaley5000\bin4 }{\}x"
+                    r"}{\shp{\*\shpinst\shptype202{\shptxt in a box\par}}}"
+                    r"{\*\shppict{\pict{\*\svgdata 789c}\wmetafile8 0100}} after\par}",
 }
 for name in RTF_FILES:
     source = SHARED / "rtf" / name

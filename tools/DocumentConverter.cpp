@@ -1,6 +1,6 @@
 // Converts a document headlessly: qel_convert IN OUT, the formats taken from the extensions.
 // With --layout it paginates the whole document and prints the page count and the layout dump
-// of its pages (OUT may then be left out). Used by the peer, corpus and benchmark code; bad
+// of its pages (OUT may then be left out); with --paginate only the page count. Used by the peer, corpus and benchmark code; bad
 // input gives the loader's messages on standard error and exit status 1.
 
 #include <QGuiApplication>
@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
   platform::TScriptedPrompts noAnswers;
   std::vector<std::string> args(argv + 1, argv + argc);
   const bool layoutReport = !args.empty() && args.front() == "--layout";
-  if (layoutReport) args.erase(args.begin());
-  if (args.size() != 2 && !(layoutReport && args.size() == 1)) return Fail("usage: qel_convert [--layout] IN [OUT]");
+  const bool paginate = layoutReport || (!args.empty() && args.front() == "--paginate");
+  if (paginate) args.erase(args.begin());
+  if (args.size() != 2 && !(paginate && args.size() == 1)) return Fail("usage: qel_convert [--layout | --paginate] IN [OUT]");
   const std::filesystem::path in = args[0];
   const std::filesystem::path out = args.size() == 2 ? std::filesystem::path(args[1]) : std::filesystem::path();
   if (LowerCaseExtension(in) != ".rtf") return Fail("qel_convert: this build reads only .rtf documents");
@@ -60,13 +61,13 @@ int main(int argc, char** argv) {
   InstallDocumentLoader();
   InstallDocumentWriter();
   InstallFieldUpdateOperation();  // headers and footers show their page's fields
-  // Only the layout report lays the text out; a plain conversion never needs lines.
+  // Only paginating lays the text out; a plain conversion never needs lines.
   TPageLayout layout;
-  auto doc = CreateWindowlessDocument(layoutReport ? &layout : nullptr);
+  auto doc = CreateWindowlessDocument(paginate ? &layout : nullptr);
   if (!LoadDocument(*doc, in, noAnswers)) return 1;
-  if (layoutReport) {
+  if (paginate) {
     PaginateAll(*doc);
-    std::printf("pages %zu\n%s", doc->Pages().size(), DumpPages(*doc).c_str());
+    std::printf("pages %zu\n%s", doc->Pages().size(), layoutReport ? DumpPages(*doc).c_str() : "");
   }
   if (out.empty()) return 0;
   TDocSavingOptions options;

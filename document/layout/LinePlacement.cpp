@@ -242,9 +242,10 @@ bool TLinePlacer::PlaceDropCap(TPar& par, int32_t width) {
 int32_t TLinePlacer::FirstLineToPlace(TPar& par) const {
   const std::vector<TLine*>& lines = par.Lines();
   if (m_range.start.character == 0) return !lines.empty() && lines.front()->HasFlag(lfDropCap) ? 1 : 0;
-  for (size_t k = 0; k < lines.size(); ++k)
-    if (lines[k]->FirstChar >= m_range.start.character) return static_cast<int32_t>(k);
-  return static_cast<int32_t>(lines.size());
+  // Lines follow each other through the paragraph: a search keeps a long paragraph's pages cheap.
+  const auto it = std::lower_bound(lines.begin(), lines.end(), m_range.start.character,
+                                   [](const TLine* line, int32_t character) { return line->FirstChar < character; });
+  return static_cast<int32_t>(it - lines.begin());
 }
 
 void TLinePlacer::RebreakFrom(TPar& par, int32_t first, int32_t width, bool rebroken) {

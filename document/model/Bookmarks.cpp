@@ -86,6 +86,25 @@ std::u16string SanitizeBookmarkName(std::u16string_view text) {
   return name;
 }
 
+bool ReplaceBadBookmarkChars(std::u16string& name) {
+  bool changed = false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char16_t& c = name[i];
+    const bool leadingDigit = i == 0 && c >= u'0' && c <= u'9';
+    if (c == u'_' || !(leadingDigit || IsNonWordChar(c) || IsQuotationMark(c))) continue;
+    c = u'_';
+    changed = true;
+  }
+  return changed;
+}
+
+std::vector<std::u16string> AllBookmarkNames(TDoc& doc) {
+  RefreshFieldList(doc);
+  std::vector<std::u16string> names;
+  for (const TField* bookmark : doc.RangeObjects(kSortedBookmarkList)) names.push_back(bookmark->text);
+  return names;
+}
+
 std::u16string UniqueBookmarkName(TDoc& doc, std::u16string_view base, int firstSuffix) {
   if (!BookmarkExists(doc, base)) return std::u16string(base);
   return NumberedBookmarkName(doc, base, firstSuffix);

@@ -21,6 +21,11 @@ bool BookmarkExists(TDoc& doc, std::u16string_view name);
 // The text as a bookmark name: at most 40 characters, every non-word character and quotation
 // mark replaced by "_", "_" in front of a leading digit, trailing "_" removed.
 std::u16string SanitizeBookmarkName(std::u16string_view text);
+// Replaces the characters a bookmark name may not hold, and a leading digit, by "_" in place;
+// true when the name changed. For names read from files, which keep their length.
+bool ReplaceBadBookmarkChars(std::u16string& name);
+// The names of all bookmarks, hidden ones too.
+std::vector<std::u16string> AllBookmarkNames(TDoc& doc);
 // base when it is free, else the first free of base + "_2", "_3", ... (from "_1" with firstSuffix 1).
 std::u16string UniqueBookmarkName(TDoc& doc, std::u16string_view base, int firstSuffix = 2);
 // The first free of base + "_<firstSuffix>", base + "_<firstSuffix + 1>", ...

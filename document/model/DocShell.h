@@ -4,8 +4,10 @@
 // installs its implementation at start-up; until then the defaults do nothing.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "document/model/CompoundFragment.h"
 #include "document/model/TextRange.h"
@@ -47,6 +49,15 @@ class TDocShellHooks {
   // The active document's style sheet changed: the styles pane, the style boxes and the interface
   // refresh.
   virtual void StylesChanged() {}
+  // Downloads scheme://host/path over HTTP into the target file, with progress in the status bar
+  // and a retry question; false when nothing was downloaded.
+  virtual bool DownloadFile(std::u16string_view /*scheme*/, std::u16string_view /*host*/, std::u16string_view /*path*/,
+                            const std::filesystem::path& /*target*/) {
+    return false;
+  }
+  // The address the content being pasted came from, against which its relative links resolve;
+  // empty for ordinary loads.
+  virtual std::u16string PasteSourceLocation() const { return {}; }
 };
 
 // The installed hooks, or the defaults.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/model/DocumentOptions.h"
 #include "document/model/TextRange.h"
@@ -50,6 +51,9 @@ struct TDocOpeningOptions {
   // Written back by readers that know it: how the copied table was selected (0 text in a table,
   // 1 whole columns, 2 whole rows, 3 the whole table, 255 no table selection).
   uint8_t tableSelectionType = 255;
+  // Set by callers that insert the loaded document into another: that one's bookmark names,
+  // which the loaded bookmarks must not take.
+  std::vector<std::u16string> bookmarkNamesToAvoid;
 };
 
 // Loading from a memory block, the format detected from the content.

@@ -1,5 +1,6 @@
 #include "document/model/ParTextPool.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -15,10 +16,17 @@ struct TSlot {
 
 // A paragraph pinned for layout and its text. Pins nest, each in a buffer of its own, so that
 // laying out one paragraph in the middle of another's layout leaves the outer text as it was.
+// A buffer keeps its text after the unpin: pinning the same unchanged paragraph again (a long
+// paragraph laid out page by page) takes it without building it again.
 struct TPin {
-  const TPar* par = nullptr;  // null once the paragraph is destroyed
+  const TPar* par = nullptr;  // null once unpinned or the paragraph is destroyed
+  const TPar* builtFor = nullptr;
+  uint64_t builtRevision = 0;
   std::u16string text;
 };
+
+// Unused buffers kept with their text; more pins at once get buffers of their own.
+constexpr size_t kKeptPinBuffers = 4;
 
 struct TTextPool {
   TTextPool() { pinnedAnsi.reserve(256); }
@@ -97,12 +105,26 @@ int32_t TextPoolDepth() { return Pool().depth; }
 
 void PinParText(const TPar& par) {
   TTextPool& pool = Pool();
-  if (pool.pinDepth == pool.pins.size()) {
-    pool.pins.push_back(std::make_unique<TPin>());
-    pool.pins.back()->text.reserve(256);
+  auto& pins = pool.pins;
+  // The unused buffers beyond the depth: one holding this text, else the one used longest ago
+  // (they are kept in the order of their last use, latest first), else a new one.
+  size_t chosen = pins.size();
+  for (size_t i = pool.pinDepth; i < pins.size(); ++i)
+    if (pins[i]->builtFor == &par && pins[i]->builtRevision == par.TextRevision()) chosen = i;
+  const bool built = chosen < pins.size();
+  if (!built && pins.size() - pool.pinDepth >= kKeptPinBuffers) chosen = pins.size() - 1;
+  if (chosen == pins.size()) {
+    pins.push_back(std::make_unique<TPin>());
+    pins.back()->text.reserve(256);
   }
-  TPin& pin = *pool.pins[pool.pinDepth++];
-  par.BuildText(pin.text);
+  std::rotate(pins.begin() + static_cast<std::ptrdiff_t>(pool.pinDepth), pins.begin() + static_cast<std::ptrdiff_t>(chosen),
+              pins.begin() + static_cast<std::ptrdiff_t>(chosen) + 1);
+  TPin& pin = *pins[pool.pinDepth++];
+  if (!built) {
+    par.BuildText(pin.text);
+    pin.builtFor = &par;
+    pin.builtRevision = par.TextRevision();
+  }
   pin.par = &par;
 }
 
@@ -127,7 +149,9 @@ const std::u16string* PinnedTextOf(const TPar& par) {
 
 void UnpinPar(const TPar& par) {
   TTextPool& pool = Pool();
-  for (size_t i = 0; i < pool.pinDepth; ++i)
+  for (size_t i = 0; i < pool.pins.size(); ++i) {
     if (pool.pins[i]->par == &par) pool.pins[i]->par = nullptr;
+    if (pool.pins[i]->builtFor == &par) pool.pins[i]->builtFor = nullptr;
+  }
   if (pool.pinnedAnsiPar == &par) pool.pinnedAnsiPar = nullptr;
 }

@@ -41,8 +41,9 @@ using TParAnsiText = TTextLease<char>;
 // Number of leases not given back.
 int32_t TextPoolDepth();
 
-// Builds the paragraph's text into a dedicated buffer and keeps it there for requests about that
-// paragraph until unpinned; a paragraph unpins itself when destroyed.
+// Builds the paragraph's text into a dedicated buffer (or takes a kept buffer that holds it for the
+// same text revision) and keeps it there for requests about that paragraph until unpinned; a
+// paragraph unpins itself when destroyed.
 void PinParText(const TPar& par);
 void UnpinParText();
 void PinParAnsiText(const TPar& par);

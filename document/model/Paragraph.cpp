@@ -49,7 +49,12 @@ TParState::~TParState() {
   for (TLine* line : lines) layout->ReleaseLine(line);
 }
 
-TPar::TPar(TDoc& owner) : m_owner(owner) {}
+TPar::TPar(TDoc& owner) : m_owner(owner) { TouchText(); }
+
+void TPar::TouchText() {
+  static uint64_t lastRevision = 0;  // paragraphs are edited on the main thread only
+  m_textRevision = ++lastRevision;
+}
 
 TPar::~TPar() {
   UnpinPar(*this);
@@ -59,6 +64,7 @@ TPar::~TPar() {
 std::unique_ptr<TPar> NewPar(TDoc& doc) { return std::make_unique<TPar>(doc); }
 
 void TPar::ContentChanged(int32_t charDelta) {
+  TouchText();
   m_charCount += charDelta;
   ClearFlags(pfNormalized);
 }
@@ -71,6 +77,7 @@ void TPar::AppendToken(uint8_t tag, int32_t value) {
 void TPar::AppendText(std::u16string_view text) {
   std::u16string units(text);
   SanitizeOutsideText(units);
+  TouchText();
   uint8_t* p = m_content.Extend(static_cast<int32_t>(2 * units.size()));
   for (char16_t unit : units) {
     platform::WriteU16LE(p, unit);
@@ -84,6 +91,7 @@ TParContentError TPar::SetOutsideContent(const uint8_t* data, int32_t length) {
   admitted.SetData(data, length);
   if (auto error = AdmitOutsideContent(admitted.Data(), admitted.Length()); error != TParContentError::None)
     return error;
+  TouchText();
   m_content.Assign(admitted);
   RecountChars();
   ClearFlags(pfNormalized);
@@ -234,6 +242,7 @@ void TPar::RestoreState(TParState& state) {
   ReleaseLines();
   m_lines = std::move(state.lines);
   state.lines.clear();
+  TouchText();
   m_content.Assign(state.content);
   state.content.Clear();
   m_charCount = state.charCount;
@@ -353,6 +362,8 @@ void TPar::DropRedundantPropertyTokens() {
           SetFlags(pfDropCap);
         } else if (field->Kind() == TFieldKind::Field && field->FieldType() == kFieldTypeSymbol) {
           SetFlags(pfSymbolText);
+        } else if (field->Kind() == TFieldKind::NoteReference) {
+          SetFlags(pfNoteReference);
         }
       }
     }

@@ -36,11 +36,12 @@ enum TParFlag : uint16_t {
   pfWrapsAround = 0x0200,
   pfHorizontalRule = 0x0400,
   pfDropCap = 0x0800,  // starts with a drop cap
+  pfNoteReference = 0x1000,  // holds a note reference
 };
 
 // The content-derived flags that normalisation recomputes.
 constexpr uint16_t kNormalizationFlags = pfSymbolText | pfWordListValid | pfVerticalOffset | pfInlineShape |
-                                         pfShapeAnchor | pfHorizontalRule | pfDropCap;
+                                         pfShapeAnchor | pfHorizontalRule | pfDropCap | pfNoteReference;
 
 // A paragraph's lines, content, count and flags, kept while the layout tries a formatting.
 struct TParState {
@@ -105,7 +106,13 @@ class TPar {
 
   const TMemory& Content() const { return m_content; }
   // For editing in place: afterwards the editor calls ContentChanged.
-  TMemory& EditContent() { return m_content; }
+  TMemory& EditContent() {
+    TouchText();
+    return m_content;
+  }
+  // Changes whenever the content may have changed; never repeats within a run, so that text built
+  // from the content can be kept for as long as the value stays.
+  uint64_t TextRevision() const { return m_textRevision; }
   // The content changed by charDelta characters: it is no longer normalised.
   void ContentChanged(int32_t charDelta);
 
@@ -180,8 +187,10 @@ class TPar {
   void MoveRangeMarksForward();
   void DropRedundantPropertyTokens();
   void DropTrailingPropertyTokens();
+  void TouchText();
 
   TDoc& m_owner;
+  uint64_t m_textRevision = 0;
   int32_t m_charCount = 0;
   uint16_t m_flags = 0;
   std::vector<TLine*> m_lines;

@@ -190,6 +190,9 @@ bool UpdateNoteNumbers(TPar& par, const TLine& line, int32_t& footnote, int32_t&
   TDoc& doc = par.Owner();
   const int32_t index = par.GetIndex();
   if (index < 0) return false;
+  // Asked on every page of a long paragraph: one without references is not walked.
+  par.Normalize();
+  if (!par.HasFlag(pfNoteReference)) return false;
   std::vector<TField*> references;
   // Marks right before the line's first character belong to it.
   ForEachRangeMark(par, [&](bool isStart, THandle handle, int32_t character) {

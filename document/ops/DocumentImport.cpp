@@ -12,7 +12,6 @@
 #include "base/Memory.h"
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
-#include "document/model/Bookmarks.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
@@ -161,19 +160,6 @@ int32_t CollectHeaders(TDoc& source, TMemory& out) {
   return count;
 }
 
-// An arriving bookmark whose name this document has takes the first numbered name that neither
-// document uses, so that a name still finds one bookmark.
-void RenameClashingBookmarks(TDoc& doc, TDoc& source) {
-  RefreshFieldList(source);
-  for (TField* bookmark : std::vector<TField*>(source.RangeObjects(kBookmarkList))) {
-    std::u16string name = UniqueBookmarkName(doc, bookmark->text);
-    if (name == bookmark->text) continue;
-    for (int suffix = 3; BookmarkExists(source, name); ++suffix) name = NumberedBookmarkName(doc, bookmark->text, suffix);
-    bookmark->text = std::move(name);
-    source.Flags().Set(TDocFlag::RangeObjectsStale);  // the sorted names changed
-  }
-}
-
 }  // namespace
 
 void InsertAtStoryStart(TDoc& doc, TStory story, TMemory& text, int32_t parEnds) {
@@ -200,7 +186,6 @@ void ImportDocumentContent(TDoc& doc, TDoc& source, int32_t parEnds, TMemory& bu
   if (source.ParCount() == 0 || (parEnds == 0 && source.Par(0).Content().Length() == 0)) return;
   doc.BeginGuardedChange();
   doc.pastedLists.clear();
-  RenameClashingBookmarks(doc, source);
   const int32_t mainCount = source.StoryParCount(TStory::Main);
   const int32_t whole = std::min(parEnds, mainCount);
   const bool structured = parEnds > 0 || source.ParCount() > 1;

@@ -10,6 +10,7 @@
 #include "base/Memory.h"
 #include "base/PictureFiles.h"
 #include "base/StyleSheet.h"
+#include "document/model/Bookmarks.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocumentFiles.h"
@@ -33,12 +34,14 @@ bool LoadDocument(TDoc& temp, TDocOpeningOptions& options, int32_t& parEnds, uin
   return temp.ParCount() > 0 && temp.Par(0).Content().Length() > 0;
 }
 
-bool LoadFromMemory(TDoc& temp, const std::vector<uint8_t>& bytes, TDocFormat format, int32_t& parEnds,
+// The content goes into doc: its bookmarks must not take doc's names.
+bool LoadFromMemory(TDoc& doc, TDoc& temp, const std::vector<uint8_t>& bytes, TDocFormat format, int32_t& parEnds,
                     uint8_t& tableType) {
   if (bytes.empty()) return false;
   TDocOpeningOptions options;
   InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
   options.format = format;
+  options.bookmarkNamesToAvoid = AllBookmarkNames(doc);
   return LoadDocument(temp, options, parEnds, tableType);
 }
 
@@ -100,7 +103,7 @@ void LoadClipboard(TDoc& doc, const platform::TClipboardSource& clip, const TPas
     }
     case cfRtf:
     case cfHtml:
-      content.ok = LoadFromMemory(*content.temp, format == cfRtf ? clip.Rtf() : clip.Html(),
+      content.ok = LoadFromMemory(doc, *content.temp, format == cfRtf ? clip.Rtf() : clip.Html(),
                                   format == cfRtf ? TDocFormat::Rtf : TDocFormat::Html, content.parEnds,
                                   content.tableType);
       return;
@@ -130,13 +133,13 @@ void LoadFile(TDoc& doc, const TPasteData& data, TLoadedContent& content) {
   options.format = data.value >= 0 && data.value <= static_cast<int32_t>(TDocFormat::PlainText)
                        ? static_cast<TDocFormat>(data.value)
                        : TDocFormat::Detect;
+  options.bookmarkNamesToAvoid = AllBookmarkNames(doc);
   {
     const TEditFlagsScope loading(kEditFlagLoadingInsertedFile, 0);
     content.ok = LoadDocument(temp, options, content.parEnds, content.tableType);
   }
   content.plain = temp.fileFormat == TDocFormat::PlainText;
   content.format = content.plain ? cfUnicodeText : cfRtf;
-  (void)doc;
 }
 
 // The work document's main text as plain text, paragraphs ending in CR LF but the last.
@@ -163,7 +166,7 @@ void ReadPasteData(TDoc& doc, const platform::TClipboardSource* clip, const TPas
     case TPasteKind::RtfBuffer:
       content.format = cfRtf;
       if (data.payload)
-        content.ok = LoadFromMemory(*content.temp,
+        content.ok = LoadFromMemory(doc, *content.temp,
                                     std::vector<uint8_t>(data.payload->Data(), data.payload->Data() + data.payload->Length()),
                                     TDocFormat::Rtf, content.parEnds, content.tableType);
       break;

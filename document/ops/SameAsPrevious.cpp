@@ -6,6 +6,7 @@
 #include "base/FormatRecords.h"
 #include "base/FormattedText.h"
 #include "base/Memory.h"
+#include "document/model/Bookmarks.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
@@ -73,6 +74,7 @@ bool CopyContent(TDoc& doc, const TField& container, TMemory& text) {
   TDocOpeningOptions opening;
   InitOpeningOptionsFromMemory(opening, written.Data(), written.Length());
   opening.format = TDocFormat::Rtf;
+  opening.bookmarkNamesToAvoid = AllBookmarkNames(doc);
   if (!DocumentFiles().Load(*copy, opening).Ok()) return false;
   ImportDocumentContent(doc, *copy, opening.mainTextParEnds, text);
   return true;

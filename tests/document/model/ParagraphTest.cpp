@@ -309,6 +309,32 @@ TEST(Paragraph, TextBuffersNestAndGoBack) {
   EXPECT_EQ(PinnedTextOf(*successor), nullptr);
 }
 
+// A long paragraph laid out page by page is pinned once a page: its text is built again only
+// when the paragraph changed in between, in place or not.
+TEST(Paragraph, PinnedTextIsKeptForTheUnchangedParagraph) {
+  TDoc doc;
+  std::unique_ptr<TPar> longPar = Par(doc, TContentBuilder().Text(u"abc").Mark());
+  std::unique_ptr<TPar> header = Par(doc, TContentBuilder().Text(u"page 1").Mark());
+  PinParText(*longPar);
+  const std::u16string* kept = PinnedTextOf(*longPar);
+  UnpinParText();
+  PinParText(*header);  // another paragraph pinned meanwhile
+  UnpinParText();
+  PinParText(*longPar);
+  EXPECT_EQ(PinnedTextOf(*longPar), kept);
+  EXPECT_EQ(*PinnedTextOf(*longPar), u"abc\x02");
+  UnpinParText();
+
+  longPar->EditContent().Data()[0] = 'x';  // the same length, changed in place
+  PinParText(*longPar);
+  EXPECT_EQ(*PinnedTextOf(*longPar), u"xbc\x02");
+  UnpinParText();
+  TContentBuilder().Text(u"new").Mark().Into(*longPar);
+  PinParText(*longPar);
+  EXPECT_EQ(*PinnedTextOf(*longPar), u"new\x02");
+  UnpinParText();
+}
+
 TEST(Paragraph, AnsiTextFollowsTheLanguage) {
   TDoc doc;
   std::unique_ptr<TPar> par = Par(doc, TContentBuilder()

@@ -185,21 +185,3 @@ TEST(DocumentImport, HeadersComeIntoADocumentThatHasNoneYet) {
   EXPECT_EQ(ImportAndInsert(t.doc(), *t.source, 1), "0|xab<mark>\n0|y<mark>\n3|<28:" + marks + ">H<mark><29:" + marks + ">\n");
   EXPECT_EQ(t.doc().StoryParCount(TStory::HeadersFooters), 1);
 }
-
-TEST(DocumentImport, ArrivingBookmarksWhoseNamesAreTakenGetFreeOnes) {
-  TImport t;
-  auto* taken = CreateBookmark(u"Mark").release();
-  FillParagraphs(t.doc(), {{TContentBuilder().Start(taken->Handle()).Text(u"xy").End(taken->Handle()).Mark()}}, {taken});
-  // The same name in other case, a name that is free but would be the first numbered one, a free name.
-  std::vector<TField*> arriving{CreateBookmark(u"mark").release(), CreateBookmark(u"Mark_2").release(),
-                                CreateBookmark(u"New").release()};
-  TContentBuilder content;
-  for (TField* bookmark : arriving) content.Start(bookmark->Handle()).Text(u"a").End(bookmark->Handle());
-  FillParagraphs(*t.source, {{content.Mark()}}, {arriving[0], arriving[1], arriving[2]});
-  ImportAndInsert(t.doc(), *t.source, 1);
-  EXPECT_EQ(arriving[0]->text, u"mark_3");
-  EXPECT_EQ(arriving[1]->text, u"Mark_2");
-  EXPECT_EQ(arriving[2]->text, u"New");
-  EXPECT_EQ(FindBookmark(t.doc(), u"Mark"), taken);
-  EXPECT_EQ(FindBookmark(t.doc(), u"mark_3"), arriving[0]);
-}

@@ -59,12 +59,14 @@ class TCopyingDocumentFiles : public TDocumentFiles {
     return {};
   }
   TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override {
+    namesToAvoid = options.bookmarkNamesToAvoid;  // the loader renames what clashes with them
     FillParagraphs(doc, written);
     for (auto& [original, copy] : bookmarks) doc.AddRangeObject(copy.release());
     options.mainTextParEnds = static_cast<int32_t>(written.size());
     return {};
   }
   std::vector<TParDescription> written;
+  std::vector<std::u16string> namesToAvoid;
 
  private:
   static const TField* BookmarkOf(int32_t handle) {
@@ -161,7 +163,9 @@ std::vector<std::u16string> BookmarkNames(TDoc& doc) {
   return names;
 }
 
-TEST_F(SameAsPreviousTest, ACopiedBookmarkTakesAFreeName) {
+// The copy is loaded with the document's bookmark names to avoid; the loader's renaming is
+// tested with the loader.
+TEST_F(SameAsPreviousTest, ACopiedBookmarkIsLoadedAvoidingTheDocumentsNames) {
   TField* mark = CreateBookmark(u"Mark").release();
   TContentBuilder()
       .Start(header->Handle())
@@ -176,12 +180,12 @@ TEST_F(SameAsPreviousTest, ACopiedBookmarkTakesAFreeName) {
   EditOnPage(*header, 2);
   const std::string original = DumpDocument(doc);
   const std::vector<std::u16string> before{u"Mark"};
-  const std::vector<std::u16string> after{u"Mark", u"Mark_2"};
+  const std::vector<std::u16string> after{u"Mark", u"Mark"};
 
   ASSERT_TRUE(PerformOperation(doc, TOperationKind::ToggleSameAsPrevious));
   const std::string unlinked = DumpDocument(doc);
+  EXPECT_EQ(files.namesToAvoid, before);
   EXPECT_EQ(BookmarkNames(doc), after);
-  EXPECT_EQ(FindBookmark(doc, u"Mark"), mark);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     doc.History().Undo();

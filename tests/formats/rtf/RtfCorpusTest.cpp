@@ -37,6 +37,22 @@ std::vector<std::filesystem::path> AllFiles() {
   return files;
 }
 
+// The corpus's documents of the other formats go through detection and the loader too.
+std::vector<std::filesystem::path> OtherCorpusFiles() {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  if (!std::filesystem::is_directory(testsupport::CorpusDir(), error)) return files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(testsupport::CorpusDir(), error)) {
+    const std::filesystem::path& path = entry.path();
+    if (!entry.is_regular_file() || path.extension() == ".rtf" || path.extension() == ".md" ||
+        path.filename().string().starts_with("LICENSE"))
+      continue;
+    files.push_back(path);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 class RtfCorpusTest : public testing::TestWithParam<std::filesystem::path> {
  protected:
   void SetUp() override {
@@ -69,13 +85,15 @@ TEST_P(RtfCorpusTest, LoadsWithoutHarm) {
   EXPECT_FALSE(doc->Flags().Test(TDocFlag::Loading));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, RtfCorpusTest, testing::ValuesIn(AllFiles()),
-                         [](const testing::TestParamInfo<std::filesystem::path>& info) {
-                           std::string name = info.param.filename().string();
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name + "_" + std::to_string(info.index);
-                         });
+std::string TestNameOf(const testing::TestParamInfo<std::filesystem::path>& info) {
+  std::string name = info.param.filename().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RtfCorpusTest, testing::ValuesIn(AllFiles()), TestNameOf);
+INSTANTIATE_TEST_SUITE_P(OtherFormats, RtfCorpusTest, testing::ValuesIn(OtherCorpusFiles()), TestNameOf);
 
 TEST(RtfCorpus, IsThere) {
   if (CorpusFiles().empty()) GTEST_SKIP() << "no RTF corpus at " << RtfCorpus() << " (set CORVANTA_CORPUS_DIR)";

@@ -255,7 +255,7 @@ TEST(RtfReaderTest, GroupOpeningsOfOtherWriters) {
       {"{\\rtf1 a{\\*\\unknown \\bin0 }b}", "0|ab\n"},
       {"{\\rtf1 a{\\*\\unknown \\bin99 }", "0|a\n"},
       // A destination word after "{" and a line end.
-      {"{\\rtf1{\r\n\\fonttbl{\\f0 Arial;}}{\r\n\\*\r\n\\unknown x}a}", "0|a\n"},
+      {"{\\rtf1{\r\n\\colortbl;\\red255\\green0\\blue0;}{\r\n\\*\r\n\\unknown x}a}", "0|a\n"},
       {"{\\rtf1{\r\n\\info{\\title T}}a}", "0|a\n"},
       // "{*\\word" without the backslash before the star.
       {"{\\rtf1 a{*\\xmlnstbl {\\xmlns1 http://example.com/}}b}", "0|ab\n"},

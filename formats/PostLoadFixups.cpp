@@ -1,0 +1,472 @@
+#include "formats/PostLoadFixups.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/ContentToken.h"
+#include "base/FormatProps.h"
+#include "base/TempFiles.h"
+#include "base/Urls.h"
+#include "document/model/AutoList.h"
+#include "document/model/Bookmarks.h"
+#include "document/model/DocGraphic.h"
+#include "document/model/DocShell.h"
+#include "document/model/Document.h"
+#include "document/model/DocumentOptions.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/FieldList.h"
+#include "document/model/ParContent.h"
+#include "document/model/Paragraph.h"
+#include "document/model/Shape.h"
+#include "document/ops/PictureShapeLoader.h"
+#include "platform/CodePage.h"
+#include "platform/LocaleServices.h"
+#include "platform/PrivateFiles.h"
+#include "platform/Utf.h"
+
+namespace {
+
+constexpr std::u16string_view kRenamedSuffix = u"_qel";
+constexpr uint8_t kFieldTypeIncludePicture = 67;
+// A linked picture larger than this is not read: a document must not make the load read
+// without end.
+constexpr std::uintmax_t kMaxLinkedPictureBytes = 64u << 20;
+
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+  return text.size() >= prefix.size() && platform::CompareTextNoCase(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+// The name split at every "_": "_CursorPos_12_34" gives "", "CursorPos", "12", "34".
+std::vector<std::u16string_view> NameParts(std::u16string_view name) {
+  std::vector<std::u16string_view> parts;
+  size_t start = 0;
+  for (size_t at = name.find(u'_'); at != std::u16string_view::npos; at = name.find(u'_', start)) {
+    parts.push_back(name.substr(start, at - start));
+    start = at + 1;
+  }
+  parts.push_back(name.substr(start));
+  return parts;
+}
+
+// A signed decimal, 0 when the text is no number.
+int32_t NumberOf(std::u16string_view text) {
+  const std::string ascii = platform::Utf16ToUtf8(text);
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+  return error == std::errc() && end == ascii.data() + ascii.size() ? value : 0;
+}
+
+// Takes both tokens of the object out of the text and frees it; its text stays.
+void RemoveRangeObject(TDoc& doc, TField* field) {
+  const THandle handle = field->Handle();
+  const TTextRange range = FieldRange(doc, *field);
+  for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < doc.ParCount(); ++p) {
+    TPar& par = doc.Par(p);
+    TMemory& content = par.EditContent();
+    for (int32_t offset = 0; offset < content.Length();) {
+      TContentWalker walker(content.Data() + offset, content.Length() - offset);
+      TContentItem item;
+      if (!walker.Next(item)) break;
+      const bool mark = item.isToken && (item.token.tag == ttFieldStart || item.token.tag == ttFieldEnd) &&
+                        static_cast<THandle>(item.token.value) == handle;
+      if (mark) {
+        content.Delete(offset + item.offset, kTokenSize);
+      } else {
+        offset += item.offset + item.size;
+      }
+    }
+    par.ContentChanged(0);
+  }
+  doc.TakeRangeObject(field);
+  delete field;
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+}
+
+std::vector<TField*> Bookmarks(TDoc& doc) {
+  RefreshFieldList(doc);
+  std::vector<TField*> bookmarks;
+  for (TField* field : doc.RangeObjects())
+    if (field->Kind() == TFieldKind::Bookmark) bookmarks.push_back(field);
+  return bookmarks;
+}
+
+bool NameIn(const std::vector<std::u16string>& names, std::u16string_view name) {
+  return std::any_of(names.begin(), names.end(), [name](const std::u16string& n) { return platform::CompareTextNoCase(n, name) == 0; });
+}
+
+// "Intro_qel7" has the base "Intro"; a name that is only the suffix keeps it.
+std::u16string RenamingBase(std::u16string_view name) {
+  const size_t at = name.rfind(kRenamedSuffix);
+  if (at == std::u16string_view::npos || at == 0) return std::u16string(name);
+  const std::u16string_view digits = name.substr(at + kRenamedSuffix.size());
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+    return std::u16string(name);
+  if (NumberOf(digits) <= 0) return std::u16string(name);
+  return std::u16string(name.substr(0, at));
+}
+
+struct TRenaming {
+  std::u16string oldName;
+  std::u16string newName;
+};
+
+const TRenaming* RenamingOf(const std::vector<TRenaming>& renamings, std::u16string_view name) {
+  for (const TRenaming& renaming : renamings)
+    if (platform::CompareTextNoCase(renaming.oldName, name) == 0) return &renaming;
+  return nullptr;
+}
+
+// The reference's bookmark name replaced at its first place after a blank, else after a quote.
+void ReplaceReferencedName(std::u16string& code, const TRenaming& renaming) {
+  for (const char16_t before : {u' ', u'"'}) {
+    for (size_t at = code.find(renaming.oldName); at != std::u16string::npos; at = code.find(renaming.oldName, at + 1)) {
+      if (at == 0 || code[at - 1] != before) continue;
+      code.replace(at, renaming.oldName.size(), renaming.newName);
+      return;
+    }
+  }
+}
+
+void RenameReferences(TDoc& doc, const std::vector<TRenaming>& renamings) {
+  for (TField* field : doc.RangeObjects()) {
+    if (field->Kind() != TFieldKind::Field) continue;
+    switch (field->FieldType()) {
+      case kFieldTypePageRef:
+      case kFieldTypeNoteRef: {
+        const TRefFieldTarget target =
+            field->FieldType() == kFieldTypePageRef ? ParsePageRefField(field->text) : ParseNoteRefField(field->text);
+        if (const TRenaming* renaming = RenamingOf(renamings, target.bookmark)) ReplaceReferencedName(field->text, *renaming);
+        break;
+      }
+      case kFieldTypeHyperlink: {
+        THyperlinkTarget target = ParseHyperlinkField(field->text);
+        if (!target.address.empty()) break;
+        if (const TRenaming* renaming = RenamingOf(renamings, target.bookmark)) {
+          target.bookmark = renaming->newName;
+          field->text = BuildHyperlinkField(target);
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+// A picture rendered white in its top and bottom thirds stands in for one still to be fetched.
+bool IsBlankPlaceholder(TShape& shape) {
+  const std::unique_ptr<platform::TBitmap> bitmap = shape.Graphic().CreateBitmap();
+  if (!bitmap || bitmap->Height() <= 0) return false;
+  const int third = bitmap->Height() / 3;
+  const size_t rowBytes = static_cast<size_t>(bitmap->Width()) * static_cast<size_t>(bitmap->BitsPerPixel()) / 8;
+  for (int y = 0; y < bitmap->Height(); ++y) {
+    if (y >= third && y < bitmap->Height() - third) continue;
+    const uint8_t* row = bitmap->ScanLine(y);
+    if (!std::all_of(row, row + rowBytes, [](uint8_t b) { return b == 0xFF; })) return false;
+  }
+  return true;
+}
+
+// The picture character at the position, with its shape.
+struct TPictureAt {
+  int32_t offset = -1;
+  TShape* shape = nullptr;
+};
+TPictureAt PictureAt(TDoc& doc, const TTextPos& pos) {
+  const TMemory& content = doc.Par(pos.paragraph).Content();
+  const auto location = LocateChar(content.Data(), content.Length(), pos.character, 0);
+  if (!location || !location->isToken) return {};
+  const TContentToken token = ReadContentToken(content.Data() + location->offset);
+  if (token.tag != ttShape) return {};
+  return {location->offset, ShapeHandles().Find(static_cast<THandle>(token.value))};
+}
+
+// Only a regular file of bounded size: a document could name a device or a pipe.
+bool IsReadablePictureFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::is_regular_file(status)) return false;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return !error && size <= kMaxLinkedPictureBytes;
+}
+
+class TLinkResolver {
+ public:
+  explicit TLinkResolver(TDoc& doc) : m_doc(doc), m_base(DocShell().PasteSourceLocation()) {}
+  ~TLinkResolver() {
+    for (const auto& [address, file] : m_downloads)
+      if (!file.empty()) platform::RemoveTreeNoFollow(file);
+  }
+  TLinkResolver(const TLinkResolver&) = delete;
+  TLinkResolver& operator=(const TLinkResolver&) = delete;
+
+  void IncludePicture(TField& field) {
+    const TTextRange range = FieldRange(m_doc, field);
+    TPictureAt placeholder = PictureAt(m_doc, range.start);
+    if (placeholder.shape && !IsBlankPlaceholder(*placeholder.shape)) {
+      RemoveRangeObject(m_doc, &field);
+      return;
+    }
+    std::u16string address;
+    for (const std::u16string& word : SplitFieldCode(field.text))
+      if (!word.starts_with(u'\\')) {
+        address = word;
+        break;
+      }
+    if (address.empty()) return;
+    TURLComponents parts;
+    const std::u16string resolved = m_base.empty() ? address : ResolveRelativeUrl(m_base, address, &parts);
+    if (m_base.empty()) parts = SplitUrl(resolved);
+    field.text = u"INCLUDEPICTURE \"" + EscapeFieldArgument(resolved) + u"\"";
+    TShape* picture = nullptr;
+    if (parts.Scheme.empty() || parts.IsFile) {
+      const std::filesystem::path path = LocalPath(parts, resolved);
+      if (IsReadablePictureFile(path)) picture = LoadPictureShape(m_doc, path, kDetectPictureKind, plNoErrorMessage);
+    } else if (platform::CompareTextNoCase(parts.Scheme.substr(0, 4), u"http") == 0 && DocumentOptions().downloadLinkedPictures) {
+      const std::filesystem::path file = Download(resolved, parts);
+      if (!file.empty()) picture = LoadPictureShape(m_doc, file, kDetectPictureKind, plNoErrorMessage);
+    }
+    if (!picture) return;
+    // The picture takes the place of the placeholder, or of the field's first character.
+    TPar& par = m_doc.Par(range.start.paragraph);
+    int32_t offset = placeholder.offset;
+    int32_t removed = 0;
+    if (placeholder.shape) {
+      removed = kTokenSize;
+      m_doc.RemoveShape(placeholder.shape);
+    } else {
+      offset = par.CharToOffset(range.start.character);
+      const bool holdsText = range.end.paragraph > range.start.paragraph || range.end.character > range.start.character;
+      const auto location = LocateChar(par.Content().Data(), par.Content().Length(), range.start.character, 0);
+      if (holdsText && location && !location->isToken) removed = 2;
+      if (holdsText && location && location->isToken &&
+          !IsParagraphEndToken(ReadContentToken(par.Content().Data() + location->offset)))
+        removed = kTokenSize;
+    }
+    TMemory& content = par.EditContent();
+    if (removed > 0) content.Delete(offset, removed);
+    InsertContentToken(content, offset, ttShape, static_cast<int32_t>(picture->Handle()));
+    par.ContentChanged(removed > 0 ? 0 : 1);
+    RemoveRangeObject(m_doc, &field);
+  }
+
+  void Hyperlink(TField& field) {
+    if (m_base.empty()) return;
+    THyperlinkTarget target = ParseHyperlinkField(field.text);
+    if (target.address.empty()) return;
+    target.address = ResolveRelativeUrl(m_base, target.address);
+    field.text = BuildHyperlinkField(target);
+  }
+
+ private:
+  static std::filesystem::path LocalPath(const TURLComponents& parts, const std::u16string& address) {
+    if (!parts.IsFile) return std::filesystem::path(platform::Utf16ToUtf8(address));
+    std::u16string path = parts.Host.empty() ? u"" : u"//" + parts.Host;
+    path += u"/" + parts.Path;
+    return std::filesystem::path(platform::Utf16ToUtf8(path));
+  }
+
+  // Each address once per load, into a private temporary file; empty when it failed.
+  std::filesystem::path Download(const std::u16string& address, const TURLComponents& parts) {
+    if (const auto done = m_downloads.find(address); done != m_downloads.end()) return done->second;
+    std::filesystem::path file = MakeTempFileName(".tmp");
+    if (!file.empty() && !DocShell().DownloadFile(parts.Scheme, parts.Host, parts.Path, file)) {
+      platform::RemoveTreeNoFollow(file);
+      file.clear();
+    }
+    m_downloads.emplace(address, file);
+    return file;
+  }
+
+  TDoc& m_doc;
+  const std::u16string m_base;
+  std::map<std::u16string, std::filesystem::path> m_downloads;
+};
+
+}  // namespace
+
+void ReadHiddenBookmarks(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  bool collapsed = false;
+  for (TField* bookmark : Bookmarks(doc)) {
+    const std::u16string& name = bookmark->text;
+    const std::vector<std::u16string_view> parts = NameParts(name);
+    if (StartsWithNoCase(name, u"_CursorPos_")) {
+      if (parts.size() == 4) {
+        context.CaretPar = NumberOf(parts[2]);
+        context.CaretChar = NumberOf(parts[3]);
+      }
+    } else if (StartsWithNoCase(name, u"_WritingTarget_")) {
+      if (parts.size() == 5) {
+        TWritingTarget& target = doc.fileSettings.writingTarget;
+        target.set = true;
+        target.kind = static_cast<uint8_t>(NumberOf(parts[2]));
+        target.amount = NumberOf(parts[3]);
+        target.relativeTo = NumberOf(parts[4]);
+      }
+    } else if (StartsWithNoCase(name, u"_collapsedh_")) {
+      const int32_t heading = FieldRange(doc, *bookmark).start.paragraph;
+      if (heading >= 0 && heading < doc.ParCount()) SetParProp(doc.Par(heading).Format(), ppCollapsed, 1);
+      collapsed = true;
+    } else {
+      continue;
+    }
+    RemoveRangeObject(doc, bookmark);
+  }
+  if (collapsed) doc.Flags().Set(TDocFlag::HasCollapsedHeadings);
+}
+
+void RenameClashingBookmarks(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  std::vector<TRenaming> renamings;
+  const std::vector<TField*> bookmarks = Bookmarks(doc);
+  for (auto it = bookmarks.rbegin(); it != bookmarks.rend(); ++it) {
+    std::u16string name = (*it)->text;
+    if (!ReplaceBadBookmarkChars(name)) continue;
+    renamings.push_back({(*it)->text, name});
+    (*it)->text = std::move(name);
+  }
+  if (!renamings.empty()) doc.Flags().Set(TDocFlag::RangeObjectsStale);
+
+  const std::vector<std::u16string>& avoid = context.Options.bookmarkNamesToAvoid;
+  if (!avoid.empty()) {
+    int32_t counter = 0;
+    for (TField* bookmark : Bookmarks(doc)) {
+      if (!NameIn(avoid, bookmark->text)) continue;
+      std::u16string base = RenamingBase(bookmark->text);
+      std::u16string candidate;
+      do {
+        const std::string digits = std::to_string(++counter);
+        const std::u16string number = kRenamedSuffix.data() + std::u16string(digits.begin(), digits.end());
+        if (base.size() + number.size() > kMaxMadeBookmarkName)
+          base.resize(kMaxMadeBookmarkName - std::min(number.size(), kMaxMadeBookmarkName));
+        candidate = base + number;
+      } while (NameIn(avoid, candidate) || FindBookmark(doc, candidate) != nullptr);
+      renamings.push_back({bookmark->text, candidate});
+      bookmark->text = std::move(candidate);
+      doc.Flags().Set(TDocFlag::RangeObjectsStale);
+    }
+  }
+  if (!renamings.empty()) RenameReferences(doc, renamings);
+}
+
+void MergeLoadedLists(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  auto& lists = doc.AutoLists();
+  const int codePage = doc.fileSettings.ansiCodePage;
+  const auto partText = [codePage](const std::string& part) { return platform::DecodeCodePage(part, codePage); };
+  // Readers keep the texts before and after the number as the level's two parts; a reader that
+  // made the level's display text itself left them empty.
+  const auto hasParts = [](const TListLevel& level) { return !level.extraText1.empty() || !level.extraText2.empty(); };
+  for (const std::unique_ptr<TAutoList>& list : lists) {
+    list->flags |= TAutoList::kSingleLevelFlag;
+    for (TListLevel& level : list->levels)
+      if (hasParts(level)) level.numberText = partText(level.extraText1 + level.extraText2);
+  }
+  // The level's own text: its parts around its number, or the text the reader made (copied from
+  // the level above for a derived level), numbering this level.
+  const auto ownText = [&](const TListLevel& level, int n) {
+    if (!hasParts(level) && !level.numberText.empty()) {
+      std::u16string text = level.numberText;
+      for (char16_t& c : text)
+        if (c < kListLevelCount) c = static_cast<char16_t>(n);
+      return text;
+    }
+    std::u16string after = partText(level.extraText2);
+    if (level.extraText1.empty() && after.empty() && level.numberFormat != kListFormatNone) after = u".";
+    return partText(level.extraText1) + static_cast<char16_t>(n) + after;
+  };
+
+  // Where each merged list went; chains are followed to the list that stays.
+  std::map<TAutoList*, TAutoList*> mergedInto;
+  const auto finalList = [&mergedInto](TAutoList* list) {
+    for (auto it = mergedInto.find(list); it != mergedInto.end(); it = mergedInto.find(list)) list = it->second;
+    return list;
+  };
+  const auto listOf = [](const TPar& par) { return AutoListHandles().Lookup(static_cast<THandle>(GetParProp(par.Format(), ppList))); };
+  for (const TStory story : {TStory::Main, TStory::Footnotes, TStory::Endnotes, TStory::HeadersFooters}) {
+    TAutoList* run = nullptr;
+    for (int32_t p = doc.StoryFirstPar(story); p <= doc.StoryLastPar(story); ++p) {
+      TPar& par = doc.Par(p);
+      TAutoList* list = listOf(par);
+      if (!list) {
+        run = nullptr;
+        continue;
+      }
+      const int32_t level = std::clamp(GetParProp(par.Format(), ppListLevel), 0, kListLevelCount - 1);
+      if (level == 0 && list->levels[0].numberFormat >= kListFormatBullet) continue;
+      if (list == run || mergedInto.contains(list)) continue;
+      if (!run) {
+        run = list;
+      } else {
+        run->levels[static_cast<size_t>(level)] = list->levels[static_cast<size_t>(level)];
+        SetParProp(par.Format(), ppList, static_cast<int32_t>(run->Handle()));
+        mergedInto[list] = run;
+      }
+      if (level > 0) run->flags &= static_cast<uint8_t>(~TAutoList::kSingleLevelFlag);
+    }
+  }
+
+  std::vector<TAutoList*> kept;
+  for (const std::unique_ptr<TAutoList>& owned : lists) {
+    TAutoList& list = *owned;
+    if (mergedInto.contains(&list)) continue;
+    std::array<bool, kListLevelCount> derived{};
+    if (!list.IsSingleLevel()) {
+      for (size_t n = 1; n < list.levels.size(); ++n) {
+        if (!list.levels[n].numberText.empty()) continue;
+        list.levels[n] = list.levels[n - 1];
+        const int32_t indent = GetParProp(list.levels[n].parFormat, ppLeftIndent);
+        if (indent != kUnsetProp) SetParProp(list.levels[n].parFormat, ppLeftIndent, indent + 720);
+        derived[n] = true;
+      }
+    }
+    for (int n = 0; n < list.UsedLevelCount(); ++n) {
+      if (!list.IsNumberedLevel(n)) continue;
+      TListLevel& level = list.levels[static_cast<size_t>(n)];
+      const bool isDerived = derived[static_cast<size_t>(n)];
+      if (!isDerived && !hasParts(level) && !level.numberText.empty()) continue;  // the reader's own text
+      const std::u16string above = isDerived ? list.levels[static_cast<size_t>(n) - 1].numberText : u"";
+      level.numberText = above + ownText(level, n);
+    }
+    const bool singleBullets = list.IsSingleLevel() && list.IsBulletList();
+    const auto same = std::find_if(kept.begin(), kept.end(), [&list](const TAutoList* earlier) { return earlier->SameFormat(list); });
+    if (singleBullets && same != kept.end()) mergedInto[&list] = *same;
+    else kept.push_back(&list);
+  }
+
+  if (mergedInto.empty()) return;
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    TPar& par = doc.Par(p);
+    if (TAutoList* list = listOf(par); list && mergedInto.contains(list))
+      SetParProp(par.Format(), ppList, static_cast<int32_t>(finalList(list)->Handle()));
+  }
+  std::erase_if(lists, [&mergedInto](const std::unique_ptr<TAutoList>& list) { return mergedInto.contains(list.get()); });
+}
+
+void ClearUnsetListIndents(TDocLoadContext& context) {
+  for (const std::unique_ptr<TAutoList>& list : context.Doc.AutoLists()) {
+    for (TListLevel& level : list->levels) {
+      for (const int prop : {ppFirstIndent, ppLeftIndent})
+        if (GetParProp(level.parFormat, prop) == kUnsetProp) SetParProp(level.parFormat, prop, 0);
+    }
+  }
+}
+
+void ResolveLinksAfterLoad(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  RefreshFieldList(doc);
+  TLinkResolver resolver(doc);
+  const std::vector<TField*> fields = doc.RangeObjects();
+  for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+    TField& field = **it;
+    if (field.Kind() != TFieldKind::Field) continue;
+    if (field.FieldType() == kFieldTypeIncludePicture) resolver.IncludePicture(field);
+    else if (field.FieldType() == kFieldTypeHyperlink) resolver.Hyperlink(field);
+  }
+}

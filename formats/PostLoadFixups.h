@@ -1,0 +1,32 @@
+#pragma once
+// Repairs every loaded document goes through after its reader, whatever the format: the
+// program's own data that travels as hidden bookmarks, bookmark names that clash with the
+// document the loaded one goes into, list indents, and pictures the document only links to.
+// They change the model directly (a loaded document has no history yet) and never fail.
+
+#include "formats/ReaderFrame.h"
+
+// Word files: "_CursorPos_<par>_<char>" sets the caret to restore, "_WritingTarget_<kind>_
+// <target>_<reference>" the writing target, each "_collapsedh_<n>" collapses the heading where it
+// starts. The bookmarks go; their text stays.
+void ReadHiddenBookmarks(TDocLoadContext& context);
+
+// Bookmark names get their bad characters replaced; with names to avoid (the document this one
+// is inserted into) a clashing name becomes base + "_qel" + counter within 40 characters, and
+// the PAGEREF, NOTEREF and HYPERLINK fields that named it follow.
+void RenameClashingBookmarks(TDocLoadContext& context);
+
+// Lists as readers of paragraph numbering make them, one per numbered run, become the lists a
+// user would have made: numbered lists that alternate in a run become one multi-level list, a
+// multi-level list's missing levels follow the level above, equal bullet lists become one, and
+// every level gets its display text from its text before and after the number.
+void MergeLoadedLists(TDocLoadContext& context);
+
+// An unset first-line or left indent of a list level becomes 0.
+void ClearUnsetListIndents(TDocLoadContext& context);
+
+// INCLUDEPICTURE fields get their address resolved and their picture, loaded from a regular
+// local file under a size bound or (when the option allows) downloaded, in place of a blank
+// placeholder; the field goes, the picture stays. With a paste source address, HYPERLINK
+// addresses resolve against it.
+void ResolveLinksAfterLoad(TDocLoadContext& context);

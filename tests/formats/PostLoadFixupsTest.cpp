@@ -1,0 +1,300 @@
+#include "formats/PostLoadFixups.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/FormatProps.h"
+#include "document/model/AutoList.h"
+#include "document/model/DocShell.h"
+#include "document/model/Document.h"
+#include "document/model/DocumentOptions.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/FieldList.h"
+#include "platform/Bitmap.h"
+#include "platform/PngCodec.h"
+#include "platform/Utf.h"
+#include "tests/support/DocumentDump.h"
+#include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
+
+namespace {
+
+// A loaded document: one paragraph per bookmark, each bookmark around its paragraph's text, and
+// the fields given after them.
+struct TLoaded {
+  explicit TLoaded(const std::vector<std::u16string>& names, const std::vector<std::pair<uint8_t, std::u16string>>& fields = {})
+      : doc(CreateWindowlessDocument()) {
+    std::vector<TParDescription> pars;
+    for (const std::u16string& name : names) {
+      TField* bookmark = CreateBookmark(name).release();
+      bookmarks.push_back(bookmark);
+      pars.push_back({TContentBuilder().Start(bookmark->Handle()).Text(u"text").End(bookmark->Handle()).Mark()});
+    }
+    for (const auto& [type, code] : fields) {
+      TField* field = CreateField(type).release();
+      field->text = code;
+      this->fields.push_back(field);
+      pars.push_back({TContentBuilder().Start(field->Handle()).Text(u"1").End(field->Handle()).Mark()});
+    }
+    if (pars.empty()) pars.push_back({TContentBuilder().Mark()});
+    FillParagraphs(*doc, pars);
+    for (TField* field : bookmarks) doc->AddRangeObject(field);
+    for (TField* field : this->fields) doc->AddRangeObject(field);
+    context = std::make_unique<TDocLoadContext>(*doc, options);
+  }
+  std::vector<std::u16string> Names() {
+    RefreshFieldList(*doc);
+    std::vector<std::u16string> names;
+    for (const TField* field : doc->RangeObjects())
+      if (field->Kind() == TFieldKind::Bookmark) names.push_back(field->text);
+    return names;
+  }
+
+  std::unique_ptr<TDoc> doc;
+  TDocOpeningOptions options;
+  std::unique_ptr<TDocLoadContext> context;
+  std::vector<TField*> bookmarks;
+  std::vector<TField*> fields;
+};
+
+TEST(PostLoadFixups, HiddenBookmarksGiveTheCaretTargetAndCollapsedHeadingsAndGo) {
+  TLoaded loaded({u"_CursorPos_12_34", u"_WritingTarget_2_500_17", u"_collapsedh_1", u"Kept"});
+  ReadHiddenBookmarks(*loaded.context);
+  EXPECT_EQ(loaded.context->CaretPar, 12);
+  EXPECT_EQ(loaded.context->CaretChar, 34);
+  const TWritingTarget& target = loaded.doc->fileSettings.writingTarget;
+  EXPECT_TRUE(target.set);
+  EXPECT_EQ(target.kind, 2);
+  EXPECT_EQ(target.amount, 500);
+  EXPECT_EQ(target.relativeTo, 17);
+  EXPECT_EQ(GetParProp(loaded.doc->Par(2).Format(), ppCollapsed), 1);
+  EXPECT_TRUE(loaded.doc->Flags().Test(TDocFlag::HasCollapsedHeadings));
+  EXPECT_EQ(loaded.Names(), std::vector<std::u16string>{u"Kept"});
+  // The text of a removed bookmark stays, without its marks.
+  EXPECT_EQ(DumpDocument(*loaded.doc).substr(0, 13), "0|text<mark>\n");
+}
+
+TEST(PostLoadFixups, ACursorPositionOfTheWrongShapeIsOnlyRemoved) {
+  TLoaded loaded({u"_CursorPos_12", u"_cursorpos_x_5"});
+  ReadHiddenBookmarks(*loaded.context);
+  EXPECT_EQ(loaded.context->CaretPar, 0);  // the second is read, its paragraph no number
+  EXPECT_EQ(loaded.context->CaretChar, 5);
+  EXPECT_TRUE(loaded.Names().empty());
+}
+
+TEST(PostLoadFixups, ClashingBookmarksOfAnInsertedDocumentAreRenamedWithTheirReferences) {
+  const std::u16string forty(40, u'L');
+  TLoaded loaded({u"Intro", u"intro2", u"Intro_qel7", u"Free", forty, u"1st mark"},
+                 {{kFieldTypePageRef, u"PAGEREF Intro \\h"},
+                  {kFieldTypeNoteRef, u"NOTEREF \"intro2\""},
+                  {kFieldTypeHyperlink, u"HYPERLINK \\l \"Intro_qel7\""},
+                  {kFieldTypeHyperlink, u"HYPERLINK \"http://example.com/\" \\l \"Intro\""}});
+  loaded.options.bookmarkNamesToAvoid = {u"INTRO", u"intro2", u"Intro_qel7", u"Intro_qel3", forty};
+  RenameClashingBookmarks(*loaded.context);
+  EXPECT_EQ(loaded.bookmarks[0]->text, u"Intro_qel1");
+  EXPECT_EQ(loaded.bookmarks[1]->text, u"intro2_qel2");
+  EXPECT_EQ(loaded.bookmarks[2]->text, u"Intro_qel4");  // the counter passes 3, which is taken
+  EXPECT_EQ(loaded.bookmarks[3]->text, u"Free");
+  EXPECT_EQ(loaded.bookmarks[4]->text, std::u16string(35, u'L') + u"_qel5");
+  EXPECT_EQ(loaded.bookmarks[5]->text, u"_st_mark");  // bad characters and a leading digit
+  EXPECT_EQ(loaded.fields[0]->text, u"PAGEREF Intro_qel1 \\h");
+  EXPECT_EQ(loaded.fields[1]->text, u"NOTEREF \"intro2_qel2\"");
+  EXPECT_EQ(ParseHyperlinkField(loaded.fields[2]->text).bookmark, u"Intro_qel4");
+  // A link to another document names a bookmark there.
+  EXPECT_EQ(ParseHyperlinkField(loaded.fields[3]->text).bookmark, u"Intro");
+  EXPECT_EQ(FindBookmark(*loaded.doc, u"Intro_qel1"), loaded.bookmarks[0]);
+}
+
+TEST(PostLoadFixups, WithoutNamesToAvoidOnlyBadCharactersChange) {
+  TLoaded loaded({u"Intro", u"a-b"}, {{kFieldTypePageRef, u"PAGEREF a-b"}});
+  RenameClashingBookmarks(*loaded.context);
+  EXPECT_EQ(loaded.bookmarks[0]->text, u"Intro");
+  EXPECT_EQ(loaded.bookmarks[1]->text, u"a_b");
+  EXPECT_EQ(loaded.fields[0]->text, u"PAGEREF a_b");
+}
+
+TEST(PostLoadFixups, UnsetListIndentsBecomeZero) {
+  TLoaded loaded({});
+  auto list = std::make_unique<TAutoList>();
+  SetParProp(list->levels[0].parFormat, ppLeftIndent, 720);
+  TAutoList& kept = *list;
+  loaded.doc->AutoLists().push_back(std::move(list));
+  ClearUnsetListIndents(*loaded.context);
+  EXPECT_EQ(GetParProp(kept.levels[0].parFormat, ppLeftIndent), 720);
+  EXPECT_EQ(GetParProp(kept.levels[0].parFormat, ppFirstIndent), 0);
+  EXPECT_EQ(GetParProp(kept.levels[8].parFormat, ppLeftIndent), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A list of numbered paragraphs as a reader of paragraph numbering makes it: "(" before and ")"
+// after the number, or a bullet.
+TAutoList& AddList(TDoc& doc, int32_t numberFormat, int32_t leftIndent = 720) {
+  auto list = std::make_unique<TAutoList>();
+  for (TListLevel& level : list->levels) {
+    level.numberFormat = numberFormat;
+    if (numberFormat < kListFormatBullet) {
+      level.extraText1 = "(";
+      level.extraText2 = ")";
+    }
+    SetParProp(level.parFormat, ppLeftIndent, leftIndent);
+  }
+  doc.AutoLists().push_back(std::move(list));
+  return *doc.AutoLists().back();
+}
+
+// Paragraphs in the lists at the levels given (no list: null).
+void PutInLists(TDoc& doc, const std::vector<std::pair<TAutoList*, int32_t>>& pars) {
+  std::vector<TParDescription> descriptions(pars.size(), TParDescription{TContentBuilder().Text(u"x").Mark()});
+  FillParagraphs(doc, descriptions);
+  for (size_t i = 0; i < pars.size(); ++i) {
+    if (!pars[i].first) continue;
+    SetParProp(doc.Par(static_cast<int32_t>(i)).Format(), ppList, static_cast<int32_t>(pars[i].first->Handle()));
+    SetParProp(doc.Par(static_cast<int32_t>(i)).Format(), ppListLevel, pars[i].second);
+  }
+}
+
+TAutoList* ListOfPar(TDoc& doc, int32_t par) {
+  return AutoListHandles().Lookup(static_cast<THandle>(GetParProp(doc.Par(par).Format(), ppList)));
+}
+
+}  // namespace
+
+TEST(PostLoadFixups, AlternatingNumberedListsEndInOneMultiLevelList) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  TAutoList& a = AddList(doc, kListFormatDecimal);
+  TAutoList& b = AddList(doc, 4);  // lower-case letters
+  PutInLists(doc, {{&a, 0}, {&b, 1}, {&a, 0}, {&b, 1}, {nullptr, 0}, {&b, 0}});
+  MergeLoadedLists(*loaded.context);
+  ASSERT_EQ(doc.AutoLists().size(), 1u);
+  TAutoList& merged = *doc.AutoLists().front();
+  EXPECT_EQ(&merged, &a);
+  EXPECT_FALSE(merged.IsSingleLevel());
+  EXPECT_EQ(merged.levels[1].numberFormat, 4);
+  EXPECT_EQ(merged.levels[0].numberText, std::u16string(u"(") + char16_t{0} + u")");
+  for (int32_t p : {0, 1, 2, 3, 5}) EXPECT_EQ(ListOfPar(doc, p), &merged) << p;
+  EXPECT_EQ(ListOfPar(doc, 4), nullptr);
+}
+
+TEST(PostLoadFixups, EqualBulletListsShareOneAndMergeChainsEndInAListThatStays) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  TAutoList& first = AddList(doc, kListFormatBullet);
+  TAutoList& numbered = AddList(doc, kListFormatDecimal);
+  TAutoList& second = AddList(doc, kListFormatBullet);
+  TAutoList& other = AddList(doc, kListFormatBullet, 1440);  // another indent: a list of its own
+  PutInLists(doc, {{&first, 0}, {nullptr, 0}, {&numbered, 0}, {&second, 0}, {nullptr, 0}, {&other, 0}});
+  MergeLoadedLists(*loaded.context);
+  EXPECT_EQ(doc.AutoLists().size(), 3u);
+  EXPECT_EQ(ListOfPar(doc, 3), &first);
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    const TAutoList* list = ListOfPar(doc, p);
+    if (!list) continue;
+    EXPECT_TRUE(std::any_of(doc.AutoLists().begin(), doc.AutoLists().end(),
+                            [list](const std::unique_ptr<TAutoList>& kept) { return kept.get() == list; }))
+        << p;
+  }
+}
+
+TEST(PostLoadFixups, AnEmptyLevelTakesTheLevelAboveFurtherIn) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  TAutoList& list = AddList(doc, kListFormatDecimal);
+  for (size_t n = 3; n < list.levels.size(); ++n) list.levels[n].extraText1 = list.levels[n].extraText2 = "";
+  SetParProp(list.levels[2].parFormat, ppLeftIndent, 2160);
+  // A run that starts at level 2 makes the list multi-level.
+  PutInLists(doc, {{&list, 2}, {&list, 0}});
+  MergeLoadedLists(*loaded.context);
+  ASSERT_FALSE(list.IsSingleLevel());
+  EXPECT_EQ(GetParProp(list.levels[3].parFormat, ppLeftIndent), 2880);
+  EXPECT_EQ(list.levels[2].numberText, std::u16string(u"(") + char16_t{2} + u")");
+  EXPECT_EQ(list.levels[3].numberText, list.levels[2].numberText + u"(" + char16_t{3} + u")");
+}
+
+namespace {
+
+constexpr uint8_t kIncludePicture = 67;
+
+std::filesystem::path WritePng(const std::filesystem::path& path) {
+  platform::TBitmap bitmap;
+  EXPECT_TRUE(bitmap.SetSize(4, 2, platform::TPixelFormat::Bits24));
+  for (int y = 0; y < 2; ++y) std::fill(bitmap.ScanLine(y), bitmap.ScanLine(y) + 12, uint8_t{0x40});
+  const std::vector<uint8_t> png = platform::EncodePng(bitmap);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return path;
+}
+
+// Downloads by copying a local picture, counting the requests.
+class TFakeDownloads : public TDocShellHooks {
+ public:
+  explicit TFakeDownloads(std::filesystem::path picture) : m_picture(std::move(picture)), m_previous(SetDocShellHooks(this)) {}
+  ~TFakeDownloads() override { SetDocShellHooks(m_previous); }
+  bool DownloadFile(std::u16string_view, std::u16string_view host, std::u16string_view, const std::filesystem::path& target) override {
+    ++requests;
+    if (host != u"example.com") return false;
+    std::filesystem::copy_file(m_picture, target, std::filesystem::copy_options::overwrite_existing);
+    return true;
+  }
+  int requests = 0;
+
+ private:
+  std::filesystem::path m_picture;
+  TDocShellHooks* m_previous;
+};
+
+bool HoldsPicture(TDoc& doc, int32_t par) {
+  std::u16string text;
+  doc.Par(par).BuildText(text);
+  return text.find(u'\n') != std::u16string::npos;
+}
+
+}  // namespace
+
+TEST(PostLoadFixups, LinkedPicturesComeFromRegularFilesAndPermittedDownloadsOnly) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "linked-pictures";
+  std::filesystem::create_directories(folder);
+  const std::string png = WritePng(folder / "p.png").string();
+  const std::filesystem::path fifo = folder / "pipe.png";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::u16string local = platform::Utf8ToUtf16(png);
+  const std::vector<std::pair<std::u16string, bool>> cases = {
+      {u"INCLUDEPICTURE \"" + local + u"\" \\d", true},
+      {u"INCLUDEPICTURE \"file://" + local + u"\"", true},
+      {u"INCLUDEPICTURE /dev/zero", false},  // a device
+      {u"INCLUDEPICTURE \"" + platform::Utf8ToUtf16(fifo.string()) + u"\"", false},  // a pipe: no hang
+      {u"INCLUDEPICTURE \"" + platform::Utf8ToUtf16((folder / "missing.png").string()) + u"\"", false},
+      {u"INCLUDEPICTURE \"http://example.com/a.png\"", false},  // downloads are off
+  };
+  TFakeDownloads downloads(png);
+  for (const auto& [code, loads] : cases) {
+    TLoaded loaded({}, {{kIncludePicture, code}});
+    ResolveLinksAfterLoad(*loaded.context);
+    EXPECT_EQ(HoldsPicture(*loaded.doc, 0), loads) << platform::Utf16ToUtf8(code);
+    EXPECT_EQ(loaded.doc->RangeObjects().size(), loads ? 0u : 1u) << platform::Utf16ToUtf8(code);
+  }
+  EXPECT_EQ(downloads.requests, 0);
+
+  testsupport::TScopedOptions<TDocumentOptions> options{DocumentOptions()};
+  options->downloadLinkedPictures = true;
+  TLoaded loaded({}, {{kIncludePicture, u"INCLUDEPICTURE \"http://example.com/a.png\""},
+                      {kIncludePicture, u"INCLUDEPICTURE \"http://example.com/a.png\""},
+                      {kIncludePicture, u"INCLUDEPICTURE \"http://elsewhere.org/b.png\""}});
+  ResolveLinksAfterLoad(*loaded.context);
+  EXPECT_EQ(downloads.requests, 2) << "one download per address";
+  EXPECT_TRUE(HoldsPicture(*loaded.doc, 0));
+  EXPECT_TRUE(HoldsPicture(*loaded.doc, 1));
+  EXPECT_FALSE(HoldsPicture(*loaded.doc, 2));
+}
