@@ -11,6 +11,7 @@
 #include "bench/BenchApplication.h"
 #include "bench/LongRtfFile.h"
 #include "base/ServiceBitmap.h"
+#include "document/layout/Caret.h"
 #include "document/layout/DocumentPainter.h"
 #include "document/layout/PageLayout.h"
 #include "document/layout/Pagination.h"
