@@ -54,6 +54,8 @@ platform::TBitmap TestBitmap() {
   return bitmap;
 }
 
+// Pictures of the 8 x 4 bitmap, shown below ten times their size: scales above 1000 % are held
+// to 1000 % on reading.
 std::string Frame(const std::string& name, const std::string& width, const std::string& height, const std::string& data) {
   return "<draw:frame draw:name=\"" + name + "\" text:anchor-type=\"as-char\" svg:width=\"" + width + "\" svg:height=\"" +
          height + "\"><draw:image><office:binary-data>" + data + "</office:binary-data></draw:image></draw:frame>";
@@ -112,7 +114,7 @@ std::string PeerDocument() {
          "<text:section text:name=\"S1\" text:style-name=\"Sect2\"><text:p>Text of a section in two columns</text:p></text:section>\n"
          "<text:p>Pictures " +
          Frame("png", "2cm", "1cm", Base64(platform::EncodePng(bitmap))) + " " +
-         Frame("jpeg", "3cm", "1.5cm", Base64(platform::EncodeJpeg(bitmap, 90))) + " " +
+         Frame("jpeg", "1.5cm", "0.75cm", Base64(platform::EncodeJpeg(bitmap, 90))) + " " +
          Frame("svg", "2.54cm", "1.27cm", Base64(std::vector<uint8_t>(svg.begin(), svg.end()))) +
          "</text:p>\n"
          "</office:text></office:body></office:document>\n";
