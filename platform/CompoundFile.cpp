@@ -7,21 +7,16 @@
 #include <exception>
 
 #include "platform/ByteOrder.h"
+#include "platform/CompoundFileFormat.h"
 #include "platform/FileIo.h"
 
 namespace platform {
 
 namespace {
 
-constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-constexpr size_t kHeaderSize = 512;
-constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr uint32_t kNoEntry = 0xFFFFFFFF;
-constexpr size_t kHeaderDifatCount = 109;
-constexpr size_t kEntrySize = 128;
-constexpr uint64_t kWholeChain = UINT64_MAX;
+using namespace compound;
 
-uint64_t SectorsFor(uint64_t bytes, uint32_t sectorSize) { return (bytes + sectorSize - 1) / sectorSize; }
+constexpr uint64_t kWholeChain = UINT64_MAX;
 
 uint32_t U32(const uint8_t* p) { return ReadU32LE(p); }
 uint16_t U16(const uint8_t* p) { return ReadU16LE(p); }

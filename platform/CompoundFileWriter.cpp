@@ -7,28 +7,21 @@
 #include <functional>
 
 #include "platform/ByteOrder.h"
+#include "platform/CompoundFileFormat.h"
 
 namespace platform {
 
 namespace {
 
-constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr uint32_t kFreeSector = 0xFFFFFFFF;
-constexpr uint32_t kFatSector = 0xFFFFFFFD;
-constexpr uint32_t kDifatSector = 0xFFFFFFFC;
-constexpr uint32_t kNoEntry = 0xFFFFFFFF;
+using namespace compound;
+
 constexpr uint32_t kMiniSectorSize = 64;
 constexpr uint32_t kMiniStreamCutoff = 4096;
-constexpr size_t kHeaderDifatCount = 109;
-constexpr size_t kEntrySize = 128;
 constexpr uint8_t kTypeStorage = 1;
 constexpr uint8_t kTypeStream = 2;
 constexpr uint8_t kTypeRoot = 5;
 
-uint32_t SectorsFor(uint64_t bytes, uint32_t sectorSize) {
-  return static_cast<uint32_t>((bytes + sectorSize - 1) / sectorSize);
-}
+uint32_t SectorCountFor(uint64_t bytes, uint32_t sectorSize) { return static_cast<uint32_t>(SectorsFor(bytes, sectorSize)); }
 
 // Directory order: shorter names first, then by upper-cased units.
 bool NameBefore(const std::u16string& a, const std::u16string& b) {
@@ -79,7 +72,7 @@ std::vector<uint8_t> TCompoundFileWriter::Bytes() const {
     if (node.type != kTypeStream || node.bytes.empty()) continue;
     if (node.bytes.size() < kMiniStreamCutoff) {
       const auto first = static_cast<uint32_t>(miniStream.size() / kMiniSectorSize);
-      const uint32_t count = SectorsFor(node.bytes.size(), kMiniSectorSize);
+      const uint32_t count = SectorCountFor(node.bytes.size(), kMiniSectorSize);
       start[i] = first;
       miniStream.insert(miniStream.end(), node.bytes.begin(), node.bytes.end());
       miniStream.resize(static_cast<size_t>(first + count) * kMiniSectorSize, 0);
@@ -87,23 +80,23 @@ std::vector<uint8_t> TCompoundFileWriter::Bytes() const {
       MarkChain(miniFat, first, count);
     } else {
       start[i] = sectors;
-      sectors += SectorsFor(node.bytes.size(), ss);
+      sectors += SectorCountFor(node.bytes.size(), ss);
     }
   }
   const uint32_t miniStreamStart = miniStream.empty() ? kEndOfChain : sectors;
-  const uint32_t miniStreamSectors = SectorsFor(miniStream.size(), ss);
+  const uint32_t miniStreamSectors = SectorCountFor(miniStream.size(), ss);
   sectors += miniStreamSectors;
   const uint32_t miniFatStart = miniFat.empty() ? kEndOfChain : sectors;
-  const uint32_t miniFatSectors = SectorsFor(miniFat.size() * 4, ss);
+  const uint32_t miniFatSectors = SectorCountFor(miniFat.size() * 4, ss);
   sectors += miniFatSectors;
   const uint32_t directoryStart = sectors;
-  const uint32_t directorySectors = SectorsFor(nodeCount * kEntrySize, ss);
+  const uint32_t directorySectors = SectorCountFor(nodeCount * kEntrySize, ss);
   sectors += directorySectors;
   // The sector table covers its own sectors and those of its extension.
   uint32_t fatSectors = 0;
   uint32_t difatSectors = 0;
   while (true) {
-    difatSectors = fatSectors > kHeaderDifatCount ? SectorsFor((fatSectors - kHeaderDifatCount) * 4, ss - 4) : 0;
+    difatSectors = fatSectors > kHeaderDifatCount ? SectorCountFor((fatSectors - kHeaderDifatCount) * 4, ss - 4) : 0;
     if (static_cast<uint64_t>(fatSectors) * perTable >= sectors + fatSectors + difatSectors) break;
     ++fatSectors;
   }
@@ -115,7 +108,7 @@ std::vector<uint8_t> TCompoundFileWriter::Bytes() const {
   for (size_t i = 0; i < nodeCount; ++i) {
     const TNode& node = m_nodes[i];
     if (node.type == kTypeStream && node.bytes.size() >= kMiniStreamCutoff) {
-      MarkChain(fat, start[i], SectorsFor(node.bytes.size(), ss));
+      MarkChain(fat, start[i], SectorCountFor(node.bytes.size(), ss));
     }
   }
   if (miniStreamSectors > 0) MarkChain(fat, miniStreamStart, miniStreamSectors);

@@ -8,9 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+using testsupport::ReadText;
+using testsupport::Quoted;
 
 namespace fs = std::filesystem;
 
@@ -19,13 +23,6 @@ struct TRun {
   std::string out;
   std::string err;
 };
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 fs::path WriteFixture(const std::string& name, const std::string& content) {
   const fs::path path = testsupport::TempDir() / name;
@@ -41,8 +38,6 @@ TRun RunConverter(const std::string& arguments) {
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
 }
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 constexpr const char* kTwoPages = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 first\\page second\\par}";
 

@@ -23,9 +23,15 @@
 #include "platform/PngCodec.h"
 #include "platform/ProcessStart.h"
 #include "platform/UserPrompt.h"
+#include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+using testsupport::ReadText;
+using testsupport::NonEmptyLines;
+using testsupport::RunQuietly;
+using testsupport::Quoted;
 
 namespace fs = std::filesystem;
 
@@ -120,24 +126,6 @@ std::string PeerDocument() {
          "</office:text></office:body></office:document>\n";
 }
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> NonEmptyLines(std::string text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
-
 // The contents of every element of that name (its start tag left out); plain string searches,
 // as the files hold long runs of picture data.
 std::vector<std::string> Contents(const std::string& xml, const std::string& name) {
@@ -228,10 +216,6 @@ TPeerView ViewOf(const fs::path& text, const fs::path& flat) {
   }
   return view;
 }
-
-bool RunQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // Loads the RTF through the program's loader and saves it through its writer.
 bool LoadAndSave(const fs::path& in, const fs::path& out) {

@@ -15,9 +15,15 @@
 #include "platform/ProcessStart.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
+#include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+using testsupport::ReadText;
+using testsupport::NonEmptyLines;
+using testsupport::RunQuietly;
+using testsupport::Quoted;
 
 // Formatted paragraphs in the scripts the code pages matter for.
 struct TPeerParagraph {
@@ -40,25 +46,6 @@ const std::vector<TPeerParagraph>& PeerParagraphs() {
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
   return text;
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The non-empty lines of a text, without a byte-order mark and line-end characters.
-std::vector<std::string> NonEmptyLines(std::string text) {
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
 }
 
 // The non-empty main-text paragraphs of the loaded file, as UTF-8 without their marks.
@@ -88,11 +75,6 @@ std::vector<std::string> Plain(const std::vector<TPeerParagraph>& paragraphs) {
   for (const TPeerParagraph& p : paragraphs) plain.push_back(p.plain);
   return plain;
 }
-
-// Runs a command line of test-made paths; true when it exited with 0.
-bool RunQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 }  // namespace
 

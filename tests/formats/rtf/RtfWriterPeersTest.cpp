@@ -24,21 +24,17 @@
 #include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
+#include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+using testsupport::ReadText;
 
 namespace fs = std::filesystem;
 
 bool HasProgram(const std::string& name) {
   return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Words separated by single spaces: the programs differ in line ends, tabs and cell separators.
