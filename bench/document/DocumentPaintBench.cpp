@@ -74,6 +74,8 @@ void BM_RepaintAfterTypingOnPage500(benchmark::State& state) {
   SetTextPos(pos, par, 0);
   LocatePosition(doc, pos);
   doc.caret = pos;
+  UpdateCaretShape(doc);
+  ComputeCaretPoint(doc);
   doc.Layout().ScrollToCaret(doc, TScrollMode::Middle);
   PaintDocument(doc, nullptr);
   const TFragmentPtr typed = NewCompoundFragment();

@@ -151,7 +151,12 @@ std::optional<platform::TRect> SpotlightBand(TDoc& doc, const TTextRange& range)
   if (!draft && sameTable) {
     const TBox* side = firstTable ? static_cast<const TBox*>(FindCellBox(first->Box)) : firstColumn;
     if (!side) side = first->Box;
-    const platform::TRect r = BoxOnWindow(doc, *side);
+    platform::TRect r = BoxOnWindow(doc, *side);
+    // A column's insets hold the page margins (one column) or the gaps: its text lies within them.
+    if (side == firstColumn) {
+      r.left += side->pixelInsets.left;
+      r.right -= side->pixelInsets.right;
+    }
     band.left = r.left;
     band.right = r.right;
   }
@@ -379,11 +384,13 @@ void PaintDocument(TDoc& doc, const TCompoundFragment* fragment) {
     PaintPass(doc, fragment, restart);
     bitmap.ResetClip();
   }
-  if (!restart) return;
-  {
+  if (restart) {
     TPaintBusyScope busy;
     bool again = false;
     PaintPass(doc, nullptr, again);
     bitmap.ResetClip();
   }
+  // The paint hid the caret; the focused window shows it again at its place.
+  TDocWindow& window = *doc.Window();
+  if (window.HasFocus()) window.UpdateCaret();
 }

@@ -8,6 +8,7 @@
 #include "base/ScreenMeasures.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
+#include "document/layout/Caret.h"
 #include "document/layout/PageMarks.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
@@ -325,13 +326,18 @@ void ArrangePages(TDoc& doc) {
   if (!complete) docHeight = std::max(docHeight, previousHeight);
   view.SetDocumentSize(docWidth, docHeight);
 
-  if (flags.Test(TDocFlag::NoScrollBarUpdate)) return;
-  const TPoint clamped = view.ClampScrollPos(view.ScrollPos());
-  if (clamped != view.ScrollPos()) {
-    TFlagGuard recordOnly(flags, TDocFlag::ScrollRecordsOnly);
-    view.ScrollTo(clamped.x, clamped.y);
+  if (!flags.Test(TDocFlag::NoScrollBarUpdate)) {
+    const TPoint clamped = view.ClampScrollPos(view.ScrollPos());
+    if (clamped != view.ScrollPos()) {
+      TFlagGuard recordOnly(flags, TDocFlag::ScrollRecordsOnly);
+      view.ScrollTo(clamped.x, clamped.y);
+    }
+    const bool wholePages =
+        !draft && (view.ZoomMode() == TZoomMode::WholePage || view.ZoomMode() == TZoomMode::TwoPages);
+    window->SetScrollBarPages(docWidth, ScalePercent(clientWidth, kScrollPagePercent), docHeight,
+                              wholePages ? maxHeight + kPageGap : ScalePercent(clientHeight, kScrollPagePercent));
   }
-  const bool wholePages = !draft && (view.ZoomMode() == TZoomMode::WholePage || view.ZoomMode() == TZoomMode::TwoPages);
-  window->SetScrollBarPages(docWidth, ScalePercent(clientWidth, kScrollPagePercent), docHeight,
-                            wholePages ? maxHeight + kPageGap : ScalePercent(clientHeight, kScrollPagePercent));
+  // The pages moved: the caret follows its line.
+  ComputeCaretPoint(doc);
+  if (window->HasFocus()) window->UpdateCaret();
 }

@@ -5,6 +5,7 @@
 
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
+#include "document/layout/Caret.h"
 #include "document/layout/LayoutContext.h"
 #include "document/layout/LineMetrics.h"
 #include "document/layout/Pagination.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int32_t kTypingMarginPercent = 20;
 constexpr int32_t kNearTopPercent = 5;
 constexpr int32_t kCaretBottomRoom = 4;
-constexpr int32_t kCaretMargin = 14;  // pixels beside the caret that scrolling shows too
 constexpr int32_t kContextHeights = 6;
 // A shown piece of a range counts when its middle is visible: this much of it is left out.
 constexpr int32_t kRangeShrinkLimit = 10;
@@ -80,24 +80,17 @@ void ScrollToShowRect(TDoc& doc, const TRect& rect) {
   doc.View().ScrollTo(pos.x, pos.y);
 }
 
-TCaretView CaretViewOfLine(TDoc& doc) {
+TCaretView CaretView(TDoc& doc) {
+  const TCaretState& state = doc.caretState;
   TCaretView caret;
+  caret.rect = GetCaretRect(doc);
+  caret.height = state.metrics.height;
+  caret.bottom = state.y + state.metrics.height;
   const TTextPos& pos = doc.caret;
   if (pos.paragraph < 0 || pos.paragraph >= doc.ParCount()) return caret;
   TPar& par = doc.Par(pos.paragraph);
   const int32_t index = FindLine(par, pos.character, pos.line, TPreferPrevious::No);
-  if (index < 0) return caret;
-  TLine& line = *par.Lines()[static_cast<size_t>(index)];
-  if (!line.Box) return caret;
-  const TDocView& view = doc.View();
-  const TPoint origin = LineOrigin(line);
-  const int32_t x =
-      origin.x + view.ZoomScale(GetLineCharX(LayoutContextOf(doc), line, std::clamp(pos.character - line.FirstChar, 0, line.CharCount)));
-  const int32_t top = origin.y + view.TwipsToPixelsY(line.Top);
-  caret.height = GetLinePixelHeight(line);
-  caret.bottom = top + caret.height;
-  caret.lineAscent = view.ZoomScale((line.Ascent + 8) / 16);
-  caret.rect = {x - kCaretMargin, top - 2, x + kCaretMargin, caret.bottom + 2};
+  if (index >= 0) caret.lineAscent = doc.View().ZoomScale((par.Lines()[static_cast<size_t>(index)]->Ascent + 8) / 16);
   return caret;
 }
 

@@ -24,8 +24,8 @@ struct TCaretView {
   int32_t lineAscent = 0;   // the caret line's height above its baseline
   int32_t labelWidth = 0;   // of the list label the caret's line starts with at the paragraph's start
 };
-// The caret's line stands for the caret: its height, from the caret character's x.
-TCaretView CaretViewOfLine(TDoc& doc);
+// The caret where the caret point last placed it, with its line's ascent.
+TCaretView CaretView(TDoc& doc);
 // Brings the caret into view with the room the mode asks for; nothing while the document keeps
 // its view.
 void ScrollCaretIntoView(TDoc& doc, TScrollMode mode, const TCaretView& caret);

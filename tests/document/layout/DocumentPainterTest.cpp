@@ -207,3 +207,15 @@ TEST(DocumentPainting, ScrollingToTheEndPaginatesOnlyToTheLastVisiblePage) {
   EXPECT_EQ(static_cast<int32_t>(doc.Pages().size()), LastVisiblePage(doc) + 1);
   EXPECT_LE(LastVisiblePage(doc), last + 1);
 }
+
+TEST_F(DocumentPainterTest, TheFocusedWindowShowsTheCaretAgainAfterAPaint) {
+  for (const bool focus : {true, false}) {
+    shown.Window().focus = focus;
+    shown.log.Clear();
+    PaintAll();
+    ASSERT_FALSE(shown.log.calls.empty());
+    EXPECT_TRUE(shown.log.Has("window.HideCaret"));
+    EXPECT_EQ(shown.log.calls.back() == "window.UpdateCaret", focus) << focus;
+    EXPECT_EQ(shown.log.Has("window.UpdateCaret"), focus) << focus;
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/layout/BoxTree.h"
+#include "document/layout/Caret.h"
 #include "document/layout/PageMarks.h"
 #include "document/layout/VisiblePages.h"
 #include "tests/support/ShownPages.h"
@@ -134,4 +135,25 @@ TEST_F(PageArrangementTest, ScrollBarsPageByNinetyPercentOfTheWindow) {
   shown.doc->View().SetZoomMode(TZoomMode::Fixed);
   shown.doc->View().ScrollTo(0, 100000);
   EXPECT_EQ(shown.doc->View().ScrollPos().y, shown.doc->View().DocumentHeight() - 600);
+}
+
+TEST_F(PageArrangementTest, TheCaretMovesWithItsPage) {
+  shown.FillPages(3);
+  shown.PaginateAll();
+  TDoc& doc = *shown.doc;
+  doc.caret = PosAt(2, 4);
+  LocatePosition(doc, doc.caret);
+  UpdateCaretShape(doc);
+  ComputeCaretPoint(doc);
+  const TCaretState before = doc.caretState;
+  const TRect pageBefore = PageRect(2);
+
+  // Two pages a row: the third page goes up to the second row's left.
+  shown.Window().client = {0, 0, 1000, 600};
+  shown.log.Clear();
+  ArrangePages(doc);
+  ASSERT_NE(PageRect(2).top, pageBefore.top);
+  EXPECT_EQ(doc.caretState.x - before.x, PageRect(2).left - pageBefore.left);
+  EXPECT_EQ(doc.caretState.y - before.y, PageRect(2).top - pageBefore.top);
+  EXPECT_TRUE(shown.log.Has("window.UpdateCaret"));  // the focused window moves its caret
 }

@@ -18,11 +18,13 @@ class ScrollPositionsTest : public testing::Test {
   }
   TDoc& Doc() { return *shown.doc; }
   int32_t ScrollY() { return Doc().View().ScrollPos().y; }
-  // The caret on the paragraph of the page, located.
+  // The caret on the paragraph of the page, located and placed.
   TCaretView CaretOnPage(int32_t page) {
     Doc().caret = PosAt(page, 2);
     LocatePosition(Doc(), Doc().caret);
-    return CaretViewOfLine(Doc());
+    UpdateCaretShape(Doc());
+    ComputeCaretPoint(Doc());
+    return CaretView(Doc());
   }
 
   TShownPages shown;
