@@ -75,7 +75,6 @@ void BM_RepaintAfterTypingOnPage500(benchmark::State& state) {
   LocatePosition(doc, pos);
   doc.caret = pos;
   UpdateCaretShape(doc);
-  ComputeCaretPoint(doc);
   doc.Layout().ScrollToCaret(doc, TScrollMode::Middle);
   PaintDocument(doc, nullptr);
   const TFragmentPtr typed = NewCompoundFragment();

@@ -41,7 +41,11 @@ std::optional<TRect> TPageLayout::GetPageRect(const TDoc& doc, int32_t page) con
 
 void TPageLayout::ArrangePages(TDoc& doc) { ::ArrangePages(doc); }
 
-void TPageLayout::ScrollToCaret(TDoc& doc, TScrollMode mode) { ScrollCaretIntoView(doc, mode, CaretView(doc)); }
+void TPageLayout::ScrollToCaret(TDoc& doc, TScrollMode mode) {
+  // Refreshes move the caret without placing its point.
+  ComputeCaretPoint(doc);
+  ScrollCaretIntoView(doc, mode, CaretView(doc));
+}
 
 void TPageLayout::ScrollToShow(TDoc& doc, const TRect& rect) { ScrollToShowRect(doc, rect); }
 

@@ -83,6 +83,14 @@ TEST_F(ScrollPositionsTest, ScrollToCaretModes) {
   Doc().View().ScrollTo(0, caret.bottom - 300);
   Doc().Layout().ScrollToCaret(Doc(), TScrollMode::Default);
   EXPECT_EQ(ScrollY(), caret.bottom - 300);
+
+  // A caret moved without placing its point is shown where it now stands.
+  Doc().View().ScrollTo(0, 0);
+  Doc().caret = PosAt(8, 2);
+  LocatePosition(Doc(), Doc().caret);
+  Doc().Layout().ScrollToCaret(Doc(), TScrollMode::Default);
+  EXPECT_TRUE(IsCaretOnScreen(Doc()));
+  EXPECT_GT(ScrollY(), 0);
 }
 
 TEST_F(ScrollPositionsTest, ARangeIsOnScreenWhenPartOfItIsVisible) {
