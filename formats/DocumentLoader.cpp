@@ -272,6 +272,7 @@ void SetView(TDoc& doc, const TTextPos& caret) {
 
 // The repairs every loaded document goes through, in their order.
 void RunFixups(TDocLoadContext& context, TDocFormat format) {
+  ReadPictureBulletsBookmark(context);
   if (format == TDocFormat::WordBinary) ReadHiddenBookmarks(context);
   RenameClashingBookmarks(context);
   const bool listsToMerge = format == TDocFormat::Rtf || format == TDocFormat::WordBinary || format == TDocFormat::Protected;

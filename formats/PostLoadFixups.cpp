@@ -25,6 +25,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
 #include "document/ops/PictureShapeLoader.h"
+#include "document/ops/TextDeletion.h"
 #include "platform/CodePage.h"
 #include "platform/LocaleServices.h"
 #include "platform/PrivateFiles.h"
@@ -289,6 +290,43 @@ class TLinkResolver {
 };
 
 }  // namespace
+
+void ReadPictureBulletsBookmark(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  RefreshFieldList(doc);
+  TField* bookmark = FindBookmark(doc, u"_PictureBullets");
+  if (!bookmark) return;
+  const TTextRange range = FieldRange(doc, *bookmark);
+  if (range.start.paragraph < 0 || range.start.paragraph >= doc.ParCount()) return;
+  const int32_t lastChar = range.end.paragraph == range.start.paragraph ? range.end.character
+                                                                         : doc.Par(range.start.paragraph).CharCount();
+  // Taken out of the text from the last, so that the deletion below leaves them to the lists.
+  std::vector<THandle> pictures;
+  TPar& par = doc.Par(range.start.paragraph);
+  for (int32_t c = lastChar - 1; c >= range.start.character; --c) {
+    const TPictureAt picture = PictureAt(doc, TextPosAt(range.start.paragraph, c));
+    if (!picture.shape) continue;
+    pictures.insert(pictures.begin(), picture.shape->Handle());
+    par.EditContent().Delete(picture.offset, kTokenSize);
+  }
+  if (!pictures.empty()) {
+    par.ContentChanged(0);
+    doc.Flags().Set(TDocFlag::RangeObjectsStale);
+    RefreshFieldList(doc);
+  }
+  for (const TDocLoadContext::TPictureBulletLevel& marked : context.PictureBulletLevels) {
+    TAutoList* list = AutoListHandles().Lookup(marked.list);
+    if (!list || marked.level < 0 || marked.level >= list->UsedLevelCount()) continue;
+    if (marked.pictureIndex >= 0 && marked.pictureIndex < static_cast<int32_t>(pictures.size()))
+      list->levels[static_cast<size_t>(marked.level)].pictureBullet = pictures[static_cast<size_t>(marked.pictureIndex)];
+  }
+  const TTextRange rest = FieldRange(doc, *bookmark);
+  if (rest.start.paragraph == rest.end.paragraph && rest.start.character == rest.end.character) {
+    RemoveRangeObject(doc, bookmark);
+  } else {
+    DeleteRange(doc, nullptr, rest.start, dfNoObjects, rest.end);
+  }
+}
 
 void ReadHiddenBookmarks(TDocLoadContext& context) {
   TDoc& doc = context.Doc;

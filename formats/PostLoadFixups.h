@@ -6,6 +6,10 @@
 
 #include "formats/ReaderFrame.h"
 
+// The inline pictures in the "_PictureBullets" bookmark become the bullets of the list levels
+// the reader marked with their places among them; the bookmark goes with its text.
+void ReadPictureBulletsBookmark(TDocLoadContext& context);
+
 // Word files: "_CursorPos_<par>_<char>" sets the caret to restore, "_WritingTarget_<kind>_
 // <target>_<reference>" the writing target, each "_collapsedh_<n>" collapses the heading where it
 // starts. The bookmarks go; their text stays.

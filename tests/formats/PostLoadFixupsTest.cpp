@@ -122,6 +122,58 @@ TEST(PostLoadFixups, WithoutNamesToAvoidOnlyBadCharactersChange) {
   EXPECT_EQ(loaded.fields[0]->text, u"PAGEREF a_b");
 }
 
+TEST(PostLoadFixups, PictureBulletsComeFromTheirBookmarkWhichGoesWithItsText) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  std::vector<THandle> pictures;
+  for (int n = 0; n < 2; ++n) {
+    auto* picture = new TShape(&doc);
+    doc.AddShape(picture);
+    pictures.push_back(picture->Handle());
+  }
+  TField* bookmark = CreateBookmark(u"_PictureBullets").release();
+  FillParagraphs(doc, {{TContentBuilder()
+                            .Text(u"a")
+                            .Start(bookmark->Handle())
+                            .Token(ttShape, static_cast<int32_t>(pictures[0]))
+                            .Text(u" ")
+                            .Token(ttShape, static_cast<int32_t>(pictures[1]))
+                            .End(bookmark->Handle())
+                            .Text(u"b")
+                            .Mark()}},
+                 {bookmark});
+  auto list = std::make_unique<TAutoList>();
+  TAutoList& multiLevel = *list;
+  doc.AutoLists().push_back(std::move(list));
+  list = std::make_unique<TAutoList>();
+  list->flags |= TAutoList::kSingleLevelFlag;
+  TAutoList& singleLevel = *list;
+  doc.AutoLists().push_back(std::move(list));
+  loaded.context->PictureBulletLevels = {{multiLevel.Handle(), 0, 1},
+                                         {multiLevel.Handle(), 4, 0},
+                                         {multiLevel.Handle(), 5, 2},  // no such picture
+                                         {singleLevel.Handle(), 3, 0}};  // a level it does not use
+  ReadPictureBulletsBookmark(*loaded.context);
+  EXPECT_EQ(multiLevel.levels[0].pictureBullet, pictures[1]);
+  EXPECT_EQ(multiLevel.levels[4].pictureBullet, pictures[0]);
+  EXPECT_EQ(multiLevel.levels[5].pictureBullet, kNoHandle);
+  EXPECT_EQ(singleLevel.levels[3].pictureBullet, kNoHandle);
+  // The bullets' pictures stay in the document; the text around them goes.
+  for (const THandle picture : pictures) EXPECT_NE(ShapeHandles().Lookup(picture), nullptr);
+  EXPECT_EQ(DumpDocument(doc), "0|ab<mark>\n");
+  EXPECT_TRUE(loaded.Names().empty());
+}
+
+TEST(PostLoadFixups, AnEmptyPictureBulletsBookmarkOnlyGoesItself) {
+  TLoaded loaded({});
+  TField* bookmark = CreateBookmark(u"_picturebullets").release();
+  FillParagraphs(*loaded.doc, {{TContentBuilder().Text(u"a").Start(bookmark->Handle()).End(bookmark->Handle()).Text(u"b").Mark()}},
+                 {bookmark});
+  ReadPictureBulletsBookmark(*loaded.context);
+  EXPECT_EQ(DumpDocument(*loaded.doc), "0|ab<mark>\n");
+  EXPECT_TRUE(loaded.Names().empty());
+}
+
 TEST(PostLoadFixups, UnsetListIndentsBecomeZero) {
   TLoaded loaded({});
   auto list = std::make_unique<TAutoList>();
