@@ -275,6 +275,7 @@ void RunFixups(TDocLoadContext& context, TDocFormat format) {
   ReadPictureBulletsBookmark(context);
   if (format == TDocFormat::WordBinary) ReadHiddenBookmarks(context);
   RenameClashingBookmarks(context);
+  NormalizeLoadedStyles(context);
   const bool listsToMerge = format == TDocFormat::Rtf || format == TDocFormat::WordBinary || format == TDocFormat::Protected;
   if (listsToMerge && !context.ListsMerged && !context.Doc.AutoLists().empty()) MergeLoadedLists(context);
   ClearUnsetListIndents(context);

@@ -10,6 +10,8 @@
 
 #include "base/ContentToken.h"
 #include "base/FormatProps.h"
+#include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
 #include "base/TempFiles.h"
 #include "base/Urls.h"
 #include "document/model/AutoList.h"
@@ -24,6 +26,7 @@
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/TextDeletion.h"
 #include "platform/CodePage.h"
@@ -35,6 +38,7 @@ namespace {
 
 constexpr std::u16string_view kRenamedSuffix = u"_qel";
 constexpr uint8_t kFieldTypeIncludePicture = 67;
+constexpr int32_t kNoList = static_cast<int32_t>(kNoHandle);
 // A linked picture larger than this is not read: a document must not make the load read
 // without end.
 constexpr std::uintmax_t kMaxLinkedPictureBytes = 64u << 20;
@@ -194,6 +198,85 @@ bool IsReadablePictureFile(const std::filesystem::path& path) {
   if (error || !std::filesystem::is_regular_file(status)) return false;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   return !error && size <= kMaxLinkedPictureBytes;
+}
+
+// The style list has no reordering of its own: every field but the owner moves.
+void MoveStyleContents(TStyle& to, const TStyle& from) {
+  to.Assign(from);
+  to.FileNumber = from.FileNumber;
+  to.ReaderValue1 = from.ReaderValue1;
+  to.ReaderValue2 = from.ReaderValue2;
+  to.ReaderValue3 = from.ReaderValue3;
+  to.SourceId = from.SourceId;
+  to.SourceBaseId = from.SourceBaseId;
+  to.SourceNextId = from.SourceNextId;
+  to.MasterPageName = from.MasterPageName;
+  to.IsCharStyle = from.IsCharStyle;
+  to.OwnCharProps = from.OwnCharProps;
+  to.OwnParFormat = from.OwnParFormat;
+}
+
+// "Normal" moves from its place to index 0; every style index in the document follows.
+void MoveNormalStyleFirst(TDoc& doc, int normal) {
+  TStyleList& styles = doc.Styles();
+  const auto remap = [normal](int32_t index) {
+    if (index == normal) return 0;
+    return index >= 0 && index < normal ? index + 1 : index;
+  };
+  std::vector<std::unique_ptr<TStyle>> copies;
+  for (int i = 0; i < styles.Count(); ++i) {
+    copies.push_back(std::make_unique<TStyle>(styles, styles[i]));
+    MoveStyleContents(*copies.back(), styles[i]);
+  }
+  std::rotate(copies.begin(), copies.begin() + normal, copies.begin() + normal + 1);
+  for (int i = 0; i < styles.Count(); ++i) {
+    TStyle& style = styles[i];
+    MoveStyleContents(style, *copies[static_cast<size_t>(i)]);
+    style.BaseIndex = remap(style.BaseIndex);
+    style.NextIndex = remap(style.NextIndex);
+    SetParProp(style.ParFormat, ppStyle, remap(GetParProp(style.ParFormat, ppStyle)));
+  }
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    TParFormat& format = doc.Par(p).Format();
+    SetParProp(format, ppStyle, remap(GetParProp(format, ppStyle)));
+  }
+}
+
+// Styles read without their inherited values taken out keep only what differs from their base.
+void RemoveInheritedStyleFormats(TStyleList& styles) {
+  std::vector<TCharProps> effectiveChars(static_cast<size_t>(styles.Count()));
+  std::vector<TParFormat> effectivePars(static_cast<size_t>(styles.Count()));
+  for (int i = 0; i < styles.Count(); ++i)
+    ResolveStyleFormats(styles[i], &effectiveChars[static_cast<size_t>(i)], &effectivePars[static_cast<size_t>(i)],
+                        TResolveFlags::StartUnset | TResolveFlags::KeepLanguage);
+  for (int i = 0; i < styles.Count(); ++i) {
+    TStyle& style = styles[i];
+    const bool hasBase = styles.IsValidIndex(style.BaseIndex) && style.BaseIndex != i;
+    const size_t base = static_cast<size_t>(style.BaseIndex);
+    TCharProps baseChars = hasBase ? effectiveChars[base] : DefaultCharProps();
+    TParFormat basePar = hasBase ? effectivePars[base] : DefaultParFormat();
+    // The base's own index and list say nothing about this style.
+    for (const int prop : {ppStyle, ppList, ppListLevel}) SetParProp(basePar, prop, kUnsetProp);
+    RemoveEqualCharProps(style.CharProps, baseChars);
+    RemoveEqualParProps(style.ParFormat, basePar);
+  }
+}
+
+// A row end (one character) carries nothing but the row end itself.
+void TidyRowEnd(TPar& par) {
+  par.Format() = TableCellParFormat();
+  TMemory& content = par.EditContent();
+  for (int32_t offset = 0; offset < content.Length();) {
+    TContentWalker walker(content.Data() + offset, content.Length() - offset);
+    TContentItem item;
+    if (!walker.Next(item) || (item.isToken && item.token.tag == ttRowEnd)) break;
+    if (item.isToken && item.token.tag < ttSpecialChar) {
+      content.Delete(offset + item.offset, kTokenSize);
+    } else {
+      offset += item.offset + item.size;
+    }
+  }
+  par.ContentChanged(0);
 }
 
 class TLinkResolver {
@@ -391,6 +474,57 @@ void RenameClashingBookmarks(TDocLoadContext& context) {
     }
   }
   if (!renamings.empty()) RenameReferences(doc, renamings);
+}
+
+void NormalizeLoadedStyles(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  TStyleList& styles = doc.Styles();
+  styles.AddNormalStyle();
+  if (const int normal = styles.IndexOfName(u"Normal"); normal > 0) MoveNormalStyleFirst(doc, normal);
+  if (!context.StylesAreFull) RemoveInheritedStyleFormats(styles);
+
+  // Lists the reader names by their list id until they are merged.
+  const TDocFormat format = context.Options.format;
+  const bool listsById = context.ListsMerged && (format == TDocFormat::Rtf || format == TDocFormat::Protected);
+  const auto listById = [&doc](int32_t id) -> int32_t {
+    for (const std::unique_ptr<TAutoList>& list : doc.AutoLists())
+      if (std::find(list->overrideNumbers.begin(), list->overrideNumbers.end(), id) != list->overrideNumbers.end())
+        return static_cast<int32_t>(list->Handle());
+    return kNoList;
+  };
+  for (int i = 0; i < styles.Count(); ++i) {
+    TStyle& style = styles[i];
+    style.CharProps[cpLanguage] = kUnsetProp;
+    if (style.IsHeading()) SetParProp(style.ParFormat, ppOutlineLevel, style.BuiltInId - 1);
+    const int32_t list = GetParProp(style.ParFormat, ppList);
+    if (list == kUnsetProp) {
+      SetParProp(style.ParFormat, ppList, kNoList);
+      continue;
+    }
+    if (listsById) SetParProp(style.ParFormat, ppList, listById(list));
+    if (GetParProp(style.ParFormat, ppList) != kNoList) {
+      const int32_t level = GetParProp(style.ParFormat, ppListLevel);
+      SetParProp(style.ParFormat, ppListLevel, level >= 0 && level < kListLevelCount ? level : 0);
+    } else {
+      SetParProp(style.ParFormat, ppListLevel, kUnsetProp);
+    }
+  }
+
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    TPar& par = doc.Par(p);
+    if (IsRowEnd(doc, p)) {
+      TidyRowEnd(par);
+      continue;
+    }
+    const int32_t index = GetParProp(par.Format(), ppStyle);
+    if (!styles.IsValidIndex(index)) continue;
+    const TStyle& style = styles[index];
+    if (const int32_t list = GetParProp(style.ParFormat, ppList); list != kNoList && list != kUnsetProp) {
+      SetParProp(par.Format(), ppList, list);
+      SetParProp(par.Format(), ppListLevel, GetParProp(style.ParFormat, ppListLevel));
+    }
+    if (style.IsHeading()) SetParProp(par.Format(), ppOutlineLevel, style.BuiltInId - 1);
+  }
 }
 
 void MergeLoadedLists(TDocLoadContext& context) {

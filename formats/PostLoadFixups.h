@@ -20,6 +20,11 @@ void ReadHiddenBookmarks(TDocLoadContext& context);
 // the PAGEREF, NOTEREF and HYPERLINK fields that named it follow.
 void RenameClashingBookmarks(TDocLoadContext& context);
 
+// "Normal" becomes the first style, styles read with their inherited values keep only their
+// own, built-in headings get their outline level, style lists name the document's lists, and
+// paragraphs take their style's list and outline level; row ends lose their formatting.
+void NormalizeLoadedStyles(TDocLoadContext& context);
+
 // Lists as readers of paragraph numbering make them, one per numbered run, become the lists a
 // user would have made: numbered lists that alternate in a run become one multi-level list, a
 // multi-level list's missing levels follow the level above, equal bullet lists become one, and
