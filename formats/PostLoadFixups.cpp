@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,11 @@
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/TextDeletion.h"
+#include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
 #include "platform/LocaleServices.h"
 #include "platform/PrivateFiles.h"
@@ -279,6 +282,62 @@ void TidyRowEnd(TPar& par) {
   par.ContentChanged(0);
 }
 
+// A wrap polygon without repeated points: none equal to the next, and with at least two
+// points, no last point repeating the first.
+void RemoveRepeatedPolygonPoints(TMemory& polygon) {
+  std::vector<std::pair<int32_t, int32_t>> points;
+  for (int32_t at = 0; at + 8 <= polygon.Length(); at += 8)
+    points.emplace_back(platform::ReadI32LE(polygon.Data() + at), platform::ReadI32LE(polygon.Data() + at + 4));
+  const size_t before = points.size();
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  if (points.size() >= 2 && points.back() == points.front()) points.pop_back();
+  if (points.size() == before) return;
+  polygon.Clear();
+  for (const auto& [x, y] : points) {
+    polygon.AppendInt(x);
+    polygon.AppendInt(y);
+  }
+}
+
+TField* RangeObjectOf(const TContentItem& item, uint8_t tag, TFieldKind kind) {
+  if (!item.isToken || item.token.tag != tag) return nullptr;
+  TField* field = FieldHandles().Find(static_cast<THandle>(item.token.value));
+  return field && field->Kind() == kind ? field : nullptr;
+}
+
+// The shapes whose picture character or anchor stands in a header or footer.
+std::set<THandle> ShapesInHeadersAndFooters(TDoc& doc) {
+  std::set<THandle> shapes;
+  if (doc.StoryParCount(TStory::HeadersFooters) == 0) return shapes;
+  for (int32_t p = doc.StoryFirstPar(TStory::HeadersFooters); p <= doc.StoryLastPar(TStory::HeadersFooters); ++p) {
+    const TMemory& content = doc.Par(p).Content();
+    for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+      if (!item.isToken) continue;
+      if (item.token.tag == ttShape) shapes.insert(static_cast<THandle>(item.token.value));
+      if (const TField* anchor = RangeObjectOf(item, ttFieldStart, TFieldKind::ShapeAnchor)) shapes.insert(anchor->AnchoredShape());
+    }
+  }
+  return shapes;
+}
+
+void NormalizePictureFrame(TShapeProps& props, bool lockAspectRatio) {
+  const platform::TRect& at = props.position;
+  const bool positionUnset = at.left == kUnsetRectValue || at.top == kUnsetRectValue || at.right == kUnsetRectValue ||
+                             at.bottom == kUnsetRectValue;
+  if (props.wrapKind != swInline && positionUnset) {
+    props.position = {0, 0, props.naturalWidth * props.scaleX / 100, props.naturalHeight * props.scaleY / 100};
+    if (!props.HasProp(kShapePropLayoutInCell)) props.SetProp(kShapePropLayoutInCell, 1);
+  }
+  if (props.wrapKind == swTight || props.wrapKind == swThrough) {
+    props.SetProp(kShapePropBehindDocument, 1);
+  } else {
+    props.wrapPolygon.Clear();
+    if (props.wrapKind != swNone) props.DeleteProp(kShapePropBehindDocument);
+  }
+  RemoveRepeatedPolygonPoints(props.wrapPolygon);
+  if (lockAspectRatio && !props.HasProp(kShapePropLockAspectRatio)) props.SetProp(kShapePropLockAspectRatio, 1);
+}
+
 class TLinkResolver {
  public:
   explicit TLinkResolver(TDoc& doc) : m_doc(doc), m_base(DocShell().PasteSourceLocation()) {}
@@ -524,6 +583,36 @@ void NormalizeLoadedStyles(TDocLoadContext& context) {
       SetParProp(par.Format(), ppListLevel, GetParProp(style.ParFormat, ppListLevel));
     }
     if (style.IsHeading()) SetParProp(par.Format(), ppOutlineLevel, style.BuiltInId - 1);
+  }
+}
+
+void NormalizeShapeProps(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  const TDocFormat format = context.Options.format;
+  const bool lockAspectRatio = format == TDocFormat::Rtf || format == TDocFormat::Protected;
+  std::vector<TShape*>& shapes = doc.EditShapes();
+  for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+    TShapeProps& props = (*it)->Props();
+    const int32_t type = props.FindProp(kShapePropShapeType).value_or(kShapeTypePictureFrame);
+    props.SetProp(kShapePropShapeType, type);
+    if (type == kShapeTypePictureFrame) NormalizePictureFrame(props, lockAspectRatio);
+  }
+  // Header and footer shapes first, then by z-order; the floating ones are numbered in this
+  // order, from 0 again after the last header or footer shape.
+  const std::set<THandle> inHeaders = ShapesInHeadersAndFooters(doc);
+  const auto inHeader = [&inHeaders](const TShape* shape) { return inHeaders.contains(shape->Handle()); };
+  std::stable_sort(shapes.begin(), shapes.end(), [&inHeader](const TShape* a, const TShape* b) {
+    if (inHeader(a) != inHeader(b)) return inHeader(a);
+    return a->Props().zOrder < b->Props().zOrder;
+  });
+  int32_t next = 0;
+  bool numberingHeaders = true;
+  for (TShape* shape : shapes) {
+    if (numberingHeaders && !inHeader(shape)) {
+      numberingHeaders = false;
+      next = 0;
+    }
+    if (shape->IsFloating()) shape->Props().zOrder = next++;
   }
 }
 

@@ -34,6 +34,12 @@ void MergeLoadedLists(TDocLoadContext& context);
 // An unset first-line or left indent of a list level becomes 0.
 void ClearUnsetListIndents(TDocLoadContext& context);
 
+// Every shape names its type first; picture frames get a place when floating without one,
+// behind-text and wrap-polygon settings that fit their wrapping, polygons without repeated
+// points and, from RTF, a locked aspect ratio. Header and footer shapes sort first, then the
+// z-order, which the floating shapes take again from 0 in each group.
+void NormalizeShapeProps(TDocLoadContext& context);
+
 // INCLUDEPICTURE fields get their address resolved and their picture, loaded from a regular
 // local file under a size bound or (when the option allows) downloaded, in place of a blank
 // placeholder; the field goes, the picture stays. With a paste source address, HYPERLINK

@@ -22,7 +22,10 @@
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
 #include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
+#include "document/model/Shape.h"
 #include "platform/Bitmap.h"
+#include "platform/ByteOrder.h"
 #include "platform/PngCodec.h"
 #include "platform/Utf.h"
 #include "tests/support/DocumentDump.h"
@@ -307,6 +310,84 @@ TEST(PostLoadFixups, RowEndsLoseTheirFormatting) {
   NormalizeLoadedStyles(*loaded.context);
   EXPECT_EQ(doc.Par(1).Format(), TableCellParFormat());
   EXPECT_EQ(doc.Par(1).Content().Length(), kTokenSize) << "the row end alone";
+}
+
+namespace {
+
+std::vector<std::pair<int32_t, int32_t>> PolygonPoints(const TMemory& polygon) {
+  std::vector<std::pair<int32_t, int32_t>> points;
+  for (int32_t at = 0; at + 8 <= polygon.Length(); at += 8)
+    points.emplace_back(platform::ReadI32LE(polygon.Data() + at), platform::ReadI32LE(polygon.Data() + at + 4));
+  return points;
+}
+
+}  // namespace
+
+TEST(PostLoadFixups, PictureFramesGetPropertiesThatFitTheirWrapping) {
+  struct TCase {
+    const char* name;
+    int32_t wrapKind;
+    int32_t shapeType;
+    bool keepsPolygon;
+    int32_t behind;  // "fBehindDocument" after; -1 absent
+  };
+  const std::vector<TCase> cases = {
+      {"square", swSquare, kShapeTypePictureFrame, false, -1},
+      {"tight", swTight, kShapeTypePictureFrame, true, 1},
+      {"through", swThrough, kShapeTypePictureFrame, true, 1},
+      {"in front or behind", swNone, kShapeTypePictureFrame, false, 1},
+      {"not a picture frame", swTight, 1, true, 1},
+  };
+  for (const TCase& c : cases) {
+    TLoaded loaded({});
+    loaded.options.format = TDocFormat::Rtf;
+    auto* shape = new TShape(loaded.doc.get());
+    loaded.doc->AddShape(shape);
+    TShapeProps& props = shape->Props();
+    props.SetProp(kShapePropShapeType, c.shapeType);
+    props.naturalWidth = 300;
+    props.naturalHeight = 200;
+    props.scaleX = 50;
+    props.wrapKind = c.wrapKind;
+    props.SetProp(kShapePropBehindDocument, 1);
+    for (const int32_t v : {0, 0, 0, 0, 5, 5, 0, 0}) props.wrapPolygon.AppendInt(v);
+    NormalizeShapeProps(*loaded.context);
+    EXPECT_EQ(props.GetProp(kShapePropShapeType), c.shapeType) << c.name;
+    EXPECT_EQ(props.FindProp(kShapePropBehindDocument).value_or(-1), c.behind) << c.name;
+    if (c.shapeType != kShapeTypePictureFrame) {
+      EXPECT_FALSE(props.HasProp(kShapePropLockAspectRatio)) << c.name;
+      EXPECT_EQ(PolygonPoints(props.wrapPolygon).size(), 4u) << c.name;  // left as it is
+      continue;
+    }
+    // A floating frame without a place takes its size at the corner, laid out in its cell.
+    EXPECT_EQ(props.position.right, 150) << c.name;
+    EXPECT_EQ(props.position.bottom, 200) << c.name;
+    EXPECT_EQ(props.GetProp(kShapePropLayoutInCell), 1) << c.name;
+    EXPECT_EQ(props.GetProp(kShapePropLockAspectRatio), 1) << c.name;
+    using TPoints = std::vector<std::pair<int32_t, int32_t>>;
+    const TPoints kept = {{0, 0}, {5, 5}};  // repeated points gone
+    EXPECT_EQ(PolygonPoints(props.wrapPolygon), c.keepsPolygon ? kept : TPoints()) << c.name;
+  }
+}
+
+TEST(PostLoadFixups, ShapesSortHeadersFirstThenByZOrderNumberedAgainFromZero) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  const TFloatingShape late = AddFloatingShape(doc, 100, 100, swSquare);
+  const TFloatingShape early = AddFloatingShape(doc, 100, 100, swSquare);
+  const TFloatingShape header = AddFloatingShape(doc, 100, 100, swSquare);
+  late.shape->Props().zOrder = 7;
+  early.shape->Props().zOrder = 3;
+  header.shape->Props().zOrder = 9;
+  FillParagraphs(doc,
+                 {{TContentBuilder().Start(late.anchor->Handle()).End(late.anchor->Handle()).Start(early.anchor->Handle()).End(early.anchor->Handle()).Text(u"x").Mark()},
+                  {TContentBuilder().Start(header.anchor->Handle()).End(header.anchor->Handle()).Text(u"h").Mark(), TStory::HeadersFooters}},
+                 {late.anchor, early.anchor, header.anchor});
+  NormalizeShapeProps(*loaded.context);
+  EXPECT_EQ(doc.Shapes(), (std::vector<TShape*>{header.shape, early.shape, late.shape}));
+  EXPECT_EQ(header.shape->Props().zOrder, 0);
+  EXPECT_EQ(early.shape->Props().zOrder, 0);
+  EXPECT_EQ(late.shape->Props().zOrder, 1);
 }
 
 TEST(PostLoadFixups, UnsetListIndentsBecomeZero) {
