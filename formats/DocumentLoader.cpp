@@ -272,12 +272,15 @@ void SetView(TDoc& doc, const TTextPos& caret) {
 
 // The repairs every loaded document goes through, in their order.
 void RunFixups(TDocLoadContext& context, TDocFormat format) {
+  ReadPictureBulletsBookmark(context);
   if (format == TDocFormat::WordBinary) ReadHiddenBookmarks(context);
   RenameClashingBookmarks(context);
+  NormalizeLoadedStyles(context);
   const bool listsToMerge = format == TDocFormat::Rtf || format == TDocFormat::WordBinary || format == TDocFormat::Protected;
   if (listsToMerge && !context.ListsMerged && !context.Doc.AutoLists().empty()) MergeLoadedLists(context);
   ClearUnsetListIndents(context);
   ResolveLinksAfterLoad(context);
+  NormalizeShapeProps(context);
 }
 
 }  // namespace

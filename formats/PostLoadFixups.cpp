@@ -5,11 +5,14 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/ContentToken.h"
 #include "base/FormatProps.h"
+#include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
 #include "base/TempFiles.h"
 #include "base/Urls.h"
 #include "document/model/AutoList.h"
@@ -24,7 +27,11 @@
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
+#include "document/model/TableStructure.h"
 #include "document/ops/PictureShapeLoader.h"
+#include "document/ops/TextDeletion.h"
+#include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
 #include "platform/LocaleServices.h"
 #include "platform/PrivateFiles.h"
@@ -34,6 +41,7 @@ namespace {
 
 constexpr std::u16string_view kRenamedSuffix = u"_qel";
 constexpr uint8_t kFieldTypeIncludePicture = 67;
+constexpr int32_t kNoList = static_cast<int32_t>(kNoHandle);
 // A linked picture larger than this is not read: a document must not make the load read
 // without end.
 constexpr std::uintmax_t kMaxLinkedPictureBytes = 64u << 20;
@@ -195,6 +203,141 @@ bool IsReadablePictureFile(const std::filesystem::path& path) {
   return !error && size <= kMaxLinkedPictureBytes;
 }
 
+// The style list has no reordering of its own: every field but the owner moves.
+void MoveStyleContents(TStyle& to, const TStyle& from) {
+  to.Assign(from);
+  to.FileNumber = from.FileNumber;
+  to.ReaderValue1 = from.ReaderValue1;
+  to.ReaderValue2 = from.ReaderValue2;
+  to.ReaderValue3 = from.ReaderValue3;
+  to.SourceId = from.SourceId;
+  to.SourceBaseId = from.SourceBaseId;
+  to.SourceNextId = from.SourceNextId;
+  to.MasterPageName = from.MasterPageName;
+  to.IsCharStyle = from.IsCharStyle;
+  to.OwnCharProps = from.OwnCharProps;
+  to.OwnParFormat = from.OwnParFormat;
+}
+
+// "Normal" moves from its place to index 0; every style index in the document follows.
+void MoveNormalStyleFirst(TDoc& doc, int normal) {
+  TStyleList& styles = doc.Styles();
+  const auto remap = [normal](int32_t index) {
+    if (index == normal) return 0;
+    return index >= 0 && index < normal ? index + 1 : index;
+  };
+  std::vector<std::unique_ptr<TStyle>> copies;
+  for (int i = 0; i < styles.Count(); ++i) {
+    copies.push_back(std::make_unique<TStyle>(styles, styles[i]));
+    MoveStyleContents(*copies.back(), styles[i]);
+  }
+  std::rotate(copies.begin(), copies.begin() + normal, copies.begin() + normal + 1);
+  for (int i = 0; i < styles.Count(); ++i) {
+    TStyle& style = styles[i];
+    MoveStyleContents(style, *copies[static_cast<size_t>(i)]);
+    style.BaseIndex = remap(style.BaseIndex);
+    style.NextIndex = remap(style.NextIndex);
+    SetParProp(style.ParFormat, ppStyle, remap(GetParProp(style.ParFormat, ppStyle)));
+  }
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    TParFormat& format = doc.Par(p).Format();
+    SetParProp(format, ppStyle, remap(GetParProp(format, ppStyle)));
+  }
+}
+
+// Styles read without their inherited values taken out keep only what differs from their base.
+void RemoveInheritedStyleFormats(TStyleList& styles) {
+  std::vector<TCharProps> effectiveChars(static_cast<size_t>(styles.Count()));
+  std::vector<TParFormat> effectivePars(static_cast<size_t>(styles.Count()));
+  for (int i = 0; i < styles.Count(); ++i)
+    ResolveStyleFormats(styles[i], &effectiveChars[static_cast<size_t>(i)], &effectivePars[static_cast<size_t>(i)],
+                        TResolveFlags::StartUnset | TResolveFlags::KeepLanguage);
+  for (int i = 0; i < styles.Count(); ++i) {
+    TStyle& style = styles[i];
+    const bool hasBase = styles.IsValidIndex(style.BaseIndex) && style.BaseIndex != i;
+    const size_t base = static_cast<size_t>(style.BaseIndex);
+    TCharProps baseChars = hasBase ? effectiveChars[base] : DefaultCharProps();
+    TParFormat basePar = hasBase ? effectivePars[base] : DefaultParFormat();
+    // The base's own index and list say nothing about this style.
+    for (const int prop : {ppStyle, ppList, ppListLevel}) SetParProp(basePar, prop, kUnsetProp);
+    RemoveEqualCharProps(style.CharProps, baseChars);
+    RemoveEqualParProps(style.ParFormat, basePar);
+  }
+}
+
+// A row end (one character) carries nothing but the row end itself.
+void TidyRowEnd(TPar& par) {
+  par.Format() = TableCellParFormat();
+  TMemory& content = par.EditContent();
+  for (int32_t offset = 0; offset < content.Length();) {
+    TContentWalker walker(content.Data() + offset, content.Length() - offset);
+    TContentItem item;
+    if (!walker.Next(item) || (item.isToken && item.token.tag == ttRowEnd)) break;
+    if (item.isToken && item.token.tag < ttSpecialChar) {
+      content.Delete(offset + item.offset, kTokenSize);
+    } else {
+      offset += item.offset + item.size;
+    }
+  }
+  par.ContentChanged(0);
+}
+
+// A wrap polygon without repeated points: none equal to the next, and with at least two
+// points, no last point repeating the first.
+void RemoveRepeatedPolygonPoints(TMemory& polygon) {
+  std::vector<std::pair<int32_t, int32_t>> points;
+  for (int32_t at = 0; at + 8 <= polygon.Length(); at += 8)
+    points.emplace_back(platform::ReadI32LE(polygon.Data() + at), platform::ReadI32LE(polygon.Data() + at + 4));
+  const size_t before = points.size();
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  if (points.size() >= 2 && points.back() == points.front()) points.pop_back();
+  if (points.size() == before) return;
+  polygon.Clear();
+  for (const auto& [x, y] : points) {
+    polygon.AppendInt(x);
+    polygon.AppendInt(y);
+  }
+}
+
+TField* RangeObjectOf(const TContentItem& item, uint8_t tag, TFieldKind kind) {
+  if (!item.isToken || item.token.tag != tag) return nullptr;
+  TField* field = FieldHandles().Find(static_cast<THandle>(item.token.value));
+  return field && field->Kind() == kind ? field : nullptr;
+}
+
+// The shapes whose picture character or anchor stands in a header or footer.
+std::set<THandle> ShapesInHeadersAndFooters(TDoc& doc) {
+  std::set<THandle> shapes;
+  if (doc.StoryParCount(TStory::HeadersFooters) == 0) return shapes;
+  for (int32_t p = doc.StoryFirstPar(TStory::HeadersFooters); p <= doc.StoryLastPar(TStory::HeadersFooters); ++p) {
+    const TMemory& content = doc.Par(p).Content();
+    for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+      if (!item.isToken) continue;
+      if (item.token.tag == ttShape) shapes.insert(static_cast<THandle>(item.token.value));
+      if (const TField* anchor = RangeObjectOf(item, ttFieldStart, TFieldKind::ShapeAnchor)) shapes.insert(anchor->AnchoredShape());
+    }
+  }
+  return shapes;
+}
+
+void NormalizePictureFrame(TShapeProps& props, bool lockAspectRatio) {
+  const platform::TRect& at = props.position;
+  const bool positionUnset = at.left == kUnsetRectValue || at.top == kUnsetRectValue || at.right == kUnsetRectValue ||
+                             at.bottom == kUnsetRectValue;
+  if (props.wrapKind != swInline && positionUnset) {
+    props.position = {0, 0, props.naturalWidth * props.scaleX / 100, props.naturalHeight * props.scaleY / 100};
+    if (!props.HasProp(kShapePropLayoutInCell)) props.SetProp(kShapePropLayoutInCell, 1);
+  }
+  if (props.wrapKind == swTight || props.wrapKind == swThrough) {
+    props.SetProp(kShapePropBehindDocument, 1);
+  } else {
+    props.wrapPolygon.Clear();
+    if (props.wrapKind != swNone) props.DeleteProp(kShapePropBehindDocument);
+  }
+  RemoveRepeatedPolygonPoints(props.wrapPolygon);
+  if (lockAspectRatio && !props.HasProp(kShapePropLockAspectRatio)) props.SetProp(kShapePropLockAspectRatio, 1);
+}
+
 class TLinkResolver {
  public:
   explicit TLinkResolver(TDoc& doc) : m_doc(doc), m_base(DocShell().PasteSourceLocation()) {}
@@ -290,6 +433,43 @@ class TLinkResolver {
 
 }  // namespace
 
+void ReadPictureBulletsBookmark(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  RefreshFieldList(doc);
+  TField* bookmark = FindBookmark(doc, u"_PictureBullets");
+  if (!bookmark) return;
+  const TTextRange range = FieldRange(doc, *bookmark);
+  if (range.start.paragraph < 0 || range.start.paragraph >= doc.ParCount()) return;
+  const int32_t lastChar = range.end.paragraph == range.start.paragraph ? range.end.character
+                                                                         : doc.Par(range.start.paragraph).CharCount();
+  // Taken out of the text from the last, so that the deletion below leaves them to the lists.
+  std::vector<THandle> pictures;
+  TPar& par = doc.Par(range.start.paragraph);
+  for (int32_t c = lastChar - 1; c >= range.start.character; --c) {
+    const TPictureAt picture = PictureAt(doc, TextPosAt(range.start.paragraph, c));
+    if (!picture.shape) continue;
+    pictures.insert(pictures.begin(), picture.shape->Handle());
+    par.EditContent().Delete(picture.offset, kTokenSize);
+  }
+  if (!pictures.empty()) {
+    par.ContentChanged(0);
+    doc.Flags().Set(TDocFlag::RangeObjectsStale);
+    RefreshFieldList(doc);
+  }
+  for (const TDocLoadContext::TPictureBulletLevel& marked : context.PictureBulletLevels) {
+    TAutoList* list = AutoListHandles().Lookup(marked.list);
+    if (!list || marked.level < 0 || marked.level >= list->UsedLevelCount()) continue;
+    if (marked.pictureIndex >= 0 && marked.pictureIndex < static_cast<int32_t>(pictures.size()))
+      list->levels[static_cast<size_t>(marked.level)].pictureBullet = pictures[static_cast<size_t>(marked.pictureIndex)];
+  }
+  const TTextRange rest = FieldRange(doc, *bookmark);
+  if (rest.start.paragraph == rest.end.paragraph && rest.start.character == rest.end.character) {
+    RemoveRangeObject(doc, bookmark);
+  } else {
+    DeleteRange(doc, nullptr, rest.start, dfNoObjects, rest.end);
+  }
+}
+
 void ReadHiddenBookmarks(TDocLoadContext& context) {
   TDoc& doc = context.Doc;
   bool collapsed = false;
@@ -353,6 +533,87 @@ void RenameClashingBookmarks(TDocLoadContext& context) {
     }
   }
   if (!renamings.empty()) RenameReferences(doc, renamings);
+}
+
+void NormalizeLoadedStyles(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  TStyleList& styles = doc.Styles();
+  styles.AddNormalStyle();
+  if (const int normal = styles.IndexOfName(u"Normal"); normal > 0) MoveNormalStyleFirst(doc, normal);
+  if (!context.StylesAreFull) RemoveInheritedStyleFormats(styles);
+
+  // Lists the reader names by their list id until they are merged.
+  const TDocFormat format = context.Options.format;
+  const bool listsById = context.ListsMerged && (format == TDocFormat::Rtf || format == TDocFormat::Protected);
+  const auto listById = [&doc](int32_t id) -> int32_t {
+    for (const std::unique_ptr<TAutoList>& list : doc.AutoLists())
+      if (std::find(list->overrideNumbers.begin(), list->overrideNumbers.end(), id) != list->overrideNumbers.end())
+        return static_cast<int32_t>(list->Handle());
+    return kNoList;
+  };
+  for (int i = 0; i < styles.Count(); ++i) {
+    TStyle& style = styles[i];
+    style.CharProps[cpLanguage] = kUnsetProp;
+    if (style.IsHeading()) SetParProp(style.ParFormat, ppOutlineLevel, style.BuiltInId - 1);
+    const int32_t list = GetParProp(style.ParFormat, ppList);
+    if (list == kUnsetProp) {
+      SetParProp(style.ParFormat, ppList, kNoList);
+      continue;
+    }
+    if (listsById) SetParProp(style.ParFormat, ppList, listById(list));
+    if (GetParProp(style.ParFormat, ppList) != kNoList) {
+      const int32_t level = GetParProp(style.ParFormat, ppListLevel);
+      SetParProp(style.ParFormat, ppListLevel, level >= 0 && level < kListLevelCount ? level : 0);
+    } else {
+      SetParProp(style.ParFormat, ppListLevel, kUnsetProp);
+    }
+  }
+
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    TPar& par = doc.Par(p);
+    if (IsRowEnd(doc, p)) {
+      TidyRowEnd(par);
+      continue;
+    }
+    const int32_t index = GetParProp(par.Format(), ppStyle);
+    if (!styles.IsValidIndex(index)) continue;
+    const TStyle& style = styles[index];
+    if (const int32_t list = GetParProp(style.ParFormat, ppList); list != kNoList && list != kUnsetProp) {
+      SetParProp(par.Format(), ppList, list);
+      SetParProp(par.Format(), ppListLevel, GetParProp(style.ParFormat, ppListLevel));
+    }
+    if (style.IsHeading()) SetParProp(par.Format(), ppOutlineLevel, style.BuiltInId - 1);
+  }
+}
+
+void NormalizeShapeProps(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  const TDocFormat format = context.Options.format;
+  const bool lockAspectRatio = format == TDocFormat::Rtf || format == TDocFormat::Protected;
+  std::vector<TShape*>& shapes = doc.EditShapes();
+  for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+    TShapeProps& props = (*it)->Props();
+    const int32_t type = props.FindProp(kShapePropShapeType).value_or(kShapeTypePictureFrame);
+    props.SetProp(kShapePropShapeType, type);
+    if (type == kShapeTypePictureFrame) NormalizePictureFrame(props, lockAspectRatio);
+  }
+  // Header and footer shapes first, then by z-order; the floating ones are numbered in this
+  // order, from 0 again after the last header or footer shape.
+  const std::set<THandle> inHeaders = ShapesInHeadersAndFooters(doc);
+  const auto inHeader = [&inHeaders](const TShape* shape) { return inHeaders.contains(shape->Handle()); };
+  std::stable_sort(shapes.begin(), shapes.end(), [&inHeader](const TShape* a, const TShape* b) {
+    if (inHeader(a) != inHeader(b)) return inHeader(a);
+    return a->Props().zOrder < b->Props().zOrder;
+  });
+  int32_t next = 0;
+  bool numberingHeaders = true;
+  for (TShape* shape : shapes) {
+    if (numberingHeaders && !inHeader(shape)) {
+      numberingHeaders = false;
+      next = 0;
+    }
+    if (shape->IsFloating()) shape->Props().zOrder = next++;
+  }
 }
 
 void MergeLoadedLists(TDocLoadContext& context) {

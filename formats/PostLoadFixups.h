@@ -6,6 +6,10 @@
 
 #include "formats/ReaderFrame.h"
 
+// The inline pictures in the "_PictureBullets" bookmark become the bullets of the list levels
+// the reader marked with their places among them; the bookmark goes with its text.
+void ReadPictureBulletsBookmark(TDocLoadContext& context);
+
 // Word files: "_CursorPos_<par>_<char>" sets the caret to restore, "_WritingTarget_<kind>_
 // <target>_<reference>" the writing target, each "_collapsedh_<n>" collapses the heading where it
 // starts. The bookmarks go; their text stays.
@@ -16,6 +20,11 @@ void ReadHiddenBookmarks(TDocLoadContext& context);
 // the PAGEREF, NOTEREF and HYPERLINK fields that named it follow.
 void RenameClashingBookmarks(TDocLoadContext& context);
 
+// "Normal" becomes the first style, styles read with their inherited values keep only their
+// own, built-in headings get their outline level, style lists name the document's lists, and
+// paragraphs take their style's list and outline level; row ends lose their formatting.
+void NormalizeLoadedStyles(TDocLoadContext& context);
+
 // Lists as readers of paragraph numbering make them, one per numbered run, become the lists a
 // user would have made: numbered lists that alternate in a run become one multi-level list, a
 // multi-level list's missing levels follow the level above, equal bullet lists become one, and
@@ -24,6 +33,12 @@ void MergeLoadedLists(TDocLoadContext& context);
 
 // An unset first-line or left indent of a list level becomes 0.
 void ClearUnsetListIndents(TDocLoadContext& context);
+
+// Every shape names its type first; picture frames get a place when floating without one,
+// behind-text and wrap-polygon settings that fit their wrapping, polygons without repeated
+// points and, from RTF, a locked aspect ratio. Header and footer shapes sort first, then the
+// z-order, which the floating shapes take again from 0 in each group.
+void NormalizeShapeProps(TDocLoadContext& context);
 
 // INCLUDEPICTURE fields get their address resolved and their picture, loaded from a regular
 // local file under a size bound or (when the option allows) downloaded, in place of a blank

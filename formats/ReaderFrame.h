@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/FormatProps.h"
+#include "base/HandleTable.h"
 #include "base/TabTable.h"
 #include "document/model/DocumentFiles.h"
 
@@ -84,6 +85,14 @@ struct TDocLoadContext {
   std::unique_ptr<TStyleList> SourceStyles;
   bool StylesAreFull = true;
   bool ListsMerged = false;
+  // List levels whose bullet is a picture the file keeps in its "_PictureBullets" bookmark:
+  // the list, the level and the picture's place among the bookmark's pictures.
+  struct TPictureBulletLevel {
+    THandle list = kNoHandle;
+    int32_t level = 0;
+    int32_t pictureIndex = 0;
+  };
+  std::vector<TPictureBulletLevel> PictureBulletLevels;
 };
 
 // Makes the first bytes of the source readable: the whole block of a memory source, the first

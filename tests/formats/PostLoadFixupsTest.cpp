@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/FormatProps.h"
+#include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
@@ -19,12 +21,17 @@
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
+#include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
+#include "document/model/Shape.h"
 #include "platform/Bitmap.h"
+#include "platform/ByteOrder.h"
 #include "platform/PngCodec.h"
 #include "platform/Utf.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/ScopedOptions.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
@@ -120,6 +127,267 @@ TEST(PostLoadFixups, WithoutNamesToAvoidOnlyBadCharactersChange) {
   EXPECT_EQ(loaded.bookmarks[0]->text, u"Intro");
   EXPECT_EQ(loaded.bookmarks[1]->text, u"a_b");
   EXPECT_EQ(loaded.fields[0]->text, u"PAGEREF a_b");
+}
+
+TEST(PostLoadFixups, PictureBulletsComeFromTheirBookmarkWhichGoesWithItsText) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  std::vector<THandle> pictures;
+  for (int n = 0; n < 2; ++n) {
+    auto* picture = new TShape(&doc);
+    doc.AddShape(picture);
+    pictures.push_back(picture->Handle());
+  }
+  TField* bookmark = CreateBookmark(u"_PictureBullets").release();
+  FillParagraphs(doc, {{TContentBuilder()
+                            .Text(u"a")
+                            .Start(bookmark->Handle())
+                            .Token(ttShape, static_cast<int32_t>(pictures[0]))
+                            .Text(u" ")
+                            .Token(ttShape, static_cast<int32_t>(pictures[1]))
+                            .End(bookmark->Handle())
+                            .Text(u"b")
+                            .Mark()}},
+                 {bookmark});
+  auto list = std::make_unique<TAutoList>();
+  TAutoList& multiLevel = *list;
+  doc.AutoLists().push_back(std::move(list));
+  list = std::make_unique<TAutoList>();
+  list->flags |= TAutoList::kSingleLevelFlag;
+  TAutoList& singleLevel = *list;
+  doc.AutoLists().push_back(std::move(list));
+  loaded.context->PictureBulletLevels = {{multiLevel.Handle(), 0, 1},
+                                         {multiLevel.Handle(), 4, 0},
+                                         {multiLevel.Handle(), 5, 2},  // no such picture
+                                         {singleLevel.Handle(), 3, 0}};  // a level it does not use
+  ReadPictureBulletsBookmark(*loaded.context);
+  EXPECT_EQ(multiLevel.levels[0].pictureBullet, pictures[1]);
+  EXPECT_EQ(multiLevel.levels[4].pictureBullet, pictures[0]);
+  EXPECT_EQ(multiLevel.levels[5].pictureBullet, kNoHandle);
+  EXPECT_EQ(singleLevel.levels[3].pictureBullet, kNoHandle);
+  // The bullets' pictures stay in the document; the text around them goes.
+  for (const THandle picture : pictures) EXPECT_NE(ShapeHandles().Lookup(picture), nullptr);
+  EXPECT_EQ(DumpDocument(doc), "0|ab<mark>\n");
+  EXPECT_TRUE(loaded.Names().empty());
+}
+
+TEST(PostLoadFixups, AnEmptyPictureBulletsBookmarkOnlyGoesItself) {
+  TLoaded loaded({});
+  TField* bookmark = CreateBookmark(u"_picturebullets").release();
+  FillParagraphs(*loaded.doc, {{TContentBuilder().Text(u"a").Start(bookmark->Handle()).End(bookmark->Handle()).Text(u"b").Mark()}},
+                 {bookmark});
+  ReadPictureBulletsBookmark(*loaded.context);
+  EXPECT_EQ(DumpDocument(*loaded.doc), "0|ab<mark>\n");
+  EXPECT_TRUE(loaded.Names().empty());
+}
+
+namespace {
+
+// A style as a reader leaves it: its own index, no list unless given.
+TStyle& AddStyle(TDoc& doc, std::u16string name, int32_t builtInId, int32_t base) {
+  auto style = std::make_unique<TStyle>(doc.Styles());
+  style->Name = std::move(name);
+  style->BuiltInId = builtInId;
+  style->BaseIndex = base;
+  style->ParFormat = AllUnsetParFormat();
+  return doc.Styles().AddStyle(std::move(style));
+}
+
+}  // namespace
+
+TEST(PostLoadFixups, NormalComesFirstAndEveryStyleIndexFollows) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  doc.Styles().Clear();
+  AddStyle(doc, u"Quote", -1, 2).NextIndex = 1;
+  AddStyle(doc, u"Heading 2", 2, 2).NextIndex = 2;
+  AddStyle(doc, u"Normal", 0, -1);
+  FillParagraphs(doc, {{TContentBuilder().Text(u"q").Mark(), TStory::Main, false, 0},
+                       {TContentBuilder().Text(u"h").Mark(), TStory::Main, false, 1},
+                       {TContentBuilder().Text(u"n").Mark(), TStory::Main, false, 2}});
+  NormalizeLoadedStyles(*loaded.context);
+  const TStyleList& styles = doc.Styles();
+  ASSERT_EQ(styles.Count(), 3);
+  EXPECT_EQ(styles[0].Name, u"Normal");
+  EXPECT_EQ(styles[1].Name, u"Quote");
+  EXPECT_EQ(styles[2].Name, u"Heading 2");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(GetParProp(styles[i].ParFormat, ppStyle), i) << i;
+  EXPECT_EQ(styles[1].BaseIndex, 0);
+  EXPECT_EQ(styles[1].NextIndex, 2);
+  EXPECT_EQ(styles[2].NextIndex, 0);
+  EXPECT_EQ(styles[0].BaseIndex, -1);
+  for (const auto& [par, style] : {std::pair{0, 1}, {1, 2}, {2, 0}})
+    EXPECT_EQ(GetParProp(doc.Par(par).Format(), ppStyle), style) << par;
+  // A built-in heading has its outline level, and so have its paragraphs.
+  EXPECT_EQ(GetParProp(styles[2].ParFormat, ppOutlineLevel), 1);
+  EXPECT_EQ(GetParProp(doc.Par(1).Format(), ppOutlineLevel), 1);
+}
+
+TEST(PostLoadFixups, AMissingNormalIsAddedFirst) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  doc.Styles().Clear();
+  AddStyle(doc, u"Heading 1", 1, -1);
+  FillParagraphs(doc, {{TContentBuilder().Text(u"h").Mark()}});
+  NormalizeLoadedStyles(*loaded.context);
+  ASSERT_EQ(doc.Styles().Count(), 2);
+  EXPECT_EQ(doc.Styles()[0].Name, u"Normal");
+  EXPECT_EQ(GetParProp(doc.Par(0).Format(), ppStyle), 1);
+  EXPECT_EQ(GetParProp(doc.Par(0).Format(), ppOutlineLevel), 0);
+}
+
+TEST(PostLoadFixups, StylesReadWholeKeepOnlyWhatDiffersFromTheirBase) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  doc.Styles().Clear();
+  TStyle& normal = AddStyle(doc, u"Normal", 0, -1);
+  normal.CharProps[cpSize] = 28;
+  normal.CharProps[cpLanguage] = 1031;
+  TStyle& quote = AddStyle(doc, u"Quote", -1, 0);
+  quote.CharProps[cpSize] = 28;  // the base's
+  quote.CharProps[cpBold] = 1;
+  SetParProp(quote.ParFormat, ppAlignment, 1);
+  loaded.context->StylesAreFull = false;
+  NormalizeLoadedStyles(*loaded.context);
+  const TStyle& normalized = doc.Styles()[1];
+  EXPECT_EQ(normalized.CharProps[cpSize], kUnsetProp);
+  EXPECT_EQ(normalized.CharProps[cpBold], 1);
+  EXPECT_EQ(GetParProp(normalized.ParFormat, ppAlignment), 1);
+  EXPECT_EQ(GetParProp(normalized.ParFormat, ppStyle), 1);
+  EXPECT_EQ(doc.Styles()[0].CharProps[cpSize], 28);  // differs from the program's default
+  EXPECT_EQ(doc.Styles()[0].CharProps[cpLanguage], kUnsetProp);
+}
+
+TEST(PostLoadFixups, StyleListsNameTheDocumentsListsAndTheirParagraphsFollow) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  doc.Styles().Clear();
+  AddStyle(doc, u"Normal", 0, -1);
+  auto list = std::make_unique<TAutoList>();
+  list->overrideNumbers = {5, 6};
+  const int32_t handle = static_cast<int32_t>(list->Handle());
+  doc.AutoLists().push_back(std::move(list));
+  struct TCase {
+    int32_t list;
+    int32_t level;
+    int32_t wantList;
+    int32_t wantLevel;
+  };
+  // Lists as read by their number: known, unknown (no list, no level), a level out of range.
+  const std::vector<TCase> cases = {{6, 3, handle, 3}, {9, 3, 0, kUnsetProp}, {5, 12, handle, 0}, {kUnsetProp, 4, 0, 4}};
+  std::vector<TParDescription> pars;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    TStyle& style = AddStyle(doc, u"Listed " + std::u16string(1, static_cast<char16_t>(u'a' + i)), -1, 0);
+    SetParProp(style.ParFormat, ppList, cases[i].list);
+    SetParProp(style.ParFormat, ppListLevel, cases[i].level);
+    pars.push_back({TContentBuilder().Text(u"x").Mark(), TStory::Main, false, static_cast<int32_t>(i) + 1});
+  }
+  FillParagraphs(doc, pars);
+  loaded.options.format = TDocFormat::Rtf;
+  loaded.context->ListsMerged = true;
+  NormalizeLoadedStyles(*loaded.context);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const TStyle& style = doc.Styles()[static_cast<int>(i) + 1];
+    EXPECT_EQ(GetParProp(style.ParFormat, ppList), cases[i].wantList) << i;
+    EXPECT_EQ(GetParProp(style.ParFormat, ppListLevel), cases[i].wantLevel) << i;
+    const TParFormat& par = doc.Par(static_cast<int32_t>(i)).Format();
+    if (cases[i].wantList != 0) {
+      EXPECT_EQ(GetParProp(par, ppList), cases[i].wantList) << i;
+      EXPECT_EQ(GetParProp(par, ppListLevel), cases[i].wantLevel) << i;
+    } else {
+      EXPECT_EQ(GetParProp(par, ppList), GetParProp(DefaultParFormat(), ppList)) << i;
+    }
+  }
+}
+
+TEST(PostLoadFixups, RowEndsLoseTheirFormatting) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  TTableBuilder(doc).Grid("A");
+  InsertContentToken(doc.Par(1).EditContent(), 0, cpBold, 1);
+  doc.Par(1).ContentChanged(0);
+  SetParProp(doc.Par(1).Format(), ppAlignment, 2);
+  NormalizeLoadedStyles(*loaded.context);
+  EXPECT_EQ(doc.Par(1).Format(), TableCellParFormat());
+  EXPECT_EQ(doc.Par(1).Content().Length(), kTokenSize) << "the row end alone";
+}
+
+namespace {
+
+std::vector<std::pair<int32_t, int32_t>> PolygonPoints(const TMemory& polygon) {
+  std::vector<std::pair<int32_t, int32_t>> points;
+  for (int32_t at = 0; at + 8 <= polygon.Length(); at += 8)
+    points.emplace_back(platform::ReadI32LE(polygon.Data() + at), platform::ReadI32LE(polygon.Data() + at + 4));
+  return points;
+}
+
+}  // namespace
+
+TEST(PostLoadFixups, PictureFramesGetPropertiesThatFitTheirWrapping) {
+  struct TCase {
+    const char* name;
+    int32_t wrapKind;
+    int32_t shapeType;
+    bool keepsPolygon;
+    int32_t behind;  // "fBehindDocument" after; -1 absent
+  };
+  const std::vector<TCase> cases = {
+      {"square", swSquare, kShapeTypePictureFrame, false, -1},
+      {"tight", swTight, kShapeTypePictureFrame, true, 1},
+      {"through", swThrough, kShapeTypePictureFrame, true, 1},
+      {"in front or behind", swNone, kShapeTypePictureFrame, false, 1},
+      {"not a picture frame", swTight, 1, true, 1},
+  };
+  for (const TCase& c : cases) {
+    TLoaded loaded({});
+    loaded.options.format = TDocFormat::Rtf;
+    auto* shape = new TShape(loaded.doc.get());
+    loaded.doc->AddShape(shape);
+    TShapeProps& props = shape->Props();
+    props.SetProp(kShapePropShapeType, c.shapeType);
+    props.naturalWidth = 300;
+    props.naturalHeight = 200;
+    props.scaleX = 50;
+    props.wrapKind = c.wrapKind;
+    props.SetProp(kShapePropBehindDocument, 1);
+    for (const int32_t v : {0, 0, 0, 0, 5, 5, 0, 0}) props.wrapPolygon.AppendInt(v);
+    NormalizeShapeProps(*loaded.context);
+    EXPECT_EQ(props.GetProp(kShapePropShapeType), c.shapeType) << c.name;
+    EXPECT_EQ(props.FindProp(kShapePropBehindDocument).value_or(-1), c.behind) << c.name;
+    if (c.shapeType != kShapeTypePictureFrame) {
+      EXPECT_FALSE(props.HasProp(kShapePropLockAspectRatio)) << c.name;
+      EXPECT_EQ(PolygonPoints(props.wrapPolygon).size(), 4u) << c.name;  // left as it is
+      continue;
+    }
+    // A floating frame without a place takes its size at the corner, laid out in its cell.
+    EXPECT_EQ(props.position.right, 150) << c.name;
+    EXPECT_EQ(props.position.bottom, 200) << c.name;
+    EXPECT_EQ(props.GetProp(kShapePropLayoutInCell), 1) << c.name;
+    EXPECT_EQ(props.GetProp(kShapePropLockAspectRatio), 1) << c.name;
+    using TPoints = std::vector<std::pair<int32_t, int32_t>>;
+    const TPoints kept = {{0, 0}, {5, 5}};  // repeated points gone
+    EXPECT_EQ(PolygonPoints(props.wrapPolygon), c.keepsPolygon ? kept : TPoints()) << c.name;
+  }
+}
+
+TEST(PostLoadFixups, ShapesSortHeadersFirstThenByZOrderNumberedAgainFromZero) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  const TFloatingShape late = AddFloatingShape(doc, 100, 100, swSquare);
+  const TFloatingShape early = AddFloatingShape(doc, 100, 100, swSquare);
+  const TFloatingShape header = AddFloatingShape(doc, 100, 100, swSquare);
+  late.shape->Props().zOrder = 7;
+  early.shape->Props().zOrder = 3;
+  header.shape->Props().zOrder = 9;
+  FillParagraphs(doc,
+                 {{TContentBuilder().Start(late.anchor->Handle()).End(late.anchor->Handle()).Start(early.anchor->Handle()).End(early.anchor->Handle()).Text(u"x").Mark()},
+                  {TContentBuilder().Start(header.anchor->Handle()).End(header.anchor->Handle()).Text(u"h").Mark(), TStory::HeadersFooters}},
+                 {late.anchor, early.anchor, header.anchor});
+  NormalizeShapeProps(*loaded.context);
+  EXPECT_EQ(doc.Shapes(), (std::vector<TShape*>{header.shape, early.shape, late.shape}));
+  EXPECT_EQ(header.shape->Props().zOrder, 0);
+  EXPECT_EQ(early.shape->Props().zOrder, 0);
+  EXPECT_EQ(late.shape->Props().zOrder, 1);
 }
 
 TEST(PostLoadFixups, UnsetListIndentsBecomeZero) {
