@@ -270,6 +270,22 @@ platform::TRect TShape::CalcResizedRect(int handle, const platform::TRect& start
   return rect;
 }
 
+TShape* CloneShape(TDoc& doc, TShape& source) {
+  auto shape = std::make_unique<TShape>(&doc);
+  shape->Props().Assign(source.Props());
+  TDocGraphic& from = source.Graphic();
+  from.SetUnloaded(true);
+  TDocGraphic& to = shape->Graphic();
+  if (!from.FileName().empty() && !to.SetFile(from.FileName(), {}, false)) return nullptr;
+  to.SetKind(from.Kind());
+  to.SourceWidth = from.SourceWidth;
+  to.SourceHeight = from.SourceHeight;
+  to.FromWindowsMetafile = from.FromWindowsMetafile;
+  to.MetafileMappingMode = from.MetafileMappingMode;
+  doc.AddShape(shape.get());
+  return shape.release();
+}
+
 THandleTable<TShape>& ShapeHandles() {
   static THandleTable<TShape> table(THandleKind::Shape);
   return table;

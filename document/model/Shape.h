@@ -135,6 +135,10 @@ class TShape {
   THandle m_handle;
 };
 
+// A new shape of the document with a copy of the properties and its own temporary copy of the
+// source's picture file; null when that file cannot be copied.
+TShape* CloneShape(TDoc& doc, TShape& source);
+
 // The shapes of the run by handle.
 THandleTable<TShape>& ShapeHandles();
 
