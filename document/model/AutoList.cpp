@@ -25,6 +25,16 @@ void TAutoList::AssignFormat(const TAutoList& other) {
   }
 }
 
+void TAutoList::AssignFormatForDoc(const TAutoList& other, TDoc& doc) {
+  AssignFormat(other);
+  for (int n = 0; n < UsedLevelCount(); ++n) {
+    TShape* bullet = ShapeHandles().Lookup(levels[n].pictureBullet);
+    if (!bullet) continue;
+    TShape* copy = CloneShape(doc, *bullet);
+    levels[n].pictureBullet = copy ? copy->Handle() : kNoHandle;
+  }
+}
+
 namespace {
 
 // Both absent, the same picture, or pictures with equal data.

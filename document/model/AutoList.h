@@ -55,6 +55,8 @@ enum TListCompareOption : uint8_t {
   lcoNumberFormatsOnly = 0x02,
 };
 
+class TDoc;
+
 enum class TListKind : uint8_t { Bulleted = 0, Numbered = 1, MultiLevel = 2 };
 
 class TAutoList {
@@ -77,6 +79,9 @@ class TAutoList {
 
   // Copies the flags and all nine levels; the renumbering scratch stays; pictures are shared.
   void AssignFormat(const TAutoList& other);
+  // The same for a list of another document: each used level's picture bullet becomes a copy
+  // of that document's own (no picture when its file cannot be copied).
+  void AssignFormatForDoc(const TAutoList& other, TDoc& doc);
   // Same flags and, on every used level, the same format (see TListCompareOption).
   bool SameFormat(const TAutoList& other, uint8_t options = 0) const;
   // Single-level lists: bulleted or numbered by level 0; others multilevel.

@@ -333,6 +333,15 @@ bool TDoc::HasFloatingShapes() const {
   });
 }
 
+void TDoc::CheckWrapPointsEditing() {
+  if (!wrapPointsShape) return;
+  const int32_t kind = wrapPointsShape->Props().wrapKind;
+  const bool selected = std::find(selectedShapes.begin(), selectedShapes.end(), wrapPointsShape) != selectedShapes.end();
+  if (selected && (kind == swTight || kind == swThrough)) return;
+  wrapPointsShape = nullptr;
+  Layout().Paint(*this, nullptr);
+}
+
 void TDoc::ResetTableCaches() { m_tableCaches->Clear(); }
 
 void TDoc::AddTableRow(TTableRow* row) { m_tableRows.push_back(row); }

@@ -153,6 +153,11 @@ class TDoc {
   void TakeShape(TShape* shape);
   // The floating shapes selected as objects.
   std::vector<TShape*> selectedShapes;
+  // The shape whose wrap points are being edited; null when none is.
+  TShape* wrapPointsShape = nullptr;
+  // Ends wrap-point editing (and repaints) once its shape has left the selected shapes or no
+  // longer wraps tight or through.
+  void CheckWrapPointsEditing();
   // The selection is one of list labels (a click on a bullet or number): the selected
   // paragraphs show their labels selected instead of their text.
   bool listLabelsSelected = false;

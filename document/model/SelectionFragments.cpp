@@ -446,6 +446,7 @@ void SelectionChanged(TDoc& doc) {
     const int32_t anchor = shape->AnchorParIndex();
     return anchor >= 0 && IsParSelected(doc, anchor);
   });
+  doc.CheckWrapPointsEditing();
   StopInstanceSearch(doc);
   state.copy->Assign(doc.Selection());
   if (HasSelection(doc)) {

@@ -10,6 +10,7 @@
 #include "base/ShapePropNames.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
+#include "document/model/LayoutBox.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "platform/Bitmap.h"
@@ -146,6 +147,10 @@ bool TShape::IsAnchorPlaced() const {
   return false;
 }
 
+platform::TRect TShape::GetPixelRect() const {
+  return m_doc ? m_doc->View().TwipsRectToPixels(placedRect) : platform::TRect{};
+}
+
 TLine* TShape::GetAnchorLine() {
   if (!m_anchorPar) return nullptr;
   for (;;) {
@@ -265,9 +270,63 @@ platform::TRect TShape::CalcResizedRect(int handle, const platform::TRect& start
   return rect;
 }
 
+TShape* CloneShape(TDoc& doc, TShape& source) {
+  auto shape = std::make_unique<TShape>(&doc);
+  shape->Props().Assign(source.Props());
+  TDocGraphic& from = source.Graphic();
+  from.SetUnloaded(true);
+  TDocGraphic& to = shape->Graphic();
+  if (!from.FileName().empty() && !to.SetFile(from.FileName(), {}, false)) return nullptr;
+  to.SetKind(from.Kind());
+  to.SourceWidth = from.SourceWidth;
+  to.SourceHeight = from.SourceHeight;
+  to.FromWindowsMetafile = from.FromWindowsMetafile;
+  to.MetafileMappingMode = from.MetafileMappingMode;
+  doc.AddShape(shape.get());
+  return shape.release();
+}
+
 THandleTable<TShape>& ShapeHandles() {
   static THandleTable<TShape> table(THandleKind::Shape);
   return table;
+}
+
+std::vector<platform::TPoint> GetShapeWrapPolygon(const TShape& shape, const TWrapPointDrag& drag) {
+  const int32_t kind = shape.Props().wrapKind;
+  if ((kind != swTight && kind != swThrough) || !shape.IsAnchorPlaced() || !shape.page || !shape.Doc()) return {};
+  const TPage& page = *shape.page;
+  const TDocView& view = shape.Doc()->View();
+  // The page keeps its own copy of the rectangles of the shapes it lists.
+  platform::TRect twips = shape.placedRect;
+  const auto listed = std::find(page.floatingShapes.begin(), page.floatingShapes.end(), &shape);
+  if (listed != page.floatingShapes.end()) {
+    const auto index = static_cast<size_t>(listed - page.floatingShapes.begin());
+    if (index < page.headerFooterShapeRects.size()) twips = page.headerFooterShapeRects[index];
+  }
+  platform::TRect pixels = view.TwipsRectToPixels(twips);
+  const int32_t dx = page.pixelRect.left - view.ScrollPos().x;
+  const int32_t dy = page.pixelRect.top - view.ScrollPos().y;
+  pixels = {pixels.left + dx, pixels.top + dy, pixels.right + dx, pixels.bottom + dy};
+
+  TMemory square;
+  if (!shape.Props().HasWrapPolygon()) SetDefaultWrapPolygon(square);
+  const std::vector<platform::TPoint> stored =
+      ReadWrapPolygon(shape.Props().HasWrapPolygon() ? shape.Props().wrapPolygon : square);
+  const int64_t width = pixels.Width();
+  const int64_t height = pixels.Height();
+  std::vector<platform::TPoint> points;
+  points.reserve(stored.size() + 2);
+  for (const platform::TPoint& p : stored)
+    points.push_back({static_cast<int32_t>(pixels.left + p.x * width / kShapeCoordinateRange),
+                      static_cast<int32_t>(pixels.top + p.y * height / kShapeCoordinateRange)});
+  if (drag.active) {
+    if (drag.index >= 0 && drag.index < static_cast<int32_t>(points.size()))
+      points[static_cast<size_t>(drag.index)] = drag.pos;
+    else if (drag.index < 0 && -drag.index <= static_cast<int32_t>(points.size()))
+      points.insert(points.begin() + (-drag.index), drag.pos);
+  }
+  if (!points.empty()) points.push_back(points.front());
+  return points;
 }
 
 uint16_t GetShapeHandleMask(const platform::TRect& pixelRect, int32_t handleSize, bool editingWrapPoints) {

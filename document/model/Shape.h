@@ -71,6 +71,8 @@ class TShape {
   int32_t AnchorParIndex() const;
   // The anchor paragraph has a placed line that holds the anchor character.
   bool IsAnchorPlaced() const;
+  // The placed rectangle in pixels at the document's zoom, relative to its page.
+  platform::TRect GetPixelRect() const;
   // That line, paginating further while it is not placed; null when pagination ends first.
   TLine* GetAnchorLine();
 
@@ -133,8 +135,25 @@ class TShape {
   THandle m_handle;
 };
 
+// A new shape of the document with a copy of the properties and its own temporary copy of the
+// source's picture file; null when that file cannot be copied.
+TShape* CloneShape(TDoc& doc, TShape& source);
+
 // The shapes of the run by handle.
 THandleTable<TShape>& ShapeHandles();
+
+// A wrap point the user drags in the document window: it replaces point index, or for a
+// negative index is inserted as a new point -index; pos is in window pixels.
+struct TWrapPointDrag {
+  bool active = false;
+  int32_t index = 0;
+  platform::TPoint pos;
+};
+
+// The wrap polygon of a shape with tight or through wrapping whose anchor is placed, in window
+// pixels on its page, the dragged point applied and the first point repeated at the end to close
+// the outline; empty for other shapes.
+std::vector<platform::TPoint> GetShapeWrapPolygon(const TShape& shape, const TWrapPointDrag& drag);
 
 // The sizing handles a selected shape of that pixel rectangle shows: none while its wrap points
 // are edited, the corners always, the middles of sides long enough for three handles.

@@ -625,6 +625,16 @@ void ChangeFieldProps(TDoc& doc, const std::vector<TField*>& fields, uint8_t fie
   }
 }
 
+void UpdateFieldsPaginated(TDoc& doc, const TTextRange& range) {
+  if (doc.RangeObjects().empty()) return;
+  doc.Layout().Paginate(doc, 0, INT_MAX);
+  TUpdateFieldsArgs update;
+  update.range = &range;
+  update.fieldTypes = UpdatableFieldTypes();
+  PerformOperation(doc, TOperationKind::UpdateFields, update);
+  doc.Layout().Paginate(doc, 0, INT_MAX);
+}
+
 TIdleClock SetIdleClock(TIdleClock clock) { return std::exchange(IdleClock(), std::move(clock)); }
 
 TFieldClock SetFieldClock(TFieldClock clock) { return std::exchange(FieldClock(), std::move(clock)); }

@@ -56,6 +56,9 @@ void QueueFieldReplacement(TDoc& doc, const TFieldUpdatedValueInfo& info, TField
 // Updates the fields of the types within the ranges (or the one range when fragments is null),
 // recording into the operation under way.
 void UpdateFields(TDoc& doc, const TCompoundFragment* fragments, const TTextRange* range, const TFieldTypeSet& types);
+// Updates every field of the range as one operation, with the document paginated in full
+// before and after so that page numbers are right; nothing without range objects.
+void UpdateFieldsPaginated(TDoc& doc, const TTextRange& range);
 // The deferred update after pagination; true when it laid the headers and footers out again.
 bool UpdatePageFields(TDoc& doc, bool forced);
 

@@ -17,6 +17,7 @@
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
 #include "document/model/SectionQueries.h"
+#include "document/ops/AssignSectOperation.h"
 #include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Refresh.h"
@@ -255,33 +256,6 @@ void TChangeDocPropsOperation::Undo() {
   std::swap(props, m_props);
   props.autoProps = kept;
   m_doc.Flags().Set(TDocFlag::PageFieldsStale);
-}
-
-TAssignSectOperation::TAssignSectOperation(TDoc& doc, TSection& target, const TSection& source)
-    : TSubOperation(doc), m_target(target), m_saved(Take(source)) {}
-
-TAssignSectOperation::TSaved TAssignSectOperation::Take(const TSection& section) {
-  return {section.format,         section.pageSettings, section.headers, section.pageNumberFormat,
-          section.pageNumberStart, section.footnotes,    section.endnotes};
-}
-
-void TAssignSectOperation::Give(TSection& section, const TSaved& saved) {
-  section.format = saved.format;
-  section.pageSettings = saved.pageSettings;
-  section.headers = saved.headers;
-  section.pageNumberFormat = saved.pageNumberFormat;
-  section.pageNumberStart = saved.pageNumberStart;
-  section.footnotes = saved.footnotes;
-  section.endnotes = saved.endnotes;
-}
-
-void TAssignSectOperation::Undo() {
-  m_doc.UpdateSectionRanges();
-  MarkRepaginateFrom(m_doc, m_target.firstPar);
-  TSaved current = Take(m_target);
-  Give(m_target, m_saved);
-  m_saved = std::move(current);
-  m_doc.Flags().Set(TDocFlag::ColumnFitsStale);
 }
 
 // ---- Operations

@@ -78,30 +78,6 @@ class TChangeDocPropsOperation : public TSubOperation {
   TDocProps m_props;
 };
 
-// Gives the target section the complete formatting and header and footer links of the source;
-// each run exchanges the target's with the stored ones.
-class TAssignSectOperation : public TSubOperation {
- public:
-  TAssignSectOperation(TDoc& doc, TSection& target, const TSection& source);
-  void Undo() override;
-
- private:
-  struct TSaved {
-    TSectionFormat format;
-    TPageSettings pageSettings;
-    THeaderLinks headers{};
-    uint8_t pageNumberFormat = 0;
-    int32_t pageNumberStart = -1;
-    TNoteOptions footnotes;
-    TNoteOptions endnotes;
-  };
-  static TSaved Take(const TSection& section);
-  static void Give(TSection& section, const TSaved& saved);
-
-  TSection& m_target;
-  TSaved m_saved;
-};
-
 // Markers of a section format handed to FormatSections: count kUnsetProp keeps the columns,
 // equalWidth and lineBetween kUnsetByte keep those flags, equalWidth kEqualWidthIfEqual keeps
 // equal columns equal and makes others explicit, break kind kKeepBreak keeps the break.

@@ -163,22 +163,6 @@ void RemoveShapeFromZOrder(TDoc& doc, TShape& shape) {
   Perform(std::make_unique<TRemoveShapeFromZOrderOperation>(doc, shape));
 }
 
-TShape* CloneShape(TDoc& doc, TShape& source) {
-  auto shape = std::make_unique<TShape>(&doc);
-  shape->Props().Assign(source.Props());
-  TDocGraphic& from = source.Graphic();
-  from.SetUnloaded(true);
-  TDocGraphic& to = shape->Graphic();
-  if (!from.FileName().empty() && !to.SetFile(from.FileName(), {}, false)) return nullptr;
-  to.SetKind(from.Kind());
-  to.SourceWidth = from.SourceWidth;
-  to.SourceHeight = from.SourceHeight;
-  to.FromWindowsMetafile = from.FromWindowsMetafile;
-  to.MetafileMappingMode = from.MetafileMappingMode;
-  doc.AddShape(shape.get());
-  return shape.release();
-}
-
 void InsertShapeAnchor(TDoc& doc, TField* anchor, const TTextPos& at, uint8_t options) {
   auto sub = std::make_unique<TInsDelFieldOperation>(doc, false, anchor);
   sub->options = options;

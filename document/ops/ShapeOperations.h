@@ -31,9 +31,6 @@ int32_t NextZOrder(TDoc& doc, uint8_t placementKind);
 void SetTopZOrder(TDoc& doc, TShape& shape);
 // Closes the gap a floating shape that goes away leaves in the numbering.
 void RemoveShapeFromZOrder(TDoc& doc, TShape& shape);
-// A new shape of the document with a copy of the properties and its own temporary copy of the
-// source's picture file.
-TShape* CloneShape(TDoc& doc, TShape& source);
 // An empty floating-shape anchor (options: TFieldMarkOption bits) goes into the text at the
 // position as an undoable step.
 void InsertShapeAnchor(TDoc& doc, TField* anchor, const TTextPos& at, uint8_t options);

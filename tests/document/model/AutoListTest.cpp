@@ -5,7 +5,10 @@
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/Document.h"
+#include "document/model/DocGraphic.h"
 #include "document/model/Shape.h"
+#include "platform/Bitmap.h"
+#include "platform/PngCodec.h"
 
 TEST(AutoList, SameFormatUnderItsOptions) {
   auto list = CreateAutoList();
@@ -119,5 +122,40 @@ TEST(AutoList, StylesLinkedToAListTakeTheIndentsOfItsLevel) {
     ResolveStyleFormats(style, nullptr, &par, TResolveFlags::ListIndents);
     EXPECT_EQ(GetParProp(par, ppLeftIndent), c.left);
     EXPECT_EQ(GetParProp(par, ppFirstIndent), -360);
+  }
+}
+
+TEST(AutoList, FormatForAnotherDocumentGivesItsPictureBulletsTheirOwnCopies) {
+  TDoc source;
+  TDoc target;
+  auto* picture = new TShape(&source);
+  source.AddShape(picture);
+  picture->Props().naturalWidth = 240;
+  picture->Graphic().SetKind(TGraphicKind::Png);
+  platform::TBitmap bitmap;
+  ASSERT_TRUE(bitmap.SetSize(4, 4, platform::TPixelFormat::Bits24));
+  ASSERT_TRUE(picture->Graphic().SetFile({}, platform::EncodePng(bitmap), false));
+
+  for (const bool singleLevel : {false, true}) {
+    SCOPED_TRACE(singleLevel);
+    auto list = CreateAutoList();
+    list->flags = singleLevel ? TAutoList::kSingleLevelFlag : 0;
+    list->levels[0].pictureBullet = list->levels[3].pictureBullet = picture->Handle();
+    list->levels[3].startNumber = 4;
+    const size_t shapesBefore = target.Shapes().size();
+
+    auto copy = CreateAutoList();
+    copy->AssignFormatForDoc(*list, target);
+    EXPECT_EQ(copy->levels[3].startNumber, 4);
+    const TShape* bullet = ShapeHandles().Lookup(copy->levels[0].pictureBullet);
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_NE(bullet, picture);
+    EXPECT_EQ(bullet->Doc(), &target);
+    EXPECT_EQ(bullet->Props().naturalWidth, 240);
+    EXPECT_FALSE(bullet->Graphic().FileName().empty());
+    EXPECT_NE(bullet->Graphic().FileName(), picture->Graphic().FileName());
+    // A single-level list uses level 0 only; its other levels keep sharing the picture.
+    EXPECT_EQ(copy->levels[3].pictureBullet == picture->Handle(), singleLevel);
+    EXPECT_EQ(target.Shapes().size(), shapesBefore + (singleLevel ? 1 : 2));
   }
 }

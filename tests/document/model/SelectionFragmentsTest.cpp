@@ -6,6 +6,8 @@
 
 #include "document/model/CaretPlacement.h"
 #include "document/model/CollapsedHeadings.h"
+#include "document/model/Document.h"
+#include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
@@ -327,4 +329,37 @@ TEST(SelectionFragments, KeyboardMovesExtendTheSelectionFromItsAnchor) {
   PlaceCaretAt(doc, PosAt(2, 1), TPlaceMode::Keep);
   EXPECT_EQ(Describe(doc.Selection()), "0:2-1:1");
   EXPECT_TRUE(SamePos(doc.caret, PosAt(2, 1)));
+}
+
+TEST(SelectionFragments, WrapPointEditingEndsWhenItsShapeLeavesTheSelection) {
+  TShownDocument shown;
+  TDoc& doc = *shown.doc;
+  TTableBuilder(doc).Text(u"zero").Text(u"one");
+  auto* shape = new TShape(&doc);
+  doc.AddShape(shape);
+  shape->Props().wrapKind = swTight;
+  shape->SetAnchorPosition(&doc.Par(1), 0);
+  doc.selectedShapes = {shape};
+  doc.wrapPointsShape = shape;
+
+  // Text elsewhere keeps the shape selected, and its editing on.
+  Select(doc, RangeOf(0, 0, 0, 2));
+  doc.Flags().Set(TDocFlag::KeepShapeSelection);
+  SelectionChanged(doc);
+  EXPECT_EQ(doc.wrapPointsShape, shape);
+
+  // Another wrapping style ends the editing, repainting the window.
+  shape->Props().wrapKind = swSquare;
+  shown.log.calls.clear();
+  doc.CheckWrapPointsEditing();
+  EXPECT_EQ(doc.wrapPointsShape, nullptr);
+  EXPECT_TRUE(shown.log.Has("layout.Paint all"));
+
+  // Selecting the anchor paragraph takes the shape out of the selection and ends its editing.
+  shape->Props().wrapKind = swThrough;
+  doc.wrapPointsShape = shape;
+  Select(doc, RangeOf(1, 0, 1, 4));
+  SelectionChanged(doc);
+  EXPECT_TRUE(doc.selectedShapes.empty());
+  EXPECT_EQ(doc.wrapPointsShape, nullptr);
 }

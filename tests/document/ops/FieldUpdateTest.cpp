@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <iterator>
 #include <regex>
 
 #include "base/FormatRecords.h"
@@ -341,4 +344,32 @@ TEST(FieldUpdate, ChangedFieldPropertiesUpdateTheField) {
   d.doc().History().Undo();
   EXPECT_EQ(Dump(d.doc()), before);
   EXPECT_EQ(field->text, u"TITLE");
+}
+
+TEST(FieldUpdate, PaginatedUpdateIsOneStepBetweenFullPaginations) {
+  TField* page = NewField(kFieldTypePage, u"PAGE");
+  TFieldDoc d({FieldPar(page, u"?"), TContentBuilder().Text(u"plain").Mark()}, {page});
+  d.shown.layout.PlaceOnPage(d.doc(), 0, 2);
+  d.shown.log.calls.clear();
+  TTextRange all;
+  SetTextRange(all, 0, 0, 1, d.doc().Par(1).CharCount());
+  UpdateFieldsPaginated(d.doc(), all);
+  EXPECT_EQ(Dump(d.doc()), "0|x<28>3<29><mark>\n0|plain<mark>\n");
+  EXPECT_EQ(d.doc().History().Count(), 1);
+  // The first and the last pagination lay out the whole document.
+  std::vector<std::string> paginations;
+  std::copy_if(d.shown.log.calls.begin(), d.shown.log.calls.end(), std::back_inserter(paginations),
+               [](const std::string& call) { return call.starts_with("layout.Paginate"); });
+  const std::string full = "layout.Paginate 0.." + std::to_string(INT_MAX);
+  ASSERT_GE(paginations.size(), 2u);
+  EXPECT_EQ(paginations.front(), full);
+  EXPECT_EQ(paginations.back(), full);
+
+  // Without range objects there is nothing to update and nothing is laid out.
+  TFieldDoc empty({TContentBuilder().Text(u"plain").Mark()}, {});
+  empty.shown.log.calls.clear();
+  SetTextRange(all, 0, 0, 0, 5);
+  UpdateFieldsPaginated(empty.doc(), all);
+  EXPECT_EQ(empty.doc().History().Count(), 0);
+  EXPECT_FALSE(empty.shown.log.Has(full));
 }

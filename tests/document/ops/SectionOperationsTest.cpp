@@ -11,6 +11,7 @@
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/SectionQueries.h"
+#include "document/ops/AssignSectOperation.h"
 #include "document/ops/FormattingOperations.h"
 #include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
@@ -419,4 +420,42 @@ TEST(SectionOperations, NewPageNumberingShowsInThePageFieldsInTheSameUndoStep) {
   EXPECT_EQ(doc.History().Cursor(), operations - 1);
   doc.History().Redo();
   EXPECT_EQ(DumpDocument(doc), after);
+}
+
+TEST(SectionOperations, ExchangingSectionFormattingSwapsEverythingAndUndoSwapsBack) {
+  TSectionedDoc d({TSectionBreak::NewPage}, 1);
+  TDoc& doc = d.doc();
+  TSection& a = *d.sections[0];
+  TSection& b = *d.sections[1];
+  TField* header = CreateFieldOfKind(TFieldKind::HeaderFooter).release();
+  doc.AddRangeObject(header);
+  b.format.columnCount = 2;
+  b.pageSettings.pageWidth = 16838;
+  b.pageSettings.differentFirstPage = 1;
+  b.headers[hlFirstHeader] = header;
+  b.pageNumberFormat = 2;
+  b.pageNumberStart = 5;
+  b.footnotes.numberFormat = 4;
+  b.endnotes.startNumber = 3;
+  const TSectionFormatting formatA = TSectionFormatting::Of(a);
+  const TSectionFormatting formatB = TSectionFormatting::Of(b);
+  const auto same = [](const TSectionFormatting& x, const TSection& s) {
+    const TSectionFormatting y = TSectionFormatting::Of(s);
+    return x.format == y.format && x.pageSettings == y.pageSettings && x.headers == y.headers &&
+           x.pageNumberFormat == y.pageNumberFormat && x.pageNumberStart == y.pageNumberStart &&
+           x.footnotes == y.footnotes && x.endnotes == y.endnotes;
+  };
+
+  std::unique_ptr<TOperation> op = doc.History().BeginOperation(unChangePageSettings);
+  Perform(std::make_unique<TExchangeSectFormattingOperation>(doc, a, b));
+  doc.History().PopOperation();
+  ASSERT_EQ(op->Count(), 1);
+  EXPECT_TRUE(same(formatB, a));
+  EXPECT_TRUE(same(formatA, b));
+  EXPECT_EQ(a.headers[hlFirstHeader], header);
+  op->Undo();
+  EXPECT_TRUE(same(formatA, a));
+  EXPECT_TRUE(same(formatB, b));
+  op->Redo();
+  EXPECT_TRUE(same(formatB, a));
 }
