@@ -3,6 +3,7 @@
 // text runs as they are, tokens as <tag:value> (<mark> for the paragraph mark).
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,7 +41,10 @@ class TContentBuilder {
   TMemory m_content;
 };
 
-inline std::string DescribeContent(const TMemory& content) {
+// How DescribeContent writes a token other than a paragraph mark; empty: "<tag:value>".
+using TTokenDescriber = std::function<std::string(const TContentToken&)>;
+
+inline std::string DescribeContent(const TMemory& content, const TTokenDescriber& describeToken = {}) {
   std::string out;
   TContentWalker walker(content.Data(), content.Length());
   TContentItem item;
@@ -52,6 +56,8 @@ inline std::string DescribeContent(const TMemory& content) {
       }
     } else if (item.token.tag == ttSpecialChar && item.token.value == scParagraphMark) {
       out += "<mark>";
+    } else if (describeToken) {
+      out += describeToken(item.token);
     } else {
       out += "<" + std::to_string(item.token.tag) + ":" + std::to_string(item.token.value) + ">";
     }

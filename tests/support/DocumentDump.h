@@ -94,25 +94,15 @@ class TModelDump {
     return "?";
   }
 
+  // Fonts by name and objects by their order, so that two documents compare.
   std::string Content(const TMemory& content) {
-    std::string out;
-    for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
-      if (!item.isToken) {
-        for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2) {
-          const char16_t unit = ReadTextUnit(content.Data(), offset);
-          out += unit < 0x80 ? std::string(1, static_cast<char>(unit)) : "\\u" + std::to_string(unit);
-        }
-      } else if (item.token.tag == ttSpecialChar && item.token.value == scParagraphMark) {
-        out += "<mark>";
-      } else if (item.token.tag == cpFont) {
-        out += "<0:" + FontName(item.token.value) + ">";
-      } else if (item.token.tag >= ttSectionBreak && item.token.tag != ttCellEnd) {
-        out += "<" + std::to_string(item.token.tag) + ":" + Name(static_cast<THandle>(item.token.value)) + ">";
-      } else {
-        out += "<" + std::to_string(item.token.tag) + ":" + std::to_string(item.token.value) + ">";
+    return DescribeContent(content, [this](const TContentToken& token) {
+      if (token.tag == cpFont) return "<0:" + FontName(token.value) + ">";
+      if (token.tag >= ttSectionBreak && token.tag != ttCellEnd) {
+        return "<" + std::to_string(token.tag) + ":" + Name(static_cast<THandle>(token.value)) + ">";
       }
-    }
-    return out;
+      return "<" + std::to_string(token.tag) + ":" + std::to_string(token.value) + ">";
+    });
   }
 
   static std::string FontName(int32_t handle) {
