@@ -47,6 +47,15 @@ bool IsBasicLatinLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u
 bool IsWhiteSpace(char16_t c) { return c == 9 || IsSpaceClass(c); }
 bool IsWordChar(char16_t c) { return !IsNonWordChar(c); }
 
+// Word boundaries at character ch of a paragraph's text (ch inside the text).
+bool IsWordStartAt(std::u16string_view text, int32_t ch) {
+  const bool wordHere = IsWordChar(text[static_cast<size_t>(ch)]);
+  return ch == 0 ? wordHere : !IsWordChar(text[static_cast<size_t>(ch - 1)]) && wordHere;
+}
+bool IsWordEndAt(std::u16string_view text, int32_t ch) {
+  return ch > 0 && IsWordChar(text[static_cast<size_t>(ch - 1)]) && !IsWordChar(text[static_cast<size_t>(ch)]);
+}
+
 bool Before(const TFindTextPos& a, const TFindTextPos& b) { return a.par < b.par || (a.par == b.par && a.ch < b.ch); }
 bool Same(const TFindTextPos& a, const TFindTextPos& b) { return a.par == b.par && a.ch == b.ch; }
 TFindTextPos ToFind(const TTextPos& p) { return {p.paragraph, p.character}; }
@@ -322,9 +331,9 @@ class TMatcher {
     after = pos;
     switch (e.kind) {
       case TTokenKind::WordStart:
-        return pos.ch == 0 ? IsWordChar(c) : !IsWordChar(text[static_cast<size_t>(pos.ch - 1)]) && IsWordChar(c);
+        return IsWordStartAt(text, pos.ch);
       case TTokenKind::WordEnd:
-        return pos.ch > 0 && IsWordChar(text[static_cast<size_t>(pos.ch - 1)]) && !IsWordChar(c);
+        return IsWordEndAt(text, pos.ch);
       case TTokenKind::ParStart:
         return pos.ch == 0;
       case TTokenKind::GroupRef:
@@ -393,17 +402,12 @@ class TMatcher {
     }
     // Boundaries at the group's edges hold at the copy's edges too.
     if (!group.children.empty() && group.children.front()->kind == TTokenKind::WordStart &&
-        !(pos.ch == 0 ? IsWordChar(Text(pos.par)[static_cast<size_t>(pos.ch)])
-                      : !IsWordChar(Text(pos.par)[static_cast<size_t>(pos.ch - 1)]) &&
-                            IsWordChar(Text(pos.par)[static_cast<size_t>(pos.ch)]))) {
+        !IsWordStartAt(Text(pos.par), pos.ch)) {
       return false;
     }
     if (!group.children.empty() && group.children.back()->kind == TTokenKind::WordEnd) {
       TFindTextPos end = at;
-      if (!Advance(end) || end.ch == 0 || !IsWordChar(Text(end.par)[static_cast<size_t>(end.ch - 1)]) ||
-          IsWordChar(Text(end.par)[static_cast<size_t>(end.ch)])) {
-        return false;
-      }
+      if (!Advance(end) || !IsWordEndAt(Text(end.par), end.ch)) return false;
     }
     after = at;
     return InFragment(after);
