@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "formats/word/WordFileTest.h"
+
 namespace {
 
 bool IsRtf(const TDocLoadContext& context) {
@@ -13,10 +15,10 @@ bool IsRtf(const TDocLoadContext& context) {
 
 }  // namespace
 
-bool TestFileFormat(TDocFormat format, const TDocLoadContext& context) {
+bool TestFileFormat(TDocFormat format, TDocLoadContext& context) {
   switch (format) {
     case TDocFormat::Rtf: return IsRtf(context);
-    case TDocFormat::WordBinary:
+    case TDocFormat::WordBinary: return TestWordFile(context);
     case TDocFormat::Docx:
     case TDocFormat::Odt:
     case TDocFormat::Protected:

@@ -5,8 +5,8 @@
 #include "formats/ReaderFrame.h"
 
 // True when the source passes the test of the format; codes 6 and above always pass. Formats
-// whose readers are not built yet (Word, DOCX, ODT, protected, Write) never pass.
-[[nodiscard]] bool TestFileFormat(TDocFormat format, const TDocLoadContext& context);
+// whose readers are not built yet (DOCX, ODT, protected, Write) never pass.
+[[nodiscard]] bool TestFileFormat(TDocFormat format, TDocLoadContext& context);
 // The first format of the detection order (RTF, DOCX, protected, Word, ODT, Write) whose test
 // passes; plain text when none does.
 TDocFormat DetectFileFormat(TDocLoadContext& context);

@@ -14,6 +14,7 @@
 #include "document/model/FieldCodes.h"
 #include "document/model/Paragraph.h"
 #include "platform/ByteOrder.h"
+#include "platform/CompoundFile.h"
 #include "platform/FileHandle.h"
 
 TDocLoadContext::TDocLoadContext(TDoc& doc, TDocOpeningOptions& options)

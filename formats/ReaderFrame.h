@@ -24,6 +24,7 @@ class TPar;
 class TStyleList;
 
 namespace platform {
+class TCompoundFile;
 class TFileHandle;
 }
 
@@ -36,6 +37,10 @@ constexpr size_t kInputRefillMargin = 32;
 
 // The format of the document's own file when a safe copy records none.
 constexpr uint32_t kNoOrigFormat = 0x80000000;
+
+// The Word test runs at most once per load; its answer stays for the loader's later questions.
+enum class TWordTest : uint8_t { Untested = 0, Word = 1, NotWord = 2 };
+constexpr size_t kWordHeaderSize = 1536;
 
 // The stories kept apart while reading and appended after the main text in this order.
 enum class TStoryList : uint8_t { Footnotes = 0, Endnotes = 1, HeadersFooters = 2 };
@@ -56,6 +61,13 @@ struct TDocLoadContext {
   std::filesystem::path OpenedPath;      // the file, or the copy of a locked file
   std::filesystem::path CopyPath;
   bool CopyMade = false;
+
+  // ---- What the Word test leaves for the Word reader: the file opened read-only as a compound
+  // file, its "WordDocument" stream and that stream's first bytes (the file information block).
+  TWordTest WordTest = TWordTest::Untested;
+  std::unique_ptr<platform::TCompoundFile> WordStorage;
+  std::vector<uint8_t> WordStream;
+  std::array<uint8_t, kWordHeaderSize> WordHeader{};
 
   // ---- The input window: this load's own buffer, or the memory block itself.
   std::vector<uint8_t> InputBuffer;

@@ -12,9 +12,7 @@
 #include "base/FormatRecords.h"
 #include "base/HandleTable.h"
 #include "formats/ReaderFrame.h"
-
-// Word 6/95 files have one-byte modifier opcodes and 8-bit text; Word 97-2003 two-byte opcodes.
-enum class TWordVersion : uint8_t { Word6, Word97 };
+#include "formats/word/WordDefaults.h"
 
 // One font of the file, by its index there.
 struct TWordFont {
