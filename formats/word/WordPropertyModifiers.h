@@ -57,6 +57,7 @@ bool IsWordToggleProp(int n);
 struct TWordModifier {
   uint16_t opcode = 0;
   std::span<const uint8_t> operand;
+  std::span<const uint8_t> whole;  // opcode, length and operand
 };
 
 // The whole length of the modifier at the start of bytes, opcode included; nothing when bytes
@@ -79,11 +80,19 @@ enum class TWordParMode : uint8_t { Paragraph, Style, Piece };
 
 // One paragraph modifier (table modifiers included) onto pap.
 void ApplyWordParModifier(TWordFormatContext& context, const TWordModifier& modifier, TWordPap& pap, TWordParMode mode);
-// A paragraph property list as a page or style keeps it: style index first, then modifiers.
-// Outside style mode pap starts afresh from the style the list names.
+// A list of paragraph modifiers onto pap; then a first-line indent without a left indent gets
+// left indent 0, and borders met become the paragraph's border set.
+void ApplyWordParModifiers(TWordFormatContext& context, std::span<const uint8_t> modifiers, TWordPap& pap,
+                           TWordParMode mode);
+// A paragraph property list as a page or style keeps it: style index first, modifiers from byte
+// 2. Outside style mode pap starts afresh from the style the list names; in style mode the
+// caller prepares pap and the index is stored as it stands.
 void ApplyWordPapx(TWordFormatContext& context, std::span<const uint8_t> papx, TWordPap& pap, TWordParMode mode);
 
 // One character modifier onto chp.
 void ApplyWordCharModifier(TWordFormatContext& context, const TWordModifier& modifier, TWordChp& chp);
 // A character property list (modifiers only) onto a record made unset first.
 void ApplyWordChpx(TWordFormatContext& context, std::span<const uint8_t> chpx, TWordChp& chp);
+// Lays the set values of over onto state: a toggle of 0x80 takes the paragraph style's value,
+// 0x81 the opposite of the state's; the reader slots are copied where set.
+void OverlayWordChp(const TWordFormatContext& context, TWordChp& state, const TWordChp& over);
