@@ -288,8 +288,9 @@ uint32_t TWordStoryRanges::HeaderTextStart() const { return m_headerCps.empty() 
 
 void TWordStoryRanges::CloseHeaderContainer() {
   if (m_openContainer == nullptr) return;
-  // Each header story ends with a paragraph mark of its own that is not part of the text.
-  if (m_target->StoryParCount() - m_containerStartCount > 2) m_target->RemoveParBeforeCurrent();
+  // Each header story ends with a paragraph mark of its own that is not part of the text; a
+  // story that holds nothing else keeps it as its one paragraph.
+  if (m_target->StoryParCount() - m_containerStartCount >= 2) m_target->RemoveParBeforeCurrent();
   AppendEndToken(*m_openContainer, true);
   m_openContainer = nullptr;
 }
