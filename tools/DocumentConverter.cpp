@@ -34,7 +34,7 @@ int Fail(const std::string& message) {
 bool LoadDocument(TDoc& doc, const std::filesystem::path& path, const platform::TScriptedPrompts& prompts) {
   TDocOpeningOptions options;
   options.fileName = path;
-  options.format = TDocFormat::Rtf;
+  options.format = LowerCaseExtension(path) == ".doc" ? TDocFormat::WordBinary : TDocFormat::Rtf;
   if (doc.Load(options)) return true;
   for (const platform::TPrompt& prompt : prompts.Asked()) std::fprintf(stderr, "%s\n", prompt.text.c_str());
   if (prompts.Asked().empty()) std::fprintf(stderr, "Error opening document \"%s\".\n", path.string().c_str());
@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
   if (args.size() != 2 && !(paginate && args.size() == 1)) return Fail("usage: qel_convert [--layout | --paginate] IN [OUT]");
   const std::filesystem::path in = args[0];
   const std::filesystem::path out = args.size() == 2 ? std::filesystem::path(args[1]) : std::filesystem::path();
-  if (LowerCaseExtension(in) != ".rtf") return Fail("qel_convert: this build reads only .rtf documents");
+  if (LowerCaseExtension(in) != ".rtf" && LowerCaseExtension(in) != ".doc")
+    return Fail("qel_convert: this build reads only .rtf and .doc documents");
   if (!out.empty() && LowerCaseExtension(out) != ".rtf") return Fail("qel_convert: this build writes only .rtf documents");
 
   InstallDocumentLoader();
