@@ -196,7 +196,10 @@ inline TBuilt BuildDoc(const TDocSpec& spec) {
   const uint32_t width = word97 && !spec.eightBit ? 2 : 1;
   word.insert(word.end(), text.begin(), text.end());
   const uint32_t fcEnd = kTextFc + static_cast<uint32_t>(text.size());
-  if (!word97) Put32(word, 0x18, kTextFc);
+  if (!word97) {
+    Put32(word, 0x18, kTextFc);
+    Put32(word, 0x1C, fcEnd);
+  }
   const auto storyOffset = [&](int story) {
     static constexpr uint32_t k6[] = {0x34, 0x38, 0x3C, 0x44, 0x48};
     static constexpr uint32_t k97[] = {0x4C, 0x50, 0x54, 0x5C, 0x60};
