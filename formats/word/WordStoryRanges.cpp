@@ -1,6 +1,7 @@
 #include "formats/word/WordStoryRanges.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
@@ -9,6 +10,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
+#include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "platform/ByteOrder.h"
@@ -288,11 +290,34 @@ uint32_t TWordStoryRanges::HeaderTextStart() const { return m_headerCps.empty() 
 
 void TWordStoryRanges::CloseHeaderContainer() {
   if (m_openContainer == nullptr) return;
+  if (m_target->StoryParCount() == m_containerStartCount) {
+    DropEmptyContainer();
+    return;
+  }
   // Each header story ends with a paragraph mark of its own that is not part of the text; a
   // story that holds nothing else keeps it as its one paragraph.
   if (m_target->StoryParCount() - m_containerStartCount >= 2) m_target->RemoveParBeforeCurrent();
   AppendEndToken(*m_openContainer, true);
   m_openContainer = nullptr;
+}
+
+// A header or footer without a paragraph of its own is no header at all: the section keeps
+// none in that place.
+void TWordStoryRanges::DropEmptyContainer() {
+  TField* container = std::exchange(m_openContainer, nullptr);
+  TPar& par = *m_context.CurPar;
+  const TMemory& content = par.Content();
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+    if (!item.isToken || item.token.tag != ttFieldStart || static_cast<THandle>(item.token.value) != container->Handle()) continue;
+    par.EditContent().Delete(item.offset, kTokenSize);
+    par.RecountChars();
+    break;
+  }
+  for (TSection* section : m_target->Sections())
+    for (TField*& slot : section->headers)
+      if (slot == container) slot = nullptr;
+  m_context.Doc.TakeRangeObject(container);
+  delete container;
 }
 
 void TWordStoryRanges::HeaderEntry(size_t i) {

@@ -132,6 +132,7 @@ class TWordStoryRanges {
   [[nodiscard]] bool NoteText(bool endnote, size_t j);
   void HeaderEntry(size_t i);
   void CloseHeaderContainer();
+  void DropEmptyContainer();
   void TextBoxBoundary(TWordStory story);
   void AppendEndToken(TField& field, bool toParBefore);
   TField* CreateLevelField(TLevel& level, uint8_t type);

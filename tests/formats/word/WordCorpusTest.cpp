@@ -1,0 +1,78 @@
+// Every Word document of the shared corpus, written by Word and other programs (encrypted,
+// damaged and fuzzed ones among them), loads as Word or is refused with the loader's message,
+// without a crash, a hang or a sanitizer report.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/model/Document.h"
+#include "document/model/LoadState.h"
+#include "formats/DocumentLoader.h"
+#include "platform/UserPrompt.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::filesystem::path WordCorpus() { return testsupport::CorpusDir() / "doc"; }
+
+std::vector<std::filesystem::path> CorpusFiles() {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  if (!std::filesystem::is_directory(WordCorpus(), error)) return files;
+  for (const auto& entry : std::filesystem::directory_iterator(WordCorpus(), error))
+    if (entry.is_regular_file() && entry.path().extension() == ".doc") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class WordCorpusTest : public testing::TestWithParam<std::filesystem::path> {
+ protected:
+  void SetUp() override {
+    m_previous = SetDocumentFiles(nullptr);
+    InstallDocumentLoader();
+    // Read-only, as other test processes read the same shared files at the same time.
+    OpenModeFlags = kOpenReadOnly;
+  }
+  void TearDown() override {
+    OpenModeFlags = 0;
+    SetDocumentFiles(m_previous);
+  }
+
+ private:
+  TDocumentFiles* m_previous = nullptr;
+};
+
+TEST_P(WordCorpusTest, LoadsOrSaysWhy) {
+  platform::TScriptedPrompts prompts;  // any question is answered with Esc
+  auto doc = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  options.fileName = GetParam();
+  options.format = TDocFormat::WordBinary;
+  if (doc->Load(options)) {
+    EXPECT_GE(doc->ParCount(), 1);
+    EXPECT_TRUE(prompts.Asked().empty());
+  } else {
+    ASSERT_FALSE(prompts.Asked().empty()) << "a refused file is named to the user";
+  }
+  EXPECT_FALSE(doc->Flags().Test(TDocFlag::Loading));
+}
+
+std::string TestNameOf(const testing::TestParamInfo<std::filesystem::path>& info) {
+  std::string name = info.param.stem().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, WordCorpusTest, testing::ValuesIn(CorpusFiles()), TestNameOf);
+
+TEST(WordCorpus, IsThere) {
+  if (CorpusFiles().empty()) GTEST_SKIP() << "no Word corpus at " << WordCorpus() << " (set CORVANTA_CORPUS_DIR)";
+}
+
+}  // namespace
