@@ -8,6 +8,8 @@
 #include <string>
 
 #include "base/ContentToken.h"
+#include "document/model/DocProps.h"
+#include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/LoadState.h"
@@ -256,6 +258,31 @@ TEST_F(WordBinaryReaderTest, HeaderBookmarksAreDroppedAndOthersPlaced) {
   EXPECT_EQ(StoryText(*doc, TStory::HeadersFooters), u"Head\x02|");
   EXPECT_NE(doc->Sections().front()->headers[hlHeader], nullptr);
   EXPECT_EQ(doc->noteSeparators & 1, 0) << "a two-character separator is the default one";
+}
+
+TEST_F(WordBinaryReaderTest, APropertiesOnlyLoadReadsNoText) {
+  TDocSpec spec;
+  spec.text = u"Text that is not read\r";
+  spec.assocTexts = {u"", u"", u"The title", u"", u"", u"", u"The author"};
+  auto doc = CreateWindowlessDocument();
+  doc->Flags().Set(TDocFlag::PropertiesOnly);
+  TDocOpeningOptions options;
+  options.fileName = WriteDoc(testsupport::TempDir() / "properties.doc", BuildDoc(spec).file);
+  options.format = TDocFormat::WordBinary;
+  ASSERT_TRUE(doc->Load(options));
+  EXPECT_EQ(doc->properties.title, u"The title");
+  EXPECT_EQ(doc->properties.author, u"The author");
+  EXPECT_EQ(MainText(*doc).find(u"Text"), std::u16string::npos);
+}
+
+TEST_F(WordBinaryReaderTest, WithoutTheDataStreamOnlyPicturesAreMissing) {
+  TDocSpec spec;
+  spec.text = u"before\x01" u"after\r";
+  spec.chars = {{6, 7, Join({Special(), Sprm(0x6A03, {0x10, 0, 0, 0})})}};
+  bool loaded = false;
+  auto doc = LoadSpec(spec, "no-data.doc", loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(MainText(*doc), u"beforeafter\x02|");
 }
 
 TEST_F(WordBinaryReaderTest, DetectionKeepsTheFileAsItWasAndWantsAKnownVersion) {

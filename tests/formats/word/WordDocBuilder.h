@@ -105,6 +105,7 @@ struct TDocSpec {
   std::vector<uint32_t> headerCps;      // story-relative
   // Main-text field marks: position, mark (0x13, 0x14, 0x15) and the type of a begin.
   std::vector<std::array<uint32_t, 3>> fields;
+  std::vector<std::u16string> assocTexts;  // the information texts: 2 title, 6 author
   bool tableStream = true;
   uint32_t sectorSize = 512;
 };
@@ -236,6 +237,7 @@ inline TBuilt BuildDoc(const TDocSpec& spec) {
         {TWordTable::PlcfBkf, {0x108, 0x14A}},    {TWordTable::PlcfBkl, {0x110, 0x152}},
         {TWordTable::PlcffndRef, {0x68, 0xAA}},   {TWordTable::PlcffndTxt, {0x70, 0xB2}},
         {TWordTable::PlcfHdd, {0xB0, 0xF2}},      {TWordTable::PlcfFldMom, {0xD8, 0x11A}},
+        {TWordTable::SttbfAssoc, {0x158, 0x19A}},
     };
     const auto [o6, o97] = kOffsets.at(which);
     const uint32_t offset = word97 ? o97 : o6;
@@ -314,6 +316,17 @@ inline TBuilt BuildDoc(const TDocSpec& spec) {
     cps.push_back(static_cast<uint32_t>(spec.text.size()));
     place(TWordTable::PlcffndRef, Plc(cps, std::vector<TBytes>(spec.footnoteRefs.size(), TBytes{1, 0})));
     place(TWordTable::PlcffndTxt, Plc(spec.footnoteTexts, {}));
+  }
+  if (!spec.assocTexts.empty()) {
+    TBytes assoc;
+    Add16(assoc, 0xFFFF);
+    Add16(assoc, static_cast<uint32_t>(spec.assocTexts.size()));
+    Add16(assoc, 0);
+    for (const std::u16string& text : spec.assocTexts) {
+      Add16(assoc, static_cast<uint32_t>(text.size()));
+      for (char16_t c : text) Add16(assoc, c);
+    }
+    place(TWordTable::SttbfAssoc, assoc);
   }
   if (!spec.headerCps.empty()) place(TWordTable::PlcfHdd, Plc(spec.headerCps, {}));
   if (!spec.fields.empty()) {
