@@ -245,6 +245,20 @@ TEST_F(WordParModifiers, BordersBecomeAnInternedBorderSet) {
   EXPECT_TRUE(IsParPropUnset(Apply(TWordBytes().Sprm8(0x2403, 1)).format, ppBorderSet));
 }
 
+TEST_F(WordParModifiers, BorderModifierChangesOnlyItsSideOfTheStylesBorders) {
+  TBorderSet box;
+  InitBorderSet(box);
+  for (TBorder& border : box.borders) border = TBorder{15, 1, 0, 20};
+  TWordPap pap;
+  SetParProp(pap.format, ppBorderSet, InternBorderSet(box));
+  ApplyWordParModifiers(*fixture.context, std::vector<uint8_t>(TWordBytes().Sprm32(0x6424, 0x00060108).bytes), pap,
+                        TWordParMode::Paragraph);
+  const TBorderSet& set = GetBorderSet(GetParProp(pap.format, ppBorderSet));
+  EXPECT_EQ(set.borders[bsTop].width, 20);
+  EXPECT_EQ(set.borders[bsLeft], (TBorder{15, 1, 0, 20}));
+  EXPECT_EQ(set.borders[bsBottom], (TBorder{15, 1, 0, 20}));
+}
+
 TEST_F(WordParModifiers, InTableIsIgnoredWhereTheDocumentTakesNoTables) {
   EXPECT_EQ(GetParProp(Apply(TWordBytes().Sprm8(0x2416, 1)).format, ppInTable), 1);
   EXPECT_TRUE(fixture.context->HasTables);
