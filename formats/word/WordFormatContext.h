@@ -47,6 +47,8 @@ struct TWordFormatContext {
   bool BordersChanged = false;
   // A Word 6 list-level modifier of 12 skips the next auto-numbering record.
   bool SkipAutoNumber = false;
+  // Modifiers kept in the data stream are being applied; those cannot name more.
+  bool InDataStreamModifiers = false;
   // The effective character properties of the current paragraph's style, without its language.
   TCharProps ParStyleChars = AllUnsetCharProps();
 };

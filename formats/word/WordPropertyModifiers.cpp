@@ -394,17 +394,16 @@ void SetStyle(TWordFormatContext& context, uint32_t index, TWordPap& pap, TWordP
 
 // Modifiers kept in the data stream: a 16-bit size at the given position, then the modifiers.
 void DataStreamModifiers(TWordFormatContext& context, std::span<const uint8_t> op, TWordPap& pap, TWordParMode mode) {
-  static thread_local int depth = 0;
-  if (!context.ReadData || op.size() < 4 || depth > 0) return;  // no stream, or a list naming another
+  if (!context.ReadData || op.size() < 4 || context.InDataStreamModifiers) return;
   const uint32_t position = Dword(op, 0);
   std::array<uint8_t, 2> sizeBytes{};
   if (!context.ReadData(position, sizeBytes)) return;
   std::vector<uint8_t> modifiers(Word(sizeBytes, 0));
   if (!context.ReadData(position + 2, modifiers)) return;
-  ++depth;
+  context.InDataStreamModifiers = true;
   ForEachWordModifier(context.Version, modifiers,
                       [&](const TWordModifier& modifier) { ApplyWordParModifier(context, modifier, pap, mode); });
-  --depth;
+  context.InDataStreamModifiers = false;
 }
 
 void SetPar(TWordPap& pap, int n, int32_t value) { SetParProp(pap.format, n, value); }
