@@ -64,6 +64,14 @@ for name in RTF_FILES:
     source = SHARED / "rtf" / name
     if source.exists():
         put("fuzz_rtf_load", source.name, source.read_bytes())
+
+# Word: small documents of Word 6 and Word 97, notes, fields, and a fuzzed one.
+WORD_FILES = ["Word6.doc", "Word6_sections.doc", "footnote.doc", "pageref.doc", "Bug60942b.doc",
+              "clusterfuzz-testcase-minimized-POIHWPFFuzzer-5418937293340672.doc"]
+for name in WORD_FILES:
+    source = SHARED / "doc" / name
+    if source.exists():
+        put("fuzz_word_load", source.name, source.read_bytes())
 for name, text in OWN_RTF.items():
     put("fuzz_rtf_load", name, text)
 

@@ -129,6 +129,7 @@ class TWordReader final : public TWordTextTarget {
   TCharProps m_previousChars{};
   bool m_skipFieldCode = false;
   bool m_paragraphPending = false;
+  bool m_paragraphBoundary = false;  // the last character ended a paragraph or a drop cap
   std::map<int, std::array<char16_t, 128>> m_highHalves;
 };
 
@@ -283,6 +284,8 @@ void TWordReader::ReadStory(TWordStory story) {
     m_context.CurPar = m_list->back().get();
   }
   m_ranges->BeginStory(story, Table(kFieldTables[static_cast<size_t>(story)]));
+  // The text of text boxes is read without tables.
+  m_format.RefusesTables = story == TWordStory::TextBoxes || story == TWordStory::HeaderTextBoxes;
   m_skipFieldCode = false;
   const uint32_t storyStart = m_fib.StoryStart(story);
   // The closing paragraph mark of notes and headers is not part of their text.
@@ -425,9 +428,10 @@ void TWordReader::EndParagraph(bool withMark) {
   else m_doc.InsertPar(m_doc.ParCount(), std::move(next));
   m_context.CurPar = current;
   m_paragraphPending = true;
+  m_paragraphBoundary = true;
 }
 
-bool TWordReader::InsideTableOrRefused() const { return GetParProp(m_pap.format, ppInTable) == 1; }
+bool TWordReader::InsideTableOrRefused() const { return m_format.RefusesTables || GetParProp(m_pap.format, ppInTable) == 1; }
 
 bool TWordReader::MakeDropCap() {
   const int32_t word = m_pap.dropCap;
@@ -445,6 +449,7 @@ bool TWordReader::MakeDropCap() {
   InsertContentToken(par.EditContent(), 0, ttFieldStart, static_cast<int32_t>(dropCap->Handle()));
   par.AppendToken(ttFieldEnd, static_cast<int32_t>(dropCap->Handle()));
   par.RecountChars();
+  m_paragraphBoundary = true;
   return true;
 }
 
@@ -494,13 +499,11 @@ void TWordReader::DecodePiece(const TWordPiece& piece, uint32_t readStart, uint3
         c = m_chp[wcSpecial] == 1 ? byte : DecodeByte(byte, codePage);
       }
     }
-    const bool paragraphEnded = [&] {
-      const int32_t before = StoryParCount();
-      HandleCharacter(cp, c, width == 2);
-      return StoryParCount() != before;
-    }();
-    // The next paragraph takes the properties found at its first character.
-    if (paragraphEnded && cp + 1 < end) {
+    m_paragraphBoundary = false;
+    HandleCharacter(cp, c, width == 2);
+    // The next paragraph takes the properties found at its first character; so does the text
+    // that continues a drop-cap paragraph.
+    if (m_paragraphBoundary && cp + 1 < end) {
       LookUpParagraph(fc(cp + 1), false);
       StartParagraph();
     }
@@ -612,6 +615,10 @@ void TWordReader::AppendSymbolField(int32_t character) {
 
 void TWordReader::HandleCellMark() {
   const bool rowEnd = m_pap.row.rowEnd == 1;
+  if (m_format.RefusesTables) {
+    if (!rowEnd) EndParagraph(true);
+    return;
+  }
   if (rowEnd && IsSet(m_pap.row.cellCount)) {
     std::unique_ptr<TTableRow> row = BuildWordTableRow(m_pap.row);
     TPar& par = *m_context.CurPar;

@@ -416,9 +416,11 @@ void TWordStoryRanges::FieldSeparator() {
 }
 
 void TWordStoryRanges::InsertSymbolResult(TLevel& level) {
+  const TField* field = CreateLevelField(level, kFieldTypeSymbol);
+  if (field == nullptr) return;
   std::u16string fontName;
-  const int32_t code = ParseSymbolField(level.code, fontName);
-  if (CreateLevelField(level, kFieldTypeSymbol) == nullptr || code < 32 || code > 0xFFFF) return;
+  const int32_t code = ParseSymbolField(field->text, fontName);
+  if (code < 32 || code > 0xFFFF) return;
   TPar& par = *m_context.CurPar;
   if (fontName.empty()) {
     par.AppendText(std::u16string(1, static_cast<char16_t>(code)));

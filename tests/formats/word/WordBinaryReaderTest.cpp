@@ -218,6 +218,35 @@ TEST_F(WordBinaryReaderTest, FieldsGetResultsAndStopStoringPastSixteenLevels) {
   EXPECT_EQ(made[0]->FieldType(), 33);
 }
 
+TEST_F(WordBinaryReaderTest, ASymbolFieldWithoutResultShowsItsCharacter) {
+  TDocSpec spec;
+  spec.text = u"\x13 SYMBOL 61 \\f \"Symbol\" \x15\r";
+  spec.chars = {{0, 1, Special()}, {24, 25, Special()}};
+  spec.fields = {{0, 0x13, 57}, {24, 0x15, 0}};
+  bool loaded = false;
+  auto doc = LoadSpec(spec, "symbol.doc", loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(MainText(*doc), u"=\x02|");
+  const auto fields = FieldsOfKind(*doc, TFieldKind::Field);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0]->FieldType(), 57);
+}
+
+TEST_F(WordBinaryReaderTest, ADropCapParagraphJoinsTheNextOne) {
+  TDocSpec spec;
+  spec.text = u"W\rord\r";
+  // Dropped over three lines.
+  spec.pars = {{0, 2, Sprm(0x442C, {0x19, 0})}};
+  bool loaded = false;
+  auto doc = LoadSpec(spec, "drop-cap.doc", loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(MainText(*doc), u"Word\x02|");
+  const auto dropCaps = FieldsOfKind(*doc, TFieldKind::DropCap);
+  ASSERT_EQ(dropCaps.size(), 1u);
+  EXPECT_EQ(dropCaps[0]->dropCap.type, 1);
+  EXPECT_EQ(dropCaps[0]->dropCap.lines, 3);
+}
+
 TEST_F(WordBinaryReaderTest, NotesKeepTheirParagraphsAndLoseOnlyTheStrayOne) {
   TDocSpec spec;
   spec.text = u"Text\x02 more\x02\r";
@@ -338,6 +367,15 @@ TEST_F(WordBinaryReaderTest, DamagedAndEncryptedFilesSayWhy) {
     writer.AddStream(platform::TCompoundFileWriter::kRoot, u"1Table", built.table);
     past.file = writer.Bytes();
   }
+  // A table whose stated length runs far past its stream.
+  TBuilt huge = BuildDoc(plain);
+  {
+    Put32(huge.word, 0xFA + 4, 0x7FFFFFF0);
+    platform::TCompoundFileWriter writer;
+    writer.AddStream(platform::TCompoundFileWriter::kRoot, u"WordDocument", huge.word);
+    writer.AddStream(platform::TCompoundFileWriter::kRoot, u"1Table", huge.table);
+    huge.file = writer.Bytes();
+  }
   std::vector<uint8_t> loop = BuildDoc(plain).file;
   // The first sector of the sector table points at itself: every chain loops.
   for (size_t i = 0; i < 4; ++i) loop[512 + i] = 0;
@@ -345,6 +383,7 @@ TEST_F(WordBinaryReaderTest, DamagedAndEncryptedFilesSayWhy) {
       {"encrypted.doc", BuildDoc(encrypted).file, "doesn't support MS Word encrypted documents"},
       {"no-table.doc", BuildDoc(noTable).file, "Error opening document"},
       {"piece-past-end.doc", past.file, "Error opening document"},
+      {"huge-table.doc", huge.file, "Error opening document"},
       {"fat-loop.doc", loop, "is not a valid file in format"},
   };
   for (const Case& c : cases) {

@@ -24,6 +24,8 @@
 #include "document/model/Paragraph.h"
 #include "document/model/TableRow.h"
 #include "formats/DocumentLoader.h"
+#include "platform/Bitmap.h"
+#include "platform/PngCodec.h"
 #include "platform/ProcessStart.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
@@ -101,7 +103,9 @@ class WordReaderPeersTest : public testing::Test {
   std::string ToolText(const std::string& tool, const std::string& arguments, const fs::path& file) {
     if (platform::FindOnSearchPath(tool).empty()) return {};
     const fs::path out = m_folder / (file.stem().string() + "." + tool + ".txt");
-    (void)std::system((tool + " " + arguments + " " + Quoted(file) + " > " + Quoted(out) + " 2>/dev/null").c_str());
+    // antiword reads Word 6 files only now and then when its memory layout is randomised.
+    const std::string run = tool == "antiword" && !platform::FindOnSearchPath("setarch").empty() ? "setarch -R " + tool : tool;
+    (void)std::system((run + " " + arguments + " " + Quoted(file) + " > " + Quoted(out) + " 2>/dev/null").c_str());
     return Collapsed(ReadText(out));
   }
 
@@ -147,7 +151,27 @@ TEST_F(WordReaderPeersTest, Word6FilesOfOurGeneratorReadAsTheToolsReadThem) {
 
 namespace {
 
-std::string PeerDocument() {
+// A PNG of 8 x 4 pixels in two colours, in base64.
+std::string PictureData() {
+  platform::TBitmap bitmap;
+  EXPECT_TRUE(bitmap.SetSize(8, 4, platform::TPixelFormat::Bits24));
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width() * 3; ++x) bitmap.ScanLine(y)[x] = static_cast<uint8_t>(x < 12 ? 0x20 : 0xE0);
+  const std::vector<uint8_t> bytes = platform::EncodePng(bitmap);
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const uint32_t group = uint32_t{bytes[i]} << 16 | (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0) |
+                           (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+    out += kDigits[group >> 18 & 63];
+    out += kDigits[group >> 12 & 63];
+    out += i + 1 < bytes.size() ? kDigits[group >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[group & 63] : '=';
+  }
+  return out;
+}
+
+std::string PeerDocument(bool withPicture) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
@@ -155,6 +179,8 @@ std::string PeerDocument() {
          "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
          "xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\" "
+         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+         "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
          "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\" "
          "office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
          "<office:meta><dc:title>Peer title</dc:title><meta:initial-creator>Peer Author</meta:initial-creator>"
@@ -196,7 +222,12 @@ std::string PeerDocument() {
          "<table:table-row><table:covered-table-cell/><table:table-cell><text:p>G</text:p></table:table-cell>"
          "<table:table-cell><text:p>H</text:p></table:table-cell></table:table-row></table:table>\n"
          "<text:section text:name=\"S1\" text:style-name=\"Sect2\"><text:p>Text of a section in two columns</text:p></text:section>\n"
-         "<text:p>The last paragraph</text:p>\n"
+         "<text:p>The last paragraph" +
+         (withPicture ? " with a picture <draw:frame draw:name=\"png\" text:anchor-type=\"as-char\" svg:width=\"2cm\" "
+                        "svg:height=\"1cm\"><draw:image><office:binary-data>" +
+                            PictureData() + "</office:binary-data></draw:image></draw:frame>"
+                      : std::string()) +
+         "</text:p>\n"
          "</office:text></office:body></office:document>\n";
 }
 
@@ -205,6 +236,7 @@ struct TStructure {
   std::vector<std::string> rows;       // per row: each cell's merge state, '.' plain, 'v' merged, 'V' first
   std::vector<std::string> listItems;  // each listed paragraph's text and level
   std::vector<std::string> footnotes, endnotes;
+  size_t shapes = 0;
   bool operator==(const TStructure&) const = default;
 };
 
@@ -213,6 +245,7 @@ std::ostream& operator<<(std::ostream& out, const TStructure& s) {
   for (const auto& item : s.listItems) out << "item " << item << "\n";
   for (const auto& note : s.footnotes) out << "footnote " << note << "\n";
   for (const auto& note : s.endnotes) out << "endnote " << note << "\n";
+  out << "shapes " << s.shapes << "\n";
   return out;
 }
 
@@ -238,6 +271,7 @@ TStructure StructureOf(const TDoc& doc) {
   }
   s.footnotes = ParagraphTexts(doc, TStory::Footnotes);
   s.endnotes = ParagraphTexts(doc, TStory::Endnotes);
+  s.shapes = doc.Shapes().size();
   return s;
 }
 
@@ -246,12 +280,15 @@ TStructure StructureOf(const TDoc& doc) {
 TEST_F(WordReaderPeersTest, LibreOfficesWordFilesReadAsThePeersReadThem) {
   const fs::path soffice = platform::FindOnSearchPath("soffice");
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/install-deps.sh --test-peers";
-  std::ofstream(m_folder / "peer.fodt", std::ios::binary) << PeerDocument();
-  const auto convert = [&](const std::string& target, const std::string& out, const fs::path& file) {
+  std::ofstream(m_folder / "peer.fodt", std::ios::binary) << PeerDocument(true);
+  // catdoc loses the text after a picture: it reads the same document without one.
+  std::ofstream(m_folder / "no-picture.fodt", std::ios::binary) << PeerDocument(false);
+  const auto convert = [&](const std::string& target, const std::string& out, const fs::path& file, const fs::path& more = {}) {
     return RunQuietly(Quoted(soffice) + " -env:UserInstallation=file://" + (m_folder / "profile").string() +
-                      " --headless --convert-to " + target + " --outdir " + Quoted(m_folder / out) + " " + Quoted(file));
+                      " --headless --convert-to " + target + " --outdir " + Quoted(m_folder / out) + " " + Quoted(file) +
+                      (more.empty() ? std::string() : " " + Quoted(more)));
   };
-  ASSERT_TRUE(convert("'doc:MS Word 97'", "doc", m_folder / "peer.fodt"));
+  ASSERT_TRUE(convert("'doc:MS Word 97'", "doc", m_folder / "peer.fodt", m_folder / "no-picture.fodt"));
   ASSERT_TRUE(convert("rtf", "rtf", m_folder / "peer.fodt"));
   const fs::path doc = m_folder / "doc" / "peer.doc";
   ASSERT_TRUE(convert("'txt:Text (encoded):UTF8'", "txt", doc));
@@ -268,7 +305,13 @@ TEST_F(WordReaderPeersTest, LibreOfficesWordFilesReadAsThePeersReadThem) {
   // catdoc and wvText show field codes with the results: they are compared without the field.
   std::vector<std::string> withoutFields = paragraphs;
   std::erase_if(withoutFields, [](const std::string& text) { return text.starts_with("The mark is on page"); });
-  if (!platform::FindOnSearchPath("catdoc").empty()) ExpectParagraphsIn(withoutFields, ToolText("catdoc", "-d utf-8 -w", doc), "catdoc");
+  if (!platform::FindOnSearchPath("catdoc").empty()) {
+    const fs::path noPicture = m_folder / "doc" / "no-picture.doc";
+    std::vector<std::string> plain;
+    for (const std::string& text : ParagraphTexts(*Load(noPicture, TDocFormat::WordBinary), TStory::Main))
+      if (text.find("note") == std::string::npos && !text.starts_with("The mark is on page")) plain.push_back(text);
+    ExpectParagraphsIn(plain, ToolText("catdoc", "-d utf-8 -w", noPicture), "catdoc");
+  }
   if (!platform::FindOnSearchPath("wvText").empty()) {
     (void)std::system(("wvText " + Quoted(doc) + " " + Quoted(m_folder / "wv.txt") + " >/dev/null 2>&1").c_str());
     ExpectParagraphsIn(withoutFields, Collapsed(ReadText(m_folder / "wv.txt")), "wvText");
@@ -301,5 +344,6 @@ TEST_F(WordReaderPeersTest, LibreOfficesWordFilesReadAsThePeersReadThem) {
   // The same document through RTF: the same table grid, list paragraphs and notes.
   auto throughRtf = Load(m_folder / "rtf" / "peer.rtf", TDocFormat::Rtf);
   EXPECT_EQ(StructureOf(*ours), StructureOf(*throughRtf));
+  EXPECT_EQ(StructureOf(*ours).shapes, 1u) << "the picture";
   EXPECT_EQ(StructureOf(*ours).footnotes, (std::vector<std::string>{"The footnote text", "Its second paragraph"}));
 }
