@@ -105,11 +105,14 @@ TEST_F(WordBinaryReaderTest, TextDecodesByVariantPieceAndFont) {
   word6.text = u"Old text\rTwo\r";
   TDocSpec word6Pieces = word6;
   word6Pieces.complex = true;
+  TDocSpec bigSectors = word97;
+  bigSectors.sectorSize = 4096;
   const Case cases[] = {
       {"word97.doc", word97, u"Hello \u0416\x02|"},
       {"bit30.doc", eightBit, u"A\u0410\u0411\x02|"},
       {"word6.doc", word6, u"Old text\x02|Two\x02|"},
       {"word6-pieces.doc", word6Pieces, u"Old text\x02|Two\x02|"},
+      {"4096-byte-sectors.doc", bigSectors, u"Hello \u0416\x02|"},
   };
   for (const Case& c : cases) {
     bool loaded = false;
