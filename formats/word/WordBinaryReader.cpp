@@ -72,7 +72,6 @@ class TWordReader final : public TWordTextTarget {
   void EndParagraphWithoutMark() override { EndParagraph(false); }
   void RestartParagraphState() override;
   int32_t RunFont() const override { return m_chp[cpFont]; }
-  int RunCodePage() const override;
   const std::vector<TSection*>& Sections() const override { return m_sections; }
 
  private:
@@ -100,6 +99,8 @@ class TWordReader final : public TWordTextTarget {
   bool MakeDropCap();
   std::unique_ptr<TPar> NewStoryPar() const;
   void DropStrayLastPar();
+  // The code page of the run's 8-bit text, from its font's character set.
+  int RunCodePage() const;
   char16_t DecodeByte(uint8_t byte, int codePage);
 
   TDocLoadContext& m_context;

@@ -24,6 +24,9 @@ constexpr int kHeaderSlots = 6;
 constexpr size_t kSeparatorEntries = 6;
 // A separator story of exactly this many characters is Word's own default separator.
 constexpr uint32_t kDefaultSeparatorLength = 2;
+// The document's flags of its own footnote and endnote separators.
+constexpr uint8_t kFootnoteSeparatorFlag = 1;
+constexpr uint8_t kEndnoteSeparatorFlag = 2;
 
 // The character positions at the start of a table: count of them, each 32 bits.
 std::vector<uint32_t> ReadCps(std::span<const uint8_t> table, size_t count) {
@@ -52,7 +55,7 @@ std::u16string ReadLatin1Name(std::span<const uint8_t> bytes) {
 }  // namespace
 
 TWordStoryRanges::TWordStoryRanges(TDocLoadContext& context, const TWordFib& fib, const TTables& tables)
-    : m_context(context), m_fib(fib), m_tables(tables) {
+    : m_context(context), m_fib(fib) {
   const size_t starts = EntryCount(tables.bookmarkStarts, 4);
   m_bookmarkStartCps = ReadCps(tables.bookmarkStarts, starts);
   for (size_t j = 0; j < m_bookmarkStartCps.size(); ++j)
@@ -383,7 +386,6 @@ void TWordStoryRanges::FieldBegin(uint32_t cp) {
     return;
   }
   TLevel level;
-  level.beginCp = cp;
   const size_t count = EntryCount(m_fieldTable, 2);
   const uint32_t relative = cp - m_storyStart;
   const size_t descriptors = 4 * (count + 1);

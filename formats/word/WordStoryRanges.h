@@ -36,20 +36,14 @@ class TWordTextTarget {
   virtual void EndParagraphWithoutMark() = 0;
   // Re-establishes the paragraph format and character state as at a paragraph start.
   virtual void RestartParagraphState() = 0;
-  // The run's font and its code page, for field codes in 8-bit text and symbols.
+  // The run's font, restored after a symbol in a font of its own.
   virtual int32_t RunFont() const = 0;
-  virtual int RunCodePage() const = 0;
   // The sections made so far, in order.
   virtual const std::vector<TSection*>& Sections() const = 0;
 };
 
-// Word's footnote-separator and endnote-separator flags of the document's separators.
-constexpr uint8_t kFootnoteSeparatorFlag = 1;
-constexpr uint8_t kEndnoteSeparatorFlag = 2;
-
 class TWordStoryRanges {
  public:
-  // The tables' bytes must outlive the object.
   struct TTables {
     std::span<const uint8_t> bookmarkNames, bookmarkStarts, bookmarkEnds;
     std::span<const uint8_t> footnoteRefs, footnoteTexts, endnoteRefs, endnoteTexts;
@@ -88,7 +82,6 @@ class TWordStoryRanges {
   bool InFieldCode() const;
   // Appends a character of a field's code.
   void AppendFieldCode(char16_t c);
-  int FieldDepth() const { return static_cast<int>(m_levels.size() + m_overflowLevels.size()); }
 
   // The paragraphs of text box k of the story (5 or 6), inlined at its anchor in the current
   // paragraph; nothing for an index beyond the boxes.
@@ -96,7 +89,6 @@ class TWordStoryRanges {
 
  private:
   struct TLevel {
-    uint32_t beginCp = 0;
     uint8_t type = 255;
     std::u16string code;
     bool beforeSeparator = true;
@@ -141,7 +133,6 @@ class TWordStoryRanges {
 
   TDocLoadContext& m_context;
   const TWordFib& m_fib;
-  TTables m_tables;
   TWordTextTarget* m_target = nullptr;
   TWordStory m_story = TWordStory::Main;
   uint32_t m_storyStart = 0;
