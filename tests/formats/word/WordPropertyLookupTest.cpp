@@ -150,6 +150,27 @@ TEST_F(WordPropertyLookup, ParagraphMergeLaysTheRunOverTheDefaultsAndAppliesTheP
   EXPECT_EQ(merged.row.cellCount, 2);
 }
 
+TEST_F(WordPropertyLookup, CharacterMergeLaysStyleRunAndPieceOverTheDefaults) {
+  TWordFormatContext& context = *fixture.context;
+  context.Language = 1031;
+  context.ParStyleChars = AllUnsetCharProps();
+  context.ParStyleChars[cpItalic] = 1;
+  context.ParStyleChars[cpSize] = 28;
+  TWordChp run = UnsetWordChp();
+  run[cpSize] = 32;
+  run[wcDeleted] = 1;
+  const TWordBytes piece = TWordBytes().Sprm8(0x0836, 0x81).Sprm8(0x0835, 1);
+  TWordChp state;
+  MergeWordCharacters(context, run, std::vector<uint8_t>(piece.bytes), state);
+  EXPECT_EQ(state[cpSize], 32);
+  EXPECT_EQ(state[cpItalic], 0);  // the piece turns the style's italic round
+  EXPECT_EQ(state[cpBold], 1);
+  EXPECT_EQ(state[cpLanguage], 1031);
+  EXPECT_EQ(state[wcDeleted], 1);
+  EXPECT_EQ(state[wcPicture], -1);
+  EXPECT_EQ(state[wcSpecial], 0);
+}
+
 TEST_F(WordPropertyLookup, EastAsianHintTakesAnEastAsianFont) {
   TWordFormatContext& context = *fixture.context;
   context.Fonts = {{11, 0}, {12, 128}};
