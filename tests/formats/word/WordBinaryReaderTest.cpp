@@ -292,6 +292,24 @@ TEST_F(WordBinaryReaderTest, HeaderBookmarksAreDroppedAndOthersPlaced) {
   EXPECT_EQ(doc->noteSeparators & 1, 0) << "a two-character separator is the default one";
 }
 
+TEST_F(WordBinaryReaderTest, AWord6FirstPageHeaderIsTheSectionsOnlyHeader) {
+  TDocSpec spec;
+  spec.word6 = true;
+  spec.complex = false;
+  spec.text = u"Body\r";
+  // Presence bits 0x10: the section has a first-page header and no other header or footer.
+  spec.sections = {{5, {153, 0x10}}};
+  spec.headers = u"First\r\r\r";
+  spec.headerCps = {0, 7};
+  bool loaded = false;
+  auto doc = LoadSpec(spec, "word6-first-header.doc", loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(StoryText(*doc, TStory::HeadersFooters), u"First\x02|");
+  const THeaderLinks& headers = doc->Sections().front()->headers;
+  for (int slot = 0; slot < kHeaderLinkCount; ++slot)
+    EXPECT_EQ(headers[static_cast<size_t>(slot)] != nullptr, slot == hlFirstHeader) << slot;
+}
+
 TEST_F(WordBinaryReaderTest, APropertiesOnlyLoadReadsNoText) {
   TDocSpec spec;
   spec.text = u"Text that is not read\r";
