@@ -44,12 +44,6 @@ TTextPos LastCharacter(const TDoc& doc, const TTextRange& range) {
   return TextPosAt(range.end.paragraph, std::max(doc.Par(range.end.paragraph).CharCount() - 1, 0));
 }
 
-void PlaceCaret(TDoc& doc, const TTextPos& pos) {
-  doc.Selection().SetRange(pos.paragraph, pos.character, pos.paragraph, pos.character);
-  doc.caret = pos;
-  doc.Layout().SelectionChanged(doc);
-}
-
 std::string ContinueQuestion(TFindScope scope, bool headerFooter) {
   if (scope == TFindScope::Selection) {
     return headerFooter ? "Corvanta has finished searching the selection.\rWould you like to search the remainder "
@@ -80,7 +74,7 @@ bool AskToContinue(TFindReplaceState& state, TDoc& doc) {
   const TSavedSelection saved(doc);
   const TTextRange outer = find.searchFragment->GetOuterRange();
   // The user sees where the search stopped.
-  PlaceCaret(doc, forward ? outer.end : outer.start);
+  MoveCaretTo(doc, forward ? outer.end : outer.start);
   doc.Layout().Paint(doc, nullptr);
 
   const TTextRange searched = SearchRange(doc);
@@ -95,7 +89,7 @@ bool AskToContinue(TFindReplaceState& state, TDoc& doc) {
     doc.Layout().Paint(doc, nullptr);
     return false;
   }
-  PlaceCaret(doc, forward ? searched.start : LastCharacter(doc, searched));
+  MoveCaretTo(doc, forward ? searched.start : LastCharacter(doc, searched));
   switch (find.scope) {
     case TFindScope::Selection:
       find.scope = TFindScope::Remainder;
@@ -119,7 +113,7 @@ void ReturnToFindStart(TDoc& doc) {
   const int32_t par = std::clamp(start.range.start.paragraph, searched.start.paragraph, searched.end.paragraph);
   const int32_t lastChar = std::max(doc.Par(par).CharCount() - 1, 0);
   const int32_t ch = par == start.range.start.paragraph ? std::min(start.range.start.character, lastChar) : 0;
-  PlaceCaret(doc, TextPosAt(par, ch));
+  MoveCaretTo(doc, TextPosAt(par, ch));
   doc.Layout().ScrollToCaret(doc, TScrollMode::Default);
   doc.Layout().Paint(doc, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "base/CharClasses.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
+#include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "document/model/RangeText.h"
 #include "document/model/SelectionFragments.h"
@@ -88,12 +89,12 @@ void UpdateSearchScope(TFindReplaceState& state, TDoc& doc) {
   if (old == TFindScope::WholeRange && find.scope == TFindScope::Selection) {
     find.searchFragment->Assign(doc.Selection());
     const TTextRange outer = find.searchFragment->GetOuterRange();
-    doc.caret = state.options.backward ? outer.end : outer.start;
+    MoveCaretTo(doc, state.options.backward ? outer.end : outer.start);
   }
   if (find.scope != TFindScope::WholeRange) return;
   SearchWholeRange(doc);
   const TTextRange searched = SearchRange(doc);
-  if (HasSingleSelection(doc) && SameRange(doc.Selection().GetRange(0), searched)) doc.caret = searched.start;
+  if (HasSingleSelection(doc) && SameRange(doc.Selection().GetRange(0), searched)) MoveCaretTo(doc, searched.start);
 }
 
 void SearchWholeRange(TDoc& doc) {
@@ -101,4 +102,10 @@ void SearchWholeRange(TDoc& doc) {
   const TTextRange searched = SearchRange(doc);
   fragment.SetRange(searched.start.paragraph, searched.start.character, searched.end.paragraph, searched.end.character);
   RemoveCollapsedFromFragments(doc, fragment);
+}
+
+void MoveCaretTo(TDoc& doc, const TTextPos& pos) {
+  doc.Selection().SetRange(pos.paragraph, pos.character, pos.paragraph, pos.character);
+  doc.caret = pos;
+  doc.Layout().SelectionChanged(doc);
 }

@@ -3,6 +3,7 @@
 // of the document once the selection was searched.
 
 #include "document/model/FindState.h"
+#include "document/model/TextRange.h"
 
 class TDoc;
 struct TFindReplaceState;
@@ -22,3 +23,6 @@ void UpdateSearchScope(TFindReplaceState& state, TDoc& doc);
 
 // The search fragment becomes the whole searched range, collapsed text left out.
 void SearchWholeRange(TDoc& doc);
+
+// The caret alone at the position: the selection is emptied.
+void MoveCaretTo(TDoc& doc, const TTextPos& pos);

@@ -154,13 +154,6 @@ class TReplacement {
         AddPiece(child, range);
       }
     }
-    // Groups inside others are no piece of their own: their text is taken now, before any edit.
-    for (const TToken* group : root.groups) {
-      if (!group->referenced || PieceOf(group) || !(group->count > 0)) continue;
-      TTextRange range;
-      MakeTextRange(range, ToText(group->start), ToText(group->end));
-      m_nested.push_back({group, CaptureText(m_doc, range)});
-    }
   }
 
   void AddPiece(const TToken& element, TTextRange range) {
@@ -206,12 +199,9 @@ class TReplacement {
       if (groupNumber < 0 || static_cast<size_t>(groupNumber) >= root.groups.size()) return;
       element = root.groups[static_cast<size_t>(groupNumber)];
     }
+    // A group that matched nothing has no piece and puts nothing in.
     TPiece* piece = PieceOf(element);
-    if (!piece) {
-      for (const auto& [group, content] : m_nested)
-        if (group == element) Insert(m_caret, content.text, content.props);
-      return;
-    }
+    if (!piece) return;
     if (piece == NextPiece()) {
       // The next text in the document stays where it is.
       piece->dealtWith = true;
@@ -286,7 +276,6 @@ class TReplacement {
   TTextRange m_match;
   TCharProps m_common{};
   std::vector<TPiece> m_pieces;
-  std::vector<std::pair<const TToken*, TPieceText>> m_nested;
   TTextPos m_caret;
 };
 
