@@ -1,6 +1,7 @@
 // Searching the long document of the shared benchmark generator (20,000 paragraphs of formatted
 // text, lists, tables and notes) from its start to its end: a literal word, and a wildcard
-// pattern of capitalised words. Throughput in MB of paragraph text scanned per second.
+// pattern of capitalised words; and replacing a common word everywhere. Throughput in MB of
+// paragraph text scanned per second.
 
 #include <benchmark/benchmark.h>
 
@@ -11,25 +12,29 @@
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "formats/DocumentLoader.h"
+#include "panels/FindOrReplaceAll.h"
+#include "panels/FindReplaceState.h"
 #include "panels/SearchEngine.h"
 
 namespace {
 
 constexpr int kParagraphs = 20000;
 
+std::unique_ptr<TDoc> LoadLongDocument() {
+  std::unique_ptr<TDoc> loaded;
+  const std::filesystem::path& file = LongRtfFile(kParagraphs);
+  if (file.empty()) return loaded;
+  InstallDocumentLoader();
+  loaded = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  options.fileName = file;
+  options.format = TDocFormat::Rtf;
+  if (!loaded->Load(options)) loaded.reset();
+  return loaded;
+}
+
 TDoc* LongDocument() {
-  static std::unique_ptr<TDoc> doc = [] {
-    std::unique_ptr<TDoc> loaded;
-    const std::filesystem::path& file = LongRtfFile(kParagraphs);
-    if (file.empty()) return loaded;
-    InstallDocumentLoader();
-    loaded = CreateWindowlessDocument();
-    TDocOpeningOptions options;
-    options.fileName = file;
-    options.format = TDocFormat::Rtf;
-    if (!loaded->Load(options)) loaded.reset();
-    return loaded;
-  }();
+  static std::unique_ptr<TDoc> doc = LoadLongDocument();
   return doc.get();
 }
 
@@ -82,5 +87,33 @@ void BM_FindCapitalisedWords(benchmark::State& state) {
   SearchWholeDocument(state, u"<[A-Z][a-z]@>", TWildcards::On);
 }
 BENCHMARK(BM_FindCapitalisedWords)->Unit(benchmark::kMillisecond);
+
+// Replace All of a common word by another of the same length over a fresh copy of the document;
+// the number replaced goes into the counters.
+void BM_ReplaceAllCommonWord(benchmark::State& state) {
+  int64_t bytes = 0;
+  int32_t replaced = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TDoc> doc = LoadLongDocument();
+    if (!doc) {
+      state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
+      return;
+    }
+    bytes += TextBytes(*doc);
+    TFindReplaceState find;
+    find.findText = u"which";
+    find.replaceText = u"whose";
+    find.options.wholeWords = true;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(FindOrReplaceAll(find, *doc, TAllAction::Replace, TQuiet::Yes, replaced));
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.counters["replaced"] = static_cast<double>(replaced);
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReplaceAllCommonWord)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
