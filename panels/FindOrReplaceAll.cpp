@@ -41,25 +41,12 @@ TTextPos ResumeAfter(const TDoc& doc, const TTextPos& end) {
   return end;
 }
 
-// A position after a match was replaced by the result: what lies before the match stays, what
-// follows it moves with the new text; inside it, a start stays at the match's start and an end
-// goes to the result's end.
-TTextPos FollowReplacement(const TTextPos& p, const TTextRange& match, const TTextRange& result, bool isEnd) {
-  if (ComparePositions(p, match.start) <= 0) return p;
-  if (ComparePositions(p, match.end) >= 0) {
-    if (p.paragraph == match.end.paragraph) {
-      return TextPosAt(result.end.paragraph, result.end.character + p.character - match.end.character);
-    }
-    return TextPosAt(p.paragraph + result.end.paragraph - match.end.paragraph, p.character);
-  }
-  return isEnd ? result.end : match.start;
-}
-
+// The fragment's ranges follow the replacement of the match by the result.
 void FollowReplacement(TCompoundFragment& fragment, const TTextRange& match, const TTextRange& result) {
   for (int32_t i = 0; i < fragment.GetCount(); ++i) {
     TTextRange& range = fragment.GetRange(i);
-    range.start = FollowReplacement(range.start, match, result, false);
-    range.end = FollowReplacement(range.end, match, result, true);
+    range.start = FollowReplacedText(range.start, match, result.end, TRangeEdge::Start);
+    range.end = FollowReplacedText(range.end, match, result.end, TRangeEdge::End);
   }
 }
 

@@ -61,15 +61,6 @@ TTextPos ToText(const TFindTextPos& p) { return TextPosAt(p.par, p.ch); }
 TTextPos Later(const TTextPos& a, const TTextPos& b) { return ComparePositions(a, b) >= 0 ? a : b; }
 TTextPos Earlier(const TTextPos& a, const TTextPos& b) { return ComparePositions(a, b) <= 0 ? a : b; }
 
-// A position after an edit that replaced from..to by from..after.
-TTextPos FollowEdit(const TTextPos& p, const TTextPos& from, const TTextPos& to, const TTextPos& after) {
-  if (ComparePositions(p, to) >= 0) {
-    if (p.paragraph == to.paragraph) return TextPosAt(after.paragraph, after.character + p.character - to.character);
-    return TextPosAt(p.paragraph + after.paragraph - to.paragraph, p.character);
-  }
-  return ComparePositions(p, from) > 0 ? from : p;
-}
-
 // The text of a range as input characters, and the character format common to it.
 struct TPieceText {
   std::u16string text;
@@ -244,10 +235,12 @@ class TReplacement {
 
   // Pieces after the edit move with it.
   void NoteEdit(const TTextPos& from, const TTextPos& to, const TTextPos& after) {
+    TTextRange replaced;
+    MakeTextRange(replaced, from, to);
     for (TPiece& piece : m_pieces) {
       if (piece.dealtWith) continue;
-      piece.range.start = FollowEdit(piece.range.start, from, to, after);
-      piece.range.end = FollowEdit(piece.range.end, from, to, after);
+      piece.range.start = FollowReplacedText(piece.range.start, replaced, after, TRangeEdge::Start);
+      piece.range.end = FollowReplacedText(piece.range.end, replaced, after, TRangeEdge::End);
     }
   }
 
@@ -293,7 +286,8 @@ void ApplyReplaceFormat(TDoc& doc, const TFindFormat& format, const TTextRange& 
   if (format.HasCharCondition()) FormatCharacters(doc, nullptr, &range, 0, format.chars);
 }
 
-void FollowReplacement(TDoc& doc, const TTextRange& match, const TTextRange& result) {
+// The document's search fragment and find start follow the replacement.
+void MoveFindStateWith(TDoc& doc, const TTextRange& match, const TTextRange& result) {
   TDocFindState& find = doc.Navigation().findState;
   find.searchFragment->AdjustForEdit(match, result);
   find.searchFragment->Normalize();
@@ -309,6 +303,17 @@ void FollowReplacement(TDoc& doc, const TTextRange& match, const TTextRange& res
 }
 
 }  // namespace
+
+TTextPos FollowReplacedText(const TTextPos& p, const TTextRange& replaced, const TTextPos& after, TRangeEdge edge) {
+  if (ComparePositions(p, replaced.end) >= 0) {
+    if (p.paragraph == replaced.end.paragraph) {
+      return TextPosAt(after.paragraph, after.character + p.character - replaced.end.character);
+    }
+    return TextPosAt(p.paragraph + after.paragraph - replaced.end.paragraph, p.character);
+  }
+  if (ComparePositions(p, replaced.start) <= 0) return p;
+  return edge == TRangeEdge::End ? after : replaced.start;
+}
 
 bool IsFormatOnlyReplacement(const TFindReplaceState& state) {
   return state.replaceText.empty() && !state.replaceFormat.IsEmpty();
@@ -336,7 +341,7 @@ TTextRange ReplaceMatch(TFindReplaceState& state, TDoc& doc, const TSearchResult
       result.end = TextPosAt(end.paragraph - 1, doc.Par(end.paragraph - 1).CharCount());
     }
   }
-  FollowReplacement(doc, match.match, result);
+  MoveFindStateWith(doc, match.match, result);
   TTextPos caret = result.end;
   if (!state.replaceFormat.IsEmpty() && !IsRangeEmpty(result)) ApplyReplaceFormat(doc, state.replaceFormat, result);
   // A replacement that changed nothing is still a step of its own.

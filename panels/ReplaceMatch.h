@@ -3,6 +3,7 @@
 // text, the found text and the find pattern's groups, in any order) and the replace format, and
 // the Replace command built on it.
 
+#include <cstdint>
 #include <memory>
 
 #include "document/model/TextRange.h"
@@ -19,6 +20,12 @@ bool IsFormatOnlyReplacement(const TFindReplaceState& state);
 enum class TProtectedMark : uint8_t { None, NoteEnd, StoryEnd };
 // The last paragraph mark of a note text, or the final paragraph mark of its story, in the range.
 TProtectedMark ProtectedMarkIn(TDoc& doc, const TTextRange& range);
+
+enum class TRangeEdge : uint8_t { Start, End };
+// Where a position goes when the text replaced.start..replaced.end becomes replaced.start..after:
+// positions before it stay, positions after it move with the new text, and a position inside it
+// goes to the new text's start, or to its end when it ends a range.
+TTextPos FollowReplacedText(const TTextPos& p, const TTextRange& replaced, const TTextPos& after, TRangeEdge edge);
 
 // Replaces the match (found with the state's find root, which still holds where each element
 // matched) inside the operation the caller began. Returns the replacement's range: from the
