@@ -7,6 +7,7 @@
 
 #include "base/StyleNames.h"
 #include "base/StyleSheet.h"
+#include "document/model/Field.h"
 #include "document/ops/UndoHistory.h"
 #include "panels/FindOrReplaceAll.h"
 #include "platform/Clipboard.h"
@@ -151,14 +152,39 @@ TEST(Replace, ReplacesOnlyASelectionThatIsExactlyAMatch) {
   }
 }
 
-TEST(Replace, ExplainsWhyAParagraphEndMarkStays) {
-  TFindDoc f({u"a b", u"b"});
+TEST(Replace, LeavesTheLastMarkOfAStoryOrANoteAndSaysWhy) {
+  // Main text "a b|b" with a note reference after the first "a", and the note's text "n b".
+  auto* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  auto* note = CreateFieldOfKind(TFieldKind::NoteText).release();
+  reference->partner = note;
+  note->partner = reference;
+  const auto h = [](const TField* f) { return static_cast<int32_t>(f->Handle()); };
+  TFindDoc f({u""});
+  FillParagraphs(f.doc(),
+                 {{Text(u"a").Start(h(reference)).Token(ttSpecialChar, scNoteNumber).End(h(reference)).Text(u" b").Mark()},
+                  {Text(u"b").Mark()},
+                  {Text(u"").Start(h(note)).Text(u"n b").Mark().End(h(note)), TStory::Footnotes}},
+                 {reference, note});
   f.Options(u"b^p", u"c");
-  f.Select(1, 0, 1, 2);
-  Replace(f.state, f.doc(), true);
-  EXPECT_EQ(f.DocText(), "a b|b");
-  EXPECT_EQ(f.Asked(), std::vector<std::string>{"The selected paragraph end marks cannot be replaced."});
-  EXPECT_EQ(ProtectedMarkIn(f.doc(), RangeOf(0, 2, 0, 4)), TProtectedMark::None);
+  struct TCase {
+    TTextRange selection;
+    std::string message;
+  };
+  for (const TCase& c : std::vector<TCase>{
+           {RangeOf(1, 0, 1, 2), "The selected paragraph end marks cannot be replaced."},
+           {RangeOf(2, 2, 2, 4),
+            "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote."},
+       }) {
+    f.Select(c.selection.start.paragraph, c.selection.start.character, c.selection.end.paragraph,
+             c.selection.end.character);
+    Replace(f.state, f.doc(), true);
+    EXPECT_EQ(f.Asked().back(), c.message);
+  }
+  EXPECT_EQ(f.DocText(), "a<16> b|b|n b");
+  // Replace All takes the first "b^p" only and says nothing of the others.
+  f.PlaceCaret(0, 0);
+  EXPECT_EQ(ReplaceAllQuietly(f), 1);
+  EXPECT_EQ(f.DocText(), "a<16> cb|n b");
 }
 
 TEST(Replace, ARefusedPatternChangesNothing) {
