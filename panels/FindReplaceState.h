@@ -37,8 +37,8 @@ struct TFindReplaceState {
   // Set by the Browse command around its Find Next: no question, no message.
   bool quiet = false;
   // Lets the input waiting for the program through and tells whether Esc was pressed in one of
-  // its windows (platform::ui::TEscapePoll); the window installs it for the length of a command.
-  // Nothing outside the program is listened to.
+  // its windows; the window installs it for the length of a command (platform::ui::TEscapePoll,
+  // which keeps other input out meanwhile). Nothing outside the program is listened to.
   std::function<bool()> escapePressed;
 
   TToken findRoot;

@@ -1,32 +1,51 @@
 #include "platform/ui/EscapePoll.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
 
 namespace platform::ui {
 
-namespace {
-constexpr int kVirtualKeyEscape = 0x1B;
-}
+// Sees the program's input before any window while the job polls.
+class TEscapePoll::TInputFilter : public QObject {
+ public:
+  bool pressed = false;
+  bool polling = false;
 
-TEscapePoll::TEscapePoll() {
-  m_registered = RegisterSystemHotKey(kEscapeHotKeyId, 0, kVirtualKeyEscape);
-  m_previous = SetSystemHotKeyHandler([this](int id) {
-    if (id == kEscapeHotKeyId) {
-      m_pressed = true;
-    } else if (m_previous) {
-      m_previous(id);
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!polling) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) pressed = true;
+        return true;
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::InputMethod:
+        return true;
+      default:
+        return QObject::eventFilter(watched, event);
     }
-  });
+  }
+};
+
+TEscapePoll::TEscapePoll() : m_filter(std::make_unique<TInputFilter>()) {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(m_filter.get());
 }
 
-TEscapePoll::~TEscapePoll() {
-  SetSystemHotKeyHandler(m_previous);
-  if (m_registered) UnregisterSystemHotKey(kEscapeHotKeyId);
-}
+TEscapePoll::~TEscapePoll() = default;  // the filter leaves the application as it is destroyed
 
 bool TEscapePoll::Poll() {
+  m_filter->polling = true;
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
-  return m_pressed;
+  m_filter->polling = false;
+  return m_filter->pressed;
 }
 
 }  // namespace platform::ui

@@ -1,30 +1,28 @@
 #pragma once
-// Esc during a long job run from a command: while a poll lives, Esc pressed in any of the
-// program's windows is kept for the job, which asks now and then. Only the program's own input is
-// watched: the key is the program's hot key, never the desktop's.
+// Esc during a long job that a command runs on the interface thread: the job polls now and then,
+// which lets the events waiting for the program through. Meanwhile the program's windows take no
+// input, as if disabled: Esc pressed in any of them is kept for the job, and other keys and
+// mouse clicks are dropped, so that nothing can change what the job works on. Only the program's
+// own input is watched; nothing is taken from other programs.
 
-#include "platform/ui/KeyRouting.h"
+#include <memory>
 
 namespace platform::ui {
 
-// The hot-key id under which a job's Esc is registered.
-constexpr int kEscapeHotKeyId = 50;
-
 class TEscapePoll {
  public:
-  // Registers Esc for the job and chains in front of the hot-key handler.
   TEscapePoll();
   ~TEscapePoll();
   TEscapePoll(const TEscapePoll&) = delete;
   TEscapePoll& operator=(const TEscapePoll&) = delete;
 
-  // Lets the events waiting for the program through; true once Esc was pressed.
+  // Lets the waiting events through; true once Esc was pressed.
   [[nodiscard]] bool Poll();
 
+  class TInputFilter;
+
  private:
-  TSystemHotKeyHandler m_previous;
-  bool m_registered = false;
-  bool m_pressed = false;
+  std::unique_ptr<TInputFilter> m_filter;
 };
 
 }  // namespace platform::ui

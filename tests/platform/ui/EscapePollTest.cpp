@@ -1,42 +1,43 @@
 #include "platform/ui/EscapePoll.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <vector>
 
-#include "platform/ui/Application.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace platform::ui {
 namespace {
 
-TEST(EscapePoll, EscInTheProgramReachesThePollNotTheControl) {
+// Queues a key press and its release for the control, as the desktop delivers them.
+void PostKey(QWidget* control, Qt::Key key, const QString& text = {}) {
+  QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+  QCoreApplication::postEvent(control, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
+TEST(EscapePoll, WhileAJobPollsEscIsKeptAndOtherInputDropped) {
   QWidget window;
   window.resize(200, 60);
   auto* edit = new QLineEdit(&window);
   ASSERT_TRUE(uitest::ShowAndWait(&window));
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   edit->setFocus();
-  std::vector<int> otherKeys;
-  const TSystemHotKeyHandler saved = SetSystemHotKeyHandler([&](int id) { otherKeys.push_back(id); });
-  ASSERT_TRUE(RegisterSystemHotKey(845, kCtrlBit, 'N'));
   {
     TEscapePoll poll;
+    PostKey(edit, Qt::Key_A, "a");
     EXPECT_FALSE(poll.Poll());
-    QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(otherKeys, std::vector<int>{845}) << "the program's other hot keys still arrive";
-    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(edit->text(), "") << "typing waits out the job, unseen";
+    PostKey(edit, Qt::Key_Escape);
     EXPECT_TRUE(poll.Poll());
+    EXPECT_TRUE(poll.Poll()) << "an Esc stays noted";
   }
-  // After the job Esc is the controls' again, and the program's handler is back.
-  QTest::keyClick(edit, Qt::Key_N, Qt::ControlModifier);
-  EXPECT_EQ(otherKeys, (std::vector<int>{845, 845}));
+  // After the job the controls take their keys again.
+  PostKey(edit, Qt::Key_B, "b");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(edit->text(), "b");
   TEscapePoll later;
   EXPECT_FALSE(later.Poll()) << "every job starts without an Esc";
-  UnregisterSystemHotKey(845);
-  SetSystemHotKeyHandler(saved);
 }
 
 }  // namespace
