@@ -20,9 +20,8 @@ namespace {
 
 constexpr int kParagraphs = 20000;
 
-std::unique_ptr<TDoc> LoadLongDocument() {
+std::unique_ptr<TDoc> LoadDocument(const std::filesystem::path& file) {
   std::unique_ptr<TDoc> loaded;
-  const std::filesystem::path& file = LongRtfFile(kParagraphs);
   if (file.empty()) return loaded;
   InstallDocumentLoader();
   loaded = CreateWindowlessDocument();
@@ -34,7 +33,7 @@ std::unique_ptr<TDoc> LoadLongDocument() {
 }
 
 TDoc* LongDocument() {
-  static std::unique_ptr<TDoc> doc = LoadLongDocument();
+  static std::unique_ptr<TDoc> doc = LoadDocument(LongRtfFile(kParagraphs));
   return doc.get();
 }
 
@@ -91,11 +90,18 @@ BENCHMARK(BM_FindCapitalisedWords)->Unit(benchmark::kMillisecond);
 // Replace All of a common word by another of the same length over a fresh copy of the document;
 // the number replaced goes into the counters.
 void BM_ReplaceAllCommonWord(benchmark::State& state) {
+  // A copy of its own: the searches above keep the generated file open.
+  const std::filesystem::path& generated = LongRtfFile(kParagraphs);
+  std::filesystem::path copy;
+  if (!generated.empty()) {
+    copy = std::filesystem::temp_directory_path() / "corvanta-bench-long-replace.rtf";
+    std::filesystem::copy_file(generated, copy, std::filesystem::copy_options::overwrite_existing);
+  }
   int64_t bytes = 0;
   int32_t replaced = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<TDoc> doc = LoadLongDocument();
+    std::unique_ptr<TDoc> doc = LoadDocument(copy);
     if (!doc) {
       state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
       return;
