@@ -90,7 +90,6 @@ struct TPiece {
   TPieceText content;
   bool referenced = false;
   bool dealtWith = false;
-  bool placed = false;
 };
 
 // One replacement in progress.
@@ -205,7 +204,7 @@ class TReplacement {
       m_doc.caret = moved.start;
       if (DeleteRange(m_doc, nullptr, moved.start, 0, moved.end)) NoteEdit(moved.start, moved.end, moved.start);
     }
-    piece->placed = true;
+    // Put elsewhere, a piece brings its text in the look common to it.
     Insert(m_caret, piece->content.text, piece->content.props);
   }
 
