@@ -461,6 +461,50 @@ SEED_CFB = compound_file([("WordDocument", 2, bytes(range(256)) * 20), ("1Table"
 put("fuzz_compound_file", "small.cfb", SEED_CFB)
 put("fuzz_compound_file", "fat-loop.cfb", SEED_CFB[:512] + SEED_CFB[512:].replace(struct.pack("<I", 2), struct.pack("<I", 1), 1))
 put("fuzz_compound_file", "cut.cfb", SEED_CFB[:1500])
+# Office Drawing records as the Word reader meets them: a 32-bit length and shape anchors, then
+# the drawing data (a blip store with a PNG, a drawing with a picture frame and a text box) that
+# also serves as the data stream with a picture header at its start.
+def drawing_record(instance, version, kind, body):
+    return struct.pack("<HHI", instance << 4 | version, kind, len(body)) + body
+
+
+def drawing_container(kind, children):
+    return drawing_record(0, 15, kind, b"".join(children))
+
+
+def drawing_properties(properties, complex_data=b""):
+    body = b"".join(struct.pack("<HI", pid, value) for pid, value in properties) + complex_data
+    return drawing_record(len(properties), 3, 0xF00B, body)
+
+
+def drawing_shape(shape_type, shape_id, properties, complex_data=b""):
+    return drawing_container(0xF004, [drawing_record(shape_type, 2, 0xF00A, struct.pack("<II", shape_id, 0)),
+                                      drawing_properties(properties, complex_data)])
+
+
+def shape_anchors(cp, shape_id, flags):
+    return struct.pack("<II", cp, cp + 1) + struct.pack("<IiiiiHI", shape_id, 0, 0, 1440, 720, flags, 0)
+
+
+SEED_BLIP = drawing_record(0x6E0, 0, 0xF01E, bytes(16) + b"\xff" + png(2, 2, [255, 0, 0, 0, 0, 255], [[0, 1], [1, 0]]))
+SEED_BLIP_ENTRY = drawing_record(6, 2, 0xF007, bytes(20) + struct.pack("<IIIBBBB", len(SEED_BLIP), 1, 0, 0, 0, 0, 0)
+                                 + SEED_BLIP)
+SEED_POLYGON = struct.pack("<HHH", 3, 3, 8) + struct.pack("<6i", 0, 0, 21600, 0, 0, 21600)
+SEED_DRAWING = (drawing_container(0xF000, [drawing_container(0xF001, [SEED_BLIP_ENTRY])]) + b"\0\0" +
+                drawing_container(0xF002, [drawing_container(0xF003, [
+                    drawing_shape(75, 1026, [(0x4104, 1), (900, 90), (0x8383, len(SEED_POLYGON))], SEED_POLYGON),
+                    drawing_shape(202, 1027, [(128, 0x10000)])])]))
+SEED_PICF = struct.pack("<IH", 68 + len(SEED_DRAWING), 68) + struct.pack("<h", 100) + bytes(20) + struct.pack(
+    "<hhHH", 1440, 720, 500, 500) + bytes(32)
+put("fuzz_drawing_records", "floating.bin", struct.pack("<I", 34) + shape_anchors(7, 1026 + 1024, 2 << 5 | 0x4000)
+    + SEED_PICF + SEED_DRAWING)
+put("fuzz_drawing_records", "text-box.bin", struct.pack("<I", 34) + shape_anchors(0, 1027, 0) + SEED_DRAWING)
+put("fuzz_drawing_records", "hostile-length.bin", struct.pack("<I", 0) + drawing_record(0, 15, 0xF004, drawing_record(
+    0, 3, 0xF00B, struct.pack("<HI", 0x8383, 0xFFFFFFF0))) + struct.pack("<HHI", 15, 0xF003, 0xFFFFFFFF))
+SEED_DEEP = drawing_record(75, 2, 0xF00A, bytes(8))
+for _ in range(40):
+    SEED_DEEP = drawing_container(0xF003, [SEED_DEEP])
+put("fuzz_drawing_records", "deep.bin", struct.pack("<I", 0) + SEED_DEEP)
 # Find patterns: the mode byte (bit 0 wildcards, bit 1 whole words, then the option byte), then
 # the text as UTF-16.
 FIND_PATTERNS = {
