@@ -143,6 +143,17 @@ std::filesystem::path DefaultUserFolder() {
   return platform::KnownFolderPath(platform::TKnownFolder::Documents) / kProductFolderName;
 }
 
+std::filesystem::path GetZoridaVuroFile() { return GetProgramFolder(TProgramFolderKind::User) / "Zorida Vuro.rtf"; }
+
+std::filesystem::path GetTemplatesFolder() { return GetProgramFolder(TProgramFolderKind::User) / "Templates" / ""; }
+
+bool IsInTemplatesFolder(const std::filesystem::path& path) {
+  const std::u16string folder = GetTemplatesFolder().lexically_normal().u16string();
+  const std::u16string full = path.lexically_normal().u16string();
+  return full.size() > folder.size() &&
+         CompareOrdinalW(std::u16string_view(full).substr(0, folder.size()), folder, TCaseMode::Ignore) == 0;
+}
+
 bool FolderExists(const std::filesystem::path& path) {
   std::error_code error;
   return !path.empty() && std::filesystem::is_directory(path, error);

@@ -44,6 +44,12 @@ std::filesystem::path GetProgramFolder(TProgramFolderKind kind);
 void ResetProgramFolders();
 // The documents folder + "Corvanta".
 std::filesystem::path DefaultUserFolder();
+// "Zorida Vuro.rtf" in the user folder.
+std::filesystem::path GetZoridaVuroFile();
+// The templates folder "Templates" of the user folder, with a trailing separator.
+std::filesystem::path GetTemplatesFolder();
+// True when the path lies inside the templates folder (letter case ignored).
+bool IsInTemplatesFolder(const std::filesystem::path& path);
 
 bool FolderExists(const std::filesystem::path& path);
 void CreateFolderPath(const std::filesystem::path& path);
