@@ -13,7 +13,8 @@
 namespace platform {
 
 void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target) {
-  TInputFile input = TInputFile::Open(source, TFileShare::DenyWrite);
+  // A document holding its file lets others read it: its backup copies it while it is open.
+  TInputFile input = TInputFile::Open(source, TFileShare::ReadWrite);
   const std::optional<std::chrono::system_clock::time_point> written = LastWriteTime(source);
   TOutputFile output = TOutputFile::CreateReplacing(target);
   std::vector<uint8_t> chunk(1 << 16);
