@@ -147,11 +147,14 @@ std::filesystem::path GetZoridaVuroFile() { return GetProgramFolder(TProgramFold
 
 std::filesystem::path GetTemplatesFolder() { return GetProgramFolder(TProgramFolderKind::User) / "Templates" / ""; }
 
-bool IsInTemplatesFolder(const std::filesystem::path& path) {
-  const std::u16string folder = GetTemplatesFolder().lexically_normal().u16string();
-  const std::u16string full = path.lexically_normal().u16string();
-  return full.size() > folder.size() &&
-         CompareOrdinalW(std::u16string_view(full).substr(0, folder.size()), folder, TCaseMode::Ignore) == 0;
+bool IsInTemplatesFolder(const std::filesystem::path& path) { return IsInFolder(path, GetTemplatesFolder()); }
+
+bool IsInFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  if (folder.empty() || path.empty()) return false;
+  const std::u16string base = AddTrailingBackslash(ResolveDisplayPath(folder)).u16string();
+  const std::u16string full = ResolveDisplayPath(path).u16string();
+  return full.size() > base.size() &&
+         CompareOrdinalW(std::u16string_view(full).substr(0, base.size()), base, TCaseMode::Ignore) == 0;
 }
 
 bool FolderExists(const std::filesystem::path& path) {

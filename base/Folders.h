@@ -50,6 +50,8 @@ std::filesystem::path GetZoridaVuroFile();
 std::filesystem::path GetTemplatesFolder();
 // True when the path lies inside the templates folder (letter case ignored).
 bool IsInTemplatesFolder(const std::filesystem::path& path);
+// True when the path lies inside the folder, at any depth: both resolved, letter case ignored.
+bool IsInFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 bool FolderExists(const std::filesystem::path& path);
 void CreateFolderPath(const std::filesystem::path& path);

@@ -108,6 +108,13 @@ void TakeNumberingFrom(TDoc& doc, TPictureNaming& naming, const fs::path& chosen
 
 }  // namespace
 
+std::vector<platform::TSaveFileType> PictureFileTypes(bool withSvg) {
+  std::vector<platform::TSaveFileType> types;
+  for (const TPictureTypeInfo& type : kPictureTypes) types.push_back({type.name, type.extension});
+  if (!withSvg) types.pop_back();
+  return types;
+}
+
 TPictureNaming& PictureNaming() {
   static TPictureNaming naming;
   return naming;
@@ -139,8 +146,7 @@ bool SavePicture(TDoc& doc, TDocGraphic& picture, bool ask, bool allSvg) {
     platform::TSaveFileRequest request;
     request.title = "Save Picture As";
     request.proposed = path;
-    for (const TPictureTypeInfo& type : kPictureTypes) request.types.push_back({type.name, type.extension});
-    if (!allSvg) request.types.pop_back();
+    request.types = PictureFileTypes(allSvg);
     request.typeIndex = static_cast<int>(naming.type);
     const std::optional<platform::TSaveFileChoice> choice = platform::AskSaveFileName(request);
     if (!choice) return false;

@@ -5,12 +5,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "platform/SaveFileDialog.h"
 
 class TDoc;
 class TDocGraphic;
 
 // The picture files by the picture dialog's filter index minus one.
 enum class TPictureFileType : uint8_t { Bmp = 0, Emf = 1, Wmf = 2, Jpeg = 3, Gif = 4, Png = 5, Svg = 6 };
+
+// The picture dialog's file types in the order of TPictureFileType; SVG only when asked for.
+std::vector<platform::TSaveFileType> PictureFileTypes(bool withSvg);
 
 // What the picture dialog remembers between pictures and commands.
 struct TPictureNaming {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/CharClasses.h"
 #include "base/Encryption.h"
 #include "base/FileMessage.h"
 #include "base/Files.h"
@@ -55,6 +56,7 @@ constexpr int kEditedElsewhereMessage = 3;
 constexpr int32_t kEventSelectionSaved = 2060;
 constexpr int32_t kEventSafeCopy = 2065;
 constexpr size_t kConversionPreviewLength = 131072;
+constexpr size_t kClipNameLength = 50;
 
 // Puts a value back when the scope ends.
 template <typename T>
@@ -75,13 +77,6 @@ bool SamePath(const fs::path& a, const fs::path& b) { return a.lexically_normal(
 
 std::u16string Shown(const fs::path& path) { return path.u16string(); }
 
-// Another open document has this file.
-bool IsOtherDocumentOpen(const TDoc& doc, const fs::path& path) {
-  for (const TDoc* open : OpenDocuments())
-    if (open != &doc && !open->fileName.empty() && SamePath(open->fileName, path)) return true;
-  return false;
-}
-
 void Notify(const std::function<void()>& hook) {
   if (hook) hook();
 }
@@ -96,16 +91,6 @@ void AddToRecentDocuments(const fs::path& path) {
 
 void StoreRecentInfo(TDoc& doc) {
   if (SavingHooks().storeRecentInfo) SavingHooks().storeRecentInfo(doc);
-}
-
-std::vector<platform::TSaveFileType> DocumentFileTypes() {
-  std::vector<platform::TSaveFileType> types;
-  for (int index = 0;; ++index) {
-    const TDocFormat format = SaveFilterIndexToFormat(index);
-    if (FormatToSaveFilterIndex(format) != index) break;
-    types.push_back({std::string(FormatName(format)), FormatExtensions[static_cast<size_t>(format)]});
-  }
-  return types;
 }
 
 fs::path WithExtensionOf(fs::path name, TDocFormat format) {
@@ -158,22 +143,6 @@ void ForgetSafeCopy(TDoc& doc) {
   if (IsInTempFolder(doc.safeCopyPath)) (void)platform::DeleteFileNoFollow(doc.safeCopyPath);
   doc.safeCopyPath.clear();
   doc.Flags().Clear(TDocFlag::SafeCopyIsRestoredFile);
-}
-
-// The password of a protected file written now; false when the user cancelled.
-bool AskPassword(TDoc& doc) {
-  std::string password;
-  if (!SavingHooks().askPasswordForSaving || !SavingHooks().askPasswordForSaving(password)) return false;
-  doc.storedPassword = EncryptionManager().ProtectPassword(password);
-  return true;
-}
-
-bool IsBelowFolder(const fs::path& path, const fs::path& folder) {
-  if (folder.empty()) return false;
-  const std::u16string base = AddTrailingBackslash(ResolveDisplayPath(folder)).u16string();
-  const std::u16string full = ResolveDisplayPath(path).u16string();
-  return full.size() > base.size() &&
-         CompareOrdinalW(std::u16string_view(full).substr(0, base.size()), base, TCaseMode::Ignore) == 0;
 }
 
 // What Save As is asked to do besides its name.
@@ -252,8 +221,8 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRequest& request) {
         ShowInfoFmtW(kMsgReadOnly, Shown(name));
         continue;
       }
-      if (IsOtherDocumentOpen(doc, name)) {
-        ShowWarningFmtW(kMsgOpenDocument, Shown(name));
+      if (IsDocumentOpen(doc, name)) {
+        ShowOpenDocumentWarning(name);
         continue;
       }
       break;
@@ -267,7 +236,7 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRequest& request) {
   if (!BatchConversionRunning && fs::exists(name, error) && !MakeBackupCopy(&doc, name, bfNameAfterSource))
     return TSaveResult::Cancelled;
   if (format == TDocFormat::Protected && request.showDialog &&
-      (doc.fileFormat != TDocFormat::Protected || doc.saveState.isNew) && !AskPassword(doc))
+      (doc.fileFormat != TDocFormat::Protected || doc.saveState.isNew) && !AskPasswordForSaving(doc))
     return TSaveResult::Cancelled;
 
   const fs::path oldName = doc.fileName;
@@ -349,7 +318,7 @@ TSaveResult SaveOverOwnFile(TDoc& doc) {
 // Save Copy As and Save As Template: the document written in the format under another name.
 TSaveResult SaveCopyInFormat(TDoc& doc, const fs::path& path, TDocFormat format) {
   TRestoreValue<std::string> password(doc.storedPassword);
-  if (format == TDocFormat::Protected && !AskPassword(doc)) return TSaveResult::Cancelled;
+  if (format == TDocFormat::Protected && !AskPasswordForSaving(doc)) return TSaveResult::Cancelled;
   TRestoreValue<TDocFormat> keptFormat(doc.fileFormat, format);
   TRestoreValue<int32_t> encoding(doc.textEncoding);
   TRestoreValue<TLineEnds> lineEnds(doc.lineEnds);
@@ -381,6 +350,42 @@ std::u16string ConversionPreview(TDoc& doc, bool selection) {
 
 TSavingOptions& SavingOptions() { return OptionRecords().Get<TSavingOptions>(); }
 
+bool IsDocumentOpen(const TDoc& doc, const fs::path& path) {
+  for (const TDoc* open : OpenDocuments())
+    if (open != &doc && !open->fileName.empty() && SamePath(open->fileName, path)) return true;
+  return false;
+}
+
+void ShowOpenDocumentWarning(const fs::path& path) { ShowWarningFmtW(kMsgOpenDocument, Shown(path)); }
+
+std::vector<platform::TSaveFileType> DocumentFileTypes() {
+  std::vector<platform::TSaveFileType> types;
+  for (int index = 0;; ++index) {
+    const TDocFormat format = SaveFilterIndexToFormat(index);
+    if (FormatToSaveFilterIndex(format) != index) break;
+    types.push_back({std::string(FormatName(format)), FormatExtensions[static_cast<size_t>(format)]});
+  }
+  return types;
+}
+
+bool AskPasswordForSaving(TDoc& doc) {
+  std::string password;
+  if (!SavingHooks().askPasswordForSaving || !SavingHooks().askPasswordForSaving(password)) return false;
+  doc.storedPassword = EncryptionManager().ProtectPassword(password);
+  return true;
+}
+
+std::u16string ClipNameFromSelection(TDoc& doc) {
+  if (!HasSelection(doc)) return {};
+  const TTextRange first = doc.Selection().GetRange(0);
+  TTextRange range{first.start, {first.start.paragraph, doc.Par(first.start.paragraph).CharCount()}};
+  if (first.end.paragraph == first.start.paragraph) range.end = first.end;
+  std::u16string name = RangeText(doc, range);
+  while (!name.empty() && IsNonWordChar(name.back())) name.pop_back();
+  if (name.size() > kClipNameLength) name.resize(kClipNameLength);
+  return RemoveInvalidFileNameChars(name);
+}
+
 TSavingHooks& SavingHooks() {
   static TSavingHooks hooks;
   return hooks;
@@ -388,9 +393,9 @@ TSavingHooks& SavingHooks() {
 
 bool IsInTempOrCacheFolder(const TDoc& doc) {
   if (doc.fileName.empty()) return false;
-  return IsBelowFolder(doc.fileName, platform::KnownFolderPath(platform::TKnownFolder::InternetCache)) ||
-         IsBelowFolder(doc.fileName, platform::KnownFolderPath(platform::TKnownFolder::Temp)) ||
-         IsBelowFolder(doc.fileName, GetTempFolder());
+  return IsInFolder(doc.fileName, platform::KnownFolderPath(platform::TKnownFolder::InternetCache)) ||
+         IsInFolder(doc.fileName, platform::KnownFolderPath(platform::TKnownFolder::Temp)) ||
+         IsInFolder(doc.fileName, GetTempFolder());
 }
 
 bool PromptDocumentProperties(TDoc& doc, bool force) {
@@ -481,8 +486,8 @@ TSaveResult SaveCopyAs(TDoc& doc) {
     if (!choice) return TSaveResult::Cancelled;
     proposed = choice->path;
     format = SaveFilterIndexToFormat(choice->typeIndex);
-    if (IsOtherDocumentOpen(doc, choice->path)) {
-      ShowWarningFmtW(kMsgOpenDocument, Shown(choice->path));
+    if (IsDocumentOpen(doc, choice->path)) {
+      ShowOpenDocumentWarning(choice->path);
       continue;
     }
     return SaveCopyInFormat(doc, choice->path, format);
@@ -509,8 +514,8 @@ TSaveResult SaveAsTemplate(TDoc& doc) {
       continue;
     }
     if (SamePath(choice->path, doc.fileName)) return Save(doc);
-    if (IsOtherDocumentOpen(doc, choice->path)) {
-      ShowWarningFmtW(kMsgOpenDocument, Shown(choice->path));
+    if (IsDocumentOpen(doc, choice->path)) {
+      ShowOpenDocumentWarning(choice->path);
       continue;
     }
     return SaveCopyInFormat(doc, choice->path, format);
@@ -543,8 +548,8 @@ TSaveResult SaveSelectionAs(TDoc& doc) {
     if (!choice) return TSaveResult::Cancelled;
     path = choice->path;
     format = SaveFilterIndexToFormat(choice->typeIndex);
-    if (IsOtherDocumentOpen(doc, path)) {
-      ShowWarningFmtW(kMsgOpenDocument, Shown(path));
+    if (IsDocumentOpen(doc, path)) {
+      ShowOpenDocumentWarning(path);
       return TSaveResult::Cancelled;
     }
     if (ConfirmSaveFormat(doc, firstRange, format, static_cast<TTextEncoding>(doc.textEncoding))) {
@@ -555,7 +560,7 @@ TSaveResult SaveSelectionAs(TDoc& doc) {
     }
     break;
   }
-  if (format == TDocFormat::Protected && !AskPassword(doc)) return TSaveResult::Cancelled;
+  if (format == TDocFormat::Protected && !AskPasswordForSaving(doc)) return TSaveResult::Cancelled;
   NormalizeFragments(doc, doc.Selection());
   if (HasSelection(doc)) {
     std::u16string title = RangeText(doc, GetSentenceAt(doc, doc.Selection().GetRange(0).start));

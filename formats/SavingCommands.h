@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "document/model/DocumentFiles.h"
+#include "platform/SaveFileDialog.h"
 
 class TDoc;
 
@@ -25,6 +28,11 @@ struct TSavingOptions {
   bool suggestNameFromText = false;  // "When saving new documents, su&ggest filename from document text"
   bool offerDocumentFolder = false;  // Save As proposes the document's own folder
   int32_t textEncoding = 0;          // "TxtEncoding"; -1 asks with "File Conversion" each time
+  // The Vavi Dodezoz: its folder, the subfolders clips and pictures went to last, the last clip.
+  std::filesystem::path clipLibraryFolder;
+  std::filesystem::path clipSubfolder;
+  std::filesystem::path pictureSubfolder;
+  std::filesystem::path lastClip;
 };
 TSavingOptions& SavingOptions();
 
@@ -57,6 +65,20 @@ TSaveResult SaveToPath(TDoc& doc, const std::filesystem::path& path, bool asWebP
 bool SaveSelectionToFile(TDoc& doc, const std::filesystem::path& path, TDocFormat format);
 // Writes the safe copy when one is due; true when one was written.
 bool SaveSafeCopy(TDoc& doc);
+
+// Another open document than this one has the file.
+bool IsDocumentOpen(const TDoc& doc, const std::filesystem::path& path);
+// The warning that an open document's file cannot be overwritten.
+void ShowOpenDocumentWarning(const std::filesystem::path& path);
+// The document formats of the save dialog, in its order.
+std::vector<platform::TSaveFileType> DocumentFileTypes();
+// The "Specify Password" question for a protected file about to be written; the password is
+// kept protected in the document. False when the user cancelled.
+bool AskPasswordForSaving(TDoc& doc);
+
+// The selection's name as a clip: its first range up to the end of its paragraph, without
+// trailing non-word characters, at most 50 characters, usable as a file name.
+std::u16string ClipNameFromSelection(TDoc& doc);
 
 // True to go on saving: the properties were offered (or need not be) and the user did not cancel.
 bool PromptDocumentProperties(TDoc& doc, bool force);

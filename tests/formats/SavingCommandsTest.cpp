@@ -18,6 +18,7 @@
 #include "document/model/Document.h"
 #include "document/model/Shape.h"
 #include "formats/Backups.h"
+#include "formats/ClipLibrarySaving.h"
 #include "formats/DocumentFileHandle.h"
 #include "formats/PictureSaving.h"
 #include "formats/SavingCommands.h"
@@ -355,4 +356,57 @@ TEST_F(SavingCommandsTest, PicturesGoOnFromTheChosenNumber) {
   // A kind that cannot be made is no success either.
   EXPECT_FALSE(SavePictureAs(shape.Graphic(), pictures / "Photo11.svg", TPictureFileType::Svg));
   EXPECT_FALSE(fs::exists(pictures / "Photo11.svg"));
+}
+
+TEST_F(SavingCommandsTest, ReadOnlyAndChangedElsewhereAskBeforeTheyWrite) {
+  MakeDocument(2, folder / "Report.rtf");
+  doc->Flags().Set(TDocFlag::OpenedReadOnly);
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("OK");
+  prompts.PushEscape();
+  EXPECT_EQ(Save(*doc), TSaveResult::Cancelled);
+  ASSERT_EQ(prompts.Asked().size(), 2u);
+  EXPECT_EQ(prompts.Asked()[0].text, "Document \"" + doc->fileName.string() + "\" was opened as read-only.");
+  EXPECT_EQ(prompts.Asked()[1].kind, platform::TPromptKind::SaveFile);
+  EXPECT_EQ(ReadFile(doc->fileName), kOldBytes);
+
+  doc->Flags().Clear(TDocFlag::OpenedReadOnly);
+  doc->saveState.changedByOtherApplication = true;
+  prompts.PushChoice("Cancel");
+  EXPECT_EQ(Save(*doc), TSaveResult::Cancelled);
+  EXPECT_EQ(prompts.Asked().back().text.rfind("Document \"" + doc->fileName.string() + "\" has been edited by another", 0), 0u);
+  EXPECT_EQ(ReadFile(doc->fileName), kOldBytes);
+  prompts.PushChoice("Yes");
+  ASSERT_EQ(Save(*doc), TSaveResult::Saved);
+  EXPECT_EQ(ReadFile(doc->fileName).substr(0, 6), "{\\rtf1");
+  EXPECT_FALSE(doc->saveState.changedByOtherApplication);
+}
+
+TEST_F(SavingCommandsTest, ClipsGoIntoTheVaviDodezozOnly) {
+  doc = CreateWindowlessDocument();
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"Hello world. More text.").Mark()}});
+  doc->Selection().SetRange(0, 0, 0, 12);
+  const fs::path library = folder / "Clips";
+  savingOptions->clipLibraryFolder = library;
+  std::vector<int32_t> events;
+  SavingHooks().fireEvent = [&](int32_t event) { events.push_back(event); };
+  platform::TScriptedPrompts prompts;
+  prompts.Push(DialogAnswer(folder / "Saved" / "Outside.rtf"));
+  prompts.PushChoice("OK");
+  prompts.Push(DialogAnswer(library / "Tables" / "Greeting.rtf"));
+  const TSaveResult result = AddToClipLibrary(*doc);
+  SavingHooks().fireEvent = nullptr;
+  ASSERT_EQ(result, TSaveResult::Saved);
+  ASSERT_EQ(prompts.Asked().size(), 3u);
+  EXPECT_EQ(prompts.Asked()[0].caption, "Add To Vavi Dodezoz");
+  EXPECT_EQ(prompts.Asked()[0].value, (library / "Hello world.rtf").string());
+  EXPECT_EQ(prompts.Asked()[1].text, "Clips must be saved to the \"" + library.string() + "\" folder, or any of its subfolders.");
+  EXPECT_FALSE(fs::exists(folder / "Saved" / "Outside.rtf"));
+  const std::string clip = ReadFile(library / "Tables" / "Greeting.rtf");
+  EXPECT_NE(clip.find("Hello world."), std::string::npos);
+  EXPECT_EQ(clip.find("More text"), std::string::npos);
+  EXPECT_EQ(savingOptions->clipSubfolder, fs::path("Tables"));
+  EXPECT_EQ(savingOptions->lastClip, library / "Tables" / "Greeting.rtf");
+  EXPECT_EQ(events, std::vector<int32_t>{2060});
+  EXPECT_TRUE(fs::is_directory(library / "Images"));
 }
