@@ -18,6 +18,7 @@
 #include "platform/BmpCodec.h"
 #include "platform/EmfWriter.h"
 #include "platform/FileIo.h"
+#include "platform/GifCodec.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
 #include "platform/SaveFileDialog.h"
@@ -28,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kJpegQuality = 90;
+constexpr int kGifColorLevel = 7;  // 256 colours
 
 struct TPictureTypeInfo {
   const char* name;
@@ -56,7 +58,7 @@ std::vector<uint8_t> EncodePicture(TDocGraphic& picture, TPictureFileType type) 
       (type == TPictureFileType::Png && kind == TGraphicKind::Png) ||
       (type == TPictureFileType::Svg && kind == TGraphicKind::Svg))
     return picture.FileBytes();
-  if (type == TPictureFileType::Svg || type == TPictureFileType::Gif) return {};
+  if (type == TPictureFileType::Svg) return {};
   std::unique_ptr<platform::TBitmap> bitmap = picture.CreateBitmap();
   if (!bitmap || bitmap->IsEmpty()) return {};
   switch (type) {
@@ -66,6 +68,10 @@ std::vector<uint8_t> EncodePicture(TDocGraphic& picture, TPictureFileType type) 
     case TPictureFileType::Emf: return platform::WriteBitmapEmf(*bitmap);
     case TPictureFileType::Wmf: return platform::WriteBitmapWmf(*bitmap);
     case TPictureFileType::Jpeg: return platform::EncodeJpeg(*bitmap, kJpegQuality);
+    case TPictureFileType::Gif:
+      // GIF holds at most 256 colours: exactly when the picture has no more, else the nearest.
+      if (ConvertToPalettedBitmap(*bitmap) == 0) *bitmap = ReduceBitmapColors(*bitmap, kGifColorLevel, false);
+      return platform::EncodeGif(*bitmap);
     case TPictureFileType::Png:
       ConvertToPalettedBitmap(*bitmap);
       return platform::EncodePng(*bitmap);

@@ -24,6 +24,7 @@
 #include "formats/SavingCommands.h"
 #include "formats/WriterFrame.h"
 #include "platform/Bitmap.h"
+#include "platform/GifCodec.h"
 #include "platform/PngCodec.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/FileSizeLimit.h"
@@ -409,4 +410,42 @@ TEST_F(SavingCommandsTest, ClipsGoIntoTheVaviDodezozOnly) {
   EXPECT_EQ(savingOptions->lastClip, library / "Tables" / "Greeting.rtf");
   EXPECT_EQ(events, std::vector<int32_t>{2060});
   EXPECT_TRUE(fs::is_directory(library / "Images"));
+}
+
+TEST_F(SavingCommandsTest, EveryPictureTypeIsWritten) {
+  platform::TBitmap bitmap;
+  ASSERT_TRUE(bitmap.SetSize(8, 8, platform::TPixelFormat::Bits24));
+  bitmap.Fill(0x336699);
+  bitmap.SetPixelColor(0, 0, 0xFFFFFF);
+  TShape shape;
+  shape.Props().naturalWidth = 8 * 15;
+  shape.Props().naturalHeight = 8 * 15;
+  shape.Graphic().SetKind(TGraphicKind::Png);
+  ASSERT_TRUE(shape.Graphic().SetFile({}, platform::EncodePng(bitmap), false));
+  const struct {
+    TPictureFileType type;
+    const char* name;
+    std::string signature;
+    size_t at;
+  } cases[] = {
+      {TPictureFileType::Bmp, "a.bmp", "BM", 0},
+      {TPictureFileType::Emf, "a.emf", " EMF", 40},
+      {TPictureFileType::Wmf, "a.wmf", std::string("\x01\x00\x09\x00", 4), 0},
+      {TPictureFileType::Jpeg, "a.jpg", std::string("\xFF\xD8\xFF", 3), 0},
+      {TPictureFileType::Gif, "a.gif", "GIF8", 0},
+      {TPictureFileType::Png, "a.png", std::string("\x89PNG", 4), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(SavePictureAs(shape.Graphic(), folder / c.name, c.type));
+    const std::string bytes = ReadFile(folder / c.name);
+    ASSERT_GE(bytes.size(), c.at + c.signature.size());
+    EXPECT_EQ(bytes.substr(c.at, c.signature.size()), c.signature);
+  }
+  const std::string gif = ReadFile(folder / "a.gif");
+  platform::TBitmap decoded;
+  ASSERT_EQ(platform::DecodeGif(std::span(reinterpret_cast<const uint8_t*>(gif.data()), gif.size()), {1 << 20}, decoded),
+            platform::TDecodeStatus::Ok);
+  EXPECT_EQ(decoded.PixelColor(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(decoded.PixelColor(5, 5), 0x336699u);
 }
