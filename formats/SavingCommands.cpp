@@ -328,21 +328,33 @@ TSaveResult SaveCopyInFormat(TDoc& doc, const fs::path& path, TDocFormat format)
   return result;
 }
 
-// The text the "File Conversion" dialog shows: the selection, or the document's paragraphs.
+// The text of the range with its paragraph marks as CR.
+std::u16string PlainTextOf(TDoc& doc, const TTextRange& range) {
+  std::u16string text;
+  for (int32_t p = range.start.paragraph; p <= range.end.paragraph && p < doc.ParCount(); ++p) {
+    const int32_t mark = std::max(0, doc.Par(p).CharCount() - 1);
+    const int32_t first = p == range.start.paragraph ? range.start.character : 0;
+    const int32_t last = p == range.end.paragraph ? std::min(range.end.character, mark) : mark;
+    text += RangeText(doc, {{p, first}, {p, last}});
+    if (p < range.end.paragraph || range.end.character > mark) text += u'\r';
+  }
+  return text;
+}
+
+// The text the "File Conversion" dialog shows: the selected ranges or the document's paragraphs,
+// each ended by CR, as far as the preview goes.
 std::u16string ConversionPreview(TDoc& doc, bool selection) {
   std::u16string text;
   const TCompoundFragment& ranges = doc.Selection();
   if (selection && HasSelection(doc)) {
     for (int32_t i = 0; i < ranges.GetCount() && text.size() <= kConversionPreviewLength; ++i)
-      text += RangeText(doc, ranges.GetRange(i), kConversionPreviewLength) + u'\r';
+      text += PlainTextOf(doc, ranges.GetRange(i)) + u'\r';
   } else {
     const TTextRange main = MainTextRange(doc);
-    for (int32_t p = main.start.paragraph; p <= main.end.paragraph && text.size() <= kConversionPreviewLength; ++p) {
-      std::u16string par = RangeText(doc, {{p, 0}, {p, doc.Par(p).CharCount()}}, kConversionPreviewLength);
-      while (!par.empty() && (par.back() == u'\r' || par.back() == u'\n')) par.pop_back();
-      text += par + u'\r';
-    }
+    for (int32_t p = main.start.paragraph; p <= main.end.paragraph && text.size() <= kConversionPreviewLength; ++p)
+      text += PlainTextOf(doc, {{p, 0}, {p, std::max(0, doc.Par(p).CharCount() - 1)}}) + u'\r';
   }
+  if (text.size() > kConversionPreviewLength) text.resize(kConversionPreviewLength);
   return text;
 }
 
@@ -380,7 +392,7 @@ std::u16string ClipNameFromSelection(TDoc& doc) {
   const TTextRange first = doc.Selection().GetRange(0);
   TTextRange range{first.start, {first.start.paragraph, doc.Par(first.start.paragraph).CharCount()}};
   if (first.end.paragraph == first.start.paragraph) range.end = first.end;
-  std::u16string name = RangeText(doc, range);
+  std::u16string name = PlainTextOf(doc, range);
   while (!name.empty() && IsNonWordChar(name.back())) name.pop_back();
   if (name.size() > kClipNameLength) name.resize(kClipNameLength);
   return RemoveInvalidFileNameChars(name);
@@ -448,7 +460,10 @@ TSaveResult Save(TDoc& doc) {
   if (doc.fileSettings.isZoridaVuro) {
     TRestoreValue<bool> binary(WriterOptions().binaryPictures, true);
     const TSaveResult result = SaveToPath(doc, GetZoridaVuroFile(), false);
-    if (result == TSaveResult::Saved) StoreRecentInfo(doc);
+    if (result != TSaveResult::Saved) return result;
+    // Written as a copy, so that it keeps its own name; saved all the same.
+    doc.History().NoteSaved();
+    StoreRecentInfo(doc);
     return result;
   }
   if (!doc.saveState.isNew && !PromptDocumentProperties(doc, false)) return TSaveResult::Cancelled;

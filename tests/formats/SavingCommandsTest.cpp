@@ -449,3 +449,44 @@ TEST_F(SavingCommandsTest, EveryPictureTypeIsWritten) {
   EXPECT_EQ(decoded.PixelColor(0, 0), 0xFFFFFFu);
   EXPECT_EQ(decoded.PixelColor(5, 5), 0x336699u);
 }
+
+TEST_F(SavingCommandsTest, ZoridaVuroSavesToItsOwnFile) {
+  MakeDocument(2, folder / "Notes.rtf");
+  doc->fileSettings.isZoridaVuro = true;
+  ASSERT_EQ(Save(*doc), TSaveResult::Saved);
+  EXPECT_EQ(ReadFile(folder / "User" / "Zorida Vuro.rtf").substr(0, 6), "{\\rtf1");
+  EXPECT_EQ(doc->fileName, folder / "Notes.rtf");
+  EXPECT_EQ(ReadFile(folder / "Notes.rtf"), kOldBytes);
+  EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(SavingCommandsTest, FileConversionIsAskedBeforePlainTextAndCancelWritesNothing) {
+  MakeDocument(1, folder / "Report.txt");
+  doc->fileFormat = TDocFormat::PlainText;
+  doc->textEncoding = 0;
+  doc->lineEnds = TLineEnds::Lf;
+  savingOptions->textEncoding = -1;
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("Cancel");
+  EXPECT_EQ(SaveAs(*doc, folder / "Copy.txt", false), TSaveResult::Cancelled);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].caption, "File Conversion");
+  EXPECT_EQ(prompts.Asked()[0].value, "0 1");
+  EXPECT_EQ(prompts.Asked()[0].text, std::string(100, 'x') + "\r");
+  EXPECT_FALSE(fs::exists(folder / "Copy.txt"));
+  EXPECT_TRUE(doc->IsModified());
+
+  // A choice made there is the document's from then on.
+  savingOptions->textEncoding = -1;
+  platform::TPromptAnswer chosen;
+  chosen.choice = 0;
+  chosen.value = "2 0";
+  prompts.Push(chosen);
+  EXPECT_TRUE(AskTextConversion(*doc, false));
+  EXPECT_EQ(doc->textEncoding, 2);
+  EXPECT_EQ(doc->lineEnds, TLineEnds::CrLf);
+  // With an encoding set, nothing is asked.
+  savingOptions->textEncoding = 0;
+  EXPECT_TRUE(AskTextConversion(*doc, false));
+  EXPECT_EQ(prompts.Asked().size(), 2u);
+}
