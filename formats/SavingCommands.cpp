@@ -467,16 +467,17 @@ TSaveResult Save(TDoc& doc) {
     return result;
   }
   if (!doc.saveState.isNew && !PromptDocumentProperties(doc, false)) return TSaveResult::Cancelled;
+  const bool fromTempOrCache = IsInTempOrCacheFolder(doc);
   TSaveResult result = TSaveResult::Cancelled;
   if (doc.saveState.changedByOtherApplication) {
     result = SaveChangedElsewhere(doc);
   } else if (doc.Flags().Test(TDocFlag::OpenedReadOnly)) {
     ShowInfoFmtW(kMsgReadOnly, Shown(doc.fileName));
     result = SaveAs(doc, {}, true);
-  } else if (doc.saveState.isNew || doc.saveState.needsSaveAs || doc.Flags().Test(TDocFlag::WorkingOnCopy) ||
-             IsInTempOrCacheFolder(doc)) {
+  } else if (doc.saveState.isNew || doc.fileName.empty() || doc.saveState.needsSaveAs ||
+             doc.Flags().Test(TDocFlag::WorkingOnCopy) || fromTempOrCache) {
     // An attachment or a download is saved where the user keeps documents, never where it came from.
-    const fs::path proposed = IsInTempOrCacheFolder(doc) ? InSaveFolder(doc.fileName) : fs::path();
+    const fs::path proposed = fromTempOrCache ? InSaveFolder(doc.fileName) : fs::path();
     result = RunSaveAs(doc, {{}, true, proposed, std::nullopt});
     if (result == TSaveResult::Cancelled) doc.lossyFormatConfirmed = false;
   } else if (ConfirmSaveFormat(doc, std::nullopt, doc.fileFormat, static_cast<TTextEncoding>(doc.textEncoding))) {
