@@ -25,6 +25,7 @@
 #include "formats/WriterFrame.h"
 #include "platform/Bitmap.h"
 #include "platform/GifCodec.h"
+#include "platform/KnownFolders.h"
 #include "platform/PngCodec.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/FileSizeLimit.h"
@@ -489,4 +490,29 @@ TEST_F(SavingCommandsTest, FileConversionIsAskedBeforePlainTextAndCancelWritesNo
   savingOptions->textEncoding = 0;
   EXPECT_TRUE(AskTextConversion(*doc, false));
   EXPECT_EQ(prompts.Asked().size(), 2u);
+}
+
+TEST_F(SavingCommandsTest, TemporaryAndCacheFoldersAreNoPlaceToSaveTo) {
+  platform::SetKnownFolderPath(platform::TKnownFolder::InternetCache, folder / "Cache");
+  platform::SetKnownFolderPath(platform::TKnownFolder::Temp, folder / "Tmp");
+  doc = CreateWindowlessDocument();
+  const struct {
+    fs::path file;
+    bool temporary;
+  } cases[] = {
+      {folder / "Cache" / "download.rtf", true},
+      {folder / "Cache" / "sub" / "page.rtf", true},
+      {folder / "CACHE" / "download.rtf", true},  // letter case does not hide it
+      {folder / "Tmp" / "attachment.rtf", true},
+      {GetTempFolder() / "own.rtf", true},
+      {folder / "Cache2" / "download.rtf", false},
+      {folder / "Saved" / "Report.rtf", false},
+      {{}, false},
+  };
+  for (const auto& c : cases) {
+    doc->fileName = c.file;
+    EXPECT_EQ(IsInTempOrCacheFolder(*doc), c.temporary) << c.file;
+  }
+  platform::SetKnownFolderPath(platform::TKnownFolder::InternetCache, {});
+  platform::SetKnownFolderPath(platform::TKnownFolder::Temp, {});
 }
