@@ -12,9 +12,11 @@
 #include "base/MessageBox.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/DocShell.h"
+#include "document/model/PictureMemory.h"
 #include "document/model/Document.h"
 #include "document/model/SelectionQueries.h"
 #include "document/model/Shape.h"
+#include "formats/SavingCommands.h"
 #include "platform/BmpCodec.h"
 #include "platform/EmfWriter.h"
 #include "platform/FileIo.h"
@@ -128,6 +130,8 @@ TPictureNaming& PictureNaming() {
 
 bool SavePictureAs(TDocGraphic& picture, const fs::path& path, TPictureFileType type) {
   const std::vector<uint8_t> bytes = EncodePicture(picture, type);
+  // Converting loaded the picture; a one-off job must not keep it in memory.
+  if (IsPictureMemoryHigh()) picture.SetUnloaded(true);
   if (bytes.empty()) {
     ShowMessageBox(FormatFileMessage(kMsgErrorWritingFile, path), TMessageKind::Error, kMbOk);
     return false;
@@ -147,6 +151,7 @@ bool SavePicture(TDoc& doc, TDocGraphic& picture, bool ask, bool allSvg) {
   TPictureNaming& naming = PictureNaming();
   if (naming.type == TPictureFileType::Svg && !allSvg) naming.type = TPictureFileType::Png;
   NextNumber(naming);
+  if (naming.folder.empty()) naming.folder = SavingOptions().saveFolder;
   fs::path path = naming.folder / NumberedName(naming);
   if (ask) {
     platform::TSaveFileRequest request;

@@ -332,6 +332,7 @@ TEST_F(SavingCommandsTest, PicturesGoOnFromTheChosenNumber) {
   prompts.Push(DialogAnswer(pictures / "Photo07.png", 5));
   ASSERT_TRUE(SavePicture(*doc, shape.Graphic(), true, false));
   EXPECT_EQ(prompts.Asked()[0].choices.size(), 6u);  // SVG only when every picture is one
+  EXPECT_EQ(prompts.Asked()[0].value, (folder / "Saved" / "Picture1.png").string());
   WriteFile(pictures / "Photo09.png", "someone's");
   ASSERT_TRUE(SavePicture(*doc, shape.Graphic(), false, false));
   ASSERT_TRUE(SavePicture(*doc, shape.Graphic(), false, false));
