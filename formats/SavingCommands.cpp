@@ -158,7 +158,6 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRequest& request);
 // Save As with the dialog on the default format, after Save or Save As found the format unfit.
 TSaveResult SaveAsInDefaultFormat(TDoc& doc, const fs::path& name) {
   const TDocFormat format = SavingOptions().defaultFormat;
-  TRestoreValue<bool> changed(doc.saveState.formatChangedBySave, true);
   const TSaveResult result = RunSaveAs(doc, {{}, true, WithExtensionOf(name, format), format});
   if (result == TSaveResult::Cancelled) doc.lossyFormatConfirmed = false;
   return result;
