@@ -143,6 +143,20 @@ std::filesystem::path DefaultUserFolder() {
   return platform::KnownFolderPath(platform::TKnownFolder::Documents) / kProductFolderName;
 }
 
+std::filesystem::path GetZoridaVuroFile() { return GetProgramFolder(TProgramFolderKind::User) / "Zorida Vuro.rtf"; }
+
+std::filesystem::path GetTemplatesFolder() { return GetProgramFolder(TProgramFolderKind::User) / "Templates" / ""; }
+
+bool IsInTemplatesFolder(const std::filesystem::path& path) { return IsInFolder(path, GetTemplatesFolder()); }
+
+bool IsInFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  if (folder.empty() || path.empty()) return false;
+  const std::u16string base = AddTrailingBackslash(ResolveDisplayPath(folder)).u16string();
+  const std::u16string full = ResolveDisplayPath(path).u16string();
+  return full.size() > base.size() &&
+         CompareOrdinalW(std::u16string_view(full).substr(0, base.size()), base, TCaseMode::Ignore) == 0;
+}
+
 bool FolderExists(const std::filesystem::path& path) {
   std::error_code error;
   return !path.empty() && std::filesystem::is_directory(path, error);

@@ -44,6 +44,14 @@ std::filesystem::path GetProgramFolder(TProgramFolderKind kind);
 void ResetProgramFolders();
 // The documents folder + "Corvanta".
 std::filesystem::path DefaultUserFolder();
+// "Zorida Vuro.rtf" in the user folder.
+std::filesystem::path GetZoridaVuroFile();
+// The templates folder "Templates" of the user folder, with a trailing separator.
+std::filesystem::path GetTemplatesFolder();
+// True when the path lies inside the templates folder (letter case ignored).
+bool IsInTemplatesFolder(const std::filesystem::path& path);
+// True when the path lies inside the folder, at any depth: both resolved, letter case ignored.
+bool IsInFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 bool FolderExists(const std::filesystem::path& path);
 void CreateFolderPath(const std::filesystem::path& path);

@@ -8,6 +8,26 @@ const std::array<const char*, kFormatTableSize> FormatNames = {
 const std::array<const char*, kFormatTableSize> FormatExtensions = {".rtf", ".doc", ".docx", ".odt", ".cod", ".wri", ".txt"};
 const std::array<const char*, kFormatTableSize> FormatShortNames = {"RTF", "DOC", "DOCX", "ODT", "COD", "WRI", "TXT"};
 
+namespace {
+
+constexpr std::array<TDocFormat, 5> kSavableFormats = {TDocFormat::Rtf, TDocFormat::WordBinary, TDocFormat::Docx,
+                                                       TDocFormat::Protected, TDocFormat::PlainText};
+
+}  // namespace
+
+bool IsSavableFormat(TDocFormat format) { return FormatToSaveFilterIndex(format) >= 0; }
+
+int FormatToSaveFilterIndex(TDocFormat format) {
+  for (size_t i = 0; i < kSavableFormats.size(); ++i)
+    if (kSavableFormats[i] == format) return static_cast<int>(i);
+  return -1;
+}
+
+TDocFormat SaveFilterIndexToFormat(int index) {
+  return index >= 0 && index < static_cast<int>(kSavableFormats.size()) ? kSavableFormats[static_cast<size_t>(index)]
+                                                                        : TDocFormat::Rtf;
+}
+
 std::string_view FormatName(TDocFormat format) {
   const int32_t code = static_cast<int32_t>(format);
   return code >= 0 && code < kFormatTableSize ? FormatNames[code] : std::string_view();

@@ -20,3 +20,15 @@ extern const std::array<const char*, kFormatTableSize> FormatShortNames;  // "RT
 std::string_view FormatName(TDocFormat format);
 // The code of a short name (letter case ignored); kNoFormatCode for an unknown name.
 int32_t FormatCodeFromName(std::string_view shortName);
+
+// Shown for a format without a writer; the argument is the format's name.
+constexpr const char* kMsgFormatNotSupported =
+    "This version of Corvanta doesn't support saving documents in the \"%s\" format. Please choose another format.";
+
+// The formats a document can be saved in (RTF, Word, DOCX, protected, plain text), in the order
+// the save dialog offers them.
+bool IsSavableFormat(TDocFormat format);
+// The format's place among them from 0; -1 for a format that cannot be saved.
+int FormatToSaveFilterIndex(TDocFormat format);
+// The format at that place; RTF outside them.
+TDocFormat SaveFilterIndexToFormat(int index);

@@ -42,11 +42,6 @@ constexpr int64_t kMaxTargetReserve = int64_t{1} << 30;
 constexpr int kFirstCodePageEncoding = 4;
 constexpr int kLastCodePageEncoding = 11;
 
-bool IsSavableFormat(TDocFormat format) {
-  return format == TDocFormat::Rtf || format == TDocFormat::WordBinary || format == TDocFormat::Docx ||
-         format == TDocFormat::Protected || format == TDocFormat::PlainText;
-}
-
 // Formats whose writer this build has; the others answer that none is available.
 bool HasWriter(TDocFormat format) {
   return format == TDocFormat::Rtf || format == TDocFormat::Odt || format == TDocFormat::Protected ||
@@ -329,9 +324,7 @@ bool WouldLoseFormatting(TDoc& doc, const std::optional<TTextRange>& given, TDoc
 
 bool ConfirmSaveFormat(TDoc& doc, const std::optional<TTextRange>& range, TDocFormat format, TTextEncoding encoding) {
   if (!IsSavableFormat(format)) {
-    ShowInfoFmt("This version of Corvanta doesn't support saving documents in the \"%s\" format. Please choose "
-                "another format.",
-                FormatName(format));
+    ShowInfoFmt(kMsgFormatNotSupported, FormatName(format));
     return true;
   }
   if (doc.lossyFormatConfirmed || !WouldLoseFormatting(doc, range, format, encoding)) return false;

@@ -401,6 +401,18 @@ void TOutputFile::WriteAt(uint64_t offset, const uint8_t* data, size_t size) {
   }
 }
 
+void TOutputFile::SetLastWriteTime(std::chrono::system_clock::time_point time) {
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+  timespec times[2] = {{0, UTIME_OMIT}, {}};
+  times[1].tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
+  times[1].tv_nsec = static_cast<long>(nanoseconds % 1000000000);
+  if (times[1].tv_nsec < 0) {
+    times[1].tv_sec -= 1;
+    times[1].tv_nsec += 1000000000;
+  }
+  if (::futimens(m_fd, times) != 0) throw EFileError(TFileErrorKind::WriteFailed, m_target, errno);
+}
+
 void TOutputFile::Commit() {
   try {
     if (m_replacing) PutInTargetsPlace();

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file and streamed reads and writes with the error classes callers report to the user.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -105,6 +106,8 @@ class TOutputFile {
   // Overwrites bytes already written, without moving the end. Throws EFileError (WriteFailed).
   void WriteAt(uint64_t offset, const uint8_t* data, size_t size);
   uint64_t Position() const { return m_position; }
+  // Gives the file this last-write time; call it after the last write. Throws EFileError.
+  void SetLastWriteTime(std::chrono::system_clock::time_point time);
   // Flushes and closes the file (and puts a replacing file in its target's place). Throws
   // EFileError and removes the file when that fails.
   void Commit();

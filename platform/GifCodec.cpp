@@ -46,7 +46,59 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return rows;
 }
 
+int WriteToTarget(GifFileType* file, const GifByteType* buffer, int length) {
+  auto* target = static_cast<std::vector<uint8_t>*>(file->UserData);
+  if (length <= 0) return 0;
+  target->insert(target->end(), buffer, buffer + length);
+  return length;
+}
+
+struct TGifWriterCloser {
+  void operator()(GifFileType* file) const {
+    int error = 0;
+    EGifCloseFile(file, &error);
+  }
+};
+
+struct TColorMapFree {
+  void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+
 }  // namespace
+
+std::vector<uint8_t> EncodeGif(const TBitmap& bitmap) {
+  const int bits = bitmap.BitsPerPixel();
+  if (bits > 8 || bitmap.IsEmpty() || bitmap.Palette().empty()) return {};
+  // A colour table has a power of two entries, at least two.
+  int tableBits = 1;
+  while ((size_t{1} << tableBits) < bitmap.Palette().size() && tableBits < 8) ++tableBits;
+  std::vector<GifColorType> colours(size_t{1} << tableBits);
+  for (size_t i = 0; i < bitmap.Palette().size() && i < colours.size(); ++i)
+    colours[i] = {bitmap.Palette()[i].red, bitmap.Palette()[i].green, bitmap.Palette()[i].blue};
+  const std::unique_ptr<ColorMapObject, TColorMapFree> map(
+      GifMakeMapObject(static_cast<int>(colours.size()), colours.data()));
+  if (!map) return {};
+
+  std::vector<uint8_t> bytes;
+  {
+    int error = 0;
+    std::unique_ptr<GifFileType, TGifWriterCloser> file(EGifOpen(&bytes, WriteToTarget, &error));
+    if (!file) return {};
+    if (EGifPutScreenDesc(file.get(), bitmap.Width(), bitmap.Height(), tableBits, 0, map.get()) != GIF_OK ||
+        EGifPutImageDesc(file.get(), 0, 0, bitmap.Width(), bitmap.Height(), false, nullptr) != GIF_OK)
+      return {};
+    std::vector<GifPixelType> line(static_cast<size_t>(bitmap.Width()));
+    for (int y = 0; y < bitmap.Height(); ++y) {
+      const uint8_t* row = bitmap.ScanLine(y);
+      for (int x = 0; x < bitmap.Width(); ++x) line[static_cast<size_t>(x)] = PaletteIndexAt(row, x, bits);
+      if (EGifPutLine(file.get(), line.data(), bitmap.Width()) != GIF_OK) return {};
+    }
+    // Closing writes the trailer; a failure there leaves no usable picture.
+    GifFileType* closing = file.release();
+    if (EGifCloseFile(closing, &error) != GIF_OK) return {};
+  }
+  return bytes;
+}
 
 TDecodeStatus DecodeGif(std::span<const uint8_t> bytes, const TDecodeLimits& limits, TBitmap& bitmap) {
   if (bytes.size() < 6 || std::memcmp(bytes.data(), "GIF", 3) != 0) return TDecodeStatus::Damaged;

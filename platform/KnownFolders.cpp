@@ -27,6 +27,8 @@ std::filesystem::path KnownFolderPath(TKnownFolder folder) {
       return FromQt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     case TKnownFolder::Temp:
       return FromQt(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+    case TKnownFolder::InternetCache:
+      return FromQt(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
   }
   return {};
 }

@@ -12,6 +12,7 @@ enum class TKnownFolder {
   UserAppData,    // the user's application data ($XDG_DATA_HOME)
   Documents,      // the user's documents folder
   Temp,           // the system's temporary folder ($TMPDIR or /tmp)
+  InternetCache,  // the user's cache folder ($XDG_CACHE_HOME), where downloads are kept
 };
 
 // The folder, without a trailing separator; empty when the system names none.

@@ -16,6 +16,8 @@ enum class TPromptKind {
   SystemMessage,  // the minimal box used when the program's own dialog cannot be built
   ChooseFolder,   // a folder picker; the answer's value is the folder
   Dialog,         // a modal dialog of the program; choice 0 is OK, anything else Cancel
+  SaveFile,       // a save dialog: the choices are its file types, the answer's choice the type
+                  // chosen (Esc: Cancel), its value the path and the option its check box
 };
 
 // What is asked, as the user would see it. Texts are UTF-8.

@@ -326,3 +326,26 @@ TEST(SvgImage, NaturalSizeAndRenderings) {
             TDecodeStatus::Damaged);
   EXPECT_FALSE(image.IsLoaded());
 }
+
+TEST(GifCodec, WritesPaletteBitmapsThatReadBack) {
+  for (const TPixelFormat format : {TPixelFormat::Bits1, TPixelFormat::Bits4, TPixelFormat::Bits8}) {
+    TBitmap bitmap;
+    ASSERT_TRUE(bitmap.SetSize(5, 3, format));
+    const size_t colours = format == TPixelFormat::Bits1 ? 2 : 3;
+    bitmap.Palette() = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    bitmap.Palette().resize(colours);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x)
+        platform::SetPaletteIndexAt(bitmap.ScanLine(y), x, bitmap.BitsPerPixel(), static_cast<uint8_t>((x + y) % colours));
+    const std::vector<uint8_t> gif = platform::EncodeGif(bitmap);
+    TBitmap decoded;
+    ASSERT_EQ(platform::DecodeGif(gif, kLimits, decoded), TDecodeStatus::Ok);
+    ASSERT_EQ(decoded.Width(), 5);
+    ASSERT_EQ(decoded.Height(), 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(decoded.PixelColor(x, y), bitmap.PixelColor(x, y)) << x << "," << y;
+  }
+  TBitmap trueColour;
+  ASSERT_TRUE(trueColour.SetSize(2, 2, TPixelFormat::Bits24));
+  EXPECT_TRUE(platform::EncodeGif(trueColour).empty());
+}
