@@ -80,6 +80,19 @@ std::string ContentTypes(const std::string& part) {
          "vnd.openxmlformats-officedocument.wordprocessingml." + part + "+xml\"/></Types>";
 }
 
+// Loads through the program's loader, put back as it was afterwards.
+class FormatDetectionLoad : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = SetDocumentFiles(nullptr);
+    InstallDocumentLoader();
+  }
+  void TearDown() override { SetDocumentFiles(m_previous); }
+
+ private:
+  TDocumentFiles* m_previous = nullptr;
+};
+
 TEST(FormatDetection, EachFormatIsFoundByItsOwnRuleAndImpostorsAreText) {
   const std::string signature(kDocumentSignature);
   struct Case {
@@ -113,8 +126,7 @@ TEST(FormatDetection, EachFormatIsFoundByItsOwnRuleAndImpostorsAreText) {
   }
 }
 
-TEST(FormatDetection, NamedFormatFailingItsTestOffersDetection) {
-  InstallDocumentLoader();
+TEST_F(FormatDetectionLoad, NamedFormatFailingItsTestOffersDetection) {
   const fs::path path = WriteFile("letter.doc", "{\\rtf1\\ansi Really RTF\\par}");
   platform::TScriptedPrompts prompts;
   prompts.PushChoice("Yes");
@@ -132,8 +144,7 @@ TEST(FormatDetection, NamedFormatFailingItsTestOffersDetection) {
   EXPECT_EQ(text, u"Really RTF\x02");
 }
 
-TEST(FormatDetection, PackagesFailToOpenUntilTheirReadersExistAndLeaveNoFolder) {
-  InstallDocumentLoader();
+TEST_F(FormatDetectionLoad, PackagesFailToOpenUntilTheirReadersExistAndLeaveNoFolder) {
   const fs::path path = WriteZip("report.odt", {{u"mimetype", kOdtMime}});
   platform::TScriptedPrompts prompts;
   auto doc = CreateWindowlessDocument();
