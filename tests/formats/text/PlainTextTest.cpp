@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Encryption.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "base/Memory.h"
@@ -19,6 +20,7 @@
 #include "formats/text/TextReader.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
 
@@ -36,6 +38,10 @@ fs::path WriteFile(const std::string& name, const std::string& bytes) {
   const fs::path path = testsupport::TempDir() / name;
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   return path;
+}
+
+size_t EntryCount(const fs::path& folder) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -364,6 +370,31 @@ TEST_F(PlainTextTest, FilesCarryTheSignatureAndNoFinalLineEndWhileMemoryKeepsIt)
   options.lineEnds = TLineEnds::Lf;
   ASSERT_TRUE(WriteDocument(*doc, options).Ok());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory.Data()), static_cast<size_t>(memory.Length())), "one\ntwo\n");
+}
+
+TEST_F(PlainTextTest, AWriteFailingMidwayKeepsTheOldFile) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += std::string(1000, static_cast<char>('a' + i % 26)) + "\n";
+  auto doc = LoadMemory(text);
+  doc->storedPassword = EncryptionManager().ProtectPassword("pw");
+  for (const TDocFormat format : {TDocFormat::PlainText, TDocFormat::Protected}) {
+    const fs::path path = WriteFile("kept-" + std::to_string(static_cast<int>(format)), "the old file");
+    const size_t entriesBefore = EntryCount(testsupport::TempDir());
+    platform::TScriptedPrompts prompts;
+    prompts.PushChoice("Cancel");
+    TDocSavingOptions options;
+    options.fileName = path;
+    options.format = format;
+    TDocFileResult result;
+    {
+      const testsupport::TFileSizeLimit limit(64 * 1024);
+      result = WriteDocument(*doc, options);
+    }
+    EXPECT_FALSE(result.Ok()) << static_cast<int>(format);
+    EXPECT_EQ(ReadFile(path), "the old file") << static_cast<int>(format);
+    EXPECT_EQ(prompts.Asked().size(), 1u) << static_cast<int>(format) << ": the write error offers Retry";
+    EXPECT_EQ(EntryCount(testsupport::TempDir()), entriesBefore) << static_cast<int>(format) << ": nothing left beside it";
+  }
 }
 
 }  // namespace
