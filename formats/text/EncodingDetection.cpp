@@ -1,7 +1,9 @@
 #include "formats/text/EncodingDetection.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <mutex>
 #include <string_view>
 
@@ -14,6 +16,7 @@ constexpr int kFirstCodePageEncoding = 4;
 constexpr int kLastCodePageEncoding = 11;
 constexpr int kCodePageEncodingCount = kLastCodePageEncoding - kFirstCodePageEncoding + 1;
 constexpr uint8_t kLowestCountedByte = 0x41;
+constexpr TTextEncoding kWindows1252 = TTextEncoding{6};
 
 struct TLetterWeightsSource {
   uint8_t threshold;
@@ -147,7 +150,7 @@ bool IsUtf8Text(const uint8_t* data, const uint8_t* end, bool& sevenBitOnly) {
       const uint8_t high = k == 1 ? secondHigh : 0xBF;
       if (p[k] < low || p[k] > high) return false;
     }
-    p += length;
+    p += std::min<ptrdiff_t>(length, end - p);
   }
   return true;
 }
@@ -180,11 +183,11 @@ TTextEncoding GuessCodePageEncoding(const uint8_t* data, const uint8_t* end, TTe
   };
   const int32_t bestScore = scores[static_cast<size_t>(best - kFirstCodePageEncoding)];
   if (bestScore == scoreOf(systemEncoding)) return systemEncoding;
-  if (bestScore == scoreOf(TTextEncoding{6})) return TTextEncoding{6};
+  if (bestScore == scoreOf(kWindows1252)) return kWindows1252;
   return static_cast<TTextEncoding>(best);
 }
 
 TTextEncoding SystemTextEncoding() {
   TTextEncoding encoding{};
-  return EncodingOfCodePage(platform::SystemAnsiCodePage(), encoding) ? encoding : TTextEncoding{6};
+  return EncodingOfCodePage(platform::SystemAnsiCodePage(), encoding) ? encoding : kWindows1252;
 }
