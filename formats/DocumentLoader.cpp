@@ -10,6 +10,7 @@
 #include "base/Files.h"
 #include "base/MessageBox.h"
 #include "base/TempFiles.h"
+#include "base/Zip.h"
 #include "document/model/DocNames.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
@@ -24,7 +25,9 @@
 #include "formats/LockedFileCopy.h"
 #include "formats/PostLoadFixups.h"
 #include "formats/ReaderFrame.h"
+#include "formats/protected/ProtectedReader.h"
 #include "formats/rtf/RtfReader.h"
+#include "formats/text/TextReader.h"
 #include "formats/word/WordBinaryReader.h"
 #include "platform/FileStatus.h"
 #include "platform/PrivateFiles.h"
@@ -54,6 +57,8 @@ class TLoadScope {
   ~TLoadScope() {
     if (!m_succeeded) m_doc.fileHandle.Close();
     DeleteCopy();
+    m_context.Package.reset();
+    if (!m_context.PackageFolder.empty()) platform::RemoveTreeNoFollow(m_context.PackageFolder);
     if (m_progress) m_progress.reset();
     else if (!BatchConversionRunning && (OpenModeFlags & kOpenPreviousSession) == 0) DocShell().ClearStatusMessage();
     if (m_restoreProgressSetting) ProgressOnLoad = m_savedProgressOnLoad;
@@ -116,6 +121,8 @@ bool RunFormatReader(TDocLoadContext& context, TDocFormat format) {
       return ReadRtfFile(context);
     case TDocFormat::WordBinary:
       return ReadDocFile(context);
+    case TDocFormat::PlainText:
+      return ReadTextFile(context);
     default:
       return false;
   }
@@ -366,6 +373,13 @@ TDocFileResult TDocumentLoader::Load(TDoc& doc, TDocOpeningOptions& options) {
     context.RawRead = false;
     options.format = SettleFormat(context);
     if (options.format == TDocFormat::Unknown) return Failed(TDocFileError::DamagedFile);
+    try {
+      // A wrong password given up or a cancelled question ends the load without a message.
+      if (options.format == TDocFormat::Protected && !StartProtectedInput(context)) return Failed(TDocFileError::Cancelled);
+    } catch (const EFileMessage& error) {
+      ShowError(error.what());
+      return Failed(TDocFileError::CannotRead, error.what());
+    }
   }
   doc.fileFormat = options.format;
   scope.RestoreProgressSettingAtEnd();

@@ -2,30 +2,116 @@
 
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "base/Encryption.h"
+#include "base/TempFiles.h"
+#include "base/Zip.h"
+#include "platform/ByteOrder.h"
+#include "platform/FileHandle.h"
 
 #include "formats/word/WordFileTest.h"
 
 namespace {
 
+constexpr std::string_view kZipSignature = "PK\x03\x04";
+constexpr std::string_view kOdtMimeType = "application/vnd.oasis.opendocument.text";
+constexpr std::string_view kDocxContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.%s+xml";
+// Nothing a package's content types or mime type need is larger.
+constexpr uintmax_t kMaxDescriptionSize = 1 << 20;
+constexpr uint16_t kWriteSignatures[] = {0xBE31, 0xBE32};
+constexpr uint16_t kWriteTool = 0xAB00;
+constexpr size_t kWriteHeaderSize = 128;
+constexpr size_t kWritePageCountOffset = 96;
+
+size_t WindowBytes(const TDocLoadContext& context) { return static_cast<size_t>(context.WindowEnd - context.ReadPos); }
+
+bool WindowStartsWith(const TDocLoadContext& context, std::string_view bytes) {
+  return WindowBytes(context) >= bytes.size() && std::memcmp(context.ReadPos, bytes.data(), bytes.size()) == 0;
+}
+
 bool IsRtf(const TDocLoadContext& context) {
   const int64_t size = context.File != nullptr ? context.FileSize : context.Options.length;
-  const int64_t inWindow = context.WindowEnd - context.ReadPos;
-  return size >= 6 && inWindow >= 5 && std::memcmp(context.ReadPos, "{\\rtf", 5) == 0;
+  return size >= 6 && WindowStartsWith(context, "{\\rtf");
+}
+
+// The package entry's text, extracted into the package folder; none when it is missing,
+// damaged or too large for a description.
+std::optional<std::string> PackageEntryText(TDocLoadContext& context, std::u16string_view name) {
+  const std::u16string listed = context.PackageFolder.u16string() + std::u16string(name);
+  if (context.Package->ExtractEntry(listed) != TZipExtractResult::Extracted) return std::nullopt;
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(std::filesystem::path(listed), error);
+  if (error || size > kMaxDescriptionSize) return std::nullopt;
+  std::ifstream in(std::filesystem::path(listed), std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return std::nullopt;
+  return text;
+}
+
+std::string DocxContentType(std::string_view part) {
+  std::string type(kDocxContentType);
+  type.replace(type.find("%s"), 2, part);
+  return type;
+}
+
+bool IsDocx(TDocLoadContext& context) {
+  if (!UnpackZipPackage(context)) return false;
+  const std::optional<std::string> types = PackageEntryText(context, u"[Content_Types].xml");
+  if (!types) return false;
+  return types->find(DocxContentType("document.main")) != std::string::npos ||
+         types->find(DocxContentType("template.main")) != std::string::npos;
+}
+
+bool IsOdt(TDocLoadContext& context) {
+  if (!UnpackZipPackage(context)) return false;
+  const std::optional<std::string> mimeType = PackageEntryText(context, u"mimetype");
+  return mimeType && *mimeType == kOdtMimeType;
+}
+
+// A 42-byte header, at least one body byte and the 16-byte check value.
+bool IsProtected(const TDocLoadContext& context) {
+  return context.FileSize > static_cast<int64_t>(kDocumentHeaderSize + kCheckValueSize) &&
+         WindowStartsWith(context, kDocumentSignature);
 }
 
 }  // namespace
+
+bool IsWriteFile(const TDocLoadContext& context) {
+  const int64_t size = context.FileSize;
+  if (size <= 0 || size % static_cast<int64_t>(kWriteHeaderSize) != 0 || WindowBytes(context) < kWriteHeaderSize) return false;
+  const uint8_t* header = context.ReadPos;
+  const uint16_t signature = platform::ReadU16LE(header);
+  return (signature == kWriteSignatures[0] || signature == kWriteSignatures[1]) && platform::ReadU16LE(header + 4) == kWriteTool &&
+         platform::ReadU16LE(header + kWritePageCountOffset) != 0;
+}
+
+bool UnpackZipPackage(TDocLoadContext& context) {
+  if (context.PackageFolder.empty() && context.File != nullptr && WindowStartsWith(context, kZipSignature)) {
+    context.PackageFolder = CreateTempSubfolder();
+    if (!context.PackageFolder.empty()) {
+      auto package = std::make_unique<TUnpackedZip>(context.File->Descriptor(), context.PackageFolder.u16string());
+      if (!package->Names().empty()) context.Package = std::move(package);
+    }
+  }
+  return context.Package != nullptr;
+}
+
+std::filesystem::path ContentTypesPath(const TDocLoadContext& context) {
+  return std::filesystem::path(context.PackageFolder.u16string() + u"[Content_Types].xml");
+}
 
 bool TestFileFormat(TDocFormat format, TDocLoadContext& context) {
   switch (format) {
     case TDocFormat::Rtf: return IsRtf(context);
     case TDocFormat::WordBinary: return TestWordFile(context);
-    case TDocFormat::Docx:
-    case TDocFormat::Odt:
-    case TDocFormat::Protected:
-    case TDocFormat::Write:
-      return false;
-    default:
-      return static_cast<int32_t>(format) >= static_cast<int32_t>(TDocFormat::PlainText);
+    case TDocFormat::Docx: return IsDocx(context);
+    case TDocFormat::Odt: return IsOdt(context);
+    case TDocFormat::Protected: return IsProtected(context);
+    case TDocFormat::Write: return IsWriteFile(context);
+    default: return static_cast<int32_t>(format) >= static_cast<int32_t>(TDocFormat::PlainText);
   }
 }
 

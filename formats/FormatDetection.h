@@ -1,12 +1,23 @@
 #pragma once
 // Checking that a file is in the format a caller named, or finding its format, from the first
-// window of raw bytes. Memory sources are never tested: their format is what the caller says.
+// window of raw bytes or the zip container the file is. Memory sources are never tested: their
+// format is what the caller says.
+
+#include <filesystem>
 
 #include "formats/ReaderFrame.h"
 
-// True when the source passes the test of the format; codes 6 and above always pass. Formats
-// whose readers are not built yet (DOCX, ODT, protected, Write) never pass.
+// True when the source passes the test of the format; codes 6 and above always pass.
 [[nodiscard]] bool TestFileFormat(TDocFormat format, TDocLoadContext& context);
 // The first format of the detection order (RTF, DOCX, protected, Word, ODT, Write) whose test
 // passes; plain text when none does.
 TDocFormat DetectFileFormat(TDocLoadContext& context);
+
+// True when the file is a zip container. The first call opens it over the document's file and
+// makes the temporary folder its entries are extracted to, on demand; later calls only report.
+[[nodiscard]] bool UnpackZipPackage(TDocLoadContext& context);
+// The package folder's "[Content_Types].xml".
+std::filesystem::path ContentTypesPath(const TDocLoadContext& context);
+
+// The size and signature rules of a Windows Write file over the first window.
+[[nodiscard]] bool IsWriteFile(const TDocLoadContext& context);

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "base/ContentToken.h"
+#include "base/Encryption.h"
 #include "base/FieldNames.h"
 #include "base/FileMessage.h"
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
+#include "base/Zip.h"
 #include "document/model/AutoList.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -60,6 +62,8 @@ void RefillInputWindow(TDocLoadContext& context) {
   } catch (const platform::EFileError&) {
     throw EFileMessage(kMsgErrorReadingFile, context.OpenedPath);
   }
+  // A protected document's bytes after its first window are deciphered as they come.
+  if (!context.RawRead && context.Options.format == TDocFormat::Protected) EncryptionManager().DecryptBuffer(start + leftover, got);
   context.ReadPos = start;
   context.WindowEnd = start + leftover + got;
   // A file that shrank while it was read ends where the reads ended.

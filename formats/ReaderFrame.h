@@ -18,6 +18,7 @@
 #include "document/model/DocumentFiles.h"
 
 class TAutoList;
+class TUnpackedZip;
 class TDoc;
 class TField;
 class TPar;
@@ -61,6 +62,10 @@ struct TDocLoadContext {
   std::filesystem::path OpenedPath;      // the file, or the copy of a locked file
   std::filesystem::path CopyPath;
   bool CopyMade = false;
+  // A zip container unpacked on demand into its own temporary folder, deleted with everything in
+  // it at the end of the load.
+  std::filesystem::path PackageFolder;
+  std::unique_ptr<TUnpackedZip> Package;
 
   // ---- What the Word test leaves for the Word reader: the file opened read-only as a compound
   // file, its "WordDocument" stream and that stream's first bytes (the file information block).
@@ -75,7 +80,7 @@ struct TDocLoadContext {
   const uint8_t* WindowEnd = nullptr;
   int64_t ConsumedBefore = 0;  // source bytes before the window's first byte
   bool AtEnd = false;          // the window holds the rest of the source
-  bool RawRead = true;
+  bool RawRead = true;  // refills of a protected document decipher unless set
 
   // ---- What the reader fills and leaves for the loader.
   TPar* CurPar = nullptr;  // starts as the document's first paragraph

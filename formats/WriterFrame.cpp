@@ -28,7 +28,9 @@
 #include "document/ops/UndoHistory.h"
 #include "formats/DocumentFileHandle.h"
 #include "formats/FormatTable.h"
+#include "formats/protected/ProtectedWriter.h"
 #include "formats/rtf/RtfWriter.h"
+#include "formats/text/TextWriter.h"
 #include "platform/CodePageBytes.h"
 #include "platform/FileIo.h"
 #include "platform/Utf.h"
@@ -45,7 +47,7 @@ constexpr int kLastCodePageEncoding = 11;
 // Formats whose writer this build has; the others answer that none is available.
 bool HasWriter(TDocFormat format) {
   return format == TDocFormat::Rtf || format == TDocFormat::Odt || format == TDocFormat::Protected ||
-         format == TDocFormat::Write;
+         format == TDocFormat::Write || format == TDocFormat::PlainText;
 }
 
 void AddColour(std::vector<uint32_t>& colours, uint32_t colour) {
@@ -105,7 +107,11 @@ std::string ProgressText(const TDoc& doc, const TDocSavingOptions& options, cons
 // Runs the writer of the format; 0 success.
 uint8_t RunWriter(TDocWriteContext& context) {
   if (context.options.format < TDocFormat::PlainText) CollectDocumentResources(context);
-  return WriteRtf(context);
+  switch (context.options.format) {
+    case TDocFormat::Protected: return WriteProtectedDocument(context);
+    case TDocFormat::PlainText: return WritePlainText(context);
+    default: return WriteRtf(context);
+  }
 }
 
 void DoBookkeeping(TDoc& doc, const TDocSavingOptions& options, const TWriteActivity& activity,

@@ -526,6 +526,37 @@ FIND_PATTERNS = {
 }
 for name, (mode, pattern) in FIND_PATTERNS.items():
     put("fuzz_find_pattern", name, bytes([mode]) + pattern.encode("utf-16-le"))
+# Files of unknown format: plain text in several encodings and line-end styles, impostors of the
+# other formats, and a zip package; detection and the text reader take them.
+def zip_bytes(entries):
+    import io
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_STORED) as archive:
+        for name, data in entries:
+            archive.writestr(name, data)
+    return buffer.getvalue()
+
+
+TEXTS = {
+    "ascii-crlf.txt": b"Plain text\r\nsecond line\r\n\r\nlast",
+    "utf8-bom.txt": b"\xef\xbb\xbfcaf\xc3\xa9 \xf0\x9f\x98\x80\nnext",
+    "utf16le.txt": "\ufeffHi \u00e9\n\rthere".encode("utf-16-le"),
+    "utf16be-odd.txt": "\ufeffHi".encode("utf-16-be") + b"x",
+    "greek-1253.txt": "Καλημέρα κόσμε\rδεύτερη".encode("cp1253"),
+    "bad-utf8.txt": b"a\xffb\xc3\x00c\xe2\x82\tend\x0c",
+    "rtf-signature.txt": b"{\\rtf",
+    "protected-signature.txt": b"987D Ttcad" + b"x" * 49,
+    "write-header.txt": struct.pack("<HHH", 0xBE31, 0, 0xAB00) + bytes(90) + struct.pack("<H", 1) + bytes(30),
+    "odt.zip": zip_bytes([("mimetype", b"application/vnd.oasis.opendocument.text")]),
+}
+for name, value in TEXTS.items():
+    put("fuzz_text_load", name, value)
+# Protected documents under the password the target types: the test fixture, and the same cut
+# and flipped.
+SAMPLE_COD = (ROOT.parent / "tests" / "data" / "protected" / "sample.cod").read_bytes()
+put("fuzz_protected_load", "sample.cod", SAMPLE_COD)
+put("fuzz_protected_load", "cut.cod", SAMPLE_COD[:100])
+put("fuzz_protected_load", "flipped.cod", SAMPLE_COD[:50] + bytes([SAMPLE_COD[50] ^ 1]) + SAMPLE_COD[51:])
 # Word formatting tables: the first byte chooses the variant (bit 0 Word 6) and the table (bits
 # 1-3), the next two split the rest into two parts where a table has two.
 def word_seed(version6, table, first, second=b""):

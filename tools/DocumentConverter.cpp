@@ -1,15 +1,21 @@
-// Converts a document headlessly: qel_convert IN OUT, the formats taken from the extensions.
-// With --layout it paginates the whole document and prints the page count and the layout dump
-// of its pages (OUT may then be left out); with --paginate only the page count. Used by the peer, corpus and benchmark code; bad
-// input gives the loader's messages on standard error and exit status 1.
+// Converts a document headlessly: qel_convert [--password-file FILE] IN OUT. IN may be ".rtf",
+// ".txt", ".cod" or ".wri"; OUT ".rtf", ".txt" (UTF-8, LF) or ".cod". The input's format comes
+// from its extension and is detected when the file fails that format's test or the extension is
+// unknown; a ".cod" password is the first line of the password file. With --layout it paginates
+// the whole document and prints the page count and the layout dump of its pages (OUT may then be
+// left out); with --paginate only the page count. Used by the peer, corpus and benchmark code;
+// bad input gives the loader's messages on standard error and exit status 1.
 
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/Encryption.h"
 #include "base/FileMessage.h"
 #include "base/Files.h"
 #include "base/MessageBox.h"
@@ -20,6 +26,7 @@
 #include "document/ops/FieldUpdate.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
+#include "formats/text/TextConversionPrompt.h"
 #include "platform/UserPrompt.h"
 
 namespace {
@@ -29,15 +36,66 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+TDocFormat FormatOfExtension(const std::filesystem::path& path) {
+  const std::string extension = LowerCaseExtension(path);
+  if (extension == ".rtf") return TDocFormat::Rtf;
+  if (extension == ".txt") return TDocFormat::PlainText;
+  if (extension == ".cod") return TDocFormat::Protected;
+  if (extension == ".wri") return TDocFormat::Write;
+  if (extension == ".doc") return TDocFormat::WordBinary;
+  return TDocFormat::Detect;
+}
+
+// Nobody answers questions here: a password comes from its file, a guessed text encoding is
+// taken as proposed, and every other box is answered with Esc.
+class TConverterAnswers : public platform::TPromptHandler {
+ public:
+  TConverterAnswers() : m_previous(platform::SetPromptHandler(this)) {}
+  ~TConverterAnswers() override { platform::SetPromptHandler(m_previous); }
+  TConverterAnswers(const TConverterAnswers&) = delete;
+  TConverterAnswers& operator=(const TConverterAnswers&) = delete;
+
+  platform::TPromptAnswer Answer(const platform::TPrompt& prompt, const std::function<platform::TPromptAnswer()>&) override {
+    asked.push_back(prompt);
+    platform::TPromptAnswer answer;
+    if (prompt.caption == kTextConversionCaption) {
+      answer.choice = 0;
+      answer.value = prompt.value;
+    } else if (prompt.caption == "Specify Password" && !passwordGiven && !password.empty()) {
+      passwordGiven = true;
+      answer.choice = 0;
+      answer.value = password;
+    }
+    return answer;
+  }
+  std::vector<platform::TPrompt> asked;
+  std::string password;
+  bool passwordGiven = false;
+
+ private:
+  platform::TPromptHandler* m_previous;
+};
+
 // Loads through the program's loader, which completes what the reader leaves; on failure the
 // messages the loader gave the user go to standard error.
-bool LoadDocument(TDoc& doc, const std::filesystem::path& path, const platform::TScriptedPrompts& prompts) {
+bool LoadDocument(TDoc& doc, const std::filesystem::path& path, const TConverterAnswers& answers) {
   TDocOpeningOptions options;
   options.fileName = path;
-  options.format = LowerCaseExtension(path) == ".doc" ? TDocFormat::WordBinary : TDocFormat::Rtf;
+  options.format = FormatOfExtension(path);
+  // A file that fails its extension's test is detected without the question.
+  doc.Flags().Set(TDocFlag::QuietAboutFormat);
   if (doc.Load(options)) return true;
-  for (const platform::TPrompt& prompt : prompts.Asked()) std::fprintf(stderr, "%s\n", prompt.text.c_str());
-  if (prompts.Asked().empty()) std::fprintf(stderr, "Error opening document \"%s\".\n", path.string().c_str());
+  if (options.format == TDocFormat::Unknown) {
+    options.format = TDocFormat::Detect;
+    if (doc.Load(options)) return true;
+  }
+  bool told = false;
+  for (const platform::TPrompt& prompt : answers.asked) {
+    if (prompt.kind != platform::TPromptKind::Message && prompt.kind != platform::TPromptKind::SystemMessage) continue;
+    std::fprintf(stderr, "%s\n", prompt.text.c_str());
+    told = true;
+  }
+  if (!told) std::fprintf(stderr, "Error opening document \"%s\".\n", path.string().c_str());
   return false;
 }
 
@@ -46,18 +104,30 @@ bool LoadDocument(TDoc& doc, const std::filesystem::path& path, const platform::
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication application(argc, argv);
-  // Nobody answers questions here: every box is answered with Esc (Cancel).
-  platform::TScriptedPrompts noAnswers;
+  TConverterAnswers answers;
   std::vector<std::string> args(argv + 1, argv + argc);
+  std::string passwordFile;
+  if (args.size() >= 2 && args.front() == "--password-file") {
+    passwordFile = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  }
   const bool layoutReport = !args.empty() && args.front() == "--layout";
   const bool paginate = layoutReport || (!args.empty() && args.front() == "--paginate");
   if (paginate) args.erase(args.begin());
-  if (args.size() != 2 && !(paginate && args.size() == 1)) return Fail("usage: qel_convert [--layout | --paginate] IN [OUT]");
+  if (args.size() != 2 && !(paginate && args.size() == 1))
+    return Fail("usage: qel_convert [--password-file FILE] [--layout | --paginate] IN [OUT]");
   const std::filesystem::path in = args[0];
   const std::filesystem::path out = args.size() == 2 ? std::filesystem::path(args[1]) : std::filesystem::path();
-  if (LowerCaseExtension(in) != ".rtf" && LowerCaseExtension(in) != ".doc")
-    return Fail("qel_convert: this build reads only .rtf and .doc documents");
-  if (!out.empty() && LowerCaseExtension(out) != ".rtf") return Fail("qel_convert: this build writes only .rtf documents");
+  const TDocFormat outFormat = FormatOfExtension(out);
+  const bool writable = outFormat == TDocFormat::Rtf || outFormat == TDocFormat::PlainText || outFormat == TDocFormat::Protected;
+  if (!out.empty() && !writable) return Fail("qel_convert: this build writes only .rtf, .txt and .cod documents");
+  if (!passwordFile.empty()) {
+    std::ifstream file(passwordFile);
+    if (!file || !std::getline(file, answers.password)) return Fail("qel_convert: cannot read the password file");
+    if (!answers.password.empty() && answers.password.back() == '\r') answers.password.pop_back();
+  }
+  if (outFormat == TDocFormat::Protected && answers.password.empty())
+    return Fail("qel_convert: a .cod document needs --password-file");
 
   InstallDocumentLoader();
   InstallDocumentWriter();
@@ -65,7 +135,7 @@ int main(int argc, char** argv) {
   // Only paginating lays the text out; a plain conversion never needs lines.
   TPageLayout layout;
   auto doc = CreateWindowlessDocument(paginate ? &layout : nullptr);
-  if (!LoadDocument(*doc, in, noAnswers)) return 1;
+  if (!LoadDocument(*doc, in, answers)) return 1;
   if (paginate) {
     PaginateAll(*doc);
     std::printf("pages %zu\n%s", doc->Pages().size(), layoutReport ? DumpPages(*doc).c_str() : "");
@@ -74,6 +144,10 @@ int main(int argc, char** argv) {
   TDocSavingOptions options;
   options.fileName = out;
   options.flags = sfCopy;
+  options.format = outFormat;
+  options.encoding = TTextEncoding::Utf8;
+  options.lineEnds = TLineEnds::Lf;
+  if (outFormat == TDocFormat::Protected) doc->storedPassword = EncryptionManager().ProtectPassword(answers.password);
   const TDocFileResult result = DocumentFiles().WriteToFile(*doc, options);
   if (!result.Ok()) return Fail(FormatOneArgument(kMsgErrorWritingFile, out.string()));
   return 0;

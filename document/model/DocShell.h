@@ -21,6 +21,13 @@ struct TQuickJumpReturn {
   TFragmentPtr selection;  // null: nothing was selected
 };
 
+// The password cache: the file a password was last given for (saved under a new name with a
+// password, or previewed) and that password, protected under the run key.
+struct TCachedPassword {
+  std::filesystem::path path;  // empty: nothing cached
+  std::string protectedPassword;
+};
+
 class TDocShellHooks {
  public:
   virtual ~TDocShellHooks() = default;
@@ -58,6 +65,8 @@ class TDocShellHooks {
   // The address the content being pasted came from, against which its relative links resolve;
   // empty for ordinary loads.
   virtual std::u16string PasteSourceLocation() const { return {}; }
+  // The password cache; opening a protected document tries its password first.
+  virtual TCachedPassword CachedPassword() const { return {}; }
 };
 
 // The installed hooks, or the defaults.

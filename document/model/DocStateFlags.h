@@ -136,6 +136,7 @@ enum class TDocFlag : uint8_t {
   // Opened without taking the file over as the document's own: kept out of document projects
   // and of the documents reopened at the next start, and never deleted with the document.
   NotOwnFile = 223,
+  UnicodeClipboardText = 224,   // the memory block is UTF-16 text from the clipboard
 };
 
 class TDocStateFlags {

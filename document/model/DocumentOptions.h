@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-enum class TLineEnds : uint8_t { CrLf = 0, Lf = 1, Cr = 2 };
+// Line-end styles of plain text by the codes the settings and the conversion dialog use.
+enum class TLineEnds : uint8_t { CrLf = 0, Cr = 1, Lf = 2, LfCr = 3 };
 
 struct TDocumentOptions {
   // Undo takes back a run of typing a word at a time ("&Group undo").

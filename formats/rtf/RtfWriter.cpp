@@ -7,7 +7,6 @@
 
 #include "base/Colors.h"
 #include "base/DateTime.h"
-#include "base/Encryption.h"
 #include "base/FontManager.h"
 #include "base/StyleSheet.h"
 #include "base/TabTable.h"
@@ -847,25 +846,9 @@ uint8_t TRtfWriter::Write() {
   const TBinaryPicturesChange binary(toFile && WriterOptions().compactRtf && WriterOptions().binaryPictures ? 1 : 0);
   nativePictures = compactAlways || BinaryPictures() > 0;
   try {
-    if (isProtected && toFile) {
-      uint8_t header[kDocumentHeaderSize];
-      TEncryptionManager& manager = EncryptionManager();
-      std::string password = manager.UnprotectPassword(m_context.doc.storedPassword);
-      manager.BuildDocumentHeader(header, password);
-      std::fill(password.begin(), password.end(), '\0');
-      Output().WriteOutBytes(header, sizeof header);
-    }
     if (!toFile) ReserveMemoryTarget(m_context);
     WriteFrame();
-    if (toFile) {
-      Output().FlushOutput();
-      if (isProtected) {
-        TEncryptionManager& manager = EncryptionManager();
-        const TCipherKey checkValue = manager.Hash(manager.CheckValue().data(), kCheckValueSize);
-        Output().WriteOutBytes(checkValue.data(), checkValue.size());
-        Output().FlushOutput();
-      }
-    }
+    if (toFile) Output().FlushOutput();
   } catch (const ESaveAborted&) {
     return 2;
   } catch (const std::exception&) {

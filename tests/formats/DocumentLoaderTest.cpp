@@ -151,9 +151,9 @@ TEST_F(DocumentLoaderTest, FailuresTellTheUserOnceAndReleaseTheFile) {
   const Case cases[] = {
       {"mismatch-no.rtf", notRtf, TDocFormat::Rtf, {"No"}, "is not a valid file in format \"Rich Text Format\"",
        TDocFormat::Unknown},
-      // Detection settles on plain text, whose reader is not there yet.
-      {"mismatch-yes.rtf", notRtf, TDocFormat::Rtf, {"Yes", "OK"}, "Attempt to detect real format", TDocFormat::PlainText},
-      {"short.rtf", "{\\rtf", TDocFormat::Detect, {"OK"}, "Error opening document", TDocFormat::PlainText},
+      // A zip signature alone makes no package.
+      {"package.odt", std::string("PK\x03\x04", 4), TDocFormat::Odt, {"No"}, "is not a valid file in format \"OpenDocument ODF\"",
+       TDocFormat::Unknown},
   };
   for (const Case& c : cases) {
     platform::TScriptedPrompts script;
@@ -176,20 +176,13 @@ TEST_F(DocumentLoaderTest, FailuresTellTheUserOnceAndReleaseTheFile) {
   }
 }
 
-TEST_F(DocumentLoaderTest, QuietLoadsAndMemorySourcesFailWithoutAWord) {
+TEST_F(DocumentLoaderTest, QuietLoadsFailWithoutAWord) {
   const auto path = WriteFile("quiet.rtf", "Just some text");
   auto doc = CreateWindowlessDocument();
   doc->Flags().Set(TDocFlag::QuietAboutFormat);
   TDocOpeningOptions options = FromFile(path);
   EXPECT_FALSE(doc->Load(options));
   EXPECT_EQ(options.format, TDocFormat::Unknown);
-
-  // Pastes of plain text arrive before its reader exists.
-  auto memoryDoc = CreateWindowlessDocument();
-  const std::string plain = "Plain";
-  TDocOpeningOptions memory = FromMemory(plain);
-  memory.format = TDocFormat::PlainText;
-  EXPECT_FALSE(memoryDoc->Load(memory));
   EXPECT_TRUE(prompts.Asked().empty());
 }
 

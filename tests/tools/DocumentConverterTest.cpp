@@ -68,14 +68,17 @@ TEST(DocumentConverter, LayoutReportPrintsPageCountAndPages) {
 }
 
 TEST(DocumentConverter, BadInputFailsWithTheLoadersMessage) {
-  const fs::path damaged = WriteFixture("converter-damaged.rtf", "{\\rtf");
+  const fs::path damaged = WriteFixture("converter-damaged.cod", "987D Ttcad" + std::string(60, 'x'));
+  const fs::path password = WriteFixture("converter-damaged.pw", "secret\n");
   const fs::path missing = testsupport::TempDir() / "converter-missing.rtf";
   fs::remove(missing);
   const struct {
     std::string arguments;
     std::string message;
   } cases[] = {
-      {Quoted(damaged) + " " + Quoted(testsupport::TempDir() / "x.rtf"), "is not a valid file in format \"Rich Text Format\""},
+      {"--password-file " + Quoted(password) + " " + Quoted(damaged) + " " + Quoted(testsupport::TempDir() / "x.rtf"),
+       "Incorrect password."},
+      {Quoted(damaged) + " " + Quoted(testsupport::TempDir() / "x.cod"), "needs --password-file"},
       {Quoted(missing) + " " + Quoted(testsupport::TempDir() / "x.rtf"), "Cannot open file"},
       {"--layout " + Quoted(missing), "Cannot open file"},
       {Quoted(damaged), "usage: qel_convert"},
@@ -85,5 +88,36 @@ TEST(DocumentConverter, BadInputFailsWithTheLoadersMessage) {
     const TRun run = RunConverter(c.arguments);
     EXPECT_NE(run.status, 0) << c.arguments;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+  }
+}
+
+TEST(DocumentConverter, TextAndProtectedDocumentsGoBothWays) {
+  const fs::path password = WriteFixture("converter.pw", "two words\n");
+  const fs::path text = WriteFixture("converter-in.txt", "caf\xC3\xA9 au lait\r\nsecond line");
+  const fs::path cod = testsupport::TempDir() / "converter-out.cod";
+  const fs::path back = testsupport::TempDir() / "converter-back.txt";
+  const std::string withPassword = "--password-file " + Quoted(password) + " ";
+  ASSERT_EQ(RunConverter(withPassword + Quoted(text) + " " + Quoted(cod)).status, 0);
+  EXPECT_TRUE(ReadText(cod).starts_with("987D Ttcad"));
+  const TRun run = RunConverter(withPassword + Quoted(cod) + " " + Quoted(back));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadText(back), "caf\xC3\xA9 au lait\nsecond line");
+}
+
+TEST(DocumentConverter, TheFormatIsDetectedWhenTheExtensionDoesNotHold) {
+  const struct {
+    const char* name;
+    std::string content;
+    std::string text;
+  } cases[] = {
+      {"converter-text.rtf", "Just text", "Just text"},
+      {"converter-rtf.dat", "{\\rtf1\\ansi Really RTF\\par}", "Really RTF"},
+  };
+  for (const auto& c : cases) {
+    const fs::path in = WriteFixture(c.name, c.content);
+    const fs::path out = testsupport::TempDir() / "converter-detected.txt";
+    const TRun run = RunConverter(Quoted(in) + " " + Quoted(out));
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(ReadText(out), c.text) << c.name;
   }
 }

@@ -1,0 +1,43 @@
+#pragma once
+// Reading a protected document: the password found (the password cache, the remembered
+// password, or the user) and proved by the check value over the whole file before any of it is
+// parsed; the input window is then deciphered as the RTF reader takes it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/UserPrompt.h"
+
+struct TDocLoadContext;
+class TEncryptionManager;
+namespace platform {
+class TFileHandle;
+}
+
+// What opening protected documents keeps for the run (never on disk).
+struct TProtectedDocOptions {
+  // "ReuseEncPass": bit 0 tries the remembered password on every protected document.
+  int32_t reuseEncPass = 0;
+  std::string rememberedPassword;  // protected under the run key; empty when none
+};
+TProtectedDocOptions& ProtectedDocOptions();
+
+// The password question of opening: "Specify Password", masked, at most 64 characters, with the
+// check box that remembers the password for all protected documents. False on Cancel.
+[[nodiscard]] bool AskPasswordForOpening(std::string& password);
+// The window that asks interactively (installed by the dialogs layer); without one the question
+// is cancelled.
+using TPasswordWindow = std::function<platform::TPromptAnswer(const platform::TPrompt& prompt)>;
+void SetPasswordForOpeningWindow(TPasswordWindow window);
+
+// True when the file's check value proves the password: the file is read whole from its start
+// in 16 KB chunks with the keys of its header. A read error shows "Error reading file" and fails.
+[[nodiscard]] bool CheckProtectedFile(platform::TFileHandle& file, int64_t fileSize, const std::filesystem::path& shownName,
+                                      std::string_view plainPassword);
+
+// For a protected file source: settles and proves the password, keeps it with the document,
+// reads the first window again from the file's start and deciphers it after the header, so that
+// later refills decipher what they read. False when the user gave up (no further message).
+[[nodiscard]] bool StartProtectedInput(TDocLoadContext& context);
