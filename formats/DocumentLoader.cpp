@@ -25,6 +25,7 @@
 #include "formats/PostLoadFixups.h"
 #include "formats/ReaderFrame.h"
 #include "formats/rtf/RtfReader.h"
+#include "formats/write/WriReader.h"
 #include "platform/FileStatus.h"
 #include "platform/PrivateFiles.h"
 #include "platform/Utf.h"
@@ -113,6 +114,8 @@ bool RunFormatReader(TDocLoadContext& context, TDocFormat format) {
     case TDocFormat::Rtf:
     case TDocFormat::Protected:
       return ReadRtfFile(context);
+    case TDocFormat::Write:
+      return ReadWriFile(context);
     default:
       return false;
   }
