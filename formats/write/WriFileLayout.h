@@ -31,8 +31,8 @@ struct TWriHeader {
   uint32_t pageCount = 0;
 };
 
-// The header's values; throws EWriDamaged when the text or the run pages would lie outside the
-// file or overlap each other.
+// The header's values; throws EWriDamaged when the text, the run pages or the font table would lie
+// outside the file or overlap each other.
 TWriHeader ReadWriHeader(std::span<const uint8_t> file);
 
 // One run of text with the same properties: where it ends and its property bytes (the file's,

@@ -90,6 +90,8 @@ TEST(WriDamagedFile, BadHeaderAndRunValuesAreRefused) {
          const size_t picture = 128 + 6 + 11;  // after "head" and "one two", each with its line end
          Put32(s.bytes, picture + 32, s.textEnd);
        }},
+      {"font table in the header page", [](TSample& s) { Put16(s.bytes, 28, 0); }},
+      {"font table among the paragraph runs", [](TSample& s) { Put16(s.bytes, 28, static_cast<uint16_t>(s.paraPage)); }},
       {"font entry beyond its page", [](TSample& s) { Put16(s.bytes, s.fontPage * kPage + 2, 200); }},
       {"font table continued beyond the file", [](TSample& s) { Put16(s.bytes, s.fontPage * kPage + 2, 0xFFFF); }},
       {"font table page cut off", [](TSample& s) { s.bytes.resize(s.fontPage * kPage); }},
