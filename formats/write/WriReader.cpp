@@ -90,6 +90,7 @@ class TWriReader {
     ReadNextParagraphRun();
     ReadNextCharacterRun();
     m_pos = kWriTextStart;
+    BringParagraphRunsUp();
     SkipSpecialParagraphs();
     StartParagraph();
     const uint32_t textEnd = m_header.textEnd;
@@ -128,7 +129,7 @@ class TWriReader {
     m_doc.InsertPar(m_doc.ParCount(), std::move(par), TStory::Main);
     // The line feed after the carriage return is part of the mark.
     m_pos += m_pos + 1 < m_header.textEnd && m_file[m_pos + 1] == kLineFeed ? 2 : 1;
-    if (m_paraRunEnd < m_header.textEnd) ReadNextParagraphRun();
+    BringParagraphRunsUp();
     SkipSpecialParagraphs();
     --m_pos;  // the main loop steps over the last byte of the mark
     StartParagraph();
@@ -143,12 +144,17 @@ class TWriReader {
   // that follows.
   void SkipSpecialParagraphs() {
     while (m_pos < m_header.textEnd && (m_paragraphKind & (kPictureParagraph | kHeaderOrFooterParagraph)) != 0) {
-      if (m_paraRunEnd <= m_pos) throw EWriDamaged("a paragraph run that does not advance");
       if ((m_paragraphKind & kPictureParagraph) != 0) AddPicture();
       m_pos = m_paraRunEnd;
-      if (m_paraRunEnd < m_header.textEnd) ReadNextParagraphRun();
+      BringParagraphRunsUp();
       BringCharacterRunsUp();
     }
+  }
+
+  // Runs of no length are passed over, and a run may hold several paragraphs: the run read is
+  // the one that holds the position. Runs never go back, so the position only moves on.
+  void BringParagraphRunsUp() {
+    while (m_paraRunEnd <= m_pos && m_paraRunEnd < m_header.textEnd) ReadNextParagraphRun();
   }
 
   void BringCharacterRunsUp() {

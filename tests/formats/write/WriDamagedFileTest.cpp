@@ -78,13 +78,8 @@ TEST(WriDamagedFile, BadHeaderAndRunValuesAreRefused) {
          s.bytes[s.charPage * kPage + 4 + offset] = 120;
        }},
       {"a run ending before the one before it", [](TSample& s) { Put32(s.bytes, EntryAt(s.charPage, 1), 129); }},
-      // A header paragraph that does not advance would send the reader back to its start.
-      {"a header run that does not advance", [](TSample& s) { Put32(s.bytes, EntryAt(s.paraPage, 0), 128); }},
-      {"a header run that goes back",
-       [](TSample& s) {
-         Put32(s.bytes, EntryAt(s.paraPage, 0), 128);
-         Put32(s.bytes, EntryAt(s.paraPage, 1), 128);
-       }},
+      // After the header paragraph the reader would go back over the text.
+      {"a paragraph run that goes back", [](TSample& s) { Put32(s.bytes, EntryAt(s.paraPage, 1), 130); }},
       {"picture data beyond the text",
        [](TSample& s) {
          const size_t picture = 128 + 6 + 11;  // after "head" and "one two", each with its line end

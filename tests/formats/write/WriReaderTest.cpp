@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,16 @@ using writest::TWriCharFormat;
 using writest::TWriParFormat;
 using writest::TWriFileBuilder;
 
-std::u16string FontNameAt(const TPar& par, int32_t i) {
+int32_t FontAt(const TPar& par, int32_t i) {
   TCharProps props;
   CharPropsAt(par, i, props);
-  const TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(props[cpFont]));
-  return font != nullptr ? font->Name : u"(none)";
+  return props[cpFont];
+}
+
+// The program's record of a font name: a name with a code-page ending shares the record of the
+// name without it when there is one.
+int32_t FontRecord(std::u16string_view name) {
+  return static_cast<int32_t>(FontManager().FindOrAddFont(name, kDefaultCharset).Handle);
 }
 
 std::vector<uint8_t> SmallWmf() {
@@ -83,15 +89,11 @@ TEST(WriReader, RunsDecodeTheirBytesInTheCodePageOfTheirFont) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(MainParagraphs(*doc), (std::vector<std::string>{"café ąš ą Да", "é"}));
   const TPar& par = doc->Par(0);
-  EXPECT_EQ(FontNameAt(par, 0), u"Times New Roman");
-  // A name with a code-page ending shares the record of the name without it.
-  EXPECT_EQ(FontNameAt(par, 5), u"Arial");
-  TCharProps defaults;
-  GetDefaultCharProps(defaults);
-  TCharProps props;
-  CharPropsAt(par, 8, props);
-  EXPECT_EQ(props[cpFont], defaults[cpFont]);
-  EXPECT_EQ(FontNameAt(par, 10), u"Courier New Cyr");
+  EXPECT_EQ(FontAt(par, 0), FontRecord(u"Times New Roman"));
+  EXPECT_EQ(FontAt(par, 5), FontRecord(u"Arial CE"));
+  EXPECT_EQ(FontAt(par, 8), DefaultCharProps()[cpFont]);
+  EXPECT_EQ(FontAt(par, 10), FontRecord(u"Courier New Cyr"));
+  EXPECT_NE(FontAt(par, 10), FontAt(par, 5));
 }
 
 TEST(WriReader, WithoutAFontTableEveryByteIsWindowsWestern) {
@@ -207,4 +209,24 @@ TEST(WriReader, PicturesStayAndHeadersFootersAndObjectsAreLeftOut) {
   std::u16string after;
   doc->Par(1).BuildText(after);
   EXPECT_EQ(after.find(u"After"), 1u);
+}
+
+// Writers may give several paragraphs one run and leave runs of no length; each paragraph takes
+// the run that holds it.
+TEST(WriReader, AParagraphTakesTheRunThatHoldsIt) {
+  TWriFileBuilder file;
+  file.AddParagraph(TWriParFormat{.alignment = 1}, {{TWriCharFormat{}, "a"}});
+  file.AddParagraph("b");
+  file.AddParagraph("c");
+  std::vector<uint8_t> bytes = file.Build();
+  // The first run now ends where the second did, which is left with no length.
+  const size_t first = file.ParaPage() * writest::kPage + 4;
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(first + 6), 4, bytes.begin() + static_cast<std::ptrdiff_t>(first));
+  bool loaded = false;
+  auto doc = LoadWriBytes(bytes, &loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(MainParagraphs(*doc), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(GetParProp(doc->Par(0).Format(), ppAlignment), 1);
+  EXPECT_EQ(GetParProp(doc->Par(1).Format(), ppAlignment), 1);
+  EXPECT_EQ(GetParProp(doc->Par(2).Format(), ppAlignment), 0);
 }
