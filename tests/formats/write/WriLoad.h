@@ -13,8 +13,8 @@
 
 // The document, and whether it loaded, from Write bytes in an exactly sized heap block (so that
 // any read past its end is caught).
-inline std::unique_ptr<TDoc> LoadWriBytes(const std::vector<uint8_t>& bytes, bool* loaded = nullptr) {
-  auto doc = CreateWindowlessDocument();
+inline std::unique_ptr<TDoc> LoadWriBytes(const std::vector<uint8_t>& bytes, bool* loaded = nullptr,
+                                          std::unique_ptr<TDoc> doc = CreateWindowlessDocument()) {
   TDocOpeningOptions options;
   InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
   options.format = TDocFormat::Write;

@@ -14,6 +14,7 @@
 #include "base/TabTable.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocGraphic.h"
+#include "document/model/DocStateFlags.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
 #include "formats/write/WriFontTable.h"
@@ -229,4 +230,16 @@ TEST(WriReader, AParagraphTakesTheRunThatHoldsIt) {
   EXPECT_EQ(GetParProp(doc->Par(0).Format(), ppAlignment), 1);
   EXPECT_EQ(GetParProp(doc->Par(1).Format(), ppAlignment), 1);
   EXPECT_EQ(GetParProp(doc->Par(2).Format(), ppAlignment), 0);
+}
+
+// A file preview asks only for document information, which Write files do not hold.
+TEST(WriReader, LoadingForPropertiesOnlyReadsNothing) {
+  TWriFileBuilder file;
+  file.AddParagraph("text");
+  auto preview = CreateWindowlessDocument();
+  preview->Flags().Set(TDocFlag::PropertiesOnly);
+  bool loaded = false;
+  auto doc = LoadWriBytes(file.Build(), &loaded, std::move(preview));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(MainParagraphs(*doc), std::vector<std::string>{""});
 }
