@@ -39,7 +39,8 @@ TWriHeader ReadWriHeader(std::span<const uint8_t> file) {
   if (header.paraPage <= header.charPage || header.paraPage >= PageCountOf(file))
     throw EWriDamaged("run pages outside the file");
   // The font table, when there is one, follows the paragraph runs.
-  if (header.fontPage < header.pageCount && header.fontPage <= header.paraPage) throw EWriDamaged("font table among the runs");
+  if (header.fontPage < header.pageCount && header.fontPage <= header.paraPage)
+    throw EWriDamaged("font table among the runs");
   return header;
 }
 

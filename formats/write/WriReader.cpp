@@ -137,7 +137,8 @@ class TWriReader {
 
   void StartParagraph() {
     for (int n = kCharPropCount - 1; n >= 0; --n)
-      if (m_charProps[n] != m_context.DefaultCharProps[n]) m_context.CurPar->AppendToken(static_cast<uint8_t>(n), m_charProps[n]);
+      if (m_charProps[n] != m_context.DefaultCharProps[n])
+        m_context.CurPar->AppendToken(static_cast<uint8_t>(n), m_charProps[n]);
   }
 
   // Headers and footers are left out; a picture paragraph gives its picture to the paragraph
@@ -200,7 +201,8 @@ class TWriReader {
   bool ReadNextCharacterRun() {
     const TWriRun run = m_charRuns.Next();
     m_charRunEnd = run.end;
-    if (m_charRunRead && run.hasProperties == m_charHasProperties && run.propertiesAt == m_charPropertiesAt) return false;
+    if (m_charRunRead && run.hasProperties == m_charHasProperties && run.propertiesAt == m_charPropertiesAt)
+      return false;
     m_charRunRead = true;
     m_charHasProperties = run.hasProperties;
     m_charPropertiesAt = run.propertiesAt;

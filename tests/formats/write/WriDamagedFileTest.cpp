@@ -34,7 +34,8 @@ TSample Sample() {
   file.AddFont("Arial");
   file.AddFont("Arial CE");
   file.AddParagraph(TWriParFormat{.kind = writest::kHeaderParagraph}, {{TWriCharFormat{}, "head"}});
-  file.AddParagraph(TWriParFormat{.alignment = 1}, {{TWriCharFormat{.font = 0, .bold = true}, "one "}, {TWriCharFormat{.font = 1}, "two"}});
+  file.AddParagraph(TWriParFormat{.alignment = 1},
+                    {{TWriCharFormat{.font = 0, .bold = true}, "one "}, {TWriCharFormat{.font = 1}, "two"}});
   platform::TBitmap bitmap;
   EXPECT_TRUE(bitmap.SetSize(4, 4, platform::TPixelFormat::Bits24));
   file.AddPicture(platform::WriteBitmapWmf(bitmap), 720, 720);
@@ -66,12 +67,12 @@ TEST(WriDamagedFile, BadHeaderAndRunValuesAreRefused) {
   } cases[] = {
       {"text end beyond the file", [](TSample& s) { Put32(s.bytes, 14, static_cast<uint32_t>(s.bytes.size() + 1)); }},
       {"text end inside the header", [](TSample& s) { Put32(s.bytes, 14, 100); }},
-      {"paragraph runs beyond the file", [](TSample& s) { Put16(s.bytes, 18, static_cast<uint16_t>(s.bytes.size() / kPage)); }},
+      {"paragraph runs beyond the file",
+       [](TSample& s) { Put16(s.bytes, 18, static_cast<uint16_t>(s.bytes.size() / kPage)); }},
       {"paragraph runs inside the text", [](TSample& s) { Put16(s.bytes, 18, 1); }},
       {"more runs than a page holds", [](TSample& s) { s.bytes[s.charPage * kPage + 127] = 21; }},
       {"no runs for the text", [](TSample& s) { s.bytes[s.charPage * kPage + 127] = 1; }},
-      {"properties beyond their page",
-       [](TSample& s) { Put16(s.bytes, EntryAt(s.charPage, 0) + 4, 123); }},
+      {"properties beyond their page", [](TSample& s) { Put16(s.bytes, EntryAt(s.charPage, 0) + 4, 123); }},
       {"properties longer than their page",
        [](TSample& s) {
          const size_t offset = s.bytes[EntryAt(s.charPage, 1) + 4] | s.bytes[EntryAt(s.charPage, 1) + 5] << 8;
@@ -86,7 +87,8 @@ TEST(WriDamagedFile, BadHeaderAndRunValuesAreRefused) {
          Put32(s.bytes, picture + 32, s.textEnd);
        }},
       {"font table in the header page", [](TSample& s) { Put16(s.bytes, 28, 0); }},
-      {"font table among the paragraph runs", [](TSample& s) { Put16(s.bytes, 28, static_cast<uint16_t>(s.paraPage)); }},
+      {"font table among the paragraph runs",
+       [](TSample& s) { Put16(s.bytes, 28, static_cast<uint16_t>(s.paraPage)); }},
       {"font entry beyond its page", [](TSample& s) { Put16(s.bytes, s.fontPage * kPage + 2, 200); }},
       {"font table continued beyond the file", [](TSample& s) { Put16(s.bytes, s.fontPage * kPage + 2, 0xFFFF); }},
       {"font table page cut off", [](TSample& s) { s.bytes.resize(s.fontPage * kPage); }},

@@ -199,7 +199,8 @@ class TWriFileBuilder {
         const TRunEntry& run = runs[i];
         uint16_t offset = 0xFFFF;
         if (!run.properties.empty()) {
-          auto same = std::find_if(placed.begin(), placed.end(), [&](const auto& p) { return p.first == run.properties; });
+          auto same =
+              std::find_if(placed.begin(), placed.end(), [&](const auto& p) { return p.first == run.properties; });
           if (same != placed.end()) {
             offset = static_cast<uint16_t>(same->second - 4);
           } else {
@@ -207,7 +208,8 @@ class TWriFileBuilder {
             if (4 + (count + 1) * 6 + need > propertiesAt) break;
             propertiesAt -= need;
             page[propertiesAt] = static_cast<uint8_t>(run.properties.size());
-            std::copy(run.properties.begin(), run.properties.end(), page.begin() + static_cast<std::ptrdiff_t>(propertiesAt) + 1);
+            std::copy(run.properties.begin(), run.properties.end(),
+                      page.begin() + static_cast<std::ptrdiff_t>(propertiesAt) + 1);
             placed.emplace_back(run.properties, propertiesAt);
             offset = static_cast<uint16_t>(propertiesAt - 4);
           }
@@ -230,7 +232,7 @@ class TWriFileBuilder {
   static void WriteSectionPages(std::vector<uint8_t>& file, uint32_t textEnd) {
     std::vector<uint8_t> section(kPage, 0);
     section[0] = 22;
-    const std::pair<size_t, uint16_t> values[] = {{3, 15840}, {5, 12240}, {9, 1440},  {11, 12960},
+    const std::pair<size_t, uint16_t> values[] = {{3, 15840}, {5, 12240}, {9, 1440}, {11, 12960},
                                                   {13, 1800}, {15, 8640}, {19, 720}, {21, 14400}};
     for (const auto& [at, value] : values) Put16(section, at, value);
     std::vector<uint8_t> table(kPage, 0);

@@ -35,9 +35,12 @@ inline std::vector<std::string> MainParagraphs(const TDoc& doc) {
     doc.Par(i).BuildText(text);
     std::u16string shown;
     for (const char16_t c : text) {
-      if (c == 9) shown += u'\t';
-      else if (c == 8) shown += u'\f';
-      else if (c >= 0x20) shown += c;
+      if (c == 9)
+        shown += u'\t';
+      else if (c == 8)
+        shown += u'\f';
+      else if (c >= 0x20)
+        shown += c;
     }
     paragraphs.push_back(platform::Utf16ToUtf8(shown));
   }

@@ -42,8 +42,10 @@ std::vector<uint8_t> PeerFile() {
   const TWriCharFormat western{.font = 0};
   file.AddParagraph(TWriParFormat{.kind = writest::kHeaderParagraph}, {{western, "Running head"}});
   file.AddParagraph(TWriParFormat{}, {{western, Encoded("Western: café, naïve", 1252)}});
-  file.AddParagraph(TWriParFormat{}, {{TWriCharFormat{.font = 1, .bold = true}, Encoded("Central: Zażółć gęślą jaźń", 1250)}});
-  file.AddParagraph(TWriParFormat{}, {{TWriCharFormat{.font = 2, .italic = true}, Encoded("Cyrillic: Съешь же ещё", 1251)}});
+  file.AddParagraph(TWriParFormat{},
+                    {{TWriCharFormat{.font = 1, .bold = true}, Encoded("Central: Zażółć gęślą jaźń", 1250)}});
+  file.AddParagraph(TWriParFormat{},
+                    {{TWriCharFormat{.font = 2, .italic = true}, Encoded("Cyrillic: Съешь же ещё", 1251)}});
   TWriParFormat tabbed;
   tabbed.tabs = {{1440}, {4320, true}};
   file.AddParagraph(tabbed, {{western, "Name\tValue\t3.25"}});
@@ -53,7 +55,8 @@ std::vector<uint8_t> PeerFile() {
   file.AddParagraph(TWriParFormat{}, {{western, "After the picture"}});
   file.AddParagraph(TWriParFormat{.kind = writest::kFooterParagraph}, {{western, "Running foot"}});
   file.AddPicture(std::vector<uint8_t>(48, 0), 1440, 720, 1000, 1000, 0xE4);
-  file.AddParagraph(TWriParFormat{.alignment = 1}, {{TWriCharFormat{.font = 0, .halfPoints = 32, .raise = 6}, "The end"}});
+  file.AddParagraph(TWriParFormat{.alignment = 1},
+                    {{TWriCharFormat{.font = 0, .halfPoints = 32, .raise = 6}, "The end"}});
   return file.Build();
 }
 
@@ -88,7 +91,8 @@ TEST(WriPeer, LibreOfficeAndWeReadTheSameText) {
   fs::create_directories(folder);
   const std::vector<uint8_t> bytes = PeerFile();
   std::vector<fs::path> files = {folder / "made.wri"};
-  std::ofstream(files[0], std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(files[0], std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   const fs::path corpus = testsupport::CorpusDir() / "wri";
   std::error_code error;
   if (fs::is_directory(corpus, error))
@@ -96,8 +100,9 @@ TEST(WriPeer, LibreOfficeAndWeReadTheSameText) {
       if (entry.is_regular_file()) files.push_back(entry.path());
   ASSERT_TRUE(PeerTexts(files, folder));
 
-  const std::vector<std::string> meant = {"Western: café, naïve", "Central: Zażółć gęślą jaźń", "Cyrillic: Съешь же ещё",
-                                          "Name\tValue\t3.25",     "After the picture",          "The end"};
+  const std::vector<std::string> meant = {"Western: café, naïve",   "Central: Zażółć gęślą jaźń",
+                                          "Cyrillic: Съешь же ещё", "Name\tValue\t3.25",
+                                          "After the picture",      "The end"};
   EXPECT_EQ(NonEmptyLines(ReadText(folder / "txt" / "made.txt")), meant) << "the peer's text";
   EXPECT_EQ(OurLines(bytes), meant);
   for (size_t i = 1; i < files.size(); ++i) {

@@ -26,8 +26,8 @@
 namespace {
 
 using writest::TWriCharFormat;
-using writest::TWriParFormat;
 using writest::TWriFileBuilder;
+using writest::TWriParFormat;
 
 int32_t FontAt(const TPar& par, int32_t i) {
   TCharProps props;
@@ -67,8 +67,14 @@ TEST(WriReader, FontNameEndingsChooseTheCodePage) {
   const struct {
     const char* name;
     int codePage;
-  } cases[] = {{"Arial CE", 1250},         {"ARIAL ce", 1250},     {"Courier New Cyr", 1251}, {"Times Greek", 1253},
-               {"Times New Roman Tur", 1254}, {"Arial Baltic", 1257}, {"Arial", 1252},           {"ArialCE", 1252},
+  } cases[] = {{"Arial CE", 1250},
+               {"ARIAL ce", 1250},
+               {"Courier New Cyr", 1251},
+               {"Times Greek", 1253},
+               {"Times New Roman Tur", 1254},
+               {"Arial Baltic", 1257},
+               {"Arial", 1252},
+               {"ArialCE", 1252},
                {"CE", 1252}};
   for (const auto& c : cases) EXPECT_EQ(WriFontCodePage(c.name), c.codePage) << c.name;
 }
@@ -83,7 +89,8 @@ TEST(WriReader, RunsDecodeTheirBytesInTheCodePageOfTheirFont) {
   TWriCharFormat cyrillic{.font = 2};
   // A font the table lacks keeps the code page of the run before and the default font.
   TWriCharFormat missing{.font = 9};
-  file.AddParagraph(TWriParFormat{}, {{western, "caf\xE9 "}, {central, "\xB9\x9A "}, {missing, "\xB9 "}, {cyrillic, "\xC4\xE0"}});
+  file.AddParagraph(TWriParFormat{},
+                    {{western, "caf\xE9 "}, {central, "\xB9\x9A "}, {missing, "\xB9 "}, {cyrillic, "\xC4\xE0"}});
   file.AddParagraph(TWriParFormat{}, {{TWriCharFormat{}, "\xE9"}});
   bool loaded = false;
   auto doc = LoadWriBytes(file.Build(), &loaded);
@@ -139,14 +146,16 @@ TEST(WriReader, CharacterRunsSetSizeStylesAndRaising) {
     TCharProps props;
     CharPropsAt(doc->Par(0), static_cast<int32_t>(i), props);
     const Case& c = cases[i];
-    EXPECT_EQ((std::vector<int32_t>{props[cpSize], props[cpBold], props[cpItalic], props[cpUnderline], props[cpVerticalPosition]}),
+    EXPECT_EQ((std::vector<int32_t>{props[cpSize], props[cpBold], props[cpItalic], props[cpUnderline],
+                                    props[cpVerticalPosition]}),
               (std::vector<int32_t>{c.size, c.bold, c.italic, c.underline, c.position}))
         << "run " << i;
   }
 }
 
 TEST(WriReader, ParagraphRunsSetAlignmentIndentsSpacingAndTabStops) {
-  TWriParFormat centred{.alignment = 1, .rightIndent = 720, .leftIndent = 1440, .firstIndent = -360, .lineSpacing = 480};
+  TWriParFormat centred{
+      .alignment = 1, .rightIndent = 720, .leftIndent = 1440, .firstIndent = -360, .lineSpacing = 480};
   TWriParFormat tabbed{.alignment = 3};
   tabbed.tabs = {{2880}, {1440, true}};
   TWriParFormat manyTabs;
@@ -222,7 +231,8 @@ TEST(WriReader, AParagraphTakesTheRunThatHoldsIt) {
   std::vector<uint8_t> bytes = file.Build();
   // The first run now ends where the second did, which is left with no length.
   const size_t first = file.ParaPage() * writest::kPage + 4;
-  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(first + 6), 4, bytes.begin() + static_cast<std::ptrdiff_t>(first));
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(first + 6), 4,
+              bytes.begin() + static_cast<std::ptrdiff_t>(first));
   bool loaded = false;
   auto doc = LoadWriBytes(bytes, &loaded);
   ASSERT_TRUE(loaded);
