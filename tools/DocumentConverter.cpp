@@ -31,10 +31,10 @@ int Fail(const std::string& message) {
 
 // Loads through the program's loader, which completes what the reader leaves; on failure the
 // messages the loader gave the user go to standard error.
-bool LoadDocument(TDoc& doc, const std::filesystem::path& path, TDocFormat format, const platform::TScriptedPrompts& prompts) {
+bool LoadDocument(TDoc& doc, const std::filesystem::path& path, const platform::TScriptedPrompts& prompts) {
   TDocOpeningOptions options;
   options.fileName = path;
-  options.format = format;
+  options.format = TDocFormat::Rtf;
   if (doc.Load(options)) return true;
   for (const platform::TPrompt& prompt : prompts.Asked()) std::fprintf(stderr, "%s\n", prompt.text.c_str());
   if (prompts.Asked().empty()) std::fprintf(stderr, "Error opening document \"%s\".\n", path.string().c_str());
@@ -55,9 +55,7 @@ int main(int argc, char** argv) {
   if (args.size() != 2 && !(paginate && args.size() == 1)) return Fail("usage: qel_convert [--layout | --paginate] IN [OUT]");
   const std::filesystem::path in = args[0];
   const std::filesystem::path out = args.size() == 2 ? std::filesystem::path(args[1]) : std::filesystem::path();
-  const std::string inExtension = LowerCaseExtension(in);
-  if (inExtension != ".rtf" && inExtension != ".wri") return Fail("qel_convert: this build reads only .rtf and .wri documents");
-  const TDocFormat inFormat = inExtension == ".wri" ? TDocFormat::Write : TDocFormat::Rtf;
+  if (LowerCaseExtension(in) != ".rtf") return Fail("qel_convert: this build reads only .rtf documents");
   if (!out.empty() && LowerCaseExtension(out) != ".rtf") return Fail("qel_convert: this build writes only .rtf documents");
 
   InstallDocumentLoader();
@@ -66,7 +64,7 @@ int main(int argc, char** argv) {
   // Only paginating lays the text out; a plain conversion never needs lines.
   TPageLayout layout;
   auto doc = CreateWindowlessDocument(paginate ? &layout : nullptr);
-  if (!LoadDocument(*doc, in, inFormat, noAnswers)) return 1;
+  if (!LoadDocument(*doc, in, noAnswers)) return 1;
   if (paginate) {
     PaginateAll(*doc);
     std::printf("pages %zu\n%s", doc->Pages().size(), layoutReport ? DumpPages(*doc).c_str() : "");

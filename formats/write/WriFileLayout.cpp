@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr uint16_t kWriIdentifierPlain = 0xBE31;
-constexpr uint16_t kWriIdentifierWithObjects = 0xBE32;
-constexpr uint16_t kWriToolIdentifier = 0xAB00;
 constexpr uint16_t kDefaultProperties = 0xFFFF;
 // Entries of a run page: a 32-bit first offset, then 6 bytes each, the count in the last byte.
 constexpr uint32_t kRunEntriesAt = 4;
@@ -18,13 +15,6 @@ constexpr uint32_t kRunCountAt = kWriPageSize - 1;
 uint32_t PageCountOf(std::span<const uint8_t> file) { return static_cast<uint32_t>(file.size() / kWriPageSize); }
 
 }  // namespace
-
-bool IsWriteFileHeader(std::span<const uint8_t> firstBytes, int64_t fileSize) {
-  if (fileSize <= 0 || fileSize % kWriPageSize != 0 || firstBytes.size() < kWriPageSize) return false;
-  const uint16_t identifier = platform::ReadU16LE(&firstBytes[0]);
-  return (identifier == kWriIdentifierPlain || identifier == kWriIdentifierWithObjects) &&
-         platform::ReadU16LE(&firstBytes[4]) == kWriToolIdentifier && platform::ReadU16LE(&firstBytes[96]) != 0;
-}
 
 TWriHeader ReadWriHeader(std::span<const uint8_t> file) {
   if (file.size() < kWriPageSize) throw EWriDamaged("no header page");

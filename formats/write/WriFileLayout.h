@@ -19,10 +19,6 @@ class EWriDamaged : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// True when the first bytes (at least 128 of them) and the file's size are those of a Write
-// file: size a multiple of 128, the two identifiers and a page count that is not 0.
-[[nodiscard]] bool IsWriteFileHeader(std::span<const uint8_t> firstBytes, int64_t fileSize);
-
 struct TWriHeader {
   uint32_t textEnd = kWriTextStart;  // the offset just after the text (fcMac)
   uint32_t charPage = 0;             // the first page of character runs, the page after the text
