@@ -29,6 +29,7 @@
 #include "formats/rtf/RtfReader.h"
 #include "formats/text/TextReader.h"
 #include "formats/word/WordBinaryReader.h"
+#include "formats/write/WriReader.h"
 #include "platform/FileStatus.h"
 #include "platform/PrivateFiles.h"
 #include "platform/Utf.h"
@@ -123,6 +124,8 @@ bool RunFormatReader(TDocLoadContext& context, TDocFormat format) {
       return ReadDocFile(context);
     case TDocFormat::PlainText:
       return ReadTextFile(context);
+    case TDocFormat::Write:
+      return ReadWriFile(context);
     default:
       return false;
   }

@@ -643,3 +643,54 @@ put("fuzz_word_modifiers", "table97.bin",
     word_seed(False, 7, struct.pack("<HH", 0xD608, len(WORD_TABLE_DEF) + 1) + WORD_TABLE_DEF + sprm(0x5622, b"\x00\x01") +
               sprm(0x7623, b"\x00\x02" + struct.pack("<h", 500)) + sprm_var(0xD632, b"\x00\x02\x0f\x03" + struct.pack("<h", 108)) +
               sprm(0xF614, b"\x02" + struct.pack("<H", 5000)) + sprm_var(0xD612, struct.pack("<IIH", 0xFF, 0xFF00, 1))))
+
+
+# Windows Write: the corpus files and one of our own with a font table, runs of two fonts, tab
+# stops and a metafile picture.
+def write_file(fonts, paragraphs):
+    """paragraphs: (text bytes, font number or None, paragraph property bytes or None)."""
+    text, char_runs, para_runs = b"", [], []
+    for data, font, props in paragraphs:
+        text += data
+        char_runs.append((128 + len(text), None if font is None else bytes([1, font << 2, 24])))
+        para_runs.append((128 + len(text), props))
+
+    def run_page(runs):
+        page, props_at, entries = bytearray(128), 127, b""
+        page[0:4] = struct.pack("<I", 128)
+        for end, props in runs:
+            offset = 0xFFFF
+            if props:
+                props_at -= len(props) + 1
+                page[props_at] = len(props)
+                page[props_at + 1:props_at + 1 + len(props)] = props
+                offset = props_at - 4
+            entries += struct.pack("<IH", end, offset)
+        page[4:4 + len(entries)] = entries
+        page[127] = len(runs)
+        return bytes(page)
+
+    body = text.ljust((len(text) + 127) // 128 * 128, b"\0")
+    char_page = 1 + len(body) // 128
+    font_table = struct.pack("<H", len(fonts)) + b"".join(
+        struct.pack("<HB", len(name) + 2, 0x20) + name + b"\0" for name in fonts) + b"\0\0"
+    pages = run_page(char_runs) + run_page(para_runs) + font_table.ljust(128, b"\0")
+    page_count = char_page + len(pages) // 128
+    header = bytearray(128)
+    struct.pack_into("<HHH", header, 0, 0xBE31, 0, 0xAB00)
+    struct.pack_into("<IH", header, 14, 128 + len(text), char_page + 1)
+    struct.pack_into("<HHHHH", header, 20, char_page + 2, char_page + 2, char_page + 2, char_page + 2, char_page + 2)
+    struct.pack_into("<H", header, 96, page_count)
+    return bytes(header) + body + pages
+
+
+for source in sorted((SHARED / "wri").glob("*.wri")):
+    put("fuzz_wri_load", source.name, source.read_bytes())
+TABS = bytes([0x3D, 0, 0x1E, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0] + [0] * 10) + struct.pack("<HBBHBB", 720, 0, 0, 2160, 3, 0)
+WMF = PICTURES.get("wmetafile", b"")
+PICTURE = (struct.pack("<HHHH", 8, 2540, 1270, 0) + struct.pack("<HHH", 0, 1440, 720) + bytes(16) +
+           struct.pack("<HIHH", 40, len(WMF), 1000, 1000) + WMF)
+put("fuzz_wri_load", "fonts-tabs-picture.wri", write_file(
+    [b"Times New Roman", b"Arial CE"],
+    [(b"caf\xe9\r\n", 0, None), (b"Name\tValue\r\n", 1, TABS), (PICTURE, None, bytes([0x3D] + [0] * 15 + [0x10])),
+     (b"\xb9\x9a end\r\n", 1, None)]))

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/formats/write/WriFileBuilder.h"
 #include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 
@@ -37,6 +38,10 @@ TRun RunConverter(const std::string& arguments) {
                               "' 2> '" + err.string() + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
+}
+
+fs::path WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+  return WriteFixture(name, std::string(bytes.begin(), bytes.end()));
 }
 
 constexpr const char* kTwoPages = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 first\\page second\\par}";
@@ -120,4 +125,27 @@ TEST(DocumentConverter, TheFormatIsDetectedWhenTheExtensionDoesNotHold) {
     ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
     EXPECT_EQ(ReadText(out), c.text) << c.name;
   }
+}
+
+// A Write file converts to RTF with its fonts; one whose run pages cannot be right gets the
+// loader's message for a damaged file.
+TEST(DocumentConverter, ReadsWriteFiles) {
+  writest::TWriFileBuilder builder;
+  builder.AddFont("Arial CE");
+  builder.AddParagraph(writest::TWriParFormat{}, {{writest::TWriCharFormat{.font = 0, .bold = true}, "Zaj\xEC\x9D\xEDk"}});
+  std::vector<uint8_t> bytes = builder.Build();
+  const fs::path in = WriteBytes("converter-in.wri", bytes);
+  const fs::path out = testsupport::TempDir() / "converter-from-write.rtf";
+  const TRun run = RunConverter(Quoted(in) + " " + Quoted(out));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string rtf = ReadText(out);
+  // Read in code page 1250, the text goes back out in the Central European character set.
+  EXPECT_NE(rtf.find("\\fcharset238 Arial;"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\b Zaj\\f0\\'ec\\'9d\\'edk\\par"), std::string::npos) << rtf;
+
+  bytes[builder.CharPage() * writest::kPage + 127] = 21;  // more runs than a page holds
+  const fs::path damaged = WriteBytes("converter-damaged.wri", bytes);
+  const TRun refused = RunConverter(Quoted(damaged) + " " + Quoted(out));
+  EXPECT_NE(refused.status, 0);
+  EXPECT_EQ(refused.err, "Error opening document \"" + damaged.string() + "\".\n");
 }
