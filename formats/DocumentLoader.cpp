@@ -280,6 +280,7 @@ void RunFixups(TDocLoadContext& context, TDocFormat format) {
   if (listsToMerge && !context.ListsMerged && !context.Doc.AutoLists().empty()) MergeLoadedLists(context);
   ClearUnsetListIndents(context);
   ResolveLinksAfterLoad(context);
+  ConvertNoteReferenceStyles(context);
   NormalizeShapeProps(context);
 }
 

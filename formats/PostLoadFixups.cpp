@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -431,6 +432,168 @@ class TLinkResolver {
   std::map<std::u16string, std::filesystem::path> m_downloads;
 };
 
+// The character-style numbers that the loaded text gives note marks, footnotes first.
+struct TNoteStyles {
+  std::array<std::optional<int32_t>, 2> numbers;
+  bool Any() const { return numbers[0] || numbers[1]; }
+  bool IsNoteStyle(int32_t value) const { return value == numbers[0] || value == numbers[1]; }
+};
+
+bool IsCharStyleToken(const TContentItem& item) { return item.isToken && item.token.tag == cpCharStyle; }
+bool IsRangeMarkItem(const TContentItem& item) {
+  return item.isToken && (item.token.tag == ttFieldStart || item.token.tag == ttFieldEnd);
+}
+bool IsCharacterItem(const TContentItem& item) { return !item.isToken || TokenCountsAsCharacter(item.token.tag); }
+
+// The offsets in front of and after the first run of superscript characters; none when the
+// paragraph has none.
+std::optional<std::pair<int32_t, int32_t>> FirstSuperscriptRun(const TMemory& content) {
+  int32_t position = kUnsetProp;
+  std::optional<std::pair<int32_t, int32_t>> run;
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+    if (item.isToken && item.token.tag == cpVerticalPosition) position = item.token.value;
+    if (!IsCharacterItem(item)) continue;
+    if (position == 1) {
+      if (!run) run.emplace(item.offset, 0);
+      run->second = item.offset + item.size;
+    } else if (run) {
+      break;
+    }
+  }
+  return run;
+}
+
+// In a note text: the note number marks, or else the first superscript run of the paragraph
+// where the note starts, go into the note style, and out of it after.
+void WrapNoteNumbers(TPar& par, int32_t styleNumber) {
+  NormalizeParContent(par);
+  TMemory& content = par.EditContent();
+  std::vector<std::pair<int32_t, int32_t>> marks;
+  bool noteStarts = false;
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+    if (item.isToken && item.token.tag == ttSpecialChar && item.token.value == scNoteNumber)
+      marks.emplace_back(item.offset, item.offset + item.size);
+    noteStarts = noteStarts || RangeObjectOf(item, ttFieldStart, TFieldKind::NoteText) != nullptr;
+  }
+  if (marks.empty() && noteStarts) {
+    if (const auto run = FirstSuperscriptRun(content)) marks.push_back(*run);
+  }
+  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+    InsertContentToken(content, it->second, cpCharStyle, kNoCharStyle);
+    InsertContentToken(content, it->first, cpCharStyle, styleNumber);
+  }
+  if (!marks.empty()) par.ContentChanged(0);
+}
+
+// A note reference that is no automatic number starts where the superscript text in front of it
+// starts, before the range marks there, so that it covers all of its own mark.
+void ExtendReferenceOverItsMark(TPar& par, const TField& reference) {
+  TMemory& content = par.EditContent();
+  int32_t position = kUnsetProp;
+  int32_t runStart = -1;   // where the superscript characters last met begin, marks before included
+  int32_t marksFrom = -1;  // where the range marks directly in front of the next character begin
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+    if (item.isToken && item.token.tag == ttFieldStart && static_cast<THandle>(item.token.value) == reference.Handle()) {
+      if (runStart < 0 || runStart >= item.offset) return;
+      const TContentToken start = item.token;
+      content.Delete(item.offset, kTokenSize);
+      InsertContentToken(content, runStart, start.tag, start.value);
+      par.ContentChanged(0);
+      return;
+    }
+    if (item.isToken && item.token.tag == cpVerticalPosition) position = item.token.value;
+    if (IsRangeMarkItem(item)) {
+      if (marksFrom < 0) marksFrom = item.offset;
+      continue;
+    }
+    if (!IsCharacterItem(item)) continue;
+    if (position != 1) {
+      runStart = -1;
+    } else if (runStart < 0) {
+      runStart = marksFrom >= 0 ? marksFrom : item.offset;
+    }
+    marksFrom = -1;
+  }
+}
+
+// A change to a paragraph's content at an offset, made after the walk that found it.
+struct TContentEdit {
+  int32_t offset = 0;
+  bool insert = false;  // else the token there is deleted
+  uint8_t tag = 0;
+  int32_t value = 0;
+};
+
+// Every run of the paragraph in a note style becomes a note object: the reference that starts
+// right in front of it, or a new note number mark.
+void MakeNoteObjectsOfRuns(TDoc& doc, TPar& par, const TNoteStyles& styles) {
+  NormalizeParContent(par);
+  TMemory& content = par.EditContent();
+  std::vector<TContentEdit> edits;
+  std::vector<TField*> references;
+
+  struct TRun {
+    int32_t number = kNoCharStyle;
+    int32_t start = 0;
+    TField* reference = nullptr;
+    bool hasCharacters = false;
+  };
+  std::optional<TRun> run;
+  const auto closeRun = [&](int32_t at) {
+    if (run->reference) {
+      edits.push_back({at, true, ttFieldEnd, static_cast<int32_t>(run->reference->Handle())});
+      references.push_back(run->reference);
+    } else if (run->hasCharacters) {
+      TField* mark = CreateFieldOfKind(TFieldKind::NoteNumberMark).release();
+      doc.AddRangeObject(mark);
+      edits.push_back({run->start, true, ttFieldStart, static_cast<int32_t>(mark->Handle())});
+      edits.push_back({at, true, ttFieldEnd, static_cast<int32_t>(mark->Handle())});
+    }
+    run.reset();
+  };
+
+  std::optional<TContentItem> previous;
+  std::set<THandle> endsToDrop;
+  int32_t end = content.Length();
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+    if (item.isToken && item.token.tag == ttFieldEnd && endsToDrop.erase(static_cast<THandle>(item.token.value)) > 0) {
+      edits.push_back({item.offset, false});
+      continue;
+    }
+    if (IsCharStyleToken(item)) {
+      if (run && item.token.value != run->number) closeRun(item.offset);
+      if (!run && styles.IsNoteStyle(item.token.value)) {
+        run.emplace();
+        run->number = item.token.value;
+        run->start = item.offset;
+        if (previous) run->reference = RangeObjectOf(*previous, ttFieldStart, TFieldKind::NoteReference);
+        if (run->reference) endsToDrop.insert(run->reference->Handle());
+      }
+    } else if (IsRangeMarkItem(item)) {
+      if (run) closeRun(item.offset);
+    } else if (IsCharacterItem(item)) {
+      if (run) run->hasCharacters = true;
+      end = item.isToken && IsParagraphEndToken(item.token) ? item.offset : item.offset + item.size;
+    }
+    previous = item;
+  }
+  if (run) closeRun(end);
+  if (edits.empty()) return;
+  // From the last, so that the offsets found stay right; at one offset a run's end goes in front
+  // of the next run's start.
+  for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+    if (it->insert) {
+      InsertContentToken(content, it->offset, it->tag, it->value);
+    } else {
+      content.Delete(it->offset, kTokenSize);
+    }
+  }
+  par.ContentChanged(0);
+  for (const TField* reference : references)
+    if ((reference->flags & ffAutoNumber) == 0) ExtendReferenceOverItsMark(par, *reference);
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+}
+
 }  // namespace
 
 void ReadPictureBulletsBookmark(TDocLoadContext& context) {
@@ -614,6 +777,34 @@ void NormalizeShapeProps(TDocLoadContext& context) {
     }
     if (shape->IsFloating()) shape->Props().zOrder = next++;
   }
+}
+
+void ConvertNoteReferenceStyles(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  const TStyleList& sources = *context.SourceStyles;
+  const TDocFormat format = context.Options.format;
+  const bool byFileNumber =
+      format == TDocFormat::Rtf || format == TDocFormat::Protected || format == TDocFormat::WordBinary;
+  const std::array<std::u16string_view, 2> names = {u"Footnote Reference", u"Endnote Reference"};
+  const std::array<TCharProps*, 2> formats = {&doc.footnoteReferenceFormat, &doc.endnoteReferenceFormat};
+  TNoteStyles styles;
+  for (int i = 0; i < sources.Count(); ++i) {
+    for (size_t k = 0; k < names.size(); ++k) {
+      if (styles.numbers[k] || platform::CompareTextNoCase(sources[i].Name, names[k]) != 0) continue;
+      *formats[k] = sources[i].CharProps;
+      styles.numbers[k] = byFileNumber ? sources[i].FileNumber : i;
+    }
+  }
+  const std::array<TStory, 2> stories = {TStory::Footnotes, TStory::Endnotes};
+  if (!styles.Any() || (doc.StoryParCount(stories[0]) == 0 && doc.StoryParCount(stories[1]) == 0)) return;
+
+  for (size_t k = 0; k < stories.size(); ++k) {
+    if (!styles.numbers[k] || doc.StoryParCount(stories[k]) == 0) continue;
+    for (int32_t p = doc.StoryLastPar(stories[k]); p >= doc.StoryFirstPar(stories[k]); --p)
+      WrapNoteNumbers(doc.Par(p), *styles.numbers[k]);
+  }
+  for (int32_t p = 0; p < doc.ParCount(); ++p) MakeNoteObjectsOfRuns(doc, doc.Par(p), styles);
+  RefreshFieldList(doc);
 }
 
 void MergeLoadedLists(TDocLoadContext& context) {

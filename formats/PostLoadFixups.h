@@ -34,6 +34,11 @@ void MergeLoadedLists(TDocLoadContext& context);
 // An unset first-line or left indent of a list level becomes 0.
 void ClearUnsetListIndents(TDocLoadContext& context);
 
+// The note marks of the loaded text in the "Footnote Reference" and "Endnote Reference" character
+// styles become note references and note number marks; the styles' formats become the document's
+// formats of note references.
+void ConvertNoteReferenceStyles(TDocLoadContext& context);
+
 // Every shape names its type first; picture frames get a place when floating without one,
 // behind-text and wrap-polygon settings that fit their wrapping, polygons without repeated
 // points and, from RTF, a locked aspect ratio. Header and footer shapes sort first, then the
