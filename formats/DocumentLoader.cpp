@@ -282,6 +282,7 @@ void RunFixups(TDocLoadContext& context, TDocFormat format) {
   ResolveLinksAfterLoad(context);
   ConvertNoteReferenceStyles(context);
   NormalizeShapeProps(context);
+  if (context.Doc.Flags().Test(TDocFlag::NeedsTableRepair)) RepairTables(context);
 }
 
 }  // namespace

@@ -29,9 +29,11 @@
 #include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
+#include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/TextDeletion.h"
+#include "formats/TableReaderWords.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
 #include "platform/LocaleServices.h"
@@ -594,6 +596,196 @@ void MakeNoteObjectsOfRuns(TDoc& doc, TPar& par, const TNoteStyles& styles) {
   doc.Flags().Set(TDocFlag::RangeObjectsStale);
 }
 
+// ---- Table repair.
+
+constexpr int32_t kMergedRowHeight = 180;
+constexpr int32_t kSolidShading = 10000;
+constexpr int32_t kThinnestBorder = 5;
+constexpr int32_t kThinBorderWidth = 10;
+constexpr int32_t kWidestBorder = 120;
+enum TRowBorderSide : int { rbLeft, rbTop, rbRight, rbBottom, rbInsideHorizontal, rbInsideVertical, kRowBorderSides };
+
+bool HasBorderStyle(const TBorder& border) { return border.style != 0 && border.style != kUnsetProp; }
+
+// Kinds the program draws: none, or single between 10 and 120 twips wide (thinner ones as 10);
+// a border without style takes the default when there is one.
+void NormalizeBorder(TBorder& border, const TBorder* defaultBorder) {
+  if (!HasBorderStyle(border) && defaultBorder) border = *defaultBorder;
+  if (!HasBorderStyle(border) || border.style == kBorderStyleNone) {
+    border.style = kBorderStyleNone;
+    border.width = 0;
+    return;
+  }
+  border.style = kBorderStyleSingle;
+  if (border.width < kThinnestBorder) border.width = kThinBorderWidth;
+  border.width = std::min(border.width, kWidestBorder);
+}
+
+TBorder RowBorder(const TRowFormat& format, int side) {
+  const int32_t* words = format.extra2.data() + TRowReaderWords::kBorders + side * 4;
+  return {words[0], words[1], static_cast<uint32_t>(words[2]), words[3]};
+}
+
+void SetRowBorder(TRowFormat& format, int side, const TBorder& border) {
+  int32_t* words = format.extra2.data() + TRowReaderWords::kBorders + side * 4;
+  words[0] = border.width;
+  words[1] = border.style;
+  words[2] = static_cast<int32_t>(border.color);
+  words[3] = border.spacing;
+}
+
+bool IsSetPatternColor(int32_t color) { return color != kUnsetProp && static_cast<uint32_t>(color) != kColorAuto; }
+
+// The cell's four borders, each taking its row's border on that side of the table, or the
+// inside border, when it has none of its own.
+void NormalizeCellBorders(TRowFormat& format, int32_t cell, bool firstRow, bool lastRow) {
+  const bool firstCell = cell == 0;
+  const bool lastCell = cell == format.cellCount - 1;
+  const std::array<int, 4> defaults = {firstCell ? rbLeft : rbInsideVertical, firstRow ? rbTop : rbInsideHorizontal,
+                                       lastCell ? rbRight : rbInsideVertical, lastRow ? rbBottom : rbInsideHorizontal};
+  std::array<TCellBorder, 4>& borders = format.cells[static_cast<size_t>(cell)].borders;
+  for (size_t side = 0; side < borders.size(); ++side) {
+    const TBorder fallback = RowBorder(format, defaults[side]);
+    NormalizeBorder(borders[side].border, &fallback);
+  }
+}
+
+bool ContinuesMerge(const TCellFormat& cell) { return cell.merged && !cell.mergeStart; }
+
+// The first cell of a vertical merge ends with the bottom border of the merge's last cell, and
+// the cells that continue it take its borders.
+void JoinMergeBorders(std::vector<TTableRow*>& rows, size_t rowIndex, int32_t cell) {
+  TCellFormat& first = rows[rowIndex]->format.cells[static_cast<size_t>(cell)];
+  std::vector<TCellFormat*> continuation;
+  for (size_t below = rowIndex + 1; below < rows.size(); ++below) {
+    TRowFormat& format = rows[below]->format;
+    TCellFormat* match = nullptr;
+    for (int32_t c = 0; c < std::min(format.cellCount, kMaxTableCells); ++c)
+      if (IsNearlyEqual(format.cells[static_cast<size_t>(c)].rightBoundary, first.rightBoundary)) {
+        match = &format.cells[static_cast<size_t>(c)];
+        NormalizeCellBorders(format, c, false, below + 1 == rows.size());
+        break;
+      }
+    if (!match || !ContinuesMerge(*match)) break;
+    first.borders[bsBottom] = match->borders[bsBottom];
+    continuation.push_back(match);
+  }
+  for (TCellFormat* next : continuation) next->borders = first.borders;
+}
+
+// Rows of one table made consistent with each other and with what the program draws.
+void RepairTableRows(std::vector<TTableRow*>& rows, const std::vector<int32_t>& boundaries) {
+  const TRowFormat& top = rows.front()->format;
+  const std::array<int32_t, 4> paddings = top.paddings;
+  const int32_t topCells = std::clamp(top.cellCount, 0, kMaxTableCells);
+  const int32_t topWidth = topCells > 0 ? top.cells[static_cast<size_t>(topCells - 1)].rightBoundary - top.leftEdge : 0;
+  const int32_t topPreferredWidth = top.preferredWidth;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    TRowFormat& format = rows[r]->format;
+    rows[r]->layoutStale = true;
+    const int32_t cellCount = std::clamp(format.cellCount, 0, kMaxTableCells);
+    format.paddings = paddings;
+    format.leftEdge = SnapToListValue(format.leftEdge, boundaries);
+    for (int32_t c = 0; c < cellCount; ++c) {
+      int32_t& right = format.cells[static_cast<size_t>(c)].rightBoundary;
+      if (right != kUnsetProp) right = SnapToListValue(right, boundaries);
+    }
+    const auto begin = format.cells.begin();
+    if (format.height == 0 && cellCount > 0 &&
+        std::all_of(begin, begin + cellCount, [](const TCellFormat& cell) { return cell.merged != 0; }))
+      format.height = kMergedRowHeight;
+    if (r > 0) {
+      const bool aboveIsHeader = rows[r - 1]->format.headerRow != 0;
+      if (!aboveIsHeader) {
+        format.headerRow = 0;
+      } else if (std::any_of(begin, begin + cellCount, ContinuesMerge)) {
+        format.headerRow = 1;
+      }
+    }
+    if (format.extra2[TRowReaderWords::kShading] == kSolidShading && IsSetPatternColor(format.extra2[TRowReaderWords::kPatternColor]))
+      format.shading = static_cast<uint32_t>(format.extra2[TRowReaderWords::kPatternColor]);
+    for (int32_t c = 0; c < cellCount; ++c) {
+      TCellFormat& cell = format.cells[static_cast<size_t>(c)];
+      if (cell.working[TCellReaderWords::kShading] == kSolidShading && IsSetPatternColor(cell.working[TCellReaderWords::kPatternColor]))
+        cell.shading = static_cast<uint32_t>(cell.working[TCellReaderWords::kPatternColor]);
+    }
+    for (int side = 0; side < kRowBorderSides; ++side) {
+      TBorder border = RowBorder(format, side);
+      NormalizeBorder(border, nullptr);
+      SetRowBorder(format, side, border);
+    }
+    for (int32_t c = 0; c < cellCount; ++c) NormalizeCellBorders(format, c, r == 0, r + 1 == rows.size());
+    for (int32_t c = 0; c < cellCount; ++c)
+      if (format.cells[static_cast<size_t>(c)].mergeStart) JoinMergeBorders(rows, r, c);
+    const int32_t width = cellCount > 0 ? format.cells[static_cast<size_t>(cellCount - 1)].rightBoundary - format.leftEdge : 0;
+    if (width == topWidth) format.preferredWidth = topPreferredWidth;
+  }
+}
+
+bool EndsWithRowEnd(const TPar& par) { return par.GetEndObject(ttRowEnd) != kNoHandle; }
+
+// A row-end paragraph that ends its story, or behind which a note text or a header or footer
+// ends, gets a paragraph after it to hold that end; then the row end stands alone.
+void RepairRowEnd(TDoc& doc, int32_t index) {
+  TPar& par = doc.Par(index);
+  const TStory story = doc.StoryOfPar(index);
+  TMemory& content = par.EditContent();
+  TCharProps props = DefaultCharProps();
+  int32_t charsSeen = 0;
+  std::optional<int32_t> containerEnd;
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+    if (IsCharacterItem(item)) charsSeen += item.isToken ? 1 : item.size / 2;
+    if (item.isToken && item.token.tag < kCharPropCount && !containerEnd) props[item.token.tag] = item.token.value;
+    const bool endsContainer = charsSeen == par.CharCount() && (RangeObjectOf(item, ttFieldEnd, TFieldKind::NoteText) ||
+                                                                RangeObjectOf(item, ttFieldEnd, TFieldKind::HeaderFooter));
+    if (endsContainer && !containerEnd) containerEnd = item.offset;
+  }
+  if (containerEnd || index == doc.StoryLastPar(story)) {
+    std::unique_ptr<TPar> after = NewPar(doc);
+    after->Format() = par.Format();
+    SetParProp(after->Format(), ppInTable, 0);
+    const TCharProps defaults = DefaultCharProps();
+    AppendCharPropTokens(after->EditContent(), props, &defaults);
+    after->AppendToken(ttSpecialChar, scParagraphMark);
+    if (containerEnd) {
+      after->EditContent().Append(content.Data() + *containerEnd, content.Length() - *containerEnd);
+      content.SetLength(*containerEnd);
+    }
+    after->RecountChars();
+    doc.InsertPar(index + 1, std::move(after), story);
+  }
+  if (par.CharCount() >= 2) {
+    const THandle row = par.GetEndObject(ttRowEnd);
+    content.Clear();
+    AppendContentToken(content, ttRowEnd, static_cast<int32_t>(row));
+  }
+  par.RecountChars();
+  par.ContentChanged(0);
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+  doc.ResetTableCaches();
+}
+
+// From a paragraph in a cell, in a whole document: every row up to where the cells end has its
+// row end repaired, and cells after the last row end are cells no more.
+void CheckRowEnds(TDoc& doc, int32_t first) {
+  const TStory story = doc.StoryOfPar(first);
+  for (int32_t p = first; p <= doc.StoryLastPar(story) && IsTablePar(doc, p);) {
+    int32_t rowEnd = p;
+    while (rowEnd <= doc.StoryLastPar(story) && IsTablePar(doc, rowEnd) && !EndsWithRowEnd(doc.Par(rowEnd))) ++rowEnd;
+    const bool closed = rowEnd <= doc.StoryLastPar(story) && IsTablePar(doc, rowEnd);
+    if (!closed || rowEnd == p) {
+      // A row end with no cells before it is no row; cells that no row end closes are no cells.
+      for (int32_t q = p; q < (closed ? p + 1 : rowEnd); ++q) SetParProp(doc.Par(q).Format(), ppInTable, 0);
+      doc.ResetTableCaches();
+      if (!closed) return;
+      ++p;
+      continue;
+    }
+    RepairRowEnd(doc, rowEnd);
+    p = rowEnd + 1;
+  }
+}
+
 }  // namespace
 
 void ReadPictureBulletsBookmark(TDocLoadContext& context) {
@@ -805,6 +997,26 @@ void ConvertNoteReferenceStyles(TDocLoadContext& context) {
   }
   for (int32_t p = 0; p < doc.ParCount(); ++p) MakeNoteObjectsOfRuns(doc, doc.Par(p), styles);
   RefreshFieldList(doc);
+}
+
+void RepairTables(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  const TFlagGuard repairing(doc.Flags(), {TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable});
+  const bool wholeDocument = doc.Flags().Test(TDocFlag::EndWithParagraphMark);
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    if (!IsTablePar(doc, p)) continue;
+    if (wholeDocument) {
+      CheckRowEnds(doc, p);
+      if (!IsTablePar(doc, p)) continue;
+    }
+    std::vector<TTableRow*> rows;
+    const TTextRange table = GetTableRows(doc, p, rows);
+    if (!rows.empty())
+      RepairTableRows(rows, GetTableColumnBoundaries(doc, p, &rows, TMergeGrid::MergeNearlyEqual));
+    p = std::max(p, table.end.paragraph);
+  }
+  doc.ResetTableCaches();
+  doc.Flags().Clear(TDocFlag::NeedsTableRepair);
 }
 
 void MergeLoadedLists(TDocLoadContext& context) {

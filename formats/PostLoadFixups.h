@@ -45,6 +45,13 @@ void ConvertNoteReferenceStyles(TDocLoadContext& context);
 // z-order, which the floating shapes take again from 0 in each group.
 void NormalizeShapeProps(TDocLoadContext& context);
 
+// Tables made whole and consistent: in a whole document, cells that no row end closes stop being
+// cells and a row end gets a paragraph after it where it would end its story or a note, header or
+// footer; rows share the first row's paddings and the table's column boundaries, header rows
+// follow the rows above, solid shading takes its pattern colour, and borders become ones the
+// program draws (cells take their row's where they have none, merged cells their merge's).
+void RepairTables(TDocLoadContext& context);
+
 // INCLUDEPICTURE fields get their address resolved and their picture, loaded from a regular
 // local file under a size bound or (when the option allows) downloaded, in place of a blank
 // placeholder; the field goes, the picture stays. With a paste source address, HYPERLINK
