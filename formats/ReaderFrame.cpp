@@ -85,6 +85,13 @@ void CloseOpenRanges(TDocLoadContext& context) {
   std::erase(context.Doc.EditRangeObjects(kAllRangeObjects), nullptr);
 }
 
+bool IsInShapeField(const TDocLoadContext& context) {
+  for (auto it = context.OpenRanges.rbegin(); it != context.OpenRanges.rend(); ++it) {
+    if ((*it)->Kind() == TFieldKind::Field) return (*it)->FieldType() == kFieldTypeShape;
+  }
+  return false;
+}
+
 bool IsRangeStartAtParStart(const TDocLoadContext& context, const TField& field) {
   const TMemory& content = context.CurPar->Content();
   const uint8_t* p = content.Data();

@@ -115,6 +115,8 @@ void CloseOpenRanges(TDocLoadContext& context);
 // True when CurPar so far holds only property tokens and range marks, among them the field's
 // start token.
 bool IsRangeStartAtParStart(const TDocLoadContext& context, const TField& field);
+// The innermost open field is a SHAPE field, whose result repeats its shape as a plain picture.
+bool IsInShapeField(const TDocLoadContext& context);
 // A field of kind 0 from field-code text, its start token appended to CurPar; null when the
 // code is empty, type 255 names no known field, or index fields are not wanted.
 TField* NewFieldFromCode(TDocLoadContext& context, std::u16string_view code, int fieldType, bool quiet);

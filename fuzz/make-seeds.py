@@ -461,6 +461,50 @@ SEED_CFB = compound_file([("WordDocument", 2, bytes(range(256)) * 20), ("1Table"
 put("fuzz_compound_file", "small.cfb", SEED_CFB)
 put("fuzz_compound_file", "fat-loop.cfb", SEED_CFB[:512] + SEED_CFB[512:].replace(struct.pack("<I", 2), struct.pack("<I", 1), 1))
 put("fuzz_compound_file", "cut.cfb", SEED_CFB[:1500])
+# Office Drawing records as the Word reader meets them: a 32-bit length and shape anchors, then
+# the drawing data (a blip store with a PNG, a drawing with a picture frame and a text box) that
+# also serves as the data stream with a picture header at its start.
+def drawing_record(instance, version, kind, body):
+    return struct.pack("<HHI", instance << 4 | version, kind, len(body)) + body
+
+
+def drawing_container(kind, children):
+    return drawing_record(0, 15, kind, b"".join(children))
+
+
+def drawing_properties(properties, complex_data=b""):
+    body = b"".join(struct.pack("<HI", pid, value) for pid, value in properties) + complex_data
+    return drawing_record(len(properties), 3, 0xF00B, body)
+
+
+def drawing_shape(shape_type, shape_id, properties, complex_data=b""):
+    return drawing_container(0xF004, [drawing_record(shape_type, 2, 0xF00A, struct.pack("<II", shape_id, 0)),
+                                      drawing_properties(properties, complex_data)])
+
+
+def shape_anchors(cp, shape_id, flags):
+    return struct.pack("<II", cp, cp + 1) + struct.pack("<IiiiiHI", shape_id, 0, 0, 1440, 720, flags, 0)
+
+
+SEED_BLIP = drawing_record(0x6E0, 0, 0xF01E, bytes(16) + b"\xff" + png(2, 2, [255, 0, 0, 0, 0, 255], [[0, 1], [1, 0]]))
+SEED_BLIP_ENTRY = drawing_record(6, 2, 0xF007, bytes(20) + struct.pack("<IIIBBBB", len(SEED_BLIP), 1, 0, 0, 0, 0, 0)
+                                 + SEED_BLIP)
+SEED_POLYGON = struct.pack("<HHH", 3, 3, 8) + struct.pack("<6i", 0, 0, 21600, 0, 0, 21600)
+SEED_DRAWING = (drawing_container(0xF000, [drawing_container(0xF001, [SEED_BLIP_ENTRY])]) + b"\0\0" +
+                drawing_container(0xF002, [drawing_container(0xF003, [
+                    drawing_shape(75, 1026, [(0x4104, 1), (900, 90), (0x8383, len(SEED_POLYGON))], SEED_POLYGON),
+                    drawing_shape(202, 1027, [(128, 0x10000)])])]))
+SEED_PICF = struct.pack("<IH", 68 + len(SEED_DRAWING), 68) + struct.pack("<h", 100) + bytes(20) + struct.pack(
+    "<hhHH", 1440, 720, 500, 500) + bytes(32)
+put("fuzz_drawing_records", "floating.bin", struct.pack("<I", 34) + shape_anchors(7, 1026 + 1024, 2 << 5 | 0x4000)
+    + SEED_PICF + SEED_DRAWING)
+put("fuzz_drawing_records", "text-box.bin", struct.pack("<I", 34) + shape_anchors(0, 1027, 0) + SEED_DRAWING)
+put("fuzz_drawing_records", "hostile-length.bin", struct.pack("<I", 0) + drawing_record(0, 15, 0xF004, drawing_record(
+    0, 3, 0xF00B, struct.pack("<HI", 0x8383, 0xFFFFFFF0))) + struct.pack("<HHI", 15, 0xF003, 0xFFFFFFFF))
+SEED_DEEP = drawing_record(75, 2, 0xF00A, bytes(8))
+for _ in range(40):
+    SEED_DEEP = drawing_container(0xF003, [SEED_DEEP])
+put("fuzz_drawing_records", "deep.bin", struct.pack("<I", 0) + SEED_DEEP)
 # Find patterns: the mode byte (bit 0 wildcards, bit 1 whole words, then the option byte), then
 # the text as UTF-16.
 FIND_PATTERNS = {
@@ -474,3 +518,89 @@ FIND_PATTERNS = {
 }
 for name, (mode, pattern) in FIND_PATTERNS.items():
     put("fuzz_find_pattern", name, bytes([mode]) + pattern.encode("utf-16-le"))
+# Word formatting tables: the first byte chooses the variant (bit 0 Word 6) and the table (bits
+# 1-3), the next two split the rest into two parts where a table has two.
+def word_seed(version6, table, first, second=b""):
+    return bytes([(1 if version6 else 0) | table << 1]) + struct.pack("<H", len(first)) + first + second
+
+
+def sprm(opcode, operand):
+    return struct.pack("<H", opcode) + operand
+
+
+def sprm_var(opcode, operand):
+    return struct.pack("<H", opcode) + bytes([len(operand)]) + operand
+
+
+WORD_TABLE_DEF = bytes([2]) + struct.pack("<hhh", -108, 1440, 2880) + (struct.pack("<HH", 0x60, 0) + struct.pack("<I", 0x10108) + bytes(12)) * 2
+WORD_PAPX = (struct.pack("<H", 0) + sprm(0x2403, b"\x01") + sprm(0x840F, struct.pack("<h", 720)) +
+             sprm(0x8411, struct.pack("<h", -360)) + sprm_var(0xC60D, b"\x00\x02" + struct.pack("<hh", 720, 1440) + b"\x2a\x06") +
+             sprm(0x6424, struct.pack("<I", 0x00060108)) + sprm(0x2416, b"\x01") + sprm(0x2417, b"\x01") +
+             struct.pack("<HH", 0xD608, len(WORD_TABLE_DEF) + 1) + WORD_TABLE_DEF + sprm(0x7621, b"\x01\x02" + struct.pack("<h", 1440)) +
+             sprm_var(0xD62C, b"\x00\x02\x01") + sprm(0x460B, b"\x01\x00") + sprm(0x6645, struct.pack("<I", 0)))
+put("fuzz_word_modifiers", "paragraph97.bin", word_seed(False, 0, WORD_PAPX))
+put("fuzz_word_modifiers", "paragraph6.bin", word_seed(True, 0, b"\x00\x00" + b"\x05\x01" + b"\x11" + struct.pack("<h", 720) +
+                                                       b"\x26\x16\x00" + b"\x0d\x02" + b"\x0c\x18\x00\x01\x01\x11\x08\x30" + bytes(16) + b"(\x00" +
+                                                       b"\xbe" + struct.pack("<H", 11) + bytes([1]) + struct.pack("<hh", 0, 1440) + bytes(10)[:6]))
+WORD_CHPX = (sprm(0x0835, b"\x81") + sprm(0x4A43, struct.pack("<H", 24)) + sprm(0x4A4F, struct.pack("<H", 1)) + sprm(0x2A3E, b"\x05") +
+             sprm(0x6870, struct.pack("<I", 0xFF)) + sprm(0x4A30, struct.pack("<H", 10)) + sprm(0x6A09, struct.pack("<HH", 1, 0xF0B7)) +
+             sprm(0x286F, b"\x01") + sprm_var(0xCA71, struct.pack("<IIH", 0xFF000000, 0xFFFF, 0)))
+put("fuzz_word_modifiers", "character97.bin", word_seed(False, 1, WORD_CHPX))
+put("fuzz_word_modifiers", "character6.bin", word_seed(True, 1, b"\x55\x01\x63\x18\x00\x5d\x01\x00\x4a\x03\x01\x00\xb7\x41\x01"))
+FFN97 = bytes([39 + 2 * 12 - 1]) + b"\x00\x00\x00" + b"\x00\x07" + bytes(34) + "Arial\0Helv\0".encode("utf-16-le")
+put("fuzz_word_modifiers", "fonts97.bin", word_seed(False, 2, struct.pack("<I", 2) + FFN97 + FFN97))
+FFN6 = bytes([5 + 11 - 1]) + b"\x00\x00\x00\xcc\x06" + b"Arial\0Helv\0"
+put("fuzz_word_modifiers", "fonts6.bin", word_seed(True, 2, struct.pack("<H", 2 + 2 * len(FFN6)) + FFN6 + FFN6))
+
+
+def word_style(sti, kind, base, name, papx, chpx):
+    record = struct.pack("<HHHHH", sti, kind | base << 4, 2, 0, 0) + struct.pack("<H", len(name)) + name.encode("utf-16-le") + b"\0\0"
+    if kind == 1:
+        record += struct.pack("<HH", len(papx) + 2, 0) + papx + (b"\0" if len(papx) % 2 else b"")
+    record += struct.pack("<H", len(chpx)) + chpx + (b"\0" if len(chpx) % 2 else b"")
+    return struct.pack("<H", len(record)) + record
+
+
+WORD_STSH = (struct.pack("<HHH", 18, 4, 10) + bytes(8) + struct.pack("<H", 0) + bytes(4) +
+             word_style(0, 1, 4095, "Normal", sprm(0x2431, b"\x01"), sprm(0x4A43, struct.pack("<H", 24))) +
+             word_style(0xFFE, 1, 0, "Heading,H1", sprm_var(0xC60D, b"\x00\x01\xa0\x05\x00"), sprm(0x0835, b"\x81")) +
+             struct.pack("<H", 0) + word_style(65, 2, 4095, "Default Paragraph Font", b"", b""))
+put("fuzz_word_modifiers", "stylesheet97.bin", word_seed(False, 3, WORD_STSH))
+
+
+def word_level(start, nfc, text, papx=b"", chpx=b""):
+    return (struct.pack("<IBB", start, nfc, 1) + bytes(9) + b"\x00" + bytes(8) + bytes([len(chpx), len(papx), 0, 0]) + papx + chpx +
+            struct.pack("<H", len(text)) + text.encode("utf-16-le"))
+
+
+WORD_LISTS = (struct.pack("<H", 2) + struct.pack("<II", 7, 0) + bytes(18) + b"\x00\x00" + struct.pack("<II", 8, 0) + bytes(18) + b"\x01\x00" +
+              b"".join(word_level(1, 0, "\x00.", sprm(0x840F, struct.pack("<h", 360)), sprm(0x0835, b"\x01")) for _ in range(9)) +
+              word_level(1, 23, "\uf0b7", b"", sprm(0x4888, b"\x01\x00") + sprm(0x6887, struct.pack("<I", 0))))
+WORD_LFO = (struct.pack("<I", 3) + struct.pack("<IIIBBBB", 7, 0, 0, 0, 0, 0, 0) + struct.pack("<IIIBBBB", 7, 0, 0, 1, 0, 0, 0) +
+            struct.pack("<IIIBBBB", 8, 0, 0, 1, 0, 0, 0) + b"\xff\xff\xff\xff" + b"\xff\xff\xff\xff" + struct.pack("<IB3x", 5, 0x11) +
+            b"\xff\xff\xff\xff" + struct.pack("<IB3x", 0, 0x30) + word_level(3, 4, "(\x00)"))
+put("fuzz_word_modifiers", "lists97.bin", word_seed(False, 4, WORD_LISTS, WORD_LFO))
+
+
+def word_page(positions, lists, entry_size):
+    page = bytearray(512)
+    for i, position in enumerate(positions):
+        page[i * 4:i * 4 + 4] = struct.pack("<I", position)
+    at = 510
+    for i, data in enumerate(lists):
+        at = (at - len(data) - 1) & ~1
+        page[at] = len(data) if entry_size == 1 else (len(data) + 1) // 2
+        page[at + 1:at + 1 + len(data)] = data
+        page[4 * len(positions) + i * entry_size] = at // 2
+    page[511] = len(lists)
+    return bytes(page)
+
+
+put("fuzz_word_modifiers", "characterpages97.bin",
+    word_seed(False, 6, struct.pack("<III", 1024, 1600, 1), word_page([1024, 1100, 1600], [WORD_CHPX, b""], 1) * 2))
+put("fuzz_word_modifiers", "paragraphpages97.bin",
+    word_seed(False, 5, struct.pack("<III", 1024, 1600, 0), word_page([1024, 1100, 1600], [WORD_PAPX[:40], struct.pack("<H", 0)], 13)))
+put("fuzz_word_modifiers", "table97.bin",
+    word_seed(False, 7, struct.pack("<HH", 0xD608, len(WORD_TABLE_DEF) + 1) + WORD_TABLE_DEF + sprm(0x5622, b"\x00\x01") +
+              sprm(0x7623, b"\x00\x02" + struct.pack("<h", 500)) + sprm_var(0xD632, b"\x00\x02\x0f\x03" + struct.pack("<h", 108)) +
+              sprm(0xF614, b"\x02" + struct.pack("<H", 5000)) + sprm_var(0xD612, struct.pack("<IIH", 0xFF, 0xFF00, 1))))

@@ -582,6 +582,7 @@ TSearchResult SearchRange(const TSearchRequest& request) {
         if (pos.par == 0 || outOfTime()) break;
         --pos.par;
         matcher.TrimTexts();
+        if (request.paragraphReached) request.paragraphReached(pos.par);
         pos.ch = static_cast<int32_t>(matcher.Text(pos.par).size()) - 1;
         continue;
       }
@@ -591,6 +592,7 @@ TSearchResult SearchRange(const TSearchRequest& request) {
       if (pos.ch >= static_cast<int32_t>(matcher.Text(pos.par).size())) {
         pos = {pos.par + 1, 0};
         matcher.TrimTexts();
+        if (request.paragraphReached) request.paragraphReached(pos.par);
         if (outOfTime()) break;
         continue;
       }

@@ -57,6 +57,8 @@ struct TSearchRequest {
   // Milliseconds after which the scan stops at the next paragraph (0: none), for slices of
   // background work.
   uint32_t timeLimit = 0;
+  // Told of each paragraph the scanner moves into, for a progress display.
+  std::function<void(int32_t paragraph)> paragraphReached;
   // Asked at most once a second; true stops the search.
   std::function<bool()> cancelRequested;
   // Steps one match attempt may take before it gives up, so that nested repetitions cannot take

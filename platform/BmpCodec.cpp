@@ -144,6 +144,30 @@ bool DecodeRle(std::span<const uint8_t> data, int bits, TBitmap& bitmap) {
 
 }  // namespace
 
+size_t PackedDibInfoSize(std::span<const uint8_t> packed) {
+  if (packed.size() < 4) return 0;
+  const uint32_t headerSize = ReadU32LE(packed.data());
+  size_t infoSize = 0;
+  if (headerSize == 12 && packed.size() >= 12) {
+    const uint16_t bits = ReadU16LE(packed.data() + 10);
+    infoSize = 12 + (bits <= 8 ? 3 * (size_t{1} << bits) : 0);
+  } else if (headerSize >= 40 && packed.size() >= 40) {
+    const uint16_t bits = ReadU16LE(packed.data() + 14);
+    const uint32_t compression = ReadU32LE(packed.data() + 16);
+    const uint32_t used = ReadU32LE(packed.data() + 32);
+    size_t colors = bits <= 8 ? (used == 0 || used > (1u << bits) ? size_t{1} << bits : used) : used;
+    if (colors > 256) colors = 0;
+    infoSize = size_t{headerSize} + 4 * colors + (headerSize == 40 && compression == 3 ? 12 : 0);
+  }
+  return infoSize <= packed.size() ? infoSize : 0;
+}
+
+TDecodeStatus DecodePackedDib(std::span<const uint8_t> packed, const TDecodeLimits& limits, TBitmap& bitmap) {
+  const size_t infoSize = PackedDibInfoSize(packed);
+  if (infoSize == 0) return TDecodeStatus::Damaged;
+  return DecodeDib(packed.subspan(0, infoSize), packed.subspan(infoSize), limits, bitmap);
+}
+
 TDecodeStatus DecodeDib(std::span<const uint8_t> info, std::span<const uint8_t> pixels, const TDecodeLimits& limits,
                         TBitmap& bitmap) {
   TDibHeader header;

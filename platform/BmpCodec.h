@@ -18,6 +18,11 @@ namespace platform {
 // A DIB given as its header part (info header, masks, colour table) and its pixel part.
 [[nodiscard]] TDecodeStatus DecodeDib(std::span<const uint8_t> info, std::span<const uint8_t> pixels,
                                       const TDecodeLimits& limits, TBitmap& bitmap);
+// The bytes of a packed DIB's header part (info header, masks, colour table) that its pixels
+// follow; 0 when the header is not sound or the part reaches past the bytes.
+size_t PackedDibInfoSize(std::span<const uint8_t> packed);
+// A packed DIB: the header part and the pixels in one block.
+[[nodiscard]] TDecodeStatus DecodePackedDib(std::span<const uint8_t> packed, const TDecodeLimits& limits, TBitmap& bitmap);
 // The info header and colour table of a bitmap as a DIB has them (40-byte header, rows from the
 // bottom, no compression; a 32-bit bitmap is written with 24 bits).
 std::vector<uint8_t> EncodeDibHeader(const TBitmap& bitmap);

@@ -1291,23 +1291,8 @@ void TPlayer::WindowsRecord(uint16_t function, const TRecord& record) {
       }
       const TRect destRect = ToDestRect(x, y, double(x) + width, double(y) + height);
       const std::span<const uint8_t> packed = record.Span(at, record.Size() > at ? record.Size() - at : 0);
-      // The header and colour table come first; the pixels follow them.
-      size_t infoSize = 0;
-      if (packed.size() >= 4) {
-        const uint32_t headerSize = ReadU32LE(packed.data());
-        if (headerSize == 12 && packed.size() >= 12) {
-          const uint16_t bits = ReadU16LE(packed.data() + 10);
-          infoSize = 12 + (bits <= 8 ? 3 * (size_t{1} << bits) : 0);
-        } else if (headerSize >= 40 && packed.size() >= 40) {
-          const uint16_t bits = ReadU16LE(packed.data() + 14);
-          const uint32_t compression = ReadU32LE(packed.data() + 16);
-          const uint32_t used = ReadU32LE(packed.data() + 32);
-          size_t colors = bits <= 8 ? (used == 0 || used > (1u << bits) ? size_t{1} << bits : used) : used;
-          if (colors > 256) colors = 0;
-          infoSize = headerSize + 4 * colors + (headerSize == 40 && compression == 3 ? 12 : 0);
-        }
-      }
-      if (infoSize > packed.size()) break;
+      const size_t infoSize = PackedDibInfoSize(packed);
+      if (infoSize == 0) break;
       Bitmap(destRect, packed.subspan(0, infoSize), packed.subspan(infoSize), srcX, srcY, srcWidth, srcHeight, rop);
       break;
     }

@@ -1,6 +1,7 @@
 // Searching the long document of the shared benchmark generator (20,000 paragraphs of formatted
 // text, lists, tables and notes) from its start to its end: a literal word, and a wildcard
-// pattern of capitalised words. Throughput in MB of paragraph text scanned per second.
+// pattern of capitalised words; and replacing a common word everywhere. Throughput in MB of
+// paragraph text scanned per second.
 
 #include <benchmark/benchmark.h>
 
@@ -11,25 +12,28 @@
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "formats/DocumentLoader.h"
+#include "panels/FindOrReplaceAll.h"
+#include "panels/FindReplaceState.h"
 #include "panels/SearchEngine.h"
 
 namespace {
 
 constexpr int kParagraphs = 20000;
 
+std::unique_ptr<TDoc> LoadDocument(const std::filesystem::path& file) {
+  std::unique_ptr<TDoc> loaded;
+  if (file.empty()) return loaded;
+  InstallDocumentLoader();
+  loaded = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  options.fileName = file;
+  options.format = TDocFormat::Rtf;
+  if (!loaded->Load(options)) loaded.reset();
+  return loaded;
+}
+
 TDoc* LongDocument() {
-  static std::unique_ptr<TDoc> doc = [] {
-    std::unique_ptr<TDoc> loaded;
-    const std::filesystem::path& file = LongRtfFile(kParagraphs);
-    if (file.empty()) return loaded;
-    InstallDocumentLoader();
-    loaded = CreateWindowlessDocument();
-    TDocOpeningOptions options;
-    options.fileName = file;
-    options.format = TDocFormat::Rtf;
-    if (!loaded->Load(options)) loaded.reset();
-    return loaded;
-  }();
+  static std::unique_ptr<TDoc> doc = LoadDocument(LongRtfFile(kParagraphs));
   return doc.get();
 }
 
@@ -82,5 +86,40 @@ void BM_FindCapitalisedWords(benchmark::State& state) {
   SearchWholeDocument(state, u"<[A-Z][a-z]@>", TWildcards::On);
 }
 BENCHMARK(BM_FindCapitalisedWords)->Unit(benchmark::kMillisecond);
+
+// Replace All of a common word by another of the same length over a fresh copy of the document;
+// the number replaced goes into the counters.
+void BM_ReplaceAllCommonWord(benchmark::State& state) {
+  // A copy of its own: the searches above keep the generated file open.
+  const std::filesystem::path& generated = LongRtfFile(kParagraphs);
+  std::filesystem::path copy;
+  if (!generated.empty()) {
+    copy = std::filesystem::temp_directory_path() / "corvanta-bench-long-replace.rtf";
+    std::filesystem::copy_file(generated, copy, std::filesystem::copy_options::overwrite_existing);
+  }
+  int64_t bytes = 0;
+  int32_t replaced = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TDoc> doc = LoadDocument(copy);
+    if (!doc) {
+      state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
+      return;
+    }
+    bytes += TextBytes(*doc);
+    TFindReplaceState find;
+    find.findText = u"which";
+    find.replaceText = u"whose";
+    find.options.wholeWords = true;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(FindOrReplaceAll(find, *doc, TAllAction::Replace, TQuiet::Yes, replaced));
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.counters["replaced"] = static_cast<double>(replaced);
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReplaceAllCommonWord)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

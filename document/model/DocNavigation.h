@@ -1,6 +1,6 @@
 #pragma once
 // What a document keeps for finding one's way in it, beside its text: the bookmark visited last,
-// the hyperlink history, the temporary show, the instance search, the remembered Find start, the
+// the hyperlink history, the temporary show, the instance search, the remembered Find start and Find's state, the
 // split view, the collapsed headings, header and footer editing, the revealed formatting and the Find page's matches.
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include "base/HandleTable.h"
 #include "document/model/CollapsedHeadings.h"
 #include "document/model/FindHighlights.h"
+#include "document/model/FindState.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/HyperlinkHistory.h"
 #include "document/model/InstanceSearch.h"
@@ -21,6 +22,7 @@ struct TDocNavigation {
   TTemporaryShowState show;
   TInstanceSearchState instances;
   TFindStart findStart;
+  TDocFindState findState;
   TSplitViewState split;
   TCollapsedRanges collapsed;
   THeaderFooterEditState headerFooter;

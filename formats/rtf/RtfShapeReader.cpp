@@ -37,16 +37,9 @@ TRtfShapeReader::TRtfShapeReader(TDocLoadContext& context, TRtfInput& input, TRe
 
 TRtfShapeReader::~TRtfShapeReader() = default;
 
-bool TRtfShapeReader::InShapeField() const {
-  for (auto it = m_context.OpenRanges.rbegin(); it != m_context.OpenRanges.rend(); ++it) {
-    if ((*it)->Kind() == TFieldKind::Field) return (*it)->FieldType() == kFieldTypeShape;
-  }
-  return false;
-}
-
 void TRtfShapeReader::ReadPicture(bool discarding) {
   // A SHAPE field's result repeats the shape as a plain picture.
-  if (InShapeField() && m_shape == nullptr) {
+  if (IsInShapeField(m_context) && m_shape == nullptr) {
     SkipToGroupEnd();
     return;
   }
@@ -103,7 +96,7 @@ void TRtfShapeReader::ReadShape(TShapePlace place) {
   const int32_t type = shape->Props().FindProp(kShapePropShapeType).value_or(kShapeTypePictureFrame);
   if (type != kShapeTypePictureFrame || shape->Graphic().Kind() == TGraphicKind::None) return;
   TShape* added = shape.release();
-  if (InShapeField()) {
+  if (IsInShapeField(m_context)) {
     added->Props().wrapKind = swInline;
     m_context.Doc.AddShape(added);
     m_context.CurPar->AppendToken(ttShape, static_cast<int32_t>(added->Handle()));

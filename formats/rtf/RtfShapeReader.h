@@ -40,7 +40,6 @@ class TRtfShapeReader {
   void SetPictureList(std::vector<TShape*>* pictures) { m_pictureList = pictures; }
 
  private:
-  bool InShapeField() const;
   void SkipToGroupEnd();
   std::string ReadGroupBytes();
   void ReadWrapPolygon(const std::string& text);

@@ -155,6 +155,26 @@ TEST(BmpCodec, ReadsOtherLayoutsAndRefusesDamage) {
   for (const auto& c : damaged) EXPECT_EQ(platform::DecodeBmp(c.bytes, kLimits, decoded), c.status) << c.what;
 }
 
+TEST(BmpCodec, PackedDibsFindTheirPixelsAfterTheColourTable) {
+  const std::vector<uint8_t> palette = {0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};  // black, red, blue
+  const auto packed = [](std::vector<uint8_t> file) { return std::vector<uint8_t>(file.begin() + 14, file.end()); };
+  TBitmap decoded;
+  // Three colours used of 256: the pixels follow the three entries.
+  const std::vector<uint8_t> indexed = packed(BmpFile(2, 1, 8, 0, palette, {1, 2, 0, 0}));
+  EXPECT_EQ(platform::PackedDibInfoSize(indexed), 40u + 12);
+  ASSERT_EQ(platform::DecodePackedDib(indexed, kLimits, decoded), TDecodeStatus::Ok);
+  EXPECT_EQ(decoded.PixelColor(0, 0), 0x0000FFu);
+  EXPECT_EQ(decoded.PixelColor(1, 0), 0xFF0000u);
+  const std::vector<uint8_t> direct = packed(BmpFile(1, 1, 24, 0, {}, {0, 255, 0, 0}));
+  EXPECT_EQ(platform::PackedDibInfoSize(direct), 40u);
+  ASSERT_EQ(platform::DecodePackedDib(direct, kLimits, decoded), TDecodeStatus::Ok);
+  EXPECT_EQ(decoded.PixelColor(0, 0), 0x00FF00u);
+  // A header or colour table longer than the bytes leaves nothing to decode.
+  EXPECT_EQ(platform::PackedDibInfoSize(std::vector<uint8_t>(indexed.begin(), indexed.begin() + 45)), 0u);
+  EXPECT_EQ(platform::DecodePackedDib(std::vector<uint8_t>(direct.begin(), direct.begin() + 20), kLimits, decoded),
+            TDecodeStatus::Damaged);
+}
+
 TEST(PngCodec, RoundTripsAndChecksTheHeaderFirst) {
   const TBitmap checker = Checker(6, 4);
   const std::vector<uint8_t> png = platform::EncodePng(checker);

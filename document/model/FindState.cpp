@@ -1,0 +1,3 @@
+#include "document/model/FindState.h"
+
+TDocFindState::TDocFindState() : searchFragment(NewCompoundFragment()) {}
