@@ -74,6 +74,9 @@ enum TCharProp : int {
   cpLanguage = 22,
 };
 
+// The character-style property of text in no character style.
+constexpr int32_t kNoCharStyle = -1;
+
 // Byte width and offset of each paragraph attribute inside the record.
 extern const std::array<uint8_t, kParPropCount> kParPropWidth;
 extern const std::array<uint8_t, kParPropCount> kParPropOffset;

@@ -21,7 +21,7 @@ TCharDefaults& CharDefaults() {
     t.defaults.fill(0);
     t.defaults[cpSize] = 24;
     t.defaults[cpUnderlineColor] = static_cast<int32_t>(kColorAuto);
-    t.defaults[cpCharStyle] = -1;
+    t.defaults[cpCharStyle] = kNoCharStyle;
     t.defaults[cpColor] = static_cast<int32_t>(kColorAuto);
     t.defaults[cpHighlight] = static_cast<int32_t>(kColorAuto);
     t.defaults[cpScale] = 100;

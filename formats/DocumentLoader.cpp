@@ -293,7 +293,9 @@ void RunFixups(TDocLoadContext& context, TDocFormat format) {
   if (listsToMerge && !context.ListsMerged && !context.Doc.AutoLists().empty()) MergeLoadedLists(context);
   ClearUnsetListIndents(context);
   ResolveLinksAfterLoad(context);
+  ConvertNoteReferenceStyles(context);
   NormalizeShapeProps(context);
+  if (context.Doc.Flags().Test(TDocFlag::NeedsTableRepair)) RepairTables(context);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,9 +29,11 @@
 #include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
+#include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "document/ops/TextDeletion.h"
+#include "formats/TableReaderWords.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
 #include "platform/LocaleServices.h"
@@ -431,6 +434,358 @@ class TLinkResolver {
   std::map<std::u16string, std::filesystem::path> m_downloads;
 };
 
+// The character-style numbers that the loaded text gives note marks, footnotes first.
+struct TNoteStyles {
+  std::array<std::optional<int32_t>, 2> numbers;
+  bool Any() const { return numbers[0] || numbers[1]; }
+  bool IsNoteStyle(int32_t value) const { return value == numbers[0] || value == numbers[1]; }
+};
+
+bool IsCharStyleToken(const TContentItem& item) { return item.isToken && item.token.tag == cpCharStyle; }
+bool IsRangeMarkItem(const TContentItem& item) {
+  return item.isToken && (item.token.tag == ttFieldStart || item.token.tag == ttFieldEnd);
+}
+bool IsCharacterItem(const TContentItem& item) { return !item.isToken || TokenCountsAsCharacter(item.token.tag); }
+
+// The offsets in front of and after the first run of superscript characters; none when the
+// paragraph has none.
+std::optional<std::pair<int32_t, int32_t>> FirstSuperscriptRun(const TMemory& content) {
+  int32_t position = kUnsetProp;
+  std::optional<std::pair<int32_t, int32_t>> run;
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+    if (item.isToken && item.token.tag == cpVerticalPosition) position = item.token.value;
+    if (!IsCharacterItem(item)) continue;
+    if (position == 1) {
+      if (!run) run.emplace(item.offset, 0);
+      run->second = item.offset + item.size;
+    } else if (run) {
+      break;
+    }
+  }
+  return run;
+}
+
+// In a note text: the note number marks, or else the first superscript run of the paragraph
+// where the note starts, go into the note style, and out of it after.
+void WrapNoteNumbers(TPar& par, int32_t styleNumber) {
+  NormalizeParContent(par);
+  TMemory& content = par.EditContent();
+  std::vector<std::pair<int32_t, int32_t>> marks;
+  bool noteStarts = false;
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+    if (item.isToken && item.token.tag == ttSpecialChar && item.token.value == scNoteNumber)
+      marks.emplace_back(item.offset, item.offset + item.size);
+    noteStarts = noteStarts || RangeObjectOf(item, ttFieldStart, TFieldKind::NoteText) != nullptr;
+  }
+  if (marks.empty() && noteStarts) {
+    if (const auto run = FirstSuperscriptRun(content)) marks.push_back(*run);
+  }
+  for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
+    InsertContentToken(content, it->second, cpCharStyle, kNoCharStyle);
+    InsertContentToken(content, it->first, cpCharStyle, styleNumber);
+  }
+  if (!marks.empty()) par.ContentChanged(0);
+}
+
+// A note reference that is no automatic number starts where the superscript text in front of it
+// starts, before the range marks there, so that it covers all of its own mark.
+void ExtendReferenceOverItsMark(TPar& par, const TField& reference) {
+  TMemory& content = par.EditContent();
+  int32_t position = kUnsetProp;
+  int32_t runStart = -1;   // where the superscript characters last met begin, marks before included
+  int32_t marksFrom = -1;  // where the range marks directly in front of the next character begin
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+    if (item.isToken && item.token.tag == ttFieldStart && static_cast<THandle>(item.token.value) == reference.Handle()) {
+      if (runStart < 0 || runStart >= item.offset) return;
+      const TContentToken start = item.token;
+      content.Delete(item.offset, kTokenSize);
+      InsertContentToken(content, runStart, start.tag, start.value);
+      par.ContentChanged(0);
+      return;
+    }
+    if (item.isToken && item.token.tag == cpVerticalPosition) position = item.token.value;
+    if (IsRangeMarkItem(item)) {
+      if (marksFrom < 0) marksFrom = item.offset;
+      continue;
+    }
+    if (!IsCharacterItem(item)) continue;
+    if (position != 1) {
+      runStart = -1;
+    } else if (runStart < 0) {
+      runStart = marksFrom >= 0 ? marksFrom : item.offset;
+    }
+    marksFrom = -1;
+  }
+}
+
+// A change to a paragraph's content at an offset, made after the walk that found it.
+struct TContentEdit {
+  int32_t offset = 0;
+  bool insert = false;  // else the token there is deleted
+  uint8_t tag = 0;
+  int32_t value = 0;
+};
+
+// Every run of the paragraph in a note style becomes a note object: the reference that starts
+// right in front of it, or a new note number mark.
+void MakeNoteObjectsOfRuns(TDoc& doc, TPar& par, const TNoteStyles& styles) {
+  NormalizeParContent(par);
+  TMemory& content = par.EditContent();
+  std::vector<TContentEdit> edits;
+  std::vector<TField*> references;
+
+  struct TRun {
+    int32_t number = kNoCharStyle;
+    int32_t start = 0;
+    TField* reference = nullptr;
+    bool hasCharacters = false;
+  };
+  std::optional<TRun> run;
+  const auto closeRun = [&](int32_t at) {
+    if (run->reference) {
+      edits.push_back({at, true, ttFieldEnd, static_cast<int32_t>(run->reference->Handle())});
+      references.push_back(run->reference);
+    } else if (run->hasCharacters) {
+      TField* mark = CreateFieldOfKind(TFieldKind::NoteNumberMark).release();
+      doc.AddRangeObject(mark);
+      edits.push_back({run->start, true, ttFieldStart, static_cast<int32_t>(mark->Handle())});
+      edits.push_back({at, true, ttFieldEnd, static_cast<int32_t>(mark->Handle())});
+    }
+    run.reset();
+  };
+
+  std::optional<TContentItem> previous;
+  std::set<THandle> endsToDrop;
+  int32_t end = content.Length();
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+    if (item.isToken && item.token.tag == ttFieldEnd && endsToDrop.erase(static_cast<THandle>(item.token.value)) > 0) {
+      edits.push_back({item.offset, false});
+      continue;
+    }
+    if (IsCharStyleToken(item)) {
+      if (run && item.token.value != run->number) closeRun(item.offset);
+      if (!run && styles.IsNoteStyle(item.token.value)) {
+        run.emplace();
+        run->number = item.token.value;
+        run->start = item.offset;
+        if (previous) run->reference = RangeObjectOf(*previous, ttFieldStart, TFieldKind::NoteReference);
+        if (run->reference) endsToDrop.insert(run->reference->Handle());
+      }
+    } else if (IsRangeMarkItem(item)) {
+      if (run) closeRun(item.offset);
+    } else if (IsCharacterItem(item)) {
+      if (run) run->hasCharacters = true;
+      end = item.isToken && IsParagraphEndToken(item.token) ? item.offset : item.offset + item.size;
+    }
+    previous = item;
+  }
+  if (run) closeRun(end);
+  if (edits.empty()) return;
+  // From the last, so that the offsets found stay right; at one offset a run's end goes in front
+  // of the next run's start.
+  for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+    if (it->insert) {
+      InsertContentToken(content, it->offset, it->tag, it->value);
+    } else {
+      content.Delete(it->offset, kTokenSize);
+    }
+  }
+  par.ContentChanged(0);
+  for (const TField* reference : references)
+    if ((reference->flags & ffAutoNumber) == 0) ExtendReferenceOverItsMark(par, *reference);
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+}
+
+// ---- Table repair.
+
+constexpr int32_t kMergedRowHeight = 180;
+constexpr int32_t kSolidShading = 10000;
+constexpr int32_t kThinnestBorder = 5;
+constexpr int32_t kThinBorderWidth = 10;
+constexpr int32_t kWidestBorder = 120;
+enum TRowBorderSide : int { rbLeft, rbTop, rbRight, rbBottom, rbInsideHorizontal, rbInsideVertical, kRowBorderSides };
+
+bool HasBorderStyle(const TBorder& border) { return border.style != 0 && border.style != kUnsetProp; }
+
+// Kinds the program draws: none, or single between 10 and 120 twips wide (thinner ones as 10);
+// a border without style takes the default when there is one.
+void NormalizeBorder(TBorder& border, const TBorder* defaultBorder) {
+  if (!HasBorderStyle(border) && defaultBorder) border = *defaultBorder;
+  if (!HasBorderStyle(border) || border.style == kBorderStyleNone) {
+    border.style = kBorderStyleNone;
+    border.width = 0;
+    return;
+  }
+  border.style = kBorderStyleSingle;
+  if (border.width < kThinnestBorder) border.width = kThinBorderWidth;
+  border.width = std::min(border.width, kWidestBorder);
+}
+
+TBorder RowBorder(const TRowFormat& format, int side) {
+  const int32_t* words = format.extra2.data() + TRowReaderWords::kBorders + side * 4;
+  return {words[0], words[1], static_cast<uint32_t>(words[2]), words[3]};
+}
+
+void SetRowBorder(TRowFormat& format, int side, const TBorder& border) {
+  int32_t* words = format.extra2.data() + TRowReaderWords::kBorders + side * 4;
+  words[0] = border.width;
+  words[1] = border.style;
+  words[2] = static_cast<int32_t>(border.color);
+  words[3] = border.spacing;
+}
+
+bool IsSetPatternColor(int32_t color) { return color != kUnsetProp && static_cast<uint32_t>(color) != kColorAuto; }
+
+// The cell's four borders, each taking its row's border on that side of the table, or the
+// inside border, when it has none of its own.
+void NormalizeCellBorders(TRowFormat& format, int32_t cell, bool firstRow, bool lastRow) {
+  const bool firstCell = cell == 0;
+  const bool lastCell = cell == format.cellCount - 1;
+  const std::array<int, 4> defaults = {firstCell ? rbLeft : rbInsideVertical, firstRow ? rbTop : rbInsideHorizontal,
+                                       lastCell ? rbRight : rbInsideVertical, lastRow ? rbBottom : rbInsideHorizontal};
+  std::array<TCellBorder, 4>& borders = format.cells[static_cast<size_t>(cell)].borders;
+  for (size_t side = 0; side < borders.size(); ++side) {
+    const TBorder fallback = RowBorder(format, defaults[side]);
+    NormalizeBorder(borders[side].border, &fallback);
+  }
+}
+
+bool ContinuesMerge(const TCellFormat& cell) { return cell.merged && !cell.mergeStart; }
+
+// The first cell of a vertical merge ends with the bottom border of the merge's last cell, and
+// the cells that continue it take its borders.
+void JoinMergeBorders(std::vector<TTableRow*>& rows, size_t rowIndex, int32_t cell) {
+  TCellFormat& first = rows[rowIndex]->format.cells[static_cast<size_t>(cell)];
+  std::vector<TCellFormat*> continuation;
+  for (size_t below = rowIndex + 1; below < rows.size(); ++below) {
+    TRowFormat& format = rows[below]->format;
+    TCellFormat* match = nullptr;
+    for (int32_t c = 0; c < std::min(format.cellCount, kMaxTableCells); ++c)
+      if (IsNearlyEqual(format.cells[static_cast<size_t>(c)].rightBoundary, first.rightBoundary)) {
+        match = &format.cells[static_cast<size_t>(c)];
+        NormalizeCellBorders(format, c, false, below + 1 == rows.size());
+        break;
+      }
+    if (!match || !ContinuesMerge(*match)) break;
+    first.borders[bsBottom] = match->borders[bsBottom];
+    continuation.push_back(match);
+  }
+  for (TCellFormat* next : continuation) next->borders = first.borders;
+}
+
+// Rows of one table made consistent with each other and with what the program draws.
+void RepairTableRows(std::vector<TTableRow*>& rows, const std::vector<int32_t>& boundaries) {
+  const TRowFormat& top = rows.front()->format;
+  const std::array<int32_t, 4> paddings = top.paddings;
+  const int32_t topCells = std::clamp(top.cellCount, 0, kMaxTableCells);
+  const int32_t topWidth = topCells > 0 ? top.cells[static_cast<size_t>(topCells - 1)].rightBoundary - top.leftEdge : 0;
+  const int32_t topPreferredWidth = top.preferredWidth;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    TRowFormat& format = rows[r]->format;
+    rows[r]->layoutStale = true;
+    const int32_t cellCount = std::clamp(format.cellCount, 0, kMaxTableCells);
+    format.paddings = paddings;
+    format.leftEdge = SnapToListValue(format.leftEdge, boundaries);
+    for (int32_t c = 0; c < cellCount; ++c) {
+      int32_t& right = format.cells[static_cast<size_t>(c)].rightBoundary;
+      if (right != kUnsetProp) right = SnapToListValue(right, boundaries);
+    }
+    const auto begin = format.cells.begin();
+    if (format.height == 0 && cellCount > 0 &&
+        std::all_of(begin, begin + cellCount, [](const TCellFormat& cell) { return cell.merged != 0; }))
+      format.height = kMergedRowHeight;
+    if (r > 0) {
+      const bool aboveIsHeader = rows[r - 1]->format.headerRow != 0;
+      if (!aboveIsHeader) {
+        format.headerRow = 0;
+      } else if (std::any_of(begin, begin + cellCount, ContinuesMerge)) {
+        format.headerRow = 1;
+      }
+    }
+    if (format.extra2[TRowReaderWords::kShading] == kSolidShading && IsSetPatternColor(format.extra2[TRowReaderWords::kPatternColor]))
+      format.shading = static_cast<uint32_t>(format.extra2[TRowReaderWords::kPatternColor]);
+    for (int32_t c = 0; c < cellCount; ++c) {
+      TCellFormat& cell = format.cells[static_cast<size_t>(c)];
+      if (cell.working[TCellReaderWords::kShading] == kSolidShading && IsSetPatternColor(cell.working[TCellReaderWords::kPatternColor]))
+        cell.shading = static_cast<uint32_t>(cell.working[TCellReaderWords::kPatternColor]);
+    }
+    for (int side = 0; side < kRowBorderSides; ++side) {
+      TBorder border = RowBorder(format, side);
+      NormalizeBorder(border, nullptr);
+      SetRowBorder(format, side, border);
+    }
+    for (int32_t c = 0; c < cellCount; ++c) NormalizeCellBorders(format, c, r == 0, r + 1 == rows.size());
+    for (int32_t c = 0; c < cellCount; ++c)
+      if (format.cells[static_cast<size_t>(c)].mergeStart) JoinMergeBorders(rows, r, c);
+    const int32_t width = cellCount > 0 ? format.cells[static_cast<size_t>(cellCount - 1)].rightBoundary - format.leftEdge : 0;
+    if (width == topWidth) format.preferredWidth = topPreferredWidth;
+  }
+}
+
+bool EndsWithRowEnd(const TPar& par) { return par.GetEndObject(ttRowEnd) != kNoHandle; }
+
+// A row-end paragraph that ends its story, or behind which a note text or a header or footer
+// ends, gets a paragraph after it to hold that end; then the row end stands alone.
+void RepairRowEnd(TDoc& doc, int32_t index) {
+  TPar& par = doc.Par(index);
+  const TStory story = doc.StoryOfPar(index);
+  TMemory& content = par.EditContent();
+  TCharProps props = DefaultCharProps();
+  int32_t charsSeen = 0;
+  std::optional<int32_t> containerEnd;
+  for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+    if (IsCharacterItem(item)) charsSeen += item.isToken ? 1 : item.size / 2;
+    if (item.isToken && item.token.tag < kCharPropCount && !containerEnd) props[item.token.tag] = item.token.value;
+    const bool endsContainer = charsSeen == par.CharCount() && (RangeObjectOf(item, ttFieldEnd, TFieldKind::NoteText) ||
+                                                                RangeObjectOf(item, ttFieldEnd, TFieldKind::HeaderFooter));
+    if (endsContainer && !containerEnd) containerEnd = item.offset;
+  }
+  if (containerEnd || index == doc.StoryLastPar(story)) {
+    std::unique_ptr<TPar> after = NewPar(doc);
+    after->Format() = par.Format();
+    SetParProp(after->Format(), ppInTable, 0);
+    const TCharProps defaults = DefaultCharProps();
+    AppendCharPropTokens(after->EditContent(), props, &defaults);
+    after->AppendToken(ttSpecialChar, scParagraphMark);
+    if (containerEnd) {
+      after->EditContent().Append(content.Data() + *containerEnd, content.Length() - *containerEnd);
+      content.SetLength(*containerEnd);
+    }
+    after->RecountChars();
+    doc.InsertPar(index + 1, std::move(after), story);
+  }
+  if (par.CharCount() >= 2) {
+    const THandle row = par.GetEndObject(ttRowEnd);
+    content.Clear();
+    AppendContentToken(content, ttRowEnd, static_cast<int32_t>(row));
+  }
+  par.RecountChars();
+  par.ContentChanged(0);
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+  doc.ResetTableCaches();
+}
+
+// From a paragraph in a cell, in a whole document: every row up to where the cells end has its
+// row end repaired, and cells after the last row end are cells no more.
+void CheckRowEnds(TDoc& doc, int32_t first) {
+  const TStory story = doc.StoryOfPar(first);
+  for (int32_t p = first; p <= doc.StoryLastPar(story) && IsTablePar(doc, p);) {
+    int32_t rowEnd = p;
+    while (rowEnd <= doc.StoryLastPar(story) && IsTablePar(doc, rowEnd) && !EndsWithRowEnd(doc.Par(rowEnd))) ++rowEnd;
+    const bool closed = rowEnd <= doc.StoryLastPar(story) && IsTablePar(doc, rowEnd);
+    if (!closed || rowEnd == p) {
+      // A row end with no cells before it is no row; cells that no row end closes are no cells.
+      for (int32_t q = p; q < (closed ? p + 1 : rowEnd); ++q) SetParProp(doc.Par(q).Format(), ppInTable, 0);
+      doc.ResetTableCaches();
+      if (!closed) return;
+      ++p;
+      continue;
+    }
+    RepairRowEnd(doc, rowEnd);
+    p = rowEnd + 1;
+  }
+}
+
 }  // namespace
 
 void ReadPictureBulletsBookmark(TDocLoadContext& context) {
@@ -614,6 +969,54 @@ void NormalizeShapeProps(TDocLoadContext& context) {
     }
     if (shape->IsFloating()) shape->Props().zOrder = next++;
   }
+}
+
+void ConvertNoteReferenceStyles(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  const TStyleList& sources = *context.SourceStyles;
+  const TDocFormat format = context.Options.format;
+  const bool byFileNumber =
+      format == TDocFormat::Rtf || format == TDocFormat::Protected || format == TDocFormat::WordBinary;
+  const std::array<std::u16string_view, 2> names = {u"Footnote Reference", u"Endnote Reference"};
+  const std::array<TCharProps*, 2> formats = {&doc.footnoteReferenceFormat, &doc.endnoteReferenceFormat};
+  TNoteStyles styles;
+  for (int i = 0; i < sources.Count(); ++i) {
+    for (size_t k = 0; k < names.size(); ++k) {
+      if (styles.numbers[k] || platform::CompareTextNoCase(sources[i].Name, names[k]) != 0) continue;
+      *formats[k] = sources[i].CharProps;
+      styles.numbers[k] = byFileNumber ? sources[i].FileNumber : i;
+    }
+  }
+  const std::array<TStory, 2> stories = {TStory::Footnotes, TStory::Endnotes};
+  if (!styles.Any() || (doc.StoryParCount(stories[0]) == 0 && doc.StoryParCount(stories[1]) == 0)) return;
+
+  for (size_t k = 0; k < stories.size(); ++k) {
+    if (!styles.numbers[k] || doc.StoryParCount(stories[k]) == 0) continue;
+    for (int32_t p = doc.StoryLastPar(stories[k]); p >= doc.StoryFirstPar(stories[k]); --p)
+      WrapNoteNumbers(doc.Par(p), *styles.numbers[k]);
+  }
+  for (int32_t p = 0; p < doc.ParCount(); ++p) MakeNoteObjectsOfRuns(doc, doc.Par(p), styles);
+  RefreshFieldList(doc);
+}
+
+void RepairTables(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  const TFlagGuard repairing(doc.Flags(), {TDocFlag::TableRepairWaits, TDocFlag::CellEndsDeletable});
+  const bool wholeDocument = doc.Flags().Test(TDocFlag::EndWithParagraphMark);
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    if (!IsTablePar(doc, p)) continue;
+    if (wholeDocument) {
+      CheckRowEnds(doc, p);
+      if (!IsTablePar(doc, p)) continue;
+    }
+    std::vector<TTableRow*> rows;
+    const TTextRange table = GetTableRows(doc, p, rows);
+    if (!rows.empty())
+      RepairTableRows(rows, GetTableColumnBoundaries(doc, p, &rows, TMergeGrid::MergeNearlyEqual));
+    p = std::max(p, table.end.paragraph);
+  }
+  doc.ResetTableCaches();
+  doc.Flags().Clear(TDocFlag::NeedsTableRepair);
 }
 
 void MergeLoadedLists(TDocLoadContext& context) {

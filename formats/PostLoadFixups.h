@@ -34,11 +34,23 @@ void MergeLoadedLists(TDocLoadContext& context);
 // An unset first-line or left indent of a list level becomes 0.
 void ClearUnsetListIndents(TDocLoadContext& context);
 
+// The note marks of the loaded text in the "Footnote Reference" and "Endnote Reference" character
+// styles become note references and note number marks; the styles' formats become the document's
+// formats of note references.
+void ConvertNoteReferenceStyles(TDocLoadContext& context);
+
 // Every shape names its type first; picture frames get a place when floating without one,
 // behind-text and wrap-polygon settings that fit their wrapping, polygons without repeated
 // points and, from RTF, a locked aspect ratio. Header and footer shapes sort first, then the
 // z-order, which the floating shapes take again from 0 in each group.
 void NormalizeShapeProps(TDocLoadContext& context);
+
+// Tables made whole and consistent: in a whole document, cells that no row end closes stop being
+// cells and a row end gets a paragraph after it where it would end its story or a note, header or
+// footer; rows share the first row's paddings and the table's column boundaries, header rows
+// follow the rows above, solid shading takes its pattern colour, and borders become ones the
+// program draws (cells take their row's where they have none, merged cells their merge's).
+void RepairTables(TDocLoadContext& context);
 
 // INCLUDEPICTURE fields get their address resolved and their picture, loaded from a regular
 // local file under a size bound or (when the option allows) downloaded, in place of a blank

@@ -62,6 +62,8 @@ class TDocShellHooks {
                             const std::filesystem::path& /*target*/) {
     return false;
   }
+  // The user's name as new documents record it (the setting "UsrName").
+  virtual std::u16string UserName() const { return {}; }
   // The address the content being pasted came from, against which its relative links resolve;
   // empty for ordinary loads.
   virtual std::u16string PasteSourceLocation() const { return {}; }

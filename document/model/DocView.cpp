@@ -11,7 +11,9 @@
 #include "base/ShellServices.h"
 #include "document/model/DocShell.h"
 #include "document/model/DocWindow.h"
+#include "document/model/DocumentOptions.h"
 #include "document/model/Document.h"
+#include "document/model/PageFieldUpdate.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
 
@@ -265,7 +267,11 @@ void TDocView::SetPrintPreview(bool on) {
   noRepaint.reset();
   RefreshClientRect();
   m_doc.Layout().ArrangePages(m_doc);
-  if (!on) ScrollTo(m_previewScroll.x, m_previewScroll.y);
+  if (on) {
+    UpdateFieldsForPrintPreview(m_doc);
+  } else {
+    ScrollTo(m_previewScroll.x, m_previewScroll.y);
+  }
   ShellServices().InvalidateUserInterface();
   recordsOnly.reset();
   if (TDocWindow* window = m_doc.Window()) window->RepaintAll();

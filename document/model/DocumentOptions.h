@@ -28,6 +28,9 @@ struct TDocumentOptions {
   uint8_t defaultTextViewMode = 0;
   // The folder of the user's document templates.
   std::filesystem::path templatesFolder;
+  // Printing and entering Print Preview update every field of the main text first ("&Update
+  // fields on print", General "Flags" bit 29).
+  bool updateFieldsOnPrint = false;
   // Zoom and zoom mode of Print Preview.
   int32_t printPreviewZoom = 100;
   uint8_t printPreviewZoomMode = 3;

@@ -5,6 +5,7 @@
 
 namespace {
 TPageFieldUpdater g_updater = nullptr;
+TPreviewFieldUpdater g_previewUpdater = nullptr;
 }  // namespace
 
 void UpdateFieldsForPage(TDoc& doc, int32_t pageIndex, TTextRange range) {
@@ -13,3 +14,11 @@ void UpdateFieldsForPage(TDoc& doc, int32_t pageIndex, TTextRange range) {
 }
 
 TPageFieldUpdater SetPageFieldUpdater(TPageFieldUpdater updater) { return std::exchange(g_updater, updater); }
+
+void UpdateFieldsForPrintPreview(TDoc& doc) {
+  if (g_previewUpdater) g_previewUpdater(doc);
+}
+
+TPreviewFieldUpdater SetPreviewFieldUpdater(TPreviewFieldUpdater updater) {
+  return std::exchange(g_previewUpdater, updater);
+}

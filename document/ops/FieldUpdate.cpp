@@ -12,6 +12,7 @@
 #include "document/model/CaretAttributes.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
+#include "document/model/DocumentOptions.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/LayoutServices.h"
@@ -22,6 +23,7 @@
 #include "document/model/PostActions.h"
 #include "document/model/ProofingHooks.h"
 #include "document/model/Section.h"
+#include "document/model/SelectionQueries.h"
 #include "document/ops/FastReplaceTextOperation.h"
 #include "document/ops/FieldPropsOperations.h"
 #include "document/ops/InsDelFieldOperation.h"
@@ -639,8 +641,14 @@ TIdleClock SetIdleClock(TIdleClock clock) { return std::exchange(IdleClock(), st
 
 TFieldClock SetFieldClock(TFieldClock clock) { return std::exchange(FieldClock(), std::move(clock)); }
 
+void UpdateFieldsOnEnteringPrintPreview(TDoc& doc) {
+  if (DocumentOptions().updateFieldsOnPrint) UpdateFieldsPaginated(doc, MainTextRange(doc));
+  UpdatePageFields(doc, true);
+}
+
 void InstallFieldUpdateOperation() {
   SetPageFieldUpdater(UpdateFieldsOfPage);
+  SetPreviewFieldUpdater(UpdateFieldsOnEnteringPrintPreview);
   SetOperationMethods(TOperationKind::UpdateFields, {.method = [](TDoc& doc, const TOperationArgs& args) {
                         const auto& a = std::get<TUpdateFieldsArgs>(args);
                         const TFieldTypeSet types = a.fieldTypes.any() ? a.fieldTypes : UpdatableFieldTypes();

@@ -59,6 +59,9 @@ void UpdateFields(TDoc& doc, const TCompoundFragment* fragments, const TTextRang
 // Updates every field of the range as one operation, with the document paginated in full
 // before and after so that page numbers are right; nothing without range objects.
 void UpdateFieldsPaginated(TDoc& doc, const TTextRange& range);
+// Entering Print Preview: every field of the main text with pagination when the option asks for
+// it, then the page fields.
+void UpdateFieldsOnEnteringPrintPreview(TDoc& doc);
 // The deferred update after pagination; true when it laid the headers and footers out again.
 bool UpdatePageFields(TDoc& doc, bool forced);
 

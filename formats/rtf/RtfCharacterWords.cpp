@@ -76,7 +76,7 @@ bool TRtfCharacterWords::HandleWord(int keyword, const TRtfToken& token) {
     case kwStriked: SetCharProp(cpDoubleStrike, n != 0 ? 1 : 0); return true;
     case kwUl: SetCharProp(cpUnderline, flag != 0 ? 1 : 0); return true;
     case kwUlc: SetCharProp(cpUnderlineColor, static_cast<int32_t>(Color(n))); return true;
-    case kwCs: SetCharProp(cpCharStyle, n, true); return true;
+    case kwCs: SetCharProp(cpCharStyle, n == m_noCharStyleNumber ? kNoCharStyle : n, true); return true;
     case kwScaps: SetCharProp(cpSmallCaps, flag); return true;
     case kwCaps: SetCharProp(cpAllCaps, flag); return true;
     case kwShad: SetCharProp(cpShadow, flag); return true;

@@ -3,6 +3,7 @@
 // colour tables they refer to, and the words that change them.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/FontManager.h"
@@ -44,6 +45,9 @@ class TRtfCharacterWords {
   // The colour table: an index outside it is automatic.
   void AddColor(uint32_t color) { m_colors.push_back(color); }
   uint32_t Color(int32_t n) const;
+  // The style sheet's number of the character style that means no style ("Default Paragraph
+  // Font"): "\cs" with it ends a character style run.
+  void SetNoCharStyleNumber(int32_t number) { m_noCharStyleNumber = number; }
 
  private:
   void SetCharProp(int n, int32_t value, bool always = false);
@@ -60,4 +64,5 @@ class TRtfCharacterWords {
   std::vector<uint32_t> m_colors;
   int32_t m_shadingPercent = 0;
   uint32_t m_patternColor = kColorAuto;
+  std::optional<int32_t> m_noCharStyleNumber;
 };

@@ -534,7 +534,7 @@ class TRtfReader final : public TRtfGroupParser {
         return;
       case kwShp:
         m_input.Advance(openingLength);
-        m_shapes.ReadShape();
+        m_shapes.ReadShape(m_stories.InNote() ? TRtfShapeReader::TShapePlace::Note : TRtfShapeReader::TShapePlace::Body);
         return;
       case kwSn:
         m_input.Advance(openingLength);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "base/ShapePropNames.h"
 #include "document/model/DocGraphic.h"
@@ -75,7 +76,13 @@ void TRtfShapeReader::ReadPicture(bool discarding) {
   }
 }
 
-void TRtfShapeReader::ReadShape() {
+void TRtfShapeReader::ReadShape(TShapePlace place) {
+  if (place == TShapePlace::Note) {
+    const bool outer = std::exchange(m_inNoteShape, true);
+    m_readContent(false);
+    m_inNoteShape = outer;
+    return;
+  }
   std::unique_ptr<TShape> outerShape = std::move(m_shape);
   TShape* outerCurrent = m_current;
   m_shape = std::make_unique<TShape>(&m_context.Doc);
@@ -126,13 +133,15 @@ bool TRtfShapeReader::HandleWord(int keyword, int32_t n) {
 
 void TRtfShapeReader::ReadPropertyName() {
   const std::string name = ReadGroupBytes();
-  m_propertyId = m_current != nullptr ? FindShapePropName(name) : -1;
+  const int32_t id = FindShapePropName(name);
+  // A note's shape gives only its picture.
+  m_propertyId = m_current != nullptr || (m_inNoteShape && id == kPropPicture) ? id : -1;
 }
 
 void TRtfShapeReader::ReadPropertyValue() {
   const int32_t id = m_propertyId;
   m_propertyId = -1;
-  if (id < 0 || m_current == nullptr) {
+  if (id < 0 || (m_current == nullptr && id != kPropPicture)) {
     SkipToGroupEnd();
     return;
   }

@@ -26,7 +26,9 @@ class TRtfShapeReader {
   // Each reads its group from after the opening words to the closing "}", consumed.
   // discarding: text is being dropped, so a new picture is too.
   void ReadPicture(bool discarding);
-  void ReadShape();
+  // In a note a shape is no shape: its content is read as the note's, its picture inline.
+  enum class TShapePlace : uint8_t { Body, Note };
+  void ReadShape(TShapePlace place);
   void ReadPropertyName();
   void ReadPropertyValue();
   void ReadTextBox();
@@ -49,5 +51,6 @@ class TRtfShapeReader {
   std::unique_ptr<TShape> m_shape;
   TShape* m_current = nullptr;
   int32_t m_propertyId = -1;
+  bool m_inNoteShape = false;
   std::vector<TShape*>* m_pictureList = nullptr;
 };

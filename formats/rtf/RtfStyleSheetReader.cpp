@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/FormatRecords.h"
 #include "base/StyleManager.h"
 #include "base/StyleSheet.h"
 #include "document/model/Document.h"
@@ -9,6 +10,7 @@
 #include "formats/rtf/RtfCharacterWords.h"
 #include "formats/rtf/RtfInput.h"
 #include "formats/rtf/RtfParagraphWords.h"
+#include "platform/LocaleServices.h"
 
 namespace {
 
@@ -190,6 +192,10 @@ void TRtfStyleSheetReader::ReadEntry() {
     return;
   }
   if (charStyleNumber >= 0) {
+    // Character styles add to the text's own formatting: what they share with the defaults
+    // every entry starts from is none of theirs.
+    if (!overridden) RemoveEqualCharProps(style->CharProps, m_context.DefaultCharProps);
+    if (platform::CompareTextNoCase(name, u"Default Paragraph Font") == 0) m_characters.SetNoCharStyleNumber(charStyleNumber);
     style->FileNumber = charStyleNumber;
     style->IsCharStyle = true;
     style->Owner = m_context.SourceStyles.get();

@@ -158,7 +158,10 @@ bool TRtfTableWords::HandleWord(int keyword, const TRtfToken& token) {
   return true;
 }
 
-void TRtfTableWords::MarkInTable() { SetParProp(m_context.CurPar->Format(), ppInTable, 1); }
+void TRtfTableWords::MarkInTable() {
+  SetParProp(m_context.CurPar->Format(), ppInTable, 1);
+  m_context.Doc.Flags().Set(TDocFlag::NeedsTableRepair);
+}
 
 bool TRtfTableWords::AppendCellEnd() {
   if (m_cellCount >= kMaxTableCells) return false;
@@ -184,6 +187,7 @@ void TRtfTableWords::EndRow() {
     ResetPendingCell();
   }
   StoreRowBorders();
+  m_context.Doc.Flags().Set(TDocFlag::NeedsTableRepair);
   TPar& par = *m_context.CurPar;
   par.EditContent().Clear();
   par.RecountChars();

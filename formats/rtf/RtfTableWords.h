@@ -9,25 +9,11 @@
 #include "base/FormatRecords.h"
 #include "document/model/TableRow.h"
 #include "formats/ReaderFrame.h"
+#include "formats/TableReaderWords.h"
 #include "formats/rtf/RtfKeywords.h"
 
 class TRtfCharacterWords;
 class TRtfParagraphWords;
-
-// Where the reader keeps a row's own borders and shading pattern among the row format's words
-// that belong to the readers (RTF's "\trbrdr*", "\trcfpat", "\trshdng", "\trftsWidth").
-struct TRowReaderWords {
-  static constexpr int kBorders = 0;       // six borders of four words: left, top, right, bottom, inside h, inside v
-  static constexpr int kPatternColor = 24;
-  static constexpr int kShading = 25;      // hundredths of a percent; -1 none
-  static constexpr int kWidthUnit = 26;
-};
-// The same for a cell among its working words (the third keeps the column span).
-struct TCellReaderWords {
-  static constexpr int kPatternColor = 0;
-  static constexpr int kShading = 1;
-  static constexpr int kSpan = 2;
-};
 
 class TRtfTableWords {
  public:

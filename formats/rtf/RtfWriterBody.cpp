@@ -377,7 +377,11 @@ void TRtfBodyWriter::WriteContent(const TPar& par, int32_t parIndex, int32_t sta
     }
     switch (token.tag) {
       case ttSpecialChar:
-        WriteSpecialChar(token.value);
+        if (token.value == scNoteNumber) {
+          WriteNoteNumber(parIndex);
+        } else {
+          WriteSpecialChar(token.value);
+        }
         if (m_writer.notePending && !m_writer.inSymbolField) WriteRtfNote();
         break;
       case ttSectionBreak: {
@@ -482,6 +486,19 @@ void TRtfBodyWriter::WriteSpecialChar(int32_t value) {
     case scNoteNumber: m_writer.WriteRtfKeyword(kwChftn); break;
     default: break;
   }
+}
+
+// A note number in a note text that no note number mark holds goes into the note style all the
+// same, so that reading it back gives it the mark that a note's own number has.
+void TRtfBodyWriter::WriteNoteNumber(int32_t parIndex) {
+  const TStory story = m_writer.Context().doc.StoryOfPar(parIndex);
+  const bool inNoteStory = story == TStory::Footnotes || story == TStory::Endnotes;
+  const bool marked = std::any_of(m_writer.openRanges.begin(), m_writer.openRanges.end(),
+                                  [](const TField* field) { return field->Kind() == TFieldKind::NoteNumberMark; });
+  const bool styled = inNoteStory && !marked && !m_writer.Context().HasFlag(sfTextOnlyRanges);
+  if (styled) m_writer.WriteRtfValue(kwCs, m_writer.defaultCharStyle + (story == TStory::Endnotes ? 2 : 1));
+  WriteSpecialChar(scNoteNumber);
+  if (styled) m_writer.WriteRtfValue(kwCs, m_writer.defaultCharStyle);
 }
 
 void TRtfBodyWriter::WriteRtfRangeMark(const TContentToken& token, int32_t par, bool start, bool whole,

@@ -39,6 +39,7 @@ class TRtfBodyWriter {
   void WriteContent(const TPar& par, int32_t parIndex, int32_t startChar, int32_t endChar, bool whole);
   void WriteTextChar(char16_t c);
   void WriteSpecialChar(int32_t value);
+  void WriteNoteNumber(int32_t parIndex);
   void WriteRtfRangeMark(const TContentToken& token, int32_t par, bool start, bool whole, const TCharProps& props);
   void WriteRtfNote();
   // Closing a field's groups drops the section words written inside it: a field that ends in a

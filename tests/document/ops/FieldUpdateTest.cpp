@@ -11,6 +11,7 @@
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
+#include "document/model/DocumentOptions.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/Section.h"
@@ -19,6 +20,7 @@
 #include "platform/Utf.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -372,4 +374,24 @@ TEST(FieldUpdate, PaginatedUpdateIsOneStepBetweenFullPaginations) {
   UpdateFieldsPaginated(empty.doc(), all);
   EXPECT_EQ(empty.doc().History().Count(), 0);
   EXPECT_FALSE(empty.shown.log.Has(full));
+}
+
+// Print Preview shows the main text's fields as they are on its pages when the option asks for
+// it, as one step the user can undo; the page fields are brought up to date in any case.
+TEST(FieldUpdate, EnteringPrintPreviewUpdatesTheMainTextWhenTheOptionAsks) {
+  for (const bool option : {false, true}) {
+    testsupport::TScopedOptions options(DocumentOptions());
+    options->updateFieldsOnPrint = option;
+    TField* page = NewField(kFieldTypePage, u"PAGE");
+    TFieldDoc d({FieldPar(page, u"?"), TContentBuilder().Text(u"plain").Mark()}, {page});
+    d.shown.layout.PlaceOnPage(d.doc(), 0, 2);
+    d.doc().Flags().Set(TDocFlag::PageFieldsStale);
+    d.doc().View().SetPrintPreview(true);
+    EXPECT_EQ(Dump(d.doc()), option ? "0|x<28>3<29><mark>\n0|plain<mark>\n" : "0|x<28>?<29><mark>\n0|plain<mark>\n");
+    EXPECT_EQ(d.doc().History().Count(), option ? 1 : 0);
+    EXPECT_FALSE(d.doc().Flags().Test(TDocFlag::PageFieldsStale));
+    // Leaving it updates nothing.
+    d.doc().View().SetPrintPreview(false);
+    EXPECT_EQ(d.doc().History().Count(), option ? 1 : 0);
+  }
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/FormatProps.h"
+#include "base/FormatRecords.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/Section.h"
@@ -134,4 +136,43 @@ TEST(RtfStoriesReader, NoteSeparatorsWithoutTheirMarkTurnOff) {
     ASSERT_TRUE(ReadRtfFile(context));
     EXPECT_EQ(doc->noteSeparators & 3, c.separators) << c.rtf;
   }
+}
+
+namespace {
+
+const std::string kNoteStyleSheet =
+    "{\\stylesheet{\\*\\cs10\\additive Default Paragraph Font;}{\\*\\cs11\\additive\\sbasedon10\\super Footnote Reference;}"
+    "{\\*\\cs12\\additive\\sbasedon10\\b\\super endnote reference;}}";
+
+}  // namespace
+
+// Text in the note styles becomes note objects; the style for no style is none.
+TEST(RtfStoriesReader, NoteReferenceStylesBecomeNoteObjects) {
+  ExpectModels({
+      // The number in the note text gets a note number mark of its own.
+      {kNoteStyleSheet + "a{\\cs11\\chftn}{\\footnote\\pard{\\cs11\\chftn} text}b\\par",
+       "0|a<28:F0><8:11><23:16><29:F0><8:-1>b<mark>\n1|<28:F1><28:F2><8:11><23:16><29:F2><8:-1> text<mark><29:F1>\n"
+       "range 0 kind 3 flags 1 note 0 partner F1\nrange 1 kind 2 note 0 partner F0\nrange 2 kind 4\n"},
+      {kNoteStyleSheet + "{\\cs10 x}\\cs10 y\\par", "0|xy<mark>\n"},
+      // Without its number the note's first superscript run is its mark.
+      {kNoteStyleSheet + "a{\\footnote\\ftnalt\\pard n{\\super 1} text}\\par",
+       "0|<28:F0>a<29:F0><mark>\n2|<28:F1>n<28:F2><17:1><8:12>1<29:F2><8:-1><17:0> text<mark><29:F1>\n"
+       "range 0 kind 3 note 1 partner F1\nrange 1 kind 2 note 1 partner F0\nrange 2 kind 4\n"},
+      // A reference of its own mark starts where the superscript text in front of it starts.
+      {kNoteStyleSheet + "a{\\super *}{\\cs11\\super *}{\\footnote\\pard x}\\par",
+       "0|a<28:F0><17:1>*<8:11>*<29:F0><17:0><8:-1><mark>\n1|<28:F1>x<mark><29:F1>\n"
+       "range 0 kind 3 note 0 partner F1\nrange 1 kind 2 note 0 partner F0\n"},
+  });
+}
+
+TEST(RtfStoriesReader, NoteStylesGiveTheDocumentsNoteReferenceFormats) {
+  bool loaded = false;
+  const std::unique_ptr<TDoc> doc = LoadRtfBytes("{\\rtf1\\ansi " + kNoteStyleSheet + "a\\chftn{\\footnote x}\\par}", &loaded);
+  ASSERT_TRUE(loaded);
+  TCharProps footnote = AllUnsetCharProps();
+  footnote[cpVerticalPosition] = 1;
+  TCharProps endnote = footnote;
+  endnote[cpBold] = 1;
+  EXPECT_EQ(doc->footnoteReferenceFormat, footnote);
+  EXPECT_EQ(doc->endnoteReferenceFormat, endnote);
 }

@@ -17,8 +17,10 @@
 #include "platform/Bitmap.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
+#include "tests/formats/rtf/RtfLoad.h"
 #include "tests/formats/rtf/RtfReadFixture.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
+#include "tests/support/DocumentDump.h"
 #include "tests/support/ScopedOptions.h"
 
 namespace {
@@ -175,6 +177,24 @@ TEST(RtfPictureReader, FloatingShapesTextBoxesAndRules) {
   ASSERT_EQ(rule.doc->Shapes().size(), 1u);
   EXPECT_TRUE(rule.doc->Shapes()[0]->IsHorizontalRule());
   EXPECT_EQ(rule.doc->Shapes()[0]->Graphic().Kind(), TGraphicKind::Png);
+}
+
+// Notes hold no floating shapes: a shape there is read as the note's text, its picture inline.
+TEST(RtfPictureReader, AShapeInANoteIsItsTextAndAnInlinePicture) {
+  const std::string png = Hex(Png(2, 2));
+  bool loaded = false;
+  const std::unique_ptr<TDoc> doc =
+      LoadRtfBytes("{\\rtf1 a\\chftn{\\footnote n{\\shp{\\*\\shpinst\\shpwr2{\\sp{\\sn posh}{\\sv 2}}"
+                   "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png + "}}}}}}b\\par}",
+                   &loaded);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(doc->Shapes().size(), 1u);
+  const TShape& shape = *doc->Shapes()[0];
+  EXPECT_EQ(shape.Props().wrapKind, swInline);
+  EXPECT_FALSE(shape.Props().HasProp(kShapePropPosH));
+  const std::string dump = DumpDocumentModel(*doc);
+  EXPECT_NE(dump.find("1|<28:F1>n<27:P0><mark><29:F1>\n"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("kind 7"), std::string::npos) << dump;
 }
 
 TEST(RtfPictureReader, WhatTheWriterWritesReadsBackEqual) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,4 +185,95 @@ TEST(RtfSectionsReader, ABreakInsideATableEndsAParagraph) {
   EXPECT_EQ(doc->Sections().size(), 1u);
   EXPECT_EQ(doc->Par(0).GetLastChar(), scParagraphMark);
   EXPECT_EQ(doc->Par(1).GetLastChar(), 4);
+}
+
+namespace {
+
+std::string BorderSummary(const TBorder& border) {
+  return border.style == kBorderStyleNone ? "-" : std::to_string(border.width) + "/" + std::to_string(border.style);
+}
+
+// Each row: left edge, height, header flag, preferred width, then each cell's right boundary,
+// borders (left, top, right, bottom; "-" for none) and shading when it has one.
+std::string TableSummary(const TDoc& doc) {
+  std::string out;
+  for (const TTableRow* row : doc.TableRows()) {
+    const TRowFormat& f = row->format;
+    out += "row " + std::to_string(f.leftEdge) + " h" + std::to_string(f.height) + (f.headerRow ? " hdr" : "") + " w" +
+           std::to_string(f.preferredWidth) + ":";
+    for (int32_t c = 0; c < f.cellCount; ++c) {
+      const TCellFormat& cell = f.cells[static_cast<size_t>(c)];
+      out += " " + std::to_string(cell.rightBoundary) + "[";
+      for (size_t side = 0; side < cell.borders.size(); ++side)
+        out += (side > 0 ? "," : "") + BorderSummary(cell.borders[side].border);
+      out += "]";
+      if (cell.shading != kColorAuto) out += "#" + std::to_string(cell.shading);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(RtfTablesReader, TablesAreRepairedAfterLoading) {
+  const struct {
+    std::string rtf;
+    std::string table;
+  } cases[] = {
+      // Borders the program draws: thin ones 10 wide, wide ones 120, every kind single.
+      {"\\trowd\\clbrdrt\\brdrs\\brdrw3\\clbrdrb\\brdrdb\\brdrw15\\clbrdrl\\brdrth\\brdrw200\\cellx1000\\intbl A\\cell\\row",
+       "row 0 h0 w0: 1000[120/1,10/1,-,15/1]\n"},
+      // Cells without borders take the row's: the outer ones at the table's edges, the inside
+      // ones between cells and rows.
+      {"\\trowd\\trbrdrl\\brdrs\\brdrw20\\trbrdrt\\brdrs\\brdrw30\\trbrdrr\\brdrs\\brdrw40\\trbrdrb\\brdrs\\brdrw50"
+       "\\trbrdrh\\brdrs\\brdrw60\\trbrdrv\\brdrs\\brdrw70\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row C\\cell D\\cell\\row",
+       "row 0 h0 w0: 1000[20/1,30/1,70/1,60/1] 2000[70/1,30/1,40/1,60/1]\n"
+       "row 0 h0 w0: 1000[20/1,60/1,70/1,50/1] 2000[70/1,60/1,40/1,50/1]\n"},
+      // Boundaries within 3 twips of the table's become the table's; paddings follow the first row.
+      {"\\trowd\\trgaph50\\cellx2000\\intbl A\\cell\\row\\trowd\\trleft2\\cellx2002\\intbl B\\cell\\row\\trowd\\cellx2000\\intbl C\\cell\\row",
+       "row 0 h0 w0: 2000[-,-,-,-]\nrow 0 h0 w0: 2000[-,-,-,-]\nrow 0 h0 w0: 2000[-,-,-,-]\n"},
+      // A header row only follows a header row, or a merge from one; a row of merged cells only is at
+      // least 180 high.
+      {"\\trowd\\cellx1000\\intbl A\\cell\\row\\trowd\\trhdr\\clvmgf\\cellx1000\\intbl B\\cell\\row\\trowd\\clvmrg\\cellx1000\\intbl \\cell\\row",
+       "row 0 h0 w0: 1000[-,-,-,-]\nrow 0 h180 w0: 1000[-,-,-,-]\nrow 0 h180 w0: 1000[-,-,-,-]\n"},
+      {"\\trowd\\trhdr\\clvmgf\\cellx1000\\intbl A\\cell\\row\\trowd\\clvmrg\\cellx1000\\intbl \\cell\\row",
+       "row 0 h180 hdr w0: 1000[-,-,-,-]\nrow 0 h180 hdr w0: 1000[-,-,-,-]\n"},
+      // A merge ends with the bottom border of its last cell, which every cell of it shows.
+      {"\\trowd\\clvmgf\\clbrdrl\\brdrs\\brdrw20\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row"
+       "\\trowd\\clvmrg\\clbrdrb\\brdrs\\brdrw30\\cellx1000\\cellx2000\\intbl \\cell C\\cell\\row",
+       "row 0 h0 w0: 1000[20/1,-,-,30/1] 2000[-,-,-,-]\nrow 0 h0 w0: 1000[20/1,-,-,30/1] 2000[-,-,-,-]\n"},
+      // Solid shading shows its pattern colour.
+      {"{\\colortbl;\\red255\\green0\\blue0;}\\trowd\\clshdng10000\\clcfpat1\\cellx1000\\clshdng5000\\clcfpat1\\cellx2000"
+       "\\intbl A\\cell B\\cell\\row",
+       "row 0 h0 w0: 1000[-,-,-,-]#255 2000[-,-,-,-]\n"},
+      // Rows as wide as the first take its preferred width.
+      {"\\trowd\\trftsWidth2\\trwWidth4000\\cellx1000\\intbl A\\cell\\row\\trowd\\cellx1000\\intbl B\\cell\\row\\trowd\\cellx3000\\intbl C\\cell\\row",
+       "row 0 h0 w4000: 1000[-,-,-,-]\nrow 0 h0 w4000: 1000[-,-,-,-]\nrow 0 h0 w0: 3000[-,-,-,-]\n"},
+  };
+  for (const auto& c : cases) {
+    const std::unique_ptr<TDoc> doc = Load("{\\rtf1 " + c.rtf + "\\pard x\\par}");
+    EXPECT_EQ(TableSummary(*doc), c.table) << c.rtf;
+    EXPECT_FALSE(doc->Flags().Test(TDocFlag::NeedsTableRepair)) << c.rtf;
+  }
+}
+
+// A whole document ends in a paragraph after its last row, and cells that no row end closes are
+// none.
+TEST(RtfTablesReader, RowEndsAreClosedAndUnclosedCellsDropped) {
+  const struct {
+    std::string rtf;
+    std::string model;
+  } cases[] = {
+      {"\\trowd\\cellx1000\\intbl A\\cell\\row}", "0|A<25:0> {20=1}\n0|<26:R0> {20=1}\n0|<mark>\n"},
+      // A row end that a paragraph follows stays as it is.
+      {"{\\footnote \\trowd\\cellx1000\\intbl n\\cell\\row}x\\par}",
+       "0|<28:F0><23:16><29:F0>x<mark>\n1|<28:F1>n<25:0> {20=1}\n1|<26:R0> {20=1}\n1|<mark><29:F1>\n"},
+      {"\\intbl A\\cell B\\par x\\par}", "0|A<25:0>\n0|B<mark>\n0|x<mark>\n"},
+  };
+  for (const auto& c : cases) {
+    const std::unique_ptr<TDoc> doc = Load("{\\rtf1 " + c.rtf);
+    const std::string dump = DumpDocumentModel(*doc);
+    EXPECT_EQ(dump.substr(0, std::min(dump.find("\nrow"), dump.find("\nsection")) + 1), c.model) << c.rtf;
+  }
 }
