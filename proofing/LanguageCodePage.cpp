@@ -73,5 +73,15 @@ std::string TLanguageCodePage::Encode(std::u16string_view text) const {
 
 int TLanguageCodePage::CompareIgnoringCase(std::string_view a, std::string_view b) const {
   // Both sides in lower case, then the full rules: only case differences are lost.
-  return m_collator->Compare(Decode(ToLower(a)), Decode(ToLower(b)));
+  if (m_doubleByte) return m_collator->Compare(Decode(ToLower(a)), Decode(ToLower(b)));
+  // Lookups compare often: the buffers are kept between calls.
+  thread_local std::u16string lowerA;
+  thread_local std::u16string lowerB;
+  const auto decodeLower = [&](std::string_view text, std::u16string& out) {
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) out[i] = m_units[Lower(static_cast<uint8_t>(text[i]))];
+  };
+  decodeLower(a, lowerA);
+  decodeLower(b, lowerB);
+  return m_collator->Compare(lowerA, lowerB);
 }

@@ -21,21 +21,28 @@ uint32_t ReadU32(std::span<const uint8_t> bytes, size_t at) {
          static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
+// Memory grows with what the stream really holds, never with what a header claims.
 std::vector<uint8_t> Inflate(std::span<const uint8_t> compressed, size_t expectedSize) {
-  // One byte of room beyond the header's length tells a longer stream (read up to that length)
-  // from a stream cut short.
-  std::vector<uint8_t> out(expectedSize + 1);
+  constexpr size_t kChunk = 1 << 16;
+  std::vector<uint8_t> out;
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) throw ELexiconDamaged("zlib could not start");
   stream.next_in = const_cast<Bytef*>(compressed.data());
   stream.avail_in = static_cast<uInt>(compressed.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = inflate(&stream, Z_FINISH);
-  const size_t produced = out.size() - stream.avail_out;
+  int result = Z_OK;
+  // One byte beyond the header's length tells a longer stream (read up to that length) from a
+  // stream cut short.
+  while (result == Z_OK && out.size() <= expectedSize) {
+    const size_t before = out.size();
+    out.resize(before + std::min(kChunk, expectedSize + 1 - before));
+    stream.next_out = out.data() + before;
+    stream.avail_out = static_cast<uInt>(out.size() - before);
+    result = inflate(&stream, Z_NO_FLUSH);
+    out.resize(out.size() - stream.avail_out);
+  }
   inflateEnd(&stream);
-  if (result != Z_STREAM_END && produced <= expectedSize) throw ELexiconDamaged("damaged compressed word list");
-  out.resize(std::min(produced, expectedSize));
+  if (result != Z_STREAM_END && out.size() <= expectedSize) throw ELexiconDamaged("damaged compressed word list");
+  out.resize(std::min(out.size(), expectedSize));
   return out;
 }
 
@@ -76,9 +83,13 @@ std::unique_ptr<TSpellcheckLexicon> TSpellcheckLexicon::ReadFixed(std::span<cons
 }
 
 void TSpellcheckLexicon::DecodeWords(std::span<const uint8_t> stream, uint32_t wordCount, uint32_t blockSize) {
-  m_block.assign(blockSize, '\0');
-  m_index.reserve(size_t{wordCount} + 1);
-  size_t written = 0;
+  // Every word takes at least two bytes of the stream; the block grows as words are decoded.
+  m_index.reserve(std::min<size_t>(wordCount, stream.size() / 2 + 1) + 1);
+  m_block.reserve(std::min<size_t>(blockSize, stream.size() * 4));
+  const auto put = [&](char byte) {
+    if (m_block.size() == blockSize) throw ELexiconDamaged("words larger than the header's block");
+    m_block.push_back(byte);
+  };
   size_t previousStart = 0;
   size_t previousLength = 0;
   size_t at = 0;
@@ -90,36 +101,26 @@ void TSpellcheckLexicon::DecodeWords(std::span<const uint8_t> stream, uint32_t w
       prefix = stream[at++];
       if (prefix > previousLength) throw ELexiconDamaged("prefix longer than the previous word");
     }
-    const size_t start = written;
-    if (blockSize - written < prefix) throw ELexiconDamaged("words larger than the header's block");
-    std::copy_n(m_block.begin() + static_cast<ptrdiff_t>(previousStart), prefix, m_block.begin() + static_cast<ptrdiff_t>(start));
-    written += prefix;
+    const size_t start = m_block.size();
+    for (size_t i = 0; i < prefix; ++i) put(m_block[previousStart + i]);
     const size_t restStart = at;
-    while (at < stream.size() && stream[at] != kWordEnd) {
-      if (written == blockSize) throw ELexiconDamaged("words larger than the header's block");
-      m_block[written++] = static_cast<char>(stream[at++]);
-    }
+    while (at < stream.size() && stream[at] != kWordEnd) put(static_cast<char>(stream[at++]));
     if (at == stream.size()) throw ELexiconDamaged("unterminated word");
     const size_t restLength = at - restStart;
     ++at;
     if (restLength == 0) throw ELexiconDamaged("empty word");
     // A 0 closing the word asks for its first letter in the other case; anywhere else it is damage.
-    const bool flipCase = m_block[written - 1] == '\0';
-    if (flipCase) --written;
-    if (std::find(m_block.begin() + static_cast<ptrdiff_t>(start), m_block.begin() + static_cast<ptrdiff_t>(written), '\0') !=
-        m_block.begin() + static_cast<ptrdiff_t>(written)) {
-      throw ELexiconDamaged("0 byte inside a word");
-    }
-    if (written == start) throw ELexiconDamaged("empty word");
+    const bool flipCase = m_block.back() == '\0';
+    if (flipCase) m_block.pop_back();
+    if (m_block.find('\0', start) != std::string::npos) throw ELexiconDamaged("0 byte inside a word");
+    if (m_block.size() == start) throw ELexiconDamaged("empty word");
     if (flipCase) m_block[start] = static_cast<char>(m_codePage->OtherCase(static_cast<uint8_t>(m_block[start])));
-    if (written == blockSize) throw ELexiconDamaged("words larger than the header's block");
-    m_block[written++] = '\0';
-    m_index.push_back(static_cast<uint32_t>(start));
     previousStart = start;
-    previousLength = written - 1 - start;
+    previousLength = m_block.size() - start;
+    put('\0');
+    m_index.push_back(static_cast<uint32_t>(start));
   }
-  m_block.resize(written);
-  m_index.push_back(static_cast<uint32_t>(written));
+  m_index.push_back(static_cast<uint32_t>(m_block.size()));
 }
 
 void TSpellcheckLexicon::IndexFirstBytes() {
