@@ -694,3 +694,17 @@ put("fuzz_wri_load", "fonts-tabs-picture.wri", write_file(
     [b"Times New Roman", b"Arial CE"],
     [(b"caf\xe9\r\n", 0, None), (b"Name\tValue\r\n", 1, TABS), (PICTURE, None, bytes([0x3D] + [0] * 15 + [0x10])),
      (b"\xb9\x9a end\r\n", 1, None)]))
+
+
+# Lexicons: the first byte picks the entry (bit 0: editable) and the language (the rest).
+def zlx(stream, words, block, tabs=0, language=1033):
+    return struct.pack("<IIIII", 0xBFE54C02, words, len(stream), block, language) + bytes([tabs, 0, 0, 0]) + \
+        zlib.compress(stream)
+
+
+put("fuzz_lexicon", "words.bin", b"\x00" + zlx(b"Apple\x7f\x04e\x00\x7f\x02ricot\x7f\x00" + b"2nd\x7f", 4, 24))
+put("fuzz_lexicon", "replacements.bin", b"\x00" + zlx(b"teh\tthe\x7fthe\x7f\x02n\x7f", 3, 17, tabs=1))
+put("fuzz_lexicon", "swiss.bin", b"\x02" + zlx(b"gro\xdf\x7fStra\xdfe\x7f", 2, 12, language=2055))
+put("fuzz_lexicon", "prefix-too-long.bin", b"\x00" + zlx(b"abc\x7f\x09d\x7f", 2, 9))
+put("fuzz_lexicon", "user.bin", b"\x01" + "\ufeffcaf\u00e9\r\n# comment\r\n-colour\r\nZozavadiz\r\n".encode())
+put("fuzz_lexicon", "user-1251.bin", b"\x07" + b"\xe4\xee\xec\r\n\xe0\xe1\r\n")

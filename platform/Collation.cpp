@@ -83,4 +83,29 @@ std::u16string FoldToBaseLetters(std::u16string_view text) {
   return out;
 }
 
+struct TLanguageCollator::TRules {
+  std::unique_ptr<icu::Collator> collator;
+};
+
+TLanguageCollator::TLanguageCollator(int languageId) : m_rules(std::make_unique<TRules>()) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale locale = icu::Locale::forLanguageTag(LanguageTag(languageId), status);
+  status = U_ZERO_ERROR;
+  m_rules->collator.reset(icu::Collator::createInstance(locale, status));
+  if (U_FAILURE(status)) m_rules->collator.reset();
+}
+
+TLanguageCollator::~TLanguageCollator() = default;
+
+int TLanguageCollator::Compare(std::u16string_view a, std::u16string_view b) const {
+  if (!m_rules->collator) {
+    const int8_t order = ToIcu(a).compare(ToIcu(b));
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult result = m_rules->collator->compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                                             static_cast<int32_t>(b.size()), status);
+  return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
 }  // namespace platform

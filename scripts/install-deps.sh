@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev
-  libicu-dev zlib1g-dev libjpeg-dev libgif-dev libhunspell-dev
+  libicu-dev zlib1g-dev libjpeg-dev libgif-dev libhunspell-dev hunspell-en-us
   libxkbcommon-dev xkb-data libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
