@@ -106,7 +106,7 @@ TEST(InsDelOperation, RangeObjectPlacesKeptUpByEditsMatchAFullRefresh) {
       {"typed at a start mark", [&](TDoc& d) { return TInsDelOperation::Insertion(d, TStory::Main, 0, 2, typed, TTextObjects::Held); }, true},
       {"split inside an object", [&](TDoc& d) { return TInsDelOperation::Insertion(d, TStory::Main, 1, 3, split, TTextObjects::Held); }, true},
       {"paragraphs appended", [&](TDoc& d) { return TInsDelOperation::Insertion(d, TStory::Main, d.ParCount(), 0, whole, TTextObjects::Held); }, true},
-      {"removed before marks", [](TDoc& d) { return TInsDelOperation::Removal(d, TStory::Main, Range(0, 0, 0, 2), TTextObjects::Held); }, true},
+      {"removed before marks", [](TDoc& d) { return TInsDelOperation::Removal(d, TStory::Main, Range(0, 0, 0, 1), TTextObjects::Held); }, true},
       {"paragraphs joined", [](TDoc& d) { return TInsDelOperation::Removal(d, TStory::Main, Range(0, 6, 1, 1), TTextObjects::Held); }, true},
       {"removed with a mark", [](TDoc& d) { return TInsDelOperation::Removal(d, TStory::Main, Range(0, 3, 0, 5), TTextObjects::Held); }, false},
       {"removed across a whole object", [](TDoc& d) { return TInsDelOperation::Removal(d, TStory::Main, Range(1, 0, 2, 0), TTextObjects::Held); }, false},

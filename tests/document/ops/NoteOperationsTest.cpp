@@ -87,7 +87,7 @@ TEST(NoteOperations, NotesFollowTheirReferencesThroughTypingDeletingAndUndo) {
   TDoc& doc = d.doc();
   TInsertNoteOptions footnote;
   auto type = [&doc](std::u16string_view text) {
-    ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = text}));
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = std::u16string(text)}));
   };
   auto noteAt = [&](int32_t character, std::u16string_view text) {
     doc.caret = TextPosAt(0, character);
