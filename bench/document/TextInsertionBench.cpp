@@ -1,15 +1,24 @@
-// Plain text of many paragraphs converted and inserted as one step, and deleted again as one.
+// Plain text of many paragraphs converted and inserted as one step, and deleted again as one;
+// and typing, a character a step, into the middle of the long document of the shared generator,
+// whose footnotes every edit could have to keep in order.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
+
+#include "bench/LongRtfFile.h"
 
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
 #include "document/ops/Operation.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
+#include "document/ops/Typing.h"
 #include "document/ops/UndoHistory.h"
+#include "formats/DocumentLoader.h"
 
 namespace {
 
@@ -58,5 +67,31 @@ void BM_DeleteAllParagraphs(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kParagraphs);
 }
 BENCHMARK(BM_DeleteAllParagraphs)->Unit(benchmark::kMillisecond);
+
+void BM_TypeIntoLongDocumentWithNotes(benchmark::State& state) {
+  const std::filesystem::path& file = LongRtfFile(20000);
+  if (file.empty()) {
+    state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
+    return;
+  }
+  InstallDocumentLoader();
+  std::unique_ptr<TDoc> doc = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  options.fileName = file;
+  options.format = TDocFormat::Rtf;
+  if (!doc->Load(options) || doc->StoryParCount(TStory::Footnotes) == 0) {
+    state.SkipWithError("the generated file did not load with its footnotes");
+    return;
+  }
+  SetTextPos(doc->caret, doc->StoryParCount(TStory::Main) / 2, 0);
+  for (auto _ : state) {
+    std::unique_ptr<TOperation> op = doc->History().BeginOperation(0);
+    doc->caret = TypeText(*doc, doc->caret, doc->caret, 0, u"x");
+    doc->History().PopOperation();
+    doc->PostActions().Reset();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TypeIntoLongDocumentWithNotes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

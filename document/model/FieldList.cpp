@@ -187,6 +187,44 @@ void RefreshFieldPositions(TDoc& doc, int32_t firstPar, int32_t lastPar) {
   doc.Flags().Clear(TDocFlag::IndexEntriesStale);
 }
 
+std::vector<TRangeMark> RangeMarksOf(const TDoc& doc, int32_t first, int32_t count) {
+  std::vector<TRangeMark> marks;
+  for (int32_t p = std::max(first, 0); p < first + count && p < doc.ParCount(); ++p)
+    ForEachRangeMark(doc.Par(p), [&marks](bool isStart, THandle handle, int32_t) { marks.push_back({handle, isStart}); });
+  return marks;
+}
+
+void FollowParagraphEdit(TDoc& doc, int32_t first, int32_t oldCount, int32_t newCount,
+                         const std::vector<TRangeMark>& marksBefore) {
+  if (doc.Flags().Test(TDocFlag::RangeObjectsStale)) return;
+  const int32_t newEnd = std::min(first + newCount, doc.ParCount());
+  for (int32_t p = first; p < newEnd; ++p) doc.Par(p).Normalize();
+  // Marks in their old order keep the lists and the nesting as they are: only positions move.
+  if (RangeMarksOf(doc, first, newCount) != marksBefore) {
+    doc.Flags().Set(TDocFlag::RangeObjectsStale);
+    return;
+  }
+  const int32_t oldEnd = first + oldCount;
+  std::vector<TField*> inEdited;
+  for (TField* field : doc.RangeObjects()) {
+    bool edited = false;
+    for (TTextPos* pos : {&field->range.start, &field->range.end}) {
+      if (pos->paragraph >= oldEnd) pos->paragraph += newCount - oldCount;
+      else if (pos->paragraph >= first) edited = true;
+    }
+    if (edited) inEdited.push_back(field);
+  }
+  for (int32_t p = first; p < newEnd; ++p) {
+    ForEachRangeMark(doc.Par(p), [&](bool isStart, THandle handle, int32_t counter) {
+      // Only the document's own objects: a foreign mark must not move another document's object.
+      TField* field = FieldHandles().Lookup(handle);
+      if (std::find(inEdited.begin(), inEdited.end(), field) != inEdited.end())
+        SetTextPos(isStart ? field->range.start : field->range.end, p, counter);
+    });
+  }
+  RebuildLockedRanges(doc);
+}
+
 void RefreshIndexEntryList(TDoc& doc) {
   RefreshFieldList(doc);
   if (doc.Flags().Test(TDocFlag::IndexEntriesStale)) SortIndexEntries(doc);

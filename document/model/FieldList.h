@@ -38,6 +38,20 @@ void RefreshFieldList(TDoc& doc);
 // Rewrites the positions of the objects whose tokens lie in paragraphs firstPar..lastPar, for a
 // caller that changed only those paragraphs (field update in headers and footers).
 void RefreshFieldPositions(TDoc& doc, int32_t firstPar, int32_t lastPar);
+// A range-object mark as it stands in the text.
+struct TRangeMark {
+  THandle handle;
+  bool isStart;
+  bool operator==(const TRangeMark&) const = default;
+};
+// The range-object marks of `count` paragraphs from `first`, in text order.
+std::vector<TRangeMark> RangeMarksOf(const TDoc& doc, int32_t first, int32_t count);
+// Keeps fresh positions fresh after an edit that replaced `oldCount` paragraphs from `first`,
+// which held marksBefore, by `newCount`: when the new ones hold the same marks in the same order,
+// later positions move by the paragraphs gained or lost and the new paragraphs are read again;
+// otherwise the lists go stale. A stale document stays stale.
+void FollowParagraphEdit(TDoc& doc, int32_t first, int32_t oldCount, int32_t newCount,
+                         const std::vector<TRangeMark>& marksBefore);
 // Puts the index-entry list in the order the option asks for when it is stale.
 void RefreshIndexEntryList(TDoc& doc);
 // Fills the document's selection lists (TSelectionObjects) from the selection, or from the caret

@@ -40,6 +40,7 @@ std::vector<TField*> HyperlinksShowingAddress(TDoc& doc, const TTextRange& range
 }
 
 void UpdateHyperlinkAddresses(TDoc& doc, const std::vector<TField*>& links) {
+  if (links.empty()) return;
   RefreshFieldList(doc);
   const std::vector<TField*>& alive = doc.RangeObjects();
   for (TField* link : links) {

@@ -10,6 +10,7 @@
 #include "document/model/Document.h"
 #include "document/model/EditPositionRing.h"
 #include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
@@ -165,6 +166,14 @@ void TInsDelOperation::Undo() {
     else SetTextPos(edited, m_startPar, m_startChar);
     RemoveEditPos(m_doc, edited);
   }
+  // The paragraphs this run replaces, and how many stand in their place.
+  const bool remove = m_direction == TInsDelDirection::Remove;
+  const bool atDocEnd = (remove ? m_endPar : m_startPar) == m_doc.ParCount();
+  const int32_t oldCount = remove ? m_breakCount + (atDocEnd ? 0 : 1) : (atDocEnd ? 0 : 1);
+  const int32_t newCount = remove ? (atDocEnd ? 0 : 1) : m_breakCount + (atDocEnd ? 0 : 1);
+  const bool positionsFresh = !m_doc.Flags().Test(TDocFlag::RangeObjectsStale);
+  const std::vector<TRangeMark> marksBefore =
+      positionsFresh ? RangeMarksOf(m_doc, m_startPar, oldCount) : std::vector<TRangeMark>{};
   if (m_direction == TInsDelDirection::Remove) {
     CharPropsAt(m_doc.Par(m_startPar), m_startChar, m_propsAtStart);
     if (m_endPar == m_doc.ParCount()) {
@@ -180,7 +189,7 @@ void TInsDelOperation::Undo() {
     else InsertAcross();
   }
   m_direction = m_direction == TInsDelDirection::Remove ? TInsDelDirection::Insert : TInsDelDirection::Remove;
-  m_doc.Flags().Set(TDocFlag::RangeObjectsStale);
+  FollowParagraphEdit(m_doc, m_startPar, oldCount, newCount, marksBefore);
   Proofing().RestartSpellcheck(m_doc);
   m_doc.ResetTableCaches();  // a cell or row end may have come or gone
   if (m_trackEditPos) RememberEditPos(m_doc, PositionAfter());

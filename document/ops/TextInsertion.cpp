@@ -60,6 +60,23 @@ void NoteAnimatedCharPos(TDoc& doc, const TTextPos& at) {
   animation.state = TTypingAnimation::kPositionKnown;
 }
 
+// Only text that brings note marks in can put the notes out of the order of their references.
+bool HoldsNoteMarks(const TMemory& text) {
+  TFormattedText parsed;
+  if (ParseFormattedText(text, parsed) != TFormattedTextError::None) return true;
+  auto holds = [&text](int32_t offset, int32_t length) {
+    for (const TContentItem& item : TContentWalker(text.Data() + offset, length)) {
+      if (!item.isToken || item.token.tag != ttFieldStart) continue;
+      const TField* field = FieldHandles().Lookup(static_cast<THandle>(item.token.value));
+      if (field != nullptr && field->IsNotePart()) return true;
+    }
+    return false;
+  };
+  return std::any_of(parsed.paragraphs.begin(), parsed.paragraphs.end(),
+                     [&holds](const TFormattedParagraph& par) { return holds(par.contentOffset, par.contentLength); }) ||
+         holds(parsed.tailOffset, parsed.tailLength);
+}
+
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -84,6 +101,7 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
     SetTextRange(place, at.paragraph, at.character, at.paragraph, at.character + 1);
     links = HyperlinksShowingAddress(doc, place);
   }
+  const bool bringsNotes = HoldsNoteMarks(text);
   NoteAnimatedCharPos(doc, at);
   // Range objects at the place stay outside the new text or take it in, as their kinds want.
   const bool ownObjects = !doc.Flags().Test(TDocFlag::InsertingReplacement);
@@ -131,7 +149,7 @@ TTextPos InsertFragment(TDoc& doc, TMemory& text, const TTextPos& at, uint32_t f
   UpdateHyperlinkAddresses(doc, links);
   CheckDropCaps(doc, at.paragraph);
   if (caret.paragraph != at.paragraph) CheckDropCaps(doc, caret.paragraph);
-  ReorderNotes(doc);
+  if (bringsNotes) ReorderNotes(doc);
   return caret;
 }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "base/FormatRecords.h"
 #include "base/FormattedText.h"
 #include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
@@ -57,7 +60,85 @@ void ExpectToggles(TDoc& doc, TSubOperation& sub, const std::string& changed) {
   EXPECT_EQ(DumpDocument(doc), original);
 }
 
+// Each range object's place and nesting, the lists and the locked ranges, objects named by their
+// texts.
+std::string RangeObjectState(TDoc& doc) {
+  RefreshFieldList(doc);
+  auto name = [](const TField* field) { return field != nullptr ? std::string(field->text.begin(), field->text.end()) : "-"; };
+  auto at = [](const TTextPos& pos) { return std::to_string(pos.paragraph) + "." + std::to_string(pos.character); };
+  std::string out;
+  for (int list : {kAllRangeObjects, kBookmarkList, kLockedFragmentList, kIndexEntryList}) {
+    for (const TField* field : doc.RangeObjects(list)) {
+      out += name(field);
+      if (list == kAllRangeObjects)
+        out += " " + at(field->range.start) + "-" + at(field->range.end) + " in " + name(field->enclosingAtStart) + "/" +
+               name(field->enclosingAtEnd);
+      out += "; ";
+    }
+    out += "\n";
+  }
+  for (int32_t i = 0; i < doc.lockedRanges->GetCount(); ++i)
+    out += at(doc.lockedRanges->GetRange(i).start) + "-" + at(doc.lockedRanges->GetRange(i).end) + " ";
+  return out;
+}
+
 }  // namespace
+
+TEST(InsDelOperation, RangeObjectPlacesKeptUpByEditsMatchAFullRefresh) {
+  TMemory typed;
+  typed.AppendText(u"XY");
+  TMemory split;
+  split.AppendText(u"X");
+  AppendContentToken(split, ttSpecialChar, scParagraphMark);
+  AppendParagraphEnd(split, DefaultParFormat());
+  split.AppendText(u"Y");
+  TMemory whole;
+  whole.AppendText(u"new");
+  AppendContentToken(whole, ttSpecialChar, scParagraphMark);
+  whole.AppendWord(kParagraphEndUnit);
+  struct TCase {
+    const char* name;
+    std::function<std::unique_ptr<TInsDelOperation>(TDoc&)> edit;
+    bool keptUp;  // false: the edit moves marks, and the next lookup reads the whole text again
+  };
+  const TCase cases[] = {
+      {"typed before marks", [&](TDoc& d) { return TInsDelOperation::Insertion(d, TStory::Main, 0, 1, typed, TTextObjects::Held); }, true},
+      {"typed at a start mark", [&](TDoc& d) { return TInsDelOperation::Insertion(d, TStory::Main, 0, 2, typed, TTextObjects::Held); }, true},
+      {"split inside an object", [&](TDoc& d) { return TInsDelOperation::Insertion(d, TStory::Main, 1, 3, split, TTextObjects::Held); }, true},
+      {"paragraphs appended", [&](TDoc& d) { return TInsDelOperation::Insertion(d, TStory::Main, d.ParCount(), 0, whole, TTextObjects::Held); }, true},
+      {"removed before marks", [](TDoc& d) { return TInsDelOperation::Removal(d, TStory::Main, Range(0, 0, 0, 1), TTextObjects::Held); }, true},
+      {"paragraphs joined", [](TDoc& d) { return TInsDelOperation::Removal(d, TStory::Main, Range(0, 6, 1, 1), TTextObjects::Held); }, true},
+      {"removed with a mark", [](TDoc& d) { return TInsDelOperation::Removal(d, TStory::Main, Range(0, 3, 0, 5), TTextObjects::Held); }, false},
+      {"removed across a whole object", [](TDoc& d) { return TInsDelOperation::Removal(d, TStory::Main, Range(1, 0, 2, 0), TTextObjects::Held); }, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDoc doc;
+    auto named = [&doc](std::unique_ptr<TField> field, std::u16string_view text) {
+      field->text = text;
+      doc.AddRangeObject(field.get());
+      return field.release()->Handle();
+    };
+    const THandle a = named(CreateBookmark(u"A"), u"A");
+    const THandle p = named(CreateField(kFieldTypePage), u"P");
+    const THandle l = named(CreateFieldOfKind(TFieldKind::LockedFragment), u"L");
+    const THandle e = named(CreateField(kFieldTypeIndexEntry), u"E");
+    SetMainText(doc, {{Text(u"ab").Start(a).Text(u"cd").Start(p).Text(u"e").End(p).Text(u"f").Mark()},
+                      {Text(u"gh").Start(l).Text(u"ij").End(l).Text(u"k").Mark()},
+                      {Text(u"l").End(a).Text(u"mn").Start(e).End(e).Mark()}});
+    doc.Flags().Set(TDocFlag::RangeObjectsStale);
+    RefreshFieldList(doc);
+    std::unique_ptr<TInsDelOperation> sub = c.edit(doc);
+    for (int run = 0; run < 3; ++run) {
+      if (run == 1) sub->Undo();
+      else sub->Redo();
+      EXPECT_EQ(!doc.Flags().Test(TDocFlag::RangeObjectsStale), c.keptUp) << run;
+      const std::string kept = RangeObjectState(doc);
+      doc.Flags().Set(TDocFlag::RangeObjectsStale);
+      EXPECT_EQ(kept, RangeObjectState(doc)) << run;
+    }
+  }
+}
 
 TEST(InsDelOperation, RemovalsUndoToTheSameTextAndFormats) {
   struct TCase {

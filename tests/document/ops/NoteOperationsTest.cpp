@@ -15,6 +15,7 @@
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/TextOperations.h"
 #include "document/ops/UndoHistory.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
@@ -57,7 +58,58 @@ int CountKind(TDoc& doc, TFieldKind kind) {
                                         [kind](const TField* f) { return f->Kind() == kind; }));
 }
 
+// The footnotes' own texts in the order of their story, each with the place of its reference;
+// the places kept up by the edits must be those that reading the whole text again finds.
+std::string FootnotesInStoryOrder(TDoc& doc) {
+  auto read = [&doc] {
+    RefreshFieldList(doc);
+    std::string out;
+    for (int32_t p = doc.StoryFirstPar(TStory::Footnotes); p <= doc.StoryLastPar(TStory::Footnotes); ++p) {
+      const TField* note = FieldAt(doc, TextPosAt(p, 0), TFieldKind::NoteText);
+      std::u16string text;
+      doc.Par(p).BuildText(text);
+      out += std::string(text.begin() + 2, text.end() - 1) + "@" +
+             (note != nullptr && note->partner != nullptr ? std::to_string(note->partner->range.start.character) : "?") + " ";
+    }
+    return out;
+  };
+  const std::string kept = read();
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+  EXPECT_EQ(kept, read());
+  return kept;
+}
+
 }  // namespace
+
+TEST(NoteOperations, NotesFollowTheirReferencesThroughTypingDeletingAndUndo) {
+  InstallTextOperationMethods();
+  TNoteDoc d;
+  TDoc& doc = d.doc();
+  TInsertNoteOptions footnote;
+  auto type = [&doc](std::u16string_view text) {
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = std::u16string(text)}));
+  };
+  auto noteAt = [&](int32_t character, std::u16string_view text) {
+    doc.caret = TextPosAt(0, character);
+    ASSERT_TRUE(PerformOperation(doc, TOperationKind::InsertNote, TInsertNoteArgs{.options = &footnote}));
+    type(text);
+  };
+  noteAt(1, u"one");
+  EXPECT_EQ(FootnotesInStoryOrder(doc), "one@1 ");
+  noteAt(0, u"two");  // typed in front of the first
+  EXPECT_EQ(FootnotesInStoryOrder(doc), "two@0 one@2 ");
+  doc.caret = TextPosAt(0, 0);
+  type(u"xy");
+  EXPECT_EQ(FootnotesInStoryOrder(doc), "two@2 one@4 ");
+  ASSERT_TRUE(PerformOperation(doc, TOperationKind::DeleteRange, TDeleteRangeArgs{.start = TextPosAt(0, 2), .end = TextPosAt(0, 3)}));
+  EXPECT_EQ(FootnotesInStoryOrder(doc), "one@3 ");
+  doc.History().Undo();
+  EXPECT_EQ(FootnotesInStoryOrder(doc), "two@2 one@4 ");
+  doc.History().Redo();
+  EXPECT_EQ(FootnotesInStoryOrder(doc), "one@3 ");
+  for (int step = 0; step < 4; ++step) doc.History().Undo();
+  EXPECT_EQ(FootnotesInStoryOrder(doc), "one@1 ");
+}
 
 TEST(NoteOperations, NewNotesLeaveTheCaretAfterTheirMark) {
   struct TCase {

@@ -771,6 +771,42 @@ TEST_F(PasteTest, PicturesAndFieldsInPastedCellsArriveAsCopiesOfTheirOwn) {
   EXPECT_EQ(ParTexts(doc()), "p<10>| 1| # p<10>| 1| # after$");
 }
 
+TEST_F(PasteTest, PastedNotesTakeTheirPlaceInReferenceOrder) {
+  // A footnote "one" and its reference, and pasted text with a reference to "two" after it.
+  auto notePars = [](TDoc& target, std::u16string_view main, std::u16string_view text) {
+    TField* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+    TField* note = CreateFieldOfKind(TFieldKind::NoteText).release();
+    note->noteKind = TNoteKind::Footnote;
+    reference->partner = note;
+    note->partner = reference;
+    FillParagraphs(target,
+                   {{TContentBuilder().Text(main).Start(reference->Handle()).Token(ttSpecialChar, scNoteNumber)
+                         .End(reference->Handle()).Text(main).Mark()},
+                    {TContentBuilder().Start(note->Handle()).Text(text).End(note->Handle()).Mark(), TStory::Footnotes}},
+                   {reference, note});
+  };
+  notePars(doc(), u"x", u"one");
+  reader.built = [&notePars](TDoc& content) { notePars(content, u"p", u"two"); };
+  clipboard.rtf = "{built}";
+  auto footnotes = [this] {
+    std::string out;
+    for (int32_t p = doc().StoryFirstPar(TStory::Footnotes); p <= doc().StoryLastPar(TStory::Footnotes); ++p) {
+      std::u16string text;
+      doc().Par(p).BuildText(text);
+      out += std::string(text.begin(), text.end() - 1) + " ";
+    }
+    return out;
+  };
+  SetTextPos(doc().caret, 0, 3);
+  TPasteData data;
+  ASSERT_TRUE(PasteClipboard(data));
+  EXPECT_EQ(footnotes(), "one two ");
+  doc().History().Undo();
+  EXPECT_EQ(footnotes(), "one ");
+  doc().History().Redo();
+  EXPECT_EQ(footnotes(), "one two ");
+}
+
 TEST_F(PasteTest, PreparedInsertionsTakeTheDestinationsFormatting) {
   struct TCase {
     const char* name;

@@ -477,14 +477,28 @@ TEST(TextInsertion, AReferenceInsertedBeforeAnEarlierOneReordersTheNoteTexts) {
 
 TEST(TextInsertion, HyperlinksShowingTheirAddressFollowEditsOfTheirText) {
   const std::u16string oldCode = BuildHyperlinkField({.address = u"http://a.b", .bookmark = {}, .screenTip = {}});
+  // Also after a paragraph typed in front has moved the link on, its place kept up by that edit.
+  for (const bool paragraphBefore : {false, true})
   for (bool insert : {true, false}) {
     TField* link = CreateField(kFieldTypeHyperlink).release();
     link->text = oldCode;
-    TTextDoc d({{TContentBuilder().Text(u"see ").Start(link->Handle()).Text(u"http://a.b").End(link->Handle()).Text(u" now").Mark()}},
+    TTextDoc d({{TContentBuilder().Text(u"top").Mark()},
+                {TContentBuilder().Text(u"see ").Start(link->Handle()).Text(u"http://a.b").End(link->Handle()).Text(u" now").Mark()}},
                {link});
-    d.doc().caret = At(0, 5);
-    if (insert) d.PerformUndoRedo(TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"x"});
-    else d.PerformUndoRedo(TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(0, 5), .end = At(0, 6)});
+    const int32_t par = paragraphBefore ? 2 : 1;
+    if (paragraphBefore) {
+      d.doc().caret = At(0, 1);
+      ASSERT_TRUE(PerformOperation(d.doc(), TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"\r\n"}));
+      ASSERT_EQ(d.doc().ParCount(), 3);
+    }
+    // The undo check reads every place again first: after the paragraph, the edit goes in as is.
+    auto edit = [&](TOperationKind kind, const TOperationArgs& args) {
+      if (paragraphBefore) EXPECT_TRUE(PerformOperation(d.doc(), kind, args));
+      else d.PerformUndoRedo(kind, args);
+    };
+    d.doc().caret = At(par, 5);
+    if (insert) edit(TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"x"});
+    else edit(TOperationKind::DeleteRange, TDeleteRangeArgs{.start = At(par, 5), .end = At(par, 6)});
     EXPECT_EQ(link->text, BuildHyperlinkField({.address = insert ? u"hxttp://a.b" : u"htp://a.b", .bookmark = {}, .screenTip = {}}));
     d.doc().History().Undo();
     EXPECT_EQ(link->text, oldCode);
