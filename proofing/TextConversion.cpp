@@ -7,8 +7,10 @@
 #include "base/FormatRecords.h"
 #include "base/KeyboardLayouts.h"
 #include "base/MessageBox.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "document/model/PostActions.h"
 #include "document/model/ParTextPool.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/TextBoundaries.h"
@@ -20,6 +22,9 @@
 #include "platform/UserLocale.h"
 
 namespace {
+
+constexpr int32_t kFrenchPrimary = 12;
+constexpr int32_t kItalianPrimary = 16;
 
 bool IsLower(char16_t c, int32_t language) { return platform::IsLowerCaseLetter(c, language); }
 
@@ -69,11 +74,18 @@ void ToHeadingCase(std::u16string& out, const std::vector<TTextSpan>& words, int
   }
 }
 
+// French and Italian elide articles: there an apostrophe ends a word ("l'école").
+TApostrophes ApostrophesAt(TDoc& doc, int32_t par, int32_t i) {
+  const int32_t primary = LanguageAt(doc, par, i) & 0x3FF;
+  return primary == kFrenchPrimary || primary == kItalianPrimary ? TApostrophes::Break : TApostrophes::AsConfigured;
+}
+
 // The words of par[first, end), cut to that span and relative to first.
-std::vector<TTextSpan> WordsOf(TPar& par, int32_t first, int32_t end) {
+std::vector<TTextSpan> WordsOf(TDoc& doc, int32_t parIndex, int32_t first, int32_t end) {
+  TPar& par = doc.Par(parIndex);
   std::vector<TTextSpan> words;
   for (int32_t i = first; i < end;) {
-    const TTextSpan word = GetParWordAt(par, i, TApostrophes::AsConfigured);
+    const TTextSpan word = GetParWordAt(par, i, ApostrophesAt(doc, parIndex, i));
     if (word.length <= 0 || word.first > i || word.first + word.length <= i) {
       ++i;
       continue;
@@ -119,7 +131,7 @@ std::u16string ConvertPart(TDoc& doc, int32_t par, int32_t first, int32_t end, s
       ++pos;
       continue;
     }
-    std::vector<TTextSpan> words = WordsOf(doc.Par(par), start, stop);
+    std::vector<TTextSpan> words = WordsOf(doc, par, start, stop);
     const std::u16string converted = ConvertSentenceText(
         original.substr(static_cast<size_t>(start - first), static_cast<size_t>(stop - start)), words, mode, language);
     out.replace(static_cast<size_t>(start - first), converted.size(), converted);
@@ -210,6 +222,17 @@ void FinishLayoutConversion(TDoc& doc, const std::vector<TTextRange>& ranges, co
   manager.CurrentIndex = static_cast<int>(target - manager.Layouts().begin());
 }
 
+// The characters keep their places, so the ranges still hold the converted text.
+void SelectRanges(TDoc& doc, const std::vector<TTextRange>& ranges) {
+  TPostActions& after = doc.CurrentPostActions();
+  TCompoundFragment& selection = *after.selection;
+  selection.SetCount(0);
+  for (const TTextRange& range : ranges) selection.InsertRange(selection.GetCount(), range);
+  selection.Normalize();
+  if (selection.GetCount() == 0) selection.Clear();
+  after.caret = selection.Current().end;
+}
+
 bool ConvertTextMethod(TDoc& doc, const TOperationArgs& args) {
   const auto& a = std::get<TConvertTextArgs>(args);
   if (a.conversion > static_cast<uint8_t>(TConversionMode::HeadingCase)) return false;
@@ -236,6 +259,7 @@ bool ConvertTextMethod(TDoc& doc, const TOperationArgs& args) {
     changed = ConvertRange(doc, range, conversion) || changed;
   }
   if (changed && conversion.mode == TConversionMode::KeyboardLayout) FinishLayoutConversion(doc, ranges, conversion);
+  if (a.option & kConvertSelectsRanges) SelectRanges(doc, ranges);
   return changed;
 }
 

@@ -31,6 +31,9 @@ struct TLayoutRequest {
   uint8_t to = 0;
 };
 int32_t EncodeLayoutRequest(const TLayoutRequest& request);
+// Bit of the option word: the converted ranges are selected afterwards (the word or sentence at
+// the caret too).
+constexpr int32_t kConvertSelectsRanges = 0x01000000;
 
 inline constexpr char kMsgTwoLayoutsRequired[] =
     "The \"%s\" operation requires at least two keyboard layouts to be installed.";

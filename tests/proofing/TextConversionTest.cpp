@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 #include <string>
 
 #include "base/ContentToken.h"
+#include "base/FormatProps.h"
 #include "base/KeyboardLayouts.h"
 #include "platform/UserPrompt.h"
 #include "document/model/SelectionFragments.h"
@@ -56,6 +58,29 @@ TEST(TextConversion, ConvertsTheCaseOfTheSelectionOrTheWordAtTheCaret) {
     SCOPED_TRACE(std::string(c.result));
     EXPECT_EQ(Convert(c), c.result);
   }
+}
+
+TEST(TextConversion, SeparatesElidedArticlesInFrenchAndItalian) {
+  InstallTextConversionMethods();
+  for (const auto& [language, result] : {std::pair{1036, "0|<22:1036>L'\\u201cole Est Ferm\\u233e<mark>\n"},
+                                         std::pair{1033, "0|L'\\u233cole Est Ferm\\u233e<mark>\n"}}) {
+    SCOPED_TRACE(language);
+    TTextDoc d({{TContentBuilder().Token(cpLanguage, language).Text(u"l'\u00E9cole est ferm\u00E9e").Mark()}});
+    SelectRange(d.doc(), At(0, 0), At(0, 18), sfReplace);
+    EXPECT_EQ(d.PerformUndoRedo(TOperationKind::ConvertText, ConvertArgs(TConversionMode::HeadingCase)), result);
+  }
+}
+
+TEST(TextConversion, SelectsTheWordAtTheCaretWhenAsked) {
+  InstallTextConversionMethods();
+  TTextDoc d({{Text(u"one two").Mark()}});
+  d.doc().caret = At(0, 5);
+  ASSERT_TRUE(PerformOperation(d.doc(), TOperationKind::ConvertText,
+                               ConvertArgs(TConversionMode::UpperCase, kConvertSelectsRanges)));
+  EXPECT_EQ(DumpDocument(d.doc()), "0|one TWO<mark>\n");
+  ASSERT_TRUE(HasSelection(d.doc()));
+  EXPECT_EQ(d.doc().Selection().GetRange(0).start.character, 4);
+  EXPECT_EQ(d.doc().Selection().GetRange(0).end.character, 7);
 }
 
 TEST(TextConversion, KeepsTokensMarksAndParagraphFormats) {
