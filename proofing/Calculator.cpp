@@ -40,7 +40,7 @@ std::optional<long double> SumSelection(TDoc& doc, TEvaluationContext& context) 
       const int32_t first = par == range.start.paragraph ? std::min(range.start.character, length) : 0;
       const int32_t end = par == range.end.paragraph ? std::min(range.end.character, length) : length;
       if (end <= first) continue;
-      const std::optional<long double> value = EvaluateExpression(GetExpressionText(doc, {par, first, end - first}), context);
+      const std::optional<long double> value = EvaluateSafely(GetExpressionText(doc, {par, first, end - first}), context);
       if (!value) {
         ShowCalculationError(doc, par, first, context);
         return std::nullopt;

@@ -22,7 +22,7 @@ std::optional<TExpressionSpan> FindExpressionAround(std::string_view line, int32
     for (int32_t end = std::max(caret, start + 1); end <= caret + after; ++end) {
       const std::string_view candidate = line.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
       TEvaluationContext context;
-      if (!EvaluateExpression(candidate, context)) continue;
+      if (!EvaluateSafely(candidate, context)) continue;
       int32_t first = start;
       int32_t last = end;
       while (first < last && (line[static_cast<size_t>(first)] == ' ' || line[static_cast<size_t>(first)] == '/' ||

@@ -76,7 +76,7 @@ class TEvaluator {
   TEvaluator(std::string_view text, TEvaluationContext& context) : m_text(text), m_context(context) {}
 
   // The operand text[begin, end), trimmed of spaces.
-  TOperand Operand(int32_t begin, int32_t end, int depth) {
+  TOperand EvaluateExpression(int32_t begin, int32_t end, int depth) {
     while (begin < end && IsSpace(At(begin))) ++begin;
     while (end > begin && IsSpace(At(end - 1))) --end;
     if (begin == end) throw TCalculationError{"expression expected", end, 0};
@@ -119,7 +119,7 @@ class TEvaluator {
     bool first = true;
     bool allEmpty = true;
     auto addTerm = [&](int32_t termEnd) {
-      const TOperand term = Operand(termStart, termEnd, depth);
+      const TOperand term = EvaluateExpression(termStart, termEnd, depth);
       allEmpty = allEmpty && term.empty;
       long double delta = term.empty ? 0 : term.value;
       if (first) {
@@ -206,7 +206,7 @@ class TEvaluator {
     bool allEmpty = true;
     for (size_t n = 0; n < factors.size(); ++n) {
       const TFactor& f = factors[n];
-      const TOperand factor = Operand(f.begin, f.end, depth);
+      const TOperand factor = EvaluateExpression(f.begin, f.end, depth);
       allEmpty = allEmpty && factor.empty;
       long double value = factor.empty ? 1 : factor.value;
       if (factor.percent) value = n == 0 ? value / 100 : result.value * value / 100;
@@ -229,14 +229,14 @@ class TEvaluator {
 
   TOperand Item(int32_t begin, int32_t end, int depth) {
     if (At(end - 1) == '%') {
-      TOperand rest = Operand(begin, end - 1, depth);
+      TOperand rest = EvaluateExpression(begin, end - 1, depth);
       rest.percent = true;
       return rest;
     }
     if (At(begin) == '(') {
       if (depth >= kMaxBracketDepth) throw TCalculationError{"overflow", begin, end - begin};
       if (At(end - 1) != ')') throw TCalculationError{"closing bracket \")\" expected", end, 0};
-      TOperand inner = Operand(begin + 1, end - 1, depth + 1);
+      TOperand inner = EvaluateExpression(begin + 1, end - 1, depth + 1);
       inner.percent = false;
       return inner;
     }
@@ -306,11 +306,11 @@ std::string Decorate(const std::string& number, uint16_t seen) {
 
 }  // namespace
 
-std::optional<long double> EvaluateExpression(std::string_view text, TEvaluationContext& context) {
+std::optional<long double> EvaluateSafely(std::string_view text, TEvaluationContext& context) {
   context.errorMessage.clear();
   try {
     const int32_t length = static_cast<int32_t>(text.size());
-    const TOperand result = TEvaluator(text, context).Operand(0, length, 0);
+    const TOperand result = TEvaluator(text, context).EvaluateExpression(0, length, 0);
     if (result.empty) throw TCalculationError{"expression expected", length, 0};
     return result.percent ? result.value / 100 : result.value;
   } catch (const TCalculationError& error) {

@@ -20,7 +20,7 @@ struct TEvaluationContext {
 };
 
 // The value of the whole text; on failure none, with the error in the context.
-[[nodiscard]] std::optional<long double> EvaluateExpression(std::string_view text, TEvaluationContext& context);
+[[nodiscard]] std::optional<long double> EvaluateSafely(std::string_view text, TEvaluationContext& context);
 
 // The sum as the calculator writes it (UTF-8): six decimals without trailing zeros (two kept
 // after a number with two decimals) below 1e10, exponent form from there, the locale's decimal

@@ -13,7 +13,7 @@ struct TCalculationCase {
 };
 
 std::string Calculate(const std::string& expression, TEvaluationContext& context) {
-  const std::optional<long double> value = EvaluateExpression(expression, context);
+  const std::optional<long double> value = EvaluateSafely(expression, context);
   return value ? FormatCalculationResult(*value, context) : context.errorMessage;
 }
 
@@ -74,7 +74,7 @@ TEST(ExpressionEvaluator, CalculatesTheTableOfCases) {
 
 TEST(ExpressionEvaluator, QuotesAtMostSixtyFourCharactersOfAnInvalidNumber) {
   TEvaluationContext context;
-  EXPECT_FALSE(EvaluateExpression(std::string(70, '#'), context));
+  EXPECT_FALSE(EvaluateSafely(std::string(70, '#'), context));
   EXPECT_EQ(context.errorMessage, "invalid number \"" + std::string(64, '#') + "...\"");
   EXPECT_EQ(context.errorLength, 70);
 }
@@ -85,7 +85,7 @@ TEST(ExpressionEvaluator, RefusesBracketsNestedTooDeeplyWithoutExhaustingTheStac
     SCOPED_TRACE(depth);
     const std::string text = std::string(static_cast<size_t>(depth), '(') + "1" + std::string(static_cast<size_t>(depth), ')');
     TEvaluationContext context;
-    const std::optional<long double> value = EvaluateExpression(text, context);
+    const std::optional<long double> value = EvaluateSafely(text, context);
     if (depth <= 100) {
       EXPECT_EQ(value, 1.0L);
     } else {
@@ -94,12 +94,12 @@ TEST(ExpressionEvaluator, RefusesBracketsNestedTooDeeplyWithoutExhaustingTheStac
     }
   }
   TEvaluationContext context;
-  EXPECT_FALSE(EvaluateExpression(std::string(30000, '('), context));
+  EXPECT_FALSE(EvaluateSafely(std::string(30000, '('), context));
 }
 
 TEST(ExpressionEvaluator, GivesAnErrorForJunk) {
   const std::string junk = "x(]}%%+-*/:,.e$\x80()((" + std::string(2000, ')') + "\xFF\x01 12 + ab(";
   TEvaluationContext context;
-  EXPECT_FALSE(EvaluateExpression(junk, context));
+  EXPECT_FALSE(EvaluateSafely(junk, context));
   EXPECT_FALSE(context.errorMessage.empty());
 }
