@@ -48,6 +48,8 @@ TShellServices& ShellServices();
 // Installs the shell's services (nullptr: the defaults again).
 void SetShellServices(TShellServices* services);
 
+// Bit of FlagsDOff: the calculator types its result over the selection instead of copying it.
+constexpr uint32_t kFlagsDOffTypeCalculationResult = 0x10;
 // Bit of FlagsDOff: recent lists drop entries whose file or folder is missing.
 constexpr uint32_t kFlagsDOffDropMissingRecent = 0x100;
 // Bit of FlagsDOff: a start without documents does not hand over to a running copy.

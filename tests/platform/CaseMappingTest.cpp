@@ -25,3 +25,22 @@ TEST(CaseMapping, UpperCaseByLanguage) {
     EXPECT_EQ(platform::IsLowerCaseLetter(c.unit, c.language), c.lower) << int(c.unit) << " " << c.language;
   }
 }
+
+TEST(CaseMapping, LowerCaseByLanguage) {
+  struct TCase {
+    char16_t unit;
+    int32_t language;
+    char16_t lower;
+  };
+  const TCase cases[] = {
+      {u'I', 0x409, u'i'},
+      {u'I', 0x41F, u'\u0131'},  // Turkish: dotless small i
+      {u'\u0130', 0x41F, u'i'},
+      {u'\u00C9', 0x40C, u'\u00E9'},
+      {u'\u0416', 0x419, u'\u0436'},
+      {u'a', 0x409, u'a'},
+      {u'7', 0x409, u'7'},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(platform::LowerCaseUnit(c.unit, c.language), c.lower) << int(c.unit) << " " << c.language;
+}

@@ -7,7 +7,8 @@
 
 #include "document/ops/OperationDispatcher.h"
 
-// Kinds whose editing methods are not built yet; every other kind must be
+// Kinds whose editing methods this library does not install (not built yet, or
+// installed by a higher layer: ConvertText by proofing); every other kind must be
 // installed, or performing it would be refused.
 TEST(OperationMethods, EveryBuiltKindIsInstalled) {
   InstallOperationMethods();
