@@ -1,6 +1,5 @@
 #include "formats/SavingCommands.h"
 
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -26,6 +25,8 @@
 #include "formats/DocumentFileHandle.h"
 #include "formats/FormatTable.h"
 #include "formats/WriterFrame.h"
+#include "formats/text/TextConversionPrompt.h"
+#include "formats/text/TextEncodings.h"
 #include "platform/FileHandle.h"
 #include "platform/FileIo.h"
 #include "platform/FileStatus.h"
@@ -420,29 +421,15 @@ bool PromptDocumentProperties(TDoc& doc, bool force) {
 
 bool AskTextConversion(TDoc& doc, bool selection) {
   if (SavingOptions().textEncoding != -1) return true;
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::Dialog;
-  prompt.caption = "File Conversion";
-  prompt.text = platform::Utf16ToUtf8(ConversionPreview(doc, selection));
-  prompt.choices = {"OK", "Cancel"};
-  // The value carries the encoding's index and the line-end style.
-  prompt.value = std::to_string(doc.textEncoding) + " " + std::to_string(static_cast<int>(doc.lineEnds));
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&] {
-    // The program's own conversion dialog comes with the dialogs; until then the document's
-    // choice stands.
-    platform::TPromptAnswer kept;
-    kept.choice = 0;
-    kept.value = prompt.value;
-    return kept;
-  });
-  if (answer.choice != 0) return false;
-  std::istringstream chosen(answer.value);
-  int encoding = 0;
-  int lineEnds = 0;
-  if (chosen >> encoding >> lineEnds && encoding >= 0 && encoding <= 11 && lineEnds >= 0 && lineEnds <= 2) {
-    doc.textEncoding = encoding;
-    doc.lineEnds = static_cast<TLineEnds>(lineEnds);
-  }
+  TTextConversionRecord record;
+  record.mode = TTextConversionMode::Save;
+  record.previewText = ConversionPreview(doc, selection);
+  if (doc.textEncoding >= 0 && doc.textEncoding < kTextEncodingCount)
+    record.encoding = static_cast<TTextEncoding>(doc.textEncoding);
+  record.lineEnds = doc.lineEnds;
+  if (!ShowTextConversionDialog(record)) return false;
+  doc.textEncoding = static_cast<int32_t>(record.encoding);
+  doc.lineEnds = record.lineEnds;
   return true;
 }
 

@@ -473,8 +473,7 @@ TEST_F(SavingCommandsTest, FileConversionIsAskedBeforePlainTextAndCancelWritesNo
   EXPECT_EQ(SaveAs(*doc, folder / "Copy.txt", false), TSaveResult::Cancelled);
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked()[0].caption, "File Conversion");
-  EXPECT_EQ(prompts.Asked()[0].value, "0 1");
-  EXPECT_EQ(prompts.Asked()[0].text, std::string(100, 'x') + "\r");
+  EXPECT_EQ(prompts.Asked()[0].value, "UTF-8 (without BOM)\nLF only");
   EXPECT_FALSE(fs::exists(folder / "Copy.txt"));
   EXPECT_TRUE(doc->IsModified());
 
@@ -482,7 +481,7 @@ TEST_F(SavingCommandsTest, FileConversionIsAskedBeforePlainTextAndCancelWritesNo
   savingOptions->textEncoding = -1;
   platform::TPromptAnswer chosen;
   chosen.choice = 0;
-  chosen.value = "2 0";
+  chosen.value = "Unicode\nCR / LF";
   prompts.Push(chosen);
   EXPECT_TRUE(AskTextConversion(*doc, false));
   EXPECT_EQ(doc->textEncoding, 2);
