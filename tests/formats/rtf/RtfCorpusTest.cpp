@@ -11,6 +11,7 @@
 #include "document/model/Paragraph.h"
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
+#include "tests/support/CorpusLoad.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -18,14 +19,7 @@ namespace {
 std::filesystem::path RtfCorpus() { return testsupport::CorpusDir() / "rtf"; }
 
 std::vector<std::filesystem::path> RtfFilesBelow(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) return files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".rtf") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+  return testsupport::FilesBelow(folder, ".rtf");
 }
 
 std::vector<std::filesystem::path> CorpusFiles() { return RtfFilesBelow(RtfCorpus()); }
@@ -53,22 +47,7 @@ std::vector<std::filesystem::path> OtherCorpusFiles() {
   return files;
 }
 
-class RtfCorpusTest : public testing::TestWithParam<std::filesystem::path> {
- protected:
-  void SetUp() override {
-    m_previous = SetDocumentFiles(nullptr);
-    InstallDocumentLoader();
-    // Read-only, as other test processes read the same shared files at the same time.
-    OpenModeFlags = kOpenReadOnly;
-  }
-  void TearDown() override {
-    OpenModeFlags = 0;
-    SetDocumentFiles(m_previous);
-  }
-
- private:
-  TDocumentFiles* m_previous = nullptr;
-};
+using RtfCorpusTest = testsupport::TCorpusLoadTest;
 
 TEST_P(RtfCorpusTest, LoadsWithoutHarm) {
   platform::TScriptedPrompts prompts;  // any question is answered with Esc

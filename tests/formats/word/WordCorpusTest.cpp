@@ -14,38 +14,16 @@
 #include "document/model/LoadState.h"
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
+#include "tests/support/CorpusLoad.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 std::filesystem::path WordCorpus() { return testsupport::CorpusDir() / "doc"; }
 
-std::vector<std::filesystem::path> CorpusFiles() {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  if (!std::filesystem::is_directory(WordCorpus(), error)) return files;
-  for (const auto& entry : std::filesystem::directory_iterator(WordCorpus(), error))
-    if (entry.is_regular_file() && entry.path().extension() == ".doc") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
+std::vector<std::filesystem::path> CorpusFiles() { return testsupport::FilesBelow(WordCorpus(), ".doc"); }
 
-class WordCorpusTest : public testing::TestWithParam<std::filesystem::path> {
- protected:
-  void SetUp() override {
-    m_previous = SetDocumentFiles(nullptr);
-    InstallDocumentLoader();
-    // Read-only, as other test processes read the same shared files at the same time.
-    OpenModeFlags = kOpenReadOnly;
-  }
-  void TearDown() override {
-    OpenModeFlags = 0;
-    SetDocumentFiles(m_previous);
-  }
-
- private:
-  TDocumentFiles* m_previous = nullptr;
-};
+using WordCorpusTest = testsupport::TCorpusLoadTest;
 
 TEST_P(WordCorpusTest, LoadsOrSaysWhy) {
   platform::TScriptedPrompts prompts;  // any question is answered with Esc
