@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 inline const std::filesystem::path& LongRtfFile(int paragraphs) {
   static std::map<int, std::filesystem::path> files;
@@ -16,9 +19,20 @@ inline const std::filesystem::path& LongRtfFile(int paragraphs) {
   const std::filesystem::path script = named && *named ? std::filesystem::path(named)
                                                        : std::filesystem::path(CORVANTA_SOURCE_DIR) / ".." / "shared" /
                                                              "bench" / "make-long-rtf.py";
-  std::filesystem::path out = std::filesystem::temp_directory_path() /
-                              ("corvanta-bench-long-" + std::to_string(paragraphs) + ".rtf");
-  const std::string command = "python3 '" + script.string() + "' " + std::to_string(paragraphs) + " '" + out.string() + "'";
-  if (!std::filesystem::exists(script) || std::system(command.c_str()) != 0) out.clear();
+  const std::string name = "corvanta-bench-long-" + std::to_string(paragraphs);
+  std::filesystem::path out = std::filesystem::temp_directory_path() / (name + ".rtf");
+  // Written under a name of this process and renamed into place, so that benchmarks running at
+  // the same time never read a half-written file.
+  const std::filesystem::path partial =
+      std::filesystem::temp_directory_path() / (name + "." + std::to_string(getpid()) + ".partial");
+  const std::string command = "python3 '" + script.string() + "' " + std::to_string(paragraphs) + " '" + partial.string() + "'";
+  std::error_code error;
+  if (!std::filesystem::exists(script) || std::system(command.c_str()) != 0) {
+    std::filesystem::remove(partial, error);
+    out.clear();
+  } else {
+    std::filesystem::rename(partial, out, error);
+    if (error) out.clear();
+  }
   return files.emplace(paragraphs, out).first->second;
 }
