@@ -28,16 +28,18 @@ struct TSavedSelection {
   explicit TSavedSelection(TDoc& doc)
       : selection(CloneCompoundFragment(doc.Selection())),
         caret(doc.caret),
-        matchShown(doc.Navigation().findState.matchShown) {}
+        placedByFind(doc.Navigation().findState.PlacedSelection(doc.Selection())) {}
   void Restore(TDoc& doc) const {
     doc.Selection().Assign(*selection);
     doc.caret = caret;
-    doc.Navigation().findState.matchShown = matchShown;
     doc.Layout().SelectionChanged(doc);
+    TDocFindState& find = doc.Navigation().findState;
+    find.matchShown = false;
+    if (placedByFind) find.NotePlacedSelection(doc.Selection());
   }
   TFragmentPtr selection;
   TTextPos caret;
-  bool matchShown;
+  bool placedByFind;
 };
 
 TTextPos LastCharacter(const TDoc& doc, const TTextRange& range) {
@@ -63,7 +65,7 @@ void ShowMatch(TFindReplaceState& state, TDoc& doc, const TTextRange& match) {
   doc.caret = match.start;
   SelectRange(doc, match.start, match.end, sfReplace);
   doc.Layout().ScrollToCaret(doc, state.windowVisible ? TScrollMode::Middle : TScrollMode::Context);
-  doc.Navigation().findState.matchShown = true;
+  doc.Navigation().findState.NotePlacedSelection(doc.Selection());
   doc.caret = match.end;
 }
 
@@ -166,7 +168,7 @@ bool FindNext(TFindReplaceState& state, TDoc& doc) {
   }
 
   if (!found) {
-    if (!saved.matchShown && !doc.Selection().SameAs(*saved.selection)) saved.Restore(doc);
+    if (!saved.placedByFind && !doc.Selection().SameAs(*saved.selection)) saved.Restore(doc);
     if (!state.quiet) {
       ReturnToFindStart(doc);
       if (!cancelled) ShowInfo(kNothingFound);

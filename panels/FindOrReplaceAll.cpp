@@ -146,10 +146,10 @@ bool SelectAll(TFindReplaceState& state, TDoc& doc, TQuiet quiet, int32_t& count
   TCompoundFragment& selection = doc.Selection();
   selection.SetCount(0);
   for (const TTextRange& match : matches) selection.InsertRange(selection.GetCount(), match);
-  find.matchShown = true;
   doc.caret = matches.front().start;
   SelectionChanged(doc);
   doc.Layout().SelectionChanged(doc);
+  find.NotePlacedSelection(selection);
   doc.Layout().ScrollToCaret(doc, TScrollMode::Context);
   doc.Layout().Paint(doc, nullptr);
   if (cancelled || quiet == TQuiet::Yes) return !cancelled;

@@ -51,7 +51,7 @@ bool IsWholeWords(TDoc& doc, const TTextRange& range) {
 TFindScope DecideScope(TFindReplaceState& state, TDoc& doc) {
   const TDocFindState& find = doc.Navigation().findState;
   if (find.scope != TFindScope::WholeRange) return find.scope;
-  if (!HasSelection(doc) || find.matchShown) return TFindScope::WholeRange;
+  if (!HasSelection(doc) || find.PlacedSelection(doc.Selection())) return TFindScope::WholeRange;
   const TCompoundFragment& selection = doc.Selection();
   if (selection.GetCount() == 1 && SameRange(selection.GetRange(0), SearchRange(doc))) return TFindScope::WholeRange;
   const TTextRange& range = selection.GetRange(0);
@@ -66,7 +66,7 @@ TFindScope DecideScope(TFindReplaceState& state, TDoc& doc) {
 }
 
 bool IsSelectionScopeCandidate(TDoc& doc) {
-  if (!HasSelection(doc) || doc.Navigation().findState.matchShown) return false;
+  if (!HasSelection(doc) || doc.Navigation().findState.PlacedSelection(doc.Selection())) return false;
   const TCompoundFragment& selection = doc.Selection();
   for (int32_t i = 0; i < selection.GetCount(); ++i) {
     const TTextRange& range = selection.GetRange(i);

@@ -383,7 +383,7 @@ void Replace(TFindReplaceState& state, TDoc& doc, bool replaceOnly) {
   if (HasSingleSelection(doc)) {
     const TTextRange selected = doc.Selection().GetRange(0);
     if (find.scope == TFindScope::WholeRange) SearchWholeRange(doc);
-    TSearchRequest request = SearchRequestFor(state, doc, find.matchShown ? find.lastMatch.start : selected.start);
+    TSearchRequest request = SearchRequestFor(state, doc, find.PlacedSelection(doc.Selection()) ? find.lastMatch.start : selected.start);
     request.options.backward = false;
     const TSearchResult result = SearchRange(request);
     if (result.found && SameRange(result.match, selected)) {

@@ -16,8 +16,14 @@ enum class TFindScope : uint8_t {
 
 struct TDocFindState {
   TDocFindState();
+  // Find placed the current selection: it has not changed since Find showed it.
+  [[nodiscard]] bool PlacedSelection(const TCompoundFragment& current) const;
+  // Find has just placed the selection.
+  void NotePlacedSelection(const TCompoundFragment& current);
+
   TFragmentPtr searchFragment;
   TFindScope scope = TFindScope::WholeRange;
-  bool matchShown = false;  // the selection was placed by Find
-  TTextRange lastMatch;     // context parts included
+  bool matchShown = false;        // the selection was placed by Find, unless the user changed it since
+  TFragmentPtr placedSelection;   // the selection as Find placed it
+  TTextRange lastMatch;           // context parts included
 };

@@ -132,10 +132,20 @@ TEST(FindScope, TheSelectionDecidesWhatIsSearched) {
     f.Options(c.findText, u"");
     f.Select(c.selection.start.paragraph, c.selection.start.character, c.selection.end.paragraph,
              c.selection.end.character);
-    f.doc().Navigation().findState.matchShown = c.placedByFind;
+    if (c.placedByFind) f.doc().Navigation().findState.NotePlacedSelection(f.doc().Selection());
     EXPECT_EQ(DecideScope(f.state, f.doc()), c.scope);
     EXPECT_EQ(IsSelectionScopeCandidate(f.doc()), c.offersChoice);
   }
+}
+
+TEST(FindScope, ASelectionTheUserMadeAfterFindIsTheUsers) {
+  TFindDoc f({u"one cat here", u"no match", u"a cat"});
+  f.Options(u"cat", u"");
+  ASSERT_TRUE(FindNext(f.state, f.doc()));
+  EXPECT_EQ(DecideScope(f.state, f.doc()), TFindScope::WholeRange) << "the match Find shows";
+  f.Select(0, 0, 2, 3);
+  EXPECT_EQ(DecideScope(f.state, f.doc()), TFindScope::Selection);
+  EXPECT_TRUE(IsSelectionScopeCandidate(f.doc()));
 }
 
 TEST(FindScope, TheWindowsChoiceOverridesAndANewSelectionScopeMovesTheCaret) {
