@@ -13,6 +13,7 @@
 #include "platform/FileHandle.h"
 
 #include "formats/word/WordFileTest.h"
+#include "formats/write/WriFileLayout.h"
 
 namespace {
 
@@ -23,8 +24,6 @@ constexpr std::string_view kDocxContentType = "application/vnd.openxmlformats-of
 constexpr uintmax_t kMaxDescriptionSize = 1 << 20;
 constexpr uint16_t kWriteSignatures[] = {0xBE31, 0xBE32};
 constexpr uint16_t kWriteTool = 0xAB00;
-constexpr size_t kWriteHeaderSize = 128;
-constexpr size_t kWritePageCountOffset = 96;
 
 size_t WindowBytes(const TDocLoadContext& context) { return static_cast<size_t>(context.WindowEnd - context.ReadPos); }
 
@@ -81,11 +80,11 @@ bool IsProtected(const TDocLoadContext& context) {
 
 bool IsWriteFile(const TDocLoadContext& context) {
   const int64_t size = context.FileSize;
-  if (size <= 0 || size % static_cast<int64_t>(kWriteHeaderSize) != 0 || WindowBytes(context) < kWriteHeaderSize) return false;
+  if (size <= 0 || size % static_cast<int64_t>(kWriPageSize) != 0 || WindowBytes(context) < kWriPageSize) return false;
   const uint8_t* header = context.ReadPos;
   const uint16_t signature = platform::ReadU16LE(header);
   return (signature == kWriteSignatures[0] || signature == kWriteSignatures[1]) && platform::ReadU16LE(header + 4) == kWriteTool &&
-         platform::ReadU16LE(header + kWritePageCountOffset) != 0;
+         platform::ReadU16LE(header + kWriPageCountOffset) != 0;
 }
 
 bool UnpackZipPackage(TDocLoadContext& context) {

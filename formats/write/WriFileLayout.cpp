@@ -22,7 +22,7 @@ TWriHeader ReadWriHeader(std::span<const uint8_t> file) {
   header.textEnd = platform::ReadU32LE(&file[14]);
   header.paraPage = platform::ReadU16LE(&file[18]);
   header.fontPage = platform::ReadU16LE(&file[28]);
-  header.pageCount = platform::ReadU16LE(&file[96]);
+  header.pageCount = platform::ReadU16LE(&file[kWriPageCountOffset]);
   if (header.textEnd < kWriTextStart || header.textEnd > file.size()) throw EWriDamaged("text outside the file");
   header.charPage = (header.textEnd + kWriPageSize - 1) / kWriPageSize;
   // Character runs fill the pages between the text and the paragraph runs: at least one.

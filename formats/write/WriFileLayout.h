@@ -12,6 +12,8 @@
 
 constexpr uint32_t kWriPageSize = 128;
 constexpr uint32_t kWriTextStart = 128;
+// Where the header keeps the file's page count.
+constexpr size_t kWriPageCountOffset = 96;
 
 // A value of the file that cannot be right: the file is damaged.
 class EWriDamaged : public std::runtime_error {

@@ -74,8 +74,8 @@ class WordBinaryReaderTest : public testing::Test {
     m_format = options.format;
     return doc;
   }
-  std::unique_ptr<TDoc> LoadSpec(const TDocSpec& spec, const std::string& name, bool& loaded) {
-    return Load(WriteDoc(testsupport::TempDir() / name, BuildDoc(spec).file), loaded);
+  std::unique_ptr<TDoc> LoadPlan(const TDocPlan& plan, const std::string& name, bool& loaded) {
+    return Load(WriteDoc(testsupport::TempDir() / name, BuildDoc(plan).file), loaded);
   }
 
   platform::TScriptedPrompts prompts;
@@ -88,24 +88,24 @@ class WordBinaryReaderTest : public testing::Test {
 TEST_F(WordBinaryReaderTest, TextDecodesByVariantPieceAndFont) {
   struct Case {
     const char* name;
-    TDocSpec spec;
+    TDocPlan plan;
     std::u16string expected;
   };
-  TDocSpec word97;
+  TDocPlan word97;
   word97.text = u"Hello \u0416\r";
-  TDocSpec eightBit;
+  TDocPlan eightBit;
   eightBit.eightBit = true;
   // 0xC0 0xC1 in a font of the Cyrillic character set.
   eightBit.text = u"A\u00C0\u00C1\r";
   eightBit.fonts = {{u"Arial", 0}, {u"Cyrillic Sans", 204}};
   eightBit.chars = {{1, 3, Font(1)}};
-  TDocSpec word6;
+  TDocPlan word6;
   word6.word6 = true;
   word6.complex = false;
   word6.text = u"Old text\rTwo\r";
-  TDocSpec word6Pieces = word6;
+  TDocPlan word6Pieces = word6;
   word6Pieces.complex = true;
-  TDocSpec bigSectors = word97;
+  TDocPlan bigSectors = word97;
   bigSectors.sectorSize = 4096;
   const Case cases[] = {
       {"word97.doc", word97, u"Hello \u0416\x02|"},
@@ -116,19 +116,19 @@ TEST_F(WordBinaryReaderTest, TextDecodesByVariantPieceAndFont) {
   };
   for (const Case& c : cases) {
     bool loaded = false;
-    auto doc = LoadSpec(c.spec, c.name, loaded);
+    auto doc = LoadPlan(c.plan, c.name, loaded);
     ASSERT_TRUE(loaded) << c.name;
     EXPECT_EQ(MainText(*doc), c.expected) << c.name;
   }
 }
 
 TEST_F(WordBinaryReaderTest, BreakCharactersBecomeSpecialsAndLinesInCells) {
-  TDocSpec spec;
-  spec.text = u"a\x0B" u"b\x0C" u"c\x0E" u"d\u00A0" u"e\r" u"x\x0C" u"y\x0E" u"z\x07\r\x07";
+  TDocPlan plan;
+  plan.text = u"a\x0B" u"b\x0C" u"c\x0E" u"d\u00A0" u"e\r" u"x\x0C" u"y\x0E" u"z\x07\r\x07";
   // The second paragraph is a one-cell table row.
-  spec.pars = {{9, 16, InTable()}, {16, 17, Join({RowEnd(), TableDefinition({0, 1440}, {0})})}};
+  plan.pars = {{9, 16, InTable()}, {16, 17, Join({RowEnd(), TableDefinition({0, 1440}, {0})})}};
   bool loaded = false;
-  auto doc = LoadSpec(spec, "breaks.doc", loaded);
+  auto doc = LoadPlan(plan, "breaks.doc", loaded);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(ParText(*doc, 0), std::u16string(u"a") + kLineBreak + u"b" + kPageBreak + u"c" + kColumnBreak + u"d" +
                                   kNoBreakSpace + u"e" + kMark);
@@ -136,21 +136,21 @@ TEST_F(WordBinaryReaderTest, BreakCharactersBecomeSpecialsAndLinesInCells) {
 }
 
 TEST_F(WordBinaryReaderTest, DeletedRevisionsVanishAndInsertedTextStays) {
-  TDocSpec spec;
-  spec.text = u"keep gone kept\r";
-  spec.chars = {{5, 10, Deleted()}, {10, 14, Sprm(0x0801, {1})}};
+  TDocPlan plan;
+  plan.text = u"keep gone kept\r";
+  plan.chars = {{5, 10, Deleted()}, {10, 14, Sprm(0x0801, {1})}};
   bool loaded = false;
-  auto doc = LoadSpec(spec, "revisions.doc", loaded);
+  auto doc = LoadPlan(plan, "revisions.doc", loaded);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(MainText(*doc), u"keep kept\x02|");
 }
 
 TEST_F(WordBinaryReaderTest, TableRowsCarryMergesAndCells) {
-  TDocSpec spec;
-  spec.text = u"a\x07" u"b\x07" u"\x07";
-  spec.pars = {{0, 4, InTable()}, {4, 5, Join({RowEnd(), TableDefinition({-108, 1332, 2772}, {0x0060, 0x0020})})}};
+  TDocPlan plan;
+  plan.text = u"a\x07" u"b\x07" u"\x07";
+  plan.pars = {{0, 4, InTable()}, {4, 5, Join({RowEnd(), TableDefinition({-108, 1332, 2772}, {0x0060, 0x0020})})}};
   bool loaded = false;
-  auto doc = LoadSpec(spec, "table.doc", loaded);
+  auto doc = LoadPlan(plan, "table.doc", loaded);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(ParText(*doc, 0), std::u16string(u"a") + kCellEnd);
   EXPECT_EQ(ParText(*doc, 1), std::u16string(u"b") + kCellEnd);
@@ -168,11 +168,11 @@ TEST_F(WordBinaryReaderTest, TableRowsCarryMergesAndCells) {
 }
 
 TEST_F(WordBinaryReaderTest, SectionsTakeTheBreakKindOfTheNextSection) {
-  TDocSpec spec;
-  spec.text = u"one\x0C" u"two\x0C" u"three\r";
-  spec.sections = {{4, Sprm(0x3009, {2})}, {8, Sprm(0x3009, {4})}, {14, Join({Sprm(0x3009, {0}), Sprm(0x500B, {1, 0})})}};
+  TDocPlan plan;
+  plan.text = u"one\x0C" u"two\x0C" u"three\r";
+  plan.sections = {{4, Sprm(0x3009, {2})}, {8, Sprm(0x3009, {4})}, {14, Join({Sprm(0x3009, {0}), Sprm(0x500B, {1, 0})})}};
   bool loaded = false;
-  auto doc = LoadSpec(spec, "sections.doc", loaded);
+  auto doc = LoadPlan(plan, "sections.doc", loaded);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(MainText(*doc), std::u16string(u"one") + kSectionBreak + u"|two" + kSectionBreak + u"|three" + kMark + u"|");
   const auto& sections = doc->Sections();
@@ -183,11 +183,11 @@ TEST_F(WordBinaryReaderTest, SectionsTakeTheBreakKindOfTheNextSection) {
 }
 
 TEST_F(WordBinaryReaderTest, AnEmptyParagraphAfterTheLastSectionBreakGoes) {
-  TDocSpec spec;
-  spec.text = u"one\x0C";
-  spec.sections = {{4, {}}};
+  TDocPlan plan;
+  plan.text = u"one\x0C";
+  plan.sections = {{4, {}}};
   bool loaded = false;
-  auto doc = LoadSpec(spec, "trailing-break.doc", loaded);
+  auto doc = LoadPlan(plan, "trailing-break.doc", loaded);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(doc->Sections().size(), 1u);
   EXPECT_EQ(MainText(*doc), u"one\x02|");
@@ -195,25 +195,25 @@ TEST_F(WordBinaryReaderTest, AnEmptyParagraphAfterTheLastSectionBreakGoes) {
 
 TEST_F(WordBinaryReaderTest, FieldsGetResultsAndStopStoringPastSixteenLevels) {
   // A PAGE field with an empty result, then 17 nested fields around "deep".
-  TDocSpec spec;
-  spec.text = u"\x13 PAGE \x14\x15";
+  TDocPlan plan;
+  plan.text = u"\x13 PAGE \x14\x15";
   std::vector<std::array<uint32_t, 3>> fields = {{0, 0x13, 33}, {7, 0x14, 0}, {8, 0x15, 0}};
-  const uint32_t nestStart = static_cast<uint32_t>(spec.text.size());
-  for (int i = 0; i < 17; ++i) spec.text += u"\x13 QUOTE \x14";
-  spec.text += u"deep";
-  for (int i = 0; i < 17; ++i) spec.text += u"\x15";
-  spec.text += u"\r";
+  const uint32_t nestStart = static_cast<uint32_t>(plan.text.size());
+  for (int i = 0; i < 17; ++i) plan.text += u"\x13 QUOTE \x14";
+  plan.text += u"deep";
+  for (int i = 0; i < 17; ++i) plan.text += u"\x15";
+  plan.text += u"\r";
   // Field marks are special characters; neighbouring marks share a run.
-  for (uint32_t cp = 0; cp < spec.text.size(); ++cp) {
-    const char16_t c = spec.text[cp];
+  for (uint32_t cp = 0; cp < plan.text.size(); ++cp) {
+    const char16_t c = plan.text[cp];
     if (c != 0x13 && c != 0x14 && c != 0x15) continue;
-    if (!spec.chars.empty() && spec.chars.back().cpEnd == cp) ++spec.chars.back().cpEnd;
-    else spec.chars.push_back({cp, cp + 1, Special()});
+    if (!plan.chars.empty() && plan.chars.back().cpEnd == cp) ++plan.chars.back().cpEnd;
+    else plan.chars.push_back({cp, cp + 1, Special()});
   }
   EXPECT_GT(nestStart, 0u);
-  spec.fields = fields;
+  plan.fields = fields;
   bool loaded = false;
-  auto doc = LoadSpec(spec, "fields.doc", loaded);
+  auto doc = LoadPlan(plan, "fields.doc", loaded);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(MainText(*doc), u" deep\x02|");
   const auto made = FieldsOfKind(*doc, TFieldKind::Field);
@@ -222,12 +222,12 @@ TEST_F(WordBinaryReaderTest, FieldsGetResultsAndStopStoringPastSixteenLevels) {
 }
 
 TEST_F(WordBinaryReaderTest, ASymbolFieldWithoutResultShowsItsCharacter) {
-  TDocSpec spec;
-  spec.text = u"\x13 SYMBOL 61 \\f \"Symbol\" \x15\r";
-  spec.chars = {{0, 1, Special()}, {24, 25, Special()}};
-  spec.fields = {{0, 0x13, 57}, {24, 0x15, 0}};
+  TDocPlan plan;
+  plan.text = u"\x13 SYMBOL 61 \\f \"Symbol\" \x15\r";
+  plan.chars = {{0, 1, Special()}, {24, 25, Special()}};
+  plan.fields = {{0, 0x13, 57}, {24, 0x15, 0}};
   bool loaded = false;
-  auto doc = LoadSpec(spec, "symbol.doc", loaded);
+  auto doc = LoadPlan(plan, "symbol.doc", loaded);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(MainText(*doc), u"=\x02|");
   const auto fields = FieldsOfKind(*doc, TFieldKind::Field);
@@ -236,12 +236,12 @@ TEST_F(WordBinaryReaderTest, ASymbolFieldWithoutResultShowsItsCharacter) {
 }
 
 TEST_F(WordBinaryReaderTest, ADropCapParagraphJoinsTheNextOne) {
-  TDocSpec spec;
-  spec.text = u"W\rord\r";
+  TDocPlan plan;
+  plan.text = u"W\rord\r";
   // Dropped over three lines.
-  spec.pars = {{0, 2, Sprm(0x442C, {0x19, 0})}};
+  plan.pars = {{0, 2, Sprm(0x442C, {0x19, 0})}};
   bool loaded = false;
-  auto doc = LoadSpec(spec, "drop-cap.doc", loaded);
+  auto doc = LoadPlan(plan, "drop-cap.doc", loaded);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(MainText(*doc), u"Word\x02|");
   const auto dropCaps = FieldsOfKind(*doc, TFieldKind::DropCap);
@@ -251,17 +251,17 @@ TEST_F(WordBinaryReaderTest, ADropCapParagraphJoinsTheNextOne) {
 }
 
 TEST_F(WordBinaryReaderTest, NotesKeepTheirParagraphsAndLoseOnlyTheStrayOne) {
-  TDocSpec spec;
-  spec.text = u"Text\x02 more\x02\r";
-  spec.chars = {{4, 5, Special()}, {10, 11, Special()}};
-  spec.footnoteRefs = {4, 10};
+  TDocPlan plan;
+  plan.text = u"Text\x02 more\x02\r";
+  plan.chars = {{4, 5, Special()}, {10, 11, Special()}};
+  plan.footnoteRefs = {4, 10};
   // Note 1 has two paragraphs; the story ends with its own closing mark.
-  spec.footnotes = u"\x02 first\r\x02 second\rpara two\r\r";
-  spec.footnoteTexts = {0, 8, 26, 27};
-  spec.chars.push_back({12, 13, Special()});
-  spec.chars.push_back({20, 21, Special()});
+  plan.footnotes = u"\x02 first\r\x02 second\rpara two\r\r";
+  plan.footnoteTexts = {0, 8, 26, 27};
+  plan.chars.push_back({12, 13, Special()});
+  plan.chars.push_back({20, 21, Special()});
   bool loaded = false;
-  auto doc = LoadSpec(spec, "notes.doc", loaded);
+  auto doc = LoadPlan(plan, "notes.doc", loaded);
   ASSERT_TRUE(loaded);
   const std::u16string notes = StoryText(*doc, TStory::Footnotes);
   EXPECT_EQ(notes, u"\x10 first\x02|\x10 second\x02|para two\x02|");
@@ -274,15 +274,15 @@ TEST_F(WordBinaryReaderTest, NotesKeepTheirParagraphsAndLoseOnlyTheStrayOne) {
 }
 
 TEST_F(WordBinaryReaderTest, HeaderBookmarksAreDroppedAndOthersPlaced) {
-  TDocSpec spec;
-  spec.text = u"Body text\r";
+  TDocPlan plan;
+  plan.text = u"Body text\r";
   // Six separator stories of which only the first two have text, then the section's six.
-  spec.headers = u"\x03\r\x04\rHead\r\r\r";
-  spec.headerCps = {0, 2, 4, 4, 4, 4, 4, 4, 10, 10, 10, 10, 10};
-  const uint32_t headerStart = static_cast<uint32_t>(spec.text.size());
-  spec.bookmarks = {{u"inBody", 0, 4}, {u"inHeader", headerStart + 4, headerStart + 8}};
+  plan.headers = u"\x03\r\x04\rHead\r\r\r";
+  plan.headerCps = {0, 2, 4, 4, 4, 4, 4, 4, 10, 10, 10, 10, 10};
+  const uint32_t headerStart = static_cast<uint32_t>(plan.text.size());
+  plan.bookmarks = {{u"inBody", 0, 4}, {u"inHeader", headerStart + 4, headerStart + 8}};
   bool loaded = false;
-  auto doc = LoadSpec(spec, "header.doc", loaded);
+  auto doc = LoadPlan(plan, "header.doc", loaded);
   ASSERT_TRUE(loaded);
   const auto bookmarks = FieldsOfKind(*doc, TFieldKind::Bookmark);
   ASSERT_EQ(bookmarks.size(), 1u);
@@ -293,16 +293,16 @@ TEST_F(WordBinaryReaderTest, HeaderBookmarksAreDroppedAndOthersPlaced) {
 }
 
 TEST_F(WordBinaryReaderTest, AWord6FirstPageHeaderIsTheSectionsOnlyHeader) {
-  TDocSpec spec;
-  spec.word6 = true;
-  spec.complex = false;
-  spec.text = u"Body\r";
+  TDocPlan plan;
+  plan.word6 = true;
+  plan.complex = false;
+  plan.text = u"Body\r";
   // Presence bits 0x10: the section has a first-page header and no other header or footer.
-  spec.sections = {{5, {153, 0x10}}};
-  spec.headers = u"First\r\r\r";
-  spec.headerCps = {0, 7};
+  plan.sections = {{5, {153, 0x10}}};
+  plan.headers = u"First\r\r\r";
+  plan.headerCps = {0, 7};
   bool loaded = false;
-  auto doc = LoadSpec(spec, "word6-first-header.doc", loaded);
+  auto doc = LoadPlan(plan, "word6-first-header.doc", loaded);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(StoryText(*doc, TStory::HeadersFooters), u"First\x02|");
   const THeaderLinks& headers = doc->Sections().front()->headers;
@@ -311,13 +311,13 @@ TEST_F(WordBinaryReaderTest, AWord6FirstPageHeaderIsTheSectionsOnlyHeader) {
 }
 
 TEST_F(WordBinaryReaderTest, APropertiesOnlyLoadReadsNoText) {
-  TDocSpec spec;
-  spec.text = u"Text that is not read\r";
-  spec.assocTexts = {u"", u"", u"The title", u"", u"", u"", u"The author"};
+  TDocPlan plan;
+  plan.text = u"Text that is not read\r";
+  plan.assocTexts = {u"", u"", u"The title", u"", u"", u"", u"The author"};
   auto doc = CreateWindowlessDocument();
   doc->Flags().Set(TDocFlag::PropertiesOnly);
   TDocOpeningOptions options;
-  options.fileName = WriteDoc(testsupport::TempDir() / "properties.doc", BuildDoc(spec).file);
+  options.fileName = WriteDoc(testsupport::TempDir() / "properties.doc", BuildDoc(plan).file);
   options.format = TDocFormat::WordBinary;
   ASSERT_TRUE(doc->Load(options));
   EXPECT_EQ(doc->properties.title, u"The title");
@@ -326,19 +326,19 @@ TEST_F(WordBinaryReaderTest, APropertiesOnlyLoadReadsNoText) {
 }
 
 TEST_F(WordBinaryReaderTest, WithoutTheDataStreamOnlyPicturesAreMissing) {
-  TDocSpec spec;
-  spec.text = u"before\x01" u"after\r";
-  spec.chars = {{6, 7, Join({Special(), Sprm(0x6A03, {0x10, 0, 0, 0})})}};
+  TDocPlan plan;
+  plan.text = u"before\x01" u"after\r";
+  plan.chars = {{6, 7, Join({Special(), Sprm(0x6A03, {0x10, 0, 0, 0})})}};
   bool loaded = false;
-  auto doc = LoadSpec(spec, "no-data.doc", loaded);
+  auto doc = LoadPlan(plan, "no-data.doc", loaded);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(MainText(*doc), u"beforeafter\x02|");
 }
 
 TEST_F(WordBinaryReaderTest, DetectionKeepsTheFileAsItWasAndWantsAKnownVersion) {
-  TDocSpec word97;
+  TDocPlan word97;
   word97.text = u"Detected\r";
-  TDocSpec oldFib = word97;
+  TDocPlan oldFib = word97;
   oldFib.nFib = 100;
   const auto good = WriteDoc(testsupport::TempDir() / "detect.doc", BuildDoc(word97).file);
   const auto before = std::filesystem::last_write_time(good);
@@ -368,17 +368,17 @@ TEST_F(WordBinaryReaderTest, DamagedAndEncryptedFilesSayWhy) {
     std::vector<uint8_t> bytes;
     std::string message;
   };
-  TDocSpec plain;
+  TDocPlan plain;
   plain.text = u"Some text\r";
-  TDocSpec encrypted = plain;
+  TDocPlan encrypted = plain;
   encrypted.extraFlags = 0x0100;
-  TDocSpec noTable = plain;
+  TDocPlan noTable = plain;
   noTable.tableStream = false;
   noTable.extraFlags = 0x0200;
   TBuilt past = BuildDoc(plain);
   // The piece claims far more text than the stream holds.
   {
-    TDocSpec longer = plain;
+    TDocPlan longer = plain;
     longer.text = std::u16string(5000, u'x');
     TBuilt built = BuildDoc(longer);
     std::vector<uint8_t> word = built.word;

@@ -77,18 +77,18 @@ struct TFont {
   uint8_t charset = 0;
 };
 
-struct TSectionSpec {
+struct TSectionPlan {
   uint32_t cpEnd = 0;  // the position after its last character
   TBytes modifiers;
 };
 
-struct TBookmarkSpec {
+struct TBookmarkPlan {
   std::u16string name;
   uint32_t start = 0;
   uint32_t end = 0;
 };
 
-struct TDocSpec {
+struct TDocPlan {
   bool word6 = false;
   uint16_t nFib = 0;  // 0: the variant's usual
   uint16_t extraFlags = 0;
@@ -98,8 +98,8 @@ struct TDocSpec {
   std::vector<TRun> chars;
   std::vector<TRun> pars;
   std::vector<TFont> fonts;
-  std::vector<TSectionSpec> sections;
-  std::vector<TBookmarkSpec> bookmarks;
+  std::vector<TSectionPlan> sections;
+  std::vector<TBookmarkPlan> bookmarks;
   std::vector<uint32_t> footnoteRefs;   // main-text positions
   std::vector<uint32_t> footnoteTexts;  // story-relative, n + 2 of them
   std::vector<uint32_t> headerCps;      // story-relative
@@ -112,9 +112,9 @@ struct TDocSpec {
 
 constexpr uint32_t kTextFc = 1536;
 
-inline std::vector<uint8_t> EncodeText(const TDocSpec& spec, const std::u16string& all) {
+inline std::vector<uint8_t> EncodeText(const TDocPlan& plan, const std::u16string& all) {
   TBytes b;
-  const bool wide = !spec.word6 && !spec.eightBit;
+  const bool wide = !plan.word6 && !plan.eightBit;
   for (char16_t c : all) {
     if (wide) Add16(b, c);
     else b.push_back(static_cast<uint8_t>(c));
@@ -123,7 +123,7 @@ inline std::vector<uint8_t> EncodeText(const TDocSpec& spec, const std::u16strin
 }
 
 // A page of property runs over [fcStart, fcEnd): 13-byte entries for paragraphs, 1 for characters.
-inline TBytes PropertyPage(const TDocSpec& spec, const std::vector<TRun>& runs, bool paragraphs, uint32_t width, uint32_t fcStart,
+inline TBytes PropertyPage(const TDocPlan& plan, const std::vector<TRun>& runs, bool paragraphs, uint32_t width, uint32_t fcStart,
                            uint32_t fcEnd) {
   std::vector<uint32_t> bounds = {fcStart, fcEnd};
   for (const TRun& run : runs) {
@@ -134,7 +134,7 @@ inline TBytes PropertyPage(const TDocSpec& spec, const std::vector<TRun>& runs, 
   bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
   TBytes page(512, 0);
   const size_t count = bounds.size() - 1;
-  const size_t entrySize = paragraphs ? (spec.word6 ? 7 : 13) : 1;
+  const size_t entrySize = paragraphs ? (plan.word6 ? 7 : 13) : 1;
   for (size_t i = 0; i <= count; ++i) Put32(page, 4 * i, bounds[i]);
   size_t free = 511;
   for (size_t i = 0; i < count; ++i) {
@@ -180,21 +180,21 @@ struct TBuilt {
   TBytes file;
 };
 
-inline TBuilt BuildDoc(const TDocSpec& spec) {
+inline TBuilt BuildDoc(const TDocPlan& plan) {
   TBuilt built;
   TBytes& word = built.word;
   word.assign(kTextFc, 0);
-  const bool word97 = !spec.word6;
+  const bool word97 = !plan.word6;
   Put16(word, 0, word97 ? 0xA5EC : 0xA5DC);
-  Put16(word, 2, spec.nFib != 0 ? spec.nFib : (word97 ? 193 : 104));
+  Put16(word, 2, plan.nFib != 0 ? plan.nFib : (word97 ? 193 : 104));
   Put16(word, 6, 0x0409);
-  uint16_t flags = spec.extraFlags;
-  if (word97 && spec.tableStream) flags |= 0x0200;
-  if (spec.complex) flags |= 0x0004;
+  uint16_t flags = plan.extraFlags;
+  if (word97 && plan.tableStream) flags |= 0x0200;
+  if (plan.complex) flags |= 0x0004;
   Put16(word, 0x0A, flags);
-  const std::u16string all = spec.text + spec.footnotes + spec.headers + spec.endnotes;
-  const TBytes text = EncodeText(spec, all);
-  const uint32_t width = word97 && !spec.eightBit ? 2 : 1;
+  const std::u16string all = plan.text + plan.footnotes + plan.headers + plan.endnotes;
+  const TBytes text = EncodeText(plan, all);
+  const uint32_t width = word97 && !plan.eightBit ? 2 : 1;
   word.insert(word.end(), text.begin(), text.end());
   const uint32_t fcEnd = kTextFc + static_cast<uint32_t>(text.size());
   if (!word97) {
@@ -206,21 +206,21 @@ inline TBuilt BuildDoc(const TDocSpec& spec) {
     static constexpr uint32_t k97[] = {0x4C, 0x50, 0x54, 0x5C, 0x60};
     return word97 ? k97[story] : k6[story];
   };
-  Put32(word, storyOffset(0), static_cast<uint32_t>(spec.text.size()));
-  Put32(word, storyOffset(1), static_cast<uint32_t>(spec.footnotes.size()));
-  Put32(word, storyOffset(2), static_cast<uint32_t>(spec.headers.size()));
-  Put32(word, storyOffset(4), static_cast<uint32_t>(spec.endnotes.size()));
+  Put32(word, storyOffset(0), static_cast<uint32_t>(plan.text.size()));
+  Put32(word, storyOffset(1), static_cast<uint32_t>(plan.footnotes.size()));
+  Put32(word, storyOffset(2), static_cast<uint32_t>(plan.headers.size()));
+  Put32(word, storyOffset(4), static_cast<uint32_t>(plan.endnotes.size()));
 
   // Property pages in the document stream, on page boundaries.
   word.resize((word.size() + 511) / 512 * 512, 0);
   const uint32_t chpPage = static_cast<uint32_t>(word.size() / 512);
-  const TBytes chp = PropertyPage(spec, spec.chars, false, width, kTextFc, fcEnd);
+  const TBytes chp = PropertyPage(plan, plan.chars, false, width, kTextFc, fcEnd);
   word.insert(word.end(), chp.begin(), chp.end());
-  const TBytes pap = PropertyPage(spec, spec.pars, true, width, kTextFc, fcEnd);
+  const TBytes pap = PropertyPage(plan, plan.pars, true, width, kTextFc, fcEnd);
   word.insert(word.end(), pap.begin(), pap.end());
   // Section modifiers follow.
   std::vector<uint32_t> sepxAt;
-  for (const TSectionSpec& section : spec.sections) {
+  for (const TSectionPlan& section : plan.sections) {
     sepxAt.push_back(static_cast<uint32_t>(word.size()));
     Add16(word, static_cast<uint32_t>(section.modifiers.size()));
     word.insert(word.end(), section.modifiers.begin(), section.modifiers.end());
@@ -245,13 +245,13 @@ inline TBuilt BuildDoc(const TDocSpec& spec) {
     Put32(word, offset + 4, static_cast<uint32_t>(bytes.size()));
     tables.insert(tables.end(), bytes.begin(), bytes.end());
   };
-  if (word97 || spec.complex) {
+  if (word97 || plan.complex) {
     TBytes clx = {2};
     Add32(clx, 4 + 12);
     Add32(clx, 0);
     Add32(clx, static_cast<uint32_t>(all.size()));
     Add16(clx, 0);
-    Add32(clx, spec.eightBit ? (kTextFc * 2) | 0x40000000u : kTextFc);
+    Add32(clx, plan.eightBit ? (kTextFc * 2) | 0x40000000u : kTextFc);
     Add16(clx, 0);
     place(TWordTable::Clx, clx);
   }
@@ -265,10 +265,10 @@ inline TBuilt BuildDoc(const TDocSpec& spec) {
   };
   place(TWordTable::PlcfBteChpx, bin(chpPage));
   place(TWordTable::PlcfBtePapx, bin(chpPage + 1));
-  if (!spec.fonts.empty()) {
+  if (!plan.fonts.empty()) {
     TBytes ffn;
-    Add32(ffn, static_cast<uint32_t>(spec.fonts.size()));
-    for (const TFont& font : spec.fonts) {
+    Add32(ffn, static_cast<uint32_t>(plan.fonts.size()));
+    for (const TFont& font : plan.fonts) {
       TBytes record(40, 0);
       record[4] = font.charset;
       for (char16_t c : font.name) Add16(record, c);
@@ -278,29 +278,29 @@ inline TBuilt BuildDoc(const TDocSpec& spec) {
     }
     place(TWordTable::SttbfFfn, ffn);
   }
-  if (!spec.sections.empty()) {
+  if (!plan.sections.empty()) {
     std::vector<uint32_t> cps = {0};
     std::vector<TBytes> seds;
-    for (size_t i = 0; i < spec.sections.size(); ++i) {
-      cps.push_back(spec.sections[i].cpEnd);
+    for (size_t i = 0; i < plan.sections.size(); ++i) {
+      cps.push_back(plan.sections[i].cpEnd);
       TBytes sed(12, 0);
       Put32(sed, 2, sepxAt[i]);
       seds.push_back(sed);
     }
     place(TWordTable::PlcfSed, Plc(cps, seds));
   }
-  if (!spec.bookmarks.empty()) {
+  if (!plan.bookmarks.empty()) {
     TBytes names;
     Add16(names, 0xFFFF);
-    Add16(names, static_cast<uint32_t>(spec.bookmarks.size()));
+    Add16(names, static_cast<uint32_t>(plan.bookmarks.size()));
     Add16(names, 0);
     std::vector<uint32_t> starts, ends;
     std::vector<TBytes> bkf;
-    for (size_t i = 0; i < spec.bookmarks.size(); ++i) {
-      Add16(names, static_cast<uint32_t>(spec.bookmarks[i].name.size()));
-      for (char16_t c : spec.bookmarks[i].name) Add16(names, c);
-      starts.push_back(spec.bookmarks[i].start);
-      ends.push_back(spec.bookmarks[i].end);
+    for (size_t i = 0; i < plan.bookmarks.size(); ++i) {
+      Add16(names, static_cast<uint32_t>(plan.bookmarks[i].name.size()));
+      for (char16_t c : plan.bookmarks[i].name) Add16(names, c);
+      starts.push_back(plan.bookmarks[i].start);
+      ends.push_back(plan.bookmarks[i].end);
       TBytes d(4, 0);
       Put16(d, 0, static_cast<uint32_t>(i));
       bkf.push_back(d);
@@ -311,39 +311,39 @@ inline TBuilt BuildDoc(const TDocSpec& spec) {
     place(TWordTable::PlcfBkf, Plc(starts, bkf));
     place(TWordTable::PlcfBkl, Plc(ends, {}));
   }
-  if (!spec.footnoteRefs.empty()) {
-    std::vector<uint32_t> cps = spec.footnoteRefs;
-    cps.push_back(static_cast<uint32_t>(spec.text.size()));
-    place(TWordTable::PlcffndRef, Plc(cps, std::vector<TBytes>(spec.footnoteRefs.size(), TBytes{1, 0})));
-    place(TWordTable::PlcffndTxt, Plc(spec.footnoteTexts, {}));
+  if (!plan.footnoteRefs.empty()) {
+    std::vector<uint32_t> cps = plan.footnoteRefs;
+    cps.push_back(static_cast<uint32_t>(plan.text.size()));
+    place(TWordTable::PlcffndRef, Plc(cps, std::vector<TBytes>(plan.footnoteRefs.size(), TBytes{1, 0})));
+    place(TWordTable::PlcffndTxt, Plc(plan.footnoteTexts, {}));
   }
-  if (!spec.assocTexts.empty()) {
+  if (!plan.assocTexts.empty()) {
     TBytes assoc;
     Add16(assoc, 0xFFFF);
-    Add16(assoc, static_cast<uint32_t>(spec.assocTexts.size()));
+    Add16(assoc, static_cast<uint32_t>(plan.assocTexts.size()));
     Add16(assoc, 0);
-    for (const std::u16string& text : spec.assocTexts) {
+    for (const std::u16string& text : plan.assocTexts) {
       Add16(assoc, static_cast<uint32_t>(text.size()));
       for (char16_t c : text) Add16(assoc, c);
     }
     place(TWordTable::SttbfAssoc, assoc);
   }
-  if (!spec.headerCps.empty()) place(TWordTable::PlcfHdd, Plc(spec.headerCps, {}));
-  if (!spec.fields.empty()) {
+  if (!plan.headerCps.empty()) place(TWordTable::PlcfHdd, Plc(plan.headerCps, {}));
+  if (!plan.fields.empty()) {
     std::vector<uint32_t> cps;
     std::vector<TBytes> flds;
-    for (const auto& f : spec.fields) {
+    for (const auto& f : plan.fields) {
       cps.push_back(f[0]);
       flds.push_back({static_cast<uint8_t>(f[1]), static_cast<uint8_t>(f[2])});
     }
-    cps.push_back(static_cast<uint32_t>(spec.text.size()));
+    cps.push_back(static_cast<uint32_t>(plan.text.size()));
     place(TWordTable::PlcfFldMom, Plc(cps, flds));
   }
   if (!word97) word.resize(std::max<size_t>(word.size(), 4096), 0);
 
-  platform::TCompoundFileWriter writer(spec.sectorSize);
+  platform::TCompoundFileWriter writer(plan.sectorSize);
   writer.AddStream(platform::TCompoundFileWriter::kRoot, u"WordDocument", word);
-  if (word97 && spec.tableStream) writer.AddStream(platform::TCompoundFileWriter::kRoot, u"1Table", built.table);
+  if (word97 && plan.tableStream) writer.AddStream(platform::TCompoundFileWriter::kRoot, u"1Table", built.table);
   built.file = writer.Bytes();
   return built;
 }

@@ -12,6 +12,7 @@
 #include "platform/CompoundFile.h"
 #include "platform/CompoundFileWriter.h"
 #include "platform/PropertySet.h"
+#include "tests/support/PropertySetBytes.h"
 
 namespace {
 
@@ -158,58 +159,17 @@ TEST_F(WordDocSettingsTest, InformationTextsByPosition) {
 
 // ---- Property sets.
 
-struct TRawProperty {
-  uint32_t id;
-  uint16_t type;
-  std::vector<uint8_t> value;
-};
+using testsupport::I2;
+using testsupport::I4;
+using testsupport::Lpstr;
+using testsupport::TRawProperty;
 
-void Append32(std::vector<uint8_t>& out, uint32_t v) {
-  const size_t at = out.size();
-  out.resize(at + 4);
-  platform::WriteU32LE(out.data() + at, v);
-}
-
-std::vector<uint8_t> Lpstr(const std::string& text) {
-  std::vector<uint8_t> value;
-  Append32(value, static_cast<uint32_t>(text.size() + 1));
-  value.insert(value.end(), text.begin(), text.end());
-  value.push_back(0);
-  value.resize((value.size() + 3) / 4 * 4, 0);
-  return value;
-}
-
-std::vector<uint8_t> I2(int16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), 0, 0}; }
-std::vector<uint8_t> I4(int32_t v) {
-  std::vector<uint8_t> value;
-  Append32(value, static_cast<uint32_t>(v));
-  return value;
-}
-
+// A set whose first property is its code page.
 std::vector<uint8_t> PropertyStream(const platform::TFormatId& id, int16_t codePage,
                                     const std::vector<TRawProperty>& properties) {
   std::vector<TRawProperty> all = {{1, 2, I2(codePage)}};
   all.insert(all.end(), properties.begin(), properties.end());
-  std::vector<uint8_t> set;
-  Append32(set, 0);
-  Append32(set, static_cast<uint32_t>(all.size()));
-  std::vector<uint8_t> values;
-  const size_t valuesStart = 8 + 8 * all.size();
-  for (const TRawProperty& p : all) {
-    Append32(set, p.id);
-    Append32(set, static_cast<uint32_t>(valuesStart + values.size()));
-    Append32(values, p.type);
-    values.insert(values.end(), p.value.begin(), p.value.end());
-  }
-  set.insert(set.end(), values.begin(), values.end());
-  platform::WriteU32LE(set.data(), static_cast<uint32_t>(set.size()));
-  std::vector<uint8_t> stream = {0xFE, 0xFF, 0, 0, 0x05, 0x01, 0x02, 0x00};
-  stream.resize(24, 0);
-  Append32(stream, 1);
-  stream.insert(stream.end(), id.begin(), id.end());
-  Append32(stream, 48);
-  stream.insert(stream.end(), set.begin(), set.end());
-  return stream;
+  return testsupport::PropertySetStream(id, all);
 }
 
 std::unique_ptr<platform::TCompoundFile> FileWith(std::vector<uint8_t> summary, std::vector<uint8_t> docSummary) {

@@ -130,13 +130,13 @@ TEST_F(WordReaderPeersTest, Word6FilesOfOurGeneratorReadAsTheToolsReadThem) {
   if (platform::FindOnSearchPath("antiword").empty() || platform::FindOnSearchPath("catdoc").empty())
     GTEST_SKIP() << "antiword or catdoc is not installed: scripts/install-deps.sh --test-peers";
   for (const bool complex : {false, true}) {
-    wordtest::TDocSpec spec;
-    spec.word6 = true;
-    spec.complex = complex;
-    spec.text = u"A first paragraph of the generator\rA second one with \u00E9t\u00E9 and bold words\r";
-    spec.chars = {{51, 55, {85, 1}}};  // one-byte modifier: bold
-    for (int i = 0; i < 40; ++i) spec.text += u"Line " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u" of filler text\r";
-    const fs::path path = wordtest::WriteDoc(m_folder / (complex ? "word6-pieces.doc" : "word6-plain.doc"), wordtest::BuildDoc(spec).file);
+    wordtest::TDocPlan plan;
+    plan.word6 = true;
+    plan.complex = complex;
+    plan.text = u"A first paragraph of the generator\rA second one with \u00E9t\u00E9 and bold words\r";
+    plan.chars = {{51, 55, {85, 1}}};  // one-byte modifier: bold
+    for (int i = 0; i < 40; ++i) plan.text += u"Line " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u" of filler text\r";
+    const fs::path path = wordtest::WriteDoc(m_folder / (complex ? "word6-pieces.doc" : "word6-plain.doc"), wordtest::BuildDoc(plan).file);
     auto doc = Load(path, TDocFormat::WordBinary);
     const std::vector<std::string> ours = ParagraphTexts(*doc, TStory::Main);
     ASSERT_EQ(ours.size(), 42u) << path;
