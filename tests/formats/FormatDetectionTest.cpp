@@ -18,6 +18,7 @@
 #include "platform/PrivateFiles.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ZipPackage.h"
 
 namespace {
 
@@ -29,13 +30,8 @@ fs::path WriteFile(const std::string& name, const std::string& bytes) {
   return path;
 }
 
-fs::path WriteZip(const std::string& name, const std::vector<std::pair<std::u16string, std::string>>& entries) {
-  const fs::path path = testsupport::TempDir() / name;
-  TZipFile zip;
-  EXPECT_TRUE(zip.Open(path));
-  for (const auto& [entry, bytes] : entries) EXPECT_TRUE(zip.AddBytes(bytes, entry, TZipMethod::Stored));
-  EXPECT_TRUE(zip.Close());
-  return path;
+fs::path WriteZip(const std::string& name, const testsupport::TPackageEntries& entries) {
+  return testsupport::WriteZipPackage(testsupport::TempDir() / name, entries);
 }
 
 // A Write header: signature, tool word, page count, padded to the size.
