@@ -8,6 +8,6 @@ class TXML;
 
 // Reads every child of the block into the current paragraph list; with progress (the body) the
 // status bar follows the children.
-void ReadDocxBlock(TDocxReadContext& context, const TXML& block, bool withProgress);
+void ReadDocxBlock(TDocxReadContext& context, const TXML* block, bool withProgress);
 // One element of a block: the element switch, descending into every element it does not know.
-void ReadDocxNode(TDocxReadContext& context, const TXML& node);
+void ReadDocxNode(TDocxReadContext& context, const TXML* node);

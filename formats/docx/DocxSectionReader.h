@@ -6,4 +6,4 @@ class TXML;
 
 // Fills the document's last section from the node; header and footer references are read from
 // their parts while the main part is read.
-void ReadDocxSection(TDocxReadContext& context, const TXML& sectPr);
+void ReadDocxSection(TDocxReadContext& context, const TXML* sectPr);
