@@ -14,6 +14,7 @@
 #include "base/FormatProps.h"
 #include "base/XmlScope.h"
 #include "document/model/Section.h"
+#include "formats/docx/DocxBodyState.h"
 #include "formats/ReaderFrame.h"
 
 class TStyleList;
@@ -101,6 +102,9 @@ struct TDocxReadContext {
 
   // The scratch tab table "w:tabs" fills.
   TTabTable ScratchTabs;
+
+  // The body, table and picture readers' own state.
+  TDocxBodyState Body;
 };
 
 // ---- Values.
