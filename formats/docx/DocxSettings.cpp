@@ -207,6 +207,10 @@ void ReadDocxSettings(TDocxReadContext& context) {
       default: break;
     }
   }
+  if (first != nullptr) {
+    first->footnotes = context.FootnoteOptions;
+    first->endnotes = context.EndnoteOptions;
+  }
   ReadThemeFonts(context);
 }
 
