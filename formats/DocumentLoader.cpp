@@ -25,6 +25,7 @@
 #include "formats/LockedFileCopy.h"
 #include "formats/PostLoadFixups.h"
 #include "formats/ReaderFrame.h"
+#include "formats/docx/DocxReader.h"
 #include "formats/protected/ProtectedReader.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/text/TextReader.h"
@@ -122,6 +123,8 @@ bool RunFormatReader(TDocLoadContext& context, TDocFormat format) {
       return ReadRtfFile(context);
     case TDocFormat::WordBinary:
       return ReadDocFile(context);
+    case TDocFormat::Docx:
+      return ReadDocxFile(context);
     case TDocFormat::PlainText:
       return ReadTextFile(context);
     case TDocFormat::Write:

@@ -88,10 +88,16 @@ bool IsWriteFile(const TDocLoadContext& context) {
 }
 
 bool UnpackZipPackage(TDocLoadContext& context) {
-  if (context.PackageFolder.empty() && context.File != nullptr && WindowStartsWith(context, kZipSignature)) {
+  const TDocOpeningOptions& options = context.Options;
+  const bool fromMemory = options.source == TDocSource::Memory && options.data != nullptr && options.length > 0;
+  if (context.PackageFolder.empty() && (context.File != nullptr || fromMemory) && WindowStartsWith(context, kZipSignature)) {
     context.PackageFolder = CreateTempSubfolder();
     if (!context.PackageFolder.empty()) {
-      auto package = std::make_unique<TUnpackedZip>(context.File->Descriptor(), context.PackageFolder.u16string());
+      // A memory block outlives the load, and so the package over it.
+      auto package = context.File != nullptr
+                         ? std::make_unique<TUnpackedZip>(context.File->Descriptor(), context.PackageFolder.u16string())
+                         : std::make_unique<TUnpackedZip>(options.data, static_cast<size_t>(options.length),
+                                                          context.PackageFolder.u16string());
       if (!package->Names().empty()) context.Package = std::move(package);
     }
   }

@@ -5,6 +5,7 @@
 // frees every XML tree it parsed.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,6 +96,9 @@ struct TDocxReadContext {
   std::vector<TXML*> TableStyleNodes;
   std::vector<int32_t> GridWidths;
   int32_t ColumnIndex = 0;
+
+  // The numbering style ("w:numStyleLink") each list of the file takes its format from.
+  std::map<const TAutoList*, std::string> ListStyleLinks;
 
   // The scratch tab table "w:tabs" fills.
   TTabTable ScratchTabs;
