@@ -1,5 +1,6 @@
 #include "base/HtmlNames.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -30,4 +31,15 @@ std::string HtmlColorName(uint32_t color) {
   for (const THtmlColorName& entry : kHtmlColorNames)
     if (entry.color == color) return std::string(entry.name);
   return ColorToHtmlHex(color);
+}
+
+std::optional<uint32_t> HtmlColorFromName(std::string_view name) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const THtmlColorName& entry : kHtmlColorNames) {
+    if (entry.name.size() == name.size() &&
+        std::equal(name.begin(), name.end(), entry.name.begin(), [&](char a, char b) { return lower(a) == b; })) {
+      return entry.color;
+    }
+  }
+  return std::nullopt;
 }

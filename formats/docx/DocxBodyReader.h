@@ -3,11 +3,27 @@
 // runs and their formatting, simple and complex fields, hyperlinks, bookmarks, note references,
 // drop caps and text boxes. Tables and pictures met on the way go to their own readers.
 
-struct TDocxReadContext;
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "formats/docx/DocxReadContext.h"
+
+class TPar;
 class TXML;
 
 // Reads every child of the block into the current paragraph list; with progress (the body) the
-// status bar follows the children.
+// status bar follows the children and the sections made go into the document in order.
 void ReadDocxBlock(TDocxReadContext& context, const TXML* block, bool withProgress);
 // One element of a block: the element switch, descending into every element it does not know.
 void ReadDocxNode(TDocxReadContext& context, const TXML* node);
+
+// The next paragraph of the current list (the body or the story being read), with the format.
+void StartDocxParagraph(TDocxReadContext& context, const TParFormat& format);
+
+enum class TDocxStoryKind : uint8_t { Note, HeaderFooter, TextBox };
+// Reads a block of the part into a paragraph list of its own, the first paragraph beginning with
+// the start token of the container (none for 0), the empty paragraph after the last mark dropped;
+// the current paragraph, list, part and table are as before afterwards.
+std::vector<std::unique_ptr<TPar>> ReadDocxStory(TDocxReadContext& context, const TXML* block, const TDocxPart& part,
+                                                 TDocxStoryKind kind, int32_t containerHandle);

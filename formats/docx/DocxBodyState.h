@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/FormatProps.h"
@@ -29,12 +30,19 @@ struct TDocxRunState {
   TField* pendingCustomMark = nullptr;  // a note reference whose own mark follows
 };
 
+// Where a range began: its paragraph and that paragraph's length then.
+struct TDocxRangeStart {
+  TPar* par = nullptr;
+  int32_t length = 0;
+};
+
 // One level of open complex fields: its field once made, its instruction while collected.
 struct TDocxOpenField {
   TField* field = nullptr;
   std::u16string instruction;
   bool collecting = false;
   bool made = false;  // "separate" came, or the field was made at its end
+  TDocxRangeStart start;
 };
 
 // The table being read at depth 1.
@@ -43,6 +51,7 @@ struct TDocxTableBuild {
   int32_t leftIndent = 0;              // "w:tblInd", honoured for left alignment only
   std::unique_ptr<TTableRow> row;      // the row being built; null between rows
   int32_t firstPar = -1;               // the table's first paragraph in its list
+  int32_t lastRowEndPar = -1;          // its last row end so far
 };
 
 struct TDocxBodyState {
@@ -54,6 +63,8 @@ struct TDocxBodyState {
   // The document's sections as the body made them; the last one is current.
   std::vector<TSection*> sections;
   std::set<std::u16string> bookmarkNames;
+  // Bookmarks whose end is still to come, with their "w:id".
+  std::vector<std::pair<std::u16string, TField*>> pendingBookmarks;
   TDocxTableBuild table;
   bool inTextBox = false;
 };
