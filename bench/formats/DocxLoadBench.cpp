@@ -64,7 +64,8 @@ void BM_LoadLongDocxFile(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(file)));
 }
-BENCHMARK(BM_LoadLongDocxFile)->Unit(benchmark::kMillisecond);
+// Several loads, so that the first one's page faults and empty pools do not decide the figure.
+BENCHMARK(BM_LoadLongDocxFile)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // LibreOffice started for each load, as a user's conversion starts it.
 void BM_LibreOfficeLoadLongDocxFile(benchmark::State& state) {
