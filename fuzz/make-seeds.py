@@ -221,6 +221,56 @@ put("fuzz_zip", "odt.zip", zip_bytes([
 put("fuzz_zip", "stored.zip", zip_bytes([("a.txt", "abc", True), ("dir/b.bin", bytes(range(256)), True)]))
 
 
+# DOCX packages: the parts the reader looks up by content type and relationship, with styles,
+# numbering, settings and properties, and one whose targets leave the package.
+W_NS = ('xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
+        'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"')
+OFFICE_TYPE = "application/vnd.openxmlformats-officedocument."
+
+
+def docx_bytes(body, parts, rels=""):
+    overrides = "".join(f'<Override PartName="/{name}" ContentType="{OFFICE_TYPE if not kind.startswith("application") else ""}'
+                        f'{kind}"/>' for name, (kind, _) in parts.items())
+    types = ('<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+             f'<Override PartName="/word/document.xml" ContentType="{OFFICE_TYPE}wordprocessingml.document.main+xml"/>'
+             f'{overrides}</Types>')
+    document = f'<?xml version="1.0"?><w:document {W_NS}><w:body>{body}</w:body></w:document>'
+    entries = [("[Content_Types].xml", types, False), ("word/document.xml", document, False)]
+    entries += [(name, xml, False) for name, (_, xml) in parts.items()]
+    if rels:
+        entries.append(("word/_rels/document.xml.rels", rels, False))
+    return zip_bytes(entries)
+
+
+DOCX_STYLES = (f'<w:styles {W_NS}><w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val="22"/></w:rPr></w:rPrDefault>'
+               '</w:docDefaults><w:style w:type="paragraph" w:styleId="Normal"><w:name w:val="Normal"/></w:style>'
+               '<w:style w:type="paragraph" w:styleId="H1"><w:name w:val="heading 1"/><w:basedOn w:val="Normal"/>'
+               '<w:pPr><w:tabs><w:tab w:val="left" w:pos="1440"/></w:tabs><w:outlineLvl w:val="0"/></w:pPr>'
+               '<w:rPr><w:b/><w:color w:val="1F3864"/></w:rPr></w:style></w:styles>')
+DOCX_NUMBERING = (f'<w:numbering {W_NS}><w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/>'
+                  '<w:numFmt w:val="decimal"/><w:lvlText w:val="%1."/><w:pPr><w:ind w:left="720" w:hanging="360"/>'
+                  '</w:pPr></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>')
+DOCX_SETTINGS = (f'<w:settings {W_NS}><w:defaultTabStop w:val="708"/><w:autoHyphenation/>'
+                 '<w:footnotePr><w:numFmt w:val="lowerRoman"/></w:footnotePr><w:zoom w:percent="120"/></w:settings>')
+DOCX_CORE = ('<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties" '
+             'xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:dcterms="http://purl.org/dc/terms/">'
+             '<dc:title>Seed</dc:title><dcterms:created>2024-01-02T03:04:05Z</dcterms:created>'
+             '<!-- qel:caretPosPar=1 --></cp:coreProperties>')
+DOCX_BODY = ('<w:p><w:pPr><w:pStyle w:val="H1"/></w:pPr><w:r><w:t>Title</w:t></w:r></w:p>'
+             '<w:p><w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr></w:pPr>'
+             '<w:r><w:rPr><w:u w:val="wavyDouble"/><w:lang w:val="de-DE"/></w:rPr><w:t>Item</w:t></w:r></w:p>')
+put("fuzz_docx_load", "formatted.docx", docx_bytes(DOCX_BODY, {
+    "word/styles.xml": ("wordprocessingml.styles+xml", DOCX_STYLES),
+    "word/numbering.xml": ("wordprocessingml.numbering+xml", DOCX_NUMBERING),
+    "word/settings.xml": ("wordprocessingml.settings+xml", DOCX_SETTINGS),
+    "docProps/core.xml": ("application/vnd.openxmlformats-package.core-properties+xml", DOCX_CORE)}))
+put("fuzz_docx_load", "targets.docx", docx_bytes(
+    '<w:p><w:hyperlink r:id="rId1"><w:r><w:t>link</w:t></w:r></w:hyperlink></w:p>'
+    '<w:sectPr><w:headerReference w:type="default" r:id="rId2"/></w:sectPr>', {},
+    '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    '<Relationship Id="rId1" Type="t" Target="http://example.com/" TargetMode="External"/>'
+    '<Relationship Id="rId2" Type="t" Target="../../header1.xml"/></Relationships>'))
+
 # XML: the first byte chooses the parser's options.
 XMLS = {
     "document.xml": "0" + DOCUMENT_XML,

@@ -244,7 +244,8 @@ void ReadDocxRunProps(TDocxReadContext& context, TCharProps& props, const TXML* 
       case deU: {
         props[cpUnderline] = UnderlineNumber(DocxAttribute(child, "w:val"), props[cpUnderline]);
         std::u16string ignored;
-        if (child->GetAttributeW("w:color", ignored)) props[cpUnderlineColor] = static_cast<int32_t>(ReadDocxColor(child));
+        if (child->GetAttributeW("w:color", ignored))
+          props[cpUnderlineColor] = static_cast<int32_t>(DocxColor(DocxAttribute(child, "w:color")));
         break;
       }
       case deRStyle: props[cpCharStyle] = FindStyleById(*context.Load.SourceStyles, DocxAttribute(child, "w:val")); break;
@@ -328,7 +329,7 @@ void ReadDocxBorder(const TXML* node, TBorder& border) {
     }
   }
   border.width = DocxIntAttribute(node, "w:sz", 4) * 20 / 8;
-  border.color = ReadDocxColor(node);
+  border.color = DocxColor(DocxAttribute(node, "w:color"));
   border.spacing = std::max(0, DocxIntAttribute(node, "w:space", 0)) * 20;
 }
 
@@ -340,7 +341,7 @@ bool ReadDocxShading(const TXML* shd, uint32_t& color) {
   return true;
 }
 
-uint32_t ReadDocxColor(const TXML* node) { return DocxColor(DocxAttribute(node, "w:color")); }
+uint32_t ReadDocxColor(const TXML* node) { return DocxColor(DocxAttribute(node, "w:val")); }
 
 uint32_t DocxHighlightColor(std::string_view name) {
   for (const auto& [highlight, color] : kHighlightColors)

@@ -1,5 +1,7 @@
 #include "formats/docx/DocxReadContext.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "base/FormatRecords.h"
@@ -63,6 +65,9 @@ std::string DocxAttribute(const TXML* node, std::string_view name) {
 
 uint32_t DocxColor(std::string_view text) {
   if (text.empty() || text == "auto") return kColorAuto;
+  // The hexadecimal reader stops at the first foreign character; a colour must be hex throughout.
+  const bool hex = std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+  if (!hex) return kColorAuto;
   const int32_t rgb = HexToInt(text);
   if (rgb == kHexError) return kColorAuto;
   // RRGGBB as written; the model keeps red in the low byte.

@@ -8,6 +8,7 @@
 #include "base/Xml.h"
 #include "document/model/Document.h"
 #include "document/model/Section.h"
+#include "formats/FormatDetection.h"
 #include "formats/docx/DocxBodyReader.h"
 #include "formats/docx/DocxFormatting.h"
 #include "formats/docx/DocxNumbering.h"
@@ -87,7 +88,8 @@ bool ReadPackage(TDocxReadContext& context) {
 }  // namespace
 
 bool ReadDocxFile(TDocLoadContext& load) {
-  if (load.Package == nullptr) return false;
+  // A memory source reaches the reader without detection, which unpacks files.
+  if (!UnpackZipPackage(load)) return false;
   TDocxReadContext context(load);
   try {
     return ReadPackage(context);

@@ -1,6 +1,6 @@
 #pragma once
-// The reader of DOCX (WordprocessingML) packages, run by the loader once format detection has
-// unpacked the package into its folder.
+// The reader of DOCX (WordprocessingML) packages, run by the loader over the package that format
+// detection unpacked, or over a memory block it unpacks itself.
 
 #include "formats/ReaderFrame.h"
 

@@ -115,10 +115,12 @@ void ReadDocxStyles(TDocxReadContext& context) {
   context.Load.DefaultCharProps = context.DefaultCharProps;
   context.Load.DefaultParProps = context.DefaultParFormat;
 
+  // The file's styles replace the new document's.
+  TStyleList& styles = context.Doc.Styles();
+  styles.Clear();
   for (const TXML* child : root->Children())
     if (child->tag == "w:style") ReadStyle(context, child);
 
-  TStyleList& styles = context.Doc.Styles();
   LinkStyles(styles);
   ResolveStyleToggles(context.Load);
   ResolveEffectiveFormats(context, styles);
