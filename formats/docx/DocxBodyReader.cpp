@@ -401,8 +401,10 @@ void ReadFieldChar(TDocxReadContext& context, const TXML* fldChar) {
         MakeFieldOfLevel(context, level);
       }
       if (level.field == nullptr) return;
-      // A field that ends right after a paragraph break ends with that paragraph.
-      const bool here = CurPar(context).CharCount() > 0 || IsFirstDocumentPar(context) || level.field->IsIndexEntry();
+      // A field that ends right after a paragraph break ends with that paragraph, unless it
+      // began in the new one (a field without a result), whose end cannot precede its start.
+      const bool here = CurPar(context).CharCount() > 0 || IsFirstDocumentPar(context) || level.field->IsIndexEntry() ||
+                        IsRangeStartAtParStart(context.Load, *level.field);
       AppendRangeEnd(context, *level.field, !here);
       return;
     }
@@ -453,7 +455,7 @@ void ReadBookmarkEnd(TDocxReadContext& context, const TXML* node) {
 // ---- Notes and text boxes.
 
 void ReadNoteReference(TDocxReadContext& context, const TXML* node, TNoteKind kind) {
-  if (context.InNote || context.InHeaderFooter || context.Body.storyList != nullptr) return;
+  if (context.InNote || context.InHeaderFooter) return;
   TDoc& doc = context.Doc;
   const std::string follows = DocxAttribute(node, "w:customMarkFollows");
   const bool customMark = follows == "1" || follows == "true" || follows == "on";

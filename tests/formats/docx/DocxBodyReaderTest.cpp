@@ -154,6 +154,15 @@ TEST(DocxBodyReader, AFieldEndingAtANewParagraphsStartEndsThePreviousOne) {
   ASSERT_GE(doc->ParCount(), 2);
   EXPECT_TRUE(HasEndToken(doc->Par(0))) << DescribeContent(doc->Par(0).Content());
   EXPECT_FALSE(HasEndToken(doc->Par(1))) << DescribeContent(doc->Par(1).Content());
+
+  // A field without a result that begins a paragraph ends there, after its start.
+  const std::unique_ptr<TDoc> noResult = LoadBody(
+      Par(TextRun("a")) + Par("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>"
+                              "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + TextRun("b")));
+  ASSERT_GE(noResult->ParCount(), 2);
+  EXPECT_FALSE(HasEndToken(noResult->Par(0))) << DescribeContent(noResult->Par(0).Content());
+  EXPECT_TRUE(DescribeContent(noResult->Par(1).Content()).starts_with("<28:")) << DescribeContent(noResult->Par(1).Content());
+  EXPECT_TRUE(HasEndToken(noResult->Par(1))) << DescribeContent(noResult->Par(1).Content());
 }
 
 TEST(DocxBodyReader, FieldsNestedBeyondTheTrackedLevelsKeepTheirResultText) {
