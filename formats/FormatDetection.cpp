@@ -60,8 +60,10 @@ bool IsDocx(TDocLoadContext& context) {
   if (!UnpackZipPackage(context)) return false;
   const std::optional<std::string> types = PackageEntryText(context, u"[Content_Types].xml");
   if (!types) return false;
+  // A package that declares no main part is still read from the usual main entry.
   return types->find(DocxContentType("document.main")) != std::string::npos ||
-         types->find(DocxContentType("template.main")) != std::string::npos;
+         types->find(DocxContentType("template.main")) != std::string::npos ||
+         context.Package->Contains(context.PackageFolder.u16string() + u"word/document.xml");
 }
 
 bool IsOdt(TDocLoadContext& context) {

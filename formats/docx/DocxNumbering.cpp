@@ -7,9 +7,11 @@
 #include "base/Xml.h"
 #include "document/model/AutoList.h"
 #include "document/model/Document.h"
+#include "document/model/Shape.h"
 #include "formats/docx/DocxFormatting.h"
 #include "formats/docx/DocxKeywords.h"
 #include "formats/docx/DocxPackage.h"
+#include "formats/docx/DocxPictureReader.h"
 
 namespace {
 
@@ -46,6 +48,19 @@ std::u16string LevelNumberText(std::u16string_view text, int index) {
 }
 
 TDocxValue WVal(const TXML* node) { return DocxValue(DocxAttribute(node, "w:val")); }
+
+// The "w:numPicBullet" of that id: its VML picture, taken from inside the package only (a linked
+// bullet would leave a field in the text).
+void ReadPictureBullet(TDocxReadContext& context, TListLevel& level, const TXML* lvlPicBulletId) {
+  std::u16string id;
+  if (!lvlPicBulletId->GetWAttributeW("val", id)) return;
+  const TXML* bullet = context.NumberingPart.root->FindChildByAttribute("w:numPicBullet", "w:numPicBulletId", id);
+  const TXML* pict = bullet->FindChild("w:pict");
+  std::u16string imageId;
+  const TXML* image = pict->FindChildEither("v:shape", "v:rect")->FindChild("v:imagedata");
+  if (!image->GetAttributeW("r:id", imageId) || FindRelationship(context, imageId).entry.empty()) return;
+  if (TShape* shape = ReadVmlPicture(context, pict)) level.pictureBullet = shape->Handle();
+}
 
 void ReadAbstractList(TDocxReadContext& context, const TXML* node) {
   std::unique_ptr<TAutoList> list = CreateAutoList();
@@ -102,6 +117,7 @@ void ReadDocxListLevel(TDocxReadContext& context, TAutoList& list, const TXML* l
       }
       case deLvlRestart: level.noRestart = DocxAttribute(child, "w:val") == "0" ? 1 : 0; break;
       case deIsLgl: level.legal = DocxOnOff(child) ? 1 : 0; break;
+      case deLvlPicBulletId: ReadPictureBullet(context, level, child); break;
       case dePPr: ReadDocxParProps(context, level.parFormat, child, TInheritList::No); break;
       case deRPr: ReadDocxRunProps(context, level.charProps, child); break;
       default: break;

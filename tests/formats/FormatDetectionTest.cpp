@@ -106,6 +106,8 @@ TEST(FormatDetection, EachFormatIsFoundByItsOwnRuleAndImpostorsAreText) {
       {"docx before odt", WriteZip("c.docx", {{u"[Content_Types].xml", ContentTypes("document.main")}, {u"mimetype", kOdtMime}}),
        TDocFormat::Docx},
       {"other package", WriteZip("c.zip", {{u"[Content_Types].xml", ContentTypes("sheet.main")}}), TDocFormat::PlainText},
+      {"docx without a declared main part",
+       WriteZip("d.docx", {{u"[Content_Types].xml", "<Types/>"}, {u"word/document.xml", "<w:document/>"}}), TDocFormat::Docx},
       {"protected of 58 bytes", WriteFile("a.cod", signature + std::string(48, 'x')), TDocFormat::PlainText},
       {"protected of 59 bytes", WriteFile("b.cod", signature + std::string(49, 'x')), TDocFormat::Protected},
       {"write", WriteFile("a.wri", WriteFileBytes(256, 0xBE31, 1)), TDocFormat::Write},

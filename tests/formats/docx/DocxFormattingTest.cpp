@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@
 #include "base/StyleSheet.h"
 #include "base/TabTable.h"
 #include "document/model/AutoList.h"
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
 #include "formats/docx/DocxNumbering.h"
 #include "formats/docx/DocxStyles.h"
 #include "tests/formats/docx/DocxTestPackage.h"
@@ -221,6 +226,42 @@ TEST(DocxNumbering, LevelsOfAbstractListsAndOverrides) {
   EXPECT_EQ(GetParProp(format, ppList), static_cast<int32_t>(lists[1]->Handle()));
   // The paragraph takes what its level gives and it leaves unset.
   EXPECT_EQ(GetParProp(format, ppLeftIndent), 720);
+}
+
+std::string PngBytes() {
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+TEST(DocxNumbering, PictureBulletsComeFromInsideThePackage) {
+  const auto package = [](std::string_view targetMode) {
+    TDocxPackage p;
+    p.parts["word/numbering.xml"] = Numbering(
+        R"(<w:numPicBullet w:numPicBulletId="0"><w:pict><v:shape xmlns:v="urn:schemas-microsoft-com:vml" )"
+        R"(style="width:9pt;height:9pt"><v:imagedata r:id="rIdBullet"/></v:shape></w:pict></w:numPicBullet>)"
+        R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/>)"
+        R"(<w:lvlPicBulletId w:val="0"/></w:lvl></w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)");
+    p.parts["word/_rels/numbering.xml.rels"] =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rIdBullet" Type="t" Target="media/bullet.png" )" + std::string(targetMode) + "/></Relationships>";
+    p.parts["word/media/bullet.png"] = PngBytes();
+    return p;
+  };
+  TDocxFixture internal(package(""));
+  ReadDocxNumbering(internal.Context());
+  ASSERT_EQ(internal.Doc().AutoLists().size(), 1u);
+  EXPECT_NE(internal.Doc().AutoLists()[0]->levels[0].pictureBullet, kNoHandle);
+
+  TDocxFixture external(package(R"(TargetMode="External")"));
+  ReadDocxNumbering(external.Context());
+  ASSERT_EQ(external.Doc().AutoLists().size(), 1u);
+  EXPECT_EQ(external.Doc().AutoLists()[0]->levels[0].pictureBullet, kNoHandle);
+  EXPECT_EQ(external.Doc().Par(0).CharCount(), 0);
 }
 
 std::string Styles(std::string_view children) { return WPart("w:styles", children); }

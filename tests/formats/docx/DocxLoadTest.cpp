@@ -13,6 +13,7 @@
 #include "document/model/LoadState.h"
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
+#include "tests/formats/docx/DocxLoad.h"
 #include "tests/formats/docx/DocxTestPackage.h"
 
 namespace {
@@ -64,8 +65,7 @@ TEST_F(DocxLoad, MainPartByContentTypeTemplateOrEntryName) {
   const TCase cases[] = {
       {"document.docx", "wordprocessingml.document.main+xml", true},
       {"template.dotx", "wordprocessingml.template.main+xml", true},
-      // Detection wants a main part declared; the reader itself would fall back to the entry.
-      {"undeclared.docx", "", false},
+      {"undeclared.docx", "", true},
   };
   for (const TCase& c : cases) {
     TDocxPackage package;
@@ -77,8 +77,19 @@ TEST_F(DocxLoad, MainPartByContentTypeTemplateOrEntryName) {
     if (c.loads) {
       EXPECT_EQ(result.doc->fileFormat, TDocFormat::Docx) << c.name;
       EXPECT_TRUE(result.messages.empty()) << c.name;
+      EXPECT_TRUE(docxtest::ParTexts(*result.doc).front().starts_with(u"Hello")) << c.name;
     }
   }
+}
+
+TEST_F(DocxLoad, ElementsOfOtherPrefixesAreIgnored) {
+  TDocxPackage package;
+  package.body = R"(<ns0:p xmlns:ns0="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+                 R"(<ns0:r><ns0:t>Hidden</ns0:t></ns0:r></ns0:p>)" + kParagraph;
+  const TLoaded result = LoadFile(package.Write("prefixes.docx"));
+  ASSERT_TRUE(result.loaded);
+  for (const std::u16string& text : docxtest::ParTexts(*result.doc)) EXPECT_EQ(text.find(u"Hidden"), std::u16string::npos);
+  EXPECT_TRUE(docxtest::ParTexts(*result.doc).front().starts_with(u"Hello"));
 }
 
 TEST_F(DocxLoad, SeparatorNotesSayWhetherTheLineIsDrawn) {

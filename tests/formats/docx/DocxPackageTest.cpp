@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -161,7 +163,26 @@ std::string Core(std::string_view children) {
          std::string(children) + "</cp:coreProperties>";
 }
 
+// Three hours east of UTC for the test's time, without time-zone files.
+class TScopedTimeZone {
+ public:
+  explicit TScopedTimeZone(const char* zone) {
+    if (const char* previous = std::getenv("TZ")) m_previous = previous;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~TScopedTimeZone() {
+    if (m_previous) ::setenv("TZ", m_previous->c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> m_previous;
+};
+
 TEST(DocxProperties, CreationTimeIsReadAsUtcAndABareDateChangesNothing) {
+  const TScopedTimeZone zone("XST-3");
   const int64_t utcSeconds = (DaysFromCivil(2024, 3, 5) * 24 + 14) * 3600 + 7 * 60 + 9;
   const std::pair<std::string, int64_t> cases[] = {
       {"2024-03-05T14:07:09Z", utcSeconds},
@@ -176,6 +197,22 @@ TEST(DocxProperties, CreationTimeIsReadAsUtcAndABareDateChangesNothing) {
     ReadDocxProperties(fixture.Context());
     EXPECT_EQ(fixture.Doc().creationTime, seconds) << text;
   }
+}
+
+TEST(DocxProperties, OtherProgramsTimesAreShownInLocalTime) {
+  const TScopedTimeZone zone("XST-3");
+  TDocxPackage package;
+  package.parts["docProps/core.xml"] = Core("<dcterms:modified>2024-03-05T14:07:09Z</dcterms:modified>"
+                                            "<cp:lastPrinted>2024-12-31T23:30:00Z</cp:lastPrinted>");
+  TDocxFixture fixture(package);
+  ReadDocxProperties(fixture.Context());
+  const TDateParts modified = DecodeDateTime(fixture.Doc().properties.autoProps.revisionTime);
+  EXPECT_EQ(modified.hour, 17);
+  EXPECT_EQ(modified.minute, 7);
+  const TDateParts printed = DecodeDateTime(fixture.Doc().properties.autoProps.printTime);
+  EXPECT_EQ(printed.year, 2025);
+  EXPECT_EQ(printed.day, 1);
+  EXPECT_EQ(printed.hour, 2);
 }
 
 TEST(DocxProperties, TextsCountsAndTheProgramsOwnValues) {
