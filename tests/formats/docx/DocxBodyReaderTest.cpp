@@ -304,3 +304,26 @@ TEST(DocxBodyReader, ADropCapAndTheNextParagraphMakeOneParagraph) {
   EXPECT_TRUE(DescribeContent(doc->Par(0).Content()).starts_with("<28:")) << DescribeContent(doc->Par(0).Content());
   EXPECT_EQ(GetParProp(doc->Par(0).Format(), ppAlignment), 1);
 }
+
+TEST(DocxBodyReader, NestingAsDeepAsTheParserKeepsLoads) {
+  const auto nest = [](int depth, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string xml;
+    for (int i = 0; i < depth; ++i) xml += open;
+    xml += inner;
+    for (int i = 0; i < depth; ++i) xml += close;
+    return xml;
+  };
+  const std::string textBoxOpen =
+      "<w:p><w:r><mc:AlternateContent><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>";
+  const std::string textBoxClose = "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>";
+  const std::string bodies[] = {
+      nest(700, "<w:sdt><w:sdtContent>", Par(TextRun("deep")), "</w:sdtContent></w:sdt>"),
+      nest(200, "<w:tbl><w:tr><w:tc>", Par(TextRun("deep")), "</w:tc></w:tr></w:tbl>"),
+      nest(80, textBoxOpen, Par(TextRun("deep")), textBoxClose),
+      nest(300, "<w:hyperlink>", TextRun("deep"), "</w:hyperlink>"),
+  };
+  for (const std::string& body : bodies) {
+    const std::unique_ptr<TDoc> doc = LoadBody(body);
+    EXPECT_GE(doc->ParCount(), 1);
+  }
+}
