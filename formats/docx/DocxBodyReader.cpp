@@ -9,13 +9,14 @@
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
-#include "base/ShellServices.h"
 #include "base/StyleSheet.h"
 #include "base/Xml.h"
 #include "document/model/AutoList.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
+#include "document/model/LoadState.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
@@ -635,9 +636,14 @@ void ReadDocxBlock(TDocxReadContext& context, const TXML* block, bool withProgre
   }
   if (body.sections.empty() && !context.Doc.Sections().empty()) body.sections.push_back(context.Doc.Sections().back());
   const auto& children = block->Children();
+  // The loader's progress bar runs over the file's size; the body's children share it out.
+  const bool progress = withProgress && ProgressOnLoad && context.Load.FileSize > 0;
   for (size_t i = 0; i < children.size(); ++i) {
     ReadDocxNode(context, children[i]);
-    if (withProgress) ShellServices().SetProgress(static_cast<int>(i + 1));
+    if (progress) {
+      const int64_t done = context.Load.FileSize * static_cast<int64_t>(i + 1) / static_cast<int64_t>(children.size());
+      DocShell().StepProgress(static_cast<int32_t>(done));
+    }
   }
   if (withProgress) {
     // The sections go into the document's list in reading order.
