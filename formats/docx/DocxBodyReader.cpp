@@ -9,13 +9,14 @@
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
-#include "base/ShellServices.h"
 #include "base/StyleSheet.h"
 #include "base/Xml.h"
 #include "document/model/AutoList.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
+#include "document/model/LoadState.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
@@ -401,8 +402,10 @@ void ReadFieldChar(TDocxReadContext& context, const TXML* fldChar) {
         MakeFieldOfLevel(context, level);
       }
       if (level.field == nullptr) return;
-      // A field that ends right after a paragraph break ends with that paragraph.
-      const bool here = CurPar(context).CharCount() > 0 || IsFirstDocumentPar(context) || level.field->IsIndexEntry();
+      // A field that ends right after a paragraph break ends with that paragraph, unless it
+      // began in the new one (a field without a result), whose end cannot precede its start.
+      const bool here = CurPar(context).CharCount() > 0 || IsFirstDocumentPar(context) || level.field->IsIndexEntry() ||
+                        IsRangeStartAtParStart(context.Load, *level.field);
       AppendRangeEnd(context, *level.field, !here);
       return;
     }
@@ -453,7 +456,7 @@ void ReadBookmarkEnd(TDocxReadContext& context, const TXML* node) {
 // ---- Notes and text boxes.
 
 void ReadNoteReference(TDocxReadContext& context, const TXML* node, TNoteKind kind) {
-  if (context.InNote || context.InHeaderFooter || context.Body.storyList != nullptr) return;
+  if (context.InNote || context.InHeaderFooter) return;
   TDoc& doc = context.Doc;
   const std::string follows = DocxAttribute(node, "w:customMarkFollows");
   const bool customMark = follows == "1" || follows == "true" || follows == "on";
@@ -633,9 +636,14 @@ void ReadDocxBlock(TDocxReadContext& context, const TXML* block, bool withProgre
   }
   if (body.sections.empty() && !context.Doc.Sections().empty()) body.sections.push_back(context.Doc.Sections().back());
   const auto& children = block->Children();
+  // The loader's progress bar runs over the file's size; the body's children share it out.
+  const bool progress = withProgress && ProgressOnLoad && context.Load.FileSize > 0;
   for (size_t i = 0; i < children.size(); ++i) {
     ReadDocxNode(context, children[i]);
-    if (withProgress) ShellServices().SetProgress(static_cast<int>(i + 1));
+    if (progress) {
+      const int64_t done = context.Load.FileSize * static_cast<int64_t>(i + 1) / static_cast<int64_t>(children.size());
+      DocShell().StepProgress(static_cast<int32_t>(done));
+    }
   }
   if (withProgress) {
     // The sections go into the document's list in reading order.

@@ -252,7 +252,8 @@ TShape* ReadDocxBlip(TDocxReadContext& context, const TXML* blip) {
   const TDocxRelationship relationship = FindRelationship(context, id);
   if (!relationship.found || relationship.target.empty()) return nullptr;
   if (relationship.external) {
-    AppendLinkField(context, relationship.target);
+    // Only text can hold the link; a list's picture bullet has none.
+    if (context.Body.block != nullptr) AppendLinkField(context, relationship.target);
     return nullptr;
   }
   // A target outside the package is neither extracted nor followed.

@@ -154,6 +154,15 @@ TEST(DocxBodyReader, AFieldEndingAtANewParagraphsStartEndsThePreviousOne) {
   ASSERT_GE(doc->ParCount(), 2);
   EXPECT_TRUE(HasEndToken(doc->Par(0))) << DescribeContent(doc->Par(0).Content());
   EXPECT_FALSE(HasEndToken(doc->Par(1))) << DescribeContent(doc->Par(1).Content());
+
+  // A field without a result that begins a paragraph ends there, after its start.
+  const std::unique_ptr<TDoc> noResult = LoadBody(
+      Par(TextRun("a")) + Par("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>"
+                              "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + TextRun("b")));
+  ASSERT_GE(noResult->ParCount(), 2);
+  EXPECT_FALSE(HasEndToken(noResult->Par(0))) << DescribeContent(noResult->Par(0).Content());
+  EXPECT_TRUE(DescribeContent(noResult->Par(1).Content()).starts_with("<28:")) << DescribeContent(noResult->Par(1).Content());
+  EXPECT_TRUE(HasEndToken(noResult->Par(1))) << DescribeContent(noResult->Par(1).Content());
 }
 
 TEST(DocxBodyReader, FieldsNestedBeyondTheTrackedLevelsKeepTheirResultText) {
@@ -294,4 +303,27 @@ TEST(DocxBodyReader, ADropCapAndTheNextParagraphMakeOneParagraph) {
   EXPECT_EQ(dropCaps[0]->dropCap.lineHeight, 400);
   EXPECT_TRUE(DescribeContent(doc->Par(0).Content()).starts_with("<28:")) << DescribeContent(doc->Par(0).Content());
   EXPECT_EQ(GetParProp(doc->Par(0).Format(), ppAlignment), 1);
+}
+
+TEST(DocxBodyReader, NestingAsDeepAsTheParserKeepsLoads) {
+  const auto nest = [](int depth, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string xml;
+    for (int i = 0; i < depth; ++i) xml += open;
+    xml += inner;
+    for (int i = 0; i < depth; ++i) xml += close;
+    return xml;
+  };
+  const std::string textBoxOpen =
+      "<w:p><w:r><mc:AlternateContent><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>";
+  const std::string textBoxClose = "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>";
+  const std::string bodies[] = {
+      nest(700, "<w:sdt><w:sdtContent>", Par(TextRun("deep")), "</w:sdtContent></w:sdt>"),
+      nest(200, "<w:tbl><w:tr><w:tc>", Par(TextRun("deep")), "</w:tc></w:tr></w:tbl>"),
+      nest(80, textBoxOpen, Par(TextRun("deep")), textBoxClose),
+      nest(300, "<w:hyperlink>", TextRun("deep"), "</w:hyperlink>"),
+  };
+  for (const std::string& body : bodies) {
+    const std::unique_ptr<TDoc> doc = LoadBody(body);
+    EXPECT_GE(doc->ParCount(), 1);
+  }
 }
