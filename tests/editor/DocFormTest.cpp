@@ -1,0 +1,3 @@
+#include "editor/DocForm.h"
+
+#include <gtest/gtest.h>
