@@ -16,5 +16,3 @@ struct TInterfaceColors {
 
 const TInterfaceColors& InterfaceColors();
 void SetInterfaceColors(const TInterfaceColors& colors);
-// The colour lightened towards white by tenths (5: halfway).
-uint32_t LightenColor(uint32_t color, int tenths);

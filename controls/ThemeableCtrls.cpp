@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Colors.h"
 #include "base/ScreenMeasures.h"
 #include "controls/InterfaceColors.h"
 #include "platform/ui/Capture.h"

@@ -420,7 +420,9 @@ void TDocForm::SetScrollBarPages(int32_t width, int32_t pageWidth, int32_t heigh
   for (auto [bar, size, page] : {std::tuple{HScrollBar, width, pageWidth}, std::tuple{VScrollBar, height, pageHeight}}) {
     bar->SaveRange();
     bar->Min = 0;
-    bar->Max = std::max(0, size - 1);
+    // A document that fits the area leaves nothing to scroll: an empty range.
+    const int32_t areaSize = bar == VScrollBar ? DocArea.height : DocArea.width;
+    bar->Max = size > areaSize ? size - 1 : 0;
     bar->LargeChange = std::max(1, page);
     bar->UpdateIfRangeChanged();
   }
@@ -433,10 +435,12 @@ void TDocForm::SetScrollBarPages(int32_t width, int32_t pageWidth, int32_t heigh
   // The vertical bar came or went: the document area changes, and the pages are placed again
   // once the arrangement that asked has finished.
   ArrangeControls(FromQRect(m_window->rect()));
-  platform::ui::PostCall(m_window, [this] {
-    if (!CanEdit()) return;
-    Doc->View().RefreshClientRect();
-    Doc->View().SetZoom(Doc->View().Zoom());
+  TDocFormWindow* window = m_window;
+  platform::ui::PostCall(window, [window] {
+    TDocForm* form = window->Form();
+    if (!form || !form->CanEdit()) return;
+    form->Doc->View().RefreshClientRect();
+    form->Doc->View().SetZoom(form->Doc->View().Zoom());
   });
 }
 
