@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "base/MessageBox.h"
@@ -493,7 +494,43 @@ void TDocForm::PaintRegion(const TRect& bounds) {
 }
 
 void TDocForm::ShowBitmapRect(const TRect& rect) {
-  if (m_window && m_window->Form()) m_window->Show(rect);
+  if (!m_paintTarget) {
+    if (m_window && m_window->Form()) m_window->Show(rect);
+    return;
+  }
+  const platform::TBitmap& source = ServiceBitmap().Dib();
+  const int32_t left = std::max(rect.left, 0);
+  const int32_t right = std::min({rect.right, source.Width(), m_paintTarget->Width() - m_paintOffset.x});
+  const int32_t bottom = std::min({rect.bottom, source.Height(), m_paintTarget->Height() - m_paintOffset.y});
+  if (right <= left) return;
+  for (int32_t y = std::max(rect.top, 0); y < bottom; ++y)
+    std::memcpy(m_paintTarget->ScanLine(y + m_paintOffset.y) + 4 * (left + m_paintOffset.x), source.ScanLine(y) + 4 * left,
+                static_cast<size_t>(4 * (right - left)));
+}
+
+void TDocForm::PaintInto(platform::TBitmap& bitmap) {
+  if (!CanEdit() || bitmap.IsEmpty()) return;
+  bitmap.ConvertTo(platform::TPixelFormat::Bits32);
+  TDoc& doc = *Doc;
+  TServiceBitmap& shared = ServiceBitmap();
+  const ::TPoint scroll = doc.View().ScrollPos();
+  m_paintTarget = &bitmap;
+  for (int32_t top = 0; top < bitmap.Height(); top += shared.Height()) {
+    for (int32_t left = 0; left < bitmap.Width(); left += shared.Width()) {
+      {
+        // The piece is brought to the shared bitmap's origin by scrolling that records only.
+        TFlagGuard quiet(doc.Flags(), {TDocFlag::ScrollRecordsOnly, TDocFlag::NoScrollClamp});
+        doc.View().ScrollTo(left, top);
+      }
+      m_paintOffset = {left, top};
+      shared.Clip = {0, 0, std::min(shared.Width(), bitmap.Width() - left), std::min(shared.Height(), bitmap.Height() - top)};
+      PaintDocument(doc, nullptr);
+      shared.ResetClip();
+    }
+  }
+  m_paintTarget = nullptr;
+  TFlagGuard quiet(doc.Flags(), {TDocFlag::ScrollRecordsOnly, TDocFlag::NoScrollClamp});
+  doc.View().ScrollTo(scroll.x, scroll.y);
 }
 
 void TDocForm::ScrollContents(int32_t dx, int32_t dy) {

@@ -13,6 +13,7 @@
 
 #include "controls/ThemeableCtrls.h"
 #include "document/model/DocWindow.h"
+#include "platform/Bitmap.h"
 #include "platform/Geometry.h"
 
 class QWidget;
@@ -75,6 +76,9 @@ class TDocForm : public TDocWindow {
   platform::TRect ComputeDocArea(const platform::TRect& client) const;
   // The area of a document painted into a bitmap of that size.
   void SetPaintArea(int32_t width, int32_t height);
+  // Paints the document area into the bitmap (made 32 bits a pixel), through the shared
+  // off-screen bitmap piece by piece when the bitmap is larger.
+  void PaintInto(platform::TBitmap& bitmap);
   platform::TPoint WindowToDocument(platform::TPoint point) const;
   platform::TPoint DocumentToWindow(platform::TPoint point) const;
   // Clips to the document area; false when nothing is left.
@@ -151,6 +155,9 @@ class TDocForm : public TDocWindow {
   bool m_verticalWanted = false;
   // A document painted into a bitmap keeps the area it was given.
   bool m_fixedPaintArea = false;
+  // While painting into a bitmap: the bitmap and where the shared bitmap's origin lies on it.
+  platform::TBitmap* m_paintTarget = nullptr;
+  platform::TPoint m_paintOffset;
   TPageHint m_pageHint;
 };
 
