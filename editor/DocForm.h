@@ -12,6 +12,11 @@
 #include <string>
 
 #include "controls/ThemeableCtrls.h"
+#include "document/layout/BoxTree.h"
+#include "document/model/DocView.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "editor/DocHitTest.h"
 #include "document/model/DocWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
@@ -87,6 +92,15 @@ class TDocForm : public TDocWindow {
   // Where the window goes in the MDI area: staggered below the previous child.
   void PlaceStaggered();
 
+  // ---- Hit testing (DocHitTest.cpp).
+  // What lies under the client point; only stories of the set count (empty: all). The result:
+  // the point lies outside the Spotlight.
+  bool HitTest(int32_t x, int32_t y, TDocHitInfo& info, TStorySet stories = 0) const;
+  // The innermost object of the kind and type at the position; none when it starts at the
+  // position and that character's left edge is at or right of the point's x (client pixels).
+  TField* FieldAtHit(const TTextPos& pos, TFieldKind kind, uint8_t fieldType, const TFieldTypeSet* excluded,
+                     int32_t pointX) const;
+
   // ---- Caret.
   bool CanShowCaret() const;
   // Asks for the caret at the next idle pass when it may show; returns whether it may.
@@ -146,6 +160,9 @@ class TDocForm : public TDocWindow {
     int32_t widest = 0;
   };
   void Detach();
+  int32_t CharWindowX(const TTextPos& pos) const;
+  bool OnSelectedShapeBorder(const TShape* shape, const ::TPoint& inPage) const;
+  void TableZones(TDocHitInfo& info, const ::TPoint& inPage) const;
   int32_t PageNearestToViewMiddle() const;
   std::u16string HeadingPath(int32_t page) const;
   void PlaceHint();
