@@ -520,7 +520,7 @@ void TDocForm::PaintInto(platform::TBitmap& bitmap) {
       {
         // The piece is brought to the shared bitmap's origin by scrolling that records only.
         TFlagGuard quiet(doc.Flags(), {TDocFlag::ScrollRecordsOnly, TDocFlag::NoScrollClamp});
-        doc.View().ScrollTo(left, top);
+        doc.View().ScrollTo(scroll.x + left, scroll.y + top);
       }
       m_paintOffset = {left, top};
       shared.Clip = {0, 0, std::min(shared.Width(), bitmap.Width() - left), std::min(shared.Height(), bitmap.Height() - top)};

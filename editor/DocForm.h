@@ -81,8 +81,8 @@ class TDocForm : public TDocWindow {
   platform::TRect ComputeDocArea(const platform::TRect& client) const;
   // The area of a document painted into a bitmap of that size.
   void SetPaintArea(int32_t width, int32_t height);
-  // Paints the document area into the bitmap (made 32 bits a pixel), through the shared
-  // off-screen bitmap piece by piece when the bitmap is larger.
+  // Paints the document area as it is scrolled now into the bitmap (made 32 bits a pixel),
+  // through the shared off-screen bitmap piece by piece when the bitmap is larger.
   void PaintInto(platform::TBitmap& bitmap);
   platform::TPoint WindowToDocument(platform::TPoint point) const;
   platform::TPoint DocumentToWindow(platform::TPoint point) const;
