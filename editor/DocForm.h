@@ -101,6 +101,27 @@ class TDocForm : public TDocWindow {
   TField* FieldAtHit(const TTextPos& pos, TFieldKind kind, uint8_t fieldType, const TFieldTypeSet* excluded,
                      int32_t pointX) const;
 
+  // ---- Mouse selection (MouseSelection.cpp).
+  static constexpr uint8_t kWordUnit = 4;
+  // The unit of the running mouse selection: 4 words (a double click), else characters.
+  uint8_t SelectionUnit = 0;
+  // The word a double click selected, which a word-wise drag keeps.
+  TTextRange WordRange;
+  // Extends the selection from the document's anchor to the position, by words where the option
+  // or the unit asks; with Ctrl the range is added to the selection.
+  void ExtendSelectionTo(const TTextPos& pos, bool ctrl);
+  // Forgets the pointer position of a word-wise drag (a new click).
+  void ResetWordDrag() { m_lastPointer.paragraph = kNoHitParagraph; }
+  // Moves the caret to the position (back over hidden paragraphs), the selection kept.
+  void MoveCaretKeepingSelection(TTextPos pos);
+  // A block selection from the anchor may reach the paragraph: neither in a table, or both in one
+  // cell.
+  bool CanBlockSelectTo(int32_t paragraph, int32_t anchorParagraph) const;
+  // Easy Hand: the press starts it, moves scroll the document by the distance from the press,
+  // the cursor kept where the scroll position stays within the document.
+  void BeginHandScroll(int32_t x, int32_t y);
+  void HandScroll(int32_t x, int32_t y);
+
   // ---- Caret.
   bool CanShowCaret() const;
   // Asks for the caret at the next idle pass when it may show; returns whether it may.
@@ -176,6 +197,11 @@ class TDocForm : public TDocWindow {
   platform::TBitmap* m_paintTarget = nullptr;
   platform::TPoint m_paintOffset;
   TPageHint m_pageHint;
+  TTextPos m_lastPointer{.paragraph = kNoHitParagraph};
+  struct THandScroll {
+    ::TPoint scroll;
+    platform::TPoint press;
+  } m_handScroll;
 };
 
 // The form of the document's window; null for a document without one (or with a test's).

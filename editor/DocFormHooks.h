@@ -48,5 +48,7 @@ struct TDocFormOptions {
   bool navigationTool = true;
   bool fullScreen = false;
   bool fullScreenHidesScrollBars = true;
+  // "Select &whole words automatically".
+  bool selectWholeWords = true;
 };
 TDocFormOptions& DocFormOptions();
