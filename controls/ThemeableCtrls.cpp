@@ -1,6 +1,8 @@
 #include "controls/ThemeableCtrls.h"
 
 #include <QEvent>
+#include <QHideEvent>
+#include <QPaintEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -9,12 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/ColorManager.h"
 #include "base/Colors.h"
 #include "base/ScreenMeasures.h"
 #include "controls/InterfaceColors.h"
 #include "platform/ui/Capture.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/SystemColors.h"
 #include "platform/ui/WindowTimers.h"
 
 using platform::TPoint;
@@ -379,6 +383,97 @@ class TWheelForwarder : public QObject {
 }  // namespace
 
 void SetWheelTarget(QWidget* control, TScrollBarEx* bar) {
-  for (auto* old : control->findChildren<TWheelForwarder*>(Qt::FindDirectChildrenOnly)) delete old;
+  for (QObject* child : control->children())
+    if (auto* old = dynamic_cast<TWheelForwarder*>(child)) old->deleteLater();
   if (bar) control->installEventFilter(new TWheelForwarder(control, bar));
+}
+
+// ---- List boxes
+
+TListBoxEx::TListBoxEx(QWidget* owner) : QListWidget(owner) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+}
+
+TListBoxEx::~TListBoxEx() { delete m_bar; }
+
+int TListBoxEx::ItemHeight() const {
+  const int height = count() > 0 ? sizeHintForRow(0) : fontMetrics().height();
+  return std::max(1, height);
+}
+
+bool TListBoxEx::NeedsScrollBar() const { return height() / ItemHeight() < count(); }
+
+int TListBoxEx::TopIndex() const {
+  const QModelIndex top = indexAt(QPoint(0, 0));
+  return top.isValid() ? top.row() : 0;
+}
+
+void TListBoxEx::UpdateScrollBar() {
+  const int rows = height() / ItemHeight();
+  const bool oneColumn = flow() == QListView::TopToBottom && !isWrapping();
+  QWidget* parent = parentWidget();
+  if (!oneColumn || count() <= rows || !parent || !isVisible()) {
+    if (m_bar) m_bar->hide();
+    return;
+  }
+  if (!m_bar) {
+    m_bar = new TScrollBarEx(parent, true);
+    m_bar->OnChange = [this](TScrollBarEx& bar) { ScrollBarChange(bar); };
+    SetWheelTarget(this, m_bar);
+    SetWheelTarget(viewport(), m_bar);
+  } else if (m_bar->parentWidget() != parent) {
+    m_bar->setParent(parent);
+  }
+  m_bar->Max = count();
+  m_bar->LargeChange = rows - 1;
+  m_bar->PageSize = rows;
+  const int clientHeight = viewport()->height();
+  const int clientWidth = viewport()->width();
+  m_bar->Recalculate(clientHeight);
+  {
+    // The bar follows the list here; only the user's moves scroll the list.
+    auto onChange = std::exchange(m_bar->OnChange, nullptr);
+    m_bar->SetPosition(TopIndex());
+    m_bar->OnChange = std::move(onChange);
+  }
+  const int barWidth = m_bar->Thickness();
+  m_bar->setGeometry(x() + width() - (width() - clientWidth) / 2 - barWidth, y() + (height() - clientHeight) / 2, barWidth,
+                     clientHeight);
+  m_bar->show();
+  m_bar->raise();
+  m_bar->update();
+}
+
+void TListBoxEx::ScrollBarChange(TScrollBarEx& bar) {
+  if (bar.Position() == TopIndex() || bar.Position() >= count()) return;
+  scrollToItem(item(bar.Position()), QAbstractItemView::PositionAtTop);
+}
+
+void TListBoxEx::paintEvent(QPaintEvent* event) {
+  QListWidget::paintEvent(event);
+  UpdateScrollBar();
+}
+
+void TListBoxEx::hideEvent(QHideEvent* event) {
+  QListWidget::hideEvent(event);
+  if (m_bar) m_bar->hide();
+}
+
+TNonFlickListBox::TNonFlickListBox(QWidget* owner) : TListBoxEx(owner) { SetBackgroundColor(kSystemWindowColor); }
+
+uint32_t TNonFlickListBox::ResolvedBackground() const {
+  if (m_background == kSystemWindowColor) return platform::SystemColor(platform::TSystemColor::Window);
+  if (m_background == kPageBackgroundColor) return ColorManager().ActivePalette().PaintColor(crPageBackground);
+  return m_background & 0xFFFFFF;
+}
+
+void TNonFlickListBox::SetBackgroundColor(uint32_t color) {
+  m_background = color;
+  // The view paints double-buffered: the base colour shows only where no item is.
+  const uint32_t c = ResolvedBackground();
+  QPalette colors = viewport()->palette();
+  colors.setColor(QPalette::Base, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+  viewport()->setPalette(colors);
+  setPalette(colors);
 }

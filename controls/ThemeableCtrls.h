@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <QListWidget>
+
 #include "platform/Canvas.h"
 #include "platform/Geometry.h"
 #include "platform/ui/CustomControl.h"
@@ -111,6 +113,49 @@ class TScrollBarEx : public platform::ui::TCustomControl {
     int32_t min = 0, max = 0, pageSize = 0;
     bool operator==(const TRange&) const = default;
   } m_savedRange;
+};
+
+// A list box whose vertical scroll bar is the program's own: placed over the list's right inner
+// edge as a sibling while the items do not fit, and the list's wheel target.
+class TListBoxEx : public QListWidget {
+ public:
+  explicit TListBoxEx(QWidget* owner = nullptr);
+  ~TListBoxEx() override;
+
+  // More items than whole rows fit.
+  bool NeedsScrollBar() const;
+  int ItemHeight() const;
+  int TopIndex() const;
+  TScrollBarEx* ScrollBar() const { return m_bar; }
+  // Shows, places and sets the bar for the rows, or hides it (also done after each paint).
+  void UpdateScrollBar();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void ScrollBarChange(TScrollBarEx& bar);
+
+  TScrollBarEx* m_bar = nullptr;
+};
+
+// A list box that fills only the room below its last item with its background, so the items'
+// own painting does not flicker. Background: kSystemWindowColor, kPageBackgroundColor (the
+// page colour of the active palette) or a colour.
+class TNonFlickListBox : public TListBoxEx {
+ public:
+  static constexpr uint32_t kSystemWindowColor = 0x80000000;
+  static constexpr uint32_t kPageBackgroundColor = 0xFF000000;
+  explicit TNonFlickListBox(QWidget* owner = nullptr);
+
+  void SetBackgroundColor(uint32_t color);
+  uint32_t BackgroundColor() const { return m_background; }
+  // The colour the background paints with.
+  uint32_t ResolvedBackground() const;
+
+ private:
+  uint32_t m_background = kSystemWindowColor;
 };
 
 // How far one wheel notch moves a bar: SmallChange times the lines, or one LargeChange with

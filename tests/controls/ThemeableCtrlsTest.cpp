@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SystemColors.h"
 #include "platform/ui/Capture.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/WindowTimers.h"
@@ -199,6 +200,59 @@ TEST_F(ScrollBarTest, AWheelTargetTakesTheControlsWheel) {
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(&list, &wheel);
   EXPECT_GT(bar.Position(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class ListBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.resize(300, 300);
+    list = new TListBoxEx(&form);
+    for (int i = 0; i < 10; ++i) list->addItem(QStringLiteral("Item %1").arg(i));
+    rows = 4;
+    list->setGeometry(10, 10, 150, rows * list->ItemHeight() + (list->height() - list->viewport()->height()) + 2);
+    ASSERT_TRUE(uitest::ShowAndWait(&form));
+  }
+  QWidget form;
+  TListBoxEx* list = nullptr;
+  int rows = 0;
+};
+
+TEST_F(ListBoxTest, TheBarShowsBesideTheItemsAndScrollsTheList) {
+  ASSERT_TRUE(list->NeedsScrollBar());
+  TScrollBarEx* bar = list->ScrollBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->parentWidget(), &form);
+  EXPECT_EQ(bar->Max, 10);
+  EXPECT_EQ(bar->PageSize, list->height() / list->ItemHeight());
+  EXPECT_EQ(bar->geometry().right() + 1, list->x() + list->width() - (list->width() - list->viewport()->width()) / 2);
+  bar->SetPosition(3);
+  EXPECT_EQ(list->TopIndex(), 3);
+}
+
+TEST_F(ListBoxTest, NoBarWhenEverythingFitsOrInColumns) {
+  list->setFlow(QListView::LeftToRight);
+  list->setWrapping(true);
+  list->UpdateScrollBar();
+  EXPECT_FALSE(list->ScrollBar() && list->ScrollBar()->isVisible());
+  list->setFlow(QListView::TopToBottom);
+  list->setWrapping(false);
+  while (list->count() > 2) delete list->takeItem(0);
+  list->UpdateScrollBar();
+  EXPECT_FALSE(list->NeedsScrollBar());
+  EXPECT_FALSE(list->ScrollBar() && list->ScrollBar()->isVisible());
+}
+
+TEST(NonFlickListBoxTest, BackgroundFromTheSystemThePageOrItsOwnColour) {
+  TNonFlickListBox list;
+  EXPECT_EQ(list.BackgroundColor(), TNonFlickListBox::kSystemWindowColor);
+  EXPECT_EQ(list.ResolvedBackground(), platform::SystemColor(platform::TSystemColor::Window));
+  list.SetBackgroundColor(0x00336699);
+  EXPECT_EQ(list.viewport()->palette().color(QPalette::Base), QColor(0x99, 0x66, 0x33));
 }
 
 }  // namespace
