@@ -67,10 +67,10 @@ class DocFormTest : public ::testing::Test {
     return NewDoc(pars, show);
   }
   // A document of the paragraphs on small pages.
-  TDoc& NewDoc(const std::vector<TParDescription>& pars, bool show = true) {
+  TDoc& NewDoc(const std::vector<TParDescription>& pars, bool show = true, std::initializer_list<TField*> fields = {}) {
     docs.push_back(CreateDocument(&layout));
     TDoc& doc = *docs.back();
-    FillParagraphs(doc, pars);
+    FillParagraphs(doc, pars, fields);
     doc.UpdateSectionRanges();
     for (TSection* section : doc.Sections()) {
       TPageSettings& s = section->pageSettings;

@@ -6,6 +6,8 @@
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/LayoutContext.h"
 #include "document/layout/ScreenPositions.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "tests/editor/DocFormFixture.h"
 
@@ -92,6 +94,36 @@ TEST_F(DocHitTestTest, SelectedCharactersAndTheKeyboardCase) {
   EXPECT_EQ(info.Pos.paragraph, 0);
   EXPECT_EQ(info.Pos.character, 6);
   EXPECT_TRUE(info.OnSelection);
+}
+
+}  // namespace
+
+namespace {
+
+// "ab " then a bookmark-like field over "cd" (characters 3-4), " ef" after it.
+class DocHitTestFieldTest : public DocFormTest {};
+
+TEST_F(DocHitTestFieldTest, AFieldCountsFromItsFirstCharactersLeftEdgeOn) {
+  auto* field = new TField(TFieldKind::NoteText);
+  TContentBuilder content;
+  content.Text(u"ab ").Start(field->Handle()).Text(u"cd").End(field->Handle()).Text(u" ef");
+  TDoc& doc = NewDoc(std::vector<TParDescription>{{content.Mark()}}, true, {field});
+  TDocForm& form = Form(doc);
+  TTextRange range;
+  ASSERT_EQ(FindInnermostField(doc, TextPosAt(0, 4), &range, nullptr, 255, static_cast<uint8_t>(TFieldKind::NoteText)), field);
+  const int32_t start = range.start.character;
+  TLine& line = *doc.Par(0).Lines().front();
+  const ::TPoint origin = MapBoxPointToDocument(*line.Box, {line.Box->pixelInsets.left, line.Box->pixelInsets.top});
+  auto windowX = [&](int32_t k) {
+    return form.DocumentToWindow({origin.x + doc.View().ZoomScale(GetLineCharX(LayoutContextOf(doc), line, k)), 0}).x;
+  };
+  const int32_t y = form.DocumentToWindow({0, origin.y + doc.View().TwipsToPixelsY(line.Top) + 5}).y;
+  TDocHitInfo info;
+  form.HitTest(windowX(start - line.FirstChar) + 2, y, info);
+  EXPECT_EQ(info.NoteText, field) << "on the field's first character";
+  EXPECT_EQ(form.FieldAtHit(TextPosAt(0, start), TFieldKind::NoteText, 255, nullptr, windowX(start) - 1), nullptr)
+      << "left of its first character";
+  EXPECT_EQ(form.FieldAtHit(TextPosAt(0, start), TFieldKind::NoteText, 255, nullptr, windowX(start) + 1), field);
 }
 
 }  // namespace
