@@ -329,8 +329,8 @@ void TDocForm::ArrangeControls(const TRect& client) {
     const TDocView& view = Doc->View();
     const bool printLayout = view.ViewMode() == TViewMode::PrintLayout;
     const bool fitZoom = view.ZoomMode() != TZoomMode::Fixed;
-    m_horizontalWanted = !customizing && horizontalMode && !barsHidden && !(printLayout && fitZoom);
-    if (m_horizontalWanted) {
+    const bool horizontalWanted = !customizing && horizontalMode && !barsHidden && !(printLayout && fitZoom);
+    if (horizontalWanted) {
       int32_t needed = 0;
       if (printLayout) {
         needed = view.MaxPageExtents().pageWidthPixels + 20;
@@ -367,8 +367,9 @@ void TDocForm::ArrangeControls(const TRect& client) {
   UpdateScrollBarPages();
 }
 
-TRect TDocForm::ComputeDocArea(const TRect&) const {
-  TRect area = PaneRect;
+TRect TDocForm::ComputeDocArea(const TRect& client) const {
+  // Without split panes the active pane is the whole client rectangle.
+  TRect area = client;
   if (!VScrollBar->isHidden()) area.right -= platform::ui::VerticalScrollBarWidth();
   if (!HScrollBar->isHidden()) area.bottom -= platform::ui::HorizontalScrollBarHeight();
   return area;

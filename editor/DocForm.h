@@ -189,7 +189,6 @@ class TDocForm : public TDocWindow {
   void PlaceHint();
 
   QPointer<TDocFormWindow> m_window;
-  bool m_horizontalWanted = false;
   bool m_verticalWanted = false;
   // A document painted into a bitmap keeps the area it was given.
   bool m_fixedPaintArea = false;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "platform/Geometry.h"
 
@@ -18,8 +17,6 @@ class TMdiArea;
 struct TDocFormHooks {
   // Runs the command through the command manager (its enabled test applies).
   std::function<void(int32_t id)> executeCommand;
-  // The command's hint with its hot key.
-  std::function<std::u16string(int32_t id)> commandHint;
   // The program's active document changes to this one (null: none).
   std::function<void(TDoc* doc)> setActiveDocument;
   // The document dispatcher closes the document (not forced), which frees its window.
