@@ -26,6 +26,7 @@
 #include "base/ScreenMeasures.h"
 #include "base/ServiceBitmap.h"
 #include "controls/InterfaceColors.h"
+#include "document/layout/BoxGeometry.h"
 #include "document/layout/Caret.h"
 #include "document/layout/DocumentPainter.h"
 #include "document/layout/PageArrangement.h"
@@ -679,9 +680,10 @@ std::u16string TDocForm::HeadingPath(int32_t page) const {
     for (size_t i = lines.size(); i-- > 0;) {
       const int32_t par = parOf(lines[i]);
       if (OutlineLevelOf(doc, par) >= kBodyTextLevel) continue;
-      const TTextPos pos{.paragraph = par, .character = lines[i]->FirstChar, .page = page, .line = lines[i]->Index};
-      const std::optional<TRect> rect = doc.Layout().GetLineRect(doc, pos);
-      if (rect && rect->top < middle) {
+      const TBox& box = *lines[i]->Box;
+      const int32_t top = MapBoxPointToDocument(box, {box.pixelInsets.left, box.pixelInsets.top}).y +
+                          doc.View().TwipsToPixelsY(lines[i]->Top);
+      if (top < middle) {
         found = par;
         foundLine = i;
         break;

@@ -325,3 +325,33 @@ TEST_F(DocFormTest, PaintingShowsWhatTheDocumentPaints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocFormTest, ThePageHintShowsTheHeadingPathThatGovernsTheView) {
+  // Page 1: "Chapter" (level 0) and text; page 2: "Section" (level 1) and text.
+  auto par = [](const char16_t* text, bool pageBreak) {
+    TContentBuilder content;
+    content.Text(text);
+    if (pageBreak) content.Token(ttSpecialChar, scPageBreak);
+    return TParDescription{content.Mark()};
+  };
+  TDoc& doc = NewDoc({par(u"Chapter", false), par(u"Body one", true), par(u"Section", false), par(u"Body two", false)}, false);
+  SetParProp(doc.Par(0).Format(), ppOutlineLevel, 0);
+  SetParProp(doc.Par(2).Format(), ppOutlineLevel, 1);
+  ShowDocForm(doc);
+  uitest::RunEventLoop(5);
+  Paginate(doc, 0, INT_MAX);
+  doc.View().SetZoom(100);
+  TDocForm& form = Form(doc);
+  area->SetNormalPlacement(form.Widget(), {0, 0, 500, 300});
+  uitest::RunEventLoop(10);
+  ASSERT_EQ(doc.Pages().size(), 2u);
+  const platform::TRect second = doc.Pages()[1]->pixelRect;
+  form.VScrollBar->SetPosition(second.top);
+  form.ShowPageHint();
+  EXPECT_EQ(form.PageHintText(), u"Page 2\nChapter\n       Section");
+  form.HidePageHint();
+}
+
+}  // namespace
