@@ -33,23 +33,13 @@ inline bool WritePngFile(const std::filesystem::path& path, const platform::TBit
   return !bytes.empty() && out.good();
 }
 
-inline testing::AssertionResult MatchesGoldenImage(const platform::TBitmap& actual, const std::string& name,
-                                                   TImageTolerance tolerance = {}) {
-  const std::filesystem::path golden = DataDir() / "images" / (name + ".png");
-  if (std::getenv("CORVANTA_UPDATE_GOLDEN")) {
-    std::filesystem::create_directories(golden.parent_path());
-    if (!WritePngFile(golden, actual)) return testing::AssertionFailure() << "cannot write " << golden;
-    return testing::AssertionSuccess();
-  }
-  std::ifstream in(golden, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  platform::TBitmap expected;
-  const bool decoded = !bytes.empty() && platform::DecodePng(bytes, platform::TDecodeLimits{uint64_t{1} << 26}, expected) ==
-                                             platform::TDecodeStatus::Ok;
-
+// Compares two pictures within the tolerance; a failure writes the actual picture and the
+// difference picture into golden-failures/ under the name.
+inline testing::AssertionResult MatchesImage(const platform::TBitmap& actual, const platform::TBitmap& expected,
+                                             const std::string& name, TImageTolerance tolerance = {}) {
   platform::TBitmap difference;
   int64_t differing = 0;
-  const bool sameSize = decoded && expected.Width() == actual.Width() && expected.Height() == actual.Height();
+  const bool sameSize = expected.Width() == actual.Width() && expected.Height() == actual.Height();
   if (sameSize && difference.SetSize(actual.Width(), actual.Height(), platform::TPixelFormat::Bits24)) {
     for (int y = 0; y < actual.Height(); ++y)
       for (int x = 0; x < actual.Width(); ++x) {
@@ -72,11 +62,30 @@ inline testing::AssertionResult MatchesGoldenImage(const platform::TBitmap& actu
   WritePngFile(folder / (name + "-actual.png"), actual);
   if (sameSize) WritePngFile(folder / (name + "-difference.png"), difference);
   testing::AssertionResult failure = testing::AssertionFailure();
-  if (!decoded) return failure << "no readable golden image " << golden << "; the picture is in " << folder;
   if (!sameSize)
     return failure << name << ": " << actual.Width() << "x" << actual.Height() << " against " << expected.Width() << "x"
                    << expected.Height() << "; pictures in " << folder;
   return failure << name << ": " << differing << " pixels differ; pictures in " << folder;
+}
+
+inline testing::AssertionResult MatchesGoldenImage(const platform::TBitmap& actual, const std::string& name,
+                                                   TImageTolerance tolerance = {}) {
+  const std::filesystem::path golden = DataDir() / "images" / (name + ".png");
+  if (std::getenv("CORVANTA_UPDATE_GOLDEN")) {
+    std::filesystem::create_directories(golden.parent_path());
+    if (!WritePngFile(golden, actual)) return testing::AssertionFailure() << "cannot write " << golden;
+    return testing::AssertionSuccess();
+  }
+  std::ifstream in(golden, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  platform::TBitmap expected;
+  const bool decoded = !bytes.empty() && platform::DecodePng(bytes, platform::TDecodeLimits{uint64_t{1} << 26}, expected) ==
+                                             platform::TDecodeStatus::Ok;
+  if (decoded) return MatchesImage(actual, expected, name, tolerance);
+  const std::filesystem::path folder = std::filesystem::current_path() / "golden-failures";
+  std::filesystem::create_directories(folder);
+  WritePngFile(folder / (name + "-actual.png"), actual);
+  return testing::AssertionFailure() << "no readable golden image " << golden << "; the picture is in " << folder;
 }
 
 }  // namespace testsupport

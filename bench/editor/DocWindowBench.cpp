@@ -1,0 +1,107 @@
+// The document window on the long document of the shared benchmark generator (20,000
+// paragraphs, about 1,000 pages), scrolled to page 500: a hit test in the middle of the window,
+// and one wheel notch with the repaint it causes.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "base/OptionRecords.h"
+#include "bench/LongRtfFile.h"
+#include "document/layout/PageLayout.h"
+#include "document/layout/Pagination.h"
+#include "document/model/Document.h"
+#include "editor/DocForm.h"
+#include "formats/DocumentLoader.h"
+
+namespace {
+
+constexpr int kParagraphs = 20000;
+constexpr int32_t kPage = 499;
+
+// The windows need a widget application; it lives to the end of the process, since the
+// desktop's input devices it owns must not go before the program's own statics.
+void EnsureApplication() {
+  static QApplication* application = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "corvanta_bench";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  (void)application;
+}
+
+// The long document in a shown document window, scrolled to the page; null when it cannot be made.
+struct TShownLongDocument {
+  TOptionRecords records;
+  TPageLayout layout;
+  std::unique_ptr<TDoc> doc;
+  TDocForm* form = nullptr;
+};
+
+std::unique_ptr<TShownLongDocument> ShowLongDocument(benchmark::State& state) {
+  EnsureApplication();
+  const std::filesystem::path& file = LongRtfFile(kParagraphs);
+  if (file.empty()) {
+    state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
+    return nullptr;
+  }
+  InstallDocumentLoader();
+  InstallDocFormFactory();
+  auto shown = std::make_unique<TShownLongDocument>();
+  SetOptionRecords(&shown->records);
+  shown->doc = CreateDocument(&shown->layout);
+  TDocOpeningOptions options;
+  options.fileName = file;
+  options.format = TDocFormat::Rtf;
+  if (!shown->doc->Load(options)) {
+    state.SkipWithError("the generated file did not load");
+    return nullptr;
+  }
+  TDoc& doc = *shown->doc;
+  shown->form = DocFormOf(doc);
+  shown->form->Widget()->resize(1000, 700);
+  shown->form->Widget()->show();
+  QApplication::processEvents();
+  Paginate(doc, 0, kPage + 1);
+  doc.View().SetZoom(100);
+  if (static_cast<int32_t>(doc.Pages().size()) <= kPage) {
+    state.SkipWithError("the document has fewer pages");
+    return nullptr;
+  }
+  doc.View().ScrollToY(doc.Pages()[kPage]->pixelRect.top);
+  shown->form->UpdateNow();
+  return shown;
+}
+
+void BM_HitTestOnPage500(benchmark::State& state) {
+  std::unique_ptr<TShownLongDocument> shown = ShowLongDocument(state);
+  if (!shown) return;
+  const TDocArea& area = shown->form->DocArea;
+  TDocHitInfo info;
+  for (auto _ : state) {
+    shown->form->HitTest(area.left + area.width / 2, area.top + area.height / 3, info);
+    benchmark::DoNotOptimize(info.Pos);
+  }
+  SetOptionRecords(nullptr);
+}
+BENCHMARK(BM_HitTestOnPage500)->Unit(benchmark::kMicrosecond);
+
+void BM_WheelNotchWithRepaintOnPage500(benchmark::State& state) {
+  std::unique_ptr<TShownLongDocument> shown = ShowLongDocument(state);
+  if (!shown) return;
+  int32_t direction = 1;
+  for (auto _ : state) {
+    shown->form->MouseWheel(0, 120, 3, direction);
+    direction = -direction;
+  }
+  SetOptionRecords(nullptr);
+}
+BENCHMARK(BM_WheelNotchWithRepaintOnPage500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,166 @@
+#pragma once
+// TScrollBarEx: the owner-drawn scroll bar that takes the interface colours instead of the
+// desktop's. Parts along the bar: the start arrow, the track, the thumb, the end arrow, three extra
+// buttons after it and a blank square at the very end. Arrows and the track repeat their step
+// while held; the thumb drags; the extra buttons report a click.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include <QListWidget>
+
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
+#include "platform/ui/CustomControl.h"
+
+class TScrollBarEx : public platform::ui::TCustomControl {
+ public:
+  enum TPart : uint8_t { StartArrow = 0, Track = 1, Thumb = 2, EndArrow = 3, Extra1 = 4, Extra2 = 5, Extra3 = 6, Blank = 7 };
+  static constexpr uint8_t kNoPart = 255;
+  static constexpr uint8_t kDefaultParts = 0x0F;
+  static constexpr uint8_t kAllParts = 0x7F;
+  // The auto-repeat timer: its id, interval, and the ticks before the repeat begins.
+  static constexpr int kRepeatTimer = 1;
+  static constexpr int kRepeatIntervalMs = 50;
+  static constexpr int kRepeatDelayTicks = 10;
+
+  explicit TScrollBarEx(QWidget* owner = nullptr, bool vertical = false);
+  ~TScrollBarEx() override;
+
+  bool IsVertical() const { return m_vertical; }
+  // Bits over the parts; any of bits 0 to 3 enables all four.
+  uint8_t enabledParts = kDefaultParts;
+  int32_t Min = 0;
+  int32_t Max = 0;
+  int32_t SmallChange = 1;
+  int32_t LargeChange = 0;
+  int32_t PageSize = 0;
+  int32_t Position() const { return m_position; }
+
+  // Clamps the value to Min..Max - PageSize + 1; a new value is laid out, repainted and reported.
+  void SetPosition(int32_t value);
+  // Lays the parts out for the length along the bar (0: the control's own).
+  void Recalculate(int32_t length = 0);
+  uint8_t VisibleParts() const { return m_visible; }
+  bool IsPartVisible(int part) const { return (m_visible >> part) & 1; }
+  // The part's rectangle in client pixels; valid for visible parts.
+  platform::TRect PartRect(int part) const;
+  // The visible part with the highest number at the client point; kNoPart for none.
+  uint8_t PartAt(platform::TPoint point) const;
+  uint8_t HotPart() const { return m_hot; }
+  uint8_t PressedPart() const { return m_pressed; }
+  bool IsRepeating() const { return m_repeatTicks != 0; }
+  // The bar's thickness: the desktop's scroll-bar width or height.
+  int32_t Thickness() const;
+
+  // Paints the visible parts moved by (dx, dy); nothing while the control has no width.
+  void PaintTo(platform::TCanvas& canvas, int32_t dx, int32_t dy);
+  // Remember the range; the update recalculates and repaints only when it changed since.
+  void SaveRange();
+  void UpdateIfRangeChanged();
+
+  // One step for the part under the mouse.
+  void Step();
+  // Moves the bar for a wheel turn (delta in 120ths of a notch, negative towards Max) with the
+  // modifier bits (1 Shift, 2 Alt, 4 Ctrl) and whether a mouse button is held; false when it
+  // does not move.
+  bool Wheel(int32_t delta, uint8_t modifiers, bool buttonHeld, int32_t wheelLines);
+
+  // Each tested for being set before it is called.
+  std::function<void(TScrollBarEx&)> OnChange;
+  std::function<void(TScrollBarEx&)> OnTrack;
+  std::function<void(TScrollBarEx&, uint8_t part)> OnButtonClick;
+  std::function<void(TScrollBarEx&)> OnRelease;
+
+  // The mouse as the bar handles it; client pixels.
+  void MousePress(platform::TPoint point);
+  void MouseMove(platform::TPoint point);
+  void MouseRelease(platform::TPoint point);
+  void CancelMode() override;
+  void CaptureChanged(QWidget* newHolder) override;
+
+ protected:
+  void PaintWindow(platform::TCanvas& canvas, const platform::TRegion& updateRegion) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  int32_t Along(platform::TPoint point) const { return m_vertical ? point.y : point.x; }
+  void StartRepeat();
+  void StopRepeat();
+  void RepeatTick();
+  void SetHot(uint8_t part);
+
+  bool m_vertical;
+  int32_t m_position = 0;
+  int32_t m_length = 0;  // along the bar, as last laid out
+  uint8_t m_visible = 0;
+  // Along the bar: [start, end) of each part.
+  std::array<int32_t, 8> m_partStart{};
+  std::array<int32_t, 8> m_partEnd{};
+  uint8_t m_hot = kNoPart;
+  uint8_t m_pressed = kNoPart;
+  int32_t m_pressAlong = 0;
+  int32_t m_pressOffset = 0;
+  int32_t m_freeLength = 0;
+  int32_t m_repeatTicks = 0;
+  platform::TPoint m_mouse;
+  bool m_mouseInside = false;
+  struct TRange {
+    int32_t min = 0, max = 0, pageSize = 0;
+    bool operator==(const TRange&) const = default;
+  } m_savedRange;
+};
+
+// A list box whose vertical scroll bar is the program's own: placed over the list's right inner
+// edge as a sibling while the items do not fit, and the list's wheel target.
+class TListBoxEx : public QListWidget {
+ public:
+  explicit TListBoxEx(QWidget* owner = nullptr);
+  ~TListBoxEx() override;
+
+  // More items than whole rows fit.
+  bool NeedsScrollBar() const;
+  int ItemHeight() const;
+  int TopIndex() const;
+  TScrollBarEx* ScrollBar() const { return m_bar; }
+  // Shows, places and sets the bar for the rows, or hides it (also done after each paint).
+  void UpdateScrollBar();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void ScrollBarChange(TScrollBarEx& bar);
+
+  TScrollBarEx* m_bar = nullptr;
+};
+
+// A list box that fills only the room below its last item with its background, so the items'
+// own painting does not flicker. Background: kSystemWindowColor, kPageBackgroundColor (the
+// page colour of the active palette) or a colour.
+class TNonFlickListBox : public TListBoxEx {
+ public:
+  static constexpr uint32_t kSystemWindowColor = 0x80000000;
+  static constexpr uint32_t kPageBackgroundColor = 0xFF000000;
+  explicit TNonFlickListBox(QWidget* owner = nullptr);
+
+  void SetBackgroundColor(uint32_t color);
+  uint32_t BackgroundColor() const { return m_background; }
+  // The colour the background paints with.
+  uint32_t ResolvedBackground() const;
+
+ private:
+  uint32_t m_background = kSystemWindowColor;
+};
+
+// How far one wheel notch moves a bar: SmallChange times the lines, or one LargeChange with
+// Shift, for whole screens (lines -1) or when the lines would reach it.
+int32_t WheelStep(int32_t smallChange, int32_t largeChange, int32_t wheelLines, bool shift);
+
+// Names the bar as the control's wheel target: wheel turns over the control move the bar.
+void SetWheelTarget(QWidget* control, TScrollBarEx* bar);

@@ -1,0 +1,215 @@
+#pragma once
+// TDocForm: the window of one shown document, a child of the main window's MDI area. It places
+// its scroll bars, works out where the document area lies, turns painting into the document's
+// painter (through the shared off-screen bitmap, only the update region), keeps the caret in
+// step with the document, and turns scroll bars and the wheel into scrolling, zooming and browse
+// commands. The document owns the form; once the document is gone the form's window ignores
+// every event and is freed after the events already queued for it.
+
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "controls/ThemeableCtrls.h"
+#include "document/layout/BoxTree.h"
+#include "document/model/DocView.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "editor/DocHitTest.h"
+#include "document/model/DocWindow.h"
+#include "platform/Bitmap.h"
+#include "platform/Geometry.h"
+
+class QWidget;
+class TDoc;
+class TDocFormWindow;
+namespace platform::ui {
+class TMdiArea;
+}
+
+// The document area in client pixels.
+struct TDocArea {
+  int32_t left = 0, top = 0, right = 0, bottom = 0, width = 0, height = 0;
+  platform::TRect Rect() const { return {left, top, right, bottom}; }
+};
+
+class TDocForm : public TDocWindow {
+ public:
+  // Bits of Flags.
+  static constexpr uint32_t kCaretRequested = 0x0800;   // shown at the next idle pass
+  static constexpr uint32_t kCaretShown = 0x1000;
+  static constexpr uint32_t kInvertedCaret = 0x2000;
+  static constexpr uint32_t kProgramScroll = 0x4000;   // scroll-bar changes made by the program
+  static constexpr uint32_t kPageHintShown = 0x8000;
+  static constexpr uint32_t kMouseSelection = 0x20;
+  static constexpr uint32_t kHandScrolling = 0x10000;
+  static constexpr uint32_t kKeyboardContextMenu = 0x400000;
+  // The mouse bits a cancel clears, and those that count as a running mouse operation.
+  static constexpr uint32_t kMouseBits = 0x0F0D06A7;
+  static constexpr uint32_t kMouseOperationBits = 0x0F050681;
+  static constexpr int32_t kSmallChange = 16;
+  // Browse commands of the extra buttons: previous object, select the object, next object.
+  static constexpr int32_t kBrowsePrevious = 4225;
+  static constexpr int32_t kBrowseNext = 4226;
+  static constexpr int32_t kBrowseSelect = 4227;
+  static constexpr int32_t kZoomIn = 6196;
+  static constexpr int32_t kZoomOut = 6195;
+  static constexpr int32_t kNoGoalX = static_cast<int32_t>(0x80000000);
+
+  explicit TDocForm(TDoc& doc);
+  ~TDocForm() override;
+  TDocForm(const TDocForm&) = delete;
+  TDocForm& operator=(const TDocForm&) = delete;
+
+  // The document; null once it has detached itself.
+  TDoc* Doc = nullptr;
+  uint32_t Flags = 0;
+  TDocArea DocArea;
+  platform::TRect PaneRect;
+  int32_t GoalX = kNoGoalX;
+  TScrollBarEx* VScrollBar = nullptr;
+  TScrollBarEx* HScrollBar = nullptr;
+
+  QWidget* Widget() const;
+  // False while the program ends, once the document is gone or while the window is destroyed.
+  bool CanEdit() const;
+  bool IsMouseOperationRunning() const { return (Flags & kMouseOperationBits) != 0; }
+
+  // ---- Layout.
+  void ArrangeControls(const platform::TRect& client);
+  platform::TRect ComputeDocArea(const platform::TRect& client) const;
+  // The area of a document painted into a bitmap of that size.
+  void SetPaintArea(int32_t width, int32_t height);
+  // Paints the document area as it is scrolled now into the bitmap (made 32 bits a pixel),
+  // through the shared off-screen bitmap piece by piece when the bitmap is larger.
+  void PaintInto(platform::TBitmap& bitmap);
+  platform::TPoint WindowToDocument(platform::TPoint point) const;
+  platform::TPoint DocumentToWindow(platform::TPoint point) const;
+  // Clips to the document area; false when nothing is left.
+  bool ClipToDocArea(platform::TRect& rect) const;
+  void UpdateScrollBarPages();
+  // Where the window goes in the MDI area: staggered below the previous child.
+  void PlaceStaggered();
+
+  // ---- Hit testing (DocHitTest.cpp).
+  // What lies under the client point; only stories of the set count (empty: all). The result:
+  // the point lies outside the Spotlight.
+  bool HitTest(int32_t x, int32_t y, TDocHitInfo& info, TStorySet stories = 0) const;
+  // The innermost object of the kind and type at the position; none when it starts at the
+  // position and that character's left edge is at or right of the point's x (client pixels).
+  TField* FieldAtHit(const TTextPos& pos, TFieldKind kind, uint8_t fieldType, const TFieldTypeSet* excluded,
+                     int32_t pointX) const;
+
+  // ---- Mouse selection (MouseSelection.cpp).
+  static constexpr uint8_t kWordUnit = 4;
+  // The unit of the running mouse selection: 4 words (a double click), else characters.
+  uint8_t SelectionUnit = 0;
+  // The word a double click selected, which a word-wise drag keeps.
+  TTextRange WordRange;
+  // Extends the selection from the document's anchor to the position, by words where the option
+  // or the unit asks; with Ctrl the range is added to the selection.
+  void ExtendSelectionTo(const TTextPos& pos, bool ctrl);
+  // Forgets the pointer position of a word-wise drag (a new click).
+  void ResetWordDrag() { m_lastPointer.paragraph = kNoHitParagraph; }
+  // Moves the caret to the position (back over hidden paragraphs), the selection kept.
+  void MoveCaretKeepingSelection(TTextPos pos);
+  // A block selection from the anchor may reach the paragraph: neither in a table, or both in one
+  // cell.
+  bool CanBlockSelectTo(int32_t paragraph, int32_t anchorParagraph) const;
+  // Easy Hand: the press starts it, moves scroll the document by the distance from the press,
+  // the cursor kept where the scroll position stays within the document.
+  void BeginHandScroll(int32_t x, int32_t y);
+  void HandScroll(int32_t x, int32_t y);
+
+  // ---- Caret.
+  bool CanShowCaret() const;
+  // Asks for the caret at the next idle pass when it may show; returns whether it may.
+  bool RequestShowCaret();
+  void ShowCaretNow();
+
+  // ---- Scroll bars and wheel.
+  void ScrollBarChange(TScrollBarEx& bar);
+  void ShowPageHint();
+  void HidePageHint();
+  const std::u16string& PageHintText() const { return m_pageHint.text; }
+  void BrowseButtonClick(uint8_t part);
+  // shift: bits 1 Shift, 4 Ctrl, 0x10 left and 0x20 right button; delta the absolute wheel
+  // distance; lines per notch (-1 a page); direction +1 down, -1 up.
+  static constexpr uint8_t kLeftButton = 0x10;
+  static constexpr uint8_t kRightButton = 0x20;
+  void MouseWheel(uint8_t shift, int32_t delta, int32_t lines, int32_t direction);
+
+  // ---- Window messages.
+  void WMCancelMode();
+  // Whether the window may close; asks to save a modified document.
+  bool FormCloseQuery();
+  void FormClose();
+  void WMMDIActivate(bool activated);
+  void WMSetFocus();
+  void WMKillFocus();
+  // A context menu asked for from the keyboard: a right press at the caret.
+  void WMContextMenu();
+  // Paints the update region (client pixels) through the document's painter.
+  void PaintRegion(const platform::TRect& bounds);
+
+  // ---- TDocWindow.
+  platform::TRect ArrangeControls() override;
+  bool HasFocus() const override;
+  void HideCaret() override;
+  bool CaretNeedsUpdate() const override { return CanEdit(); }
+  void UpdateCaret() override;
+  void ScrollContents(int32_t dx, int32_t dy) override;
+  void UpdateNow() override;
+  void RepaintAll() override;
+  void SetScrollBarPositions(int32_t x, int32_t y) override;
+  void UpdateRulers() override {}
+  void ResetRulerCaches() override {}
+  void UpdateLayout() override;
+  uint32_t InteractionState() const override { return Flags & kMouseBits; }
+  void ForgetHitTestCache() override {}
+  void Activate() override;
+  int32_t MonitorHeight() const override;
+  void SetScrollBarPages(int32_t width, int32_t pageWidth, int32_t height, int32_t pageHeight) override;
+  void ShowBitmapRect(const platform::TRect& rect) override;
+
+ private:
+  struct TPageHint {
+    int32_t lastPage = static_cast<int32_t>(0x80000000);
+    std::u16string text;
+    QPointer<QWidget> window;
+    int32_t widest = 0;
+  };
+  void Detach();
+  int32_t CharWindowX(const TTextPos& pos) const;
+  bool OnSelectedShapeBorder(const TShape* shape, const ::TPoint& inPage) const;
+  void TableZones(TDocHitInfo& info, const ::TPoint& inPage) const;
+  int32_t PageNearestToViewMiddle() const;
+  std::u16string HeadingPath(int32_t page) const;
+  void PlaceHint();
+
+  QPointer<TDocFormWindow> m_window;
+  bool m_verticalWanted = false;
+  // A document painted into a bitmap keeps the area it was given.
+  bool m_fixedPaintArea = false;
+  // While painting into a bitmap: the bitmap and where the shared bitmap's origin lies on it.
+  platform::TBitmap* m_paintTarget = nullptr;
+  platform::TPoint m_paintOffset;
+  TPageHint m_pageHint;
+  TTextPos m_lastPointer{.paragraph = kNoHitParagraph};
+  struct THandScroll {
+    ::TPoint scroll;
+    platform::TPoint press;
+  } m_handScroll;
+};
+
+// The form of the document's window; null for a document without one (or with a test's).
+TDocForm* DocFormOf(const TDoc& doc);
+// The form of the active document.
+TDocForm* ActiveDocForm();
+// Makes shown documents get a TDocForm from now on.
+void InstallDocFormFactory();
+// Shows documents in the area: activating a child makes its document the active one.
+void AttachDocFormsToMdiArea(platform::ui::TMdiArea& area);
+// Shows the document's window in the MDI area (staggered) and activates it.
+void ShowDocForm(TDoc& doc);

@@ -1,0 +1,51 @@
+#pragma once
+// What the document window needs of the program above it (the command core, the main window
+// and the document dispatcher) and the view options it reads. The shell installs the hooks at
+// start-up; a hook left empty does nothing.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Geometry.h"
+
+class TDoc;
+class TDocForm;
+namespace platform::ui {
+class TMdiArea;
+}
+
+struct TDocFormHooks {
+  // Runs the command through the command manager (its enabled test applies).
+  std::function<void(int32_t id)> executeCommand;
+  // The program's active document changes to this one (null: none).
+  std::function<void(TDoc* doc)> setActiveDocument;
+  // The document dispatcher closes the document (not forced), which frees its window.
+  std::function<void(TDoc& doc)> closeDocument;
+  std::function<void(int32_t event)> fireSoundEvent;
+  // A right-button press at the client point, as the context menu takes it: the menu must not
+  // cover the exclusion rectangle (screen pixels).
+  std::function<void(TDocForm& form, platform::TPoint point, const platform::TRect& exclusion)> rightButtonPress;
+  std::function<void()> noteUserActivity;
+  std::function<void()> invalidateUserInterface;
+  std::function<void()> clearStatusMessage;
+  std::function<void()> hideInPlacePopups;
+  // The Customize Toolbars dialog is open: windows take no input, show no caret, do not close.
+  std::function<bool()> isCustomizing;
+  // The main window's area of child windows; documents are shown there.
+  platform::ui::TMdiArea* mdiArea = nullptr;
+};
+TDocFormHooks& DocFormHooks();
+
+// The view state the window reads; rulers and split view come with their own units and read as
+// off until then.
+enum class TScrollBarMode : uint8_t { None = 0, Horizontal = 1, Vertical = 2, Both = 3 };
+struct TDocFormOptions {
+  TScrollBarMode scrollBars = TScrollBarMode::Both;
+  // "Navigation tool in the vertical scrollbar of document &window".
+  bool navigationTool = true;
+  bool fullScreen = false;
+  bool fullScreenHidesScrollBars = true;
+  // "Select &whole words automatically".
+  bool selectWholeWords = true;
+};
+TDocFormOptions& DocFormOptions();

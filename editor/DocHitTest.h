@@ -1,0 +1,56 @@
+#pragma once
+// What lies under a point of a document window: the text position and the character, the layout
+// boxes, the shape, the table zones and borders, the fields and the margin zones. The mouse,
+// hint, keyboard and context-menu handlers read it; the test changes nothing.
+
+#include <cstdint>
+
+#include "document/model/TextRange.h"
+#include "platform/Geometry.h"
+
+struct TBox;
+class TField;
+class TShape;
+
+constexpr int32_t kNoHitParagraph = static_cast<int32_t>(0x80000000);
+constexpr int32_t kSpaceCharacter = static_cast<int32_t>(0x80000000);
+
+// Cell borders under the point.
+enum class THitCellBorder : uint8_t { None = 0, Left = 4, Right = 5, Bottom = 7 };
+
+struct TDocHitInfo {
+  TBox* Box = nullptr;      // nearest box of any kind on the page found
+  TBox* TextBox = nullptr;  // nearest box with lines: it gives the text position
+  // The nearest character boundary; paragraph kNoHitParagraph without text, page -1 on no page.
+  TTextPos Pos;
+  int32_t HeadingPar = -1;  // the position's main-text heading outside tables, -1 none
+  bool InLeftBar = false;
+  bool OnSelection = false;
+  bool OnAddress = false;
+  bool OnObject = false;
+  int32_t LineX = 0;        // x of the point from the left of the line's box
+  // The character left of the boundary; character kSpaceCharacter when that is a space.
+  TTextPos CharLeftPos;
+  TTextSpan Address;        // the Internet address around the position; length 0 none
+  bool InLineVert = false;  // within the line's height
+  bool InLineHoriz = false;  // between the line's first character and its end
+  bool OnListLabel = false;
+  TTextPos CharPos;         // the character under the point
+  bool AbovePage = false;   // in the band just above a page
+  TBox* TableBox = nullptr;
+  bool InCellZone = false;
+  bool InColumnZone = false;
+  bool InRowZone = false;
+  THitCellBorder TableBorder = THitCellBorder::None;
+  int32_t GrabDX = 0;
+  int32_t GrabDY = 0;
+  TBox* CellBox = nullptr;
+  TBox* BorderBox = nullptr;
+  TField* NoteRef = nullptr;
+  TField* NoteMark = nullptr;
+  TField* NoteText = nullptr;
+  TField* Field = nullptr;      // innermost field but INDEX, TOC and HYPERLINK
+  TField* Hyperlink = nullptr;
+  TShape* FloatingShape = nullptr;
+  bool OutsideSpotlight = false;
+};

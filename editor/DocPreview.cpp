@@ -1,0 +1,62 @@
+#include "editor/DocPreview.h"
+
+#include <algorithm>
+
+#include "base/ScreenMeasures.h"
+#include "document/layout/PageArrangement.h"
+#include "document/layout/Pagination.h"
+#include "document/model/Document.h"
+#include "document/model/Section.h"
+#include "editor/DocForm.h"
+
+TDocPreviewer::~TDocPreviewer() { Unload(); }
+
+void TDocPreviewer::Unload() { m_document.reset(); }
+
+void TDocPreviewer::Adopt(std::unique_ptr<TDoc> doc) { m_document = std::move(doc); }
+
+bool TDocPreviewer::LoadDocument(const std::filesystem::path& path, TDocFormat format) {
+  Unload();
+  std::unique_ptr<TDoc> doc = CreateDocument(&m_layout);
+  TDocOpeningOptions options;
+  options.source = TDocSource::File;
+  options.format = format;
+  options.fileName = path;
+  // Nothing is asked: a held file is copied, and a file that is not of the format fails.
+  doc->Flags().Set(TDocFlag::CopyLockedFilesWithoutAsking);
+  doc->Flags().Set(TDocFlag::QuietAboutFormat);
+  if (!doc->Load(options)) return false;
+  m_document = std::move(doc);
+  return true;
+}
+
+void TDocPreviewer::PaintFirstPage(platform::TBitmap& bitmap, bool fit) {
+  if (!m_document) return;
+  TDoc& doc = *m_document;
+  TDocForm* form = DocFormOf(doc);
+  if (!form) return;
+  TDocView& view = doc.View();
+  if (!fit) {
+    const TPageSettings& page = doc.PageSectionOfPar(0).pageSettings;
+    const int32_t width = std::max(ScreenWidth, view.TwipsToPixelsX(page.pageWidth) + 20);
+    const int32_t height = std::max(ScreenHeight, view.TwipsToPixelsY(page.pageHeight) + 20);
+    if (!bitmap.SetSize(width, height, platform::TPixelFormat::Bits32)) return;
+  }
+  if (bitmap.IsEmpty()) return;
+  form->SetPaintArea(bitmap.Width(), bitmap.Height());
+  // The fit zoom measures the paint area, not the window.
+  doc.Flags().Set(TDocFlag::KeepClientSize);
+  if (fit) {
+    view.SetZoomMode(TZoomMode::TextWidth);
+    view.SetZoom(view.ComputeFitZoom());
+  } else {
+    view.SetZoomMode(TZoomMode::Fixed);
+    view.SetZoom(100);
+  }
+  if (doc.Pages().empty()) Paginate(doc, 0, 1);
+  ArrangePages(doc);
+  // A preview document: no caret, and painting lays out no further pages.
+  doc.Flags().Set(TDocFlag::DialogPreview);
+  doc.Flags().Set(TDocFlag::AllPagesExist);
+  form->PaintInto(bitmap);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// TDocPreviewer: the first page of a document file rendered into a bitmap, never shown. The file
+// is loaded quietly into a document of the previewer's own, laid out for the bitmap instead of a
+// window, and painted there.
+
+#include <filesystem>
+#include <memory>
+
+#include "document/model/DocumentFiles.h"
+#include "platform/Bitmap.h"
+
+class TDoc;
+class TLayoutServices;
+
+class TDocPreviewer {
+ public:
+  // Documents are laid out by the layout.
+  explicit TDocPreviewer(TLayoutServices& layout) : m_layout(layout) {}
+  ~TDocPreviewer();
+  TDocPreviewer(const TDocPreviewer&) = delete;
+  TDocPreviewer& operator=(const TDocPreviewer&) = delete;
+
+  // Loads the file (a second load frees the first document); a file another program holds is
+  // read from a copy without asking. False when nothing could be loaded.
+  [[nodiscard]] bool LoadDocument(const std::filesystem::path& path, TDocFormat format = TDocFormat::Detect);
+  // Hands over a document of the caller's making, shown in a window; the previewer frees it.
+  void Adopt(std::unique_ptr<TDoc> doc);
+  // Paints the first page. Without fit the bitmap is made as large as the monitor, or as the
+  // page plus 20 pixels each way where that is larger; with fit it keeps its size and the text
+  // width fills it less 40 pixels.
+  void PaintFirstPage(platform::TBitmap& bitmap, bool fit);
+  void Unload();
+
+  TDoc* Document() const { return m_document.get(); }
+  bool IsLoaded() const { return m_document != nullptr; }
+
+ private:
+  TLayoutServices& m_layout;
+  std::unique_ptr<TDoc> m_document;
+};

@@ -1,0 +1,357 @@
+#include "editor/DocForm.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
+#include <climits>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/ContentToken.h"
+#include "base/OptionRecords.h"
+#include "document/layout/PageArrangement.h"
+#include "document/layout/PageLayout.h"
+#include "document/layout/Pagination.h"
+#include "document/model/Document.h"
+#include "document/model/Section.h"
+#include "document/ops/Operation.h"
+#include "document/ops/SubOperation.h"
+#include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
+#include "editor/DocFormHooks.h"
+#include "platform/UserPrompt.h"
+#include "platform/ui/Capture.h"
+#include "platform/ui/Caret.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/MdiArea.h"
+#include "platform/ui/SystemMetrics.h"
+#include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/ContentBuilder.h"
+#include "tests/support/ParagraphDoc.h"
+#include "tests/editor/DocFormFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using platform::TRect;
+
+// A sub-operation that changes nothing, for histories of named operations.
+class TNothing : public TSubOperation {
+ public:
+  using TSubOperation::TSubOperation;
+};
+
+TEST_F(DocFormTest, ChildrenStaggerByFrameAndCaptionAndStartOverNearTheEdge) {
+  const TRect client = area->ClientRect();
+  const int32_t step = platform::ui::FrameSize() + platform::ui::CaptionHeight();
+  TDoc& first = NewDoc(1);
+  EXPECT_EQ(area->NormalPlacement(Form(first).Widget()), (TRect{6, 6, client.Width() - 12, client.Height() - 12}));
+  TDoc& second = NewDoc(1);
+  EXPECT_EQ(area->NormalPlacement(Form(second).Widget()).left, 6 + step);
+  EXPECT_EQ(area->NormalPlacement(Form(second).Widget()).top, 6 + step);
+  // Children keep coming until fewer than 200 pixels would remain.
+  int32_t offset = step;
+  while (200 + offset + step < std::min(client.Width(), client.Height())) {
+    TDoc& next = NewDoc(1);
+    offset += step;
+    ASSERT_EQ(area->NormalPlacement(Form(next).Widget()).left, 6 + offset);
+  }
+  TDoc& wrapped = NewDoc(1);
+  EXPECT_EQ(area->NormalPlacement(Form(wrapped).Widget()).left, 6);
+}
+
+TEST_F(DocFormTest, ScrollBarsShowOnlyWhereThereIsSomethingToScroll) {
+  TDoc& one = NewDoc(1);
+  TDocForm& form = Form(one);
+  EXPECT_TRUE(form.VScrollBar->isHidden()) << "the page fits: an empty range hides the bar";
+  EXPECT_TRUE(form.HScrollBar->isHidden());
+  EXPECT_EQ(form.DocArea.right, form.Widget()->width());
+
+  TDoc& many = NewDoc(12);
+  TDocForm& manyForm = Form(many);
+  EXPECT_FALSE(manyForm.VScrollBar->isHidden());
+  EXPECT_EQ(manyForm.DocArea.right, manyForm.Widget()->width() - platform::ui::VerticalScrollBarWidth());
+  EXPECT_EQ(manyForm.VScrollBar->PageSize, manyForm.DocArea.height);
+
+  // Narrower than the page: a horizontal bar, but never at a fit zoom of Print Layout.
+  area->SetNormalPlacement(manyForm.Widget(), {0, 0, 300, 400});
+  uitest::RunEventLoop(10);
+  EXPECT_FALSE(manyForm.HScrollBar->isHidden());
+  EXPECT_TRUE(manyForm.VScrollBar->enabledParts & 0x80) << "the blank square fills the corner";
+  many.View().SetZoomMode(TZoomMode::PageWidth);
+  manyForm.UpdateLayout();
+  EXPECT_TRUE(manyForm.HScrollBar->isHidden());
+}
+
+TEST_F(DocFormTest, DraftShowsTheHorizontalBarOnlyBelowMarginAndTextWidth) {
+  DocFormOptions().scrollBars = TScrollBarMode::Horizontal;
+  TDoc& doc = NewDoc(3);
+  TDocForm& form = Form(doc);
+  doc.View().SetViewMode(TViewMode::Draft);
+  const TDraftWidths widths = GetDraftLayoutWidths(doc);
+  const int32_t needed = doc.View().TwipsToPixelsY(widths.margin * 18 / 10 + widths.layoutWidth);
+  const int32_t frame = form.Widget()->parentWidget()->width() - form.Widget()->width();
+  for (const int32_t areaWidth : {needed + 5, needed - 5}) {
+    area->SetNormalPlacement(form.Widget(), {0, 0, areaWidth + frame, 400});
+    uitest::RunEventLoop(10);
+    form.UpdateLayout();
+    EXPECT_EQ(form.HScrollBar->isHidden(), areaWidth >= needed) << areaWidth << " against " << needed;
+  }
+}
+
+TEST_F(DocFormTest, CtrlWheelZoomsOncePerMessageAndTheWheelScrollsLinesOrPages) {
+  TDoc& doc = NewDoc(12);
+  TDocForm& form = Form(doc);
+  form.MouseWheel(platform::ui::kCtrlBit, 360, 3, -1);
+  form.MouseWheel(platform::ui::kCtrlBit, 120, 3, 1);
+  EXPECT_EQ(commands, (std::vector<int32_t>{TDocForm::kZoomIn, TDocForm::kZoomOut}));
+
+  form.MouseWheel(0, 120, 3, 1);
+  EXPECT_EQ(doc.View().ScrollPos().y, 48);
+  EXPECT_EQ(form.VScrollBar->Position(), 48);
+  form.MouseWheel(platform::ui::kShiftBit, 120, 3, 1);
+  EXPECT_EQ(doc.View().ScrollPos().y, doc.View().ClampScrollPos({0, 48 + form.VScrollBar->LargeChange}).y);
+  EXPECT_GT(doc.View().ScrollPos().y, 48);
+  const int32_t before = doc.View().ScrollPos().y;
+  form.MouseWheel(TDocForm::kLeftButton, 120, 3, 1);
+  form.MouseWheel(platform::ui::kAltBit, 120, 3, 1);
+  EXPECT_EQ(doc.View().ScrollPos().y, before);
+
+  // A real wheel message goes the same way.
+  QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(form.Widget(), &wheel);
+  EXPECT_EQ(commands.back(), TDocForm::kZoomIn);
+}
+
+TEST_F(DocFormTest, ScrollBarDrivesTheViewAndBrowseButtonsRunTheirCommands) {
+  TDoc& doc = NewDoc(12);
+  TDocForm& form = Form(doc);
+  form.VScrollBar->SetPosition(300);
+  EXPECT_EQ(doc.View().ScrollPos().y, 300);
+  doc.View().ScrollToY(100);
+  EXPECT_EQ(form.VScrollBar->Position(), 100) << "the program's scrolling moves the bar";
+  for (uint8_t part : {TScrollBarEx::Extra1, TScrollBarEx::Extra2, TScrollBarEx::Extra3}) form.BrowseButtonClick(part);
+  EXPECT_EQ(commands, (std::vector<int32_t>{TDocForm::kBrowsePrevious, TDocForm::kBrowseSelect, TDocForm::kBrowseNext}));
+}
+
+TEST_F(DocFormTest, ThumbPastNineTenthsPaginatesAQuarterMore) {
+  TDoc& doc = NewDoc(1, false);
+  ShowDocForm(doc);
+  std::vector<TParDescription> pars;
+  for (int i = 0; i < 40; ++i) {
+    TContentBuilder content;
+    content.Text(u"Page text");
+    content.Token(ttSpecialChar, scPageBreak);
+    pars.push_back({content.Mark()});
+  }
+  FillParagraphs(doc, pars);
+  doc.UpdateSectionRanges();
+  for (TSection* section : doc.Sections()) {
+    section->pageSettings.pageWidth = kPageWidth;
+    section->pageSettings.pageHeight = kPageHeight;
+  }
+  doc.View().UpdatePageMetrics();
+  Paginate(doc, 0, 8);
+  doc.View().SetZoom(100);
+  ASSERT_FALSE(doc.Flags().Test(TDocFlag::AllPagesExist));
+  const auto pages = static_cast<int32_t>(doc.Pages().size());
+  TScrollBarEx& bar = *Form(doc).VScrollBar;
+  bar.SetPosition(bar.Max * 9 / 10 + 2);
+  EXPECT_GT(static_cast<int32_t>(doc.Pages().size()), pages);
+}
+
+TEST_F(DocFormTest, TheCaretShowsAtTheNextIdlePassOnlyWithoutSelection) {
+  TDoc& doc = NewDoc(2);
+  TDocForm& form = Form(doc);
+  form.Widget()->setFocus();
+  uitest::RunEventLoop(10);
+  ASSERT_TRUE(form.HasFocus());
+  form.UpdateCaret();
+  EXPECT_TRUE(form.Flags & TDocForm::kCaretRequested);
+  EXPECT_FALSE(form.Flags & TDocForm::kCaretShown) << "not at once";
+  EXPECT_EQ(platform::ui::CaretOwner(), form.Widget());
+  uitest::RunEventLoop(10);
+  EXPECT_TRUE(form.Flags & TDocForm::kCaretShown);
+  EXPECT_FALSE(form.Flags & TDocForm::kCaretRequested);
+
+  doc.Selection().SetRange(0, 0, 0, 4);
+  form.UpdateCaret();
+  EXPECT_FALSE(form.Flags & TDocForm::kCaretRequested) << "never with a selection";
+  doc.Selection().SetRange(0, 0, 0, 0);
+  form.Flags |= 0x1;  // a mouse operation runs
+  EXPECT_FALSE(form.RequestShowCaret());
+  form.Flags &= ~0x1u;
+  EXPECT_TRUE(form.RequestShowCaret());
+  form.ShowCaretNow();
+  form.WMKillFocus();
+  EXPECT_FALSE(form.Flags & TDocForm::kCaretShown);
+  EXPECT_EQ(platform::ui::CaretOwner(), nullptr);
+}
+
+TEST_F(DocFormTest, CancelModeClearsTheMouseBitsAndReleasesTheCapture) {
+  TDoc& doc = NewDoc(1);
+  TDocForm& form = Form(doc);
+  constexpr uint32_t kOtherBits = 0x40 | 0x400000;
+  form.Flags = TDocForm::kMouseBits | kOtherBits;
+  platform::ui::SetCapture(form.Widget());
+  platform::ui::ClipCursor(TRect{0, 0, 10, 10});
+  platform::ui::CancelMode();
+  EXPECT_EQ(form.Flags & ~(TDocForm::kCaretRequested | TDocForm::kCaretShown), kOtherBits);
+  EXPECT_EQ(platform::ui::CaptureHolder(), nullptr);
+}
+
+TEST_F(DocFormTest, AWindowWhoseDocumentIsGoneIgnoresEventsAndIsFreedAfterThem) {
+  TDoc& doc = NewDoc(3);
+  QPointer<QWidget> window = Form(doc).Widget();
+  docs.clear();
+  ASSERT_TRUE(window);
+  QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(window, &wheel);
+  window->resize(200, 200);
+  window->repaint();
+  EXPECT_TRUE(commands.empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);
+}
+
+TEST_F(DocFormTest, CloseAsksOnlyForRealChangesAndKeepsTheWindowUnlessSaved) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> operations;  // done after the last save
+    bool modified;
+    const char* answer;  // none: no question
+    bool closes;
+  };
+  const Case cases[] = {
+      {"unmodified", {}, false, nullptr, true},
+      {"only a header and footer", {unHeaderFooter}, true, nullptr, true},
+      {"only a lock", {unLockSelection}, true, nullptr, true},
+      {"only fast navigation", {unFastNavigation}, true, nullptr, true},
+      {"typing, then cancel", {unTextInput}, true, "Cancel", false},
+      {"typing, then no", {unTextInput}, true, "No", true},
+      {"two operations, yes with a failing save", {unTextInput, unFastNavigation}, true, "Yes", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDoc& doc = NewDoc(1);
+    doc.fileName = testsupport::TempDir() / "missing-folder" / "Letter.rtf";
+    for (uint8_t name : c.operations) {
+      TUndoHistory& history = doc.History();
+      std::unique_ptr<TOperation> op = history.BeginOperation(name);
+      Perform(std::make_unique<TNothing>(doc));
+      history.PopOperation();
+      history.CommitOperation(std::move(op));
+    }
+    doc.SetModified(c.modified);
+    platform::TScriptedPrompts prompts;
+    if (c.answer) prompts.PushChoice(c.answer);
+    QPointer<QWidget> window = Form(doc).Widget();
+    const size_t before = docs.size();
+    window->close();
+    ASSERT_EQ(prompts.Asked().empty(), c.answer == nullptr);
+    if (c.answer) {
+      EXPECT_EQ(prompts.Asked()[0].text, "Document \"Letter.rtf\" has been modified. Save changes?");
+    }
+    EXPECT_EQ(docs.size(), c.closes ? before - 1 : before);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(static_cast<bool>(window), !c.closes);
+  }
+}
+
+TEST_F(DocFormTest, ActivationFollowsTheActiveChildAndEndsWithNone) {
+  TDoc& first = NewDoc(1);
+  TDoc& second = NewDoc(1);
+  ASSERT_FALSE(active.empty());
+  EXPECT_EQ(active.back(), &second);
+  area->Activate(Form(first).Widget());
+  uitest::RunEventLoop(5);
+  EXPECT_EQ(active.back(), &first);
+  docs.clear();
+  uitest::RunEventLoop(10);
+  EXPECT_EQ(active.back(), nullptr);
+}
+
+TEST_F(DocFormTest, ShiftF10PressesTheRightButtonAtTheCaretClearOfItsLine) {
+  TDoc& doc = NewDoc(1);
+  TDocForm& form = Form(doc);
+  form.Widget()->setFocus();
+  uitest::RunEventLoop(5);
+  QTest::keyClick(form.Widget(), Qt::Key_F10, Qt::ShiftModifier);
+  ASSERT_EQ(rightPresses.size(), 1u);
+  const TCaretMetrics& metrics = doc.caretState.metrics;
+  const platform::TPoint caret = form.DocumentToWindow({doc.caretState.x + metrics.xOffset, doc.caretState.y});
+  EXPECT_EQ(rightPresses[0].point.x, caret.x + 1);
+  EXPECT_EQ(rightPresses[0].point.y, caret.y + std::max(1, metrics.height / 2));
+  const QPoint top = form.Widget()->mapToGlobal(QPoint(0, caret.y));
+  EXPECT_EQ(rightPresses[0].exclusion.left, top.x());
+  EXPECT_EQ(rightPresses[0].exclusion.top, top.y());
+  EXPECT_EQ(rightPresses[0].exclusion.Height(), metrics.height);
+  EXPECT_FALSE(form.Flags & TDocForm::kKeyboardContextMenu);
+}
+
+TEST_F(DocFormTest, ThePageHintNamesThePageNearestToTheViewsMiddle) {
+  TDoc& doc = NewDoc(6);
+  TDocForm& form = Form(doc);
+  area->SetNormalPlacement(form.Widget(), {0, 0, 500, 300});  // one page a row, the first in the middle
+  uitest::RunEventLoop(10);
+  TScrollBarEx& bar = *form.VScrollBar;
+  bar.MousePress({bar.PartRect(TScrollBarEx::Thumb).left + 1, bar.PartRect(TScrollBarEx::Thumb).top + 1});
+  EXPECT_TRUE(form.Flags & TDocForm::kPageHintShown);
+  EXPECT_EQ(form.PageHintText(), u"Page 1");
+  const TRect third = doc.Pages()[2]->pixelRect;
+  bar.SetPosition((third.top + third.bottom) / 2 - form.DocArea.height / 2);
+  form.ShowPageHint();
+  EXPECT_EQ(form.PageHintText(), u"Page 3");
+  bar.MouseRelease({0, 0});
+  EXPECT_FALSE(form.Flags & TDocForm::kPageHintShown);
+}
+
+TEST_F(DocFormTest, PaintingShowsWhatTheDocumentPaints) {
+  TDoc& doc = NewDoc(2);
+  TDocForm& form = Form(doc);
+  form.Widget()->repaint();
+  const QImage shown = uitest::ShownPixels(form.Widget());
+  const QPoint origin = form.Widget()->mapTo(form.Widget()->window(), QPoint(0, 0));
+  const TRect page = doc.Pages()[0]->pixelRect;
+  const platform::TPoint inside = form.DocumentToWindow({page.left + 5, page.top + 5});
+  const platform::TPoint outside = form.DocumentToWindow({page.left - 5, page.top + 5});
+  EXPECT_EQ(uitest::PixelColor(shown, origin.x() + inside.x, origin.y() + inside.y), 0xFFFFFFu) << "the page";
+  EXPECT_NE(uitest::PixelColor(shown, origin.x() + outside.x, origin.y() + outside.y), 0xFFFFFFu) << "the desk";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocFormTest, ThePageHintShowsTheHeadingPathThatGovernsTheView) {
+  // Page 1: "Chapter" (level 0) and text; page 2: "Section" (level 1) and text.
+  auto par = [](const char16_t* text, bool pageBreak) {
+    TContentBuilder content;
+    content.Text(text);
+    if (pageBreak) content.Token(ttSpecialChar, scPageBreak);
+    return TParDescription{content.Mark()};
+  };
+  TDoc& doc = NewDoc({par(u"Chapter", false), par(u"Body one", true), par(u"Section", false), par(u"Body two", false)}, false);
+  SetParProp(doc.Par(0).Format(), ppOutlineLevel, 0);
+  SetParProp(doc.Par(2).Format(), ppOutlineLevel, 1);
+  ShowDocForm(doc);
+  uitest::RunEventLoop(5);
+  Paginate(doc, 0, INT_MAX);
+  doc.View().SetZoom(100);
+  TDocForm& form = Form(doc);
+  area->SetNormalPlacement(form.Widget(), {0, 0, 500, 300});
+  uitest::RunEventLoop(10);
+  ASSERT_EQ(doc.Pages().size(), 2u);
+  const platform::TRect second = doc.Pages()[1]->pixelRect;
+  form.VScrollBar->SetPosition(second.top);
+  form.ShowPageHint();
+  EXPECT_EQ(form.PageHintText(), u"Page 2\nChapter\n       Section");
+  form.HidePageHint();
+}
+
+}  // namespace

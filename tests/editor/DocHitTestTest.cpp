@@ -1,0 +1,129 @@
+#include "editor/DocHitTest.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "document/layout/BoxGeometry.h"
+#include "document/layout/LayoutContext.h"
+#include "document/layout/ScreenPositions.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "document/model/Paragraph.h"
+#include "tests/editor/DocFormFixture.h"
+
+namespace {
+
+class DocHitTestTest : public DocFormTest {
+ protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    doc = &NewDoc(2);
+    form = &Form(*doc);
+    line = doc->Par(0).Lines().front();
+  }
+  // The left edge of the first line's character k, client pixels, and its vertical middle.
+  platform::TPoint CharPoint(int32_t k) const {
+    const ::TPoint origin = MapBoxPointToDocument(*line->Box, {line->Box->pixelInsets.left, line->Box->pixelInsets.top});
+    const int32_t x = origin.x + doc->View().ZoomScale(GetLineCharX(LayoutContextOf(*doc), *line, k));
+    const int32_t y = origin.y + doc->View().TwipsToPixelsY(line->Top) + 5;
+    return form->DocumentToWindow({x, y});
+  }
+  TDocHitInfo Hit(platform::TPoint p) const {
+    TDocHitInfo info;
+    form->HitTest(p.x, p.y, info);
+    return info;
+  }
+
+  TDoc* doc = nullptr;
+  TDocForm* form = nullptr;
+  TLine* line = nullptr;
+};
+
+// "Page text": characters 0-3 "Page", 4 the space, 5-8 "text".
+TEST_F(DocHitTestTest, PointsOnTheFirstLine) {
+  const platform::TPoint c3 = CharPoint(3);
+  const platform::TPoint c2 = CharPoint(2);
+  const platform::TPoint start = CharPoint(0);
+  const int32_t pageTop = form->DocumentToWindow({0, doc->Pages()[0]->pixelRect.top}).y;
+  const int32_t pageLeft = form->DocumentToWindow({doc->Pages()[0]->pixelRect.left, 0}).x;
+  struct Case {
+    const char* what;
+    platform::TPoint point;
+    int32_t paragraph;
+    int32_t page;
+    int32_t pos;       // Pos.character
+    int32_t charPos;   // CharPos.character
+    int32_t leftChar;  // CharLeftPos.character
+    bool leftBar;
+    bool abovePage;
+  };
+  const Case cases[] = {
+      {"exactly between two characters: the right one", c3, 0, 0, 3, 3, 2, false, false},
+      {"nearer the left boundary", {c3.x - 1, c3.y}, 0, 0, 3, 2, 2, false, false},
+      {"just right of a boundary", {c2.x + 1, c2.y}, 0, 0, 2, 2, 1, false, false},
+      {"after the space", CharPoint(5), 0, 0, 5, 5, kSpaceCharacter, false, false},
+      {"the selection bar from 8 pixels left", {start.x - 9, start.y}, 0, 0, 0, 0, 0, true, false},
+      {"closer than 8 pixels: no bar", {start.x - 7, start.y}, 0, 0, 0, 0, 0, false, false},
+      {"the band above the page", {pageLeft + 20, pageTop - 3}, kNoHitParagraph, -1, 0, 0, 0, false, true},
+      {"the desk beside the page", {pageLeft - 5, pageTop + 50}, kNoHitParagraph, -1, 0, 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TDocHitInfo info = Hit(c.point);
+    EXPECT_EQ(info.Pos.paragraph, c.paragraph);
+    EXPECT_EQ(info.Pos.page, c.page);
+    EXPECT_EQ(info.AbovePage, c.abovePage);
+    if (c.paragraph == kNoHitParagraph) continue;
+    EXPECT_EQ(info.Pos.character, c.pos);
+    EXPECT_EQ(info.CharPos.character, c.charPos);
+    EXPECT_EQ(info.CharLeftPos.character, c.leftChar);
+    EXPECT_EQ(info.InLeftBar, c.leftBar);
+    EXPECT_TRUE(info.InLineVert);
+  }
+}
+
+TEST_F(DocHitTestTest, SelectedCharactersAndTheKeyboardCase) {
+  doc->Selection().SetRange(0, 0, 0, 4);
+  EXPECT_TRUE(Hit(CharPoint(1)).OnSelection);
+  EXPECT_FALSE(Hit(CharPoint(6)).OnSelection);
+  // A context menu asked for from the keyboard works from the caret.
+  doc->caret = TextPosAt(0, 6);
+  form->Flags |= TDocForm::kKeyboardContextMenu;
+  const TDocHitInfo info = Hit({0, 0});
+  form->Flags &= ~TDocForm::kKeyboardContextMenu;
+  EXPECT_EQ(info.Pos.paragraph, 0);
+  EXPECT_EQ(info.Pos.character, 6);
+  EXPECT_TRUE(info.OnSelection);
+}
+
+}  // namespace
+
+namespace {
+
+// "ab " then a bookmark-like field over "cd" (characters 3-4), " ef" after it.
+class DocHitTestFieldTest : public DocFormTest {};
+
+TEST_F(DocHitTestFieldTest, AFieldCountsFromItsFirstCharactersLeftEdgeOn) {
+  auto* field = new TField(TFieldKind::NoteText);
+  TContentBuilder content;
+  content.Text(u"ab ").Start(field->Handle()).Text(u"cd").End(field->Handle()).Text(u" ef");
+  TDoc& doc = NewDoc(std::vector<TParDescription>{{content.Mark()}}, true, {field});
+  TDocForm& form = Form(doc);
+  TTextRange range;
+  ASSERT_EQ(FindInnermostField(doc, TextPosAt(0, 4), &range, nullptr, 255, static_cast<uint8_t>(TFieldKind::NoteText)), field);
+  const int32_t start = range.start.character;
+  TLine& line = *doc.Par(0).Lines().front();
+  const ::TPoint origin = MapBoxPointToDocument(*line.Box, {line.Box->pixelInsets.left, line.Box->pixelInsets.top});
+  auto windowX = [&](int32_t k) {
+    return form.DocumentToWindow({origin.x + doc.View().ZoomScale(GetLineCharX(LayoutContextOf(doc), line, k)), 0}).x;
+  };
+  const int32_t y = form.DocumentToWindow({0, origin.y + doc.View().TwipsToPixelsY(line.Top) + 5}).y;
+  TDocHitInfo info;
+  form.HitTest(windowX(start - line.FirstChar) + 2, y, info);
+  EXPECT_EQ(info.NoteText, field) << "on the field's first character";
+  EXPECT_EQ(form.FieldAtHit(TextPosAt(0, start), TFieldKind::NoteText, 255, nullptr, windowX(start) - 1), nullptr)
+      << "left of its first character";
+  EXPECT_EQ(form.FieldAtHit(TextPosAt(0, start), TFieldKind::NoteText, 255, nullptr, windowX(start) + 1), field);
+}
+
+}  // namespace
