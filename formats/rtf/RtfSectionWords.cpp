@@ -46,6 +46,9 @@ void TRtfSectionWords::BreakSection() {
 void TRtfSectionWords::PutSectionsInOrder() {
   TDoc& doc = m_context.Doc;
   for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
+    // Paper and margins arrive word by word; the text width follows from the last of them.
+    TPageSettings& page = (*it)->pageSettings;
+    page.textWidth = page.pageWidth - page.marginLeft - page.marginRight;
     doc.TakeSection(*it);
     doc.AddSectionFront(*it);
   }

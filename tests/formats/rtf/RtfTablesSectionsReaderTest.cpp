@@ -132,6 +132,9 @@ TEST(RtfSectionsReader, BreaksOpenSectionsThatCopyTheOneBefore) {
   // "\sectd" keeps the first section's page and margins.
   EXPECT_EQ(sections[1]->pageSettings.pageWidth, 10000);
   EXPECT_EQ(sections[1]->pageSettings.marginLeft, 1000);
+  // The text width follows the paper and margins of each section.
+  EXPECT_EQ(sections[0]->pageSettings.textWidth, 10000 - 1000 - 1440);
+  EXPECT_EQ(sections[2]->pageSettings.textWidth, 10000 - 1000 - 1440);
   EXPECT_EQ(sections[1]->format.columnCount, 2);
   EXPECT_EQ(sections[2]->format.columnCount, 2);
   EXPECT_EQ(sections[0]->format.columnCount, 1);
