@@ -69,18 +69,14 @@ void SetOnOff(TDocxReadContext& context, TParFormat& format, int n, const TXML* 
   SetParProp(format, n, DocxOnOffValue(context, node, slot));
 }
 
+// Newer writers name the sides "start" and "end".
 void ReadIndents(TParFormat& format, const TXML* ind) {
-  std::u16string ignored;
-  auto read = [&](std::string_view name, std::string_view alternative, int n) {
-    const char* given = ind->GetAttributeW(name, ignored) ? name.data() : nullptr;
-    if (given == nullptr && !alternative.empty() && ind->GetAttributeW(alternative, ignored)) given = alternative.data();
-    if (given != nullptr) SetParProp(format, n, DocxNumber(ignored, 0));
-  };
-  read("w:left", "w:start", ppLeftIndent);
-  read("w:right", "w:end", ppRightIndent);
-  read("w:firstLine", "", ppFirstIndent);
+  std::u16string value;
+  if (ind->GetAttributeW("w:left", value) || ind->GetAttributeW("w:start", value)) SetParProp(format, ppLeftIndent, DocxNumber(value, 0));
+  if (ind->GetAttributeW("w:right", value) || ind->GetAttributeW("w:end", value)) SetParProp(format, ppRightIndent, DocxNumber(value, 0));
+  if (ind->GetAttributeW("w:firstLine", value)) SetParProp(format, ppFirstIndent, DocxNumber(value, 0));
   // Read last, a hanging indent wins over a first-line indent.
-  if (ind->GetAttributeW("w:hanging", ignored)) SetParProp(format, ppFirstIndent, -DocxNumber(ignored, 0));
+  if (ind->GetAttributeW("w:hanging", value)) SetParProp(format, ppFirstIndent, -DocxNumber(value, 0));
 }
 
 void ReadSpacing(TParFormat& format, const TXML* spacing) {

@@ -8,7 +8,6 @@
 #include "base/StyleSheet.h"
 #include "base/TextFormat.h"
 #include "base/Xml.h"
-#include "platform/Utf.h"
 
 TDocxPart::TDocxPart() : root(XmlEmptyNode()), relationships(XmlEmptyNode()) {}
 
