@@ -37,18 +37,6 @@ std::u16string AttributeW(const TXML* node, std::string_view name) {
   return value;
 }
 
-TParFormat UnsetParFormat() {
-  TParFormat format;
-  for (int n = 0; n < kParPropCount; ++n) ClearParProp(format, n);
-  return format;
-}
-
-TCharProps UnsetCharProps() {
-  TCharProps props;
-  props.fill(kUnsetProp);
-  return props;
-}
-
 bool InTopLevelTable(const TDocxReadContext& context) {
   return context.Body.block != nullptr && context.Body.block->tableDepth == 1;
 }
@@ -212,7 +200,7 @@ void ReadParagraph(TDocxReadContext& context, const TXML* p) {
   const int32_t keptPageBreak = par.CharCount() > 0 ? GetParProp(par.Format(), ppPageBreakBefore) : kUnsetProp;
   const std::string savedConditions = context.TableConditions;
 
-  TParFormat format = UnsetParFormat();
+  TParFormat format = AllUnsetParFormat();
   context.DropCap = {};
   const TXML* pPr = p->FindChild("w:pPr");
   context.InBodyParProps = context.Body.storyList == nullptr && !context.InHeaderFooter && !context.InNote;
@@ -236,7 +224,7 @@ void ReadParagraph(TDocxReadContext& context, const TXML* p) {
     MergeCnfStyle(context, pPr->FindChild("w:cnfStyle"));
     const std::vector<TXML*> nodes = CollectConditionalFormats(context);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-      TParFormat tableFormat = UnsetParFormat();
+      TParFormat tableFormat = AllUnsetParFormat();
       ReadDocxParProps(context, tableFormat, (*it)->FindChild("w:pPr"), TInheritList::No);
       MergeParProps(format, tableFormat);
     }
@@ -247,7 +235,7 @@ void ReadParagraph(TDocxReadContext& context, const TXML* p) {
   par.Format() = format;
 
   TDocxRunState& block = *context.Body.block;
-  block.parDefaults = style != nullptr ? style->CharProps : UnsetCharProps();
+  block.parDefaults = style != nullptr ? style->CharProps : AllUnsetCharProps();
   for (size_t n = 0; n < block.parDefaults.size(); ++n) {
     if (block.parDefaults[n] == kUnsetProp) block.parDefaults[n] = context.DefaultCharProps[n];
   }
@@ -262,7 +250,7 @@ void ReadParagraph(TDocxReadContext& context, const TXML* p) {
   if (CanEndInDropCap(context, CurPar(context))) {
     MakeDropCap(context);
   } else {
-    block.run = UnsetCharProps();
+    block.run = AllUnsetCharProps();
     ReadTableStyleRunProps(context, block.run);
     ReadDocxRunProps(context, block.run, pPr->FindChild("w:rPr"));
     ApplyRunProps(context);
@@ -532,7 +520,7 @@ void ReadRun(TDocxReadContext& context, const TXML* r) {
   for (const TXML* child : r->Children()) {
     switch (DocxElement(child->tag)) {
       case deRPr:
-        block.run = UnsetCharProps();
+        block.run = AllUnsetCharProps();
         ReadTableStyleRunProps(context, block.run);
         ReadDocxRunProps(context, block.run, child);
         ApplyRunProps(context);
