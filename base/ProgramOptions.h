@@ -83,12 +83,9 @@ struct TDefDocTemplates {
 };
 TDefDocTemplates& DefDocTemplates();
 
-// "NewDocParams".
+// "NewDocParams" (its window and view-mode keys are the document dispatcher's options).
 struct TNewDocParams {
-  bool maximize = true;     // "Maximize"
   int32_t nextIndex = 1;    // "NewDoc_Index"
-  int32_t viewMode = 0;     // "ViewMode": 0 print layout, 1 draft, 2 draft wrapped to the window
-  int32_t viewModeText = 2; // "ViewModeTXT"
 };
 TNewDocParams& NewDocParams();
 
@@ -167,13 +164,10 @@ struct TEditOptions {
 };
 TEditOptions& EditOptions();
 
-// "LoadSave" (the backup keys go to the backup options of the file layer).
+// "LoadSave" (the backup keys go to the backup options of the file layer, the documents of the
+// previous run and the default folders to the document dispatcher's options).
 struct TLoadSaveOptions {
   uint32_t flags = 0x5AB3;            // "Flags"
-  std::string docsToReload;           // "DocsToReload": abbreviated paths joined by ";"
-  std::filesystem::path reloadDocToActivate;  // "ReloadDoc_ToActivate"
-  std::vector<std::string> docWindowPlacement;  // "DocWndPlacement": path, left, top, width, height per document
-  std::vector<std::filesystem::path> paths;     // "Paths": the six default folders of the file dialogs
   int32_t autoSaveMinutes = 3;        // "AutoSave"
   int32_t reuseEncryptionPassword = 0;  // "ReuseEncPass"
   int32_t ebookMarginUnit = 2;        // "EbookMargUnit"
@@ -189,10 +183,7 @@ struct TLoadSaveOptions {
 TLoadSaveOptions& LoadSaveOptions();
 constexpr uint32_t kLoadSaveFlagBackups = 0x10;
 constexpr uint32_t kLoadSaveFlagBackupSubfolders = 0x20;
-constexpr uint32_t kLoadSaveFlagReopenDocuments = 0x40;
 constexpr uint32_t kLoadSaveFlagRemoveOldBackups = 0x4000;
-// The number of default folders of "Paths".
-constexpr int kDefaultPathCount = 6;
 
 // "Print", "Autocorrect", "SaveAsWeb", "ClipLib", "OverusedWords".
 struct TPrintOptions {

@@ -60,9 +60,6 @@ void FreeOptionsHolder();
 
 // A name without a folder is taken from the user folder.
 std::filesystem::path ResolveSettingsPath(const std::filesystem::path& name);
-// The default of entry `index` of "Paths": 0 the user folder, 5 the pictures folder, any other
-// the "Documents" folder of the user folder; with a trailing separator.
-std::filesystem::path DefaultPathFolder(int index);
 // The user folder followed by "Default Table.rtf".
 std::filesystem::path GetDefaultTableFile();
 // "_%dx%d" with the screen's size in pixels, appended to the main window's position keys.
