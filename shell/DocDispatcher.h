@@ -34,7 +34,7 @@ enum TOpenFileFlag : uint32_t {
   ofNotRecent = 0x4,  // kept out of the recent documents
 };
 
-enum class TDropMode : uint8_t { Open = 0, InsertFiles = 1, InsertLinks = 2 };
+enum class TDropMode : uint8_t { Open = 0, InsertFiles = 1 };
 
 // The settings the dispatcher works by; the options holder reads and writes their keys.
 struct TDispatcherOptions {
@@ -48,8 +48,6 @@ struct TDispatcherOptions {
   std::u16string docsToReload;
   std::u16string docToActivate;
   std::vector<std::u16string> windowPlacements;
-  // "Paths": the six default folders of the file dialogs.
-  std::vector<std::u16string> paths;
 };
 TDispatcherOptions& DispatcherOptions();
 
@@ -61,12 +59,16 @@ class TDispatcherWindowHooks {
   virtual void ShowEmptyState() {}
   // A document joined or left the list: captions, the Document Bar and the menus follow.
   virtual void DocumentListChanged() {}
+  // The document window's close question (which may offer to save); false when the user refused.
+  virtual bool QueryCloseDocument(TDoc& /*doc*/) { return true; }
   // The window of the document is to be at the place (left, top, width, height).
   virtual void PlaceDocumentWindow(TDoc& /*doc*/, int32_t /*left*/, int32_t /*top*/, int32_t /*width*/,
                                    int32_t /*height*/) {}
 };
 // Installs the hooks (null: the defaults) and returns the previous ones.
 TDispatcherWindowHooks* SetDispatcherWindowHooks(TDispatcherWindowHooks* hooks);
+// Asks the document's window whether it may close (which may offer to save).
+bool QueryCloseDocument(TDoc& doc);
 
 class TDocDispatcher {
  public:
@@ -107,9 +109,12 @@ class TDocDispatcher {
   std::filesystem::path documentToActivate;
 
  private:
+  void OfferSafeCopies();
+  void ReopenPreviousDocuments();
+  void OpenCommandLineFiles();
   void RestoreWindowPlacements();
-  void MakeDefaultPathsConsistent();
   TDoc* CreateStartDocument();
+  bool OpenPicture(const std::filesystem::path& path);
   void AppendDocument(std::unique_ptr<TDoc> doc);
 
   uint16_t m_state = 0;
@@ -134,7 +139,3 @@ bool IsDocumentOpen(const std::filesystem::path& path);
 // File kinds by extension, without regard to case (pictures: IsPictureFileName).
 bool IsDocumentFileName(const std::filesystem::path& path);
 bool IsProjectFileName(const std::filesystem::path& path);
-
-// The six default folders' defaults: 0 the user folder, 5 the pictures folder, else the user
-// folder's "Documents"; with a trailing separator.
-std::filesystem::path DefaultPathFolder(int index);
