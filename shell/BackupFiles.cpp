@@ -152,7 +152,10 @@ bool TDelBackupFilesModel::Delete(const std::vector<bool>& ticked) {
   }
   std::vector<TBackupEntry> chosen;
   for (size_t i = 0; i < ticked.size() && i < m_documents.size(); ++i)
-    if (ticked[i]) chosen.push_back(TBackupEntry{.key = m_documents[i]});
+    if (ticked[i]) {
+      chosen.emplace_back();
+      chosen.back().key = m_documents[i];
+    }
   for (const TBackupEntry& backup : ListBackups(m_folder))
     if (std::any_of(chosen.begin(), chosen.end(), [&](const TBackupEntry& c) { return SameBackupDocument(c, backup); }))
       (void)platform::DeleteFileNoFollow(backup.file);

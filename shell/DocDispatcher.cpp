@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <QStandardPaths>
+
 #include "base/AbbreviatedPaths.h"
 #include "base/CommandLine.h"
 #include "base/Folders.h"
@@ -160,6 +162,25 @@ bool IsDocumentFileName(const fs::path& path) { return IsFormattedDocumentName(p
 
 bool IsProjectFileName(const fs::path& path) { return HasExtension(path, kProjectExtension); }
 
+fs::path DefaultPathFolder(int index) {
+  const fs::path userFolder = GetProgramFolder(TProgramFolderKind::User);
+  if (index == 0) return AddTrailingBackslash(userFolder);
+  if (index == 5) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty()) return AddTrailingBackslash(fs::path(pictures.toStdString()));
+  }
+  return AddTrailingBackslash(userFolder / "Documents");
+}
+
+void MakeDefaultPathsConsistent() {
+  std::vector<std::u16string>& paths = DispatcherOptions().paths;
+  paths.resize(kDefaultFolderCount);
+  for (int i = 0; i < kDefaultFolderCount; ++i) {
+    const fs::path folder = paths[i].empty() ? fs::path() : ExpandAbbreviatedPath(paths[i]);
+    paths[i] = (FolderExists(folder) ? AddTrailingBackslash(folder) : DefaultPathFolder(i)).u16string();
+  }
+}
+
 TDocDispatcher::TDocDispatcher() {
   static TDispatcherShellHooks shellHooks;
   SetDocShellHooks(&shellHooks);
@@ -177,6 +198,7 @@ void TDocDispatcher::StartUp() {
   const TCommandLine& commandLine = ProgramCommandLine();
   if (commandLine.Mode != TCommandLineMode::Print) ReopenPreviousDocuments();
   OpenCommandLineFiles();
+  MakeDefaultPathsConsistent();
   const TDispatcherOptions& options = DispatcherOptions();
   if (DocumentList().empty() && commandLine.Mode != TCommandLineMode::Print && options.newDocumentAtStart &&
       !HasCommandLineSwitch(TSwitch::NoNewDocument))

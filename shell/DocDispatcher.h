@@ -48,7 +48,10 @@ struct TDispatcherOptions {
   std::u16string docsToReload;
   std::u16string docToActivate;
   std::vector<std::u16string> windowPlacements;
+  // "Paths": the six default folders of the file dialogs.
+  std::vector<std::u16string> paths;
 };
+constexpr int kDefaultFolderCount = 6;
 TDispatcherOptions& DispatcherOptions();
 
 // What the dispatcher needs of the main window; the defaults do nothing.
@@ -139,3 +142,10 @@ bool IsDocumentOpen(const std::filesystem::path& path);
 // File kinds by extension, without regard to case (pictures: IsPictureFileName).
 bool IsDocumentFileName(const std::filesystem::path& path);
 bool IsProjectFileName(const std::filesystem::path& path);
+
+// The default of a default folder by its number: 0 the user folder, 5 the pictures folder, any
+// other the user folder's "Documents"; with a trailing separator.
+std::filesystem::path DefaultPathFolder(int index);
+// Gives "Paths" exactly six entries, each an existing folder with a trailing separator or its
+// default.
+void MakeDefaultPathsConsistent();

@@ -8,7 +8,7 @@
 #include "base/Folders.h"
 #include "base/Memory.h"
 #include "base/MessageBox.h"
-#include "base/OptionRecords.h"
+#include "base/ProgramOptions.h"
 #include "document/model/DocNames.h"
 #include "document/model/Document.h"
 #include "formats/SavingCommands.h"
@@ -65,8 +65,6 @@ bool LoadFromText(TDoc& doc, const std::string& text) {
 
 }  // namespace
 
-TTemplateOptions& TemplateOptions() { return OptionRecords().Get<TTemplateOptions>(); }
-
 bool EnsureTemplatesFolder() {
   const fs::path folder = GetTemplatesFolder();
   CreateFolderPath(folder);
@@ -93,13 +91,13 @@ std::string LoadTemplateResource(std::string_view name) {
 }
 
 fs::path GetFormatTemplateName(TDocFormat format) {
-  const TTemplateOptions& options = TemplateOptions();
+  const TDefDocTemplates& templates = DefDocTemplates();
   switch (format) {
-    case TDocFormat::WordBinary: return options.doc;
-    case TDocFormat::Docx: return options.docx;
-    case TDocFormat::Protected: return options.cod;
-    case TDocFormat::PlainText: return options.txt;
-    default: return options.rtf;
+    case TDocFormat::WordBinary: return templates.templateDoc;
+    case TDocFormat::Docx: return templates.templateDocx;
+    case TDocFormat::Protected: return templates.templateCod;
+    case TDocFormat::PlainText: return templates.templateTxt;
+    default: return templates.templateRtf;
   }
 }
 

@@ -15,15 +15,6 @@ class TDoc;
 constexpr const char* kNormalTemplateName = "Normal.rtf";
 constexpr const char* kPlainTemplateName = "Plain.rtf";
 
-// "DefDocTemplates": the template of each saveable format, relative to the templates folder.
-struct TTemplateOptions {
-  std::filesystem::path rtf = kNormalTemplateName;   // "Template_RTF"
-  std::filesystem::path doc = kNormalTemplateName;   // "Template_DOC"
-  std::filesystem::path docx = kNormalTemplateName;  // "Template_DOCX"
-  std::filesystem::path cod = kNormalTemplateName;   // "Template_COD"
-  std::filesystem::path txt = kPlainTemplateName;    // "Template_TXT"
-};
-TTemplateOptions& TemplateOptions();
 
 // The templates folder exists afterwards, made when missing.
 bool EnsureTemplatesFolder();
