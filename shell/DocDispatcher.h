@@ -34,7 +34,7 @@ enum TOpenFileFlag : uint32_t {
   ofNotRecent = 0x4,  // kept out of the recent documents
 };
 
-enum class TDropMode : uint8_t { Open = 0, InsertFiles = 1, InsertLinks = 2 };
+enum class TDropMode : uint8_t { Open = 0, InsertFiles = 1 };
 
 // The settings the dispatcher works by; the options holder reads and writes their keys.
 struct TDispatcherOptions {
@@ -51,6 +51,7 @@ struct TDispatcherOptions {
   // "Paths": the six default folders of the file dialogs.
   std::vector<std::u16string> paths;
 };
+constexpr int kDefaultFolderCount = 6;
 TDispatcherOptions& DispatcherOptions();
 
 // What the dispatcher needs of the main window; the defaults do nothing.
@@ -61,12 +62,16 @@ class TDispatcherWindowHooks {
   virtual void ShowEmptyState() {}
   // A document joined or left the list: captions, the Document Bar and the menus follow.
   virtual void DocumentListChanged() {}
+  // The document window's close question (which may offer to save); false when the user refused.
+  virtual bool QueryCloseDocument(TDoc& /*doc*/) { return true; }
   // The window of the document is to be at the place (left, top, width, height).
   virtual void PlaceDocumentWindow(TDoc& /*doc*/, int32_t /*left*/, int32_t /*top*/, int32_t /*width*/,
                                    int32_t /*height*/) {}
 };
 // Installs the hooks (null: the defaults) and returns the previous ones.
 TDispatcherWindowHooks* SetDispatcherWindowHooks(TDispatcherWindowHooks* hooks);
+// Asks the document's window whether it may close (which may offer to save).
+bool QueryCloseDocument(TDoc& doc);
 
 class TDocDispatcher {
  public:
@@ -107,9 +112,12 @@ class TDocDispatcher {
   std::filesystem::path documentToActivate;
 
  private:
+  void OfferSafeCopies();
+  void ReopenPreviousDocuments();
+  void OpenCommandLineFiles();
   void RestoreWindowPlacements();
-  void MakeDefaultPathsConsistent();
   TDoc* CreateStartDocument();
+  bool OpenPicture(const std::filesystem::path& path);
   void AppendDocument(std::unique_ptr<TDoc> doc);
 
   uint16_t m_state = 0;
@@ -135,6 +143,9 @@ bool IsDocumentOpen(const std::filesystem::path& path);
 bool IsDocumentFileName(const std::filesystem::path& path);
 bool IsProjectFileName(const std::filesystem::path& path);
 
-// The six default folders' defaults: 0 the user folder, 5 the pictures folder, else the user
-// folder's "Documents"; with a trailing separator.
+// The default of a default folder by its number: 0 the user folder, 5 the pictures folder, any
+// other the user folder's "Documents"; with a trailing separator.
 std::filesystem::path DefaultPathFolder(int index);
+// Gives "Paths" exactly six entries, each an existing folder with a trailing separator or its
+// default.
+void MakeDefaultPathsConsistent();
