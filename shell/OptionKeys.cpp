@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/LangManager.h"
+#include "base/MeasureUnits.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "base/AbbreviatedPaths.h"
@@ -13,7 +14,6 @@
 #include "document/ops/Envelope.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
-#include "platform/LocaleServices.h"
 #include "platform/SystemInfo.h"
 #include "platform/Utf.h"
 #include "shell/DocDispatcher.h"
@@ -231,6 +231,8 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
 
   store.OpenSection("General");
   ReadIntegers(store, g, kGeneralLaterIntegers);
+  // -1 (nothing stored) leaves the unit to the locale.
+  if (g.measurements >= 0) SetMeasurementUnit(static_cast<TMeasureUnit>(g.measurements));
   g.fontSizes = ReadFontSizes(store);
   g.userName = store.ReadWideString("UsrName", platform::Utf8ToUtf16(platform::UserName()));
   g.spellCheckFlags = store.ReadIntegerInRange("SCFlags", 0, 65535, 0x01F0) | 0x20;
@@ -888,12 +890,6 @@ void WriteOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
 
 bool IsOwnOptionSection(std::string_view section) {
   return std::find(std::begin(kOwnSections), std::end(kOwnSections), section) != std::end(kOwnSections);
-}
-
-int32_t MeasurementUnit() {
-  const int32_t stored = GeneralOptions().measurements;
-  if (stored >= 0) return stored;
-  return platform::LocaleMeasuresInMetric() ? 0 : 1;
 }
 
 platform::TScreenRect PlaceMainWindow(const platform::TScreenRect& stored, const platform::TScreenRect& screen,

@@ -19,9 +19,6 @@ void WriteOptionSections(TSettingsStorage& store, TOptionsHolder& holder);
 // True for a section (below the store's root) that ReadOptionSections and WriteOptionSections own.
 bool IsOwnOptionSection(std::string_view section);
 
-// The unit of measurement: "Measurements", or the locale's when it holds -1.
-int32_t MeasurementUnit();
-
 // The main window's place: the stored one unless, shrunk by 100 pixels on every side, it meets
 // no monitor; then the default place on the screen.
 platform::TScreenRect PlaceMainWindow(const platform::TScreenRect& stored, const platform::TScreenRect& screen,
