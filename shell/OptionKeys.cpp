@@ -145,6 +145,9 @@ TDocFormat FormatOfShortName(const std::string& name) {
   return TDocFormat::Rtf;
 }
 
+// Bit of "General" "Flags": a new document at start when none opens.
+constexpr uint32_t kGeneralFlagNewDocumentAtStart = 0x01000000;
+
 bool OldLayout() { return SettingsVersion <= kLastOldLayoutVersion; }
 
 // ---- "General" -----------------------------------------------------------------------------
@@ -206,6 +209,7 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   g.runCount = store.ReadInteger("RunCount", 0);
   g.lastCheckForUpdate = store.ReadInteger("LastChkForUpd", TodayDayNumber());
   g.flags = ReadFlags(store, "Flags", 0x250139F0) | 1u;
+  DispatcherOptions().newDocumentAtStart = (g.flags & kGeneralFlagNewDocumentAtStart) != 0;
   g.flagsDOn = ReadFlags(store, "FlagsDOn", 0x7FFFFFFF);
   g.flagsDOff = ReadFlags(store, "FlagsDOff", 0);
   ReadBytes<4>(store, "ODlgData", g.openDialogData, {1, 2, 75, 75}, {0, 0, 0, 0}, {3, 3, 95, 95});
@@ -266,7 +270,9 @@ void WriteGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   store.WriteInteger("LastRunVer", kCurrentSettingsVersion);
   store.WriteInteger("RunCount", g.runCount + 1);
   store.WriteInteger("LastChkForUpd", g.lastCheckForUpdate);
-  WriteFlags(store, "Flags", g.flags);
+  const bool newDocumentAtStart = DispatcherOptions().newDocumentAtStart;
+  WriteFlags(store, "Flags", newDocumentAtStart ? g.flags | kGeneralFlagNewDocumentAtStart
+                                                : g.flags & ~kGeneralFlagNewDocumentAtStart);
   if (g.flagsDOn != def.flagsDOn) WriteFlags(store, "FlagsDOn", g.flagsDOn);
   if (g.flagsDOff != def.flagsDOff) WriteFlags(store, "FlagsDOff", g.flagsDOff);
   WriteBytes(store, "ODlgData", g.openDialogData, def.openDialogData);
@@ -696,7 +702,7 @@ void ReadLoadSave(TSettingsStorage& store, TOptionsHolder& holder) {
   d.windowPlacements.clear();
   if (d.reopenDocuments) {
     d.docsToReload = store.ReadWideStringOrEmpty("DocsToReload");
-    d.docToActivate = store.ReadPath("ReloadDoc_ToActivate").u16string();
+    d.docToActivate = store.ReadWideStringOrEmpty("ReloadDoc_ToActivate");
     for (const std::string& entry : ReadList(store, "DocWndPlacement")) {
       d.windowPlacements.push_back(platform::Utf8ToUtf16(entry));
     }
@@ -736,7 +742,7 @@ void WriteLoadSave(TSettingsStorage& store, TOptionsHolder& holder) {
   WriteFlags(store, "Flags", flags);
   if (d.reopenDocuments) {
     store.WriteWideStringIfNotEmpty("DocsToReload", d.docsToReload);
-    store.WritePath("ReloadDoc_ToActivate", std::filesystem::path(d.docToActivate));
+    store.WriteWideStringIfNotEmpty("ReloadDoc_ToActivate", d.docToActivate);
     std::vector<std::string> placements;
     for (const std::u16string& entry : d.windowPlacements) placements.push_back(platform::Utf16ToUtf8(entry));
     WriteList(store, "DocWndPlacement", placements);

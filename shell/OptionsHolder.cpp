@@ -5,19 +5,15 @@
 #include <system_error>
 
 #include "base/CommandLine.h"
-#include "base/FileMessage.h"
 #include "base/Folders.h"
 #include "base/IniFile.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
-#include "base/RegistryEx.h"
+#include "base/OpenStorage.h"
 #include "platform/Screen.h"
 #include "shell/OptionKeys.h"
 
 namespace {
-
-// The key of old installations; an ini file copied from it keeps it as the root of every section.
-constexpr std::string_view kOldRegistryRoot = "\\Software\\Corvanta Word Zozavadiz\\";
 
 std::unique_ptr<TOptionsHolder> g_holder;
 
@@ -27,9 +23,11 @@ TOptionsHolder::TOptionsHolder() = default;
 TOptionsHolder::~TOptionsHolder() = default;
 
 std::filesystem::path TOptionsHolder::SettingsPath() const {
-  if (HasCommandLineSwitch(TSwitch::SettingsFile)) {
-    const std::filesystem::path named = GetCommandLineSwitchValue(TSwitch::SettingsFile, "");
-    if (!named.empty()) return ResolveSettingsPath(named);
+  // The name as given: one without a folder lies in the user folder, not the working folder.
+  const TCommandLine& commandLine = ProgramCommandLine();
+  const size_t position = static_cast<size_t>(commandLine.FindSwitchArg(SwitchName(TSwitch::SettingsFile)));
+  if (position > 0 && position < commandLine.Arguments().size()) {
+    return ResolveSettingsPath(commandLine.Arguments()[position]);
   }
   return ResolveSettingsPath(kSettingsFileName);
 }
@@ -45,29 +43,10 @@ TSettingsStorage& TOptionsHolder::OpenStorage() {
 }
 
 void TOptionsHolder::ChooseStorage() {
-  if (HasCommandLineSwitch(TSwitch::DefaultSettings)) {
-    m_store = std::make_unique<TSettingsStorage>();
-    return;
-  }
-  const std::filesystem::path path = SettingsPath();
-  std::error_code error;
-  const bool exists = std::filesystem::is_regular_file(path, error);
-  if (!exists && HasCommandLineSwitch(TSwitch::SettingsFile)) ShowErrorFmtW(kMsgCannotOpenFile, path.u16string());
-  if (exists) {
-    auto file = std::make_unique<TIniFile>(path, TIniFileMode::Read, TIniFileBytes::AsStored);
-    if (file->SectionExists(std::string(kOldRegistryRoot) + "Internal")) file->Path = kOldRegistryRoot;
-    m_store = std::move(file);
-    return;
-  }
-  if (!PortableMode) {
-    auto registry = std::make_unique<TRegistryEx>();
-    registry->Path = kOldRegistryRoot;
-    if (registry->SectionExists("Edit")) {
-      m_store = std::move(registry);
-      return;
-    }
-  }
-  m_store = std::make_unique<TSettingsStorage>();
+  TStorageChoice choice;
+  choice.nullStore = HasCommandLineSwitch(TSwitch::DefaultSettings);
+  if (HasCommandLineSwitch(TSwitch::SettingsFile)) choice.settingsFile = SettingsPath();
+  m_store = ::OpenStorage(choice);
 }
 
 void TOptionsHolder::LoadOptions() {
