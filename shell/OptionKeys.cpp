@@ -148,6 +148,20 @@ TDocFormat FormatOfShortName(const std::string& name) {
 // Bit of "General" "Flags": a new document at start when none opens.
 constexpr uint32_t kGeneralFlagNewDocumentAtStart = 0x01000000;
 
+// Old settings split long values into a section of their own: the section being read is opened
+// again afterwards.
+std::string ReadLongValue(TSettingsStorage& store, std::string_view section, std::string_view name) {
+  std::string text = store.ReadLongString(name, {});
+  store.OpenSection(section);
+  return text;
+}
+
+std::vector<uint8_t> ReadBinaryValue(TSettingsStorage& store, std::string_view section, std::string_view name) {
+  std::vector<uint8_t> bytes = store.ReadBinary(name);
+  store.OpenSection(section);
+  return bytes;
+}
+
 bool OldLayout() { return SettingsVersion <= kLastOldLayoutVersion; }
 
 // ---- "General" -----------------------------------------------------------------------------
@@ -182,7 +196,7 @@ const TIntegerKey<TGeneralOptions> kGeneralLaterIntegers[] = {
 
 // Sizes outside 2..2000 go, the rest sorted without repeats; nothing left takes the defaults.
 std::vector<int32_t> ReadFontSizes(TSettingsStorage& store) {
-  const std::vector<uint8_t> bytes = store.ReadBinary("FontSizes");
+  const std::vector<uint8_t> bytes = ReadBinaryValue(store, "General", "FontSizes");
   std::vector<int32_t> sizes;
   for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
     const int32_t size = static_cast<int32_t>(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
@@ -230,7 +244,8 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   g.horizontalRuleProps = ReadText(store, "HRProps", TGeneralOptions{}.horizontalRuleProps);
   store.ReadBinaryFixed("DropCapProps", g.dropCapData.data(), kDropCapDefault, g.dropCapData.size());
   g.dropCapFont = ReadText(store, "DropCapFont");
-  g.savedSearches = platform::Utf16ToUtf8(DecodeSettingsText(store.ReadLongString("SavedSearches", {})));
+  g.savedSearches = platform::Utf16ToUtf8(
+      DecodeSettingsText(ReadLongValue(store, OldLayout() ? "Internal" : "General", "SavedSearches")));
   g.batchFindReplace = Sorted(ReadList(store, "BFR"));
 
   store.OpenSection("General");
@@ -243,13 +258,12 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   ReadBytes<3>(store, "InsPgNum", g.insertPageNumbers, {1, 2, 1}, {0, 0, 0}, {1, 4, 1});
   g.tocFieldCode = ReadText(store, "TOC", DefaultTocFieldCode());
   g.tocTemplate = ReadText(store, "TocTempl");
-  DecodeOptionalMessageAnswers(store.ReadBinary("OptMsg"));
-  g.favoriteFonts = OldLayout() ? SplitList(ReadText(store, "FontHistory")) : ReadList(store, "FavFonts");
-  if (!store.ReadString(OldLayout() ? "FontHistory" : "FavFonts", "\x01").starts_with('\x01')) {
-    g.favoriteFonts = Sorted(g.favoriteFonts);
-  } else {
-    g.favoriteFonts = kDefaultFavoriteFonts;
-  }
+  DecodeOptionalMessageAnswers(ReadBinaryValue(store, "General", "OptMsg"));
+  const std::string fonts = OldLayout() ? ReadLongValue(store, "General", "FontHistory")
+                                        : store.ReadString("FavFonts", "\x01");
+  g.favoriteFonts = fonts.starts_with('\x01') || (OldLayout() && fonts.empty())
+                        ? kDefaultFavoriteFonts
+                        : Sorted(SplitList(platform::Utf16ToUtf8(DecodeSettingsText(fonts))));
   g.favoriteSymbols = ReadList(store, "FavSymbols");
   holder.EbookMeta.Decode(store.ReadString("EbookMeta", {}));
   holder.WritingData.Decode(store.ReadString("WritingData", {}));
@@ -809,8 +823,8 @@ void ReadOtherSections(TSettingsStorage& store) {
   o.flags = store.ReadInteger("Flags", 91);
   o.minDistance = store.ReadIntegerInRange("MinDistance", 1, 500, 15);
   o.sentenceSize = store.ReadIntegerInRange("SentSize", 2, 500, 25);
-  if (OldLayout()) store.OpenSection("OverusedWords\\LangCustomData");
-  o.customData = store.ReadLongString(OldLayout() ? "LangCustomData" : "CustomData", {});
+  o.customData = OldLayout() ? ReadLongValue(store, "OverusedWords", "OverusedWords\\LangCustomData")
+                             : ReadLongValue(store, "OverusedWords", "CustomData");
 }
 
 void WritePrint(TSettingsStorage& store) {
