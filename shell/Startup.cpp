@@ -136,7 +136,6 @@ int RunGuardedRegion(std::unique_ptr<TStandInMainWindow>& mainWindow, std::uniqu
     if (previous) previous(done);
   });
   g_runState.startupFinished = true;
-  platform::ui::WatchForSessionEnd();
   const int result = QApplication::exec();
   platform::ui::SetIdleHook(previous);
 
@@ -180,6 +179,8 @@ int RunGuarded(const std::function<int()>& region) {
 int RunProgram(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kProgramTitle));
+  // A session that ends during the start is served once the message loop runs.
+  platform::ui::WatchForSessionEnd();
   (void)AddStartAtom();
 
   // The start procedures.
