@@ -148,7 +148,14 @@ bool CanBuildDialog() {
          !ShellServices().IsTerminating();
 }
 
-// The last resort when the program's own dialog cannot be shown.
+std::array<std::string, kMessageButtonCount> DefaultButtonCaptions() {
+  std::array<std::string, kMessageButtonCount> captions;
+  for (int i = 0; i < kMessageButtonCount; ++i) captions[i] = std::string(UiText(kTxtButtonCaptions + i));
+  return captions;
+}
+
+}  // namespace
+
 int ShowSystemMessage(const std::string& text) {
   platform::TPrompt prompt;
   prompt.kind = platform::TPromptKind::SystemMessage;
@@ -168,13 +175,6 @@ int ShowSystemMessage(const std::string& text) {
   return kResultCancel;
 }
 
-std::array<std::string, kMessageButtonCount> DefaultButtonCaptions() {
-  std::array<std::string, kMessageButtonCount> captions;
-  for (int i = 0; i < kMessageButtonCount; ++i) captions[i] = std::string(UiText(kTxtButtonCaptions + i));
-  return captions;
-}
-
-}  // namespace
 
 int ButtonResult(int button) {
   static constexpr int kResults[kMessageButtonCount] = {

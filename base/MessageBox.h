@@ -106,6 +106,8 @@ void ShowWarning(std::string_view text);
 void ShowWarningFmt(std::string_view format, std::string_view argument);
 void ShowWarningFmtW(std::string_view format, std::u16string_view argument);
 void ShowError(std::string_view text);
+// The plain error box, the last resort when the program's own dialog cannot be shown.
+int ShowSystemMessage(const std::string& text);
 void ShowErrorFmtW(std::string_view format, std::u16string_view argument);
 
 // Shows optional message `id` with its own buttons, or returns its remembered answer unseen.

@@ -4,6 +4,7 @@
 
 TGeneralOptions& GeneralOptions() { return OptionRecords().Get<TGeneralOptions>(); }
 TDefDocTemplates& DefDocTemplates() { return OptionRecords().Get<TDefDocTemplates>(); }
+TEnvelopeTexts& EnvelopeTexts() { return OptionRecords().Get<TEnvelopeTexts>(); }
 TNewDocParams& NewDocParams() { return OptionRecords().Get<TNewDocParams>(); }
 TMainWindowPlace& MainWindowPlace() { return OptionRecords().Get<TMainWindowPlace>(); }
 TPreviewOptions& PreviewOptions() { return OptionRecords().Get<TPreviewOptions>(); }

@@ -54,7 +54,7 @@ struct TGeneralOptions {
   std::string dropCapFont;              // "DropCapFont"
   std::string savedSearches;            // "SavedSearches", lines joined by CR LF
   std::vector<std::string> batchFindReplace;  // "BFR", sorted
-  int32_t measurements = 0;             // "Measurements" 0..4, the locale's unit when not stored
+  int32_t measurements = -1;            // "Measurements" 0..4; -1 follows the locale
   int32_t histories = 10;               // "Histories"
   std::vector<int32_t> fontSizes;       // "FontSizes" in half points; filled by reading
   std::u16string userName;              // "UsrName"; the login name when not stored
@@ -82,6 +82,18 @@ struct TDefDocTemplates {
               templateCod = "Normal.rtf", templateTxt = "Plain.rtf";  // "Template_RTF", ...
 };
 TDefDocTemplates& DefDocTemplates();
+
+// "Envelopes": the envelope dialog's texts (its measures are the envelope options of documents).
+struct TEnvelopeTexts {
+  std::filesystem::path lastAddressBook;  // "LastAddrBook"
+  std::string lastAddress;                // "LastAddr"
+  std::vector<std::string> csvNames;      // "CSVNames"
+  std::string csvTemplate;                // "CSVTemplate"
+  std::array<uint8_t, 3> flags{0, 5, 0};  // "Flags"
+  std::string returnAddress;              // "RetAddr"
+  std::string addressFont;                // "AddrFont": RTF of the address format document
+};
+TEnvelopeTexts& EnvelopeTexts();
 
 // "NewDocParams" (its window and view-mode keys are the document dispatcher's options).
 struct TNewDocParams {

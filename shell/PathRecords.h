@@ -28,7 +28,7 @@ class TPathRecords {
   TPathRecordKind Kind() const { return m_kind; }
   // Sorted by path.
   const std::vector<TPathRecord>& Entries() const { return m_entries; }
-  // The record of the path (compared without regard to case), or null.
+  // The record of the path, or null.
   const TPathRecord* Find(std::u16string_view path) const;
   TPathRecord& Set(std::u16string_view path, std::vector<uint8_t> data);
   void Clear() { m_entries.clear(); }
