@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
+#include <utility>
 
 #include "base/MessageDlgForm.h"
 #include "base/ShellServices.h"
@@ -252,12 +253,13 @@ std::string FormatOneArgument(std::string_view format, std::string_view argument
 int RunMessageDialog() {
   TMessageDlgInfo& info = MessageDlgInfo();
   const uint8_t id = info.OptMsgId;
+  const bool escapeGivesCancel = std::exchange(info.EscapeGivesCancel, false);
   if (IsRemembered(id)) return ButtonResult(OptionalMessageAnswers()[id] & 0x7F);
 
   TMessageDlgForm form(info);
   const platform::TPromptAnswer answer = platform::AskUser(form.Prompt(), [&form] { return form.RunModal(); });
   const bool escape = answer.choice == platform::kPromptEscape;
-  const int button = escape ? form.EscButtonNumber() : form.ButtonAtChoice(answer.choice);
+  const int button = escape ? (escapeGivesCancel ? -1 : form.EscButtonNumber()) : form.ButtonAtChoice(answer.choice);
   int result = button >= 0 ? ButtonResult(button) : kResultCancel;
 
   // Esc and Cancel never record an answer.
@@ -270,7 +272,7 @@ int RunMessageDialog() {
       info.OptMsgId = id;
     }
   }
-  if (result == kResultCancel && !(info.Buttons & kMbCancel)) result = (info.Buttons & kMbNo) ? kResultNo : kResultOk;
+  if (result == kResultCancel && !(info.Buttons & kMbCancel) && !escapeGivesCancel) result = (info.Buttons & kMbNo) ? kResultNo : kResultOk;
   return result;
 }
 

@@ -65,6 +65,9 @@ struct TMessageDlgInfo {
   int LastButton = -1;     // placed after all other buttons
   std::string Caption;     // overrides the kind's caption
   uint8_t OptMsgId = kNoOptionalMessage;
+  // Esc answers Cancel even in a box without a Cancel button, for callers that must tell it
+  // from No; holds for the next box only.
+  bool EscapeGivesCancel = false;
 };
 TMessageDlgInfo& MessageDlgInfo();
 

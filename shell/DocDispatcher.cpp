@@ -211,11 +211,13 @@ void TDocDispatcher::OfferSafeCopies() {
   if (m_safeCopies.empty()) return;
   const std::string question =
       FormatOneArgument(OptionalMessages[kOptMsgSafeCopies].text, std::to_string(m_safeCopies.size()));
+  // Only a No given now deletes: Esc and a remembered answer keep the copies for the next start.
+  const bool remembered = (OptionalMessageAnswers()[kOptMsgSafeCopies] & 0x80) != 0;
+  MessageDlgInfo().EscapeGivesCancel = true;
   const int answer = ShowOptionalMessage(question, TMessageKind::Confirmation, kOptMsgSafeCopies);
   if (answer == kResultYes) {
     for (const fs::path& copy : m_safeCopies) (void)OpenDocumentFile(copy, TDocFormat::Detect, ofRestoredSafeCopy);
-  } else if (answer == kResultNo) {
-    // Only an explicit No gives the copies up: Esc keeps them for the next start.
+  } else if (answer == kResultNo && !remembered) {
     for (const fs::path& copy : m_safeCopies) {
       std::error_code ignored;  // a copy that cannot be deleted is offered again next time
       fs::remove(copy, ignored);
