@@ -19,7 +19,10 @@
 #include "base/TempFiles.h"
 #include "base/Uninstaller.h"
 #include "commands/Command.h"
+#include "document/ops/OperationMethods.h"
 #include "formats/Backups.h"
+#include "formats/DocumentLoader.h"
+#include "formats/WriterFrame.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SessionEnd.h"
 #include "shell/ChangeSysFolderForm.h"
@@ -190,6 +193,10 @@ int RunProgram(int argc, char* argv[]) {
   SetOptionRecords(&options);
   CreateOptionsHolder();
   CreateCommandManager();
+  // Documents are read, written and edited through what these install.
+  InstallOperationMethods();
+  InstallDocumentLoader();
+  InstallDocumentWriter();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   InitCommandLine(std::move(arguments));
 
