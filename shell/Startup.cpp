@@ -19,7 +19,10 @@
 #include "base/TempFiles.h"
 #include "base/Uninstaller.h"
 #include "commands/Command.h"
+#include "document/ops/OperationMethods.h"
 #include "formats/Backups.h"
+#include "formats/DocumentLoader.h"
+#include "formats/WriterFrame.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SessionEnd.h"
 #include "shell/ChangeSysFolderForm.h"
@@ -203,6 +206,10 @@ int RunProgram(int argc, char* argv[]) {
   TOptionRecords options;
   SetOptionRecords(&options);
   CreateOptionsHolder();
+  // The document model's operations, the readers and the writers.
+  InstallOperationMethods();
+  InstallDocumentLoader();
+  InstallDocumentWriter();
   CreateCommandManager();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   InitCommandLine(std::move(arguments));
