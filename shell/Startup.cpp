@@ -211,10 +211,6 @@ int RunProgram(int argc, char* argv[]) {
   InstallDocumentLoader();
   InstallDocumentWriter();
   CreateCommandManager();
-  // Documents are read, written and edited through what these install.
-  InstallOperationMethods();
-  InstallDocumentLoader();
-  InstallDocumentWriter();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   InitCommandLine(std::move(arguments));
 
