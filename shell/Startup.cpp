@@ -90,6 +90,26 @@ class TStandInMainWindow final : public TInstanceHost {
 
 TProgramRunState g_runState;
 
+// Opens the documents a second start handed over, one per idle pass, while it lives.
+class THandedOverFiles {
+ public:
+  explicit THandedOverFiles(TInstanceReceiver& receiver) {
+    m_previous = platform::ui::SetIdleHook([&receiver, this](bool& done) {
+      if (std::optional<TPendingFile> file = receiver.TakePendingFile()) {
+        if (DocDispatcher()) (void)DocDispatcher()->OpenPath(file->path);
+        done = false;
+      }
+      if (m_previous) m_previous(done);
+    });
+  }
+  ~THandedOverFiles() { platform::ui::SetIdleHook(m_previous); }
+  THandedOverFiles(const THandedOverFiles&) = delete;
+  THandedOverFiles& operator=(const THandedOverFiles&) = delete;
+
+ private:
+  platform::ui::TIdleHook m_previous;
+};
+
 // The steps between the settings and the message loop, and the shut-down's first three.
 int RunGuardedRegion(std::unique_ptr<TStandInMainWindow>& mainWindow, std::unique_ptr<TDocDispatcher>& dispatcher) {
   const TCommandLine& commandLine = ProgramCommandLine();
@@ -129,18 +149,12 @@ int RunGuardedRegion(std::unique_ptr<TStandInMainWindow>& mainWindow, std::uniqu
   ProgramStarting = false;
   if (!mainWindow->IsMinimised()) mainWindow->Show();
 
-  // A second start's documents open one per idle pass.
-  TStandInMainWindow* window = mainWindow.get();
-  const platform::ui::TIdleHook previous = platform::ui::SetIdleHook([window, &previous](bool& done) {
-    if (std::optional<TPendingFile> file = window->Receiver().TakePendingFile()) {
-      if (DocDispatcher()) (void)DocDispatcher()->OpenPath(file->path);
-      done = false;
-    }
-    if (previous) previous(done);
-  });
   g_runState.startupFinished = true;
-  const int result = QApplication::exec();
-  platform::ui::SetIdleHook(previous);
+  int result = 0;
+  {
+    const THandedOverFiles handedOver(mainWindow->Receiver());
+    result = QApplication::exec();
+  }
 
   // Shut-down: what the next run reopens is recorded before the options are written.
   dispatcher->ShutDown();
@@ -192,11 +206,11 @@ int RunProgram(int argc, char* argv[]) {
   TOptionRecords options;
   SetOptionRecords(&options);
   CreateOptionsHolder();
-  CreateCommandManager();
-  // Documents are read, written and edited through what these install.
+  // The document model's operations, the readers and the writers.
   InstallOperationMethods();
   InstallDocumentLoader();
   InstallDocumentWriter();
+  CreateCommandManager();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   InitCommandLine(std::move(arguments));
 

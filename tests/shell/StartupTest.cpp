@@ -139,6 +139,34 @@ TEST_F(ProgramRunTest, ASecondStartHandsOverAndSavesNothing) {
   EXPECT_NE(Settings().find("RunCount=1"), std::string::npos);
 }
 
+TEST_F(ProgramRunTest, HandedOverDocumentsOpenAndTheNextRunReopensThem) {
+  const fs::path userFolder = root / "home" / "Documents" / "Corvanta";
+  fs::create_directories(userFolder);
+  std::ofstream(userFolder / "Corvanta.ini") << "[LoadSave]\r\nFlags=" << (0x5AB3 | 0x40) << "\r\n";
+  const fs::path first = root / "first.rtf", second = root / "second.rtf";
+  std::ofstream(first) << "{\\rtf1 First\\par}";
+  std::ofstream(second) << "{\\rtf1 Second\\par}";
+  const std::string reopened = "DocsToReload=" + first.string() + ";" + second.string();
+  {
+    QProcess running;
+    Start(running, {QString::fromStdString(first.string())});
+    QProcess handingOver;
+    handingOver.setProcessEnvironment(environment);
+    handingOver.start(QStringLiteral(CORVANTA_QEL), {QString::fromStdString(second.string())});
+    ASSERT_TRUE(handingOver.waitForFinished(60000));
+    EXPECT_EQ(handingOver.exitCode(), 0);
+    // The running copy opens it at its next idle pass.
+    std::this_thread::sleep_for(3s);
+    ASSERT_EQ(End(running), 0);
+    EXPECT_NE(Settings().find(reopened), std::string::npos) << Settings();
+  }
+  QProcess next;
+  Start(next);
+  ASSERT_EQ(End(next), 0);
+  EXPECT_NE(Settings().find(reopened), std::string::npos) << Settings();
+  EXPECT_NE(Settings().find("RunCount=2"), std::string::npos);
+}
+
 TEST_F(ProgramRunTest, DontSaveSettingsWritesNothing) {
   QProcess program;
   Start(program, {QStringLiteral("-dss")});
