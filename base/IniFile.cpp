@@ -25,6 +25,23 @@ const std::string* TIniFileGroup::Find(std::string_view name) const {
   return it == m_names.end() ? nullptr : &m_values[it->second];
 }
 
+std::vector<std::pair<std::string, std::string>> TIniFileGroup::Entries() const {
+  std::vector<std::pair<std::string, std::string>> entries(m_values.size());
+  for (const auto& [name, index] : m_names) entries[index] = {name, m_values[index]};
+  return entries;
+}
+
+std::vector<std::string> TIniFile::SectionNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, group] : m_sections) names.push_back(name);
+  return names;
+}
+
+const TIniFileGroup* TIniFile::FindSection(std::string_view fullName) const {
+  const auto it = m_sections.find(fullName);
+  return it == m_sections.end() ? nullptr : &it->second;
+}
+
 TIniFile::TIniFile(std::filesystem::path fileName, TIniFileMode mode, TIniFileBytes bytes)
     : m_fileName(std::move(fileName)), m_mode(mode) {
   if (mode == TIniFileMode::Write) return;

@@ -20,6 +20,8 @@ class TIniFileGroup {
   void Add(std::string name, std::string value);
   // The value of a name, or nullptr.
   const std::string* Find(std::string_view name) const;
+  // Every name and value, in file order.
+  std::vector<std::pair<std::string, std::string>> Entries() const;
 
  private:
   std::map<std::string, size_t, std::less<>> m_names;  // name -> index into m_values
@@ -40,6 +42,10 @@ class TIniFile : public TSettingsStorage {
   void WriteBool(std::string_view name, bool value) override;
   void WriteInteger(std::string_view name, int32_t value) override;
   void WriteString(std::string_view name, std::string_view value) override;
+
+  // The sections a reader found (full names, below no root), and one of them; null when missing.
+  std::vector<std::string> SectionNames() const;
+  const TIniFileGroup* FindSection(std::string_view fullName) const;
 
   // Writes the file beside the old one and renames it over it, so a failure keeps the old
   // settings; a failure is reported once per file and run. False when the file was not written.

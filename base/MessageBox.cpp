@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
+#include <utility>
 
 #include "base/MessageDlgForm.h"
 #include "base/ShellServices.h"
@@ -147,7 +148,14 @@ bool CanBuildDialog() {
          !ShellServices().IsTerminating();
 }
 
-// The last resort when the program's own dialog cannot be shown.
+std::array<std::string, kMessageButtonCount> DefaultButtonCaptions() {
+  std::array<std::string, kMessageButtonCount> captions;
+  for (int i = 0; i < kMessageButtonCount; ++i) captions[i] = std::string(UiText(kTxtButtonCaptions + i));
+  return captions;
+}
+
+}  // namespace
+
 int ShowSystemMessage(const std::string& text) {
   platform::TPrompt prompt;
   prompt.kind = platform::TPromptKind::SystemMessage;
@@ -167,13 +175,6 @@ int ShowSystemMessage(const std::string& text) {
   return kResultCancel;
 }
 
-std::array<std::string, kMessageButtonCount> DefaultButtonCaptions() {
-  std::array<std::string, kMessageButtonCount> captions;
-  for (int i = 0; i < kMessageButtonCount; ++i) captions[i] = std::string(UiText(kTxtButtonCaptions + i));
-  return captions;
-}
-
-}  // namespace
 
 int ButtonResult(int button) {
   static constexpr int kResults[kMessageButtonCount] = {
@@ -252,12 +253,13 @@ std::string FormatOneArgument(std::string_view format, std::string_view argument
 int RunMessageDialog() {
   TMessageDlgInfo& info = MessageDlgInfo();
   const uint8_t id = info.OptMsgId;
+  const bool escapeGivesCancel = std::exchange(info.EscapeGivesCancel, false);
   if (IsRemembered(id)) return ButtonResult(OptionalMessageAnswers()[id] & 0x7F);
 
   TMessageDlgForm form(info);
   const platform::TPromptAnswer answer = platform::AskUser(form.Prompt(), [&form] { return form.RunModal(); });
   const bool escape = answer.choice == platform::kPromptEscape;
-  const int button = escape ? form.EscButtonNumber() : form.ButtonAtChoice(answer.choice);
+  const int button = escape ? (escapeGivesCancel ? -1 : form.EscButtonNumber()) : form.ButtonAtChoice(answer.choice);
   int result = button >= 0 ? ButtonResult(button) : kResultCancel;
 
   // Esc and Cancel never record an answer.
@@ -270,7 +272,7 @@ int RunMessageDialog() {
       info.OptMsgId = id;
     }
   }
-  if (result == kResultCancel && !(info.Buttons & kMbCancel)) result = (info.Buttons & kMbNo) ? kResultNo : kResultOk;
+  if (result == kResultCancel && !(info.Buttons & kMbCancel) && !escapeGivesCancel) result = (info.Buttons & kMbNo) ? kResultNo : kResultOk;
   return result;
 }
 

@@ -65,6 +65,9 @@ struct TMessageDlgInfo {
   int LastButton = -1;     // placed after all other buttons
   std::string Caption;     // overrides the kind's caption
   uint8_t OptMsgId = kNoOptionalMessage;
+  // Esc answers Cancel even in a box without a Cancel button, for callers that must tell it
+  // from No; holds for the next box only.
+  bool EscapeGivesCancel = false;
 };
 TMessageDlgInfo& MessageDlgInfo();
 
@@ -103,6 +106,8 @@ void ShowWarning(std::string_view text);
 void ShowWarningFmt(std::string_view format, std::string_view argument);
 void ShowWarningFmtW(std::string_view format, std::u16string_view argument);
 void ShowError(std::string_view text);
+// The plain error box, the last resort when the program's own dialog cannot be shown.
+int ShowSystemMessage(const std::string& text);
 void ShowErrorFmtW(std::string_view format, std::u16string_view argument);
 
 // Shows optional message `id` with its own buttons, or returns its remembered answer unseen.

@@ -90,6 +90,10 @@ std::u16string TSettingsStorage::ReadWideString(std::string_view name, std::u16s
   static constexpr std::string_view kMissing("\x01missing\x01", 9);
   const std::string text = ReadString(name, kMissing);
   if (text == kMissing) return std::u16string(def);
+  return DecodeSettingsText(text);
+}
+
+std::u16string DecodeSettingsText(std::string_view text) {
   if (SettingsVersion > kLastAnsiSettingsVersion) return platform::Utf8ToUtf16(text);
   return platform::DecodeCodePage(text, platform::SystemAnsiCodePage());
 }

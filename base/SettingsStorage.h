@@ -76,6 +76,10 @@ class TSettingsStorage {
   std::vector<size_t> m_pathStack;
 };
 
+// 8-bit settings text as UTF-16: UTF-8 in settings of version 4.2 or later, the ANSI code page
+// in older ones.
+std::u16string DecodeSettingsText(std::string_view text);
+
 // Lower-case hex digits, high nibble first.
 std::string EncodeHex(const uint8_t* data, size_t n);
 // Decodes pairs of hex digits of either case into `out` (at most `capacity` bytes); stops at

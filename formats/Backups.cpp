@@ -42,37 +42,6 @@ std::u16string FoldCase(std::u16string text) {
   return text;
 }
 
-// A backup in the folder: the document it keeps (its key, the name without the date part) and when.
-struct TBackupEntry {
-  std::filesystem::path file;
-  std::u16string key;
-  std::u16string datePart;
-  TClock::time_point written;
-};
-
-// The key and date part of a backup's name; none for a name that carries no date part.
-std::optional<TBackupEntry> SplitBackupName(const std::filesystem::path& file) {
-  const std::u16string name = file.filename().u16string();
-  const std::u16string extension = file.extension().u16string();
-  for (const std::u16string& tail : {extension, std::u16string()}) {
-    const size_t stemLength = name.size() - tail.size();
-    if (stemLength <= kDatePartLength) continue;
-    const std::u16string datePart = name.substr(stemLength - kDatePartLength, kDatePartLength);
-    if (!IsBackupNameSuffix(datePart)) continue;
-    TBackupEntry entry;
-    entry.file = file;
-    entry.key = name.substr(0, stemLength - kDatePartLength) + tail;
-    entry.datePart = datePart;
-    return entry;
-  }
-  return std::nullopt;
-}
-
-std::filesystem::path BackupFolder() {
-  const std::filesystem::path& folder = BackupOptions().folder;
-  return folder.empty() ? GetProgramFolder(TProgramFolderKind::User) / "Backup" : folder;
-}
-
 // The name the document's backups are kept under.
 std::filesystem::path DocumentKey(const TDoc& doc) {
   if (doc.fileSettings.isZoridaVuro) return GetZoridaVuroFile().filename();
@@ -102,6 +71,50 @@ void Prune(const std::filesystem::path& file) { (void)platform::DeleteFileNoFoll
 }  // namespace
 
 TBackupOptions& BackupOptions() { return OptionRecords().Get<TBackupOptions>(); }
+
+std::optional<TBackupEntry> SplitBackupName(const std::filesystem::path& file) {
+  const std::u16string name = file.filename().u16string();
+  const std::u16string extension = file.extension().u16string();
+  for (const std::u16string& tail : {extension, std::u16string()}) {
+    const size_t stemLength = name.size() - tail.size();
+    if (stemLength <= kDatePartLength) continue;
+    const std::u16string datePart = name.substr(stemLength - kDatePartLength, kDatePartLength);
+    if (!IsBackupNameSuffix(datePart)) continue;
+    TBackupEntry entry;
+    entry.file = file;
+    entry.key = name.substr(0, stemLength - kDatePartLength) + tail;
+    entry.datePart = datePart;
+    return entry;
+  }
+  return std::nullopt;
+}
+
+std::filesystem::path BackupFolder() {
+  const std::filesystem::path& folder = BackupOptions().folder;
+  return folder.empty() ? GetProgramFolder(TProgramFolderKind::User) / "Backup" : folder;
+}
+
+bool SameBackupDocument(const TBackupEntry& a, const TBackupEntry& b) { return FoldCase(a.key) == FoldCase(b.key); }
+
+std::vector<TBackupEntry> ListBackups(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  FindFilesInTree(folder, "*", files, false);
+  std::vector<TBackupEntry> backups;
+  for (const std::filesystem::path& file : files) {
+    std::optional<TBackupEntry> entry = SplitBackupName(file);
+    if (!entry) continue;
+    const auto written = platform::LastWriteTime(file);
+    if (!written) continue;
+    entry->written = *written;
+    backups.push_back(std::move(*entry));
+  }
+  std::sort(backups.begin(), backups.end(), [](const TBackupEntry& a, const TBackupEntry& b) {
+    const std::u16string keyA = FoldCase(a.key);
+    const std::u16string keyB = FoldCase(b.key);
+    return keyA != keyB ? keyA < keyB : a.datePart < b.datePart;
+  });
+  return backups;
+}
 
 int32_t BackupCountLimit(int32_t index) {
   return kBackupCounts[static_cast<size_t>(std::clamp<int32_t>(index, 0, kBackupCounts.size() - 1))];
@@ -140,28 +153,16 @@ bool MakeBackupCopy(TDoc* doc, const std::filesystem::path& givenSource, uint32_
   if (!pruneOnly) CreateFolderPath(folder);
 
   const TClock::time_point now = CurrentTime();
-  std::vector<std::filesystem::path> files;
-  FindFilesInTree(folder, "*", files, false);
+  // Only backups are ever deleted: anything else the folder holds is the user's.
   std::vector<TBackupEntry> backups;
-  for (const std::filesystem::path& file : files) {
-    // Only backups are ever deleted: anything else the folder holds is the user's.
-    std::optional<TBackupEntry> entry = SplitBackupName(file);
-    if (!entry) continue;
-    const auto written = platform::LastWriteTime(file);
-    if (!written) continue;
-    entry->written = *written;
+  for (TBackupEntry& entry : ListBackups(folder)) {
     if (options.removeOld &&
-        WholeSeconds(entry->written) < WholeSeconds(now) - int64_t{options.removeAfterDays} * 86400) {
-      Prune(file);
+        WholeSeconds(entry.written) < WholeSeconds(now) - int64_t{options.removeAfterDays} * 86400) {
+      Prune(entry.file);
       continue;
     }
-    backups.push_back(std::move(*entry));
+    backups.push_back(std::move(entry));
   }
-  std::sort(backups.begin(), backups.end(), [](const TBackupEntry& a, const TBackupEntry& b) {
-    const std::u16string keyA = FoldCase(a.key);
-    const std::u16string keyB = FoldCase(b.key);
-    return keyA != keyB ? keyA < keyB : a.datePart < b.datePart;
-  });
 
   std::filesystem::path source = givenSource;
   if (source.empty() && doc != nullptr) source = doc->fileSettings.isZoridaVuro ? GetZoridaVuroFile() : doc->fileName;

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TDoc;
 
@@ -49,3 +51,21 @@ enum TBackupFlag : uint32_t {
 std::filesystem::path MakeBackupFileName(const std::filesystem::path& name, std::chrono::system_clock::time_point written);
 // True for the 14 characters a backup name carries before its extension (" 24-01-31 1405").
 bool IsBackupNameSuffix(std::u16string_view suffix);
+
+// A backup in the backup folder: the document it keeps (its name without the date part) and when.
+struct TBackupEntry {
+  std::filesystem::path file;
+  std::u16string key;       // the document's file name, "Report.rtf" for "Report 24-05-17 0930.rtf"
+  std::u16string datePart;  // " 24-05-17 0930"
+  std::chrono::system_clock::time_point written;
+};
+// The document name and date part of a backup's name; none for a name that carries no date part
+// or nothing before it.
+std::optional<TBackupEntry> SplitBackupName(const std::filesystem::path& file);
+// "BackupFolder", by default "Backup" in the user folder.
+std::filesystem::path BackupFolder();
+// The backups of the folder tree grouped by document (letter case ignored), each group oldest
+// first. Files not named as backups are left out, never deleted: they are not the program's.
+std::vector<TBackupEntry> ListBackups(const std::filesystem::path& folder);
+// True when the backups of a and b keep the same document.
+bool SameBackupDocument(const TBackupEntry& a, const TBackupEntry& b);

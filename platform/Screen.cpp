@@ -38,6 +38,13 @@ TScreenRect ScreenRect() {
   return screen ? FromQt(screen->geometry()) : TScreenRect{0, 0, 1024, 768};
 }
 
+std::vector<TScreenRect> MonitorRects() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {ScreenRect()};
+  std::vector<TScreenRect> rects;
+  for (const QScreen* screen : QGuiApplication::screens()) rects.push_back(FromQt(screen->geometry()));
+  return rects;
+}
+
 TScreenRect WorkArea() {
   const QScreen* screen = ActiveScreen();
   return screen ? FromQt(screen->availableGeometry()) : ScreenRect();

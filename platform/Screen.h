@@ -1,6 +1,8 @@
 #pragma once
 // The screen and input state as the interface code measures them, in device-independent pixels.
 
+#include <vector>
+
 #include "platform/Geometry.h"
 
 namespace platform {
@@ -16,6 +18,8 @@ struct TScreenRect {
 int ScreenDpi();
 // The whole primary screen.
 TScreenRect ScreenRect();
+// Every attached monitor; the primary screen alone without a GUI application.
+std::vector<TScreenRect> MonitorRects();
 // The screen less the room of panels and docks; the screen of the active window when there is one.
 TScreenRect WorkArea();
 // The pixel height of the interface font.

@@ -15,6 +15,7 @@ enum class TPromptKind {
   Message,        // the program's message dialog
   SystemMessage,  // the minimal box used when the program's own dialog cannot be built
   ChooseFolder,   // a folder picker; the answer's value is the folder
+  OpenFile,       // an open dialog starting at the prompt's value; the answer's value is the file
   Dialog,         // a modal dialog of the program; choice 0 is OK, anything else Cancel
   SaveFile,       // a save dialog: the choices are its file types, the answer's choice the type
                   // chosen (Esc: Cancel), its value the path and the option its check box

@@ -1,0 +1,119 @@
+#include "shell/OptionsHolder.h"
+
+#include <cassert>
+#include <memory>
+#include <system_error>
+
+#include "base/CommandLine.h"
+#include "base/Folders.h"
+#include "base/IniFile.h"
+#include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
+#include "base/OpenStorage.h"
+#include "platform/Screen.h"
+#include "shell/OptionKeys.h"
+
+namespace {
+
+std::unique_ptr<TOptionsHolder> g_holder;
+
+}  // namespace
+
+TOptionsHolder::TOptionsHolder() = default;
+TOptionsHolder::~TOptionsHolder() = default;
+
+std::filesystem::path TOptionsHolder::SettingsPath() const {
+  // The name as given: one without a folder lies in the user folder, not the working folder.
+  const TCommandLine& commandLine = ProgramCommandLine();
+  const size_t position = static_cast<size_t>(commandLine.FindSwitchArg(SwitchName(TSwitch::SettingsFile)));
+  if (position > 0 && position < commandLine.Arguments().size()) {
+    return ResolveSettingsPath(commandLine.Arguments()[position]);
+  }
+  return ResolveSettingsPath(kSettingsFileName);
+}
+
+TSettingsStorage& TOptionsHolder::OpenStorage() {
+  if (!m_store) {
+    ChooseStorage();
+    LoadSettingsVersion(*m_store);
+    m_store->OpenSection("General");
+    GeneralOptions().flagsDOff = static_cast<uint32_t>(m_store->ReadInteger("FlagsDOff", 0));
+  }
+  return *m_store;
+}
+
+void TOptionsHolder::ChooseStorage() {
+  TStorageChoice choice;
+  choice.nullStore = HasCommandLineSwitch(TSwitch::DefaultSettings);
+  if (HasCommandLineSwitch(TSwitch::SettingsFile)) choice.settingsFile = SettingsPath();
+  m_store = ::OpenStorage(choice);
+}
+
+void TOptionsHolder::LoadOptions() {
+  TSettingsStorage& store = OpenStorage();
+  // The derived folders of the user folder.
+  for (const char* folder : {"Favorites", "Address Books", "Vavi Dodezoz"}) {
+    std::error_code error;
+    std::filesystem::create_directories(GetProgramFolder(TProgramFolderKind::User) / folder, error);
+  }
+  ReadOptionSections(store, *this);
+}
+
+bool TOptionsHolder::SaveAtExit() {
+  if (HasCommandLineSwitch(TSwitch::DontSaveSettings)) return true;
+  return SaveOptions(SettingsPath());
+}
+
+bool TOptionsHolder::SaveOptions(const std::filesystem::path& path) {
+  // Always a new file in the current layout, whatever store was read.
+  TIniFile file(path, TIniFileMode::Write);
+  WriteOptionSections(file, *this);
+  CopyForeignSections(file);
+  return file.Save();
+}
+
+void TOptionsHolder::CopyForeignSections(TSettingsStorage& target) const {
+  const auto* read = dynamic_cast<const TIniFile*>(m_store.get());
+  if (!read) return;
+  for (const std::string& fullName : read->SectionNames()) {
+    if (!fullName.starts_with(read->Path)) continue;
+    const std::string_view name = std::string_view(fullName).substr(read->Path.size());
+    if (name.empty() || IsOwnOptionSection(name)) continue;
+    target.OpenSection(name);
+    for (const auto& [key, value] : read->FindSection(fullName)->Entries()) target.WriteString(key, value);
+  }
+}
+
+TOptionsHolder& OptionsHolder() {
+  assert(g_holder && "the options holder is made at start-up");
+  return *g_holder;
+}
+
+bool OptionsHolderExists() { return g_holder != nullptr; }
+
+void CreateOptionsHolder() { g_holder = std::make_unique<TOptionsHolder>(); }
+
+void FreeOptionsHolder() { g_holder.reset(); }
+
+std::filesystem::path ResolveSettingsPath(const std::filesystem::path& name) {
+  if (name.has_parent_path()) return name;
+  return GetProgramFolder(TProgramFolderKind::User) / name;
+}
+
+std::filesystem::path GetDefaultTableFile() { return GetProgramFolder(TProgramFolderKind::User) / "Default Table.rtf"; }
+
+std::string GetScreenSizeSuffix() {
+  const platform::TScreenRect screen = platform::ScreenRect();
+  return "_" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
+std::string DefaultTocFieldCode() { return "TOC \\h \\o \"1-3\" \\u \\r2 \\e \"Table Of Contents\""; }
+
+bool CheckFileLocation(const std::filesystem::path& path) {
+  const std::string text = path.string();
+  if (!text.empty() && (text.back() == '/' || text.back() == '\\')) {
+    ShowInfo("This file location is not allowed.");
+    return false;
+  }
+  return true;
+}

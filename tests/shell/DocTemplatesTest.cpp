@@ -1,0 +1,112 @@
+#include "shell/DocTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include "base/Memory.h"
+#include "document/model/Document.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using DocTemplatesTest = testsupport::TShellFixture;
+
+// The document as RTF, to see which built-in text it came from.
+std::string AsRtf(TDoc& doc) {
+  TMemory buffer;
+  TDocSavingOptions saving;
+  saving.flags = sfCopy;
+  saving.target = &buffer;
+  EXPECT_TRUE(DocumentFiles().WriteToFile(doc, saving).Ok());
+  return std::string(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(buffer.Length()));
+}
+
+platform::TPromptAnswer Chosen(const fs::path& path) {
+  platform::TPromptAnswer answer;
+  answer.choice = 0;
+  answer.value = path.string();
+  return answer;
+}
+
+}  // namespace
+
+TEST_F(DocTemplatesTest, TheBuiltInTemplatesAreMadeWhenMissingAndNeverWithDss) {
+  const fs::path templates = GetTemplatesFolder();
+  fs::create_directories(templates);
+  testsupport::WriteTextFile(templates / "Plain.rtf", "user's own");
+  CreateDefaultTemplates();
+  for (const char* name : {"Normal.rtf", "Zorida Vuro.rtf"}) {
+    const std::string text = testsupport::ReadTextFile(templates / name);
+    EXPECT_NE(text.find("Arial;"), std::string::npos) << name;
+    EXPECT_EQ(text.find('%'), std::string::npos) << name;
+  }
+  EXPECT_EQ(testsupport::ReadTextFile(templates / "Plain.rtf"), "user's own");
+
+  fs::remove_all(templates);
+  InitCommandLine({"-dss"});
+  CreateDefaultTemplates();
+  EXPECT_FALSE(fs::exists(templates));
+}
+
+TEST_F(DocTemplatesTest, WithoutNormalRtfANewDocumentStillGetsTheBuiltInText) {
+  struct TCase {
+    TDocFormat format;
+    const char* font;
+  };
+  for (const TCase& c : {TCase{TDocFormat::Rtf, "Arial"}, TCase{TDocFormat::PlainText, "Courier New"}}) {
+    SCOPED_TRACE(c.font);
+    ASSERT_TRUE(dispatcher->NewDocument({}, c.format, false));
+    TDoc& doc = *ActiveDocument();
+    EXPECT_NE(AsRtf(doc).find(c.font), std::string::npos);
+    EXPECT_TRUE(doc.saveState.isNew);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.fileFormat, c.format);
+  }
+  // The file itself is made again only at the next start.
+  EXPECT_FALSE(fs::exists(GetTemplatesFolder() / "Normal.rtf"));
+}
+
+TEST_F(DocTemplatesTest, AMissingUserTemplateIsReportedAndTheNormalTextServes) {
+  ASSERT_TRUE(dispatcher->NewDocument("Letters/Gone.rtf", TDocFormat::Rtf, true));
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].text, "Cannot open file \"" + (GetTemplatesFolder() / "Letters/Gone.rtf").string() + "\".");
+  EXPECT_NE(AsRtf(*ActiveDocument()).find("Arial"), std::string::npos);
+}
+
+TEST_F(DocTemplatesTest, AUserTemplateGivesItsTextAndFormat) {
+  testsupport::WriteTextFile(GetTemplatesFolder() / "Letters" / "Memo.rtf", testsupport::SmallRtf("Memorandum"));
+  ASSERT_TRUE(dispatcher->NewDocument("Letters/Memo.rtf", TDocFormat::Rtf, true));
+  TDoc& doc = *ActiveDocument();
+  EXPECT_NE(AsRtf(doc).find("Memorandum"), std::string::npos);
+  EXPECT_EQ(doc.fileName.extension(), ".rtf");
+  EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST_F(DocTemplatesTest, ATemplateOutsideTheFolderIsRefusedAndTheChooserOpensAgain) {
+  const fs::path outside = MakeDocument("Elsewhere.rtf");
+  const fs::path inside = GetTemplatesFolder() / "Letters" / "Memo.rtf";
+  testsupport::WriteTextFile(inside, testsupport::SmallRtf("memo"));
+  prompts.Push(Chosen(outside));
+  prompts.PushChoice("OK");
+  prompts.Push(Chosen(inside));
+  fs::path name;
+  ASSERT_TRUE(ChooseDocumentTemplate(name));
+  EXPECT_EQ(name, fs::path("Letters") / "Memo.rtf");
+  ASSERT_EQ(prompts.Asked().size(), 3u);
+  EXPECT_EQ(prompts.Asked()[0].caption, "Choose Document Template");
+  EXPECT_EQ(prompts.Asked()[1].text.rfind("Document templates should be stored under this folder", 0), 0u);
+  EXPECT_EQ(prompts.Asked()[2].value, outside.string());
+
+  prompts.PushEscape();
+  EXPECT_FALSE(ChooseDocumentTemplate(name));
+  EXPECT_EQ(name, fs::path("Letters") / "Memo.rtf");
+}
+
+TEST_F(DocTemplatesTest, TheTemplateListHoldsTheDocumentsOfTheFolderAndTheDefaults) {
+  testsupport::WriteTextFile(GetTemplatesFolder() / "b.docx", "");
+  testsupport::WriteTextFile(GetTemplatesFolder() / "Sub" / "a.txt", "");
+  testsupport::WriteTextFile(GetTemplatesFolder() / "picture.png", "");
+  const std::vector<fs::path> expected = {"Normal.rtf", "Plain.rtf", fs::path("Sub") / "a.txt", "b.docx"};
+  EXPECT_EQ(GetDocumentFileMasks(), expected);
+}

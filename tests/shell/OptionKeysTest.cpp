@@ -1,0 +1,236 @@
+#include "shell/OptionKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "base/IniFile.h"
+#include "base/MeasureUnits.h"
+#include "base/MessageBox.h"
+#include "base/OptionRecords.h"
+#include "base/ProgramOptions.h"
+#include "document/ops/Envelope.h"
+#include "formats/Backups.h"
+#include "formats/SavingCommands.h"
+#include "shell/DocDispatcher.h"
+#include "shell/OptionsHolder.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OptionKeysTest : public ::testing::Test {
+ protected:
+  ~OptionKeysTest() override {
+    SetOptionRecords(previous);
+    SettingsVersion = kCurrentSettingsVersion;
+    StoredLastRunVer = 0;
+  }
+
+  void Read(const std::string& text) {
+    const fs::path file = testsupport::TempDir() / "keys.ini";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    TIniFile store(file, TIniFileMode::Read, TIniFileBytes::AsStored);
+    LoadSettingsVersion(store);
+    ReadOptionSections(store, holder);
+  }
+
+  std::string Written() {
+    TIniFile store(testsupport::TempDir() / "written.ini", TIniFileMode::Write);
+    WriteOptionSections(store, holder);
+    return store.OutputText();
+  }
+
+  TOptionRecords records;
+  TOptionRecords* previous = SetOptionRecords(&records);
+  TOptionsHolder holder;
+};
+
+const std::vector<int32_t> kDefaultSizes{16, 18, 20, 22, 24, 28, 32, 36, 40, 44, 48, 52, 56, 72, 96, 144};
+
+TEST_F(OptionKeysTest, KeysReadByTheirRules) {
+  struct TCase {
+    const char* what;
+    const char* ini;
+    std::function<void()> check;
+  };
+  const TCase cases[] = {
+      {"FontSizes 1, 2, 2, 3000 keep the single size 2", "[General]\r\nLastRunVer=40400000\r\nFontSizes=010000000200000002000000b80b0000\r\n",
+       [] { EXPECT_EQ(GeneralOptions().fontSizes, std::vector<int32_t>{2}); }},
+      {"empty FontSizes are the defaults", "[General]\r\nLastRunVer=40400000\r\nFontSizes=\r\n",
+       [] { EXPECT_EQ(GeneralOptions().fontSizes, kDefaultSizes); }},
+      {"sizes out of range only are the defaults", "[General]\r\nLastRunVer=40400000\r\nFontSizes=01000000d1070000\r\n",
+       [] { EXPECT_EQ(GeneralOptions().fontSizes, kDefaultSizes); }},
+      {"SaveSelAsFmt ODT is not saved: RTF", "[General]\r\nSaveSelAsFmt=ODT\r\n",
+       [] {
+         EXPECT_EQ(GeneralOptions().saveSelectionFormat, "RTF");
+         EXPECT_EQ(SavingOptions().selectionFormat, TDocFormat::Rtf);
+       }},
+      {"SaveSelAsFmt WRI is not saved: RTF", "[General]\r\nSaveSelAsFmt=WRI\r\n",
+       [] { EXPECT_EQ(GeneralOptions().saveSelectionFormat, "RTF"); }},
+      {"SaveSelAsFmt DOCX stays", "[General]\r\nSaveSelAsFmt=DOCX\r\n",
+       [] { EXPECT_EQ(SavingOptions().selectionFormat, TDocFormat::Docx); }},
+      {"DefDocFmt unknown: RTF", "[DefDocTemplates]\r\nDefDocFmt=PDF\r\nTemplate_TXT=Mine.rtf\r\n",
+       [] {
+         EXPECT_EQ(DefDocTemplates().defaultFormat, "RTF");
+         EXPECT_EQ(DefDocTemplates().templateTxt, "Mine.rtf");
+         EXPECT_EQ(DefDocTemplates().templateRtf, "Normal.rtf");
+       }},
+      {"InsSymbol_Char 10 is clamped to 32", "[General]\r\nInsSymbol_Char=10\r\n",
+       [] { EXPECT_EQ(GeneralOptions().insertSymbolChar, 32); }},
+      {"Measurements -1 follows the locale", "[General]\r\nMeasurements=-1\r\n",
+       [] { EXPECT_EQ(GeneralOptions().measurements, -1); }},
+      {"Measurements 2 are points", "[General]\r\nMeasurements=2\r\n",
+       [] {
+         EXPECT_EQ(MeasurementUnit(), TMeasureUnit::Points);
+         SetMeasurementUnit(TMeasureUnit::Centimeters);
+       }},
+      {"ClipFmts 15 leaves nothing out", "[Edit]\r\nClipFmts=15\r\n",
+       [] { EXPECT_EQ(EditOptions().clipboardFormatsLeftOut, 0); }},
+      {"ClipFmts 3 stays", "[Edit]\r\nClipFmts=3\r\n", [] { EXPECT_EQ(EditOptions().clipboardFormatsLeftOut, 3); }},
+      {"eleven hidden Control Board pages show page 0", "[View]\r\nDisCBTabs=2047\r\nCBTab=5\r\n",
+       [] {
+         EXPECT_EQ(ViewOptions().hiddenPages, 2046u);
+         EXPECT_EQ(ViewOptions().firstBoardPage, 0);
+       }},
+      {"a hidden first page gives way to the highest shown", "[View]\r\nDisCBTabs=2\r\nCBTab=1\r\n",
+       [] { EXPECT_EQ(ViewOptions().firstBoardPage, 10); }},
+      {"page id 7 is index 2", "[View]\r\nCBTab=7\r\n", [] { EXPECT_EQ(ViewOptions().firstBoardPage, 2); }},
+      {"a second board without pages is one board", "[View]\r\nControlBoard=513\r\nCBTabs2=1\r\nCBTab=0\r\n",
+       [] { EXPECT_EQ(ViewOptions().controlBoardLayout, 0); }},
+      {"DefZoom 5 and SpotlightH 10 read as 0", "[View]\r\nDefZoom=5\r\nSpotlightH=10\r\n",
+       [] {
+         EXPECT_EQ(ViewOptions().defaultZoom, 0);
+         EXPECT_EQ(ViewOptions().spotlightHeight, 0);
+       }},
+      {"BookletSize 10 reads as 8", "[Print]\r\nBookletSize=10\r\n", [] { EXPECT_EQ(PrintOptions().bookletSize, 8); }},
+      {"BookletSize 100 reads as 64", "[Print]\r\nBookletSize=100\r\n", [] { EXPECT_EQ(PrintOptions().bookletSize, 64); }},
+      {"packed bytes outside their range take the default's", "[General]\r\nOSDlgData=16843018\r\n",
+       [] { EXPECT_EQ(GeneralOptions().dialogFilters, (std::array<uint8_t, 4>{8, 1, 1, 1})); }},
+      {"Flags always get bit 0", "[General]\r\nFlags=0\r\n",
+       [] {
+         EXPECT_EQ(GeneralOptions().flags, 1u);
+         EXPECT_FALSE(DispatcherOptions().newDocumentAtStart);
+       }},
+      {"the backup keys reach the backup options", "[LoadSave]\r\nFlags=16432\r\nBackup_MaxFiles=12\r\n",
+       [] {
+         EXPECT_TRUE(BackupOptions().enabled);
+         EXPECT_TRUE(BackupOptions().separateSubfolders);
+         EXPECT_TRUE(BackupOptions().removeOld);
+         EXPECT_EQ(BackupOptions().maxFilesIndex, 9);
+       }},
+      {"the previous run's documents only with bit 0x40", "[LoadSave]\r\nFlags=0\r\nDocsToReload=a.rtf\r\n",
+       [] { EXPECT_TRUE(DispatcherOptions().docsToReload.empty()); }},
+      {"the previous run's documents", "[LoadSave]\r\nFlags=64\r\nDocsToReload=a.rtf;b.rtf\r\nPaths=||x\r\n",
+       [] {
+         EXPECT_EQ(DispatcherOptions().docsToReload, u"a.rtf;b.rtf");
+         EXPECT_EQ(DispatcherOptions().paths, (std::vector<std::u16string>{u"", u"x"}));
+       }},
+      {"empty find history entries are skipped", "[FindReplace]\r\nFindCount=3\r\nF0=a\r\nF1=\r\nF2=c\r\n",
+       [] { EXPECT_EQ(FindReplaceOptions().findHistory, (std::vector<std::string>{"a", "c"})); }},
+      {"the old layout reads the first general keys from Internal",
+       "[General]\r\nLastRunVer=0\r\nRunCount=9\r\n[Internal]\r\nLastRunVer=40200003\r\nRunCount=4\r\n"
+       "SaveSelAsFmt=DOC\r\n[FontHistory]\r\nCount=2\r\n0=Zeta||\r\n1=Alpha\r\n[Internal\\Envelopes]\r\nWidth=2000\r\n",
+       [] {
+         EXPECT_EQ(GeneralOptions().runCount, 4);
+         EXPECT_EQ(GeneralOptions().saveSelectionFormat, "DOC");
+         EXPECT_EQ(GeneralOptions().favoriteFonts, (std::vector<std::string>{"Alpha", "Zeta"}));
+         EXPECT_EQ(EnvelopeOptions().width, 2000);
+       }},
+      {"40200004 reads them from General",
+       "[General]\r\nLastRunVer=40200004\r\nRunCount=9\r\n[Internal]\r\nRunCount=4\r\n",
+       [] {
+         EXPECT_EQ(GeneralOptions().runCount, 9);
+         EXPECT_EQ(GeneralOptions().favoriteFonts,
+                   (std::vector<std::string>{"Arial", "Calibri", "Times New Roman", "Verdana"}));
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TOptionRecords fresh;
+    SetOptionRecords(&fresh);
+    Read(c.ini);
+    c.check();
+    SetOptionRecords(&records);
+  }
+}
+
+TEST_F(OptionKeysTest, AnOddLengthOptMsgIsIgnored) {
+  OptionalMessageAnswers().fill(0);
+  Read("[General]\r\nLastRunVer=40400000\r\nOptMsg=0181020\r\n");
+  EXPECT_EQ(OptionalMessageAnswers()[1], 0);
+  Read("[General]\r\nLastRunVer=40400000\r\nOptMsg=0181\r\n");
+  EXPECT_EQ(OptionalMessageAnswers()[1], 0x81);
+  OptionalMessageAnswers().fill(0);
+}
+
+TEST_F(OptionKeysTest, AMainWindowOffEveryMonitorReturnsToTheDefaultPlace) {
+  const platform::TScreenRect screen{0, 0, 1200, 900};
+  const std::vector<platform::TScreenRect> monitors{screen, {1200, 0, 800, 600}};
+  struct TCase {
+    platform::TScreenRect stored;
+    bool kept;
+  };
+  const TCase cases[] = {
+      {{100, 100, 600, 400}, true},
+      {{1500, 100, 600, 400}, true},    // on the second monitor
+      {{3000, 100, 600, 400}, false},   // on a monitor that is gone
+      {{1150, 850, 600, 400}, false},   // only its outer 100 pixels touch a monitor
+      {{-500, -300, 700, 500}, true},
+  };
+  for (const TCase& c : cases) {
+    const platform::TScreenRect placed = PlaceMainWindow(c.stored, screen, monitors);
+    if (c.kept) {
+      EXPECT_EQ(placed.left, c.stored.left);
+    } else {
+      EXPECT_EQ(placed.left, 200);
+      EXPECT_EQ(placed.top, 150);
+      EXPECT_EQ(placed.width, 800);
+      EXPECT_EQ(placed.height, 600);
+    }
+  }
+  // Through the keys of the screen's size.
+  const std::string suffix = GetScreenSizeSuffix();
+  Read("[MainWnd]\r\nState=1\r\nx" + suffix + "=100000\r\ny" + suffix + "=100000\r\n");
+  const platform::TScreenRect real = platform::ScreenRect();
+  EXPECT_EQ(MainWindowPlace().left, real.width / 6);
+  EXPECT_EQ(MainWindowPlace().state, 0);  // never minimised at start
+}
+
+TEST_F(OptionKeysTest, OnlyChangedKeysAndTheAlwaysKeysAreWritten) {
+  Read("");
+  std::string text = Written();
+  for (const char* always : {"LastRunVer=40400000", "RunCount=1", "LastChkForUpd=", "[View]\r\nFlags=41766",
+                             "SBarPanels3=", "CBTab=0", "[Edit]\r\nFlags=2135487", "[LoadSave]\r\nFlags=23219",
+                             "kindlegen_cmdline=\"%1\"", "[Print]\r\nFlags=5", "[ClipLib]\r\nFlags=3",
+                             "NewDoc_Index=1"}) {
+    EXPECT_NE(text.find(always), std::string::npos) << always;
+  }
+  for (const char* never : {"FontSizes", "SaveSelAsFmt", "Measurements", "FavFonts", "InsSymbol_Char", "BookletSize",
+                            "ClipFmts", "DefDocFmt", "Template_", "Zoom=", "Paths"}) {
+    EXPECT_EQ(text.find(never), std::string::npos) << never;
+  }
+  GeneralOptions().fontSizes = {10, 12};
+  GeneralOptions().insertSymbolChar = 0x263A;
+  PrintOptions().bookletSize = 16;
+  text = Written();
+  EXPECT_NE(text.find("FontSizes=0a0000000c000000"), std::string::npos);
+  EXPECT_NE(text.find("InsSymbol_Char=9786"), std::string::npos);
+  EXPECT_NE(text.find("BookletSize=16"), std::string::npos);
+}
+
+TEST_F(OptionKeysTest, ControlBoardPagesSurviveARoundTripAsPageIds) {
+  Read("[View]\r\nControlBoard=513\r\nCBTab=458759\r\nDisCBTabs=8\r\nCBTabs2=1152\r\n");
+  // First board id 7 (index 2), second board id 7 | id 10 in its set: ids 7 and 10 are indexes 2 and 8.
+  const TViewOptions view = ViewOptions();
+  EXPECT_EQ(view.controlBoardLayout, 2);
+  const std::string text = Written();
+  Read(text);
+  EXPECT_EQ(ViewOptions().firstBoardPage, view.firstBoardPage);
+  EXPECT_EQ(ViewOptions().secondBoardPages, view.secondBoardPages);
+  EXPECT_EQ(ViewOptions().hiddenPages, view.hiddenPages);
+}
+
+}  // namespace

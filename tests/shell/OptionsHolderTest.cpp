@@ -1,0 +1,179 @@
+#include "shell/OptionsHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <typeinfo>
+
+#include "base/CommandLine.h"
+#include "base/Folders.h"
+#include "base/OptionRecords.h"
+#include "base/ProgramOptions.h"
+#include "base/RegistryEx.h"
+#include "platform/RegistryFile.h"
+#include "platform/UserPrompt.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/UnwritableFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A user folder, a registry and a command line of its own for each test.
+class OptionsHolderTest : public ::testing::Test {
+ protected:
+  OptionsHolderTest() {
+    static int count = 0;
+    root = testsupport::TempDir() / ("holder-" + std::to_string(++count));
+    userFolder = root / "user";
+    fs::create_directories(userFolder);
+    UserFolder = userFolder;
+    PortableMode = false;
+    ResetProgramFolders();
+    platform::SetRegistryHivePath(platform::TRegistryHive::CurrentUser, root / "user.reg");
+  }
+  ~OptionsHolderTest() override {
+    InitCommandLine({});
+    UserFolder.clear();
+    ResetProgramFolders();
+    platform::SetRegistryHivePath(platform::TRegistryHive::CurrentUser, {});
+    SetOptionRecords(previous);
+    SettingsVersion = kCurrentSettingsVersion;
+    StoredLastRunVer = 0;
+  }
+
+  // One run: the store, every option and the save at exit.
+  bool Run(std::vector<std::string> arguments, int32_t* runCount = nullptr) {
+    InitCommandLine(std::move(arguments));
+    TOptionRecords records;
+    SetOptionRecords(&records);
+    TOptionsHolder holder;
+    holder.LoadOptions();
+    if (runCount) *runCount = GeneralOptions().runCount;
+    const bool saved = holder.SaveAtExit();
+    SetOptionRecords(previous);
+    return saved;
+  }
+
+  fs::path Ini() const { return userFolder / "Corvanta.ini"; }
+
+  fs::path root, userFolder;
+  TOptionRecords* previous = SetOptionRecords(nullptr);
+  platform::TScriptedPrompts prompts;
+};
+
+TEST_F(OptionsHolderTest, EachRunCountsAndTheNextReadsWhatTheLastWrote) {
+  int32_t runCount = -1;
+  ASSERT_TRUE(Run({}, &runCount));
+  EXPECT_EQ(runCount, 0);
+  EXPECT_NE(ReadFile(Ini()).find("RunCount=1"), std::string::npos);
+  ASSERT_TRUE(Run({}, &runCount));
+  EXPECT_EQ(runCount, 1);
+  EXPECT_NE(ReadFile(Ini()).find("RunCount=2"), std::string::npos);
+  EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST_F(OptionsHolderTest, TheSwitchesChooseWhatIsReadAndWritten) {
+  WriteFile(Ini(), "[General]\r\nLastRunVer=40400000\r\nRunCount=5\r\n");
+  struct TCase {
+    std::vector<std::string> arguments;
+    int32_t runCountRead;
+    const char* written;   // the file written, relative to the user folder
+    const char* contains;  // in the written file; null: nothing written there
+  };
+  const TCase cases[] = {
+      {{"-dls"}, 0, "Corvanta.ini", "RunCount=1"},            // defaults over the old file
+      {{"-dss"}, 5, "Corvanta.ini", "RunCount=5"},            // nothing written: the file stays
+      {{"-dls", "-sfn", "other.ini"}, 0, "other.ini", "RunCount=1"},  // a name without folder: the user folder
+  };
+  for (const TCase& c : cases) {
+    WriteFile(Ini(), "[General]\r\nLastRunVer=40400000\r\nRunCount=5\r\n");
+    int32_t runCount = -1;
+    ASSERT_TRUE(Run(c.arguments, &runCount));
+    EXPECT_EQ(runCount, c.runCountRead) << c.arguments[0];
+    EXPECT_NE(ReadFile(userFolder / c.written).find(c.contains), std::string::npos) << c.arguments[0];
+  }
+  EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST_F(OptionsHolderTest, AMissingNamedFileIsReportedAndWrittenAtExit) {
+  ASSERT_TRUE(Run({"-sfn", (root / "named.ini").string()}));
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_NE(prompts.Asked()[0].text.find("Cannot open file \""), std::string::npos);
+  EXPECT_NE(ReadFile(root / "named.ini").find("RunCount=1"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Ini()));
+}
+
+TEST_F(OptionsHolderTest, OldLayoutsAreReadOnceAndWrittenInTheCurrentOne) {
+  // An ini file copied from the old registry key: every section below the old root.
+  WriteFile(Ini(),
+            "[\\Software\\Corvanta Word Zozavadiz\\Internal]\r\nLastRunVer=40200003\r\nRunCount=7\r\n"
+            "[\\Software\\Corvanta Word Zozavadiz\\Edit]\r\nClipFmts=2\r\n"
+            "[\\Software\\Corvanta Word Zozavadiz\\Sounds\\General Settings]\r\nTW=3\r\n");
+  int32_t runCount = -1;
+  ASSERT_TRUE(Run({}, &runCount));
+  EXPECT_EQ(runCount, 7);
+  const std::string text = ReadFile(Ini());
+  EXPECT_EQ(text.find("\\Software"), std::string::npos);
+  EXPECT_NE(text.find("[General]\r\nLastRunVer=40400000\r\nRunCount=8"), std::string::npos);
+  EXPECT_NE(text.find("ClipFmts=2"), std::string::npos);
+  EXPECT_NE(text.find("[Sounds\\General Settings]\r\nTW=3"), std::string::npos);
+}
+
+TEST_F(OptionsHolderTest, OldRegistrySettingsCountOnlyWithTheirEditKey) {
+  {
+    platform::TRegistryFile hive(platform::TRegistryHive::CurrentUser);
+    hive.WriteDWord("Software\\Corvanta Word Zozavadiz\\General", "RunCount", 3);
+    ASSERT_TRUE(hive.Save());
+  }
+  int32_t runCount = -1;
+  ASSERT_TRUE(Run({"-dss"}, &runCount));
+  EXPECT_EQ(runCount, 0);
+  {
+    platform::TRegistryFile hive(platform::TRegistryHive::CurrentUser);
+    hive.WriteDWord("Software\\Corvanta Word Zozavadiz\\Edit", "ClipFmts", 1);
+    ASSERT_TRUE(hive.Save());
+  }
+  ASSERT_TRUE(Run({}, &runCount));
+  EXPECT_EQ(runCount, 3);
+  // The next start reads the file the exit wrote.
+  EXPECT_NE(ReadFile(Ini()).find("RunCount=4"), std::string::npos);
+}
+
+TEST_F(OptionsHolderTest, SectionsOfOtherOwnersComeBackUnchanged) {
+  WriteFile(Ini(),
+            "[General]\r\nLastRunVer=40400000\r\n[Hyphenation]\r\nZone=360\r\nLang=1033\r\n"
+            "[Autocorrect\\1033]\r\nUse=1\r\n[ColorScheme]\r\nMode=1\r\n[Print]\r\nFlags=7\r\n");
+  ASSERT_TRUE(Run({}));
+  const std::string text = ReadFile(Ini());
+  for (const char* section : {"[Hyphenation]\r\nZone=360\r\nLang=1033", "[Autocorrect\\1033]\r\nUse=1",
+                              "[ColorScheme]\r\nMode=1", "[Print]\r\nFlags=7"}) {
+    EXPECT_NE(text.find(section), std::string::npos) << section;
+  }
+}
+
+TEST_F(OptionsHolderTest, AFailedWriteKeepsTheOldFileAndIsReportedOnce) {
+  const std::string old = "[General]\r\nLastRunVer=40400000\r\nRunCount=41\r\n";
+  WriteFile(Ini(), old);
+  testsupport::TUnwritableFile locked(Ini());
+  if (!locked.Usable()) GTEST_SKIP() << "the file system cannot make a file unwritable";
+  EXPECT_FALSE(Run({}));
+  EXPECT_FALSE(Run({}));
+  EXPECT_EQ(ReadFile(Ini()), old);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_NE(prompts.Asked()[0].text.find("Corvanta.ini"), std::string::npos);
+}
+
+}  // namespace
