@@ -149,16 +149,13 @@ TDoc* FindOpenDocument(const fs::path& givenPath, bool normalise) {
     path = FullPath(path);
     FixPortableDrive(path);
   }
+  path = path.lexically_normal();
   for (TDoc* doc : DocumentList())
-    if (!doc->fileName.empty() && CompareOrdinalW(doc->fileName.lexically_normal().u16string(),
-                                                  path.lexically_normal().u16string(), TCaseMode::Sensitive) == 0)
-      return doc;
+    if (!doc->fileName.empty() && doc->fileName.lexically_normal() == path) return doc;
   return nullptr;
 }
 
 bool IsDocumentOpen(const fs::path& path) { return FindOpenDocument(path, true) != nullptr; }
-
-bool IsDocumentFileName(const fs::path& path) { return IsFormattedDocumentName(path) || HasExtension(path, ".txt"); }
 
 bool IsProjectFileName(const fs::path& path) { return HasExtension(path, kProjectExtension); }
 

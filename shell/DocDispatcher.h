@@ -107,7 +107,6 @@ class TDocDispatcher {
   uint16_t State() const { return m_state; }
   void SetState(uint16_t bits) { m_state |= bits; }
   void ClearState(uint16_t bits) { m_state &= static_cast<uint16_t>(~bits); }
-  int32_t OpenedCount() const { return m_openedCount; }
   // The document brought to the front after the start-up step.
   std::filesystem::path documentToActivate;
 
@@ -139,8 +138,7 @@ bool CanOpenAnotherDocument();
 TDoc* FindOpenDocument(const std::filesystem::path& path, bool normalise);
 bool IsDocumentOpen(const std::filesystem::path& path);
 
-// File kinds by extension, without regard to case (pictures: IsPictureFileName).
-bool IsDocumentFileName(const std::filesystem::path& path);
+// A document project's name (".cdpr", without regard to case).
 bool IsProjectFileName(const std::filesystem::path& path);
 
 // The default of a default folder by its number: 0 the user folder, 5 the pictures folder, any

@@ -230,6 +230,20 @@ TEST_F(DocDispatcherTest, APlainTextFileWithAnUnusualExtensionOpensInThePlainTex
   EXPECT_EQ(ActiveDocument()->View().ViewMode(), TViewMode::PrintLayout);
 }
 
+TEST_F(DocDispatcherTest, APictureOpensInANewDocumentNamedAfterIt) {
+  const fs::path picture = folder / "Docs" / "Holiday.png";
+  fs::create_directories(picture.parent_path());
+  fs::copy_file(testsupport::DataDir() / "images" / "document-highlights.png", picture);
+  ASSERT_TRUE(dispatcher->OpenPath(picture));
+  ASSERT_EQ(DispatchedDocuments().size(), 1u);
+  TDoc& doc = *ActiveDocument();
+  EXPECT_EQ(doc.Shapes().size(), 1u);
+  EXPECT_EQ(doc.fileName.stem(), "Holiday");
+  EXPECT_EQ(doc.fileName.extension(), ".rtf");
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_FALSE(doc.History().CanUndo());
+}
+
 TEST_F(DocDispatcherTest, ClosingTheLastDocumentLeavesNoActiveDocument) {
   ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("A.rtf")));
   ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("B.rtf")));
