@@ -157,8 +157,6 @@ struct TViewOptions {
 TViewOptions& ViewOptions();
 // Bit of "View" "Flags": split views lie side by side.
 constexpr uint32_t kViewFlagSplitSideBySide = 0x1000;
-// Bit of "View" "Flags": the Zorida Vuro is shown.
-constexpr uint32_t kViewFlagShowZoridaVuro = 0x10;
 
 // "Edit".
 struct TEditOptions {

@@ -7,7 +7,6 @@
 #include "base/CommandLine.h"
 #include "base/Folders.h"
 #include "base/IniFile.h"
-#include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "base/OpenStorage.h"
 #include "platform/Screen.h"
@@ -100,20 +99,9 @@ std::filesystem::path ResolveSettingsPath(const std::filesystem::path& name) {
   return GetProgramFolder(TProgramFolderKind::User) / name;
 }
 
-std::filesystem::path GetDefaultTableFile() { return GetProgramFolder(TProgramFolderKind::User) / "Default Table.rtf"; }
-
 std::string GetScreenSizeSuffix() {
   const platform::TScreenRect screen = platform::ScreenRect();
   return "_" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
 }
 
 std::string DefaultTocFieldCode() { return "TOC \\h \\o \"1-3\" \\u \\r2 \\e \"Table Of Contents\""; }
-
-bool CheckFileLocation(const std::filesystem::path& path) {
-  const std::string text = path.string();
-  if (!text.empty() && (text.back() == '/' || text.back() == '\\')) {
-    ShowInfo("This file location is not allowed.");
-    return false;
-  }
-  return true;
-}

@@ -60,11 +60,7 @@ void FreeOptionsHolder();
 
 // A name without a folder is taken from the user folder.
 std::filesystem::path ResolveSettingsPath(const std::filesystem::path& name);
-// The user folder followed by "Default Table.rtf".
-std::filesystem::path GetDefaultTableFile();
 // "_%dx%d" with the screen's size in pixels, appended to the main window's position keys.
 std::string GetScreenSizeSuffix();
 // The TOC field code of a new table of contents.
 std::string DefaultTocFieldCode();
-// Refuses the root folder of a drive with "This file location is not allowed.".
-bool CheckFileLocation(const std::filesystem::path& path);

@@ -31,7 +31,6 @@ class TPathRecords {
   // The record of the path, or null.
   const TPathRecord* Find(std::u16string_view path) const;
   TPathRecord& Set(std::u16string_view path, std::vector<uint8_t> data);
-  void Clear() { m_entries.clear(); }
 
   // Reads the stored hex text; a damaged value empties the list.
   void Decode(std::string_view hexText);

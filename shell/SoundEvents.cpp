@@ -93,5 +93,3 @@ void ResumeSounds() {
   assert(g_suspended > 0 && "ResumeSounds without SuspendSounds");
   if (g_suspended > 0) --g_suspended;
 }
-
-bool SoundsSuspended() { return g_suspended > 0; }

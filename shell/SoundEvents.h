@@ -29,10 +29,7 @@ void FireEvent(int32_t eventId);
 // Silences events while suspended (counted).
 void SuspendSounds();
 void ResumeSounds();
-bool SoundsSuspended();
 
 // Events the start-up and shut-down fire.
 constexpr int32_t kEventStart = 200;
 constexpr int32_t kEventExit = 220;
-constexpr int32_t kEventSafeCopiesFound = 2070;
-constexpr int32_t kEventSafeCopiesRestored = 2075;
