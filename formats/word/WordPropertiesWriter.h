@@ -14,11 +14,12 @@ class TDocWriteContext;
 // The name Word files give as the program that wrote them.
 extern const char kWordApplicationName[];
 
-// Appends the font table: Times New Roman, Symbol, then the fonts of resources.fontOrder.
+// Appends the font table: Times New Roman, Symbol, then the fonts of resources.fontOrder. Names
+// longer than the record's size byte can tell are cut.
 TWordTableSpan WriteWordFontTable(const TWordWriterResources& resources, std::vector<uint8_t>& tableStream);
 // Appends the 500-byte settings record.
 TWordTableSpan WriteWordDop(TDocWriteContext& context, std::vector<uint8_t>& tableStream);
-// Appends the information texts (SttbfAssoc).
+// Appends the information texts (SttbfAssoc); an empty last-saved-by gives the author.
 TWordTableSpan WriteWordAssocTexts(TDocWriteContext& context, std::vector<uint8_t>& tableStream);
 
 struct TWordSummaryStreams {

@@ -12,5 +12,5 @@ class TDocWriteContext;
 
 // Appends the style sheet to the table stream at the next multiple of 512 (the gap zero-filled)
 // and returns where it lies. The styles carry their Word indices (AddWordNoteStyles).
-TWordTableSpan WriteWordStyleSheet(TDocWriteContext& context, const TWordModifierEncoders& encoders,
-                                   std::vector<uint8_t>& tableStream);
+TWordTableSpan WriteWordStyleSheet(TDocWriteContext& context, const TWordWriterResources& resources,
+                                   const TWordModifierEncoders& encoders, std::vector<uint8_t>& tableStream);

@@ -46,6 +46,8 @@ struct TWordWriterResources {
   int32_t FontId(THandle font) const;
   // The level's bullet picture index, -1 when it has none.
   int32_t PictureBulletIndex(THandle list, int32_t level) const;
+  // The shape is the picture of a picture bullet (its placeholder is written hidden).
+  bool IsPictureBullet(const TShape& shape) const;
 };
 
 // Font ids: Times New Roman 0, Symbol 1, then the used fonts and the fonts SYMBOL fields name,
@@ -56,5 +58,5 @@ void AssignWordFontIds(TDocWriteContext& context, TWordWriterResources& resource
 void AddWordNoteStyles(TDocWriteContext& context, TWordWriterResources& resources);
 // Removes the temporary styles again, last first; safe after any outcome.
 void RemoveWordNoteStyles(TDocWriteContext& context, TWordWriterResources& resources);
-// The bullet pictures of the used lists' levels, each picture marked as a picture bullet.
+// The bullet pictures of the used lists' levels; a picture shared by levels is listed once.
 void CollectPictureBullets(TDocWriteContext& context, TWordWriterResources& resources);
