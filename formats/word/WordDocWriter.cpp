@@ -22,6 +22,8 @@
 #include "document/model/Section.h"
 #include "document/model/SectionQueries.h"
 #include "document/model/Shape.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "formats/WriterFrame.h"
 #include "formats/word/WordListWriter.h"
 #include "formats/word/WordModifierWriter.h"
@@ -121,6 +123,7 @@ class TWordDocWriter {
   void WriteHiddenBookmarks();
   void WriteCollapsedHeadingMark();
   std::vector<uint8_t> ParEndList(int32_t index);
+  void AppendRowModifiers(int32_t index, const TTableRow& row, std::vector<uint8_t>& out) const;
   void WriteParEnd(int32_t index, uint32_t markEnd);
   void WriteExtraParEnd(int32_t index);
 
@@ -180,6 +183,7 @@ class TWordDocWriter {
   std::vector<std::vector<uint8_t>> m_dataLists;
   std::vector<uint32_t> m_dataListOffsets;
   bool m_hasPictures = false;
+  uint32_t m_textCharacters = 0;  // of all stories, once written
 };
 
 // ---- Ids and modifiers
@@ -331,6 +335,10 @@ void TWordDocWriter::BeginGroup(int32_t style) {
   const TStyleList& styles = m_doc.Styles();
   if (styles.IsValidIndex(style)) {
     ResolveStyleFormats(styles[style], &m_base, &m_baseFormat, TResolveFlags::KeepLanguage);
+    // A Word style that says nothing of widow control has it on.
+    TParFormat own;
+    ResolveStyleFormats(styles[style], nullptr, &own, TResolveFlags::StartUnset);
+    if (IsParPropUnset(own, ppWidowControl)) SetParProp(m_baseFormat, ppWidowControl, 1);
   } else {
     GetDefaultCharProps(m_base);
     GetDefaultParProps(m_baseFormat);
@@ -578,6 +586,19 @@ void TWordDocWriter::WriteRangeObject(TField& field, bool start, int32_t parInde
   if (start) m_openRanges.push_back(&field);
 }
 
+void TWordDocWriter::AppendRowModifiers(int32_t index, const TTableRow& row, std::vector<uint8_t>& out) const {
+  const TTextRange table = TableRange(m_doc, index);
+  const bool wholeTable = m_inSubStories || (ComparePositions(table.start, m_context.range.start) >= 0 &&
+                                             ComparePositions(table.end, m_context.range.end) <= 0);
+  int32_t tableLeft = INT32_MAX;
+  for (const TTableRow* other : TableRowsOf(m_doc, index)) {
+    const TRowFormat& format = other->format;
+    const int32_t cellLeft = format.cellCount > 0 ? format.cells[0].paddings[0] : kUnsetProp;
+    tableLeft = std::min(tableLeft, format.leftEdge + (cellLeft == kUnsetProp ? format.paddings[0] : cellLeft));
+  }
+  AppendWordTableRowModifiers(row.format, wholeTable, tableLeft == INT32_MAX ? row.format.leftEdge : tableLeft, out);
+}
+
 // The paragraph's property list: its format less what its style gives, the hanging list tab.
 std::vector<uint8_t> TWordDocWriter::ParEndList(int32_t index) {
   const TPar& par = m_doc.Par(index);
@@ -598,6 +619,8 @@ std::vector<uint8_t> TWordDocWriter::ParEndList(int32_t index) {
   RemoveEqualParProps(format, m_baseFormat);
   SetParProp(format, ppStyle, style);
   std::vector<uint8_t> modifiers = ParModifiers(format, false);
+  if (m_context.writeTableRows)
+    if (const TTableRow* row = TableRowHandles().Find(par.GetEndObject(ttRowEnd))) AppendRowModifiers(index, *row, modifiers);
   if (modifiers.size() < kDataStreamListSize) return modifiers;
   // Too big for a page: the modifiers go to "Data", an identical set shared.
   const std::vector<uint8_t> rest(modifiers.begin() + 2, modifiers.end());
@@ -664,6 +687,7 @@ void TWordDocWriter::WriteStories() {
     WriteExtraParEnd(m_context.range.end.paragraph);
   m_inSubStories = false;
   CloseCharRun();
+  m_textCharacters = Cp();
 }
 
 void TWordDocWriter::WriteNotes(TNoteKind kind) {
@@ -776,7 +800,7 @@ void TWordDocWriter::WriteSections() {
 }
 
 void TWordDocWriter::WritePieceTable() {
-  const uint32_t characters = Cp();
+  const uint32_t characters = m_textCharacters;
   std::vector<uint8_t> clx;
   clx.push_back(0x02);
   AppendWordLong(clx, 12 * 2 - 8);
@@ -807,15 +831,16 @@ void TWordDocWriter::WriteTables() {
   {
     // One list-visibility page covering the text.
     m_main.resize((m_main.size() + kWordPageSize - 1) / kWordPageSize * kWordPageSize, 0);
+    const uint32_t textEnd = kFibSize + (m_unicode ? 2 : 1) * m_textCharacters;
     std::vector<uint8_t> page(kWordPageSize, 0);
     PutLong(page, 0, kFibSize);
-    PutLong(page, 4, static_cast<uint32_t>(m_main.size() > kFibSize ? kFibSize + (m_unicode ? 2 : 1) * Cp() : kFibSize));
+    PutLong(page, 4, textEnd);
     page[8] = 254;
     page[508] = 2;
     page[509] = page[510] = page[511] = 1;
     std::vector<uint8_t> lvc;
     AppendWordLong(lvc, kFibSize);
-    AppendWordLong(lvc, kFibSize + (m_unicode ? 2 : 1) * Cp());
+    AppendWordLong(lvc, textEnd);
     AppendWordLong(lvc, static_cast<uint32_t>(m_main.size() / kWordPageSize));
     m_main.insert(m_main.end(), page.begin(), page.end());
     SetTable(kFcPlcfBteLvc, lvc);
@@ -952,7 +977,7 @@ std::vector<uint8_t> TWordDocWriter::Write() {
   }
 
   std::vector<uint8_t> styleSheet;
-  const TWordTableSpan styles = WriteWordStyleSheet(m_context, Encoders(), m_table);
+  const TWordTableSpan styles = WriteWordStyleSheet(m_context, m_resources, Encoders(), m_table);
   SetSpan(kFcStshf, styles);
   (void)styleSheet;
 

@@ -222,6 +222,102 @@ void AppendWordParModifiers(const TParFormat& format, const TWordParContext& con
   if (set(ppShading)) AppendShading(out, 0xC64D, value(ppShading));
 }
 
+void AppendWordTableRowModifiers(const TRowFormat& row, bool wholeTable, int32_t tableLeft, std::vector<uint8_t>& out) {
+  const size_t cells = static_cast<size_t>(std::clamp(row.cellCount, 0, kMaxTableCells));
+  AppendOpcode(out, 0x2417, 1);
+  AppendOpcode(out, 0x9602, static_cast<uint32_t>(row.paddings[0]));
+  // Cells' borders in the file's order: top, left, bottom, right (the model keeps left, top,
+  // right, bottom).
+  static constexpr std::array<size_t, 4> kFileSides = {1, 0, 3, 2};
+  AppendWordShort(out, 0xD608);
+  AppendWordShort(out, static_cast<uint32_t>(22 * cells + 4));
+  AppendWordByte(out, static_cast<uint32_t>(cells));
+  AppendWordShort(out, static_cast<uint32_t>(row.leftEdge));
+  for (size_t i = 0; i < cells; ++i) AppendWordShort(out, static_cast<uint32_t>(row.cells[i].rightBoundary));
+  for (size_t i = 0; i < cells; ++i) {
+    const TCellFormat& cell = row.cells[i];
+    AppendWordShort(out, static_cast<uint32_t>(cell.verticalAlignment) * 128 | cell.mergeStart * 64u | cell.merged * 32u);
+    AppendWordShort(out, 0);
+    for (const size_t side : kFileSides) AppendWordLong(out, ShortBorder(cell.borders[side].border));
+  }
+  AppendOpcode(out, 0x9407, static_cast<uint32_t>(row.height));
+  if (wholeTable && row.preferredWidth != 0) {
+    AppendWordShort(out, 0xF614);
+    AppendWordByte(out, 2);
+    AppendWordShort(out, static_cast<uint32_t>(row.preferredWidth));
+  }
+  if (row.keepTogether != 0) AppendOpcode(out, 0x3403, 1);
+  if (row.headerRow != 0) AppendOpcode(out, 0x3404, 1);
+  AppendOpcode(out, 0x5400, static_cast<uint32_t>(row.alignment));
+  AppendOpcode(out, 0x548A, static_cast<uint32_t>(row.alignment));
+  size_t shaded = 0;
+  for (size_t i = 0; i < cells; ++i)
+    if (row.cells[i].shading != kColorAuto) shaded = i + 1;
+  if (shaded > 0) {
+    AppendWordShort(out, 0xD609);
+    AppendWordByte(out, static_cast<uint32_t>(2 * shaded));
+    for (size_t i = 0; i < shaded; ++i) AppendWordShort(out, static_cast<uint32_t>(StandardColorNumber(row.cells[i].shading) * 32));
+  }
+  if (row.shading != kColorAuto) AppendShading(out, 0xD660, row.shading);
+  // Margins: bit 1 top, 2 left, 4 bottom, 8 right, in that order; the model keeps left, top,
+  // right, bottom.
+  static constexpr std::array<std::pair<uint32_t, size_t>, 4> kMarginSides = {{{1, 1}, {2, 0}, {4, 3}, {8, 2}}};
+  for (size_t i = 0; i < cells; ++i) {
+    for (const auto& [bit, side] : kMarginSides) {
+      const int32_t margin = row.cells[i].paddings[side];
+      if (margin == kUnsetProp) continue;
+      AppendWordShort(out, 0xD632);
+      for (const uint32_t b : {6u, static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1), bit, 3u}) AppendWordByte(out, b);
+      AppendWordShort(out, static_cast<uint32_t>(margin));
+    }
+  }
+  for (const auto& [bit, side] : kMarginSides) {
+    const int32_t margin = row.paddings[side];
+    if (margin == 0) continue;
+    AppendWordShort(out, 0xD634);
+    for (const uint32_t b : {6u, 0u, 1u, bit, 3u}) AppendWordByte(out, b);
+    AppendWordShort(out, static_cast<uint32_t>(margin));
+  }
+  AppendWordShort(out, 0xF661);
+  AppendWordByte(out, 3);
+  AppendWordShort(out, static_cast<uint32_t>(tableLeft));
+  bool heavyStyles = false;
+  bool nonStandard = false;
+  for (size_t i = 0; i < cells; ++i)
+    for (const TCellBorder& side : row.cells[i].borders) {
+      heavyStyles = heavyStyles || side.border.style == 26 || side.border.style == 27;
+      nonStandard = nonStandard || (side.border.style != kBorderStyleNone && IsNonStandardColor(side.border.color));
+    }
+  if (heavyStyles) {
+    AppendWordShort(out, 0xD662);
+    AppendWordByte(out, static_cast<uint32_t>(4 * cells));
+    for (size_t i = 0; i < cells; ++i)
+      for (const size_t side : kFileSides) AppendWordByte(out, static_cast<uint32_t>(row.cells[i].borders[side].border.style));
+  }
+  if (nonStandard) {
+    for (size_t k = 0; k < kFileSides.size(); ++k) {
+      AppendWordShort(out, static_cast<uint16_t>(0xD61A + k));
+      AppendWordByte(out, static_cast<uint32_t>(4 * cells));
+      for (size_t i = 0; i < cells; ++i) AppendWordLong(out, row.cells[i].borders[kFileSides[k]].border.color);
+    }
+  }
+  if (shaded > 0) {
+    // Only as many cells as the length byte can count.
+    const size_t counted = std::min(shaded, kMaxOperandLength / 10);
+    for (const uint16_t opcode : {uint16_t{0xD612}, uint16_t{0xD670}}) {
+      AppendWordShort(out, opcode);
+      AppendWordByte(out, static_cast<uint32_t>(10 * counted));
+      for (size_t i = 0; i < counted; ++i) {
+        AppendWordLong(out, kColorAuto);
+        AppendWordLong(out, row.cells[i].shading);
+        AppendWordShort(out, 0);
+      }
+    }
+  }
+  // A closing byte that completes no modifier; readers stop at it.
+  out.push_back(6);
+}
+
 void AppendWordSectionModifiers(const TSection& section, int32_t breakKind, bool endnotesAtEnd, std::vector<uint8_t>& out) {
   const std::array<int32_t, kWordSectionSlotCount>& defaults = WordFormatDefaults().section;
   const TPageSettings& page = section.pageSettings;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/FormatProps.h"
+#include "base/FormatRecords.h"
 #include "base/HandleTable.h"
 
 class TSection;
@@ -45,6 +46,11 @@ struct TWordParContext {
   bool writeInTable = false;  // the writer writes table rows
 };
 void AppendWordParModifiers(const TParFormat& format, const TWordParContext& context, std::vector<uint8_t>& out);
+
+// The modifiers of a table row, appended to the property list of its row-end paragraph:
+// the cell layout, heights, margins, borders and shading. wholeTable says the table lies in
+// the saved range whole; tableLeft is the smallest text start of its rows.
+void AppendWordTableRowModifiers(const TRowFormat& row, bool wholeTable, int32_t tableLeft, std::vector<uint8_t>& out);
 
 // A section's modifiers against the defaults a Word file leaves out; breakKind is the
 // model's break that begins the section.
