@@ -620,7 +620,7 @@ std::vector<uint8_t> TWordDocWriter::ParEndList(int32_t index) {
   SetParProp(format, ppStyle, style);
   std::vector<uint8_t> modifiers = ParModifiers(format, false);
   if (m_context.writeTableRows)
-    if (const TTableRow* row = TableRowHandles().Find(par.GetEndObject(ttRowEnd))) AppendRowModifiers(index, *row, modifiers);
+    if (const TTableRow* row = TableRowHandles().Lookup(par.GetEndObject(ttRowEnd))) AppendRowModifiers(index, *row, modifiers);
   if (modifiers.size() < kDataStreamListSize) return modifiers;
   // Too big for a page: the modifiers go to "Data", an identical set shared.
   const std::vector<uint8_t> rest(modifiers.begin() + 2, modifiers.end());
