@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "formats/DocumentFileHandle.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
 #include "formats/word/WordFib.h"
@@ -27,6 +29,7 @@
 #include "formats/word/WordPieceTable.h"
 #include "platform/CodePage.h"
 #include "platform/CompoundFile.h"
+#include "platform/UserPrompt.h"
 #include "tests/formats/rtf/RtfLoad.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/DocumentDump.h"
@@ -361,4 +364,57 @@ TEST(WordWriter, ModelsComeBackEqualThroughOurReader) {
     const std::unique_ptr<TDoc> back = ReadWord(WriteWord(*model), "round-trip-" + std::to_string(n++) + "b.doc");
     EXPECT_EQ(DumpDocumentModel(*back), DumpDocumentModel(*model)) << source;
   }
+}
+
+// A save as ".doc" that fails while the file is written keeps the old file byte for byte, and
+// the document as it was: modified, its file held open, no style or bookmark of the write left.
+TEST(WordWriter, FailedSaveKeepsTheOldFileAndTheDocument) {
+  const fs::path folder = testsupport::TempDir() / "word-failing-save";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path path = folder / "doc.doc";
+  const std::string old = "old contents";
+  std::ofstream(path, std::ios::binary) << old;
+  std::vector<TParDescription> pars;
+  for (int i = 0; i < 3000; ++i) pars.push_back({TContentBuilder().Text(std::u16string(100, u'x')).Mark()});
+  auto doc = Paragraphs(pars);
+  doc->fileName = path;
+  doc->fileFormat = TDocFormat::WordBinary;
+  doc->caret = {12, 34};
+  doc->SetModified(true);
+  ASSERT_TRUE(OpenFileHandle(*doc, path));
+  const int styles = doc->Styles().Count();
+  const std::string before = DumpDocumentModel(*doc);
+  testsupport::TScopedOptions options(WriterOptions());
+  options->saveCursorPosition = true;
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("Cancel");
+  TDocFileResult result;
+  {
+    const testsupport::TFileSizeLimit limit(100 * 1024);
+    TDocSavingOptions saving;
+    saving.format = TDocFormat::WordBinary;
+    result = WriteDocument(*doc, saving);
+  }
+  EXPECT_FALSE(result.Ok());
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(HasFileHandle(*doc));
+  CloseFileHandle(*doc);
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  EXPECT_EQ(doc->Styles().Count(), styles);
+  EXPECT_EQ(DumpDocumentModel(*doc), before);
+
+  // Saved without the limit, the file holds the document and the document its file again.
+  ASSERT_TRUE(OpenFileHandle(*doc, path));
+  TDocSavingOptions saving;
+  saving.format = TDocFormat::WordBinary;
+  ASSERT_TRUE(WriteDocument(*doc, saving).Ok());
+  EXPECT_TRUE(HasFileHandle(*doc));
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(doc->Styles().Count(), styles);
+  CloseFileHandle(*doc);
+  const std::unique_ptr<TDoc> back = ReadWord(TBytes(std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf()), {}), "saved.doc");
+  EXPECT_EQ(DumpDocument(*back), DumpDocument(*doc));
 }
