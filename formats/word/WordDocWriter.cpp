@@ -952,7 +952,7 @@ std::vector<uint8_t> TWordDocWriter::Write() {
   }
 
   std::vector<uint8_t> styleSheet;
-  const TWordTableSpan styles = WriteWordStyleSheet(m_context, Encoders(), m_table);
+  const TWordTableSpan styles = WriteWordStyleSheet(m_context, m_resources, Encoders(), m_table);
   SetSpan(kFcStshf, styles);
   (void)styleSheet;
 
