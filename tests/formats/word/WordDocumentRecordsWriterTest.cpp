@@ -51,9 +51,11 @@ class WordRecordsWriterTest : public ::testing::Test {
       AppendWordCharModifiers(props, ids, out);
       return out;
     };
-    encoders.parModifiers = [this](const TParFormat& format, bool) {
+    encoders.parModifiers = [this](const TParFormat& format, bool styleMode) {
+      TParFormat written = format;
+      if (styleMode) ClearParProp(written, ppStyle);
       TBytes out;
-      AppendWordParModifiers(format, TWordParContext{ids}, out);
+      AppendWordParModifiers(written, TWordParContext{ids}, out);
       return out;
     };
     return encoders;
@@ -98,6 +100,7 @@ TEST_F(WordRecordsWriterTest, StyleSheetPlacesBuiltInStylesAndReadsBack) {
   SetParProp(normal.ParFormat, ppSpaceAfter, 120);
   TStyle& heading = AddStyle(u"heading 1", 1, 0);
   heading.CharProps[cpBold] = 1;
+  SetParProp(heading.ParFormat, ppLeftIndent, 360);
   const int originalCount = doc->Styles().Count();
   doc->footnoteReferenceFormat[cpVerticalPosition] = 1;
   AddWordNoteStyles(context, resources);
@@ -153,6 +156,7 @@ TEST_F(WordRecordsWriterTest, StyleSheetPlacesBuiltInStylesAndReadsBack) {
   ResolveStyleFormats(styles[readHeading], &chars, &format);
   EXPECT_EQ(chars[cpBold], 1);
   EXPECT_EQ(GetParProp(format, ppSpaceAfter), 120);
+  EXPECT_EQ(GetParProp(format, ppLeftIndent), 360);
 }
 
 TEST_F(WordRecordsWriterTest, ListsWithLevelsAndPictureBulletsReadBack) {
