@@ -63,10 +63,13 @@ class TStyleSheetWriter {
       if (hasBase) ResolveStyleFormats(m_styles[style.BaseIndex], &baseChars, &baseFormat);
       RemoveEqualCharProps(chars, baseChars);
       RemoveEqualParProps(format, baseFormat);
-      CopyParProp(format, ppStyle, style.ParFormat);
       CopyParProp(format, ppList, style.ParFormat);
       PadToEven(entry);
-      AppendPart(entry, m_encoders.parModifiers(format, true));
+      // The paragraph part names the style itself before its modifiers.
+      std::vector<uint8_t> part = {static_cast<uint8_t>(style.FileNumber), static_cast<uint8_t>(style.FileNumber >> 8)};
+      const std::vector<uint8_t> modifiers = m_encoders.parModifiers(format, true);
+      part.insert(part.end(), modifiers.begin(), modifiers.end());
+      AppendPart(entry, part);
     }
     PadToEven(entry);
     AppendPart(entry, m_encoders.charModifiers(chars));
