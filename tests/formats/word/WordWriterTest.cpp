@@ -349,6 +349,13 @@ const char* const kRoundTripDocuments[] = {
     "{\\rtf1\\ansi {\\*\\bkmkstart mark}see {\\field{\\*\\fldinst PAGEREF mark \\\\h}{\\fldrslt 1}}{\\*\\bkmkend mark}"
     " and {\\xe Apple}\\par}",
     "{\\rtf1\\ansi {\\header head\\par}{\\footer foot\\par}one\\par\\sect\\sectd\\sbkodd\\cols2 two\\par}",
+    "{\\rtf1\\ansi\\titlepg\\facingp {\\headerl even head\\par}{\\headerr odd head\\par}{\\footerl even foot\\par}"
+    "{\\footerr odd foot\\par}{\\headerf first head\\par}{\\footerf first foot\\par}one\\par"
+    "\\sect\\sectd\\sbknone\\cols2\\colsx500\\linebetcol\\pgnrestart\\pgnstarts5\\pgnlcrm two\\par}",
+    "{\\rtf1\\ansi\\trowd\\trgaph108\\trleft-108\\trrh300\\clvmgf\\clbrdrt\\brdrs\\brdrw10\\clcbpat1\\cellx2000"
+    "\\clvertalc\\clbrdrb\\brdrdb\\brdrw15\\cellx4500\\pard\\intbl A\\cell B\\par C\\cell\\row"
+    "\\trowd\\trgaph108\\trleft-108\\trkeep\\clvmrg\\cellx2000\\cellx4500\\pard\\intbl\\cell D\\cell\\row\\pard after\\par}",
+    "{\\rtf1\\ansi\\pard\\sl-720\\slmult0\\keepn\\pvpara\\dropcapli3\\dropcapt1 W\\par\\pard ord after a drop cap.\\par}",
 };
 
 }  // namespace
@@ -357,13 +364,24 @@ TEST(WordWriter, ModelsComeBackEqualThroughOurReader) {
   int n = 0;
   for (const char* source : kRoundTripDocuments) {
     const std::unique_ptr<TDoc> rtf = Rtf(source);
-    // The first generation keeps the text; from the second on the model no longer changes.
+    // The paragraphs, rows, sections and range objects come back as they were; note numbers
+    // lose the note styles of the RTF reader once. From the second generation on the whole model
+    // no longer changes.
     const std::unique_ptr<TDoc> first = ReadWord(WriteWord(*rtf), "round-trip-" + std::to_string(n) + "a.doc");
-    EXPECT_EQ(TextDump(*first), TextDump(*rtf)) << source;
+    const bool notes = std::string(source).find("\\chftn") != std::string::npos;
+    if (notes) {
+      EXPECT_EQ(TextDump(*first), TextDump(*rtf)) << source;
+    } else {
+      const auto withoutStyles = [](TDoc& doc) {
+        const std::string dump = DumpDocumentModel(doc);
+        return dump.substr(0, dump.find("style \""));
+      };
+      EXPECT_EQ(withoutStyles(*first), withoutStyles(*rtf)) << source;
+    }
     first->noteSeparators = 3;
-    const std::unique_ptr<TDoc> model = ReadWord(WriteWord(*first), "round-trip-" + std::to_string(n) + "c.doc");
+    const std::unique_ptr<TDoc> model = ReadWord(WriteWord(*first), "round-trip-" + std::to_string(n) + "b.doc");
     model->noteSeparators = 3;
-    const std::unique_ptr<TDoc> back = ReadWord(WriteWord(*model), "round-trip-" + std::to_string(n++) + "b.doc");
+    const std::unique_ptr<TDoc> back = ReadWord(WriteWord(*model), "round-trip-" + std::to_string(n++) + "c.doc");
     EXPECT_EQ(DumpDocumentModel(*back), DumpDocumentModel(*model)) << source;
   }
 }
@@ -419,4 +437,29 @@ TEST(WordWriter, FailedSaveKeepsTheOldFileAndTheDocument) {
   CloseFileHandle(*doc);
   const std::unique_ptr<TDoc> back = ReadWord(TBytes(std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf()), {}), "saved.doc");
   EXPECT_EQ(DumpDocument(*back), DumpDocument(*doc));
+}
+
+TEST(WordWriter, WritingTargetAndCollapsedHeadingsTravelAsHiddenBookmarks) {
+  auto doc = Rtf("{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s1\\outlinelevel0 heading 1;}}"
+                 "\\pard\\s1\\outlinelevel0 Head\\par\\pard body\\par}");
+  doc->fileSettings.writingTarget = {.set = true, .kind = 2, .amount = 500, .relativeTo = 120};
+  SetParProp(doc->Par(0).Format(), ppCollapsed, 1);
+  const std::string before = DumpDocument(*doc);
+  const TBytes file = WriteWord(*doc);
+  EXPECT_EQ(DumpDocument(*doc), before);
+  const std::unique_ptr<TDoc> back = ReadWord(file, "hidden.doc");
+  const TWritingTarget& target = back->fileSettings.writingTarget;
+  EXPECT_TRUE(target.set);
+  EXPECT_EQ(target.kind, 2);
+  EXPECT_EQ(target.amount, 500);
+  EXPECT_EQ(target.relativeTo, 120);
+  EXPECT_EQ(GetParProp(back->Par(0).Format(), ppCollapsed), 1);
+  EXPECT_NE(GetParProp(back->Par(1).Format(), ppCollapsed), 1);
+  for (const TField* field : back->RangeObjects()) EXPECT_NE(field->Kind(), TFieldKind::Bookmark);
+
+  // With collapsed headings not saved to files ("ColH" 1) the heading comes back open.
+  testsupport::TScopedOptions options(WriterOptions());
+  options->collapsedHeadings = 1;
+  const std::unique_ptr<TDoc> open = ReadWord(WriteWord(*doc), "not-collapsed.doc");
+  EXPECT_NE(GetParProp(open->Par(0).Format(), ppCollapsed), 1);
 }
