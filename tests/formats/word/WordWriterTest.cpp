@@ -356,6 +356,13 @@ const char* const kRoundTripDocuments[] = {
     "\\clvertalc\\clbrdrb\\brdrdb\\brdrw15\\cellx4500\\pard\\intbl A\\cell B\\par C\\cell\\row"
     "\\trowd\\trgaph108\\trleft-108\\trkeep\\clvmrg\\cellx2000\\cellx4500\\pard\\intbl\\cell D\\cell\\row\\pard after\\par}",
     "{\\rtf1\\ansi\\pard\\sl-720\\slmult0\\keepn\\pvpara\\dropcapli3\\dropcapt1 W\\par\\pard ord after a drop cap.\\par}",
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}a {\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 12}"
+    "{\\fldrslt\\f1 \\'b7}} b\\par}",
+    "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+    "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}}"
+    "\\listid5}}{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}"
+    "{\\listoverride\\listid5\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat4}\\ls2}}"
+    "\\pard\\ls1\\fi-360\\li720 one\\par\\ls2\\ilvl1 two\\par\\pard three\\par}",
 };
 
 }  // namespace
@@ -462,4 +469,39 @@ TEST(WordWriter, WritingTargetAndCollapsedHeadingsTravelAsHiddenBookmarks) {
   options->collapsedHeadings = 1;
   const std::unique_ptr<TDoc> open = ReadWord(WriteWord(*doc), "not-collapsed.doc");
   EXPECT_NE(GetParProp(open->Par(0).Format(), ppCollapsed), 1);
+}
+
+TEST(WordWriter, CharacterModifierValues) {
+  struct TCase {
+    int slot;
+    int32_t value;
+    TBytes expected;
+  };
+  const TCase cases[] = {
+      {cpBold, 1, {0x35, 0x08, 0x01}},
+      {cpSize, 24, {0x43, 0x4A, 0x18, 0x00}},
+      {cpVerticalOffset, 3, {0x45, 0x48, 0x06, 0x00}},
+      // No highlight, a standard one, and one of another colour as character shading.
+      {cpHighlight, static_cast<int32_t>(kColorAuto), {0x0C, 0x2A, 0x00}},
+      {cpHighlight, 0x00FFFF, {0x0C, 0x2A, 0x07}},
+      {cpHighlight, 0x123456, {0x71, 0xCA, 0x0A, 0x00, 0x00, 0x00, 0xFF, 0x56, 0x34, 0x12, 0x00, 0x00, 0x00}},
+      {cpLanguage, 0x0407, {0x6D, 0x48, 0x07, 0x04, 0x73, 0x48, 0x07, 0x04}},
+  };
+  for (const TCase& c : cases) {
+    TCharProps props = AllUnsetCharProps();
+    props[static_cast<size_t>(c.slot)] = c.value;
+    TBytes out;
+    AppendWordCharModifiers(props, TWordWriterIds{}, out);
+    EXPECT_EQ(out, c.expected) << c.slot << " " << c.value;
+  }
+}
+
+TEST(WordWriter, AnEmptyRangeWritesItsParagraphEnd) {
+  auto doc = Paragraphs({{TContentBuilder().Text(u"abc").Mark()}});
+  const TWritten written(WriteWord(*doc, RangeOf(0, 1, 0, 1)));
+  EXPECT_EQ(written.Text(), u"\r");
+  EXPECT_EQ(written.Length(TWordStory::Main), 1u);
+  EXPECT_EQ(written.word.at(0), 0xEC);
+  EXPECT_EQ(written.word.at(1), 0xA5);
+  EXPECT_NE(written.fib.Table(TWordTable::PlcfBtePapx).lcb, 0u);
 }
