@@ -1054,15 +1054,15 @@ std::vector<uint8_t> TWordDocWriter::Write() {
 }  // namespace
 
 uint8_t WriteWordDocument(TDocWriteContext& context) {
-  std::vector<uint8_t> bytes;
+  // Any failure leaves the result at 2 without a message of its own: the caller reports it.
   try {
-    bytes = TWordDocWriter(context).Write();
-  } catch (const std::length_error&) {
+    const std::vector<uint8_t> bytes = TWordDocWriter(context).Write();
+    context.output.WriteOutBytes(bytes.data(), bytes.size());
+    if (!context.output.ToMemory()) context.output.FlushOutput();
+  } catch (const ESaveAborted&) {
     return 2;
-  } catch (const std::logic_error&) {
+  } catch (const std::exception&) {
     return 2;
   }
-  context.output.WriteOutBytes(bytes.data(), bytes.size());
-  if (!context.output.ToMemory()) context.output.FlushOutput();
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,7 @@
 #include "formats/word/WordFib.h"
 #include "formats/word/WordModifierWriter.h"
 #include "formats/word/WordPieceTable.h"
+#include "formats/word/WordPropertyModifiers.h"
 #include "platform/CodePage.h"
 #include "platform/CompoundFile.h"
 #include "platform/UserPrompt.h"
@@ -504,4 +506,31 @@ TEST(WordWriter, AnEmptyRangeWritesItsParagraphEnd) {
   EXPECT_EQ(written.word.at(0), 0xEC);
   EXPECT_EQ(written.word.at(1), 0xA5);
   EXPECT_NE(written.fib.Table(TWordTable::PlcfBtePapx).lcb, 0u);
+}
+
+// Every modifier of a row's list counts its own operand: a walk over them ends on the closing
+// byte. Shading of more cells than one length byte can count is written for those it can.
+TEST(WordWriter, TableRowModifiersCountTheirOperands) {
+  for (const int cells : {1, 25, 30, 63}) {
+    TRowFormat row{};
+    row.cellCount = cells;
+    for (int c = 0; c < cells; ++c) {
+      TCellFormat& cell = row.cells[static_cast<size_t>(c)];
+      cell.rightBoundary = 100 * (c + 1);
+      cell.shading = 0x123456;
+      cell.paddings = {kUnsetProp, kUnsetProp, kUnsetProp, kUnsetProp};
+      for (TCellBorder& side : cell.borders) side.border = {15, 27, 0x654321, 0};
+    }
+    TBytes out;
+    AppendWordTableRowModifiers(row, true, 0, out);
+    size_t walked = 0;
+    std::vector<uint16_t> opcodes;
+    ForEachWordModifier(TWordVersion::Word97, out, [&](const TWordModifier& modifier) {
+      walked += modifier.whole.size();
+      opcodes.push_back(modifier.opcode);
+    });
+    EXPECT_EQ(walked, out.size() - 1) << cells;
+    EXPECT_EQ(out.back(), 6);
+    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), 0xD612), 1) << cells;
+  }
 }
