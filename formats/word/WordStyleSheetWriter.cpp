@@ -7,6 +7,7 @@
 #include "base/StyleSheet.h"
 #include "document/model/Document.h"
 #include "formats/WriterFrame.h"
+#include "formats/word/WordDefaults.h"
 #include "platform/ByteOrder.h"
 
 namespace {
@@ -60,7 +61,13 @@ class TStyleSheetWriter {
       ResolveStyleFormats(style, &chars, &format);
       TCharProps baseChars = DefaultCharProps();
       TParFormat baseFormat = DefaultParFormat();
-      if (hasBase) ResolveStyleFormats(m_styles[style.BaseIndex], &baseChars, &baseFormat);
+      if (hasBase) {
+        ResolveStyleFormats(m_styles[style.BaseIndex], &baseChars, &baseFormat);
+      } else {
+        // Readers start a style without a base from Word's defaults, not the program's.
+        baseChars[cpSize] = kWordBaseStyleSize;
+        SetParProp(baseFormat, ppWidowControl, kWordBaseStyleWidowControl);
+      }
       RemoveEqualCharProps(chars, baseChars);
       RemoveEqualParProps(format, baseFormat);
       CopyParProp(format, ppList, style.ParFormat);

@@ -157,6 +157,10 @@ TEST_F(WordRecordsWriterTest, StyleSheetPlacesBuiltInStylesAndReadsBack) {
   EXPECT_EQ(chars[cpBold], 1);
   EXPECT_EQ(GetParProp(format, ppSpaceAfter), 120);
   EXPECT_EQ(GetParProp(format, ppLeftIndent), 360);
+  // A style without a base keeps the program's defaults where Word's differ.
+  ResolveStyleFormats(styles[readNormal], &chars, &format);
+  EXPECT_EQ(chars[cpSize], DefaultCharProps()[cpSize]);
+  EXPECT_EQ(GetParProp(format, ppWidowControl), GetParProp(DefaultParFormat(), ppWidowControl));
 }
 
 TEST_F(WordRecordsWriterTest, ListsWithLevelsAndPictureBulletsReadBack) {
