@@ -33,6 +33,7 @@
 #include "formats/word/WordStyleSheetWriter.h"
 #include "formats/word/WordWriterResources.h"
 #include "platform/CodePageBytes.h"
+#include "platform/CompoundFileFormat.h"
 #include "platform/CompoundFileWriter.h"
 
 namespace {
@@ -340,10 +341,6 @@ void TWordDocWriter::BeginGroup(int32_t style) {
   const TStyleList& styles = m_doc.Styles();
   if (styles.IsValidIndex(style)) {
     ResolveStyleFormats(styles[style], &m_base, &m_baseFormat, TResolveFlags::KeepLanguage);
-    // A Word style that says nothing of widow control has it on.
-    TParFormat own;
-    ResolveStyleFormats(styles[style], nullptr, &own, TResolveFlags::StartUnset);
-    if (IsParPropUnset(own, ppWidowControl)) SetParProp(m_baseFormat, ppWidowControl, 1);
   } else {
     GetDefaultCharProps(m_base);
     GetDefaultParProps(m_baseFormat);
@@ -1040,6 +1037,8 @@ std::vector<uint8_t> TWordDocWriter::Write() {
   PutShort(m_fib, 10, 0x1200 | (m_hasPictures ? 0x0008 : 0));
   SetFibValue(64, static_cast<uint32_t>(m_main.size()));
   std::copy(m_fib.begin(), m_fib.end(), m_main.begin());
+  // Some readers take the document stream only from whole sectors, never from the mini stream.
+  if (m_main.size() < platform::compound::kMiniStreamCutoff) m_main.resize(platform::compound::kMiniStreamCutoff, 0);
 
   platform::TCompoundFileWriter storage;
   storage.AddStream(platform::TCompoundFileWriter::kRoot, u"WordDocument", std::move(m_main));

@@ -506,6 +506,9 @@ TEST(WordWriter, AnEmptyRangeWritesItsParagraphEnd) {
   EXPECT_EQ(written.word.at(0), 0xEC);
   EXPECT_EQ(written.word.at(1), 0xA5);
   EXPECT_NE(written.fib.Table(TWordTable::PlcfBtePapx).lcb, 0u);
+  // Even this small a document stream is kept out of the mini stream, where some readers do
+  // not look for it.
+  EXPECT_GE(written.word.size(), 4096u);
 }
 
 // Every modifier of a row's list counts its own operand: a walk over them ends on the closing
