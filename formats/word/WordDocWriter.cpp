@@ -25,6 +25,7 @@
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "formats/WriterFrame.h"
+#include "formats/word/WordFib.h"
 #include "formats/word/WordListWriter.h"
 #include "formats/word/WordModifierWriter.h"
 #include "formats/word/WordPictureWriter.h"
@@ -44,14 +45,6 @@ constexpr size_t kDataStreamListSize = 481;
 constexpr int kWindowsLatin = 1252;
 constexpr int32_t kFootnoteReferenceStyle = 38;
 constexpr int32_t kEndnoteReferenceStyle = 42;
-
-// FIB offsets of the fc/lcb pairs the writer fills.
-constexpr uint32_t kFcStshf = 162, kFcPlcffndRef = 170, kFcPlcffndTxt = 178, kFcPlcfSed = 202, kFcPlcfHdd = 242,
-                   kFcPlcfBteChpx = 250, kFcPlcfBtePapx = 258, kFcSttbfFfn = 274, kFcPlcfFldMom = 282,
-                   kFcPlcfFldHdr = 290, kFcPlcfFldFtn = 298, kFcSttbfBkmk = 322, kFcPlcfBkf = 330, kFcPlcfBkl = 338,
-                   kFcDop = 402, kFcSttbfAssoc = 410, kFcClx = 418, kFcPlcSpaMom = 474, kFcPlcSpaHdr = 482,
-                   kFcPlcfendRef = 522, kFcPlcfendTxt = 530, kFcPlcfFldEdn = 538, kFcDggInfo = 554, kFcPlfLst = 738,
-                   kFcPlfLfo = 746, kFcPlcfBteLvc = 842, kFcSttbListNames = 882;
 
 // Stories in the writer's order; the field tables of each.
 enum TStoryIndex : size_t { siMain = 0, siFootnotes = 1, siEndnotes = 2, siHeaders = 3, kStoryIndexCount = 4 };
@@ -140,8 +133,8 @@ class TWordDocWriter {
   bool HeaderSlotNeeded(const TSection& section, const TField* container) const;
   void WriteTables();
   void WritePieceTable();
-  void SetTable(uint32_t fcOffset, const std::vector<uint8_t>& bytes);
-  void SetSpan(uint32_t fcOffset, const TWordTableSpan& span);
+  void SetTable(TWordTable table, const std::vector<uint8_t>& bytes);
+  void SetSpan(TWordTable table, const TWordTableSpan& span);
   void WriteSections();
   void SetFibValue(uint32_t at, uint32_t value) { PutLong(m_fib, at, value); }
 
@@ -821,15 +814,15 @@ void TWordDocWriter::WriteHeaders() {
 
 // ---- Tables
 
-void TWordDocWriter::SetSpan(uint32_t fcOffset, const TWordTableSpan& span) {
+void TWordDocWriter::SetSpan(TWordTable table, const TWordTableSpan& span) {
   if (span.lcb == 0) return;
-  SetFibValue(fcOffset, span.fc);
-  SetFibValue(fcOffset + 4, span.lcb);
+  SetFibValue(Word97TableOffset(table), span.fc);
+  SetFibValue(Word97TableOffset(table) + 4, span.lcb);
 }
 
-void TWordDocWriter::SetTable(uint32_t fcOffset, const std::vector<uint8_t>& bytes) {
+void TWordDocWriter::SetTable(TWordTable table, const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return;
-  SetSpan(fcOffset, {static_cast<uint32_t>(m_table.size()), static_cast<uint32_t>(bytes.size())});
+  SetSpan(table, {static_cast<uint32_t>(m_table.size()), static_cast<uint32_t>(bytes.size())});
   m_table.insert(m_table.end(), bytes.begin(), bytes.end());
 }
 
@@ -853,7 +846,7 @@ void TWordDocWriter::WriteSections() {
     m_main.insert(m_main.end(), modifiers.begin(), modifiers.end());
   }
   cps.insert(cps.end(), descriptors.begin(), descriptors.end());
-  SetTable(kFcPlcfSed, cps);
+  SetTable(TWordTable::PlcfSed, cps);
 }
 
 void TWordDocWriter::WritePieceTable() {
@@ -866,24 +859,24 @@ void TWordDocWriter::WritePieceTable() {
   AppendWordShort(clx, 0);
   AppendWordLong(clx, m_unicode ? kFibSize : (kFibSize * 2) | kEightBitFc);
   AppendWordShort(clx, 0);
-  SetTable(kFcClx, clx);
+  SetTable(TWordTable::Clx, clx);
 }
 
 void TWordDocWriter::WriteTables() {
   const uint32_t ccpText = m_storyLength[siMain], ccpFtn = m_storyLength[siFootnotes],
                  ccpHdd = m_storyLength[siHeaders], ccpEdn = m_storyLength[siEndnotes];
   // Property pages, drawings, headers and sections.
-  SetTable(kFcDggInfo, m_pictures.DrawingData(m_main));
+  SetTable(TWordTable::DggInfo, m_pictures.DrawingData(m_main));
   if (!m_headerCps.empty()) {
     std::vector<uint8_t> hdd;
     for (const uint32_t cp : m_headerCps) AppendWordLong(hdd, cp);
-    SetTable(kFcPlcfHdd, hdd);
+    SetTable(TWordTable::PlcfHdd, hdd);
   }
   const size_t chpxPages = m_chpx.PageCount();
-  SetTable(kFcPlcfBteChpx, m_chpx.WritePages(m_main));
+  SetTable(TWordTable::PlcfBteChpx, m_chpx.WritePages(m_main));
   SetFibValue(116, static_cast<uint32_t>(chpxPages));
   const size_t papxPages = m_papx.PageCount();
-  SetTable(kFcPlcfBtePapx, m_papx.WritePages(m_main));
+  SetTable(TWordTable::PlcfBtePapx, m_papx.WritePages(m_main));
   SetFibValue(128, static_cast<uint32_t>(papxPages));
   {
     // One list-visibility page covering the text.
@@ -900,16 +893,16 @@ void TWordDocWriter::WriteTables() {
     AppendWordLong(lvc, textEnd);
     AppendWordLong(lvc, static_cast<uint32_t>(m_main.size() / kWordPageSize));
     m_main.insert(m_main.end(), page.begin(), page.end());
-    SetTable(kFcPlcfBteLvc, lvc);
+    SetTable(TWordTable::PlcfBteLvc, lvc);
     SetFibValue(140, 1);
   }
   WriteSections();
-  SetTable(kFcPlcSpaHdr, m_pictures.ShapeTable(TWordShapeGroup::Header, static_cast<int32_t>(ccpHdd)));
-  SetTable(kFcPlcSpaMom, m_pictures.ShapeTable(TWordShapeGroup::Main, static_cast<int32_t>(ccpText)));
+  SetTable(TWordTable::PlcSpaHdr, m_pictures.ShapeTable(TWordShapeGroup::Header, static_cast<int32_t>(ccpHdd)));
+  SetTable(TWordTable::PlcSpaMom, m_pictures.ShapeTable(TWordShapeGroup::Main, static_cast<int32_t>(ccpText)));
 
   // Notes.
-  static constexpr std::array<std::pair<uint32_t, uint32_t>, 2> kNoteTables = {
-      {{kFcPlcffndRef, kFcPlcffndTxt}, {kFcPlcfendRef, kFcPlcfendTxt}}};
+  static constexpr std::array<std::pair<TWordTable, TWordTable>, 2> kNoteTables = {
+      {{TWordTable::PlcffndRef, TWordTable::PlcffndTxt}, {TWordTable::PlcfendRef, TWordTable::PlcfendTxt}}};
   for (size_t k = 0; k < 2; ++k) {
     if (m_notes[k].empty()) continue;
     std::vector<uint8_t> references;
@@ -954,37 +947,37 @@ void TWordDocWriter::WriteTables() {
     std::vector<uint8_t> ends;
     for (const size_t i : endOrder) AppendWordLong(ends, m_bookmarks[i].end.value_or(m_bookmarks[i].start));
     AppendWordLong(ends, last);
-    SetTable(kFcSttbfBkmk, sortedNames);
-    SetTable(kFcPlcfBkf, starts);
-    SetTable(kFcPlcfBkl, ends);
+    SetTable(TWordTable::SttbfBkmk, sortedNames);
+    SetTable(TWordTable::PlcfBkf, starts);
+    SetTable(TWordTable::PlcfBkl, ends);
   }
 
   // Fields: main, headers, footnotes, endnotes.
-  static constexpr std::array<std::pair<TStoryIndex, uint32_t>, 4> kFieldTables = {
-      {{siMain, kFcPlcfFldMom}, {siHeaders, kFcPlcfFldHdr}, {siFootnotes, kFcPlcfFldFtn}, {siEndnotes, kFcPlcfFldEdn}}};
-  for (const auto& [story, fc] : kFieldTables) {
+  static constexpr std::array<std::pair<TStoryIndex, TWordTable>, 4> kFieldTables = {
+      {{siMain, TWordTable::PlcfFldMom}, {siHeaders, TWordTable::PlcfFldHdr}, {siFootnotes, TWordTable::PlcfFldFtn}, {siEndnotes, TWordTable::PlcfFldEdn}}};
+  for (const auto& [story, table] : kFieldTables) {
     if (m_fieldCps[story].empty()) continue;
     std::vector<uint8_t> plc;
     for (const uint32_t cp : m_fieldCps[story]) AppendWordLong(plc, cp);
     AppendWordLong(plc, m_storyLength[story]);
     for (const auto& descriptor : m_fieldDescriptors[story]) plc.insert(plc.end(), descriptor.begin(), descriptor.end());
-    SetTable(fc, plc);
+    SetTable(table, plc);
   }
 
   const TWordModifierEncoders encoders = Encoders();
   const TWordListTables lists = WriteWordLists(m_context, m_resources, encoders, m_table);
-  SetSpan(kFcPlfLst, lists.definitions);
-  SetSpan(kFcPlfLfo, lists.overrides);
-  SetSpan(kFcSttbListNames, lists.names);
+  SetSpan(TWordTable::PlfLst, lists.definitions);
+  SetSpan(TWordTable::PlfLfo, lists.overrides);
+  SetSpan(TWordTable::SttbListNames, lists.names);
   WritePieceTable();
-  SetSpan(kFcSttbfFfn, WriteWordFontTable(m_resources, m_table));
-  SetSpan(kFcDop, WriteWordDop(m_context, m_table));
-  SetSpan(kFcSttbfAssoc, WriteWordAssocTexts(m_context, m_table));
+  SetSpan(TWordTable::SttbfFfn, WriteWordFontTable(m_resources, m_table));
+  SetSpan(TWordTable::Dop, WriteWordDop(m_context, m_table));
+  SetSpan(TWordTable::SttbfAssoc, WriteWordAssocTexts(m_context, m_table));
 }
 
 std::vector<uint8_t> TWordDocWriter::Write() {
   RefreshFieldList(m_doc);
-  PutShort(m_fib, 0, 0xA5EC);
+  PutShort(m_fib, 0, kWordIdentWord97);
   PutShort(m_fib, 2, 0x00C1);
   PutShort(m_fib, 6, 0x0409);
   PutShort(m_fib, 12, 0x0065);
@@ -1024,15 +1017,15 @@ std::vector<uint8_t> TWordDocWriter::Write() {
   }
 
   const TWordTableSpan styles = WriteWordStyleSheet(m_context, m_resources, Encoders(), m_table);
-  SetSpan(kFcStshf, styles);
+  SetSpan(TWordTable::Stshf, styles);
 
   WriteStories();
   SetFibValue(24, kFibSize);
   SetFibValue(28, static_cast<uint32_t>(m_main.size()));
-  SetFibValue(76, m_storyLength[siMain]);
-  SetFibValue(80, m_storyLength[siFootnotes]);
-  SetFibValue(84, m_storyLength[siHeaders]);
-  SetFibValue(96, m_storyLength[siEndnotes]);
+  SetFibValue(Word97StoryLengthOffset(TWordStory::Main), m_storyLength[siMain]);
+  SetFibValue(Word97StoryLengthOffset(TWordStory::Footnotes), m_storyLength[siFootnotes]);
+  SetFibValue(Word97StoryLengthOffset(TWordStory::Headers), m_storyLength[siHeaders]);
+  SetFibValue(Word97StoryLengthOffset(TWordStory::Endnotes), m_storyLength[siEndnotes]);
   WriteTables();
   PutShort(m_fib, 10, 0x1200 | (m_hasPictures ? 0x0008 : 0));
   SetFibValue(64, static_cast<uint32_t>(m_main.size()));
