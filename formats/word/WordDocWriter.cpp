@@ -117,12 +117,17 @@ class TWordDocWriter {
   // ---- Ranges and paragraphs
   uint32_t WriteRange(const TTextRange& range);
   void WriteParagraphText(int32_t index, int32_t first, int32_t last, const TTextRange& range);
-  void WriteRangeObject(TField& field, bool start, int32_t parIndex, int32_t character, const TTextRange& range);
+  void WriteRangeObject(TField& field, bool start, int32_t parIndex, int32_t character);
   void WriteField(TField& field, bool start, int32_t parIndex, int32_t character);
   void EndOpenRanges(int32_t parIndex);
   void WriteHiddenBookmarks();
+  void WriteInlinePicture(TShape& shape);
   void WriteCollapsedHeadingMark();
   std::vector<uint8_t> ParEndList(int32_t index);
+  std::vector<uint8_t> ModifiersAgainstStyle(TParFormat format) const;
+  std::vector<uint8_t> DropCapParList(int32_t index, const TDropCapRecord& record);
+  std::vector<uint8_t> StoredParList(std::vector<uint8_t> modifiers);
+  void WriteDropCapEnd(int32_t index, const TField& dropCap);
   void AppendRowModifiers(int32_t index, const TTableRow& row, std::vector<uint8_t>& out) const;
   void WriteParEnd(int32_t index, uint32_t markEnd);
   void WriteExtraParEnd(int32_t index);
@@ -178,8 +183,8 @@ class TWordDocWriter {
   std::map<const TField*, size_t> m_bookmarkOf;
   std::vector<TField*> m_openRanges;
   std::vector<std::u16string> m_hiddenBookmarks;
+  bool m_hiddenWritten = false;
   int32_t m_collapsedCounter = 0;
-  std::vector<std::u16string> m_collapsedNames;
   std::vector<std::vector<uint8_t>> m_dataLists;
   std::vector<uint32_t> m_dataListOffsets;
   bool m_hasPictures = false;
@@ -370,10 +375,28 @@ void TWordDocWriter::WriteCollapsedHeadingMark() {
   m_bookmarks.push_back({name, StoryCp(), StoryCp()});
 }
 
-// The caret, the writing target: bookmarks of no characters where the range ends.
+// The picture's block goes to "Data"; the text holds a picture character naming it.
+void TWordDocWriter::WriteInlinePicture(TShape& shape) {
+  std::vector<uint8_t> location;
+  AppendWordShort(location, 0x6A03);
+  AppendWordLong(location, static_cast<uint32_t>(m_data.size()));
+  const std::vector<uint8_t> block = m_pictures.InlinePictureBlock(shape);
+  m_data.insert(m_data.end(), block.begin(), block.end());
+  WriteSpecialRun(1, m_current, {{0x0855, 1}}, location);
+  m_hasPictures = true;
+}
+
+// Where the range ends: the pictures of picture bullets inside their bookmark, then the caret
+// and the writing target as bookmarks of no characters.
 void TWordDocWriter::WriteHiddenBookmarks() {
+  if (m_hiddenWritten) return;
+  m_hiddenWritten = true;
+  if (!m_resources.pictureBullets.empty()) {
+    const uint32_t start = StoryCp();
+    for (TShape* picture : m_resources.pictureBullets) WriteInlinePicture(*picture);
+    m_bookmarks.push_back({u"_PictureBullets", start, StoryCp()});
+  }
   for (const std::u16string& name : m_hiddenBookmarks) m_bookmarks.push_back({name, StoryCp(), StoryCp()});
-  m_hiddenBookmarks.clear();
 }
 
 void TWordDocWriter::WriteParagraphText(int32_t index, int32_t first, int32_t last, const TTextRange& range) {
@@ -418,7 +441,7 @@ void TWordDocWriter::WriteParagraphText(int32_t index, int32_t first, int32_t la
       // Only the field ends right after the last character go with it.
       if (token.tag != ttFieldEnd) break;
       if (TField* field = FieldHandles().Find(static_cast<THandle>(token.value)); field != nullptr && field->Kind() == TFieldKind::Field)
-        WriteRangeObject(*field, false, index, character, range);
+        WriteRangeObject(*field, false, index, character);
       continue;
     }
     if (character < first && counts) {
@@ -459,20 +482,16 @@ void TWordDocWriter::WriteParagraphText(int32_t index, int32_t first, int32_t la
       case ttCellEnd:
       case ttRowEnd: WriteChar(7); break;
       case ttShape:
-        if (TShape* shape = ShapeHandles().Find(static_cast<THandle>(token.value))) {
-          std::vector<uint8_t> location;
-          AppendWordShort(location, 0x6A03);
-          AppendWordLong(location, static_cast<uint32_t>(m_data.size()));
-          const std::vector<uint8_t> block = m_pictures.InlinePictureBlock(*shape);
-          m_data.insert(m_data.end(), block.begin(), block.end());
-          WriteSpecialRun(1, m_current, {{0x0855, 1}}, location);
-          m_hasPictures = true;
-        }
+        if (TShape* shape = ShapeHandles().Find(static_cast<THandle>(token.value))) WriteInlinePicture(*shape);
         break;
       case ttFieldStart:
       case ttFieldEnd:
-        if (TField* field = FieldHandles().Find(static_cast<THandle>(token.value)))
-          WriteRangeObject(*field, token.tag == ttFieldStart, index, character, range);
+        if (TField* field = FieldHandles().Find(static_cast<THandle>(token.value))) {
+          if (field->Kind() != TFieldKind::DropCap)
+            WriteRangeObject(*field, token.tag == ttFieldStart, index, character);
+          else if (token.tag == ttFieldEnd && first == 0 && par.HasFlag(pfDropCap))
+            WriteDropCapEnd(index, *field);
+        }
         break;
       default: break;
     }
@@ -481,6 +500,7 @@ void TWordDocWriter::WriteParagraphText(int32_t index, int32_t first, int32_t la
       ++character;
     }
   }
+  if (hiddenAt >= 0) WriteHiddenBookmarks();
   if (lastOfRange) EndOpenRanges(index);
   const bool partial = last < par.CharCount() - 1;
   if (partial) {
@@ -493,7 +513,7 @@ void TWordDocWriter::WriteParagraphText(int32_t index, int32_t first, int32_t la
 }
 
 void TWordDocWriter::EndOpenRanges(int32_t parIndex) {
-  while (!m_openRanges.empty()) WriteRangeObject(*m_openRanges.back(), false, parIndex, 0, m_context.range);
+  while (!m_openRanges.empty()) WriteRangeObject(*m_openRanges.back(), false, parIndex, 0);
 }
 
 void TWordDocWriter::WriteField(TField& field, bool start, int32_t parIndex, int32_t character) {
@@ -539,9 +559,7 @@ void TWordDocWriter::WriteField(TField& field, bool start, int32_t parIndex, int
   m_current = before;
 }
 
-void TWordDocWriter::WriteRangeObject(TField& field, bool start, int32_t parIndex, int32_t character,
-                                      const TTextRange& range) {
-  (void)range;
+void TWordDocWriter::WriteRangeObject(TField& field, bool start, int32_t parIndex, int32_t character) {
   if (!start) {
     const auto open = std::find(m_openRanges.begin(), m_openRanges.end(), &field);
     if (open == m_openRanges.end()) return;
@@ -615,14 +633,54 @@ std::vector<uint8_t> TWordDocWriter::ParEndList(int32_t index) {
       SetParProp(format, ppTabTable, TabManager().InternTable(table));
     }
   }
+  std::vector<uint8_t> modifiers = ModifiersAgainstStyle(format);
+  if (m_context.writeTableRows)
+    if (const TTableRow* row = TableRowHandles().Lookup(par.GetEndObject(ttRowEnd))) AppendRowModifiers(index, *row, modifiers);
+  return StoredParList(std::move(modifiers));
+}
+
+// What the format sets beyond its style, the style index kept.
+std::vector<uint8_t> TWordDocWriter::ModifiersAgainstStyle(TParFormat format) const {
   const int32_t style = GetParProp(format, ppStyle);
   RemoveEqualParProps(format, m_baseFormat);
   SetParProp(format, ppStyle, style);
-  std::vector<uint8_t> modifiers = ParModifiers(format, false);
-  if (m_context.writeTableRows)
-    if (const TTableRow* row = TableRowHandles().Lookup(par.GetEndObject(ttRowEnd))) AppendRowModifiers(index, *row, modifiers);
+  return ParModifiers(format, false);
+}
+
+// The list of the drop cap's own paragraph: the default format at the drop cap's line height,
+// kept with the text it drops into.
+std::vector<uint8_t> TWordDocWriter::DropCapParList(int32_t index, const TDropCapRecord& record) {
+  const TParFormat& own = m_doc.Par(index).Format();
+  TParFormat format;
+  GetDefaultParProps(format);
+  SetParProp(format, ppLineSpacing, record.lineHeight);
+  SetParProp(format, ppLineSpacingMode, 0);
+  CopyParProp(format, ppLeftIndent, own);
+  CopyParProp(format, ppPageBreakBefore, own);
+  SetParProp(format, ppKeepWithNext, 1);
+  CopyParProp(format, ppStyle, own);
+  std::vector<uint8_t> modifiers = ModifiersAgainstStyle(format);
+  AppendWordShort(modifiers, 0x261B);
+  AppendWordByte(modifiers, record.type == 2 ? 160 : 32);
+  AppendWordShort(modifiers, 0x442C);
+  AppendWordShort(modifiers, static_cast<uint32_t>(record.type | record.lines * 8));
+  if (record.distance > 0) {
+    AppendWordShort(modifiers, 0x842F);
+    AppendWordShort(modifiers, static_cast<uint32_t>(record.distance));
+  }
+  return StoredParList(std::move(modifiers));
+}
+
+void TWordDocWriter::WriteDropCapEnd(int32_t index, const TField& dropCap) {
+  CloseCharRun();
+  WriteChar(13);
+  m_papx.AddRun(static_cast<uint32_t>(m_parStart), static_cast<uint32_t>(m_main.size()), DropCapParList(index, dropCap.dropCap));
+  m_parStart = m_main.size();
+}
+
+// A list too big for a property page goes to "Data", an identical one shared.
+std::vector<uint8_t> TWordDocWriter::StoredParList(std::vector<uint8_t> modifiers) {
   if (modifiers.size() < kDataStreamListSize) return modifiers;
-  // Too big for a page: the modifiers go to "Data", an identical set shared.
   const std::vector<uint8_t> rest(modifiers.begin() + 2, modifiers.end());
   uint32_t offset = 0;
   const auto found = std::find(m_dataLists.begin(), m_dataLists.end(), rest);
@@ -688,6 +746,8 @@ void TWordDocWriter::WriteStories() {
   m_inSubStories = false;
   CloseCharRun();
   m_textCharacters = Cp();
+  // The last section ends with the text of all stories.
+  m_sections.emplace_back(m_textCharacters, &m_doc.SectionOfPar(m_context.range.end.paragraph));
 }
 
 void TWordDocWriter::WriteNotes(TNoteKind kind) {
@@ -867,15 +927,6 @@ void TWordDocWriter::WriteTables() {
 
   // Bookmarks.
   if (!m_bookmarks.empty()) {
-    std::vector<uint8_t> names;
-    AppendWordShort(names, 0xFFFF);
-    AppendWordShort(names, static_cast<uint32_t>(m_bookmarks.size()));
-    AppendWordShort(names, 0);
-    for (const TBookmarkEntry& bookmark : m_bookmarks) {
-      const size_t length = std::min<size_t>(bookmark.name.size(), 255);
-      AppendWordShort(names, static_cast<uint32_t>(length));
-      for (size_t i = 0; i < length; ++i) AppendWordShort(names, bookmark.name[i]);
-    }
     const uint32_t last = ccpText + ccpFtn + ccpHdd + ccpEdn;
     // The ends in the order of their positions; each start names its end.
     std::vector<size_t> endOrder(m_bookmarks.size());
@@ -909,7 +960,6 @@ void TWordDocWriter::WriteTables() {
     SetTable(kFcSttbfBkmk, sortedNames);
     SetTable(kFcPlcfBkf, starts);
     SetTable(kFcPlcfBkl, ends);
-    (void)names;
   }
 
   // Fields: main, headers, footnotes, endnotes.
@@ -976,10 +1026,8 @@ std::vector<uint8_t> TWordDocWriter::Write() {
     m_hiddenBookmarks.emplace_back(name.begin(), name.end());
   }
 
-  std::vector<uint8_t> styleSheet;
   const TWordTableSpan styles = WriteWordStyleSheet(m_context, m_resources, Encoders(), m_table);
   SetSpan(kFcStshf, styles);
-  (void)styleSheet;
 
   WriteStories();
   SetFibValue(24, kFibSize);
@@ -1006,15 +1054,15 @@ std::vector<uint8_t> TWordDocWriter::Write() {
 }  // namespace
 
 uint8_t WriteWordDocument(TDocWriteContext& context) {
-  std::vector<uint8_t> bytes;
+  // Any failure leaves the result at 2 without a message of its own: the caller reports it.
   try {
-    bytes = TWordDocWriter(context).Write();
-  } catch (const std::length_error&) {
+    const std::vector<uint8_t> bytes = TWordDocWriter(context).Write();
+    context.output.WriteOutBytes(bytes.data(), bytes.size());
+    if (!context.output.ToMemory()) context.output.FlushOutput();
+  } catch (const ESaveAborted&) {
     return 2;
-  } catch (const std::logic_error&) {
+  } catch (const std::exception&) {
     return 2;
   }
-  context.output.WriteOutBytes(bytes.data(), bytes.size());
-  if (!context.output.ToMemory()) context.output.FlushOutput();
   return 0;
 }

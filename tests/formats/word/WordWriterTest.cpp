@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,7 @@
 #include "formats/word/WordFib.h"
 #include "formats/word/WordModifierWriter.h"
 #include "formats/word/WordPieceTable.h"
+#include "formats/word/WordPropertyModifiers.h"
 #include "platform/CodePage.h"
 #include "platform/CompoundFile.h"
 #include "platform/UserPrompt.h"
@@ -349,6 +351,20 @@ const char* const kRoundTripDocuments[] = {
     "{\\rtf1\\ansi {\\*\\bkmkstart mark}see {\\field{\\*\\fldinst PAGEREF mark \\\\h}{\\fldrslt 1}}{\\*\\bkmkend mark}"
     " and {\\xe Apple}\\par}",
     "{\\rtf1\\ansi {\\header head\\par}{\\footer foot\\par}one\\par\\sect\\sectd\\sbkodd\\cols2 two\\par}",
+    "{\\rtf1\\ansi\\titlepg\\facingp {\\headerl even head\\par}{\\headerr odd head\\par}{\\footerl even foot\\par}"
+    "{\\footerr odd foot\\par}{\\headerf first head\\par}{\\footerf first foot\\par}one\\par"
+    "\\sect\\sectd\\sbknone\\cols2\\colsx500\\linebetcol\\pgnrestart\\pgnstarts5\\pgnlcrm two\\par}",
+    "{\\rtf1\\ansi\\trowd\\trgaph108\\trleft-108\\trrh300\\clvmgf\\clbrdrt\\brdrs\\brdrw10\\clcbpat1\\cellx2000"
+    "\\clvertalc\\clbrdrb\\brdrdb\\brdrw15\\cellx4500\\pard\\intbl A\\cell B\\par C\\cell\\row"
+    "\\trowd\\trgaph108\\trleft-108\\trkeep\\clvmrg\\cellx2000\\cellx4500\\pard\\intbl\\cell D\\cell\\row\\pard after\\par}",
+    "{\\rtf1\\ansi\\pard\\sl-720\\slmult0\\keepn\\pvpara\\dropcapli3\\dropcapt1 W\\par\\pard ord after a drop cap.\\par}",
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}a {\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 12}"
+    "{\\fldrslt\\f1 \\'b7}} b\\par}",
+    "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+    "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}}"
+    "\\listid5}}{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}"
+    "{\\listoverride\\listid5\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat4}\\ls2}}"
+    "\\pard\\ls1\\fi-360\\li720 one\\par\\ls2\\ilvl1 two\\par\\pard three\\par}",
 };
 
 }  // namespace
@@ -357,13 +373,24 @@ TEST(WordWriter, ModelsComeBackEqualThroughOurReader) {
   int n = 0;
   for (const char* source : kRoundTripDocuments) {
     const std::unique_ptr<TDoc> rtf = Rtf(source);
-    // The first generation keeps the text; from the second on the model no longer changes.
+    // The paragraphs, rows, sections and range objects come back as they were; note numbers
+    // lose the note styles of the RTF reader once. From the second generation on the whole model
+    // no longer changes.
     const std::unique_ptr<TDoc> first = ReadWord(WriteWord(*rtf), "round-trip-" + std::to_string(n) + "a.doc");
-    EXPECT_EQ(TextDump(*first), TextDump(*rtf)) << source;
+    const bool notes = std::string(source).find("\\chftn") != std::string::npos;
+    if (notes) {
+      EXPECT_EQ(TextDump(*first), TextDump(*rtf)) << source;
+    } else {
+      const auto withoutStyles = [](TDoc& doc) {
+        const std::string dump = DumpDocumentModel(doc);
+        return dump.substr(0, dump.find("style \""));
+      };
+      EXPECT_EQ(withoutStyles(*first), withoutStyles(*rtf)) << source;
+    }
     first->noteSeparators = 3;
-    const std::unique_ptr<TDoc> model = ReadWord(WriteWord(*first), "round-trip-" + std::to_string(n) + "c.doc");
+    const std::unique_ptr<TDoc> model = ReadWord(WriteWord(*first), "round-trip-" + std::to_string(n) + "b.doc");
     model->noteSeparators = 3;
-    const std::unique_ptr<TDoc> back = ReadWord(WriteWord(*model), "round-trip-" + std::to_string(n++) + "b.doc");
+    const std::unique_ptr<TDoc> back = ReadWord(WriteWord(*model), "round-trip-" + std::to_string(n++) + "c.doc");
     EXPECT_EQ(DumpDocumentModel(*back), DumpDocumentModel(*model)) << source;
   }
 }
@@ -419,4 +446,91 @@ TEST(WordWriter, FailedSaveKeepsTheOldFileAndTheDocument) {
   CloseFileHandle(*doc);
   const std::unique_ptr<TDoc> back = ReadWord(TBytes(std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf()), {}), "saved.doc");
   EXPECT_EQ(DumpDocument(*back), DumpDocument(*doc));
+}
+
+TEST(WordWriter, WritingTargetAndCollapsedHeadingsTravelAsHiddenBookmarks) {
+  auto doc = Rtf("{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s1\\outlinelevel0 heading 1;}}"
+                 "\\pard\\s1\\outlinelevel0 Head\\par\\pard body\\par}");
+  doc->fileSettings.writingTarget = {.set = true, .kind = 2, .amount = 500, .relativeTo = 120};
+  SetParProp(doc->Par(0).Format(), ppCollapsed, 1);
+  const std::string before = DumpDocument(*doc);
+  const TBytes file = WriteWord(*doc);
+  EXPECT_EQ(DumpDocument(*doc), before);
+  const std::unique_ptr<TDoc> back = ReadWord(file, "hidden.doc");
+  const TWritingTarget& target = back->fileSettings.writingTarget;
+  EXPECT_TRUE(target.set);
+  EXPECT_EQ(target.kind, 2);
+  EXPECT_EQ(target.amount, 500);
+  EXPECT_EQ(target.relativeTo, 120);
+  EXPECT_EQ(GetParProp(back->Par(0).Format(), ppCollapsed), 1);
+  EXPECT_NE(GetParProp(back->Par(1).Format(), ppCollapsed), 1);
+  for (const TField* field : back->RangeObjects()) EXPECT_NE(field->Kind(), TFieldKind::Bookmark);
+
+  // With collapsed headings not saved to files ("ColH" 1) the heading comes back open.
+  testsupport::TScopedOptions options(WriterOptions());
+  options->collapsedHeadings = 1;
+  const std::unique_ptr<TDoc> open = ReadWord(WriteWord(*doc), "not-collapsed.doc");
+  EXPECT_NE(GetParProp(open->Par(0).Format(), ppCollapsed), 1);
+}
+
+TEST(WordWriter, CharacterModifierValues) {
+  struct TCase {
+    int slot;
+    int32_t value;
+    TBytes expected;
+  };
+  const TCase cases[] = {
+      {cpBold, 1, {0x35, 0x08, 0x01}},
+      {cpSize, 24, {0x43, 0x4A, 0x18, 0x00}},
+      {cpVerticalOffset, 3, {0x45, 0x48, 0x06, 0x00}},
+      // No highlight, a standard one, and one of another colour as character shading.
+      {cpHighlight, static_cast<int32_t>(kColorAuto), {0x0C, 0x2A, 0x00}},
+      {cpHighlight, 0x00FFFF, {0x0C, 0x2A, 0x07}},
+      {cpHighlight, 0x123456, {0x71, 0xCA, 0x0A, 0x00, 0x00, 0x00, 0xFF, 0x56, 0x34, 0x12, 0x00, 0x00, 0x00}},
+      {cpLanguage, 0x0407, {0x6D, 0x48, 0x07, 0x04, 0x73, 0x48, 0x07, 0x04}},
+  };
+  for (const TCase& c : cases) {
+    TCharProps props = AllUnsetCharProps();
+    props[static_cast<size_t>(c.slot)] = c.value;
+    TBytes out;
+    AppendWordCharModifiers(props, TWordWriterIds{}, out);
+    EXPECT_EQ(out, c.expected) << c.slot << " " << c.value;
+  }
+}
+
+TEST(WordWriter, AnEmptyRangeWritesItsParagraphEnd) {
+  auto doc = Paragraphs({{TContentBuilder().Text(u"abc").Mark()}});
+  const TWritten written(WriteWord(*doc, RangeOf(0, 1, 0, 1)));
+  EXPECT_EQ(written.Text(), u"\r");
+  EXPECT_EQ(written.Length(TWordStory::Main), 1u);
+  EXPECT_EQ(written.word.at(0), 0xEC);
+  EXPECT_EQ(written.word.at(1), 0xA5);
+  EXPECT_NE(written.fib.Table(TWordTable::PlcfBtePapx).lcb, 0u);
+}
+
+// Every modifier of a row's list counts its own operand: a walk over them ends on the closing
+// byte. Shading of more cells than one length byte can count is written for those it can.
+TEST(WordWriter, TableRowModifiersCountTheirOperands) {
+  for (const int cells : {1, 25, 30, 63}) {
+    TRowFormat row{};
+    row.cellCount = cells;
+    for (int c = 0; c < cells; ++c) {
+      TCellFormat& cell = row.cells[static_cast<size_t>(c)];
+      cell.rightBoundary = 100 * (c + 1);
+      cell.shading = 0x123456;
+      cell.paddings = {kUnsetProp, kUnsetProp, kUnsetProp, kUnsetProp};
+      for (TCellBorder& side : cell.borders) side.border = {15, 27, 0x654321, 0};
+    }
+    TBytes out;
+    AppendWordTableRowModifiers(row, true, 0, out);
+    size_t walked = 0;
+    std::vector<uint16_t> opcodes;
+    ForEachWordModifier(TWordVersion::Word97, out, [&](const TWordModifier& modifier) {
+      walked += modifier.whole.size();
+      opcodes.push_back(modifier.opcode);
+    });
+    EXPECT_EQ(walked, out.size() - 1) << cells;
+    EXPECT_EQ(out.back(), 6);
+    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), 0xD612), 1) << cells;
+  }
 }
