@@ -13,6 +13,7 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
@@ -20,6 +21,8 @@
 #include "platform/PngCodec.h"
 #include "platform/ProcessStart.h"
 #include "platform/UserPrompt.h"
+#include "platform/Utf.h"
+#include "tests/support/ContentBuilder.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
@@ -183,6 +186,34 @@ TEST_F(WordPictureRoundTrip, StylesAndListsComeBack) {
   EXPECT_EQ(readList->levels[4].numberText, std::u16string(1, u'\x0004') + u".");
   EXPECT_EQ(readList->levels[2].startNumber, 3);
   EXPECT_EQ(GetParProp(readList->levels[2].parFormat, ppLeftIndent), 1080);
+}
+
+TEST_F(WordPictureRoundTrip, PictureBulletsComeBack) {
+  auto doc = CreateWindowlessDocument();
+  const std::vector<uint8_t> png = platform::EncodePng(Picture(0x20A040));
+  TShape& bulletPicture = NewShape(*doc, TGraphicKind::Png, png, 180, 120);
+  auto list = CreateAutoList();
+  list->flags |= TAutoList::kSingleLevelFlag;
+  list->levels[0].numberFormat = kListFormatBullet;
+  list->levels[0].numberText = u"\x00B7";
+  list->levels[0].pictureBullet = bulletPicture.Handle();
+  const THandle listHandle = list->Handle();
+  doc->AutoLists().push_back(std::move(list));
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"green item").Mark()}, {TContentBuilder().Text(u"plain").Mark()}});
+  SetParProp(doc->Par(0).Format(), ppList, static_cast<int32_t>(listHandle));
+  SetParProp(doc->Par(0).Format(), ppListLevel, 0);
+
+  const std::unique_ptr<TDoc> back = SaveAndOpen(*doc, "picture-bullets.doc");
+  ASSERT_EQ(back->StoryParCount(TStory::Main), 2);
+  // The bullet pictures leave no trace in the text.
+  EXPECT_EQ(DescribeContent(back->Par(1).Content()), "plain<mark>");
+  const TAutoList* readList = AutoListHandles().Lookup(static_cast<THandle>(GetParProp(back->Par(0).Format(), ppList)));
+  ASSERT_NE(readList, nullptr);
+  const TShape* readBullet = ShapeHandles().Lookup(readList->levels[0].pictureBullet);
+  ASSERT_NE(readBullet, nullptr);
+  EXPECT_EQ(readBullet->Graphic().Kind(), TGraphicKind::Png);
+  EXPECT_EQ(readBullet->Graphic().FileBytes(), png);
+  for (const TField* field : back->RangeObjects()) EXPECT_FALSE(field->IsVisibleBookmark()) << platform::Utf16ToUtf8(field->text);
 }
 
 // The sizes, in inches, of the frames LibreOffice's flat document gives, by anchor kind.
