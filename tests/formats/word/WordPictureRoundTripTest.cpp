@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
