@@ -1,6 +1,7 @@
 #include "formats/word/WordPictureWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -181,10 +182,10 @@ void AppendPictureHeader(const TPictureExtent& extent, TMemory& block) {
 }
 
 // The shape container of an inline picture or rule.
-void AddInlineShape(TEscherRecord& container, const TShape& shape) {
+void AddInlineShape(TEscherRecord& container, const TShape& shape, uint32_t id) {
   const TShapeProps& props = shape.Props();
   const bool rule = shape.IsHorizontalRule();
-  AddShapeRecord(container, rule ? kShapeRecordRectangle : kShapeRecordPictureFrame, 0, kShapeFlagsWithAnchor);
+  AddShapeRecord(container, rule ? kShapeRecordRectangle : kShapeRecordPictureFrame, id, kShapeFlagsWithAnchor);
   TEscherRecord& properties = container.AddChild(0, kPropertyTable);
   const std::optional<int32_t> fill = props.FindProp(kShapePropFillColor);
   if (rule) {
@@ -259,6 +260,9 @@ void AddFloatingProperties(TEscherRecord& properties, const TShape& shape, uint3
 
 struct TWordPictureWriter::TState {
   std::array<TShapeGroupState, 2> groups;
+  // Inline shapes are numbered as Word numbers them; other readers size a shape of id 0 by its
+  // picture's pixels.
+  uint32_t nextInlineShapeId = kWordMainShapeIdBase;
 
   TShapeGroupState& Group(TWordShapeGroup group) { return groups[static_cast<size_t>(group)]; }
   const TShapeGroupState& Group(TWordShapeGroup group) const { return groups[static_cast<size_t>(group)]; }
@@ -273,7 +277,7 @@ std::vector<uint8_t> TWordPictureWriter::InlinePictureBlock(TShape& shape) {
   AppendPictureHeader(PictureExtent(shape), block);
 
   TEscherRecord container(kContainer, kShapeContainer);
-  AddInlineShape(container, shape);
+  AddInlineShape(container, shape, m_state->nextInlineShapeId++);
   container.SaveTo(block);
   if (!shape.IsHorizontalRule()) {
     TDocGraphic& graphic = shape.Graphic();

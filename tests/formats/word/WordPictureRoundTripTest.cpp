@@ -1,9 +1,10 @@
 // Documents with pictures, floating shapes, styles and lists saved as Word files and opened
-// again.
+// again, by our reader and by LibreOffice (skipped, saying why, where it is missing).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,18 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
+#include "platform/ProcessStart.h"
 #include "platform/UserPrompt.h"
+#include "platform/Utf.h"
+#include "tests/support/ContentBuilder.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -48,13 +54,17 @@ class WordPictureRoundTrip : public testing::Test {
     return *shape;
   }
 
-  std::unique_ptr<TDoc> SaveAndOpen(TDoc& doc, const std::string& name) {
-    const std::filesystem::path path = testsupport::TempDir() / name;
+  static std::filesystem::path Save(TDoc& doc, const std::filesystem::path& path) {
     TDocSavingOptions options;
     options.fileName = path;
     options.format = TDocFormat::WordBinary;
     options.flags = sfCopy;
     EXPECT_TRUE(WriteDocument(doc, options).Ok());
+    return path;
+  }
+
+  std::unique_ptr<TDoc> SaveAndOpen(TDoc& doc, const std::string& name) {
+    const std::filesystem::path path = Save(doc, testsupport::TempDir() / name);
     auto back = CreateWindowlessDocument();
     TDocOpeningOptions opening;
     opening.fileName = path;
@@ -176,6 +186,117 @@ TEST_F(WordPictureRoundTrip, StylesAndListsComeBack) {
   EXPECT_EQ(readList->levels[4].numberText, std::u16string(1, u'\x0004') + u".");
   EXPECT_EQ(readList->levels[2].startNumber, 3);
   EXPECT_EQ(GetParProp(readList->levels[2].parFormat, ppLeftIndent), 1080);
+}
+
+TEST_F(WordPictureRoundTrip, PictureBulletsComeBack) {
+  auto doc = CreateWindowlessDocument();
+  const std::vector<uint8_t> png = platform::EncodePng(Picture(0x20A040));
+  TShape& bulletPicture = NewShape(*doc, TGraphicKind::Png, png, 180, 120);
+  auto list = CreateAutoList();
+  list->flags |= TAutoList::kSingleLevelFlag;
+  list->levels[0].numberFormat = kListFormatBullet;
+  list->levels[0].numberText = u"\x00B7";
+  list->levels[0].pictureBullet = bulletPicture.Handle();
+  const THandle listHandle = list->Handle();
+  doc->AutoLists().push_back(std::move(list));
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"green item").Mark()}, {TContentBuilder().Text(u"plain").Mark()}});
+  SetParProp(doc->Par(0).Format(), ppList, static_cast<int32_t>(listHandle));
+  SetParProp(doc->Par(0).Format(), ppListLevel, 0);
+
+  const std::unique_ptr<TDoc> back = SaveAndOpen(*doc, "picture-bullets.doc");
+  ASSERT_EQ(back->StoryParCount(TStory::Main), 2);
+  // The bullet pictures leave no trace in the text.
+  EXPECT_EQ(DescribeContent(back->Par(1).Content()), "plain<mark>");
+  const TAutoList* readList = AutoListHandles().Lookup(static_cast<THandle>(GetParProp(back->Par(0).Format(), ppList)));
+  ASSERT_NE(readList, nullptr);
+  const TShape* readBullet = ShapeHandles().Lookup(readList->levels[0].pictureBullet);
+  ASSERT_NE(readBullet, nullptr);
+  EXPECT_EQ(readBullet->Graphic().Kind(), TGraphicKind::Png);
+  EXPECT_EQ(readBullet->Graphic().FileBytes(), png);
+  for (const TField* field : back->RangeObjects()) EXPECT_FALSE(field->IsVisibleBookmark()) << platform::Utf16ToUtf8(field->text);
+}
+
+// The sizes, in inches, of the frames LibreOffice's flat document gives, by anchor kind.
+std::vector<std::pair<double, double>> FrameSizes(const std::string& document, const std::string& anchor) {
+  std::vector<std::pair<double, double>> sizes;
+  const std::regex frame("<draw:frame[^>]*anchor-type=\"" + anchor + "\"[^>]*>");
+  const std::regex width("svg:width=\"([0-9.]+)in\"");
+  const std::regex height("svg:height=\"([0-9.]+)in\"");
+  for (auto it = std::sregex_iterator(document.begin(), document.end(), frame); it != std::sregex_iterator(); ++it) {
+    const std::string tag = it->str();
+    std::smatch w, h;
+    if (std::regex_search(tag, w, width) && std::regex_search(tag, h, height)) sizes.emplace_back(std::stod(w[1]), std::stod(h[1]));
+  }
+  return sizes;
+}
+
+TEST_F(WordPictureRoundTrip, LibreOfficeShowsPicturesListsAndStylesAsSaved) {
+  const std::filesystem::path soffice = platform::FindOnSearchPath("soffice");
+  if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/install-deps.sh --test-peers";
+  auto doc = CreateWindowlessDocument();
+  const std::vector<uint8_t> png = platform::EncodePng(Picture(0x2040C0));
+  TShape& inlinePicture = NewShape(*doc, TGraphicKind::Png, png, 2880, 1440);
+  TShape& floating = NewShape(*doc, TGraphicKind::Png, png, 2880, 1920);
+  floating.Props().wrapKind = swSquare;
+  floating.Props().position = {720, 360, 3600, 2280};
+  std::unique_ptr<TField> anchor = CreateFieldOfKind(TFieldKind::ShapeAnchor);
+  anchor->SetAnchoredShape(floating.Handle());
+  TField* anchorField = anchor.release();
+  TStyleList& styles = doc->Styles();
+  auto quote = std::make_unique<TStyle>(styles);
+  quote->Name = quote->DisplayName = u"Harbour Quote";
+  quote->BaseIndex = styles.IndexOfBuiltIn(0);
+  quote->CharProps[cpItalic] = 1;
+  styles.AddStyle(std::move(quote));
+  const int quoteIndex = styles.Count() - 1;
+  auto list = CreateAutoList();
+  list->flags |= TAutoList::kSingleLevelFlag;
+  list->levels[0].numberFormat = kListFormatUpperRoman;
+  list->levels[0].numberText = u"\x0000.";
+  list->levels[0].startNumber = 3;
+  const THandle listHandle = list->Handle();
+  doc->AutoLists().push_back(std::move(list));
+  FillParagraphs(*doc,
+                 {{TContentBuilder().Text(u"Quoted words").Mark(), TStory::Main, false, quoteIndex},
+                  {TContentBuilder().Text(u"First item").Mark()},
+                  {TContentBuilder().Text(u"Second item").Mark()},
+                  {TContentBuilder().Text(u"Inline ").Token(ttShape, static_cast<int32_t>(inlinePicture.Handle())).Text(u" after").Mark()},
+                  {TContentBuilder()
+                       .Token(ttFieldStart, static_cast<int32_t>(anchorField->Handle()))
+                       .Token(ttFieldEnd, static_cast<int32_t>(anchorField->Handle()))
+                       .Text(u"Floating anchor")
+                       .Mark()}},
+                 {anchorField});
+  floating.SetAnchorObject(anchorField);
+  for (int32_t p = 1; p <= 2; ++p) {
+    SetParProp(doc->Par(p).Format(), ppList, static_cast<int32_t>(listHandle));
+    SetParProp(doc->Par(p).Format(), ppListLevel, 0);
+  }
+
+  const std::filesystem::path folder = testsupport::TempDir() / "word-pictures-peer";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = Save(*doc, folder / "ours.doc");
+  const auto convert = [&](const std::string& target) {
+    return testsupport::RunQuietly(testsupport::Quoted(soffice) + " -env:UserInstallation=file://" + (folder / "profile").string() +
+                                   " --headless --convert-to " + target + " --outdir " + testsupport::Quoted(folder) + " " +
+                                   testsupport::Quoted(file));
+  };
+  ASSERT_TRUE(convert("fodt"));
+  const std::string flat = testsupport::ReadText(folder / "ours.fodt");
+  // The items are a list numbered in capital Roman numerals from III.
+  EXPECT_NE(flat.find("<text:list "), std::string::npos);
+  EXPECT_TRUE(std::regex_search(flat, std::regex("style:num-format=\"I\"[^>]*text:start-value=\"3\"|"
+                                                  "text:start-value=\"3\"[^>]*style:num-format=\"I\"")));
+  EXPECT_NE(flat.find("style:name=\"Harbour_20_Quote\""), std::string::npos);
+  const auto inlineSizes = FrameSizes(flat, "as-char");
+  ASSERT_EQ(inlineSizes.size(), 1u) << flat;
+  EXPECT_NEAR(inlineSizes[0].first, 2.0, 0.01);
+  EXPECT_NEAR(inlineSizes[0].second, 1.0, 0.01);
+  const auto floatingSizes = FrameSizes(flat, "char");
+  ASSERT_EQ(floatingSizes.size(), 1u) << flat;
+  EXPECT_NEAR(floatingSizes[0].first, 2.0, 0.01);
+  EXPECT_NEAR(floatingSizes[0].second, 1920.0 / 1440, 0.01);
 }
 
 }  // namespace

@@ -112,15 +112,19 @@ TEST_F(WordPictureWriterTest, InlinePicturesAreStoredAsPngOrJpegAndReadBack) {
       {"metafile becomes png", TGraphicKind::Metafile, emf, kBlipPng, TGraphicKind::Png, false},
       {"svg becomes png", TGraphicKind::Svg, TBytes(svg.begin(), svg.end()), kBlipPng, TGraphicKind::Png, false},
   };
+  TWordPictureWriter writer;
+  uint32_t shapeId = 1025;
   for (const TCase& test : cases) {
     TShape& shape = AddShape(test.kind, test.bytes);
-    TWordPictureWriter writer;
     const TBytes block = writer.InlinePictureBlock(shape);
     ASSERT_GE(block.size(), kPicfSize) << test.name;
     EXPECT_EQ(platform::ReadU32LE(block.data()), block.size()) << test.name;
     EXPECT_EQ(platform::ReadU16LE(block.data() + 4), kPicfSize) << test.name;
     EXPECT_EQ(platform::ReadU16LE(block.data() + kPicfMappingMode), 100) << test.name;
 
+    // Inline shapes are numbered: other readers size a shape of id 0 by its pixels.
+    const std::vector<TDrawingRecord> shapeRecords = TopRecords(TopRecords(std::span(block).subspan(kPicfSize))[0].body);
+    EXPECT_EQ(platform::ReadU32LE(shapeRecords[0].body.data()), shapeId++) << test.name;
     const size_t blipAt = BlipOffset(block);
     ASSERT_GT(blipAt, 0u) << test.name;
     TDrawingRecord blip;
