@@ -31,6 +31,7 @@
 #include "formats/protected/ProtectedWriter.h"
 #include "formats/rtf/RtfWriter.h"
 #include "formats/text/TextWriter.h"
+#include "formats/word/WordDocWriter.h"
 #include "platform/CodePageBytes.h"
 #include "platform/FileIo.h"
 #include "platform/Utf.h"
@@ -47,7 +48,7 @@ constexpr int kLastCodePageEncoding = 11;
 // Formats whose writer this build has; the others answer that none is available.
 bool HasWriter(TDocFormat format) {
   return format == TDocFormat::Rtf || format == TDocFormat::Odt || format == TDocFormat::Protected ||
-         format == TDocFormat::Write || format == TDocFormat::PlainText;
+         format == TDocFormat::Write || format == TDocFormat::PlainText || format == TDocFormat::WordBinary;
 }
 
 void AddColour(std::vector<uint32_t>& colours, uint32_t colour) {
@@ -110,6 +111,7 @@ uint8_t RunWriter(TDocWriteContext& context) {
   switch (context.options.format) {
     case TDocFormat::Protected: return WriteProtectedDocument(context);
     case TDocFormat::PlainText: return WritePlainText(context);
+    case TDocFormat::WordBinary: return WriteWordDocument(context);
     default: return WriteRtf(context);
   }
 }

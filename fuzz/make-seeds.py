@@ -74,6 +74,14 @@ for name in WORD_FILES:
         put("fuzz_word_load", source.name, source.read_bytes())
 for name, text in OWN_RTF.items():
     put("fuzz_rtf_load", name, text)
+# Saving as Word: the Word documents and our own RTF documents with tables, lists, notes and
+# pictures.
+for name in WORD_FILES:
+    source = SHARED / "doc" / name
+    if source.exists():
+        put("fuzz_word_round_trip", source.name, source.read_bytes())
+for name in ["table.rtf", "merged-cells.rtf", "lists.rtf", "notes.rtf", "pictures.rtf", "unicode.rtf", "deep.rtf"]:
+    put("fuzz_word_round_trip", name, OWN_RTF[name])
 
 
 # Pictures kept in corpus RTFs: the smallest of each kind.

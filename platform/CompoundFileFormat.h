@@ -18,6 +18,8 @@ constexpr uint32_t kNoEntry = 0xFFFFFFFF;
 // Sector-table sectors listed in the header; the rest are listed in extension sectors.
 constexpr size_t kHeaderDifatCount = 109;
 constexpr size_t kEntrySize = 128;
+// Streams shorter than this live in the mini stream.
+constexpr uint32_t kMiniStreamCutoff = 4096;
 
 constexpr uint64_t SectorsFor(uint64_t bytes, uint32_t sectorSize) { return (bytes + sectorSize - 1) / sectorSize; }
 

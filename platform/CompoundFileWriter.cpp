@@ -16,7 +16,6 @@ namespace {
 using namespace compound;
 
 constexpr uint32_t kMiniSectorSize = 64;
-constexpr uint32_t kMiniStreamCutoff = 4096;
 constexpr uint8_t kTypeStorage = 1;
 constexpr uint8_t kTypeStream = 2;
 constexpr uint8_t kTypeRoot = 5;

@@ -1,6 +1,7 @@
 #include "platform/PropertySet.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
@@ -92,6 +93,66 @@ bool ReadPropertySets(const std::vector<uint8_t>& stream, std::vector<TPropertyS
     sets.push_back(std::move(set));
   }
   return true;
+}
+
+namespace {
+
+void Append32(std::vector<uint8_t>& out, uint32_t v) {
+  const size_t at = out.size();
+  out.resize(at + 4);
+  WriteU32LE(out.data() + at, v);
+}
+
+// The value's type and bytes, padded to a multiple of 4; false for a type not written.
+bool AppendValue(std::vector<uint8_t>& out, const TPropertyValue& value) {
+  switch (value.type) {
+    case TPropertyType::I2:
+      Append32(out, static_cast<uint32_t>(TPropertyType::I2));
+      Append32(out, static_cast<uint16_t>(value.integer));
+      return true;
+    case TPropertyType::I4:
+      Append32(out, static_cast<uint32_t>(TPropertyType::I4));
+      Append32(out, static_cast<uint32_t>(value.integer));
+      return true;
+    case TPropertyType::Lpstr:
+      Append32(out, static_cast<uint32_t>(TPropertyType::Lpstr));
+      Append32(out, static_cast<uint32_t>(value.bytes.size() + 1));
+      out.insert(out.end(), value.bytes.begin(), value.bytes.end());
+      out.push_back(0);
+      out.resize((out.size() + 3) / 4 * 4, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> WritePropertySetStream(const TPropertySet& set) {
+  std::vector<uint8_t> values;
+  std::vector<std::pair<uint32_t, uint32_t>> index;  // id, offset of the value in values
+  for (const auto& [id, value] : set.values) {
+    const size_t at = values.size();
+    if (AppendValue(values, value)) index.emplace_back(id, static_cast<uint32_t>(at));
+  }
+  const uint32_t headerSize = static_cast<uint32_t>(8 + 8 * index.size());
+  std::vector<uint8_t> section;
+  Append32(section, static_cast<uint32_t>(headerSize + values.size()));
+  Append32(section, static_cast<uint32_t>(index.size()));
+  for (const auto& [id, offset] : index) {
+    Append32(section, id);
+    Append32(section, headerSize + offset);
+  }
+  section.insert(section.end(), values.begin(), values.end());
+
+  // Byte order mark, version 0, system identifier (Windows 5.1), class id, one set.
+  std::vector<uint8_t> stream = {0xFE, 0xFF, 0, 0, 0x05, 0x01, 0x02, 0x00};
+  stream.insert(stream.end(), set.formatId.begin(), set.formatId.end());
+  Append32(stream, 1);
+  stream.insert(stream.end(), set.formatId.begin(), set.formatId.end());
+  Append32(stream, static_cast<uint32_t>(stream.size() + 4));
+  stream.insert(stream.end(), section.begin(), section.end());
+  return stream;
 }
 
 std::u16string PropertyText(const TPropertyValue& value, int codePage) {

@@ -37,6 +37,10 @@ struct TPropertySet {
 // The sets of a property-set stream; false when its structure is damaged.
 [[nodiscard]] bool ReadPropertySets(const std::vector<uint8_t>& stream, std::vector<TPropertySet>& sets);
 
+// A property-set stream holding one set, its format id also its class id; the values in id
+// order (I2, I4 and Lpstr are written, other types passed over).
+std::vector<uint8_t> WritePropertySetStream(const TPropertySet& set);
+
 // The text of a value: an 8-bit string decoded by the code page (UTF-16 for 1200, UTF-8 for
 // 65001), or a wide string as it is.
 std::u16string PropertyText(const TPropertyValue& value, int codePage);

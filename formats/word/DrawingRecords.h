@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-// Record types the readers act on.
+// Record types the readers and writers act on.
 constexpr uint16_t kDrawingGroupContainer = 0xF000;
 constexpr uint16_t kBlipStoreContainer = 0xF001;
 constexpr uint16_t kDrawingContainer = 0xF002;
@@ -18,13 +18,19 @@ constexpr uint16_t kShapeContainer = 0xF004;
 constexpr uint16_t kBlipStoreEntry = 0xF007;
 constexpr uint16_t kShapeRecord = 0xF00A;
 constexpr uint16_t kPropertyTable = 0xF00B;
-constexpr uint16_t kTertiaryPropertyTable = 0xF121;
-constexpr uint16_t kSecondaryPropertyTable = 0xF122;
+constexpr uint16_t kSecondaryPropertyTable = 0xF121;
+constexpr uint16_t kTertiaryPropertyTable = 0xF122;
+constexpr uint16_t kDrawingGroupRecord = 0xF006;
+constexpr uint16_t kDrawingRecordType = 0xF008;
+constexpr uint16_t kGroupShapeRecord = 0xF009;
+constexpr uint16_t kClientAnchor = 0xF010;
+constexpr uint16_t kClientData = 0xF011;
 constexpr uint16_t kBlipEmf = 0xF01A;
 constexpr uint16_t kBlipWmf = 0xF01B;
 constexpr uint16_t kBlipJpeg = 0xF01D;
 constexpr uint16_t kBlipPng = 0xF01E;
 constexpr uint16_t kBlipDib = 0xF01F;
+constexpr size_t kDrawingRecordHeaderSize = 8;
 // The lowest record type; bytes that start a lower one are no record.
 constexpr uint16_t kFirstDrawingRecordType = 0xF000;
 // Containers nested deeper than this are passed over.

@@ -23,6 +23,10 @@ TDateTime UnpackDateTime(uint32_t packed);
 int32_t MapPageNumberFormat(int32_t code);
 int32_t MapWordPageNumberFormat(int32_t code);
 
+// What a style without a base gives where it sets nothing: 10 points, widow control on.
+constexpr int32_t kWordBaseStyleSize = 20;  // half points
+constexpr int32_t kWordBaseStyleWidowControl = 1;
+
 // Slots of the Word reader's section record.
 constexpr int kWordSectionSlotCount = 31;
 // The unset marker of the section record's note settings.

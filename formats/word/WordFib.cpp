@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint16_t kWordIdentWord97 = 0xA5EC;
-
 struct TFibOffsets {
   uint32_t word6;
   uint32_t word97;
@@ -44,6 +42,8 @@ constexpr std::array<TFibOffsets, static_cast<size_t>(TWordTable::Count)> kTable
     {0, 0x022A},       // DggInfo
     {0, 0x02E2},       // PlfLst
     {0, 0x02EA},       // PlfLfo
+    {0, 0x034A},       // PlcfBteLvc
+    {0, 0x0372},       // SttbListNames
 }};
 
 // ccpText, ccpFtn, ccpHdd, ccpAtn, ccpEdn, ccpTxbx, ccpHdrTxbx; the story order skips ccpMcr.
@@ -55,6 +55,10 @@ uint32_t U32At(std::span<const uint8_t> bytes, uint32_t offset) {
 }
 
 }  // namespace
+
+uint32_t Word97TableOffset(TWordTable table) { return kTableOffsets[static_cast<size_t>(table)].word97; }
+
+uint32_t Word97StoryLengthOffset(TWordStory story) { return kStoryOffsetsWord97[static_cast<size_t>(story)]; }
 
 uint32_t TWordFib::StoryStart(TWordStory story) const {
   uint64_t start = 0;

@@ -16,7 +16,7 @@ enum class TWordTable : uint8_t {
   Stshf, PlcffndRef, PlcffndTxt, PlcfSed, PlcfHdd, PlcfBteChpx, PlcfBtePapx, SttbfFfn,
   PlcfFldMom, PlcfFldHdr, PlcfFldFtn, SttbfBkmk, PlcfBkf, PlcfBkl, Dop, SttbfAssoc, Clx,
   PlcfendRef, PlcfendTxt, PlcfFldEdn, PlcftxbxTxt, PlcfFldTxbx, PlcfHdrtxbxTxt, PlcfFldHdrTxbx,
-  PlcSpaMom, PlcSpaHdr, DggInfo, PlfLst, PlfLfo,
+  PlcSpaMom, PlcSpaHdr, DggInfo, PlfLst, PlfLfo, PlcfBteLvc, SttbListNames,
   Count
 };
 
@@ -48,6 +48,13 @@ struct TWordFib {
   // Main text, footnotes, headers and endnotes: what a file without a piece table holds.
   uint32_t PlainTextLength() const;
 };
+
+constexpr uint16_t kWordIdentWord97 = 0xA5EC;
+
+// Where a Word 97 block keeps the table's position (its byte count 4 bytes later), and the
+// story's length.
+uint32_t Word97TableOffset(TWordTable table);
+uint32_t Word97StoryLengthOffset(TWordStory story);
 
 // Reads the block from the stream's first bytes (at least the header's 1536); a table whose
 // byte count is not positive is empty.

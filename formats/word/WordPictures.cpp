@@ -16,45 +16,23 @@
 #include "document/model/Shape.h"
 #include "formats/ReaderFrame.h"
 #include "formats/word/DrawingRecords.h"
+#include "formats/word/WordPictureLayout.h"
 #include "platform/BmpCodec.h"
 #include "platform/ByteOrder.h"
 #include "platform/PngCodec.h"
 
 namespace {
 
-// The picture header (PICF).
-constexpr size_t kPicfSize = 68;
-constexpr size_t kPicfMappingMode = 6;
-constexpr size_t kPicfExtentX = 8;
-constexpr size_t kPicfExtentY = 10;
-constexpr size_t kPicfGoalWidth = 28;
-constexpr size_t kPicfGoalHeight = 30;
-constexpr size_t kPicfScaleX = 32;
-constexpr size_t kPicfScaleY = 34;
-
-// Shape anchors (FSPA) and their table.
-constexpr size_t kAnchorSize = 26;
-constexpr size_t kAnchorTableEntrySize = kAnchorSize + 4;
-
-// Blip store entries and blips.
-constexpr size_t kBlipStoreEntrySize = 36;
-constexpr size_t kBlipIdSize = 16;
 constexpr size_t kMetafileHeaderSize = 34;
 constexpr uint8_t kMetafileDeflated = 0;
 constexpr uint16_t kEmfSingleId = 0x3D4;
 constexpr uint16_t kWmfSingleId = 0x216;
-constexpr uint16_t kJpegSingleId = 0x46A;
-constexpr uint16_t kPngSingleId = 0x6E0;
 constexpr uint16_t kDibSingleId = 0x7A8;
 // A compressed metafile is inflated to at most its stated size, and never past this.
 constexpr size_t kMaxMetafileBytes = 256u << 20;
 
 // Drawing properties read.
 constexpr uint16_t kPropTextId = 128;
-constexpr uint16_t kPropLockFlags = 127;
-constexpr uint16_t kPropWrapPolygon = 899;
-constexpr uint32_t kLockAspectRatioBit = 0x80;
-constexpr uint32_t kShapeIdStep = 1024;
 constexpr int32_t kShapeTypeTextBox = 202;
 
 constexpr int32_t kScaleTenthsFull = 1000;
@@ -231,6 +209,13 @@ struct TWordPictureReader::TState {
     }
     TDrawingRecord record;
     if (!ReadDrawingRecord(blip, 0, record)) return false;
+    // Files of this program's earlier versions state a PNG or JPEG blip's length without the
+    // id and tag before the picture; the entry's size then covers them too.
+    const bool shortLength = record.type == kBlipPng || record.type == kBlipJpeg;
+    if (shortLength && blip.size() >= kDrawingRecordHeaderSize &&
+        blip.size() - kDrawingRecordHeaderSize == uint64_t{record.length} + kBlipPrefixSize) {
+      record.body = blip.subspan(kDrawingRecordHeaderSize);
+    }
     return PictureFromBlip(record, extentX, extentY, shape);
   }
 

@@ -162,13 +162,13 @@ void TStyleSheetScan::ReadParagraphStyle(TStyleRecord& record) {
   if (styles.IsValidIndex(style.BaseIndex)) {
     CopyParProp(pap.format, ppTabTable, styles[style.BaseIndex].ParFormat);
   } else {
-    SetParProp(pap.format, ppWidowControl, 1);
+    SetParProp(pap.format, ppWidowControl, kWordBaseStyleWidowControl);
   }
   if (const auto part = Part(record, at)) ApplyWordPapx(m_context, *part, pap, TWordParMode::Style);
   m_context.StyleBase = -1;
   style.ParFormat = pap.format;
   ReadCharacterPart(record, at, style);
-  if (style.BaseIndex < 0 && style.CharProps[cpSize] == kUnsetProp) style.CharProps[cpSize] = 20;
+  if (style.BaseIndex < 0 && style.CharProps[cpSize] == kUnsetProp) style.CharProps[cpSize] = kWordBaseStyleSize;
 }
 
 void TStyleSheetScan::Read() {

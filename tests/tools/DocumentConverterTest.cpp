@@ -109,6 +109,19 @@ TEST(DocumentConverter, TextAndProtectedDocumentsGoBothWays) {
   EXPECT_EQ(ReadText(back), "caf\xC3\xA9 au lait\nsecond line");
 }
 
+TEST(DocumentConverter, WordDocumentsGoBothWays) {
+  const fs::path in = WriteFixture("converter-in.rtf", kTwoPages);
+  const fs::path doc = testsupport::TempDir() / "converter-out.doc";
+  const fs::path back = testsupport::TempDir() / "converter-doc-back.txt";
+  fs::remove(doc);
+  TRun run = RunConverter(Quoted(in) + " " + Quoted(doc));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ReadText(doc).starts_with("\xD0\xCF\x11\xE0"));
+  run = RunConverter(Quoted(doc) + " " + Quoted(back));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadText(back), "first\fsecond");
+}
+
 TEST(DocumentConverter, TheFormatIsDetectedWhenTheExtensionDoesNotHold) {
   const struct {
     const char* name;
