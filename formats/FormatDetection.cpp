@@ -1,5 +1,6 @@
 #include "formats/FormatDetection.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -88,10 +89,15 @@ bool IsWriteFile(const TDocLoadContext& context) {
 }
 
 bool UnpackZipPackage(TDocLoadContext& context) {
-  if (context.PackageFolder.empty() && context.File != nullptr && WindowStartsWith(context, kZipSignature)) {
+  const bool fromMemory = context.File == nullptr;
+  if (context.PackageFolder.empty() && (!fromMemory || context.Options.data != nullptr) &&
+      WindowStartsWith(context, kZipSignature)) {
     context.PackageFolder = CreateTempSubfolder();
     if (!context.PackageFolder.empty()) {
-      auto package = std::make_unique<TUnpackedZip>(context.File->Descriptor(), context.PackageFolder.u16string());
+      const std::u16string prefix = context.PackageFolder.u16string();
+      auto package = fromMemory ? std::make_unique<TUnpackedZip>(context.Options.data,
+                                                                 static_cast<size_t>(std::max(context.Options.length, 0)), prefix)
+                                : std::make_unique<TUnpackedZip>(context.File->Descriptor(), prefix);
       if (!package->Names().empty()) context.Package = std::move(package);
     }
   }

@@ -43,13 +43,7 @@ void TRtfSectionWords::BreakSection() {
   m_column = 0;
 }
 
-void TRtfSectionWords::PutSectionsInOrder() {
-  TDoc& doc = m_context.Doc;
-  for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
-    doc.TakeSection(*it);
-    doc.AddSectionFront(*it);
-  }
-}
+void TRtfSectionWords::PutSectionsInOrder() { ::PutSectionsInOrder(m_context, m_sections); }
 
 void TRtfSectionWords::Sectd() {
   if (m_sections.size() < 2) return;
