@@ -626,6 +626,7 @@ void DropTrailingSectionBreak(TOdtReadContext& context) {
   const THandle closed = context.Doc.Par(count - 2).GetSectionBreak();
   if (closed == kNoHandle) return;
   TSection* dropped = context.Sections.back();
+  if (dropped->Handle() == closed) return;
   context.Sections.pop_back();
   // The section the break closed goes on to the end of the text.
   if (TSection* ending = SectionHandles().Lookup(closed)) {
