@@ -1,5 +1,6 @@
 #include "formats/odt/OdtPackagePaths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -35,6 +36,14 @@ std::optional<std::u16string> OdfPackageEntryName(std::u16string_view href) {
   }
   if (name.empty()) return std::nullopt;
   return name;
+}
+
+int32_t OdtPictureScale(int32_t frameSize, int32_t naturalSize) {
+  constexpr int32_t kMinScale = 1;
+  constexpr int32_t kMaxScale = 1000;
+  if (naturalSize <= 0) return 100;
+  const int64_t scale = static_cast<int64_t>(frameSize) * 100 / naturalSize;
+  return static_cast<int32_t>(std::clamp<int64_t>(scale, kMinScale, kMaxScale));
 }
 
 TShape* LoadOdtPackagePicture(std::u16string_view entryName, TDocLoadContext& context) {

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr int32_t kMinPictureScale = 1;
-constexpr int32_t kMaxPictureScale = 1000;
 constexpr int32_t kMaxSpaceCount = 65535;
 
 // Stops the reading of a package whose content cannot be had.
@@ -233,13 +231,6 @@ void ReadBookmark(TXML* element, int keyword, TOdtReadContext& context) {
     load.OpenRanges.push_back(bookmark);
 }
 
-int32_t PictureScale(int32_t frameSize, int32_t naturalSize) {
-  // A picture without a natural size cannot be scaled to the frame.
-  if (naturalSize <= 0) return 100;
-  const int64_t scale = static_cast<int64_t>(frameSize) * 100 / naturalSize;
-  return static_cast<int32_t>(std::clamp<int64_t>(scale, kMinPictureScale, kMaxPictureScale));
-}
-
 void ReadPicture(TXML* frame, TOdtReadContext& context) {
   if (!HasOdfAttribute(frame, "svg:width") || !HasOdfAttribute(frame, "svg:height")) return;
   const TXML* image = frame->FindChild("draw:image");
@@ -249,8 +240,8 @@ void ReadPicture(TXML* frame, TOdtReadContext& context) {
   TShape* shape = LoadOdtPackagePicture(*entry, context.Load);
   if (!shape) return;
   TShapeProps& props = shape->Props();
-  props.scaleX = PictureScale(OdfLengthToTwips(OdfAttribute(frame, "svg:width")), props.naturalWidth);
-  props.scaleY = PictureScale(OdfLengthToTwips(OdfAttribute(frame, "svg:height")), props.naturalHeight);
+  props.scaleX = OdtPictureScale(OdfLengthToTwips(OdfAttribute(frame, "svg:width")), props.naturalWidth);
+  props.scaleY = OdtPictureScale(OdfLengthToTwips(OdfAttribute(frame, "svg:height")), props.naturalHeight);
   context.Load.CurPar->AppendToken(ttShape, static_cast<int32_t>(shape->Handle()));
 }
 
