@@ -13,6 +13,7 @@
 #include "document/model/FieldCodes.h"
 #include "document/model/Paragraph.h"
 #include "tests/formats/odt/OdtPackageLoad.h"
+#include "tests/support/PeerPrograms.h"
 
 namespace {
 
@@ -168,6 +169,19 @@ TEST_F(OdtReaderTest, PackagesWithoutReadableContentFailWithTheLoadersMessage) {
   messages.clear();
   EXPECT_FALSE(LoadOdtParts(foreign, &messages, {{u"content.xml", "<html><body>text</body></html>"}}));
   EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(OdtReaderTest, AMemorySourceReadsAsTheFileWould) {
+  TOdtParts parts;
+  parts.body = "<text:p>from memory</text:p>";
+  const auto path = testsupport::WriteZipPackage(testsupport::TempDir() / "memory.odt", odttest::OdtEntries(parts));
+  const std::string bytes = testsupport::ReadText(path);
+  auto doc = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  InitOpeningOptionsFromMemory(options, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+  options.format = TDocFormat::Odt;
+  ASSERT_TRUE(doc->Load(options));
+  EXPECT_EQ(StoryTexts(*doc, TStory::Main), std::vector<std::string>{"from memory"});
 }
 
 }  // namespace
