@@ -53,6 +53,7 @@ struct TOdtReadContext {
   std::vector<TXML*> Pending;  // paragraphs and lists met inside a paragraph, read after it
   bool ReadingPending = false;
   int32_t Depth = 0;
+  bool BodyProgress = false;  // the body is being read: its children step the progress
 
   TCharProps Emitted{};  // the values last written into the current paragraph
   TCharProps Base{};     // the paragraph style's

@@ -13,7 +13,9 @@
 #include "base/Xml.h"
 #include "base/XmlScope.h"
 #include "base/Zip.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
+#include "document/model/LoadState.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/NavigationOptions.h"
@@ -494,7 +496,12 @@ void ReadOdtParagraph(TXML* element, TOdtReadContext& context) {
 
 void ReadOdtElements(TXML* element, TOdtReadContext& context) {
   ++context.Depth;
+  // The body's children step the loader's progress through the file.
+  const bool progress = context.Depth == 1 && context.BodyProgress && ProgressOnLoad;
+  const auto count = static_cast<int64_t>(element->Children().size());
+  int64_t index = 0;
   for (TXML* child : element->Children()) {
+    if (progress) DocShell().StepProgress(static_cast<int32_t>(index++ * context.Load.FileSize / count));
     const int keyword = FindOdfKeyword(child->tag);
     switch (keyword) {
       case Kw("content:qel"): AppendOdtText(child->text, context); break;
@@ -646,7 +653,9 @@ void ReadPackage(TOdtReadContext& context, std::vector<TXML*>& trees) {
   ReadOdtStyles(context);
   context.Wanted = DefaultCharProps();
   context.Load.CurPar = &context.Doc.Par(0);
+  context.BodyProgress = true;
   ReadOdtElements(context.Content->FindChild("office:body")->FindChild("office:text"), context);
+  context.BodyProgress = false;
   context.AutoParStyles.reset();
   context.AutoTextStyles.reset();
   ReadOdtElements(ParsePart(context, u"meta.xml", trees)->FindChild("office:meta"), context);
