@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/FormatProps.h"
@@ -14,6 +15,7 @@
 #include "formats/ReaderFrame.h"
 
 class TAutoList;
+class TField;
 class TPar;
 class TSection;
 class TXML;

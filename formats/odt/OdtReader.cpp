@@ -7,7 +7,6 @@
 #include "base/CharClasses.h"
 #include "base/ContentToken.h"
 #include "base/DateTime.h"
-#include "base/FileMessage.h"
 #include "base/FormatRecords.h"
 #include "base/TempFiles.h"
 #include "base/Xml.h"
@@ -676,9 +675,8 @@ bool ReadOdtFile(TDocLoadContext& load) {
       ReadPackage(context, trees);
     } catch (const EOdtNoContent&) {
       read = false;
-    } catch (const EFileMessage&) {
-      read = false;
     } catch (const std::exception&) {
+      // A part that fails midway leaves a document that is not the file's: the load fails.
       read = false;
     }
     context.Pending.clear();

@@ -423,13 +423,13 @@ void ReadOdtStyles(TOdtReadContext& context) {
   }
   ResolveCommonStyles(context);
   TStyleList& styles = context.Doc.Styles();
+  // Paragraphs of no known style take the first; there is always one.
   if (styles.Count() == 0) {
     styles.AddNormalStyle();
-    if (styles.Count() > 0) {
-      styles[0].CharProps = DefaultCharProps();
-      styles[0].ParFormat = DefaultParFormat();
-      SetParProp(styles[0].ParFormat, ppStyle, 0);
-    }
+    if (styles.Count() == 0) styles.AddStyle(std::make_unique<TStyle>(styles)).Name = u"Normal";
+    styles[0].CharProps = DefaultCharProps();
+    styles[0].ParFormat = DefaultParFormat();
+    SetParProp(styles[0].ParFormat, ppStyle, 0);
   }
   for (const TXML* style : OdfChildren(context.Content->FindChild("office:automatic-styles"), "style:style"))
     ReadOdtStyle(style, TOdtStyleKind::Automatic, false, context);
