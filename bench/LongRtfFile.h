@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "platform/ProcessStart.h"
+
 inline const std::filesystem::path& LongRtfFile(int paragraphs) {
   static std::map<int, std::filesystem::path> files;
   if (const auto made = files.find(paragraphs); made != files.end()) return made->second;
@@ -35,4 +37,21 @@ inline const std::filesystem::path& LongRtfFile(int paragraphs) {
     if (error) out.clear();
   }
   return files.emplace(paragraphs, out).first->second;
+}
+
+// The long RTF document as LibreOffice saves it with the filter ("doc:MS Word 97", "odt") under
+// the extension, kept in the temporary folder for later runs; empty when the generator or
+// LibreOffice (soffice) is not there.
+inline std::filesystem::path LongRtfConverted(int paragraphs, const std::string& filter, const std::string& extension) {
+  const std::filesystem::path& rtf = LongRtfFile(paragraphs);
+  const std::filesystem::path soffice = platform::FindOnSearchPath("soffice");
+  if (rtf.empty() || soffice.empty()) return {};
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("corvanta-bench-long-" + extension);
+  std::filesystem::path converted = folder / (rtf.stem().string() + "." + extension);
+  if (std::filesystem::exists(converted)) return converted;
+  const std::string command = "'" + soffice.string() + "' -env:UserInstallation=file://" + (folder / "profile").string() +
+                              " --headless --convert-to '" + filter + "' --outdir '" + folder.string() + "' '" + rtf.string() +
+                              "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0 || !std::filesystem::exists(converted)) converted.clear();
+  return converted;
 }

@@ -26,6 +26,7 @@
 #include "formats/PostLoadFixups.h"
 #include "formats/ReaderFrame.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/odt/OdtReader.h"
 #include "formats/protected/ProtectedReader.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/text/TextReader.h"
@@ -129,6 +130,8 @@ bool RunFormatReader(TDocLoadContext& context, TDocFormat format) {
       return ReadTextFile(context);
     case TDocFormat::Write:
       return ReadWriFile(context);
+    case TDocFormat::Odt:
+      return ReadOdtFile(context);
     default:
       return false;
   }

@@ -1,5 +1,6 @@
 #include "formats/FormatDetection.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>

@@ -13,8 +13,9 @@
 // passes; plain text when none does.
 TDocFormat DetectFileFormat(TDocLoadContext& context);
 
-// True when the file is a zip container. The first call opens it over the document's file and
-// makes the temporary folder its entries are extracted to, on demand; later calls only report.
+// True when the source is a zip container. The first call opens it over the document's file or
+// the memory block and makes the temporary folder its entries are extracted to, on demand; later
+// calls only report.
 [[nodiscard]] bool UnpackZipPackage(TDocLoadContext& context);
 // The package folder's "[Content_Types].xml".
 std::filesystem::path ContentTypesPath(const TDocLoadContext& context);

@@ -15,6 +15,7 @@
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Section.h"
 #include "platform/ByteOrder.h"
 #include "platform/CompoundFile.h"
 #include "platform/FileHandle.h"
@@ -155,6 +156,29 @@ TField* NewFieldFromCode(TDocLoadContext& context, std::u16string_view code, int
   field->range.start.character = context.CurPar->CharCount();
   context.CurPar->AppendToken(ttFieldStart, static_cast<int32_t>(field->Handle()));
   return field;
+}
+
+void PutSectionsInOrder(TDocLoadContext& context, const std::vector<TSection*>& sections) {
+  TDoc& doc = context.Doc;
+  for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
+    // Paper and margins may arrive one by one; the text width follows from the last of them.
+    TPageSettings& page = (*it)->pageSettings;
+    page.textWidth = page.pageWidth - page.marginLeft - page.marginRight;
+    doc.TakeSection(*it);
+    doc.AddSectionFront(*it);
+  }
+}
+
+TPar& EndTextWithParagraphMark(TDocLoadContext& context) {
+  TDoc& doc = context.Doc;
+  const int32_t count = doc.StoryParCount(TStory::Main);
+  std::unique_ptr<TPar> empty = doc.RemovePar(count - 1);
+  TPar& last = doc.Par(count - 2);
+  last.EditContent().AppendMemory(empty->Content());
+  const int32_t offset = last.CharToOffset(last.CharCount() - 1);
+  WriteContentToken(last.EditContent().Data() + offset, ttSpecialChar, scParagraphMark);
+  last.RecountChars();
+  return last;
 }
 
 bool AddListIdAlias(TDocLoadContext& context, int32_t id, int32_t alias) {

@@ -22,6 +22,7 @@ class TUnpackedZip;
 class TDoc;
 class TField;
 class TPar;
+class TSection;
 class TStyleList;
 
 namespace platform {
@@ -137,6 +138,14 @@ bool IsInShapeField(const TDocLoadContext& context);
 // A field of kind 0 from field-code text, its start token appended to CurPar; null when the
 // code is empty, type 255 names no known field, or index fields are not wanted.
 TField* NewFieldFromCode(TDocLoadContext& context, std::u16string_view code, int fieldType, bool quiet);
+
+// Sections a reader made are added at the document's front; this puts the reader's list, in
+// text order, in their place.
+void PutSectionsInOrder(TDocLoadContext& context, const std::vector<TSection*>& sections);
+// The main text's empty last paragraph after a final section break is not part of the text: it
+// goes, its range marks join the paragraph before, whose break becomes a paragraph mark. The
+// caller drops the section that followed the break. Returns the new last paragraph.
+TPar& EndTextWithParagraphMark(TDocLoadContext& context);
 
 // Adds the number to those of the document's list whose list id is id; false when none has it.
 bool AddListIdAlias(TDocLoadContext& context, int32_t id, int32_t alias);

@@ -228,6 +228,43 @@ put("fuzz_zip", "odt.zip", zip_bytes([
     ("META-INF/manifest.xml", "<manifest:manifest/>", False), ("content.xml", "<office:document-content/>" * 20, False)]))
 put("fuzz_zip", "stored.zip", zip_bytes([("a.txt", "abc", True), ("dir/b.bin", bytes(range(256)), True)]))
 
+# ODT: a package with styles, a list, a table, a note, a frame and a section; and the small
+# documents of the shared corpus.
+ODT_NS = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+          'xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" '
+          'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
+          'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+          'xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" '
+          'xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" '
+          'xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"')
+ODT_CONTENT = (f'<office:document-content {ODT_NS}><office:automatic-styles>'
+               '<style:style style:name="P1" style:family="paragraph" style:master-page-name="Standard">'
+               '<style:text-properties fo:font-size="120%" fo:font-weight="bold"/></style:style>'
+               '<text:list-style style:name="L1"><text:list-level-style-number text:level="1" style:num-format="i"/>'
+               '</text:list-style></office:automatic-styles><office:body><office:text>'
+               '<text:h text:outline-level="1">Head</text:h><text:p text:style-name="P1">a<text:s text:c="2"/>'
+               '<text:span>b</text:span><text:a xlink:href="#m">link</text:a><text:bookmark text:name="m"/>'
+               '<draw:frame svg:width="1cm" svg:height="1cm"><draw:image xlink:href="Pictures/p.png"/></draw:frame>'
+               '<text:note text:note-class="footnote"><text:note-citation>1</text:note-citation><text:note-body>'
+               '<text:p>note</text:p></text:note-body></text:note><text:page-number>1</text:page-number></text:p>'
+               '<text:list text:style-name="L1"><text:list-item><text:p>item</text:p></text:list-item></text:list>'
+               '<table:table><table:table-row><table:table-cell><text:p>cell</text:p></table:table-cell>'
+               '</table:table-row></table:table><text:section text:name="S"><text:p>in</text:p></text:section>'
+               '</office:text></office:body></office:document-content>')
+ODT_STYLES = (f'<office:document-styles {ODT_NS}><office:styles><style:style style:name="Standard" '
+              'style:family="paragraph"/></office:styles><office:automatic-styles><style:page-layout style:name="pm1">'
+              '<style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"/></style:page-layout>'
+              '</office:automatic-styles><office:master-styles><style:master-page style:name="Standard" '
+              'style:page-layout-name="pm1"><style:header><text:p>head</text:p></style:header></style:master-page>'
+              '</office:master-styles></office:document-styles>')
+put("fuzz_odt_load", "document.odt", zip_bytes([
+    ("mimetype", "application/vnd.oasis.opendocument.text", True), ("content.xml", ODT_CONTENT, False),
+    ("styles.xml", ODT_STYLES, False), ("Pictures/p.png", b"\x89PNG\r\n\x1a\n", True)]))
+for name in ["empty.odt", "frame.odt", "testList.odt", "TextFieldSampleDocument.odt", "Sections.odt"]:
+    source = SHARED / "odt" / name
+    if source.exists() and source.stat().st_size < 64 * 1024:
+        put("fuzz_odt_load", source.name, source.read_bytes())
+
 
 # DOCX packages: the parts the reader looks up by content type and relationship, with styles,
 # numbering, settings and properties, and one whose targets leave the package.

@@ -16,6 +16,7 @@ packages=(
 # and input tool of the end-to-end window tests.
 if [ "${1:-}" = "--test-peers" ]; then
   packages+=(libreoffice-writer-nogui pandoc unrtf python3-olefile python3-docx antiword catdoc wv xvfb xauth xdotool)
+  packages+=(python3-odf)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,5 +1,5 @@
 // Converts a document headlessly: qel_convert [--password-file FILE] IN OUT. IN may be ".rtf",
-// ".txt", ".cod", ".wri" or ".doc"; OUT ".rtf", ".txt" (UTF-8, LF), ".cod" or ".doc". The input's format comes
+// ".txt", ".cod", ".wri", ".doc", ".docx" or ".odt"; OUT ".rtf", ".txt" (UTF-8, LF), ".cod" or ".doc". The input's format comes
 // from its extension and is detected when the file fails that format's test or the extension is
 // unknown; a ".cod" password is the first line of the password file. With --layout it paginates
 // the whole document and prints the page count and the layout dump of its pages (OUT may then be
@@ -43,6 +43,8 @@ TDocFormat FormatOfExtension(const std::filesystem::path& path) {
   if (extension == ".cod") return TDocFormat::Protected;
   if (extension == ".wri") return TDocFormat::Write;
   if (extension == ".doc") return TDocFormat::WordBinary;
+  if (extension == ".docx") return TDocFormat::Docx;
+  if (extension == ".odt") return TDocFormat::Odt;
   return TDocFormat::Detect;
 }
 

@@ -4,13 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "bench/LongRtfFile.h"
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
-#include "platform/ProcessStart.h"
 #include "platform/UserPrompt.h"
 
 namespace {
@@ -19,19 +17,7 @@ constexpr int kParagraphs = 20000;  // about 1,000 pages
 
 // The generated RTF as LibreOffice's Word 97 export; empty when it cannot be made.
 const std::filesystem::path& LongDocFile() {
-  static const std::filesystem::path file = [] {
-    const std::filesystem::path& rtf = LongRtfFile(kParagraphs);
-    const std::filesystem::path soffice = platform::FindOnSearchPath("soffice");
-    if (rtf.empty() || soffice.empty()) return std::filesystem::path();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvanta-bench-long-doc";
-    std::filesystem::path doc = folder / (rtf.stem().string() + ".doc");
-    if (std::filesystem::exists(doc)) return doc;
-    const std::string command = "'" + soffice.string() + "' -env:UserInstallation=file://" + (folder / "profile").string() +
-                                " --headless --convert-to 'doc:MS Word 97' --outdir '" + folder.string() + "' '" + rtf.string() +
-                                "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(doc)) doc.clear();
-    return doc;
-  }();
+  static const std::filesystem::path file = LongRtfConverted(kParagraphs, "doc:MS Word 97", "doc");
   return file;
 }
 

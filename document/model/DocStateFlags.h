@@ -137,6 +137,7 @@ enum class TDocFlag : uint8_t {
   // and of the documents reopened at the next start, and never deleted with the document.
   NotOwnFile = 223,
   UnicodeClipboardText = 224,   // the memory block is UTF-16 text from the clipboard
+  StoryFragment = 225,          // read for pasting into a note, header or footer: none of those, no sections
 };
 
 class TDocStateFlags {

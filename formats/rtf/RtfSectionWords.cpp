@@ -43,16 +43,7 @@ void TRtfSectionWords::BreakSection() {
   m_column = 0;
 }
 
-void TRtfSectionWords::PutSectionsInOrder() {
-  TDoc& doc = m_context.Doc;
-  for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
-    // Paper and margins arrive word by word; the text width follows from the last of them.
-    TPageSettings& page = (*it)->pageSettings;
-    page.textWidth = page.pageWidth - page.marginLeft - page.marginRight;
-    doc.TakeSection(*it);
-    doc.AddSectionFront(*it);
-  }
-}
+void TRtfSectionWords::PutSectionsInOrder() { ::PutSectionsInOrder(m_context, m_sections); }
 
 void TRtfSectionWords::Sectd() {
   if (m_sections.size() < 2) return;

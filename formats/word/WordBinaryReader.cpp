@@ -240,23 +240,13 @@ void TWordReader::ReadText() {
   const int32_t count = m_doc.ParCount();
   if (count >= 2 && m_doc.Par(count - 1).CharCount() == 0 && m_doc.Par(count - 2).GetSectionBreak() != kNoHandle &&
       m_sections.size() >= 2) {
-    std::unique_ptr<TPar> empty = m_doc.RemovePar(count - 1);
-    TPar& last = m_doc.Par(count - 2);
-    last.EditContent().AppendMemory(empty->Content());
-    const int32_t offset = last.CharToOffset(last.CharCount() - 1);
-    WriteContentToken(last.EditContent().Data() + offset, ttSpecialChar, scParagraphMark);
-    last.RecountChars();
-    m_context.CurPar = &last;
+    m_context.CurPar = &EndTextWithParagraphMark(m_context);
     TSection* dropped = m_sections.back();
     m_sections.pop_back();
     m_doc.TakeSection(dropped);
     delete dropped;
   }
-  // Sections were added at the front; the document keeps them in text order.
-  for (auto it = m_sections.rbegin(); it != m_sections.rend(); ++it) {
-    m_doc.TakeSection(*it);
-    m_doc.AddSectionFront(*it);
-  }
+  PutSectionsInOrder(m_context, m_sections);
 }
 
 std::unique_ptr<TPar> TWordReader::NewStoryPar() const {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/formats/odt/OdtPackageLoad.h"
 #include "tests/formats/write/WriFileBuilder.h"
 #include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
@@ -158,6 +159,23 @@ TEST(DocumentConverter, ReadsWriteFiles) {
 
   bytes[builder.CharPage() * writest::kPage + 127] = 21;  // more runs than a page holds
   const fs::path damaged = WriteBytes("converter-damaged.wri", bytes);
+  const TRun refused = RunConverter(Quoted(damaged) + " " + Quoted(out));
+  EXPECT_NE(refused.status, 0);
+  EXPECT_EQ(refused.err, "Error opening document \"" + damaged.string() + "\".\n");
+}
+
+// An ODT package converts to plain text; one without its content gets the loader's message.
+TEST(DocumentConverter, ReadsOdtPackages) {
+  odttest::TOdtParts parts;
+  parts.body = "<text:h text:outline-level=\"1\">Heading</text:h><text:p>Body <text:span>text</text:span></text:p>";
+  const fs::path in = testsupport::WriteZipPackage(testsupport::TempDir() / "converter-in.odt", odttest::OdtEntries(parts));
+  const fs::path out = testsupport::TempDir() / "converter-from-odt.txt";
+  const TRun run = RunConverter(Quoted(in) + " " + Quoted(out));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadText(out), "Heading\nBody text");
+
+  parts.withContent = false;
+  const fs::path damaged = testsupport::WriteZipPackage(testsupport::TempDir() / "converter-no-content.odt", odttest::OdtEntries(parts));
   const TRun refused = RunConverter(Quoted(damaged) + " " + Quoted(out));
   EXPECT_NE(refused.status, 0);
   EXPECT_EQ(refused.err, "Error opening document \"" + damaged.string() + "\".\n");

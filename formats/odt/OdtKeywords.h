@@ -1,0 +1,242 @@
+#pragma once
+// The names an ODT package's XML is matched by (elements, attributes and keyword values, prefix
+// included, exactly as written) and the conversions of its attribute values.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+// Sorted by bytes; entry 0 is the empty name that answers every unknown one.
+inline constexpr std::array<std::string_view, 196> kOdfKeywords = {
+    "",
+    "always",
+    "center",
+    "chapter",
+    "char",
+    "content:qel",
+    "dash",
+    "dc:creator",
+    "dc:date",
+    "dc:description",
+    "dc:subject",
+    "dc:title",
+    "document",
+    "dot-dash",
+    "dot-dot-dash",
+    "dotted",
+    "double",
+    "draw:a",
+    "draw:frame",
+    "draw:g",
+    "embossed",
+    "end",
+    "engraved",
+    "fo:background-color",
+    "fo:break-before",
+    "fo:color",
+    "fo:font-size",
+    "fo:font-style",
+    "fo:font-variant",
+    "fo:font-weight",
+    "fo:hyphenate",
+    "fo:keep-together",
+    "fo:keep-with-next",
+    "fo:language",
+    "fo:letter-spacing",
+    "fo:line-height",
+    "fo:margin-bottom",
+    "fo:margin-left",
+    "fo:margin-right",
+    "fo:margin-top",
+    "fo:orphans",
+    "fo:page-height",
+    "fo:page-width",
+    "fo:text-align",
+    "fo:text-indent",
+    "fo:text-shadow",
+    "fo:text-transform",
+    "fo:widows",
+    "justify",
+    "long-dash",
+    "meta:creation-date",
+    "meta:initial-creator",
+    "meta:keyword",
+    "meta:print-date",
+    "none",
+    "normal",
+    "nothing",
+    "number:am-pm",
+    "number:day",
+    "number:day-of-week",
+    "number:hours",
+    "number:minutes",
+    "number:month",
+    "number:seconds",
+    "number:text",
+    "number:year",
+    "page",
+    "portrait",
+    "right",
+    "section",
+    "small-caps",
+    "solid",
+    "space",
+    "style:column",
+    "style:column-sep",
+    "style:columns",
+    "style:default-style",
+    "style:font-name",
+    "style:font-relief",
+    "style:letter-kerning",
+    "style:line-height-at-least",
+    "style:line-spacing",
+    "style:num-format",
+    "style:print-orientation",
+    "style:style",
+    "style:tab-stop",
+    "style:tab-stop-distance",
+    "style:tab-stops",
+    "style:text-line-through-style",
+    "style:text-line-through-type",
+    "style:text-outline",
+    "style:text-position",
+    "style:text-scale",
+    "style:text-underline-color",
+    "style:text-underline-style",
+    "style:use-window-font-color",
+    "table:table",
+    "table:table-cell",
+    "table:table-column",
+    "table:table-header-rows",
+    "table:table-row",
+    "table:table-row-group",
+    "table:table-rows",
+    "text",
+    "text:a",
+    "text:author-initials",
+    "text:author-name",
+    "text:bibliography-mark",
+    "text:bookmark",
+    "text:bookmark-end",
+    "text:bookmark-ref",
+    "text:bookmark-start",
+    "text:chapter",
+    "text:character-count",
+    "text:conditional-text",
+    "text:creation-date",
+    "text:creation-time",
+    "text:creator",
+    "text:date",
+    "text:description",
+    "text:drop-down",
+    "text:editing-cycles",
+    "text:editing-duration",
+    "text:file-name",
+    "text:footnotes-position",
+    "text:h",
+    "text:image-count",
+    "text:index-body",
+    "text:index-title",
+    "text:initial-creator",
+    "text:keywords",
+    "text:line-break",
+    "text:list",
+    "text:list-header",
+    "text:list-item",
+    "text:list-level-style-bullet",
+    "text:list-level-style-image",
+    "text:list-level-style-number",
+    "text:meta",
+    "text:modification-date",
+    "text:modification-time",
+    "text:note",
+    "text:note-ref",
+    "text:numbered-paragraph",
+    "text:object-count",
+    "text:outline-level-style",
+    "text:p",
+    "text:page-continuation",
+    "text:page-count",
+    "text:page-number",
+    "text:paragraph-count",
+    "text:placeholder",
+    "text:print-date",
+    "text:print-time",
+    "text:printed-by",
+    "text:reference-ref",
+    "text:ruby",
+    "text:ruby-base",
+    "text:s",
+    "text:section",
+    "text:sender-city",
+    "text:sender-company",
+    "text:sender-country",
+    "text:sender-email",
+    "text:sender-fax",
+    "text:sender-firstname",
+    "text:sender-initials",
+    "text:sender-lastname",
+    "text:sender-phone-private",
+    "text:sender-phone-work",
+    "text:sender-position",
+    "text:sender-postal-code",
+    "text:sender-state-or-province",
+    "text:sender-street",
+    "text:sender-title",
+    "text:sequence",
+    "text:sequence-ref",
+    "text:span",
+    "text:start-numbering-at",
+    "text:start-value",
+    "text:subject",
+    "text:tab",
+    "text:table-count",
+    "text:table-index",
+    "text:table-of-content",
+    "text:template-name",
+    "text:text-input",
+    "text:time",
+    "text:title",
+    "text:user-defined",
+    "text:user-field-get",
+    "text:word-count",
+    "true",
+    "uppercase",
+    "wave",
+    "zxx"};
+
+// The index of the name in kOdfKeywords; 0 when it is not there.
+constexpr int FindOdfKeyword(std::string_view name) {
+  const auto it = std::lower_bound(kOdfKeywords.begin() + 1, kOdfKeywords.end(), name);
+  return it != kOdfKeywords.end() && *it == name ? static_cast<int>(it - kOdfKeywords.begin()) : 0;
+}
+
+// A keyword's index where a constant is needed ("case Kw("text:p"):"); a name missing from the
+// table does not compile.
+consteval int Kw(std::string_view name) {
+  const int index = FindOdfKeyword(name);
+  if (index == 0) throw std::logic_error("not an ODF keyword");
+  return index;
+}
+
+enum class TOdfUnit : uint8_t { None, Point, Inch, Centimetre, Percent };
+
+struct TOdfLength {
+  double number = 0;
+  TOdfUnit unit = TOdfUnit::None;
+};
+
+// The leading run of "-", "." and digits as a decimal number (0 when it is none) and the unit
+// that follows it exactly; numbers are read with "." whatever the locale.
+TOdfLength ParseOdfLength(std::u16string_view text);
+// Points, inches and centimetres in twips; a percentage or a number without a known unit as the
+// number itself, rounded.
+int32_t OdfLengthToTwips(std::u16string_view text);
+// "RRGGBB" (the text after the "#") as a colour; anything else the automatic colour.
+uint32_t ParseOdfColor(std::u16string_view text);
+// By the first character: "a" 1, "A" 2, "i" 3, "I" 4, anything else 0.
+int32_t OdfNumFormatCode(std::u16string_view text);
+// The text as a decimal integer; none when it is not one.
+bool ParseOdfInt(std::u16string_view text, int64_t& value);

@@ -1,0 +1,163 @@
+// Styles and lists of an ODT package: inheritance with percentage sizes, paragraph properties,
+// the automatic styles of the two parts kept apart, list continuation and numbering levels, and
+// tab stops relative to the indent.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/ContentToken.h"
+#include "base/FormatProps.h"
+#include "base/StyleSheet.h"
+#include "base/TabTable.h"
+#include "document/model/AutoList.h"
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "tests/formats/odt/OdtPackageLoad.h"
+
+namespace {
+
+using odttest::LoadOdtParts;
+using odttest::OdtReaderTest;
+using odttest::TOdtParts;
+
+const TStyle* StyleNamed(const TDoc& doc, std::u16string_view name) {
+  const TStyleList& styles = doc.Styles();
+  for (int i = 0; i < styles.Count(); ++i)
+    if (styles[i].Name == name) return &styles[i];
+  return nullptr;
+}
+
+// The character property the paragraph's content sets before its first character; unset when none.
+int32_t PropAtStart(const TPar& par, int slot) {
+  const TMemory& content = par.Content();
+  int32_t value = kUnsetProp;
+  for (int32_t offset = 0; offset + kTokenSize <= content.Length() && content.Data()[offset] == 0 && content.Data()[offset + 1] == 0;
+       offset += kTokenSize) {
+    const TContentToken token = ReadContentToken(content.Data() + offset);
+    if (token.tag == slot) value = token.value;
+  }
+  return value;
+}
+
+constexpr std::string_view kTwelvePointDefault =
+    "<style:default-style style:family=\"paragraph\"><style:text-properties fo:font-size=\"12pt\"/></style:default-style>";
+
+TEST_F(OdtReaderTest, StylesResolveSizesAndParagraphProperties) {
+  TOdtParts parts;
+  parts.body = "<text:p>x</text:p>";
+  parts.styles = std::string(kTwelvePointDefault) +
+                 "<style:style style:name=\"Base12\" style:family=\"paragraph\"><style:text-properties fo:font-size=\"12pt\"/></style:style>"
+                 "<style:style style:name=\"Over12\" style:family=\"paragraph\" style:parent-style-name=\"Base12\">"
+                 "<style:text-properties fo:font-size=\"130%\"/></style:style>"
+                 "<style:style style:name=\"Base115\" style:family=\"paragraph\"><style:text-properties fo:font-size=\"115%\"/></style:style>"
+                 "<style:style style:name=\"Over115\" style:family=\"paragraph\" style:parent-style-name=\"Base115\">"
+                 "<style:text-properties fo:font-size=\"130%\"/></style:style>"
+                 "<style:style style:name=\"Multiple\" style:family=\"paragraph\"><style:paragraph-properties fo:line-height=\"150%\""
+                 " fo:text-align=\"start\"/><style:text-properties fo:background-color=\"transparent\""
+                 " style:text-position=\"33% 80%\"/></style:style>"
+                 "<style:style style:name=\"Exact\" style:family=\"paragraph\"><style:paragraph-properties fo:line-height=\"0.5cm\""
+                 " fo:text-align=\"end\"/><style:text-properties style:text-position=\"super 58%\"/></style:style>";
+  auto doc = LoadOdtParts(parts);
+  ASSERT_TRUE(doc);
+  struct TCase {
+    const char16_t* style;
+    int prop;  // a character slot, or 100 + a paragraph attribute
+    int32_t expected;
+  };
+  const std::vector<TCase> cases = {
+      {u"Base12", cpSize, 24},
+      {u"Over12", cpSize, 31},
+      {u"Base115", cpSize, 28},
+      {u"Over115", cpSize, 36},
+      {u"Multiple", 100 + ppLineSpacing, 360},
+      {u"Multiple", 100 + ppLineSpacingMode, 1},
+      {u"Multiple", 100 + ppAlignment, 0},
+      {u"Multiple", cpHighlight, static_cast<int32_t>(0xFF000000)},
+      {u"Multiple", cpVerticalPosition, 0},
+      {u"Exact", 100 + ppLineSpacing, -283},
+      {u"Exact", 100 + ppLineSpacingMode, 0},
+      {u"Exact", 100 + ppAlignment, 2},
+      {u"Exact", cpVerticalPosition, 1},
+  };
+  for (const TCase& c : cases) {
+    const TStyle* style = StyleNamed(*doc, c.style);
+    ASSERT_TRUE(style) << platform::Utf16ToUtf8(c.style);
+    const int32_t value = c.prop >= 100 ? GetParProp(style->ParFormat, c.prop - 100) : style->CharProps[static_cast<size_t>(c.prop)];
+    EXPECT_EQ(value, c.expected) << platform::Utf16ToUtf8(c.style) << " " << c.prop;
+  }
+}
+
+TEST_F(OdtReaderTest, AutomaticStylesOfTheTwoPartsStayApart) {
+  TOdtParts parts;
+  parts.body = "<text:p text:style-name=\"P1\">body</text:p>";
+  parts.contentAutomatic =
+      "<style:style style:name=\"P1\" style:family=\"paragraph\"><style:text-properties fo:font-weight=\"bold\"/></style:style>";
+  parts.stylesAutomatic =
+      "<style:style style:name=\"P1\" style:family=\"paragraph\"><style:text-properties fo:font-style=\"italic\"/></style:style>"
+      "<style:page-layout style:name=\"pm1\"/>";
+  parts.masterStyles = "<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"><style:header>"
+                       "<text:p text:style-name=\"P1\">head</text:p></style:header></style:master-page>";
+  auto doc = LoadOdtParts(parts);
+  ASSERT_TRUE(doc);
+  const TPar& body = doc->Par(0);
+  EXPECT_EQ(PropAtStart(body, cpBold), 1);
+  EXPECT_EQ(PropAtStart(body, cpItalic), kUnsetProp);
+  ASSERT_EQ(doc->StoryParCount(TStory::HeadersFooters), 1);
+  const TPar& header = doc->Par(doc->StoryFirstPar(TStory::HeadersFooters));
+  EXPECT_EQ(odttest::ParText(header), "head\x02");
+  EXPECT_EQ(PropAtStart(header, cpItalic), 1);
+  EXPECT_EQ(PropAtStart(header, cpBold), kUnsetProp);
+}
+
+TEST_F(OdtReaderTest, ListsContinueAndShowTheirLevels) {
+  TOdtParts parts;
+  parts.contentAutomatic =
+      "<text:list-style style:name=\"L1\"><text:list-level-style-number text:level=\"1\" style:num-format=\"1\" style:num-suffix=\".\"/>"
+      "<text:list-level-style-number text:level=\"3\" style:num-format=\"1\" text:display-levels=\"3\"/></text:list-style>"
+      "<text:list-style style:name=\"L2\"><text:list-level-style-bullet text:level=\"1\" text:bullet-char=\"*\"/></text:list-style>";
+  parts.body = "<text:list text:style-name=\"L1\"><text:list-item><text:p>one</text:p></text:list-item></text:list>"
+               "<text:list text:style-name=\"L2\"><text:list-item><text:p>bullet</text:p></text:list-item></text:list>"
+               "<text:p>between</text:p>"
+               "<text:list text:continue-numbering=\"true\"><text:list-item><text:p>two</text:p></text:list-item></text:list>"
+               "<text:list text:style-name=\"L1\" text:continue-numbering=\"true\"><text:list-item><text:p>three</text:p>"
+               "</text:list-item></text:list>";
+  auto doc = LoadOdtParts(parts);
+  ASSERT_TRUE(doc);
+  auto listOf = [&](int par) { return GetParProp(doc->Par(par).Format(), ppList); };
+  EXPECT_NE(listOf(0), listOf(1));
+  EXPECT_EQ(listOf(3), listOf(1)) << "no style name: the nearest earlier list goes on";
+  EXPECT_EQ(listOf(4), listOf(0)) << "the nearest earlier list of that style goes on";
+  EXPECT_EQ(GetParProp(doc->Par(2).Format(), ppList), 0);
+  const TAutoList* numbered = nullptr;
+  for (const auto& list : doc->AutoLists())
+    if (static_cast<int32_t>(list->Handle()) == listOf(0)) numbered = list.get();
+  ASSERT_TRUE(numbered);
+  EXPECT_EQ(numbered->levels[0].numberText, std::u16string(u"\x00", 1) + u".");
+  EXPECT_EQ(numbered->levels[2].numberText, std::u16string(u"\x00.\x01.\x02", 5));
+}
+
+TEST_F(OdtReaderTest, TabStopsMoveByTheIndentWhenRelative) {
+  TOdtParts parts;
+  parts.styles = "<style:style style:name=\"Indented\" style:family=\"paragraph\"><style:paragraph-properties fo:margin-left=\"0.5in\">"
+                 "<style:tab-stops><style:tab-stop style:position=\"1in\" style:type=\"right\" style:leader-text=\".\"/>"
+                 "</style:tab-stops></style:paragraph-properties></style:style>";
+  parts.body = "<text:p text:style-name=\"Indented\">a<text:tab/>b</text:p>";
+  for (const bool relative : {true, false}) {
+    if (!relative)
+      parts.settings = "<config:config-item-set config:name=\"ooo:configuration-settings\">"
+                       "<config:config-item config:name=\"TabsRelativeToIndent\" config:type=\"boolean\">false</config:config-item>"
+                       "</config:config-item-set>";
+    auto doc = LoadOdtParts(parts);
+    ASSERT_TRUE(doc);
+    const TTabTable& table = TabManager().Table(GetParProp(doc->Par(0).Format(), ppTabTable));
+    ASSERT_EQ(table.Count(), 1);
+    const TTabStop stop = UnpackTabStop(table[0]);
+    EXPECT_EQ(stop.position, relative ? 2160 : 1440);
+    EXPECT_EQ(stop.alignment, TTabAlign::Right);
+    EXPECT_EQ(stop.leader, TTabLeader::Dots);
+  }
+}
+
+}  // namespace
