@@ -58,8 +58,34 @@ bool IsNumberLike(std::string_view word) {
 
 }  // namespace
 
-TSpellchecker::TSpellchecker(std::filesystem::path settingsPath, TLexiconPool& pool)
-    : m_settingsPath(std::move(settingsPath)), m_pool(pool) {}
+TSpellchecker::TSpellchecker(std::filesystem::path settingsPath, TLexiconPool& pool,
+                             std::filesystem::path systemDictionaries)
+    : m_settingsPath(std::move(settingsPath)), m_pool(pool), m_systemDictionaries(std::move(systemDictionaries)) {}
+
+TSpellchecker::TSpellchecker(std::filesystem::path settingsPath, TLexiconPool& pool,
+                             const std::filesystem::path& systemDictionary, int languageId)
+    : TSpellchecker(std::move(settingsPath), pool, systemDictionary.parent_path()) {
+  m_languageId = languageId;
+  m_hunspell = true;
+  m_fixedFiles = {systemDictionary};
+  MakeSessionLists();
+  m_loaded = true;
+}
+
+void TSpellchecker::MakeSessionLists() {
+  if (!m_ignoreAll) m_ignoreAll = TSpellcheckLexicon::MakeText(m_languageId);
+  m_changeAll = TSpellcheckLexicon::MakeText(m_languageId);
+  m_changeAllReplacements.clear();
+}
+
+// Debian's dictionaries stay in their folder; settings name them by file name alone.
+void TSpellchecker::ResolveHunspellDictionary() {
+  if (m_fixedFiles.size() != 1 || m_systemDictionaries.empty()) return;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(m_fixedFiles.front(), error)) return;
+  const std::filesystem::path system = m_systemDictionaries / m_fixedFiles.front().filename();
+  if (std::filesystem::is_regular_file(system, error)) m_fixedFiles.front() = system;
+}
 
 TSpellchecker::~TSpellchecker() {
   Close();
@@ -94,10 +120,12 @@ void TSpellchecker::LoadSettings() {
   m_collectsWords = settings.ReadBool("WordCompletionCollectsWords", true);
   m_fixedFiles = ReadLexiconSection(settings, kFixedLexicons);
   m_editableFiles = ReadLexiconSection(settings, kEditableLexicons);
-  if (!m_hunspell) UseBuiltInEnglishAndFrenchLexicons();
-  if (!m_ignoreAll) m_ignoreAll = TSpellcheckLexicon::MakeText(m_languageId);
-  m_changeAll = TSpellcheckLexicon::MakeText(m_languageId);
-  m_changeAllReplacements.clear();
+  if (m_hunspell) {
+    ResolveHunspellDictionary();
+  } else {
+    UseBuiltInEnglishAndFrenchLexicons();
+  }
+  MakeSessionLists();
   m_loaded = m_languageId != 0;
   m_changed = false;
 }

@@ -23,8 +23,14 @@ enum class TWordVerdict { Correct = 0, ChangeAll = 1, Misspelt = 2 };
 
 class TSpellchecker {
  public:
-  // Settings are not read yet; the lexicons come from and go back to the pool.
-  TSpellchecker(std::filesystem::path settingsPath, TLexiconPool& pool);
+  // Settings are not read yet; the lexicons come from and go back to the pool. A Hunspell
+  // dictionary that the settings name and the dictionary folder lacks is looked for in the
+  // system's dictionary folder.
+  TSpellchecker(std::filesystem::path settingsPath, TLexiconPool& pool, std::filesystem::path systemDictionaries = {});
+  // A Hunspell checker over a dictionary of the system's folder, before any settings file
+  // exists for it; its settings, once changed, are written to `settingsPath`.
+  TSpellchecker(std::filesystem::path settingsPath, TLexiconPool& pool, const std::filesystem::path& systemDictionary,
+                int languageId);
   // Closes and writes changed settings.
   ~TSpellchecker();
   TSpellchecker(const TSpellchecker&) = delete;
@@ -74,6 +80,8 @@ class TSpellchecker {
 
   std::filesystem::path DictionaryFolder() const;
   std::vector<std::filesystem::path> ReadLexiconSection(TSettingsStorage& settings, const char* section) const;
+  void ResolveHunspellDictionary();
+  void MakeSessionLists();
   void UseBuiltInEnglishAndFrenchLexicons();
   bool OpenHunspell();
   // Loads the listed files from last to first; entries the user chose to drop leave the list.
@@ -87,6 +95,7 @@ class TSpellchecker {
 
   std::filesystem::path m_settingsPath;
   TLexiconPool& m_pool;
+  std::filesystem::path m_systemDictionaries;
   int m_multiWordSpan = 3;
   bool m_utf = true;
   bool m_loaded = false;
