@@ -6,6 +6,7 @@
 
 #include "platform/UserPrompt.h"
 #include "proofing/ProofingModules.h"
+#include "proofing/SpellcheckHooks.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -147,6 +148,25 @@ TEST(ProofingModules, TheTableMatchesPrimaryLanguagesAndNorwegianWhole) {
     }
     EXPECT_EQ(DebianDictionaryPackage(c.language), c.package) << c.language;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpellcheckHooks, DocumentsAskTheManagersCheckers) {
+  const std::filesystem::path folder = MakeFolder("manager-hooks");
+  WriteSettings(folder / "us.csc", 1033, "colour");
+  TSpellcheckManager manager(folder, {});
+  TSpellcheckHooks hooks(manager);
+  EXPECT_EQ(hooks.SpellCheckerCount(), 1);
+  EXPECT_TRUE(hooks.IsWordKnown("colour", 1033));
+  EXPECT_TRUE(hooks.IsWordKnown("colour", 13321));
+  EXPECT_FALSE(hooks.IsWordKnown("colr", 1033));
+  EXPECT_FALSE(hooks.IsWordKnown("colour", 1031));
+  const uint32_t generation = hooks.SpellCheckerGeneration();
+  manager.ResetResults();
+  EXPECT_EQ(hooks.SpellCheckerGeneration(), generation + 1);
 }
 
 }  // namespace
