@@ -1,0 +1,36 @@
+#include "proofing/SpellcheckHooks.h"
+
+#include "base/LangManager.h"
+#include "base/MessageBox.h"
+#include "proofing/SpellcheckManager.h"
+
+uint32_t TSpellcheckHooks::SpellCheckerGeneration() const { return static_cast<uint32_t>(m_manager.Generation()); }
+
+int TSpellcheckHooks::SpellCheckerCount() const { return static_cast<int>(m_manager.Spellcheckers().size()); }
+
+bool TSpellcheckHooks::IsWordKnown(std::string_view word, int language) const {
+  TSpellchecker* checker = m_manager.GetSpellchecker(language, true);
+  return checker && checker->CheckWord(word, true, nullptr) == TWordVerdict::Correct;
+}
+
+void InstallSpellcheckHooks() {
+  static TSpellcheckHooks hooks(SpellcheckManager());
+  SetProofingHooks(&hooks);
+  TLanguageProofingHooks languageHooks;
+  languageHooks.checkerLanguages = [] {
+    std::vector<int> languages;
+    for (const auto& checker : SpellcheckManager().Spellcheckers()) {
+      if (!checker->Loaded()) checker->LoadSettings();
+      if (checker->Loaded()) languages.push_back(checker->LanguageId());
+    }
+    return languages;
+  };
+  languageHooks.hasChecker = [](int language) {
+    const bool suppressed = MessageBoxesSuppressed;
+    MessageBoxesSuppressed = true;
+    const bool has = SpellcheckManager().HasLanguage(language);
+    MessageBoxesSuppressed = suppressed;
+    return has;
+  };
+  SetLanguageProofingHooks(std::move(languageHooks));
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The spell-check options the shell fills from the user's settings ("SCFlags" of "General") and
+// the spell checkers read through the option records.
+
+#include <cstdint>
+
+namespace spellcheck_flags {
+constexpr uint32_t kIgnoreCapitalized = 0x01;
+constexpr uint32_t kIgnoreAllCaps = 0x02;
+constexpr uint32_t kIgnoreWithNumbers = 0x04;
+constexpr uint32_t kIgnoreMixedCase = 0x08;
+constexpr uint32_t kIgnoreAddresses = 0x10;
+constexpr uint32_t kCaseMustFit = 0x20;  // set whenever the options are read
+constexpr uint32_t kReportDoubledWords = 0x40;
+constexpr uint32_t kCheckAsYouType = 0x80;
+constexpr uint32_t kUnderlineMisspellings = 0x100;
+}  // namespace spellcheck_flags
+
+struct TSpellcheckOptions {
+  uint32_t flags = 0x01F0 | spellcheck_flags::kCaseMustFit;
+};

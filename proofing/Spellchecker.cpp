@@ -1,0 +1,411 @@
+#include "proofing/Spellchecker.h"
+
+#include <hunspell.h>
+
+#include <algorithm>
+#include <span>
+
+#include "base/IniFile.h"
+#include "base/OptionRecords.h"
+#include "platform/Utf.h"
+#include "proofing/LanguageCodePage.h"
+#include "proofing/LexiconPool.h"
+#include "proofing/Ligatures.h"
+#include "proofing/SpellcheckOptions.h"
+#include "proofing/WordNormalization.h"
+
+namespace {
+
+constexpr int kMaxMultiWordSpan = 11;
+constexpr const char* kGeneral = "General";
+constexpr const char* kFixedLexicons = "Fixed Lexicons";
+constexpr const char* kEditableLexicons = "Editable Lexicons";
+
+int PrimaryLanguage(int languageId) { return languageId & 0x3FF; }
+constexpr int kEnglish = 9;
+constexpr int kFrench = 12;
+constexpr int kDutch = 19;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsAllCapitals(std::string_view word, const TLanguageCodePage& page) {
+  bool anyLetter = false;
+  for (const char c : word) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (page.IsLower(byte)) return false;
+    anyLetter = anyLetter || page.IsUpper(byte);
+  }
+  return anyLetter;
+}
+
+// A capital after the first letter of a part between spaces, apostrophes and hyphens.
+bool HasMixedCase(std::string_view word, const TLanguageCodePage& page) {
+  bool partStart = true;
+  for (const char c : word) {
+    if (c == ' ' || c == '\'' || c == '-') {
+      partStart = true;
+      continue;
+    }
+    if (!partStart && page.IsUpper(static_cast<uint8_t>(c))) return true;
+    partStart = false;
+  }
+  return false;
+}
+
+bool IsNumberLike(std::string_view word) {
+  return !word.empty() && std::ranges::all_of(word, [](char c) { return IsDigit(c) || c == '-' || c == '.'; });
+}
+
+}  // namespace
+
+TSpellchecker::TSpellchecker(std::filesystem::path settingsPath, TLexiconPool& pool,
+                             std::filesystem::path systemDictionaries)
+    : m_settingsPath(std::move(settingsPath)), m_pool(pool), m_systemDictionaries(std::move(systemDictionaries)) {}
+
+TSpellchecker::TSpellchecker(std::filesystem::path settingsPath, TLexiconPool& pool,
+                             const std::filesystem::path& systemDictionary, int languageId)
+    : TSpellchecker(std::move(settingsPath), pool, systemDictionary.parent_path()) {
+  m_languageId = languageId;
+  m_hunspell = true;
+  m_fixedFiles = {systemDictionary};
+  MakeSessionLists();
+  m_loaded = true;
+}
+
+void TSpellchecker::MakeSessionLists() {
+  if (!m_ignoreAll) m_ignoreAll = TSpellcheckLexicon::MakeText(m_languageId);
+  m_changeAll = TSpellcheckLexicon::MakeText(m_languageId);
+  m_changeAllReplacements.clear();
+}
+
+// Debian's dictionaries stay in their folder; settings name them by file name alone.
+void TSpellchecker::ResolveHunspellDictionary() {
+  if (m_fixedFiles.size() != 1 || m_systemDictionaries.empty()) return;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(m_fixedFiles.front(), error)) return;
+  const std::filesystem::path system = m_systemDictionaries / m_fixedFiles.front().filename();
+  if (std::filesystem::is_regular_file(system, error)) m_fixedFiles.front() = system;
+}
+
+TSpellchecker::~TSpellchecker() {
+  Close();
+  (void)SaveSettings();
+}
+
+std::filesystem::path TSpellchecker::DictionaryFolder() const { return m_settingsPath.parent_path(); }
+
+std::vector<std::filesystem::path> TSpellchecker::ReadLexiconSection(TSettingsStorage& settings,
+                                                                    const char* section) const {
+  std::vector<std::filesystem::path> files;
+  settings.OpenSection(section);
+  const int count = settings.ReadIntegerInRange("Count", 0, 1000, 0);
+  for (int i = 1; i <= count; ++i) {
+    const std::string name = settings.ReadString("Lexicon" + std::to_string(i), "");
+    // Only the file name is stored; a path elsewhere can never be named from the settings.
+    const std::filesystem::path fileName = std::filesystem::path(platform::Utf8ToUtf16(name)).filename();
+    if (!fileName.empty()) files.push_back(DictionaryFolder() / fileName);
+  }
+  return files;
+}
+
+void TSpellchecker::LoadSettings() {
+  m_loaded = false;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(m_settingsPath, error)) return;
+  TIniFile settings(m_settingsPath, TIniFileMode::Read);
+  settings.OpenSection(kGeneral);
+  m_languageId = settings.ReadIntegerInRange("Language", 0, 0xFFFF, 0);
+  m_hunspell = settings.ReadString("Engine", "") == "hunspell";
+  m_utf = settings.ReadIntegerInRange("UTF", 0, 1, 1) != 0;
+  m_collectsWords = settings.ReadBool("WordCompletionCollectsWords", true);
+  m_fixedFiles = ReadLexiconSection(settings, kFixedLexicons);
+  m_editableFiles = ReadLexiconSection(settings, kEditableLexicons);
+  if (m_hunspell) {
+    ResolveHunspellDictionary();
+  } else {
+    UseBuiltInEnglishAndFrenchLexicons();
+  }
+  MakeSessionLists();
+  m_loaded = m_languageId != 0;
+  m_changed = false;
+}
+
+// The shipped word lists of these languages replace what the settings list, when all are there.
+void TSpellchecker::UseBuiltInEnglishAndFrenchLexicons() {
+  std::vector<const char*> names;
+  if (m_languageId == 1033) names = {"english.zlx", "us.zlx"};
+  if (m_languageId == 1036) names = {"fran\xC3\xA7" "ais.zlx"};
+  if (m_languageId == 2057) names = {"english.zlx", "uk.zlx"};
+  if (names.empty()) return;
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const char* name : names) {
+    std::filesystem::path path = DictionaryFolder() / std::filesystem::path(platform::Utf8ToUtf16(name));
+    if (!std::filesystem::is_regular_file(path, error)) return;
+    files.push_back(std::move(path));
+  }
+  m_fixedFiles = std::move(files);
+}
+
+bool TSpellchecker::OpenHunspell() {
+  if (m_fixedFiles.size() != 1) return false;
+  std::filesystem::path affix = m_fixedFiles.front();
+  affix.replace_extension(".aff");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(affix, error) || !std::filesystem::is_regular_file(m_fixedFiles.front(), error))
+    return false;
+  m_hunspellHandle = Hunspell_create(affix.c_str(), m_fixedFiles.front().c_str());
+  return m_hunspellHandle != nullptr;
+}
+
+bool TSpellchecker::Open() {
+  Close();
+  if (!m_loaded) LoadSettings();
+  if (!m_loaded) return false;
+  if (m_hunspell && !OpenHunspell()) return false;
+  m_open = true;
+  // Hunspell's data stays with Hunspell; only the own lexicons come from the pool.
+  if (!m_hunspell) LoadLexicons(m_fixedFiles, TLexiconEntry::Fixed);
+  LoadLexicons(m_editableFiles, TLexiconEntry::Editable);
+  return true;
+}
+
+void TSpellchecker::LoadLexicons(std::vector<std::filesystem::path>& files, TLexiconEntry entry) {
+  std::vector<TLoadedEntry> loaded;
+  for (size_t i = files.size(); i-- > 0;) {
+    const TLexiconLoad load = m_pool.Load(files[i], m_languageId, entry);
+    if (!load.keepEntry) {
+      files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
+      m_changed = true;
+      continue;
+    }
+    if (!load.lexicon) continue;
+    if (load.lexicon->Kind() == TLexiconKind::Text) {
+      for (size_t w = 0; w < load.lexicon->WordCount(); ++w) NoteMultiWordEntry(load.lexicon->Word(w));
+    }
+    loaded.push_back({files[i], load.lexicon});
+  }
+  std::ranges::reverse(loaded);
+  m_loadedLexicons.insert(m_loadedLexicons.end(), loaded.begin(), loaded.end());
+}
+
+void TSpellchecker::Close() {
+  if (!m_open) return;
+  for (const TLoadedEntry& entry : m_loadedLexicons) m_pool.Release(entry.lexicon);
+  m_loadedLexicons.clear();
+  ClearCaches();
+  if (m_hunspellHandle) Hunspell_destroy(m_hunspellHandle);
+  m_hunspellHandle = nullptr;
+  m_open = false;
+}
+
+bool TSpellchecker::SaveSettings() {
+  if (!m_changed) return true;
+  TIniFile settings(m_settingsPath, TIniFileMode::Write);
+  settings.OpenSection(kGeneral);
+  settings.WriteInteger("Language", m_languageId);
+  if (m_hunspell) settings.WriteString("Engine", "hunspell");
+  if (!m_utf) settings.WriteInteger("UTF", 0);
+  if (!m_collectsWords) settings.WriteBool("WordCompletionCollectsWords", false);
+  const auto writeSection = [&](const char* section, const std::vector<std::filesystem::path>& files) {
+    if (files.empty()) return;
+    settings.OpenSection(section);
+    settings.WriteInteger("Count", static_cast<int32_t>(files.size()));
+    for (size_t i = 0; i < files.size(); ++i)
+      settings.WriteString("Lexicon" + std::to_string(i + 1), platform::Utf16ToUtf8(files[i].filename().u16string()));
+  };
+  writeSection(kFixedLexicons, m_fixedFiles);
+  writeSection(kEditableLexicons, m_editableFiles);
+  if (!settings.Save()) return false;
+  m_changed = false;
+  return true;
+}
+
+void TSpellchecker::AddLexiconFile(const std::filesystem::path& path, TLexiconEntry entry) {
+  if (std::ranges::find(m_fixedFiles, path) != m_fixedFiles.end() ||
+      std::ranges::find(m_editableFiles, path) != m_editableFiles.end())
+    return;
+  std::vector<std::filesystem::path>& files = entry == TLexiconEntry::Fixed ? m_fixedFiles : m_editableFiles;
+  files.push_back(path);
+  m_changed = true;
+  if (!m_open || (m_hunspell && entry == TLexiconEntry::Fixed)) return;
+  const TLexiconLoad load = m_pool.Load(path, m_languageId, entry);
+  if (!load.keepEntry) files.pop_back();
+  if (!load.lexicon) return;
+  // Fixed lexicons are consulted before the user's.
+  const auto place = entry == TLexiconEntry::Fixed
+                         ? std::ranges::find_if(m_loadedLexicons,
+                                                [&](const TLoadedEntry& e) {
+                                                  return std::ranges::find(m_editableFiles, e.path) != m_editableFiles.end();
+                                                })
+                         : m_loadedLexicons.end();
+  m_loadedLexicons.insert(place, {path, load.lexicon});
+  ClearCaches();
+}
+
+void TSpellchecker::RemoveLexiconFile(size_t index, TLexiconEntry entry) {
+  std::vector<std::filesystem::path>& files = entry == TLexiconEntry::Fixed ? m_fixedFiles : m_editableFiles;
+  if (index >= files.size()) return;
+  const auto loaded = std::ranges::find(m_loadedLexicons, files[index], &TLoadedEntry::path);
+  if (loaded != m_loadedLexicons.end()) {
+    m_pool.Release(loaded->lexicon);
+    m_loadedLexicons.erase(loaded);
+  }
+  files.erase(files.begin() + static_cast<std::ptrdiff_t>(index));
+  m_changed = true;
+  ClearCaches();
+}
+
+void TSpellchecker::ClearCaches() {
+  for (std::vector<std::string>& list : m_correctWords) list.clear();
+}
+
+void TSpellchecker::NoteMultiWordEntry(std::string_view entry) {
+  const auto spaces = static_cast<int>(std::ranges::count(entry, ' '));
+  if (spaces > m_multiWordSpan) m_multiWordSpan = std::min(spaces, kMaxMultiWordSpan);
+}
+
+void TSpellchecker::AddChangeAll(std::string_view word, std::string_view replacement) {
+  if (!m_changeAll) return;
+  m_changeAll->AddWord(word);
+  m_changeAllReplacements.emplace_back(word);
+  m_changeAllReplacements.emplace_back(replacement);
+}
+
+std::string TSpellchecker::ToEngineText(std::string_view word) const {
+  if (!m_utf) return std::string(word);
+  return platform::Utf16ToUtf8(TLanguageCodePage::ForLanguage(m_languageId).Decode(word));
+}
+
+std::string TSpellchecker::FromEngineText(std::string_view text) const {
+  if (!m_utf) return std::string(text);
+  return TLanguageCodePage::ForLanguage(m_languageId).Encode(platform::Utf8ToUtf16(text));
+}
+
+bool TSpellchecker::HunspellSpell(std::string_view word) const {
+  if (!m_hunspellHandle) return false;
+  return Hunspell_spell(m_hunspellHandle, ToEngineText(word).c_str()) != 0;
+}
+
+std::vector<std::string> TSpellchecker::HunspellSuggest(std::string_view word) const {
+  std::vector<std::string> suggestions;
+  if (!m_hunspellHandle) return suggestions;
+  char** list = nullptr;
+  const int count = Hunspell_suggest(m_hunspellHandle, &list, ToEngineText(word).c_str());
+  for (int i = 0; i < count; ++i) suggestions.push_back(FromEngineText(list[i]));
+  Hunspell_free_list(m_hunspellHandle, &list, count);
+  return suggestions;
+}
+
+TLexiconList TSpellchecker::LookupOrder() const {
+  TLexiconList lexicons;
+  for (const TLoadedEntry& entry : m_loadedLexicons) lexicons.push_back(entry.lexicon);
+  if (m_ignoreAll) lexicons.push_back(m_ignoreAll.get());
+  return lexicons;
+}
+
+TWordVerdict TSpellchecker::LookupWord(std::string_view word, std::vector<std::string>* suggestions,
+                                       int languageId) {
+  const TLexiconList lexicons = LookupOrder();
+  if (IsMarkedMisspelt(word, lexicons)) return TWordVerdict::Misspelt;
+  if (m_hunspell && HunspellSpell(word)) return TWordVerdict::Correct;
+  TLookupContext context;
+  context.languageId = languageId;
+  const bool caseMustFit = (OptionRecords().Get<TSpellcheckOptions>().flags & spellcheck_flags::kCaseMustFit) != 0;
+  context.caseRule = caseMustFit ? TCaseRule::MustFit : TCaseRule::Ignore;
+  if (FindWithFallbacks(word, lexicons, context)) return TWordVerdict::Correct;
+  if (suggestions) {
+    if (m_hunspell) {
+      for (const std::string& suggestion : HunspellSuggest(word))
+        AddCandidate(suggestion, *suggestions, TLanguageCodePage::ForLanguage(m_languageId));
+    }
+    context = TLookupContext{};
+    context.languageId = languageId;
+    context.mode = TLookupMode::Collect;
+    context.candidates = suggestions;
+    LookupInLexicons(word, lexicons, context);
+  }
+  return TWordVerdict::Misspelt;
+}
+
+bool TSpellchecker::IsIgnoredByOptions(std::string_view word) const {
+  if (word.empty()) return false;
+  if (IsNumberLike(word)) return true;
+  const uint32_t flags = OptionRecords().Get<TSpellcheckOptions>().flags;
+  const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(m_languageId);
+  if ((flags & spellcheck_flags::kIgnoreCapitalized) && page.IsUpper(static_cast<uint8_t>(word.front()))) return true;
+  if ((flags & spellcheck_flags::kIgnoreAllCaps) && IsAllCapitals(word, page)) return true;
+  if ((flags & spellcheck_flags::kIgnoreMixedCase) && HasMixedCase(word, page)) return true;
+  return (flags & spellcheck_flags::kIgnoreWithNumbers) && std::ranges::any_of(word, IsDigit);
+}
+
+TWordVerdict TSpellchecker::CheckWord(std::string_view rawWord, bool useCache, std::vector<std::string>* suggestions) {
+  if (!m_open) return TWordVerdict::Correct;
+  // The last apostrophe variant written in the word comes back in the suggestions.
+  char apostrophe = '\'';
+  std::string word(rawWord);
+  for (char& c : word) {
+    if (c == 12) c = '-';
+    if (IsApostropheInCodePage(static_cast<uint8_t>(c), m_languageId)) {
+      apostrophe = c;
+      c = '\'';
+    }
+  }
+  const int primary = PrimaryLanguage(m_languageId);
+  if (primary == kEnglish || primary == kFrench) ExpandLigaturesA(word);
+  std::vector<std::string>& cache = m_correctWords[static_cast<uint8_t>(word.empty() ? 0 : word.front())];
+  if (useCache && std::ranges::find(cache, word) != cache.end()) return TWordVerdict::Correct;
+  if (IsIgnoredByOptions(word)) return TWordVerdict::Correct;
+  if (const TLexiconRange found = m_changeAll ? m_changeAll->Find(word) : TLexiconRange{}; !found.empty()) {
+    for (size_t i = 0; i + 1 < m_changeAllReplacements.size(); i += 2) {
+      if (m_changeAllReplacements[i] != word) continue;
+      if (suggestions) *suggestions = {m_changeAllReplacements[i + 1]};
+      return TWordVerdict::ChangeAll;
+    }
+  }
+
+  TWordVerdict verdict = LookupWord(word, suggestions, m_languageId);
+  if (verdict == TWordVerdict::Misspelt && (primary == kEnglish || primary == kDutch))
+    verdict = CheckClitic(word, useCache, suggestions, apostrophe);
+  if (verdict == TWordVerdict::Misspelt && suggestions) {
+    for (std::string& suggestion : *suggestions) std::ranges::replace(suggestion, '\'', apostrophe);
+  }
+  if (verdict == TWordVerdict::Correct && useCache) cache.push_back(word);
+  return verdict;
+}
+
+// English and Dutch: a clitic ending ("'s", English also "'d", "'ll", ...) on a correct stem.
+TWordVerdict TSpellchecker::CheckClitic(std::string_view word, bool useCache, std::vector<std::string>* suggestions,
+                                        char apostrophe) {
+  const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(m_languageId);
+  const bool english = PrimaryLanguage(m_languageId) == kEnglish;
+  if (english && word.ends_with('\'') && page.ToUpper(word.substr(0, word.size() - 1)) == "O")
+    return TWordVerdict::Misspelt;
+  static constexpr std::string_view kEnglishSuffixes[] = {"'", "'d", "'ll", "'re", "'s", "'ve"};
+  static constexpr std::string_view kDutchSuffixes[] = {"'s"};
+  const std::span<const std::string_view> suffixes =
+      english ? std::span<const std::string_view>(kEnglishSuffixes) : std::span<const std::string_view>(kDutchSuffixes);
+  for (const std::string_view suffix : suffixes) {
+    if (word.size() <= suffix.size()) continue;
+    const std::string_view ending = word.substr(word.size() - suffix.size());
+    if (page.CompareIgnoringCase(ending, suffix) != 0) continue;
+    const std::string_view stem = word.substr(0, word.size() - suffix.size());
+    std::vector<std::string> stemSuggestions;
+    const TWordVerdict stemVerdict = CheckWord(stem, useCache, suggestions ? &stemSuggestions : nullptr);
+    const std::string_view letters = ending.substr(1);
+    const bool capitalLetters = IsAllCapitals(letters, page);
+    if (stemVerdict == TWordVerdict::Correct && suffix.size() >= 2 && !IsAllCapitals(stem, page) && capitalLetters) {
+      if (suggestions) suggestions->insert(suggestions->begin(), std::string(stem) + apostrophe + page.ToLower(letters));
+      return TWordVerdict::Misspelt;
+    }
+    if (stemVerdict == TWordVerdict::Misspelt && suggestions) {
+      suggestions->clear();
+      for (std::string& suggestion : stemSuggestions) {
+        const bool lowerEnding = capitalLetters && !IsAllCapitals(suggestion, page);
+        suggestions->push_back(suggestion + "'" + (lowerEnding ? page.ToLower(letters) : std::string(letters)));
+      }
+    }
+    return stemVerdict;
+  }
+  return TWordVerdict::Misspelt;
+}

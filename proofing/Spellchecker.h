@@ -1,0 +1,115 @@
+#pragma once
+// The spell checker of one language, described by a ".csc" settings file in the dictionary
+// folder: which engine it uses (its own lexicons or Hunspell over a ".dic"/".aff" pair) and which
+// lexicon files it consults. Settings are read on demand and lexicons loaded only when a word of
+// the language must be checked. Words are 8-bit text in the language's code page.
+
+#include <array>
+#include <memory>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "proofing/LexiconLookup.h"
+#include "proofing/LexiconPool.h"
+#include "proofing/SpellcheckLexicon.h"
+
+class TSettingsStorage;
+struct Hunhandle;
+
+// What CheckWord found.
+enum class TWordVerdict { Correct = 0, ChangeAll = 1, Misspelt = 2 };
+
+class TSpellchecker {
+ public:
+  // Settings are not read yet; the lexicons come from and go back to the pool. A Hunspell
+  // dictionary that the settings name and the dictionary folder lacks is looked for in the
+  // system's dictionary folder.
+  TSpellchecker(std::filesystem::path settingsPath, TLexiconPool& pool, std::filesystem::path systemDictionaries = {});
+  // A Hunspell checker over a dictionary of the system's folder, before any settings file
+  // exists for it; its settings, once changed, are written to `settingsPath`.
+  TSpellchecker(std::filesystem::path settingsPath, TLexiconPool& pool, const std::filesystem::path& systemDictionary,
+                int languageId);
+  // Closes and writes changed settings.
+  ~TSpellchecker();
+  TSpellchecker(const TSpellchecker&) = delete;
+  TSpellchecker& operator=(const TSpellchecker&) = delete;
+
+  // Reads the settings file; Loaded() tells whether that succeeded.
+  void LoadSettings();
+  // Closes, reads the settings when needed, opens the engine and loads the lexicons.
+  bool Open();
+  void Close();
+  // Writes the settings file when something changed; false when that failed.
+  bool SaveSettings();
+
+  TWordVerdict CheckWord(std::string_view word, bool useCache, std::vector<std::string>* suggestions);
+  // The dictionary lookup alone, for the language given (French may ask for 3084's rules).
+  TWordVerdict LookupWord(std::string_view word, std::vector<std::string>* suggestions, int languageId);
+  bool HunspellSpell(std::string_view word) const;
+  std::vector<std::string> HunspellSuggest(std::string_view word) const;
+
+  // A user dictionary (created empty when missing) or a fixed lexicon joins the lists.
+  void AddLexiconFile(const std::filesystem::path& path, TLexiconEntry entry);
+  void RemoveLexiconFile(size_t index, TLexiconEntry entry);
+  void ClearCaches();
+  // An entry of several words widens how many neighbours the multi-word check combines.
+  void NoteMultiWordEntry(std::string_view entry);
+
+  // "Change All" in the dialog: the word is reported with its replacement from now on.
+  void AddChangeAll(std::string_view word, std::string_view replacement);
+
+  const std::filesystem::path& SettingsPath() const { return m_settingsPath; }
+  bool Loaded() const { return m_loaded; }
+  bool IsOpen() const { return m_open; }
+  bool Changed() const { return m_changed; }
+  bool UsesHunspell() const { return m_hunspell; }
+  int LanguageId() const { return m_languageId; }
+  int MultiWordSpan() const { return m_multiWordSpan; }
+  const std::vector<std::filesystem::path>& FixedLexiconFiles() const { return m_fixedFiles; }
+  const std::vector<std::filesystem::path>& EditableLexiconFiles() const { return m_editableFiles; }
+  // The words the user chose to ignore everywhere; it survives closing.
+  TSpellcheckLexicon& IgnoreAllLexicon() { return *m_ignoreAll; }
+
+ private:
+  struct TLoadedEntry {
+    std::filesystem::path path;
+    TSpellcheckLexicon* lexicon = nullptr;
+  };
+
+  std::filesystem::path DictionaryFolder() const;
+  std::vector<std::filesystem::path> ReadLexiconSection(TSettingsStorage& settings, const char* section) const;
+  void ResolveHunspellDictionary();
+  void MakeSessionLists();
+  void UseBuiltInEnglishAndFrenchLexicons();
+  bool OpenHunspell();
+  // Loads the listed files from last to first; entries the user chose to drop leave the list.
+  void LoadLexicons(std::vector<std::filesystem::path>& files, TLexiconEntry entry);
+  TLexiconList LookupOrder() const;
+  std::string ToEngineText(std::string_view word) const;
+  std::string FromEngineText(std::string_view text) const;
+  TWordVerdict CheckClitic(std::string_view word, bool useCache, std::vector<std::string>* suggestions,
+                           char apostrophe);
+  bool IsIgnoredByOptions(std::string_view word) const;
+
+  std::filesystem::path m_settingsPath;
+  TLexiconPool& m_pool;
+  std::filesystem::path m_systemDictionaries;
+  int m_multiWordSpan = 3;
+  bool m_utf = true;
+  bool m_loaded = false;
+  bool m_open = false;
+  bool m_changed = false;
+  bool m_hunspell = false;
+  bool m_collectsWords = true;
+  int m_languageId = 0;
+  Hunhandle* m_hunspellHandle = nullptr;
+  std::vector<std::filesystem::path> m_fixedFiles;
+  std::vector<std::filesystem::path> m_editableFiles;
+  std::vector<TLoadedEntry> m_loadedLexicons;  // in lookup order: fixed, then editable
+  std::unique_ptr<TSpellcheckLexicon> m_ignoreAll;
+  std::unique_ptr<TSpellcheckLexicon> m_changeAll;
+  std::vector<std::string> m_changeAllReplacements;
+  std::array<std::vector<std::string>, 256> m_correctWords;
+};
