@@ -1,6 +1,5 @@
 #pragma once
-// The spell-check options the shell fills from the user's settings ("SCFlags" of "General") and
-// the spell checkers read through the option records.
+// The bits of the spell-check options ("SCFlags" of "General", TGeneralOptions::spellCheckFlags).
 
 #include <cstdint>
 
@@ -15,7 +14,3 @@ constexpr uint32_t kReportDoubledWords = 0x40;
 constexpr uint32_t kCheckAsYouType = 0x80;
 constexpr uint32_t kUnderlineMisspellings = 0x100;
 }  // namespace spellcheck_flags
-
-struct TSpellcheckOptions {
-  uint32_t flags = 0x01F0 | spellcheck_flags::kCaseMustFit;
-};

@@ -7,6 +7,7 @@
 
 #include "base/IniFile.h"
 #include "base/OptionRecords.h"
+#include "base/ProgramOptions.h"
 #include "platform/Utf.h"
 #include "proofing/LanguageCodePage.h"
 #include "proofing/LexiconPool.h"
@@ -15,6 +16,8 @@
 #include "proofing/WordNormalization.h"
 
 namespace {
+
+uint32_t SpellcheckFlags() { return static_cast<uint32_t>(OptionRecords().Get<TGeneralOptions>().spellCheckFlags); }
 
 constexpr int kMaxMultiWordSpan = 11;
 constexpr const char* kGeneral = "General";
@@ -311,7 +314,7 @@ TWordVerdict TSpellchecker::LookupWord(std::string_view word, std::vector<std::s
   if (m_hunspell && HunspellSpell(word)) return TWordVerdict::Correct;
   TLookupContext context;
   context.languageId = languageId;
-  const bool caseMustFit = (OptionRecords().Get<TSpellcheckOptions>().flags & spellcheck_flags::kCaseMustFit) != 0;
+  const bool caseMustFit = (SpellcheckFlags() & spellcheck_flags::kCaseMustFit) != 0;
   context.caseRule = caseMustFit ? TCaseRule::MustFit : TCaseRule::Ignore;
   if (FindWithFallbacks(word, lexicons, context)) return TWordVerdict::Correct;
   if (suggestions) {
@@ -331,7 +334,7 @@ TWordVerdict TSpellchecker::LookupWord(std::string_view word, std::vector<std::s
 bool TSpellchecker::IsIgnoredByOptions(std::string_view word) const {
   if (word.empty()) return false;
   if (IsNumberLike(word)) return true;
-  const uint32_t flags = OptionRecords().Get<TSpellcheckOptions>().flags;
+  const uint32_t flags = SpellcheckFlags();
   const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(m_languageId);
   if ((flags & spellcheck_flags::kIgnoreCapitalized) && page.IsUpper(static_cast<uint8_t>(word.front()))) return true;
   if ((flags & spellcheck_flags::kIgnoreAllCaps) && IsAllCapitals(word, page)) return true;

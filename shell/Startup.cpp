@@ -25,6 +25,7 @@
 #include "formats/WriterFrame.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SessionEnd.h"
+#include "proofing/SpellcheckHooks.h"
 #include "shell/ChangeSysFolderForm.h"
 #include "shell/DocDispatcher.h"
 #include "shell/OptionsHolder.h"
@@ -210,6 +211,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallOperationMethods();
   InstallDocumentLoader();
   InstallDocumentWriter();
+  InstallSpellcheckHooks();
   CreateCommandManager();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   InitCommandLine(std::move(arguments));

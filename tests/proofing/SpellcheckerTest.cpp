@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/OptionRecords.h"
+#include "base/ProgramOptions.h"
 #include "proofing/LexiconPool.h"
 #include "proofing/SpellcheckOptions.h"
 #include "tests/support/PeerPrograms.h"
@@ -183,8 +184,8 @@ TEST_F(OwnLexiconChecker, CheckWordFollowsOptionsCaseAndEnglishEndings) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.word);
-    testsupport::TScopedOptions options(OptionRecords().Get<TSpellcheckOptions>());
-    options->flags = c.flags;
+    testsupport::TScopedOptions options(OptionRecords().Get<TGeneralOptions>());
+    options->spellCheckFlags = static_cast<int32_t>(c.flags);
     m_checker->ClearCaches();
     std::vector<std::string> suggestions;
     EXPECT_EQ(m_checker->CheckWord(c.word, true, &suggestions), c.verdict);
