@@ -19,6 +19,7 @@ void AddItem(std::string& css, std::string_view name, std::string_view value) {
   css += value;
 }
 
+// Automatic is black on a page.
 std::string ColorCss(uint32_t color) { return HtmlColorName(color == kColorAuto ? 0 : color); }
 
 bool IsPlainFontWord(std::u16string_view word) {
@@ -153,7 +154,10 @@ TRunMarkup CharCssAndTags(const TCharProps& original, TCharCssMode mode, int32_t
   if (set(cpItalic) && (format[cpItalic] == 0 || style)) AddItem(css, "font-style", format[cpItalic] == 0 ? "normal" : "italic");
   if (set(cpSmallCaps)) AddItem(css, "font-variant", format[cpSmallCaps] ? "small-caps" : "normal");
   if (set(cpAllCaps)) AddItem(css, "text-transform", format[cpAllCaps] ? "uppercase" : "none");
-  if (set(cpColor)) AddItem(css, "color", ColorCss(static_cast<uint32_t>(format[cpColor])));
+  if (set(cpColor)) {
+    const auto color = static_cast<uint32_t>(format[cpColor]);
+    AddItem(css, "color", color == kColorAuto ? ColorToHtmlHex(0) : HtmlColorName(color));
+  }
   if (set(cpHighlight)) AddItem(css, "background", ColorCss(static_cast<uint32_t>(format[cpHighlight])));
   if (set(cpVerticalPosition)) {
     const int32_t position = format[cpVerticalPosition];
