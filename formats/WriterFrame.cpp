@@ -29,6 +29,7 @@
 #include "formats/DocumentFileHandle.h"
 #include "formats/FormatTable.h"
 #include "formats/protected/ProtectedWriter.h"
+#include "formats/html/HtmlWriter.h"
 #include "formats/rtf/RtfWriter.h"
 #include "formats/text/TextWriter.h"
 #include "platform/CodePageBytes.h"
@@ -106,6 +107,7 @@ std::string ProgressText(const TDoc& doc, const TDocSavingOptions& options, cons
 
 // Runs the writer of the format; 0 success.
 uint8_t RunWriter(TDocWriteContext& context) {
+  if (context.HasFlag(sfHtml) || context.options.format == TDocFormat::Html) return WriteHtml(context);
   if (context.options.format < TDocFormat::PlainText) CollectDocumentResources(context);
   switch (context.options.format) {
     case TDocFormat::Protected: return WriteProtectedDocument(context);

@@ -1,5 +1,5 @@
-// Document texts on the web page: blanks, markup characters, attributes, URLs and link targets
-// that would run code.
+// Document texts on the web page: blanks, markup characters, attributes, URLs
+// and link targets that would run code.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ TEST(HtmlEscaping, Text) {
       {u"say \"hi\"", "say \"hi\""},
       {u"caf\u00E9", "caf\xC3\xA9"},
   };
-  for (const Case& c : cases) EXPECT_EQ(HtmlEscapeText(c.text), c.html);
+  for (const Case &c : cases)
+    EXPECT_EQ(HtmlEscapeText(c.text), c.html);
 }
 
 TEST(HtmlEscaping, AttributesNeverEndEarly) {
@@ -39,7 +40,8 @@ TEST(HtmlEscaping, Urls) {
       {u"page.htm#a b<c>", "page.htm#a%20b%3Cc%3E"},
       {u"\u00E9t\u00E9.png", "%C3%A9t%C3%A9.png"},
   };
-  for (const Case& c : cases) EXPECT_EQ(HtmlUrlAttribute(c.url), c.attribute);
+  for (const Case &c : cases)
+    EXPECT_EQ(HtmlUrlAttribute(c.url), c.attribute);
 }
 
 TEST(HtmlEscaping, TargetsThatRunCode) {
@@ -48,11 +50,18 @@ TEST(HtmlEscaping, TargetsThatRunCode) {
     bool unsafe;
   };
   const Case cases[] = {
-      {u"javascript:alert(1)", true}, {u"JavaScript:alert(1)", true}, {u" java\tscript:x", true},
-      {u"vbscript:msgbox", true},     {u"data:text/html,<b>", true},  {u"http://x.org", false},
-      {u"#_12", false},               {u"docs\\data.htm", false},     {u"mailto:a@b.org", false},
+      {u"javascript:alert(1)", true},
+      {u"JavaScript:alert(1)", true},
+      {u" java\tscript:x", true},
+      {u"vbscript:msgbox", true},
+      {u"data:text/html,<b>", true},
+      {u"http://x.org", false},
+      {u"#_12", false},
+      {u"docs\\data.htm", false},
+      {u"mailto:a@b.org", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsUnsafeLinkTarget(c.target), c.unsafe);
+  for (const Case &c : cases)
+    EXPECT_EQ(IsUnsafeLinkTarget(c.target), c.unsafe);
 }
 
-}  // namespace
+} // namespace

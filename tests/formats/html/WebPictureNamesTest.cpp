@@ -1,4 +1,5 @@
-// Picture names of a web-page export, and what removing an earlier export's pictures keeps.
+// Picture names of a web-page export, and what removing an earlier export's
+// pictures keeps.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
+void Touch(const fs::path &path) { std::ofstream(path) << "x"; }
 
-fs::path FreshFolder(const char* name) {
+fs::path FreshFolder(const char *name) {
   const fs::path folder = testsupport::TempDir() / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
@@ -40,16 +41,21 @@ TEST(WebPictureNames, ExportedNames) {
     std::u16string name;
     bool exported;
   };
-  const Case cases[] = {{u"Img000001.png", true},     {u"Img1234000001.jpg", true}, {u"symbol17.png", true},
-                        {u"Img00001.png", false},     {u"Img000001", false},        {u"symbol17.jpg", false},
-                        {u"Img00000a.png", false},    {u"notes.txt", false},        {u"myImg000001.png", false}};
-  for (const Case& c : cases) EXPECT_EQ(IsExportedPictureName(c.name), c.exported);
+  const Case cases[] = {
+      {u"Img000001.png", true},   {u"Img1234000001.jpg", true},
+      {u"symbol17.png", true},    {u"Img00001.png", false},
+      {u"Img000001", false},      {u"symbol17.jpg", false},
+      {u"Img00000a.png", false},  {u"notes.txt", false},
+      {u"myImg000001.png", false}};
+  for (const Case &c : cases)
+    EXPECT_EQ(IsExportedPictureName(c.name), c.exported);
 }
 
 TEST(WebPictureNames, RemovalKeepsWhatTheExportDidNotWrite) {
   const fs::path folder = FreshFolder("removal") / "page_files";
   fs::create_directories(folder / "sub");
-  for (const char* name : {"Img000001.png", "symbol99.png", "mine.doc"}) Touch(folder / name);
+  for (const char *name : {"Img000001.png", "symbol99.png", "mine.doc"})
+    Touch(folder / name);
   Touch(folder / "sub" / "Img000002.png");
   RemoveExportedPictures(folder);
   EXPECT_FALSE(fs::exists(folder / "Img000001.png"));
@@ -65,4 +71,4 @@ TEST(WebPictureNames, RemovalKeepsWhatTheExportDidNotWrite) {
   fs::remove_all(folder.parent_path());
 }
 
-}  // namespace
+} // namespace
