@@ -18,22 +18,20 @@ struct THtmlPageDefaults {
 };
 
 class THtmlParagraphWriter {
-public:
-  THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults,
-                       std::string &out);
+ public:
+  THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out);
 
   // Writes the paragraphs from current to last (tables are the caller's) and
   // leaves current after last.
   void WriteParagraphsUpTo(int32_t &current, int32_t last);
   void WriteParagraph(int32_t index);
 
-private:
+ private:
   void WriteText(std::u16string_view text, bool afterBreak);
   void FlushRun();
   void StartRange(TField &field);
   void EndRange(TField &field);
-  void OpenLink(TField &field, const std::u16string &target,
-                std::u16string_view tip);
+  void OpenLink(TField &field, const std::u16string &target, std::u16string_view tip);
   void WriteNoteNumber();
   void SetProperty(int n, int32_t value);
 
@@ -43,10 +41,9 @@ private:
   TCharProps m_running{};
   std::string m_run;
   TField *m_openLink = nullptr;
-  TField *m_noteText = nullptr; // the note whose text is being written
+  TField *m_noteText = nullptr;  // the note whose text is being written
 };
 
 // The target a link field points at, "" when it has none or when it would run
 // code; "www." addresses get "http://".
-std::u16string HtmlLinkTarget(std::u16string_view address,
-                              std::u16string_view bookmark);
+std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view bookmark);

@@ -29,21 +29,18 @@ std::string ParagraphCss(const TParFormat &format);
 
 enum class TCharCssMode { Style, Run };
 struct TRunMarkup {
-  std::string opening; // Style mode: the CSS text
+  std::string opening;  // Style mode: the CSS text
   std::string closing;
 };
 // pageDefaultSize (half points) sizes the smaller text of a raised or lowered
 // run without a size of its own.
-TRunMarkup CharCssAndTags(const TCharProps &format, TCharCssMode mode,
-                          int32_t pageDefaultSize);
+TRunMarkup CharCssAndTags(const TCharProps &format, TCharCssMode mode, int32_t pageDefaultSize);
 
 // name + ":none;" for a border of no style, else name + ":" width style
 // [colour] ";".
 std::string BorderCss(const TBorder &border, std::string_view name);
 // One "border" item when the four are equal, else one item per side (left,
 // right, top, bottom).
-std::string BordersCss(const TBorder &left, const TBorder &right,
-                       const TBorder &top, const TBorder &bottom);
+std::string BordersCss(const TBorder &left, const TBorder &right, const TBorder &top, const TBorder &bottom);
 // "padding:" top, and right bottom left when the four differ.
-std::string PaddingCss(int32_t left, int32_t right, int32_t top,
-                       int32_t bottom);
+std::string PaddingCss(int32_t left, int32_t right, int32_t top, int32_t bottom);

@@ -15,8 +15,7 @@ struct TRowFormat;
 
 // The sorted distinct left edges and right boundaries of the rows; edges within
 // 3 twips of an earlier one count as that one.
-std::vector<int32_t>
-HtmlTableColumnBoundaries(std::span<const TRowFormat *const> rows);
+std::vector<int32_t> HtmlTableColumnBoundaries(std::span<const TRowFormat *const> rows);
 
 // The cells' content comes from the caller: writeCell appends the paragraphs of
 // a written cell; skipCell passes over the whole content of a cell that
@@ -27,5 +26,4 @@ struct THtmlTableCells {
 };
 
 // Appends the table's markup, from "<table" to "</table>\r\n".
-void WriteHtmlTable(std::span<const TRowFormat *const> rows, std::string &out,
-                    const THtmlTableCells &cells);
+void WriteHtmlTable(std::span<const TRowFormat *const> rows, std::string &out, const THtmlTableCells &cells);

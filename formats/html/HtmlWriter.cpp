@@ -19,17 +19,15 @@
 namespace {
 
 constexpr int32_t kAutoSpace = -20;
-constexpr const char *kGenerator =
-    "Corvanta Word Zozavadiz 4.4.0.0, https://www.corvanta.example/";
-constexpr const char *kNoteSeparator =
-    "<p>&nbsp;</p>\r\n<hr align=\"left\" size=\"1\" width=\"33%\">\r\n";
+constexpr const char *kGenerator = "Corvanta Word Zozavadiz 4.4.0.0, https://www.corvanta.example/";
+constexpr const char *kNoteSeparator = "<p>&nbsp;</p>\r\n<hr align=\"left\" size=\"1\" width=\"33%\">\r\n";
 
 // Counts formats; the winner is the first to reach the highest count.
-template <typename TKey> class TFrequencyCounter {
-public:
+template <typename TKey>
+class TFrequencyCounter {
+ public:
   void Add(const TKey &key, int64_t weight) {
-    if (weight <= 0)
-      return;
+    if (weight <= 0) return;
     const int64_t count = m_counts[key] += weight;
     if (count > m_bestCount) {
       m_bestCount = count;
@@ -38,21 +36,17 @@ public:
   }
   const TKey *Best() const { return m_bestCount > 0 ? &m_best : nullptr; }
 
-private:
+ private:
   std::map<TKey, int64_t> m_counts;
   TKey m_best{};
   int64_t m_bestCount = 0;
 };
 
-int32_t ResolvedColor(int32_t color) {
-  return static_cast<uint32_t>(color) == kColorAuto ? 0 : color;
-}
+int32_t ResolvedColor(int32_t color) { return static_cast<uint32_t>(color) == kColorAuto ? 0 : color; }
 
-void Write(TOutputBuffer &output, const std::string &text) {
-  output.WriteOutBytes(text.data(), text.size());
-}
+void Write(TOutputBuffer &output, const std::string &text) { output.WriteOutBytes(text.data(), text.size()); }
 
-} // namespace
+}  // namespace
 
 THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc) {
   TFrequencyCounter<std::array<uint8_t, kParFormatSize>> paragraphs;
@@ -60,13 +54,10 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc) {
   const int32_t last = doc.StoryLastPar(TStory::Endnotes);
   for (int32_t p = 0; p <= last && p < doc.ParCount(); ++p) {
     TPar &par = doc.Par(p);
-    if (doc.StoryOfPar(p) == TStory::HeadersFooters)
-      continue;
+    if (doc.StoryOfPar(p) == TStory::HeadersFooters) continue;
     TParFormat format = par.Format();
-    if (GetParProp(format, ppSpaceBefore) == kAutoSpace)
-      SetParProp(format, ppSpaceBefore, 0);
-    if (GetParProp(format, ppSpaceAfter) == kAutoSpace)
-      SetParProp(format, ppSpaceAfter, 0);
+    if (GetParProp(format, ppSpaceBefore) == kAutoSpace) SetParProp(format, ppSpaceBefore, 0);
+    if (GetParProp(format, ppSpaceAfter) == kAutoSpace) SetParProp(format, ppSpaceAfter, 0);
     paragraphs.Add(format.bytes, 1);
 
     TCharProps running;
@@ -74,8 +65,7 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc) {
     running[cpColor] = ResolvedColor(running[cpColor]);
     int64_t count = 0;
     const TMemory &content = par.Content();
-    for (const TContentItem &item :
-         TContentWalker(content.Data(), content.Length())) {
+    for (const TContentItem &item : TContentWalker(content.Data(), content.Length())) {
       if (!item.isToken) {
         count += item.size / 2;
       } else if (TokenCountsAsCharacter(item.token.tag)) {
@@ -83,9 +73,7 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc) {
       } else if (item.token.tag <= cpLanguage) {
         characters.Add(running, count);
         count = 0;
-        running[item.token.tag] = item.token.tag == cpColor
-                                      ? ResolvedColor(item.token.value)
-                                      : item.token.value;
+        running[item.token.tag] = item.token.tag == cpColor ? ResolvedColor(item.token.value) : item.token.value;
       }
     }
     characters.Add(running, count);
@@ -93,11 +81,9 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc) {
 
   THtmlPageDefaults defaults;
   defaults.paragraph = DefaultParFormat();
-  if (const auto *best = paragraphs.Best())
-    defaults.paragraph.bytes = *best;
+  if (const auto *best = paragraphs.Best()) defaults.paragraph.bytes = *best;
   GetDefaultCharProps(defaults.character);
-  if (const TCharProps *best = characters.Best())
-    defaults.character = *best;
+  if (const TCharProps *best = characters.Best()) defaults.character = *best;
   defaults.character[cpUnderline] = 0;
   defaults.character[cpStrike] = 0;
   defaults.character[cpDoubleStrike] = 0;
@@ -116,14 +102,9 @@ std::string DefaultStyleText(const THtmlPageDefaults &defaults) {
   RemoveEqualCharProps(character, DefaultCharProps());
   character[cpFont] = defaults.character[cpFont];
   character[cpSize] = defaults.character[cpSize];
-  if (character[cpColor] == 0 &&
-      ResolvedColor(DefaultCharProps()[cpColor]) == 0)
-    character[cpColor] = kUnsetProp;
-  const std::string characterCss =
-      CharCssAndTags(character, TCharCssMode::Style, defaults.character[cpSize])
-          .opening;
-  if (!style.empty() && !characterCss.empty())
-    style += ';';
+  if (character[cpColor] == 0 && ResolvedColor(DefaultCharProps()[cpColor]) == 0) character[cpColor] = kUnsetProp;
+  const std::string characterCss = CharCssAndTags(character, TCharCssMode::Style, defaults.character[cpSize]).opening;
+  if (!style.empty() && !characterCss.empty()) style += ';';
   return style + characterCss;
 }
 
@@ -133,63 +114,50 @@ uint8_t WriteHtml(TDocWriteContext &context) {
   const THtmlPageDefaults defaults = FindDefaultHtmlFormats(doc);
   const bool clipboard = context.selectionCopy;
   std::string page;
-  if (!clipboard)
-    page += "<!DOCTYPE html>\r\n";
-  page += "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" "
-          "content=\"text/html; charset=utf-8\">\r\n";
+  if (!clipboard) page += "<!DOCTYPE html>\r\n";
   page +=
-      std::string("<meta name=Generator content=\"") + kGenerator + "\">\r\n";
+      "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" "
+      "content=\"text/html; charset=utf-8\">\r\n";
+  page += std::string("<meta name=Generator content=\"") + kGenerator + "\">\r\n";
   const TDocProps &properties = doc.properties;
-  if (!properties.title.empty())
-    page += "<title>" + HtmlEscapeText(properties.title) + "</title>\r\n";
+  if (!properties.title.empty()) page += "<title>" + HtmlEscapeText(properties.title) + "</title>\r\n";
   if (!properties.author.empty())
-    page += "<meta name=\"Author\" content=\"" +
-            HtmlEscapeAttribute(properties.author) + "\">\r\n";
+    page += "<meta name=\"Author\" content=\"" + HtmlEscapeAttribute(properties.author) + "\">\r\n";
   if (!properties.keywords.empty()) {
-    page += "<meta name=\"keywords\" content=\"" +
-            HtmlEscapeAttribute(properties.keywords) + "\">\r\n";
+    page += "<meta name=\"keywords\" content=\"" + HtmlEscapeAttribute(properties.keywords) + "\">\r\n";
   }
   const std::string style = DefaultStyleText(defaults);
-  if (!style.empty())
-    page += "<style>p{" + style + "}</style>\r\n";
+  if (!style.empty()) page += "<style>p{" + style + "}</style>\r\n";
   page += "</head>\r\n<body>\r\n";
-  if (clipboard)
-    page += "<!--StartFragment-->\r\n\r\n";
+  if (clipboard) page += "<!--StartFragment-->\r\n\r\n";
   Write(output, page);
 
   THtmlParagraphWriter paragraphs(doc, defaults, page);
   for (TStory story : {TStory::Main, TStory::Footnotes, TStory::Endnotes}) {
-    if (doc.StoryParCount(story) == 0)
-      continue;
-    int32_t current = story == TStory::Main ? context.range.start.paragraph
-                                            : doc.StoryFirstPar(story);
-    const int32_t last = story == TStory::Main ? context.range.end.paragraph
-                                               : doc.StoryLastPar(story);
+    if (doc.StoryParCount(story) == 0) continue;
+    int32_t current = story == TStory::Main ? context.range.start.paragraph : doc.StoryFirstPar(story);
+    const int32_t last = story == TStory::Main ? context.range.end.paragraph : doc.StoryLastPar(story);
     page.clear();
-    if (story != TStory::Main)
-      page += kNoteSeparator;
+    if (story != TStory::Main) page += kNoteSeparator;
     while (current <= last) {
       if (IsTablePar(doc, current)) {
         std::vector<TTableRow *> tableRows;
         const TTextRange table = GetTableRows(doc, current, tableRows);
         std::vector<const TRowFormat *> rows;
-        for (const TTableRow *row : tableRows)
-          rows.push_back(&row->format);
+        for (const TTableRow *row : tableRows) rows.push_back(&row->format);
         int32_t cellPar = current;
         auto skipRowEnd = [&] {
-          if (cellPar <= table.end.paragraph && IsRowEnd(doc, cellPar))
-            ++cellPar;
+          if (cellPar <= table.end.paragraph && IsRowEnd(doc, cellPar)) ++cellPar;
         };
-        THtmlTableCells cells{
-            [&](int, int, std::string &) {
-              skipRowEnd();
-              const int32_t cellLast = CellRange(doc, cellPar).end.paragraph;
-              paragraphs.WriteParagraphsUpTo(cellPar, cellLast);
-            },
-            [&](int, int) {
-              skipRowEnd();
-              cellPar = CellRange(doc, cellPar).end.paragraph + 1;
-            }};
+        THtmlTableCells cells{[&](int, int, std::string &) {
+                                skipRowEnd();
+                                const int32_t cellLast = CellRange(doc, cellPar).end.paragraph;
+                                paragraphs.WriteParagraphsUpTo(cellPar, cellLast);
+                              },
+                              [&](int, int) {
+                                skipRowEnd();
+                                cellPar = CellRange(doc, cellPar).end.paragraph + 1;
+                              }};
         WriteHtmlTable(rows, page, cells);
         current = table.end.paragraph + 1;
       } else {
@@ -202,11 +170,9 @@ uint8_t WriteHtml(TDocWriteContext &context) {
     Write(output, page);
   }
   page.clear();
-  if (clipboard)
-    page += "\r\n<!--EndFragment-->\r\n";
+  if (clipboard) page += "\r\n<!--EndFragment-->\r\n";
   page += "</body>\r\n</html>";
   Write(output, page);
-  if (!output.ToMemory())
-    output.FlushOutput();
+  if (!output.ToMemory()) output.FlushOutput();
   return 0;
 }

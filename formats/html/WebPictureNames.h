@@ -13,17 +13,16 @@
 std::u16string WebPicturesFolder(const std::filesystem::path &pagePath);
 
 class TWebPictureNamer {
-public:
+ public:
   // picturesFolder is relative to pageFolder and ends with "/" (or is empty);
   // tickPrefix is the clipboard copy's tick count, empty otherwise.
-  TWebPictureNamer(std::filesystem::path pageFolder,
-                   std::u16string picturesFolder, std::u16string tickPrefix);
+  TWebPictureNamer(std::filesystem::path pageFolder, std::u16string picturesFolder, std::u16string tickPrefix);
 
   // The next free entry (pictures folder and name) with the extension (".png",
   // ".jpg", ...); numbers whose file exists already are passed over.
   std::u16string NamePicture(std::u16string_view extension);
 
-private:
+ private:
   std::filesystem::path m_pageFolder;
   std::u16string m_picturesFolder;
   std::u16string m_tickPrefix;

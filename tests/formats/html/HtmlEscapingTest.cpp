@@ -13,14 +13,10 @@ TEST(HtmlEscaping, Text) {
     std::string html;
   };
   const Case cases[] = {
-      {u"a  b", "a\xC2\xA0 b"},
-      {u"a   b", "a\xC2\xA0\xC2\xA0 b"},
-      {u"x < y & z > w", "x &lt; y &amp; z &gt; w"},
-      {u"say \"hi\"", "say \"hi\""},
-      {u"caf\u00E9", "caf\xC3\xA9"},
+      {u"a  b", "a\xC2\xA0 b"},      {u"a   b", "a\xC2\xA0\xC2\xA0 b"}, {u"x < y & z > w", "x &lt; y &amp; z &gt; w"},
+      {u"say \"hi\"", "say \"hi\""}, {u"caf\u00E9", "caf\xC3\xA9"},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(HtmlEscapeText(c.text), c.html);
+  for (const Case &c : cases) EXPECT_EQ(HtmlEscapeText(c.text), c.html);
 }
 
 TEST(HtmlEscaping, AttributesNeverEndEarly) {
@@ -40,8 +36,7 @@ TEST(HtmlEscaping, Urls) {
       {u"page.htm#a b<c>", "page.htm#a%20b%3Cc%3E"},
       {u"\u00E9t\u00E9.png", "%C3%A9t%C3%A9.png"},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(HtmlUrlAttribute(c.url), c.attribute);
+  for (const Case &c : cases) EXPECT_EQ(HtmlUrlAttribute(c.url), c.attribute);
 }
 
 TEST(HtmlEscaping, TargetsThatRunCode) {
@@ -60,8 +55,7 @@ TEST(HtmlEscaping, TargetsThatRunCode) {
       {u"docs\\data.htm", false},
       {u"mailto:a@b.org", false},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(IsUnsafeLinkTarget(c.target), c.unsafe);
+  for (const Case &c : cases) EXPECT_EQ(IsUnsafeLinkTarget(c.target), c.unsafe);
 }
 
-} // namespace
+}  // namespace

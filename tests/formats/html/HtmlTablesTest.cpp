@@ -20,8 +20,7 @@ TRowFormat Row(int32_t left, std::vector<int32_t> rights, int32_t height = 0) {
     TCellFormat &cell = row.cells[c];
     cell.rightBoundary = rights[c];
     cell.shading = kColorAuto;
-    for (TCellBorder &border : cell.borders)
-      border.border.style = kBorderStyleNone;
+    for (TCellBorder &border : cell.borders) border.border.style = kBorderStyleNone;
   }
   return row;
 }
@@ -33,13 +32,10 @@ struct Written {
 
 Written Write(const std::vector<TRowFormat> &rows) {
   std::vector<const TRowFormat *> pointers;
-  for (const TRowFormat &row : rows)
-    pointers.push_back(&row);
+  for (const TRowFormat &row : rows) pointers.push_back(&row);
   Written written;
   THtmlTableCells cells{
-      [](int r, int c, std::string &out) {
-        out += "[" + std::to_string(r) + std::to_string(c) + "]";
-      },
+      [](int r, int c, std::string &out) { out += "[" + std::to_string(r) + std::to_string(c) + "]"; },
       [&](int r, int c) { written.skipped.emplace_back(r, c); }};
   WriteHtmlTable(pointers, written.html, cells);
   return written;
@@ -47,37 +43,33 @@ Written Write(const std::vector<TRowFormat> &rows) {
 
 size_t Count(const std::string &text, const std::string &part) {
   size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + 1))
-    ++n;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
 
 TEST(HtmlTables, EqualRowsNeedNoSpansAndTheFirstRowCarriesTheWidths) {
-  const std::string html =
-      Write({Row(0, {1440, 2880}), Row(0, {1440, 2880})}).html;
-  EXPECT_EQ(
-      html,
-      "<table "
-      "style=\"border-spacing:0;border-collapse:collapse;width:144pt\">\r\n"
-      "<tr>\r\n"
-      "<td valign=\"top\" "
-      "style=\"width:72pt;padding:0;border:none;\">\r\n[00]</td>\r\n"
-      "<td valign=\"top\" "
-      "style=\"width:72pt;padding:0;border:none;\">\r\n[01]</td>\r\n"
-      "</tr>\r\n"
-      "<tr>\r\n"
-      "<td valign=\"top\" style=\"padding:0;border:none;\">\r\n[10]</td>\r\n"
-      "<td valign=\"top\" style=\"padding:0;border:none;\">\r\n[11]</td>\r\n"
-      "</tr>\r\n"
-      "</table>\r\n");
+  const std::string html = Write({Row(0, {1440, 2880}), Row(0, {1440, 2880})}).html;
+  EXPECT_EQ(html,
+            "<table "
+            "style=\"border-spacing:0;border-collapse:collapse;width:144pt\">\r\n"
+            "<tr>\r\n"
+            "<td valign=\"top\" "
+            "style=\"width:72pt;padding:0;border:none;\">\r\n[00]</td>\r\n"
+            "<td valign=\"top\" "
+            "style=\"width:72pt;padding:0;border:none;\">\r\n[01]</td>\r\n"
+            "</tr>\r\n"
+            "<tr>\r\n"
+            "<td valign=\"top\" style=\"padding:0;border:none;\">\r\n[10]</td>\r\n"
+            "<td valign=\"top\" style=\"padding:0;border:none;\">\r\n[11]</td>\r\n"
+            "</tr>\r\n"
+            "</table>\r\n");
 }
 
 TEST(HtmlTables, Grid) {
   struct Case {
     const char *name;
     std::vector<TRowFormat> rows;
-    std::vector<std::string> parts; // each must occur, in this order
+    std::vector<std::string> parts;  // each must occur, in this order
   };
   TRowFormat percent = Row(0, {3000, 9000});
   percent.preferredWidth = 5000;
@@ -93,9 +85,7 @@ TEST(HtmlTables, Grid) {
        {Row(0, {1440, 2880}), Row(0, {1440})},
        {"[10]</td>\r\n<td colspan=\"1\" "
         "style=\"width:72pt;border:none\"></td>\r\n</tr>"}},
-      {"preferred width in percent",
-       {percent},
-       {"width:100%\">", "width:33.33%;", "width:66.67%;"}},
+      {"preferred width in percent", {percent}, {"width:100%\">", "width:33.33%;", "width:66.67%;"}},
       {"no reference row: a zero-height row carries the widths",
        {Row(0, {1000, 3000}), Row(0, {2000, 3000})},
        {"<tr style=\"height:0;border:none\">\r\n<td "
@@ -103,46 +93,33 @@ TEST(HtmlTables, Grid) {
         "<td style=\"width:50pt;border:none\"></td>\r\n<td "
         "style=\"width:50pt;border:none\"></td>\r\n</tr>\r\n"
         "</table>"}},
-      {"boundaries within 3 twips are one",
-       {Row(0, {1440, 2880}), Row(2, {1442, 2879})},
-       {"<tr>\r\n<td valign"}},
+      {"boundaries within 3 twips are one", {Row(0, {1440, 2880}), Row(2, {1442, 2879})}, {"<tr>\r\n<td valign"}},
   };
   for (const Case &c : cases) {
     const std::string html = Write(c.rows).html;
     size_t at = 0;
     for (const std::string &part : c.parts) {
       at = html.find(part, at);
-      ASSERT_NE(at, std::string::npos) << c.name << ": " << part << "\n"
-                                       << html;
+      ASSERT_NE(at, std::string::npos) << c.name << ": " << part << "\n" << html;
     }
   }
-  EXPECT_EQ(Count(Write({Row(0, {1440, 2880}), Row(2, {1442, 2879})}).html,
-                  "colspan"),
-            0u);
+  EXPECT_EQ(Count(Write({Row(0, {1440, 2880}), Row(2, {1442, 2879})}).html, "colspan"), 0u);
 }
 
 TEST(HtmlTables, VerticalMergeOverThreeRows) {
-  std::vector<TRowFormat> rows{Row(0, {1440, 2880}, 300),
-                               Row(0, {1440, 2880}, -400),
-                               Row(0, {1440, 2880})};
+  std::vector<TRowFormat> rows{Row(0, {1440, 2880}, 300), Row(0, {1440, 2880}, -400), Row(0, {1440, 2880})};
   rows[0].cells[0].mergeStart = 1;
   rows[0].cells[0].merged = 1;
   rows[1].cells[0].merged = 1;
   rows[2].cells[0].merged = 1;
   const Written written = Write(rows);
-  EXPECT_NE(written.html.find("<td valign=\"top\" rowspan=\"3\" style"),
-            std::string::npos);
+  EXPECT_NE(written.html.find("<td valign=\"top\" rowspan=\"3\" style"), std::string::npos);
   EXPECT_EQ(Count(written.html, "<td valign"), 4u);
   // The continuation cells are passed over whole, whatever they hold.
-  EXPECT_EQ(written.skipped,
-            (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
+  EXPECT_EQ(written.skipped, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
   EXPECT_NE(written.html.find("<tr style=\"height:20pt\">"), std::string::npos);
-  EXPECT_NE(
-      written.html.find("<td style=\"width:0;height:15pt;border:none\"></td>"),
-      std::string::npos);
-  EXPECT_NE(
-      written.html.find("<td style=\"width:0;height:0;border:none\"></td>"),
-      std::string::npos);
+  EXPECT_NE(written.html.find("<td style=\"width:0;height:15pt;border:none\"></td>"), std::string::npos);
+  EXPECT_NE(written.html.find("<td style=\"width:0;height:0;border:none\"></td>"), std::string::npos);
 }
 
 TEST(HtmlTables, CellStyleAndAlignment) {
@@ -152,20 +129,16 @@ TEST(HtmlTables, CellStyleAndAlignment) {
   cell.paddings = {kUnsetProp, 20, kUnsetProp, 20};
   cell.verticalAlignment = 1;
   cell.shading = 0xC0C0C0;
-  for (TCellBorder &border : cell.borders)
-    border.border = {10, 1, kColorAuto, 0};
+  for (TCellBorder &border : cell.borders) border.border = {10, 1, kColorAuto, 0};
   const std::string html = Write(rows).html;
-  EXPECT_NE(html.find("margin-left:36pt;width:72pt\""), std::string::npos)
-      << html;
+  EXPECT_NE(html.find("margin-left:36pt;width:72pt\""), std::string::npos) << html;
   EXPECT_NE(html.find("<td valign=\"middle\" style=\"width:72pt;padding:1pt "
                       "5.4pt 1pt 5.4pt;background:silver;"
                       "border:0.5pt solid black;\">"),
             std::string::npos)
       << html;
   rows[0].alignment = 1;
-  EXPECT_NE(
-      Write(rows).html.find("width:72pt;margin-left:auto;margin-right:auto\">"),
-      std::string::npos);
+  EXPECT_NE(Write(rows).html.find("width:72pt;margin-left:auto;margin-right:auto\">"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

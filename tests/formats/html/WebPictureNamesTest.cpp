@@ -41,21 +41,16 @@ TEST(WebPictureNames, ExportedNames) {
     std::u16string name;
     bool exported;
   };
-  const Case cases[] = {
-      {u"Img000001.png", true},   {u"Img1234000001.jpg", true},
-      {u"symbol17.png", true},    {u"Img00001.png", false},
-      {u"Img000001", false},      {u"symbol17.jpg", false},
-      {u"Img00000a.png", false},  {u"notes.txt", false},
-      {u"myImg000001.png", false}};
-  for (const Case &c : cases)
-    EXPECT_EQ(IsExportedPictureName(c.name), c.exported);
+  const Case cases[] = {{u"Img000001.png", true},  {u"Img1234000001.jpg", true}, {u"symbol17.png", true},
+                        {u"Img00001.png", false},  {u"Img000001", false},        {u"symbol17.jpg", false},
+                        {u"Img00000a.png", false}, {u"notes.txt", false},        {u"myImg000001.png", false}};
+  for (const Case &c : cases) EXPECT_EQ(IsExportedPictureName(c.name), c.exported);
 }
 
 TEST(WebPictureNames, RemovalKeepsWhatTheExportDidNotWrite) {
   const fs::path folder = FreshFolder("removal") / "page_files";
   fs::create_directories(folder / "sub");
-  for (const char *name : {"Img000001.png", "symbol99.png", "mine.doc"})
-    Touch(folder / name);
+  for (const char *name : {"Img000001.png", "symbol99.png", "mine.doc"}) Touch(folder / name);
   Touch(folder / "sub" / "Img000002.png");
   RemoveExportedPictures(folder);
   EXPECT_FALSE(fs::exists(folder / "Img000001.png"));
@@ -71,4 +66,4 @@ TEST(WebPictureNames, RemovalKeepsWhatTheExportDidNotWrite) {
   fs::remove_all(folder.parent_path());
 }
 
-} // namespace
+}  // namespace
