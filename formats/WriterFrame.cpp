@@ -48,7 +48,7 @@ constexpr int kLastCodePageEncoding = 11;
 // Formats whose writer this build has; the others answer that none is available.
 bool HasWriter(TDocFormat format) {
   return format == TDocFormat::Rtf || format == TDocFormat::Odt || format == TDocFormat::Protected ||
-         format == TDocFormat::Write || format == TDocFormat::PlainText;
+         format == TDocFormat::Write || format == TDocFormat::PlainText || format == TDocFormat::Html;
 }
 
 void AddColour(std::vector<uint32_t>& colours, uint32_t colour) {
@@ -346,7 +346,7 @@ bool ConfirmSaveFormat(TDoc& doc, const std::optional<TTextRange>& range, TDocFo
 }
 
 TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
-  if ((options.flags & sfHtml) != 0 || !HasWriter(options.format)) return {TDocFileError::NotAvailable, {}};
+  if (!HasWriter(options.format) && (options.flags & sfHtml) == 0) return {TDocFileError::NotAvailable, {}};
   if (doc.ParCount() == 0) return {TDocFileError::CannotWrite, {}};
   const TSavingStateFlag saving(doc);
   if (WriterHooks().userName) doc.properties.autoProps.lastSavedBy = WriterHooks().userName();
