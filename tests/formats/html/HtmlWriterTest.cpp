@@ -70,9 +70,10 @@ TEST(HtmlWriter, PageFrame) {
   doc->properties.title = u"A < B";
   doc->properties.author = u"Ann \"Q\" Lee";
   const std::string page = WritePage(*doc);
-  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n"
-                               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
-                               "<meta name=Generator content=\"Corvanta Word Zozavadiz 4.4.0.0, "))
+  EXPECT_TRUE(
+      page.starts_with("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n"
+                       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+                       "<meta name=Generator content=\"Corvanta Word Zozavadiz 4.4.0.0, "))
       << page;
   EXPECT_NE(page.find("<title>A &lt; B</title>\r\n<meta name=\"Author\" content=\"Ann &quot;Q&quot; Lee\">\r\n"),
             std::string::npos)
@@ -131,10 +132,10 @@ TEST(HtmlWriter, Links) {
     std::u16string target;
   };
   const Case cases[] = {
-      {u"www.x.org", u"", u"http://www.x.org"},  {u"WWW.x.org", u"top", u"http://WWW.x.org#top"},
-      {u"", u"chapter", u"#chapter"},            {u"", u"", u""},
-      {u"javascript:alert(1)", u"", u""},        {u"vbscript:x", u"", u""},
-      {u"data:text/html,x", u"", u""},           {u"http://x.org", u"", u"http://x.org"},
+      {u"www.x.org", u"", u"http://www.x.org"}, {u"WWW.x.org", u"top", u"http://WWW.x.org#top"},
+      {u"", u"chapter", u"#chapter"},           {u"", u"", u""},
+      {u"javascript:alert(1)", u"", u""},       {u"vbscript:x", u"", u""},
+      {u"data:text/html,x", u"", u""},          {u"http://x.org", u"", u"http://x.org"},
   };
   for (const Case& c : cases) EXPECT_EQ(HtmlLinkTarget(c.address, c.bookmark), c.target);
 
@@ -216,7 +217,6 @@ TEST(HtmlWriter, PeersReadThePage) {
   const std::filesystem::path hostile = testsupport::TempDir() / "peer-hostile.htm";
   auto hostileDoc = HostileDocument();
   std::ofstream(hostile, std::ios::binary) << WritePage(*hostileDoc);
-  if (const char* keep = std::getenv("CORVANTA_KEEP_PAGE")) std::filesystem::copy_file(hostile, keep);
 
   bool ranAny = false;
   for (const std::filesystem::path& page : {plain, hostile}) {
