@@ -29,6 +29,7 @@
 #include "formats/DocumentFileHandle.h"
 #include "formats/FormatTable.h"
 #include "formats/protected/ProtectedWriter.h"
+#include "formats/html/HtmlWriter.h"
 #include "formats/rtf/RtfWriter.h"
 #include "formats/text/TextWriter.h"
 #include "formats/word/WordDocWriter.h"
@@ -48,7 +49,8 @@ constexpr int kLastCodePageEncoding = 11;
 // Formats whose writer this build has; the others answer that none is available.
 bool HasWriter(TDocFormat format) {
   return format == TDocFormat::Rtf || format == TDocFormat::Odt || format == TDocFormat::Protected ||
-         format == TDocFormat::Write || format == TDocFormat::PlainText || format == TDocFormat::WordBinary;
+         format == TDocFormat::Write || format == TDocFormat::PlainText || format == TDocFormat::WordBinary ||
+         format == TDocFormat::Html;
 }
 
 void AddColour(std::vector<uint32_t>& colours, uint32_t colour) {
@@ -107,6 +109,7 @@ std::string ProgressText(const TDoc& doc, const TDocSavingOptions& options, cons
 
 // Runs the writer of the format; 0 success.
 uint8_t RunWriter(TDocWriteContext& context) {
+  if (context.HasFlag(sfHtml) || context.options.format == TDocFormat::Html) return WriteHtml(context);
   if (context.options.format < TDocFormat::PlainText) CollectDocumentResources(context);
   switch (context.options.format) {
     case TDocFormat::Protected: return WriteProtectedDocument(context);
@@ -346,7 +349,7 @@ bool ConfirmSaveFormat(TDoc& doc, const std::optional<TTextRange>& range, TDocFo
 }
 
 TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
-  if ((options.flags & sfHtml) != 0 || !HasWriter(options.format)) return {TDocFileError::NotAvailable, {}};
+  if (!HasWriter(options.format) && (options.flags & sfHtml) == 0) return {TDocFileError::NotAvailable, {}};
   if (doc.ParCount() == 0) return {TDocFileError::CannotWrite, {}};
   const TSavingStateFlag saving(doc);
   if (WriterHooks().userName) doc.properties.autoProps.lastSavedBy = WriterHooks().userName();

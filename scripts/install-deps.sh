@@ -15,8 +15,8 @@ packages=(
 # Programs the tests run as peers: those that read and write the same formats, and the X server
 # and input tool of the end-to-end window tests.
 if [ "${1:-}" = "--test-peers" ]; then
-  packages+=(libreoffice-writer-nogui pandoc unrtf python3-olefile python3-docx python3-odf antiword catdoc wv
-    xvfb xauth xdotool hunspell hunspell-de-de hunspell-fr)
+  packages+=(libreoffice-writer-nogui pandoc tidy libxml2-utils unrtf python3-olefile python3-docx python3-odf
+    antiword catdoc wv xvfb xauth xdotool hunspell hunspell-de-de hunspell-fr)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

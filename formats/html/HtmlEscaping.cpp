@@ -1,0 +1,89 @@
+#include "formats/html/HtmlEscaping.h"
+
+#include <array>
+#include <cstdio>
+
+#include "platform/Utf.h"
+
+std::string HtmlEscapeText(std::u16string_view text) {
+  std::u16string spaced(text);
+  for (size_t i = 0; i + 1 < spaced.size(); ++i) {
+    if (spaced[i] == u' ' && spaced[i + 1] == u' ') spaced[i] = 0x00A0;
+  }
+  std::string utf8 = platform::Utf16ToUtf8(spaced);
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string HtmlEscapeAttribute(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string HtmlEscapeAttribute(std::u16string_view text) { return HtmlEscapeAttribute(platform::Utf16ToUtf8(text)); }
+
+std::string HtmlUrlAttribute(std::u16string_view url) {
+  std::string out;
+  for (unsigned char c : platform::Utf16ToUtf8(url)) {
+    if (c == '\\') {
+      out += '/';
+    } else if (c == '&') {
+      out += "&amp;";
+    } else if (c <= 0x20 || c >= 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '`') {
+      std::array<char, 4> hex{};
+      std::snprintf(hex.data(), hex.size(), "%%%02X", c);
+      out += hex.data();
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+bool IsUnsafeLinkTarget(std::u16string_view target) {
+  const size_t colon = target.find(u':');
+  if (colon == std::u16string_view::npos) return false;
+  std::string scheme;
+  for (char16_t c : target.substr(0, colon)) {
+    if (c <= 0x20) continue;  // browsers skip blanks, tabs and line breaks inside the scheme
+    if (c >= 0x80) return false;
+    scheme += static_cast<char>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+    if (scheme.size() > 10) return false;
+  }
+  return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
+}

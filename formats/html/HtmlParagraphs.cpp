@@ -1,0 +1,229 @@
+#include "formats/html/HtmlParagraphs.h"
+
+#include "base/ContentToken.h"
+#include "base/FormatRecords.h"
+#include "base/HandleTable.h"
+#include "base/HtmlNames.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/ParContent.h"
+#include "document/model/ParTextPool.h"
+#include "document/model/Paragraph.h"
+#include "document/model/ParagraphQueries.h"
+#include "formats/html/HtmlEscaping.h"
+#include "formats/html/HtmlStyles.h"
+
+namespace {
+
+constexpr int32_t kAutoSpace = -20;
+
+bool IsBreakCode(char16_t code) { return code >= 2 && code <= 8; }
+
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Automatic text is black on the page: the writer gives it a colour of its own
+// so that runs compare with the page default.
+int32_t ResolvedColor(int32_t color) { return static_cast<uint32_t>(color) == kColorAuto ? 0 : color; }
+
+}  // namespace
+
+std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view bookmark) {
+  std::u16string target(address);
+  if (StartsWithNoCase(target, u"www.")) target.insert(0, u"http://");
+  if (!bookmark.empty()) target += u"#" + std::u16string(bookmark);
+  if (IsUnsafeLinkTarget(target)) return {};
+  return target;
+}
+
+THtmlParagraphWriter::THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out)
+    : m_doc(doc), m_defaults(defaults), m_out(out) {}
+
+void THtmlParagraphWriter::WriteParagraphsUpTo(int32_t &current, int32_t last) {
+  for (; current <= last; ++current) WriteParagraph(current);
+}
+
+void THtmlParagraphWriter::SetProperty(int n, int32_t value) {
+  m_running[n] = n == cpColor ? ResolvedColor(value) : value;
+}
+
+void THtmlParagraphWriter::WriteParagraph(int32_t index) {
+  TPar &par = m_doc.Par(index);
+  m_openLink = nullptr;
+  const TParFormat &source = par.Format();
+  const int32_t shading = IsParPropUnset(source, ppShading) ? -1 : GetParProp(source, ppShading);
+  if (shading >= 0) m_out += "<div style=\"background:" + HtmlColorName(static_cast<uint32_t>(shading)) + "\">\r\n";
+
+  TParFormat format = source;
+  if (GetParProp(format, ppSpaceBefore) == kAutoSpace) SetParProp(format, ppSpaceBefore, 0);
+  if (GetParProp(format, ppSpaceAfter) == kAutoSpace) SetParProp(format, ppSpaceAfter, 0);
+  RemoveEqualParProps(format, m_defaults.paragraph);
+  const std::string css = ParagraphCss(format);
+  m_out += css.empty() ? std::string("<p>") : "<p style=\"" + css + "\">";
+
+  GetDefaultCharProps(m_running);
+  SetProperty(cpColor, m_running[cpColor]);
+  const TMemory &content = par.Content();
+  char16_t previous = 2;  // the start of a paragraph counts as after a break
+  for (const TContentItem &item : TContentWalker(content.Data(), content.Length())) {
+    if (!item.isToken) {
+      std::u16string text;
+      for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2) {
+        text += ReadTextUnit(content.Data(), offset);
+      }
+      WriteText(text, IsBreakCode(previous));
+      previous = text.back();
+      continue;
+    }
+    const TContentToken &token = item.token;
+    if (token.tag <= cpLanguage) {
+      FlushRun();
+      SetProperty(token.tag, token.value);
+      continue;
+    }
+    if (token.tag == ttFieldStart || token.tag == ttFieldEnd) {
+      TField *field = FieldHandles().Lookup(static_cast<THandle>(token.value));
+      if (!field) continue;
+      FlushRun();
+      token.tag == ttFieldStart ? StartRange(*field) : EndRange(*field);
+      continue;
+    }
+    previous = PlainCode(token);
+    if (token.tag != ttSpecialChar) continue;  // shapes, section, cell and row ends
+    switch (token.value) {
+      case scColumnBreak:
+      case scLineBreak:
+      case scPageBreak:
+        m_run += "<br>";
+        break;
+      case scTab:
+      case scNonBreakingSpace:
+        m_run += "&nbsp;";
+        break;
+      case scNonBreakingHyphen:
+        m_run += HtmlEscapeText(u"\u2011");
+        break;
+      case scOptionalHyphen:
+        m_run += "&shy;";
+        break;
+      case scNoteNumber:
+        WriteNoteNumber();
+        break;
+      case scParagraphMark:
+        // A line that ends with a break would collapse.
+        if (m_run.ends_with("<br>")) m_run += "&nbsp;";
+        break;
+      default:
+        break;
+    }
+  }
+  FlushRun();
+  if (m_openLink) m_out += "</a>";
+  m_openLink = nullptr;
+
+  if (par.CharCount() <= 1 && !HasListLabel(par)) {
+    TCharProps empty = m_running;
+    RemoveEqualCharProps(empty, m_defaults.character);
+    empty[cpUnderline] = kUnsetProp;
+    const TRunMarkup markup = CharCssAndTags(empty, TCharCssMode::Run, m_defaults.character[cpSize]);
+    m_out += markup.opening + "&nbsp;" + markup.closing;
+  }
+  m_out += "</p>\r\n";
+  if (shading >= 0) m_out += "</div>\r\n";
+}
+
+void THtmlParagraphWriter::WriteText(std::u16string_view text, bool afterBreak) {
+  if (afterBreak) {
+    while (!text.empty() && text.front() == u' ') {
+      m_run += "&nbsp;";
+      text.remove_prefix(1);
+    }
+  }
+  m_run += HtmlEscapeText(text);
+}
+
+void THtmlParagraphWriter::FlushRun() {
+  if (m_run.empty()) return;
+  TCharProps format = m_running;
+  RemoveEqualCharProps(format, m_defaults.character);
+  const TRunMarkup markup = CharCssAndTags(format, TCharCssMode::Run, m_defaults.character[cpSize]);
+  m_out += markup.opening + m_run + markup.closing;
+  m_run.clear();
+}
+
+void THtmlParagraphWriter::OpenLink(TField &field, const std::u16string &target, std::u16string_view tip) {
+  m_openLink = &field;
+  m_out += "<a href=\"" + HtmlUrlAttribute(target) + "\"";
+  if (!tip.empty()) m_out += " title=\"" + HtmlEscapeAttribute(tip) + "\"";
+  m_out += ">";
+}
+
+void THtmlParagraphWriter::WriteNoteNumber() {
+  const TField *note = m_openLink && m_openLink->Kind() == TFieldKind::NoteReference ? m_openLink : m_noteText;
+  if (note && note->Kind() == TFieldKind::NoteText) note = note->partner;
+  if (!note) return;
+  m_run += !note->noteNumberText.empty() ? HtmlEscapeText(note->noteNumberText) : std::to_string(note->noteNumber);
+}
+
+void THtmlParagraphWriter::StartRange(TField &field) {
+  const std::string number = std::to_string(static_cast<uint32_t>(field.Handle()));
+  switch (field.Kind()) {
+    case TFieldKind::Field: {
+      if (m_openLink) return;
+      std::u16string target;
+      std::u16string tip;
+      if (field.FieldType() == kFieldTypeHyperlink) {
+        const THyperlinkTarget link = ParseHyperlinkField(field.text);
+        target = HtmlLinkTarget(link.address, link.bookmark);
+        tip = link.screenTip;
+      } else if (field.FieldType() == kFieldTypePageRef && field.IsHyperlinkRef()) {
+        const TRefFieldTarget ref = ParsePageRefField(field.text);
+        if (!ref.bookmark.empty()) target = u"#" + ref.bookmark;
+      }
+      if (!target.empty()) OpenLink(field, target, tip);
+      return;
+    }
+    case TFieldKind::Bookmark:
+      if (field.flags & ffHidden) return;
+      m_out += (m_openLink ? "<span id=\"" : "<a id=\"") + HtmlEscapeAttribute(field.text) +
+               (m_openLink ? "\"></span>" : "\"></a>");
+      return;
+    case TFieldKind::NoteText:
+      m_noteText = &field;
+      m_out += (m_openLink ? "<span id=\"_" : "<a id=\"_") + number + (m_openLink ? "\"></span>" : "\"></a>");
+      return;
+    case TFieldKind::NoteReference: {
+      if (m_openLink) {
+        m_out += "<span id=\"_" + number + "\"></span>";
+        return;
+      }
+      const std::string text = field.partner ? std::to_string(static_cast<uint32_t>(field.partner->Handle())) : "";
+      m_out += "<a id=\"_" + number + "\"></a><a href=\"#_" + text + "\">";
+      m_openLink = &field;
+      return;
+    }
+    case TFieldKind::NoteNumberMark:
+      // The number in a note's text leads back to its reference.
+      if (m_openLink || !m_noteText || !m_noteText->partner) return;
+      m_out += "<a href=\"#_" + std::to_string(static_cast<uint32_t>(m_noteText->partner->Handle())) + "\">";
+      m_openLink = &field;
+      return;
+    default:
+      return;
+  }
+}
+
+void THtmlParagraphWriter::EndRange(TField &field) {
+  if (&field == m_noteText) m_noteText = nullptr;
+  if (&field != m_openLink) return;
+  m_out += "</a>";
+  m_openLink = nullptr;
+}

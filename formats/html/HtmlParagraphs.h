@@ -1,0 +1,49 @@
+#pragma once
+// The paragraphs of a web page, one at a time: the "p" element with the CSS
+// that differs from the page's defaults, the text in runs of equal formatting,
+// special characters, links, bookmarks and the anchors of footnotes and
+// endnotes.
+
+#include <cstdint>
+#include <string>
+
+#include "base/FormatProps.h"
+
+class TDoc;
+class TField;
+
+struct THtmlPageDefaults {
+  TParFormat paragraph;
+  TCharProps character{};
+};
+
+class THtmlParagraphWriter {
+ public:
+  THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out);
+
+  // Writes the paragraphs from current to last (tables are the caller's) and
+  // leaves current after last.
+  void WriteParagraphsUpTo(int32_t &current, int32_t last);
+  void WriteParagraph(int32_t index);
+
+ private:
+  void WriteText(std::u16string_view text, bool afterBreak);
+  void FlushRun();
+  void StartRange(TField &field);
+  void EndRange(TField &field);
+  void OpenLink(TField &field, const std::u16string &target, std::u16string_view tip);
+  void WriteNoteNumber();
+  void SetProperty(int n, int32_t value);
+
+  TDoc &m_doc;
+  const THtmlPageDefaults &m_defaults;
+  std::string &m_out;
+  TCharProps m_running{};
+  std::string m_run;
+  TField *m_openLink = nullptr;
+  TField *m_noteText = nullptr;  // the note whose text is being written
+};
+
+// The target a link field points at, "" when it has none or when it would run
+// code; "www." addresses get "http://".
+std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view bookmark);

@@ -1,0 +1,178 @@
+#include "formats/html/HtmlWriter.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/ContentToken.h"
+#include "base/FormatRecords.h"
+#include "document/model/Document.h"
+#include "document/model/ParContent.h"
+#include "document/model/Paragraph.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
+#include "formats/WriterFrame.h"
+#include "formats/html/HtmlEscaping.h"
+#include "formats/html/HtmlStyles.h"
+#include "formats/html/HtmlTables.h"
+
+namespace {
+
+constexpr int32_t kAutoSpace = -20;
+constexpr const char *kGenerator = "Corvanta Word Zozavadiz 4.4.0.0, https://www.corvanta.example/";
+constexpr const char *kNoteSeparator = "<p>&nbsp;</p>\r\n<hr align=\"left\" size=\"1\" width=\"33%\">\r\n";
+
+// Counts formats; the winner is the first to reach the highest count.
+template <typename TKey>
+class TFrequencyCounter {
+ public:
+  void Add(const TKey &key, int64_t weight) {
+    if (weight <= 0) return;
+    const int64_t count = m_counts[key] += weight;
+    if (count > m_bestCount) {
+      m_bestCount = count;
+      m_best = key;
+    }
+  }
+  const TKey *Best() const { return m_bestCount > 0 ? &m_best : nullptr; }
+
+ private:
+  std::map<TKey, int64_t> m_counts;
+  TKey m_best{};
+  int64_t m_bestCount = 0;
+};
+
+int32_t ResolvedColor(int32_t color) { return static_cast<uint32_t>(color) == kColorAuto ? 0 : color; }
+
+void Write(TOutputBuffer &output, const std::string &text) { output.WriteOutBytes(text.data(), text.size()); }
+
+}  // namespace
+
+THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc) {
+  TFrequencyCounter<std::array<uint8_t, kParFormatSize>> paragraphs;
+  TFrequencyCounter<TCharProps> characters;
+  const int32_t last = doc.StoryLastPar(TStory::Endnotes);
+  for (int32_t p = 0; p <= last && p < doc.ParCount(); ++p) {
+    TPar &par = doc.Par(p);
+    if (doc.StoryOfPar(p) == TStory::HeadersFooters) continue;
+    TParFormat format = par.Format();
+    if (GetParProp(format, ppSpaceBefore) == kAutoSpace) SetParProp(format, ppSpaceBefore, 0);
+    if (GetParProp(format, ppSpaceAfter) == kAutoSpace) SetParProp(format, ppSpaceAfter, 0);
+    paragraphs.Add(format.bytes, 1);
+
+    TCharProps running;
+    GetDefaultCharProps(running);
+    running[cpColor] = ResolvedColor(running[cpColor]);
+    int64_t count = 0;
+    const TMemory &content = par.Content();
+    for (const TContentItem &item : TContentWalker(content.Data(), content.Length())) {
+      if (!item.isToken) {
+        count += item.size / 2;
+      } else if (TokenCountsAsCharacter(item.token.tag)) {
+        ++count;
+      } else if (item.token.tag <= cpLanguage) {
+        characters.Add(running, count);
+        count = 0;
+        running[item.token.tag] = item.token.tag == cpColor ? ResolvedColor(item.token.value) : item.token.value;
+      }
+    }
+    characters.Add(running, count);
+  }
+
+  THtmlPageDefaults defaults;
+  defaults.paragraph = DefaultParFormat();
+  if (const auto *best = paragraphs.Best()) defaults.paragraph.bytes = *best;
+  GetDefaultCharProps(defaults.character);
+  if (const TCharProps *best = characters.Best()) defaults.character = *best;
+  defaults.character[cpUnderline] = 0;
+  defaults.character[cpStrike] = 0;
+  defaults.character[cpDoubleStrike] = 0;
+  defaults.character[cpHighlight] = static_cast<int32_t>(kColorAuto);
+  return defaults;
+}
+
+std::string DefaultStyleText(const THtmlPageDefaults &defaults) {
+  TParFormat paragraph = defaults.paragraph;
+  RemoveEqualParProps(paragraph, DefaultParFormat());
+  CopyParProp(paragraph, ppSpaceBefore, defaults.paragraph);
+  CopyParProp(paragraph, ppSpaceAfter, defaults.paragraph);
+  std::string style = ParagraphCss(paragraph);
+
+  TCharProps character = defaults.character;
+  RemoveEqualCharProps(character, DefaultCharProps());
+  character[cpFont] = defaults.character[cpFont];
+  character[cpSize] = defaults.character[cpSize];
+  if (character[cpColor] == 0 && ResolvedColor(DefaultCharProps()[cpColor]) == 0) character[cpColor] = kUnsetProp;
+  const std::string characterCss = CharCssAndTags(character, TCharCssMode::Style, defaults.character[cpSize]).opening;
+  if (!style.empty() && !characterCss.empty()) style += ';';
+  return style + characterCss;
+}
+
+uint8_t WriteHtml(TDocWriteContext &context) {
+  TDoc &doc = context.doc;
+  TOutputBuffer &output = context.output;
+  const THtmlPageDefaults defaults = FindDefaultHtmlFormats(doc);
+  const bool clipboard = context.selectionCopy;
+  std::string page;
+  if (!clipboard) page += "<!DOCTYPE html>\r\n";
+  page +=
+      "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" "
+      "content=\"text/html; charset=utf-8\">\r\n";
+  page += std::string("<meta name=Generator content=\"") + kGenerator + "\">\r\n";
+  const TDocProps &properties = doc.properties;
+  if (!properties.title.empty()) page += "<title>" + HtmlEscapeText(properties.title) + "</title>\r\n";
+  if (!properties.author.empty())
+    page += "<meta name=\"Author\" content=\"" + HtmlEscapeAttribute(properties.author) + "\">\r\n";
+  if (!properties.keywords.empty()) {
+    page += "<meta name=\"keywords\" content=\"" + HtmlEscapeAttribute(properties.keywords) + "\">\r\n";
+  }
+  const std::string style = DefaultStyleText(defaults);
+  if (!style.empty()) page += "<style>p{" + style + "}</style>\r\n";
+  page += "</head>\r\n<body>\r\n";
+  if (clipboard) page += "<!--StartFragment-->\r\n\r\n";
+  Write(output, page);
+
+  THtmlParagraphWriter paragraphs(doc, defaults, page);
+  for (TStory story : {TStory::Main, TStory::Footnotes, TStory::Endnotes}) {
+    if (doc.StoryParCount(story) == 0) continue;
+    int32_t current = story == TStory::Main ? context.range.start.paragraph : doc.StoryFirstPar(story);
+    const int32_t last = story == TStory::Main ? context.range.end.paragraph : doc.StoryLastPar(story);
+    page.clear();
+    if (story != TStory::Main) page += kNoteSeparator;
+    while (current <= last) {
+      if (IsTablePar(doc, current)) {
+        std::vector<TTableRow *> tableRows;
+        const TTextRange table = GetTableRows(doc, current, tableRows);
+        std::vector<const TRowFormat *> rows;
+        for (const TTableRow *row : tableRows) rows.push_back(&row->format);
+        int32_t cellPar = current;
+        auto skipRowEnd = [&] {
+          if (cellPar <= table.end.paragraph && IsRowEnd(doc, cellPar)) ++cellPar;
+        };
+        THtmlTableCells cells{[&](int, int, std::string &) {
+                                skipRowEnd();
+                                const int32_t cellLast = CellRange(doc, cellPar).end.paragraph;
+                                paragraphs.WriteParagraphsUpTo(cellPar, cellLast);
+                              },
+                              [&](int, int) {
+                                skipRowEnd();
+                                cellPar = CellRange(doc, cellPar).end.paragraph + 1;
+                              }};
+        WriteHtmlTable(rows, page, cells);
+        current = table.end.paragraph + 1;
+      } else {
+        paragraphs.WriteParagraph(current++);
+      }
+      Write(output, page);
+      page.clear();
+      context.StepSaveProgress();
+    }
+    Write(output, page);
+  }
+  page.clear();
+  if (clipboard) page += "\r\n<!--EndFragment-->\r\n";
+  page += "</body>\r\n</html>";
+  Write(output, page);
+  if (!output.ToMemory()) output.FlushOutput();
+  return 0;
+}

@@ -1,0 +1,247 @@
+// Documents written as web pages: the page frame, paragraphs and runs, links, bookmarks, notes,
+// tables, texts that try to break out of their attribute, what the document keeps after an
+// export, and what other HTML programs make of the page.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "base/FontManager.h"
+#include "base/Memory.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "formats/WriterFrame.h"
+#include "formats/html/HtmlParagraphs.h"
+#include "formats/html/HtmlWriter.h"
+#include "tests/support/ContentBuilder.h"
+#include "tests/support/ParagraphDoc.h"
+#include "tests/support/PeerPrograms.h"
+#include "tests/support/TableBuilder.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::string WritePage(TDoc& doc) {
+  TMemory target;
+  TDocSavingOptions options;
+  options.format = TDocFormat::Html;
+  options.flags = sfHtml;
+  options.target = &target;
+  EXPECT_TRUE(WriteDocument(doc, options).Ok());
+  return std::string(reinterpret_cast<const char*>(target.Data()), static_cast<size_t>(target.Length()));
+}
+
+std::string Body(const std::string& page) {
+  const size_t start = page.find("<body>\r\n") + 8;
+  return page.substr(start, page.find("</body>") - start);
+}
+
+// A document whose every text tries to end its attribute or add an element.
+std::unique_ptr<TDoc> HostileDocument() {
+  auto doc = CreateWindowlessDocument();
+  TField* script = CreateField(kFieldTypeHyperlink).release();
+  script->text = u"HYPERLINK \"javascript:alert(1)\"";
+  TField* tip = CreateField(kFieldTypeHyperlink).release();
+  tip->text = u"HYPERLINK \"http://x.org/a\\\"onmouseover=\\\"alert(1)\" \\o \"t\\\"><script>alert(2)</script>\"";
+  TField* data = CreateField(kFieldTypeHyperlink).release();
+  data->text = u"HYPERLINK \" Data:text/html,<script>alert(3)</script>\"";
+  TField* bookmark = CreateFieldOfKind(TFieldKind::Bookmark).release();
+  bookmark->text = u"b\"><script>alert(4)</script>";
+  const THandle font = FontManager().FindOrAddFont(u"F\"><script>alert(5)</script>", 0).Handle;
+  FillParagraphs(*doc,
+                 {{TContentBuilder().Start(script->Handle()).Text(u"run").End(script->Handle()).Mark()},
+                  {TContentBuilder().Start(tip->Handle()).Text(u"tip").End(tip->Handle()).Mark()},
+                  {TContentBuilder().Start(data->Handle()).Text(u"data").End(data->Handle()).Mark()},
+                  {TContentBuilder().Start(bookmark->Handle()).Text(u"mark").End(bookmark->Handle()).Mark()},
+                  {TContentBuilder().Token(cpFont, static_cast<int32_t>(font)).Text(u"face").Mark()}},
+                 {script, tip, data, bookmark});
+  doc->properties.title = u"</title><script>alert(6)</script>";
+  doc->properties.author = u"\"><script>alert(7)</script>";
+  doc->properties.keywords = u"k\" onload=\"alert(8)";
+  return doc;
+}
+
+TEST(HtmlWriter, PageFrame) {
+  auto doc = CreateWindowlessDocument();
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"One").Mark()}});
+  doc->properties.title = u"A < B";
+  doc->properties.author = u"Ann \"Q\" Lee";
+  const std::string page = WritePage(*doc);
+  EXPECT_TRUE(
+      page.starts_with("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n"
+                       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+                       "<meta name=Generator content=\"Corvanta Word Zozavadiz 4.4.0.0, "))
+      << page;
+  EXPECT_NE(page.find("<title>A &lt; B</title>\r\n<meta name=\"Author\" content=\"Ann &quot;Q&quot; Lee\">\r\n"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<style>p{"), std::string::npos) << page;
+  EXPECT_TRUE(page.ends_with("<body>\r\n<p>One</p>\r\n</body>\r\n</html>")) << page;
+}
+
+TEST(HtmlWriter, ParagraphsAndRuns) {
+  struct Case {
+    const char* name;
+    TContentBuilder content;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"blanks", TContentBuilder().Text(u"   a  b <c> \"d\"").Mark(),
+       "<p>&nbsp;&nbsp;&nbsp;a\xC2\xA0 b &lt;c&gt; \"d\"</p>\r\n"},
+      {"empty paragraph", TContentBuilder().Mark(), "<p>&nbsp;</p>\r\n"},
+      {"line break before the mark", TContentBuilder().Text(u"a").Token(ttSpecialChar, scLineBreak).Mark(),
+       "<p>a<br>&nbsp;</p>\r\n"},
+      {"bold run", TContentBuilder().Text(u"a").Token(cpBold, 1).Text(u"b").Token(cpBold, 0).Text(u"c").Mark(),
+       "<p>a<b>b</b>c</p>\r\n"},
+      {"special characters",
+       TContentBuilder()
+           .Token(ttSpecialChar, scNonBreakingSpace)
+           .Token(ttSpecialChar, scOptionalHyphen)
+           .Token(ttSpecialChar, scTab)
+           .Mark(),
+       "<p>&nbsp;&shy;&nbsp;</p>\r\n"},
+  };
+  for (const Case& c : cases) {
+    auto doc = CreateWindowlessDocument();
+    // A first paragraph of plain text makes plain text the page's default.
+    FillParagraphs(*doc, {{TContentBuilder().Text(u"plain text wins").Mark()}, {c.content}});
+    const std::string body = Body(WritePage(*doc));
+    EXPECT_EQ(body.substr(body.find("\r\n") + 2), c.body) << c.name;
+  }
+}
+
+TEST(HtmlWriter, DefaultStyleOfTwelvePointArial) {
+  auto doc = CreateWindowlessDocument();
+  const auto arial = static_cast<int32_t>(FontManager().FindOrAddFont(u"Arial", 0).Handle);
+  FillParagraphs(*doc, {{TContentBuilder().Token(cpFont, arial).Text(u"one").Mark()},
+                        {TContentBuilder().Token(cpFont, arial).Text(u"two").Mark()}});
+  const std::string page = WritePage(*doc);
+  EXPECT_NE(page.find("<style>p{margin-top:0;margin-bottom:0;font-family:Arial;font-size:12pt}</style>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<p>one</p>\r\n<p>two</p>"), std::string::npos) << page;
+}
+
+TEST(HtmlWriter, Links) {
+  struct Case {
+    std::u16string address;
+    std::u16string bookmark;
+    std::u16string target;
+  };
+  const Case cases[] = {
+      {u"www.x.org", u"", u"http://www.x.org"}, {u"WWW.x.org", u"top", u"http://WWW.x.org#top"},
+      {u"", u"chapter", u"#chapter"},           {u"", u"", u""},
+      {u"javascript:alert(1)", u"", u""},       {u"vbscript:x", u"", u""},
+      {u"data:text/html,x", u"", u""},          {u"http://x.org", u"", u"http://x.org"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HtmlLinkTarget(c.address, c.bookmark), c.target);
+
+  auto doc = CreateWindowlessDocument();
+  TField* empty = CreateField(kFieldTypeHyperlink).release();
+  empty->text = u"HYPERLINK";
+  FillParagraphs(*doc, {{TContentBuilder().Start(empty->Handle()).Text(u"x").End(empty->Handle()).Mark()}}, {empty});
+  const std::string body = Body(WritePage(*doc));
+  EXPECT_EQ(body.find("<a"), std::string::npos) << body;
+  EXPECT_EQ(body.find("</a>"), std::string::npos) << body;
+}
+
+TEST(HtmlWriter, NotesAndSeparator) {
+  TField* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TField* text = CreateFieldOfKind(TFieldKind::NoteText).release();
+  reference->partner = text;
+  text->partner = reference;
+  reference->flags = ffAutoNumber;
+  reference->noteNumber = 1;
+  reference->noteNumberText = u"1";
+  auto doc = CreateWindowlessDocument();
+  FillParagraphs(*doc,
+                 {{TContentBuilder()
+                       .Text(u"a")
+                       .Start(reference->Handle())
+                       .Token(ttSpecialChar, scNoteNumber)
+                       .End(reference->Handle())
+                       .Mark()},
+                  {TContentBuilder().Start(text->Handle()).Text(u"note").Mark().End(text->Handle()), TStory::Endnotes}},
+                 {reference, text});
+  const std::string body = Body(WritePage(*doc));
+  const std::string r = std::to_string(static_cast<uint32_t>(reference->Handle()));
+  const std::string t = std::to_string(static_cast<uint32_t>(text->Handle()));
+  EXPECT_NE(body.find("a<a id=\"_" + r + "\"></a><a href=\"#_" + t + "\">1</a>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<a id=\"_" + t + "\"></a>note"), std::string::npos) << body;
+  size_t separators = 0;
+  for (size_t at = body.find("<hr "); at != std::string::npos; at = body.find("<hr ", at + 1)) ++separators;
+  EXPECT_EQ(separators, 1u) << "only the endnotes have one\n" << body;
+}
+
+TEST(HtmlWriter, TableInTheText) {
+  auto doc = CreateWindowlessDocument();
+  TTableBuilder(*doc).Text(u"Before").Grid("a1|b1;a2|b2").Text(u"After");
+  const std::string body = Body(WritePage(*doc));
+  EXPECT_NE(body.find("<p>Before</p>\r\n<table style="), std::string::npos) << body;
+  EXPECT_NE(body.find("<p>a1</p>\r\n</td>\r\n<td"), std::string::npos) << body;
+  EXPECT_NE(body.find("<p>b2</p>\r\n</td>\r\n</tr>\r\n</table>\r\n<p>After</p>"), std::string::npos) << body;
+}
+
+TEST(HtmlWriter, HostileTextsStayInTheirAttributes) {
+  auto doc = HostileDocument();
+  const std::string page = WritePage(*doc);
+  EXPECT_EQ(page.find("<script"), std::string::npos) << page;
+  EXPECT_EQ(page.find("javascript:"), std::string::npos) << page;
+  EXPECT_EQ(page.find("ata:text"), std::string::npos) << page;
+  EXPECT_EQ(page.find("\"onmouseover"), std::string::npos) << page;
+  EXPECT_EQ(page.find("\" onload"), std::string::npos) << page;
+  EXPECT_NE(page.find("<a href=\"http://x.org/a%22onmouseover=%22alert(1)\" title=\"t&quot;&gt;&lt;script"),
+            std::string::npos)
+      << page;
+}
+
+TEST(HtmlWriter, DocumentUnchangedByTheExport) {
+  auto doc = HostileDocument();
+  std::vector<std::string> before;
+  for (int32_t p = 0; p < doc->ParCount(); ++p) before.push_back(DescribeContent(doc->Par(p).Content()));
+  const TDocProps properties = doc->properties;
+  WritePage(*doc);
+  for (int32_t p = 0; p < doc->ParCount(); ++p) EXPECT_EQ(DescribeContent(doc->Par(p).Content()), before[p]);
+  EXPECT_TRUE(doc->properties == properties);
+}
+
+// Other programs read the page without errors and find its text.
+TEST(HtmlWriter, PeersReadThePage) {
+  auto doc = CreateWindowlessDocument();
+  TTableBuilder(*doc).Text(u"Before <tag> & text").Grid("a1|b1;a2|b2").Text(u"After");
+  const std::filesystem::path plain = testsupport::TempDir() / "peer-plain.htm";
+  std::ofstream(plain, std::ios::binary) << WritePage(*doc);
+  const std::filesystem::path hostile = testsupport::TempDir() / "peer-hostile.htm";
+  auto hostileDoc = HostileDocument();
+  std::ofstream(hostile, std::ios::binary) << WritePage(*hostileDoc);
+
+  bool ranAny = false;
+  for (const std::filesystem::path& page : {plain, hostile}) {
+    if (testsupport::RunQuietly("command -v tidy")) {
+      // tidy exits 1 for warnings, 2 for errors.
+      const int status = std::system(("tidy -e -q " + testsupport::Quoted(page) + " >/dev/null 2>&1").c_str());
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 2) << page;
+      ranAny = true;
+    }
+    if (testsupport::RunQuietly("command -v xmllint")) {
+      EXPECT_TRUE(testsupport::RunQuietly("xmllint --html --noout " + testsupport::Quoted(page))) << page;
+      ranAny = true;
+    }
+  }
+  if (testsupport::RunQuietly("command -v pandoc")) {
+    const std::filesystem::path text = testsupport::TempDir() / "peer-plain.txt";
+    ASSERT_TRUE(testsupport::RunQuietly("pandoc -f html -t plain -o " + testsupport::Quoted(text) + " " +
+                                        testsupport::Quoted(plain)));
+    const std::string read = testsupport::ReadText(text);
+    for (const char* part : {"Before <tag> & text", "a1", "b2", "After"}) {
+      EXPECT_NE(read.find(part), std::string::npos) << part << "\n" << read;
+    }
+    ranAny = true;
+  }
+  if (!ranAny) GTEST_SKIP() << "none of tidy, xmllint and pandoc is installed (scripts/install-deps.sh --test-peers)";
+}
+
+}  // namespace
