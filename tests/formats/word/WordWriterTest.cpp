@@ -23,6 +23,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "formats/DocumentFileHandle.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
@@ -561,7 +562,7 @@ namespace {
 
 using WordWriterCorpusTest = testsupport::TCorpusLoadTest;
 
-// Corpus documents with many rows, some of whose cells are not marked as in the table, keep
+// Corpus documents with many rows, some of whose cells start in a run not in the table, keep
 // their rows and their text through a save.
 TEST_P(WordWriterCorpusTest, KeepsRowsAndTextThroughASave) {
   if (!fs::exists(GetParam())) GTEST_SKIP() << "no corpus file " << GetParam() << " (set CORVANTA_CORPUS_DIR)";
@@ -571,6 +572,11 @@ TEST_P(WordWriterCorpusTest, KeepsRowsAndTextThroughASave) {
   options.fileName = GetParam();
   options.format = TDocFormat::WordBinary;
   ASSERT_TRUE(doc->Load(options));
+  // Read, every paragraph that ends a cell is in the table, whatever run its start falls in.
+  for (int32_t i = 0; i < doc->ParCount(); ++i)
+    if (EndsCell(*doc, i)) {
+      EXPECT_TRUE(IsTablePar(*doc, i)) << i;
+    }
   doc->noteSeparators = 3;
   const std::unique_ptr<TDoc> back = ReadWord(WriteWord(*doc), "corpus-" + GetParam().stem().string() + ".doc");
   EXPECT_EQ(back->TableRows().size(), doc->TableRows().size());
