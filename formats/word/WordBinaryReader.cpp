@@ -627,6 +627,9 @@ void TWordReader::HandleCellMark() {
     return;
   }
   if (GetParProp(m_pap.format, ppInTable) != 1) return;
+  // The mark's properties hold for the paragraph; those taken at its start may come from another
+  // run that is not in the table.
+  SetParProp(m_context.CurPar->Format(), ppInTable, 1);
   m_context.CurPar->AppendToken(ttCellEnd, 0);
   EndParagraph(false);
 }

@@ -623,6 +623,9 @@ std::vector<uint8_t> TWordDocWriter::ParEndList(int32_t index) {
       SetParProp(format, ppTabTable, TabManager().InternTable(table));
     }
   }
+  // A cell mark in a paragraph not marked as in the table is no cell mark to a reader, and the
+  // rows after it fall apart: a paragraph that ends a cell is always written in the table.
+  if (m_context.writeTableRows && EndsCell(m_doc, index)) SetParProp(format, ppInTable, 1);
   std::vector<uint8_t> modifiers = ModifiersAgainstStyle(format);
   if (m_context.writeTableRows)
     if (const TTableRow* row = TableRowHandles().Lookup(par.GetEndObject(ttRowEnd))) AppendRowModifiers(index, *row, modifiers);

@@ -22,6 +22,8 @@
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "formats/DocumentFileHandle.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
@@ -34,6 +36,7 @@
 #include "platform/UserPrompt.h"
 #include "tests/formats/rtf/RtfLoad.h"
 #include "tests/support/ContentBuilder.h"
+#include "tests/support/CorpusLoad.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ParagraphDoc.h"
@@ -537,3 +540,49 @@ TEST(WordWriter, TableRowModifiersCountTheirOperands) {
     EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), 0xD612), 1) << cells;
   }
 }
+
+// A cell whose paragraph is not marked as in the table (as some files give the first cell of a
+// row) still has its mark written as a cell's: otherwise every row after it comes back as text
+// run together.
+TEST(WordWriter, CellsNotMarkedInTheTableKeepTheirRows) {
+  auto doc = CreateWindowlessDocument();
+  doc->noteSeparators = 3;
+  TTableBuilder(*doc).Grid("a|b;c|d;e|f;g|h", 1500).Text(u"after");
+  for (int32_t i = 0; i < doc->ParCount(); ++i) {
+    std::string text;
+    doc->Par(i).BuildAnsiText(text);
+    if (text.starts_with("c") || text.starts_with("f")) SetParProp(doc->Par(i).Format(), ppInTable, 0);
+  }
+  const std::unique_ptr<TDoc> back = ReadWord(WriteWord(*doc), "unmarked-cells.doc");
+  EXPECT_EQ(back->TableRows().size(), 4u);
+  EXPECT_EQ(TextDump(*back), TextDump(*doc));
+}
+
+namespace {
+
+using WordWriterCorpusTest = testsupport::TCorpusLoadTest;
+
+// Corpus documents with many rows, some of whose cells start in a run not in the table, keep
+// their rows and their text through a save.
+TEST_P(WordWriterCorpusTest, KeepsRowsAndTextThroughASave) {
+  if (!fs::exists(GetParam())) GTEST_SKIP() << "no corpus file " << GetParam() << " (set CORVANTA_CORPUS_DIR)";
+  platform::TScriptedPrompts prompts;
+  auto doc = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  options.fileName = GetParam();
+  options.format = TDocFormat::WordBinary;
+  ASSERT_TRUE(doc->Load(options));
+  // Read, every paragraph that ends a cell is in the table, whatever run its start falls in.
+  for (int32_t i = 0; i < doc->ParCount(); ++i)
+    if (EndsCell(*doc, i)) {
+      EXPECT_TRUE(IsTablePar(*doc, i)) << i;
+    }
+  doc->noteSeparators = 3;
+  const std::unique_ptr<TDoc> back = ReadWord(WriteWord(*doc), "corpus-" + GetParam().stem().string() + ".doc");
+  EXPECT_EQ(back->TableRows().size(), doc->TableRows().size());
+  EXPECT_EQ(TextDump(*back), TextDump(*doc));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, WordWriterCorpusTest, testing::Values(testsupport::CorpusDir() / "doc" / "Bug33519.doc"));
+
+}  // namespace
