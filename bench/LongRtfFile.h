@@ -39,6 +39,13 @@ inline const std::filesystem::path& LongRtfFile(int paragraphs) {
   return files.emplace(paragraphs, out).first->second;
 }
 
+// LibreOffice (soffice) started headless with its profile in the folder, its output dropped.
+inline std::string SofficeCommand(const std::filesystem::path& soffice, const std::filesystem::path& folder,
+                                  const std::string& arguments) {
+  return "'" + soffice.string() + "' -env:UserInstallation=file://" + (folder / "profile").string() + " --headless " +
+         arguments + " >/dev/null 2>&1";
+}
+
 // The long RTF document as LibreOffice saves it with the filter ("doc:MS Word 97", "odt") under
 // the extension, kept in the temporary folder for later runs; empty when the generator or
 // LibreOffice (soffice) is not there.
@@ -49,9 +56,8 @@ inline std::filesystem::path LongRtfConverted(int paragraphs, const std::string&
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("corvanta-bench-long-" + extension);
   std::filesystem::path converted = folder / (rtf.stem().string() + "." + extension);
   if (std::filesystem::exists(converted)) return converted;
-  const std::string command = "'" + soffice.string() + "' -env:UserInstallation=file://" + (folder / "profile").string() +
-                              " --headless --convert-to '" + filter + "' --outdir '" + folder.string() + "' '" + rtf.string() +
-                              "' >/dev/null 2>&1";
+  const std::string command =
+      SofficeCommand(soffice, folder, "--convert-to '" + filter + "' --outdir '" + folder.string() + "' '" + rtf.string() + "'");
   if (std::system(command.c_str()) != 0 || !std::filesystem::exists(converted)) converted.clear();
   return converted;
 }

@@ -6,19 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "document/model/Document.h"
-#include "formats/DocumentLoader.h"
+#include "fuzz/FuzzLoad.h"
 #include "platform/UserPrompt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool installed = (InstallDocumentLoader(), true);
-  (void)installed;
   if (size > (1u << 22)) return 0;
   platform::TScriptedPrompts noAnswers;  // every question is answered with Esc
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  InitOpeningOptionsFromMemory(options, data, static_cast<int32_t>(size));
-  options.format = TDocFormat::Odt;
-  (void)doc->Load(options);
+  (void)LoadFuzzBytes(data, size, TDocFormat::Odt);
   return 0;
 }

@@ -7,31 +7,16 @@
 
 #include "base/Memory.h"
 #include "document/model/Document.h"
-#include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
-
-namespace {
-
-// Loaded as the program loads it, notes, headers and footers joining the document at the end.
-std::unique_ptr<TDoc> Read(const uint8_t* data, size_t size) {
-  static const bool installed = (InstallDocumentLoader(), true);
-  (void)installed;
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  InitOpeningOptionsFromMemory(options, data, static_cast<int32_t>(size));
-  (void)doc->Load(options);
-  return doc;
-}
-
-}  // namespace
+#include "fuzz/FuzzLoad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::unique_ptr<TDoc> doc = Read(data, size);
+  const std::unique_ptr<TDoc> doc = LoadFuzzBytes(data, size);
   TMemory target;
   TDocSavingOptions options;
   options.target = &target;
   if (!WriteDocument(*doc, options).Ok()) return 0;
   const std::vector<uint8_t> written(target.Data(), target.Data() + target.Length());
-  Read(written.data(), written.size());
+  (void)LoadFuzzBytes(written.data(), written.size());
   return 0;
 }

@@ -6,20 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "document/model/Document.h"
-#include "formats/DocumentLoader.h"
 #include "fuzz/FuzzInputFile.h"
+#include "fuzz/FuzzLoad.h"
 #include "platform/UserPrompt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool installed = (InstallDocumentLoader(), true);
-  (void)installed;
   if (size > (1u << 22)) return 0;
   platform::TScriptedPrompts noAnswers;  // every question is answered with Esc
-  auto doc = CreateWindowlessDocument();
   TDocOpeningOptions options;
   options.fileName = WriteFuzzInputFile("word-load.doc", data, size);
   options.format = TDocFormat::WordBinary;
-  (void)doc->Load(options);
+  (void)LoadFuzzDocument(options);
   return 0;
 }

@@ -10,59 +10,23 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/LongFileLoad.h"
 #include "bench/LongRtfFile.h"
-#include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
 #include "platform/ProcessStart.h"
-#include "platform/UserPrompt.h"
 
 namespace {
 
 constexpr int kParagraphs = 20000;  // about 1,000 pages
 
-std::filesystem::path BenchFolder() { return std::filesystem::temp_directory_path() / "corvanta-bench-long-docx"; }
-
-std::string SofficeCommand(const std::filesystem::path& soffice, const std::string& arguments) {
-  return "'" + soffice.string() + "' -env:UserInstallation=file://" + (BenchFolder() / "profile").string() + " --headless " +
-         arguments + " >/dev/null 2>&1";
-}
-
 // The generated RTF as LibreOffice's DOCX export; empty when it cannot be made.
 const std::filesystem::path& LongDocxFile() {
-  static const std::filesystem::path file = [] {
-    const std::filesystem::path& rtf = LongRtfFile(kParagraphs);
-    const std::filesystem::path soffice = platform::FindOnSearchPath("soffice");
-    if (rtf.empty() || soffice.empty()) return std::filesystem::path();
-    std::filesystem::path docx = BenchFolder() / (rtf.stem().string() + ".docx");
-    if (std::filesystem::exists(docx)) return docx;
-    const std::string command = SofficeCommand(
-        soffice, "--convert-to 'docx:MS Word 2007 XML' --outdir '" + BenchFolder().string() + "' '" + rtf.string() + "'");
-    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(docx)) docx.clear();
-    return docx;
-  }();
+  static const std::filesystem::path file = LongRtfConverted(kParagraphs, "docx:MS Word 2007 XML", "docx");
   return file;
 }
 
 void BM_LoadLongDocxFile(benchmark::State& state) {
-  const std::filesystem::path& file = LongDocxFile();
-  if (file.empty()) {
-    state.SkipWithError("the generator or LibreOffice (soffice) is not there to make the document");
-    return;
-  }
-  InstallDocumentLoader();
-  platform::TScriptedPrompts noAnswers;
-  for (auto _ : state) {
-    auto doc = CreateWindowlessDocument();
-    TDocOpeningOptions options;
-    options.fileName = file;
-    options.format = TDocFormat::Docx;
-    if (!doc->Load(options)) {
-      state.SkipWithError("the generated document did not load");
-      return;
-    }
-    benchmark::DoNotOptimize(doc->ParCount());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(file)));
+  LoadFileEachIteration(state, LongDocxFile(), TDocFormat::Docx);
 }
 // Several loads, so that the first one's page faults and empty pools do not decide the figure.
 BENCHMARK(BM_LoadLongDocxFile)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -75,9 +39,10 @@ void BM_LibreOfficeLoadLongDocxFile(benchmark::State& state) {
     state.SkipWithError("the generator or LibreOffice (soffice) is not there");
     return;
   }
-  const std::filesystem::path out = BenchFolder() / "txt";
+  const std::filesystem::path folder = file.parent_path();
+  const std::filesystem::path out = folder / "txt";
   const std::string command =
-      SofficeCommand(soffice, "--convert-to 'txt:Text (encoded):UTF8' --outdir '" + out.string() + "' '" + file.string() + "'");
+      SofficeCommand(soffice, folder, "--convert-to 'txt:Text (encoded):UTF8' --outdir '" + out.string() + "' '" + file.string() + "'");
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("LibreOffice did not load the document");

@@ -6,10 +6,9 @@
 
 #include <filesystem>
 
+#include "bench/LongFileLoad.h"
 #include "bench/LongRtfFile.h"
-#include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
-#include "platform/UserPrompt.h"
 
 namespace {
 
@@ -22,25 +21,7 @@ const std::filesystem::path& LongOdtFile() {
 }
 
 void BM_LoadLongOdtFile(benchmark::State& state) {
-  const std::filesystem::path& file = LongOdtFile();
-  if (file.empty()) {
-    state.SkipWithError("the generator or LibreOffice (soffice) is not there to make the document");
-    return;
-  }
-  InstallDocumentLoader();
-  platform::TScriptedPrompts noAnswers;
-  for (auto _ : state) {
-    auto doc = CreateWindowlessDocument();
-    TDocOpeningOptions options;
-    options.fileName = file;
-    options.format = TDocFormat::Odt;
-    if (!doc->Load(options)) {
-      state.SkipWithError("the generated document did not load");
-      return;
-    }
-    benchmark::DoNotOptimize(doc->ParCount());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(file)));
+  LoadFileEachIteration(state, LongOdtFile(), TDocFormat::Odt);
 }
 BENCHMARK(BM_LoadLongOdtFile)->Unit(benchmark::kMillisecond);
 

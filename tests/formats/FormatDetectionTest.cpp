@@ -17,6 +17,7 @@
 #include "platform/FileHandle.h"
 #include "platform/PrivateFiles.h"
 #include "platform/UserPrompt.h"
+#include "tests/support/InstalledLoader.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ZipPackage.h"
 
@@ -79,14 +80,8 @@ std::string ContentTypes(const std::string& part) {
 // Loads through the program's loader, put back as it was afterwards.
 class FormatDetectionLoad : public testing::Test {
  protected:
-  void SetUp() override {
-    m_previous = SetDocumentFiles(nullptr);
-    InstallDocumentLoader();
-  }
-  void TearDown() override { SetDocumentFiles(m_previous); }
-
  private:
-  TDocumentFiles* m_previous = nullptr;
+  testsupport::TInstalledLoader m_loader;
 };
 
 TEST(FormatDetection, EachFormatIsFoundByItsOwnRuleAndImpostorsAreText) {

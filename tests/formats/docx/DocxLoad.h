@@ -12,6 +12,7 @@
 #include "document/model/Paragraph.h"
 #include "formats/DocumentLoader.h"
 #include "tests/formats/docx/DocxTestPackage.h"
+#include "tests/support/InstalledLoader.h"
 
 namespace docxtest {
 
@@ -20,10 +21,8 @@ inline std::unique_ptr<TDoc> LoadDocx(const TDocxPackage& package, bool* loaded 
   TDocOpeningOptions options;
   options.fileName = package.Write("load.docx");
   options.format = TDocFormat::Docx;
-  TDocumentFiles* previous = SetDocumentFiles(nullptr);
-  InstallDocumentLoader();
+  const testsupport::TInstalledLoader loader;
   const bool ok = doc->Load(options);
-  SetDocumentFiles(previous);
   if (loaded != nullptr) *loaded = ok;
   return doc;
 }

@@ -15,6 +15,7 @@
 #include "platform/UserPrompt.h"
 #include "tests/formats/docx/DocxLoad.h"
 #include "tests/formats/docx/DocxTestPackage.h"
+#include "tests/support/InstalledLoader.h"
 
 namespace {
 
@@ -25,14 +26,8 @@ namespace fs = std::filesystem;
 // Loads through the program's loader, installed for the test.
 class DocxLoad : public testing::Test {
  protected:
-  void SetUp() override {
-    m_previous = SetDocumentFiles(nullptr);
-    InstallDocumentLoader();
-  }
-  void TearDown() override { SetDocumentFiles(m_previous); }
-
  private:
-  TDocumentFiles* m_previous = nullptr;
+  testsupport::TInstalledLoader m_loader;
 };
 
 struct TLoaded {

@@ -4,16 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "document/model/Document.h"
-#include "document/model/LoadState.h"
 #include "formats/DocumentLoader.h"
-#include "platform/UserPrompt.h"
 #include "tests/support/CorpusLoad.h"
 #include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
@@ -27,30 +22,12 @@ std::vector<std::filesystem::path> CorpusFiles() { return testsupport::FilesBelo
 using OdtCorpusTest = testsupport::TCorpusLoadTest;
 
 TEST_P(OdtCorpusTest, LoadsOrSaysWhy) {
-  platform::TScriptedPrompts prompts;  // any question is answered with Esc
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = GetParam();
   // Flat files are no packages: detection decides what they open as.
   const bool package = testsupport::ReadText(GetParam()).starts_with("PK");
-  options.format = package ? TDocFormat::Odt : TDocFormat::Detect;
-  if (doc->Load(options)) {
-    EXPECT_GE(doc->ParCount(), 1);
-    EXPECT_TRUE(prompts.Asked().empty());
-  } else {
-    ASSERT_FALSE(prompts.Asked().empty()) << "a refused file is named to the user";
-  }
-  EXPECT_FALSE(doc->Flags().Test(TDocFlag::Loading));
+  ExpectLoadsOrSaysWhy(package ? TDocFormat::Odt : TDocFormat::Detect);
 }
 
-std::string TestNameOf(const testing::TestParamInfo<std::filesystem::path>& info) {
-  std::string name = info.param.stem().string();
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, OdtCorpusTest, testing::ValuesIn(CorpusFiles()), TestNameOf);
+INSTANTIATE_TEST_SUITE_P(Corpus, OdtCorpusTest, testing::ValuesIn(CorpusFiles()), testsupport::CorpusTestName);
 
 TEST(OdtCorpus, IsThere) {
   if (CorpusFiles().empty()) GTEST_SKIP() << "no ODT corpus at " << OdtCorpus() << " (set CORVANTA_CORPUS_DIR)";

@@ -15,6 +15,7 @@
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
+#include "tests/support/InstalledLoader.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ZipPackage.h"
 
@@ -115,14 +116,8 @@ inline std::vector<std::string> StoryTexts(const TDoc& doc, TStory story) {
 
 class OdtReaderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    m_previous = SetDocumentFiles(nullptr);
-    InstallDocumentLoader();
-  }
-  void TearDown() override { SetDocumentFiles(m_previous); }
-
  private:
-  TDocumentFiles* m_previous = nullptr;
+  testsupport::TInstalledLoader m_loader;
 };
 
 }  // namespace odttest

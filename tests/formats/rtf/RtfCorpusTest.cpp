@@ -2,7 +2,6 @@
 // refused) without a crash, a hang or a sanitizer report; what the documents hold is checked by
 // the reader's own tests.
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -33,18 +32,9 @@ std::vector<std::filesystem::path> AllFiles() {
 
 // The corpus's documents of the other formats go through detection and the loader too.
 std::vector<std::filesystem::path> OtherCorpusFiles() {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  if (!std::filesystem::is_directory(testsupport::CorpusDir(), error)) return files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(testsupport::CorpusDir(), error)) {
-    const std::filesystem::path& path = entry.path();
-    if (!entry.is_regular_file() || path.extension() == ".rtf" || path.extension() == ".md" ||
-        path.filename().string().starts_with("LICENSE"))
-      continue;
-    files.push_back(path);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+  return testsupport::FilesBelow(testsupport::CorpusDir(), [](const std::filesystem::path& path) {
+    return path.extension() != ".rtf" && path.extension() != ".md" && !path.filename().string().starts_with("LICENSE");
+  });
 }
 
 using RtfCorpusTest = testsupport::TCorpusLoadTest;
@@ -64,15 +54,9 @@ TEST_P(RtfCorpusTest, LoadsWithoutHarm) {
   EXPECT_FALSE(doc->Flags().Test(TDocFlag::Loading));
 }
 
-std::string TestNameOf(const testing::TestParamInfo<std::filesystem::path>& info) {
-  std::string name = info.param.filename().string();
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, RtfCorpusTest, testing::ValuesIn(AllFiles()), TestNameOf);
-INSTANTIATE_TEST_SUITE_P(OtherFormats, RtfCorpusTest, testing::ValuesIn(OtherCorpusFiles()), TestNameOf);
+using testsupport::CorpusTestNameWithExtension;
+INSTANTIATE_TEST_SUITE_P(Corpus, RtfCorpusTest, testing::ValuesIn(AllFiles()), CorpusTestNameWithExtension);
+INSTANTIATE_TEST_SUITE_P(OtherFormats, RtfCorpusTest, testing::ValuesIn(OtherCorpusFiles()), CorpusTestNameWithExtension);
 
 TEST(RtfCorpus, IsThere) {
   if (CorpusFiles().empty()) GTEST_SKIP() << "no RTF corpus at " << RtfCorpus() << " (set CORVANTA_CORPUS_DIR)";

@@ -4,16 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "document/model/Document.h"
-#include "document/model/LoadState.h"
 #include "formats/DocumentLoader.h"
-#include "platform/UserPrompt.h"
 #include "tests/support/CorpusLoad.h"
 #include "tests/support/TestSupport.h"
 
@@ -25,29 +20,9 @@ std::vector<std::filesystem::path> CorpusFiles() { return testsupport::FilesBelo
 
 using WordCorpusTest = testsupport::TCorpusLoadTest;
 
-TEST_P(WordCorpusTest, LoadsOrSaysWhy) {
-  platform::TScriptedPrompts prompts;  // any question is answered with Esc
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = GetParam();
-  options.format = TDocFormat::WordBinary;
-  if (doc->Load(options)) {
-    EXPECT_GE(doc->ParCount(), 1);
-    EXPECT_TRUE(prompts.Asked().empty());
-  } else {
-    ASSERT_FALSE(prompts.Asked().empty()) << "a refused file is named to the user";
-  }
-  EXPECT_FALSE(doc->Flags().Test(TDocFlag::Loading));
-}
+TEST_P(WordCorpusTest, LoadsOrSaysWhy) { ExpectLoadsOrSaysWhy(TDocFormat::WordBinary); }
 
-std::string TestNameOf(const testing::TestParamInfo<std::filesystem::path>& info) {
-  std::string name = info.param.stem().string();
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, WordCorpusTest, testing::ValuesIn(CorpusFiles()), TestNameOf);
+INSTANTIATE_TEST_SUITE_P(Corpus, WordCorpusTest, testing::ValuesIn(CorpusFiles()), testsupport::CorpusTestName);
 
 TEST(WordCorpus, IsThere) {
   if (CorpusFiles().empty()) GTEST_SKIP() << "no Word corpus at " << WordCorpus() << " (set CORVANTA_CORPUS_DIR)";

@@ -31,6 +31,7 @@
 #include "platform/Utf.h"
 #include "tests/formats/word/WordDocBuilder.h"
 #include "tests/support/PeerPrograms.h"
+#include "tests/support/InstalledLoader.h"
 #include "tests/support/PeerText.h"
 #include "tests/support/TestSupport.h"
 
@@ -47,14 +48,10 @@ using testsupport::RunQuietly;
 class WordReaderPeersTest : public testing::Test {
  protected:
   void SetUp() override {
-    m_previous = SetDocumentFiles(nullptr);
-    InstallDocumentLoader();
     OpenModeFlags = 0;
     m_folder = testsupport::TempDir() / "word-peers";
     fs::create_directories(m_folder);
   }
-  void TearDown() override { SetDocumentFiles(m_previous); }
-
   std::unique_ptr<TDoc> Load(const fs::path& path, TDocFormat format) {
     auto doc = CreateWindowlessDocument();
     TDocOpeningOptions options;
@@ -78,7 +75,7 @@ class WordReaderPeersTest : public testing::Test {
   fs::path m_folder;
 
  private:
-  TDocumentFiles* m_previous = nullptr;
+  testsupport::TInstalledLoader m_loader;
 };
 
 TEST_F(WordReaderPeersTest, Word6FilesOfOurGeneratorReadAsTheToolsReadThem) {

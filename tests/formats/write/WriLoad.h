@@ -10,6 +10,7 @@
 #include "document/model/Paragraph.h"
 #include "formats/DocumentLoader.h"
 #include "platform/Utf.h"
+#include "tests/support/InstalledLoader.h"
 
 // The document, and whether it loaded, from Write bytes in an exactly sized heap block (so that
 // any read past its end is caught).
@@ -18,10 +19,8 @@ inline std::unique_ptr<TDoc> LoadWriBytes(const std::vector<uint8_t>& bytes, boo
   TDocOpeningOptions options;
   InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
   options.format = TDocFormat::Write;
-  TDocumentFiles* previous = SetDocumentFiles(nullptr);
-  InstallDocumentLoader();
+  const testsupport::TInstalledLoader loader;
   const bool ok = doc->Load(options);
-  SetDocumentFiles(previous);
   if (loaded != nullptr) *loaded = ok;
   return doc;
 }

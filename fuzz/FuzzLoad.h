@@ -1,0 +1,28 @@
+#pragma once
+// Fuzz inputs loaded as the program loads them, notes, headers and footers joining the document
+// at the end; the loader is installed on first use.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "document/model/Document.h"
+#include "formats/DocumentLoader.h"
+
+// The document the options open, loaded or refused.
+inline std::unique_ptr<TDoc> LoadFuzzDocument(TDocOpeningOptions& options) {
+  static const bool installed = (InstallDocumentLoader(), true);
+  (void)installed;
+  auto doc = CreateWindowlessDocument();
+  (void)doc->Load(options);
+  return doc;
+}
+
+// The bytes loaded as a memory source of the format, or of the format their content shows.
+inline std::unique_ptr<TDoc> LoadFuzzBytes(const uint8_t* data, size_t size, std::optional<TDocFormat> format = {}) {
+  TDocOpeningOptions options;
+  InitOpeningOptionsFromMemory(options, data, static_cast<int32_t>(size));
+  if (format) options.format = *format;
+  return LoadFuzzDocument(options);
+}
