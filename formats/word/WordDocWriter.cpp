@@ -372,7 +372,11 @@ void TWordDocWriter::WriteInlinePicture(TShape& shape) {
   AppendWordLong(location, static_cast<uint32_t>(m_data.size()));
   const std::vector<uint8_t> block = m_pictures.InlinePictureBlock(shape);
   m_data.insert(m_data.end(), block.begin(), block.end());
-  WriteSpecialRun(1, m_current, {{0x0855, 1}}, location);
+  // Bullet pictures are stored in the text only to be found again: other readers must not show them.
+  if (m_resources.IsPictureBullet(shape))
+    WriteSpecialRun(1, m_current, {{0x0855, 1}, {0x083C, 1}}, location);
+  else
+    WriteSpecialRun(1, m_current, {{0x0855, 1}}, location);
   m_hasPictures = true;
 }
 

@@ -17,11 +17,14 @@
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
 #include "base/TabTable.h"
+#include "document/model/AutoList.h"
+#include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/Shape.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "formats/DocumentFileHandle.h"
@@ -31,8 +34,10 @@
 #include "formats/word/WordModifierWriter.h"
 #include "formats/word/WordPieceTable.h"
 #include "formats/word/WordPropertyModifiers.h"
+#include "platform/Bitmap.h"
 #include "platform/CodePage.h"
 #include "platform/CompoundFile.h"
+#include "platform/PngCodec.h"
 #include "platform/UserPrompt.h"
 #include "tests/formats/rtf/RtfLoad.h"
 #include "tests/support/ContentBuilder.h"
@@ -96,10 +101,37 @@ struct TWritten {
       text += static_cast<char16_t>(word.at(piece.fc + 2 * cp) | word.at(piece.fc + 2 * cp + 1) << 8);
     return text;
   }
+  // The character modifiers of the run holding the character at cp, from its 512-byte page.
+  TBytes CharModifiersAt(uint32_t cp) const {
+    const TWordPiece piece = Piece();
+    const uint32_t fc = piece.fc + (cp - piece.cpStart) * (piece.eightBit ? 1 : 2);
+    const TBytes bins = Table(TWordTable::PlcfBteChpx);
+    const size_t pages = (bins.size() - 4) / 8;
+    for (size_t i = 0; i < pages; ++i) {
+      if (fc < Long(bins, 4 * i) || fc >= Long(bins, 4 * (i + 1))) continue;
+      const size_t page = size_t{Long(bins, 4 * (pages + 1) + 4 * i)} * 512;
+      const size_t runs = word.at(page + 511);
+      for (size_t run = 0; run < runs; ++run) {
+        if (fc < Long(word, page + 4 * run) || fc >= Long(word, page + 4 * (run + 1))) continue;
+        const size_t at = page + size_t{word.at(page + 4 * (runs + 1) + run)} * 2;
+        if (at == page) return {};
+        return TBytes(word.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                      word.begin() + static_cast<std::ptrdiff_t>(at + 1 + word.at(at)));
+      }
+    }
+    ADD_FAILURE() << "no character run holds cp " << cp;
+    return {};
+  }
   std::unique_ptr<platform::TCompoundFile> storage;
   TBytes word, table, data;
   TWordFib fib;
 };
+
+// Whether a modifier list holds the one-byte modifier with that value.
+bool HoldsModifier(const TBytes& list, uint16_t opcode, uint8_t value) {
+  const TBytes wanted = {static_cast<uint8_t>(opcode & 0xFF), static_cast<uint8_t>(opcode >> 8), value};
+  return std::search(list.begin(), list.end(), wanted.begin(), wanted.end()) != list.end();
+}
 
 // The document our reader makes of the file.
 std::unique_ptr<TDoc> ReadWord(const TBytes& file, const std::string& name) {
@@ -584,5 +616,31 @@ TEST_P(WordWriterCorpusTest, KeepsRowsAndTextThroughASave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, WordWriterCorpusTest, testing::Values(testsupport::CorpusDir() / "doc" / "Bug33519.doc"));
+
+TEST(WordWriter, BulletPicturesAreHiddenInTheText) {
+  auto doc = Paragraphs({{TContentBuilder().Text(u"item").Mark()}});
+  auto* picture = new TShape(doc.get());
+  picture->Props().naturalWidth = 180;
+  picture->Props().naturalHeight = 120;
+  picture->Graphic().SetKind(TGraphicKind::Png);
+  platform::TBitmap bitmap;
+  ASSERT_TRUE(bitmap.SetSize(2, 2, platform::TPixelFormat::Bits24));
+  ASSERT_TRUE(picture->Graphic().SetFile({}, platform::EncodePng(bitmap), false));
+  doc->AddShape(picture);
+  auto list = CreateAutoList();
+  list->flags |= TAutoList::kSingleLevelFlag;
+  list->levels[0].numberFormat = kListFormatBullet;
+  list->levels[0].pictureBullet = picture->Handle();
+  SetParProp(doc->Par(0).Format(), ppList, static_cast<int32_t>(list->Handle()));
+  doc->AutoLists().push_back(std::move(list));
+
+  const TWritten written(WriteWord(*doc));
+  const std::u16string text = written.Text();
+  const size_t bullet = text.find(u'\x0001');
+  ASSERT_NE(bullet, std::u16string::npos);
+  const TBytes modifiers = written.CharModifiersAt(static_cast<uint32_t>(bullet));
+  EXPECT_TRUE(HoldsModifier(modifiers, 0x0855, 1));  // a special character
+  EXPECT_TRUE(HoldsModifier(modifiers, 0x083C, 1));  // hidden, so other programs do not show it
+}
 
 }  // namespace
