@@ -24,6 +24,7 @@
 class QWidget;
 class TDoc;
 class TDocFormWindow;
+struct TLine;
 namespace platform::ui {
 class TMdiArea;
 }
@@ -184,6 +185,8 @@ class TDocForm : public TDocWindow {
   int32_t CharWindowX(const TTextPos& pos) const;
   bool OnSelectedShapeBorder(const TShape* shape, const ::TPoint& inPage) const;
   void TableZones(TDocHitInfo& info, const ::TPoint& inPage) const;
+  // The clickable list label and the collapse marker left of the line's start; fromStart < 0.
+  void LeftBarMarkers(TDocHitInfo& info, TLine& line, int32_t fromStart) const;
   int32_t PageNearestToViewMiddle() const;
   std::u16string HeadingPath(int32_t page) const;
   void PlaceHint();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxHitTest.h"
@@ -195,6 +196,7 @@ bool TDocForm::HitTest(int32_t x, int32_t y, TDocHitInfo& info, TStorySet storie
     if (px < start) {
       const bool label = LineShowsListLabel(*line);
       info.InLeftBar = point.x < start - (label ? 4 : 8);
+      if (info.InLeftBar) LeftBarMarkers(info, *line, point.x - start);
       px = start;
       info.InLineHoriz = false;
     }
@@ -242,6 +244,16 @@ bool TDocForm::HitTest(int32_t x, int32_t y, TDocHitInfo& info, TStorySet storie
       !OnSelectedShapeBorder(info.FloatingShape, inPage))
     info.FloatingShape = nullptr;
   return info.OutsideSpotlight;
+}
+
+void TDocForm::LeftBarMarkers(TDocHitInfo& info, TLine& line, int32_t fromStart) const {
+  TDoc& doc = *Doc;
+  const int32_t labelWidth = doc.View().ZoomScale(GetListLabelWidth(LayoutContextOf(doc), line));
+  info.OnListLabel = LineShowsListLabel(line) && (GeneralOptions().flagsDOn & kGeneralOnClickableListLabels) &&
+                     fromStart > -labelWidth;
+  // The marker stands left of the label on the heading's first line.
+  info.OnCollapseMarker = !info.OnListLabel && IsFirstTextLine(line) && IsCollapsibleHeading(doc, line.Par->GetIndex()) &&
+                          fromStart > -labelWidth - 18;
 }
 
 bool TDocForm::OnSelectedShapeBorder(const TShape* shape, const ::TPoint& inPage) const {

@@ -34,7 +34,8 @@ struct TDocHitInfo {
   TTextSpan Address;        // the Internet address around the position; length 0 none
   bool InLineVert = false;  // within the line's height
   bool InLineHoriz = false;  // between the line's first character and its end
-  bool OnListLabel = false;
+  bool OnListLabel = false;       // on the line's clickable bullet or number
+  bool OnCollapseMarker = false;  // on the marker of a collapsible heading
   TTextPos CharPos;         // the character under the point
   bool AbovePage = false;   // in the band just above a page
   TBox* TableBox = nullptr;
