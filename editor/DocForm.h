@@ -186,6 +186,9 @@ class TDocForm : public TDocWindow {
   bool OnSelectedShapeBorder(const TShape* shape, const ::TPoint& inPage) const;
   void TableZones(TDocHitInfo& info, const ::TPoint& inPage) const;
   // The clickable list label and the collapse marker left of the line's start; fromStart < 0.
+  // The inline object at the hit's character drawn from left on the line at lineTop (document
+  // pixels): its rectangle and, when it is the selected picture, the handle under the point.
+  void InlinePicture(TDocHitInfo& info, const TLine& line, int32_t left, int32_t lineTop, const ::TPoint& point) const;
   void LeftBarMarkers(TDocHitInfo& info, TLine& line, int32_t fromStart) const;
   int32_t PageNearestToViewMiddle() const;
   std::u16string HeadingPath(int32_t page) const;

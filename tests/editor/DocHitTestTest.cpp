@@ -13,6 +13,7 @@
 #include "document/model/FieldList.h"
 #include "document/model/ListNumbering.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Shape.h"
 #include "tests/editor/DocFormFixture.h"
 
 namespace {
@@ -198,6 +199,79 @@ TEST_F(DocHitTestMarginTest, ListLabelsAndCollapseMarkersLeftOfTheText) {
     EXPECT_EQ(info.OnListLabel, c.onLabel);
     EXPECT_EQ(info.OnCollapseMarker, c.onMarker);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// "a", a 48 x 32 pixel picture, "b".
+class DocHitTestPictureTest : public DocFormTest {
+ protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    doc = &NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
+    picture = new TShape(doc);
+    doc->AddShape(picture);
+    picture->Props().naturalWidth = 720;
+    picture->Props().naturalHeight = 480;
+    FillParagraphs(*doc, {{TContentBuilder().Text(u"a").Token(ttShape, static_cast<int32_t>(picture->Handle())).Text(u"b").Mark()}});
+    doc->UpdateSectionRanges();
+    Show(*doc);
+  }
+  TDocHitInfo Hit(int32_t x, int32_t y) const {
+    const platform::TPoint p = Form(*doc).DocumentToWindow({x, y});
+    TDocHitInfo info;
+    Form(*doc).HitTest(p.x, p.y, info);
+    return info;
+  }
+
+  TDoc* doc = nullptr;
+  TShape* picture = nullptr;
+};
+
+TEST_F(DocHitTestPictureTest, TheSelectedPicturesHandles) {
+  TLine& line = *doc->Par(0).Lines().front();
+  const ::TPoint origin = MapBoxPointToDocument(*line.Box, {line.Box->pixelInsets.left, line.Box->pixelInsets.top});
+  const int32_t pictureLeft = origin.x + doc->View().ZoomScale(GetLineCharX(LayoutContextOf(*doc), line, 1));
+  // Unselected, the picture is found with its rectangle but offers no handle.
+  const TDocHitInfo middle = Hit(pictureLeft + 24, origin.y + doc->View().TwipsToPixelsY(line.Top) + 20);
+  ASSERT_TRUE(middle.OnObject);
+  EXPECT_EQ(middle.InlineShape, picture);
+  const TRect r = middle.PictureRect;
+  EXPECT_EQ(r.left, pictureLeft);
+  EXPECT_EQ(r.Width(), 48);
+  EXPECT_EQ(r.Height(), 32);
+  EXPECT_EQ(Hit(r.left + 1, r.top + 1).PictureHandle, 0);
+
+  doc->Selection().SetRange(0, 1, 0, 2);
+  struct Case {
+    const char* what;
+    int32_t x;
+    int32_t y;
+    uint8_t handle;
+  };
+  const int32_t midX = (r.left + r.right) / 2;
+  const int32_t midY = (r.top + r.bottom) / 2;
+  const Case cases[] = {
+      {"top-left corner", r.left + 1, r.top + 1, 1},
+      {"middle of the top", midX, r.top + 2, 2},
+      {"top-right corner", r.right - 2, r.top + 1, 3},
+      {"middle of the left edge", r.left + 3, midY, 4},
+      {"middle of the right edge", r.right - 1, midY, 5},
+      {"bottom-left corner", r.left, r.bottom - 1, 6},
+      {"middle of the bottom", midX - 3, r.bottom - 2, 7},
+      {"bottom-right corner", r.right - 1, r.bottom - 1, 8},
+      {"the middle", midX, midY, 0},
+      {"just out of the corner's reach", r.left + 12, r.top + 12, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Hit(c.x, c.y).PictureHandle, c.handle);
+  }
+  // A picture fitted to the page is not sized by hand.
+  picture->Props().zoomToFitPage = true;
+  EXPECT_EQ(Hit(r.left + 1, r.top + 1).PictureHandle, 0);
 }
 
 }  // namespace
