@@ -24,6 +24,7 @@
 class QWidget;
 class TDoc;
 class TDocFormWindow;
+class TTableRow;
 struct TLine;
 namespace platform::ui {
 class TMdiArea;
@@ -122,6 +123,15 @@ class TDocForm : public TDocWindow {
   // the cursor kept where the scroll position stays within the document.
   void BeginHandScroll(int32_t x, int32_t y);
   void HandScroll(int32_t x, int32_t y);
+  // The x (twips) of the table border being dragged.
+  int32_t DraggedBorderX = 0;
+  // The cells left and right of the dragged border in the row, -1 at the row's edges and when
+  // no boundary of the row lies there.
+  struct TBorderCells {
+    int32_t left = -1;
+    int32_t right = -1;
+  };
+  TBorderCells BorderCellsOf(const TTableRow& row) const;
 
   // ---- Caret.
   bool CanShowCaret() const;

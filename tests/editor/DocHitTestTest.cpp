@@ -215,7 +215,8 @@ class DocHitTestPictureTest : public DocFormTest {
     doc->AddShape(picture);
     picture->Props().naturalWidth = 720;
     picture->Props().naturalHeight = 480;
-    FillParagraphs(*doc, {{TContentBuilder().Text(u"a").Token(ttShape, static_cast<int32_t>(picture->Handle())).Text(u"b").Mark()}});
+    const auto handle = static_cast<int32_t>(picture->Handle());
+    FillParagraphs(*doc, {{TContentBuilder().Text(u"a").Token(ttShape, handle).Text(u"b").Mark()}});
     doc->UpdateSectionRanges();
     Show(*doc);
   }
