@@ -71,6 +71,8 @@ struct TGeneralOptions {
   std::array<std::string, 4> complexCommandHotKeys;
 };
 TGeneralOptions& GeneralOptions();
+// "FlagsDOn": "Clickable automatic bullets/&numbers".
+constexpr uint32_t kGeneralOnClickableListLabels = 0x400;
 
 // The six short format names of new documents, in the order of their codes 0 to 6.
 constexpr std::array<const char*, 7> kFormatShortNames{"RTF", "DOC", "DOCX", "ODT", "COD", "WRI", "TXT"};

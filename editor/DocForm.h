@@ -24,6 +24,8 @@
 class QWidget;
 class TDoc;
 class TDocFormWindow;
+class TTableRow;
+struct TLine;
 namespace platform::ui {
 class TMdiArea;
 }
@@ -121,6 +123,15 @@ class TDocForm : public TDocWindow {
   // the cursor kept where the scroll position stays within the document.
   void BeginHandScroll(int32_t x, int32_t y);
   void HandScroll(int32_t x, int32_t y);
+  // The x (twips) of the table border being dragged.
+  int32_t DraggedBorderX = 0;
+  // The cells left and right of the dragged border in the row, -1 at the row's edges and when
+  // no boundary of the row lies there.
+  struct TBorderCells {
+    int32_t left = -1;
+    int32_t right = -1;
+  };
+  TBorderCells BorderCellsOf(const TTableRow& row) const;
 
   // ---- Caret.
   bool CanShowCaret() const;
@@ -184,6 +195,11 @@ class TDocForm : public TDocWindow {
   int32_t CharWindowX(const TTextPos& pos) const;
   bool OnSelectedShapeBorder(const TShape* shape, const ::TPoint& inPage) const;
   void TableZones(TDocHitInfo& info, const ::TPoint& inPage) const;
+  // The clickable list label and the collapse marker left of the line's start; fromStart < 0.
+  // The inline object at the hit's character drawn from left on the line at lineTop (document
+  // pixels): its rectangle and, when it is the selected picture, the handle under the point.
+  void InlinePicture(TDocHitInfo& info, const TLine& line, int32_t left, int32_t lineTop, const ::TPoint& point) const;
+  void LeftBarMarkers(TDocHitInfo& info, TLine& line, int32_t fromStart) const;
   int32_t PageNearestToViewMiddle() const;
   std::u16string HeadingPath(int32_t page) const;
   void PlaceHint();

@@ -1,9 +1,13 @@
 #include "editor/DocHitTest.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <optional>
 #include <cstdlib>
 #include <vector>
 
+#include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxHitTest.h"
@@ -14,12 +18,15 @@
 #include "document/layout/PageMarks.h"
 #include "document/layout/ScreenPositions.h"
 #include "document/layout/VisiblePages.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/CollapsedHeadings.h"
+#include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/Paragraph.h"
 #include "document/model/SelectionFragments.h"
+#include "document/model/SelectionQueries.h"
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
 #include "document/model/TextBoundaries.h"
@@ -195,6 +202,7 @@ bool TDocForm::HitTest(int32_t x, int32_t y, TDocHitInfo& info, TStorySet storie
     if (px < start) {
       const bool label = LineShowsListLabel(*line);
       info.InLeftBar = point.x < start - (label ? 4 : 8);
+      if (info.InLeftBar) LeftBarMarkers(info, *line, point.x - start);
       px = start;
       info.InLineHoriz = false;
     }
@@ -217,6 +225,7 @@ bool TDocForm::HitTest(int32_t x, int32_t y, TDocHitInfo& info, TStorySet storie
   const bool within = info.InLineVert && info.InLineHoriz;
   info.OnAddress = within && info.Address.length > 0 && info.CharPos.character < info.Address.first + info.Address.length;
   info.OnObject = within && LineChar(*line, info.CharPos.character - line->FirstChar) == 10;
+  if (info.OnObject) InlinePicture(info, *line, charX(info.CharPos.character - line->FirstChar), lineTop, point);
 
   if (info.InLineVert && doc.StoryOfPar(parIndex) == TStory::Main) {
     const int32_t level = OutlineLevelOf(doc, parIndex);
@@ -242,6 +251,46 @@ bool TDocForm::HitTest(int32_t x, int32_t y, TDocHitInfo& info, TStorySet storie
       !OnSelectedShapeBorder(info.FloatingShape, inPage))
     info.FloatingShape = nullptr;
   return info.OutsideSpotlight;
+}
+
+void TDocForm::LeftBarMarkers(TDocHitInfo& info, TLine& line, int32_t fromStart) const {
+  TDoc& doc = *Doc;
+  const int32_t labelWidth = doc.View().ZoomScale(GetListLabelWidth(LayoutContextOf(doc), line));
+  info.OnListLabel = LineShowsListLabel(line) && (GeneralOptions().flagsDOn & kGeneralOnClickableListLabels) &&
+                     fromStart > -labelWidth;
+  // The marker stands left of the label on the heading's first line.
+  info.OnCollapseMarker = !info.OnListLabel && IsFirstTextLine(line) && IsCollapsibleHeading(doc, line.Par->GetIndex()) &&
+                          fromStart > -labelWidth - 18;
+}
+
+void TDocForm::InlinePicture(TDocHitInfo& info, const TLine& line, int32_t left, int32_t lineTop,
+                             const ::TPoint& point) const {
+  TDoc& doc = *Doc;
+  info.InlineShape = ShapeAt(doc, info.CharPos);
+  if (!info.InlineShape) return;
+  TCharProps props;
+  CharAttrsAt(doc, info.CharPos, props);
+  const int32_t offset = props[cpVerticalOffset] == kUnsetProp ? 0 : props[cpVerticalOffset] * 20;
+  const TRect rect = InlineObjectRect(doc, *info.InlineShape, line, left, lineTop, offset, std::nullopt);
+  info.PictureRect = rect;
+  const bool onPicture = point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+  if (!onPicture || !IsSinglePictureSelected(doc) || info.InlineShape->Props().zoomToFitPage ||
+      info.InlineShape->IsHorizontalRule())
+    return;
+  // A handle takes a square twice its size; of several, the nearest centre wins.
+  constexpr int32_t kHandleSize = 8;
+  int32_t nearest = INT32_MAX;
+  const std::array<TRect, 8> handles = SizingHandleRects(rect, kHandleSize);
+  for (size_t i = 0; i < handles.size(); ++i) {
+    const TRect& h = handles[i];
+    const int32_t cx = (h.left + h.right) / 2;
+    const int32_t cy = (h.top + h.bottom) / 2;
+    const int32_t dx = std::abs(point.x - cx);
+    const int32_t dy = std::abs(point.y - cy);
+    if (dx >= kHandleSize || dy >= kHandleSize || dx + dy >= nearest) continue;
+    nearest = dx + dy;
+    info.PictureHandle = static_cast<uint8_t>(i + 1);
+  }
 }
 
 bool TDocForm::OnSelectedShapeBorder(const TShape* shape, const ::TPoint& inPage) const {

@@ -34,8 +34,12 @@ struct TDocHitInfo {
   TTextSpan Address;        // the Internet address around the position; length 0 none
   bool InLineVert = false;  // within the line's height
   bool InLineHoriz = false;  // between the line's first character and its end
-  bool OnListLabel = false;
+  uint8_t PictureHandle = 0;      // sizing handle 1..8 of the selected inline picture, 0 none
+  bool OnListLabel = false;       // on the line's clickable bullet or number
+  bool OnCollapseMarker = false;  // on the marker of a collapsible heading
+  TShape* InlineShape = nullptr;  // the inline object under the point
   TTextPos CharPos;         // the character under the point
+  platform::TRect PictureRect;  // the inline object's rectangle, document pixels
   bool AbovePage = false;   // in the band just above a page
   TBox* TableBox = nullptr;
   bool InCellZone = false;

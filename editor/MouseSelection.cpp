@@ -1,16 +1,19 @@
 // The mouse selection routines of the document window: extending the selection by characters
 // or whole words, the caret placed without touching the selection, where a block selection may
-// go, and Easy Hand scrolling.
+// go, the cells beside a dragged table border, and Easy Hand scrolling.
 
 #include <QWidget>
 #include <algorithm>
 #include <optional>
+
+#include "base/FormatRecords.h"
 
 #include "document/model/CollapsedHeadings.h"
 #include "document/model/Document.h"
 #include "document/model/EditPositionRing.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "document/model/TextBoundaries.h"
 #include "editor/DocForm.h"
@@ -128,6 +131,18 @@ bool TDocForm::CanBlockSelectTo(int32_t paragraph, int32_t anchorParagraph) cons
   const bool anchorInTable = IsTablePar(doc, anchorParagraph);
   if (!inTable && !anchorInTable) return true;
   return inTable && anchorInTable && InSameCell(doc, paragraph, anchorParagraph);
+}
+
+TDocForm::TBorderCells TDocForm::BorderCellsOf(const TTableRow& row) const {
+  const TRowFormat& format = row.format;
+  const int32_t count = std::clamp(format.cellCount, 0, kMaxTableCells);
+  // Boundary 0 is the row's left edge, boundary i the right edge of cell i - 1.
+  for (int32_t i = 0; i <= count; ++i) {
+    const int32_t boundary = i == 0 ? format.leftEdge : format.cells[static_cast<size_t>(i - 1)].rightBoundary;
+    if (!IsNearlyEqual(boundary, DraggedBorderX)) continue;
+    return {.left = i - 1, .right = i < count ? i : -1};
+  }
+  return {};
 }
 
 void TDocForm::BeginHandScroll(int32_t x, int32_t y) {

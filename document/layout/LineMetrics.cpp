@@ -15,6 +15,7 @@
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
+#include "document/model/Shape.h"
 
 namespace {
 
@@ -148,4 +149,17 @@ int32_t GetLineBaselinePixels(const TDoc& doc, const TLine& line, int32_t offset
   int32_t baseline = MulDiv(TwipsToLayoutY(doc, spaceAbove - offset) + line.Ascent, zoom, 1600);
   if (mode == 1 && spacing < 240) baseline -= MulDiv(MulDiv(line.TextAscent, zoom, 1600), 240 - spacing, 240);
   return baseline;
+}
+
+platform::TRect InlineObjectRect(const TDoc& doc, const TShape& shape, const TLine& line, int32_t x, int32_t lineTop,
+                                 int32_t offset, std::optional<int32_t> scale) {
+  const TDocView& view = doc.View();
+  int32_t scaleX = scale.value_or(100);
+  int32_t scaleY = scaleX;
+  if (!scale) shape.GetScale(scaleX, scaleY);
+  const int32_t width = view.ScaledTwipsToPixelsX(shape.Props().naturalWidth, scaleX);
+  const int32_t height = view.ScaledTwipsToPixelsY(shape.Props().naturalHeight, scaleY);
+  const int32_t bottom = lineTop + view.ZoomScale(line.Ascent / 16) + view.TwipsToPixelsY(GetLineSpaceAbove(line)) -
+                         view.TwipsToPixelsY(offset);
+  return {x, bottom - height, x + width, bottom};
 }

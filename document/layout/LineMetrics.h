@@ -3,9 +3,13 @@
 // pixels.
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/Geometry.h"
 
 class TDoc;
 class TPar;
+class TShape;
 struct TLine;
 
 // Aligns the line and sets its Height; FormatParLines calls it for every new line.
@@ -23,3 +27,8 @@ int32_t GetLinePixelHeight(const TLine& line);
 // Pixels at the zoom from the line's top to the baseline of its text, raised by offset twips
 // (exact line heights and drop-cap lines stand at 80 % of their height).
 int32_t GetLineBaselinePixels(const TDoc& doc, const TLine& line, int32_t offset);
+// The pixel rectangle of an inline object at x on the line whose top is at lineTop: its bottom on
+// the baseline raised by the character's vertical offset (twips); scale in percent, none for the
+// shape's own.
+platform::TRect InlineObjectRect(const TDoc& doc, const TShape& shape, const TLine& line, int32_t x, int32_t lineTop,
+                                 int32_t offset, std::optional<int32_t> scale);

@@ -596,22 +596,13 @@ void TLinePainter::HandleShownMark(int32_t m) {
 void TLinePainter::DrawShape(int32_t value, int32_t m) {
   TShape* shape = ShapeHandles().Lookup(static_cast<THandle>(value));
   if (!shape) return;
-  const TDocView& view = m_p.doc.View();
-  int32_t scaleX = 100;
-  int32_t scaleY = 100;
-  shape->GetScale(scaleX, scaleY);
-  if (m_p.listLabel) scaleX = scaleY = m_p.par.listState.pictureScale;
-  const TShapeProps& props = shape->Props();
-  const int32_t width = view.ScaledTwipsToPixelsX(props.naturalWidth, scaleX);
-  const int32_t height = view.ScaledTwipsToPixelsY(props.naturalHeight, scaleY);
   const int32_t offset = m_p.state[cpVerticalOffset] == kUnsetProp ? 0 : m_p.state[cpVerticalOffset] * 20;
-  // The picture's bottom stands on the baseline.
-  const int32_t left = m_p.CharX(m);
-  const int32_t top = m_p.y + view.ZoomScale(m_p.line.Ascent / 16) + m_p.spaceAbove - height - view.TwipsToPixelsY(offset);
+  const std::optional<int32_t> scale =
+      m_p.listLabel ? std::optional<int32_t>(m_p.par.listState.pictureScale) : std::nullopt;
   TDocPictureView pictureView(m_p.doc, m_p.direct, m_target.selectionRegion);
   TShapePaintInfo info;
   info.canvas = &m_p.dc;
-  info.dest = {left, top, left + width, top + height};
+  info.dest = InlineObjectRect(m_p.doc, *shape, m_p.line, m_p.CharX(m), m_p.y, offset, scale);
   info.color = m_p.background;
   info.view = &pictureView;
   if (HoldsSelectedPicture() && m_p.line.FirstChar + m == m_p.doc.Selection().Current().start.character &&

@@ -414,11 +414,7 @@ bool PlaceAnchorMark(TLayoutContext& context, TPage& page) {
   const TDocView& view = doc.View();
   const int32_t w = AnchorMarkWidth;
   const int32_t h = AnchorMarkHeight;
-  int32_t lineX = GetLineCharX(context, line, 0);
-  if (TPar* label = line.Par->ListLabel(); label && LineShowsListLabel(line) && !label->Lines().empty()) {
-    TLine& labelLine = *label->Lines().front();
-    lineX -= GetLineCharX(context, labelLine, labelLine.CharCount) - GetLineCharX(context, labelLine, 0);
-  }
+  const int32_t lineX = GetLineCharX(context, line, 0) - GetListLabelWidth(context, line);
   const bool inTable = FindTableBox(line.Box) != nullptr;
   int32_t x = view.ZoomScale(lineX) - 8 * w / 3;
   if (inTable) x = std::max(x, -w / 3);

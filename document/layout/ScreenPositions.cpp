@@ -155,6 +155,13 @@ void SpreadScreenWidths(const std::vector<int32_t>& x, std::u16string_view chars
 
 int32_t ScreenWidthOf(const TLine& line, int32_t parChar) { return ReadWidth(line.Par->ScreenPositions(), parChar); }
 
+int32_t GetListLabelWidth(TLayoutContext& context, const TLine& line) {
+  TPar* label = line.Par ? line.Par->ListLabel() : nullptr;
+  if (!label || !LineShowsListLabel(line) || label->Lines().empty()) return 0;
+  TLine& labelLine = *label->Lines().front();
+  return GetLineCharX(context, labelLine, labelLine.CharCount) - GetLineCharX(context, labelLine, 0);
+}
+
 int32_t GetLineCharX(TLayoutContext& context, TLine& line, int32_t index) {
   if (IsDirectWriteLine(line)) return MulDiv(line.Positions[static_cast<size_t>(std::clamp(index, 0, line.CharCount))], 1, kLayoutScale);
   ComputeLineScreenPositions(context, line);

@@ -15,6 +15,8 @@ struct TLine;
 void ComputeLineScreenPositions(TLayoutContext& context, TLine& line);
 // The x of the left edge of character index (0..CharCount) in screen pixels at 100 % zoom.
 int32_t GetLineCharX(TLayoutContext& context, TLine& line, int32_t index);
+// The width of the list label that the line shows, screen pixels at 100 % zoom; 0 without one.
+int32_t GetListLabelWidth(TLayoutContext& context, const TLine& line);
 // The character boundary nearest to x (pixels at 100 % zoom); never past a paragraph's mark.
 int32_t LineCharAtX(TLayoutContext& context, TLine& line, int32_t x);
 // The cached screen width of the paragraph's character (pixels at the zoom), 0 outside.

@@ -81,14 +81,16 @@ class DocFormTest : public ::testing::Test {
       s.textWidth = s.pageWidth - s.marginLeft - s.marginRight;
     }
     doc.View().UpdatePageMetrics();
-    if (show) {
-      ShowDocForm(doc);
-      uitest::RunEventLoop(5);
-      Paginate(doc, 0, INT_MAX);
-      doc.View().SetZoom(100);
-      uitest::RunEventLoop(5);
-    }
+    if (show) Show(doc);
     return doc;
+  }
+  // Shows the document in its window, laid out at 100 %.
+  static void Show(TDoc& doc) {
+    ShowDocForm(doc);
+    uitest::RunEventLoop(5);
+    Paginate(doc, 0, INT_MAX);
+    doc.View().SetZoom(100);
+    uitest::RunEventLoop(5);
   }
   static TDocForm& Form(TDoc& doc) { return *DocFormOf(doc); }
 

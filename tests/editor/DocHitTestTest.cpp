@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "base/ProgramOptions.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/LayoutContext.h"
 #include "document/layout/ScreenPositions.h"
+#include "document/model/AutoList.h"
+#include "document/model/CollapsedHeadings.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/ListNumbering.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Shape.h"
 #include "tests/editor/DocFormFixture.h"
 
 namespace {
@@ -124,6 +129,150 @@ TEST_F(DocHitTestFieldTest, AFieldCountsFromItsFirstCharactersLeftEdgeOn) {
   EXPECT_EQ(form.FieldAtHit(TextPosAt(0, start), TFieldKind::NoteText, 255, nullptr, windowX(start) - 1), nullptr)
       << "left of its first character";
   EXPECT_EQ(form.FieldAtHit(TextPosAt(0, start), TFieldKind::NoteText, 255, nullptr, windowX(start) + 1), field);
+}
+
+}  // namespace
+
+namespace {
+
+// A list item with its number, a heading with body text below it, and the body text.
+class DocHitTestMarginTest : public DocFormTest {
+ protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    doc = &NewDoc({{TContentBuilder().Text(u"Item").Mark()},
+                   {TContentBuilder().Text(u"Head").Mark()},
+                   {TContentBuilder().Text(u"body").Mark()}},
+                  false);
+    doc->AutoLists().push_back(CreateAutoList());
+    TAutoList& list = *doc->AutoLists().back();
+    list.levels[0].numberText = std::u16string{u'\0', u'.'};  // "1."
+    SetParProp(doc->Par(0).Format(), ppList, static_cast<int32_t>(list.Handle()));
+    SetParProp(doc->Par(1).Format(), ppOutlineLevel, 0);
+    RenumberLists(*doc);
+    Show(*doc);
+  }
+  // The window point at the first line's start of the paragraph, dx pixels right of it.
+  platform::TPoint LineStart(int32_t par, int32_t dx) const {
+    TLine& line = *doc->Par(par).Lines().front();
+    const ::TPoint origin = MapBoxPointToDocument(*line.Box, {line.Box->pixelInsets.left, line.Box->pixelInsets.top});
+    const int32_t x = origin.x + doc->View().ZoomScale(GetLineCharX(LayoutContextOf(*doc), line, 0));
+    return Form(*doc).DocumentToWindow({x + dx, origin.y + doc->View().TwipsToPixelsY(line.Top) + 5});
+  }
+  int32_t LabelWidth() const { return GetListLabelWidth(LayoutContextOf(*doc), *doc->Par(0).Lines().front()); }
+
+  TDoc* doc = nullptr;
+};
+
+TEST_F(DocHitTestMarginTest, ListLabelsAndCollapseMarkersLeftOfTheText) {
+  ASSERT_GT(LabelWidth(), 8) << "the item shows its number";
+  ASSERT_TRUE(IsCollapsibleHeading(*doc, 1));
+  struct Case {
+    const char* what;
+    int32_t par;
+    int32_t dx;
+    bool clickableLabels;
+    bool leftBar;
+    bool onLabel;
+    bool onMarker;
+  };
+  const int32_t half = -LabelWidth() / 2;
+  const Case cases[] = {
+      {"on the number", 0, half, true, true, true, false},
+      {"on the number with clickable labels off", 0, half, false, true, false, false},
+      {"too close to the text for the bar", 0, -3, true, false, false, false},
+      {"left of the number", 0, -LabelWidth() - 2, true, true, false, false},
+      {"the heading's marker", 1, -10, true, true, false, true},
+      {"the heading's marker at its far edge", 1, -17, true, true, false, true},
+      {"left of the marker", 1, -19, true, true, false, false},
+      {"body text has no marker", 2, -10, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t& flags = GeneralOptions().flagsDOn;
+    flags = c.clickableLabels ? flags | kGeneralOnClickableListLabels : flags & ~kGeneralOnClickableListLabels;
+    const platform::TPoint p = LineStart(c.par, c.dx);
+    TDocHitInfo info;
+    Form(*doc).HitTest(p.x, p.y, info);
+    EXPECT_EQ(info.Pos.paragraph, c.par);
+    EXPECT_EQ(info.InLeftBar, c.leftBar);
+    EXPECT_EQ(info.OnListLabel, c.onLabel);
+    EXPECT_EQ(info.OnCollapseMarker, c.onMarker);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "a", a 48 x 32 pixel picture, "b".
+class DocHitTestPictureTest : public DocFormTest {
+ protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    doc = &NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
+    picture = new TShape(doc);
+    doc->AddShape(picture);
+    picture->Props().naturalWidth = 720;
+    picture->Props().naturalHeight = 480;
+    const auto handle = static_cast<int32_t>(picture->Handle());
+    FillParagraphs(*doc, {{TContentBuilder().Text(u"a").Token(ttShape, handle).Text(u"b").Mark()}});
+    doc->UpdateSectionRanges();
+    Show(*doc);
+  }
+  TDocHitInfo Hit(int32_t x, int32_t y) const {
+    const platform::TPoint p = Form(*doc).DocumentToWindow({x, y});
+    TDocHitInfo info;
+    Form(*doc).HitTest(p.x, p.y, info);
+    return info;
+  }
+
+  TDoc* doc = nullptr;
+  TShape* picture = nullptr;
+};
+
+TEST_F(DocHitTestPictureTest, TheSelectedPicturesHandles) {
+  TLine& line = *doc->Par(0).Lines().front();
+  const ::TPoint origin = MapBoxPointToDocument(*line.Box, {line.Box->pixelInsets.left, line.Box->pixelInsets.top});
+  const int32_t pictureLeft = origin.x + doc->View().ZoomScale(GetLineCharX(LayoutContextOf(*doc), line, 1));
+  // Unselected, the picture is found with its rectangle but offers no handle.
+  const TDocHitInfo middle = Hit(pictureLeft + 24, origin.y + doc->View().TwipsToPixelsY(line.Top) + 20);
+  ASSERT_TRUE(middle.OnObject);
+  EXPECT_EQ(middle.InlineShape, picture);
+  const TRect r = middle.PictureRect;
+  EXPECT_EQ(r.left, pictureLeft);
+  EXPECT_EQ(r.Width(), 48);
+  EXPECT_EQ(r.Height(), 32);
+  EXPECT_EQ(Hit(r.left + 1, r.top + 1).PictureHandle, 0);
+
+  doc->Selection().SetRange(0, 1, 0, 2);
+  struct Case {
+    const char* what;
+    int32_t x;
+    int32_t y;
+    uint8_t handle;
+  };
+  const int32_t midX = (r.left + r.right) / 2;
+  const int32_t midY = (r.top + r.bottom) / 2;
+  const Case cases[] = {
+      {"top-left corner", r.left + 1, r.top + 1, 1},
+      {"middle of the top", midX, r.top + 2, 2},
+      {"top-right corner", r.right - 2, r.top + 1, 3},
+      {"middle of the left edge", r.left + 3, midY, 4},
+      {"middle of the right edge", r.right - 1, midY, 5},
+      {"bottom-left corner", r.left, r.bottom - 1, 6},
+      {"middle of the bottom", midX - 3, r.bottom - 2, 7},
+      {"bottom-right corner", r.right - 1, r.bottom - 1, 8},
+      {"the middle", midX, midY, 0},
+      {"just out of the corner's reach", r.left + 12, r.top + 12, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Hit(c.x, c.y).PictureHandle, c.handle);
+  }
+  // A picture fitted to the page is not sized by hand.
+  picture->Props().zoomToFitPage = true;
+  EXPECT_EQ(Hit(r.left + 1, r.top + 1).PictureHandle, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "document/model/SelectionFragments.h"
+#include "document/model/TableRow.h"
 #include "tests/editor/DocFormFixture.h"
 
 namespace {
@@ -86,6 +87,38 @@ TEST_F(MouseSelectionTest, EasyHandStopsAtTheTopAndTheEnd) {
   platform::ui::CancelMode();
   EXPECT_FALSE(pagesForm.Flags & TDocForm::kHandScrolling);
   EXPECT_EQ(platform::ui::CaptureHolder(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MouseSelectionTest, CellsBesideADraggedBorder) {
+  TTableRow row;
+  row.format.leftEdge = -100;
+  row.format.cellCount = 3;
+  for (int i = 0; i < 3; ++i) row.format.cells[static_cast<size_t>(i)].rightBoundary = 1000 * (i + 1);
+  struct Case {
+    const char* what;
+    int32_t x;
+    int32_t left;
+    int32_t right;
+  };
+  const Case cases[] = {
+      {"the row's left edge", -100, -1, 0},
+      {"between the first two cells", 1000, 0, 1},
+      {"nearly on a boundary", 2003, 1, 2},
+      {"the last cell's right edge", 3000, 2, -1},
+      {"too far from any boundary", 1004, -1, -1},
+      {"inside a cell", 1500, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->DraggedBorderX = c.x;
+    const TDocForm::TBorderCells cells = form->BorderCellsOf(row);
+    EXPECT_EQ(cells.left, c.left);
+    EXPECT_EQ(cells.right, c.right);
+  }
 }
 
 }  // namespace
