@@ -17,8 +17,9 @@ class TSystemClipboard : public TClipboardSource {
   bool Open(int /*timeoutMs*/) override {
     m_data = nullptr;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    // An emptied clipboard opens too and offers nothing.
     m_data = QGuiApplication::clipboard()->mimeData();
-    return m_data != nullptr;
+    return true;
   }
   void Close() override { m_data = nullptr; }
   bool HasText() const override { return m_data && m_data->hasText(); }
