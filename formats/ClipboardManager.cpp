@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <system_error>
 
+#include "base/Memory.h"
+#include "document/model/DocumentFiles.h"
 #include "document/model/FieldCodes.h"
+#include "formats/WriterFrame.h"
 #include "formats/ClipboardHtml.h"
 #include "platform/PrivateFiles.h"
 
@@ -108,6 +112,51 @@ uint16_t QelDataWord(const TCopiedSelection& selection, const std::vector<TClipF
   }
   const bool picture = selection.singleObject || (!selection.hasText && selection.shapesSelected);
   if (selection.block || picture || selection.severalRanges || !selection.wholeWords) word |= kQelDataNotWholeWords;
+  return word;
+}
+
+std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TTextRange& range, TClipFormat format, uint16_t word,
+                                           uint32_t language) {
+  TDocSavingOptions options;
+  options.range = range;
+  options.flags = sfCopy;
+  switch (format) {
+    case TClipFormat::OwnWord: return {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8)};
+    case TClipFormat::Locale:
+      return {static_cast<uint8_t>(language), static_cast<uint8_t>(language >> 8), static_cast<uint8_t>(language >> 16),
+              static_cast<uint8_t>(language >> 24)};
+    case TClipFormat::UnicodeText:
+      // Text on this platform's clipboard is UTF-8 with line feeds, as other programs here read it.
+      options.format = TDocFormat::PlainText;
+      options.encoding = TTextEncoding::Utf8;
+      options.lineEnds = TLineEnds::Lf;
+      break;
+    case TClipFormat::Rtf: options.format = TDocFormat::Rtf; break;
+    case TClipFormat::Html:
+      options.format = TDocFormat::Html;
+      options.flags |= sfHtml;
+      break;
+    case TClipFormat::Picture:
+    case TClipFormat::FileDrop:
+    case TClipFormat::DraggedLink: return {};
+  }
+  TMemory target;
+  options.target = &target;
+  if (!WriteDocument(doc, options).Ok()) throw std::runtime_error("The copy could not be rendered.");
+  return {target.Data(), target.Data() + target.Length()};
+}
+
+uint16_t CopySelection(TDoc& doc, const TTextRange& range, const TCopiedSelection& selection, int32_t clipFmts,
+                       bool plainOnly, uint32_t language) {
+  std::vector<TClipFormat> formats = CopyFormats(selection, clipFmts, plainOnly);
+  const uint16_t word = QelDataWord(selection, formats);
+  if (language != 0) formats.push_back(TClipFormat::Locale);
+  std::vector<platform::TClipboardItem> items;
+  for (const TClipFormat format : formats) {
+    std::vector<uint8_t> bytes = RenderClipboardFormat(doc, range, format, word, language);
+    if (!bytes.empty()) items.push_back({std::string(ClipFormatMime(format)), std::move(bytes)});
+  }
+  platform::ClipboardTarget().Put(items);
   return word;
 }
 

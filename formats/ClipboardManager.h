@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "document/model/TextRange.h"
 #include "platform/Clipboard.h"
+
+class TDoc;
 
 // The formats the manager tells apart, each from one or more MIME types.
 enum class TClipFormat : uint8_t { UnicodeText, Rtf, Html, Picture, FileDrop, DraggedLink, OwnWord, Locale };
@@ -50,6 +53,15 @@ std::vector<TClipFormat> CopyFormats(const TCopiedSelection& selection, int32_t 
 uint16_t QelDataWord(const TCopiedSelection& selection, const std::vector<TClipFormat>& formats);
 // The plain text of "Copy Hyperlink": one "address" or "address#location" line per field code.
 std::u16string HyperlinkTargetsText(const std::vector<std::u16string>& hyperlinkCodes);
+// One format of a copy of the range: text as UTF-8 with LF line ends, RTF, the page with its
+// fragment markers, the word, the language. Empty when the rendering yields nothing. The caller
+// marks the copy as in progress, so that the writers write a selection copy.
+std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TTextRange& range, TClipFormat format, uint16_t word,
+                                           uint32_t language);
+// Puts the range on the clipboard in every format the copy offers, in their order, the language
+// when set; formats whose rendering is empty are left out. The word the copy wrote.
+uint16_t CopySelection(TDoc& doc, const TTextRange& range, const TCopiedSelection& selection, int32_t clipFmts,
+                       bool plainOnly, uint32_t language);
 // "CorClip" in the private temporary folder.
 std::filesystem::path ClipTemporaryFolder();
 // The MIME type a format is written as.

@@ -8,7 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "document/model/DocShell.h"
+#include "document/model/Document.h"
 #include "formats/ClipboardManager.h"
+#include "tests/support/ContentBuilder.h"
+#include "tests/support/ParagraphDoc.h"
 
 namespace {
 
@@ -61,7 +65,8 @@ class TFakeTarget : public platform::TClipboardTarget {
  public:
   bool owns = true;
   bool emptied = false;
-  void Put(const std::vector<TClipboardItem>&) override {}
+  std::vector<TClipboardItem> put;
+  void Put(const std::vector<TClipboardItem>& items) override { put = items; }
   void Empty() override { emptied = true; }
   bool OwnsClipboard() const override { return owns; }
 };
@@ -232,6 +237,58 @@ TEST(ClipboardCopy, HyperlinkTargets) {
   EXPECT_EQ(HyperlinkTargetsText({u"HYPERLINK \"http://a.example/\"", u"HYPERLINK \"b.doc\" \\l \"part\""}),
             u"http://a.example/\r\nb.doc#part");
   EXPECT_EQ(HyperlinkTargetsText({}), u"");
+}
+
+// The writers write a selection copy while this lives.
+class TCopying : public TDocShellHooks {
+ public:
+  TCopying() { m_previous = SetDocShellHooks(this); }
+  ~TCopying() override { SetDocShellHooks(m_previous); }
+  bool CopyInProgress() const override { return true; }
+
+ private:
+  TDocShellHooks* m_previous = nullptr;
+};
+
+TEST_F(ClipboardManagerTest, CopyPutsEveryRenderedFormatInOrder) {
+  auto doc = CreateWindowlessDocument();
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"one two").Mark()}});
+  TCopiedSelection words;
+  words.hasText = true;
+  const TCopying copying;
+  struct Case {
+    const char* name;
+    TTextRange range;
+    int32_t clipFmts;
+    bool plainOnly;
+    uint32_t language;
+    std::vector<std::string> mimes;
+  };
+  using namespace platform;
+  const std::vector<Case> cases = {
+      {"all", RangeOf(0, 0, 0, 7), 0, false, 0x409, {kMimeHtml, kMimeRtf, kMimeUnicodeText, kMimeProgramWord, kMimeLocale}},
+      {"no rtf, no language", RangeOf(0, 0, 0, 7), kClipFmtsNoRtf, false, 0, {kMimeHtml, kMimeUnicodeText, kMimeProgramWord}},
+      {"empty text offers nothing", RangeOf(0, 3, 0, 3), 0, true, 0, {kMimeProgramWord}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    target.put.clear();
+    EXPECT_EQ(CopySelection(*doc, c.range, words, c.clipFmts, c.plainOnly, c.language), 0);
+    std::vector<std::string> mimes;
+    for (const TClipboardItem& item : target.put) mimes.push_back(item.mime);
+    EXPECT_EQ(mimes, c.mimes);
+  }
+  target.put.clear();
+  (void)CopySelection(*doc, RangeOf(0, 0, 0, 7), words, 0, false, 0x409);
+  ASSERT_EQ(target.put.size(), 5U);
+  const auto text = [&](size_t i) { return std::string(target.put[i].bytes.begin(), target.put[i].bytes.end()); };
+  EXPECT_NE(text(0).find("<!--StartFragment-->"), std::string::npos);
+  EXPECT_EQ(text(0).find("<!DOCTYPE"), std::string::npos);
+  EXPECT_NE(text(0).find("one two"), std::string::npos);
+  EXPECT_TRUE(text(1).starts_with("{\\rtf1"));
+  EXPECT_EQ(text(2), "one two");
+  EXPECT_EQ(target.put[3].bytes, (std::vector<uint8_t>{0, 0}));
+  EXPECT_EQ(target.put[4].bytes, (std::vector<uint8_t>{0x09, 0x04, 0, 0}));
 }
 
 TEST_F(ClipboardManagerTest, CleanUpAtExit) {
