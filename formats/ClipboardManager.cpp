@@ -7,7 +7,11 @@
 
 #include "base/Memory.h"
 #include "document/model/DocumentFiles.h"
+#include "document/model/Document.h"
 #include "document/model/FieldCodes.h"
+#include "document/model/SelectionQueries.h"
+#include "document/model/Shape.h"
+#include "document/model/TableStructure.h"
 #include "formats/WriterFrame.h"
 #include "formats/ClipboardHtml.h"
 #include "platform/PrivateFiles.h"
@@ -77,6 +81,25 @@ std::string_view ClipFormatMime(TClipFormat format) {
     case TClipFormat::Locale: return kMimeLocale;
   }
   return {};
+}
+
+TCopiedSelection DescribeSelection(TDoc& doc) {
+  const TCompoundFragment& ranges = doc.Selection();
+  TCopiedSelection selection;
+  selection.hasText = !ranges.IsEmpty();
+  selection.shapesSelected = !doc.selectedShapes.empty();
+  selection.block = ranges.Shape() == TFragmentShape::Block;
+  selection.severalRanges = ranges.GetCount() > 1;
+  if (ranges.GetCount() == 1) {
+    const TTextRange& range = ranges.GetRange(0);
+    const TShape* shape = ShapeAt(doc, range.start);
+    selection.singleObject = shape && range.end.paragraph == range.start.paragraph &&
+                             range.end.character == range.start.character + 1;
+    selection.horizontalRule = selection.singleObject && shape->IsHorizontalRule();
+  }
+  selection.wholeWords = selection.hasText && FragmentsAreWholeWords(doc, ranges);
+  if (IsTableCellSelection(doc, ranges)) selection.tableSelectionType = static_cast<uint8_t>(GetTableSelectionType(doc));
+  return selection;
 }
 
 std::vector<TClipFormat> CopyFormats(const TCopiedSelection& selection, int32_t clipFmts, bool plainOnly) {

@@ -40,13 +40,14 @@ struct TCopiedSelection {
   bool singleObject = false;  // the copied range is one object character
   bool horizontalRule = false;  // that object is a horizontal rule
   bool shapesSelected = false;
-  bool rasterPicture = false;  // the picture copied is a raster image, not a metafile
   bool block = false;
   bool severalRanges = false;
   bool wholeWords = true;
   std::optional<uint8_t> tableSelectionType;  // set for a table-cell selection
 };
 
+// What the copy of the document's selection is.
+TCopiedSelection DescribeSelection(TDoc& doc);
 // The formats of a copy in the order they go to the clipboard. plainOnly leaves HTML and RTF out.
 std::vector<TClipFormat> CopyFormats(const TCopiedSelection& selection, int32_t clipFmts, bool plainOnly);
 // The "QEL Data" word of a copy offering these formats.

@@ -13,6 +13,7 @@
 #include "formats/ClipboardManager.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
@@ -231,6 +232,36 @@ TEST(ClipboardCopy, FormatsAndWord) {
     EXPECT_EQ(formats, c.formats);
     EXPECT_EQ(QelDataWord(c.selection, formats), c.word);
   }
+}
+
+TEST(ClipboardCopy, WordOfADocumentSelection) {
+  auto doc = CreateWindowlessDocument();
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"one two three").Mark()}, {TContentBuilder().Text(u"four").Mark()}});
+  struct Case {
+    const char* name;
+    TTextRange range;
+    uint16_t word;
+  };
+  for (const Case& c : std::vector<Case>{{"whole words", RangeOf(0, 0, 0, 7), 0},
+                                         {"ending mid-word", RangeOf(0, 0, 0, 5), kQelDataNotWholeWords},
+                                         {"starting mid-word", RangeOf(0, 1, 0, 7), kQelDataNotWholeWords},
+                                         {"over a paragraph", RangeOf(0, 4, 1, 4), 0}}) {
+    SCOPED_TRACE(c.name);
+    doc->Selection().SetRange(c.range.start.paragraph, c.range.start.character, c.range.end.paragraph,
+                              c.range.end.character);
+    const TCopiedSelection selection = DescribeSelection(*doc);
+    EXPECT_EQ(QelDataWord(selection, CopyFormats(selection, 0, false)), c.word);
+  }
+
+  auto table = CreateWindowlessDocument();
+  TTableBuilder(*table).Grid("a1|b1;a2|b2");
+  table->Selection().SetRange(0, 0, table->ParCount() - 1, 0);
+  const TCopiedSelection cells = DescribeSelection(*table);
+  ASSERT_TRUE(cells.tableSelectionType);
+  const uint16_t cellsWord = QelDataWord(cells, CopyFormats(cells, 0, false));
+  EXPECT_EQ(cellsWord & 0xFF03, 0x0002 | (*cells.tableSelectionType << 8));
+  EXPECT_EQ(*cells.tableSelectionType, 3) << "the whole table";
+  EXPECT_EQ(QelDataWord(cells, CopyFormats(cells, kClipFmtsNoRtf, false)) & 0xFF02, 0);
 }
 
 TEST(ClipboardCopy, HyperlinkTargets) {
