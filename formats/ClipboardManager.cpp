@@ -15,6 +15,7 @@
 #include "formats/WriterFrame.h"
 #include "formats/ClipboardHtml.h"
 #include "platform/PrivateFiles.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -138,10 +139,10 @@ uint16_t QelDataWord(const TCopiedSelection& selection, const std::vector<TClipF
   return word;
 }
 
-std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TTextRange& range, TClipFormat format, uint16_t word,
-                                           uint32_t language) {
+std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& request, TClipFormat format, uint16_t word) {
+  const uint32_t language = request.language;
   TDocSavingOptions options;
-  options.range = range;
+  options.range = request.range;
   options.flags = sfCopy;
   switch (format) {
     case TClipFormat::OwnWord: return {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8)};
@@ -149,6 +150,10 @@ std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TTextRange& range, T
       return {static_cast<uint8_t>(language), static_cast<uint8_t>(language >> 8), static_cast<uint8_t>(language >> 16),
               static_cast<uint8_t>(language >> 24)};
     case TClipFormat::UnicodeText:
+      if (!request.hyperlinkCodes.empty()) {
+        const std::string targets = platform::Utf16ToUtf8(HyperlinkTargetsText(request.hyperlinkCodes));
+        return {targets.begin(), targets.end()};
+      }
       // Text on this platform's clipboard is UTF-8 with line feeds, as other programs here read it.
       options.format = TDocFormat::PlainText;
       options.encoding = TTextEncoding::Utf8;
@@ -169,14 +174,13 @@ std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TTextRange& range, T
   return {target.Data(), target.Data() + target.Length()};
 }
 
-uint16_t CopySelection(TDoc& doc, const TTextRange& range, const TCopiedSelection& selection, int32_t clipFmts,
-                       bool plainOnly, uint32_t language) {
-  std::vector<TClipFormat> formats = CopyFormats(selection, clipFmts, plainOnly);
-  const uint16_t word = QelDataWord(selection, formats);
-  if (language != 0) formats.push_back(TClipFormat::Locale);
+uint16_t CopySelection(TDoc& doc, const TCopyRequest& request) {
+  std::vector<TClipFormat> formats = CopyFormats(request.selection, request.clipFmts, request.plainOnly);
+  const uint16_t word = QelDataWord(request.selection, formats);
+  if (request.language != 0) formats.push_back(TClipFormat::Locale);
   std::vector<platform::TClipboardItem> items;
   for (const TClipFormat format : formats) {
-    std::vector<uint8_t> bytes = RenderClipboardFormat(doc, range, format, word, language);
+    std::vector<uint8_t> bytes = RenderClipboardFormat(doc, request, format, word);
     if (!bytes.empty()) items.push_back({std::string(ClipFormatMime(format)), std::move(bytes)});
   }
   platform::ClipboardTarget().Put(items);
@@ -187,7 +191,7 @@ std::u16string HyperlinkTargetsText(const std::vector<std::u16string>& hyperlink
   std::u16string text;
   for (const std::u16string& code : hyperlinkCodes) {
     const THyperlinkTarget target = ParseHyperlinkField(code);
-    if (!text.empty()) text += u"\r\n";
+    if (!text.empty()) text += u'\n';
     text += target.address;
     if (!target.bookmark.empty()) text += u"#" + target.bookmark;
   }

@@ -52,17 +52,27 @@ TCopiedSelection DescribeSelection(TDoc& doc);
 std::vector<TClipFormat> CopyFormats(const TCopiedSelection& selection, int32_t clipFmts, bool plainOnly);
 // The "QEL Data" word of a copy offering these formats.
 uint16_t QelDataWord(const TCopiedSelection& selection, const std::vector<TClipFormat>& formats);
-// The plain text of "Copy Hyperlink": one "address" or "address#location" line per field code.
+// The plain text of "Copy Hyperlink": one "address" or "address#location" line per field code,
+// joined by line feeds.
 std::u16string HyperlinkTargetsText(const std::vector<std::u16string>& hyperlinkCodes);
-// One format of a copy of the range: text as UTF-8 with LF line ends, RTF, the page with its
-// fragment markers, the word, the language. Empty when the rendering yields nothing. The caller
-// marks the copy as in progress, so that the writers write a selection copy.
-std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TTextRange& range, TClipFormat format, uint16_t word,
-                                           uint32_t language);
-// Puts the range on the clipboard in every format the copy offers, in their order, the language
-// when set; formats whose rendering is empty are left out. The word the copy wrote.
-uint16_t CopySelection(TDoc& doc, const TTextRange& range, const TCopiedSelection& selection, int32_t clipFmts,
-                       bool plainOnly, uint32_t language);
+// One copy: the range written and what the selection is.
+struct TCopyRequest {
+  TTextRange range;
+  TCopiedSelection selection;
+  int32_t clipFmts = 0;    // "ClipFmts"
+  bool plainOnly = false;  // HTML and RTF left out
+  uint32_t language = 0;   // at the caret; 0: none offered
+  // "Copy Hyperlink": the text is these HYPERLINK codes' targets.
+  std::vector<std::u16string> hyperlinkCodes;
+};
+
+// One format of a copy: text as UTF-8 with LF line ends, RTF, the page with its fragment
+// markers, the word, the language. Empty when the rendering yields nothing. The caller marks
+// the copy as in progress, so that the writers write a selection copy.
+std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& request, TClipFormat format, uint16_t word);
+// Puts the copy on the clipboard in every format it offers, in their order, the language when
+// set; formats whose rendering is empty are left out. The word the copy wrote.
+uint16_t CopySelection(TDoc& doc, const TCopyRequest& request);
 // "CorClip" in the private temporary folder.
 std::filesystem::path ClipTemporaryFolder();
 // The MIME type a format is written as.

@@ -266,7 +266,7 @@ TEST(ClipboardCopy, WordOfADocumentSelection) {
 
 TEST(ClipboardCopy, HyperlinkTargets) {
   EXPECT_EQ(HyperlinkTargetsText({u"HYPERLINK \"http://a.example/\"", u"HYPERLINK \"b.doc\" \\l \"part\""}),
-            u"http://a.example/\r\nb.doc#part");
+            u"http://a.example/\nb.doc#part");
   EXPECT_EQ(HyperlinkTargetsText({}), u"");
 }
 
@@ -304,13 +304,13 @@ TEST_F(ClipboardManagerTest, CopyPutsEveryRenderedFormatInOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     target.put.clear();
-    EXPECT_EQ(CopySelection(*doc, c.range, words, c.clipFmts, c.plainOnly, c.language), 0);
+    EXPECT_EQ(CopySelection(*doc, {c.range, words, c.clipFmts, c.plainOnly, c.language, {}}), 0);
     std::vector<std::string> mimes;
     for (const TClipboardItem& item : target.put) mimes.push_back(item.mime);
     EXPECT_EQ(mimes, c.mimes);
   }
   target.put.clear();
-  (void)CopySelection(*doc, RangeOf(0, 0, 0, 7), words, 0, false, 0x409);
+  (void)CopySelection(*doc, {RangeOf(0, 0, 0, 7), words, 0, false, 0x409, {}});
   ASSERT_EQ(target.put.size(), 5U);
   const auto text = [&](size_t i) { return std::string(target.put[i].bytes.begin(), target.put[i].bytes.end()); };
   EXPECT_NE(text(0).find("<!--StartFragment-->"), std::string::npos);
@@ -320,6 +320,12 @@ TEST_F(ClipboardManagerTest, CopyPutsEveryRenderedFormatInOrder) {
   EXPECT_EQ(text(2), "one two");
   EXPECT_EQ(target.put[3].bytes, (std::vector<uint8_t>{0, 0}));
   EXPECT_EQ(target.put[4].bytes, (std::vector<uint8_t>{0x09, 0x04, 0, 0}));
+
+  // Copy Hyperlink: the text is the targets, the rest of the copy as usual.
+  (void)CopySelection(*doc, {RangeOf(0, 0, 0, 7), words, 0, false, 0,
+                             {u"HYPERLINK \"http://a.example/\"", u"HYPERLINK \"b.doc\" \\l \"part\""}});
+  ASSERT_EQ(target.put.size(), 4U);
+  EXPECT_EQ(text(2), "http://a.example/\nb.doc#part");
 }
 
 TEST_F(ClipboardManagerTest, CleanUpAtExit) {
