@@ -344,3 +344,8 @@ void TClipboardManager::CleanUpAtExit(uint32_t flagsDOff) {
   // HTML still on the clipboard refers to the pictures in the folder.
   if (emptied || std::filesystem::is_empty(m_clipFolder, error)) platform::RemoveTreeNoFollow(m_clipFolder);
 }
+
+TClipboardManager& ClipboardManager() {
+  static TClipboardManager manager(ClipTemporaryFolder());
+  return manager;
+}

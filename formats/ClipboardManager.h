@@ -131,3 +131,7 @@ class TClipboardManager {
   std::optional<TClipFormat> m_lastCapturedFormat;
   std::vector<uint8_t> m_lastCapturedData;
 };
+
+// The program's one manager, with its clip folder in the private temporary folder: the last
+// content seen must outlive every copy and paste.
+TClipboardManager& ClipboardManager();
