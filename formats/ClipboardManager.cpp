@@ -164,6 +164,7 @@ std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& reques
       options.format = TDocFormat::Html;
       options.flags |= sfHtml;
       break;
+    // No PNG of a copied picture is rendered yet: such a copy offers its RTF and HTML.
     case TClipFormat::Picture:
     case TClipFormat::FileDrop:
     case TClipFormat::DraggedLink: return {};
