@@ -17,8 +17,9 @@ class TSystemClipboard : public TClipboardSource {
   bool Open(int /*timeoutMs*/) override {
     m_data = nullptr;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    // An emptied clipboard opens too and offers nothing.
     m_data = QGuiApplication::clipboard()->mimeData();
-    return m_data != nullptr;
+    return true;
   }
   void Close() override { m_data = nullptr; }
   bool HasText() const override { return m_data && m_data->hasText(); }
@@ -55,6 +56,13 @@ class TSystemClipboard : public TClipboardSource {
     return m_data && m_data->hasFormat(kMimeFileGroupDescriptor) && m_data->hasFormat(kMimeFileContents);
   }
   std::vector<uint8_t> FileContents() const override { return Bytes(kMimeFileContents); }
+  std::vector<std::string> Formats() const override {
+    std::vector<std::string> formats;
+    if (!m_data) return formats;
+    for (const QString& format : m_data->formats()) formats.push_back(format.toStdString());
+    return formats;
+  }
+  std::vector<uint8_t> Data(std::string_view mime) const override { return Bytes(std::string(mime).c_str()); }
   std::optional<uint16_t> ProgramWord() const override {
     const std::vector<uint8_t> bytes = Bytes(kMimeProgramWord);
     if (bytes.size() < 2) return std::nullopt;
@@ -71,12 +79,79 @@ class TSystemClipboard : public TClipboardSource {
   const QMimeData* m_data = nullptr;
 };
 
+class TSystemClipboardTarget : public TClipboardTarget {
+ public:
+  void Put(const std::vector<TClipboardItem>& items) override {
+    QClipboard* clipboard = Clipboard();
+    if (!clipboard) return;
+    auto* data = new QMimeData;
+    for (const TClipboardItem& item : items) {
+      const QByteArray bytes(reinterpret_cast<const char*>(item.bytes.data()), static_cast<qsizetype>(item.bytes.size()));
+      data->setData(QString::fromStdString(item.mime), bytes);
+      // Programs that ask for plain text without a character set read it too.
+      if (item.mime == kMimeUnicodeText) data->setData(kMimePlainText, bytes);
+    }
+    clipboard->setMimeData(data);
+  }
+  void Empty() override {
+    if (QClipboard* clipboard = Clipboard()) clipboard->clear();
+  }
+  bool OwnsClipboard() const override {
+    const QClipboard* clipboard = Clipboard();
+    return clipboard && clipboard->ownsClipboard();
+  }
+
+ private:
+  static QClipboard* Clipboard() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+    return QGuiApplication::clipboard();
+  }
+};
+
 TClipboardSource*& Installed() {
   static TClipboardSource* source = nullptr;
   return source;
 }
 
+TClipboardTarget*& InstalledTarget() {
+  static TClipboardTarget* target = nullptr;
+  return target;
+}
+
 }  // namespace
+
+std::vector<std::string> TClipboardSource::Formats() const {
+  std::vector<std::string> formats;
+  if (HasRtf()) formats.emplace_back(kMimeRtf);
+  if (HasHtml()) formats.emplace_back(kMimeHtml);
+  if (HasText()) formats.emplace_back(kMimeUnicodeText);
+  if (HasImage()) formats.emplace_back(kMimePng);
+  if (HasFiles()) formats.emplace_back(kMimeUriList);
+  if (ProgramWord()) formats.emplace_back(kMimeProgramWord);
+  return formats;
+}
+
+std::vector<uint8_t> TClipboardSource::Data(std::string_view mime) const {
+  if (mime == kMimeRtf) return Rtf();
+  if (mime == kMimeHtml) return Html();
+  if (mime == kMimeProgramWord) {
+    const std::optional<uint16_t> word = ProgramWord();
+    if (!word) return {};
+    return {static_cast<uint8_t>(*word & 0xFF), static_cast<uint8_t>(*word >> 8)};
+  }
+  return {};
+}
+
+TClipboardTarget& ClipboardTarget() {
+  static TSystemClipboardTarget system;
+  return InstalledTarget() ? *InstalledTarget() : system;
+}
+
+TClipboardTarget* SetClipboardTarget(TClipboardTarget* target) {
+  TClipboardTarget* previous = InstalledTarget();
+  InstalledTarget() = target;
+  return previous;
+}
 
 TClipboardSource& ClipboardSource() {
   static TSystemClipboard system;

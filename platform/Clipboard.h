@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -19,6 +20,14 @@ inline constexpr char kMimeHtml[] = "text/html";
 inline constexpr char kMimeProgramWord[] = "application/x-corvanta-qel-data";
 inline constexpr char kMimeFileGroupDescriptor[] = "application/x-corvanta-filegroupdescriptor";
 inline constexpr char kMimeFileContents[] = "application/x-corvanta-filecontents";
+inline constexpr char kMimeUnicodeText[] = "text/plain;charset=utf-8";
+inline constexpr char kMimePlainText[] = "text/plain";
+inline constexpr char kMimePng[] = "image/png";
+inline constexpr char kMimeUriList[] = "text/uri-list";
+// Links dragged from a browser: address and title lines, UTF-16.
+inline constexpr char kMimeDraggedLink[] = "text/x-moz-url";
+// The language of a copy: a 32-bit little-endian language id.
+inline constexpr char kMimeLocale[] = "application/x-corvanta-locale";
 
 class TClipboardSource {
  public:
@@ -44,11 +53,37 @@ class TClipboardSource {
   virtual bool HasFileContents() const { return false; }
   // The contents as 8-bit text.
   virtual std::vector<uint8_t> FileContents() const { return {}; }
+  // The MIME types offered, in the order the source lists them; sources that list no order
+  // offer those their Has* answers name.
+  virtual std::vector<std::string> Formats() const;
+  // The bytes of one offered type; empty when it is not offered.
+  virtual std::vector<uint8_t> Data(std::string_view mime) const;
+};
+
+// One format of a copy: its MIME type and bytes.
+struct TClipboardItem {
+  std::string mime;
+  std::vector<uint8_t> bytes;
+};
+
+// What a copy writes to the system clipboard. Tests install their own.
+class TClipboardTarget {
+ public:
+  virtual ~TClipboardTarget() = default;
+  // Replaces the clipboard's content with these formats.
+  virtual void Put(const std::vector<TClipboardItem>& items) = 0;
+  virtual void Empty() = 0;
+  // The content on the clipboard is the one this program put there.
+  virtual bool OwnsClipboard() const = 0;
 };
 
 // The system clipboard (through the GUI application), or the installed stand-in.
 TClipboardSource& ClipboardSource();
 // Installs a stand-in (null: the system clipboard again) and returns the previous one.
 TClipboardSource* SetClipboardSource(TClipboardSource* source);
+// The system clipboard's write side, or the installed stand-in.
+TClipboardTarget& ClipboardTarget();
+// Installs a stand-in (null: the system clipboard again) and returns the previous one.
+TClipboardTarget* SetClipboardTarget(TClipboardTarget* target);
 
 }  // namespace platform
