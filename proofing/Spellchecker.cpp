@@ -13,6 +13,7 @@
 #include "proofing/LexiconPool.h"
 #include "proofing/Ligatures.h"
 #include "proofing/SpellcheckOptions.h"
+#include "proofing/SpellingSuggestions.h"
 #include "proofing/WordNormalization.h"
 
 namespace {
@@ -309,26 +310,60 @@ TLexiconList TSpellchecker::LookupOrder() const {
 
 TWordVerdict TSpellchecker::LookupWord(std::string_view word, std::vector<std::string>* suggestions,
                                        int languageId) {
+  if (suggestions) suggestions->clear();
   const TLexiconList lexicons = LookupOrder();
-  if (IsMarkedMisspelt(word, lexicons)) return TWordVerdict::Misspelt;
-  if (m_hunspell && HunspellSpell(word)) return TWordVerdict::Correct;
-  TLookupContext context;
-  context.languageId = languageId;
-  const bool caseMustFit = (SpellcheckFlags() & spellcheck_flags::kCaseMustFit) != 0;
-  context.caseRule = caseMustFit ? TCaseRule::MustFit : TCaseRule::Ignore;
-  if (FindWithFallbacks(word, lexicons, context)) return TWordVerdict::Correct;
-  if (suggestions) {
-    if (m_hunspell) {
-      for (const std::string& suggestion : HunspellSuggest(word))
-        AddCandidate(suggestion, *suggestions, TLanguageCodePage::ForLanguage(m_languageId));
-    }
-    context = TLookupContext{};
+  // "-word" in a user dictionary makes the word wrong, and neither form may be offered.
+  const bool markedMisspelt = IsMarkedMisspelt(word, lexicons);
+  if (!markedMisspelt) {
+    if (m_hunspell && HunspellSpell(word)) return TWordVerdict::Correct;
+    TLookupContext context;
     context.languageId = languageId;
-    context.mode = TLookupMode::Collect;
-    context.candidates = suggestions;
-    LookupInLexicons(word, lexicons, context);
+    const bool caseMustFit = (SpellcheckFlags() & spellcheck_flags::kCaseMustFit) != 0;
+    context.caseRule = caseMustFit ? TCaseRule::MustFit : TCaseRule::Ignore;
+    if (FindWithFallbacks(word, lexicons, context)) return TWordVerdict::Correct;
+    if (IsRomanNumeralWord(word) || word == "&") return TWordVerdict::Correct;
+  }
+  if (!suggestions) return TWordVerdict::Misspelt;
+  BuildSuggestions(word, lexicons, languageId, *suggestions);
+  if (markedMisspelt) {
+    const std::string marked = "-" + std::string(word);
+    std::erase_if(*suggestions, [&](const std::string& s) { return s == word || s == marked; });
   }
   return TWordVerdict::Misspelt;
+}
+
+void TSpellchecker::BuildSuggestions(std::string_view word, const TLexiconList& lexicons, int languageId,
+                                     std::vector<std::string>& suggestions) const {
+  const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(languageId);
+  if (m_hunspell) {
+    for (const std::string& suggestion : HunspellSuggest(word)) AddCandidate(suggestion, suggestions, page);
+  }
+  TLookupContext context;
+  context.languageId = languageId;
+  context.mode = TLookupMode::Collect;
+  context.candidates = &suggestions;
+  const size_t collectedFrom = suggestions.size();
+  LookupInLexicons(word, lexicons, context);
+  if (!word.empty() && page.IsUpper(static_cast<uint8_t>(word.front()))) {
+    for (size_t i = collectedFrom; i < suggestions.size(); ++i) {
+      std::string& candidate = suggestions[i];
+      if (candidate.empty() || candidate != page.ToLower(candidate)) continue;
+      candidate.front() = static_cast<char>(page.Upper(static_cast<uint8_t>(candidate.front())));
+    }
+  }
+  const TSuggestionBuilder builder(languageId, [&](std::string_view candidate, std::vector<std::string>& spellings) {
+    bool found = m_hunspell && HunspellSpell(candidate);
+    if (found) spellings.emplace_back(candidate);
+    TLookupContext spellingContext;
+    spellingContext.languageId = languageId;
+    spellingContext.mode = TLookupMode::Collect;
+    spellingContext.candidates = &spellings;
+    LookupInLexicons(candidate, lexicons, spellingContext);
+    return found || spellingContext.directCandidates > 0;
+  });
+  builder.AddEdits(word, context.replacementCandidates > 0, suggestions);
+  builder.Order(word, static_cast<size_t>(context.directCandidates), static_cast<size_t>(context.replacementCandidates),
+                suggestions);
 }
 
 bool TSpellchecker::IsIgnoredByOptions(std::string_view word) const {

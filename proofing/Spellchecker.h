@@ -87,6 +87,9 @@ class TSpellchecker {
   // Loads the listed files from last to first; entries the user chose to drop leave the list.
   void LoadLexicons(std::vector<std::filesystem::path>& files, TLexiconEntry entry);
   TLexiconList LookupOrder() const;
+  // Hunspell's suggestions, the dictionaries' spellings and replacements, then the edits, ordered.
+  void BuildSuggestions(std::string_view word, const TLexiconList& lexicons, int languageId,
+                        std::vector<std::string>& suggestions) const;
   std::string ToEngineText(std::string_view word) const;
   std::string FromEngineText(std::string_view text) const;
   TWordVerdict CheckClitic(std::string_view word, bool useCache, std::vector<std::string>* suggestions,
