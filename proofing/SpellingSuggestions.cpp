@@ -9,6 +9,12 @@
 namespace {
 
 constexpr int kEnglish = 9;
+constexpr int kFrench = 12;
+// Windows-1252 accented forms of each lower-case vowel.
+constexpr std::array<std::pair<char, std::string_view>, 5> kFrenchVowels = {
+    {{'a', "\xE0\xE2"}, {'e', "\xE8\xE9\xEA\xEB"}, {'i', "\xEE\xEF"}, {'o', "\xF4"}, {'u', "\xF9\xFB\xFC"}}};
+// Each varied vowel multiplies the lookups; only this many take part.
+constexpr int kMostAccentedVowels = 7;
 constexpr int kFrenchCanadian = 3084;
 // Longer words are still looked up whole; edits stop here to bound the lookups.
 constexpr size_t kMostEditedCharacters = 63;
@@ -97,6 +103,7 @@ std::string TSuggestionBuilder::Capitalised(std::string_view word) const {
 void TSuggestionBuilder::AddEdits(std::string_view word, bool hasReplacements, std::vector<std::string>& list) const {
   size_t length = word.ends_with('.') ? word.size() - 1 : word.size();
   length = std::min(length, kMostEditedCharacters);
+  if ((m_languageId & 0x3FF) == kFrench) AddFrenchAccents(word, length, list);
   const bool english = (m_languageId & 0x3FF) == kEnglish;
   if (english && length > 5) {
     AddNegativePrefixSwaps(word, list);
@@ -122,6 +129,36 @@ void TSuggestionBuilder::AddEdits(std::string_view word, bool hasReplacements, s
   if (!IsAllCapitals(word, m_page)) {
     const std::string capitals = m_page.ToUpper(word);
     if (IsRomanNumeralWord(capitals) && std::ranges::find(list, capitals) == list.end()) list.push_back(capitals);
+  }
+}
+
+void TSuggestionBuilder::AddFrenchAccents(std::string_view word, size_t length, std::vector<std::string>& list) const {
+  const size_t before = list.size();
+  std::string form = m_page.ToLower(word);
+  // The last letter is never varied.
+  AccentFrom(form, 0, length == 0 ? 0 : length - 1, kMostAccentedVowels, list);
+  const bool capitals = IsAllCapitals(word, m_page);
+  for (size_t i = before; i < list.size(); ++i) {
+    if (capitals) {
+      list[i] = m_page.ToUpper(list[i]);
+    } else if (StartsWithCapital(word, m_page) && !HasUpper(list[i], m_page)) {
+      list[i] = Capitalised(list[i]);
+    }
+  }
+}
+
+void TSuggestionBuilder::AccentFrom(std::string& form, size_t from, size_t end, int positionsLeft,
+                                    std::vector<std::string>& list) const {
+  for (size_t at = from; at < end && positionsLeft > 0; ++at) {
+    const auto vowel = std::ranges::find(kFrenchVowels, form[at], &std::pair<char, std::string_view>::first);
+    if (vowel == kFrenchVowels.end()) continue;
+    for (const char accented : vowel->second) {
+      form[at] = accented;
+      TryAdd(form, list);
+      AccentFrom(form, at + 1, end, positionsLeft - 1, list);
+    }
+    form[at] = vowel->first;
+    --positionsLeft;
   }
 }
 

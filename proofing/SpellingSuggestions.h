@@ -34,6 +34,8 @@ class TSuggestionBuilder {
  private:
   void TryAdd(std::string_view candidate, std::vector<std::string>& list) const;
   bool IsWord(std::string_view candidate) const;
+  void AddFrenchAccents(std::string_view word, size_t length, std::vector<std::string>& list) const;
+  void AccentFrom(std::string& form, size_t from, size_t end, int positionsLeft, std::vector<std::string>& list) const;
   void AddNegativePrefixSwaps(std::string_view word, std::vector<std::string>& list) const;
   void AddEndingSwaps(std::string_view word, size_t length, std::vector<std::string>& list) const;
   void AddTranspositions(std::string_view word, size_t length, std::vector<std::string>& list) const;

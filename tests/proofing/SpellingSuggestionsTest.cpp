@@ -99,6 +99,24 @@ TEST(SpellingSuggestions, FrenchCanadianCapitalsAreAlsoOfferedWithoutAccents) {
   EXPECT_EQ(list, (std::vector<std::string>{"\xC9" "cole", "Ecole", "Ville"}));
 }
 
+TEST(SpellingSuggestions, FrenchVowelsAreTriedWithTheirAccentsInTheWordsCase) {
+  const TSuggestionBuilder builder = BuilderOver({"\xE9l\xE8ve", "pr\xE9par\xE9"}, 1036);
+  struct TCase {
+    const char* word;
+    std::vector<std::string> suggestions;
+  };
+  const TCase cases[] = {
+      {"eleve", {"\xE9l\xE8ve"}},
+      {"Eleve", {"\xC9l\xE8ve"}},
+      {"ELEVE", {"\xC9L\xC8VE"}},
+      {"prepare", {}},  // the last letter keeps its form
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(Suggest(builder, c.word), c.suggestions);
+  }
+}
+
 TEST(SpellingSuggestions, RomanNumeralsAreWordsUpTo2500) {
   struct TCase {
     const char* word;
