@@ -13,6 +13,7 @@
 #include "proofing/LexiconPool.h"
 #include "proofing/Ligatures.h"
 #include "proofing/SpellcheckOptions.h"
+#include "proofing/SpellingSuggestions.h"
 #include "proofing/WordNormalization.h"
 
 namespace {
@@ -261,6 +262,8 @@ void TSpellchecker::RemoveLexiconFile(size_t index, TLexiconEntry entry) {
 
 void TSpellchecker::ClearCaches() {
   for (std::vector<std::string>& list : m_correctWords) list.clear();
+  m_wholeCompounds.clear();
+  m_splitCompounds.clear();
 }
 
 void TSpellchecker::NoteMultiWordEntry(std::string_view entry) {
@@ -307,28 +310,63 @@ TLexiconList TSpellchecker::LookupOrder() const {
   return lexicons;
 }
 
-TWordVerdict TSpellchecker::LookupWord(std::string_view word, std::vector<std::string>* suggestions,
-                                       int languageId) {
+TWordVerdict TSpellchecker::LookupWord(std::string_view word, std::vector<std::string>* suggestions, int languageId,
+                                       TSuggestionList listKind) {
+  if (suggestions) suggestions->clear();
   const TLexiconList lexicons = LookupOrder();
-  if (IsMarkedMisspelt(word, lexicons)) return TWordVerdict::Misspelt;
-  if (m_hunspell && HunspellSpell(word)) return TWordVerdict::Correct;
-  TLookupContext context;
-  context.languageId = languageId;
-  const bool caseMustFit = (SpellcheckFlags() & spellcheck_flags::kCaseMustFit) != 0;
-  context.caseRule = caseMustFit ? TCaseRule::MustFit : TCaseRule::Ignore;
-  if (FindWithFallbacks(word, lexicons, context)) return TWordVerdict::Correct;
-  if (suggestions) {
-    if (m_hunspell) {
-      for (const std::string& suggestion : HunspellSuggest(word))
-        AddCandidate(suggestion, *suggestions, TLanguageCodePage::ForLanguage(m_languageId));
-    }
-    context = TLookupContext{};
+  // "-word" in a user dictionary makes the word wrong, and neither form may be offered.
+  const bool markedMisspelt = IsMarkedMisspelt(word, lexicons);
+  if (!markedMisspelt) {
+    if (m_hunspell && HunspellSpell(word)) return TWordVerdict::Correct;
+    TLookupContext context;
     context.languageId = languageId;
-    context.mode = TLookupMode::Collect;
-    context.candidates = suggestions;
-    LookupInLexicons(word, lexicons, context);
+    const bool caseMustFit = (SpellcheckFlags() & spellcheck_flags::kCaseMustFit) != 0;
+    context.caseRule = caseMustFit ? TCaseRule::MustFit : TCaseRule::Ignore;
+    if (FindWithFallbacks(word, lexicons, context)) return TWordVerdict::Correct;
+    if (IsRomanNumeralWord(word) || word == "&") return TWordVerdict::Correct;
+  }
+  if (!suggestions) return TWordVerdict::Misspelt;
+  BuildSuggestions(word, lexicons, languageId, *suggestions, listKind);
+  if (markedMisspelt) {
+    const std::string marked = "-" + std::string(word);
+    std::erase_if(*suggestions, [&](const std::string& s) { return s == word || s == marked; });
   }
   return TWordVerdict::Misspelt;
+}
+
+void TSpellchecker::BuildSuggestions(std::string_view word, const TLexiconList& lexicons, int languageId,
+                                     std::vector<std::string>& suggestions, TSuggestionList listKind) const {
+  const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(languageId);
+  if (m_hunspell) {
+    for (const std::string& suggestion : HunspellSuggest(word)) AddCandidate(suggestion, suggestions, page);
+  }
+  TLookupContext context;
+  context.languageId = languageId;
+  context.mode = TLookupMode::Collect;
+  context.candidates = &suggestions;
+  const size_t collectedFrom = suggestions.size();
+  LookupInLexicons(word, lexicons, context);
+  if (!word.empty() && page.IsUpper(static_cast<uint8_t>(word.front()))) {
+    for (size_t i = collectedFrom; i < suggestions.size(); ++i) {
+      std::string& candidate = suggestions[i];
+      if (candidate.empty() || candidate != page.ToLower(candidate)) continue;
+      candidate.front() = static_cast<char>(page.Upper(static_cast<uint8_t>(candidate.front())));
+    }
+  }
+  const TSuggestionBuilder builder(languageId, [&](std::string_view candidate, std::vector<std::string>& spellings) {
+    bool found = m_hunspell && HunspellSpell(candidate);
+    if (found) spellings.emplace_back(candidate);
+    TLookupContext spellingContext;
+    spellingContext.languageId = languageId;
+    spellingContext.mode = TLookupMode::Collect;
+    spellingContext.candidates = &spellings;
+    LookupInLexicons(candidate, lexicons, spellingContext);
+    return found || spellingContext.directCandidates > 0;
+  });
+  builder.AddEdits(word, context.replacementCandidates > 0, suggestions);
+  if (listKind == TSuggestionList::Scratch) return;
+  builder.Order(word, static_cast<size_t>(context.directCandidates), static_cast<size_t>(context.replacementCandidates),
+                suggestions);
 }
 
 bool TSpellchecker::IsIgnoredByOptions(std::string_view word) const {
@@ -411,4 +449,52 @@ TWordVerdict TSpellchecker::CheckClitic(std::string_view word, bool useCache, st
     return stemVerdict;
   }
   return TWordVerdict::Misspelt;
+}
+
+bool TSpellchecker::CheckCompoundWhole(std::string_view token) {
+  if (token.size() < 3) return LookupWord(token, nullptr, m_languageId) == TWordVerdict::Correct;
+  if (std::ranges::find(m_wholeCompounds, token) != m_wholeCompounds.end()) return true;
+  if (std::ranges::find(m_splitCompounds, token) != m_splitCompounds.end()) return false;
+  const bool whole = JudgeCompound(token);
+  (whole ? m_wholeCompounds : m_splitCompounds).emplace_back(token);
+  return whole;
+}
+
+bool TSpellchecker::JudgeCompound(std::string_view token) {
+  std::vector<std::string> suggestions;
+  if (LookupWord(token, &suggestions, m_languageId, TSuggestionList::Scratch) == TWordVerdict::Correct) return true;
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t hyphen = token.find('-', start);
+    parts.push_back(token.substr(start, hyphen == std::string_view::npos ? std::string_view::npos : hyphen - start));
+    if (hyphen == std::string_view::npos) break;
+    start = hyphen + 1;
+  }
+  const auto misspeltParts = std::ranges::count_if(parts, [&](std::string_view part) {
+    return !part.empty() && LookupWord(part, nullptr, m_languageId) != TWordVerdict::Correct;
+  });
+  const bool partsCorrect = misspeltParts == 0;
+  const int primary = PrimaryLanguage(m_languageId);
+  const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(m_languageId);
+  const bool likeCompound = primary == kEnglish && token.size() >= 6 && page.ToUpper(token).ends_with("-LIKE");
+  if ((likeCompound || primary == kFrench) && partsCorrect) return false;
+  if (primary == kEnglish && partsCorrect) {
+    // A suggestion that is only the token without its hyphens says nothing against the parts.
+    std::string joined(token);
+    std::erase(joined, '-');
+    if (const auto same = std::ranges::find(suggestions, joined); same != suggestions.end()) {
+      suggestions.erase(same);
+    } else {
+      std::erase_if(suggestions, [&](const std::string& suggestion) {
+        if (suggestion.size() != token.size()) return false;
+        std::string hyphenated = suggestion;
+        for (size_t i = 0; i < token.size(); ++i) {
+          if (token[i] == '-') hyphenated[i] = '-';
+        }
+        return page.CompareIgnoringCase(hyphenated, token) == 0;
+      });
+    }
+  }
+  if (!suggestions.empty()) return true;
+  return !token.ends_with('.') && misspeltParts >= 2;
 }

@@ -18,6 +18,9 @@
 class TSettingsStorage;
 struct Hunhandle;
 
+// Suggestions for the user are ordered and cut to six; a scratch list keeps every candidate.
+enum class TSuggestionList { Offered, Scratch };
+
 // What CheckWord found.
 enum class TWordVerdict { Correct = 0, ChangeAll = 1, Misspelt = 2 };
 
@@ -46,7 +49,12 @@ class TSpellchecker {
 
   TWordVerdict CheckWord(std::string_view word, bool useCache, std::vector<std::string>* suggestions);
   // The dictionary lookup alone, for the language given (French may ask for 3084's rules).
-  TWordVerdict LookupWord(std::string_view word, std::vector<std::string>* suggestions, int languageId);
+  TWordVerdict LookupWord(std::string_view word, std::vector<std::string>* suggestions, int languageId,
+                          TSuggestionList listKind = TSuggestionList::Offered);
+  // Whether a token with hyphens or periods is judged as one word (else part by part): when it is
+  // a word, or misspelt with suggestions that are not just its parts joined, or with two or more
+  // misspelt parts. The answer is remembered until the caches are cleared.
+  bool CheckCompoundWhole(std::string_view token);
   bool HunspellSpell(std::string_view word) const;
   std::vector<std::string> HunspellSuggest(std::string_view word) const;
 
@@ -87,6 +95,10 @@ class TSpellchecker {
   // Loads the listed files from last to first; entries the user chose to drop leave the list.
   void LoadLexicons(std::vector<std::filesystem::path>& files, TLexiconEntry entry);
   TLexiconList LookupOrder() const;
+  // Hunspell's suggestions, the dictionaries' spellings and replacements, then the edits, ordered.
+  void BuildSuggestions(std::string_view word, const TLexiconList& lexicons, int languageId,
+                        std::vector<std::string>& suggestions, TSuggestionList listKind) const;
+  bool JudgeCompound(std::string_view token);
   std::string ToEngineText(std::string_view word) const;
   std::string FromEngineText(std::string_view text) const;
   TWordVerdict CheckClitic(std::string_view word, bool useCache, std::vector<std::string>* suggestions,
@@ -112,4 +124,6 @@ class TSpellchecker {
   std::unique_ptr<TSpellcheckLexicon> m_changeAll;
   std::vector<std::string> m_changeAllReplacements;
   std::array<std::vector<std::string>, 256> m_correctWords;
+  std::vector<std::string> m_wholeCompounds;
+  std::vector<std::string> m_splitCompounds;
 };

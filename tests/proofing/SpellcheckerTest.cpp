@@ -239,6 +239,34 @@ TEST_F(OwnLexiconChecker, SettingsAreWrittenWithFileNamesOnlyAndReadBack) {
             (std::vector<std::filesystem::path>{m_folder / "user.tlx", m_folder / "second.tlx"}));
 }
 
+TEST(Spellchecker, HyphenatedTokensAreJudgedWholeOrByParts) {
+  const std::filesystem::path folder = MakeFolder("compounds");
+  WriteFile(folder / "words.tlx", "well\r\nknown\r\ncat\r\nlike\r\nbox\r\nfree\r\nboxfree\r\nself-made\r\n");
+  WriteFile(folder / "own.csc", "[General]\nLanguage=1033\n[Fixed Lexicons]\nCount=1\nLexicon1=words.tlx\n");
+  TLexiconPool pool;
+  TSpellchecker checker(folder / "own.csc", pool);
+  ASSERT_TRUE(checker.Open());
+  struct TCase {
+    const char* token;
+    bool whole;
+  };
+  const TCase cases[] = {
+      {"self-made", true},   // a dictionary word
+      {"well-known", false}, // correct parts, not in the dictionary
+      {"cat-like", false},
+      {"cat-xqzv", false},   // one misspelt part is marked alone
+      {"xqzv-wvjk", true},   // two misspelt parts and nothing to offer
+      {"box-free", false},   // the only suggestion is the token without its hyphen
+      {"slef-made", true},   // a suggestion for the whole
+      {"a-", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(checker.CheckCompoundWhole(c.token), c.whole);
+    EXPECT_EQ(checker.CheckCompoundWhole(c.token), c.whole) << "remembered";
+  }
+}
+
 TEST(Spellchecker, SettingsWithoutALanguageOrFileAreNotLoaded) {
   const std::filesystem::path folder = MakeFolder("no-language");
   WriteFile(folder / "none.csc", "[General]\nEngine=hunspell\n");
