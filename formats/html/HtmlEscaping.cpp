@@ -5,55 +5,40 @@
 
 #include "platform/Utf.h"
 
-std::string HtmlEscapeText(std::u16string_view text) {
-  std::u16string spaced(text);
-  for (size_t i = 0; i + 1 < spaced.size(); ++i) {
-    if (spaced[i] == u' ' && spaced[i + 1] == u' ') spaced[i] = 0x00A0;
-  }
-  std::string utf8 = platform::Utf16ToUtf8(spaced);
+namespace {
+
+// Markup characters as entities; double quotes too where the text goes into an attribute.
+std::string EscapeMarkup(std::string_view utf8, bool quotes) {
   std::string out;
   out.reserve(utf8.size());
   for (char c : utf8) {
     switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"':
+        if (quotes) {
+          out += "&quot;";
+          break;
+        }
+        [[fallthrough]];
+      default: out += c;
     }
   }
   return out;
 }
 
-std::string HtmlEscapeAttribute(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
+}  // namespace
+
+std::string HtmlEscapeText(std::u16string_view text) {
+  std::u16string spaced(text);
+  for (size_t i = 0; i + 1 < spaced.size(); ++i) {
+    if (spaced[i] == u' ' && spaced[i + 1] == u' ') spaced[i] = 0x00A0;
   }
-  return out;
+  return EscapeMarkup(platform::Utf16ToUtf8(spaced), false);
 }
+
+std::string HtmlEscapeAttribute(std::string_view utf8) { return EscapeMarkup(utf8, true); }
 
 std::string HtmlEscapeAttribute(std::u16string_view text) { return HtmlEscapeAttribute(platform::Utf16ToUtf8(text)); }
 
