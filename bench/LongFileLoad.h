@@ -1,15 +1,27 @@
 #pragma once
-// Loading a generated document from disk through the program's loader, a new document each
-// iteration: throughput in MB/s. Skips where the document could not be made.
+// Loading a generated document from disk through the program's loader: once, for benchmarks of
+// what is done with it, or a new document each iteration for the throughput in MB/s.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
+
+// The document of the file without a window; null when it does not load.
+inline std::unique_ptr<TDoc> LoadWindowlessDocument(const std::filesystem::path& file, TDocFormat format) {
+  InstallDocumentLoader();
+  std::unique_ptr<TDoc> doc = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  options.fileName = file;
+  options.format = format;
+  if (!doc->Load(options)) doc.reset();
+  return doc;
+}
 
 inline void LoadFileEachIteration(benchmark::State& state, const std::filesystem::path& file, TDocFormat format) {
   if (file.empty()) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchApplication.h"
 #include "base/OptionRecords.h"
 #include "bench/LongRtfFile.h"
 #include "document/layout/PageLayout.h"
@@ -23,18 +24,6 @@ namespace {
 constexpr int kParagraphs = 20000;
 constexpr int32_t kPage = 499;
 
-// The windows need a widget application; it lives to the end of the process, since the
-// desktop's input devices it owns must not go before the program's own statics.
-void EnsureApplication() {
-  static QApplication* application = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "corvanta_bench";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  (void)application;
-}
 
 // The long document in a shown document window, scrolled to the page; null when it cannot be made.
 struct TShownLongDocument {
@@ -45,7 +34,7 @@ struct TShownLongDocument {
 };
 
 std::unique_ptr<TShownLongDocument> ShowLongDocument(benchmark::State& state) {
-  EnsureApplication();
+  EnsureBenchWidgetApplication();
   const std::filesystem::path& file = LongRtfFile(kParagraphs);
   if (file.empty()) {
     state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");

@@ -7,6 +7,7 @@
 
 #include "base/Memory.h"
 #include "bench/BenchApplication.h"
+#include "bench/LongFileLoad.h"
 #include "bench/LongRtfFile.h"
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
@@ -23,12 +24,8 @@ void BM_WriteWebPageIntoMemory(benchmark::State& state) {
     state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
     return;
   }
-  InstallDocumentLoader();
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions opening;
-  opening.fileName = file;
-  opening.format = TDocFormat::Rtf;
-  if (!doc->Load(opening)) {
+  const std::unique_ptr<TDoc> doc = LoadWindowlessDocument(file, TDocFormat::Rtf);
+  if (!doc) {
     state.SkipWithError("the generated file did not load");
     return;
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/LongFileLoad.h"
 #include "bench/LongRtfFile.h"
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
@@ -22,12 +23,8 @@ void BM_SaveLongDocumentAsWord(benchmark::State& state) {
     state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
     return;
   }
-  InstallDocumentLoader();
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions opening;
-  opening.fileName = rtf;
-  opening.format = TDocFormat::Rtf;
-  if (!doc->Load(opening)) {
+  const std::unique_ptr<TDoc> doc = LoadWindowlessDocument(rtf, TDocFormat::Rtf);
+  if (!doc) {
     state.SkipWithError("the generated document did not load");
     return;
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/LongFileLoad.h"
 #include "bench/LongRtfFile.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
@@ -20,20 +21,11 @@ namespace {
 
 constexpr int kParagraphs = 20000;
 
-std::unique_ptr<TDoc> LoadDocument(const std::filesystem::path& file) {
-  std::unique_ptr<TDoc> loaded;
-  if (file.empty()) return loaded;
-  InstallDocumentLoader();
-  loaded = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = file;
-  options.format = TDocFormat::Rtf;
-  if (!loaded->Load(options)) loaded.reset();
-  return loaded;
-}
-
 TDoc* LongDocument() {
-  static std::unique_ptr<TDoc> doc = LoadDocument(LongRtfFile(kParagraphs));
+  static std::unique_ptr<TDoc> doc = [] {
+    const std::filesystem::path& file = LongRtfFile(kParagraphs);
+    return file.empty() ? nullptr : LoadWindowlessDocument(file, TDocFormat::Rtf);
+  }();
   return doc.get();
 }
 
@@ -101,7 +93,7 @@ void BM_ReplaceAllCommonWord(benchmark::State& state) {
   int32_t replaced = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<TDoc> doc = LoadDocument(copy);
+    std::unique_ptr<TDoc> doc = copy.empty() ? nullptr : LoadWindowlessDocument(copy, TDocFormat::Rtf);
     if (!doc) {
       state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
       return;

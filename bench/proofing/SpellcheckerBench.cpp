@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/LongFileLoad.h"
 #include "bench/LongRtfFile.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
@@ -30,12 +31,8 @@ std::vector<std::string> DocumentWords() {
   std::vector<std::string> words;
   const std::filesystem::path& file = LongRtfFile(kParagraphs);
   if (file.empty()) return words;
-  InstallDocumentLoader();
-  std::unique_ptr<TDoc> doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = file;
-  options.format = TDocFormat::Rtf;
-  if (!doc->Load(options)) return words;
+  const std::unique_ptr<TDoc> doc = LoadWindowlessDocument(file, TDocFormat::Rtf);
+  if (!doc) return words;
   const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(kEnglishUs);
   std::u16string text;
   std::u16string word;

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
+#include "bench/BenchApplication.h"
 #include "base/ScreenMeasures.h"
 #include "base/ServiceBitmap.h"
 #include "platform/ui/Caret.h"
@@ -18,18 +19,6 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// Widgets need the widget application; it lives until the process ends, since the input devices
-// it owns must not be freed by the exit handlers after the platform has gone.
-void EnsureWidgetApplication() {
-  static QApplication* application = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "corvanta_bench";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  (void)application;
-}
 
 // Paints nothing of its own: what is measured is the copy and the overlay.
 class TCopyOnlyControl : public platform::ui::TCustomControl {
@@ -42,7 +31,7 @@ class TCopyOnlyControl : public platform::ui::TCustomControl {
 };
 
 void BM_CopyFullScreenRegionWithCaretAndFocusRect(benchmark::State& state) {
-  EnsureWidgetApplication();
+  EnsureBenchWidgetApplication();
   // The bitmap is made for a full-HD screen, whatever the offscreen screen measures.
   ScreenWidth = kWidth;
   ScreenHeight = kHeight;
