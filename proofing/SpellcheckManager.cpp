@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "base/CharClasses.h"
 #include "base/Folders.h"
 #include "base/IniFile.h"
 #include "base/MessageBox.h"
 #include "platform/LanguageTags.h"
+#include "base/OptionRecords.h"
+#include "base/ProgramOptions.h"
+#include "document/model/Document.h"
+#include "document/model/ParTextPool.h"
+#include "proofing/LanguageCodePage.h"
 #include "proofing/ProofingModules.h"
+#include "proofing/SpellcheckOptions.h"
 
 namespace {
 
@@ -131,4 +138,72 @@ void TSpellcheckManager::ResetResults() {
 TSpellcheckManager& SpellcheckManager() {
   static TSpellcheckManager manager(GetProgramFolder(TProgramFolderKind::Spellcheck), kSystemHunspellFolder);
   return manager;
+}
+
+TWordRange TSpellcheckManager::FindWordToCheck(TDoc& doc, const TTextPos& pos, int& language) {
+  return ::FindWordToCheck(*this, doc, pos, language);
+}
+
+void TSpellcheckManager::CheckWordAtCaret(TDoc& doc, const TTextPos& caret) {
+  m_wordAtCaret = {};
+  m_caretSuggestions.clear();
+  TMisspeltWordAtCaretPos& record = m_wordAtCaret;
+  int language = 0;
+  record.wordRange = FindWordToCheck(doc, caret, language);
+  if (record.wordRange.length == 0 && caret.paragraph >= 0 && caret.paragraph < doc.ParCount()) {
+    // A caret behind "word " or "word," means that word.
+    const std::u16string_view text = GetParText(doc.Par(caret.paragraph)).Text();
+    TTextPos before = caret;
+    while (before.character > 0 && static_cast<size_t>(before.character) <= text.size() &&
+           IsNonWordChar(text[static_cast<size_t>(before.character) - 1]))
+      --before.character;
+    if (before.character != caret.character) record.wordRange = FindWordToCheck(doc, before, language);
+  }
+  record.language = language;
+  if (record.wordRange.length == 0 || record.wordRange.excluded) return;
+  record.word = GetWordText(doc, record.wordRange, language);
+  SetRangeInPar(record.textRange, record.wordRange.paragraph, record.wordRange.first,
+                record.wordRange.first + record.wordRange.length);
+  if (!HasLanguage(language)) {
+    record.noSpellchecker = true;
+    return;
+  }
+  record.spellchecker = GetSpellchecker(language, true);
+  if (!record.spellchecker) {
+    record.noSpellchecker = true;
+    return;
+  }
+  record.misspelt = record.spellchecker->CheckWord(record.word, true, &m_caretSuggestions) == TWordVerdict::Misspelt &&
+                    record.spellchecker->CheckWordInContext(doc, record.wordRange, language, &m_caretSuggestions,
+                                                            record.word) == TWordVerdict::Misspelt;
+  const auto flags = static_cast<uint32_t>(OptionRecords().Get<TGeneralOptions>().spellCheckFlags);
+  if (!record.misspelt && (flags & spellcheck_flags::kReportDoubledWords)) CheckDoubledWord(doc);
+}
+
+// The word before, in the same paragraph behind blanks only, is the same word in any case.
+void TSpellcheckManager::CheckDoubledWord(TDoc& doc) {
+  TMisspeltWordAtCaretPos& record = m_wordAtCaret;
+  const std::u16string text(GetParText(doc.Par(record.wordRange.paragraph)).Text());
+  int32_t previousEnd = record.wordRange.first;
+  while (previousEnd > 0 && WhitespaceSet().Contains(text[static_cast<size_t>(previousEnd) - 1])) --previousEnd;
+  if (previousEnd == record.wordRange.first || previousEnd == 0) return;
+  int language = 0;
+  const TWordRange previous = FindWordToCheck(doc, TextPosAt(record.wordRange.paragraph, previousEnd - 1), language);
+  if (previous.length == 0 || previous.first + previous.length != previousEnd) return;
+  const std::string previousWord = GetWordText(doc, previous, record.language);
+  const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(record.language);
+  const auto isNumber = [](const std::string& word) {
+    return std::ranges::all_of(word, [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; });
+  };
+  if (page.CompareIgnoringCase(previousWord, record.word) != 0 || isNumber(previousWord) || isNumber(record.word)) return;
+  const std::string joined =
+      previousWord + std::string(static_cast<size_t>(record.wordRange.first - previousEnd), ' ') + record.word;
+  TWordRange pair = previous;
+  pair.length = record.wordRange.first + record.wordRange.length - previous.first;
+  if (record.spellchecker->LookupWord(joined, nullptr, record.language) != TWordVerdict::Misspelt ||
+      record.spellchecker->CheckWordInContext(doc, pair, record.language, nullptr, joined) != TWordVerdict::Misspelt)
+    return;
+  record.joinedWords = joined;
+  record.misspelt = true;
+  record.doubled = true;
 }

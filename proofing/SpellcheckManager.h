@@ -5,10 +5,28 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "document/model/TextRange.h"
 #include "proofing/LexiconPool.h"
 #include "proofing/Spellchecker.h"
+#include "proofing/WordFinder.h"
+
+class TDoc;
+
+// The last check of the word at the caret, which the document window's context menu shows.
+struct TMisspeltWordAtCaretPos {
+  TWordRange wordRange;  // length 0 when there is no word
+  TTextRange textRange;  // the same word, for selecting and replacing it
+  TSpellchecker* spellchecker = nullptr;
+  std::string word;         // in the language's code page
+  std::string joinedWords;  // a doubled word: the previous word, the blanks between and the word
+  int language = 0;
+  bool misspelt = false;
+  bool doubled = false;
+  bool noSpellchecker = false;
+};
 
 class TSpellcheckManager {
  public:
@@ -27,6 +45,15 @@ class TSpellcheckManager {
   // or opened is retired: its file renamed to "._sc" and the user told. With none, the
   // language is queued for the proofing-module offer.
   TSpellchecker* GetSpellchecker(int languageId, bool open);
+  // The word to check at the position and its language.
+  TWordRange FindWordToCheck(TDoc& doc, const TTextPos& pos, int& language);
+  // Checks the word at the caret (or the word just before it, behind blanks or punctuation) and,
+  // with the option on, whether it doubles the word before it; the result and the suggestions
+  // stay for the context menu.
+  void CheckWordAtCaret(TDoc& doc, const TTextPos& caret);
+  const TMisspeltWordAtCaretPos& WordAtCaret() const { return m_wordAtCaret; }
+  const std::vector<std::string>& CaretSuggestions() const { return m_caretSuggestions; }
+
   // Every stored result becomes stale and the spell checkers' caches are emptied.
   void ResetResults();
 
@@ -36,12 +63,15 @@ class TSpellcheckManager {
 
  private:
   void Retire(size_t index);
+  void CheckDoubledWord(TDoc& doc);
 
   std::filesystem::path m_dictionaryFolder;
   std::filesystem::path m_systemDictionaries;
   int m_generation = 1;
   TLexiconPool m_pool;  // outlives the spell checkers, which release into it
   std::vector<std::unique_ptr<TSpellchecker>> m_spellcheckers;
+  TMisspeltWordAtCaretPos m_wordAtCaret;
+  std::vector<std::string> m_caretSuggestions;
 };
 
 // The program's manager, made on first use over the "Spellcheck" folder and Debian's

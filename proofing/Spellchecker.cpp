@@ -14,6 +14,7 @@
 #include "proofing/Ligatures.h"
 #include "proofing/SpellcheckOptions.h"
 #include "proofing/SpellingSuggestions.h"
+#include "proofing/WordFinder.h"
 #include "proofing/WordNormalization.h"
 
 namespace {
@@ -58,6 +59,34 @@ bool HasMixedCase(std::string_view word, const TLanguageCodePage& page) {
 
 bool IsNumberLike(std::string_view word) {
   return !word.empty() && std::ranges::all_of(word, [](char c) { return IsDigit(c) || c == '-' || c == '.'; });
+}
+
+// A quotation mark standing alone joins a phrase without spaces: '"', the apostrophe, the
+// backquote and the 8-bit codes of the typographic quotes and guillemets.
+bool IsQuotationMarkWord(std::string_view word) {
+  static constexpr std::string_view kMarks = "\"'`\x84\x91\x92\x93\x94\xAB\xBB";
+  return word.size() == 1 && kMarks.find(word.front()) != std::string_view::npos;
+}
+
+std::string JoinPhrase(const std::vector<std::string>& words) {
+  std::string phrase;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0 && !IsQuotationMarkWord(words[i]) && !IsQuotationMarkWord(words[i - 1])) phrase += ' ';
+    phrase += words[i];
+  }
+  return phrase;
+}
+
+// The word and what is left of it with hyphen-separated pieces dropped from its front (or end).
+enum class TTrimSide { Front, End };
+std::vector<std::string> HyphenTrims(const std::string& word, TTrimSide side) {
+  std::vector<std::string> trims = {word};
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '-') continue;
+    std::string rest = side == TTrimSide::Front ? word.substr(i + 1) : word.substr(0, i);
+    if (!rest.empty()) trims.push_back(std::move(rest));
+  }
+  return trims;
 }
 
 }  // namespace
@@ -447,6 +476,50 @@ TWordVerdict TSpellchecker::CheckClitic(std::string_view word, bool useCache, st
       }
     }
     return stemVerdict;
+  }
+  return TWordVerdict::Misspelt;
+}
+
+TWordVerdict TSpellchecker::CheckWordInContext(TDoc& doc, const TWordRange& range, int languageId,
+                                               std::vector<std::string>* suggestions, std::string_view rawWord) {
+  if (!m_open) return TWordVerdict::Correct;
+  const std::string word = NormalizeWord(rawWord, languageId, TSuffixStripping::Keep);
+  const TNeighbourWords neighbours = CollectNeighbourWords(doc, range, languageId, m_multiWordSpan);
+  const bool english = PrimaryLanguage(languageId) == kEnglish;
+  const auto isEntry = [&](const std::string& phrase) {
+    if (LookupWord(phrase, nullptr, languageId) == TWordVerdict::Correct) return true;
+    if (!english || phrase.find('\'') == std::string::npos) return false;
+    const std::string stripped = NormalizeWord(phrase, languageId, TSuffixStripping::Strip);
+    return stripped != phrase && LookupWord(stripped, nullptr, languageId) == TWordVerdict::Correct;
+  };
+  for (size_t before = 0; before <= neighbours.before.size(); ++before) {
+    for (size_t after = 0; after <= neighbours.after.size(); ++after) {
+      if (before == 0 && after == 0) continue;
+      std::vector<std::string> words(neighbours.before.rend() - static_cast<std::ptrdiff_t>(before), neighbours.before.rend());
+      words.push_back(word);
+      words.insert(words.end(), neighbours.after.begin(), neighbours.after.begin() + static_cast<std::ptrdiff_t>(after));
+      const std::vector<std::string> fronts =
+          before > 0 ? HyphenTrims(words.front(), TTrimSide::Front) : std::vector<std::string>{words.front()};
+      const std::vector<std::string> ends =
+          after > 0 ? HyphenTrims(words.back(), TTrimSide::End) : std::vector<std::string>{words.back()};
+      for (const std::string& front : fronts) {
+        for (const std::string& end : ends) {
+          words.front() = front;
+          words.back() = end;
+          if (isEntry(JoinPhrase(words))) return TWordVerdict::Correct;
+        }
+      }
+    }
+  }
+  // "word(s)": the ending passes when the word takes it, and the other ending is offered alone.
+  const std::string stem = WordBeforeParenthesisedEnding(doc, range, languageId);
+  if (stem.empty()) return TWordVerdict::Misspelt;
+  if (LookupWord(stem + word, nullptr, languageId) == TWordVerdict::Correct) return TWordVerdict::Correct;
+  if (suggestions) {
+    const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(languageId);
+    std::string other = page.ToLower(word) == "s" ? "es" : "s";
+    if (IsAllCapitals(word, page)) other = page.ToUpper(other);
+    if (LookupWord(stem + other, nullptr, languageId) == TWordVerdict::Correct) *suggestions = {other};
   }
   return TWordVerdict::Misspelt;
 }

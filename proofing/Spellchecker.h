@@ -15,8 +15,10 @@
 #include "proofing/LexiconPool.h"
 #include "proofing/SpellcheckLexicon.h"
 
+class TDoc;
 class TSettingsStorage;
 struct Hunhandle;
+struct TWordRange;
 
 // Suggestions for the user are ordered and cut to six; a scratch list keeps every candidate.
 enum class TSuggestionList { Offered, Scratch };
@@ -51,6 +53,11 @@ class TSpellchecker {
   // The dictionary lookup alone, for the language given (French may ask for 3084's rules).
   TWordVerdict LookupWord(std::string_view word, std::vector<std::string>* suggestions, int languageId,
                           TSuggestionList listKind = TSuggestionList::Offered);
+  // A misspelt word is accepted where it stands with its neighbours as an entry of several words
+  // (Correct), or as an English "s" or "es" in parentheses after a word that takes that ending;
+  // when only the other ending fits, it becomes the one suggestion. Else Misspelt.
+  TWordVerdict CheckWordInContext(TDoc& doc, const TWordRange& range, int languageId,
+                                  std::vector<std::string>* suggestions, std::string_view word);
   // Whether a token with hyphens or periods is judged as one word (else part by part): when it is
   // a word, or misspelt with suggestions that are not just its parts joined, or with two or more
   // misspelt parts. The answer is remembered until the caches are cleared.
