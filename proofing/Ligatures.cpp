@@ -1,5 +1,6 @@
 #include "proofing/Ligatures.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -59,7 +60,46 @@ bool ExpandIn(TText& text) {
   return changed;
 }
 
+constexpr int kFrench = 12;
+
+// French words whose "ae" or "oe" are two letters, with their plurals.
+constexpr std::u16string_view kFrenchSeparateVowels[] = {
+    u"autoextinguibilit\u00E9", u"autoextinguibilit\u00E9s", u"boer", u"boers", u"caen", u"coempereur",
+    u"coempereurs", u"coentreprise", u"coentreprises", u"coercitif", u"coercitifs", u"coercitive",
+    u"coercitives", u"coercition", u"coercitions", u"coexistant", u"coexistante", u"coexistantes",
+    u"coexistants", u"coexistence", u"coexistences", u"coexister", u"maelstr\u00F6m", u"maelstr\u00F6ms",
+    u"maestro", u"maestros", u"oersted", u"oersteds", u"paella", u"paellas", u"reggae", u"reggaes",
+    u"roentgen", u"roentgens"};
+
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) { return platform::CompareTextNoCase(a, b) == 0; }
+
+bool IsDoubledConsonantAt(const std::u16string& word, size_t i) {
+  if (i + 1 >= word.size()) return false;
+  const char16_t first = platform::SimpleUpperCase(word[i]);
+  const char16_t second = platform::SimpleUpperCase(word[i + 1]);
+  return first == second && std::u16string_view(u"LFTSNM").find(first) != std::u16string_view::npos;
+}
+
 }  // namespace
+
+void PutLigatures(std::u16string& word, int primaryLanguage) {
+  const bool french = primaryLanguage == kFrench;
+  if (french && std::ranges::any_of(kFrenchSeparateVowels, [&](std::u16string_view w) { return SameIgnoringCase(w, word); }))
+    return;
+  const bool doubledConsonantTest = !(french && (SameIgnoringCase(word, u"loess") || SameIgnoringCase(word, u"loessique")));
+  for (size_t i = word.size(); i-- > 1;) {
+    if (word[i] != u'e' && word[i] != u'E') continue;
+    const char16_t before = word[i - 1];
+    if (before == u'a' || before == u'A') {
+      word.erase(i, 1);
+      word[i - 1] = before == u'a' ? u'\u00E6' : u'\u00C6';
+    } else if (before == u'o' || before == u'O') {
+      if (doubledConsonantTest && IsDoubledConsonantAt(word, i + 1)) continue;
+      word.erase(i, 1);
+      word[i - 1] = before == u'o' ? u'\u0153' : u'\u0152';
+    }
+  }
+}
 
 bool ExpandLigatures(std::u16string& text) { return ExpandIn(text); }
 

@@ -140,6 +140,11 @@ TSpellcheckManager& SpellcheckManager() {
   return manager;
 }
 
+void TSpellcheckManager::ReopenSpellcheckers() {
+  for (const std::unique_ptr<TSpellchecker>& checker : m_spellcheckers) (void)checker->Reopen();
+  ResetResults();
+}
+
 TWordRange TSpellcheckManager::FindWordToCheck(TDoc& doc, const TTextPos& pos, int& language) {
   return ::FindWordToCheck(*this, doc, pos, language);
 }

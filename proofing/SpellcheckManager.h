@@ -54,6 +54,9 @@ class TSpellcheckManager {
   const TMisspeltWordAtCaretPos& WordAtCaret() const { return m_wordAtCaret; }
   const std::vector<std::string>& CaretSuggestions() const { return m_caretSuggestions; }
 
+  // Opens every open spell checker again (after the word lists or AutoCorrect options changed)
+  // and makes every stored result stale.
+  void ReopenSpellcheckers();
   // Every stored result becomes stale and the spell checkers' caches are emptied.
   void ResetResults();
 

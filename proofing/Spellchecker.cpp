@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <span>
 
+#include "base/CharClasses.h"
 #include "base/IniFile.h"
 #include "base/OptionRecords.h"
 #include "base/ProgramOptions.h"
 #include "platform/Utf.h"
+#include "proofing/AutocorrectManager.h"
 #include "proofing/LanguageCodePage.h"
 #include "proofing/LexiconPool.h"
 #include "proofing/Ligatures.h"
@@ -200,7 +202,30 @@ bool TSpellchecker::Open() {
   // Hunspell's data stays with Hunspell; only the own lexicons come from the pool.
   if (!m_hunspell) LoadLexicons(m_fixedFiles, TLexiconEntry::Fixed);
   LoadLexicons(m_editableFiles, TLexiconEntry::Editable);
+  CollectAutocorrectExceptions();
   return true;
+}
+
+bool TSpellchecker::Reopen() {
+  if (!m_open) return false;
+  // The ignore-all list lives apart from the loaded lexicons and survives opening as it is.
+  return Open();
+}
+
+// Abbreviations and words AutoCorrect leaves alone ("approx.", "GHz") are no misspellings either;
+// entries with other punctuation are no words.
+void TSpellchecker::CollectAutocorrectExceptions() {
+  m_autocorrectExceptions = TSpellcheckLexicon::MakeText(m_languageId);
+  const TAutocorrectLangOptions& options = AutocorrectManager().GetLangOptions(m_languageId);
+  const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(m_languageId);
+  for (const auto* list : {&options.CapSentExceptions, &options.OtherExceptions}) {
+    for (const std::u16string& entry : *list) {
+      const bool wordLike = !entry.empty() && std::ranges::all_of(entry, [](char16_t c) {
+        return c == u'-' || c == u'.' || !IsNonWordChar(c);
+      });
+      if (wordLike) m_autocorrectExceptions->AddWord(page.Encode(entry));
+    }
+  }
 }
 
 void TSpellchecker::LoadLexicons(std::vector<std::filesystem::path>& files, TLexiconEntry entry) {
@@ -336,6 +361,7 @@ TLexiconList TSpellchecker::LookupOrder() const {
   TLexiconList lexicons;
   for (const TLoadedEntry& entry : m_loadedLexicons) lexicons.push_back(entry.lexicon);
   if (m_ignoreAll) lexicons.push_back(m_ignoreAll.get());
+  if (m_autocorrectExceptions) lexicons.push_back(m_autocorrectExceptions.get());
   return lexicons;
 }
 
@@ -422,7 +448,7 @@ TWordVerdict TSpellchecker::CheckWord(std::string_view rawWord, bool useCache, s
     }
   }
   const int primary = PrimaryLanguage(m_languageId);
-  if (primary == kEnglish || primary == kFrench) ExpandLigaturesA(word);
+  const bool ligaturesExpanded = (primary == kEnglish || primary == kFrench) && ExpandLigaturesA(word);
   std::vector<std::string>& cache = m_correctWords[static_cast<uint8_t>(word.empty() ? 0 : word.front())];
   if (useCache && std::ranges::find(cache, word) != cache.end()) return TWordVerdict::Correct;
   if (IsIgnoredByOptions(word)) return TWordVerdict::Correct;
@@ -438,6 +464,12 @@ TWordVerdict TSpellchecker::CheckWord(std::string_view rawWord, bool useCache, s
   if (verdict == TWordVerdict::Misspelt && (primary == kEnglish || primary == kDutch))
     verdict = CheckClitic(word, useCache, suggestions, apostrophe);
   if (verdict == TWordVerdict::Misspelt && suggestions) {
+    // Offered the way the word was written: with its ligatures and its apostrophe.
+    if (primary == kFrench || ligaturesExpanded) {
+      const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(m_languageId);
+      const TAutocorrectLangOptions& options = AutocorrectManager().GetLangOptions(m_languageId);
+      for (std::string& suggestion : *suggestions) suggestion = page.Encode(options.ApplyLigatures(page.Decode(suggestion)));
+    }
     for (std::string& suggestion : *suggestions) std::ranges::replace(suggestion, '\'', apostrophe);
   }
   if (verdict == TWordVerdict::Correct && useCache) cache.push_back(word);

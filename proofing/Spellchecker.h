@@ -43,8 +43,12 @@ class TSpellchecker {
 
   // Reads the settings file; Loaded() tells whether that succeeded.
   void LoadSettings();
-  // Closes, reads the settings when needed, opens the engine and loads the lexicons.
+  // Closes, reads the settings when needed, opens the engine and loads the lexicons; the
+  // AutoCorrect exceptions of the language count as words.
   bool Open();
+  // Opens again (the lists and AutoCorrect options may have changed), keeping the words the user
+  // chose to ignore; nothing happens when closed.
+  bool Reopen();
   void Close();
   // Writes the settings file when something changed; false when that failed.
   bool SaveSettings();
@@ -97,6 +101,7 @@ class TSpellchecker {
   std::vector<std::filesystem::path> ReadLexiconSection(TSettingsStorage& settings, const char* section) const;
   void ResolveHunspellDictionary();
   void MakeSessionLists();
+  void CollectAutocorrectExceptions();
   void UseBuiltInEnglishAndFrenchLexicons();
   bool OpenHunspell();
   // Loads the listed files from last to first; entries the user chose to drop leave the list.
@@ -128,6 +133,7 @@ class TSpellchecker {
   std::vector<std::filesystem::path> m_editableFiles;
   std::vector<TLoadedEntry> m_loadedLexicons;  // in lookup order: fixed, then editable
   std::unique_ptr<TSpellcheckLexicon> m_ignoreAll;
+  std::unique_ptr<TSpellcheckLexicon> m_autocorrectExceptions;
   std::unique_ptr<TSpellcheckLexicon> m_changeAll;
   std::vector<std::string> m_changeAllReplacements;
   std::array<std::vector<std::string>, 256> m_correctWords;

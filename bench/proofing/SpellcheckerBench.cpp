@@ -1,6 +1,7 @@
 // Checking every word of the long document of the shared benchmark generator (44,000
 // paragraphs) with the en_US spell checker over Debian's Hunspell dictionary, in words per
-// second, with the correct-word cache on (argument 1) and off (0).
+// second, with the correct-word cache on (argument 1) and off (0): the words alone, and the
+// document walked through the word finder as the background check walks it.
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +18,12 @@
 #include "document/model/Paragraph.h"
 #include "formats/DocumentLoader.h"
 #include "proofing/LanguageCodePage.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/ParTextPool.h"
 #include "proofing/LexiconPool.h"
+#include "proofing/SpellcheckManager.h"
 #include "proofing/Spellchecker.h"
+#include "proofing/WordFinder.h"
 
 namespace {
 
@@ -27,11 +32,17 @@ constexpr int kEnglishUs = 1033;
 const std::filesystem::path kDictionary = "/usr/share/hunspell/en_US.dic";
 
 // Letters with apostrophes inside them, as 8-bit words of the language's code page.
+TDoc* Document() {
+  static const std::unique_ptr<TDoc> doc = [] {
+    const std::filesystem::path& file = LongRtfFile(kParagraphs);
+    return file.empty() ? nullptr : LoadWindowlessDocument(file, TDocFormat::Rtf);
+  }();
+  return doc.get();
+}
+
 std::vector<std::string> DocumentWords() {
   std::vector<std::string> words;
-  const std::filesystem::path& file = LongRtfFile(kParagraphs);
-  if (file.empty()) return words;
-  const std::unique_ptr<TDoc> doc = LoadWindowlessDocument(file, TDocFormat::Rtf);
+  TDoc* doc = Document();
   if (!doc) return words;
   const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(kEnglishUs);
   std::u16string text;
@@ -57,9 +68,8 @@ const std::vector<std::string>& Words() {
   return words;
 }
 
-void BM_CheckLongDocumentWords(benchmark::State& state) {
-  if (!std::filesystem::exists(kDictionary)) return state.SkipWithError("hunspell-en-us is not installed");
-  if (Words().empty()) return state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
+// A folder with a ".csc" for the language over Debian's en_US dictionary.
+std::filesystem::path MakeDictionaryFolder(int languageId) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "corvanta-bench-spellcheck";
   std::filesystem::create_directories(folder);
   for (const char* extension : {".aff", ".dic"}) {
@@ -68,8 +78,15 @@ void BM_CheckLongDocumentWords(benchmark::State& state) {
     std::filesystem::remove(folder / source.filename());
     std::filesystem::create_symlink(source, folder / source.filename());
   }
-  std::ofstream(folder / "en_US.csc") << "[General]\nLanguage=1033\nEngine=hunspell\n[Fixed Lexicons]\nCount=1\n"
-                                         "Lexicon1=en_US.dic\n";
+  std::ofstream(folder / "en_US.csc") << "[General]\nLanguage=" << languageId
+                                      << "\nEngine=hunspell\n[Fixed Lexicons]\nCount=1\nLexicon1=en_US.dic\n";
+  return folder;
+}
+
+void BM_CheckLongDocumentWords(benchmark::State& state) {
+  if (!std::filesystem::exists(kDictionary)) return state.SkipWithError("hunspell-en-us is not installed");
+  if (Words().empty()) return state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
+  const std::filesystem::path folder = MakeDictionaryFolder(kEnglishUs);
   TLexiconPool pool;
   TSpellchecker checker(folder / "en_US.csc", pool);
   if (!checker.Open()) return state.SkipWithError("the en_US spell checker does not open");
@@ -84,5 +101,44 @@ void BM_CheckLongDocumentWords(benchmark::State& state) {
   state.counters["misspelt"] = static_cast<double>(misspelt / std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_CheckLongDocumentWords)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FindAndCheckLongDocumentWords(benchmark::State& state) {
+  if (!std::filesystem::exists(kDictionary)) return state.SkipWithError("hunspell-en-us is not installed");
+  TDoc* doc = Document();
+  if (!doc) return state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
+  // The generated text carries no language: the checker takes the one its characters have.
+  TSpellcheckManager manager(MakeDictionaryFolder(LanguageAt(*doc, 0, 0)), {});
+  const bool useCache = state.range(0) != 0;
+  int64_t words = 0;
+  int64_t misspelt = 0;
+  for (auto _ : state) {
+    manager.ResetResults();
+    for (int32_t par = 0; par < doc->ParCount(); ++par) {
+      const auto length = static_cast<int32_t>(GetParText(doc->Par(par)).Text().size());
+      for (int32_t character = 0; character < length;) {
+        int language = 0;
+        const TWordRange range = manager.FindWordToCheck(*doc, TextPosAt(par, character), language);
+        if (range.length == 0 || range.first + range.length <= character) {
+          ++character;
+          continue;
+        }
+        character = range.first + range.length;
+        if (range.excluded) continue;
+        TSpellchecker* checker = manager.GetSpellchecker(language, true);
+        if (!checker) continue;
+        const std::string word = GetWordText(*doc, range, language);
+        ++words;
+        if (checker->CheckWord(word, useCache, nullptr) == TWordVerdict::Misspelt &&
+            checker->CheckWordInContext(*doc, range, language, nullptr, word) == TWordVerdict::Misspelt)
+          ++misspelt;
+      }
+    }
+  }
+  const int64_t iterations = std::max<int64_t>(state.iterations(), 1);
+  state.SetItemsProcessed(words);
+  state.counters["words"] = static_cast<double>(words / iterations);
+  state.counters["misspelt"] = static_cast<double>(misspelt / iterations);
+}
+BENCHMARK(BM_FindAndCheckLongDocumentWords)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

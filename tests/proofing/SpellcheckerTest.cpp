@@ -136,7 +136,7 @@ class OwnLexiconChecker : public testing::Test {
  protected:
   void SetUp() override {
     m_folder = MakeFolder("own-checker");
-    WriteFile(m_folder / "words.tlx", "cat\r\nbox\r\nboxes\r\nword\r\nParis\r\n");
+    WriteFile(m_folder / "words.tlx", "cat\r\nbox\r\nboxes\r\nword\r\nParis\r\nCaesar\r\n");
     WriteFile(m_folder / "user.tlx", "New York\r\n-teh\r\n");
     WriteFile(m_folder / "own.csc",
               "[General]\nLanguage=1033\n[Fixed Lexicons]\nCount=1\nLexicon1=words.tlx\n"
@@ -209,6 +209,22 @@ TEST_F(OwnLexiconChecker, CachedWordsStayCorrectUntilTheListsChange) {
   // Removing the word list makes its words wrong again, cached or not.
   m_checker->RemoveLexiconFile(0, TLexiconEntry::Fixed);
   EXPECT_EQ(m_checker->CheckWord("box", true, nullptr), TWordVerdict::Misspelt);
+}
+
+TEST_F(OwnLexiconChecker, AutocorrectExceptionsAreWordsAndReopeningKeepsIgnoredWords) {
+  EXPECT_EQ(m_checker->CheckWord("MHz", true, nullptr), TWordVerdict::Correct);
+  EXPECT_EQ(m_checker->CheckWord("approx.", true, nullptr), TWordVerdict::Correct);
+  m_checker->IgnoreAllLexicon().AddWord("qwzx");
+  ASSERT_TRUE(m_checker->Reopen());
+  EXPECT_EQ(m_checker->CheckWord("qwzx", true, nullptr), TWordVerdict::Correct);
+  EXPECT_EQ(m_checker->CheckWord("MHz", true, nullptr), TWordVerdict::Correct);
+}
+
+TEST_F(OwnLexiconChecker, AWordWrittenWithALigatureIsOfferedWithIt) {
+  std::vector<std::string> suggestions;
+  EXPECT_EQ(m_checker->CheckWord("C\xE6sarr", true, &suggestions), TWordVerdict::Misspelt);
+  EXPECT_NE(std::ranges::find(suggestions, "C\xE6sar"), suggestions.end());
+  EXPECT_EQ(m_checker->CheckWord("C\xE6sar", true, nullptr), TWordVerdict::Correct);
 }
 
 TEST_F(OwnLexiconChecker, MultiWordEntriesWidenTheSpanUpToEleven) {

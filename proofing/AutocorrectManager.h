@@ -1,0 +1,37 @@
+#pragma once
+// The program's AutoCorrect options of every language used since start: loaded from the settings
+// store on first use and written back when the settings file is written at exit.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "proofing/AutocorrectOptions.h"
+
+class TSettingsStorage;
+
+class TAutocorrectManager {
+ public:
+  // The store the languages load from; none reads the built-in lists alone.
+  explicit TAutocorrectManager(TSettingsStorage* store = nullptr) : m_store(store) {}
+
+  // The options of the language's primary id, loaded when first asked for.
+  TAutocorrectLangOptions& GetLangOptions(int languageId);
+  bool IsLoaded(int languageId) const;
+  // Writes every loaded language into the new settings file; the sections of languages not used
+  // since start go across from the file read at start unchanged.
+  void SaveToSettings(TSettingsStorage& target);
+
+ private:
+  TSettingsStorage& Store();
+
+  TSettingsStorage* m_store;
+  std::unique_ptr<TSettingsStorage> m_nullStore;
+  std::vector<std::unique_ptr<TAutocorrectLangOptions>> m_languages;
+};
+
+// The program's manager, over the program's settings store.
+TAutocorrectManager& AutocorrectManager();
+
+// A section that the manager writes itself ("Autocorrect\<number>").
+bool IsAutocorrectLanguageSection(std::string_view section);
