@@ -34,8 +34,8 @@ bool TAutocorrectManager::IsLoaded(int languageId) const {
   return std::ranges::any_of(m_languages, [&](const auto& options) { return options->LangId == (languageId & 0x3FF); });
 }
 
-void TAutocorrectManager::SaveToSettings(TSettingsStorage& target) {
-  TSettingsStorage& current = Store();
+void TAutocorrectManager::SaveToSettings(TSettingsStorage& target, TSettingsStorage* readAtStart) {
+  TSettingsStorage& current = readAtStart ? *readAtStart : Store();
   if (SettingsVersion < kCurrentListLayoutVersion) {
     for (int id = 0; id <= kLastLanguage; ++id) {
       if (current.SectionExists(TAutocorrectLangOptions::SectionName(id))) GetLangOptions(id);
@@ -64,5 +64,7 @@ TAutocorrectManager& AutocorrectManager() {
 bool IsAutocorrectLanguageSection(std::string_view section) {
   constexpr std::string_view kPrefix = "Autocorrect\\";
   if (!section.starts_with(kPrefix) || section.size() == kPrefix.size()) return false;
-  return std::ranges::all_of(section.substr(kPrefix.size()), [](char c) { return c >= '0' && c <= '9'; });
+  const std::string_view number = section.substr(kPrefix.size());
+  if (number.size() > 3 || !std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; })) return false;
+  return std::stoi(std::string(number)) <= kLastLanguage;
 }

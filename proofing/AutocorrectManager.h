@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/SettingsStorage.h"
 #include "proofing/AutocorrectOptions.h"
-
-class TSettingsStorage;
 
 class TAutocorrectManager {
  public:
@@ -19,8 +18,8 @@ class TAutocorrectManager {
   TAutocorrectLangOptions& GetLangOptions(int languageId);
   bool IsLoaded(int languageId) const;
   // Writes every loaded language into the new settings file; the sections of languages not used
-  // since start go across from the file read at start unchanged.
-  void SaveToSettings(TSettingsStorage& target);
+  // since start go across unchanged from the store read at start (the manager's own by default).
+  void SaveToSettings(TSettingsStorage& target, TSettingsStorage* readAtStart = nullptr);
 
  private:
   TSettingsStorage& Store();
@@ -33,5 +32,5 @@ class TAutocorrectManager {
 // The program's manager, over the program's settings store.
 TAutocorrectManager& AutocorrectManager();
 
-// A section that the manager writes itself ("Autocorrect\<number>").
+// A section that the manager writes itself ("Autocorrect\<primary language id>", 0 to 146).
 bool IsAutocorrectLanguageSection(std::string_view section);

@@ -387,6 +387,13 @@ void TAutocorrectLangOptions::RecomputeMaxReplaceKeyLength() {
   }
 }
 
+bool TAutocorrectLangOptions::IsCapSentException(std::u16string_view word) const {
+  const auto at = std::ranges::lower_bound(CapSentExceptions, word, [](std::u16string_view a, std::u16string_view b) {
+    return platform::CompareTextNoCase(a, b) < 0;
+  });
+  return at != CapSentExceptions.end() && platform::CompareTextNoCase(*at, word) == 0;
+}
+
 int TAutocorrectLangOptions::FindReplacement(std::u16string_view text) const {
   const std::u16string probe = std::u16string(text) + u'\t';
   const auto at = std::ranges::lower_bound(Replacements, probe, [](std::u16string_view a, std::u16string_view b) {

@@ -35,6 +35,9 @@ class TAutocorrectLangOptions {
   // "Autocorrect\<id>" of a primary language id.
   static std::string SectionName(int primaryLanguage);
 
+  // An abbreviation after whose full stop no capital is forced (without regard to case).
+  bool IsCapSentException(std::u16string_view word) const;
+
   // The replacement line whose text equals the text without regard to case; -1 when none.
   int FindReplacement(std::u16string_view text) const;
   TReplaceText_Pair GetReplacement(int index) const;

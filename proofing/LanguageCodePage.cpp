@@ -24,6 +24,34 @@ const TLanguageCodePage& TLanguageCodePage::ForLanguage(int languageId) {
   return *page;
 }
 
+namespace {
+
+// The letters of the Central European and Baltic pages and of Western European 1252 by their
+// fixed ranges; every other page counts all its upper half.
+std::string WordCharactersOf(int codePage, int languageId) {
+  std::string characters = " '-.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+  const auto addRange = [&](int first, int last) {
+    for (int byte = first; byte <= last; ++byte) characters.push_back(static_cast<char>(byte));
+  };
+  constexpr int kGerman = 7;
+  if (codePage == 1250 || codePage == 1257) {
+    addRange(192, 222);
+    addRange(224, 246);
+    addRange(248, 254);
+  } else if (codePage == 1252) {
+    addRange(192, 221);
+    if ((languageId & 0x3FF) == kGerman) addRange(223, 223);
+    addRange(224, 246);
+    addRange(248, 253);
+    addRange(255, 255);
+  } else {
+    addRange(128, 255);
+  }
+  return characters;
+}
+
+}  // namespace
+
 TLanguageCodePage::TLanguageCodePage(int languageId)
     : m_languageId(languageId),
       m_codePage(platform::SupportedCodePageOr1252(platform::AnsiCodePageForLanguage(languageId))),
@@ -46,6 +74,7 @@ TLanguageCodePage::TLanguageCodePage(int languageId)
     m_upper[byte] = caseByte(platform::UpperCaseUnit(unit[0], languageId));
     m_lower[byte] = caseByte(platform::SimpleLowerCase(unit[0]));
   }
+  m_wordCharacters = WordCharactersOf(m_codePage, languageId);
 }
 
 std::string TLanguageCodePage::ToLower(std::string_view text) const {

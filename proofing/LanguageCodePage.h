@@ -32,6 +32,10 @@ class TLanguageCodePage {
   // Characters the code page cannot hold become '?'.
   std::string Encode(std::u16string_view text) const;
 
+  // The bytes from the space on that words of the language are made of: letters of the code
+  // page, digits, the apostrophe, '-', '.' and '_' (German also "ß").
+  const std::string& WordCharacters() const { return m_wordCharacters; }
+
   // -1, 0 or 1 in the language's order, ignoring case only ("Straße" and "strasse" differ).
   int CompareIgnoringCase(std::string_view a, std::string_view b) const;
 
@@ -43,4 +47,5 @@ class TLanguageCodePage {
   std::array<uint8_t, 256> m_lower{};
   std::array<char16_t, 256> m_units{};
   std::unique_ptr<platform::TLanguageCollator> m_collator;
+  std::string m_wordCharacters;
 };

@@ -2,6 +2,7 @@
 
 #include "base/LangManager.h"
 #include "base/MessageBox.h"
+#include "proofing/AutocorrectManager.h"
 #include "proofing/SpellcheckManager.h"
 
 uint32_t TSpellcheckHooks::SpellCheckerGeneration() const { return static_cast<uint32_t>(m_manager.Generation()); }
@@ -11,6 +12,10 @@ int TSpellcheckHooks::SpellCheckerCount() const { return static_cast<int>(m_mana
 bool TSpellcheckHooks::IsWordKnown(std::string_view word, int language) const {
   TSpellchecker* checker = m_manager.GetSpellchecker(language, true);
   return checker && checker->CheckWord(word, true, nullptr) == TWordVerdict::Correct;
+}
+
+bool TSpellcheckHooks::IsAbbreviation(std::u16string_view word, int language) const {
+  return AutocorrectManager().GetLangOptions(language).IsCapSentException(word);
 }
 
 void InstallSpellcheckHooks() {

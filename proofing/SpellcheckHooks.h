@@ -13,6 +13,7 @@ class TSpellcheckHooks : public TProofingHooks {
   uint32_t SpellCheckerGeneration() const override;
   int SpellCheckerCount() const override;
   bool IsWordKnown(std::string_view word, int language) const override;
+  bool IsAbbreviation(std::u16string_view word, int language) const override;
 
  private:
   TSpellcheckManager& m_manager;

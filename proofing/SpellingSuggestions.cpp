@@ -111,6 +111,7 @@ void TSuggestionBuilder::AddEdits(std::string_view word, bool hasReplacements, s
   }
   AddTranspositions(word, length, list);
   if (length > 2) AddDeletions(word, length, list);
+  if (length > 0) AddWildcardEdits(word, length, list);
   AddPhForF(word, list);
   if (english && length > 3) {
     const std::string lower = m_page.ToLower(word.substr(0, length));
@@ -221,6 +222,31 @@ void TSuggestionBuilder::AddDeletions(std::string_view word, size_t length, std:
     if (!secondToLast && !sameCase) continue;
     form[i] = InCaseOf(word[i + 1], word[i - 1]);
     TryAdd(form, list);
+  }
+}
+
+// A letter missing or wrong: each letter of the language in its place, in the case of the
+// letters around it (a search over the alphabet, as a wildcard lookup would do).
+void TSuggestionBuilder::AddWildcardEdits(std::string_view word, size_t length, std::vector<std::string>& list) const {
+  std::string letters;
+  for (const char c : m_page.WordCharacters()) {
+    if (c != ' ' && !m_page.IsUpper(static_cast<uint8_t>(c))) letters.push_back(c);
+  }
+  for (size_t at = 0; at <= length; ++at) {
+    const char model = at > 0 ? word[at - 1] : word[at];
+    for (const char letter : letters) {
+      std::string form(word);
+      form.insert(at, 1, InCaseOf(letter, model));
+      TryAdd(form, list);
+    }
+  }
+  if (length <= 1) return;
+  for (size_t at = 0; at < length; ++at) {
+    for (const char letter : letters) {
+      std::string form(word);
+      form[at] = InCaseOf(letter, word[at]);
+      if (form[at] != word[at]) TryAdd(form, list);
+    }
   }
 }
 

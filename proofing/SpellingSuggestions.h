@@ -1,6 +1,6 @@
 #pragma once
 // What a spell checker offers for a misspelt word: the edits of the word that its dictionaries
-// know (swapped, dropped and rotated letters, "f" as "ph", English prefix and ending swaps, the
+// know (swapped, dropped, added, replaced and rotated letters, "f" as "ph", English prefix and ending swaps, the
 // word split in two or at its punctuation), then the list ordered by the case of the word and cut
 // to six. Words are 8-bit text in the language's code page.
 
@@ -40,6 +40,7 @@ class TSuggestionBuilder {
   void AddEndingSwaps(std::string_view word, size_t length, std::vector<std::string>& list) const;
   void AddTranspositions(std::string_view word, size_t length, std::vector<std::string>& list) const;
   void AddDeletions(std::string_view word, size_t length, std::vector<std::string>& list) const;
+  void AddWildcardEdits(std::string_view word, size_t length, std::vector<std::string>& list) const;
   void AddPhForF(std::string_view word, std::vector<std::string>& list) const;
   void AddFarSwapsAndRotations(std::string_view word, size_t length, std::vector<std::string>& list) const;
   void AddTwoWords(std::string_view word, size_t length, std::vector<std::string>& list) const;

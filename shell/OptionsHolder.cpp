@@ -10,6 +10,7 @@
 #include "base/ProgramOptions.h"
 #include "base/OpenStorage.h"
 #include "platform/Screen.h"
+#include "proofing/AutocorrectManager.h"
 #include "shell/OptionKeys.h"
 
 namespace {
@@ -68,6 +69,7 @@ bool TOptionsHolder::SaveOptions(const std::filesystem::path& path) {
   TIniFile file(path, TIniFileMode::Write);
   WriteOptionSections(file, *this);
   CopyForeignSections(file);
+  AutocorrectManager().SaveToSettings(file, m_store.get());
   return file.Save();
 }
 
@@ -77,7 +79,8 @@ void TOptionsHolder::CopyForeignSections(TSettingsStorage& target) const {
   for (const std::string& fullName : read->SectionNames()) {
     if (!fullName.starts_with(read->Path)) continue;
     const std::string_view name = std::string_view(fullName).substr(read->Path.size());
-    if (name.empty() || IsOwnOptionSection(name)) continue;
+    // AutoCorrect writes its language sections itself, the ones in use as they are now.
+    if (name.empty() || IsOwnOptionSection(name) || IsAutocorrectLanguageSection(name)) continue;
     target.OpenSection(name);
     for (const auto& [key, value] : read->FindSection(fullName)->Entries()) target.WriteString(key, value);
   }

@@ -130,6 +130,7 @@ TEST(AutocorrectOptions, SectionsOfLanguagesNotUsedSurviveTheSave) {
   EXPECT_NE(text.find("[Autocorrect\\9]\nRplcTxt=qwe\tqwerty\n"), std::string::npos) << text;
   EXPECT_FALSE(manager.IsLoaded(7));
   EXPECT_TRUE(IsAutocorrectLanguageSection("Autocorrect\\146"));
+  EXPECT_FALSE(IsAutocorrectLanguageSection("Autocorrect\\1033"));
   EXPECT_FALSE(IsAutocorrectLanguageSection("Autocorrect"));
   EXPECT_FALSE(IsAutocorrectLanguageSection("Autocorrect\\x"));
 }

@@ -167,6 +167,10 @@ TEST(SpellcheckHooks, DocumentsAskTheManagersCheckers) {
   const uint32_t generation = hooks.SpellCheckerGeneration();
   manager.ResetResults();
   EXPECT_EQ(hooks.SpellCheckerGeneration(), generation + 1);
+  // Sentence rules ask for AutoCorrect's abbreviations.
+  EXPECT_TRUE(hooks.IsAbbreviation(u"approx.", 1033));
+  EXPECT_TRUE(hooks.IsAbbreviation(u"Approx.", 2057));
+  EXPECT_FALSE(hooks.IsAbbreviation(u"approx", 1033));
 }
 
 }  // namespace
