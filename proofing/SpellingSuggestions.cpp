@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kEnglish = 9;
+constexpr int kUsEnglish = 1033;
 constexpr int kFrench = 12;
 // Windows-1252 accented forms of each lower-case vowel.
 constexpr std::array<std::pair<char, std::string_view>, 5> kFrenchVowels = {
@@ -276,8 +277,82 @@ void TSuggestionBuilder::AddFarSwapsAndRotations(std::string_view word, size_t l
   }
 }
 
+namespace {
+
+enum class THyphenRule { VowelRule, Conditional, Always };
+struct TCompoundPrefix {
+  std::string_view prefix;
+  bool withSpace;
+  THyphenRule hyphen;
+};
+// In the order they are tried: CON before COUNTER and CO.
+constexpr TCompoundPrefix kCompoundPrefixes[] = {
+    {"AGRO", false, THyphenRule::Conditional},  {"ALL", true, THyphenRule::Always},
+    {"ANTI", false, THyphenRule::Conditional},  {"AUTO", false, THyphenRule::Always},
+    {"BACK", true, THyphenRule::Always},        {"BIO", false, THyphenRule::Conditional},
+    {"CON", false, THyphenRule::VowelRule},     {"COUNTER", true, THyphenRule::Conditional},
+    {"CO", false, THyphenRule::Always},         {"DE", false, THyphenRule::Conditional},
+    {"ECO", false, THyphenRule::Always},        {"EX", false, THyphenRule::Always},
+    {"FORE", false, THyphenRule::VowelRule},    {"HALF", true, THyphenRule::Always},
+    {"INTER", false, THyphenRule::Conditional}, {"KILO", false, THyphenRule::VowelRule},
+    {"MICRO", false, THyphenRule::Conditional}, {"MID", false, THyphenRule::Conditional},
+    {"MINI", false, THyphenRule::Conditional},  {"MONO", false, THyphenRule::Conditional},
+    {"MULTI", false, THyphenRule::Conditional}, {"NEO", false, THyphenRule::Conditional},
+    {"NEURO", false, THyphenRule::Conditional}, {"NON", false, THyphenRule::Conditional},
+    {"OFF", true, THyphenRule::Always},         {"OUT", true, THyphenRule::Always},
+    {"OVER", true, THyphenRule::Conditional},   {"PRE", false, THyphenRule::Conditional},
+    {"PROTO", false, THyphenRule::Always},      {"PRO", false, THyphenRule::Conditional},
+    {"PSEUDO", false, THyphenRule::Conditional}, {"QUARTER", true, THyphenRule::Always},
+    {"QUASI", false, THyphenRule::Always},      {"RE", false, THyphenRule::Conditional},
+    {"SELF", true, THyphenRule::Always},        {"SEMI", false, THyphenRule::Conditional},
+    {"SUB", false, THyphenRule::Conditional},   {"SUPER", false, THyphenRule::Conditional},
+    {"TRANS", false, THyphenRule::Conditional}, {"ULTRA", false, THyphenRule::Conditional},
+    {"UN", false, THyphenRule::VowelRule},
+};
+// "cooperate", "deemphasize", "preempt": these keep the doubled vowel without a hyphen.
+constexpr std::string_view kNoVowelRule[] = {"CO", "DE", "PRE", "PRO", "RE"};
+
+}  // namespace
+
+// English compounds of a known prefix and a word ("selfmade": "self-made", "self made"). Returns
+// the split right after the prefix, which the two-word split then leaves to these forms.
+size_t TSuggestionBuilder::AddCompoundPrefixForms(std::string_view word, size_t length,
+                                                  std::vector<std::string>& list) const {
+  const std::string capitals = m_page.ToUpper(word.substr(0, length));
+  if (capitals.empty()) return std::string_view::npos;
+  for (const TCompoundPrefix& row : kCompoundPrefixes) {
+    if (capitals.front() < row.prefix.front()) break;
+    if (!capitals.starts_with(row.prefix) || length <= row.prefix.size() + 2) continue;
+    const std::string_view prefix = word.substr(0, row.prefix.size());
+    std::string rest(word.substr(row.prefix.size(), length - row.prefix.size()));
+    std::vector<std::string> spellings;
+    if (!m_collect(rest, spellings)) return row.prefix.size();
+    if (std::ranges::find(spellings, rest) == spellings.end() && !spellings.empty()) rest = spellings.front();
+    const std::string hyphenated = std::string(prefix) + "-" + rest;
+    bool hyphenate = row.hyphen == THyphenRule::Always;
+    if (row.hyphen == THyphenRule::Conditional) {
+      const bool capitalised = StartsWithCapital(rest, m_page) && !IsAllCapitals(rest, m_page);
+      hyphenate = m_languageId != kUsEnglish || capitalised || (IsAllCapitals(rest, m_page) && !IsWord(m_page.ToLower(rest)));
+    }
+    if (!hyphenate && row.hyphen != THyphenRule::Always) {
+      const char restFirst = static_cast<char>(m_page.Upper(static_cast<uint8_t>(rest.front())));
+      const bool vowel = std::string_view("AEIOU").find(restFirst) != std::string_view::npos;
+      hyphenate = vowel && restFirst == row.prefix.back() &&
+                  std::ranges::find(kNoVowelRule, row.prefix) == std::end(kNoVowelRule);
+    }
+    if (hyphenate && std::ranges::find(list, hyphenated) == list.end()) list.push_back(hyphenated);
+    std::string spaced = std::string(prefix) + " " + rest;
+    if (row.withSpace && std::ranges::find(list, spaced) == list.end()) list.push_back(std::move(spaced));
+    return row.prefix.size();
+  }
+  return std::string_view::npos;
+}
+
 void TSuggestionBuilder::AddTwoWords(std::string_view word, size_t length, std::vector<std::string>& list) const {
+  const size_t prefixSplit =
+      (m_languageId & 0x3FF) == kEnglish ? AddCompoundPrefixForms(word, length, list) : std::string_view::npos;
   for (size_t split = 1; split < length; ++split) {
+    if (split == prefixSplit) continue;
     const std::string_view first = word.substr(0, split);
     const std::string_view second = word.substr(split);
     if (!IsWord(first) || !IsWord(second)) continue;

@@ -43,6 +43,7 @@ class TSuggestionBuilder {
   void AddWildcardEdits(std::string_view word, size_t length, std::vector<std::string>& list) const;
   void AddPhForF(std::string_view word, std::vector<std::string>& list) const;
   void AddFarSwapsAndRotations(std::string_view word, size_t length, std::vector<std::string>& list) const;
+  size_t AddCompoundPrefixForms(std::string_view word, size_t length, std::vector<std::string>& list) const;
   void AddTwoWords(std::string_view word, size_t length, std::vector<std::string>& list) const;
   void AddPeriodSplit(std::string_view word, size_t length, std::vector<std::string>& list) const;
   void AddPunctuationSplit(std::string_view word, size_t length, std::vector<std::string>& list) const;

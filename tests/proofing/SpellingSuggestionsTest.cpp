@@ -38,7 +38,8 @@ std::vector<std::string> Suggest(const TSuggestionBuilder& builder, std::string_
 
 TEST(SpellingSuggestions, EditsAreOfferedInTheCaseOfTheWordWithProperNamesLast) {
   const TSuggestionBuilder builder = BuilderOver({"Paris", "pars", "pairs", "end", "next", "why", "not", "basically",
-                                                  "graphic", "acoustics", "unlikely", "dislikely"});
+                                                  "graphic", "acoustics", "unlikely", "dislikely", "made",
+                                                  "American", "enter", "inflammatory"});
   struct TCase {
     const char* word;
     std::vector<std::string> suggestions;
@@ -56,6 +57,13 @@ TEST(SpellingSuggestions, EditsAreOfferedInTheCaseOfTheWordWithProperNamesLast) 
       {"grafic", {"graphic"}},
       {"acousty", {"acoustics"}},
       {"nonlikely", {"dislikely", "unlikely"}},
+      {"nxt", {"next", "not"}},                     // a letter added, a letter replaced
+      {"NXT", {"NEXT", "NOT"}},
+      {"nezt", {"next"}},                           // a letter replaced
+      {"selfmade", {"self-made", "self made"}},     // compound prefixes
+      {"antiamerican", {"anti-American"}},
+      {"antiinflammatory", {"anti-inflammatory"}},
+      {"reenter", {}},
       {"mmxxv", {"MMXXV"}},
       {"mmdi", {}},
   };
