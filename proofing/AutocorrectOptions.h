@@ -66,6 +66,7 @@ class TAutocorrectLangOptions {
   static constexpr uint32_t kFrenchLigatures = 0x01;
   static constexpr uint32_t kFrenchUnaccentedCapitals = 0x04;
   static constexpr uint32_t kLigaturesAllowed = 0x1000;
+  static constexpr uint8_t kReplaceStraightQuotes = 0x01;  // of Flags2
 
   bool OrdinalsSorted = false;
   int LangId = 0;

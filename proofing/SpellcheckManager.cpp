@@ -178,6 +178,7 @@ void TSpellcheckManager::CheckWordAtCaret(TDoc& doc, const TTextPos& caret) {
     record.noSpellchecker = true;
     return;
   }
+  const TWordBeingCheckedScope beingChecked(doc, record.wordRange);
   record.misspelt = record.spellchecker->CheckWord(record.word, true, &m_caretSuggestions) == TWordVerdict::Misspelt &&
                     record.spellchecker->CheckWordInContext(doc, record.wordRange, language, &m_caretSuggestions,
                                                             record.word) == TWordVerdict::Misspelt;

@@ -63,6 +63,16 @@ bool IsNumberLike(std::string_view word) {
   return !word.empty() && std::ranges::all_of(word, [](char c) { return IsDigit(c) || c == '-' || c == '.'; });
 }
 
+// With AutoCorrect replacing straight quotes, a word split at a straight quote gets the curly
+// quotes of the language's style, unless the text around the word uses straight ones.
+TQuoteMarks SplitQuoteMarks(int languageId) {
+  static constexpr TQuoteMarks kStyles[] = {{'\x93', '\x94'}, {'\xAB', '\xBB'}, {'\x84', '\x93'}, {'\xBB', '\xAB'}};
+  const TAutocorrectLangOptions& options = AutocorrectManager().GetLangOptions(languageId);
+  if (!(options.Flags2 & TAutocorrectLangOptions::kReplaceStraightQuotes) || TWordBeingCheckedScope::UsesStraightQuotes())
+    return {};
+  return kStyles[std::min<size_t>(options.QuoteStyle, std::size(kStyles) - 1)];
+}
+
 // A quotation mark standing alone joins a phrase without spaces: '"', the apostrophe, the
 // backquote and the 8-bit codes of the typographic quotes and guillemets.
 bool IsQuotationMarkWord(std::string_view word) {
@@ -417,7 +427,7 @@ void TSpellchecker::BuildSuggestions(std::string_view word, const TLexiconList& 
     spellingContext.candidates = &spellings;
     LookupInLexicons(candidate, lexicons, spellingContext);
     return found || spellingContext.directCandidates > 0;
-  });
+  }, SplitQuoteMarks(languageId));
   builder.AddEdits(word, context.replacementCandidates > 0, suggestions);
   if (listKind == TSuggestionList::Scratch) return;
   builder.Order(word, static_cast<size_t>(context.directCandidates), static_cast<size_t>(context.replacementCandidates),

@@ -71,8 +71,11 @@ bool IsRomanNumeralWord(std::string_view word) {
   return RomanToInt(word, kHighestRomanYear + 1) <= kHighestRomanYear;
 }
 
-TSuggestionBuilder::TSuggestionBuilder(int languageId, TSpellingCollector collect)
-    : m_languageId(languageId), m_page(TLanguageCodePage::ForLanguage(languageId)), m_collect(std::move(collect)) {}
+TSuggestionBuilder::TSuggestionBuilder(int languageId, TSpellingCollector collect, TQuoteMarks quotes)
+    : m_languageId(languageId),
+      m_page(TLanguageCodePage::ForLanguage(languageId)),
+      m_collect(std::move(collect)),
+      m_quotes(quotes) {}
 
 bool TSuggestionBuilder::IsWord(std::string_view candidate) const {
   std::vector<std::string> spellings;
@@ -387,8 +390,8 @@ void TSuggestionBuilder::AddPunctuationSplit(std::string_view word, size_t lengt
   if (mark == '!' || mark == '?') {
     forms.push_back(first + mark + " " + (IsAllLower(second, m_page) ? Capitalised(second) : second));
   } else if (mark == '"') {
-    forms.push_back(first + " \"" + second);
-    forms.push_back(first + "\" " + second);
+    forms.push_back(first + " " + m_quotes.opening + second);
+    forms.push_back(first + m_quotes.closing + " " + second);
   } else if (kOpeningPunctuation.find(mark) != std::string_view::npos) {
     forms.push_back(first + " " + mark + second);
   } else {

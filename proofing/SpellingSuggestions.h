@@ -19,9 +19,15 @@ constexpr size_t kMostSuggestions = 6;
 // Capitals C, D, I, L, M, V and X worth at most 2500, the way years and chapters are written.
 bool IsRomanNumeralWord(std::string_view word);
 
+// The double quotes a split at a straight quote puts in (8-bit codes of the language's page).
+struct TQuoteMarks {
+  char opening = '"';
+  char closing = '"';
+};
+
 class TSuggestionBuilder {
  public:
-  TSuggestionBuilder(int languageId, TSpellingCollector collect);
+  TSuggestionBuilder(int languageId, TSpellingCollector collect, TQuoteMarks quotes = {});
 
   // Appends the edits of the word that are words. The two-word split is left out when the
   // dictionaries stored replacements for the word.
@@ -53,4 +59,5 @@ class TSuggestionBuilder {
   int m_languageId;
   const TLanguageCodePage& m_page;
   TSpellingCollector m_collect;
+  TQuoteMarks m_quotes;
 };

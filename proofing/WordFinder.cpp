@@ -416,3 +416,39 @@ std::string WordBeforeParenthesisedEnding(TDoc& doc, const TWordRange& range, in
   if (first + 1 == static_cast<size_t>(range.first)) return {};
   return Encode(std::u16string_view(text).substr(first, static_cast<size_t>(range.first) - 1 - first), language);
 }
+
+namespace {
+
+bool IsTypographicDoubleQuote(char16_t c) {
+  return c == u'\u201C' || c == u'\u201D' || c == u'\u201E' || c == u'\u00AB' || c == u'\u00BB';
+}
+
+TWordBeingCheckedScope* g_wordBeingChecked = nullptr;
+
+}  // namespace
+
+bool UsesStraightQuotesAround(TDoc& doc, const TWordRange& range) {
+  if (range.paragraph < 0 || range.paragraph >= doc.ParCount()) return false;
+  const std::u16string text = ParagraphText(doc, range.paragraph);
+  const auto size = static_cast<int32_t>(text.size());
+  for (int32_t i = std::min(range.first, size) - 1; i >= 0; --i) {
+    if (text[static_cast<size_t>(i)] == u'"') return true;
+    if (IsTypographicDoubleQuote(text[static_cast<size_t>(i)])) return false;
+  }
+  for (int32_t i = std::max(range.first + range.length, 0); i < size; ++i) {
+    if (text[static_cast<size_t>(i)] == u'"') return true;
+    if (IsTypographicDoubleQuote(text[static_cast<size_t>(i)])) return false;
+  }
+  return false;
+}
+
+TWordBeingCheckedScope::TWordBeingCheckedScope(TDoc& doc, const TWordRange& range)
+    : m_doc(doc), m_range(range), m_previous(g_wordBeingChecked) {
+  g_wordBeingChecked = this;
+}
+
+TWordBeingCheckedScope::~TWordBeingCheckedScope() { g_wordBeingChecked = m_previous; }
+
+bool TWordBeingCheckedScope::UsesStraightQuotes() {
+  return g_wordBeingChecked && UsesStraightQuotesAround(g_wordBeingChecked->m_doc, g_wordBeingChecked->m_range);
+}

@@ -40,3 +40,25 @@ TNeighbourWords CollectNeighbourWords(TDoc& doc, const TWordRange& range, int la
 // An English "s" or "es" written in parentheses directly after a word, as in "word(s)": the
 // word before the "(" (empty when the range is no such ending).
 std::string WordBeforeParenthesisedEnding(TDoc& doc, const TWordRange& range, int language);
+
+// The text around the word uses straight double quotes: the nearest double quote or guillemet
+// before it (else after it) is a straight one.
+bool UsesStraightQuotesAround(TDoc& doc, const TWordRange& range);
+
+// Publishes the word the caret check is judging while it lives, so that suggestions can write
+// quotes the way the text around it does.
+class TWordBeingCheckedScope {
+ public:
+  TWordBeingCheckedScope(TDoc& doc, const TWordRange& range);
+  ~TWordBeingCheckedScope();
+  TWordBeingCheckedScope(const TWordBeingCheckedScope&) = delete;
+  TWordBeingCheckedScope& operator=(const TWordBeingCheckedScope&) = delete;
+
+  // The text around the word being checked uses straight quotes; false when none is published.
+  static bool UsesStraightQuotes();
+
+ private:
+  TDoc& m_doc;
+  TWordRange m_range;
+  TWordBeingCheckedScope* m_previous;
+};

@@ -208,6 +208,26 @@ TEST_F(WordFinderTest, TheCaretChecksTheWordBeforeItAndReportsDoubledWords) {
   }
 }
 
+TEST_F(WordFinderTest, ASplitAtAStraightQuoteWritesTheQuotesTheTextUses) {
+  const struct {
+    const char16_t* text;
+    int32_t caret;
+    std::vector<std::string> suggestions;
+  } cases[] = {
+      {u"see end\"next now", 5, {"end \x93next", "end\x94 next"}},
+      {u"said \"this\" end\"next", 15, {"end \"next", "end\" next"}},
+      {u"said \u201Cthis\u201D end\"next", 15, {"end \x93next", "end\x94 next"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::Utf16ToUtf8(c.text));
+    Fill(c.text);
+    m_manager->CheckWordAtCaret(m_doc, PosAt(0, c.caret));
+    EXPECT_EQ(m_manager->WordAtCaret().word, "end\"next");
+    EXPECT_TRUE(m_manager->WordAtCaret().misspelt);
+    EXPECT_EQ(m_manager->CaretSuggestions(), c.suggestions);
+  }
+}
+
 TEST_F(WordFinderTest, ALanguageWithoutAChecker) {
   Fill(u"Wort", 1031);
   m_manager->CheckWordAtCaret(m_doc, PosAt(0, 2));
