@@ -411,6 +411,7 @@ void TSpellchecker::BuildSuggestions(std::string_view word, const TLexiconList& 
   context.candidates = &suggestions;
   const size_t collectedFrom = suggestions.size();
   LookupInLexicons(word, lexicons, context);
+  AddAutocorrectReplacement(word, languageId, suggestions, context);
   if (!word.empty() && page.IsUpper(static_cast<uint8_t>(word.front()))) {
     for (size_t i = collectedFrom; i < suggestions.size(); ++i) {
       std::string& candidate = suggestions[i];
@@ -432,6 +433,19 @@ void TSpellchecker::BuildSuggestions(std::string_view word, const TLexiconList& 
   if (listKind == TSuggestionList::Scratch) return;
   builder.Order(word, static_cast<size_t>(context.directCandidates), static_cast<size_t>(context.replacementCandidates),
                 suggestions);
+}
+
+// A text AutoCorrect replaces is a known misspelling: its replacement is offered with those the
+// dictionaries store (replacements that hold formatting codes, "^", are no words).
+void TSpellchecker::AddAutocorrectReplacement(std::string_view word, int languageId,
+                                              std::vector<std::string>& suggestions, TLookupContext& context) const {
+  const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(languageId);
+  const TAutocorrectLangOptions& options = AutocorrectManager().GetLangOptions(languageId);
+  const int index = options.FindReplacement(page.Decode(word));
+  if (index < 0) return;
+  const std::u16string replacement = options.GetReplacement(index).replacement;
+  if (replacement.empty() || replacement.find(u'^') != std::u16string::npos) return;
+  if (AddCandidate(page.Encode(replacement), suggestions, page)) ++context.replacementCandidates;
 }
 
 bool TSpellchecker::IsIgnoredByOptions(std::string_view word) const {

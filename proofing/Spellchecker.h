@@ -110,6 +110,8 @@ class TSpellchecker {
   // Hunspell's suggestions, the dictionaries' spellings and replacements, then the edits, ordered.
   void BuildSuggestions(std::string_view word, const TLexiconList& lexicons, int languageId,
                         std::vector<std::string>& suggestions, TSuggestionList listKind) const;
+  void AddAutocorrectReplacement(std::string_view word, int languageId, std::vector<std::string>& suggestions,
+                                 TLookupContext& context) const;
   bool JudgeCompound(std::string_view token);
   std::string ToEngineText(std::string_view word) const;
   std::string FromEngineText(std::string_view text) const;

@@ -220,6 +220,16 @@ TEST_F(OwnLexiconChecker, AutocorrectExceptionsAreWordsAndReopeningKeepsIgnoredW
   EXPECT_EQ(m_checker->CheckWord("MHz", true, nullptr), TWordVerdict::Correct);
 }
 
+TEST_F(OwnLexiconChecker, AutocorrectReplacementsAreOffered) {
+  std::vector<std::string> suggestions;
+  EXPECT_EQ(m_checker->CheckWord("teh", true, &suggestions), TWordVerdict::Misspelt);  // AutoCorrect: "teh" "the"
+  ASSERT_FALSE(suggestions.empty());
+  EXPECT_EQ(suggestions.front(), "the");
+  EXPECT_EQ(m_checker->CheckWord("Teh", true, &suggestions), TWordVerdict::Misspelt);
+  ASSERT_FALSE(suggestions.empty());
+  EXPECT_EQ(suggestions.front(), "The");
+}
+
 TEST_F(OwnLexiconChecker, AWordWrittenWithALigatureIsOfferedWithIt) {
   std::vector<std::string> suggestions;
   EXPECT_EQ(m_checker->CheckWord("C\xE6sarr", true, &suggestions), TWordVerdict::Misspelt);
