@@ -803,3 +803,11 @@ put("fuzz_lexicon", "swiss.bin", b"\x02" + zlx(b"gro\xdf\x7fStra\xdfe\x7f", 2, 1
 put("fuzz_lexicon", "prefix-too-long.bin", b"\x00" + zlx(b"abc\x7f\x09d\x7f", 2, 9))
 put("fuzz_lexicon", "user.bin", b"\x01" + "\ufeffcaf\u00e9\r\n# comment\r\n-colour\r\nZozavadiz\r\n".encode())
 put("fuzz_lexicon", "user-1251.bin", b"\x07" + b"\xe4\xee\xec\r\n\xe0\xe1\r\n")
+
+# AutoCorrect language sections: current, 8-bit with hex-coded replacements, split into parts.
+put("fuzz_autocorrect_settings", "english.bin", b"\x00\x09" + "\ufeff[Autocorrect\\9]\nFlags2=3\nSL=##$\nSR=%\n"
+    "RplcTxt=teh\tthe||^s^x\ty\nRplcTxt_Rmv=(c)\t\u00a9\nOtherEx=GHz\n".encode())
+put("fuzz_autocorrect_settings", "old-french.bin", b"\x03\x0c" + b"[Autocorrect\\12]\nFlags=-1\nQuotes=9\n"
+    b"RplcTxt=oe\t^_#U0153||x\t^_#U01\nCapSentEx=\xe9d.\nOrdinals=1er||\n")
+put("fuzz_autocorrect_settings", "parts.bin", b"\x05\x10" + b"[Autocorrect\\16]\n[Autocorrect\\16\\RplcTxt]\n"
+    b"Count=2\n0=ab\tc||\n1=d\te\nOrdinals=\n")

@@ -272,6 +272,9 @@ bool SplitOrdinal(std::u16string_view word, bool romanAllowed, TOrdinalParts& pa
     std::string numeral;
     while (end < word.size() && IsRomanLetter(platform::SimpleUpperCase(word[end])))
       numeral.push_back(static_cast<char>(platform::SimpleUpperCase(word[end++])));
+    // Ordinals in Roman numerals stay small; a long run of their letters is no number.
+    constexpr size_t kLongestNumeral = 8;
+    if (numeral.size() > kLongestNumeral) return false;
     const int value = RomanToInt(numeral, 0);
     if (value <= 0) return false;
     for (const char c : std::to_string(value)) parts.digits.push_back(static_cast<char16_t>(c));

@@ -6,6 +6,7 @@
 
 #include "base/IniFile.h"
 #include "base/SettingsStorage.h"
+#include "base/WordLists.h"
 #include "platform/Utf.h"
 #include "proofing/AutocorrectManager.h"
 #include "proofing/Ligatures.h"
@@ -47,6 +48,10 @@ TEST(AutocorrectOptions, ALanguageWithoutListsStartsWithTheEightDefaultReplaceme
     EXPECT_EQ(Utf8(italian.GetReplacement(index).replacement), d.replacement);
   }
   EXPECT_EQ(italian.FindReplacement(u"(c"), -1);  // a key never matches a longer one
+  // Front coding counts bytes: 15 and 0xA6 after the en dash's E2 80 93 make the ellipsis.
+  std::vector<std::string> coded = {"--\t\xE2\x80\x93", "...\t\x0F\xA6"};
+  ExpandFrontCoding(coded);
+  EXPECT_EQ(coded[1], "...\t\xE2\x80\xA6");
   EXPECT_EQ(italian.MaxReplaceKeyLength, 4);
   EXPECT_TRUE(italian.CapSentExceptions.empty());
   EXPECT_TRUE(italian.OtherExceptions.empty());
@@ -143,7 +148,8 @@ TEST(AutocorrectOptions, OrdinalsMatchTheLongestNumberEnding) {
     size_t first;
     size_t length;
   } cases[] = {{u"1st", 1, 2}, {u"21st", 2, 2}, {u"11th", 2, 2}, {u"112th", 3, 2}, {u"11st", 0, 0},
-               {u"2nd", 1, 2}, {u"XIth", 2, 2}, {u"XXXIst", 0, 0}, {u"1ST", 1, 2}, {u"st", 0, 0}, {u"12", 0, 0}};
+               {u"2nd", 1, 2}, {u"XIth", 2, 2}, {u"XXXIst", 0, 0}, {u"1ST", 1, 2}, {u"st", 0, 0}, {u"12", 0, 0},
+               {u"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMth", 0, 0}};
   for (const auto& c : cases) {
     const TOrdinalSuffix suffix = english.MatchOrdinal(c.word);
     EXPECT_EQ(suffix.length, c.length) << Utf8(c.word);
