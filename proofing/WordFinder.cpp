@@ -146,14 +146,15 @@ class TTokenFinder {
   bool IsCorrect(TStretch s) const { return IsCorrect(Text(s)); }
   bool IsWholeCompound(TStretch s) const { return m_checker->CheckCompoundWhole(CheckerText(Text(s))); }
 
-  // Leading '-', '.' and quotation marks, and trailing '-' and quotation marks, go.
-  TStretch Strip(TStretch s) const {
-    while (s.first < s.end && (At(s.first) == u'-' || At(s.first) == u'.' || IsQuoteMark(At(s.first)))) ++s.first;
-    while (s.end > s.first && (At(s.end - 1) == u'-' || IsQuoteMark(At(s.end - 1)))) --s.end;
-    return s;
-  }
+  // Leading '-', '.' and quotation marks go.
   TStretch StripLeading(TStretch s) const {
     while (s.first < s.end && (At(s.first) == u'-' || At(s.first) == u'.' || IsQuoteMark(At(s.first)))) ++s.first;
+    return s;
+  }
+  // And trailing '-' and quotation marks.
+  TStretch Strip(TStretch s) const {
+    s = StripLeading(s);
+    while (s.end > s.first && (At(s.end - 1) == u'-' || IsQuoteMark(At(s.end - 1)))) --s.end;
     return s;
   }
 
