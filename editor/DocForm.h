@@ -102,6 +102,9 @@ class TDocForm : public TDocWindow {
   // position and that character's left edge is at or right of the point's x (client pixels).
   TField* FieldAtHit(const TTextPos& pos, TFieldKind kind, uint8_t fieldType, const TFieldTypeSet* excluded,
                      int32_t pointX) const;
+  // The client point in the wrap polygon's space (21600 units a side) of the shape whose wrap
+  // points are edited; (0, 0) when none is.
+  platform::TPoint PointToWrapPolygon(int32_t x, int32_t y) const;
 
   // ---- Mouse selection (MouseSelection.cpp).
   static constexpr uint8_t kWordUnit = 4;
@@ -193,8 +196,19 @@ class TDocForm : public TDocWindow {
   };
   void Detach();
   int32_t CharWindowX(const TTextPos& pos) const;
+  // The hit test without the Spotlight check.
+  void FillHitInfo(int32_t x, int32_t y, TDocHitInfo& info, TStorySet stories) const;
+  // The point and edge of the edited wrap polygon under the client point.
+  void WrapPolygonMarks(TDocHitInfo& info, platform::TPoint client) const;
+  // The anchor mark, the floating shape and the selected shapes' sizing handles under the point.
+  void ShapeMarks(TDocHitInfo& info, TPage& page, const ::TPoint& inPage, platform::TPoint client) const;
+  void HitBoxes(TDocHitInfo& info, TPage& page, const ::TPoint& inPage, TStorySet stories) const;
   bool OnSelectedShapeBorder(const TShape* shape, const ::TPoint& inPage) const;
   void TableZones(TDocHitInfo& info, const ::TPoint& inPage) const;
+  void CellBorders(TDocHitInfo& info, const ::TPoint& inPage) const;
+  // The table near the point, its move and resize handles and the insertion button at its edges.
+  void NearbyTable(TDocHitInfo& info, TPage& page, const ::TPoint& inPage) const;
+  void InsertMarker(TDocHitInfo& info, const TTableBox& table, const ::TPoint& inPage, platform::TPoint client) const;
   // The clickable list label and the collapse marker left of the line's start; fromStart < 0.
   // The inline object at the hit's character drawn from left on the line at lineTop (document
   // pixels): its rectangle and, when it is the selected picture, the handle under the point.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "base/InterfaceMetrics.h"
 #include "base/ProgramOptions.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/LayoutContext.h"
@@ -205,7 +206,7 @@ TEST_F(DocHitTestMarginTest, ListLabelsAndCollapseMarkersLeftOfTheText) {
 
 namespace {
 
-// "a", a 48 x 32 pixel picture, "b".
+// "a", a 120 x 80 pixel picture, "b".
 class DocHitTestPictureTest : public DocFormTest {
  protected:
   void SetUp() override {
@@ -213,8 +214,8 @@ class DocHitTestPictureTest : public DocFormTest {
     doc = &NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
     picture = new TShape(doc);
     doc->AddShape(picture);
-    picture->Props().naturalWidth = 720;
-    picture->Props().naturalHeight = 480;
+    picture->Props().naturalWidth = 1800;
+    picture->Props().naturalHeight = 1200;
     const auto handle = static_cast<int32_t>(picture->Handle());
     FillParagraphs(*doc, {{TContentBuilder().Text(u"a").Token(ttShape, handle).Text(u"b").Mark()}});
     doc->UpdateSectionRanges();
@@ -236,13 +237,13 @@ TEST_F(DocHitTestPictureTest, TheSelectedPicturesHandles) {
   const ::TPoint origin = MapBoxPointToDocument(*line.Box, {line.Box->pixelInsets.left, line.Box->pixelInsets.top});
   const int32_t pictureLeft = origin.x + doc->View().ZoomScale(GetLineCharX(LayoutContextOf(*doc), line, 1));
   // Unselected, the picture is found with its rectangle but offers no handle.
-  const TDocHitInfo middle = Hit(pictureLeft + 24, origin.y + doc->View().TwipsToPixelsY(line.Top) + 20);
+  const TDocHitInfo middle = Hit(pictureLeft + 60, origin.y + doc->View().TwipsToPixelsY(line.Top) + 40);
   ASSERT_TRUE(middle.OnObject);
   EXPECT_EQ(middle.InlineShape, picture);
   const TRect r = middle.PictureRect;
   EXPECT_EQ(r.left, pictureLeft);
-  EXPECT_EQ(r.Width(), 48);
-  EXPECT_EQ(r.Height(), 32);
+  EXPECT_EQ(r.Width(), 120);
+  EXPECT_EQ(r.Height(), 80);
   EXPECT_EQ(Hit(r.left + 1, r.top + 1).PictureHandle, 0);
 
   doc->Selection().SetRange(0, 1, 0, 2);
@@ -264,7 +265,9 @@ TEST_F(DocHitTestPictureTest, TheSelectedPicturesHandles) {
       {"middle of the bottom", midX - 3, r.bottom - 2, 7},
       {"bottom-right corner", r.right - 1, r.bottom - 1, 8},
       {"the middle", midX, midY, 0},
-      {"just out of the corner's reach", r.left + 12, r.top + 12, 0},
+      // The handles are hit at the size they are drawn.
+      {"just out of the corner's reach", r.left + HandleSize + 2, r.top + HandleSize + 2, 0},
+      {"within the corner's reach", r.left + HandleSize - 2, r.top + HandleSize - 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
