@@ -1,5 +1,7 @@
 #include "editor/DocHitTest.h"
 
+#include <QTest>
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -14,7 +16,9 @@
 #include "document/model/FieldList.h"
 #include "document/model/ListNumbering.h"
 #include "document/model/Paragraph.h"
+#include "document/model/DocGraphic.h"
 #include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
 #include "tests/editor/DocFormFixture.h"
 
 namespace {
@@ -276,6 +280,185 @@ TEST_F(DocHitTestPictureTest, TheSelectedPicturesHandles) {
   // A picture fitted to the page is not sized by hand.
   picture->Props().zoomToFitPage = true;
   EXPECT_EQ(Hit(r.left + 1, r.top + 1).PictureHandle, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Three lines of body text with a floating shape over the middle of the page.
+class DocHitTestShapeTest : public DocFormTest {
+ protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    doc = &NewDoc({{TContentBuilder().Text(u"alpha beta gamma delta").Mark()},
+                   {TContentBuilder().Text(u"second paragraph").Mark()},
+                   {TContentBuilder().Text(u"third paragraph").Mark()}});
+    form = &Form(*doc);
+    page = doc->Pages().front();
+    shape = PlacedShape({1500, 720, 4500, 2220});  // 100 x 48 .. 300 x 148 page pixels
+  }
+  void TearDown() override {
+    QTest::keyRelease(form->Widget(), Qt::Key_Alt, Qt::NoModifier);
+    DocFormTest::TearDown();
+  }
+  // A floating shape anchored at the start of paragraph 0, placed at the twips rectangle.
+  TShape* PlacedShape(platform::TRect twips) {
+    auto* placed = new TShape(doc);
+    doc->AddShape(placed);
+    placed->Props().wrapKind = swSquare;
+    placed->SetAnchorPosition(&doc->Par(0), 0);
+    placed->placedRect = twips;
+    placed->page = page;
+    page->floatingShapes.push_back(placed);
+    return placed;
+  }
+  // The window point of the page pixel.
+  platform::TPoint OnPage(int32_t x, int32_t y) const {
+    return form->DocumentToWindow({page->pixelRect.left + x, page->pixelRect.top + y});
+  }
+  TDocHitInfo Hit(platform::TPoint p) const {
+    TDocHitInfo info;
+    form->HitTest(p.x, p.y, info);
+    return info;
+  }
+
+  TDoc* doc = nullptr;
+  TDocForm* form = nullptr;
+  TPage* page = nullptr;
+  TShape* shape = nullptr;
+};
+
+TEST_F(DocHitTestShapeTest, AShapeBehindTheTextCountsOnlyWithAltOrOnTheSelectedShapesBorder) {
+  struct Case {
+    const char* what;
+    bool behind;
+    bool alt;
+    bool selected;
+    platform::TPoint point;  // page pixels
+    bool found;
+  };
+  const Case cases[] = {
+      {"in front of the text", false, false, false, {200, 98}, true},
+      {"behind the text", true, false, false, {200, 98}, false},
+      {"behind the text with Alt", true, true, false, {200, 98}, true},
+      {"behind the text, selected, inside", true, false, true, {200, 98}, false},
+      {"behind the text, selected, on its border", true, false, true, {101, 98}, true},
+      {"beside the shape", false, false, false, {310, 98}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shape->Props().SetProp(kShapePropBehindDocument, c.behind ? 1 : 0);
+    doc->selectedShapes.clear();
+    if (c.selected) doc->selectedShapes.push_back(shape);
+    if (c.alt) QTest::keyPress(form->Widget(), Qt::Key_Alt, Qt::AltModifier);
+    const TDocHitInfo info = Hit(OnPage(c.point.x, c.point.y));
+    if (c.alt) QTest::keyRelease(form->Widget(), Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_EQ(info.FloatingShape, c.found ? shape : nullptr);
+  }
+}
+
+TEST_F(DocHitTestShapeTest, SizingHandlesOfSelectedShapesAndTheAnchorMark) {
+  // Two handle sizes wide and tall: only the corners.
+  TShape* small = PlacedShape({4800, 2700, 4800 + 30 * HandleSize, 2700 + 30 * HandleSize});
+  doc->selectedShapes = {shape, small};
+  const TRect large = shape->GetPixelRect();
+  const TRect little = small->GetPixelRect();
+  auto centre = [](const TRect& r) { return platform::TPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+  const std::array<TRect, 8> handles = SizingHandleRects(large, HandleSize);
+  const std::array<TRect, 8> smallHandles = SizingHandleRects(little, HandleSize);
+  struct Case {
+    const char* what;
+    platform::TPoint point;
+    uint8_t handle;
+    TShape* owner;
+  };
+  const Case cases[] = {
+      {"top-left", centre(handles[0]), 1, shape},
+      {"top middle", centre(handles[1]), 2, shape},
+      {"middle right", centre(handles[4]), 5, shape},
+      {"bottom-right, its far corner", {handles[7].right - 1, handles[7].bottom - 1}, 8, shape},
+      {"just outside the bottom-right", {handles[7].right, handles[7].bottom}, 0, nullptr},
+      {"the shape's middle", centre(large), 0, nullptr},
+      {"a corner of the small shape", centre(smallHandles[2]), 3, small},
+      {"no top middle on the small shape", centre(smallHandles[1]), 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TDocHitInfo info = Hit(OnPage(c.point.x, c.point.y));
+    EXPECT_EQ(info.ShapeHandle, c.handle);
+    EXPECT_EQ(info.HandleShape, c.owner);
+  }
+  // While its wrap points are edited a shape shows no sizing handles.
+  doc->wrapPointsShape = shape;
+  EXPECT_EQ(Hit(OnPage(centre(handles[0]).x, centre(handles[0]).y)).ShapeHandle, 0);
+  doc->wrapPointsShape = nullptr;
+
+  // Both shapes are anchored in the first paragraph: the page shows their anchor mark.
+  EXPECT_FALSE(Hit(OnPage(5, 5)).OnAnchorMark);
+  const TRect& mark = doc->View().anchorMarkRect;
+  ASSERT_FALSE(mark.IsEmpty());
+  const platform::TPoint markMiddle{form->DocArea.left + (mark.left + mark.right) / 2,
+                                    form->DocArea.top + (mark.top + mark.bottom) / 2};
+  EXPECT_TRUE(Hit(markMiddle).OnAnchorMark);
+  doc->selectedShapes.clear();
+  EXPECT_FALSE(Hit(markMiddle).OnAnchorMark) << "no selected shape, no mark";
+}
+
+TEST_F(DocHitTestShapeTest, WrapPointsAndEdgesOfTheEditedPolygon) {
+  shape->Props().wrapKind = swTight;
+  const TRect r = shape->GetPixelRect();  // 100, 48, 300, 148
+  ASSERT_FALSE(GetShapeWrapPolygon(*shape, {}).empty());
+  struct Case {
+    const char* what;
+    platform::TPoint point;  // page pixels
+    int32_t wrapPoint;
+    int32_t wrapEdge;
+    platform::TPoint pos;  // in 21600 units a side
+  };
+  // The default polygon: top-right, bottom-right, bottom-left, top-left, and the first again.
+  // Where a point and an edge are both hit, the point's position is the one found last.
+  const Case cases[] = {
+      {"the top-right point, on the top edge too", {r.right, r.top}, 0, 4, {21600, 0}},
+      {"near the bottom-left point", {r.left + 5, r.bottom - 5}, 2, 0, {0, 21600}},
+      {"the middle of the right edge", {r.right + 1, (r.top + r.bottom) / 2}, -1, 1, {21708, 10800}},
+      {"the middle of the top edge", {(r.left + r.right) / 2, r.top - 2}, -1, 4, {10800, -432}},
+      {"inside the shape", {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, -1, 0, {0, 0}},
+  };
+  for (const bool editing : {false, true}) {
+    doc->selectedShapes = {shape};
+    doc->wrapPointsShape = editing ? shape : nullptr;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (editing ? ", editing" : ", not editing"));
+      const TDocHitInfo info = Hit(OnPage(c.point.x, c.point.y));
+      EXPECT_EQ(info.WrapPoint, editing ? c.wrapPoint : -1);
+      EXPECT_EQ(info.WrapEdge, editing ? c.wrapEdge : 0);
+      if (!editing || (c.wrapPoint < 0 && c.wrapEdge == 0)) continue;
+      EXPECT_NEAR(info.WrapPointPos.x, c.pos.x, 120);
+      EXPECT_NEAR(info.WrapPointPos.y, c.pos.y, 240);
+    }
+  }
+  doc->wrapPointsShape = nullptr;
+}
+
+TEST_F(DocHitTestShapeTest, SpotlightLightsTheCaretsLineOnly) {
+  TLine& first = *doc->Par(0).Lines().front();
+  TLine& third = *doc->Par(2).Lines().front();
+  auto lineMiddle = [&](TLine& line) {
+    const ::TPoint o = MapBoxPointToDocument(*line.Box, {line.Box->pixelInsets.left, line.Box->pixelInsets.top});
+    return form->DocumentToWindow({o.x + 20, o.y + doc->View().TwipsToPixelsY(line.Top) + 4});
+  };
+  doc->caret = TextPosAt(0, 2);
+  TDocHitInfo info;
+  EXPECT_FALSE(form->HitTest(lineMiddle(third).x, lineMiddle(third).y, info)) << "Spotlight off";
+  doc->View().spotlight = true;
+  EXPECT_FALSE(form->HitTest(lineMiddle(first).x, lineMiddle(first).y, info));
+  EXPECT_FALSE(info.OutsideSpotlight);
+  EXPECT_TRUE(form->HitTest(lineMiddle(third).x, lineMiddle(third).y, info));
+  EXPECT_TRUE(info.OutsideSpotlight);
+  const platform::TPoint desk = OnPage(-5, 20);
+  EXPECT_TRUE(form->HitTest(desk.x, desk.y, info)) << "on no page";
+  doc->View().spotlight = false;
 }
 
 }  // namespace
