@@ -452,16 +452,19 @@ void TDocForm::TableZones(TDocHitInfo& info, const ::TPoint& inPage) const {
   }
   if (info.Box->kind != TBoxKind::Table) return;
   if (IsParDimmed(doc, static_cast<TTableBox*>(info.Box)->tableStart)) return;
-  // Left of a row: the row zone, with the cell right of the point.
-  for (auto it = info.Box->children.rbegin(); it != info.Box->children.rend(); ++it) {
-    TBox& cell = **it;
-    if (cell.kind != TBoxKind::Cell) continue;
-    const TPixel o = MapBoxPointToPage(cell, {0, 0});
-    if (inPage.x < o.x - 5 && inPage.y >= o.y && inPage.y < o.y + cell.pixelRect.Height()) {
-      info.InRowZone = true;
-      info.CellBox = &cell;
-      break;
-    }
+  // Left of a row: the row zone, with the row's first cell, right of the point.
+  TBox* first = nullptr;
+  int32_t firstLeft = 0;
+  for (TBox* cell : info.Box->children) {
+    if (cell->kind != TBoxKind::Cell || cell->HasFlag(bfRowEnd | bfHiddenCell)) continue;
+    const TPixel o = MapBoxPointToPage(*cell, {0, 0});
+    if (inPage.y < o.y || inPage.y >= o.y + cell->pixelRect.Height() || (first && o.x >= firstLeft)) continue;
+    first = cell;
+    firstLeft = o.x;
+  }
+  if (first && inPage.x < firstLeft - 5) {
+    info.InRowZone = true;
+    info.CellBox = first;
   }
 }
 

@@ -19,7 +19,11 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
+#include "document/model/HeaderFooterEditing.h"
+#include "document/ops/FieldUpdate.h"
+#include "document/model/Section.h"
 #include "tests/editor/DocFormFixture.h"
+#include "tests/support/TableBuilder.h"
 
 namespace {
 
@@ -459,6 +463,203 @@ TEST_F(DocHitTestShapeTest, SpotlightLightsTheCaretsLineOnly) {
   const platform::TPoint desk = OnPage(-5, 20);
   EXPECT_TRUE(form->HitTest(desk.x, desk.y, info)) << "on no page";
   doc->View().spotlight = false;
+}
+
+}  // namespace
+
+namespace {
+
+// "before", a table of two rows of two 1500-twip cells, "after".
+class DocHitTestTableTest : public DocFormTest {
+ protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    doc = &NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
+    TTableBuilder(*doc).Text(u"before").Grid("a|b;c|d", 1500).Text(u"after");
+    doc->UpdateSectionRanges();
+    Show(*doc);
+    form = &Form(*doc);
+    page = doc->Pages().front();
+    table = FindTable(*page);
+    ASSERT_NE(table, nullptr);
+  }
+  static TTableBox* FindTable(TBox& box) {
+    if (box.kind == TBoxKind::Table) return static_cast<TTableBox*>(&box);
+    for (TBox* child : box.children)
+      if (TTableBox* found = FindTable(*child)) return found;
+    return nullptr;
+  }
+  // The cell box that starts with the paragraph, and its rectangle in page pixels.
+  TCellBox* Cell(int32_t par) const {
+    for (TBox* child : table->children)
+      if (child->kind == TBoxKind::Cell && static_cast<TCellBox*>(child)->cellRange.start.paragraph == par)
+        return static_cast<TCellBox*>(child);
+    return nullptr;
+  }
+  static TRect PageRect(const TBox& box, const TRect& r) {
+    const ::TPoint o = MapBoxPointToPage(box, {r.left, r.top});
+    return {o.x, o.y, o.x + r.Width(), o.y + r.Height()};
+  }
+  TRect CellRect(int32_t par) const { return PageRect(*Cell(par), {0, 0, Cell(par)->pixelRect.Width(), Cell(par)->pixelRect.Height()}); }
+  platform::TPoint OnPage(int32_t x, int32_t y) const {
+    return form->DocumentToWindow({page->pixelRect.left + x, page->pixelRect.top + y});
+  }
+  TDocHitInfo Hit(int32_t x, int32_t y) const {
+    const platform::TPoint p = OnPage(x, y);
+    TDocHitInfo info;
+    form->HitTest(p.x, p.y, info);
+    return info;
+  }
+
+  TDoc* doc = nullptr;
+  TDocForm* form = nullptr;
+  TPage* page = nullptr;
+  TTableBox* table = nullptr;
+};
+
+// Paragraphs: 0 "before", 1 a, 2 b, 3 row end, 4 c, 5 d, 6 row end, 7 "after".
+TEST_F(DocHitTestTableTest, CellColumnAndRowZonesAndCellBorders) {
+  const TRect a = CellRect(1), b = CellRect(2), d = CellRect(5);
+  const int32_t midY = (a.top + a.bottom) / 2;
+  struct Case {
+    const char* what;
+    int32_t x, y;
+    int32_t cellPar;  // CellBox's first paragraph, -1 none
+    bool cellZone, columnZone;
+    THitCellBorder border;
+    int32_t borderPar;
+  };
+  const Case cases[] = {
+      {"the cell strip", a.left + 3, midY, 1, true, false, THitCellBorder::None, -1},
+      {"the column strip of a first-row cell", (a.left + a.right) / 2, a.top + 2, 1, false, true, THitCellBorder::None, -1},
+      {"no column strip in the second row", (d.left + d.right) / 2, d.top + 2, 5, false, false, THitCellBorder::None, -1},
+      {"inside the cell", a.left + 12, midY, 1, false, false, THitCellBorder::None, -1},
+      // Later cells are tried first: between two cells the border is the right cell's left one.
+      {"between the first two cells", a.right - 1, midY, 1, false, false, THitCellBorder::Left, 2},
+      {"the right border", b.right - 1, midY, 2, false, false, THitCellBorder::Right, 2},
+      {"the left border", a.left, midY, 1, false, false, THitCellBorder::Left, 1},
+      {"the bottom border", a.left + 12, a.bottom - 1, 1, false, false, THitCellBorder::Bottom, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TDocHitInfo info = Hit(c.x, c.y);
+    ASSERT_NE(info.CellBox, nullptr);
+    EXPECT_EQ(static_cast<TCellBox*>(info.CellBox)->cellRange.start.paragraph, c.cellPar);
+    EXPECT_EQ(info.InCellZone, c.cellZone);
+    EXPECT_EQ(info.InColumnZone, c.columnZone);
+    EXPECT_EQ(info.TableBorder, c.border);
+    EXPECT_EQ(info.BorderBox, c.borderPar < 0 ? nullptr : Cell(c.borderPar));
+    EXPECT_EQ(info.TableBox, table);
+  }
+  // Left of a row: the row zone, with the row's cell right of the point.
+  const TRect c = CellRect(4);
+  for (const int32_t dx : {-8, -4}) {
+    SCOPED_TRACE(dx);
+    const TDocHitInfo row = Hit(c.left + dx, (c.top + c.bottom) / 2);
+    EXPECT_EQ(row.InRowZone, dx < -5);
+    EXPECT_EQ(row.CellBox, dx < -5 ? Cell(4) : nullptr);
+  }
+  // A selected cell is under the point wherever the point lies in it.
+  doc->Selection().SetRange(1, 0, 1, doc->Par(1).CharCount());
+  EXPECT_TRUE(Hit(a.right - 4, a.bottom - 4).OnSelection);
+  EXPECT_FALSE(Hit(d.right - 4, d.bottom - 4).OnSelection);
+}
+
+TEST_F(DocHitTestTableTest, TheTablesHandlesAndItsInsertMarkers) {
+  const TRect a = CellRect(1), b = CellRect(2), c = CellRect(4), d = CellRect(5);
+  const TRect move = PageRect(*table, table->moveHandle);
+  const TRect resize = PageRect(*table, table->resizeHandle);
+  const TRect tableRect = PageRect(*table, table->tablePixelRect);
+  // The table's handles are outside its cells: the shown table is looked for around them.
+  doc->View().hoveredTable = table->tableStart;
+  TDocHitInfo info = Hit(move.left + 2, move.top + 2);
+  EXPECT_EQ(info.TableBox, table);
+  EXPECT_TRUE(info.OnTableMoveHandle);
+  EXPECT_EQ(info.GrabDX, tableRect.left - (move.left + 2));
+  EXPECT_EQ(info.GrabDY, tableRect.top - (move.top + 2));
+  EXPECT_EQ(info.InsertMarker.kind, TTableHoverKind::None) << "no marker on the move handle";
+  info = Hit(resize.right - 1, resize.bottom - 1);
+  EXPECT_TRUE(info.OnTableResizeHandle);
+  EXPECT_EQ(info.GrabDX, resize.right - 1 - tableRect.right);
+  EXPECT_EQ(info.GrabDY, resize.bottom - 1 - tableRect.bottom);
+  doc->View().SetViewMode(TViewMode::Draft);
+  uitest::RunEventLoop(2);
+  {
+    const TTableBox* draftTable = FindTable(*doc->Pages().front());
+    ASSERT_NE(draftTable, nullptr);
+    const TRect draftMove = PageRect(*draftTable, draftTable->moveHandle);
+    EXPECT_FALSE(Hit(draftMove.left + 2, draftMove.top + 2).OnTableMoveHandle) << "Print Layout only";
+  }
+  doc->View().SetViewMode(TViewMode::PrintLayout);
+  uitest::RunEventLoop(2);
+  page = doc->Pages().front();
+  table = FindTable(*page);
+
+  struct Case {
+    const char* what;
+    int32_t x, y;
+    TTableHoverKind kind;
+    TRect button;  // page pixels
+    int32_t rowPar;
+    int32_t edgeX;
+  };
+  const Case cases[] = {
+      {"left of the second row's top", c.left - 1, c.top + 2, TTableHoverKind::Row, {c.left - 20, c.top - 10, c.left, c.top + 10}, 4, 0},
+      {"below the last row", d.left - 1 - (d.left - c.left), c.bottom, TTableHoverKind::Row,
+       {c.left - 20, c.bottom - 10, c.left, c.bottom + 10}, -1, 0},
+      {"above the boundary of the first two columns", a.right, a.top - 3, TTableHoverKind::Column,
+       {a.right - 10, a.top - 20, a.right + 10, a.top}, 0, 1500},
+      {"too far left of the row", c.left - 4, c.top, TTableHoverKind::None, {}, 0, 0},
+      {"inside a cell", b.left + 10, b.top + 10, TTableHoverKind::None, {}, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    info = Hit(k.x, k.y);
+    EXPECT_EQ(info.InsertMarker.kind, k.kind);
+    if (k.kind == TTableHoverKind::None) continue;
+    const platform::TPoint topLeft = OnPage(k.button.left, k.button.top);
+    EXPECT_EQ(info.InsertMarker.button, (TRect{topLeft.x, topLeft.y, topLeft.x + 20, topLeft.y + 20}));
+    if (k.kind == TTableHoverKind::Row) {
+      EXPECT_EQ(info.InsertMarker.rowPar, k.rowPar);
+    } else {
+      EXPECT_EQ(info.InsertMarker.edgeX, k.edgeX);
+    }
+  }
+  // Below the table the row line runs to the last row's right end.
+  info = Hit(c.left - 1, c.bottom);
+  EXPECT_EQ(info.InsertMarker.lineEnd, OnPage(d.right + 2, 0).x);
+  // The marker the window shows is found anywhere on its button.
+  doc->View().tableHoverMark = Hit(c.left - 1, c.top + 2).InsertMarker;
+  const TRect shown = doc->View().tableHoverMark.button;
+  const platform::TPoint inButton{shown.left + 2, shown.top + 2};
+  TDocHitInfo onButton;
+  form->HitTest(inButton.x, inButton.y, onButton);
+  EXPECT_EQ(onButton.InsertMarker.kind, TTableHoverKind::Row);
+  EXPECT_EQ(onButton.InsertMarker.rowPar, 4);
+}
+
+TEST_F(DocHitTestTableTest, ADimmedTableOffersNoZonesBordersOrHandles) {
+  InstallFieldUpdateOperation();
+  auto* header = CreateFieldOfKind(TFieldKind::HeaderFooter).release();
+  std::unique_ptr<TPar> par = NewPar(*doc);
+  par->Format() = DefaultParFormat();
+  TContentBuilder().Start(header->Handle()).Text(u"H").Mark().End(header->Handle()).Into(*par);
+  doc->InsertPar(doc->ParCount(), std::move(par), TStory::HeadersFooters);
+  doc->AddRangeObject(header);
+  doc->Flags().Set(TDocFlag::RangeObjectsStale);
+  doc->Sections().front()->headers[hlHeader] = header;
+  Paginate(*doc, 0, INT_MAX);
+  doc->View().SetZoom(100);
+  EditHeaderFooter(*doc, *header, 0);
+  ASSERT_TRUE(IsParDimmed(*doc, 1));
+  page = doc->Pages().front();
+  table = FindTable(*page);
+  const TRect a = CellRect(1);
+  const TDocHitInfo info = Hit(a.right - 1, (a.top + a.bottom) / 2);
+  EXPECT_EQ(info.TableBorder, THitCellBorder::None);
+  EXPECT_EQ(info.TableBox, nullptr);
+  EXPECT_FALSE(Hit(a.left + 3, (a.top + a.bottom) / 2).InCellZone);
+  EXPECT_EQ(info.Pos.paragraph, kNoHitParagraph) << "the body gives no text while the header is edited";
 }
 
 }  // namespace
