@@ -9,6 +9,7 @@
 #include "base/ProgramOptions.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/LayoutContext.h"
+#include "document/layout/PageMarks.h"
 #include "document/layout/ScreenPositions.h"
 #include "document/model/AutoList.h"
 #include "document/model/CollapsedHeadings.h"
@@ -660,6 +661,82 @@ TEST_F(DocHitTestTableTest, ADimmedTableOffersNoZonesBordersOrHandles) {
   EXPECT_EQ(info.TableBox, nullptr);
   EXPECT_FALSE(Hit(a.left + 3, (a.top + a.bottom) / 2).InCellZone);
   EXPECT_EQ(info.Pos.paragraph, kNoHitParagraph) << "the body gives no text while the header is edited";
+}
+
+}  // namespace
+
+namespace {
+
+// Body text with a footnote, and a header, on one page.
+class DocHitTestStoryTest : public DocFormTest {
+ protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    InstallFieldUpdateOperation();
+    header = CreateFieldOfKind(TFieldKind::HeaderFooter).release();
+    auto* reference = new TField(TFieldKind::NoteReference);
+    auto* note = new TField(TFieldKind::NoteText);
+    reference->partner = note;
+    note->partner = reference;
+    doc = &NewDoc({{TContentBuilder().Text(u"Body").Start(reference->Handle()).Text(u"1").End(reference->Handle()).Mark()},
+                   {TContentBuilder().Start(note->Handle()).Text(u"1 The note").Mark().End(note->Handle()), TStory::Footnotes},
+                   {TContentBuilder().Start(header->Handle()).Text(u"Running head").Mark().End(header->Handle()),
+                    TStory::HeadersFooters}},
+                  false, {reference, note, header});
+    doc->Sections().front()->headers[hlHeader] = header;
+    // Headers show with the space between pages.
+    PageViewOptions().flags &= ~TPageViewOptions::kHideSpaceBetweenPages;
+    Show(*doc);
+    form = &Form(*doc);
+  }
+  // The window point a few pixels into the first line of the paragraph; for the header, into the
+  // page's header area.
+  platform::TPoint InLine(int32_t par) const {
+    TLine& line = *doc->Par(par).Lines().front();
+    if (!line.Box) {
+      const TBox& area = *doc->Pages().front()->headerBox;
+      const ::TPoint o = MapBoxPointToDocument(area, {area.pixelInsets.left + 6, area.pixelInsets.top + 4});
+      return form->DocumentToWindow({o.x, o.y});
+    }
+    const ::TPoint o = MapBoxPointToDocument(*line.Box, {line.Box->pixelInsets.left, line.Box->pixelInsets.top});
+    return form->DocumentToWindow({o.x + 6, o.y + doc->View().TwipsToPixelsY(line.Top) + 4});
+  }
+  int32_t HitPar(platform::TPoint p) const {
+    TDocHitInfo info;
+    form->HitTest(p.x, p.y, info);
+    return info.Pos.paragraph;
+  }
+
+  TField* header = nullptr;
+  TDoc* doc = nullptr;
+  TDocForm* form = nullptr;
+};
+
+TEST_F(DocHitTestStoryTest, StoriesByFilterMouseSelectionAndHeaderEditing) {
+  const int32_t notePar = 1, headerPar = 2;
+  ASSERT_EQ(doc->StoryOfPar(notePar), TStory::Footnotes);
+  ASSERT_FALSE(doc->Par(headerPar).Lines().empty()) << "the header is laid out";
+  EXPECT_EQ(HitPar(InLine(0)), 0);
+  EXPECT_EQ(HitPar(InLine(notePar)), notePar);
+  EXPECT_EQ(HitPar(InLine(headerPar)), kNoHitParagraph) << "headers give no text outside their editing";
+  {
+    TDocHitInfo info;
+    form->HitTest(InLine(notePar).x, InLine(notePar).y, info, kMainTextOnly);
+    EXPECT_EQ(info.Pos.paragraph, 0) << "a filter keeps to its stories";
+  }
+  // During a mouse selection begun in the body, other stories report the body.
+  doc->selectionState.anchor = TextPosAt(0, 1);
+  form->Flags |= TDocForm::kMouseSelection;
+  EXPECT_EQ(HitPar(InLine(notePar)), 0);
+  EXPECT_EQ(doc->StoryOfPar(HitPar(InLine(headerPar))), TStory::Main);
+  // Begun in the note, the body reports the note.
+  doc->selectionState.anchor = TextPosAt(notePar, 1);
+  EXPECT_EQ(HitPar(InLine(0)), notePar);
+  form->Flags &= ~TDocForm::kMouseSelection;
+  // While the header is edited only the header gives text.
+  EditHeaderFooter(*doc, *header, 0);
+  EXPECT_EQ(HitPar(InLine(headerPar)), headerPar);
+  EXPECT_EQ(HitPar(InLine(0)), kNoHitParagraph);
 }
 
 }  // namespace
