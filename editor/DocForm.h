@@ -122,6 +122,27 @@ class TDocForm : public TDocWindow {
   // A block selection from the anchor may reach the paragraph: neither in a table, or both in one
   // cell.
   bool CanBlockSelectTo(int32_t paragraph, int32_t anchorParagraph) const;
+  // An Alt drag: the fixed and the moving end, each with its x from the left of its line's box,
+  // and, ordered, where the band of lines starts and ends.
+  struct TBlockSelection {
+    TTextPos anchor;
+    TTextPos current;
+    int32_t anchorX = 0;
+    int32_t currentX = 0;
+    TTextPos start;             // its line index set
+    int32_t startLineFirst = 0;  // the first character of the start line
+    TTextPos end;
+    int32_t endLineAfter = 0;    // the character after the end line
+  };
+  TBlockSelection BlockSelection;
+  // Moves the block to the record's current end: every line of the band from the anchor's line to
+  // the current one selects its characters between the two x (one range a line), in paragraphs a
+  // block from the anchor may reach; what changed is repainted.
+  void UpdateBlockSelection(const TBlockSelection& block);
+  // Selects list labels from a click at the position: with a paragraph (>= 0) that paragraph's
+  // label joins or leaves the label selection; else by click count (1 the paragraph, 2 its list's
+  // labels of its level, 3 all its list's labels) the labels of the list.
+  void SelectListLabels(const TTextPos& pos, uint8_t clicks, int32_t paragraph);
   // Easy Hand: the press starts it, moves scroll the document by the distance from the press,
   // the cursor kept where the scroll position stays within the document.
   void BeginHandScroll(int32_t x, int32_t y);
