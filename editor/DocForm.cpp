@@ -807,10 +807,14 @@ void TDocForm::HidePageHint() {
 void TDocForm::WMCancelMode() {
   if (!CanEdit()) return;
   const bool running = IsMouseOperationRunning();
+  EraseDragFeedback();
   platform::ui::KillTimer(m_window, kAutoScrollTimer);
   if (DocFormHooks().clearStatusMessage) DocFormHooks().clearStatusMessage();
   if (Flags & kHandScrolling) FireSoundEvent(kHandScrollEndSoundEvent);
+  // A selection cut short keeps its anchor at an end, and Ctrl's multi-range base ends with it.
+  if ((Flags & kMouseSelection) && HasSelection(*Doc)) AdjustAnchorToSelection(*Doc);
   Flags &= ~kMouseBits;
+  Doc->selectionState.base->Clear();
   if (platform::ui::CaptureHolder() == m_window) platform::ui::ReleaseCapture();
   platform::ui::ClipCursor(std::nullopt);
   if (running) UpdateCaret();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/ThemeableCtrls.h"
 #include "document/layout/BoxTree.h"
@@ -157,6 +158,21 @@ class TDocForm : public TDocWindow {
   };
   TBorderCells BorderCellsOf(const TTableRow& row) const;
 
+  // ---- Drag feedback (DragFeedback.cpp): outlines drawn by inversion over the window, so that
+  // drawing one again erases it.
+  enum class TFeedbackKind : uint8_t { FocusRect, DottedLine, InvertedRect };
+  struct TDragFeedback {
+    TFeedbackKind kind = TFeedbackKind::FocusRect;
+    platform::TRect rect;   // client pixels; a dotted line runs along its top or its left edge
+    bool vertical = false;  // a dotted line down the left edge
+    bool operator==(const TDragFeedback&) const = default;
+  };
+  // Draws the outline, or erases it where it is shown.
+  void ToggleDragFeedback(const TDragFeedback& feedback);
+  // Erases every outline shown.
+  void EraseDragFeedback();
+  int32_t DragFeedbackShown() const { return static_cast<int32_t>(m_dragFeedback.size()); }
+
   // ---- Caret.
   bool CanShowCaret() const;
   // Asks for the caret at the next idle pass when it may show; returns whether it may.
@@ -248,6 +264,7 @@ class TDocForm : public TDocWindow {
   platform::TPoint m_paintOffset;
   TPageHint m_pageHint;
   TTextPos m_lastPointer{.paragraph = kNoHitParagraph};
+  std::vector<TDragFeedback> m_dragFeedback;
   struct THandScroll {
     ::TPoint scroll;
     platform::TPoint press;

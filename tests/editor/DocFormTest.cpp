@@ -31,6 +31,8 @@
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/ParagraphDoc.h"
+#include "platform/ui/Overlay.h"
+#include "document/model/SelectionFragments.h"
 #include "tests/editor/DocFormFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -202,6 +204,35 @@ TEST_F(DocFormTest, CancelModeClearsTheMouseBitsAndReleasesTheCapture) {
   platform::ui::CancelMode();
   EXPECT_EQ(form.Flags & ~(TDocForm::kCaretRequested | TDocForm::kCaretShown), kOtherBits);
   EXPECT_EQ(platform::ui::CaptureHolder(), nullptr);
+}
+
+TEST_F(DocFormTest, CancelModeErasesDragFeedbackSnapsTheAnchorAndDropsTheMultiRangeBase) {
+  TDoc& doc = NewDoc(1);
+  TDocForm& form = Form(doc);
+  const int overlayBefore = platform::ui::OverlayShapeCount(form.Widget());
+  const TDocForm::TDragFeedback outline{TDocForm::TFeedbackKind::FocusRect, {10, 10, 60, 40}};
+  const TDocForm::TDragFeedback guide{TDocForm::TFeedbackKind::DottedLine, {30, 0, 31, 200}, true};
+  form.ToggleDragFeedback(outline);
+  form.ToggleDragFeedback(guide);
+  EXPECT_EQ(form.DragFeedbackShown(), 2);
+  EXPECT_EQ(platform::ui::OverlayShapeCount(form.Widget()), overlayBefore + 2);
+  form.ToggleDragFeedback(outline);
+  EXPECT_EQ(form.DragFeedbackShown(), 1) << "drawn again, an outline is erased";
+  form.ToggleDragFeedback(outline);
+
+  // A mouse selection of "age te" with the anchor inside it and a multi-range base kept.
+  SelectRange(doc, TextPosAt(0, 2), TextPosAt(0, 7), sfReplace);
+  StoreSelectionBase(doc);
+  ASSERT_FALSE(doc.selectionState.base->IsEmpty());
+  doc.selectionState.anchor = TextPosAt(0, 3);
+  form.Flags |= TDocForm::kMouseSelection;
+  platform::ui::SetCapture(form.Widget());
+  platform::ui::CancelMode();
+  EXPECT_EQ(form.DragFeedbackShown(), 0);
+  EXPECT_EQ(platform::ui::OverlayShapeCount(form.Widget()), overlayBefore);
+  EXPECT_EQ(doc.selectionState.anchor.character, 2) << "to the nearer end";
+  EXPECT_TRUE(doc.selectionState.base->IsEmpty());
+  EXPECT_EQ(doc.Selection().GetRange(0).end.character, 7) << "the selection stays";
 }
 
 TEST_F(DocFormTest, AWindowWhoseDocumentIsGoneIgnoresEventsAndIsFreedAfterThem) {
