@@ -270,6 +270,7 @@ TDocForm::TDocForm(TDoc& doc) : Doc(&doc) {
   VScrollBar->OnTrack = [this](TScrollBarEx&) { ShowPageHint(); };
   VScrollBar->OnRelease = [this](TScrollBarEx&) { HidePageHint(); };
   VScrollBar->OnButtonClick = [this](TScrollBarEx&, uint8_t part) { BrowseButtonClick(part); };
+  platform::ui::SetHintHandler(VScrollBar, [this](platform::ui::THintInfo& info) { return BrowseButtonHint(info); });
   VScrollBar->hide();
   HScrollBar = new TScrollBarEx(m_window, false);
   HScrollBar->SmallChange = kSmallChange;
@@ -285,6 +286,7 @@ void TDocForm::Detach() {
   if (platform::ui::CaretOwner() == m_window) platform::ui::DestroyCaret();
   if (platform::ui::CaptureHolder() == m_window) platform::ui::ReleaseCapture();
   delete m_pageHint.window.data();
+  platform::ui::SetHintHandler(VScrollBar, nullptr);
   for (TScrollBarEx* bar : {VScrollBar, HScrollBar}) {
     bar->OnChange = nullptr;
     bar->OnTrack = nullptr;
@@ -616,6 +618,18 @@ void TDocForm::BrowseButtonClick(uint8_t part) {
   if (!CanEdit() || !DocFormHooks().executeCommand) return;
   const int32_t id = part == TScrollBarEx::Extra1 ? kBrowsePrevious : part == TScrollBarEx::Extra2 ? kBrowseSelect : kBrowseNext;
   DocFormHooks().executeCommand(id);
+}
+
+platform::ui::THintAnswer TDocForm::BrowseButtonHint(platform::ui::THintInfo& info) const {
+  static constexpr std::array<int32_t, 3> kCommands{kBrowsePrevious, kBrowseSelect, kBrowseNext};
+  const uint8_t part = VScrollBar->PartAt(info.cursor);
+  if (!CanEdit() || part < TScrollBarEx::Extra1 || part > TScrollBarEx::Extra3 || !DocFormHooks().commandHint)
+    return platform::ui::THintAnswer::NoHint;
+  const int32_t& command = kCommands[static_cast<size_t>(part - TScrollBarEx::Extra1)];
+  info.text = DocFormHooks().commandHint(command);
+  info.data = &command;
+  info.reshowTimeoutMs = 200;
+  return platform::ui::THintAnswer::Show;
 }
 
 void TDocForm::MouseWheel(uint8_t shift, int32_t delta, int32_t lines, int32_t direction) {

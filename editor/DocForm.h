@@ -21,6 +21,7 @@
 #include "document/model/DocWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
+#include "platform/ui/HintManager.h"
 
 class QWidget;
 class TDoc;
@@ -185,6 +186,9 @@ class TDocForm : public TDocWindow {
   void HidePageHint();
   const std::u16string& PageHintText() const { return m_pageHint.text; }
   void BrowseButtonClick(uint8_t part);
+  // The hint of the browse button under the point of the vertical bar: its command's hint, which
+  // follows the pointer from button to button; no hint elsewhere on the bar.
+  platform::ui::THintAnswer BrowseButtonHint(platform::ui::THintInfo& info) const;
   // shift: bits 1 Shift, 4 Ctrl, 0x10 left and 0x20 right button; delta the absolute wheel
   // distance; lines per notch (-1 a page); direction +1 down, -1 up.
   static constexpr uint8_t kLeftButton = 0x10;

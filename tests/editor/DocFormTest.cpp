@@ -5,6 +5,9 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <climits>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -33,6 +36,7 @@
 #include "tests/support/ParagraphDoc.h"
 #include "platform/ui/Overlay.h"
 #include "document/model/SelectionFragments.h"
+#include "platform/ui/HintManager.h"
 #include "tests/editor/DocFormFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -138,6 +142,38 @@ TEST_F(DocFormTest, ScrollBarDrivesTheViewAndBrowseButtonsRunTheirCommands) {
   EXPECT_EQ(form.VScrollBar->Position(), 100) << "the program's scrolling moves the bar";
   for (uint8_t part : {TScrollBarEx::Extra1, TScrollBarEx::Extra2, TScrollBarEx::Extra3}) form.BrowseButtonClick(part);
   EXPECT_EQ(commands, (std::vector<int32_t>{TDocForm::kBrowsePrevious, TDocForm::kBrowseSelect, TDocForm::kBrowseNext}));
+}
+
+TEST_F(DocFormTest, BrowseButtonsHintTheirCommandsAndTheHintFollowsThePointer) {
+  TDoc& doc = NewDoc(12);
+  TScrollBarEx& bar = *Form(doc).VScrollBar;
+  DocFormHooks().commandHint = [](int32_t id) { return u"Hint " + QString::number(id).toStdU16String(); };
+  auto middle = [&](uint8_t part) {
+    const TRect r = bar.PartRect(part);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  auto rest = [&](uint8_t part) {
+    QHelpEvent help(QEvent::ToolTip, middle(part), bar.mapToGlobal(middle(part)));
+    QApplication::sendEvent(&bar, &help);
+  };
+  auto move = [&](uint8_t part) {
+    QMouseEvent event(QEvent::MouseMove, middle(part), bar.mapToGlobal(middle(part)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&bar, &event);
+    QTest::qWait(300);
+  };
+  ASSERT_TRUE(bar.IsPartVisible(TScrollBarEx::Extra3));
+  rest(TScrollBarEx::Extra1);
+  EXPECT_EQ(platform::ui::ShownHintText(), u"Hint 4225");
+  // Moved to the next button, the hint changes to it; off the buttons, it goes.
+  move(TScrollBarEx::Extra2);
+  EXPECT_EQ(platform::ui::ShownHintText(), u"Hint 4227");
+  move(TScrollBarEx::Extra3);
+  EXPECT_EQ(platform::ui::ShownHintText(), u"Hint 4226");
+  move(TScrollBarEx::Thumb);
+  EXPECT_EQ(platform::ui::ShownHintText(), u"");
+  rest(TScrollBarEx::Track);
+  EXPECT_EQ(platform::ui::ShownHintText(), u"") << "no hint on the track";
 }
 
 TEST_F(DocFormTest, ThumbPastNineTenthsPaginatesAQuarterMore) {
