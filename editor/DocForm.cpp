@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,6 +45,7 @@
 #include "platform/QtBitmap.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Capture.h"
+#include "platform/ui/FileTypeIcon.h"
 #include "platform/ui/Caret.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MdiArea.h"
@@ -479,6 +481,11 @@ void TDocForm::PlaceStaggered() {
   constexpr int32_t kMinimumClient = 100;
   if (2 * kMinimumClient + offset.x >= client.Width() || 2 * kMinimumClient + offset.y >= client.Height()) offset = {0, 0};
   area->SetNormalPlacement(m_window, {offset.x + 6, offset.y + 6, client.Width() - 12, client.Height() - 12});
+}
+
+void TDocForm::UpdateFileIcon() {
+  if (!CanEdit()) return;
+  m_window->setWindowIcon(QIcon(platform::ui::SmallFileTypeIcon(Doc->fileName, InterfaceColors().barBackground)));
 }
 
 int32_t TDocForm::MonitorHeight() const {
@@ -947,6 +954,7 @@ void ShowDocForm(TDoc& doc) {
   TDocForm* form = DocFormOf(doc);
   platform::ui::TMdiArea* area = DocFormHooks().mdiArea;
   if (!form) return;
+  form->UpdateFileIcon();
   if (!area) {
     form->Widget()->show();
     return;

@@ -93,6 +93,10 @@ class TDocForm : public TDocWindow {
   // Clips to the document area; false when nothing is left.
   bool ClipToDocArea(platform::TRect& rect) const;
   void UpdateScrollBarPages();
+  // The window's small icon: the desktop's icon for the document file's type, opaque over the
+  // interface's bar colour. For a new document, after a save under a new name and when the
+  // interface colours change.
+  void UpdateFileIcon();
   // Where the window goes in the MDI area: staggered below the previous child.
   void PlaceStaggered();
 

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <climits>
+#include <filesystem>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -174,6 +175,22 @@ TEST_F(DocFormTest, BrowseButtonsHintTheirCommandsAndTheHintFollowsThePointer) {
   EXPECT_EQ(platform::ui::ShownHintText(), u"");
   rest(TScrollBarEx::Track);
   EXPECT_EQ(platform::ui::ShownHintText(), u"") << "no hint on the track";
+}
+
+TEST_F(DocFormTest, TheSmallIconIsTheFileTypesOpaqueOverTheBarColour) {
+  TDoc& doc = NewDoc(1);
+  QWidget& window = *Form(doc).Widget();
+  EXPECT_FALSE(window.windowIcon().isNull()) << "a shown document has its icon";
+  // A file that does not exist still gives its type's icon.
+  doc.fileName = std::filesystem::temp_directory_path() / "no such folder" / "letter.rtf";
+  Form(doc).UpdateFileIcon();
+  const QList<QSize> sizes = window.windowIcon().availableSizes();
+  ASSERT_FALSE(sizes.isEmpty());
+  const QImage image = window.windowIcon().pixmap(sizes.front()).toImage().convertToFormat(QImage::Format_ARGB32);
+  bool opaque = true;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) opaque = opaque && qAlpha(image.pixel(x, y)) == 255;
+  EXPECT_TRUE(opaque);
 }
 
 TEST_F(DocFormTest, ThumbPastNineTenthsPaginatesAQuarterMore) {
