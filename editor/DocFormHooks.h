@@ -31,6 +31,9 @@ struct TDocFormHooks {
   std::function<void()> noteUserActivity;
   std::function<void()> invalidateUserInterface;
   std::function<void()> clearStatusMessage;
+  // The status bar's message is kept before a quiet load and shown again after it.
+  std::function<void()> saveStatusMessage;
+  std::function<void()> restoreStatusMessage;
   std::function<void()> hideInPlacePopups;
   // The Customize Toolbars dialog is open: windows take no input, show no caret, do not close.
   std::function<bool()> isCustomizing;
