@@ -139,6 +139,8 @@ class TDocForm : public TDocWindow {
     int32_t startLineFirst = 0;  // the first character of the start line
     TTextPos end;
     int32_t endLineAfter = 0;    // the character after the end line
+    // The lines of the band without a selected character (paragraph and line).
+    std::vector<TTextPos> emptyRows;
   };
   TBlockSelection BlockSelection;
   // Moves the block to the record's current end: every line of the band from the anchor's line to

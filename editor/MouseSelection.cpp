@@ -216,7 +216,7 @@ void TDocForm::UpdateBlockSelection(const TBlockSelection& block) {
   TLayoutContext& context = LayoutContextOf(doc);
   TFragmentPtr ranges = NewCompoundFragment();
   ranges->SetShape(TFragmentShape::Block);
-  std::vector<TTextPos>& emptyRows = doc.selectionState.emptyBlockRows;
+  std::vector<TTextPos>& emptyRows = b.emptyRows;
   emptyRows.clear();
   for (int32_t par = b.start.paragraph; par <= b.end.paragraph; ++par) {
     if (!CanBlockSelectTo(par, b.anchor.paragraph)) continue;

@@ -18,8 +18,6 @@ struct TSelectionState {
   TFragmentPtr base = NewCompoundFragment();
   // The fixed end of the selection while it is extended.
   TTextPos anchor;
-  // The lines a block selection crosses without selecting a character there (paragraph and line).
-  std::vector<TTextPos> emptyBlockRows;
   // The floating shapes anchored in paragraphs that a selected range covers wholly.
   std::vector<TShape*> shapesOfSelectedText;
   // Common to the selection, or those of the caret's place without one.

@@ -161,8 +161,8 @@ TEST_F(MouseSelectionTest, ABlockSelectsTheCharactersBetweenItsEdgesOnEveryLine)
     EXPECT_EQ(r.start.character, 2);
     EXPECT_EQ(r.end.character, 9);
   }
-  ASSERT_EQ(blockDoc.selectionState.emptyBlockRows.size(), 1u);
-  EXPECT_EQ(blockDoc.selectionState.emptyBlockRows.front().paragraph, 1);
+  ASSERT_EQ(blockForm.BlockSelection.emptyRows.size(), 1u);
+  EXPECT_EQ(blockForm.BlockSelection.emptyRows.front().paragraph, 1);
   EXPECT_EQ(blockForm.BlockSelection.startLineFirst, 0);
   EXPECT_EQ(blockForm.BlockSelection.endLineAfter, blockDoc.Par(3).Lines().front()->CharCount);
 
