@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,6 +45,7 @@
 #include "platform/QtBitmap.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Capture.h"
+#include "platform/ui/FileTypeIcon.h"
 #include "platform/ui/Caret.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MdiArea.h"
@@ -270,6 +272,7 @@ TDocForm::TDocForm(TDoc& doc) : Doc(&doc) {
   VScrollBar->OnTrack = [this](TScrollBarEx&) { ShowPageHint(); };
   VScrollBar->OnRelease = [this](TScrollBarEx&) { HidePageHint(); };
   VScrollBar->OnButtonClick = [this](TScrollBarEx&, uint8_t part) { BrowseButtonClick(part); };
+  platform::ui::SetHintHandler(VScrollBar, [this](platform::ui::THintInfo& info) { return BrowseButtonHint(info); });
   VScrollBar->hide();
   HScrollBar = new TScrollBarEx(m_window, false);
   HScrollBar->SmallChange = kSmallChange;
@@ -285,6 +288,7 @@ void TDocForm::Detach() {
   if (platform::ui::CaretOwner() == m_window) platform::ui::DestroyCaret();
   if (platform::ui::CaptureHolder() == m_window) platform::ui::ReleaseCapture();
   delete m_pageHint.window.data();
+  platform::ui::SetHintHandler(VScrollBar, nullptr);
   for (TScrollBarEx* bar : {VScrollBar, HScrollBar}) {
     bar->OnChange = nullptr;
     bar->OnTrack = nullptr;
@@ -479,6 +483,11 @@ void TDocForm::PlaceStaggered() {
   area->SetNormalPlacement(m_window, {offset.x + 6, offset.y + 6, client.Width() - 12, client.Height() - 12});
 }
 
+void TDocForm::UpdateFileIcon() {
+  if (!CanEdit()) return;
+  m_window->setWindowIcon(QIcon(platform::ui::SmallFileTypeIcon(Doc->fileName, InterfaceColors().barBackground)));
+}
+
 int32_t TDocForm::MonitorHeight() const {
   if (m_window && m_window->screen()) return m_window->screen()->geometry().height();
   return TDocWindow::MonitorHeight();
@@ -616,6 +625,18 @@ void TDocForm::BrowseButtonClick(uint8_t part) {
   if (!CanEdit() || !DocFormHooks().executeCommand) return;
   const int32_t id = part == TScrollBarEx::Extra1 ? kBrowsePrevious : part == TScrollBarEx::Extra2 ? kBrowseSelect : kBrowseNext;
   DocFormHooks().executeCommand(id);
+}
+
+platform::ui::THintAnswer TDocForm::BrowseButtonHint(platform::ui::THintInfo& info) const {
+  static constexpr std::array<int32_t, 3> kCommands{kBrowsePrevious, kBrowseSelect, kBrowseNext};
+  const uint8_t part = VScrollBar->PartAt(info.cursor);
+  if (!CanEdit() || part < TScrollBarEx::Extra1 || part > TScrollBarEx::Extra3 || !DocFormHooks().commandHint)
+    return platform::ui::THintAnswer::NoHint;
+  const int32_t& command = kCommands[static_cast<size_t>(part - TScrollBarEx::Extra1)];
+  info.text = DocFormHooks().commandHint(command);
+  info.data = &command;
+  info.reshowTimeoutMs = 200;
+  return platform::ui::THintAnswer::Show;
 }
 
 void TDocForm::MouseWheel(uint8_t shift, int32_t delta, int32_t lines, int32_t direction) {
@@ -807,10 +828,14 @@ void TDocForm::HidePageHint() {
 void TDocForm::WMCancelMode() {
   if (!CanEdit()) return;
   const bool running = IsMouseOperationRunning();
+  EraseDragFeedback();
   platform::ui::KillTimer(m_window, kAutoScrollTimer);
   if (DocFormHooks().clearStatusMessage) DocFormHooks().clearStatusMessage();
   if (Flags & kHandScrolling) FireSoundEvent(kHandScrollEndSoundEvent);
+  // A selection cut short keeps its anchor at an end, and Ctrl's multi-range base ends with it.
+  if ((Flags & kMouseSelection) && HasSelection(*Doc)) AdjustAnchorToSelection(*Doc);
   Flags &= ~kMouseBits;
+  Doc->selectionState.base->Clear();
   if (platform::ui::CaptureHolder() == m_window) platform::ui::ReleaseCapture();
   platform::ui::ClipCursor(std::nullopt);
   if (running) UpdateCaret();
@@ -929,6 +954,7 @@ void ShowDocForm(TDoc& doc) {
   TDocForm* form = DocFormOf(doc);
   platform::ui::TMdiArea* area = DocFormHooks().mdiArea;
   if (!form) return;
+  form->UpdateFileIcon();
   if (!area) {
     form->Widget()->show();
     return;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/ThemeableCtrls.h"
 #include "document/layout/BoxTree.h"
@@ -20,6 +21,7 @@
 #include "document/model/DocWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
+#include "platform/ui/HintManager.h"
 
 class QWidget;
 class TDoc;
@@ -91,6 +93,10 @@ class TDocForm : public TDocWindow {
   // Clips to the document area; false when nothing is left.
   bool ClipToDocArea(platform::TRect& rect) const;
   void UpdateScrollBarPages();
+  // The window's small icon: the desktop's icon for the document file's type, opaque over the
+  // interface's bar colour. For a new document, after a save under a new name and when the
+  // interface colours change.
+  void UpdateFileIcon();
   // Where the window goes in the MDI area: staggered below the previous child.
   void PlaceStaggered();
 
@@ -102,6 +108,9 @@ class TDocForm : public TDocWindow {
   // position and that character's left edge is at or right of the point's x (client pixels).
   TField* FieldAtHit(const TTextPos& pos, TFieldKind kind, uint8_t fieldType, const TFieldTypeSet* excluded,
                      int32_t pointX) const;
+  // The client point in the wrap polygon's space (21600 units a side) of the shape whose wrap
+  // points are edited; (0, 0) when none is.
+  platform::TPoint PointToWrapPolygon(int32_t x, int32_t y) const;
 
   // ---- Mouse selection (MouseSelection.cpp).
   static constexpr uint8_t kWordUnit = 4;
@@ -119,6 +128,29 @@ class TDocForm : public TDocWindow {
   // A block selection from the anchor may reach the paragraph: neither in a table, or both in one
   // cell.
   bool CanBlockSelectTo(int32_t paragraph, int32_t anchorParagraph) const;
+  // An Alt drag: the fixed and the moving end, each with its x from the left of its line's box,
+  // and, ordered, where the band of lines starts and ends.
+  struct TBlockSelection {
+    TTextPos anchor;
+    TTextPos current;
+    int32_t anchorX = 0;
+    int32_t currentX = 0;
+    TTextPos start;             // its line index set
+    int32_t startLineFirst = 0;  // the first character of the start line
+    TTextPos end;
+    int32_t endLineAfter = 0;    // the character after the end line
+    // The lines of the band without a selected character (paragraph and line).
+    std::vector<TTextPos> emptyRows;
+  };
+  TBlockSelection BlockSelection;
+  // Moves the block to the record's current end: every line of the band from the anchor's line to
+  // the current one selects its characters between the two x (one range a line), in paragraphs a
+  // block from the anchor may reach; what changed is repainted.
+  void UpdateBlockSelection(const TBlockSelection& block);
+  // Selects list labels from a click at the position: with a paragraph (>= 0) that paragraph's
+  // label joins or leaves the label selection; else by click count (1 the paragraph, 2 its list's
+  // labels of its level, 3 all its list's labels) the labels of the list.
+  void SelectListLabels(const TTextPos& pos, uint8_t clicks, int32_t paragraph);
   // Easy Hand: the press starts it, moves scroll the document by the distance from the press,
   // the cursor kept where the scroll position stays within the document.
   void BeginHandScroll(int32_t x, int32_t y);
@@ -133,6 +165,21 @@ class TDocForm : public TDocWindow {
   };
   TBorderCells BorderCellsOf(const TTableRow& row) const;
 
+  // ---- Drag feedback (DragFeedback.cpp): outlines drawn by inversion over the window, so that
+  // drawing one again erases it.
+  enum class TFeedbackKind : uint8_t { FocusRect, DottedLine, InvertedRect };
+  struct TDragFeedback {
+    TFeedbackKind kind = TFeedbackKind::FocusRect;
+    platform::TRect rect;   // client pixels; a dotted line runs along its top or its left edge
+    bool vertical = false;  // a dotted line down the left edge
+    bool operator==(const TDragFeedback&) const = default;
+  };
+  // Draws the outline, or erases it where it is shown.
+  void ToggleDragFeedback(const TDragFeedback& feedback);
+  // Erases every outline shown.
+  void EraseDragFeedback();
+  int32_t DragFeedbackShown() const { return static_cast<int32_t>(m_dragFeedback.size()); }
+
   // ---- Caret.
   bool CanShowCaret() const;
   // Asks for the caret at the next idle pass when it may show; returns whether it may.
@@ -145,6 +192,9 @@ class TDocForm : public TDocWindow {
   void HidePageHint();
   const std::u16string& PageHintText() const { return m_pageHint.text; }
   void BrowseButtonClick(uint8_t part);
+  // The hint of the browse button under the point of the vertical bar: its command's hint, which
+  // follows the pointer from button to button; no hint elsewhere on the bar.
+  platform::ui::THintAnswer BrowseButtonHint(platform::ui::THintInfo& info) const;
   // shift: bits 1 Shift, 4 Ctrl, 0x10 left and 0x20 right button; delta the absolute wheel
   // distance; lines per notch (-1 a page); direction +1 down, -1 up.
   static constexpr uint8_t kLeftButton = 0x10;
@@ -193,8 +243,19 @@ class TDocForm : public TDocWindow {
   };
   void Detach();
   int32_t CharWindowX(const TTextPos& pos) const;
+  // The hit test without the Spotlight check.
+  void FillHitInfo(int32_t x, int32_t y, TDocHitInfo& info, TStorySet stories) const;
+  // The point and edge of the edited wrap polygon under the client point.
+  void WrapPolygonMarks(TDocHitInfo& info, platform::TPoint client) const;
+  // The anchor mark, the floating shape and the selected shapes' sizing handles under the point.
+  void ShapeMarks(TDocHitInfo& info, TPage& page, const ::TPoint& inPage, platform::TPoint client) const;
+  void HitBoxes(TDocHitInfo& info, TPage& page, const ::TPoint& inPage, TStorySet stories) const;
   bool OnSelectedShapeBorder(const TShape* shape, const ::TPoint& inPage) const;
   void TableZones(TDocHitInfo& info, const ::TPoint& inPage) const;
+  void CellBorders(TDocHitInfo& info, const ::TPoint& inPage) const;
+  // The table near the point, its move and resize handles and the insertion button at its edges.
+  void NearbyTable(TDocHitInfo& info, TPage& page, const ::TPoint& inPage) const;
+  void InsertMarker(TDocHitInfo& info, const TTableBox& table, const ::TPoint& inPage, platform::TPoint client) const;
   // The clickable list label and the collapse marker left of the line's start; fromStart < 0.
   // The inline object at the hit's character drawn from left on the line at lineTop (document
   // pixels): its rectangle and, when it is the selected picture, the handle under the point.
@@ -213,6 +274,7 @@ class TDocForm : public TDocWindow {
   platform::TPoint m_paintOffset;
   TPageHint m_pageHint;
   TTextPos m_lastPointer{.paragraph = kNoHitParagraph};
+  std::vector<TDragFeedback> m_dragFeedback;
   struct THandScroll {
     ::TPoint scroll;
     platform::TPoint press;

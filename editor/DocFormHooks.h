@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/Geometry.h"
 
@@ -22,12 +23,17 @@ struct TDocFormHooks {
   // The document dispatcher closes the document (not forced), which frees its window.
   std::function<void(TDoc& doc)> closeDocument;
   std::function<void(int32_t event)> fireSoundEvent;
+  // The command's hint with its first hot key.
+  std::function<std::u16string(int32_t id)> commandHint;
   // A right-button press at the client point, as the context menu takes it: the menu must not
   // cover the exclusion rectangle (screen pixels).
   std::function<void(TDocForm& form, platform::TPoint point, const platform::TRect& exclusion)> rightButtonPress;
   std::function<void()> noteUserActivity;
   std::function<void()> invalidateUserInterface;
   std::function<void()> clearStatusMessage;
+  // The status bar's message is kept before a quiet load and shown again after it.
+  std::function<void()> saveStatusMessage;
+  std::function<void()> restoreStatusMessage;
   std::function<void()> hideInPlacePopups;
   // The Customize Toolbars dialog is open: windows take no input, show no caret, do not close.
   std::function<bool()> isCustomizing;

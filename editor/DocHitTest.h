@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "document/model/DocView.h"
 #include "document/model/TextRange.h"
 #include "platform/Geometry.h"
 
@@ -41,20 +42,35 @@ struct TDocHitInfo {
   TTextPos CharPos;         // the character under the point
   platform::TRect PictureRect;  // the inline object's rectangle, document pixels
   bool AbovePage = false;   // in the band just above a page
-  TBox* TableBox = nullptr;
+  bool OnTableMoveHandle = false;    // Print Layout only
+  bool OnTableResizeHandle = false;
+  TBox* TableBox = nullptr;  // the table near the point
   bool InCellZone = false;
   bool InColumnZone = false;
   bool InRowZone = false;
   THitCellBorder TableBorder = THitCellBorder::None;
+  bool OutsideSpotlight = false;
+  bool OnAnchorMark = false;        // on the anchor mark of the selected floating shape
+  uint8_t ShapeHandle = 0;          // sizing handle 1..8 of a selected floating shape, 0 none
+  TShape* HandleShape = nullptr;    // the shape whose handle that is
+  // From the point to what a drag would move: a border, the table's top-left corner (move) or
+  // from its bottom-right corner to the point (resize).
   int32_t GrabDX = 0;
   int32_t GrabDY = 0;
   TBox* CellBox = nullptr;
   TBox* BorderBox = nullptr;
+  // The insertion button of the table edge under the point, as the window shows it.
+  TTableHoverMark InsertMarker;
   TField* NoteRef = nullptr;
   TField* NoteMark = nullptr;
   TField* NoteText = nullptr;
   TField* Field = nullptr;      // innermost field but INDEX, TOC and HYPERLINK
   TField* Hyperlink = nullptr;
   TShape* FloatingShape = nullptr;
-  bool OutsideSpotlight = false;
+  // The wrap polygon of the shape whose wrap points are edited: the point (-1 none) and the edge
+  // (1 + its first point's index, 0 none) under the point, and the point or the place on the edge
+  // in the polygon's space of 21600 units a side.
+  int32_t WrapPoint = -1;
+  int32_t WrapEdge = 0;
+  platform::TPoint WrapPointPos;
 };

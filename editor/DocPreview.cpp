@@ -8,6 +8,7 @@
 #include "document/model/Document.h"
 #include "document/model/Section.h"
 #include "editor/DocForm.h"
+#include "editor/DocFormHooks.h"
 
 TDocPreviewer::~TDocPreviewer() { Unload(); }
 
@@ -25,7 +26,11 @@ bool TDocPreviewer::LoadDocument(const std::filesystem::path& path, TDocFormat f
   // Nothing is asked: a held file is copied, and a file that is not of the format fails.
   doc->Flags().Set(TDocFlag::CopyLockedFilesWithoutAsking);
   doc->Flags().Set(TDocFlag::QuietAboutFormat);
-  if (!doc->Load(options)) return false;
+  // The load's progress messages leave the status bar as it was.
+  if (DocFormHooks().saveStatusMessage) DocFormHooks().saveStatusMessage();
+  const bool loaded = doc->Load(options);
+  if (DocFormHooks().restoreStatusMessage) DocFormHooks().restoreStatusMessage();
+  if (!loaded) return false;
   m_document = std::move(doc);
   return true;
 }

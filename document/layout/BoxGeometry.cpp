@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/FormatRecords.h"
+#include "base/InterfaceMetrics.h"
 #include "document/layout/BoxTree.h"
 #include "document/layout/PageArrangement.h"
 #include "document/model/Document.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int32_t kNoCellEdge = 0x3FFFFFFF;
-constexpr int32_t kHandleSize = 15;  // pixels
 constexpr int32_t kWrapNone = 3;
 
 bool IsShownCell(const TBox& box) { return box.kind == TBoxKind::Cell && !box.HasFlag(bfRowEnd | bfHiddenCell); }
@@ -155,11 +155,11 @@ void ComputeBoxPixelRects(TBox& box) {
     const TBox* page = table.page;
     const bool spaceHidden = box.doc->View().IsDraft();
     const int32_t minTop = spaceHidden && page ? page->pixelInsets.top : 0;
-    const int32_t dx = std::max(0, kHandleSize - onPage.x);
-    const int32_t dy = std::max(0, minTop + kHandleSize - onPage.y);
-    table.moveHandle = {table.tablePixelRect.left - kHandleSize + dx, table.tablePixelRect.top - kHandleSize + dy,
+    const int32_t dx = std::max(0, HandleSize - onPage.x);
+    const int32_t dy = std::max(0, minTop + HandleSize - onPage.y);
+    table.moveHandle = {table.tablePixelRect.left - HandleSize + dx, table.tablePixelRect.top - HandleSize + dy,
                         table.tablePixelRect.left + dx, table.tablePixelRect.top + dy};
-    const int32_t resize = kHandleSize / 2 + 1;
+    const int32_t resize = HandleSize / 2 + 1;
     int32_t right = table.tablePixelRect.right + resize;
     int32_t bottom = table.tablePixelRect.bottom + resize;
     if (page) {

@@ -5,6 +5,10 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <climits>
+#include <filesystem>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -31,6 +35,9 @@
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/ParagraphDoc.h"
+#include "platform/ui/Overlay.h"
+#include "document/model/SelectionFragments.h"
+#include "platform/ui/HintManager.h"
 #include "tests/editor/DocFormFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -138,6 +145,54 @@ TEST_F(DocFormTest, ScrollBarDrivesTheViewAndBrowseButtonsRunTheirCommands) {
   EXPECT_EQ(commands, (std::vector<int32_t>{TDocForm::kBrowsePrevious, TDocForm::kBrowseSelect, TDocForm::kBrowseNext}));
 }
 
+TEST_F(DocFormTest, BrowseButtonsHintTheirCommandsAndTheHintFollowsThePointer) {
+  TDoc& doc = NewDoc(12);
+  TScrollBarEx& bar = *Form(doc).VScrollBar;
+  DocFormHooks().commandHint = [](int32_t id) { return u"Hint " + QString::number(id).toStdU16String(); };
+  auto middle = [&](uint8_t part) {
+    const TRect r = bar.PartRect(part);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  auto rest = [&](uint8_t part) {
+    QHelpEvent help(QEvent::ToolTip, middle(part), bar.mapToGlobal(middle(part)));
+    QApplication::sendEvent(&bar, &help);
+  };
+  auto move = [&](uint8_t part) {
+    QMouseEvent event(QEvent::MouseMove, middle(part), bar.mapToGlobal(middle(part)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&bar, &event);
+    QTest::qWait(300);
+  };
+  ASSERT_TRUE(bar.IsPartVisible(TScrollBarEx::Extra3));
+  rest(TScrollBarEx::Extra1);
+  EXPECT_EQ(platform::ui::ShownHintText(), u"Hint 4225");
+  // Moved to the next button, the hint changes to it; off the buttons, it goes.
+  move(TScrollBarEx::Extra2);
+  EXPECT_EQ(platform::ui::ShownHintText(), u"Hint 4227");
+  move(TScrollBarEx::Extra3);
+  EXPECT_EQ(platform::ui::ShownHintText(), u"Hint 4226");
+  move(TScrollBarEx::Thumb);
+  EXPECT_EQ(platform::ui::ShownHintText(), u"");
+  rest(TScrollBarEx::Track);
+  EXPECT_EQ(platform::ui::ShownHintText(), u"") << "no hint on the track";
+}
+
+TEST_F(DocFormTest, TheSmallIconIsTheFileTypesOpaqueOverTheBarColour) {
+  TDoc& doc = NewDoc(1);
+  QWidget& window = *Form(doc).Widget();
+  EXPECT_FALSE(window.windowIcon().isNull()) << "a shown document has its icon";
+  // A file that does not exist still gives its type's icon.
+  doc.fileName = std::filesystem::temp_directory_path() / "no such folder" / "letter.rtf";
+  Form(doc).UpdateFileIcon();
+  const QList<QSize> sizes = window.windowIcon().availableSizes();
+  ASSERT_FALSE(sizes.isEmpty());
+  const QImage image = window.windowIcon().pixmap(sizes.front()).toImage().convertToFormat(QImage::Format_ARGB32);
+  bool opaque = true;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) opaque = opaque && qAlpha(image.pixel(x, y)) == 255;
+  EXPECT_TRUE(opaque);
+}
+
 TEST_F(DocFormTest, ThumbPastNineTenthsPaginatesAQuarterMore) {
   TDoc& doc = NewDoc(1, false);
   ShowDocForm(doc);
@@ -202,6 +257,35 @@ TEST_F(DocFormTest, CancelModeClearsTheMouseBitsAndReleasesTheCapture) {
   platform::ui::CancelMode();
   EXPECT_EQ(form.Flags & ~(TDocForm::kCaretRequested | TDocForm::kCaretShown), kOtherBits);
   EXPECT_EQ(platform::ui::CaptureHolder(), nullptr);
+}
+
+TEST_F(DocFormTest, CancelModeErasesDragFeedbackSnapsTheAnchorAndDropsTheMultiRangeBase) {
+  TDoc& doc = NewDoc(1);
+  TDocForm& form = Form(doc);
+  const int overlayBefore = platform::ui::OverlayShapeCount(form.Widget());
+  const TDocForm::TDragFeedback outline{TDocForm::TFeedbackKind::FocusRect, {10, 10, 60, 40}};
+  const TDocForm::TDragFeedback guide{TDocForm::TFeedbackKind::DottedLine, {30, 0, 31, 200}, true};
+  form.ToggleDragFeedback(outline);
+  form.ToggleDragFeedback(guide);
+  EXPECT_EQ(form.DragFeedbackShown(), 2);
+  EXPECT_EQ(platform::ui::OverlayShapeCount(form.Widget()), overlayBefore + 2);
+  form.ToggleDragFeedback(outline);
+  EXPECT_EQ(form.DragFeedbackShown(), 1) << "drawn again, an outline is erased";
+  form.ToggleDragFeedback(outline);
+
+  // A mouse selection of "age te" with the anchor inside it and a multi-range base kept.
+  SelectRange(doc, TextPosAt(0, 2), TextPosAt(0, 7), sfReplace);
+  StoreSelectionBase(doc);
+  ASSERT_FALSE(doc.selectionState.base->IsEmpty());
+  doc.selectionState.anchor = TextPosAt(0, 3);
+  form.Flags |= TDocForm::kMouseSelection;
+  platform::ui::SetCapture(form.Widget());
+  platform::ui::CancelMode();
+  EXPECT_EQ(form.DragFeedbackShown(), 0);
+  EXPECT_EQ(platform::ui::OverlayShapeCount(form.Widget()), overlayBefore);
+  EXPECT_EQ(doc.selectionState.anchor.character, 2) << "to the nearer end";
+  EXPECT_TRUE(doc.selectionState.base->IsEmpty());
+  EXPECT_EQ(doc.Selection().GetRange(0).end.character, 7) << "the selection stays";
 }
 
 TEST_F(DocFormTest, AWindowWhoseDocumentIsGoneIgnoresEventsAndIsFreedAfterThem) {

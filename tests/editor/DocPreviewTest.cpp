@@ -3,6 +3,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "base/OptionRecords.h"
 #include "base/ScreenMeasures.h"
@@ -10,6 +11,7 @@
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
 #include "editor/DocForm.h"
+#include "editor/DocFormHooks.h"
 #include "platform/FileHandle.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/TestSupport.h"
@@ -102,6 +104,18 @@ TEST_F(DocPreviewTest, AFileThatCannotLoadGivesFalseAndLeavesNoDocument) {
   EXPECT_FALSE(previewer.LoadDocument(testsupport::TempDir() / "no-such-file.rtf"));
   EXPECT_FALSE(previewer.IsLoaded());
   EXPECT_EQ(OpenDocuments().size(), open - 1) << "the first document went with the second load";
+}
+
+TEST_F(DocPreviewTest, TheStatusMessageIsKeptAroundEveryLoad) {
+  std::vector<std::string> calls;
+  DocFormHooks().saveStatusMessage = [&] { calls.push_back("save"); };
+  DocFormHooks().restoreStatusMessage = [&] { calls.push_back("restore"); };
+  platform::TScriptedPrompts prompts;
+  TDocPreviewer previewer(layout);
+  ASSERT_TRUE(previewer.LoadDocument(WriteRtf("kept.rtf", 12240, 15840)));
+  EXPECT_FALSE(previewer.LoadDocument(testsupport::TempDir() / "no-such-file.rtf"));
+  DocFormHooks() = {};
+  EXPECT_EQ(calls, (std::vector<std::string>{"save", "restore", "save", "restore"})) << "loaded or not";
 }
 
 }  // namespace
