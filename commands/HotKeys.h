@@ -54,8 +54,6 @@ struct TVarCommand_Param {
 struct THotKeyHooks {
   // The main window is in full screen (Esc leaves it through command 7000).
   std::function<bool()> isFullScreen;
-  // Shows the help topic of a command (F1 over a command-bar hint).
-  std::function<void(int32_t helpId)> showCommandHelp;
   // The command bars forget which button is under the mouse.
   std::function<void()> resetCommandBarsHover;
   // The Format Palette: the index of the item with the key (-1 none), and applying the item to
@@ -142,7 +140,7 @@ class THotKeyManager {
 
  private:
   void RegisterCommandHotKey(int32_t id);
-  bool RunBoundCommand(int32_t id);
+  void RunBoundCommand(int32_t id);
   bool RunDocumentKey(uint32_t key);
 
   std::vector<uint32_t> m_defaultKeys;
