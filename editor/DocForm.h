@@ -10,13 +10,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "controls/ThemeableCtrls.h"
 #include "document/layout/BoxTree.h"
 #include "document/model/DocView.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "editor/CharTyping.h"
 #include "editor/DocHitTest.h"
+#include "editor/KeyInput.h"
+#include "editor/VerticalMoves.h"
 #include "document/model/DocWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
@@ -132,6 +136,48 @@ class TDocForm : public TDocWindow {
     int32_t right = -1;
   };
   TBorderCells BorderCellsOf(const TTableRow& row) const;
+
+  // ---- Keys (KeyInput.cpp).
+  // Key-downs of non-modifier keys since the last release (above 1 while a key repeats).
+  int32_t KeyCount = 0;
+  // The virtual key of the last key-down; 0 after a typed character.
+  int32_t LastKey = 0;
+  // The caret rectangle (client pixels) kept over a series of PgUp and PgDn presses.
+  platform::TRect PageKeyCaretRect;
+  // When arrow-key nudging of the selected shapes began (tick clock), 0 none.
+  uint32_t NudgeStart = 0;
+  TGoalColumn Goal;
+  // A key press from the window system, through the key, system-key and character paths; true
+  // when the window used it.
+  bool KeyPress(const platform::ui::TKeyStroke& stroke);
+  bool KeyRelease(const platform::ui::TKeyStroke& stroke);
+  // Text an input method committed, each character typed as entered by its code.
+  void InputMethodCommit(std::u16string_view text);
+  // The caret rectangle in client pixels, which input methods place their windows by.
+  platform::TRect InputCaretRect() const;
+  void CNKeyDown(TKeyMessage& message);
+  void WMKeyDown(TKeyMessage& message);
+  void WMKeyUp(TKeyMessage& message);
+  void CNChar(char32_t ch, TKeyMessage& message);
+  void WMSysKeyDown(TKeyMessage& message);
+  void WMSysKeyUp(TKeyMessage& message);
+  void WMSysChar(char32_t ch, TKeyMessage& message);
+
+  // ---- Typing (CharTyping.cpp).
+  // Types the character (a code point) into the document; handled, when given, becomes true
+  // once the character was processed and stays as it was when it was refused.
+  void TypeChar(char32_t ch, bool* handled = nullptr);
+  // Enters a character by its code text ("X" alone converts around the caret, Alt+X).
+  void EnterCharCode(std::string_view code);
+
+  // ---- Vertical moves (VerticalMoves.cpp).
+  // Takes the goal column from the caret when none is set.
+  void ComputeGoalX();
+  int32_t CharAtGoalX(TLine& line);
+  TLine* LineAbove(TLine& line, uint8_t story);
+  TLine* LineBelow(TLine& line, uint8_t story);
+  // After a handled navigation key: the caret at the moving end of a one-range selection.
+  void KeepCaretAtSelectionEnd();
 
   // ---- Caret.
   bool CanShowCaret() const;
