@@ -4,6 +4,7 @@
 #include <charconv>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "base/MessageBox.h"
 #include "base/SettingsStorage.h"
@@ -18,6 +19,8 @@
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
 #include "editor/DocForm.h"
+#include "editor/DocFormHooks.h"
+#include "editor/FastNavForm.h"
 #include "editor/SelectionSlots.h"
 #include "platform/ByteOrder.h"
 #include "platform/Utf.h"
@@ -291,9 +294,9 @@ int THotKeyManager::FindParamCommandByKey(uint32_t key, THotKeyParamKind& kind, 
       kind = static_cast<THotKeyParamKind>(k);
       param = {};
       if (kind == THotKeyParamKind::Font) {
-        param.text = fields[0];
+        param.Text = fields[0];
       } else {
-        param.value = static_cast<int32_t>(ParseDecimal(fields[0]).value_or(0));
+        param.Value = static_cast<int32_t>(ParseDecimal(fields[0]).value_or(0));
       }
       return static_cast<int>(i);
     }
@@ -303,7 +306,7 @@ int THotKeyManager::FindParamCommandByKey(uint32_t key, THotKeyParamKind& kind, 
 
 uint32_t THotKeyManager::FindParamKey(THotKeyParamKind kind, const TVarCommand_Param& param, int& index) const {
   const std::vector<std::u16string>& lines = paramLists[static_cast<size_t>(kind)];
-  const std::u16string wanted = kind == THotKeyParamKind::Font ? param.text : Decimal(param.value);
+  const std::u16string wanted = kind == THotKeyParamKind::Font ? param.Text : Decimal(param.Value);
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::vector<std::u16string> fields = SplitTabs(lines[i]);
     if (fields.size() != 2 || fields[0] != wanted) continue;
@@ -315,7 +318,7 @@ uint32_t THotKeyManager::FindParamKey(THotKeyParamKind kind, const TVarCommand_P
 }
 
 void THotKeyManager::AddParamHotKey(THotKeyParamKind kind, const TVarCommand_Param& param, uint32_t key) {
-  const std::u16string value = kind == THotKeyParamKind::Font ? param.text : Decimal(param.value);
+  const std::u16string value = kind == THotKeyParamKind::Font ? param.Text : Decimal(param.Value);
   paramLists[static_cast<size_t>(kind)].push_back(value + u"\t" + Decimal(static_cast<int32_t>(key)));
 }
 
@@ -383,7 +386,8 @@ void THotKeyManager::ListFreeHotKeys(std::vector<uint32_t>& list, bool withChord
 
 bool THotKeyManager::ProcessKey(const THotKeyPress& press) {
   int vk = press.virtualKey;
-  if (IsModifierKey(vk) || press.altGr || vk <= 0 || vk > 0xFF) return false;
+  // Characters typed with AltGr are never hot keys.
+  if (IsModifierKey(vk) || press.altGr || platform::ui::IsAltGrDown() || vk <= 0 || vk > 0xFF) return false;
   if (press.modifiers != kAlt && vk == kVkClear) vk = kVkKeypad5;
   if (IsChordPrefix(m_pendingKey)) {
     m_pendingKey |= static_cast<uint32_t>(vk) << 16;
@@ -469,7 +473,7 @@ bool THotKeyManager::RunDocumentKey(uint32_t key) {
       case THotKeyParamKind::FontSize: ExecuteVarCommand(kCommandFontSize, &param); break;
       case THotKeyParamKind::FontColor:
       case THotKeyParamKind::HighlightColor: {
-        if (hooks.setToolbarColor) hooks.setToolbarColor(kind, param.value);
+        if (hooks.setToolbarColor) hooks.setToolbarColor(kind, param.Value);
         const bool font = kind == THotKeyParamKind::FontColor;
         const bool penMode = MouseTool().mode == (font ? TMouseMode::FontColor : TMouseMode::Highlighter);
         if (!penMode) {
@@ -602,4 +606,24 @@ void CreateHotKeyManager() { ManagerSlot() = std::make_unique<THotKeyManager>();
 THotKeyManager& HotKeyManager() {
   if (!ManagerSlot()) CreateHotKeyManager();
   return *ManagerSlot();
+}
+
+void InstallHotKeyWindowHooks() {
+  TDocFormHooks& hooks = DocFormHooks();
+  hooks.processHotKey = [](uint8_t shift, int virtualKey) { return HotKeyManager().ProcessKey({shift, virtualKey}); };
+  hooks.sysKeyDown = [](const platform::ui::TKeyStroke& stroke, int virtualKey) {
+    THotKeyPress press = HotKeyPressOf(stroke);
+    press.virtualKey = virtualKey;
+    return HotKeyManager().WMSysKeyDown(press);
+  };
+  hooks.sysKeyUp = [](const platform::ui::TKeyStroke& stroke, int virtualKey) {
+    THotKeyPress press = HotKeyPressOf(stroke);
+    press.virtualKey = virtualKey;
+    return HotKeyManager().WMSysKeyUp(press);
+  };
+  hooks.sysChar = [](char16_t ch, uint8_t shift) { return HotKeyManager().WMSysChar(shift, ch); };
+  hooks.lastKeyUsed = [] { return HotKeyManager().LastKeyUsed(); };
+  hooks.takeSuppressedChar = [] { return std::exchange(HotKeyManager().SuppressNextChar, false); };
+  hooks.collectingAltDigits = [] { return HotKeyManager().Collecting(); };
+  hooks.openFastNavigation = ShowFastNavigation;
 }

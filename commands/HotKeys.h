@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandHints.h"
 #include "platform/ui/KeyCodes.h"
 
 class TSettingsStorage;
@@ -44,11 +45,6 @@ THotKeyPress HotKeyPressOf(const platform::ui::TKeyStroke& stroke);
 // The kinds of parameter hot keys ("ComplexCmdHotKeys0" to "3").
 enum class THotKeyParamKind : uint8_t { Font = 0, FontSize = 1, FontColor = 2, HighlightColor = 3 };
 constexpr int kHotKeyParamKindCount = 4;
-// The parameter of a parameter hot key: the font name, or the size in half points or colour.
-struct TVarCommand_Param {
-  std::u16string text;
-  int32_t value = 0;
-};
 
 // What the manager needs of the program above the command core. Unset hooks do nothing.
 struct THotKeyHooks {
@@ -157,3 +153,6 @@ class THotKeyManager {
 // The start procedure, after the command manager's; and the program's manager.
 void CreateHotKeyManager();
 THotKeyManager& HotKeyManager();
+// Hands the document window's keys to the manager (its hot-key hooks in DocFormHooks) and opens
+// Fast Navigation from it; the shell calls it at start-up.
+void InstallHotKeyWindowHooks();
