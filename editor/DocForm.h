@@ -14,6 +14,7 @@
 
 #include "controls/ThemeableCtrls.h"
 #include "document/layout/BoxTree.h"
+#include "document/model/CaretPlacement.h"
 #include "document/model/DocView.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
@@ -178,6 +179,8 @@ class TDocForm : public TDocWindow {
   TLine* LineBelow(TLine& line, uint8_t story);
   // After a handled navigation key: the caret at the moving end of a one-range selection.
   void KeepCaretAtSelectionEnd();
+  // Tab with floating shapes selected: the next (backwards: previous) one in document order.
+  bool SelectNextFloatingShape(bool backwards);
 
   // ---- Caret.
   bool CanShowCaret() const;
@@ -238,6 +241,16 @@ class TDocForm : public TDocWindow {
     int32_t widest = 0;
   };
   void Detach();
+  // The navigation keys; true when the key was used.
+  bool NavigationKey(const TKeyMessage& message);
+  bool PageKey(bool up, TPlaceMode mode);
+  void NudgeSelectedShapes(int virtualKey, bool resize);
+  // Alt+X: the hexadecimal digits before the caret (or selected) become their character, else the
+  // character becomes its code.
+  void ConvertCodeAtCaret();
+  // The piece of a split row (lines first..last of the box) under the goal column.
+  TLine* PieceAtGoalX(TBox& box, size_t first, size_t last);
+  TLine* FindNearestLine(TBox& box, TLine& current, int32_t referenceY, uint8_t story, bool goalTableOnly, bool upwards);
   int32_t CharWindowX(const TTextPos& pos) const;
   bool OnSelectedShapeBorder(const TShape* shape, const ::TPoint& inPage) const;
   void TableZones(TDocHitInfo& info, const ::TPoint& inPage) const;

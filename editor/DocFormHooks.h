@@ -18,6 +18,9 @@ class TMdiArea;
 struct TDocFormHooks {
   // Runs the command through the command manager (its enabled test applies).
   std::function<void(int32_t id)> executeCommand;
+  std::function<bool(int32_t id)> isCommandEnabled;
+  // The mouse works in a mode other than normal selection (Format Brush, highlighter, ...).
+  std::function<bool()> mouseModeIsSpecial;
   // The program's active document changes to this one (null: none).
   std::function<void(TDoc* doc)> setActiveDocument;
   // The document dispatcher closes the document (not forced), which frees its window.
