@@ -583,7 +583,11 @@ void THotKeyManager::UnregisterEscapeHotKey() {
 
 void THotKeyManager::Load(TSettingsStorage& store) {
   store.OpenSection("General");
-  static_cast<void>(SetOverrideBlob(store.ReadBinary("HotKeyOverridesEx")));
+  // Kept whole in one value by every version, as hex digits.
+  const std::string hex = store.ReadString("HotKeyOverridesEx", {});
+  std::vector<uint8_t> blob(hex.size() / 2);
+  blob.resize(DecodeHex(hex, blob.data(), blob.size()));
+  static_cast<void>(SetOverrideBlob(blob));
   for (int k = 0; k < kHotKeyParamKindCount; ++k) {
     paramLists[static_cast<size_t>(k)] = ReadLines(store, "ComplexCmdHotKeys" + std::to_string(k));
   }
