@@ -534,8 +534,12 @@ bool THotKeyManager::WMSysKeyDown(const THotKeyPress& press) {
 }
 
 bool THotKeyManager::WMSysKeyUp(const THotKeyPress& press) {
+  const bool altUp = press.virtualKey == kVkAlt;
+  // The window system makes no character of its own from Alt and keypad keys: once Alt is up
+  // there is nothing left to drop.
+  if (altUp) SuppressNextChar = false;
   if (!m_collecting) return false;
-  if (press.virtualKey != kVkAlt) return true;
+  if (!altUp) return true;
   m_collecting = false;
   if (TDocForm* form = EditableActiveForm()) form->EnterCharCode(m_collectedDigits);
   return false;

@@ -102,7 +102,7 @@ TFastNavForm::TFastNavForm(TDoc& doc) : m_doc(doc) {
   UpdateButtonHints();
 }
 
-TFastNavButton& TFastNavForm::Button(int digit) const { return *m_buttons.at(static_cast<size_t>(IndexOfDigit(digit))); }
+QWidget& TFastNavForm::Button(int digit) const { return *m_buttons.at(static_cast<size_t>(IndexOfDigit(digit))); }
 
 void TFastNavForm::ToggleSlot(int digit) {
   PruneSelectionSlots();

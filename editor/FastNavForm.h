@@ -9,6 +9,7 @@
 #include "base/Forms.h"
 
 class QKeyEvent;
+class QWidget;
 class TDoc;
 class TDocForm;
 class TFastNavButton;
@@ -20,7 +21,7 @@ class TFastNavForm : public TFormEx {
   void ToggleSlot(int digit);
   void UpdateButtonHints();
   // The button of the digit; they stand 1, 2, ..., 9, 0.
-  TFastNavButton& Button(int digit) const;
+  QWidget& Button(int digit) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
