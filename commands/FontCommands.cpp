@@ -7,7 +7,6 @@
 #include "commands/FormatCommands.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
-#include "document/model/TableStructure.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TypingMarks.h"
 
@@ -18,11 +17,6 @@ constexpr int32_t kSoundItalic = 4220;
 constexpr int32_t kSoundUnderline = 4240;
 
 bool IsBuilt(int32_t id) { return id == kCommandBold || id == kCommandItalic || id == kCommandUnderline; }
-
-bool CaretOnRowEnd(const TDoc& doc) {
-  return doc.Selection().IsEmpty() && doc.caret.paragraph >= 0 && doc.caret.paragraph < doc.ParCount() &&
-         IsRowEnd(doc, doc.caret.paragraph);
-}
 
 // On/off attributes: mixed turns on; the brush cycles on, off and unset; else the value flips.
 int32_t ToggledValue(int32_t current, bool brush) {
@@ -48,7 +42,7 @@ class TFontCommandRange final : public TCommandRange {
 bool IsFontCommandEnabled(int32_t id) {
   TDoc* doc = CommandTargetDoc();
   if (!IsBuilt(id) || !doc || ObjectsSelected()) return false;
-  if (CaretOnRowEnd(*doc)) {
+  if (SelectionOnlyRowEnds(*doc)) {
     CommandManager().SetWhyDisabled(TWhyDisabled::OnlyRowEnds);
     return false;
   }

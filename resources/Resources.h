@@ -1,8 +1,8 @@
 #pragma once
 // The data compiled into the program: menus ("_MENU"), word lists ("TXT"), pictures ("PNG"),
 // documents ("RTF"), id-text tables (hints, help pages) and the default hot keys
-// ("HOTKEYTABLE"), found by type and name. The readable
-// sources live beside this file and are listed in Resources.list.
+// ("HOTKEYTABLE"), found by type and name. The readable sources live beside this file and are
+// listed in Resources.list.
 
 #include <cstdint>
 #include <span>
