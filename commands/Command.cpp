@@ -57,21 +57,6 @@ const TRangeBounds* RangeOf(const TRangeBounds (&ranges)[N], int32_t id) {
   return nullptr;
 }
 
-// The caret stands on a row-end mark, or every selected paragraph is one.
-bool SelectionOnlyRowEnds(const TDoc& doc) {
-  const TCompoundFragment& selection = doc.Selection();
-  if (selection.IsEmpty()) {
-    return doc.caret.paragraph >= 0 && doc.caret.paragraph < doc.ParCount() && IsRowEnd(doc, doc.caret.paragraph);
-  }
-  for (int32_t i = 0; i < selection.GetCount(); ++i) {
-    const TTextRange& range = selection.GetRange(i);
-    for (int32_t par = range.start.paragraph; par <= range.end.paragraph; ++par) {
-      if (par < 0 || par >= doc.ParCount() || !IsRowEnd(doc, par)) return false;
-    }
-  }
-  return true;
-}
-
 TCheckFormats FormatsToCheck(int32_t id) {
   TCheckFormats formats;
   formats.chars = AllUnsetCharProps();
@@ -237,6 +222,20 @@ std::vector<TDoc*> DeletableDocuments(TDeletableFrom from) {
            doc->fileSettings.isZoridaVuro;
   });
   return documents;
+}
+
+bool SelectionOnlyRowEnds(const TDoc& doc) {
+  const TCompoundFragment& selection = doc.Selection();
+  if (selection.IsEmpty()) {
+    return doc.caret.paragraph >= 0 && doc.caret.paragraph < doc.ParCount() && IsRowEnd(doc, doc.caret.paragraph);
+  }
+  for (int32_t i = 0; i < selection.GetCount(); ++i) {
+    const TTextRange& range = selection.GetRange(i);
+    for (int32_t par = range.start.paragraph; par <= range.end.paragraph; ++par) {
+      if (par < 0 || par >= doc.ParCount() || !IsRowEnd(doc, par)) return false;
+    }
+  }
+  return true;
 }
 
 bool ObjectsSelected() {

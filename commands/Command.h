@@ -96,3 +96,5 @@ std::vector<TDoc*> DeletableDocuments(TDeletableFrom from);
 
 // True, after writing code 104, when the target document has selected floating objects.
 bool ObjectsSelected();
+// The caret stands on a row-end mark, or every selected paragraph is one.
+bool SelectionOnlyRowEnds(const TDoc& doc);

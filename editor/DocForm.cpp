@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QIcon>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
@@ -113,6 +114,7 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     setMinimumSize(1, 1);
     resize(640, 480);
   }
@@ -217,7 +219,39 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
       event->accept();
       return;
     }
+    if (Attached() && m_form->KeyPress(platform::ui::KeyStrokeOf(*event))) {
+      event->accept();
+      return;
+    }
     QWidget::keyPressEvent(event);
+  }
+
+  void keyReleaseEvent(QKeyEvent* event) override {
+    if (Attached() && m_form->KeyRelease(platform::ui::KeyStrokeOf(*event))) {
+      event->accept();
+      return;
+    }
+    QWidget::keyReleaseEvent(event);
+  }
+
+  // Tab and Shift+Tab are the document's keys, never a move of the focus.
+  bool focusNextPrevChild(bool) override { return false; }
+
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    event->accept();
+    if (Attached() && !event->commitString().isEmpty()) m_form->InputMethodCommit(event->commitString().toStdU16String());
+  }
+
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    if (!Attached()) return QWidget::inputMethodQuery(query);
+    switch (query) {
+      case Qt::ImEnabled:
+        return true;
+      case Qt::ImCursorRectangle:
+        return ToQRect(m_form->InputCaretRect());
+      default:
+        return QWidget::inputMethodQuery(query);
+    }
   }
 
   void contextMenuEvent(QContextMenuEvent* event) override {

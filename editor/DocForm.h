@@ -11,13 +11,18 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "controls/ThemeableCtrls.h"
 #include "document/layout/BoxTree.h"
+#include "document/model/CaretPlacement.h"
 #include "document/model/DocView.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "editor/CharTyping.h"
 #include "editor/DocHitTest.h"
+#include "editor/KeyInput.h"
+#include "editor/VerticalMoves.h"
 #include "document/model/DocWindow.h"
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
@@ -179,6 +184,49 @@ class TDocForm : public TDocWindow {
   // Erases every outline shown.
   void EraseDragFeedback();
   int32_t DragFeedbackShown() const { return static_cast<int32_t>(m_dragFeedback.size()); }
+  // ---- Keys (KeyInput.cpp).
+  // Key-downs of non-modifier keys since the last release (above 1 while a key repeats).
+  int32_t KeyCount = 0;
+  // The virtual key of the last key-down; 0 after a typed character.
+  int32_t LastKey = 0;
+  // The caret rectangle (client pixels) kept over a series of PgUp and PgDn presses.
+  platform::TRect PageKeyCaretRect;
+  // When arrow-key nudging of the selected shapes began (tick clock), 0 none.
+  uint32_t NudgeStart = 0;
+  TGoalColumn Goal;
+  // A key press from the window system, through the key, system-key and character paths; true
+  // when the window used it.
+  bool KeyPress(const platform::ui::TKeyStroke& stroke);
+  bool KeyRelease(const platform::ui::TKeyStroke& stroke);
+  // Text an input method committed, each character typed as entered by its code.
+  void InputMethodCommit(std::u16string_view text);
+  // The caret rectangle in client pixels, which input methods place their windows by.
+  platform::TRect InputCaretRect() const;
+  void CNKeyDown(TKeyMessage& message);
+  void WMKeyDown(TKeyMessage& message);
+  void WMKeyUp(TKeyMessage& message);
+  void CNChar(char32_t ch, TKeyMessage& message);
+  void WMSysKeyDown(TKeyMessage& message);
+  void WMSysKeyUp(TKeyMessage& message);
+  void WMSysChar(char32_t ch, TKeyMessage& message);
+
+  // ---- Typing (CharTyping.cpp).
+  // Types the character (a code point) into the document; handled, when given, becomes true
+  // once the character was processed and stays as it was when it was refused.
+  void TypeChar(char32_t ch, bool* handled = nullptr);
+  // Enters a character by its code text ("X" alone converts around the caret, Alt+X).
+  void EnterCharCode(std::string_view code);
+
+  // ---- Vertical moves (VerticalMoves.cpp).
+  // Takes the goal column from the caret when none is set.
+  void ComputeGoalX();
+  int32_t CharAtGoalX(TLine& line);
+  TLine* LineAbove(TLine& line, uint8_t story);
+  TLine* LineBelow(TLine& line, uint8_t story);
+  // After a handled navigation key: the caret at the moving end of a one-range selection.
+  void KeepCaretAtSelectionEnd();
+  // Tab with floating shapes selected: the next (backwards: previous) one in document order.
+  bool SelectNextFloatingShape(bool backwards);
 
   // ---- Caret.
   bool CanShowCaret() const;
@@ -242,6 +290,16 @@ class TDocForm : public TDocWindow {
     int32_t widest = 0;
   };
   void Detach();
+  // The navigation keys; true when the key was used.
+  bool NavigationKey(const TKeyMessage& message);
+  bool PageKey(bool up, TPlaceMode mode);
+  void NudgeSelectedShapes(int virtualKey, bool resize);
+  // Alt+X: the hexadecimal digits before the caret (or selected) become their character, else the
+  // character becomes its code.
+  void ConvertCodeAtCaret();
+  // The piece of a split row (lines first..last of the box) under the goal column.
+  TLine* PieceAtGoalX(TBox& box, size_t first, size_t last);
+  TLine* FindNearestLine(TBox& box, TLine& current, int32_t referenceY, uint8_t story, bool goalTableOnly, bool upwards);
   int32_t CharWindowX(const TTextPos& pos) const;
   // The hit test without the Spotlight check.
   void FillHitInfo(int32_t x, int32_t y, TDocHitInfo& info, TStorySet stories) const;

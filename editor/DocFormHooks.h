@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Geometry.h"
+#include "platform/ui/KeyCodes.h"
 
 class TDoc;
 class TDocForm;
@@ -18,6 +19,9 @@ class TMdiArea;
 struct TDocFormHooks {
   // Runs the command through the command manager (its enabled test applies).
   std::function<void(int32_t id)> executeCommand;
+  std::function<bool(int32_t id)> isCommandEnabled;
+  // The mouse works in a mode other than normal selection (Format Brush, highlighter, ...).
+  std::function<bool()> mouseModeIsSpecial;
   // The program's active document changes to this one (null: none).
   std::function<void(TDoc* doc)> setActiveDocument;
   // The document dispatcher closes the document (not forced), which frees its window.
@@ -37,6 +41,28 @@ struct TDocFormHooks {
   std::function<void()> hideInPlacePopups;
   // The Customize Toolbars dialog is open: windows take no input, show no caret, do not close.
   std::function<bool()> isCustomizing;
+  // ---- Keys the hot-key manager serves; each answers true when it used the key.
+  // A key press the window leaves to the hot keys (shift bits 1 Shift, 2 Alt, 4 Ctrl).
+  std::function<bool(uint8_t shift, int virtualKey)> processHotKey;
+  // System keys (Alt held) and their characters go to the manager before the window.
+  std::function<bool(const platform::ui::TKeyStroke& stroke, int virtualKey)> sysKeyDown;
+  std::function<bool(const platform::ui::TKeyStroke& stroke, int virtualKey)> sysKeyUp;
+  std::function<bool(char16_t ch, uint8_t shift)> sysChar;
+  // The manager used the last system key (its character is not handled again).
+  std::function<bool()> lastKeyUsed;
+  // The manager asked to drop the next character (Alt with a keypad key); asking clears it.
+  std::function<bool()> takeSuppressedChar;
+  // Alt is held and keypad digits are being collected.
+  std::function<bool()> collectingAltDigits;
+  // Three releases of Ctrl alone: the Fast Navigation dialog.
+  std::function<void(TDocForm& form)> openFastNavigation;
+  // ---- Typing sounds, played by the sound manager.
+  std::function<bool()> typingSoundsEnabled;
+  std::function<bool(int32_t event)> hasSound;
+  // A held key does not stack the sound of this event.
+  std::function<void(int32_t event)> setRepeatEvent;
+  // The sound manager's last typed key, which a held key compares with.
+  int32_t lastTypedSoundKey = 0;
   // The main window's area of child windows; documents are shown there.
   platform::ui::TMdiArea* mdiArea = nullptr;
 };
