@@ -468,6 +468,7 @@ void TDocForm::NudgeSelectedShapes(int vk, bool resize) {
     format.props.push_back(props);
   }
   doc.nameOverride = unFormatPicture;
+  TFlagGuard keepShapes(doc.Flags(), TDocFlag::KeepShapeSelection);
   PerformOperation(doc, TOperationKind::FormatShapes,
                    TFormatShapesArgs{.shapes = doc.selectedShapes, .mode = static_cast<uint8_t>(TShapeFormatMode::NewProps), .format = &format});
 }

@@ -280,7 +280,7 @@ bool TDocForm::SelectNextFloatingShape(bool backwards) {
   ScrollToNextSelectedPart(doc);
   const int32_t anchorPar = next->AnchorParIndex();
   if (anchorPar >= 0 && anchorPar != doc.caret.paragraph) {
-    TFlagGuard keepView(doc.Flags(), TDocFlag::KeepView);
+    TFlagGuard keep(doc.Flags(), {TDocFlag::KeepShapeSelection, TDocFlag::KeepView});
     MoveCaretTo(doc, anchorPar, next->AnchorChar(), 0, 0);
   }
   RepaintAll();
