@@ -65,10 +65,9 @@ struct TGeneralOptions {
   std::string tocFieldCode;             // "TOC"; the default TOC field code when not stored
   std::string tocTemplate;              // "TocTempl"
   std::vector<std::string> favoriteFonts;    // "FavFonts", sorted
-  std::vector<std::string> favoriteSymbols;  // "FavSymbols"
-  // Kept as stored for the toolbar and hot-key managers and the Format Palette.
-  std::string toolbars, toolbarsClassic, hotKeyOverrides, symbolHotKeys, listGallery;
-  std::array<std::string, 4> complexCommandHotKeys;
+  // Kept as stored for the toolbar manager and the Format Palette (the hot-key manager reads and
+  // writes its own keys).
+  std::string toolbars, toolbarsClassic, listGallery;
 };
 TGeneralOptions& GeneralOptions();
 // "FlagsDOn": "Clickable automatic bullets/&numbers".

@@ -1,6 +1,7 @@
 #pragma once
 // The data compiled into the program: menus ("_MENU"), word lists ("TXT"), pictures ("PNG"),
-// documents ("RTF") and id-text tables (hints, help pages), found by type and name. The readable
+// documents ("RTF"), id-text tables (hints, help pages) and the default hot keys
+// ("HOTKEYTABLE"), found by type and name. The readable
 // sources live beside this file and are listed in Resources.list.
 
 #include <cstdint>

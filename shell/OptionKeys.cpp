@@ -10,6 +10,7 @@
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "base/AbbreviatedPaths.h"
+#include "commands/HotKeys.h"
 #include "base/Folders.h"
 #include "document/ops/Envelope.h"
 #include "formats/Backups.h"
@@ -264,16 +265,12 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   g.favoriteFonts = fonts.starts_with('\x01') || (OldLayout() && fonts.empty())
                         ? kDefaultFavoriteFonts
                         : Sorted(SplitList(platform::Utf16ToUtf8(DecodeSettingsText(fonts))));
-  g.favoriteSymbols = ReadList(store, "FavSymbols");
   holder.EbookMeta.Decode(store.ReadString("EbookMeta", {}));
   holder.WritingData.Decode(store.ReadString("WritingData", {}));
   g.toolbars = store.ReadString("Toolbars", {});
   g.toolbarsClassic = store.ReadString("ToolbarsClassic", {});
-  g.hotKeyOverrides = store.ReadString("HotKeyOverridesEx", {});
-  for (size_t i = 0; i < g.complexCommandHotKeys.size(); ++i) {
-    g.complexCommandHotKeys[i] = store.ReadString("ComplexCmdHotKeys" + std::to_string(i), {});
-  }
-  g.symbolHotKeys = store.ReadString("SymbolHotKeys", {});
+  // The hot-key manager owns its keys, symbols and favourite symbols.
+  HotKeyManager().Load(store);
   g.listGallery = store.ReadString("ListGallery", {});
 }
 
@@ -321,17 +318,12 @@ void WriteGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   const std::vector<uint8_t> answers = EncodeOptionalMessageAnswers();
   if (!answers.empty()) store.WriteBinary("OptMsg", answers.data(), answers.size());
   WriteList(store, "FavFonts", g.favoriteFonts, kDefaultFavoriteFonts);
-  WriteList(store, "FavSymbols", g.favoriteSymbols);
   const int32_t today = TodayDayNumber();
   store.WriteStringIfNotEmpty("EbookMeta", holder.EbookMeta.Encode(today));
   store.WriteStringIfNotEmpty("WritingData", holder.WritingData.Encode(today));
   store.WriteStringIfNotEmpty("Toolbars", g.toolbars);
   store.WriteStringIfNotEmpty("ToolbarsClassic", g.toolbarsClassic);
-  store.WriteStringIfNotEmpty("HotKeyOverridesEx", g.hotKeyOverrides);
-  for (size_t i = 0; i < g.complexCommandHotKeys.size(); ++i) {
-    store.WriteStringIfNotEmpty("ComplexCmdHotKeys" + std::to_string(i), g.complexCommandHotKeys[i]);
-  }
-  store.WriteStringIfNotEmpty("SymbolHotKeys", g.symbolHotKeys);
+  HotKeyManager().Save(store);
   if (g.flags & 0x200) store.WriteStringIfNotEmpty("ListGallery", g.listGallery);
 }
 

@@ -19,6 +19,9 @@
 #include "base/TempFiles.h"
 #include "base/Uninstaller.h"
 #include "commands/Command.h"
+#include "commands/FileCommands.h"
+#include "commands/FontCommands.h"
+#include "commands/HotKeys.h"
 #include "document/ops/OperationMethods.h"
 #include "formats/Backups.h"
 #include "formats/DocumentLoader.h"
@@ -213,6 +216,10 @@ int RunProgram(int argc, char* argv[]) {
   InstallDocumentWriter();
   InstallSpellcheckHooks();
   CreateCommandManager();
+  InstallFileCommands();
+  InstallFontCommands();
+  CreateHotKeyManager();
+  InstallHotKeyWindowHooks();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   InitCommandLine(std::move(arguments));
 

@@ -13,6 +13,7 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode);
 // Why a command is disabled (texts of the command state).
 enum class TWhyDisabled : uint8_t {
   None = 0,
+  DocumentSaved = 1,
   OnlyRowEnds = 8,
   FormatBrushOn = 21,
   NotMultipleCells = 45,

@@ -133,6 +133,8 @@ TKeyStroke KeyStrokeOf(const QKeyEvent& event) {
   return stroke;
 }
 
+bool IsAltGrDown() { return AltGr().down; }
+
 int VirtualKeyOf(const TKeyStroke& stroke) {
   if (stroke.qtKey == Qt::Key_AltGr) return 18;
   if (stroke.keypad) {

@@ -32,6 +32,8 @@ constexpr uint8_t kCtrlBit = 4;
 uint8_t ShiftStateOf(const TKeyStroke& stroke);
 
 TKeyStroke KeyStrokeOf(const QKeyEvent& event);
+// Whether AltGr is held now (as far as the program's windows have seen its key).
+bool IsAltGrDown();
 // The virtual-key code of the key; 0 for a key the table does not know, which callers ignore.
 int VirtualKeyOf(const TKeyStroke& stroke);
 // The XKB key code of the key that has the virtual-key code on a US keyboard (letters, digits and

@@ -54,4 +54,14 @@ std::u16string KeyName(int virtualKey) {
   return KeyName(virtualKey, layouts.front());
 }
 
+int VirtualKeyOfChar(char32_t character) {
+  if (character >= U'a' && character <= U'z') return static_cast<int>(character - U'a') + 'A';
+  const TKeyboardLayoutName layout = DesktopKeyboardLayouts().front();
+  for (int virtualKey = '0'; virtualKey <= 0xE2; ++virtualKey) {
+    const std::optional<uint32_t> keyCode = UsKeyCodeOf(virtualKey);
+    if (keyCode && KeyCodeChar(*keyCode, layout) == character) return virtualKey;
+  }
+  return 0;
+}
+
 }  // namespace platform::ui

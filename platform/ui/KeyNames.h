@@ -12,5 +12,8 @@ namespace platform::ui {
 std::u16string KeyName(int virtualKey, const TKeyboardLayoutName& layout);
 // The same in the desktop's first keyboard layout.
 std::u16string KeyName(int virtualKey);
+// The virtual-key code of the key that types the character (alone) in the desktop's first
+// keyboard layout; 0 when no key does.
+int VirtualKeyOfChar(char32_t character);
 
 }  // namespace platform::ui

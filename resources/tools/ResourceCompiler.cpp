@@ -4,11 +4,15 @@
 //
 //   corvanta_rescomp <manifest> <source folder> <output.cpp>
 //
-// Manifest lines: <type> <name> <source file> [zlib] [frontcode] [picture] [idtable]; '#' starts a
-// comment line.
+// Manifest lines: <type> <name> <source file> [zlib] [frontcode] [picture] [idtable] [hotkeys];
+// '#' starts a comment line.
 //
 // Id tables: one "<identifier> <text>" line per entry, '#' lines are comments; compiled into the
 // count, the increasing identifiers, offset * 1024 + length per entry, then the texts.
+//
+// Hot-key tables: one "<command id> <key>" line per row, ids in increasing order; a key is
+// "Ctrl+", "Shift+" and "Alt+" in front of a key name, and a chord adds ", " and a second name.
+// Compiled into the little-endian 32-bit key codes of all rows, then their ids.
 //
 // Text pictures: "size <width> <height>", one "color <character> <RRGGBB>" line per character
 // used, then "pixels" and one line of characters per pixel row; '#' lines are comments.
@@ -233,6 +237,72 @@ std::string CompileIdTable(const std::string& source, const std::string& file) {
   return out;
 }
 
+// A key name of the hot-key tables as its virtual-key code.
+uint32_t VirtualKeyOfName(const std::string& name, const std::string& where) {
+  static const std::map<std::string, uint32_t> kNames = {
+      {"BkSp", 8},        {"Tab", 9},          {"Enter", 13},      {"Pause", 19},      {"Esc", 27},
+      {"Space", 32},      {"PgUp", 33},        {"PgDn", 34},       {"End", 35},        {"Home", 36},
+      {"Left", 37},       {"Up", 38},          {"Right", 39},      {"Down", 40},       {"Ins", 45},
+      {"Del", 46},        {"* (NumPad)", 106}, {"+ (NumPad)", 107}, {"- (NumPad)", 109}, {"/ (NumPad)", 111},
+      {"=", 0x3D},        {"OEM_PLUS", 0xBB},  {"OEM_COMMA", 0xBC}, {"OEM_MINUS", 0xBD}, {"OEM_PERIOD", 0xBE},
+      {"OEM_4", 0xDB},    {"OEM_6", 0xDD},
+  };
+  if (const auto it = kNames.find(name); it != kNames.end()) return it->second;
+  if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {
+    return static_cast<uint8_t>(name[0]);
+  }
+  if (name.size() == 10 && name.ends_with(" (NumPad)") && name[0] >= '0' && name[0] <= '9') {
+    return 96 + static_cast<uint32_t>(name[0] - '0');
+  }
+  if (name.size() >= 2 && name[0] == 'F' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
+    const int number = std::stoi(name.substr(1));
+    if (number >= 1 && number <= 24) return 0x70 + static_cast<uint32_t>(number - 1);
+  }
+  Fail(where + ": unknown key \"" + name + "\"");
+}
+
+uint32_t HotKeyCode(std::string text, const std::string& where) {
+  uint32_t chordKey = 0;
+  if (const size_t comma = text.find(", "); comma != std::string::npos) {
+    chordKey = VirtualKeyOfName(text.substr(comma + 2), where);
+    text.resize(comma);
+  }
+  uint32_t modifiers = 0;
+  for (bool found = true; found;) {
+    found = false;
+    for (const auto& [prefix, bit] : {std::pair<std::string, uint32_t>{"Ctrl+", 4}, {"Shift+", 1}, {"Alt+", 2}}) {
+      // "Ctrl++ (NumPad)" keeps its key's "+".
+      if (text.starts_with(prefix) && text.size() > prefix.size()) {
+        modifiers |= bit;
+        text.erase(0, prefix.size());
+        found = true;
+      }
+    }
+  }
+  return modifiers | VirtualKeyOfName(text, where) << 8 | chordKey << 16;
+}
+
+std::string CompileHotKeyTable(const std::string& source, const std::string& file) {
+  std::vector<uint32_t> keys;
+  std::vector<uint32_t> ids;
+  int number = 0;
+  for (const std::string& line : SplitLines(source)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    const std::string where = file + ":" + std::to_string(number);
+    const size_t space = line.find(' ');
+    if (space == std::string::npos || space == 0 || line.find_first_not_of("0123456789") != space) Fail(where + ": not \"<id> <key>\"");
+    const auto id = static_cast<uint32_t>(std::stoul(line.substr(0, space)));
+    if (!ids.empty() && id < ids.back()) Fail(where + ": identifiers out of order");
+    ids.push_back(id);
+    keys.push_back(HotKeyCode(line.substr(space + 1), where));
+  }
+  std::string out;
+  for (const uint32_t key : keys) AppendLittleEndian(out, key);
+  for (const uint32_t id : ids) AppendLittleEndian(out, id);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -249,17 +319,20 @@ int main(int argc, char* argv[]) {
     bool frontCode = false;
     bool picture = false;
     bool idTable = false;
+    bool hotKeys = false;
     while (fields >> option) {
       if (option == "zlib") zlib = true;
       else if (option == "frontcode") frontCode = true;
       else if (option == "picture") picture = true;
       else if (option == "idtable") idTable = true;
+      else if (option == "hotkeys") hotKeys = true;
       else Fail("unknown option " + option);
     }
     std::string bytes = ReadFile(folder + "/" + file);
     if (type == "_MENU") bytes = CompileMenu(bytes, file);
     if (picture) bytes = CompilePicture(bytes, file);
     if (idTable) bytes = CompileIdTable(bytes, file);
+    if (hotKeys) bytes = CompileHotKeyTable(bytes, file);
     if (frontCode) bytes = FrontCode(bytes);
     if (zlib) bytes = Compress(bytes);
     data << "const uint8_t kData" << index << "[] = {";
