@@ -14,15 +14,18 @@
 #include <string>
 #include <string_view>
 
+#include <QApplication>
+
 #include "base/SingleInstance.h"
+#include "platform/ui/Application.h"
 #include "shell/DocDispatcher.h"
+#include "shell/IdleWork.h"
+#include "shell/InterfaceRefresh.h"
 
 class QMainWindow;
 class QMenuBar;
 class QWidget;
 class TDoc;
-class TIdleWork;
-class TInterfaceRefresh;
 class TStatusBar;
 namespace platform::ui {
 class TMdiArea;
@@ -59,8 +62,8 @@ std::u16string DocumentCaption(const TDoc& doc);
 // The base caption, or "%s - [Project \"%s\"]" while a project is open.
 std::string MainCaption(const std::filesystem::path& projectFile);
 
-// ---- What the close query depends on, for the program and for tests.
-struct TCloseQueryHooks {
+// ---- What the window calls that other parts build; an empty hook takes the default.
+struct TMainFormHooks {
   // Writes the open project's file; false when it could not be written (no project: true).
   std::function<bool()> writeOpenProject;
   // The clipboard manager's exit step (saves a modified clipboard document, empties the clipboard).
@@ -69,17 +72,12 @@ struct TCloseQueryHooks {
   std::function<void()> runDueUpdateCheck;
   std::function<bool()> toolbarCustomizing;
   std::function<bool()> fullScreen;
-  std::function<void(int32_t command)> executeCommand;
+  // The quick personalisation wizard.
+  std::function<void()> runPersonalisationWizard;
 };
-TCloseQueryHooks& CloseQueryHooks();
+TMainFormHooks& MainFormHooks();
 
-// A file handed over by a second start: open it (code 2), or open, print and close it (code 3).
-struct THandedOverFile {
-  std::filesystem::path path;
-  bool print = false;
-};
-
-class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks {
+class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, public TIdleWorkHost {
  public:
   TMainForm();
   ~TMainForm() override;
@@ -91,7 +89,6 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks {
   platform::ui::TMdiArea& MdiArea() const;
   QMenuBar* MenuBar() const;
   // The bars; null until made (the status bar belongs to the window).
-  TStatusBar* StatusBar() const { return m_statusBar; }
   TIdleWork* IdleWork() const { return m_idleWork.get(); }
   TInterfaceRefresh& Refresh() const { return *m_refresh; }
 
@@ -101,6 +98,9 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks {
   void StorePlace() const;
 
   // ---- Closing.
+  // Every document's close question, the last first, then the close query; false keeps the
+  // window open.
+  bool QueryClose();
   // The close query asked after every document window agreed; false keeps the window open.
   bool FormCloseQuery();
   // The Exit command: asks the window to close; when refused, the queued program is dropped.
@@ -121,19 +121,21 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks {
   // No modal dialog is open over the main window.
   bool IsEnabled() const;
 
-  // ---- Second starts (the receiver's host) and the hand-over queue the idle pass works off.
+  // ---- Layout: the pieces that exist are placed; the layout of all of them at their design
+  // sizes is recorded.
+  void ArrangeFrameNow();
+  const TFrameLayout& DesignLayout() const { return m_designLayout; }
+
+  // ---- Second starts: the receiver's host; handed-over files go to the idle work's queue.
   void BringToFront() override;
   bool IsMinimised() const override;
   void Minimise() override;
   bool EmergencySaveRunning() const override { return m_exceptionHandlerRunning; }
-  // The request's answer; the receiver's rules, nothing while the exception handler runs.
+  bool TakeHandedOverFile(const TPendingFile& file) override;
+  // Starts answering second starts on this copy's channel; false when it cannot.
+  bool StartAnsweringSecondStarts();
+  // The answer to a second start's request.
   std::optional<int32_t> HandleInstanceRequest(uint32_t code, std::string_view text);
-  bool HasHandedOverFiles() const;
-  // The next handed-over file, oldest first.
-  std::optional<THandedOverFile> TakeHandedOverFile();
-  // One hand-over job: opens the first file (and prints and closes it for code 3) unless the
-  // window is disabled or another hand-over is being opened; true when a file was taken.
-  bool OpenNextHandedOverFile();
 
   // ---- End of start-up: clears the start-up flag, repaints the bars, offers personalisation.
   void AfterStart();
@@ -144,22 +146,25 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks {
   // Runs the call and hands anything it throws to AppException; nothing crosses the event loop.
   void RunCatching(const std::function<void()>& call);
 
+  // ---- What the idle work asks of the window.
+  bool IsStartingUp() const override { return m_startingUp; }
+  bool IsHandlingException() const override { return m_exceptionHandlerRunning; }
+  bool IsMainWindowEnabled() const override { return IsEnabled(); }
+  TStatusBar* StatusBar() const override { return m_statusBar; }
+  bool IsStatusBarVisible() const override;
+  void RefreshUserInterfaceIfRequested() override;
+  void InvalidateUserInterface() override;
+
   // ---- The document dispatcher's window hooks.
   void ShowEmptyState() override;
   void DocumentListChanged() override;
   void PlaceDocumentWindow(TDoc& doc, int32_t left, int32_t top, int32_t width, int32_t height) override;
 
-  // The document to activate at the next idle pass (null: none).
-  TDoc* documentToActivate = nullptr;
-  // The tick at which timer 100 found the user busy (0 while idle) and of the last backup round.
-  uint32_t busySinceTick = 0;
-  uint32_t lastBackupRoundTick = 0;
-
  private:
   class TWindow;
   friend class TWindow;
-  void StartTimersAndHooks();
-  void StopTimersAndHooks();
+  void UpdateCommandBand();
+  TFrameInput FrameInput(bool designSizes) const;
 
   std::unique_ptr<TWindow> m_window;
   std::unique_ptr<platform::ui::TMdiArea> m_mdiArea;
@@ -172,7 +177,17 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks {
   bool m_openingHandedOver = false;
   bool m_closing = false;
   TDispatcherWindowHooks* m_previousHooks = nullptr;
+  platform::ui::TIdleHook m_previousIdleHook;
+  TFrameLayout m_designLayout;
 };
 
 // The main window; null before it is made and after it is freed.
 TMainForm* MainForm();
+
+// The program's application object: what an event handler throws goes to the main window's
+// exception handler instead of crossing the event loop.
+class TProgramApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override;
+};
