@@ -19,8 +19,6 @@
 #include "platform/TickClock.h"
 
 using platform::TCanvas;
-using platform::TPoint;
-using platform::TRect;
 
 namespace {
 
@@ -163,7 +161,7 @@ int FilledProgressCells(int32_t minimum, int32_t maximum, int32_t position) {
 
 // ---- Zoom slider.
 
-TRect TZoomSliderGeometry::Thumb(int32_t zoom) const {
+platform::TRect TZoomSliderGeometry::Thumb(int32_t zoom) const {
   const int32_t h = HalfTrack();
   const int32_t offset = zoom >= 100 ? MulDivRound(h, zoom - 100, 400) : MulDivRound(h, zoom - 10, 90) - h;
   const int32_t middle = track.left + h + offset;
@@ -181,7 +179,7 @@ int32_t TZoomSliderGeometry::ZoomAt(int32_t x) const {
   return RoundToMultiple(std::min(kMaxZoom, MulDivRound(c + 1, 400, h) + 100), 10);
 }
 
-TZoomPart TZoomSliderGeometry::PartAt(TPoint point, int32_t zoom) const {
+TZoomPart TZoomSliderGeometry::PartAt(platform::TPoint point, int32_t zoom) const {
   if (zoomOut.Contains(point)) return TZoomPart::ZoomOut;
   if (zoomIn.Contains(point)) return TZoomPart::ZoomIn;
   if (Thumb(zoom).Contains(point)) return TZoomPart::Thumb;
@@ -190,7 +188,7 @@ TZoomPart TZoomSliderGeometry::PartAt(TPoint point, int32_t zoom) const {
   return TZoomPart::None;
 }
 
-TZoomSliderGeometry ZoomSliderGeometry(const TRect& section, int32_t textHeight, int32_t frame, int32_t padding) {
+TZoomSliderGeometry ZoomSliderGeometry(const platform::TRect& section, int32_t textHeight, int32_t frame, int32_t padding) {
   TZoomSliderGeometry g;
   g.frame = frame;
   int32_t s = textHeight + 2 * frame;
@@ -204,7 +202,7 @@ TZoomSliderGeometry ZoomSliderGeometry(const TRect& section, int32_t textHeight,
   return g;
 }
 
-int32_t GoToTargetForClick(TViewMode view, int32_t sectionCount, int32_t x, const TRect& section) {
+int32_t GoToTargetForClick(TViewMode view, int32_t sectionCount, int32_t x, const platform::TRect& section) {
   if (sectionCount <= 1) return 0;
   if (view != TViewMode::PrintLayout) return 1;
   return x < section.left + section.Width() / 2 ? 0 : 1;
@@ -311,9 +309,9 @@ void TStatusBar::UpdateLayout() {
   if (changed) InvalidateAll();
 }
 
-TRect TStatusBar::SectionRect(int section) const { return m_rects.at(static_cast<size_t>(section)); }
+platform::TRect TStatusBar::SectionRect(int section) const { return m_rects.at(static_cast<size_t>(section)); }
 
-uint8_t TStatusBar::SectionAtPoint(TPoint point) const {
+uint8_t TStatusBar::SectionAtPoint(platform::TPoint point) const {
   if (!m_interactive || !m_state.hasDocument || !rect().contains(point.x, point.y)) return kNoSection;
   for (int i = kStatusSectionCount - 1; i >= 0; --i)
     if (IsShown(i) && m_rects[static_cast<size_t>(i)].Contains(point)) return static_cast<uint8_t>(i);
@@ -383,7 +381,7 @@ void TStatusBar::ToggleTargetBlink() {
   Invalidate(SectionRect(ssWritingTarget));
 }
 
-void TStatusBar::ReleaseOnSlider(TPoint point) {
+void TStatusBar::ReleaseOnSlider(platform::TPoint point) {
   const TZoomSliderGeometry g = SliderGeometry();
   const TZoomPart part = g.PartAt(point, m_state.zoom);
   switch (m_pressedPart) {
@@ -417,7 +415,7 @@ void TStatusBar::ClearPressed() {
 }
 
 void TStatusBar::mouseMoveEvent(QMouseEvent* event) {
-  const TPoint point{event->position().toPoint().x(), event->position().toPoint().y()};
+  const platform::TPoint point{event->position().toPoint().x(), event->position().toPoint().y()};
   const uint8_t hot = SectionAtPoint(point);
   const TZoomPart hotPart = hot == ssZoomSlider ? SliderGeometry().PartAt(point, m_state.zoom) : TZoomPart::None;
   if (hot != m_hot || hotPart != m_hotPart) {
@@ -434,7 +432,7 @@ void TStatusBar::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TStatusBar::mousePressEvent(QMouseEvent* event) {
-  const TPoint point{event->position().toPoint().x(), event->position().toPoint().y()};
+  const platform::TPoint point{event->position().toPoint().x(), event->position().toPoint().y()};
   if (event->button() != Qt::LeftButton) return;
   const uint8_t section = SectionAtPoint(point);
   if (section == ssZoomSlider) {
@@ -451,7 +449,7 @@ void TStatusBar::mousePressEvent(QMouseEvent* event) {
 }
 
 void TStatusBar::mouseReleaseEvent(QMouseEvent* event) {
-  const TPoint point{event->position().toPoint().x(), event->position().toPoint().y()};
+  const platform::TPoint point{event->position().toPoint().x(), event->position().toPoint().y()};
   const uint8_t section = SectionAtPoint(point);
   if (event->button() == Qt::RightButton) {
     if (section != kNoSection) ContextMenu(section, point);
@@ -491,7 +489,7 @@ void TStatusBar::resizeEvent(QResizeEvent* event) {
 bool TStatusBar::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return TCustomControl::event(event);
   auto* help = static_cast<QHelpEvent*>(event);
-  const TPoint point{help->pos().x(), help->pos().y()};
+  const platform::TPoint point{help->pos().x(), help->pos().y()};
   const QString hint = HintAt(point);
   if (hint.isEmpty()) {
     QToolTip::hideText();
@@ -512,7 +510,7 @@ bool TStatusBar::event(QEvent* event) {
   return true;
 }
 
-void TStatusBar::Click(uint8_t section, TPoint point, bool shift) {
+void TStatusBar::Click(uint8_t section, platform::TPoint point, bool shift) {
   const auto run = [this](int32_t command, int32_t parameter) {
     if (m_hooks.executeCommand) m_hooks.executeCommand(command, parameter);
   };
@@ -559,10 +557,10 @@ void TStatusBar::Click(uint8_t section, TPoint point, bool shift) {
   }
 }
 
-void TStatusBar::ContextMenu(uint8_t section, TPoint point) {
+void TStatusBar::ContextMenu(uint8_t section, platform::TPoint point) {
   if (!m_state.hasDocument) return;
   const QPoint global = mapToGlobal(QPoint(point.x, point.y));
-  const TPoint screen{global.x(), global.y()};
+  const platform::TPoint screen{global.x(), global.y()};
   const auto popup = [&](const char* menu) {
     if (m_hooks.popupMenu) m_hooks.popupMenu(menu, screen);
   };
@@ -587,7 +585,7 @@ void TStatusBar::ContextMenu(uint8_t section, TPoint point) {
 
 // ---- Hints.
 
-QString TStatusBar::HintAt(TPoint point) const {
+QString TStatusBar::HintAt(platform::TPoint point) const {
   const uint8_t section = SectionAtPoint(point);
   if (section == kNoSection) return {};
   const QString statistics = ".\r\rClick to open the dialog with detailed statistics.";
@@ -607,7 +605,7 @@ QString TStatusBar::HintAt(TPoint point) const {
     case ssModified: return m_state.modified ? "Modified/Unmodified.\r\rClick to save changes." : "Modified/Unmodified";
     case ssInsertMode: return "Insert/Overwrite mode.\r\rClick to toggle.";
     case ssStatusIcons: {
-      const TRect rect = SectionRect(section);
+      const platform::TRect rect = SectionRect(section);
       const int32_t cell = Design(*this, kIconCellDesign);
       const int32_t cellsLeft = rect.left + (rect.Width() - 3 * cell) / 2;
       const int icon = std::clamp((point.x - cellsLeft) / std::max(1, cell), 0, 2);
@@ -762,7 +760,7 @@ void TStatusBar::PaintWindow(TCanvas& canvas, const platform::TRegion&) {
       if (cell % 2 != height() % 2) --cell;
       cell = std::max(cell, 2);
       const int32_t top = (height() - cell) / 2;
-      const TRect box{x, top, x + kProgressCells * cell + 2 * frame, top + cell};
+      const platform::TRect box{x, top, x + kProgressCells * cell + 2 * frame, top + cell};
       canvas.FrameRect(box, kProgressFrame);
       for (int i = 0; i < FilledCells(); ++i)
         canvas.FillRect({box.left + frame + i * cell, top + frame, box.left + frame + (i + 1) * cell - 1, box.bottom - frame},
@@ -784,7 +782,7 @@ void TStatusBar::PaintSections(TCanvas& canvas) {
                                                                       : ssPrintLayoutView;
   for (int i = 0; i < kStatusSectionCount; ++i) {
     if (!IsShown(i)) continue;
-    const TRect rect = m_rects[static_cast<size_t>(i)];
+    const platform::TRect rect = m_rects[static_cast<size_t>(i)];
     if (i <= kLastSeparatedSection) canvas.FillRect({rect.left - frame, rect.top, rect.left, rect.bottom}, colors.grayText);
 
     // Hot and pressed feedback: a tint and a frame.
@@ -821,8 +819,8 @@ void TStatusBar::PaintSections(TCanvas& canvas) {
       case ssSpellcheck: {
         if (m_state.printPreview) continue;
         const int32_t icon = Design(*this, kIconDesign);
-        const TRect glyph{rect.left + (rect.Width() - icon) / 2, rect.top + (rect.Height() - icon) / 2, 0, 0};
-        const TRect box{glyph.left, glyph.top, glyph.left + icon, glyph.top + icon};
+        const platform::TRect glyph{rect.left + (rect.Width() - icon) / 2, rect.top + (rect.Height() - icon) / 2, 0, 0};
+        const platform::TRect box{glyph.left, glyph.top, glyph.left + icon, glyph.top + icon};
         canvas.FrameRect(box, m_state.spellcheckState == 0 ? colors.grayText : colors.text);
         if (m_state.spellcheckState == 5) {
           const int32_t step = std::max(1, icon / 6);
@@ -838,7 +836,7 @@ void TStatusBar::PaintSections(TCanvas& canvas) {
       case ssZoomSlider: PaintSlider(canvas, rect); continue;
       case ssColorMode: {
         const int32_t icon = Design(*this, kIconDesign);
-        const TRect box{rect.left + (rect.Width() - icon) / 2, rect.top + (rect.Height() - icon) / 2,
+        const platform::TRect box{rect.left + (rect.Width() - icon) / 2, rect.top + (rect.Height() - icon) / 2,
                         rect.left + (rect.Width() + icon) / 2, rect.top + (rect.Height() + icon) / 2};
         canvas.FillRect({box.left, box.top, (box.left + box.right) / 2, box.bottom}, colors.text);
         canvas.FrameRect(box, colors.text);
@@ -867,12 +865,12 @@ void TStatusBar::PaintSections(TCanvas& canvas) {
   }
 }
 
-void TStatusBar::PaintViewGlyph(TCanvas& canvas, int section, const TRect& rect) {
+void TStatusBar::PaintViewGlyph(TCanvas& canvas, int section, const platform::TRect& rect) {
   const TInterfaceColors& colors = InterfaceColors();
   const int percent = section == ssDraftView ? 40 : 55;
   const int32_t width = std::max(section == ssPrintLayoutView ? 6 : 2, rect.Width() * percent / 100);
   const int32_t height = std::min(rect.Height() - 4, width * 4 / 3);
-  const TRect page{rect.left + (rect.Width() - width) / 2, rect.top + (rect.Height() - height) / 2,
+  const platform::TRect page{rect.left + (rect.Width() - width) / 2, rect.top + (rect.Height() - height) / 2,
                    rect.left + (rect.Width() + width) / 2, rect.top + (rect.Height() + height) / 2};
   if (section == ssPrintLayoutView) {
     canvas.FillRect(page, 0xFFFFFF);
@@ -883,7 +881,7 @@ void TStatusBar::PaintViewGlyph(TCanvas& canvas, int section, const TRect& rect)
     canvas.FillRect({page.left + inset, y, page.right - inset, y + 1}, colors.text);
 }
 
-void TStatusBar::PaintSlider(TCanvas& canvas, const TRect&) {
+void TStatusBar::PaintSlider(TCanvas& canvas, const platform::TRect&) {
   const TInterfaceColors& colors = InterfaceColors();
   const TZoomSliderGeometry g = SliderGeometry();
   const auto partColor = [&](TZoomPart part) {

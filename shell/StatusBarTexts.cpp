@@ -18,9 +18,9 @@ namespace {
 
 // The caret's line in its paragraph; null before layout.
 const TLine* CaretLine(const TDoc& doc) {
-  const TPar& par = doc.Par(doc.caret.paragraph);
+  TPar& par = doc.Par(doc.caret.paragraph);
   const TLine* found = nullptr;
-  for (const TLine* line : par.lines) {
+  for (const TLine* line : par.Lines()) {
     if (line->FirstChar > doc.caret.character) break;
     found = line;
   }
@@ -28,7 +28,7 @@ const TLine* CaretLine(const TDoc& doc) {
 }
 
 // Rows of a paragraph: pieces of one row share their visual line.
-int32_t RowCount(const TPar& par) { return par.lines.empty() ? 0 : par.lines.back()->VisualLine + 1; }
+int32_t RowCount(TPar& par) { return par.Lines().empty() ? 0 : par.Lines().back()->VisualLine + 1; }
 
 int32_t SectionIndex(TDoc& doc, const TSection& section) {
   const auto& sections = doc.Sections();
@@ -71,10 +71,10 @@ QString LineColumnText(TDoc& doc) {
   for (const TBox* box = line->Box; box && box != page; box = box->parent) top += box->rect.top + box->insets.top;
   // Rows on the page up to the caret's: the caret paragraph's, then back over the paragraphs
   // while their lines lie on it.
-  const auto rowsOnPage = [page](const TPar& par, int32_t lastRow) {
+  const auto rowsOnPage = [page](TPar& par, int32_t lastRow) {
     int32_t rows = 0;
     int32_t counted = -1;
-    for (const TLine* other : par.lines)
+    for (const TLine* other : par.Lines())
       if (other->VisualLine <= lastRow && other->VisualLine != counted && other->Box && other->Box->page == page) {
         ++rows;
         counted = other->VisualLine;
