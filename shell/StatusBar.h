@@ -97,6 +97,10 @@ struct TStatusBarState {
   // The writing speed is known: characters typed and at least 15 s of writing time.
   bool writingSpeedKnown = false;
   bool writingTargetSet = false, writingTargetReached = false;
+  // "Edit" "Flags": Enter selects the highlighted instances (0x40000), hovering link 1 previews
+  // them (bit 0x80000 clear).
+  bool enterSelectsInstances = false;
+  bool hoverPreviewsInstances = true;
 };
 
 // What the bar runs; the main window installs them, an empty one does nothing.
@@ -107,9 +111,10 @@ struct TStatusBarHooks {
   std::function<void(int32_t command)> executeForAllDocuments;
   // Opens the named popup menu at the screen point ("STATBAR", "COLORMODE", ...).
   std::function<void(const char* menu, platform::TPoint screen)> popupMenu;
-  // The bookmark list at the screen point (sections 0 and 1), the language history (5).
+  // The bookmark list at the screen point (sections 0 and 1), the language history (5); false
+  // when the history is empty (the bar's own menu shows instead).
   std::function<void(platform::TPoint screen)> showBookmarkList;
-  std::function<void(platform::TPoint screen)> showLanguageHistory;
+  std::function<bool(platform::TPoint screen)> showLanguageHistory;
   // Moves on to the next misspelling and shows its menu.
   std::function<void()> continueSpellcheck;
   // The writing-target dialog, the target cleared first when it was reached.
