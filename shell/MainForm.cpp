@@ -31,6 +31,7 @@
 #include "shell/InterfaceRefresh.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
+#include "shell/StatusBarTexts.h"
 
 namespace fs = std::filesystem;
 
@@ -226,11 +227,11 @@ TMainForm::TMainForm() {
   m_refresh = std::make_unique<TInterfaceRefresh>();
   SetInterfaceRefresh(m_refresh.get());
   m_refresh->AddStep([this] { UpdateCommandBand(); });
+  m_refresh->AddStep([this] { UpdateStatusBar(); });
   m_refresh->AddStep([this] { ArrangeFrameNow(); });
   m_idleWork = std::make_unique<TIdleWork>(*this);
   m_receiver.emplace(*this);
 
-  InstallDocFormFactory();
   AttachDocFormsToMdiArea(*m_mdiArea);
   TDocFormHooks& hooks = DocFormHooks();
   hooks.executeCommand = [](int32_t id) { ::ExecuteCommand(id); };
@@ -376,6 +377,15 @@ void TMainForm::UpdateCommandBand() {
   situation.openDocuments = static_cast<int>(DispatchedDocuments().size());
   if (TDoc* target = CommandTargetDoc()) situation.contextBars = ContextBarsOf(*target);
   m_refresh->SetShownBars(view.toolbars[0] == 0 ? 0 : ShownCommandBars(situation));
+}
+
+void TMainForm::UpdateStatusBar() {
+  if (m_statusBar == nullptr || m_startingUp) return;
+  TStatusTextSources sources;
+  sources.active = ::ActiveDocument();
+  sources.statistics = &m_idleWork->Statistics();
+  sources.animationFrame = m_idleWork->AnimationFrame();
+  UpdateStatusBarTexts(*m_statusBar, sources);
 }
 
 TFrameInput TMainForm::FrameInput(bool designSizes) const {

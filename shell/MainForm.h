@@ -164,6 +164,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   class TWindow;
   friend class TWindow;
   void UpdateCommandBand();
+  void UpdateStatusBar();
   TFrameInput FrameInput(bool designSizes) const;
 
   std::unique_ptr<TWindow> m_window;

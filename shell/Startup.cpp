@@ -19,6 +19,7 @@
 #include "base/Uninstaller.h"
 #include "commands/Command.h"
 #include "document/ops/OperationMethods.h"
+#include "editor/DocForm.h"
 #include "formats/Backups.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
@@ -150,6 +151,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallDocumentLoader();
   InstallDocumentWriter();
   InstallSpellcheckHooks();
+  InstallDocFormFactory();
   CreateCommandManager();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   InitCommandLine(std::move(arguments));
