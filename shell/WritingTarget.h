@@ -9,7 +9,9 @@
 #include "platform/Geometry.h"
 
 class QWidget;
+namespace platform {
 class TCanvas;
+}
 class TDoc;
 
 // The sound event of a reached target ("WRITINGTARGET").
@@ -35,7 +37,7 @@ std::u16string WritingTargetHint(const TWritingTarget& target);
 // is the blink state timer 9 inverts while a reached target is shown.
 class TWritingTargetSection {
  public:
-  void Paint(TCanvas& canvas, const TRect& section, const TWritingTarget& target, int32_t frameWidth) const;
+  void Paint(platform::TCanvas& canvas, const platform::TRect& section, const TWritingTarget& target, int32_t frameWidth) const;
   // True while the section has to blink (a reached target is shown).
   static bool Blinks(const TWritingTarget& target) { return target.Reached(); }
   void ToggleBlink() { m_blinkOn = !m_blinkOn; }
