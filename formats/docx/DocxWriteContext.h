@@ -96,6 +96,7 @@ class TDocxWriteContext {
   int32_t m_pictureCounter = 0;
   int32_t m_drawingObjectId = 0;
   int32_t m_temporaryCounter = 0;
+  std::filesystem::path m_temporaryFolder;  // of NewTemporaryFile, made on first use
   struct TMediaFile {
     std::u16string target;  // "media/image1.png"
     std::filesystem::path source;
