@@ -2,26 +2,17 @@
 // The live counts of the status bar: characters without spaces, characters with spaces and
 // words of the selection or of the whole document (main text and notes), counted in slices of
 // at most 10 ms at least 50 ms apart, so that typing never waits for them. Each paragraph's
-// counts are cached with its text revision; only changed paragraphs are counted again.
+// counts are cached by its text revision (unique over the run): only changed paragraphs are
+// counted again.
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
+#include "document/model/ProofingHooks.h"
+
 class TDoc;
-class TPar;
-
-struct TTextCounts {
-  int64_t charsWithoutSpaces = 0;
-  int64_t charsWithSpaces = 0;
-  int64_t words = 0;
-  TTextCounts& operator+=(const TTextCounts& other);
-  bool operator==(const TTextCounts&) const = default;
-};
-
-// The counts of the paragraph's characters from first to last (exclusive); the paragraph mark is
-// no character.
-TTextCounts CountParagraphText(const TPar& par, int32_t first, int32_t last);
 
 class TLiveStatistics {
  public:
@@ -42,23 +33,21 @@ class TLiveStatistics {
   void Prune(const std::vector<TDoc*>& open);
 
  private:
-  struct TCachedPar {
-    uint64_t revision = 0;
-    TTextCounts counts;
-  };
   struct TDocCounts {
-    std::vector<const TPar*> pars;  // the counted paragraphs, main text then notes
-    std::vector<TCachedPar> cache;  // parallel to pars; revision 0 not counted yet
-    int32_t cursor = -1;            // counting down; negative done
-    uint64_t signature = 0;         // of the text and selection last totalled
+    std::unordered_map<uint64_t, TTextCounts> cache;  // by paragraph text revision
+    int32_t cursor = -1;  // the next paragraph to count, counting down; negative done
+    uint64_t textSignature = 0;
+    uint64_t selectionSignature = 0;  // of the selection last totalled
+    bool started = false;
     bool hasCounts = false, hasWhole = false;
     TTextCounts counts, whole;
   };
-  static uint64_t Signature(const TDoc& doc);
-  void Restart(const TDoc& doc, TDocCounts& state);
-  void Total(const TDoc& doc, TDocCounts& state);
+  void Total(TDoc& doc, TDocCounts& state);
 
   std::map<const TDoc*, TDocCounts> m_docs;
   uint32_t m_lastSlice = 0;
   bool m_anySlice = false;
 };
+
+// The paragraphs the statistics count: the main text, then the footnotes and endnotes.
+int32_t CountedParagraphs(const TDoc& doc);
