@@ -554,7 +554,9 @@ void TMainForm::AppException(const std::string& message) {
     if (ShowMessageBoxFmt(kMsgOfferEmergencySave, path, TMessageKind::Error, kMbYes | kMbNo) == kResultYes) {
       TSaveResult saved = TSaveResult::Error;
       try {
-        saved = SaveAs(*doc, fs::path(kEmergencyNamePrefix + path), true);
+        // The prefix goes before the file name, so the proposal stays a name in the document's folder.
+        const fs::path proposed = doc->fileName.parent_path() / (kEmergencyNamePrefix + doc->fileName.filename().string());
+        saved = SaveAsProposing(*doc, proposed);
       } catch (const std::exception&) {
         saved = TSaveResult::Error;
       }

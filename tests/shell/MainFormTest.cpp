@@ -80,7 +80,7 @@ class MainFormTest : public testsupport::TShellFixture {
   }
 
   // Not the first run: no personalisation offer unless a test asks for it.
-  TScopedOptions<TGeneralOptions> general{GeneralOptions(), [] {
+  testsupport::TScopedOptions<TGeneralOptions> general{GeneralOptions(), [] {
                                             TGeneralOptions values = GeneralOptions();
                                             values.runCount = 1;
                                             values.flags &= ~0x4u;
@@ -228,8 +228,8 @@ TEST_F(MainFormTest, AnErrorInAGuardedChangeClosesTheDocumentAfterARecoveryCopy)
     const std::string path = doc.fileName.string();
     doc.SetModified(true);
     platform::TScriptedPrompts script;
-    script.Push({0});                  // OK
-    script.Push({c.saveAs ? 0 : 1});  // Yes or No
+    script.Push({0, false, {}});  // OK
+    script.Push({c.saveAs ? 0 : 1, false, {}});  // Yes or No
     const fs::path target = c.saveFails ? folder / "missing" / "x.rtf" : folder / "Docs" / "emergency.rtf";
     script.Push({0, false, target.string()});
     doc.BeginGuardedChange();
@@ -242,7 +242,8 @@ TEST_F(MainFormTest, AnErrorInAGuardedChangeClosesTheDocumentAfterARecoveryCopy)
     if (c.saveAs) {
       ASSERT_GE(script.Asked().size(), 3u);
       EXPECT_EQ(script.Asked()[2].kind, platform::TPromptKind::SaveFile);
-      EXPECT_EQ(script.Asked()[2].value.rfind("Emergency saving ", 0), 0u) << script.Asked()[2].value;
+      EXPECT_EQ(fs::path(script.Asked()[2].value).filename().string().rfind("Emergency saving guarded-", 0), 0u)
+          << script.Asked()[2].value;
     }
     const bool reported = std::any_of(script.Asked().begin(), script.Asked().end(), [](const platform::TPrompt& p) {
       return p.text.find("could not be saved under a different name") != std::string::npos;
@@ -258,6 +259,25 @@ TEST_F(MainFormTest, AnErrorInAGuardedChangeClosesTheDocumentAfterARecoveryCopy)
       EXPECT_TRUE(fs::exists(target));
     }
     for (const fs::path& copy : dispatcher->SafeCopies()) fs::remove(copy);
+  }
+}
+
+TEST_F(MainFormTest, TheRefreshShowsTheTableBarWhileTheCaretIsInATable) {
+  const fs::path path = folder / "table.rtf";
+  testsupport::WriteTextFile(path,
+                             "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Before\\par"
+                             "\\trowd\\cellx2000\\pard\\intbl A\\cell\\row\\pard After\\par}");
+  ASSERT_TRUE(dispatcher->OpenDocumentFile(path, TDocFormat::Detect, 0));
+  TDoc& doc = *ActiveDocument();
+  for (const bool classic : {false, true}) {
+    testsupport::TScopedOptions<TViewOptions> view(ViewOptions());
+    ViewOptions().toolbars = {1, static_cast<uint8_t>(classic ? 1 : 0), 0};
+    doc.caret.paragraph = 1;
+    UpdateUserInterface();
+    EXPECT_TRUE(form->Refresh().ShownBars() & (1u << 19)) << classic;
+    doc.caret.paragraph = 0;
+    UpdateUserInterface();
+    EXPECT_FALSE(form->Refresh().ShownBars() & (1u << 19)) << classic;
   }
 }
 
