@@ -634,4 +634,5 @@ void InstallHotKeyWindowHooks() {
   hooks.takeSuppressedChar = [] { return std::exchange(HotKeyManager().SuppressNextChar, false); };
   hooks.collectingAltDigits = [] { return HotKeyManager().Collecting(); };
   hooks.openFastNavigation = ShowFastNavigation;
+  hooks.isCommandEnabled = [](int32_t id) { return CommandManager().IsEnabled(id); };
 }
