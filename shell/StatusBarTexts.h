@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "shell/StatusBar.h"
@@ -23,8 +24,6 @@ struct TStatusTextSources {
   // Writing time (ms) and characters typed of the active document.
   int64_t writingTimeMs = 0;
   int64_t charsTyped = 0;
-  // The writing target's text, from the writing-target unit; empty when it has none.
-  QString writingTargetText;
   int32_t spellcheckState = 0;
   int32_t animationFrame = 0;
 };
@@ -38,6 +37,9 @@ std::array<QString, kStatusSectionCount> ComposeStatusBarTexts(const TStatusText
 TStatusBarState ComposeStatusBarState(const TStatusTextSources& sources);
 // Puts texts and state into the bar and lays it out.
 void UpdateStatusBarTexts(TStatusBar& bar, const TStatusTextSources& sources);
+
+// The writing target's section on the bar (hint, painting, click) for the active document.
+void InstallWritingTargetHooks(TStatusBar& bar, std::function<TDoc*()> activeDocument);
 
 // The select-instances panel's text in the hyper-text box's markup; empty when the panel is not
 // shown. progressCounter is the running search's counter, -1 once the search is done.
