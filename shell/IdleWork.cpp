@@ -12,6 +12,7 @@
 #include "base/ProgramOptions.h"
 #include "base/TempFiles.h"
 #include "base/UserActivity.h"
+#include "commands/Command.h"
 #include "document/layout/Pagination.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
@@ -35,6 +36,8 @@ constexpr uint32_t kPageFieldsIdleMs = 5000;
 constexpr uint32_t kRoundsIdleMs = 5000;
 constexpr uint32_t kRoundsBusyMs = 60000;
 constexpr uint32_t kCaptureIdleMs = 50;
+constexpr int32_t kCommandPrintDocument = 280;
+constexpr int32_t kCommandCloseDocument = 140;
 constexpr uint32_t kWritingTargetBlinkTicks = static_cast<uint32_t>(kWritingTargetBlinkMs);
 
 struct TTimerSpec {
@@ -59,6 +62,8 @@ int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
 }
 
+TStatusBar* VisibleStatusBar(const TIdleWorkHost& host) { return host.IsStatusBarVisible() ? host.StatusBar() : nullptr; }
+
 bool IsTracking(const TDoc& doc) { return doc.Window() && doc.Window()->InteractionState() != 0; }
 
 // Runs a job so that nothing it throws reaches the event loop: the job is dropped for this pass
@@ -77,22 +82,21 @@ void RunCaught(Job&& job) {
 bool TIdleWorkHost::IsTerminating() const { return platform::ui::IsApplicationTerminating(); }
 TDoc* TIdleWorkHost::ActiveDocument() const { return ::ActiveDocument(); }
 std::vector<TDoc*> TIdleWorkHost::Documents() const { return DispatchedDocuments(); }
+bool TIdleWorkHost::OpenHandedOverFile(const std::filesystem::path& path) {
+  return DocDispatcher() != nullptr && DocDispatcher()->OpenPath(path);
+}
+void TIdleWorkHost::ExecuteCommand(int32_t command) { ::ExecuteCommand(command); }
 
 TIdleWork::TIdleWork(TIdleWorkHost& host)
     : m_host(host), m_statistics(std::make_unique<TLiveStatistics>()), m_lastSafeCopyRound(platform::TickCount()) {}
 
-TIdleWork::~TIdleWork() { Uninstall(); }
+TIdleWork::~TIdleWork() = default;
 
-void TIdleWork::Install(QObject* window) {
+void TIdleWork::StartTimers(QObject* window) {
   if (m_installed) return;
   m_installed = true;
-  m_window = window;
   for (const TTimerSpec& timer : kTimers)
     platform::ui::SetTimer(window, timer.id, timer.intervalMs, [this](int id) { OnTimer(id); });
-  m_previousIdleHook = platform::ui::SetIdleHook([this](bool& done) {
-    OnIdle();
-    if (m_previousIdleHook) m_previousIdleHook(done);
-  });
   // The page fields of a large document wait for this much idleness.
   SetIdleClock([] { return static_cast<int64_t>(IdleMs()); });
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -101,15 +105,12 @@ void TIdleWork::Install(QObject* window) {
   }
 }
 
-void TIdleWork::Uninstall() {
+void TIdleWork::StopTimers(QObject* window) {
   if (!m_installed) return;
   m_installed = false;
-  for (const TTimerSpec& timer : kTimers) platform::ui::KillTimer(m_window, timer.id);
-  platform::ui::SetIdleHook(m_previousIdleHook);
-  m_previousIdleHook = {};
+  for (const TTimerSpec& timer : kTimers) platform::ui::KillTimer(window, timer.id);
   SetIdleClock({});
   m_clipboardReceiver.reset();
-  m_window = nullptr;
 }
 
 bool TIdleWork::Blocked() const { return m_host.IsTerminating() || m_host.IsStartingUp() || m_host.IsHandlingException(); }
@@ -147,7 +148,7 @@ void TIdleWork::RunTimer(int id) {
 
 void TIdleWork::BlinkWritingTarget() {
   const TDoc* active = m_host.ActiveDocument();
-  TStatusBar* bar = m_host.VisibleStatusBar();
+  TStatusBar* bar = VisibleStatusBar(m_host);
   if (!active || !bar || !TWritingTargetSection::Blinks(active->fileSettings.writingTarget) ||
       !bar->IsShown(ssWritingTarget))
     return;
@@ -187,7 +188,7 @@ void TIdleWork::RunHousekeeping() {
     m_optionsToSave = false;
     m_host.SaveSettingsPeriodically();
   }
-  if (TStatusBar* bar = m_host.VisibleStatusBar()) bar->RepeatZoomButton();
+  if (TStatusBar* bar = VisibleStatusBar(m_host)) bar->RepeatZoomButton();
 }
 
 void TIdleWork::RunBackupRound() {
@@ -258,7 +259,24 @@ void TIdleWork::RunIdlePass() {
   RunCaught([&] { m_host.RefreshUserInterfaceIfRequested(); });
   RunCaught([&] { ShowDeferredBox(); });
   RunCaught([&] { RunStatistics(); });
-  RunCaught([&] { (void)m_host.OpenNextHandOver(); });
+  RunCaught([&] { (void)OpenNextHandOver(); });
+}
+
+bool TIdleWork::OpenNextHandOver() {
+  if (handOvers.empty() || m_openingHandOver || !m_host.IsMainWindowEnabled()) return false;
+  const THandOver next = handOvers.front();
+  handOvers.pop_front();
+  // Opening may show boxes whose nested loops run idle passes of their own.
+  m_openingHandOver = true;
+  struct TReset {
+    bool& flag;
+    ~TReset() { flag = false; }
+  } reset{m_openingHandOver};
+  if (m_host.OpenHandedOverFile(next.path) && next.code == 3) {
+    m_host.ExecuteCommand(kCommandPrintDocument);
+    m_host.ExecuteCommand(kCommandCloseDocument);
+  }
+  return true;
 }
 
 void TIdleWork::CheckClipboard() {
@@ -283,7 +301,7 @@ bool TIdleWork::RunStatistics() {
   if (!active) return false;
   TWritingTarget& target = active->fileSettings.writingTarget;
   const bool targetOpen = target.set && !target.Reached();
-  const TStatusBar* bar = m_host.VisibleStatusBar();
+  const TStatusBar* bar = VisibleStatusBar(m_host);
   const bool countsShown =
       bar && (bar->IsShown(ssCharsWithoutSpaces) || bar->IsShown(ssCharsWithSpaces) || bar->IsShown(ssWords));
   if (!targetOpen && !countsShown) return false;
@@ -292,12 +310,6 @@ bool TIdleWork::RunStatistics() {
     if (doc != active) docs.push_back(doc);
   m_statistics->Prune(m_host.Documents());
   if (!m_statistics->RunSlice(docs)) return false;
-  if (targetOpen && m_statistics->IsDone(*active)) {
-    if (const TTextCounts* whole = m_statistics->WholeCounts(*active)) {
-      const int64_t counts[3] = {whole->charsWithoutSpaces, whole->charsWithSpaces, whole->words};
-      (void)UpdateWritingTargetProgress(target, static_cast<int32_t>(std::min<int64_t>(counts[std::min<uint8_t>(target.kind, 2)], INT32_MAX)));
-    }
-  }
   m_host.InvalidateUserInterface();
   return true;
 }

@@ -6,6 +6,8 @@
 // exception leaves a job: the event loop must never see one.
 
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +27,12 @@ enum TMainTimer : int {
   mtHousekeeping = 100,   // 100 ms: backups, safe copies, options, zoom-button repeat
 };
 
+// A file a second start of the program handed over: code 2 opens it, 3 also prints and closes it.
+struct THandOver {
+  std::filesystem::path path;
+  int code = 2;
+};
+
 // What the work needs of the main window and the program; the defaults stand for a window
 // without bars over the dispatcher's documents.
 class TIdleWorkHost {
@@ -40,15 +48,18 @@ class TIdleWorkHost {
   virtual std::vector<TDoc*> Documents() const;
   // Documents selected on the document bar, the active one first; empty: only the active one.
   virtual std::vector<TDoc*> SelectedDocuments() const { return {}; }
-  // The status bar while it is visible; null otherwise.
-  virtual TStatusBar* VisibleStatusBar() const { return nullptr; }
+  // The status bar; null when the main window has none.
+  virtual TStatusBar* StatusBar() const { return nullptr; }
+  virtual bool IsStatusBarVisible() const { return false; }
   // The interface refresh when one was asked for (it runs at most once a pass).
   virtual void RefreshUserInterfaceIfRequested() {}
   virtual void InvalidateUserInterface() {}
   // Writes the options (and changed user dictionaries) periodically.
   virtual void SaveSettingsPeriodically() {}
-  // The hand-over job: opens the next file a second start handed over; false when none was taken.
-  virtual bool OpenNextHandOver() { return false; }
+  // Opens the handed-over file through the dispatcher; false when it was not opened.
+  virtual bool OpenHandedOverFile(const std::filesystem::path& path);
+  // Runs a command for the active document (print 280 and close 140 after a hand-over).
+  virtual void ExecuteCommand(int32_t command);
   // The clipboard changed: the capture into the Zorida Vuro falls due; false while it cannot run
   // yet (it stays due).
   virtual bool CaptureClipboard() { return true; }
@@ -65,10 +76,11 @@ class TIdleWork {
   TIdleWork(const TIdleWork&) = delete;
   TIdleWork& operator=(const TIdleWork&) = delete;
 
-  // Starts the main window's timers on the window and joins the idle pass and the clipboard's
-  // change notification; Uninstall undoes it (the destructor too).
-  void Install(QObject* window);
-  void Uninstall();
+  // Starts the main window's timers on the window, joins the clipboard's change notification and
+  // gives the page-field update its idle clock; StopTimers undoes it (the destructor too). The
+  // window's idle hook calls OnIdle.
+  void StartTimers(QObject* window);
+  void StopTimers(QObject* window);
   // The timer handler and the idle pass; both catch everything.
   void OnTimer(int id);
   void OnIdle();
@@ -80,6 +92,12 @@ class TIdleWork {
   void RunSafeCopyRound();
   // Live statistics and the writing target; true when a counting slice ran.
   bool RunStatistics();
+  // One hand-over per pass, while the main window is enabled and no other is being opened; false
+  // when none was taken.
+  bool OpenNextHandOver();
+
+  // Files handed over by second starts, worked off one per pass.
+  std::deque<THandOver> handOvers;
 
   // The clipboard's change counter, raised on every change it notifies.
   void NoteClipboardChange() { ++m_clipboardChanges; }
@@ -102,10 +120,9 @@ class TIdleWork {
 
   TIdleWorkHost& m_host;
   std::unique_ptr<TLiveStatistics> m_statistics;
-  QObject* m_window = nullptr;
   std::unique_ptr<QObject> m_clipboardReceiver;
-  std::function<void(bool&)> m_previousIdleHook;
   bool m_installed = false;
+  bool m_openingHandOver = false;
   uint32_t m_busySince = 0;  // the first housekeeping tick that found the user busy; 0 idle
   uint32_t m_lastSafeCopyRound = 0;
   bool m_safeCopyRunning = false;

@@ -13,9 +13,6 @@
 #include "document/model/Section.h"
 #include "document/model/TypingLanguage.h"
 #include "shell/LiveStatistics.h"
-#include "shell/WritingTarget.h"
-#include "base/InterfaceMetrics.h"
-#include <memory>
 
 namespace {
 
@@ -174,7 +171,6 @@ std::array<QString, kStatusSectionCount> ComposeStatusBarTexts(const TStatusText
           .arg(seconds % 60, 2, 10, QChar('0')));
   if (sources.charsTyped > 0 && sources.writingTimeMs >= 15000)
     put(ssWritingSpeed, QString("%1 chars/min").arg(sources.charsTyped * 60000 / sources.writingTimeMs));
-  put(ssWritingTarget, QString::fromStdU16String(WritingTargetSectionText(doc->fileSettings.writingTarget)));
   put(ssZoom, QString("%1%").arg(doc->View().Zoom()));
   return texts;
 }
@@ -211,24 +207,6 @@ void UpdateStatusBarTexts(TStatusBar& bar, const TStatusTextSources& sources) {
   for (int i = 0; i < kStatusSectionCount; ++i) bar.SetSectionText(i, texts[static_cast<size_t>(i)]);
   bar.UpdateLayout();
   bar.InvalidateAll();
-}
-
-void InstallWritingTargetHooks(TStatusBar& bar, std::function<TDoc*()> activeDocument) {
-  TStatusBarHooks& hooks = bar.Hooks();
-  hooks.writingTargetHint = [activeDocument] {
-    const TDoc* doc = activeDocument();
-    return doc ? QString::fromStdU16String(WritingTargetHint(doc->fileSettings.writingTarget)) : QString();
-  };
-  auto section = std::make_shared<TWritingTargetSection>();
-  hooks.paintWritingTarget = [activeDocument, section](platform::TCanvas& canvas, const platform::TRect& rect, bool blink) {
-    const TDoc* doc = activeDocument();
-    if (!doc) return;
-    if (section->BlinkOn() != blink) section->ToggleBlink();
-    section->Paint(canvas, rect, doc->fileSettings.writingTarget, FrameWidth);
-  };
-  hooks.openWritingTarget = [activeDocument, &bar](bool) {
-    if (TDoc* doc = activeDocument()) (void)ClickWritingTargetSection(*doc, bar.window());
-  };
 }
 
 QString ComposeSelectInstancesText(int64_t instances, int32_t progressCounter, bool headerFooterEditing) {

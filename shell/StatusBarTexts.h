@@ -5,7 +5,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "shell/StatusBar.h"
@@ -37,9 +36,6 @@ std::array<QString, kStatusSectionCount> ComposeStatusBarTexts(const TStatusText
 TStatusBarState ComposeStatusBarState(const TStatusTextSources& sources);
 // Puts texts and state into the bar and lays it out.
 void UpdateStatusBarTexts(TStatusBar& bar, const TStatusTextSources& sources);
-
-// The writing target's section on the bar (hint, painting, click) for the active document.
-void InstallWritingTargetHooks(TStatusBar& bar, std::function<TDoc*()> activeDocument);
 
 // The select-instances panel's text in the hyper-text box's markup; empty when the panel is not
 // shown. progressCounter is the running search's counter, -1 once the search is done.
