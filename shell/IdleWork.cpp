@@ -212,16 +212,18 @@ void TIdleWork::RunBackupRound() {
       return;
     }
     const std::filesystem::path temporary = MakeTempFileName("tmp");
+    // The name is reserved by an empty file, which the write would otherwise back up as the
+    // file it replaces.
+    std::error_code ignored;
+    if (!temporary.empty()) std::filesystem::remove(temporary, ignored);
     const bool written = !temporary.empty() && SaveToPath(doc, temporary, false) == TSaveResult::Saved;
     if (!written) {
-      std::error_code ignored;
       if (!temporary.empty()) std::filesystem::remove(temporary, ignored);
       // Tried again only after the backup interval.
       doc.saveState.lastBackupTime = NowSeconds();
       return;
     }
     (void)MakeBackupCopy(&doc, temporary, bfMoveSource | bfIgnoreInterval | bfEvenWhenOff);
-    std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
   }
 }
