@@ -88,11 +88,11 @@ void TLiveStatistics::Total(TDoc& doc, TDocCounts& state) {
   }
   state.cache = std::move(kept);
   state.selectionSignature = SelectionSignature(doc);
+  state.whole = whole;
+  state.hasWhole = true;
   const TCompoundFragment& selection = doc.Selection();
   if (selection.IsEmpty()) {
     state.counts = whole;
-    state.whole = whole;
-    state.hasWhole = true;
   } else {
     // Paragraphs a range covers whole add their cached counts; a partly covered one is counted
     // afresh for the covered part.

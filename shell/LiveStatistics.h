@@ -27,7 +27,7 @@ class TLiveStatistics {
   // The counts of the selection, or of the whole document without one; null before the first
   // complete count.
   const TTextCounts* Counts(const TDoc& doc) const;
-  // The whole document's counts; null before the first complete count without a selection.
+  // The whole document's counts, with or without a selection; null before the first complete count.
   const TTextCounts* WholeCounts(const TDoc& doc) const;
   // Drops what is kept for documents no longer in the list.
   void Prune(const std::vector<TDoc*>& open);

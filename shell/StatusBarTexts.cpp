@@ -171,7 +171,6 @@ std::array<QString, kStatusSectionCount> ComposeStatusBarTexts(const TStatusText
           .arg(seconds % 60, 2, 10, QChar('0')));
   if (sources.charsTyped > 0 && sources.writingTimeMs >= 15000)
     put(ssWritingSpeed, QString("%1 chars/min").arg(sources.charsTyped * 60000 / sources.writingTimeMs));
-  put(ssWritingTarget, sources.writingTargetText);
   put(ssZoom, QString("%1%").arg(doc->View().Zoom()));
   return texts;
 }
@@ -197,6 +196,8 @@ TStatusBarState ComposeStatusBarState(const TStatusTextSources& sources) {
   state.animationFrame = sources.animationFrame;
   state.zoom = doc->View().Zoom();
   state.writingSpeedKnown = sources.charsTyped > 0 && sources.writingTimeMs >= 15000;
+  state.writingTargetSet = doc->fileSettings.writingTarget.set;
+  state.writingTargetReached = doc->fileSettings.writingTarget.Reached();
   return state;
 }
 

@@ -23,8 +23,6 @@ struct TStatusTextSources {
   // Writing time (ms) and characters typed of the active document.
   int64_t writingTimeMs = 0;
   int64_t charsTyped = 0;
-  // The writing target's text, from the writing-target unit; empty when it has none.
-  QString writingTargetText;
   int32_t spellcheckState = 0;
   int32_t animationFrame = 0;
 };

@@ -11,7 +11,10 @@
 #include "base/ProgramOptions.h"
 #include "base/ProgramRestart.h"
 #include "base/TempFiles.h"
+#include "document/model/DocWindow.h"
 #include "document/model/Document.h"
+#include "editor/DocForm.h"
+#include "shell/StatusBar.h"
 #include "platform/ui/MdiArea.h"
 #include "shell/DocProjects.h"
 #include "shell/Startup.h"
@@ -288,6 +291,50 @@ TEST_F(MainFormTest, InvalidationsRefreshOnceAtTheNextIdlePass) {
   for (int i = 0; i < 20; ++i) InvalidateUserInterface();
   uitest::RunEventLoop(50);
   EXPECT_EQ(form->Refresh().RefreshCount(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame with real document windows, shown on the offscreen screen.
+class MainFormWindowTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    previousFactory = DocWindowFactory();
+    InstallDocFormFactory();
+    MainFormTest::SetUp();
+    form->Window()->setGeometry(0, 0, 900, 700);
+    ASSERT_TRUE(uitest::ShowAndWait(form->Window()));
+    form->AfterStart();
+  }
+  void TearDown() override {
+    MainFormTest::TearDown();
+    SetDocWindowFactory(previousFactory);
+  }
+  TDocWindowFactory previousFactory;
+};
+
+TEST_F(MainFormWindowTest, AnOpenedDocumentShowsItsFirstPageInTheArea) {
+  const fs::path path = folder / "two.rtf";
+  testsupport::WriteTextFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 First page.\\par\\page Second.\\par}");
+  ASSERT_TRUE(dispatcher->OpenDocumentFile(path, TDocFormat::Detect, 0));
+  uitest::RunEventLoop(300);
+  TDoc& doc = *ActiveDocument();
+  // Background pagination is the idle work's; here it runs at once.
+  doc.Layout().Paginate(doc, 0, 100);
+  UpdateUserInterface();
+  uitest::RunEventLoop(50);
+  TDocForm& docForm = *DocFormOf(doc);
+  ASSERT_EQ(form->MdiArea().Children().size(), 1u);
+  EXPECT_TRUE(docForm.Widget()->isVisible());
+  EXPECT_EQ(doc.Pages().size(), 2u);
+  EXPECT_EQ(docForm.Widget()->windowTitle(), QStringLiteral("two.rtf"));
+  // The status bar lies below the documents.
+  EXPECT_TRUE(form->StatusBar()->isVisible());
+  const QRect documents = form->MdiArea().Widget()->geometry();
+  EXPECT_EQ(documents.bottom() + 1, form->StatusBar()->geometry().top());
+  EXPECT_EQ(form->StatusBar()->SectionText(0).toStdString(), "Page 1/2   Sec 1/1");
 }
 
 }  // namespace
