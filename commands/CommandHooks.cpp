@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "commands/HotKeys.h"
 #include "document/model/HookSlot.h"
 
 namespace {
@@ -15,6 +16,12 @@ THookSlot<TCommandHooks>& Slot() {
 }
 
 }  // namespace
+
+std::vector<std::string> TCommandHooks::HotKeyTexts(int32_t id) const {
+  std::vector<std::string> texts;
+  for (const uint32_t key : HotKeyManager().GetCommandKeys(id)) texts.push_back(HotKeyToText(key));
+  return texts;
+}
 
 TCommandRange* SetCommandRange(TCommandRangeKind kind, TCommandRange* range) {
   return std::exchange(ranges[static_cast<size_t>(kind)], range);

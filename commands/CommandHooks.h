@@ -48,8 +48,8 @@ class TCommandHooks {
   virtual ~TCommandHooks() = default;
   // Hides the in-place pop-ups of the document window (suggestion and quick-insert lists).
   virtual void HideInPlacePopups() {}
-  // The texts of the hot keys bound to the command, first one first.
-  virtual std::vector<std::string> HotKeyTexts(int32_t /*id*/) const { return {}; }
+  // The texts of the hot keys bound to the command, first one first: the hot-key manager's.
+  virtual std::vector<std::string> HotKeyTexts(int32_t id) const;
   // The browse kind of Previous and Next (0 find ... 12 table).
   virtual uint8_t BrowseKind() const { return 4; }
   // The document map's levels setting (0 to 8) of the Control Board.

@@ -635,4 +635,10 @@ void InstallHotKeyWindowHooks() {
   hooks.collectingAltDigits = [] { return HotKeyManager().Collecting(); };
   hooks.openFastNavigation = ShowFastNavigation;
   hooks.isCommandEnabled = [](int32_t id) { return CommandManager().IsEnabled(id); };
+  // Controls with the hot-key flag hand over the key presses they leave.
+  static_cast<void>(platform::ui::SetHotKeyHandler([](const platform::ui::TKeyStroke& stroke, int virtualKey) {
+    THotKeyPress press = HotKeyPressOf(stroke);
+    press.virtualKey = virtualKey;
+    return HotKeyManager().CNKeyDown(press);
+  }));
 }

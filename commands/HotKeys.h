@@ -153,6 +153,7 @@ class THotKeyManager {
 // The start procedure, after the command manager's; and the program's manager.
 void CreateHotKeyManager();
 THotKeyManager& HotKeyManager();
-// Hands the document window's keys to the manager (its hot-key hooks in DocFormHooks) and opens
-// Fast Navigation from it; the shell calls it at start-up.
+// Hands the document window's keys (its hot-key hooks in DocFormHooks) and the keys that
+// controls with the hot-key flag leave to the manager, and opens Fast Navigation from the
+// window; the shell calls it at start-up.
 void InstallHotKeyWindowHooks();

@@ -265,3 +265,16 @@ TEST_F(HotKeyDispatchTest, UserRecordWithoutKeysLeavesSaveKeysUnbound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HotKeyHintTest, HintsShowTheManagersKeys) {
+  CreateCommandManager();
+  CreateHotKeyManager();
+  EXPECT_EQ(CommandManager().GetHint(12120, kHintWithHotKey), "Bold (Ctrl+B)");
+  HotKeyManager().SetCommandKeys(12120, {MakeHotKey(kCtrl | kShift, 'Q')});
+  EXPECT_EQ(CommandManager().GetHint(12120, kHintWithHotKey), "Bold (Ctrl+Shift+Q)");
+  CreateHotKeyManager();
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// Bold, Italic and Underline: their enabled rules, the toggles on partly formatted text, and the
+// Format Brush's three states; and Save's enabled rule.
+
+#include "commands/FontCommands.h"
+
+#include <gtest/gtest.h>
+
+#include "base/FormatRecords.h"
+#include "commands/FileCommands.h"
+#include "document/model/Shape.h"
+#include "document/model/TableStructure.h"
+#include "tests/commands/CommandFixture.h"
+#include "tests/support/TextDocument.h"
+
+namespace {
+
+class FontCommandsTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    InstallFontCommands();
+    InstallFileCommands();
+    hooks.active = &t.doc();
+  }
+  void TearDown() override {
+    SetCommandRange(TCommandRangeKind::Font, &Range(TCommandRangeKind::Font));
+    SetCommandRange(TCommandRangeKind::File, &Range(TCommandRangeKind::File));
+    CommandTest::TearDown();
+  }
+  void Select(int32_t start, int32_t end) { t.doc().Selection().SetRange(0, start, 0, end); }
+  int32_t PropAt(int prop, int32_t character) {
+    TCharProps props{};
+    CharAttrsAt(t.doc(), At(0, character), props);
+    return props[prop];
+  }
+
+  // "ab" single-underlined and bold, "cd" plain, "ef" double-underlined.
+  TTextDoc t{std::vector<TParDescription>{
+      {Text(u"").Token(cpBold, 1).Token(cpUnderline, 1).Text(u"ab").Token(cpBold, 0).Token(cpUnderline, 0)
+           .Text(u"cd").Token(cpUnderline, 3).Text(u"ef").Token(cpUnderline, 0).Mark()}}};
+};
+
+TEST_F(FontCommandsTest, EnabledWithADocumentOffRowEndsAndWithoutSelectedObjects) {
+  TCommandManager& manager = CommandManager();
+  EXPECT_TRUE(manager.IsEnabled(kCommandBold));
+  EXPECT_FALSE(manager.IsEnabled(12170));  // not built yet
+  TShape picture;
+  t.doc().selectedShapes.push_back(&picture);
+  EXPECT_FALSE(manager.IsEnabled(kCommandItalic));
+  EXPECT_EQ(manager.GetDisabledReason(), "it is inapplicable to the selected objects");
+  t.doc().selectedShapes.clear();
+  hooks.active = nullptr;
+  EXPECT_FALSE(manager.IsEnabled(kCommandUnderline));
+  EXPECT_EQ(manager.GetDisabledReason(), "there is no active document");
+}
+
+TEST_F(FontCommandsTest, TogglesMakeMixedTextWholeThenTakeItAway) {
+  struct TCase {
+    int32_t command;
+    int prop;
+    int32_t start, end;
+    std::vector<int32_t> after;  // the property at characters 1 to 6
+  };
+  const TCase cases[] = {
+      {kCommandBold, cpBold, 0, 4, {1, 1, 1, 1, 0, 0}},            // partly bold: all bold
+      {kCommandBold, cpBold, 0, 4, {0, 0, 0, 0, 0, 0}},            // bold: off
+      {kCommandItalic, cpItalic, 2, 6, {0, 0, 1, 1, 1, 1}},
+      {kCommandUnderline, cpUnderline, 2, 4, {1, 1, 1, 1, 3, 3}},  // none: single
+      {kCommandUnderline, cpUnderline, 4, 6, {1, 1, 1, 1, 1, 1}},  // double: single
+      {kCommandUnderline, cpUnderline, 0, 6, {0, 0, 0, 0, 0, 0}},  // single: off
+  };
+  for (const TCase& c : cases) {
+    Select(c.start, c.end);
+    ExecuteCommand(c.command);
+    std::vector<int32_t> values;
+    for (int32_t i = 1; i <= 6; ++i) values.push_back(PropAt(c.prop, i));
+    EXPECT_EQ(values, c.after) << c.command << " over " << c.start << ".." << c.end;
+  }
+}
+
+TEST_F(FontCommandsTest, FormatBrushCyclesItsBoldThroughOnOffAndUnset) {
+  MouseTool().mode = TMouseMode::FormatBrush;
+  MouseTool().brushFormat = AllUnsetCharProps();
+  const std::string before = DumpDocument(t.doc());
+  const int32_t expected[] = {1, 0, kUnsetProp, 1};
+  for (const int32_t value : expected) {
+    ExecuteCommand(kCommandBold);
+    EXPECT_EQ((*MouseTool().brushFormat)[cpBold], value);
+  }
+  EXPECT_EQ(DumpDocument(t.doc()), before);
+}
+
+TEST_F(FontCommandsTest, SaveNeedsAModifiedOrNewDocument) {
+  TCommandManager& manager = CommandManager();
+  t.doc().SetModified(false);
+  EXPECT_FALSE(manager.IsEnabled(kCommandSave));
+  EXPECT_EQ(manager.GetDisabledReason(), "the active document doesn't require saving");
+  t.doc().saveState.isNew = true;
+  EXPECT_TRUE(manager.IsEnabled(kCommandSave));
+  t.doc().saveState.isNew = false;
+  t.doc().SetModified(true);
+  EXPECT_TRUE(manager.IsEnabled(kCommandSave));
+  EXPECT_FALSE(manager.IsEnabled(200));  // not built yet
+  hooks.active = nullptr;
+  EXPECT_FALSE(manager.IsEnabled(kCommandSave));
+  EXPECT_EQ(manager.GetDisabledReason(), "there is no active document");
+}
+
+}  // namespace
