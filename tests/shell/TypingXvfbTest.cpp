@@ -28,15 +28,20 @@ namespace {
 constexpr char kScript[] = R"(#!/bin/sh
 "$QEL" -dls "$DOC" &
 program=$!
-window=$(xdotool search --sync --onlyvisible --name "typing.rtf" 2>/dev/null | head -n 1)
-if [ -z "$window" ]; then kill $program; exit 3; fi
+window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
+# The first start offers personalisation, then says where to find it later: both declined.
+for i in $(seq 1 12); do
+  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
+  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
+  sleep 0.5
+done
+sleep 2
+# A click into the page gives the document window the keyboard.
+xdotool mousemove --window "$window" 500 400 click 1
 sleep 1
-xdotool windowactivate --sync "$window" 2>/dev/null
-xdotool mousemove --window "$window" 400 300 click 1
-sleep 0.5
-xdotool type --delay 30 "The quick brown fox"
-xdotool key --delay 100 Home ctrl+Right ctrl+shift+Right ctrl+b End
-xdotool type --delay 30 " jumps"
+xdotool type --delay 40 "The quick brown fox"
+xdotool key --delay 150 Home ctrl+Right ctrl+shift+Right ctrl+b End
+xdotool type --delay 40 " jumps"
 xdotool key ctrl+s
 sleep 2
 kill -TERM $program
