@@ -346,6 +346,36 @@ std::vector<std::u16string> ParseFamilyNames(std::span<const uint8_t> table) {
   return names;
 }
 
+namespace {
+
+// Characters beyond U+FFFF from the Windows full-repertoire subtable (format 12), so that a
+// character is looked up by its code point, never by half of its surrogate pair.
+void AppendSupplementaryCharacters(const TBigEndian& t, std::vector<int32_t>& codes) {
+  const size_t tableCount = t.U16(2);
+  for (size_t i = 0; i < tableCount && t.Fits(4 + 8 * i, 8); ++i) {
+    const size_t record = 4 + 8 * i;
+    if (t.U16(record) != 3 || t.U16(record + 2) != 10) continue;
+    const size_t subtable = t.U32(record + 4);
+    if (!t.Fits(subtable, 16) || t.U16(subtable) != 12) return;
+    const size_t groups = t.U32(subtable + 12);
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    for (size_t g = 0; g < groups && t.Fits(subtable + 16 + 12 * g, 12); ++g) {
+      const uint32_t start = std::max<uint32_t>(t.U32(subtable + 16 + 12 * g), 0x10000);
+      const uint32_t end = std::min<uint32_t>(t.U32(subtable + 20 + 12 * g), 0x10FFFF);
+      if (start <= end) ranges.emplace_back(start, end);
+    }
+    std::sort(ranges.begin(), ranges.end());
+    int64_t next = 0x10000;
+    for (const auto& [start, end] : ranges) {
+      for (int64_t code = std::max<int64_t>(start, next); code <= end; ++code) codes.push_back(static_cast<int32_t>(code));
+      next = std::max<int64_t>(next, static_cast<int64_t>(end) + 1);
+    }
+    return;
+  }
+}
+
+}  // namespace
+
 bool GetFontCharacters(std::span<const uint8_t> cmap, std::vector<int32_t>& codes) {
   const TBigEndian t(cmap);
   std::vector<std::pair<uint16_t, uint16_t>> segments;  // start, end
@@ -389,6 +419,7 @@ bool GetFontCharacters(std::span<const uint8_t> cmap, std::vector<int32_t>& code
   if (!codes.empty() && codes.front() > 0xEFFF) {
     for (int32_t& code : codes) code -= 0xF000;
   }
+  AppendSupplementaryCharacters(t, codes);
   return found;
 }
 

@@ -94,8 +94,9 @@ std::vector<std::u16string> ParseFamilyNames(std::span<const uint8_t> table);
 
 // The codes a font covers by its cmap table, sorted: every code of the segments of the first
 // Windows Unicode (or symbol) format-4 subtable from 32 on, C1 controls left out; a font mapped
-// into the private-use area from 0xF000 on is shifted down by 0xF000. Without such a subtable the
-// font counts as covering 32..255 less 128..159, and the answer is false.
+// into the private-use area from 0xF000 on is shifted down by 0xF000; the characters beyond U+FFFF
+// of a Windows format-12 subtable follow. Without a format-4 subtable the font counts as covering
+// 32..255 less 128..159, and the answer is false.
 bool GetFontCharacters(std::span<const uint8_t> cmap, std::vector<int32_t>& codes);
 
 // A kerning pair of glyphs in font units.

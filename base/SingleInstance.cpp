@@ -191,7 +191,8 @@ std::optional<int32_t> TInstanceReceiver::HandleRequest(uint32_t code, std::stri
     case TInstanceRequestCode::PrintPath: {
       // Only an absolute path is taken; anything else is ignored.
       if (text.empty() || text.front() != '/' || text.find('\0') != std::string_view::npos) return std::nullopt;
-      m_pending.push_back({std::filesystem::path(std::string(text)), code == 3});
+      TPendingFile file{std::filesystem::path(std::string(text)), code == 3};
+      if (!m_host.TakeHandedOverFile(file)) m_pending.push_back(std::move(file));
       return 0;
     }
     case TInstanceRequestCode::IsMinimised: return m_host.IsMinimised() ? 1 : 0;

@@ -69,6 +69,8 @@ std::optional<int32_t> SendInstanceRequest(const std::filesystem::path& instance
 bool SendPathToInstance(const std::filesystem::path& instance, const std::filesystem::path& path,
                         TInstanceRequestCode request);
 
+struct TPendingFile;
+
 // What the receiving side needs of the application that owns the main window.
 class TInstanceHost {
  public:
@@ -78,6 +80,8 @@ class TInstanceHost {
   virtual void Minimise() = 0;
   // True while a document's emergency save runs.
   virtual bool EmergencySaveRunning() const { return false; }
+  // Takes a handed-over path into the host's own queue; false leaves it to the receiver's.
+  virtual bool TakeHandedOverFile(const TPendingFile& /*file*/) { return false; }
 };
 
 // A path handed over by another copy; it is opened as a document of the command line is.

@@ -634,6 +634,7 @@ void InstallHotKeyWindowHooks() {
   hooks.takeSuppressedChar = [] { return std::exchange(HotKeyManager().SuppressNextChar, false); };
   hooks.collectingAltDigits = [] { return HotKeyManager().Collecting(); };
   hooks.openFastNavigation = ShowFastNavigation;
+  hooks.isCommandEnabled = [](int32_t id) { return CommandManager().IsEnabled(id); };
   // Controls with the hot-key flag hand over the key presses they leave.
   static_cast<void>(platform::ui::SetHotKeyHandler([](const platform::ui::TKeyStroke& stroke, int virtualKey) {
     THotKeyPress press = HotKeyPressOf(stroke);

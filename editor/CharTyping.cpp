@@ -33,6 +33,7 @@
 #include "document/ops/UndoNames.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "editor/VerticalMoves.h"
 #include "platform/CodePage.h"
 #include "platform/KeyboardLayouts.h"
 
@@ -77,14 +78,6 @@ int KeyboardAnsiCodePage() {
 TOperation* LastOperation(TDoc& doc) {
   TUndoHistory& history = doc.History();
   return history.Count() > 0 ? &history.At(history.Count() - 1) : nullptr;
-}
-
-// The caret's line, null while its paragraph is not laid out.
-TLine* CaretLine(TDoc& doc) {
-  TPar& par = doc.Par(doc.caret.paragraph);
-  const int32_t index = FindLine(par, doc.caret.character, doc.caret.line, TPreferPrevious::No);
-  if (index < 0 || index >= static_cast<int32_t>(par.Lines().size())) return nullptr;
-  return par.Lines()[static_cast<size_t>(index)];
 }
 
 // The caret stands within the warning zone at the end of a left-aligned or justified line.
@@ -169,6 +162,13 @@ char32_t CharOfCode(const TCharCode& code, int ansiCodePage) {
       return code.value;
   }
   return 0;
+}
+
+char32_t NextCodePoint(std::u16string_view text, size_t& i) {
+  const char32_t unit = text[i++];
+  if (unit >= 0xD800 && unit < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
+    return 0x10000 + ((unit - 0xD800) << 10) + (text[i++] - 0xDC00);
+  return unit;
 }
 
 int32_t TypingSoundEvent(int32_t soundKey) {
@@ -335,11 +335,9 @@ void TDocForm::ConvertCodeAtCaret() {
     single = rangeBeforeCaret(2);
     character = GetFragmentText(doc, single, 12);
   }
-  char32_t code = 0;
-  if (character.size() == 1) code = character[0];
-  if (character.size() == 2 && character[0] >= 0xD800 && character[0] < 0xDC00 && character[1] >= 0xDC00 && character[1] < 0xE000)
-    code = 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00);
-  if (code < 32 || IsSurrogate(code)) return;
+  size_t next = 0;
+  const char32_t code = character.empty() ? 0 : NextCodePoint(character, next);
+  if (next != character.size() || code < 32 || IsSurrogate(code)) return;
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%.4x", static_cast<unsigned>(code));
   SelectRange(doc, single.start, single.end, 0);

@@ -27,6 +27,10 @@ std::optional<TCharCode> ParseCharCode(std::string_view text);
 // page has no character for the byte.
 char32_t CharOfCode(const TCharCode& code, int ansiCodePage);
 
+// The code point at i (a surrogate pair taken whole), i moved past it; a lone surrogate stands
+// for itself.
+char32_t NextCodePoint(std::u16string_view text, size_t& i);
+
 // The sound event of a typed character by its sound key (the virtual key, or the character);
 // 0 for none.
 int32_t TypingSoundEvent(int32_t soundKey);

@@ -109,14 +109,6 @@ int32_t PreviousVisiblePar(TDoc& doc, int32_t par, const TTextRange& range) {
   return -1;
 }
 
-// The caret's line in its paragraph; null while the paragraph is not laid out.
-TLine* CaretLine(TDoc& doc) {
-  TPar& par = doc.Par(doc.caret.paragraph);
-  const int32_t index = FindLine(par, doc.caret.character, doc.caret.line, TPreferPrevious::No);
-  if (index < 0 || index >= static_cast<int32_t>(par.Lines().size())) return nullptr;
-  return par.Lines()[static_cast<size_t>(index)];
-}
-
 }  // namespace
 
 TKeyMessage KeyMessageOf(const platform::ui::TKeyStroke& stroke) {
@@ -141,16 +133,8 @@ bool TDocForm::KeyPress(const platform::ui::TKeyStroke& stroke) {
   TKeyMessage message = KeyMessageOf(stroke);
   // Alt without Ctrl, and F10, are system keys; AltGr types characters like any other key.
   const bool system = (stroke.alt && !stroke.ctrl) || message.virtualKey == vkF10;
-  const std::u16string& text = stroke.text;
   auto eachChar = [&](auto&& handle) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      char32_t ch = text[i];
-      if (ch >= 0xD800 && ch < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-        ch = 0x10000 + ((ch - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-        ++i;
-      }
-      handle(ch);
-    }
+    for (size_t i = 0; i < stroke.text.size();) handle(NextCodePoint(stroke.text, i));
   };
   if (system) {
     WMSysKeyDown(message);
@@ -178,15 +162,8 @@ bool TDocForm::KeyRelease(const platform::ui::TKeyStroke& stroke) {
 
 void TDocForm::InputMethodCommit(std::u16string_view text) {
   if (!CanEdit()) return;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t code = text[i];
-    // A surrogate pair is one character: it goes in whole, never as two lone halves.
-    if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    EnterCharCode("00" + std::to_string(code));
-  }
+  // A surrogate pair is one character: it goes in whole, never as two lone halves.
+  for (size_t i = 0; i < text.size();) EnterCharCode("00" + std::to_string(static_cast<uint32_t>(NextCodePoint(text, i))));
 }
 
 platform::TRect TDocForm::InputCaretRect() const {
@@ -319,8 +296,6 @@ bool TDocForm::NavigationKey(const TKeyMessage& message) {
     case vkLeft:
       if (ctrl) {
         target = GetWordLeft(doc, caret);
-      } else if (HasSelection(doc) && !withShift) {
-        target = GetSelectionStartPos(doc);
       } else if (caret.character > 0) {
         target.character = caret.character - 1;
       } else {
@@ -368,8 +343,10 @@ bool TDocForm::NavigationKey(const TKeyMessage& message) {
         target = navigation.start;
         break;
       }
-      if (HasSelection(doc) && !withShift) target = GetSelectionStartPos(doc);
-      if (TLine* line = CaretLine(doc)) target = TextPosAt(caret.paragraph, line->FirstChar), target.line = line->Index;
+      if (TLine* line = CaretLine(doc)) {
+        target = TextPosAt(caret.paragraph, line->FirstChar);
+        target.line = line->Index;
+      }
       break;
     case vkEnd:
       if (ctrl) {
@@ -468,6 +445,7 @@ void TDocForm::NudgeSelectedShapes(int vk, bool resize) {
     format.props.push_back(props);
   }
   doc.nameOverride = unFormatPicture;
+  TFlagGuard keepShapes(doc.Flags(), TDocFlag::KeepShapeSelection);
   PerformOperation(doc, TOperationKind::FormatShapes,
                    TFormatShapesArgs{.shapes = doc.selectedShapes, .mode = static_cast<uint8_t>(TShapeFormatMode::NewProps), .format = &format});
 }

@@ -59,14 +59,19 @@ std::pair<size_t, size_t> RowOf(const TBox& box, size_t index) {
 
 }  // namespace
 
+TLine* CaretLine(TDoc& doc) {
+  TPar& par = doc.Par(doc.caret.paragraph);
+  const int32_t index = FindLine(par, doc.caret.character, doc.caret.line, TPreferPrevious::No);
+  if (index < 0 || index >= static_cast<int32_t>(par.Lines().size())) return nullptr;
+  return par.Lines()[static_cast<size_t>(index)];
+}
+
 void TDocForm::ComputeGoalX() {
   if (GoalX != kNoGoalX || !CanEdit()) return;
   TDoc& doc = *Doc;
-  TPar& par = doc.Par(doc.caret.paragraph);
-  const int32_t index = FindLine(par, doc.caret.character, doc.caret.line, TPreferPrevious::No);
-  if (index < 0 || index >= static_cast<int32_t>(par.Lines().size())) return;
-  TLine& line = *par.Lines()[static_cast<size_t>(index)];
-  if (!line.Box) return;
+  TLine* caretLine = CaretLine(doc);
+  if (!caretLine || !caretLine->Box) return;
+  TLine& line = *caretLine;
   GoalX = CharX(doc, line, std::clamp(doc.caret.character - line.FirstChar, 0, line.CharCount));
   Goal.boxX = LineOrigin(*line.Box).x;
   Goal.table = TableOfBox(line.Box);
@@ -280,7 +285,7 @@ bool TDocForm::SelectNextFloatingShape(bool backwards) {
   ScrollToNextSelectedPart(doc);
   const int32_t anchorPar = next->AnchorParIndex();
   if (anchorPar >= 0 && anchorPar != doc.caret.paragraph) {
-    TFlagGuard keepView(doc.Flags(), TDocFlag::KeepView);
+    TFlagGuard keep(doc.Flags(), {TDocFlag::KeepShapeSelection, TDocFlag::KeepView});
     MoveCaretTo(doc, anchorPar, next->AnchorChar(), 0, 0);
   }
   RepaintAll();

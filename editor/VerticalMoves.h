@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class TDoc;
+struct TLine;
+
 // The goal of vertical moves besides its x: the x origin (pixels) of the box of the line it was
 // taken on, and the first paragraph of the table that held the caret (-1 none).
 struct TGoalColumn {
@@ -17,3 +20,6 @@ struct TGoalColumn {
 constexpr uint8_t kAnyStory = 255;
 // Pages a Down that finds no line lays out beyond the last one laid out.
 constexpr int32_t kDownPaginationPages = 5;
+
+// The line that holds the caret; null while its paragraph is not laid out.
+TLine* CaretLine(TDoc& doc);

@@ -16,7 +16,7 @@ packages=(
 # and input tool of the end-to-end window tests.
 if [ "${1:-}" = "--test-peers" ]; then
   packages+=(libreoffice-writer-nogui pandoc tidy libxml2-utils unrtf python3-olefile python3-docx python3-odf
-    antiword catdoc wv xvfb xauth xdotool hunspell hunspell-de-de hunspell-fr)
+    antiword catdoc wv xvfb xauth xdotool imagemagick hunspell hunspell-de-de hunspell-fr)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,11 +1,10 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QWidget>
 
 #include <exception>
 #include <memory>
-#include <optional>
 
 #include "base/CommandLine.h"
 #include "base/Folders.h"
@@ -23,6 +22,7 @@
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
 #include "document/ops/OperationMethods.h"
+#include "editor/DocForm.h"
 #include "formats/Backups.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
@@ -31,6 +31,7 @@
 #include "proofing/SpellcheckHooks.h"
 #include "shell/ChangeSysFolderForm.h"
 #include "shell/DocDispatcher.h"
+#include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SoundEvents.h"
 
@@ -41,6 +42,8 @@ class TProgramServices final : public TShellServices {
  public:
   void FireEvent(int eventId) override { ::FireEvent(eventId); }
   bool IsTerminating() const override { return platform::ui::IsApplicationTerminating(); }
+  void InvalidateUserInterface() override { ::InvalidateUserInterface(); }
+  bool MainWindowClosing() const override { return MainForm() != nullptr && MainForm()->Closing(); }
   uint32_t FlagsDOff() const override { return GeneralOptions().flagsDOff; }
   int RecentListLength() const override { return GeneralOptions().histories; }
   TSettingsStorage* SettingsStore() override {
@@ -48,74 +51,10 @@ class TProgramServices final : public TShellServices {
   }
 };
 
-// The main window until the program's own one exists: it answers a second start's requests.
-class TStandInMainWindow final : public TInstanceHost {
- public:
-  TStandInMainWindow() {
-    m_window.setWindowTitle(QString::fromUtf8(kProgramTitle));
-    const TMainWindowPlace& place = MainWindowPlace();
-    if (place.width > 0 && place.height > 0) {
-      m_window.setGeometry(place.left, place.top, place.width, place.height);
-    } else {
-      m_window.resize(1024, 768);
-    }
-    m_receiver.emplace(*this);
-    (void)m_receiver->Start();  // without the channel a second start simply runs on its own
-  }
-  ~TStandInMainWindow() override {
-    // The normal-state place is what the next start restores.
-    TMainWindowPlace& place = MainWindowPlace();
-    const QRect normal = m_window.normalGeometry();
-    if (normal.isValid()) place = {m_window.isMaximized() ? 2 : 0, normal.x(), normal.y(), normal.width(), normal.height()};
-    m_receiver.reset();
-  }
-
-  void Show() {
-    if (MainWindowPlace().state == 2 && !HasCommandLineSwitch(TSwitch::Restore)) {
-      m_window.showMaximized();
-    } else {
-      m_window.show();
-    }
-  }
-  void BringToFront() override {
-    m_window.showNormal();
-    m_window.raise();
-    m_window.activateWindow();
-  }
-  bool IsMinimised() const override { return m_window.isMinimized(); }
-  void Minimise() override { m_window.showMinimized(); }
-
-  TInstanceReceiver& Receiver() { return *m_receiver; }
-
- private:
-  QMainWindow m_window;
-  std::optional<TInstanceReceiver> m_receiver;
-};
-
 TProgramRunState g_runState;
 
-// Opens the documents a second start handed over, one per idle pass, while it lives.
-class THandedOverFiles {
- public:
-  explicit THandedOverFiles(TInstanceReceiver& receiver) {
-    m_previous = platform::ui::SetIdleHook([&receiver, this](bool& done) {
-      if (std::optional<TPendingFile> file = receiver.TakePendingFile()) {
-        if (DocDispatcher()) (void)DocDispatcher()->OpenPath(file->path);
-        done = false;
-      }
-      if (m_previous) m_previous(done);
-    });
-  }
-  ~THandedOverFiles() { platform::ui::SetIdleHook(m_previous); }
-  THandedOverFiles(const THandedOverFiles&) = delete;
-  THandedOverFiles& operator=(const THandedOverFiles&) = delete;
-
- private:
-  platform::ui::TIdleHook m_previous;
-};
-
 // The steps between the settings and the message loop, and the shut-down's first three.
-int RunGuardedRegion(std::unique_ptr<TStandInMainWindow>& mainWindow, std::unique_ptr<TDocDispatcher>& dispatcher) {
+int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDocDispatcher>& dispatcher) {
   const TCommandLine& commandLine = ProgramCommandLine();
   if (!PortableMode && commandLine.HasSwitch(TSwitch::Uninstall)) {
     SuspendSounds();
@@ -131,7 +70,8 @@ int RunGuardedRegion(std::unique_ptr<TStandInMainWindow>& mainWindow, std::uniqu
   FireEvent(kEventStart);
   CreateDrawingManagers();
 
-  mainWindow = std::make_unique<TStandInMainWindow>();
+  mainWindow = std::make_unique<TMainForm>();
+  (void)mainWindow->StartAnsweringSecondStarts();  // without the channel a second start runs on its own
   dispatcher = std::make_unique<TDocDispatcher>();
   SetDocDispatcher(dispatcher.get());
   OptionsHolder().LoadOptions();
@@ -140,7 +80,7 @@ int RunGuardedRegion(std::unique_ptr<TStandInMainWindow>& mainWindow, std::uniqu
   if (!printTo) {
     const bool documentsComing = dispatcher->FindSafeCopies() || DispatcherOptions().reopenDocuments ||
                                  commandLine.Mode != TCommandLineMode::None;
-    if (documentsComing) mainWindow->Show();
+    if (documentsComing) mainWindow->ShowAtStoredPlace();
   } else {
     mainWindow->Minimise();
   }
@@ -151,14 +91,13 @@ int RunGuardedRegion(std::unique_ptr<TStandInMainWindow>& mainWindow, std::uniqu
   }
   dispatcher->StartUp();
   ProgramStarting = false;
-  if (!mainWindow->IsMinimised()) mainWindow->Show();
+  if (!mainWindow->IsMinimised()) mainWindow->ShowAtStoredPlace();
 
   g_runState.startupFinished = true;
-  int result = 0;
-  {
-    const THandedOverFiles handedOver(mainWindow->Receiver());
-    result = QApplication::exec();
-  }
+  TMainForm* form = mainWindow.get();
+  platform::ui::PostCall(form->Widget(), [form] { form->RunCatching([form] { form->AfterStart(); }); });
+  const int result = QApplication::exec();
+  mainWindow->StorePlace();
 
   // Shut-down: what the next run reopens is recorded before the options are written.
   dispatcher->ShutDown();
@@ -198,7 +137,7 @@ int RunGuarded(const std::function<int()>& region) {
 }
 
 int RunProgram(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  TProgramApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(kProgramTitle));
   // A session that ends during the start is served once the message loop runs.
   platform::ui::WatchForSessionEnd();
@@ -215,6 +154,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallDocumentLoader();
   InstallDocumentWriter();
   InstallSpellcheckHooks();
+  InstallDocFormFactory();
   CreateCommandManager();
   InstallFileCommands();
   InstallFontCommands();
@@ -235,7 +175,7 @@ int RunProgram(int argc, char* argv[]) {
   SetShellServices(&services);
   OptionsHolder().OpenStorage();
 
-  std::unique_ptr<TStandInMainWindow> mainWindow;
+  std::unique_ptr<TMainForm> mainWindow;
   std::unique_ptr<TDocDispatcher> dispatcher;
   const int result = RunGuarded([&] { return RunGuardedRegion(mainWindow, dispatcher); });
   // What an abort left is freed without saving: documents must not outlive the records they read.

@@ -1,6 +1,6 @@
 // The document window on the long document of the shared benchmark generator (20,000
 // paragraphs, about 1,000 pages), scrolled to page 500: a hit test in the middle of the window,
-// and one wheel notch with the repaint it causes.
+// one wheel notch with the repaint it causes, and one typed character to the repainted screen.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,12 @@
 #include "bench/LongRtfFile.h"
 #include "document/layout/PageLayout.h"
 #include "document/layout/Pagination.h"
+#include "document/model/CaretPlacement.h"
 #include "document/model/Document.h"
+#include "document/model/Line.h"
+#include "document/model/Paragraph.h"
+#include "document/ops/OperationMethods.h"
+#include "document/ops/UndoHistory.h"
 #include "editor/DocForm.h"
 #include "formats/DocumentLoader.h"
 
@@ -92,5 +97,35 @@ void BM_WheelNotchWithRepaintOnPage500(benchmark::State& state) {
   SetOptionRecords(nullptr);
 }
 BENCHMARK(BM_WheelNotchWithRepaintOnPage500)->Unit(benchmark::kMicrosecond);
+
+// A character typed on page 500 until the window shows it; the text is put back outside the timing.
+void BM_TypedCharacterToScreenOnPage500(benchmark::State& state) {
+  std::unique_ptr<TShownLongDocument> shown = ShowLongDocument(state);
+  if (!shown) return;
+  InstallOperationMethods();
+  TDoc& doc = *shown->doc;
+  TBox* pageBox = doc.Pages()[kPage];
+  int32_t par = -1;
+  for (int32_t i = 0; i < doc.ParCount() && par < 0; ++i) {
+    const std::vector<TLine*>& lines = doc.Par(i).Lines();
+    if (!lines.empty() && lines.front()->Box && lines.front()->Box->page == pageBox && doc.Par(i).CharCount() > 10) par = i;
+  }
+  if (par < 0) {
+    state.SkipWithError("no text paragraph on the page");
+    return;
+  }
+  PlaceCaretAt(doc, TextPosAt(par, 5), TPlaceMode::Place);
+  shown->form->UpdateNow();
+  for (auto _ : state) {
+    shown->form->TypeChar(U'a');
+    shown->form->UpdateNow();
+    state.PauseTiming();
+    doc.History().Undo();
+    shown->form->UpdateNow();
+    state.ResumeTiming();
+  }
+  SetOptionRecords(nullptr);
+}
+BENCHMARK(BM_TypedCharacterToScreenOnPage500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,12 +4,20 @@
 
 #include <cstdint>
 
+// The progress of a writing target that was reached.
+constexpr int32_t kWritingTargetReached = 0x7FFFFFFF;
+
 // A target amount of text the user set: amount of the kind, counted from relativeTo.
 struct TWritingTarget {
   bool set = false;
   uint8_t kind = 0;  // 0 characters without spaces, 1 characters with spaces, 2 words
   int32_t amount = 0;
   int32_t relativeTo = 0;  // the count the document had when the target was set
+  int32_t progress = 0;    // count minus relativeTo, may be negative; kWritingTargetReached
+
+  bool Reached() const { return set && progress == kWritingTargetReached; }
+  // Written with the document while set and not reached.
+  bool Stored() const { return set && amount != 0 && !Reached(); }
 };
 
 struct TDocFileSettings {

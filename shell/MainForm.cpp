@@ -1,0 +1,599 @@
+#include "shell/MainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
+
+#include <array>
+#include <exception>
+#include <utility>
+
+#include "base/CommandLine.h"
+#include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
+#include "base/ProgramRestart.h"
+#include "base/ShellServices.h"
+#include "base/UserActivity.h"
+#include "commands/Command.h"
+#include "document/layout/ParLayoutInvalidation.h"
+#include "document/model/Document.h"
+#include "editor/DocForm.h"
+#include "editor/DocFormHooks.h"
+#include "formats/ClipboardManager.h"
+#include "formats/FormatTable.h"
+#include "formats/SavingCommands.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MdiArea.h"
+#include "shell/DocProjects.h"
+#include "shell/InterfaceRefresh.h"
+#include "shell/Startup.h"
+#include "shell/StatusBar.h"
+#include "shell/StatusBarTexts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TMainForm* g_mainForm = nullptr;
+
+constexpr const char* kAllDocumentPatterns = "*.rtf;*.doc;*.docx;*.dot;*.odt;*.cod;*.wri;*.txt";
+constexpr std::array<const char*, 7> kPictureExtensions = {".bmp", ".emf", ".wmf", ".jpg", ".gif", ".png", ".svg"};
+
+constexpr std::array<TFileDialogSpec, kFileDialogCount> kFileDialogs = {{
+    {"OpenDocDlg", "Open Document", ""},
+    {"OpenPicDlg", "Open Picture", ""},
+    {"SaveAsDlg", "", ""},
+    {"SavePicDlg", "Save Picture As", ""},
+    {"SaveAsZipDlg", "Save Document(s) As Zip...", "Zip Files (*.zip)|*.zip|"},
+    {"SaveAsWebDlg", "Save Document As Web Page...", "Web Page (*.htm; *.html)|*.htm;*.html"},
+    {"SaveAsEbookDlg", "Save Document As eBook...", "eBook (*.epub)|*.epub"},
+    {"OpenDocProjectDlg", "Open Document Project", "Corvanta Document Project (*.cdpr)|*.cdpr"},
+    {"SaveDocProjectDlg", "Save Document Project As...", "Corvanta Document Project (*.cdpr)|*.cdpr"},
+}};
+
+constexpr const char* kMsgDocumentWillClose = "%s. Document \"%s\" will be closed.";
+constexpr const char* kMsgOfferEmergencySave =
+    "Document \"%s\" was modified. Corvanta could try to save it under a different name. Would you like to save "
+    "this document under a different name?";
+constexpr const char* kEmergencyNamePrefix = "Emergency saving ";
+constexpr const char* kMsgEmergencySaveFailed =
+    "Document \"%s\" could not be saved under a different name. Corvanta keeps a recovery copy of it and offers "
+    "it at the next start.";
+constexpr const char* kMsgEmergencySaveAndCopyFailed =
+    "Document \"%s\" could not be saved under a different name, and no recovery copy of it could be written.";
+constexpr const char* kMsgPersonalise =
+    "Thanks for installing Corvanta Word Zozavadiz.\r\rYou might want to set up Corvanta right away to suit your "
+    "own tastes. This will take only a couple of minutes.\r";
+constexpr const char* kMsgPersonaliseLater =
+    "You can always personalize Corvanta to your liking through the \"View\" and \"Tools\" commands of the main "
+    "menu at the top of the Corvanta window. You can also right-click various GUI elements for additional "
+    "settings.";
+constexpr uint32_t kGeneralFlagOfferPersonalisation = 0x4;
+constexpr int32_t kCommandPrintDocument = 280;
+constexpr int32_t kCommandCloseDocument = 140;
+constexpr int32_t kCommandFullScreen = 7000;
+constexpr int32_t kToolBandButton = 24;
+constexpr int32_t kToolBandGap = 2;
+
+std::string FilterEntry(std::string_view name, std::string_view extension) {
+  // extension with its dot: "Rich Text Format (*.rtf)|*.rtf|"
+  const std::string pattern = "*" + std::string(extension);
+  return std::string(name) + " (" + pattern + ")|" + pattern + "|";
+}
+
+// Puts the arguments into the format's "%s" placeholders in turn.
+std::string FormatArguments(std::string_view format, std::initializer_list<std::string_view> arguments) {
+  std::string result;
+  auto next = arguments.begin();
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' && next != arguments.end()) {
+      result += *next++;
+      ++i;
+    } else {
+      result += format[i];
+    }
+  }
+  return result;
+}
+
+std::string PathText(const fs::path& path) { return path.string(); }
+
+TDocForm* FormOf(TDoc& doc) { return dynamic_cast<TDocForm*>(doc.Window()); }
+
+}  // namespace
+
+// ---- Filters
+
+std::string DocumentOpenFilter() {
+  std::string filter;
+  for (int code = 0; code < kFormatTableSize; ++code) filter += FilterEntry(FormatNames[code], FormatExtensions[code]);
+  filter += std::string("All Document Types|") + kAllDocumentPatterns + "|";
+  filter += "All Files (*.*)|*.*";
+  return filter;
+}
+
+std::string DocumentSaveFilter() {
+  std::string filter;
+  for (int index = 0;; ++index) {
+    const TDocFormat format = SaveFilterIndexToFormat(index);
+    if (FormatToSaveFilterIndex(format) != index) break;
+    filter += FilterEntry(FormatName(format), FormatExtensions[static_cast<size_t>(format)]);
+  }
+  filter.pop_back();  // the closing "|"
+  return filter;
+}
+
+fs::path SwapSaveExtension(const fs::path& name, TSaveDialogKind kind, int position) {
+  const char* extension = nullptr;
+  if (kind == TSaveDialogKind::Document) {
+    // The filter holds the savable formats only, so its positions count those.
+    const TDocFormat format = SaveFilterIndexToFormat(position - 1);
+    if (FormatToSaveFilterIndex(format) == position - 1) extension = FormatExtensions[static_cast<size_t>(format)];
+  } else if (position >= 1 && position <= static_cast<int>(kPictureExtensions.size())) {
+    extension = kPictureExtensions[static_cast<size_t>(position - 1)];
+  }
+  if (extension == nullptr || name.empty()) return name;
+  fs::path swapped = name;
+  swapped.replace_extension(extension);
+  return swapped;
+}
+
+const TFileDialogSpec& FileDialogSpec(int index) {
+  static const std::array<TFileDialogSpec, kFileDialogCount> built = [] {
+    static const std::string openFilter = DocumentOpenFilter();
+    static const std::string saveFilter = DocumentSaveFilter();
+    std::array<TFileDialogSpec, kFileDialogCount> specs = kFileDialogs;
+    specs[0].filter = openFilter.c_str();
+    specs[2].filter = saveFilter.c_str();
+    return specs;
+  }();
+  return built.at(static_cast<size_t>(index));
+}
+
+// ---- Captions
+
+std::u16string DocumentCaption(const TDoc& doc) {
+  const std::u16string shown =
+      ShellServices().ShowFullPaths() ? doc.fileName.u16string() : doc.fileName.filename().u16string();
+  const TDocStateFlags& flags = doc.Flags();
+  if (flags.Test(TDocFlag::WorkingOnCopy)) return shown + u" (copy)";
+  if (flags.Test(TDocFlag::OpenedReadOnly)) return shown + u" (read-only)";
+  if (flags.Test(TDocFlag::RestoredFromSafeCopy)) return shown + u" (restored)";
+  return shown;
+}
+
+std::string MainCaption(const fs::path& projectFile) {
+  if (projectFile.empty()) return std::string(kMainCaption);
+  return FormatArguments("%s - [Project \"%s\"]", {kMainCaption, projectFile.stem().string()});
+}
+
+TMainFormHooks& MainFormHooks() {
+  static TMainFormHooks hooks;
+  return hooks;
+}
+
+// ---- The window
+
+class TMainForm::TWindow final : public QMainWindow {
+ public:
+  explicit TWindow(TMainForm& form) : m_form(form) {
+    setWindowTitle(QString::fromUtf8(kMainCaption.data(), static_cast<qsizetype>(kMainCaption.size())));
+    setMinimumSize(kMinMainWindowSize, kMinMainWindowSize);
+    // The menus are built from their resources by the command core; until then the bar is empty.
+    setMenuBar(new QMenuBar(this));
+    setCentralWidget(new TClient(form, this));
+    // The desktop's close key, for desktops whose window manager does not provide it.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    closeKey->setContext(Qt::ApplicationShortcut);
+    QObject::connect(closeKey, &QShortcut::activated, this, [this] { close(); });
+  }
+
+  QWidget* Client() const { return centralWidget(); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (!m_form.QueryClose()) {
+      event->ignore();
+      return;
+    }
+    m_form.StorePlace();
+    event->accept();
+    platform::ui::TerminateApplication();
+  }
+
+ private:
+  // The area inside the frame that holds the documents and the bars.
+  class TClient final : public QWidget {
+   public:
+    TClient(TMainForm& form, QWidget* parent) : QWidget(parent), m_form(form) {}
+
+   protected:
+    void resizeEvent(QResizeEvent* event) override {
+      QWidget::resizeEvent(event);
+      m_form.ArrangeFrameNow();
+    }
+
+   private:
+    TMainForm& m_form;
+  };
+
+  TMainForm& m_form;
+};
+
+TMainForm::TMainForm() {
+  g_mainForm = this;
+  (void)CommandManager();  // the menus, the bars and the refresh work through it
+  m_window = std::make_unique<TWindow>(*this);
+  m_mdiArea = std::make_unique<platform::ui::TMdiArea>(m_window->Client());
+  m_statusBar = new TStatusBar(m_window->Client());
+  m_refresh = std::make_unique<TInterfaceRefresh>();
+  SetInterfaceRefresh(m_refresh.get());
+  m_refresh->AddStep([this] { UpdateCommandBand(); });
+  m_refresh->AddStep([this] { UpdateStatusBar(); });
+  m_refresh->AddStep([this] { ArrangeFrameNow(); });
+  m_idleWork = std::make_unique<TIdleWork>(*this);
+  m_receiver.emplace(*this);
+
+  AttachDocFormsToMdiArea(*m_mdiArea);
+  TDocFormHooks& hooks = DocFormHooks();
+  hooks.executeCommand = [](int32_t id) { ::ExecuteCommand(id); };
+  hooks.setActiveDocument = [](TDoc* doc) {
+    if (doc != nullptr && doc != ::ActiveDocument() && DocDispatcher()) DocDispatcher()->ActivateDocument(*doc);
+    ::InvalidateUserInterface();
+  };
+  hooks.closeDocument = [](TDoc& doc) {
+    if (DocDispatcher() && ::QueryCloseDocument(doc)) DocDispatcher()->CloseDocument(doc);
+  };
+  hooks.noteUserActivity = [] { NoteUserActivity(); };
+  hooks.invalidateUserInterface = [] { ::InvalidateUserInterface(); };
+  m_previousHooks = SetDispatcherWindowHooks(this);
+
+  m_previousIdleHook = platform::ui::SetIdleHook([this](bool& done) {
+      RunCatching([this] { m_idleWork->OnIdle(); });
+    if (m_previousIdleHook) m_previousIdleHook(done);
+  });
+  m_idleWork->StartTimers(m_window.get());
+  UpdateCaption();
+}
+
+TMainForm::~TMainForm() {
+  m_idleWork->StopTimers(m_window.get());
+  platform::ui::SetIdleHook(m_previousIdleHook);
+  SetDispatcherWindowHooks(m_previousHooks);
+  m_receiver.reset();
+  DocFormHooks() = TDocFormHooks{};
+  SetInterfaceRefresh(nullptr);
+  m_statusBar = nullptr;
+  m_idleWork.reset();
+  m_mdiArea.reset();
+  m_window.reset();
+  g_mainForm = nullptr;
+}
+
+QMainWindow* TMainForm::Window() const { return m_window.get(); }
+QWidget* TMainForm::Widget() const { return m_window.get(); }
+platform::ui::TMdiArea& TMainForm::MdiArea() const { return *m_mdiArea; }
+QMenuBar* TMainForm::MenuBar() const { return m_window->menuBar(); }
+
+void TMainForm::ShowAtStoredPlace() {
+  const TMainWindowPlace& place = MainWindowPlace();
+  if (place.width > 0 && place.height > 0) {
+    m_window->setGeometry(place.left, place.top, place.width, place.height);
+  } else {
+    m_window->resize(1024, 768);
+  }
+  if (place.state == 2 && !HasCommandLineSwitch(TSwitch::Restore)) {
+    m_window->showMaximized();
+  } else {
+    m_window->show();
+  }
+}
+
+void TMainForm::StorePlace() const {
+  // The normal-state place is what the next start restores.
+  const QRect normal = m_window->normalGeometry();
+  if (!normal.isValid()) return;
+  MainWindowPlace() = {m_window->isMaximized() ? 2 : 0, normal.x(), normal.y(), normal.width(), normal.height()};
+}
+
+// ---- Closing
+
+bool TMainForm::QueryClose() {
+  if (m_closing) return false;
+  m_closing = true;
+  bool agreed = true;
+  const std::vector<TDoc*> documents = DispatchedDocuments();
+  for (auto it = documents.rbegin(); it != documents.rend() && agreed; ++it) agreed = ::QueryCloseDocument(**it);
+  if (agreed) agreed = FormCloseQuery();
+  m_closing = agreed;
+  return agreed;
+}
+
+bool TMainForm::FormCloseQuery() {
+  const TMainFormHooks& hooks = MainFormHooks();
+  if (ProgramRunState().driveLeaving) return true;
+  if (hooks.toolbarCustomizing && hooks.toolbarCustomizing()) return false;
+  if (OpenProject() != nullptr) {
+    const bool written = hooks.writeOpenProject ? hooks.writeOpenProject()
+                                                : WriteDocumentProjectFile(*OpenProject(), OpenProject()->Path());
+    if (!written) return false;
+  }
+  // The clipboard clean-up saves a modified clipboard document: it runs even when an installer
+  // is queued, so that nothing the user collected is lost.
+  if (hooks.cleanUpClipboard) {
+    hooks.cleanUpClipboard();
+  } else {
+    ClipboardManager().CleanUpAtExit(GeneralOptions().flagsDOff);
+  }
+  if (QueuedProgram().kind != TQueuedProgramKind::None) return true;
+  if (!ElevatedRestartRequested && hooks.runDueUpdateCheck) hooks.runDueUpdateCheck();
+  if (hooks.fullScreen && hooks.fullScreen()) ::ExecuteCommand(kCommandFullScreen);
+  return true;
+}
+
+void TMainForm::QuitProgram() {
+  if (m_closing) return;
+  m_window->close();
+  if (!platform::ui::IsApplicationTerminating()) QueuedProgram() = {};
+}
+
+// ---- Captions
+
+void TMainForm::UpdateCaption() {
+  const TDocProject* project = OpenProject();
+  m_window->setWindowTitle(QString::fromStdString(MainCaption(project ? project->Path() : fs::path())));
+}
+
+void TMainForm::UpdateDocumentCaptions(TDoc* doc) {
+  for (TDoc* each : DispatchedDocuments()) {
+    if (doc != nullptr && each != doc) continue;
+    if (TDocForm* form = FormOf(*each)) form->Widget()->setWindowTitle(QString::fromStdU16String(DocumentCaption(*each)));
+  }
+  ProgramStateFlags |= kStateRebuildRecentDocuments | kStateRebuildWindowList;
+  ::InvalidateUserInterface();
+}
+
+// ---- State
+
+bool TMainForm::BackgroundWorkBlocked() const {
+  return m_startingUp || m_exceptionHandlerRunning || platform::ui::IsApplicationTerminating();
+}
+
+bool TMainForm::IsEnabled() const { return QApplication::activeModalWidget() == nullptr && m_window->isEnabled(); }
+
+bool TMainForm::IsStatusBarVisible() const { return m_statusBar != nullptr && m_statusBar->isVisible(); }
+
+void TMainForm::RefreshUserInterfaceIfRequested() { m_refresh->UpdateIfInvalid(); }
+void TMainForm::InvalidateUserInterface() { m_refresh->Invalidate(); }
+
+// ---- Layout
+
+void TMainForm::UpdateCommandBand() {
+  const TViewOptions& view = ViewOptions();
+  TCommandBarSituation situation;
+  situation.classicToolbars = view.toolbars[1] != 0;
+  situation.customizing = CommandManager().ToolbarCustomizing();
+  situation.projectOpen = OpenProject() != nullptr;
+  situation.documentBarEmbedded = view.documentBar[0] != 0 && view.documentBar[1] == 0;
+  situation.documentBarOnlyWithSeveral = (view.flags & 0x100) != 0;
+  situation.openDocuments = static_cast<int>(DispatchedDocuments().size());
+  if (TDoc* target = CommandTargetDoc()) situation.contextBars = ContextBarsOf(*target);
+  m_refresh->SetShownBars(view.toolbars[0] == 0 ? 0 : ShownCommandBars(situation));
+}
+
+void TMainForm::UpdateStatusBar() {
+  if (m_statusBar == nullptr || m_startingUp) return;
+  TStatusTextSources sources;
+  sources.active = ::ActiveDocument();
+  sources.statistics = &m_idleWork->Statistics();
+  sources.animationFrame = m_idleWork->AnimationFrame();
+  UpdateStatusBarTexts(*m_statusBar, sources);
+}
+
+TFrameInput TMainForm::FrameInput(bool designSizes) const {
+  const TViewOptions& view = ViewOptions();
+  const QWidget* client = m_window->Client();
+  TFrameInput in;
+  in.clientWidth = client->width();
+  in.clientHeight = client->height();
+  const QScreen* screen = m_window->screen();
+  in.monitorWidth = screen ? screen->geometry().width() : in.clientWidth;
+
+  // The tool band, the document bar and the Control Boards are not built: they take room only
+  // in the layout recorded for them.
+  if (designSizes) {
+    in.toolBandShown = view.toolbars[0] != 0;
+    in.toolBandAutoHidden = view.toolbars[0] == 2;
+    in.toolBandPosition = view.toolbars[1] != 0 ? TBandPosition::Top : static_cast<TBandPosition>(view.toolbars[2] % 3);
+    in.toolBandHeight = kToolBandButton + 2 * kToolBandGap;
+    in.toolBandWidth = 4 * (kToolBandButton + kToolBandGap);
+    const int documents = static_cast<int>(DispatchedDocuments().size());
+    in.documentBarShown = view.documentBar[0] != 0 && ((view.flags & 0x100) == 0 || documents > 1);
+    in.documentBarPosition = static_cast<TDocBarPosition>(view.documentBar[1] % 5);
+    in.documentBarHeight = DocumentBarHeight(std::max<int>(1, view.documentBar[2]));
+    in.documentBarWidth = view.documentBarWidth > 0 ? view.documentBarWidth : 2 * kControlBoardLeastWidth;
+    const TDoc* active = ::ActiveDocument();
+    const bool boards = view.controlBoardShown && active != nullptr && !active->View().PrintPreview() &&
+                        !CommandManager().ToolbarCustomizing();
+    in.boardsShown = boards ? (view.controlBoardLayout == 2 ? 2 : 1) : 0;
+    in.boardLayout = view.controlBoardLayout;
+    const auto extra = static_cast<uint32_t>(view.controlBoardWidth);
+    in.boardWidths = {ControlBoardWidth(kControlBoardLeastWidth, static_cast<int32_t>(extra & 0xFFFF), in.monitorWidth),
+                      ControlBoardWidth(kControlBoardLeastWidth, static_cast<int32_t>(extra >> 16), in.monitorWidth)};
+  }
+  in.documentBarMaximumWidth = (view.flags & 0x10000) != 0;
+  in.statusBarShown = view.controls.statusBar != 0 && m_statusBar != nullptr;
+  in.statusBarHeight = m_statusBar ? m_statusBar->height() : 0;
+  in.statusBarMaximumWidth = (view.flags & 0x20000) != 0;
+  return in;
+}
+
+void TMainForm::ArrangeFrameNow() {
+  if (!m_window || !m_mdiArea) return;
+  m_designLayout = ArrangeFrame(FrameInput(true));
+  const TFrameLayout placed = ArrangeFrame(FrameInput(false));
+  const auto place = [](QWidget* widget, const platform::TRect& rect) {
+    if (widget == nullptr) return;
+    widget->setVisible(!rect.IsEmpty());
+    if (!rect.IsEmpty()) widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+  };
+  place(m_mdiArea->Widget(), placed.documents);
+  place(m_statusBar, placed.statusBar);
+}
+
+// ---- The dispatcher's hooks
+
+void TMainForm::ShowEmptyState() { ::InvalidateUserInterface(); }
+
+void TMainForm::DocumentListChanged() {
+  const std::vector<QWidget*> children = m_mdiArea->Children();
+  for (TDoc* doc : DispatchedDocuments()) {
+    TDocForm* form = FormOf(*doc);
+    if (form != nullptr && std::find(children.begin(), children.end(), form->Widget()) == children.end()) {
+      ShowDocForm(*doc);
+    }
+  }
+  if (TDoc* active = ::ActiveDocument()) active->ActivateWindow();
+  UpdateDocumentCaptions(nullptr);
+  ArrangeFrameNow();
+}
+
+void TMainForm::PlaceDocumentWindow(TDoc& doc, int32_t left, int32_t top, int32_t width, int32_t height) {
+  TDocForm* form = FormOf(doc);
+  if (form == nullptr || width <= 0 || height <= 0) return;
+  m_mdiArea->SetNormalPlacement(form->Widget(), platform::BoundsRect(left, top, width, height));
+}
+
+// ---- Second starts
+
+void TMainForm::BringToFront() {
+  if (m_window->isMinimized()) m_window->showNormal();
+  QWidget* front = QApplication::activeModalWidget();
+  if (front == nullptr || !front->isVisible() || !front->isEnabled()) front = m_window.get();
+  front->raise();
+  front->activateWindow();
+}
+
+bool TMainForm::IsMinimised() const { return m_window->isMinimized(); }
+void TMainForm::Minimise() { m_window->showMinimized(); }
+
+bool TMainForm::TakeHandedOverFile(const TPendingFile& file) {
+  m_idleWork->handOvers.push_back({file.path, file.print ? 3 : 2});
+  return true;
+}
+
+bool TMainForm::StartAnsweringSecondStarts() { return m_receiver->Start(); }
+
+std::optional<int32_t> TMainForm::HandleInstanceRequest(uint32_t code, std::string_view text) {
+  try {
+    return m_receiver->HandleRequest(code, text);
+  } catch (const std::exception&) {
+    return 0;  // the second start simply gets no answer of use
+  }
+}
+
+// ---- End of start-up
+
+void TMainForm::AfterStart() {
+  m_startingUp = false;
+  if (m_statusBar != nullptr) m_statusBar->SetStartupFinished(true);
+  m_window->update();
+  ::InvalidateUserInterface();
+
+  TGeneralOptions& general = GeneralOptions();
+  if (general.runCount != 0 && (general.flags & kGeneralFlagOfferPersonalisation) == 0) return;
+  general.flags &= ~kGeneralFlagOfferPersonalisation;
+  std::array<std::string, kMessageButtonCount>& captions = MessageButtonCaptions();
+  const std::array<std::string, kMessageButtonCount> saved = captions;
+  captions[kButtonYes] = "Yes, let's do it right now";
+  captions[kButtonNo] = "No, I will do it later";
+  const bool wide = std::exchange(WideMessageButtons, true);
+  const int answer = ShowMessageBox(kMsgPersonalise, TMessageKind::Confirmation, kMbYes | kMbNo);
+  WideMessageButtons = wide;
+  captions = saved;
+  if (answer == kResultYes) {
+    if (MainFormHooks().runPersonalisationWizard) MainFormHooks().runPersonalisationWizard();
+  } else {
+    ShowInfo(kMsgPersonaliseLater);
+  }
+}
+
+// ---- Unexpected exceptions
+
+void TMainForm::RunCatching(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    AppException(error.what());
+  } catch (...) {
+    AppException("An unexpected error occurred");
+  }
+}
+
+void TMainForm::AppException(const std::string& message) {
+  TDoc* doc = DocumentBeingChanged();
+  if (m_exceptionHandlerRunning || doc == nullptr || !DocDispatcher()) {
+    ShowSystemMessage(message);
+    return;
+  }
+  m_exceptionHandlerRunning = true;
+  // Nothing may paint the broken layout any more.
+  DiscardLayout(*doc);
+  const Qt::WindowStates windowState = m_window->windowState();
+  m_window->showMinimized();
+  const std::string path = PathText(doc->fileName);
+  ShowMessageBox(FormatArguments(kMsgDocumentWillClose, {message, path}), TMessageKind::Error, kMbOk);
+
+  if (doc->IsModified() && !doc->fileSettings.isZoridaVuro) {
+    // A recovery copy first: whatever the Save As does, the next start offers the text again.
+    bool recovered = false;
+    try {
+      doc->saveState.safeCopyDue = true;
+      recovered = SaveSafeCopy(*doc) || !doc->safeCopyPath.empty();
+    } catch (const std::exception&) {
+      recovered = false;
+    }
+    if (ShowMessageBoxFmt(kMsgOfferEmergencySave, path, TMessageKind::Error, kMbYes | kMbNo) == kResultYes) {
+      TSaveResult saved = TSaveResult::Error;
+      try {
+        // The prefix goes before the file name, so the proposal stays a name in the document's folder.
+        const fs::path proposed = doc->fileName.parent_path() / (kEmergencyNamePrefix + doc->fileName.filename().string());
+        saved = SaveAsProposing(*doc, proposed);
+      } catch (const std::exception&) {
+        saved = TSaveResult::Error;
+      }
+      if (saved == TSaveResult::Error) {
+        ShowMessageBoxFmt(recovered ? kMsgEmergencySaveFailed : kMsgEmergencySaveAndCopyFailed, path,
+                          TMessageKind::Error, kMbOk);
+      }
+    }
+  }
+  try {
+    DocDispatcher()->CloseDocument(*doc);
+  } catch (const std::exception&) {
+    // The document is gone from the list or stays as it is; the program goes on either way.
+  }
+  ForgetDocumentBeingChanged();
+  m_exceptionHandlerRunning = false;
+  if (m_statusBar != nullptr) m_statusBar->SetMessage(TStatusMessageKind::None, QString());
+  m_window->setWindowState(windowState);
+}
+
+TMainForm* MainForm() { return g_mainForm; }
+
+bool TProgramApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    if (g_mainForm != nullptr) g_mainForm->AppException(error.what());
+    else ShowSystemMessage(error.what());
+  } catch (...) {
+    if (g_mainForm != nullptr) g_mainForm->AppException("An unexpected error occurred");
+    else ShowSystemMessage("An unexpected error occurred");
+  }
+  return false;
+}

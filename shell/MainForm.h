@@ -1,0 +1,194 @@
+#pragma once
+// TMainForm: the program's one top-level window. An MDI frame whose area holds the document
+// windows, with the tool band, the document bar, the status bar and the Control Boards around
+// them; it owns the file dialogs' filters, the timers and the idle pass, answers a second start,
+// ends the start-up and catches what a document change throws. Its close query guards the
+// project file and runs the clipboard clean-up; its place is kept in the settings.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QApplication>
+
+#include "base/SingleInstance.h"
+#include "platform/ui/Application.h"
+#include "shell/DocDispatcher.h"
+#include "shell/IdleWork.h"
+#include "shell/InterfaceRefresh.h"
+
+class QMainWindow;
+class QMenuBar;
+class QWidget;
+class TDoc;
+class TStatusBar;
+namespace platform::ui {
+class TMdiArea;
+}
+
+// The base caption of the main window.
+constexpr std::string_view kMainCaption = "Corvanta Word Zozavadiz";
+// The least size the main window can be given.
+constexpr int kMinMainWindowSize = 370;
+
+// ---- File dialog filters ("Name (*.ext)|*.ext|" entries).
+// The open filter: the seven document formats, all document types, all files.
+std::string DocumentOpenFilter();
+// The Save As filter: the five savable formats, without the closing "|".
+std::string DocumentSaveFilter();
+enum class TSaveDialogKind : uint8_t { Document, Picture };
+// The name with the extension of the type at the dialog's filter position (from 1); the name
+// unchanged for a position the dialog does not have.
+std::filesystem::path SwapSaveExtension(const std::filesystem::path& name, TSaveDialogKind kind, int position);
+// The fixed filters and titles of the other dialogs.
+struct TFileDialogSpec {
+  const char* name;
+  const char* title;
+  const char* filter;
+};
+// The nine dialogs in their declared order: OpenDocDlg, OpenPicDlg, SaveAsDlg, SavePicDlg,
+// SaveAsZipDlg, SaveAsWebDlg, SaveAsEbookDlg, OpenDocProjectDlg, SaveDocProjectDlg.
+const TFileDialogSpec& FileDialogSpec(int index);
+constexpr int kFileDialogCount = 9;
+
+// ---- Captions.
+// "%s (copy)", "%s (read-only)" or "%s (restored)", in that precedence, around the shown path.
+std::u16string DocumentCaption(const TDoc& doc);
+// The base caption, or "%s - [Project \"%s\"]" while a project is open.
+std::string MainCaption(const std::filesystem::path& projectFile);
+
+// ---- What the window calls that other parts build; an empty hook takes the default.
+struct TMainFormHooks {
+  // Writes the open project's file; false when it could not be written (no project: true).
+  std::function<bool()> writeOpenProject;
+  // The clipboard manager's exit step (saves a modified clipboard document, empties the clipboard).
+  std::function<void()> cleanUpClipboard;
+  // The update check when it is due.
+  std::function<void()> runDueUpdateCheck;
+  std::function<bool()> toolbarCustomizing;
+  std::function<bool()> fullScreen;
+  // The quick personalisation wizard.
+  std::function<void()> runPersonalisationWizard;
+};
+TMainFormHooks& MainFormHooks();
+
+class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, public TIdleWorkHost {
+ public:
+  TMainForm();
+  ~TMainForm() override;
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  QMainWindow* Window() const;
+  QWidget* Widget() const;
+  platform::ui::TMdiArea& MdiArea() const;
+  QMenuBar* MenuBar() const;
+  // The bars; null until made (the status bar belongs to the window).
+  TIdleWork* IdleWork() const { return m_idleWork.get(); }
+  TInterfaceRefresh& Refresh() const { return *m_refresh; }
+
+  // Shows the window at its stored place (maximised when it was and no "Restore" switch).
+  void ShowAtStoredPlace();
+  // Records the normal-state place in the settings' record.
+  void StorePlace() const;
+
+  // ---- Closing.
+  // Every document's close question, the last first, then the close query; false keeps the
+  // window open.
+  bool QueryClose();
+  // The close query asked after every document window agreed; false keeps the window open.
+  bool FormCloseQuery();
+  // The Exit command: asks the window to close; when refused, the queued program is dropped.
+  void QuitProgram();
+  bool Closing() const { return m_closing; }
+
+  // ---- Captions.
+  void UpdateCaption();
+  // One document's window caption, or every one's (null).
+  void UpdateDocumentCaptions(TDoc* doc);
+
+  // ---- Program-wide state the timers, the idle pass and the status bar read.
+  // Set before the window exists, cleared by the end of start-up.
+  bool StartingUp() const { return m_startingUp; }
+  bool ExceptionHandlerRunning() const { return m_exceptionHandlerRunning; }
+  // Terminating, in the exception handler or starting up: no background work runs.
+  bool BackgroundWorkBlocked() const;
+  // No modal dialog is open over the main window.
+  bool IsEnabled() const;
+
+  // ---- Layout: the pieces that exist are placed; the layout of all of them at their design
+  // sizes is recorded.
+  void ArrangeFrameNow();
+  const TFrameLayout& DesignLayout() const { return m_designLayout; }
+
+  // ---- Second starts: the receiver's host; handed-over files go to the idle work's queue.
+  void BringToFront() override;
+  bool IsMinimised() const override;
+  void Minimise() override;
+  bool EmergencySaveRunning() const override { return m_exceptionHandlerRunning; }
+  bool TakeHandedOverFile(const TPendingFile& file) override;
+  // Starts answering second starts on this copy's channel; false when it cannot.
+  bool StartAnsweringSecondStarts();
+  // The answer to a second start's request.
+  std::optional<int32_t> HandleInstanceRequest(uint32_t code, std::string_view text);
+
+  // ---- End of start-up: clears the start-up flag, repaints the bars, offers personalisation.
+  void AfterStart();
+
+  // ---- Unexpected exceptions: inside a guarded document change the document is closed after
+  // a recovery copy and the emergency Save As offer; otherwise only the plain error box shows.
+  void AppException(const std::string& message);
+  // Runs the call and hands anything it throws to AppException; nothing crosses the event loop.
+  void RunCatching(const std::function<void()>& call);
+
+  // ---- What the idle work asks of the window.
+  bool IsStartingUp() const override { return m_startingUp; }
+  bool IsHandlingException() const override { return m_exceptionHandlerRunning; }
+  bool IsMainWindowEnabled() const override { return IsEnabled(); }
+  TStatusBar* StatusBar() const override { return m_statusBar; }
+  bool IsStatusBarVisible() const override;
+  void RefreshUserInterfaceIfRequested() override;
+  void InvalidateUserInterface() override;
+
+  // ---- The document dispatcher's window hooks.
+  void ShowEmptyState() override;
+  void DocumentListChanged() override;
+  void PlaceDocumentWindow(TDoc& doc, int32_t left, int32_t top, int32_t width, int32_t height) override;
+
+ private:
+  class TWindow;
+  friend class TWindow;
+  void UpdateCommandBand();
+  void UpdateStatusBar();
+  TFrameInput FrameInput(bool designSizes) const;
+
+  std::unique_ptr<TWindow> m_window;
+  std::unique_ptr<platform::ui::TMdiArea> m_mdiArea;
+  std::unique_ptr<TInterfaceRefresh> m_refresh;
+  std::unique_ptr<TIdleWork> m_idleWork;
+  TStatusBar* m_statusBar = nullptr;
+  std::optional<TInstanceReceiver> m_receiver;
+  bool m_startingUp = true;
+  bool m_exceptionHandlerRunning = false;
+  bool m_openingHandedOver = false;
+  bool m_closing = false;
+  TDispatcherWindowHooks* m_previousHooks = nullptr;
+  platform::ui::TIdleHook m_previousIdleHook;
+  TFrameLayout m_designLayout;
+};
+
+// The main window; null before it is made and after it is freed.
+TMainForm* MainForm();
+
+// The program's application object: what an event handler throws goes to the main window's
+// exception handler instead of crossing the event loop.
+class TProgramApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The writing target of a document: its progress from the live statistics, section 13 of the
+// status bar that shows it (text, hint, painting, blinking once reached) and the click on it.
+
+#include <cstdint>
+#include <string>
+
+#include "document/model/DocFileSettings.h"
+#include "platform/Geometry.h"
+
+class QWidget;
+namespace platform {
+class TCanvas;
+}
+class TDoc;
+
+// The sound event of a reached target ("WRITINGTARGET").
+constexpr int32_t kEventWritingTarget = 15000;
+// The blink interval of a reached target's section, ms.
+constexpr int32_t kWritingTargetBlinkMs = 500;
+
+// The document's count in the unit: 0 characters without spaces, 1 characters with spaces,
+// 2 words, over the whole main text.
+int32_t CountWritingTargetUnits(const TDoc& doc, uint8_t unit);
+// Sets the progress from the count in the target's unit while a target is set and not reached;
+// reaching the amount marks it reached and fires the sound event once. True when it changed.
+bool UpdateWritingTargetProgress(TWritingTarget& target, int32_t count);
+// Live statistics of the active document: counts it and updates its target.
+bool UpdateWritingTargetProgress(TDoc& doc);
+
+// What section 13 shows: "   %d of %d words   " or "   %d of %d chars   "; empty without a target.
+std::u16string WritingTargetSectionText(const TWritingTarget& target);
+// The section's hint, with the note while the progress is negative.
+std::u16string WritingTargetHint(const TWritingTarget& target);
+
+// Section 13 of the status bar: the progress box and its frame, and the text centred; blinkOn
+// is the blink state timer 9 inverts while a reached target is shown.
+class TWritingTargetSection {
+ public:
+  void Paint(platform::TCanvas& canvas, const platform::TRect& section, const TWritingTarget& target, int32_t frameWidth) const;
+  // True while the section has to blink (a reached target is shown).
+  static bool Blinks(const TWritingTarget& target) { return target.Reached(); }
+  void ToggleBlink() { m_blinkOn = !m_blinkOn; }
+  bool BlinkOn() const { return m_blinkOn; }
+
+ private:
+  bool m_blinkOn = false;
+};
+
+// The click on section 13: a reached target is removed, then the dialog opens for the document.
+// True when the dialog was closed with OK.
+bool ClickWritingTargetSection(TDoc& doc, QWidget* owner);

@@ -1,0 +1,295 @@
+#include "shell/IdleWork.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <string>
+#include <vector>
+
+#include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
+#include "base/UserActivity.h"
+#include "document/model/Document.h"
+#include "document/ops/UndoHistory.h"
+#include "formats/Backups.h"
+#include "platform/TickClock.h"
+#include "shell/LiveStatistics.h"
+#include "shell/StatusBar.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/ShownPages.h"
+#include "tests/support/TypingMethods.h"
+
+namespace {
+
+// The main window as the work sees it: its flags, and a log of what the work asked of it.
+class TFakeHost : public TIdleWorkHost {
+ public:
+  bool IsStartingUp() const override { return startingUp; }
+  bool IsHandlingException() const override { return handlingException; }
+  bool IsTerminating() const override { return terminating; }
+  bool IsMainWindowEnabled() const override { return enabled; }
+  TDoc* ActiveDocument() const override { return active; }
+  std::vector<TDoc*> Documents() const override { return documents; }
+  TStatusBar* StatusBar() const override { return bar; }
+  bool IsStatusBarVisible() const override { return bar != nullptr; }
+  void RefreshUserInterfaceIfRequested() override { log.push_back("refresh"); }
+  void InvalidateUserInterface() override { log.push_back("invalidate"); }
+  void SaveSettingsPeriodically() override { log.push_back("save settings"); }
+  bool OpenHandedOverFile(const std::filesystem::path& path) override {
+    log.push_back("open " + path.filename().string());
+    return path.filename() != "missing.rtf";
+  }
+  void ExecuteCommand(int32_t command) override { log.push_back("command " + std::to_string(command)); }
+  bool CaptureClipboard() override {
+    log.push_back("capture");
+    return true;
+  }
+
+  bool startingUp = false, handlingException = false, terminating = false, enabled = true;
+  TDoc* active = nullptr;
+  std::vector<TDoc*> documents;
+  TStatusBar* bar = nullptr;
+  std::vector<std::string> log;
+};
+
+class IdleWorkTest : public testsupport::TShellFixture {
+ protected:
+  void SetUp() override {
+    TShellFixture::SetUp();
+    backupFolder = folder / "Backups";
+    previousTicks = platform::SetTickSource([this] { return now; });
+    NoteUserActivity();
+  }
+  void TearDown() override {
+    platform::SetTickSource(previousTicks);
+    TShellFixture::TearDown();
+  }
+  // The user has done nothing for ms milliseconds.
+  void IdleFor(uint32_t ms) {
+    NoteUserActivity();
+    now += ms;
+  }
+  TDoc& OpenModified(const std::string& name) {
+    EXPECT_TRUE(dispatcher->OpenDocumentFile(MakeDocument(name), TDocFormat::Detect, 0));
+    TDoc& doc = *::ActiveDocument();
+    TypeText(doc, u"x");
+    host.documents.push_back(&doc);
+    return doc;
+  }
+  size_t BackupCount() const { return ListBackups(backupFolder).size(); }
+
+  uint32_t now = 100000;
+  platform::TTickSource previousTicks;
+  TFakeHost host;
+  testsupport::TScopedOptions<TLoadSaveOptions> loadSave{LoadSaveOptions()};
+  std::filesystem::path backupFolder;
+};
+
+TEST_F(IdleWorkTest, NothingRunsDuringStartUpTheExceptionHandlerOrTermination) {
+  QueueMessageBox("Later", TMessageKind::Information, kMbOk, -1);
+  for (const int blocker : {0, 1, 2}) {
+    host.startingUp = blocker == 0;
+    host.handlingException = blocker == 1;
+    host.terminating = blocker == 2;
+    TIdleWork work(host);
+    work.handOvers.push_back({folder / "a.rtf", 2});
+    work.NoteClipboardChange();
+    IdleFor(10000);
+    work.OnIdle();
+    for (const int timer : {mtPagination, mtFontCache, mtSpellcheck, mtSpellAnimation, mtClient, mtHousekeeping}) work.OnTimer(timer);
+    EXPECT_TRUE(host.log.empty()) << blocker;
+    EXPECT_EQ(work.handOvers.size(), 1u);
+    EXPECT_EQ(QueuedMessageBoxCount(), 1u);
+  }
+  host.startingUp = host.handlingException = host.terminating = false;
+  TIdleWork work(host);
+  prompts.Push(platform::TPromptAnswer{});
+  work.OnIdle();
+  EXPECT_EQ(QueuedMessageBoxCount(), 0u);
+}
+
+TEST_F(IdleWorkTest, TheIdlePassRunsItsJobsInOrder) {
+  TShownPages shown;
+  shown.FillPages(1);
+  TStatusBar bar;
+  bar.SetSwitchedOn(1u << ssWords);
+  bar.resize(800, 20);
+  bar.UpdateLayout();
+  host.bar = &bar;
+  host.active = shown.doc.get();
+  host.documents = {shown.doc.get()};
+  TIdleWork work(host);
+  work.handOvers.push_back({folder / "a.rtf", 2});
+  work.NoteClipboardChange();
+  work.OnIdle();
+  EXPECT_EQ(host.log, (std::vector<std::string>{"refresh", "invalidate", "open a.rtf"}))
+      << "the clipboard change is noticed; its capture waits for 50 ms of idleness";
+  host.log.clear();
+  IdleFor(50);
+  work.OnIdle();
+  EXPECT_EQ(host.log, (std::vector<std::string>{"capture", "refresh"})) << "counted already, nothing handed over";
+}
+
+TEST_F(IdleWorkTest, HandOversOpenOneAPassInOrderAndOnlyWhileTheWindowIsEnabled) {
+  TIdleWork work(host);
+  work.handOvers = {{folder / "first.rtf", 2}, {folder / "second.rtf", 3}, {folder / "missing.rtf", 3}};
+  host.enabled = false;
+  work.OnIdle();
+  EXPECT_EQ(work.handOvers.size(), 3u) << "a modal dialog is open";
+  host.log.clear();
+  host.enabled = true;
+  work.OnIdle();
+  EXPECT_EQ(host.log, (std::vector<std::string>{"refresh", "open first.rtf"}));
+  host.log.clear();
+  work.OnIdle();
+  EXPECT_EQ(host.log, (std::vector<std::string>{"refresh", "open second.rtf", "command 280", "command 140"}));
+  host.log.clear();
+  work.OnIdle();
+  EXPECT_EQ(host.log, (std::vector<std::string>{"refresh", "open missing.rtf"})) << "prints only a file that opened";
+  EXPECT_TRUE(work.handOvers.empty()) << "a file that did not open is dropped";
+}
+
+TEST_F(IdleWorkTest, DeferredBoxesShowOnePerPass) {
+  TIdleWork work(host);
+  QueueMessageBox("One", TMessageKind::Information, kMbOk, -1);
+  QueueMessageBox("Two", TMessageKind::Information, kMbOk, -1);
+  prompts.Push(platform::TPromptAnswer{});
+  prompts.Push(platform::TPromptAnswer{});
+  work.OnIdle();
+  EXPECT_EQ(QueuedMessageBoxCount(), 1u);
+  host.enabled = false;
+  work.OnIdle();
+  EXPECT_EQ(QueuedMessageBoxCount(), 1u) << "boxes wait for the main window";
+  host.enabled = true;
+  work.OnIdle();
+  EXPECT_EQ(QueuedMessageBoxCount(), 0u);
+  ASSERT_EQ(prompts.Asked().size(), 2u);
+  EXPECT_EQ(prompts.Asked()[0].text, "One");
+  EXPECT_EQ(prompts.Asked()[1].text, "Two");
+}
+
+TEST_F(IdleWorkTest, PaginationWaitsForIdlenessAndRunsInSlices) {
+  TShownPages shown;
+  shown.FillPages(40);
+  TDoc& doc = *shown.doc;
+  TIdleWork work(host);
+  NoteUserActivity();
+  now += 299;
+  work.RunBackgroundDocumentWork(doc);
+  EXPECT_TRUE(doc.Pages().empty()) << "not yet 300 ms idle";
+
+  // A clock that moves on 20 ms at every read ends the slice after 50 ms.
+  now += 1;
+  platform::TTickSource fixed = platform::SetTickSource([this] { return now += 20; });
+  work.RunBackgroundDocumentWork(doc);
+  platform::SetTickSource(fixed);
+  const size_t afterOneSlice = doc.Pages().size();
+  EXPECT_GT(afterOneSlice, 0u);
+  EXPECT_LT(afterOneSlice, 40u) << "one slice builds a few pages only";
+  EXPECT_EQ(host.log, std::vector<std::string>{"invalidate"}) << "the page count changed";
+
+  // With time standing still the slice runs until pagination is complete.
+  work.RunBackgroundDocumentWork(doc);
+  EXPECT_EQ(doc.Pages().size(), 40u);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+}
+
+TEST_F(IdleWorkTest, BackupsAndSafeCopiesFollowTheirOptionsAndTheUndoPosition) {
+  BackupOptions().folder = backupFolder;
+  struct TCase {
+    const char* name;
+    bool backupsOn;
+    int32_t autoSave;
+    bool sameUndoPosition;
+    bool backup, safeCopy;
+  };
+  for (const TCase& c : {TCase{"both", true, 3, false, true, true}, {"no safe copies", true, 0, false, true, false},
+                         {"backups off", false, 3, false, false, true}, {"unchanged since", true, 3, true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(backupFolder);
+    BackupOptions().enabled = c.backupsOn;
+    LoadSaveOptions().autoSaveMinutes = c.autoSave;
+    host.documents.clear();
+    TIdleWork work(host);
+    TDoc& doc = OpenModified(std::string(c.name) + ".rtf");
+    doc.saveState.safeCopyDue = true;
+    if (c.sameUndoPosition) doc.History().NoteBackup();
+    now += 3 * 60000;
+    IdleFor(4999);
+    work.RunHousekeeping();
+    EXPECT_EQ(BackupCount(), 0u) << "not yet idle for 5 s";
+    EXPECT_TRUE(doc.safeCopyPath.empty());
+    now += 1;
+    work.RunHousekeeping();
+    EXPECT_EQ(BackupCount() > 0, c.backup);
+    EXPECT_EQ(!doc.safeCopyPath.empty(), c.safeCopy);
+    if (c.backup) {
+      EXPECT_EQ(doc.History().backupMarker, doc.History().Cursor());
+    }
+    dispatcher->CloseDocument(doc);
+  }
+}
+
+TEST_F(IdleWorkTest, TypingForAMinuteStillRunsTheRoundsThenTheBusyClockStartsAgain) {
+  BackupOptions().folder = backupFolder;
+  BackupOptions().enabled = true;
+  TIdleWork work(host);
+  TDoc& doc = OpenModified("busy.rtf");
+  for (int tick = 0; tick <= 600; ++tick) {  // 60 s of typing, a tick every 100 ms
+    NoteUserActivity();
+    work.RunHousekeeping();
+    now += 100;
+  }
+  EXPECT_EQ(BackupCount(), 0u) << "busy for exactly 60 s";
+  NoteUserActivity();
+  work.RunHousekeeping();
+  EXPECT_GT(BackupCount(), 0u) << "busy for more than 60 s";
+  const size_t backups = BackupCount();
+  TypeText(doc, u"y");
+  doc.saveState.lastBackupTime = 0;
+  now += 100;
+  NoteUserActivity();
+  work.RunHousekeeping();
+  EXPECT_EQ(BackupCount(), backups) << "the busy clock started again";
+}
+
+TEST_F(IdleWorkTest, AFailingBackupWriteRecordsTheAttempt) {
+  BackupOptions().folder = backupFolder;
+  BackupOptions().enabled = true;
+  LoadSaveOptions().autoSaveMinutes = 0;
+  TIdleWork work(host);
+  TDoc& doc = OpenModified("fail.rtf");
+  doc.fileHandle.Close();
+  // Every write fails.
+  struct TFailingWrites : TDocumentFiles {
+    explicit TFailingWrites(TDocumentFiles& loader) : loader(loader) {}
+    TDocFileResult Load(TDoc& doc, TDocOpeningOptions& options) override { return loader.Load(doc, options); }
+    TDocFileResult WriteToFile(TDoc&, const TDocSavingOptions&) override { return {TDocFileError::CannotWrite, {}}; }
+    TDocumentFiles& loader;
+  } failing{DocumentFiles()};
+  TDocumentFiles* installed = SetDocumentFiles(&failing);
+  prompts.Push(platform::TPromptAnswer{});
+  IdleFor(5000);
+  work.RunHousekeeping();
+  SetDocumentFiles(installed);
+  EXPECT_EQ(BackupCount(), 0u);
+  EXPECT_GT(doc.saveState.lastBackupTime, 0) << "tried again only after the interval";
+}
+
+TEST_F(IdleWorkTest, TheClipboardsChangesRaiseTheCounterAndTheCaptureFollows) {
+  QObject window;
+  TIdleWork work(host);
+  work.StartTimers(&window);
+  const uint32_t before = work.ClipboardChangeCount();
+  QGuiApplication::clipboard()->setText("copied");
+  if (work.ClipboardChangeCount() == before) GTEST_SKIP() << "this platform's clipboard sends no change notification";
+  work.OnIdle();
+  host.log.clear();
+  IdleFor(50);
+  work.OnIdle();
+  EXPECT_EQ(host.log.front(), "capture");
+  work.StopTimers(&window);
+}
+
+}  // namespace

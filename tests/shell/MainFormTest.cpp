@@ -1,0 +1,340 @@
+#include "shell/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include <stdexcept>
+
+#include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
+#include "base/ProgramRestart.h"
+#include "base/TempFiles.h"
+#include "document/model/DocWindow.h"
+#include "document/model/Document.h"
+#include "editor/DocForm.h"
+#include "shell/StatusBar.h"
+#include "platform/ui/MdiArea.h"
+#include "shell/DocProjects.h"
+#include "shell/Startup.h"
+#include "tests/platform/ui/UiTestSupport.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MainFormFilters, TheSaveAsFilterListsTheFiveSavableFormats) {
+  const std::string filter = DocumentSaveFilter();
+  EXPECT_EQ(filter,
+            "Rich Text Format (*.rtf)|*.rtf|MS Word DOC (*.doc)|*.doc|MS Word DOCX (*.docx)|*.docx|"
+            "Encrypted Document (*.cod)|*.cod|Plain Text (*.txt)|*.txt");
+  EXPECT_NE(filter.back(), '|');
+  EXPECT_EQ(FileDialogSpec(2).filter, filter);
+
+  const std::string open = DocumentOpenFilter();
+  for (const char* entry : {"OpenDocument ODF (*.odt)|*.odt|", "Windows Write (*.wri)|*.wri|",
+                            "All Document Types|*.rtf;*.doc;*.docx;*.dot;*.odt;*.cod;*.wri;*.txt|",
+                            "All Files (*.*)|*.*"}) {
+    EXPECT_NE(open.find(entry), std::string::npos) << entry;
+  }
+  EXPECT_STREQ(FileDialogSpec(7).filter, "Corvanta Document Project (*.cdpr)|*.cdpr");
+  EXPECT_STREQ(FileDialogSpec(4).title, "Save Document(s) As Zip...");
+}
+
+TEST(MainFormFilters, ChoosingATypeSwapsTheExtension) {
+  struct TCase {
+    TSaveDialogKind kind;
+    int position;
+    const char* expected;
+  };
+  const TCase cases[] = {
+      {TSaveDialogKind::Document, 3, "report.docx"},
+      // The positions count the savable formats only: 4 is the encrypted format, 5 plain text.
+      {TSaveDialogKind::Document, 4, "report.cod"},
+      {TSaveDialogKind::Document, 5, "report.txt"},
+      {TSaveDialogKind::Document, 6, "report.rtf"},
+      {TSaveDialogKind::Document, 0, "report.rtf"},
+      {TSaveDialogKind::Picture, 6, "report.png"},
+      {TSaveDialogKind::Picture, 8, "report.rtf"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(SwapSaveExtension("report.rtf", c.kind, c.position), fs::path(c.expected)) << c.position;
+  }
+}
+
+class MainFormTest : public testsupport::TShellFixture {
+ protected:
+  void SetUp() override {
+    TShellFixture::SetUp();
+    form = std::make_unique<TMainForm>();
+  }
+  void TearDown() override {
+    form.reset();
+    MainFormHooks() = {};
+    TShellFixture::TearDown();
+  }
+
+  TDoc& Open(const std::string& name) {
+    const fs::path path = MakeDocument(name);
+    EXPECT_TRUE(dispatcher->OpenDocumentFile(path, TDocFormat::Detect, 0));
+    return *ActiveDocument();
+  }
+
+  // Not the first run: no personalisation offer unless a test asks for it.
+  testsupport::TScopedOptions<TGeneralOptions> general{GeneralOptions(), [] {
+                                            TGeneralOptions values = GeneralOptions();
+                                            values.runCount = 1;
+                                            values.flags &= ~0x4u;
+                                            return values;
+                                          }()};
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainFormTest, TheFrameHasAMenuBarAndTheBaseCaption) {
+  EXPECT_EQ(MainForm(), form.get());
+  EXPECT_EQ(form->Window()->windowTitle(), QStringLiteral("Corvanta Word Zozavadiz"));
+  EXPECT_NE(form->MenuBar(), nullptr);
+  EXPECT_NE(form->StatusBar(), nullptr);
+  EXPECT_EQ(MainCaption("/p/Book.cdpr"), "Corvanta Word Zozavadiz - [Project \"Book\"]");
+}
+
+TEST_F(MainFormTest, DocumentCaptionsCarryHowTheDocumentWasOpened) {
+  TDoc& doc = Open("report.rtf");
+  struct TCase {
+    TDocFlag flag;
+    const char16_t* caption;
+  };
+  for (const TCase& c : {TCase{TDocFlag::WorkingOnCopy, u"report.rtf (copy)"},
+                         TCase{TDocFlag::OpenedReadOnly, u"report.rtf (read-only)"},
+                         TCase{TDocFlag::RestoredFromSafeCopy, u"report.rtf (restored)"}}) {
+    doc.Flags().Set(c.flag);
+    EXPECT_EQ(DocumentCaption(doc), c.caption);
+    doc.Flags().Clear(c.flag);
+  }
+  doc.Flags().Set(TDocFlag::OpenedReadOnly);
+  doc.Flags().Set(TDocFlag::WorkingOnCopy);
+  EXPECT_EQ(DocumentCaption(doc), u"report.rtf (copy)") << "a copy first";
+  doc.Flags().Clear(TDocFlag::OpenedReadOnly);
+  doc.Flags().Clear(TDocFlag::WorkingOnCopy);
+  EXPECT_EQ(DocumentCaption(doc), u"report.rtf");
+}
+
+TEST_F(MainFormTest, TheCloseQueryGuardsTheProjectAndAlwaysCleansTheClipboard) {
+  struct TCase {
+    const char* what;
+    bool projectWritable;
+    bool installerQueued;
+    bool driveLeaving;
+    bool customizing;
+    bool closes;
+    bool cleanedUp;
+  };
+  const TCase cases[] = {
+      {"a plain close", true, false, false, false, true, true},
+      {"a project that cannot be written", false, false, false, false, false, false},
+      {"an installer queued", true, true, false, false, true, true},
+      {"the drive being removed", true, false, true, false, true, false},
+      {"toolbars being customised", true, false, false, true, false, false},
+  };
+  // A project of one document.
+  const fs::path member = MakeDocument("member.rtf");
+  const fs::path project = folder / "Docs" / "Book.cdpr";
+  testsupport::WriteTextFile(project, "*" + member.string() + "\r\n");
+  ASSERT_TRUE(OpenDocumentProject(project));
+  ASSERT_NE(OpenProject(), nullptr);
+  for (const TCase& c : cases) {
+    bool cleanedUp = false;
+    MainFormHooks().writeOpenProject = [&] { return c.projectWritable; };
+    MainFormHooks().cleanUpClipboard = [&] { cleanedUp = true; };
+    MainFormHooks().toolbarCustomizing = [&] { return c.customizing; };
+    if (c.installerQueued) QueuedProgram().kind = TQueuedProgramKind::Download;
+    ProgramRunState().driveLeaving = c.driveLeaving;
+    EXPECT_EQ(form->FormCloseQuery(), c.closes) << c.what;
+    EXPECT_EQ(cleanedUp, c.cleanedUp) << c.what;
+    QueuedProgram() = {};
+    ProgramRunState().driveLeaving = false;
+  }
+  DropOpenProject();
+}
+
+TEST_F(MainFormTest, SecondStartRequestsAreAnsweredAndPathsQueuedWhole) {
+  const std::string longPath = "/" + std::string(2000, 'x') + ".rtf";
+  EXPECT_EQ(form->HandleInstanceRequest(1, {}), 1);
+  EXPECT_EQ(form->HandleInstanceRequest(2, "/a/first.rtf"), 0);
+  EXPECT_EQ(form->HandleInstanceRequest(3, longPath), 0);
+  EXPECT_EQ(form->HandleInstanceRequest(4, {}), 0);
+  EXPECT_EQ(form->HandleInstanceRequest(200, {}), 0);
+  const std::deque<THandOver>& queue = form->IdleWork()->handOvers;
+  ASSERT_EQ(queue.size(), 2u);
+  EXPECT_EQ(queue[0].path, fs::path("/a/first.rtf"));
+  EXPECT_EQ(queue[0].code, 2);
+  EXPECT_EQ(queue[1].path.string().size(), longPath.size()) << "never cut";
+  EXPECT_EQ(queue[1].code, 3);
+
+  // In print mode nothing is taken.
+  InitCommandLine({"/p", (folder / "x.rtf").string()});
+  EXPECT_EQ(form->HandleInstanceRequest(1, {}), 0);
+  EXPECT_EQ(form->HandleInstanceRequest(2, "/a/second.rtf"), 0);
+  EXPECT_EQ(queue.size(), 2u);
+  InitCommandLine({});
+}
+
+TEST_F(MainFormTest, ThePersonalisationOfferComesOnTheFirstRunOrWhenAsked) {
+  struct TCase {
+    int32_t runCount;
+    uint32_t flags;
+    bool offered;
+  };
+  for (const TCase& c : {TCase{0, 0, true}, TCase{5, 0x4, true}, TCase{5, 0, false}}) {
+    GeneralOptions().runCount = c.runCount;
+    GeneralOptions().flags = c.flags;
+    platform::TScriptedPrompts script;
+    script.PushChoice("No, I will do it later");
+    TMainForm starting;
+    EXPECT_TRUE(starting.IsStartingUp());
+    starting.AfterStart();
+    EXPECT_FALSE(starting.IsStartingUp());
+    EXPECT_EQ(GeneralOptions().flags & 0x4, 0u);
+    if (!c.offered) {
+      EXPECT_TRUE(script.Asked().empty());
+      continue;
+    }
+    ASSERT_EQ(script.Asked().size(), 2u) << c.runCount;
+    const platform::TPrompt& offer = script.Asked()[0];
+    EXPECT_EQ(offer.choices, (std::vector<std::string>{"Yes, let's do it right now", "No, I will do it later"}));
+    EXPECT_EQ(offer.text.rfind("Thanks for installing Corvanta Word Zozavadiz.", 0), 0u);
+    EXPECT_EQ(script.Asked()[1].text.rfind("You can always personalize Corvanta to your liking", 0), 0u);
+    EXPECT_NE(MessageButtonCaptions()[kButtonYes], "Yes, let's do it right now") << "captions put back";
+  }
+}
+
+TEST_F(MainFormTest, AnErrorOutsideAGuardedChangeOnlyShowsTheBox) {
+  TDoc& doc = Open("a.rtf");
+  doc.SetModified(true);
+  form->RunCatching([] { throw std::runtime_error("Out of paper"); });
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].kind, platform::TPromptKind::SystemMessage);
+  EXPECT_EQ(prompts.Asked()[0].text, "Out of paper");
+  EXPECT_EQ(DispatchedDocuments().size(), 1u);
+}
+
+TEST_F(MainFormTest, AnErrorInAGuardedChangeClosesTheDocumentAfterARecoveryCopy) {
+  struct TCase {
+    const char* what;
+    bool saveAs;          // the user takes the emergency Save As
+    bool saveFails;       // ... into a folder that cannot be written
+  };
+  for (const TCase& c : {TCase{"declined", false, false}, TCase{"failed", true, true}, TCase{"saved", true, false}}) {
+    TDoc& doc = Open(std::string("guarded-") + (c.saveAs ? "y" : "n") + (c.saveFails ? "f" : "s") + ".rtf");
+    const std::string path = doc.fileName.string();
+    doc.SetModified(true);
+    platform::TScriptedPrompts script;
+    script.Push({0, false, {}});  // OK
+    script.Push({c.saveAs ? 0 : 1, false, {}});  // Yes or No
+    const fs::path target = c.saveFails ? folder / "missing" / "x.rtf" : folder / "Docs" / "emergency.rtf";
+    script.Push({0, false, target.string()});
+    doc.BeginGuardedChange();
+    form->RunCatching([] { throw std::runtime_error("Broken table"); });
+
+    ASSERT_GE(script.Asked().size(), 2u) << c.what;
+    EXPECT_EQ(script.Asked()[0].text, "Broken table. Document \"" + path + "\" will be closed.") << c.what;
+    EXPECT_NE(script.Asked()[1].text.find("Would you like to save this document under a different name?"),
+              std::string::npos);
+    if (c.saveAs) {
+      ASSERT_GE(script.Asked().size(), 3u);
+      EXPECT_EQ(script.Asked()[2].kind, platform::TPromptKind::SaveFile);
+      EXPECT_EQ(fs::path(script.Asked()[2].value).filename().string().rfind("Emergency saving guarded-", 0), 0u)
+          << script.Asked()[2].value;
+    }
+    const bool reported = std::any_of(script.Asked().begin(), script.Asked().end(), [](const platform::TPrompt& p) {
+      return p.text.find("could not be saved under a different name") != std::string::npos;
+    });
+    EXPECT_EQ(reported, c.saveFails) << c.what;
+    EXPECT_TRUE(DispatchedDocuments().empty()) << c.what;
+    EXPECT_EQ(DocumentBeingChanged(), nullptr);
+    EXPECT_FALSE(form->IsHandlingException());
+    if (!c.saveAs || c.saveFails) {
+      // The recovery copy is what the next start offers.
+      EXPECT_TRUE(dispatcher->FindSafeCopies()) << c.what;
+    } else {
+      EXPECT_TRUE(fs::exists(target));
+    }
+    for (const fs::path& copy : dispatcher->SafeCopies()) fs::remove(copy);
+  }
+}
+
+TEST_F(MainFormTest, TheRefreshShowsTheTableBarWhileTheCaretIsInATable) {
+  const fs::path path = folder / "table.rtf";
+  testsupport::WriteTextFile(path,
+                             "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Before\\par"
+                             "\\trowd\\cellx2000\\pard\\intbl A\\cell\\row\\pard After\\par}");
+  ASSERT_TRUE(dispatcher->OpenDocumentFile(path, TDocFormat::Detect, 0));
+  TDoc& doc = *ActiveDocument();
+  for (const bool classic : {false, true}) {
+    testsupport::TScopedOptions<TViewOptions> view(ViewOptions());
+    ViewOptions().toolbars = {1, static_cast<uint8_t>(classic ? 1 : 0), 0};
+    doc.caret.paragraph = 1;
+    UpdateUserInterface();
+    EXPECT_TRUE(form->Refresh().ShownBars() & (1u << 19)) << classic;
+    doc.caret.paragraph = 0;
+    UpdateUserInterface();
+    EXPECT_FALSE(form->Refresh().ShownBars() & (1u << 19)) << classic;
+  }
+}
+
+TEST_F(MainFormTest, InvalidationsRefreshOnceAtTheNextIdlePass) {
+  form->AfterStart();
+  uitest::RunEventLoop(20);
+  const int before = form->Refresh().RefreshCount();
+  for (int i = 0; i < 20; ++i) InvalidateUserInterface();
+  uitest::RunEventLoop(50);
+  EXPECT_EQ(form->Refresh().RefreshCount(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame with real document windows, shown on the offscreen screen.
+class MainFormWindowTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    previousFactory = DocWindowFactory();
+    InstallDocFormFactory();
+    MainFormTest::SetUp();
+    form->Window()->setGeometry(0, 0, 900, 700);
+    ASSERT_TRUE(uitest::ShowAndWait(form->Window()));
+    form->AfterStart();
+  }
+  void TearDown() override {
+    MainFormTest::TearDown();
+    SetDocWindowFactory(previousFactory);
+  }
+  TDocWindowFactory previousFactory;
+};
+
+TEST_F(MainFormWindowTest, AnOpenedDocumentShowsItsFirstPageInTheArea) {
+  const fs::path path = folder / "two.rtf";
+  testsupport::WriteTextFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 First page.\\par\\page Second.\\par}");
+  ASSERT_TRUE(dispatcher->OpenDocumentFile(path, TDocFormat::Detect, 0));
+  uitest::RunEventLoop(300);
+  TDoc& doc = *ActiveDocument();
+  // Background pagination is the idle work's; here it runs at once.
+  doc.Layout().Paginate(doc, 0, 100);
+  UpdateUserInterface();
+  uitest::RunEventLoop(50);
+  TDocForm& docForm = *DocFormOf(doc);
+  ASSERT_EQ(form->MdiArea().Children().size(), 1u);
+  EXPECT_TRUE(docForm.Widget()->isVisible());
+  EXPECT_EQ(doc.Pages().size(), 2u);
+  EXPECT_EQ(docForm.Widget()->windowTitle(), QStringLiteral("two.rtf"));
+  // The status bar lies below the documents.
+  EXPECT_TRUE(form->StatusBar()->isVisible());
+  const QRect documents = form->MdiArea().Widget()->geometry();
+  EXPECT_EQ(documents.bottom() + 1, form->StatusBar()->geometry().top());
+  EXPECT_EQ(form->StatusBar()->SectionText(0).toStdString(), "Page 1/2   Sec 1/1");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// End to end on a real X server: the program opens a copy of an empty one-paragraph RTF file,
+// xdotool types into its document window, formats a word with Ctrl+B and saves with Ctrl+S; the
+// saved file must hold the typed text with exactly that word bold.
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "base/ContentToken.h"
+#include "base/FormatProps.h"
+#include "base/OptionRecords.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "document/model/RangeText.h"
+#include "formats/DocumentLoader.h"
+#include "platform/UserPrompt.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Types the keys once the document window shows, then leaves the program as a session end does.
+constexpr char kScript[] = R"(#!/bin/sh
+"$QEL" -dls "$DOC" &
+program=$!
+window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
+# The first start offers personalisation, then says where to find it later: both declined.
+for i in $(seq 1 12); do
+  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
+  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
+  sleep 0.5
+done
+sleep 2
+# A click into the page gives the document window the keyboard.
+xdotool mousemove --window "$window" 500 400 click 1
+sleep 1
+xdotool type --delay 40 "The quick brown fox"
+xdotool key --delay 150 Home ctrl+Right ctrl+shift+Right ctrl+b End
+xdotool type --delay 40 " jumps"
+xdotool key ctrl+s
+sleep 2
+kill -TERM $program
+wait $program
+exit 0
+)";
+
+TEST(TypingXvfb, TypedTextWithABoldWordIsSaved) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh --test-peers installs it)";
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh --test-peers installs it)";
+  const fs::path root = testsupport::TempDir() / "typing-xvfb";
+  fs::remove_all(root);
+  for (const char* folder : {"home", "run", "tmp", "config", "data", "cache"}) fs::create_directories(root / folder);
+  fs::permissions(root / "run", fs::perms::owner_all);
+  const fs::path document = root / "typing.rtf";
+  std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
+  const fs::path script = root / "type.sh";
+  std::ofstream(script) << kScript;
+  fs::permissions(script, fs::perms::owner_all);
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  const auto set = [&](const char* name, const fs::path& path) {
+    env.insert(QString::fromUtf8(name), QString::fromStdString(path.string()));
+  };
+  set("HOME", root / "home");
+  set("XDG_RUNTIME_DIR", root / "run");
+  set("TMPDIR", root / "tmp");
+  set("XDG_CONFIG_HOME", root / "config");
+  set("XDG_DATA_HOME", root / "data");
+  set("XDG_CACHE_HOME", root / "cache");
+  set("DOC", document);
+  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  QProcess xvfb;
+  xvfb.setProcessEnvironment(env);
+  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                                          QString::fromStdString(script.string())});
+  ASSERT_TRUE(xvfb.waitForFinished(120000)) << "xvfb-run did not finish";
+  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+
+  TOptionRecords records;
+  TOptionRecords* previous = SetOptionRecords(&records);
+  platform::TScriptedPrompts noAnswers;
+  InstallDocumentLoader();
+  std::unique_ptr<TDoc> saved = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  options.fileName = document;
+  options.format = TDocFormat::Rtf;
+  ASSERT_TRUE(saved->Load(options));
+  TPar& par = saved->Par(0);
+  TTextRange text;
+  SetRangeInPar(text, 0, 0, par.CharCount() - 1);
+  EXPECT_EQ(GetFragmentText(*saved, text, 0), u"The quick brown fox jumps");
+  std::u16string bold;
+  for (int32_t i = 0; i + 1 < par.CharCount(); ++i) {
+    TCharProps props{};
+    CharPropsAt(par, i, props);
+    if (props[cpBold] > 0) bold += GetFragmentText(*saved, TTextRange{TextPosAt(0, i), TextPosAt(0, i + 1)}, 0);
+  }
+  EXPECT_EQ(bold, u"quick ");
+  saved.reset();
+  SetOptionRecords(previous);
+}
+
+}  // namespace
