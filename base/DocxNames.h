@@ -10,3 +10,6 @@ std::string OpenXmlSchemaUri(std::string_view suffix);
 std::string OpenXmlContentType(std::string_view partName);
 // The relationships namespace followed by the suffix (for example "/styles").
 std::string RelationshipUri(std::string_view suffix);
+// The namespace name a DOCX part declares for the prefix ("w", "r", "dc", ...); empty for an
+// unknown prefix.
+std::string OpenXmlNamespace(std::string_view prefix);

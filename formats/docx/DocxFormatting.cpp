@@ -14,43 +14,11 @@
 #include "document/model/Document.h"
 #include "formats/docx/DocxKeywords.h"
 #include "formats/docx/DocxStyles.h"
+#include "formats/docx/DocxValueNames.h"
 #include "formats/rtf/RtfReader.h"
 #include "platform/LanguageTags.h"
 
 namespace {
-
-struct TUnderlineStyle {
-  std::string_view name;
-  int32_t number;
-};
-
-constexpr std::array<TUnderlineStyle, 18> kUnderlineStyles = {{
-    {"dash", 7}, {"dashDotDotHeavy", 26}, {"dashDotHeavy", 25}, {"dashLong", 39}, {"dashLongHeavy", 55},
-    {"dashedHeavy", 23}, {"dotDash", 9}, {"dotDotDash", 10}, {"dotted", 4}, {"dottedHeavy", 20},
-    {"double", 3}, {"none", 0}, {"single", 1}, {"thick", 6}, {"wave", 11}, {"wavyDouble", 43},
-    {"wavyHeavy", 27}, {"words", 2},
-}};
-
-constexpr std::array<std::pair<std::string_view, int32_t>, 27> kBorderStyles = {{
-    {"single", 1}, {"thick", 2}, {"double", 3}, {"dotted", 6}, {"dashed", 7}, {"dotDash", 8},
-    {"dotDotDash", 9}, {"triple", 10}, {"thinThickSmallGap", 11}, {"thickThinSmallGap", 12},
-    {"thinThickThinSmallGap", 13}, {"thinThickMediumGap", 14}, {"thickThinMediumGap", 15},
-    {"thinThickThinMediumGap", 16}, {"thinThickLargeGap", 17}, {"thickThinLargeGap", 18},
-    {"thinThickThinLargeGap", 19}, {"wave", 20}, {"doubleWave", 21}, {"dashSmallGap", 22},
-    {"dashDotStroked", 23}, {"threeDEmboss", 24}, {"threeDEngrave", 25}, {"outset", 26}, {"inset", 27},
-    {"nil", kBorderStyleNone}, {"none", kBorderStyleNone},
-}};
-
-constexpr std::array<std::pair<std::string_view, uint32_t>, 16> kHighlightColors = {{
-    {"black", RgbColor(0, 0, 0)},         {"blue", RgbColor(0, 0, 255)},
-    {"cyan", RgbColor(0, 255, 255)},      {"darkBlue", RgbColor(0, 0, 128)},
-    {"darkCyan", RgbColor(0, 128, 128)},  {"darkGray", RgbColor(128, 128, 128)},
-    {"darkGreen", RgbColor(0, 128, 0)},   {"darkMagenta", RgbColor(128, 0, 128)},
-    {"darkRed", RgbColor(128, 0, 0)},     {"darkYellow", RgbColor(128, 128, 0)},
-    {"green", RgbColor(0, 255, 0)},       {"lightGray", RgbColor(192, 192, 192)},
-    {"magenta", RgbColor(255, 0, 255)},   {"red", RgbColor(255, 0, 0)},
-    {"white", RgbColor(255, 255, 255)},   {"yellow", RgbColor(255, 255, 0)},
-}};
 
 constexpr int32_t kMinFontSize = 2;
 constexpr int32_t kMaxFontSize = 2000;
@@ -149,12 +117,6 @@ void FillFromListLevel(TParFormat& format) {
   MergeParProps(format, autoList->EffectiveLevel(level >= 0 && level < kListLevelCount ? level : 0).parFormat);
 }
 
-int32_t UnderlineNumber(std::string_view name, int32_t current) {
-  for (const TUnderlineStyle& style : kUnderlineStyles)
-    if (style.name == name) return style.number;
-  return current;
-}
-
 void ReadFonts(TDocxReadContext& context, TCharProps& props, const TXML* rFonts) {
   std::u16string name;
   if (!rFonts->GetAttributeW("w:ascii", name)) name.clear();
@@ -238,7 +200,7 @@ void ReadDocxRunProps(TDocxReadContext& context, TCharProps& props, const TXML* 
       case deStrike: onOff(cpStrike, child); break;
       case deDstrike: onOff(cpDoubleStrike, child); break;
       case deU: {
-        props[cpUnderline] = UnderlineNumber(DocxAttribute(child, "w:val"), props[cpUnderline]);
+        props[cpUnderline] = DocxUnderlineNumber(DocxAttribute(child, "w:val"), props[cpUnderline]);
         std::u16string ignored;
         if (child->GetAttributeW("w:color", ignored))
           props[cpUnderlineColor] = static_cast<int32_t>(DocxColor(DocxAttribute(child, "w:color")));
@@ -318,12 +280,7 @@ int32_t ReadDocxTabs(TDocxReadContext& context, const TXML* tabs) {
 void ReadDocxBorder(const TXML* node, TBorder& border) {
   if (node == XmlEmptyNode()) return;
   const std::string style = DocxAttribute(node, "w:val");
-  for (const auto& [name, number] : kBorderStyles) {
-    if (name == style) {
-      border.style = number;
-      break;
-    }
-  }
+  border.style = DocxBorderStyle(style, border.style);
   border.width = DocxIntAttribute(node, "w:sz", 4) * 20 / 8;
   border.color = DocxColor(DocxAttribute(node, "w:color"));
   border.spacing = std::max(0, DocxIntAttribute(node, "w:space", 0)) * 20;
@@ -340,9 +297,8 @@ bool ReadDocxShading(const TXML* shd, uint32_t& color) {
 uint32_t ReadDocxColor(const TXML* node) { return DocxColor(DocxAttribute(node, "w:val")); }
 
 uint32_t DocxHighlightColor(std::string_view name) {
-  for (const auto& [highlight, color] : kHighlightColors)
-    if (highlight == name) return color;
-  return kColorAuto;
+  uint32_t color = kColorAuto;
+  return DocxHighlightByName(name, color) ? color : kColorAuto;
 }
 
 void MergeParProps(TParFormat& target, const TParFormat& source) {

@@ -12,25 +12,9 @@
 #include "formats/docx/DocxKeywords.h"
 #include "formats/docx/DocxPackage.h"
 #include "formats/docx/DocxPictureReader.h"
+#include "formats/docx/DocxValueNames.h"
 
 namespace {
-
-int32_t ListNumberFormat(TDocxValue value, int32_t current) {
-  switch (value) {
-    case dvDecimal: return kListFormatDecimal;
-    case dvUpperRoman: return kListFormatUpperRoman;
-    case dvLowerRoman: return kListFormatLowerRoman;
-    case dvUpperLetter: return kListFormatUpperLetter;
-    case dvLowerLetter: return kListFormatLowerLetter;
-    case dvOrdinal: return kListFormatOrdinal;
-    case dvCardinalText: return kListFormatCardinalText;
-    case dvOrdinalText: return kListFormatOrdinalText;
-    case dvDecimalZero: return kListFormatLeadingZero;
-    case dvBullet: return kListFormatBullet;
-    case dvNone: return kListFormatNone;
-    default: return current;
-  }
-}
 
 // "%1." for level index 2 gives code 0 and a full stop; a placeholder of a deeper level than
 // the level itself names the level's own number.
@@ -99,7 +83,7 @@ void ReadDocxListLevel(TDocxReadContext& context, TAutoList& list, const TXML* l
   for (const TXML* child : lvl->Children()) {
     switch (DocxElement(child->tag)) {
       case deStart: level.startNumber = DocxIntAttribute(child, "w:val", level.startNumber); break;
-      case deNumFmt: level.numberFormat = ListNumberFormat(WVal(child), level.numberFormat); break;
+      case deNumFmt: level.numberFormat = DocxListFormat(DocxAttribute(child, "w:val"), level.numberFormat); break;
       case deLvlText: {
         std::u16string text;
         if (child->GetWAttributeW("val", text)) level.numberText = LevelNumberText(text, index);

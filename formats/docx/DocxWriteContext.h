@@ -90,12 +90,14 @@ class TDocxWriteContext {
 
  private:
   std::vector<TXML*> m_parts;
+  std::map<const TXML*, std::filesystem::path> m_partPaths;  // relative to the package folder
   std::map<const TXML*, TXML*> m_relationships;
   int32_t m_relationshipCounter = 0;
   uint8_t m_extensionsWritten = 0;
   int32_t m_pictureCounter = 0;
   int32_t m_drawingObjectId = 0;
   int32_t m_temporaryCounter = 0;
+  std::filesystem::path m_temporaryFolder;  // of NewTemporaryFile, made on first use
   struct TMediaFile {
     std::u16string target;  // "media/image1.png"
     std::filesystem::path source;
