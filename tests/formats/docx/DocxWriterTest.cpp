@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +20,11 @@
 #include "base/TabTable.h"
 #include "base/TempFiles.h"
 #include "base/Xml.h"
+#include "platform/UserPrompt.h"
 #include "document/model/AutoList.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "formats/DocumentFileHandle.h"
 #include "formats/OutputBuffer.h"
 #include "formats/WriterFrame.h"
 #include "formats/docx/DocxPropsWriter.h"
@@ -28,7 +33,9 @@
 #include "tests/formats/docx/DocxWritten.h"
 #include "tests/formats/rtf/RtfLoad.h"
 #include "tests/support/ContentBuilder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/SmallFileSystem.h"
 
 namespace {
 
@@ -299,6 +306,77 @@ TEST(DocxWriter, SettingsAndOwnValuesComeBack) {
   // A reached target is not kept with the document.
   doc->fileSettings.writingTarget.progress = kWritingTargetReached;
   EXPECT_FALSE(TDocxWritten(SaveDocx(*doc)).Contains("docProps/app.xml", "qel:wrtTarg"));
+}
+
+// Entries of the program's temporary folder: a save leaves none of its own behind.
+int TemporaryEntries() {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(GetTempFolder())) n += entry.path().filename().string().starts_with("~Cor") ? 1 : 0;
+  return n;
+}
+
+// A save that fails, while the package is zipped or while it is written over the document's
+// file, keeps the old file byte for byte, leaves no temporary file and keeps the document's
+// file open.
+TEST(DocxWriter, FailedSavesKeepTheOldFileAndItsHandle) {
+  struct TCase {
+    const char* name;
+    bool fullFolder;  // else writes past a size fail, the zip midway
+  };
+  for (const TCase c : {TCase{"zip failing midway", false}, TCase{"full folder", true}}) {
+    const std::filesystem::path folder = testsupport::TempDir() / (std::string("docx-failing-") + (c.fullFolder ? "full" : "zip"));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::optional<testsupport::TSmallFileSystem> small;
+    if (c.fullFolder) {
+      small.emplace(folder, 64 * 1024);
+      if (!small->Mounted()) {
+        std::cout << "no file system can be mounted here; the zip failing midway covers the failed write\n";
+        continue;
+      }
+    }
+    const std::filesystem::path path = folder / "doc.docx";
+    const std::string old = "old contents";
+    std::ofstream(path, std::ios::binary) << old;
+    // Letters that deflate cannot shrink much, so the package outgrows the limits.
+    std::vector<TParDescription> pars;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+      std::u16string text;
+      for (int k = 0; k < 100; ++k) {
+        seed = seed * 1103515245 + 12345;
+        text.push_back(static_cast<char16_t>(u'a' + (seed >> 16) % 26));
+      }
+      pars.push_back({TContentBuilder().Text(text).Mark()});
+    }
+    auto doc = CreateWindowlessDocument();
+    FillParagraphs(*doc, pars);
+    doc->fileName = path;
+    doc->fileFormat = TDocFormat::Docx;
+    doc->SetModified(true);
+    ASSERT_TRUE(OpenFileHandle(*doc, path)) << c.name;
+    const int styles = doc->Styles().Count();
+    const int temporary = TemporaryEntries();
+    platform::TScriptedPrompts prompts;
+    // The full folder asks to retry the write.
+    if (c.fullFolder) prompts.PushChoice("Cancel");
+    TDocFileResult result;
+    {
+      std::optional<testsupport::TFileSizeLimit> limit;
+      if (!c.fullFolder) limit.emplace(100 * 1024);
+      TDocSavingOptions saving;
+      saving.format = TDocFormat::Docx;
+      result = WriteDocument(*doc, saving);
+    }
+    EXPECT_FALSE(result.Ok()) << c.name;
+    EXPECT_TRUE(doc->IsModified()) << c.name;
+    EXPECT_TRUE(HasFileHandle(*doc)) << c.name;
+    EXPECT_EQ(doc->Styles().Count(), styles) << c.name;
+    EXPECT_EQ(TemporaryEntries(), temporary) << c.name;
+    CloseFileHandle(*doc);
+    EXPECT_EQ(testsupport::ReadText(path), old) << c.name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1) << c.name;
+  }
 }
 
 }  // namespace
