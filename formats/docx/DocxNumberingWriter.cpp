@@ -84,7 +84,8 @@ void WriteDocxNumbering(TDocxWriteContext& context) {
     const TAutoList* list = ListOf(it->first);
     if (list == nullptr) continue;
     for (int index = 0; index < list->UsedLevelCount(); ++index) {
-      TShape* shape = ShapeHandles().Find(list->levels[static_cast<size_t>(index)].pictureBullet);
+      const THandle picture = list->levels[static_cast<size_t>(index)].pictureBullet;
+      TShape* shape = picture == kNoHandle ? nullptr : ShapeHandles().Find(picture);
       if (shape == nullptr) continue;
       TXML* bullet = root->AddWChild("numPicBullet");
       bullet->AddWAttributeInt("numPicBulletId", pictureCounter);

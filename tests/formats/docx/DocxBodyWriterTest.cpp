@@ -87,7 +87,7 @@ TEST(DocxBodyWriter, RunsAndFieldsInOrder) {
   };
   for (const auto& c : cases) {
     auto doc = FromRtf(c.rtf);
-    const docxtest::TWrittenDocx written = docxtest::WriteDocx(*doc);
+    const docxtest::TDocxWritten written = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
     const TParsedPart document(written.Part("word/document.xml"));
     ASSERT_FALSE(document.Paragraphs().empty()) << c.rtf;
     EXPECT_EQ(RunWords(document.Paragraphs().front()), c.runs) << c.rtf;
@@ -96,14 +96,14 @@ TEST(DocxBodyWriter, RunsAndFieldsInOrder) {
 
 TEST(DocxBodyWriter, NoBreakSpaceIsWrittenAsItsCharacter) {
   auto doc = FromRtf(R"({\rtf1\ansi a\~b\par})");
-  const docxtest::TWrittenDocx written = docxtest::WriteDocx(*doc);
+  const docxtest::TDocxWritten written = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
   const std::string& xml = written.Part("word/document.xml");
   EXPECT_NE(xml.find("<w:t>a\xC2\xA0" "b</w:t>"), std::string::npos) << xml;
 }
 
 TEST(DocxBodyWriter, BookmarksCarryTheirIndexAndName) {
   auto doc = FromRtf(R"({\rtf1\ansi a{\*\bkmkstart here}b{\*\bkmkend here}c\par})");
-  const docxtest::TWrittenDocx written = docxtest::WriteDocx(*doc);
+  const docxtest::TDocxWritten written = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
   const std::string& xml = written.Part("word/document.xml");
   EXPECT_NE(xml.find(R"(<w:bookmarkStart w:id="0" w:name="here"/>)"), std::string::npos) << xml;
   EXPECT_NE(xml.find(R"(<w:bookmarkEnd w:id="0"/>)"), std::string::npos) << xml;
@@ -113,7 +113,7 @@ TEST(DocxBodyWriter, BookmarksCarryTheirIndexAndName) {
 
 TEST(DocxBodyWriter, AutomaticFootnoteGetsIdTwoAndItsMark) {
   auto doc = FromRtf(R"({\rtf1\ansi x{\super\chftn}{\footnote\pard\plain{\super\chftn} note}\par})");
-  const docxtest::TWrittenDocx written = docxtest::WriteDocx(*doc);
+  const docxtest::TDocxWritten written = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
   const TParsedPart document(written.Part("word/document.xml"));
   const std::string& main = written.Part("word/document.xml");
   EXPECT_NE(main.find(R"(<w:footnoteReference w:id="2"/>)"), std::string::npos) << main;
@@ -129,7 +129,7 @@ TEST(DocxBodyWriter, AutomaticFootnoteGetsIdTwoAndItsMark) {
 TEST(DocxBodyWriter, HeadersAreWrittenWhereTheSectionIsSavedWhole) {
   // Both sections have an empty default header; the second one's replaces the first's.
   auto doc = FromRtf(R"({\rtf1\ansi\sectd{\header \pard\plain\par}one\sect\sectd{\header \pard\plain\par}two\par})");
-  const docxtest::TWrittenDocx whole = docxtest::WriteDocx(*doc);
+  const docxtest::TDocxWritten whole = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
   const TParsedPart document(whole.Part("word/document.xml"));
   const std::vector<TXML*> pars = document.Paragraphs();
   ASSERT_GE(pars.size(), 2u);
@@ -145,7 +145,7 @@ TEST(DocxBodyWriter, HeadersAreWrittenWhereTheSectionIsSavedWhole) {
   EXPECT_FALSE(whole.Has("word/header2.xml"));
 
   // A partial save ends before its section does: no final section properties, no header.
-  const docxtest::TWrittenDocx partial = docxtest::WriteDocx(*doc, RangeOf(0, 0, 0, 2), "partial.docx");
+  const docxtest::TDocxWritten partial = docxtest::TDocxWritten(docxtest::SaveDocx(*doc, 0, RangeOf(0, 0, 0, 2)));
   const TParsedPart part(partial.Part("word/document.xml"));
   EXPECT_EQ(part.Body()->FindChild("w:sectPr"), XmlEmptyNode()) << partial.Part("word/document.xml");
   EXPECT_FALSE(partial.Has("word/header1.xml"));
@@ -155,7 +155,7 @@ TEST(DocxBodyWriter, RowsStartingFurtherRightSkipGridColumns) {
   auto doc = FromRtf(R"({\rtf1\ansi )"
                      R"(\trowd\trleft0\cellx2000\cellx4000\pard\intbl a\cell b\cell\row )"
                      R"(\trowd\trleft2000\cellx4000\pard\intbl c\cell\row\pard after\par})");
-  const docxtest::TWrittenDocx written = docxtest::WriteDocx(*doc);
+  const docxtest::TDocxWritten written = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
   const TParsedPart document(written.Part("word/document.xml"));
   const TXML* table = document.Body()->FindChild("w:tbl");
   ASSERT_NE(table, XmlEmptyNode()) << written.Part("word/document.xml");
@@ -177,7 +177,7 @@ TEST(DocxBodyWriter, RowsStartingFurtherRightSkipGridColumns) {
 
 TEST(DocxBodyWriter, DropCapBecomesAFramedParagraphAndTheRest) {
   auto doc = FromRtf(R"({\rtf1\ansi\pard\sl-480\dropcapt1\dropcapli3\dxfrtext72 W\par\pard ord\par})");
-  const docxtest::TWrittenDocx written = docxtest::WriteDocx(*doc);
+  const docxtest::TDocxWritten written = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
   const TParsedPart document(written.Part("word/document.xml"));
   const std::vector<TXML*> pars = document.Paragraphs();
   ASSERT_GE(pars.size(), 2u) << written.Part("word/document.xml");
@@ -193,9 +193,9 @@ TEST(DocxBodyWriter, DropCapBecomesAFramedParagraphAndTheRest) {
 }
 
 TEST(DocxBodyWriter, EveryPartIsWellFormed) {
-  if (!docxtest::HaveXmllint()) GTEST_SKIP() << "xmllint is not installed (scripts/install-deps.sh --test-peers)";
+  if (!testsupport::RunQuietly("command -v xmllint")) GTEST_SKIP() << "xmllint is not installed (scripts/install-deps.sh --test-peers)";
   auto doc = FromRtf(R"({\rtf1\ansi\sectd{\header \pard\plain head & <tail>\par}{\footer \pard\plain {\field{\*\fldinst PAGE}{\fldrslt 1}}\par})"
                      R"(x{\super\chftn}{\footnote\pard\plain{\super\chftn} note "quoted"}\par\sect\sectd)"
                      R"(\trowd\cellx2000\pard\intbl cell\cell\row\pard y{\super\chftn}{\footnote\ftnalt\pard\plain{\super\chftn} end}\par})");
-  EXPECT_TRUE(docxtest::AllPartsWellFormed(docxtest::WriteDocx(*doc)));
+  docxtest::ExpectWellFormed(docxtest::TDocxWritten(docxtest::SaveDocx(*doc)));
 }

@@ -54,7 +54,7 @@ class DocxPictureWriterTest : public ::testing::Test {
   }
 
   // The relationship targets of the main part by id.
-  static std::string TargetOf(const docxtest::TWrittenDocx& written, const std::string& id) {
+  static std::string TargetOf(const docxtest::TDocxWritten& written, const std::string& id) {
     const std::string& rels = written.Part("word/_rels/document.xml.rels");
     const std::regex relationship("<Relationship Id=\"" + id + "\"[^>]*Target=\"([^\"]*)\"");
     std::smatch match;
@@ -69,9 +69,9 @@ class DocxPictureWriterTest : public ::testing::Test {
     return found;
   }
 
-  static std::vector<std::string> MediaEntries(const docxtest::TWrittenDocx& written) {
+  static std::vector<std::string> MediaEntries(const docxtest::TDocxWritten& written) {
     std::vector<std::string> media;
-    for (const auto& [name, bytes] : written.parts)
+    for (const std::string& name : written.Names())
       if (name.starts_with("word/media/")) media.push_back(name);
     return media;
   }
@@ -85,7 +85,7 @@ TEST_F(DocxPictureWriterTest, ShapesOfOnePictureShareOneMediaFileAndId) {
   TShape& second = AddShape(TGraphicKind::Png, png);
   TShape& other = AddShape(TGraphicKind::Png, SmallPng(0x00FF00));
   FillWith({&first, &second, &other});
-  const docxtest::TWrittenDocx written = docxtest::WriteDocx(*doc);
+  const docxtest::TDocxWritten written = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
   const std::string& xml = written.Part("word/document.xml");
   const std::vector<std::string> embeds = AllOf(xml, "r:embed=\"([^\"]*)\"");
   ASSERT_EQ(embeds.size(), 3u) << xml;
@@ -117,7 +117,7 @@ TEST_F(DocxPictureWriterTest, MetafilesAndSvgAreStoredAsPng) {
   for (const auto& c : cases) {
     doc = CreateWindowlessDocument();
     FillWith({&AddShape(c.kind, c.bytes)});
-    const docxtest::TWrittenDocx written = docxtest::WriteDocx(*doc);
+    const docxtest::TDocxWritten written = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
     EXPECT_EQ(MediaEntries(written), c.media);
     EXPECT_TRUE(written.Part("word/media/image1.png").starts_with("\x89PNG")) << static_cast<int>(c.kind);
     const std::string& xml = written.Part("word/document.xml");
@@ -138,7 +138,7 @@ TEST_F(DocxPictureWriterTest, TightWrapWithoutPolygonWritesTheDefaultSquare) {
   ASSERT_TRUE(floating.shape->Graphic().SetFile({}, SmallPng(), false));
   FillParagraphs(*doc, {{TContentBuilder().Start(floating.anchor->Handle()).End(floating.anchor->Handle()).Text(u"x").Mark()}},
                  {floating.anchor});
-  const docxtest::TWrittenDocx written = docxtest::WriteDocx(*doc);
+  const docxtest::TDocxWritten written = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
   const std::string& xml = written.Part("word/document.xml");
   EXPECT_NE(xml.find(R"(<wp:wrapTight wrapText="bothSides"><wp:wrapPolygon edited="0">)"
                      R"(<wp:start x="0" y="0"/><wp:lineTo x="21600" y="0"/><wp:lineTo x="21600" y="21600"/>)"
@@ -152,14 +152,9 @@ TEST_F(DocxPictureWriterTest, LockedAspectRatioIsWrittenAndReadBack) {
   TShape& shape = AddShape(TGraphicKind::Png, SmallPng());
   shape.Props().SetProp(kShapePropLockAspectRatio, 1);
   FillWith({&shape});
-  const docxtest::TWrittenDocx written = docxtest::WriteDocx(*doc);
+  const docxtest::TDocxWritten written = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
   EXPECT_NE(written.Part("word/document.xml").find(R"(noChangeAspect="1")"), std::string::npos);
-  const testsupport::TInstalledLoader loader;
-  auto read = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = written.file;
-  options.format = TDocFormat::Docx;
-  ASSERT_TRUE(read->Load(options));
+  const std::unique_ptr<TDoc> read = docxtest::LoadDocxBytes(written.Bytes(), "locked-aspect.docx");
   ASSERT_EQ(read->Shapes().size(), 1u);
   EXPECT_EQ(read->Shapes().front()->Props().GetProp(kShapePropLockAspectRatio), 1);
 }
@@ -181,7 +176,7 @@ TEST_F(DocxPictureWriterTest, HorizontalRuleOfAutomaticColourGetsARealColour) {
     ASSERT_TRUE(rule->MakeFillColorPicture());
     doc->AddShape(rule);
     FillWith({rule});
-    const docxtest::TWrittenDocx written = docxtest::WriteDocx(*doc);
+    const docxtest::TDocxWritten written = docxtest::TDocxWritten(docxtest::SaveDocx(*doc));
     const std::string& xml = written.Part("word/document.xml");
     EXPECT_NE(xml.find(c.written), std::string::npos) << xml;
     EXPECT_EQ(xml.find("#auto"), std::string::npos);
