@@ -117,7 +117,6 @@ void TDocxBodyWriter::WriteDocxRange(const TTextRange& range, TXML* partRoot, TX
   // A note or header written from inside a paragraph keeps that paragraph's state.
   const TTextRange outerRange = std::exchange(m_range, range);
   TXML* const outerPart = std::exchange(m_partRoot, partRoot);
-  TXML* const outerContainer = std::exchange(m_container, container);
   TXML* const outerParagraph = std::exchange(m_paragraph, nullptr);
   TXML* const outerProps = std::exchange(m_paragraphProps, nullptr);
   TXML* const outerRun = std::exchange(m_run, nullptr);
@@ -158,14 +157,13 @@ void TDocxBodyWriter::WriteDocxRange(const TTextRange& range, TXML* partRoot, TX
   m_run = outerRun;
   m_paragraphProps = outerProps;
   m_paragraph = outerParagraph;
-  m_container = outerContainer;
   m_partRoot = outerPart;
   m_range = outerRange;
 }
 
 TField* TDocxBodyWriter::DropCapOf(int32_t par) const {
   for (TField* field : m_context.Doc.RangeObjects())
-    if (field->Kind() == TFieldKind::DropCap && field->range.start.paragraph == par) return field;
+    if (field->Kind() == TFieldKind::DropCap && FieldRange(m_context.Doc, *field).start.paragraph == par) return field;
   return nullptr;
 }
 
@@ -224,7 +222,7 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
   ParCharAttrsAt(doc, parIndex, firstChar, m_runState);
 
   std::vector<TField*> deferred = std::exchange(m_deferredEnds, {});
-  for (TField* field : deferred) WriteDocxRangeMark(*field, false, parIndex);
+  for (TField* field : deferred) WriteDocxRangeMark(*field, false);
 
   const std::vector<TContentUnit> units = ContentUnits(par);
   size_t begin = UnitOfChar(units, firstChar);
@@ -262,7 +260,7 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
         if (std::find(m_openRanges.begin(), m_openRanges.end(), field) != m_openRanges.end()) m_deferredEnds.push_back(field);
         continue;
       }
-      WriteDocxRangeMark(*field, false, parIndex);
+      WriteDocxRangeMark(*field, false);
       continue;
     }
     if (contentEnded) continue;
@@ -276,7 +274,7 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
         if (EndsParagraphContent(unit))
           contentEnded = true;
         else
-          WriteSpecialChar(token.value, parIndex);
+          WriteSpecialChar(token.value);
         break;
       case ttCellEnd:
       case ttRowEnd: contentEnded = true; break;
@@ -297,7 +295,7 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
             m_runState[units[i + 1].token.tag] = units[i + 1].token.value;
           EndRun();
         }
-        WriteDocxRangeMark(*field, true, parIndex);
+        WriteDocxRangeMark(*field, true);
         break;
       }
       default: break;
@@ -322,7 +320,7 @@ void TDocxBodyWriter::WriteParagraphMarkProps(const TPar& par) {
 }
 
 void TDocxBodyWriter::EndOpenRanges() {
-  while (!m_openRanges.empty()) WriteDocxRangeMark(*m_openRanges.back(), false, m_range.end.paragraph);
+  while (!m_openRanges.empty()) WriteDocxRangeMark(*m_openRanges.back(), false);
 }
 
 TXML* TDocxBodyWriter::CurrentDocxRun() {
@@ -358,8 +356,7 @@ TXML* TDocxBodyWriter::CurrentDocxText() {
 
 void TDocxBodyWriter::AppendText(char16_t c) { CurrentDocxText()->text.push_back(c); }
 
-void TDocxBodyWriter::WriteSpecialChar(int32_t value, int32_t par) {
-  (void)par;
+void TDocxBodyWriter::WriteSpecialChar(int32_t value) {
   switch (value) {
     case scColumnBreak: CurrentDocxRun()->AddWChild("br")->AddWAttribute("type", "column"); break;
     case scLineBreak: CurrentDocxRun()->AddWChild("br")->AddWAttribute("type", "textWrapping"); break;
@@ -381,14 +378,16 @@ void TDocxBodyWriter::WriteFieldCharRun(const char* type) {
   EndRun();
 }
 
-int32_t TDocxBodyWriter::RangeObjectId(const TField& field) const {
-  const std::vector<TField*>& list = m_context.Doc.RangeObjects();
-  const auto it = std::find(list.begin(), list.end(), &field);
-  return static_cast<int32_t>(it - list.begin());
+int32_t TDocxBodyWriter::RangeObjectId(const TField& field) {
+  if (m_rangeObjectIds.empty()) {
+    const std::vector<TField*>& list = m_context.Doc.RangeObjects();
+    for (size_t i = 0; i < list.size(); ++i) m_rangeObjectIds.emplace(list[i], static_cast<int32_t>(i));
+  }
+  const auto it = m_rangeObjectIds.find(&field);
+  return it == m_rangeObjectIds.end() ? -1 : it->second;
 }
 
-void TDocxBodyWriter::WriteDocxRangeMark(TField& field, bool start, int32_t par) {
-  (void)par;
+void TDocxBodyWriter::WriteDocxRangeMark(TField& field, bool start) {
   if (!start) {
     const auto it = std::find(m_openRanges.begin(), m_openRanges.end(), &field);
     if (it == m_openRanges.end()) return;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/FormatProps.h"
@@ -39,8 +40,6 @@ class TDocxBodyWriter {
   TXML* MakeDocxNotesPart(TNoteKind kind);
 
   TDocxWriteContext& Context() { return m_context; }
-  // The root of the part being written, whose relationships pictures and links go into.
-  TXML* PartRoot() const { return m_partRoot; }
   // The range being written by the innermost WriteDocxRange.
   const TTextRange& CurrentRange() const { return m_range; }
 
@@ -49,8 +48,9 @@ class TDocxBodyWriter {
   TXML* CurrentDocxText();
   void EndRun() { m_run = nullptr; }
   void AppendText(char16_t c);
-  void WriteSpecialChar(int32_t value, int32_t par);
-  void WriteDocxRangeMark(TField& field, bool start, int32_t par);
+  void WriteSpecialChar(int32_t value);
+  // The start or end of a range object; an end only for a range this write started.
+  void WriteDocxRangeMark(TField& field, bool start);
   void WriteDocxNote(TField& reference);
   void WriteFieldCharRun(const char* type);
   // The paragraph's format less its style's, or the frame of a pending drop cap.
@@ -60,7 +60,7 @@ class TDocxBodyWriter {
   TXML* ParagraphPropsNode();
   TField* DropCapOf(int32_t par) const;
   // A bookmark's "w:id": its index in the document's list of range objects.
-  int32_t RangeObjectId(const TField& field) const;
+  int32_t RangeObjectId(const TField& field);
 
   TDocxWriteContext& m_context;
   std::unique_ptr<TDocxPictureWriter> m_pictures;
@@ -70,7 +70,6 @@ class TDocxBodyWriter {
   // Running state; WriteDocxRange saves and restores it around a note or a header.
   TTextRange m_range{};
   TXML* m_partRoot = nullptr;
-  TXML* m_container = nullptr;
   TXML* m_paragraph = nullptr;
   TXML* m_paragraphProps = nullptr;
   TXML* m_run = nullptr;
@@ -85,6 +84,7 @@ class TDocxBodyWriter {
   bool m_footnoteStyleActive = false;
   bool m_endnoteStyleActive = false;
   int32_t m_tableDepth = 0;
+  std::unordered_map<const TField*, int32_t> m_rangeObjectIds;  // made on first use
 
   friend class TDocxTableWriter;
 };
