@@ -19,6 +19,7 @@
 #include "formats/docx/DocxPictureWriter.h"
 #include "formats/docx/DocxPropsWriter.h"
 #include "formats/docx/DocxSectionWriter.h"
+#include "formats/docx/DocxStylesWriter.h"
 #include "formats/docx/DocxTableWriter.h"
 #include "formats/docx/DocxWriteContext.h"
 
@@ -62,15 +63,28 @@ size_t UnitOfChar(const std::vector<TContentUnit>& units, int32_t n) {
   return i;
 }
 
+// The effective formats of the style (of the first style for an index out of the list).
+void StyleFormats(const TDoc& doc, int32_t style, TCharProps& chars, TParFormat& format) {
+  if (doc.Styles().Count() == 0) {
+    GetDefaultCharProps(chars);
+    format = DefaultParFormat();
+    return;
+  }
+  if (style < 0 || style >= doc.Styles().Count()) style = 0;
+  EffectiveDocxStyleFormats(doc.Styles()[style], chars, format);
+}
+
 TCharProps StyleCharProps(const TDoc& doc, int32_t style) {
-  TCharProps props = AllUnsetCharProps();
-  if (style >= 0 && style < doc.Styles().Count()) ResolveStyleFormats(doc.Styles()[style], &props, nullptr);
-  return props;
+  TCharProps chars;
+  TParFormat format;
+  StyleFormats(doc, style, chars, format);
+  return chars;
 }
 
 TParFormat StyleParFormat(const TDoc& doc, int32_t style) {
-  TParFormat format = DefaultParFormat();
-  if (style >= 0 && style < doc.Styles().Count()) ResolveStyleFormats(doc.Styles()[style], nullptr, &format);
+  TCharProps chars;
+  TParFormat format;
+  StyleFormats(doc, style, chars, format);
   return format;
 }
 
