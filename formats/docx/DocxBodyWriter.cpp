@@ -63,32 +63,11 @@ size_t UnitOfChar(const std::vector<TContentUnit>& units, int32_t n) {
   return i;
 }
 
-// The effective formats of the style (of the first style for an index out of the list).
-void StyleFormats(const TDoc& doc, int32_t style, TCharProps& chars, TParFormat& format) {
-  if (doc.Styles().Count() == 0) {
-    GetDefaultCharProps(chars);
-    format = DefaultParFormat();
-    return;
-  }
-  if (style < 0 || style >= doc.Styles().Count()) style = 0;
-  EffectiveDocxStyleFormats(doc.Styles()[style], chars, format);
-}
-
-TCharProps StyleCharProps(const TDoc& doc, int32_t style) {
-  TCharProps chars;
-  TParFormat format;
-  StyleFormats(doc, style, chars, format);
-  return chars;
-}
-
-TParFormat StyleParFormat(const TDoc& doc, int32_t style) {
-  TCharProps chars;
-  TParFormat format;
-  StyleFormats(doc, style, chars, format);
-  return format;
-}
-
 int32_t ParStyle(const TParFormat& format) { return std::max(GetParProp(format, ppStyle), 0); }
+
+bool IsOpen(const std::vector<TField*>& ranges, const TField* field) {
+  return std::find(ranges.begin(), ranges.end(), field) != ranges.end();
+}
 
 }  // namespace
 
@@ -115,23 +94,15 @@ void TDocxBodyWriter::WriteDocxRange(const TTextRange& range, TXML* partRoot, TX
   TDoc& doc = m_context.Doc;
   doc.UpdateSectionRanges();
   // A note or header written from inside a paragraph keeps that paragraph's state.
-  const TTextRange outerRange = std::exchange(m_range, range);
-  TXML* const outerPart = std::exchange(m_partRoot, partRoot);
-  TXML* const outerParagraph = std::exchange(m_paragraph, nullptr);
-  TXML* const outerProps = std::exchange(m_paragraphProps, nullptr);
-  TXML* const outerRun = std::exchange(m_run, nullptr);
-  const TCharProps outerState = m_runState;
-  std::vector<TField*> outerOpen = std::exchange(m_openRanges, {});
-  std::vector<TField*> outerDeferred = std::exchange(m_deferredEnds, {});
-  const int32_t outerDepth = std::exchange(m_tableDepth, 0);
-  const bool outerFootnoteStyle = std::exchange(m_footnoteStyleActive, false);
-  const bool outerEndnoteStyle = std::exchange(m_endnoteStyleActive, false);
+  TRunningState outer = std::exchange(m_state, TRunningState{});
+  m_state.range = range;
+  m_state.partRoot = partRoot;
 
   const int32_t first = range.start.paragraph;
   const int32_t last = std::min(range.end.paragraph, doc.ParCount() - 1);
   const bool mainText = doc.StoryOfPar(first) == TStory::Main;
   for (int32_t par = first; par <= last;) {
-    if (IsTablePar(doc, par) && m_tableDepth == 0) {
+    if (IsTablePar(doc, par) && m_state.tableDepth == 0) {
       par = m_tables->WriteDocxTable(par, container);
       continue;
     }
@@ -148,17 +119,7 @@ void TDocxBodyWriter::WriteDocxRange(const TTextRange& range, TXML* partRoot, TX
     if (RangeReachesEnd(section, range)) m_sections->WriteDocxSection(section, container);
   }
 
-  m_footnoteStyleActive = outerFootnoteStyle;
-  m_endnoteStyleActive = outerEndnoteStyle;
-  m_tableDepth = outerDepth;
-  m_deferredEnds = std::move(outerDeferred);
-  m_openRanges = std::move(outerOpen);
-  m_runState = outerState;
-  m_run = outerRun;
-  m_paragraphProps = outerProps;
-  m_paragraph = outerParagraph;
-  m_partRoot = outerPart;
-  m_range = outerRange;
+  m_state = std::move(outer);
 }
 
 TField* TDocxBodyWriter::DropCapOf(int32_t par) const {
@@ -167,9 +128,24 @@ TField* TDocxBodyWriter::DropCapOf(int32_t par) const {
   return nullptr;
 }
 
+const TDocxBodyWriter::TStyleFormats& TDocxBodyWriter::StyleFormats(int32_t style) {
+  const TStyleList& styles = m_context.Doc.Styles();
+  if (style < 0 || style >= styles.Count()) style = 0;
+  const auto found = m_styleFormats.find(style);
+  if (found != m_styleFormats.end()) return found->second;
+  TStyleFormats& formats = m_styleFormats[style];
+  if (styles.Count() == 0) {
+    GetDefaultCharProps(formats.chars);
+    formats.format = DefaultParFormat();
+  } else {
+    EffectiveDocxStyleFormats(styles[style], formats.chars, formats.format);
+  }
+  return formats;
+}
+
 TXML* TDocxBodyWriter::ParagraphPropsNode() {
-  if (m_paragraphProps == nullptr) m_paragraphProps = m_paragraph->AddWChild("pPr");
-  return m_paragraphProps;
+  if (m_state.paragraphProps == nullptr) m_state.paragraphProps = m_state.paragraph->AddWChild("pPr");
+  return m_state.paragraphProps;
 }
 
 void TDocxBodyWriter::WriteParagraphProps(const TParFormat& own, bool dropCapFrame) {
@@ -177,7 +153,7 @@ void TDocxBodyWriter::WriteParagraphProps(const TParFormat& own, bool dropCapFra
   if (dropCapFrame) {
     // The drop cap stands in a frame of its own lines; the paragraph's format follows it.
     format = DefaultParFormat();
-    SetParProp(format, ppLineSpacing, m_pendingDropCap->dropCap.lineHeight);
+    SetParProp(format, ppLineSpacing, m_state.pendingDropCap->dropCap.lineHeight);
     SetParProp(format, ppLineSpacingMode, 0);
     CopyParProp(format, ppLeftIndent, own);
     CopyParProp(format, ppPageBreakBefore, own);
@@ -186,7 +162,7 @@ void TDocxBodyWriter::WriteParagraphProps(const TParFormat& own, bool dropCapFra
     CopyParProp(format, ppStyle, own);
   }
   const int32_t style = ParStyle(own);
-  const TParFormat styleFormat = StyleParFormat(m_context.Doc, style);
+  const TParFormat& styleFormat = StyleFormats(style).format;
   TParFormat written = format;
   for (int n = 0; n < kParPropCount; ++n)
     if (n != ppStyle && GetParProp(written, n) == GetParProp(styleFormat, n)) ClearParProp(written, n);
@@ -196,32 +172,32 @@ void TDocxBodyWriter::WriteParagraphProps(const TParFormat& own, bool dropCapFra
     CopyParProp(written, ppLeftIndent, format);
   }
   ClearParProp(written, ppInTable);
-  m_paragraphProps = WriteDocxParProps(m_context, written, m_paragraph, style);
+  m_state.paragraphProps = WriteDocxParProps(m_context, written, m_state.paragraph, style);
 }
 
 void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, int32_t endChar, TXML* container) {
   TDoc& doc = m_context.Doc;
   TPar& par = doc.Par(parIndex);
   NormalizeParContent(par);
-  m_paragraph = container->AddWChild("p");
-  m_paragraphProps = nullptr;
-  m_run = nullptr;
-  m_parStyle = ParStyle(par.Format());
+  m_state.paragraph = container->AddWChild("p");
+  m_state.paragraphProps = nullptr;
+  m_state.run = nullptr;
+  m_state.parStyle = ParStyle(par.Format());
   const TStory story = doc.StoryOfPar(parIndex);
-  m_inNoteStory = story == TStory::Footnotes || story == TStory::Endnotes;
-  m_noteStory = story == TStory::Endnotes ? TNoteKind::Endnote : TNoteKind::Footnote;
+  m_state.inNoteStory = story == TStory::Footnotes || story == TStory::Endnotes;
+  m_state.noteStory = story == TStory::Endnotes ? TNoteKind::Endnote : TNoteKind::Footnote;
 
-  m_pendingDropCap = firstChar == 0 && par.HasFlag(pfDropCap) ? DropCapOf(parIndex) : nullptr;
-  if (m_pendingDropCap != nullptr) {
-    const TDropCapRecord& record = m_pendingDropCap->dropCap;
+  m_state.pendingDropCap = firstChar == 0 && par.HasFlag(pfDropCap) ? DropCapOf(parIndex) : nullptr;
+  if (m_state.pendingDropCap != nullptr) {
+    const TDropCapRecord& record = m_state.pendingDropCap->dropCap;
     m_context.dropCap = {record.type == 2 ? TDocxDropCapKind::Margin : TDocxDropCapKind::Drop, record.lines, record.distance};
   }
-  WriteParagraphProps(par.Format(), m_pendingDropCap != nullptr);
+  WriteParagraphProps(par.Format(), m_state.pendingDropCap != nullptr);
   m_context.dropCap = {};
 
-  ParCharAttrsAt(doc, parIndex, firstChar, m_runState);
+  ParCharAttrsAt(doc, parIndex, firstChar, m_state.runState);
 
-  std::vector<TField*> deferred = std::exchange(m_deferredEnds, {});
+  std::vector<TField*> deferred = std::exchange(m_state.deferredEnds, {});
   for (TField* field : deferred) WriteDocxRangeMark(*field, false);
 
   const std::vector<TContentUnit> units = ContentUnits(par);
@@ -231,7 +207,7 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
   size_t end = endChar < 0 ? units.size() : UnitOfChar(units, endChar);
   while (end < units.size() && units[end].isToken && units[end].token.tag == ttFieldEnd) ++end;
 
-  const bool lastOfRange = parIndex == m_range.end.paragraph;
+  const bool lastOfRange = parIndex == m_state.range.end.paragraph;
   bool contentEnded = false;
   TSection* breakSection = nullptr;
   for (size_t i = begin; i < end; ++i) {
@@ -245,19 +221,19 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
     if (token.tag == ttFieldEnd) {
       TField* field = FieldHandles().Find(static_cast<THandle>(token.value));
       if (field == nullptr) continue;
-      if (field == m_pendingDropCap) {
+      if (field == m_state.pendingDropCap) {
         // The rest of the paragraph follows the framed drop cap as a paragraph of its own.
-        m_pendingDropCap = nullptr;
-        m_paragraph = container->AddWChild("p");
-        m_paragraphProps = nullptr;
-        m_run = nullptr;
+        m_state.pendingDropCap = nullptr;
+        m_state.paragraph = container->AddWChild("p");
+        m_state.paragraphProps = nullptr;
+        m_state.run = nullptr;
         TParFormat rest = par.Format();
         SetParProp(rest, ppPageBreakBefore, 0);
         WriteParagraphProps(rest, false);
         continue;
       }
       if (contentEnded && !lastOfRange) {
-        if (std::find(m_openRanges.begin(), m_openRanges.end(), field) != m_openRanges.end()) m_deferredEnds.push_back(field);
+        if (IsOpen(m_state.openRanges, field)) m_state.deferredEnds.push_back(field);
         continue;
       }
       WriteDocxRangeMark(*field, false);
@@ -265,8 +241,8 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
     }
     if (contentEnded) continue;
     if (IsPropertyToken(token)) {
-      if (m_runState[token.tag] != token.value) EndRun();
-      m_runState[token.tag] = token.value;
+      if (m_state.runState[token.tag] != token.value) EndRun();
+      m_state.runState[token.tag] = token.value;
       continue;
     }
     switch (token.tag) {
@@ -284,7 +260,7 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
         break;
       case ttShape:
         if (TShape* shape = ShapeHandles().Find(static_cast<THandle>(token.value)))
-          m_pictures->WriteDocxShape(*shape, m_partRoot, CurrentDocxRun());
+          m_pictures->WriteDocxShape(*shape, m_state.partRoot, CurrentDocxRun());
         break;
       case ttFieldStart: {
         TField* field = FieldHandles().Find(static_cast<THandle>(token.value));
@@ -292,7 +268,7 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
         if (field->Kind() == TFieldKind::NoteReference) {
           // The reference mark's own formatting goes with the reference run.
           for (; i + 1 < end && units[i + 1].isToken && IsPropertyToken(units[i + 1].token); ++i)
-            m_runState[units[i + 1].token.tag] = units[i + 1].token.value;
+            m_state.runState[units[i + 1].token.tag] = units[i + 1].token.value;
           EndRun();
         }
         WriteDocxRangeMark(*field, true);
@@ -305,13 +281,13 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
   WriteParagraphMarkProps(par);
   // The break's section properties come last in "w:pPr".
   if (breakSection != nullptr) m_sections->WriteDocxSection(*breakSection, ParagraphPropsNode());
-  m_run = nullptr;
-  m_pendingDropCap = nullptr;
+  m_state.run = nullptr;
+  m_state.pendingDropCap = nullptr;
 }
 
 void TDocxBodyWriter::WriteParagraphMarkProps(const TPar& par) {
-  const TCharProps styleChars = StyleCharProps(m_context.Doc, ParStyle(par.Format()));
-  TCharProps mark = m_runState;
+  const TCharProps styleChars = StyleFormats(ParStyle(par.Format())).chars;
+  TCharProps mark = m_state.runState;
   for (int n = 0; n < kCharPropCount; ++n)
     if (mark[n] == styleChars[n]) mark[n] = kUnsetProp;
   mark[cpCharStyle] = kUnsetProp;
@@ -320,18 +296,18 @@ void TDocxBodyWriter::WriteParagraphMarkProps(const TPar& par) {
 }
 
 void TDocxBodyWriter::EndOpenRanges() {
-  while (!m_openRanges.empty()) WriteDocxRangeMark(*m_openRanges.back(), false);
+  while (!m_state.openRanges.empty()) WriteDocxRangeMark(*m_state.openRanges.back(), false);
 }
 
 TXML* TDocxBodyWriter::CurrentDocxRun() {
-  if (m_run != nullptr) return m_run;
-  m_run = m_paragraph->AddWChild("r");
+  if (m_state.run != nullptr) return m_state.run;
+  m_state.run = m_state.paragraph->AddWChild("r");
   TDoc& doc = m_context.Doc;
-  TCharProps base = StyleCharProps(doc, m_parStyle);
-  TCharProps props = m_runState;
+  TCharProps base = StyleFormats(m_state.parStyle).chars;
+  TCharProps props = m_state.runState;
   int32_t noteStyle = -1;
-  if (m_footnoteStyleActive) noteStyle = m_context.footnoteReferenceStyle;
-  if (m_endnoteStyleActive) noteStyle = m_context.endnoteReferenceStyle;
+  if (m_state.footnoteStyleActive) noteStyle = m_context.footnoteReferenceStyle;
+  if (m_state.endnoteStyleActive) noteStyle = m_context.endnoteReferenceStyle;
   if (noteStyle >= 0 && noteStyle < doc.Styles().Count()) {
     TCharProps noteProps = AllUnsetCharProps();
     ResolveStyleFormats(doc.Styles()[noteStyle], &noteProps, nullptr, TResolveFlags::StartUnset);
@@ -342,9 +318,9 @@ TXML* TDocxBodyWriter::CurrentDocxRun() {
     if (props[n] == base[n]) props[n] = kUnsetProp;
   if (props[cpCharStyle] == kNoCharStyle) props[cpCharStyle] = kUnsetProp;
   if (noteStyle >= 0) props[cpCharStyle] = noteStyle;
-  if (m_inFieldCode) props[cpFont] = kUnsetProp;
-  WriteDocxRunProps(m_context, props, m_run);
-  return m_run;
+  if (m_state.inFieldCode) props[cpFont] = kUnsetProp;
+  WriteDocxRunProps(m_context, props, m_state.run);
+  return m_state.run;
 }
 
 TXML* TDocxBodyWriter::CurrentDocxText() {
@@ -366,7 +342,7 @@ void TDocxBodyWriter::WriteSpecialChar(int32_t value) {
     case scNonBreakingHyphen: CurrentDocxRun()->AddWChild("noBreakHyphen"); break;
     case scOptionalHyphen: CurrentDocxRun()->AddWChild("softHyphen"); break;
     case scNoteNumber:
-      if (m_inNoteStory) CurrentDocxRun()->AddWChild(m_noteStory == TNoteKind::Endnote ? "endnoteRef" : "footnoteRef");
+      if (m_state.inNoteStory) CurrentDocxRun()->AddWChild(m_state.noteStory == TNoteKind::Endnote ? "endnoteRef" : "footnoteRef");
       break;
     default: break;
   }
@@ -389,21 +365,21 @@ int32_t TDocxBodyWriter::RangeObjectId(const TField& field) {
 
 void TDocxBodyWriter::WriteDocxRangeMark(TField& field, bool start) {
   if (!start) {
-    const auto it = std::find(m_openRanges.begin(), m_openRanges.end(), &field);
-    if (it == m_openRanges.end()) return;
-    m_openRanges.erase(it);
+    const auto it = std::find(m_state.openRanges.begin(), m_state.openRanges.end(), &field);
+    if (it == m_state.openRanges.end()) return;
+    m_state.openRanges.erase(it);
     switch (field.Kind()) {
       case TFieldKind::Field: WriteFieldCharRun("end"); break;
       case TFieldKind::Bookmark:
         if ((field.flags & ffHidden) == 0) {
           EndRun();
-          m_paragraph->AddWChild("bookmarkEnd")->AddWAttributeInt("id", RangeObjectId(field));
+          m_state.paragraph->AddWChild("bookmarkEnd")->AddWAttributeInt("id", RangeObjectId(field));
         }
         break;
       case TFieldKind::NoteReference:
       case TFieldKind::NoteNumberMark:
         EndRun();
-        m_footnoteStyleActive = m_endnoteStyleActive = false;
+        m_state.footnoteStyleActive = m_state.endnoteStyleActive = false;
         break;
       default: break;
     }
@@ -411,19 +387,19 @@ void TDocxBodyWriter::WriteDocxRangeMark(TField& field, bool start) {
   }
   switch (field.Kind()) {
     case TFieldKind::Field: {
-      m_inFieldCode = true;
+      m_state.inFieldCode = true;
       WriteFieldCharRun("begin");
       TXML* instruction = CurrentDocxRun()->AddWChild("instrText");
       instruction->text = u" " + field.text + u" ";
       EndRun();
       if (!field.IsIndexEntry()) WriteFieldCharRun("separate");
-      m_inFieldCode = false;
+      m_state.inFieldCode = false;
       break;
     }
     case TFieldKind::Bookmark:
       if ((field.flags & ffHidden) == 0) {
         EndRun();
-        TXML* mark = m_paragraph->AddWChild("bookmarkStart");
+        TXML* mark = m_state.paragraph->AddWChild("bookmarkStart");
         mark->AddWAttributeInt("id", RangeObjectId(field));
         mark->AddWAttributeW("name", field.text);
       }
@@ -431,18 +407,18 @@ void TDocxBodyWriter::WriteDocxRangeMark(TField& field, bool start) {
     case TFieldKind::NoteReference: WriteDocxNote(field); break;
     case TFieldKind::NoteNumberMark:
       EndRun();
-      (m_noteStory == TNoteKind::Endnote ? m_endnoteStyleActive : m_footnoteStyleActive) = true;
+      (m_state.noteStory == TNoteKind::Endnote ? m_state.endnoteStyleActive : m_state.footnoteStyleActive) = true;
       break;
     case TFieldKind::ShapeAnchor:
       if (TShape* shape = ShapeHandles().Find(field.AnchoredShape())) {
         EndRun();
-        m_pictures->WriteDocxShape(*shape, m_partRoot, CurrentDocxRun());
+        m_pictures->WriteDocxShape(*shape, m_state.partRoot, CurrentDocxRun());
         EndRun();
       }
       return;
     default: return;
   }
-  m_openRanges.push_back(&field);
+  m_state.openRanges.push_back(&field);
 }
 
 void TDocxBodyWriter::WriteDocxNote(TField& reference) {
@@ -453,19 +429,9 @@ void TDocxBodyWriter::WriteDocxNote(TField& reference) {
   const int32_t id = endnote ? ++m_context.endnoteId : ++m_context.footnoteId;
   TXML* note = part->AddWChild(endnote ? "endnote" : "footnote");
   note->AddWAttributeInt("id", id);
-  if (noteText != nullptr) {
-    const int32_t parStyle = m_parStyle;
-    const bool inNoteStory = m_inNoteStory;
-    const TNoteKind noteStory = m_noteStory;
-    const TCharProps state = m_runState;
-    WriteDocxRange(FieldRange(m_context.Doc, *noteText), part, note);
-    m_runState = state;
-    m_noteStory = noteStory;
-    m_inNoteStory = inNoteStory;
-    m_parStyle = parStyle;
-  }
+  if (noteText != nullptr) WriteDocxRange(FieldRange(m_context.Doc, *noteText), part, note);
   EndRun();
-  (endnote ? m_endnoteStyleActive : m_footnoteStyleActive) = true;
+  (endnote ? m_state.endnoteStyleActive : m_state.footnoteStyleActive) = true;
   TXML* mark = CurrentDocxRun()->AddWChild(endnote ? "endnoteReference" : "footnoteReference");
   if ((reference.flags & ffAutoNumber) == 0) mark->AddWAttributeInt("customMarkFollows", 1);
   mark->AddWAttributeInt("id", id);

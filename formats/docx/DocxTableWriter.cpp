@@ -98,7 +98,7 @@ int32_t TDocxTableWriter::WriteDocxTable(int32_t firstPar, TXML* container) {
     return par;
   }
 
-  ++m_body.m_tableDepth;
+  ++m_body.m_state.tableDepth;
   std::vector<TTableRow*> tableRows;
   for (const TWrittenRow& written : rows) tableRows.push_back(written.row);
   int32_t indent = tableRows.front()->format.leftEdge;
@@ -169,6 +169,6 @@ int32_t TDocxTableWriter::WriteDocxTable(int32_t firstPar, TXML* container) {
       cellPar = std::max(cellLast, cellPar) + 1;
     }
   }
-  --m_body.m_tableDepth;
+  --m_body.m_state.tableDepth;
   return par;
 }
