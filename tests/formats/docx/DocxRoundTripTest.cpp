@@ -86,8 +86,8 @@ std::vector<std::string> StoryTexts(const TDoc& doc, TStory story) {
   return texts;
 }
 
-// The first save reads back with everything the user made; from then on the paragraphs no
-// longer change.
+// The first save reads back with everything the user made; from then on the model no longer
+// changes.
 TEST(DocxRoundTrip, ModelAndOwnValuesComeBackEqual) {
   testsupport::TScopedOptions options(WriterOptions());
   options->saveCursorPosition = true;
@@ -131,8 +131,11 @@ TEST(DocxRoundTrip, ModelAndOwnValuesComeBackEqual) {
   EXPECT_EQ(back->caret.paragraph, 3);
   EXPECT_EQ(back->caret.character, 4);
 
+  // A picture zoomed to fit is written at its fitted size, which a document without layout does
+  // not know: the rest of the model stays as it is.
+  back->Shapes().at(0)->Props().zoomToFitPage = false;
   const std::unique_ptr<TDoc> third = docxtest::LoadDocxBytes(docxtest::SaveDocx(*back), "round-trip-2.docx");
-  EXPECT_EQ(DumpDocument(*third), DumpDocument(*back));
+  EXPECT_EQ(DumpDocumentModel(*third), DumpDocumentModel(*back));
 }
 
 TEST(DocxRoundTrip, IdsRunOnAcrossPartsAndPicturesAreStoredOnce) {

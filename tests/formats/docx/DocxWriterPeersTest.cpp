@@ -87,16 +87,19 @@ class DocxWriterPeersTest : public testing::Test {
 TEST_F(DocxWriterPeersTest, LibreOfficeShowsOurTextTablesAndNotes) {
   const fs::path soffice = platform::FindOnSearchPath("soffice");
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/install-deps.sh --test-peers";
-  const std::string command = Quoted(soffice) + " -env:UserInstallation=file://" + (m_folder / "profile").string() +
-                              " --headless --outdir " + Quoted(m_folder) + " --convert-to ";
-  ASSERT_TRUE(RunQuietly(command + "odt " + Quoted(m_docx)));
-  ASSERT_TRUE(RunQuietly(command + "'txt:Text (encoded):UTF8' " + Quoted(m_docx)));
+  const auto convert = [&](const std::string& to) {
+    return RunQuietly(Quoted(soffice) + " -env:UserInstallation=file://" + (m_folder / "profile").string() +
+                      " --headless --convert-to " + to + " --outdir " + Quoted(m_folder) + " " + Quoted(m_docx));
+  };
+  ASSERT_TRUE(convert("odt"));
+  ASSERT_TRUE(convert("'txt:Text (encoded):UTF8'"));
 
   std::vector<std::string> peer;
   for (std::string line : NonEmptyLines(ReadText(m_folder / "ours.txt"))) {
-    // The text export shows list labels and note marks of its own.
-    for (const char* label : {"1.\t", "2.\t"})
-      if (line.starts_with(label)) line = line.substr(3);
+    // The text export indents and labels list items and marks notes its own way.
+    line.erase(0, line.find_first_not_of(' '));
+    if (line.size() > 3 && line[0] >= '1' && line[0] <= '9' && line[1] == '.' && (line[2] == ' ' || line[2] == '\t'))
+      line = line.substr(3);
     if (line.find("Noted") != std::string::npos) continue;
     peer.push_back(line);
   }
