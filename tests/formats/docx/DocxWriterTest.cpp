@@ -329,7 +329,7 @@ TEST(DocxWriter, FailedSavesKeepTheOldFileAndItsHandle) {
     std::filesystem::create_directories(folder);
     std::optional<testsupport::TSmallFileSystem> small;
     if (c.fullFolder) {
-      small.emplace(folder, 64 * 1024);
+      small.emplace(folder, 48 * 1024);
       if (!small->Mounted()) {
         std::cout << "no file system can be mounted here; the zip failing midway covers the failed write\n";
         continue;
@@ -341,7 +341,7 @@ TEST(DocxWriter, FailedSavesKeepTheOldFileAndItsHandle) {
     // Letters that deflate cannot shrink much, so the package outgrows the limits.
     std::vector<TParDescription> pars;
     uint32_t seed = 12345;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1500; ++i) {
       std::u16string text;
       for (int k = 0; k < 100; ++k) {
         seed = seed * 1103515245 + 12345;
@@ -363,7 +363,7 @@ TEST(DocxWriter, FailedSavesKeepTheOldFileAndItsHandle) {
     TDocFileResult result;
     {
       std::optional<testsupport::TFileSizeLimit> limit;
-      if (!c.fullFolder) limit.emplace(100 * 1024);
+      if (!c.fullFolder) limit.emplace(48 * 1024);
       TDocSavingOptions saving;
       saving.format = TDocFormat::Docx;
       result = WriteDocument(*doc, saving);
