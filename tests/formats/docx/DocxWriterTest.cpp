@@ -303,9 +303,15 @@ TEST(DocxWriter, SettingsAndOwnValuesComeBack) {
   EXPECT_EQ(target.amount, 700);
   EXPECT_EQ(target.relativeTo, 12);
 
-  // A reached target is not kept with the document.
+  // A reached target is kept with the document neither in DOCX nor in RTF.
   doc->fileSettings.writingTarget.progress = kWritingTargetReached;
   EXPECT_FALSE(TDocxWritten(SaveDocx(*doc)).Contains("docProps/app.xml", "qel:wrtTarg"));
+  TMemory rtf;
+  TDocSavingOptions options;
+  options.target = &rtf;
+  ASSERT_TRUE(WriteDocument(*doc, options).Ok());
+  const std::string text(reinterpret_cast<const char*>(rtf.Data()), static_cast<size_t>(rtf.Length()));
+  EXPECT_EQ(text.find("wrttarg"), std::string::npos);
 }
 
 // Entries of the program's temporary folder: a save leaves none of its own behind.
