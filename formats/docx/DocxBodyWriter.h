@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/FormatProps.h"
@@ -39,49 +40,64 @@ class TDocxBodyWriter {
   TXML* MakeDocxNotesPart(TNoteKind kind);
 
   TDocxWriteContext& Context() { return m_context; }
-  // The root of the part being written, whose relationships pictures and links go into.
-  TXML* PartRoot() const { return m_partRoot; }
   // The range being written by the innermost WriteDocxRange.
-  const TTextRange& CurrentRange() const { return m_range; }
+  const TTextRange& CurrentRange() const { return m_state.range; }
 
  private:
-  struct TItem;
   TXML* CurrentDocxRun();
   TXML* CurrentDocxText();
-  void EndRun() { m_run = nullptr; }
+  void EndRun() { m_state.run = nullptr; }
   void AppendText(char16_t c);
-  void WriteSpecialChar(int32_t value, int32_t par);
-  void WriteDocxRangeMark(TField& field, bool start, int32_t par);
+  void WriteSpecialChar(int32_t value);
+  // The start or end of a range object; an end only for a range this write started.
+  void WriteDocxRangeMark(TField& field, bool start);
   void WriteDocxNote(TField& reference);
   void WriteFieldCharRun(const char* type);
-  void WriteParagraphProps(const TPar& par, int32_t parIndex, bool dropCapFrame);
+  // The paragraph's format less its style's, or the frame of a pending drop cap.
+  void WriteParagraphProps(const TParFormat& own, bool dropCapFrame);
   void WriteParagraphMarkProps(const TPar& par);
   void EndOpenRanges();
   TXML* ParagraphPropsNode();
   TField* DropCapOf(int32_t par) const;
+  // A bookmark's "w:id": its index in the document's list of range objects.
+  int32_t RangeObjectId(const TField& field);
+
+  // The effective formats of a paragraph style (the first style for an index outside the list),
+  // what paragraphs and runs write their differences from.
+  struct TStyleFormats {
+    TCharProps chars{};
+    TParFormat format;
+  };
+  const TStyleFormats& StyleFormats(int32_t style);
 
   TDocxWriteContext& m_context;
   std::unique_ptr<TDocxPictureWriter> m_pictures;
   std::unique_ptr<TDocxSectionWriter> m_sections;
   std::unique_ptr<TDocxTableWriter> m_tables;
 
-  // Running state; WriteDocxRange saves and restores it around a note or a header.
-  TTextRange m_range{};
-  TXML* m_partRoot = nullptr;
-  TXML* m_container = nullptr;
-  TXML* m_paragraph = nullptr;
-  TXML* m_paragraphProps = nullptr;
-  TXML* m_run = nullptr;
-  TCharProps m_runState{};
-  std::vector<TField*> m_openRanges;
-  std::vector<TField*> m_deferredEnds;
-  const TField* m_pendingDropCap = nullptr;
-  TNoteKind m_noteStory = TNoteKind::Footnote;
-  bool m_inNoteStory = false;
-  bool m_inFieldCode = false;
-  bool m_footnoteStyleActive = false;
-  bool m_endnoteStyleActive = false;
-  int32_t m_tableDepth = 0;
+  // What one WriteDocxRange works with; a note or header written from inside a paragraph
+  // saves it and puts it back.
+  struct TRunningState {
+    TTextRange range{};
+    TXML* partRoot = nullptr;
+    TXML* paragraph = nullptr;
+    TXML* paragraphProps = nullptr;
+    TXML* run = nullptr;
+    int32_t parStyle = 0;
+    TCharProps runState{};
+    std::vector<TField*> openRanges;
+    std::vector<TField*> deferredEnds;  // met after a paragraph's mark, written in the next one
+    const TField* pendingDropCap = nullptr;
+    TNoteKind noteStory = TNoteKind::Footnote;
+    bool inNoteStory = false;
+    bool inFieldCode = false;
+    bool footnoteStyleActive = false;
+    bool endnoteStyleActive = false;
+    int32_t tableDepth = 0;
+  };
+  TRunningState m_state;
+  std::unordered_map<const TField*, int32_t> m_rangeObjectIds;  // made on first use
+  std::unordered_map<int32_t, TStyleFormats> m_styleFormats;
 
   friend class TDocxTableWriter;
 };
