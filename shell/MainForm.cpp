@@ -358,10 +358,6 @@ void TMainForm::UpdateDocumentCaptions(TDoc* doc) {
 
 // ---- State
 
-bool TMainForm::BackgroundWorkBlocked() const {
-  return m_startingUp || m_exceptionHandlerRunning || platform::ui::IsApplicationTerminating();
-}
-
 bool TMainForm::IsEnabled() const { return QApplication::activeModalWidget() == nullptr && m_window->isEnabled(); }
 
 bool TMainForm::IsStatusBarVisible() const { return m_statusBar != nullptr && m_statusBar->isVisible(); }
