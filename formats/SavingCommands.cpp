@@ -479,6 +479,10 @@ TSaveResult SaveAs(TDoc& doc, const fs::path& name, bool showDialog) {
   return RunSaveAs(doc, {name, showDialog, {}, std::nullopt});
 }
 
+TSaveResult SaveAsProposing(TDoc& doc, const fs::path& proposed) {
+  return RunSaveAs(doc, {{}, true, proposed, std::nullopt});
+}
+
 TSaveResult SaveCopyAs(TDoc& doc) {
   TDocFormat format = IsSavableFormat(doc.fileFormat) ? doc.fileFormat : SavingOptions().defaultFormat;
   const fs::path own = doc.fileSettings.isZoridaVuro ? MakeNewDocName(doc) : doc.fileName;

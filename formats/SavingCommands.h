@@ -55,6 +55,8 @@ TSavingHooks& SavingHooks();
 TSaveResult Save(TDoc& doc);
 // Save As; without the dialog it writes to name at once.
 TSaveResult SaveAs(TDoc& doc, const std::filesystem::path& name, bool showDialog);
+// Save As with its dialog proposing the name (the dialog's rules apply to it).
+TSaveResult SaveAsProposing(TDoc& doc, const std::filesystem::path& proposed);
 TSaveResult SaveCopyAs(TDoc& doc);
 TSaveResult SaveAsTemplate(TDoc& doc);
 TSaveResult SaveSelectionAs(TDoc& doc);

@@ -14,6 +14,7 @@
 #include "base/Shortcuts.h"
 #include "base/TempFiles.h"
 #include "commands/Command.h"
+#include "document/layout/PageLayout.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/ops/Operation.h"
@@ -49,6 +50,12 @@ std::vector<TDoc*>& DocumentList() {
   return documents;
 }
 TDoc* g_active = nullptr;
+
+// The layout every shown document is broken into lines and pages by.
+TPageLayout& DocumentPageLayout() {
+  static TPageLayout layout;
+  return layout;
+}
 
 // Commands act on the active document: the shell answers the documents' question for it.
 class TDispatcherShellHooks : public TDocShellHooks {
@@ -339,7 +346,7 @@ bool TDocDispatcher::OpenDocumentFile(fs::path path, TDocFormat format, uint32_t
   }
   if (!restore && !CanOpenAnotherDocument()) return false;
 
-  std::unique_ptr<TDoc> doc = CreateDocument();
+  std::unique_ptr<TDoc> doc = CreateDocument(&DocumentPageLayout());
   const TDispatcherOptions& options = DispatcherOptions();
   doc->View().SetViewMode(IsFormattedDocumentName(path) ? options.viewMode : options.viewModeText);
   if (restore) doc->Flags().Set(TDocFlag::RestoredFromSafeCopy);
@@ -370,7 +377,7 @@ bool TDocDispatcher::OpenDocumentFile(fs::path path, TDocFormat format, uint32_t
 
 bool TDocDispatcher::NewDocument(const fs::path& templateName, TDocFormat format, bool templateGivesFormat) {
   if (!CanOpenAnotherDocument()) return false;
-  std::unique_ptr<TDoc> doc = CreateDocument();
+  std::unique_ptr<TDoc> doc = CreateDocument(&DocumentPageLayout());
   const TDispatcherOptions& options = DispatcherOptions();
   doc->View().SetViewMode(format == TDocFormat::PlainText ? options.viewModeText : options.viewMode);
   if (!CopyTemplateIntoDocument(*doc, templateName, format, templateGivesFormat)) return false;

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QShortcut>
 
 #include <array>
 #include <exception>
@@ -185,6 +186,10 @@ class TMainForm::TWindow final : public QMainWindow {
     // The menus are built from their resources by the command core; until then the bar is empty.
     setMenuBar(new QMenuBar(this));
     setCentralWidget(new TClient(form, this));
+    // The desktop's close key, for desktops whose window manager does not provide it.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    closeKey->setContext(Qt::ApplicationShortcut);
+    QObject::connect(closeKey, &QShortcut::activated, this, [this] { close(); });
   }
 
   QWidget* Client() const { return centralWidget(); }
@@ -421,7 +426,7 @@ TFrameInput TMainForm::FrameInput(bool designSizes) const {
   }
   in.documentBarMaximumWidth = (view.flags & 0x10000) != 0;
   in.statusBarShown = view.controls.statusBar != 0 && m_statusBar != nullptr;
-  in.statusBarHeight = m_statusBar ? m_statusBar->sizeHint().height() : 0;
+  in.statusBarHeight = m_statusBar ? m_statusBar->height() : 0;
   in.statusBarMaximumWidth = (view.flags & 0x20000) != 0;
   return in;
 }
@@ -554,7 +559,9 @@ void TMainForm::AppException(const std::string& message) {
     if (ShowMessageBoxFmt(kMsgOfferEmergencySave, path, TMessageKind::Error, kMbYes | kMbNo) == kResultYes) {
       TSaveResult saved = TSaveResult::Error;
       try {
-        saved = SaveAs(*doc, fs::path(kEmergencyNamePrefix + path), true);
+        // The prefix goes before the file name, so the proposal stays a name in the document's folder.
+        const fs::path proposed = doc->fileName.parent_path() / (kEmergencyNamePrefix + doc->fileName.filename().string());
+        saved = SaveAsProposing(*doc, proposed);
       } catch (const std::exception&) {
         saved = TSaveResult::Error;
       }

@@ -92,8 +92,10 @@ TEST_F(ContextBarsTest, TheCaretInATableCallsForTheTableBar) {
   ASSERT_TRUE(dispatcher->OpenDocumentFile(path, TDocFormat::Detect, 0));
   TDoc& doc = *ActiveDocument();
   doc.Selection().SetRange(1, 0, 1, 0);
+  doc.caret.paragraph = 1;
   EXPECT_TRUE(ContextBarsOf(doc) & (1u << kTableBar));
   doc.Selection().SetRange(0, 1, 0, 1);
+  doc.caret.paragraph = 0;
   EXPECT_FALSE(ContextBarsOf(doc) & (1u << kTableBar));
 }
 

@@ -11,7 +11,10 @@
 #include "base/ProgramOptions.h"
 #include "base/ProgramRestart.h"
 #include "base/TempFiles.h"
+#include "document/model/DocWindow.h"
 #include "document/model/Document.h"
+#include "editor/DocForm.h"
+#include "shell/StatusBar.h"
 #include "platform/ui/MdiArea.h"
 #include "shell/DocProjects.h"
 #include "shell/Startup.h"
@@ -80,7 +83,7 @@ class MainFormTest : public testsupport::TShellFixture {
   }
 
   // Not the first run: no personalisation offer unless a test asks for it.
-  TScopedOptions<TGeneralOptions> general{GeneralOptions(), [] {
+  testsupport::TScopedOptions<TGeneralOptions> general{GeneralOptions(), [] {
                                             TGeneralOptions values = GeneralOptions();
                                             values.runCount = 1;
                                             values.flags &= ~0x4u;
@@ -228,8 +231,8 @@ TEST_F(MainFormTest, AnErrorInAGuardedChangeClosesTheDocumentAfterARecoveryCopy)
     const std::string path = doc.fileName.string();
     doc.SetModified(true);
     platform::TScriptedPrompts script;
-    script.Push({0});                  // OK
-    script.Push({c.saveAs ? 0 : 1});  // Yes or No
+    script.Push({0, false, {}});  // OK
+    script.Push({c.saveAs ? 0 : 1, false, {}});  // Yes or No
     const fs::path target = c.saveFails ? folder / "missing" / "x.rtf" : folder / "Docs" / "emergency.rtf";
     script.Push({0, false, target.string()});
     doc.BeginGuardedChange();
@@ -242,7 +245,8 @@ TEST_F(MainFormTest, AnErrorInAGuardedChangeClosesTheDocumentAfterARecoveryCopy)
     if (c.saveAs) {
       ASSERT_GE(script.Asked().size(), 3u);
       EXPECT_EQ(script.Asked()[2].kind, platform::TPromptKind::SaveFile);
-      EXPECT_EQ(script.Asked()[2].value.rfind("Emergency saving ", 0), 0u) << script.Asked()[2].value;
+      EXPECT_EQ(fs::path(script.Asked()[2].value).filename().string().rfind("Emergency saving guarded-", 0), 0u)
+          << script.Asked()[2].value;
     }
     const bool reported = std::any_of(script.Asked().begin(), script.Asked().end(), [](const platform::TPrompt& p) {
       return p.text.find("could not be saved under a different name") != std::string::npos;
@@ -261,6 +265,25 @@ TEST_F(MainFormTest, AnErrorInAGuardedChangeClosesTheDocumentAfterARecoveryCopy)
   }
 }
 
+TEST_F(MainFormTest, TheRefreshShowsTheTableBarWhileTheCaretIsInATable) {
+  const fs::path path = folder / "table.rtf";
+  testsupport::WriteTextFile(path,
+                             "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Before\\par"
+                             "\\trowd\\cellx2000\\pard\\intbl A\\cell\\row\\pard After\\par}");
+  ASSERT_TRUE(dispatcher->OpenDocumentFile(path, TDocFormat::Detect, 0));
+  TDoc& doc = *ActiveDocument();
+  for (const bool classic : {false, true}) {
+    testsupport::TScopedOptions<TViewOptions> view(ViewOptions());
+    ViewOptions().toolbars = {1, static_cast<uint8_t>(classic ? 1 : 0), 0};
+    doc.caret.paragraph = 1;
+    UpdateUserInterface();
+    EXPECT_TRUE(form->Refresh().ShownBars() & (1u << 19)) << classic;
+    doc.caret.paragraph = 0;
+    UpdateUserInterface();
+    EXPECT_FALSE(form->Refresh().ShownBars() & (1u << 19)) << classic;
+  }
+}
+
 TEST_F(MainFormTest, InvalidationsRefreshOnceAtTheNextIdlePass) {
   form->AfterStart();
   uitest::RunEventLoop(20);
@@ -268,6 +291,50 @@ TEST_F(MainFormTest, InvalidationsRefreshOnceAtTheNextIdlePass) {
   for (int i = 0; i < 20; ++i) InvalidateUserInterface();
   uitest::RunEventLoop(50);
   EXPECT_EQ(form->Refresh().RefreshCount(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame with real document windows, shown on the offscreen screen.
+class MainFormWindowTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    previousFactory = DocWindowFactory();
+    InstallDocFormFactory();
+    MainFormTest::SetUp();
+    form->Window()->setGeometry(0, 0, 900, 700);
+    ASSERT_TRUE(uitest::ShowAndWait(form->Window()));
+    form->AfterStart();
+  }
+  void TearDown() override {
+    MainFormTest::TearDown();
+    SetDocWindowFactory(previousFactory);
+  }
+  TDocWindowFactory previousFactory;
+};
+
+TEST_F(MainFormWindowTest, AnOpenedDocumentShowsItsFirstPageInTheArea) {
+  const fs::path path = folder / "two.rtf";
+  testsupport::WriteTextFile(path, "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 First page.\\par\\page Second.\\par}");
+  ASSERT_TRUE(dispatcher->OpenDocumentFile(path, TDocFormat::Detect, 0));
+  uitest::RunEventLoop(300);
+  TDoc& doc = *ActiveDocument();
+  // Background pagination is the idle work's; here it runs at once.
+  doc.Layout().Paginate(doc, 0, 100);
+  UpdateUserInterface();
+  uitest::RunEventLoop(50);
+  TDocForm& docForm = *DocFormOf(doc);
+  ASSERT_EQ(form->MdiArea().Children().size(), 1u);
+  EXPECT_TRUE(docForm.Widget()->isVisible());
+  EXPECT_EQ(doc.Pages().size(), 2u);
+  EXPECT_EQ(docForm.Widget()->windowTitle(), QStringLiteral("two.rtf"));
+  // The status bar lies below the documents.
+  EXPECT_TRUE(form->StatusBar()->isVisible());
+  const QRect documents = form->MdiArea().Widget()->geometry();
+  EXPECT_EQ(documents.bottom() + 1, form->StatusBar()->geometry().top());
+  EXPECT_EQ(form->StatusBar()->SectionText(0).toStdString(), "Page 1/2   Sec 1/1");
 }
 
 }  // namespace

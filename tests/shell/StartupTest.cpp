@@ -142,7 +142,9 @@ TEST_F(ProgramRunTest, ASecondStartHandsOverAndSavesNothing) {
 TEST_F(ProgramRunTest, HandedOverDocumentsOpenAndTheNextRunReopensThem) {
   const fs::path userFolder = root / "home" / "Documents" / "Corvanta";
   fs::create_directories(userFolder);
-  std::ofstream(userFolder / "Corvanta.ini") << "[LoadSave]\r\nFlags=" << (0x5AB3 | 0x40) << "\r\n";
+  // Not the first run: the personalisation offer would hold the hand-over back.
+  std::ofstream(userFolder / "Corvanta.ini") << "[General]\r\nRunCount=1\r\n[LoadSave]\r\nFlags=" << (0x5AB3 | 0x40)
+                                             << "\r\n";
   const fs::path first = root / "first.rtf", second = root / "second.rtf";
   std::ofstream(first) << "{\\rtf1 First\\par}";
   std::ofstream(second) << "{\\rtf1 Second\\par}";
@@ -164,7 +166,7 @@ TEST_F(ProgramRunTest, HandedOverDocumentsOpenAndTheNextRunReopensThem) {
   Start(next);
   ASSERT_EQ(End(next), 0);
   EXPECT_NE(Settings().find(reopened), std::string::npos) << Settings();
-  EXPECT_NE(Settings().find("RunCount=2"), std::string::npos);
+  EXPECT_NE(Settings().find("RunCount=3"), std::string::npos);
 }
 
 TEST_F(ProgramRunTest, DontSaveSettingsWritesNothing) {
