@@ -28,6 +28,7 @@
 #include "document/ops/UndoHistory.h"
 #include "formats/DocumentFileHandle.h"
 #include "formats/FormatTable.h"
+#include "formats/docx/DocxWriter.h"
 #include "formats/protected/ProtectedWriter.h"
 #include "formats/html/HtmlWriter.h"
 #include "formats/rtf/RtfWriter.h"
@@ -48,7 +49,7 @@ constexpr int kLastCodePageEncoding = 11;
 
 // Formats whose writer this build has; the others answer that none is available.
 bool HasWriter(TDocFormat format) {
-  return format == TDocFormat::Rtf || format == TDocFormat::Odt || format == TDocFormat::Protected ||
+  return format == TDocFormat::Rtf || format == TDocFormat::Docx || format == TDocFormat::Odt || format == TDocFormat::Protected ||
          format == TDocFormat::Write || format == TDocFormat::PlainText || format == TDocFormat::WordBinary ||
          format == TDocFormat::Html;
 }
@@ -115,6 +116,7 @@ uint8_t RunWriter(TDocWriteContext& context) {
     case TDocFormat::Protected: return WriteProtectedDocument(context);
     case TDocFormat::PlainText: return WritePlainText(context);
     case TDocFormat::WordBinary: return WriteWordDocument(context);
+    case TDocFormat::Docx: return WriteDocxFile(context);
     default: return WriteRtf(context);
   }
 }

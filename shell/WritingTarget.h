@@ -25,8 +25,6 @@ int32_t CountWritingTargetUnits(const TDoc& doc, uint8_t unit);
 // Sets the progress from the count in the target's unit while a target is set and not reached;
 // reaching the amount marks it reached and fires the sound event once. True when it changed.
 bool UpdateWritingTargetProgress(TWritingTarget& target, int32_t count);
-// Live statistics of the active document: counts it and updates its target.
-bool UpdateWritingTargetProgress(TDoc& doc);
 
 // What section 13 shows: "   %d of %d words   " or "   %d of %d chars   "; empty without a target.
 std::u16string WritingTargetSectionText(const TWritingTarget& target);
@@ -45,6 +43,25 @@ class TWritingTargetSection {
 
  private:
   bool m_blinkOn = false;
+};
+
+// The writing-target dialog's values over a document: the check box, the amount field's text
+// and the unit list; Accept sets or removes the document's target.
+class TWritingTargetModel {
+ public:
+  // The document's target, or the stored defaults ("WritingTarget", "WritingTargetType") when it has none.
+  explicit TWritingTargetModel(const TDoc& doc);
+
+  bool enabled = false;
+  std::u16string amountText;
+  uint8_t unit = 2;
+
+  // The warning the amount field gives while the box is checked; empty when it is valid.
+  std::string AmountWarning() const;
+  // False (nothing changed) while the amount is not valid. A new target or another unit measures
+  // the base amount again and restarts the progress; the same unit keeps both. The values
+  // become the stored defaults.
+  bool Accept(TDoc& doc) const;
 };
 
 // The click on section 13: a reached target is removed, then the dialog opens for the document.

@@ -1,5 +1,5 @@
 // Converts a document headlessly: qel_convert [--password-file FILE] IN OUT. IN may be ".rtf",
-// ".txt", ".cod", ".wri", ".doc", ".docx" or ".odt"; OUT ".rtf", ".txt" (UTF-8, LF), ".cod" or ".doc". The input's format comes
+// ".txt", ".cod", ".wri", ".doc", ".docx" or ".odt"; OUT ".rtf", ".txt" (UTF-8, LF), ".cod", ".doc" or ".docx". The input's format comes
 // from its extension and is detected when the file fails that format's test or the extension is
 // unknown; a ".cod" password is the first line of the password file. With --layout it paginates
 // the whole document and prints the page count and the layout dump of its pages (OUT may then be
@@ -122,8 +122,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path out = args.size() == 2 ? std::filesystem::path(args[1]) : std::filesystem::path();
   const TDocFormat outFormat = FormatOfExtension(out);
   const bool writable = outFormat == TDocFormat::Rtf || outFormat == TDocFormat::PlainText ||
-                        outFormat == TDocFormat::Protected || outFormat == TDocFormat::WordBinary;
-  if (!out.empty() && !writable) return Fail("qel_convert: this build writes only .rtf, .txt, .cod and .doc documents");
+                        outFormat == TDocFormat::Protected || outFormat == TDocFormat::WordBinary ||
+                        outFormat == TDocFormat::Docx;
+  if (!out.empty() && !writable) return Fail("qel_convert: this build writes only .rtf, .txt, .cod, .doc and .docx documents");
   if (!passwordFile.empty()) {
     std::ifstream file(passwordFile);
     if (!file || !std::getline(file, answers.password)) return Fail("qel_convert: cannot read the password file");

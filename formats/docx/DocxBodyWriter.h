@@ -45,7 +45,6 @@ class TDocxBodyWriter {
   const TTextRange& CurrentRange() const { return m_range; }
 
  private:
-  struct TItem;
   TXML* CurrentDocxRun();
   TXML* CurrentDocxText();
   void EndRun() { m_run = nullptr; }
@@ -54,11 +53,14 @@ class TDocxBodyWriter {
   void WriteDocxRangeMark(TField& field, bool start, int32_t par);
   void WriteDocxNote(TField& reference);
   void WriteFieldCharRun(const char* type);
-  void WriteParagraphProps(const TPar& par, int32_t parIndex, bool dropCapFrame);
+  // The paragraph's format less its style's, or the frame of a pending drop cap.
+  void WriteParagraphProps(const TParFormat& own, bool dropCapFrame);
   void WriteParagraphMarkProps(const TPar& par);
   void EndOpenRanges();
   TXML* ParagraphPropsNode();
   TField* DropCapOf(int32_t par) const;
+  // A bookmark's "w:id": its index in the document's list of range objects.
+  int32_t RangeObjectId(const TField& field) const;
 
   TDocxWriteContext& m_context;
   std::unique_ptr<TDocxPictureWriter> m_pictures;
@@ -72,6 +74,7 @@ class TDocxBodyWriter {
   TXML* m_paragraph = nullptr;
   TXML* m_paragraphProps = nullptr;
   TXML* m_run = nullptr;
+  int32_t m_parStyle = 0;
   TCharProps m_runState{};
   std::vector<TField*> m_openRanges;
   std::vector<TField*> m_deferredEnds;

@@ -68,20 +68,21 @@ void AppendLinkField(TDocxReadContext& context, std::u16string target) {
 
 // ---- DrawingML.
 
+constexpr std::array<std::string_view, 5> kHorizontalAligns = {"left", "center", "right", "inside", "outside"};
+constexpr std::array<std::string_view, 5> kVerticalAligns = {"top", "center", "bottom", "inside", "outside"};
+constexpr std::array<std::string_view, 8> kHorizontalReferences = {"margin",     "page",        "column",       "character",
+                                                                   "leftMargin", "rightMargin", "insideMargin", "outsideMargin"};
+constexpr std::array<std::string_view, 8> kVerticalReferences = {"margin",    "page",         "paragraph",    "line",
+                                                                 "topMargin", "bottomMargin", "insideMargin", "outsideMargin"};
+
 int32_t AlignOf(std::string_view value, bool vertical) {
-  static constexpr std::array<std::string_view, 5> kHorizontal = {"left", "center", "right", "inside", "outside"};
-  static constexpr std::array<std::string_view, 5> kVertical = {"top", "center", "bottom", "inside", "outside"};
-  const auto& names = vertical ? kVertical : kHorizontal;
+  const auto& names = vertical ? kVerticalAligns : kHorizontalAligns;
   const auto it = std::find(names.begin(), names.end(), value);
   return it == names.end() ? saAbsolute : static_cast<int32_t>(it - names.begin()) + 1;
 }
 
 int32_t ReferenceOf(std::string_view value, bool vertical) {
-  static constexpr std::array<std::string_view, 8> kHorizontal = {"margin", "page", "column", "character",
-                                                                  "leftMargin", "rightMargin", "insideMargin", "outsideMargin"};
-  static constexpr std::array<std::string_view, 8> kVertical = {"margin", "page", "paragraph", "line",
-                                                                "topMargin", "bottomMargin", "insideMargin", "outsideMargin"};
-  const auto& names = vertical ? kVertical : kHorizontal;
+  const auto& names = vertical ? kVerticalReferences : kHorizontalReferences;
   const auto it = std::find(names.begin(), names.end(), value);
   return it == names.end() ? srMargin : static_cast<int32_t>(it - names.begin());
 }
@@ -236,6 +237,18 @@ TShape* MakeHorizontalRule(TDocxReadContext& context, const TXML* shape, int64_t
 }
 
 }  // namespace
+
+std::string_view DocxPositionAlignName(int32_t align, bool vertical) {
+  const auto& names = vertical ? kVerticalAligns : kHorizontalAligns;
+  return align >= 1 && align <= static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(align - 1)] : std::string_view();
+}
+
+std::string_view DocxPositionReferenceName(int32_t reference, bool vertical) {
+  const auto& names = vertical ? kVerticalReferences : kHorizontalReferences;
+  return names[static_cast<size_t>(std::clamp(reference, 0, static_cast<int32_t>(names.size()) - 1))];
+}
+
+std::string_view DocxSvgBlipExtension() { return kSvgBlipExtension; }
 
 TShape* ReadDocxBlip(TDocxReadContext& context, const TXML* blip) {
   std::u16string id;

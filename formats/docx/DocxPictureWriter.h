@@ -3,7 +3,6 @@
 // rectangles and picture bullets as VML pictures, with the picture bytes stored once per package
 // as media files (metafiles and SVG as their PNG rendering, the SVG beside it).
 
-#include <cstdint>
 #include <string>
 
 class TDocxWriteContext;
@@ -28,6 +27,4 @@ class TDocxPictureWriter {
   void WriteHorizontalRule(TShape& shape, TXML* run);
 
   TDocxWriteContext& m_context;
-  // The "wp:docPr" ids must be unique within the package.
-  int32_t m_drawingCount = 0;
 };

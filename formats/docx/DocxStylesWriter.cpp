@@ -71,18 +71,6 @@ void WriteDocDefaults(TDocxWriteContext& context, TXML* root) {
   if (context.Doc.defaultLanguage != 0) AddOwnExtension(defaults, "qel:defLang", std::to_string(context.Doc.defaultLanguage));
 }
 
-// The formats a style has in effect, unset slots taken from the defaults.
-void EffectiveFormats(const TStyle& style, TCharProps& chars, TParFormat& par) {
-  chars = AllUnsetCharProps();
-  par = AllUnsetParFormat();
-  ResolveStyleFormats(style, &chars, &par);
-  const TCharProps& defaults = DefaultCharProps();
-  for (int n = 0; n < kCharPropCount; ++n)
-    if (chars[static_cast<size_t>(n)] == kUnsetProp) chars[static_cast<size_t>(n)] = defaults[static_cast<size_t>(n)];
-  for (int n = 0; n < kParPropCount; ++n)
-    if (IsParPropUnset(par, n)) CopyParProp(par, n, DefaultParFormat());
-}
-
 void WriteStyle(TDocxWriteContext& context, TXML* root, int index, const std::vector<TCharProps>& effectiveChars,
                 const std::vector<TParFormat>& effectivePars) {
   const TStyleList& styles = context.Doc.Styles();
@@ -118,6 +106,17 @@ void WriteStyle(TDocxWriteContext& context, TXML* root, int index, const std::ve
 
 }  // namespace
 
+void EffectiveDocxStyleFormats(const TStyle& style, TCharProps& chars, TParFormat& par) {
+  chars = AllUnsetCharProps();
+  par = AllUnsetParFormat();
+  ResolveStyleFormats(style, &chars, &par);
+  const TCharProps& defaults = DefaultCharProps();
+  for (int n = 0; n < kCharPropCount; ++n)
+    if (chars[static_cast<size_t>(n)] == kUnsetProp) chars[static_cast<size_t>(n)] = defaults[static_cast<size_t>(n)];
+  for (int n = 0; n < kParPropCount; ++n)
+    if (IsParPropUnset(par, n)) CopyParProp(par, n, DefaultParFormat());
+}
+
 void PrepareDocxStyles(TDocxWriteContext& context) {
   TStyleList& styles = context.Doc.Styles();
   if (context.Write.hasFootnotes)
@@ -145,7 +144,7 @@ void WriteDocxStyles(TDocxWriteContext& context) {
   std::vector<TCharProps> effectiveChars(static_cast<size_t>(styles.Count()));
   std::vector<TParFormat> effectivePars(static_cast<size_t>(styles.Count()));
   for (int i = 0; i < styles.Count(); ++i)
-    EffectiveFormats(styles[i], effectiveChars[static_cast<size_t>(i)], effectivePars[static_cast<size_t>(i)]);
+    EffectiveDocxStyleFormats(styles[i], effectiveChars[static_cast<size_t>(i)], effectivePars[static_cast<size_t>(i)]);
   for (int i = 0; i < styles.Count(); ++i) WriteStyle(context, root, i, effectiveChars, effectivePars);
   context.inStyleDefinition = false;
 }

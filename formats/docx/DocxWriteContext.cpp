@@ -92,6 +92,7 @@ TXML* TDocxWriteContext::AddPart(std::string_view tag, std::u16string_view path,
   root->preserve = documentText;
   DeclareNamespaces(root);
   m_parts.push_back(root);
+  m_partPaths.emplace(root, std::filesystem::path(path));
   if (!contentType.empty()) AddContentTypeOverride("/" + platform::Utf16ToUtf8(path), contentType);
   return root;
 }
@@ -121,9 +122,8 @@ std::string TDocxWriteContext::AddRelationship(TXML* part, std::string_view type
                                                bool external) {
   TXML* relationships = RelationshipsOf(part);
   if (relationships == nullptr) {
-    const std::filesystem::path& partPath = part->fileName;
-    const std::filesystem::path relative =
-        partPath.lexically_relative(Folder).parent_path() / "_rels" / (partPath.filename().string() + ".rels");
+    const std::filesystem::path& partPath = m_partPaths.at(part);
+    const std::filesystem::path relative = partPath.parent_path() / "_rels" / (partPath.filename().string() + ".rels");
     relationships = AddPart("Relationships", relative.u16string(), {}, false);
     m_relationships.emplace(part, relationships);
   }
@@ -169,6 +169,7 @@ std::string TDocxWriteContext::AddMedia(TXML* part, const std::filesystem::path&
 
 std::filesystem::path TDocxWriteContext::NewTemporaryFile(std::string_view extension) {
   if (m_temporaryFolder.empty()) m_temporaryFolder = CreateTempSubfolder();
+  if (m_temporaryFolder.empty()) throw EFileMessage(kMsgErrorWritingFile, GetTempFolder());
   const std::filesystem::path path =
       m_temporaryFolder / ("file" + std::to_string(++m_temporaryCounter) + "." + std::string(extension));
   if (!platform::CreateExclusiveFile(path)) throw EFileMessage(kMsgErrorWritingFile, path);

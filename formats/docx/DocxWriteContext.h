@@ -90,6 +90,7 @@ class TDocxWriteContext {
 
  private:
   std::vector<TXML*> m_parts;
+  std::map<const TXML*, std::filesystem::path> m_partPaths;  // relative to the package folder
   std::map<const TXML*, TXML*> m_relationships;
   int32_t m_relationshipCounter = 0;
   uint8_t m_extensionsWritten = 0;

@@ -759,7 +759,7 @@ void TRtfWriter::WriteInfoGroup() {
     if (caret.character > 0) WriteRtfValue(kwDskcharnr, caret.character);
   }
   const TWritingTarget& target = doc.fileSettings.writingTarget;
-  if (target.set && (!copy || activity.safeCopy || activity.backup || zoridaVuro)) {
+  if (target.Stored() && (!copy || activity.safeCopy || activity.backup || zoridaVuro)) {
     WriteRtfValue(kwWrttargtype, target.kind);
     WriteRtfValue(kwWrttarg, target.amount);
     WriteRtfValue(kwWrttargrelto, target.relativeTo);

@@ -1017,7 +1017,7 @@ std::vector<uint8_t> TWordDocWriter::Write() {
     }
   }
   const TWritingTarget& target = m_doc.fileSettings.writingTarget;
-  if (target.set && (!copy || activity.safeCopy || activity.backup || zoridaVuro)) {
+  if (target.Stored() && (!copy || activity.safeCopy || activity.backup || zoridaVuro)) {
     const std::string name = "_WritingTarget_" + std::to_string(target.kind) + "_" + std::to_string(target.amount) +
                              "_" + std::to_string(target.relativeTo);
     m_hiddenBookmarks.emplace_back(name.begin(), name.end());

@@ -3,7 +3,6 @@
 // format-loss question.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +34,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/ScopedOptions.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -72,26 +72,6 @@ struct TSavedDoc {
   TRtfFixture fixture;
   fs::path folder;
   fs::path path;
-};
-
-// A small file system of the test's own over the folder, where the test may mount one (root).
-class TSmallFileSystem {
- public:
-  TSmallFileSystem(fs::path folder, size_t bytes) : m_folder(std::move(folder)) {
-    m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
-  }
-  ~TSmallFileSystem() {
-    if (m_mounted) ::umount2(m_folder.c_str(), MNT_DETACH);
-  }
-  TSmallFileSystem(const TSmallFileSystem&) = delete;
-  TSmallFileSystem& operator=(const TSmallFileSystem&) = delete;
-
-  bool Mounted() const { return m_mounted; }
-  bool MakeReadOnly() { return ::mount(nullptr, m_folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
-
- private:
-  fs::path m_folder;
-  bool m_mounted = false;
 };
 
 }  // namespace
@@ -372,7 +352,7 @@ TEST(WriterFrame, FailedSavesOnARealFileSystemSayWhyAndKeepTheFile) {
   };
   for (const TCase& c : {TCase{"full-fs", false, ENOSPC}, TCase{"read-only-fs", true, EROFS}}) {
     TSavedDoc saved(3000, c.name);
-    TSmallFileSystem small(saved.folder, 64 * 1024);
+    testsupport::TSmallFileSystem small(saved.folder, 64 * 1024);
     if (!small.Mounted()) GTEST_SKIP() << "no file system can be mounted here; the injected failure covers it";
     WriteText(saved.path, "{\\rtf1 old}");
     if (c.readOnly) {

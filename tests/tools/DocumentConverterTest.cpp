@@ -88,7 +88,7 @@ TEST(DocumentConverter, BadInputFailsWithTheLoadersMessage) {
       {Quoted(missing) + " " + Quoted(testsupport::TempDir() / "x.rtf"), "Cannot open file"},
       {"--layout " + Quoted(missing), "Cannot open file"},
       {Quoted(damaged), "usage: qel_convert"},
-      {Quoted(damaged) + " out.docx", "writes only .rtf"},
+      {Quoted(damaged) + " out.odt", "writes only .rtf"},
   };
   for (const auto& c : cases) {
     const TRun run = RunConverter(c.arguments);
@@ -179,4 +179,15 @@ TEST(DocumentConverter, ReadsOdtPackages) {
   const TRun refused = RunConverter(Quoted(damaged) + " " + Quoted(out));
   EXPECT_NE(refused.status, 0);
   EXPECT_EQ(refused.err, "Error opening document \"" + damaged.string() + "\".\n");
+}
+
+TEST(DocumentConverter, DocxIsWrittenAndReadBack) {
+  const fs::path rtf = WriteFixture("converter-in.rtf", "{\\rtf1\\ansi\\pard first {\\b bold} line\\par\\pard second\\par}");
+  const fs::path docx = testsupport::TempDir() / "converter-out.docx";
+  const fs::path back = testsupport::TempDir() / "converter-docx.txt";
+  ASSERT_EQ(RunConverter(Quoted(rtf) + " " + Quoted(docx)).status, 0);
+  EXPECT_TRUE(ReadText(docx).starts_with("PK"));
+  const TRun run = RunConverter(Quoted(docx) + " " + Quoted(back));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadText(back), "first bold line\nsecond");
 }
