@@ -10,12 +10,14 @@
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "base/UserActivity.h"
+#include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
 #include "document/ops/UndoHistory.h"
 #include "formats/Backups.h"
 #include "platform/TickClock.h"
 #include "shell/LiveStatistics.h"
 #include "shell/StatusBar.h"
+#include "shell/StatusBarTexts.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/ShownPages.h"
 #include "tests/support/TypingMethods.h"
@@ -352,6 +354,49 @@ TEST_F(IdleWorkTest, AReachedWritingTargetBlinksAtMostEveryHalfSecond) {
     states.push_back(bar.TargetBlink());
   }
   EXPECT_EQ(states, (std::vector<bool>{true, true, true, true, true, false, false, false, false, false, true, true}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IdleWorkTest, TheWritingTargetFollowsTheWholeCountEvenWithASelection) {
+  TShownPages shown;
+  std::vector<TParDescription> pars;
+  for (int i = 0; i < 3; ++i) {
+    TContentBuilder content;
+    content.Text(u"one two three four five six seven eight nine ten");
+    pars.push_back({content.Mark()});
+  }
+  shown.Fill(pars);
+  TDoc& doc = *shown.doc;
+  host.active = &doc;
+  host.documents = {&doc};
+  TWritingTarget& target = doc.fileSettings.writingTarget;
+  target.set = true;
+  target.kind = 2;  // words
+  target.amount = 25;
+  target.relativeTo = 10;
+  doc.Selection().SetRange(0, 0, 0, 3);
+  TIdleWork work(host);
+  for (int pass = 0; pass < 5; ++pass) {
+    now += 51;
+    work.OnIdle();
+  }
+  EXPECT_EQ(target.progress, 20) << "30 words, 10 of them there when the target was set";
+  TStatusTextSources sources;
+  sources.active = &doc;
+  EXPECT_EQ(ComposeStatusBarTexts(sources, 1u << ssWritingTarget)[ssWritingTarget].toStdString(),
+            "   20 of 25 words   ");
+  // More text: the target is reached.
+  doc.Selection().Clear();
+  pars.push_back(pars.front());
+  shown.Fill(pars);
+  for (int pass = 0; pass < 5; ++pass) {
+    now += 51;
+    work.OnIdle();
+  }
+  EXPECT_TRUE(target.Reached());
 }
 
 }  // namespace
