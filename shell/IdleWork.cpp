@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <algorithm>
 #include <climits>
 #include <exception>
 #include <filesystem>
@@ -312,6 +313,13 @@ bool TIdleWork::RunStatistics() {
     if (doc != active) docs.push_back(doc);
   m_statistics->Prune(m_host.Documents());
   if (!m_statistics->RunSlice(docs)) return false;
+  if (targetOpen && m_statistics->IsDone(*active)) {
+    if (const TTextCounts* whole = m_statistics->WholeCounts(*active)) {
+      const int64_t counts[3] = {whole->charsWithoutSpaces, whole->charsWithSpaces, whole->words};
+      const int64_t count = counts[std::min<uint8_t>(target.kind, 2)];
+      (void)UpdateWritingTargetProgress(target, static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX)));
+    }
+  }
   m_host.InvalidateUserInterface();
   return true;
 }

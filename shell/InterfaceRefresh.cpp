@@ -152,7 +152,7 @@ TFrameLayout ArrangeFrame(const TFrameInput& in) {
 
 void TInterfaceRefresh::Update() {
   if (m_inRefresh || m_suspended > 0 || platform::ui::IsApplicationTerminating()) return;
-  if (MainForm() != nullptr && MainForm()->ExceptionHandlerRunning()) return;
+  if (MainForm() != nullptr && MainForm()->IsHandlingException()) return;
   TDoc* active = ActiveDocument();
   if (active != nullptr && DocumentBeingChanged() == active) return;
 

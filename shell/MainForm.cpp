@@ -230,6 +230,7 @@ TMainForm::TMainForm() {
   m_window = std::make_unique<TWindow>(*this);
   m_mdiArea = std::make_unique<platform::ui::TMdiArea>(m_window->Client());
   m_statusBar = new TStatusBar(m_window->Client());
+  InstallStatusBarHooks(*m_statusBar, [] { return ::ActiveDocument(); });
   m_refresh = std::make_unique<TInterfaceRefresh>();
   SetInterfaceRefresh(m_refresh.get());
   m_refresh->AddStep([this] { UpdateCommandBand(); });
@@ -358,10 +359,6 @@ void TMainForm::UpdateDocumentCaptions(TDoc* doc) {
 }
 
 // ---- State
-
-bool TMainForm::BackgroundWorkBlocked() const {
-  return m_startingUp || m_exceptionHandlerRunning || platform::ui::IsApplicationTerminating();
-}
 
 bool TMainForm::IsEnabled() const { return QApplication::activeModalWidget() == nullptr && m_window->isEnabled(); }
 

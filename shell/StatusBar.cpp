@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -228,6 +229,14 @@ int32_t TStatusBar::Padding() const { return Design(*this, kPaddingDesign); }
 int32_t TStatusBar::Frame() const { return std::max(1, FrameWidth); }
 int32_t TStatusBar::TextHeight() const { return QFontMetrics(font()).height(); }
 int32_t TStatusBar::MeasureText(const QString& text) const { return QFontMetrics(font()).horizontalAdvance(text); }
+
+platform::TCanvasFont TStatusBar::CanvasFont(uint32_t color) const {
+  platform::TCanvasFont canvasFont;
+  canvasFont.face.family = font().family().toStdU16String();
+  canvasFont.face.pixelSize = QFontInfo(font()).pixelSize();
+  canvasFont.color = color;
+  return canvasFont;
+}
 
 bool TStatusBar::IsShown(int section) const { return Has(m_switchedOn, section) && !Has(m_hidden, section); }
 
@@ -463,23 +472,14 @@ void TStatusBar::mouseReleaseEvent(QMouseEvent* event) {
   ClearPressed();
 }
 
-void TStatusBar::enterEvent(QEnterEvent* event) {
-  m_mouseOver = true;
-  QWidget::enterEvent(event);
-}
-
 void TStatusBar::leaveEvent(QEvent* event) {
-  m_mouseOver = false;
   m_hot = kNoSection;
   m_hotPart = TZoomPart::None;
   ClearPressed();
   QWidget::leaveEvent(event);
 }
 
-void TStatusBar::CancelMode() {
-  m_mouseOver = false;
-  ClearPressed();
-}
+void TStatusBar::CancelMode() { ClearPressed(); }
 
 void TStatusBar::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
@@ -745,11 +745,7 @@ void TStatusBar::PaintWindow(TCanvas& canvas, const platform::TRegion&) {
   if (m_rightBorder) canvas.FillRect({width() - frame, 0, width(), height()}, colors.grayText);
   if (!m_startupFinished) return;
 
-  platform::TCanvasFont font;
-  font.face.family = this->font().family().toStdU16String();
-  font.face.pixelSize = QFontMetrics(this->font()).ascent() + QFontMetrics(this->font()).descent();
-  font.color = colors.text;
-  canvas.SetFont(font);
+  canvas.SetFont(CanvasFont(colors.text));
   canvas.SetTextBackground(false, 0);
   const int32_t textTop = frame + Design(*this, kTextOffsetDesign);
 
@@ -851,11 +847,7 @@ void TStatusBar::PaintSections(TCanvas& canvas) {
     uint32_t color = colors.text;
     if (i == ssModified || (i == ssInsertMode && m_state.overwriteMode)) color = kRed;
     if (i >= ssCharsWithoutSpaces && i <= ssWords && m_state.hasSelection) color = colors.highlight;
-    platform::TCanvasFont font;
-    font.face.family = this->font().family().toStdU16String();
-    font.face.pixelSize = QFontMetrics(this->font()).ascent() + QFontMetrics(this->font()).descent();
-    font.color = color;
-    canvas.SetFont(font);
+    canvas.SetFont(CanvasFont(color));
     const int32_t x = i == ssWritingTarget ? rect.left + (rect.Width() - MeasureText(text)) / 2 : rect.left + Padding();
     canvas.TextOut(x, textTop, text.toStdU16String());
     if (i >= ssCharsWithoutSpaces && i <= ssFileSize && m_state.selectedDocuments > 1) {

@@ -14,8 +14,6 @@
 #include "document/model/DocView.h"
 #include "platform/ui/CustomControl.h"
 
-class QLabel;
-
 enum TStatusSection : uint8_t {
   ssPagePosition = 0,
   ssLinePosition = 1,
@@ -199,7 +197,6 @@ class TStatusBar : public platform::ui::TCustomControl {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   bool event(QEvent* event) override;
   void CancelMode() override;
@@ -222,6 +219,7 @@ class TStatusBar : public platform::ui::TCustomControl {
   int32_t Frame() const;
   int32_t TextHeight() const;
   int32_t MeasureText(const QString& text) const;
+  platform::TCanvasFont CanvasFont(uint32_t color) const;
 
   TStatusBarHooks m_hooks;
   TStatusBarState m_state;
@@ -234,7 +232,6 @@ class TStatusBar : public platform::ui::TCustomControl {
   bool m_leftBorder = false, m_rightBorder = false;
   bool m_startupFinished = false;
   bool m_interactive = true;
-  bool m_mouseOver = false;
   uint8_t m_hot = kNoSection, m_pressed = kNoSection;
   TZoomPart m_hotPart = TZoomPart::None, m_pressedPart = TZoomPart::None;
   bool m_steppedDuringPress = false;

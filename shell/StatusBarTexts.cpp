@@ -1,7 +1,9 @@
 #include "shell/StatusBarTexts.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "base/InterfaceMetrics.h"
 #include "base/LangManager.h"
 #include "base/MeasureUnits.h"
 #include "document/layout/Pagination.h"
@@ -12,7 +14,10 @@
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/TypingLanguage.h"
+#include "commands/Command.h"
+#include "shell/DocDispatcher.h"
 #include "shell/LiveStatistics.h"
+#include "shell/WritingTarget.h"
 
 namespace {
 
@@ -98,6 +103,10 @@ std::vector<TDoc*> CountedDocuments(const TStatusTextSources& sources) {
 
 bool Has(uint32_t set, int bit) { return (set & (1u << bit)) != 0; }
 
+// The bar's commands that take a parameter.
+constexpr int32_t kCommandGoTo = 203600;
+constexpr int32_t kCommandZoom = 206100;
+
 }  // namespace
 
 QString GroupedNumber(int64_t value) {
@@ -171,6 +180,7 @@ std::array<QString, kStatusSectionCount> ComposeStatusBarTexts(const TStatusText
           .arg(seconds % 60, 2, 10, QChar('0')));
   if (sources.charsTyped > 0 && sources.writingTimeMs >= 15000)
     put(ssWritingSpeed, QString("%1 chars/min").arg(sources.charsTyped * 60000 / sources.writingTimeMs));
+  put(ssWritingTarget, QString::fromStdU16String(WritingTargetSectionText(doc->fileSettings.writingTarget)));
   put(ssZoom, QString("%1%").arg(doc->View().Zoom()));
   return texts;
 }
@@ -207,6 +217,37 @@ void UpdateStatusBarTexts(TStatusBar& bar, const TStatusTextSources& sources) {
   for (int i = 0; i < kStatusSectionCount; ++i) bar.SetSectionText(i, texts[static_cast<size_t>(i)]);
   bar.UpdateLayout();
   bar.InvalidateAll();
+}
+
+void InstallStatusBarHooks(TStatusBar& bar, std::function<TDoc*()> activeDocument) {
+  TStatusBarHooks& hooks = bar.Hooks();
+  hooks.executeCommand = [](int32_t command, int32_t parameter) {
+    if (command == kCommandGoTo || command == kCommandZoom) ExecuteVarCommand(command, &parameter);
+    else ExecuteCommand(command);
+  };
+  hooks.executeForAllDocuments = [](int32_t command) {
+    const std::vector<TDoc*> documents = DispatchedDocuments();
+    for (TDoc* doc : documents) {
+      PushCommandTargetDoc(doc);
+      ExecuteCommand(command);
+      PopCommandTargetDoc();
+    }
+  };
+  hooks.writingTargetHint = [activeDocument] {
+    const TDoc* doc = activeDocument();
+    return doc ? QString::fromStdU16String(WritingTargetHint(doc->fileSettings.writingTarget)) : QString();
+  };
+  // The section keeps its own blink state; the bar's is the one the timer inverts.
+  auto section = std::make_shared<TWritingTargetSection>();
+  hooks.paintWritingTarget = [activeDocument, section](platform::TCanvas& canvas, const platform::TRect& rect, bool blink) {
+    const TDoc* doc = activeDocument();
+    if (!doc) return;
+    if (section->BlinkOn() != blink) section->ToggleBlink();
+    section->Paint(canvas, rect, doc->fileSettings.writingTarget, FrameWidth);
+  };
+  hooks.openWritingTarget = [activeDocument, &bar](bool) {
+    if (TDoc* doc = activeDocument()) (void)ClickWritingTargetSection(*doc, bar.window());
+  };
 }
 
 QString ComposeSelectInstancesText(int64_t instances, int32_t progressCounter, bool headerFooterEditing) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "shell/StatusBar.h"
@@ -36,6 +37,11 @@ std::array<QString, kStatusSectionCount> ComposeStatusBarTexts(const TStatusText
 TStatusBarState ComposeStatusBarState(const TStatusTextSources& sources);
 // Puts texts and state into the bar and lays it out.
 void UpdateStatusBarTexts(TStatusBar& bar, const TStatusTextSources& sources);
+
+// Connects the bar to the program: its commands go to the command core (Go To and the zoom with
+// their parameter), the view sections to every document with Shift, and the writing target's
+// section (hint, painting, click) to the active document.
+void InstallStatusBarHooks(TStatusBar& bar, std::function<TDoc*()> activeDocument);
 
 // The select-instances panel's text in the hyper-text box's markup; empty when the panel is not
 // shown. progressCounter is the running search's counter, -1 once the search is done.

@@ -10,15 +10,20 @@
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "base/UserActivity.h"
+#include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
 #include "document/ops/UndoHistory.h"
 #include "formats/Backups.h"
 #include "platform/TickClock.h"
 #include "shell/LiveStatistics.h"
 #include "shell/StatusBar.h"
+#include "shell/StatusBarTexts.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/ShownPages.h"
 #include "tests/support/TypingMethods.h"
+#include "platform/ui/WindowTimers.h"
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -290,6 +295,108 @@ TEST_F(IdleWorkTest, TheClipboardsChangesRaiseTheCounterAndTheCaptureFollows) {
   work.OnIdle();
   EXPECT_EQ(host.log.front(), "capture");
   work.StopTimers(&window);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IdleWorkTest, TheWindowsTimersRunTheirJobsAndNothingEscapesThem) {
+  QObject window;
+  TIdleWork work(host);
+  work.StartTimers(&window);
+  work.MarkOptionsToSave();
+  int clientTicks = 0;
+  work.timerClient = [&] {
+    ++clientTicks;
+    throw std::runtime_error("a failing client");
+  };
+  now += 150;
+  EXPECT_NO_THROW(platform::ui::FireDueTimers());
+  EXPECT_EQ(clientTicks, 1);
+  EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "save settings"), 1) << "timer 100";
+  work.StopTimers(&window);
+  now += 1000;
+  platform::ui::FireDueTimers();
+  EXPECT_EQ(clientTicks, 1) << "stopped";
+}
+
+TEST_F(IdleWorkTest, AFailingJobIsSwallowedAndTheLaterJobsStillRun) {
+  struct TThrowingHost : TFakeHost {
+    void RefreshUserInterfaceIfRequested() override { throw std::runtime_error("refresh failed"); }
+  } throwing;
+  TIdleWork work(throwing);
+  work.handOvers.push_back({folder / "after.rtf", 2});
+  EXPECT_NO_THROW(work.OnIdle());
+  EXPECT_EQ(throwing.log, std::vector<std::string>{"open after.rtf"});
+}
+
+TEST_F(IdleWorkTest, AReachedWritingTargetBlinksAtMostEveryHalfSecond) {
+  TShownPages shown;
+  shown.FillPages(1);
+  TStatusBar bar;
+  bar.SetSwitchedOn(kDefaultStatusSections | (1u << ssWritingTarget));
+  bar.resize(1600, 20);
+  bar.UpdateLayout();
+  host.bar = &bar;
+  host.active = shown.doc.get();
+  TIdleWork work(host);
+  work.OnTimer(mtSpellcheck);
+  EXPECT_FALSE(bar.TargetBlink()) << "no target";
+  TWritingTarget& target = shown.doc->fileSettings.writingTarget;
+  target.set = true;
+  target.amount = 10;
+  target.progress = kWritingTargetReached;
+  std::vector<bool> states;
+  for (int tick = 0; tick < 12; ++tick) {
+    now += 100;
+    work.OnTimer(mtSpellcheck);
+    states.push_back(bar.TargetBlink());
+  }
+  EXPECT_EQ(states, (std::vector<bool>{true, true, true, true, true, false, false, false, false, false, true, true}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IdleWorkTest, TheWritingTargetFollowsTheWholeCountEvenWithASelection) {
+  TShownPages shown;
+  std::vector<TParDescription> pars;
+  for (int i = 0; i < 3; ++i) {
+    TContentBuilder content;
+    content.Text(u"one two three four five six seven eight nine ten");
+    pars.push_back({content.Mark()});
+  }
+  shown.Fill(pars);
+  TDoc& doc = *shown.doc;
+  host.active = &doc;
+  host.documents = {&doc};
+  TWritingTarget& target = doc.fileSettings.writingTarget;
+  target.set = true;
+  target.kind = 2;  // words
+  target.amount = 25;
+  target.relativeTo = 10;
+  doc.Selection().SetRange(0, 0, 0, 3);
+  TIdleWork work(host);
+  for (int pass = 0; pass < 5; ++pass) {
+    now += 51;
+    work.OnIdle();
+  }
+  EXPECT_EQ(target.progress, 20) << "30 words, 10 of them there when the target was set";
+  TStatusTextSources sources;
+  sources.active = &doc;
+  EXPECT_EQ(ComposeStatusBarTexts(sources, 1u << ssWritingTarget)[ssWritingTarget].toStdString(),
+            "   20 of 25 words   ");
+  // More text: the target is reached.
+  doc.Selection().Clear();
+  pars.push_back(pars.front());
+  shown.Fill(pars);
+  for (int pass = 0; pass < 5; ++pass) {
+    now += 51;
+    work.OnIdle();
+  }
+  EXPECT_TRUE(target.Reached());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/MainForm.h"
 
+#include "commands/Command.h"
+
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
@@ -68,6 +70,8 @@ class MainFormTest : public testsupport::TShellFixture {
  protected:
   void SetUp() override {
     TShellFixture::SetUp();
+    // The program makes the command manager at start; the refresh pushes the command target on it.
+    CreateCommandManager();
     form = std::make_unique<TMainForm>();
   }
   void TearDown() override {

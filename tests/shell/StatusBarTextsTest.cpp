@@ -63,6 +63,11 @@ TEST_F(StatusBarTextsTest, PositionTextsFollowTheView) {
   EXPECT_EQ(texts[ssPagePosition].toStdString(), "Page 3/3   Sec 1/1");
   EXPECT_TRUE(texts[ssLinePosition].endsWith("  Line 1  Col 5")) << texts[ssLinePosition].toStdString();
 
+  // Background pagination stopped at its ceiling: the count carries a "+".
+  shown.doc->layoutState.paginationSuspended = true;
+  EXPECT_EQ(ComposeStatusBarTexts(sources, kAll)[ssPagePosition].toStdString(), "Page 3/3+   Sec 1/1");
+  shown.doc->layoutState.paginationSuspended = false;
+
   shown.doc->View().SetViewMode(TViewMode::Draft);
   texts = ComposeStatusBarTexts(sources, kAll);
   EXPECT_EQ(texts[ssPagePosition].toStdString(), "Sec 1/1");
