@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "commands/Command.h"
 #include "document/model/DocView.h"
@@ -151,15 +152,29 @@ TFrameLayout ArrangeFrame(const TFrameInput& in) {
 
 void TInterfaceRefresh::Update() {
   if (m_inRefresh || m_suspended > 0 || platform::ui::IsApplicationTerminating()) return;
-  if (MainForm() != nullptr && MainForm()->ExceptionHandlerRunning()) return;
+  if (MainForm() != nullptr && MainForm()->IsHandlingException()) return;
   TDoc* active = ActiveDocument();
   if (active != nullptr && DocumentBeingChanged() == active) return;
 
-  m_inRefresh = true;
+  // Whatever happens below, the next refresh may run and the command target is restored.
+  struct TRefreshScope {
+    bool& inRefresh;
+    TRefreshScope(bool& flag, TDoc* target) : inRefresh(flag) {
+      inRefresh = true;
+      PushCommandTargetDoc(target);
+    }
+    ~TRefreshScope() {
+      inRefresh = false;
+      try {
+        PopCommandTargetDoc();
+      } catch (const std::logic_error&) {
+        // The target stack was reset meanwhile; nothing is left to restore.
+      }
+    }
+  } scope(m_inRefresh, active);
   m_invalid = false;
   m_swallowed = 0;
   ++m_refreshCount;
-  PushCommandTargetDoc(active);
   for (const TStep& step : m_steps) {
     try {
       step();
@@ -168,8 +183,6 @@ void TInterfaceRefresh::Update() {
       ++m_swallowed;
     }
   }
-  PopCommandTargetDoc();
-  m_inRefresh = false;
 }
 
 void TInterfaceRefresh::UpdateIfInvalid() {

@@ -226,6 +226,7 @@ class TMainForm::TWindow final : public QMainWindow {
 
 TMainForm::TMainForm() {
   g_mainForm = this;
+  (void)CommandManager();  // the menus, the bars and the refresh work through it
   m_window = std::make_unique<TWindow>(*this);
   m_mdiArea = std::make_unique<platform::ui::TMdiArea>(m_window->Client());
   m_statusBar = new TStatusBar(m_window->Client());
@@ -253,7 +254,7 @@ TMainForm::TMainForm() {
   m_previousHooks = SetDispatcherWindowHooks(this);
 
   m_previousIdleHook = platform::ui::SetIdleHook([this](bool& done) {
-    RunCatching([this] { m_idleWork->OnIdle(); });
+      RunCatching([this] { m_idleWork->OnIdle(); });
     if (m_previousIdleHook) m_previousIdleHook(done);
   });
   m_idleWork->StartTimers(m_window.get());
@@ -358,10 +359,6 @@ void TMainForm::UpdateDocumentCaptions(TDoc* doc) {
 }
 
 // ---- State
-
-bool TMainForm::BackgroundWorkBlocked() const {
-  return m_startingUp || m_exceptionHandlerRunning || platform::ui::IsApplicationTerminating();
-}
 
 bool TMainForm::IsEnabled() const { return QApplication::activeModalWidget() == nullptr && m_window->isEnabled(); }
 

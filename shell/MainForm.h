@@ -6,7 +6,6 @@
 // project file and runs the clipboard clean-up; its place is kept in the settings.
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -88,7 +87,6 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   QWidget* Widget() const;
   platform::ui::TMdiArea& MdiArea() const;
   QMenuBar* MenuBar() const;
-  // The bars; null until made (the status bar belongs to the window).
   TIdleWork* IdleWork() const { return m_idleWork.get(); }
   TInterfaceRefresh& Refresh() const { return *m_refresh; }
 
@@ -112,12 +110,6 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // One document's window caption, or every one's (null).
   void UpdateDocumentCaptions(TDoc* doc);
 
-  // ---- Program-wide state the timers, the idle pass and the status bar read.
-  // Set before the window exists, cleared by the end of start-up.
-  bool StartingUp() const { return m_startingUp; }
-  bool ExceptionHandlerRunning() const { return m_exceptionHandlerRunning; }
-  // Terminating, in the exception handler or starting up: no background work runs.
-  bool BackgroundWorkBlocked() const;
   // No modal dialog is open over the main window.
   bool IsEnabled() const;
 
@@ -146,10 +138,12 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // Runs the call and hands anything it throws to AppException; nothing crosses the event loop.
   void RunCatching(const std::function<void()>& call);
 
-  // ---- What the idle work asks of the window.
+  // ---- What the idle work asks of the window. The start-up state lasts from before the window
+  // until the end of start-up; the exception state while AppException runs.
   bool IsStartingUp() const override { return m_startingUp; }
   bool IsHandlingException() const override { return m_exceptionHandlerRunning; }
   bool IsMainWindowEnabled() const override { return IsEnabled(); }
+  // The status bar belongs to the window.
   TStatusBar* StatusBar() const override { return m_statusBar; }
   bool IsStatusBarVisible() const override;
   void RefreshUserInterfaceIfRequested() override;
@@ -175,7 +169,6 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   std::optional<TInstanceReceiver> m_receiver;
   bool m_startingUp = true;
   bool m_exceptionHandlerRunning = false;
-  bool m_openingHandedOver = false;
   bool m_closing = false;
   TDispatcherWindowHooks* m_previousHooks = nullptr;
   platform::ui::TIdleHook m_previousIdleHook;

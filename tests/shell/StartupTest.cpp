@@ -145,16 +145,19 @@ TEST_F(ProgramRunTest, HandedOverDocumentsOpenAndTheNextRunReopensThem) {
   // Not the first run: the personalisation offer would hold the hand-over back.
   std::ofstream(userFolder / "Corvanta.ini") << "[General]\r\nRunCount=1\r\n[LoadSave]\r\nFlags=" << (0x5AB3 | 0x40)
                                              << "\r\n";
-  const fs::path first = root / "first.rtf", second = root / "second.rtf";
+  const fs::path first = root / "first.rtf", second = root / "second.rtf", third = root / "third.rtf";
   std::ofstream(first) << "{\\rtf1 First\\par}";
   std::ofstream(second) << "{\\rtf1 Second\\par}";
-  const std::string reopened = "DocsToReload=" + first.string() + ";" + second.string();
+  std::ofstream(third) << "{\\rtf1 Third\\par}";
+  // Two handed-over files open in the order they were handed over.
+  const std::string reopened = "DocsToReload=" + first.string() + ";" + second.string() + ";" + third.string();
   {
     QProcess running;
     Start(running, {QString::fromStdString(first.string())});
     QProcess handingOver;
     handingOver.setProcessEnvironment(environment);
-    handingOver.start(QStringLiteral(CORVANTA_QEL), {QString::fromStdString(second.string())});
+    handingOver.start(QStringLiteral(CORVANTA_QEL),
+                      {QString::fromStdString(second.string()), QString::fromStdString(third.string())});
     ASSERT_TRUE(handingOver.waitForFinished(60000));
     EXPECT_EQ(handingOver.exitCode(), 0);
     // The running copy opens it at its next idle pass.
