@@ -4,6 +4,7 @@
 // highlight. One source for every control; the colour settings replace it when they change.
 
 #include <cstdint>
+#include <functional>
 
 struct TInterfaceColors {
   uint32_t barBackground = 0xF0F0F0;
@@ -16,3 +17,7 @@ struct TInterfaceColors {
 
 const TInterfaceColors& InterfaceColors();
 void SetInterfaceColors(const TInterfaceColors& colors);
+// Told after the colours changed, so that what was drawn with them is made anew; returns the
+// previous one.
+using TInterfaceColorsObserver = std::function<void()>;
+TInterfaceColorsObserver SetInterfaceColorsObserver(TInterfaceColorsObserver observer);

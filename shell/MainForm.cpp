@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -19,6 +20,9 @@
 #include "base/ShellServices.h"
 #include "base/UserActivity.h"
 #include "commands/Command.h"
+#include "commands/HotKeys.h"
+#include "controls/InterfaceColors.h"
+#include "document/model/CaretAttributes.h"
 #include "document/layout/ParLayoutInvalidation.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
@@ -27,9 +31,13 @@
 #include "formats/FormatTable.h"
 #include "formats/SavingCommands.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Capture.h"
+#include "platform/ui/KeyRouting.h"
+#include "platform/ui/SessionEnd.h"
 #include "platform/ui/MdiArea.h"
 #include "shell/DocProjects.h"
 #include "shell/InterfaceRefresh.h"
+#include "shell/SoundEvents.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusBarTexts.h"
@@ -76,6 +84,8 @@ constexpr uint32_t kGeneralFlagOfferPersonalisation = 0x4;
 constexpr int32_t kCommandPrintDocument = 280;
 constexpr int32_t kCommandCloseDocument = 140;
 constexpr int32_t kCommandFullScreen = 7000;
+// The commands whose first key works while another program is in front.
+const std::vector<int32_t> kGlobalHotKeyCommands = {THotKeyManager::kGlobalShowNextMisspelling};
 constexpr int32_t kToolBandButton = 24;
 constexpr int32_t kToolBandGap = 2;
 
@@ -252,6 +262,7 @@ TMainForm::TMainForm() {
   hooks.noteUserActivity = [] { NoteUserActivity(); };
   hooks.invalidateUserInterface = [] { ::InvalidateUserInterface(); };
   m_previousHooks = SetDispatcherWindowHooks(this);
+  InstallProgramHooks();
 
   m_previousIdleHook = platform::ui::SetIdleHook([this](bool& done) {
       RunCatching([this] { m_idleWork->OnIdle(); });
@@ -265,6 +276,7 @@ TMainForm::~TMainForm() {
   m_idleWork->StopTimers(m_window.get());
   platform::ui::SetIdleHook(m_previousIdleHook);
   SetDispatcherWindowHooks(m_previousHooks);
+  RemoveProgramHooks();
   m_receiver.reset();
   DocFormHooks() = TDocFormHooks{};
   SetInterfaceRefresh(nullptr);
@@ -273,6 +285,83 @@ TMainForm::~TMainForm() {
   m_mdiArea.reset();
   m_window.reset();
   g_mainForm = nullptr;
+}
+
+// What the document windows, the saving commands, the hot-key manager and the platform ask of
+// the program above them.
+void TMainForm::InstallProgramHooks() {
+  TDocFormHooks& hooks = DocFormHooks();
+  hooks.mouseModeIsSpecial = [] { return MouseTool().mode != TMouseMode::Normal; };
+  hooks.commandHint = [](int32_t id) {
+    return QString::fromStdString(CommandManager().GetHint(id, kHintWithHotKey)).toStdU16String();
+  };
+  hooks.saveStatusMessage = [this] {
+    if (m_statusBar == nullptr) return;
+    m_savedStatusMessageKind = m_statusBar->MessageKind();
+    m_savedStatusMessage = m_statusBar->MessageText();
+  };
+  hooks.restoreStatusMessage = [this] {
+    if (m_statusBar != nullptr) m_statusBar->SetMessage(m_savedStatusMessageKind, m_savedStatusMessage);
+  };
+  hooks.fireSoundEvent = [](int32_t event) { FireEvent(event); };
+  hooks.typingSoundsEnabled = [] { return IsTypingSoundEnabled(); };
+  hooks.hasSound = [](int32_t event) { return HasEventSound(event); };
+  hooks.setRepeatEvent = [](int32_t event) { SetRepeatGuard(event); };
+
+  // A new name shows in the caption and may be of another file type.
+  SavingHooks().updateCaptions = [this] {
+    UpdateDocumentCaptions(nullptr);
+    UpdateFileIcons();
+  };
+  m_previousColorsObserver = SetInterfaceColorsObserver([this] { UpdateFileIcons(); });
+
+  THotKeyHooks& keys = HotKeyHooks();
+  keys.isFullScreen = [] { return CommandManager().GetCheckState(kCommandFullScreen) == 1; };
+  // The command bars are not built yet: no button is under the mouse.
+  keys.resetCommandBarsHover = [] {};
+  m_previousSystemHotKeyHandler =
+      platform::ui::SetSystemHotKeyHandler([this](int id) { RunCatching([this, id] { HotKeyPressed(id); }); });
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_window.get(), [](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) {
+      HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
+    } else if (!platform::ui::IsApplicationTerminating()) {
+      HotKeyManager().UnregisterGlobalHotKeys();
+    }
+  });
+
+  // A log-out asks about unsaved work like closing the window does.
+  m_previousSessionEndHandler = platform::ui::SetSessionEndHandler([this] { m_window->close(); });
+}
+
+void TMainForm::RemoveProgramHooks() {
+  platform::ui::SetSessionEndHandler(std::move(m_previousSessionEndHandler));
+  platform::ui::SetSystemHotKeyHandler(std::move(m_previousSystemHotKeyHandler));
+  HotKeyManager().UnregisterGlobalHotKeys();
+  HotKeyHooks().isFullScreen = nullptr;
+  HotKeyHooks().resetCommandBarsHover = nullptr;
+  SetInterfaceColorsObserver(std::move(m_previousColorsObserver));
+  SavingHooks().updateCaptions = nullptr;
+}
+
+void TMainForm::UpdateFileIcons() {
+  for (TDoc* doc : DispatchedDocuments()) {
+    if (TDocForm* docForm = FormOf(*doc)) docForm->UpdateFileIcon();
+  }
+}
+
+void TMainForm::HotKeyPressed(int id) {
+  if (id != THotKeyManager::kEscapeHotKeyId) {
+    ::ExecuteCommand(id);
+    return;
+  }
+  const bool gesture = platform::ui::IsCaptureHeld();
+  if (gesture) platform::ui::CancelMode();
+  HotKeyManager().UnregisterEscapeHotKey();
+  if (gesture) return;
+  // Nothing to cancel here: the key goes on to the window that has the focus.
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get();
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
 }
 
 QMainWindow* TMainForm::Window() const { return m_window.get(); }
@@ -500,6 +589,7 @@ void TMainForm::AfterStart() {
   if (m_statusBar != nullptr) m_statusBar->SetStartupFinished(true);
   m_window->update();
   ::InvalidateUserInterface();
+  HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
 
   TGeneralOptions& general = GeneralOptions();
   if (general.runCount != 0 && (general.flags & kGeneralFlagOfferPersonalisation) == 0) return;

@@ -20,12 +20,12 @@
 #include "shell/DocDispatcher.h"
 #include "shell/IdleWork.h"
 #include "shell/InterfaceRefresh.h"
+#include "shell/StatusBar.h"
 
 class QMainWindow;
 class QMenuBar;
 class QWidget;
 class TDoc;
-class TStatusBar;
 namespace platform::ui {
 class TMdiArea;
 }
@@ -129,8 +129,13 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // The answer to a second start's request.
   std::optional<int32_t> HandleInstanceRequest(uint32_t code, std::string_view text);
 
-  // ---- End of start-up: clears the start-up flag, repaints the bars, offers personalisation.
+  // ---- End of start-up: clears the start-up flag, repaints the bars, registers the keys of the
+  // whole program, offers personalisation.
   void AfterStart();
+
+  // ---- A key of the whole program was pressed: 50 (Esc) cancels the mouse gesture, or reaches
+  // the program as a plain Esc when there is none; any other id runs that command.
+  void HotKeyPressed(int id);
 
   // ---- Unexpected exceptions: inside a guarded document change the document is closed after
   // a recovery copy and the emergency Save As offer; otherwise only the plain error box shows.
@@ -157,6 +162,10 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
  private:
   class TWindow;
   friend class TWindow;
+  void InstallProgramHooks();
+  void RemoveProgramHooks();
+  // Each document window's icon made anew.
+  void UpdateFileIcons();
   void UpdateCommandBand();
   void UpdateStatusBar();
   TFrameInput FrameInput(bool designSizes) const;
@@ -172,6 +181,12 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   bool m_closing = false;
   TDispatcherWindowHooks* m_previousHooks = nullptr;
   platform::ui::TIdleHook m_previousIdleHook;
+  std::function<void()> m_previousSessionEndHandler;
+  std::function<void(int id)> m_previousSystemHotKeyHandler;
+  std::function<void()> m_previousColorsObserver;
+  // The status bar's message kept around a quiet load.
+  QString m_savedStatusMessage;
+  TStatusMessageKind m_savedStatusMessageKind = TStatusMessageKind::None;
   TFrameLayout m_designLayout;
 };
 

@@ -87,6 +87,14 @@ void FireEvent(int32_t eventId) {
   g_player->PlayEvent(eventId);
 }
 
+bool HasEventSound(int32_t eventId) { return g_player && g_player->HasEventSound(eventId); }
+
+bool IsTypingSoundEnabled() { return g_player && g_player->IsTypingSoundEnabled(); }
+
+void SetRepeatGuard(int32_t eventId) {
+  if (g_player) g_player->SetRepeatGuard(eventId);
+}
+
 void SuspendSounds() { ++g_suspended; }
 
 void ResumeSounds() {

@@ -17,6 +17,10 @@ class TEventPlayer {
   virtual bool PlayEvent(int32_t eventId) = 0;
   // The repeat guard: while a sound of this event plays, it does not start again.
   virtual void SetRepeatGuard(int32_t eventId) = 0;
+  // Whether the event would sound: not disabled in the "Sounds" options, and a sound exists.
+  virtual bool HasEventSound(int32_t eventId) const = 0;
+  // The keystroke event is not disabled in the "Sounds" options.
+  virtual bool IsTypingSoundEnabled() const = 0;
 };
 // Installs the player (null: none) and returns the previous one.
 TEventPlayer* SetEventPlayer(TEventPlayer* player);
@@ -26,6 +30,10 @@ void SetKeyRepeatingQuery(TKeyRepeatingQuery query);
 
 // Reports the event; nothing while no player exists or sounds are suspended.
 void FireEvent(int32_t eventId);
+// What the player answers; false, and nothing guarded, while none exists.
+bool HasEventSound(int32_t eventId);
+bool IsTypingSoundEnabled();
+void SetRepeatGuard(int32_t eventId);
 // Silences events while suspended (counted).
 void SuspendSounds();
 void ResumeSounds();

@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@ namespace platform::ui {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+TSessionEndHandler g_handler;
 
 // Only an async-signal-safe write here; the event loop does the rest.
 void OnTerminate(int) {
@@ -30,7 +32,12 @@ void WatchForSessionEnd() {
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
-    TerminateApplication();
+    if (g_handler) {
+      const TSessionEndHandler handler = g_handler;
+      handler();
+    } else {
+      TerminateApplication();
+    }
   });
   struct sigaction action {};
   action.sa_handler = OnTerminate;
@@ -38,5 +45,7 @@ void WatchForSessionEnd() {
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &action, nullptr);
 }
+
+TSessionEndHandler SetSessionEndHandler(TSessionEndHandler handler) { return std::exchange(g_handler, std::move(handler)); }
 
 }  // namespace platform::ui

@@ -8,11 +8,14 @@ namespace {
 
 struct TRecordingPlayer final : TEventPlayer {
   std::vector<int32_t> played, guarded;
+  bool typingSounds = true;
   bool PlayEvent(int32_t eventId) override {
     played.push_back(eventId);
     return true;
   }
   void SetRepeatGuard(int32_t eventId) override { guarded.push_back(eventId); }
+  bool HasEventSound(int32_t eventId) const override { return eventId == 12000; }
+  bool IsTypingSoundEnabled() const override { return typingSounds; }
 };
 
 struct TInstalledPlayer {

@@ -49,6 +49,8 @@ class TEventCounter : public TEventPlayer {
     return true;
   }
   void SetRepeatGuard(int32_t) override {}
+  bool HasEventSound(int32_t) const override { return true; }
+  bool IsTypingSoundEnabled() const override { return true; }
   std::vector<int32_t> events;
 
  private:
