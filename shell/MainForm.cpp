@@ -256,8 +256,9 @@ TMainForm::TMainForm() {
     if (doc != nullptr && doc != ::ActiveDocument() && DocDispatcher()) DocDispatcher()->ActivateDocument(*doc);
     ::InvalidateUserInterface();
   };
+  // The document window asked its close question before it closes.
   hooks.closeDocument = [](TDoc& doc) {
-    if (DocDispatcher() && ::QueryCloseDocument(doc)) DocDispatcher()->CloseDocument(doc);
+    if (DocDispatcher()) DocDispatcher()->CloseDocument(doc);
   };
   hooks.noteUserActivity = [] { NoteUserActivity(); };
   hooks.invalidateUserInterface = [] { ::InvalidateUserInterface(); };
@@ -532,6 +533,11 @@ void TMainForm::ArrangeFrameNow() {
 }
 
 // ---- The dispatcher's hooks
+
+bool TMainForm::QueryCloseDocument(TDoc& doc) {
+  TDocForm* docForm = FormOf(doc);
+  return docForm == nullptr || docForm->FormCloseQuery();
+}
 
 void TMainForm::ShowEmptyState() { ::InvalidateUserInterface(); }
 

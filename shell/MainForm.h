@@ -157,6 +157,8 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // ---- The document dispatcher's window hooks.
   void ShowEmptyState() override;
   void DocumentListChanged() override;
+  // The document window's question about unsaved changes.
+  bool QueryCloseDocument(TDoc& doc) override;
   void PlaceDocumentWindow(TDoc& doc, int32_t left, int32_t top, int32_t width, int32_t height) override;
 
  private:

@@ -7,15 +7,28 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
+#include <QKeyEvent>
+
+#include <csignal>
 #include <stdexcept>
 
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "base/ProgramRestart.h"
 #include "base/TempFiles.h"
+#include "commands/HotKeys.h"
+#include "controls/InterfaceColors.h"
+#include "document/model/CaretAttributes.h"
+#include "formats/SavingCommands.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Capture.h"
+#include "platform/ui/KeyRouting.h"
+#include "platform/ui/SessionEnd.h"
+#include "shell/SoundEvents.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
+#include "editor/DocFormHooks.h"
 #include "shell/StatusBar.h"
 #include "platform/ui/MdiArea.h"
 #include "shell/DocProjects.h"
@@ -339,6 +352,166 @@ TEST_F(MainFormWindowTest, AnOpenedDocumentShowsItsFirstPageInTheArea) {
   const QRect documents = form->MdiArea().Widget()->geometry();
   EXPECT_EQ(documents.bottom() + 1, form->StatusBar()->geometry().top());
   EXPECT_EQ(form->StatusBar()->SectionText(0).toStdString(), "Page 1/2   Sec 1/1");
+}
+
+TEST_F(MainFormWindowTest, TheDocumentWindowsAskTheShellForHintsStatusMessagesAndTheMouseMode) {
+  TDocFormHooks& hooks = DocFormHooks();
+  // The browse buttons' hints carry the command's first key.
+  ASSERT_TRUE(hooks.commandHint);
+  const std::u16string saveHint = hooks.commandHint(180);
+  EXPECT_NE(saveHint.find(u"Ctrl+S"), std::u16string::npos) << QString::fromStdU16String(saveHint).toStdString();
+
+  // A quiet load keeps the message that showed before it.
+  TStatusBar& bar = *form->StatusBar();
+  bar.SetMessage(TStatusMessageKind::Plain, "Counting words");
+  ASSERT_TRUE(hooks.saveStatusMessage && hooks.restoreStatusMessage);
+  hooks.saveStatusMessage();
+  bar.SetMessage(TStatusMessageKind::Progress, "Loading");
+  hooks.restoreStatusMessage();
+  EXPECT_EQ(bar.MessageKind(), TStatusMessageKind::Plain);
+  EXPECT_EQ(bar.MessageText(), QStringLiteral("Counting words"));
+
+  ASSERT_TRUE(hooks.mouseModeIsSpecial);
+  for (const TMouseMode mode : {TMouseMode::FormatBrush, TMouseMode::Highlighter, TMouseMode::FontColor}) {
+    MouseTool().mode = mode;
+    EXPECT_TRUE(hooks.mouseModeIsSpecial()) << static_cast<int>(mode);
+  }
+  MouseTool().mode = TMouseMode::Normal;
+  EXPECT_FALSE(hooks.mouseModeIsSpecial());
+}
+
+TEST_F(MainFormWindowTest, TheFileIconIsMadeAnewAfterASaveUnderANewNameAndWhenTheColoursChange) {
+  TDoc& doc = Open("icon.rtf");
+  uitest::RunEventLoop(50);
+  QWidget& window = *DocFormOf(doc)->Widget();
+  const qint64 first = window.windowIcon().cacheKey();
+
+  ASSERT_EQ(SaveAs(doc, folder / "Docs" / "renamed.txt", false), TSaveResult::Saved);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("renamed.txt"));
+  const qint64 afterSave = window.windowIcon().cacheKey();
+  EXPECT_NE(afterSave, first);
+
+  const TInterfaceColors saved = InterfaceColors();
+  TInterfaceColors dark = saved;
+  dark.barBackground = 0x202020;
+  SetInterfaceColors(dark);
+  EXPECT_NE(window.windowIcon().cacheKey(), afterSave);
+  SetInterfaceColors(saved);
+}
+
+class TRecordingPlayer final : public TEventPlayer {
+ public:
+  TRecordingPlayer() : m_previous(SetEventPlayer(this)) {}
+  ~TRecordingPlayer() override { SetEventPlayer(m_previous); }
+  TRecordingPlayer(const TRecordingPlayer&) = delete;
+  TRecordingPlayer& operator=(const TRecordingPlayer&) = delete;
+  bool PlayEvent(int32_t eventId) override {
+    played.push_back(eventId);
+    return true;
+  }
+  void SetRepeatGuard(int32_t eventId) override { guarded.push_back(eventId); }
+  bool HasEventSound(int32_t eventId) const override { return eventId != 12100 || keySoundA; }
+  bool IsTypingSoundEnabled() const override { return typingSounds; }
+
+  std::vector<int32_t> played, guarded;
+  bool typingSounds = true;
+  bool keySoundA = true;
+
+ private:
+  TEventPlayer* m_previous;
+};
+
+TEST_F(MainFormWindowTest, TypingPlaysTheKeySoundsTheSoundsOptionsAllow) {
+  struct TCase {
+    const char* what;
+    bool typingSounds;
+    bool keySoundA;
+    std::vector<int32_t> played;
+  };
+  const TCase cases[] = {
+      {"typing sounds on", true, true, {12100}},
+      {"no sound of its own for the key", true, false, {12000}},
+      {"typing sounds off", false, true, {}},
+  };
+  TDoc& doc = Open("sounds.rtf");
+  uitest::RunEventLoop(50);
+  TDocForm& docForm = *DocFormOf(doc);
+  for (const TCase& c : cases) {
+    TRecordingPlayer player;
+    player.typingSounds = c.typingSounds;
+    player.keySoundA = c.keySoundA;
+    docForm.TypeChar(U'a');
+    EXPECT_EQ(player.played, c.played) << c.what;
+  }
+  // The repeat guard of a held key goes to the player.
+  TRecordingPlayer player;
+  ASSERT_TRUE(DocFormHooks().setRepeatEvent);
+  DocFormHooks().setRepeatEvent(12100);
+  EXPECT_EQ(player.guarded, std::vector<int32_t>{12100});
+}
+
+// Records the keys a widget gets.
+class TKeyRecorder final : public QObject {
+ public:
+  std::vector<int> pressed;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) pressed.push_back(static_cast<QKeyEvent*>(event)->key());
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+TEST_F(MainFormWindowTest, KeysOfTheWholeProgramAreRegisteredAtStartAndEscCancels) {
+  // The end of start-up registers the first key of Show next misspelling: nobody else gets it.
+  constexpr uint32_t kCtrlShiftF11 = 0x007A05;
+  HotKeyManager().SetCommandKeys(THotKeyManager::kGlobalShowNextMisspelling, {kCtrlShiftF11});
+  form->AfterStart();
+  EXPECT_FALSE(platform::ui::RegisterSystemHotKey(99999, HotKeyModifiers(kCtrlShiftF11), HotKeyVirtualKey(kCtrlShiftF11)));
+  HotKeyManager().RemoveCommandKeys(THotKeyManager::kGlobalShowNextMisspelling);
+  ASSERT_TRUE(HotKeyHooks().isFullScreen);
+  EXPECT_FALSE(HotKeyHooks().isFullScreen());
+
+  // The window serves the registered keys: Esc during a gesture ends it.
+  platform::ui::TSystemHotKeyHandler handler = platform::ui::SetSystemHotKeyHandler(nullptr);
+  platform::ui::SetSystemHotKeyHandler(handler);
+  ASSERT_TRUE(handler);
+  TDoc& doc = Open("gesture.rtf");
+  uitest::RunEventLoop(50);
+  QWidget* docWindow = DocFormOf(doc)->Widget();
+  platform::ui::SetCapture(docWindow);
+  HotKeyManager().RegisterEscapeHotKey();
+  handler(THotKeyManager::kEscapeHotKeyId);
+  EXPECT_EQ(platform::ui::CaptureHolder(), nullptr);
+  // Esc (virtual key 0x1B) is free again for the program's own windows.
+  EXPECT_TRUE(platform::ui::RegisterSystemHotKey(99998, 0, 0x1B));
+  platform::ui::UnregisterSystemHotKey(99998);
+
+  // Without a gesture the key goes on to the focused window.
+  TKeyRecorder recorder;
+  docWindow->setFocus();
+  QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : form->Window();
+  focused->installEventFilter(&recorder);
+  handler(THotKeyManager::kEscapeHotKeyId);
+  uitest::RunEventLoop(20);
+  focused->removeEventFilter(&recorder);
+  EXPECT_EQ(recorder.pressed, std::vector<int>{Qt::Key_Escape});
+}
+
+TEST_F(MainFormWindowTest, ALogOutAsksAboutAModifiedDocumentLikeClosingTheWindow) {
+  TDoc& doc = Open("unsaved.rtf");
+  uitest::RunEventLoop(50);
+  DocFormOf(doc)->TypeChar(U'x');
+  ASSERT_TRUE(doc.IsModified());
+  platform::ui::WatchForSessionEnd();
+  // The user keeps working: nothing closes and the program goes on.
+  prompts.PushChoice("Cancel");
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  uitest::RunEventLoop(100);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_FALSE(platform::ui::IsApplicationTerminating());
+  EXPECT_TRUE(form->Window()->isVisible());
+  EXPECT_EQ(ActiveDocument(), &doc);
 }
 
 }  // namespace
