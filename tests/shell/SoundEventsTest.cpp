@@ -8,14 +8,13 @@ namespace {
 
 struct TRecordingPlayer final : TEventPlayer {
   std::vector<int32_t> played, guarded;
-  bool typingSounds = true;
   bool PlayEvent(int32_t eventId) override {
     played.push_back(eventId);
     return true;
   }
   void SetRepeatGuard(int32_t eventId) override { guarded.push_back(eventId); }
   bool HasEventSound(int32_t eventId) const override { return eventId == 12000; }
-  bool IsTypingSoundEnabled() const override { return typingSounds; }
+  bool IsTypingSoundEnabled() const override { return true; }
 };
 
 struct TInstalledPlayer {
@@ -48,6 +47,18 @@ TEST(SoundEventsTest, FireEventWithoutPlayerDoesNothingAndSuspensionSilences) {
   ResumeSounds();
   FireEvent(kEventExit);
   EXPECT_EQ(installed.player.played, std::vector<int32_t>{kEventExit});
+}
+
+TEST(SoundEventsTest, WithoutPlayerNothingSoundsAndTypingIsSilent) {
+  EXPECT_FALSE(IsTypingSoundEnabled());
+  EXPECT_FALSE(HasEventSound(12000));
+  SetRepeatGuard(12100);  // nothing to guard, nothing fails
+  TInstalledPlayer installed;
+  EXPECT_TRUE(IsTypingSoundEnabled());
+  EXPECT_TRUE(HasEventSound(12000));
+  EXPECT_FALSE(HasEventSound(12100));
+  SetRepeatGuard(12100);
+  EXPECT_EQ(installed.player.guarded, std::vector<int32_t>{12100});
 }
 
 TEST(SoundEventsTest, HeldKeysAndAutosavesGuardTheirOwnSound) {
