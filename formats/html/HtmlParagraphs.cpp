@@ -7,6 +7,8 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
+#include "document/model/FieldList.h"
+#include "document/model/ListNumbering.h"
 #include "document/model/ParContent.h"
 #include "document/model/ParTextPool.h"
 #include "document/model/Paragraph.h"
@@ -45,7 +47,9 @@ std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view b
 }
 
 THtmlParagraphWriter::THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out)
-    : m_doc(doc), m_defaults(defaults), m_out(out) {}
+    : m_doc(doc), m_defaults(defaults), m_out(out) {
+  if (m_doc.Flags().Test(TDocFlag::ListNumbersStale)) RenumberLists(m_doc);
+}
 
 void THtmlParagraphWriter::WriteParagraphsUpTo(int32_t &current, int32_t last) {
   for (; current <= last; ++current) WriteParagraph(current);
@@ -69,10 +73,42 @@ void THtmlParagraphWriter::WriteParagraph(int32_t index) {
   const std::string css = ParagraphCss(format);
   m_out += css.empty() ? std::string("<p>") : "<p style=\"" + css + "\">";
 
+  // The label is written as text at the paragraph's start, in its own format.
+  char16_t previous = 2;  // the start of a paragraph counts as after a break
+  if (HasListLabel(par) && par.ListLabel()->CharCount() > 0) {
+    ResetRunningFormat();
+    WriteContent(par.ListLabel()->Content(), previous);
+    FlushRun();
+  }
+  const TField *dropCap = par.HasFlag(pfDropCap) ? DropCapOfPar(par) : nullptr;
+  if (dropCap) m_out += "<span style=\"float:left;margin-right:" + TwipsToPtText(dropCap->dropCap.distance) + "\">";
+  m_dropCap = dropCap;
+  ResetRunningFormat();
+  WriteContent(par.Content(), previous);
+  FlushRun();
+  if (m_openLink) m_out += "</a>";
+  m_openLink = nullptr;
+  if (m_dropCap) m_out += "</span>";  // a drop cap whose range never ended
+  m_dropCap = nullptr;
+  m_inDropCap = false;
+
+  if (par.CharCount() <= 1 && !HasListLabel(par)) {
+    TCharProps empty = m_running;
+    RemoveEqualCharProps(empty, m_defaults.character);
+    empty[cpUnderline] = kUnsetProp;
+    const TRunMarkup markup = CharCssAndTags(empty, TCharCssMode::Run, m_defaults.character[cpSize]);
+    m_out += markup.opening + "&nbsp;" + markup.closing;
+  }
+  m_out += "</p>\r\n";
+  if (shading >= 0) m_out += "</div>\r\n";
+}
+
+void THtmlParagraphWriter::ResetRunningFormat() {
   GetDefaultCharProps(m_running);
   SetProperty(cpColor, m_running[cpColor]);
-  const TMemory &content = par.Content();
-  char16_t previous = 2;  // the start of a paragraph counts as after a break
+}
+
+void THtmlParagraphWriter::WriteContent(const TMemory &content, char16_t &previous) {
   for (const TContentItem &item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken) {
       std::u16string text;
@@ -125,19 +161,6 @@ void THtmlParagraphWriter::WriteParagraph(int32_t index) {
         break;
     }
   }
-  FlushRun();
-  if (m_openLink) m_out += "</a>";
-  m_openLink = nullptr;
-
-  if (par.CharCount() <= 1 && !HasListLabel(par)) {
-    TCharProps empty = m_running;
-    RemoveEqualCharProps(empty, m_defaults.character);
-    empty[cpUnderline] = kUnsetProp;
-    const TRunMarkup markup = CharCssAndTags(empty, TCharCssMode::Run, m_defaults.character[cpSize]);
-    m_out += markup.opening + "&nbsp;" + markup.closing;
-  }
-  m_out += "</p>\r\n";
-  if (shading >= 0) m_out += "</div>\r\n";
 }
 
 void THtmlParagraphWriter::WriteText(std::u16string_view text, bool afterBreak) {
@@ -154,6 +177,8 @@ void THtmlParagraphWriter::FlushRun() {
   if (m_run.empty()) return;
   TCharProps format = m_running;
   RemoveEqualCharProps(format, m_defaults.character);
+  // The floating span places the drop cap; its lowering is for the editor's line.
+  if (m_inDropCap) format[cpVerticalOffset] = kUnsetProp;
   const TRunMarkup markup = CharCssAndTags(format, TCharCssMode::Run, m_defaults.character[cpSize]);
   m_out += markup.opening + m_run + markup.closing;
   m_run.clear();
@@ -191,6 +216,9 @@ void THtmlParagraphWriter::StartRange(TField &field) {
       if (!target.empty()) OpenLink(field, target, tip);
       return;
     }
+    case TFieldKind::DropCap:
+      m_inDropCap = &field == m_dropCap;
+      return;
     case TFieldKind::Bookmark:
       if (field.flags & ffHidden) return;
       m_out += (m_openLink ? "<span id=\"" : "<a id=\"") + HtmlEscapeAttribute(field.text) +
@@ -222,6 +250,12 @@ void THtmlParagraphWriter::StartRange(TField &field) {
 }
 
 void THtmlParagraphWriter::EndRange(TField &field) {
+  if (&field == m_dropCap) {
+    m_out += "</span>";
+    m_dropCap = nullptr;
+    m_inDropCap = false;
+    return;
+  }
   if (&field == m_noteText) m_noteText = nullptr;
   if (&field != m_openLink) return;
   m_out += "</a>";

@@ -1,8 +1,8 @@
 #pragma once
 // The paragraphs of a web page, one at a time: the "p" element with the CSS
-// that differs from the page's defaults, the text in runs of equal formatting,
-// special characters, links, bookmarks and the anchors of footnotes and
-// endnotes.
+// that differs from the page's defaults, the list label and the drop cap, the
+// text in runs of equal formatting, special characters, links, bookmarks and
+// the anchors of footnotes and endnotes.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 #include "base/FormatProps.h"
 
 class TDoc;
+class TMemory;
 class TField;
 
 struct THtmlPageDefaults {
@@ -27,6 +28,10 @@ class THtmlParagraphWriter {
   void WriteParagraph(int32_t index);
 
  private:
+  void ResetRunningFormat();
+  // Walks content; previous is the code before it (a break at a paragraph's
+  // start) and is left at the last code walked.
+  void WriteContent(const TMemory &content, char16_t &previous);
   void WriteText(std::u16string_view text, bool afterBreak);
   void FlushRun();
   void StartRange(TField &field);
@@ -42,6 +47,8 @@ class THtmlParagraphWriter {
   std::string m_run;
   TField *m_openLink = nullptr;
   TField *m_noteText = nullptr;  // the note whose text is being written
+  const TField *m_dropCap = nullptr;  // the paragraph's drop cap while its span is open
+  bool m_inDropCap = false;
 };
 
 // The target a link field points at, "" when it has none or when it would run

@@ -7,6 +7,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "document/model/Document.h"
+#include "document/model/FieldList.h"
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/TableRow.h"
@@ -49,6 +50,7 @@ void Write(TOutputBuffer &output, const std::string &text) { output.WriteOutByte
 }  // namespace
 
 THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc) {
+  RefreshFieldList(doc);
   TFrequencyCounter<std::array<uint8_t, kParFormatSize>> paragraphs;
   TFrequencyCounter<TCharProps> characters;
   const int32_t last = doc.StoryLastPar(TStory::Endnotes);

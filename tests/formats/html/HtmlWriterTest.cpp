@@ -11,8 +11,10 @@
 
 #include "base/FontManager.h"
 #include "base/Memory.h"
+#include "document/model/AutoList.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/Paragraph.h"
 #include "formats/WriterFrame.h"
 #include "formats/html/HtmlParagraphs.h"
 #include "formats/html/HtmlWriter.h"
@@ -111,6 +113,44 @@ TEST(HtmlWriter, ParagraphsAndRuns) {
     const std::string body = Body(WritePage(*doc));
     EXPECT_EQ(body.substr(body.find("\r\n") + 2), c.body) << c.name;
   }
+}
+
+// A list label is written as text before the paragraph's own, in the label's format (that of
+// the item's first character) and with the paragraph's format back after it; a drop cap floats left of the text by its distance,
+// without the lowering it has in the editor.
+TEST(HtmlWriter, ListLabelsAndDropCaps) {
+  auto doc = CreateWindowlessDocument();
+  doc->AutoLists().push_back(CreateAutoList());
+  TAutoList* list = doc->AutoLists().back().get();
+  list->levels[0].numberText = std::u16string{u'\0', u'.'};
+  list->levels[1].numberText = std::u16string{u'(', u'\1', u')'};
+  list->levels[1].follower = TListFollower::Space;
+  TField* cap = CreateFieldOfKind(TFieldKind::DropCap).release();
+  cap->dropCap = TDropCapRecord{.type = 1, .lines = 3, .distance = 144, .height = 700};
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"plain text wins").Mark()},
+                        {TContentBuilder().Token(cpBold, 1).Text(u"first").Mark()},
+                        {TContentBuilder().Text(u"nested").Mark()},
+                        {TContentBuilder().Mark()},
+                        {TContentBuilder()
+                             .Start(cap->Handle())
+                             .Token(cpVerticalOffset, -6)
+                             .Text(u"W")
+                             .End(cap->Handle())
+                             .Token(cpVerticalOffset, 0)
+                             .Text(u"ord")
+                             .Mark()}},
+                 {cap});
+  for (int32_t p : {1, 2, 3}) {
+    SetParProp(doc->Par(p).Format(), ppList, static_cast<int32_t>(list->Handle()));
+    SetParProp(doc->Par(p).Format(), ppListLevel, p == 2 ? 1 : 0);
+  }
+  doc->Par(4).SetFlags(pfDropCap);
+  doc->Flags().Set(TDocFlag::ListNumbersStale);
+  const std::string body = Body(WritePage(*doc));
+  EXPECT_NE(body.find("<p><b>1.&nbsp;</b><b>first</b></p>\r\n<p>(1) nested</p>\r\n<p>2.&nbsp;</p>\r\n"), std::string::npos)
+      << "the label is the empty item's text\n"
+      << body;
+  EXPECT_NE(body.find("<p><span style=\"float:left;margin-right:7.2pt\">W</span>ord</p>"), std::string::npos) << body;
 }
 
 TEST(HtmlWriter, DefaultStyleOfTwelvePointArial) {
