@@ -1,10 +1,19 @@
 #include "formats/html/HtmlParagraphs.h"
 
+#include <algorithm>
+#include <array>
+
 #include "base/ContentToken.h"
+#include "base/FontManager.h"
+#include "base/ScreenMeasures.h"
+#include "base/SharedFont.h"
 #include "base/FormatRecords.h"
 #include "base/HandleTable.h"
 #include "base/HtmlNames.h"
+#include "document/layout/LayoutContext.h"
+#include "document/layout/ScreenPositions.h"
 #include "document/model/Document.h"
+#include "document/model/DocView.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
@@ -77,14 +86,14 @@ void THtmlParagraphWriter::WriteParagraph(int32_t index) {
   char16_t previous = 2;  // the start of a paragraph counts as after a break
   if (HasListLabel(par) && par.ListLabel()->CharCount() > 0) {
     ResetRunningFormat();
-    WriteContent(par.ListLabel()->Content(), previous);
+    WriteContent(*par.ListLabel(), previous);
     FlushRun();
   }
   const TField *dropCap = par.HasFlag(pfDropCap) ? DropCapOfPar(par) : nullptr;
   if (dropCap) m_out += "<span style=\"float:left;margin-right:" + TwipsToPtText(dropCap->dropCap.distance) + "\">";
   m_dropCap = dropCap;
   ResetRunningFormat();
-  WriteContent(par.Content(), previous);
+  WriteContent(par, previous);
   FlushRun();
   if (m_openLink) m_out += "</a>";
   m_openLink = nullptr;
@@ -108,7 +117,9 @@ void THtmlParagraphWriter::ResetRunningFormat() {
   SetProperty(cpColor, m_running[cpColor]);
 }
 
-void THtmlParagraphWriter::WriteContent(const TMemory &content, char16_t &previous) {
+void THtmlParagraphWriter::WriteContent(TPar &par, char16_t &previous) {
+  const TMemory &content = par.Content();
+  int32_t index = 0;
   for (const TContentItem &item : TContentWalker(content.Data(), content.Length())) {
     if (!item.isToken) {
       std::u16string text;
@@ -117,6 +128,7 @@ void THtmlParagraphWriter::WriteContent(const TMemory &content, char16_t &previo
       }
       WriteText(text, IsBreakCode(previous));
       previous = text.back();
+      index += static_cast<int32_t>(text.size());
       continue;
     }
     const TContentToken &token = item.token;
@@ -133,14 +145,18 @@ void THtmlParagraphWriter::WriteContent(const TMemory &content, char16_t &previo
       continue;
     }
     previous = PlainCode(token);
+    if (TokenCountsAsCharacter(token.tag)) ++index;
     if (token.tag != ttSpecialChar) continue;  // shapes, section, cell and row ends
-    switch (token.value) {
+    // The second byte of a tab holds its alignment and leader.
+    switch (token.value & 0xFF) {
       case scColumnBreak:
       case scLineBreak:
       case scPageBreak:
         m_run += "<br>";
         break;
       case scTab:
+        WriteTab(par, index - 1, (token.value >> 12) & 0xF);
+        break;
       case scNonBreakingSpace:
         m_run += "&nbsp;";
         break;
@@ -161,6 +177,25 @@ void THtmlParagraphWriter::WriteContent(const TMemory &content, char16_t &previo
         break;
     }
   }
+}
+
+void THtmlParagraphWriter::WriteTab(TPar &par, int32_t index, int32_t leader) {
+  const int32_t lineIndex = FindLine(par, index, -1, TPreferPrevious::No);
+  if (lineIndex < 0) {
+    m_run += "&nbsp;";
+    return;
+  }
+  TLine &line = *par.Lines()[static_cast<size_t>(lineIndex)];
+  TLayoutContext &context = LayoutContextOf(m_doc);
+  const int32_t inLine = index - line.FirstChar;
+  const int32_t width = MulDiv(GetLineCharX(context, line, inLine + 1) - GetLineCharX(context, line, inLine),
+                               m_doc.View().EffectiveZoom(), 100);
+  static constexpr std::array<char16_t, 4> kLeaders = {u' ', u'.', u'-', u'_'};
+  const char16_t leaderChar = leader > 0 && leader < 4 ? kLeaders[static_cast<size_t>(leader)] : u' ';
+  TSharedFont &font = FontManager().SelectFont(m_running, m_doc.View().FontHeightFromSize(m_running[cpSize]));
+  const int32_t charWidth = std::max(1, font.GetCharWidth(leaderChar));
+  const std::string text = leaderChar == u' ' ? std::string("&nbsp;") : std::string(1, static_cast<char>(leaderChar));
+  for (int32_t n = width / charWidth; n > 0; --n) m_run += text;
 }
 
 void THtmlParagraphWriter::WriteText(std::u16string_view text, bool afterBreak) {

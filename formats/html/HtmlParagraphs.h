@@ -10,7 +10,7 @@
 #include "base/FormatProps.h"
 
 class TDoc;
-class TMemory;
+class TPar;
 class TField;
 
 struct THtmlPageDefaults {
@@ -29,9 +29,12 @@ class THtmlParagraphWriter {
 
  private:
   void ResetRunningFormat();
-  // Walks content; previous is the code before it (a break at a paragraph's
-  // start) and is left at the last code walked.
-  void WriteContent(const TMemory &content, char16_t &previous);
+  // Walks the paragraph's content; previous is the code before it (a break at
+  // a paragraph's start) and is left at the last code walked.
+  void WriteContent(TPar &par, char16_t &previous);
+  // The tab at character index as wide as it is laid out, filled with its
+  // leader (0 none, 1 dots, 2 hyphens, 3 underscores); one blank without lines.
+  void WriteTab(TPar &par, int32_t index, int32_t leader);
   void WriteText(std::u16string_view text, bool afterBreak);
   void FlushRun();
   void StartRange(TField &field);

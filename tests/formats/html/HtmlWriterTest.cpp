@@ -11,6 +11,8 @@
 
 #include "base/FontManager.h"
 #include "base/Memory.h"
+#include "base/TabTable.h"
+#include "document/layout/ParLines.h"
 #include "document/model/AutoList.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -151,6 +153,42 @@ TEST(HtmlWriter, ListLabelsAndDropCaps) {
       << "the label is the empty item's text\n"
       << body;
   EXPECT_NE(body.find("<p><span style=\"float:left;margin-right:7.2pt\">W</span>ord</p>"), std::string::npos) << body;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// A tab is as wide on the page as in its laid-out line, filled with its leader: a stop twice as
+// far takes twice the dots (and those of the "a" before it); without lines a tab is one blank.
+TEST(HtmlWriter, TabsAndLeaders) {
+  auto doc = CreateWindowlessDocument();
+  const TContentBuilder tabbed = TContentBuilder().Text(u"a").Token(ttSpecialChar, scTab).Text(u"b").Mark();
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"plain text wins").Mark()}, {tabbed}, {tabbed}, {tabbed}, {tabbed}});
+  const std::pair<int32_t, TTabLeader> stops[] = {
+      {2880, TTabLeader::Dots}, {5760, TTabLeader::Dots}, {2880, TTabLeader::None}};
+  for (int32_t p = 1; p <= 3; ++p) {
+    TTabTable table;
+    table.AddTabStop(stops[p - 1].first, TTabAlign::Left, stops[p - 1].second);
+    SetParProp(doc->Par(p).Format(), ppTabTable, TabManager().InternTable(table));
+    RebuildParLines(doc->Par(p), TFormatNow::Yes, 9000);
+  }
+  const std::string body = Body(WritePage(*doc));
+  std::vector<std::string> pars;
+  for (size_t at = 0; (at = body.find("<p>", at)) != std::string::npos; at += 3) {
+    pars.push_back(body.substr(at, body.find("</p>", at) - at));
+  }
+  ASSERT_EQ(pars.size(), 5u) << body;
+  const size_t near = CountOf(pars[1], ".");
+  const size_t far = CountOf(pars[2], ".");
+  EXPECT_GT(near, 20u) << body;
+  EXPECT_GE(far, 2 * near) << body;
+  EXPECT_LE(far, 2 * near + 6) << body;
+  EXPECT_EQ(CountOf(pars[3], "."), 0u) << body;
+  EXPECT_GT(CountOf(pars[3], "&nbsp;"), 10u) << body;
+  EXPECT_EQ(pars[4], "<p>a&nbsp;b") << "not laid out";
 }
 
 TEST(HtmlWriter, DefaultStyleOfTwelvePointArial) {
