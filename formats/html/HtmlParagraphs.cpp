@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <vector>
 
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
@@ -10,6 +12,8 @@
 #include "base/FormatRecords.h"
 #include "base/HandleTable.h"
 #include "base/HtmlNames.h"
+#include "base/ProgramOptions.h"
+#include "base/Urls.h"
 #include "document/layout/LayoutContext.h"
 #include "document/layout/ScreenPositions.h"
 #include "document/model/Document.h"
@@ -45,18 +49,57 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 // so that runs compare with the page default.
 int32_t ResolvedColor(int32_t color) { return static_cast<uint32_t>(color) == kColorAuto ? 0 : color; }
 
+std::u16string AsciiToU16(const std::string &text) { return std::u16string(text.begin(), text.end()); }
+
+// A note reference's mark as page text.
+std::string NoteNumberText(const TField &reference) {
+  return !reference.noteNumberText.empty() ? HtmlEscapeText(reference.noteNumberText)
+                                           : std::to_string(reference.noteNumber);
+}
+
+// "name:" with a scheme of two or more letters; one letter is a drive.
+bool HasScheme(std::u16string_view text) {
+  size_t n = 0;
+  while (n < text.size() && ((text[n] >= u'a' && text[n] <= u'z') || (text[n] >= u'A' && text[n] <= u'Z'))) ++n;
+  return n >= 2 && n < text.size() && text[n] == u':';
+}
+
+// A file path relative to the document's folder, told relative to the page's
+// folder so that the link still finds the file from the page.
+std::u16string FileLinkTarget(std::u16string_view target, const THtmlLinkFolders &folders) {
+  std::u16string path(target);
+  std::replace(path.begin(), path.end(), u'\\', u'/');
+  std::filesystem::path file(path);
+  if (file.is_relative()) {
+    if (folders.document.empty()) return path;
+    file = folders.document / file;
+  }
+  file = file.lexically_normal();
+  if (folders.page.empty()) return file.generic_u16string();
+  const std::filesystem::path relative = file.lexically_relative(folders.page.lexically_normal());
+  return relative.empty() ? file.generic_u16string() : relative.generic_u16string();
+}
+
 }  // namespace
 
-std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view bookmark) {
+std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view bookmark,
+                              const THtmlLinkFolders &folders) {
   std::u16string target(address);
-  if (StartsWithNoCase(target, u"www.")) target.insert(0, u"http://");
+  if (StartsWithNoCase(target, u"www.") || (!target.empty() && !HasScheme(target) && LooksLikeWebAddress(target))) {
+    target = StartsWithNoCase(target, u"www.") ? u"http://" + target : EnsureUrlScheme(target);
+  } else if (!target.empty() && target.front() != u'#' && !HasScheme(target)) {
+    target = FileLinkTarget(target, folders);
+  }
   if (!bookmark.empty()) target += u"#" + std::u16string(bookmark);
   if (IsUnsafeLinkTarget(target)) return {};
   return target;
 }
 
-THtmlParagraphWriter::THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out)
+THtmlParagraphWriter::THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out,
+                                           const std::filesystem::path &pageFile)
     : m_doc(doc), m_defaults(defaults), m_out(out) {
+  if (!doc.fileName.empty()) m_folders.document = std::filesystem::absolute(doc.fileName).parent_path();
+  if (!pageFile.empty()) m_folders.page = std::filesystem::absolute(pageFile).parent_path();
   if (m_doc.Flags().Test(TDocFlag::ListNumbersStale)) RenumberLists(m_doc);
 }
 
@@ -71,6 +114,7 @@ void THtmlParagraphWriter::SetProperty(int n, int32_t value) {
 void THtmlParagraphWriter::WriteParagraph(int32_t index) {
   TPar &par = m_doc.Par(index);
   m_openLink = nullptr;
+  m_inToc = false;
   const TParFormat &source = par.Format();
   const int32_t shading = IsParPropUnset(source, ppShading) ? -1 : GetParProp(source, ppShading);
   if (shading >= 0) m_out += "<div style=\"background:" + HtmlColorName(static_cast<uint32_t>(shading)) + "\">\r\n";
@@ -119,8 +163,11 @@ void THtmlParagraphWriter::ResetRunningFormat() {
 
 void THtmlParagraphWriter::WriteContent(TPar &par, char16_t &previous) {
   const TMemory &content = par.Content();
+  std::vector<TContentItem> items;
+  for (const TContentItem &item : TContentWalker(content.Data(), content.Length())) items.push_back(item);
   int32_t index = 0;
-  for (const TContentItem &item : TContentWalker(content.Data(), content.Length())) {
+  for (size_t at = 0; at < items.size(); ++at) {
+    const TContentItem &item = items[at];
     if (!item.isToken) {
       std::u16string text;
       for (int32_t offset = item.offset; offset < item.offset + item.size; offset += 2) {
@@ -141,6 +188,15 @@ void THtmlParagraphWriter::WriteContent(TPar &par, char16_t &previous) {
       TField *field = FieldHandles().Lookup(static_cast<THandle>(token.value));
       if (!field) continue;
       FlushRun();
+      // A link takes the format of its text, which follows the range tokens.
+      size_t next = at + 1;
+      while (next < items.size() && items[next].isToken &&
+             (items[next].token.tag == ttFieldStart || items[next].token.tag == ttFieldEnd)) {
+        ++next;
+      }
+      for (; next < items.size() && items[next].isToken && items[next].token.tag <= cpLanguage; ++next) {
+        SetProperty(items[next].token.tag, items[next].token.value);
+      }
       token.tag == ttFieldStart ? StartRange(*field) : EndRange(*field);
       continue;
     }
@@ -199,6 +255,7 @@ void THtmlParagraphWriter::WriteTab(TPar &par, int32_t index, int32_t leader) {
 }
 
 void THtmlParagraphWriter::WriteText(std::u16string_view text, bool afterBreak) {
+  if (m_replacedField) return;
   if (afterBreak) {
     while (!text.empty() && text.front() == u' ') {
       m_run += "&nbsp;";
@@ -214,6 +271,11 @@ void THtmlParagraphWriter::FlushRun() {
   RemoveEqualCharProps(format, m_defaults.character);
   // The floating span places the drop cap; its lowering is for the editor's line.
   if (m_inDropCap) format[cpVerticalOffset] = kUnsetProp;
+  // The link's own colour and underline come from the page's link style.
+  if (m_openLink) {
+    if (format[cpColor] == EditOptions().hyperlinkColor) format[cpColor] = kUnsetProp;
+    if (format[cpUnderline] == EditOptions().hyperlinkUnderline) format[cpUnderline] = kUnsetProp;
+  }
   const TRunMarkup markup = CharCssAndTags(format, TCharCssMode::Run, m_defaults.character[cpSize]);
   m_out += markup.opening + m_run + markup.closing;
   m_run.clear();
@@ -223,32 +285,61 @@ void THtmlParagraphWriter::OpenLink(TField &field, const std::u16string &target,
   m_openLink = &field;
   m_out += "<a href=\"" + HtmlUrlAttribute(target) + "\"";
   if (!tip.empty()) m_out += " title=\"" + HtmlEscapeAttribute(tip) + "\"";
+  // Links of a table of contents look like the page's other links.
+  TCharProps format = m_running;
+  if (m_inToc) {
+    format[cpColor] = EditOptions().hyperlinkColor;
+    format[cpUnderline] = EditOptions().hyperlinkUnderline;
+  }
+  const bool otherColor = format[cpColor] != EditOptions().hyperlinkColor;
+  const bool struck = format[cpStrike] > 0 || format[cpDoubleStrike] > 0;
+  const bool underlined = format[cpUnderline] > 0;
+  if (otherColor || struck || format[cpUnderline] != EditOptions().hyperlinkUnderline) {
+    m_out += " style=\"";
+    if (otherColor) m_out += "color:" + HtmlColorName(static_cast<uint32_t>(format[cpColor])) + ";";
+    if (struck || format[cpUnderline] != EditOptions().hyperlinkUnderline) {
+      m_out += "text-decoration:";
+      m_out += underlined ? (struck ? "underline line-through" : "underline") : (struck ? "line-through" : "none");
+    }
+    m_out += "\"";
+  }
   m_out += ">";
 }
 
 void THtmlParagraphWriter::WriteNoteNumber() {
   const TField *note = m_openLink && m_openLink->Kind() == TFieldKind::NoteReference ? m_openLink : m_noteText;
   if (note && note->Kind() == TFieldKind::NoteText) note = note->partner;
-  if (!note) return;
-  m_run += !note->noteNumberText.empty() ? HtmlEscapeText(note->noteNumberText) : std::to_string(note->noteNumber);
+  if (note) m_run += NoteNumberText(*note);
 }
 
 void THtmlParagraphWriter::StartRange(TField &field) {
   const std::string number = std::to_string(static_cast<uint32_t>(field.Handle()));
   switch (field.Kind()) {
     case TFieldKind::Field: {
+      if (field.FieldType() == kFieldTypeToc) m_inToc = true;
       if (m_openLink) return;
       std::u16string target;
       std::u16string tip;
+      const TField *note = nullptr;
       if (field.FieldType() == kFieldTypeHyperlink) {
         const THyperlinkTarget link = ParseHyperlinkField(field.text);
-        target = HtmlLinkTarget(link.address, link.bookmark);
+        target = HtmlLinkTarget(link.address, link.bookmark, m_folders);
         tip = link.screenTip;
       } else if (field.FieldType() == kFieldTypePageRef && field.IsHyperlinkRef()) {
         const TRefFieldTarget ref = ParsePageRefField(field.text);
         if (!ref.bookmark.empty()) target = u"#" + ref.bookmark;
+      } else if (field.FieldType() == kFieldTypeNoteRef && field.IsHyperlinkRef()) {
+        note = FindReferencedNote(m_doc, field);
+        if (note && note->partner) target = u"#_" + AsciiToU16(std::to_string(static_cast<uint32_t>(note->partner->Handle())));
       }
-      if (!target.empty()) OpenLink(field, target, tip);
+      if (target.empty()) return;
+      OpenLink(field, target, tip);
+      // The note's own number stands for the field's result.
+      if (note && (note->flags & ffAutoNumber)) {
+        m_run += NoteNumberText(*note);
+        FlushRun();
+        m_replacedField = &field;
+      }
       return;
     }
     case TFieldKind::DropCap:
@@ -285,6 +376,7 @@ void THtmlParagraphWriter::StartRange(TField &field) {
 }
 
 void THtmlParagraphWriter::EndRange(TField &field) {
+  if (&field == m_replacedField) m_replacedField = nullptr;
   if (&field == m_dropCap) {
     m_out += "</span>";
     m_dropCap = nullptr;

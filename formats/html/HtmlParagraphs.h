@@ -5,6 +5,7 @@
 // the anchors of footnotes and endnotes.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "base/FormatProps.h"
@@ -13,6 +14,13 @@ class TDoc;
 class TPar;
 class TField;
 
+// Where file links start from: the document's own folder and the page's.
+// Empty when unknown (a new document, a page written to memory).
+struct THtmlLinkFolders {
+  std::filesystem::path document;
+  std::filesystem::path page;
+};
+
 struct THtmlPageDefaults {
   TParFormat paragraph;
   TCharProps character{};
@@ -20,7 +28,9 @@ struct THtmlPageDefaults {
 
 class THtmlParagraphWriter {
  public:
-  THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out);
+  // pageFile: the page being written, empty for a page in memory.
+  THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out,
+                       const std::filesystem::path &pageFile);
 
   // Writes the paragraphs from current to last (tables are the caller's) and
   // leaves current after last.
@@ -52,8 +62,13 @@ class THtmlParagraphWriter {
   TField *m_noteText = nullptr;  // the note whose text is being written
   const TField *m_dropCap = nullptr;  // the paragraph's drop cap while its span is open
   bool m_inDropCap = false;
+  bool m_inToc = false;  // a table of contents starts in the paragraph
+  const TField *m_replacedField = nullptr;  // a NOTEREF whose note number stands for its result
+  THtmlLinkFolders m_folders;
 };
 
 // The target a link field points at, "" when it has none or when it would run
-// code; "www." addresses get "http://".
-std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view bookmark);
+// code: web addresses without a scheme get "http://", a file path is made
+// relative to the page's folder.
+std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view bookmark,
+                              const THtmlLinkFolders &folders = {});

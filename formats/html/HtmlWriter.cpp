@@ -134,7 +134,7 @@ uint8_t WriteHtml(TDocWriteContext &context) {
   if (clipboard) page += "<!--StartFragment-->\r\n\r\n";
   Write(output, page);
 
-  THtmlParagraphWriter paragraphs(doc, defaults, page);
+  THtmlParagraphWriter paragraphs(doc, defaults, page, context.options.fileName);
   for (TStory story : {TStory::Main, TStory::Footnotes, TStory::Endnotes}) {
     if (doc.StoryParCount(story) == 0) continue;
     int32_t current = story == TStory::Main ? context.range.start.paragraph : doc.StoryFirstPar(story);

@@ -204,18 +204,36 @@ TEST(HtmlWriter, DefaultStyleOfTwelvePointArial) {
 }
 
 TEST(HtmlWriter, Links) {
+  const THtmlLinkFolders folders{"/d/docs", "/d/web"};
   struct Case {
     std::u16string address;
     std::u16string bookmark;
     std::u16string target;
+    THtmlLinkFolders folders{};
   };
   const Case cases[] = {
-      {u"www.x.org", u"", u"http://www.x.org"}, {u"WWW.x.org", u"top", u"http://WWW.x.org#top"},
-      {u"", u"chapter", u"#chapter"},           {u"", u"", u""},
-      {u"javascript:alert(1)", u"", u""},       {u"vbscript:x", u"", u""},
-      {u"data:text/html,x", u"", u""},          {u"http://x.org", u"", u"http://x.org"},
+      {u"www.x.org", u"", u"http://www.x.org"},
+      {u"WWW.x.org", u"top", u"http://WWW.x.org#top"},
+      {u"x.org", u"", u"http://x.org"},
+      {u"mailto:a@x.org", u"", u"mailto:a@x.org"},
+      {u"", u"chapter", u"#chapter"},
+      {u"#chapter", u"", u"#chapter", folders},
+      {u"", u"", u""},
+      {u"javascript:alert(1)", u"", u""},
+      {u"vbscript:x", u"", u""},
+      {u"data:text/html,x", u"", u""},
+      {u"http://x.org", u"", u"http://x.org", folders},
+      // File links still find their file from the page's folder.
+      {u"sub/a.rtf", u"", u"../docs/sub/a.rtf", folders},
+      {u"..\\other\\b.rtf", u"part", u"../other/b.rtf#part", folders},
+      {u"/d/web/pics/c.png", u"", u"pics/c.png", folders},
+      {u"a.rtf", u"", u"a.rtf"},
+      {u"sub/a.rtf", u"", u"/d/docs/sub/a.rtf", {"/d/docs", ""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(HtmlLinkTarget(c.address, c.bookmark), c.target);
+  for (const Case& c : cases) {
+    EXPECT_EQ(HtmlLinkTarget(c.address, c.bookmark, c.folders), c.target)
+        << std::string(c.address.begin(), c.address.end());
+  }
 
   auto doc = CreateWindowlessDocument();
   TField* empty = CreateField(kFieldTypeHyperlink).release();
@@ -252,6 +270,58 @@ TEST(HtmlWriter, NotesAndSeparator) {
   size_t separators = 0;
   for (size_t at = body.find("<hr "); at != std::string::npos; at = body.find("<hr ", at + 1)) ++separators;
   EXPECT_EQ(separators, 1u) << "only the endnotes have one\n" << body;
+}
+
+// A NOTEREF with "\\h" links to its note's text and shows the note's number, not its own result;
+// links in a table of contents take the page's link style, others say how they differ from it.
+TEST(HtmlWriter, NoteReferencesAndContentsLinks) {
+  TField* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TField* text = CreateFieldOfKind(TFieldKind::NoteText).release();
+  reference->partner = text;
+  text->partner = reference;
+  reference->flags = ffAutoNumber;
+  reference->noteNumber = 3;
+  TField* bookmark = CreateFieldOfKind(TFieldKind::Bookmark).release();
+  bookmark->text = u"nb";
+  TField* noteRef = CreateField(kFieldTypeNoteRef).release();
+  noteRef->text = u"NOTEREF nb \\h";
+  TField* toc = CreateField(kFieldTypeToc).release();
+  toc->text = u"TOC \\o";
+  TField* inToc = CreateField(kFieldTypeHyperlink).release();
+  inToc->text = u"HYPERLINK \\l \"_Toc1\"";
+  TField* plain = CreateField(kFieldTypeHyperlink).release();
+  plain->text = u"HYPERLINK \\l \"_Toc1\"";
+  auto doc = CreateWindowlessDocument();
+  FillParagraphs(*doc,
+                 {{TContentBuilder()
+                       .Start(toc->Handle())
+                       .Start(inToc->Handle())
+                       .Text(u"Intro")
+                       .End(inToc->Handle())
+                       .Mark()},
+                  {TContentBuilder().Text(u"Intro").End(toc->Handle()).Mark()},
+                  {TContentBuilder().Start(plain->Handle()).Token(cpStrike, 1).Text(u"Again").End(plain->Handle()).Mark()},
+                  {TContentBuilder()
+                       .Text(u"a")
+                       .Start(bookmark->Handle())
+                       .Start(reference->Handle())
+                       .Token(ttSpecialChar, scNoteNumber)
+                       .End(reference->Handle())
+                       .End(bookmark->Handle())
+                       .Text(u" see ")
+                       .Start(noteRef->Handle())
+                       .Text(u"9")
+                       .End(noteRef->Handle())
+                       .Mark()},
+                  {TContentBuilder().Start(text->Handle()).Text(u"note").Mark().End(text->Handle()), TStory::Footnotes}},
+                 {toc, inToc, plain, bookmark, reference, noteRef, text});
+  const std::string body = Body(WritePage(*doc));
+  const std::string t = std::to_string(static_cast<uint32_t>(text->Handle()));
+  EXPECT_NE(body.find(" see <a href=\"#_" + t + "\" style=\"color:black;\">3</a></p>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<p><a href=\"#_Toc1\">Intro</a></p>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<a href=\"#_Toc1\" style=\"color:black;text-decoration:line-through\"><s>Again</s></a>"),
+            std::string::npos)
+      << body;
 }
 
 TEST(HtmlWriter, TableInTheText) {
