@@ -5,19 +5,20 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/Colors.h"
 #include "base/ContentToken.h"
 #include "base/FontManager.h"
-#include "base/ScreenMeasures.h"
-#include "base/SharedFont.h"
 #include "base/FormatRecords.h"
 #include "base/HandleTable.h"
 #include "base/HtmlNames.h"
 #include "base/ProgramOptions.h"
+#include "base/ScreenMeasures.h"
+#include "base/SharedFont.h"
 #include "base/Urls.h"
 #include "document/layout/LayoutContext.h"
 #include "document/layout/ScreenPositions.h"
-#include "document/model/Document.h"
 #include "document/model/DocView.h"
+#include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
@@ -26,6 +27,8 @@
 #include "document/model/ParTextPool.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "formats/html/HtmlEscaping.h"
 #include "formats/html/HtmlStyles.h"
 
@@ -44,10 +47,6 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
   }
   return true;
 }
-
-// Automatic text is black on the page: the writer gives it a colour of its own
-// so that runs compare with the page default.
-int32_t ResolvedColor(int32_t color) { return static_cast<uint32_t>(color) == kColorAuto ? 0 : color; }
 
 std::u16string AsciiToU16(const std::string &text) { return std::u16string(text.begin(), text.end()); }
 
@@ -82,13 +81,33 @@ std::u16string FileLinkTarget(std::u16string_view target, const THtmlLinkFolders
 
 }  // namespace
 
+int32_t ResolveAutoColor(TDoc &doc, int32_t parIndex, int32_t color, uint32_t pageBackground) {
+  if (static_cast<uint32_t>(color) != kColorAuto) return color;
+  uint32_t background = kColorAuto;
+  const TParFormat &format = doc.Par(parIndex).Format();
+  if (!IsParPropUnset(format, ppShading) && GetParProp(format, ppShading) >= 0) {
+    background = static_cast<uint32_t>(GetParProp(format, ppShading));
+  } else if (IsTablePar(doc, parIndex)) {
+    if (const TTableRow *row = RowProps(doc, parIndex)) {
+      const int32_t column = CellColumn(doc, parIndex);
+      if (column >= 0 && column < row->format.cellCount) {
+        background = row->format.cells[static_cast<size_t>(column)].shading;
+      }
+      if (background == kColorAuto) background = row->format.shading;
+    }
+  }
+  if (background == kColorAuto && pageBackground != kNoPageBackground) background = pageBackground;
+  if (background == kColorAuto) return 0;
+  return static_cast<int32_t>(PickContrastingColor(0, background));
+}
+
 std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view bookmark,
                               const THtmlLinkFolders &folders) {
   std::u16string target(address);
-  if (StartsWithNoCase(target, u"www.") || (!target.empty() && !HasScheme(target) && LooksLikeWebAddress(target))) {
-    target = StartsWithNoCase(target, u"www.") ? u"http://" + target : EnsureUrlScheme(target);
+  if (StartsWithNoCase(target, u"www.")) {
+    target.insert(0, u"http://");
   } else if (!target.empty() && target.front() != u'#' && !HasScheme(target)) {
-    target = FileLinkTarget(target, folders);
+    target = LooksLikeWebAddress(target) ? EnsureUrlScheme(target) : FileLinkTarget(target, folders);
   }
   if (!bookmark.empty()) target += u"#" + std::u16string(bookmark);
   if (IsUnsafeLinkTarget(target)) return {};
@@ -96,8 +115,8 @@ std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view b
 }
 
 THtmlParagraphWriter::THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out,
-                                           const std::filesystem::path &pageFile)
-    : m_doc(doc), m_defaults(defaults), m_out(out) {
+                                           const std::filesystem::path &pageFile, uint32_t pageBackground)
+    : m_doc(doc), m_defaults(defaults), m_out(out), m_pageBackground(pageBackground) {
   if (!doc.fileName.empty()) m_folders.document = std::filesystem::absolute(doc.fileName).parent_path();
   if (!pageFile.empty()) m_folders.page = std::filesystem::absolute(pageFile).parent_path();
   if (m_doc.Flags().Test(TDocFlag::ListNumbersStale)) RenumberLists(m_doc);
@@ -108,11 +127,12 @@ void THtmlParagraphWriter::WriteParagraphsUpTo(int32_t &current, int32_t last) {
 }
 
 void THtmlParagraphWriter::SetProperty(int n, int32_t value) {
-  m_running[n] = n == cpColor ? ResolvedColor(value) : value;
+  m_running[n] = n == cpColor ? ResolveAutoColor(m_doc, m_par, value, m_pageBackground) : value;
 }
 
 void THtmlParagraphWriter::WriteParagraph(int32_t index) {
   TPar &par = m_doc.Par(index);
+  m_par = index;
   m_openLink = nullptr;
   m_inToc = false;
   const TParFormat &source = par.Format();
@@ -330,7 +350,9 @@ void THtmlParagraphWriter::StartRange(TField &field) {
         if (!ref.bookmark.empty()) target = u"#" + ref.bookmark;
       } else if (field.FieldType() == kFieldTypeNoteRef && field.IsHyperlinkRef()) {
         note = FindReferencedNote(m_doc, field);
-        if (note && note->partner) target = u"#_" + AsciiToU16(std::to_string(static_cast<uint32_t>(note->partner->Handle())));
+        if (note && note->partner) {
+          target = u"#_" + AsciiToU16(std::to_string(static_cast<uint32_t>(note->partner->Handle())));
+        }
       }
       if (target.empty()) return;
       OpenLink(field, target, tip);

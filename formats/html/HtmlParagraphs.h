@@ -30,7 +30,7 @@ class THtmlParagraphWriter {
  public:
   // pageFile: the page being written, empty for a page in memory.
   THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out,
-                       const std::filesystem::path &pageFile);
+                       const std::filesystem::path &pageFile, uint32_t pageBackground);
 
   // Writes the paragraphs from current to last (tables are the caller's) and
   // leaves current after last.
@@ -65,7 +65,17 @@ class THtmlParagraphWriter {
   bool m_inToc = false;  // a table of contents starts in the paragraph
   const TField *m_replacedField = nullptr;  // a NOTEREF whose note number stands for its result
   THtmlLinkFolders m_folders;
+  uint32_t m_pageBackground;
+  int32_t m_par = 0;  // the paragraph being written
 };
+
+// The page's background colour when it has none.
+constexpr uint32_t kNoPageBackground = 0x80000000;
+
+// An automatic text colour as the page shows it: black, or on the paragraph's
+// shading (else its cell's, its row's, the page's background) the contrast
+// pick of black against it. Other colours stay.
+int32_t ResolveAutoColor(TDoc &doc, int32_t parIndex, int32_t color, uint32_t pageBackground);
 
 // The target a link field points at, "" when it has none or when it would run
 // code: web addresses without a scheme get "http://", a file path is made

@@ -17,6 +17,8 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/Paragraph.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "formats/WriterFrame.h"
 #include "formats/html/HtmlParagraphs.h"
 #include "formats/html/HtmlWriter.h"
@@ -118,8 +120,8 @@ TEST(HtmlWriter, ParagraphsAndRuns) {
 }
 
 // A list label is written as text before the paragraph's own, in the label's format (that of
-// the item's first character) and with the paragraph's format back after it; a drop cap floats left of the text by its distance,
-// without the lowering it has in the editor.
+// the item's first character) and with the paragraph's format back after it; a drop cap floats
+// left of the text by its distance, without the lowering it has in the editor.
 TEST(HtmlWriter, ListLabelsAndDropCaps) {
   auto doc = CreateWindowlessDocument();
   doc->AutoLists().push_back(CreateAutoList());
@@ -149,7 +151,8 @@ TEST(HtmlWriter, ListLabelsAndDropCaps) {
   doc->Par(4).SetFlags(pfDropCap);
   doc->Flags().Set(TDocFlag::ListNumbersStale);
   const std::string body = Body(WritePage(*doc));
-  EXPECT_NE(body.find("<p><b>1.&nbsp;</b><b>first</b></p>\r\n<p>(1) nested</p>\r\n<p>2.&nbsp;</p>\r\n"), std::string::npos)
+  EXPECT_NE(body.find("<p><b>1.&nbsp;</b><b>first</b></p>\r\n<p>(1) nested</p>\r\n<p>2.&nbsp;</p>\r\n"),
+            std::string::npos)
       << "the label is the empty item's text\n"
       << body;
   EXPECT_NE(body.find("<p><span style=\"float:left;margin-right:7.2pt\">W</span>ord</p>"), std::string::npos) << body;
@@ -300,7 +303,12 @@ TEST(HtmlWriter, NoteReferencesAndContentsLinks) {
                        .End(inToc->Handle())
                        .Mark()},
                   {TContentBuilder().Text(u"Intro").End(toc->Handle()).Mark()},
-                  {TContentBuilder().Start(plain->Handle()).Token(cpStrike, 1).Text(u"Again").End(plain->Handle()).Mark()},
+                  {TContentBuilder()
+                       .Start(plain->Handle())
+                       .Token(cpStrike, 1)
+                       .Text(u"Again")
+                       .End(plain->Handle())
+                       .Mark()},
                   {TContentBuilder()
                        .Text(u"a")
                        .Start(bookmark->Handle())
@@ -313,7 +321,8 @@ TEST(HtmlWriter, NoteReferencesAndContentsLinks) {
                        .Text(u"9")
                        .End(noteRef->Handle())
                        .Mark()},
-                  {TContentBuilder().Start(text->Handle()).Text(u"note").Mark().End(text->Handle()), TStory::Footnotes}},
+                  {TContentBuilder().Start(text->Handle()).Text(u"note").Mark().End(text->Handle()),
+                   TStory::Footnotes}},
                  {toc, inToc, plain, bookmark, reference, noteRef, text});
   const std::string body = Body(WritePage(*doc));
   const std::string t = std::to_string(static_cast<uint32_t>(text->Handle()));
@@ -322,6 +331,48 @@ TEST(HtmlWriter, NoteReferencesAndContentsLinks) {
   EXPECT_NE(body.find("<a href=\"#_Toc1\" style=\"color:black;text-decoration:line-through\"><s>Again</s></a>"),
             std::string::npos)
       << body;
+}
+
+// Automatic text stays readable on what lies behind it: the paragraph's shading, else its cell's
+// or row's, else the page's background colour, which the body carries; a copy has no background.
+TEST(HtmlWriter, AutomaticColorsOnShadingAndBackground) {
+  auto doc = CreateWindowlessDocument();
+  TTableBuilder(*doc).Text(u"page").Grid("cell|row").Text(u"shaded");
+  const int32_t last = doc->ParCount() - 1;
+  SetParProp(doc->Par(last).Format(), ppShading, 0x00FFFF);  // yellow
+  TTableRow* row = RowProps(*doc, 1);
+  ASSERT_NE(row, nullptr);
+  row->format.shading = 0x800000;  // navy
+  row->format.cells[0].shading = 0xFFFFFF;
+  row->format.cells[1].shading = kColorAuto;
+  struct Case {
+    int32_t par;
+    uint32_t background;
+    int32_t color;
+  };
+  const Case cases[] = {
+      {0, kNoPageBackground, 0},        {0, 0x00FFFF, 0},           {0, 0x000000, 0xFFFFFF},
+      {1, 0x000000, 0},                 {2, kNoPageBackground, 0xFFFFFF},
+      {last, 0x000000, 0},              {0, kNoPageBackground, 0x00FF00},
+  };
+  for (const Case& c : cases) {
+    const int32_t color = c.color == 0x00FF00 ? 0x00FF00 : static_cast<int32_t>(kColorAuto);
+    EXPECT_EQ(ResolveAutoColor(*doc, c.par, color, c.background), c.color) << c.par << " on " << c.background;
+  }
+
+  WebPageBackground() = 0x000000;
+  const std::string page = WritePage(*doc);
+  WebPageBackground() = kNoPageBackground;
+  EXPECT_EQ(WritePage(*doc).find("bgcolor"), std::string::npos);
+  EXPECT_NE(page.find("<body bgcolor=black>\r\n"), std::string::npos) << page;
+  const std::string body = page.substr(page.find("<body"));
+  for (const char* part :
+       {"<p><span style=\"color:white\">page</span></p>",
+        "background:white;border:0.5pt solid black;\">\r\n<p>cell</p>",
+        "<p><span style=\"color:white\">row</span></p>",
+        "<div style=\"background:yellow\">\r\n<p>shaded</p>"}) {
+    EXPECT_NE(body.find(part), std::string::npos) << part << "\n" << body;
+  }
 }
 
 TEST(HtmlWriter, TableInTheText) {
