@@ -1,16 +1,25 @@
 #pragma once
 // The paragraphs of a web page, one at a time: the "p" element with the CSS
-// that differs from the page's defaults, the text in runs of equal formatting,
-// special characters, links, bookmarks and the anchors of footnotes and
-// endnotes.
+// that differs from the page's defaults, the list label and the drop cap, the
+// text in runs of equal formatting, special characters, links, bookmarks and
+// the anchors of footnotes and endnotes.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "base/FormatProps.h"
 
 class TDoc;
+class TPar;
 class TField;
+
+// Where file links start from: the document's own folder and the page's.
+// Empty when unknown (a new document, a page written to memory).
+struct THtmlLinkFolders {
+  std::filesystem::path document;
+  std::filesystem::path page;
+};
 
 struct THtmlPageDefaults {
   TParFormat paragraph;
@@ -19,7 +28,9 @@ struct THtmlPageDefaults {
 
 class THtmlParagraphWriter {
  public:
-  THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out);
+  // pageFile: the page being written, empty for a page in memory.
+  THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out,
+                       const std::filesystem::path &pageFile, uint32_t pageBackground);
 
   // Writes the paragraphs from current to last (tables are the caller's) and
   // leaves current after last.
@@ -27,6 +38,13 @@ class THtmlParagraphWriter {
   void WriteParagraph(int32_t index);
 
  private:
+  void ResetRunningFormat();
+  // Walks the paragraph's content; previous is the code before it (a break at
+  // a paragraph's start) and is left at the last code walked.
+  void WriteContent(TPar &par, char16_t &previous);
+  // The tab at character index as wide as it is laid out, filled with its
+  // leader (0 none, 1 dots, 2 hyphens, 3 underscores); one blank without lines.
+  void WriteTab(TPar &par, int32_t index, int32_t leader);
   void WriteText(std::u16string_view text, bool afterBreak);
   void FlushRun();
   void StartRange(TField &field);
@@ -42,8 +60,25 @@ class THtmlParagraphWriter {
   std::string m_run;
   TField *m_openLink = nullptr;
   TField *m_noteText = nullptr;  // the note whose text is being written
+  const TField *m_dropCap = nullptr;  // the paragraph's drop cap while its span is open
+  bool m_inDropCap = false;
+  bool m_inToc = false;  // a table of contents starts in the paragraph
+  const TField *m_replacedField = nullptr;  // a NOTEREF whose note number stands for its result
+  THtmlLinkFolders m_folders;
+  uint32_t m_pageBackground;
+  int32_t m_par = 0;  // the paragraph being written
 };
 
+// The page's background colour when it has none.
+constexpr uint32_t kNoPageBackground = 0x80000000;
+
+// An automatic text colour as the page shows it: black, or on the paragraph's
+// shading (else its cell's, its row's, the page's background) the contrast
+// pick of black against it. Other colours stay.
+int32_t ResolveAutoColor(TDoc &doc, int32_t parIndex, int32_t color, uint32_t pageBackground);
+
 // The target a link field points at, "" when it has none or when it would run
-// code; "www." addresses get "http://".
-std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view bookmark);
+// code: web addresses without a scheme get "http://", a file path is made
+// relative to the page's folder.
+std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view bookmark,
+                              const THtmlLinkFolders &folders = {});

@@ -6,7 +6,9 @@
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
+#include "base/HtmlNames.h"
 #include "document/model/Document.h"
+#include "document/model/FieldList.h"
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/TableRow.h"
@@ -42,13 +44,17 @@ class TFrequencyCounter {
   int64_t m_bestCount = 0;
 };
 
-int32_t ResolvedColor(int32_t color) { return static_cast<uint32_t>(color) == kColorAuto ? 0 : color; }
-
 void Write(TOutputBuffer &output, const std::string &text) { output.WriteOutBytes(text.data(), text.size()); }
 
 }  // namespace
 
-THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc) {
+uint32_t &WebPageBackground() {
+  static uint32_t background = kNoPageBackground;
+  return background;
+}
+
+THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc, uint32_t pageBackground) {
+  RefreshFieldList(doc);
   TFrequencyCounter<std::array<uint8_t, kParFormatSize>> paragraphs;
   TFrequencyCounter<TCharProps> characters;
   const int32_t last = doc.StoryLastPar(TStory::Endnotes);
@@ -62,7 +68,7 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc) {
 
     TCharProps running;
     GetDefaultCharProps(running);
-    running[cpColor] = ResolvedColor(running[cpColor]);
+    running[cpColor] = ResolveAutoColor(doc, p, running[cpColor], pageBackground);
     int64_t count = 0;
     const TMemory &content = par.Content();
     for (const TContentItem &item : TContentWalker(content.Data(), content.Length())) {
@@ -73,7 +79,8 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc) {
       } else if (item.token.tag <= cpLanguage) {
         characters.Add(running, count);
         count = 0;
-        running[item.token.tag] = item.token.tag == cpColor ? ResolvedColor(item.token.value) : item.token.value;
+        running[item.token.tag] =
+            item.token.tag == cpColor ? ResolveAutoColor(doc, p, item.token.value, pageBackground) : item.token.value;
       }
     }
     characters.Add(running, count);
@@ -102,7 +109,8 @@ std::string DefaultStyleText(const THtmlPageDefaults &defaults) {
   RemoveEqualCharProps(character, DefaultCharProps());
   character[cpFont] = defaults.character[cpFont];
   character[cpSize] = defaults.character[cpSize];
-  if (character[cpColor] == 0 && ResolvedColor(DefaultCharProps()[cpColor]) == 0) character[cpColor] = kUnsetProp;
+  const auto programColor = static_cast<uint32_t>(DefaultCharProps()[cpColor]);
+  if (character[cpColor] == 0 && (programColor == kColorAuto || programColor == 0)) character[cpColor] = kUnsetProp;
   const std::string characterCss = CharCssAndTags(character, TCharCssMode::Style, defaults.character[cpSize]).opening;
   if (!style.empty() && !characterCss.empty()) style += ';';
   return style + characterCss;
@@ -111,8 +119,10 @@ std::string DefaultStyleText(const THtmlPageDefaults &defaults) {
 uint8_t WriteHtml(TDocWriteContext &context) {
   TDoc &doc = context.doc;
   TOutputBuffer &output = context.output;
-  const THtmlPageDefaults defaults = FindDefaultHtmlFormats(doc);
   const bool clipboard = context.selectionCopy;
+  // A copy takes the colours of the document it is pasted into.
+  const uint32_t background = clipboard ? kNoPageBackground : WebPageBackground();
+  const THtmlPageDefaults defaults = FindDefaultHtmlFormats(doc, background);
   std::string page;
   if (!clipboard) page += "<!DOCTYPE html>\r\n";
   page +=
@@ -128,11 +138,13 @@ uint8_t WriteHtml(TDocWriteContext &context) {
   }
   const std::string style = DefaultStyleText(defaults);
   if (!style.empty()) page += "<style>p{" + style + "}</style>\r\n";
-  page += "</head>\r\n<body>\r\n";
+  page += "</head>\r\n<body";
+  if (background != kNoPageBackground) page += " bgcolor=" + HtmlColorName(background);
+  page += ">\r\n";
   if (clipboard) page += "<!--StartFragment-->\r\n\r\n";
   Write(output, page);
 
-  THtmlParagraphWriter paragraphs(doc, defaults, page);
+  THtmlParagraphWriter paragraphs(doc, defaults, page, context.options.fileName, background);
   for (TStory story : {TStory::Main, TStory::Footnotes, TStory::Endnotes}) {
     if (doc.StoryParCount(story) == 0) continue;
     int32_t current = story == TStory::Main ? context.range.start.paragraph : doc.StoryFirstPar(story);

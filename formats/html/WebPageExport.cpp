@@ -4,6 +4,7 @@
 #include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/Section.h"
+#include "formats/html/HtmlWriter.h"
 #include "formats/html/WebPictureNames.h"
 
 namespace {
@@ -42,5 +43,10 @@ TSaveResult SaveWebPage(TDoc& doc, const std::filesystem::path& path, const TWeb
     RemoveExportedPictures(path.parent_path() / (path.stem().u16string() + u"_files"));
   }
   const TWebExportPreparation preparation(doc);
+  // The background belongs to this export only, however the write ends.
+  struct TBackground {
+    explicit TBackground(uint32_t color) { WebPageBackground() = color; }
+    ~TBackground() { WebPageBackground() = kNoPageBackground; }
+  } background(options.backgroundColor);
   return SaveToPath(doc, path, true);
 }

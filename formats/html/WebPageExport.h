@@ -3,6 +3,7 @@
 // page's "_files" folder, and for the time of the write notes are numbered continuously and
 // collapsed headings are expanded; both come back however the write ends.
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -26,6 +27,7 @@ class TWebExportPreparation {
 
 struct TWebPageOptions {
   bool separateFolder = true;  // "SepFldr": pictures go into "<page>_files"
+  uint32_t backgroundColor = 0x80000000;  // "BkClr": the page's background, 0x80000000 none
 };
 
 TSaveResult SaveWebPage(TDoc& doc, const std::filesystem::path& path, const TWebPageOptions& options);

@@ -11,8 +11,14 @@
 
 #include "base/FontManager.h"
 #include "base/Memory.h"
+#include "base/TabTable.h"
+#include "document/layout/ParLines.h"
+#include "document/model/AutoList.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/Paragraph.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "formats/WriterFrame.h"
 #include "formats/html/HtmlParagraphs.h"
 #include "formats/html/HtmlWriter.h"
@@ -113,6 +119,81 @@ TEST(HtmlWriter, ParagraphsAndRuns) {
   }
 }
 
+// A list label is written as text before the paragraph's own, in the label's format (that of
+// the item's first character) and with the paragraph's format back after it; a drop cap floats
+// left of the text by its distance, without the lowering it has in the editor.
+TEST(HtmlWriter, ListLabelsAndDropCaps) {
+  auto doc = CreateWindowlessDocument();
+  doc->AutoLists().push_back(CreateAutoList());
+  TAutoList* list = doc->AutoLists().back().get();
+  list->levels[0].numberText = std::u16string{u'\0', u'.'};
+  list->levels[1].numberText = std::u16string{u'(', u'\1', u')'};
+  list->levels[1].follower = TListFollower::Space;
+  TField* cap = CreateFieldOfKind(TFieldKind::DropCap).release();
+  cap->dropCap = TDropCapRecord{.type = 1, .lines = 3, .distance = 144, .height = 700};
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"plain text wins").Mark()},
+                        {TContentBuilder().Token(cpBold, 1).Text(u"first").Mark()},
+                        {TContentBuilder().Text(u"nested").Mark()},
+                        {TContentBuilder().Mark()},
+                        {TContentBuilder()
+                             .Start(cap->Handle())
+                             .Token(cpVerticalOffset, -6)
+                             .Text(u"W")
+                             .End(cap->Handle())
+                             .Token(cpVerticalOffset, 0)
+                             .Text(u"ord")
+                             .Mark()}},
+                 {cap});
+  for (int32_t p : {1, 2, 3}) {
+    SetParProp(doc->Par(p).Format(), ppList, static_cast<int32_t>(list->Handle()));
+    SetParProp(doc->Par(p).Format(), ppListLevel, p == 2 ? 1 : 0);
+  }
+  doc->Par(4).SetFlags(pfDropCap);
+  doc->Flags().Set(TDocFlag::ListNumbersStale);
+  const std::string body = Body(WritePage(*doc));
+  EXPECT_NE(body.find("<p><b>1.&nbsp;</b><b>first</b></p>\r\n<p>(1) nested</p>\r\n<p>2.&nbsp;</p>\r\n"),
+            std::string::npos)
+      << "the label is the empty item's text\n"
+      << body;
+  EXPECT_NE(body.find("<p><span style=\"float:left;margin-right:7.2pt\">W</span>ord</p>"), std::string::npos) << body;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// A tab is as wide on the page as in its laid-out line, filled with its leader: a stop twice as
+// far takes twice the dots (and those of the "a" before it); without lines a tab is one blank.
+TEST(HtmlWriter, TabsAndLeaders) {
+  auto doc = CreateWindowlessDocument();
+  const TContentBuilder tabbed = TContentBuilder().Text(u"a").Token(ttSpecialChar, scTab).Text(u"b").Mark();
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"plain text wins").Mark()}, {tabbed}, {tabbed}, {tabbed}, {tabbed}});
+  const std::pair<int32_t, TTabLeader> stops[] = {
+      {2880, TTabLeader::Dots}, {5760, TTabLeader::Dots}, {2880, TTabLeader::None}};
+  for (int32_t p = 1; p <= 3; ++p) {
+    TTabTable table;
+    table.AddTabStop(stops[p - 1].first, TTabAlign::Left, stops[p - 1].second);
+    SetParProp(doc->Par(p).Format(), ppTabTable, TabManager().InternTable(table));
+    RebuildParLines(doc->Par(p), TFormatNow::Yes, 9000);
+  }
+  const std::string body = Body(WritePage(*doc));
+  std::vector<std::string> pars;
+  for (size_t at = 0; (at = body.find("<p>", at)) != std::string::npos; at += 3) {
+    pars.push_back(body.substr(at, body.find("</p>", at) - at));
+  }
+  ASSERT_EQ(pars.size(), 5u) << body;
+  const size_t near = CountOf(pars[1], ".");
+  const size_t far = CountOf(pars[2], ".");
+  EXPECT_GT(near, 20u) << body;
+  EXPECT_GE(far, 2 * near) << body;
+  EXPECT_LE(far, 2 * near + 6) << body;
+  EXPECT_EQ(CountOf(pars[3], "."), 0u) << body;
+  EXPECT_GT(CountOf(pars[3], "&nbsp;"), 10u) << body;
+  EXPECT_EQ(pars[4], "<p>a&nbsp;b") << "not laid out";
+}
+
 TEST(HtmlWriter, DefaultStyleOfTwelvePointArial) {
   auto doc = CreateWindowlessDocument();
   const auto arial = static_cast<int32_t>(FontManager().FindOrAddFont(u"Arial", 0).Handle);
@@ -126,18 +207,36 @@ TEST(HtmlWriter, DefaultStyleOfTwelvePointArial) {
 }
 
 TEST(HtmlWriter, Links) {
+  const THtmlLinkFolders folders{"/d/docs", "/d/web"};
   struct Case {
     std::u16string address;
     std::u16string bookmark;
     std::u16string target;
+    THtmlLinkFolders folders{};
   };
   const Case cases[] = {
-      {u"www.x.org", u"", u"http://www.x.org"}, {u"WWW.x.org", u"top", u"http://WWW.x.org#top"},
-      {u"", u"chapter", u"#chapter"},           {u"", u"", u""},
-      {u"javascript:alert(1)", u"", u""},       {u"vbscript:x", u"", u""},
-      {u"data:text/html,x", u"", u""},          {u"http://x.org", u"", u"http://x.org"},
+      {u"www.x.org", u"", u"http://www.x.org"},
+      {u"WWW.x.org", u"top", u"http://WWW.x.org#top"},
+      {u"x.org", u"", u"http://x.org"},
+      {u"mailto:a@x.org", u"", u"mailto:a@x.org"},
+      {u"", u"chapter", u"#chapter"},
+      {u"#chapter", u"", u"#chapter", folders},
+      {u"", u"", u""},
+      {u"javascript:alert(1)", u"", u""},
+      {u"vbscript:x", u"", u""},
+      {u"data:text/html,x", u"", u""},
+      {u"http://x.org", u"", u"http://x.org", folders},
+      // File links still find their file from the page's folder.
+      {u"sub/a.rtf", u"", u"../docs/sub/a.rtf", folders},
+      {u"..\\other\\b.rtf", u"part", u"../other/b.rtf#part", folders},
+      {u"/d/web/pics/c.png", u"", u"pics/c.png", folders},
+      {u"a.rtf", u"", u"a.rtf"},
+      {u"sub/a.rtf", u"", u"/d/docs/sub/a.rtf", {"/d/docs", ""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(HtmlLinkTarget(c.address, c.bookmark), c.target);
+  for (const Case& c : cases) {
+    EXPECT_EQ(HtmlLinkTarget(c.address, c.bookmark, c.folders), c.target)
+        << std::string(c.address.begin(), c.address.end());
+  }
 
   auto doc = CreateWindowlessDocument();
   TField* empty = CreateField(kFieldTypeHyperlink).release();
@@ -174,6 +273,106 @@ TEST(HtmlWriter, NotesAndSeparator) {
   size_t separators = 0;
   for (size_t at = body.find("<hr "); at != std::string::npos; at = body.find("<hr ", at + 1)) ++separators;
   EXPECT_EQ(separators, 1u) << "only the endnotes have one\n" << body;
+}
+
+// A NOTEREF with "\\h" links to its note's text and shows the note's number, not its own result;
+// links in a table of contents take the page's link style, others say how they differ from it.
+TEST(HtmlWriter, NoteReferencesAndContentsLinks) {
+  TField* reference = CreateFieldOfKind(TFieldKind::NoteReference).release();
+  TField* text = CreateFieldOfKind(TFieldKind::NoteText).release();
+  reference->partner = text;
+  text->partner = reference;
+  reference->flags = ffAutoNumber;
+  reference->noteNumber = 3;
+  TField* bookmark = CreateFieldOfKind(TFieldKind::Bookmark).release();
+  bookmark->text = u"nb";
+  TField* noteRef = CreateField(kFieldTypeNoteRef).release();
+  noteRef->text = u"NOTEREF nb \\h";
+  TField* toc = CreateField(kFieldTypeToc).release();
+  toc->text = u"TOC \\o";
+  TField* inToc = CreateField(kFieldTypeHyperlink).release();
+  inToc->text = u"HYPERLINK \\l \"_Toc1\"";
+  TField* plain = CreateField(kFieldTypeHyperlink).release();
+  plain->text = u"HYPERLINK \\l \"_Toc1\"";
+  auto doc = CreateWindowlessDocument();
+  FillParagraphs(*doc,
+                 {{TContentBuilder()
+                       .Start(toc->Handle())
+                       .Start(inToc->Handle())
+                       .Text(u"Intro")
+                       .End(inToc->Handle())
+                       .Mark()},
+                  {TContentBuilder().Text(u"Intro").End(toc->Handle()).Mark()},
+                  {TContentBuilder()
+                       .Start(plain->Handle())
+                       .Token(cpStrike, 1)
+                       .Text(u"Again")
+                       .End(plain->Handle())
+                       .Mark()},
+                  {TContentBuilder()
+                       .Text(u"a")
+                       .Start(bookmark->Handle())
+                       .Start(reference->Handle())
+                       .Token(ttSpecialChar, scNoteNumber)
+                       .End(reference->Handle())
+                       .End(bookmark->Handle())
+                       .Text(u" see ")
+                       .Start(noteRef->Handle())
+                       .Text(u"9")
+                       .End(noteRef->Handle())
+                       .Mark()},
+                  {TContentBuilder().Start(text->Handle()).Text(u"note").Mark().End(text->Handle()),
+                   TStory::Footnotes}},
+                 {toc, inToc, plain, bookmark, reference, noteRef, text});
+  const std::string body = Body(WritePage(*doc));
+  const std::string t = std::to_string(static_cast<uint32_t>(text->Handle()));
+  EXPECT_NE(body.find(" see <a href=\"#_" + t + "\" style=\"color:black;\">3</a></p>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<p><a href=\"#_Toc1\">Intro</a></p>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<a href=\"#_Toc1\" style=\"color:black;text-decoration:line-through\"><s>Again</s></a>"),
+            std::string::npos)
+      << body;
+}
+
+// Automatic text stays readable on what lies behind it: the paragraph's shading, else its cell's
+// or row's, else the page's background colour, which the body carries; a copy has no background.
+TEST(HtmlWriter, AutomaticColorsOnShadingAndBackground) {
+  auto doc = CreateWindowlessDocument();
+  TTableBuilder(*doc).Text(u"page").Grid("cell|row").Text(u"shaded");
+  const int32_t last = doc->ParCount() - 1;
+  SetParProp(doc->Par(last).Format(), ppShading, 0x00FFFF);  // yellow
+  TTableRow* row = RowProps(*doc, 1);
+  ASSERT_NE(row, nullptr);
+  row->format.shading = 0x800000;  // navy
+  row->format.cells[0].shading = 0xFFFFFF;
+  row->format.cells[1].shading = kColorAuto;
+  struct Case {
+    int32_t par;
+    uint32_t background;
+    int32_t color;
+  };
+  const Case cases[] = {
+      {0, kNoPageBackground, 0},        {0, 0x00FFFF, 0},           {0, 0x000000, 0xFFFFFF},
+      {1, 0x000000, 0},                 {2, kNoPageBackground, 0xFFFFFF},
+      {last, 0x000000, 0},              {0, kNoPageBackground, 0x00FF00},
+  };
+  for (const Case& c : cases) {
+    const int32_t color = c.color == 0x00FF00 ? 0x00FF00 : static_cast<int32_t>(kColorAuto);
+    EXPECT_EQ(ResolveAutoColor(*doc, c.par, color, c.background), c.color) << c.par << " on " << c.background;
+  }
+
+  WebPageBackground() = 0x000000;
+  const std::string page = WritePage(*doc);
+  WebPageBackground() = kNoPageBackground;
+  EXPECT_EQ(WritePage(*doc).find("bgcolor"), std::string::npos);
+  EXPECT_NE(page.find("<body bgcolor=black>\r\n"), std::string::npos) << page;
+  const std::string body = page.substr(page.find("<body"));
+  for (const char* part :
+       {"<p><span style=\"color:white\">page</span></p>",
+        "background:white;border:0.5pt solid black;\">\r\n<p>cell</p>",
+        "<p><span style=\"color:white\">row</span></p>",
+        "<div style=\"background:yellow\">\r\n<p>shaded</p>"}) {
+    EXPECT_NE(body.find(part), std::string::npos) << part << "\n" << body;
+  }
 }
 
 TEST(HtmlWriter, TableInTheText) {
