@@ -59,7 +59,6 @@ using platform::TRect;
 
 namespace {
 
-constexpr int kAutoScrollTimer = 3;
 constexpr int32_t kNoPageShown = static_cast<int32_t>(0x80000000);
 constexpr int32_t kHeadingLevels = 9;
 constexpr char kSaveChangesQuestion[] = "Document \"%s\" has been modified. Save changes?";
