@@ -200,6 +200,9 @@ class TDocForm : public TDocWindow {
   void StartDragAutoScroll(platform::TPoint point, bool ctrl);
   // One tick of the auto-scroll timer.
   void AutoScrollStep();
+
+  // ---- Hover hints (HoverHints.cpp): the hint for the client point of the request.
+  platform::ui::THintAnswer CMHintShow(platform::ui::THintInfo& info);
   // ---- Keys (KeyInput.cpp).
   // Key-downs of non-modifier keys since the last release (above 1 while a key repeats).
   int32_t KeyCount = 0;
