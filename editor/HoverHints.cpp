@@ -93,12 +93,12 @@ std::u16string NoteHintText(TDoc& doc, const TField& reference) {
 platform::ui::THintAnswer TDocForm::CMHintShow(platform::ui::THintInfo& info) {
   using platform::ui::THintAnswer;
   if (!CanEdit()) return THintAnswer::NoHint;
-  // A running gesture owns the pointer: the hint stays as it is.
+  // A running gesture owns the pointer: it gets no hint.
   const QWidget* capture = platform::ui::CaptureHolder();
   const bool busy = (DocFormHooks().isCustomizing && DocFormHooks().isCustomizing()) || IsMouseOrRulerTracking(*Doc) ||
                     (DocFormHooks().mouseModeIsSpecial && DocFormHooks().mouseModeIsSpecial()) ||
                     (capture && capture != Widget());
-  if (busy) return info.text.empty() ? THintAnswer::NoHint : THintAnswer::Show;
+  if (busy) return THintAnswer::NoHint;
   TDoc& doc = *Doc;
   TDocHitInfo hit;
   HitTest(info.cursor.x, info.cursor.y, hit);
