@@ -59,7 +59,6 @@ using platform::TRect;
 
 namespace {
 
-constexpr int kAutoScrollTimer = 3;
 constexpr int32_t kNoPageShown = static_cast<int32_t>(0x80000000);
 constexpr int32_t kHeadingLevels = 9;
 constexpr char kSaveChangesQuestion[] = "Document \"%s\" has been modified. Save changes?";
@@ -307,6 +306,7 @@ TDocForm::TDocForm(TDoc& doc) : Doc(&doc) {
   VScrollBar->OnRelease = [this](TScrollBarEx&) { HidePageHint(); };
   VScrollBar->OnButtonClick = [this](TScrollBarEx&, uint8_t part) { BrowseButtonClick(part); };
   platform::ui::SetHintHandler(VScrollBar, [this](platform::ui::THintInfo& info) { return BrowseButtonHint(info); });
+  platform::ui::SetHintHandler(m_window, [this](platform::ui::THintInfo& info) { return CMHintShow(info); });
   VScrollBar->hide();
   HScrollBar = new TScrollBarEx(m_window, false);
   HScrollBar->SmallChange = kSmallChange;
@@ -323,6 +323,7 @@ void TDocForm::Detach() {
   if (platform::ui::CaptureHolder() == m_window) platform::ui::ReleaseCapture();
   delete m_pageHint.window.data();
   platform::ui::SetHintHandler(VScrollBar, nullptr);
+  platform::ui::SetHintHandler(m_window, nullptr);
   for (TScrollBarEx* bar : {VScrollBar, HScrollBar}) {
     bar->OnChange = nullptr;
     bar->OnTrack = nullptr;

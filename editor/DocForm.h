@@ -184,6 +184,25 @@ class TDocForm : public TDocWindow {
   // Erases every outline shown.
   void EraseDragFeedback();
   int32_t DragFeedbackShown() const { return static_cast<int32_t>(m_dragFeedback.size()); }
+
+  // ---- Auto-scroll while dragging (AutoScroll.cpp).
+  static constexpr uint32_t kInternalTextDrag = 0x1;
+  static constexpr uint32_t kShapeMove = 0x1000000;
+  static constexpr int kAutoScrollTimer = 3;
+  // Key flags of the pointer moves the timer sends: the left button, and Ctrl when held.
+  static constexpr uint8_t kAutoScrollLeftButton = 0x1;
+  static constexpr uint8_t kAutoScrollCtrl = 0x8;
+  platform::TPoint AutoScrollPoint;
+  uint8_t AutoScrollKeys = kAutoScrollLeftButton;
+  uint32_t AutoScrollStart = 0;  // tick count of the last real pointer move
+  // Each pointer move of a drag (client pixels): starts the auto-scroll timer when the point
+  // lies within 16 pixels of the document area's edge or beyond it, else stops it.
+  void StartDragAutoScroll(platform::TPoint point, bool ctrl);
+  // One tick of the auto-scroll timer.
+  void AutoScrollStep();
+
+  // ---- Hover hints (HoverHints.cpp): the hint for the client point of the request.
+  platform::ui::THintAnswer CMHintShow(platform::ui::THintInfo& info);
   // ---- Keys (KeyInput.cpp).
   // Key-downs of non-modifier keys since the last release (above 1 while a key repeats).
   int32_t KeyCount = 0;
