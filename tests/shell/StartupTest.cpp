@@ -13,6 +13,7 @@
 
 #include "base/SingleInstance.h"
 #include "platform/UserPrompt.h"
+#include "tests/support/ProgramEnvironment.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -56,18 +57,7 @@ class ProgramRunTest : public ::testing::Test {
   ProgramRunTest() {
     static int count = 0;
     root = testsupport::TempDir() / ("qel-run-" + std::to_string(++count));
-    for (const char* folder : {"home", "run", "tmp", "config", "data", "cache"}) fs::create_directories(root / folder);
-    fs::permissions(root / "run", fs::perms::owner_all);
-    environment = QProcessEnvironment::systemEnvironment();
-    const auto set = [&](const char* name, const fs::path& path) {
-      environment.insert(QString::fromUtf8(name), QString::fromStdString(path.string()));
-    };
-    set("HOME", root / "home");
-    set("XDG_RUNTIME_DIR", root / "run");
-    set("TMPDIR", root / "tmp");
-    set("XDG_CONFIG_HOME", root / "config");
-    set("XDG_DATA_HOME", root / "data");
-    set("XDG_CACHE_HOME", root / "cache");
+    environment = testsupport::IsolatedProgramEnvironment(root);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   }
 

@@ -18,6 +18,7 @@
 #include "document/model/RangeText.h"
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
+#include "tests/support/ProgramEnvironment.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -56,25 +57,14 @@ TEST(TypingXvfb, TypedTextWithABoldWordIsSaved) {
     GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh --test-peers installs it)";
   const fs::path root = testsupport::TempDir() / "typing-xvfb";
   fs::remove_all(root);
-  for (const char* folder : {"home", "run", "tmp", "config", "data", "cache"}) fs::create_directories(root / folder);
-  fs::permissions(root / "run", fs::perms::owner_all);
+  QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
   const fs::path document = root / "typing.rtf";
   std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
   const fs::path script = root / "type.sh";
   std::ofstream(script) << kScript;
   fs::permissions(script, fs::perms::owner_all);
 
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  const auto set = [&](const char* name, const fs::path& path) {
-    env.insert(QString::fromUtf8(name), QString::fromStdString(path.string()));
-  };
-  set("HOME", root / "home");
-  set("XDG_RUNTIME_DIR", root / "run");
-  set("TMPDIR", root / "tmp");
-  set("XDG_CONFIG_HOME", root / "config");
-  set("XDG_DATA_HOME", root / "data");
-  set("XDG_CACHE_HOME", root / "cache");
-  set("DOC", document);
+  env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
