@@ -87,8 +87,14 @@ TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
                         << "\n"
                            "sleep 4\n"  // background pagination after 300 ms without input
                            "\"$GRAB\" \"$2\"\n"
-                           "xdotool windowfocus --sync \"$wid\"\n"
-                           "xdotool key --window \"$wid\" alt+F4\n"
+                           // A key sent while a busy machine is still starting the window
+                           // can be lost: ask again until the program has closed.
+                           "for attempt in 1 2 3 4 5 6 7 8 9 10; do\n"
+                           "  kill -0 $pid 2>/dev/null || break\n"
+                           "  xdotool windowfocus --sync \"$wid\"\n"
+                           "  xdotool key --window \"$wid\" alt+F4\n"
+                           "  sleep 3\n"
+                           "done\n"
                            "wait $pid\n";
   fs::permissions(script, fs::perms::owner_all);
 
