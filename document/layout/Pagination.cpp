@@ -214,7 +214,12 @@ void Paginate(TDoc& doc, int32_t keep, int32_t lastPage) {
     TLine* line = FindLastPlacedMainLine(doc).line;
     pagesWithoutProgress = line == lastLine && !pages.back()->HasPendingNotes() ? pagesWithoutProgress + 1 : 0;
     lastLine = line;
-    if (pagesWithoutProgress > 1) break;
+    // Nothing more can be placed: the pages are all there are, else painting and idle pagination
+    // would keep asking for more blank pages.
+    if (pagesWithoutProgress > 1) {
+      PaginationCompleted(doc, keep);
+      break;
+    }
   }
   editedHeaderFooter.PutBack();
   doc.Layout().ArrangePages(doc);

@@ -115,6 +115,16 @@ TEST_F(ProgramRunTest, EachRunLeavesTheSettingsWithItsRunCount) {
   EXPECT_TRUE(fs::exists(SettingsFile().parent_path() / "Templates" / "Normal.rtf"));
 }
 
+// A plain-text file is opened in the text view mode, switched before the text is read: the
+// switch laid out the still empty document for ever.
+TEST_F(ProgramRunTest, APlainTextFileOpensFromTheCommandLine) {
+  const fs::path text = root / "plain.txt";
+  std::ofstream(text) << "hello world\n";
+  QProcess program;
+  Start(program, {QStringLiteral("-dls"), QString::fromStdString(text.string())});
+  ASSERT_EQ(End(program), 0);
+}
+
 TEST_F(ProgramRunTest, ASecondStartHandsOverAndSavesNothing) {
   QProcess first;
   Start(first);
