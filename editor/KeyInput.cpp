@@ -38,6 +38,16 @@
 
 namespace {
 
+// The modifier state of a key message as the hot-key hooks take it.
+platform::ui::TKeyStroke StrokeOf(const TKeyMessage& message) {
+  platform::ui::TKeyStroke stroke;
+  stroke.keypad = message.keypad;
+  stroke.shift = message.shift & platform::ui::kShiftBit;
+  stroke.alt = message.shift & platform::ui::kAltBit;
+  stroke.ctrl = message.shift & platform::ui::kCtrlBit;
+  return stroke;
+}
+
 enum TVirtualKey : int {
   vkBack = 8,
   vkTab = 9,
@@ -525,12 +535,7 @@ void TDocForm::WMSysKeyDown(TKeyMessage& message) {
   if (!IsModifierKey(message.virtualKey)) GoalX = kNoGoalX;
   const TDocFormHooks& hooks = DocFormHooks();
   if (!hooks.sysKeyDown) return;
-  platform::ui::TKeyStroke stroke;
-  stroke.keypad = message.keypad;
-  stroke.shift = message.shift & platform::ui::kShiftBit;
-  stroke.alt = message.shift & platform::ui::kAltBit;
-  stroke.ctrl = message.shift & platform::ui::kCtrlBit;
-  message.handled = hooks.sysKeyDown(stroke, message.virtualKey);
+  message.handled = hooks.sysKeyDown(StrokeOf(message), message.virtualKey);
 }
 
 void TDocForm::WMSysKeyUp(TKeyMessage& message) {
@@ -539,12 +544,7 @@ void TDocForm::WMSysKeyUp(TKeyMessage& message) {
   if (!CanEdit()) return;
   const TDocFormHooks& hooks = DocFormHooks();
   if (!hooks.sysKeyUp) return;
-  platform::ui::TKeyStroke stroke;
-  stroke.keypad = message.keypad;
-  stroke.shift = message.shift & platform::ui::kShiftBit;
-  stroke.alt = message.shift & platform::ui::kAltBit;
-  stroke.ctrl = message.shift & platform::ui::kCtrlBit;
-  message.handled = hooks.sysKeyUp(stroke, message.virtualKey);
+  message.handled = hooks.sysKeyUp(StrokeOf(message), message.virtualKey);
 }
 
 void TDocForm::WMSysChar(char32_t ch, TKeyMessage& message) {
