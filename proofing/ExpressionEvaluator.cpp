@@ -13,9 +13,9 @@
 
 namespace {
 
-// Each bracket level is one more level of recursion: deeper nesting is refused long before the
-// stack could run out.
-constexpr int kMaxBracketDepth = 100;
+// Each bracket level and each trailing "%" is one more level of recursion: deeper nesting is
+// refused long before the stack could run out.
+constexpr int kMaxNestingDepth = 100;
 constexpr size_t kMaxQuotedNumber = 64;
 constexpr uint8_t kMiddleDot = 0xB7;
 
@@ -228,13 +228,14 @@ class TEvaluator {
   }
 
   TOperand Item(int32_t begin, int32_t end, int depth) {
+    const bool nests = At(end - 1) == '%' || At(begin) == '(';
+    if (nests && depth >= kMaxNestingDepth) throw TCalculationError{"overflow", begin, end - begin};
     if (At(end - 1) == '%') {
-      TOperand rest = EvaluateExpression(begin, end - 1, depth);
+      TOperand rest = EvaluateExpression(begin, end - 1, depth + 1);
       rest.percent = true;
       return rest;
     }
     if (At(begin) == '(') {
-      if (depth >= kMaxBracketDepth) throw TCalculationError{"overflow", begin, end - begin};
       if (At(end - 1) != ')') throw TCalculationError{"closing bracket \")\" expected", end, 0};
       TOperand inner = EvaluateExpression(begin + 1, end - 1, depth + 1);
       inner.percent = false;

@@ -93,8 +93,15 @@ TEST(ExpressionEvaluator, RefusesBracketsNestedTooDeeplyWithoutExhaustingTheStac
       EXPECT_EQ(context.errorMessage, "overflow");
     }
   }
+  // Every trailing "%" nests one level too.
+  for (const std::string& text : {std::string(30000, '('), "1" + std::string(30000, '%'),
+                                  std::string(15000, '(') + "1" + std::string(15000, '%')}) {
+    TEvaluationContext context;
+    EXPECT_FALSE(EvaluateSafely(text, context));
+    EXPECT_FALSE(context.errorMessage.empty());
+  }
   TEvaluationContext context;
-  EXPECT_FALSE(EvaluateSafely(std::string(30000, '('), context));
+  EXPECT_EQ(EvaluateSafely("50%%", context), 0.5L);
 }
 
 TEST(ExpressionEvaluator, GivesAnErrorForJunk) {
