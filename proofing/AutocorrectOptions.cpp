@@ -292,6 +292,14 @@ bool IsAllLower(std::u16string_view text) {
 
 }  // namespace
 
+std::u16string SmartSpaceCandidates() {
+  std::u16string candidates;
+  for (const char16_t c : PunctuationSet().Units()) {
+    if (IsStoredSetChar(c)) candidates.push_back(c);
+  }
+  return candidates;
+}
+
 std::vector<std::string> LanguageRuleCaptions(int languageId) {
   for (const TLanguageRules& rules : LanguageRules()) {
     if (rules.language == (languageId & 0x3FF)) return rules.captions;
@@ -433,6 +441,13 @@ bool TAutocorrectLangOptions::RemoveReplacement(std::u16string_view text) {
   RecomputeMaxReplaceKeyLength();
   ReplacementsChanged = true;
   return true;
+}
+
+void TAutocorrectLangOptions::RestoreDefaultReplacements() {
+  Replacements = BuiltInLines(kReplacementList, LangId);
+  SortList(Replacements, true);
+  RecomputeMaxReplaceKeyLength();
+  ReplacementsChanged = true;
 }
 
 TOrdinalSuffix TAutocorrectLangOptions::MatchOrdinal(std::u16string_view word) {

@@ -45,6 +45,8 @@ class TAutocorrectLangOptions {
   void AddReplacement(std::u16string_view text, std::u16string_view replacement);
   // Takes the line out of the list; false when there is none for the text.
   bool RemoveReplacement(std::u16string_view text);
+  // The program's own replacement list of the language in place of the current one.
+  void RestoreDefaultReplacements();
 
   // The suffix of an ordinal such as "1st" or "XIe" to raise; "11st" is none.
   TOrdinalSuffix MatchOrdinal(std::u16string_view word);
@@ -94,6 +96,10 @@ class TAutocorrectLangOptions {
 
   int m_codePageLanguage = 0;  // the language whose code page old stores were written in
 };
+
+// The characters that the smart-space sets may hold: punctuation, no control character, blank
+// or '"'.
+std::u16string SmartSpaceCandidates();
 
 // The captions of a language-rule row's rules (the "More Options..." list and the prompts of the
 // AutoCorrect run); empty for languages without rules.
