@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "document/model/TextRange.h"
 
@@ -57,6 +58,8 @@ enum class TAutoFormatMode : uint8_t { Run = 1, Typing = 2 };
 // modes). All zero outside a run.
 enum TRunRuleDecision : uint8_t { rrdAsk = 0, rrdAcceptAll = 1, rrdRejectAll = 2 };
 std::array<uint8_t, kAutoCorrectRuleCount>& RunRuleState();
+// Matched texts whose replacement the run rejected for all; replacement skips them in run mode.
+std::vector<std::u16string>& RunRejectedTexts();
 
 // The engine's last change, for the run's prompt and report.
 struct TAutoCorrectLastChange {

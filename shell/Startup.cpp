@@ -28,6 +28,7 @@
 #include "formats/WriterFrame.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SessionEnd.h"
+#include "proofing/AutoCorrectTyping.h"
 #include "proofing/SpellcheckHooks.h"
 #include "shell/ChangeSysFolderForm.h"
 #include "shell/DocDispatcher.h"
@@ -154,6 +155,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallDocumentLoader();
   InstallDocumentWriter();
   InstallSpellcheckHooks();
+  InstallAutoCorrectMethods();
   InstallDocFormFactory();
   CreateCommandManager();
   InstallFileCommands();
