@@ -1,10 +1,12 @@
 #include "proofing/AutocorrectManager.h"
 
+#include <QApplication>
 #include <algorithm>
 
 #include "base/IniFile.h"
 #include "base/SettingsStorage.h"
 #include "base/ShellServices.h"
+#include "proofing/AutocorrectPrompt.h"
 
 namespace {
 
@@ -54,6 +56,25 @@ void TAutocorrectManager::SaveToSettings(TSettingsStorage& target, TSettingsStor
     target.OpenSection(section);
     for (const auto& [key, value] : group->Entries()) target.WriteString(key, value);
   }
+}
+
+void TAutocorrectManager::BeginRun() {
+  CloseAutocorrectForm();
+  m_disabledWindows.clear();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || !window->isEnabled()) continue;
+    window->setEnabled(false);
+    m_disabledWindows.emplace_back(window);
+  }
+}
+
+void TAutocorrectManager::EndRun() {
+  CloseAutocorrectForm();
+  for (const QPointer<QWidget>& window : m_disabledWindows) {
+    if (window) window->setEnabled(true);
+  }
+  if (!m_disabledWindows.empty() && m_disabledWindows.front()) m_disabledWindows.front()->activateWindow();
+  m_disabledWindows.clear();
 }
 
 TAutocorrectManager& AutocorrectManager() {

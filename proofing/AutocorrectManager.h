@@ -2,6 +2,8 @@
 // The program's AutoCorrect options of every language used since start: loaded from the settings
 // store on first use and written back when the settings file is written at exit.
 
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -21,12 +23,18 @@ class TAutocorrectManager {
   // since start go across unchanged from the store read at start (the manager's own by default).
   void SaveToSettings(TSettingsStorage& target, TSettingsStorage* readAtStart = nullptr);
 
+  // The AutoCorrect run: every other window is disabled while it asks; its end closes the
+  // suggestion window and enables the windows again.
+  void BeginRun();
+  void EndRun();
+
  private:
   TSettingsStorage& Store();
 
   TSettingsStorage* m_store;
   std::unique_ptr<TSettingsStorage> m_nullStore;
   std::vector<std::unique_ptr<TAutocorrectLangOptions>> m_languages;
+  std::vector<QPointer<QWidget>> m_disabledWindows;
 };
 
 // The program's manager, over the program's settings store.

@@ -21,6 +21,7 @@
 #include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
+#include "controls/AutocorrectForm.h"
 #include "document/ops/OperationMethods.h"
 #include "editor/DocForm.h"
 #include "formats/Backups.h"
@@ -156,6 +157,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallDocumentWriter();
   InstallSpellcheckHooks();
   InstallAutoCorrectMethods();
+  InstallAutocorrectWindow();
   InstallDocFormFactory();
   CreateCommandManager();
   InstallFileCommands();
