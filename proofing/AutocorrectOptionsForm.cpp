@@ -93,8 +93,10 @@ class TAutocorrectOptionsForm : public TStdDlgForm {
     grid->addLayout(quoteRow, row++, 1);
 
     m_replaceEdit = AddPairEdit(grid, row++, "&Replace:");
+    m_replaceEdit->setObjectName(QStringLiteral("RplcEdt"));
     m_replaceEdit->setMaxLength(static_cast<int>(kMaxReplaceKeyChars));
     m_withEdit = AddPairEdit(grid, row++, "&With:");
+    m_withEdit->setObjectName(QStringLiteral("WithEdt"));
     connect(m_replaceEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
       m_model.SetReplaceText(text.toStdU16String());
       ShowState();
@@ -104,6 +106,7 @@ class TAutocorrectOptionsForm : public TStdDlgForm {
       ShowState();
     });
     m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("RplcLstBx"));
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
       m_model.SelectItem(m_list->row(item));
       m_replaceEdit->setText(QString::fromStdU16String(m_model.ReplaceText()));
@@ -115,6 +118,7 @@ class TAutocorrectOptionsForm : public TStdDlgForm {
     grid->addWidget(m_list, row++, 0, 1, 2);
     auto* listButtons = new QHBoxLayout;
     m_add = AddRowButton(listButtons, "&Add", [this] { m_model.Add(); });
+    m_add->setObjectName(QStringLiteral("AddBtn"));
     m_replace = AddRowButton(listButtons, "Re&place", [this] { m_model.Replace(); });
     m_delete = AddRowButton(listButtons, "&Delete", [this] { m_model.Delete(); });
     AddRowButton(listButtons, "Load Fro&m File...", [this] { m_model.LoadFromFile(); });
