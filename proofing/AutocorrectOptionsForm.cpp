@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "base/DlgButtons.h"
@@ -67,11 +68,15 @@ class TAutocorrectOptionsForm : public TStdDlgForm {
       m_optionBoxes.emplace_back(box, option.bit);
       grid->addWidget(box, row++, 0);
     }
-    m_capSentExceptions = AddButton(grid, row - 9, "Except&ions...", [this] { m_model.EditCapSentExceptions(); });
-    m_rules = AddButton(grid, row - 7, "Rules...", [this] { AutocorrectRulesForm(m_model.Options(), this); });
-    m_ordinals = AddButton(grid, row - 5, "Ordi&nals...", [this] { m_model.EditOrdinals(); });
-    AddButton(grid, row - 4, "Supp&orted File Extensions...", [this] { m_model.EditFileExtensions(); });
-    AddButton(grid, row - 3, "Other E&xceptions...", [this] { m_model.EditOtherExceptions(); });
+    // The list buttons stand beside the boxes of their rules.
+    const auto rowOf = [](uint32_t bit) {
+      return static_cast<int>(std::ranges::find(kOptionBoxes, bit, &TOptionBox::bit) - kOptionBoxes.begin());
+    };
+    m_capSentExceptions = AddButton(grid, rowOf(0x4), "Except&ions...", [this] { m_model.EditCapSentExceptions(); });
+    m_rules = AddButton(grid, rowOf(0x10), "Rules...", [this] { AutocorrectRulesForm(m_model.Options(), this); });
+    m_ordinals = AddButton(grid, rowOf(0x40), "Ordi&nals...", [this] { m_model.EditOrdinals(); });
+    AddButton(grid, rowOf(0x80), "Supp&orted File Extensions...", [this] { m_model.EditFileExtensions(); });
+    AddButton(grid, rowOf(0x200), "Other E&xceptions...", [this] { m_model.EditOtherExceptions(); });
 
     m_quotes = new QCheckBox(Text("Replace \"&quotes\" with"), this);
     connect(m_quotes, &QCheckBox::toggled, this, [this](bool on) {

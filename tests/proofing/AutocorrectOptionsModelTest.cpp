@@ -10,6 +10,7 @@
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 #include "proofing/AutocorrectRulesModel.h"
+#include "proofing/SpellcheckManager.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -215,6 +216,10 @@ TEST_F(AutocorrectOptionsModel, OkWithAPairNotAddedAsksFirst) {
   EXPECT_EQ(prompts.Asked()[0].text, "Are you sure that you want close this dialog without adding \"pending\" to the list?");
   prompts.PushChoice("Yes");
   EXPECT_TRUE(model.ConfirmOk());
+  // OK: the spell checkers take the new lists.
+  const int generation = SpellcheckManager().Generation();
+  model.Accept();
+  EXPECT_GT(SpellcheckManager().Generation(), generation);
 }
 
 TEST(AutocorrectRulesModel, TakingACharacterOutOfAnEditPutsItIntoItsSet) {
