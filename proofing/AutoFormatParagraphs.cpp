@@ -208,6 +208,7 @@ bool TablesRule(TAutoFormatContext& c) {
   if (edges.empty()) return false;
   const int32_t columns = static_cast<int32_t>(edges.size());
   TRowFormat row = FreshRowFormat(columns);
+  row.preferredWidth = 0;  // the edges, not the text width, decide the cells' widths
   row.paddings[0] = row.paddings[2] = kCellMargin;
   for (int32_t i = 0; i < columns; ++i) row.cells[static_cast<size_t>(i)].rightBoundary = edges[static_cast<size_t>(i)];
   const std::vector<TRowFormat> rows{row};
