@@ -211,4 +211,39 @@ TEST_F(AutoCorrectTypingTest, FormatsOrdinalsFractionsAndAddresses) {
   }
 }
 
+TEST_F(AutoCorrectTypingTest, AppliesTheRulesOfFrenchAndSpanish) {
+  TAutocorrectLangOptions& french = AutocorrectManager().GetLangOptions(1036);
+  const uint32_t frenchFlags = french.Flags;
+  const auto in = [](int32_t language, std::u16string_view text) {
+    return std::vector<TParDescription>{{TContentBuilder().Token(cpLanguage, language).Text(text).Mark()}};
+  };
+  EXPECT_EQ(TypeAndUndo(in(1036, u"une "), u"oeuvre ").typed, "0|<22:1036>une \\u339uvre <mark>\n");
+  EXPECT_EQ(TypeAndUndo(in(1036, u"il y a "), u"12345 ").typed, "0|<22:1036>il y a 12345 <mark>\n");
+  french.Flags |= 0x2;
+  const TResult grouped = TypeAndUndo(in(1036, u"il y a "), u"12345 ");
+  // The document keeps a no-break space as its own special character.
+  EXPECT_EQ(grouped.typed, "0|<22:1036>il y a 12<23:11>345 <mark>\n");
+  EXPECT_EQ(grouped.undone, "0|<22:1036>il y a 12345 <mark>\n");
+  french.Flags = frenchFlags;
+  EXPECT_EQ(TypeAndUndo(in(1034, u"el "), u"1o ").typed, "0|<22:1034>el 1\\u186 <mark>\n");
+  EXPECT_EQ(TypeAndUndo(in(1034, u"el "), u"1a ").typed, "0|<22:1034>el 1\\u170 <mark>\n");
+}
+
+TEST_F(AutoCorrectTypingTest, RunModeAppliesOneRuleUnlessRejectedForTheRun) {
+  TTextDoc d({{Text(u"I saw teh cat").Mark()}});
+  TDoc& doc = d.doc();
+  RunRuleState()[acrReplaceText] = rrdRejectAll;
+  EXPECT_FALSE(AutoCorrectRule(doc, At(0, 9), acrReplaceText));
+  RunRuleState() = {};
+  EXPECT_FALSE(AutoCorrectRule(doc, At(0, 9), acrFractions));
+  EXPECT_EQ(PerformCheckingUndoRedo(doc, TOperationKind::AutoCorrectRange,
+                                    TAutoCorrectRangeArgs{{At(0, 9), At(0, 9)}, acrReplaceText}),
+            "0|I saw the cat<mark>\n");
+  const TAutoCorrectLastChange& last = AutoCorrectLastChange();
+  EXPECT_EQ(last.matchedText, u"teh");
+  EXPECT_EQ(last.insertedReplacement, u"the");
+  EXPECT_EQ(last.range.start.character, 6);
+  EXPECT_EQ(last.range.end.character, 9);
+}
+
 }  // namespace
