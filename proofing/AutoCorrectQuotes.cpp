@@ -95,7 +95,9 @@ bool QuotesRule(TAutoFormatContext& c) {
   AutoCorrectLastChange().oldQuote = quote;
   AutoCorrectLastChange().newQuote = curly;
   RewriteSpan(c, {par, static_cast<int32_t>(q), 1}, std::u16string(1, curly), acrQuotes);
-  if (!(c.programFlags & acoSmartSpaces)) return true;
+  // Single marks double as apostrophes ("it's", "'99"): no sets list them, and a space beside
+  // them would split words, so only double quotes get spaces.
+  if (!(c.programFlags & acoSmartSpaces) || quote == u'\'') return true;
   // The guillemets of style 3 face the other way: the sets hold them by their French roles.
   char16_t member = curly;
   if (o.QuoteStyle == 3 && curly == u'\u00BB') member = u'\u00AB';

@@ -7,6 +7,7 @@
 #include "base/Urls.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
+#include "document/model/CompoundFragment.h"
 #include "document/model/PostActions.h"
 #include "document/ops/OperationDispatcher.h"
 #include "proofing/AutoFormatRules.h"
@@ -47,6 +48,7 @@ int32_t TypingLanguage(TDoc& doc, const TTextPos& pos) {
 
 bool AutoCorrectTypedCharMethod(TDoc& doc, const TOperationArgs& args) {
   const auto& a = std::get<TAutoCorrectCharArgs>(args);
+  AutoCorrectLastChange() = {};
   const TTextPos position = a.position;
   if (position.paragraph < 0 || position.paragraph >= doc.ParCount()) return false;
   const bool addressStart = BeginsLikeAddress(doc, position);
@@ -74,13 +76,18 @@ bool AutoCorrectTypedCharMethod(TDoc& doc, const TOperationArgs& args) {
     newCaret = result.pos;
     if (a.character == 11 || a.character == 12 || a.character == 15) ++newCaret.character;
   }
+  // Rules that select what they change leave no selection behind for the next key.
+  doc.Selection().Clear();
+  TPostActions& after = doc.CurrentPostActions();
+  if (after.selection) after.selection->Clear();
   doc.caret = newCaret;
-  doc.CurrentPostActions().caret = newCaret;
+  after.caret = newCaret;
   return true;
 }
 
 bool AutoCorrectRuleMethod(TDoc& doc, const TOperationArgs& args) {
   const auto& a = std::get<TAutoCorrectRangeArgs>(args);
+  AutoCorrectLastChange() = {};
   const TTextPos position = a.range.start;
   if (a.flag >= kAutoCorrectRuleCount || position.paragraph < 0 || position.paragraph >= doc.ParCount()) return false;
   const int32_t language = LanguageAt(doc, position.paragraph, position.character);

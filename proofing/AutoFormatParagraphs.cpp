@@ -8,6 +8,7 @@
 
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
+#include "base/ProgramOptions.h"
 #include "base/TabTable.h"
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
@@ -18,6 +19,7 @@
 #include "document/model/ListQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/SelectionFragments.h"
+#include "document/model/ShapeProps.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Paste.h"
@@ -166,6 +168,15 @@ std::vector<int32_t> TableLineEdges(TAutoFormatContext& c, int32_t par, std::u16
   return edges;
 }
 
+// The user's default horizontal-line properties with the rule flag; stored properties that do
+// not read as a shape are left out.
+std::string HorizontalLineProps() {
+  const std::string rule = "{\\sp{\\sn fHorizRule}{\\sv 1}}";
+  TShapeProps props;
+  if (props.LoadPictureProps(GeneralOptions().horizontalRuleProps + rule)) return props.GetRtfText();
+  return rule;
+}
+
 }  // namespace
 
 bool AutomaticListsRule(TAutoFormatContext& c) {
@@ -208,6 +219,7 @@ bool TablesRule(TAutoFormatContext& c) {
   if (edges.empty()) return false;
   const int32_t columns = static_cast<int32_t>(edges.size());
   TRowFormat row = FreshRowFormat(columns);
+  row.preferredWidth = 0;  // the edges, not the text width, decide the cells' widths
   row.paddings[0] = row.paddings[2] = kCellMargin;
   for (int32_t i = 0; i < columns; ++i) row.cells[static_cast<size_t>(i)].rightBoundary = edges[static_cast<size_t>(i)];
   const std::vector<TRowFormat> rows{row};
@@ -227,10 +239,9 @@ bool HorizontalLinesRule(TAutoFormatContext& c) {
   const bool third = text.size() >= 3 && IsDashChar(text[2]);
   if (!third && !(text.size() == 2 && text[0] != u'-')) return false;
   DeleteSpan(c, {par, 0, static_cast<int32_t>(text.size())}, acrHorizontalLines);
-  const std::string rtf = "{\\rtf1\\ansi{\\pict{\\*\\picprop{\\sp{\\sn fHorizRule}{\\sv 1}}}}}";
+  const std::string rtf = "{\\rtf1\\ansi{\\pict{\\*\\picprop" + HorizontalLineProps() + "}}}";
   TMemory payload;
-  payload.SetLength(static_cast<int32_t>(rtf.size()));
-  std::copy(rtf.begin(), rtf.end(), payload.Data());
+  payload.SetAnsiText(rtf);
   TPasteData data;
   data.kind = TPasteKind::RtfBuffer;
   data.flags = pdAtCaretOnly;

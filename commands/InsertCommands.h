@@ -1,0 +1,15 @@
+#pragma once
+// The insertion commands of the editing range (3000 to 5999): special characters and breaks,
+// section breaks, dates and times, page-number fields, symbols, horizontal lines, drop caps,
+// pictures, files, fields, addresses and clips. The editing range's executor and enabler hand
+// these ids over here.
+
+#include <cstdint>
+
+// True for the ids this unit runs.
+bool IsInsertCommand(int32_t id);
+// The enabled rule of an insertion id; on false the why-disabled code is left through
+// TCommandManager::SetWhyDisabled.
+bool IsInsertCommandEnabled(int32_t id);
+// Runs one insertion id on the command target document.
+void ExecuteInsertCommand(int32_t id);
