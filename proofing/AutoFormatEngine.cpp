@@ -173,11 +173,8 @@ bool IsKnownWord(std::u16string_view word, int32_t language) {
 }
 
 void ReplaceSpan(TAutoFormatContext& c, const TTextSpan& span, std::u16string_view text, int rule) {
-  const TTextPos end = TypeText(c.doc, TextPosAt(span.paragraph, span.first),
-                                TextPosAt(span.paragraph, span.first + span.length), 0, text);
-  const int32_t delta = static_cast<int32_t>(text.size()) - span.length;
-  Shift(c.pos, span.paragraph, span.first + span.length, delta);
-  (void)end;
+  TypeText(c.doc, TextPosAt(span.paragraph, span.first), TextPosAt(span.paragraph, span.first + span.length), 0, text);
+  Shift(c.pos, span.paragraph, span.first + span.length, static_cast<int32_t>(text.size()) - span.length);
   NoteChange(c, {span.paragraph, span.first, static_cast<int32_t>(text.size())}, rule);
 }
 

@@ -37,7 +37,6 @@ class TFakeProofing : public TProofingHooks {
 class AutoCorrectTypingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallAutoCorrectMethods();
     previousProofing = SetProofingHooks(&proofing);
     savedOptions = std::make_unique<TAutocorrectLangOptions>(English());
     savedFlags = AutocorrectSectionOptions().flags;
