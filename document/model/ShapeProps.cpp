@@ -150,8 +150,38 @@ std::string TShapeProps::GetRtfText() const {
   return text;
 }
 
+std::string WellFormedPictureProps(std::string_view text) {
+  constexpr std::string_view kGroupStart = "{\\sp{\\sn ";
+  constexpr std::string_view kValueStart = "}{\\sv ";
+  constexpr std::string_view kGroupEnd = "}}";
+  std::string kept;
+  size_t at = 0;
+  while ((at = text.find(kGroupStart, at)) != std::string_view::npos) {
+    const size_t nameStart = at + kGroupStart.size();
+    const size_t nameEnd = text.find(kValueStart, nameStart);
+    if (nameEnd == std::string_view::npos) break;
+    const size_t valueStart = nameEnd + kValueStart.size();
+    const size_t valueEnd = text.find(kGroupEnd, valueStart);
+    if (valueEnd == std::string_view::npos) break;
+    const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
+    const std::string_view value = text.substr(valueStart, valueEnd - valueStart);
+    const std::string_view digits = !value.empty() && value[0] == '-' ? value.substr(1) : value;
+    const bool wholeNumber = !digits.empty() && digits.size() <= 10 &&
+                             std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool plainName = std::all_of(name.begin(), name.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+    if (wholeNumber && plainName && FindShapePropName(name) >= 0)
+      kept += std::string(text.substr(at, valueEnd + kGroupEnd.size() - at));
+    at = valueEnd + kGroupEnd.size();
+  }
+  return kept;
+}
+
 bool TShapeProps::LoadPictureProps(std::string_view text) {
-  const std::string rtf = "{\\rtf1\\ansi{\\pict{\\*\\picprop" + std::string(text) + "}}}";
+  const std::string groups = WellFormedPictureProps(text);
+  if (groups.empty()) return false;
+  const std::string rtf = "{\\rtf1\\ansi{\\pict{\\*\\picprop" + groups + "}}}";
   auto doc = CreateWindowlessDocument();
   TDocOpeningOptions options;
   InitOpeningOptionsFromMemory(options, reinterpret_cast<const uint8_t*>(rtf.data()), static_cast<int32_t>(rtf.size()));

@@ -110,6 +110,7 @@ class TShapeProps {
   // The text form: "{\sp{\sn name}{\sv value}}" for each named pair in list order.
   std::string GetRtfText() const;
   // Reads a text form back through the RTF reader; false (and no change) when it gives no shape.
+  // Only the well-formed groups of known names are read (WellFormedPictureProps).
   bool LoadPictureProps(std::string_view text);
 
   // The picture's own size, in twips.
@@ -131,6 +132,11 @@ class TShapeProps {
  private:
   std::vector<std::pair<int32_t, int32_t>> m_props;  // sorted by id
 };
+
+// The groups "{\sp{\sn name}{\sv value}}" of the text whose name is a known property and whose
+// value is a whole number, in their order; everything else (a stored setting may hold anything)
+// is dropped, so that no text of it reaches the RTF reader as control words.
+std::string WellFormedPictureProps(std::string_view text);
 
 // Makes the properties those of a horizontal line: the rule flag, and 30 % of the text width
 // when they give no width.

@@ -1,0 +1,51 @@
+#pragma once
+// The clip commands: inserting, editing and deleting the clip (a file) chosen in the clip
+// library's panel. The panel is reached through hooks that it installs; until then no clip is
+// chosen and the commands stay disabled.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+class TDoc;
+
+constexpr int32_t kCommandInsertClip = 5200;
+constexpr int32_t kCommandDeleteClip = 5205;
+constexpr int32_t kCommandEditClip = 5210;
+
+class TClipLibraryHooks {
+ public:
+  virtual ~TClipLibraryHooks() = default;
+  // The clip chosen in the panel; empty when none.
+  virtual std::filesystem::path ChosenClip() const { return {}; }
+  virtual void ChooseClip(const std::filesystem::path& /*clip*/) {}
+  // The panel is shown and its current folder holds clips.
+  virtual bool PanelShowsClips() const { return false; }
+  // The clips of the panel's current folder, in the panel's order.
+  virtual std::vector<std::filesystem::path> FolderClips() const { return {}; }
+  // The panel reads its folder again.
+  virtual void MarkForRefresh() {}
+  // Activates the document that has the clip open; false when none has.
+  virtual bool ActivateOpenClip(const std::filesystem::path& /*clip*/) { return false; }
+  // Closes the active document (it may refuse); true when it closed.
+  virtual bool CloseActiveDocument() { return false; }
+  // Opens the file as a document.
+  virtual void OpenAsDocument(const std::filesystem::path& /*clip*/) {}
+};
+
+TClipLibraryHooks& ClipLibraryHooks();
+// Installs the hooks (null: the defaults again) and returns the previous ones.
+TClipLibraryHooks* SetClipLibraryHooks(TClipLibraryHooks* hooks);
+
+// .bmp .emf .wmf .jpg .jpeg .gif .png .svg, compared without regard to case.
+bool IsPictureClip(const std::filesystem::path& clip);
+// .rtf .doc .docx .odt .cod .wri .txt.
+bool IsDocumentClip(const std::filesystem::path& clip);
+
+void InsertClip(TDoc& doc);
+// A clip open as a document comes to the front; a picture opens in the desktop's program and a
+// document clip as a document; any other file is only shown in its folder, never run.
+void EditClip();
+// Asks, then moves the clip to the trash; the clip after it (before it when it was the last)
+// becomes the chosen one.
+void DeleteClip();

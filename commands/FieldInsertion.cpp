@@ -1,0 +1,128 @@
+#include "commands/FieldInsertion.h"
+
+#include <optional>
+#include <string>
+
+#include "base/DateTime.h"
+#include "base/DateTimeFormats.h"
+#include "base/FieldNames.h"
+#include "base/ProgramOptions.h"
+#include "base/ShellServices.h"
+#include "document/model/DocStateFlags.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/model/TypingLanguage.h"
+#include "document/ops/Operation.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/TextInsertion.h"
+#include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
+#include "platform/DateTimePictures.h"
+#include "platform/UserPrompt.h"
+#include "platform/Utf.h"
+
+namespace {
+
+constexpr int kSoundInsertDate = 2460;
+constexpr int32_t kAutocorrectSmartSpaces = 0x10;  // "Autocorrect" "Flags"
+constexpr const char16_t* kCaseSwitchNames[] = {u"", u"Upper", u"Lower", u"FirstCap", u"Caps"};
+
+bool IsDateFieldType(uint8_t type) { return type == 21 || type == 22 || type == 23 || type == 31 || type == 32; }
+
+// Text typed or fields inserted meanwhile take the language as the document's stored one.
+class TInsertionLanguage {
+ public:
+  TInsertionLanguage(TDoc& doc, int32_t language)
+      : m_doc(doc), m_saved(doc.typingLanguage), m_flag(doc.Flags(), TDocFlag::TextInStoredLanguage) {
+    doc.typingLanguage = language;
+  }
+  ~TInsertionLanguage() { m_doc.typingLanguage = m_saved; }
+  TInsertionLanguage(const TInsertionLanguage&) = delete;
+  TInsertionLanguage& operator=(const TInsertionLanguage&) = delete;
+
+ private:
+  TDoc& m_doc;
+  int32_t m_saved;
+  TFlagGuard m_flag;
+};
+
+platform::TCalendarTime CalendarOf(TDateTime value) {
+  const TDateParts parts = DecodeDateTime(value);
+  return {parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second};
+}
+
+// The dialog's picture index, or -1 when cancelled.
+int AskDateTimeFormat(int32_t language) {
+  platform::TPrompt prompt;
+  prompt.kind = platform::TPromptKind::Dialog;
+  prompt.caption = "Date & Time";
+  prompt.choices = {"OK", "Cancel"};
+  prompt.value = std::to_string(DefaultDateFormatIndex(language));
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
+  if (answer.choice != 0) return -1;
+  try {
+    return std::stoi(answer.value);
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+}  // namespace
+
+void InsertDateTime(TDoc& doc, int32_t id) {
+  const int32_t language = GetCaretLanguage(doc);
+  int index = -1;
+  if (id == kCommandInsertDateTime) index = AskDateTimeFormat(language);
+  else if (id == kCommandInsertCurrentDate) index = DefaultDateFormatIndex(language);
+  else if (id == kCommandInsertCurrentTime) index = DefaultTimeFormatIndex(language);
+  else if (id >= kCommandFirstDateFormat && id <= kCommandLastDateFormat) index = id - kCommandFirstDateFormat;
+  const std::u16string picture = DateTimeFormatPicture(language, index);
+  if (picture.empty()) return;
+
+  const TInsertionLanguage inLanguage(doc, language);
+  const TDateTimeInsertOptions& options = DateTimeInsertOptions();
+  const int caseSwitch = options.letterCase <= 4 ? options.letterCase : 0;
+  if (options.asField) {
+    const uint8_t type = index >= FirstTimeFormatIndex(language) ? kFieldTypeTime : kFieldTypeDate;
+    std::u16string code = u"\\@ \"" + EscapeFieldArgument(ToFieldDatePicture(picture)) + u"\"";
+    if (caseSwitch != 0) code += std::u16string(u" \\* ") + kCaseSwitchNames[caseSwitch];
+    PerformOperation(doc, TOperationKind::InsertFieldOfType, TInsertFieldOfTypeArgs{.fieldType = type, .arguments = code});
+  } else {
+    const std::u16string text =
+        ApplyFieldCaseSwitch(platform::FormatDateTimePicture(picture, CalendarOf(Now()), language), caseSwitch);
+    const uint32_t flags = (AutocorrectSectionOptions().flags & kAutocorrectSmartSpaces) ? static_cast<uint32_t>(ifSmartSpaces) : 0u;
+    PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = text, .flags = flags});
+  }
+  ShellServices().FireEvent(kSoundInsertDate);
+}
+
+void InsertFieldUndoingAsOne(TDoc& doc, uint8_t fieldType, const std::u16string& arguments) {
+  std::optional<TInsertionLanguage> inLanguage;
+  if (IsDateFieldType(fieldType)) inLanguage.emplace(doc, GetCaretLanguage(doc));
+  TUndoHistory& history = doc.History();
+  const int32_t before = history.Cursor();
+  PerformOperation(doc, TOperationKind::InsertFieldOfType, TInsertFieldOfTypeArgs{.fieldType = fieldType, .arguments = arguments});
+  for (int32_t i = before + 1; i <= history.Cursor(); ++i) {
+    TOperation& op = history.At(i);
+    op.nameIndex = unInsertField;
+    if (i > before + 1) op.flags |= ofChained;
+  }
+}
+
+void InsertFieldDialog(TDoc& doc) {
+  platform::TPrompt prompt;
+  prompt.kind = platform::TPromptKind::Dialog;
+  prompt.caption = "Field";
+  prompt.choices = {"OK", "Cancel"};
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
+  if (answer.choice != 0) return;
+  const std::u16string code = platform::Utf8ToUtf16(answer.value);
+  const size_t start = code.find_first_not_of(u' ');
+  if (start == std::u16string::npos) return;
+  const size_t end = std::min(code.find(u' ', start), code.size());
+  const int type = FindFieldTypeByName(std::u16string_view(code).substr(start, end - start));
+  if (type < 0 || type >= kAnyFieldType) return;
+  const size_t rest = code.find_first_not_of(u' ', end);
+  InsertFieldUndoingAsOne(doc, static_cast<uint8_t>(type), rest == std::u16string::npos ? std::u16string() : code.substr(rest));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Inserting dates, times, page-number fields and fields chosen in the field dialog.
+
+#include <cstdint>
+#include <string>
+
+class TDoc;
+
+constexpr int32_t kCommandInsertDateTime = 3520;
+constexpr int32_t kCommandInsertCurrentDate = 3540;
+constexpr int32_t kCommandInsertCurrentTime = 3560;
+constexpr int32_t kCommandInsertPageNumber = 3570;
+constexpr int32_t kCommandInsertPageCount = 3571;
+constexpr int32_t kCommandInsertField = 3630;
+// 4260 + n inserts the date or time picture n of the caret's language.
+constexpr int32_t kCommandFirstDateFormat = 4260;
+constexpr int32_t kCommandLastDateFormat = 4300;
+constexpr uint8_t kFieldTypeNumPages = 26;
+
+// 3520 asks for the picture; 3540, 3560 and 4260 to 4300 take the caret's language. As a DATE or
+// TIME field, or as the current date and time in text, by DateTimeInsertOptions.
+void InsertDateTime(TDoc& doc, int32_t id);
+// A field of the type with the arguments after its keyword; every operation it adds undoes as one
+// "insert field" step. A date field takes the caret's language.
+void InsertFieldUndoingAsOne(TDoc& doc, uint8_t fieldType, const std::u16string& arguments);
+// The field dialog: its answer's value is the field code ("KEYWORD arguments").
+void InsertFieldDialog(TDoc& doc);

@@ -1,0 +1,115 @@
+#include "commands/InsertCommands.h"
+
+#include <sstream>
+#include <string>
+
+#include "commands/ClipCommands.h"
+#include "commands/Command.h"
+#include "commands/FieldInsertion.h"
+#include "commands/HorizontalLine.h"
+#include "commands/SpecialCharacters.h"
+#include "document/model/CompoundFragment.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/HeaderFooterEditing.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/Paste.h"
+#include "platform/UserPrompt.h"
+
+namespace {
+
+constexpr int32_t kCommandInsertFile = 3620;
+constexpr int32_t kDetectFormat = 7;
+
+bool IsSpecialCharacterId(int32_t id) { return id >= kCommandParagraphMark && id <= kCommandLastSpecialCharacter; }
+bool IsSectionBreakId(int32_t id) { return id >= kCommandSectionBreakContinuous && id <= kCommandSectionBreakOddPage; }
+bool IsDateId(int32_t id) {
+  return id == kCommandInsertDateTime || id == kCommandInsertCurrentDate || id == kCommandInsertCurrentTime ||
+         (id >= kCommandFirstDateFormat && id <= kCommandLastDateFormat);
+}
+// Breaks that cannot stand in headers, footers or notes.
+bool IsBreakId(int32_t id) { return id == kCommandPageBreak || id == kCommandColumnBreak || IsSectionBreakId(id); }
+
+bool IsNoteStory(TStory story) { return story == TStory::Footnotes || story == TStory::Endnotes; }
+
+bool SelectionInNotes(const TDoc& doc) {
+  if (doc.Selection().IsEmpty()) return IsNoteStory(doc.StoryOfPar(doc.caret.paragraph));
+  for (int32_t i = 0; i < doc.Selection().GetCount(); ++i) {
+    const TTextRange& range = doc.Selection().GetRange(i);
+    if (IsNoteStory(doc.StoryOfPar(range.start.paragraph))) return true;
+    if (range.end.paragraph < doc.ParCount() && IsNoteStory(doc.StoryOfPar(range.end.paragraph))) return true;
+  }
+  return false;
+}
+
+bool Refuse(TWhyDisabled code) {
+  CommandManager().SetWhyDisabled(code);
+  return false;
+}
+
+// The open dialog: one file a line in the answer's value; each goes in at the selection in
+// order, only the first when several ranges are selected.
+void InsertFileDialog(TDoc& doc) {
+  platform::TPrompt prompt;
+  prompt.kind = platform::TPromptKind::OpenFile;
+  prompt.caption = "Insert File";
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
+  if (answer.choice == platform::kPromptEscape || answer.value.empty()) return;
+  std::istringstream lines(answer.value);
+  std::string file;
+  while (std::getline(lines, file)) {
+    if (file.empty()) continue;
+    InsertFile(doc, std::filesystem::path(file), kDetectFormat);
+    if (doc.Selection().GetCount() > 1) break;
+  }
+}
+
+}  // namespace
+
+bool IsInsertCommand(int32_t id) {
+  return IsSpecialCharacterId(id) || IsSectionBreakId(id) || IsDateId(id) || id == kCommandInsertPageNumber ||
+         id == kCommandInsertPageCount || id == kCommandInsertHorizontalLine || id == kCommandInsertFile ||
+         id == kCommandInsertField || id == kCommandInsertClip || id == kCommandDeleteClip || id == kCommandEditClip;
+}
+
+bool IsInsertCommandEnabled(int32_t id) {
+  if (!IsInsertCommand(id)) return false;
+  if (id == kCommandDeleteClip || id == kCommandEditClip)
+    return ClipLibraryHooks().PanelShowsClips() || Refuse(TWhyDisabled::NoClipChosen);
+  TDoc* doc = CommandTargetDoc();
+  if (!doc) return Refuse(TWhyDisabled::None);
+  if (IsBreakId(id)) {
+    if (IsEditingHeaderFooter(*doc)) return Refuse(TWhyDisabled::HeaderFooterEdited);
+    if (SelectionInNotes(*doc)) return Refuse(TWhyDisabled::NotesSelected);
+  }
+  if (id == kCommandInsertClip && ClipLibraryHooks().ChosenClip().empty()) return Refuse(TWhyDisabled::NoClipChosen);
+  return !ObjectsSelected();
+}
+
+void ExecuteInsertCommand(int32_t id) {
+  TDoc* doc = CommandTargetDoc();
+  if (id == kCommandDeleteClip) return DeleteClip();
+  if (id == kCommandEditClip) return EditClip();
+  if (!doc) return;
+  if (IsSpecialCharacterId(id)) return InsertSpecialCharacter(*doc, id);
+  if (IsSectionBreakId(id)) return InsertSectionBreak(*doc, id);
+  if (IsDateId(id)) return InsertDateTime(*doc, id);
+  switch (id) {
+    case kCommandInsertPageNumber:
+      PerformOperation(*doc, TOperationKind::InsertFieldOfType, TInsertFieldOfTypeArgs{.fieldType = kFieldTypePage, .arguments = {}});
+      return;
+    case kCommandInsertPageCount:
+      PerformOperation(*doc, TOperationKind::InsertFieldOfType, TInsertFieldOfTypeArgs{.fieldType = kFieldTypeNumPages, .arguments = {}});
+      return;
+    case kCommandInsertHorizontalLine:
+      return InsertHorizontalLine(*doc);
+    case kCommandInsertFile:
+      return InsertFileDialog(*doc);
+    case kCommandInsertField:
+      return InsertFieldDialog(*doc);
+    case kCommandInsertClip:
+      return InsertClip(*doc);
+    default:
+      return;
+  }
+}
