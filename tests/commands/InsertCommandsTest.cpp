@@ -26,6 +26,7 @@
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "platform/DesktopLauncher.h"
+#include "proofing/AutoCorrectTyping.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 #include "tests/commands/CommandFixture.h"
@@ -49,6 +50,7 @@ class InsertCommandsTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     SetCommandRange(TCommandRangeKind::Edit, &m_insertRange);
+    InstallAutoCorrectMethods();
     hooks.active = &doc();
   }
   TDoc& doc() { return *shown.doc; }
@@ -88,6 +90,8 @@ class InsertCommandsTest : public CommandTest {
 };
 
 TEST_F(InsertCommandsTest, BreaksFollowTheTableAndParagraphRules) {
+  testsupport::TScopedOptions options(AutocorrectSectionOptions());
+  AutocorrectSectionOptions().flags &= ~acoAsYouType;  // no sentence capitals here
   enum class TFixture { Paragraph, TableFirst, TextThenTable };
   struct TCase {
     const char* what;
@@ -140,14 +144,30 @@ TEST_F(InsertCommandsTest, SpecialCharactersGoInAtTheCaret) {
       {3012, u'\u2013'},    {3018, u'\u00AB'}, {3020, u'\u201E'}, {3021, u'\u201C'}, {3023, u'\u00A7'},
       {3025, u'\u2003'},    {3026, u'\u2002'}, {3027, u'\u2005'}};
   for (const auto& [id, character] : cases) {
-    TTableBuilder(doc()).Text(u"ab");
+    TTableBuilder(doc()).Text(u"Ab");
     Caret(0, 1);
     ExecuteInsertCommand(id);
     // Tabs and no-break spaces are kept as their special-character codes.
     const int special = SpecialCharCode(character);
     const char16_t stored = special != 0 ? static_cast<char16_t>(special) : character;
-    EXPECT_EQ(ParText(0).substr(0, 3), (std::u16string{u'a', stored, u'b'})) << id;
+    EXPECT_EQ(ParText(0).substr(0, 3), (std::u16string{u'A', stored, u'b'})) << id;
   }
+}
+
+TEST_F(InsertCommandsTest, EnterAndSpecialCharactersRunAutoCorrectOnTheWordBefore) {
+  testsupport::TScopedOptions options(AutocorrectSectionOptions());
+  for (const int32_t id : {kCommandParagraphMark, kCommandTab}) {
+    TTableBuilder(doc()).Text(u"One (c)");
+    Caret(0, 7);
+    ExecuteInsertCommand(id);
+    EXPECT_EQ(ParText(0).substr(0, 5), u"One \u00A9") << id;
+    EXPECT_EQ(UndoName(doc().History().At(doc().History().Cursor()).nameIndex), UndoName(unAutoCorrect)) << id;
+  }
+  AutocorrectSectionOptions().flags &= ~acoAsYouType;
+  TTableBuilder(doc()).Text(u"One (c)");
+  Caret(0, 7);
+  ExecuteInsertCommand(kCommandParagraphMark);
+  EXPECT_EQ(ParText(0).substr(0, 7), u"One (c)");
 }
 
 TEST_F(InsertCommandsTest, SectionBreaksMakeASectionAndUndoInOneStep) {
