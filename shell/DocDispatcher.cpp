@@ -13,6 +13,7 @@
 #include "base/PictureFiles.h"
 #include "base/Shortcuts.h"
 #include "base/TempFiles.h"
+#include "commands/ClipboardCommands.h"
 #include "commands/Command.h"
 #include "document/layout/PageLayout.h"
 #include "document/model/DocShell.h"
@@ -61,6 +62,7 @@ TPageLayout& DocumentPageLayout() {
 class TDispatcherShellHooks : public TDocShellHooks {
  public:
   TDoc* ActiveDocument() const override { return g_active; }
+  bool CopyInProgress() const override { return ClipboardCopyInProgress(); }
   void ActivateDocument(TDoc& doc) override {
     if (g_dispatcher) g_dispatcher->ActivateDocument(doc);
   }

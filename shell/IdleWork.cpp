@@ -102,7 +102,11 @@ void TIdleWork::StartTimers(QObject* window) {
   SetIdleClock([] { return static_cast<int64_t>(IdleMs()); });
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     m_clipboardReceiver = std::make_unique<QObject>();
-    QObject::connect(app->clipboard(), &QClipboard::dataChanged, m_clipboardReceiver.get(), [this] { NoteClipboardChange(); });
+    QObject::connect(app->clipboard(), &QClipboard::dataChanged, m_clipboardReceiver.get(), [this] {
+      NoteClipboardChange();
+      // The paste commands' enabled test reads the clipboard again.
+      ProgramStateFlags |= kStateClipboardStale;
+    });
   }
 }
 

@@ -18,6 +18,7 @@
 #include "base/TempFiles.h"
 #include "base/Uninstaller.h"
 #include "commands/Command.h"
+#include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/SessionEnd.h"
 #include "proofing/AutoCorrectTyping.h"
 #include "proofing/SpellcheckHooks.h"
+#include "proofing/TextConversion.h"
 #include "shell/ChangeSysFolderForm.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
@@ -153,6 +155,7 @@ int RunProgram(int argc, char* argv[]) {
   CreateOptionsHolder();
   // The document model's operations, the readers and the writers.
   InstallOperationMethods();
+  InstallTextConversionMethods();
   InstallDocumentLoader();
   InstallDocumentWriter();
   InstallSpellcheckHooks();
@@ -162,6 +165,7 @@ int RunProgram(int argc, char* argv[]) {
   CreateCommandManager();
   InstallFileCommands();
   InstallFontCommands();
+  InstallEditCommands();
   CreateHotKeyManager();
   InstallHotKeyWindowHooks();
   std::vector<std::string> arguments(argv + 1, argv + argc);

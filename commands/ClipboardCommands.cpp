@@ -1,0 +1,158 @@
+#include "commands/ClipboardCommands.h"
+
+#include <exception>
+
+#include "base/FormatProps.h"
+#include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
+#include "base/ShellServices.h"
+#include "commands/Command.h"
+#include "commands/DeleteCommands.h"
+#include "commands/EditCommandHooks.h"
+#include "commands/EditCommands.h"
+#include "document/model/CaretPlacement.h"
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "document/model/SelectionFragments.h"
+#include "document/model/TableStructure.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
+#include "formats/ClipboardManager.h"
+
+namespace {
+
+constexpr int kCopyTimeoutMs = 10000;
+constexpr int kSoundCopy = 2320;
+constexpr int kSoundCut = 2360;
+constexpr int kSoundAppendToZoridaVuro = 2380;
+constexpr int kSoundCutToZoridaVuro = 2385;
+constexpr int kSoundEmptyZoridaVuro = 2400;
+// Bit of the "Autocorrect" "Flags": AutoCorrect as you type.
+constexpr int32_t kAutocorrectAsYouType = 0x1;
+
+bool g_copyInProgress = false;
+
+// Deletes what a cut took: whole cells through Delete Cells, else the selection.
+void DeleteCutSelection(TDoc& doc) {
+  if (IsTableCellSelection(doc, doc.Selection())) ExecuteCommand(kCmdDeleteCells);
+  else DeleteSelection(doc, TDeleteKey::Yes);
+}
+
+void Cut(TDoc& doc) {
+  // The text goes only once it is on the clipboard: a failed copy must not lose it.
+  if (!CopyToClipboard(doc)) return;
+  DeleteCutSelection(doc);
+  if (!HasSelection(doc)) ShellServices().FireEvent(kSoundCut);
+}
+
+void AppendToZoridaVuro(TDoc& doc) {
+  TEditCommandHooks& hooks = EditCommandHooks();
+  TDoc* clips = hooks.OpenZoridaVuro();
+  if (!clips) return;
+  const int32_t lastPar = clips->StoryLastPar(TStory::Main);
+  MoveCaretTo(*clips, lastPar, clips->Par(lastPar).CharCount() - 1, -1, 0);
+  bool addedMark = false;
+  if (clips->Par(lastPar).CharCount() > 1) {
+    // Appended text starts a paragraph of its own, with nothing corrected on the way.
+    int32_t& autocorrect = AutocorrectSectionOptions().flags;
+    const int32_t savedAutocorrect = autocorrect;
+    autocorrect &= ~kAutocorrectAsYouType;
+    const uint32_t before = clips->History().LastOperationId();
+    PushCommandTargetDoc(clips);
+    clips->nameOverride = unPaste;
+    ExecuteCommand(kCmdInsertParagraphMark);
+    clips->nameOverride = 255;
+    PopCommandTargetDoc();
+    autocorrect = savedAutocorrect;
+    addedMark = clips->History().LastOperationId() != before;
+  }
+  const uint32_t beforeAppend = clips->History().LastOperationId();
+  if (hooks.AppendToZoridaVuro(doc) && addedMark && clips->History().LastOperationId() != beforeAppend)
+    ChainLastOperation(*clips);
+  ShellServices().FireEvent(kSoundAppendToZoridaVuro);
+}
+
+}  // namespace
+
+bool ClipboardCopyInProgress() { return g_copyInProgress; }
+
+bool CopyToClipboard(TDoc& doc) {
+  g_copyInProgress = true;
+  EditCommandState().copiedTableSelection =
+      IsTableCellSelection(doc, doc.Selection()) ? static_cast<uint8_t>(GetTableSelectionType(doc)) : 255;
+  TClipboardManager& clipboard = ClipboardManager();
+  bool copied = false;
+  try {
+    if (clipboard.Open(kCopyTimeoutMs)) {
+      TCopyRequest request;
+      request.range = doc.Selection().GetOuterRange();
+      request.selection = DescribeSelection(doc);
+      request.clipFmts = EditOptions().clipboardFormatsLeftOut;
+      const int32_t language = doc.typingAttrs[cpLanguage];
+      if (language > 0 && language != kUnsetProp) request.language = static_cast<uint32_t>(language);
+      (void)CopySelection(doc, request);
+      copied = true;
+    }
+  } catch (const std::exception&) {
+    copied = false;
+  }
+  clipboard.Close();
+  g_copyInProgress = false;
+  // The clipboard holds something new: the paste test looks again.
+  ProgramStateFlags |= kStateClipboardStale;
+  if (copied && !EditCommandState().zoridaVuroCollects) ShellServices().FireEvent(kSoundCopy);
+  if (!copied) ShowError(kMsgCopyFailed);
+  ShellServices().InvalidateUserInterface();
+  return copied;
+}
+
+void ExecuteClipboardCommand(TDoc* doc, int32_t id) {
+  TEditCommandHooks& hooks = EditCommandHooks();
+  switch (id) {
+    case kCmdCopy:
+      if (doc) (void)CopyToClipboard(*doc);
+      break;
+    case kCmdCut:
+      if (doc) Cut(*doc);
+      break;
+    case kCmdAppendToZoridaVuro:
+      if (doc) AppendToZoridaVuro(*doc);
+      break;
+    case kCmdCutToZoridaVuro:
+      if (!doc) break;
+      ExecuteCommand(kCmdAppendToZoridaVuro);
+      DeleteCutSelection(*doc);
+      if (!HasSelection(*doc)) ShellServices().FireEvent(kSoundCutToZoridaVuro);
+      break;
+    case kCmdEmptyZoridaVuro:
+      if (!hooks.ZoridaVuroDocument()) break;
+      hooks.ClearZoridaVuro();
+      ShellServices().FireEvent(kSoundEmptyZoridaVuro);
+      break;
+    case kCmdZoridaVuroCollects:
+      EditCommandState().zoridaVuroCollects = !EditCommandState().zoridaVuroCollects;
+      ShellServices().InvalidateUserInterface();
+      hooks.ZoridaVuroSwitchChanged();
+      break;
+    case kCmdZoridaVuroCollectsPlainText:
+      EditOptions().flags ^= kEditFlagZoridaVuroPlainText;
+      ShellServices().InvalidateUserInterface();
+      break;
+  }
+}
+
+void RefreshClipboardCache() {
+  if (!(ProgramStateFlags & kStateClipboardStale)) return;
+  TClipboardManager& clipboard = ClipboardManager();
+  if (!clipboard.Open(0)) {
+    ShellServices().InvalidateUserInterface();
+    return;
+  }
+  TCommandManager& manager = CommandManager();
+  manager.clipboardHasPasteableData = clipboard.CanPaste();
+  const uint16_t word = clipboard.GetOwnFormatValue();
+  manager.clipboardTableShape = (word & kQelDataCells) ? static_cast<uint8_t>(word >> 8) : 255;
+  clipboard.Close();
+  ProgramStateFlags &= ~kStateClipboardStale;
+}

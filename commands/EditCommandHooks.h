@@ -1,0 +1,78 @@
+#pragma once
+// What the editing commands need of windows and stores built elsewhere: the find window and find
+// panel, the Zorida Vuro, the Paste Special, keyboard-layout and file dialogs, the Control
+// Board's chosen locked fragments and the Overused Words window. Each owner installs its part at
+// start-up; until then the defaults answer "nothing there" and do nothing.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "document/model/TextRange.h"
+
+class TDoc;
+class TPasteData;
+
+enum class TFindPage : uint8_t { Find = 0, Replace = 1, Current = 2 };
+enum class TFindCheckBox : uint8_t { WholeWords, MatchCase, Wildcards };
+
+class TEditCommandHooks {
+ public:
+  virtual ~TEditCommandHooks() = default;
+
+  // ---- The find window and panel.
+  virtual void ShowFindReplace(TFindPage /*page*/) {}
+  // Runs one of the window's actions: 0 find next, 1 replace next, 2 repeat, 3 replace all
+  // following, 4 only the refresh every action starts with.
+  virtual void RunFindAction(int /*action*/) {}
+  // Browse by Find: searches once in the direction when the find input is valid; false when it
+  // is not (the caller opens the window then).
+  virtual bool FindOnce(bool /*backwards*/) { return false; }
+  virtual bool HasSearchHistory() const { return false; }
+  virtual void ClearSearchHistory() {}
+  virtual bool IsFindOptionOn(TFindCheckBox /*box*/) const { return false; }
+  virtual void FlipFindOption(TFindCheckBox /*box*/) {}
+  virtual bool FindPanelReplacesDialog() const { return false; }
+  virtual void SetFindPanelReplacesDialog(bool /*on*/) {}
+  virtual bool CanSaveCurrentSearch() const { return false; }
+  virtual void SaveCurrentSearch() {}
+  virtual bool HasSavedSearches() const { return false; }
+  virtual void ShowSavedSearchesEditor() {}
+  virtual void ShowBatchFindReplace() {}
+
+  // ---- The Zorida Vuro: its document while it exists, whether it holds anything.
+  virtual TDoc* ZoridaVuroDocument() const { return nullptr; }
+  virtual bool ZoridaVuroHasContent() const { return false; }
+  virtual void ClearZoridaVuro() {}
+  // Creates the Zorida Vuro when needed; null when it cannot be made.
+  virtual TDoc* OpenZoridaVuro() { return nullptr; }
+  // Copies the document's selection to the end of the Zorida Vuro; false when nothing went in.
+  virtual bool AppendToZoridaVuro(TDoc& /*doc*/) { return false; }
+  // Pastes the Zorida Vuro's content at the document's caret; false when nothing was pasted.
+  virtual bool PasteFromZoridaVuro(TDoc& /*doc*/) { return false; }
+  // The switch "Zorida Vuro collects clipboard data" changed: its document-bar button repaints.
+  virtual void ZoridaVuroSwitchChanged() {}
+
+  // ---- Dialogs and stores.
+  // The Paste Special dialog fills the request; false when cancelled.
+  virtual bool ShowPasteSpecialDialog(TPasteData& /*request*/) { return false; }
+  virtual void SaveSelectionAs(TDoc& /*doc*/) {}
+  virtual void AddSelectionToClipLibrary(TDoc& /*doc*/) {}
+  virtual void SavePictures(TDoc& /*doc*/) {}
+  // The "Convert Between Keyboard Layouts" dialog: the option word of the conversion; none when
+  // cancelled.
+  virtual std::optional<int32_t> ChooseKeyboardLayouts() { return std::nullopt; }
+  // The locked fragments chosen in the Control Board's selection page.
+  virtual std::vector<TTextRange> ChosenLockedFragments() const { return {}; }
+  // The Overused Words window on its repetitions (or long-sentences) page presses previous or next.
+  virtual void BrowseOverusedWords(bool /*longSentences*/, bool /*backwards*/) {}
+  // Shows the tool band that holds the command and opens its drop-down menu.
+  virtual void ActivateToolbarCommand(int32_t /*id*/) {}
+  // Shows the floating browse-object toolbar beside the document window's browse button / hides it.
+  virtual void ShowBrowseToolbar(TDoc& /*doc*/) {}
+  virtual void HideBrowseToolbar() {}
+};
+
+TEditCommandHooks& EditCommandHooks();
+// Installs the hooks (null: the defaults again) and returns the previous ones.
+TEditCommandHooks* SetEditCommandHooks(TEditCommandHooks* hooks);

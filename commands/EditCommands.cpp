@@ -1,0 +1,293 @@
+#include "commands/EditCommands.h"
+
+#include "base/FormatProps.h"
+#include "base/ProgramOptions.h"
+#include "base/ShellServices.h"
+#include "commands/BrowseCommands.h"
+#include "commands/ClipboardCommands.h"
+#include "commands/Command.h"
+#include "commands/CommandHooks.h"
+#include "commands/DeleteCommands.h"
+#include "commands/EditCommandHooks.h"
+#include "commands/EditReasons.h"
+#include "commands/HeadingCollapseCommands.h"
+#include "commands/InsertCommands.h"
+#include "commands/LockedFragmentCommands.h"
+#include "commands/PasteCommands.h"
+#include "commands/SelectionCommands.h"
+#include "commands/TextOperationCommands.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/Document.h"
+#include "document/model/DocView.h"
+#include "document/model/SelectionFragments.h"
+#include "document/model/SelectionQueries.h"
+#include "document/model/TableStructure.h"
+#include "document/ops/EditingHooks.h"
+#include "document/ops/Paste.h"
+#include "document/ops/TypingMarks.h"
+#include "document/ops/UndoHistory.h"
+
+namespace {
+
+class TEditCommandRange final : public TCommandRange {
+ public:
+  bool IsEnabled(int32_t id) override { return IsEditCommandEnabled(id); }
+  void Execute(int32_t id, const void*) override { ExecuteEditCommand(id); }
+  uint8_t GetCheckState(int32_t id, const TCheckFormats&) override { return GetEditCommandCheckState(id); }
+};
+
+// Typing reads the insert mode the Insert key switches.
+class TOvertypeHooks final : public TEditingHooks {
+ public:
+  bool OvertypeMode() const override { return EditCommandState().overwrite; }
+};
+
+bool Refuse(TWhyDisabled code) {
+  CommandManager().SetWhyDisabled(code);
+  return false;
+}
+
+bool InRange(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
+
+bool IsPasteId(int32_t id) { return id == kCmdPaste || InRange(id, kCmdPasteAsEnvironment, kCmdPasteAsCellContents); }
+
+bool IsFindId(int32_t id) {
+  return id == kCmdFind || id == kCmdReplace || InRange(id, kCmdFindNext, kCmdFindActionLast) ||
+         InRange(id, kCmdClearSearchHistory, kCmdEditSavedSearches) || id == kCmdBatchFindReplace;
+}
+
+bool IsSelectionId(int32_t id) { return InRange(id, kCmdToggleOverwrite, kCmdRedoAll); }
+
+bool IsTextOperationId(int32_t id) { return InRange(id, kCmdJoinParagraphs, kCmdCenterWindow); }
+
+bool IsBrowseId(int32_t id) { return InRange(id, kCmdBrowsePrevious, kCmdBrowseKindLast); }
+
+bool IsLockId(int32_t id) { return InRange(id, kCmdLockSelection, kCmdReselectLockedFragment); }
+
+bool IsInstanceId(int32_t id) { return InRange(id, kCmdHighlightInstances, kCmdHoverPreviews); }
+
+bool IsCollapseId(int32_t id) { return InRange(id, kCmdCollapseHeading, kCmdExpandAll); }
+
+bool EnabledWithoutDocument(int32_t id) {
+  switch (id) {
+    case kCmdPasteDropDown:
+    case kCmdZoridaVuroCollects:
+    case kCmdZoridaVuroCollectsPlainText:
+    case kCmdBatchFindReplace:
+    case kCmdSelectBrowseObject: return true;
+    case kCmdEmptyZoridaVuro:
+      return EditCommandHooks().ZoridaVuroHasContent() ? true : Refuse(kWhyZoridaVuroEmpty);
+  }
+  return InRange(id, kCmdBrowseKindFirst, kCmdBrowseKindLast);
+}
+
+// Copy, Cut, Save selection: text selected beyond row ends, or floating objects.
+bool HasCopyableSelection(TDoc& doc) {
+  if (!doc.selectedShapes.empty()) return true;
+  if (!HasSelection(doc)) return Refuse(kWhyNothingSelected);
+  return SelectionOnlyRowEnds(doc) ? Refuse(kWhyOnlyRowEnds) : true;
+}
+
+bool IsPasteEnabled(TDoc& doc, int32_t id) {
+  if (SelectionOnlyRowEnds(doc)) return Refuse(kWhyOnlyRowEnds);
+  RefreshClipboardCache();
+  const TCommandManager& manager = CommandManager();
+  if (!manager.clipboardHasPasteableData) return Refuse(kWhyNothingToPaste);
+  if (!InRange(id, kCmdPasteAsNewRows, kCmdPasteAsCellContents)) return true;
+  // The table pastes need copied cells and a caret in a table, nothing selected.
+  const uint8_t shape = manager.clipboardTableShape;
+  if (shape == 255 || HasSelection(doc) || !IsTablePar(doc, doc.caret.paragraph)) return Refuse(kWhyNothingToPaste);
+  const bool wholeColumns = shape == static_cast<uint8_t>(TTableSelection::Columns) ||
+                            shape == static_cast<uint8_t>(TTableSelection::Table);
+  if (id == kCmdPasteAsNewColumns && !wholeColumns) return Refuse(kWhyNothingToPaste);
+  return true;
+}
+
+bool IsFindEnabled(int32_t id) {
+  const TEditCommandHooks& hooks = EditCommandHooks();
+  switch (id) {
+    case kCmdClearSearchHistory: return hooks.HasSearchHistory();
+    case kCmdFindWholeWords: return !hooks.IsFindOptionOn(TFindCheckBox::Wildcards);
+    case kCmdSaveCurrentSearch: return hooks.CanSaveCurrentSearch();
+    case kCmdEditSavedSearches: return hooks.HasSavedSearches();
+    case kCmdFind:
+    case kCmdReplace:
+    case kCmdBatchFindReplace: return true;
+  }
+  return !ObjectsSelected();
+}
+
+bool IsZoridaVuroEnabled(TDoc& doc, int32_t id) {
+  const TEditCommandHooks& hooks = EditCommandHooks();
+  const bool isZoridaVuro = &doc == hooks.ZoridaVuroDocument();
+  switch (id) {
+    case kCmdAppendToZoridaVuro:
+    case kCmdCutToZoridaVuro:
+      if (isZoridaVuro) return Refuse(kWhyIsZoridaVuro);
+      return HasCopyableSelection(doc);
+    case kCmdEmptyZoridaVuro: return hooks.ZoridaVuroHasContent() ? true : Refuse(kWhyZoridaVuroEmpty);
+    case kCmdPasteFromZoridaVuro:
+      if (isZoridaVuro) return Refuse(kWhyIsZoridaVuro);
+      if (!hooks.ZoridaVuroHasContent()) return Refuse(kWhyZoridaVuroEmpty);
+      if (SelectionOnlyRowEnds(doc)) return Refuse(kWhyOnlyRowEnds);
+      return !ObjectsSelected();
+  }
+  return true;
+}
+
+bool IsEnabledWithDocument(TDoc& doc, int32_t id) {
+  if (IsPasteId(id) || id == kCmdPasteSpecial) return IsPasteEnabled(doc, id);
+  if (IsFindId(id)) return IsFindEnabled(id);
+  if (InRange(id, kCmdAppendToZoridaVuro, kCmdPasteFromZoridaVuro)) return IsZoridaVuroEnabled(doc, id);
+  if (IsTextOperationId(id) && id != kCmdCenterWindow && id != kCmdCalculate) return IsTextOperationEnabled(doc, id);
+  if (IsLockId(id)) return IsLockCommandEnabled(doc, id);
+  if (IsCollapseId(id)) return IsCollapseCommandEnabled(doc, id);
+  switch (id) {
+    case kCmdDelete:
+    case kCmdSelectAll:
+    case kCmdPasteDropDown:
+    case kCmdZoridaVuroCollects:
+    case kCmdZoridaVuroCollectsPlainText:
+    case kCmdSelectBrowseObject: return true;
+    case kCmdCopy:
+    case kCmdCut:
+    case kCmdSaveSelectionAs:
+    case kCmdAddToClipLibrary: return HasCopyableSelection(doc);
+    case kCmdDuplicateSelection:
+      if (ObjectsSelected()) return false;
+      if (!HasSelection(doc)) return Refuse(kWhyNothingSelected);
+      if (SelectionHasNoteEndMark(doc)) return Refuse(kWhyNoteLastMark);
+      return SelectionOnlyRowEnds(doc) ? Refuse(kWhyOnlyRowEnds) : true;
+    case kCmdCopyAllFormatting:
+    case kCmdPasteAllFormatting:
+      if (MouseTool().mode == TMouseMode::FormatBrush) return Refuse(kWhyFormatBrushOn);
+      if (id == kCmdPasteAllFormatting && !ParFormatClipboard().valid) return Refuse(kWhyNoFormatCopied);
+      return !ObjectsSelected();
+    case kCmdSavePictureAs: return CountSelectedPictures(doc, nullptr, nullptr, pkInline) > 0;
+    case kCmdUndo:
+    case kCmdUndoAll: return doc.History().CanUndo() ? true : Refuse(kWhyNothingToUndo);
+    case kCmdRedo:
+    case kCmdRedoAll: return doc.History().CanRedo() ? true : Refuse(kWhyNothingToRedo);
+    case kCmdSelectPage:
+      if (doc.View().IsDraft()) return Refuse(kWhyNoPrintLayout);
+      return !ObjectsSelected();
+    case kCmdBrowsePrevious:
+    case kCmdBrowseNext: return !(doc.View().IsDraft() && CurrentBrowseKind() == TBrowseKind::Page);
+  }
+  if (IsBrowseId(id) || IsInstanceId(id)) return true;
+  return !ObjectsSelected();
+}
+
+void RunFindCommand(int32_t id) {
+  TEditCommandHooks& hooks = EditCommandHooks();
+  switch (id) {
+    case kCmdFind: hooks.ShowFindReplace(TFindPage::Find); break;
+    case kCmdReplace: hooks.ShowFindReplace(TFindPage::Replace); break;
+    case kCmdClearSearchHistory:
+      hooks.ClearSearchHistory();
+      ShellServices().InvalidateUserInterface();
+      break;
+    case kCmdFindWholeWords: hooks.FlipFindOption(TFindCheckBox::WholeWords); break;
+    case kCmdFindExactMatch: hooks.FlipFindOption(TFindCheckBox::MatchCase); break;
+    case kCmdFindWildcards: hooks.FlipFindOption(TFindCheckBox::Wildcards); break;
+    case kCmdFindPanelInsteadOfDialog: hooks.SetFindPanelReplacesDialog(!hooks.FindPanelReplacesDialog()); break;
+    case kCmdOpenFindDialog: {
+      const bool panel = hooks.FindPanelReplacesDialog();
+      hooks.SetFindPanelReplacesDialog(false);
+      hooks.ShowFindReplace(TFindPage::Current);
+      hooks.SetFindPanelReplacesDialog(panel);
+      break;
+    }
+    case kCmdSaveCurrentSearch: hooks.SaveCurrentSearch(); break;
+    case kCmdEditSavedSearches: hooks.ShowSavedSearchesEditor(); break;
+    case kCmdBatchFindReplace: hooks.ShowBatchFindReplace(); break;
+    default:
+      if (InRange(id, kCmdFindNext, kCmdFindActionLast)) hooks.RunFindAction(id - kCmdFindNext);
+      break;
+  }
+}
+
+// Save selection and Add to Vavi Dodezoz remember how a table was selected for the file's name.
+void SaveSelection(TDoc& doc, int32_t id) {
+  EditCommandState().copiedTableSelection =
+      IsTableCellSelection(doc, doc.Selection()) ? static_cast<uint8_t>(GetTableSelectionType(doc)) : 255;
+  if (id == kCmdSaveSelectionAs) EditCommandHooks().SaveSelectionAs(doc);
+  else EditCommandHooks().AddSelectionToClipLibrary(doc);
+}
+
+void RunCommand(TDoc* doc, int32_t id) {
+  if (IsFindId(id)) return RunFindCommand(id);
+  if (InRange(id, kCmdCopy, kCmdZoridaVuroCollectsPlainText) && !IsPasteId(id) && id != kCmdPasteSpecial &&
+      id != kCmdPasteFromZoridaVuro && id != kCmdPasteDropDown)
+    return ExecuteClipboardCommand(doc, id);
+  if (IsBrowseId(id)) return ExecuteBrowseCommand(doc, id);
+  if (IsInstanceId(id)) return ExecuteInstanceCommand(id);
+  if (!doc) return;
+  if (InRange(id, kCmdDelete, kCmdDeleteToLineEnd)) return ExecuteDeleteCommand(*doc, id);
+  if (IsPasteId(id) || id == kCmdPasteSpecial || id == kCmdPasteFromZoridaVuro ||
+      InRange(id, kCmdDuplicateSelection, kCmdPasteAllFormatting))
+    return ExecutePasteCommand(*doc, id);
+  if (id == kCmdSaveSelectionAs || id == kCmdAddToClipLibrary) return SaveSelection(*doc, id);
+  if (id == kCmdSavePictureAs) return EditCommandHooks().SavePictures(*doc);
+  if (IsSelectionId(id)) return ExecuteSelectionCommand(*doc, id);
+  if (IsTextOperationId(id)) return ExecuteTextOperationCommand(*doc, id);
+  if (IsLockId(id)) return ExecuteLockCommand(*doc, id);
+  if (IsCollapseId(id)) return ExecuteCollapseCommand(*doc, id);
+}
+
+bool KeepsMultiSelectionTyping(int32_t id) {
+  return id == kCmdUndo || id == kCmdRedo || id == kCmdUndoAll || id == kCmdRedoAll;
+}
+
+}  // namespace
+
+TEditCommandState& EditCommandState() {
+  static TEditCommandState state;
+  return state;
+}
+
+bool IsEditCommandEnabled(int32_t id) {
+  if (IsInsertCommand(id)) return IsInsertCommandEnabled(id);
+  TDoc* doc = CommandTargetDoc();
+  if (!doc) return EnabledWithoutDocument(id);
+  return IsEnabledWithDocument(*doc, id);
+}
+
+void ExecuteEditCommand(int32_t id) {
+  TDoc* doc = CommandTargetDoc();
+  if (doc && !KeepsMultiSelectionTyping(id)) EndMultiSelectionTyping(*doc);
+  TEditCommandState& state = EditCommandState();
+  state.tablesWereJoined = false;
+  if (IsInsertCommand(id)) ExecuteInsertCommand(id);
+  else RunCommand(doc, id);
+  if (state.tablesWereJoined && doc) AlignJoinedTableAtCaret(*doc);
+  state.tablesWereJoined = false;
+}
+
+uint8_t GetEditCommandCheckState(int32_t id) {
+  const TEditCommandHooks& hooks = EditCommandHooks();
+  switch (id) {
+    case kCmdZoridaVuroCollects: return EditCommandState().zoridaVuroCollects ? 1 : 0;
+    case kCmdZoridaVuroCollectsPlainText: return (EditOptions().flags & kEditFlagZoridaVuroPlainText) ? 1 : 0;
+    case kCmdFindWholeWords:
+      return hooks.IsFindOptionOn(TFindCheckBox::WholeWords) && !hooks.IsFindOptionOn(TFindCheckBox::Wildcards) ? 1 : 0;
+    case kCmdFindExactMatch: return hooks.IsFindOptionOn(TFindCheckBox::MatchCase) ? 1 : 0;
+    case kCmdFindWildcards: return hooks.IsFindOptionOn(TFindCheckBox::Wildcards) ? 1 : 0;
+    case kCmdFindPanelInsteadOfDialog: return hooks.FindPanelReplacesDialog() ? 1 : 0;
+    case kCmdLockSelection: {
+      TDoc* doc = CommandTargetDoc();
+      return doc && HasLockedFragments(*doc) ? 1 : 0;
+    }
+  }
+  if (InRange(id, kCmdBrowseKindFirst, kCmdBrowseKindLast))
+    return static_cast<int32_t>(CurrentBrowseKind()) == id - kCmdBrowseKindFirst ? 1 : 0;
+  if (IsInstanceId(id)) return InstanceCommandCheckState(id);
+  return 0;
+}
+
+void InstallEditCommands() {
+  static TEditCommandRange range;
+  static TOvertypeHooks overtype;
+  SetCommandRange(TCommandRangeKind::Edit, &range);
+  (void)SetEditingHooks(&overtype);
+}
