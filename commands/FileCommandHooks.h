@@ -51,8 +51,6 @@ class TFileCommandHooks {
   }
   // Opens a project, a picture or a document.
   virtual bool OpenPath(const std::filesystem::path& /*path*/) { return false; }
-  // Documents opened while this is set are opened read-only.
-  virtual void SetOpenReadOnly(bool /*on*/) {}
   // The document window's close question (which may offer to save); false when refused.
   virtual bool QueryCloseDocument(TDoc& /*doc*/) { return true; }
   // Takes the document out of the program without asking and frees it.
@@ -60,10 +58,6 @@ class TFileCommandHooks {
   // The template chooser: true with the chosen name (relative to the templates folder).
   virtual bool ChooseTemplate(std::filesystem::path& /*name*/) { return false; }
   virtual std::filesystem::path TemplatesFolder() const { return {}; }
-  // New asks for a template first.
-  virtual bool NewAsksForTemplate() const { return false; }
-  // Forgets the template chosen last and the folder the open dialog's preview used last.
-  virtual void ForgetLastChoices() {}
   // The Zorida Vuro when it has been created; null otherwise.
   virtual TDoc* ZoridaVuro() const { return nullptr; }
 
@@ -85,8 +79,6 @@ class TFileCommandHooks {
   virtual bool RunningHotKey() const { return false; }
   // Drops the file from the recent documents and marks their menu for rebuilding.
   virtual void RemoveRecentDocument(const std::filesystem::path& /*path*/) {}
-  // The folder the backups go to.
-  virtual std::filesystem::path BackupFolder() const { return {}; }
 
   // ---- Proofing and writing data the command layer does not keep.
   // The selection is exactly one misspelt word, or without one the word at the caret is misspelt.

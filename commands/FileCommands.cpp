@@ -18,10 +18,11 @@
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
+#include "document/model/LoadState.h"
+#include "formats/Backups.h"
 #include "formats/SavingCommands.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/OpenFileDialog.h"
-#include "platform/PrivateFiles.h"
 #include "proofing/SpellcheckOptions.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +74,6 @@ void NewDocumentFromTemplate() {
   if (hooks.ChooseTemplate(name) && hooks.NewDocument(name, TDocFormat::Detect, true)) {
     ShellServices().FireEvent(kEventNewDocument);
   }
-  hooks.ForgetLastChoices();
 }
 
 void EditTemplate() {
@@ -96,7 +96,7 @@ void OpenDocumentsFromDialog() {
   request.option = kOpenReadOnlyCaption;
   request.multiple = true;
   if (const auto choice = platform::AskOpenFileNames(request)) {
-    if (choice->optionChecked) hooks.SetOpenReadOnly(true);
+    if (choice->optionChecked) OpenModeFlags |= kOpenReadOnly;
     // Filters past the seven formats (all documents, all files) detect the format.
     const TDocFormat format = choice->typeIndex <= static_cast<int>(TDocFormat::PlainText)
                                   ? static_cast<TDocFormat>(choice->typeIndex)
@@ -105,9 +105,8 @@ void OpenDocumentsFromDialog() {
       if (!hooks.CanOpenAnotherDocument()) break;
       if (hooks.OpenDocumentFile(path, format, 0)) ShellServices().FireEvent(kEventOpenDocument);
     }
-    hooks.SetOpenReadOnly(false);
+    OpenModeFlags &= static_cast<uint16_t>(~kOpenReadOnly);
   }
-  hooks.ForgetLastChoices();
 }
 
 void SaveWith(TSaveResult (*save)(TDoc&), TDoc& doc) {
@@ -130,8 +129,7 @@ void CloseAll(TDoc* doc) {
 }
 
 void ViewBackups() {
-  const fs::path folder = FileCommandHooks().BackupFolder();
-  if (folder.empty()) return;
+  const fs::path folder = BackupFolder();
   std::error_code error;
   fs::create_directories(folder, error);
   (void)platform::DesktopLauncher().Open(folder.string());
@@ -231,11 +229,7 @@ void ExecuteFileCommand(int32_t id) {
   } else {
     switch (id) {
       case kCommandNew:
-        if (hooks.NewAsksForTemplate()) {
-          NewDocumentFromTemplate();
-        } else {
-          NewDocument(SavingOptions().defaultFormat);
-        }
+        NewDocument(SavingOptions().defaultFormat);
         break;
       case kCommandNewFromTemplate: NewDocumentFromTemplate(); break;
       case kCommandOpen: OpenDocumentsFromDialog(); break;
