@@ -4,7 +4,7 @@
 
 #include "commands/FileCommandHooks.h"
 
-class TFileCommandServices final : public TFileCommandHooks {
+class TFileCommandServices : public TFileCommandHooks {
  public:
   std::vector<TDoc*> OpenDocuments() const override;
   bool CanOpenAnotherDocument() override;
