@@ -49,7 +49,7 @@ void SaveRangeEdgeAttrs(TDoc& doc, const TTextRange& range);
 
 // The program-wide mouse tool, which typing at the caret follows; the shell sets it.
 enum class TMouseMode : uint8_t {
-  Normal = 0, EasyHand = 1, FormatBrush = 2, MagnifyingGlass = 3, Highlighter = 4, FontColor = 5, FormatPicker = 6
+  Normal = 0, EasyHand = 1, FormatBrush = 2, Magnifier = 3, Highlighter = 4, FontColor = 5, FormatPicker = 6
 };
 struct TMouseTool {
   TMouseMode mode = TMouseMode::Normal;
