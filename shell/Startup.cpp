@@ -20,6 +20,7 @@
 #include "commands/Command.h"
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
+#include "shell/FileCommandServices.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
 #include "controls/AutocorrectForm.h"
@@ -164,6 +165,8 @@ int RunProgram(int argc, char* argv[]) {
   InstallDocFormFactory();
   CreateCommandManager();
   InstallFileCommands();
+  TFileCommandServices fileCommandServices;
+  InstallFileCommandServices(&fileCommandServices);
   InstallFontCommands();
   InstallEditCommands();
   CreateHotKeyManager();
@@ -193,6 +196,7 @@ int RunProgram(int argc, char* argv[]) {
   RunExitSteps();
 
   SetShellServices(nullptr);
+  InstallFileCommandServices(nullptr);
   FreeOptionsHolder();
   FinalizeUtilsUnit();
   SetOptionRecords(nullptr);
