@@ -1,6 +1,7 @@
 #include "commands/SpecialCharacters.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "base/ShellServices.h"
@@ -15,6 +16,7 @@
 #include "document/ops/TextInsertion.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
+#include "proofing/AutoCorrectTyping.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ constexpr std::array<char16_t, 28> kSpecialCharacters{
     0x201E, 0x201C, 0x000F, 0x00A7, 0x00B6, 0x2003, 0x2002, 0x2005};
 
 constexpr int32_t kSoundBreak = 12400;
+constexpr int32_t kSoundAutoCorrect = 2200;
 
 bool IsTypedAsText(int32_t id) {
   return id == kCommandParagraphMark || id == kCommandLineBreak || id == kCommandPageBreak || id == kCommandColumnBreak;
@@ -47,6 +50,19 @@ void JoinWithSplit(TDoc& doc) {
   TOperation& insertion = history.At(history.Count() - 1);
   insertion.flags |= ofChained;
   insertion.nameIndex = history.At(history.Count() - 2).nameIndex;
+}
+
+// Where the insertion starts: the one selected range's start or the caret; none for several ranges.
+std::optional<TTextPos> SingleInsertionStart(TDoc& doc) {
+  const TCompoundFragment& selection = doc.Selection();
+  if (selection.IsEmpty()) return doc.caret;
+  if (selection.GetCount() != 1) return std::nullopt;
+  return selection.GetRange(0).start;
+}
+
+// AutoCorrect as you type, as if the first inserted character had been typed at the start.
+void AutoCorrectInsertion(TDoc& doc, char16_t first, const std::optional<TTextPos>& start) {
+  if (start && AutoCorrectTypedChar(doc, first, *start)) ShellServices().FireEvent(kSoundAutoCorrect);
 }
 
 // Several ranges: only the last one is typed over.
@@ -86,9 +102,11 @@ void TypeBreak(TDoc& doc, int32_t id) {
   text += character;
   if (id == kCommandPageBreak) text += u'\r';
   ReduceToLastRange(doc);
+  const std::optional<TTextPos> start = SingleInsertionStart(doc);
   const bool recorded = TypeText(doc, text);
   ShellServices().FireEvent(kSoundBreak);
   if (split && recorded) JoinWithSplit(doc);
+  if (recorded) AutoCorrectInsertion(doc, text.front(), start);
 }
 
 }  // namespace
@@ -123,7 +141,8 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id) {
   data.kind = TPasteKind::Symbol;
   data.symbolCode = character;
   data.command = kCmdPaste;
-  PerformOperation(doc, TOperationKind::Paste, TPasteArgs{&data});
+  const std::optional<TTextPos> start = SingleInsertionStart(doc);
+  if (PerformOperation(doc, TOperationKind::Paste, TPasteArgs{&data})) AutoCorrectInsertion(doc, character, start);
 }
 
 void InsertSectionBreak(TDoc& doc, int32_t id) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/CharClasses.h"
 #include "base/FontManager.h"
 #include "base/FormatProps.h"
 #include "base/MessageBox.h"
@@ -36,6 +37,7 @@
 #include "editor/VerticalMoves.h"
 #include "platform/CodePage.h"
 #include "platform/KeyboardLayouts.h"
+#include "proofing/AutoCorrectTyping.h"
 
 namespace {
 
@@ -53,6 +55,12 @@ int g_soundsSuspended = 0;
 
 bool HasSound(int32_t event) { return DocFormHooks().hasSound && DocFormHooks().hasSound(event); }
 bool TypingSoundsEnabled() { return DocFormHooks().typingSoundsEnabled && DocFormHooks().typingSoundsEnabled(); }
+bool EndsTypedWord(char32_t ch) {
+  if (ch > 0xFFFF) return false;
+  const auto unit = static_cast<char16_t>(ch);
+  return IsNonWordChar(unit) || unit == u'\'' || unit == u'`' || unit == u'\u2018' || unit == u'\u2019';
+}
+
 void FireSound(int32_t event) {
   if (g_soundsSuspended == 0 && DocFormHooks().fireSoundEvent) DocFormHooks().fireSoundEvent(event);
 }
@@ -227,6 +235,7 @@ void TDocForm::TypeChar(char32_t ch, bool* handled) {
   const int32_t lineIndexBefore = lineBefore ? lineBefore->Index : -1;
   const std::u16string text = Utf16Of(ch);
   const size_t insertions = std::max<size_t>(1, marks.size());
+  bool inserted = false;
   for (size_t n = 0; n < insertions; ++n) {
     const bool lastInsertion = n + 1 == insertions;
     Flags &= ~(kCapsLockPressed | kNumLockPressed);
@@ -245,6 +254,7 @@ void TDocForm::TypeChar(char32_t ch, bool* handled) {
     const bool recorded = PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = text});
     doc.Flags().Clear(TDocFlag::Typing);
     groupStep(recorded);
+    inserted = inserted || recorded;
     if (recorded)
       if (TOperation* last = LastOperation(doc)) last->flags |= soundKey == 32 ? ofTypedSpace : ofTypedWordChar;
     if (lastInsertion) {
@@ -257,6 +267,9 @@ void TDocForm::TypeChar(char32_t ch, bool* handled) {
       groupStep(PerformOperation(doc, TOperationKind::InsertEmptyField, TFieldArgs{.field = newMark.release()}));
     }
   }
+  // A character that ends a word, or an apostrophe, lets AutoCorrect look at what was typed.
+  if (inserted && !multi && EndsTypedWord(ch) && AutoCorrectTypedChar(doc, static_cast<char16_t>(ch), doc.caret))
+    FireSound(kSoundAutoCorrect);
   if (multi) {
     multiFlags.reset();
     doc.Layout().ScrollToCaret(doc, TScrollMode::Default);

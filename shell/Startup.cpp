@@ -29,6 +29,7 @@
 #include "formats/WriterFrame.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SessionEnd.h"
+#include "proofing/AutoCorrectTyping.h"
 #include "proofing/SpellcheckHooks.h"
 #include "proofing/TextConversion.h"
 #include "shell/ChangeSysFolderForm.h"
@@ -157,6 +158,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallDocumentLoader();
   InstallDocumentWriter();
   InstallSpellcheckHooks();
+  InstallAutoCorrectMethods();
   InstallDocFormFactory();
   CreateCommandManager();
   InstallFileCommands();

@@ -1,6 +1,7 @@
 #include "document/model/ShapeProps.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -165,9 +166,9 @@ std::string WellFormedPictureProps(std::string_view text) {
     if (valueEnd == std::string_view::npos) break;
     const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
     const std::string_view value = text.substr(valueStart, valueEnd - valueStart);
-    const std::string_view digits = !value.empty() && value[0] == '-' ? value.substr(1) : value;
-    const bool wholeNumber = !digits.empty() && digits.size() <= 10 &&
-                             std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    int32_t number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    const bool wholeNumber = !value.empty() && error == std::errc() && end == value.data() + value.size();
     const bool plainName = std::all_of(name.begin(), name.end(), [](char c) {
       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });

@@ -14,18 +14,15 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode);
 enum class TWhyDisabled : uint8_t {
   None = 0,
   DocumentSaved = 1,
-  NotPrintLayout = 3,
   OnlyRowEnds = 8,
-  SelectionHasTables = 13,
   FormatBrushOn = 21,
   HeaderFooterEdited = 22,
   NotesSelected = 23,
-  NoClipChosen = 72,
   NotMultipleCells = 45,
   CannotMerge = 46,
   NotDistributable = 50,
+  NoClipChosen = 72,
   ObjectsSelected = 104,
-  NoLetterForDropCap = 107,
   NoDeletableDocuments = 109,
 };
 

@@ -107,6 +107,20 @@ TEST(ShapePropsTest, LoadPicturePropsReadsTheFirstShapeOfTheWrappedText) {
   SetDocumentFiles(previous);
 }
 
+TEST(ShapePropsTest, OnlyWellFormedGroupsOfKnownNamesAreRead) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\\sp{\\sn posh}{\\sv 3}}", "{\\sp{\\sn posh}{\\sv 3}}"},
+      {"{\\sp{\\sn fillColor}{\\sv -12}}{\\sp{\\sn other}{\\sv 1}}", "{\\sp{\\sn fillColor}{\\sv -12}}"},
+      {"{\\sp{\\sn posh}{\\sv 3}}}{\\object\\objemb}{\\sp{\\sn posv}{\\sv 1}}",
+       "{\\sp{\\sn posh}{\\sv 3}}{\\sp{\\sn posv}{\\sv 1}}"},
+      {"{\\sp{\\sn posh}{\\sv 3\\par}}", ""},         // a value that is no number
+      {"{\\sp{\\sn po}{sh}{\\sv 3}}", ""},              // a name with braces
+      {"{\\sp{\\sn posh}{\\sv 2147483648}}", ""},       // beyond 32 bits
+      {"{\\sp{\\sn posh}{\\sv 3}", ""},                 // cut short
+  };
+  for (const auto& [stored, kept] : cases) EXPECT_EQ(WellFormedPictureProps(stored), kept) << stored;
+}
+
 TEST(ShapeTest, NewShapeIsAPictureFrameAt100PercentUnplaced) {
   TShape shape;
   EXPECT_EQ(shape.Props().GetProp(kShapePropShapeType), kShapeTypePictureFrame);
