@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "base/ProgramOptions.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/EditCommands.h"
@@ -27,6 +28,7 @@
 #include "document/ops/UndoNames.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "proofing/AutoCorrectTyping.h"
 #include "proofing/TextConversion.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
@@ -46,6 +48,9 @@ class EditingKeysTest : public testsupport::TShellFixture {
     CreateCommandManager();
     InstallEditCommands();
     InstallTextConversionMethods();
+    InstallAutoCorrectMethods();
+    // The keys' own work is under test: nothing corrects what they type.
+    autocorrect->flags &= ~kAutocorrectAsYouTypeFlag;
     CreateHotKeyManager();
     InstallHotKeyWindowHooks();
     form = std::make_unique<TMainForm>();
@@ -99,6 +104,8 @@ class EditingKeysTest : public testsupport::TShellFixture {
     return history.Cursor() < 0 ? "" : std::string(UndoName(history.At(history.Cursor()).nameIndex));
   }
 
+  static constexpr int32_t kAutocorrectAsYouTypeFlag = 0x1;
+  testsupport::TScopedOptions<TAutocorrectSectionOptions> autocorrect{AutocorrectSectionOptions()};
   TDocWindowFactory previousFactory;
   std::unique_ptr<TMainForm> form;
 };
