@@ -5,6 +5,7 @@
 
 #include "commands/ClipCommands.h"
 #include "commands/Command.h"
+#include "commands/DropCapInsertion.h"
 #include "commands/FieldInsertion.h"
 #include "commands/HorizontalLine.h"
 #include "commands/SpecialCharacters.h"
@@ -18,7 +19,9 @@
 
 namespace {
 
+constexpr int32_t kCommandInsertPicture = 3600;
 constexpr int32_t kCommandInsertFile = 3620;
+constexpr int32_t kCommandChoosePicture = 204500;  // parameterised: the open dialog for pictures
 constexpr int32_t kDetectFormat = 7;
 
 bool IsSpecialCharacterId(int32_t id) { return id >= kCommandParagraphMark && id <= kCommandLastSpecialCharacter; }
@@ -68,7 +71,8 @@ void InsertFileDialog(TDoc& doc) {
 
 bool IsInsertCommand(int32_t id) {
   return IsSpecialCharacterId(id) || IsSectionBreakId(id) || IsDateId(id) || id == kCommandInsertPageNumber ||
-         id == kCommandInsertPageCount || id == kCommandInsertHorizontalLine || id == kCommandInsertFile ||
+         id == kCommandInsertPageCount || id == kCommandInsertHorizontalLine || id == kCommandInsertDropCap ||
+         id == kCommandInsertPicture || id == kCommandInsertFile ||
          id == kCommandInsertField || id == kCommandInsertClip || id == kCommandDeleteClip || id == kCommandEditClip;
 }
 
@@ -83,6 +87,7 @@ bool IsInsertCommandEnabled(int32_t id) {
     if (SelectionInNotes(*doc)) return Refuse(TWhyDisabled::NotesSelected);
   }
   if (id == kCommandInsertClip && ClipLibraryHooks().ChosenClip().empty()) return Refuse(TWhyDisabled::NoClipChosen);
+  if (id == kCommandInsertDropCap && !CanInsertDropCap(*doc)) return false;
   return !ObjectsSelected();
 }
 
@@ -103,6 +108,11 @@ void ExecuteInsertCommand(int32_t id) {
       return;
     case kCommandInsertHorizontalLine:
       return InsertHorizontalLine(*doc);
+    case kCommandInsertDropCap:
+      return InsertDropCap(*doc);
+    case kCommandInsertPicture:
+      ExecuteVarCommand(kCommandChoosePicture, nullptr);
+      return;
     case kCommandInsertFile:
       return InsertFileDialog(*doc);
     case kCommandInsertField:

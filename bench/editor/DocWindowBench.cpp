@@ -4,74 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QWidget>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
-#include "bench/BenchApplication.h"
-#include "base/OptionRecords.h"
-#include "bench/LongRtfFile.h"
-#include "document/layout/PageLayout.h"
-#include "document/layout/Pagination.h"
+#include "bench/ShownLongDocument.h"
 #include "document/model/CaretPlacement.h"
-#include "document/model/Document.h"
-#include "document/model/Line.h"
-#include "document/model/Paragraph.h"
 #include "document/ops/OperationMethods.h"
 #include "document/ops/UndoHistory.h"
-#include "editor/DocForm.h"
-#include "formats/DocumentLoader.h"
 
 namespace {
-
-constexpr int kParagraphs = 20000;
-constexpr int32_t kPage = 499;
-
-
-// The long document in a shown document window, scrolled to the page; null when it cannot be made.
-struct TShownLongDocument {
-  TOptionRecords records;
-  TPageLayout layout;
-  std::unique_ptr<TDoc> doc;
-  TDocForm* form = nullptr;
-};
-
-std::unique_ptr<TShownLongDocument> ShowLongDocument(benchmark::State& state) {
-  EnsureBenchWidgetApplication();
-  const std::filesystem::path& file = LongRtfFile(kParagraphs);
-  if (file.empty()) {
-    state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
-    return nullptr;
-  }
-  InstallDocumentLoader();
-  InstallDocFormFactory();
-  auto shown = std::make_unique<TShownLongDocument>();
-  SetOptionRecords(&shown->records);
-  shown->doc = CreateDocument(&shown->layout);
-  TDocOpeningOptions options;
-  options.fileName = file;
-  options.format = TDocFormat::Rtf;
-  if (!shown->doc->Load(options)) {
-    state.SkipWithError("the generated file did not load");
-    return nullptr;
-  }
-  TDoc& doc = *shown->doc;
-  shown->form = DocFormOf(doc);
-  shown->form->Widget()->resize(1000, 700);
-  shown->form->Widget()->show();
-  QApplication::processEvents();
-  Paginate(doc, 0, kPage + 1);
-  doc.View().SetZoom(100);
-  if (static_cast<int32_t>(doc.Pages().size()) <= kPage) {
-    state.SkipWithError("the document has fewer pages");
-    return nullptr;
-  }
-  doc.View().ScrollToY(doc.Pages()[kPage]->pixelRect.top);
-  shown->form->UpdateNow();
-  return shown;
-}
 
 void BM_HitTestOnPage500(benchmark::State& state) {
   std::unique_ptr<TShownLongDocument> shown = ShowLongDocument(state);
@@ -104,12 +44,7 @@ void BM_TypedCharacterToScreenOnPage500(benchmark::State& state) {
   if (!shown) return;
   InstallOperationMethods();
   TDoc& doc = *shown->doc;
-  TBox* pageBox = doc.Pages()[kPage];
-  int32_t par = -1;
-  for (int32_t i = 0; i < doc.ParCount() && par < 0; ++i) {
-    const std::vector<TLine*>& lines = doc.Par(i).Lines();
-    if (!lines.empty() && lines.front()->Box && lines.front()->Box->page == pageBox && doc.Par(i).CharCount() > 10) par = i;
-  }
+  const int32_t par = TextParagraphOnPage(doc, kPage);
   if (par < 0) {
     state.SkipWithError("no text paragraph on the page");
     return;

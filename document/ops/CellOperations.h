@@ -15,6 +15,7 @@ enum class TWhyDisabled : uint8_t {
   None = 0,
   DocumentSaved = 1,
   OnlyRowEnds = 8,
+  SelectionHasTables = 13,
   FormatBrushOn = 21,
   HeaderFooterEdited = 22,
   NotesSelected = 23,
@@ -23,6 +24,7 @@ enum class TWhyDisabled : uint8_t {
   NotDistributable = 50,
   NoClipChosen = 72,
   ObjectsSelected = 104,
+  NoLetterForDropCap = 107,
   NoDeletableDocuments = 109,
 };
 

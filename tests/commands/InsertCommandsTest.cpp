@@ -18,6 +18,7 @@
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "commands/ClipCommands.h"
+#include "commands/DropCapInsertion.h"
 #include "commands/FieldInsertion.h"
 #include "commands/HorizontalLine.h"
 #include "commands/SpecialCharacters.h"
@@ -318,6 +319,42 @@ TEST_F(InsertCommandsTest, StoredLinePropertiesReachThePasteOnlyAsKnownGroups) {
   EXPECT_EQ(rtf.find("object"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("{\\sp{\\sn fillColor}{\\sv 255}}"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("{\\sp{\\sn alignHR}{\\sv 1}}"), std::string::npos) << rtf;
+}
+
+bool HasDropCap(TDoc& doc) {
+  for (const TField* field : doc.RangeObjects())
+    if (field->Kind() == TFieldKind::DropCap) return true;
+  return false;
+}
+
+TEST_F(InsertCommandsTest, DropCapNeedsALetterAndFollowsTheDialog) {
+  testsupport::TScopedOptions options(GeneralOptions());
+  platform::TScriptedPrompts prompts;
+  TTableBuilder(doc()).Text(u" indented").Text(u"Letter").Grid("a|b").Text(u"z");
+  Caret(0, 1);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandInsertDropCap));
+  EXPECT_EQ(CommandManager().GetDisabledReason(), "the first selected paragraph is blank, or begins with a space or special character");
+  Caret(2, 0);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandInsertDropCap));
+  EXPECT_EQ(CommandManager().GetDisabledReason(), "the selection contains tables");
+  Caret(1, 2);
+  EXPECT_TRUE(CommandManager().IsEnabled(kCommandInsertDropCap));
+  prompts.PushEscape();
+  ExecuteInsertCommand(kCommandInsertDropCap);
+  EXPECT_FALSE(HasDropCap(doc()));
+  prompts.PushChoice("OK");
+  ExecuteInsertCommand(kCommandInsertDropCap);
+  EXPECT_TRUE(HasDropCap(doc()));
+  GeneralOptions().dropCapData[0] = 0;  // the dialog chose "None"
+  prompts.PushChoice("OK");
+  ExecuteInsertCommand(kCommandInsertDropCap);
+  EXPECT_FALSE(HasDropCap(doc()));
+}
+
+TEST_F(InsertCommandsTest, InsertPictureAsksThroughThePictureCommand) {
+  TTableBuilder(doc()).Text(u"ab");
+  ExecuteInsertCommand(3600);
+  EXPECT_EQ(AllExecuted(), std::vector<int32_t>{204500});
 }
 
 class TFakeClipLibrary : public TClipLibraryHooks {
