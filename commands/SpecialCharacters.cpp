@@ -5,9 +5,11 @@
 #include <string>
 
 #include "base/ShellServices.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
+#include "document/model/ListQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/Operation.h"
@@ -65,6 +67,19 @@ void AutoCorrectInsertion(TDoc& doc, char16_t first, const std::optional<TTextPo
   if (start && AutoCorrectTypedChar(doc, first, *start)) ShellServices().FireEvent(kSoundAutoCorrect);
 }
 
+int32_t ParStyle(const TDoc& doc, int32_t par) { return GetParProp(doc.Par(par).Format(), ppStyle); }
+
+// Enter in an automatic list item: the character format at the selection start (or the typing
+// format), for the new item to continue with.
+std::optional<TCharProps> ListItemFormat(TDoc& doc) {
+  const TTextPos start = doc.Selection().IsEmpty() ? doc.caret : doc.Selection().GetRange(0).start;
+  if (!ListOfPar(doc.Par(start.paragraph))) return std::nullopt;
+  if (doc.Selection().IsEmpty()) return doc.typingAttrs;
+  TCharProps props{};
+  CharAttrsAt(doc, start, props);
+  return props;
+}
+
 // Several ranges: only the last one is typed over.
 void ReduceToLastRange(TDoc& doc) {
   TCompoundFragment& selection = doc.Selection();
@@ -101,9 +116,18 @@ void TypeBreak(TDoc& doc, int32_t id) {
   }
   text += character;
   if (id == kCommandPageBreak) text += u'\r';
+  const std::optional<TCharProps> listFormat =
+      id == kCommandParagraphMark ? ListItemFormat(doc) : std::optional<TCharProps>();
+  const int32_t firstStyle = ParStyle(doc, doc.Selection().IsEmpty() ? doc.caret.paragraph
+                                                                     : doc.Selection().GetRange(0).start.paragraph);
   ReduceToLastRange(doc);
   const std::optional<TTextPos> start = SingleInsertionStart(doc);
   const bool recorded = TypeText(doc, text);
+  if (listFormat && recorded && ParStyle(doc, doc.caret.paragraph) == firstStyle) {
+    // Only the new item's typing format, never the word at the caret.
+    const TFlagGuard noWord(doc.Flags(), TDocFlag::FormatWordAtCaret, false);
+    PerformOperation(doc, TOperationKind::FormatCharacters, TFormatCharactersArgs{{}, &*listFormat, 0});
+  }
   ShellServices().FireEvent(kSoundBreak);
   if (split && recorded) JoinWithSplit(doc);
   if (recorded) AutoCorrectInsertion(doc, text.front(), start);

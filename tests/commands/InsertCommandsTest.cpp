@@ -22,6 +22,8 @@
 #include "commands/FieldInsertion.h"
 #include "commands/HorizontalLine.h"
 #include "commands/SpecialCharacters.h"
+#include "document/model/AutoList.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/Field.h"
 #include "document/model/Shape.h"
 #include "document/ops/UndoHistory.h"
@@ -169,6 +171,22 @@ TEST_F(InsertCommandsTest, EnterAndSpecialCharactersRunAutoCorrectOnTheWordBefor
   Caret(0, 7);
   ExecuteInsertCommand(kCommandParagraphMark);
   EXPECT_EQ(ParText(0).substr(0, 7), u"One (c)");
+}
+
+TEST_F(InsertCommandsTest, EnterInAListItemContinuesWithItsCharacterFormat) {
+  testsupport::TScopedOptions options(AutocorrectSectionOptions());
+  AutocorrectSectionOptions().flags &= ~acoAsYouType;
+  TTableBuilder(doc()).Text(u"item");
+  doc().AutoLists().push_back(CreateAutoList());
+  doc().AutoLists().back()->levels[0].numberText = std::u16string{0, u'.'};
+  SetParProp(doc().Par(0).Format(), ppList, static_cast<int32_t>(doc().AutoLists().back()->Handle()));
+  doc().Flags().Set(TDocFlag::ListNumbersStale);
+  Caret(0, 4);
+  doc().typingAttrs[cpBold] = 1;
+  ExecuteInsertCommand(kCommandParagraphMark);
+  EXPECT_EQ(ParTexts(doc()), "item$ $");
+  EXPECT_EQ(doc().caret.paragraph, 1);
+  EXPECT_EQ(doc().typingAttrs[cpBold], 1);
 }
 
 TEST_F(InsertCommandsTest, SectionBreaksMakeASectionAndUndoInOneStep) {
