@@ -360,9 +360,9 @@ TEST(HtmlWriter, AutomaticColorsOnShadingAndBackground) {
     EXPECT_EQ(ResolveAutoColor(*doc, c.par, color, c.background), c.color) << c.par << " on " << c.background;
   }
 
-  WebPageBackground() = 0x000000;
+  WebPageSettings().background = 0x000000;
   const std::string page = WritePage(*doc);
-  WebPageBackground() = kNoPageBackground;
+  WebPageSettings().background = kNoPageBackground;
   EXPECT_EQ(WritePage(*doc).find("bgcolor"), std::string::npos);
   EXPECT_NE(page.find("<body bgcolor=black>\r\n"), std::string::npos) << page;
   const std::string body = page.substr(page.find("<body"));
