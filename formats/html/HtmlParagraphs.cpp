@@ -52,11 +52,6 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 
 std::u16string AsciiToU16(const std::string &text) { return std::u16string(text.begin(), text.end()); }
 
-// A note reference's mark as page text.
-std::string NoteNumberText(const TField &reference) {
-  return !reference.noteNumberText.empty() ? HtmlEscapeText(reference.noteNumberText)
-                                           : std::to_string(reference.noteNumber);
-}
 
 // "name:" with a scheme of two or more letters; one letter is a drive.
 bool HasScheme(std::u16string_view text) {
@@ -367,6 +362,13 @@ void THtmlParagraphWriter::OpenLink(TField &field, const std::u16string &target,
     m_out += "\"";
   }
   m_out += ">";
+}
+
+std::string THtmlParagraphWriter::NoteNumberText(const TField &reference) const {
+  if (const auto mark = m_defaults.noteMarks.find(&reference); mark != m_defaults.noteMarks.end())
+    return HtmlEscapeText(mark->second);
+  return !reference.noteNumberText.empty() ? HtmlEscapeText(reference.noteNumberText)
+                                           : std::to_string(reference.noteNumber);
 }
 
 void THtmlParagraphWriter::WriteNoteNumber() {

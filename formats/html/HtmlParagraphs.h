@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "base/FormatProps.h"
@@ -26,6 +27,9 @@ struct THtmlLinkFolders {
 struct THtmlPageDefaults {
   TParFormat paragraph;
   TCharProps character{};
+  // The page's numbers of auto-numbered note references, in their section's number format:
+  // footnotes and endnotes counted apart from 1 over the whole page.
+  std::map<const TField *, std::u16string> noteMarks;
 };
 
 class THtmlParagraphWriter {
@@ -57,6 +61,8 @@ class THtmlParagraphWriter {
   void EndRange(TField &field);
   void OpenLink(TField &field, const std::u16string &target, std::u16string_view tip);
   void WriteNoteNumber();
+  // A note reference's mark as page text.
+  std::string NoteNumberText(const TField &reference) const;
   void SetProperty(int n, int32_t value);
 
   TDoc &m_doc;

@@ -13,7 +13,10 @@
 #include "document/model/DocView.h"
 #include "document/model/Document.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
+#include "document/model/Section.h"
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/TableRow.h"
@@ -70,6 +73,9 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc, uint32_t pageBackground) {
   RefreshFieldList(doc);
   TFrequencyCounter<std::array<uint8_t, kParFormatSize>> paragraphs;
   TFrequencyCounter<TCharProps> characters;
+  THtmlPageDefaults defaults;
+  int32_t footnotes = 0;
+  int32_t endnotes = 0;
   const int32_t last = doc.StoryLastPar(TStory::Endnotes);
   for (int32_t p = 0; p <= last && p < doc.ParCount(); ++p) {
     TPar &par = doc.Par(p);
@@ -87,6 +93,13 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc, uint32_t pageBackground) {
     for (const TContentItem &item : TContentWalker(content.Data(), content.Length())) {
       if (!item.isToken) {
         count += item.size / 2;
+      } else if (item.token.tag == ttFieldStart) {
+        const TField *field = FieldHandles().Lookup(static_cast<THandle>(item.token.value));
+        if (!field || field->Kind() != TFieldKind::NoteReference || !(field->flags & ffAutoNumber)) continue;
+        const bool endnote = (field->partner ? field->partner->noteKind : field->noteKind) == TNoteKind::Endnote;
+        const TSection &section = doc.SectionOfPar(p);
+        defaults.noteMarks[field] = FormatNoteNumber(endnote ? ++endnotes : ++footnotes,
+                                                     (endnote ? section.endnotes : section.footnotes).numberFormat);
       } else if (TokenCountsAsCharacter(item.token.tag)) {
         ++count;
       } else if (item.token.tag <= cpLanguage) {
@@ -99,7 +112,6 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc, uint32_t pageBackground) {
     characters.Add(running, count);
   }
 
-  THtmlPageDefaults defaults;
   defaults.paragraph = DefaultParFormat();
   if (const auto *best = paragraphs.Best()) defaults.paragraph.bytes = *best;
   GetDefaultCharProps(defaults.character);
