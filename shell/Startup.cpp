@@ -26,6 +26,7 @@
 #include "formats/Backups.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
+#include "formats/html/SaveAsWebDialog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SessionEnd.h"
 #include "proofing/SpellcheckHooks.h"
@@ -114,6 +115,7 @@ void RunExitSteps() {
   if (!g_runState.driveLeaving) RunQueuedProgram();
   if (!g_runState.driveGone) {
     DeleteTemporaryFiles();
+    RemoveWebPreviewFolder();
     if (BackupOptions().removeOld) (void)MakeBackupCopy(nullptr, {}, bfPruneOnly);
   }
   if (!g_runState.driveLeaving && ElevatedRestartRequested) (void)RestartElevated();
