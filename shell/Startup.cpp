@@ -19,6 +19,7 @@
 #include "base/Uninstaller.h"
 #include "commands/Command.h"
 #include "commands/FileCommands.h"
+#include "shell/FileCommandServices.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
 #include "document/ops/OperationMethods.h"
@@ -159,6 +160,8 @@ int RunProgram(int argc, char* argv[]) {
   InstallDocFormFactory();
   CreateCommandManager();
   InstallFileCommands();
+  TFileCommandServices fileCommandServices;
+  InstallFileCommandServices(&fileCommandServices);
   InstallFontCommands();
   CreateHotKeyManager();
   InstallHotKeyWindowHooks();
@@ -187,6 +190,7 @@ int RunProgram(int argc, char* argv[]) {
   RunExitSteps();
 
   SetShellServices(nullptr);
+  InstallFileCommandServices(nullptr);
   FreeOptionsHolder();
   FinalizeUtilsUnit();
   SetOptionRecords(nullptr);

@@ -14,11 +14,18 @@ bool DeleteCells(TDoc& doc, TDeleteCellsMode mode);
 enum class TWhyDisabled : uint8_t {
   None = 0,
   DocumentSaved = 1,
+  NothingToSave = 2,
+  NothingSelected = 7,
   OnlyRowEnds = 8,
+  ZoridaVuro = 17,
   FormatBrushOn = 21,
+  PrintPreviewOn = 24,
   NotMultipleCells = 45,
   CannotMerge = 46,
   NotDistributable = 50,
+  DocumentIsNew = 73,
+  NoMisspeltWord = 75,
+  DifferentLanguages = 76,
   ObjectsSelected = 104,
   NoDeletableDocuments = 109,
 };
