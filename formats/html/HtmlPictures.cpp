@@ -157,9 +157,16 @@ std::string THtmlPictureWriter::SourceAttribute(const std::u16string &entry) con
 std::string THtmlPictureWriter::ShapeMarkup(TShape &shape, const THtmlShapePlace &place) {
   if (shape.IsHorizontalRule()) return HorizontalRuleMarkup(shape);
   TDocGraphic &graphic = shape.Graphic();
-  const std::u16string entry = m_namer.NamePicture(platform::Utf8ToUtf16(PictureExtension(graphic.Kind())));
-  WritePictureFile(entry, graphic.Kind() == TGraphicKind::Metafile ? graphic.MakePngCopy() : graphic.FileBytes());
-  if (IsPictureMemoryHigh()) graphic.SetUnloaded(true);
+  const auto bullet = place.labelScale > 0 ? m_bullets.find(&shape) : m_bullets.end();
+  std::u16string entry;
+  if (bullet != m_bullets.end()) {
+    entry = bullet->second;
+  } else {
+    entry = m_namer.NamePicture(platform::Utf8ToUtf16(PictureExtension(graphic.Kind())));
+    WritePictureFile(entry, graphic.Kind() == TGraphicKind::Metafile ? graphic.MakePngCopy() : graphic.FileBytes());
+    if (IsPictureMemoryHigh()) graphic.SetUnloaded(true);
+    if (place.labelScale > 0) m_bullets.emplace(&shape, entry);
+  }
 
   std::string markup = "<img alt=\"\" src=\"" + SourceAttribute(entry) + "\"";
   const TShapeProps &props = shape.Props();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class THtmlPictureWriter {
   THtmlPictureTarget m_target;
   TWebPictureNamer m_namer;
   std::vector<TSymbolGlyph> m_glyphs;
+  std::map<const TShape *, std::u16string> m_bullets;  // a list's picture bullet is written once
   int32_t m_glyphCounter = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
+#include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "formats/WriterFrame.h"
 #include "formats/html/HtmlPictures.h"
@@ -294,6 +295,31 @@ TEST_F(HtmlPictures, PeersReadThePage) {
     ranAny = true;
   }
   if (!ranAny) GTEST_SKIP() << "none of tidy, xmllint and pandoc is installed (scripts/install-deps.sh --test-peers)";
+}
+
+// A picture that cannot be written fails the write: the good page it would replace stays, and
+// the document, its note numbering and collapsed headings are as before.
+TEST(HtmlPictureFailure, FailedPictureLeavesPageAndDocument) {
+  TDocumentFiles* before = &DocumentFiles();
+  InstallDocumentWriter();
+  const fs::path folder = testsupport::TempDir() / "picture-failure";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "page.htm") << "good page";
+  std::ofstream(folder / "page_files") << "a file where the pictures folder would go";
+  auto doc = CreateWindowlessDocument();
+  TShape& picture = AddPicture(*doc, SmallPng(0), 100);
+  FillParagraphs(*doc, {{TContentBuilder().Text(u"text").Token(ttShape, ShapeToken(picture)).Mark()},
+                        {TContentBuilder().Text(u"note").Mark(), TStory::Footnotes}});
+  for (TSection* section : doc->Sections()) section->footnotes.restart = 1;
+  const std::string content = DescribeContent(doc->Par(0).Content());
+  platform::TScriptedPrompts prompts;
+  EXPECT_EQ(SaveWebPage(*doc, folder / "page.htm", {}), TSaveResult::Error);
+  SetDocumentFiles(before);
+  EXPECT_EQ(testsupport::ReadText(folder / "page.htm"), "good page");
+  EXPECT_EQ(DescribeContent(doc->Par(0).Content()), content);
+  EXPECT_EQ(doc->Sections().front()->footnotes.restart, 1);
+  EXPECT_FALSE(doc->IsModified());
 }
 
 }  // namespace
