@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "base/FileList.h"
 #include "base/MessageBox.h"
 #include "base/ShellServices.h"
 #include "commands/Command.h"
@@ -64,7 +65,9 @@ void CloseAndDeleteDocuments(const std::vector<TDoc*>& documents) {
     (void)platform::MoveToTrash(path);
     std::error_code error;
     if (fs::exists(fs::symlink_status(path, error))) continue;
-    hooks.RemoveRecentDocument(path);
+    if (TFileList* recent = hooks.RecentList(TRecentList::Documents); recent && recent->Remove(path)) {
+      ProgramStateFlags |= kStateRebuildRecentDocuments;
+    }
     files.erase(files.begin() + static_cast<std::ptrdiff_t>(i));
   }
   if (!files.empty()) ShowWarningFmtW(kCannotDelete, JoinLines(files));

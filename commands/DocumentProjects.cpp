@@ -1,6 +1,7 @@
 #include "commands/DocumentProjects.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <ranges>

@@ -16,6 +16,7 @@
 #include "platform/SaveFileDialog.h"
 
 class TDoc;
+class TFileList;
 
 // A file handed to the mail program, with the name the recipient sees.
 struct TMailAttachment {
@@ -30,6 +31,9 @@ struct TFileDialogText {
   std::string title;
   std::string filter;
 };
+
+// The recent lists the commands clean up.
+enum class TRecentList : uint8_t { Documents, InsertedFiles, InsertedPictures, DocumentFolders };
 
 class TFileCommandHooks {
  public:
@@ -77,8 +81,8 @@ class TFileCommandHooks {
   virtual bool ControlKeyHeld() const { return false; }
   // The running command was started by a hot key.
   virtual bool RunningHotKey() const { return false; }
-  // Drops the file from the recent documents and marks their menu for rebuilding.
-  virtual void RemoveRecentDocument(const std::filesystem::path& /*path*/) {}
+  // The recent list; null when the program keeps none.
+  virtual TFileList* RecentList(TRecentList /*which*/) { return nullptr; }
 
   // ---- Proofing and writing data the command layer does not keep.
   // The selection is exactly one misspelt word, or without one the word at the caret is misspelt.

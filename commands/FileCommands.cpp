@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/FileList.h"
 #include "base/FormatRecords.h"
 #include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
@@ -134,6 +135,14 @@ void ViewBackups() {
   std::error_code error;
   fs::create_directories(folder, error);
   (void)platform::DesktopLauncher().Open(folder.string());
+}
+
+// "Remove Obsolete" (drop missing entries) or "Remove All" (locked entries stay) on a recent list.
+void CleanUpRecentList(TRecentList which, bool all) {
+  TFileList* list = FileCommandHooks().RecentList(which);
+  if (!list) return;
+  const bool changed = all ? list->Trim(0) : list->RemoveMissing();
+  if (changed && which == TRecentList::Documents) ProgramStateFlags |= kStateRebuildRecentDocuments;
 }
 
 void TogglePrintPreview(TDoc& doc) {
@@ -295,6 +304,14 @@ void ExecuteFileCommand(int32_t id) {
         break;
       case kCommandExit: hooks.QuitProgram(); break;
       case kCommandFactorySettings: RestoreFactorySettings(); break;
+      case 340: CleanUpRecentList(TRecentList::Documents, false); break;
+      case 343: CleanUpRecentList(TRecentList::Documents, true); break;
+      case 345: CleanUpRecentList(TRecentList::InsertedFiles, false); break;
+      case 346: CleanUpRecentList(TRecentList::InsertedFiles, true); break;
+      case 349: CleanUpRecentList(TRecentList::InsertedPictures, false); break;
+      case 350: CleanUpRecentList(TRecentList::InsertedPictures, true); break;
+      case 351: CleanUpRecentList(TRecentList::DocumentFolders, false); break;
+      case 352: CleanUpRecentList(TRecentList::DocumentFolders, true); break;
       case kCommandSelectedStatistics: ShowSelectedDocumentsStatistics(BarSelection()); break;
       default:
         hooks.RunSubsystemCommand(id, doc);

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 
 #include "base/Folders.h"
-#include "commands/Command.h"
 #include "commands/HotKeys.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
@@ -79,8 +78,15 @@ bool TFileCommandServices::RunningHotKey() const {
   return (HotKeyManager().Flags() & THotKeyManager::kRunningHotKey) != 0;
 }
 
-void TFileCommandServices::RemoveRecentDocument(const fs::path& path) {
-  if (OptionsHolder().RecentDocs.Remove(path)) ProgramStateFlags |= kStateRebuildRecentDocuments;
+TFileList* TFileCommandServices::RecentList(TRecentList which) {
+  TOptionsHolder& holder = OptionsHolder();
+  switch (which) {
+    case TRecentList::Documents: return &holder.RecentDocs;
+    case TRecentList::InsertedFiles: return &holder.InsertDocs;
+    case TRecentList::InsertedPictures: return &holder.InsertPics;
+    case TRecentList::DocumentFolders: return &holder.DocPaths;
+  }
+  return nullptr;
 }
 
 bool TFileCommandServices::SendFilesByMail(const std::vector<TMailAttachment>& files) {

@@ -26,7 +26,7 @@ class TFileCommandServices : public TFileCommandHooks {
   void QuitProgram() override;
   bool ControlKeyHeld() const override;
   bool RunningHotKey() const override;
-  void RemoveRecentDocument(const std::filesystem::path& path) override;
+  TFileList* RecentList(TRecentList which) override;
 
   // Hands the files to xdg-email as attachments of a new message.
   bool SendFilesByMail(const std::vector<TMailAttachment>& files) override;

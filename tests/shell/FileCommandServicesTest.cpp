@@ -344,6 +344,24 @@ TEST_F(FileCommandServicesTest, CloseAndDeleteAsksOnceThenNamesTheFilesItCouldNo
   EXPECT_TRUE(fs::exists(a));
 }
 
+TEST_F(FileCommandServicesTest, RecentListsLoseTheirMissingEntriesOrAllOfThem) {
+  const fs::path present = MakeDocument("Present.rtf");
+  const fs::path missing = folder / "Docs" / "Missing.rtf";
+  struct TCase {
+    int32_t obsolete, all;
+    TFileList* list;
+  };
+  for (const TCase c : {TCase{340, 343, &OptionsHolder().RecentDocs}, TCase{345, 346, &OptionsHolder().InsertDocs}}) {
+    SCOPED_TRACE(c.obsolete);
+    c.list->AddToTop(missing);
+    c.list->AddToTop(present);
+    ExecuteCommand(c.obsolete);
+    EXPECT_EQ(c.list->Entries(), std::vector<fs::path>{present});
+    ExecuteCommand(c.all);
+    EXPECT_TRUE(c.list->Entries().empty());
+  }
+}
+
 TEST_F(FileCommandServicesTest, ZipNamesFollowTheDocumentsAndTheZipHoldsEachDocument) {
   ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("Letter.rtf")));
   ActiveDocument()->fileName.replace_filename("Letter.docx");
