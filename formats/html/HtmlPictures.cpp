@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
-#include <system_error>
 
 #include "base/ColorReduction.h"
 #include "base/FormatRecords.h"
