@@ -22,6 +22,7 @@
 #include "document/model/LoadState.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
+#include "formats/html/SaveAsWebDialog.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/OpenFileDialog.h"
 #include "proofing/SpellcheckOptions.h"
@@ -273,6 +274,9 @@ void ExecuteFileCommand(int32_t id) {
         if (doc) SaveDocumentsAsZipDialog({doc});
         break;
       case kCommandSaveAllAsZip: SaveDocumentsAsZipDialog(hooks.OpenDocuments()); break;
+      case kCommandSaveAsWebPage:
+        if (doc) (void)SaveAsWebPage(*doc);
+        break;
       case kCommandSelectedSaveAsZip: SaveDocumentsAsZipDialog(BarSelection()); break;
       case kCommandMail:
       case kCommandMailAll:

@@ -10,10 +10,13 @@
 #include "document/model/Document.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/DocGraphic.h"
+#include "document/model/PictureMemory.h"
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
 #include "formats/WriterFrame.h"
 #include "formats/ClipboardHtml.h"
+#include "platform/PngCodec.h"
 #include "platform/PrivateFiles.h"
 #include "platform/Utf.h"
 
@@ -66,6 +69,23 @@ std::vector<uint8_t> Utf16Bytes(std::u16string_view text) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> CopiedPicturePng(TShape& shape) {
+  TDocGraphic& graphic = shape.Graphic();
+  std::vector<uint8_t> png;
+  switch (graphic.Kind()) {
+    case TGraphicKind::Png: png = graphic.FileBytes(); break;
+    // Metafiles go as their rendering: the clipboard here has no metafile format.
+    case TGraphicKind::Metafile: png = graphic.MakePngCopy(); break;
+    case TGraphicKind::Jpeg:
+    case TGraphicKind::Svg:
+      if (const std::unique_ptr<platform::TBitmap> bitmap = graphic.CreateBitmap()) png = platform::EncodePng(*bitmap);
+      break;
+    case TGraphicKind::None: break;
+  }
+  if (IsPictureMemoryHigh()) graphic.SetUnloaded(true);
+  return png;
+}
 
 std::filesystem::path ClipTemporaryFolder() { return platform::PrivateTempFolder() / "CorClip"; }
 
@@ -160,12 +180,21 @@ std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& reques
       options.lineEnds = TLineEnds::Lf;
       break;
     case TClipFormat::Rtf: options.format = TDocFormat::Rtf; break;
-    case TClipFormat::Html:
+    case TClipFormat::Html: {
       options.format = TDocFormat::Html;
       options.flags |= sfHtml;
+      // The copy's pictures replace those of the last one.
+      const std::filesystem::path folder = ClipTemporaryFolder();
+      platform::RemoveTreeNoFollow(folder);
+      std::filesystem::create_directories(folder);
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
       break;
-    // No PNG of a copied picture is rendered yet: such a copy offers its RTF and HTML.
-    case TClipFormat::Picture:
+    }
+    case TClipFormat::Picture: {
+      TShape* shape = ShapeAt(doc, request.range.start);
+      if (!shape && !doc.selectedShapes.empty()) shape = doc.selectedShapes.front();
+      return shape ? CopiedPicturePng(*shape) : std::vector<uint8_t>();
+    }
     case TClipFormat::FileDrop:
     case TClipFormat::DraggedLink: return {};
   }

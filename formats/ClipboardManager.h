@@ -15,6 +15,7 @@
 #include "platform/Clipboard.h"
 
 class TDoc;
+class TShape;
 
 // The formats the manager tells apart, each from one or more MIME types.
 enum class TClipFormat : uint8_t { UnicodeText, Rtf, Html, Picture, FileDrop, DraggedLink, OwnWord, Locale };
@@ -73,6 +74,9 @@ std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& reques
 // Puts the copy on the clipboard in every format it offers, in their order, the language when
 // set; formats whose rendering is empty are left out. The word the copy wrote.
 uint16_t CopySelection(TDoc& doc, const TCopyRequest& request);
+// A copied picture as PNG: its own bytes when it is one, else its rendering (metafiles through
+// the player); empty when it cannot be drawn.
+std::vector<uint8_t> CopiedPicturePng(TShape& shape);
 // "CorClip" in the private temporary folder.
 std::filesystem::path ClipTemporaryFolder();
 // The MIME type a format is written as.

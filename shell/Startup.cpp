@@ -29,6 +29,7 @@
 #include "formats/Backups.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
+#include "formats/html/SaveAsWebDialog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SessionEnd.h"
 #include "proofing/AutoCorrectTyping.h"
@@ -119,6 +120,7 @@ void RunExitSteps() {
   if (!g_runState.driveLeaving) RunQueuedProgram();
   if (!g_runState.driveGone) {
     DeleteTemporaryFiles();
+    RemoveWebPreviewFolder();
     if (BackupOptions().removeOld) (void)MakeBackupCopy(nullptr, {}, bfPruneOnly);
   }
   if (!g_runState.driveLeaving && ElevatedRestartRequested) (void)RestartElevated();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/DateTime.h"
@@ -36,6 +37,16 @@ struct TDocProps {
   std::u16string comments;
   TAutoDocProps autoProps;
   bool operator==(const TDocProps&) const = default;
+};
+
+// What a web page of the document shows in its head; edited by the Save As Web Page dialog.
+// A title of one U+0000 marks "not set": the texts then come from the document's properties.
+struct TSaveAsWebInfo {
+  std::u16string title = std::u16string(1, u'\0');
+  std::u16string keywords;
+  std::u16string author;
+  bool IsSet() const { return title != std::u16string_view(u"\0", 1); }
+  bool operator==(const TSaveAsWebInfo&) const = default;
 };
 
 // Values that fields in headers and footers show, kept while the pages are laid out.

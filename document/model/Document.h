@@ -239,6 +239,7 @@ class TDoc {
   int64_t creationTime = 0;        // seconds since the epoch
   // Document properties and the values fields show.
   TDocProps properties;
+  TSaveAsWebInfo webInfo;
   int64_t fileSize = 0;  // bytes, at opening or the last save
   THeaderFooterValues headerFooterValues;
   uint8_t noteSeparators = 0;  // bit 0 footnote separator, bit 1 endnote separator

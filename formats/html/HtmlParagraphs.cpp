@@ -29,7 +29,9 @@
 #include "document/model/ParagraphQueries.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
+#include "document/model/Shape.h"
 #include "formats/html/HtmlEscaping.h"
+#include "formats/html/HtmlPictures.h"
 #include "formats/html/HtmlStyles.h"
 
 namespace {
@@ -50,11 +52,6 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 
 std::u16string AsciiToU16(const std::string &text) { return std::u16string(text.begin(), text.end()); }
 
-// A note reference's mark as page text.
-std::string NoteNumberText(const TField &reference) {
-  return !reference.noteNumberText.empty() ? HtmlEscapeText(reference.noteNumberText)
-                                           : std::to_string(reference.noteNumber);
-}
 
 // "name:" with a scheme of two or more letters; one letter is a drive.
 bool HasScheme(std::u16string_view text) {
@@ -115,8 +112,9 @@ std::u16string HtmlLinkTarget(std::u16string_view address, std::u16string_view b
 }
 
 THtmlParagraphWriter::THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out,
-                                           const std::filesystem::path &pageFile, uint32_t pageBackground)
-    : m_doc(doc), m_defaults(defaults), m_out(out), m_pageBackground(pageBackground) {
+                                           const std::filesystem::path &pageFile, uint32_t pageBackground,
+                                           THtmlPictureWriter &pictures)
+    : m_doc(doc), m_defaults(defaults), m_out(out), m_pageBackground(pageBackground), m_pictures(pictures) {
   if (!doc.fileName.empty()) m_folders.document = std::filesystem::absolute(doc.fileName).parent_path();
   if (!pageFile.empty()) m_folders.page = std::filesystem::absolute(pageFile).parent_path();
   if (m_doc.Flags().Test(TDocFlag::ListNumbersStale)) RenumberLists(m_doc);
@@ -136,6 +134,8 @@ void THtmlParagraphWriter::WriteParagraph(int32_t index) {
   m_openLink = nullptr;
   m_inToc = false;
   const TParFormat &source = par.Format();
+  const int32_t borderSet = IsParPropUnset(source, ppBorderSet) ? 0 : GetParProp(source, ppBorderSet);
+  if (borderSet > 0) WriteBorderGroupStart(index, borderSet);
   const int32_t shading = IsParPropUnset(source, ppShading) ? -1 : GetParProp(source, ppShading);
   if (shading >= 0) m_out += "<div style=\"background:" + HtmlColorName(static_cast<uint32_t>(shading)) + "\">\r\n";
 
@@ -146,18 +146,22 @@ void THtmlParagraphWriter::WriteParagraph(int32_t index) {
   const std::string css = ParagraphCss(format);
   m_out += css.empty() ? std::string("<p>") : "<p style=\"" + css + "\">";
 
+  for (TShape *shape : par.AnchoredShapes()) {
+    if (!shape->IsRemoved()) WriteShape(shape->Handle(), 0);
+  }
   // The label is written as text at the paragraph's start, in its own format.
   char16_t previous = 2;  // the start of a paragraph counts as after a break
   if (HasListLabel(par) && par.ListLabel()->CharCount() > 0) {
     ResetRunningFormat();
-    WriteContent(*par.ListLabel(), previous);
+    TPar &label = *par.ListLabel();
+    WriteContent(label, previous, std::max(1, label.listState.pictureScale));
     FlushRun();
   }
   const TField *dropCap = par.HasFlag(pfDropCap) ? DropCapOfPar(par) : nullptr;
   if (dropCap) m_out += "<span style=\"float:left;margin-right:" + TwipsToPtText(dropCap->dropCap.distance) + "\">";
   m_dropCap = dropCap;
   ResetRunningFormat();
-  WriteContent(par, previous);
+  WriteContent(par, previous, 0);
   FlushRun();
   if (m_openLink) m_out += "</a>";
   m_openLink = nullptr;
@@ -174,6 +178,31 @@ void THtmlParagraphWriter::WriteParagraph(int32_t index) {
   }
   m_out += "</p>\r\n";
   if (shading >= 0) m_out += "</div>\r\n";
+  if (borderSet > 0 && GetBorderGroupRange(m_doc, index).second == index) m_out += "</div>\r\n";
+}
+
+void THtmlParagraphWriter::WriteBorderGroupStart(int32_t index, int32_t borderSet) {
+  const TBorderSet &set = GetBorderSet(borderSet);
+  const TBorder &left = set.borders[bsLeft];
+  const TBorder &top = set.borders[bsTop];
+  const TBorder &right = set.borders[bsRight];
+  const TBorder &bottom = set.borders[bsBottom];
+  if (GetBorderGroupRange(m_doc, index).first == index) {
+    m_out += "<div style=\"" + BordersCss(left, right, top, bottom) +
+             PaddingCss(left.spacing, right.spacing, top.spacing, bottom.spacing) + "\">\r\n";
+    return;
+  }
+  const TBorder &between = set.borders[bsBetween];
+  if (between.style == kBorderStyleNone) return;
+  m_out += "<div style=\"" + BorderCss(between, "border-top") + "padding-bottom:" + TwipsToPtText(between.spacing) +
+           "\"></div>\r\n";
+}
+
+void THtmlParagraphWriter::WriteShape(THandle handle, int32_t labelScale) {
+  TShape *shape = ShapeHandles().Lookup(handle);
+  if (!shape) return;
+  FlushRun();
+  m_out += m_pictures.ShapeMarkup(*shape, {IsTablePar(m_doc, m_par), labelScale});
 }
 
 void THtmlParagraphWriter::ResetRunningFormat() {
@@ -181,7 +210,7 @@ void THtmlParagraphWriter::ResetRunningFormat() {
   SetProperty(cpColor, m_running[cpColor]);
 }
 
-void THtmlParagraphWriter::WriteContent(TPar &par, char16_t &previous) {
+void THtmlParagraphWriter::WriteContent(TPar &par, char16_t &previous, int32_t labelScale) {
   const TMemory &content = par.Content();
   std::vector<TContentItem> items;
   for (const TContentItem &item : TContentWalker(content.Data(), content.Length())) items.push_back(item);
@@ -222,7 +251,8 @@ void THtmlParagraphWriter::WriteContent(TPar &par, char16_t &previous) {
     }
     previous = PlainCode(token);
     if (TokenCountsAsCharacter(token.tag)) ++index;
-    if (token.tag != ttSpecialChar) continue;  // shapes, section, cell and row ends
+    if (token.tag == ttShape) WriteShape(static_cast<THandle>(token.value), labelScale);
+    if (token.tag != ttSpecialChar) continue;  // section, cell and row ends
     // The second byte of a tab holds its alignment and leader.
     switch (token.value & 0xFF) {
       case scColumnBreak:
@@ -282,6 +312,14 @@ void THtmlParagraphWriter::WriteText(std::u16string_view text, bool afterBreak) 
       text.remove_prefix(1);
     }
   }
+  if (IsSymbolFont(static_cast<THandle>(m_running[cpFont]))) {
+    // Browsers lack the symbol fonts: each character goes as a picture of itself.
+    for (const char16_t code : text) {
+      FlushRun();
+      m_out += m_pictures.SymbolGlyphMarkup(m_running, code);
+    }
+    return;
+  }
   m_run += HtmlEscapeText(text);
 }
 
@@ -324,6 +362,13 @@ void THtmlParagraphWriter::OpenLink(TField &field, const std::u16string &target,
     m_out += "\"";
   }
   m_out += ">";
+}
+
+std::string THtmlParagraphWriter::NoteNumberText(const TField &reference) const {
+  if (const auto mark = m_defaults.noteMarks.find(&reference); mark != m_defaults.noteMarks.end())
+    return HtmlEscapeText(mark->second);
+  return !reference.noteNumberText.empty() ? HtmlEscapeText(reference.noteNumberText)
+                                           : std::to_string(reference.noteNumber);
 }
 
 void THtmlParagraphWriter::WriteNoteNumber() {

@@ -6,13 +6,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "base/FormatProps.h"
+#include "base/HandleTable.h"
 
 class TDoc;
 class TPar;
 class TField;
+class THtmlPictureWriter;
 
 // Where file links start from: the document's own folder and the page's.
 // Empty when unknown (a new document, a page written to memory).
@@ -24,13 +27,16 @@ struct THtmlLinkFolders {
 struct THtmlPageDefaults {
   TParFormat paragraph;
   TCharProps character{};
+  // The page's numbers of auto-numbered note references, in their section's number format:
+  // footnotes and endnotes counted apart from 1 over the whole page.
+  std::map<const TField *, std::u16string> noteMarks;
 };
 
 class THtmlParagraphWriter {
  public:
   // pageFile: the page being written, empty for a page in memory.
   THtmlParagraphWriter(TDoc &doc, const THtmlPageDefaults &defaults, std::string &out,
-                       const std::filesystem::path &pageFile, uint32_t pageBackground);
+                       const std::filesystem::path &pageFile, uint32_t pageBackground, THtmlPictureWriter &pictures);
 
   // Writes the paragraphs from current to last (tables are the caller's) and
   // leaves current after last.
@@ -41,7 +47,11 @@ class THtmlParagraphWriter {
   void ResetRunningFormat();
   // Walks the paragraph's content; previous is the code before it (a break at
   // a paragraph's start) and is left at the last code walked.
-  void WriteContent(TPar &par, char16_t &previous);
+  // labelScale: the picture bullet's scale while a list label is walked, else 0.
+  void WriteContent(TPar &par, char16_t &previous, int32_t labelScale);
+  // The opening of the paragraph's border group, or the line between two of its paragraphs.
+  void WriteBorderGroupStart(int32_t index, int32_t borderSet);
+  void WriteShape(THandle shape, int32_t labelScale);
   // The tab at character index as wide as it is laid out, filled with its
   // leader (0 none, 1 dots, 2 hyphens, 3 underscores); one blank without lines.
   void WriteTab(TPar &par, int32_t index, int32_t leader);
@@ -51,6 +61,8 @@ class THtmlParagraphWriter {
   void EndRange(TField &field);
   void OpenLink(TField &field, const std::u16string &target, std::u16string_view tip);
   void WriteNoteNumber();
+  // A note reference's mark as page text.
+  std::string NoteNumberText(const TField &reference) const;
   void SetProperty(int n, int32_t value);
 
   TDoc &m_doc;
@@ -66,6 +78,7 @@ class THtmlParagraphWriter {
   const TField *m_replacedField = nullptr;  // a NOTEREF whose note number stands for its result
   THtmlLinkFolders m_folders;
   uint32_t m_pageBackground;
+  THtmlPictureWriter &m_pictures;
   int32_t m_par = 0;  // the paragraph being written
 };
 

@@ -1,14 +1,22 @@
 #include "formats/html/HtmlWriter.h"
 
+#include <algorithm>
 #include <map>
+#include <stdexcept>
+#include <system_error>
 #include <string>
 #include <vector>
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/HtmlNames.h"
+#include "document/model/DocView.h"
 #include "document/model/Document.h"
+#include "document/model/LayoutServices.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
+#include "document/model/Section.h"
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/TableRow.h"
@@ -17,6 +25,9 @@
 #include "formats/html/HtmlEscaping.h"
 #include "formats/html/HtmlStyles.h"
 #include "formats/html/HtmlTables.h"
+#include "formats/html/HtmlPictures.h"
+#include "formats/html/WebPictureNames.h"
+#include "formats/ClipboardManager.h"
 
 namespace {
 
@@ -48,15 +59,23 @@ void Write(TOutputBuffer &output, const std::string &text) { output.WriteOutByte
 
 }  // namespace
 
-uint32_t &WebPageBackground() {
-  static uint32_t background = kNoPageBackground;
-  return background;
+TWebPageSettings &WebPageSettings() {
+  static TWebPageSettings settings;
+  return settings;
+}
+
+TSaveAsWebInfo WebInfoOrProperties(const TDoc &doc) {
+  if (doc.webInfo.IsSet()) return doc.webInfo;
+  return {doc.properties.title, doc.properties.keywords, doc.properties.author};
 }
 
 THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc, uint32_t pageBackground) {
   RefreshFieldList(doc);
   TFrequencyCounter<std::array<uint8_t, kParFormatSize>> paragraphs;
   TFrequencyCounter<TCharProps> characters;
+  THtmlPageDefaults defaults;
+  int32_t footnotes = 0;
+  int32_t endnotes = 0;
   const int32_t last = doc.StoryLastPar(TStory::Endnotes);
   for (int32_t p = 0; p <= last && p < doc.ParCount(); ++p) {
     TPar &par = doc.Par(p);
@@ -74,6 +93,13 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc, uint32_t pageBackground) {
     for (const TContentItem &item : TContentWalker(content.Data(), content.Length())) {
       if (!item.isToken) {
         count += item.size / 2;
+      } else if (item.token.tag == ttFieldStart) {
+        const TField *field = FieldHandles().Lookup(static_cast<THandle>(item.token.value));
+        if (!field || field->Kind() != TFieldKind::NoteReference || !(field->flags & ffAutoNumber)) continue;
+        const bool endnote = (field->partner ? field->partner->noteKind : field->noteKind) == TNoteKind::Endnote;
+        const TSection &section = doc.SectionOfPar(p);
+        defaults.noteMarks[field] = FormatNoteNumber(endnote ? ++endnotes : ++footnotes,
+                                                     (endnote ? section.endnotes : section.footnotes).numberFormat);
       } else if (TokenCountsAsCharacter(item.token.tag)) {
         ++count;
       } else if (item.token.tag <= cpLanguage) {
@@ -86,7 +112,6 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc, uint32_t pageBackground) {
     characters.Add(running, count);
   }
 
-  THtmlPageDefaults defaults;
   defaults.paragraph = DefaultParFormat();
   if (const auto *best = paragraphs.Best()) defaults.paragraph.bytes = *best;
   GetDefaultCharProps(defaults.character);
@@ -116,35 +141,96 @@ std::string DefaultStyleText(const THtmlPageDefaults &defaults) {
   return style + characterCss;
 }
 
-uint8_t WriteHtml(TDocWriteContext &context) {
+namespace {
+
+// A shown document is written from the Draft view, laid out whole (tab widths come from the
+// lines); the view it had comes back when it is one of the open documents. A document without a
+// window keeps the lines it has.
+class TWebPageLayout {
+ public:
+  explicit TWebPageLayout(TDoc &doc) : m_doc(doc) {
+    m_temporary = doc.Window() != nullptr && doc.View().ViewMode() == TViewMode::PrintLayout;
+    if (m_temporary) doc.View().EnterTemporaryViewMode(TViewMode::Draft);
+    doc.Layout().Paginate(doc, 0, INT32_MAX);
+  }
+  ~TWebPageLayout() {
+    if (!m_temporary) return;
+    const std::vector<TDoc *> &open = OpenDocuments();
+    m_doc.View().LeaveTemporaryViewMode(std::ranges::find(open, &m_doc) != open.end());
+  }
+  TWebPageLayout(const TWebPageLayout &) = delete;
+  TWebPageLayout &operator=(const TWebPageLayout &) = delete;
+
+ private:
+  TDoc &m_doc;
+  bool m_temporary = false;
+};
+
+THtmlPictureTarget PictureTarget(const TDocWriteContext &context) {
+  THtmlPictureTarget target;
+  target.clipboard = context.selectionCopy;
+  if (target.clipboard) {
+    target.pageFolder = ClipTemporaryFolder();
+    return target;
+  }
+  const std::filesystem::path &page = context.options.fileName;
+  if (page.empty()) return target;
+  target.pageFolder = std::filesystem::absolute(page).parent_path();
+  if (WebPageSettings().separateFolder) target.picturesFolder = WebPicturesFolder(page);
+  return target;
+}
+
+// " background=..." with the picture copied beside the page as the export's first picture;
+// nothing when it has no file.
+std::string BackgroundAttribute(const THtmlPictureTarget &target, TWebPictureNamer &namer) {
+  const std::filesystem::path &picture = WebPageSettings().backgroundPicture;
+  std::error_code error;
+  if (picture.empty() || !std::filesystem::is_regular_file(picture, error)) return {};
+  std::u16string extension = picture.extension().u16string();
+  for (char16_t &c : extension) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+  const std::u16string entry = namer.NamePicture(extension);
+  if (!target.pageFolder.empty()) {
+    const std::filesystem::path file = target.pageFolder / std::filesystem::path(entry);
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::copy_file(picture, file, std::filesystem::copy_options::overwrite_existing);
+  }
+  return " background=\"" + HtmlUrlAttribute(entry) + "\"";
+}
+
+void WriteHtmlPage(TDocWriteContext &context) {
   TDoc &doc = context.doc;
   TOutputBuffer &output = context.output;
   const bool clipboard = context.selectionCopy;
+  const TWebPageLayout layout(doc);
   // A copy takes the colours of the document it is pasted into.
-  const uint32_t background = clipboard ? kNoPageBackground : WebPageBackground();
+  const uint32_t background = clipboard ? kNoPageBackground : WebPageSettings().background;
   const THtmlPageDefaults defaults = FindDefaultHtmlFormats(doc, background);
+  const THtmlPictureTarget pictureTarget = PictureTarget(context);
+  // The background picture is the export's first picture.
+  TWebPictureNamer backgroundNamer(pictureTarget.pageFolder, pictureTarget.picturesFolder, {});
+  const std::string backgroundPicture = clipboard ? std::string() : BackgroundAttribute(pictureTarget, backgroundNamer);
+  THtmlPictureWriter pictures(pictureTarget);
+
   std::string page;
   if (!clipboard) page += "<!DOCTYPE html>\r\n";
   page +=
       "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" "
       "content=\"text/html; charset=utf-8\">\r\n";
   page += std::string("<meta name=Generator content=\"") + kGenerator + "\">\r\n";
-  const TDocProps &properties = doc.properties;
-  if (!properties.title.empty()) page += "<title>" + HtmlEscapeText(properties.title) + "</title>\r\n";
-  if (!properties.author.empty())
-    page += "<meta name=\"Author\" content=\"" + HtmlEscapeAttribute(properties.author) + "\">\r\n";
-  if (!properties.keywords.empty()) {
-    page += "<meta name=\"keywords\" content=\"" + HtmlEscapeAttribute(properties.keywords) + "\">\r\n";
-  }
+  const TSaveAsWebInfo head = WebInfoOrProperties(doc);
+  if (!head.title.empty()) page += "<title>" + HtmlEscapeText(head.title) + "</title>\r\n";
+  if (!head.author.empty()) page += "<meta name=\"Author\" content=\"" + HtmlEscapeAttribute(head.author) + "\">\r\n";
+  if (!head.keywords.empty())
+    page += "<meta name=\"keywords\" content=\"" + HtmlEscapeAttribute(head.keywords) + "\">\r\n";
   const std::string style = DefaultStyleText(defaults);
   if (!style.empty()) page += "<style>p{" + style + "}</style>\r\n";
   page += "</head>\r\n<body";
   if (background != kNoPageBackground) page += " bgcolor=" + HtmlColorName(background);
-  page += ">\r\n";
+  page += backgroundPicture + ">\r\n";
   if (clipboard) page += "<!--StartFragment-->\r\n\r\n";
   Write(output, page);
 
-  THtmlParagraphWriter paragraphs(doc, defaults, page, context.options.fileName, background);
+  THtmlParagraphWriter paragraphs(doc, defaults, page, context.options.fileName, background, pictures);
   for (TStory story : {TStory::Main, TStory::Footnotes, TStory::Endnotes}) {
     if (doc.StoryParCount(story) == 0) continue;
     int32_t current = story == TStory::Main ? context.range.start.paragraph : doc.StoryFirstPar(story);
@@ -186,5 +272,16 @@ uint8_t WriteHtml(TDocWriteContext &context) {
   page += "</body>\r\n</html>";
   Write(output, page);
   if (!output.ToMemory()) output.FlushOutput();
+}
+
+}  // namespace
+
+uint8_t WriteHtml(TDocWriteContext &context) {
+  constexpr uint8_t kWriteFailed = 2;
+  try {
+    WriteHtmlPage(context);
+  } catch (const std::exception &) {
+    return kWriteFailed;
+  }
   return 0;
 }

@@ -5,15 +5,28 @@
 // page's defaults, so paragraphs and runs carry only what differs.
 
 #include <cstdint>
+#include <filesystem>
+
+#include "document/model/DocProps.h"
 
 #include "formats/html/HtmlParagraphs.h"
 
 class TDoc;
 class TDocWriteContext;
 
-// The background colour of the page being exported ("BkClr" of the export's
-// options), kNoPageBackground for none; a copy to the clipboard has none.
-uint32_t &WebPageBackground();
+// What one export of a web page asks for beyond the document ("SaveAsWeb" of
+// the options); a copy to the clipboard has no background.
+struct TWebPageSettings {
+  uint32_t background = kNoPageBackground;   // "BkClr"
+  std::filesystem::path backgroundPicture;    // "BkImg": tiled behind the page
+  bool separateFolder = true;                 // "SepFldr": pictures in "<page>_files"
+};
+// The settings of the export under way; set for one export and put back after it.
+TWebPageSettings &WebPageSettings();
+
+// The title, keywords and author the page's head shows: the web info the
+// Save As Web Page dialog set, else the document's properties.
+TSaveAsWebInfo WebInfoOrProperties(const TDoc &doc);
 
 // The most frequent paragraph and character formats of the main text, footnotes
 // and endnotes, automatic colours resolved against the page's background.
@@ -22,6 +35,7 @@ THtmlPageDefaults FindDefaultHtmlFormats(TDoc &doc, uint32_t pageBackground);
 // program's defaults, with space before and after, font and size always.
 std::string DefaultStyleText(const THtmlPageDefaults &defaults);
 
-// 0 on success, 2 when the write failed. Writes the page through the
-// context's output; a write error ends it as for every format.
+// 0 on success, 2 when the write failed (a picture that cannot be written, a
+// write error). Writes the page through the context's output in the Draft view,
+// laid out whole; pictures go beside the page (the clip folder for a copy).
 uint8_t WriteHtml(TDocWriteContext &context);

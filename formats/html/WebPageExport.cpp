@@ -43,10 +43,13 @@ TSaveResult SaveWebPage(TDoc& doc, const std::filesystem::path& path, const TWeb
     RemoveExportedPictures(path.parent_path() / (path.stem().u16string() + u"_files"));
   }
   const TWebExportPreparation preparation(doc);
-  // The background belongs to this export only, however the write ends.
-  struct TBackground {
-    explicit TBackground(uint32_t color) { WebPageBackground() = color; }
-    ~TBackground() { WebPageBackground() = kNoPageBackground; }
-  } background(options.backgroundColor);
+  // The settings belong to this export only, however the write ends.
+  struct TSettingsForExport {
+    explicit TSettingsForExport(TWebPageSettings settings) : saved(WebPageSettings()) {
+      WebPageSettings() = std::move(settings);
+    }
+    ~TSettingsForExport() { WebPageSettings() = saved; }
+    TWebPageSettings saved;
+  } settings({options.backgroundColor, options.backgroundPicture, options.separateFolder});
   return SaveToPath(doc, path, true);
 }

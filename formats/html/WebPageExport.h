@@ -28,6 +28,7 @@ class TWebExportPreparation {
 struct TWebPageOptions {
   bool separateFolder = true;  // "SepFldr": pictures go into "<page>_files"
   uint32_t backgroundColor = 0x80000000;  // "BkClr": the page's background, 0x80000000 none
+  std::filesystem::path backgroundPicture;  // "BkImg": tiled behind the page
 };
 
 TSaveResult SaveWebPage(TDoc& doc, const std::filesystem::path& path, const TWebPageOptions& options);

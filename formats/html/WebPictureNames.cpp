@@ -33,8 +33,10 @@ std::u16string TWebPictureNamer::NamePicture(std::u16string_view extension) {
     std::snprintf(digits, sizeof digits, "%.6d", m_counter++);
     std::u16string entry =
         m_picturesFolder + u"Img" + m_tickPrefix + platform::Utf8ToUtf16(digits) + std::u16string(extension);
+    // A page in memory has no folder whose files could be in the way.
     std::error_code error;
-    if (!std::filesystem::exists(m_pageFolder / std::filesystem::path(entry), error)) return entry;
+    if (m_pageFolder.empty() || !std::filesystem::exists(m_pageFolder / std::filesystem::path(entry), error))
+      return entry;
   }
 }
 

@@ -13,6 +13,11 @@
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TextDocument.h"
+#include "tests/support/PeerPrograms.h"
+#include "tests/support/TestSupport.h"
+#include "document/model/DocumentFiles.h"
+#include "formats/WriterFrame.h"
+#include "platform/UserPrompt.h"
 
 namespace {
 
@@ -125,6 +130,24 @@ TEST_F(FileCommandsTest, PrintPreviewAndItsCloseCommandToggleTheView) {
   EXPECT_TRUE(t.doc().View().PrintPreview());
   ExecuteCommand(kCommandClosePrintPreview);
   EXPECT_FALSE(t.doc().View().PrintPreview());
+}
+
+// Save As Web Page asks for the page's name and its options and writes the page.
+TEST_F(FileCommandsTest, SaveAsWebPageWritesThePage) {
+  TDocumentFiles* before = &DocumentFiles();
+  InstallDocumentWriter();
+  const std::filesystem::path page = testsupport::TempDir() / "command page.htm";
+  platform::TScriptedPrompts prompts;
+  platform::TPromptAnswer name;
+  name.choice = 0;
+  name.value = page.string();
+  prompts.Push(name);
+  prompts.PushChoice("Save");
+  ExecuteCommand(kCommandSaveAsWebPage);
+  SetDocumentFiles(before);
+  ASSERT_EQ(prompts.Asked().size(), 2u);
+  EXPECT_EQ(prompts.Asked()[1].caption, "Save As Web Page");
+  EXPECT_NE(testsupport::ReadText(page).find("<p>abc def</p>"), std::string::npos);
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "formats/ClipboardManager.h"
+#include "document/model/DocGraphic.h"
+#include "document/model/Shape.h"
+#include "platform/Bitmap.h"
+#include "platform/PngCodec.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
@@ -355,6 +359,39 @@ TEST_F(ClipboardManagerTest, CleanUpAtExit) {
     EXPECT_EQ(std::filesystem::exists(folder), c.folderStays);
     std::filesystem::remove_all(folder);
   }
+}
+
+// A copied picture goes as PNG; the copy's HTML finds the picture in the clip folder.
+TEST_F(ClipboardManagerTest, CopiedPictureIsPngAndItsHtmlPointsIntoTheClipFolder) {
+  auto doc = CreateWindowlessDocument();
+  platform::TBitmap bitmap;
+  ASSERT_TRUE(bitmap.SetSize(4, 4, platform::TPixelFormat::Bits24));
+  bitmap.Fill(0x123456);
+  const std::vector<uint8_t> png = platform::EncodePng(bitmap);
+  auto* shape = new TShape(doc.get());
+  doc->AddShape(shape);
+  shape->Graphic().SetKind(TGraphicKind::Png);
+  ASSERT_TRUE(shape->Graphic().SetFile({}, png, false));
+  shape->Props().naturalWidth = shape->Props().naturalHeight = 60;
+  FillParagraphs(*doc, {{TContentBuilder().Token(ttShape, static_cast<int32_t>(shape->Handle())).Mark()}});
+  TCopiedSelection picture;
+  picture.hasText = true;
+  picture.singleObject = true;
+  const TCopying copying;
+  (void)CopySelection(*doc, {RangeOf(0, 0, 0, 1), picture, 0, false, 0, {}});
+  std::vector<std::string> mimes;
+  for (const TClipboardItem& item : target.put) mimes.push_back(item.mime);
+  ASSERT_EQ(mimes, (std::vector<std::string>{platform::kMimeHtml, platform::kMimeRtf, platform::kMimePng,
+                                             platform::kMimeProgramWord}));
+  EXPECT_EQ(target.put[2].bytes, png);
+  const std::string html(target.put[0].bytes.begin(), target.put[0].bytes.end());
+  const std::string source = "src=\"file://" + ClipTemporaryFolder().generic_string() + "/Img";
+  const size_t at = html.find(source);
+  ASSERT_NE(at, std::string::npos) << html;
+  const size_t start = at + std::string_view("src=\"file://").size();
+  const std::string file = html.substr(start, html.find('"', start) - start);
+  EXPECT_TRUE(file.ends_with("000001.png")) << file;
+  EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file << "\n" << html;
 }
 
 }  // namespace

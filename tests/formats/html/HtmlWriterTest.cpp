@@ -17,6 +17,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/Paragraph.h"
+#include "document/model/Section.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 #include "formats/WriterFrame.h"
@@ -324,9 +325,14 @@ TEST(HtmlWriter, NoteReferencesAndContentsLinks) {
                   {TContentBuilder().Start(text->Handle()).Text(u"note").Mark().End(text->Handle()),
                    TStory::Footnotes}},
                  {toc, inToc, plain, bookmark, reference, noteRef, text});
+  // The page numbers its notes itself, in the section's format (a, b, ...), whatever the layout
+  // noted last.
+  doc->Sections().front()->footnotes.numberFormat = 4;
   const std::string body = Body(WritePage(*doc));
   const std::string t = std::to_string(static_cast<uint32_t>(text->Handle()));
-  EXPECT_NE(body.find(" see <a href=\"#_" + t + "\" style=\"color:black;\">3</a></p>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<span id=\"nb\"></span>a</a> see <a href=\"#_" + t + "\" style=\"color:black;\">a</a></p>"),
+            std::string::npos)
+      << body;
   EXPECT_NE(body.find("<p><a href=\"#_Toc1\">Intro</a></p>"), std::string::npos) << body;
   EXPECT_NE(body.find("<a href=\"#_Toc1\" style=\"color:black;text-decoration:line-through\"><s>Again</s></a>"),
             std::string::npos)
@@ -360,9 +366,9 @@ TEST(HtmlWriter, AutomaticColorsOnShadingAndBackground) {
     EXPECT_EQ(ResolveAutoColor(*doc, c.par, color, c.background), c.color) << c.par << " on " << c.background;
   }
 
-  WebPageBackground() = 0x000000;
+  WebPageSettings().background = 0x000000;
   const std::string page = WritePage(*doc);
-  WebPageBackground() = kNoPageBackground;
+  WebPageSettings().background = kNoPageBackground;
   EXPECT_EQ(WritePage(*doc).find("bgcolor"), std::string::npos);
   EXPECT_NE(page.find("<body bgcolor=black>\r\n"), std::string::npos) << page;
   const std::string body = page.substr(page.find("<body"));

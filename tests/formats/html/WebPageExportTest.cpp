@@ -11,6 +11,7 @@
 #include "document/model/DocumentFiles.h"
 #include "document/model/Section.h"
 #include "formats/WriterFrame.h"
+#include "formats/html/HtmlWriter.h"
 #include "formats/html/WebPageExport.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/ContentBuilder.h"
@@ -96,7 +97,7 @@ TEST_F(WebPageExport, EarlierPicturesGoTheUsersFilesStay) {
   EXPECT_TRUE(fs::exists(folder / "page_files" / "notes.txt"));
 
   std::ofstream(folder / "page_files" / "Img000001.png") << "kept";
-  ASSERT_EQ(SaveWebPage(*doc, folder / "page.htm", {.separateFolder = false}), TSaveResult::Saved);
+  ASSERT_EQ(SaveWebPage(*doc, folder / "page.htm", {.separateFolder = false, .backgroundColor = kNoPageBackground, .backgroundPicture = {}}), TSaveResult::Saved);
   EXPECT_TRUE(fs::exists(folder / "page_files" / "Img000001.png")) << "without a pictures folder nothing goes";
 }
 
