@@ -82,8 +82,7 @@ bool ModeFormatsSelections(uint8_t mode) {
 }
 
 TTextRange LineRangeAt(TDoc& doc, const TTextPos& pos) {
-  const TPar& par = doc.Par(pos.paragraph);
-  const std::vector<TLine*>& lines = par.Lines();
+  const std::vector<TLine*>& lines = doc.Par(pos.paragraph).Lines();
   TTextRange range;
   if (lines.empty()) return ParagraphRange(doc, pos.paragraph);
   const int32_t index = std::clamp(pos.line, 0, static_cast<int32_t>(lines.size()) - 1);

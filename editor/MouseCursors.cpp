@@ -98,7 +98,7 @@ const THoverRule kHoverRules[] = {
      [](const TDocHitInfo&, const THoverState&) -> int32_t { return crMoveTable; }},
     {[](const TDocHitInfo& h, const THoverState&) { return h.OnTableResizeHandle; },
      [](const TDocHitInfo&, const THoverState&) -> int32_t { return crSizeNWSE; }},
-    {[](const TDocHitInfo& h, const THoverState&) { return h.InsertMarker.kind != 0; },
+    {[](const TDocHitInfo& h, const THoverState&) { return h.InsertMarker.kind != TTableHoverKind::None; },
      [](const TDocHitInfo&, const THoverState&) -> int32_t { return crArrow; }},
     {[](const TDocHitInfo& h, const THoverState&) { return h.TableBorder == THitCellBorder::Bottom; },
      [](const TDocHitInfo&, const THoverState&) -> int32_t { return crHorizontalSplit; }},

@@ -256,6 +256,6 @@ void TDocForm::CommitTextDrop(bool copy, bool statusShown) {
   }
   if (!copy) flags |= ddMove;
   const TFragmentPtr kept = CloneCompoundFragment(selection);
-  PerformOperation(doc, TOperationKind::DragDropText, TDragDropArgs{.fragments = kept.get(), .flags = flags, .dropPos = drop});
+  PerformOperation(doc, TOperationKind::DragDropText, TDragDropArgs{.fragments = kept.get(), .sourceStart = {}, .flags = flags, .dropPos = drop, .sourceEnd = {}});
   if (statusShown && DocFormHooks().fireSoundEvent) DocFormHooks().fireSoundEvent(kDropSound);
 }
