@@ -22,6 +22,7 @@
 #include "editor/CharTyping.h"
 #include "editor/DocHitTest.h"
 #include "editor/KeyInput.h"
+#include "editor/ObjectDrag.h"
 #include "editor/VerticalMoves.h"
 #include "document/model/DocWindow.h"
 #include "platform/Bitmap.h"
@@ -185,6 +186,10 @@ class TDocForm : public TDocWindow {
   void EraseDragFeedback();
   int32_t DragFeedbackShown() const { return static_cast<int32_t>(m_dragFeedback.size()); }
 
+  // ---- Object drags (ObjectDrag.cpp, ShapeDrag.cpp, TableDrag.cpp): the records of the
+  // running one.
+  TObjectDragState ObjectDrags;
+
   // ---- Auto-scroll while dragging (AutoScroll.cpp).
   static constexpr uint32_t kInternalTextDrag = 0x1;
   static constexpr uint32_t kShapeMove = 0x1000000;
@@ -200,6 +205,8 @@ class TDocForm : public TDocWindow {
   void StartDragAutoScroll(platform::TPoint point, bool ctrl);
   // One tick of the auto-scroll timer.
   void AutoScrollStep();
+  // A table drag scrolls only as far as its allowed range needs.
+  void KeepTableDragRangeInView(::TPoint current, ::TPoint& target) const;
 
   // ---- Hover hints (HoverHints.cpp): the hint for the client point of the request.
   platform::ui::THintAnswer CMHintShow(platform::ui::THintInfo& info);

@@ -35,6 +35,8 @@ struct TDocFormHooks {
   std::function<void()> noteUserActivity;
   std::function<void()> invalidateUserInterface;
   std::function<void()> clearStatusMessage;
+  // A plain message in the status bar (a drag's prompt or the size it gives).
+  std::function<void(const std::u16string& text)> showStatusMessage;
   // The status bar's message is kept before a quiet load and shown again after it.
   std::function<void()> saveStatusMessage;
   std::function<void()> restoreStatusMessage;

@@ -7,14 +7,14 @@
 // loss, cancel mode) erases the outline and leaves the document as it was.
 
 #include <cstdint>
-#include <memory>
-#include <span>
 #include <vector>
 
+#include "document/model/TextRange.h"
 #include "platform/Geometry.h"
 
 class TDocForm;
 class TShape;
+class TTableRow;
 struct TBox;
 struct TDocHitInfo;
 
@@ -62,24 +62,83 @@ bool EndObjectDrag(TDocForm& form, platform::TPoint client, TDragKeys keys);
 void CancelObjectDrag(TDocForm& form);
 bool IsObjectDragRunning(const TDocForm& form);
 
-// The Windows-like cursor the running drag shows; 0 when the drag sets none (the cursor of the
-// press stays): 59 "MovePic", 60 "MoveAnchor", 63 "MoveWrapPoint".
+// The cursor the running drag shows, by its number in the window's cursor table; 0 when the
+// drag keeps the cursor of the press: 59 "MovePic", 60 "MoveAnchor", 63 "MoveWrapPoint".
 int32_t ObjectDragCursor(const TDocForm& form);
 
-// ---- Snapping of moved floating shapes.
-// Adds the coordinate to the list unless it holds it already.
-void AddSnapPosition(int32_t coordinate, std::vector<int32_t>& list);
-// The box's edges on the axis and those edges inset by its inner margins (twips, relative to
-// the page), each for the shape's near edge and, less the shape's size, for its far edge.
-void CollectBoxSnapPositions(const TBox& box, int32_t shapeSize, bool vertical, std::vector<int32_t>& list);
-// The snap coordinates of every box of the page tree for a shape of that size on the axis.
-std::vector<int32_t> GetShapeSnapPositions(const TBox& pageBox, int32_t shapeSize, bool vertical);
+// ---- The drag records, kept by the window while their state bit is set.
 
-// The Draft and Web views place a moved shape left, centred or right in its column: the
-// alignment (1 left, 2 centre, 3 right) nearest to the shape's left edge x in a column of that
-// width, and the left edge it gives.
-struct TColumnAlignment {
-  int32_t align = 1;
-  int32_t left = 0;
+// An inline picture's size; rectangles in document pixels.
+struct TPictureResizeDrag {
+  TShape* shape = nullptr;
+  uint8_t handle = 0;
+  platform::TPoint grab;  // from the pointer to the dragged vertical and horizontal edge
+  int32_t minWidth = 1, minHeight = 1, maxWidth = 1, maxHeight = 1;
+  platform::TRect startRect;
+  platform::TRect rect;
+  float ratio = 1;  // width over height of the picture as shown
+  bool outlineShown = false;
 };
-TColumnAlignment NearestColumnAlignment(int32_t x, int32_t shapeWidth, int32_t columnWidth);
+
+enum class TTableDragKind : uint8_t;
+// A table moved or resized by its handles, or one of its borders dragged. Points in document
+// pixels; values in twips.
+struct TTableDragState {
+  TTableDragKind kind{};
+  uint8_t border = 0;  // 4 left, 5 right: a column border; 7 bottom: a row border
+  TBox* tableBox = nullptr;
+  TBox* borderBox = nullptr;
+  int32_t tablePar = 0;  // the table's first paragraph
+  platform::TPoint grab;
+  platform::TRect limits;  // smallest and largest x and y of the point
+  platform::TPoint press;
+  platform::TPoint point;
+  bool moved = false;
+  int32_t newValue = 0;   // left position, width, border position or row height
+  int32_t newHeight = 0;  // a resize's height
+  int32_t borderTwips = 0;  // the border's position at the press
+  int32_t pressHeight = 0;  // a row border: the row's height at the press
+  std::vector<TTableRow*> rows;  // the rows a border drag changes
+  std::vector<int32_t> boundaries;  // a column border's snap list
+  bool feedbackShown = false;
+};
+
+// Floating shapes moved; positions in twips relative to the page.
+struct TShapeMoveDrag {
+  TShape* shape = nullptr;
+  int32_t page = 0;
+  platform::TPoint grab;  // the pointer inside the shape, pixels
+  platform::TPoint drawn{static_cast<int32_t>(0x80000000), static_cast<int32_t>(0x80000000)};
+  int32_t align = 0;  // Draft and Web views: 1 left, 2 centre, 3 right of the column
+  TTextPos target{.paragraph = -1, .character = -1};
+  platform::TPoint origin;  // twips: the box of a target line in a table
+  bool outlineShown = false;
+};
+
+// Floating shapes resized by a handle of the grabbed one.
+struct TShapeResizeDrag {
+  TShape* shape = nullptr;
+  uint8_t handle = 0;
+  platform::TPoint grab;  // from the pointer to the dragged edges, pixels
+  int32_t width = static_cast<int32_t>(0x80000000);  // twips, none until the first move
+  int32_t height = static_cast<int32_t>(0x80000000);
+  bool outlineShown = false;
+};
+
+// A wrap point moved (index >= 0) or a new one inserted at -index; the point in the polygon's
+// 21600 units a side.
+struct TWrapPointDragState {
+  TShape* shape = nullptr;
+  int32_t index = 0;
+  platform::TPoint point;
+};
+
+struct TObjectDragState {
+  platform::TPoint press;  // client pixels
+  bool passedDragDistance = false;
+  TPictureResizeDrag picture;
+  TTableDragState table;
+  TShapeMoveDrag move;  // the anchor move uses its page and target
+  TShapeResizeDrag resize;
+  TWrapPointDragState wrap;
+};
