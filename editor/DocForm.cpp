@@ -909,6 +909,7 @@ void TDocForm::HidePageHint() {
 void TDocForm::WMCancelMode() {
   if (!CanEdit()) return;
   const bool running = IsMouseOperationRunning();
+  CancelObjectDrag(*this);
   EraseDragFeedback();
   platform::ui::KillTimer(m_window, kAutoScrollTimer);
   if (DocFormHooks().clearStatusMessage) DocFormHooks().clearStatusMessage();

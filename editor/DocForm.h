@@ -22,6 +22,7 @@
 #include "editor/CharTyping.h"
 #include "editor/DocHitTest.h"
 #include "editor/KeyInput.h"
+#include "editor/ObjectDrag.h"
 #include "editor/VerticalMoves.h"
 #include "document/model/DocWindow.h"
 #include "platform/Bitmap.h"
@@ -185,6 +186,10 @@ class TDocForm : public TDocWindow {
   void EraseDragFeedback();
   int32_t DragFeedbackShown() const { return static_cast<int32_t>(m_dragFeedback.size()); }
 
+  // ---- Object drags (ObjectDrag.cpp, ShapeDrag.cpp, TableDrag.cpp): the records of the
+  // running one.
+  TObjectDragState ObjectDrags;
+
   // ---- Auto-scroll while dragging (AutoScroll.cpp).
   static constexpr uint32_t kInternalTextDrag = 0x1;  // a press on the selection; moves drag it
   static constexpr uint32_t kShapeMove = 0x1000000;
@@ -200,6 +205,8 @@ class TDocForm : public TDocWindow {
   void StartDragAutoScroll(platform::TPoint point, bool ctrl);
   // One tick of the auto-scroll timer.
   void AutoScrollStep();
+  // A table drag scrolls only as far as its allowed range needs.
+  void KeepTableDragRangeInView(::TPoint current, ::TPoint& target) const;
 
   // ---- Mouse (MouseClicks.cpp, MouseMoves.cpp, TextDrag.cpp). Mouse messages carry the key
   // state (the bits below) and the client point.
@@ -210,16 +217,10 @@ class TDocForm : public TDocWindow {
   static constexpr uint32_t kDragStatusShown = 0x10;
   static constexpr uint32_t kBlockSelecting = 0x80;
   static constexpr uint32_t kClearOnRelease = 0x100;
-  static constexpr uint32_t kResizingPicture = 0x200;
-  static constexpr uint32_t kTableDragging = 0x400;
   static constexpr uint32_t kHyperlinkPending = 0x80000;
   static constexpr uint32_t kWheelScrolling = 0x40000;
-  static constexpr uint32_t kShapeResize = 0x2000000;
-  static constexpr uint32_t kAnchorMove = 0x4000000;
-  static constexpr uint32_t kWrapPointMove = 0x8000000;
   // The states a hover leaves alone: any drag or selection under way.
-  static constexpr uint32_t kDragStates = kInternalTextDrag | kMouseSelection | kBlockSelecting | kResizingPicture |
-                                          kTableDragging | kShapeMove | kShapeResize | kAnchorMove | kWrapPointMove;
+  static constexpr uint32_t kDragStates = kInternalTextDrag | kMouseSelection | kBlockSelecting | kObjectDragStates;
   // Selection units of a mouse selection.
   enum TSelectionUnit : uint8_t { suCharacter = 0, suSentence = 1, suLine = 2, suParagraph = 3, suWord = 4, suCell = 5,
                                   suColumn = 6, suRow = 7 };
@@ -353,6 +354,9 @@ class TDocForm : public TDocWindow {
   void PressLeft(uint8_t keys, platform::TPoint point);
   void PressOnText(uint8_t keys, const TDocHitInfo& hit, bool triple, bool alt);
   void PressOnTableZone(const TDocHitInfo& hit, bool triple);
+  // A press on a floating shape selects it (Shift or Ctrl add or remove it) and makes the move
+  // of the selected shapes pending.
+  void PressOnFloatingShape(uint8_t keys, const TDocHitInfo& hit, platform::TPoint point);
   // The anchor and the unit of a mouse selection that moves extend; the mouse captured.
   void BeginMouseSelection(const TTextPos& anchor, uint8_t unit);
   // The word under a double click (or the mark beside it) selected, how: the selection flags.

@@ -36,7 +36,7 @@ struct TDocFormHooks {
   std::function<void()> noteUserActivity;
   std::function<void()> invalidateUserInterface;
   std::function<void()> clearStatusMessage;
-  // The status bar's prompt of a drag.
+  // A plain message in the status bar (a drag's prompt or the size it gives).
   std::function<void(const std::u16string& text)> showStatusMessage;
   // Runs a command that takes a text (an address the desktop opens, for one).
   std::function<void(int32_t id, const std::u16string& text)> executeTextCommand;

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/FormatRecords.h"
 #include "base/ProgramOptions.h"
@@ -35,6 +36,7 @@
 #include "document/ops/UndoNames.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "editor/ObjectDrag.h"
 #include "editor/TextDrag.h"
 #include "platform/TickClock.h"
 #include "platform/ui/Capture.h"
@@ -179,7 +181,13 @@ void TDocForm::PressLeft(uint8_t keys, TWinPoint point) {
     return;
   }
   const bool alt = IsKeyDown(platform::TInputKey::Alt);
-  if (InTableZone(hit) && keys == kKeyLeft && !alt) {
+  const TDragKeys dragKeys{.shift = (keys & kKeyShift) != 0, .ctrl = (keys & kKeyCtrl) != 0, .alt = alt};
+  const TObjectPress object = BeginObjectDrag(*this, hit, point, dragKeys);
+  if (object == TObjectPress::DragStarted) platform::ui::SetCapture(Widget());
+  if (object != TObjectPress::NotObject) return;
+  if (hit.FloatingShape && !hit.OnSelection) {
+    PressOnFloatingShape(keys, hit, point);
+  } else if (InTableZone(hit) && keys == kKeyLeft && !alt) {
     PressOnTableZone(hit, triple);
   } else if (hit.Pos.paragraph != kNoHitParagraph) {
     PressOnText(keys, hit, triple, alt);
@@ -195,6 +203,28 @@ void TDocForm::BeginMouseSelection(const TTextPos& anchor, uint8_t unit) {
   SelectionUnit = unit;
   Flags |= kMouseSelection;
   platform::ui::SetCapture(Widget());
+}
+
+void TDocForm::PressOnFloatingShape(uint8_t keys, const TDocHitInfo& hit, TWinPoint point) {
+  TDoc& doc = *Doc;
+  TShape* shape = hit.FloatingShape;
+  std::vector<TShape*>& selected = doc.selectedShapes;
+  const bool adding = keys & (kKeyShift | kKeyCtrl);
+  const auto found = std::find(selected.begin(), selected.end(), shape);
+  if (selected.empty() || selected.back() != shape || adding) {
+    if (adding) {
+      if (found != selected.end()) selected.erase(found);
+      else selected.push_back(shape);
+    } else if (found == selected.end()) {
+      selected = {shape};
+    }
+    if (!(keys & kKeyCtrl) && HasSelection(doc)) ClearSelection(doc, sfNoNotify);
+    SelectionChanged(doc);
+    InterfaceChanged();
+    RepaintAll();
+  }
+  if (BeginShapeMove(*this, hit, point)) platform::ui::SetCapture(Widget());
+  doc.CheckWrapPointsEditing();
 }
 
 void TDocForm::PressOnTableZone(const TDocHitInfo& hit, bool triple) {
@@ -432,6 +462,12 @@ void TDocForm::WMLButtonUp(uint8_t keys, TWinPoint point) {
       FollowLink(doc, *link);
       return;
     }
+  }
+  if (Flags & kObjectDragStates) {
+    EndObjectDrag(*this, point, {.shift = (keys & kKeyShift) != 0, .ctrl = (keys & kKeyCtrl) != 0,
+                                 .alt = IsKeyDown(platform::TInputKey::Alt)});
+    WMCancelMode();
+    return;
   }
   const uint32_t state = Flags;
   if (state & kClearOnRelease) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/ProgramOptions.h"
+#include "base/ScreenMeasures.h"
 #include "document/layout/BoxTree.h"
 #include "document/layout/Caret.h"
 #include "document/layout/PageMarks.h"
@@ -23,6 +24,7 @@
 #include "editor/DocFormHooks.h"
 #include "editor/MouseClicks.h"
 #include "editor/MouseCursors.h"
+#include "editor/ObjectDrag.h"
 #include "platform/ui/Capture.h"
 
 using TWinPoint = platform::TPoint;
@@ -89,6 +91,11 @@ void TDocForm::WMMouseMove(uint8_t keys, TWinPoint point) {
         UpdateBlockSelection(block);
         cursor = ArrowOfMode(mode);
       }
+    } else if (Flags & kObjectDragStates) {
+      StartDragAutoScroll(point, keys & kKeyCtrl);
+      TrackObjectDrag(*this, point, {.shift = (keys & kKeyShift) != 0, .ctrl = (keys & kKeyCtrl) != 0,
+                                     .alt = IsKeyDown(platform::TInputKey::Alt)});
+      cursor = ObjectDragCursor(*this);
     } else if (!(Flags & kDragStates)) {
       THoverState state;
       state.mode = mode;
