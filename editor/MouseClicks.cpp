@@ -86,21 +86,13 @@ bool ModeFormatsSelections(uint8_t mode) {
 TTextRange LineRangeAt(TDoc& doc, const TTextPos& pos) {
   const std::vector<TLine*>& lines = doc.Par(pos.paragraph).Lines();
   TTextRange range;
-  if (lines.empty()) return ParagraphRange(doc, pos.paragraph);
+  if (lines.empty()) return GetParRange(doc, pos.paragraph);
   const int32_t index = std::clamp(pos.line, 0, static_cast<int32_t>(lines.size()) - 1);
   const TLine& line = *lines[static_cast<size_t>(index)];
   range.start = TextPosAt(pos.paragraph, line.FirstChar);
   range.start.line = index;
   range.end = TextPosAt(pos.paragraph, line.FirstChar + line.CharCount);
-  if (index + 1 == static_cast<int32_t>(lines.size())) range.end = ParagraphRange(doc, pos.paragraph).end;
-  return range;
-}
-
-TTextRange ParagraphRange(TDoc& doc, int32_t paragraph) {
-  TTextRange range{TextPosAt(paragraph, 0), TextPosAt(paragraph, doc.Par(paragraph).CharCount() - 1)};
-  // The mark joins the range by its end at the next paragraph's start, where there is one.
-  if (paragraph + 1 < doc.ParCount() && doc.StoryOfPar(paragraph + 1) == doc.StoryOfPar(paragraph))
-    range.end = TextPosAt(paragraph + 1, 0);
+  if (index + 1 == static_cast<int32_t>(lines.size())) range.end = GetParRange(doc, pos.paragraph).end;
   return range;
 }
 
@@ -293,7 +285,7 @@ void TDocForm::PressOnText(uint8_t keys, const TDocHitInfo& hit, bool triple, bo
     return;
   }
   if ((keys & kKeyCtrl) && triple && hit.OnSelection) {
-    const TTextRange par = ParagraphRange(doc, pos.paragraph);
+    const TTextRange par = GetParRange(doc, pos.paragraph);
     StoreSelectionBase(doc);
     SelectRange(doc, par.start, par.end, sfAddToBase);
     BeginMouseSelection(par.start, suParagraph);
@@ -322,7 +314,7 @@ void TDocForm::PressOnText(uint8_t keys, const TDocHitInfo& hit, bool triple, bo
     }
     if (hit.OnSelection) {
       if (triple) {
-        const TTextRange par = ParagraphRange(doc, pos.paragraph);
+        const TTextRange par = GetParRange(doc, pos.paragraph);
         SelectRange(doc, par.start, par.end, sfReplace);
         BeginMouseSelection(par.start, suParagraph);
         return;
@@ -406,7 +398,7 @@ void TDocForm::WMLButtonDblClk(uint8_t keys, TWinPoint point) {
       } else if (hit.OnListLabel && mode == TMouseMode::Normal) {
         SelectListLabels(pos, 2, -1);
       } else {
-        const TTextRange par = ParagraphRange(doc, pos.paragraph);
+        const TTextRange par = GetParRange(doc, pos.paragraph);
         SelectRange(doc, par.start, par.end, how);
         BeginMouseSelection(par.start, suParagraph);
       }

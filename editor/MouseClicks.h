@@ -1,6 +1,6 @@
 #pragma once
 // What the mouse clicks of the document window share with its moves and drags: the program's
-// mouse mode, the line and paragraph ranges a click selects, the links a click follows.
+// mouse mode, the line a click selects, the links a click follows.
 
 #include <cstdint>
 
@@ -16,10 +16,8 @@ uint8_t CurrentMouseMode();
 // Format Brush, Highlight and Font color: a mouse selection is formatted at the release.
 bool ModeFormatsSelections(uint8_t mode);
 
-// The whole line of the position (its line index set); the paragraph's line 0 when not laid out.
+// The whole line of the position (its line index set); the paragraph when it is not laid out.
 TTextRange LineRangeAt(TDoc& doc, const TTextPos& pos);
-// The paragraph with its mark.
-TTextRange ParagraphRange(TDoc& doc, int32_t paragraph);
 // The HYPERLINK field, or the PAGEREF or NOTEREF with \h, under the point; null none.
 TField* FollowableLinkAt(const TDocHitInfo& hit);
 // Follows the link: a HYPERLINK to its target, a PAGEREF to its bookmark, a NOTEREF to its note.

@@ -161,9 +161,9 @@ void TDocForm::ExtendByUnit(uint8_t keys, const TTextPos& pos) {
     }
     case suParagraph: {
       const bool forward = anchor.paragraph <= pos.paragraph;
-      const TTextRange from = ParagraphRange(doc, std::min(anchor.paragraph, pos.paragraph));
-      const TTextRange to = ParagraphRange(doc, std::max(anchor.paragraph, pos.paragraph));
-      const TTextRange mouse = ParagraphRange(doc, pos.paragraph);
+      const TTextRange from = GetParRange(doc, std::min(anchor.paragraph, pos.paragraph));
+      const TTextRange to = GetParRange(doc, std::max(anchor.paragraph, pos.paragraph));
+      const TTextRange mouse = GetParRange(doc, pos.paragraph);
       select(from.start, to.end, forward ? mouse.end : mouse.start, adding ? sfAddToBase : sfReplace);
       break;
     }

@@ -70,7 +70,7 @@ TEST_F(MouseClicksTest, ThreeQuickClicksGiveCaretWordParagraph) {
   now += static_cast<uint32_t>(platform::ui::DoubleClickTime());
   mouse->Click(beta);
   EXPECT_EQ(doc->Selection().GetOuterRange().start.character, 0);
-  EXPECT_EQ(doc->Selection().GetOuterRange().end.paragraph, 1) << "the paragraph with its mark";
+  EXPECT_TRUE(SamePos(doc->Selection().GetOuterRange().end, GetParRange(*doc, 0).end)) << "the paragraph with its mark";
 
   // One tick too late, or moved the drag distance away: the third click only places the caret.
   mouse->Click(beta);
@@ -94,10 +94,9 @@ TEST_F(MouseClicksTest, ThreeQuickClicksInTheLeftBarGiveLineParagraphEverything)
   EXPECT_TRUE(SamePos(doc->Selection().GetOuterRange().start, line.start));
   EXPECT_TRUE(SamePos(doc->Selection().GetOuterRange().end, line.end));
   mouse->DoubleClick(bar);
-  EXPECT_EQ(doc->Selection().GetOuterRange().end.paragraph, 1);
+  EXPECT_TRUE(SamePos(doc->Selection().GetOuterRange().end, GetParRange(*doc, 0).end));
   mouse->Click(bar);
-  EXPECT_EQ(doc->Selection().GetOuterRange().end.paragraph, 1);
-  EXPECT_EQ(doc->Selection().GetOuterRange().end.character, doc->Par(1).CharCount() - 1) << "everything";
+  EXPECT_TRUE(SamePos(doc->Selection().GetOuterRange().end, GetParRange(*doc, 1).end)) << "everything";
 }
 
 TEST_F(MouseClicksTest, CtrlClickSelectsTheSentenceOnlyWithExactlyCtrl) {
@@ -110,8 +109,8 @@ TEST_F(MouseClicksTest, CtrlClickSelectsTheSentenceOnlyWithExactlyCtrl) {
 }
 
 TEST_F(MouseClicksTest, ShiftClickExtendsFromTheCaret) {
-  mouse->Click(mouse->CharPoint(0, 6));
-  mouse->Click(mouse->CharPoint(0, 10), Qt::ShiftModifier);
+  mouse->Click(mouse->CharEdge(0, 6));
+  mouse->Click(mouse->CharEdge(0, 10), Qt::ShiftModifier);
   EXPECT_EQ(SelectedText(), u"beta");
 }
 
@@ -139,6 +138,7 @@ TEST_F(MouseClicksTest, MouseSelectionsAreFormattedByMode) {
   } cases[] = {{TMouseMode::FormatBrush, 15550, 255}, {TMouseMode::Highlighter, 12500, 11}, {TMouseMode::FontColor, 12520, 12}};
   for (const auto& c : cases) {
     seen.clear();
+    ClearSelection(*doc, 0);
     MouseTool().mode = c.mode;
     mouse->Drag(mouse->CharPoint(0, 1), mouse->CharPoint(0, 8));
     ASSERT_EQ(seen.size(), 1u) << static_cast<int>(c.mode);
