@@ -124,8 +124,10 @@ void FollowLink(TDoc& doc, TField& link) {
 }
 
 bool TDocForm::BeyondDragDistance(TWinPoint from, TWinPoint to) {
-  const int distance = platform::ui::DragDistance();
-  return std::abs(to.x - from.x) >= distance || std::abs(to.y - from.y) >= distance;
+  // A drag without a start point has no distance to pass.
+  if (from.x == kNoPoint) return true;
+  const int64_t distance = platform::ui::DragDistance();
+  return std::abs(int64_t{to.x} - from.x) >= distance || std::abs(int64_t{to.y} - from.y) >= distance;
 }
 
 // ---- Press
