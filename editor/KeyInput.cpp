@@ -467,7 +467,8 @@ void TDocForm::WMKeyDown(TKeyMessage& message) {
   if (IsCustomizing() || !CanEdit() || message.handled) return;
   TDoc& doc = *Doc;
   if (vk == vkControl) {
-    if (IsSelectionOneRange(doc) && HasSelection(doc)) InvalidateInterface();
+    if ((Flags & kInternalTextDrag) && (Flags & kInvertedCaret)) SwitchTextDragCopy(true);
+    else if (IsSelectionOneRange(doc) && HasSelection(doc)) InvalidateInterface();
     return;
   }
   if (vk != vkEscape) return;
@@ -500,6 +501,7 @@ void TDocForm::WMKeyUp(TKeyMessage& message) {
   }
   if (vk != vkControl) CtrlReleases().tick = 0;
   if (IsCustomizing() || !CanEdit() || vk != vkControl) return;
+  SwitchTextDragCopy(false);
   InvalidateInterface();
   // The third release of Ctrl alone, each within the double-click time of the one before, opens
   // Fast Navigation.

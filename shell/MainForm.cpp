@@ -311,6 +311,12 @@ void TMainForm::InstallProgramHooks() {
     if (m_statusBar != nullptr) m_statusBar->SetMessage(TStatusMessageKind::None, QString());
   };
   hooks.fireSoundEvent = [](int32_t event) { FireEvent(event); };
+  hooks.executeTextCommand = [](int32_t id, const std::u16string& text) { ExecuteVarCommand(id, &text); };
+  hooks.executeCommandOn = [](TDoc& doc, int32_t id) {
+    PushCommandTargetDoc(&doc);
+    ::ExecuteCommand(id);
+    PopCommandTargetDoc();
+  };
   hooks.typingSoundsEnabled = [] { return IsTypingSoundEnabled(); };
   hooks.hasSound = [](int32_t event) { return HasEventSound(event); };
   hooks.setRepeatEvent = [](int32_t event) { SetRepeatGuard(event); };
