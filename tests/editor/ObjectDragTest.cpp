@@ -1,6 +1,7 @@
 #include "editor/ObjectDrag.h"
 
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/ui/Overlay.h"
 #include "platform/ui/SystemMetrics.h"
 #include "tests/editor/DocFormFixture.h"
+#include "tests/editor/MouseEvents.h"
 #include "tests/support/TableBuilder.h"
 
 namespace {
@@ -169,6 +171,29 @@ TEST_F(PictureDragTest, TheOutlineAndSizeShowDuringTheDragAndNothingHappensShort
   EXPECT_FALSE(EndObjectDrag(*form, {from.x + 30, from.y + 20}, kNoKeys));
   EXPECT_EQ(doc->History().Count(), 0);
   EXPECT_EQ(picture->Props().scaleX, 100);
+}
+
+TEST_F(PictureDragTest, TheMouseResizesThePictureAndFocusLossCancels) {
+  testsupport::TMouseEvents mouse(*form, *doc);
+  const TPoint from = HandlePoint(8);
+  mouse.Drag(from, {from.x + 60, from.y + 40});
+  EXPECT_EQ(picture->Props().scaleX, 150);
+  EXPECT_EQ(picture->Props().scaleY, 150);
+  EXPECT_EQ(doc->History().Cursor(), 0);
+  EXPECT_FALSE(IsObjectDragRunning(*form));
+  doc->History().Undo();
+  Show(*doc);
+  doc->Selection().SetRange(0, 1, 0, 2);
+
+  // The window loses the focus halfway: the outline goes and the picture stays as it was.
+  mouse.Press(from);
+  mouse.Move({from.x + 30, from.y});
+  EXPECT_EQ(form->DragFeedbackShown(), 1);
+  form->WMKillFocus();
+  EXPECT_EQ(form->DragFeedbackShown(), 0);
+  mouse.Release({from.x + 30, from.y});
+  EXPECT_EQ(picture->Props().scaleX, 100);
+  EXPECT_EQ(doc->History().Cursor(), -1);
 }
 
 // ---- Tables.
@@ -343,6 +368,33 @@ TEST_F(TableDragTest, TheBorderGuideIsADottedLineGoneAfterTheReleaseAndAfterACan
   EXPECT_EQ(doc->History().Cursor(), -1);
 }
 
+TEST_F(TableDragTest, TheMouseDragsABorderWithShiftAndEscCancels) {
+  testsupport::TMouseEvents mouse(*form, *doc);
+  const TRect b = CellRect(2);
+  const TPoint border = Window(b.right - 1, (b.top + b.bottom) / 2);
+  ASSERT_EQ(Hit(*form, border).TableBorder, THitCellBorder::Left);
+  mouse.Drag(border, {border.x + 20, border.y}, Qt::ShiftModifier);
+  for (const TTableRow* row : rows) {
+    const std::vector<int32_t> bounds = Boundaries(*row);
+    EXPECT_GT(bounds[2], 3000);
+    EXPECT_EQ(bounds[3] - bounds[2], 1500) << "the cell right of the border keeps its width";
+    EXPECT_EQ(bounds[1], 1500);
+  }
+  EXPECT_EQ(LastUndoName(*doc), "format table");
+  doc->History().Undo();
+  Show(*doc);
+
+  // Esc halfway: the guide goes and the table stays.
+  mouse.Press(border);
+  mouse.Move({border.x + 20, border.y});
+  EXPECT_EQ(form->DragFeedbackShown(), 1);
+  QTest::keyClick(form->Widget(), Qt::Key_Escape);
+  EXPECT_EQ(form->DragFeedbackShown(), 0);
+  mouse.Release({border.x + 20, border.y});
+  EXPECT_EQ(Boundaries(*rows[0]), (std::vector<int32_t>{0, 1500, 3000, 4500}));
+  EXPECT_EQ(doc->History().Cursor(), -1);
+}
+
 // ---- Snapping and column alignment.
 
 TEST(ShapeSnapTest, ColumnAlignmentPicksTheNearestPlacement) {
@@ -424,6 +476,24 @@ TEST_F(ShapeDragTest, AMovedShapeCommitsOnceAtTheReleaseAndUndoesAtOnce) {
   doc->History().Undo();
   Show(*doc);
   EXPECT_EQ(shape->placedRect, placed);
+}
+
+TEST_F(ShapeDragTest, TheMouseMovesAShapeAndADragShortOfTheDistanceChangesNothing) {
+  testsupport::TMouseEvents mouse(*form, *doc);
+  const TRect r = shape->GetPixelRect();
+  const TPoint inside = OnPage(r.left + 20, r.top + 20);
+  const TRect placed = shape->placedRect;
+  const int distance = platform::ui::DragDistance();
+  mouse.Press(inside);
+  mouse.Move({inside.x + distance - 1, inside.y});
+  mouse.Release({inside.x + distance - 1, inside.y});
+  EXPECT_EQ(doc->History().Cursor(), -1);
+  mouse.Drag(inside, {inside.x + 40, inside.y + 40});
+  Show(*doc);
+  EXPECT_EQ(doc->History().Cursor(), 0);
+  EXPECT_NEAR(shape->placedRect.left, placed.left + 600, 120);
+  EXPECT_NEAR(shape->placedRect.top, placed.top + 600, 120);
+  EXPECT_EQ(form->DragFeedbackShown(), 0);
 }
 
 TEST_F(ShapeDragTest, AResizedShapeKeepsSeventyTwoTwipsAndEscLeavesItAsItWas) {
