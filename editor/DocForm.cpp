@@ -967,8 +967,8 @@ void TDocForm::WMKillFocus() {
   if (platform::ui::CaretOwner() == m_window) platform::ui::DestroyCaret();
   constexpr uint32_t kOleDrag = 0x8;
   constexpr uint32_t kFocusLossBits = 0x0F0C0627;
-  // An object drag ends without a change, its outline erased with it.
-  if (!(Flags & kOleDrag)) CancelObjectDrag(*this);
+  // A drag cut short by the focus going elsewhere erases its feedback and changes nothing.
+  if (!(Flags & kOleDrag) && (Flags & kMouseBits)) WMCancelMode();
   if (!(Flags & kOleDrag)) Flags &= ~kFocusLossBits;
   if (platform::ui::CaptureHolder() == m_window) platform::ui::ReleaseCapture();
 }

@@ -22,6 +22,7 @@
 #include "editor/MouseClicks.h"
 #include "platform/TickClock.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/WindowTimers.h"
 #include "tests/editor/DocFormFixture.h"
 #include "tests/editor/MouseEvents.h"
 
@@ -126,6 +127,21 @@ TEST_F(MouseClicksTest, ADragStartsAtExactlyTheDragDistance) {
   mouse->Release(mouse->CharPoint(0, 8));
   EXPECT_EQ(SelectedText(), u"alpha beta") << "whole words";
   EXPECT_FALSE(form->Flags & TDocForm::kMouseSelection);
+}
+
+// A selection dragged below the document area scrolls at once; back inside it stops.
+TEST_F(MouseClicksTest, ASelectionDragBeyondTheEdgeStartsAutoScroll) {
+  const platform::TPoint start = mouse->CharPoint(0, 2);
+  mouse->Press(start);
+  mouse->Move({start.x, start.y + 20});
+  EXPECT_FALSE(platform::ui::IsTimerSet(form->Widget(), TDocForm::kAutoScrollTimer));
+  mouse->Move({start.x, form->DocArea.bottom - 5});
+  EXPECT_TRUE(platform::ui::IsTimerSet(form->Widget(), TDocForm::kAutoScrollTimer));
+  mouse->Move({start.x, start.y + 20});
+  EXPECT_FALSE(platform::ui::IsTimerSet(form->Widget(), TDocForm::kAutoScrollTimer));
+  mouse->Move({start.x, form->DocArea.bottom + 30});
+  mouse->Release({start.x, form->DocArea.bottom + 30});
+  EXPECT_FALSE(platform::ui::IsTimerSet(form->Widget(), TDocForm::kAutoScrollTimer)) << "the release ends it";
 }
 
 TEST_F(MouseClicksTest, MouseSelectionsAreFormattedByMode) {

@@ -154,6 +154,28 @@ TEST_F(TextDragTest, CancelModeErasesTheFeedbackAndLeavesTheDocument) {
   EXPECT_EQ(doc->History().Count(), 0);
 }
 
+// Focus loss and Esc end a drag as cancel mode does.
+TEST_F(TextDragTest, FocusLossOrEscDuringADragLeavesTheDocumentAsItWas) {
+  for (const bool focusLoss : {true, false}) {
+    SCOPED_TRACE(focusLoss ? "focus loss" : "Esc");
+    Select(0, 6);
+    DragTo(mouse->CharPoint(0, 1), mouse->CharPoint(0, 15));
+    ASSERT_EQ(platform::ui::OverlayShapeCount(form->Widget()), 1);
+    if (focusLoss) {
+      form->WMKillFocus();
+    } else {
+      TKeyMessage esc;
+      esc.virtualKey = 27;
+      form->WMKeyDown(esc);
+    }
+    EXPECT_EQ(platform::ui::OverlayShapeCount(form->Widget()), 0);
+    EXPECT_FALSE(form->Flags & TDocForm::kInternalTextDrag);
+    mouse->Release(mouse->CharPoint(0, 15));
+    EXPECT_EQ(Text(), u"alpha beta gamma. Second sentence here.");
+    EXPECT_EQ(doc->History().Count(), 0);
+  }
+}
+
 TEST_F(TextDragTest, LeavingTheWindowStartsASystemDrag) {
   std::vector<std::string> formats;
   TDropEffect effect = TDropEffect::Copy;
