@@ -125,7 +125,8 @@ void FollowLink(TDoc& doc, TField& link) {
 
 bool TDocForm::BeyondDragDistance(TWinPoint from, TWinPoint to) {
   const int distance = platform::ui::DragDistance();
-  return std::abs(to.x - from.x) >= distance || std::abs(to.y - from.y) >= distance;
+  // Wide enough for a press point that was never set (0x80000000).
+  return std::abs(int64_t{to.x} - from.x) >= distance || std::abs(int64_t{to.y} - from.y) >= distance;
 }
 
 // ---- Press
