@@ -473,10 +473,11 @@ void TDocForm::WMKeyDown(TKeyMessage& message) {
   }
   if (vk != vkEscape) return;
   if (!(Flags & kEscCancelledCapture)) {
-    if (doc.wrapPointsShape) {
-      ExecuteCommand(kCmdEndWrapPoints);
-    } else if (IsMouseOperationRunning() || platform::ui::CaptureHolder()) {
+    // A drag under way is cancelled first, a wrap point's too.
+    if (IsMouseOperationRunning() || platform::ui::CaptureHolder()) {
       WMCancelMode();
+    } else if (doc.wrapPointsShape) {
+      ExecuteCommand(kCmdEndWrapPoints);
     } else if (DocFormOptions().fullScreen) {
       ExecuteCommand(kCmdLeaveFullScreen);
     } else if (doc.View().PrintPreview()) {

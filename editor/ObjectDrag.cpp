@@ -38,6 +38,8 @@ void ShowStatus(const std::u16string& text) {
 
 // Operation 85 with a new property list for one shape.
 bool CommitShapeProps(TDoc& doc, TShape& shape, const TShapeProps& props) {
+  // The picture, or the shape whose wrap points are edited, stays selected.
+  TFlagGuard keepShapes(doc.Flags(), TDocFlag::KeepShapeSelection);
   TShapeFormat format;
   format.props.push_back(props);
   return PerformOperation(doc, TOperationKind::FormatShapes,

@@ -111,7 +111,6 @@ struct TShapeMoveDrag {
   platform::TPoint drawn{static_cast<int32_t>(0x80000000), static_cast<int32_t>(0x80000000)};
   int32_t align = 0;  // Draft and Web views: 1 left, 2 centre, 3 right of the column
   TTextPos target{.paragraph = -1, .character = -1};
-  platform::TPoint origin;  // twips: the box of a target line in a table
   bool outlineShown = false;
 };
 

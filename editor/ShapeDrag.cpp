@@ -176,30 +176,45 @@ void DrawShapeResizeOutline(TDocForm& form) {
 // the start of the paragraph the anchor lies in.
 bool CommitShapes(TDocForm& form, TShapeFormatMode mode, const TShapeFormat& format, const TShape& caretShape) {
   TDoc& doc = *form.Doc;
+  const std::vector<TShape*> shapes = doc.selectedShapes;
+  // The shapes stay selected while the caret goes to their anchor's paragraph.
+  TFlagGuard keepShapes(doc.Flags(), TDocFlag::KeepShapeSelection);
   if (TField* anchor = caretShape.AnchorObject()) {
     TFlagGuard flags(doc.Flags(), {TDocFlag::KeepHeaderFooterEditing, TDocFlag::KeepView});
     MoveCaretTo(doc, FieldRange(doc, *anchor).start.paragraph, 0, -1, 0);
   }
-  const std::vector<TShape*> shapes = doc.selectedShapes;
+  doc.selectedShapes = shapes;
   return PerformOperation(doc, TOperationKind::FormatShapes,
                           TFormatShapesArgs{.shapes = shapes, .mode = static_cast<uint8_t>(mode), .format = &format});
 }
 
-// The shape's new rectangle leaves the origin of the target line's box where the anchor lies in
-// a table or the shape is placed relative to the column or character (line or paragraph).
-platform::TRect LessOrigin(const TDoc& doc, const TShape& shape, platform::TRect rect, int32_t targetPar,
-                           platform::TPoint origin) {
-  const bool inTable = targetPar >= 0 && IsTablePar(doc, targetPar);
-  const auto relative = [](int32_t ref) { return ref == srColumn || ref == srCharacter; };
-  if (inTable || relative(shape.Props().GetProp(kShapePropPosRelH))) rect = Offset(rect, -origin.x, 0);
-  if (inTable || relative(shape.Props().GetProp(kShapePropPosRelV))) rect = Offset(rect, 0, -origin.y);
-  return rect;
+// Where the frames of a shape anchored in the paragraph begin: the left of the text of its
+// first line's box and that line's top (twips from the page, as lines are placed).
+platform::TPoint ParagraphFrame(TDoc& doc, int32_t par) {
+  for (const TLine* line : doc.Par(par).Lines()) {
+    if (!line->Box) continue;
+    const ::TPoint origin = GetBoxOrigin(*line->Box, {}, nullptr);
+    return {origin.x + line->Box->insets.left, origin.y + line->Box->insets.top + line->Top};
+  }
+  return {};
 }
 
-platform::TPoint TableOriginOf(const TDoc& doc, const TLine& line) {
-  if (!line.Par || !line.Box || !IsTablePar(doc, line.Par->GetIndex())) return {};
-  const ::TPoint origin = GetBoxOrigin(*line.Box, {}, nullptr);
-  return {origin.x, origin.y};
+// The shape's properties with its position moved by dx, dy (twips), and, for a new anchor
+// paragraph, by the distance between the two paragraphs' frames on the axes measured from the
+// paragraph (always in a table), so that the shape lands where it was dropped. The position is
+// changed here rather than left to the next layout so that undo takes it back.
+TShapeProps MovedProps(TDoc& doc, const TShape& shape, int32_t dx, int32_t dy, int32_t newPar) {
+  TShapeProps props(shape.Props());
+  const int32_t oldPar = shape.AnchorParIndex();
+  if (newPar >= 0 && oldPar >= 0 && newPar != oldPar) {
+    const platform::TPoint from = ParagraphFrame(doc, oldPar), to = ParagraphFrame(doc, newPar);
+    const bool inTable = IsTablePar(doc, oldPar) || IsTablePar(doc, newPar);
+    const auto fromParagraph = [](int32_t ref) { return ref == srColumn || ref == srCharacter; };
+    if (inTable || fromParagraph(props.GetProp(kShapePropPosRelH))) dx += from.x - to.x;
+    if (inTable || fromParagraph(props.GetProp(kShapePropPosRelV))) dy += from.y - to.y;
+  }
+  props.position = Offset(props.position, dx, dy);
+  return props;
 }
 
 }  // namespace
@@ -274,11 +289,9 @@ void TrackShapeMove(TDocForm& form, platform::TPoint client) {
   std::vector<TLineSpot> lines;
   CollectStoryLines(doc, *page, StoryOfShape(doc, shape), lines);
   TTextPos target = drag.target;
-  platform::TPoint origin = drag.origin;
   int32_t align = 0;
   if (const TLineSpot* spot = AnchorLineFor(lines, position)) {
     target = AnchorOfLine(doc, *spot->line, shape);
-    origin = TableOriginOf(doc, *spot->line);
     if (view.IsDraft()) {
       const int32_t columnLeft = spot->line->Box ? GetBoxOrigin(*spot->line->Box, {}, nullptr).x + spot->line->Box->insets.left : 0;
       const TColumnAlignment column =
@@ -295,7 +308,6 @@ void TrackShapeMove(TDocForm& form, platform::TPoint client) {
   drag.drawn = position;
   drag.align = align;
   drag.target = target;
-  drag.origin = origin;
   if (anchorChanged) {
     form.RepaintAll();
     form.UpdateNow();
@@ -312,11 +324,9 @@ bool CommitShapeMove(TDocForm& form) {
   const bool anchorChanged =
       drag.target.paragraph != grabbed.AnchorParIndex() || drag.target.character != grabbed.AnchorChar();
   if (drag.drawn == from && !anchorChanged) return false;
-  for (TShape* shape : doc.selectedShapes) {
-    const platform::TRect moved = Offset(shape->placedRect, drag.drawn.x - from.x, drag.drawn.y - from.y);
-    shape->requestedRect = LessOrigin(doc, *shape, moved, drag.target.paragraph, drag.origin);
-  }
   TShapeFormat format;
+  for (const TShape* shape : doc.selectedShapes)
+    format.props.push_back(MovedProps(doc, *shape, drag.drawn.x - from.x, drag.drawn.y - from.y, drag.target.paragraph));
   format.anchor = drag.target;
   format.draftHorizontalAlign = drag.align;
   return CommitShapes(form, TShapeFormatMode::Moved, format, grabbed);
@@ -369,14 +379,16 @@ bool CommitShapeResize(TDocForm& form) {
   TDoc& doc = *form.Doc;
   if (drag.width == kNone || !drag.shape) return false;
   if (drag.width == drag.shape->placedRect.Width() && drag.height == drag.shape->placedRect.Height()) return false;
-  for (TShape* shape : doc.selectedShapes) {
-    platform::TRect rect = ResizedRect(drag, *shape);
-    const int32_t par = shape->AnchorParIndex();
-    if (par >= 0 && IsTablePar(doc, par))
-      if (TLine* line = shape->GetAnchorLine()) rect = LessOrigin(doc, *shape, rect, par, TableOriginOf(doc, *line));
-    shape->requestedRect = rect;
-  }
   TShapeFormat format;
+  for (const TShape* shape : doc.selectedShapes) {
+    // Each edge of the position moves as far as the edge of the placed rectangle.
+    const platform::TRect rect = ResizedRect(drag, *shape), placed = shape->placedRect;
+    TShapeProps props(shape->Props());
+    platform::TRect& p = props.position;
+    p = {p.left + rect.left - placed.left, p.top + rect.top - placed.top, p.right + rect.right - placed.right,
+         p.bottom + rect.bottom - placed.bottom};
+    format.props.push_back(props);
+  }
   format.anchor = TTextPos{.paragraph = drag.shape->AnchorParIndex(), .character = drag.shape->AnchorChar()};
   return CommitShapes(form, TShapeFormatMode::Resized, format, *drag.shape);
 }
@@ -409,7 +421,6 @@ void TrackAnchorMove(TDocForm& form, platform::TPoint client) {
   if (pageIndex == drag.page && target.paragraph == drag.target.paragraph && target.character == drag.target.character) return;
   drag.page = pageIndex;
   drag.target = target;
-  drag.origin = TableOriginOf(doc, *spot->line);
   drag.drawn = inPage;
   form.RepaintAll();
 }
@@ -419,10 +430,10 @@ bool CommitAnchorMove(TDocForm& form) {
   TDoc& doc = *form.Doc;
   if (!drag.shape || drag.target.paragraph < 0) return false;
   if (drag.target.paragraph == drag.shape->AnchorParIndex() && drag.target.character == drag.shape->AnchorChar()) return false;
-  if (!doc.View().IsDraft())
-    for (TShape* shape : doc.selectedShapes)
-      shape->requestedRect = LessOrigin(doc, *shape, shape->placedRect, drag.target.paragraph, drag.origin);
   TShapeFormat format;
+  // The shapes stay where they are on the page; the Draft views place them by their anchors.
+  for (const TShape* shape : doc.selectedShapes)
+    format.props.push_back(doc.View().IsDraft() ? shape->Props() : MovedProps(doc, *shape, 0, 0, drag.target.paragraph));
   format.anchor = drag.target;
   return CommitShapes(form, TShapeFormatMode::NewAnchor, format, *drag.shape);
 }
