@@ -72,6 +72,8 @@ struct TGeneralOptions {
 TGeneralOptions& GeneralOptions();
 // "FlagsDOn": "Clickable automatic bullets/&numbers".
 constexpr uint32_t kGeneralOnClickableListLabels = 0x400;
+// "FlagsDOn": "&Italic cursors and mouse pointers".
+constexpr uint32_t kGeneralOnItalicCursors = 0x2000;
 
 // The six short format names of new documents, in the order of their codes 0 to 6.
 constexpr std::array<const char*, 7> kFormatShortNames{"RTF", "DOC", "DOCX", "ODT", "COD", "WRI", "TXT"};
@@ -174,6 +176,11 @@ struct TEditOptions {
   int32_t marginBellArea = 720;       // "MargBellArea"
 };
 TEditOptions& EditOptions();
+// Bits of "Edit" "Flags": "&Drag && Drop", "&Smart Cut && Paste", "Us&e Ctrl+Click to follow
+// hyperlink".
+constexpr uint32_t kEditDragAndDrop = 0x1;
+constexpr uint32_t kEditSmartCutAndPaste = 0x20;
+constexpr uint32_t kEditCtrlClickFollowsHyperlink = 0x8000;
 
 // "LoadSave" (the backup keys go to the backup options of the file layer, the documents of the
 // previous run and the default folders to the document dispatcher's options).

@@ -12,6 +12,7 @@
 
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
+#include "editor/DragPainters.h"
 #include "platform/TickClock.h"
 #include "platform/ui/WindowTimers.h"
 
@@ -52,6 +53,18 @@ void TDocForm::StartDragAutoScroll(platform::TPoint point, bool ctrl) {
   AutoScrollKeys = kAutoScrollLeftButton | (ctrl ? kAutoScrollCtrl : 0);
 }
 
+void TDocForm::KeepTableDragRangeInView(::TPoint current, ::TPoint& target) const {
+  // The allowed range of the dragged table stays in view, with a margin of 20 pixels across and
+  // 50 down; a move and a column border drag only across.
+  const platform::TRect& range = ObjectDrags.table.limits;
+  target.x = std::clamp(target.x, std::min(current.x, range.left - 20), std::max(current.x, range.right - DocArea.width + 20));
+  const bool across = ObjectDrags.table.kind == TTableDragKind::Move ||
+                      (ObjectDrags.table.kind == TTableDragKind::Border &&
+                       ObjectDrags.table.border != static_cast<uint8_t>(THitCellBorder::Bottom));
+  if (across) target.y = current.y;
+  else target.y = std::clamp(target.y, std::min(current.y, range.top - 50), std::max(current.y, range.bottom - DocArea.height + 50));
+}
+
 void TDocForm::AutoScrollStep() {
   if (!CanEdit()) return;
   const bool delayed = (Flags & (kInternalTextDrag | kShapeMove)) != 0;
@@ -67,6 +80,7 @@ void TDocForm::AutoScrollStep() {
   point.x += stepRight - stepLeft;
   target.y += stepDown - stepUp;
   point.y += stepDown - stepUp;
+  if (Flags & kTableDragState) KeepTableDragRangeInView(current, target);
   target = view.ClampScrollPos(target);
   // At the document's end the stored point stays where it was rather than drifting outwards.
   if (target == current) return;

@@ -6,7 +6,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -51,6 +53,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/MdiArea.h"
 #include "platform/ui/Popups.h"
+#include "platform/ui/SystemDrag.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowTimers.h"
 
@@ -114,6 +117,8 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setMouseTracking(true);
+    setAcceptDrops(true);
     setMinimumSize(1, 1);
     resize(640, 480);
   }
@@ -210,6 +215,32 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
     m_form->MouseWheel(shift, std::abs(delta), platform::ui::WheelScrollLines(), delta < 0 ? 1 : -1);
   }
 
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    if (event->button() == Qt::LeftButton && Attached()) m_form->WMLButtonDown(KeyState(*event), PointOf(*event));
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    event->accept();
+    if (event->button() == Qt::LeftButton && Attached()) m_form->WMLButtonDblClk(KeyState(*event), PointOf(*event));
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    event->accept();
+    if (event->button() == Qt::LeftButton && Attached()) m_form->WMLButtonUp(KeyState(*event), PointOf(*event));
+  }
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    event->accept();
+    if (Attached()) m_form->WMMouseMove(KeyState(*event), PointOf(*event));
+  }
+
+  // A system drag of this window's text that comes back over it ends; the drag goes on inside.
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (platform::ui::SystemDragSource() == this) platform::ui::EndSystemDragReturned();
+    event->ignore();
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     const bool menuKey = event->key() == Qt::Key_Menu ||
                          (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
@@ -263,6 +294,21 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
     event->ignore();
     if (!Attached() || !m_form->FormCloseQuery()) return;
     m_form->FormClose();
+  }
+
+  // The key state of a mouse message: the buttons held (the released one no more), Shift, Ctrl.
+  static uint8_t KeyState(const QMouseEvent& event) {
+    uint8_t keys = 0;
+    if (event.buttons() & Qt::LeftButton) keys |= TDocForm::kKeyLeft;
+    if (event.buttons() & Qt::RightButton) keys |= TDocForm::kKeyRight;
+    if (event.type() == QEvent::MouseButtonRelease && event.button() == Qt::LeftButton) keys |= TDocForm::kKeyLeft;
+    if (event.modifiers() & Qt::ShiftModifier) keys |= TDocForm::kKeyShift;
+    if (event.modifiers() & Qt::ControlModifier) keys |= TDocForm::kKeyCtrl;
+    return keys;
+  }
+  static TWinPoint PointOf(const QMouseEvent& event) {
+    const QPoint p = event.position().toPoint();
+    return {p.x(), p.y()};
   }
 
   void CancelMode() override {
@@ -863,6 +909,7 @@ void TDocForm::HidePageHint() {
 void TDocForm::WMCancelMode() {
   if (!CanEdit()) return;
   const bool running = IsMouseOperationRunning();
+  CancelObjectDrag(*this);
   EraseDragFeedback();
   platform::ui::KillTimer(m_window, kAutoScrollTimer);
   if (DocFormHooks().clearStatusMessage) DocFormHooks().clearStatusMessage();
@@ -920,6 +967,8 @@ void TDocForm::WMKillFocus() {
   if (platform::ui::CaretOwner() == m_window) platform::ui::DestroyCaret();
   constexpr uint32_t kOleDrag = 0x8;
   constexpr uint32_t kFocusLossBits = 0x0F0C0627;
+  // A drag cut short by the focus going elsewhere erases its feedback and changes nothing.
+  if (!(Flags & kOleDrag) && (Flags & kMouseBits)) WMCancelMode();
   if (!(Flags & kOleDrag)) Flags &= ~kFocusLossBits;
   if (platform::ui::CaptureHolder() == m_window) platform::ui::ReleaseCapture();
 }

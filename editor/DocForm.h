@@ -22,6 +22,7 @@
 #include "editor/CharTyping.h"
 #include "editor/DocHitTest.h"
 #include "editor/KeyInput.h"
+#include "editor/ObjectDrag.h"
 #include "editor/VerticalMoves.h"
 #include "document/model/DocWindow.h"
 #include "platform/Bitmap.h"
@@ -48,7 +49,7 @@ class TDocForm : public TDocWindow {
   // Bits of Flags.
   static constexpr uint32_t kCaretRequested = 0x0800;   // shown at the next idle pass
   static constexpr uint32_t kCaretShown = 0x1000;
-  static constexpr uint32_t kInvertedCaret = 0x2000;
+  static constexpr uint32_t kInvertedCaret = 0x2000;  // a text drag's drop caret shows here
   static constexpr uint32_t kProgramScroll = 0x4000;   // scroll-bar changes made by the program
   static constexpr uint32_t kPageHintShown = 0x8000;
   static constexpr uint32_t kMouseSelection = 0x20;
@@ -185,8 +186,12 @@ class TDocForm : public TDocWindow {
   void EraseDragFeedback();
   int32_t DragFeedbackShown() const { return static_cast<int32_t>(m_dragFeedback.size()); }
 
+  // ---- Object drags (ObjectDrag.cpp, ShapeDrag.cpp, TableDrag.cpp): the records of the
+  // running one.
+  TObjectDragState ObjectDrags;
+
   // ---- Auto-scroll while dragging (AutoScroll.cpp).
-  static constexpr uint32_t kInternalTextDrag = 0x1;
+  static constexpr uint32_t kInternalTextDrag = 0x1;  // a press on the selection; moves drag it
   static constexpr uint32_t kShapeMove = 0x1000000;
   static constexpr int kAutoScrollTimer = 3;
   // Key flags of the pointer moves the timer sends: the left button, and Ctrl when held.
@@ -200,6 +205,49 @@ class TDocForm : public TDocWindow {
   void StartDragAutoScroll(platform::TPoint point, bool ctrl);
   // One tick of the auto-scroll timer.
   void AutoScrollStep();
+  // A table drag scrolls only as far as its allowed range needs.
+  void KeepTableDragRangeInView(::TPoint current, ::TPoint& target) const;
+
+  // ---- Mouse (MouseClicks.cpp, MouseMoves.cpp, TextDrag.cpp). Mouse messages carry the key
+  // state (the bits below) and the client point.
+  static constexpr uint8_t kKeyLeft = 0x1, kKeyRight = 0x2, kKeyShift = 0x4, kKeyCtrl = 0x8;
+  // Mouse states, bits of Flags.
+  static constexpr uint32_t kCopyDrag = 0x2;
+  static constexpr uint32_t kSystemDragRunning = 0x8;
+  static constexpr uint32_t kDragStatusShown = 0x10;
+  static constexpr uint32_t kBlockSelecting = 0x80;
+  static constexpr uint32_t kClearOnRelease = 0x100;
+  static constexpr uint32_t kHyperlinkPending = 0x80000;
+  static constexpr uint32_t kWheelScrolling = 0x40000;
+  // The states a hover leaves alone: any drag or selection under way.
+  static constexpr uint32_t kDragStates = kInternalTextDrag | kMouseSelection | kBlockSelecting | kObjectDragStates;
+  // Selection units of a mouse selection.
+  enum TSelectionUnit : uint8_t { suCharacter = 0, suSentence = 1, suLine = 2, suParagraph = 3, suWord = 4, suCell = 5,
+                                  suColumn = 6, suRow = 7 };
+  static constexpr int32_t kNoPoint = static_cast<int32_t>(0x80000000);
+  struct TMousePress {
+    platform::TPoint press{kNoPoint, kNoPoint};      // screen point of the last left press
+    platform::TPoint dragStart{kNoPoint, kNoPoint};  // screen point where a drag became pending
+    uint32_t doubleClickTicks = 0;                    // 0: no double click recorded
+    platform::TPoint doubleClickPoint;
+    platform::TPoint hyperlinkPress;                  // client point of a pending hyperlink
+    TTextPos charAnchor;
+    TTextPos dropTarget{.paragraph = kNoHitParagraph};
+    TBox* anchorTableBox = nullptr;
+  };
+  TMousePress MousePress;
+  void WMLButtonDown(uint8_t keys, platform::TPoint point);
+  void WMLButtonUp(uint8_t keys, platform::TPoint point);
+  void WMLButtonDblClk(uint8_t keys, platform::TPoint point);
+  void WMMouseMove(uint8_t keys, platform::TPoint point);
+  // The drag sound once a drag, and the status text of a move or a copy.
+  void ShowDragStatus();
+  // Ctrl pressed or released during a text drag whose drop caret shows: copy or move.
+  void SwitchTextDragCopy(bool copy);
+  // The pointer moved the drag distance from the screen point (at once from none).
+  static bool BeyondDragDistance(platform::TPoint from, platform::TPoint to);
+  // The client point of the middle press that started wheel scrolling.
+  platform::TPoint WheelPress;
 
   // ---- Hover hints (HoverHints.cpp): the hint for the client point of the request.
   platform::ui::THintAnswer CMHintShow(platform::ui::THintInfo& info);
@@ -302,6 +350,31 @@ class TDocForm : public TDocWindow {
   void ShowBitmapRect(const platform::TRect& rect) override;
 
  private:
+  // ---- Mouse.
+  void PressLeft(uint8_t keys, platform::TPoint point);
+  void PressOnText(uint8_t keys, const TDocHitInfo& hit, bool triple, bool alt);
+  void PressOnTableZone(const TDocHitInfo& hit, bool triple);
+  // A press on a floating shape selects it (Shift or Ctrl add or remove it) and makes the move
+  // of the selected shapes pending.
+  void PressOnFloatingShape(uint8_t keys, const TDocHitInfo& hit, platform::TPoint point);
+  // The anchor and the unit of a mouse selection that moves extend; the mouse captured.
+  void BeginMouseSelection(const TTextPos& anchor, uint8_t unit);
+  // The word under a double click (or the mark beside it) selected, how: the selection flags.
+  void SelectWordAt(const TDocHitInfo& hit, uint32_t how);
+  // A move of a mouse selection; the cursor to show, 0 to leave it.
+  int32_t TrackSelection(uint8_t keys, platform::TPoint point, const TDocHitInfo& hit, bool onText);
+  void ExtendByUnit(uint8_t keys, const TTextPos& pos);
+  // With no mouse interaction running, the table under the pointer shows its handles and the
+  // insertion button under it.
+  void FollowHoveredTable(const TDocHitInfo& hit);
+  int32_t TrackTextDrag(uint8_t keys, platform::TPoint point, const TDocHitInfo& hit, bool onText);
+  void ToggleDropCaret();
+  void StartSystemDrag();
+  // The release of a text drag: a click into the selection, a drop, or a range taken out.
+  void EndTextDrag(uint32_t state, const TDocHitInfo& hit);
+  void CommitTextDrop(bool copy, bool statusShown);
+  TDragFeedback m_dropCaret;
+
   struct TPageHint {
     int32_t lastPage = static_cast<int32_t>(0x80000000);
     std::u16string text;

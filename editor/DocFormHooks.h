@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "document/model/TextRange.h"
 #include "platform/Geometry.h"
 #include "platform/ui/KeyCodes.h"
 
@@ -35,6 +36,14 @@ struct TDocFormHooks {
   std::function<void()> noteUserActivity;
   std::function<void()> invalidateUserInterface;
   std::function<void()> clearStatusMessage;
+  // A plain message in the status bar (a drag's prompt or the size it gives).
+  std::function<void(const std::u16string& text)> showStatusMessage;
+  // Runs a command that takes a text (an address the desktop opens, for one).
+  std::function<void(int32_t id, const std::u16string& text)> executeTextCommand;
+  // Runs the command with the document as its target.
+  std::function<void(TDoc& doc, int32_t id)> executeCommandOn;
+  // The Format Picker adds the character format at the position to the Format Palette.
+  std::function<void(TDoc& doc, const TTextPos& pos)> pickFormat;
   // The status bar's message is kept before a quiet load and shown again after it.
   std::function<void()> saveStatusMessage;
   std::function<void()> restoreStatusMessage;

@@ -29,4 +29,5 @@ void TDocForm::ToggleDragFeedback(const TDragFeedback& feedback) {
 void TDocForm::EraseDragFeedback() {
   // Newest first, the way they were drawn over each other.
   while (!m_dragFeedback.empty()) ToggleDragFeedback(m_dragFeedback.back());
+  Flags &= ~kInvertedCaret;
 }

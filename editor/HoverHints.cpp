@@ -24,8 +24,6 @@
 
 namespace {
 
-// "Edit" "Flags": hyperlinks follow only with Ctrl held.
-constexpr uint32_t kEditCtrlClickFollowsHyperlink = 0x8000;
 constexpr size_t kBookmarkTextLimit = 128;
 constexpr size_t kNoteTextLimit = 1024;
 // The note's first paragraph and this many after it.

@@ -467,15 +467,17 @@ void TDocForm::WMKeyDown(TKeyMessage& message) {
   if (IsCustomizing() || !CanEdit() || message.handled) return;
   TDoc& doc = *Doc;
   if (vk == vkControl) {
-    if (IsSelectionOneRange(doc) && HasSelection(doc)) InvalidateInterface();
+    if ((Flags & kInternalTextDrag) && (Flags & kInvertedCaret)) SwitchTextDragCopy(true);
+    else if (IsSelectionOneRange(doc) && HasSelection(doc)) InvalidateInterface();
     return;
   }
   if (vk != vkEscape) return;
   if (!(Flags & kEscCancelledCapture)) {
-    if (doc.wrapPointsShape) {
-      ExecuteCommand(kCmdEndWrapPoints);
-    } else if (IsMouseOperationRunning() || platform::ui::CaptureHolder()) {
+    // A drag under way is cancelled first, a wrap point's too.
+    if (IsMouseOperationRunning() || platform::ui::CaptureHolder()) {
       WMCancelMode();
+    } else if (doc.wrapPointsShape) {
+      ExecuteCommand(kCmdEndWrapPoints);
     } else if (DocFormOptions().fullScreen) {
       ExecuteCommand(kCmdLeaveFullScreen);
     } else if (doc.View().PrintPreview()) {
@@ -500,6 +502,7 @@ void TDocForm::WMKeyUp(TKeyMessage& message) {
   }
   if (vk != vkControl) CtrlReleases().tick = 0;
   if (IsCustomizing() || !CanEdit() || vk != vkControl) return;
+  SwitchTextDragCopy(false);
   InvalidateInterface();
   // The third release of Ctrl alone, each within the double-click time of the one before, opens
   // Fast Navigation.

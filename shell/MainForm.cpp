@@ -304,7 +304,19 @@ void TMainForm::InstallProgramHooks() {
   hooks.restoreStatusMessage = [this] {
     if (m_statusBar != nullptr) m_statusBar->SetMessage(m_savedStatusMessageKind, m_savedStatusMessage);
   };
+  hooks.showStatusMessage = [this](const std::u16string& text) {
+    if (m_statusBar != nullptr) m_statusBar->SetMessage(TStatusMessageKind::Plain, QString::fromStdU16String(text));
+  };
+  hooks.clearStatusMessage = [this] {
+    if (m_statusBar != nullptr) m_statusBar->SetMessage(TStatusMessageKind::None, QString());
+  };
   hooks.fireSoundEvent = [](int32_t event) { FireEvent(event); };
+  hooks.executeTextCommand = [](int32_t id, const std::u16string& text) { ExecuteVarCommand(id, &text); };
+  hooks.executeCommandOn = [](TDoc& doc, int32_t id) {
+    PushCommandTargetDoc(&doc);
+    ::ExecuteCommand(id);
+    PopCommandTargetDoc();
+  };
   hooks.typingSoundsEnabled = [] { return IsTypingSoundEnabled(); };
   hooks.hasSound = [](int32_t event) { return HasEventSound(event); };
   hooks.setRepeatEvent = [](int32_t event) { SetRepeatGuard(event); };

@@ -1,6 +1,7 @@
 // The document window on the long document of the shared benchmark generator (20,000
 // paragraphs, about 1,000 pages), scrolled to page 500: a hit test in the middle of the window,
-// one wheel notch with the repaint it causes, and one typed character to the repainted screen.
+// one wheel notch with the repaint it causes, one typed character to the repainted screen, a
+// hover move over the text and one step of a word-wise selection drag.
 
 #include <benchmark/benchmark.h>
 
@@ -62,5 +63,47 @@ void BM_TypedCharacterToScreenOnPage500(benchmark::State& state) {
   SetOptionRecords(nullptr);
 }
 BENCHMARK(BM_TypedCharacterToScreenOnPage500)->Unit(benchmark::kMicrosecond);
+
+// The pointer moved between two points of the text with no button held: hit test and cursor.
+void BM_HoverMoveOverTextOnPage500(benchmark::State& state) {
+  std::unique_ptr<TShownLongDocument> shown = ShowLongDocument(state);
+  if (!shown) return;
+  const TDocArea& area = shown->form->DocArea;
+  const platform::TPoint points[] = {{area.left + area.width / 2, area.top + area.height / 3},
+                                     {area.left + area.width / 2 + 40, area.top + area.height / 3 + 20}};
+  size_t i = 0;
+  for (auto _ : state) {
+    shown->form->WMMouseMove(0, points[i]);
+    i ^= 1;
+  }
+  SetOptionRecords(nullptr);
+}
+BENCHMARK(BM_HoverMoveOverTextOnPage500)->Unit(benchmark::kMicrosecond);
+
+// A drag after a double click: each move extends the selection by whole words, between two
+// points a few lines apart.
+void BM_WordWiseSelectionDragStepOnPage500(benchmark::State& state) {
+  std::unique_ptr<TShownLongDocument> shown = ShowLongDocument(state);
+  if (!shown) return;
+  TDocForm& form = *shown->form;
+  const TDocArea& area = form.DocArea;
+  const platform::TPoint press{area.left + area.width / 2, area.top + area.height / 4};
+  form.WMLButtonDown(TDocForm::kKeyLeft, press);
+  form.WMLButtonUp(TDocForm::kKeyLeft, press);
+  form.WMLButtonDblClk(TDocForm::kKeyLeft, press);
+  if (form.SelectionUnit != TDocForm::suWord) {
+    state.SkipWithError("the double click selected no word");
+    return;
+  }
+  const platform::TPoint points[] = {{press.x + 60, press.y + 40}, {press.x - 30, press.y + 80}};
+  size_t i = 0;
+  for (auto _ : state) {
+    form.WMMouseMove(TDocForm::kKeyLeft, points[i]);
+    i ^= 1;
+  }
+  form.WMCancelMode();
+  SetOptionRecords(nullptr);
+}
+BENCHMARK(BM_WordWiseSelectionDragStepOnPage500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

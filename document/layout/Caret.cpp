@@ -65,8 +65,6 @@ const platform::TBitmap& IndicatorDot(uint32_t border, uint32_t fill, int32_t di
   return dot.bitmap;
 }
 
-bool IsItalic(const TCharProps& attrs) { return attrs[cpItalic] != kUnsetProp && attrs[cpItalic] > 0; }
-
 int32_t PropOrZero(const TCharProps& attrs, int slot) { return attrs[slot] == kUnsetProp ? 0 : attrs[slot]; }
 
 // The laid-out line that holds the caret, null while it is not placed.
@@ -91,6 +89,8 @@ int32_t PageIndexOfBox(const TBox* box) {
 bool IsLineEndBreak(char16_t c) { return c >= 2 && c <= 8; }
 
 }  // namespace
+
+bool IsItalic(const TCharProps& attrs) { return attrs[cpItalic] != kUnsetProp && attrs[cpItalic] > 0; }
 
 void TTextCursorOptions::SetPackedFlags(uint32_t packed) {
   auto byteOf = [](uint32_t value, int index) { return static_cast<int32_t>((value >> (8 * index)) & 0xFF); };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/FormatProps.h"
 #include "document/model/CaretState.h"
 #include "document/model/DocView.h"
 #include "document/model/LayoutBox.h"
@@ -44,6 +45,9 @@ enum TCaretBitmapFlag : uint32_t { cbActiveDocument = 0x1, cbOverwrite = 0x2 };
 // where exclusive or over white shows that colour.
 TCaretMetrics PaintCaretBitmap(const TDoc& doc, const TTextCursorOptions& options, uint32_t flags);
 const platform::TBitmap& CaretBitmap();
+
+// Set and on, as the caret and the mouse pointers show it.
+bool IsItalic(const TCharProps& attrs);
 
 // The caret font from the attributes at the caret (with a selection) or the typing attributes,
 // and the caret bitmap for it.

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int32_t kMaxNaturalPixels = 4000;
 constexpr int32_t kEmuPerTwip = 635;
-constexpr int32_t kMinResizedTwips = 72;
 // Wrap-region units: the polygon square is 21600, a unit 8 twips.
 constexpr int64_t kRegionScale = int64_t{kShapeCoordinateRange} * 8;
 // Rectangles this close and this thin are merged into their neighbour above.
@@ -34,12 +33,6 @@ int32_t PercentOf(int32_t part, int32_t whole) {
   if (whole == 0) return 100;
   return static_cast<int32_t>(std::lround(static_cast<double>(part) * 100.0 / whole));
 }
-
-bool HandleMovesLeft(int handle) { return handle == 1 || handle == 4 || handle == 6; }
-bool HandleMovesRight(int handle) { return handle == 3 || handle == 5 || handle == 8; }
-bool HandleMovesTop(int handle) { return handle >= 1 && handle <= 3; }
-bool HandleMovesBottom(int handle) { return handle >= 6 && handle <= 8; }
-bool IsCornerHandle(int handle) { return handle == 1 || handle == 3 || handle == 6 || handle == 8; }
 
 // Merges each rectangle with the following ones that continue it downwards.
 void MergeRegionRects(std::vector<platform::TRect>& rects) {

@@ -25,6 +25,14 @@ struct TPage;
 constexpr uint16_t kCornerHandles = 330;      // 1, 3, 6, 8
 constexpr uint16_t kTopBottomHandles = 0x84;  // 2, 7
 constexpr uint16_t kSideHandles = 0x30;       // 4, 5
+// The edges a handle drags.
+constexpr bool HandleMovesLeft(int handle) { return handle == 1 || handle == 4 || handle == 6; }
+constexpr bool HandleMovesRight(int handle) { return handle == 3 || handle == 5 || handle == 8; }
+constexpr bool HandleMovesTop(int handle) { return handle >= 1 && handle <= 3; }
+constexpr bool HandleMovesBottom(int handle) { return handle >= 6 && handle <= 8; }
+constexpr bool IsCornerHandle(int handle) { return handle == 1 || handle == 3 || handle == 6 || handle == 8; }
+// A resized floating shape keeps at least this many twips each way.
+constexpr int32_t kMinResizedTwips = 72;
 
 class TShape {
  public:

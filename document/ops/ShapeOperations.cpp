@@ -210,7 +210,7 @@ bool FormatShapes(TDoc& doc, const std::vector<TShape*>& shapes, TShapeFormatMod
         }
         par = shape.AnchorParIndex();
       } else {
-        props.Assign(shape.Props());
+        props.Assign(i < format.props.size() ? format.props[i] : shape.Props());
         ApplyDrag(doc, shape, mode, format, props);
       }
       Perform(std::make_unique<TFormatShapeOperation>(doc, shape, par, props));

@@ -18,7 +18,9 @@ enum class TShapeFormatMode : uint8_t { NewProps = 0, Moved = 1, Resized = 2, Ne
 enum class TZOrderAction : uint8_t { BringForward = 0, SendBackward = 1, BringToFront = 2, SendToBack = 3 };
 
 struct TShapeFormat {
-  std::vector<TShapeProps> props;  // NewProps: one per shape, in order
+  // NewProps: one per shape, in order. Moved, Resized, NewAnchor: when given, the properties
+  // (with the new position) the drag starts from instead of the shape's own.
+  std::vector<TShapeProps> props;
   TTextPos anchor;                 // Moved, Resized, NewAnchor: the new anchor
   int32_t draftHorizontalAlign = 0;  // Moved: "posh" to use in the Draft views
   TZOrderAction zOrderAction = TZOrderAction::BringForward;

@@ -28,6 +28,10 @@ Qt::CursorShape ShapeOf(TStandardCursor cursor) {
     case TStandardCursor::Help: return Qt::WhatsThisCursor;
     case TStandardCursor::SplitHorizontal: return Qt::SplitHCursor;
     case TStandardCursor::SplitVertical: return Qt::SplitVCursor;
+    case TStandardCursor::OpenHand: return Qt::OpenHandCursor;
+    case TStandardCursor::ClosedHand: return Qt::ClosedHandCursor;
+    case TStandardCursor::DragMove: return Qt::DragMoveCursor;
+    case TStandardCursor::DragCopy: return Qt::DragCopyCursor;
   }
   return Qt::ArrowCursor;
 }

@@ -12,7 +12,7 @@ namespace platform::ui {
 
 enum class TStandardCursor {
   Arrow, IBeam, Wait, Cross, UpArrow, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll, No, Hand, AppStarting, Help,
-  SplitHorizontal, SplitVertical
+  SplitHorizontal, SplitVertical, OpenHand, ClosedHand, DragMove, DragCopy
 };
 
 void SetControlCursor(QWidget* control, TStandardCursor cursor);

@@ -15,13 +15,15 @@
 // Compiled into the little-endian 32-bit key codes of all rows, then their ids.
 //
 // Text pictures: "size <width> <height>", one "color <character> <RRGGBB>" line per character
-// used, then "pixels" and one line of characters per pixel row; '#' lines are comments.
+// used ("none" for a transparent pixel, which makes the picture RGBA), then "pixels" and one line
+// of characters per pixel row; '#' lines are comments.
 
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,12 +156,14 @@ void AppendChunk(std::string& png, const char* type, const std::string& data) {
   AppendBigEndian(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
-// A text picture as an 8-bit RGB PNG.
+// A text picture as an 8-bit RGB PNG, RGBA when a color is transparent.
 std::string CompilePicture(const std::string& source, const std::string& file) {
   int width = 0;
   int height = 0;
   std::map<char, uint32_t> colors;
+  std::set<char> transparent;
   std::string raw;
+  std::vector<std::string> pixelRows;
   bool inPixels = false;
   int rows = 0;
   for (const std::string& line : SplitLines(source)) {
@@ -173,8 +177,9 @@ std::string CompilePicture(const std::string& source, const std::string& file) {
       } else if (word == "color") {
         std::string key, value;
         fields >> key >> value;
-        if (key.size() != 1 || value.size() != 6) Fail(file + ": bad color line");
-        colors[key[0]] = static_cast<uint32_t>(std::stoul(value, nullptr, 16));
+        if (key.size() != 1 || (value.size() != 6 && value != "none")) Fail(file + ": bad color line");
+        if (value == "none") transparent.insert(key[0]);
+        else colors[key[0]] = static_cast<uint32_t>(std::stoul(value, nullptr, 16));
       } else if (word == "pixels") {
         inPixels = true;
       } else {
@@ -184,21 +189,29 @@ std::string CompilePicture(const std::string& source, const std::string& file) {
     }
     if (rows == height) break;
     if (static_cast<int>(line.size()) != width) Fail(file + ": row " + std::to_string(rows) + " is not " + std::to_string(width) + " wide");
-    raw += '\0';  // no filter
-    for (char c : line) {
-      const auto it = colors.find(c);
-      if (it == colors.end()) Fail(file + ": no color for '" + std::string(1, c) + "'");
-      raw += static_cast<char>((it->second >> 16) & 0xFF);
-      raw += static_cast<char>((it->second >> 8) & 0xFF);
-      raw += static_cast<char>(it->second & 0xFF);
-    }
+    pixelRows.push_back(line);
     ++rows;
   }
   if (width <= 0 || rows != height) Fail(file + ": picture size and rows disagree");
+  const bool alpha = !transparent.empty();
+  for (const std::string& row : pixelRows) {
+    raw += '\0';  // no filter
+    for (char c : row) {
+      const bool clear = transparent.count(c) != 0;
+      const auto it = colors.find(c);
+      if (!clear && it == colors.end()) Fail(file + ": no color for '" + std::string(1, c) + "'");
+      const uint32_t rgb = clear ? 0 : it->second;
+      raw += static_cast<char>((rgb >> 16) & 0xFF);
+      raw += static_cast<char>((rgb >> 8) & 0xFF);
+      raw += static_cast<char>(rgb & 0xFF);
+      if (alpha) raw += static_cast<char>(clear ? 0 : 0xFF);
+    }
+  }
   std::string header;
   AppendBigEndian(header, static_cast<uint32_t>(width));
   AppendBigEndian(header, static_cast<uint32_t>(height));
-  header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter choice, not interlaced
+  // 8 bits, RGB or RGBA, deflate, no filter choice, not interlaced.
+  header += std::string(alpha ? "\x08\x06\x00\x00\x00" : "\x08\x02\x00\x00\x00", 5);
   std::string png = "\x89PNG\r\n\x1A\n";
   AppendChunk(png, "IHDR", header);
   AppendChunk(png, "IDAT", Compress(raw));

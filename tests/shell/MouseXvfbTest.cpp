@@ -1,0 +1,148 @@
+// End to end on a real X server: the program opens a copy of a page of numbered words, and
+// xdotool double-clicks a word and types over it, drags over a line and types over the
+// selection, and drags a selected word further down; the saved file must show all three.
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/OptionRecords.h"
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "document/model/RangeText.h"
+#include "formats/DocumentLoader.h"
+#include "platform/UserPrompt.h"
+#include "tests/support/ProgramEnvironment.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWords = 600;
+
+// Each step waits past the double-click time, so no click counts as the third of three.
+constexpr char kScript[] = R"(#!/bin/sh
+"$QEL" -dls "$DOC" &
+program=$!
+window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
+for i in $(seq 1 12); do
+  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
+  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
+  sleep 0.5
+done
+sleep 2
+xdotool mousemove --window "$window" 500 330 click 1
+sleep 1
+# A double click selects a word; typing replaces it.
+xdotool mousemove --window "$window" 500 330 click --repeat 2 --delay 60 1
+sleep 1
+xdotool type "X"
+sleep 1
+# A drag over a line selects its words; typing replaces them.
+xdotool mousemove --window "$window" 300 420 mousedown 1
+sleep 0.2
+xdotool mousemove --window "$window" 330 420
+sleep 0.2
+xdotool mousemove --window "$window" 700 420
+sleep 0.2
+xdotool mouseup 1
+sleep 1
+xdotool type "Y"
+sleep 1
+# A selected word dragged further down moves there.
+xdotool mousemove --window "$window" 500 510 click --repeat 2 --delay 60 1
+sleep 1
+xdotool mousedown 1
+sleep 0.2
+xdotool mousemove --window "$window" 505 520
+sleep 0.2
+xdotool mousemove --window "$window" 400 600
+sleep 0.3
+xdotool mouseup 1
+sleep 1
+xdotool key ctrl+s
+sleep 2
+kill -TERM $program
+wait $program
+exit 0
+)";
+
+std::string Word(int n) {
+  std::ostringstream word;
+  word << 'w' << (1000 + n);
+  return word.str();
+}
+
+TEST(MouseXvfb, ADoubleClickADragSelectionAndATextDragReachTheSavedFile) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh --test-peers installs it)";
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh --test-peers installs it)";
+  const fs::path root = testsupport::TempDir() / "mouse-xvfb";
+  fs::remove_all(root);
+  QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
+  const fs::path document = root / "words.rtf";
+  {
+    std::ofstream rtf(document);
+    rtf << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 ";
+    for (int i = 0; i < kWords; ++i) rtf << Word(i) << (i + 1 < kWords ? " " : "");
+    rtf << "\\par}";
+  }
+  const fs::path script = root / "mouse.sh";
+  std::ofstream(script) << kScript;
+  fs::permissions(script, fs::perms::owner_all);
+
+  env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
+  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  QProcess xvfb;
+  xvfb.setProcessEnvironment(env);
+  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                                          QString::fromStdString(script.string())});
+  ASSERT_TRUE(xvfb.waitForFinished(120000)) << "xvfb-run did not finish";
+  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+
+  TOptionRecords records;
+  TOptionRecords* previous = SetOptionRecords(&records);
+  platform::TScriptedPrompts noAnswers;
+  InstallDocumentLoader();
+  std::unique_ptr<TDoc> saved = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  options.fileName = document;
+  options.format = TDocFormat::Rtf;
+  ASSERT_TRUE(saved->Load(options));
+  std::u16string text16;
+  for (int32_t p = 0; p < saved->ParCount(); ++p) {
+    TTextRange par;
+    SetRangeInPar(par, p, 0, saved->Par(p).CharCount() - 1);
+    text16 += GetFragmentText(*saved, par, rtPlain) + u" ";
+  }
+  saved.reset();
+  SetOptionRecords(previous);
+
+  const std::string text(text16.begin(), text16.end());
+  std::istringstream tokens(text);
+  std::vector<std::string> words;
+  for (std::string token; tokens >> token;) words.push_back(token);
+  // The double-clicked word became "X", the dragged-over words one "Y".
+  EXPECT_EQ(std::count(words.begin(), words.end(), "X"), 1) << text;
+  ASSERT_EQ(std::count(words.begin(), words.end(), "Y"), 1) << text;
+  std::vector<int> numbers;
+  for (const std::string& word : words)
+    if (word.size() == 5 && word[0] == 'w') numbers.push_back(std::stoi(word.substr(1)) - 1000);
+  EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), numbers.size()) << "no word twice";
+  EXPECT_LE(numbers.size() + 1 + 3, static_cast<size_t>(kWords)) << "the drag took several words";
+  // One word left its place for a later one: the numbers are no longer in order.
+  EXPECT_FALSE(std::is_sorted(numbers.begin(), numbers.end())) << text;
+}
+
+}  // namespace
