@@ -244,7 +244,7 @@ class TDocForm : public TDocWindow {
   void ShowDragStatus();
   // Ctrl pressed or released during a text drag whose drop caret shows: copy or move.
   void SwitchTextDragCopy(bool copy);
-  // The pointer moved the drag distance from the screen point.
+  // The pointer moved the drag distance from the screen point (at once from none).
   static bool BeyondDragDistance(platform::TPoint from, platform::TPoint to);
   // The client point of the middle press that started wheel scrolling.
   platform::TPoint WheelPress;
@@ -364,6 +364,9 @@ class TDocForm : public TDocWindow {
   // A move of a mouse selection; the cursor to show, 0 to leave it.
   int32_t TrackSelection(uint8_t keys, platform::TPoint point, const TDocHitInfo& hit, bool onText);
   void ExtendByUnit(uint8_t keys, const TTextPos& pos);
+  // With no mouse interaction running, the table under the pointer shows its handles and the
+  // insertion button under it.
+  void FollowHoveredTable(const TDocHitInfo& hit);
   int32_t TrackTextDrag(uint8_t keys, platform::TPoint point, const TDocHitInfo& hit, bool onText);
   void ToggleDropCaret();
   void StartSystemDrag();

@@ -124,8 +124,9 @@ void FollowLink(TDoc& doc, TField& link) {
 }
 
 bool TDocForm::BeyondDragDistance(TWinPoint from, TWinPoint to) {
-  const int distance = platform::ui::DragDistance();
-  // Wide enough for a press point that was never set (0x80000000).
+  // A drag without a start point has no distance to pass.
+  if (from.x == kNoPoint) return true;
+  const int64_t distance = platform::ui::DragDistance();
   return std::abs(int64_t{to.x} - from.x) >= distance || std::abs(int64_t{to.y} - from.y) >= distance;
 }
 

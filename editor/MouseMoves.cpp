@@ -114,9 +114,25 @@ void TDocForm::WMMouseMove(uint8_t keys, TWinPoint point) {
       state.whiteSpaceHidden = PageViewOptions().Has(TPageViewOptions::kHideSpaceBetweenPages);
       cursor = HoverCursor(hit, state);
     }
+    // The table's handles and insertion buttons follow the pointer.
+    FollowHoveredTable(hit);
   }
   const QWidget* capture = platform::ui::CaptureHolder();
   if (cursor != 0 && (!capture || capture == Widget())) SetDocCursor(Widget(), cursor);
+}
+
+void TDocForm::FollowHoveredTable(const TDocHitInfo& hit) {
+  if (Flags & kMouseBits) return;
+  TDocView& view = Doc->View();
+  const int32_t table = hit.TableBox && hit.TableBox->kind == TBoxKind::Table ? static_cast<const TTableBox*>(hit.TableBox)->tableStart : -1;
+  const TTableHoverMark& mark = hit.InsertMarker;
+  const TTableHoverMark& shown = view.tableHoverMark;
+  const bool sameMark = mark.kind == shown.kind && mark.button == shown.button && mark.rowPar == shown.rowPar &&
+                        mark.lineEnd == shown.lineEnd && mark.edgeX == shown.edgeX;
+  if (table == view.hoveredTable && sameMark) return;
+  view.hoveredTable = table;
+  view.tableHoverMark = mark;
+  RepaintAll();
 }
 
 int32_t TDocForm::TrackSelection(uint8_t keys, TWinPoint point, const TDocHitInfo& hit, bool onText) {
