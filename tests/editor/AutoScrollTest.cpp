@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/DocForm.h"
+#include "editor/DragPainters.h"
 #include "platform/ui/WindowTimers.h"
 #include "tests/editor/DocFormFixture.h"
 
@@ -140,6 +141,50 @@ TEST_F(AutoScrollTest, AScrollErasesTheFeedbackAndCancelModeStopsTheTimer) {
   const int32_t y = ScrollY();
   ticks.Advance(10);
   EXPECT_EQ(ScrollY(), y);
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the timer's pointer moves from the window, which has no table to drag here.
+class TMoveSwallower : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::MouseMove; }
+};
+
+// A table drag scrolls only as far as its allowed range needs, and a column border or a move
+// only across.
+TEST_F(AutoScrollTest, ATableDragKeepsItsRangeInViewAndAColumnBorderScrollsOnlyAcross) {
+  TMoveSwallower swallower;
+  form->Widget()->installEventFilter(&swallower);
+  const struct {
+    const char* what;
+    TTableDragKind kind;
+    uint8_t border;
+    bool scrollsDown;
+  } cases[] = {
+      {"a column border", TTableDragKind::Border, 4, false},
+      {"a move", TTableDragKind::Move, 0, false},
+      {"a row border", TTableDragKind::Border, 7, true},
+      {"a resize", TTableDragKind::Resize, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->View().ScrollTo(0, 0);
+    TTableDragState& drag = form->ObjectDrags.table;
+    drag.kind = c.kind;
+    drag.border = c.border;
+    // A range reaching far below the window.
+    drag.limits = {0, 0, form->DocArea.width / 2, 5000};
+    form->Flags |= kTableDragState;
+    form->StartDragAutoScroll(BelowInnerArea(9), false);
+    ticks.Advance(1);
+    EXPECT_EQ(ScrollY() > 0, c.scrollsDown);
+    form->Flags &= ~kTableDragState;
+    form->StartDragAutoScroll({(form->DocArea.left + form->DocArea.right) / 2, (form->DocArea.top + form->DocArea.bottom) / 2}, false);
+  }
+  form->Widget()->removeEventFilter(&swallower);
 }
 
 }  // namespace
