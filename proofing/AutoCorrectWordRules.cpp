@@ -132,6 +132,7 @@ bool ReplaceTextRule(TAutoFormatContext& c) {
   last.insertedReplacement = replacement;
   last.matchedText = current;
   last.superscript = {};
+  const TTextRange replaced = SpanToRange({par, span.first, static_cast<int32_t>(replacement.size())});
   if (superscript != std::u16string::npos) {
     size_t superEnd = replacement.size();
     if (superEnd > superscript && (replacement[superEnd - 1] == u' ' || replacement[superEnd - 1] == u'\u00A0'))
@@ -143,6 +144,7 @@ bool ReplaceTextRule(TAutoFormatContext& c) {
     FormatSpan(c, raised, props, acrReplaceText);
     last.superscript = SpanToRange(raised);
   }
+  last.range = replaced;
   return c.changed;
 }
 

@@ -53,6 +53,9 @@ bool RuleAllowed(const TAutoFormatContext& c, int rule) {
     case acrCapsLock: return f & acoCapsLock;
     case acrSentenceCapital: return f & acoSentenceCapitals;
     case acrQuotes: return c.options.Flags2 & TAutocorrectLangOptions::kReplaceStraightQuotes;
+    case acrSpareSpaces:
+    case acrMissingSpaces: return run && (f & acoSmartSpaces);
+    case acrNonBreakingSpaces: return run && (f & acoSmartSpaces) && (c.options.Flags2 & 0x04);
     case acrOrdinals: return f & acoOrdinals;
     case acrFractions: return f & acoFractions;
     case acrHyperlinks: return f & acoHyperlinks;
@@ -63,7 +66,7 @@ bool RuleAllowed(const TAutoFormatContext& c, int rule) {
       return c.options.LangRuleIndex >= 0 && (c.options.Flags & (1u << (rule - acrLanguageRule1)));
     case acrTables: return !run && (f & acoTables);
     case acrHorizontalLines: return f & acoHorizontalLines;
-    default: return false;  // the spacing rules belong to the run alone and are not built here
+    default: return false;
   }
 }
 
@@ -74,6 +77,9 @@ bool ApplyRule(TAutoFormatContext& c, int rule) {
     case acrCapsLock: return CapsLockRule(c);
     case acrSentenceCapital: return SentenceCapitalRule(c);
     case acrQuotes: return QuotesRule(c);
+    case acrSpareSpaces: return SpareSpacesRule(c);
+    case acrMissingSpaces: return MissingSpacesRule(c);
+    case acrNonBreakingSpaces: return NonBreakingSpacesRule(c);
     case acrOrdinals: return OrdinalsRule(c);
     case acrFractions: return FractionsRule(c);
     case acrHyperlinks: return HyperlinksRule(c);
@@ -167,11 +173,8 @@ bool IsKnownWord(std::u16string_view word, int32_t language) {
 }
 
 void ReplaceSpan(TAutoFormatContext& c, const TTextSpan& span, std::u16string_view text, int rule) {
-  const TTextPos end = TypeText(c.doc, TextPosAt(span.paragraph, span.first),
-                                TextPosAt(span.paragraph, span.first + span.length), 0, text);
-  const int32_t delta = static_cast<int32_t>(text.size()) - span.length;
-  Shift(c.pos, span.paragraph, span.first + span.length, delta);
-  (void)end;
+  TypeText(c.doc, TextPosAt(span.paragraph, span.first), TextPosAt(span.paragraph, span.first + span.length), 0, text);
+  Shift(c.pos, span.paragraph, span.first + span.length, static_cast<int32_t>(text.size()) - span.length);
   NoteChange(c, {span.paragraph, span.first, static_cast<int32_t>(text.size())}, rule);
 }
 

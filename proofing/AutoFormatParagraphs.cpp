@@ -8,9 +8,11 @@
 
 #include "base/FormatRecords.h"
 #include "base/Memory.h"
+#include "base/ProgramOptions.h"
 #include "base/TabTable.h"
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
+#include "document/model/DefaultTableFormat.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
@@ -18,6 +20,7 @@
 #include "document/model/ListQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/SelectionFragments.h"
+#include "document/model/ShapeProps.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Paste.h"
@@ -166,6 +169,54 @@ std::vector<int32_t> TableLineEdges(TAutoFormatContext& c, int32_t par, std::u16
   return edges;
 }
 
+// The user's default horizontal-line properties with the rule flag; stored properties that do
+// not read as a shape are left out.
+std::string HorizontalLineProps() {
+  const std::string rule = "{\\sp{\\sn fHorizRule}{\\sv 1}}";
+  TShapeProps props;
+  if (props.LoadPictureProps(GeneralOptions().horizontalRuleProps + rule)) return props.GetRtfText();
+  return rule;
+}
+
+// A row whose cells end at the edges: plain cells with 108 twips of margin, or the row settings
+// and the cells' borders and shading of the first row of the user's default table.
+TRowFormat TypedRowFormat(const std::vector<int32_t>& edges) {
+  const auto columns = static_cast<int32_t>(edges.size());
+  TRowFormat row = FreshRowFormat(columns);
+  row.paddings[0] = row.paddings[2] = kCellMargin;
+  const TDefaultTable defaults = LoadDefaultTableFormat(TWithCellFormats::No);
+  if (!defaults.rows.empty() && defaults.rows.front().cellCount > 0) {
+    const TRowFormat& model = defaults.rows.front();
+    row.alignment = model.alignment;
+    row.leftEdge = model.leftEdge;
+    row.height = model.height;
+    row.paddings = model.paddings;
+    row.keepTogether = model.keepTogether;
+    row.headerRow = model.headerRow;
+    const int32_t last = model.cellCount - 1;
+    for (int32_t i = 0; i < columns; ++i) {
+      const int32_t from = i == 0 ? 0 : i == columns - 1 ? last : std::min(i, std::max(last - 1, 0));
+      const TCellFormat& cell = model.cells[static_cast<size_t>(from)];
+      row.cells[static_cast<size_t>(i)].borders = cell.borders;
+      row.cells[static_cast<size_t>(i)].shading = cell.shading;
+    }
+  }
+  row.preferredWidth = 0;  // the edges, not the text width, decide the cells' widths
+  for (int32_t i = 0; i < columns; ++i) row.cells[static_cast<size_t>(i)].rightBoundary = edges[static_cast<size_t>(i)];
+  return row;
+}
+
+// The bullet and its separator come again right after a break in the paragraph: the text is no
+// manual list.
+bool RepeatsAfterBreak(std::u16string_view text) {
+  for (size_t i = 0; i + 2 < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool isBreak = c == 3 || c == 6 || c == 7 || c == 8;
+    if (isBreak && text.substr(i + 1, 2) == text.substr(0, 2)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool AutomaticListsRule(TAutoFormatContext& c) {
@@ -178,7 +229,7 @@ bool AutomaticListsRule(TAutoFormatContext& c) {
   const bool symbolFont = IsSymbolFont(static_cast<THandle>(first[cpFont]));
   const char16_t bullet = text[0];
   if ((symbolFont || bullet == u'*' || bullet == u'>' || bullet == u'\u2022' || IsDashChar(bullet)) &&
-      IsBlankOrTab(text[1]) && text[2] > u' ') {
+      IsBlankOrTab(text[1]) && text[2] > u' ' && !RepeatsAfterBreak(text)) {
     std::unique_ptr<TAutoList> list = NewBulletList(c, par, bullet, symbolFont);
     if (!list) return false;
     ApplyListTo(c, par, *list, true);
@@ -207,11 +258,7 @@ bool TablesRule(TAutoFormatContext& c) {
   const std::vector<int32_t> edges = TableLineEdges(c, par, text);
   if (edges.empty()) return false;
   const int32_t columns = static_cast<int32_t>(edges.size());
-  TRowFormat row = FreshRowFormat(columns);
-  row.preferredWidth = 0;  // the edges, not the text width, decide the cells' widths
-  row.paddings[0] = row.paddings[2] = kCellMargin;
-  for (int32_t i = 0; i < columns; ++i) row.cells[static_cast<size_t>(i)].rightBoundary = edges[static_cast<size_t>(i)];
-  const std::vector<TRowFormat> rows{row};
+  const std::vector<TRowFormat> rows{TypedRowFormat(edges)};
   DeleteSpan(c, {par, 0, static_cast<int32_t>(text.size())}, acrTables);
   c.doc.Selection().Clear();
   c.doc.caret = TextPosAt(par, 0);
@@ -228,10 +275,9 @@ bool HorizontalLinesRule(TAutoFormatContext& c) {
   const bool third = text.size() >= 3 && IsDashChar(text[2]);
   if (!third && !(text.size() == 2 && text[0] != u'-')) return false;
   DeleteSpan(c, {par, 0, static_cast<int32_t>(text.size())}, acrHorizontalLines);
-  const std::string rtf = "{\\rtf1\\ansi{\\pict{\\*\\picprop{\\sp{\\sn fHorizRule}{\\sv 1}}}}}";
+  const std::string rtf = "{\\rtf1\\ansi{\\pict{\\*\\picprop" + HorizontalLineProps() + "}}}";
   TMemory payload;
-  payload.SetLength(static_cast<int32_t>(rtf.size()));
-  std::copy(rtf.begin(), rtf.end(), payload.Data());
+  payload.SetAnsiText(rtf);
   TPasteData data;
   data.kind = TPasteKind::RtfBuffer;
   data.flags = pdAtCaretOnly;

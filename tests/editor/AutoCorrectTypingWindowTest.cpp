@@ -29,7 +29,6 @@ class AutoCorrectTypingWindowTest : public DocFormTest {
  protected:
   void SetUp() override {
     DocFormTest::SetUp();
-    InstallAutoCorrectMethods();
     DocFormHooks().fireSoundEvent = [this](int32_t event) { sounds.push_back(event); };
   }
 

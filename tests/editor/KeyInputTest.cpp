@@ -19,6 +19,7 @@
 #include "document/ops/UndoNames.h"
 #include "platform/TickClock.h"
 #include "platform/UserPrompt.h"
+#include "proofing/AutoCorrectTyping.h"
 #include "tests/editor/DocFormFixture.h"
 #include "tests/support/TableBuilder.h"
 
@@ -35,6 +36,8 @@ class KeyInputTest : public DocFormTest {
     hooks.openFastNavigation = [this](TDocForm&) { ++fastNavigationOpened; };
     previousTicks = platform::SetTickSource([this] { return ticks; });
     previousEdit = EditOptions();
+    // These tests watch typing itself; AutoCorrect's own tests type with it on.
+    AutocorrectSectionOptions().flags &= ~static_cast<int32_t>(acoAsYouType);
   }
   void TearDown() override {
     platform::SetTickSource(previousTicks);

@@ -37,7 +37,6 @@ class TFakeProofing : public TProofingHooks {
 class AutoCorrectTypingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallAutoCorrectMethods();
     previousProofing = SetProofingHooks(&proofing);
     savedOptions = std::make_unique<TAutocorrectLangOptions>(English());
     savedFlags = AutocorrectSectionOptions().flags;
@@ -244,6 +243,38 @@ TEST_F(AutoCorrectTypingTest, RunModeAppliesOneRuleUnlessRejectedForTheRun) {
   EXPECT_EQ(last.insertedReplacement, u"the");
   EXPECT_EQ(last.range.start.character, 6);
   EXPECT_EQ(last.range.end.character, 9);
+}
+
+TEST_F(AutoCorrectTypingTest, RunModeMendsSpacing) {
+  struct TSpacingCase {
+    const char* name;
+    int32_t language;
+    std::u16string text;
+    int32_t position;
+    int rule;
+    std::string result;
+  };
+  const TSpacingCase cases[] = {
+      {"doubled space", 1033, u"two  words", 4, acrSpareSpaces, "0|two words<mark>\n"},
+      {"spaces before the mark", 1033, u"end  ", 5, acrSpareSpaces, "0|end<mark>\n"},
+      {"space after a comma", 1033, u"word,next", 5, acrMissingSpaces, "0|word, next<mark>\n"},
+      {"space before a bracket", 1033, u"see(this)", 4, acrMissingSpaces, "0|see (this)<mark>\n"},
+      {"no-break space inside guillemets", 1036, u"\u00AB mot", 2, acrNonBreakingSpaces,
+       "0|<22:1036>\\u171<23:11>mot<mark>\n"},
+  };
+  for (const TSpacingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTextDoc d({{TContentBuilder().Token(cpLanguage, c.language).Text(c.text).Mark()}});
+    EXPECT_EQ(PerformCheckingUndoRedo(d.doc(), TOperationKind::AutoCorrectRange,
+                                      TAutoCorrectRangeArgs{{At(0, c.position), At(0, c.position)},
+                                                            static_cast<uint8_t>(c.rule)}),
+              c.result);
+  }
+  // Numbers and plural endings keep their characters together.
+  for (const auto& [text, position] : {std::pair{u"pi is 3.5", 8}, std::pair{u"the word(s)", 9}}) {
+    TTextDoc d({{Text(text).Mark()}});
+    EXPECT_FALSE(AutoCorrectRule(d.doc(), At(0, position), acrMissingSpaces)) << DumpDocument(d.doc());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// End to end on a real X server: the program opens a copy of an empty one-paragraph RTF file,
+// xdotool types a sentence with a misspelling and a lower-case sentence start, and the saved file
+// must hold the text as AutoCorrect left it.
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "base/OptionRecords.h"
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "document/model/RangeText.h"
+#include "formats/DocumentLoader.h"
+#include "platform/UserPrompt.h"
+#include "tests/support/ProgramEnvironment.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kScript[] = R"(#!/bin/sh
+"$QEL" -dls "$DOC" &
+program=$!
+window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
+for i in $(seq 1 12); do
+  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
+  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
+  sleep 0.5
+done
+sleep 2
+xdotool mousemove --window "$window" 500 400 click 1
+sleep 1
+xdotool type --delay 60 "i saw teh cat. it ran"
+xdotool key ctrl+s
+sleep 2
+kill -TERM $program
+wait $program
+exit 0
+)";
+
+TEST(AutoCorrectXvfb, TypedMisspellingAndSentenceStartsAreCorrected) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh --test-peers installs it)";
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh --test-peers installs it)";
+  const fs::path root = testsupport::TempDir() / "autocorrect-xvfb";
+  fs::remove_all(root);
+  QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
+  const fs::path document = root / "autocorrect.rtf";
+  std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\lang1033\\par}";
+  const fs::path script = root / "type.sh";
+  std::ofstream(script) << kScript;
+  fs::permissions(script, fs::perms::owner_all);
+
+  env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
+  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  QProcess xvfb;
+  xvfb.setProcessEnvironment(env);
+  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                                          QString::fromStdString(script.string())});
+  ASSERT_TRUE(xvfb.waitForFinished(120000)) << "xvfb-run did not finish";
+  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+
+  TOptionRecords records;
+  TOptionRecords* previous = SetOptionRecords(&records);
+  platform::TScriptedPrompts noAnswers;
+  InstallDocumentLoader();
+  std::unique_ptr<TDoc> saved = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  options.fileName = document;
+  options.format = TDocFormat::Rtf;
+  ASSERT_TRUE(saved->Load(options));
+  TTextRange text;
+  SetRangeInPar(text, 0, 0, saved->Par(0).CharCount() - 1);
+  EXPECT_EQ(GetFragmentText(*saved, text, 0), u"I saw the cat. It ran");
+  saved.reset();
+  SetOptionRecords(previous);
+}
+
+}  // namespace
