@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "commands/BrowseCommands.h"
 #include "commands/HotKeys.h"
 #include "document/model/HookSlot.h"
 
@@ -16,6 +17,8 @@ THookSlot<TCommandHooks>& Slot() {
 }
 
 }  // namespace
+
+uint8_t TCommandHooks::BrowseKind() const { return static_cast<uint8_t>(CurrentBrowseKind()); }
 
 std::vector<std::string> TCommandHooks::HotKeyTexts(int32_t id) const {
   std::vector<std::string> texts;

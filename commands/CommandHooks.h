@@ -50,8 +50,8 @@ class TCommandHooks {
   virtual void HideInPlacePopups() {}
   // The texts of the hot keys bound to the command, first one first: the hot-key manager's.
   virtual std::vector<std::string> HotKeyTexts(int32_t id) const;
-  // The browse kind of Previous and Next (0 find ... 12 table).
-  virtual uint8_t BrowseKind() const { return 4; }
+  // The browse kind of Previous and Next (0 find ... 12 table): the one Select Browse Object chose.
+  virtual uint8_t BrowseKind() const;
   // The document map's levels setting (0 to 8) of the Control Board.
   virtual int DocumentMapLevels() const { return 2; }
   // The style selected in the Control Board's styles page.

@@ -77,6 +77,7 @@ void DuplicateSelection(TDoc& doc) {
     const bool beforeTable = !IsTablePar(doc, par) && par + 1 < doc.ParCount() && IsTablePar(doc, par + 1);
     // At the end of a story (or before a table) there is no paragraph to put the copy in front of.
     if (range.end.character >= markAt && (IsLastParOfStory(doc, par) || beforeTable)) {
+      ClearSelection(doc, 0);
       MoveCaretTo(doc, par, markAt, -1, cfClearSelection);
       addedMark = InsertParagraphMarkForPaste(doc);
       if (addedMark) {

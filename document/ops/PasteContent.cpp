@@ -14,6 +14,7 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocumentFiles.h"
+#include "document/model/LoadState.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
 #include "document/ops/DocumentImport.h"
@@ -28,6 +29,12 @@ namespace {
 constexpr int kWesternCodePage = 1252;
 
 bool LoadDocument(TDoc& temp, TDocOpeningOptions& options, int32_t& parEnds, uint8_t& tableType) {
+  // A load for a paste leaves an open last paragraph open: it joins the text at the caret.
+  struct TForPaste {
+    uint16_t saved = OpenModeFlags;
+    TForPaste() { OpenModeFlags |= kOpenForPaste; }
+    ~TForPaste() { OpenModeFlags = saved; }
+  } forPaste;
   if (!DocumentFiles().Load(temp, options).Ok()) return false;
   parEnds = options.mainTextParEnds;
   tableType = options.tableSelectionType;

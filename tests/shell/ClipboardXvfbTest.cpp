@@ -1,0 +1,111 @@
+// End to end on a real X server: the program copies its document's text with Ctrl+A, Ctrl+C;
+// another program on the display reads the clipboard as "text/rtf" and as plain text; then that
+// program puts text on the clipboard, which the program pastes with Ctrl+V and saves.
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "base/OptionRecords.h"
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "document/model/RangeText.h"
+#include "formats/DocumentLoader.h"
+#include "platform/UserPrompt.h"
+#include "tests/support/ProgramEnvironment.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kScript[] = R"(#!/bin/sh
+"$QEL" -dls "$DOC" &
+program=$!
+window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
+# The first start offers personalisation, then says where to find it later: both declined.
+for i in $(seq 1 12); do
+  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
+  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
+  sleep 0.5
+done
+sleep 2
+xdotool mousemove --window "$window" 500 400 click 1
+sleep 1
+xdotool key --delay 150 ctrl+a ctrl+c
+"$PEER" read "$OUT"
+echo $? > "$OUT/read.rc"
+"$PEER" write "pasted from peer" &
+peer=$!
+sleep 2
+xdotool mousemove --window "$window" 500 400 click 1
+sleep 1
+xdotool key --delay 150 ctrl+End ctrl+v ctrl+s
+sleep 2
+kill -TERM $peer
+kill -TERM $program
+wait $program
+exit 0
+)";
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ClipboardXvfb, AnotherProgramReadsTheCopyAndGivesTextToPaste) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh --test-peers installs it)";
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh --test-peers installs it)";
+  const fs::path root = testsupport::TempDir() / "clipboard-xvfb";
+  fs::remove_all(root);
+  QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
+  const fs::path document = root / "clip.rtf";
+  std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Copy me please.\\par}";
+  const fs::path script = root / "clip.sh";
+  std::ofstream(script) << kScript;
+  fs::permissions(script, fs::perms::owner_all);
+
+  env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
+  env.insert(QStringLiteral("OUT"), QString::fromStdString(root.string()));
+  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
+  env.insert(QStringLiteral("PEER"), QStringLiteral(CORVANTA_CLIPBOARD_PEER));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  QProcess xvfb;
+  xvfb.setProcessEnvironment(env);
+  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                                          QString::fromStdString(script.string())});
+  ASSERT_TRUE(xvfb.waitForFinished(120000)) << "xvfb-run did not finish";
+  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+
+  // What the other program read.
+  EXPECT_EQ(ReadAll(root / "read.rc"), "0\n") << "the clipboard never offered text/rtf";
+  const std::string rtf = ReadAll(root / "copied.rtf");
+  EXPECT_TRUE(rtf.starts_with("{\\rtf1")) << rtf.substr(0, 40);
+  EXPECT_NE(rtf.find("Copy me please."), std::string::npos);
+  EXPECT_EQ(ReadAll(root / "copied.txt").substr(0, 15), "Copy me please.");
+
+  // What the program pasted and saved.
+  TOptionRecords records;
+  TOptionRecords* previous = SetOptionRecords(&records);
+  platform::TScriptedPrompts noAnswers;
+  InstallDocumentLoader();
+  std::unique_ptr<TDoc> saved = CreateWindowlessDocument();
+  TDocOpeningOptions options;
+  options.fileName = document;
+  options.format = TDocFormat::Rtf;
+  ASSERT_TRUE(saved->Load(options));
+  TPar& par = saved->Par(0);
+  TTextRange text;
+  SetRangeInPar(text, 0, 0, par.CharCount() - 1);
+  EXPECT_EQ(GetFragmentText(*saved, text, 0), u"Copy me please.pasted from peer");
+  saved.reset();
+  SetOptionRecords(previous);
+}
+
+}  // namespace
