@@ -1,8 +1,7 @@
 #pragma once
 // The insertion commands of the editing range (3000 to 5999): special characters and breaks,
-// section breaks, dates and times, page-number fields, symbols, horizontal lines, drop caps,
-// pictures, files, fields, addresses and clips. The editing range's executor and enabler hand
-// these ids over here.
+// section breaks, dates and times, page-number fields, horizontal lines, drop caps, pictures,
+// files, fields and clips. The editing range's executor and enabler hand these ids over here.
 
 #include <cstdint>
 

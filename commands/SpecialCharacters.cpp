@@ -89,7 +89,7 @@ void ReduceToLastRange(TDoc& doc) {
 }
 
 // One text-input operation, holding the typing language; true when it recorded.
-bool TypeText(TDoc& doc, const std::u16string& text, uint32_t flags = 0) {
+bool TypeAtSelection(TDoc& doc, const std::u16string& text, uint32_t flags = 0) {
   const TFlagGuard keepLanguage(doc.Flags(), TDocFlag::InsertingSectionBreak);
   return PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = text, .flags = flags});
 }
@@ -122,7 +122,7 @@ void TypeBreak(TDoc& doc, int32_t id) {
                                                                      : doc.Selection().GetRange(0).start.paragraph);
   ReduceToLastRange(doc);
   const std::optional<TTextPos> start = SingleInsertionStart(doc);
-  const bool recorded = TypeText(doc, text);
+  const bool recorded = TypeAtSelection(doc, text);
   if (listFormat && recorded && ParStyle(doc, doc.caret.paragraph) == firstStyle) {
     // Only the new item's typing format, never the word at the caret.
     const TFlagGuard noWord(doc.Flags(), TDocFlag::FormatWordAtCaret, false);
@@ -174,7 +174,7 @@ void InsertSectionBreak(TDoc& doc, int32_t id) {
   TrimSelectionBeforeTable(doc);
   const bool split = SelectionInOneTable(doc) && SplitTableAtSelection(doc);
   const std::u16string marker{u'\f', u'\0', static_cast<char16_t>(id - kCommandSectionBreakContinuous)};
-  const bool recorded = TypeText(doc, marker, ifSectionBreaks);
+  const bool recorded = TypeAtSelection(doc, marker, ifSectionBreaks);
   ShellServices().FireEvent(kSoundBreak);
   if (split && recorded) JoinWithSplit(doc);
 }
