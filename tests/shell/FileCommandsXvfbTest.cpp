@@ -30,12 +30,12 @@ done
 sleep 2
 xdotool mousemove --window "$window" 500 400 click 1
 sleep 1
-xdotool type --delay 40 "kept words"
+xdotool type --delay 40 "Kept words"
 xdotool key ctrl+s
 sleep 1
 xdotool key ctrl+n
 sleep 2
-xdotool type --delay 40 "fresh words"
+xdotool type --delay 40 "Fresh words"
 xdotool key ctrl+s
 dialog=""
 for i in $(seq 1 40); do
@@ -94,12 +94,12 @@ TEST(FileCommandsXvfb, NewSaveThroughTheDialogAndCloseByHotKeys) {
   ASSERT_TRUE(xvfb.waitForFinished(120000)) << "xvfb-run did not finish";
   ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
 
-  EXPECT_NE(ReadFile(document).find("kept words"), std::string::npos);
+  EXPECT_NE(ReadFile(document).find("Kept words"), std::string::npos);
   ASSERT_TRUE(fs::exists(created)) << "the Save As dialog did not save the new document";
   const std::string fresh = ReadFile(created);
   EXPECT_EQ(fresh.rfind("{\\rtf1", 0), 0u);
-  EXPECT_NE(fresh.find("fresh words"), std::string::npos);
-  EXPECT_EQ(fresh.find("kept words"), std::string::npos);
+  EXPECT_NE(fresh.find("Fresh words"), std::string::npos);
+  EXPECT_EQ(fresh.find("Kept words"), std::string::npos);
 }
 
 }  // namespace

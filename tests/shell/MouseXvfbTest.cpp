@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -133,12 +134,16 @@ TEST(MouseXvfb, ADoubleClickADragSelectionAndATextDragReachTheSavedFile) {
   std::istringstream tokens(text);
   std::vector<std::string> words;
   for (std::string token; tokens >> token;) words.push_back(token);
+  // A dropped word needs no space around it to count: smart spacing is not what this checks.
+  std::vector<std::string> numbered;
+  const std::regex numberedWord("w[0-9]{4}");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), numberedWord); it != std::sregex_iterator(); ++it)
+    numbered.push_back(it->str());
   // The double-clicked word became "X", the dragged-over words one "Y".
   EXPECT_EQ(std::count(words.begin(), words.end(), "X"), 1) << text;
   ASSERT_EQ(std::count(words.begin(), words.end(), "Y"), 1) << text;
   std::vector<int> numbers;
-  for (const std::string& word : words)
-    if (word.size() == 5 && word[0] == 'w') numbers.push_back(std::stoi(word.substr(1)) - 1000);
+  for (const std::string& word : numbered) numbers.push_back(std::stoi(word.substr(1)) - 1000);
   EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), numbers.size()) << "no word twice";
   EXPECT_LE(numbers.size() + 1 + 3, static_cast<size_t>(kWords)) << "the drag took several words";
   // One word left its place for a later one: the numbers are no longer in order.
