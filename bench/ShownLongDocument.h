@@ -24,7 +24,8 @@
 constexpr int kParagraphs = 20000;
 constexpr int32_t kPage = 499;
 
-// The long document in a shown document window, scrolled to the page; null when it cannot be made.
+// The long document in a shown document window, scrolled to the page and laid out up to lastPage;
+// null when it cannot be made.
 struct TShownLongDocument {
   TOptionRecords records;
   TPageLayout layout;
@@ -32,7 +33,7 @@ struct TShownLongDocument {
   TDocForm* form = nullptr;
 };
 
-inline std::unique_ptr<TShownLongDocument> ShowLongDocument(benchmark::State& state) {
+inline std::unique_ptr<TShownLongDocument> ShowLongDocument(benchmark::State& state, int32_t lastPage = kPage) {
   EnsureBenchWidgetApplication();
   const std::filesystem::path& file = LongRtfFile(kParagraphs);
   if (file.empty()) {
@@ -56,9 +57,9 @@ inline std::unique_ptr<TShownLongDocument> ShowLongDocument(benchmark::State& st
   shown->form->Widget()->resize(1000, 700);
   shown->form->Widget()->show();
   QApplication::processEvents();
-  Paginate(doc, 0, kPage + 1);
+  Paginate(doc, 0, lastPage + 1);
   doc.View().SetZoom(100);
-  if (static_cast<int32_t>(doc.Pages().size()) <= kPage) {
+  if (static_cast<int32_t>(doc.Pages().size()) <= lastPage) {
     state.SkipWithError("the document has fewer pages");
     return nullptr;
   }

@@ -2,8 +2,6 @@
 // another program on the display reads the clipboard as "text/rtf" and as plain text; then that
 // program puts text on the clipboard, which the program pastes with Ctrl+V and saves.
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,6 +14,7 @@
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/XvfbProgram.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -57,10 +56,7 @@ std::string ReadAll(const fs::path& path) {
 }
 
 TEST(ClipboardXvfb, AnotherProgramReadsTheCopyAndGivesTextToPaste) {
-  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh --test-peers installs it)";
-  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-    GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh --test-peers installs it)";
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const fs::path root = testsupport::TempDir() / "clipboard-xvfb";
   fs::remove_all(root);
   QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
@@ -74,14 +70,9 @@ TEST(ClipboardXvfb, AnotherProgramReadsTheCopyAndGivesTextToPaste) {
   env.insert(QStringLiteral("OUT"), QString::fromStdString(root.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
   env.insert(QStringLiteral("PEER"), QStringLiteral(CORVANTA_CLIPBOARD_PEER));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-  QProcess xvfb;
-  xvfb.setProcessEnvironment(env);
-  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                                          QString::fromStdString(script.string())});
-  ASSERT_TRUE(xvfb.waitForFinished(120000)) << "xvfb-run did not finish";
-  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   // What the other program read.
   EXPECT_EQ(ReadAll(root / "read.rc"), "0\n") << "the clipboard never offered text/rtf";

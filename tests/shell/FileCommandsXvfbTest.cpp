@@ -2,8 +2,6 @@
 // makes a new one, Ctrl+S on it runs the real Save As dialog where the user types a path, and
 // Ctrl+W closes both documents; the two files must hold what was typed into each.
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/XvfbProgram.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -68,10 +67,7 @@ std::string ReadFile(const fs::path& path) {
 }
 
 TEST(FileCommandsXvfb, NewSaveThroughTheDialogAndCloseByHotKeys) {
-  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh --test-peers installs it)";
-  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-    GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh --test-peers installs it)";
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const fs::path root = testsupport::TempDir() / "file-commands-xvfb";
   fs::remove_all(root);
   QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
@@ -85,14 +81,9 @@ TEST(FileCommandsXvfb, NewSaveThroughTheDialogAndCloseByHotKeys) {
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("NEW"), QString::fromStdString(created.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-  QProcess xvfb;
-  xvfb.setProcessEnvironment(env);
-  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                                          QString::fromStdString(script.string())});
-  ASSERT_TRUE(xvfb.waitForFinished(120000)) << "xvfb-run did not finish";
-  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   EXPECT_NE(ReadFile(document).find("Kept words"), std::string::npos);
   ASSERT_TRUE(fs::exists(created)) << "the Save As dialog did not save the new document";

@@ -2,8 +2,6 @@
 // xdotool double-clicks a word and types over it, drags over a line and types over the
 // selection, and drags a selected word further down; the saved file must show all three.
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +19,7 @@
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/XvfbProgram.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -83,10 +82,7 @@ std::string Word(int n) {
 }
 
 TEST(MouseXvfb, ADoubleClickADragSelectionAndATextDragReachTheSavedFile) {
-  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh --test-peers installs it)";
-  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-    GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh --test-peers installs it)";
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const fs::path root = testsupport::TempDir() / "mouse-xvfb";
   fs::remove_all(root);
   QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
@@ -103,14 +99,9 @@ TEST(MouseXvfb, ADoubleClickADragSelectionAndATextDragReachTheSavedFile) {
 
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-  QProcess xvfb;
-  xvfb.setProcessEnvironment(env);
-  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                                          QString::fromStdString(script.string())});
-  ASSERT_TRUE(xvfb.waitForFinished(120000)) << "xvfb-run did not finish";
-  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   TOptionRecords records;
   TOptionRecords* previous = SetOptionRecords(&records);

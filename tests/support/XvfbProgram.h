@@ -1,0 +1,51 @@
+#pragma once
+// Running a shell script that drives the real program in a virtual X server (xvfb-run, with
+// xdotool for the keys and the mouse), for the tests that use the program as a user does.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+// Why such a run cannot happen on this machine; empty when it can.
+inline std::string MissingXvfbTools() {
+  for (const char* tool : {"xvfb-run", "xdotool"})
+    if (QStandardPaths::findExecutable(QString::fromUtf8(tool)).isEmpty())
+      return std::string(tool) + " is not installed (scripts/install-deps.sh --test-peers installs it)";
+  return {};
+}
+
+struct TXvfbRun {
+  bool finished = false;
+  int exitCode = -1;
+  std::string errors;
+};
+
+// Runs the script with the environment on a screen of the given size. The program draws through
+// X (xcb) there, and leak checks are off because the X libraries keep memory for the process's life.
+inline TXvfbRun RunUnderXvfb(const std::filesystem::path& script, QProcessEnvironment env,
+                             const char* screen = "1280x1024x24", int timeoutMs = 120000) {
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  QProcess xvfb;
+  xvfb.setProcessEnvironment(env);
+  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
+                                          QStringLiteral("-screen 0 ") + QString::fromUtf8(screen),
+                                          QString::fromStdString(script.string())});
+  TXvfbRun run;
+  run.finished = xvfb.waitForFinished(timeoutMs);
+  if (!run.finished) {
+    xvfb.kill();
+    xvfb.waitForFinished(5000);
+  }
+  run.exitCode = xvfb.exitCode();
+  run.errors = xvfb.readAllStandardError().toStdString();
+  return run;
+}
+
+}  // namespace testsupport
