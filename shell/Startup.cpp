@@ -20,6 +20,7 @@
 #include "commands/Command.h"
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
+#include "commands/HelpCommands.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
 #include "controls/AutocorrectForm.h"
@@ -34,6 +35,7 @@
 #include "proofing/SpellcheckHooks.h"
 #include "proofing/TextConversion.h"
 #include "shell/ChangeSysFolderForm.h"
+#include "shell/CommandSeams.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
@@ -166,6 +168,8 @@ int RunProgram(int argc, char* argv[]) {
   InstallFileCommands();
   InstallFontCommands();
   InstallEditCommands();
+  InstallHelpCommands();
+  InstallCommandSeams();
   CreateHotKeyManager();
   InstallHotKeyWindowHooks();
   std::vector<std::string> arguments(argv + 1, argv + argc);
