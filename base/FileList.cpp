@@ -1,5 +1,7 @@
 #include "base/FileList.h"
 
+#include <algorithm>
+
 #include "base/Files.h"
 #include "base/Folders.h"
 #include "base/ShellServices.h"
@@ -51,6 +53,13 @@ void TFileList::AddToTop(const std::filesystem::path& path) {
   }
   m_entries.insert(m_entries.begin(), path);
   Trim(-1);
+}
+
+bool TFileList::Remove(const std::filesystem::path& path) {
+  const auto found = std::ranges::find_if(m_entries, [&](const auto& entry) { return SameWithoutCase(entry, path); });
+  if (found == m_entries.end()) return false;
+  m_entries.erase(found);
+  return true;
 }
 
 bool TFileList::Trim(int length) {

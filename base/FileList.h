@@ -29,6 +29,8 @@ class TFileList {
   // Cuts the list to `length` entries (-1: the configured length), first dropping missing
   // entries when the options ask for it. Nothing when locked. True when the count changed.
   bool Trim(int length = -1);
+  // Drops the entry equal to the path without regard to case; true when there was one.
+  bool Remove(const std::filesystem::path& path);
   // Drops files that do not exist and folders that do not exist unless on removable media.
   bool RemoveMissing();
 

@@ -44,6 +44,7 @@ bool SamePath(const fs::path& a, const fs::path& b) { return a.lexically_normal(
 }  // namespace
 
 const TDocProject* OpenProject() { return OpenProjectSlot().get(); }
+void SetNewOpenProject(const std::filesystem::path& path) { OpenProjectSlot() = std::make_unique<TDocProject>(path); }
 void DropOpenProject() { OpenProjectSlot().reset(); }
 
 bool ReadDocumentProjectFile(TDocProject& project, const fs::path& path, std::vector<uint8_t>& bytes) {

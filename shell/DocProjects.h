@@ -23,6 +23,8 @@ class TDocProject {
 
 // The open project, null when none.
 const TDocProject* OpenProject();
+// Makes a new project of the path the open one, without writing it.
+void SetNewOpenProject(const std::filesystem::path& path);
 // Forgets the open project without writing it.
 void DropOpenProject();
 

@@ -21,6 +21,7 @@
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/HelpCommands.h"
+#include "shell/FileCommandServices.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
 #include "controls/AutocorrectForm.h"
@@ -166,6 +167,8 @@ int RunProgram(int argc, char* argv[]) {
   InstallDocFormFactory();
   CreateCommandManager();
   InstallFileCommands();
+  TFileCommandServices fileCommandServices;
+  InstallFileCommandServices(&fileCommandServices);
   InstallFontCommands();
   InstallEditCommands();
   InstallHelpCommands();
@@ -197,6 +200,7 @@ int RunProgram(int argc, char* argv[]) {
   RunExitSteps();
 
   SetShellServices(nullptr);
+  InstallFileCommandServices(nullptr);
   FreeOptionsHolder();
   FinalizeUtilsUnit();
   SetOptionRecords(nullptr);

@@ -48,7 +48,9 @@ void UpdateTypingAttrs(TDoc& doc, const TTextPos& pos, bool force);
 void SaveRangeEdgeAttrs(TDoc& doc, const TTextRange& range);
 
 // The program-wide mouse tool, which typing at the caret follows; the shell sets it.
-enum class TMouseMode : uint8_t { Normal = 0, FormatBrush = 2, Highlighter = 4, FontColor = 5 };
+enum class TMouseMode : uint8_t {
+  Normal = 0, EasyHand = 1, FormatBrush = 2, Magnifier = 3, Highlighter = 4, FontColor = 5, FormatPicker = 6
+};
 struct TMouseTool {
   TMouseMode mode = TMouseMode::Normal;
   std::optional<TCharProps> brushFormat;  // the format brush's character format, when it carries one

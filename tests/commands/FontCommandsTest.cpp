@@ -100,7 +100,7 @@ TEST_F(FontCommandsTest, SaveNeedsAModifiedOrNewDocument) {
   t.doc().saveState.isNew = false;
   t.doc().SetModified(true);
   EXPECT_TRUE(manager.IsEnabled(kCommandSave));
-  EXPECT_FALSE(manager.IsEnabled(200));  // not built yet
+  EXPECT_TRUE(manager.IsEnabled(kCommandSaveAs));
   hooks.active = nullptr;
   EXPECT_FALSE(manager.IsEnabled(kCommandSave));
   EXPECT_EQ(manager.GetDisabledReason(), "there is no active document");

@@ -1,0 +1,47 @@
+#include "platform/OpenFileDialog.h"
+
+#include <QFileDialog>
+#include <QStringList>
+#include <sstream>
+
+#include "platform/UserPrompt.h"
+
+namespace platform {
+
+std::optional<TOpenFileChoice> AskOpenFileNames(const TOpenFileRequest& request) {
+  TPrompt prompt;
+  prompt.kind = TPromptKind::OpenFile;
+  prompt.caption = request.title;
+  prompt.value = request.start.string();
+  prompt.option = request.option;
+  for (const TOpenFileType& type : request.types) prompt.choices.push_back(type.name);
+  // The system's file dialog has no check box: interactively the option stays unchecked.
+  const TPromptAnswer answer = AskUser(prompt, [&] {
+    QStringList filters;
+    for (const TOpenFileType& type : request.types)
+      filters << QString::fromStdString(type.name + " (" + type.patterns + ")");
+    QString selected = request.typeIndex >= 0 && request.typeIndex < filters.size() ? filters[request.typeIndex] : QString();
+    const QString title = QString::fromStdString(request.title);
+    const QString start = QString::fromStdString(prompt.value);
+    const QStringList chosen = request.multiple
+                                   ? QFileDialog::getOpenFileNames(nullptr, title, start, filters.join(";;"), &selected)
+                                   : QStringList{QFileDialog::getOpenFileName(nullptr, title, start, filters.join(";;"), &selected)};
+    TPromptAnswer result;
+    if (chosen.isEmpty() || chosen.front().isEmpty()) return result;
+    result.choice = std::max(0, static_cast<int>(filters.indexOf(selected)));
+    result.value = chosen.join(QLatin1Char('\n')).toStdString();
+    return result;
+  });
+  if (answer.choice < 0 || answer.choice >= static_cast<int>(request.types.size()) || answer.value.empty())
+    return std::nullopt;
+  TOpenFileChoice choice{{}, answer.choice, answer.optionChecked};
+  std::istringstream lines(answer.value);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) choice.paths.emplace_back(line);
+    if (!request.multiple) break;
+  }
+  if (choice.paths.empty()) return std::nullopt;
+  return choice;
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#include "shell/FileCommandServices.h"
+
+#include <QGuiApplication>
+
+#include "base/Folders.h"
+#include "commands/HotKeys.h"
+#include "shell/DocDispatcher.h"
+#include "shell/DocProjects.h"
+#include "shell/DocTemplates.h"
+#include "shell/MainForm.h"
+#include "shell/OptionsHolder.h"
+#include "platform/ProcessStart.h"
+
+namespace fs = std::filesystem;
+
+std::vector<TDoc*> TFileCommandServices::OpenDocuments() const { return DispatchedDocuments(); }
+
+bool TFileCommandServices::CanOpenAnotherDocument() { return ::CanOpenAnotherDocument(); }
+
+bool TFileCommandServices::NewDocument(const fs::path& templateName, TDocFormat format, bool templateGivesFormat) {
+  return DocDispatcher() && DocDispatcher()->NewDocument(templateName, format, templateGivesFormat);
+}
+
+bool TFileCommandServices::OpenDocumentFile(const fs::path& path, TDocFormat format, uint32_t flags) {
+  return DocDispatcher() && DocDispatcher()->OpenDocumentFile(path, format, flags);
+}
+
+bool TFileCommandServices::OpenPath(const fs::path& path) { return DocDispatcher() && DocDispatcher()->OpenPath(path); }
+
+bool TFileCommandServices::QueryCloseDocument(TDoc& doc) { return ::QueryCloseDocument(doc); }
+
+void TFileCommandServices::CloseDocument(TDoc& doc) {
+  if (DocDispatcher()) DocDispatcher()->CloseDocument(doc);
+}
+
+bool TFileCommandServices::ChooseTemplate(fs::path& name) { return ChooseDocumentTemplate(name); }
+
+fs::path TFileCommandServices::TemplatesFolder() const { return GetTemplatesFolder(); }
+
+std::optional<fs::path> TFileCommandServices::OpenProjectPath() const {
+  if (const TDocProject* project = OpenProject()) return project->Path();
+  return std::nullopt;
+}
+
+void TFileCommandServices::SetOpenProject(const std::optional<fs::path>& path) {
+  if (path) {
+    SetNewOpenProject(*path);
+  } else {
+    DropOpenProject();
+  }
+}
+
+bool TFileCommandServices::WriteProjectFile() {
+  const TDocProject* project = OpenProject();
+  return project == nullptr || WriteDocumentProjectFile(*project, project->Path());
+}
+
+TFileDialogText TFileCommandServices::FileDialog(TFileDialogKind kind) const {
+  const TFileDialogSpec& spec = FileDialogSpec(static_cast<int>(kind));
+  return {spec.title, spec.filter};
+}
+
+bool TFileCommandServices::MainWindowEnabled() const { return MainForm() == nullptr || MainForm()->IsEnabled(); }
+
+void TFileCommandServices::UpdateCaption() {
+  if (MainForm()) MainForm()->UpdateCaption();
+}
+
+void TFileCommandServices::QuitProgram() {
+  if (MainForm()) MainForm()->QuitProgram();
+}
+
+bool TFileCommandServices::ControlKeyHeld() const {
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+bool TFileCommandServices::RunningHotKey() const {
+  return (HotKeyManager().Flags() & THotKeyManager::kRunningHotKey) != 0;
+}
+
+TFileList* TFileCommandServices::RecentList(TRecentList which) {
+  TOptionsHolder& holder = OptionsHolder();
+  switch (which) {
+    case TRecentList::Documents: return &holder.RecentDocs;
+    case TRecentList::InsertedFiles: return &holder.InsertDocs;
+    case TRecentList::InsertedPictures: return &holder.InsertPics;
+    case TRecentList::DocumentFolders: return &holder.DocPaths;
+  }
+  return nullptr;
+}
+
+bool TFileCommandServices::SendFilesByMail(const std::vector<TMailAttachment>& files) {
+  const fs::path mailer = platform::FindOnSearchPath("xdg-email");
+  if (mailer.empty() || files.empty()) return false;
+  std::vector<std::string> arguments;
+  for (const TMailAttachment& file : files) {
+    arguments.emplace_back("--attach");
+    arguments.push_back(file.path.string());
+  }
+  return platform::SpawnProgram(mailer, arguments, {}) >= 0;
+}
+
+void InstallFileCommandServices(TFileCommandServices* services) { SetFileCommandHooks(services); }

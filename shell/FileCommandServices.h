@@ -1,0 +1,36 @@
+#pragma once
+// The shell's side of the file commands: the document dispatcher, the open project, the main
+// window and the desktop's mail program, installed at start-up.
+
+#include "commands/FileCommandHooks.h"
+
+class TFileCommandServices : public TFileCommandHooks {
+ public:
+  std::vector<TDoc*> OpenDocuments() const override;
+  bool CanOpenAnotherDocument() override;
+  bool NewDocument(const std::filesystem::path& templateName, TDocFormat format, bool templateGivesFormat) override;
+  bool OpenDocumentFile(const std::filesystem::path& path, TDocFormat format, uint32_t flags) override;
+  bool OpenPath(const std::filesystem::path& path) override;
+  bool QueryCloseDocument(TDoc& doc) override;
+  void CloseDocument(TDoc& doc) override;
+  bool ChooseTemplate(std::filesystem::path& name) override;
+  std::filesystem::path TemplatesFolder() const override;
+
+  std::optional<std::filesystem::path> OpenProjectPath() const override;
+  void SetOpenProject(const std::optional<std::filesystem::path>& path) override;
+  bool WriteProjectFile() override;
+
+  TFileDialogText FileDialog(TFileDialogKind kind) const override;
+  bool MainWindowEnabled() const override;
+  void UpdateCaption() override;
+  void QuitProgram() override;
+  bool ControlKeyHeld() const override;
+  bool RunningHotKey() const override;
+  TFileList* RecentList(TRecentList which) override;
+
+  // Hands the files to xdg-email as attachments of a new message.
+  bool SendFilesByMail(const std::vector<TMailAttachment>& files) override;
+};
+
+// Installs the services for the program's run (null: the defaults again).
+void InstallFileCommandServices(TFileCommandServices* services);

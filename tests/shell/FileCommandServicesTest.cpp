@@ -1,0 +1,459 @@
+// The file commands run through the real document dispatcher: new and open with their events,
+// the open dialog's files in order and its read-only box, a damaged file, saving that succeeds
+// and fails, Save All stopping at the first failure, the close commands with their refusals and
+// the project question, Close and Delete, zipping and mailing, the statistics of the selected
+// documents and the factory-settings restart.
+
+#include "shell/FileCommandServices.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/MessageBox.h"
+#include "base/ProgramRestart.h"
+#include "base/ShellServices.h"
+#include "base/TempFiles.h"
+#include "base/Zip.h"
+#include "commands/Command.h"
+#include "commands/CommandHooks.h"
+#include "commands/DocumentStatistics.h"
+#include "commands/FactorySettings.h"
+#include "commands/FileCommands.h"
+#include "commands/ZipAndMail.h"
+#include "document/model/DocStateFlags.h"
+#include "document/model/Document.h"
+#include "formats/SavingCommands.h"
+#include "platform/KnownFolders.h"
+#include "platform/ProcessStart.h"
+#include "shell/DocProjects.h"
+#include "shell/OptionsHolder.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TypingMethods.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TRecordedEvents : public TShellServices {
+ public:
+  void FireEvent(int eventId) override { events.push_back(eventId); }
+  int Count(int eventId) const { return static_cast<int>(std::ranges::count(events, eventId)); }
+  std::vector<int> events;
+};
+
+// The shell's services with the keyboard, the mail program and the main window recorded.
+class TTestServices : public TFileCommandServices {
+ public:
+  bool ControlKeyHeld() const override { return controlHeld; }
+  bool RunningHotKey() const override { return runningHotKey; }
+  bool SendFilesByMail(const std::vector<TMailAttachment>& files) override {
+    mailed = files;
+    return true;
+  }
+  void QuitProgram() override { ++quits; }
+  bool controlHeld = false;
+  bool runningHotKey = false;
+  std::vector<TMailAttachment> mailed;
+  int quits = 0;
+};
+
+// A window whose close question refuses for one document.
+class TRefusingWindows : public TDispatcherWindowHooks {
+ public:
+  bool QueryCloseDocument(TDoc& doc) override {
+    asked.push_back(&doc);
+    return &doc != refusing;
+  }
+  TDoc* refusing = nullptr;
+  std::vector<TDoc*> asked;
+};
+
+class TBarSelection : public TCommandHooks {
+ public:
+  std::vector<TDoc*> SelectedBarDocuments() const override { return selected; }
+  std::vector<TDoc*> selected;
+};
+
+platform::TPromptAnswer Answer(int choice, const std::string& value, bool checked = false) {
+  platform::TPromptAnswer answer;
+  answer.choice = choice;
+  answer.value = value;
+  answer.optionChecked = checked;
+  return answer;
+}
+
+class FileCommandServicesTest : public testsupport::TShellFixture {
+ protected:
+  void SetUp() override {
+    TShellFixture::SetUp();
+    CreateOptionsHolder();
+    CreateCommandManager();
+    InstallFileCommands();
+    SetShellServices(&events);
+    previousFileHooks = SetFileCommandHooks(&services);
+    previousCommandHooks = SetCommandHooks(&bar);
+    previousWindows = SetDispatcherWindowHooks(&windows);
+    platform::SetKnownFolderPath(platform::TKnownFolder::UserAppData, folder / "Data");
+    savingOptions->defaultFormat = TDocFormat::Rtf;
+  }
+  void TearDown() override {
+    DropOpenProject();
+    platform::SetKnownFolderPath(platform::TKnownFolder::UserAppData, {});
+    SetDispatcherWindowHooks(previousWindows);
+    SetCommandHooks(previousCommandHooks);
+    SetFileCommandHooks(previousFileHooks);
+    SetShellServices(nullptr);
+    SetCommandRange(TCommandRangeKind::File, nullptr);
+    QueuedProgram() = {};
+    TShellFixture::TearDown();
+    FreeOptionsHolder();
+  }
+
+  // Opens the files through the open dialog, all of them chosen at once.
+  void OpenThroughDialog(const std::vector<fs::path>& files, bool readOnly = false) {
+    std::string value;
+    for (const fs::path& file : files) value += file.string() + "\n";
+    prompts.Push(Answer(kAllDocumentsFilter, value, readOnly));
+    ExecuteCommand(kCommandOpen);
+  }
+
+  static constexpr int kAllDocumentsFilter = 7;
+  TRecordedEvents events;
+  TTestServices services;
+  TBarSelection bar;
+  TRefusingWindows windows;
+  testsupport::TScopedOptions<TSavingOptions> savingOptions{SavingOptions()};
+  TFileCommandHooks* previousFileHooks = nullptr;
+  TCommandHooks* previousCommandHooks = nullptr;
+  TDispatcherWindowHooks* previousWindows = nullptr;
+};
+
+TEST_F(FileCommandServicesTest, NewCommandsMakeDocumentsOfTheirFormatAndAnnounceEach) {
+  struct TCase {
+    int32_t command;
+    TDocFormat format;
+  };
+  const TCase cases[] = {{kCommandNew, TDocFormat::Rtf}, {1000, TDocFormat::Rtf}, {1002, TDocFormat::Docx},
+                         {1006, TDocFormat::PlainText}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    const size_t before = DispatchedDocuments().size();
+    ExecuteCommand(c.command);
+    ASSERT_EQ(DispatchedDocuments().size(), before + 1);
+    EXPECT_EQ(ActiveDocument()->fileFormat, c.format);
+    EXPECT_TRUE(ActiveDocument()->saveState.isNew);
+  }
+  EXPECT_EQ(events.Count(kEventNewDocument), 4);
+}
+
+TEST_F(FileCommandServicesTest, OpenTakesTheChosenFilesInOrderAndTheReadOnlyBoxHoldsForThemAll) {
+  const fs::path a = MakeDocument("A.rtf");
+  const fs::path b = MakeDocument("B.rtf");
+  OpenThroughDialog({b, a}, true);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].option, "Open as\rread-only");
+  ASSERT_EQ(DispatchedDocuments().size(), 2u);
+  EXPECT_EQ(DispatchedDocuments()[0]->fileName, b);
+  EXPECT_EQ(DispatchedDocuments()[1]->fileName, a);
+  for (TDoc* doc : DispatchedDocuments()) EXPECT_TRUE(doc->Flags().Test(TDocFlag::OpenedReadOnly));
+  EXPECT_EQ(events.Count(kEventOpenDocument), 2);
+
+  // The box holds for that one run of the dialog only.
+  const fs::path c = MakeDocument("C.rtf");
+  OpenThroughDialog({c});
+  EXPECT_FALSE(FindOpenDocument(c, true)->Flags().Test(TDocFlag::OpenedReadOnly));
+}
+
+TEST_F(FileCommandServicesTest, ADamagedFileOrACancelledDialogOpensNothing) {
+  const fs::path damaged = folder / "Docs" / "Damaged.docx";
+  testsupport::WriteTextFile(damaged, std::string("PK\x03\x04garbage that is no archive", 30));
+  constexpr int kDocxFilter = 2;
+  prompts.Push(Answer(kDocxFilter, damaged.string()));
+  ExecuteCommand(kCommandOpen);
+  EXPECT_TRUE(DispatchedDocuments().empty());
+  EXPECT_EQ(events.Count(kEventOpenDocument), 0);
+  ASSERT_GE(prompts.Asked().size(), 2u);
+  EXPECT_FALSE(prompts.Asked().back().text.empty());  // the loader's message
+
+  prompts.PushEscape();
+  ExecuteCommand(kCommandOpen);
+  EXPECT_TRUE(DispatchedDocuments().empty());
+}
+
+TEST_F(FileCommandServicesTest, OpenStopsAtTheDocumentLimit) {
+  for (int i = 0; i < kMaxOpenDocuments - 1; ++i) ASSERT_TRUE(dispatcher->NewDocument({}, TDocFormat::PlainText, false));
+  OpenThroughDialog({MakeDocument("A.rtf"), MakeDocument("B.rtf")});
+  EXPECT_EQ(DispatchedDocuments().size(), static_cast<size_t>(kMaxOpenDocuments));
+  EXPECT_EQ(events.Count(kEventOpenDocument), 1);
+  EXPECT_EQ(DispatchedDocuments().back()->fileName.filename(), "A.rtf");
+}
+
+TEST_F(FileCommandServicesTest, SaveRunsOnlyWhenNeededAndAFailedSaveKeepsTheOldFileWithoutItsEvent) {
+  const fs::path a = MakeDocument("A.rtf", std::string(20000, 'a'));
+  ASSERT_TRUE(dispatcher->OpenPath(a));
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandSave));
+  EXPECT_EQ(CommandManager().GetDisabledReason(), "the active document doesn't require saving");
+
+  TDoc& doc = *ActiveDocument();
+  TypeText(doc, u"x");
+  ASSERT_TRUE(CommandManager().IsEnabled(kCommandSave));
+  const std::string old = testsupport::ReadTextFile(a);
+  {
+    const testsupport::TFileSizeLimit limit(4096);
+    ExecuteCommand(kCommandSave);
+  }
+  EXPECT_EQ(testsupport::ReadTextFile(a), old);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(events.Count(kEventSaveDocument), 0);
+
+  ExecuteCommand(kCommandSave);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_NE(testsupport::ReadTextFile(a), old);
+  EXPECT_EQ(events.Count(kEventSaveDocument), 1);
+}
+
+TEST_F(FileCommandServicesTest, SaveAllStopsAtTheFirstFailureAndKeepsWhatWasSaved) {
+  // The second is too large for the limit below.
+  const fs::path paths[] = {MakeDocument("A.rtf"), MakeDocument("B.rtf", std::string(20000, 'b')),
+                            MakeDocument("C.rtf")};
+  for (const fs::path& path : paths) ASSERT_TRUE(dispatcher->OpenPath(path));
+  const std::vector<TDoc*> docs = DispatchedDocuments();
+  TypeText(*docs[0], u"small");
+  TypeText(*docs[1], u"large");
+  TypeText(*docs[2], u"small");
+  {
+    const testsupport::TFileSizeLimit limit(4096);
+    ExecuteCommand(kCommandSaveAll);
+  }
+  EXPECT_FALSE(docs[0]->IsModified());
+  EXPECT_TRUE(docs[1]->IsModified());
+  EXPECT_TRUE(docs[2]->IsModified());  // never reached
+  EXPECT_EQ(events.Count(kEventSaveDocument), 0);
+
+  ExecuteCommand(kCommandSaveAll);
+  for (TDoc* doc : docs) EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(events.Count(kEventSaveDocument), 1);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandSaveAll));
+  EXPECT_EQ(CommandManager().GetDisabledReason(), "none of the open documents require saving");
+}
+
+TEST_F(FileCommandServicesTest, CloseAllClosesNothingWhenOneDocumentRefuses) {
+  for (const char* name : {"A.rtf", "B.rtf", "C.rtf"}) ASSERT_TRUE(dispatcher->OpenPath(MakeDocument(name)));
+  windows.refusing = DispatchedDocuments()[1];
+  ExecuteCommand(kCommandCloseAll);
+  EXPECT_EQ(DispatchedDocuments().size(), 3u);
+  EXPECT_EQ(windows.asked.size(), 2u);  // the question stops at the refusal
+  EXPECT_EQ(events.Count(kEventCloseDocument), 0);
+
+  windows.refusing = nullptr;
+  ExecuteCommand(kCommandCloseAll);
+  EXPECT_TRUE(DispatchedDocuments().empty());
+  EXPECT_EQ(events.Count(kEventCloseDocument), 1);
+}
+
+TEST_F(FileCommandServicesTest, CloseAllWithCtrlKeepsTheActiveDocumentUnlessCtrlBelongsToTheHotKey) {
+  struct TCase {
+    bool runningHotKey;
+    size_t left;
+  };
+  for (const TCase c : {TCase{false, 1}, TCase{true, 0}}) {
+    SCOPED_TRACE(c.runningHotKey);
+    for (const char* name : {"A.rtf", "B.rtf", "C.rtf"}) ASSERT_TRUE(dispatcher->OpenPath(MakeDocument(name)));
+    TDoc* active = DispatchedDocuments()[1];
+    dispatcher->ActivateDocument(*active);
+    services.controlHeld = true;
+    services.runningHotKey = c.runningHotKey;
+    ExecuteCommand(kCommandCloseAll);
+    ASSERT_EQ(DispatchedDocuments().size(), c.left);
+    if (c.left == 1) {
+      EXPECT_EQ(DispatchedDocuments()[0], active);
+    }
+    services.controlHeld = false;
+    ExecuteCommand(kCommandCloseAll);
+  }
+}
+
+TEST_F(FileCommandServicesTest, ClosingTheLastDocumentOfAnOpenProjectAsksToCloseTheProject) {
+  ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("A.rtf")));
+  ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("B.rtf")));
+  SetNewOpenProject(folder / "Docs" / "Work.cdpr");
+  ExecuteCommand(kCommandClose);
+  EXPECT_TRUE(prompts.Asked().empty());  // a document is still open
+  EXPECT_EQ(events.Count(kEventCloseDocument), 1);
+
+  prompts.PushChoice("No");
+  ExecuteCommand(kCommandClose);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].text, "Would you like to close the active document project \"Work\"?");
+  EXPECT_NE(OpenProject(), nullptr);
+
+  // Closing the project itself: Yes to the question, No to saving it first.
+  ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("C.rtf")));
+  prompts.PushChoice("Yes");
+  prompts.PushChoice("No");
+  ExecuteCommand(kCommandCloseAll);
+  EXPECT_EQ(OpenProject(), nullptr);
+  EXPECT_EQ(prompts.Asked().back().text,
+            "Would you like to save the active document project \"Work\" before closing?");
+}
+
+TEST_F(FileCommandServicesTest, CloseAndDeleteAsksOnceThenNamesTheFilesItCouldNotDelete) {
+  ASSERT_TRUE(dispatcher->NewDocument({}, TDocFormat::Rtf, false));
+  TypeText(*ActiveDocument(), u"kept");  // an untouched untitled document would give way
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandCloseAndDelete));
+  EXPECT_EQ(CommandManager().GetDisabledReason(), "no documents selected that can be deleted");
+
+  const fs::path a = MakeDocument("A.rtf");
+  const fs::path b = MakeDocument("B.rtf");
+  ASSERT_TRUE(dispatcher->OpenPath(a));
+  ASSERT_TRUE(dispatcher->OpenPath(b));
+  // No: nothing happens.
+  prompts.PushChoice("No");
+  ExecuteCommand(kCommandCloseAndDelete);
+  EXPECT_EQ(DispatchedDocuments().size(), 3u);
+  EXPECT_TRUE(fs::exists(b));
+  EXPECT_EQ(prompts.Asked().back().text,
+            "Are you sure that you want to close and delete the following document(s)?\n\n" + b.string());
+
+  // Yes: the file goes to the trash and the document closes.
+  prompts.PushChoice("Yes");
+  ExecuteCommand(kCommandCloseAndDelete);
+  EXPECT_FALSE(fs::exists(b));
+  EXPECT_TRUE(fs::exists(folder / "Data" / "Trash" / "files" / "B.rtf"));
+  EXPECT_EQ(DispatchedDocuments().size(), 2u);
+  EXPECT_EQ(std::ranges::count(OptionsHolder().RecentDocs.Entries(), b), 0);
+
+  // The document bar's selection, with a trash that cannot be made: both close, one warning.
+  testsupport::WriteTextFile(folder / "Bad" / "Trash", "not a folder");
+  platform::SetKnownFolderPath(platform::TKnownFolder::UserAppData, folder / "Bad");
+  const fs::path again = MakeDocument("B.rtf");
+  ASSERT_TRUE(dispatcher->OpenPath(again));
+  bar.selected = DispatchedDocuments();
+  prompts.PushChoice("Yes");
+  ExecuteCommand(kCommandSelectedCloseAndDelete);
+  EXPECT_EQ(DispatchedDocuments().size(), 1u);  // the untitled document has no file to delete
+  EXPECT_EQ(prompts.Asked().back().text,
+            "Cannot delete the following document(s):\n\n" + a.string() + "\n" + again.string());
+  EXPECT_TRUE(fs::exists(a));
+}
+
+TEST_F(FileCommandServicesTest, RecentListsLoseTheirMissingEntriesOrAllOfThem) {
+  const fs::path present = MakeDocument("Present.rtf");
+  const fs::path missing = folder / "Docs" / "Missing.rtf";
+  struct TCase {
+    int32_t obsolete, all;
+    TFileList* list;
+  };
+  for (const TCase c : {TCase{340, 343, &OptionsHolder().RecentDocs}, TCase{345, 346, &OptionsHolder().InsertDocs}}) {
+    SCOPED_TRACE(c.obsolete);
+    c.list->AddToTop(missing);
+    c.list->AddToTop(present);
+    ExecuteCommand(c.obsolete);
+    EXPECT_EQ(c.list->Entries(), std::vector<fs::path>{present});
+    ExecuteCommand(c.all);
+    EXPECT_TRUE(c.list->Entries().empty());
+  }
+}
+
+TEST_F(FileCommandServicesTest, ZipNamesFollowTheDocumentsAndTheZipHoldsEachDocument) {
+  ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("Letter.rtf")));
+  ActiveDocument()->fileName.replace_filename("Letter.docx");
+  EXPECT_EQ(ZipNameForSaving({ActiveDocument()}), u"Letter.zip");
+  ActiveDocument()->fileName.replace_filename("Letter.rtf");
+
+  ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("B.rtf")));
+  ASSERT_TRUE(dispatcher->NewDocument({}, TDocFormat::Rtf, false));
+  TypeText(*ActiveDocument(), u"unsaved words");
+  const fs::path zipPath = folder / "Out" / "All.zip";
+  fs::create_directories(zipPath.parent_path());
+  prompts.Push(Answer(0, zipPath.string()));
+  ExecuteCommand(kCommandSaveAllAsZip);
+  ASSERT_FALSE(prompts.Asked().empty());
+  EXPECT_EQ(fs::path(prompts.Asked()[0].value).filename(), "3_Documents.zip");
+  ASSERT_TRUE(fs::exists(zipPath));
+  const std::string bytes = testsupport::ReadTextFile(zipPath);
+  TUnpackedZip zip(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), u"");
+  const std::vector<std::u16string> names = zip.Names();
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_NE(std::ranges::find(names, u"Letter.rtf"), names.end());
+  EXPECT_NE(std::ranges::find(names, u"B.rtf"), names.end());
+  // The untitled document went in as it stands, unsaved words and all.
+  const fs::path extracted = folder / "Out" / "untitled";
+  ASSERT_EQ(zip.ExtractEntry(ActiveDocument()->fileName.filename().u16string(), extracted), TZipExtractResult::Extracted);
+  EXPECT_NE(testsupport::ReadTextFile(extracted).find("unsaved words"), std::string::npos);
+
+  // A cancelled dialog writes nothing.
+  fs::remove(zipPath);
+  prompts.PushEscape();
+  ExecuteCommand(kCommandSaveAllAsZip);
+  EXPECT_FALSE(fs::exists(zipPath));
+}
+
+TEST_F(FileCommandServicesTest, AMailedZipStaysInThePrivateTemporaryFolderUntilExit) {
+  for (const char* name : {"A.rtf", "B.rtf", "C.rtf"}) ASSERT_TRUE(dispatcher->OpenPath(MakeDocument(name)));
+  ExecuteCommand(kCommandMailAllZipped);
+  EXPECT_EQ(events.Count(kEventMailDocument), 1);
+  ASSERT_EQ(services.mailed.size(), 1u);
+  EXPECT_EQ(services.mailed[0].displayName, u"3_docs.zip");
+  const fs::path zipPath = services.mailed[0].path;
+  EXPECT_EQ(zipPath.filename(), "3_docs.zip");
+  EXPECT_TRUE(IsInTempFolder(zipPath));
+  // Still there for a mail program that reads it later; a second mailing does not disturb it.
+  ASSERT_TRUE(fs::exists(zipPath));
+  ExecuteCommand(kCommandMailAllZipped);
+  EXPECT_NE(services.mailed[0].path, zipPath);
+  EXPECT_TRUE(fs::exists(zipPath));
+  DeleteTemporaryFiles();
+  EXPECT_FALSE(fs::exists(zipPath));
+}
+
+TEST_F(FileCommandServicesTest, StatisticsOfTheSelectedDocumentsNameEachFormatWithItsCount) {
+  ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("A.rtf", "One two. Three")));
+  ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("B.rtf", "Four")));
+  const fs::path text = folder / "Docs" / "C.txt";
+  testsupport::WriteTextFile(text, "five six");
+  ASSERT_TRUE(dispatcher->OpenPath(text));
+  for (TDoc* doc : DispatchedDocuments()) doc->View().SetViewMode(TViewMode::Draft);
+  bar.selected = DispatchedDocuments();
+  ASSERT_TRUE(CommandManager().IsEnabled(kCommandSelectedStatistics));
+  prompts.PushChoice("OK");
+  ExecuteCommand(kCommandSelectedStatistics);
+  ASSERT_FALSE(prompts.Asked().empty());
+  const std::string shown = prompts.Asked().back().text;
+  EXPECT_EQ(prompts.Asked().back().caption, "Selected Documents Statistics");
+  EXPECT_EQ(shown.find("Pages:"), std::string::npos);
+  EXPECT_EQ(SelectedDocumentsStatisticsText(bar.selected).rfind("Words: 6\rSentences: 4\rChar.", 0), 0u);
+  EXPECT_EQ(shown.rfind("Words: 6\nSentences: 4\n", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\nFormat: Rich Text Format (2), Plain Text (1)"), std::string::npos) << shown;
+  EXPECT_EQ(events.Count(kEventWordCount), 1);
+
+  bar.selected.resize(1);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandSelectedStatistics));
+  EXPECT_NE(SelectedDocumentsStatisticsText(bar.selected).find("\rFormat: Rich Text Format"), std::string::npos);
+}
+
+TEST_F(FileCommandServicesTest, FactorySettingsQueueARestartWhoseArgumentsAQuotedPathCannotChange) {
+  const fs::path settings = folder / "User" / "my \"odd\" -n settings.ini";
+  InitCommandLine({"-sfn", settings.string()});
+  platform::TPromptAnswer no = Answer(1, "");
+  prompts.Push(no);
+  ExecuteCommand(kCommandFactorySettings);
+  EXPECT_EQ(QueuedProgram().kind, TQueuedProgramKind::None);
+  EXPECT_EQ(services.quits, 0);
+
+  prompts.Push(Answer(0, ""));
+  ExecuteCommand(kCommandFactorySettings);
+  EXPECT_EQ(QueuedProgram().kind, TQueuedProgramKind::Restart);
+  EXPECT_EQ(platform::SplitArguments(QueuedProgram().parameters),
+            (std::vector<std::string>{"-dls", "-sfn", settings.string()}));
+  EXPECT_EQ(services.quits, 1);
+}
+
+}  // namespace

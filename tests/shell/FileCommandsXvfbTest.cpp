@@ -1,0 +1,105 @@
+// End to end on a real X server: in the real program Ctrl+S saves the opened document, Ctrl+N
+// makes a new one, Ctrl+S on it runs the real Save As dialog where the user types a path, and
+// Ctrl+W closes both documents; the two files must hold what was typed into each.
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+#include "tests/support/ProgramEnvironment.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kScript[] = R"(#!/bin/sh
+"$QEL" -dls "$DOC" &
+program=$!
+window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
+# The first start offers personalisation, then says where to find it later: both declined.
+for i in $(seq 1 12); do
+  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
+  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
+  sleep 0.5
+done
+sleep 2
+xdotool mousemove --window "$window" 500 400 click 1
+sleep 1
+xdotool type --delay 40 "kept words"
+xdotool key ctrl+s
+sleep 1
+xdotool key ctrl+n
+sleep 2
+xdotool type --delay 40 "fresh words"
+xdotool key ctrl+s
+dialog=""
+for i in $(seq 1 40); do
+  dialog=$(xdotool search --onlyvisible --name "^Save Document As$" 2>/dev/null | head -n 1)
+  [ -n "$dialog" ] && break
+  sleep 0.5
+done
+if [ -n "$dialog" ]; then
+  xdotool windowfocus --sync "$dialog"
+  sleep 1
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$NEW"
+  xdotool key Return
+  sleep 2
+fi
+xdotool key ctrl+w
+sleep 1
+xdotool key ctrl+w
+sleep 1
+kill -TERM $program
+wait $program
+exit 0
+)";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(FileCommandsXvfb, NewSaveThroughTheDialogAndCloseByHotKeys) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh --test-peers installs it)";
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh --test-peers installs it)";
+  const fs::path root = testsupport::TempDir() / "file-commands-xvfb";
+  fs::remove_all(root);
+  QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
+  const fs::path document = root / "kept.rtf";
+  std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
+  const fs::path created = root / "fresh.rtf";
+  const fs::path script = root / "run.sh";
+  std::ofstream(script) << kScript;
+  fs::permissions(script, fs::perms::owner_all);
+
+  env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
+  env.insert(QStringLiteral("NEW"), QString::fromStdString(created.string()));
+  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  QProcess xvfb;
+  xvfb.setProcessEnvironment(env);
+  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                                          QString::fromStdString(script.string())});
+  ASSERT_TRUE(xvfb.waitForFinished(120000)) << "xvfb-run did not finish";
+  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+
+  EXPECT_NE(ReadFile(document).find("kept words"), std::string::npos);
+  ASSERT_TRUE(fs::exists(created)) << "the Save As dialog did not save the new document";
+  const std::string fresh = ReadFile(created);
+  EXPECT_EQ(fresh.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(fresh.find("fresh words"), std::string::npos);
+  EXPECT_EQ(fresh.find("kept words"), std::string::npos);
+}
+
+}  // namespace
