@@ -15,6 +15,7 @@
 #include "base/ShellServices.h"
 #include "base/Shortcuts.h"
 #include "commands/Command.h"
+#include "commands/CommandMenus.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ QString FittedPath(const std::u16string& path, const QMenu* menu) {
 QAction* NewCommandItem(QMenu* menu, const QString& caption, int command) {
   auto* item = new QAction(caption, menu);
   item->setData(command);
-  QObject::connect(item, &QAction::triggered, item, [command] { CommandManager().Execute(command); });
+  QObject::connect(item, &QAction::triggered, item, [item] { MenuItemClick(item); });
   return item;
 }
 
@@ -70,23 +71,11 @@ QAction* NewEndMarker(QMenu* menu, int command) {
   return item;
 }
 
-// Whether a visible item stands before the position (leading separators would be spare).
-bool VisibleBefore(const QList<QAction*>& items, qsizetype position) {
-  for (qsizetype i = position - 1; i >= 0; --i)
-    if (items[i]->isVisible()) return !items[i]->isSeparator();
-  return false;
-}
-
-bool VisibleAfter(const QList<QAction*>& items, qsizetype position) {
-  for (qsizetype i = position; i < items.size(); ++i)
-    if (items[i]->isVisible()) return !items[i]->isSeparator();
-  return false;
-}
-
-using TListBuilder = std::function<QList<QAction*>(QMenu* menu, bool itemsBefore, bool itemsAfter)>;
+using TListBuilder = std::function<QList<QAction*>(QMenu* menu)>;
 
 // In every menu below the root, depth first: drops the previous build between the placeholder
-// and the end marker and puts the new one after the placeholder.
+// and the end marker, puts the new one after the placeholder and drops the separators that the
+// list's place makes spare.
 void RebuildAtPlaceholders(const QList<QAction*>& items, int placeholder, int endMarker, const TListBuilder& build) {
   for (QAction* item : items)
     if (QMenu* sub = item->menu()) RebuildAtPlaceholders(sub->actions(), placeholder, endMarker, build);
@@ -107,17 +96,17 @@ void RebuildAtPlaceholders(const QList<QAction*>& items, int placeholder, int en
       }
       current = menu->actions();
     }
-    const QList<QAction*> built = build(menu, VisibleBefore(current, at), VisibleAfter(current, at + 1));
     QAction* before = at + 1 < current.size() ? current[at + 1] : nullptr;
-    menu->insertActions(before, built);
+    menu->insertActions(before, build(menu));
+    RemoveSpareSeparators(menu);
   }
 }
 
 // The separators around a built list, and its end marker.
-QList<QAction*> Framed(QMenu* menu, QList<QAction*> list, bool itemsBefore, bool itemsAfter, int endMarker) {
+QList<QAction*> Framed(QMenu* menu, QList<QAction*> list, int endMarker) {
   if (!list.isEmpty()) {
-    if (itemsBefore) list.prepend(NewSeparator(menu));
-    if (itemsAfter) list.append(NewSeparator(menu));
+    list.prepend(NewSeparator(menu));
+    list.append(NewSeparator(menu));
   }
   list.append(NewEndMarker(menu, endMarker));
   return list;
@@ -228,18 +217,18 @@ void RebuildFavoritesMenu(QWidget* mainMenu) {
   RefillFavoritesList();
   const TFavoriteNode tree = FavoritesTree();
   RunRebuild(mainMenu, kStateRebuildFavorites, kCmdFavoritesPlaceholder, kCmdFavoritesEnd,
-             [&tree](QMenu* menu, bool before, bool after) {
-               return Framed(menu, FavoriteItems(menu, tree), before, after, kCmdFavoritesEnd);
+             [&tree](QMenu* menu) {
+               return Framed(menu, FavoriteItems(menu, tree), kCmdFavoritesEnd);
              });
 }
 
 void RebuildRecentDocumentsMenu(QWidget* mainMenu) {
   if (!DynamicMenuSource().HasDocumentDispatcher()) return;
   RunRebuild(mainMenu, kStateRebuildRecentDocuments, kCmdRecentDocumentsPlaceholder, kCmdRecentDocumentsEnd,
-             [](QMenu* menu, bool before, bool after) {
+             [](QMenu* menu) {
                const auto recent = DynamicMenuSource().RecentDocuments();
                QList<QAction*> items;
-               if (recent.empty()) return Framed(menu, items, before, after, kCmdRecentDocumentsEnd);
+               if (recent.empty()) return Framed(menu, items, kCmdRecentDocumentsEnd);
                for (size_t i = 0; i < recent.size(); ++i) {
                  auto* item = new QAction(FittedPath(recent[i].u16string(), menu), menu);
                  item->setProperty(kListPathProperty, QString::fromStdU16String(recent[i].u16string()));
@@ -249,13 +238,13 @@ void RebuildRecentDocumentsMenu(QWidget* mainMenu) {
                items.append(NewSeparator(menu));
                items.append(NewCommandItem(menu, QStringLiteral("Remove Obsolete"), kCmdRemoveObsoleteRecent));
                items.append(NewCommandItem(menu, QStringLiteral("Remove All"), kCmdRemoveAllRecent));
-               return Framed(menu, items, before, after, kCmdRecentDocumentsEnd);
+               return Framed(menu, items, kCmdRecentDocumentsEnd);
              });
 }
 
 void RebuildWindowListMenu(QWidget* mainMenu) {
   RunRebuild(mainMenu, kStateRebuildWindowList, kCmdWindowListPlaceholder, kCmdWindowListEnd,
-             [](QMenu* menu, bool before, bool after) {
+             [](QMenu* menu) {
                const auto captions = DynamicMenuSource().DocumentWindowCaptions();
                const int active = DynamicMenuSource().ActiveDocumentIndex();
                QList<QAction*> items;
@@ -274,7 +263,7 @@ void RebuildWindowListMenu(QWidget* mainMenu) {
                  other->setChecked(active >= kWindowListLength);
                  items.append(other);
                }
-               return Framed(menu, items, before, after, kCmdWindowListEnd);
+               return Framed(menu, items, kCmdWindowListEnd);
              });
 }
 

@@ -119,7 +119,7 @@ class DynamicMenus : public testing::Test {
 
 TEST_F(DynamicMenus, EmptyListsAddNothingAndClearTheirBits) {
   Rebuild();
-  EXPECT_EQ(ShownText(file), "-|E&xit");
+  EXPECT_EQ(ShownText(file), "E&xit") << "a separator with only the hidden placeholder before it is spare";
   EXPECT_EQ(ShownText(favoritesMenu), "&Add...");
   EXPECT_EQ(ShownText(window), "&Cascade");
   EXPECT_EQ(ProgramStateFlags & (kStateRebuildFavorites | kStateRebuildRecentDocuments | kStateRebuildWindowList), 0u);
