@@ -160,6 +160,7 @@ void UpdateOwnState(QAction* item, int32_t id) {
     case kCmdPaste: caption = WithHotKey(FromUtf8(PasteCommandCaption(DefaultPasteCommand())), kCmdPaste); break;
     case kCmdUndo:
     case kCmdRedo: caption = UndoRedoCaption(id, enabled); break;
+    case 6400: caption = manager.GetCheckState(id) == 1 ? QStringLiteral("&Hide") : QStringLiteral("&Show"); break;
     case 15000: SetDefault(item, enabled && !mainMenu); break;
     case kCmdSideBySide: caption = SideBySideCaption(); break;
     case 150200: caption = CountedCaption("Pic&ture", "Pic&tures (%1)", SelectedPictureCount(pkInline)); break;

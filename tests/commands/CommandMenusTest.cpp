@@ -287,6 +287,7 @@ TEST_F(CommandMenus, UpdatingSetsStateAndComputedCaptions) {
        TMenuPlace::Popup, nullptr, -1, -1, -1, 0},
       {"list markers never show", [] {}, 1300, TMenuPlace::MainMenu, nullptr, -1, -1, 0, -1},
       {"one picture header", [] {}, 150200, TMenuPlace::Popup, "Pic&ture", -1, -1, -1, -1},
+      {"the hidden Zorida Vuro offers to show", [] {}, 6400, TMenuPlace::MainMenu, "&Show", -1, -1, -1, -1},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
