@@ -1,9 +1,11 @@
 #include "shell/MainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
@@ -19,7 +21,10 @@
 #include "base/ProgramRestart.h"
 #include "base/ShellServices.h"
 #include "base/UserActivity.h"
+#include "base/ResourceMenus.h"
 #include "commands/Command.h"
+#include "commands/CommandMenus.h"
+#include "commands/DynamicMenus.h"
 #include "commands/HotKeys.h"
 #include "controls/InterfaceColors.h"
 #include "document/model/CaretAttributes.h"
@@ -193,7 +198,6 @@ class TMainForm::TWindow final : public QMainWindow {
   explicit TWindow(TMainForm& form) : m_form(form) {
     setWindowTitle(QString::fromUtf8(kMainCaption.data(), static_cast<qsizetype>(kMainCaption.size())));
     setMinimumSize(kMinMainWindowSize, kMinMainWindowSize);
-    // The menus are built from their resources by the command core; until then the bar is empty.
     setMenuBar(new QMenuBar(this));
     setCentralWidget(new TClient(form, this));
     // The desktop's close key, for desktops whose window manager does not provide it.
@@ -243,6 +247,11 @@ TMainForm::TMainForm() {
   InstallStatusBarHooks(*m_statusBar, [] { return ::ActiveDocument(); });
   m_refresh = std::make_unique<TInterfaceRefresh>();
   SetInterfaceRefresh(m_refresh.get());
+  BuildMainMenu();
+  m_refresh->AddStep([this] {
+    UpdateMenu(MenuBar());
+    RebuildDynamicMenus(MenuBar());
+  });
   m_refresh->AddStep([this] { UpdateCommandBand(); });
   m_refresh->AddStep([this] { UpdateStatusBar(); });
   m_refresh->AddStep([this] { ArrangeFrameNow(); });
@@ -327,6 +336,8 @@ void TMainForm::InstallProgramHooks() {
     UpdateFileIcons();
   };
   m_previousColorsObserver = SetInterfaceColorsObserver([this] { UpdateFileIcons(); });
+  InstallCommandMenus();
+  MenuUpdateHooks().documentCaption = [](const TDoc& doc) { return DocumentCaption(doc); };
 
   THotKeyHooks& keys = HotKeyHooks();
   keys.isFullScreen = [] { return CommandManager().GetCheckState(kCommandFullScreen) == 1; };
@@ -354,6 +365,21 @@ void TMainForm::RemoveProgramHooks() {
   HotKeyHooks().resetCommandBarsHover = nullptr;
   SetInterfaceColorsObserver(std::move(m_previousColorsObserver));
   SavingHooks().updateCaptions = nullptr;
+  MenuUpdateHooks().documentCaption = nullptr;
+}
+
+void TMainForm::BuildMainMenu() {
+  // The bar shows the top-level items of "MAIN"; the hidden menu that was built owns them.
+  auto* items = new QMenu(m_window.get());
+  LoadMenuResource(items, "MAIN");
+  QMenuBar* bar = MenuBar();
+  bar->addActions(items->actions());
+  BindMenu(bar, TMenuPlace::MainMenu);
+  for (QAction* item : bar->actions()) {
+    QMenu* submenu = item->menu();
+    if (!submenu) continue;
+    QObject::connect(submenu, &QMenu::aboutToShow, submenu, [submenu] { UpdateMenu(submenu); });
+  }
 }
 
 void TMainForm::UpdateFileIcons() {

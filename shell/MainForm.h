@@ -165,6 +165,8 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   class TWindow;
   friend class TWindow;
   void InstallProgramHooks();
+  // The menu bar from "MAIN", bound to the command manager; each menu updates before it opens.
+  void BuildMainMenu();
   void RemoveProgramHooks();
   // Each document window's icon made anew.
   void UpdateFileIcons();

@@ -20,6 +20,7 @@
 #include "commands/Command.h"
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
+#include "commands/HelpCommands.h"
 #include "shell/FileCommandServices.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
@@ -36,6 +37,7 @@
 #include "proofing/SpellcheckHooks.h"
 #include "proofing/TextConversion.h"
 #include "shell/ChangeSysFolderForm.h"
+#include "shell/CommandSeams.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
@@ -171,6 +173,8 @@ int RunProgram(int argc, char* argv[]) {
   InstallFileCommandServices(&fileCommandServices);
   InstallFontCommands();
   InstallEditCommands();
+  InstallHelpCommands();
+  InstallCommandSeams();
   CreateHotKeyManager();
   InstallHotKeyWindowHooks();
   std::vector<std::string> arguments(argv + 1, argv + argc);

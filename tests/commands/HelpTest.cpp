@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "base/SettingsStorage.h"
 #include "base/ShellServices.h"
 #include "commands/Command.h"
+#include "commands/CommandHooks.h"
+#include "commands/HelpCommands.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/TickClock.h"
 #include "platform/UserPrompt.h"
@@ -18,12 +21,16 @@ constexpr const char* kBase = "https://help.corvanta.example/en/help/";
 class THelpSettings : public TSettingsStorage {
  public:
   std::string ReadString(std::string_view name, std::string_view def) override {
-    return section == "General" && name == "HelpURL" ? helpUrl : std::string(def);
+    if (section != "General") return std::string(def);
+    if (name == "HelpURL") return helpUrl;
+    const auto found = web.find(std::string(name));
+    return found != web.end() ? found->second : std::string(def);
   }
   void OpenSection(std::string_view name) override { section = name; }
 
   std::string section;
   std::string helpUrl = kBase;
+  std::map<std::string, std::string> web;
 };
 
 class THelpShell : public TShellServices {
@@ -123,4 +130,72 @@ TEST_F(Help, ADamagedTopicTableOpensNothing) {
   help.ShowTopic(10000);
   help.ShowTopic(15010);
   EXPECT_TRUE(launcher.opened.empty());
+}
+
+TEST_F(Help, WebCommandsOpenTheirAddressSettings) {
+  InstallHelpCommands();
+  TCommandRange& range = *CommandRange(TCommandRangeKind::Help);
+  shell.settings.web = {{"WebSiteURL", "https://www.corvanta.example/"},
+                        {"HomePageURL", "https://home.corvanta.example/"},
+                        {"FacebookURL", "https://social.example/corvanta"},
+                        {"TwitterURL", "https://short.example/corvanta"},
+                        {"YouTubeURL", "https://video.example/corvanta"}};
+  struct TCase {
+    int32_t id;
+    std::string opened;
+  };
+  const TCase cases[] = {
+      {kCmdTechnicalSupport, "https://www.corvanta.example/en/support.htm"},
+      {kCmdHomeSite, "https://home.corvanta.example/"},
+      {kCmdLatestNews, "https://www.corvanta.example/en/news"},
+      {kCmdFacebookPage, "https://social.example/corvanta"},
+      {kCmdTwitterPage, "https://short.example/corvanta"},
+      {kCmdYouTubeChannel, "https://video.example/corvanta"},
+      {kCmdProductivityTips, "https://www.corvanta.example/en/help/corvantips.htm"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_TRUE(range.IsEnabled(c.id)) << c.id;
+    range.Execute(c.id, nullptr);
+    ASSERT_FALSE(launcher.opened.empty()) << c.id;
+    EXPECT_EQ(launcher.opened.back(), c.opened) << c.id;
+  }
+  EXPECT_FALSE(range.IsEnabled(kCmdCheckForUpdates)) << "no update check is built";
+
+  // Help topics go to the online help (the program's help manager, past its repeat gap).
+  now += 10000;
+  range.Execute(kCmdHelpContents, nullptr);
+  EXPECT_EQ(launcher.opened.back(), kBase);
+
+  // Empty settings say so and open nothing.
+  shell.settings.web.clear();
+  launcher.opened.clear();
+  for (int32_t id : {kCmdTechnicalSupport, kCmdHomeSite, kCmdYouTubeChannel}) range.Execute(id, nullptr);
+  EXPECT_TRUE(launcher.opened.empty());
+  ASSERT_EQ(prompts.Asked().size(), 3u);
+  EXPECT_EQ(prompts.Asked().back().text, kMsgNoWebAddress);
+  SetCommandRange(TCommandRangeKind::Help, nullptr);
+}
+
+TEST_F(Help, AWebAddressSettingNeverStartsAProgram) {
+  InstallHelpCommands();
+  TCommandRange& range = *CommandRange(TCommandRangeKind::Help);
+  // A setting pointing at a program: followed as a link, so it is refused, never launched.
+  shell.settings.web = {{"HomePageURL", "/bin/sh"}, {"WebSiteURL", "file:///usr/bin/env"}};
+  range.Execute(kCmdHomeSite, nullptr);
+  range.Execute(kCmdLatestNews, nullptr);
+  EXPECT_TRUE(launcher.opened.empty());
+  ASSERT_EQ(prompts.Asked().size(), 2u);
+  for (const auto& asked : prompts.Asked()) EXPECT_TRUE(asked.text.starts_with("Unable to open")) << asked.text;
+  SetCommandRange(TCommandRangeKind::Help, nullptr);
+}
+
+TEST_F(Help, AboutFiresItsSoundAndShowsTheBox) {
+  InstallHelpCommands();
+  int shown = 0;
+  SetAboutBoxHandler([&shown] { ++shown; });
+  CommandRange(TCommandRangeKind::Help)->Execute(kCmdAboutBox, nullptr);
+  EXPECT_EQ(shell.events, std::vector<int>{kAboutBoxEvent});
+  EXPECT_EQ(shown, 1);
+  SetAboutBoxHandler(nullptr);
+  SetCommandRange(TCommandRangeKind::Help, nullptr);
 }

@@ -1,0 +1,83 @@
+#include "commands/HelpCommands.h"
+
+#include <string>
+
+#include "base/Hyperlinks.h"
+#include "base/MessageBox.h"
+#include "base/SettingsStorage.h"
+#include "base/ShellServices.h"
+#include "commands/CommandHooks.h"
+#include "commands/Help.h"
+#include "platform/Utf.h"
+
+namespace {
+
+constexpr int32_t kFirstTopicCommand = 100060;
+constexpr int32_t kLastTopicCommand = 101000;
+
+std::function<void()>& AboutBoxHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+std::string WebSetting(std::string_view name) {
+  TSettingsStorage* store = ShellServices().SettingsStore();
+  if (!store) return {};
+  store->OpenSection("General");
+  return store->ReadStringOrEmpty(name);
+}
+
+// The address of a setting, with a fixed path below it; empty when the setting is.
+std::string WebAddress(int32_t id) {
+  const auto onSite = [](std::string_view path) {
+    std::string site = WebSetting(kSettingWebSite);
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    return site.empty() ? site : site + std::string(path);
+  };
+  switch (id) {
+    case kCmdTechnicalSupport: return onSite("/en/support.htm");
+    case kCmdLatestNews: return onSite("/en/news");
+    case kCmdProductivityTips: return onSite("/en/help/corvantips.htm");
+    case kCmdHomeSite: return WebSetting(kSettingHomePage);
+    case kCmdFacebookPage: return WebSetting(kSettingFacebookPage);
+    case kCmdTwitterPage: return WebSetting(kSettingTwitterPage);
+    case kCmdYouTubeChannel: return WebSetting(kSettingYouTubeChannel);
+    default: return {};
+  }
+}
+
+bool IsWebPageCommand(int32_t id) {
+  return id == kCmdTechnicalSupport || (id >= kCmdHomeSite && id <= kCmdProductivityTips);
+}
+
+class THelpCommandRange : public TCommandRange {
+ public:
+  // The update check is not part of this program yet, so its command stays off.
+  bool IsEnabled(int32_t id) override { return id != kCmdCheckForUpdates; }
+
+  void Execute(int32_t id, const void* /*parameter*/) override {
+    if (id == kCmdHelpContents) {
+      HelpManager().ShowContents();
+    } else if (IsWebPageCommand(id)) {
+      const std::string address = WebAddress(id);
+      if (address.empty())
+        ShowInfo(kMsgNoWebAddress);
+      else
+        OpenHyperlink(platform::Utf8ToUtf16(address));
+    } else if (id == kCmdAboutBox) {
+      ShellServices().FireEvent(kAboutBoxEvent);
+      if (AboutBoxHandler()) AboutBoxHandler()();
+    } else if (id >= kFirstTopicCommand && id <= kLastTopicCommand) {
+      HelpManager().ShowTopic(id);
+    }
+  }
+};
+
+}  // namespace
+
+void SetAboutBoxHandler(std::function<void()> handler) { AboutBoxHandler() = std::move(handler); }
+
+void InstallHelpCommands() {
+  static THelpCommandRange range;
+  SetCommandRange(TCommandRangeKind::Help, &range);
+}
