@@ -26,7 +26,11 @@ QMenu* SubmenuOf(QAction* item) {
 QAction* NewItem(QMenu* menu, const QString& caption, int command) {
   auto* item = new QAction(caption, menu);
   item->setData(command);
-  if (caption == QLatin1String("-")) item->setSeparator(true);
+  if (caption == QLatin1String("-")) {
+    // A separator with a text is drawn as a titled section: the "-" would show beside the line.
+    item->setText({});
+    item->setSeparator(true);
+  }
   menu->addAction(item);
   return item;
 }

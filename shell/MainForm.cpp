@@ -24,6 +24,7 @@
 #include "base/ResourceMenus.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
+#include "commands/DynamicMenus.h"
 #include "commands/HotKeys.h"
 #include "controls/InterfaceColors.h"
 #include "document/model/CaretAttributes.h"
@@ -247,7 +248,10 @@ TMainForm::TMainForm() {
   m_refresh = std::make_unique<TInterfaceRefresh>();
   SetInterfaceRefresh(m_refresh.get());
   BuildMainMenu();
-  m_refresh->AddStep([this] { UpdateMenu(MenuBar()); });
+  m_refresh->AddStep([this] {
+    UpdateMenu(MenuBar());
+    RebuildDynamicMenus(MenuBar());
+  });
   m_refresh->AddStep([this] { UpdateCommandBand(); });
   m_refresh->AddStep([this] { UpdateStatusBar(); });
   m_refresh->AddStep([this] { ArrangeFrameNow(); });

@@ -18,7 +18,7 @@ std::string Listing(const QMenu* menu) {
   std::string text;
   for (const QAction* item : menu->actions()) {
     if (!text.empty()) text += ", ";
-    text += "\"" + item->text().toStdString() + "\"";
+    text += "\"" + (item->isSeparator() ? std::string("-") : item->text().toStdString()) + "\"";
     if (MenuItemCommand(item) != 0) text += " " + std::to_string(MenuItemCommand(item));
     if (item->menu()) text += " [" + Listing(item->menu()) + "]";
   }
