@@ -14,6 +14,11 @@ namespace {
 
 using platform::ui::TMdiChildState;
 
+// Why-disabled codes of the window commands.
+constexpr auto kWhyAllWindowsMinimized = static_cast<TWhyDisabled>(80);
+constexpr auto kWhyNoWindowsMinimizedByCommand = static_cast<TWhyDisabled>(81);
+constexpr auto kWhyNoDocumentAtNumber = static_cast<TWhyDisabled>(101);
+
 TWindowCommandHooks g_defaultHooks;
 TWindowCommandHooks* g_hooks = nullptr;
 
@@ -36,12 +41,12 @@ class TWindowCommandRange : public TCommandRange {
         if (std::any_of(windows.begin(), windows.end(),
                         [area](QWidget* w) { return area->State(w) != TMdiChildState::Minimized; }))
           return true;
-        CommandManager().SetWhyDisabled(TWhyDisabled::AllWindowsMinimized);
+        CommandManager().SetWhyDisabled(kWhyAllWindowsMinimized);
         return false;
       case kCmdUndoMinimizeAll:
         DropClosedWindows();
         if (!m_minimized.empty()) return true;
-        CommandManager().SetWhyDisabled(TWhyDisabled::NoWindowsMinimizedByCommand);
+        CommandManager().SetWhyDisabled(kWhyNoWindowsMinimizedByCommand);
         return false;
       case kCmdWindowNormal:
       case kCmdWindowMinimized:
@@ -54,7 +59,7 @@ class TWindowCommandRange : public TCommandRange {
     }
     if (id >= kCmdActivateDocumentFirst && id <= kCmdActivateDocumentLast) {
       if (static_cast<size_t>(id - kCmdActivateDocumentFirst) < windows.size()) return true;
-      CommandManager().SetWhyDisabled(TWhyDisabled::NoDocumentAtNumber);
+      CommandManager().SetWhyDisabled(kWhyNoDocumentAtNumber);
       return false;
     }
     return true;
