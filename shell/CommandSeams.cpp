@@ -6,6 +6,8 @@
 #include "base/Folders.h"
 #include "commands/DynamicMenus.h"
 #include "commands/HelpCommands.h"
+#include "commands/WindowCommands.h"
+#include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
@@ -42,6 +44,21 @@ class TShellMenuSource : public TDynamicMenuSource {
   }
 };
 
+class TShellWindowHooks : public TWindowCommandHooks {
+ public:
+  platform::ui::TMdiArea* MdiArea() override { return MainForm() ? &MainForm()->MdiArea() : nullptr; }
+  std::vector<QWidget*> DocumentWindows() override {
+    std::vector<QWidget*> windows;
+    for (const TDoc* doc : DispatchedDocuments())
+      if (TDocForm* form = DocFormOf(*doc)) windows.push_back(form->Widget());
+    return windows;
+  }
+  void ActivateDocumentAt(size_t position) override {
+    const auto& docs = DispatchedDocuments();
+    if (DocDispatcher() && position < docs.size()) DocDispatcher()->ActivateDocument(*docs[position]);
+  }
+};
+
 void ShowAboutBox() {
   QMessageBox::about(MainForm() ? MainForm()->Widget() : nullptr, QStringLiteral("About Corvanta"),
                      QStringLiteral("Corvanta %1").arg(QApplication::applicationVersion()));
@@ -52,5 +69,7 @@ void ShowAboutBox() {
 void InstallCommandSeams() {
   static TShellMenuSource source;
   SetDynamicMenuSource(&source);
+  static TShellWindowHooks windowHooks;
+  SetWindowCommandHooks(&windowHooks);
   SetAboutBoxHandler(ShowAboutBox);
 }

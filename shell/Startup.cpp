@@ -21,6 +21,7 @@
 #include "commands/EditCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/HelpCommands.h"
+#include "commands/WindowCommands.h"
 #include "shell/FileCommandServices.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
@@ -174,6 +175,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallFontCommands();
   InstallEditCommands();
   InstallHelpCommands();
+  InstallWindowCommands();
   InstallCommandSeams();
   CreateHotKeyManager();
   InstallHotKeyWindowHooks();

@@ -1,0 +1,137 @@
+#include "commands/WindowCommands.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+#include <utility>
+
+#include "base/ShellServices.h"
+#include "commands/Command.h"
+#include "commands/CommandHooks.h"
+#include "platform/ui/MdiArea.h"
+
+namespace {
+
+using platform::ui::TMdiChildState;
+
+// Why-disabled codes of the window commands.
+constexpr auto kWhyAllWindowsMinimized = static_cast<TWhyDisabled>(80);
+constexpr auto kWhyNoWindowsMinimizedByCommand = static_cast<TWhyDisabled>(81);
+constexpr auto kWhyNoDocumentAtNumber = static_cast<TWhyDisabled>(101);
+
+TWindowCommandHooks g_defaultHooks;
+TWindowCommandHooks* g_hooks = nullptr;
+
+TWindowCommandHooks& Hooks() { return g_hooks ? *g_hooks : g_defaultHooks; }
+
+// A window that Minimize All minimised, with the state it had before.
+struct TMinimizedWindow {
+  QPointer<QWidget> window;
+  TMdiChildState kept;
+};
+
+class TWindowCommandRange : public TCommandRange {
+ public:
+  bool IsEnabled(int32_t id) override {
+    const std::vector<QWidget*> windows = Hooks().DocumentWindows();
+    platform::ui::TMdiArea* area = Hooks().MdiArea();
+    if (windows.empty() || !area) return false;
+    switch (id) {
+      case kCmdMinimizeAll:
+        if (std::any_of(windows.begin(), windows.end(),
+                        [area](QWidget* w) { return area->State(w) != TMdiChildState::Minimized; }))
+          return true;
+        CommandManager().SetWhyDisabled(kWhyAllWindowsMinimized);
+        return false;
+      case kCmdUndoMinimizeAll:
+        DropClosedWindows();
+        if (!m_minimized.empty()) return true;
+        CommandManager().SetWhyDisabled(kWhyNoWindowsMinimizedByCommand);
+        return false;
+      case kCmdWindowNormal:
+      case kCmdWindowMinimized:
+      case kCmdWindowMaximized: {
+        QWidget* active = area->ActiveChild();
+        return active && area->State(active) != StateOf(id);
+      }
+      default:
+        break;
+    }
+    if (id >= kCmdActivateDocumentFirst && id <= kCmdActivateDocumentLast) {
+      if (static_cast<size_t>(id - kCmdActivateDocumentFirst) < windows.size()) return true;
+      CommandManager().SetWhyDisabled(kWhyNoDocumentAtNumber);
+      return false;
+    }
+    return true;
+  }
+
+  void Execute(int32_t id, const void* /*parameter*/) override {
+    platform::ui::TMdiArea* area = Hooks().MdiArea();
+    if (!area) return;
+    switch (id) {
+      case kCmdCascadeWindows: area->Cascade(); return;
+      case kCmdTileHorizontal: area->TileHorizontal(); return;
+      case kCmdTileVertical: area->TileVertical(); return;
+      case kCmdMinimizeAll: MinimizeAll(*area); return;
+      case kCmdUndoMinimizeAll: UndoMinimizeAll(*area); return;
+      case kCmdWindowNormal:
+      case kCmdWindowMinimized:
+      case kCmdWindowMaximized:
+        if (QWidget* active = area->ActiveChild()) area->SetState(active, StateOf(id));
+        return;
+      default:
+        break;
+    }
+    if (id >= kCmdActivateDocumentFirst && id <= kCmdActivateDocumentLast)
+      Hooks().ActivateDocumentAt(static_cast<size_t>(id - kCmdActivateDocumentFirst));
+  }
+
+ private:
+  static TMdiChildState StateOf(int32_t id) { return static_cast<TMdiChildState>(id - kCmdWindowNormal); }
+
+  void DropClosedWindows() {
+    std::erase_if(m_minimized, [](const TMinimizedWindow& m) { return m.window.isNull(); });
+  }
+
+  void MinimizeAll(platform::ui::TMdiArea& area) {
+    bool any = false;
+    std::vector<QWidget*> windows = Hooks().DocumentWindows();
+    for (QWidget* window : windows) {
+      const TMdiChildState state = area.State(window);
+      if (state == TMdiChildState::Minimized) continue;
+      // A window minimised twice keeps the state it had before the first time.
+      const auto marked = std::find_if(m_minimized.begin(), m_minimized.end(),
+                                       [window](const TMinimizedWindow& m) { return m.window == window; });
+      if (marked == m_minimized.end()) m_minimized.push_back({window, state});
+      any = true;
+    }
+    for (QWidget* window : windows) area.SetState(window, TMdiChildState::Minimized);
+    if (any) ShellServices().InvalidateUserInterface();
+  }
+
+  void UndoMinimizeAll(platform::ui::TMdiArea& area) {
+    DropClosedWindows();
+    std::vector<TMinimizedWindow> restore = std::exchange(m_minimized, {});
+    // Maximised last, so that restoring a normal window does not end the maximised one.
+    std::stable_partition(restore.begin(), restore.end(),
+                          [](const TMinimizedWindow& m) { return m.kept != TMdiChildState::Maximized; });
+    bool any = false;
+    for (const TMinimizedWindow& m : restore) {
+      if (area.State(m.window) == m.kept) continue;
+      area.SetState(m.window, m.kept);
+      any = true;
+    }
+    if (any) ShellServices().InvalidateUserInterface();
+  }
+
+  std::vector<TMinimizedWindow> m_minimized;
+};
+
+}  // namespace
+
+TWindowCommandHooks* SetWindowCommandHooks(TWindowCommandHooks* hooks) { return std::exchange(g_hooks, hooks); }
+
+void InstallWindowCommands() {
+  static TWindowCommandRange range;
+  SetCommandRange(TCommandRangeKind::Window, &range);
+}
