@@ -14,33 +14,13 @@
 #include "document/model/ListQueries.h"
 #include "document/model/RangeText.h"
 #include "document/ops/UndoHistory.h"
-#include "tests/editor/DocFormFixture.h"
+#include "tests/commands/EditKeysWindowFixture.h"
 #include "tests/support/InstalledLoader.h"
 
 namespace {
 
-class TActiveDocument : public TDocShellHooks {
- public:
-  TDoc* ActiveDocument() const override { return active; }
-  TDoc* active = nullptr;
-};
-
-class AutoCorrectEnterWindowTest : public DocFormTest {
+class AutoCorrectEnterWindowTest : public EditKeysWindowTest {
  protected:
-  void SetUp() override {
-    DocFormTest::SetUp();
-    m_previousShell = SetDocShellHooks(&shell);
-    CreateCommandManager();
-    InstallEditCommands();
-    CreateHotKeyManager();
-    InstallHotKeyWindowHooks();
-  }
-  void TearDown() override {
-    SetCommandRange(TCommandRangeKind::Edit, nullptr);
-    shell.active = nullptr;
-    DocFormTest::TearDown();
-    SetDocShellHooks(m_previousShell);
-  }
   // An empty document in its window, the keys typed and Enter pressed.
   TDoc& TypeAndEnter(const QString& keys) {
     TDoc& doc = NewDoc({{TContentBuilder().Mark()}});
@@ -56,10 +36,6 @@ class AutoCorrectEnterWindowTest : public DocFormTest {
   }
 
   testsupport::TInstalledLoader loader;  // the list gallery is read as RTF
-  TActiveDocument shell;
-
- private:
-  TDocShellHooks* m_previousShell = nullptr;
 };
 
 TEST_F(AutoCorrectEnterWindowTest, EnterCorrectsTheWordBeforeItAndUndoGivesItBack) {

@@ -16,35 +16,14 @@
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "proofing/AutoCorrectTyping.h"
-#include "tests/editor/DocFormFixture.h"
+#include "tests/commands/EditKeysWindowFixture.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 
 namespace {
 
-class TActiveDocument : public TDocShellHooks {
- public:
-  TDoc* ActiveDocument() const override { return active; }
-  TDoc* active = nullptr;
-};
-
-class InsertHotKeyWindowTest : public DocFormTest {
+class InsertHotKeyWindowTest : public EditKeysWindowTest {
  protected:
-  void SetUp() override {
-    DocFormTest::SetUp();
-    m_previousShell = SetDocShellHooks(&shell);
-    CreateCommandManager();
-    InstallEditCommands();
-    InstallAutoCorrectMethods();
-    CreateHotKeyManager();
-    InstallHotKeyWindowHooks();
-  }
-  void TearDown() override {
-    SetCommandRange(TCommandRangeKind::Edit, nullptr);
-    shell.active = nullptr;
-    DocFormTest::TearDown();
-    SetDocShellHooks(m_previousShell);
-  }
   TDoc& Shown(const std::string& grid, std::u16string_view text) {
     TDoc& doc = NewDoc({{TContentBuilder().Mark()}}, false);
     TTableBuilder builder(doc);
@@ -55,10 +34,6 @@ class InsertHotKeyWindowTest : public DocFormTest {
     return doc;
   }
 
-  TActiveDocument shell;
-
- private:
-  TDocShellHooks* m_previousShell = nullptr;
 };
 
 TEST_F(InsertHotKeyWindowTest, BreakAndCharacterKeysInsertAndUndoInOneStep) {
