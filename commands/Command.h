@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "commands/CommandHints.h"
-#include "document/ops/CellOperations.h"
+#include "document/ops/WhyDisabled.h"
 
 class TDoc;
 

@@ -2,7 +2,7 @@
 // The why-disabled codes the editing commands write, by their index in the reason table
 // (DisabledReasons.h).
 
-#include "document/ops/CellOperations.h"
+#include "document/ops/WhyDisabled.h"
 
 constexpr TWhyDisabled kWhyNoDocument = TWhyDisabled::None;
 constexpr TWhyDisabled kWhyNoPrintLayout = static_cast<TWhyDisabled>(3);

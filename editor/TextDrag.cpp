@@ -88,9 +88,9 @@ std::vector<platform::ui::TDragOffer> TextDragOffers(TDoc& doc) {
   request.range = doc.Selection().GetOuterRange();
   request.selection = DescribeSelection(doc);
   std::vector<platform::ui::TDragOffer> offers;
-  const TClipFormat second = request.selection.singleObject && !request.selection.horizontalRule ? TClipFormat::Picture
-                                                                                                  : TClipFormat::UnicodeText;
-  for (const TClipFormat format : {TClipFormat::Rtf, second}) {
+  const TClipboardFormat second = request.selection.singleObject && !request.selection.horizontalRule ? TClipboardFormat::Picture
+                                                                                                  : TClipboardFormat::UnicodeText;
+  for (const TClipboardFormat format : {TClipboardFormat::Rtf, second}) {
     const std::vector<uint8_t> bytes = RenderClipboardFormat(doc, request, format, 0);
     if (!bytes.empty()) offers.push_back({std::string(ClipFormatMime(format)), std::string(bytes.begin(), bytes.end())});
   }

@@ -23,19 +23,19 @@
 namespace {
 
 // Tried in this order when the wanted format yields no data.
-constexpr std::array kFallbackFormats = {TClipFormat::UnicodeText, TClipFormat::Rtf, TClipFormat::Html,
-                                         TClipFormat::Picture};
+constexpr std::array kFallbackFormats = {TClipboardFormat::UnicodeText, TClipboardFormat::Rtf, TClipboardFormat::Html,
+                                         TClipboardFormat::Picture};
 
-std::optional<TClipFormat> FormatOfMime(std::string_view mime) {
+std::optional<TClipboardFormat> FormatOfMime(std::string_view mime) {
   using namespace platform;
-  if (mime == kMimeUnicodeText || mime == kMimePlainText) return TClipFormat::UnicodeText;
-  if (mime == kMimeRtf) return TClipFormat::Rtf;
-  if (mime == kMimeHtml) return TClipFormat::Html;
-  if (mime.starts_with("image/") || mime == "application/x-qt-image") return TClipFormat::Picture;
-  if (mime == kMimeUriList) return TClipFormat::FileDrop;
-  if (mime == kMimeDraggedLink) return TClipFormat::DraggedLink;
-  if (mime == kMimeProgramWord) return TClipFormat::OwnWord;
-  if (mime == kMimeLocale) return TClipFormat::Locale;
+  if (mime == kMimeUnicodeText || mime == kMimePlainText) return TClipboardFormat::UnicodeText;
+  if (mime == kMimeRtf) return TClipboardFormat::Rtf;
+  if (mime == kMimeHtml) return TClipboardFormat::Html;
+  if (mime.starts_with("image/") || mime == "application/x-qt-image") return TClipboardFormat::Picture;
+  if (mime == kMimeUriList) return TClipboardFormat::FileDrop;
+  if (mime == kMimeDraggedLink) return TClipboardFormat::DraggedLink;
+  if (mime == kMimeProgramWord) return TClipboardFormat::OwnWord;
+  if (mime == kMimeLocale) return TClipboardFormat::Locale;
   return std::nullopt;
 }
 
@@ -89,17 +89,17 @@ std::vector<uint8_t> CopiedPicturePng(TShape& shape) {
 
 std::filesystem::path ClipTemporaryFolder() { return platform::PrivateTempFolder() / "CorClip"; }
 
-std::string_view ClipFormatMime(TClipFormat format) {
+std::string_view ClipFormatMime(TClipboardFormat format) {
   using namespace platform;
   switch (format) {
-    case TClipFormat::UnicodeText: return kMimeUnicodeText;
-    case TClipFormat::Rtf: return kMimeRtf;
-    case TClipFormat::Html: return kMimeHtml;
-    case TClipFormat::Picture: return kMimePng;
-    case TClipFormat::FileDrop: return kMimeUriList;
-    case TClipFormat::DraggedLink: return kMimeDraggedLink;
-    case TClipFormat::OwnWord: return kMimeProgramWord;
-    case TClipFormat::Locale: return kMimeLocale;
+    case TClipboardFormat::UnicodeText: return kMimeUnicodeText;
+    case TClipboardFormat::Rtf: return kMimeRtf;
+    case TClipboardFormat::Html: return kMimeHtml;
+    case TClipboardFormat::Picture: return kMimePng;
+    case TClipboardFormat::FileDrop: return kMimeUriList;
+    case TClipboardFormat::DraggedLink: return kMimeDraggedLink;
+    case TClipboardFormat::OwnWord: return kMimeProgramWord;
+    case TClipboardFormat::Locale: return kMimeLocale;
   }
   return {};
 }
@@ -123,33 +123,33 @@ TCopiedSelection DescribeSelection(TDoc& doc) {
   return selection;
 }
 
-std::vector<TClipFormat> CopyFormats(const TCopiedSelection& selection, int32_t clipFmts, bool plainOnly) {
+std::vector<TClipboardFormat> CopyFormats(const TCopiedSelection& selection, int32_t clipFmts, bool plainOnly) {
   // A stored value leaving every format out would make copying useless: it counts as none.
   constexpr int32_t kAllLeftOut = kClipFmtsNoRtf | kClipFmtsNoHtml | kClipFmtsNoUnicodeText | kClipFmtsNoPictures;
   if ((clipFmts & kAllLeftOut) == kAllLeftOut) clipFmts = 0;
-  std::vector<TClipFormat> formats;
+  std::vector<TClipboardFormat> formats;
   if (!plainOnly) {
-    if (!(clipFmts & kClipFmtsNoHtml)) formats.push_back(TClipFormat::Html);
-    if (!(clipFmts & kClipFmtsNoRtf)) formats.push_back(TClipFormat::Rtf);
+    if (!(clipFmts & kClipFmtsNoHtml)) formats.push_back(TClipboardFormat::Html);
+    if (!(clipFmts & kClipFmtsNoRtf)) formats.push_back(TClipboardFormat::Rtf);
   }
   bool picture = false;
   if (selection.singleObject) {
     picture = !selection.horizontalRule;
   } else if (selection.hasText) {
-    if (!(clipFmts & kClipFmtsNoUnicodeText)) formats.push_back(TClipFormat::UnicodeText);
+    if (!(clipFmts & kClipFmtsNoUnicodeText)) formats.push_back(TClipboardFormat::UnicodeText);
   } else {
     picture = selection.shapesSelected;
   }
   // Metafiles are offered as pictures through the player, so one picture format serves both.
-  if (picture && !(clipFmts & kClipFmtsNoPictures)) formats.push_back(TClipFormat::Picture);
-  formats.push_back(TClipFormat::OwnWord);
+  if (picture && !(clipFmts & kClipFmtsNoPictures)) formats.push_back(TClipboardFormat::Picture);
+  formats.push_back(TClipboardFormat::OwnWord);
   return formats;
 }
 
-uint16_t QelDataWord(const TCopiedSelection& selection, const std::vector<TClipFormat>& formats) {
+uint16_t QelDataWord(const TCopiedSelection& selection, const std::vector<TClipboardFormat>& formats) {
   uint16_t word = 0;
   if (selection.block) word |= kQelDataBlock;
-  const bool offersRtf = std::ranges::find(formats, TClipFormat::Rtf) != formats.end();
+  const bool offersRtf = std::ranges::find(formats, TClipboardFormat::Rtf) != formats.end();
   if (offersRtf && selection.tableSelectionType) {
     word |= kQelDataCells;
     word |= static_cast<uint16_t>(*selection.tableSelectionType << 8);
@@ -159,17 +159,17 @@ uint16_t QelDataWord(const TCopiedSelection& selection, const std::vector<TClipF
   return word;
 }
 
-std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& request, TClipFormat format, uint16_t word) {
+std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& request, TClipboardFormat format, uint16_t word) {
   const uint32_t language = request.language;
   TDocSavingOptions options;
   options.range = request.range;
   options.flags = sfCopy;
   switch (format) {
-    case TClipFormat::OwnWord: return {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8)};
-    case TClipFormat::Locale:
+    case TClipboardFormat::OwnWord: return {static_cast<uint8_t>(word & 0xFF), static_cast<uint8_t>(word >> 8)};
+    case TClipboardFormat::Locale:
       return {static_cast<uint8_t>(language), static_cast<uint8_t>(language >> 8), static_cast<uint8_t>(language >> 16),
               static_cast<uint8_t>(language >> 24)};
-    case TClipFormat::UnicodeText:
+    case TClipboardFormat::UnicodeText:
       if (!request.hyperlinkCodes.empty()) {
         const std::string targets = platform::Utf16ToUtf8(HyperlinkTargetsText(request.hyperlinkCodes));
         return {targets.begin(), targets.end()};
@@ -179,8 +179,8 @@ std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& reques
       options.encoding = TTextEncoding::Utf8;
       options.lineEnds = TLineEnds::Lf;
       break;
-    case TClipFormat::Rtf: options.format = TDocFormat::Rtf; break;
-    case TClipFormat::Html: {
+    case TClipboardFormat::Rtf: options.format = TDocFormat::Rtf; break;
+    case TClipboardFormat::Html: {
       options.format = TDocFormat::Html;
       options.flags |= sfHtml;
       // The copy's pictures replace those of the last one.
@@ -190,13 +190,13 @@ std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& reques
       std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
       break;
     }
-    case TClipFormat::Picture: {
+    case TClipboardFormat::Picture: {
       TShape* shape = ShapeAt(doc, request.range.start);
       if (!shape && !doc.selectedShapes.empty()) shape = doc.selectedShapes.front();
       return shape ? CopiedPicturePng(*shape) : std::vector<uint8_t>();
     }
-    case TClipFormat::FileDrop:
-    case TClipFormat::DraggedLink: return {};
+    case TClipboardFormat::FileDrop:
+    case TClipboardFormat::DraggedLink: return {};
   }
   TMemory target;
   options.target = &target;
@@ -205,11 +205,11 @@ std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& reques
 }
 
 uint16_t CopySelection(TDoc& doc, const TCopyRequest& request) {
-  std::vector<TClipFormat> formats = CopyFormats(request.selection, request.clipFmts, request.plainOnly);
+  std::vector<TClipboardFormat> formats = CopyFormats(request.selection, request.clipFmts, request.plainOnly);
   const uint16_t word = QelDataWord(request.selection, formats);
-  if (request.language != 0) formats.push_back(TClipFormat::Locale);
+  if (request.language != 0) formats.push_back(TClipboardFormat::Locale);
   std::vector<platform::TClipboardItem> items;
-  for (const TClipFormat format : formats) {
+  for (const TClipboardFormat format : formats) {
     std::vector<uint8_t> bytes = RenderClipboardFormat(doc, request, format, word);
     if (!bytes.empty()) items.push_back({std::string(ClipFormatMime(format)), std::move(bytes)});
   }
@@ -254,32 +254,32 @@ void TClipboardManager::ListFormats() {
   m_available.clear();
   const platform::TClipboardSource& source = Source();
   for (const std::string& mime : source.Formats()) {
-    const std::optional<TClipFormat> format = FormatOfMime(mime);
+    const std::optional<TClipboardFormat> format = FormatOfMime(mime);
     if (!format || HasFormat(*format)) continue;
     // Web addresses dropped as a list are links, not files.
-    if (*format == TClipFormat::FileDrop && !source.HasFiles()) continue;
+    if (*format == TClipboardFormat::FileDrop && !source.HasFiles()) continue;
     // Only one link dragged from another program is pasted, as its text.
-    if (*format == TClipFormat::DraggedLink && (!m_dragged || CountDraggedLinks(source.Data(mime)) != 1)) continue;
+    if (*format == TClipboardFormat::DraggedLink && (!m_dragged || CountDraggedLinks(source.Data(mime)) != 1)) continue;
     m_available.push_back({*format, mime});
   }
 }
 
-bool TClipboardManager::HasFormat(TClipFormat format) const {
+bool TClipboardManager::HasFormat(TClipboardFormat format) const {
   return std::ranges::any_of(m_available, [format](const TListedFormat& f) { return f.format == format; });
 }
 
-std::vector<uint8_t> TClipboardManager::GetFormatData(TClipFormat format) const {
+std::vector<uint8_t> TClipboardManager::GetFormatData(TClipboardFormat format) const {
   const auto listed = std::ranges::find_if(m_available, [format](const TListedFormat& f) { return f.format == format; });
   if (listed == m_available.end()) return {};
   const platform::TClipboardSource& source = Source();
-  if (format == TClipFormat::UnicodeText) return Utf16Bytes(source.Text());
+  if (format == TClipboardFormat::UnicodeText) return Utf16Bytes(source.Text());
   return source.Data(listed->mime);
 }
 
-std::vector<uint8_t> TClipboardManager::GetFormatDataOrFallback(TClipFormat& format) const {
+std::vector<uint8_t> TClipboardManager::GetFormatDataOrFallback(TClipboardFormat& format) const {
   std::vector<uint8_t> data = GetFormatData(format);
   if (!data.empty()) return data;
-  for (const TClipFormat fallback : kFallbackFormats) {
+  for (const TClipboardFormat fallback : kFallbackFormats) {
     data = GetFormatData(fallback);
     if (data.empty()) continue;
     format = fallback;
@@ -288,44 +288,44 @@ std::vector<uint8_t> TClipboardManager::GetFormatDataOrFallback(TClipFormat& for
   return {};
 }
 
-TPasteKind TClipboardManager::GetPasteKind() const {
-  if (HasFormat(TClipFormat::Rtf)) return TPasteKind::Rtf;
-  if (HasFormat(TClipFormat::Html)) return TPasteKind::Html;
+TClipboardPasteKind TClipboardManager::GetPasteKind() const {
+  if (HasFormat(TClipboardFormat::Rtf)) return TClipboardPasteKind::Rtf;
+  if (HasFormat(TClipboardFormat::Html)) return TClipboardPasteKind::Html;
   bool text = false;
   for (const TListedFormat& listed : m_available) {
     switch (listed.format) {
-      case TClipFormat::Picture: return TPasteKind::Picture;
-      case TClipFormat::FileDrop: return TPasteKind::Files;
-      case TClipFormat::DraggedLink: return TPasteKind::Text;
-      case TClipFormat::UnicodeText: text = true; break;
+      case TClipboardFormat::Picture: return TClipboardPasteKind::Picture;
+      case TClipboardFormat::FileDrop: return TClipboardPasteKind::Files;
+      case TClipboardFormat::DraggedLink: return TClipboardPasteKind::Text;
+      case TClipboardFormat::UnicodeText: text = true; break;
       default: break;
     }
   }
-  return text ? TPasteKind::Text : TPasteKind::Nothing;
+  return text ? TClipboardPasteKind::Text : TClipboardPasteKind::Nothing;
 }
 
-std::optional<TClipFormat> TClipboardManager::FindTextFormat() const {
+std::optional<TClipboardFormat> TClipboardManager::FindTextFormat() const {
   for (const TListedFormat& listed : m_available) {
-    if (listed.format != TClipFormat::UnicodeText && listed.format != TClipFormat::DraggedLink) continue;
+    if (listed.format != TClipboardFormat::UnicodeText && listed.format != TClipboardFormat::DraggedLink) continue;
     if (m_dragged || !GetFormatData(listed.format).empty()) return listed.format;
   }
   return std::nullopt;
 }
 
-TClipFormat TClipboardManager::GetPasteFormat() const {
+TClipboardFormat TClipboardManager::GetPasteFormat() const {
   switch (GetPasteKind()) {
-    case TPasteKind::Text: return FindTextFormat().value_or(TClipFormat::UnicodeText);
-    case TPasteKind::Rtf: return TClipFormat::Rtf;
-    case TPasteKind::Html: return TClipFormat::Html;
-    case TPasteKind::Files: return TClipFormat::FileDrop;
-    case TPasteKind::Nothing:
-    case TPasteKind::Picture: break;
+    case TClipboardPasteKind::Text: return FindTextFormat().value_or(TClipboardFormat::UnicodeText);
+    case TClipboardPasteKind::Rtf: return TClipboardFormat::Rtf;
+    case TClipboardPasteKind::Html: return TClipboardFormat::Html;
+    case TClipboardPasteKind::Files: return TClipboardFormat::FileDrop;
+    case TClipboardPasteKind::Nothing:
+    case TClipboardPasteKind::Picture: break;
   }
-  return TClipFormat::Picture;
+  return TClipboardFormat::Picture;
 }
 
 uint32_t TClipboardManager::GetClipboardLocale() const {
-  const std::vector<uint8_t> bytes = GetFormatData(TClipFormat::Locale);
+  const std::vector<uint8_t> bytes = GetFormatData(TClipboardFormat::Locale);
   if (bytes.size() < 4) return 0;
   uint32_t language = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
   if (language <= 1023) language |= 0x400;
@@ -333,15 +333,15 @@ uint32_t TClipboardManager::GetClipboardLocale() const {
 }
 
 uint16_t TClipboardManager::GetOwnFormatValue() const {
-  const std::vector<uint8_t> bytes = GetFormatData(TClipFormat::OwnWord);
+  const std::vector<uint8_t> bytes = GetFormatData(TClipboardFormat::OwnWord);
   if (bytes.size() < 2) return 0;
   return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
 bool TClipboardManager::HasClipboardChanged() {
-  TClipFormat format = GetPasteFormat();
+  TClipboardFormat format = GetPasteFormat();
   std::vector<uint8_t> data = GetFormatDataOrFallback(format);
-  if (format == TClipFormat::UnicodeText) {
+  if (format == TClipboardFormat::UnicodeText) {
     // Text ends at its first zero character.
     for (size_t i = 0; i + 1 < data.size(); i += 2) {
       if (data[i] == 0 && data[i + 1] == 0) {
@@ -350,15 +350,15 @@ bool TClipboardManager::HasClipboardChanged() {
       }
     }
   }
-  const bool changed = m_lastCapturedFormat != format || format == TClipFormat::FileDrop || data != m_lastCapturedData;
+  const bool changed = m_lastCapturedFormat != format || format == TClipboardFormat::FileDrop || data != m_lastCapturedData;
   m_lastCapturedFormat = format;
   m_lastCapturedData = std::move(data);
   return changed;
 }
 
 std::string TClipboardManager::ReadSourceUrl() const {
-  if (!HasFormat(TClipFormat::Html)) return {};
-  const std::vector<uint8_t> html = GetFormatData(TClipFormat::Html);
+  if (!HasFormat(TClipboardFormat::Html)) return {};
+  const std::vector<uint8_t> html = GetFormatData(TClipboardFormat::Html);
   return ::ReadSourceUrl(std::string_view(reinterpret_cast<const char*>(html.data()), html.size()));
 }
 

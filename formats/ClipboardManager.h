@@ -18,9 +18,9 @@ class TDoc;
 class TShape;
 
 // The formats the manager tells apart, each from one or more MIME types.
-enum class TClipFormat : uint8_t { UnicodeText, Rtf, Html, Picture, FileDrop, DraggedLink, OwnWord, Locale };
+enum class TClipboardFormat : uint8_t { UnicodeText, Rtf, Html, Picture, FileDrop, DraggedLink, OwnWord, Locale };
 
-enum class TPasteKind : uint8_t { Nothing = 0, Text = 1, Rtf = 2, Html = 3, Picture = 4, Files = 5 };
+enum class TClipboardPasteKind : uint8_t { Nothing = 0, Text = 1, Rtf = 2, Html = 3, Picture = 4, Files = 5 };
 
 // Bits of "ClipFmts": formats a copy leaves out.
 constexpr int32_t kClipFmtsNoRtf = 0x1;
@@ -50,9 +50,9 @@ struct TCopiedSelection {
 // What the copy of the document's selection is.
 TCopiedSelection DescribeSelection(TDoc& doc);
 // The formats of a copy in the order they go to the clipboard. plainOnly leaves HTML and RTF out.
-std::vector<TClipFormat> CopyFormats(const TCopiedSelection& selection, int32_t clipFmts, bool plainOnly);
+std::vector<TClipboardFormat> CopyFormats(const TCopiedSelection& selection, int32_t clipFmts, bool plainOnly);
 // The "QEL Data" word of a copy offering these formats.
-uint16_t QelDataWord(const TCopiedSelection& selection, const std::vector<TClipFormat>& formats);
+uint16_t QelDataWord(const TCopiedSelection& selection, const std::vector<TClipboardFormat>& formats);
 // The plain text of "Copy Hyperlink": one "address" or "address#location" line per field code,
 // joined by line feeds.
 std::u16string HyperlinkTargetsText(const std::vector<std::u16string>& hyperlinkCodes);
@@ -70,7 +70,7 @@ struct TCopyRequest {
 // One format of a copy: text as UTF-8 with LF line ends, RTF, the page with its fragment
 // markers, the word, the language. Empty when the rendering yields nothing. The caller marks
 // the copy as in progress, so that the writers write a selection copy.
-std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& request, TClipFormat format, uint16_t word);
+std::vector<uint8_t> RenderClipboardFormat(TDoc& doc, const TCopyRequest& request, TClipboardFormat format, uint16_t word);
 // Puts the copy on the clipboard in every format it offers, in their order, the language when
 // set; formats whose rendering is empty are left out. The word the copy wrote.
 uint16_t CopySelection(TDoc& doc, const TCopyRequest& request);
@@ -80,7 +80,7 @@ std::vector<uint8_t> CopiedPicturePng(TShape& shape);
 // "CorClip" in the private temporary folder.
 std::filesystem::path ClipTemporaryFolder();
 // The MIME type a format is written as.
-std::string_view ClipFormatMime(TClipFormat format);
+std::string_view ClipFormatMime(TClipboardFormat format);
 
 class TClipboardManager {
  public:
@@ -94,18 +94,18 @@ class TClipboardManager {
   void Close();
   bool IsOpen() const { return m_open; }
 
-  bool HasFormat(TClipFormat format) const;
+  bool HasFormat(TClipboardFormat format) const;
   // The bytes of a listed format (text as UTF-16 little-endian); empty when none.
-  std::vector<uint8_t> GetFormatData(TClipFormat format) const;
+  std::vector<uint8_t> GetFormatData(TClipboardFormat format) const;
   // The format's bytes or else those of the first listed fallback format that has any; format
   // becomes the format read.
-  std::vector<uint8_t> GetFormatDataOrFallback(TClipFormat& format) const;
+  std::vector<uint8_t> GetFormatDataOrFallback(TClipboardFormat& format) const;
 
-  TPasteKind GetPasteKind() const;
-  bool CanPaste() const { return GetPasteKind() != TPasteKind::Nothing; }
-  bool IsTextPaste() const { return GetPasteKind() == TPasteKind::Text; }
-  TClipFormat GetPasteFormat() const;
-  std::optional<TClipFormat> FindTextFormat() const;
+  TClipboardPasteKind GetPasteKind() const;
+  bool CanPaste() const { return GetPasteKind() != TClipboardPasteKind::Nothing; }
+  bool IsTextPaste() const { return GetPasteKind() == TClipboardPasteKind::Text; }
+  TClipboardFormat GetPasteFormat() const;
+  std::optional<TClipboardFormat> FindTextFormat() const;
   // The language of the copy, a bare primary language with its default sub-language; 0 when none.
   uint32_t GetClipboardLocale() const;
   // The "QEL Data" word, 0 when none.
@@ -122,7 +122,7 @@ class TClipboardManager {
 
  private:
   struct TListedFormat {
-    TClipFormat format;
+    TClipboardFormat format;
     std::string mime;
   };
   const platform::TClipboardSource& Source() const;
@@ -132,7 +132,7 @@ class TClipboardManager {
   const platform::TClipboardSource* m_dragged = nullptr;
   std::vector<TListedFormat> m_available;
   bool m_open = false;
-  std::optional<TClipFormat> m_lastCapturedFormat;
+  std::optional<TClipboardFormat> m_lastCapturedFormat;
   std::vector<uint8_t> m_lastCapturedData;
 };
 

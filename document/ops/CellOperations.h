@@ -5,35 +5,12 @@
 
 #include <cstdint>
 
+#include "document/ops/WhyDisabled.h"
+
 class TDoc;
 
 enum class TDeleteCellsMode : uint8_t { ShiftUp = 0, ShiftLeft = 1, Rows = 2, Table = 3 };
 bool DeleteCells(TDoc& doc, TDeleteCellsMode mode);
-
-// Why a command is disabled (texts of the command state).
-enum class TWhyDisabled : uint8_t {
-  None = 0,
-  DocumentSaved = 1,
-  NothingToSave = 2,
-  NothingSelected = 7,
-  OnlyRowEnds = 8,
-  SelectionHasTables = 13,
-  ZoridaVuro = 17,
-  FormatBrushOn = 21,
-  HeaderFooterEdited = 22,
-  NotesSelected = 23,
-  PrintPreviewOn = 24,
-  NotMultipleCells = 45,
-  CannotMerge = 46,
-  NotDistributable = 50,
-  NoClipChosen = 72,
-  DocumentIsNew = 73,
-  NoMisspeltWord = 75,
-  DifferentLanguages = 76,
-  ObjectsSelected = 104,
-  NoLetterForDropCap = 107,
-  NoDeletableDocuments = 109,
-};
 
 struct TMergeTest {
   bool possible = false;

@@ -107,28 +107,28 @@ std::string Utf16(std::u16string_view text) {
 }
 
 TEST_F(ClipboardManagerTest, PasteKindAndFormat) {
-  using enum TClipFormat;
+  using enum TClipboardFormat;
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> offered;
     bool dragged;
-    TPasteKind kind;
-    TClipFormat format;
+    TClipboardPasteKind kind;
+    TClipboardFormat format;
   };
   const std::string oneLink = Utf16(u"https://example.org/\nExample");
   const std::string twoLinks = Utf16(u"https://example.org/\nExample\nhttps://example.net/\nOther");
   const std::vector<Case> cases = {
-      {"rtf and html", {{"text/html", "<p>a</p>"}, {"text/rtf", "{\\rtf1 a}"}}, false, TPasteKind::Rtf, Rtf},
-      {"html alone", {{"text/html", "<p>a</p>"}, {"text/plain;charset=utf-8", "a"}}, false, TPasteKind::Html, Html},
-      {"text before a picture", {{"text/plain;charset=utf-8", "a"}, {"image/png", "PNG"}}, false, TPasteKind::Picture,
+      {"rtf and html", {{"text/html", "<p>a</p>"}, {"text/rtf", "{\\rtf1 a}"}}, false, TClipboardPasteKind::Rtf, Rtf},
+      {"html alone", {{"text/html", "<p>a</p>"}, {"text/plain;charset=utf-8", "a"}}, false, TClipboardPasteKind::Html, Html},
+      {"text before a picture", {{"text/plain;charset=utf-8", "a"}, {"image/png", "PNG"}}, false, TClipboardPasteKind::Picture,
        Picture},
       {"text then files", {{"text/plain;charset=utf-8", "a"}, {"text/uri-list", "file:///tmp/a"}}, false,
-       TPasteKind::Files, FileDrop},
-      {"text alone", {{"text/plain", "a"}}, false, TPasteKind::Text, UnicodeText},
-      {"one dragged link", {{"text/x-moz-url", oneLink}}, true, TPasteKind::Text, DraggedLink},
-      {"two dragged links", {{"text/x-moz-url", twoLinks}}, true, TPasteKind::Nothing, Picture},
-      {"a link on the clipboard", {{"text/x-moz-url", oneLink}}, false, TPasteKind::Nothing, Picture},
-      {"nothing known", {{"application/x-other", "?"}}, false, TPasteKind::Nothing, Picture},
+       TClipboardPasteKind::Files, FileDrop},
+      {"text alone", {{"text/plain", "a"}}, false, TClipboardPasteKind::Text, UnicodeText},
+      {"one dragged link", {{"text/x-moz-url", oneLink}}, true, TClipboardPasteKind::Text, DraggedLink},
+      {"two dragged links", {{"text/x-moz-url", twoLinks}}, true, TClipboardPasteKind::Nothing, Picture},
+      {"a link on the clipboard", {{"text/x-moz-url", oneLink}}, false, TClipboardPasteKind::Nothing, Picture},
+      {"nothing known", {{"application/x-other", "?"}}, false, TClipboardPasteKind::Nothing, Picture},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +140,7 @@ TEST_F(ClipboardManagerTest, PasteKindAndFormat) {
     ASSERT_TRUE(manager.Open(0));
     EXPECT_EQ(manager.GetPasteKind(), c.kind);
     EXPECT_EQ(manager.GetPasteFormat(), c.format);
-    EXPECT_EQ(manager.CanPaste(), c.kind != TPasteKind::Nothing);
+    EXPECT_EQ(manager.CanPaste(), c.kind != TClipboardPasteKind::Nothing);
     manager.Close();
     manager.AttachDataObject(nullptr);
     platform::SetClipboardSource(previous);
@@ -196,7 +196,7 @@ TEST_F(ClipboardManagerTest, LocaleWordAndSourceUrl) {
 }
 
 TEST(ClipboardCopy, FormatsAndWord) {
-  using enum TClipFormat;
+  using enum TClipboardFormat;
   TCopiedSelection words;
   words.hasText = true;
   TCopiedSelection midWord = words;
@@ -214,7 +214,7 @@ TEST(ClipboardCopy, FormatsAndWord) {
     TCopiedSelection selection;
     int32_t clipFmts;
     bool plainOnly;
-    std::vector<TClipFormat> formats;
+    std::vector<TClipboardFormat> formats;
     uint16_t word;
   };
   const std::vector<Case> cases = {
@@ -232,7 +232,7 @@ TEST(ClipboardCopy, FormatsAndWord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<TClipFormat> formats = CopyFormats(c.selection, c.clipFmts, c.plainOnly);
+    const std::vector<TClipboardFormat> formats = CopyFormats(c.selection, c.clipFmts, c.plainOnly);
     EXPECT_EQ(formats, c.formats);
     EXPECT_EQ(QelDataWord(c.selection, formats), c.word);
   }
