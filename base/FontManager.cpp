@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kOptMsgFontUnavailable = 7;
 constexpr std::string_view kMsgFontUnavailable = "The \"%s\" font is unavailable on this system. Use this font anyway?";
-constexpr std::string_view kMsgValueBlank = "This value cannot be blank.";
 
 // Names of fonts for one script that older documents use; the base face serves them.
 constexpr std::array<std::u16string_view, 5> kScriptSuffixes = {u" CE", u" Cyr", u" Greek", u" Tur", u" Baltic"};

@@ -44,6 +44,9 @@ constexpr size_t kMaxFaceNameLength = 32;
 // The shared fonts a trim keeps.
 constexpr size_t kSharedFontCacheSize = 128;
 
+// The answer to an empty name where a value is required.
+constexpr std::string_view kMsgValueBlank = "This value cannot be blank.";
+
 class TFontManager {
  public:
   // In portable mode the fonts beside the program join the font set first; then the installed

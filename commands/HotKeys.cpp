@@ -469,8 +469,8 @@ bool THotKeyManager::RunDocumentKey(uint32_t key) {
     m_flags |= kLastKeyUsed;
     const bool selected = !doc.Selection().IsEmpty();
     switch (kind) {
-      case THotKeyParamKind::Font: ExecuteVarCommand(kCommandFont, &param); break;
-      case THotKeyParamKind::FontSize: ExecuteVarCommand(kCommandFontSize, &param); break;
+      case THotKeyParamKind::Font: ExecuteVarCommand(kCommandFont, &param.Text); break;
+      case THotKeyParamKind::FontSize: ExecuteVarCommand(kCommandFontSize, &param.Value); break;
       case THotKeyParamKind::FontColor:
       case THotKeyParamKind::HighlightColor: {
         if (hooks.setToolbarColor) hooks.setToolbarColor(kind, param.Value);

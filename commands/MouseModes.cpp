@@ -81,3 +81,17 @@ void ToggleMouseMode(int32_t id) {
   StoreMouseMode(doc, mode);
   ShellServices().InvalidateUserInterface();
 }
+
+void StoreFormatBrushChars(const TCharProps& chars) {
+  MouseTool().brushFormat = chars;
+  FormatBrush().chars = chars;
+}
+
+void RefreshFormatBrushDisplay() { ShellServices().InvalidateUserInterface(); }
+
+void SettleFormatBrushStyle() {
+  TFormatBrush& brush = FormatBrush();
+  if (brush.styleName.empty() || (IsCharPropsEmpty(brush.chars) && IsParPropsEmpty(brush.par))) return;
+  brush.styleName.clear();
+  RefreshFormatBrushDisplay();
+}

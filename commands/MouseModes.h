@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/FormatProps.h"
+
 constexpr int32_t kCommandMouseModeFirst = 700;
 constexpr int32_t kCommandMouseModeLast = 706;
 constexpr int32_t kCommandHighlightMode = 704;
@@ -16,3 +18,11 @@ constexpr int32_t kCommandApplyFontColor = 12520;
 
 // Runs one of 700 to 706 on the command target document.
 void ToggleMouseMode(int32_t id);
+
+// The Format Brush's character format: the one it applies and the one buttons show.
+void StoreFormatBrushChars(const TCharProps& chars);
+// Redraws what shows the Format Brush's formats (buttons of the command band).
+void RefreshFormatBrushDisplay();
+// A brush that carries a style name and also an explicit character or paragraph format drops
+// the style name; one that carries only the style name keeps it.
+void SettleFormatBrushStyle();

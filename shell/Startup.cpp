@@ -19,12 +19,15 @@
 #include "base/Uninstaller.h"
 #include "commands/Command.h"
 #include "commands/EditCommands.h"
+#include "commands/FavoritesCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/HelpCommands.h"
 #include "commands/WindowCommands.h"
+#include "commands/ZoomCommands.h"
 #include "shell/FileCommandServices.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
+#include "commands/StyleCommands.h"
 #include "controls/AutocorrectForm.h"
 #include "document/ops/OperationMethods.h"
 #include "editor/DocForm.h"
@@ -176,6 +179,9 @@ int RunProgram(int argc, char* argv[]) {
   InstallEditCommands();
   InstallHelpCommands();
   InstallWindowCommands();
+  InstallFavoritesCommands();
+  InstallZoomCommands();
+  InstallStyleCommands();
   InstallCommandSeams();
   CreateHotKeyManager();
   InstallHotKeyWindowHooks();

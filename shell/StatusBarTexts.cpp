@@ -15,6 +15,7 @@
 #include "document/model/Section.h"
 #include "document/model/TypingLanguage.h"
 #include "commands/Command.h"
+#include "commands/ZoomCommands.h"
 #include "shell/DocDispatcher.h"
 #include "shell/LiveStatistics.h"
 #include "shell/WritingTarget.h"
@@ -103,9 +104,8 @@ std::vector<TDoc*> CountedDocuments(const TStatusTextSources& sources) {
 
 bool Has(uint32_t set, int bit) { return (set & (1u << bit)) != 0; }
 
-// The bar's commands that take a parameter.
+// The bar's Go To takes the kind of target in its parameter's first byte.
 constexpr int32_t kCommandGoTo = 203600;
-constexpr int32_t kCommandZoom = 206100;
 
 }  // namespace
 
@@ -222,8 +222,14 @@ void UpdateStatusBarTexts(TStatusBar& bar, const TStatusTextSources& sources) {
 void InstallStatusBarHooks(TStatusBar& bar, std::function<TDoc*()> activeDocument) {
   TStatusBarHooks& hooks = bar.Hooks();
   hooks.executeCommand = [](int32_t command, int32_t parameter) {
-    if (command == kCommandGoTo || command == kCommandZoom) ExecuteVarCommand(command, &parameter);
-    else ExecuteCommand(command);
+    if (command == kCommandZoom) {
+      const TZoomParameter zoom{static_cast<uint16_t>(parameter), TZoomMode::Fixed};
+      ExecuteVarCommand(command, &zoom);
+    } else if (command == kCommandGoTo) {
+      ExecuteVarCommand(command, &parameter);
+    } else {
+      ExecuteCommand(command);
+    }
   };
   hooks.executeForAllDocuments = [](int32_t command) {
     const std::vector<TDoc*> documents = DispatchedDocuments();

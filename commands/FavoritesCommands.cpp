@@ -1,0 +1,80 @@
+#include "commands/FavoritesCommands.h"
+
+#include <string>
+#include <system_error>
+
+#include "base/AbbreviatedPaths.h"
+#include "base/FileMessage.h"
+#include "base/Hyperlinks.h"
+#include "base/MessageBox.h"
+#include "base/ShellServices.h"
+#include "base/Shortcuts.h"
+#include "commands/Command.h"
+#include "commands/CommandHooks.h"
+#include "commands/DynamicMenus.h"
+#include "document/model/Document.h"
+#include "platform/Utf.h"
+
+namespace {
+
+constexpr std::u16string_view kLinkExtension = u".lnk";
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) || a.lexically_normal() == b.lexically_normal();
+}
+
+// The link file for the target in the folder: its own name, unless a link of that name leads
+// elsewhere (or is no link): then the first free "name (2)", "name (3)" ...
+std::filesystem::path FreeLinkName(const std::filesystem::path& folder, const std::filesystem::path& target) {
+  const std::u16string name = target.filename().u16string();
+  std::filesystem::path link = folder / (name + std::u16string(kLinkExtension));
+  for (int n = 2;; ++n) {
+    std::error_code error;
+    if (!std::filesystem::exists(link, error)) return link;
+    if (std::filesystem::is_regular_file(link, error) && SameFile(ResolveShortcut(link), target)) return link;
+    link = folder / (name + u" (" + platform::Utf8ToUtf16(std::to_string(n)) + u")" + std::u16string(kLinkExtension));
+  }
+}
+
+void FollowHyperlink(const std::u16string& target) {
+  const TDoc* doc = CommandTargetDoc();
+  OpenHyperlink(target, doc && !doc->fileName.empty() ? doc->fileName.parent_path() : std::filesystem::path());
+}
+
+class TFileVarCommandRange final : public TCommandRange {
+ public:
+  void Execute(int32_t id, const void* parameter) override {
+    if (!parameter) return;
+    if (id == kCommandAddToFavorites) AddToFavorites(*static_cast<const TAddToFavorites_Options*>(parameter));
+    if (id == kCommandOpenHyperlink) FollowHyperlink(*static_cast<const std::u16string*>(parameter));
+  }
+};
+
+}  // namespace
+
+std::filesystem::path AddToFavorites(const TAddToFavorites_Options& options) {
+  const std::filesystem::path favorites = DynamicMenuSource().FavoritesFolder();
+  if (favorites.empty() || options.target.empty()) return {};
+  const std::filesystem::path folder = options.subfolder.empty() ? favorites : favorites / options.subfolder;
+  const std::filesystem::path target(options.target);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    ShowErrorFmtW(kMsgCannotCreateFile, folder.u16string());
+    return {};
+  }
+  const std::filesystem::path link = FreeLinkName(folder, target);
+  if (!CreateShellLink(link, target, AbbreviatePath(target), target.parent_path(), u"")) {
+    ShowErrorFmtW(kMsgCannotCreateFile, link.u16string());
+    return {};
+  }
+  ProgramStateFlags |= kStateRebuildFavorites;
+  ShellServices().InvalidateUserInterface();
+  return link;
+}
+
+void InstallFavoritesCommands() {
+  static TFileVarCommandRange range;
+  SetCommandRange(TCommandRangeKind::FileVar, &range);
+}
