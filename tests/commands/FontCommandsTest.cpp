@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/FontManager.h"
 #include "base/FormatRecords.h"
+#include "base/MessageBox.h"
+#include "commands/MouseModes.h"
+#include "document/ops/FormattingOperations.h"
+#include "platform/UserPrompt.h"
 #include "commands/FileCommands.h"
 #include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
@@ -86,8 +91,68 @@ TEST_F(FontCommandsTest, FormatBrushCyclesItsBoldThroughOnOffAndUnset) {
   for (const int32_t value : expected) {
     ExecuteCommand(kCommandBold);
     EXPECT_EQ((*MouseTool().brushFormat)[cpBold], value);
+    EXPECT_EQ(FormatBrush().chars[cpBold], value) << "the brush applies what it shows";
   }
   EXPECT_EQ(DumpDocument(t.doc()), before);
+}
+
+TEST_F(FontCommandsTest, SizeValueFormatsTheSelectionOrTheBrush) {
+  Select(0, 4);
+  int32_t size = 28;
+  ExecuteVarCommand(kCommandFontSize, &size);
+  EXPECT_EQ(PropAt(cpSize, 1), 28);
+  EXPECT_EQ(PropAt(cpSize, 4), 28);
+  EXPECT_NE(PropAt(cpSize, 6), 28);
+
+  // No size: outside the brush nothing changes, in the brush the size goes.
+  const std::string before = DumpDocument(t.doc());
+  size = kUnsetProp;
+  ExecuteVarCommand(kCommandFontSize, &size);
+  EXPECT_EQ(DumpDocument(t.doc()), before);
+
+  MouseTool().mode = TMouseMode::FormatBrush;
+  TCharProps brush = AllUnsetCharProps();
+  brush[cpSize] = 24;
+  brush[cpBold] = 1;
+  StoreFormatBrushChars(brush);
+  FormatBrush().styleName = u"Heading 1";
+  ExecuteVarCommand(kCommandFontSize, &size);
+  EXPECT_EQ((*MouseTool().brushFormat)[cpSize], kUnsetProp);
+  EXPECT_EQ(FormatBrush().chars[cpSize], kUnsetProp);
+  EXPECT_EQ(FormatBrush().chars[cpBold], 1);
+  EXPECT_EQ(FormatBrush().styleName, u"") << "an explicit format settles the brush's style";
+  EXPECT_EQ(DumpDocument(t.doc()), before);
+  FormatBrush() = TFormatBrush();
+}
+
+TEST_F(FontCommandsTest, FontNameNotInstalledIsUsedOnlyWhenConfirmed) {
+  platform::TScriptedPrompts prompts;
+  OptionalMessageAnswers().fill(0);
+  Select(0, 4);
+  const std::string before = DumpDocument(t.doc());
+  const std::u16string missing = u"Face Nobody Installed";
+  prompts.PushChoice("No");
+  ExecuteVarCommand(kCommandFontName, &missing);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_NE(prompts.Asked()[0].text.find("The \"Face Nobody Installed\" font is unavailable on this system. Use this "
+                                         "font anyway?"),
+            std::string::npos);
+  EXPECT_EQ(DumpDocument(t.doc()), before);
+
+  prompts.PushChoice("Yes");
+  ExecuteVarCommand(kCommandFontName, &missing);
+  const TRegFont* face = FontManager().FindFont(missing);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(PropAt(cpFont, 1), static_cast<int32_t>(face->Handle));
+  EXPECT_EQ(PropAt(cpFont, 4), static_cast<int32_t>(face->Handle));
+
+  // An empty name where the selection has one font.
+  const std::u16string empty;
+  const std::string formatted = DumpDocument(t.doc());
+  ExecuteVarCommand(kCommandFontName, &empty);
+  ASSERT_EQ(prompts.Asked().size(), 3u);
+  EXPECT_EQ(prompts.Asked()[2].text, "This value cannot be blank.");
+  EXPECT_EQ(DumpDocument(t.doc()), formatted);
 }
 
 TEST_F(FontCommandsTest, SaveNeedsAModifiedOrNewDocument) {
