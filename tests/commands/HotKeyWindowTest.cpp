@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/FontManager.h"
 #include "base/ShellServices.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
@@ -89,6 +90,7 @@ class HotKeyWindowTest : public DocFormTest {
     SelectionSlots() = {};
     SetCommandRange(TCommandRangeKind::File, nullptr);
     SetCommandRange(TCommandRangeKind::Font, nullptr);
+    SetCommandRange(TCommandRangeKind::FontVar, nullptr);
     SetShellServices(nullptr);
     shell.active = nullptr;
     DocFormTest::TearDown();
@@ -143,6 +145,24 @@ TEST_F(HotKeyWindowTest, ItalicAndUnderlineKeysFormatTheSelection) {
   CharAttrsAt(doc, PosAt(0, 1), props);
   EXPECT_EQ(props[cpUnderline], 0);
   EXPECT_EQ(events.events, (std::vector<int>{4220, 4240, 4240}));
+}
+
+TEST_F(HotKeyWindowTest, SizeAndFontKeysCarryTheirValuesToTheCommands) {
+  platform::TScriptedPrompts prompts;  // an installed font asks nothing
+  TDoc& doc = TextDoc(u"abc");
+  Select(doc, 0, 2);
+  HotKeyManager().AddParamHotKey(THotKeyParamKind::FontSize, {{}, 36}, MakeHotKey(platform::ui::kCtrlBit, 'Q'));
+  HotKeyManager().AddParamHotKey(THotKeyParamKind::Font, {u"Liberation Mono", 0},
+                                 MakeHotKey(platform::ui::kCtrlBit, 'J'));
+  QTest::keyClick(Window(doc), Qt::Key_Q, Qt::ControlModifier);
+  QTest::keyClick(Window(doc), Qt::Key_J, Qt::ControlModifier);
+  TCharProps props{};
+  CharAttrsAt(doc, PosAt(0, 1), props);
+  EXPECT_EQ(props[cpSize], 36);
+  EXPECT_EQ(FontManager().FaceNameOf(props), u"Liberation Mono");
+  CharAttrsAt(doc, PosAt(0, 3), props);
+  EXPECT_NE(props[cpSize], 36);
+  EXPECT_TRUE(prompts.Asked().empty());
 }
 
 TEST_F(HotKeyWindowTest, UnknownChordIsSwallowedNotTyped) {
