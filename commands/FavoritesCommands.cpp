@@ -56,7 +56,13 @@ class TFileVarCommandRange final : public TCommandRange {
 std::filesystem::path AddToFavorites(const TAddToFavorites_Options& options) {
   const std::filesystem::path favorites = DynamicMenuSource().FavoritesFolder();
   if (favorites.empty() || options.target.empty()) return {};
-  const std::filesystem::path folder = options.subfolder.empty() ? favorites : favorites / options.subfolder;
+  // The subfolder stays inside the favorites folder.
+  const std::filesystem::path subfolder = std::filesystem::path(options.subfolder).relative_path();
+  const std::filesystem::path folder = (favorites / subfolder).lexically_normal();
+  if (folder.lexically_relative(favorites.lexically_normal()).native().starts_with("..")) {
+    ShowErrorFmtW(kMsgCannotCreateFile, folder.u16string());
+    return {};
+  }
   const std::filesystem::path target(options.target);
   std::error_code error;
   std::filesystem::create_directories(folder, error);

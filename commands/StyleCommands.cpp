@@ -95,8 +95,8 @@ void ApplyStyleByName(const std::u16string& name) {
     if (ShowOptionalMessageFmtW(OptionalMessages[kOptMsgAddMissingStyle].text, name, TMessageKind::Confirmation,
                                 kOptMsgAddMissingStyle) != kResultYes)
       return;
-    TStyle& added = info->Styles->AddStyle(StyleFromSelection(*doc, *info->Styles, name, selectionStyle, selectionPar));
-    info->ChangedNames.insert(added.Name);
+    info->Styles->AddStyle(StyleFromSelection(*doc, *info->Styles, name, selectionStyle, selectionPar));
+    info->AddChangedStyle(info->Styles->Count() - 1);
     // The brush takes the new style's name; the selection keeps its own style then.
     if (!brush) info->StyleToApply = info->Styles->Count() - 1;
     args.editedStyleCount = 1;

@@ -108,6 +108,16 @@ TEST_F(FavoritesCommandsTest, NewSubfolderIsMadeAndShownAfterTheNextRefresh) {
 
   RebuildFavoritesMenu(&bar);
   EXPECT_EQ(Shown(menu), "Work[Letters[Letter.rtf]]");
+
+  // A subfolder that would lead out of the favorites folder is refused; a rooted one stays inside.
+  platform::TScriptedPrompts prompts;
+  Add(root / "docs" / "Letter.rtf", u"../Outside");
+  EXPECT_FALSE(fs::exists(root / "Outside"));
+  Add(root / "docs" / "Letter.rtf", (root / "Rooted").u16string());
+  EXPECT_FALSE(fs::exists(root / "Rooted"));
+  EXPECT_TRUE(fs::exists(source.favorites / (root / "Rooted").relative_path() / "Letter.rtf.lnk"));
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_NE(prompts.Asked()[0].text.find("Cannot create file"), std::string::npos);
 }
 
 TEST_F(FavoritesCommandsTest, ANameTakenByAnotherTargetGetsTheNextFreeOne) {
