@@ -151,15 +151,20 @@ TEST_F(HotKeyWindowTest, SizeAndFontKeysCarryTheirValuesToTheCommands) {
   platform::TScriptedPrompts prompts;  // an installed font asks nothing
   TDoc& doc = TextDoc(u"abc");
   Select(doc, 0, 2);
-  HotKeyManager().AddParamHotKey(THotKeyParamKind::FontSize, {{}, 36}, MakeHotKey(platform::ui::kCtrlBit, 'Q'));
-  HotKeyManager().AddParamHotKey(THotKeyParamKind::Font, {u"Liberation Mono", 0},
-                                 MakeHotKey(platform::ui::kCtrlBit, 'J'));
-  QTest::keyClick(Window(doc), Qt::Key_Q, Qt::ControlModifier);
-  QTest::keyClick(Window(doc), Qt::Key_J, Qt::ControlModifier);
   TCharProps props{};
   CharAttrsAt(doc, PosAt(0, 1), props);
+  const TRegFont* face = nullptr;
+  for (const auto& font : FontManager().Fonts())
+    if (font->Installed && static_cast<int32_t>(font->Handle) != props[cpFont]) face = font.get();
+  ASSERT_NE(face, nullptr);
+  const uint8_t ctrlAlt = platform::ui::kCtrlBit | platform::ui::kAltBit;  // with F11 (0x7A) and F12 (0x7B)
+  HotKeyManager().AddParamHotKey(THotKeyParamKind::FontSize, {{}, 36}, MakeHotKey(ctrlAlt, 0x7A));
+  HotKeyManager().AddParamHotKey(THotKeyParamKind::Font, {face->Name, 0}, MakeHotKey(ctrlAlt, 0x7B));
+  QTest::keyClick(Window(doc), Qt::Key_F11, Qt::ControlModifier | Qt::AltModifier);
+  QTest::keyClick(Window(doc), Qt::Key_F12, Qt::ControlModifier | Qt::AltModifier);
+  CharAttrsAt(doc, PosAt(0, 1), props);
   EXPECT_EQ(props[cpSize], 36);
-  EXPECT_EQ(FontManager().FaceNameOf(props), u"Liberation Mono");
+  EXPECT_EQ(props[cpFont], static_cast<int32_t>(face->Handle));
   CharAttrsAt(doc, PosAt(0, 3), props);
   EXPECT_NE(props[cpSize], 36);
   EXPECT_TRUE(prompts.Asked().empty());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
 #include <QTest>
 
 #include "base/ProgramOptions.h"
