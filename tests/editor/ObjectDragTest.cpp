@@ -2,12 +2,14 @@
 
 #include <QImage>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/LayoutContext.h"
 #include "document/layout/ScreenPositions.h"
+#include "document/model/CaretPlacement.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
@@ -289,6 +291,70 @@ TEST_F(TableDragTest, AColumnBorderMovesAloneWithShiftTakesTheRestAlongWithCtrlR
   }
 }
 
+// With cells selected, Ctrl rescales only the selected cells next to the border.
+TEST_F(TableDragTest, CtrlRescalesOnlyTheSelectedCellsOfEachRow) {
+  const TRect b = CellRect(2);
+  const TPoint border = Window(b.right - 1, (b.top + b.bottom) / 2);
+  for (const bool selectColumns : {false, true}) {
+    SCOPED_TRACE(selectColumns ? "columns b and c selected: a keeps its width" : "nothing selected: both sides of the whole row");
+    if (selectColumns) {
+      TFragmentPtr cells = GetColumnCellRanges(*doc, TableRange(*doc, 1), 1600, 4400, kNoRowBound, kNoRowBound);
+      doc->Selection().Assign(*cells);
+      ASSERT_TRUE(IsTableCellSelection(*doc, doc->Selection()));
+      ASSERT_EQ(GetSelectedCellStarts(*doc).size(), 6u);
+    } else {
+      doc->Selection().SetRange(0, 0, 0, 0);
+    }
+    ASSERT_EQ(Hit(*form, border).TableBorder, THitCellBorder::Left);
+    EXPECT_TRUE(Drag(*form, border, {border.x + 30, border.y}, kCtrl));
+    for (const TTableRow* row : rows) {
+      const std::vector<int32_t> b = Boundaries(*row);
+      const int32_t moved = b[2] - 3000;
+      EXPECT_GT(moved, 300);
+      EXPECT_EQ(b[3], 4500) << "the table keeps its width";
+      // a and b keep their proportions, or a its width when only b and c are rescaled.
+      EXPECT_EQ(b[1], selectColumns ? 1500 : std::lround((3000 + moved) / 2.0));
+    }
+    EXPECT_EQ(LastUndoName(*doc), "format table");
+    doc->History().Undo();
+    EXPECT_EQ(Boundaries(*rows[1]), (std::vector<int32_t>{0, 1500, 3000, 4500}));
+    Show(*doc);
+  }
+}
+
+// A caret outside the table goes into it, and the view stays where it was.
+TEST_F(TableDragTest, TheCaretAndTheViewStayAtTheDraggedTable) {
+  // Forty lines before the table: the caret on the first is out of view once the table shows.
+  doc = &NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
+  TTableBuilder builder(*doc);
+  for (int i = 0; i < 40; ++i) builder.Text(u"line");
+  builder.Grid("a|b|c;d|e|f;g|h|i", 1500).Text(u"after");
+  doc->UpdateSectionRanges();
+  Show(*doc);
+  form = &Form(*doc);
+  rows = TableRowsOf(*doc, 40);
+  ASSERT_EQ(rows.size(), 3u);
+  const TRect a = CellRect(40);
+  doc->View().ScrollToY(a.top - 40);
+  Show(*doc);
+  const ::TPoint scrolled = doc->View().ScrollPos();
+  ASSERT_GT(scrolled.y, 0);
+  MoveCaretTo(*doc, 0, 2, -1, 0);
+  ASSERT_EQ(doc->View().ScrollPos().y, scrolled.y);
+  const TRect moved = CellRect(40);
+  const TPoint border = Window(moved.right - 1, (moved.top + moved.bottom) / 2);
+  ASSERT_EQ(Hit(*form, border).TableBorder, THitCellBorder::Left);
+  EXPECT_TRUE(Drag(*form, border, {border.x + 30, border.y}));
+  Show(*doc);
+  EXPECT_EQ(doc->View().ScrollPos().y, scrolled.y);
+  EXPECT_TRUE(InSameTable(*doc, doc->caret.paragraph, 40));
+  EXPECT_GT(Boundaries(*rows[0])[1], 1500);
+  doc->History().Undo();
+  Show(*doc);
+  EXPECT_EQ(doc->View().ScrollPos().y, scrolled.y);
+  EXPECT_EQ(Boundaries(*rows[0])[1], 1500);
+}
+
 TEST_F(TableDragTest, RowBordersMovesAndResizesCommitOnceAndUndoAtOnce) {
   const TRect e = CellRect(6);
   const TRect table = [&] {
@@ -342,6 +408,8 @@ TEST_F(TableDragTest, RowBordersMovesAndResizesCommitOnceAndUndoAtOnce) {
 TEST_F(TableDragTest, TheBorderGuideIsADottedLineGoneAfterTheReleaseAndAfterACancel) {
   const TRect a = CellRect(1);
   const TPoint border = Window(a.right - 1, (a.top + a.bottom) / 2);
+  // The caret in the table, where a drag leaves it.
+  MoveCaretTo(*doc, 1, 0, -1, 0);
   const QImage before = Shown(*form);
   for (const bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "cancel" : "release short of the distance");
@@ -518,6 +586,47 @@ TEST_F(ShapeDragTest, AResizedShapeKeepsSeventyTwoTwipsAndEscLeavesItAsItWas) {
   doc->History().Undo();
   Show(*doc);
   EXPECT_EQ(shape->placedRect, placed);
+}
+
+TEST_F(ShapeDragTest, TheWrapPolygonIsDrawnWithTheDraggedPointAndGoesAtTheRelease) {
+  shape->Props().wrapKind = swTight;
+  Show(*doc);
+  doc->wrapPointsShape = shape;
+  const TRect r = shape->GetPixelRect();
+  const TPoint topRight = OnPage(r.right, r.top);
+  const TPoint bottomRight = OnPage(r.right, r.bottom);
+  const QImage before = Shown(*form);
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "released");
+    ASSERT_EQ(BeginObjectDrag(*form, Hit(*form, topRight), topRight, kNoKeys), TObjectPress::DragStarted);
+    const TPoint to{topRight.x + 40, topRight.y};
+    TrackObjectDrag(*form, to, kNoKeys);
+    EXPECT_EQ(form->DragFeedbackShown(), 1);
+    EXPECT_EQ(ObjectDragCursor(*form), 63);
+    const QImage during = Shown(*form);
+    // The edge from the dragged point down to the bottom-right corner: its middle is inverted,
+    // the old right edge is not drawn.
+    const TPoint middle{(to.x + bottomRight.x) / 2, (to.y + bottomRight.y) / 2};
+    EXPECT_NE(Pixel(*form, during, middle.x, middle.y), Pixel(*form, before, middle.x, middle.y));
+    EXPECT_NE(Pixel(*form, during, to.x, to.y), Pixel(*form, before, to.x, to.y)) << "the dragged point itself";
+    // A further move redraws it: the earlier edge is gone.
+    TrackObjectDrag(*form, {to.x + 20, to.y}, kNoKeys);
+    EXPECT_EQ(form->DragFeedbackShown(), 1);
+    EXPECT_EQ(Pixel(*form, Shown(*form), middle.x, middle.y), Pixel(*form, before, middle.x, middle.y));
+    if (cancel) {
+      form->WMCancelMode();
+      EXPECT_FALSE(shape->Props().HasWrapPolygon());
+    } else {
+      EXPECT_TRUE(EndObjectDrag(*form, {to.x + 20, to.y}, kNoKeys));
+      EXPECT_GT(ReadWrapPolygon(shape->Props().wrapPolygon).front().x, 21600);
+      doc->History().Undo();
+      EXPECT_FALSE(shape->Props().HasWrapPolygon());
+      Show(*doc);
+    }
+    EXPECT_EQ(form->DragFeedbackShown(), 0);
+    EXPECT_EQ(Shown(*form), before);
+  }
+  doc->wrapPointsShape = nullptr;
 }
 
 TEST_F(ShapeDragTest, WrapPointsMoveInsertAndDeleteDownToThreePoints) {
