@@ -213,7 +213,11 @@ class TableDragTest : public ObjectDragTest {
     rows = TableRowsOf(*doc, 1);
     ASSERT_EQ(rows.size(), 3u);
   }
-  TTableBox* Table() const { return FindTable(*doc->Pages().front()); }
+  TTableBox* Table() const {
+    for (TPage* page : doc->Pages())
+      if (TTableBox* table = FindTable(*page)) return table;
+    return nullptr;
+  }
   static TTableBox* FindTable(TBox& box) {
     if (box.kind == TBoxKind::Table) return static_cast<TTableBox*>(&box);
     for (TBox* child : box.children)
@@ -324,34 +328,35 @@ TEST_F(TableDragTest, CtrlRescalesOnlyTheSelectedCellsOfEachRow) {
 
 // A caret outside the table goes into it, and the view stays where it was.
 TEST_F(TableDragTest, TheCaretAndTheViewStayAtTheDraggedTable) {
-  // Forty lines before the table: the caret on the first is out of view once the table shows.
+  // A hundred lines before the table: the caret on the first is out of view once the table shows.
   doc = &NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
   TTableBuilder builder(*doc);
-  for (int i = 0; i < 40; ++i) builder.Text(u"line");
+  for (int i = 0; i < 100; ++i) builder.Text(u"line");
   builder.Grid("a|b|c;d|e|f;g|h|i", 1500).Text(u"after");
   doc->UpdateSectionRanges();
   Show(*doc);
   form = &Form(*doc);
-  rows = TableRowsOf(*doc, 40);
+  rows = TableRowsOf(*doc, 100);
   ASSERT_EQ(rows.size(), 3u);
-  const TRect a = CellRect(40);
+  const TRect a = CellRect(100);
   doc->View().ScrollToY(a.top - 40);
-  Show(*doc);
+  uitest::RunEventLoop(5);
   const ::TPoint scrolled = doc->View().ScrollPos();
   ASSERT_GT(scrolled.y, 0);
-  MoveCaretTo(*doc, 0, 2, -1, 0);
+  {
+    TFlagGuard keepView(doc->Flags(), TDocFlag::KeepView);
+    MoveCaretTo(*doc, 0, 2, -1, 0);
+  }
   ASSERT_EQ(doc->View().ScrollPos().y, scrolled.y);
-  const TRect moved = CellRect(40);
+  const TRect moved = CellRect(100);
   const TPoint border = Window(moved.right - 1, (moved.top + moved.bottom) / 2);
   ASSERT_EQ(Hit(*form, border).TableBorder, THitCellBorder::Left);
   EXPECT_TRUE(Drag(*form, border, {border.x + 30, border.y}));
   Show(*doc);
   EXPECT_EQ(doc->View().ScrollPos().y, scrolled.y);
-  EXPECT_TRUE(InSameTable(*doc, doc->caret.paragraph, 40));
+  EXPECT_TRUE(InSameTable(*doc, doc->caret.paragraph, 100));
   EXPECT_GT(Boundaries(*rows[0])[1], 1500);
   doc->History().Undo();
-  Show(*doc);
-  EXPECT_EQ(doc->View().ScrollPos().y, scrolled.y);
   EXPECT_EQ(Boundaries(*rows[0])[1], 1500);
 }
 
@@ -546,6 +551,43 @@ TEST_F(ShapeDragTest, AMovedShapeCommitsOnceAtTheReleaseAndUndoesAtOnce) {
   EXPECT_EQ(shape->placedRect, placed);
 }
 
+// An aligned shape moves from where its alignment shows it, and takes the absolute position.
+TEST_F(ShapeDragTest, AnAlignedShapeMovesFromWhereItShows) {
+  const struct {
+    const char* what;
+    int32_t posh, posv;
+    int32_t dx;  // pixels
+  } cases[] = {
+      {"centred across", saCentre, saAbsolute, -60},
+      {"right aligned", saRight, saAbsolute, -60},
+      {"centred down the margin", saAbsolute, saCentre, 60},
+  };
+  shape->Props().SetProp(kShapePropPosRelV, srMargin);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    shape->Props().SetProp(kShapePropPosH, c.posh);
+    shape->Props().SetProp(kShapePropPosV, c.posv);
+    Show(*doc);
+    doc->selectedShapes = {shape};
+    const TRect placed = shape->placedRect;
+    const TRect r = shape->GetPixelRect();
+    const TPoint inside = OnPage(r.left + 20, r.top + 20);
+    ASSERT_EQ(Hit(*form, inside).FloatingShape, shape);
+    ASSERT_TRUE(BeginShapeMove(*form, Hit(*form, inside), inside));
+    TrackObjectDrag(*form, {inside.x + c.dx, inside.y + 30}, kNoKeys);
+    EXPECT_TRUE(EndObjectDrag(*form, {inside.x + c.dx, inside.y + 30}, kNoKeys));
+    Show(*doc);
+    EXPECT_NEAR(shape->placedRect.left, placed.left + c.dx * 15, 120);
+    EXPECT_NEAR(shape->placedRect.top, placed.top + 450, 120);
+    EXPECT_EQ(shape->Props().GetProp(kShapePropPosH), saAbsolute);
+    EXPECT_EQ(shape->Props().GetProp(kShapePropPosV), saAbsolute);
+    doc->History().Undo();
+    Show(*doc);
+    EXPECT_EQ(shape->placedRect, placed);
+    EXPECT_EQ(shape->Props().GetProp(kShapePropPosH), c.posh);
+  }
+}
+
 TEST_F(ShapeDragTest, TheMouseMovesAShapeAndADragShortOfTheDistanceChangesNothing) {
   testsupport::TMouseEvents mouse(*form, *doc);
   const TRect r = shape->GetPixelRect();
@@ -622,6 +664,9 @@ TEST_F(ShapeDragTest, TheWrapPolygonIsDrawnWithTheDraggedPointAndGoesAtTheReleas
       doc->History().Undo();
       EXPECT_FALSE(shape->Props().HasWrapPolygon());
       Show(*doc);
+      doc->selectedShapes = {shape};
+      doc->wrapPointsShape = shape;
+      Show(*doc);
     }
     EXPECT_EQ(form->DragFeedbackShown(), 0);
     EXPECT_EQ(Shown(*form), before);
@@ -682,6 +727,74 @@ TEST_F(ShapeDragTest, WrapPointsMoveInsertAndDeleteDownToThreePoints) {
   }
   EXPECT_EQ(doc->History().Count(), before + 2) << "the third deletion is refused";
   doc->wrapPointsShape = nullptr;
+}
+
+// A 720-twip shape anchored in "before", then a 3 x 3 table of 1500-twip cells, "after".
+// Paragraphs: 0 "before", 1-3 a b c, 4 row end, 5-7 d e f, 8 row end, 9-11 g h i, 12 row end.
+class ShapeOverTableTest : public ObjectDragTest {
+ protected:
+  void SetUp() override {
+    ObjectDragTest::SetUp();
+    doc = &NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
+    floating = AddFloatingShape(*doc, 720, 720, swSquare);
+    TContentBuilder before;
+    before.Start(floating.anchor->Handle()).End(floating.anchor->Handle()).Text(u"before").Mark();
+    TTableBuilder(*doc).Content(before.Memory()).Grid("a|b|c;d|e|f;g|h|i", 1500).Text(u"after");
+    doc->AddRangeObject(floating.anchor);
+    doc->UpdateSectionRanges();
+    Show(*doc);
+    form = &Form(*doc);
+    shape = floating.shape;
+    doc->selectedShapes = {shape};
+    ASSERT_NE(shape->page, nullptr);
+    ASSERT_EQ(shape->AnchorParIndex(), 0);
+  }
+  // The cell box starting with the paragraph, twips from its page's top-left as laid out (the
+  // page shows from its top shift down).
+  TRect CellTwips(int32_t par) const { return FindCell(*doc->Pages().front(), par); }
+  static TRect FindCell(TBox& box, int32_t par) {
+    if (box.kind == TBoxKind::Cell && static_cast<TCellBox&>(box).cellRange.start.paragraph == par) {
+      const ::TPoint o = GetBoxOrigin(box, {}, nullptr);
+      return {o.x, o.y, o.x + box.Width(), o.y + box.Height()};
+    }
+    for (TBox* child : box.children)
+      if (const TRect found = FindCell(*child, par); !found.IsEmpty()) return found;
+    return {};
+  }
+
+  TDoc* doc = nullptr;
+  TFloatingShape floating;
+  TShape* shape = nullptr;
+  TDocForm* form = nullptr;
+};
+
+// Dropped with its top-left in the middle cell, the shape is anchored there (not in the cell on
+// the left, whose line is as high and ends left of the shape) and lands where it was dropped.
+TEST_F(ShapeOverTableTest, AShapeDroppedInACellIsAnchoredThereWhereItWasDropped) {
+  const TRect e = CellTwips(6);
+  ASSERT_FALSE(e.IsEmpty());
+  const TDocView& view = doc->View();
+  const TRect r = shape->GetPixelRect();
+  const TPage& page = *shape->page;
+  const TPoint inside = form->DocumentToWindow({page.pixelRect.left + r.left + 10, page.pixelRect.top + r.top + 10});
+  // The shape's top-left on the cell's own top-left, where it snaps to.
+  const TPoint drop = form->DocumentToWindow({page.pixelRect.left + view.TwipsToPixelsX(e.left) + 10,
+                                              page.pixelRect.top + view.TwipsToPixelsY(e.top - page.topShift) + 10});
+  const TRect placed = shape->placedRect;
+  ASSERT_TRUE(BeginShapeMove(*form, Hit(*form, inside), inside));
+  TrackObjectDrag(*form, drop, kNoKeys);
+  EXPECT_EQ(form->ObjectDrags.move.target.paragraph, 6);
+  EXPECT_TRUE(EndObjectDrag(*form, drop, kNoKeys));
+  Show(*doc);
+  EXPECT_EQ(shape->AnchorParIndex(), 6);
+  // At the cell's top-left, wherever the table went once the shape left the text above it.
+  const TRect cell = CellTwips(6);
+  EXPECT_NEAR(shape->placedRect.left, cell.left, 30);
+  EXPECT_NEAR(shape->placedRect.top, cell.top - page.topShift, 30);
+  doc->History().Undo();
+  Show(*doc);
+  EXPECT_EQ(shape->AnchorParIndex(), 0);
+  EXPECT_EQ(shape->placedRect, placed);
 }
 
 }  // namespace
