@@ -157,6 +157,19 @@ std::map<const TTableRow*, TRowHeight> RowLaidOutHeights(const TDoc& doc) {
   return heights;
 }
 
+// The top of the row's first cell that does not continue a merge from above, document pixels:
+// where a row border's height is measured from.
+int32_t RowTop(const TCellBox& hit) {
+  if (hit.parent)
+    for (const TBox* child : hit.parent->children) {
+      if (child->kind != TBoxKind::Cell) continue;
+      const auto& cell = static_cast<const TCellBox&>(*child);
+      if (cell.row == hit.row && cell.cellIndex >= 0 && cell.cellRecord && !cell.cellRecord->merged)
+        return MapBoxPointToDocument(cell, {0, 0}).y;
+    }
+  return MapBoxPointToDocument(hit, {0, 0}).y;
+}
+
 // ---- The release, by drag kind. Each changes copies of the rows' formats.
 
 void MoveRows(const TTableDragState& drag, const std::vector<TTableRow*>& rows, std::vector<TRowFormat>& formats) {
@@ -372,7 +385,7 @@ bool BeginTableDrag(TDocForm& form, const TDocHitInfo& hit, platform::TPoint cli
     drag.press = {mouse.x + drag.grab.x, mouse.y + drag.grab.y};
     if (hit.TableBorder == THitCellBorder::Bottom) {
       drag.rows = {cell->row};
-      drag.limits.top = MapBoxPointToDocument(*cell, {0, 0}).y;
+      drag.limits.top = RowTop(*cell);
       drag.pressHeight = SnapRulerPosition(view.PixelsToTwips(drag.press.y - drag.limits.top), kUnsetProp, {}, true);
       drag.newValue = drag.pressHeight;
     } else {
