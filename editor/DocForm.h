@@ -173,11 +173,12 @@ class TDocForm : public TDocWindow {
 
   // ---- Drag feedback (DragFeedback.cpp): outlines drawn by inversion over the window, so that
   // drawing one again erases it.
-  enum class TFeedbackKind : uint8_t { FocusRect, DottedLine, InvertedRect };
+  enum class TFeedbackKind : uint8_t { FocusRect, DottedLine, InvertedRect, XorBitmap };
   struct TDragFeedback {
     TFeedbackKind kind = TFeedbackKind::FocusRect;
     platform::TRect rect;   // client pixels; a dotted line runs along its top or its left edge
     bool vertical = false;  // a dotted line down the left edge
+    std::shared_ptr<const platform::TBitmap> bitmap = nullptr;  // an XOR bitmap's pixels, placed at the top-left
     bool operator==(const TDragFeedback&) const = default;
   };
   // Draws the outline, or erases it where it is shown.

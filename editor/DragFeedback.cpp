@@ -20,6 +20,9 @@ void TDocForm::ToggleDragFeedback(const TDragFeedback& feedback) {
     case TFeedbackKind::InvertedRect:
       platform::ui::InvertRect(window, feedback.rect);
       break;
+    case TFeedbackKind::XorBitmap:
+      platform::ui::XorBitmap(window, {feedback.rect.left, feedback.rect.top}, feedback.bitmap);
+      break;
   }
   const auto shown = std::find(m_dragFeedback.begin(), m_dragFeedback.end(), feedback);
   if (shown != m_dragFeedback.end()) m_dragFeedback.erase(shown);

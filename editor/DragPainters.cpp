@@ -2,7 +2,10 @@
 
 #include "editor/DragPainters.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 TProportionalSize ProportionalOutlineSize(int32_t width, int32_t height, float ratio) {
   TProportionalSize size;
@@ -37,4 +40,43 @@ TDocForm::TDragFeedback TableDragOutline(const TDocForm& form, const platform::T
 TDocForm::TDragFeedback TableBorderGuide(const TDocArea& area, int32_t position, bool horizontal) {
   if (horizontal) return {TDocForm::TFeedbackKind::DottedLine, {area.left, position, area.right, position + 1}, false};
   return {TDocForm::TFeedbackKind::DottedLine, {position, area.top, position + 1, area.bottom}, true};
+}
+
+TDocForm::TDragFeedback WrapPolygonOutline(const TDocArea& area, const std::vector<platform::TPoint>& points) {
+  TDocForm::TDragFeedback outline{TDocForm::TFeedbackKind::XorBitmap, {}};
+  if (points.size() < 2) return outline;
+  // The lines' pixels inside the document area, white in a black bitmap: XOR inverts just them.
+  platform::TRect bounds{points.front().x, points.front().y, points.front().x + 1, points.front().y + 1};
+  for (const platform::TPoint& p : points)
+    bounds = {std::min(bounds.left, p.x), std::min(bounds.top, p.y), std::max(bounds.right, p.x + 1), std::max(bounds.bottom, p.y + 1)};
+  bounds = {std::max(bounds.left, area.left), std::max(bounds.top, area.top), std::min(bounds.right, area.right),
+            std::min(bounds.bottom, area.bottom)};
+  auto bitmap = std::make_shared<platform::TBitmap>();
+  if (bounds.IsEmpty() || !bitmap->SetSize(bounds.Width(), bounds.Height(), platform::TPixelFormat::Bits24)) return outline;
+  const auto plot = [&](int32_t x, int32_t y) {
+    if (x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom)
+      bitmap->SetPixelColor(x - bounds.left, y - bounds.top, 0xFFFFFF);
+  };
+  for (size_t i = 1; i < points.size(); ++i) {
+    platform::TPoint p = points[i - 1];
+    const platform::TPoint q = points[i];
+    const int32_t dx = std::abs(q.x - p.x), dy = -std::abs(q.y - p.y);
+    const int32_t sx = p.x < q.x ? 1 : -1, sy = p.y < q.y ? 1 : -1;
+    for (int32_t error = dx + dy;;) {
+      plot(p.x, p.y);
+      if (p == q) break;
+      const int32_t twice = 2 * error;
+      if (twice >= dy) {
+        error += dy;
+        p.x += sx;
+      }
+      if (twice <= dx) {
+        error += dx;
+        p.y += sy;
+      }
+    }
+  }
+  outline.rect = bounds;
+  outline.bitmap = std::move(bitmap);
+  return outline;
 }

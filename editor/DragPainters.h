@@ -1,9 +1,11 @@
 #pragma once
 // The shapes the document window's drags draw as feedback: the outline of a resized picture, of
-// a moved or resized table, and the dotted guide of a dragged table border. The drags toggle them
-// through TDocForm::ToggleDragFeedback, so drawing one again erases it.
+// a moved or resized table, the dotted guide of a dragged table border and the polygon of a
+// dragged wrap point. The drags toggle them through TDocForm::ToggleDragFeedback, so drawing one
+// again erases it.
 
 #include <cstdint>
+#include <vector>
 
 #include "editor/DocForm.h"
 #include "platform/Geometry.h"
@@ -32,3 +34,6 @@ TDocForm::TDragFeedback TableDragOutline(const TDocForm& form, const platform::T
 // The dotted guide of a dragged border across the whole document area, at the client x of a
 // vertical border or the client y of a horizontal (bottom) one.
 TDocForm::TDragFeedback TableBorderGuide(const TDocArea& area, int32_t position, bool horizontal);
+// The closed polygon of wrap points being edited, its points in client pixels, as an XOR bitmap
+// of its lines cut to the document area; no bitmap when nothing of it lies there.
+TDocForm::TDragFeedback WrapPolygonOutline(const TDocArea& area, const std::vector<platform::TPoint>& points);

@@ -165,9 +165,16 @@ TObjectPress BeginWrapPointDrag(TDocForm& form, const TDocHitInfo& hit, TDragKey
 void TrackWrapPoint(TDocForm& form, platform::TPoint client) {
   TWrapPointDragState& drag = form.ObjectDrags.wrap;
   const platform::TPoint point = form.PointToWrapPolygon(client.x, client.y);
-  if (point == drag.point) return;
+  if (point == drag.point && form.DragFeedbackShown() > 0) return;
   drag.point = point;
-  form.RepaintAll();
+  // The polygon with the dragged point is drawn over the document until the release.
+  form.EraseDragFeedback();
+  const TDocArea& area = form.DocArea;
+  std::vector<platform::TPoint> polygon = GetShapeWrapPolygon(
+      *drag.shape, TWrapPointDrag{.active = true, .index = drag.index, .pos = {client.x - area.left, client.y - area.top}});
+  for (platform::TPoint& p : polygon) p = {p.x + area.left, p.y + area.top};
+  const TDocForm::TDragFeedback outline = WrapPolygonOutline(area, polygon);
+  if (outline.bitmap) form.ToggleDragFeedback(outline);
 }
 
 bool CommitWrapPoint(TDocForm& form) {
@@ -266,8 +273,8 @@ bool EndObjectDrag(TDocForm& form, platform::TPoint client, TDragKeys keys) {
     else if (state & kAnchorMoveState) changed = CommitAnchorMove(form);
     else if (state & kWrapPointState) changed = CommitWrapPoint(form);
   }
-  // Moves that repainted instead of inverting (anchor, wrap point) show the document again.
-  if ((state & (kAnchorMoveState | kWrapPointState)) && !changed) form.RepaintAll();
+  // An anchor move repaints instead of inverting: the document shows again without its mark.
+  if ((state & kAnchorMoveState) && !changed) form.RepaintAll();
   form.ObjectDrags.wrap = {};
   form.ObjectDrags.table.rows.clear();
   return changed;
@@ -284,7 +291,7 @@ void CancelObjectDrag(TDocForm& form) {
   form.ObjectDrags.wrap = {};
   form.ObjectDrags.table.rows.clear();
   form.Flags &= ~kObjectDragStates;
-  if (form.CanEdit() && (state & (kAnchorMoveState | kWrapPointState))) form.RepaintAll();
+  if (form.CanEdit() && (state & kAnchorMoveState)) form.RepaintAll();
 }
 
 bool IsObjectDragRunning(const TDocForm& form) { return (form.Flags & kObjectDragStates) != 0; }

@@ -7,6 +7,7 @@
 
 #include "base/FormatRecords.h"
 #include "document/layout/BoxGeometry.h"
+#include "document/layout/BoxTree.h"
 #include "document/layout/PageArrangement.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/Document.h"
@@ -17,6 +18,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
+#include "document/model/ShapePlacement.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/OperationArgs.h"
 #include "document/ops/OperationDispatcher.h"
@@ -53,22 +55,29 @@ int32_t TargetPage(TDocForm& form, platform::TPoint point, int32_t current) {
   return current;
 }
 
-// A line's top and its box's right text edge, twips from the page's top-left.
+// A line's top, its box's right text edge and the area it lies under (its cell, else its box),
+// twips from the page's top-left.
 struct TLineSpot {
   TLine* line = nullptr;
   int32_t top = 0;
   int32_t boxRight = 0;
+  platform::TRect box;
 };
 
-void CollectStoryLines(const TDoc& doc, const TBox& box, uint8_t story, std::vector<TLineSpot>& lines) {
+void CollectStoryLines(const TDoc& doc, TBox& box, uint8_t story, std::vector<TLineSpot>& lines) {
   if (box.story == story && !box.lines.empty()) {
     const ::TPoint origin = GetBoxOrigin(box, {}, nullptr);
+    // Lines of a cell lie under the point anywhere in the cell, its paddings included.
+    const TBox* cell = FindCellBox(&box);
+    const TBox& area = cell ? *cell : box;
+    const ::TPoint areaOrigin = GetBoxOrigin(area, {}, nullptr);
+    const platform::TRect rect{areaOrigin.x, areaOrigin.y, areaOrigin.x + area.Width(), areaOrigin.y + area.Height()};
     for (TLine* line : box.lines) {
       if (!line->Par || IsRowEnd(doc, line->Par->GetIndex())) continue;
-      lines.push_back({line, origin.y + box.insets.top + line->Top, origin.x + box.Width() - box.insets.right});
+      lines.push_back({line, origin.y + box.insets.top + line->Top, origin.x + box.Width() - box.insets.right, rect});
     }
   }
-  for (const TBox* child : box.children) CollectStoryLines(doc, *child, story, lines);
+  for (TBox* child : box.children) CollectStoryLines(doc, *child, story, lines);
 }
 
 // Of two distances on an axis, where a line at or before the reference beats one after it and
@@ -79,11 +88,20 @@ bool Nearer(int32_t candidate, int32_t best, int32_t reference) {
   return std::abs(candidate - reference) < std::abs(best - reference);
 }
 
-// The line of the story on the page that a shape at that top-left (twips) anchors to.
+bool Contains(const platform::TRect& r, platform::TPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// The line of the story on the page that a shape at that top-left (twips) anchors to: one of
+// the innermost box under the point when a box of the story lies there (a cell over its
+// column), else any.
 const TLineSpot* AnchorLineFor(const std::vector<TLineSpot>& lines, platform::TPoint topLeft) {
+  const TLineSpot* under = nullptr;
+  const auto area = [](const platform::TRect& r) { return int64_t{r.Width()} * r.Height(); };
+  for (const TLineSpot& spot : lines)
+    if (Contains(spot.box, topLeft) && (!under || area(spot.box) < area(under->box))) under = &spot;
   const TLineSpot* best = nullptr;
   // From the last to the first, so that of equal candidates the later line is kept.
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (under && it->box != under->box) continue;
     if (!best) {
       best = &*it;
       continue;
@@ -203,8 +221,7 @@ platform::TPoint ParagraphFrame(TDoc& doc, int32_t par) {
 // paragraph, by the distance between the two paragraphs' frames on the axes measured from the
 // paragraph (always in a table), so that the shape lands where it was dropped. The position is
 // changed here rather than left to the next layout so that undo takes it back.
-TShapeProps MovedProps(TDoc& doc, const TShape& shape, int32_t dx, int32_t dy, int32_t newPar) {
-  TShapeProps props(shape.Props());
+TShapeProps MovedProps(TDoc& doc, const TShape& shape, TShapeProps props, int32_t dx, int32_t dy, int32_t newPar) {
   const int32_t oldPar = shape.AnchorParIndex();
   if (newPar >= 0 && oldPar >= 0 && newPar != oldPar) {
     const platform::TPoint from = ParagraphFrame(doc, oldPar), to = ParagraphFrame(doc, newPar);
@@ -214,6 +231,34 @@ TShapeProps MovedProps(TDoc& doc, const TShape& shape, int32_t dx, int32_t dy, i
     if (inTable || fromParagraph(props.GetProp(kShapePropPosRelV))) dy += from.y - to.y;
   }
   props.position = Offset(props.position, dx, dy);
+  return props;
+}
+
+// A move gives up the shape's alignment ("posh", "posv" 1 to 3) for an absolute position: the
+// position takes up how far the alignment put the shape from where its offsets alone would, so
+// that the shape moves from where it shows.
+TShapeProps WithAlignmentTakenUp(TShape& shape) {
+  TShapeProps props(shape.Props());
+  const auto aligned = [](int32_t a) { return a >= saLeft && a <= saRight; };
+  const bool horizontal = aligned(props.GetProp(kShapePropPosH)), vertical = aligned(props.GetProp(kShapePropPosV));
+  TLine* line = horizontal || vertical ? shape.GetAnchorLine() : nullptr;
+  if (!line || !line->Box || !shape.AnchorPar()) return props;
+  int32_t parTop = line->Top;
+  for (const TLine* first : shape.AnchorPar()->Lines())
+    if (first->Box == line->Box) {
+      parTop = first->Top;
+      break;
+    }
+  TShapeProps absolute(props);
+  absolute.SetProp(kShapePropPosH, saAbsolute);
+  absolute.SetProp(kShapePropPosV, saAbsolute);
+  uint8_t draftAlign = 0;
+  const platform::TRect unaligned =
+      CalcPlacedRect(absolute, props.position, MakeShapePlacementFrame(shape, *line->Box, parTop), draftAlign);
+  // The placed rectangle starts from the page's top shift.
+  const int32_t shift = shape.page ? shape.page->topShift : 0;
+  props.position = Offset(props.position, horizontal ? shape.placedRect.left - unaligned.left : 0,
+                          vertical ? shape.placedRect.top + shift - unaligned.top : 0);
   return props;
 }
 
@@ -283,14 +328,18 @@ void TrackShapeMove(TDocForm& form, platform::TPoint client) {
   const platform::TRect& placed = shape.placedRect;
   const std::vector<int32_t> xs = GetShapeSnapPositions(*page, placed.Width(), false);
   const std::vector<int32_t> ys = GetShapeSnapPositions(*page, placed.Height(), true);
+  // Boxes and lines lie on the whole page; placed shapes, like the page shown, start from its
+  // top shift.
+  const int32_t shift = page->topShift;
   platform::TPoint position{
       SnapRulerPosition(view.PixelsToTwips(mouse.x - page->pixelRect.left - drag.grab.x), placed.left, xs, true),
-      SnapRulerPosition(view.PixelsToTwips(mouse.y - page->pixelRect.top - drag.grab.y), placed.top, ys, true)};
+      SnapRulerPosition(view.PixelsToTwips(mouse.y - page->pixelRect.top - drag.grab.y) + shift, placed.top + shift, ys, true) -
+          shift};
   std::vector<TLineSpot> lines;
   CollectStoryLines(doc, *page, StoryOfShape(doc, shape), lines);
   TTextPos target = drag.target;
   int32_t align = 0;
-  if (const TLineSpot* spot = AnchorLineFor(lines, position)) {
+  if (const TLineSpot* spot = AnchorLineFor(lines, {position.x, position.y + shift})) {
     target = AnchorOfLine(doc, *spot->line, shape);
     if (view.IsDraft()) {
       const int32_t columnLeft = spot->line->Box ? GetBoxOrigin(*spot->line->Box, {}, nullptr).x + spot->line->Box->insets.left : 0;
@@ -325,8 +374,10 @@ bool CommitShapeMove(TDocForm& form) {
       drag.target.paragraph != grabbed.AnchorParIndex() || drag.target.character != grabbed.AnchorChar();
   if (drag.drawn == from && !anchorChanged) return false;
   TShapeFormat format;
-  for (const TShape* shape : doc.selectedShapes)
-    format.props.push_back(MovedProps(doc, *shape, drag.drawn.x - from.x, drag.drawn.y - from.y, drag.target.paragraph));
+  for (TShape* shape : doc.selectedShapes) {
+    TShapeProps props = doc.View().IsDraft() ? shape->Props() : WithAlignmentTakenUp(*shape);
+    format.props.push_back(MovedProps(doc, *shape, props, drag.drawn.x - from.x, drag.drawn.y - from.y, drag.target.paragraph));
+  }
   format.anchor = drag.target;
   format.draftHorizontalAlign = drag.align;
   return CommitShapes(form, TShapeFormatMode::Moved, format, grabbed);
@@ -414,7 +465,8 @@ void TrackAnchorMove(TDocForm& form, platform::TPoint client) {
   if (!page) return;
   std::vector<TLineSpot> lines;
   CollectStoryLines(doc, *page, StoryOfShape(doc, *drag.shape), lines);
-  const platform::TPoint inPage{view.PixelsToTwips(mouse.x - page->pixelRect.left), view.PixelsToTwips(mouse.y - page->pixelRect.top)};
+  const platform::TPoint inPage{view.PixelsToTwips(mouse.x - page->pixelRect.left),
+                                view.PixelsToTwips(mouse.y - page->pixelRect.top) + page->topShift};
   const TLineSpot* spot = AnchorLineFor(lines, inPage);
   if (!spot) return;
   const TTextPos target = AnchorOfLine(doc, *spot->line, *drag.shape);
@@ -433,7 +485,7 @@ bool CommitAnchorMove(TDocForm& form) {
   TShapeFormat format;
   // The shapes stay where they are on the page; the Draft views place them by their anchors.
   for (const TShape* shape : doc.selectedShapes)
-    format.props.push_back(doc.View().IsDraft() ? shape->Props() : MovedProps(doc, *shape, 0, 0, drag.target.paragraph));
+    format.props.push_back(doc.View().IsDraft() ? shape->Props() : MovedProps(doc, *shape, shape->Props(), 0, 0, drag.target.paragraph));
   format.anchor = drag.target;
   return CommitShapes(form, TShapeFormatMode::NewAnchor, format, *drag.shape);
 }

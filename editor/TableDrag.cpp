@@ -11,6 +11,7 @@
 
 #include "base/FormatRecords.h"
 #include "document/layout/BoxGeometry.h"
+#include "document/model/CaretPlacement.h"
 #include "document/model/Document.h"
 #include "document/model/Section.h"
 #include "document/model/TableRow.h"
@@ -156,6 +157,19 @@ std::map<const TTableRow*, TRowHeight> RowLaidOutHeights(const TDoc& doc) {
   return heights;
 }
 
+// The top of the row's first cell that does not continue a merge from above, document pixels:
+// where a row border's height is measured from.
+int32_t RowTop(const TCellBox& hit) {
+  if (hit.parent)
+    for (const TBox* child : hit.parent->children) {
+      if (child->kind != TBoxKind::Cell) continue;
+      const auto& cell = static_cast<const TCellBox&>(*child);
+      if (cell.row == hit.row && cell.cellIndex >= 0 && cell.cellRecord && !cell.cellRecord->merged)
+        return MapBoxPointToDocument(cell, {0, 0}).y;
+    }
+  return MapBoxPointToDocument(hit, {0, 0}).y;
+}
+
 // ---- The release, by drag kind. Each changes copies of the rows' formats.
 
 void MoveRows(const TTableDragState& drag, const std::vector<TTableRow*>& rows, std::vector<TRowFormat>& formats) {
@@ -234,14 +248,53 @@ bool SameTableEdges(const std::vector<TTableRow*>& rows) {
   return true;
 }
 
-// Ctrl: the change limited so that the narrowest shrinking cell keeps its 180 twips.
-int32_t LimitProportionalChange(const TDocForm& form, const std::vector<TTableRow*>& rows, int32_t change) {
+// Boundary indices of the cells a Ctrl drag rescales in a row: from the left edge of the first
+// to the right edge of the last.
+struct TCellSpan {
+  int32_t low = 0;
+  int32_t high = 0;
+  bool operator==(const TCellSpan&) const = default;
+};
+
+// With cells of the table selected, the span of the selected cells of each row holding one.
+std::map<const TTableRow*, TCellSpan> SelectedCellSpans(const TDoc& doc) {
+  std::map<const TTableRow*, TCellSpan> spans;
+  if (!IsTableCellSelection(doc, doc.Selection())) return spans;
+  for (const int32_t par : GetSelectedCellStarts(doc)) {
+    const int32_t column = CellColumn(doc, par);
+    const auto [it, added] = spans.try_emplace(RowProps(doc, par), TCellSpan{column, column + 1});
+    if (!added) it->second = {std::min(it->second.low, column), std::max(it->second.high, column + 1)};
+  }
+  return spans;
+}
+
+// Per dragged row, the cells Ctrl rescales: only the selected ones when every row has the same
+// selected span around the border, else the whole row.
+std::vector<TCellSpan> RescaledSpans(const TDocForm& form, const std::vector<TTableRow*>& rows) {
+  const std::map<const TTableRow*, TCellSpan> selected = SelectedCellSpans(*form.Doc);
+  std::vector<TCellSpan> whole;
+  for (const TTableRow* row : rows) whole.push_back({0, CellCount(row->format)});
+  if (selected.empty() || rows.empty()) return whole;
+  const auto first = selected.find(rows.front());
+  if (first == selected.end()) return whole;
+  const TCellSpan span = first->second;
   for (const TTableRow* row : rows) {
-    const TRowFormat& format = row->format;
-    const int32_t k = BoundaryIndexAt(form, *row), count = CellCount(format);
+    const auto it = selected.find(row);
+    const int32_t k = BoundaryIndexAt(form, *row);
+    if (it == selected.end() || it->second != span || k <= span.low || k >= span.high) return whole;
+  }
+  return std::vector<TCellSpan>(rows.size(), span);
+}
+
+// Ctrl: the change limited so that the narrowest shrinking cell keeps its 180 twips.
+int32_t LimitProportionalChange(const TDocForm& form, const std::vector<TTableRow*>& rows,
+                                const std::vector<TCellSpan>& spans, int32_t change) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TRowFormat& format = rows[i]->format;
+    const int32_t k = BoundaryIndexAt(form, *rows[i]), low = spans[i].low, high = spans[i].high;
     const bool leftShrinks = change < 0;
-    const int32_t first = leftShrinks ? 1 : k + 1, last = leftShrinks ? k : count;
-    const int32_t side = leftShrinks ? Boundary(format, k) - Boundary(format, 0) : Boundary(format, count) - Boundary(format, k);
+    const int32_t first = leftShrinks ? low + 1 : k + 1, last = leftShrinks ? k : high;
+    const int32_t side = leftShrinks ? Boundary(format, k) - Boundary(format, low) : Boundary(format, high) - Boundary(format, k);
     int32_t narrowest = INT32_MAX;
     for (int32_t j = first; j <= last; ++j) narrowest = std::min(narrowest, Boundary(format, j) - Boundary(format, j - 1));
     if (narrowest == INT32_MAX || side <= 0 || narrowest <= kMinCellTwips) return 0;
@@ -257,8 +310,9 @@ void MoveColumnBorder(TDocForm& form, const TTableDragState& drag, const std::ve
   const bool mergesAllowKeys = !MergesCrossTheDraggedRows(form, tableRows, rows);
   const bool shift = keys.shift && !keys.ctrl && mergesAllowKeys;
   const bool ctrl = keys.ctrl && mergesAllowKeys && SameTableEdges(rows);
+  const std::vector<TCellSpan> spans = RescaledSpans(form, rows);
   int32_t change = drag.newValue - drag.borderTwips;
-  if (ctrl) change = LimitProportionalChange(form, rows, change);
+  if (ctrl) change = LimitProportionalChange(form, rows, spans, change);
   for (size_t i = 0; i < rows.size(); ++i) {
     TRowFormat& format = formats[i];
     const int32_t k = BoundaryIndexAt(form, *rows[i]), count = CellCount(format);
@@ -266,13 +320,14 @@ void MoveColumnBorder(TDocForm& form, const TTableDragState& drag, const std::ve
     const int32_t border = Boundary(format, k);
     if (shift) {
       for (int32_t j = k; j <= count; ++j) SetBoundary(format, j, Boundary(format, j) + change);
-    } else if (ctrl && k > 0 && k < count) {
-      const int32_t left = Boundary(format, 0), right = Boundary(format, count);
+    } else if (ctrl && k > spans[i].low && k < spans[i].high) {
+      const int32_t low = spans[i].low, high = spans[i].high;
+      const int32_t left = Boundary(format, low), right = Boundary(format, high);
       const double leftFactor = static_cast<double>(change) / (border - left) + 1;
       const double rightFactor = 1 - static_cast<double>(change) / (right - border);
-      for (int32_t j = 1; j < k; ++j)
+      for (int32_t j = low + 1; j < k; ++j)
         SetBoundary(format, j, left + static_cast<int32_t>(std::lround((Boundary(format, j) - left) * leftFactor)));
-      for (int32_t j = k + 1; j < count; ++j)
+      for (int32_t j = k + 1; j < high; ++j)
         SetBoundary(format, j, right - static_cast<int32_t>(std::lround((right - Boundary(format, j)) * rightFactor)));
       SetBoundary(format, k, border + change);
     } else {
@@ -330,7 +385,7 @@ bool BeginTableDrag(TDocForm& form, const TDocHitInfo& hit, platform::TPoint cli
     drag.press = {mouse.x + drag.grab.x, mouse.y + drag.grab.y};
     if (hit.TableBorder == THitCellBorder::Bottom) {
       drag.rows = {cell->row};
-      drag.limits.top = MapBoxPointToDocument(*cell, {0, 0}).y;
+      drag.limits.top = RowTop(*cell);
       drag.pressHeight = SnapRulerPosition(view.PixelsToTwips(drag.press.y - drag.limits.top), kUnsetProp, {}, true);
       drag.newValue = drag.pressHeight;
     } else {
@@ -403,5 +458,9 @@ bool CommitTableDrag(TDocForm& form, platform::TPoint, TDragKeys keys) {
   info.Rows = rows;
   info.NewRows = std::move(formats);
   info.Par = drag.tablePar;
+  // The caret and the view stay at the table: a caret outside it goes to its first cell, and
+  // neither that nor the change scrolls.
+  TFlagGuard keepView(doc.Flags(), TDocFlag::KeepView);
+  if (!InSameTable(doc, doc.caret.paragraph, drag.tablePar)) MoveCaretTo(doc, drag.tablePar, 0, -1, 0);
   return PerformOperation(doc, TOperationKind::FormatRows, TFormatRowsArgs{.info = &info});
 }

@@ -2,12 +2,14 @@
 
 #include <QImage>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/LayoutContext.h"
 #include "document/layout/ScreenPositions.h"
+#include "document/model/CaretPlacement.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapeProps.h"
@@ -211,7 +213,11 @@ class TableDragTest : public ObjectDragTest {
     rows = TableRowsOf(*doc, 1);
     ASSERT_EQ(rows.size(), 3u);
   }
-  TTableBox* Table() const { return FindTable(*doc->Pages().front()); }
+  TTableBox* Table() const {
+    for (TPage* page : doc->Pages())
+      if (TTableBox* table = FindTable(*page)) return table;
+    return nullptr;
+  }
   static TTableBox* FindTable(TBox& box) {
     if (box.kind == TBoxKind::Table) return static_cast<TTableBox*>(&box);
     for (TBox* child : box.children)
@@ -289,6 +295,71 @@ TEST_F(TableDragTest, AColumnBorderMovesAloneWithShiftTakesTheRestAlongWithCtrlR
   }
 }
 
+// With cells selected, Ctrl rescales only the selected cells next to the border.
+TEST_F(TableDragTest, CtrlRescalesOnlyTheSelectedCellsOfEachRow) {
+  const TRect b = CellRect(2);
+  const TPoint border = Window(b.right - 1, (b.top + b.bottom) / 2);
+  for (const bool selectColumns : {false, true}) {
+    SCOPED_TRACE(selectColumns ? "columns b and c selected: a keeps its width" : "nothing selected: both sides of the whole row");
+    if (selectColumns) {
+      TFragmentPtr cells = GetColumnCellRanges(*doc, TableRange(*doc, 1), 1600, 4400, kNoRowBound, kNoRowBound);
+      doc->Selection().Assign(*cells);
+      ASSERT_TRUE(IsTableCellSelection(*doc, doc->Selection()));
+      ASSERT_EQ(GetSelectedCellStarts(*doc).size(), 6u);
+    } else {
+      doc->Selection().SetRange(0, 0, 0, 0);
+    }
+    ASSERT_EQ(Hit(*form, border).TableBorder, THitCellBorder::Left);
+    EXPECT_TRUE(Drag(*form, border, {border.x + 30, border.y}, kCtrl));
+    for (const TTableRow* row : rows) {
+      const std::vector<int32_t> b = Boundaries(*row);
+      const int32_t moved = b[2] - 3000;
+      EXPECT_GT(moved, 300);
+      EXPECT_EQ(b[3], 4500) << "the table keeps its width";
+      // a and b keep their proportions, or a its width when only b and c are rescaled.
+      EXPECT_EQ(b[1], selectColumns ? 1500 : std::lround((3000 + moved) / 2.0));
+    }
+    EXPECT_EQ(LastUndoName(*doc), "format table");
+    doc->History().Undo();
+    EXPECT_EQ(Boundaries(*rows[1]), (std::vector<int32_t>{0, 1500, 3000, 4500}));
+    Show(*doc);
+  }
+}
+
+// A caret outside the table goes into it, and the view stays where it was.
+TEST_F(TableDragTest, TheCaretAndTheViewStayAtTheDraggedTable) {
+  // A hundred lines before the table: the caret on the first is out of view once the table shows.
+  doc = &NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
+  TTableBuilder builder(*doc);
+  for (int i = 0; i < 100; ++i) builder.Text(u"line");
+  builder.Grid("a|b|c;d|e|f;g|h|i", 1500).Text(u"after");
+  doc->UpdateSectionRanges();
+  Show(*doc);
+  form = &Form(*doc);
+  rows = TableRowsOf(*doc, 100);
+  ASSERT_EQ(rows.size(), 3u);
+  const TRect a = CellRect(100);
+  doc->View().ScrollToY(a.top - 40);
+  uitest::RunEventLoop(5);
+  const ::TPoint scrolled = doc->View().ScrollPos();
+  ASSERT_GT(scrolled.y, 0);
+  {
+    TFlagGuard keepView(doc->Flags(), TDocFlag::KeepView);
+    MoveCaretTo(*doc, 0, 2, -1, 0);
+  }
+  ASSERT_EQ(doc->View().ScrollPos().y, scrolled.y);
+  const TRect moved = CellRect(100);
+  const TPoint border = Window(moved.right - 1, (moved.top + moved.bottom) / 2);
+  ASSERT_EQ(Hit(*form, border).TableBorder, THitCellBorder::Left);
+  EXPECT_TRUE(Drag(*form, border, {border.x + 30, border.y}));
+  Show(*doc);
+  EXPECT_EQ(doc->View().ScrollPos().y, scrolled.y);
+  EXPECT_TRUE(InSameTable(*doc, doc->caret.paragraph, 100));
+  EXPECT_GT(Boundaries(*rows[0])[1], 1500);
+  doc->History().Undo();
+  EXPECT_EQ(Boundaries(*rows[0])[1], 1500);
+}
+
 TEST_F(TableDragTest, RowBordersMovesAndResizesCommitOnceAndUndoAtOnce) {
   const TRect e = CellRect(6);
   const TRect table = [&] {
@@ -342,6 +413,8 @@ TEST_F(TableDragTest, RowBordersMovesAndResizesCommitOnceAndUndoAtOnce) {
 TEST_F(TableDragTest, TheBorderGuideIsADottedLineGoneAfterTheReleaseAndAfterACancel) {
   const TRect a = CellRect(1);
   const TPoint border = Window(a.right - 1, (a.top + a.bottom) / 2);
+  // The caret in the table, where a drag leaves it.
+  MoveCaretTo(*doc, 1, 0, -1, 0);
   const QImage before = Shown(*form);
   for (const bool cancel : {false, true}) {
     SCOPED_TRACE(cancel ? "cancel" : "release short of the distance");
@@ -478,6 +551,43 @@ TEST_F(ShapeDragTest, AMovedShapeCommitsOnceAtTheReleaseAndUndoesAtOnce) {
   EXPECT_EQ(shape->placedRect, placed);
 }
 
+// An aligned shape moves from where its alignment shows it, and takes the absolute position.
+TEST_F(ShapeDragTest, AnAlignedShapeMovesFromWhereItShows) {
+  const struct {
+    const char* what;
+    int32_t posh, posv;
+    int32_t dx;  // pixels
+  } cases[] = {
+      {"centred across", saCentre, saAbsolute, -60},
+      {"right aligned", saRight, saAbsolute, -60},
+      {"centred down the margin", saAbsolute, saCentre, 60},
+  };
+  shape->Props().SetProp(kShapePropPosRelV, srMargin);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    shape->Props().SetProp(kShapePropPosH, c.posh);
+    shape->Props().SetProp(kShapePropPosV, c.posv);
+    Show(*doc);
+    doc->selectedShapes = {shape};
+    const TRect placed = shape->placedRect;
+    const TRect r = shape->GetPixelRect();
+    const TPoint inside = OnPage(r.left + 20, r.top + 20);
+    ASSERT_EQ(Hit(*form, inside).FloatingShape, shape);
+    ASSERT_TRUE(BeginShapeMove(*form, Hit(*form, inside), inside));
+    TrackObjectDrag(*form, {inside.x + c.dx, inside.y + 30}, kNoKeys);
+    EXPECT_TRUE(EndObjectDrag(*form, {inside.x + c.dx, inside.y + 30}, kNoKeys));
+    Show(*doc);
+    EXPECT_NEAR(shape->placedRect.left, placed.left + c.dx * 15, 120);
+    EXPECT_NEAR(shape->placedRect.top, placed.top + 450, 120);
+    EXPECT_EQ(shape->Props().GetProp(kShapePropPosH), saAbsolute);
+    EXPECT_EQ(shape->Props().GetProp(kShapePropPosV), saAbsolute);
+    doc->History().Undo();
+    Show(*doc);
+    EXPECT_EQ(shape->placedRect, placed);
+    EXPECT_EQ(shape->Props().GetProp(kShapePropPosH), c.posh);
+  }
+}
+
 TEST_F(ShapeDragTest, TheMouseMovesAShapeAndADragShortOfTheDistanceChangesNothing) {
   testsupport::TMouseEvents mouse(*form, *doc);
   const TRect r = shape->GetPixelRect();
@@ -518,6 +628,50 @@ TEST_F(ShapeDragTest, AResizedShapeKeepsSeventyTwoTwipsAndEscLeavesItAsItWas) {
   doc->History().Undo();
   Show(*doc);
   EXPECT_EQ(shape->placedRect, placed);
+}
+
+TEST_F(ShapeDragTest, TheWrapPolygonIsDrawnWithTheDraggedPointAndGoesAtTheRelease) {
+  shape->Props().wrapKind = swTight;
+  Show(*doc);
+  doc->wrapPointsShape = shape;
+  const TRect r = shape->GetPixelRect();
+  const TPoint topRight = OnPage(r.right, r.top);
+  const TPoint bottomRight = OnPage(r.right, r.bottom);
+  const QImage before = Shown(*form);
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "released");
+    ASSERT_EQ(BeginObjectDrag(*form, Hit(*form, topRight), topRight, kNoKeys), TObjectPress::DragStarted);
+    const TPoint to{topRight.x + 40, topRight.y};
+    TrackObjectDrag(*form, to, kNoKeys);
+    EXPECT_EQ(form->DragFeedbackShown(), 1);
+    EXPECT_EQ(ObjectDragCursor(*form), 63);
+    const QImage during = Shown(*form);
+    // The edge from the dragged point down to the bottom-right corner: its middle is inverted,
+    // the old right edge is not drawn.
+    const TPoint middle{(to.x + bottomRight.x) / 2, (to.y + bottomRight.y) / 2};
+    EXPECT_NE(Pixel(*form, during, middle.x, middle.y), Pixel(*form, before, middle.x, middle.y));
+    EXPECT_NE(Pixel(*form, during, to.x, to.y), Pixel(*form, before, to.x, to.y)) << "the dragged point itself";
+    // A further move redraws it: the earlier edge is gone.
+    TrackObjectDrag(*form, {to.x + 20, to.y}, kNoKeys);
+    EXPECT_EQ(form->DragFeedbackShown(), 1);
+    EXPECT_EQ(Pixel(*form, Shown(*form), middle.x, middle.y), Pixel(*form, before, middle.x, middle.y));
+    if (cancel) {
+      form->WMCancelMode();
+      EXPECT_FALSE(shape->Props().HasWrapPolygon());
+    } else {
+      EXPECT_TRUE(EndObjectDrag(*form, {to.x + 20, to.y}, kNoKeys));
+      EXPECT_GT(ReadWrapPolygon(shape->Props().wrapPolygon).front().x, 21600);
+      doc->History().Undo();
+      EXPECT_FALSE(shape->Props().HasWrapPolygon());
+      Show(*doc);
+      doc->selectedShapes = {shape};
+      doc->wrapPointsShape = shape;
+      Show(*doc);
+    }
+    EXPECT_EQ(form->DragFeedbackShown(), 0);
+    EXPECT_EQ(Shown(*form), before);
+  }
+  doc->wrapPointsShape = nullptr;
 }
 
 TEST_F(ShapeDragTest, WrapPointsMoveInsertAndDeleteDownToThreePoints) {
@@ -573,6 +727,74 @@ TEST_F(ShapeDragTest, WrapPointsMoveInsertAndDeleteDownToThreePoints) {
   }
   EXPECT_EQ(doc->History().Count(), before + 2) << "the third deletion is refused";
   doc->wrapPointsShape = nullptr;
+}
+
+// A 720-twip shape anchored in "before", then a 3 x 3 table of 1500-twip cells, "after".
+// Paragraphs: 0 "before", 1-3 a b c, 4 row end, 5-7 d e f, 8 row end, 9-11 g h i, 12 row end.
+class ShapeOverTableTest : public ObjectDragTest {
+ protected:
+  void SetUp() override {
+    ObjectDragTest::SetUp();
+    doc = &NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
+    floating = AddFloatingShape(*doc, 720, 720, swSquare);
+    TContentBuilder before;
+    before.Start(floating.anchor->Handle()).End(floating.anchor->Handle()).Text(u"before").Mark();
+    TTableBuilder(*doc).Content(before.Memory()).Grid("a|b|c;d|e|f;g|h|i", 1500).Text(u"after");
+    doc->AddRangeObject(floating.anchor);
+    doc->UpdateSectionRanges();
+    Show(*doc);
+    form = &Form(*doc);
+    shape = floating.shape;
+    doc->selectedShapes = {shape};
+    ASSERT_NE(shape->page, nullptr);
+    ASSERT_EQ(shape->AnchorParIndex(), 0);
+  }
+  // The cell box starting with the paragraph, twips from its page's top-left as laid out (the
+  // page shows from its top shift down).
+  TRect CellTwips(int32_t par) const { return FindCell(*doc->Pages().front(), par); }
+  static TRect FindCell(TBox& box, int32_t par) {
+    if (box.kind == TBoxKind::Cell && static_cast<TCellBox&>(box).cellRange.start.paragraph == par) {
+      const ::TPoint o = GetBoxOrigin(box, {}, nullptr);
+      return {o.x, o.y, o.x + box.Width(), o.y + box.Height()};
+    }
+    for (TBox* child : box.children)
+      if (const TRect found = FindCell(*child, par); !found.IsEmpty()) return found;
+    return {};
+  }
+
+  TDoc* doc = nullptr;
+  TFloatingShape floating;
+  TShape* shape = nullptr;
+  TDocForm* form = nullptr;
+};
+
+// Dropped with its top-left in the middle cell, the shape is anchored there (not in the cell on
+// the left, whose line is as high and ends left of the shape) and lands where it was dropped.
+TEST_F(ShapeOverTableTest, AShapeDroppedInACellIsAnchoredThereWhereItWasDropped) {
+  const TRect e = CellTwips(6);
+  ASSERT_FALSE(e.IsEmpty());
+  const TDocView& view = doc->View();
+  const TRect r = shape->GetPixelRect();
+  const TPage& page = *shape->page;
+  const TPoint inside = form->DocumentToWindow({page.pixelRect.left + r.left + 10, page.pixelRect.top + r.top + 10});
+  // The shape's top-left on the cell's own top-left, where it snaps to.
+  const TPoint drop = form->DocumentToWindow({page.pixelRect.left + view.TwipsToPixelsX(e.left) + 10,
+                                              page.pixelRect.top + view.TwipsToPixelsY(e.top - page.topShift) + 10});
+  const TRect placed = shape->placedRect;
+  ASSERT_TRUE(BeginShapeMove(*form, Hit(*form, inside), inside));
+  TrackObjectDrag(*form, drop, kNoKeys);
+  EXPECT_EQ(form->ObjectDrags.move.target.paragraph, 6);
+  EXPECT_TRUE(EndObjectDrag(*form, drop, kNoKeys));
+  Show(*doc);
+  EXPECT_EQ(shape->AnchorParIndex(), 6);
+  // At the cell's top-left, wherever the table went once the shape left the text above it.
+  const TRect cell = CellTwips(6);
+  EXPECT_NEAR(shape->placedRect.left, cell.left, 30);
+  EXPECT_NEAR(shape->placedRect.top, cell.top - page.topShift, 30);
+  doc->History().Undo();
+  Show(*doc);
+  EXPECT_EQ(shape->AnchorParIndex(), 0);
+  EXPECT_EQ(shape->placedRect, placed);
 }
 
 }  // namespace
