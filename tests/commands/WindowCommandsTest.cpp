@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "platform/ui/MdiArea.h"
@@ -89,9 +90,38 @@ TEST_F(WindowCommands, ArrangingPlacesTheChildren) {
   EXPECT_LT(lefts[1], lefts[2]);
 }
 
+// The states before Minimize All are the states after its Undo; a maximised window is the active
+// one, as activating another shows that one maximised.
+TEST_F(WindowCommands, UndoMinimizeAllRestoresEveryMixOfStates) {
+  using S = TMdiChildState;
+  struct TCase {
+    std::array<S, 3> states;
+    size_t active;
+  };
+  const TCase cases[] = {
+      {{S::Maximized, S::Normal, S::Normal}, 0},       {{S::Normal, S::Minimized, S::Maximized}, 2},
+      {{S::Normal, S::Normal, S::Maximized}, 2},       {{S::Minimized, S::Maximized, S::Minimized}, 1},
+      {{S::Normal, S::Minimized, S::Normal}, 0},       {{S::Maximized, S::Minimized, S::Minimized}, 0},
+  };
+  TCommandManager& manager = CommandManager();
+  for (const TCase& c : cases) {
+    for (size_t i = 0; i < 3; ++i) area->SetState(Window(i), S::Normal);
+    for (size_t i = 0; i < 3; ++i)
+      if (c.states[i] == S::Minimized) area->SetState(Window(i), S::Minimized);
+    area->Activate(Window(c.active));
+    if (c.states[c.active] == S::Maximized) area->SetState(Window(c.active), S::Maximized);
+    for (size_t i = 0; i < 3; ++i) ASSERT_EQ(area->State(Window(i)), c.states[i]) << "set-up, window " << i;
+
+    manager.Execute(kCmdMinimizeAll);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(area->State(Window(i)), S::Minimized) << i;
+    manager.Execute(kCmdUndoMinimizeAll);
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(area->State(Window(i)), c.states[i]) << "window " << i << ", active " << c.active;
+  }
+}
+
 TEST_F(WindowCommands, UndoMinimizeAllGivesEachWindowItsStateBack) {
   TCommandManager& manager = CommandManager();
-  // No window is maximised here: while one is, the area maximises every window it activates.
   area->SetState(Window(1), TMdiChildState::Minimized);
   EXPECT_FALSE(manager.IsEnabled(kCmdUndoMinimizeAll));
   EXPECT_EQ(manager.GetDisabledReason(),
