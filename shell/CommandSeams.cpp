@@ -72,4 +72,8 @@ void InstallCommandSeams() {
   static TShellWindowHooks windowHooks;
   SetWindowCommandHooks(&windowHooks);
   SetAboutBoxHandler(ShowAboutBox);
+  SetDownloadsAvailableQuery([] {
+    const TMainFormHooks& hooks = MainFormHooks();
+    return hooks.downloadsAvailable && hooks.downloadsAvailable();
+  });
 }
