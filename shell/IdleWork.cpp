@@ -264,6 +264,7 @@ void TIdleWork::RunIdlePass() {
     RunCaught([&] { m_captureDue = !m_host.CaptureClipboard(); });
   CheckClipboard();
   RunCaught([&] { m_host.RefreshUserInterfaceIfRequested(); });
+  RunCaught([&] { m_host.RunDueSideBySideActivation(); });
   RunCaught([&] { ShowDeferredBox(); });
   RunCaught([&] { RunStatistics(); });
   RunCaught([&] { (void)OpenNextHandOver(); });

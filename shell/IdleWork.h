@@ -67,6 +67,8 @@ class TIdleWorkHost {
   // 1 to 4 finished, 5 running).
   virtual void BackgroundSpellcheckStep() {}
   virtual int32_t SpellcheckState(const TDoc& /*doc*/) const { return 0; }
+  // Shows a side-by-side pair again when an arrangement asked for it.
+  virtual void RunDueSideBySideActivation() {}
 };
 
 class TIdleWork {

@@ -155,6 +155,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   bool IsStatusBarVisible() const override;
   void RefreshUserInterfaceIfRequested() override;
   void InvalidateUserInterface() override;
+  void RunDueSideBySideActivation() override;
 
   // ---- The document dispatcher's window hooks.
   void ShowEmptyState() override;
