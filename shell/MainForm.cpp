@@ -498,6 +498,11 @@ bool TMainForm::IsStatusBarVisible() const { return m_statusBar != nullptr && m_
 void TMainForm::RefreshUserInterfaceIfRequested() { m_refresh->UpdateIfInvalid(); }
 void TMainForm::InvalidateUserInterface() { m_refresh->Invalidate(); }
 void TMainForm::RunDueSideBySideActivation() { SideBySideView().RunDueActivation(m_closing); }
+std::vector<TDoc*> TMainForm::SideBySideDocuments() const {
+  const TSideBySideView& view = SideBySideView();
+  if (!view.IsOn()) return {};
+  return {view.First(), view.Second()};
+}
 
 // ---- Layout
 

@@ -156,6 +156,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   void RefreshUserInterfaceIfRequested() override;
   void InvalidateUserInterface() override;
   void RunDueSideBySideActivation() override;
+  std::vector<TDoc*> SideBySideDocuments() const override;
 
   // ---- The document dispatcher's window hooks.
   void ShowEmptyState() override;
