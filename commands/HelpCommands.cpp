@@ -1,6 +1,7 @@
 #include "commands/HelpCommands.h"
 
 #include <string>
+#include <utility>
 
 #include "base/Hyperlinks.h"
 #include "base/MessageBox.h"
@@ -18,6 +19,11 @@ constexpr int32_t kLastTopicCommand = 101000;
 std::function<void()>& AboutBoxHandler() {
   static std::function<void()> handler;
   return handler;
+}
+
+std::function<bool()>& DownloadsAvailableQuery() {
+  static std::function<bool()> query;
+  return query;
 }
 
 std::string WebSetting(std::string_view name) {
@@ -52,8 +58,10 @@ bool IsWebPageCommand(int32_t id) {
 
 class THelpCommandRange : public TCommandRange {
  public:
-  // The update check is not part of this program yet, so its command stays off.
-  bool IsEnabled(int32_t id) override { return id != kCmdCheckForUpdates; }
+  bool IsEnabled(int32_t id) override {
+    if (id != kCmdCheckForUpdates) return true;
+    return DownloadsAvailableQuery() && DownloadsAvailableQuery()();
+  }
 
   void Execute(int32_t id, const void* /*parameter*/) override {
     if (id == kCmdHelpContents) {
@@ -76,6 +84,8 @@ class THelpCommandRange : public TCommandRange {
 }  // namespace
 
 void SetAboutBoxHandler(std::function<void()> handler) { AboutBoxHandler() = std::move(handler); }
+
+void SetDownloadsAvailableQuery(std::function<bool()> query) { DownloadsAvailableQuery() = std::move(query); }
 
 void InstallHelpCommands() {
   static THelpCommandRange range;

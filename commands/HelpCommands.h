@@ -33,5 +33,9 @@ constexpr std::string_view kMsgNoWebAddress = "No web address is set for this pa
 // Shows the About box; the shell installs it (null: nothing is shown).
 void SetAboutBoxHandler(std::function<void()> handler);
 
+// Whether a download library was bound at start, which the update check needs; the shell
+// installs it (null: none is bound).
+void SetDownloadsAvailableQuery(std::function<bool()> query);
+
 // Installs the executor of the help range.
 void InstallHelpCommands();

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
+#include "commands/DynamicMenus.h"
 #include "platform/ui/MdiArea.h"
 
 namespace {
@@ -18,6 +20,7 @@ using platform::ui::TMdiChildState;
 constexpr auto kWhyAllWindowsMinimized = static_cast<TWhyDisabled>(80);
 constexpr auto kWhyNoWindowsMinimizedByCommand = static_cast<TWhyDisabled>(81);
 constexpr auto kWhyNoDocumentAtNumber = static_cast<TWhyDisabled>(101);
+constexpr auto kWhyFewerThanTwoDocuments = static_cast<TWhyDisabled>(27);
 
 TWindowCommandHooks g_defaultHooks;
 TWindowCommandHooks* g_hooks = nullptr;
@@ -54,6 +57,10 @@ class TWindowCommandRange : public TCommandRange {
         QWidget* active = area->ActiveChild();
         return active && area->State(active) != StateOf(id);
       }
+      case kCmdViewSideBySide:
+        if (windows.size() >= 2) return true;
+        CommandManager().SetWhyDisabled(kWhyFewerThanTwoDocuments);
+        return false;
       default:
         break;
     }
@@ -69,15 +76,44 @@ class TWindowCommandRange : public TCommandRange {
     platform::ui::TMdiArea* area = Hooks().MdiArea();
     if (!area) return;
     switch (id) {
-      case kCmdCascadeWindows: area->Cascade(); return;
-      case kCmdTileHorizontal: area->TileHorizontal(); return;
-      case kCmdTileVertical: area->TileVertical(); return;
+      case kCmdCascadeWindows:
+        area->Cascade();
+        Hooks().RequestSideBySideActivation();
+        return;
+      case kCmdTileHorizontal:
+        area->TileHorizontal();
+        Hooks().RequestSideBySideActivation();
+        return;
+      case kCmdTileVertical:
+        area->TileVertical();
+        Hooks().RequestSideBySideActivation();
+        return;
       case kCmdMinimizeAll: MinimizeAll(*area); return;
       case kCmdUndoMinimizeAll: UndoMinimizeAll(*area); return;
       case kCmdWindowNormal:
       case kCmdWindowMinimized:
       case kCmdWindowMaximized:
         if (QWidget* active = area->ActiveChild()) area->SetState(active, StateOf(id));
+        return;
+      case kCmdActivateOtherDocument: ActivateOtherDocument(); return;
+      case kCmdViewSideBySide: ToggleSideBySide(); return;
+      case kCmdSynchronizedScrolling:
+        GeneralOptions().flags ^= kGeneralFlagSynchronizedScrolling;
+        Hooks().KeepSideBySideScrollOffset();
+        ShellServices().InvalidateUserInterface();
+        return;
+      case kCmdSideBySideOneAboveTheOther:
+      case kCmdSideBySideNextToEachOther:
+        if (id == kCmdSideBySideOneAboveTheOther)
+          GeneralOptions().flags |= kGeneralFlagSideBySideStacked;
+        else
+          GeneralOptions().flags &= ~kGeneralFlagSideBySideStacked;
+        RestoreSideBySide();
+        return;
+      case kCmdRestoreSideBySide: RestoreSideBySide(); return;
+      case kCmdSwapSideBySideWindows: Hooks().SwapSideBySideWindows(); return;
+      case kCmdCloseSideBySide:
+        if (Hooks().SideBySideOn()) ToggleSideBySide();
         return;
       default:
         break;
@@ -86,8 +122,50 @@ class TWindowCommandRange : public TCommandRange {
       Hooks().ActivateDocumentAt(static_cast<size_t>(id - kCmdActivateDocumentFirst));
   }
 
+  uint8_t GetCheckState(int32_t id, const TCheckFormats& /*formats*/) override {
+    const bool stacked = (GeneralOptions().flags & kGeneralFlagSideBySideStacked) != 0;
+    switch (id) {
+      case kCmdViewSideBySide: return Hooks().SideBySideOn() ? 1 : 0;
+      case kCmdSynchronizedScrolling: return (GeneralOptions().flags & kGeneralFlagSynchronizedScrolling) ? 1 : 0;
+      case kCmdSideBySideOneAboveTheOther: return stacked ? 1 : 0;
+      case kCmdSideBySideNextToEachOther: return stacked ? 0 : 1;
+      default: return 0;
+    }
+  }
+
  private:
   static TMdiChildState StateOf(int32_t id) { return static_cast<TMdiChildState>(id - kCmdWindowNormal); }
+
+  static void ActivateOtherDocument() {
+    if (TDoc* chosen = Hooks().ChooseOpenDocument(kActivateWindowCaption, nullptr, kActivateWindowHelpTopic))
+      Hooks().ActivateDocument(*chosen);
+  }
+
+  // Ends the view when it is on; otherwise pairs the target with the other document, or with the
+  // one the user chooses when more are open.
+  static void ToggleSideBySide() {
+    if (Hooks().SideBySideOn()) {
+      Hooks().StartSideBySide(nullptr, nullptr);
+      return;
+    }
+    TDoc* target = CommandTargetDoc();
+    const std::vector<TDoc*> documents = Hooks().Documents();
+    if (!target || documents.size() < 2) return;
+    TDoc* partner = nullptr;
+    if (documents.size() == 2) {
+      partner = documents[0] == target ? documents[1] : documents[0];
+    } else {
+      int32_t helpTopic = 0;
+      (void)CommandManager().GetExtHint(kCmdViewSideBySide, helpTopic);
+      partner = Hooks().ChooseOpenDocument(kSideBySidePartnerCaption, target, helpTopic);
+    }
+    if (partner && partner != target) Hooks().StartSideBySide(target, partner);
+  }
+
+  static void RestoreSideBySide() {
+    const auto [first, second] = Hooks().SideBySidePair();
+    if (first && second) Hooks().StartSideBySide(first, second);
+  }
 
   void DropClosedWindows() {
     std::erase_if(m_minimized, [](const TMinimizedWindow& m) { return m.window.isNull(); });

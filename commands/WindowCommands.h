@@ -1,12 +1,15 @@
 #pragma once
 // The window commands (90000 to 92999): arranging, minimising and activating the document
-// windows inside the main window's area.
+// windows inside the main window's area, and pairing two of them side by side.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
+class TDoc;
 namespace platform::ui {
 class TMdiArea;
 }
@@ -21,6 +24,23 @@ constexpr int32_t kCmdActivateDocumentLast = 90113;
 constexpr int32_t kCmdWindowNormal = 90160;
 constexpr int32_t kCmdWindowMinimized = 90161;
 constexpr int32_t kCmdWindowMaximized = 90162;
+constexpr int32_t kCmdViewSideBySide = 90400;
+constexpr int32_t kCmdSynchronizedScrolling = 90401;
+constexpr int32_t kCmdSideBySideOneAboveTheOther = 90402;
+constexpr int32_t kCmdSideBySideNextToEachOther = 90403;
+constexpr int32_t kCmdRestoreSideBySide = 90405;
+constexpr int32_t kCmdSwapSideBySideWindows = 90406;
+constexpr int32_t kCmdCloseSideBySide = 90407;
+
+// The document list's captions and the help topic of Activate Window.
+constexpr const char* kActivateWindowCaption = "Activate Window";
+constexpr int32_t kActivateWindowHelpTopic = 35000;
+constexpr const char* kSideBySidePartnerCaption = "View Side by Side With ...";
+
+// Bits of "General" "Flags": side-by-side windows scroll together keeping their offset; they lie
+// one above the other (else next to each other).
+constexpr uint32_t kGeneralFlagSynchronizedScrolling = 0x1000;
+constexpr uint32_t kGeneralFlagSideBySideStacked = 0x00080000;
 
 // What the window commands need of the main window; the shell installs it at start-up. Until
 // then there is no area and no document window.
@@ -32,6 +52,26 @@ class TWindowCommandHooks {
   virtual std::vector<QWidget*> DocumentWindows() { return {}; }
   // Makes the document at the position the active one (through the dispatcher).
   virtual void ActivateDocumentAt(size_t /*position*/) {}
+  // The open documents in the dispatcher's order.
+  virtual std::vector<TDoc*> Documents() { return {}; }
+  virtual void ActivateDocument(TDoc& /*doc*/) {}
+  // The document list dialog: an open document other than leaveOut, null on Cancel.
+  virtual TDoc* ChooseOpenDocument(const std::string& /*caption*/, const TDoc* /*leaveOut*/, int32_t /*helpTopic*/) {
+    return nullptr;
+  }
+
+  // ---- Side-by-side viewing of the main window.
+  virtual bool SideBySideOn() { return false; }
+  // The pair shown (first left or above); nulls when none.
+  virtual std::pair<TDoc*, TDoc*> SideBySidePair() { return {}; }
+  // Shows the two documents side by side, again when they are shown; two nulls end the view.
+  virtual void StartSideBySide(TDoc* /*first*/, TDoc* /*second*/) {}
+  // Exchanges the pair's places, each window keeping what ending the view gives it back.
+  virtual void SwapSideBySideWindows() {}
+  // After an arrangement: the pair is shown again at the next idle pass.
+  virtual void RequestSideBySideActivation() {}
+  // Keeps the present vertical distance of the pair's scroll positions for scrolling together.
+  virtual void KeepSideBySideScrollOffset() {}
 };
 
 // Installs the hooks (null: the defaults again) and returns the previous ones.

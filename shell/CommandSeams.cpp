@@ -7,11 +7,13 @@
 #include "commands/DynamicMenus.h"
 #include "commands/HelpCommands.h"
 #include "commands/WindowCommands.h"
+#include "dialogs/DocListForm.h"
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
+#include "shell/SideBySide.h"
 
 namespace {
 
@@ -55,8 +57,23 @@ class TShellWindowHooks : public TWindowCommandHooks {
   }
   void ActivateDocumentAt(size_t position) override {
     const auto& docs = DispatchedDocuments();
-    if (DocDispatcher() && position < docs.size()) DocDispatcher()->ActivateDocument(*docs[position]);
+    if (position < docs.size()) ActivateDocument(*docs[position]);
   }
+  std::vector<TDoc*> Documents() override { return DispatchedDocuments(); }
+  void ActivateDocument(TDoc& doc) override {
+    if (DocDispatcher()) DocDispatcher()->ActivateDocument(doc);
+  }
+  TDoc* ChooseOpenDocument(const std::string& caption, const TDoc* leaveOut, int32_t helpTopic) override {
+    std::vector<TDocListEntry> open;
+    for (TDoc* doc : DispatchedDocuments()) open.push_back({doc, DocumentCaption(*doc)});
+    return ::ChooseOpenDocument(caption, open, leaveOut, ::ActiveDocument(), helpTopic);
+  }
+  bool SideBySideOn() override { return SideBySideView().IsOn(); }
+  std::pair<TDoc*, TDoc*> SideBySidePair() override { return {SideBySideView().First(), SideBySideView().Second()}; }
+  void StartSideBySide(TDoc* first, TDoc* second) override { ::StartSideBySide(first, second); }
+  void SwapSideBySideWindows() override { SideBySideView().Swap(); }
+  void RequestSideBySideActivation() override { SideBySideView().RequestActivation(); }
+  void KeepSideBySideScrollOffset() override { SideBySideView().KeepScrollOffset(); }
 };
 
 void ShowAboutBox() {
@@ -72,4 +89,8 @@ void InstallCommandSeams() {
   static TShellWindowHooks windowHooks;
   SetWindowCommandHooks(&windowHooks);
   SetAboutBoxHandler(ShowAboutBox);
+  SetDownloadsAvailableQuery([] {
+    const TMainFormHooks& hooks = MainFormHooks();
+    return hooks.downloadsAvailable && hooks.downloadsAvailable();
+  });
 }

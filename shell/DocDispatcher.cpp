@@ -27,6 +27,7 @@
 #include "platform/Utf.h"
 #include "shell/DocProjects.h"
 #include "shell/DocTemplates.h"
+#include "shell/SideBySide.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +67,7 @@ class TDispatcherShellHooks : public TDocShellHooks {
   void ActivateDocument(TDoc& doc) override {
     if (g_dispatcher) g_dispatcher->ActivateDocument(doc);
   }
+  void DocumentScrolled(const TDoc& doc) override { SideBySideView().FollowScroll(doc); }
 };
 
 bool HasExtension(const fs::path& path, const char* extension) {
@@ -416,6 +418,8 @@ void TDocDispatcher::CloseDocument(TDoc& doc) {
   std::vector<TDoc*>& list = DocumentList();
   const auto it = std::find(list.begin(), list.end(), &doc);
   if (it == list.end()) return;
+  // The partner goes back to its own place and zoom before this window goes.
+  SideBySideView().DocumentClosing(doc);
   list.erase(it);
   std::vector<std::unique_ptr<TDoc>>& owned = OwnedDocuments();
   const auto slot = std::find_if(owned.begin(), owned.end(), [&](const auto& held) { return held.get() == &doc; });

@@ -25,6 +25,7 @@ enum TDispatcherState : uint16_t {
   dsReopening = 0x0004,        // the documents of the previous run are being reopened
   dsOpeningTemplate = 0x0020,
   dsOpeningProject = 0x0400,
+  dsSideBySide = 0x0800,       // two documents are shown side by side
   dsNoDocumentLimit = 0x8000,  // only while sample documents are made
 };
 

@@ -131,7 +131,11 @@ void TIdleWork::RunTimer(int id) {
   TDoc* active = m_host.ActiveDocument();
   switch (id) {
     case mtPagination:
-      if (active) RunBackgroundDocumentWork(*active);
+      if (!active) break;
+      RunBackgroundDocumentWork(*active);
+      // The other window of a side-by-side pair is in view too.
+      for (TDoc* shown : m_host.SideBySideDocuments())
+        if (shown != active) RunBackgroundDocumentWork(*shown);
       break;
     case mtFontCache: FontManager().TrimFontCache(); break;
     case mtSpellcheck:
@@ -264,6 +268,7 @@ void TIdleWork::RunIdlePass() {
     RunCaught([&] { m_captureDue = !m_host.CaptureClipboard(); });
   CheckClipboard();
   RunCaught([&] { m_host.RefreshUserInterfaceIfRequested(); });
+  RunCaught([&] { m_host.RunDueSideBySideActivation(); });
   RunCaught([&] { ShowDeferredBox(); });
   RunCaught([&] { RunStatistics(); });
   RunCaught([&] { (void)OpenNextHandOver(); });

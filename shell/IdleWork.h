@@ -67,6 +67,10 @@ class TIdleWorkHost {
   // 1 to 4 finished, 5 running).
   virtual void BackgroundSpellcheckStep() {}
   virtual int32_t SpellcheckState(const TDoc& /*doc*/) const { return 0; }
+  // Shows a side-by-side pair again when an arrangement asked for it.
+  virtual void RunDueSideBySideActivation() {}
+  // The two documents shown side by side; empty when none are.
+  virtual std::vector<TDoc*> SideBySideDocuments() const { return {}; }
 };
 
 class TIdleWork {

@@ -42,6 +42,7 @@
 #include "platform/ui/MdiArea.h"
 #include "shell/DocProjects.h"
 #include "shell/InterfaceRefresh.h"
+#include "shell/SideBySide.h"
 #include "shell/SoundEvents.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
@@ -338,6 +339,7 @@ void TMainForm::InstallProgramHooks() {
   m_previousColorsObserver = SetInterfaceColorsObserver([this] { UpdateFileIcons(); });
   InstallCommandMenus();
   MenuUpdateHooks().documentCaption = [](const TDoc& doc) { return DocumentCaption(doc); };
+  MenuUpdateHooks().sideBySide = [] { return SideBySideView().IsOn(); };
 
   THotKeyHooks& keys = HotKeyHooks();
   keys.isFullScreen = [] { return CommandManager().GetCheckState(kCommandFullScreen) == 1; };
@@ -366,6 +368,7 @@ void TMainForm::RemoveProgramHooks() {
   SetInterfaceColorsObserver(std::move(m_previousColorsObserver));
   SavingHooks().updateCaptions = nullptr;
   MenuUpdateHooks().documentCaption = nullptr;
+  MenuUpdateHooks().sideBySide = nullptr;
 }
 
 void TMainForm::BuildMainMenu() {
@@ -494,6 +497,12 @@ bool TMainForm::IsStatusBarVisible() const { return m_statusBar != nullptr && m_
 
 void TMainForm::RefreshUserInterfaceIfRequested() { m_refresh->UpdateIfInvalid(); }
 void TMainForm::InvalidateUserInterface() { m_refresh->Invalidate(); }
+void TMainForm::RunDueSideBySideActivation() { SideBySideView().RunDueActivation(m_closing); }
+std::vector<TDoc*> TMainForm::SideBySideDocuments() const {
+  const TSideBySideView& view = SideBySideView();
+  if (!view.IsOn()) return {};
+  return {view.First(), view.Second()};
+}
 
 // ---- Layout
 

@@ -69,6 +69,8 @@ struct TMainFormHooks {
   std::function<void()> cleanUpClipboard;
   // The update check when it is due.
   std::function<void()> runDueUpdateCheck;
+  // A download library was bound at start; the update check binds one (none yet: false).
+  std::function<bool()> downloadsAvailable;
   std::function<bool()> toolbarCustomizing;
   std::function<bool()> fullScreen;
   // The quick personalisation wizard.
@@ -153,6 +155,8 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   bool IsStatusBarVisible() const override;
   void RefreshUserInterfaceIfRequested() override;
   void InvalidateUserInterface() override;
+  void RunDueSideBySideActivation() override;
+  std::vector<TDoc*> SideBySideDocuments() const override;
 
   // ---- The document dispatcher's window hooks.
   void ShowEmptyState() override;

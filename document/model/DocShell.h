@@ -69,6 +69,8 @@ class TDocShellHooks {
   virtual std::u16string PasteSourceLocation() const { return {}; }
   // The password cache; opening a protected document tries its password first.
   virtual TCachedPassword CachedPassword() const { return {}; }
+  // The document scrolled: a document shown beside it may follow.
+  virtual void DocumentScrolled(const TDoc& /*doc*/) {}
 };
 
 // The installed hooks, or the defaults.

@@ -359,9 +359,11 @@ void TDocView::ScrollTo(int32_t x, int32_t y) {
     }
     ShellServices().InvalidateUserInterface();
   }
-  if (!window) return;
-  window->SetScrollBarPositions(m_scroll.x, m_scroll.y);
-  if (m_doc.Flags().Test(TDocFlag::UpdateRulersAfterScroll)) window->UpdateRulers();
+  if (window) {
+    window->SetScrollBarPositions(m_scroll.x, m_scroll.y);
+    if (m_doc.Flags().Test(TDocFlag::UpdateRulersAfterScroll)) window->UpdateRulers();
+  }
+  DocShell().DocumentScrolled(m_doc);
 }
 
 // ---- Ruler snapping

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <map>
 
@@ -150,6 +151,12 @@ TMdiChildState TMdiArea::State(const QWidget* child) const {
 void TMdiArea::SetState(QWidget* child, TMdiChildState state) {
   QMdiSubWindow* frame = m_impl->FrameOf(child);
   if (!frame) return;
+  // Minimising or restoring one child activates another, which keeps its own state: the area
+  // would otherwise show it maximised while a maximised child is active.
+  const bool keepStates = m_impl->area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  m_impl->area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+  const auto restoreOption = qScopeGuard(
+      [this, keepStates] { m_impl->area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keepStates); });
   switch (state) {
     case TMdiChildState::Normal: frame->showNormal(); break;
     case TMdiChildState::Minimized: frame->showMinimized(); break;

@@ -39,6 +39,7 @@ class TMdiArea {
   void SetActivationHandler(std::function<void(QWidget* child)> handler);
 
   TMdiChildState State(const QWidget* child) const;
+  // The child whose state changes may hand the activation on; the others keep their states.
   void SetState(QWidget* child, TMdiChildState state);
   // The frame's rectangle in the area's client pixels while the child is normal; kept while it
   // is minimised or maximised.

@@ -159,7 +159,10 @@ TEST_F(Help, WebCommandsOpenTheirAddressSettings) {
     ASSERT_FALSE(launcher.opened.empty()) << c.id;
     EXPECT_EQ(launcher.opened.back(), c.opened) << c.id;
   }
-  EXPECT_FALSE(range.IsEnabled(kCmdCheckForUpdates)) << "no update check is built";
+  EXPECT_FALSE(range.IsEnabled(kCmdCheckForUpdates)) << "no download library is bound";
+  SetDownloadsAvailableQuery([] { return true; });
+  EXPECT_TRUE(range.IsEnabled(kCmdCheckForUpdates));
+  SetDownloadsAvailableQuery(nullptr);
 
   // Help topics go to the online help (the program's help manager, past its repeat gap).
   now += 10000;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <string>
@@ -36,6 +38,7 @@ class TFakeHost : public TIdleWorkHost {
   bool IsMainWindowEnabled() const override { return enabled; }
   TDoc* ActiveDocument() const override { return active; }
   std::vector<TDoc*> Documents() const override { return documents; }
+  std::vector<TDoc*> SideBySideDocuments() const override { return sideBySide; }
   TStatusBar* StatusBar() const override { return bar; }
   bool IsStatusBarVisible() const override { return bar != nullptr; }
   void RefreshUserInterfaceIfRequested() override { log.push_back("refresh"); }
@@ -54,6 +57,7 @@ class TFakeHost : public TIdleWorkHost {
   bool startingUp = false, handlingException = false, terminating = false, enabled = true;
   TDoc* active = nullptr;
   std::vector<TDoc*> documents;
+  std::vector<TDoc*> sideBySide;
   TStatusBar* bar = nullptr;
   std::vector<std::string> log;
 };
@@ -198,6 +202,20 @@ TEST_F(IdleWorkTest, PaginationWaitsForIdlenessAndRunsInSlices) {
   work.RunBackgroundDocumentWork(doc);
   EXPECT_EQ(doc.Pages().size(), 40u);
   EXPECT_TRUE(doc.Flags().Test(TDocFlag::AllPagesExist));
+}
+
+// The pagination timer works on the active document and on the other one shown beside it.
+TEST_F(IdleWorkTest, PaginationAlsoRunsForTheOtherDocumentShownSideBySide) {
+  std::array<TShownPages, 3> shown;
+  for (TShownPages& pages : shown) pages.FillPages(5);
+  host.active = shown[0].doc.get();
+  host.sideBySide = {shown[1].doc.get(), shown[0].doc.get()};
+  TIdleWork work(host);
+  IdleFor(400);
+  work.OnTimer(mtPagination);
+  EXPECT_EQ(shown[0].doc->Pages().size(), 5u);
+  EXPECT_EQ(shown[1].doc->Pages().size(), 5u);
+  EXPECT_TRUE(shown[2].doc->Pages().empty()) << "not shown side by side";
 }
 
 TEST_F(IdleWorkTest, BackupsAndSafeCopiesFollowTheirOptionsAndTheUndoPosition) {
