@@ -4,9 +4,11 @@
 #include <QMessageBox>
 
 #include "base/Folders.h"
+#include "base/ProgramOptions.h"
 #include "commands/DynamicMenus.h"
 #include "commands/HelpCommands.h"
 #include "commands/WindowCommands.h"
+#include "commands/ZoomCommands.h"
 #include "dialogs/DocListForm.h"
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
@@ -76,6 +78,20 @@ class TShellWindowHooks : public TWindowCommandHooks {
   void KeepSideBySideScrollOffset() override { SideBySideView().KeepScrollOffset(); }
 };
 
+class TShellSideBySideZoomHooks : public TSideBySideZoomHooks {
+ public:
+  TDoc* SideBySidePartner(const TDoc& doc) override {
+    const TSideBySideView& view = SideBySideView();
+    if (!view.IsOn()) return nullptr;
+    if (view.First() == &doc) return view.Second();
+    return view.Second() == &doc ? view.First() : nullptr;
+  }
+  bool SynchronousScrolling() const override {
+    return (GeneralOptions().flags & kGeneralFlagSynchronizedScrolling) != 0;
+  }
+  void SetSideBySideActive(bool on) override { SideBySideView().SetOn(on); }
+};
+
 void ShowAboutBox() {
   QMessageBox::about(MainForm() ? MainForm()->Widget() : nullptr, QStringLiteral("About Corvanta"),
                      QStringLiteral("Corvanta %1").arg(QApplication::applicationVersion()));
@@ -88,6 +104,8 @@ void InstallCommandSeams() {
   SetDynamicMenuSource(&source);
   static TShellWindowHooks windowHooks;
   SetWindowCommandHooks(&windowHooks);
+  static TShellSideBySideZoomHooks zoomHooks;
+  SetSideBySideZoomHooks(&zoomHooks);
   SetAboutBoxHandler(ShowAboutBox);
   SetDownloadsAvailableQuery([] {
     const TMainFormHooks& hooks = MainFormHooks();

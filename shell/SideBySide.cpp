@@ -6,6 +6,7 @@
 #include "base/ProgramOptions.h"
 #include "commands/Command.h"
 #include "commands/WindowCommands.h"
+#include "commands/ZoomCommands.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
 #include "shell/DocDispatcher.h"
@@ -16,7 +17,6 @@ namespace {
 
 using platform::ui::TMdiChildState;
 
-constexpr int32_t kCmdZoom = 206100;
 // The area is divided less this much in width and height.
 constexpr int32_t kAreaInset = 4;
 
@@ -36,9 +36,9 @@ bool GeneralFlag(uint32_t bit) { return (GeneralOptions().flags & bit) != 0; }
 
 // Zooms through the zoom command, so that whatever a zoom does beside the view happens too.
 void Zoom(TDoc& doc, int32_t zoom, TZoomMode mode) {
-  const int32_t parameter = ZoomCommandParameter(zoom, mode);
+  const TZoomParameter parameter{static_cast<uint16_t>(std::clamp(zoom, 10, 500)), mode};
   PushCommandTargetDoc(&doc);
-  ExecuteVarCommand(kCmdZoom, &parameter);
+  ExecuteVarCommand(kCommandZoom, &parameter);
   PopCommandTargetDoc();
 }
 
@@ -50,10 +50,6 @@ void ActivateQuietly(TDoc* doc) {
 }
 
 }  // namespace
-
-int32_t ZoomCommandParameter(int32_t zoom, TZoomMode mode) {
-  return (zoom & 0xFFFF) | static_cast<int32_t>(mode) << 16;
-}
 
 void TSideBySideView::Remember(TMember& member, TDoc& doc, const TMember* leader) {
   platform::ui::TMdiArea* area = Area();

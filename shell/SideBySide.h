@@ -12,12 +12,11 @@
 
 class TDoc;
 
-// The zoom command's parameter: a 16-bit percentage followed by the zoom mode's byte.
-int32_t ZoomCommandParameter(int32_t zoom, TZoomMode mode);
-
 class TSideBySideView {
  public:
   bool IsOn() const { return m_on; }
+  // Switches the view's state off while the partner follows a zoom, and on again.
+  void SetOn(bool on) { m_on = on; }
   TDoc* First() const { return m_first.doc; }
   TDoc* Second() const { return m_second.doc; }
 

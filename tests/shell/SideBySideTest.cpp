@@ -13,7 +13,9 @@
 #include "base/ProgramOptions.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
+#include "commands/DynamicMenus.h"
 #include "commands/WindowCommands.h"
+#include "commands/ZoomCommands.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
 #include "platform/ui/MdiArea.h"
@@ -28,20 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::TRect;
 using platform::ui::TMdiChildState;
-
-// The zoom command as the zoom commands run it: percentage and mode for the target document.
-class TZoomRange : public TCommandRange {
- public:
-  void Execute(int32_t id, const void* parameter) override {
-    if (id != 206100 || !parameter || !CommandTargetDoc()) return;
-    const int32_t value = *static_cast<const int32_t*>(parameter);
-    TDocView& view = CommandTargetDoc()->View();
-    view.SetZoomMode(static_cast<TZoomMode>(value >> 16 & 0xFF));
-    view.SetZoom(value & 0xFFFF);
-    ++zooms;
-  }
-  int zooms = 0;
-};
 
 // What a window shows: its state, normal placement, zoom and mode.
 struct TWindowLook {
@@ -63,7 +51,8 @@ class SideBySideTest : public testsupport::TShellFixture {
     CreateCommandManager();
     form = std::make_unique<TMainForm>();
     previousWindowRange = SetCommandRange(TCommandRangeKind::Window, nullptr);
-    previousZoomRange = SetCommandRange(TCommandRangeKind::ViewVar, &zoomRange);
+    previousZoomRange = SetCommandRange(TCommandRangeKind::ViewVar, nullptr);
+    InstallZoomCommands();
     InstallWindowCommands();
     InstallCommandSeams();
     form->Window()->setGeometry(0, 0, 1000, 700);
@@ -73,6 +62,8 @@ class SideBySideTest : public testsupport::TShellFixture {
   void TearDown() override {
     StartSideBySide(nullptr, nullptr);
     SetWindowCommandHooks(nullptr);
+    SetSideBySideZoomHooks(nullptr);
+    SetDynamicMenuSource(nullptr);
     SetCommandRange(TCommandRangeKind::Window, previousWindowRange);
     SetCommandRange(TCommandRangeKind::ViewVar, previousZoomRange);
     form.reset();
@@ -121,7 +112,6 @@ class SideBySideTest : public testsupport::TShellFixture {
                                                          values.sideBySideZoomKind = 0;
                                                          return values;
                                                        }()};
-  TZoomRange zoomRange;
   std::unique_ptr<TMainForm> form;
   TDocWindowFactory previousFactory;
   TCommandRange* previousWindowRange = nullptr;
@@ -147,7 +137,6 @@ TEST_F(SideBySideTest, WithThreeDocumentsThePartnerIsAskedForAndCancelChangesNot
   EXPECT_EQ(prompts.Asked()[0].text, "a.rtf\nb.rtf") << "the target is left out";
   EXPECT_FALSE(SideBySideView().IsOn());
   EXPECT_EQ((std::array<TWindowLook, 3>{Look(a), Look(b), Look(c)}), before);
-  EXPECT_EQ(zoomRange.zooms, 0);
 
   prompts.Push({0, false, "1"});
   ExecuteCommand(kCmdViewSideBySide);
@@ -229,6 +218,29 @@ TEST_F(SideBySideTest, SynchronizedScrollingKeepsTheRecordedOffset) {
   EXPECT_EQ(b.View().ScrollPos().y, 350);
   b.View().ScrollToY(400);
   EXPECT_EQ(a.View().ScrollPos().y, 200);
+}
+
+TEST_F(SideBySideTest, ZoomingOneOfASynchronizedPairZoomsTheOther) {
+  TDoc& a = Open("a.rtf");
+  TDoc& b = Open("b.rtf");
+  dispatcher->ActivateDocument(a);
+  ExecuteCommand(kCmdViewSideBySide);
+  ASSERT_TRUE(SideBySideView().IsOn());
+
+  const auto zoom = [&](TDoc& doc, uint16_t percent) {
+    const TZoomParameter parameter{percent, TZoomMode::Fixed};
+    PushCommandTargetDoc(&doc);
+    ExecuteVarCommand(kCommandZoom, &parameter);
+    PopCommandTargetDoc();
+  };
+  GeneralOptions().flags &= ~kGeneralFlagSynchronizedScrolling;
+  zoom(a, 150);
+  EXPECT_EQ(b.View().Zoom(), 80) << "without synchronized scrolling the partner keeps its zoom";
+  EXPECT_EQ(GeneralOptions().sideBySideZoom, 150) << "the pair keeps the zoom for its next showing";
+  GeneralOptions().flags |= kGeneralFlagSynchronizedScrolling;
+  zoom(b, 120);
+  EXPECT_EQ(a.View().Zoom(), 120);
+  EXPECT_TRUE(SideBySideView().IsOn()) << "the view is on again after the partner followed";
 }
 
 TEST_F(SideBySideTest, ClosingOneOfThePairPutsTheOtherBack) {
