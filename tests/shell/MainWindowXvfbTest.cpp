@@ -8,8 +8,6 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +23,8 @@
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/ProgramEnvironment.h"
+#include "tests/support/XvfbProgram.h"
 
 namespace {
 
@@ -64,13 +64,11 @@ class MainWindowXvfbTest : public testsupport::TShellFixture {
 };
 
 TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
-  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-    GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh --test-peers installs them)";
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
 
   const fs::path root = folder / "run";
-  for (const char* sub : {"home/Documents/Corvanta", "runtime", "tmp"}) fs::create_directories(root / sub);
-  fs::permissions(root / "runtime", fs::perms::owner_all);
+  QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
+  fs::create_directories(root / "home" / "Documents" / "Corvanta");
   const fs::path rtf = root / "letter.rtf";
   std::ofstream(rtf) << kTwoPages;
   const fs::path ini = root / "home" / "Documents" / "Corvanta" / "Corvanta.ini";
@@ -78,46 +76,31 @@ TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
                      << kWidth << "\r\ncy_1024x768=" << kHeight << "\r\n";
   const fs::path shot = root / "screen.png";
   const fs::path script = root / "run.sh";
-  std::ofstream(script) << "#!/bin/sh\n"
-                           "\"$QEL\" \"$1\" &\n"
-                           "pid=$!\n"
-                           "wid=$(xdotool search --sync --name '^Corvanta Word Zozavadiz$' | head -1)\n"
-                           "xdotool windowmove --sync \"$wid\" "
-                        << kLeft << " " << kTop
-                        << "\n"
-                           "sleep 4\n"  // background pagination after 300 ms without input
-                           "\"$GRAB\" \"$2\"\n"
-                           // A key sent while a busy machine is still starting the window
-                           // can be lost: ask again until the program has closed.
-                           "for attempt in 1 2 3 4 5 6 7 8 9 10; do\n"
-                           "  kill -0 $pid 2>/dev/null || break\n"
-                           "  xdotool windowfocus --sync \"$wid\"\n"
-                           "  xdotool key --window \"$wid\" alt+F4\n"
-                           "  sleep 3\n"
-                           "done\n"
-                           "wait $pid\n";
-  fs::permissions(script, fs::perms::owner_all);
+  testsupport::WriteXvfbScript(script, "#!/bin/sh\n"
+                                       "\"$QEL\" \"$1\" &\n"
+                                       "pid=$!\n"
+                                       "wid=$(xdotool search --sync --name '^Corvanta Word Zozavadiz$' | head -1)\n"
+                                       "xdotool windowmove --sync \"$wid\" " +
+                                           std::to_string(kLeft) + " " + std::to_string(kTop) +
+                                           "\n"
+                                           "sleep 4\n"  // background pagination after 300 ms without input
+                                           "\"$GRAB\" \"$2\"\n"
+                                           // A key sent while a busy machine is still starting the window
+                                           // can be lost: ask again until the program has closed.
+                                           "for attempt in 1 2 3 4 5 6 7 8 9 10; do\n"
+                                           "  kill -0 $pid 2>/dev/null || break\n"
+                                           "  xdotool windowfocus --sync \"$wid\"\n"
+                                           "  xdotool key --window \"$wid\" alt+F4\n"
+                                           "  sleep 3\n"
+                                           "done\n"
+                                           "wait $pid\n");
 
-  QProcess xvfb;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  const auto set = [&](const char* name, const fs::path& path) {
-    env.insert(QString::fromUtf8(name), QString::fromStdString(path.string()));
-  };
-  set("HOME", root / "home");
-  set("XDG_RUNTIME_DIR", root / "runtime");
-  set("TMPDIR", root / "tmp");
-  set("XDG_CONFIG_HOME", root / "home" / ".config");
-  set("XDG_DATA_HOME", root / "home" / ".local");
-  set("QEL", CORVANTA_QEL);
-  set("GRAB", CORVANTA_SCREEN_GRAB);
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-  xvfb.setProcessEnvironment(env);
-  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                                          QString::fromStdString(script.string()), QString::fromStdString(rtf.string()),
-                                          QString::fromStdString(shot.string())});
-  ASSERT_TRUE(xvfb.waitForFinished(90000)) << "the program did not close";
-  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
+  env.insert(QStringLiteral("GRAB"), QStringLiteral(CORVANTA_SCREEN_GRAB));
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(
+      script, env, {QString::fromStdString(rtf.string()), QString::fromStdString(shot.string())}, "1024x768x24", 90000);
+  ASSERT_TRUE(run.finished) << "the program did not close";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   // The settings record the place the window was moved to.
   const std::string settings = ReadFile(ini);
