@@ -87,31 +87,27 @@ std::optional<int64_t> ParseDecimal(std::u16string_view text) {
   return value;
 }
 
-std::vector<std::u16string> SplitTabs(std::u16string_view line) {
-  std::vector<std::u16string> fields;
+// The pieces between the separators; an empty text is one empty piece.
+std::vector<std::u16string> SplitAt(std::u16string_view text, std::u16string_view separator) {
+  std::vector<std::u16string> pieces;
   size_t start = 0;
   for (;;) {
-    const size_t tab = line.find(u'\t', start);
-    fields.emplace_back(line.substr(start, tab == std::u16string_view::npos ? std::u16string_view::npos : tab - start));
-    if (tab == std::u16string_view::npos) return fields;
-    start = tab + 1;
+    const size_t at = text.find(separator, start);
+    pieces.emplace_back(text.substr(start, at == std::u16string_view::npos ? std::u16string_view::npos : at - start));
+    if (at == std::u16string_view::npos) return pieces;
+    start = at + separator.size();
   }
 }
+
+std::vector<std::u16string> SplitTabs(std::u16string_view line) { return SplitAt(line, u"\t"); }
 
 std::u16string Decimal(int64_t value) { return platform::Utf8ToUtf16(std::to_string(value)); }
 
 // Multi-line settings values keep their line breaks as "||".
 std::vector<std::u16string> ReadLines(TSettingsStorage& store, std::string_view name) {
   const std::u16string text = BarsToLineBreaksW(store.ReadWideString(name, {}));
-  std::vector<std::u16string> lines;
-  if (text.empty()) return lines;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(u"\r\n", start);
-    lines.push_back(text.substr(start, at == std::u16string::npos ? std::u16string::npos : at - start));
-    if (at == std::u16string::npos) return lines;
-    start = at + 2;
-  }
+  if (text.empty()) return {};
+  return SplitAt(text, u"\r\n");
 }
 
 void WriteLines(TSettingsStorage& store, std::string_view name, const std::vector<std::u16string>& lines) {

@@ -289,8 +289,8 @@ class TDocForm : public TDocWindow {
   // Takes the goal column from the caret when none is set.
   void ComputeGoalX();
   int32_t CharAtGoalX(TLine& line);
-  TLine* LineAbove(TLine& line, uint8_t story);
-  TLine* LineBelow(TLine& line, uint8_t story);
+  // The line the caret moves to, in the goal column's piece of a row.
+  TLine* LineAboveOrBelow(TLine& line, uint8_t story, TVerticalDirection direction);
   // After a handled navigation key: the caret at the moving end of a one-range selection.
   void KeepCaretAtSelectionEnd();
   // Tab with floating shapes selected: the next (backwards: previous) one in document order.

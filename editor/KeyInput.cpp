@@ -342,7 +342,7 @@ bool TDocForm::NavigationKey(const TKeyMessage& message) {
       }
       TLine* line = CaretLine(doc);
       if (!line) return true;
-      TLine* other = vk == vkUp ? LineAbove(*line, kAnyStory) : LineBelow(*line, kAnyStory);
+      TLine* other = LineAboveOrBelow(*line, kAnyStory, vk == vkUp ? TVerticalDirection::Up : TVerticalDirection::Down);
       if (!other) return true;
       target = TextPosAt(other->Par->GetIndex(), other->FirstChar + CharAtGoalX(*other));
       target.line = other->Index;

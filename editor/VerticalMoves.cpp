@@ -162,26 +162,31 @@ TLine* TDocForm::PieceAtGoalX(TBox& box, size_t first, size_t last) {
   return box.lines[nearest];
 }
 
-TLine* TDocForm::LineAbove(TLine& line, uint8_t story) {
+TLine* TDocForm::LineAboveOrBelow(TLine& line, uint8_t story, TVerticalDirection direction) {
   TDoc& doc = *Doc;
+  const bool upwards = direction == TVerticalDirection::Up;
   if (!line.Box) return nullptr;
   TBox& box = *line.Box;
   const auto it = std::find(box.lines.begin(), box.lines.end(), &line);
-  const size_t index = static_cast<size_t>(it - box.lines.begin());
-  const auto [rowFirst, rowLast] = RowOf(box, index);
-  if (rowFirst > 0) {
-    const auto [first, last] = RowOf(box, rowFirst - 1);
+  const auto [rowFirst, rowLast] = RowOf(box, static_cast<size_t>(it - box.lines.begin()));
+  if (upwards ? rowFirst > 0 : rowLast + 1 < box.lines.size()) {
+    const auto [first, last] = RowOf(box, upwards ? rowFirst - 1 : rowLast + 1);
     return PieceAtGoalX(box, first, last);
   }
-  const int32_t reference = MapBoxPointToDocument(box, {0, 0}).y;
+  const int32_t boxTop = MapBoxPointToDocument(box, {0, 0}).y;
+  const int32_t reference = upwards ? boxTop : boxTop + doc.View().TwipsToPixelsY(box.Height());
+  // On the pages past the line's, every line lies beyond the reference.
+  const int32_t beyondReference = upwards ? INT_MAX / 2 : -INT_MAX / 2;
   const int32_t pageIndex = PageIndexOf(line);
   auto& pages = doc.Pages();
+  const int32_t laidOut = static_cast<int32_t>(pages.size());
   const bool inTable = TableOfBox(&box) >= 0 && Goal.table >= 0;
-  for (int32_t p = pageIndex; p >= 0 && p < static_cast<int32_t>(pages.size()); --p) {
-    const int32_t y = p == pageIndex ? reference : INT_MAX / 2;
+  for (int32_t p = upwards ? pageIndex : std::max(0, pageIndex); p >= 0 && p < laidOut; p += upwards ? -1 : 1) {
+    const int32_t y = p == pageIndex ? reference : beyondReference;
+    auto& page = *pages[static_cast<size_t>(p)];
     TLine* found = nullptr;
-    if (inTable) found = FindNearestLine(*pages[static_cast<size_t>(p)], line, y, story, true, true);
-    if (!found) found = FindNearestLine(*pages[static_cast<size_t>(p)], line, y, story, false, true);
+    if (inTable) found = FindNearestLine(page, line, y, story, true, upwards);
+    if (!found) found = FindNearestLine(page, line, y, story, false, upwards);
     if (found) {
       // A row of pieces is entered at its piece under the goal.
       TBox& foundBox = *found->Box;
@@ -190,39 +195,8 @@ TLine* TDocForm::LineAbove(TLine& line, uint8_t story) {
       return PieceAtGoalX(foundBox, first, last);
     }
   }
-  return nullptr;
-}
-
-TLine* TDocForm::LineBelow(TLine& line, uint8_t story) {
-  TDoc& doc = *Doc;
-  if (!line.Box) return nullptr;
-  TBox& box = *line.Box;
-  const auto it = std::find(box.lines.begin(), box.lines.end(), &line);
-  const size_t index = static_cast<size_t>(it - box.lines.begin());
-  const auto [rowFirst, rowLast] = RowOf(box, index);
-  if (rowLast + 1 < box.lines.size()) {
-    const auto [first, last] = RowOf(box, rowLast + 1);
-    return PieceAtGoalX(box, first, last);
-  }
-  const int32_t reference = MapBoxPointToDocument(box, {0, 0}).y + doc.View().TwipsToPixelsY(box.Height());
-  const int32_t pageIndex = PageIndexOf(line);
-  auto& pages = doc.Pages();
-  const int32_t laidOut = static_cast<int32_t>(pages.size());
-  const bool inTable = TableOfBox(&box) >= 0 && Goal.table >= 0;
-  for (int32_t p = std::max(0, pageIndex); p < laidOut; ++p) {
-    const int32_t y = p == pageIndex ? reference : -INT_MAX / 2;
-    TLine* found = nullptr;
-    if (inTable) found = FindNearestLine(*pages[static_cast<size_t>(p)], line, y, story, true, false);
-    if (!found) found = FindNearestLine(*pages[static_cast<size_t>(p)], line, y, story, false, false);
-    if (found) {
-      TBox& foundBox = *found->Box;
-      const auto at = std::find(foundBox.lines.begin(), foundBox.lines.end(), found);
-      const auto [first, last] = RowOf(foundBox, static_cast<size_t>(at - foundBox.lines.begin()));
-      return PieceAtGoalX(foundBox, first, last);
-    }
-  }
   // Nothing below on the pages laid out: lay out a few more, which the next move searches.
-  if (laidOut > 0) Paginate(doc, laidOut, laidOut - 1 + kDownPaginationPages);
+  if (!upwards && laidOut > 0) Paginate(doc, laidOut, laidOut - 1 + kDownPaginationPages);
   return nullptr;
 }
 

@@ -16,6 +16,8 @@ struct TGoalColumn {
   int32_t table = -1;
 };
 
+enum class TVerticalDirection : uint8_t { Up, Down };
+
 // Story filter of the line searches: any story.
 constexpr uint8_t kAnyStory = 255;
 // Pages a Down that finds no line lays out beyond the last one laid out.

@@ -3,8 +3,6 @@
 // document paints off screen.
 
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,6 +12,7 @@
 #include "platform/QtBitmap.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XvfbProgram.h"
 
 namespace {
 
@@ -25,27 +24,18 @@ platform::TBitmap ReadPng(const std::filesystem::path& path) {
 }
 
 TEST(DocWindowXvfb, AnOpenedRtfShowsItsFirstPageAsTheDocumentPaintsIt) {
-  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh --test-peers installs it)";
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const std::filesystem::path folder = testsupport::TempDir() / "doc-window-xvfb";
   std::filesystem::create_directories(folder);
   const std::filesystem::path rtf = folder / "letter.rtf";
   std::ofstream(rtf) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Dear reader,\\par "
                         "this page is shown in a document window.\\par}";
 
-  QProcess xvfb;
-  xvfb.setProcessEnvironment([] {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    return env;
-  }());
-  xvfb.start(QStringLiteral("xvfb-run"),
-             {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-              QStringLiteral(CORVANTA_DOC_WINDOW_HOST), QString::fromStdString(rtf.string()),
-              QString::fromStdString(folder.string())});
-  ASSERT_TRUE(xvfb.waitForFinished(60000)) << "xvfb-run did not finish";
-  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(
+      CORVANTA_DOC_WINDOW_HOST, QProcessEnvironment::systemEnvironment(),
+      {QString::fromStdString(rtf.string()), QString::fromStdString(folder.string())}, "1024x768x24", 60000);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   std::ifstream statusFile(folder / "status");
   std::stringstream status;

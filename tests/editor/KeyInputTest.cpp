@@ -248,6 +248,8 @@ TEST_F(KeyInputTest, NavigationKeys) {
       {"PgUp at the top: the story's start", 2, 5, Qt::Key_PageUp, Qt::NoModifier, 0, 0},
       {"Down to a short line stops before its mark", 0, 12, Qt::Key_Down, Qt::NoModifier, 1, 2},
       {"Shift+Down may go behind the mark", 0, 12, Qt::Key_Down, Qt::ShiftModifier, 1, 3},
+      {"Up to a short line stops before its mark", 2, 12, Qt::Key_Up, Qt::NoModifier, 1, 2},
+      {"Up on the first line stays", 0, 3, Qt::Key_Up, Qt::NoModifier, 0, 3},
       {"Home", 2, 5, Qt::Key_Home, Qt::NoModifier, 2, 0},
       {"End stops before the mark", 2, 5, Qt::Key_End, Qt::NoModifier, 2, 18},
       {"Right at a paragraph's end", 1, 2, Qt::Key_Right, Qt::NoModifier, 2, 0},
@@ -287,6 +289,8 @@ TEST_F(KeyInputTest, DownFindingNoLineLaysOutMorePagesForTheNextDown) {
   EXPECT_LE(doc.Pages().size(), 7u) << "up to five pages more";
   Key(doc, Qt::Key_Down);
   EXPECT_EQ(doc.caret.paragraph, 2);
+  Key(doc, Qt::Key_Up);
+  EXPECT_EQ(doc.caret.paragraph, 1) << "Up goes back to the page before";
 }
 
 TEST_F(KeyInputTest, TabInTheLastCellAddsARow) {

@@ -13,6 +13,7 @@
 #include "setup/SetupSystem.h"
 #include "setup/SetupWizard.h"
 #include "tests/setup/SetupTestRoot.h"
+#include "tests/support/XvfbProgram.h"
 
 namespace fs = std::filesystem;
 using namespace setuptest;
@@ -115,9 +116,7 @@ TEST_F(SetupEndToEndTest, ADamagedPayloadEndsTheRunWithCode2) {
 }
 
 TEST_F(SetupEndToEndTest, TheWizardUnderXvfbInstallsWithTheKeyboard) {
-  for (const char* tool : {"xvfb-run", "xdotool"}) {
-    if (platform::FindOnSearchPath(tool).empty()) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test-peers installs it)";
-  }
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const fs::path shots = fs::current_path() / "setup-screenshots";
   fs::create_directories(shots);
   // Return presses the default button, Next: welcome, licence, destination (the target from the
@@ -130,25 +129,19 @@ TEST_F(SetupEndToEndTest, TheWizardUnderXvfbInstallsWithTheKeyboard) {
             "for page in licence destination components; do xdotool key Return; sleep 0.4; done\n"
             "\"$GRAB\" \"$SHOTS/components.png\"\n"
             "for page in ready finish close; do xdotool key Return; sleep 0.6; done\n");
-  WriteText(root / "run.sh",
-            "\"$SETUP\" \"$TARGET_SWITCH\" & pid=$!\nbash \"$ROOT/wizard.sh\" || kill $pid\nwait $pid\n"
-            "echo $? > \"$ROOT/exit\"\n");
+  testsupport::WriteXvfbScript(root / "run.sh", "#!/bin/sh\n"
+                                                 "\"$SETUP\" \"$TARGET_SWITCH\" & pid=$!\n"
+                                                 "bash \"$ROOT/wizard.sh\" || kill $pid\n"
+                                                 "wait $pid\n");
   QProcessEnvironment environment = Environment();
   environment.insert(QStringLiteral("SETUP"), QStringLiteral(CORVANTA_SETUP_PROGRAM));
   environment.insert(QStringLiteral("GRAB"), QStringLiteral(CORVANTA_SCREEN_GRAB));
   environment.insert(QStringLiteral("SHOTS"), QString::fromStdString(shots.string()));
   environment.insert(QStringLiteral("ROOT"), QString::fromStdString(root.string()));
   environment.insert(QStringLiteral("TARGET_SWITCH"), TargetSwitch());
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  // The X keyboard library reads past a string's end where strict checks look.
-  environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-  QProcess xvfb;
-  xvfb.setProcessEnvironment(environment);
-  xvfb.setProcessChannelMode(QProcess::ForwardedChannels);
-  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 800x600x24"),
-                                          QStringLiteral("bash"), QString::fromStdString((root / "run.sh").string())});
-  ASSERT_TRUE(xvfb.waitForFinished(90000));
-  ASSERT_EQ(ReadText(root / "exit"), "0\n");
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(root / "run.sh", environment, {}, "800x600x24", 90000);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_TRUE(fs::exists(target / "qel"));
   EXPECT_TRUE(fs::exists(target / "Install.log"));
   EXPECT_TRUE(fs::exists(root / "home" / "Desktop" / "Corvanta Word Zozavadiz.desktop"));

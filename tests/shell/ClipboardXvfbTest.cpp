@@ -63,8 +63,7 @@ TEST(ClipboardXvfb, AnotherProgramReadsTheCopyAndGivesTextToPaste) {
   const fs::path document = root / "clip.rtf";
   std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Copy me please.\\par}";
   const fs::path script = root / "clip.sh";
-  std::ofstream(script) << kScript;
-  fs::permissions(script, fs::perms::owner_all);
+  testsupport::WriteXvfbScript(script, kScript);
 
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("OUT"), QString::fromStdString(root.string()));

@@ -75,8 +75,7 @@ TEST(FileCommandsXvfb, NewSaveThroughTheDialogAndCloseByHotKeys) {
   std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
   const fs::path created = root / "fresh.rtf";
   const fs::path script = root / "run.sh";
-  std::ofstream(script) << kScript;
-  fs::permissions(script, fs::perms::owner_all);
+  testsupport::WriteXvfbScript(script, kScript);
 
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("NEW"), QString::fromStdString(created.string()));

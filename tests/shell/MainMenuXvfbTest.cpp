@@ -8,8 +8,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <array>
@@ -25,6 +23,7 @@
 #include "platform/QtBitmap.h"
 #include "shell/MainForm.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/shell/PlacedMainWindow.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/ScopedOptions.h"
@@ -32,14 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kLeft = 40, kTop = 30, kWidth = 900, kHeight = 700;
-
-platform::TBitmap Crop(const QImage& image, const QRect& rect) {
-  platform::TBitmap bitmap;
-  (void)platform::BitmapFromImage(image.copy(rect).convertToFormat(QImage::Format_RGB32), bitmap);
-  return bitmap;
-}
 
 platform::TBitmap Grab(QWidget* widget) {
   platform::TBitmap bitmap;
@@ -58,60 +49,19 @@ class MainMenuXvfbTest : public testsupport::TShellFixture {
 };
 
 TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
-  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-    GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh --test-peers installs them)";
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
 
   const fs::path root = folder / "run";
-  for (const char* sub : {"home/Documents/Corvanta", "runtime", "tmp"}) fs::create_directories(root / sub);
-  fs::permissions(root / "runtime", fs::perms::owner_all);
-  std::ofstream(root / "home" / "Documents" / "Corvanta" / "Corvanta.ini")
-      << "[General]\r\nRunCount=1\r\n[MainWnd]\r\nState=0\r\nx_1024x768=10\r\ny_1024x768=10\r\ncx_1024x768=" << kWidth
-      << "\r\ncy_1024x768=" << kHeight << "\r\n";
-  const fs::path shot = root / "screen.png";
-  const fs::path script = root / "run.sh";
-  std::ofstream(script) << "#!/bin/sh\n"
-                           "\"$QEL\" &\n"
-                           "pid=$!\n"
-                           "wid=$(xdotool search --sync --name '^Corvanta Word Zozavadiz$' | head -1)\n"
-                           "xdotool windowmove --sync \"$wid\" "
-                        << kLeft << " " << kTop
-                        << "\n"
-                           "sleep 3\n"
-                           "xdotool mousemove 1020 760\n"  // the pointer away from where the menu opens
-                           "xdotool windowfocus --sync \"$wid\"\n"
-                           "xdotool key --window \"$wid\" alt+e\n"
-                           "sleep 2\n"
-                           "\"$GRAB\" \"$1\"\n"
-                           "for attempt in 1 2 3 4 5 6 7 8 9 10; do\n"
-                           "  kill -0 $pid 2>/dev/null || break\n"
-                           "  xdotool key Escape\n"
-                           "  xdotool windowfocus --sync \"$wid\"\n"
-                           "  xdotool key --window \"$wid\" alt+F4\n"
-                           "  sleep 3\n"
-                           "done\n"
-                           "wait $pid\n";
-  fs::permissions(script, fs::perms::owner_all);
-
-  QProcess xvfb;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  const auto set = [&](const char* name, const fs::path& path) {
-    env.insert(QString::fromUtf8(name), QString::fromStdString(path.string()));
-  };
-  set("HOME", root / "home");
-  set("XDG_RUNTIME_DIR", root / "runtime");
-  set("TMPDIR", root / "tmp");
-  set("XDG_CONFIG_HOME", root / "home" / ".config");
-  set("XDG_DATA_HOME", root / "home" / ".local");
-  set("QEL", CORVANTA_QEL);
-  set("GRAB", CORVANTA_SCREEN_GRAB);
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-  xvfb.setProcessEnvironment(env);
-  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                                          QString::fromStdString(script.string()), QString::fromStdString(shot.string())});
-  ASSERT_TRUE(xvfb.waitForFinished(90000)) << "the program did not close";
-  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+  const testsupport::TXvfbRun run = testsupport::RunPlacedMainWindow(root, {},
+                                                                     "sleep 3\n"
+                                                                     // the pointer away from where the menu opens
+                                                                     "xdotool mousemove 1020 760\n"
+                                                                     "xdotool windowfocus --sync \"$wid\"\n"
+                                                                     "xdotool key --window \"$wid\" alt+e\n"
+                                                                     "sleep 2\n");
+  ASSERT_TRUE(run.finished) << "the program did not close";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const fs::path shot = testsupport::PlacedWindowShot(root);
   const QImage screen(QString::fromStdString(shot.string()));
   ASSERT_FALSE(screen.isNull());
   const fs::path kept = fs::current_path() / "main-menu-xvfb.png";
@@ -124,7 +74,7 @@ TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
   InstallFontCommands();
   InstallEditCommands();
   TMainForm form;
-  form.Window()->setGeometry(kLeft, kTop, kWidth, kHeight);
+  form.Window()->setGeometry(testsupport::kPlacedWindow);
   ASSERT_TRUE(uitest::ShowAndWait(form.Window()));
   form.AfterStart();
   // The program starts with a new untitled document.
@@ -139,12 +89,12 @@ TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
   ASSERT_TRUE(edit->isVisible());
   ASSERT_GE(edit->actions().size(), 20);
 
-  const QPoint origin = QPoint(kLeft, kTop) - form.Window()->geometry().topLeft();
+  const QPoint origin = testsupport::kPlacedWindow.topLeft() - form.Window()->geometry().topLeft();
   const QRect barRect(bar->mapToGlobal(QPoint(0, 0)) + origin, bar->size());
-  EXPECT_TRUE(testsupport::MatchesImage(Crop(screen, barRect), Grab(bar), "main-menu-xvfb-bar", {40, 0.02}))
+  EXPECT_TRUE(testsupport::MatchesImage(testsupport::CropToBitmap(screen, barRect), Grab(bar), "main-menu-xvfb-bar", {40, 0.02}))
       << "see " << kept;
   const QRect menuRect(edit->pos() + origin, edit->size());
-  EXPECT_TRUE(testsupport::MatchesImage(Crop(screen, menuRect), Grab(edit), "main-menu-xvfb-edit", {40, 0.03}))
+  EXPECT_TRUE(testsupport::MatchesImage(testsupport::CropToBitmap(screen, menuRect), Grab(edit), "main-menu-xvfb-edit", {40, 0.03}))
       << "see " << kept;
   edit->hide();
   for (int kind = 0; kind < kCommandRangeKindCount; ++kind) SetCommandRange(static_cast<TCommandRangeKind>(kind), previousRanges[kind]);

@@ -8,12 +8,9 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "document/model/DocWindow.h"
@@ -23,6 +20,7 @@
 #include "shell/MainForm.h"
 #include "shell/StatusBar.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/shell/PlacedMainWindow.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/GoldenImage.h"
 
@@ -30,23 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLeft = 40, kTop = 30, kWidth = 900, kHeight = 700;
 constexpr const char* kTwoPages =
     "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 The first page of the letter.\\par"
     "\\page The second page.\\par}";
-
-platform::TBitmap Crop(const QImage& image, const QRect& rect) {
-  platform::TBitmap bitmap;
-  (void)platform::BitmapFromImage(image.copy(rect).convertToFormat(QImage::Format_RGB32), bitmap);
-  return bitmap;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The same window in-process: where the page area and the status bar lie, and what they show.
 class MainWindowXvfbTest : public testsupport::TShellFixture {
@@ -64,70 +48,26 @@ class MainWindowXvfbTest : public testsupport::TShellFixture {
 };
 
 TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
-  if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-    GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh --test-peers installs them)";
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
 
   const fs::path root = folder / "run";
-  for (const char* sub : {"home/Documents/Corvanta", "runtime", "tmp"}) fs::create_directories(root / sub);
-  fs::permissions(root / "runtime", fs::perms::owner_all);
+  fs::create_directories(root);
   const fs::path rtf = root / "letter.rtf";
   std::ofstream(rtf) << kTwoPages;
-  const fs::path ini = root / "home" / "Documents" / "Corvanta" / "Corvanta.ini";
-  std::ofstream(ini) << "[General]\r\nRunCount=1\r\n[MainWnd]\r\nState=0\r\nx_1024x768=10\r\ny_1024x768=10\r\ncx_1024x768="
-                     << kWidth << "\r\ncy_1024x768=" << kHeight << "\r\n";
-  const fs::path shot = root / "screen.png";
-  const fs::path script = root / "run.sh";
-  std::ofstream(script) << "#!/bin/sh\n"
-                           "\"$QEL\" \"$1\" &\n"
-                           "pid=$!\n"
-                           "wid=$(xdotool search --sync --name '^Corvanta Word Zozavadiz$' | head -1)\n"
-                           "xdotool windowmove --sync \"$wid\" "
-                        << kLeft << " " << kTop
-                        << "\n"
-                           "sleep 4\n"  // background pagination after 300 ms without input
-                           "\"$GRAB\" \"$2\"\n"
-                           // A key sent while a busy machine is still starting the window
-                           // can be lost: ask again until the program has closed.
-                           "for attempt in 1 2 3 4 5 6 7 8 9 10; do\n"
-                           "  kill -0 $pid 2>/dev/null || break\n"
-                           "  xdotool windowfocus --sync \"$wid\"\n"
-                           "  xdotool key --window \"$wid\" alt+F4\n"
-                           "  sleep 3\n"
-                           "done\n"
-                           "wait $pid\n";
-  fs::permissions(script, fs::perms::owner_all);
-
-  QProcess xvfb;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  const auto set = [&](const char* name, const fs::path& path) {
-    env.insert(QString::fromUtf8(name), QString::fromStdString(path.string()));
-  };
-  set("HOME", root / "home");
-  set("XDG_RUNTIME_DIR", root / "runtime");
-  set("TMPDIR", root / "tmp");
-  set("XDG_CONFIG_HOME", root / "home" / ".config");
-  set("XDG_DATA_HOME", root / "home" / ".local");
-  set("QEL", CORVANTA_QEL);
-  set("GRAB", CORVANTA_SCREEN_GRAB);
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-  xvfb.setProcessEnvironment(env);
-  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                                          QString::fromStdString(script.string()), QString::fromStdString(rtf.string()),
-                                          QString::fromStdString(shot.string())});
-  ASSERT_TRUE(xvfb.waitForFinished(90000)) << "the program did not close";
-  ASSERT_EQ(xvfb.exitCode(), 0) << xvfb.readAllStandardError().toStdString();
+  const testsupport::TXvfbRun run = testsupport::RunPlacedMainWindow(
+      root, {QString::fromStdString(rtf.string())}, "sleep 4\n");  // background pagination after 300 ms without input
+  ASSERT_TRUE(run.finished) << "the program did not close";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   // The settings record the place the window was moved to.
-  const std::string settings = ReadFile(ini);
-  EXPECT_NE(settings.find("x_1024x768=" + std::to_string(kLeft)), std::string::npos) << settings;
-  EXPECT_NE(settings.find("y_1024x768=" + std::to_string(kTop)), std::string::npos) << settings;
-  EXPECT_NE(settings.find("cx_1024x768=" + std::to_string(kWidth)), std::string::npos) << settings;
+  const std::string settings = testsupport::ReadTextFile(testsupport::PlacedWindowSettings(root));
+  EXPECT_NE(settings.find("x_1024x768=" + std::to_string(testsupport::kPlacedWindow.left())), std::string::npos) << settings;
+  EXPECT_NE(settings.find("y_1024x768=" + std::to_string(testsupport::kPlacedWindow.top())), std::string::npos) << settings;
+  EXPECT_NE(settings.find("cx_1024x768=" + std::to_string(testsupport::kPlacedWindow.width())), std::string::npos) << settings;
 
   // The same window in-process.
   TMainForm form;
-  form.Window()->setGeometry(kLeft, kTop, kWidth, kHeight);
+  form.Window()->setGeometry(testsupport::kPlacedWindow);
   ASSERT_TRUE(uitest::ShowAndWait(form.Window()));
   form.AfterStart();
   ASSERT_TRUE(dispatcher->OpenDocumentFile(rtf, TDocFormat::Detect, 0));
@@ -138,20 +78,20 @@ TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
   EXPECT_NE(form.Window()->menuBar(), nullptr);
   ASSERT_EQ(form.StatusBar()->SectionText(0).toStdString(), "Page 1/2   Sec 1/1");
 
-  const QImage screen(QString::fromStdString(shot.string()));
+  const QImage screen(QString::fromStdString(testsupport::PlacedWindowShot(root).string()));
   ASSERT_FALSE(screen.isNull());
   TDocForm& docForm = *DocFormOf(doc);
   const QPoint pageOrigin =
-      docForm.Widget()->mapTo(form.Window(), QPoint(docForm.DocArea.left, docForm.DocArea.top)) + QPoint(kLeft, kTop);
+      docForm.Widget()->mapTo(form.Window(), QPoint(docForm.DocArea.left, docForm.DocArea.top)) + testsupport::kPlacedWindow.topLeft();
   platform::TBitmap painted;
   ASSERT_TRUE(painted.SetSize(docForm.DocArea.width, docForm.DocArea.height, platform::TPixelFormat::Bits32));
   docForm.PaintInto(painted);
-  const platform::TBitmap shown = Crop(screen, QRect(pageOrigin, QSize(painted.Width(), painted.Height())));
+  const platform::TBitmap shown = testsupport::CropToBitmap(screen, QRect(pageOrigin, QSize(painted.Width(), painted.Height())));
   EXPECT_TRUE(testsupport::MatchesImage(shown, painted, "main-window-xvfb-page"));
 
   QWidget* bar = form.StatusBar();
-  const QRect barRect(bar->mapTo(form.Window(), QPoint(0, 0)) + QPoint(kLeft, kTop), bar->size());
-  platform::TBitmap barShown = Crop(screen, barRect);
+  const QRect barRect(bar->mapTo(form.Window(), QPoint(0, 0)) + testsupport::kPlacedWindow.topLeft(), bar->size());
+  platform::TBitmap barShown = testsupport::CropToBitmap(screen, barRect);
   platform::TBitmap barExpected;
   (void)platform::BitmapFromImage(bar->grab().toImage().convertToFormat(QImage::Format_RGB32), barExpected);
   EXPECT_TRUE(testsupport::MatchesImage(barShown, barExpected, "main-window-xvfb-status-bar", {40, 0.02}));

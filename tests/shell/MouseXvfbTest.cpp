@@ -94,8 +94,7 @@ TEST(MouseXvfb, ADoubleClickADragSelectionAndATextDragReachTheSavedFile) {
     rtf << "\\par}";
   }
   const fs::path script = root / "mouse.sh";
-  std::ofstream(script) << kScript;
-  fs::permissions(script, fs::perms::owner_all);
+  testsupport::WriteXvfbScript(script, kScript);
 
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));

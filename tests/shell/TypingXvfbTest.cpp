@@ -57,8 +57,7 @@ TEST(TypingXvfb, TypedTextWithABoldWordIsSaved) {
   const fs::path document = root / "typing.rtf";
   std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
   const fs::path script = root / "type.sh";
-  std::ofstream(script) << kScript;
-  fs::permissions(script, fs::perms::owner_all);
+  testsupport::WriteXvfbScript(script, kScript);
 
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));

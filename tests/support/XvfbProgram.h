@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 namespace testsupport {
 
@@ -20,23 +22,32 @@ inline std::string MissingXvfbTools() {
   return {};
 }
 
+// Writes a script that xvfb-run can start: the text should begin with its "#!" line.
+inline void WriteXvfbScript(const std::filesystem::path& script, std::string_view text) {
+  std::ofstream(script, std::ios::binary) << text;
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
 struct TXvfbRun {
   bool finished = false;
   int exitCode = -1;
   std::string errors;
 };
 
-// Runs the script with the environment on a screen of the given size. The program draws through
-// X (xcb) there, and leak checks are off because the X libraries keep memory for the process's life.
+// Runs the script (or any program) with its arguments and the environment on a screen of the
+// given size. The program draws through X (xcb) there, and leak checks are off because the X
+// libraries keep memory for the process's life.
 inline TXvfbRun RunUnderXvfb(const std::filesystem::path& script, QProcessEnvironment env,
-                             const char* screen = "1280x1024x24", int timeoutMs = 120000) {
+                             const QStringList& arguments = {}, const char* screen = "1280x1024x24",
+                             int timeoutMs = 120000) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
   QProcess xvfb;
   xvfb.setProcessEnvironment(env);
-  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
-                                          QStringLiteral("-screen 0 ") + QString::fromUtf8(screen),
-                                          QString::fromStdString(script.string())});
+  xvfb.start(QStringLiteral("xvfb-run"), QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
+                                                     QStringLiteral("-screen 0 ") + QString::fromUtf8(screen),
+                                                     QString::fromStdString(script.string())} +
+                                             arguments);
   TXvfbRun run;
   run.finished = xvfb.waitForFinished(timeoutMs);
   if (!run.finished) {

@@ -2,8 +2,6 @@
 // xdotool as a user would, checked by its screenshot.
 
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "tests/support/TestSupport.h"
+#include "tests/support/XvfbProgram.h"
 
 namespace {
 
@@ -42,26 +41,24 @@ QPoint PointOf(const std::string& text) {
 }
 
 TEST(XvfbSmoke, PaintingOverlayCaretAndPopupShowWhileTheFocusStays) {
-  for (const char* tool : {"xvfb-run", "xdotool"}) {
-    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-      GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh --test-peers installs it)";
-    }
-  }
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const std::filesystem::path folder = testsupport::TempDir() / "xvfb-smoke";
   std::filesystem::create_directories(folder);
   // The helper waits for the click; xdotool reads the X focus before and after it.
-  const char* script =
-      "cd \"$1\" || exit 1; QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \"$0\" shot.png ready status & pid=$!;"
+  const std::filesystem::path script = folder / "run.sh";
+  testsupport::WriteXvfbScript(
+      script,
+      "#!/bin/sh\n"
+      "smoke=$1; cd \"$2\" || exit 1; \"$smoke\" shot.png ready status & pid=$!;"
       "for i in $(seq 1 200); do [ -s ready ] && break; sleep 0.05; done;"
       "set -- $(cat ready); xdotool getwindowfocus -f > focus-before;"
       "xdotool mousemove \"$1\" \"$2\" click 1; sleep 0.3; xdotool getwindowfocus -f > focus-after; echo \"$3\" > popup-id;"
-      "wait $pid";
-  QProcess xvfb;
-  xvfb.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 640x480x24"),
-                                          QStringLiteral("sh"), QStringLiteral("-c"), QString::fromLatin1(script),
-                                          QStringLiteral(CORVANTA_UI_SMOKE), QString::fromStdString(folder.string())});
-  ASSERT_TRUE(xvfb.waitForFinished(60000)) << "xvfb-run did not finish";
-  ASSERT_TRUE(std::filesystem::exists(folder / "status")) << xvfb.readAllStandardError().toStdString();
+      "wait $pid\n");
+  const testsupport::TXvfbRun run =
+      testsupport::RunUnderXvfb(script, QProcessEnvironment::systemEnvironment(),
+                                {QStringLiteral(CORVANTA_UI_SMOKE), QString::fromStdString(folder.string())}, "640x480x24", 60000);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  ASSERT_TRUE(std::filesystem::exists(folder / "status")) << run.errors;
 
   const std::map<std::string, std::string> status = StatusWords(ReadText(folder / "status"));
   EXPECT_EQ(status.at("clicked"), "1") << "the pop-up got no click";

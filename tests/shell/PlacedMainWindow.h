@@ -1,0 +1,72 @@
+#pragma once
+// The real program under Xvfb with its main window moved to a known place of a 1024x768 screen,
+// photographed there, then closed as a user would; the tests set the in-process window to the
+// same place and compare what both show.
+
+#include <QImage>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QStringList>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/QtBitmap.h"
+#include "tests/support/ProgramEnvironment.h"
+#include "tests/support/XvfbProgram.h"
+
+namespace testsupport {
+
+// Where the window stands on the screen.
+inline constexpr QRect kPlacedWindow(40, 30, 900, 700);
+
+// The settings file of the run below: a second start, the window not maximised, of the size above.
+inline std::filesystem::path PlacedWindowSettings(const std::filesystem::path& root) {
+  return root / "home" / "Documents" / "Corvanta" / "Corvanta.ini";
+}
+
+// The screenshot the run below takes.
+inline std::filesystem::path PlacedWindowShot(const std::filesystem::path& root) { return root / "screen.png"; }
+
+// Starts the program with the arguments in a fresh user folder below root, moves its window to
+// the place above, runs the script steps, takes the screenshot and closes the window.
+inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QStringList& programArguments,
+                                    std::string_view steps) {
+  QProcessEnvironment env = IsolatedProgramEnvironment(root);
+  const std::filesystem::path settings = PlacedWindowSettings(root);
+  std::filesystem::create_directories(settings.parent_path());
+  std::ofstream(settings) << "[General]\r\nRunCount=1\r\n[MainWnd]\r\nState=0\r\nx_1024x768=10\r\ny_1024x768=10\r\ncx_1024x768="
+                          << kPlacedWindow.width() << "\r\ncy_1024x768=" << kPlacedWindow.height() << "\r\n";
+  const std::filesystem::path script = root / "run.sh";
+  WriteXvfbScript(script, "#!/bin/sh\n"
+                          "\"$QEL\" \"$@\" &\n"
+                          "pid=$!\n"
+                          "wid=$(xdotool search --sync --name '^Corvanta Word Zozavadiz$' | head -1)\n"
+                          "xdotool windowmove --sync \"$wid\" " +
+                              std::to_string(kPlacedWindow.left()) + " " + std::to_string(kPlacedWindow.top()) + "\n" + std::string(steps) +
+                              "\"$GRAB\" \"$SHOT\"\n"
+                              // A key sent while a busy machine is still starting the window can
+                              // be lost, and an open menu takes it: ask again until the program
+                              // has closed.
+                              "for attempt in 1 2 3 4 5 6 7 8 9 10; do\n"
+                              "  kill -0 $pid 2>/dev/null || break\n"
+                              "  xdotool key Escape\n"
+                              "  xdotool windowfocus --sync \"$wid\"\n"
+                              "  xdotool key --window \"$wid\" alt+F4\n"
+                              "  sleep 3\n"
+                              "done\n"
+                              "wait $pid\n");
+  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
+  env.insert(QStringLiteral("GRAB"), QStringLiteral(CORVANTA_SCREEN_GRAB));
+  env.insert(QStringLiteral("SHOT"), QString::fromStdString(PlacedWindowShot(root).string()));
+  return RunUnderXvfb(script, env, programArguments, "1024x768x24", 90000);
+}
+
+inline platform::TBitmap CropToBitmap(const QImage& image, const QRect& rect) {
+  platform::TBitmap bitmap;
+  (void)platform::BitmapFromImage(image.copy(rect).convertToFormat(QImage::Format_RGB32), bitmap);
+  return bitmap;
+}
+
+}  // namespace testsupport
