@@ -106,14 +106,13 @@ TEST(SideBySideXvfb, ViewSideBySideFromTheMenuPlacesBothWindowsAndClosingPutsThe
     std::ofstream(root / (std::string(name) + ".rtf"))
         << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Document " << name << ".\\par}";
   const fs::path script = root / "run.sh";
-  std::ofstream(script) << kScript;
-  fs::permissions(script, fs::perms::owner_all);
+  testsupport::WriteXvfbScript(script, kScript);
   env.insert(QStringLiteral("A"), QString::fromStdString((root / "a.rtf").string()));
   env.insert(QStringLiteral("B"), QString::fromStdString((root / "b.rtf").string()));
   env.insert(QStringLiteral("OUT"), QString::fromStdString(root.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
   env.insert(QStringLiteral("GRAB"), QStringLiteral(CORVANTA_SCREEN_GRAB));
-  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env, "1024x768x24");
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env, {}, "1024x768x24");
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   for (const char* shot : {"before.png", "side-by-side.png", "ended.png"})

@@ -65,8 +65,7 @@ TEST(TableDragXvfb, AColumnBorderDraggedWithTheMouseReachesTheSavedFile) {
     rtf << "\\pard after\\par}";
   }
   const fs::path script = root / "drag.sh";
-  std::ofstream(script) << kScript;
-  fs::permissions(script, fs::perms::owner_all);
+  testsupport::WriteXvfbScript(script, kScript);
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
   const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env);
