@@ -245,6 +245,9 @@ class TDocForm : public TDocWindow {
   void ShowDragStatus();
   // Ctrl pressed or released during a text drag whose drop caret shows: copy or move.
   void SwitchTextDragCopy(bool copy);
+  // Selects the SYMBOL field and opens the Insert Symbol window on its font (the default symbol
+  // font when that is not installed) and character (SymbolFieldEditing.cpp).
+  void EditSymbolField(TField& field);
   // The pointer moved the drag distance from the screen point (at once from none).
   static bool BeyondDragDistance(platform::TPoint from, platform::TPoint to);
   // The client point of the middle press that started wheel scrolling.
@@ -355,6 +358,19 @@ class TDocForm : public TDocWindow {
   void PressLeft(uint8_t keys, platform::TPoint point);
   void PressOnText(uint8_t keys, const TDocHitInfo& hit, bool triple, bool alt);
   void PressOnTableZone(const TDocHitInfo& hit, bool triple);
+  // Ctrl+click in a cell, column or row zone: the cells join the multi-selection, or leave it
+  // when all of them are selected.
+  void ToggleZoneCells(const TDocHitInfo& hit, bool triple);
+  // Ctrl+click on the selection in a selected cell: the cell leaves the multi-selection.
+  void RemoveSelectedCell(const TDocHitInfo& hit);
+  // A press or double click on a table's insertion button: a row or a column inserted there.
+  void InsertAtTableMarker(const TDocHitInfo& hit);
+  // A press beside the text while a header or footer is edited: the page's header or footer
+  // under the point becomes the edited one; false when nothing changed.
+  bool SwitchEditedHeaderFooter(const TDocHitInfo& hit);
+  // A double click on a note reference goes to its note text, on a note's number back to the
+  // reference; false when the hit holds neither.
+  bool JumpBetweenNoteAndReference(const TDocHitInfo& hit);
   // A press on a floating shape selects it (Shift or Ctrl add or remove it) and makes the move
   // of the selected shapes pending.
   void PressOnFloatingShape(uint8_t keys, const TDocHitInfo& hit, platform::TPoint point);
@@ -365,11 +381,16 @@ class TDocForm : public TDocWindow {
   // A move of a mouse selection; the cursor to show, 0 to leave it.
   int32_t TrackSelection(uint8_t keys, platform::TPoint point, const TDocHitInfo& hit, bool onText);
   void ExtendByUnit(uint8_t keys, const TTextPos& pos);
+  // A column selection extended to the position: every cell between the anchor's column and the
+  // pointer's joins the selection base; out of the table, text from the column's far end.
+  void ExtendColumnsTo(const TTextPos& pos, bool adding);
   // With no mouse interaction running, the table under the pointer shows its handles and the
-  // insertion button under it.
-  void FollowHoveredTable(const TDocHitInfo& hit);
+  // insertion button under it, and the heading under it its collapse mark.
+  void FollowHover(const TDocHitInfo& hit);
   int32_t TrackTextDrag(uint8_t keys, platform::TPoint point, const TDocHitInfo& hit, bool onText);
   void ToggleDropCaret();
+  // In a split view a drag well inside the other pane makes it the active one; true then.
+  bool EnterPaneUnder(platform::TPoint point);
   void StartSystemDrag();
   // The release of a text drag: a click into the selection, a drop, or a range taken out.
   void EndTextDrag(uint32_t state, const TDocHitInfo& hit);

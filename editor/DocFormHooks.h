@@ -72,6 +72,9 @@ struct TDocFormHooks {
   std::function<void(int32_t event)> setRepeatEvent;
   // The sound manager's last typed key, which a held key compares with.
   int32_t lastTypedSoundKey = 0;
+  // The Insert Symbol window opened (or brought to the front) on the font and character; empty
+  // until that window is built, when the window asks through the prompt seam.
+  std::function<void(const std::u16string& fontName, int32_t code)> showInsertSymbolForm;
   // The main window's area of child windows; documents are shown there.
   platform::ui::TMdiArea* mdiArea = nullptr;
 };

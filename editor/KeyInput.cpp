@@ -213,6 +213,11 @@ void TDocForm::CNKeyDown(TKeyMessage& message) {
     marker = {};
     marker.mode = TMarkerMode::Row;
     marker.tablePar = caretPar;
+    // A copy of the caret's row goes in below it.
+    marker.sourceRow = RowProps(doc, caretPar);
+    const std::vector<TTableRow*> rows = TableRowsOf(doc, caretPar);
+    const auto row = std::find(rows.begin(), rows.end(), marker.sourceRow);
+    marker.nextRow = row != rows.end() && row + 1 != rows.end() ? *(row + 1) : nullptr;
     message.handled = true;
     PerformOperation(doc, TOperationKind::InsertAtMarker);
   } else if (vk == vkTab && plainOrShift && !selected && !doc.selectedShapes.empty()) {

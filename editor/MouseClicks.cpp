@@ -6,17 +6,21 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/FormatRecords.h"
 #include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
+#include "document/layout/BoxTree.h"
 #include "document/layout/ScrollPositions.h"
 #include "document/model/Bookmarks.h"
 #include "document/model/CaretAttributes.h"
+#include "document/model/CaretPlacement.h"
 #include "document/model/CaretState.h"
 #include "document/model/CollapsedHeadings.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/EditPositionRing.h"
 #include "document/model/Field.h"
@@ -27,11 +31,16 @@
 #include "document/model/InstanceSearch.h"
 #include "document/model/Paragraph.h"
 #include "document/model/RangeText.h"
+#include "document/model/Shape.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/SplitView.h"
 #include "document/model/TableStructure.h"
 #include "document/model/TemporaryShow.h"
 #include "document/model/TextBoundaries.h"
+#include "document/ops/HeaderFooterMode.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/TableInsertion.h"
 #include "document/ops/TypingMarks.h"
 #include "document/ops/UndoNames.h"
 #include "editor/DocForm.h"
@@ -55,6 +64,7 @@ constexpr int32_t kFormatBrushCommand = 15550;
 constexpr int32_t kHighlightCommand = 12500;
 constexpr int32_t kFontColorCommand = 12520;
 constexpr int32_t kPictureFormatCommand = 15000;
+constexpr int32_t kHorizontalLineFormatCommand = 15110;
 constexpr int32_t kShowWhiteSpaceCommand = 8110;
 constexpr int32_t kPageSettingsCommand = 260;
 
@@ -73,6 +83,33 @@ void InterfaceChanged() {
 }
 
 bool InTableZone(const TDocHitInfo& hit) { return hit.InCellZone || hit.InColumnZone || hit.InRowZone; }
+
+// The cells of the column of the paragraph's cell, row by row.
+TFragmentPtr ColumnCellsAt(TDoc& doc, int32_t par) {
+  const auto [left, right] = GetCellBoundaries(doc, par);
+  return GetColumnCellRanges(doc, TableRange(doc, par), left, right, kNoRowBound, kNoRowBound);
+}
+
+constexpr TStorySet kBodyStories = StoryBit(0) | StoryBit(1) | StoryBit(2);
+constexpr uint8_t kHeaderFooterStory = 3;
+
+bool IsWithin(const TBox* box, const TBox* ancestor) {
+  return box && ancestor && (box == ancestor || HasAncestor(*box, *ancestor));
+}
+
+// The page and the container of the header or footer box under the point: the page's header
+// when the box lies in its header box, else its footer.
+struct THeaderFooterHit {
+  TPage* page = nullptr;
+  TField* container = nullptr;
+};
+std::optional<THeaderFooterHit> HeaderFooterAt(const TDocHitInfo& hit) {
+  if (!hit.Box || !hit.Box->page) return std::nullopt;
+  TPage& page = *hit.Box->page;
+  const bool header = IsWithin(hit.Box, page.headerBox);
+  if (!header && !IsWithin(hit.Box, page.footerBox) && hit.Box->story != kHeaderFooterStory) return std::nullopt;
+  return THeaderFooterHit{&page, header ? page.headerContainer : page.footerContainer};
+}
 
 }  // namespace
 
@@ -181,10 +218,16 @@ void TDocForm::PressLeft(uint8_t keys, TWinPoint point) {
   if (object != TObjectPress::NotObject) return;
   if (hit.FloatingShape && !hit.OnSelection) {
     PressOnFloatingShape(keys, hit, point);
+  } else if (hit.InsertMarker.kind != TTableHoverKind::None) {
+    InsertAtTableMarker(hit);
   } else if (InTableZone(hit) && keys == kKeyLeft && !alt) {
     PressOnTableZone(hit, triple);
   } else if (hit.Pos.paragraph != kNoHitParagraph) {
     PressOnText(keys, hit, triple, alt);
+  } else if (SwitchEditedHeaderFooter(hit)) {
+    // The press goes to the header or footer now edited.
+    PressLeft(keys, point);
+    return;
   }
   GoalX = kNoGoalX;
   PageKeyCaretRect = {};
@@ -221,6 +264,42 @@ void TDocForm::PressOnFloatingShape(uint8_t keys, const TDocHitInfo& hit, TWinPo
   doc.CheckWrapPointsEditing();
 }
 
+void TDocForm::InsertAtTableMarker(const TDocHitInfo& hit) {
+  TDoc& doc = *Doc;
+  if (!hit.TableBox || hit.TableBox->kind != TBoxKind::Table) return;
+  const int32_t tablePar = static_cast<const TTableBox*>(hit.TableBox)->tableStart;
+  const TTableHoverMark& mark = hit.InsertMarker;
+  TTableInsertMarker& marker = doc.TableEditState().marker;
+  marker = {};
+  marker.tablePar = tablePar;
+  if (mark.kind == TTableHoverKind::Row) {
+    const std::vector<TTableRow*> rows = TableRowsOf(doc, tablePar);
+    if (rows.empty()) return;
+    // The new row goes before the row the button stands on, as a copy of it; below the table
+    // it copies the last row.
+    TTableRow* row = mark.rowPar >= 0 ? RowProps(doc, mark.rowPar) : nullptr;
+    marker.mode = TMarkerMode::Row;
+    marker.sourceRow = row ? row : rows.back();
+    marker.nextRow = row;
+  } else {
+    marker.mode = TMarkerMode::Column;
+    marker.x = mark.edgeX;
+    if (!CheckTableColumnLimit(doc)) return;
+  }
+  PerformOperation(doc, TOperationKind::InsertAtMarker);
+}
+
+bool TDocForm::SwitchEditedHeaderFooter(const TDocHitInfo& hit) {
+  TDoc& doc = *Doc;
+  if (!IsEditingHeaderFooter(doc)) return false;
+  const std::optional<THeaderFooterHit> under = HeaderFooterAt(hit);
+  if (!under || !under->container) return false;
+  const int32_t page = under->page->pageIndex;
+  if (under->container == EditedContainer(doc) && page == doc.Navigation().headerFooter.page) return false;
+  EditHeaderFooter(doc, *under->container, page);
+  return true;
+}
+
 void TDocForm::PressOnTableZone(const TDocHitInfo& hit, bool triple) {
   TDoc& doc = *Doc;
   const int32_t par = hit.Pos.paragraph;
@@ -235,8 +314,8 @@ void TDocForm::PressOnTableZone(const TDocHitInfo& hit, bool triple) {
     range = RowRange(doc, par);
     unit = suRow;
   } else if (hit.InColumnZone) {
-    const auto [left, right] = GetCellBoundaries(doc, par);
-    TFragmentPtr cells = GetColumnCellRanges(doc, TableRange(doc, par), left, right, kNoRowBound, kNoRowBound);
+    TFragmentPtr cells = ColumnCellsAt(doc, par);
+    doc.selectionState.base->Clear();
     doc.Selection().Assign(*cells);
     SelectionChanged(doc);
     RepaintAll();
@@ -251,6 +330,61 @@ void TDocForm::PressOnTableZone(const TDocHitInfo& hit, bool triple) {
   BeginMouseSelection(range.start, unit);
 }
 
+void TDocForm::ToggleZoneCells(const TDocHitInfo& hit, bool triple) {
+  TDoc& doc = *Doc;
+  const int32_t par = hit.Pos.paragraph;
+  if (!IsTablePar(doc, par)) return;
+  uint8_t unit = suCell;
+  TFragmentPtr cells;
+  if (triple) {
+    cells = NewCompoundFragmentFromRange(TableRange(doc, par));
+  } else if (hit.InColumnZone) {
+    cells = ColumnCellsAt(doc, par);
+    unit = suColumn;
+  } else if (hit.InRowZone) {
+    cells = NewCompoundFragmentFromRange(RowRange(doc, par));
+    unit = suRow;
+  } else {
+    cells = NewCompoundFragmentFromRange(CellRange(doc, par));
+  }
+  SplitFragmentsAtCells(doc, *cells);
+  StoreSelectionBase(doc);
+  const bool allSelected = doc.selectionState.base->ContainsAll(*cells);
+  TFragmentPtr next = CloneCompoundFragment(*doc.selectionState.base);
+  if (allSelected) next->Subtract(*cells);
+  else next->AddRanges(*cells);
+  doc.Selection().Assign(*next);
+  NormalizeSelection(doc);
+  SelectionChanged(doc);
+  RepaintAll();
+  InterfaceChanged();
+  const TTextPos anchor = HasSelection(doc) ? doc.Selection().Current().start : hit.Pos;
+  if (allSelected) {
+    doc.selectionState.anchor = anchor;
+    MoveCaretKeepingSelection(anchor);
+    return;
+  }
+  MousePress.anchorTableBox = hit.CellBox;
+  BeginMouseSelection(anchor, unit);
+}
+
+void TDocForm::RemoveSelectedCell(const TDocHitInfo& hit) {
+  TDoc& doc = *Doc;
+  TFragmentPtr cell = NewCompoundFragmentFromRange(CellRange(doc, hit.Pos.paragraph));
+  SplitFragmentsAtCells(doc, *cell);
+  StoreSelectionBase(doc);
+  TFragmentPtr rest = CloneCompoundFragment(*doc.selectionState.base);
+  rest->Subtract(*cell);
+  doc.Selection().Assign(*rest);
+  NormalizeSelection(doc);
+  SelectionChanged(doc);
+  RepaintAll();
+  InterfaceChanged();
+  const TTextPos anchor = HasSelection(doc) ? doc.Selection().Current().start : hit.Pos;
+  doc.selectionState.anchor = anchor;
+  MoveCaretKeepingSelection(anchor);
+}
+
 void TDocForm::PressOnText(uint8_t keys, const TDocHitInfo& hit, bool triple, bool alt) {
   TDoc& doc = *Doc;
   const uint8_t mode = CurrentMouseMode();
@@ -260,8 +394,11 @@ void TDocForm::PressOnText(uint8_t keys, const TDocHitInfo& hit, bool triple, bo
   const bool ctrlClick = keys == (kKeyLeft | kKeyCtrl);
   TField* link = FollowableLinkAt(hit);
 
-  if (ctrlClick && !hit.OnSelection && !hit.OnListLabel && !link) {
-    if (hit.InLeftBar) {
+  const bool inZone = InTableZone(hit) && IsTablePar(doc, pos.paragraph);
+  if (ctrlClick && (!hit.OnSelection || inZone) && !hit.OnListLabel && !link) {
+    if (inZone) {
+      ToggleZoneCells(hit, triple);
+    } else if (hit.InLeftBar) {
       if (HasSelection(doc)) {
         const TTextRange line = LineRangeAt(doc, pos);
         StoreSelectionBase(doc);
@@ -298,6 +435,11 @@ void TDocForm::PressOnText(uint8_t keys, const TDocHitInfo& hit, bool triple, bo
       if (!HasSelection(doc)) doc.selectionState.anchor = doc.caret;
       ExtendSelectionTo(pos, false);
     }
+    return;
+  }
+  if (ctrlClick && hit.OnSelection && IsTablePar(doc, pos.paragraph) &&
+      doc.Selection().ContainsAll(*NewCompoundFragmentFromRange(CellRange(doc, pos.paragraph)))) {
+    RemoveSelectedCell(hit);
     return;
   }
   if (blockClick) {
@@ -376,13 +518,26 @@ void TDocForm::WMLButtonDblClk(uint8_t keys, TWinPoint point) {
   if (!ModeFormatsSelections(static_cast<uint8_t>(mode))) Fire(kDoubleClickSound);
   const QPoint global = Widget()->mapToGlobal(QPoint(point.x, point.y));
   const bool ctrl = keys & kKeyCtrl;
+  const std::optional<THeaderFooterHit> headerFooter = HeaderFooterAt(hit);
   if (hit.FloatingShape || hit.ShapeHandle || hit.OnAnchorMark) {
     RunCommand(kPictureFormatCommand);
   } else if (hit.TableBorder != THitCellBorder::None) {
     // A border drag, not a selection.
+  } else if (hit.InsertMarker.kind != TTableHoverKind::None) {
+    InsertAtTableMarker(hit);
+  } else if (headerFooter && !IsEditingHeaderFooter(doc)) {
+    ToggleHeaderFooterEditing(doc, headerFooter->container, headerFooter->page->pageIndex);
+  } else if (hit.Box && !headerFooter && IsEditingHeaderFooter(doc)) {
+    // Back to the body, the caret where the double click was.
+    TDocHitInfo body;
+    HitTest(point.x, point.y, body, kBodyStories);
+    ToggleHeaderFooterEditing(doc, nullptr, 0, body.Pos.paragraph != kNoHitParagraph ? &body.Pos : nullptr);
   } else if (hit.Pos.paragraph == kNoHitParagraph) {
     if (!hit.Box && doc.View().ViewMode() == TViewMode::PrintLayout)
       RunCommand(hit.AbovePage ? kShowWhiteSpaceCommand : kPageSettingsCommand);
+  } else if (!ctrl && JumpBetweenNoteAndReference(hit)) {
+    // A jump is no double click a third click could follow.
+    return;
   } else {
     const TTextPos& pos = hit.Pos;
     if (ctrl && HasSelection(doc)) StoreSelectionBase(doc);
@@ -408,7 +563,10 @@ void TDocForm::WMLButtonDblClk(uint8_t keys, TWinPoint point) {
       TTextPos after = hit.CharPos;
       ++after.character;
       SelectRange(doc, hit.CharPos, after, how);
-      RunCommand(kPictureFormatCommand);
+      RunCommand(hit.InlineShape && hit.InlineShape->IsHorizontalRule() ? kHorizontalLineFormatCommand
+                                                                         : kPictureFormatCommand);
+    } else if (!ctrl && hit.Field && hit.Field->FieldType() == kFieldTypeSymbol && !hit.NoteMark) {
+      EditSymbolField(*hit.Field);
     } else {
       SelectWordAt(hit, how);
     }
@@ -417,6 +575,22 @@ void TDocForm::WMLButtonDblClk(uint8_t keys, TWinPoint point) {
   }
   MousePress.doubleClickTicks = std::max<uint32_t>(1, platform::TickCount());
   MousePress.doubleClickPoint = {global.x(), global.y()};
+}
+
+bool TDocForm::JumpBetweenNoteAndReference(const TDocHitInfo& hit) {
+  TDoc& doc = *Doc;
+  TTextPos target;
+  if (hit.NoteRef && hit.NoteRef->partner) {
+    target = FieldRange(doc, *hit.NoteRef->partner).start;
+  } else if (hit.NoteMark && hit.NoteText && hit.NoteText->partner) {
+    target = FieldRange(doc, *hit.NoteText->partner).end;
+  } else {
+    return false;
+  }
+  FollowIntoOtherPane(doc);
+  MoveCaretTo(doc, target.paragraph, target.character, -1, cfClearSelection);
+  doc.Layout().ScrollToCaret(doc, TScrollMode::Middle);
+  return true;
 }
 
 void TDocForm::SelectWordAt(const TDocHitInfo& hit, uint32_t how) {

@@ -114,14 +114,14 @@ void TDocForm::WMMouseMove(uint8_t keys, TWinPoint point) {
       state.whiteSpaceHidden = PageViewOptions().Has(TPageViewOptions::kHideSpaceBetweenPages);
       cursor = HoverCursor(hit, state);
     }
-    // The table's handles and insertion buttons follow the pointer.
-    FollowHoveredTable(hit);
+    // The table's handles, its insertion buttons and the heading's collapse mark follow the pointer.
+    FollowHover(hit);
   }
   const QWidget* capture = platform::ui::CaptureHolder();
   if (cursor != 0 && (!capture || capture == Widget())) SetDocCursor(Widget(), cursor);
 }
 
-void TDocForm::FollowHoveredTable(const TDocHitInfo& hit) {
+void TDocForm::FollowHover(const TDocHitInfo& hit) {
   if (Flags & kMouseBits) return;
   TDocView& view = Doc->View();
   const int32_t table = hit.TableBox && hit.TableBox->kind == TBoxKind::Table ? static_cast<const TTableBox*>(hit.TableBox)->tableStart : -1;
@@ -129,9 +129,10 @@ void TDocForm::FollowHoveredTable(const TDocHitInfo& hit) {
   const TTableHoverMark& shown = view.tableHoverMark;
   const bool sameMark = mark.kind == shown.kind && mark.button == shown.button && mark.rowPar == shown.rowPar &&
                         mark.lineEnd == shown.lineEnd && mark.edgeX == shown.edgeX;
-  if (table == view.hoveredTable && sameMark) return;
+  if (table == view.hoveredTable && sameMark && hit.HeadingPar == view.hoveredPar) return;
   view.hoveredTable = table;
   view.tableHoverMark = mark;
+  view.hoveredPar = hit.HeadingPar;
   RepaintAll();
 }
 
@@ -194,13 +195,29 @@ void TDocForm::ExtendByUnit(uint8_t keys, const TTextPos& pos) {
         select(start, end, mouseLater ? end : start, sfReplace);
       break;
     }
-    case suCell:
-    case suColumn:
-    case suRow: {
+    case suCell: {
       // Within the anchor's cell the selection reaches that cell's end; beyond it, text.
       const bool inAnchorCell = IsTablePar(doc, pos.paragraph) && IsTablePar(doc, anchor.paragraph) &&
                                 InSameCell(doc, pos.paragraph, anchor.paragraph);
       ExtendSelectionTo(inAnchorCell ? CellRange(doc, anchor.paragraph).end : pos, adding);
+      break;
+    }
+    case suColumn:
+      ExtendColumnsTo(pos, adding);
+      break;
+    case suRow: {
+      if (!IsTablePar(doc, anchor.paragraph)) break;
+      const TTextRange anchorRow = RowRange(doc, anchor.paragraph);
+      if (IsTablePar(doc, pos.paragraph) && InSameTable(doc, pos.paragraph, anchor.paragraph)) {
+        const TTextRange mouseRow = RowRange(doc, pos.paragraph);
+        const bool forward = ComparePositions(anchorRow.start, mouseRow.start) <= 0;
+        select(forward ? anchorRow.start : mouseRow.start, forward ? mouseRow.end : anchorRow.end,
+               forward ? mouseRow.end : mouseRow.start, adding ? sfAddToBase : sfReplace);
+        break;
+      }
+      // Out of the table the selection goes on as text from the far end of the anchor's row.
+      doc.selectionState.anchor = ComparePositions(pos, anchorRow.start) < 0 ? anchorRow.end : anchorRow.start;
+      ExtendSelectionTo(pos, adding);
       break;
     }
     default: {
@@ -211,4 +228,33 @@ void TDocForm::ExtendByUnit(uint8_t keys, const TTextPos& pos) {
       break;
     }
   }
+}
+
+void TDocForm::ExtendColumnsTo(const TTextPos& pos, bool adding) {
+  TDoc& doc = *Doc;
+  const TTextPos anchor = doc.selectionState.anchor;
+  if (!IsTablePar(doc, anchor.paragraph)) return;
+  const TTextRange table = TableRange(doc, anchor.paragraph);
+  const auto [anchorLeft, anchorRight] = GetCellBoundaries(doc, anchor.paragraph);
+  TFragmentPtr anchorColumn = GetColumnCellRanges(doc, table, anchorLeft, anchorRight, kNoRowBound, kNoRowBound);
+  if (anchorColumn->IsEmpty()) return;
+  if (!IsTablePar(doc, pos.paragraph) || !InSameTable(doc, pos.paragraph, anchor.paragraph) || IsRowEnd(doc, pos.paragraph)) {
+    // Out of the table the selection goes on as text from the far end of the anchor's column.
+    const bool before = ComparePositions(pos, table.start) < 0;
+    doc.selectionState.anchor = before ? anchorColumn->GetRange(anchorColumn->GetCount() - 1).end : anchorColumn->GetRange(0).start;
+    ExtendSelectionTo(pos, adding);
+    return;
+  }
+  // Every cell between the outer edges of the anchor's column and the pointer's.
+  const auto [mouseLeft, mouseRight] = GetCellBoundaries(doc, pos.paragraph);
+  TFragmentPtr cells = GetColumnCellRanges(doc, table, std::min(anchorLeft, mouseLeft), std::max(anchorRight, mouseRight),
+                                           kNoRowBound, kNoRowBound);
+  TFragmentPtr next = CloneCompoundFragment(*doc.selectionState.base);
+  next->AddRanges(*cells);
+  doc.Selection().Assign(*next);
+  NormalizeSelection(doc);
+  SelectionChanged(doc);
+  if (DocFormHooks().invalidateUserInterface) DocFormHooks().invalidateUserInterface();
+  RepaintAll();
+  MoveCaretKeepingSelection(pos);
 }

@@ -10,13 +10,16 @@
 
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
+#include "base/ScreenMeasures.h"
 #include "document/model/CaretState.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/RangeText.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/SplitView.h"
 #include "document/model/TextBoundaries.h"
 #include "document/ops/DragDropText.h"
 #include "document/ops/HyperlinkOperations.h"
@@ -43,6 +46,8 @@ constexpr uint32_t kDropSmartWholeWords = 0x40;
 constexpr uint32_t kDropSmartSeveralRanges = 0x80;
 // The window's edge grown by the interface spacing: beyond it the drag leaves the window.
 constexpr int32_t kInnerAreaMargin = 2;
+// How far inside the other pane of a split view (pixels at 96 dpi) the drag passes into it.
+constexpr int32_t kOtherPaneDepth = 40;
 constexpr char16_t kCopyPrompt[] = u"Copy to where?";
 constexpr char16_t kMovePrompt[] = u"Move to where?   Hold the Ctrl key down to copy.";
 
@@ -158,6 +163,13 @@ int32_t TDocForm::TrackTextDrag(uint8_t keys, TWinPoint point, const TDocHitInfo
   }
   if (DocShell().ActiveDocument() != &doc) DocShell().ActivateDocument(doc);
   ShowDragStatus();
+  if (EnterPaneUnder(point)) {
+    // The hit belonged to the pane just left.
+    TDocHitInfo inPane;
+    HitTest(point.x, point.y, inPane);
+    const bool onPaneText = inPane.Pos.paragraph != kNoHitParagraph && !IsParDimmed(doc, inPane.Pos.paragraph);
+    return TrackTextDrag(keys, point, inPane, onPaneText);
+  }
   TTextPos target = onText ? hit.Pos : doc.caret;
   if (!(Flags & kInvertedCaret) || !SamePos(target, MousePress.dropTarget)) {
     MousePress.dropTarget = target;
@@ -179,6 +191,22 @@ int32_t TDocForm::TrackTextDrag(uint8_t keys, TWinPoint point, const TDocHitInfo
     PageKeyCaretRect = {};
   }
   return (Flags & kCopyDrag) ? crDupText : crDragText;
+}
+
+bool TDocForm::EnterPaneUnder(TWinPoint point) {
+  TDoc& doc = *Doc;
+  if (!doc.Navigation().split.on || IsEditingHeaderFooter(doc)) return false;
+  const int32_t depth = MulDiv(kOtherPaneDepth, ScreenDpi, 96);
+  const platform::TRect pane = SplitPaneHost().InactivePaneRect(doc);
+  if (point.x <= pane.left + depth || point.x >= pane.right - depth || point.y <= pane.top + depth ||
+      point.y >= pane.bottom - depth)
+    return false;
+  if (Flags & kInvertedCaret) {
+    ToggleDragFeedback(m_dropCaret);
+    Flags &= ~kInvertedCaret;
+  }
+  ActivateOtherPane(doc, TKeepSelection::Yes);
+  return true;
 }
 
 void TDocForm::StartSystemDrag() {

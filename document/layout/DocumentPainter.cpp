@@ -332,6 +332,7 @@ void PaintPass(TDoc& doc, const TCompoundFragment* fragment, bool& restart) {
   target.shapeFrameRegion = &regions.shapeFrames;
   target.repaintRegion = repaint ? &*repaint : nullptr;
   target.updateRegion = &update;
+  target.hoveredPar = view.hoveredPar;
   TLayoutContext& context = LayoutContextOf(doc);
   const TRect& client = view.ClientRect();
   int32_t last = LastVisiblePage(doc);

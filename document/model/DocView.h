@@ -73,6 +73,8 @@ class TDocView {
   // The table under the mouse pointer by its first paragraph (-1 none), and its insertion button.
   int32_t hoveredTable = -1;
   TTableHoverMark tableHoverMark;
+  // The heading paragraph under the mouse pointer, whose collapse mark shows (-1 none).
+  int32_t hoveredPar = -1;
   // Where the anchor mark of the selected floating shapes was placed last, window pixels.
   TRect anchorMarkRect;
 

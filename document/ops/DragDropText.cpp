@@ -48,8 +48,10 @@ std::vector<std::unique_ptr<TMemory>> WriteRanges(TDoc& doc, const TCompoundFrag
   return buffers;
 }
 
-// Deletes the moved text; the caret ends at the drop position.
-void DeleteSource(TDoc& doc, const TCompoundFragment& source, bool sourceIsSelection, const TTextPos& drop) {
+// Deletes the moved text, with the drag's flags (its smart-space bits close the gap it leaves);
+// the caret ends at the drop position.
+void DeleteSource(TDoc& doc, const TCompoundFragment& source, bool sourceIsSelection, const TTextPos& drop,
+                  uint32_t flags) {
   TPar& dropPar = doc.Par(drop.paragraph);
   std::unique_ptr<TField> owned = CreateBookmark(kDropMarkerName);
   owned->flags |= ffHidden;
@@ -60,7 +62,7 @@ void DeleteSource(TDoc& doc, const TCompoundFragment& source, bool sourceIsSelec
     DeleteCells(doc, static_cast<TDeleteCellsMode>(table));
   } else {
     const TFlagGuard deleting(doc.Flags(), TDocFlag::Deleting);
-    DeleteRange(doc, &source, TTextPos{}, 0, TTextPos{});
+    DeleteRange(doc, &source, TTextPos{}, flags, TTextPos{});
   }
   RefreshFieldList(doc);
   if (!IsInDocument(doc, marker)) return;
@@ -86,7 +88,7 @@ bool DragDropText(TDoc& doc, const TCompoundFragment* list, const TTextPos& sour
   const bool wholeWords = source->GetCount() == 1 && IsWholeWordRange(doc, source->GetRange(0));
   if (move) {
     const bool sourceIsSelection = list != nullptr && list == &doc.Selection();
-    DeleteSource(doc, *source, sourceIsSelection, drop);
+    DeleteSource(doc, *source, sourceIsSelection, drop, flags);
   } else {
     doc.caret = drop;
   }

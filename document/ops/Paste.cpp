@@ -9,6 +9,7 @@
 #include "base/FormatProps.h"
 #include "base/Memory.h"
 #include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
@@ -104,7 +105,32 @@ void DropSelection(TDoc& doc) {
   doc.CurrentPostActions().selection->Clear();
 }
 
-void PastePlain(TDoc& doc, TLoadedContent& content) {
+// Smart spaces go around pasted text under the smart-cut option when it is known to be whole
+// words: a file, the clipboard unless the program's own copy says otherwise, an RTF buffer unless
+// its drag says otherwise; never a picture, a symbol or a paste that keeps the structure.
+uint32_t SmartSpaceFlags(TDoc& doc, const TPasteSituation& situation, const TLoadedContent& content) {
+  if (!(EditOptions().flags & kEditSmartCutAndPaste) || doc.Flags().Test(TDocFlag::ReapplyReplacedFormats) ||
+      content.picture || situation.structureLocked)
+    return 0;
+  bool wholeWords = false;
+  switch (situation.kind) {
+    case TPasteKind::File:
+      wholeWords = true;
+      break;
+    case TPasteKind::Clipboard:
+      wholeWords = !(situation.programWord & pwNotWholeWords);
+      break;
+    case TPasteKind::RtfBuffer:
+      wholeWords = !(situation.flags & pdNotWholeWords);
+      break;
+    case TPasteKind::Symbol:
+      break;
+  }
+  return wholeWords ? uint32_t{ifSmartSpaces} : 0u;
+}
+
+// smartSpaces: the insertion flag that adjusts the spaces at both ends, or 0.
+void PastePlain(TDoc& doc, TLoadedContent& content, uint32_t smartSpaces = 0) {
   if (content.format == cfFileGroupDescriptor) {
     THyperlinkTarget target;
     target.address = content.plainText;
@@ -112,7 +138,7 @@ void PastePlain(TDoc& doc, TLoadedContent& content) {
     return;
   }
   if (content.plain) {
-    InsertTextAtCaret(doc, content.plainText, 0);
+    InsertTextAtCaret(doc, content.plainText, smartSpaces);
     return;
   }
   if (doc.Flags().Test(TDocFlag::Pasting)) MovePastedShapesClear(doc, *content.temp);
@@ -124,7 +150,7 @@ void PastePlain(TDoc& doc, TLoadedContent& content) {
   const TPasteDestinationFormat destination = CapturePasteDestination(doc, from);
   TMemory buffer;
   ImportDocumentContent(doc, *content.temp, content.parEnds, buffer);
-  InsertFragmentAtCaret(doc, buffer, content.parEnds, 0);
+  InsertFragmentAtCaret(doc, buffer, content.parEnds, smartSpaces);
   AdaptPastedFormatting(doc, TTextRange{from, doc.CurrentPostActions().caret}, destination, content.picture);
 }
 
@@ -361,7 +387,7 @@ void ApplyPaste(TDoc& doc, const TPasteData& request, const platform::TClipboard
         PasteColumnBlock(doc, content);
         break;
       default:
-        PastePlain(doc, content);
+        PastePlain(doc, content, SmartSpaceFlags(doc, situation, content));
         break;
     }
   }

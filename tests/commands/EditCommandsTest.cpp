@@ -292,7 +292,8 @@ TEST_F(EditCommandsTest, CopyCutAndPasteGoThroughTheClipboard) {
   EXPECT_EQ(clipboard.Text(), u" beta");
   Caret(doc, 0, 0);
   ExecuteCommand(kCmdPaste);
-  EXPECT_EQ(ParTexts(doc), " betaalpha$");
+  // "Smart Cut & Paste": the cut word goes in apart from the next word, without its space in front.
+  EXPECT_EQ(ParTexts(doc), "beta alpha$");
   EXPECT_EQ(UndoNameOf(doc), "paste");
   ExecuteCommand(kCmdUndo);
   EXPECT_EQ(ParTexts(doc), "alpha$");

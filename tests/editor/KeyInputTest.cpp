@@ -305,6 +305,20 @@ TEST_F(KeyInputTest, TabInTheLastCellAddsARow) {
   EXPECT_TRUE(IsTablePar(doc, doc.caret.paragraph));
 }
 
+// Enter on a row's end mark puts a copy of the row below it.
+TEST_F(KeyInputTest, EnterAtARowEndAddsARowBelow) {
+  TDoc& doc = NewDoc(1, false);
+  TTableBuilder(doc).Grid("a|b;c|d").Text(u"after");
+  Show(doc);
+  const std::string before = ParTexts(doc);
+  Caret(doc, 2, 0);
+  Key(doc, Qt::Key_Return);
+  EXPECT_EQ(ParTexts(doc), "a| b| # | | # c| d| # after$");
+  EXPECT_EQ(UndoName(LastOperation(doc).nameIndex), "format table");
+  doc.History().Undo();
+  EXPECT_EQ(ParTexts(doc), before);
+}
+
 TEST_F(KeyInputTest, AHeldArrowMovesASelectedPictureFasterAfterTwoSeconds) {
   TDoc& doc = NewDoc(1, false);
   TFloatingShape floating = AddFloatingShape(doc, 1440, 1440, swSquare);

@@ -125,6 +125,36 @@ TEST_F(TextDragTest, AMoveIsOneOperationWithItsCursorPromptAndDropCaret) {
   EXPECT_EQ(Text(), u"alpha beta gamma. Second sentence here.");
 }
 
+// A word dragged without its space keeps words apart at both places under "Smart Cut & Paste";
+// without the option the text goes exactly where it is dropped.
+TEST_F(TextDragTest, ADroppedWordIsSpacedSmartly) {
+  const struct {
+    const char* name;
+    int32_t from, to;  // the selected word
+    int32_t drop;      // the character whose left edge the drop goes to
+    Qt::KeyboardModifiers keys;
+    bool smart;
+    std::u16string text;
+  } cases[] = {
+      {"move before a full stop", 0, 5, 16, {}, true, u"beta gamma alpha. Second sentence here."},
+      {"copy to the start", 6, 10, 0, Qt::ControlModifier, true, u"beta alpha beta gamma. Second sentence here."},
+      {"move without the option", 0, 5, 16, {}, false, u" beta gammaalpha. Second sentence here."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.smart) EditOptions().flags |= kEditSmartCutAndPaste;
+    else EditOptions().flags &= ~kEditSmartCutAndPaste;
+    Select(c.from, c.to);
+    DragTo(mouse->CharPoint(0, c.from + 1), mouse->CharEdge(0, c.drop), c.keys);
+    mouse->Release(mouse->CharEdge(0, c.drop), c.keys);
+    EXPECT_EQ(Text(), c.text);
+    ASSERT_EQ(doc->History().Count(), 1);
+    doc->History().Undo();
+    EXPECT_EQ(Text(), u"alpha beta gamma. Second sentence here.");
+    doc->History().ClearUndoHistory();
+  }
+}
+
 TEST_F(TextDragTest, CtrlCopiesAndSwitchesDuringTheDrag) {
   Select(0, 6);
   DragTo(mouse->CharPoint(0, 1), mouse->CharPoint(0, 15), Qt::ControlModifier);

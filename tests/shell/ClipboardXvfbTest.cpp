@@ -93,7 +93,8 @@ TEST(ClipboardXvfb, AnotherProgramReadsTheCopyAndGivesTextToPaste) {
   TPar& par = saved->Par(0);
   TTextRange text;
   SetRangeInPar(text, 0, 0, par.CharCount() - 1);
-  EXPECT_EQ(GetFragmentText(*saved, text, 0), u"Copy me please.pasted from peer");
+  // Another program's text counts as whole words: "Smart Cut & Paste" puts a space before it.
+  EXPECT_EQ(GetFragmentText(*saved, text, 0), u"Copy me please. pasted from peer");
   saved.reset();
   SetOptionRecords(previous);
 }

@@ -153,24 +153,25 @@ TEST_F(EditingKeysTest, SelectCutCopyAndPasteByKeys) {
   EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
   Key(doc, Qt::Key_End);
   Key(doc, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(Text(doc), "one two threeone ");
+  // "Smart Cut & Paste": the copied word stands apart, its space at the paragraph's end gone.
+  EXPECT_EQ(Text(doc), "one two three one");
   EXPECT_EQ(UndoNameOf(doc), "paste");
 
   Key(doc, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(Selected(doc).substr(0, 17), "one two threeone ");
+  EXPECT_EQ(Selected(doc).substr(0, 17), "one two three one");
   Key(doc, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(Text(doc), "");
   EXPECT_FALSE(HasSelection(doc));
   Key(doc, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Text(doc), "one two threeone ");
+  EXPECT_EQ(Text(doc), "one two three one");
 
-  // Text another program put on the clipboard is pasted as it is.
+  // Text another program put on the clipboard counts as whole words.
   QGuiApplication::clipboard()->setText(QStringLiteral("outside"));
   uitest::RunEventLoop(5);
   ProgramStateFlags |= kStateClipboardStale;
   Key(doc, Qt::Key_End);
   Key(doc, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(Text(doc), "one two threeone outside");
+  EXPECT_EQ(Text(doc), "one two three one outside");
 
   // With nothing pastable on the clipboard Paste is disabled with its reason.
   QGuiApplication::clipboard()->clear();

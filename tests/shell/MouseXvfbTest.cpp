@@ -1,6 +1,7 @@
 // End to end on a real X server: the program opens a copy of a page of numbered words, and
 // xdotool double-clicks a word and types over it, drags over a line and types over the
-// selection, and drags a selected word further down; the saved file must show all three.
+// selection, and drags a selected word further down; the saved file must show all three, every
+// word still standing apart.
 
 #include <algorithm>
 #include <filesystem>
@@ -124,11 +125,15 @@ TEST(MouseXvfb, ADoubleClickADragSelectionAndATextDragReachTheSavedFile) {
   std::istringstream tokens(text);
   std::vector<std::string> words;
   for (std::string token; tokens >> token;) words.push_back(token);
-  // A dropped word needs no space around it to count: smart spacing is not what this checks.
+  // Smart spacing keeps the dropped word apart from its new neighbours and leaves no doubled
+  // space where it was: every word stands alone.
   std::vector<std::string> numbered;
   const std::regex numberedWord("w[0-9]{4}");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), numberedWord); it != std::sregex_iterator(); ++it)
-    numbered.push_back(it->str());
+  for (const std::string& word : words) {
+    if (std::regex_match(word, numberedWord)) numbered.push_back(word);
+    else EXPECT_TRUE(word == "X" || word == "Y") << "a joined word: " << word << " in " << text;
+  }
+  EXPECT_EQ(text.find("  "), std::string::npos) << "a doubled space: " << text;
   // The double-clicked word became "X", the dragged-over words one "Y".
   EXPECT_EQ(std::count(words.begin(), words.end(), "X"), 1) << text;
   ASSERT_EQ(std::count(words.begin(), words.end(), "Y"), 1) << text;

@@ -7,6 +7,8 @@
 #include "base/FontManager.h"
 #include "base/Memory.h"
 #include "base/MessageBox.h"
+#include "base/OptionRecords.h"
+#include "base/ProgramOptions.h"
 #include "document/layout/PageLayout.h"
 #include "document/layout/Pagination.h"
 #include "document/model/Bookmarks.h"
@@ -137,6 +139,9 @@ class PasteTest : public testing::Test {
   void SetUp() override {
     InstallTextOperationMethods();
     InstallPasteOperationMethods();
+    // The cases paste inside words; smart spaces have a test of their own.
+    previousRecords = SetOptionRecords(&records);
+    EditOptions().flags &= ~kEditSmartCutAndPaste;
     previousClipboard = platform::SetClipboardSource(&clipboard);
     previousFiles = SetDocumentFiles(&reader);
     MessageBoxesSuppressed = false;
@@ -147,10 +152,13 @@ class PasteTest : public testing::Test {
     platform::SetClipboardSource(previousClipboard);
     SetDocumentFiles(previousFiles);
     SetDroppedFilesHandler(nullptr);
+    SetOptionRecords(previousRecords);
   }
   TDoc& doc() { return *shown.doc; }
   bool PasteClipboard(TPasteData data = {}) { return PerformOperation(doc(), TOperationKind::Paste, TPasteArgs{&data}); }
 
+  TOptionRecords records;
+  TOptionRecords* previousRecords = nullptr;
   TShownDocument shown;
   TFakeClipboard clipboard;
   TFakeRtfReader reader;
@@ -484,6 +492,50 @@ TEST_F(PasteTest, DragAndDropMovesOrCopiesTextInOneUndoStep) {
   }
   // The drop marker never stays behind.
   for (const TField* object : doc().RangeObjects()) EXPECT_NE(object->text, u"\x01");
+}
+
+// Under "Smart Cut & Paste" pasted whole words stand apart from the words beside them, and a
+// moved word leaves no doubled space behind; content known not to be whole words goes in as it is.
+TEST_F(PasteTest, SmartSpacesKeepPastedWholeWordsApart) {
+  EditOptions().flags |= kEditSmartCutAndPaste;
+  const struct {
+    const char* name;
+    std::optional<uint16_t> programWord;
+    const char* result;
+  } clipboardCases[] = {
+      {"another program's text", std::nullopt, "x pq y$"},
+      {"the program's own words", 0, "x pq y$"},
+      {"the program's own part of a word", pwNotWholeWords, "xpqy$"},
+  };
+  for (const auto& c : clipboardCases) {
+    SCOPED_TRACE(c.name);
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"xy").Mark()}});
+    SetTextPos(doc().caret, 0, 1);
+    clipboard.text = u"pq";
+    clipboard.programWord = c.programWord;
+    TPasteData data;
+    PerformCheckingUndoRedo(doc(), TOperationKind::Paste, TPasteArgs{&data});
+    EXPECT_EQ(ParTexts(doc()), c.result);
+  }
+  const struct {
+    const char* name;
+    TTextRange source;
+    TTextPos drop;
+    uint32_t flags;
+    const char* result;
+  } dragCases[] = {
+      {"a word moved to the end", {PosAt(0, 4), PosAt(0, 7)}, PosAt(0, 13), ddMove | 0x40, "one three two$"},
+      {"a word copied into a word", {PosAt(0, 0), PosAt(0, 3)}, PosAt(0, 10), 0x40, "one two th one ree$"},
+      {"part of a word moved", {PosAt(0, 4), PosAt(0, 6)}, PosAt(0, 13), ddMove, "one o threetw$"},
+  };
+  for (const auto& c : dragCases) {
+    SCOPED_TRACE(c.name);
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"one two three").Mark()}});
+    const TDragDropArgs args{.fragments = nullptr, .sourceStart = c.source.start, .flags = c.flags,
+                             .dropPos = c.drop, .sourceEnd = c.source.end};
+    PerformCheckingUndoRedo(doc(), TOperationKind::DragDropText, args);
+    EXPECT_EQ(ParTexts(doc()), c.result);
+  }
 }
 
 TEST_F(PasteTest, TwoCellsOverFourSelectedCellsRepeatWithTheirFormats) {
