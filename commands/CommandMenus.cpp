@@ -147,14 +147,16 @@ size_t SelectedCount(std::vector<TField*> TSelectionObjects::*list) {
   return objects ? (objects->*list).size() : 0;
 }
 
-// Captions that name selected footnotes or endnotes, by the count of the notes of that kind.
-struct TNoteCaption {
+// A caption for one selected object of a kind (or none) and one for more.
+struct TCountedCaption {
   int32_t id;
-  std::vector<TField*> TSelectionObjects::*notes;
+  std::vector<TField*> TSelectionObjects::*objects;
   const char* one;
   const char* many;
 };
-constexpr TNoteCaption kNoteCaptions[] = {
+
+// The note items, by the count of the notes they act on.
+constexpr TCountedCaption kNoteCaptions[] = {
     {5057, &TSelectionObjects::endnotes, "&Convert To Footnote", "&Convert To Footnotes"},
     {5058, &TSelectionObjects::footnotes, "&Convert To Endnote", "&Convert To Endnotes"},
     {5063, &TSelectionObjects::footnotes, "&Delete Footnote", "&Delete Footnotes"},
@@ -165,14 +167,8 @@ constexpr TNoteCaption kNoteCaptions[] = {
     {5086, &TSelectionObjects::endnotes, "Selec&t Endnote", "Selec&t Endnotes"},
 };
 
-// Submenu headers that count the selected objects of their kind.
-struct TCountedHeader {
-  int32_t id;
-  std::vector<TField*> TSelectionObjects::*objects;
-  const char* one;
-  const char* many;
-};
-constexpr TCountedHeader kCountedHeaders[] = {
+// Submenu headers that show the count.
+constexpr TCountedCaption kCountedHeaders[] = {
     {150202, &TSelectionObjects::dropCaps, "Drop Cap", "Drop Caps (%1)"},
     {150222, &TSelectionObjects::hyperlinks, "&Hyperlink", "&Hyperlinks (%1)"},
     {150224, &TSelectionObjects::footnotes, "&Footnote", "&Footnotes (%1)"},
@@ -355,7 +351,7 @@ void UpdateOwnState(QAction* item, int32_t id) {
     case 150222:
     case 150224:
     case 150225:
-      for (const TCountedHeader& header : kCountedHeaders)
+      for (const TCountedCaption& header : kCountedHeaders)
         if (header.id == id) caption = CountedCaption(header.one, header.many, SelectedCount(header.objects));
       break;
     case 150226:
@@ -445,8 +441,8 @@ void UpdateOwnState(QAction* item, int32_t id) {
     SetDefault(item, id == DefaultPasteCommand());
   }
   if ((id >= 15050 && id <= 15057) || id == 15089) visible = enabled;
-  for (const TNoteCaption& note : kNoteCaptions)
-    if (note.id == id) caption = WithHotKey(QString::fromUtf8(SelectedCount(note.notes) > 1 ? note.many : note.one), id);
+  for (const TCountedCaption& note : kNoteCaptions)
+    if (note.id == id) caption = WithHotKey(QString::fromUtf8(SelectedCount(note.objects) > 1 ? note.many : note.one), id);
   if (id >= 15650 && id <= 15653) {
     item->setCheckable(true);
     item->setChecked(enabled && SelectedSectionBreakKind() == id - 15650);
