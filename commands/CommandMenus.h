@@ -27,6 +27,8 @@ struct TMenuUpdateHooks {
   std::function<bool()> sideBySide;
   // The window caption of a document, for "View Side by Side With" (its file name).
   std::function<std::u16string(const class TDoc&)> documentCaption;
+  // The number of documents selected in the document bar (0); the bar is not built yet.
+  std::function<int()> selectedDocumentCount;
 };
 TMenuUpdateHooks& MenuUpdateHooks();
 

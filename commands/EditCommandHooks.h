@@ -39,6 +39,8 @@ class TEditCommandHooks {
   virtual bool HasSavedSearches() const { return false; }
   virtual void ShowSavedSearchesEditor() {}
   virtual void ShowBatchFindReplace() {}
+  // Batch find-and-replace lists exist (none until the batch dialog is built).
+  virtual bool HasBatchFindLists() const { return false; }
 
   // ---- The Zorida Vuro: its document while it exists, whether it holds anything.
   virtual TDoc* ZoridaVuroDocument() const { return nullptr; }

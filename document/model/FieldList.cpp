@@ -82,7 +82,11 @@ void Classify(TSelectionObjects& lists, TField& field, uint8_t fieldType) {
   };
   switch (field.Kind()) {
     case TFieldKind::Field:
-      if (field.FieldType() == kFieldTypeHyperlink) add(lists.hyperlinks, &field);
+      if (field.FieldType() == kFieldTypeHyperlink) {
+        add(lists.hyperlinks, &field);
+      } else if (field.FieldType() != kFieldTypeToc) {
+        add(lists.fields, &field);
+      }
       if (fieldType != kAnyFieldType && field.FieldType() == fieldType) add(lists.ofType, &field);
       break;
     case TFieldKind::NoteText: addNote(&field); break;
@@ -268,6 +272,9 @@ void ClassifySelectionObjects(TDoc& doc, uint8_t fieldType) {
     if (fieldType != kAnyFieldType)
       if (TField* field = AtCaret(doc, caret, fieldType, kField)) lists.ofType.push_back(field);
     if (TField* link = AtCaret(doc, caret, kFieldTypeHyperlink, kField)) lists.hyperlinks.push_back(link);
+    if (TField* field = AtCaret(doc, caret, kAnyFieldType, kField);
+        field != nullptr && field->FieldType() != kFieldTypeHyperlink && field->FieldType() != kFieldTypeToc)
+      lists.fields.push_back(field);
     TField* note = AtCaret(doc, caret, kAnyFieldType, static_cast<uint8_t>(TFieldKind::NoteReference));
     if (note == nullptr) note = FieldAt(doc, caret, TFieldKind::NoteText);
     if (note != nullptr) Classify(lists, *note, kAnyFieldType);

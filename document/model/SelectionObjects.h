@@ -11,6 +11,7 @@ struct TSelectionObjects {
   uint8_t requestedType = 255;           // the field type of `ofType`
   std::vector<TField*> ofType;
   std::vector<TField*> hyperlinks;
+  std::vector<TField*> fields;           // other fields, but not tables of contents
   std::vector<TField*> footnotes;        // note texts, by the position of their references
   std::vector<TField*> endnotes;
   std::vector<TField*> notes;            // footnotes, then endnotes

@@ -24,6 +24,19 @@ constexpr std::array<std::string_view, kUndoNameCount> kUndoNames = {
 
 std::string_view UndoName(uint8_t index) { return index < kUndoNameCount ? kUndoNames[index] : kUndoNames[0]; }
 
-std::string UndoMenuCaption(uint8_t index) { return "&Undo " + std::string(UndoName(index)); }
+namespace {
 
-std::string RedoMenuCaption(uint8_t index) { return "&Redo " + std::string(UndoName(index)); }
+std::string MenuCaption(std::string caption, uint8_t index) {
+  caption += ' ';
+  for (const char c : UndoName(index)) {
+    if (c == '&') caption += '&';
+    caption += c;
+  }
+  return caption;
+}
+
+}  // namespace
+
+std::string UndoMenuCaption(uint8_t index) { return MenuCaption("&Undo", index); }
+
+std::string RedoMenuCaption(uint8_t index) { return MenuCaption("&Redo", index); }

@@ -81,6 +81,7 @@ constexpr int kUndoNameCount = unDropCaps + 1;
 
 // The name of an index; "operation" for an index outside the table.
 std::string_view UndoName(uint8_t index);
-// "&Undo name" / "&Redo name" for the operation that would be undone or redone.
+// "&Undo name" / "&Redo name" for the operation that would be undone or redone, the name's
+// ampersands doubled so that a menu shows them.
 std::string UndoMenuCaption(uint8_t index);
 std::string RedoMenuCaption(uint8_t index);

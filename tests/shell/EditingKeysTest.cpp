@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
 #include <filesystem>
@@ -198,3 +200,17 @@ TEST_F(EditingKeysTest, LineCommandsWorkOnLaidOutLines) {
 }
 
 }  // namespace
+
+TEST_F(EditingKeysTest, TheEditMenuNamesTheTypingToUndo) {
+  TDoc& doc = Open("\\par");
+  QTest::keyClicks(Window(doc), QStringLiteral("Hello & Co"));
+  uitest::RunEventLoop(5);
+  QTest::keyClick(form->Window(), Qt::Key_E, Qt::AltModifier);
+  uitest::RunEventLoop(50);
+  QMenu* edit = form->MenuBar()->actions()[1]->menu();
+  ASSERT_TRUE(edit->isVisible());
+  QAction* undo = edit->actions()[0];
+  EXPECT_EQ(undo->text().section(u'\t', 0, 0), QStringLiteral("&Undo text input"));
+  EXPECT_TRUE(undo->isEnabled());
+  edit->hide();
+}

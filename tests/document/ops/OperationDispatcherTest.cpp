@@ -56,7 +56,7 @@ TEST(OperationDispatcher, EveryKindHasANameAndARecord) {
   EXPECT_EQ(OperationArgsIndex(TOperationKind::ApplyFormatBrush), 0u);
   EXPECT_NE(OperationArgsIndex(TOperationKind::FormatCharacters), 0u);
   EXPECT_EQ(UndoMenuCaption(unPaste), "&Undo paste");
-  EXPECT_EQ(RedoMenuCaption(unDragDrop), "&Redo Drag & Drop");
+  EXPECT_EQ(RedoMenuCaption(unDragDrop), "&Redo Drag && Drop");
 }
 
 TEST(OperationDispatcher, MissingArgumentsReadAsZeroRecords) {
