@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/FileList.h"
 #include "commands/ClipCommands.h"
 #include "commands/Command.h"
-#include "base/FileList.h"
 #include "commands/DropCapInsertion.h"
 #include "commands/FieldInsertion.h"
 #include "commands/FileCommandHooks.h"
@@ -93,6 +93,7 @@ void InsertPictures(TDoc& doc, const std::u16string* folder) {
   request.multiple = true;
   const auto choice = platform::AskOpenFileNames(request);
   if (!choice) return;
+  // As the picture dialog's folder history would: the first file's folder becomes the last one used.
   if (TFileList* history = PictureFolders()) history->AddToTop(choice->paths.front().parent_path());
   for (const fs::path& path : choice->paths) (void)InsertFile(doc, path, kDetectFormat);
 }
