@@ -1,5 +1,7 @@
 #include "commands/EditCommands.h"
 
+#include <string>
+
 #include "base/FormatProps.h"
 #include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
@@ -34,6 +36,11 @@ class TEditCommandRange final : public TCommandRange {
   bool IsEnabled(int32_t id) override { return IsEditCommandEnabled(id); }
   void Execute(int32_t id, const void*) override { ExecuteEditCommand(id); }
   uint8_t GetCheckState(int32_t id, const TCheckFormats&) override { return GetEditCommandCheckState(id); }
+};
+
+class TEditVarCommandRange final : public TCommandRange {
+ public:
+  void Execute(int32_t id, const void* parameter) override { ExecuteEditVarCommand(id, parameter); }
 };
 
 // Typing reads the insert mode the Insert key switches.
@@ -285,9 +292,23 @@ uint8_t GetEditCommandCheckState(int32_t id) {
   return 0;
 }
 
+void ExecuteEditVarCommand(int32_t id, const void* parameter) {
+  TDoc* doc = CommandTargetDoc();
+  if (!doc) return;
+  EndMultiSelectionTyping(*doc);
+  switch (id) {
+    case kCmdConvertLayoutsWithData:
+      if (parameter) ConvertBetweenKeyboardLayouts(*doc, *static_cast<const int32_t*>(parameter));
+      break;
+    case kCommandInsertPictures: InsertPictures(*doc, static_cast<const std::u16string*>(parameter)); break;
+  }
+}
+
 void InstallEditCommands() {
   static TEditCommandRange range;
+  static TEditVarCommandRange varRange;
   static TOvertypeHooks overtype;
   SetCommandRange(TCommandRangeKind::Edit, &range);
+  SetCommandRange(TCommandRangeKind::EditVar, &varRange);
   (void)SetEditingHooks(&overtype);
 }

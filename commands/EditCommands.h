@@ -2,7 +2,8 @@
 // The editing range (3000 to 5999): one executor and one enabler for deleting, the clipboard,
 // the Zorida Vuro, the find shortcuts, the selection commands, undo and redo, paragraph
 // operations, conversions, browsing by object, locked fragments, instance highlighting and
-// collapsing headings. The insertion ids of the range go to InsertCommands.h.
+// collapsing headings. The insertion ids of the range go to InsertCommands.h. The executor of
+// the parameterised editing range (203000 to 205999) is here too.
 
 #include <cstdint>
 
@@ -98,6 +99,10 @@ enum TEditCommandId : int32_t {
   kCmdExpandAll = 5813,
 };
 
+// Parameterised: the keyboard-layout conversion; parameter an int32_t, the conversion data
+// (EncodeLayoutRequest). The picture dialog's id is InsertCommands.h's.
+constexpr int32_t kCmdConvertLayoutsWithData = 204000;
+
 // Commands of other ranges the editing commands run.
 constexpr int32_t kCmdCopyParagraphFormat = 9020;
 constexpr int32_t kCmdPasteParagraphFormat = 9040;
@@ -127,5 +132,8 @@ bool IsEditCommandEnabled(int32_t id);
 void ExecuteEditCommand(int32_t id);
 // 0 not checked, 1 checked.
 uint8_t GetEditCommandCheckState(int32_t id);
-// Installs the executor of the editing range and the insert mode the typing reads.
+// 204000 and 204500; other ids of the range do nothing.
+void ExecuteEditVarCommand(int32_t id, const void* parameter);
+// Installs the executors of the editing range and of its parameterised range, and the insert
+// mode the typing reads.
 void InstallEditCommands();

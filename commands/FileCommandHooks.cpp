@@ -17,6 +17,8 @@ TFileDialogText TFileCommandHooks::FileDialog(TFileDialogKind kind) const {
   switch (kind) {
     case TFileDialogKind::OpenDocument:
       return {"Open Document", "All Files (*.*)|*|"};
+    case TFileDialogKind::OpenPicture:
+      return {"Open Picture", "All Files (*.*)|*|"};
     case TFileDialogKind::SaveAsZip:
       return {"Save Document(s) As Zip...", "Zip Files (*.zip)|*.zip|"};
     case TFileDialogKind::OpenProject:

@@ -25,15 +25,15 @@ struct TMailAttachment {
 };
 
 // The main window's file dialogs the commands use, by their number among its dialogs.
-enum class TFileDialogKind : uint8_t { OpenDocument = 0, SaveAsZip = 4, OpenProject = 7, SaveProject = 8 };
+enum class TFileDialogKind : uint8_t { OpenDocument = 0, OpenPicture = 1, SaveAsZip = 4, OpenProject = 7, SaveProject = 8 };
 // A dialog's title and its filter ("Name (*.ext)|*.ext|" entries).
 struct TFileDialogText {
   std::string title;
   std::string filter;
 };
 
-// The recent lists the commands clean up.
-enum class TRecentList : uint8_t { Documents, InsertedFiles, InsertedPictures, DocumentFolders };
+// The recent lists the commands clean up or add to.
+enum class TRecentList : uint8_t { Documents, InsertedFiles, InsertedPictures, DocumentFolders, PictureFolders };
 
 class TFileCommandHooks {
  public:

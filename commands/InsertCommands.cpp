@@ -1,12 +1,15 @@
 #include "commands/InsertCommands.h"
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "base/FileList.h"
 #include "commands/ClipCommands.h"
 #include "commands/Command.h"
 #include "commands/DropCapInsertion.h"
 #include "commands/FieldInsertion.h"
+#include "commands/FileCommandHooks.h"
 #include "commands/HorizontalLine.h"
 #include "commands/SpecialCharacters.h"
 #include "document/model/CompoundFragment.h"
@@ -15,13 +18,15 @@
 #include "document/model/HeaderFooterEditing.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Paste.h"
+#include "platform/OpenFileDialog.h"
 #include "platform/UserPrompt.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int32_t kCommandInsertPicture = 3600;
 constexpr int32_t kCommandInsertFile = 3620;
-constexpr int32_t kCommandChoosePicture = 204500;  // parameterised: the open dialog for pictures
 constexpr int32_t kDetectFormat = 7;
 
 bool IsSpecialCharacterId(int32_t id) { return id >= kCommandParagraphMark && id <= kCommandLastSpecialCharacter; }
@@ -67,7 +72,31 @@ void InsertFileDialog(TDoc& doc) {
   }
 }
 
+TFileList* PictureFolders() { return FileCommandHooks().RecentList(TRecentList::PictureFolders); }
+
+// A folder that is gone gives way to the folder pictures came from last.
+fs::path PictureStartFolder(const std::u16string* folder) {
+  std::error_code error;
+  if (folder && !folder->empty() && fs::is_directory(fs::path(*folder), error)) return fs::path(*folder);
+  const TFileList* history = PictureFolders();
+  return history && !history->Entries().empty() ? history->Entries().front() : fs::path();
+}
+
 }  // namespace
+
+void InsertPictures(TDoc& doc, const std::u16string* folder) {
+  const TFileDialogText dialog = FileCommandHooks().FileDialog(TFileDialogKind::OpenPicture);
+  platform::TOpenFileRequest request;
+  request.title = dialog.title;
+  request.types = OpenFileTypes(dialog.filter);
+  request.start = PictureStartFolder(folder);
+  request.multiple = true;
+  const auto choice = platform::AskOpenFileNames(request);
+  if (!choice) return;
+  // As the picture dialog's folder history would: the first file's folder becomes the last one used.
+  if (TFileList* history = PictureFolders()) history->AddToTop(choice->paths.front().parent_path());
+  for (const fs::path& path : choice->paths) (void)InsertFile(doc, path, kDetectFormat);
+}
 
 bool IsInsertCommand(int32_t id) {
   return IsSpecialCharacterId(id) || IsSectionBreakId(id) || IsDateId(id) || id == kCommandInsertPageNumber ||
@@ -111,7 +140,7 @@ void ExecuteInsertCommand(int32_t id) {
     case kCommandInsertDropCap:
       return InsertDropCap(*doc);
     case kCommandInsertPicture:
-      ExecuteVarCommand(kCommandChoosePicture, nullptr);
+      ExecuteVarCommand(kCommandInsertPictures, nullptr);
       return;
     case kCommandInsertFile:
       return InsertFileDialog(*doc);

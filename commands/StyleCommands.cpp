@@ -15,6 +15,7 @@
 #include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/FormattingOperations.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/OutlineLevel.h"
 #include "document/ops/TypingMarks.h"
 
 namespace {
@@ -60,7 +61,9 @@ std::unique_ptr<TStyle> StyleFromSelection(TDoc& doc, TStyleList& styles, const 
 class TParagraphVarCommandRange final : public TCommandRange {
  public:
   void Execute(int32_t id, const void* parameter) override {
-    if (id == kCommandApplyStyleByName && parameter) ApplyStyleByName(*static_cast<const std::u16string*>(parameter));
+    if (!parameter) return;
+    if (id == kCommandApplyStyleByName) ApplyStyleByName(*static_cast<const std::u16string*>(parameter));
+    else if (id == kCommandOutlineLevel) SetOutlineLevelOfSelection(*static_cast<const int32_t*>(parameter));
   }
 };
 
@@ -104,6 +107,13 @@ void ApplyStyleByName(const std::u16string& name) {
   args.info = std::move(info);
   PerformOperation(*doc, TOperationKind::FormatDocumentStyles, args);
   if (brush) LoadBrushWithStyle(name);
+}
+
+void SetOutlineLevelOfSelection(int32_t level) {
+  TDoc* doc = CommandTargetDoc();
+  if (!doc) return;
+  EndMultiSelectionTyping(*doc);
+  (void)SetSelectionOutlineLevel(*doc, level);
 }
 
 void InstallStyleCommands() {

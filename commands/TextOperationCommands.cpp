@@ -180,9 +180,9 @@ void ExecuteTextOperationCommand(TDoc& doc, int32_t id) {
     }
     case kCmdMoveParagraphsUp: MoveParagraphs(doc, -1); break;
     case kCmdMoveParagraphsDown: MoveParagraphs(doc, 1); break;
-    case kCmdConvertToNextLayout: Convert(doc, TConversionMode::KeyboardLayout, EncodeLayoutRequest({})); break;
+    case kCmdConvertToNextLayout: ConvertBetweenKeyboardLayouts(doc, EncodeLayoutRequest({})); break;
     case kCmdConvertBetweenLayouts:
-      if (const auto option = EditCommandHooks().ChooseKeyboardLayouts()) Convert(doc, TConversionMode::KeyboardLayout, *option);
+      if (const auto option = EditCommandHooks().ChooseKeyboardLayouts()) ConvertBetweenKeyboardLayouts(doc, *option);
       break;
     case kCmdUpperCase: Convert(doc, TConversionMode::UpperCase, 0); break;
     case kCmdLowerCase: Convert(doc, TConversionMode::LowerCase, 0); break;
@@ -193,4 +193,8 @@ void ExecuteTextOperationCommand(TDoc& doc, int32_t id) {
     case kCmdCalculate: CalculateExpression(doc); break;
     case kCmdCenterWindow: CenterWindow(doc); break;
   }
+}
+
+void ConvertBetweenKeyboardLayouts(TDoc& doc, int32_t conversionData) {
+  Convert(doc, TConversionMode::KeyboardLayout, conversionData);
 }

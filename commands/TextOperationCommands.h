@@ -14,3 +14,6 @@ inline constexpr char kMsgMoveAcrossFields[] =
 bool IsTextOperationEnabled(TDoc& doc, int32_t id);
 // 3920 to 4220.
 void ExecuteTextOperationCommand(TDoc& doc, int32_t id);
+// Retypes the selection (the word at the caret) in another keyboard layout; the data names the
+// layouts as EncodeLayoutRequest does.
+void ConvertBetweenKeyboardLayouts(TDoc& doc, int32_t conversionData);

@@ -85,6 +85,7 @@ TFileList* TFileCommandServices::RecentList(TRecentList which) {
     case TRecentList::InsertedFiles: return &holder.InsertDocs;
     case TRecentList::InsertedPictures: return &holder.InsertPics;
     case TRecentList::DocumentFolders: return &holder.DocPaths;
+    case TRecentList::PictureFolders: return &holder.PicPaths;
   }
   return nullptr;
 }

@@ -143,6 +143,16 @@ std::string DocumentSaveFilter() {
   return filter;
 }
 
+std::string PictureOpenFilter() {
+  std::string filter;
+  for (const auto& [name, patterns] : {std::pair{"Bitmaps", "*.bmp"}, std::pair{"Enhanced Metafiles", "*.emf"},
+                                       std::pair{"Metafiles", "*.wmf"}, std::pair{"JPEG images", "*.jpg;*.jpeg"},
+                                       std::pair{"GIF images", "*.gif"}, std::pair{"PNG images", "*.png"},
+                                       std::pair{"SVG images", "*.svg"}})
+    filter += std::string(name) + " (" + patterns + ")|" + patterns + "|";
+  return filter + "All Picture Types|*.bmp;*.emf;*.wmf;*.jpg;*.jpeg;*.gif;*.png;*.svg|All Files (*.*)|*.*";
+}
+
 fs::path SwapSaveExtension(const fs::path& name, TSaveDialogKind kind, int position) {
   const char* extension = nullptr;
   if (kind == TSaveDialogKind::Document) {
@@ -162,8 +172,10 @@ const TFileDialogSpec& FileDialogSpec(int index) {
   static const std::array<TFileDialogSpec, kFileDialogCount> built = [] {
     static const std::string openFilter = DocumentOpenFilter();
     static const std::string saveFilter = DocumentSaveFilter();
+    static const std::string pictureFilter = PictureOpenFilter();
     std::array<TFileDialogSpec, kFileDialogCount> specs = kFileDialogs;
     specs[0].filter = openFilter.c_str();
+    specs[1].filter = pictureFilter.c_str();
     specs[2].filter = saveFilter.c_str();
     return specs;
   }();

@@ -40,6 +40,8 @@ constexpr int kMinMainWindowSize = 370;
 std::string DocumentOpenFilter();
 // The Save As filter: the five savable formats, without the closing "|".
 std::string DocumentSaveFilter();
+// The Open Picture filter: one entry a picture kind, then "All Picture Types" and "All Files (*.*)".
+std::string PictureOpenFilter();
 enum class TSaveDialogKind : uint8_t { Document, Picture };
 // The name with the extension of the type at the dialog's filter position (from 1); the name
 // unchanged for a position the dialog does not have.

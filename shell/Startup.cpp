@@ -28,6 +28,7 @@
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
 #include "commands/StyleCommands.h"
+#include "commands/TableCommands.h"
 #include "controls/AutocorrectForm.h"
 #include "document/ops/OperationMethods.h"
 #include "editor/DocForm.h"
@@ -182,6 +183,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallFavoritesCommands();
   InstallZoomCommands();
   InstallStyleCommands();
+  InstallTableCommands();
   InstallCommandSeams();
   CreateHotKeyManager();
   InstallHotKeyWindowHooks();

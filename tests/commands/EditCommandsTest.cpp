@@ -8,15 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/FileList.h"
 #include "base/FormatRecords.h"
 #include "base/ProgramOptions.h"
 #include "commands/ClipboardCommands.h"
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommandHooks.h"
+#include "commands/FileCommandHooks.h"
+#include "commands/InsertCommands.h"
 #include "commands/SelectionCommands.h"
 #include "commands/TextOperationCommands.h"
 #include "document/model/CollapsedHeadings.h"
@@ -35,12 +41,15 @@
 #include "document/ops/UndoNames.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
+#include "platform/Bitmap.h"
 #include "platform/Clipboard.h"
+#include "platform/PngCodec.h"
 #include "proofing/TextConversion.h"
 #include "platform/UserPrompt.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/TextDocument.h"
 
 namespace {
@@ -510,6 +519,123 @@ TEST_F(EditCommandsTest, WithoutADocumentOnlyTheDocumentFreeIdsAreEnabled) {
   }
   EXPECT_FALSE(CommandManager().IsEnabled(kCmdEmptyZoridaVuro));
   EXPECT_EQ(Reason(), "the Zorida Vuro is empty or not loaded");
+}
+
+// The desktop's keyboard layouts for the test's lifetime.
+struct TDesktopLayouts {
+  explicit TDesktopLayouts(const char* layouts) { setenv("XKB_DEFAULT_LAYOUT", layouts, 1); }
+  ~TDesktopLayouts() { unsetenv("XKB_DEFAULT_LAYOUT"); }
+};
+
+TEST_F(EditCommandsTest, KeyboardLayoutConversionRunsWithTheDataItIsGiven) {
+  struct TCase {
+    const char* what;
+    const char* layouts;
+    TLayoutRequest request;
+    std::u16string text;
+    std::u16string converted;  // empty: nothing changes
+    std::string message;
+  };
+  const TCase cases[] = {
+      {"first layout to the second", "us,ru", {TLayoutRequestKind::Given, 0, 1}, u"Ghbdtn", u"\u041f\u0440\u0438\u0432\u0435\u0442", ""},
+      {"second layout back to the first", "us,ru", {TLayoutRequestKind::Given, 1, 0}, u"\u041f\u0440\u0438\u0432\u0435\u0442", u"Ghbdtn", ""},
+      {"a layout that is not installed", "us,ru", {TLayoutRequestKind::Given, 0, 5}, u"Ghbdtn", u"", ""},
+      {"a single layout", "us", {TLayoutRequestKind::Given, 0, 1}, u"Ghbdtn", u"",
+       "The \"convert between keyboard layouts\" operation requires at least two keyboard layouts to be installed."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDesktopLayouts layouts(c.layouts);
+    TDoc& doc = Doc({{Text(c.text).Mark()}});
+    Select(doc, 0, 0, 0, static_cast<int32_t>(c.text.size()));
+    const size_t asked = prompts.Asked().size();
+    const int32_t data = EncodeLayoutRequest(c.request);
+    ExecuteVarCommand(kCmdConvertLayoutsWithData, &data);
+    // The paragraph's text without its mark.
+    const auto text = [&doc] {
+      std::u16string built;
+      doc.Par(0).BuildText(built);
+      return built.substr(0, built.size() - 1);
+    };
+    if (c.converted.empty()) {
+      EXPECT_EQ(text(), c.text);
+      EXPECT_FALSE(doc.History().CanUndo()) << "nothing recorded";
+    } else {
+      EXPECT_EQ(text(), c.converted);
+      EXPECT_EQ(UndoNameOf(doc), "convert between keyboard layouts");
+      doc.History().Undo();
+      EXPECT_EQ(text(), c.text) << "one undo";
+    }
+    if (c.message.empty()) {
+      EXPECT_EQ(prompts.Asked().size(), asked);
+    } else {
+      ASSERT_EQ(prompts.Asked().size(), asked + 1);
+      EXPECT_EQ(prompts.Asked().back().text, c.message);
+    }
+  }
+}
+
+// The picture folders the program remembers.
+class TPictureFolderHooks : public TFileCommandHooks {
+ public:
+  TFileList* RecentList(TRecentList which) override { return which == TRecentList::PictureFolders ? &folders : nullptr; }
+  TFileList folders{TFileListKind::Folders};
+};
+
+TEST_F(EditCommandsTest, InsertPicturesOpensTheDialogInTheFolderAndPastesEachChosenFile) {
+  namespace fs = std::filesystem;
+  const fs::path given = testsupport::TempDir() / "pictures-given";
+  const fs::path last = testsupport::TempDir() / "pictures-last";
+  for (const fs::path& folder : {given, last}) fs::create_directories(folder);
+  platform::TBitmap bitmap;
+  ASSERT_TRUE(bitmap.SetSize(3, 2, platform::TPixelFormat::Bits24));
+  bitmap.Fill(0x336699);
+  const std::vector<uint8_t> png = platform::EncodePng(bitmap);
+  for (const fs::path& file : {given / "one.png", given / "two.png", last / "three.png"})
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+  struct TCase {
+    const char* what;
+    std::optional<std::u16string> folder;  // none: the command without a parameter
+    std::vector<fs::path> chosen;          // empty: the dialog is cancelled
+    fs::path opensIn;
+  };
+  const TCase cases[] = {
+      {"the given folder", given.u16string(), {given / "one.png", given / "two.png"}, given},
+      {"a folder that is gone gives way to the last picture folder", (given / "gone").u16string(), {last / "three.png"}, last},
+      {"without a folder: the last picture folder", std::nullopt, {last / "three.png"}, last},
+      {"cancelled", given.u16string(), {}, given},
+  };
+  TPictureFolderHooks files;
+  TFileCommandHooks* previous = SetFileCommandHooks(&files);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    files.folders = TFileList(TFileListKind::Folders);
+    files.folders.AddToTop(last);
+    TDoc& doc = Doc({{Text(u"xy").Mark()}});
+    Caret(doc, 0, 1);
+    const std::string before = ParTexts(doc);
+    std::string answer;
+    for (const fs::path& file : c.chosen) answer += file.string() + "\n";
+    if (c.chosen.empty()) prompts.PushEscape();
+    else prompts.Push({.choice = 0, .optionChecked = false, .value = answer});
+    const size_t asked = prompts.Asked().size();
+    ExecuteVarCommand(kCommandInsertPictures, c.folder ? &*c.folder : nullptr);
+
+    ASSERT_EQ(prompts.Asked().size(), asked + 1);
+    EXPECT_EQ(prompts.Asked().back().caption, "Open Picture");
+    EXPECT_EQ(prompts.Asked().back().value, c.opensIn.string());
+    EXPECT_EQ(doc.Shapes().size(), c.chosen.size());
+    EXPECT_EQ(doc.History().Cursor() + 1, static_cast<int32_t>(c.chosen.size())) << "one undo step a picture";
+    const fs::path remembered = c.chosen.empty() ? last : c.chosen.front().parent_path();
+    EXPECT_EQ(files.folders.Entries().front(), remembered);
+    for (size_t k = 0; k < c.chosen.size(); ++k) {
+      EXPECT_EQ(UndoNameOf(doc), "paste");
+      doc.History().Undo();
+    }
+    EXPECT_EQ(ParTexts(doc), before);
+  }
+  SetFileCommandHooks(previous);
 }
 
 }  // namespace

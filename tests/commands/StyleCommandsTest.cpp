@@ -9,9 +9,11 @@
 #include "base/MessageBox.h"
 #include "base/StyleSheet.h"
 #include "commands/MouseModes.h"
+#include "document/model/CollapsedHeadings.h"
 #include "document/ops/FormattingOperations.h"
 #include "document/ops/StyleOperations.h"
 #include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
 #include "platform/UserPrompt.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/DocumentDump.h"
@@ -145,6 +147,58 @@ TEST_F(StyleCommandsTest, FormatBrushIsLoadedInstead) {
   EXPECT_GE(doc().Styles().IndexOfName(u"Quote"), 0);
   EXPECT_EQ(FormatBrush().styleName, u"Quote");
   EXPECT_EQ(StyleOf(1), kNormal);
+}
+
+TEST_F(StyleCommandsTest, OutlineLevelSetsRunsOfParagraphsAsOneStep) {
+  struct TCase {
+    const char* what;
+    TTextRange selection;  // an empty one is a caret
+    int32_t level;
+    std::vector<int32_t> levels;  // empty: nothing changes and nothing is recorded
+    std::vector<std::u16string> styles;
+    bool brush = false;
+  };
+  const TCase cases[] = {
+      {"two headings move to their sibling style", RangeOf(0, 0, 1, 3), 2, {2, 2, 9, 9},
+       {u"Heading 3", u"Heading 3", u"Normal", u"Normal"}},
+      {"body text at the caret becomes a heading directly", RangeOf(2, 1, 2, 1), 0, {0, 0, 0, 9},
+       {u"Heading 1", u"Heading 1", u"Normal", u"Normal"}},
+      {"headings and body text to body text", RangeOf(0, 0, 3, 4), kBodyTextLevel, {9, 9, 9, 9},
+       {u"Normal", u"Normal", u"Normal", u"Normal"}},
+      {"body text already", RangeOf(2, 0, 3, 4), kBodyTextLevel, {}, {}},
+      {"a level beyond body text", RangeOf(0, 0, 3, 4), 10, {}, {}},
+      {"the Format Brush mode refuses it", RangeOf(2, 0, 3, 4), 0, {}, {}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"One").Mark(), TStory::Main, false, kHeading1},
+                           {TContentBuilder().Text(u"Two").Mark(), TStory::Main, false, kHeading1},
+                           {TContentBuilder().Text(u"Body").Mark(), TStory::Main, false, kNormal},
+                           {TContentBuilder().Text(u"More").Mark(), TStory::Main, false, kNormal}});
+    // A heading paragraph carries its style's level.
+    for (const int32_t heading : {0, 1}) SetParProp(doc().Par(heading).Format(), ppOutlineLevel, 0);
+    doc().History().ClearUndoHistory();
+    Select(c.selection.start.paragraph, c.selection.start.character, c.selection.end.paragraph,
+           c.selection.end.character);
+    SetTextPos(doc().caret, c.selection.end.paragraph, c.selection.end.character);
+    MouseTool().mode = c.brush ? TMouseMode::FormatBrush : TMouseMode::Normal;
+    const std::string before = DumpDocument(doc());
+    ExecuteVarCommand(kCommandOutlineLevel, &c.level);
+    MouseTool().mode = TMouseMode::Normal;
+    if (c.levels.empty()) {
+      EXPECT_EQ(DumpDocument(doc()), before);
+      EXPECT_FALSE(doc().History().CanUndo()) << "nothing recorded";
+      continue;
+    }
+    for (int32_t par = 0; par < 4; ++par) {
+      EXPECT_EQ(OutlineLevelOf(doc(), par), c.levels[static_cast<size_t>(par)]) << par;
+      EXPECT_EQ(doc().Styles()[StyleOf(par)].Name, c.styles[static_cast<size_t>(par)]) << par;
+    }
+    EXPECT_EQ(doc().History().Cursor(), 0) << "one step";
+    EXPECT_EQ(UndoName(doc().History().At(0).nameIndex), "format paragraph");
+    doc().History().Undo();
+    EXPECT_EQ(DumpDocument(doc()), before);
+  }
 }
 
 }  // namespace

@@ -23,13 +23,16 @@
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/DocumentStatistics.h"
+#include "commands/EditCommands.h"
 #include "commands/FactorySettings.h"
 #include "commands/FileCommands.h"
 #include "commands/ZipAndMail.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
 #include "formats/SavingCommands.h"
+#include "platform/Bitmap.h"
 #include "platform/KnownFolders.h"
+#include "platform/PngCodec.h"
 #include "platform/ProcessStart.h"
 #include "shell/DocProjects.h"
 #include "shell/OptionsHolder.h"
@@ -454,6 +457,32 @@ TEST_F(FileCommandServicesTest, FactorySettingsQueueARestartWhoseArgumentsAQuote
   EXPECT_EQ(platform::SplitArguments(QueuedProgram().parameters),
             (std::vector<std::string>{"-dls", "-sfn", settings.string()}));
   EXPECT_EQ(services.quits, 1);
+}
+
+TEST_F(FileCommandServicesTest, InsertPictureOpensThePictureDialogInTheLastPictureFolderAndRemembersTheNewOne) {
+  InstallEditCommands();
+  ExecuteCommand(kCommandNew);
+  ASSERT_NE(ActiveDocument(), nullptr);
+  platform::TBitmap bitmap;
+  ASSERT_TRUE(bitmap.SetSize(2, 2, platform::TPixelFormat::Bits24));
+  const std::vector<uint8_t> png = platform::EncodePng(bitmap);
+  const fs::path picture = folder / "Pictures" / "dot.png";
+  testsupport::WriteTextFile(picture, std::string(png.begin(), png.end()));
+  OptionsHolder().PicPaths.AddToTop(folder / "Earlier");
+
+  constexpr int kPngFilter = 5;
+  prompts.Push(Answer(kPngFilter, picture.string()));
+  constexpr int32_t kCommandInsertPicture = 3600;
+  ExecuteCommand(kCommandInsertPicture);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].caption, "Open Picture");
+  EXPECT_EQ(prompts.Asked()[0].value, (folder / "Earlier").string());
+  ASSERT_GT(prompts.Asked()[0].choices.size(), static_cast<size_t>(kPngFilter));
+  EXPECT_EQ(prompts.Asked()[0].choices[kPngFilter], "PNG images (*.png)");
+  EXPECT_EQ(ActiveDocument()->Shapes().size(), 1u);
+  EXPECT_EQ(OptionsHolder().PicPaths.Entries().front(), folder / "Pictures");
+  SetCommandRange(TCommandRangeKind::Edit, nullptr);
+  SetCommandRange(TCommandRangeKind::EditVar, nullptr);
 }
 
 }  // namespace

@@ -58,6 +58,15 @@ TEST(MainFormFilters, TheSaveAsFilterListsTheFiveSavableFormats) {
   EXPECT_STREQ(FileDialogSpec(4).title, "Save Document(s) As Zip...");
 }
 
+TEST(MainFormFilters, TheOpenPictureFilterListsEachPictureKindThenAllPictures) {
+  EXPECT_STREQ(FileDialogSpec(1).title, "Open Picture");
+  EXPECT_STREQ(FileDialogSpec(1).filter,
+               "Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf|Metafiles (*.wmf)|*.wmf|"
+               "JPEG images (*.jpg;*.jpeg)|*.jpg;*.jpeg|GIF images (*.gif)|*.gif|PNG images (*.png)|*.png|"
+               "SVG images (*.svg)|*.svg|All Picture Types|*.bmp;*.emf;*.wmf;*.jpg;*.jpeg;*.gif;*.png;*.svg|"
+               "All Files (*.*)|*.*");
+}
+
 TEST(MainFormFilters, ChoosingATypeSwapsTheExtension) {
   struct TCase {
     TSaveDialogKind kind;

@@ -29,7 +29,7 @@ struct TOutlineDoc {
     const std::string before = DumpDocument(doc());
     TUndoHistory& history = doc().History();
     std::unique_ptr<TOperation> op = history.BeginOperation(0);
-    SetOutlineLevel(doc(), 0, level);
+    SetOutlineLevel(doc(), 0, 0, level);
     history.PopOperation();
     history.CommitOperation(std::move(op));
     const std::string after = DumpDocument(doc());
