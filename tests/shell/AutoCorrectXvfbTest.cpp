@@ -21,16 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kScript[] = R"(#!/bin/sh
-"$QEL" -dls "$DOC" &
-program=$!
-window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
-for i in $(seq 1 12); do
-  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
-  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
-  sleep 0.5
-done
-sleep 2
+constexpr char kScript[] = R"(sleep 2
 xdotool mousemove --window "$window" 500 400 click 1
 sleep 1
 xdotool type --delay 60 "i saw teh cat. it ran"
@@ -49,7 +40,7 @@ TEST(AutoCorrectXvfb, TypedMisspellingAndSentenceStartsAreCorrected) {
   const fs::path document = root / "autocorrect.rtf";
   std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\lang1033\\par}";
   const fs::path script = root / "type.sh";
-  testsupport::WriteXvfbScript(script, kScript);
+  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"") + kScript);
 
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));

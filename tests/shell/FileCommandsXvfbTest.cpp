@@ -16,17 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kScript[] = R"(#!/bin/sh
-"$QEL" -dls "$DOC" &
-program=$!
-window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
-# The first start offers personalisation, then says where to find it later: both declined.
-for i in $(seq 1 12); do
-  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
-  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
-  sleep 0.5
-done
-sleep 2
+constexpr char kScript[] = R"(sleep 2
 xdotool mousemove --window "$window" 500 400 click 1
 sleep 1
 xdotool type --delay 40 "Kept words"
@@ -75,7 +65,7 @@ TEST(FileCommandsXvfb, NewSaveThroughTheDialogAndCloseByHotKeys) {
   std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
   const fs::path created = root / "fresh.rtf";
   const fs::path script = root / "run.sh";
-  testsupport::WriteXvfbScript(script, kScript);
+  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"") + kScript);
 
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("NEW"), QString::fromStdString(created.string()));

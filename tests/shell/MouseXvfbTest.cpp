@@ -30,16 +30,7 @@ namespace {
 constexpr int kWords = 600;
 
 // Each step waits past the double-click time, so no click counts as the third of three.
-constexpr char kScript[] = R"(#!/bin/sh
-"$QEL" -dls "$DOC" &
-program=$!
-window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
-for i in $(seq 1 12); do
-  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
-  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
-  sleep 0.5
-done
-sleep 2
+constexpr char kScript[] = R"(sleep 2
 xdotool mousemove --window "$window" 500 330 click 1
 sleep 1
 # A double click selects a word; typing replaces it.
@@ -95,7 +86,7 @@ TEST(MouseXvfb, ADoubleClickADragSelectionAndATextDragReachTheSavedFile) {
     rtf << "\\par}";
   }
   const fs::path script = root / "mouse.sh";
-  testsupport::WriteXvfbScript(script, kScript);
+  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"") + kScript);
 
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));

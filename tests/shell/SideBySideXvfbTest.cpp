@@ -23,17 +23,7 @@ namespace {
 
 // The item is the fourth from the bottom of the View menu: below it Minimize All, the disabled
 // Undo Minimize All (passed over) and the window list's two documents.
-constexpr char kScript[] = R"(#!/bin/sh
-"$QEL" -dls "$A" "$B" &
-program=$!
-window=$(xdotool search --sync --onlyvisible --name '^Corvanta Word Zozavadiz$' 2>/dev/null | head -n 1)
-# The first start offers personalisation, then says where to find it later: both declined.
-for i in $(seq 1 12); do
-  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
-  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
-  sleep 0.5
-done
-xdotool mousemove --window "$window" 300 300 click 1
+constexpr char kScript[] = R"(xdotool mousemove --window "$window" 300 300 click 1
 sleep 1
 xdotool getwindowgeometry --shell "$window" > "$OUT/geometry"
 "$GRAB" "$OUT/before.png"
@@ -106,7 +96,7 @@ TEST(SideBySideXvfb, ViewSideBySideFromTheMenuPlacesBothWindowsAndClosingPutsThe
     std::ofstream(root / (std::string(name) + ".rtf"))
         << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 Document " << name << ".\\par}";
   const fs::path script = root / "run.sh";
-  testsupport::WriteXvfbScript(script, kScript);
+  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$A\" \"$B\"") + kScript);
   env.insert(QStringLiteral("A"), QString::fromStdString((root / "a.rtf").string()));
   env.insert(QStringLiteral("B"), QString::fromStdString((root / "b.rtf").string()));
   env.insert(QStringLiteral("OUT"), QString::fromStdString(root.string()));

@@ -20,16 +20,7 @@ namespace {
 
 // The border between "d" and "e" lies 239, 101 pixels into the main window at 100 % zoom; a
 // click lower in the page first gives the document window the focus.
-constexpr char kScript[] = R"(#!/bin/sh
-"$QEL" -dls "$DOC" &
-program=$!
-window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
-for i in $(seq 1 12); do
-  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
-  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
-  sleep 0.5
-done
-sleep 2
+constexpr char kScript[] = R"(sleep 2
 xdotool mousemove --window "$window" 400 500 click 1
 sleep 1
 xdotool mousemove --window "$window" 239 101
@@ -65,7 +56,7 @@ TEST(TableDragXvfb, AColumnBorderDraggedWithTheMouseReachesTheSavedFile) {
     rtf << "\\pard after\\par}";
   }
   const fs::path script = root / "drag.sh";
-  testsupport::WriteXvfbScript(script, kScript);
+  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"") + kScript);
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
   const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env);

@@ -28,6 +28,21 @@ inline void WriteXvfbScript(const std::filesystem::path& script, std::string_vie
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 }
 
+// The start of a script that drives the real program: starts "$QEL" from the settings' defaults
+// with the given arguments, finds its main window ($window; the process is $program) and
+// declines what the first start offers (personalisation, then where to find it later).
+inline std::string QelStartScript(std::string_view arguments) {
+  return "#!/bin/sh\n\"$QEL\" -dls " + std::string(arguments) + R"( &
+program=$!
+window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
+for i in $(seq 1 12); do
+  box=$(xdotool search --onlyvisible --name "^(Confirm|Information)$" 2>/dev/null | head -n 1)
+  if [ -n "$box" ]; then xdotool windowfocus --sync "$box"; sleep 0.3; xdotool key Escape; sleep 0.5; fi
+  sleep 0.5
+done
+)";
+}
+
 struct TXvfbRun {
   bool finished = false;
   int exitCode = -1;
