@@ -133,13 +133,7 @@ bool SetSelectionOutlineLevel(TDoc& doc, int32_t level) {
     post.selection->Assign(doc.Selection());
     post.caret = doc.caret;
   }
-  const bool changed = op->Count() > 0;
-  // Windowless documents keep the change without a history.
-  if (changed && doc.Window() != nullptr) {
-    op->SaveFieldResultsAfter();
-    RefreshAfterOperation(doc);
-    history.CommitOperation(std::move(op));
-  }
+  const bool changed = CommitWhenRecorded(doc, std::move(op));
   doc.EndGuardedChange();
   return changed;
 }

@@ -155,3 +155,13 @@ void RefreshAfterOperation(TDoc& doc) {
   flags.Set(TDocFlag::InactivePaneStale);
   flags.Clear(TDocFlag::Refreshing);
 }
+
+bool CommitWhenRecorded(TDoc& doc, std::unique_ptr<TOperation> op) {
+  const bool changed = op->Count() > 0;
+  if (changed && doc.Window() != nullptr) {
+    op->SaveFieldResultsAfter();
+    RefreshAfterOperation(doc);
+    doc.History().CommitOperation(std::move(op));
+  }
+  return changed;
+}

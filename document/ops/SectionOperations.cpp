@@ -396,12 +396,7 @@ bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, 
     ApplyToTarget(doc, target, notes, format, settings, kind);
   }
   recording.reset();
-  const bool changed = op->Count() > 0;
-  if (changed && doc.Window() != nullptr) {
-    op->SaveFieldResultsAfter();
-    RefreshAfterOperation(doc);
-    history.CommitOperation(std::move(op));
-  }
+  const bool changed = CommitWhenRecorded(doc, std::move(op));
   doc.EndGuardedChange();
   return changed;
 }
