@@ -33,8 +33,9 @@ TLastPlaced FindLastPlacedMainLine(TDoc& doc) {
 bool EndsWithSectionBreak(const TDoc& doc, int32_t par) { return doc.Par(par).GetSectionBreak() != kNoHandle; }
 
 bool MainTextPlacedCompletely(TDoc& doc) {
-  const int32_t lastPar = doc.StoryLastPar(TStory::Main);
-  if (lastPar < 0) return true;
+  if (doc.StoryLastPar(TStory::Main) < 0) return true;
+  // Text hidden up to the end leaves its heading as the last paragraph to place.
+  const int32_t lastPar = VisibleParAtOrBefore(doc, doc.StoryLastPar(TStory::Main));
   const std::vector<TLine*>& lines = doc.Par(lastPar).Lines();
   return !lines.empty() && lines.back()->Box && LineEndsPar(*lines.back());
 }

@@ -18,6 +18,6 @@ struct TLastPlaced {
 TLastPlaced FindLastPlacedMainLine(TDoc& doc);
 // The paragraph ends with a section break.
 bool EndsWithSectionBreak(const TDoc& doc, int32_t par);
-// The main text's last paragraph is placed up to its end.
+// The main text's last visible paragraph is placed up to its end.
 bool MainTextPlacedCompletely(TDoc& doc);
 bool IsEmptyRange(const TTextRange& range);

@@ -93,17 +93,29 @@ bool DragDropText(TDoc& doc, const TCompoundFragment* list, const TTextPos& sour
     doc.caret = drop;
   }
   doc.Selection().Clear();
+  const bool select = flags & ddSelectDropped;
+  TTextRange dropped;  // from the first pasted range's start to the last one's end
   bool pasted = false;
   for (const std::unique_ptr<TMemory>& buffer : buffers) {
     TPasteData data;
     data.kind = TPasteKind::RtfBuffer;
     data.flags = wholeWords ? pdAtCaretOnly : pdAtCaretOnly | pdNotWholeWords;
+    if (select) data.flags |= pdSelectPasted;
     data.command = kCmdPaste;
     data.payload = buffer.get();
     if (!Paste(doc, data)) continue;
+    const TPostActions& post = doc.CurrentPostActions();
+    if (select && !post.selection->IsEmpty()) {
+      const TTextRange range = post.selection->GetOuterRange();
+      if (IsRangeEmpty(dropped)) dropped.start = range.start;
+      dropped.end = range.end;
+    }
     pasted = true;
-    doc.caret = doc.CurrentPostActions().caret;  // the next range goes behind this one
+    doc.caret = post.caret;  // the next range goes behind this one
   }
+  if (!IsRangeEmpty(dropped))
+    doc.CurrentPostActions().selection->SetRange(dropped.start.paragraph, dropped.start.character, dropped.end.paragraph,
+                                                 dropped.end.character);
   return pasted;
 }
 

@@ -12,6 +12,7 @@ class TDoc;
 
 // Bits of the drag-and-drop flags.
 enum TDragDropFlag : uint32_t {
+  ddSelectDropped = 0x02,    // the dropped text becomes the selection
   ddTextOnlyRanges = 0x400,  // range objects' contents only, not their marks
   ddMove = 0x2000,           // move (else copy)
 };

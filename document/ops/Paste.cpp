@@ -129,8 +129,8 @@ uint32_t SmartSpaceFlags(TDoc& doc, const TPasteSituation& situation, const TLoa
   return wholeWords ? uint32_t{ifSmartSpaces} : 0u;
 }
 
-// smartSpaces: the insertion flag that adjusts the spaces at both ends, or 0.
-void PastePlain(TDoc& doc, TLoadedContent& content, uint32_t smartSpaces = 0) {
+// insertFlags: the insertion flags for smart spaces and for selecting the pasted text, or 0.
+void PastePlain(TDoc& doc, TLoadedContent& content, uint32_t insertFlags = 0) {
   if (content.format == cfFileGroupDescriptor) {
     THyperlinkTarget target;
     target.address = content.plainText;
@@ -138,7 +138,7 @@ void PastePlain(TDoc& doc, TLoadedContent& content, uint32_t smartSpaces = 0) {
     return;
   }
   if (content.plain) {
-    InsertTextAtCaret(doc, content.plainText, smartSpaces);
+    InsertTextAtCaret(doc, content.plainText, insertFlags);
     return;
   }
   if (doc.Flags().Test(TDocFlag::Pasting)) MovePastedShapesClear(doc, *content.temp);
@@ -150,7 +150,7 @@ void PastePlain(TDoc& doc, TLoadedContent& content, uint32_t smartSpaces = 0) {
   const TPasteDestinationFormat destination = CapturePasteDestination(doc, from);
   TMemory buffer;
   ImportDocumentContent(doc, *content.temp, content.parEnds, buffer);
-  InsertFragmentAtCaret(doc, buffer, content.parEnds, smartSpaces);
+  InsertFragmentAtCaret(doc, buffer, content.parEnds, insertFlags);
   AdaptPastedFormatting(doc, TTextRange{from, doc.CurrentPostActions().caret}, destination, content.picture);
 }
 
@@ -387,7 +387,9 @@ void ApplyPaste(TDoc& doc, const TPasteData& request, const platform::TClipboard
         PasteColumnBlock(doc, content);
         break;
       default:
-        PastePlain(doc, content, SmartSpaceFlags(doc, situation, content));
+        PastePlain(doc, content,
+                   SmartSpaceFlags(doc, situation, content) |
+                       ((request.flags & pdSelectPasted) ? uint32_t{ifSelectInserted} : 0u));
         break;
     }
   }

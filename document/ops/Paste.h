@@ -20,6 +20,7 @@ enum class TPasteKind : uint8_t { Clipboard = 0, File = 1, RtfBuffer = 2, Symbol
 enum TPasteDataFlag : uint8_t {
   pdAtCaretOnly = 0x01,    // an existing selection is dropped first, no note-mark check
   pdNotWholeWords = 0x02,  // no smart spaces (drag and drop)
+  pdSelectPasted = 0x04,   // the pasted text becomes the selection (a drop)
 };
 
 // Paste commands.

@@ -54,6 +54,11 @@ class TextDragTest : public DocFormTest {
       text += (p ? u"|" : u"") + GetFragmentText(*doc, {TextPosAt(p, 0), TextPosAt(p, doc->Par(p).CharCount() - 1)}, rtPlain);
     return text;
   }
+  // The text for a failure message (it is plain ASCII).
+  std::string TextForMessage() const {
+    const std::u16string text = Text();
+    return {text.begin(), text.end()};
+  }
   void Select(int32_t from, int32_t to) { SelectRange(*doc, TextPosAt(0, from), TextPosAt(0, to), sfReplace); }
   // Presses on the selection and moves past the drag distance to the point.
   void DragTo(platform::TPoint from, platform::TPoint to, Qt::KeyboardModifiers modifiers = {}) {
@@ -118,7 +123,7 @@ TEST_F(TextDragTest, AMoveIsOneOperationWithItsCursorPromptAndDropCaret) {
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 10000), 1) << "the drag sound once";
   mouse->Release(mouse->CharPoint(0, 14));
   EXPECT_EQ(platform::ui::OverlayShapeCount(form->Widget()), 0);
-  EXPECT_TRUE(MovedBehindGamma()) << std::string(Text().begin(), Text().end());
+  EXPECT_TRUE(MovedBehindGamma()) << TextForMessage();
   EXPECT_EQ(doc->History().Count(), 1);
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), 10020), sounds.end());
   doc->History().Undo();
@@ -148,6 +153,41 @@ TEST_F(TextDragTest, ADroppedWordIsSpacedSmartly) {
     DragTo(mouse->CharPoint(0, c.from + 1), mouse->CharEdge(0, c.drop), c.keys);
     mouse->Release(mouse->CharEdge(0, c.drop), c.keys);
     EXPECT_EQ(Text(), c.text);
+    ASSERT_EQ(doc->History().Count(), 1);
+    doc->History().Undo();
+    EXPECT_EQ(Text(), u"alpha beta gamma. Second sentence here.");
+    doc->History().ClearUndoHistory();
+  }
+}
+
+// The dropped text is the selection afterwards, wherever it went; one undo restores the text.
+TEST_F(TextDragTest, TheDroppedTextIsSelected) {
+  const struct {
+    const char* name;
+    int32_t from, to;  // the selected text
+    int32_t drop;      // the character whose left edge the drop goes to
+    Qt::KeyboardModifiers keys;
+    bool smart;
+    int32_t selectedAt;  // where the selected drop starts
+    std::u16string selected;
+  } cases[] = {
+      {"move right", 6, 10, 16, {}, false, 12, u"beta"},
+      {"move left", 11, 16, 0, {}, false, 0, u"gamma"},
+      {"copy right", 6, 10, 16, Qt::ControlModifier, false, 16, u"beta"},
+      {"copy left", 6, 10, 0, Qt::ControlModifier, false, 0, u"beta"},
+      {"smart move right: the added space stays out", 0, 5, 16, {}, true, 11, u"alpha"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.smart) EditOptions().flags |= kEditSmartCutAndPaste;
+    else EditOptions().flags &= ~kEditSmartCutAndPaste;
+    Select(c.from, c.to);
+    DragTo(mouse->CharPoint(0, c.from + 1), mouse->CharEdge(0, c.drop), c.keys);
+    mouse->Release(mouse->CharEdge(0, c.drop), c.keys);
+    ASSERT_TRUE(HasSelection(*doc)) << TextForMessage();
+    const TTextRange selection = doc->Selection().GetOuterRange();
+    EXPECT_EQ(selection.start.character, c.selectedAt);
+    EXPECT_EQ(GetFragmentText(*doc, selection, rtPlain), c.selected);
     ASSERT_EQ(doc->History().Count(), 1);
     doc->History().Undo();
     EXPECT_EQ(Text(), u"alpha beta gamma. Second sentence here.");

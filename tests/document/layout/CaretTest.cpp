@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "base/ContentToken.h"
@@ -209,4 +210,50 @@ TEST(Caret, LocatingAPositionUnderACollapsedHeadingExpandsIt) {
   EXPECT_NE(doc->Par(1).Lines().back()->Box, nullptr);
   EXPECT_EQ(pos.line, 0);
   EXPECT_EQ(pos.page, 0);
+}
+
+// Collapsing a heading whose hidden text runs to the end of the document, and opening it again.
+TEST(Caret, CollapsingAHeadingShowsOnlyTheVisibleLines) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> levels;  // per paragraph, 9 body text
+    int32_t heading;
+  } cases[] = {
+      {"heading at the start", {0, 9}, 0},
+      {"heading at the end", {9, 0, 9, 9}, 1},
+      {"heading alone", {0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCallLog log;
+    TPageLayout layout;
+    TFakeWindowFactory factory{log};
+    std::unique_ptr<TDoc> doc = CreateDocument(&layout);
+    std::vector<TParDescription> pars;
+    for (size_t i = 0; i < c.levels.size(); ++i) pars.push_back({TContentBuilder().Text(u"text").Mark()});
+    FillParagraphs(*doc, pars);
+    for (size_t i = 0; i < c.levels.size(); ++i)
+      SetParProp(doc->Par(static_cast<int32_t>(i)).Format(), ppOutlineLevel, c.levels[i]);
+    layout.Paginate(*doc, 0, INT_MAX);
+    const auto placed = [&] {
+      std::string out;
+      for (int32_t i = 0; i < static_cast<int32_t>(c.levels.size()); ++i) {
+        const auto& lines = doc->Par(i).Lines();
+        out += !lines.empty() && lines.back()->Box != nullptr ? 'p' : '-';
+      }
+      return out;
+    };
+    const std::string all(c.levels.size(), 'p');
+    ASSERT_EQ(placed(), all);
+
+    ToggleCollapsed(*doc, PosAt(c.heading, 0));
+    std::string collapsed = all;
+    for (size_t i = static_cast<size_t>(c.heading) + 1; i < c.levels.size(); ++i) collapsed[i] = '-';
+    EXPECT_EQ(placed(), collapsed);
+    EXPECT_EQ(doc->caret.paragraph, c.heading);
+
+    ToggleCollapsed(*doc, PosAt(c.heading, 0));
+    EXPECT_FALSE(IsCollapsedHeading(*doc, c.heading));
+    EXPECT_EQ(placed(), all);
+  }
 }
