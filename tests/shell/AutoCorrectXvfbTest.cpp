@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "base/OptionRecords.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/RangeText.h"
-#include "formats/DocumentLoader.h"
-#include "platform/UserPrompt.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/SavedDocument.h"
 #include "tests/support/XvfbProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -48,20 +46,11 @@ TEST(AutoCorrectXvfb, TypedMisspellingAndSentenceStartsAreCorrected) {
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 
-  TOptionRecords records;
-  TOptionRecords* previous = SetOptionRecords(&records);
-  platform::TScriptedPrompts noAnswers;
-  InstallDocumentLoader();
-  std::unique_ptr<TDoc> saved = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = document;
-  options.format = TDocFormat::Rtf;
-  ASSERT_TRUE(saved->Load(options));
+  const testsupport::TSavedDocument saved(document);
+  ASSERT_TRUE(saved.loaded);
   TTextRange text;
   SetRangeInPar(text, 0, 0, saved->Par(0).CharCount() - 1);
   EXPECT_EQ(GetFragmentText(*saved, text, 0), u"I saw the cat. It ran");
-  saved.reset();
-  SetOptionRecords(previous);
 }
 
 }  // namespace

@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "base/OptionRecords.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/RangeText.h"
-#include "formats/DocumentLoader.h"
-#include "platform/UserPrompt.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/SavedDocument.h"
 #include "tests/support/XvfbProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -71,22 +69,13 @@ TEST(ClipboardXvfb, AnotherProgramReadsTheCopyAndGivesTextToPaste) {
   EXPECT_EQ(ReadAll(root / "copied.txt").substr(0, 15), "Copy me please.");
 
   // What the program pasted and saved.
-  TOptionRecords records;
-  TOptionRecords* previous = SetOptionRecords(&records);
-  platform::TScriptedPrompts noAnswers;
-  InstallDocumentLoader();
-  std::unique_ptr<TDoc> saved = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = document;
-  options.format = TDocFormat::Rtf;
-  ASSERT_TRUE(saved->Load(options));
+  const testsupport::TSavedDocument saved(document);
+  ASSERT_TRUE(saved.loaded);
   TPar& par = saved->Par(0);
   TTextRange text;
   SetRangeInPar(text, 0, 0, par.CharCount() - 1);
   // Another program's text counts as whole words: "Smart Cut & Paste" puts a space before it.
   EXPECT_EQ(GetFragmentText(*saved, text, 0), u"Copy me please. pasted from peer");
-  saved.reset();
-  SetOptionRecords(previous);
 }
 
 }  // namespace

@@ -13,13 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "base/OptionRecords.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/RangeText.h"
-#include "formats/DocumentLoader.h"
-#include "platform/UserPrompt.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/SavedDocument.h"
 #include "tests/support/XvfbProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -94,23 +92,14 @@ TEST(MouseXvfb, ADoubleClickADragSelectionAndATextDragReachTheSavedFile) {
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 
-  TOptionRecords records;
-  TOptionRecords* previous = SetOptionRecords(&records);
-  platform::TScriptedPrompts noAnswers;
-  InstallDocumentLoader();
-  std::unique_ptr<TDoc> saved = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = document;
-  options.format = TDocFormat::Rtf;
-  ASSERT_TRUE(saved->Load(options));
+  const testsupport::TSavedDocument saved(document);
+  ASSERT_TRUE(saved.loaded);
   std::u16string text16;
   for (int32_t p = 0; p < saved->ParCount(); ++p) {
     TTextRange par;
     SetRangeInPar(par, p, 0, saved->Par(p).CharCount() - 1);
     text16 += GetFragmentText(*saved, par, rtPlain) + u" ";
   }
-  saved.reset();
-  SetOptionRecords(previous);
 
   const std::string text(text16.begin(), text16.end());
   std::istringstream tokens(text);

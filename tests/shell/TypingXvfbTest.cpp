@@ -9,14 +9,12 @@
 
 #include "base/ContentToken.h"
 #include "base/FormatProps.h"
-#include "base/OptionRecords.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/RangeText.h"
-#include "formats/DocumentLoader.h"
-#include "platform/UserPrompt.h"
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/SavedDocument.h"
 #include "tests/support/XvfbProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -55,15 +53,8 @@ TEST(TypingXvfb, TypedTextWithABoldWordIsSaved) {
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 
-  TOptionRecords records;
-  TOptionRecords* previous = SetOptionRecords(&records);
-  platform::TScriptedPrompts noAnswers;
-  InstallDocumentLoader();
-  std::unique_ptr<TDoc> saved = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = document;
-  options.format = TDocFormat::Rtf;
-  ASSERT_TRUE(saved->Load(options));
+  const testsupport::TSavedDocument saved(document);
+  ASSERT_TRUE(saved.loaded);
   TPar& par = saved->Par(0);
   TTextRange text;
   SetRangeInPar(text, 0, 0, par.CharCount() - 1);
@@ -75,8 +66,6 @@ TEST(TypingXvfb, TypedTextWithABoldWordIsSaved) {
     if (props[cpBold] > 0) bold += GetFragmentText(*saved, TTextRange{TextPosAt(0, i), TextPosAt(0, i + 1)}, 0);
   }
   EXPECT_EQ(bold, u"quick ");
-  saved.reset();
-  SetOptionRecords(previous);
 }
 
 }  // namespace
