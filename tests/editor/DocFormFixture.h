@@ -14,6 +14,8 @@
 #include "document/layout/Pagination.h"
 #include "document/model/Document.h"
 #include "document/model/Section.h"
+#include "document/model/Shape.h"
+#include "document/model/ShapeProps.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
 #include "platform/ui/Capture.h"
@@ -82,6 +84,19 @@ class DocFormTest : public ::testing::Test {
     }
     doc.View().UpdatePageMetrics();
     if (show) Show(doc);
+    return doc;
+  }
+  // "a", an inline picture of 1800 x 1200 twips (120 x 80 pixels at 100 %), "b"; shown.
+  TDoc& NewPictureDoc(TShape*& picture) {
+    TDoc& doc = NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
+    picture = new TShape(&doc);
+    doc.AddShape(picture);
+    picture->Props().naturalWidth = 1800;
+    picture->Props().naturalHeight = 1200;
+    const auto handle = static_cast<int32_t>(picture->Handle());
+    FillParagraphs(doc, {{TContentBuilder().Text(u"a").Token(ttShape, handle).Text(u"b").Mark()}});
+    doc.UpdateSectionRanges();
+    Show(doc);
     return doc;
   }
   // Shows the document in its window, laid out at 100 %.

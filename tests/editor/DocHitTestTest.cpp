@@ -220,15 +220,7 @@ class DocHitTestPictureTest : public DocFormTest {
  protected:
   void SetUp() override {
     DocFormTest::SetUp();
-    doc = &NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
-    picture = new TShape(doc);
-    doc->AddShape(picture);
-    picture->Props().naturalWidth = 1800;
-    picture->Props().naturalHeight = 1200;
-    const auto handle = static_cast<int32_t>(picture->Handle());
-    FillParagraphs(*doc, {{TContentBuilder().Text(u"a").Token(ttShape, handle).Text(u"b").Mark()}});
-    doc->UpdateSectionRanges();
-    Show(*doc);
+    doc = &NewPictureDoc(picture);
   }
   TDocHitInfo Hit(int32_t x, int32_t y) const {
     const platform::TPoint p = Form(*doc).DocumentToWindow({x, y});

@@ -76,15 +76,7 @@ class PictureDragTest : public ObjectDragTest {
  protected:
   void SetUp() override {
     ObjectDragTest::SetUp();
-    doc = &NewDoc({{TContentBuilder().Text(u"x").Mark()}}, false);
-    picture = new TShape(doc);
-    doc->AddShape(picture);
-    picture->Props().naturalWidth = 1800;
-    picture->Props().naturalHeight = 1200;
-    const auto handle = static_cast<int32_t>(picture->Handle());
-    FillParagraphs(*doc, {{TContentBuilder().Text(u"a").Token(ttShape, handle).Text(u"b").Mark()}});
-    doc->UpdateSectionRanges();
-    Show(*doc);
+    doc = &NewPictureDoc(picture);
     form = &Form(*doc);
     doc->Selection().SetRange(0, 1, 0, 2);
     TLine& line = *doc->Par(0).Lines().front();
