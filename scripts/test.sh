@@ -13,10 +13,7 @@ configured=$(date +%s)
 cmake --build build/test
 built=$(date +%s)
 
-export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The tests carry their environment (offscreen platform, sanitizer options) themselves.
 status=0
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 || status=$?
 tested=$(date +%s)

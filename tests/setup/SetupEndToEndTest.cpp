@@ -13,6 +13,7 @@
 #include "setup/SetupSystem.h"
 #include "setup/SetupWizard.h"
 #include "tests/setup/SetupTestRoot.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/XvfbProgram.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +118,7 @@ TEST_F(SetupEndToEndTest, ADamagedPayloadEndsTheRunWithCode2) {
 
 TEST_F(SetupEndToEndTest, TheWizardUnderXvfbInstallsWithTheKeyboard) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
-  const fs::path shots = fs::current_path() / "setup-screenshots";
+  const fs::path shots = testsupport::ArtifactDir() / "setup-screenshots";
   fs::create_directories(shots);
   // Return presses the default button, Next: welcome, licence, destination (the target from the
   // command line), components, ready; installing runs on its own; Return then presses Finish.

@@ -27,6 +27,7 @@
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/ScopedOptions.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
   const fs::path shot = testsupport::PlacedWindowShot(root);
   const QImage screen(QString::fromStdString(shot.string()));
   ASSERT_FALSE(screen.isNull());
-  const fs::path kept = fs::current_path() / "main-menu-xvfb.png";
+  const fs::path kept = testsupport::ArtifactDir() / "main-menu-xvfb.png";
   fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
 
   // The same window in-process, with the program's executors, its Edit menu opened the same way.

@@ -1,6 +1,6 @@
 // End to end on a real X server: the real program opens two documents, View Side by Side from
 // the View menu places their windows next to each other, and running it again (now Close Side
-// by Side) puts them back where they were. The screenshots stay beside the test output.
+// by Side) puts them back where they were. The screenshots are kept in the tests' artefact folder.
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST(SideBySideXvfb, ViewSideBySideFromTheMenuPlacesBothWindowsAndClosingPutsThe
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   for (const char* shot : {"before.png", "side-by-side.png", "ended.png"})
     if (fs::exists(root / shot))
-      fs::copy_file(root / shot, fs::current_path() / (std::string("side-by-side-xvfb-") + shot),
+      fs::copy_file(root / shot, testsupport::ArtifactDir() / (std::string("side-by-side-xvfb-") + shot),
                     fs::copy_options::overwrite_existing);
 
   const std::map<std::string, int> geometry = ReadGeometry(root / "geometry");
