@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/ArtifactFolder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbProgram.h"
 
@@ -28,12 +29,12 @@ sleep 1
 xdotool getwindowgeometry --shell "$window" > "$OUT/geometry"
 "$GRAB" "$OUT/before.png"
 xdotool key alt+v
-sleep 1
+wait_for 10 menu_open
 xdotool key Up Up Up Up Return
 sleep 2
 "$GRAB" "$OUT/side-by-side.png"
 xdotool key alt+v
-sleep 1
+wait_for 10 menu_open
 xdotool key Up Up Up Up Return
 sleep 2
 "$GRAB" "$OUT/ended.png"
@@ -42,7 +43,7 @@ for attempt in 1 2 3 4 5; do
   xdotool key Escape
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key --window "$window" alt+F4
-  sleep 3
+  wait_for 3 program_ended $program
 done
 kill $program 2>/dev/null
 wait $program

@@ -17,6 +17,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/PngCodec.h"
+#include "tests/support/ArtifactFolder.h"
 #include "tests/support/TestSupport.h"
 
 namespace testsupport {

@@ -9,16 +9,10 @@ namespace testsupport {
 namespace {
 
 std::filesystem::path g_tempDir;
-std::filesystem::path g_systemTempDir;
-
-// The temporary folder of the system, before the process's own replaces it.
-std::filesystem::path SystemTempDir() {
-  const char* base = std::getenv("TMPDIR");
-  return base && *base ? base : "/tmp";
-}
 
 std::filesystem::path MakePrivateTempDir() {
-  std::string pattern = (g_systemTempDir / "corvanta-test-XXXXXX").string();
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/corvanta-test-XXXXXX";
   if (!mkdtemp(pattern.data())) {
     perror("mkdtemp");
     std::exit(2);
@@ -46,14 +40,6 @@ const std::filesystem::path& TempDir() { return g_tempDir; }
 
 std::filesystem::path DataDir() { return CORVANTA_TEST_DATA_DIR; }
 
-std::filesystem::path ArtifactDir() {
-  const char* named = std::getenv("CORVANTA_TEST_ARTIFACTS");
-  const std::filesystem::path folder = named && *named ? std::filesystem::path(named) : g_systemTempDir / "corvanta-test-artifacts";
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  return folder;
-}
-
 std::filesystem::path CorpusDir() {
   // A worktree outside the project's folder names the corpus explicitly.
   if (const char* folder = std::getenv("CORVANTA_CORPUS_DIR"); folder && *folder) return folder;
@@ -63,7 +49,6 @@ std::filesystem::path CorpusDir() {
 }  // namespace testsupport
 
 int main(int argc, char** argv) {
-  testsupport::g_systemTempDir = testsupport::SystemTempDir();
   testsupport::g_tempDir = testsupport::MakePrivateTempDir();
   testsupport::IsolateUserFolders(testsupport::g_tempDir);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -10,10 +10,6 @@ namespace testsupport {
 const std::filesystem::path& TempDir();
 // tests/data/ of the source tree.
 std::filesystem::path DataDir();
-// Where tests keep pictures for a person to look at after the run (screenshots, failed golden
-// images): $CORVANTA_TEST_ARTIFACTS when set, else "corvanta-test-artifacts" in the system's
-// temporary folder; never the source tree or the current folder. Made when missing.
-std::filesystem::path ArtifactDir();
 // The shared corpus of documents written by other programs ($CORVANTA_CORPUS_DIR when set); may
 // not exist.
 std::filesystem::path CorpusDir();
