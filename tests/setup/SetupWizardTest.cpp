@@ -435,6 +435,7 @@ TEST_F(SetupWizardTest, PagesCheckTheLicenceThePortableTargetAndTheDiskSpace) {
 }
 
 TEST_F(SetupWizardTest, IgnoredFilesAreListedOnTheFinishPageAndLaunchIsNeverAsRoot) {
+  WriteText(target / "Install.log", "");  // an earlier installation's folder
   fs::create_directories(target / "License.txt" / "in the way");
   for (bool asAdministrator : {true, false}) {
     administrator = asAdministrator;
@@ -499,9 +500,11 @@ TEST_F(SetupWizardTest, TheWordProcessorsUninstallerRemovesWhatTheLogLists) {
   EXPECT_FALSE(TRegistryFile(TRegistryHive::LocalMachine).KeyExists(kUninstallKey));
   // The closing message says what was removed and what is left, and nothing else.
   const std::string said = prompts.Asked().back().text;
-  EXPECT_NE(said.find("shortcuts were removed:\r" + menuShortcut.string() + "\r" + desktopShortcut.string()),
+  EXPECT_NE(said.find("shortcuts were removed:\n" + menuShortcut.string() + "\n" + desktopShortcut.string()),
             std::string::npos) << said;
-  EXPECT_NE(said.find("left in place:\r" + notes.string() + "\r" + otherLauncher.string()), std::string::npos) << said;
+  EXPECT_NE(said.find("left in place:\n" + Sep(root / "share" / "applications") + "\n" + notes.string() + "\n" +
+                      otherLauncher.string()),
+            std::string::npos) << said;
   EXPECT_EQ(said.find(Common().string()), std::string::npos) << said;
   SetProgramPath("/usr/bin/qel");
 }
