@@ -31,8 +31,8 @@ fs::path ProductDataFolder(platform::TKnownFolder folder) {
 fs::path WithSeparator(const fs::path& folder) { return fs::path(AddBackslash(folder.string())); }
 
 bool IsSystemFolder(const fs::path& folder) {
-  static constexpr std::string_view kSystemFolders[] = {"/",     "/usr", "/usr/bin", "/usr/sbin", "/bin", "/sbin", "/etc",
-                                                        "/var",  "/boot", "/dev",    "/proc",     "/sys"};
+  static constexpr std::string_view kSystemFolders[] = {"/",   "/usr",  "/usr/bin", "/usr/sbin", "/bin", "/sbin",
+                                                        "/etc", "/var",  "/boot",    "/dev",      "/proc", "/sys"};
   const std::string text = folder.string();
   if (std::ranges::find(kSystemFolders, text) != std::end(kSystemFolders)) return true;
   // "/lib", "/lib32", "/lib64", "/libx32" and their counterparts below "/usr".
