@@ -262,6 +262,10 @@ TEST_F(DocFormTest, CancelModeClearsTheMouseBitsAndReleasesTheCapture) {
 TEST_F(DocFormTest, CancelModeErasesDragFeedbackSnapsTheAnchorAndDropsTheMultiRangeBase) {
   TDoc& doc = NewDoc(1);
   TDocForm& form = Form(doc);
+  // A mouse selection of "age te" with a multi-range base kept; the caret goes with it.
+  SelectRange(doc, TextPosAt(0, 2), TextPosAt(0, 7), sfReplace);
+  StoreSelectionBase(doc);
+  ASSERT_FALSE(doc.selectionState.base->IsEmpty());
   const int overlayBefore = platform::ui::OverlayShapeCount(form.Widget());
   const TDocForm::TDragFeedback outline{TDocForm::TFeedbackKind::FocusRect, {10, 10, 60, 40}};
   const TDocForm::TDragFeedback guide{TDocForm::TFeedbackKind::DottedLine, {30, 0, 31, 200}, true};
@@ -273,10 +277,7 @@ TEST_F(DocFormTest, CancelModeErasesDragFeedbackSnapsTheAnchorAndDropsTheMultiRa
   EXPECT_EQ(form.DragFeedbackShown(), 1) << "drawn again, an outline is erased";
   form.ToggleDragFeedback(outline);
 
-  // A mouse selection of "age te" with the anchor inside it and a multi-range base kept.
-  SelectRange(doc, TextPosAt(0, 2), TextPosAt(0, 7), sfReplace);
-  StoreSelectionBase(doc);
-  ASSERT_FALSE(doc.selectionState.base->IsEmpty());
+  // The anchor inside the selection.
   doc.selectionState.anchor = TextPosAt(0, 3);
   form.Flags |= TDocForm::kMouseSelection;
   platform::ui::SetCapture(form.Widget());
