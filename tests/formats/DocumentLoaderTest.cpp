@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -19,11 +18,11 @@
 #include "document/model/Paragraph.h"
 #include "document/ops/UndoHistory.h"
 #include "formats/ReaderFrame.h"
-#include "formats/WriterFrame.h"
 #include "platform/FileHandle.h"
 #include "platform/UserPrompt.h"
 #include "tests/formats/docx/DocxTestPackage.h"
 #include "tests/formats/odt/OdtPackageLoad.h"
+#include "tests/support/PlainTextFile.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UnwritableFile.h"
 
@@ -41,20 +40,6 @@ std::u16string ParText(const TDoc& doc, int32_t i) {
   std::u16string text;
   doc.Par(i).BuildText(text);
   return text;
-}
-
-// The document as the plain-text writer puts it into a file (UTF-8, LF).
-std::string TextOutput(TDoc& doc) {
-  const auto path = testsupport::TempDir() / "loaded-output.txt";
-  TDocSavingOptions options;
-  options.fileName = path;
-  options.flags = sfCopy;
-  options.format = TDocFormat::PlainText;
-  options.encoding = TTextEncoding::Utf8;
-  options.lineEnds = TLineEnds::Lf;
-  EXPECT_TRUE(WriteDocument(doc, options).Ok());
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::set<std::filesystem::path> TempFolderEntries() {
@@ -413,7 +398,7 @@ TEST_F(DocumentLoaderTest, ListsOfEveryFormatAreNumberedOnLoad) {
     ASSERT_TRUE(doc->Load(options)) << c.name;
     const TPar& first = doc->Par(0);
     ASSERT_NE(first.ListLabel(), nullptr) << c.name << ": the layout draws the label paragraph";
-    EXPECT_EQ(TextOutput(*doc), c.text) << c.name;
+    EXPECT_EQ(testsupport::PlainTextFileOf(*doc), c.text) << c.name;
   }
 }
 

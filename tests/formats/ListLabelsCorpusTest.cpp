@@ -5,17 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
-#include "formats/DocumentLoader.h"
-#include "formats/WriterFrame.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/InstalledLoader.h"
+#include "tests/support/PlainTextFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -24,17 +22,9 @@ namespace fs = std::filesystem;
 
 // The lines of the document as the plain-text writer puts it into a file.
 std::vector<std::string> TextLines(TDoc& doc) {
-  const fs::path path = testsupport::TempDir() / "list-labels.txt";
-  TDocSavingOptions options;
-  options.fileName = path;
-  options.flags = sfCopy;
-  options.format = TDocFormat::PlainText;
-  options.encoding = TTextEncoding::Utf8;
-  options.lineEnds = TLineEnds::Lf;
-  EXPECT_TRUE(WriteDocument(doc, options).Ok());
-  std::ifstream in(path, std::ios::binary);
+  std::istringstream text(testsupport::PlainTextFileOf(doc));
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
   return lines;
 }
 
@@ -77,11 +67,9 @@ TEST(ListLabelsCorpus, LoadedListsShowTheLabelsLibreOfficeShows) {
       ADD_FAILURE() << path << " is missing from the shared corpus";
       continue;
     }
-    auto doc = CreateWindowlessDocument();
-    TDocOpeningOptions options;
-    options.fileName = path;
-    options.format = TDocFormat::Detect;
-    ASSERT_TRUE(doc->Load(options)) << c.file;
+    bool loaded = false;
+    auto doc = testsupport::LoadDetected(path, &loaded);
+    ASSERT_TRUE(loaded) << c.file;
     EXPECT_EQ(LinesStartingAs(TextLines(*doc), c.lines), c.lines) << c.file;
   }
 }
@@ -91,11 +79,9 @@ TEST(ListLabelsCorpus, OldStyleNumberedParagraphsStayInTheirLists) {
   const fs::path path = testsupport::CorpusDir() / "rtf/rtfpipe/rtf2xml__old3_from_web.rtf";
   if (!fs::exists(path)) GTEST_SKIP() << "the shared corpus is not beside the project: " << path;
   const testsupport::TInstalledLoader loader;
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = path;
-  options.format = TDocFormat::Rtf;
-  ASSERT_TRUE(doc->Load(options));
+  bool loaded = false;
+  auto doc = testsupport::LoadDetected(path, &loaded);
+  ASSERT_TRUE(loaded);
   int listed = 0;
   for (int32_t p = 0; p < doc->StoryParCount(TStory::Main); ++p) {
     const TPar* label = doc->Par(p).ListLabel();

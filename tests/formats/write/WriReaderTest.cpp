@@ -25,6 +25,7 @@
 #include "platform/WmfWriter.h"
 #include "tests/formats/write/WriFileBuilder.h"
 #include "tests/formats/write/WriLoad.h"
+#include "tests/support/PlainTextFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -134,11 +135,9 @@ TEST(WriReader, AFileWithoutAPageCountIsFoundAndReadWhole) {
     const std::filesystem::path path = testsupport::TempDir() / c.name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
-    auto doc = CreateWindowlessDocument();
-    TDocOpeningOptions options;
-    options.fileName = path;
-    options.format = TDocFormat::Detect;
-    ASSERT_TRUE(doc->Load(options)) << c.name;
+    bool loaded = false;
+    auto doc = testsupport::LoadDetected(path, &loaded);
+    ASSERT_TRUE(loaded) << c.name;
     EXPECT_EQ(doc->fileFormat, c.format) << c.name;
     if (c.format == TDocFormat::Write) {
       EXPECT_EQ(MainParagraphs(*doc).front(), c.text) << c.name << ": the font table gives the code page";
@@ -151,11 +150,9 @@ TEST(WriReader, TheCorpusFileWithoutAPageCountOpensAsWrite) {
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "the shared corpus is not beside the project: " << path;
   const testsupport::TInstalledLoader loader;
   platform::TScriptedPrompts prompts;
-  auto doc = CreateWindowlessDocument();
-  TDocOpeningOptions options;
-  options.fileName = path;
-  options.format = TDocFormat::Detect;
-  ASSERT_TRUE(doc->Load(options));
+  bool loaded = false;
+  auto doc = testsupport::LoadDetected(path, &loaded);
+  ASSERT_TRUE(loaded);
   EXPECT_EQ(doc->fileFormat, TDocFormat::Write);
   // The text as LibreOffice reads it, after an empty first paragraph.
   EXPECT_TRUE(MainParagraphs(*doc).at(1).starts_with("Sluwe Sjaantje sloeg de slome slager.")) << MainParagraphs(*doc).at(1);
