@@ -16,6 +16,7 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/ListNumbering.h"
 #include "document/model/LoadState.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
@@ -302,6 +303,9 @@ void RunFixups(TDocLoadContext& context, TDocFormat format) {
   ConvertNoteReferenceStyles(context);
   NormalizeShapeProps(context);
   if (context.Doc.Flags().Test(TDocFlag::NeedsTableRepair)) RepairTables(context);
+  // Labels exist only once lists are numbered: the window, the text output and every writer
+  // show them from the start.
+  RenumberLists(context.Doc);
 }
 
 }  // namespace

@@ -86,8 +86,11 @@ bool IsWriteFile(const TDocLoadContext& context) {
   if (size <= 0 || size % static_cast<int64_t>(kWriPageSize) != 0 || WindowBytes(context) < kWriPageSize) return false;
   const uint8_t* header = context.ReadPos;
   const uint16_t signature = platform::ReadU16LE(header);
-  return (signature == kWriteSignatures[0] || signature == kWriteSignatures[1]) && platform::ReadU16LE(header + 4) == kWriteTool &&
-         platform::ReadU16LE(header + kWriPageCountOffset) != 0;
+  if ((signature != kWriteSignatures[0] && signature != kWriteSignatures[1]) || platform::ReadU16LE(header + 4) != kWriteTool)
+    return false;
+  // Some writers leave the page count 0: then the rest of the header must fit the file.
+  return platform::ReadU16LE(header + kWriPageCountOffset) != 0 ||
+         IsSoundWriHeader(std::span(header, kWriPageSize), static_cast<uint64_t>(size));
 }
 
 bool UnpackZipPackage(TDocLoadContext& context) {

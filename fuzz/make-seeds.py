@@ -811,3 +811,20 @@ put("fuzz_autocorrect_settings", "old-french.bin", b"\x03\x0c" + b"[Autocorrect\
     b"RplcTxt=oe\t^_#U0153||x\t^_#U01\nCapSentEx=\xe9d.\nOrdinals=1er||\n")
 put("fuzz_autocorrect_settings", "parts.bin", b"\x05\x10" + b"[Autocorrect\\16]\n[Autocorrect\\16\\RplcTxt]\n"
     b"Count=2\n0=ab\tc||\n1=d\te\nOrdinals=\n")
+
+# Saving in every format: a few seeds of each reader's own target, read through detection.
+EVERY_WRITER = {
+    "fuzz_word_round_trip": ["lists.rtf", "table.rtf", "notes.rtf", "pictures.rtf", "unicode.rtf", "Word6.doc",
+                             "footnote.doc"],
+    "fuzz_rtf_load": ["List.rtf", "merged-cells.rtf"],
+    "fuzz_docx_load": ["formatted.docx", "targets.docx"],
+    "fuzz_odt_load": ["document.odt", "testList.odt"],
+    "fuzz_wri_load": ["fonts-tabs-picture.wri", "testWindowsWrite.wri"],
+    "fuzz_text_load": ["greek-1253.txt", "utf16le.txt", "bad-utf8.txt"],
+    "fuzz_protected_load": ["sample.cod"],
+}
+for target, names in EVERY_WRITER.items():
+    for name in names:
+        seed = CORPUS / target / name
+        if seed.exists():
+            put("fuzz_every_writer", name, seed.read_bytes())

@@ -359,6 +359,10 @@ class TRtfReader final : public TRtfGroupParser {
       EndParagraph();
       return;
     }
+    if (keyword == kwChpgn) {
+      if (m_text.DestinationText() == nullptr && !m_text.Discarding()) m_fields.AppendPageNumberField();
+      return;
+    }
     if (m_text.HandleWord(keyword) || m_characters.HandleWord(keyword, token) || HandleTableWord(keyword) ||
         m_tables.HandleWord(keyword, token) || m_paragraphs.HandleWord(keyword, token) ||
         m_sections.HandleWord(keyword, token, m_stories.InNote() || m_stories.InHeaderFooter()))
