@@ -260,10 +260,19 @@ ODT_STYLES = (f'<office:document-styles {ODT_NS}><office:styles><style:style sty
 put("fuzz_odt_load", "document.odt", zip_bytes([
     ("mimetype", "application/vnd.oasis.opendocument.text", True), ("content.xml", ODT_CONTENT, False),
     ("styles.xml", ODT_STYLES, False), ("Pictures/p.png", b"\x89PNG\r\n\x1a\n", True)]))
-for name in ["empty.odt", "frame.odt", "testList.odt", "TextFieldSampleDocument.odt", "Sections.odt"]:
-    source = SHARED / "odt" / name
-    if source.exists() and source.stat().st_size < 64 * 1024:
-        put("fuzz_odt_load", source.name, source.read_bytes())
+
+
+def put_corpus_folder(target, folder, extension):
+    """Every document of the shared corpus folder, each content once."""
+    seen = set()
+    for source in sorted((SHARED / folder).glob("*" + extension)):
+        data = source.read_bytes()
+        if data not in seen:
+            seen.add(data)
+            put(target, source.name, data)
+
+
+put_corpus_folder("fuzz_odt_load", "odt", ".odt")
 
 
 # DOCX packages: the parts the reader looks up by content type and relationship, with styles,
@@ -315,6 +324,8 @@ put("fuzz_docx_load", "targets.docx", docx_bytes(
     '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
     '<Relationship Id="rId1" Type="t" Target="http://example.com/" TargetMode="External"/>'
     '<Relationship Id="rId2" Type="t" Target="../../header1.xml"/></Relationships>'))
+
+put_corpus_folder("fuzz_docx_load", "docx", ".docx")
 
 # XML: the first byte chooses the parser's options.
 XMLS = {

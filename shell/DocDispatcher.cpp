@@ -21,6 +21,7 @@
 #include "document/ops/Operation.h"
 #include "document/ops/Paste.h"
 #include "document/ops/UndoHistory.h"
+#include "formats/FormatTable.h"
 #include "formats/SavingCommands.h"
 #include "platform/FileHandle.h"
 #include "platform/FileIo.h"
@@ -359,7 +360,8 @@ bool TDocDispatcher::OpenDocumentFile(fs::path path, TDocFormat format, uint32_t
   if (FileExists(path) || !IsDefaultTemplatePath(path)) {
     TDocOpeningOptions opening;
     opening.fileName = path;
-    opening.format = format;
+    // A file that fails the check of the format its extension names is offered detection.
+    opening.format = format == TDocFormat::Detect && !restore ? FormatOfFileName(path) : format;
     loaded = doc->Load(opening);
   } else {
     loaded = CreateMissingTemplate(path, *doc);
