@@ -65,20 +65,17 @@ for name in RTF_FILES:
     if source.exists():
         put("fuzz_rtf_load", source.name, source.read_bytes())
 
-# Word: small documents of Word 6 and Word 97, notes, fields, and a fuzzed one.
-WORD_FILES = ["Word6.doc", "Word6_sections.doc", "footnote.doc", "pageref.doc", "Bug60942b.doc",
-              "clusterfuzz-testcase-minimized-POIHWPFFuzzer-5418937293340672.doc"]
-for name in WORD_FILES:
-    source = SHARED / "doc" / name
-    if source.exists():
-        put("fuzz_word_load", source.name, source.read_bytes())
+# Word: the Word documents of the corpus up to 64 KB, written by Word 6 to 2003 and other programs,
+# damaged and fuzzed ones among them.
+WORD_FILES = sorted(path for path in (SHARED / "doc").glob("*.doc") if path.stat().st_size <= 64 * 1024)
+for source in WORD_FILES:
+    put("fuzz_word_load", source.name, source.read_bytes())
 for name, text in OWN_RTF.items():
     put("fuzz_rtf_load", name, text)
-# Saving as Word: the Word documents and our own RTF documents with tables, lists, notes and
-# pictures.
-for name in WORD_FILES:
-    source = SHARED / "doc" / name
-    if source.exists():
+# Saving as Word: the Word documents up to 24 KB and our own RTF documents with tables, lists, notes
+# and pictures.
+for source in WORD_FILES:
+    if source.stat().st_size <= 24 * 1024:
         put("fuzz_word_round_trip", source.name, source.read_bytes())
 for name in ["table.rtf", "merged-cells.rtf", "lists.rtf", "notes.rtf", "pictures.rtf", "unicode.rtf", "deep.rtf"]:
     put("fuzz_word_round_trip", name, OWN_RTF[name])
