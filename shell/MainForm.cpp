@@ -292,11 +292,18 @@ TMainForm::TMainForm() {
     if (m_previousIdleHook) m_previousIdleHook(done);
   });
   m_idleWork->StartTimers(m_window.get());
+  // After a menu, a dialog or a message box the active document window has the keyboard again.
+  m_previousFocusHome = platform::ui::SetFocusHome([this]() -> QWidget* {
+    TDoc* active = ::ActiveDocument();
+    TDocForm* docForm = active != nullptr ? FormOf(*active) : nullptr;
+    return docForm != nullptr ? docForm->Widget() : m_window.get();
+  });
   UpdateCaption();
 }
 
 TMainForm::~TMainForm() {
   m_idleWork->StopTimers(m_window.get());
+  platform::ui::SetFocusHome(std::move(m_previousFocusHome));
   platform::ui::SetIdleHook(m_previousIdleHook);
   SetDispatcherWindowHooks(m_previousHooks);
   RemoveProgramHooks();

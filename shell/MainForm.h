@@ -17,6 +17,7 @@
 
 #include "base/SingleInstance.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FocusReturn.h"
 #include "shell/DocDispatcher.h"
 #include "shell/IdleWork.h"
 #include "shell/InterfaceRefresh.h"
@@ -191,6 +192,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   bool m_closing = false;
   TDispatcherWindowHooks* m_previousHooks = nullptr;
   platform::ui::TIdleHook m_previousIdleHook;
+  platform::ui::TFocusHome m_previousFocusHome;
   std::function<void()> m_previousSessionEndHandler;
   std::function<void(int id)> m_previousSystemHotKeyHandler;
   std::function<void()> m_previousColorsObserver;
