@@ -41,11 +41,14 @@ answer Error error Return
 "$QEL" "$CUT"
 answer Warning damaged Return
 sleep 1
-xdotool windowfocus --sync "$window"
+xdotool mousemove --window "$window" 500 400 click 1
+sleep 1
+xdotool type --delay 40 "Added"
 xdotool key ctrl+s
 answer Information read-only Return
 answer "Save Document As" save-as Escape
-kill -TERM $program
+# The changed document would ask about its changes on a normal end.
+kill -KILL $program
 wait $program
 exit 0
 )";
