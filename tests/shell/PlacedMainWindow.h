@@ -51,7 +51,7 @@ inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QSt
                               // be lost, and an open menu takes it: ask again until the program
                               // has closed.
                               "for attempt in 1 2 3 4 5 6 7 8 9 10; do\n"
-                              "  kill -0 $pid 2>/dev/null || break\n"
+                              "  program_ended $pid && break\n"
                               "  xdotool key Escape\n"
                               "  xdotool windowfocus --sync \"$wid\"\n"
                               "  xdotool key --window \"$wid\" alt+F4\n"

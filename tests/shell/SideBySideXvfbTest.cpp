@@ -29,17 +29,17 @@ sleep 1
 xdotool getwindowgeometry --shell "$window" > "$OUT/geometry"
 "$GRAB" "$OUT/before.png"
 xdotool key alt+v
-wait_for 10 menu_open
+sleep 1
 xdotool key Up Up Up Up Return
 sleep 2
 "$GRAB" "$OUT/side-by-side.png"
 xdotool key alt+v
-wait_for 10 menu_open
+sleep 1
 xdotool key Up Up Up Up Return
 sleep 2
 "$GRAB" "$OUT/ended.png"
 for attempt in 1 2 3 4 5; do
-  kill -0 $program 2>/dev/null || break
+  program_ended $program && break
   xdotool key Escape
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key --window "$window" alt+F4

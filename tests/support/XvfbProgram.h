@@ -16,7 +16,7 @@ namespace testsupport {
 
 // Why such a run cannot happen on this machine; empty when it can.
 inline std::string MissingXvfbTools() {
-  for (const char* tool : {"xvfb-run", "xdotool"})
+  for (const char* tool : {"xvfb-run", "xdotool", "xprop"})
     if (QStandardPaths::findExecutable(QString::fromUtf8(tool)).isEmpty())
       return std::string(tool) + " is not installed (scripts/install-deps.sh --test-peers installs it)";
   return {};
@@ -33,12 +33,12 @@ inline void WriteXvfbScript(const std::filesystem::path& script, std::string_vie
 //   wait_for SECONDS COMMAND...  runs the command every tenth of a second until it succeeds;
 //                                fails when it never did within the seconds
 //   menu_open                    a menu (a popup window of the program) is on the screen
-//   program_ended PID            the process has ended
-inline constexpr std::string_view kXvfbWaitFunctions = R"(
+//   program_ended PID            the process has ended (a child not yet waited for included)
+inline constexpr std::string_view kXvfbWaitFunctions = R"sh(
 wait_for() {
-  tries=$(($1 * 10)); shift
+  until_time=$(($(date +%s) + $1)); shift
   until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1)); [ $tries -gt 0 ] || return 1
+    [ "$(date +%s)" -lt $until_time ] || return 1
     sleep 0.1
   done
 }
@@ -48,8 +48,11 @@ menu_open() {
   done
   return 1
 }
-program_ended() { ! kill -0 "$1" 2>/dev/null; }
-)";
+program_ended() {
+  case "$(ps -o stat= -p "$1" 2>/dev/null)" in "" | Z*) return 0 ;; esac
+  return 1
+}
+)sh";
 
 // The start of a script that drives the real program: starts "$QEL" from the settings' defaults
 // with the given arguments, finds its main window ($window; the process is $program) and
