@@ -16,8 +16,8 @@
 
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
-#include "document/model/ListNumbering.h"
 #include "document/model/Paragraph.h"
+#include "document/ops/Refresh.h"
 #include "editor/DocForm.h"
 #include "platform/QtBitmap.h"
 #include "shell/MainForm.h"
@@ -59,7 +59,8 @@ class MainWindowXvfbTest : public testsupport::TShellFixture {
 };
 
 // The screenshot's page area against what the document paints in the in-process window.
-testing::AssertionResult ShownPageMatches(const QImage& screen, TMainForm& form, TDoc& doc, const std::string& name) {
+testing::AssertionResult ShownPageMatches(const QImage& screen, TMainForm& form, TDoc& doc, const std::string& name,
+                                          testsupport::TImageTolerance tolerance = {}) {
   TDocForm& docForm = *DocFormOf(doc);
   const QPoint pageOrigin =
       docForm.Widget()->mapTo(form.Window(), QPoint(docForm.DocArea.left, docForm.DocArea.top)) + testsupport::kPlacedWindow.topLeft();
@@ -68,7 +69,7 @@ testing::AssertionResult ShownPageMatches(const QImage& screen, TMainForm& form,
     return testing::AssertionFailure() << "no bitmap of the page area's size";
   docForm.PaintInto(painted);
   const platform::TBitmap shown = testsupport::CropToBitmap(screen, QRect(pageOrigin, QSize(painted.Width(), painted.Height())));
-  return testsupport::MatchesImage(shown, painted, name);
+  return testsupport::MatchesImage(shown, painted, name, tolerance);
 }
 
 TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
@@ -128,12 +129,14 @@ TEST_F(MainWindowXvfbTest, AnOpenedDocumentsListsShowTheirLabels) {
   ASSERT_TRUE(run.finished) << "the program did not close";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 
-  // In-process, the same document with its lists numbered as an edit would number them.
+  // In-process, the same document with its lists numbered and its pages laid out again, as after
+  // an edit.
   TMainForm form;
   TDoc* opened = OpenInPlacedWindow(form, rtf);
   ASSERT_NE(opened, nullptr);
   TDoc& doc = *opened;
-  RenumberLists(doc);
+  doc.Flags().Set(TDocFlag::ListNumbersStale);
+  RefreshAfterOperation(doc);
   ASSERT_NE(doc.Par(0).ListLabel(), nullptr);
   doc.Layout().Paginate(doc, 0, 100);
   UpdateUserInterface();
@@ -141,7 +144,8 @@ TEST_F(MainWindowXvfbTest, AnOpenedDocumentsListsShowTheirLabels) {
 
   const QImage screen(QString::fromStdString(testsupport::PlacedWindowShot(root).string()));
   ASSERT_FALSE(screen.isNull());
-  EXPECT_TRUE(ShownPageMatches(screen, form, doc, "main-window-xvfb-list-labels"));
+  // Labels are small: beyond the caret, no pixel may differ.
+  EXPECT_TRUE(ShownPageMatches(screen, form, doc, "main-window-xvfb-list-labels", {40, 0.0001}));
 }
 
 }  // namespace
