@@ -65,20 +65,17 @@ for name in RTF_FILES:
     if source.exists():
         put("fuzz_rtf_load", source.name, source.read_bytes())
 
-# Word: small documents of Word 6 and Word 97, notes, fields, and a fuzzed one.
-WORD_FILES = ["Word6.doc", "Word6_sections.doc", "footnote.doc", "pageref.doc", "Bug60942b.doc",
-              "clusterfuzz-testcase-minimized-POIHWPFFuzzer-5418937293340672.doc"]
-for name in WORD_FILES:
-    source = SHARED / "doc" / name
-    if source.exists():
-        put("fuzz_word_load", source.name, source.read_bytes())
+# Word: the Word documents of the corpus up to 64 KB, written by Word 6 to 2003 and other programs,
+# damaged and fuzzed ones among them.
+WORD_FILES = sorted(path for path in (SHARED / "doc").glob("*.doc") if path.stat().st_size <= 64 * 1024)
+for source in WORD_FILES:
+    put("fuzz_word_load", source.name, source.read_bytes())
 for name, text in OWN_RTF.items():
     put("fuzz_rtf_load", name, text)
-# Saving as Word: the Word documents and our own RTF documents with tables, lists, notes and
-# pictures.
-for name in WORD_FILES:
-    source = SHARED / "doc" / name
-    if source.exists():
+# Saving as Word: the Word documents up to 24 KB and our own RTF documents with tables, lists, notes
+# and pictures.
+for source in WORD_FILES:
+    if source.stat().st_size <= 24 * 1024:
         put("fuzz_word_round_trip", source.name, source.read_bytes())
 for name in ["table.rtf", "merged-cells.rtf", "lists.rtf", "notes.rtf", "pictures.rtf", "unicode.rtf", "deep.rtf"]:
     put("fuzz_word_round_trip", name, OWN_RTF[name])
@@ -260,10 +257,19 @@ ODT_STYLES = (f'<office:document-styles {ODT_NS}><office:styles><style:style sty
 put("fuzz_odt_load", "document.odt", zip_bytes([
     ("mimetype", "application/vnd.oasis.opendocument.text", True), ("content.xml", ODT_CONTENT, False),
     ("styles.xml", ODT_STYLES, False), ("Pictures/p.png", b"\x89PNG\r\n\x1a\n", True)]))
-for name in ["empty.odt", "frame.odt", "testList.odt", "TextFieldSampleDocument.odt", "Sections.odt"]:
-    source = SHARED / "odt" / name
-    if source.exists() and source.stat().st_size < 64 * 1024:
-        put("fuzz_odt_load", source.name, source.read_bytes())
+
+
+def put_corpus_folder(target, folder, extension):
+    """Every document of the shared corpus folder, each content once."""
+    seen = set()
+    for source in sorted((SHARED / folder).glob("*" + extension)):
+        data = source.read_bytes()
+        if data not in seen:
+            seen.add(data)
+            put(target, source.name, data)
+
+
+put_corpus_folder("fuzz_odt_load", "odt", ".odt")
 
 
 # DOCX packages: the parts the reader looks up by content type and relationship, with styles,
@@ -315,6 +321,8 @@ put("fuzz_docx_load", "targets.docx", docx_bytes(
     '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
     '<Relationship Id="rId1" Type="t" Target="http://example.com/" TargetMode="External"/>'
     '<Relationship Id="rId2" Type="t" Target="../../header1.xml"/></Relationships>'))
+
+put_corpus_folder("fuzz_docx_load", "docx", ".docx")
 
 # XML: the first byte chooses the parser's options.
 XMLS = {

@@ -102,11 +102,14 @@ bool LoadDocument(TDoc& doc, const std::filesystem::path& path, const TConverter
   options.format = FormatOfExtension(path);
   // A file that fails its extension's test is detected without the question.
   doc.Flags().Set(TDocFlag::QuietAboutFormat);
-  if (doc.Load(options)) return true;
-  if (options.format == TDocFormat::Unknown) {
+  bool loaded = doc.Load(options);
+  if (!loaded && options.format == TDocFormat::Unknown) {
     options.format = TDocFormat::Detect;
-    if (doc.Load(options)) return true;
+    loaded = doc.Load(options);
   }
+  // What is converted would silently lack the rest of a document read only in part.
+  const auto partial = [](const platform::TPrompt& prompt) { return prompt.text == kMsgDamagedDocument; };
+  if (loaded && std::none_of(answers.asked.begin(), answers.asked.end(), partial)) return true;
   ReportMessagesShown(answers, 0, "Error opening document \"" + path.string() + "\".");
   return false;
 }

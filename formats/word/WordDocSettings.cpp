@@ -10,6 +10,7 @@
 #include "document/model/DocView.h"
 #include "document/model/Document.h"
 #include "document/model/Section.h"
+#include "formats/word/WordStringTable.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
 #include "platform/CompoundFile.h"
@@ -66,56 +67,6 @@ void ReadDopDates(const TDopBytes& dop, TAutoDocProps& autoProps, TDoc& doc) {
   if (const uint32_t modified = dop.U32(24); modified != 0) autoProps.revisionTime = UnpackDateTime(modified);
   if (const uint32_t printed = dop.U32(28); printed != 0) autoProps.printTime = UnpackDateTime(printed);
 }
-
-// ---- Information texts.
-
-class TAssocReader {
- public:
-  TAssocReader(std::span<const uint8_t> table, TWordVersion version) : m_table(table) {
-    if (version == TWordVersion::Word6) {
-      m_offset = 2;
-      return;
-    }
-    if (table.size() >= 6 && platform::ReadU16LE(table.data()) == 0xFFFF) {
-      m_wide = true;
-      m_extra = platform::ReadU16LE(table.data() + 4);
-      m_offset = 6;
-    } else if (table.size() >= 4) {
-      m_extra = platform::ReadU16LE(table.data() + 2);
-      m_offset = 4;
-    } else {
-      m_offset = table.size();
-    }
-  }
-
-  // The next string; false at the table's end or where a string breaks off.
-  bool Next(std::u16string& text) {
-    text.clear();
-    if (m_wide) {
-      if (m_table.size() - m_offset < 2) return false;
-      const size_t count = platform::ReadU16LE(m_table.data() + m_offset);
-      m_offset += 2;
-      if ((m_table.size() - m_offset) / 2 < count) return false;
-      for (size_t i = 0; i < count; ++i) text.push_back(static_cast<char16_t>(platform::ReadU16LE(m_table.data() + m_offset + 2 * i)));
-      m_offset += 2 * count;
-    } else {
-      if (m_table.size() - m_offset < 1) return false;
-      const size_t count = m_table[m_offset++];
-      if (m_table.size() - m_offset < count) return false;
-      const std::string_view bytes(reinterpret_cast<const char*>(m_table.data() + m_offset), count);
-      text = platform::DecodeCodePage(bytes, platform::SystemAnsiCodePage());
-      m_offset += count;
-    }
-    m_offset += std::min<size_t>(m_extra, m_table.size() - m_offset);
-    return true;
-  }
-
- private:
-  std::span<const uint8_t> m_table;
-  size_t m_offset = 0;
-  bool m_wide = false;
-  size_t m_extra = 0;
-};
 
 // ---- Property sets.
 
@@ -219,7 +170,7 @@ void ReadWordDop(std::span<const uint8_t> dop, TWordVersion version, TDoc& doc) 
 void ReadWordAssocTexts(std::span<const uint8_t> table, TWordVersion version, TDoc& doc) {
   if (table.empty()) return;
   TDocProps& props = doc.properties;
-  TAssocReader reader(table, version);
+  TWordStringTable reader(table, version, platform::SystemAnsiCodePage());
   std::u16string text;
   for (int index = 0; reader.Next(text); ++index) {
     if (text.empty()) continue;

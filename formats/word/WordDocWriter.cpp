@@ -641,6 +641,9 @@ std::vector<uint8_t> TWordDocWriter::ModifiersAgainstStyle(TParFormat format) co
   const int32_t style = GetParProp(format, ppStyle);
   RemoveEqualParProps(format, m_baseFormat);
   SetParProp(format, ppStyle, style);
+  // "Not in a table" is the file's default: stated outright after a table, other readers take
+  // the next table for part of the one before it.
+  if (GetParProp(format, ppInTable) == 0 && GetParProp(m_baseFormat, ppInTable) != 1) ClearParProp(format, ppInTable);
   return ParModifiers(format, false);
 }
 

@@ -13,6 +13,7 @@
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "formats/word/WordStringTable.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
 
@@ -47,10 +48,6 @@ std::vector<uint32_t> Shifted(std::vector<uint32_t> cps, uint32_t by) {
   return cps;
 }
 
-std::u16string ReadLatin1Name(std::span<const uint8_t> bytes) {
-  std::string text(bytes.begin(), bytes.end());
-  return platform::DecodeCodePage(text, platform::kCodePageDefaultAnsi);
-}
 
 }  // namespace
 
@@ -68,30 +65,9 @@ TWordStoryRanges::TWordStoryRanges(TDocLoadContext& context, const TWordFib& fib
     m_bookmarkEndCps.clear();
   }
   m_bookmarkByEnd.assign(m_bookmarkEndCps.size(), nullptr);
-  // Names: a count and characters each, UTF-16 in Word 97 files marked 0xFFFF, else 8-bit.
-  std::span<const uint8_t> names = tables.bookmarkNames;
-  if (names.size() >= 2) {
-    const bool unicode = fib.IsWord97() && platform::ReadU16LE(names.data()) == 0xFFFF;
-    size_t pos = unicode ? 6 : (fib.IsWord97() ? 4 : 2);
-    const size_t extra = unicode && names.size() >= 6 ? platform::ReadU16LE(names.data() + 4)
-                         : fib.IsWord97() && names.size() >= 4 ? platform::ReadU16LE(names.data() + 2)
-                                                               : 0;
-    for (std::unique_ptr<TField>& bookmark : m_bookmarks) {
-      if (unicode) {
-        if (pos + 2 > names.size()) break;
-        const size_t count = platform::ReadU16LE(names.data() + pos);
-        if (pos + 2 + 2 * count > names.size()) break;
-        for (size_t c = 0; c < count; ++c) bookmark->text.push_back(platform::ReadU16LE(names.data() + pos + 2 + 2 * c));
-        pos += 2 + 2 * count + extra;
-      } else {
-        if (pos + 1 > names.size()) break;
-        const size_t count = names[pos];
-        if (pos + 1 + count > names.size()) break;
-        bookmark->text = ReadLatin1Name(names.subspan(pos + 1, count));
-        pos += 1 + count + extra;
-      }
-    }
-  }
+  TWordStringTable names(tables.bookmarkNames, fib.version, platform::kCodePageDefaultAnsi);
+  for (std::unique_ptr<TField>& bookmark : m_bookmarks)
+    if (!names.Next(bookmark->text)) break;
 
   const size_t footnotes = EntryCount(tables.footnoteRefs, 2);
   m_footnoteRefCps = ReadCps(tables.footnoteRefs, footnotes);

@@ -40,6 +40,8 @@ const std::filesystem::path& TempDir() { return g_tempDir; }
 
 std::filesystem::path DataDir() { return CORVANTA_TEST_DATA_DIR; }
 
+std::filesystem::path FuzzRegressionsDir() { return std::filesystem::path(CORVANTA_SOURCE_DIR) / "fuzz" / "regressions"; }
+
 std::filesystem::path CorpusDir() {
   // A worktree outside the project's folder names the corpus explicitly.
   if (const char* folder = std::getenv("CORVANTA_CORPUS_DIR"); folder && *folder) return folder;

@@ -10,6 +10,9 @@ namespace testsupport {
 const std::filesystem::path& TempDir();
 // tests/data/ of the source tree.
 std::filesystem::path DataDir();
+// fuzz/regressions/ of the source tree: inputs that once made a reader fail, one folder per
+// fuzz target.
+std::filesystem::path FuzzRegressionsDir();
 // The shared corpus of documents written by other programs ($CORVANTA_CORPUS_DIR when set); may
 // not exist.
 std::filesystem::path CorpusDir();

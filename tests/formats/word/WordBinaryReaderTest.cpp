@@ -418,4 +418,15 @@ TEST_F(WordBinaryReaderTest, DamagedAndEncryptedFilesSayWhy) {
   }
 }
 
+// A Word 6 file whose information-text table is cut to one byte: the text loads, without a read
+// past the table.
+TEST_F(WordBinaryReaderTest, AWord6FileWithACutInformationTableLoads) {
+  bool loaded = false;
+  auto doc = Load(testsupport::FuzzRegressionsDir() / "fuzz_word_load" / "word6-associated-strings-overflow.doc", loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(prompts.Asked().empty());
+  EXPECT_GE(doc->ParCount(), 1);
+  EXPECT_TRUE(doc->properties.title.empty());
+}
+
 }  // namespace

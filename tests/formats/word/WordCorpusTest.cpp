@@ -22,6 +22,8 @@ using WordCorpusTest = testsupport::TCorpusLoadTest;
 
 TEST_P(WordCorpusTest, LoadsOrSaysWhy) { ExpectLoadsOrSaysWhy(TDocFormat::WordBinary); }
 
+// Without the corpus the suite has no files; IsThere below says what is missing.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WordCorpusTest);
 INSTANTIATE_TEST_SUITE_P(Corpus, WordCorpusTest, testing::ValuesIn(CorpusFiles()), testsupport::CorpusTestName);
 
 TEST(WordCorpus, IsThere) {

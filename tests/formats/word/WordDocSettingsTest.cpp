@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,21 @@ TEST_F(WordDocSettingsTest, InformationTextsByPosition) {
   ReadWordAssocTexts(cut, TWordVersion::Word6, *doc);
   EXPECT_EQ(props.title, u"Six title");
   EXPECT_EQ(props.author, u"Carl");
+}
+
+// Tables shorter than their header (a damaged file's byte count) hold no text and are not read
+// past their end.
+TEST_F(WordDocSettingsTest, InformationTablesShorterThanTheirHeader) {
+  const std::pair<std::vector<uint8_t>, TWordVersion> cases[] = {
+      {{0x05}, TWordVersion::Word6},     {{0xFF}, TWordVersion::Word97},      {{0xFF, 0xFF, 0x01}, TWordVersion::Word97},
+      {{0x00, 0x00, 0x07}, TWordVersion::Word97}, {{0xFF, 0xFF, 0x02, 0x00, 0x00}, TWordVersion::Word97}};
+  for (const auto& [bytes, version] : cases) {
+    // Of exactly its size on the heap, so that a read past it shows.
+    const auto table = std::make_unique<uint8_t[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), table.get());
+    ReadWordAssocTexts({table.get(), bytes.size()}, version, *doc);
+    EXPECT_TRUE(doc->properties.title.empty());
+  }
 }
 
 // ---- Property sets.

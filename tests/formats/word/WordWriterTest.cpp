@@ -39,6 +39,7 @@
 #include "platform/CompoundFile.h"
 #include "platform/PngCodec.h"
 #include "platform/UserPrompt.h"
+#include "platform/Utf.h"
 #include "tests/formats/rtf/RtfLoad.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/CorpusLoad.h"
@@ -120,6 +121,32 @@ struct TWritten {
       }
     }
     ADD_FAILURE() << "no character run holds cp " << cp;
+    return {};
+  }
+  // The paragraph modifiers (after the style index) of the paragraph holding the character at
+  // cp, from its 512-byte page.
+  TBytes ParModifiersAt(uint32_t cp) const {
+    const TWordPiece piece = Piece();
+    const uint32_t fc = piece.fc + (cp - piece.cpStart) * (piece.eightBit ? 1 : 2);
+    const TBytes bins = Table(TWordTable::PlcfBtePapx);
+    const size_t pages = (bins.size() - 4) / 8;
+    for (size_t i = 0; i < pages; ++i) {
+      if (fc < Long(bins, 4 * i) || fc >= Long(bins, 4 * (i + 1))) continue;
+      const size_t page = size_t{Long(bins, 4 * (pages + 1) + 4 * i)} * 512;
+      const size_t runs = word.at(page + 511);
+      for (size_t run = 0; run < runs; ++run) {
+        if (fc < Long(word, page + 4 * run) || fc >= Long(word, page + 4 * (run + 1))) continue;
+        const size_t at = page + size_t{word.at(page + 4 * (runs + 1) + 13 * run)} * 2;
+        if (at == page) return {};
+        // A count byte of words less one, or 0 and a count of words.
+        const bool padded = word.at(at) == 0;
+        const size_t size = padded ? 2 * size_t{word.at(at + 1)} : 2 * size_t{word.at(at)} - 1;
+        const size_t start = at + (padded ? 2 : 1);
+        return TBytes(word.begin() + static_cast<std::ptrdiff_t>(start + 2),
+                      word.begin() + static_cast<std::ptrdiff_t>(start + size));
+      }
+    }
+    ADD_FAILURE() << "no paragraph run holds cp " << cp;
     return {};
   }
   std::unique_ptr<platform::TCompoundFile> storage;
@@ -588,6 +615,23 @@ TEST(WordWriter, CellsNotMarkedInTheTableKeepTheirRows) {
   const std::unique_ptr<TDoc> back = ReadWord(WriteWord(*doc), "unmarked-cells.doc");
   EXPECT_EQ(back->TableRows().size(), 4u);
   EXPECT_EQ(TextDump(*back), TextDump(*doc));
+}
+
+// "Not in a table" is the default: a paragraph between two tables that stated it would make other
+// readers take the second table for part of the first.
+TEST(WordWriter, AParagraphBetweenTablesStatesNoTableModifier) {
+  auto doc = Rtf("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl A1\\cell B1\\cell\\row \\pard Between\\par "
+                 "\\trowd\\cellx3000\\cellx6000\\pard\\intbl C1\\cell D1\\cell\\row \\pard After\\par}");
+  const TWritten written(WriteWord(*doc));
+  const std::u16string text = written.Text();
+  for (const std::u16string paragraph : {u"Between", u"After"}) {
+    const size_t at = text.find(paragraph);
+    ASSERT_NE(at, std::u16string::npos);
+    const TBytes modifiers = written.ParModifiersAt(static_cast<uint32_t>(at));
+    EXPECT_FALSE(HoldsModifier(modifiers, 0x2416, 0)) << "in paragraph " << platform::Utf16ToUtf8(paragraph);
+  }
+  EXPECT_TRUE(HoldsModifier(written.ParModifiersAt(static_cast<uint32_t>(text.find(u"C1"))), 0x2416, 1));
+  EXPECT_EQ(ReadWord(WriteWord(*doc), "between-tables.doc")->TableRows().size(), 2u);
 }
 
 namespace {
