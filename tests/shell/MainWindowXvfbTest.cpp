@@ -1,7 +1,8 @@
 // End to end on a real X server: the real program opens a two-page RTF file in its main window;
 // the screenshot's page area must show what the document paints off screen, the status bar must
 // look as the same window does in-process, and closing the window with the desktop's close key
-// records its place in the settings.
+// records its place in the settings. A document's numbered and bulleted lists show their labels
+// as soon as it is opened.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "document/ops/Refresh.h"
 #include "editor/DocForm.h"
 #include "platform/QtBitmap.h"
 #include "shell/MainForm.h"
@@ -45,7 +48,29 @@ class MainWindowXvfbTest : public testsupport::TShellFixture {
     SetDocWindowFactory(previousFactory);
   }
   TDocWindowFactory previousFactory;
+
+  // Shows the in-process window where the program's stood and opens the file in it.
+  TDoc* OpenInPlacedWindow(TMainForm& form, const fs::path& file) {
+    form.Window()->setGeometry(testsupport::kPlacedWindow);
+    if (!uitest::ShowAndWait(form.Window())) return nullptr;
+    form.AfterStart();
+    return dispatcher->OpenDocumentFile(file, TDocFormat::Detect, 0) ? ActiveDocument() : nullptr;
+  }
 };
+
+// The screenshot's page area against what the document paints in the in-process window.
+testing::AssertionResult ShownPageMatches(const QImage& screen, TMainForm& form, TDoc& doc, const std::string& name,
+                                          testsupport::TImageTolerance tolerance = {}) {
+  TDocForm& docForm = *DocFormOf(doc);
+  const QPoint pageOrigin =
+      docForm.Widget()->mapTo(form.Window(), QPoint(docForm.DocArea.left, docForm.DocArea.top)) + testsupport::kPlacedWindow.topLeft();
+  platform::TBitmap painted;
+  if (!painted.SetSize(docForm.DocArea.width, docForm.DocArea.height, platform::TPixelFormat::Bits32))
+    return testing::AssertionFailure() << "no bitmap of the page area's size";
+  docForm.PaintInto(painted);
+  const platform::TBitmap shown = testsupport::CropToBitmap(screen, QRect(pageOrigin, QSize(painted.Width(), painted.Height())));
+  return testsupport::MatchesImage(shown, painted, name, tolerance);
+}
 
 TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
@@ -67,11 +92,9 @@ TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
 
   // The same window in-process.
   TMainForm form;
-  form.Window()->setGeometry(testsupport::kPlacedWindow);
-  ASSERT_TRUE(uitest::ShowAndWait(form.Window()));
-  form.AfterStart();
-  ASSERT_TRUE(dispatcher->OpenDocumentFile(rtf, TDocFormat::Detect, 0));
-  TDoc& doc = *ActiveDocument();
+  TDoc* opened = OpenInPlacedWindow(form, rtf);
+  ASSERT_NE(opened, nullptr);
+  TDoc& doc = *opened;
   doc.Layout().Paginate(doc, 0, 100);
   UpdateUserInterface();
   uitest::RunEventLoop(50);
@@ -80,14 +103,7 @@ TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
 
   const QImage screen(QString::fromStdString(testsupport::PlacedWindowShot(root).string()));
   ASSERT_FALSE(screen.isNull());
-  TDocForm& docForm = *DocFormOf(doc);
-  const QPoint pageOrigin =
-      docForm.Widget()->mapTo(form.Window(), QPoint(docForm.DocArea.left, docForm.DocArea.top)) + testsupport::kPlacedWindow.topLeft();
-  platform::TBitmap painted;
-  ASSERT_TRUE(painted.SetSize(docForm.DocArea.width, docForm.DocArea.height, platform::TPixelFormat::Bits32));
-  docForm.PaintInto(painted);
-  const platform::TBitmap shown = testsupport::CropToBitmap(screen, QRect(pageOrigin, QSize(painted.Width(), painted.Height())));
-  EXPECT_TRUE(testsupport::MatchesImage(shown, painted, "main-window-xvfb-page"));
+  EXPECT_TRUE(ShownPageMatches(screen, form, doc, "main-window-xvfb-page"));
 
   QWidget* bar = form.StatusBar();
   const QRect barRect(bar->mapTo(form.Window(), QPoint(0, 0)) + testsupport::kPlacedWindow.topLeft(), bar->size());
@@ -95,6 +111,41 @@ TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
   platform::TBitmap barExpected;
   (void)platform::BitmapFromImage(bar->grab().toImage().convertToFormat(QImage::Format_RGB32), barExpected);
   EXPECT_TRUE(testsupport::MatchesImage(barShown, barExpected, "main-window-xvfb-status-bar", {40, 0.02}));
+}
+
+TEST_F(MainWindowXvfbTest, AnOpenedDocumentsListsShowTheirLabels) {
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
+
+  const fs::path root = folder / "lists";
+  fs::create_directories(root);
+  const fs::path rtf = root / "lists.rtf";
+  std::ofstream(rtf) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}{\\*\\listtable{\\list\\listsimple{\\listlevel"
+                        "\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}\\fi-360\\li720}\\listid1}{\\list\\listsimple"
+                        "{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}\\fi-360\\li720}\\listid2}}{\\*\\listoverridetable"
+                        "{\\listoverride\\listid1\\listoverridecount0\\ls1}{\\listoverride\\listid2\\listoverridecount0\\ls2}}"
+                        "\\f0\\fs24\\pard\\ls1\\fi-360\\li720 First item\\par Second item\\par\\pard\\ls2\\fi-360\\li720 A point"
+                        "\\par\\pard After the lists.\\par}";
+  const testsupport::TXvfbRun run = testsupport::RunPlacedMainWindow(root, {QString::fromStdString(rtf.string())}, "sleep 4\n");
+  ASSERT_TRUE(run.finished) << "the program did not close";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+  // In-process, the same document with its lists numbered and its pages laid out again, as after
+  // an edit.
+  TMainForm form;
+  TDoc* opened = OpenInPlacedWindow(form, rtf);
+  ASSERT_NE(opened, nullptr);
+  TDoc& doc = *opened;
+  doc.Flags().Set(TDocFlag::ListNumbersStale);
+  RefreshAfterOperation(doc);
+  ASSERT_NE(doc.Par(0).ListLabel(), nullptr);
+  doc.Layout().Paginate(doc, 0, 100);
+  UpdateUserInterface();
+  uitest::RunEventLoop(50);
+
+  const QImage screen(QString::fromStdString(testsupport::PlacedWindowShot(root).string()));
+  ASSERT_FALSE(screen.isNull());
+  // Labels are small: beyond the caret, no pixel may differ.
+  EXPECT_TRUE(ShownPageMatches(screen, form, doc, "main-window-xvfb-list-labels", {40, 0.0001}));
 }
 
 }  // namespace
