@@ -42,9 +42,9 @@ class KeyboardFocusXvfb : public ::testing::Test {
   fs::path first() const { return root / "first.rtf"; }
   fs::path second() const { return root / "second.rtf"; }
 
-  void Run(std::string_view arguments, std::string_view steps) {
+  void Run(std::string_view arguments, const std::string& steps) {
     const fs::path script = root / "run.sh";
-    testsupport::WriteXvfbScript(script, testsupport::QelStartScript(arguments) + std::string(steps) +
+    testsupport::WriteXvfbScript(script, testsupport::QelStartScript(arguments) + steps +
                                              "kill -TERM $program\nwait $program\nexit 0\n");
     QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root / "env");
     env.insert(QStringLiteral("FIRST"), QString::fromStdString(first().string()));
@@ -64,19 +64,7 @@ TEST_F(KeyboardFocusXvfb, AfterFileOpenAltFOpensTheMenuAndTypingReachesNoDocumen
 xdotool mousemove --window "$window" 500 400 click 1
 sleep 1
 xdotool key ctrl+o
-dialog=""
-for i in $(seq 1 40); do
-  dialog=$(xdotool search --onlyvisible --name "^Open Document$" 2>/dev/null | head -n 1)
-  [ -n "$dialog" ] && break
-  sleep 0.5
-done
-if [ -n "$dialog" ]; then
-  xdotool windowfocus --sync "$dialog"
-  sleep 1
-  xdotool type --delay 20 "$SECOND"
-  xdotool key Return
-  sleep 3
-fi
+)" + testsupport::AnswerFileDialogScript("Open Document", "$SECOND") + R"(sleep 1
 xdotool key alt+f
 sleep 1
 xdotool key c
