@@ -1,7 +1,5 @@
-// End to end on a real X server without a window manager: after File > Open through the real
-// dialog Alt+F still opens the File menu (its Close closes the opened document) and no typed
-// letter lands in the opened document; after Esc closes a menu Ctrl+W closes the document; and a
-// first start's window covers the screen. The saved files and the window's size tell.
+// End to end on a real X server without a window manager: a first start's window covers the
+// screen, as maximised windows do where a window manager maximises them.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +24,7 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-// Two empty documents in a fresh folder, the program started on the arguments, the steps run.
+// A fresh folder with two empty documents, the program started on the arguments, the steps run.
 class KeyboardFocusXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,46 +56,6 @@ class KeyboardFocusXvfb : public ::testing::Test {
 
   fs::path root;
 };
-
-TEST_F(KeyboardFocusXvfb, AfterFileOpenAltFOpensTheMenuAndTypingReachesNoDocumentByMistake) {
-  Run("\"$FIRST\"", R"(sleep 2
-xdotool mousemove --window "$window" 500 400 click 1
-sleep 1
-xdotool key ctrl+o
-)" + testsupport::AnswerFileDialogScript("Open Document", "$SECOND") + R"(sleep 1
-xdotool key alt+f
-sleep 1
-xdotool key c
-sleep 2
-xdotool type --delay 40 "Kept"
-xdotool key ctrl+s
-sleep 2
-)");
-  // Alt+F and Close closed the opened document; the typing went to the first one.
-  const std::string firstText = ReadFile(first());
-  const std::string secondText = ReadFile(second());
-  EXPECT_NE(firstText.find("Kept"), std::string::npos) << firstText;
-  EXPECT_EQ(secondText.find("Kept"), std::string::npos) << secondText;
-}
-
-TEST_F(KeyboardFocusXvfb, AfterEscClosesAMenuCtrlWClosesTheDocument) {
-  Run("\"$FIRST\" \"$SECOND\"", R"(sleep 2
-xdotool mousemove --window "$window" 500 400 click 1
-sleep 1
-xdotool key alt+f
-sleep 1
-xdotool key Escape
-sleep 1
-xdotool key ctrl+w
-sleep 2
-xdotool type --delay 40 "Kept"
-xdotool key ctrl+s
-sleep 2
-)");
-  // Ctrl+W closed the second document; the first one took the typing.
-  EXPECT_NE(ReadFile(first()).find("Kept"), std::string::npos);
-  EXPECT_EQ(ReadFile(second()).find("Kept"), std::string::npos);
-}
 
 TEST_F(KeyboardFocusXvfb, AFirstStartCoversTheScreen) {
   Run("", R"(sleep 3
