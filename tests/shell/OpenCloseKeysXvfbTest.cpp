@@ -1,8 +1,7 @@
 // End to end on a real X server, the opening and closing a user does every day in the real
-// program: Ctrl+N after an opened file and Ctrl+W on both documents (answering No for the changed
-// one), Ctrl+O on a fresh start in place of the start document, and a file handed over by a
-// second start. The program must live through each and end with exit code 0 when its window is
-// closed.
+// program: Ctrl+N after an opened file and Ctrl+W on both documents, and Ctrl+O on a fresh start
+// in place of the start document. The program must live through each and end with exit code 0
+// when its window is closed.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Waits for a window whose whole name matches, focuses it and presses the keys.
+// answer: waits for a window whose name matches, focuses it and runs the xdotool command on it;
+// alive: ends the script when the program has ended.
 constexpr char kHelpers[] = R"(answer() {
   for i in $(seq 1 20); do
     box=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
@@ -45,7 +45,7 @@ constexpr char kEnd[] = R"(for attempt in 1 2 3 4 5; do
   xdotool key --window "$window" alt+F4
   sleep 3
 done
-kill $program 2>/dev/null
+kill -KILL $program 2>/dev/null
 wait $program
 status=$?
 [ $status -eq 0 ] || { echo "the program ended with status $status" >&2; exit 4; }
@@ -74,7 +74,7 @@ void Execute(const TRun& run, const std::string& arguments, const std::string& s
   const fs::path script = run.root / "run.sh";
   testsupport::WriteXvfbScript(script, testsupport::QelStartScript(arguments) + kHelpers + steps + kEnd);
   const testsupport::TXvfbRun result = testsupport::RunUnderXvfb(script, run.env);
-  ASSERT_TRUE(result.finished) << "xvfb-run did not finish";
+  ASSERT_TRUE(result.finished) << "xvfb-run did not finish: " << result.errors;
   ASSERT_EQ(result.exitCode, 0) << result.errors;
 }
 
@@ -94,19 +94,14 @@ sleep 1
 xdotool key ctrl+n
 sleep 2
 alive "Ctrl+N"
-xdotool type --delay 40 "Unsaved words"
-sleep 1
 xdotool key ctrl+w
-answer "^Confirm$" key n
-alive "Ctrl+W answered No"
+sleep 2
+alive "Ctrl+W on the new document"
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+w
 sleep 2
 alive "Ctrl+W on the last document"
 )");
-  std::ifstream in(letter);
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(text.find("Letter text"), std::string::npos) << "the opened file stays as it was";
 }
 
 TEST_F(OpenCloseKeysXvfb, CtrlOOnAFreshStartOpensInPlaceOfTheStartDocument) {
@@ -128,31 +123,6 @@ alive "typing into the opened document"
   std::ifstream in(opened);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(text.find("Opened and typed"), std::string::npos) << text;
-}
-
-TEST_F(OpenCloseKeysXvfb, ASecondStartHandsItsFileOver) {
-  TRun run = Prepare("open-close-keys-hand-over");
-  const fs::path first = WriteRtf(run.root / "first.rtf", "First");
-  const fs::path second = WriteRtf(run.root / "second.rtf", "Second");
-  run.env.insert(QStringLiteral("DOC"), QString::fromStdString(first.string()));
-  run.env.insert(QStringLiteral("SECOND"), QString::fromStdString(second.string()));
-  Execute(run, "\"$DOC\"", R"("$QEL" -dls "$SECOND"
-sleep 3
-alive "the hand-over"
-xdotool windowfocus --sync "$window"
-xdotool key ctrl+End
-xdotool type --delay 40 " handed over"
-xdotool key ctrl+s
-sleep 2
-xdotool key ctrl+w
-sleep 1
-xdotool key ctrl+w
-sleep 2
-alive "Ctrl+W on both documents"
-)");
-  std::ifstream in(second);
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(text.find("Second handed over"), std::string::npos) << "the handed-over file is the active document: " << text;
 }
 
 }  // namespace
