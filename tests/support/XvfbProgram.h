@@ -97,12 +97,13 @@ struct TXvfbRun {
 
 // Runs the script (or any program) with its arguments and the environment on a screen of the
 // given size. The program draws through X (xcb) there, and leak checks are off because the X
-// libraries keep memory for the process's life.
+// libraries keep memory for the process's life; freed memory is still overwritten, as in the
+// other tests.
 inline TXvfbRun RunUnderXvfb(const std::filesystem::path& script, QProcessEnvironment env,
                              const QStringList& arguments = {}, const char* screen = "1280x1024x24",
                              int timeoutMs = 120000) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:max_free_fill_size=4096:free_fill_byte=190"));
   QProcess xvfb;
   xvfb.setProcessEnvironment(env);
   xvfb.start(QStringLiteral("xvfb-run"), QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
