@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/CommandLine.h"
 #include "base/FileAssociations.h"
 #include "base/Folders.h"
@@ -9,6 +12,7 @@
 #include "base/MessageBox.h"
 #include "base/ProgramRestart.h"
 #include "base/SingleInstance.h"
+#include "platform/DesktopRegistration.h"
 #include "platform/ProcessStart.h"
 #include "platform/RegistryFile.h"
 
@@ -23,6 +27,7 @@ constexpr const char* kMsgConfirmUninstall =
 constexpr const char* kMsgNoInstallLog = "Cannot open install log file (\"%s\").\rUnable to uninstall.";
 constexpr const char* kMsgUninstallComplete =
     "Uninstallation complete.\rYou might need to remove the following folder manually:\r\r%s";
+constexpr const char* kMsgShortcutsRemoved = "\r\rThe program's shortcuts were removed:\r";
 constexpr const char* kMsgEntriesLeft =
     "\r\rThe install log also names these entries outside the program's folders; they were left in place:\r";
 constexpr const char* kUserSettingsKey = "Software\\Corvanta Word Zozavadiz";
@@ -88,6 +93,26 @@ void RemoveEmptyFolder(const fs::path& real) {
   if (fs::is_directory(fs::symlink_status(real, error)) && IsFolderEmpty(real)) fs::remove(real, error);
 }
 
+// A shortcut the installer made: a desktop entry that starts this program. Only such files are
+// removed outside the program's folders, whatever else an install log may list there.
+bool IsShortcutOfProgram(const fs::path& real) {
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(real, error))) return false;
+  const fs::path target = platform::ShellLinkTarget(real);
+  return !target.empty() && RealLocation(target) == RealLocation(ProgramPath);
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+std::string Listed(const std::vector<fs::path>& paths) {
+  std::string text;
+  for (size_t i = 0; i < paths.size(); ++i) text += (i ? "\r" : "") + paths[i].string();
+  return text;
+}
+
 void DeleteRegistryKeys() {
   platform::TRegistryFile user(platform::TRegistryHive::CurrentUser);
   user.DeleteKey(kUserSettingsKey);
@@ -114,17 +139,21 @@ void UninstallProgram() {
   }
 
   const TUninstallPlaces places;
-  std::vector<fs::path> leftOutside;
+  std::vector<fs::path> outside;
+  std::vector<fs::path> shortcutsRemoved;
   // Last to first, so files go before the folders made for them.
   for (auto it = entries->rbegin(); it != entries->rend(); ++it) {
     const fs::path real = RealLocation(it->path);
-    if (!places.MayRemove(real)) {
-      leftOutside.push_back(it->path);
-      continue;
-    }
+    const bool inside = places.MayRemove(real);
+    if (!inside) outside.push_back(it->path);
     if (it->kind == TInstallLogKind::FileCopy) {
-      // The running program file too goes at once: the system keeps it until the program ends.
-      RemoveFile(real);
+      if (inside) {
+        // The running program file too goes at once: the system keeps it until the program ends.
+        RemoveFile(real);
+      } else if (IsShortcutOfProgram(real)) {
+        RemoveFile(real);
+        if (!Exists(real)) shortcutsRemoved.push_back(it->path);
+      }
     } else if (!places.HoldsUserData(real)) {
       RemoveEmptyFolder(real);
     }
@@ -139,11 +168,14 @@ void UninstallProgram() {
   DeleteRegistryKeys();
   RemoveFileAssociations();
 
+  // Said as it turned out: what the common data folder's removal took along is no longer there.
+  std::vector<fs::path> leftOutside;
+  std::ranges::copy_if(outside, std::back_inserter(leftOutside), Exists);
+  std::ranges::reverse(shortcutsRemoved);
+  std::ranges::reverse(leftOutside);
   std::string message = FormatOneArgument(kMsgUninstallComplete, GetProgramFolder(TProgramFolderKind::User).string());
-  if (!leftOutside.empty()) {
-    message += kMsgEntriesLeft;
-    for (size_t i = 0; i < leftOutside.size(); ++i) message += (i ? "\r" : "") + leftOutside[i].string();
-  }
+  if (!shortcutsRemoved.empty()) message += kMsgShortcutsRemoved + Listed(shortcutsRemoved);
+  if (!leftOutside.empty()) message += kMsgEntriesLeft + Listed(leftOutside);
   ShowInfo(message);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The uninstaller the program carries (started with the switch "ui"): removes what the install
 // log recorded inside the program's own folders, the common data folder, the program's registry
-// keys and file-type registrations, and the running program file itself. The user folder and
-// the per-user data are never removed.
+// keys and file-type registrations, the shortcuts it made that start this program, and the
+// running program file itself. The user folder and the per-user data are never removed.
 
 // Runs the uninstaller; the program ends after it returns.
 void UninstallProgram();

@@ -146,11 +146,6 @@ bool OdfKeepsWhitespace(std::string_view tag) {
   return tag.size() == 11 && (tag.starts_with("numb") || tag.substr(4, 4) == "er:t");
 }
 
-const char* SkipPast(const char* p, const char* end, char c) {
-  const void* found = std::memchr(p, c, static_cast<size_t>(end - p));
-  return found ? static_cast<const char*>(found) + 1 : end;
-}
-
 }  // namespace
 
 // Reads one document from a moving cursor; nesting is kept on an explicit stack.
@@ -158,9 +153,13 @@ class TXmlParser {
  public:
   TXmlParser(const char* begin, const char* end) : m_p(begin), m_end(end), m_scope(TXmlScope::Current()) {}
   TXML* Parse();
+  // The root was closed, every end tag named the element it closed and nothing ran off the end.
+  bool WellFormed() const { return m_rootClosed && !m_damaged; }
 
  private:
   std::string_view ReadName();
+  // Moves past the next ">"; marks the text damaged when there is none.
+  void SkipPastTagEnd();
   // Reads the attributes up to the end of the start tag; true when the element is empty ("/>").
   bool ParseAttributes(TXML* node);
   void ParseMarkup();
@@ -173,7 +172,15 @@ class TXmlParser {
   TXML* m_root = nullptr;
   std::vector<TXML*> m_open;
   size_t m_skipped = 0;  // depth inside elements nested too deep to keep
+  bool m_rootClosed = false;
+  bool m_damaged = false;
 };
+
+void TXmlParser::SkipPastTagEnd() {
+  const void* found = std::memchr(m_p, '>', static_cast<size_t>(m_end - m_p));
+  if (!found) m_damaged = true;
+  m_p = found ? static_cast<const char*>(found) + 1 : m_end;
+}
 
 std::string_view TXmlParser::ReadName() {
   const char* start = m_p;
@@ -184,9 +191,12 @@ std::string_view TXmlParser::ReadName() {
 bool TXmlParser::ParseAttributes(TXML* node) {
   for (;;) {
     while (m_p < m_end && IsXmlSpace(*m_p)) ++m_p;
-    if (m_p >= m_end) return false;
+    if (m_p >= m_end) {
+      m_damaged = true;
+      return false;
+    }
     if (*m_p == '/') {
-      m_p = SkipPast(m_p, m_end, '>');
+      SkipPastTagEnd();
       return true;
     }
     if (*m_p == '>') {
@@ -200,7 +210,10 @@ bool TXmlParser::ParseAttributes(TXML* node) {
     if (m_p >= m_end || (*m_p != '"' && *m_p != '\'')) continue;  // a name without a value is dropped
     const char quote = *m_p++;
     const char* valueEnd = static_cast<const char*>(std::memchr(m_p, quote, static_cast<size_t>(m_end - m_p)));
-    if (!valueEnd) valueEnd = m_end;
+    if (!valueEnd) {
+      valueEnd = m_end;
+      m_damaged = true;
+    }
     std::u16string value = DecodeXmlText(m_p, valueEnd);
     m_p = valueEnd < m_end ? valueEnd + 1 : m_end;
     if (!node) continue;
@@ -217,6 +230,7 @@ void TXmlParser::ParseMarkup() {
     const size_t close = rest.find("-->");
     const std::string_view comment = rest.substr(0, close);
     m_p = close == std::string_view::npos ? m_end : start + close + 3;
+    if (close == std::string_view::npos) m_damaged = true;
     // The program's own metadata: "<!-- qel:name=value -->" becomes a node of the element.
     TXML* parent = Current();
     if (!parent || comment.size() < 2 || !comment.substr(1).starts_with("qel:")) return;
@@ -235,6 +249,7 @@ void TXmlParser::ParseMarkup() {
     if (*m_p == '>') --depth;
     ++m_p;
   }
+  if (depth > 0) m_damaged = true;
 }
 
 void TXmlParser::AddText(const char* begin, const char* end) {
@@ -262,13 +277,19 @@ TXML* TXmlParser::Parse() {
     }
     ++m_p;
     if (m_p < m_end && *m_p == '/') {
-      // The end tag's name is not compared with the start tag.
-      m_p = SkipPast(m_p, m_end, '>');
+      // A mismatched end tag still closes the open element, but the text is damaged.
+      ++m_p;
+      const std::string_view name = ReadName();
+      SkipPastTagEnd();
       if (m_skipped > 0) {
         --m_skipped;
       } else if (!m_open.empty()) {
+        if (name != m_open.back()->tag) m_damaged = true;
         m_open.pop_back();
-        if (m_open.empty()) return m_root;
+        if (m_open.empty()) {
+          m_rootClosed = true;
+          return m_root;
+        }
       }
       continue;
     }
@@ -297,7 +318,10 @@ TXML* TXmlParser::Parse() {
     }
     const bool empty = ParseAttributes(node);
     if (empty) {
-      if (node == m_root) return m_root;
+      if (node == m_root) {
+        m_rootClosed = true;
+        return m_root;
+      }
     } else if (node) {
       m_open.push_back(node);
     } else {
@@ -335,6 +359,14 @@ TXML* TXML::AddChild(std::string_view childTag) {
   child->tag = childTag;
   m_children.push_back(child);
   return child;
+}
+
+void TXML::OrderChildren(const std::function<int(const TXML*)>& rank) {
+  std::vector<std::pair<int, TXML*>> ranked;
+  ranked.reserve(m_children.size());
+  for (TXML* child : m_children) ranked.emplace_back(rank(child), child);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < ranked.size(); ++i) m_children[i] = ranked[i].second;
 }
 
 TXML* TXML::AddWChild(std::string_view name) { return AddChild("w:" + std::string(name)); }
@@ -448,21 +480,25 @@ int32_t TXML::TextAsInt(int32_t defaultValue) const {
 
 void TXML::SetTextInt(int64_t value) { text = platform::Utf8ToUtf16(std::to_string(value)); }
 
-TXML* ParseXmlText(std::string_view bytes) {
+TXML* ParseXmlText(std::string_view bytes, bool* wellFormed) {
   // The text ends at its first NUL, as it always has.
   const size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  return TXmlParser(bytes.data(), bytes.data() + bytes.size()).Parse();
+  TXmlParser parser(bytes.data(), bytes.data() + bytes.size());
+  TXML* root = parser.Parse();
+  if (wellFormed) *wellFormed = parser.WellFormed();
+  return root;
 }
 
-TXML* ParseXmlFile(const std::filesystem::path& path, std::vector<TXML*>* list) {
+TXML* ParseXmlFile(const std::filesystem::path& path, std::vector<TXML*>* list, bool* wellFormed) {
   std::vector<uint8_t> bytes;
   try {
     bytes = platform::ReadWholeFile(path);
   } catch (const platform::EFileError&) {
+    if (wellFormed) *wellFormed = false;
     return XmlEmptyNode();
   }
-  TXML* root = ParseXmlText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  TXML* root = ParseXmlText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), wellFormed);
   if (root == XmlEmptyNode()) return root;
   root->fileName = path;
   if (list) list->push_back(root);

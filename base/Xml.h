@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ class TXML {
 
   const std::vector<TXML*>& Children() const { return m_children; }
   int32_t Count() const { return static_cast<int32_t>(m_children.size()); }
+
+  // Orders the children by the rank each is given, children of equal rank keeping their order.
+  void OrderChildren(const std::function<int(const TXML*)>& rank);
 
   // A new node appended as the last child (nothing is added to XmlEmptyNode, which is returned).
   TXML* AddChild(std::string_view childTag);
@@ -81,10 +85,12 @@ void NarrowChars(const char16_t* units, char* destination, size_t count);
 
 // The tree of the UTF-8 XML in the file (its root's file name set; appended to the list when
 // given), or XmlEmptyNode() when the file cannot be read or holds no element. Never fails on
-// malformed input: it yields what it recognises.
-TXML* ParseXmlFile(const std::filesystem::path& path, std::vector<TXML*>* list = nullptr);
+// malformed input: it yields what it recognises, and sets wellFormed (when given) to false when
+// the text was cut off (the root never closed, a tag, value or comment runs to the end), an end
+// tag names another element than the one it closes, or the file cannot be read.
+TXML* ParseXmlFile(const std::filesystem::path& path, std::vector<TXML*>* list = nullptr, bool* wellFormed = nullptr);
 // The same over bytes in memory.
-TXML* ParseXmlText(std::string_view bytes);
+TXML* ParseXmlText(std::string_view bytes, bool* wellFormed = nullptr);
 
 // The tree as UTF-8 text after the header (the caller's XML declaration).
 std::string XmlTreeToText(const TXML* root, std::string_view header, size_t expectedSize = 0);

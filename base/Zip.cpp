@@ -436,7 +436,8 @@ void TUnpackedZip::List() {
   const uint16_t total = ReadU16LE(m_data + endRecord + 10);
   uint64_t p = ReadU32LE(m_data + endRecord + 16);
 
-  for (uint16_t i = 0; i < total; ++i) {
+  uint16_t records = 0;
+  for (; records < total; ++records) {
     if (p + kCentralRecordSize > size) break;
     const uint8_t* record = m_data + p;
     if (ReadU32LE(record) != kCentralRecordSignature) break;
@@ -452,9 +453,11 @@ void TUnpackedZip::List() {
     const uint64_t data = local + kLocalHeaderSize + nameLength + ReadU16LE(localHeader + 28);
     const uint32_t compressedSize = ReadU32LE(record + 20);
     if (data > size || compressedSize > size - data) break;
+    // The name stands in both records; names that differ are damage.
+    const std::string_view rawName(reinterpret_cast<const char*>(localHeader + kLocalHeaderSize), nameLength);
+    if (rawName != std::string_view(reinterpret_cast<const char*>(record + kCentralRecordSize), ReadU16LE(record + 28))) break;
     p = next;
 
-    const std::string_view rawName(reinterpret_cast<const char*>(localHeader + kLocalHeaderSize), nameLength);
     const bool ascii = std::all_of(rawName.begin(), rawName.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
     std::u16string name = ascii ? std::u16string(rawName.begin(), rawName.end())
                           : (flags & kFlagUtf8Name) != 0 ? platform::Utf8ToUtf16(rawName)
@@ -471,6 +474,8 @@ void TUnpackedZip::List() {
     entry.deflated = method == 8;
     m_entries.push_back(std::move(entry));
   }
+  // Every early end above is damage.
+  m_damaged = records < total;
   // The first of two entries with one name (or names differing in case) is the one found.
   std::stable_sort(m_entries.begin(), m_entries.end(), [](const TEntry& a, const TEntry& b) { return NameLess(a.name, b.name); });
   m_entries.erase(std::unique(m_entries.begin(), m_entries.end(),

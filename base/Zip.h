@@ -122,6 +122,9 @@ class TUnpackedZip {
   // in which names are also looked up.
   std::vector<std::u16string> Names() const;
   bool Contains(std::u16string_view name) const;
+  // True when the central directory is damaged, or lists encrypted entries or unknown methods:
+  // the names listed are only those before that point.
+  bool Damaged() const { return m_damaged; }
   // Writes the entry to the target path, or without one to the listed name itself, created
   // inside the prefix folder without following links and written only once. Failed (nothing
   // left behind, Message set) when it cannot be written or its data is damaged or too large.
@@ -152,5 +155,6 @@ class TUnpackedZip {
   TZipLimits m_limits;
   uint64_t m_totalExtracted = 0;
   std::vector<TEntry> m_entries;  // sorted by name
+  bool m_damaged = false;
   std::string m_message;
 };

@@ -6,6 +6,17 @@ if(CORVANTA_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${CORVANTA_CCACHE}")
 endif()
 
+# Every test process runs with these, so that a plain ctest behaves as scripts/test.sh: the
+# offscreen platform, and the sanitizers' options with the leaks that system libraries keep
+# for the life of the process suppressed. Freed memory is overwritten, so that a read of a freed
+# object inside an uninstrumented library (a Qt object's data) fails instead of finding the old
+# values.
+set(CORVANTA_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1:max_free_fill_size=4096:free_fill_byte=190"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
 if(CORVANTA_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "CORVANTA_FUZZ needs clang (configure with CXX=clang++)")
 endif()

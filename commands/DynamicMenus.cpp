@@ -73,33 +73,42 @@ QAction* NewEndMarker(QMenu* menu, int command) {
 
 using TListBuilder = std::function<QList<QAction*>(QMenu* menu)>;
 
-// In every menu below the root, depth first: drops the previous build between the placeholder
-// and the end marker, puts the new one after the placeholder and drops the separators that the
-// list's place makes spare.
-void RebuildAtPlaceholders(const QList<QAction*>& items, int placeholder, int endMarker, const TListBuilder& build) {
-  for (QAction* item : items)
-    if (QMenu* sub = item->menu()) RebuildAtPlaceholders(sub->actions(), placeholder, endMarker, build);
-  for (QAction* item : items) {
-    if (MenuItemCommand(item) != placeholder) continue;
-    auto* menu = qobject_cast<QMenu*>(item->parent());
-    if (!menu) continue;
-    QList<QAction*> current = menu->actions();
-    const qsizetype at = current.indexOf(item);
-    if (at < 0) continue;
-    qsizetype end = -1;
-    for (qsizetype i = current.size() - 1; i > at; --i)
-      if (MenuItemCommand(current[i]) == endMarker) end = i;
-    if (end > at) {
-      for (qsizetype i = at + 1; i <= end; ++i) {
-        menu->removeAction(current[i]);
-        delete current[i];
-      }
-      current = menu->actions();
-    }
-    QAction* before = at + 1 < current.size() ? current[at + 1] : nullptr;
-    menu->insertActions(before, build(menu));
-    RemoveSpareSeparators(menu);
+// Replaces the list after the placeholder: drops the previous build up to its end marker, puts
+// the new one in its place and drops the separators that the list's place makes spare.
+void RebuildAfter(QMenu* menu, QAction* placeholder, int endMarker, const TListBuilder& build) {
+  const QList<QAction*> current = menu->actions();
+  const qsizetype at = current.indexOf(placeholder);
+  if (at < 0) return;
+  qsizetype end = -1;
+  for (qsizetype i = current.size() - 1; i > at; --i)
+    if (MenuItemCommand(current[i]) == endMarker) end = i;
+  // The dropped items are looked at no more: what follows reads the menu's list afresh.
+  for (qsizetype i = at + 1; i <= end; ++i) {
+    menu->removeAction(current[i]);
+    // A favorites folder's submenu belongs to the build too.
+    if (QMenu* sub = current[i]->menu(); sub && sub->parent() == menu) delete sub;
+    delete current[i];
   }
+  const QList<QAction*> left = menu->actions();
+  const qsizetype next = left.indexOf(placeholder) + 1;
+  menu->insertActions(next < left.size() ? left[next] : nullptr, build(menu));
+  RemoveSpareSeparators(menu);
+}
+
+// In every menu below the root, depth first, rebuilds the list after each placeholder. The walks
+// go over the submenus and placeholders, which a rebuild never frees, and never over the items
+// that it does.
+void RebuildAtPlaceholders(QWidget* root, int placeholder, int endMarker, const TListBuilder& build) {
+  QList<QMenu*> submenus;
+  for (QAction* item : root->actions())
+    if (QMenu* sub = item->menu()) submenus.append(sub);
+  for (QMenu* sub : submenus) RebuildAtPlaceholders(sub, placeholder, endMarker, build);
+  auto* menu = qobject_cast<QMenu*>(root);
+  if (!menu) return;
+  QList<QAction*> placeholders;
+  for (QAction* item : menu->actions())
+    if (MenuItemCommand(item) == placeholder) placeholders.append(item);
+  for (QAction* item : placeholders) RebuildAfter(menu, item, endMarker, build);
 }
 
 // The separators around a built list, and its end marker.
@@ -114,7 +123,7 @@ QList<QAction*> Framed(QMenu* menu, QList<QAction*> list, int endMarker) {
 
 void RunRebuild(QWidget* mainMenu, uint32_t stateBit, int placeholder, int endMarker, const TListBuilder& build) {
   if (!(ProgramStateFlags & stateBit) || !mainMenu) return;
-  RebuildAtPlaceholders(mainMenu->actions(), placeholder, endMarker, build);
+  RebuildAtPlaceholders(mainMenu, placeholder, endMarker, build);
   ProgramStateFlags &= ~stateBit;
 }
 

@@ -582,7 +582,6 @@ void THotKeyManager::UnregisterEscapeHotKey() {
 // ---- Stored form --------------------------------------------------------------------------
 
 void THotKeyManager::Load(TSettingsStorage& store) {
-  store.OpenSection("General");
   // Kept whole in one value by every version, as hex digits.
   const std::string hex = store.ReadString("HotKeyOverridesEx", {});
   std::vector<uint8_t> blob(hex.size() / 2);
@@ -596,7 +595,6 @@ void THotKeyManager::Load(TSettingsStorage& store) {
 }
 
 void THotKeyManager::Save(TSettingsStorage& store) const {
-  store.OpenSection("General");
   WriteLines(store, "FavSymbols", favoriteSymbols);
   store.WriteBinary("HotKeyOverridesEx", m_overrides.data(), m_overrides.size());
   for (int k = 0; k < kHotKeyParamKindCount; ++k) {

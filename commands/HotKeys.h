@@ -123,7 +123,8 @@ class THotKeyManager {
   void RegisterEscapeHotKey();
   void UnregisterEscapeHotKey();
 
-  // ---- Stored form ("General": the override blob, the parameter lists, symbols, favourites).
+  // ---- Stored form: the override blob, the parameter lists, symbols and favourites, among the
+  // values of the open section (the options' "General", which a writer must not open twice).
   void Load(TSettingsStorage& store);
   void Save(TSettingsStorage& store) const;
   // The override blob as stored: records {id, n, n keys}, then a 0 terminator.

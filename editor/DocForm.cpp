@@ -162,6 +162,14 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
   const QImage& Screen() const { return m_screen; }
 
  protected:
+  // A handler may close the document (a command run from a key or a menu): the form stays until
+  // the handler has returned, detached, so every handler finds out through CanEdit().
+  bool event(QEvent* event) override {
+    if (!m_form) return QWidget::event(event);
+    const TDocForm::TEventScope running(*m_form);
+    return QWidget::event(event);
+  }
+
   void paintEvent(QPaintEvent* event) override {
     EnsureScreen();
     if (Attached()) {
@@ -292,7 +300,8 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
   void closeEvent(QCloseEvent* event) override {
     // The frame only hides when asked to close; the document decides about the window's end.
     event->ignore();
-    if (!Attached() || !m_form->FormCloseQuery()) return;
+    // The close question's box runs the event loop, which may close the document meanwhile.
+    if (!Attached() || !m_form->FormCloseQuery() || !Attached()) return;
     m_form->FormClose();
   }
 
@@ -363,8 +372,26 @@ TDocForm::TDocForm(TDoc& doc) : Doc(&doc) {
 
 TDocForm::~TDocForm() { Detach(); }
 
+void TDocForm::operator delete(TDocForm* form, std::destroying_delete_t) {
+  if (form->m_eventDepth > 0) {
+    form->Detach();
+    form->m_freeAfterEvents = true;
+    return;
+  }
+  form->~TDocForm();
+  ::operator delete(form);
+}
+
+TDocForm::TEventScope::TEventScope(TDocForm& form) : m_form(form) { ++m_form.m_eventDepth; }
+
+TDocForm::TEventScope::~TEventScope() {
+  if (--m_form.m_eventDepth == 0 && m_form.m_freeAfterEvents) delete &m_form;
+}
+
 void TDocForm::Detach() {
-  if (!m_window) return;
+  if (!m_window || !m_window->Form()) return;
+  // The auto-scroll timer calls into the form; the window outlives the form a little.
+  platform::ui::KillTimer(m_window, kAutoScrollTimer);
   if (platform::ui::CaretOwner() == m_window) platform::ui::DestroyCaret();
   if (platform::ui::CaptureHolder() == m_window) platform::ui::ReleaseCapture();
   delete m_pageHint.window.data();
@@ -379,8 +406,9 @@ void TDocForm::Detach() {
   m_window->Detach();
   const bool atOnce = platform::ui::IsApplicationTerminating() || (Doc && Doc->Flags().Test(TDocFlag::FreeWindowAtOnce));
   Doc = nullptr;
-  // Events already queued for the window find it detached and do nothing.
-  if (atOnce) delete m_window.data();
+  // Events already queued for the window find it detached and do nothing; a window whose event
+  // is under way is never freed inside it.
+  if (atOnce && m_eventDepth == 0) delete m_window.data();
   else platform::ui::ReleaseWindow(m_window);
 }
 
@@ -939,7 +967,8 @@ bool TDocForm::FormCloseQuery() {
   const int result = ShowMessageBoxFmtW(kSaveChangesQuestion, doc.fileName.filename().u16string(),
                                         TMessageKind::Confirmation, kMbYes | kMbNo | kMbCancel);
   if (result == kResultNo) return true;
-  if (result != kResultYes) return false;
+  // The box's event loop may have closed the document meanwhile.
+  if (result != kResultYes || !CanEdit()) return false;
   return Save(doc) == TSaveResult::Saved;
 }
 

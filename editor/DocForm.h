@@ -4,11 +4,14 @@
 // painter (through the shared off-screen bitmap, only the update region), keeps the caret in
 // step with the document, and turns scroll bars and the wheel into scrolling, zooming and browse
 // commands. The document owns the form; once the document is gone the form's window ignores
-// every event and is freed after the events already queued for it.
+// every event and is freed after the events already queued for it. A document closed inside one
+// of the form's own event handlers (a command run from a key) frees the form only after that
+// handler has returned.
 
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 #include <string_view>
@@ -71,6 +74,21 @@ class TDocForm : public TDocWindow {
   ~TDocForm() override;
   TDocForm(const TDocForm&) = delete;
   TDocForm& operator=(const TDocForm&) = delete;
+  // Freeing the form while one of its event handlers runs only detaches it (CanEdit() turns
+  // false); the outermost handler's TEventScope frees it on the way out.
+  void operator delete(TDocForm* form, std::destroying_delete_t);
+
+  // Marks an event handler of the form as running for its lifetime.
+  class TEventScope {
+   public:
+    explicit TEventScope(TDocForm& form);
+    ~TEventScope();
+    TEventScope(const TEventScope&) = delete;
+    TEventScope& operator=(const TEventScope&) = delete;
+
+   private:
+    TDocForm& m_form;
+  };
 
   // The document; null once it has detached itself.
   TDoc* Doc = nullptr;
@@ -438,6 +456,9 @@ class TDocForm : public TDocWindow {
   void PlaceHint();
 
   QPointer<TDocFormWindow> m_window;
+  // Event handlers of the form under way, and whether the form was freed meanwhile.
+  int32_t m_eventDepth = 0;
+  bool m_freeAfterEvents = false;
   bool m_verticalWanted = false;
   // A document painted into a bitmap keeps the area it was given.
   bool m_fixedPaintArea = false;

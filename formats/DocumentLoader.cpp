@@ -16,6 +16,7 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/ListNumbering.h"
 #include "document/model/LoadState.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
@@ -102,18 +103,38 @@ std::string ShowOpeningError(const TDocOpeningOptions& options) {
   return FormatOneArgument(kMsgErrorOpeningDocument, path);
 }
 
-// The given format checked, or the format found; Unknown when it cannot be settled.
-TDocFormat SettleFormat(TDocLoadContext& context) {
+// Detection's answer. A file it can only take for plain text but whose bytes are no text (a
+// damaged package, compound or protected file, any binary file) is refused with the opening
+// error: shown as text it would be its raw bytes.
+TDocFormat DetectReadableFormat(TDocLoadContext& context, std::string& refusal) {
+  const TDocFormat format = DetectFileFormat(context);
+  if (format != TDocFormat::PlainText || LooksLikePlainText(context)) return format;
+  refusal = ShowOpeningError(context.Options);
+  return TDocFormat::Unknown;
+}
+
+// The given format checked, or the format found; Unknown when it cannot be settled, with the
+// message shown, if any, in refusal.
+TDocFormat SettleFormat(TDocLoadContext& context, std::string& refusal) {
   const TDocOpeningOptions& options = context.Options;
   if (static_cast<int32_t>(options.format) > static_cast<int32_t>(TDocFormat::PlainText))
-    return DetectFileFormat(context);
+    return DetectReadableFormat(context, refusal);
   if (TestFileFormat(options.format, context)) return options.format;
   if (context.Doc.Flags().Test(TDocFlag::QuietAboutFormat)) return TDocFormat::Unknown;
   const std::string text = "File \"" + platform::Utf16ToUtf8(options.fileName.u16string()) +
                            "\" is not a valid file in format \"" + std::string(FormatName(options.format)) +
                            "\". Attempt to detect real format of the file?";
   if (ShowMessageBox(text, TMessageKind::Warning, kMbYes | kMbNo) != kResultYes) return TDocFormat::Unknown;
-  return DetectFileFormat(context);
+  return DetectReadableFormat(context, refusal);
+}
+
+// A file read only in part opens read-only, saying so (also to callers that want no questions,
+// which have no other way to learn it), so that no save replaces the whole file with the part
+// unasked. A memory block has no file to protect.
+void TakePartialRead(TDocLoadContext& context) {
+  if (context.File == nullptr) return;
+  context.Doc.Flags().Set(TDocFlag::OpenedReadOnly);
+  ShowMessageBox(kMsgDamagedDocument, TMessageKind::Warning, kMbOk);
 }
 
 // Readers of the other formats arrive with their own work; until then their loads fail.
@@ -302,6 +323,9 @@ void RunFixups(TDocLoadContext& context, TDocFormat format) {
   ConvertNoteReferenceStyles(context);
   NormalizeShapeProps(context);
   if (context.Doc.Flags().Test(TDocFlag::NeedsTableRepair)) RepairTables(context);
+  // Labels exist only once lists are numbered: the window, the text output and every writer
+  // show them from the start.
+  RenumberLists(context.Doc);
 }
 
 }  // namespace
@@ -382,8 +406,9 @@ TDocFileResult TDocumentLoader::Load(TDoc& doc, TDocOpeningOptions& options) {
       return Failed(TDocFileError::CannotRead, error.what());
     }
     context.RawRead = false;
-    options.format = SettleFormat(context);
-    if (options.format == TDocFormat::Unknown) return Failed(TDocFileError::DamagedFile);
+    std::string refusal;
+    options.format = SettleFormat(context, refusal);
+    if (options.format == TDocFormat::Unknown) return Failed(TDocFileError::DamagedFile, refusal);
     try {
       // A wrong password given up or a cancelled question ends the load without a message.
       if (options.format == TDocFormat::Protected && !StartProtectedInput(context)) return Failed(TDocFileError::Cancelled);
@@ -410,6 +435,7 @@ TDocFileResult TDocumentLoader::Load(TDoc& doc, TDocOpeningOptions& options) {
     return Failed(TDocFileError::DamagedFile, reported ? std::string() : ShowOpeningError(options));
   }
 
+  if (context.ReadPartially) TakePartialRead(context);
   if (fromFile) {
     TakeFileNameAndHandle(context);
     if (doc.creationTime == creationBefore) TakeCreationTime(doc, context.OpenedPath);

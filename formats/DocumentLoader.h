@@ -3,9 +3,14 @@
 // the format's reader in a loader context and completing what the reader leaves: the final
 // paragraph mark, the stories, the caret, and the file the document keeps open.
 
+#include <string_view>
+
 #include "document/model/DocumentFiles.h"
 
 struct TDocLoadContext;
+
+// Shown when a reader could read only part of a damaged file, which then opens read-only.
+constexpr std::string_view kMsgDamagedDocument = "The document is damaged: only part of it could be read.";
 
 // The document files' Load; writing stays with the base class until the writers exist.
 class TDocumentLoader : public TDocumentFiles {

@@ -19,6 +19,9 @@
 namespace {
 
 constexpr std::string_view kZipSignature = "PK\x03\x04";
+constexpr std::string_view kCompoundFileSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr std::string_view kOdtMimeType = "application/vnd.oasis.opendocument.text";
 constexpr std::string_view kDocxContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.%s+xml";
 // Nothing a package's content types or mime type need is larger.
@@ -86,8 +89,18 @@ bool IsWriteFile(const TDocLoadContext& context) {
   if (size <= 0 || size % static_cast<int64_t>(kWriPageSize) != 0 || WindowBytes(context) < kWriPageSize) return false;
   const uint8_t* header = context.ReadPos;
   const uint16_t signature = platform::ReadU16LE(header);
-  return (signature == kWriteSignatures[0] || signature == kWriteSignatures[1]) && platform::ReadU16LE(header + 4) == kWriteTool &&
-         platform::ReadU16LE(header + kWriPageCountOffset) != 0;
+  if ((signature != kWriteSignatures[0] && signature != kWriteSignatures[1]) || platform::ReadU16LE(header + 4) != kWriteTool)
+    return false;
+  // Some writers leave the page count 0: then the rest of the header must fit the file.
+  return platform::ReadU16LE(header + kWriPageCountOffset) != 0 ||
+         IsSoundWriHeader(std::span(header, kWriPageSize), static_cast<uint64_t>(size));
+}
+
+bool LooksLikePlainText(const TDocLoadContext& context) {
+  for (const std::string_view signature : {kZipSignature, kCompoundFileSignature, kDocumentSignature})
+    if (WindowStartsWith(context, signature)) return false;
+  if (WindowStartsWith(context, kUtf16LeMark) || WindowStartsWith(context, kUtf16BeMark)) return true;
+  return std::memchr(context.ReadPos, 0, WindowBytes(context)) == nullptr;
 }
 
 bool UnpackZipPackage(TDocLoadContext& context) {

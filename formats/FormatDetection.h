@@ -20,5 +20,10 @@ TDocFormat DetectFileFormat(TDocLoadContext& context);
 // The package folder's "[Content_Types].xml".
 std::filesystem::path ContentTypesPath(const TDocLoadContext& context);
 
+// False when the first window shows a file that is no plain text: the signature of a zip
+// container, a compound file or a protected document (which failed its format's test, so it is
+// damaged), or a NUL byte without a UTF-16 byte-order mark (binary data, a Write file among them).
+[[nodiscard]] bool LooksLikePlainText(const TDocLoadContext& context);
+
 // The size and signature rules of a Windows Write file over the first window.
 [[nodiscard]] bool IsWriteFile(const TDocLoadContext& context);

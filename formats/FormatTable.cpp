@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "base/Files.h"
+
 const std::array<const char*, kFormatTableSize> FormatNames = {
     "Rich Text Format", "MS Word DOC", "MS Word DOCX", "OpenDocument ODF", "Encrypted Document", "Windows Write", "Plain Text",
 };
@@ -43,4 +45,12 @@ int32_t FormatCodeFromName(std::string_view shortName) {
     if (same) return code;
   }
   return kNoFormatCode;
+}
+
+TDocFormat FormatOfFileName(const std::filesystem::path& path) {
+  const std::string extension = LowerCaseExtension(path);
+  // Plain text passes every check: a ".txt" file is left to detection, which finds RTF in it.
+  for (int32_t code = 0; code < static_cast<int32_t>(TDocFormat::PlainText); ++code)
+    if (extension == FormatExtensions[static_cast<size_t>(code)]) return static_cast<TDocFormat>(code);
+  return TDocFormat::Detect;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 #include "document/model/DocumentFiles.h"
@@ -20,6 +21,10 @@ extern const std::array<const char*, kFormatTableSize> FormatShortNames;  // "RT
 std::string_view FormatName(TDocFormat format);
 // The code of a short name (letter case ignored); kNoFormatCode for an unknown name.
 int32_t FormatCodeFromName(std::string_view shortName);
+
+// The format a file's extension names (".rtf" to ".wri"), which the file is then checked
+// against; Detect for plain text and any other extension.
+TDocFormat FormatOfFileName(const std::filesystem::path& path);
 
 // Shown for a format without a writer; the argument is the format's name.
 constexpr const char* kMsgFormatNotSupported =

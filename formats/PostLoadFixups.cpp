@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <filesystem>
 #include <map>
@@ -1055,6 +1056,7 @@ void MergeLoadedLists(TDocLoadContext& context) {
   const auto listOf = [](const TPar& par) { return AutoListHandles().Lookup(static_cast<THandle>(GetParProp(par.Format(), ppList))); };
   for (const TStory story : {TStory::Main, TStory::Footnotes, TStory::Endnotes, TStory::HeadersFooters}) {
     TAutoList* run = nullptr;
+    std::bitset<kListLevelCount> runLevels;  // the levels the run's paragraphs number
     for (int32_t p = doc.StoryFirstPar(story); p <= doc.StoryLastPar(story); ++p) {
       TPar& par = doc.Par(p);
       TAutoList* list = listOf(par);
@@ -1063,15 +1065,21 @@ void MergeLoadedLists(TDocLoadContext& context) {
         continue;
       }
       const int32_t level = std::clamp(GetParProp(par.Format(), ppListLevel), 0, kListLevelCount - 1);
+      const size_t slot = static_cast<size_t>(level);
       if (level == 0 && list->levels[0].numberFormat >= kListFormatBullet) continue;
+      if (list == run) runLevels.set(slot);
       if (list == run || mergedInto.contains(list)) continue;
       if (!run) {
         run = list;
+        runLevels.reset();
       } else {
-        run->levels[static_cast<size_t>(level)] = list->levels[static_cast<size_t>(level)];
+        // A level the run numbers already keeps its start: files that number each paragraph
+        // on its own give every later one its own start, and the run's numbers go on instead.
+        if (!runLevels.test(slot)) run->levels[slot] = list->levels[slot];
         SetParProp(par.Format(), ppList, static_cast<int32_t>(run->Handle()));
         mergedInto[list] = run;
       }
+      runLevels.set(slot);
       if (level > 0) run->flags &= static_cast<uint8_t>(~TAutoList::kSingleLevelFlag);
     }
   }

@@ -96,6 +96,8 @@ struct TDocLoadContext {
   TParFormat DefaultParProps;
   int32_t CaretPar = 0;
   int32_t CaretChar = 0;
+  // Set by a reader that found part of the file cut off or damaged and read what it could.
+  bool ReadPartially = false;
   // The list definitions of the file as read, from which the document's lists are made; entry 0
   // is an empty list that names no list of the file.
   std::vector<std::unique_ptr<TAutoList>> SourceLists;

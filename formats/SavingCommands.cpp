@@ -590,7 +590,9 @@ TSaveResult SaveSelectionAs(TDoc& doc) {
 bool SaveSafeCopy(TDoc& doc) {
   TDocSaveState& state = doc.saveState;
   const bool hasSafeCopy = !doc.safeCopyPath.empty();
-  if (state.writingSafeCopy || !state.safeCopyDue || !(doc.IsModified() || hasSafeCopy) || doc.fileSettings.isZoridaVuro)
+  // One is due once the document changed since its last one, or when the emergency save asks.
+  const bool due = state.safeCopyDue || doc.Flags().Test(TDocFlag::ChangedSinceSafeCopy);
+  if (state.writingSafeCopy || !due || !(doc.IsModified() || hasSafeCopy) || doc.fileSettings.isZoridaVuro)
     return false;
   fs::path path = doc.safeCopyPath;
   while (path.empty()) {

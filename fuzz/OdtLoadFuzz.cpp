@@ -1,17 +1,22 @@
-// ODT documents arrive as zip packages of XML parts: any bytes loaded as an ODT memory source must
-// read or be refused without a crash, a hang, a read out of bounds or a file outside the package.
-// Seeds: fuzz/corpus/fuzz_odt_load and the ODT documents of the shared corpus, e.g.
-//   fuzz_odt_load -max_total_time=600 corpus-dir ../shared/corpus/odt
+// ODT documents arrive as files, zip packages of XML parts: any bytes opened as a file (through
+// format detection, as the program opens documents) must read or be refused without a crash, a
+// hang, a read out of bounds or a file outside the package. Seeds: fuzz/corpus/fuzz_odt_load, the
+// ODT documents of the shared corpus among them; inputs as large as its largest file, e.g.
+//   fuzz_odt_load -max_len=262144 -max_total_time=600 corpus-dir fuzz/corpus/fuzz_odt_load
 
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzLoad.h"
 #include "platform/UserPrompt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 22)) return 0;
+  if (size == 0 || size > (1u << 22)) return 0;
   platform::TScriptedPrompts noAnswers;  // every question is answered with Esc
-  (void)LoadFuzzBytes(data, size, TDocFormat::Odt);
+  TDocOpeningOptions options;
+  options.fileName = WriteFuzzInputFile("input.odt", data, size);
+  options.format = TDocFormat::Detect;
+  (void)LoadFuzzDocument(options);
   return 0;
 }

@@ -257,10 +257,19 @@ ODT_STYLES = (f'<office:document-styles {ODT_NS}><office:styles><style:style sty
 put("fuzz_odt_load", "document.odt", zip_bytes([
     ("mimetype", "application/vnd.oasis.opendocument.text", True), ("content.xml", ODT_CONTENT, False),
     ("styles.xml", ODT_STYLES, False), ("Pictures/p.png", b"\x89PNG\r\n\x1a\n", True)]))
-for name in ["empty.odt", "frame.odt", "testList.odt", "TextFieldSampleDocument.odt", "Sections.odt"]:
-    source = SHARED / "odt" / name
-    if source.exists() and source.stat().st_size < 64 * 1024:
-        put("fuzz_odt_load", source.name, source.read_bytes())
+
+
+def put_corpus_folder(target, folder, extension):
+    """Every document of the shared corpus folder, each content once."""
+    seen = set()
+    for source in sorted((SHARED / folder).glob("*" + extension)):
+        data = source.read_bytes()
+        if data not in seen:
+            seen.add(data)
+            put(target, source.name, data)
+
+
+put_corpus_folder("fuzz_odt_load", "odt", ".odt")
 
 
 # DOCX packages: the parts the reader looks up by content type and relationship, with styles,
@@ -312,6 +321,8 @@ put("fuzz_docx_load", "targets.docx", docx_bytes(
     '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
     '<Relationship Id="rId1" Type="t" Target="http://example.com/" TargetMode="External"/>'
     '<Relationship Id="rId2" Type="t" Target="../../header1.xml"/></Relationships>'))
+
+put_corpus_folder("fuzz_docx_load", "docx", ".docx")
 
 # XML: the first byte chooses the parser's options.
 XMLS = {
@@ -808,3 +819,20 @@ put("fuzz_autocorrect_settings", "old-french.bin", b"\x03\x0c" + b"[Autocorrect\
     b"RplcTxt=oe\t^_#U0153||x\t^_#U01\nCapSentEx=\xe9d.\nOrdinals=1er||\n")
 put("fuzz_autocorrect_settings", "parts.bin", b"\x05\x10" + b"[Autocorrect\\16]\n[Autocorrect\\16\\RplcTxt]\n"
     b"Count=2\n0=ab\tc||\n1=d\te\nOrdinals=\n")
+
+# Saving in every format: a few seeds of each reader's own target, read through detection.
+EVERY_WRITER = {
+    "fuzz_word_round_trip": ["lists.rtf", "table.rtf", "notes.rtf", "pictures.rtf", "unicode.rtf", "Word6.doc",
+                             "footnote.doc"],
+    "fuzz_rtf_load": ["List.rtf", "merged-cells.rtf"],
+    "fuzz_docx_load": ["formatted.docx", "targets.docx"],
+    "fuzz_odt_load": ["document.odt", "testList.odt"],
+    "fuzz_wri_load": ["fonts-tabs-picture.wri", "testWindowsWrite.wri"],
+    "fuzz_text_load": ["greek-1253.txt", "utf16le.txt", "bad-utf8.txt"],
+    "fuzz_protected_load": ["sample.cod"],
+}
+for target, names in EVERY_WRITER.items():
+    for name in names:
+        seed = CORPUS / target / name
+        if seed.exists():
+            put("fuzz_every_writer", name, seed.read_bytes())

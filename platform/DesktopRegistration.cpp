@@ -1,5 +1,7 @@
 #include "platform/DesktopRegistration.h"
 
+#include <fstream>
+
 #include "platform/FileIo.h"
 #include "platform/KnownFolders.h"
 
@@ -152,6 +154,21 @@ bool WriteShellLink(const std::filesystem::path& linkFile, const TShellLink& lin
   if (!link.description.empty()) text += "Comment=" + EscapeDesktopValue(link.description) + "\n";
   text += "Terminal=false\n";
   return WriteText(linkFile, text);
+}
+
+std::filesystem::path ShellLinkTarget(const std::filesystem::path& linkFile) {
+  std::ifstream in(linkFile, std::ios::binary);
+  bool inEntry = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with('[')) {
+      inEntry = line == "[Desktop Entry]";
+    } else if (inEntry && line.starts_with("Exec=")) {
+      const std::vector<std::string> arguments = SplitExecLine(std::string_view(line).substr(5));
+      return arguments.empty() ? std::filesystem::path() : std::filesystem::path(arguments.front());
+    }
+  }
+  return {};
 }
 
 bool WriteDesktopEntry(const TDesktopEntry& entry) {

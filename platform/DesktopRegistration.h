@@ -52,5 +52,7 @@ struct TShellLink {
 };
 // Writes the link as a desktop entry named after the link file, replacing one of that name.
 [[nodiscard]] bool WriteShellLink(const std::filesystem::path& linkFile, const TShellLink& link);
+// The program a shell link (any desktop entry) starts; empty when the file is none or unreadable.
+std::filesystem::path ShellLinkTarget(const std::filesystem::path& linkFile);
 
 }  // namespace platform

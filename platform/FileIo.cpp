@@ -58,11 +58,26 @@ bool g_allowUnnamedFiles = true;
 // A replacing file that has a name is the target's name, this, and six characters.
 constexpr std::string_view kTempInfix = ".~tmp";
 constexpr size_t kTempSuffixLength = 6;
+constexpr size_t kDefaultNameMax = 255;
 
-std::string TempNameFor(const std::string& name) {
+// The target's name and the infix; a name too long to take them within the folder's limit on
+// names is cut first (at a character's start), so that the longest names can be saved too.
+std::string TempPrefixFor(int folderFd, const std::string& name) {
+  const long limit = ::fpathconf(folderFd, _PC_NAME_MAX);
+  const size_t nameMax = limit > 0 ? static_cast<size_t>(limit) : kDefaultNameMax;
+  const size_t added = kTempInfix.size() + kTempSuffixLength;
+  size_t kept = name.size();
+  if (kept + added > nameMax) {
+    kept = nameMax > added ? nameMax - added : 0;
+    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) --kept;
+  }
+  return name.substr(0, kept) + std::string(kTempInfix);
+}
+
+std::string TempNameWithPrefix(const std::string& prefix) {
   static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device random;
-  std::string temp = name + std::string(kTempInfix);
+  std::string temp = prefix;
   for (size_t i = 0; i < kTempSuffixLength; ++i) temp += kChars[random() % (sizeof kChars - 1)];
   return temp;
 }
@@ -85,7 +100,7 @@ std::filesystem::path FollowLinks(const std::filesystem::path& target) {
 // writer holds its file locked until it is in place, so a file whose lock can be had is one
 // nobody writes any more.
 void RemoveStaleTempFiles(int folderFd, const std::string& name) {
-  const std::string prefix = name + std::string(kTempInfix);
+  const std::string prefix = TempPrefixFor(folderFd, name);
   DIR* listing = ::fdopendir(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!listing) return;
   while (const dirent* entry = ::readdir(listing)) {
@@ -102,8 +117,9 @@ void RemoveStaleTempFiles(int folderFd, const std::string& name) {
 // Creates a named replacing file beside the target, exclusively and for the user alone; -1 with
 // errno set when that fails.
 int CreateNamedTempFile(int folderFd, const std::string& name, std::string& tempName) {
+  const std::string prefix = TempPrefixFor(folderFd, name);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = TempNameFor(name);
+    tempName = TempNameWithPrefix(prefix);
     const int fd = ::openat(folderFd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -113,8 +129,9 @@ int CreateNamedTempFile(int folderFd, const std::string& name, std::string& temp
 // Gives the unnamed file a temporary name beside the target; false with errno set when it cannot.
 bool LinkUnnamedFile(int fd, int folderFd, const std::string& name, std::string& tempName) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const std::string prefix = TempPrefixFor(folderFd, name);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempName = TempNameFor(name);
+    tempName = TempNameWithPrefix(prefix);
     if (::linkat(AT_FDCWD, self.c_str(), folderFd, tempName.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     // Without /proc only a privileged process may link a descriptor.
     if (errno == ENOENT && ::linkat(fd, "", folderFd, tempName.c_str(), AT_EMPTY_PATH) == 0) return true;

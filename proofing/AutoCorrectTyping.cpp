@@ -1,7 +1,10 @@
 #include "proofing/AutoCorrectTyping.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
+#include "base/CharClasses.h"
 #include "base/FormatRecords.h"
 #include "base/ProgramOptions.h"
 #include "base/Urls.h"
@@ -10,12 +13,15 @@
 #include "document/model/CompoundFragment.h"
 #include "document/model/PostActions.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/SubOperation.h"
 #include "proofing/AutoFormatRules.h"
 
 namespace {
 
 // Rules 0, 1, 2, 4 and 8 to 16: sentence capitals run apart, the spacing rules only in the run.
 constexpr uint32_t kTypingRules = 0x1FF17;
+// The rules of Enter that work on the paragraph as a whole rather than on what was just typed.
+constexpr uint32_t kParagraphRules = RuleBit(acrAutomaticLists) | RuleBit(acrTables) | RuleBit(acrHorizontalLines);
 
 bool IsDashChar(char16_t c) {
   return c == u'-' || c == 12 || c == 15 || c == u'\u2010' || c == u'\u2011' || c == u'\u2013' || c == u'\u2014' ||
@@ -41,6 +47,51 @@ bool BeginsLikeAddress(TDoc& doc, const TTextPos& pos) {
   return HasKnownUrlScheme(std::u16string_view(text).substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
 }
 
+// A place where the user undid what AutoCorrect did as they typed: its document and paragraph,
+// and that paragraph's text up to the place, as typed.
+struct TDeclinedPlace {
+  int32_t document = 0;  // the document's number; 0: none
+  int32_t paragraph = -1;
+  std::u16string textBefore;
+  bool operator==(const TDeclinedPlace&) const = default;
+};
+
+// Only the last one is kept: it matters while the user types on right after the Undo.
+TDeclinedPlace& DeclinedPlace() {
+  static TDeclinedPlace place;
+  return place;
+}
+
+// The paragraph's text before the position.
+std::u16string TextBefore(TDoc& doc, const TTextPos& pos) {
+  std::u16string text = ParTextOf(doc, pos.paragraph);
+  text.resize(std::min(text.size(), static_cast<size_t>(std::max(pos.character, 0))));
+  return text;
+}
+
+// The user undid a correction made at this place and has typed no more than separators since.
+bool IsDeclinedPlace(TDoc& doc, const TTextPos& pos) {
+  const TDeclinedPlace& declined = DeclinedPlace();
+  if (declined.document != doc.Number() || declined.paragraph != pos.paragraph) return false;
+  const std::u16string text = TextBefore(doc, pos);
+  if (!text.starts_with(declined.textBefore)) return false;
+  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(declined.textBefore.size()), text.end(), IsNonWordChar);
+}
+
+// Recorded with a correction: undoing the correction declines it for its place, redoing it
+// takes that back.
+class TDeclineOnUndoOperation : public TSubOperation {
+ public:
+  TDeclineOnUndoOperation(TDoc& doc, TDeclinedPlace place) : TSubOperation(doc), m_place(std::move(place)) {}
+  void Undo() override { DeclinedPlace() = m_place; }
+  void Redo() override {
+    if (DeclinedPlace() == m_place) DeclinedPlace() = {};
+  }
+
+ private:
+  TDeclinedPlace m_place;
+};
+
 int32_t TypingLanguage(TDoc& doc, const TTextPos& pos) {
   const int32_t language = doc.typingAttrs[cpLanguage];
   return language > 0 ? language : LanguageAt(doc, pos.paragraph, pos.character);
@@ -55,9 +106,13 @@ bool AutoCorrectTypedCharMethod(TDoc& doc, const TOperationArgs& args) {
   const TCharProps typingFormat = doc.typingAttrs;
   const TTextPos caret = doc.caret;
   const int32_t language = TypingLanguage(doc, position);
+  // A correction the user undid stays undone: only the rules of the paragraph as a whole run.
+  const bool declined = IsDeclinedPlace(doc, position);
+  TDeclinedPlace place{doc.Number(), position.paragraph, declined ? std::u16string() : TextBefore(doc, position)};
+  const uint32_t mask = TypingMask(a.character) & (declined ? kParagraphRules : ~0u);
 
-  TAutoFormatResult result = RunAutoFormat(doc, position, TypingMask(a.character), language, TAutoFormatMode::Typing);
-  if (!result.madeTable && result.pos.paragraph < doc.ParCount()) {
+  TAutoFormatResult result = RunAutoFormat(doc, position, mask, language, TAutoFormatMode::Typing);
+  if (!declined && !result.madeTable && result.pos.paragraph < doc.ParCount()) {
     const TTextSpan word = WordBeforePosition(doc, result.pos);
     if (word.length > 0 && !addressStart && a.character != u'@') {
       const TTextPos after = TextPosAt(word.paragraph, word.first + word.length + 1);
@@ -67,6 +122,7 @@ bool AutoCorrectTypedCharMethod(TDoc& doc, const TOperationArgs& args) {
     }
   }
   if (!result.changed) return false;
+  if (!declined) Perform(std::make_unique<TDeclineOnUndoOperation>(doc, std::move(place)));
 
   doc.typingAttrs = typingFormat;
   TTextPos newCaret = caret;

@@ -81,8 +81,9 @@ TAutoCorrectLastChange& AutoCorrectLastChange();
 
 // Performs the AutoCorrect of a typed character (kind 25) when the option word allows it: the
 // character was just inserted and position is the caret after it (for special-character
-// insertion: the first inserted character and the position before it). True when the document
-// changed; the caller then fires kSoundAutoCorrect.
+// insertion: the first inserted character and the position before it). A correction the user
+// undid is not made again at its place while only separators follow it there. True when the
+// document changed; the caller then fires kSoundAutoCorrect.
 bool AutoCorrectTypedChar(TDoc& doc, char16_t character, const TTextPos& position);
 
 // Performs one rule in run mode at the position (kind 26), in the language there; the caret stays

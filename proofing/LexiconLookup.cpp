@@ -99,6 +99,10 @@ bool CaseFits(std::string_view word, std::string_view entry, const TLanguageCode
 }
 
 bool LookupInLexicons(std::string_view word, const TLexiconList& lexicons, TLookupContext& context) {
+  if (context.mode == TLookupMode::Check && context.engineSpells && context.engineSpells(word)) {
+    context.found = true;
+    return true;
+  }
   for (const TSpellcheckLexicon* lexicon : lexicons) {
     LookupInLexicon(word, *lexicon, context);
     if (context.found && context.mode == TLookupMode::Check) return true;

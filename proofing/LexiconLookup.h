@@ -3,6 +3,7 @@
 // fitting when that is asked for, and, when collecting, the dictionary spellings and stored
 // replacements as candidates. Words are 8-bit text in the language's code page.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ struct TLookupContext {
   int directCandidates = 0;       // dictionary spellings of the word
   int replacementCandidates = 0;  // replacements stored with known misspellings
   bool found = false;
+  // An engine that holds the fixed word list (Hunspell), asked before the lexicons when checking.
+  std::function<bool(std::string_view)> engineSpells = nullptr;
 };
 
 // The lexicons in the order they are consulted: fixed ones, then editable ones, then internal lists.

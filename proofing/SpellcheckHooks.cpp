@@ -11,7 +11,7 @@ int TSpellcheckHooks::SpellCheckerCount() const { return static_cast<int>(m_mana
 
 bool TSpellcheckHooks::IsWordKnown(std::string_view word, int language) const {
   TSpellchecker* checker = m_manager.GetSpellchecker(language, true);
-  return checker && checker->CheckWord(word, true, nullptr) == TWordVerdict::Correct;
+  return checker && checker->CheckWord(word, true, nullptr, language) == TWordVerdict::Correct;
 }
 
 bool TSpellcheckHooks::IsAbbreviation(std::u16string_view word, int language) const {

@@ -96,23 +96,27 @@ bool TSpellcheckManager::HasLanguage(int languageId) {
   for (size_t i = m_spellcheckers.size(); i-- > 0;) {
     TSpellchecker& checker = *m_spellcheckers[i];
     if (!checker.Loaded()) checker.LoadSettings();
-    if (checker.Loaded() && checker.LanguageId() == key) return true;
+    if (checker.Loaded() && LanguageKey(checker.LanguageId()) == key) return true;
   }
   return false;
 }
 
 TSpellchecker* TSpellcheckManager::GetSpellchecker(int languageId, bool open) {
   const int key = LanguageKey(languageId);
-  for (size_t i = m_spellcheckers.size(); i-- > 0;) {
-    TSpellchecker& checker = *m_spellcheckers[i];
-    if (!checker.Loaded()) checker.LoadSettings();
-    if (!checker.Loaded()) {
-      if (open) Retire(i);
-      continue;
+  // A checker of the text's own region ("Language=2055" for Swiss German) comes before one that
+  // serves its language's key; within each, the last found wins.
+  for (const bool ownRegion : {true, false}) {
+    for (size_t i = m_spellcheckers.size(); i-- > 0;) {
+      TSpellchecker& checker = *m_spellcheckers[i];
+      if (!checker.Loaded()) checker.LoadSettings();
+      if (!checker.Loaded()) {
+        if (open) Retire(i);
+        continue;
+      }
+      if (LanguageKey(checker.LanguageId()) != key || (ownRegion && checker.LanguageId() != languageId)) continue;
+      if (!open || checker.IsOpen() || checker.Open()) return &checker;
+      Retire(i);
     }
-    if (checker.LanguageId() != key) continue;
-    if (!open || checker.IsOpen() || checker.Open()) return &checker;
-    Retire(i);
   }
   ProofingOfferQueue().Queue(key);
   return nullptr;
@@ -179,7 +183,7 @@ void TSpellcheckManager::CheckWordAtCaret(TDoc& doc, const TTextPos& caret) {
     return;
   }
   const TWordBeingCheckedScope beingChecked(doc, record.wordRange);
-  record.misspelt = record.spellchecker->CheckWord(record.word, true, &m_caretSuggestions) == TWordVerdict::Misspelt &&
+  record.misspelt = record.spellchecker->CheckWord(record.word, true, &m_caretSuggestions, language) == TWordVerdict::Misspelt &&
                     record.spellchecker->CheckWordInContext(doc, record.wordRange, language, &m_caretSuggestions,
                                                             record.word) == TWordVerdict::Misspelt;
   const auto flags = static_cast<uint32_t>(OptionRecords().Get<TGeneralOptions>().spellCheckFlags);

@@ -35,6 +35,18 @@ constexpr int kDutch = 19;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr int kFrenchFrance = 1036;
+constexpr int kFrenchCanadian = 3084;
+
+// French words are looked up as French of France, or with the Canadian rule that capitals may
+// drop their accents when AutoCorrect accepts such capitals; other languages keep their region.
+int LookupLanguage(int languageId) {
+  if (PrimaryLanguage(languageId) != kFrench) return languageId;
+  const bool unaccentedCapitals =
+      (AutocorrectManager().GetLangOptions(languageId).Flags & TAutocorrectLangOptions::kFrenchUnaccentedCapitals) != 0;
+  return unaccentedCapitals ? kFrenchCanadian : kFrenchFrance;
+}
+
 bool IsAllCapitals(std::string_view word, const TLanguageCodePage& page) {
   bool anyLetter = false;
   for (const char c : word) {
@@ -382,9 +394,10 @@ TWordVerdict TSpellchecker::LookupWord(std::string_view word, std::vector<std::s
   // "-word" in a user dictionary makes the word wrong, and neither form may be offered.
   const bool markedMisspelt = IsMarkedMisspelt(word, lexicons);
   if (!markedMisspelt) {
-    if (m_hunspell && HunspellSpell(word)) return TWordVerdict::Correct;
     TLookupContext context;
     context.languageId = languageId;
+    // Hunspell stands for the fixed lexicon, so the regional spellings are asked of it too.
+    if (m_hunspell) context.engineSpells = [this](std::string_view candidate) { return HunspellSpell(candidate); };
     const bool caseMustFit = (SpellcheckFlags() & spellcheck_flags::kCaseMustFit) != 0;
     context.caseRule = caseMustFit ? TCaseRule::MustFit : TCaseRule::Ignore;
     if (FindWithFallbacks(word, lexicons, context)) return TWordVerdict::Correct;
@@ -459,8 +472,15 @@ bool TSpellchecker::IsIgnoredByOptions(std::string_view word) const {
   return (flags & spellcheck_flags::kIgnoreWithNumbers) && std::ranges::any_of(word, IsDigit);
 }
 
-TWordVerdict TSpellchecker::CheckWord(std::string_view rawWord, bool useCache, std::vector<std::string>* suggestions) {
+TWordVerdict TSpellchecker::CheckWord(std::string_view rawWord, bool useCache, std::vector<std::string>* suggestions,
+                                      int languageId) {
   if (!m_open) return TWordVerdict::Correct;
+  const int lookupLanguage = LookupLanguage(languageId);
+  if (lookupLanguage != m_correctWordsLanguage) {
+    // A word correct under one region's rules may not be under another's.
+    for (std::vector<std::string>& list : m_correctWords) list.clear();
+    m_correctWordsLanguage = lookupLanguage;
+  }
   // The last apostrophe variant written in the word comes back in the suggestions.
   char apostrophe = '\'';
   std::string word(rawWord);
@@ -484,9 +504,9 @@ TWordVerdict TSpellchecker::CheckWord(std::string_view rawWord, bool useCache, s
     }
   }
 
-  TWordVerdict verdict = LookupWord(word, suggestions, m_languageId);
+  TWordVerdict verdict = LookupWord(word, suggestions, lookupLanguage);
   if (verdict == TWordVerdict::Misspelt && (primary == kEnglish || primary == kDutch))
-    verdict = CheckClitic(word, useCache, suggestions, apostrophe);
+    verdict = CheckClitic(word, useCache, suggestions, apostrophe, languageId);
   if (verdict == TWordVerdict::Misspelt && suggestions) {
     // Offered the way the word was written: with its ligatures and its apostrophe.
     if (primary == kFrench || ligaturesExpanded) {
@@ -502,7 +522,7 @@ TWordVerdict TSpellchecker::CheckWord(std::string_view rawWord, bool useCache, s
 
 // English and Dutch: a clitic ending ("'s", English also "'d", "'ll", ...) on a correct stem.
 TWordVerdict TSpellchecker::CheckClitic(std::string_view word, bool useCache, std::vector<std::string>* suggestions,
-                                        char apostrophe) {
+                                        char apostrophe, int languageId) {
   const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(m_languageId);
   const bool english = PrimaryLanguage(m_languageId) == kEnglish;
   if (english && word.ends_with('\'') && page.ToUpper(word.substr(0, word.size() - 1)) == "O")
@@ -517,7 +537,7 @@ TWordVerdict TSpellchecker::CheckClitic(std::string_view word, bool useCache, st
     if (page.CompareIgnoringCase(ending, suffix) != 0) continue;
     const std::string_view stem = word.substr(0, word.size() - suffix.size());
     std::vector<std::string> stemSuggestions;
-    const TWordVerdict stemVerdict = CheckWord(stem, useCache, suggestions ? &stemSuggestions : nullptr);
+    const TWordVerdict stemVerdict = CheckWord(stem, useCache, suggestions ? &stemSuggestions : nullptr, languageId);
     const std::string_view letters = ending.substr(1);
     const bool capitalLetters = IsAllCapitals(letters, page);
     if (stemVerdict == TWordVerdict::Correct && suffix.size() >= 2 && !IsAllCapitals(stem, page) && capitalLetters) {

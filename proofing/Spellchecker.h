@@ -53,7 +53,10 @@ class TSpellchecker {
   // Writes the settings file when something changed; false when that failed.
   bool SaveSettings();
 
-  TWordVerdict CheckWord(std::string_view word, bool useCache, std::vector<std::string>* suggestions);
+  // Checks a word of the text's language: a checker serves every region of its language, and
+  // the text's own region decides the spelling rules (Swiss German "ss" for "ß"; French capitals
+  // without their accents when AutoCorrect accepts them).
+  TWordVerdict CheckWord(std::string_view word, bool useCache, std::vector<std::string>* suggestions, int languageId);
   // The dictionary lookup alone, for the language given (French may ask for 3084's rules).
   TWordVerdict LookupWord(std::string_view word, std::vector<std::string>* suggestions, int languageId,
                           TSuggestionList listKind = TSuggestionList::Offered);
@@ -116,7 +119,7 @@ class TSpellchecker {
   std::string ToEngineText(std::string_view word) const;
   std::string FromEngineText(std::string_view text) const;
   TWordVerdict CheckClitic(std::string_view word, bool useCache, std::vector<std::string>* suggestions,
-                           char apostrophe);
+                           char apostrophe, int languageId);
   bool IsIgnoredByOptions(std::string_view word) const;
 
   std::filesystem::path m_settingsPath;
@@ -139,6 +142,7 @@ class TSpellchecker {
   std::unique_ptr<TSpellcheckLexicon> m_changeAll;
   std::vector<std::string> m_changeAllReplacements;
   std::array<std::vector<std::string>, 256> m_correctWords;
+  int m_correctWordsLanguage = 0;  // the lookup language the cache holds words of
   std::vector<std::string> m_wholeCompounds;
   std::vector<std::string> m_splitCompounds;
 };

@@ -141,7 +141,7 @@ class TTokenFinder {
     return Encode(units, m_language);
   }
   bool IsCorrect(std::u16string_view text) const {
-    return m_checker->CheckWord(CheckerText(text), true, nullptr) == TWordVerdict::Correct;
+    return m_checker->CheckWord(CheckerText(text), true, nullptr, m_language) == TWordVerdict::Correct;
   }
   bool IsCorrect(TStretch s) const { return IsCorrect(Text(s)); }
   bool IsWholeCompound(TStretch s) const { return m_checker->CheckCompoundWhole(CheckerText(Text(s))); }

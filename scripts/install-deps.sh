@@ -12,11 +12,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
 )
-# Programs the tests run as peers: those that read and write the same formats, and the X server
-# and input tool of the end-to-end window tests.
+# Programs the tests run as peers: those that read and write the same formats, the X server
+# and input tool of the end-to-end window tests, and the regional dictionaries the spelling
+# tests use (hunspell-fr brings fr_CA with the other French regions).
 if [ "${1:-}" = "--test-peers" ]; then
   packages+=(libreoffice-writer-nogui pandoc tidy libxml2-utils unrtf python3-olefile python3-docx python3-odf
-    antiword catdoc wv xvfb xauth xdotool imagemagick hunspell hunspell-de-de hunspell-fr)
+    antiword catdoc wv xvfb xauth xdotool imagemagick hunspell hunspell-de-de hunspell-de-ch hunspell-fr)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

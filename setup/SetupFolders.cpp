@@ -1,7 +1,10 @@
 #include "setup/SetupFolders.h"
 
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "platform/DesktopRegistration.h"
 #include "platform/KnownFolders.h"
@@ -27,6 +30,26 @@ fs::path ProductDataFolder(platform::TKnownFolder folder) {
 
 fs::path WithSeparator(const fs::path& folder) { return fs::path(AddBackslash(folder.string())); }
 
+bool IsSystemFolder(const fs::path& folder) {
+  static constexpr std::string_view kSystemFolders[] = {"/",   "/usr",  "/usr/bin", "/usr/sbin", "/bin", "/sbin",
+                                                        "/etc", "/var",  "/boot",    "/dev",      "/proc", "/sys"};
+  const std::string text = folder.string();
+  if (std::ranges::find(kSystemFolders, text) != std::end(kSystemFolders)) return true;
+  // "/lib", "/lib32", "/lib64", "/libx32" and their counterparts below "/usr".
+  for (const std::string_view libraries : {std::string_view("/lib"), std::string_view("/usr/lib")}) {
+    if (text.starts_with(libraries) && text.find('/', libraries.size()) == std::string::npos) return true;
+  }
+  return false;
+}
+
+bool HoldsEarlierInstallation(const fs::path& folder) {
+  std::error_code error;
+  for (const std::string_view name : {kProgramFile, kInstallLogFile, kPortableMarker}) {
+    if (fs::exists(folder / name, error)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 fs::path ProgramFilesFolder(bool administrator) {
@@ -35,6 +58,15 @@ fs::path ProgramFilesFolder(bool administrator) {
 
 fs::path DefaultTargetFolder(bool administrator) {
   return ProgramFilesFolder(administrator) / (administrator ? kSystemProductFolder : kProductFolder);
+}
+
+bool IsRefusedTarget(const fs::path& folder) {
+  std::error_code error;
+  const fs::path normal = folder.lexically_normal();
+  const fs::path resolved = fs::weakly_canonical(normal, error);
+  if (IsSystemFolder(normal) || (!error && IsSystemFolder(resolved))) return true;
+  if (!fs::is_directory(normal, error) || fs::is_empty(normal, error)) return false;
+  return !HoldsEarlierInstallation(normal);
 }
 
 fs::path ProgramsMenuFolder(TShortcutScope scope) {

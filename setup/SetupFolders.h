@@ -15,6 +15,11 @@ std::filesystem::path ProgramsMenuFolder(TShortcutScope scope);
 // The desktop of the scope; empty for all users, who share none.
 std::filesystem::path DesktopFolder(TShortcutScope scope);
 
+// A target no installation may use: the file system's root, a folder of the system itself
+// ("/usr", "/etc", "/lib64", ...), or a folder that holds files but no earlier installation
+// (its program, install log or portable settings file), which uninstalling would empty.
+bool IsRefusedTarget(const std::filesystem::path& folder);
+
 enum class TDataFolderKind { CommonData = 0, HiddenData = 1, PublicData = 2, PerUserData = 3, Dictionaries = 4 };
 // The folder of a kind for the target, with a trailing separator. A portable installation keeps
 // everything in its target; an installation for every user shares the system's data folder, a

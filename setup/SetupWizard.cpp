@@ -35,6 +35,9 @@ constexpr const char* kMsgCloseRunning =
     "Please close any running instance(s) of Corvanta Word Zozavadiz, then click OK in this dialog.";
 constexpr const char* kMsgAcceptLicense = "Please accept the terms of the License Agreement to continue.";
 constexpr const char* kMsgNoPortableHere = "A portable copy cannot be installed to this folder.";
+constexpr const char* kMsgRefusedTarget =
+    "Corvanta Word Zozavadiz cannot be installed to this folder: it is a folder of the system, or it holds other "
+    "files. Please choose a new or empty folder, or the folder of an earlier installation.";
 constexpr const char* kMsgQuitSetup = "Setup is not complete. Do you wish to quit this setup program?";
 
 std::string Trimmed(const std::string& text) {
@@ -58,7 +61,11 @@ TSetupWizard::TSetupWizard(TAttachedFiles& payload, TSetupSystem system, bool si
   std::error_code error;
   m_target = settings.mainDir;
   if (m_target.empty() || !fs::is_directory(m_target, error)) m_target = DefaultTargetFolder(m_system.isAdministrator());
-  if (targetSwitch && !targetSwitch->empty()) m_target = *targetSwitch;
+  // A relative target is meant from where the installer was started.
+  if (targetSwitch && !targetSwitch->empty()) {
+    m_target = fs::absolute(*targetSwitch, error);
+    if (error) m_target = *targetSwitch;
+  }
   for (int i = 0; i < kComponentCount; ++i) m_checked[i] = i == 0 || (m_rememberedComponents >> i & 1) != 0;
   m_volumes = m_system.volumes();
   m_destinationText = m_target.string();
@@ -152,12 +159,13 @@ bool TSetupWizard::EnterPage(int from, int to) {
       if (from == kPageDestination) {
         NormalizeDestination();
         const std::string programFiles = AddBackslash(ProgramFilesFolder(m_system.isAdministrator()).string());
-        if (m_portable && PathBegins(AddBackslash(m_destinationText), programFiles)) {
+        const bool portableRefused = m_portable && PathBegins(AddBackslash(m_destinationText), programFiles);
+        if (portableRefused || IsRefusedTarget(m_destinationText)) {
           // A silent run cannot be answered: its refused target ends it.
           if (m_silent) {
             Fail(kExitCancelled);
           } else {
-            Inform(kMsgNoPortableHere);
+            Inform(portableRefused ? kMsgNoPortableHere : kMsgRefusedTarget);
           }
           return false;
         }

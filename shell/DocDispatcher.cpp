@@ -21,6 +21,7 @@
 #include "document/ops/Operation.h"
 #include "document/ops/Paste.h"
 #include "document/ops/UndoHistory.h"
+#include "formats/FormatTable.h"
 #include "formats/SavingCommands.h"
 #include "platform/FileHandle.h"
 #include "platform/FileIo.h"
@@ -195,6 +196,7 @@ TDocDispatcher::TDocDispatcher() {
 }
 
 TDocDispatcher::~TDocDispatcher() {
+  m_shuttingDown = true;
   while (!DocumentList().empty()) CloseDocument(*DocumentList().back());
   SetDocShellHooks(nullptr);
 }
@@ -287,6 +289,7 @@ void TDocDispatcher::ShutDown() {
     }
   }
   if (g_active && !g_active->saveState.isNew) options.docToActivate = AbbreviatePath(g_active->fileName);
+  m_shuttingDown = true;
   while (!DocumentList().empty()) CloseDocument(*DocumentList().back());
 }
 
@@ -359,7 +362,8 @@ bool TDocDispatcher::OpenDocumentFile(fs::path path, TDocFormat format, uint32_t
   if (FileExists(path) || !IsDefaultTemplatePath(path)) {
     TDocOpeningOptions opening;
     opening.fileName = path;
-    opening.format = format;
+    // A file that fails the check of the format its extension names is offered detection.
+    opening.format = format == TDocFormat::Detect && !restore ? FormatOfFileName(path) : format;
     loaded = doc->Load(opening);
   } else {
     loaded = CreateMissingTemplate(path, *doc);
@@ -403,10 +407,14 @@ TDoc* TDocDispatcher::CreateStartDocument() {
 }
 
 void TDocDispatcher::AppendDocument(std::unique_ptr<TDoc> doc) {
+  const bool firstActive = g_active == nullptr;
+  TDoc& added = *doc;
   DocumentList().push_back(doc.get());
   OwnedDocuments().push_back(std::move(doc));
-  ActivateDocument(*DocumentList().back());
+  ActivateDocument(added);
   g_hooks->DocumentListChanged();
+  // The first window opens as the last one closed, maximised by default.
+  if (firstActive && DispatcherOptions().maximize) g_hooks->MaximizeDocumentWindow(added);
 }
 
 void TDocDispatcher::ActivateDocument(TDoc& doc) {
@@ -420,6 +428,8 @@ void TDocDispatcher::CloseDocument(TDoc& doc) {
   if (it == list.end()) return;
   // The partner goes back to its own place and zoom before this window goes.
   SideBySideView().DocumentClosing(doc);
+  // The last window tells the next first one whether to open maximised.
+  if (list.size() == 1 && !m_shuttingDown) DispatcherOptions().maximize = g_hooks->IsDocumentWindowMaximized(doc);
   list.erase(it);
   std::vector<std::unique_ptr<TDoc>>& owned = OwnedDocuments();
   const auto slot = std::find_if(owned.begin(), owned.end(), [&](const auto& held) { return held.get() == &doc; });

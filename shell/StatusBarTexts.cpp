@@ -48,14 +48,15 @@ QString PageSectionText(TDoc& doc) {
   if (doc.View().IsDraft())
     return QString("Sec %1/%2").arg(SectionIndex(doc, doc.SectionOfPar(paragraph)) + 1).arg(sections);
   const TPageTotal total = StatusBarPageTotal(doc);
-  const QString count = QString::number(total.count) + (total.more ? "+" : "");
+  // Before the first page is laid out the count is not known yet.
+  const QString count = total.count > 0 ? "/" + QString::number(total.count) + (total.more ? "+" : "") : QString();
   const TLine* line = CaretLine(doc);
   const int32_t page = line && line->Box && line->Box->page ? line->Box->page->pageIndex : doc.PageOfPar(paragraph);
   const TSection& section = IsEditingHeaderFooter(doc) && page >= 0 && page < static_cast<int32_t>(doc.Pages().size()) &&
                                     doc.Pages()[static_cast<size_t>(page)]->section
                                 ? *doc.Pages()[static_cast<size_t>(page)]->section
                                 : doc.SectionOfPar(paragraph);
-  return QString("Page %1/%2   Sec %3/%4")
+  return QString("Page %1%2   Sec %3/%4")
       .arg(std::max(page, 0) + 1)
       .arg(count)
       .arg(SectionIndex(doc, section) + 1)
@@ -230,6 +231,11 @@ void InstallStatusBarHooks(TStatusBar& bar, std::function<TDoc*()> activeDocumen
     } else {
       ExecuteCommand(command);
     }
+  };
+  hooks.commandHint = [](int32_t command) { return QString::fromStdString(CommandManager().GetHint(command, kHintWithHotKey)); };
+  hooks.disabledHint = [](int32_t command) {
+    TCommandManager& manager = CommandManager();
+    return manager.IsEnabled(command) ? QString() : QString::fromStdString(manager.GetDisabledHint());
   };
   hooks.executeForAllDocuments = [](int32_t command) {
     const std::vector<TDoc*> documents = DispatchedDocuments();

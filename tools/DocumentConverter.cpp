@@ -7,6 +7,7 @@
 // bad input gives the loader's messages on standard error and exit status 1.
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,6 @@
 #include "base/Encryption.h"
 #include "base/FileMessage.h"
 #include "base/Files.h"
-#include "base/MessageBox.h"
 #include "document/layout/LayoutDump.h"
 #include "document/layout/PageLayout.h"
 #include "document/layout/Pagination.h"
@@ -78,6 +78,22 @@ class TConverterAnswers : public platform::TPromptHandler {
   platform::TPromptHandler* m_previous;
 };
 
+// The messages the user was shown since the first one, one line each, go to standard error;
+// the fallback when there were none.
+void ReportMessagesShown(const TConverterAnswers& answers, size_t first, const std::string& fallback) {
+  bool told = false;
+  for (size_t i = first; i < answers.asked.size(); ++i) {
+    const platform::TPrompt& prompt = answers.asked[i];
+    if (prompt.kind != platform::TPromptKind::Message && prompt.kind != platform::TPromptKind::SystemMessage) continue;
+    // Message boxes break their lines with CR.
+    std::string text = prompt.text;
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    std::fprintf(stderr, "%s\n", text.c_str());
+    told = true;
+  }
+  if (!told) std::fprintf(stderr, "%s\n", fallback.c_str());
+}
+
 // Loads through the program's loader, which completes what the reader leaves; on failure the
 // messages the loader gave the user go to standard error.
 bool LoadDocument(TDoc& doc, const std::filesystem::path& path, const TConverterAnswers& answers) {
@@ -86,18 +102,15 @@ bool LoadDocument(TDoc& doc, const std::filesystem::path& path, const TConverter
   options.format = FormatOfExtension(path);
   // A file that fails its extension's test is detected without the question.
   doc.Flags().Set(TDocFlag::QuietAboutFormat);
-  if (doc.Load(options)) return true;
-  if (options.format == TDocFormat::Unknown) {
+  bool loaded = doc.Load(options);
+  if (!loaded && options.format == TDocFormat::Unknown) {
     options.format = TDocFormat::Detect;
-    if (doc.Load(options)) return true;
+    loaded = doc.Load(options);
   }
-  bool told = false;
-  for (const platform::TPrompt& prompt : answers.asked) {
-    if (prompt.kind != platform::TPromptKind::Message && prompt.kind != platform::TPromptKind::SystemMessage) continue;
-    std::fprintf(stderr, "%s\n", prompt.text.c_str());
-    told = true;
-  }
-  if (!told) std::fprintf(stderr, "Error opening document \"%s\".\n", path.string().c_str());
+  // What is converted would silently lack the rest of a document read only in part.
+  const auto partial = [](const platform::TPrompt& prompt) { return prompt.text == kMsgDamagedDocument; };
+  if (loaded && std::none_of(answers.asked.begin(), answers.asked.end(), partial)) return true;
+  ReportMessagesShown(answers, 0, "Error opening document \"" + path.string() + "\".");
   return false;
 }
 
@@ -152,7 +165,10 @@ int main(int argc, char** argv) {
   options.encoding = TTextEncoding::Utf8;
   options.lineEnds = TLineEnds::Lf;
   if (outFormat == TDocFormat::Protected) doc->storedPassword = EncryptionManager().ProtectPassword(answers.password);
+  const size_t askedBefore = answers.asked.size();
   const TDocFileResult result = DocumentFiles().WriteToFile(*doc, options);
-  if (!result.Ok()) return Fail(FormatOneArgument(kMsgErrorWritingFile, out.string()));
-  return 0;
+  if (result.Ok()) return 0;
+  // The reason the program gives, as its message box shows it.
+  ReportMessagesShown(answers, askedBefore, result.message.empty() ? FormatFileMessage(kMsgErrorWritingFile, out) : result.message);
+  return 1;
 }

@@ -105,7 +105,7 @@ void BM_PaintPageWithTable(benchmark::State& state) {
   TLayoutContext& context = LayoutContextOf(*doc);
   for (auto _ : state) {
     bitmap.FillRect({0, 0, bitmap.Width(), bitmap.Height()}, 0xFFFFFF);
-    PaintBox(context, page, target, 0, 0, nullptr);
+    PaintBox(context, page, target, 0, 0);
     benchmark::ClobberMemory();
   }
   state.counters["pages"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

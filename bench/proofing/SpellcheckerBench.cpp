@@ -94,7 +94,8 @@ void BM_CheckLongDocumentWords(benchmark::State& state) {
   int64_t misspelt = 0;
   for (auto _ : state) {
     checker.ClearCaches();
-    for (const std::string& word : Words()) misspelt += checker.CheckWord(word, useCache, nullptr) != TWordVerdict::Correct;
+    for (const std::string& word : Words())
+      misspelt += checker.CheckWord(word, useCache, nullptr, checker.LanguageId()) != TWordVerdict::Correct;
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Words().size()));
   state.counters["words"] = static_cast<double>(Words().size());
@@ -128,7 +129,7 @@ void BM_FindAndCheckLongDocumentWords(benchmark::State& state) {
         if (!checker) continue;
         const std::string word = GetWordText(*doc, range, language);
         ++words;
-        if (checker->CheckWord(word, useCache, nullptr) == TWordVerdict::Misspelt &&
+        if (checker->CheckWord(word, useCache, nullptr, checker->LanguageId()) == TWordVerdict::Misspelt &&
             checker->CheckWordInContext(*doc, range, language, nullptr, word) == TWordVerdict::Misspelt)
           ++misspelt;
       }

@@ -8,6 +8,7 @@
 #include "base/InterfaceMetrics.h"
 #include "base/OptionRecords.h"
 #include "base/ServiceBitmap.h"
+#include "base/ShellServices.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
 #include "document/layout/LayoutContext.h"
@@ -274,7 +275,7 @@ void PaintHighlights(TDoc& doc, THighlightRegions& regions, platform::TPoint ori
 
 // Dims what lies outside the lit band; true when the window scrolled to centre the band and the
 // paint must start again.
-bool PaintSpotlight(TDoc& doc, const TTextRange& range, const platform::TRegion* repaint) {
+bool PaintSpotlight(TDoc& doc, const TTextRange& range) {
   const TSpotlightOptions& options = SpotlightOptions();
   TDocStateFlags& flags = doc.Flags();
   const bool blur = (options.flags & TSpotlightOptions::kBlur) != 0;
@@ -297,10 +298,42 @@ bool PaintSpotlight(TDoc& doc, const TTextRange& range, const platform::TRegion*
   }
   if (!blur && level == 0) return false;
   TServiceBitmap& bitmap = ServiceBitmap();
-  platform::TRect area = Intersection(bitmap.Clip, view.ClientRect());
-  if (repaint) area = Intersection(area, repaint->Bounds());
-  DimOutsideBand(bitmap.Dib(), area, *band, level, blur);
+  DimOutsideBand(bitmap.Dib(), Intersection(bitmap.Clip, view.ClientRect()), *band, level, blur);
   return false;
+}
+
+// Calls paint(page, x, y) for each visible page with its window position, making the pages about
+// to be shown, and no further.
+template <typename TPagePaint>
+void ForEachVisiblePage(TDoc& doc, TPagePaint&& paint) {
+  const TDocView& view = doc.View();
+  const TRect& client = view.ClientRect();
+  int32_t last = LastVisiblePage(doc);
+  for (int32_t index = FirstVisiblePage(doc); index <= last; ++index) {
+    std::vector<TPage*>& pages = doc.Pages();
+    if (index >= static_cast<int32_t>(pages.size())) {
+      if (doc.Flags().Test(TDocFlag::AllPagesExist)) break;
+      Paginate(doc, static_cast<int32_t>(pages.size()), last);
+      last = LastVisiblePage(doc);
+      if (index >= static_cast<int32_t>(pages.size())) break;
+    }
+    TPage& page = *pages[static_cast<size_t>(index)];
+    if (page.pixelRect.Height() <= 0) continue;
+    paint(page, client.left + page.pixelRect.left - view.ScrollPos().x, client.top + page.pixelRect.top - view.ScrollPos().y);
+  }
+}
+
+// What a partial repaint for the fragment must paint again, within the clip.
+platform::TRegion FragmentRepaintRegion(TDoc& doc, const TCompoundFragment& fragment, const platform::TRect& clip) {
+  platform::TRegion repaint;
+  const platform::TRegion update(clip);
+  TLinePaintTarget target{ServiceBitmap().DC()};
+  target.repaintRegion = &repaint;
+  target.updateRegion = &update;
+  TLayoutContext& context = LayoutContextOf(doc);
+  ForEachVisiblePage(doc, [&](TPage& page, int32_t x, int32_t y) { CollectRepaintRegion(context, page, target, x, y, fragment); });
+  repaint.Intersect(clip);
+  return repaint;
 }
 
 void PaintPass(TDoc& doc, const TCompoundFragment* fragment, bool& restart) {
@@ -311,17 +344,17 @@ void PaintPass(TDoc& doc, const TCompoundFragment* fragment, bool& restart) {
   const bool spotlight = view.IsSpotlightOn();
   const TTextRange spotlightRange = spotlight ? GetSpotlightRange(doc) : TTextRange{};
   THighlightRegions regions;
-  std::optional<platform::TRegion> repaint;
-  const bool everything = !fragment || spotlight;
-  if (everything) fragment = nullptr;
-  else repaint.emplace();
 
-  const platform::TRect clip = Intersection(bitmap.Clip, view.ClientRect());
+  // A partial repaint paints all there is within what the fragment's lines touch: the shared
+  // bitmap holds whatever was painted into it last, by any window.
+  const platform::TRect windowClip = Intersection(bitmap.Clip, view.ClientRect());
+  std::optional<platform::TRegion> repaint;
+  if (fragment && !spotlight) repaint = FragmentRepaintRegion(doc, *fragment, windowClip);
+  const platform::TRect clip = repaint ? Intersection(windowClip, repaint->Bounds()) : windowClip;
   bitmap.Clip = clip;
-  const platform::TRegion update(clip);
+  const platform::TRegion update = repaint ? *repaint : platform::TRegion(clip);
   const bool draft = view.IsDraft();
-  if (everything) bitmap.FillRect(clip, PaletteColor(draft ? crPageBackground : crInterpageSpace));
-  else if (draft) bitmap.FillRect(clip, PaletteColor(crPageBackground));
+  bitmap.FillRect(clip, PaletteColor(draft ? crPageBackground : crInterpageSpace));
   window.HideCaret();
 
   TLinePaintTarget target{bitmap.DC()};
@@ -330,42 +363,24 @@ void PaintPass(TDoc& doc, const TCompoundFragment* fragment, bool& restart) {
   target.instanceRegion = &regions.instances;
   target.findRegion = &regions.findMatches;
   target.shapeFrameRegion = &regions.shapeFrames;
-  target.repaintRegion = repaint ? &*repaint : nullptr;
   target.updateRegion = &update;
   target.hoveredPar = view.hoveredPar;
   TLayoutContext& context = LayoutContextOf(doc);
-  const TRect& client = view.ClientRect();
-  int32_t last = LastVisiblePage(doc);
-  for (int32_t index = FirstVisiblePage(doc); index <= last; ++index) {
-    std::vector<TPage*>& pages = doc.Pages();
-    if (index >= static_cast<int32_t>(pages.size())) {
-      if (doc.Flags().Test(TDocFlag::AllPagesExist)) break;
-      // Pages about to be shown are made now, and no further.
-      Paginate(doc, static_cast<int32_t>(pages.size()), last);
-      last = LastVisiblePage(doc);
-      if (index >= static_cast<int32_t>(pages.size())) break;
-    }
-    TPage& page = *pages[static_cast<size_t>(index)];
-    if (page.pixelRect.Height() <= 0) continue;
-    const int32_t x = client.left + page.pixelRect.left - view.ScrollPos().x;
-    const int32_t y = client.top + page.pixelRect.top - view.ScrollPos().y;
+  ForEachVisiblePage(doc, [&](TPage& page, int32_t x, int32_t y) {
     const platform::TRect onWindow{x, y, x + page.pixelRect.Width(), y + page.pixelRect.Height()};
-    if (everything && !draft) bitmap.FillRect(onWindow, PaletteColor(crPageBackground));
-    PaintBox(context, page, target, x, y, fragment);
-    if (!draft && (everything || spotlight))
+    if (!draft) bitmap.FillRect(onWindow, PaletteColor(crPageBackground));
+    PaintBox(context, page, target, x, y);
+    if (!draft)
       bitmap.DrawThickFrame({x - FrameWidth, y - FrameWidth, onWindow.right + FrameWidth, onWindow.bottom + FrameWidth},
                             PaletteColor(crPageBorder));
-  }
+  });
 
-  if (spotlight && !IsRangeEmpty(spotlightRange))
-    restart = PaintSpotlight(doc, spotlightRange, repaint ? &*repaint : nullptr);
+  if (spotlight && !IsRangeEmpty(spotlightRange)) restart = PaintSpotlight(doc, spotlightRange);
   if (restart) return;
+  const TRect& client = view.ClientRect();
   PaintHighlights(doc, regions, {view.ScrollPos().x - client.left, view.ScrollPos().y - client.top});
   if (repaint) {
-    for (const platform::TRect& rect : repaint->Rects()) {
-      const platform::TRect shown = Intersection(rect, clip);
-      if (!shown.IsEmpty()) window.ShowBitmapRect(shown);
-    }
+    for (const platform::TRect& rect : repaint->Rects()) window.ShowBitmapRect(rect);
   } else if (!clip.IsEmpty()) {
     window.ShowBitmapRect(clip);
   }
@@ -379,6 +394,7 @@ void PaintDocument(TDoc& doc, const TCompoundFragment* fragment) {
     bitmap.ResetClip();
     return;
   }
+  const size_t pagesBefore = doc.Pages().size();
   bool restart = false;
   {
     TPaintBusyScope busy;
@@ -391,6 +407,8 @@ void PaintDocument(TDoc& doc, const TCompoundFragment* fragment) {
     PaintPass(doc, nullptr, again);
     bitmap.ResetClip();
   }
+  // The status bar shows the page count.
+  if (doc.Pages().size() != pagesBefore) ShellServices().InvalidateUserInterface();
   // The paint hid the caret; the focused window shows it again at its place.
   TDocWindow& window = *doc.Window();
   if (window.HasFocus()) window.UpdateCaret();

@@ -42,8 +42,8 @@ struct TLinePaintTarget {
   platform::TRegion* lockedRegion = nullptr;
   platform::TRegion* instanceRegion = nullptr;
   platform::TRegion* findRegion = nullptr;
-  // On screen, during a partial repaint: marks drawn outside the repainted lines add their
-  // rectangles here so that they reach the window too (none: not collected).
+  // On screen, while a partial repaint finds what it must paint again: the rectangles are
+  // collected here (none: not collected).
   platform::TRegion* repaintRegion = nullptr;
   // On screen: lines that do not meet it are skipped (none: every line is painted).
   const platform::TRegion* updateRegion = nullptr;

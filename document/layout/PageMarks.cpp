@@ -379,8 +379,7 @@ void PaintTableHandles(TDoc& doc, TPage& page, const TLinePaintTarget& target, i
   }
 }
 
-void PaintShapeSelectionFrames(TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y,
-                               const TCompoundFragment* fragment) {
+void PaintShapeSelectionFrames(TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y) {
   if (target.direct || doc.selectedShapes.empty() || EditedOnOtherPage(doc, page)) return;
   platform::TCanvas& dc = target.dc;
   const uint32_t frame = PaletteColor(crSelection);
@@ -396,7 +395,6 @@ void PaintShapeSelectionFrames(TDoc& doc, TPage& page, const TLinePaintTarget& t
       FrameTimes(dc, handles[h], frame, MarkThickness);
       const platform::TRect& r = handles[h];
       dc.FillRect({r.left + MarkThickness, r.top + MarkThickness, r.right - MarkThickness, r.bottom - MarkThickness}, inside);
-      if (fragment && target.repaintRegion) target.repaintRegion->Unite(r);
     }
   }
 }

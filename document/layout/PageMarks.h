@@ -10,7 +10,6 @@
 #include "document/layout/LinePainter.h"
 #include "platform/Geometry.h"
 
-class TCompoundFragment;
 class TDoc;
 class TLayoutContext;
 struct TPage;
@@ -37,10 +36,8 @@ void PaintMarginBorders(TDoc& doc, TPage& page, const TLinePaintTarget& target, 
 void PaintHeaderFooterLabels(TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y);
 // The move and resize handles of the hovered table, or the insertion button of its hover mark.
 void PaintTableHandles(TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y);
-// The frames and sizing handles of the page's selected floating shapes; with a fragment (a
-// partial repaint) the handles' rectangles join the target's repaint region.
-void PaintShapeSelectionFrames(TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y,
-                               const TCompoundFragment* fragment);
+// The frames and sizing handles of the page's selected floating shapes.
+void PaintShapeSelectionFrames(TDoc& doc, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y);
 
 // Places the anchor mark of the selected floating shapes on the page into the view's
 // anchorMarkRect (window pixels), measuring the anchor line with the context; false when the page

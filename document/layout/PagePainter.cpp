@@ -36,8 +36,6 @@ namespace {
 
 constexpr uint32_t kDimmedSilver = 0xC0C0C0;
 constexpr uint8_t kHeaderFooterStory = static_cast<uint8_t>(TStory::HeadersFooters);
-// A partial repaint paints this many rows above and below each changed line.
-constexpr int32_t kRepaintRows = 4;
 // Lines this close to the visible part of the bitmap are still painted (descenders, marks).
 constexpr int32_t kLineSlack = 5;
 constexpr int32_t kNoteSeparatorTwips = 2880;
@@ -64,8 +62,6 @@ bool IsHeaderFooterShape(TDoc& doc, const TShape& shape) {
 }
 
 bool HoldsLines(const TPage& page) { return !IsEmptyTree(page); }
-
-bool SameRow(const TLine* a, const TLine* b) { return a->Par == b->Par && a->VisualLine == b->VisualLine; }
 
 // The table box where the table that starts at the paragraph was laid out first.
 TTableBox* FindStartTableBox(TDoc& doc, int32_t tableStart) {
@@ -102,31 +98,38 @@ class TBoxPainter {
  public:
   TBoxPainter(TLayoutContext& context, const TLinePaintTarget& target, uint32_t layers)
       : m_context(context), m_target(target), m_layers(layers) {}
-  void Paint(TBox& box, int32_t x, int32_t y, const TCompoundFragment* fragment);
+  void Paint(TBox& box, int32_t x, int32_t y);
+  // Adds the bands of the lines the fragment touches, and what else must be repainted with
+  // them, to the target's repaint region; paints nothing.
+  void CollectRepaint(TBox& box, int32_t x, int32_t y, const TCompoundFragment& fragment);
 
  private:
   TDoc& Doc(const TBox& box) const { return *box.doc; }
   bool Direct() const { return m_target.direct; }
+  // Whether the box lies outside what is painted now, or is hidden while headers and footers
+  // are edited.
+  bool Skipped(TBox& box, const platform::TRect& rect) const;
 
-  // The page's shapes that paint everything: returns the fragment that remains.
-  const TCompoundFragment* CheckPageShapes(TPage& page, const platform::TRect& rect, const TCompoundFragment* fragment);
+  // Notes which shapes have their anchor selected; true when a shape reaches beyond the lines a
+  // partial repaint would cover.
+  bool MarkShapesOfSelectedAnchors(TPage& page);
   std::vector<TCellShape> CollectCellShapes(TPage& page);
   void RemoveCellShapes(TPage& page, const std::vector<TCellShape>& shapes);
   bool LayOutHeaderFooter(TBox& box, THeaderFooterPaint& paint);
   void RestoreHeaderFooter(THeaderFooterPaint& paint);
 
-  void PaintTextBox(TBox& box, int32_t x, int32_t y, const TCompoundFragment* fragment);
-  void PaintBoxLines(TBox& box, int32_t x, int32_t y, const std::vector<int32_t>* indices);
-  std::vector<int32_t> RepaintNeighbourhood(const TBox& box, int32_t i) const;
+  void CollectTextBoxRepaint(TBox& box, int32_t x, int32_t y, const TCompoundFragment& fragment);
+  void PaintBoxLines(TBox& box, int32_t x, int32_t y);
   void AddLineRepaintBand(const TBox& box, int32_t i, int32_t x, int32_t y);
-  void PaintChildren(TBox& box, int32_t x, int32_t y, const TCompoundFragment* fragment);
-  void PaintPageChildren(TPage& page, int32_t x, int32_t y, const TCompoundFragment* fragment);
+  void PaintChildren(TBox& box, int32_t x, int32_t y);
+  void PaintPageChildren(TPage& page, int32_t x, int32_t y);
   void PaintShapes(TPage& page, const std::vector<size_t>& order, bool behindText, bool headerFooter, int32_t x,
-                   int32_t y, const TCompoundFragment* fragment);
+                   int32_t y);
+  platform::TRect ShapeRect(TPage& page, size_t index, int32_t x, int32_t y) const;
   std::vector<TCellBox*> InsertHeaderRows(TTableBox& table);
   void RemoveHeaderRows(TTableBox& table, const std::vector<TCellBox*>& cells);
   void PaintNoteSeparator(const TBox& box, int32_t x, int32_t y);
-  void PaintScreenMarks(TPage& page, int32_t x, int32_t y, const TCompoundFragment* fragment);
+  void PaintScreenMarks(TPage& page, int32_t x, int32_t y);
   void PaintColumnLines(const TBox& box, int32_t x, int32_t y);
   const TCompoundFragment& WholeDocument(TDoc& doc);
 
@@ -146,21 +149,24 @@ const TCompoundFragment& TBoxPainter::WholeDocument(TDoc& doc) {
   return *m_wholeDocument;
 }
 
-void TBoxPainter::Paint(TBox& box, int32_t x, int32_t y, const TCompoundFragment* fragment) {
-  if (box.HasFlag(bfHiddenCell)) return;
-  TDoc& doc = Doc(box);
-  const platform::TRect rect{x, y, x + box.pixelRect.Width(), y + box.pixelRect.Height()};
-  if (!Direct()) {
-    if (m_target.updateRegion) {
-      platform::TRegion visible = *m_target.updateRegion;
-      visible.Intersect(rect);
-      if (visible.IsEmpty()) return;
-    }
-    // While headers and footers are edited the document text can be hidden.
-    if (doc.Flags().Test(TDocFlag::HideDocumentText) && IsEditingHeaderFooter(doc) && box.parent &&
-        box.story != kHeaderFooterStory)
-      return;
+bool TBoxPainter::Skipped(TBox& box, const platform::TRect& rect) const {
+  if (box.HasFlag(bfHiddenCell)) return true;
+  if (Direct()) return false;
+  if (m_target.updateRegion) {
+    platform::TRegion visible = *m_target.updateRegion;
+    visible.Intersect(rect);
+    if (visible.IsEmpty()) return true;
   }
+  // While headers and footers are edited the document text can be hidden.
+  TDoc& doc = Doc(box);
+  return doc.Flags().Test(TDocFlag::HideDocumentText) && IsEditingHeaderFooter(doc) && box.parent &&
+         box.story != kHeaderFooterStory;
+}
+
+void TBoxPainter::Paint(TBox& box, int32_t x, int32_t y) {
+  const platform::TRect rect{x, y, x + box.pixelRect.Width(), y + box.pixelRect.Height()};
+  if (Skipped(box, rect)) return;
+  TDoc& doc = Doc(box);
 
   platform::TCanvas& dc = m_target.dc;
   const std::optional<platform::TRegion> savedClip = dc.ClipRegion();
@@ -170,7 +176,7 @@ void TBoxPainter::Paint(TBox& box, int32_t x, int32_t y, const TCompoundFragment
   if (page) {
     if (page->HasFlag(bfRepeatsHeaderRows)) cellShapes = CollectCellShapes(*page);
     if (!Direct()) {
-      fragment = CheckPageShapes(*page, rect, fragment);
+      MarkShapesOfSelectedAnchors(*page);
       if (doc.View().PrintPreview()) clip = PrintPreviewClipRect(doc, *page, x, y);
       else if (!doc.View().IsDraft() && HoldsLines(*page)) PaintMarginArea(doc, *page, m_target, x, y);
     }
@@ -187,21 +193,22 @@ void TBoxPainter::Paint(TBox& box, int32_t x, int32_t y, const TCompoundFragment
   }
 
   THeaderFooterPaint headerFooter;
-  const bool laidOutHere = !fragment && box.story == kHeaderFooterStory && box.page &&
+  const bool laidOutHere = box.story == kHeaderFooterStory && box.page &&
                            (&box == box.page->headerBox || &box == box.page->footerBox) &&
                            LayOutHeaderFooter(box, headerFooter);
 
   const bool pageChild = box.parent && box.parent->kind == TBoxKind::Page;
   if (pageChild) m_layers = plAll;
   if (box.HasFlag(bfTextBox)) {
-    PaintTextBox(box, x, y, fragment);
+    PaintBoxLines(box, x, y);
+    PaintChildren(box, x, y);
   } else {
     if (box.kind == TBoxKind::Cell && (m_layers & plBackground))
       PaintCellBackground(static_cast<TCellBox&>(box), m_target, x, y);
     std::vector<TCellBox*> headerRows;
     if (box.kind == TBoxKind::Table) headerRows = InsertHeaderRows(static_cast<TTableBox&>(box));
-    if (page) PaintPageChildren(*page, x, y, fragment);
-    else PaintChildren(box, x, y, fragment);
+    if (page) PaintPageChildren(*page, x, y);
+    else PaintChildren(box, x, y);
     if (box.kind == TBoxKind::Table && (m_layers & plDecoration))
       PaintTableBorders(m_context, static_cast<TTableBox&>(box), m_target, x, y);
     if (box.kind == TBoxKind::Table) RemoveHeaderRows(static_cast<TTableBox&>(box), headerRows);
@@ -219,27 +226,49 @@ void TBoxPainter::Paint(TBox& box, int32_t x, int32_t y, const TCompoundFragment
   if (box.columnLineBottom != 0) PaintColumnLines(box, x, y);
   if (page) {
     RemoveCellShapes(*page, cellShapes);
-    if (!Direct()) PaintScreenMarks(*page, x, y, fragment);
+    if (!Direct()) PaintScreenMarks(*page, x, y);
   }
 
   if (savedBitmapClip) ServiceBitmap().Clip = *savedBitmapClip;
   dc.SetClipRegion(savedClip);
 }
 
-const TCompoundFragment* TBoxPainter::CheckPageShapes(TPage& page, const platform::TRect& rect,
-                                                      const TCompoundFragment* fragment) {
-  TDoc& doc = Doc(page);
-  for (auto it = page.floatingShapes.rbegin(); it != page.floatingShapes.rend(); ++it) {
-    TShape& shape = **it;
-    const bool anchorSelected = ParInSelection(doc, shape.AnchorParIndex());
-    // These shapes reach beyond the lines a partial repaint would paint.
-    if (fragment && (anchorSelected || shape.drawnWithBand || shape.Props().wrapKind == swNone || shape.IsBehindText())) {
-      fragment = nullptr;
-      AddRepaintRect(m_target.repaintRegion, rect);
-    }
-    shape.anchorSelected = anchorSelected;
+void TBoxPainter::CollectRepaint(TBox& box, int32_t x, int32_t y, const TCompoundFragment& fragment) {
+  const platform::TRect rect{x, y, x + box.pixelRect.Width(), y + box.pixelRect.Height()};
+  if (Skipped(box, rect)) return;
+  TPage* page = box.kind == TBoxKind::Page ? static_cast<TPage*>(&box) : nullptr;
+  if (page && MarkShapesOfSelectedAnchors(*page)) {
+    AddRepaintRect(m_target.repaintRegion, rect);
+    return;
   }
-  return fragment;
+  std::vector<TCellShape> cellShapes;
+  if (page) {
+    if (page->HasFlag(bfRepeatsHeaderRows)) cellShapes = CollectCellShapes(*page);
+    // Text wrapped around a shape may have moved beside or under it.
+    for (size_t i = 0; i < page->floatingShapes.size(); ++i)
+      if (!page->floatingShapes[i]->IsRemoved()) AddRepaintRect(m_target.repaintRegion, ShapeRect(*page, i, x, y));
+  }
+  if (box.HasFlag(bfTextBox)) {
+    CollectTextBoxRepaint(box, x, y, fragment);
+  } else {
+    std::vector<TCellBox*> headerRows;
+    if (box.kind == TBoxKind::Table) headerRows = InsertHeaderRows(static_cast<TTableBox&>(box));
+    for (TBox* child : box.children) CollectRepaint(*child, x + child->pixelRect.left, y + child->pixelRect.top, fragment);
+    if (box.kind == TBoxKind::Table) RemoveHeaderRows(static_cast<TTableBox&>(box), headerRows);
+  }
+  if (page) RemoveCellShapes(*page, cellShapes);
+}
+
+bool TBoxPainter::MarkShapesOfSelectedAnchors(TPage& page) {
+  TDoc& doc = Doc(page);
+  bool beyondLines = false;
+  for (TShape* shape : page.floatingShapes) {
+    const bool anchorSelected = ParInSelection(doc, shape->AnchorParIndex());
+    if (anchorSelected || shape->drawnWithBand || shape->Props().wrapKind == swNone || shape->IsBehindText())
+      beyondLines = true;
+    shape->anchorSelected = anchorSelected;
+  }
+  return beyondLines;
 }
 
 std::vector<TCellShape> TBoxPainter::CollectCellShapes(TPage& page) {
@@ -322,59 +351,20 @@ void TBoxPainter::RestoreHeaderFooter(THeaderFooterPaint& paint) {
   RefreshFieldPositions(doc, paint.range.start.paragraph, paint.range.end.paragraph);
 }
 
-void TBoxPainter::PaintTextBox(TBox& box, int32_t x, int32_t y, const TCompoundFragment* fragment) {
-  if (!fragment) {
-    PaintBoxLines(box, x, y, nullptr);
-    for (TBox* child : box.children) Paint(*child, x + child->pixelRect.left, y + child->pixelRect.top, nullptr);
-    return;
-  }
-  TDoc& doc = Doc(box);
-  std::vector<int32_t> indices;
-  std::vector<bool> listed(box.lines.size(), false);
+void TBoxPainter::CollectTextBoxRepaint(TBox& box, int32_t x, int32_t y, const TCompoundFragment& fragment) {
   for (size_t i = 0; i < box.lines.size(); ++i) {
     const TLine& line = *box.lines[i];
     bool hit = !box.children.empty();
     if (!hit && line.Par) {
       TTextRange lineRange;
       SetRangeInPar(lineRange, line.Par->GetIndex(), line.FirstChar, line.FirstChar + line.CharCount);
-      for (int32_t r = 0; r < fragment->GetCount() && !hit; ++r)
-        hit = IntersectRanges(nullptr, fragment->GetRange(r), lineRange);
+      for (int32_t r = 0; r < fragment.GetCount() && !hit; ++r)
+        hit = IntersectRanges(nullptr, fragment.GetRange(r), lineRange);
     }
-    if (!hit) continue;
-    for (const int32_t j : RepaintNeighbourhood(box, static_cast<int32_t>(i))) {
-      if (listed[static_cast<size_t>(j)]) continue;
-      listed[static_cast<size_t>(j)] = true;
-      indices.push_back(j);
-    }
-    AddLineRepaintBand(box, static_cast<int32_t>(i), x, y);
+    if (hit) AddLineRepaintBand(box, static_cast<int32_t>(i), x, y);
   }
-  std::sort(indices.begin(), indices.end(),
-            [&](int32_t a, int32_t b) { return CompareBoxLines(box.lines[static_cast<size_t>(a)], box.lines[static_cast<size_t>(b)]); });
-  PaintBoxLines(box, x, y, &indices);
   for (TBox* child : box.children)
-    Paint(*child, x + child->pixelRect.left, y + child->pixelRect.top, &WholeDocument(doc));
-}
-
-std::vector<int32_t> TBoxPainter::RepaintNeighbourhood(const TBox& box, int32_t i) const {
-  const std::vector<TLine*>& lines = box.lines;
-  const auto count = static_cast<int32_t>(lines.size());
-  int32_t first = i;
-  for (int32_t rows = 0; first > 0; --first) {
-    if (!SameRow(lines[static_cast<size_t>(first - 1)], lines[static_cast<size_t>(first)])) {
-      if (rows == kRepaintRows) break;
-      ++rows;
-    }
-  }
-  int32_t last = i;
-  for (int32_t rows = 0; last + 1 < count; ++last) {
-    if (!SameRow(lines[static_cast<size_t>(last)], lines[static_cast<size_t>(last + 1)])) {
-      if (rows == kRepaintRows) break;
-      ++rows;
-    }
-  }
-  std::vector<int32_t> neighbourhood(static_cast<size_t>(last - first + 1));
-  std::iota(neighbourhood.begin(), neighbourhood.end(), first);
-  return neighbourhood;
+    CollectRepaint(*child, x + child->pixelRect.left, y + child->pixelRect.top, WholeDocument(Doc(box)));
 }
 
 void TBoxPainter::AddLineRepaintBand(const TBox& box, int32_t i, int32_t x, int32_t y) {
@@ -391,44 +381,36 @@ void TBoxPainter::AddLineRepaintBand(const TBox& box, int32_t i, int32_t x, int3
                                           std::min(y + inset + bandBottom, y + height)});
 }
 
-void TBoxPainter::PaintBoxLines(TBox& box, int32_t x, int32_t y, const std::vector<int32_t>* indices) {
-  std::vector<int32_t> all;
-  if (!indices) {
-    all.resize(box.lines.size());
-    std::iota(all.begin(), all.end(), 0);
-    indices = &all;
-  }
+void TBoxPainter::PaintBoxLines(TBox& box, int32_t x, int32_t y) {
   const TDocView& view = Doc(box).View();
   const int32_t origin = y + box.pixelInsets.top;
-  auto lineTop = [&](int32_t i) { return origin + view.TwipsToPixelsY(box.lines[static_cast<size_t>(i)]->Top); };
+  auto lineTop = [&](size_t i) { return origin + view.TwipsToPixelsY(box.lines[i]->Top); };
   size_t first = 0;
-  size_t end = indices->size();
+  size_t end = box.lines.size();
   if (!Direct()) {
     const platform::TRect& clip = ServiceBitmap().Clip;
-    while (first < end && lineTop((*indices)[first]) + GetLinePixelHeight(*box.lines[static_cast<size_t>((*indices)[first])]) +
-                                  kLineSlack < clip.top)
-      ++first;
-    while (end > first && lineTop((*indices)[end - 1]) - kLineSlack > clip.bottom) --end;
+    while (first < end && lineTop(first) + GetLinePixelHeight(*box.lines[first]) + kLineSlack < clip.top) ++first;
+    while (end > first && lineTop(end - 1) - kLineSlack > clip.bottom) --end;
   }
   const TPar* pinned = nullptr;  // pinned here while its lines are painted
   for (size_t k = first; k < end; ++k) {
-    TLine& line = *box.lines[static_cast<size_t>((*indices)[k])];
+    TLine& line = *box.lines[k];
     if (!line.Par) continue;
     if (!PinnedTextOf(*line.Par)) {
       if (pinned) UnpinParText();
       PinParText(*line.Par);
       pinned = line.Par;
     }
-    PaintLine(m_context, line, m_target, x, m_layers, lineTop((*indices)[k]));
+    PaintLine(m_context, line, m_target, x, m_layers, lineTop(k));
   }
   if (pinned) UnpinParText();
 }
 
-void TBoxPainter::PaintChildren(TBox& box, int32_t x, int32_t y, const TCompoundFragment* fragment) {
-  for (TBox* child : box.children) Paint(*child, x + child->pixelRect.left, y + child->pixelRect.top, fragment);
+void TBoxPainter::PaintChildren(TBox& box, int32_t x, int32_t y) {
+  for (TBox* child : box.children) Paint(*child, x + child->pixelRect.left, y + child->pixelRect.top);
 }
 
-void TBoxPainter::PaintPageChildren(TPage& page, int32_t x, int32_t y, const TCompoundFragment* fragment) {
+void TBoxPainter::PaintPageChildren(TPage& page, int32_t x, int32_t y) {
   std::vector<size_t> order(page.floatingShapes.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -436,33 +418,36 @@ void TBoxPainter::PaintPageChildren(TPage& page, int32_t x, int32_t y, const TCo
   });
   // Headers and footers with their shapes first, so that the body text lies over them.
   for (const bool headerFooter : {true, false}) {
-    PaintShapes(page, order, true, headerFooter, x, y, fragment);
+    PaintShapes(page, order, true, headerFooter, x, y);
     for (TBox* child : page.children)
       if ((child->story == kHeaderFooterStory) == headerFooter)
-        Paint(*child, x + child->pixelRect.left, y + child->pixelRect.top, fragment);
-    PaintShapes(page, order, false, headerFooter, x, y, fragment);
+        Paint(*child, x + child->pixelRect.left, y + child->pixelRect.top);
+    PaintShapes(page, order, false, headerFooter, x, y);
   }
 }
 
+platform::TRect TBoxPainter::ShapeRect(TPage& page, size_t index, int32_t x, int32_t y) const {
+  const platform::TRect& placed =
+      index < page.headerFooterShapeRects.size() ? page.headerFooterShapeRects[index] : page.floatingShapes[index]->placedRect;
+  const platform::TRect rect = Doc(page).View().TwipsRectToPixels(placed);
+  return {rect.left + x, rect.top + y, rect.right + x, rect.bottom + y};
+}
+
 void TBoxPainter::PaintShapes(TPage& page, const std::vector<size_t>& order, bool behindText, bool headerFooter,
-                              int32_t x, int32_t y, const TCompoundFragment* fragment) {
+                              int32_t x, int32_t y) {
   TDoc& doc = Doc(page);
-  const TDocView& view = doc.View();
   const platform::TRect pageRect{x, y, x + page.pixelRect.Width(), y + page.pixelRect.Height()};
   for (const size_t index : order) {
     if (index >= page.floatingShapes.size()) continue;
     TShape& shape = *page.floatingShapes[index];
     if (shape.IsRemoved() || IsHeaderFooterShape(doc, shape) != headerFooter || shape.IsBehindText() != behindText)
       continue;
-    const platform::TRect& placed =
-        index < page.headerFooterShapeRects.size() ? page.headerFooterShapeRects[index] : shape.placedRect;
-    platform::TRect rect = view.TwipsRectToPixels(placed);
-    rect = {rect.left + x, rect.top + y, rect.right + x, rect.bottom + y};
+    const platform::TRect rect = ShapeRect(page, index, x, y);
     TShapePaintInfo info;
     const int32_t anchor = shape.AnchorParIndex();
     if (anchor >= 0 && IsParDimmed(doc, anchor)) info.flags |= kPaintHighlighted;
     if (!Direct()) {
-      const bool banded = !fragment && shape.anchorSelected;
+      const bool banded = shape.anchorSelected;
       if (banded) {
         // The band inside the frame marks a shape whose anchor is selected.
         const platform::TRect inside = Intersection(rect, pageRect);
@@ -475,8 +460,6 @@ void TBoxPainter::PaintShapes(TPage& page, const std::vector<size_t>& order, boo
         AddSelectionRect(doc, m_target.selectionRegion,
                          {rect.left - ShapeSelectionOutset, rect.top - ShapeSelectionOutset,
                           rect.right + ShapeSelectionOutset, rect.bottom + ShapeSelectionOutset});
-      } else if (fragment) {
-        AddRepaintRect(m_target.repaintRegion, rect);
       }
       shape.drawnWithBand = banded;
     }
@@ -535,7 +518,7 @@ void TBoxPainter::PaintNoteSeparator(const TBox& box, int32_t x, int32_t y) {
                printed ? PaletteColor(crAutoText) : ColorManager().AdaptColor(kDimmedSilver));
 }
 
-void TBoxPainter::PaintScreenMarks(TPage& page, int32_t x, int32_t y, const TCompoundFragment* fragment) {
+void TBoxPainter::PaintScreenMarks(TPage& page, int32_t x, int32_t y) {
   TDoc& doc = Doc(page);
   const TDocView& view = doc.View();
   if (!view.IsDraft() && !view.PrintPreview() && HoldsLines(page)) {
@@ -543,7 +526,7 @@ void TBoxPainter::PaintScreenMarks(TPage& page, int32_t x, int32_t y, const TCom
     if (IsEditingHeaderFooter(doc)) PaintHeaderFooterLabels(doc, page, m_target, x, y);
   }
   PaintTableHandles(doc, page, m_target, x, y);
-  PaintShapeSelectionFrames(doc, page, m_target, x, y, fragment);
+  PaintShapeSelectionFrames(doc, page, m_target, x, y);
   PaintAnchorMark(m_context, doc, page, m_target, x, y);
 }
 
@@ -575,12 +558,16 @@ void TBoxPainter::PaintColumnLines(const TBox& box, int32_t x, int32_t y) {
 
 }  // namespace
 
-void PaintBox(TLayoutContext& context, TBox& box, const TLinePaintTarget& target, int32_t x, int32_t y,
-              const TCompoundFragment* fragment) {
+void PaintBox(TLayoutContext& context, TBox& box, const TLinePaintTarget& target, int32_t x, int32_t y) {
   // Painting straight into a device context is what the document's direct-painting state
   // means to everything it asks (no dimming, no screen-only marks).
   std::optional<TFlagGuard> direct;
   if (target.direct && !box.doc->Flags().Test(TDocFlag::DialogPreview)) direct.emplace(box.doc->Flags(), TDocFlag::DialogPreview);
   // A page's children choose their layers; a box painted on its own shows all of them.
-  TBoxPainter(context, target, box.kind == TBoxKind::Page ? 0u : uint32_t{plAll}).Paint(box, x, y, fragment);
+  TBoxPainter(context, target, box.kind == TBoxKind::Page ? 0u : uint32_t{plAll}).Paint(box, x, y);
+}
+
+void CollectRepaintRegion(TLayoutContext& context, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y,
+                          const TCompoundFragment& fragment) {
+  TBoxPainter(context, target, 0u).CollectRepaint(page, x, y, fragment);
 }

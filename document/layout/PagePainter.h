@@ -11,11 +11,14 @@ class TCompoundFragment;
 class TLayoutContext;
 struct TBox;
 struct TLinePaintTarget;
+struct TPage;
 
-// Paints the box with its top-left corner at (x, y) of the target. With a fragment (a partial
-// repaint after an edit) only the lines near its ranges are painted and their bands join the
-// target's repaint region; without one everything is. Lines are measured on screen with the
-// context.
-void PaintBox(TLayoutContext& context, TBox& box, const TLinePaintTarget& target, int32_t x, int32_t y,
-              const TCompoundFragment* fragment);
+// Paints the box with its top-left corner at (x, y) of the target, everything the target's update
+// region meets. Lines are measured on screen with the context.
+void PaintBox(TLayoutContext& context, TBox& box, const TLinePaintTarget& target, int32_t x, int32_t y);
+// For a partial repaint after an edit: adds to the target's repaint region what must be painted
+// again for the fragment's ranges on the page at (x, y) (the bands of their lines, the shapes
+// text may flow around, or the whole page when a shape reaches beyond the lines); paints nothing.
+void CollectRepaintRegion(TLayoutContext& context, TPage& page, const TLinePaintTarget& target, int32_t x, int32_t y,
+                          const TCompoundFragment& fragment);
 

@@ -366,7 +366,8 @@ bool IsSelectionOffScreen(TDoc& doc) {
 void SelectRange(TDoc& doc, const TTextPos& start, const TTextPos& end, uint32_t flags) {
   StopInstanceSearch(doc);
   TFragmentPtr old;
-  if (!(flags & (sfReplace | sfNoNotify))) old = CloneCompoundFragment(doc.Selection());
+  // A replaced selection is repainted too, or the new one would not show.
+  if (!(flags & sfNoNotify)) old = CloneCompoundFragment(doc.Selection());
   TTextRange range;
   MakeTextRange(range, start, end);
   const bool hadSelection = HasSelection(doc);

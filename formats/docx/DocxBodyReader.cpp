@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/CharClasses.h"
 #include "base/ContentToken.h"
@@ -589,7 +590,7 @@ std::vector<std::unique_ptr<TPar>> ReadDocxStory(TDocxReadContext& context, cons
   TParFormat format = context.DefaultParFormat;
   StartDocxParagraph(context, format);
   if (containerHandle != 0) CurPar(context).AppendToken(ttFieldStart, containerHandle);
-  ReadDocxBlock(context, block, false);
+  ReadDocxBlock(context, block);
   // The paragraph the last mark opened is not part of the story.
   if (list.size() > 1 && list.back()->CharCount() == 0) {
     std::unique_ptr<TPar> empty = std::move(list.back());
@@ -614,7 +615,11 @@ std::vector<std::unique_ptr<TPar>> ReadDocxStory(TDocxReadContext& context, cons
   return list;
 }
 
-void ReadDocxBlock(TDocxReadContext& context, const TXML* block, bool withProgress) {
+namespace {
+
+// Reads the children into the current paragraph list; with progress (the body) the status bar
+// follows them and the sections made go into the document in order.
+void ReadDocxChildren(TDocxReadContext& context, const std::vector<const TXML*>& children, bool withProgress) {
   TDocxBodyState& body = context.Body;
   TDocxRunState run;
   const bool ownRun = body.block == nullptr;
@@ -623,7 +628,6 @@ void ReadDocxBlock(TDocxReadContext& context, const TXML* block, bool withProgre
     run.written = DefaultCharProps();
   }
   if (body.sections.empty() && !context.Doc.Sections().empty()) body.sections.push_back(context.Doc.Sections().back());
-  const auto& children = block->Children();
   // The loader's progress bar runs over the file's size; the body's children share it out.
   const bool progress = withProgress && ProgressOnLoad && context.Load.FileSize > 0;
   for (size_t i = 0; i < children.size(); ++i) {
@@ -634,13 +638,27 @@ void ReadDocxBlock(TDocxReadContext& context, const TXML* block, bool withProgre
     }
   }
   if (withProgress) {
-    // The sections go into the document's list in reading order.
     for (auto it = body.sections.rbegin(); it != body.sections.rend(); ++it) {
       context.Doc.TakeSection(*it);
       context.Doc.AddSectionFront(*it);
     }
   }
   if (ownRun) body.block = nullptr;
+}
+
+}  // namespace
+
+void ReadDocxBlock(TDocxReadContext& context, const TXML* block) {
+  const std::vector<const TXML*> children(block->Children().begin(), block->Children().end());
+  ReadDocxChildren(context, children, false);
+}
+
+void ReadDocxBody(TDocxReadContext& context, const TXML* document) {
+  // Some writers split the text over several bodies; each holds a part of it.
+  std::vector<const TXML*> children;
+  for (const TXML* body : document->Children())
+    if (body->tag == "w:body") children.insert(children.end(), body->Children().begin(), body->Children().end());
+  ReadDocxChildren(context, children, true);
 }
 
 void ReadDocxNode(TDocxReadContext& context, const TXML* node) {

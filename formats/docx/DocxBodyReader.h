@@ -12,9 +12,11 @@
 class TPar;
 class TXML;
 
-// Reads every child of the block into the current paragraph list; with progress (the body) the
-// status bar follows the children and the sections made go into the document in order.
-void ReadDocxBlock(TDocxReadContext& context, const TXML* block, bool withProgress);
+// Reads every child of the block into the current paragraph list.
+void ReadDocxBlock(TDocxReadContext& context, const TXML* block);
+// Reads the children of every "w:body" of the main part's root in turn, the status bar following
+// them; the sections made go into the document in order.
+void ReadDocxBody(TDocxReadContext& context, const TXML* document);
 // One element of a block: the element switch, descending into every element it does not know.
 void ReadDocxNode(TDocxReadContext& context, const TXML* node);
 

@@ -36,7 +36,10 @@ TXML* ParseEntry(TDocxReadContext& context, std::u16string_view entry, TDocxSpac
   const std::optional<std::filesystem::path> file = ExtractPackageEntry(context, entry);
   if (!file) return XmlEmptyNode();
   context.Scope.trimText = space == TDocxSpace::Trim;
-  return ParseXmlFile(*file, &context.Trees);
+  bool wellFormed = true;
+  TXML* root = ParseXmlFile(*file, &context.Trees, &wellFormed);
+  if (!wellFormed) context.Load.ReadPartially = true;
+  return root;
 }
 
 }  // namespace
@@ -81,7 +84,10 @@ std::optional<std::filesystem::path> ExtractPackageEntry(TDocxReadContext& conte
   TUnpackedZip* package = context.Load.Package.get();
   if (package == nullptr || entry.empty()) return std::nullopt;
   const std::u16string listed = context.Load.PackageFolder.u16string() + std::u16string(entry);
-  if (package->ExtractEntry(listed) != TZipExtractResult::Extracted) return std::nullopt;
+  const TZipExtractResult result = package->ExtractEntry(listed);
+  // A listed entry whose data is damaged is a part of the document lost.
+  if (result == TZipExtractResult::Failed) context.Load.ReadPartially = true;
+  if (result != TZipExtractResult::Extracted) return std::nullopt;
   return std::filesystem::path(listed);
 }
 

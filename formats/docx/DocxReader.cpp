@@ -79,7 +79,7 @@ bool ReadPackage(TDocxReadContext& context) {
   EnsureStyles(context);
 
   context.CurrentPart = context.MainPart;
-  ReadDocxBlock(context, context.MainPart.root->FindChild("w:body"), true);
+  ReadDocxBody(context, context.MainPart.root);
   RemoveStyleClearedTabs(context);
   context.NumberingStyles.reset();
   return true;
@@ -90,6 +90,7 @@ bool ReadPackage(TDocxReadContext& context) {
 bool ReadDocxFile(TDocLoadContext& load) {
   // A memory source reaches the reader without detection, which unpacks files.
   if (!UnpackZipPackage(load)) return false;
+  if (load.Package->Damaged()) load.ReadPartially = true;
   TDocxReadContext context(load);
   try {
     return ReadPackage(context);

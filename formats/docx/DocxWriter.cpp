@@ -20,6 +20,7 @@
 #include "formats/WriterFrame.h"
 #include "formats/docx/DocxBodyWriter.h"
 #include "formats/docx/DocxNumberingWriter.h"
+#include "formats/docx/DocxSchemaOrder.h"
 #include "formats/docx/DocxStylesWriter.h"
 #include "formats/docx/DocxWriteContext.h"
 #include "platform/PrivateFiles.h"
@@ -194,7 +195,8 @@ void WriteAppProperties(TDocxWriteContext& context) {
 void SaveParts(TDocxWriteContext& context) {
   const TTextRange& range = context.Write.range;
   const int32_t paragraphs = range.end.paragraph - range.start.paragraph;
-  for (const TXML* part : context.Parts()) {
+  for (TXML* part : context.Parts()) {
+    PutInDocxSchemaOrder(part);
     // A main part of many paragraphs goes to the zip straight from memory.
     if (part == context.MainPart && paragraphs > 0) {
       SaveXmlTree(part, kXmlHeader, kBytesPerParagraph * static_cast<size_t>(paragraphs), TXmlKeep::InMemory);

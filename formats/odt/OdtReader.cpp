@@ -41,11 +41,18 @@ struct EOdtNoContent {};
 
 // ---- Parts of the package.
 
+// The part's tree; empty when the package has no such part. A part that is damaged or cut off
+// marks the document as read in part.
 TXML* ParsePart(TOdtReadContext& context, std::u16string_view name, std::vector<TXML*>& trees) {
   TDocLoadContext& load = context.Load;
   const std::u16string listed = load.PackageFolder.u16string() + std::u16string(name);
-  if (load.Package->ExtractEntry(listed) != TZipExtractResult::Extracted) return XmlEmptyNode();
-  return ParseXmlFile(std::filesystem::path(listed), &trees);
+  const TZipExtractResult result = load.Package->ExtractEntry(listed);
+  if (result == TZipExtractResult::Failed) load.ReadPartially = true;
+  if (result != TZipExtractResult::Extracted) return XmlEmptyNode();
+  bool wellFormed = true;
+  TXML* root = ParseXmlFile(std::filesystem::path(listed), &trees, &wellFormed);
+  if (!wellFormed) load.ReadPartially = true;
+  return root;
 }
 
 // The "config:config-item" of that name among the children; empty node when none.
@@ -638,9 +645,7 @@ void DropTrailingSectionBreak(TOdtReadContext& context) {
 void ReadPackage(TOdtReadContext& context, std::vector<TXML*>& trees) {
   TXmlScope& scope = TXmlScope::Current();
   scope.mixedContent = true;
-  const std::u16string contentName = context.Load.PackageFolder.u16string() + u"content.xml";
-  if (context.Load.Package->ExtractEntry(contentName) != TZipExtractResult::Extracted) throw EOdtNoContent{};
-  context.Content = ParseXmlFile(std::filesystem::path(contentName), &trees);
+  context.Content = ParsePart(context, u"content.xml", trees);
   if (context.Content->tag != "office:document-content") throw EOdtNoContent{};
   context.Styles = ParsePart(context, u"styles.xml", trees);
   scope.mixedContent = false;
@@ -664,6 +669,7 @@ void ReadPackage(TOdtReadContext& context, std::vector<TXML*>& trees) {
 
 bool ReadOdtFile(TDocLoadContext& load) {
   if (!UnpackZipPackage(load)) return false;
+  if (load.Package->Damaged()) load.ReadPartially = true;
   TOdtReadContext context(load);
   context.Sections.push_back(load.Doc.Sections().back());
   std::vector<TXML*> trees;

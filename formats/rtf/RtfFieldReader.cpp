@@ -61,6 +61,14 @@ void TRtfFieldReader::CreateFieldFromInstruction(const std::u16string& instructi
   m_current = NewFieldFromCode(m_context, instruction, kAnyFieldType, m_parts.stories.InHeaderFooter());
 }
 
+void TRtfFieldReader::AppendPageNumberField() {
+  TField* field = NewFieldFromCode(m_context, u"PAGE", kFieldTypePage, false);
+  if (field == nullptr) return;
+  std::erase(m_context.OpenRanges, field);
+  m_context.CurPar->AppendText(u"1");
+  AppendEndToken(*field, false);
+}
+
 void TRtfFieldReader::ReadField(size_t openingLength) {
   if (m_parts.text.Discarding() || m_parts.text.InFieldInstruction()) {
     m_parts.input.SkipGroup();

@@ -31,6 +31,8 @@ class TRtfFieldReader {
   void ReadBookmarkStart(size_t openingLength);
   void ReadBookmarkEnd(size_t openingLength);
   void ReadIndexEntry(size_t openingLength);
+  // "\chpgn": a PAGE field, showing 1 until fields are updated.
+  void AppendPageNumberField();
   // The instruction the reader read from "\fldinst" makes the current field.
   void CreateFieldFromInstruction(const std::u16string& instruction);
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int32_t kMaxCharset = 255;
+
 class TFontTableScan {
  public:
   TFontTableScan(TRtfInput& input, TRtfTextRuns& text)
@@ -88,10 +90,12 @@ class TFontTableScan {
       case kwFcharset:
         if (!m_inEntry) StartEntry(false);
         Flush();
-        m_entry.charset = n;
+        // Sets are bytes: a larger number (Mac writers put 256) names no set of its own, and the
+        // font's text takes the document's code page.
+        m_entry.charset = n >= 0 && n <= kMaxCharset ? n : kDefaultCharset;
         // The name is written in the character set's code page; a symbol font's in the document's.
-        if (n != kSymbolCharset && n != kDefaultCharset)
-          m_text.SetAnsiCodePage(platform::SupportedCodePageOr1252(platform::CodePageOfCharset(n)));
+        if (m_entry.charset != kSymbolCharset && m_entry.charset != kDefaultCharset)
+          m_text.SetAnsiCodePage(platform::SupportedCodePageOr1252(platform::CodePageOfCharset(m_entry.charset)));
         return;
       case kwUc:
         m_text.SetSkipCount(std::max(0, n));

@@ -15,6 +15,20 @@ namespace {
 
 constexpr size_t kMaxLevelTextLength = 255;
 
+// The number format an old-style numbering word names.
+int32_t OldStyleNumberFormat(int keyword) {
+  switch (keyword) {
+    case kwPnucrm: return kListFormatUpperRoman;
+    case kwPnlcrm: return kListFormatLowerRoman;
+    case kwPnucltr: return kListFormatUpperLetter;
+    case kwPnlcltr: return kListFormatLowerLetter;
+    case kwPnord: return kListFormatOrdinal;
+    case kwPncard: return kListFormatCardinalText;
+    case kwPnordt: return kListFormatOrdinalText;
+    default: return kListFormatDecimal;
+  }
+}
+
 }  // namespace
 
 // An override's replacement of one level: only what it sets replaces the list's.
@@ -145,11 +159,12 @@ void TRtfListTables::AttachPictures() {
 void TRtfListTables::BeginNumbering() {
   m_inNumbering = true;
   m_numbering = std::make_unique<TListLevel>();
-  m_numbering->startNumber = 0;
+  m_numbering->startNumber = 1;
   m_numbering->charProps.fill(kUnsetProp);
   m_numbering->parFormat = AllUnsetParFormat();
   m_textBefore.clear();
   m_textAfter.clear();
+  m_numberShown = false;
 }
 
 void TRtfListTables::SetNumberingText(bool before, std::u16string text) {
@@ -160,7 +175,8 @@ void TRtfListTables::SetNumberingText(bool before, std::u16string text) {
 void TRtfListTables::EndNumbering() {
   m_inNumbering = false;
   TParFormat& target = m_context.CurPar->Format();
-  if ((m_textBefore.empty() && m_textAfter.empty()) || IsParPropUnset(target, ppListLevel)) return;
+  // A number needs no text around it to be shown; a bullet is its text.
+  if ((!m_numberShown && m_textBefore.empty() && m_textAfter.empty()) || IsParPropUnset(target, ppListLevel)) return;
   TListLevel& level = *m_numbering;
   SetParProp(level.parFormat, ppFirstIndent, GetParProp(target, ppFirstIndent));
   SetParProp(level.parFormat, ppLeftIndent, GetParProp(target, ppLeftIndent));
@@ -184,7 +200,23 @@ bool TRtfListTables::HandleWord(int keyword, const TRtfToken& token) {
       case kwPnlvl: SetParProp(target, ppListLevel, std::clamp(n - 1, 0, kListLevelCount - 1)); return true;
       case kwPnlvlblt:
         m_numbering->numberFormat = kListFormatBullet;
+        m_numberShown = false;
         SetParProp(target, ppListLevel, 0);
+        return true;
+      case kwPnlvlbody:
+        m_numberShown = true;
+        SetParProp(target, ppListLevel, 0);
+        return true;
+      case kwPndec:
+      case kwPnucrm:
+      case kwPnlcrm:
+      case kwPnucltr:
+      case kwPnlcltr:
+      case kwPnord:
+      case kwPncard:
+      case kwPnordt:
+        m_numbering->numberFormat = OldStyleNumberFormat(keyword);
+        m_numberShown = true;
         return true;
       case kwPnstart: m_numbering->startNumber = n; return true;
       default: break;

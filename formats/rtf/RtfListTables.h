@@ -83,4 +83,5 @@ class TRtfListTables {
   std::unique_ptr<TListLevel> m_numbering;
   std::u16string m_textBefore;
   std::u16string m_textAfter;
+  bool m_numberShown = false;  // a number format or a body level was named
 };

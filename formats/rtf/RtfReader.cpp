@@ -82,7 +82,11 @@ class TRtfReader final : public TRtfGroupParser {
     int32_t flattened = 0;
     while (!m_stopped) {
       const int c = m_input.Peek(0);
-      if (c < 0) break;
+      if (c < 0) {
+        // The text ends inside a group: the file was cut off, and what followed is lost.
+        m_context.ReadPartially = true;
+        break;
+      }
       if (c == '}') {
         m_input.Advance(1);
         if (flattened-- == 0) break;
@@ -357,6 +361,10 @@ class TRtfReader final : public TRtfGroupParser {
     if (m_lists.InTable() && !IsRtfListLevelWord(keyword)) return;
     if (keyword == kwPar && m_text.DestinationText() == nullptr) {
       EndParagraph();
+      return;
+    }
+    if (keyword == kwChpgn) {
+      if (m_text.DestinationText() == nullptr && !m_text.Discarding()) m_fields.AppendPageNumberField();
       return;
     }
     if (m_text.HandleWord(keyword) || m_characters.HandleWord(keyword, token) || HandleTableWord(keyword) ||

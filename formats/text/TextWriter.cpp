@@ -14,6 +14,7 @@
 #include "document/model/TableStructure.h"
 #include "formats/WriterFrame.h"
 #include "formats/text/TextEncodings.h"
+#include "platform/CodePageBytes.h"
 
 namespace {
 
@@ -23,6 +24,12 @@ constexpr char16_t kCellEnd = 4;
 constexpr char16_t kRowEnd = 5;
 constexpr char16_t kShape = 10;
 constexpr char16_t kCarriageReturn = 13;
+constexpr char16_t kNonBreakingHyphen = 0x2011;
+
+char16_t NonBreakingHyphenIn(TTextEncoding encoding) {
+  const int codePage = CodePageOfEncoding(encoding);
+  return codePage == 0 || platform::EncodeCharToByte(kNonBreakingHyphen, codePage) ? kNonBreakingHyphen : u'-';
+}
 
 class TPlainTextWriter {
  public:
@@ -30,7 +37,8 @@ class TPlainTextWriter {
       : m_context(context),
         m_encoding(context.options.encoding),
         m_lineEnd(LineEndUnits(context.options.lineEnds)),
-        m_toFile(!context.output.ToMemory()) {}
+        m_toFile(!context.output.ToMemory()),
+        m_nonBreakingHyphen(NonBreakingHyphenIn(m_encoding)) {}
 
   void Write() {
     m_context.paragraphCounter = 0;
@@ -98,8 +106,9 @@ class TPlainTextWriter {
       case scPageBreak: out.push_back(12); return;
       case kShape: out.push_back(u' '); return;
       case scNonBreakingSpace: out.push_back(0x00A0); return;
-      // 16 rather than U+2011: reading plain text turns 16 back into a non-breaking hyphen.
-      case scNonBreakingHyphen: out.push_back(0x0010); return;
+      // Reading plain text turns U+2011 back into a non-breaking hyphen; a code page without it
+      // gets a plain hyphen rather than its default character.
+      case scNonBreakingHyphen: out.push_back(m_nonBreakingHyphen); return;
       case scOptionalHyphen: out.push_back(0x00AD); return;
       default: out.push_back(unit); return;
     }
@@ -109,6 +118,7 @@ class TPlainTextWriter {
   const TTextEncoding m_encoding;
   const std::u16string_view m_lineEnd;
   const bool m_toFile;
+  const char16_t m_nonBreakingHyphen;
 };
 
 }  // namespace

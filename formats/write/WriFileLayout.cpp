@@ -12,26 +12,37 @@ constexpr uint32_t kRunEntriesAt = 4;
 constexpr uint32_t kRunEntrySize = 6;
 constexpr uint32_t kRunCountAt = kWriPageSize - 1;
 
-uint32_t PageCountOf(std::span<const uint8_t> file) { return static_cast<uint32_t>(file.size() / kWriPageSize); }
+uint32_t PageCountOf(uint64_t fileSize) { return static_cast<uint32_t>(std::min<uint64_t>(fileSize / kWriPageSize, UINT32_MAX)); }
+uint32_t PageCountOf(std::span<const uint8_t> file) { return PageCountOf(file.size()); }
 
 }  // namespace
 
-TWriHeader ReadWriHeader(std::span<const uint8_t> file) {
-  if (file.size() < kWriPageSize) throw EWriDamaged("no header page");
+TWriHeader ReadWriHeader(std::span<const uint8_t> headerPage, uint64_t fileSize) {
+  if (headerPage.size() < kWriPageSize || fileSize < kWriPageSize) throw EWriDamaged("no header page");
   TWriHeader header;
-  header.textEnd = platform::ReadU32LE(&file[14]);
-  header.paraPage = platform::ReadU16LE(&file[18]);
-  header.fontPage = platform::ReadU16LE(&file[28]);
-  header.pageCount = platform::ReadU16LE(&file[kWriPageCountOffset]);
-  if (header.textEnd < kWriTextStart || header.textEnd > file.size()) throw EWriDamaged("text outside the file");
+  header.textEnd = platform::ReadU32LE(&headerPage[14]);
+  header.paraPage = platform::ReadU16LE(&headerPage[18]);
+  header.fontPage = platform::ReadU16LE(&headerPage[28]);
+  header.pageCount = platform::ReadU16LE(&headerPage[kWriPageCountOffset]);
+  if (header.pageCount == 0) header.pageCount = PageCountOf(fileSize);
+  if (header.textEnd < kWriTextStart || header.textEnd > fileSize) throw EWriDamaged("text outside the file");
   header.charPage = (header.textEnd + kWriPageSize - 1) / kWriPageSize;
   // Character runs fill the pages between the text and the paragraph runs: at least one.
-  if (header.paraPage <= header.charPage || header.paraPage >= PageCountOf(file))
+  if (header.paraPage <= header.charPage || header.paraPage >= PageCountOf(fileSize))
     throw EWriDamaged("run pages outside the file");
   // The font table, when there is one, follows the paragraph runs.
   if (header.fontPage < header.pageCount && header.fontPage <= header.paraPage)
     throw EWriDamaged("font table among the runs");
   return header;
+}
+
+bool IsSoundWriHeader(std::span<const uint8_t> headerPage, uint64_t fileSize) {
+  try {
+    (void)ReadWriHeader(headerPage, fileSize);
+    return true;
+  } catch (const EWriDamaged&) {
+    return false;
+  }
 }
 
 TWriRunPages::TWriRunPages(std::span<const uint8_t> file, uint32_t firstPage, uint32_t endPage)

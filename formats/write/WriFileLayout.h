@@ -29,9 +29,12 @@ struct TWriHeader {
   uint32_t pageCount = 0;
 };
 
-// The header's values; throws EWriDamaged when the text, the run pages or the font table would lie
-// outside the file or overlap each other.
-TWriHeader ReadWriHeader(std::span<const uint8_t> file);
+// The header's values from the file's first page and its size; a page count of 0, which some
+// writers leave, is the file's own. Throws EWriDamaged when the text, the run pages or the font
+// table would lie outside the file or overlap each other.
+TWriHeader ReadWriHeader(std::span<const uint8_t> headerPage, uint64_t fileSize);
+// ReadWriHeader would take the header.
+bool IsSoundWriHeader(std::span<const uint8_t> headerPage, uint64_t fileSize);
 
 // One run of text with the same properties: where it ends and its property bytes (the file's,
 // to be laid over the format's default bytes); no bytes for the default properties.

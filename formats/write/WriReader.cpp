@@ -79,7 +79,7 @@ class TWriReader {
       : m_context(context),
         m_doc(context.Doc),
         m_file(file),
-        m_header(ReadWriHeader(file)),
+        m_header(ReadWriHeader(file, file.size())),
         m_charRuns(file, m_header.charPage, m_header.paraPage),
         m_paraRuns(file, m_header.paraPage, UINT32_MAX),
         m_charProps(context.DefaultCharProps),

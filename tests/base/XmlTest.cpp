@@ -126,6 +126,35 @@ TEST(Xml, MixedContentCommentsMarkupAndMalformedInput) {
   }
 }
 
+TEST(Xml, SaysWhetherTheTextWasWhole) {
+  TXmlScope scope;
+  const std::string whole = "<?xml version=\"1.0\"?><d><b><p a=\"1\">one</p><!-- c --><p>two text</p><e/></b></d>\n";
+  const std::pair<std::string, bool> cases[] = {
+      {whole, true},
+      {"<r/>", true},
+      {"<r/> trailing text", true},
+      {whole.substr(0, whole.find("two t") + 5), false},  // cut in the middle of a text
+      {whole.substr(0, whole.find("a=\"1") + 4), false},   // in an attribute value
+      {whole.substr(0, whole.find("<e/") + 3), false},      // in an empty element's tag
+      {whole.substr(0, whole.find("<!-- c") + 6), false},   // in a comment
+      {whole.substr(0, whole.find("?>")), false},           // in the declaration
+      {whole.substr(0, whole.rfind("</d") + 3), false},     // in the root's end tag
+      {whole.substr(0, whole.rfind("</d")), false},         // before the root's end tag
+      {"<d><p>one</q></d>", false},                         // an end tag closing another element
+      {"<r", false},
+      {"", false},
+      {std::string("<r>\0</r>", 8), false},               // the text ends at a NUL
+  };
+  for (const auto& [text, expected] : cases) {
+    bool wellFormed = !expected;
+    TTree root(ParseXmlText(text, &wellFormed));
+    EXPECT_EQ(wellFormed, expected) << text;
+  }
+  bool wellFormed = true;
+  EXPECT_EQ(ParseXmlFile(testsupport::TempDir() / "absent.xml", nullptr, &wellFormed), XmlEmptyNode());
+  EXPECT_FALSE(wellFormed) << "a file that cannot be read";
+}
+
 TEST(Xml, ElementsNestedTooDeeplyAreSkipped) {
   TXmlScope scope;
   std::string deep = "<r>";

@@ -305,6 +305,34 @@ TEST(Zip, ListingSkipsWhatCannotBeAFileAndStopsAtWhatItCannotRead) {
   EXPECT_EQ(ListNames(damaged), std::vector<std::u16string>{u"good.txt"});
 }
 
+TEST(Zip, ListingSaysWhetherItStoppedAtDamage) {
+  const TRawEntry good{"good.txt", "data"};
+  const std::string whole = BuildArchive({good, {"second.txt", "x"}});
+  std::string overclaimed = whole;
+  overclaimed[overclaimed.size() - 12] = 9;
+  std::string renamed = whole;  // the second entry's name differs between its two records
+  renamed[renamed.rfind("second.txt")] = 'S';
+  struct Case {
+    const char* what;
+    std::string archive;
+    std::vector<std::u16string> names;
+  };
+  const Case damaged[] = {
+      {"encrypted entry", BuildArchive({good, {"secret.txt", "x", 0x0001}}), {u"good.txt"}},
+      {"other method", BuildArchive({good, {"bzip.txt", "x", 0, 12}}), {u"good.txt"}},
+      {"local header outside the file", BuildArchive({good, {"far.txt", "x", 0, 0, 1 << 20}}), {u"good.txt"}},
+      {"more entries claimed than held", overclaimed, {u"good.txt", u"second.txt"}},
+      {"names that differ", renamed, {u"good.txt"}},
+  };
+  for (const Case& c : damaged) {
+    const TUnpackedZip zip(Bytes(c.archive), c.archive.size(), u"");
+    EXPECT_TRUE(zip.Damaged()) << c.what;
+    EXPECT_EQ(zip.Names(), c.names) << c.what;
+  }
+  const std::string skipped = BuildArchive({good, {"dir/", "x"}, {"../up.txt", "x"}, {"empty.txt", ""}});
+  for (const std::string& archive : {whole, skipped}) EXPECT_FALSE(TUnpackedZip(Bytes(archive), archive.size(), u"").Damaged());
+}
+
 TEST(Zip, ExtractsOnceInsideThePrefixFolderAndChecksSizeAndCrc) {
   const fs::path out = NewFolder("extract");
   const std::u16string prefix = out.u16string() + u"/";

@@ -14,6 +14,11 @@ set(cases
     "higher layer|lower/Lower.cpp|\"upper/Upper.h\"|no"
     "higher layer in angle brackets|lower/Lower.cpp|<upper/Upper.h>|no"
     "higher layer through a relative path|lower/Lower.cpp|\"../upper/Upper.h\"|no"
+    "higher layer behind the own folder|lower/Lower.cpp|\"lower/../upper/Upper.h\"|no"
+    "higher layer after a comment|lower/Lower.cpp|/* why */ \"upper/Upper.h\"|no"
+    "own header beside the file|lower/Lower.cpp|\"Lower.h\"|yes"
+    "sub-folder library beside the file|lower/Lower.cpp|\"ui/Ui.h\"|no"
+    "sub-folder library behind the own folder|lower/Lower.cpp|<lower/../lower/ui/Ui.h>|no"
     "higher layer from a header added later|lower/Added.h|\"upper/Upper.h\"|no"
     "own sub-folder that is a higher library|lower/Lower.cpp|\"lower/ui/Ui.h\"|no"
     "sub-folder library through a lower one|upper/Added.h|\"lower/ui/Ui.h\"|no")
@@ -41,7 +46,7 @@ foreach(case IN LISTS cases)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} --build "${WORK}/build"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  string(REGEX REPLACE "^[<\"](.*)[>\"]$" "\\1" header "${include}")
+  string(REGEX REPLACE "^.*[<\"]([^<\">]*)[>\"]$" "\\1" header "${include}")
   string(FIND "${output}" "${file} includes ${header}" named)
   string(REGEX REPLACE "/[^/]*$" "" folder "${file}")
   if(builds AND NOT result EQUAL 0)

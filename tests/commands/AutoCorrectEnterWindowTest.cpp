@@ -48,6 +48,23 @@ TEST_F(AutoCorrectEnterWindowTest, EnterCorrectsTheWordBeforeItAndUndoGivesItBac
   EXPECT_EQ(doc.ParCount(), 2);
 }
 
+// Ctrl+Z right after a correction keeps what was typed: Enter after it does not correct it
+// again; the next word is corrected as usual.
+TEST_F(AutoCorrectEnterWindowTest, AnUndoneCorrectionStaysUndoneForItsWord) {
+  TDoc& doc = NewDoc({{TContentBuilder().Mark()}});
+  shell.active = &doc;
+  QWidget* window = Form(doc).Widget();
+  QTest::keyClicks(window, "zz teh ");
+  EXPECT_EQ(ParText(doc, 0), u"Zz the ");
+  QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(ParText(doc, 0), u"Zz teh ");
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_EQ(doc.ParCount(), 2);
+  EXPECT_EQ(ParText(doc, 0), u"Zz teh ");
+  QTest::keyClicks(window, "i saw teh ");
+  EXPECT_EQ(ParText(doc, 1), u"I saw the ");
+}
+
 TEST_F(AutoCorrectEnterWindowTest, EnterAfterAnAsteriskLineStartsABulletedList) {
   TDoc& doc = TypeAndEnter("* first");
   ASSERT_EQ(doc.ParCount(), 2);

@@ -140,6 +140,7 @@ TEST_F(DynamicMenus, FavoritesAreATreeFoldersFirstSortedWithoutCase) {
   EXPECT_EQ(ShownText(favoritesMenu), expected);
   Rebuild();
   EXPECT_EQ(ShownText(favoritesMenu), expected) << "a second build replaces the first";
+  EXPECT_EQ(favoritesMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 2) << "with its folders' submenus";
 
   // Not stale: nothing is rebuilt.
   std::filesystem::remove_all(source.favorites / "A");
@@ -212,6 +213,27 @@ TEST_F(DynamicMenus, WindowListShowsNineAndOther) {
   Rebuild();
   EXPECT_EQ(ShownText(window), "&Cascade|-|&1 Tom && Jerry.rtf(on)");
   EXPECT_EQ(FindShown(window, "&1 Tom && Jerry.rtf")->data().toInt(), kCmdActivateDocument1);
+}
+
+// Each rebuild frees the items of the build before it; nothing may read them afterwards (a menu
+// with two lists, and lists that grow, shrink and empty as documents open and close).
+TEST_F(DynamicMenus, RebuildsReadNoItemOfThePreviousBuild) {
+  QAction* cascade = window->actions().first();
+  window->insertAction(cascade, AddItem(window, QStringLiteral("?"), kCmdRecentDocumentsPlaceholder, false));
+  source.recent = {"/docs/kept.rtf"};
+  const std::vector<std::vector<std::u16string>> steps = {
+      {u"a.rtf"}, {u"a.rtf", u"Document1"}, {u"a.rtf"}, {}, {u"b.rtf", u"c.rtf", u"d.rtf"}, {}};
+  for (const auto& captions : steps) {
+    source.captions = captions;
+    source.active = static_cast<int>(captions.size()) - 1;
+    Rebuild();
+    QStringList expected{QStringLiteral("kept.rtf|-|Remove Obsolete|Remove All|-|&Cascade")};
+    if (!captions.empty()) expected << QStringLiteral("-");
+    for (size_t i = 0; i < captions.size(); ++i)
+      expected << QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdU16String(captions[i])) +
+                      (static_cast<int>(i) == source.active ? QStringLiteral("(on)") : QString());
+    EXPECT_EQ(ShownText(window), expected.join(QLatin1Char('|')).toStdString()) << captions.size() << " documents";
+  }
 }
 
 }  // namespace

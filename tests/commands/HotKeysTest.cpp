@@ -148,6 +148,7 @@ TEST(HotKeySettingsTest, KeysSymbolsAndFavouritesLoadAndSaveWithBarsForLineBreak
   store.values["General/SymbolHotKeys"] = "Symbol\t169\t1351";
   store.values["General/FavSymbols"] = "Symbol\t169||Wingdings\t74";
   THotKeyManager manager;
+  store.OpenSection("General");
   manager.Load(store);
   EXPECT_EQ(manager.GetCommandKeys(180), std::vector<uint32_t>{kF2});
   THotKeyParamKind kind{};
@@ -161,6 +162,7 @@ TEST(HotKeySettingsTest, KeysSymbolsAndFavouritesLoadAndSaveWithBarsForLineBreak
   EXPECT_EQ(manager.favoriteSymbols, (std::vector<std::u16string>{u"Symbol\t169", u"Wingdings\t74"}));
   manager.AddParamHotKey(THotKeyParamKind::FontSize, {{}, 24}, 1352);
   TMemoryStore saved;
+  saved.OpenSection("General");
   manager.Save(saved);
   EXPECT_EQ(saved.values["General/HotKeyOverridesEx"], store.values["General/HotKeyOverridesEx"]);
   EXPECT_EQ(saved.values["General/ComplexCmdHotKeys0"], store.values["General/ComplexCmdHotKeys0"]);
@@ -171,8 +173,10 @@ TEST(HotKeySettingsTest, KeysSymbolsAndFavouritesLoadAndSaveWithBarsForLineBreak
 
   TMemoryStore empty;
   THotKeyManager fresh;
+  empty.OpenSection("General");
   fresh.Load(empty);
   TMemoryStore savedEmpty;
+  savedEmpty.OpenSection("General");
   fresh.Save(savedEmpty);
   EXPECT_EQ(savedEmpty.values["General/HotKeyOverridesEx"], "00000000");
 }

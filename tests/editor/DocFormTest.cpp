@@ -1,10 +1,14 @@
 #include "editor/DocForm.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <filesystem>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -262,6 +266,10 @@ TEST_F(DocFormTest, CancelModeClearsTheMouseBitsAndReleasesTheCapture) {
 TEST_F(DocFormTest, CancelModeErasesDragFeedbackSnapsTheAnchorAndDropsTheMultiRangeBase) {
   TDoc& doc = NewDoc(1);
   TDocForm& form = Form(doc);
+  // A mouse selection of "age te" with a multi-range base kept; the caret goes with it.
+  SelectRange(doc, TextPosAt(0, 2), TextPosAt(0, 7), sfReplace);
+  StoreSelectionBase(doc);
+  ASSERT_FALSE(doc.selectionState.base->IsEmpty());
   const int overlayBefore = platform::ui::OverlayShapeCount(form.Widget());
   const TDocForm::TDragFeedback outline{TDocForm::TFeedbackKind::FocusRect, {10, 10, 60, 40}};
   const TDocForm::TDragFeedback guide{TDocForm::TFeedbackKind::DottedLine, {30, 0, 31, 200}, true};
@@ -273,10 +281,7 @@ TEST_F(DocFormTest, CancelModeErasesDragFeedbackSnapsTheAnchorAndDropsTheMultiRa
   EXPECT_EQ(form.DragFeedbackShown(), 1) << "drawn again, an outline is erased";
   form.ToggleDragFeedback(outline);
 
-  // A mouse selection of "age te" with the anchor inside it and a multi-range base kept.
-  SelectRange(doc, TextPosAt(0, 2), TextPosAt(0, 7), sfReplace);
-  StoreSelectionBase(doc);
-  ASSERT_FALSE(doc.selectionState.base->IsEmpty());
+  // The anchor inside the selection.
   doc.selectionState.anchor = TextPosAt(0, 3);
   form.Flags |= TDocForm::kMouseSelection;
   platform::ui::SetCapture(form.Widget());
@@ -299,6 +304,107 @@ TEST_F(DocFormTest, AWindowWhoseDocumentIsGoneIgnoresEventsAndIsFreedAfterThem) 
   window->resize(200, 200);
   window->repaint();
   EXPECT_TRUE(commands.empty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);
+}
+
+// A command run from the window's own event may close its document (a file opened in place of
+// the untouched start document, a context menu's Close): the handler ends on a detached form, the window
+// ignores whatever comes next and is freed after it.
+TEST_F(DocFormTest, ADocumentClosedDuringItsWindowsEventEndsThatEventAndIgnoresTheRest) {
+  DocFormHooks().processHotKey = [this](uint8_t, int virtualKey) {
+    if (virtualKey == 'O') docs.clear();
+    return virtualKey == 'O';
+  };
+  DocFormHooks().rightButtonPress = [this](TDocForm&, platform::TPoint, const platform::TRect&) { docs.clear(); };
+  DocFormHooks().executeCommand = [this](int32_t id) {
+    commands.push_back(id);
+    docs.clear();
+  };
+  struct TCase {
+    const char* what;
+    std::function<void(QWidget*)> closingEvent;
+  };
+  const TCase cases[] = {
+      {"Ctrl+O", [](QWidget* w) { QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier); }},
+      {"Shift+F10", [](QWidget* w) { QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier); }},
+      {"the menu key's context menu event",
+       [](QWidget* w) {
+         QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+         QApplication::sendEvent(w, &menu);
+       }},
+      {"Ctrl+wheel", [](QWidget* w) {
+         QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                           Qt::NoScrollPhase, false);
+         QApplication::sendEvent(w, &wheel);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDoc& doc = NewDoc(2);
+    QPointer<QWidget> window = Form(doc).Widget();
+    window->setFocus();
+    uitest::RunEventLoop(5);
+    c.closingEvent(window);
+    ASSERT_TRUE(docs.empty()) << "the event closed the document";
+    ASSERT_TRUE(window) << "the window outlives its own event";
+
+    // Everything a user may still send its way does nothing.
+    commands.clear();
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClicks(window, QStringLiteral("ab"));
+    QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+    QTest::mouseMove(window, QPoint(60, 60));
+    QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window, &wheel);
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("x"));
+    QApplication::sendEvent(window, &typed);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+    QApplication::sendEvent(window, &menu);
+    window->close();
+    window->resize(300, 200);
+    window->repaint();
+    EXPECT_TRUE(commands.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+  }
+}
+
+// The close question's box runs the event loop, where something else may close the document
+// (a file handed over in its place): the answer then saves and closes nothing.
+TEST_F(DocFormTest, ADocumentClosedWhileItsCloseQuestionIsOpenIsNeitherSavedNorClosedAgain) {
+  class TClosingMeanwhile : public platform::TPromptHandler {
+   public:
+    explicit TClosingMeanwhile(std::vector<std::unique_ptr<TDoc>>& docs) : m_docs(docs) {}
+    platform::TPromptAnswer Answer(const platform::TPrompt& prompt, const std::function<platform::TPromptAnswer()>&) override {
+      m_docs.clear();
+      platform::TPromptAnswer yes;
+      yes.choice = static_cast<int>(std::find(prompt.choices.begin(), prompt.choices.end(), "Yes") - prompt.choices.begin());
+      return yes;
+    }
+
+   private:
+    std::vector<std::unique_ptr<TDoc>>& m_docs;
+  };
+  int closings = 0;
+  DocFormHooks().closeDocument = [&](TDoc&) { ++closings; };
+  TDoc& doc = NewDoc(1);
+  const std::filesystem::path saved = testsupport::TempDir() / "closed-meanwhile.rtf";
+  std::filesystem::remove(saved);
+  doc.fileName = saved;
+  doc.SetModified(true);
+  QPointer<QWidget> window = Form(doc).Widget();
+  TClosingMeanwhile closing(docs);
+  platform::TPromptHandler* previous = platform::SetPromptHandler(&closing);
+  window->close();
+  platform::SetPromptHandler(previous);
+  EXPECT_TRUE(docs.empty());
+  EXPECT_EQ(closings, 0);
+  EXPECT_FALSE(std::filesystem::exists(saved));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(window);
 }

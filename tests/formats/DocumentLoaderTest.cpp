@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "base/TempFiles.h"
+#include "document/layout/LineQueries.h"
+#include "document/layout/PageLayout.h"
+#include "document/layout/Pagination.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/LoadState.h"
@@ -17,6 +20,9 @@
 #include "formats/ReaderFrame.h"
 #include "platform/FileHandle.h"
 #include "platform/UserPrompt.h"
+#include "tests/formats/docx/DocxTestPackage.h"
+#include "tests/formats/odt/OdtPackageLoad.h"
+#include "tests/support/PlainTextFile.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/UnwritableFile.h"
 
@@ -340,6 +346,80 @@ TEST_F(DocumentLoaderTest, TheStoredCaretIsClampedToTheDocument) {
     EXPECT_EQ(doc->caret.paragraph, c.par) << c.words;
     EXPECT_EQ(doc->caret.character, c.character) << c.words;
   }
+}
+
+// Labels exist only once lists are numbered: whatever format a document came in, it is shown, and
+// written as text, with its numbers and bullets from the start.
+TEST_F(DocumentLoaderTest, ListsOfEveryFormatAreNumberedOnLoad) {
+  docxtest::TDocxPackage docx;
+  docx.parts["word/numbering.xml"] = docxtest::WPart(
+      "w:numbering",
+      R"(<w:abstractNum w:abstractNumId="0"><w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/>)"
+      R"(<w:lvlText w:val="%1."/><w:suff w:val="space"/></w:lvl><w:lvl w:ilvl="1"><w:start w:val="1"/>)"
+      R"x(<w:numFmt w:val="lowerLetter"/><w:lvlText w:val="%2)"/><w:suff w:val="space"/></w:lvl></w:abstractNum>)x"
+      R"(<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>)");
+  const auto item = [](int level, const std::string& text) {
+    return R"(<w:p><w:pPr><w:numPr><w:ilvl w:val=")" + std::to_string(level) +
+           R"("/><w:numId w:val="1"/></w:numPr></w:pPr><w:r><w:t>)" + text + "</w:t></w:r></w:p>";
+  };
+  docx.body = item(0, "First") + item(1, "Sub") + item(0, "Second") + "<w:p><w:r><w:t>After</w:t></w:r></w:p>";
+  odttest::TOdtParts odt;
+  odt.contentAutomatic =
+      "<text:list-style style:name=\"L1\"><text:list-level-style-number text:level=\"1\" style:num-format=\"1\" "
+      "style:num-suffix=\".\"/><text:list-level-style-number text:level=\"2\" style:num-format=\"a\" style:num-suffix=\")\"/>"
+      "</text:list-style>";
+  odt.body = "<text:list text:style-name=\"L1\"><text:list-item><text:p>First</text:p><text:list><text:list-item>"
+             "<text:p>Sub</text:p></text:list-item></text:list></text:list-item><text:list-item><text:p>Second</text:p>"
+             "</text:list-item></text:list><text:p>After</text:p>";
+  const std::string rtfList =
+      "{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1\\levelfollow1{\\leveltext\\'02\\'00.;}}"
+      "{\\listlevel\\levelnfc4\\levelstartat1\\levelfollow1{\\leveltext\\'02\\'01);}}\\listid5}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}"
+      "\\pard\\ls1 First\\par\\ilvl1 Sub\\par\\pard\\ls1 Second\\par\\pard After\\par}";
+  // Each paragraph numbered on its own, as older writers did, with a bullet the next paragraph keeps.
+  const std::string rtfOldStyle =
+      "{\\rtf1\\ansi\\pard{\\pntext 1\\tab}{\\*\\pn\\pnlvlbody\\pnstart1\\pndec{\\pntxta .}}First\\par"
+      "\\pard{\\pntext 2\\tab}{\\*\\pn\\pnlvlbody\\pnstart2\\pndec{\\pntxta .}}Second\\par"
+      "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}Dot\\par More\\par\\pard After\\par}";
+  const struct {
+    std::string name;
+    std::filesystem::path path;
+    std::string text;
+  } cases[] = {
+      {"rtf list table", WriteFile("labels.rtf", rtfList), "1. First\na) Sub\n2. Second\nAfter"},
+      {"rtf old style", WriteFile("labels-old.rtf", rtfOldStyle), "1. First\n2. Second\n* Dot\n* More\nAfter"},
+      {"docx", docx.Write("labels.docx"), "1. First\na) Sub\n2. Second\nAfter"},
+      {"odt", testsupport::WriteZipPackage(testsupport::TempDir() / "labels.odt", odttest::OdtEntries(odt)),
+       "1. First\na) Sub\n2. Second\nAfter"},
+  };
+  for (const auto& c : cases) {
+    auto doc = CreateWindowlessDocument();
+    TDocOpeningOptions options = FromFile(c.path, TDocFormat::Detect);
+    ASSERT_TRUE(doc->Load(options)) << c.name;
+    const TPar& first = doc->Par(0);
+    ASSERT_NE(first.ListLabel(), nullptr) << c.name << ": the layout draws the label paragraph";
+    EXPECT_EQ(testsupport::PlainTextFileOf(*doc), c.text) << c.name;
+  }
+}
+
+// The page shows a loaded list's labels: the first line of an item carries its laid-out label.
+TEST_F(DocumentLoaderTest, ALoadedListItemsFirstLineShowsItsLabel) {
+  TPageLayout layout;
+  auto doc = CreateWindowlessDocument(&layout);
+  const std::string rtf =
+      "{\\rtf1\\ansi{\\*\\listtable{\\list\\listsimple{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}"
+      "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\\pard\\ls1 Item\\par}";
+  TDocOpeningOptions options = FromMemory(rtf);
+  ASSERT_TRUE(doc->Load(options));
+  PaginateAll(*doc);
+  TPar& item = doc->Par(0);
+  ASSERT_FALSE(item.Lines().empty());
+  EXPECT_TRUE(LineShowsListLabel(*item.Lines().front()));
+  ASSERT_NE(item.ListLabel(), nullptr);
+  EXPECT_FALSE(item.ListLabel()->Lines().empty());
+  std::u16string label;
+  item.ListLabel()->BuildText(label);
+  EXPECT_EQ(label.substr(0, 2), u"1.");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
+#include "document/model/ListNumbering.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentOptions.h"
@@ -454,6 +455,30 @@ TEST(PostLoadFixups, AlternatingNumberedListsEndInOneMultiLevelList) {
   EXPECT_EQ(merged.levels[0].numberText, std::u16string(u"(") + char16_t{0} + u")");
   for (int32_t p : {0, 1, 2, 3, 5}) EXPECT_EQ(ListOfPar(doc, p), &merged) << p;
   EXPECT_EQ(ListOfPar(doc, 4), nullptr);
+}
+
+// Files that number every paragraph on its own give each its own list and start; the run's
+// numbers go on from its first paragraph's start.
+TEST(PostLoadFixups, ALevelTheRunNumbersAlreadyKeepsItsStart) {
+  TLoaded loaded({});
+  TDoc& doc = *loaded.doc;
+  std::vector<TAutoList*> lists;
+  for (int32_t start : {1, 2, 3}) {
+    lists.push_back(&AddList(doc, kListFormatDecimal));
+    lists.back()->levels[0].startNumber = start;
+  }
+  TAutoList& deeper = AddList(doc, 4);
+  deeper.levels[1].startNumber = 5;
+  PutInLists(doc, {{lists[0], 0}, {lists[1], 0}, {&deeper, 1}, {lists[2], 0}});
+  MergeLoadedLists(*loaded.context);
+  ASSERT_EQ(doc.AutoLists().size(), 1u);
+  const TAutoList& merged = *doc.AutoLists().front();
+  EXPECT_EQ(merged.levels[0].startNumber, 1);
+  EXPECT_EQ(merged.levels[1].startNumber, 5) << "a level new to the run comes with its list";
+  RenumberLists(doc);
+  std::vector<int32_t> numbers;
+  for (int32_t p = 0; p < 4; ++p) numbers.push_back(doc.Par(p).listState.number);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 5, 3}));
 }
 
 TEST(PostLoadFixups, EqualBulletListsShareOneAndMergeChainsEndInAListThatStays) {

@@ -175,7 +175,7 @@ TEST_F(SavingCommandsTest, EverySavePathKeepsTheOldFileWhenTheWriteFailsMidway) 
        [](TDoc& d, platform::TScriptedPrompts&) {
          d.safeCopyPath = MakeTempFileOfKind(TTempKind::SafeCopy);
          WriteFile(d.safeCopyPath, kOldBytes);
-         d.saveState.safeCopyDue = true;
+         d.Flags().Set(TDocFlag::ChangedSinceSafeCopy);
          return d.safeCopyPath;
        },
        [](TDoc& d) { return SaveSafeCopy(d); }},
@@ -280,9 +280,11 @@ TEST_F(SavingCommandsTest, MoveFileMovesOrWritesAndDeletesTheOldFile) {
 
 TEST_F(SavingCommandsTest, SafeCopyIsPrivateAndNeverMadeOfTheZoridaVuro) {
   MakeDocument(2, folder / "Report.rtf");
-  EXPECT_FALSE(SaveSafeCopy(*doc));  // none is due
-  doc->saveState.safeCopyDue = true;
+  EXPECT_FALSE(SaveSafeCopy(*doc));  // no change since the last one
+  doc->Flags().Set(TDocFlag::ChangedSinceSafeCopy);
   ASSERT_TRUE(SaveSafeCopy(*doc));
+  EXPECT_FALSE(doc->Flags().Test(TDocFlag::ChangedSinceSafeCopy));
+  EXPECT_FALSE(SaveSafeCopy(*doc)) << "the copy holds every change already";
   const fs::path copy = doc->safeCopyPath;
   EXPECT_TRUE(IsInTempFolder(copy));
   EXPECT_EQ(copy.extension(), ".cvd");
@@ -295,7 +297,7 @@ TEST_F(SavingCommandsTest, SafeCopyIsPrivateAndNeverMadeOfTheZoridaVuro) {
 
   doc->fileSettings.isZoridaVuro = true;
   doc->SetModified(true);
-  doc->saveState.safeCopyDue = true;
+  doc->Flags().Set(TDocFlag::ChangedSinceSafeCopy);
   EXPECT_FALSE(SaveSafeCopy(*doc));
   EXPECT_TRUE(doc->safeCopyPath.empty());
 }

@@ -196,3 +196,45 @@ TEST(FileIo, AWriteThatFailsMidwayCanBeRepeated) {
   file.Commit();
   EXPECT_EQ(ReadText(folder / "file.txt"), std::string(block.begin(), block.end()));
 }
+
+// The temporary file beside a target of the longest names the file system takes must fit its
+// limit too: the target's name is cut for it, never inside a character, and the stale files of
+// such targets are still found and removed.
+TEST(FileIo, TargetsWithNamesUpToTheLimitAreReplaced) {
+  const long limit = ::pathconf(testsupport::TempDir().c_str(), _PC_NAME_MAX);
+  if (limit != 255) GTEST_SKIP() << "the temporary folder takes names of " << limit << " bytes, not 255";
+  std::string accented = "c";
+  while (accented.size() < 255) accented += "\xC3\xA9";
+  const struct {
+    std::string name;
+    size_t keptInTemporaryName;
+  } cases[] = {
+      {std::string(240, 'a') + ".rtf", 244},
+      {std::string(241, 'a') + ".rtf", 244},
+      {std::string(251, 'b') + ".rtf", 244},
+      {accented, 243},  // byte 244 is the middle of a character
+  };
+  for (const bool unnamed : {true, false}) {
+    AllowUnnamedReplacingFiles(unnamed);
+    for (const auto& c : cases) {
+      const std::string label = std::to_string(c.name.size()) + (unnamed ? " unnamed" : " named");
+      const fs::path folder = FolderWithOldFile("long-names");
+      std::ofstream(folder / c.name) << "old";
+      std::ofstream(folder / (c.name.substr(0, c.keptInTemporaryName) + ".~tmpAbC123")) << "partial";
+      {
+        // A save given up keeps the old file.
+        TOutputFile file = TOutputFile::CreateReplacing(folder / c.name);
+        file.Write(kNewBytes, sizeof kNewBytes);
+      }
+      EXPECT_EQ(ReadText(folder / c.name), "old") << label;
+      TOutputFile file = TOutputFile::CreateReplacing(folder / c.name);
+      file.Write(kNewBytes, sizeof kNewBytes);
+      file.Commit();
+      EXPECT_EQ(ReadText(folder / c.name), "new") << label;
+      std::vector<std::string> expected = {"file.txt", c.name};
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(Names(folder), expected) << label;
+    }
+  }
+  AllowUnnamedReplacingFiles(true);
+}

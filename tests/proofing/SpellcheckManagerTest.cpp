@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "platform/UserPrompt.h"
+#include "proofing/AutocorrectManager.h"
+#include "proofing/AutocorrectOptions.h"
 #include "proofing/ProofingModules.h"
 #include "proofing/SpellcheckHooks.h"
 #include "tests/support/TestSupport.h"
@@ -50,8 +52,8 @@ TEST(SpellcheckManager, TheLastFileOfALanguageWinsAndSublanguagesFindTheirKey) {
   TSpellchecker* british = manager.GetSpellchecker(3081, true);
   ASSERT_NE(british, nullptr);
   EXPECT_EQ(british->SettingsPath(), folder / "sub" / "b-english.csc");
-  EXPECT_EQ(british->CheckWord("second", true, nullptr), TWordVerdict::Correct);
-  EXPECT_EQ(british->CheckWord("first", true, nullptr), TWordVerdict::Misspelt);
+  EXPECT_EQ(british->CheckWord("second", true, nullptr, british->LanguageId()), TWordVerdict::Correct);
+  EXPECT_EQ(british->CheckWord("first", true, nullptr, british->LanguageId()), TWordVerdict::Misspelt);
 
   TSpellchecker* american = manager.GetSpellchecker(13321, true);
   ASSERT_NE(american, nullptr);
@@ -89,8 +91,8 @@ TEST(SpellcheckManager, DebianDictionariesComeFirstAndASettingsFileOfTheLanguage
     TSpellchecker* american = manager.GetSpellchecker(1033, true);
     ASSERT_NE(american, nullptr);
     EXPECT_TRUE(american->UsesHunspell());
-    EXPECT_EQ(american->CheckWord("receive", true, nullptr), TWordVerdict::Correct);
-    EXPECT_EQ(american->CheckWord("qwzxv", true, nullptr), TWordVerdict::Misspelt);
+    EXPECT_EQ(american->CheckWord("receive", true, nullptr, american->LanguageId()), TWordVerdict::Correct);
+    EXPECT_EQ(american->CheckWord("qwzxv", true, nullptr, american->LanguageId()), TWordVerdict::Misspelt);
     // A user dictionary added to it writes settings that name the dictionary by file name.
     american->AddLexiconFile(folder / "mine.tlx", TLexiconEntry::Editable);
   }
@@ -100,7 +102,7 @@ TEST(SpellcheckManager, DebianDictionariesComeFirstAndASettingsFileOfTheLanguage
   ASSERT_NE(american, nullptr);
   EXPECT_EQ(american->SettingsPath(), folder / "en_US.csc");
   EXPECT_EQ(american->FixedLexiconFiles(), std::vector<std::filesystem::path>{"/usr/share/hunspell/en_US.dic"});
-  EXPECT_EQ(american->CheckWord("receive", true, nullptr), TWordVerdict::Correct);
+  EXPECT_EQ(american->CheckWord("receive", true, nullptr, american->LanguageId()), TWordVerdict::Correct);
 }
 
 TEST(ProofingModules, MissingLanguagesAreQueuedOnceAndOfferedWithTheirDebianPackage) {
@@ -171,6 +173,51 @@ TEST(SpellcheckHooks, DocumentsAskTheManagersCheckers) {
   EXPECT_TRUE(hooks.IsAbbreviation(u"approx.", 1033));
   EXPECT_TRUE(hooks.IsAbbreviation(u"Approx.", 2057));
   EXPECT_FALSE(hooks.IsAbbreviation(u"approx", 1033));
+}
+
+// The words of Swiss German and French texts as the documents ask for them: each checker serves
+// every region of its language, and the text's region decides the rules.
+TEST(SpellcheckHooks, RegionalRulesApplyToTheTextsOfTheirRegion) {
+  const std::filesystem::path folder = MakeFolder("manager-regions");
+  WriteSettings(folder / "swiss.csc", 2055, "Stra\xDF" "e");
+  WriteSettings(folder / "french.csc", 1036, "\xE9" "dition");
+  TSpellcheckManager manager(folder, {});
+  TSpellcheckHooks hooks(manager);
+  ASSERT_NE(manager.GetSpellchecker(2055, true), nullptr) << "a user's Swiss German checker";
+  TAutocorrectLangOptions& french = AutocorrectManager().GetLangOptions(1036);
+  const uint32_t frenchFlags = french.Flags;
+  french.Flags |= TAutocorrectLangOptions::kFrenchUnaccentedCapitals;
+  const struct {
+    const char* word;
+    int language;
+    bool known;
+  } cases[] = {
+      {"Strasse", 2055, true},  {"Strasse", 1031, false}, {"Stra\xDF" "e", 1031, true},
+      {"EDITION", 3084, true},  {"EDITION", 1036, true},  {"edition", 3084, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hooks.IsWordKnown(c.word, c.language), c.known) << c.word << " " << c.language;
+  french.Flags &= ~TAutocorrectLangOptions::kFrenchUnaccentedCapitals;
+  EXPECT_FALSE(hooks.IsWordKnown("EDITION", 3084)) << "without AutoCorrect's unaccented capitals";
+  french.Flags = frenchFlags;
+}
+
+TEST(SpellcheckHooks, RegionalRulesApplyToDebiansDictionaries) {
+  for (const char* dictionary : {"de_DE", "fr_CA"}) {
+    if (!std::filesystem::exists(std::string("/usr/share/hunspell/") + dictionary + ".dic"))
+      GTEST_SKIP() << dictionary << " is not installed (scripts/install-deps.sh --test-peers installs it)";
+  }
+  TSpellcheckManager manager(MakeFolder("manager-debian-regions"), "/usr/share/hunspell");
+  TSpellcheckHooks hooks(manager);
+  TAutocorrectLangOptions& french = AutocorrectManager().GetLangOptions(1036);
+  const uint32_t frenchFlags = french.Flags;
+  french.Flags |= TAutocorrectLangOptions::kFrenchUnaccentedCapitals;
+  EXPECT_TRUE(hooks.IsWordKnown("Strasse", 2055));
+  EXPECT_TRUE(hooks.IsWordKnown("Stra\xDF" "e", 2055));
+  EXPECT_FALSE(hooks.IsWordKnown("Strasse", 1031));
+  EXPECT_TRUE(hooks.IsWordKnown("EDITION", 3084));
+  EXPECT_TRUE(hooks.IsWordKnown("\xC9" "DITION", 3084));
+  EXPECT_FALSE(hooks.IsWordKnown("EDITIOM", 3084));
+  french.Flags = frenchFlags;
 }
 
 }  // namespace

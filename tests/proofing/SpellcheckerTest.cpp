@@ -84,12 +84,12 @@ TEST(Spellchecker, HunspellFindsTheMisspellingsHunspellFinds) {
   EXPECT_TRUE(checker.UsesHunspell());
   std::set<std::string> found;
   for (const std::string& word : SplitWords(text)) {
-    if (checker.CheckWord(word, true, nullptr) == TWordVerdict::Misspelt) found.insert(word);
+    if (checker.CheckWord(word, true, nullptr, checker.LanguageId()) == TWordVerdict::Misspelt) found.insert(word);
   }
   EXPECT_EQ(found, expected);
 
   std::vector<std::string> suggestions;
-  EXPECT_EQ(checker.CheckWord("recieve", true, &suggestions), TWordVerdict::Misspelt);
+  EXPECT_EQ(checker.CheckWord("recieve", true, &suggestions, checker.LanguageId()), TWordVerdict::Misspelt);
   EXPECT_NE(std::ranges::find(suggestions, "receive"), suggestions.end());
 }
 
@@ -125,9 +125,9 @@ TEST(Spellchecker, FrenchHunspellOffersTheAccentedWord) {
   TSpellchecker checker(
       HunspellSettings("hunspell-fr", dictionary, 1036, "Count=1\nLexicon1=" + dictionary + ".dic\n"), pool);
   ASSERT_TRUE(checker.Open());
-  EXPECT_EQ(checker.CheckWord("\xE9l\xE8ve", true, nullptr), TWordVerdict::Correct);
+  EXPECT_EQ(checker.CheckWord("\xE9l\xE8ve", true, nullptr, checker.LanguageId()), TWordVerdict::Correct);
   std::vector<std::string> suggestions;
-  EXPECT_EQ(checker.CheckWord("eleve", true, &suggestions), TWordVerdict::Misspelt);
+  EXPECT_EQ(checker.CheckWord("eleve", true, &suggestions, checker.LanguageId()), TWordVerdict::Misspelt);
   EXPECT_NE(std::ranges::find(suggestions, "\xE9l\xE8ve"), suggestions.end());
 }
 
@@ -188,7 +188,7 @@ TEST_F(OwnLexiconChecker, CheckWordFollowsOptionsCaseAndEnglishEndings) {
     options->spellCheckFlags = static_cast<int32_t>(c.flags);
     m_checker->ClearCaches();
     std::vector<std::string> suggestions;
-    EXPECT_EQ(m_checker->CheckWord(c.word, true, &suggestions), c.verdict);
+    EXPECT_EQ(m_checker->CheckWord(c.word, true, &suggestions, m_checker->LanguageId()), c.verdict);
     for (size_t i = 0; i < c.firstSuggestions.size(); ++i) {
       ASSERT_LT(i, suggestions.size());
       EXPECT_EQ(suggestions[i], c.firstSuggestions[i]);
@@ -197,44 +197,44 @@ TEST_F(OwnLexiconChecker, CheckWordFollowsOptionsCaseAndEnglishEndings) {
 }
 
 TEST_F(OwnLexiconChecker, CachedWordsStayCorrectUntilTheListsChange) {
-  EXPECT_EQ(m_checker->CheckWord("box", true, nullptr), TWordVerdict::Correct);
+  EXPECT_EQ(m_checker->CheckWord("box", true, nullptr, m_checker->LanguageId()), TWordVerdict::Correct);
   m_checker->IgnoreAllLexicon().AddWord("qwzx");
-  EXPECT_EQ(m_checker->CheckWord("qwzx", true, nullptr), TWordVerdict::Correct);
+  EXPECT_EQ(m_checker->CheckWord("qwzx", true, nullptr, m_checker->LanguageId()), TWordVerdict::Correct);
 
   m_checker->AddChangeAll("dgo", "dog");
   std::vector<std::string> suggestions;
-  EXPECT_EQ(m_checker->CheckWord("dgo", true, &suggestions), TWordVerdict::ChangeAll);
+  EXPECT_EQ(m_checker->CheckWord("dgo", true, &suggestions, m_checker->LanguageId()), TWordVerdict::ChangeAll);
   EXPECT_EQ(suggestions, std::vector<std::string>{"dog"});
 
   // Removing the word list makes its words wrong again, cached or not.
   m_checker->RemoveLexiconFile(0, TLexiconEntry::Fixed);
-  EXPECT_EQ(m_checker->CheckWord("box", true, nullptr), TWordVerdict::Misspelt);
+  EXPECT_EQ(m_checker->CheckWord("box", true, nullptr, m_checker->LanguageId()), TWordVerdict::Misspelt);
 }
 
 TEST_F(OwnLexiconChecker, AutocorrectExceptionsAreWordsAndReopeningKeepsIgnoredWords) {
-  EXPECT_EQ(m_checker->CheckWord("MHz", true, nullptr), TWordVerdict::Correct);
-  EXPECT_EQ(m_checker->CheckWord("approx.", true, nullptr), TWordVerdict::Correct);
+  EXPECT_EQ(m_checker->CheckWord("MHz", true, nullptr, m_checker->LanguageId()), TWordVerdict::Correct);
+  EXPECT_EQ(m_checker->CheckWord("approx.", true, nullptr, m_checker->LanguageId()), TWordVerdict::Correct);
   m_checker->IgnoreAllLexicon().AddWord("qwzx");
   ASSERT_TRUE(m_checker->Reopen());
-  EXPECT_EQ(m_checker->CheckWord("qwzx", true, nullptr), TWordVerdict::Correct);
-  EXPECT_EQ(m_checker->CheckWord("MHz", true, nullptr), TWordVerdict::Correct);
+  EXPECT_EQ(m_checker->CheckWord("qwzx", true, nullptr, m_checker->LanguageId()), TWordVerdict::Correct);
+  EXPECT_EQ(m_checker->CheckWord("MHz", true, nullptr, m_checker->LanguageId()), TWordVerdict::Correct);
 }
 
 TEST_F(OwnLexiconChecker, AutocorrectReplacementsAreOffered) {
   std::vector<std::string> suggestions;
-  EXPECT_EQ(m_checker->CheckWord("teh", true, &suggestions), TWordVerdict::Misspelt);  // AutoCorrect: "teh" "the"
+  EXPECT_EQ(m_checker->CheckWord("teh", true, &suggestions, m_checker->LanguageId()), TWordVerdict::Misspelt);  // AutoCorrect: "teh" "the"
   ASSERT_FALSE(suggestions.empty());
   EXPECT_EQ(suggestions.front(), "the");
-  EXPECT_EQ(m_checker->CheckWord("Teh", true, &suggestions), TWordVerdict::Misspelt);
+  EXPECT_EQ(m_checker->CheckWord("Teh", true, &suggestions, m_checker->LanguageId()), TWordVerdict::Misspelt);
   ASSERT_FALSE(suggestions.empty());
   EXPECT_EQ(suggestions.front(), "The");
 }
 
 TEST_F(OwnLexiconChecker, AWordWrittenWithALigatureIsOfferedWithIt) {
   std::vector<std::string> suggestions;
-  EXPECT_EQ(m_checker->CheckWord("C\xE6sarr", true, &suggestions), TWordVerdict::Misspelt);
+  EXPECT_EQ(m_checker->CheckWord("C\xE6sarr", true, &suggestions, m_checker->LanguageId()), TWordVerdict::Misspelt);
   EXPECT_NE(std::ranges::find(suggestions, "C\xE6sar"), suggestions.end());
-  EXPECT_EQ(m_checker->CheckWord("C\xE6sar", true, nullptr), TWordVerdict::Correct);
+  EXPECT_EQ(m_checker->CheckWord("C\xE6sar", true, nullptr, m_checker->LanguageId()), TWordVerdict::Correct);
 }
 
 TEST_F(OwnLexiconChecker, MultiWordEntriesWidenTheSpanUpToEleven) {

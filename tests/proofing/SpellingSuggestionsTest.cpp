@@ -176,7 +176,7 @@ TEST_F(SuggestingChecker, CheckWordJudgesNumeralsAndOffersOrderedSuggestions) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.word);
     std::vector<std::string> suggestions;
-    EXPECT_EQ(m_checker->CheckWord(c.word, false, &suggestions), c.verdict);
+    EXPECT_EQ(m_checker->CheckWord(c.word, false, &suggestions, m_checker->LanguageId()), c.verdict);
     EXPECT_EQ(suggestions, c.suggestions);
   }
 }
@@ -192,7 +192,7 @@ TEST(SpellingSuggestions, HunspellSuggestionsAreCutToSix) {
   ASSERT_TRUE(checker.Open());
   ASSERT_GT(checker.HunspellSuggest("teh").size(), kMostSuggestions);
   std::vector<std::string> suggestions;
-  EXPECT_EQ(checker.CheckWord("teh", false, &suggestions), TWordVerdict::Misspelt);
+  EXPECT_EQ(checker.CheckWord("teh", false, &suggestions, checker.LanguageId()), TWordVerdict::Misspelt);
   EXPECT_EQ(suggestions.size(), kMostSuggestions);
   EXPECT_EQ(suggestions.front(), "the");
 }

@@ -163,7 +163,7 @@ TEST_F(WordFinderTest, TwoWordEntriesAndParenthesisedEndingsPassInContext) {
     ASSERT_NE(checker, nullptr);
     const std::string word = GetWordText(m_doc, range, language);
     std::vector<std::string> suggestions;
-    ASSERT_EQ(checker->CheckWord(word, true, &suggestions), TWordVerdict::Misspelt) << word;
+    ASSERT_EQ(checker->CheckWord(word, true, &suggestions, checker->LanguageId()), TWordVerdict::Misspelt) << word;
     suggestions.clear();
     EXPECT_EQ(checker->CheckWordInContext(m_doc, range, language, &suggestions, word), c.verdict);
     if (!c.suggestions.empty()) {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "base/InstallLog.h"
@@ -13,6 +15,8 @@
 #include "setup/SetupSystem.h"
 #include "setup/SetupWizard.h"
 #include "tests/setup/SetupTestRoot.h"
+#include "tests/support/ArtifactFolder.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/XvfbProgram.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +102,52 @@ TEST_F(SetupEndToEndTest, ASilentRunInstallsAProgramThatStartsAndALogTheUninstal
   qel.waitForFinished();
 }
 
+// As a user: install, start the installed program on a screen and close it, then uninstall it
+// with its own "-ui", answering its question and its closing message.
+TEST_F(SetupEndToEndTest, UninstallingWithTheProgramRemovesEveryFileOfTheInstallation) {
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
+  ASSERT_EQ(RunInstaller({QStringLiteral("-S"), TargetSwitch()}, Environment()), kExitFinished);
+  const auto entries = ReadInstallLog(target / "Install.log");
+  ASSERT_TRUE(entries.has_value());
+  std::vector<fs::path> installed = {target / "Install.log"};
+  for (const TInstallLogEntry& entry : *entries) {
+    if (entry.kind == TInstallLogKind::FileCopy) installed.push_back(entry.path);
+  }
+  const fs::path menuShortcut = root / "share" / "applications" / "Corvanta Word Zozavadiz.desktop";
+  const fs::path desktopShortcut = root / "home" / "Desktop" / "Corvanta Word Zozavadiz.desktop";
+  for (const fs::path& shortcut : {menuShortcut, desktopShortcut}) {
+    ASSERT_NE(std::find(installed.begin(), installed.end(), shortcut), installed.end()) << shortcut << " is not logged";
+  }
+
+  testsupport::WriteXvfbScript(root / "run.sh", testsupport::QelStartScript("") + R"(
+[ -n "$window" ] || exit 3
+for attempt in 1 2 3 4 5; do
+  program_ended $program && break
+  xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" alt+F4
+  wait_for 5 program_ended $program
+done
+wait $program
+"$QEL" -ui &
+uninstaller=$!
+for box in Confirm Information; do
+  found=$(timeout 60 xdotool search --sync --onlyvisible --name "^$box\$" | head -n 1)
+  [ -n "$found" ] || exit 4
+  xdotool windowfocus --sync "$found"
+  xdotool key Return
+  wait_for 10 sh -c "! xdotool search --onlyvisible --name '^$box\$'"
+done
+wait $uninstaller
+)");
+  QProcessEnvironment environment = Environment();
+  environment.insert(QStringLiteral("QEL"), QString::fromStdString((target / "qel").string()));
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(root / "run.sh", environment, {}, "1024x768x24", 120000);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  for (const fs::path& file : installed) EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file << " is left";
+  EXPECT_FALSE(fs::exists(target)) << "the emptied program folder is left";
+}
+
 TEST_F(SetupEndToEndTest, ARunningCopyOfTheProgramStopsASilentRunWithCode1) {
   platform::TInstanceServer runningCopy(kProgramInstanceChannel, [](const platform::TInstanceRequest& request) {
     return request.code == 1 ? std::optional<int32_t>(1) : std::nullopt;
@@ -117,7 +167,7 @@ TEST_F(SetupEndToEndTest, ADamagedPayloadEndsTheRunWithCode2) {
 
 TEST_F(SetupEndToEndTest, TheWizardUnderXvfbInstallsWithTheKeyboard) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
-  const fs::path shots = fs::current_path() / "setup-screenshots";
+  const fs::path shots = testsupport::ArtifactDir() / "setup-screenshots";
   fs::create_directories(shots);
   // Return presses the default button, Next: welcome, licence, destination (the target from the
   // command line), components, ready; installing runs on its own; Return then presses Finish.

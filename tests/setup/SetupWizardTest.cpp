@@ -245,11 +245,68 @@ TEST_F(SetupWizardTest, ExitCodesOfSilentRuns) {
 
   // A file that cannot be written ends the run; what was copied is still logged and recorded.
   fs::remove_all(root / "share" / "applications");
+  WriteText(target / "Install.log", "");  // an earlier installation's folder
   fs::create_directories(target / "License.txt" / "in the way");
   EXPECT_EQ(RunSilent(), kExitWriteFailed);
   EXPECT_EQ(ReadTextLines(target / "Install.log").back(), "File Copy: " + (target / "qel").string());
   EXPECT_EQ(String(TRegistryHive::CurrentUser, kInstallKey, "MAINDIR"), target.string());
   EXPECT_FALSE(fs::exists(root / "share" / "applications"));
+}
+
+TEST_F(SetupWizardTest, SilentRunsRefuseTheSystemsFoldersAndFoldersOfOtherFiles) {
+  // Were a folder not refused, the run would stop at too little disk space before writing there.
+  freeSpace = 1000;
+  for (const char* folder : {"/.", "/usr", "/usr/bin", "/bin", "/etc", "/lib", "/lib64", "/usr/lib", "/sbin", "/var",
+                             "/boot", "/dev", "/proc", "/sys", "/usr/bin/../bin", "/usr/local/.."}) {
+    EXPECT_EQ(RunSilent(folder), kExitCancelled) << folder;
+  }
+  freeSpace = std::nullopt;
+
+  const fs::path foreign = root / "foreign";
+  WriteText(foreign / "notes.txt", "the user's notes");
+  const fs::path empty = root / "empty";
+  fs::create_directories(empty);
+  const std::pair<fs::path, int> cases[] = {
+      {foreign, kExitCancelled},
+      {empty, kExitFinished},
+      {target, kExitFinished},
+      {target, kExitFinished},  // again over the earlier installation
+  };
+  for (const auto& [folder, exitCode] : cases) {
+    EXPECT_EQ(RunSilent(folder.string()), exitCode) << folder;
+    EXPECT_EQ(fs::exists(folder / "qel"), exitCode == kExitFinished) << folder;
+  }
+  EXPECT_EQ(ReadText(foreign / "notes.txt"), "the user's notes");
+}
+
+TEST_F(SetupWizardTest, ARelativeTargetLiesInTheCurrentFolder) {
+  const fs::path previous = fs::current_path();
+  fs::create_directories(root / "started here");
+  fs::current_path(root / "started here");
+  const TSetupWizard wizard(*payload, system, true, std::string("Apps/Corvanta"));
+  fs::current_path(previous);
+  EXPECT_EQ(wizard.DestinationText(), (root / "started here" / "Apps" / "Corvanta").string());
+}
+
+TEST_F(SetupWizardTest, TheDestinationPageRefusesSystemFoldersWithAMessage) {
+  platform::TScriptedPrompts prompts;
+  TSetupWizard wizard(*payload, system, false, target.string());
+  wizard.Start();
+  wizard.Next();
+  wizard.Next();
+  ASSERT_EQ(wizard.Page(), kPageDestination);
+  WriteText(root / "foreign" / "notes.txt", "the user's notes");
+  for (const fs::path& folder : {fs::path("/usr/bin"), root / "foreign"}) {
+    wizard.SetDestinationText(folder.string());
+    wizard.Next();
+    EXPECT_EQ(wizard.Page(), kPageDestination) << folder;
+    ASSERT_FALSE(prompts.Asked().empty());
+    EXPECT_NE(prompts.Asked().back().text.find("cannot be installed to this folder"), std::string::npos);
+  }
+  EXPECT_EQ(wizard.ExitCode(), kExitFinished);
+  wizard.SetDestinationText(target.string());
+  wizard.Next();
+  EXPECT_EQ(wizard.Page(), kPageComponents);
 }
 
 TEST_F(SetupWizardTest, RecordsThatCannotBeWrittenFailASilentRun) {
@@ -378,6 +435,7 @@ TEST_F(SetupWizardTest, PagesCheckTheLicenceThePortableTargetAndTheDiskSpace) {
 }
 
 TEST_F(SetupWizardTest, IgnoredFilesAreListedOnTheFinishPageAndLaunchIsNeverAsRoot) {
+  WriteText(target / "Install.log", "");  // an earlier installation's folder
   fs::create_directories(target / "License.txt" / "in the way");
   for (bool asAdministrator : {true, false}) {
     administrator = asAdministrator;
@@ -420,10 +478,33 @@ TEST_F(SetupWizardTest, TheWordProcessorsUninstallerRemovesWhatTheLogLists) {
   SetProgramPath(target / "qel");
   platform::TScriptedPrompts prompts;
   prompts.PushChoice("Yes");
+  const fs::path menuShortcut = root / "share" / "applications" / kShortcutFile;
+  const fs::path desktopShortcut = root / "home" / "Desktop" / kShortcutFile;
+  ASSERT_TRUE(fs::exists(menuShortcut));
+  ASSERT_TRUE(fs::exists(desktopShortcut));
+  // Entries of the log outside the program's folders that are no shortcuts of it stay.
+  const fs::path notes = root / "home" / "notes.txt";
+  const fs::path otherLauncher = root / "share" / "applications" / "other.desktop";
+  WriteText(notes, "the user's notes");
+  WriteText(otherLauncher, "[Desktop Entry]\nType=Application\nExec=/usr/bin/other %F\n");
+  std::ofstream(target / "Install.log", std::ios::app) << "File Copy: " << notes.string() << "\r\nFile Copy: "
+                                                      << otherLauncher.string() << "\r\n";
   UninstallProgram();
   EXPECT_FALSE(fs::exists(target / "qel"));
   EXPECT_FALSE(fs::exists(target / "License.txt"));
   EXPECT_FALSE(fs::exists(target / "Install.log"));
+  EXPECT_FALSE(fs::exists(menuShortcut));
+  EXPECT_FALSE(fs::exists(desktopShortcut));
+  EXPECT_TRUE(fs::exists(notes));
+  EXPECT_TRUE(fs::exists(otherLauncher));
   EXPECT_FALSE(TRegistryFile(TRegistryHive::LocalMachine).KeyExists(kUninstallKey));
+  // The closing message says what was removed and what is left, and nothing else.
+  const std::string said = prompts.Asked().back().text;
+  EXPECT_NE(said.find("shortcuts were removed:\n" + menuShortcut.string() + "\n" + desktopShortcut.string()),
+            std::string::npos) << said;
+  EXPECT_NE(said.find("left in place:\n" + Sep(root / "share" / "applications") + "\n" + notes.string() + "\n" +
+                      otherLauncher.string()),
+            std::string::npos) << said;
+  EXPECT_EQ(said.find(Common().string()), std::string::npos) << said;
   SetProgramPath("/usr/bin/qel");
 }

@@ -230,6 +230,25 @@ TEST_F(DocDispatcherTest, APlainTextFileWithAnUnusualExtensionOpensInThePlainTex
   EXPECT_EQ(ActiveDocument()->View().ViewMode(), TViewMode::PrintLayout);
 }
 
+TEST_F(DocDispatcherTest, AFileFailingTheCheckOfItsExtensionsFormatIsAskedAboutAndNeverShownAsBytes) {
+  const fs::path damaged = folder / "Docs" / "Damaged.docx";
+  testsupport::WriteTextFile(damaged, "PK\x03\x04 a zip cut off at its start");
+  const fs::path rtfNamedDoc = folder / "Docs" / "Letter.doc";
+  testsupport::WriteTextFile(rtfNamedDoc, "{\\rtf1\\ansi Dear reader\\par}");
+  prompts.PushChoice("Yes");
+  EXPECT_FALSE(dispatcher->OpenPath(damaged));
+  ASSERT_EQ(prompts.Asked().size(), 2u);
+  EXPECT_EQ(prompts.Asked()[0].text, "File \"" + damaged.string() +
+                                         "\" is not a valid file in format \"MS Word DOCX\". Attempt to detect real format of the file?");
+  EXPECT_EQ(prompts.Asked()[1].text, "Error opening document \"" + damaged.string() + "\".");
+  EXPECT_TRUE(DispatchedDocuments().empty() || ActiveDocument()->fileName != damaged);
+  // Detection, when the user asks for it, finds what the file really is.
+  prompts.PushChoice("Yes");
+  ASSERT_TRUE(dispatcher->OpenPath(rtfNamedDoc));
+  EXPECT_EQ(ActiveDocument()->fileFormat, TDocFormat::Rtf);
+  EXPECT_EQ(MainText(*ActiveDocument()).substr(0, 11), "Dear reader");
+}
+
 TEST_F(DocDispatcherTest, APictureOpensInANewDocumentNamedAfterIt) {
   const fs::path picture = folder / "Docs" / "Holiday.png";
   fs::create_directories(picture.parent_path());

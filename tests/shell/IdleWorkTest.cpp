@@ -236,7 +236,6 @@ TEST_F(IdleWorkTest, BackupsAndSafeCopiesFollowTheirOptionsAndTheUndoPosition) {
     host.documents.clear();
     TIdleWork work(host);
     TDoc& doc = OpenModified(std::string(c.name) + ".rtf");
-    doc.saveState.safeCopyDue = true;
     if (c.sameUndoPosition) doc.History().NoteBackup();
     now += 3 * 60000;
     IdleFor(4999);
@@ -252,6 +251,34 @@ TEST_F(IdleWorkTest, BackupsAndSafeCopiesFollowTheirOptionsAndTheUndoPosition) {
     }
     dispatcher->CloseDocument(doc);
   }
+}
+
+// Each round after the interval copies what changed since the last copy, into the same file.
+TEST_F(IdleWorkTest, SafeCopyRoundsCopyTheChangesSinceTheLastCopy) {
+  BackupOptions().enabled = false;
+  LoadSaveOptions().autoSaveMinutes = 1;
+  TIdleWork work(host);
+  TDoc& doc = OpenModified("copied.rtf");
+  TypeText(doc, u"Quokka");
+  IdleFor(59999);
+  work.RunHousekeeping();
+  EXPECT_TRUE(doc.safeCopyPath.empty()) << "a minute has not passed";
+  now += 1;
+  work.RunHousekeeping();
+  ASSERT_FALSE(doc.safeCopyPath.empty());
+  const std::filesystem::path copy = doc.safeCopyPath;
+  EXPECT_NE(testsupport::ReadTextFile(copy).find("Quokka"), std::string::npos);
+
+  testsupport::WriteTextFile(copy, "left alone");
+  IdleFor(60000);
+  work.RunHousekeeping();
+  EXPECT_EQ(testsupport::ReadTextFile(copy), "left alone") << "nothing changed since the copy";
+
+  TypeText(doc, u"Wombat");
+  IdleFor(60000);
+  work.RunHousekeeping();
+  EXPECT_EQ(doc.safeCopyPath, copy);
+  EXPECT_NE(testsupport::ReadTextFile(copy).find("QuokkaWombat"), std::string::npos);
 }
 
 TEST_F(IdleWorkTest, TypingForAMinuteStillRunsTheRoundsThenTheBusyClockStartsAgain) {

@@ -1,6 +1,6 @@
 // End to end on a real X server: the real program starts, Alt+E opens the Edit menu, and the
-// screenshot (kept beside the test output as "main-menu-xvfb.png") shows the menu bar and the
-// open menu below its title as the same window draws them in-process.
+// screenshot (kept in the tests' artefact folder as "main-menu-xvfb.png") shows the menu bar
+// and the open menu below its title as the same window draws them in-process.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/shell/PlacedMainWindow.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/ArtifactFolder.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/ScopedOptions.h"
 
@@ -52,19 +53,23 @@ TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
 
   const fs::path root = folder / "run";
+  // A key sent while a loaded machine is still starting the window can be lost: it is sent again
+  // until the menu shows, and the screenshot waits only for the shown menu to paint.
   const testsupport::TXvfbRun run = testsupport::RunPlacedMainWindow(root, {},
-                                                                     "sleep 3\n"
                                                                      // the pointer away from where the menu opens
                                                                      "xdotool mousemove 1020 760\n"
-                                                                     "xdotool windowfocus --sync \"$wid\"\n"
-                                                                     "xdotool key --window \"$wid\" alt+e\n"
-                                                                     "sleep 2\n");
+                                                                     "for attempt in 1 2 3 4 5 6; do\n"
+                                                                     "  xdotool windowfocus --sync \"$wid\"\n"
+                                                                     "  xdotool key --window \"$wid\" alt+e\n"
+                                                                     "  wait_for 5 menu_open && break\n"
+                                                                     "done\n"
+                                                                     "sleep 0.5\n");
   ASSERT_TRUE(run.finished) << "the program did not close";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const fs::path shot = testsupport::PlacedWindowShot(root);
   const QImage screen(QString::fromStdString(shot.string()));
   ASSERT_FALSE(screen.isNull());
-  const fs::path kept = fs::current_path() / "main-menu-xvfb.png";
+  const fs::path kept = testsupport::ArtifactDir() / "main-menu-xvfb.png";
   fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
 
   // The same window in-process, with the program's executors, its Edit menu opened the same way.

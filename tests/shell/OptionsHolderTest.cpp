@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <typeinfo>
 
@@ -106,6 +107,27 @@ TEST_F(OptionsHolderTest, TheSwitchesChooseWhatIsReadAndWritten) {
     EXPECT_NE(ReadFile(userFolder / c.written).find(c.contains), std::string::npos) << c.arguments[0];
   }
   EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST_F(OptionsHolderTest, AWrittenFileHoldsEachSectionOnce) {
+  // Hot keys and a section of another part's, as a user's file would hold them.
+  WriteFile(Ini(), "[General]\r\nLastRunVer=40400000\r\nSymbolHotKeys=Symbol\t169\t1351\r\n"
+                   "[Foreign]\r\nKept=1\r\n");
+  for (int run = 1; run <= 2; ++run) {
+    ASSERT_TRUE(Run({}));
+    std::map<std::string, int> headers;
+    std::istringstream lines(ReadFile(Ini()));
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with('[')) ++headers[line.substr(0, line.find(']') + 1)];
+    for (const auto& [header, count] : headers) EXPECT_EQ(count, 1) << header << " in run " << run;
+    EXPECT_TRUE(headers.contains("[General]"));
+    EXPECT_TRUE(headers.contains("[Foreign]"));
+  }
+  const std::string text = ReadFile(Ini());
+  const size_t general = text.find("[General]");
+  const size_t hotKeys = text.find("SymbolHotKeys=Symbol\t169\t1351");
+  ASSERT_NE(hotKeys, std::string::npos);
+  EXPECT_LT(hotKeys, text.find("\r\n[", general)) << "the hot keys belong to the one [General]";
 }
 
 TEST_F(OptionsHolderTest, AMissingNamedFileIsReportedAndWrittenAtExit) {

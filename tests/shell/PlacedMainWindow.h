@@ -30,7 +30,8 @@ inline std::filesystem::path PlacedWindowSettings(const std::filesystem::path& r
 inline std::filesystem::path PlacedWindowShot(const std::filesystem::path& root) { return root / "screen.png"; }
 
 // Starts the program with the arguments in a fresh user folder below root, moves its window to
-// the place above, runs the script steps, takes the screenshot and closes the window.
+// the place above, runs the script steps (which may use the wait functions of XvfbProgram.h),
+// takes the screenshot and closes the window.
 inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QStringList& programArguments,
                                     std::string_view steps) {
   QProcessEnvironment env = IsolatedProgramEnvironment(root);
@@ -39,7 +40,7 @@ inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QSt
   std::ofstream(settings) << "[General]\r\nRunCount=1\r\n[MainWnd]\r\nState=0\r\nx_1024x768=10\r\ny_1024x768=10\r\ncx_1024x768="
                           << kPlacedWindow.width() << "\r\ncy_1024x768=" << kPlacedWindow.height() << "\r\n";
   const std::filesystem::path script = root / "run.sh";
-  WriteXvfbScript(script, "#!/bin/sh\n"
+  WriteXvfbScript(script, "#!/bin/sh\n" + std::string(kXvfbWaitFunctions) +
                           "\"$QEL\" \"$@\" &\n"
                           "pid=$!\n"
                           "wid=$(xdotool search --sync --name '^Corvanta Word Zozavadiz$' | head -1)\n"
@@ -54,7 +55,7 @@ inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QSt
                               "  xdotool key Escape\n"
                               "  xdotool windowfocus --sync \"$wid\"\n"
                               "  xdotool key --window \"$wid\" alt+F4\n"
-                              "  sleep 3\n"
+                              "  wait_for 3 program_ended $pid\n"
                               "done\n"
                               "wait $pid\n");
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));

@@ -1,6 +1,6 @@
 // End to end on a real X server: the real program opens two documents, View Side by Side from
 // the View menu places their windows next to each other, and running it again (now Close Side
-// by Side) puts them back where they were. The screenshots stay beside the test output.
+// by Side) puts them back where they were. The screenshots are kept in the tests' artefact folder.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/ProgramEnvironment.h"
+#include "tests/support/ArtifactFolder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbProgram.h"
 
@@ -28,12 +29,12 @@ sleep 1
 xdotool getwindowgeometry --shell "$window" > "$OUT/geometry"
 "$GRAB" "$OUT/before.png"
 xdotool key alt+v
-sleep 1
+wait_for 10 menu_open
 xdotool key Up Up Up Up Return
 sleep 2
 "$GRAB" "$OUT/side-by-side.png"
 xdotool key alt+v
-sleep 1
+wait_for 10 menu_open
 xdotool key Up Up Up Up Return
 sleep 2
 "$GRAB" "$OUT/ended.png"
@@ -42,7 +43,7 @@ for attempt in 1 2 3 4 5; do
   xdotool key Escape
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key --window "$window" alt+F4
-  sleep 3
+  wait_for 3 program_ended $program
 done
 kill $program 2>/dev/null
 wait $program
@@ -107,7 +108,7 @@ TEST(SideBySideXvfb, ViewSideBySideFromTheMenuPlacesBothWindowsAndClosingPutsThe
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   for (const char* shot : {"before.png", "side-by-side.png", "ended.png"})
     if (fs::exists(root / shot))
-      fs::copy_file(root / shot, fs::current_path() / (std::string("side-by-side-xvfb-") + shot),
+      fs::copy_file(root / shot, testsupport::ArtifactDir() / (std::string("side-by-side-xvfb-") + shot),
                     fs::copy_options::overwrite_existing);
 
   const std::map<std::string, int> geometry = ReadGeometry(root / "geometry");

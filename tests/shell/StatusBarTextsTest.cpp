@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/ShellServices.h"
 #include "document/model/CompoundFragment.h"
 #include "platform/TickClock.h"
 #include "shell/LiveStatistics.h"
@@ -47,6 +48,27 @@ class StatusBarTextsTest : public ::testing::Test {
   uint32_t now = 5000;
   platform::TTickSource previous;
 };
+
+TEST_F(StatusBarTextsTest, BeforeTheFirstPageIsLaidOutThePageTextHasNoCount) {
+  struct TRefreshes : TShellServices {
+    void InvalidateUserInterface() override { ++count; }
+    int count = 0;
+  } refreshes;
+  SetShellServices(&refreshes);
+  TShownPages shown;
+  shown.FillPages(3);
+  TStatusTextSources sources;
+  sources.active = shown.doc.get();
+  EXPECT_EQ(ComposeStatusBarTexts(sources, kAll)[ssPagePosition].toStdString(), "Page 1   Sec 1/1");
+
+  // The window's first paint lays out the pages it shows and has the texts composed again.
+  shown.doc->Layout().Paint(*shown.doc, nullptr);
+  SetShellServices(nullptr);
+  ASSERT_FALSE(shown.doc->Pages().empty());
+  EXPECT_GE(refreshes.count, 1);
+  EXPECT_EQ(ComposeStatusBarTexts(sources, kAll)[ssPagePosition].toStdString(),
+            "Page 1/" + std::to_string(shown.doc->Pages().size()) + "   Sec 1/1");
+}
 
 TEST_F(StatusBarTextsTest, PositionTextsFollowTheView) {
   TShownPages shown;

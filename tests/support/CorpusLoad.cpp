@@ -57,7 +57,12 @@ void TCorpusLoadTest::ExpectLoadsOrSaysWhy(TDocFormat format) {
   options.format = format;
   if (doc->Load(options)) {
     EXPECT_GE(doc->ParCount(), 1);
-    EXPECT_TRUE(prompts.Asked().empty());
+    if (!prompts.Asked().empty()) {
+      // A damaged file read in part says so, and only that, and opens read-only.
+      EXPECT_EQ(prompts.Asked().size(), 1u);
+      EXPECT_EQ(prompts.Asked()[0].text, kMsgDamagedDocument);
+      EXPECT_TRUE(doc->Flags().Test(TDocFlag::OpenedReadOnly));
+    }
   } else {
     ASSERT_FALSE(prompts.Asked().empty()) << "a refused file is named to the user";
   }

@@ -32,8 +32,9 @@ class TCorpusLoadTest : public testing::TestWithParam<std::filesystem::path> {
   void SetUp() override;
   void TearDown() override;
 
-  // Loads the file as the format: it loads with a paragraph at least and without a question, or
-  // is refused with a message naming it to the user; either way it is no longer loading.
+  // Loads the file as the format: it loads with a paragraph at least and without a question (or,
+  // read only in part, read-only with the one message that says so), or is refused with a message
+  // naming it to the user; either way it is no longer loading.
   void ExpectLoadsOrSaysWhy(TDocFormat format);
 
  private:

@@ -17,6 +17,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/PngCodec.h"
+#include "tests/support/ArtifactFolder.h"
 #include "tests/support/TestSupport.h"
 
 namespace testsupport {
@@ -57,7 +58,7 @@ inline testing::AssertionResult MatchesImage(const platform::TBitmap& actual, co
     if (share <= tolerance.differingShare) return testing::AssertionSuccess();
   }
 
-  const std::filesystem::path folder = std::filesystem::current_path() / "golden-failures";
+  const std::filesystem::path folder = ArtifactDir() / "golden-failures";
   std::filesystem::create_directories(folder);
   WritePngFile(folder / (name + "-actual.png"), actual);
   if (sameSize) WritePngFile(folder / (name + "-difference.png"), difference);
@@ -82,7 +83,7 @@ inline testing::AssertionResult MatchesGoldenImage(const platform::TBitmap& actu
   const bool decoded = !bytes.empty() && platform::DecodePng(bytes, platform::TDecodeLimits{uint64_t{1} << 26}, expected) ==
                                              platform::TDecodeStatus::Ok;
   if (decoded) return MatchesImage(actual, expected, name, tolerance);
-  const std::filesystem::path folder = std::filesystem::current_path() / "golden-failures";
+  const std::filesystem::path folder = ArtifactDir() / "golden-failures";
   std::filesystem::create_directories(folder);
   WritePngFile(folder / (name + "-actual.png"), actual);
   return testing::AssertionFailure() << "no readable golden image " << golden << "; the picture is in " << folder;

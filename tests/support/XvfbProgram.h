@@ -28,11 +28,34 @@ inline void WriteXvfbScript(const std::filesystem::path& script, std::string_vie
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 }
 
+// Shell functions for the scripts, to wait for what a step brings about instead of for a fixed
+// time that a loaded machine may overrun:
+//   wait_for SECONDS COMMAND...  runs the command every tenth of a second until it succeeds;
+//                                fails when it never did within the seconds
+//   menu_open                    a menu (a popup window of the program) is on the screen
+//   program_ended PID            the process has ended
+inline constexpr std::string_view kXvfbWaitFunctions = R"(
+wait_for() {
+  tries=$(($1 * 10)); shift
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1)); [ $tries -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+menu_open() {
+  for w in $(xdotool search --onlyvisible --class "" 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q -e _MENU -e POPUP && return 0
+  done
+  return 1
+}
+program_ended() { ! kill -0 "$1" 2>/dev/null; }
+)";
+
 // The start of a script that drives the real program: starts "$QEL" from the settings' defaults
 // with the given arguments, finds its main window ($window; the process is $program) and
 // declines what the first start offers (personalisation, then where to find it later).
 inline std::string QelStartScript(std::string_view arguments) {
-  return "#!/bin/sh\n\"$QEL\" -dls " + std::string(arguments) + R"( &
+  return "#!/bin/sh\n" + std::string(kXvfbWaitFunctions) + "\"$QEL\" -dls " + std::string(arguments) + R"( &
 program=$!
 window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
 for i in $(seq 1 12); do

@@ -191,3 +191,18 @@ TEST(DocumentConverter, DocxIsWrittenAndReadBack) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadText(back), "first bold line\nsecond");
 }
+
+// A save that fails says why, as the program's message box does; a target whose name takes the
+// file system's whole limit is saved.
+TEST(DocumentConverter, SavesReportTheReasonOfAFailure) {
+  const fs::path in = WriteFixture("converter-in.rtf", kTwoPages);
+  const fs::path unreachable = testsupport::TempDir() / "converter-no-such-folder" / "out.rtf";
+  const TRun failed = RunConverter(Quoted(in) + " " + Quoted(unreachable));
+  EXPECT_NE(failed.status, 0);
+  EXPECT_EQ(failed.err, "Error writing file \"" + unreachable.string() + "\".\nNo such file or directory.\n");
+
+  const fs::path longest = testsupport::TempDir() / (std::string(251, 'n') + ".txt");
+  const TRun saved = RunConverter(Quoted(in) + " " + Quoted(longest));
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(ReadText(longest), "first\fsecond");
+}

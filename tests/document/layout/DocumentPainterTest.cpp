@@ -9,6 +9,7 @@
 
 #include "base/ColorManager.h"
 #include "base/Colors.h"
+#include "base/ServiceBitmap.h"
 #include "document/layout/PageMarks.h"
 #include "document/layout/VisiblePages.h"
 #include "document/model/DocNavigation.h"
@@ -185,6 +186,17 @@ TEST_F(DocumentPainterTest, APartialRepaintCopiesOnlyItsRegion) {
   ASSERT_TRUE(page);
   EXPECT_GE(bounds.top, page->top);
   EXPECT_FALSE(copied.Contains({200, 300}));  // the desk below the page
+}
+
+TEST_F(DocumentPainterTest, APartialRepaintShowsWhatAFullPaintShowsWhateverTheBitmapHeld) {
+  PaintAll();
+  const platform::TBitmap full = Screen();
+  // Other windows paint into the shared bitmap between two paints of this one.
+  TServiceBitmap& bitmap = ServiceBitmap();
+  bitmap.FillRect({0, 0, bitmap.Width(), bitmap.Height()}, 0xFF00FF);
+  const TTextRange second = RangeOf(1, 0, 1, 6);
+  shown.doc->Layout().Paint(*shown.doc, &second);
+  EXPECT_TRUE(testsupport::MatchesImage(Screen(), full, "partial-repaint", {.channel = 0, .differingShare = 0}));
 }
 
 TEST(DocumentPainting, ScrollingToTheEndPaginatesOnlyToTheLastVisiblePage) {

@@ -48,7 +48,7 @@ class PageImageGoldenTest : public testing::Test {
     EXPECT_TRUE(bitmap.SetSize(page.pixelRect.Width(), page.pixelRect.Height(), platform::TPixelFormat::Bits32));
     bitmap.Fill(0xFFFFFF);
     platform::TPainterCanvas canvas(bitmap);
-    PaintBox(LayoutContextOf(doc), page, TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+    PaintBox(LayoutContextOf(doc), page, TLinePaintTarget{canvas, true}, 0, 0);
     return bitmap;
   }
 

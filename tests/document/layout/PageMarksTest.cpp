@@ -228,15 +228,11 @@ TEST_F(PageMarksTest, SelectedShapesShowFramesAndTheHandlesTheirSizeAllows) {
   TShape& small = PlacedShape(page, {1500, 1500, 1800, 1800});
   TShape& large = PlacedShape(page, {3000, 3000, 6000, 6000});
   doc.selectedShapes = {&small};
-  platform::TRegion repaint;
-  screen.repaintRegion = &repaint;
-  TCompoundFragment fragment;
 
-  PaintShapeSelectionFrames(doc, page, screen, 0, 0, &fragment);
+  PaintShapeSelectionFrames(doc, page, screen, 0, 0);
   const platform::TRect rect{100, 100, 120, 120};
   const std::string frame = ColorText(ColorManager().ActivePalette().PaintColor(crSelection));
   std::vector<std::string> expected{"FrameRect " + RectText(rect) + " " + frame};
-  platform::TRegion handles;
   const auto squares = SizingHandleRects(rect, HandleSize);
   for (size_t h : {0u, 2u, 5u, 7u}) {
     const platform::TRect& r = squares[h];
@@ -244,25 +240,21 @@ TEST_F(PageMarksTest, SelectedShapesShowFramesAndTheHandlesTheirSizeAllows) {
     expected.push_back("FrameRect " + RectText({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}) + " " + frame);
     expected.push_back("FillRect " + RectText({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}) + " " +
                        ColorText(ColorManager().ActivePalette().PaintColor(crPageBackground)));
-    handles.Unite(r);
   }
   EXPECT_EQ(canvas.Lines(), expected);
-  EXPECT_EQ(repaint, handles);
 
-  // A large shape has all eight; a full repaint collects nothing.
+  // A large shape has all eight.
   canvas.Clear();
-  repaint = {};
   doc.selectedShapes = {&large};
-  PaintShapeSelectionFrames(doc, page, screen, 0, 0, nullptr);
+  PaintShapeSelectionFrames(doc, page, screen, 0, 0);
   EXPECT_EQ(canvas.LinesOf("FillRect").size(), 8u);
-  EXPECT_TRUE(repaint.IsEmpty());
 
   // While a header is edited on another page, this page shows no frames.
   canvas.Clear();
   THeaderPar header;
   doc.AddRangeObject(header.field);
   EditHeaders(header, 1);
-  PaintShapeSelectionFrames(doc, page, screen, 0, 0, nullptr);
+  PaintShapeSelectionFrames(doc, page, screen, 0, 0);
   EXPECT_TRUE(canvas.Lines().empty());
 }
 
@@ -369,7 +361,7 @@ TEST_F(PageMarksTest, DirectPaintingDrawsNoMarks) {
   PaintMarginArea(doc, page, direct, 0, 0);
   PaintMarginBorders(doc, page, direct, 0, 0);
   PaintHeaderFooterLabels(doc, page, direct, 0, 0);
-  PaintShapeSelectionFrames(doc, page, direct, 0, 0, nullptr);
+  PaintShapeSelectionFrames(doc, page, direct, 0, 0);
   PaintAnchorMark(LayoutContextOf(doc), doc, page, direct, 0, 0);
   doc.View().hoveredTable = 0;
   PaintTableHandles(doc, page, direct, 0, 0);
@@ -377,7 +369,7 @@ TEST_F(PageMarksTest, DirectPaintingDrawsNoMarks) {
 
   // The same state on screen draws.
   PaintMarginBorders(doc, page, screen, 0, 0);
-  PaintShapeSelectionFrames(doc, page, screen, 0, 0, nullptr);
+  PaintShapeSelectionFrames(doc, page, screen, 0, 0);
   PaintAnchorMark(LayoutContextOf(doc), doc, page, screen, 0, 0);
   EXPECT_FALSE(canvas.LinesOf("DottedVertLine").empty());
   EXPECT_FALSE(canvas.LinesOf("FrameRect").empty());

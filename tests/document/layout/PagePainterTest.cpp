@@ -109,7 +109,7 @@ TEST_F(PagePainterTest, SharedCellEdgeShowsTheStrongerBorderWhereTheCellsMeet) {
   BuildMixedBorderTable(doc);
   Paginated();
   platform::TRecordingCanvas canvas;
-  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0);
 
   // The red band spans the first row only; black thin bands make up the rest of that grid line.
   const std::vector<std::string> red = FillsOf(canvas, "#FF0000");
@@ -154,13 +154,13 @@ TEST_P(PagePainterGridlines, EdgesWithoutBordersShowAsGridlines) {
 
   if (GetParam().direct) {
     platform::TRecordingCanvas canvas;
-    PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+    PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0);
     EXPECT_EQ(canvas.LinesOf("DottedLine").empty(), !GetParam().expectGridlines);
     return;
   }
   TServiceBitmap& bitmap = ServiceBitmap();
   bitmap.Dib().Fill(0xFFFFFF);
-  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{bitmap.DC(), false}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{bitmap.DC(), false}, 0, 0);
   // Along the table's left edge: grey dashes with white between them.
   const TTableBox* table = FindTableBox(GetFirstBoxLine(Page(0), kMainTextOnly)->Box);
   ASSERT_NE(table, nullptr);
@@ -196,7 +196,7 @@ TEST_F(PagePainterTest, NoteSeparatorOnlyWithItsSetting) {
   for (const uint8_t separators : {0, 1}) {
     doc.noteSeparators = separators;
     platform::TRecordingCanvas canvas;
-    PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+    PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0);
     int bars = 0;
     for (const std::string& fill : canvas.LinesOf("FillRect")) {
       int l = 0, t = 0, r = 0, b = 0;
@@ -258,7 +258,7 @@ TEST_F(PagePainterTest, PaintingLeavesTheLayoutAsItFoundIt) {
   std::vector<std::string> green;
   for (TPage* page : doc.Pages()) {
     platform::TRecordingCanvas canvas;
-    PaintBox(LayoutContextOf(doc), *page, TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+    PaintBox(LayoutContextOf(doc), *page, TLinePaintTarget{canvas, true}, 0, 0);
     drawn.push_back(DrawnText(canvas));
     const std::vector<std::string> fills = FillsOf(canvas, "#00FF00");
     green.push_back(fills.empty() ? "" : fills.front());
@@ -287,7 +287,7 @@ TEST_F(PagePainterTest, PaintingLeavesTheLayoutAsItFoundIt) {
   EXPECT_LT(t, moved.bottom);
 }
 
-TEST_F(PagePainterTest, PartialRepaintPaintsFourRowsAroundTheChangedLine) {
+TEST_F(PagePainterTest, ARepaintAfterAnEditCoversTheBandOfTheChangedLineAndPaintsNothing) {
   std::vector<TParDescription> pars;
   for (char16_t c = u'a'; c <= u't'; ++c) pars.push_back({Lines(std::u16string(1, c))});
   FillParagraphs(doc, pars);
@@ -302,9 +302,9 @@ TEST_F(PagePainterTest, PartialRepaintPaintsFourRowsAroundTheChangedLine) {
   platform::TRecordingCanvas canvas;
   TLinePaintTarget target{canvas, false};
   target.repaintRegion = &repaint;
-  PaintBox(LayoutContextOf(doc), Page(0), target, 0, 0, fragment.get());
-  EXPECT_EQ(DrawnText(canvas), "ghijklmno");
-  EXPECT_EQ(bitmap.Clip, (platform::TRect{0, 0, bitmap.Width(), bitmap.Height()}));  // put back
+  CollectRepaintRegion(LayoutContextOf(doc), Page(0), target, 0, 0, *fragment);
+  EXPECT_TRUE(canvas.Lines().empty());
+  EXPECT_EQ(bitmap.Clip, (platform::TRect{0, 0, bitmap.Width(), bitmap.Height()}));
 
   // The band runs from the line above's top to the line below's bottom.
   const TLine& above = *doc.Par(9).Lines().front();
@@ -314,7 +314,7 @@ TEST_F(PagePainterTest, PartialRepaintPaintsFourRowsAroundTheChangedLine) {
             view.TwipsToPixelsY(below.Top) + GetLinePixelHeight(below) - view.TwipsToPixelsY(above.Top));
 
   canvas.Clear();
-  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, false}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, false}, 0, 0);
   EXPECT_EQ(DrawnText(canvas), "abcdefghijklmnopqrst");
 }
 
@@ -340,7 +340,7 @@ TEST_P(PagePainterSelection, OnlyScreenPaintsCollectTheSelection) {
     TServiceBitmap& bitmap = ServiceBitmap();
     TLinePaintTarget target{bitmap.DC(), GetParam().direct};
     target.selectionRegion = &selection;
-    PaintBox(LayoutContextOf(doc), Page(0), target, 0, 0, nullptr);
+    PaintBox(LayoutContextOf(doc), Page(0), target, 0, 0);
     EXPECT_EQ(selection.IsEmpty(), GetParam().direct) << (cell ? "cell" : "text");
   }
 }
@@ -365,7 +365,7 @@ TEST_F(PagePainterTest, HeaderShapeThatAsksForARelayoutIsPaintedAndPutBack) {
   Paginated();
   const std::string before = DumpPages(doc);
   platform::TRecordingCanvas canvas;
-  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0);
   EXPECT_NE(DrawnText(canvas).find('x'), std::string::npos);
   EXPECT_EQ(DumpPages(doc), before);
 }
@@ -388,14 +388,14 @@ TEST_F(PagePainterTest, ShapeWithSelectedAnchorShowsItsBandUntilAWholePaintRemov
   TLinePaintTarget screen{bitmap.DC(), false};
   screen.selectionRegion = &selection;
   screen.shapeFrameRegion = &frames;
-  PaintBox(LayoutContextOf(doc), Page(0), screen, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), screen, 0, 0);
   EXPECT_TRUE(shape->drawnWithBand);
   EXPECT_EQ(frames.Bounds(), placed);
   EXPECT_FALSE(frames.Contains({(placed.left + placed.right) / 2, (placed.top + placed.bottom) / 2}));
   EXPECT_TRUE(selection.Contains({placed.left - ShapeSelectionOutset, placed.top - ShapeSelectionOutset}));
 
-  // The selection moves on: a partial repaint of another line paints the whole page, so that
-  // the band goes, and asks for the whole page to reach the window.
+  // The selection moves on: the repaint after an edit of another line takes the whole page, and
+  // painting it takes the band away.
   doc.Selection().SetRange(2, 0, 2, 0);
   TTextRange changed;
   SetRangeInPar(changed, 2, 0, 1);
@@ -404,10 +404,11 @@ TEST_F(PagePainterTest, ShapeWithSelectedAnchorShowsItsBandUntilAWholePaintRemov
   platform::TRecordingCanvas canvas;
   TLinePaintTarget partial{canvas, false};
   partial.repaintRegion = &repaint;
-  PaintBox(LayoutContextOf(doc), Page(0), partial, 0, 0, fragment.get());
+  CollectRepaintRegion(LayoutContextOf(doc), Page(0), partial, 0, 0, *fragment);
+  EXPECT_EQ(repaint.Bounds(), (platform::TRect{0, 0, Page(0).pixelRect.Width(), Page(0).pixelRect.Height()}));
+  PaintBox(LayoutContextOf(doc), Page(0), partial, 0, 0);
   EXPECT_FALSE(shape->drawnWithBand);
   EXPECT_EQ(DrawnText(canvas), "abwcd");
-  EXPECT_EQ(repaint.Bounds(), (platform::TRect{0, 0, Page(0).pixelRect.Width(), Page(0).pixelRect.Height()}));
 }
 
 TEST_F(PagePainterTest, HiddenDocumentTextLeavesOnlyHeadersAndFootersWhileTheyAreEdited) {
@@ -417,14 +418,14 @@ TEST_F(PagePainterTest, HiddenDocumentTextLeavesOnlyHeadersAndFootersWhileTheyAr
   Paginated();
   doc.Flags().Set(TDocFlag::HideDocumentText);
   platform::TRecordingCanvas canvas;
-  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, false}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, false}, 0, 0);
   EXPECT_EQ(DrawnText(canvas), "Headab");  // not editing: everything shows
 
   EditHeaderFooter(doc, *header, 0);
   canvas.Clear();
-  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, false}, 0, 0, nullptr);
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, false}, 0, 0);
   EXPECT_EQ(DrawnText(canvas), "Head");
   canvas.Clear();
-  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0, nullptr);  // previews and printing show all
+  PaintBox(LayoutContextOf(doc), Page(0), TLinePaintTarget{canvas, true}, 0, 0);  // previews and printing show all
   EXPECT_EQ(DrawnText(canvas), "Headab");
 }

@@ -22,6 +22,8 @@ using DocxCorpusTest = testsupport::TCorpusLoadTest;
 
 TEST_P(DocxCorpusTest, LoadsOrSaysWhy) { ExpectLoadsOrSaysWhy(TDocFormat::Docx); }
 
+// Without the corpus the suite has no files; IsThere below says what is missing.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DocxCorpusTest);
 INSTANTIATE_TEST_SUITE_P(Corpus, DocxCorpusTest, testing::ValuesIn(CorpusFiles()), testsupport::CorpusTestName);
 
 TEST(DocxCorpus, IsThere) {

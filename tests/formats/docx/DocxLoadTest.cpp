@@ -77,6 +77,20 @@ TEST_F(DocxLoad, MainPartByContentTypeTemplateOrEntryName) {
   }
 }
 
+TEST_F(DocxLoad, EveryBodyOfTheMainPartIsRead) {
+  TDocxPackage package;
+  // Some writers split the text over several bodies; the section closing the last one ends it.
+  package.body = R"(<w:p><w:r><w:t>First body</w:t></w:r></w:p></w:body><w:body><w:p><w:r><w:t>Second body</w:t></w:r></w:p>)"
+                 R"(<w:sectPr><w:pgSz w:w="12240" w:h="15840"/></w:sectPr>)";
+  const TLoaded result = LoadFile(package.Write("bodies.docx"));
+  ASSERT_TRUE(result.loaded);
+  EXPECT_TRUE(result.messages.empty());
+  const std::vector<std::u16string> texts = docxtest::ParTexts(*result.doc);
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_TRUE(texts[0].starts_with(u"First body"));
+  EXPECT_TRUE(texts[1].starts_with(u"Second body"));
+}
+
 TEST_F(DocxLoad, ElementsOfOtherPrefixesAreIgnored) {
   TDocxPackage package;
   package.body = R"(<ns0:p xmlns:ns0="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"

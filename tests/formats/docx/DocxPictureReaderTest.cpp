@@ -86,7 +86,7 @@ class TPictureRead {
     context.InNote = inNote;
     const TXML* body = context.MainPart.root->FindChild("w:body");
     // The package's namespaces are declared on the body's children by the tests.
-    ReadDocxBlock(context, body, false);
+    ReadDocxBlock(context, body);
   }
   TDoc& Doc() { return m_fixture.Doc(); }
   std::string Content(int32_t par = 0) { return DescribeContent(Doc().Par(par).Content()); }

@@ -27,6 +27,8 @@ TEST_P(OdtCorpusTest, LoadsOrSaysWhy) {
   ExpectLoadsOrSaysWhy(package ? TDocFormat::Odt : TDocFormat::Detect);
 }
 
+// Without the corpus the suite has no files; IsThere below says what is missing.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OdtCorpusTest);
 INSTANTIATE_TEST_SUITE_P(Corpus, OdtCorpusTest, testing::ValuesIn(CorpusFiles()), testsupport::CorpusTestName);
 
 TEST(OdtCorpus, IsThere) {

@@ -98,6 +98,9 @@ TEST(RtfStoriesReader, NotesHeadersAndFooters) {
       // Notes and headers inside a header are not read; its paragraphs take no drop cap.
       {"{\\header \\dropcapli2\\dropcapt1 D\\par}\\pard x\\par", "0|x<mark>\n3|<28:F0>D<mark><29:F0>\nrange 0 kind 5\n"},
       {"{\\header A{\\footnote n}{\\footer f}\\par}x\\par", "0|x<mark>\n3|<28:F0>A<mark><29:F0>\nrange 0 kind 5\n"},
+      // The page number word is a page number field.
+      {"{\\footer page \\chpgn  of\\par}x\\par",
+       "0|x<mark>\n3|<28:F0>page <28:F1>1<29:F1> of<mark><29:F0>\nrange 0 kind 5\nrange 1 kind 0 type 33 \"PAGE\"\n"},
   });
 }
 

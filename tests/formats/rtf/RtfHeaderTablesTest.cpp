@@ -131,6 +131,20 @@ TEST(RtfHeaderTables, FontsAndStyles) {
          EXPECT_EQ(lists[2]->levels[0].startNumber, 3);
          EXPECT_EQ(GetParProp(read.doc->Par(1).Format(), ppList), static_cast<int32_t>(lists[2]->Handle()));
        }},
+      // A numbered body paragraph shows its number without texts around it; it starts at 1
+      // unless told otherwise.
+      {"{\\*\\pn\\pnlvlbody\\pnstart2\\pnlcrm}x\\par\\pard{\\*\\pn\\pnlvlbody\\pnucltr}y\\par\\pard{\\*\\pn\\pnlvlblt}z",
+       [](const TRtfRead& read) {
+         const auto& lists = read.doc->AutoLists();
+         ASSERT_EQ(lists.size(), 2u) << "a bullet without a text shows nothing";
+         EXPECT_EQ(lists[0]->levels[0].numberFormat, kListFormatLowerRoman);
+         EXPECT_EQ(lists[0]->levels[0].numberText, std::u16string(1, u'\0'));
+         EXPECT_EQ(lists[0]->levels[0].startNumber, 2);
+         EXPECT_EQ(lists[1]->levels[0].numberFormat, kListFormatUpperLetter);
+         EXPECT_EQ(lists[1]->levels[0].startNumber, 1);
+         for (int32_t par : {0, 1})
+           EXPECT_EQ(GetParProp(read.doc->Par(par).Format(), ppList), static_cast<int32_t>(lists[static_cast<size_t>(par)]->Handle()));
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rtf);

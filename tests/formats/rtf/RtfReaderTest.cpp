@@ -157,6 +157,8 @@ TEST(RtfReaderTest, CodePagesOfTheDocumentAndOfFonts) {
       {"{\\rtf1\\mac \\'8a\\'d2}", u"\u00e4\u201c"},
       {"{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset78 Osaka;}}\\f0 \\'82\\'a0}", u"\u3042"},
       {"{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset89 Geneva;}}\\f0 \\'80}", u"\u0410"},
+      // A set beyond a byte is no set: the Mac writers' 256 reads through the document's table.
+      {"{\\rtf1\\mac\\ansicpg10000{\\fonttbl{\\f4\\fnil\\fcharset256 Times;}}\\f4 caf\\'8e}", u"caf\u00e9"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 \\'82\\'a0}", u"\u3042"},
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 \\'83\\'5c}", u"\u30bd"},  // a trail byte of "\\"
       {"{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0 a\x83\\b}", u"a\u30bdb"},  // raw, the same

@@ -258,6 +258,37 @@ TEST_F(PlainTextTest, SpecialCharactersBecomeTheirTokens) {
   EXPECT_EQ(Paragraphs(*doc).front(), (std::u16string{u'a', 9, u'b', 8, u'c', 11, u'd', 12, u'e', u'f'}));
 }
 
+// A non-breaking hyphen goes out as its own character, which reads back as one; a code page
+// without it gets a plain hyphen, never a control character.
+TEST_F(PlainTextTest, NonBreakingHyphensAreWrittenAsTheirCharacter) {
+  auto doc = LoadMemory("well\x10" "known");
+  const std::u16string text = {u'w', u'e', u'l', u'l', 12, u'k', u'n', u'o', u'w', u'n'};
+  ASSERT_EQ(Paragraphs(*doc).front(), text);
+  const struct {
+    TTextEncoding encoding;
+    std::string bytes;
+  } cases[] = {
+      {TTextEncoding::Utf8, "well\xE2\x80\x91known"},
+      {TTextEncoding::Utf16Le, Bytes({0xFF, 0xFE, 'w', 0, 'e', 0, 'l', 0, 'l', 0, 0x11, 0x20, 'k', 0, 'n', 0, 'o', 0, 'w', 0, 'n', 0})},
+      {TTextEncoding{6}, "well-known"},
+  };
+  const fs::path path = testsupport::TempDir() / "hyphen.txt";
+  for (const auto& c : cases) {
+    TDocSavingOptions options;
+    options.fileName = path;
+    options.flags = sfCopy;
+    options.format = TDocFormat::PlainText;
+    options.encoding = c.encoding;
+    options.lineEnds = TLineEnds::Lf;
+    ASSERT_TRUE(WriteDocument(*doc, options).Ok());
+    EXPECT_EQ(ReadFile(path), c.bytes) << static_cast<int>(c.encoding);
+  }
+  WriteFile("hyphen.txt", "well\xE2\x80\x91known");
+  platform::TScriptedPrompts prompts;
+  prompts.Push({0, false, TextEncodingNames[0]});  // where the encoding is asked for
+  EXPECT_EQ(Paragraphs(*LoadFile(path)).front(), text);
+}
+
 // Text out in every encoding and line-end style is what the C library's iconv makes of the
 // same text, and reads back alike.
 TEST_F(PlainTextTest, EveryEncodingAndLineEndMatchesIconvAndReadsBack) {

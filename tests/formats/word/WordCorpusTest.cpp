@@ -59,6 +59,8 @@ TEST_P(WordCorpusTest, SavesAsWordAndReadsBack) {
   std::filesystem::remove(saving.fileName);
 }
 
+// Without the corpus the suite has no files; IsThere below says what is missing.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WordCorpusTest);
 INSTANTIATE_TEST_SUITE_P(Corpus, WordCorpusTest, testing::ValuesIn(CorpusFiles()), testsupport::CorpusTestName);
 
 TEST(WordCorpus, IsThere) {

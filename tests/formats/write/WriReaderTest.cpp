@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,12 @@
 #include "document/model/ShapeProps.h"
 #include "formats/write/WriFontTable.h"
 #include "platform/Bitmap.h"
+#include "platform/UserPrompt.h"
 #include "platform/WmfWriter.h"
 #include "tests/formats/write/WriFileBuilder.h"
 #include "tests/formats/write/WriLoad.h"
+#include "tests/support/PlainTextFile.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -102,6 +107,55 @@ TEST(WriReader, RunsDecodeTheirBytesInTheCodePageOfTheirFont) {
   EXPECT_EQ(FontAt(par, 8), DefaultCharProps()[cpFont]);
   EXPECT_EQ(FontAt(par, 10), FontRecord(u"Courier New Cyr"));
   EXPECT_NE(FontAt(par, 10), FontAt(par, 5));
+}
+
+// Some writers leave the header's page count 0: such a file is still found to be a Write file,
+// as long as the rest of its header fits the file, and its font table is read.
+TEST(WriReader, AFileWithoutAPageCountIsFoundAndReadWhole) {
+  TWriFileBuilder file;
+  file.AddFont("Arial CE");
+  file.AddParagraph(TWriParFormat{}, {{TWriCharFormat{.font = 0}, "\xB9\x9A"}});
+  std::vector<uint8_t> bytes = file.Build();
+  writest::Put16(bytes, 96, 0);
+  std::vector<uint8_t> impostor = bytes;
+  writest::Put32(impostor, 14, static_cast<uint32_t>(impostor.size() + 1));  // text beyond the file
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    TDocFormat format;
+    std::string text;
+  } cases[] = {
+      {"zero-pages.wri", bytes, TDocFormat::Write, "\xC4\x85\xC5\xA1"},
+      {"zero-pages-impostor.wri", impostor, TDocFormat::PlainText, ""},
+  };
+  const testsupport::TInstalledLoader loader;
+  for (const auto& c : cases) {
+    platform::TScriptedPrompts prompts;
+    prompts.Push({0, false, "Windows-1252 (Western European)"});  // the impostor's text encoding
+    const std::filesystem::path path = testsupport::TempDir() / c.name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    bool loaded = false;
+    auto doc = testsupport::LoadDetected(path, &loaded);
+    ASSERT_TRUE(loaded) << c.name;
+    EXPECT_EQ(doc->fileFormat, c.format) << c.name;
+    if (c.format == TDocFormat::Write) {
+      EXPECT_EQ(MainParagraphs(*doc).front(), c.text) << c.name << ": the font table gives the code page";
+    }
+  }
+}
+
+TEST(WriReader, TheCorpusFileWithoutAPageCountOpensAsWrite) {
+  const std::filesystem::path path = testsupport::CorpusDir() / "wri" / "testWindowsWrite.wri";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "the shared corpus is not beside the project: " << path;
+  const testsupport::TInstalledLoader loader;
+  platform::TScriptedPrompts prompts;
+  bool loaded = false;
+  auto doc = testsupport::LoadDetected(path, &loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(doc->fileFormat, TDocFormat::Write);
+  // The text as LibreOffice reads it, after an empty first paragraph.
+  EXPECT_TRUE(MainParagraphs(*doc).at(1).starts_with("Sluwe Sjaantje sloeg de slome slager.")) << MainParagraphs(*doc).at(1);
 }
 
 TEST(WriReader, WithoutAFontTableEveryByteIsWindowsWestern) {

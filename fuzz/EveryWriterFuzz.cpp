@@ -1,0 +1,73 @@
+// Files of any format reach the loader from disk, through detection, and the document is saved in
+// every format the program writes; each file is read back where the program reads that format.
+// Every writer must cope with whatever any reader builds, and the readers with what the writers
+// wrote. The password typed and stored is the protected seed's. Seeds: fuzz/corpus/
+// fuzz_every_writer (seeds of the readers' own targets).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "base/Encryption.h"
+#include "base/Memory.h"
+#include "document/model/Document.h"
+#include "formats/DocumentLoader.h"
+#include "formats/WriterFrame.h"
+#include "fuzz/FuzzInputFile.h"
+#include "platform/UserPrompt.h"
+
+namespace {
+
+constexpr const char* kPassword = "Corvanta sample";
+
+// The formats written into files and read back; the web page, which has no reader, is written
+// as a copy to the clipboard makes it, into memory.
+struct TWrittenFormat {
+  TDocFormat format;
+  const char* fileName;
+};
+constexpr TWrittenFormat kWrittenFormats[] = {
+    {TDocFormat::Rtf, "every-writer.rtf"},        {TDocFormat::PlainText, "every-writer.txt"},
+    {TDocFormat::Protected, "every-writer.cod"},  {TDocFormat::WordBinary, "every-writer.doc"},
+    {TDocFormat::Docx, "every-writer.docx"},
+};
+
+// Loads the file as the format; a protected document gets the password once, a wrong one no
+// second try, and every other question Esc.
+bool LoadFile(const std::filesystem::path& path, TDocFormat format, TDoc& doc) {
+  platform::TScriptedPrompts prompts;
+  prompts.Push({0, false, kPassword});
+  prompts.PushChoice("No");
+  TDocOpeningOptions options;
+  options.fileName = path;
+  options.format = format;
+  return doc.Load(options);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool installed = (InstallDocumentLoader(), InstallDocumentWriter(), true);
+  (void)installed;
+  if (size > (1u << 20)) return 0;
+  auto doc = CreateWindowlessDocument();
+  if (!LoadFile(WriteFuzzInputFile("every-writer.in", data, size), TDocFormat::Detect, *doc)) return 0;
+  doc->storedPassword = EncryptionManager().ProtectPassword(kPassword);
+  platform::TScriptedPrompts questions;  // a write error's Retry or Cancel: Esc
+  for (const TWrittenFormat& written : kWrittenFormats) {
+    TDocSavingOptions options;
+    options.fileName = FuzzFilePath(written.fileName);
+    options.flags = sfCopy;
+    options.format = written.format;
+    if (!WriteDocument(*doc, options).Ok()) continue;
+    auto back = CreateWindowlessDocument();
+    (void)LoadFile(options.fileName, written.format, *back);
+  }
+  TMemory page;
+  TDocSavingOptions options;
+  options.format = TDocFormat::Html;
+  options.flags = sfHtml;
+  options.target = &page;
+  (void)WriteDocument(*doc, options);
+  return 0;
+}

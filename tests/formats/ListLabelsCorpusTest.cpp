@@ -1,0 +1,91 @@
+// Lists of documents other programs wrote keep their labels once loaded: the text the plain-text
+// writer makes of them starts its list items with the numbers LibreOffice shows for the same
+// files (bullets written as "* ").
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "platform/UserPrompt.h"
+#include "tests/support/InstalledLoader.h"
+#include "tests/support/PlainTextFile.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The lines of the document as the plain-text writer puts it into a file.
+std::vector<std::string> TextLines(TDoc& doc) {
+  std::istringstream text(testsupport::PlainTextFileOf(doc));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines that begin as the expected ones do, each cut to the expected line's length, in order.
+std::vector<std::string> LinesStartingAs(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+  std::vector<std::string> found;
+  size_t next = 0;
+  for (const std::string& line : lines) {
+    if (next == expected.size()) break;
+    if (line.starts_with(expected[next])) found.push_back(line.substr(0, expected[next++].size()));
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST(ListLabelsCorpus, LoadedListsShowTheLabelsLibreOfficeShows) {
+  const struct {
+    const char* file;
+    std::vector<std::string> lines;  // list items as they begin
+  } cases[] = {
+      {"rtf/rtfpipe/List.rtf", {"* Bullet", "* Bullet 2", "1. List 1", "2. List 2"}},
+      {"rtf/rtfpipe/ListWord.rtf", {"* Bullet", "* Bullet 2", "1. List 1", "2. List 2"}},
+      {"rtf/rtfpipe/rtf2xml__simple_number.rtf", {"1. Numbered text."}},
+      {"rtf/rtfpipe/rtf2xml__bullet_list.rtf", {"* First item", "* Second item", "* Third item"}},
+      {"rtf/rtfpipe/rtf2xml__old3_from_web.rtf", {"1 FS did the literature search", "* number of adult females",
+                                                  "* possibility of one litter", "1 time from start of mandible",
+                                                  "2 time from maximum mandible", "14 time from start of mandible"}},
+      {"docx/ComplexNumberedLists.docx", {"1. Entry #1", "2. Entry #2, with children", "a. 2-a", "b. 2-b", "c. 2-c",
+                                          "3. Entry #3", "4. Entry #4", "1. Restarted to 1 from 5"}},
+      {"odt/testList.odt", {"* bullet item1", "* bullet item2", "1. number item1", "2. number item2"}},
+      {"doc/lists-margins.doc", {"1. Left 0in.", "2. Left 0in.", "3. Left 0in.", "4. Left -0.7in"}},
+  };
+  if (!fs::is_directory(testsupport::CorpusDir())) GTEST_SKIP() << "the shared corpus is not beside the project";
+  const testsupport::TInstalledLoader loader;
+  platform::TScriptedPrompts prompts;  // any question is answered with Esc
+  for (const auto& c : cases) {
+    const fs::path path = testsupport::CorpusDir() / c.file;
+    if (!fs::exists(path)) {
+      ADD_FAILURE() << path << " is missing from the shared corpus";
+      continue;
+    }
+    bool loaded = false;
+    auto doc = testsupport::LoadDetected(path, &loaded);
+    ASSERT_TRUE(loaded) << c.file;
+    EXPECT_EQ(LinesStartingAs(TextLines(*doc), c.lines), c.lines) << c.file;
+  }
+}
+
+// Paragraphs numbered one by one in the old way keep their list: six bullets and fifteen numbers.
+TEST(ListLabelsCorpus, OldStyleNumberedParagraphsStayInTheirLists) {
+  const fs::path path = testsupport::CorpusDir() / "rtf/rtfpipe/rtf2xml__old3_from_web.rtf";
+  if (!fs::exists(path)) GTEST_SKIP() << "the shared corpus is not beside the project: " << path;
+  const testsupport::TInstalledLoader loader;
+  bool loaded = false;
+  auto doc = testsupport::LoadDetected(path, &loaded);
+  ASSERT_TRUE(loaded);
+  int listed = 0;
+  for (int32_t p = 0; p < doc->StoryParCount(TStory::Main); ++p) {
+    const TPar* label = doc->Par(p).ListLabel();
+    if (label != nullptr && label->CharCount() > 0) ++listed;
+  }
+  EXPECT_EQ(listed, 21);
+}
