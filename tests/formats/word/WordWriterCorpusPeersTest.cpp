@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/UserPrompt.h"
 #include "tests/support/CorpusLoad.h"
 #include "tests/support/PeerPrograms.h"
+#include "tests/support/PlainTextFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -179,11 +181,9 @@ TEST_F(WordWriterCorpusPeersTest, LibreOfficeReadsOurWordFileAsOurRtf) {
   std::vector<fs::path> outputs;
   for (const fs::path& file : corpus) {
     platform::TScriptedPrompts prompts;  // any question is answered with Esc
-    auto doc = CreateWindowlessDocument();
-    TDocOpeningOptions options;
-    options.fileName = file;
-    options.format = TDocFormat::Detect;
-    if (!doc->Load(options)) continue;  // refused files are the readers' tests' business
+    bool loaded = false;
+    const std::unique_ptr<TDoc> doc = testsupport::LoadDetected(file, &loaded);
+    if (!loaded) continue;  // refused files are the readers' tests' business
     const std::string stem = OutputStem(file);
     const fs::path word = m_folder / "ours" / (stem + "-w.doc");
     const fs::path rtf = m_folder / "ours" / (stem + "-r.rtf");
