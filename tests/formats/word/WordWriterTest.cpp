@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,54 +105,49 @@ struct TWritten {
   }
   // The character modifiers of the run holding the character at cp, from its 512-byte page.
   TBytes CharModifiersAt(uint32_t cp) const {
-    const TWordPiece piece = Piece();
-    const uint32_t fc = piece.fc + (cp - piece.cpStart) * (piece.eightBit ? 1 : 2);
-    const TBytes bins = Table(TWordTable::PlcfBteChpx);
-    const size_t pages = (bins.size() - 4) / 8;
-    for (size_t i = 0; i < pages; ++i) {
-      if (fc < Long(bins, 4 * i) || fc >= Long(bins, 4 * (i + 1))) continue;
-      const size_t page = size_t{Long(bins, 4 * (pages + 1) + 4 * i)} * 512;
-      const size_t runs = word.at(page + 511);
-      for (size_t run = 0; run < runs; ++run) {
-        if (fc < Long(word, page + 4 * run) || fc >= Long(word, page + 4 * (run + 1))) continue;
-        const size_t at = page + size_t{word.at(page + 4 * (runs + 1) + run)} * 2;
-        if (at == page) return {};
-        return TBytes(word.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                      word.begin() + static_cast<std::ptrdiff_t>(at + 1 + word.at(at)));
-      }
-    }
-    ADD_FAILURE() << "no character run holds cp " << cp;
-    return {};
+    const std::optional<size_t> at = PropertyListAt(TWordTable::PlcfBteChpx, 1, cp);
+    if (!at) return {};
+    return TBytes(word.begin() + static_cast<std::ptrdiff_t>(*at + 1),
+                  word.begin() + static_cast<std::ptrdiff_t>(*at + 1 + word.at(*at)));
   }
   // The paragraph modifiers (after the style index) of the paragraph holding the character at
-  // cp, from its 512-byte page.
+  // cp.
   TBytes ParModifiersAt(uint32_t cp) const {
-    const TWordPiece piece = Piece();
-    const uint32_t fc = piece.fc + (cp - piece.cpStart) * (piece.eightBit ? 1 : 2);
-    const TBytes bins = Table(TWordTable::PlcfBtePapx);
-    const size_t pages = (bins.size() - 4) / 8;
-    for (size_t i = 0; i < pages; ++i) {
-      if (fc < Long(bins, 4 * i) || fc >= Long(bins, 4 * (i + 1))) continue;
-      const size_t page = size_t{Long(bins, 4 * (pages + 1) + 4 * i)} * 512;
-      const size_t runs = word.at(page + 511);
-      for (size_t run = 0; run < runs; ++run) {
-        if (fc < Long(word, page + 4 * run) || fc >= Long(word, page + 4 * (run + 1))) continue;
-        const size_t at = page + size_t{word.at(page + 4 * (runs + 1) + 13 * run)} * 2;
-        if (at == page) return {};
-        // A count byte of words less one, or 0 and a count of words.
-        const bool padded = word.at(at) == 0;
-        const size_t size = padded ? 2 * size_t{word.at(at + 1)} : 2 * size_t{word.at(at)} - 1;
-        const size_t start = at + (padded ? 2 : 1);
-        return TBytes(word.begin() + static_cast<std::ptrdiff_t>(start + 2),
-                      word.begin() + static_cast<std::ptrdiff_t>(start + size));
-      }
-    }
-    ADD_FAILURE() << "no paragraph run holds cp " << cp;
-    return {};
+    const std::optional<size_t> at = PropertyListAt(TWordTable::PlcfBtePapx, 13, cp);
+    if (!at) return {};
+    // A count byte of words less one, or 0 and a count of words.
+    const bool padded = word.at(*at) == 0;
+    const size_t size = padded ? 2 * size_t{word.at(*at + 1)} : 2 * size_t{word.at(*at)} - 1;
+    const size_t start = *at + (padded ? 2 : 1);
+    return TBytes(word.begin() + static_cast<std::ptrdiff_t>(start + 2), word.begin() + static_cast<std::ptrdiff_t>(start + size));
   }
   std::unique_ptr<platform::TCompoundFile> storage;
   TBytes word, table, data;
   TWordFib fib;
+
+ private:
+  // Where the property list of the run holding the character at cp starts in "WordDocument",
+  // through the bin table and the run's 512-byte page (entries of that size after the run
+  // positions); none for a run without one.
+  std::optional<size_t> PropertyListAt(TWordTable binTable, size_t entrySize, uint32_t cp) const {
+    const TWordPiece piece = Piece();
+    const uint32_t fc = piece.fc + (cp - piece.cpStart) * (piece.eightBit ? 1 : 2);
+    const TBytes bins = Table(binTable);
+    const size_t pages = (bins.size() - 4) / 8;
+    for (size_t i = 0; i < pages; ++i) {
+      if (fc < Long(bins, 4 * i) || fc >= Long(bins, 4 * (i + 1))) continue;
+      const size_t page = size_t{Long(bins, 4 * (pages + 1) + 4 * i)} * 512;
+      const size_t runs = word.at(page + 511);
+      for (size_t run = 0; run < runs; ++run) {
+        if (fc < Long(word, page + 4 * run) || fc >= Long(word, page + 4 * (run + 1))) continue;
+        const size_t at = page + size_t{word.at(page + 4 * (runs + 1) + entrySize * run)} * 2;
+        if (at == page) return std::nullopt;
+        return at;
+      }
+    }
+    ADD_FAILURE() << "no run holds cp " << cp;
+    return std::nullopt;
+  }
 };
 
 // Whether a modifier list holds the one-byte modifier with that value.
@@ -216,6 +212,9 @@ TEST(WordWriter, TextIsEightBitOnlyWhileEveryCharacterFitsWindowsLatin) {
       {u"\u2018quoted\u2019 \u2013 \u20ac \u2122 \u0152", u"x", true},
       {u"\u0434\u043e\u043c", u"x", false},
       {u"plain", u"one \u4e2d outside", false},
+      // Windows-1252 leaves these five bytes without a character: other readers drop them.
+      {u"a\u0081b", u"x", false},
+      {u"a\u009db", u"x", false},
   };
   for (const TCase& c : cases) {
     auto doc = Paragraphs({{TContentBuilder().Text(c.main).Mark()}, {TContentBuilder().Text(c.elsewhere).Mark()}});
