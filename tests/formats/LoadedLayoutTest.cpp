@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct TLoadedFormat {
   TDocFormat format;
   const char* extension;
 };
+
+void PrintTo(const TLoadedFormat& format, std::ostream* out) { *out << format.name; }
 
 class LoadedLayoutTest : public testing::TestWithParam<TLoadedFormat> {
  protected:
