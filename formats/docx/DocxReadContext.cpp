@@ -15,7 +15,7 @@ TDocxReadContext::TDocxReadContext(TDocLoadContext& load)
     : Load(load),
       Doc(load.Doc),
       ContentTypes(XmlEmptyNode()),
-      DefaultParFormat(AllUnsetParFormat()),
+      DefaultParFormat(load.DefaultParProps),
       DefaultCharProps(AllUnsetCharProps()) {}
 
 TDocxReadContext::~TDocxReadContext() {
