@@ -22,7 +22,6 @@
 #include "commands/FavoritesCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/HelpCommands.h"
-#include "commands/ViewCommands.h"
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
 #include "shell/FileCommandServices.h"
@@ -183,7 +182,6 @@ int RunProgram(int argc, char* argv[]) {
   InstallWindowCommands();
   InstallFavoritesCommands();
   InstallZoomCommands();
-  InstallViewCommands();
   InstallStyleCommands();
   InstallTableCommands();
   InstallCommandSeams();
