@@ -102,6 +102,8 @@ TEST_P(DocxSchemaOrderCorpusTest, EveryWrittenPartIsInSequence) {
   EXPECT_EQ(FirstFault(written), "");
 }
 
+// Without the corpus the suite has no files; IsThere below says what is missing.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DocxSchemaOrderCorpusTest);
 INSTANTIATE_TEST_SUITE_P(Corpus, DocxSchemaOrderCorpusTest, testing::ValuesIn(CorpusDocuments()),
                          testsupport::CorpusTestNameWithExtension);
 

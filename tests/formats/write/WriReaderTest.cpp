@@ -126,18 +126,19 @@ TEST(WriReader, AFileWithoutAPageCountIsFoundAndReadWhole) {
     std::string text;
   } cases[] = {
       {"zero-pages.wri", bytes, TDocFormat::Write, "\xC4\x85\xC5\xA1"},
-      {"zero-pages-impostor.wri", impostor, TDocFormat::PlainText, ""},
+      // A binary file that no check places is refused, never shown as its bytes.
+      {"zero-pages-impostor.wri", impostor, TDocFormat::Unknown, ""},
   };
   const testsupport::TInstalledLoader loader;
   for (const auto& c : cases) {
     platform::TScriptedPrompts prompts;
-    prompts.Push({0, false, "Windows-1252 (Western European)"});  // the impostor's text encoding
     const std::filesystem::path path = testsupport::TempDir() / c.name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
     bool loaded = false;
     auto doc = testsupport::LoadDetected(path, &loaded);
-    ASSERT_TRUE(loaded) << c.name;
+    ASSERT_EQ(loaded, c.format != TDocFormat::Unknown) << c.name;
+    if (!loaded) continue;
     EXPECT_EQ(doc->fileFormat, c.format) << c.name;
     if (c.format == TDocFormat::Write) {
       EXPECT_EQ(MainParagraphs(*doc).front(), c.text) << c.name << ": the font table gives the code page";
