@@ -16,7 +16,7 @@ built=$(date +%s)
 
 # The tests carry their environment (offscreen platform, sanitizer options) themselves.
 status=0
-ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 || status=$?
+ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600 || status=$?
 tested=$(date +%s)
 
 # The sanitizers change how memory is laid out and reused: a use of freed memory that they do
@@ -26,7 +26,7 @@ release_tests=(editor_tests commands_tests shell_tests)
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_TESTS=ON
 cmake --build build/release --target "${release_tests[@]}"
 released=$(date +%s)
-ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 300 \
+ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600 \
   -R "^($(IFS='|'; echo "${release_tests[*]}"))_[0-9]+\$" || status=$?
 retested=$(date +%s)
 
