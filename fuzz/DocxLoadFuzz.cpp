@@ -9,17 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzLoad.h"
 #include "platform/UserPrompt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1u << 22)) return 0;
   platform::TScriptedPrompts noAnswers;  // every question is answered with Esc
-  TDocOpeningOptions options;
-  options.fileName = WriteFuzzInputFile("input.docx", data, size);
-  options.format = TDocFormat::Detect;
-  (void)LoadFuzzDocument(options);
+  (void)LoadFuzzFile("input.docx", data, size);
   (void)LoadFuzzBytes(data, size, TDocFormat::Docx);
   return 0;
 }

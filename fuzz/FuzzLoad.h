@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
+#include "fuzz/FuzzInputFile.h"
 
 // The document the options open, loaded or refused.
 inline std::unique_ptr<TDoc> LoadFuzzDocument(TDocOpeningOptions& options) {
@@ -24,5 +26,14 @@ inline std::unique_ptr<TDoc> LoadFuzzBytes(const uint8_t* data, size_t size, std
   TDocOpeningOptions options;
   InitOpeningOptionsFromMemory(options, data, static_cast<int32_t>(size));
   if (format) options.format = *format;
+  return LoadFuzzDocument(options);
+}
+
+// The bytes written to the file of that name and opened through format detection, as the
+// program opens files.
+inline std::unique_ptr<TDoc> LoadFuzzFile(const std::string& name, const uint8_t* data, size_t size) {
+  TDocOpeningOptions options;
+  options.fileName = WriteFuzzInputFile(name, data, size);
+  options.format = TDocFormat::Detect;
   return LoadFuzzDocument(options);
 }

@@ -7,16 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzLoad.h"
 #include "platform/UserPrompt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1u << 22)) return 0;
   platform::TScriptedPrompts noAnswers;  // every question is answered with Esc
-  TDocOpeningOptions options;
-  options.fileName = WriteFuzzInputFile("input.odt", data, size);
-  options.format = TDocFormat::Detect;
-  (void)LoadFuzzDocument(options);
+  (void)LoadFuzzFile("input.odt", data, size);
   return 0;
 }

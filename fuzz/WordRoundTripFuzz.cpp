@@ -15,10 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 22)) return 0;
   platform::TScriptedPrompts noAnswers;  // every question is answered with Esc
-  TDocOpeningOptions input;
-  input.fileName = WriteFuzzInputFile("word-round-trip-input", data, size);
-  input.format = TDocFormat::Detect;
-  const std::unique_ptr<TDoc> doc = LoadFuzzDocument(input);
+  const std::unique_ptr<TDoc> doc = LoadFuzzFile("word-round-trip-input", data, size);
   TDocSavingOptions saving;
   saving.fileName = FuzzFilePath("word-round-trip.doc");
   saving.format = TDocFormat::WordBinary;
