@@ -33,10 +33,6 @@ using testsupport::ReadText;
 // still to mend; the others lie outside the Word writer (LibreOffice reads the source document
 // and our Word file alike there).
 const std::map<std::string, std::string> kKnownDifferences = {
-    {"rtf_rtfpipe_merged_cells_rtf", "our RTF writer loses vertical merges"},
-    {"rtf_rtfpipe_phprtflite__merged_cells_rtf", "our RTF writer loses vertical merges"},
-    {"rtf_rtfpipe_docu__RtfTestDocument_rtf", "our RTF writer loses vertical merges"},
-    {"docx_bug57031_docx", "our RTF writer loses vertical merges"},
     {"rtf_rtfpipe_phprtflite__formfields_rtf", "LibreOffice shows the check boxes of our RTF as \"?\", not those of the source"},
     {"rtf_rtfpipe_rtf2xml__char_upper_ranges_hex_rtf",
      "LibreOffice reads the RTF bytes that Windows-1252 leaves without a character as U+F081 and so on"},
