@@ -39,7 +39,6 @@ const std::map<std::string, std::string> kKnownDifferences = {
     {"rtf_rtfpipe_rtf2xml__fields_simple_format_switch_rtf", "file-name fields show each file's own name"},
     {"rtf_rtfpipe_rtf2xml__noteref_rtf", "Word writer: LibreOffice finds no note for the NOTEREF fields"},
     {"rtf_rtfpipe_rtf2xml__page_ref_rtf", "Word writer: LibreOffice shows a page number for PAGEREF \\p, not above or below"},
-    {"rtf_rtfpipe_phprtflite__footnotes_rtf", "Word writer: LibreOffice numbers the second footnote 0"},
     {"rtf_rtfpipe_rtf2xml__complex_list_diff_styles_rtf", "Word writer: list numbers differ"},
     {"rtf_rtfpipe_rtf2xml__outline_list_rtf", "Word writer: list numbers differ"},
     {"docx_60316_docx", "Word writer: list bullets are lost"},
