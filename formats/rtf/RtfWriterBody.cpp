@@ -223,8 +223,10 @@ void TRtfBodyWriter::WriteTableRowDefinition(int32_t parIndex) {
   const int32_t origin = firstCell > 0 ? format.cells[static_cast<size_t>(firstCell - 1)].rightBoundary : 0;
   for (int32_t c = firstCell; c <= lastCell; ++c) {
     const TCellFormat& cell = format.cells[static_cast<size_t>(c)];
+    // The first cell of a merge is marked as its start alone: readers take a cell marked both ways
+    // for one merged into the cell above.
     if (cell.mergeStart) m_writer.WriteRtfKeyword(kwClvmgf);
-    if (cell.merged) m_writer.WriteRtfKeyword(kwClvmrg);
+    else if (cell.merged) m_writer.WriteRtfKeyword(kwClvmrg);
     if (cell.relativeWidth) m_writer.WriteRtfKeyword(kwClrltvwdth);
     // Cell borders are kept left, top, right, bottom; RTF lists them top, left, bottom, right.
     const std::pair<int, TRtfKeyword> sides[] = {{1, kwClbrdrt}, {0, kwClbrdrl}, {3, kwClbrdrb}, {2, kwClbrdrr}};

@@ -24,6 +24,10 @@ constexpr size_t kFontRecordSize = 40;
 // The record's first byte holds its size less one, so longer names cannot be told.
 constexpr size_t kMaxFontNameLength = (255 - kFontRecordSize - 1) / 2;
 constexpr int32_t kDopSize = 500;
+// Revision marks shown on screen and in print, as Word's own documents say: other programs open
+// a file without these bits with revisions hidden, and some then leave the notes of pages
+// unnumbered.
+constexpr uint8_t kDopShowRevisionMarks = 0x08 | 0x10;
 constexpr size_t kAssocStringCount = 18;
 constexpr size_t kMaxAssocLength = 256;
 
@@ -121,6 +125,7 @@ TWordTableSpan WriteWordDop(TDocWriteContext& context, std::vector<uint8_t>& tab
     platform::WriteU16LE(d + 492, first.footnotes.numberFormat);
     platform::WriteU16LE(d + 494, first.endnotes.numberFormat);
   }
+  d[7] = kDopShowRevisionMarks;
   const THyphenationSettings& hyphenation = doc.layoutState.hyphenation;
   d[5] = static_cast<uint8_t>((hyphenation.automatic ? 0x10 : 0) | (hyphenation.capitals ? 0x08 : 0));
   platform::WriteU16LE(d + 10, static_cast<uint16_t>(doc.defaultTabWidth));

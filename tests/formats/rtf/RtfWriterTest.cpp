@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@
 #include "document/model/ListNumbering.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
+#include "document/model/TableRow.h"
+#include "document/model/TableStructure.h"
 #include "formats/WriterFrame.h"
+#include "tests/formats/rtf/RtfLoad.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/ScopedOptions.h"
@@ -193,6 +197,40 @@ TEST(RtfWriter, RangeEndingInRowsLastCell) {
     if (!c.absent.empty()) {
       EXPECT_EQ(rtf.find(c.absent), std::string::npos) << rtf;
     }
+  }
+}
+
+TEST(RtfWriter, VerticalMergeMarksItsFirstCellAsStartOnly) {
+  TRtfFixture fixture({});
+  std::vector<TRowFormat> formats(3, MakeRowFormat(2));
+  formats[0].cells[1].merged = formats[0].cells[1].mergeStart = 1;
+  formats[1].cells[1].merged = 1;
+  formats[2].cells[1].merged = 1;
+  TTableBuilder(*fixture.doc).Grid("a|b;c|;e|", 1000, formats).Text(u"z");
+  const std::string rtf = fixture.WriteToMemory();
+  // Per row, what is written before the second cell's boundary.
+  std::vector<std::string> secondCells;
+  for (size_t at = rtf.find("\\cellx1000"); at != std::string::npos; at = rtf.find("\\cellx1000", at + 1))
+    secondCells.push_back(rtf.substr(at, rtf.find("\\cellx2000", at) - at));
+  ASSERT_EQ(secondCells.size(), 3u) << rtf;
+  EXPECT_NE(secondCells[0].find("\\clvmgf"), std::string::npos) << secondCells[0];
+  EXPECT_EQ(secondCells[0].find("\\clvmrg"), std::string::npos) << secondCells[0];
+  for (size_t r = 1; r < 3; ++r) {
+    EXPECT_NE(secondCells[r].find("\\clvmrg"), std::string::npos) << secondCells[r];
+    EXPECT_EQ(secondCells[r].find("\\clvmgf"), std::string::npos) << secondCells[r];
+  }
+
+  bool loaded = false;
+  const std::unique_ptr<TDoc> reread = LoadRtfBytes(rtf, &loaded);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(ParTexts(*reread).substr(0, ParTexts(*fixture.doc).size()), ParTexts(*fixture.doc));
+  for (const int32_t rowEnd : {2, 5, 8}) {
+    const TTableRow* row = RowProps(*reread, rowEnd);
+    ASSERT_NE(row, nullptr) << rowEnd;
+    const TCellFormat& cell = row->format.cells[1];
+    EXPECT_EQ(cell.merged, 1) << rowEnd;
+    EXPECT_EQ(cell.mergeStart, rowEnd == 2 ? 1 : 0) << rowEnd;
+    EXPECT_EQ(row->format.cells[0].merged, 0) << rowEnd;
   }
 }
 

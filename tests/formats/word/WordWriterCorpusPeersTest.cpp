@@ -29,21 +29,25 @@ namespace fs = std::filesystem;
 using testsupport::Quoted;
 using testsupport::ReadText;
 
+// Horizontally merged cells of RTF come in as cells of no width, which both our files keep.
+constexpr const char* kCellsOfNoWidth =
+    "LibreOffice drops the cells of no width from the rows of a Word file but makes columns of no width of them in "
+    "RTF, so the rows count other cells";
+
 // Files whose two conversions differ, and why. Those marked "Word writer" are faults of ours
 // still to mend; the others lie outside the Word writer (LibreOffice reads the source document
 // and our Word file alike there).
 const std::map<std::string, std::string> kKnownDifferences = {
-    {"rtf_rtfpipe_merged_cells_rtf", "our RTF writer loses vertical merges"},
-    {"rtf_rtfpipe_phprtflite__merged_cells_rtf", "our RTF writer loses vertical merges"},
-    {"rtf_rtfpipe_docu__RtfTestDocument_rtf", "our RTF writer loses vertical merges"},
-    {"docx_bug57031_docx", "our RTF writer loses vertical merges"},
     {"rtf_rtfpipe_phprtflite__formfields_rtf", "LibreOffice shows the check boxes of our RTF as \"?\", not those of the source"},
     {"rtf_rtfpipe_rtf2xml__char_upper_ranges_hex_rtf",
      "LibreOffice reads the RTF bytes that Windows-1252 leaves without a character as U+F081 and so on"},
     {"rtf_rtfpipe_rtf2xml__fields_simple_format_switch_rtf", "file-name fields show each file's own name"},
-    {"rtf_rtfpipe_rtf2xml__noteref_rtf", "Word writer: LibreOffice finds no note for the NOTEREF fields"},
-    {"rtf_rtfpipe_rtf2xml__page_ref_rtf", "Word writer: LibreOffice shows a page number for PAGEREF \\p, not above or below"},
-    {"rtf_rtfpipe_phprtflite__footnotes_rtf", "Word writer: LibreOffice numbers the second footnote 0"},
+    {"rtf_rtfpipe_rtf2xml__noteref_rtf",
+     "LibreOffice finds the note of a Word file's NOTEREF field only in the character before the bookmark's start, never "
+     "inside the bookmark, where Word files and ours hold the note's reference mark"},
+    {"rtf_rtfpipe_rtf2xml__page_ref_rtf",
+     "LibreOffice reads the \\p switch of PAGEREF from RTF but not from Word files: it shows a page number there, not "
+     "above or below"},
     {"rtf_rtfpipe_rtf2xml__complex_list_diff_styles_rtf", "Word writer: list numbers differ"},
     {"rtf_rtfpipe_rtf2xml__outline_list_rtf", "Word writer: list numbers differ"},
     {"docx_60316_docx", "Word writer: list bullets are lost"},
@@ -52,8 +56,8 @@ const std::map<std::string, std::string> kKnownDifferences = {
     {"docx_ComplexNumberedLists_docx", "Word writer: list numbers differ"},
     {"docx_Numbering_docx", "Word writer: list numbers differ"},
     {"docx_65099_docx", "Word writer: a heading loses its number"},
-    {"rtf_rtfpipe_Issue50_1_rtf", "Word writer: rows of merged cells differ"},
-    {"rtf_rtfpipe_Issue51_rtf", "Word writer: rows of merged cells differ"},
+    {"rtf_rtfpipe_Issue50_1_rtf", kCellsOfNoWidth},
+    {"rtf_rtfpipe_Issue51_rtf", kCellsOfNoWidth},
 };
 
 // A name for the file's outputs: its path below the corpus with every other character than a

@@ -264,6 +264,22 @@ TEST(WordWriter, StoriesFollowTheMainTextOnlyWhenNeeded) {
   }
 }
 
+TEST(WordWriter, DocumentSettingsShowRevisionMarksBesideTheNoteNumbering) {
+  // Notes numbered anew on each page, from 1.
+  auto doc = Rtf("{\\rtf1\\ansi\\ftnrstpg a\\chftn{\\footnote\\pard\\plain\\chftn  note}b\\par}");
+  const TSection& section = *doc->Sections().front();
+  ASSERT_EQ(section.footnotes.restart, 2);
+  const TBytes file = WriteWord(*doc);
+  const TBytes dop = TWritten(file).Table(TWordTable::Dop);
+  ASSERT_EQ(dop.size(), 500u);
+  EXPECT_EQ(dop[2] | dop[3] << 8, 2 | 1 << 2);
+  // Without them other programs open the file with revisions hidden and leave such notes
+  // unnumbered.
+  EXPECT_EQ(dop[7] & 0x18, 0x18);
+  const std::unique_ptr<TDoc> reread = ReadWord(file, "note-numbering.doc");
+  EXPECT_EQ(reread->Sections().front()->footnotes, section.footnotes);
+}
+
 TEST(WordWriter, SectionBreakIsAPageBreakCharacterExceptAtTheRangesEnd) {
   auto doc = Rtf("{\\rtf1\\ansi one\\sect two\\sect three\\par}");
   const std::u16string text = TWritten(WriteWord(*doc)).Text();
