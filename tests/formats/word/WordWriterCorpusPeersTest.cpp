@@ -29,6 +29,11 @@ namespace fs = std::filesystem;
 using testsupport::Quoted;
 using testsupport::ReadText;
 
+// LibreOffice's RTF import, not our file: no RTF that ends in a list item keeps its level there.
+constexpr const char* kRtfLastListLevel =
+    "LibreOffice reads the last paragraph of an RTF file at the first level of its list (the source file too); the Word file "
+    "keeps its level";
+
 // Files whose two conversions differ, and why. Those marked "Word writer" are faults of ours
 // still to mend; the others lie outside the Word writer (LibreOffice reads the source document
 // and our Word file alike there).
@@ -44,14 +49,8 @@ const std::map<std::string, std::string> kKnownDifferences = {
     {"rtf_rtfpipe_rtf2xml__noteref_rtf", "Word writer: LibreOffice finds no note for the NOTEREF fields"},
     {"rtf_rtfpipe_rtf2xml__page_ref_rtf", "Word writer: LibreOffice shows a page number for PAGEREF \\p, not above or below"},
     {"rtf_rtfpipe_phprtflite__footnotes_rtf", "Word writer: LibreOffice numbers the second footnote 0"},
-    {"rtf_rtfpipe_rtf2xml__complex_list_diff_styles_rtf", "Word writer: list numbers differ"},
-    {"rtf_rtfpipe_rtf2xml__outline_list_rtf", "Word writer: list numbers differ"},
-    {"docx_60316_docx", "Word writer: list bullets are lost"},
-    {"docx_61787_docx", "Word writer: paragraphs gain bullets"},
-    {"docx_checkboxes_docx", "Word writer: paragraphs gain bullets"},
-    {"docx_ComplexNumberedLists_docx", "Word writer: list numbers differ"},
-    {"docx_Numbering_docx", "Word writer: list numbers differ"},
-    {"docx_65099_docx", "Word writer: a heading loses its number"},
+    {"rtf_rtfpipe_rtf2xml__complex_list_diff_styles_rtf", kRtfLastListLevel},
+    {"rtf_rtfpipe_rtf2xml__outline_list_rtf", kRtfLastListLevel},
     {"rtf_rtfpipe_Issue50_1_rtf", "Word writer: rows of merged cells differ"},
     {"rtf_rtfpipe_Issue51_rtf", "Word writer: rows of merged cells differ"},
 };

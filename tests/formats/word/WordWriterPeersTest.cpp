@@ -20,7 +20,9 @@
 #include "platform/ProcessStart.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
+#include "tests/formats/docx/DocxLoad.h"
 #include "tests/formats/rtf/RtfLoad.h"
+#include "tests/formats/word/DocxListDocument.h"
 #include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 
@@ -96,6 +98,11 @@ class WordWriterPeersTest : public testing::Test {
     return Collapsed(ReadText(out));
   }
 
+  bool ConvertWithLibreOffice(const fs::path& soffice, const std::string& target, const std::string& out, const fs::path& file) {
+    return RunQuietly(Quoted(soffice) + " -env:UserInstallation=file://" + (m_folder / "profile").string() +
+                      " --headless --convert-to " + target + " --outdir " + Quoted(m_folder / out) + " " + Quoted(file));
+  }
+
   fs::path m_folder;
   fs::path m_file;
   std::unique_ptr<TDoc> m_doc;
@@ -148,8 +155,7 @@ TEST_F(WordWriterPeersTest, LibreOfficeReadsOurFileAndItsResaveReadsBack) {
   const fs::path soffice = platform::FindOnSearchPath("soffice");
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/install-deps.sh --test-peers";
   const auto convert = [&](const std::string& target, const std::string& out, const fs::path& file) {
-    return RunQuietly(Quoted(soffice) + " -env:UserInstallation=file://" + (m_folder / "profile").string() +
-                      " --headless --convert-to " + target + " --outdir " + Quoted(m_folder / out) + " " + Quoted(file));
+    return ConvertWithLibreOffice(soffice, target, out, file);
   };
   ASSERT_TRUE(convert("'txt:Text (encoded):UTF8'", "txt", m_file));
   const std::string text = Collapsed(ReadText(m_folder / "txt" / "ours.txt"));
@@ -170,4 +176,30 @@ TEST_F(WordWriterPeersTest, LibreOfficeReadsOurFileAndItsResaveReadsBack) {
     backText += platform::Utf16ToUtf8(paragraph) + "\n";
   }
   ExpectParagraphsIn(Collapsed(backText), "our reader of LibreOffice's re-save");
+}
+
+// Named as the DOCX names them, the styles stay apart in LibreOffice, and only the list's own
+// paragraphs show a bullet.
+TEST_F(WordWriterPeersTest, LibreOfficeShowsTheBulletsOfADocxListOnlyOnItsParagraphs) {
+  const fs::path soffice = platform::FindOnSearchPath("soffice");
+  if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/install-deps.sh --test-peers";
+  bool loaded = false;
+  const std::unique_ptr<TDoc> docx = docxtest::LoadDocx(wordtest::DocxListWithNamedStyles(), &loaded);
+  ASSERT_TRUE(loaded);
+  const fs::path file = m_folder / "docx-list.doc";
+  TDocSavingOptions options;
+  options.fileName = file;
+  options.format = TDocFormat::WordBinary;
+  options.flags = sfCopy;
+  ASSERT_TRUE(WriteDocument(*docx, options).Ok());
+  ASSERT_TRUE(ConvertWithLibreOffice(soffice, "'txt:Text (encoded):UTF8'", "txt", file));
+  // Each label (a bullet sign before the text) as "*".
+  std::vector<std::string> lines;
+  for (const std::string& line : testsupport::NonEmptyLines(ReadText(m_folder / "txt" / "docx-list.txt"))) {
+    const std::string collapsed = Collapsed(line);
+    const size_t space = collapsed.find(' ');
+    const bool labelled = static_cast<unsigned char>(collapsed[0]) >= 0x80 && space != std::string::npos;
+    lines.push_back(labelled ? "* " + collapsed.substr(space + 1) : collapsed);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Basics", "* Item one", "* Item two", "After the list", "Body", "A key point"}));
 }
