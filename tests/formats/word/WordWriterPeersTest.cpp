@@ -85,11 +85,15 @@ class WordWriterPeersTest : public testing::Test {
     m_doc = LoadRtfBytes(kPeerRtf, &loaded);
     ASSERT_TRUE(loaded);
     m_file = m_folder / "ours.doc";
+    ASSERT_TRUE(SaveAsWord(*m_doc, m_file));
+  }
+
+  static bool SaveAsWord(TDoc& doc, const fs::path& file) {
     TDocSavingOptions options;
-    options.fileName = m_file;
+    options.fileName = file;
     options.format = TDocFormat::WordBinary;
     options.flags = sfCopy;
-    ASSERT_TRUE(WriteDocument(*m_doc, options).Ok());
+    return WriteDocument(doc, options).Ok();
   }
 
   std::string ToolText(const std::string& tool, const std::string& arguments) {
@@ -154,15 +158,12 @@ TEST_F(WordWriterPeersTest, TextToolsReadOurText) {
 TEST_F(WordWriterPeersTest, LibreOfficeReadsOurFileAndItsResaveReadsBack) {
   const fs::path soffice = platform::FindOnSearchPath("soffice");
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/install-deps.sh --test-peers";
-  const auto convert = [&](const std::string& target, const std::string& out, const fs::path& file) {
-    return ConvertWithLibreOffice(soffice, target, out, file);
-  };
-  ASSERT_TRUE(convert("'txt:Text (encoded):UTF8'", "txt", m_file));
+  ASSERT_TRUE(ConvertWithLibreOffice(soffice, "'txt:Text (encoded):UTF8'", "txt", m_file));
   const std::string text = Collapsed(ReadText(m_folder / "txt" / "ours.txt"));
   ExpectParagraphsIn(text, "LibreOffice");
   EXPECT_NE(text.find("Caf\xC3\xA9 and \xD0\xB4\xD0\xBE\xD0\xBC."), std::string::npos) << text;
 
-  ASSERT_TRUE(convert("'doc:MS Word 97'", "resaved", m_file));
+  ASSERT_TRUE(ConvertWithLibreOffice(soffice, "'doc:MS Word 97'", "resaved", m_file));
   InstallDocumentLoader();
   auto back = CreateWindowlessDocument();
   TDocOpeningOptions options;
@@ -187,11 +188,7 @@ TEST_F(WordWriterPeersTest, LibreOfficeShowsTheBulletsOfADocxListOnlyOnItsParagr
   const std::unique_ptr<TDoc> docx = docxtest::LoadDocx(wordtest::DocxListWithNamedStyles(), &loaded);
   ASSERT_TRUE(loaded);
   const fs::path file = m_folder / "docx-list.doc";
-  TDocSavingOptions options;
-  options.fileName = file;
-  options.format = TDocFormat::WordBinary;
-  options.flags = sfCopy;
-  ASSERT_TRUE(WriteDocument(*docx, options).Ok());
+  ASSERT_TRUE(SaveAsWord(*docx, file));
   ASSERT_TRUE(ConvertWithLibreOffice(soffice, "'txt:Text (encoded):UTF8'", "txt", file));
   // Each label (a bullet sign before the text) as "*".
   std::vector<std::string> lines;
