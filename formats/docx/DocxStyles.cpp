@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/FormatRecords.h"
+#include "base/StyleManager.h"
 #include "base/StyleSheet.h"
 #include "base/Xml.h"
 #include "document/model/AutoList.h"
@@ -122,6 +123,9 @@ void ReadDocxStyles(TDocxReadContext& context) {
     if (child->tag == "w:style") ReadStyle(context, child);
 
   LinkStyles(styles);
+  // Built-in styles by their names: "heading 1" is the heading, and every style has the name
+  // the interface and the other writers show.
+  StyleManager().IdentifyBuiltInStyles(styles);
   ResolveStyleToggles(context.Load);
   ResolveEffectiveFormats(context, styles);
   // The styles now hold what they inherit; the loader keeps only their own.

@@ -315,6 +315,27 @@ TEST(DocxStyles, BaseChainsDefaultsAndKinds) {
   EXPECT_EQ(GetParProp(par, ppStyle), quote);
 }
 
+// Word's own spelling of built-in names makes them the built-in styles, with the names the
+// interface shows; other names stay the user's.
+TEST(DocxStyles, BuiltInNamesGiveTheBuiltInStyles) {
+  TDocxPackage package;
+  package.parts["word/styles.xml"] = Styles(
+      R"(<w:style w:type="paragraph" w:styleId="Normal"><w:name w:val="normal"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="Heading2"><w:name w:val="heading 2"/><w:basedOn w:val="Normal"/></w:style>)"
+      R"(<w:style w:type="paragraph" w:styleId="KeyPoint"><w:name w:val="Key Point"/></w:style>)");
+  TDocxFixture fixture(package);
+  ReadDocxStyles(fixture.Context());
+  const TStyleList& styles = fixture.Doc().Styles();
+  ASSERT_EQ(styles.Count(), 3);
+  EXPECT_EQ(styles[0].BuiltInId, 0);
+  EXPECT_EQ(styles[0].DisplayName, u"Normal");
+  EXPECT_EQ(styles[1].BuiltInId, 2);
+  EXPECT_EQ(styles[1].DisplayName, u"Heading 2");
+  EXPECT_EQ(GetParProp(styles[1].ParFormat, ppOutlineLevel), 1);
+  EXPECT_EQ(styles[2].BuiltInId, -1);
+  EXPECT_EQ(styles[2].DisplayName, u"Key Point");
+}
+
 TEST(DocxStyles, ListsTakeTheFormatOfTheirNumberingStyle) {
   TDocxPackage package;
   package.parts["word/numbering.xml"] = Numbering(

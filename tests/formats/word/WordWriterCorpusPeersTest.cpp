@@ -34,9 +34,13 @@ constexpr const char* kCellsOfNoWidth =
     "LibreOffice drops the cells of no width from the rows of a Word file but makes columns of no width of them in "
     "RTF, so the rows count other cells";
 
-// Files whose two conversions differ, and why. Those marked "Word writer" are faults of ours
-// still to mend; the others lie outside the Word writer (LibreOffice reads the source document
-// and our Word file alike there).
+// LibreOffice's RTF import, not our file: no RTF that ends in a list item keeps its level there.
+constexpr const char* kRtfLastListLevel =
+    "LibreOffice reads the last paragraph of an RTF file at the first level of its list (the source file too); the Word file "
+    "keeps its level";
+
+// Files whose two conversions differ, and why. Each lies outside the Word writer: LibreOffice
+// reads the source document and our Word file alike there, or reads one format its own way.
 const std::map<std::string, std::string> kKnownDifferences = {
     {"rtf_rtfpipe_phprtflite__formfields_rtf", "LibreOffice shows the check boxes of our RTF as \"?\", not those of the source"},
     {"rtf_rtfpipe_rtf2xml__char_upper_ranges_hex_rtf",
@@ -48,14 +52,8 @@ const std::map<std::string, std::string> kKnownDifferences = {
     {"rtf_rtfpipe_rtf2xml__page_ref_rtf",
      "LibreOffice reads the \\p switch of PAGEREF from RTF but not from Word files: it shows a page number there, not "
      "above or below"},
-    {"rtf_rtfpipe_rtf2xml__complex_list_diff_styles_rtf", "Word writer: list numbers differ"},
-    {"rtf_rtfpipe_rtf2xml__outline_list_rtf", "Word writer: list numbers differ"},
-    {"docx_60316_docx", "Word writer: list bullets are lost"},
-    {"docx_61787_docx", "Word writer: paragraphs gain bullets"},
-    {"docx_checkboxes_docx", "Word writer: paragraphs gain bullets"},
-    {"docx_ComplexNumberedLists_docx", "Word writer: list numbers differ"},
-    {"docx_Numbering_docx", "Word writer: list numbers differ"},
-    {"docx_65099_docx", "Word writer: a heading loses its number"},
+    {"rtf_rtfpipe_rtf2xml__complex_list_diff_styles_rtf", kRtfLastListLevel},
+    {"rtf_rtfpipe_rtf2xml__outline_list_rtf", kRtfLastListLevel},
     {"rtf_rtfpipe_Issue50_1_rtf", kCellsOfNoWidth},
     {"rtf_rtfpipe_Issue51_rtf", kCellsOfNoWidth},
 };

@@ -20,7 +20,9 @@
 #include "platform/ProcessStart.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
+#include "tests/formats/docx/DocxLoad.h"
 #include "tests/formats/rtf/RtfLoad.h"
+#include "tests/formats/word/DocxListDocument.h"
 #include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 
@@ -83,17 +85,26 @@ class WordWriterPeersTest : public testing::Test {
     m_doc = LoadRtfBytes(kPeerRtf, &loaded);
     ASSERT_TRUE(loaded);
     m_file = m_folder / "ours.doc";
+    ASSERT_TRUE(SaveAsWord(*m_doc, m_file));
+  }
+
+  static bool SaveAsWord(TDoc& doc, const fs::path& file) {
     TDocSavingOptions options;
-    options.fileName = m_file;
+    options.fileName = file;
     options.format = TDocFormat::WordBinary;
     options.flags = sfCopy;
-    ASSERT_TRUE(WriteDocument(*m_doc, options).Ok());
+    return WriteDocument(doc, options).Ok();
   }
 
   std::string ToolText(const std::string& tool, const std::string& arguments) {
     const fs::path out = m_folder / (tool + ".txt");
     (void)std::system((tool + " " + arguments + " " + Quoted(m_file) + " > " + Quoted(out) + " 2>/dev/null").c_str());
     return Collapsed(ReadText(out));
+  }
+
+  bool ConvertWithLibreOffice(const fs::path& soffice, const std::string& target, const std::string& out, const fs::path& file) {
+    return RunQuietly(Quoted(soffice) + " -env:UserInstallation=file://" + (m_folder / "profile").string() +
+                      " --headless --convert-to " + target + " --outdir " + Quoted(m_folder / out) + " " + Quoted(file));
   }
 
   fs::path m_folder;
@@ -147,16 +158,12 @@ TEST_F(WordWriterPeersTest, TextToolsReadOurText) {
 TEST_F(WordWriterPeersTest, LibreOfficeReadsOurFileAndItsResaveReadsBack) {
   const fs::path soffice = platform::FindOnSearchPath("soffice");
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/install-deps.sh --test-peers";
-  const auto convert = [&](const std::string& target, const std::string& out, const fs::path& file) {
-    return RunQuietly(Quoted(soffice) + " -env:UserInstallation=file://" + (m_folder / "profile").string() +
-                      " --headless --convert-to " + target + " --outdir " + Quoted(m_folder / out) + " " + Quoted(file));
-  };
-  ASSERT_TRUE(convert("'txt:Text (encoded):UTF8'", "txt", m_file));
+  ASSERT_TRUE(ConvertWithLibreOffice(soffice, "'txt:Text (encoded):UTF8'", "txt", m_file));
   const std::string text = Collapsed(ReadText(m_folder / "txt" / "ours.txt"));
   ExpectParagraphsIn(text, "LibreOffice");
   EXPECT_NE(text.find("Caf\xC3\xA9 and \xD0\xB4\xD0\xBE\xD0\xBC."), std::string::npos) << text;
 
-  ASSERT_TRUE(convert("'doc:MS Word 97'", "resaved", m_file));
+  ASSERT_TRUE(ConvertWithLibreOffice(soffice, "'doc:MS Word 97'", "resaved", m_file));
   InstallDocumentLoader();
   auto back = CreateWindowlessDocument();
   TDocOpeningOptions options;
@@ -170,4 +177,26 @@ TEST_F(WordWriterPeersTest, LibreOfficeReadsOurFileAndItsResaveReadsBack) {
     backText += platform::Utf16ToUtf8(paragraph) + "\n";
   }
   ExpectParagraphsIn(Collapsed(backText), "our reader of LibreOffice's re-save");
+}
+
+// Named as the DOCX names them, the styles stay apart in LibreOffice, and only the list's own
+// paragraphs show a bullet.
+TEST_F(WordWriterPeersTest, LibreOfficeShowsTheBulletsOfADocxListOnlyOnItsParagraphs) {
+  const fs::path soffice = platform::FindOnSearchPath("soffice");
+  if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/install-deps.sh --test-peers";
+  bool loaded = false;
+  const std::unique_ptr<TDoc> docx = docxtest::LoadDocx(wordtest::DocxListWithNamedStyles(), &loaded);
+  ASSERT_TRUE(loaded);
+  const fs::path file = m_folder / "docx-list.doc";
+  ASSERT_TRUE(SaveAsWord(*docx, file));
+  ASSERT_TRUE(ConvertWithLibreOffice(soffice, "'txt:Text (encoded):UTF8'", "txt", file));
+  // Each label (a bullet sign before the text) as "*".
+  std::vector<std::string> lines;
+  for (const std::string& line : testsupport::NonEmptyLines(ReadText(m_folder / "txt" / "docx-list.txt"))) {
+    const std::string collapsed = Collapsed(line);
+    const size_t space = collapsed.find(' ');
+    const bool labelled = static_cast<unsigned char>(collapsed[0]) >= 0x80 && space != std::string::npos;
+    lines.push_back(labelled ? "* " + collapsed.substr(space + 1) : collapsed);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"Basics", "* Item one", "* Item two", "After the list", "Body", "A key point"}));
 }

@@ -41,7 +41,9 @@
 #include "platform/PngCodec.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
+#include "tests/formats/docx/DocxLoad.h"
 #include "tests/formats/rtf/RtfLoad.h"
+#include "tests/formats/word/DocxListDocument.h"
 #include "tests/support/ContentBuilder.h"
 #include "tests/support/CorpusLoad.h"
 #include "tests/support/DocumentDump.h"
@@ -470,6 +472,32 @@ TEST(WordWriter, ModelsComeBackEqualThroughOurReader) {
     const std::unique_ptr<TDoc> back = ReadWord(WriteWord(*model), "round-trip-" + std::to_string(n++) + "c.doc");
     EXPECT_EQ(DumpDocumentModel(*back), DumpDocumentModel(*model)) << source;
   }
+}
+
+// The styles of a DOCX document reach the Word file by their names, the headings as Word's
+// headings, and only the list's paragraphs come back in the list.
+TEST(WordWriter, DocxStylesKeepTheirNamesAndListsTheirParagraphs) {
+  bool loaded = false;
+  const std::unique_ptr<TDoc> docx = docxtest::LoadDocx(wordtest::DocxListWithNamedStyles(), &loaded);
+  ASSERT_TRUE(loaded);
+  const std::unique_ptr<TDoc> back = ReadWord(WriteWord(*docx), "docx-styles.doc");
+  const TStyleList& styles = back->Styles();
+  const int heading = styles.IndexOfDisplayName(u"Heading 1");
+  ASSERT_GE(heading, 0);
+  EXPECT_EQ(styles[heading].BuiltInId, 1);
+  EXPECT_GE(styles.IndexOfDisplayName(u"Key Point"), 0);
+  std::vector<std::string> pars;
+  for (int32_t i = 0; i < back->ParCount(); ++i) {
+    std::string text;
+    back->Par(i).BuildAnsiText(text);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) < 0x20) text.pop_back();  // the paragraph mark
+    if (text.empty()) continue;
+    const int32_t list = GetParProp(back->Par(i).Format(), ppList);
+    const int style = GetParProp(back->Par(i).Format(), ppStyle);
+    pars.push_back(platform::Utf16ToUtf8(styles[style].DisplayName) + (list != 0 && list != kUnsetProp ? " * " : " | ") + text);
+  }
+  EXPECT_EQ(pars, (std::vector<std::string>{"Heading 1 | Basics", "Normal * Item one", "Normal * Item two", "Normal | After the list",
+                                            "Heading 1 | Body", "Key Point | A key point"}));
 }
 
 // A save as ".doc" that fails while the file is written keeps the old file byte for byte, and
