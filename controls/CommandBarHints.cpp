@@ -1,0 +1,274 @@
+#include "controls/CommandBarHints.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+
+#include "controls/RichViewer.h"
+#include "platform/Screen.h"
+#include "platform/SystemColors.h"
+#include "platform/TickClock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Capture.h"
+#include "platform/ui/HintManager.h"
+#include "platform/ui/SystemFonts.h"
+
+namespace {
+
+constexpr uint32_t kAdvancedDelayMs = 500;
+constexpr uint32_t kBriefThenAdvancedDelayMs = 3000;
+constexpr int32_t kStartWidthDesign = 300;
+constexpr int32_t kLeastWidthDesign = 100;
+constexpr int32_t kTextMarginDesign = 4;
+constexpr int32_t kGapDesign = 4;
+constexpr int32_t kBorder = 1;
+constexpr uint32_t kLabelBackground = 0xF0F0F0;
+constexpr uint32_t kLabelLine = 0x808080;
+
+int32_t ScaledByDpi(int32_t design) { return design * platform::ScreenDpi() / 96; }
+
+// The room that panels and docks take at the bottom of the screen.
+int32_t TaskBarRoom() {
+  return platform::ScreenRect().height - platform::WorkArea().height;
+}
+
+QColor ToQColor(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+QFont LabelFont() {
+  const platform::TFontFaceRequest face = platform::ui::SystemFontFace(platform::ui::TSystemFont::Caption);
+  QFont font(QString::fromStdU16String(face.family));
+  font.setPixelSize(static_cast<int>(face.pixelSize));
+  return font;
+}
+
+// Label texts break lines with a carriage return.
+QString LabelText(const std::u16string& text) {
+  QString label = QString::fromStdU16String(text);
+  label.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return label;
+}
+
+QPointer<TCommandBarExtHintWindow>& ExtHintWindow() {
+  static QPointer<TCommandBarExtHintWindow> window;
+  return window;
+}
+
+QPointer<TCommandBarCatHintWindow>& CatHintWindow() {
+  static QPointer<TCommandBarCatHintWindow> window;
+  return window;
+}
+
+bool IsPointerOver(const QWidget* item) {
+  if (!item || !item->isVisible()) return false;
+  const platform::TPoint cursor = platform::CursorPosition();
+  return item->rect().contains(item->mapFromGlobal(QPoint(cursor.x, cursor.y)));
+}
+
+platform::TRect ScreenRectOf(const QWidget* item) {
+  if (!item) return {};
+  const QPoint topLeft = item->mapToGlobal(QPoint(0, 0));
+  return platform::BoundsRect(topLeft.x(), topLeft.y(), item->width(), item->height());
+}
+
+}  // namespace
+
+uint32_t ExtHintDelayMs(TTooltipMode mode) {
+  switch (mode) {
+    case TTooltipMode::Advanced: return kAdvancedDelayMs;
+    case TTooltipMode::BriefThenAdvanced: return kBriefThenAdvancedDelayMs;
+    case TTooltipMode::Brief: break;
+  }
+  return 0;
+}
+
+int32_t ExtHintStartWidth() { return ScaledByDpi(kStartWidthDesign); }
+int32_t ExtHintLeastWidth() { return ScaledByDpi(kLeastWidthDesign); }
+int32_t HintTextMargin() { return ScaledByDpi(kTextMarginDesign); }
+int32_t HintWindowGap() { return ScaledByDpi(kGapDesign); }
+
+platform::TPoint HintPositionBeside(const platform::TRect& anchor, THintSize size) {
+  const platform::TScreenRect screen = platform::ScreenRect();
+  const int32_t gap = HintWindowGap();
+  int32_t x = anchor.right + gap;
+  if (x + size.width > screen.left + screen.width) x = anchor.left - gap - size.width;
+  x = std::max(x, screen.left);
+  int32_t y = anchor.bottom + gap;
+  if (y + size.height > screen.top + screen.height - TaskBarRoom()) y = anchor.top - gap - size.height;
+  return {x, y};
+}
+
+// ---- TCommandBarExtHintWindow
+
+TCommandBarExtHintWindow::TCommandBarExtHintWindow() : m_viewer(new TRichViewer(this)) {
+  m_viewer->move(kBorder, kBorder);
+  m_viewer->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+TCommandBarExtHintWindow& TCommandBarExtHintWindow::Instance() {
+  QPointer<TCommandBarExtHintWindow>& window = ExtHintWindow();
+  if (!window) window = new TCommandBarExtHintWindow();
+  return *window;
+}
+
+TCommandBarExtHintWindow* TCommandBarExtHintWindow::Existing() { return ExtHintWindow(); }
+
+THintSize TCommandBarExtHintWindow::SetHintText(std::u16string richText) {
+  const int32_t step = HintTextMargin();
+  const int32_t least = ExtHintLeastWidth();
+  m_viewer->SetWidth(ExtHintStartWidth());
+  m_viewer->SetText(std::move(richText));
+  // The narrowest width that keeps the line count: each step re-wraps the text.
+  const int32_t lines = m_viewer->LineCount();
+  while (m_viewer->width() >= step + least) {
+    m_viewer->SetWidth(m_viewer->width() - step);
+    if (m_viewer->LineCount() > lines) {
+      m_viewer->SetWidth(m_viewer->width() + step);
+      break;
+    }
+  }
+  m_viewer->resize(m_viewer->width(), m_viewer->TextHeight());
+  const THintSize size{m_viewer->width() + 2 * kBorder, m_viewer->height() + 2 * kBorder};
+  resize(size.width, size.height);
+  return size;
+}
+
+void TCommandBarExtHintWindow::ShowFor(TExtHintHover* owner, platform::TPoint screenPoint) {
+  if (m_owner && m_owner != owner) m_owner->Clear();
+  m_owner = owner;
+  ShowAt(screenPoint);
+  raise();
+}
+
+void TCommandBarExtHintWindow::HideHint() {
+  hide();
+  TExtHintHover* owner = m_owner;
+  m_owner = nullptr;
+  if (owner && owner->m_callbacks.hidden) owner->m_callbacks.hidden();
+}
+
+void TCommandBarExtHintWindow::paintEvent(QPaintEvent* event) {
+  (void)event;
+  QPainter painter(this);
+  painter.setPen(ToQColor(m_viewer->TextColor()));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// ---- TExtHintHover
+
+TExtHintHover::TExtHintHover(TCallbacks callbacks) : m_callbacks(std::move(callbacks)) {}
+
+TExtHintHover::~TExtHintHover() {
+  if (IsShowingHint()) TCommandBarExtHintWindow::Existing()->HideHint();
+}
+
+bool TExtHintHover::IsShowingHint() const {
+  const TCommandBarExtHintWindow* window = TCommandBarExtHintWindow::Existing();
+  return window && window->Owner() == this;
+}
+
+void TExtHintHover::Register(QWidget* item, int32_t command) {
+  if (Mode == TTooltipMode::Brief || platform::ui::IsCaptureHeld()) return;
+  m_item = item;
+  m_command = command;
+  m_start = platform::TickCount();
+  m_hovering = true;
+}
+
+void TExtHintHover::Clear() {
+  m_hovering = false;
+  if (IsShowingHint()) TCommandBarExtHintWindow::Existing()->HideHint();
+}
+
+void TExtHintHover::Step() {
+  const uint32_t delay = ExtHintDelayMs(Mode);
+  const bool due = m_hovering && delay > 0 && platform::TickDiff(platform::TickCount(), m_start) >= delay;
+  if (due && platform::ui::IsApplicationActive() && !IsShowingHint() && !platform::ui::IsCaptureHeld()) {
+    if (m_callbacks.isMenuActive && m_callbacks.isMenuActive()) {
+      Clear();
+      return;
+    }
+    // The extended hint takes the place of the brief tooltip.
+    platform::ui::HideHint();
+    TCommandBarExtHintWindow& window = TCommandBarExtHintWindow::Instance();
+    const THintSize size = window.SetHintText(m_callbacks.hintText ? m_callbacks.hintText(m_command) : std::u16string());
+    const platform::TPoint at =
+        m_callbacks.placement ? m_callbacks.placement(size) : HintPositionBeside(ScreenRectOf(m_item), size);
+    window.ShowFor(this, at);
+    return;
+  }
+  if (IsShowingHint() && !IsPointerOver(m_item)) Clear();
+}
+
+// ---- TCommandBarCatHintWindow
+
+TCommandBarCatHintWindow::TCommandBarCatHintWindow() { setFont(LabelFont()); }
+
+TCommandBarCatHintWindow& TCommandBarCatHintWindow::Instance() {
+  QPointer<TCommandBarCatHintWindow>& window = CatHintWindow();
+  if (!window) window = new TCommandBarCatHintWindow();
+  return *window;
+}
+
+TCommandBarCatHintWindow* TCommandBarCatHintWindow::Existing() { return CatHintWindow(); }
+
+void TCommandBarCatHintWindow::SetOwner(const void* owner, std::u16string text, std::function<void()> clicked) {
+  m_owner = owner;
+  m_text = std::move(text);
+  m_clicked = std::move(clicked);
+  update();
+}
+
+platform::TRect TCommandBarCatHintWindow::PlaceBelow(const platform::TRect& extension, bool topLine) {
+  m_topLine = topLine;
+  const platform::TScreenRect screen = platform::ScreenRect();
+  const int32_t screenRight = screen.left + screen.width;
+  const int32_t margin = HintTextMargin();
+  const QRect measured = QFontMetrics(font()).boundingRect(QRect(0, 0, std::max(1, screenRight - extension.left), 1 << 20),
+                                                           Qt::TextWordWrap, LabelText(m_text));
+  platform::TRect rect{extension.left, extension.bottom, extension.left + measured.width() + 2 * margin,
+                       extension.bottom + measured.height() + 2 * margin};
+  rect.right = std::max(rect.right, extension.right);
+  if (rect.right > screenRight) {
+    rect.left -= rect.right - screenRight;
+    rect.right = screenRight;
+  }
+  rect.left = std::max(rect.left, screen.left);
+  m_rect = rect;
+  setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+  return rect;
+}
+
+void TCommandBarCatHintWindow::ShowLabel() {
+  ShowAt({m_rect.left, m_rect.top});
+  raise();
+}
+
+void TCommandBarCatHintWindow::HideLabel() {
+  hide();
+  m_owner = nullptr;
+  m_clicked = nullptr;
+}
+
+void TCommandBarCatHintWindow::paintEvent(QPaintEvent* event) {
+  (void)event;
+  QPainter painter(this);
+  painter.fillRect(rect(), ToQColor(kLabelBackground));
+  const QColor line = ToQColor(kLabelLine);
+  painter.fillRect(0, 0, 1, height(), line);
+  painter.fillRect(width() - 1, 0, 1, height(), line);
+  painter.fillRect(0, height() - 1, width(), 1, line);
+  if (m_topLine) painter.fillRect(0, 0, width(), 1, line);
+  painter.setPen(Qt::black);
+  painter.drawText(rect().adjusted(0, HintTextMargin(), 0, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                   LabelText(m_text));
+}
+
+void TCommandBarCatHintWindow::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  // A click on the label is a click on its bar.
+  if (m_clicked) m_clicked();
+}
