@@ -9,6 +9,11 @@
 #include <algorithm>
 
 #include "controls/RichViewer.h"
+#include "document/model/AutoList.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/FieldList.h"
+#include "document/model/SelectionQueries.h"
 #include "platform/Screen.h"
 #include "platform/SystemColors.h"
 #include "platform/TickClock.h"
@@ -162,7 +167,9 @@ void TCommandBarExtHintWindow::paintEvent(QPaintEvent* event) {
 TExtHintHover::TExtHintHover(TCallbacks callbacks) : m_callbacks(std::move(callbacks)) {}
 
 TExtHintHover::~TExtHintHover() {
-  if (IsShowingHint()) TCommandBarExtHintWindow::Existing()->HideHint();
+  // The bar behind the callbacks may be going too: hide the hint without telling it.
+  m_callbacks = {};
+  Clear();
 }
 
 bool TExtHintHover::IsShowingHint() const {
@@ -204,6 +211,51 @@ void TExtHintHover::Step() {
 }
 
 // ---- TCommandBarCatHintWindow
+
+namespace {
+
+std::u16string WithCount(std::u16string_view format, size_t count) {
+  std::u16string text(format);
+  const size_t at = text.find(u"%d");
+  const std::string digits = std::to_string(count);
+  text.replace(at, 2, std::u16string(digits.begin(), digits.end()));
+  return text;
+}
+
+bool SelectionHasOutlineList(TDoc& doc) {
+  const int32_t list = GetParProp(doc.selectionState.commonParFormat, ppList);
+  if (list == kUnsetProp || list == static_cast<int32_t>(kNoHandle)) return false;
+  const TAutoList* autoList = AutoListHandles().Lookup(static_cast<THandle>(list));
+  return autoList && !autoList->IsSingleLevel();
+}
+
+}  // namespace
+
+std::u16string CategoryLabelCaption(int32_t band, std::u16string_view categoryName, TDoc* doc) {
+  const std::u16string name(categoryName);
+  if (!doc) return name;
+  ClassifySelectionObjects(*doc, kAnyFieldType);
+  const TSelectionObjects& objects = doc->selectionObjects;
+  const auto countedWhenMany = [&name](std::u16string_view format, size_t count) {
+    return count > 1 ? WithCount(format, count) : name;
+  };
+  switch (band) {
+    case 11: return countedWhenMany(u"Hyperlinks (%d)", objects.hyperlinks.size());
+    case 16: return SelectionHasOutlineList(*doc) ? u"Bulleted\rOutline List" : name;
+    case 17: return SelectionHasOutlineList(*doc) ? u"Numbered\rOutline List" : name;
+    case 20:
+      return countedWhenMany(u"Pictures (%d)", static_cast<size_t>(CountSelectedPictures(*doc, nullptr, nullptr, pkInline)));
+    case 21:
+      return countedWhenMany(u"Horizontal\rLines (%d)",
+                             static_cast<size_t>(CountSelectedPictures(*doc, nullptr, nullptr, pkHorizontalRule)));
+    case 22: return countedWhenMany(u"Footnotes (%d)", objects.footnotes.size());
+    case 23: return countedWhenMany(u"Endnotes (%d)", objects.endnotes.size());
+    case 24:
+      return WithCount(WithCount(u"Footnotes (%d) &\rEndnotes (%d)", objects.footnotes.size()), objects.endnotes.size());
+    case 28: return countedWhenMany(u"Drop Caps (%d)", objects.dropCaps.size());
+    default: return name;
+  }
+}
 
 TCommandBarCatHintWindow::TCommandBarCatHintWindow() { setFont(LabelFont()); }
 

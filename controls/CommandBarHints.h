@@ -12,6 +12,7 @@
 #include "platform/ui/Popups.h"
 
 class QWidget;
+class TDoc;
 class TRichViewer;
 class TExtHintHover;
 
@@ -114,6 +115,11 @@ class TExtHintHover {
   uint32_t m_start = 0;
   bool m_hovering = false;
 };
+
+// The label text of the bar of that band: its category name (line breaks "\r"), or for some
+// context bars what the selection of the document holds; doc is the active document outside
+// customizing, else none.
+std::u16string CategoryLabelCaption(int32_t band, std::u16string_view categoryName, TDoc* doc);
 
 // The category label under an open extension window; its text may hold line breaks ("\r").
 class TCommandBarCatHintWindow : public platform::ui::TNonActivatingPopup {
