@@ -9,12 +9,16 @@
 #include <string>
 
 #include "controls/RichViewer.h"
+#include "document/model/Document.h"
+#include "document/model/Field.h"
+#include "document/model/Paragraph.h"
 #include "platform/QtBitmap.h"
 #include "platform/Screen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HintManager.h"
 #include "platform/ui/WindowTimers.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/ContentBuilder.h"
 #include "tests/support/GoldenImage.h"
 
 namespace {
@@ -256,6 +260,49 @@ TEST(CategoryLabel, SitsUnderTheExtensionAndPassesClicksToItsBar) {
   label.HideLabel();
   EXPECT_EQ(label.Owner(), nullptr);
   EXPECT_FALSE(label.isVisible());
+}
+
+TEST(CategoryLabel, CountsWhatTheSelectionHoldsOnSomeContextBars) {
+  // Two links and two footnotes, the note texts in the main story after the references.
+  TField* links[] = {CreateField(kFieldTypeHyperlink).release(), CreateField(kFieldTypeHyperlink).release()};
+  TField* refs[] = {CreateFieldOfKind(TFieldKind::NoteReference).release(),
+                    CreateFieldOfKind(TFieldKind::NoteReference).release()};
+  TField* notes[] = {CreateFieldOfKind(TFieldKind::NoteText).release(), CreateFieldOfKind(TFieldKind::NoteText).release()};
+  for (int i = 0; i < 2; ++i) {
+    refs[i]->partner = notes[i];
+    notes[i]->partner = refs[i];
+  }
+  TDoc doc;
+  TContentBuilder()
+      .Start(links[0]->Handle()).Text(u"ab").End(links[0]->Handle())
+      .Start(links[1]->Handle()).Text(u"cd").End(links[1]->Handle())
+      .Start(refs[0]->Handle()).Text(u"1").End(refs[0]->Handle())
+      .Start(refs[1]->Handle()).Text(u"2").End(refs[1]->Handle()).Mark()
+      .Into(doc.Par(0));
+  for (int i = 0; i < 2; ++i) {
+    doc.InsertPar(i + 1, NewPar(doc));
+    TContentBuilder().Start(notes[i]->Handle()).Text(u"n").Mark().End(notes[i]->Handle()).Into(doc.Par(i + 1));
+  }
+  for (TField* field : {links[0], links[1], refs[0], refs[1], notes[0], notes[1]}) doc.AddRangeObject(field);
+  doc.Flags().Set(TDocFlag::RangeObjectsStale);
+  doc.Selection().SetRange(0, 0, 0, 6);
+
+  const struct {
+    int32_t band;
+    std::u16string_view name;
+    bool withDocument;
+    std::u16string caption;
+  } cases[] = {
+      {24, u"Footnote &\rEndnote", true, u"Footnotes (2) &\rEndnotes (0)"},
+      {22, u"Footnote", true, u"Footnotes (2)"},
+      {23, u"Endnote", true, u"Endnote"},  // none: the name
+      {11, u"Hyperlink", true, u"Hyperlinks (2)"},
+      {11, u"Hyperlink", false, u"Hyperlink"},  // customizing or no document
+      {3, u"Formatting", true, u"Formatting"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CategoryLabelCaption(c.band, c.name, c.withDocument ? &doc : nullptr), c.caption) << c.band;
+  }
 }
 
 }  // namespace
