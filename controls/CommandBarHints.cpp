@@ -81,13 +81,12 @@ platform::TRect ScreenRectOf(const QWidget* item) {
 
 }  // namespace
 
-uint32_t ExtHintDelayMs(TTooltipMode mode) {
-  switch (mode) {
-    case TTooltipMode::Advanced: return kAdvancedDelayMs;
-    case TTooltipMode::BriefThenAdvanced: return kBriefThenAdvancedDelayMs;
-    case TTooltipMode::Brief: break;
+THintTiming HintTimingOfMode(uint8_t tooltipMode) {
+  switch (tooltipMode) {
+    case 1: return {kAdvancedDelayMs, false};
+    case 2: return {kBriefThenAdvancedDelayMs, true};
+    default: return {0, true};
   }
-  return 0;
 }
 
 int32_t ExtHintStartWidth() { return ScaledByDpi(kStartWidthDesign); }
@@ -109,6 +108,11 @@ platform::TPoint HintPositionBeside(const platform::TRect& anchor, THintSize siz
 // ---- TCommandBarExtHintWindow
 
 TCommandBarExtHintWindow::TCommandBarExtHintWindow() : m_viewer(new TRichViewer(this)) {
+  // The border is the window's background around the viewer, in the hint's text colour.
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, ToQColor(m_viewer->TextColor()));
+  setPalette(palette);
+  setAutoFillBackground(true);
   m_viewer->move(kBorder, kBorder);
   m_viewer->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -155,13 +159,6 @@ void TCommandBarExtHintWindow::HideHint() {
   if (owner && owner->m_callbacks.hidden) owner->m_callbacks.hidden();
 }
 
-void TCommandBarExtHintWindow::paintEvent(QPaintEvent* event) {
-  (void)event;
-  QPainter painter(this);
-  painter.setPen(ToQColor(m_viewer->TextColor()));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
 // ---- TExtHintHover
 
 TExtHintHover::TExtHintHover(TCallbacks callbacks) : m_callbacks(std::move(callbacks)) {}
@@ -178,7 +175,7 @@ bool TExtHintHover::IsShowingHint() const {
 }
 
 void TExtHintHover::Register(QWidget* item, int32_t command) {
-  if (Mode == TTooltipMode::Brief || platform::ui::IsCaptureHeld()) return;
+  if (Timing.delayMs == 0 || platform::ui::IsCaptureHeld()) return;
   m_item = item;
   m_command = command;
   m_start = platform::TickCount();
@@ -191,7 +188,7 @@ void TExtHintHover::Clear() {
 }
 
 void TExtHintHover::Step() {
-  const uint32_t delay = ExtHintDelayMs(Mode);
+  const uint32_t delay = Timing.delayMs;
   const bool due = m_hovering && delay > 0 && platform::TickDiff(platform::TickCount(), m_start) >= delay;
   if (due && platform::ui::IsApplicationActive() && !IsShowingHint() && !platform::ui::IsCaptureHeld()) {
     if (m_callbacks.isMenuActive && m_callbacks.isMenuActive()) {

@@ -16,11 +16,16 @@ class TDoc;
 class TRichViewer;
 class TExtHintHover;
 
-// How a bar shows hints: brief tooltips only; advanced (extended) hints only, after 500 ms; brief
-// tooltips that the advanced hint replaces after 3000 ms.
-enum class TTooltipMode : uint8_t { Brief = 0, Advanced = 1, BriefThenAdvanced = 2 };
-// How long the pointer rests before the extended hint shows; 0 for Brief (it never shows).
-uint32_t ExtHintDelayMs(TTooltipMode mode);
+// How a bar's tooltip mode shows hints: how long the pointer rests before the extended hint
+// shows (0: never) and whether the brief tooltip shows until then.
+struct THintTiming {
+  uint32_t delayMs = 500;
+  bool briefTooltip = false;
+  friend bool operator==(const THintTiming&, const THintTiming&) = default;
+};
+// The timing of tooltip mode 0 (brief tooltips only), 1 (advanced tooltips after 500 ms) or 2
+// (brief tooltips that the advanced one replaces after 3000 ms).
+THintTiming HintTimingOfMode(uint8_t tooltipMode);
 
 struct THintSize {
   int32_t width = 0;
@@ -57,9 +62,6 @@ class TCommandBarExtHintWindow : public platform::ui::TNonActivatingPopup {
   TExtHintHover* Owner() const { return m_owner; }
   TRichViewer& Viewer() const { return *m_viewer; }
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
  private:
   TCommandBarExtHintWindow();
 
@@ -88,9 +90,10 @@ class TExtHintHover {
   TExtHintHover(const TExtHintHover&) = delete;
   TExtHintHover& operator=(const TExtHintHover&) = delete;
 
-  TTooltipMode Mode = TTooltipMode::Advanced;
+  THintTiming Timing;
 
-  // Starts timing the item's hint; nothing in Brief mode or while a window holds the capture.
+  // Starts timing the item's hint; nothing without an extended hint or while a window holds the
+  // capture.
   void Register(QWidget* item, int32_t command);
   // Forgets the hover, and hides the hint when this hover shows it.
   void Clear();
@@ -102,9 +105,9 @@ class TExtHintHover {
   QWidget* Item() const { return m_item; }
   int32_t Command() const { return m_command; }
   bool IsShowingHint() const;
-  // True when the item's brief tooltip must not show: in Advanced mode, or while the extended
-  // hint shows.
-  bool SuppressesTooltip() const { return Mode == TTooltipMode::Advanced || IsShowingHint(); }
+  // True when the item's brief tooltip must not show: with advanced tooltips only, or while the
+  // extended hint shows.
+  bool SuppressesTooltip() const { return !Timing.briefTooltip || IsShowingHint(); }
 
  private:
   friend class TCommandBarExtHintWindow;

@@ -37,7 +37,7 @@ struct TFakeBar {
     window.setGeometry(at.x, at.y, 200, 40);
     item = new QWidget(&window);
     item->setGeometry(4, 4, 32, 32);
-    hover.Mode = TTooltipMode::Advanced;
+    hover.Timing = HintTimingOfMode(1);
     platform::ui::SetTimer(&window, kBarTimer, kBarTimerMs, [this](int) { hover.Step(); });
     // The item's brief tooltip goes through the hint manager unless the hover suppresses it.
     platform::ui::SetHintHandler(item, [this](platform::ui::THintInfo& info) {
@@ -88,17 +88,17 @@ class CommandBarHintsTest : public testing::Test {
 
 TEST_F(CommandBarHintsTest, TheTooltipModeDecidesWhatShowsAndWhen) {
   const struct {
-    TTooltipMode mode;
+    uint8_t mode;
     uint32_t delayMs;          // 0: the extended hint never shows
     bool briefTooltipFirst;
   } cases[] = {
-      {TTooltipMode::Brief, 0, true},
-      {TTooltipMode::Advanced, 500, false},
-      {TTooltipMode::BriefThenAdvanced, 3000, true},
+      {0, 0, true},      // brief tooltips only
+      {1, 500, false},   // advanced tooltips only
+      {2, 3000, true},   // brief, then advanced
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
-    bar.hover.Mode = c.mode;
+    bar.hover.Timing = HintTimingOfMode(c.mode);
     bar.hover.Register(bar.item, 7);
     EXPECT_EQ(bar.hover.IsHovering(), c.delayMs > 0);
     bar.AskForTooltip();
