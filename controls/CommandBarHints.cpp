@@ -1,13 +1,11 @@
 #include "controls/CommandBarHints.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <vector>
 
+#include "base/ServiceBitmap.h"
 #include "controls/RichViewer.h"
 #include "document/model/AutoList.h"
 #include "document/model/Document.h"
@@ -43,18 +41,37 @@ int32_t TaskBarRoom() {
 
 QColor ToQColor(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
-QFont LabelFont() {
-  const platform::TFontFaceRequest face = platform::ui::SystemFontFace(platform::ui::TSystemFont::Caption);
-  QFont font(QString::fromStdU16String(face.family));
-  font.setPixelSize(static_cast<int>(face.pixelSize));
+platform::TCanvasFont LabelFont() {
+  platform::TCanvasFont font;
+  font.face = platform::ui::SystemFontFace(platform::ui::TSystemFont::Caption);
   return font;
 }
 
-// Label texts break lines with a carriage return.
-QString LabelText(const std::u16string& text) {
-  QString label = QString::fromStdU16String(text);
-  label.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return label;
+// The label's lines: its text broken at carriage returns and wrapped at spaces to the width; a
+// word wider than the width keeps a line of its own.
+std::vector<std::u16string> WrappedLines(platform::TCanvas& canvas, std::u16string_view text, int32_t width) {
+  std::vector<std::u16string> lines;
+  size_t start = 0;
+  while (true) {
+    const size_t end = std::min(text.find(u'\r', start), text.size());
+    std::u16string line;
+    size_t wordStart = start;
+    while (wordStart <= end) {
+      const size_t wordEnd = std::min(text.find(u' ', wordStart), end);
+      const std::u16string_view word = text.substr(wordStart, wordEnd - wordStart);
+      std::u16string longer = line.empty() ? std::u16string(word) : line + u' ' + std::u16string(word);
+      if (!line.empty() && canvas.TextExtent(longer).width > width) {
+        lines.push_back(std::move(line));
+        longer = std::u16string(word);
+      }
+      line = std::move(longer);
+      wordStart = wordEnd + 1;
+    }
+    lines.push_back(std::move(line));
+    if (end >= text.size()) break;
+    start = end + 1;
+  }
+  return lines;
 }
 
 QPointer<TCommandBarExtHintWindow>& ExtHintWindow() {
@@ -254,7 +271,38 @@ std::u16string CategoryLabelCaption(int32_t band, std::u16string_view categoryNa
   }
 }
 
-TCommandBarCatHintWindow::TCommandBarCatHintWindow() { setFont(LabelFont()); }
+// The label's face: background, grey edges and the centred lines, drawn through the canvas.
+class TCommandBarCatHintWindow::TView : public platform::ui::TCustomControl {
+ public:
+  explicit TView(QWidget* parent) : TCustomControl(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+  std::u16string text;
+  bool topLine = false;
+
+ protected:
+  void PaintWindow(platform::TCanvas& canvas, const platform::TRegion& updateRegion) override {
+    (void)updateRegion;
+    const int32_t w = width();
+    const int32_t h = height();
+    canvas.FillRect({0, 0, w, h}, kLabelBackground);
+    canvas.FillRect({0, 0, 1, h}, kLabelLine);
+    canvas.FillRect({w - 1, 0, w, h}, kLabelLine);
+    canvas.FillRect({0, h - 1, w, h}, kLabelLine);
+    if (topLine) canvas.FillRect({0, 0, w, 1}, kLabelLine);
+    canvas.SetFont(LabelFont());
+    canvas.SetTextBackground(false, kLabelBackground);
+    int32_t y = HintTextMargin();
+    for (const std::u16string& line : WrappedLines(canvas, text, w - 2 * HintTextMargin())) {
+      const platform::TTextExtent extent = canvas.TextExtent(line.empty() ? std::u16string_view(u" ") : line);
+      canvas.TextOut((w - (line.empty() ? 0 : extent.width)) / 2, y, line);
+      y += extent.height;
+    }
+  }
+};
+
+TCommandBarCatHintWindow::TCommandBarCatHintWindow() : m_view(new TView(this)) {}
 
 TCommandBarCatHintWindow& TCommandBarCatHintWindow::Instance() {
   QPointer<TCommandBarCatHintWindow>& window = CatHintWindow();
@@ -268,18 +316,26 @@ void TCommandBarCatHintWindow::SetOwner(const void* owner, std::u16string text, 
   m_owner = owner;
   m_text = std::move(text);
   m_clicked = std::move(clicked);
-  update();
+  m_view->text = m_text;
+  m_view->update();
 }
 
 platform::TRect TCommandBarCatHintWindow::PlaceBelow(const platform::TRect& extension, bool topLine) {
-  m_topLine = topLine;
   const platform::TScreenRect screen = platform::ScreenRect();
   const int32_t screenRight = screen.left + screen.width;
   const int32_t margin = HintTextMargin();
-  const QRect measured = QFontMetrics(font()).boundingRect(QRect(0, 0, std::max(1, screenRight - extension.left), 1 << 20),
-                                                           Qt::TextWordWrap, LabelText(m_text));
-  platform::TRect rect{extension.left, extension.bottom, extension.left + measured.width() + 2 * margin,
-                       extension.bottom + measured.height() + 2 * margin};
+  platform::TCanvas& canvas = ServiceBitmap().DC();
+  platform::TCanvasStateScope scope(canvas);
+  canvas.SetFont(LabelFont());
+  int32_t textWidth = 0;
+  int32_t textHeight = 0;
+  for (const std::u16string& line : WrappedLines(canvas, m_text, std::max(1, screenRight - extension.left))) {
+    const platform::TTextExtent extent = canvas.TextExtent(line.empty() ? std::u16string_view(u" ") : line);
+    textWidth = std::max(textWidth, line.empty() ? 0 : extent.width);
+    textHeight += extent.height;
+  }
+  platform::TRect rect{extension.left, extension.bottom, extension.left + textWidth + 2 * margin,
+                       extension.bottom + textHeight + 2 * margin};
   rect.right = std::max(rect.right, extension.right);
   if (rect.right > screenRight) {
     rect.left -= rect.right - screenRight;
@@ -287,7 +343,9 @@ platform::TRect TCommandBarCatHintWindow::PlaceBelow(const platform::TRect& exte
   }
   rect.left = std::max(rect.left, screen.left);
   m_rect = rect;
+  m_view->topLine = topLine;
   setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+  m_view->setGeometry(0, 0, rect.Width(), rect.Height());
   return rect;
 }
 
@@ -300,20 +358,6 @@ void TCommandBarCatHintWindow::HideLabel() {
   hide();
   m_owner = nullptr;
   m_clicked = nullptr;
-}
-
-void TCommandBarCatHintWindow::paintEvent(QPaintEvent* event) {
-  (void)event;
-  QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(kLabelBackground));
-  const QColor line = ToQColor(kLabelLine);
-  painter.fillRect(0, 0, 1, height(), line);
-  painter.fillRect(width() - 1, 0, 1, height(), line);
-  painter.fillRect(0, height() - 1, width(), 1, line);
-  if (m_topLine) painter.fillRect(0, 0, width(), 1, line);
-  painter.setPen(Qt::black);
-  painter.drawText(rect().adjusted(0, HintTextMargin(), 0, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                   LabelText(m_text));
 }
 
 void TCommandBarCatHintWindow::mousePressEvent(QMouseEvent* event) {

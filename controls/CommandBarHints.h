@@ -144,15 +144,16 @@ class TCommandBarCatHintWindow : public platform::ui::TNonActivatingPopup {
   const platform::TRect& LabelRect() const { return m_rect; }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  class TView;
+
   TCommandBarCatHintWindow();
 
+  TView* m_view;
   const void* m_owner = nullptr;
   std::u16string m_text;
   std::function<void()> m_clicked;
   platform::TRect m_rect;
-  bool m_topLine = false;
 };

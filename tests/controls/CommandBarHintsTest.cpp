@@ -262,6 +262,20 @@ TEST(CategoryLabel, SitsUnderTheExtensionAndPassesClicksToItsBar) {
   EXPECT_FALSE(label.isVisible());
 }
 
+TEST(CategoryLabel, PaintsItsLinesCentredBetweenGreyEdges) {
+  TCommandBarCatHintWindow& label = TCommandBarCatHintWindow::Instance();
+  const int bar = 0;
+  label.SetOwner(&bar, u"Footnotes (2) &\rEndnotes (0)", nullptr);
+  for (const bool topLine : {false, true}) {
+    label.PlaceBelow({100, 100, 260, 140}, topLine);
+    platform::TBitmap shown;
+    ASSERT_TRUE(platform::BitmapFromImage(label.grab().toImage().convertToFormat(QImage::Format_RGB32), shown));
+    EXPECT_EQ(shown.PixelColor(shown.Width() / 2, 0) & 0xFFFFFF, topLine ? 0x808080u : 0xF0F0F0u);
+    EXPECT_TRUE(testsupport::MatchesGoldenImage(shown, topLine ? "category-label-top-line" : "category-label"));
+  }
+  label.HideLabel();
+}
+
 TEST(CategoryLabel, CountsWhatTheSelectionHoldsOnSomeContextBars) {
   // Two links and two footnotes, the note texts in the main story after the references.
   TField* links[] = {CreateField(kFieldTypeHyperlink).release(), CreateField(kFieldTypeHyperlink).release()};
