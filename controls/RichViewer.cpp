@@ -25,7 +25,7 @@ bool IsCodePair(std::u16string_view text, size_t at) {
 
 platform::TCanvasFont FontOf(const TRichViewer& viewer, const TTextState& state) {
   platform::TCanvasFont font;
-  font.face = platform::ui::SystemFontFace(platform::ui::TSystemFont::Tooltip);
+  font.face = viewer.FontFace();
   font.face.bold = state.bold;
   font.face.italic = state.italic;
   font.underline = state.underline;
@@ -145,6 +145,7 @@ bool ApplyRichCode(char16_t letter, const TTextState& defaultState, TTextState& 
 TRichViewer::TRichViewer(QWidget* parent)
     : TCustomControl(parent),
       m_margin(ScaleToUIFont(kMarginDesign)),
+      m_fontFace(platform::ui::SystemFontFace(platform::ui::TSystemFont::Tooltip)),
       m_textColor(platform::SystemColor(platform::TSystemColor::InfoText)),
       m_backColor(platform::SystemColor(platform::TSystemColor::InfoBackground)) {}
 

@@ -48,6 +48,8 @@ class TRichViewer : public platform::ui::TCustomControl {
   int32_t LineHeight() const { return m_lineHeight; }
   // The height that shows every line: two margins and the lines.
   int32_t TextHeight() const { return 2 * m_margin + LineCount() * m_lineHeight; }
+  // The face of the default state: the system's tooltip font.
+  const platform::TFontFaceRequest& FontFace() const { return m_fontFace; }
   uint32_t TextColor() const { return m_textColor; }
   uint32_t BackColor() const { return m_backColor; }
   // The colour value of a colour code.
@@ -66,6 +68,7 @@ class TRichViewer : public platform::ui::TCustomControl {
   std::u16string m_text;
   TTextState m_defaultState;
   int32_t m_margin;
+  platform::TFontFaceRequest m_fontFace;
   uint32_t m_textColor;
   uint32_t m_backColor;
   int32_t m_lineHeight = 0;
