@@ -23,6 +23,23 @@ bool IsCodePair(std::u16string_view text, size_t at) {
   return (letter >= u'a' && letter <= u'z') || (letter >= u'A' && letter <= u'Z');
 }
 
+// Changes the state as the code letter says; any other letter changes nothing.
+void ApplyRichCode(char16_t letter, const TTextState& defaultState, TTextState& state) {
+  switch (letter) {
+    case u'd': state = defaultState; return;
+    case u'b': state.bold = !state.bold; return;
+    case u'i': state.italic = !state.italic; return;
+    case u'u': state.underline = !state.underline; return;
+    case u'A': state.color = TRichViewer::TColorCode::A; return;
+    case u'R': state.color = TRichViewer::TColorCode::R; return;
+    case u'B': state.color = TRichViewer::TColorCode::B; return;
+    case u'G': state.color = TRichViewer::TColorCode::G; return;
+    case u'C': state.color = TRichViewer::TColorCode::C; return;
+    case u'D': state.color = TRichViewer::TColorCode::D; return;
+    default: return;  // p only ends a line
+  }
+}
+
 platform::TCanvasFont FontOf(const TRichViewer& viewer, const TTextState& state) {
   platform::TCanvasFont font;
   font.face = viewer.FontFace();
@@ -124,23 +141,6 @@ class TLineLayout {
 };
 
 }  // namespace
-
-bool ApplyRichCode(char16_t letter, const TTextState& defaultState, TTextState& state) {
-  switch (letter) {
-    case u'd': state = defaultState; return true;
-    case u'b': state.bold = !state.bold; return true;
-    case u'i': state.italic = !state.italic; return true;
-    case u'u': state.underline = !state.underline; return true;
-    case u'A': state.color = TRichViewer::TColorCode::A; return true;
-    case u'R': state.color = TRichViewer::TColorCode::R; return true;
-    case u'B': state.color = TRichViewer::TColorCode::B; return true;
-    case u'G': state.color = TRichViewer::TColorCode::G; return true;
-    case u'C': state.color = TRichViewer::TColorCode::C; return true;
-    case u'D': state.color = TRichViewer::TColorCode::D; return true;
-    case u'p': return true;
-    default: return false;
-  }
-}
 
 TRichViewer::TRichViewer(QWidget* parent)
     : TCustomControl(parent),

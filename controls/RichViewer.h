@@ -76,8 +76,5 @@ class TRichViewer : public platform::ui::TCustomControl {
   std::vector<TMessageLine> m_lines;
 };
 
-// The text state after the code letter; false when the letter is no code.
-bool ApplyRichCode(char16_t letter, const TRichViewer::TTextState& defaultState, TRichViewer::TTextState& state);
-
 // The message dialog shows its explanation in a rich viewer from now on.
 void InstallMessageViewer();
