@@ -30,6 +30,7 @@
 #include "commands/StyleCommands.h"
 #include "commands/TableCommands.h"
 #include "controls/AutocorrectForm.h"
+#include "controls/RichViewer.h"
 #include "document/ops/OperationMethods.h"
 #include "editor/DocForm.h"
 #include "formats/Backups.h"
@@ -171,6 +172,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallSpellcheckHooks();
   InstallAutoCorrectMethods();
   InstallAutocorrectWindow();
+  InstallMessageViewer();
   InstallDocFormFactory();
   CreateCommandManager();
   InstallFileCommands();
