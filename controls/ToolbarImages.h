@@ -36,14 +36,15 @@ int32_t CommandImageSource(int32_t command);
 int32_t GetCommandImageIndex(int32_t command);
 
 // Loads the strip with cells of the icon size (20, 24 or 28 scaled to the screen); a size other
-// than 24 resamples every cell smoothly, the glyphs to 24 scaled to the screen. Called when the
-// toolbar layout is applied.
-void LoadToolbarImages(int32_t iconSize);
+// than 24 resamples every cell smoothly, the glyphs to 24 scaled to the screen. Part of loading
+// the toolbar images whenever the toolbar layout is applied.
+void LoadToolbarImageStrip(int32_t iconSize);
 // Releases the strip (program exit).
-void FreeToolbarImages();
-// The strip as last loaded: cell i at x = i * ToolbarIconSize(), y = 0; glyph cells are
-// ToolbarGlyphSize() square (a larger one overlaps the start of the next cell). Empty before
-// the first load.
+void FreeToolbarImageStrip();
+// The strip as last loaded: cell i at x = i * ToolbarIconSize(), y = 0, as high as the larger
+// of the two sizes; glyph cells are ToolbarGlyphSize() square, their pictures drawn from the
+// top left and no wider than a Small cell, so the next cell overlapping a larger one hides
+// nothing of it. Empty before the first load.
 const platform::TBitmap& ToolbarImageStrip();
 int32_t ToolbarIconSize();
 int32_t ToolbarGlyphSize();
