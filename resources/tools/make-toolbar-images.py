@@ -281,14 +281,6 @@ def calendar():
             ''.join(rect(6 + 4 * c, 11 + 3 * r, 2, 2, GREY) for r in range(3) for c in range(3)))
 
 
-def omega():
-    return text('O', 6, 3, BLUE, 3).replace('fill="%s"' % BLUE, 'fill="%s"' % BLUE)
-
-
-def zip_box():
-    return rect(4.5, 2.5, 15, 19, '#e9b96e', BROWN) + ''.join(rect(11 + (i % 2), 3 + 2 * i, 2, 1, BLACK) for i in range(8))
-
-
 def arrows_sort(descending):
     letters = 'ZA' if descending else 'AZ'
     return (text(letters[0], 3, 2, BLACK, 2) + text(letters[1], 3, 13, BLACK, 2) + line(17, 3, 17, 21, BLUE, 2) +
@@ -328,11 +320,6 @@ def clipboard(color=BROWN):
 
 def sheet_stack():
     return page(7.5, 1.5, 13, 17) + page(3.5, 5.5, 13, 17)
-
-
-def gauge():
-    return (text('1', 4, 3, BLACK, 2) + text('2', 4, 13, BLACK, 2) + text_lines(11, 21, [5, 9, 15, 19], GREY) +
-            line(12, 12, 21, 12, BLUE, 2))
 
 
 def orientation():
@@ -445,11 +432,6 @@ def favorite():
     return poly(pts, YELLOW, BROWN)
 
 
-def full_screen():
-    return (rect(2.5, 2.5, 19, 19, '#ffffff', BLACK) + poly([(4, 4), (9, 4), (4, 9)], BLUE) + poly([(20, 4), (15, 4), (20, 9)], BLUE) +
-            poly([(4, 20), (9, 20), (4, 15)], BLUE) + poly([(20, 20), (15, 20), (20, 15)], BLUE))
-
-
 def board():
     return window(2.5, 2.5, 19, 19) + rect(15, 6.5, 6, 15, '#dbeafc') + line(15, 6.5, 15, 21, BLUE)
 
@@ -464,10 +446,6 @@ def white_space():
 
 def sync_scroll():
     return window(1.5, 3.5, 10, 16) + window(12.5, 3.5, 10, 16, GREEN) + line(6.5, 10, 6.5, 17, BLUE, 2) + line(17.5, 10, 17.5, 17, BLUE, 2)
-
-
-def help_mark():
-    return circle(12, 12, 10, BLUE) + text('?', 6, 4, '#ffffff', 3)
 
 
 def language():
@@ -486,11 +464,6 @@ def word_count():
     return text('123', 1, 6, BLUE, 2) + text_lines(2, 22, [19], BLACK)
 
 
-def calc():
-    return (rect(4.5, 1.5, 15, 21, '#d3d7cf', BLACK) + rect(6.5, 3.5, 11, 4, '#ffffff', GREY) +
-            ''.join(rect(7 + 4 * c, 10 + 4 * r, 2, 2, BLACK) for r in range(3) for c in range(3)))
-
-
 def show_hide():
     return text_lines(3, 21, [5, 9, 13, 17], '#babdb6') + '<ellipse cx="12" cy="12" rx="9" ry="5" fill="#ffffff" stroke="%s"/>' % BLACK + circle(12, 12, 2.5, BLACK)
 
@@ -506,10 +479,6 @@ def chain_small():
 
 def swap():
     return poly([(3, 8), (8, 4), (8, 6), (18, 6), (18, 10), (8, 10), (8, 12)], BLUE) + poly([(21, 16), (16, 12), (16, 14), (6, 14), (6, 18), (16, 18), (16, 20)], GREEN)
-
-
-def mail_zip():
-    return envelope() + rect(15, 13, 7, 9, '#e9b96e', BROWN)
 
 
 def ebook():
@@ -541,16 +510,6 @@ def options():
             ''.join(rect(11, 1, 2, 4, BLACK).replace('/>', ' transform="rotate(%d 12 12)"/>' % a) for a in range(0, 360, 45)))
 
 
-def close_cross(size=9, color=BLACK):
-    o = 12 - size / 2
-    return line(o, o, o + size, o + size, color, 2) + line(o + size, o, o, o + size, color, 2)
-
-
-def move_arrow(up):
-    return poly([(12, 5), (18, 12), (14, 12), (14, 19), (10, 19), (10, 12), (6, 12)] if up else
-                [(12, 19), (18, 12), (14, 12), (14, 5), (10, 5), (10, 12), (6, 12)], BLUE)
-
-
 def password_eye():
     return '<ellipse cx="10" cy="8" rx="8" ry="5" fill="#ffffff" stroke="%s"/>' % BLACK + circle(10, 8, 2.5, BLACK)
 
@@ -570,10 +529,6 @@ def border_preset(layout, preset):
     if inside_v:
         out.append(line(7.5, .5, 7.5, 14.5, BLACK) if inside else line(7.5, .5, 7.5, 14.5, '#babdb6').replace('/>', dotted))
     return ''.join(out)
-
-
-def sort_letters(alpha):
-    return text('AB' if alpha else '31', 2, 3, BLACK, 2) if alpha else text('321', 1, 3, BLACK, 2)
 
 
 def badge(kind, color=None):
@@ -620,17 +575,12 @@ def clipboard_badge():
     return rect(14.5, 13.5, 7, 9, '#e9b96e', BROWN) + rect(16, 15, 4, 6, '#ffffff')
 
 
-
 def badge_level():
     return circle(18, 18, 5.5, '#ffffff', GREY, .5) + line(15, 16, 21, 16, BLUE) + line(17, 19, 21, 19, BLUE, 2) + line(19, 22, 21, 22, BLUE)
 
 
 def badge_ref():
     return circle(18, 18, 5.5, '#ffffff', GREY, .5) + text('1', 16, 15, RED)
-
-
-def pilcrow_small():
-    return circle(16, 8, 2.5, BLUE) + rect(17, 5, 1, 10, BLUE) + rect(19, 5, 1, 10, BLUE)
 
 
 def hand():
@@ -656,10 +606,6 @@ def drawn(name, body):
 # The images. Each entry: command id, then its layers: "t:<category>/<name>" a Tango picture,
 # any other text the name of a drawn picture made by the function given with it.
 
-def T(name):
-    return 't:' + name
-
-
 def D(name, body):
     return drawn(name, body)
 
@@ -667,8 +613,6 @@ def D(name, body):
 def B(kind):
     return drawn('badge-' + kind, badge(kind))
 
-
-TANGO_USED = set()
 
 DOC = 't:actions/document-new'
 OPEN = 't:actions/document-open'
@@ -686,33 +630,21 @@ REPLACE = 't:actions/edit-find-replace'
 UNDO = 't:actions/edit-undo'
 REDO = 't:actions/edit-redo'
 SELECT_ALL = 't:actions/edit-select-all'
-CLEAR = 't:actions/edit-clear'
 BOLD = 't:actions/format-text-bold'
 ITALIC = 't:actions/format-text-italic'
 UNDERLINE = 't:actions/format-text-underline'
 STRIKE = 't:actions/format-text-strikethrough'
 MAIL = 't:actions/mail-message-new'
-FOLDER = 't:places/folder'
-HOME = 't:actions/go-home'
 BACK = 't:actions/go-previous'
 FORWARD = 't:actions/go-next'
-UP = 't:actions/go-up'
-DOWN = 't:actions/go-down'
-FIRST = 't:actions/go-first'
-LAST = 't:actions/go-last'
 JUMP = 't:actions/go-jump'
 REFRESH = 't:actions/view-refresh'
 FULL = 't:actions/view-fullscreen'
 EXIT = 't:actions/system-log-out'
 LOCK = 't:actions/system-lock-screen'
-WARNING = 't:status/dialog-warning'
 INFO = 't:status/dialog-information'
-PRINTER = 't:devices/printer'
-KEYBOARD = 't:devices/input-keyboard'
-MOUSE = 't:devices/input-mouse'
 CHARMAP = 't:apps/accessories-character-map'
 FONTS = 't:apps/preferences-desktop-font'
-THEME = 't:apps/preferences-desktop-theme'
 SOUND = 't:apps/preferences-desktop-multimedia'
 SHORTCUTS = 't:apps/preferences-desktop-keyboard-shortcuts'
 SYSTEM = 't:categories/preferences-system'
@@ -720,27 +652,14 @@ DESKTOP = 't:categories/preferences-desktop'
 HELP = 't:apps/help-browser'
 WEB = 't:apps/internet-web-browser'
 ADDRESS_BOOK = 't:mimetypes/x-office-address-book'
-CALENDAR = 't:mimetypes/x-office-calendar'
 TEXT_DOC = 't:mimetypes/x-office-document'
 TEMPLATE = 't:mimetypes/x-office-document-template'
 IMAGE = 't:mimetypes/image-x-generic'
-PACKAGE = 't:mimetypes/package-x-generic'
-TRASH = 't:places/user-trash'
 UPDATE = 't:status/software-update-available'
 FAVORITE = 't:emblems/emblem-favorite'
-NEW_WINDOW = 't:actions/window-new'
-BOOKMARK_NEW = 't:actions/bookmark-new'
-EDITOR = 't:apps/accessories-text-editor'
-SEARCH = 't:actions/system-search'
-ATTACH = 't:status/mail-attachment'
-STOP = 't:actions/process-stop'
 INDENT_MORE = 't:actions/format-indent-more'
 INDENT_LESS = 't:actions/format-indent-less'
-TOP = 't:actions/go-top'
-BOTTOM = 't:actions/go-bottom'
-SEND_RECEIVE = 't:actions/mail-send-receive'
 CALC = 't:apps/accessories-calculator'
-HARDDISK = 't:devices/drive-harddisk'
 
 # Pictures used by several entries.
 PAGE = D('page', page())
@@ -774,29 +693,24 @@ IMAGES = [
     # File.
     (100, [DOC]), (105, [DOC, B('template')]), (120, [OPEN]), (123, [D('backup', backup())]),
     (125, [TEMPLATE]), (140, [TEXT_DOC, B('cross')]), (160, [D('close-all', sheet_stack()), B('cross')]),
-    (180, [SAVE]), (200, [SAVE_AS]), (202, [SAVE, B('zip')]), 
-    (220, [D('save-all', sheet_stack()), B('down')]), 
-    (230, [D('web-page', web_page())]), (231, [D('ebook', ebook())]), (233, [D('batch', batch())]), 
+    (180, [SAVE]), (200, [SAVE_AS]), (202, [SAVE, B('zip')]),
+    (220, [D('save-all', sheet_stack()), B('down')]),
+    (230, [D('web-page', web_page())]), (231, [D('ebook', ebook())]), (233, [D('batch', batch())]),
     (240, [PROPS]), (260, [D('margins', margins()), B('gear')]), (265, [D('orientation', orientation())]), (280, [PRINT]),
-    (290, [PREVIEW]), (300, [MAIL]), 
+    (290, [PREVIEW]), (300, [MAIL]),
     (360, [EXIT]), (1000, [DOC, D('label-rtf', text('RTF', 6, 17, BLUE))]), (1001, [DOC, D('label-doc', text('DOC', 6, 17, BLUE))]),
     (1002, [DOC, D('label-docx', text('DOCX', 4, 17, BLUE))]), (1004, [DOC, B('lock')]), (1006, [DOC, D('label-txt', text('TXT', 6, 17, GREY))]),
-    (1200, [D('envelope', envelope())]), (1245, [FAVORITE]), (1260, [FAVORITE, B('plus')]), 
+    (1200, [D('envelope', envelope())]), (1245, [FAVORITE]), (1260, [FAVORITE, B('plus')]),
     (1311, [PROJECT, B('plus')]), (1312, [PROJECT, B('up')]), (1313, [PROJECT, B('down')]), (1314, [PROJECT, B('pencil')]),
     (1315, [PROJECT, B('cross')]), (1316, [PROJECT, B('off')]), (12310, [D('shrink-pages', sheet_stack()), B('minus')]),
-    
     # Edit.
     (3200, [DELETE]), (3220, [D('backspace', poly([(2, 12), (8, 5), (22, 5), (22, 19), (8, 19)], '#ffffff', BLACK)), B('cross')]),
-    
-    
-    
-    (3340, [COPY]), (3360, [PASTE]), (3380, [PASTE, B('paragraph')]), 
-    
+    (3340, [COPY]), (3360, [PASTE]), (3380, [PASTE, B('paragraph')]),
     (3400, [PASTE, B('star')]), (3420, [CUT]), (3440, [ZORIDA, B('plus')]), (3445, [ZORIDA, D('cut-badge', circle(18, 18, 5.5, '#ffffff', GREY, .5) + circle(16, 20, 1.5, 'none', BLACK) + circle(20, 20, 1.5, 'none', BLACK) + line(16, 14, 20, 19, BLACK) + line(20, 14, 16, 19, BLACK))]),
-    (3460, [ZORIDA, B('cross')]), (3480, [ZORIDA, B('down')]), (3485, [ZORIDA, B('check')]), 
+    (3460, [ZORIDA, B('cross')]), (3480, [ZORIDA, B('down')]), (3485, [ZORIDA, B('check')]),
     (3500, [D('duplicate', duplicate())]), (3510, [D('brush-copy', brush()), B('copy')]), (3511, [D('brush-paste', brush()), B('clip')]),
     (3605, [IMAGE, B('star')]), (3640, [FIND]), (3641, [REPLACE]), (3645, [FIND, B('next')]), (3646, [REPLACE, B('next')]),
-    (3648, [REPLACE, B('all')]), 
+    (3648, [REPLACE, B('all')]),
     (3680, [SAVE_AS, B('select')]), (3700, [PIC, B('down')]),
     (3720, [D('overwrite', rect(2.5, 6.5, 19, 11, '#ffffff', BLACK) + text('INS', 6, 10, BLUE))]), (3740, [SELECT_ALL]),
     (3745, [D('invert-selection', selection(True))]), (3760, [D('select-word', rect(4, 7, 16, 10, '#c4dcf5') + text('ab', 6, 9, BLACK, 2))]),
@@ -810,36 +724,30 @@ IMAGES = [
     (3980, [D('uppercase', letter('AB', BLACK, None, 7, 3))]),
     (4000, [D('lowercase', letter('ab', BLACK, None, 7, 3))]), (4020, [D('invert-case', text('a', 2, 7, BLACK, 3) + text('B', 13, 7, BLACK, 3))]),
     (4025, [D('sentence-case', text('A', 2, 7, BLACK, 3) + text('b', 13, 7, BLACK, 3))]), (4030, [D('heading-case', text('A', 1, 7, BLACK, 3) + text('a', 9, 10, BLACK, 2) + text('A', 17, 7, BLUE, 2))]),
-    (4040, [D('change-case', case_change())]), (4120, [CALC]), 
+    (4040, [D('change-case', case_change())]), (4120, [CALC]),
     (4240, [D('repetition', text('ab', 1, 4, BLACK, 2) + text('ab', 5, 14, RED, 2))]), (4241, [D('long-sentence', text_lines(2, 22, [5, 8, 11, 14], BLACK) + line(2, 17.5, 22, 17.5, RED, 2))]),
     (4500, [JUMP]), (4510, [FLAG, B('previous')]), (4511, [FLAG, B('next')]), (4530, [FLAG, B('right')]), (4531, [FLAG]),
     (4532, [FLAG, B('pencil')]), (4533, [FLAG, B('cross')]), (4534, [FLAG, D('badge-az', circle(18, 18, 5.5, '#ffffff', GREY, .5) + text('A', 13, 14, BLACK) + text('Z', 17, 18, BLACK))]),
-    
     (5250, [VAVI, B('plus')]), (6400, [ZORIDA]), (8050, [D('more-selections', more_selections())]),
     # Font.
     (212100, [FONTS]), (212200, [D('font-size', text('A', 2, 10, BLACK, 2) + text('A', 10, 4, BLACK, 3))]),
-    (12000, [FONT_A, B('gear')]), (12020, [FONT_A, B('copy')]), (12040, [FONT_A, B('clip')]), 
-    
+    (12000, [FONT_A, B('gear')]), (12020, [FONT_A, B('copy')]), (12040, [FONT_A, B('clip')]),
     (12120, [BOLD]), (12140, [ITALIC]), (12150, [D('underline-color', letter('U', BLACK, None, 2, 3) + line(3, 20.5, 21, 20.5, RED, 3))]),
     (12160, [UNDERLINE]), (12161, [D('words-underline', text('a', 2, 6, BLACK, 2) + text('b', 14, 6, BLACK, 2) + line(2, 19.5, 8, 19.5, BLACK, 2) + line(14, 19.5, 20, 19.5, BLACK, 2))]),
     (12162, [D('double-underline', letter('U', BLACK, None, 2, 3) + line(3, 18.5, 21, 18.5, BLACK) + line(3, 21.5, 21, 21.5, BLACK))]),
-    
-    
     (12166, [D('wave-underline', letter('U', BLACK, None, 2, 3) + '<polyline points="3,21 6,19 9,21 12,19 15,21 18,19 21,21" fill="none" stroke="%s"/>' % RED)]),
     (12170, [STRIKE]), (12171, [D('double-strike', letter('S', BLACK, None, 4, 3) + line(3, 9.5, 21, 9.5, RED) + line(3, 13.5, 21, 13.5, RED))]),
     (12180, [D('superscript', text('x', 2, 9, BLACK, 3) + text('2', 15, 2, BLUE, 2))]), (12200, [D('subscript', text('x', 2, 3, BLACK, 3) + text('2', 15, 13, BLUE, 2))]),
     (12210, [D('small-caps', text('A', 1, 5, BLACK, 3) + text('A', 13, 11, BLACK, 2))]), (12215, [D('all-caps', letter('AA', BLACK, None, 7, 3))]),
     (12220, [D('shrink-font', text('A', 2, 7, BLACK, 3) + text('-', 14, 7, RED, 2))]), (12240, [D('grow-font', text('A', 2, 7, BLACK, 3) + text('+', 14, 7, GREEN, 2))]),
-    
     (12285, [D('text-shadow', text('A', 8, 6, '#babdb6', 3) + text('A', 6, 4, BLACK, 3))]),
-    
     (12320, [FONT_A, B('refresh')]), (12340, [D('compress-text', text('AB', 6, 7, BLACK, 2) + poly([(1, 12), (4, 9), (4, 15)], BLUE) + poly([(23, 12), (20, 9), (20, 15)], BLUE))]),
     (12360, [D('expand-text', text('A', 3, 7, BLACK, 2) + text('B', 15, 7, BLACK, 2) + poly([(9, 12), (12, 9), (12, 15)], BLUE) + poly([(15, 12), (12, 9), (12, 15)], BLUE))]),
     (12380, [D('offset-up', text('x', 2, 9, BLACK, 3) + text('x', 14, 4, BLACK, 2)), B('up')]), (12400, [D('offset-down', text('x', 2, 5, BLACK, 3) + text('x', 14, 10, BLACK, 2)), B('down')]),
-    (12440, [D('language', language())]), (12445, [D('language-default', language()), B('check')]), 
+    (12440, [D('language', language())]), (12445, [D('language-default', language()), B('check')]),
     (702, [D('format-brush', brush())]), (704, [D('highlight', highlighter())]), (705, [D('font-color', font_color())]), (706, [D('format-picker', brush()), B('find')]),
     # Paragraph.
-    (209050, [STYLE]), 
+    (209050, [STYLE]),
     (9000, [PARA]), (9020, [PARA, B('copy')]), (9040, [PARA, B('clip')]), (9080, [D('align-left', align('left'))]), (9081, [D('align-center', align('center'))]),
     (9082, [D('align-right', align('right'))]), (9083, [D('justify', align('justify'))]), (9100, [INDENT_MORE]), (9120, [INDENT_LESS]),
     (9140, [D('first-line-outdent-more', text_lines(2, 22, [8, 12, 16], BLACK) + line(2, 4.5, 16, 4.5, BLACK, 2)), B('left')]),
@@ -849,21 +757,14 @@ IMAGES = [
     (9235, [D('space-before-after', text_lines(3, 21, [3, 21], GREY) + text_lines(3, 21, [9, 12, 15], BLACK) + line(12, 4, 12, 7, BLUE) + line(12, 17, 12, 20, BLUE))]),
     (9240, [D('space-before', text_lines(3, 21, [3], GREY) + text_lines(3, 21, [11, 14, 17], BLACK)), B('up')]),
     (9243, [D('space-after', text_lines(3, 21, [4, 7, 10], BLACK) + text_lines(3, 21, [20], GREY)), B('down')]),
-    
-    
-    
-    
-    
     (9260, [PARA, B('refresh')]), (9270, [D('keep-with-next', text_lines(3, 21, [4, 7], BLACK) + text_lines(3, 21, [17, 20], BLACK) + chain_small().replace('15', '10'))]),
     (9271, [D('keep-lines-together', text_lines(3, 21, [5, 9, 13, 17], BLACK) + line(2, 3, 2, 19, BLUE, 2))]),
     (9272, [D('page-break-before', page(4.5, 6.5, 15, 16) + line(1, 3.5, 23, 3.5, BLUE).replace('/>', ' stroke-dasharray="2,1"/>'))]),
     (9273, [D('widow-control', text_lines(3, 21, [3], BLACK) + line(1, 6.5, 23, 6.5, GREY).replace('/>', ' stroke-dasharray="2,1"/>') + text_lines(3, 21, [10, 13, 16], BLACK)), B('check')]),
-    
     (9280, [D('tabs', ruler() + poly([(6, 17), (6, 21), (10, 21)], BLACK) + poly([(16, 17), (12, 21), (20, 21)], BLACK))]),
     (9285, [D('borders-shading', rect(3.5, 3.5, 17, 17, '#fce94f', BLACK, 2) + text_lines(6, 18, [8, 12, 16], BLACK))]),
     (9300, [STYLE, B('gear')]), (9310, [STYLE, B('refresh')]), (9315, [STYLE, B('list')]), (9320, [BULLET]), (9321, [NUMBER]), (9322, [MULTI]),
     (9330, [BULLET, B('select')]), (9332, [BULLET, B('pencil')]), (9334, [BULLET, B('gear')]), (9335, [BULLET, B('cross')]),
-    
     (9340, [BULLET, B('left')]), (9341, [BULLET, B('right')]), (9342, [NUMBER, B('left')]), (9343, [NUMBER, B('right')]),
     (9350, [NUMBER, D('badge-one', circle(18, 18, 5.5, '#ffffff', GREY, .5) + text('1', 16, 15, GREEN))]), (9351, [NUMBER, B('next')]),
     (9370, [BULLET, B('minus')]), (9371, [BULLET, B('plus')]), (9372, [NUMBER, B('minus')]), (9373, [NUMBER, B('plus')]),
@@ -877,9 +778,7 @@ IMAGES = [
     (3002, [D('page-break', page(4.5, 1.5, 15, 8) + page(4.5, 14.5, 15, 8) + line(1, 12, 23, 12, BLUE, 1.5))]),
     (3004, [D('copyright', circle(12, 12, 9.5, 'none', BLACK, 1.5) + text('C', 7, 4, BLACK, 3))]),
     (3005, [D('registered', circle(12, 12, 9.5, 'none', BLACK, 1.5) + text('R', 7, 4, BLACK, 3))]),
-    (3006, [D('trademark', text('TM', 1, 4, BLACK, 3))]), 
-    
-    
+    (3006, [D('trademark', text('TM', 1, 4, BLACK, 3))]),
     (3010, [D('ellipsis', rect(3, 16, 3, 3, BLACK) + rect(10.5, 16, 3, 3, BLACK) + rect(18, 16, 3, 3, BLACK))]),
     (3011, [D('long-dash', rect(1, 11, 22, 2, BLACK))]), (3012, [D('short-dash', rect(5, 11, 14, 2, BLACK))]),
     (3022, [D('column-break', columns(2) + line(12, 1, 12, 23, BLUE).replace('/>', ' stroke-dasharray="2,1"/>'))]),
@@ -896,40 +795,37 @@ IMAGES = [
     (5074, [FOOT, B('gear')]), (5075, [FOOT, B('swap')]), (5076, [END, B('swap')]), (5080, [FOOT, D('badge-ref', badge_ref())]), (5081, [END, D('badge-ref', badge_ref())]),
     (5085, [FOOT, B('select')]), (5086, [END, B('select')]), (5100, [D('addresses', address())]), (5105, [ADDRESS_BOOK]),
     (5200, [VAVI, B('down')]), (5215, [VAVI, B('gear')]),
-    (5295, [INDEX]), (5300, [INDEX, B('plus')]), (5305, [INDEX, B('pencil')]), (5310, [INDEX, B('minus')]), 
+    (5295, [INDEX]), (5300, [INDEX, B('plus')]), (5305, [INDEX, B('pencil')]), (5310, [INDEX, B('minus')]),
     (5330, [INDEX, B('gear')]), (5331, [INDEX, B('refresh')]), (5332, [INDEX, B('select')]), (5333, [INDEX, B('copy')]),
     (5334, [INDEX, B('off')]), (5335, [INDEX, B('cross')]),
-    (5350, [LOCK]), 
+    (5350, [LOCK]),
     (5800, [D('instances', more_selections()), B('find')]),
     (15600, [D('columns', columns(3))]), (15750, [D('page-numbers', page_numbers()), B('plus')]), (15700, [D('page-number-format', page_numbers()), B('gear')]),
     (15900, [TABLE]),
     # View.
     (6000, [D('special-symbols', pilcrow(GREY))]), (6020, [D('margin-borders', margins())]), (6060, [D('hruler', ruler())]), (6065, [D('vruler', ruler(True))]),
-    
     (6100, [D('document-bar', window(2.5, 2.5, 19, 19) + rect(4, 7, 6, 3, '#dbeafc', BLUE) + rect(11, 7, 6, 3, '#dbeafc', BLUE))]),
     (6140, [D('status-bar', window(2.5, 2.5, 19, 19) + rect(3, 18, 18, 3, '#d3d7cf'))]),
     (6170, [D('zoom-page-width', page(2.5, 4.5, 19, 15) + line(3, 12, 21, 12, BLUE) + poly([(3, 12), (6, 10), (6, 14)], BLUE) + poly([(21, 12), (18, 10), (18, 14)], BLUE))]),
     (6171, [D('zoom-text-width', text_lines(4, 20, [6, 9, 15, 18], BLACK) + line(3, 12, 21, 12, BLUE) + poly([(3, 12), (6, 10), (6, 14)], BLUE) + poly([(21, 12), (18, 10), (18, 14)], BLUE))]),
     (6172, [D('zoom-whole-page', page()), B('find')]), (6173, [D('zoom-two-pages', page(1.5, 3.5, 10, 16) + page(12.5, 3.5, 10, 16))]),
-    (6174, [D('zoom-100', text('100', 1, 8, BLUE, 2))]), 
-    (6200, [D('zoom', magnifier()), B('gear')]), 
+    (6174, [D('zoom-100', text('100', 1, 8, BLUE, 2))]),
+    (6200, [D('zoom', magnifier()), B('gear')]),
     (6500, [D('control-board', board())]), (6570, [D('heading', text('H', 2, 3, BLUE, 2) + text_lines(10, 22, [5, 9], BLACK) + text_lines(2, 22, [16, 20], GREY)), B('cross')]),
     (6571, [D('heading-body', text('H', 2, 3, BLUE, 2) + text_lines(10, 22, [5, 9], BLACK) + text_lines(2, 22, [16, 20], BLACK)), B('cross')]),
     (6575, [D('heading', text('H', 2, 3, BLUE, 2) + text_lines(10, 22, [5, 9], BLACK) + text_lines(2, 22, [16, 20], GREY)), B('convert')]),
-    
     (6582, [D('heading', ''), B('left')]), (6583, [D('heading', ''), B('right')]),
     (7000, [FULL]), (7200, [HF]), (7300, [D('document-text', show_hide())]), (7340, [D('same-as-previous', same_as_previous())]),
     (7350, [HF, B('swap')]), (7400, [HF, B('previous')]), (7401, [HF, B('next')]), (7410, [HF, B('cross')]),
     (8100, [D('draft-view', text_lines(3, 21, [4, 7, 10, 13, 16, 19], BLACK))]), (8101, [D('print-layout-view', page(3.5, 1.5, 17, 21) + text_lines(6, 18, [6, 9, 12, 15, 18], BLACK))]),
     (8102, [D('draft-wrap', text_lines(3, 21, [4, 7, 10, 13, 16, 19], BLACK) + line(21.5, 2, 21.5, 22, BLUE))]),
     (8110, [D('white-space', white_space())]), (8120, [D('spotlight', spotlight())]), (8121, [D('spotlight', ''), B('gear')]),
-    (8125, [D('split', split())]), (8126, [D('split', ''), B('swap')]), (8127, [D('split', ''), B('gear')]), 
-    (8130, [D('split-vertical', split(False))]), 
+    (8125, [D('split', split())]), (8126, [D('split', ''), B('swap')]), (8127, [D('split', ''), B('gear')]),
+    (8130, [D('split-vertical', split(False))]),
     (8139, [D('color-mode', rect(2.5, 2.5, 9, 19, '#ffffff', BLACK) + rect(12.5, 2.5, 9, 19, BLACK, BLACK)), B('refresh')]),
     (8140, [D('color-mode-light', rect(2.5, 2.5, 19, 19, '#ffffff', BLACK) + text_lines(5, 19, [7, 11, 15], BLACK))]),
     (8141, [D('color-mode-dark', rect(2.5, 2.5, 19, 19, BLACK, BLACK) + text_lines(5, 19, [7, 11, 15], LIGHT))]),
     (90000, [D('cascade', windows('cascade'))]), (90020, [D('tile-horizontal', windows('horizontal'))]), (90040, [D('tile-vertical', windows('vertical'))]),
-    
     (90400, [D('side-by-side', windows('side'))]), (90401, [D('sync-scroll', sync_scroll())]), (90405, [D('side-by-side', ''), B('refresh')]),
     (90406, [D('side-by-side', ''), B('swap')]), (90407, [D('side-by-side', ''), B('cross')]),
     # Tools.
@@ -942,11 +838,9 @@ IMAGES = [
     (863, [D('davaz-uvez', rect(2.5, 2.5, 19, 8, '#ffffff', BLACK) + text('ab', 4, 4, BLACK) + rect(2.5, 11.5, 19, 10, '#ffffe0', GREY) + text_lines(4, 18, [14, 18], BLUE))]),
     (870, [D('hyphenation', hyphen())]), (875, [D('hyphenation', ''), B('check')]), (880, [D('thesaurus', thesaurus())]),
     (890, [D('overused-words', text('ab', 1, 3, BLACK, 2) + text('ab', 1, 13, RED, 2) + text('3', 17, 8, BLUE, 2))]),
-    
     (17001, [PARA, B('find')]), (17005, [D('compare-formatting', text('A', 1, 5, BLACK, 3) + text('A', 13, 5, BLUE, 3))]),
     # Document-specific bars.
     (15001, [PIC, B('gear')]), (15000, [PIC, B('pencil')]), (15045, [PIC, B('select')]), (15046, [PIC, B('copy')]), (15047, [PIC, B('cross')]), (15049, [D('picture-quality', quality())]),
-    
     (15081, [D('wrap-inline', text_lines(2, 22, [4, 20], BLACK) + rect(4.5, 8.5, 8, 8, '#729fcf', BLUE) + line(14, 15.5, 22, 15.5, BLACK))]),
     (15082, [D('wrap-square', text_lines(2, 22, [4, 8, 12, 16, 20], BLACK) + rect(7.5, 7.5, 9, 9, '#729fcf', BLUE))]),
     (15083, [D('wrap-top-bottom', text_lines(2, 22, [3, 21], BLACK) + rect(6.5, 6.5, 11, 11, '#729fcf', BLUE))]),
@@ -960,10 +854,10 @@ IMAGES = [
     (15095, [PIC, B('paragraph')]), (15096, [PIC, B('lock')]),
     (15110, [HLINE, B('gear')]), (15115, [HLINE, B('select')]), (15120, [HLINE, B('cross')]),
     (15130, [DROPCAP, B('gear')]), (15131, [DROPCAP, B('select')]), (15132, [DROPCAP, B('cross')]),
-    (15640, [SECTION, B('gear')]), (15643, [SECTION, B('pencil')]), 
+    (15640, [SECTION, B('gear')]), (15643, [SECTION, B('pencil')]),
     (15662, [SECTION, B('up')]), (15663, [SECTION, B('down')]), (15670, [SECTION, B('plus')]),
     (15800, [D('format-palette', rect(2.5, 2.5, 19, 19, '#ffffff', BLACK) + ''.join(rect(4, 4 + 5 * i, 16, 4, c) for i, c in enumerate(['#fce94f', '#8ae234', '#729fcf', '#ad7fa8']))), B('plus')]),
-    (15810, [D('format-palette', ''), B('pencil')]), (15820, [D('format-palette', ''), B('cross')]), 
+    (15810, [D('format-palette', ''), B('pencil')]), (15820, [D('format-palette', ''), B('cross')]),
     (15910, [TABLE, B('up')]), (15911, [TABLE, B('down')]), (15920, [TABLE, B('left')]), (15921, [TABLE, B('right')]), (15930, [D('insert-cells', table(3, 3, 2.5, 3.5, 19, 17, 'none') + rect(9, 9.5, 6, 5, '#8ae234')), B('plus')]),
     (15940, [D('table-insert', table()), B('plus')]), (15950, [D('table-select', table()), B('select')]),
     (15951, [D('select-cell', table(3, 3, 2.5, 3.5, 19, 17, 'none') + rect(9, 9.5, 6, 5, '#729fcf'))]),
@@ -982,7 +876,6 @@ IMAGES = [
     (150230, [D('headings-pane', window(2.5, 2.5, 19, 19) + text('H', 4, 7, BLUE) + text_lines(9, 19, [9, 15], BLACK) + text('H', 4, 13, BLUE))]),
     (150233, [D('sections-pane', window(2.5, 2.5, 19, 19) + line(3, 12, 21, 12, BLUE).replace('/>', ' stroke-dasharray="2,1"/>'))]),
 ]
-
 
 
 def glyphs():
