@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
-#include <cmath>
 #include <optional>
 
 #include "platform/PngCodec.h"
