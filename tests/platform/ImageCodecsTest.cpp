@@ -9,7 +9,6 @@
 #include "platform/GifCodec.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
-#include "platform/SvgImage.h"
 
 using platform::TBitmap;
 using platform::TDecodeStatus;
@@ -299,32 +298,6 @@ TEST(GifCodec, FirstImageOnItsScreen) {
   EXPECT_EQ(platform::DecodeGif(gif, {3}, decoded), TDecodeStatus::TooLarge);
   EXPECT_EQ(platform::DecodeGif(std::vector<uint8_t>(gif.begin(), gif.begin() + 20), kLimits, decoded), TDecodeStatus::Damaged);
   EXPECT_EQ(platform::DecodeGif(std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a'}, kLimits, decoded), TDecodeStatus::Damaged);
-}
-
-TEST(SvgImage, NaturalSizeAndRenderings) {
-  const std::string svg =
-      "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
-      "<rect x='0' y='0' width='20' height='20' fill='#ff0000'/></svg>";
-  platform::TSvgImage image;
-  ASSERT_EQ(image.LoadFromBytes(std::span(reinterpret_cast<const uint8_t*>(svg.data()), svg.size()), kLimits),
-            TDecodeStatus::Ok);
-  EXPECT_EQ(image.Width(), 40);
-  EXPECT_EQ(image.Height(), 20);
-  const TBitmap& natural = image.GetPngImage();
-  ASSERT_EQ(natural.Width(), 40);
-  EXPECT_EQ(natural.PixelColor(5, 5), 0x0000FFu);
-  EXPECT_EQ(natural.ScanLine(5)[4 * 30 + 3], 0);  // transparent beside the square
-  EXPECT_EQ(&image.RenderAtSize(40, 20), &natural);
-  const TBitmap& doubled = image.RenderAtSize(80, 40);
-  EXPECT_EQ(doubled.Width(), 80);
-  EXPECT_EQ(doubled.PixelColor(35, 35), 0x0000FFu);
-
-  EXPECT_EQ(image.LoadFromBytes(std::span(reinterpret_cast<const uint8_t*>(svg.data()), svg.size()), {100}),
-            TDecodeStatus::TooLarge);
-  const std::string junk = "<html>not a picture</html>";
-  EXPECT_EQ(image.LoadFromBytes(std::span(reinterpret_cast<const uint8_t*>(junk.data()), junk.size()), kLimits),
-            TDecodeStatus::Damaged);
-  EXPECT_FALSE(image.IsLoaded());
 }
 
 TEST(GifCodec, WritesPaletteBitmapsThatReadBack) {

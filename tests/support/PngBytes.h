@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -55,6 +56,20 @@ inline std::vector<uint8_t> PngFile(const std::vector<TPngChunk>& chunks, bool w
   for (const TPngChunk& chunk : chunks) append(chunk);
   if (withEnd) append({"IEND", {}});
   return file;
+}
+
+// PNG files that cannot be read, by what is wrong with them: each must leave an empty picture.
+inline std::vector<std::pair<std::string, std::vector<uint8_t>>> DamagedPngFiles() {
+  const TPngChunk row = PngData({{0, 1, 2, 3}});
+  std::vector<uint8_t> twoRows = ZlibStream({{0, 1, 2, 3}, {0, 4, 5, 6}});
+  twoRows.resize(twoRows.size() - 6);
+  return {
+      {"width 0", PngFile({PngHeader(0, 1, 8, 2), row})},
+      {"over the pixel limit", PngFile({PngHeader(40000, 40000, 8, 2), row})},
+      {"depth 3 for RGB", PngFile({PngHeader(1, 1, 3, 2), row})},
+      {"image data cut short", PngFile({PngHeader(1, 2, 8, 2), {"IDAT", twoRows}})},
+      {"filter type 5", PngFile({PngHeader(1, 1, 8, 2), PngData({{5, 1, 2, 3}})})},
+  };
 }
 
 }  // namespace testsupport
