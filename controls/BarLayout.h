@@ -29,6 +29,8 @@ class TBarLayout {
   virtual TBarButtonSize ButtonSize() const = 0;
   virtual bool ToolbarNames() const = 0;
   virtual TTooltipMode TooltipMode() const = 0;
+  // The bars the user switched off (bit per bar).
+  virtual uint32_t DisabledBars() const = 0;
   // The bar's commands, ending with kListEnd.
   virtual std::vector<int32_t> CommandList(int bar) const = 0;
   // The bar's width on the top band, in screen pixels.
@@ -56,6 +58,8 @@ class TDefaultBarLayout final : public TBarLayout {
   TBarButtonSize ButtonSize() const override;
   bool ToolbarNames() const override { return true; }
   TTooltipMode TooltipMode() const override { return TTooltipMode::Advanced; }
+  // Custom 1 to 3 are off on the tool bands.
+  uint32_t DisabledBars() const override { return m_classic ? 0 : 0x380; }
   std::vector<int32_t> CommandList(int bar) const override;
   int BandWidth(int bar) const override;
   int SideBandWidth() const override;

@@ -52,6 +52,8 @@ void PaintPersonalizeHighlight(const QWidget& marked, const QWidget& painted, pl
 TCommandBarBand::TCommandBarBand(QWidget* parent)
     : TCustomControl(parent), m_back(MakeScrollButton(this, kBackCommand)), m_forward(MakeScrollButton(this, kForwardCommand)) {
   setFocusPolicy(Qt::NoFocus);
+  // The band's extent follows the layout's buttons from the start.
+  SetCommandBarMetrics(BarLayout().CompactSpacing(), BarLayout().ButtonSize());
   m_back->OnClick = [this](TCommandBarButton&) { ScrollBack(); };
   m_forward->OnClick = [this](TCommandBarButton&) { ScrollForward(); };
 }

@@ -535,6 +535,7 @@ void TMainForm::UpdateCommandBand() {
   situation.documentBarEmbedded = view.documentBar[0] != 0 && view.documentBar[1] == 0;
   situation.documentBarOnlyWithSeveral = (view.flags & 0x100) != 0;
   situation.openDocuments = static_cast<int>(DispatchedDocuments().size());
+  situation.hiddenByUser = BarLayout().DisabledBars();
   if (TDoc* target = CommandTargetDoc()) situation.contextBars = ContextBarsOf(*target);
   const bool bandShown = view.toolbars[0] != 0;
   const uint32_t previous = m_refresh->ShownBars();
@@ -553,8 +554,9 @@ void TMainForm::UpdateCommandBand() {
   }
   m_band->VisibleBars = m_refresh->ShownBars();
   if (rebuild || previous != m_band->VisibleBars) {
-    if (!situation.customizing && m_refresh->NewestBar() >= 0 && previous != m_band->VisibleBars)
-      m_band->KeepVisible = m_refresh->NewestBar();
+    // A bar that appears later is brought into view; the first filling starts at the first bar.
+    const int newest = NewestCommandBar(previous, m_band->VisibleBars);
+    if (!situation.customizing && previous != 0 && newest >= 0) m_band->KeepVisible = newest;
     ArrangeFrameNow();
     m_band->Arrange(false);
     m_band->ResetCommandBarsHover();

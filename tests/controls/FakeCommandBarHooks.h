@@ -69,6 +69,7 @@ class TTestBarLayout final : public TBarLayout {
   TBarButtonSize ButtonSize() const override { return buttonSize; }
   bool ToolbarNames() const override { return true; }
   TTooltipMode TooltipMode() const override { return TTooltipMode::Advanced; }
+  uint32_t DisabledBars() const override { return m_defaults.DisabledBars(); }
   std::vector<int32_t> CommandList(int bar) const override {
     const auto it = lists.find(bar);
     return it == lists.end() ? m_defaults.CommandList(bar) : it->second;
