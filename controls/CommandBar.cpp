@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 
 #include <algorithm>
@@ -72,8 +73,9 @@ int32_t TagOf(const QWidget* item) {
 }  // namespace
 
 bool IsMenuActive() {
+  // A menu bar holding the keyboard counts as an open menu too.
   return QApplication::activePopupWidget() != nullptr || platform::ui::TComboBox::AnyDroppedDown() ||
-         CommandBarHooks().ToolbarDropDownShown();
+         CommandBarHooks().ToolbarDropDownShown() || qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
 }
 
 bool ContainsFocus(const QWidget& control) {

@@ -60,11 +60,13 @@ void TComboBox::SetItemIndexSilently(int index) {
 
 void TComboBox::SetTextSilently(const std::string& text) {
   const bool silent = std::exchange(m_silent, true);
+  // An item of that text becomes the selected one; an editable box otherwise shows the text.
   const QString value = QString::fromStdString(text);
-  if (isEditable()) {
-    setEditText(value);
+  const int index = findText(value);
+  if (index >= 0 || !isEditable()) {
+    setCurrentIndex(index);
   } else {
-    setCurrentIndex(findText(value));
+    setEditText(value);
   }
   m_silent = silent;
 }

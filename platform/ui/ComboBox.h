@@ -28,7 +28,8 @@ class TComboBox : public QComboBox {
   int IndexOfObject(int64_t object) const;
   int ItemIndex() const { return currentIndex(); }
   std::string Text() const;
-  // Set without calling any handler: the program's own updates are no user's choice.
+  // Set without calling any handler: the program's own updates are no user's choice. The text
+  // selects the item of that text; an editable box shows any other text as it is.
   void SetItemIndexSilently(int index);
   void SetTextSilently(const std::string& text);
 
