@@ -382,6 +382,11 @@ void TCommandBar::UpdateButtons() {
 }
 
 void TCommandBar::UpdateCombo(TCommandBarComboBox& box, bool enabled, bool customizing) {
+  if (!customizing && !CommandBarHooks().ComboBoxWorks(box.Tag)) {
+    enabled = false;
+    const QString reason = QStringLiteral("This box is not available yet.");
+    if (!box.toolTip().endsWith(reason)) box.setToolTip(box.toolTip() + QStringLiteral("\n") + reason);
+  }
   if (box.isEnabled() != enabled) box.setEnabled(enabled);
   if (customizing) return;
   switch (box.Tag) {

@@ -299,6 +299,7 @@ bool TCommandBarBand::ActivateCommand(int32_t command) {
       bar->ExtensionBar()->update();
     }
     if (auto* box = dynamic_cast<TCommandBarComboBox*>(item)) {
+      if (!box->isEnabled()) return true;
       box->update();
       box->setFocus();
       platform::ui::PostCall(box, [box] { box->DropDown(); });

@@ -32,6 +32,9 @@ class TCommandBarHooks {
   // A combo box was confirmed (Enter or a chosen item) with its text and chosen item's object
   // (-1 none).
   virtual void ComboConfirmed(int32_t /*command*/, const std::string& /*text*/, int64_t /*object*/) {}
+  // The combo box of the command acts on what is typed or chosen in it; a box that does not is
+  // shown disabled.
+  virtual bool ComboBoxWorks(int32_t /*command*/) { return false; }
   // Esc in a combo box: the focus goes back to the document.
   virtual void ReturnFocusToDocument() {}
 

@@ -186,6 +186,14 @@ TEST_F(CommandBarTest, TheZoomBoxHoldsTheItemsOfTheView) {
   hooks.zoomView = TZoomBoxView::DraftWrapped;
   bar.UpdateButtons();
   EXPECT_EQ(box->Count(), 9);
+  EXPECT_TRUE(box->isEnabled());
+
+  // A box that would act on nothing shows its state but takes no input.
+  hooks.combosWork = false;
+  bar.UpdateButtons();
+  EXPECT_FALSE(box->isEnabled());
+  EXPECT_TRUE(box->toolTip().endsWith(QStringLiteral("This box is not available yet.")));
+  EXPECT_EQ(box->Text(), "75%");
 }
 
 // A bar on a shown, active window, its timer driven by injected ticks and the pointer placed by

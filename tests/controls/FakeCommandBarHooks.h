@@ -22,6 +22,7 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
   std::map<int32_t, uint8_t> checks;
   std::vector<int32_t> executed;
   bool customizing = false;
+  bool combosWork = true;
   int32_t customizedBar = -1;
   int bandPosition = 0;
   TZoomBoxView zoomView = TZoomBoxView::PrintLayout;
@@ -35,6 +36,7 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
   }
   std::string Hint(int32_t command, bool) override { return "Command " + std::to_string(command); }
   void Execute(int32_t command) override { executed.push_back(command); }
+  bool ComboBoxWorks(int32_t) override { return combosWork; }
   bool Customizing() override { return customizing; }
   int32_t CustomizedBar() override { return customizedBar; }
   int BandPosition() override { return bandPosition; }
