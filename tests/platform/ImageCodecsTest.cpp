@@ -188,7 +188,7 @@ TEST(PngCodec, RoundTripsAndChecksTheHeaderFirst) {
   EXPECT_TRUE(SamePixels(decoded, checker));
   EXPECT_EQ(platform::DecodePng(png, {23}, decoded), TDecodeStatus::TooLarge);
 
-  // Palette bitmaps and alpha survive.
+  // Palette bitmaps survive; alpha is laid over white.
   TBitmap indexed;
   ASSERT_TRUE(indexed.SetSize(3, 1, TPixelFormat::Bits4));
   indexed.Palette() = {{1, 2, 3}, {250, 0, 0}, {0, 0, 0}};
@@ -200,9 +200,9 @@ TEST(PngCodec, RoundTripsAndChecksTheHeaderFirst) {
   alpha.SetHasAlpha(true);
   alpha.SetPixelColor(1, 0, 0x00FF00);
   ASSERT_EQ(platform::DecodePng(platform::EncodePng(alpha), kLimits, decoded), TDecodeStatus::Ok);
-  EXPECT_TRUE(decoded.HasAlpha());
-  EXPECT_EQ(decoded.ScanLine(0)[3], 0);
-  EXPECT_EQ(decoded.ScanLine(0)[7], 255);
+  EXPECT_FALSE(decoded.HasAlpha());
+  EXPECT_EQ(decoded.PixelColor(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(decoded.PixelColor(1, 0), 0x00FF00u);
 
   // A header that promises a huge picture is refused before anything is decoded.
   std::vector<uint8_t> huge = png;
