@@ -19,7 +19,7 @@
 #include "controls/CommandBarButton.h"
 #include "controls/CommandBarHooks.h"
 #include "controls/CommandBarMetrics.h"
-#include "controls/CommandImages.h"
+#include "controls/ToolbarImages.h"
 #include "controls/ExtCommandBarForm.h"
 #include "controls/InterfaceColors.h"
 #include "platform/TickClock.h"
@@ -252,7 +252,7 @@ void TCommandBar::CreateButton(int32_t command, size_t index, int x, int y, bool
   button->ItemLeft = left;
   button->Tag = command;
   button->ListIndex = static_cast<int32_t>(index);
-  button->ImageIndex = std::max(0, CommandImageIndex(command));
+  button->ImageIndex = std::max(0, GetCommandImageIndex(command));
   if (separator) button->ImageWidth = m.ArrowImageWidth;
   button->HasArrowPart = IsDropDownCommand(command) && !(flags & kListMode);
   if (Contains(kMainPartMenuCommands, command)) button->DropDownMenu = hooks.DropDownMenu(command, false);
@@ -267,7 +267,7 @@ void TCommandBar::CreateButton(int32_t command, size_t index, int x, int y, bool
   arrow->ItemLeft = left + m.ButtonSize;
   arrow->Tag = command;
   arrow->ListIndex = static_cast<int32_t>(index);
-  arrow->ImageIndex = std::max(0, CommandImageIndex(kArrowImageCommand));
+  arrow->ImageIndex = std::max(0, GetCommandImageIndex(kArrowImageCommand));
   arrow->ImageWidth = m.ArrowImageWidth;
   arrow->IsArrowPart = true;
   arrow->DropDownMenu = hooks.DropDownMenu(command, true);

@@ -11,7 +11,7 @@
 #include "controls/CommandBarButton.h"
 #include "controls/CommandBarHooks.h"
 #include "controls/CommandBarMetrics.h"
-#include "controls/CommandImages.h"
+#include "controls/ToolbarImages.h"
 #include "controls/ExtCommandBarForm.h"
 #include "controls/InterfaceColors.h"
 #include "platform/ui/Application.h"
@@ -31,7 +31,7 @@ TCommandBarButton* MakeScrollButton(QWidget* band, int32_t command) {
   auto* button = new TCommandBarButton(band);
   button->Tag = command;
   button->Framed = false;
-  button->ImageIndex = std::max(0, CommandImageIndex(command));
+  button->ImageIndex = std::max(0, GetCommandImageIndex(command));
   const int size = CommandBarMetrics().ScrollButtonSize;
   button->resize(size, size);
   button->hide();
@@ -86,6 +86,7 @@ int TCommandBarBand::Thickness() const {
 void TCommandBarBand::Fill() {
   const TBarLayout& layout = BarLayout();
   SetCommandBarMetrics(layout.CompactSpacing(), layout.ButtonSize());
+  LoadToolbarImageStrip(CommandBarMetrics().IconSize);
   const int position = CommandBarHooks().BandPosition();
   const bool autoHiding = CommandBarHooks().BandsAutoHiding();
   for (int j = 0; j < kBarCount; ++j) {
@@ -171,8 +172,8 @@ void TCommandBarBand::Arrange(bool closeExtensions) {
       FirstShown = previous;
     }
     const TCommandBarMetrics& m = CommandBarMetrics();
-    m_back->ImageIndex = std::max(0, CommandImageIndex(side ? kUpCommand : kBackCommand));
-    m_forward->ImageIndex = std::max(0, CommandImageIndex(side ? kDownCommand : kForwardCommand));
+    m_back->ImageIndex = std::max(0, GetCommandImageIndex(side ? kUpCommand : kBackCommand));
+    m_forward->ImageIndex = std::max(0, GetCommandImageIndex(side ? kDownCommand : kForwardCommand));
     m_back->ImageWidth = m_back->ImageHeight = m_forward->ImageWidth = m_forward->ImageHeight = m.IconSize;
     if (side) {
       m_back->move((width() - m_back->width()) / 2, FrameWidth);

@@ -16,7 +16,7 @@
 #include "controls/CommandBar.h"
 #include "controls/CommandBarHooks.h"
 #include "controls/CommandBarMetrics.h"
-#include "controls/CommandImages.h"
+#include "controls/ToolbarImages.h"
 #include "controls/InterfaceColors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Capture.h"
@@ -31,6 +31,20 @@ constexpr int32_t kBandBackCommand = 151120;
 constexpr int32_t kBandForwardCommand = 151121;
 
 QPointer<TCommandBarButton> g_openDropDown;
+
+// Copies the image's cell of the toolbar strip (width by height) to the point of the target.
+void CopyImageCell(int imageIndex, int width, int height, platform::TBitmap& target, int left, int top) {
+  const platform::TBitmap& strip = ToolbarImageStrip();
+  if (imageIndex <= 0 || strip.IsEmpty()) return;
+  const int cellLeft = imageIndex * ToolbarIconSize();
+  for (int y = 0; y < height && y < strip.Height(); ++y) {
+    if (top + y < 0 || top + y >= target.Height()) continue;
+    for (int x = 0; x < width && cellLeft + x < strip.Width(); ++x) {
+      if (left + x < 0 || left + x >= target.Width()) continue;
+      target.SetPixelColor(left + x, top + y, strip.PixelColor(cellLeft + x, y));
+    }
+  }
+}
 
 TCommandBar* BarOf(const QWidget& widget) { return dynamic_cast<TCommandBar*>(widget.parentWidget()); }
 
@@ -205,13 +219,13 @@ void TCommandBarButton::DrawImage(platform::TBitmap& bitmap, const platform::TRe
   if (!small) {
     const int left = rect.left + (rect.Width() - w) / 2;
     const int top = rect.top + (rect.Height() - h) / 2;
-    DrawCommandImage(ImageIndex, bitmap, {left, top, left + w, top + h});
+    CopyImageCell(ImageIndex, w, h, bitmap, left, top);
     return;
   }
   platform::TBitmap work;
   if (!work.SetSize(w, h, platform::TPixelFormat::Bits32)) return;
   work.Fill(0xFFFFFF);
-  DrawCommandImage(ImageIndex, work, {0, 0, w, h});
+  CopyImageCell(ImageIndex, w, h, work, 0, 0);
   const int sw = w * 5 / 6;
   const int sh = h * 5 / 6;
   const int left = rect.left + (rect.Width() - sw) / 2;

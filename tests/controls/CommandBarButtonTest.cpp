@@ -10,6 +10,7 @@
 #include "controls/CommandBar.h"
 #include "controls/CommandBarMetrics.h"
 #include "controls/InterfaceColors.h"
+#include "controls/ToolbarImages.h"
 #include "platform/ui/Capture.h"
 #include "tests/controls/FakeCommandBarHooks.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -83,6 +84,7 @@ class ButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetCommandBarMetrics(true, TBarButtonSize::Normal);
+    LoadToolbarImageStrip(CommandBarMetrics().IconSize);
     saved = InterfaceColors();
     SetInterfaceColors(BarColorsFor(0xFFFFFF));
     QCursor::setPos(5000, 5000);  // no button is under the pointer
