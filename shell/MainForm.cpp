@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -234,6 +235,11 @@ class TMainForm::TWindow final : public QMainWindow {
     m_form.StorePlace();
     event->accept();
     platform::ui::TerminateApplication();
+  }
+  // The bars' pop-ups stand where the window was: they close when it moves.
+  void moveEvent(QMoveEvent* event) override {
+    QMainWindow::moveEvent(event);
+    if (m_form.m_band != nullptr) m_form.m_band->CloseCommandBarPopups();
   }
 
  private:
