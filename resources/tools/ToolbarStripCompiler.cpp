@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -18,10 +19,14 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
 #include "base/ColorQuantizer.h"
 #include "platform/Bitmap.h"
 #include "platform/PngCodec.h"
-#include "platform/SvgImage.h"
 
 namespace {
 
@@ -53,15 +58,32 @@ const std::map<int, uint32_t>& FixedCells() {
   return cells;
 }
 
+// An SVG layer drawn at kCell square with its transparency: badges lie over the picture below.
+// The documents' SVG pictures are drawn on white, so the tool draws its layers itself.
+platform::TBitmap RenderSvgLayer(const std::string& path, const std::vector<uint8_t>& bytes) {
+  QSvgRenderer renderer(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+  if (!renderer.isValid()) Fail(path + ": not an SVG picture");
+  QImage image(kCell, kCell, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, kCell, kCell));
+  }
+  platform::TBitmap bitmap;
+  if (!bitmap.SetSize(kCell, kCell, platform::TPixelFormat::Bits32)) Fail(path + ": no room for the layer");
+  bitmap.SetHasAlpha(true);
+  for (int y = 0; y < kCell; ++y) std::memcpy(bitmap.ScanLine(y), image.constScanLine(y), size_t{kCell} * 4);
+  return bitmap;
+}
+
 // The layer as 32-bit pixels with alpha, kCell square.
 platform::TBitmap LoadLayer(const std::string& path) {
   const std::vector<uint8_t> bytes = ReadBytes(path);
   const platform::TDecodeLimits limits{uint64_t{1} << 20};
   platform::TBitmap bitmap;
   if (path.ends_with(".svg")) {
-    platform::TSvgImage svg;
-    if (svg.LoadFromBytes(bytes, limits) != platform::TDecodeStatus::Ok) Fail(path + ": not an SVG picture");
-    bitmap = svg.RenderAtSize(kCell, kCell);
+    bitmap = RenderSvgLayer(path, bytes);
   } else if (platform::DecodePng(bytes, limits, bitmap) != platform::TDecodeStatus::Ok) {
     Fail(path + ": not a PNG picture");
   }
