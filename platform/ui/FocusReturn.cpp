@@ -23,6 +23,24 @@ TFocusHome& Home() {
   return home;
 }
 
+// Gives the keyboard back once no menu or modal window is open any more.
+void ReturnKeyboard(bool mayActivate) {
+  const TFocusHome& home = Home();
+  if (!home || QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
+  QWidget* target = home();
+  if (target == nullptr || !target->isVisible() || IsApplicationTerminating()) return;
+  QWidget* window = target->window();
+  // Another window of the program that is active keeps the keyboard.
+  const QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active != window) return;
+  if (active == nullptr) {
+    if (!mayActivate) return;
+    window->activateWindow();
+  }
+  const QWidget* focus = window->focusWidget();
+  if (focus == nullptr || !focus->isVisible() || qobject_cast<const QMenuBar*>(focus)) target->setFocus(Qt::OtherFocusReason);
+}
+
 class TFocusReturn final : public QObject {
  public:
   using QObject::QObject;
@@ -30,10 +48,13 @@ class TFocusReturn final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
-    if (!ClosesBackToOwner(*static_cast<QWidget*>(watched))) return false;
+    auto* closing = static_cast<QWidget*>(watched);
+    if (!ClosesBackToOwner(*closing)) return false;
+    // The activation comes back only while the program was the one in use, never from another.
+    const bool mayActivate = QGuiApplication::applicationState() == Qt::ApplicationActive;
     // After the events of the closing: a command chosen in a menu runs first, and may open a
     // dialog or another document.
-    PostCall(this, [] { ReturnKeyboardFocus(); });
+    PostCall(this, [mayActivate] { ReturnKeyboard(mayActivate); });
     return false;
   }
 };
@@ -51,20 +72,6 @@ void WatchClosingWindows() {
 TFocusHome SetFocusHome(TFocusHome home) {
   WatchClosingWindows();
   return std::exchange(Home(), std::move(home));
-}
-
-void ReturnKeyboardFocus() {
-  const TFocusHome& home = Home();
-  if (!home || QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
-  QWidget* target = home();
-  if (target == nullptr || !target->isVisible() || IsApplicationTerminating()) return;
-  QWidget* window = target->window();
-  // Another window of the program that is active keeps the keyboard.
-  const QWidget* active = QApplication::activeWindow();
-  if (active != nullptr && active != window) return;
-  if (active == nullptr) window->activateWindow();
-  const QWidget* focus = window->focusWidget();
-  if (focus == nullptr || !focus->isVisible() || qobject_cast<const QMenuBar*>(focus)) target->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace platform::ui

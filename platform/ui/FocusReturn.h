@@ -16,7 +16,4 @@ using TFocusHome = std::function<QWidget*()>;
 // Installs the home and returns the one it replaces; an empty one stops the returns.
 TFocusHome SetFocusHome(TFocusHome home);
 
-// Returns the keyboard now when no menu or modal window is open any more.
-void ReturnKeyboardFocus();
-
 }  // namespace platform::ui

@@ -10,81 +10,32 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include <array>
 #include <memory>
 #include <string>
 
-#include "base/ProgramOptions.h"
 #include "base/ResourceMenus.h"
 #include "commands/Command.h"
-#include "commands/CommandHooks.h"
 #include "commands/CommandMenus.h"
-#include "commands/EditCommands.h"
-#include "commands/FileCommandHooks.h"
-#include "commands/FileCommands.h"
-#include "commands/FontCommands.h"
-#include "commands/HelpCommands.h"
 #include "commands/HotKeys.h"
 #include "commands/ViewCommands.h"
-#include "commands/WindowCommands.h"
-#include "commands/ZoomCommands.h"
-#include "document/model/DocWindow.h"
 #include "document/model/Document.h"
-#include "document/ops/EditingHooks.h"
 #include "editor/DocForm.h"
 #include "platform/UserPrompt.h"
-#include "shell/FileCommandServices.h"
 #include "shell/MainForm.h"
-#include "shell/OptionsHolder.h"
 #include "shell/StatusBar.h"
 #include "tests/platform/ui/UiTestSupport.h"
-#include "tests/shell/ShellFixture.h"
-#include "tests/support/ScopedOptions.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace {
 
 constexpr char kNotBuiltHint[] = "This command is currently unavailable because it is not part of this version yet.";
 
-class CommandAvailabilityTest : public testsupport::TShellFixture {
+class CommandAvailabilityTest : public testsupport::TMainWindowFixture {
  protected:
   void SetUp() override {
-    TShellFixture::SetUp();
-    previousFactory = DocWindowFactory();
-    InstallDocFormFactory();
-    CreateOptionsHolder();
-    CreateCommandManager();
-    for (int kind = 0; kind < kCommandRangeKindCount; ++kind)
-      previousRanges[static_cast<size_t>(kind)] = CommandRange(static_cast<TCommandRangeKind>(kind));
-    // The executors the program installs.
-    InstallFileCommands();
-    previousFileHooks = SetFileCommandHooks(&services);
-    InstallFontCommands();
-    InstallEditCommands();
-    InstallHelpCommands();
-    InstallWindowCommands();
-    InstallZoomCommands();
-    InstallViewCommands();
-    CreateHotKeyManager();
-    InstallHotKeyWindowHooks();
-    form = std::make_unique<TMainForm>();
-    form->Window()->setGeometry(0, 0, 900, 700);
-    ASSERT_TRUE(uitest::ShowAndWait(form->Window()));
-    form->AfterStart();
-    ASSERT_TRUE(dispatcher->OpenDocumentFile(MakeDocument("letter.rtf", "text"), TDocFormat::Detect, 0));
-    uitest::RunEventLoop(50);
-    doc = ActiveDocument();
-    ASSERT_NE(doc, nullptr);
-  }
-  void TearDown() override {
-    form.reset();
-    MainFormHooks() = {};
-    SetFileCommandHooks(previousFileHooks);
-    for (int kind = 0; kind < kCommandRangeKindCount; ++kind)
-      SetCommandRange(static_cast<TCommandRangeKind>(kind), previousRanges[static_cast<size_t>(kind)]);
-    SetEditingHooks(nullptr);
-    TShellFixture::TearDown();
-    FreeOptionsHolder();
-    SetDocWindowFactory(previousFactory);
+    TMainWindowFixture::SetUp();
+    ShowWindow();
+    doc = &Open("letter.rtf");
   }
 
   // The item of the command in the menu bar, brought up to date as before its menu opens.
@@ -104,17 +55,6 @@ class CommandAvailabilityTest : public testsupport::TShellFixture {
     uitest::RunEventLoop(20);
   }
 
-  testsupport::TScopedOptions<TGeneralOptions> general{GeneralOptions(), [] {
-                                                         TGeneralOptions values = GeneralOptions();
-                                                         values.runCount = 1;
-                                                         values.flags &= ~0x4u;
-                                                         return values;
-                                                       }()};
-  std::array<TCommandRange*, kCommandRangeKindCount> previousRanges{};
-  TFileCommandServices services;
-  TFileCommandHooks* previousFileHooks = nullptr;
-  TDocWindowFactory previousFactory;
-  std::unique_ptr<TMainForm> form;
   TDoc* doc = nullptr;
 };
 

@@ -18,23 +18,11 @@
 #include <memory>
 
 #include "base/MessageBox.h"
-#include "base/ProgramOptions.h"
-#include "commands/Command.h"
-#include "commands/CommandHooks.h"
-#include "commands/EditCommands.h"
-#include "commands/FileCommandHooks.h"
-#include "commands/FileCommands.h"
-#include "commands/HotKeys.h"
-#include "document/model/DocWindow.h"
 #include "document/model/Document.h"
-#include "document/ops/EditingHooks.h"
 #include "editor/DocForm.h"
-#include "shell/FileCommandServices.h"
 #include "shell/MainForm.h"
-#include "shell/OptionsHolder.h"
 #include "tests/platform/ui/UiTestSupport.h"
-#include "tests/shell/ShellFixture.h"
-#include "tests/support/ScopedOptions.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -46,42 +34,13 @@ void WhenReady(const std::function<bool()>& step, int attempt = 0) {
   QTimer::singleShot(10, [step, attempt] { WhenReady(step, attempt + 1); });
 }
 
-class KeyboardFocusTest : public testsupport::TShellFixture {
+class KeyboardFocusTest : public testsupport::TMainWindowFixture {
  protected:
   void SetUp() override {
-    TShellFixture::SetUp();
-    previousFactory = DocWindowFactory();
-    InstallDocFormFactory();
-    CreateOptionsHolder();
-    CreateCommandManager();
-    InstallFileCommands();
-    previousFileHooks = SetFileCommandHooks(&services);
-    InstallEditCommands();
-    CreateHotKeyManager();
-    InstallHotKeyWindowHooks();
-    form = std::make_unique<TMainForm>();
-    form->Window()->setGeometry(0, 0, 900, 700);
-    ASSERT_TRUE(uitest::ShowAndWait(form->Window()));
-    form->AfterStart();
-  }
-  void TearDown() override {
-    form.reset();
-    MainFormHooks() = {};
-    SetFileCommandHooks(previousFileHooks);
-    SetCommandRange(TCommandRangeKind::File, nullptr);
-    SetCommandRange(TCommandRangeKind::Edit, nullptr);
-    SetCommandRange(TCommandRangeKind::EditVar, nullptr);
-    SetEditingHooks(nullptr);
-    TShellFixture::TearDown();
-    FreeOptionsHolder();
-    SetDocWindowFactory(previousFactory);
+    TMainWindowFixture::SetUp();
+    ShowWindow();
   }
 
-  TDoc& Open(const std::string& name) {
-    EXPECT_TRUE(dispatcher->OpenDocumentFile(MakeDocument(name, "text"), TDocFormat::Detect, 0));
-    uitest::RunEventLoop(50);
-    return *ActiveDocument();
-  }
   static QWidget* WindowOf(TDoc& doc) { return DocFormOf(doc)->Widget(); }
 
   // A key as the X server delivers it: to the main window (the one under the pointer), whatever
@@ -109,16 +68,6 @@ class KeyboardFocusTest : public testsupport::TShellFixture {
     EXPECT_FALSE(FileMenu()->isVisible());
   }
 
-  testsupport::TScopedOptions<TGeneralOptions> general{GeneralOptions(), [] {
-                                                         TGeneralOptions values = GeneralOptions();
-                                                         values.runCount = 1;
-                                                         values.flags &= ~0x4u;
-                                                         return values;
-                                                       }()};
-  TFileCommandServices services;
-  TFileCommandHooks* previousFileHooks = nullptr;
-  TDocWindowFactory previousFactory;
-  std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(KeyboardFocusTest, AfterFileOpenTheMenuKeysWorkAndLettersDoNotReachTheDocument) {

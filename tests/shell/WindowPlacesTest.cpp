@@ -8,37 +8,24 @@
 #include <QMainWindow>
 #include <QScreen>
 
-#include <memory>
-
 #include "base/ProgramOptions.h"
-#include "commands/Command.h"
-#include "document/model/DocWindow.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
 #include "platform/ui/MdiArea.h"
 #include "shell/MainForm.h"
 #include "tests/platform/ui/UiTestSupport.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/MainWindowFixture.h"
 #include "tests/support/ScopedOptions.h"
 
 namespace {
 
 using platform::ui::TMdiChildState;
 
-class WindowPlacesTest : public testsupport::TShellFixture {
+class WindowPlacesTest : public testsupport::TMainWindowFixture {
  protected:
   void SetUp() override {
-    TShellFixture::SetUp();
-    previousFactory = DocWindowFactory();
-    InstallDocFormFactory();
-    CreateCommandManager();
-    form = std::make_unique<TMainForm>();
+    TMainWindowFixture::SetUp();
     work = QGuiApplication::primaryScreen()->availableGeometry();
-  }
-  void TearDown() override {
-    form.reset();
-    TShellFixture::TearDown();
-    SetDocWindowFactory(previousFactory);
   }
 
   // The start document as the start order makes it: before the main window shows.
@@ -56,8 +43,6 @@ class WindowPlacesTest : public testsupport::TShellFixture {
 
   testsupport::TScopedOptions<TMainWindowPlace> place{MainWindowPlace()};
   QRect work;
-  TDocWindowFactory previousFactory;
-  std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(WindowPlacesTest, TheStartDocumentOpensMaximisedByDefault) {
