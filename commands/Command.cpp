@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "base/FormatRecords.h"
+#include "base/MessageBox.h"
 #include "base/Forms.h"
 #include "base/UserActivity.h"
 #include "commands/CommandHooks.h"
@@ -121,11 +122,21 @@ bool TCommandManager::IsPlainCommandEnabled(int32_t id) {
   const TRangeBounds* range = RangeOf(kPlainRanges, id);
   if (!range) return true;
   TCommandRange* tester = CommandRange(range->kind);
-  return tester && tester->IsEnabled(id);
+  if (!tester) {
+    SetWhyDisabled(TWhyDisabled::NotBuilt);
+    return false;
+  }
+  return tester->IsEnabled(id);
 }
 
 bool TCommandManager::IsVarCommandEnabled(int32_t id) {
   SetWhyDisabled(TWhyDisabled::None);
+  const TRangeBounds* range = RangeOf(kVarRanges, id);
+  const TCommandRange* executor = range ? CommandRange(range->kind) : nullptr;
+  if (range && (!executor || !executor->Runs(id))) {
+    SetWhyDisabled(TWhyDisabled::NotBuilt);
+    return false;
+  }
   TDoc* doc = CommandTargetDoc();
   const bool noObjects = (id >= 203000 && id <= 205999) || (id >= 209000 && id <= 217999);
   if (id >= 203000 && id <= 217999) {
@@ -150,6 +161,10 @@ std::string TCommandManager::GetDisabledReason() const {
   arguments.documentMapLevels = CommandHooks().DocumentMapLevels();
   arguments.chosenStyleName = CommandHooks().ChosenStyleName();
   return FormatDisabledReason(m_whyDisabled[1], arguments);
+}
+
+std::string TCommandManager::GetDisabledHint() const {
+  return FormatOneArgument("This command is currently unavailable because %s.", GetDisabledReason());
 }
 
 uint8_t TCommandManager::GetCheckState(int32_t id) {

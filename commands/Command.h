@@ -44,6 +44,8 @@ class TCommandManager {
   void SetWhyDisabled(TWhyDisabled code);
   // The reason of the latest outermost enabled test, for "... unavailable because %s.".
   std::string GetDisabledReason() const;
+  // That reason as the sentence hints show: "This command is currently unavailable because %s.".
+  std::string GetDisabledHint() const;
   // 0 not checked, 1 checked, 2 mixed.
   uint8_t GetCheckState(int32_t id);
 

@@ -124,7 +124,7 @@ std::string TCommandHints::GetExtHint(int32_t id, int32_t& helpTopic) {
   if (manager.IsEnabled(id)) {
     text += CommandModeRemarks(id);
   } else if (!manager.ToolbarCustomizing()) {
-    text += "^p^p^D" + FormatOneArgument("This command is currently unavailable because %s.", manager.GetDisabledReason()) + "^A";
+    text += "^p^p^D" + manager.GetDisabledHint() + "^A";
   }
   if (helpTopic != 0) text += "^p^pPress ^bF1^d for more details.";
   return text;

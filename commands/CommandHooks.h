@@ -34,6 +34,8 @@ class TCommandRange {
  public:
   virtual ~TCommandRange() = default;
   virtual bool IsEnabled(int32_t /*id*/) { return false; }
+  // A parameterised range runs the identifier (its others are disabled as not built yet).
+  virtual bool Runs(int32_t /*id*/) const { return true; }
   virtual void Execute(int32_t id, const void* parameter) = 0;
   // 0 not checked, 1 checked, 2 mixed.
   virtual uint8_t GetCheckState(int32_t /*id*/, const TCheckFormats& /*formats*/) { return 0; }

@@ -303,6 +303,8 @@ void UpdateOwnState(QAction* item, int32_t id) {
   TCommandManager& manager = CommandManager();
   const bool enabled = manager.IsEnabled(id);
   item->setEnabled(enabled);
+  // A disabled item says why in its hint.
+  item->setToolTip(enabled ? QString() : FromUtf8(manager.GetDisabledHint()));
   const bool mainMenu = PlaceOf(item) == TMenuPlace::MainMenu;
   bool visible = item->isVisible();
   QString caption = item->text();
@@ -458,6 +460,7 @@ void UpdateOwnState(QAction* item, int32_t id) {
 
 void BindItem(QAction* item, TMenuPlace place) {
   if (QMenu* submenu = item->menu()) {
+    submenu->setToolTipsVisible(true);
     const QList<QAction*> children = submenu->actions();
     for (auto child = children.rbegin(); child != children.rend(); ++child) BindItem(*child, place);
   }
@@ -493,6 +496,7 @@ void BindMenu(QWidget* menu, TMenuPlace place) {
 }
 
 void BindPopupMenu(QMenu* menu) {
+  menu->setToolTipsVisible(true);
   BindMenu(menu, TMenuPlace::Popup);
   QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { UpdateMenu(menu); });
 }

@@ -118,6 +118,7 @@ constexpr std::array<std::string_view, kDisabledReasonCount> kReasonTexts = {
     "the first selected paragraph is blank, or begins with a space or special character",
     "paragraphs of different styles selected",
     "no documents selected that can be deleted",
+    "it is not part of this version yet",
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-constexpr size_t kDisabledReasonCount = 110;
+constexpr size_t kDisabledReasonCount = 111;
 
 // The bare text of a code ("%d" and "%s" unfilled); empty for a code outside the table.
 std::string_view DisabledReasonText(uint8_t code);

@@ -15,10 +15,14 @@ class TPasteData;
 
 enum class TFindPage : uint8_t { Find = 0, Replace = 1, Current = 2 };
 enum class TFindCheckBox : uint8_t { WholeWords, MatchCase, Wildcards };
+// The windows and stores below that commands open or fill.
+enum class TEditWindow : uint8_t { FindReplace, PasteSpecial, SaveSelection, ClipLibrary, SavePictures, KeyboardLayouts, ZoridaVuro };
 
 class TEditCommandHooks {
  public:
   virtual ~TEditCommandHooks() = default;
+  // The window is there; the commands that open or fill one that is not are disabled.
+  virtual bool HasWindow(TEditWindow /*window*/) const { return false; }
 
   // ---- The find window and panel.
   virtual void ShowFindReplace(TFindPage /*page*/) {}

@@ -1,5 +1,6 @@
 #include "commands/EditCommands.h"
 
+#include <optional>
 #include <string>
 
 #include "base/FormatProps.h"
@@ -40,6 +41,7 @@ class TEditCommandRange final : public TCommandRange {
 
 class TEditVarCommandRange final : public TCommandRange {
  public:
+  bool Runs(int32_t id) const override { return id == kCmdConvertLayoutsWithData || id == kCommandInsertPictures; }
   void Execute(int32_t id, const void* parameter) override { ExecuteEditVarCommand(id, parameter); }
 };
 
@@ -74,6 +76,50 @@ bool IsLockId(int32_t id) { return InRange(id, kCmdLockSelection, kCmdReselectLo
 bool IsInstanceId(int32_t id) { return InRange(id, kCmdHighlightInstances, kCmdHoverPreviews); }
 
 bool IsCollapseId(int32_t id) { return InRange(id, kCmdCollapseHeading, kCmdExpandAll); }
+
+// The executors of the range by the ids they serve; None for an id nothing runs yet.
+enum class TEditGroup : uint8_t {
+  None, MenuHead, Find, Clipboard, Browse, Instances, Delete, Paste, SaveSelection, SavePictures, Selection,
+  TextOperation, Lock, Collapse,
+};
+
+TEditGroup EditGroupOf(int32_t id) {
+  if (id == kCmdPasteDropDown) return TEditGroup::MenuHead;  // the Paste Options submenu
+  if (IsFindId(id)) return TEditGroup::Find;
+  if (InRange(id, kCmdCopy, kCmdZoridaVuroCollectsPlainText) && !IsPasteId(id) && id != kCmdPasteSpecial &&
+      id != kCmdPasteFromZoridaVuro)
+    return TEditGroup::Clipboard;
+  if (IsBrowseId(id)) return TEditGroup::Browse;
+  if (IsInstanceId(id)) return TEditGroup::Instances;
+  if (InRange(id, kCmdDelete, kCmdDeleteToLineEnd)) return TEditGroup::Delete;
+  if (IsPasteId(id) || id == kCmdPasteSpecial || id == kCmdPasteFromZoridaVuro ||
+      InRange(id, kCmdDuplicateSelection, kCmdPasteAllFormatting))
+    return TEditGroup::Paste;
+  if (id == kCmdSaveSelectionAs || id == kCmdAddToClipLibrary) return TEditGroup::SaveSelection;
+  if (id == kCmdSavePictureAs) return TEditGroup::SavePictures;
+  if (IsSelectionId(id)) return TEditGroup::Selection;
+  if (IsTextOperationId(id)) return TEditGroup::TextOperation;
+  if (IsLockId(id)) return TEditGroup::Lock;
+  if (IsCollapseId(id)) return TEditGroup::Collapse;
+  return TEditGroup::None;
+}
+
+// The window a command opens or fills through the hooks; none for the others.
+std::optional<TEditWindow> WindowOfCommand(int32_t id) {
+  if (IsFindId(id)) return TEditWindow::FindReplace;
+  switch (id) {
+    case kCmdPasteSpecial: return TEditWindow::PasteSpecial;
+    case kCmdSaveSelectionAs: return TEditWindow::SaveSelection;
+    case kCmdAddToClipLibrary: return TEditWindow::ClipLibrary;
+    case kCmdSavePictureAs: return TEditWindow::SavePictures;
+    case kCmdConvertBetweenLayouts: return TEditWindow::KeyboardLayouts;
+    case kCmdAppendToZoridaVuro:
+    case kCmdCutToZoridaVuro:
+    case kCmdZoridaVuroCollects:
+    case kCmdZoridaVuroCollectsPlainText: return TEditWindow::ZoridaVuro;
+    default: return std::nullopt;
+  }
+}
 
 bool EnabledWithoutDocument(int32_t id) {
   switch (id) {
@@ -223,23 +269,26 @@ void SaveSelection(TDoc& doc, int32_t id) {
 }
 
 void RunCommand(TDoc* doc, int32_t id) {
-  if (IsFindId(id)) return RunFindCommand(id);
-  if (InRange(id, kCmdCopy, kCmdZoridaVuroCollectsPlainText) && !IsPasteId(id) && id != kCmdPasteSpecial &&
-      id != kCmdPasteFromZoridaVuro && id != kCmdPasteDropDown)
-    return ExecuteClipboardCommand(doc, id);
-  if (IsBrowseId(id)) return ExecuteBrowseCommand(doc, id);
-  if (IsInstanceId(id)) return ExecuteInstanceCommand(id);
+  const TEditGroup group = EditGroupOf(id);
+  switch (group) {
+    case TEditGroup::Find: return RunFindCommand(id);
+    case TEditGroup::Clipboard: return ExecuteClipboardCommand(doc, id);
+    case TEditGroup::Browse: return ExecuteBrowseCommand(doc, id);
+    case TEditGroup::Instances: return ExecuteInstanceCommand(id);
+    default: break;
+  }
   if (!doc) return;
-  if (InRange(id, kCmdDelete, kCmdDeleteToLineEnd)) return ExecuteDeleteCommand(*doc, id);
-  if (IsPasteId(id) || id == kCmdPasteSpecial || id == kCmdPasteFromZoridaVuro ||
-      InRange(id, kCmdDuplicateSelection, kCmdPasteAllFormatting))
-    return ExecutePasteCommand(*doc, id);
-  if (id == kCmdSaveSelectionAs || id == kCmdAddToClipLibrary) return SaveSelection(*doc, id);
-  if (id == kCmdSavePictureAs) return EditCommandHooks().SavePictures(*doc);
-  if (IsSelectionId(id)) return ExecuteSelectionCommand(*doc, id);
-  if (IsTextOperationId(id)) return ExecuteTextOperationCommand(*doc, id);
-  if (IsLockId(id)) return ExecuteLockCommand(*doc, id);
-  if (IsCollapseId(id)) return ExecuteCollapseCommand(*doc, id);
+  switch (group) {
+    case TEditGroup::Delete: return ExecuteDeleteCommand(*doc, id);
+    case TEditGroup::Paste: return ExecutePasteCommand(*doc, id);
+    case TEditGroup::SaveSelection: return SaveSelection(*doc, id);
+    case TEditGroup::SavePictures: return EditCommandHooks().SavePictures(*doc);
+    case TEditGroup::Selection: return ExecuteSelectionCommand(*doc, id);
+    case TEditGroup::TextOperation: return ExecuteTextOperationCommand(*doc, id);
+    case TEditGroup::Lock: return ExecuteLockCommand(*doc, id);
+    case TEditGroup::Collapse: return ExecuteCollapseCommand(*doc, id);
+    default: return;
+  }
 }
 
 bool KeepsMultiSelectionTyping(int32_t id) {
@@ -255,6 +304,9 @@ TEditCommandState& EditCommandState() {
 
 bool IsEditCommandEnabled(int32_t id) {
   if (IsInsertCommand(id)) return IsInsertCommandEnabled(id);
+  if (EditGroupOf(id) == TEditGroup::None) return Refuse(TWhyDisabled::NotBuilt);
+  if (const std::optional<TEditWindow> window = WindowOfCommand(id); window && !EditCommandHooks().HasWindow(*window))
+    return Refuse(TWhyDisabled::NotBuilt);
   TDoc* doc = CommandTargetDoc();
   if (!doc) return EnabledWithoutDocument(id);
   return IsEnabledWithDocument(*doc, id);

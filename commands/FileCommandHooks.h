@@ -94,7 +94,8 @@ class TFileCommandHooks {
   virtual bool SendFilesByMail(const std::vector<TMailAttachment>& /*files*/) { return false; }
 
   // ---- A command whose subsystem or dialog (print, export, envelopes, settings dialogs, ...) is
-  // not part of the command layer: the shell runs it or ignores it.
+  // not part of the command layer: the shell runs it when it has it; the others are disabled.
+  virtual bool RunsSubsystemCommand(int32_t /*id*/) const { return false; }
   virtual void RunSubsystemCommand(int32_t /*id*/, TDoc* /*doc*/) {}
 };
 

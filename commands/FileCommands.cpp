@@ -25,6 +25,8 @@
 #include "formats/html/SaveAsWebDialog.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/OpenFileDialog.h"
+#include "proofing/AutocorrectOptionsForm.h"
+#include "proofing/AutocorrectRun.h"
 #include "proofing/SpellcheckOptions.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +56,32 @@ bool IsAlwaysEnabled(int32_t id) {
   return (id >= 640 && id <= 647) || (id >= 1000 && id <= 1099) || (id >= 1310 && id <= 1312) ||
          (id >= 1500 && id <= 1506);
 }
+
+constexpr int32_t kCommandAutoCorrect = 850;
+constexpr int32_t kCommandAutoCorrectOptions = 860;
+
+// The commands the command layer runs itself; the range's others belong to a subsystem or
+// dialog (print, settings, proofing windows, ...) that the shell runs when it has it.
+bool RunsInCommandLayer(int32_t id) {
+  static constexpr int32_t kOwn[] = {
+      kCommandNew, kCommandNewFromTemplate, kCommandOpen, kCommandViewBackups, kCommandEditTemplates, kCommandClose,
+      kCommandCloseAll, kCommandCloseAndDelete, kCommandSave, kCommandSaveAs, kCommandSaveAsZip, kCommandSaveCopyAs,
+      kCommandSaveAsTemplate, kCommandSaveAll, kCommandSaveAllAsZip, kCommandSaveAsWebPage, kCommandPrintPreview,
+      kCommandClosePrintPreview, kCommandMail, kCommandMailZipped, kCommandMailAll, kCommandMailAllZipped, 340, 343,
+      345, 346, 349, 350, 351, 352, kCommandExit, kCommandFactorySettings, kCommandAutoCorrect,
+      kCommandAutoCorrectOptions, kCommandSelectedSaveAsZip, kCommandSelectedMail, kCommandSelectedMailZipped,
+      kCommandSelectedStatistics, kCommandSelectedClose, kCommandSelectedCloseAndDelete};
+  // The Favorites submenu's head and the list markers run nothing of their own.
+  static constexpr int32_t kMenuParts[] = {1245, 1250, 1251, 1300, 1301};
+  if (std::ranges::find(kOwn, id) != std::end(kOwn) || std::ranges::find(kMenuParts, id) != std::end(kMenuParts))
+    return true;
+  return (id >= kCommandNewOfFormatFirst && id <= kCommandNewOfFormatLast) ||
+         (id >= kCommandMouseModeFirst && id <= kCommandMouseModeLast) ||
+         (id >= kCommandNewProject && id <= kCommandCloseProjectKeepDocuments);
+}
+
+// The language the caret types in; the unset value when the typing format has none.
+int CaretLanguage(const TDoc& doc) { return doc.typingAttrs[cpLanguage]; }
 
 // A document without selected floating objects (code 104 otherwise).
 bool DocumentWithoutObjects() { return CommandTargetDoc() && !ObjectsSelected(); }
@@ -160,6 +188,7 @@ bool IsFileCommandEnabled(int32_t id) {
     return !DeletableDocuments(from).empty() || Refuse(TWhyDisabled::NoDeletableDocuments);
   }
   if (id == kCommandSave) return doc && (NeedsSaving(*doc) || Refuse(TWhyDisabled::DocumentSaved));
+  if (!RunsInCommandLayer(id) && !hooks.RunsSubsystemCommand(id)) return Refuse(TWhyDisabled::NotBuilt);
   if (IsAlwaysEnabled(id)) return true;
   switch (id) {
     case kCommandSaveAll: {
@@ -236,6 +265,9 @@ void ExecuteFileCommand(int32_t id) {
     return;  // it refreshes what it changed
   } else if (id >= kCommandNewProject && id <= kCommandCloseProjectKeepDocuments) {
     ExecuteProjectCommand(id);
+  } else if (!RunsInCommandLayer(id)) {
+    if (id == kCommandPrint) ShellServices().FireEvent(kEventPrintDocument);
+    hooks.RunSubsystemCommand(id, doc);
   } else {
     switch (id) {
       case kCommandNew:
@@ -294,10 +326,6 @@ void ExecuteFileCommand(int32_t id) {
                             : id == kCommandMailAllZipped ? hooks.OpenDocuments()
                                                           : BarSelection());
         break;
-      case kCommandPrint:
-        ShellServices().FireEvent(kEventPrintDocument);
-        hooks.RunSubsystemCommand(id, doc);
-        break;
       case kCommandPrintPreview:
       case kCommandClosePrintPreview:
         if (doc) TogglePrintPreview(*doc);
@@ -313,9 +341,13 @@ void ExecuteFileCommand(int32_t id) {
       case 351: CleanUpRecentList(TRecentList::DocumentFolders, false); break;
       case 352: CleanUpRecentList(TRecentList::DocumentFolders, true); break;
       case kCommandSelectedStatistics: ShowSelectedDocumentsStatistics(BarSelection()); break;
-      default:
-        hooks.RunSubsystemCommand(id, doc);
+      case kCommandAutoCorrect:
+        if (doc) RunAutoCorrect(*doc);
         break;
+      case kCommandAutoCorrectOptions:
+        if (doc) (void)ShowAutocorrectOptions(CaretLanguage(*doc), std::nullopt);
+        break;
+      default: break;
     }
   }
   ShellServices().InvalidateUserInterface();

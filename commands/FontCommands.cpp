@@ -70,14 +70,19 @@ class TFontCommandRange final : public TCommandRange {
 
 class TFontVarCommandRange final : public TCommandRange {
  public:
+  bool Runs(int32_t id) const override { return VarCommandProperty(id) >= 0; }
   void Execute(int32_t id, const void* parameter) override { ExecuteFontVarCommand(id, parameter); }
 };
 
 }  // namespace
 
 bool IsFontCommandEnabled(int32_t id) {
+  if (!IsBuilt(id)) {
+    CommandManager().SetWhyDisabled(TWhyDisabled::NotBuilt);
+    return false;
+  }
   TDoc* doc = CommandTargetDoc();
-  if (!IsBuilt(id) || !doc || ObjectsSelected()) return false;
+  if (!doc || ObjectsSelected()) return false;
   if (SelectionOnlyRowEnds(*doc)) {
     CommandManager().SetWhyDisabled(TWhyDisabled::OnlyRowEnds);
     return false;

@@ -1,7 +1,6 @@
 #include "commands/InsertCommands.h"
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "base/FileList.h"
@@ -55,19 +54,28 @@ bool Refuse(TWhyDisabled code) {
   return false;
 }
 
-// The open dialog: one file a line in the answer's value; each goes in at the selection in
-// order, only the first when several ranges are selected.
+// The commands whose dialog is only a prompt so far.
+bool AsksUnbuiltDialog(int32_t id) {
+  switch (id) {
+    case kCommandInsertDateTime:
+    case kCommandInsertField:
+    case kCommandInsertDropCap: return true;
+    case kCommandInsertHorizontalLine: return !HorizontalLineOptions().withoutDialog;
+    default: return false;
+  }
+}
+
+// The open dialog on the document types; each chosen file goes in at the selection in order,
+// only the first when several ranges are selected.
 void InsertFileDialog(TDoc& doc) {
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::OpenFile;
-  prompt.caption = "Insert File";
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
-  if (answer.choice == platform::kPromptEscape || answer.value.empty()) return;
-  std::istringstream lines(answer.value);
-  std::string file;
-  while (std::getline(lines, file)) {
-    if (file.empty()) continue;
-    InsertFile(doc, std::filesystem::path(file), kDetectFormat);
+  platform::TOpenFileRequest request;
+  request.title = "Insert File";
+  request.types = OpenFileTypes(FileCommandHooks().FileDialog(TFileDialogKind::OpenDocument).filter);
+  request.multiple = true;
+  const auto choice = platform::AskOpenFileNames(request);
+  if (!choice) return;
+  for (const fs::path& path : choice->paths) {
+    InsertFile(doc, path, kDetectFormat);
     if (doc.Selection().GetCount() > 1) break;
   }
 }
@@ -116,6 +124,7 @@ bool IsInsertCommandEnabled(int32_t id) {
     if (SelectionInNotes(*doc)) return Refuse(TWhyDisabled::NotesSelected);
   }
   if (id == kCommandInsertClip && ClipLibraryHooks().ChosenClip().empty()) return Refuse(TWhyDisabled::NoClipChosen);
+  if (AsksUnbuiltDialog(id) && !platform::PromptHandlerInstalled()) return Refuse(TWhyDisabled::NotBuilt);
   if (id == kCommandInsertDropCap && !CanInsertDropCap(*doc)) return false;
   return !ObjectsSelected();
 }

@@ -43,6 +43,7 @@ void FollowInPartner(TDoc& doc) {
 
 class TViewVarCommandRange final : public TCommandRange {
  public:
+  bool Runs(int32_t id) const override { return id == kCommandZoom || id == kCommandMagnifierStep; }
   void Execute(int32_t id, const void* parameter) override {
     if (!parameter) return;
     if (id == kCommandZoom) ZoomDocument(*static_cast<const TZoomParameter*>(parameter));

@@ -20,6 +20,8 @@ TPromptHandler* SetPromptHandler(TPromptHandler* handler) {
   return previous;
 }
 
+bool PromptHandlerInstalled() { return g_handler != nullptr; }
+
 TScriptedPrompts::TScriptedPrompts() : m_previous(SetPromptHandler(this)) {}
 
 TScriptedPrompts::~TScriptedPrompts() { SetPromptHandler(m_previous); }

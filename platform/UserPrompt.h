@@ -51,6 +51,9 @@ class TPromptHandler {
 TPromptAnswer AskUser(const TPrompt& prompt, const std::function<TPromptAnswer()>& interactive);
 // Installs a handler (nullptr: interactive again) and returns the one it replaces.
 TPromptHandler* SetPromptHandler(TPromptHandler* handler);
+// A handler answers the prompts. A dialog that is only a prompt so far (its window not built)
+// can be answered only then: interactively nothing would show.
+bool PromptHandlerInstalled();
 
 // Answers from a script in order and records every prompt; it installs itself for its lifetime.
 // Once the script is used up every prompt is answered with Esc, so nothing ever blocks.

@@ -196,6 +196,7 @@ TDocDispatcher::TDocDispatcher() {
 }
 
 TDocDispatcher::~TDocDispatcher() {
+  m_shuttingDown = true;
   while (!DocumentList().empty()) CloseDocument(*DocumentList().back());
   SetDocShellHooks(nullptr);
 }
@@ -288,6 +289,7 @@ void TDocDispatcher::ShutDown() {
     }
   }
   if (g_active && !g_active->saveState.isNew) options.docToActivate = AbbreviatePath(g_active->fileName);
+  m_shuttingDown = true;
   while (!DocumentList().empty()) CloseDocument(*DocumentList().back());
 }
 
@@ -405,10 +407,14 @@ TDoc* TDocDispatcher::CreateStartDocument() {
 }
 
 void TDocDispatcher::AppendDocument(std::unique_ptr<TDoc> doc) {
+  const bool firstActive = g_active == nullptr;
+  TDoc& added = *doc;
   DocumentList().push_back(doc.get());
   OwnedDocuments().push_back(std::move(doc));
-  ActivateDocument(*DocumentList().back());
+  ActivateDocument(added);
   g_hooks->DocumentListChanged();
+  // The first window opens as the last one closed, maximised by default.
+  if (firstActive && DispatcherOptions().maximize) g_hooks->MaximizeDocumentWindow(added);
 }
 
 void TDocDispatcher::ActivateDocument(TDoc& doc) {
@@ -422,6 +428,8 @@ void TDocDispatcher::CloseDocument(TDoc& doc) {
   if (it == list.end()) return;
   // The partner goes back to its own place and zoom before this window goes.
   SideBySideView().DocumentClosing(doc);
+  // The last window tells the next first one whether to open maximised.
+  if (list.size() == 1 && !m_shuttingDown) DispatcherOptions().maximize = g_hooks->IsDocumentWindowMaximized(doc);
   list.erase(it);
   std::vector<std::unique_ptr<TDoc>>& owned = OwnedDocuments();
   const auto slot = std::find_if(owned.begin(), owned.end(), [&](const auto& held) { return held.get() == &doc; });

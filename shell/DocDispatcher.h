@@ -68,6 +68,9 @@ class TDispatcherWindowHooks {
   // The window of the document is to be at the place (left, top, width, height).
   virtual void PlaceDocumentWindow(TDoc& /*doc*/, int32_t /*left*/, int32_t /*top*/, int32_t /*width*/,
                                    int32_t /*height*/) {}
+  // The document's window fills the document area (maximised), or is maximised now.
+  virtual void MaximizeDocumentWindow(TDoc& /*doc*/) {}
+  virtual bool IsDocumentWindowMaximized(const TDoc& /*doc*/) const { return false; }
 };
 // Installs the hooks (null: the defaults) and returns the previous ones.
 TDispatcherWindowHooks* SetDispatcherWindowHooks(TDispatcherWindowHooks* hooks);
@@ -122,6 +125,8 @@ class TDocDispatcher {
 
   uint16_t m_state = 0;
   int32_t m_openedCount = 0;
+  // The program is ending: the windows closed now leave the settings alone.
+  bool m_shuttingDown = false;
   std::vector<std::filesystem::path> m_safeCopies;
 };
 

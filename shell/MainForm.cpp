@@ -306,11 +306,18 @@ TMainForm::TMainForm() {
     if (m_previousIdleHook) m_previousIdleHook(done);
   });
   m_idleWork->StartTimers(m_window.get());
+  // After a menu, a dialog or a message box the active document window has the keyboard again.
+  m_previousFocusHome = platform::ui::SetFocusHome([this]() -> QWidget* {
+    TDoc* active = ::ActiveDocument();
+    TDocForm* docForm = active != nullptr ? FormOf(*active) : nullptr;
+    return docForm != nullptr ? docForm->Widget() : m_window.get();
+  });
   UpdateCaption();
 }
 
 TMainForm::~TMainForm() {
   m_idleWork->StopTimers(m_window.get());
+  platform::ui::SetFocusHome(std::move(m_previousFocusHome));
   platform::ui::SetIdleHook(m_previousIdleHook);
   SetDispatcherWindowHooks(m_previousHooks);
   RemoveProgramHooks();
@@ -438,6 +445,7 @@ platform::ui::TMdiArea& TMainForm::MdiArea() const { return *m_mdiArea; }
 QMenuBar* TMainForm::MenuBar() const { return m_window->menuBar(); }
 
 void TMainForm::ShowAtStoredPlace() {
+  const bool wasHidden = !m_window->isVisible();
   const TMainWindowPlace& place = MainWindowPlace();
   if (place.width > 0 && place.height > 0) {
     m_window->setGeometry(place.left, place.top, place.width, place.height);
@@ -446,14 +454,30 @@ void TMainForm::ShowAtStoredPlace() {
   }
   if (place.state == 2 && !HasCommandLineSwitch(TSwitch::Restore)) {
     m_window->showMaximized();
+    // A desktop without a window manager leaves a maximised window at its normal size: it covers
+    // the work area then as maximised windows do elsewhere, keeping its normal place.
+    platform::ui::PostCall(m_window.get(), [this] {
+      const QScreen* screen = m_window->screen();
+      if (screen == nullptr || !m_window->isMaximized()) return;
+      const QRect work = screen->availableGeometry();
+      if (m_window->frameGeometry().contains(work)) return;
+      m_coveredNormalPlace = m_window->normalGeometry();
+      m_window->setGeometry(work);
+    });
   } else {
     m_window->show();
+  }
+  // A document window made before the frame was shown had no area to fit into.
+  if (wasHidden) {
+    for (TDoc* doc : DispatchedDocuments())
+      if (TDocForm* docForm = FormOf(*doc)) docForm->PlaceStaggered();
   }
 }
 
 void TMainForm::StorePlace() const {
   // The normal-state place is what the next start restores.
-  const QRect normal = m_window->normalGeometry();
+  const QRect normal = m_window->isMaximized() && m_coveredNormalPlace.isValid() ? m_coveredNormalPlace
+                                                                                 : m_window->normalGeometry();
   if (!normal.isValid()) return;
   MainWindowPlace() = {m_window->isMaximized() ? 2 : 0, normal.x(), normal.y(), normal.width(), normal.height()};
 }
@@ -655,6 +679,15 @@ void TMainForm::DocumentListChanged() {
   if (TDoc* active = ::ActiveDocument()) active->ActivateWindow();
   UpdateDocumentCaptions(nullptr);
   ArrangeFrameNow();
+}
+
+void TMainForm::MaximizeDocumentWindow(TDoc& doc) {
+  if (TDocForm* form = FormOf(doc)) m_mdiArea->SetState(form->Widget(), platform::ui::TMdiChildState::Maximized);
+}
+
+bool TMainForm::IsDocumentWindowMaximized(const TDoc& doc) const {
+  const TDocForm* form = DocFormOf(doc);
+  return form != nullptr && m_mdiArea->State(form->Widget()) == platform::ui::TMdiChildState::Maximized;
 }
 
 void TMainForm::PlaceDocumentWindow(TDoc& doc, int32_t left, int32_t top, int32_t width, int32_t height) {

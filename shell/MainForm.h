@@ -14,9 +14,11 @@
 #include <string_view>
 
 #include <QApplication>
+#include <QRect>
 
 #include "base/SingleInstance.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FocusReturn.h"
 #include "shell/DocDispatcher.h"
 #include "shell/IdleWork.h"
 #include "shell/InterfaceRefresh.h"
@@ -169,6 +171,8 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // The document window's question about unsaved changes.
   bool QueryCloseDocument(TDoc& doc) override;
   void PlaceDocumentWindow(TDoc& doc, int32_t left, int32_t top, int32_t width, int32_t height) override;
+  void MaximizeDocumentWindow(TDoc& doc) override;
+  bool IsDocumentWindowMaximized(const TDoc& doc) const override;
 
  private:
   class TWindow;
@@ -198,6 +202,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   bool m_closing = false;
   TDispatcherWindowHooks* m_previousHooks = nullptr;
   platform::ui::TIdleHook m_previousIdleHook;
+  platform::ui::TFocusHome m_previousFocusHome;
   std::function<void()> m_previousSessionEndHandler;
   std::function<void(int id)> m_previousSystemHotKeyHandler;
   std::function<void()> m_previousColorsObserver;
@@ -205,6 +210,8 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   QString m_savedStatusMessage;
   TStatusMessageKind m_savedStatusMessageKind = TStatusMessageKind::None;
   TFrameLayout m_designLayout;
+  // The normal place of a maximised window that covers the work area itself.
+  QRect m_coveredNormalPlace;
 };
 
 // The main window; null before it is made and after it is freed.

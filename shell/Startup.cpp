@@ -22,6 +22,7 @@
 #include "commands/FavoritesCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/HelpCommands.h"
+#include "commands/ViewCommands.h"
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
 #include "shell/FileCommandServices.h"
@@ -187,6 +188,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallWindowCommands();
   InstallFavoritesCommands();
   InstallZoomCommands();
+  InstallViewCommands();
   InstallStyleCommands();
   InstallTableCommands();
   InstallCommandSeams();

@@ -242,7 +242,33 @@ bool TStatusBar::IsShown(int section) const { return Has(m_switchedOn, section) 
 
 bool TStatusBar::IsClickable(int section) const {
   if (!Has(kClickableSections, section)) return false;
-  return section != ssModified || m_state.saveEnabled;
+  if (section == ssModified && !m_state.saveEnabled) return false;
+  return WhyCommandDisabled(section).isEmpty();
+}
+
+int32_t TStatusBar::SectionCommand(int section) const {
+  const bool severalSelected = m_state.selectedDocuments > 1;
+  switch (section) {
+    case ssPagePosition:
+    case ssLinePosition: return cmGoTo;
+    case ssModified: return cmSave;
+    case ssInsertMode: return cmToggleOverwrite;
+    case ssLanguage: return cmLanguage;
+    case ssCharsWithoutSpaces:
+    case ssCharsWithSpaces:
+    case ssWords: return m_state.hasSelection || !severalSelected ? cmWordCount : cmWordCountSelected;
+    case ssFileSize: return severalSelected ? cmWordCountSelected : cmWordCount;
+    case ssDraftView:
+    case ssDraftWrapView:
+    case ssPrintLayoutView: return kViewCommands[section - ssDraftView];
+    case ssZoom: return cmZoomDialog;
+    default: return 0;
+  }
+}
+
+QString TStatusBar::WhyCommandDisabled(int section) const {
+  const int32_t command = SectionCommand(section);
+  return command != 0 && m_hooks.disabledHint ? m_hooks.disabledHint(command) : QString();
 }
 
 void TStatusBar::SetSwitchedOn(uint32_t sections) {
@@ -514,15 +540,19 @@ void TStatusBar::Click(uint8_t section, platform::TPoint point, bool shift) {
   const auto run = [this](int32_t command, int32_t parameter) {
     if (m_hooks.executeCommand) m_hooks.executeCommand(command, parameter);
   };
-  const bool severalSelected = m_state.selectedDocuments > 1;
   switch (section) {
     case ssPagePosition:
       run(cmGoTo, GoToTargetForClick(m_state.viewMode, m_state.sectionCount, point.x, SectionRect(section)));
       break;
     case ssLinePosition: run(cmGoTo, kGoToLine); break;
-    case ssModified: run(cmSave, 0); break;
-    case ssInsertMode: run(cmToggleOverwrite, 0); break;
-    case ssLanguage: run(cmLanguage, 0); break;
+    case ssModified:
+    case ssInsertMode:
+    case ssLanguage:
+    case ssCharsWithoutSpaces:
+    case ssCharsWithSpaces:
+    case ssWords:
+    case ssFileSize:
+    case ssZoom: run(SectionCommand(section), 0); break;
     case ssSpellcheck:
       if (m_state.printPreview) break;
       if (m_state.spellcheckState != 0) {
@@ -531,22 +561,17 @@ void TStatusBar::Click(uint8_t section, platform::TPoint point, bool shift) {
         ContextMenu(section, point);
       }
       break;
-    case ssCharsWithoutSpaces:
-    case ssCharsWithSpaces:
-    case ssWords: run(m_state.hasSelection || !severalSelected ? cmWordCount : cmWordCountSelected, 0); break;
-    case ssFileSize: run(severalSelected ? cmWordCountSelected : cmWordCount, 0); break;
     case ssWritingTarget:
       if (m_hooks.openWritingTarget) m_hooks.openWritingTarget(m_state.writingTargetSet && m_state.writingTargetReached);
       break;
     case ssDraftView:
     case ssDraftWrapView:
     case ssPrintLayoutView: {
-      const int32_t command = kViewCommands[section - ssDraftView];
+      const int32_t command = SectionCommand(section);
       if (shift && m_hooks.executeForAllDocuments) m_hooks.executeForAllDocuments(command);
       else run(command, 0);
       break;
     }
-    case ssZoom: run(cmZoomDialog, 0); break;
     case ssColorMode:
       if (m_hooks.popupMenu) {
         const QPoint screen = mapToGlobal(QPoint(SectionRect(section).left, height()));
@@ -588,6 +613,13 @@ void TStatusBar::ContextMenu(uint8_t section, platform::TPoint point) {
 QString TStatusBar::HintAt(platform::TPoint point) const {
   const uint8_t section = SectionAtPoint(point);
   if (section == kNoSection) return {};
+  QString hint = SectionHint(section, point);
+  // A section whose command cannot run says why.
+  if (const QString why = WhyCommandDisabled(section); !why.isEmpty()) hint += (hint.isEmpty() ? "" : "\r\r") + why;
+  return hint;
+}
+
+QString TStatusBar::SectionHint(uint8_t section, platform::TPoint point) const {
   const QString statistics = ".\r\rClick to open the dialog with detailed statistics.";
   const auto countHint = [&](const char* what) {
     const char* scope = m_state.hasSelection ? "selection"

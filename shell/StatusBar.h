@@ -121,6 +121,9 @@ struct TStatusBarHooks {
   std::function<void(int link, platform::TPoint screen)> selectInstancesLink;
   // Hover over link 1: show the instances temporarily (true) or end that (false).
   std::function<void(bool show)> previewInstances;
+  // Why the command a click on a section runs cannot run now; empty while it can. A section
+  // whose command cannot run is not clickable and its hint says why.
+  std::function<QString(int32_t command)> disabledHint;
   // The hint of a command (view sections), and the writing target's hint.
   std::function<QString(int32_t command)> commandHint;
   std::function<QString()> writingTargetHint;
@@ -215,6 +218,10 @@ class TStatusBar : public platform::ui::TCustomControl {
   void PaintSlider(platform::TCanvas& canvas, const platform::TRect& section);
   void PaintViewGlyph(platform::TCanvas& canvas, int section, const platform::TRect& rect);
   bool IsClickable(int section) const;
+  // The command a click on the section runs; 0 for none.
+  int32_t SectionCommand(int section) const;
+  QString WhyCommandDisabled(int section) const;
+  QString SectionHint(uint8_t section, platform::TPoint point) const;
   int32_t Padding() const;
   int32_t Frame() const;
   int32_t TextHeight() const;

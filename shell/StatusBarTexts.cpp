@@ -232,6 +232,11 @@ void InstallStatusBarHooks(TStatusBar& bar, std::function<TDoc*()> activeDocumen
       ExecuteCommand(command);
     }
   };
+  hooks.commandHint = [](int32_t command) { return QString::fromStdString(CommandManager().GetHint(command, kHintWithHotKey)); };
+  hooks.disabledHint = [](int32_t command) {
+    TCommandManager& manager = CommandManager();
+    return manager.IsEnabled(command) ? QString() : QString::fromStdString(manager.GetDisabledHint());
+  };
   hooks.executeForAllDocuments = [](int32_t command) {
     const std::vector<TDoc*> documents = DispatchedDocuments();
     for (TDoc* doc : documents) {

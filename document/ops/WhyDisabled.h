@@ -25,4 +25,6 @@ enum class TWhyDisabled : uint8_t {
   ObjectsSelected = 104,
   NoLetterForDropCap = 107,
   NoDeletableDocuments = 109,
+  // What the command opens or does is not part of this version yet.
+  NotBuilt = 110,
 };

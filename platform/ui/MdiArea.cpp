@@ -56,6 +56,12 @@ struct TMdiArea::TImpl : public QObject {
     if (activationHandler) activationHandler(child);
   }
 
+  void TakeNormalPlacement(QMdiSubWindow* frame) {
+    if (!frame || !IsNormal(frame)) return;
+    const auto it = normalPlacements.find(frame);
+    if (it != normalPlacements.end()) frame->setGeometry(it->second);
+  }
+
   // The children taking part in an arrangement, from the back of the stack to the front; a
   // maximised one is shown normal first.
   std::vector<QMdiSubWindow*> ArrangedFrames() const {
@@ -82,10 +88,10 @@ struct TMdiArea::TImpl : public QObject {
         if (IsNormal(frame) && frame->isVisible()) normalPlacements[frame] = frame->geometry();
         break;
       case QEvent::WindowStateChange:
-        if (IsNormal(frame)) {
-          const auto it = normalPlacements.find(frame);
-          if (it != normalPlacements.end()) frame->setGeometry(it->second);
-        }
+        // The frame leaves its maximised mode only after this event: a geometry set now would
+        // maximise it again.
+        QMetaObject::invokeMethod(
+            this, [this, frame = QPointer<QMdiSubWindow>(frame)] { TakeNormalPlacement(frame); }, Qt::QueuedConnection);
         break;
       default:
         break;
@@ -158,7 +164,10 @@ void TMdiArea::SetState(QWidget* child, TMdiChildState state) {
   const auto restoreOption = qScopeGuard(
       [this, keepStates] { m_impl->area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keepStates); });
   switch (state) {
-    case TMdiChildState::Normal: frame->showNormal(); break;
+    case TMdiChildState::Normal:
+      frame->showNormal();
+      m_impl->TakeNormalPlacement(frame);
+      break;
     case TMdiChildState::Minimized: frame->showMinimized(); break;
     case TMdiChildState::Maximized: frame->showMaximized(); break;
   }

@@ -509,6 +509,10 @@ TEST_F(EditCommandsTest, HighlightInstancesSwitchedOffShowsItsMessageOnce) {
 }
 
 TEST_F(EditCommandsTest, WithoutADocumentOnlyTheDocumentFreeIdsAreEnabled) {
+  struct TAllWindows : TEditCommandHooks {
+    bool HasWindow(TEditWindow) const override { return true; }
+  } windows;
+  TEditCommandHooks* previous = SetEditCommandHooks(&windows);
   shell.active = nullptr;
   for (const int32_t id : {kCmdPasteDropDown, kCmdZoridaVuroCollects, kCmdBatchFindReplace, kCmdSelectBrowseObject,
                            kCmdBrowseKindFirst, kCmdBrowseKindLast})
@@ -519,6 +523,7 @@ TEST_F(EditCommandsTest, WithoutADocumentOnlyTheDocumentFreeIdsAreEnabled) {
   }
   EXPECT_FALSE(CommandManager().IsEnabled(kCmdEmptyZoridaVuro));
   EXPECT_EQ(Reason(), "the Zorida Vuro is empty or not loaded");
+  SetEditCommandHooks(previous);
 }
 
 // The desktop's keyboard layouts for the test's lifetime.

@@ -26,6 +26,8 @@ class TFakeFileHooks : public TFileCommandHooks {
   std::vector<TDoc*> OpenDocuments() const override { return open; }
   std::optional<std::filesystem::path> OpenProjectPath() const override { return project; }
   bool MainWindowEnabled() const override { return windowEnabled; }
+  // The enabled rules of the subsystems' commands are under test, as if each were there.
+  bool RunsSubsystemCommand(int32_t) const override { return true; }
   std::vector<TDoc*> open;
   std::optional<std::filesystem::path> project;
   bool windowEnabled = true;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kScript[] = R"(sleep 2
+constexpr char kScriptStart[] = R"(sleep 2
 xdotool mousemove --window "$window" 500 400 click 1
 sleep 1
 xdotool type --delay 40 "Kept words"
@@ -26,21 +26,8 @@ xdotool key ctrl+n
 sleep 2
 xdotool type --delay 40 "Fresh words"
 xdotool key ctrl+s
-dialog=""
-for i in $(seq 1 40); do
-  dialog=$(xdotool search --onlyvisible --name "^Save Document As$" 2>/dev/null | head -n 1)
-  [ -n "$dialog" ] && break
-  sleep 0.5
-done
-if [ -n "$dialog" ]; then
-  xdotool windowfocus --sync "$dialog"
-  sleep 1
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$NEW"
-  xdotool key Return
-  sleep 2
-fi
-xdotool key ctrl+w
+)";
+constexpr char kScriptEnd[] = R"(xdotool key ctrl+w
 sleep 1
 xdotool key ctrl+w
 sleep 1
@@ -65,7 +52,8 @@ TEST(FileCommandsXvfb, NewSaveThroughTheDialogAndCloseByHotKeys) {
   std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
   const fs::path created = root / "fresh.rtf";
   const fs::path script = root / "run.sh";
-  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"") + kScript);
+  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"") + kScriptStart +
+                                           testsupport::AnswerFileDialogScript("Save Document As", "$NEW") + kScriptEnd);
 
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("NEW"), QString::fromStdString(created.string()));

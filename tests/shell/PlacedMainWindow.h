@@ -43,7 +43,9 @@ inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QSt
   WriteXvfbScript(script, "#!/bin/sh\n" + std::string(kXvfbWaitFunctions) +
                           "\"$QEL\" \"$@\" &\n"
                           "pid=$!\n"
-                          "wid=$(xdotool search --sync --name '^Corvanta Word Zozavadiz$' | head -1)\n"
+                          // The caption names the document while its window is maximised; the
+                          // program's hidden leader window has the bare caption too.
+                          "wid=$(xdotool search --sync --onlyvisible --name '^Corvanta Word Zozavadiz' | head -1)\n"
                           "xdotool windowmove --sync \"$wid\" " +
                               std::to_string(kPlacedWindow.left()) + " " + std::to_string(kPlacedWindow.top()) + "\n" + std::string(steps) +
                               "\"$GRAB\" \"$SHOT\"\n"

@@ -69,6 +69,26 @@ done
 )";
 }
 
+// Script steps that wait for the program's file dialog with that title, type the path (a shell
+// word such as "$NEW") over its name field and press Enter; nothing when no dialog came.
+inline std::string AnswerFileDialogScript(std::string_view title, std::string_view path) {
+  return R"(dialog=""
+for i in $(seq 1 40); do
+  dialog=$(xdotool search --onlyvisible --name "^)" + std::string(title) + R"($" 2>/dev/null | head -n 1)
+  [ -n "$dialog" ] && break
+  sleep 0.5
+done
+if [ -n "$dialog" ]; then
+  xdotool windowfocus --sync "$dialog"
+  sleep 1
+  xdotool key ctrl+a
+  xdotool type --delay 20 ")" + std::string(path) + R"("
+  xdotool key Return
+  sleep 2
+fi
+)";
+}
+
 struct TXvfbRun {
   bool finished = false;
   int exitCode = -1;

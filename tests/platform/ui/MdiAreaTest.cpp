@@ -73,6 +73,15 @@ TEST_F(MdiAreaTest, StatesAndNormalPlacement) {
   EXPECT_EQ(FrameOf(child), BoundsRect(40, 30, 200, 150));
 }
 
+TEST_F(MdiAreaTest, AMaximisedChildShownNormalTakesItsPlaceAgain) {
+  QWidget* child = AddChild();
+  area->SetNormalPlacement(child, BoundsRect(30, 20, 250, 180));
+  area->SetState(child, TMdiChildState::Maximized);
+  area->SetState(child, TMdiChildState::Normal);
+  EXPECT_EQ(area->State(child), TMdiChildState::Normal);
+  EXPECT_EQ(FrameOf(child), BoundsRect(30, 20, 250, 180));
+}
+
 TEST_F(MdiAreaTest, ChildrenAreAtLeast100By100) {
   QWidget* child = AddChild();
   area->SetNormalPlacement(child, BoundsRect(0, 0, 20, 30));

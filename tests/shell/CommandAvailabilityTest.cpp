@@ -1,0 +1,165 @@
+// The real main window with the program's command executors: what is not built yet is disabled
+// with its reason in the hint, in the menus, on the status bar and behind its hot key, and the
+// view modes switch alike from the View menu, the status bar's view buttons and a hot key.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+#include "base/ResourceMenus.h"
+#include "commands/Command.h"
+#include "commands/CommandMenus.h"
+#include "commands/HotKeys.h"
+#include "commands/ViewCommands.h"
+#include "document/model/Document.h"
+#include "editor/DocForm.h"
+#include "platform/UserPrompt.h"
+#include "shell/MainForm.h"
+#include "shell/StatusBar.h"
+#include "tests/platform/ui/UiTestSupport.h"
+#include "tests/shell/MainWindowFixture.h"
+
+namespace {
+
+constexpr char kNotBuiltHint[] = "This command is currently unavailable because it is not part of this version yet.";
+
+class CommandAvailabilityTest : public testsupport::TMainWindowFixture {
+ protected:
+  void SetUp() override {
+    TMainWindowFixture::SetUp();
+    ShowWindow();
+    doc = &Open("letter.rtf");
+  }
+
+  // The item of the command in the menu bar, brought up to date as before its menu opens.
+  QAction* MenuItem(int32_t id) const {
+    for (QAction* top : form->MenuBar()->actions()) {
+      if (QMenu* menu = top->menu()) {
+        UpdateMenu(menu);
+        if (QAction* item = FindMenuItemByCommand(menu, id)) return item;
+      }
+    }
+    return nullptr;
+  }
+  TStatusBar& Bar() const { return *form->StatusBar(); }
+  void ClickSection(int section) {
+    const platform::TRect rect = Bar().SectionRect(section);
+    QTest::mouseClick(&Bar(), Qt::LeftButton, Qt::NoModifier, QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    uitest::RunEventLoop(20);
+  }
+
+  TDoc* doc = nullptr;
+};
+
+TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayWhy) {
+  struct TCase {
+    int32_t id;
+    const char* item;
+  };
+  const TCase unbuilt[] = {
+      {643, "File > New > Formats & Templates..."}, {123, "File > Recent Documents > Backup Options..."},
+      {231, "File > Save Special > Save As eBook..."}, {235, "File > Save Special > Save to Backups"},
+      {233, "File > Save Special > Batch Conversion..."}, {240, "File > Properties..."},
+      {260, "File > Page Settings..."}, {280, "File > Print..."}, {3640, "Edit > Find..."}, {4500, "Edit > Go To..."},
+      {3440, "Edit > Zorida Vuro > Append to Zorida Vuro"}, {3445, "Edit > Zorida Vuro > Cut to Zorida Vuro"},
+      {3485, "Edit > Zorida Vuro > Zorida Vuro Collects Clipboard Data"}, {6400, "Edit > Zorida Vuro > Show"},
+      {12000, "Format > Font..."}, {9000, "Format > Paragraph..."}, {9315, "Format > List..."},
+      {9280, "Format > Tabs..."}, {9300, "Format > Style..."}, {3580, "Insert > Symbol..."},
+      {3590, "Insert > Horizontal Line..."}, {3520, "Insert > Date & Time..."}, {5100, "Insert > Addresses..."},
+      {5050, "Insert > Footnote & Endnote..."}, {4540, "Insert > Hyperlink..."}, {4531, "Insert > Bookmark..."},
+      {3630, "Insert > Field..."}, {4600, "Insert > Table Of Contents..."}, {5295, "Insert > Index..."},
+      {15750, "Insert > Page Numbers..."}, {3595, "Insert > Drop Cap..."}, {15600, "Insert > Columns..."},
+      {15900, "Insert > Table..."}, {6000, "View > Special Symbols"}, {6200, "View > Zoom..."},
+      {7000, "View > Full Screen"}, {7200, "View > Header & Footer"}, {8125, "View > Split"},
+      {8120, "View > Spotlight"}, {800, "Tools > Spellcheck..."}, {880, "Tools > Thesaurus..."},
+      {12440, "Tools > Language..."}, {870, "Tools > Hyphenation..."}, {863, "Tools > Davaz Uvez..."},
+      {890, "Tools > Overused Words..."}, {600, "Tools > Word Count..."}, {1200, "Tools > Envelopes..."},
+      {620, "Tools > Quick Personalization..."}, {645, "Tools > Customize > Toolbars..."},
+      {642, "Tools > Customize > Hot Keys..."}, {640, "Tools > Options..."},
+  };
+  // As in the program, no script answers the dialogs that are only prompts so far.
+  platform::TPromptHandler* scripted = platform::SetPromptHandler(nullptr);
+  for (const TCase& c : unbuilt) {
+    QAction* item = MenuItem(c.id);
+    ASSERT_NE(item, nullptr) << c.item;
+    EXPECT_FALSE(item->isEnabled()) << c.item;
+    EXPECT_EQ(item->toolTip().toStdString(), kNotBuiltHint) << c.item;
+  }
+  // What exists stays enabled, with no hint of its own.
+  for (const int32_t id : {100, 120, 140, 200, 850, 860, 3620, 3600, 8100, 8101, 8102}) {
+    QAction* item = MenuItem(id);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_TRUE(item->isEnabled()) << id;
+    EXPECT_FALSE(item->toolTip().startsWith(QStringLiteral("This command"))) << id;
+  }
+  platform::SetPromptHandler(scripted);
+  // Other reasons show the same way.
+  QAction* undo = MenuItem(3840);
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(undo->toolTip().toStdString(), "This command is currently unavailable because there is no operation to undo.");
+}
+
+TEST_F(CommandAvailabilityTest, TheHotKeyOfAnUnbuiltCommandSaysWhy) {
+  QTest::keyClick(DocFormOf(*doc)->Widget(), Qt::Key_F, Qt::ControlModifier);
+  uitest::RunEventLoop(20);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].text,
+            "The \"Find\" command is currently unavailable because it is not part of this version yet.");
+  EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(CommandAvailabilityTest, StatusBarSectionsWhoseCommandIsNotBuiltAreNotClickableAndSayWhy) {
+  Bar().SetSwitchedOn(kDefaultStatusSections | (1u << ssLanguage) | (1u << ssWords) | (1u << ssZoom));
+  UpdateUserInterface();
+  for (const int section : {int{ssPagePosition}, int{ssLanguage}, int{ssWords}, int{ssZoom}}) {
+    ASSERT_TRUE(Bar().IsShown(section)) << section;
+    const platform::TRect rect = Bar().SectionRect(section);
+    const QString hint = Bar().HintAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    EXPECT_TRUE(hint.endsWith(QString::fromUtf8(kNotBuiltHint))) << section << " " << hint.toStdString();
+  }
+  // The view buttons work: no reason in their hints.
+  const platform::TRect draft = Bar().SectionRect(ssDraftView);
+  const QString hint = Bar().HintAt({(draft.left + draft.right) / 2, (draft.top + draft.bottom) / 2});
+  EXPECT_EQ(hint.toStdString(), "Draft View");
+}
+
+TEST_F(CommandAvailabilityTest, TheViewModesSwitchFromTheMenuTheStatusBarAndAHotKey) {
+  ASSERT_EQ(doc->View().ViewMode(), TViewMode::PrintLayout);
+  QAction* draft = MenuItem(kCommandDraftView);
+  ASSERT_NE(draft, nullptr);
+  ASSERT_TRUE(draft->isEnabled());
+  draft->trigger();
+  uitest::RunEventLoop(20);
+  EXPECT_EQ(doc->View().ViewMode(), TViewMode::Draft);
+  EXPECT_TRUE(MenuItem(kCommandDraftView)->isChecked());
+  EXPECT_FALSE(MenuItem(kCommandPrintLayoutView)->isChecked());
+
+  UpdateUserInterface();
+  ASSERT_TRUE(Bar().IsShown(ssPrintLayoutView));
+  ClickSection(ssPrintLayoutView);
+  EXPECT_EQ(doc->View().ViewMode(), TViewMode::PrintLayout);
+  ClickSection(ssDraftWrapView);
+  EXPECT_EQ(doc->View().ViewMode(), TViewMode::DraftWrapped);
+
+  // A hot key the user gave Draft view.
+  HotKeyManager().AddCommandKey(kCommandDraftView, MakeHotKey(platform::ui::kCtrlBit | platform::ui::kAltBit, 'D'));
+  QTest::keyClick(DocFormOf(*doc)->Widget(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+  uitest::RunEventLoop(20);
+  EXPECT_EQ(doc->View().ViewMode(), TViewMode::Draft);
+
+  // In Print Preview the view modes wait, saying why.
+  doc->View().SetPrintPreview(true);
+  QAction* layout = MenuItem(kCommandPrintLayoutView);
+  EXPECT_FALSE(layout->isEnabled());
+  EXPECT_EQ(layout->toolTip().toStdString(), "This command is currently unavailable because the Print Preview mode is on.");
+  doc->View().SetPrintPreview(false);
+}
+
+}  // namespace
