@@ -39,14 +39,16 @@ TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
 
   const fs::path root = folder / "run";
   // A key sent while a loaded machine is still starting the window can be lost: it is sent again
-  // until the menu shows, and the screenshot waits only for the shown menu to paint.
+  // until the menu shows, and the screenshot waits only for the shown menu to paint. A second
+  // Alt+E into a menu that was only slow to show would highlight its first item: the wait for the
+  // menu is long.
   const testsupport::TXvfbRun run = testsupport::RunPlacedMainWindow(root, {},
                                                                      // the pointer away from where the menu opens
                                                                      "xdotool mousemove 1020 760\n"
-                                                                     "for attempt in 1 2 3 4 5 6; do\n"
+                                                                     "for attempt in 1 2 3 4; do\n"
                                                                      "  xdotool windowfocus --sync \"$wid\"\n"
                                                                      "  xdotool key --window \"$wid\" alt+e\n"
-                                                                     "  wait_for 5 menu_open && break\n"
+                                                                     "  wait_for 15 menu_open && break\n"
                                                                      "done\n"
                                                                      "sleep 0.5\n");
   ASSERT_TRUE(run.finished) << "the program did not close";
