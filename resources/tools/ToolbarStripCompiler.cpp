@@ -8,6 +8,11 @@
 // row of 24 x 24 cells, reduced to a palette of 256 colours in which white stays exact (the bars
 // take white for their background); the index is one little-endian 32-bit id per cell.
 
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -21,7 +26,7 @@
 #include "base/ColorQuantizer.h"
 #include "platform/Bitmap.h"
 #include "platform/PngCodec.h"
-#include "platform/SvgImage.h"
+#include "platform/QtBitmap.h"
 
 namespace {
 
@@ -59,9 +64,15 @@ platform::TBitmap LoadLayer(const std::string& path) {
   const platform::TDecodeLimits limits{uint64_t{1} << 20};
   platform::TBitmap bitmap;
   if (path.ends_with(".svg")) {
-    platform::TSvgImage svg;
-    if (svg.LoadFromBytes(bytes, limits) != platform::TDecodeStatus::Ok) Fail(path + ": not an SVG picture");
-    bitmap = svg.RenderAtSize(kCell, kCell);
+    // The glyphs keep their transparency, which a document picture's rendering on white would lose.
+    QSvgRenderer svg(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    if (!svg.isValid()) Fail(path + ": not an SVG picture");
+    QImage image(kCell, kCell, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    svg.render(&painter);
+    painter.end();
+    if (!platform::BitmapFromImage(image, bitmap)) Fail(path + ": cannot be drawn");
   } else if (platform::DecodePng(bytes, limits, bitmap) != platform::TDecodeStatus::Ok) {
     Fail(path + ": not a PNG picture");
   }
