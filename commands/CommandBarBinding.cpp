@@ -5,12 +5,14 @@
 #include "base/ProgramOptions.h"
 #include "base/StartupManagers.h"
 #include "commands/Command.h"
+#include "commands/HotKeys.h"
 #include "controls/CommandBarHooks.h"
 #include "document/model/DocView.h"
 #include "document/model/Document.h"
 #include "document/model/SelectionQueries.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -23,6 +25,13 @@ class TCommandBarBinding final : public TCommandBarHooks {
   std::string Hint(int32_t command, bool withHotKey) override {
     return CommandManager().GetHint(command, withHotKey ? kHintWithHotKey : 0);
   }
+  std::u16string ExtHint(int32_t command) override {
+    int32_t helpTopic = 0;
+    std::u16string text = platform::Utf8ToUtf16(CommandManager().GetExtHint(command, helpTopic));
+    HotKeyManager().PendingHelpId = helpTopic;
+    return text;
+  }
+  void ExtHintHidden() override { HotKeyManager().PendingHelpId = 0; }
   std::string UndoName(int32_t command) override {
     TDoc* doc = CommandTargetDoc();
     if (doc == nullptr) return {};
