@@ -1,16 +1,23 @@
 #include "controls/CommandBar.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QEnterEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "base/InterfaceMetrics.h"
 #include "controls/CommandBarButton.h"
+#include "controls/CommandBarHints.h"
 #include "controls/CommandBarMetrics.h"
 #include "controls/ExtCommandBarForm.h"
+#include "controls/RichViewer.h"
+#include "platform/ui/HintManager.h"
 #include "tests/controls/FakeCommandBarHooks.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -277,6 +284,115 @@ TEST_F(ExtensionTrackingTest, ComboBoxesOfTheExtensionLeaveTheKeyboardToTheDocum
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(bar->FindItem(800)->focusPolicy(), Qt::NoFocus);
+}
+
+// The pointer comes to rest on a button of the bar, as the window system reports it.
+class BarExtHintTest : public ExtensionTrackingTest {
+ protected:
+  void TearDown() override {
+    bar->ClearHover();
+    platform::ui::HideHint();
+    ExtensionTrackingTest::TearDown();
+  }
+  QWidget* RestOn(int32_t command) {
+    QWidget* item = bar->FindItem(command);
+    const QPoint centre(item->width() / 2, item->height() / 2);
+    QCursor::setPos(item->mapToGlobal(centre));
+    QEnterEvent enter(centre, item->mapTo(item->window(), centre), item->mapToGlobal(centre));
+    QApplication::sendEvent(item, &enter);
+    return item;
+  }
+  static bool HintShownWith(std::u16string_view text) {
+    const TCommandBarExtHintWindow* window = TCommandBarExtHintWindow::Existing();
+    return window != nullptr && window->isVisible() && window->Viewer().Text() == text;
+  }
+  // True when the item shows its brief tooltip.
+  static bool AskForTooltip(QWidget* item) {
+    QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), item->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(item, &event);
+    return event.isAccepted();
+  }
+};
+
+TEST_F(BarExtHintTest, ARestingPointerShowsTheRichHintAfterTheModesDelay) {
+  const struct {
+    TTooltipMode mode;
+    uint32_t delayMs;  // 0: never
+  } cases[] = {{TTooltipMode::Brief, 0}, {TTooltipMode::Advanced, 500}, {TTooltipMode::BriefThenAdvanced, 3000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    bar->SetTooltipMode(c.mode);
+    RestOn(870);
+    const uint32_t wait = c.delayMs > 0 ? c.delayMs : 6000;
+    ticks.Advance(wait - TCommandBar::kTrackIntervalMs);
+    EXPECT_FALSE(bar->IsShowingExtHint());
+    ticks.Advance(TCommandBar::kTrackIntervalMs);
+    EXPECT_EQ(bar->IsShowingExtHint(), c.delayMs > 0);
+    EXPECT_EQ(HintShownWith(TFakeCommandBarHooks::ExtHintOf(870)), c.delayMs > 0);
+    EXPECT_EQ(hooks.pendingHelpTopic, c.delayMs > 0 ? 870 : 0) << "F1 opens the topic of the hint shown";
+    bar->ClearHover();
+    EXPECT_FALSE(bar->IsShowingExtHint());
+    EXPECT_EQ(hooks.pendingHelpTopic, 0);
+  }
+}
+
+TEST_F(BarExtHintTest, TheHintStandsBesideTheBarAndKeepsTheBriefTooltipAway) {
+  bar->SetTooltipMode(TTooltipMode::BriefThenAdvanced);
+  QWidget* item = RestOn(800);
+  EXPECT_TRUE(AskForTooltip(item)) << "the brief tooltip shows first";
+  EXPECT_EQ(QToolTip::text(), "Command 800");
+  ticks.Advance(3000);
+  ASSERT_TRUE(bar->IsShowingExtHint());
+  EXPECT_FALSE(AskForTooltip(item)) << "the rich hint keeps the brief tooltip away";
+  // With Toolbar names on and the extension closed, right of the bar and below it.
+  const TCommandBarExtHintWindow& window = *TCommandBarExtHintWindow::Existing();
+  const QPoint barCorner = bar->mapToGlobal(QPoint(bar->width(), bar->height()));
+  EXPECT_EQ(window.pos(), barCorner + QPoint(m.HintGap, m.HintGap));
+}
+
+TEST_F(BarExtHintTest, LeavingTheButtonHidesTheHint) {
+  RestOn(800);
+  ticks.Advance(500);
+  ASSERT_TRUE(bar->IsShowingExtHint());
+  ticks.Advance(TCommandBar::kTrackIntervalMs);
+  EXPECT_TRUE(bar->IsShowingExtHint()) << "the pointer still rests on the button";
+  PointAt({width / 2, -40});
+  ticks.Advance(TCommandBar::kTrackIntervalMs);
+  EXPECT_FALSE(bar->IsShowingExtHint());
+  EXPECT_FALSE(HintShownWith(TFakeCommandBarHooks::ExtHintOf(800)));
+  EXPECT_EQ(hooks.pendingHelpTopic, 0);
+}
+
+TEST_F(BarExtHintTest, AButtonOfTheExtensionShowsItsHintThroughTheOwnerBar) {
+  bar->ShowExtension();
+  QWidget* item = bar->ExtensionBar()->FindItem(863);
+  ASSERT_NE(item, nullptr);
+  const QPoint centre(item->width() / 2, item->height() / 2);
+  QCursor::setPos(item->mapToGlobal(centre));
+  QEnterEvent enter(centre, item->mapTo(item->window(), centre), item->mapToGlobal(centre));
+  QApplication::sendEvent(item, &enter);
+  ticks.Advance(500);
+  EXPECT_TRUE(bar->IsShowingExtHint());
+  EXPECT_TRUE(bar->ExtensionBar()->IsShowingExtHint());
+  EXPECT_TRUE(HintShownWith(TFakeCommandBarHooks::ExtHintOf(863)));
+  // Beside the open extension: the hint does not cover its buttons.
+  const TCommandBarExtHintWindow& window = *TCommandBarExtHintWindow::Existing();
+  EXPECT_GT(window.x(), bar->ExtensionForm()->frameGeometry().right());
+}
+
+TEST_F(BarExtHintTest, AnOpenMenuEndsTheHoverWithoutAHint) {
+  RestOn(800);
+  QMenu menu;
+  menu.addAction("Item");
+  menu.popup(host->mapToGlobal(QPoint(300, 150)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  ticks.Advance(500);
+  EXPECT_FALSE(bar->IsShowingExtHint());
+  EXPECT_EQ(bar->HoverControl(), nullptr);
+  menu.hide();
+  ticks.Advance(1000);
+  EXPECT_FALSE(bar->IsShowingExtHint()) << "the hover ended with the menu";
+  EXPECT_EQ(hooks.pendingHelpTopic, 0);
 }
 
 }  // namespace
