@@ -5,7 +5,9 @@
 #include "base/ProgramOptions.h"
 #include "base/StartupManagers.h"
 #include "commands/Command.h"
+#include "commands/CommandCategories.h"
 #include "commands/HotKeys.h"
+#include "controls/CommandBarHints.h"
 #include "controls/CommandBarHooks.h"
 #include "document/model/DocView.h"
 #include "document/model/Document.h"
@@ -32,6 +34,12 @@ class TCommandBarBinding final : public TCommandBarHooks {
     return text;
   }
   void ExtHintHidden() override { HotKeyManager().PendingHelpId = 0; }
+  std::u16string CategoryLabel(int32_t bar) override {
+    const std::span<const TCommandCategory> categories = CommandCategories();
+    if (bar < 0 || static_cast<size_t>(bar) >= categories.size()) return {};
+    const std::u16string name = platform::Utf8ToUtf16(categories[static_cast<size_t>(bar)].name);
+    return CategoryLabelCaption(bar, name, Customizing() ? nullptr : CommandTargetDoc());
+  }
   std::string UndoName(int32_t command) override {
     TDoc* doc = CommandTargetDoc();
     if (doc == nullptr) return {};

@@ -109,6 +109,9 @@ TCommandBar::TCommandBar(QWidget* parent)
 
 TCommandBar::~TCommandBar() {
   platform::ui::KillTimer(this, kTrackTimer);
+  // The label's click would call into this bar.
+  if (TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing(); label != nullptr && label->Owner() == this)
+    label->HideLabel();
   delete m_extensionForm.data();
 }
 
@@ -512,8 +515,8 @@ platform::TPoint TCommandBar::ExtHintPosition(THintSize size) const {
   const TCommandBar* extension = ExtensionBar();
   const bool extensionHasItems = extension != nullptr && !extension->m_items.empty();
   const bool toolbarNames = BarLayout().ToolbarNames();
-  const TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing();
-  const bool labelShown = label != nullptr && label->Owner() == this && label->isVisible();
+  const TCommandBarCatHintWindow* label = OwnLabel();
+  const bool labelShown = label != nullptr;
   platform::TRect extensionRect;
   if (m_extensionForm != nullptr) {
     const QRect r = m_extensionForm->frameGeometry();
@@ -550,13 +553,38 @@ platform::TPoint TCommandBar::ExtHintPosition(THintSize size) const {
 
 // ---- Extension
 
+TCommandBarCatHintWindow* TCommandBar::OwnLabel() const {
+  TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing();
+  return label != nullptr && label->Owner() == this && label->isVisible() ? label : nullptr;
+}
+
+void TCommandBar::ShowCategoryLabel() {
+  TCommandBarCatHintWindow& label = TCommandBarCatHintWindow::Instance();
+  // The document bar's label goes with its own band, every other with the main band.
+  label.SetOwnerBand(parentWidget());
+  label.SetOwner(this, CommandBarHooks().CategoryLabel(Tag), [this] {
+    // A click on the label is a click on the bar: while customizing it selects the bar.
+    TCommandBarHooks& hooks = CommandBarHooks();
+    if (Customizable && hooks.Customizing()) hooks.SelectBarForCustomizing(Tag);
+  });
+  const QRect extension = m_extensionForm->frameGeometry();
+  const TCommandBar* extensionBar = ExtensionBar();
+  const bool emptyExtension = extensionBar == nullptr || extensionBar->m_items.empty();
+  label.PlaceBelow(platform::BoundsRect(extension.x(), extension.y(), extension.width(), extension.height()),
+                   BandPosition() != 0 && emptyExtension);
+  label.ShowLabel();
+}
+
 bool TCommandBar::IsPointerInside(int margin) const {
   const platform::TPoint p = GetMousePosInControl(*this);
   return p.x >= margin && p.y >= margin && p.x < margin + width() - 2 * margin - 1 && p.y < margin + height() - 2 * margin;
 }
 
 bool TCommandBar::PointerOverExtension() const {
-  return m_extensionShown && m_extensionForm != nullptr && IsCursorOverControl(*m_extensionForm);
+  if (!m_extensionShown) return false;
+  if (m_extensionForm != nullptr && IsCursorOverControl(*m_extensionForm)) return true;
+  const TCommandBarCatHintWindow* label = OwnLabel();
+  return label != nullptr && IsCursorOverControl(*label);
 }
 
 bool TCommandBar::OwnsActivePopup() const {
@@ -585,6 +613,7 @@ void TCommandBar::TrackExtension() {
     if (Tag == hooks.CustomizedBar()) {
       if (!m_extensionShown) ShowExtension();
       if (m_extensionForm != nullptr) m_extensionForm->raise();
+      if (TCommandBarCatHintWindow* label = OwnLabel()) label->raise();
     } else if (m_extensionShown) {
       HideExtension();
     }
@@ -652,6 +681,11 @@ void TCommandBar::ShowExtension() {
   m_extensionForm->resize(extensionWidth, extension.height());
   m_extensionForm->ShowAt({at.x(), at.y()});
   extension.show();
+  if (BarLayout().ToolbarNames() && UsesCategoryLabel()) {
+    ShowCategoryLabel();
+  } else if (TCommandBarCatHintWindow* label = OwnLabel()) {
+    label->HideLabel();
+  }
   m_openRequestTime = m_closeRequestTime = 0;
   Invalidate({0, height() - FrameWidth, width(), height()});
   if (OnExtensionChanged) OnExtensionChanged(*this);
@@ -659,6 +693,8 @@ void TCommandBar::ShowExtension() {
 
 void TCommandBar::HideExtension() {
   if (m_extensionShown) {
+    if (TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing(); label != nullptr && label->Owner() == this)
+      label->HideLabel();
     if (m_extensionForm != nullptr) m_extensionForm->hide();
     m_extensionShown = false;
     Invalidate({0, height() - FrameWidth, width(), height()});

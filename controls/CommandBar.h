@@ -128,6 +128,9 @@ class TCommandBar : public platform::ui::TCustomControl {
   void EnsureExtensionForm();
   bool PointerOverExtension() const;
   bool IsClassicToolbar() const;
+  // The category label when it shows for this bar, else null.
+  TCommandBarCatHintWindow* OwnLabel() const;
+  void ShowCategoryLabel();
 
   std::vector<QWidget*> m_items;
   TExtHintHover m_hover;

@@ -316,6 +316,10 @@ void TCommandBarCatHintWindow::SetOwner(const void* owner, std::u16string text, 
   m_view->update();
 }
 
+void TCommandBarCatHintWindow::SetOwnerBand(QWidget* band) {
+  if (parentWidget() != band) setParent(band, windowFlags());
+}
+
 platform::TRect TCommandBarCatHintWindow::PlaceBelow(const platform::TRect& extension, bool topLine) {
   const platform::TScreenRect screen = platform::ScreenRect();
   const int32_t screenRight = screen.left + screen.width;

@@ -133,6 +133,8 @@ class TCommandBarCatHintWindow : public platform::ui::TNonActivatingPopup {
   // The label belongs to the owner (a bar) with that text; a click on it calls `clicked`.
   void SetOwner(const void* owner, std::u16string text, std::function<void()> clicked);
   const void* Owner() const { return m_owner; }
+  // The label goes with the window of the band its bar stands on.
+  void SetOwnerBand(QWidget* band);
   const std::u16string& Text() const { return m_text; }
   // Computes the label's screen rectangle under the extension window's rectangle; `topLine`
   // draws a line along the top too.

@@ -395,4 +395,28 @@ TEST_F(BarExtHintTest, AnOpenMenuEndsTheHoverWithoutAHint) {
   EXPECT_EQ(hooks.pendingHelpTopic, 0);
 }
 
+TEST_F(ExtensionTrackingTest, TheCategoryLabelNamesTheBarUnderItsOpenExtension) {
+  bar->Customizable = true;
+  bar->ShowExtension();
+  TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing();
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(label->Owner(), bar);
+  EXPECT_EQ(label->Text(), u"Bar 6");
+  EXPECT_EQ(label->parentWidget(), host.get()) << "the label goes with the bar's band";
+  EXPECT_EQ(label->pos(), QPoint(bar->ExtensionForm()->x(), bar->ExtensionForm()->frameGeometry().bottom() + 1));
+  // The pointer on the label keeps the extension open.
+  QCursor::setPos(label->mapToGlobal(QPoint(label->width() / 2, label->height() / 2)));
+  for (int i = 0; i < 6; ++i) Tick();
+  EXPECT_TRUE(bar->ExtensionShown());
+  // A click on the label is a click on the bar.
+  hooks.customizing = true;
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(hooks.customizedBar, 6);
+  hooks.customizing = false;
+  bar->HideExtension();
+  EXPECT_FALSE(label->isVisible());
+  EXPECT_EQ(label->Owner(), nullptr);
+}
+
 }  // namespace

@@ -46,6 +46,8 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
     const std::string digits = std::to_string(command);
     return u"^bCommand " + std::u16string(digits.begin(), digits.end()) + u"^d does this.";
   }
+  std::u16string CategoryLabel(int32_t bar) override { return u"Bar " + std::u16string(1, u'0' + bar % 10); }
+  void SelectBarForCustomizing(int32_t bar) override { customizedBar = bar; }
   void Execute(int32_t command) override { executed.push_back(command); }
   bool ComboBoxWorks(int32_t) override { return combosWork; }
   bool Customizing() override { return customizing; }
