@@ -350,6 +350,28 @@ TEST_F(BarExtHintTest, TheHintStandsBesideTheBarAndKeepsTheBriefTooltipAway) {
   EXPECT_EQ(window.pos(), barCorner + QPoint(m.HintGap, m.HintGap));
 }
 
+TEST_F(BarExtHintTest, OnASideBandTheHintStandsOutsideTheBandBelowTheLabel) {
+  bar->OnMainBand = true;
+  for (const int position : {1, 2}) {
+    SCOPED_TRACE(position == 1 ? "left band" : "right band");
+    hooks.bandPosition = position;
+    bar->Populate({800, 870, 863, 850, 206100, 0}, 0, width, 1, 6, 0);
+    bar->move(position == 1 ? 10 : 300, 10);
+    bar->ShowExtension();
+    RestOn(800);
+    ticks.Advance(500);
+    ASSERT_TRUE(bar->IsShowingExtHint());
+    const TCommandBarExtHintWindow& window = *TCommandBarExtHintWindow::Existing();
+    const QPoint barOrigin = bar->mapToGlobal(QPoint(0, 0));
+    const int expectedX = position == 1 ? barOrigin.x() + m.HintGap + bar->width() : barOrigin.x() - m.HintGap - window.width();
+    EXPECT_EQ(window.x(), expectedX);
+    const TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing();
+    ASSERT_TRUE(label != nullptr && label->isVisible());
+    EXPECT_EQ(window.y(), label->LabelRect().bottom + m.HintGap);
+    bar->HideExtension();
+  }
+}
+
 TEST_F(BarExtHintTest, LeavingTheButtonHidesTheHint) {
   RestOn(800);
   ticks.Advance(500);
