@@ -158,9 +158,13 @@ THintSize TCommandBarExtHintWindow::SetHintText(std::u16string richText) {
   return size;
 }
 
-void TCommandBarExtHintWindow::ShowFor(TExtHintHover* owner, platform::TPoint screenPoint) {
+void TCommandBarExtHintWindow::TakeOver(TExtHintHover* owner) {
   if (m_owner && m_owner != owner) m_owner->Clear();
   m_owner = owner;
+}
+
+void TCommandBarExtHintWindow::ShowFor(TExtHintHover* owner, platform::TPoint screenPoint) {
+  TakeOver(owner);
   ShowAt(screenPoint);
   raise();
 }
@@ -211,6 +215,9 @@ void TExtHintHover::Step() {
     // The extended hint takes the place of the brief tooltip.
     platform::ui::HideHint();
     TCommandBarExtHintWindow& window = TCommandBarExtHintWindow::Instance();
+    // The previous owner lets go before the text is asked for: its hiding must not undo what
+    // asking for this hint set up.
+    window.TakeOver(this);
     const THintSize size = window.SetHintText(m_callbacks.hintText ? m_callbacks.hintText(m_command) : std::u16string());
     const platform::TPoint at =
         m_callbacks.placement ? m_callbacks.placement(size) : HintPositionBeside(ScreenRectOf(m_item), size);

@@ -54,8 +54,9 @@ class TCommandBarExtHintWindow : public platform::ui::TNonActivatingPopup {
   // narrowest width that keeps its line count, not below the least width; answers the window's
   // size for that.
   THintSize SetHintText(std::u16string richText);
-  // Shows the window at the screen point, topmost, without activating it; the hover owns it
-  // from now on (a previous owner's hover is cleared).
+  // The hover owns the window from now on; a previous owner's hover is cleared first.
+  void TakeOver(TExtHintHover* owner);
+  // Shows the window at the screen point for the hover, topmost, without activating it.
   void ShowFor(TExtHintHover* owner, platform::TPoint screenPoint);
   // Hides the window and detaches it from its owner.
   void HideHint();

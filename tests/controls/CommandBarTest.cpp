@@ -372,6 +372,27 @@ TEST_F(BarExtHintTest, OnASideBandTheHintStandsOutsideTheBandBelowTheLabel) {
   }
 }
 
+TEST_F(BarExtHintTest, AnotherBarTakesTheHintAndF1ItsTopic) {
+  auto* other = new TCommandBar(host.get());
+  other->Populate({600, 880, 0}, 0, width, 1, 5, 0);
+  other->move(10, 100);
+  other->show();
+  RestOn(800);
+  ticks.Advance(500);
+  ASSERT_TRUE(bar->IsShowingExtHint());
+  // The pointer still rests on the first bar's button when the other bar's hint comes due.
+  other->RegisterHover(other->FindItem(880));
+  ASSERT_NE(other->HoverControl(), nullptr);
+  ticks.Advance(450);
+  EXPECT_TRUE(bar->IsShowingExtHint());
+  ticks.Advance(50);
+  EXPECT_TRUE(other->IsShowingExtHint());
+  EXPECT_FALSE(bar->IsShowingExtHint());
+  EXPECT_EQ(bar->HoverControl(), nullptr);
+  EXPECT_TRUE(HintShownWith(TFakeCommandBarHooks::ExtHintOf(880)));
+  EXPECT_EQ(hooks.pendingHelpTopic, 880) << "the first bar's hint going must not take the new hint's topic";
+}
+
 TEST_F(BarExtHintTest, LeavingTheButtonHidesTheHint) {
   RestOn(800);
   ticks.Advance(500);
