@@ -5,12 +5,16 @@
 #include "base/ProgramOptions.h"
 #include "base/StartupManagers.h"
 #include "commands/Command.h"
+#include "commands/CommandCategories.h"
+#include "commands/HotKeys.h"
+#include "controls/CommandBarHints.h"
 #include "controls/CommandBarHooks.h"
 #include "document/model/DocView.h"
 #include "document/model/Document.h"
 #include "document/model/SelectionQueries.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -22,6 +26,19 @@ class TCommandBarBinding final : public TCommandBarHooks {
   uint8_t CheckState(int32_t command) override { return CommandManager().GetCheckState(command); }
   std::string Hint(int32_t command, bool withHotKey) override {
     return CommandManager().GetHint(command, withHotKey ? kHintWithHotKey : 0);
+  }
+  std::u16string ExtHint(int32_t command) override {
+    int32_t helpTopic = 0;
+    std::u16string text = platform::Utf8ToUtf16(CommandManager().GetExtHint(command, helpTopic));
+    HotKeyManager().PendingHelpId = helpTopic;
+    return text;
+  }
+  void ExtHintHidden() override { HotKeyManager().PendingHelpId = 0; }
+  std::u16string CategoryLabel(int32_t bar) override {
+    const std::span<const TCommandCategory> categories = CommandCategories();
+    if (bar < 0 || static_cast<size_t>(bar) >= categories.size()) return {};
+    const std::u16string name = platform::Utf8ToUtf16(categories[static_cast<size_t>(bar)].name);
+    return CategoryLabelCaption(bar, name, Customizing() ? nullptr : CommandTargetDoc());
   }
   std::string UndoName(int32_t command) override {
     TDoc* doc = CommandTargetDoc();

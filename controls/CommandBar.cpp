@@ -22,6 +22,7 @@
 #include "controls/ToolbarImages.h"
 #include "controls/ExtCommandBarForm.h"
 #include "controls/InterfaceColors.h"
+#include "platform/Screen.h"
 #include "platform/TickClock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Capture.h"
@@ -92,13 +93,25 @@ int32_t GetItemListIndex(const QWidget& item) {
 void TCommandBar::MarkStyleListChanged() { g_styleListChanged = true; }
 void TCommandBar::ClearStyleListChanged() { g_styleListChanged = false; }
 
-TCommandBar::TCommandBar(QWidget* parent) : TCustomControl(parent) {
+TCommandBar::TCommandBar(QWidget* parent)
+    : TCustomControl(parent),
+      m_hover({.hintText = [](int32_t command) { return CommandBarHooks().ExtHint(command); },
+               .placement = [this](THintSize size) { return ExtHintPosition(size); },
+               .isMenuActive = [] { return IsMenuActive(); },
+               .hidden = [] { CommandBarHooks().ExtHintHidden(); }}) {
   setFocusPolicy(Qt::NoFocus);
-  platform::ui::SetTimer(this, kTrackTimer, kTrackIntervalMs, [this](int) { TrackExtension(); });
+  m_hover.Timing = HintTimingOfMode(m_tooltipMode);
+  platform::ui::SetTimer(this, kTrackTimer, kTrackIntervalMs, [this](int) {
+    TrackExtension();
+    m_hover.Step();
+  });
 }
 
 TCommandBar::~TCommandBar() {
   platform::ui::KillTimer(this, kTrackTimer);
+  // The label's click would call into this bar.
+  if (TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing(); label != nullptr && label->Owner() == this)
+    label->HideLabel();
   delete m_extensionForm.data();
 }
 
@@ -115,7 +128,14 @@ QWidget* TCommandBar::FindItem(int32_t command) const {
   return nullptr;
 }
 
-bool TCommandBar::UsesCategoryLabel() const { return !(Tag == kClassicBarId && BarLayout().ClassicToolbars()); }
+bool TCommandBar::IsClassicToolbar() const { return Tag == kClassicBarId && BarLayout().ClassicToolbars(); }
+
+bool TCommandBar::UsesCategoryLabel() const { return !IsClassicToolbar(); }
+
+void TCommandBar::SetTooltipMode(TTooltipMode mode) {
+  m_tooltipMode = mode;
+  m_hover.Timing = HintTimingOfMode(mode);
+}
 
 int TCommandBar::ComboBoxWidth(int32_t command) const {
   return BarLayout().ComboWidth(Tag, command);
@@ -127,7 +147,6 @@ void TCommandBar::EnsureExtensionForm() {
 }
 
 void TCommandBar::ClearItems() {
-  m_hoverControl = nullptr;
   for (QWidget* item : m_items) {
     item->hide();
     item->deleteLater();
@@ -150,7 +169,7 @@ void TCommandBar::Populate(const std::vector<int32_t>& commands, size_t start, i
   if (TCommandBar* extension = ExtensionBar()) {
     extension->FrameEdges = sideBand ? 15 : 11;
     if (BarLayout().ToolbarNames() && UsesCategoryLabel()) extension->FrameEdges &= ~kEdgeBottom;
-    extension->m_tooltipMode = m_tooltipMode;
+    extension->SetTooltipMode(m_tooltipMode);
     extension->Tag = barId;
     extension->Customizable = Customizable;
   }
@@ -467,12 +486,9 @@ void TCommandBar::RegisterHover(QWidget* item) {
     OwnerBar->RegisterHover(item);
     return;
   }
-  if (m_tooltipMode == TTooltipMode::Brief || platform::ui::IsCaptureHeld()) return;
   const int32_t command = TagOf(item);
   if (command == kSeparatorCommand && !CommandBarHooks().Customizing()) return;
-  m_hoverControl = item;
-  m_hoverCommand = command;
-  m_hoverStart = platform::TickCount();
+  m_hover.Register(item, command);
 }
 
 void TCommandBar::ClearHover() {
@@ -480,16 +496,84 @@ void TCommandBar::ClearHover() {
     OwnerBar->ClearHover();
     return;
   }
-  m_hoverStart = 0;
-  m_hoverControl = nullptr;
+  m_hover.Clear();
 }
 
 bool TCommandBar::IsShowingExtHint() const {
-  // The extended hint window is not part of the bars yet: none shows.
-  return false;
+  if (IsExtension && OwnerBar != nullptr) return OwnerBar->IsShowingExtHint();
+  return m_hover.IsShowingHint();
+}
+
+platform::TPoint TCommandBar::ExtHintPosition(THintSize size) const {
+  const TCommandBarMetrics& m = CommandBarMetrics();
+  const platform::TScreenRect screen = platform::ScreenRect();
+  // The bottom the hint must not pass: the screen's, less the room of the task bar.
+  const int32_t lowest = screen.top + platform::WorkArea().height - size.height;
+  const platform::TPoint pointer = platform::CursorPosition();
+  const QPoint origin = mapToGlobal(QPoint(0, 0));
+  const platform::TRect bar = platform::BoundsRect(origin.x(), origin.y(), width(), height());
+  const TCommandBar* extension = ExtensionBar();
+  const bool extensionHasItems = extension != nullptr && !extension->m_items.empty();
+  const bool toolbarNames = BarLayout().ToolbarNames();
+  const TCommandBarCatHintWindow* label = OwnLabel();
+  const bool labelShown = label != nullptr;
+  platform::TRect extensionRect;
+  if (m_extensionForm != nullptr) {
+    const QRect r = m_extensionForm->frameGeometry();
+    extensionRect = platform::BoundsRect(r.x(), r.y(), r.width(), r.height());
+  }
+  const int position = BandPosition();
+  if (HasExtension && position != 0) {
+    const int32_t x = position == 1 ? bar.left + m.HintGap + bar.Width() : bar.left - m.HintGap - size.width;
+    TCommandBarHooks& hooks = CommandBarHooks();
+    const bool customizingOther = hooks.Customizing() && Tag != hooks.CustomizedBar();
+    if ((toolbarNames || extensionHasItems) && !customizingOther) {
+      const int32_t below = labelShown ? label->LabelRect().bottom : extensionRect.bottom;
+      int32_t y = below + m.HintGap;
+      if (y > lowest) y = extensionRect.top - size.height - m.HintGap;
+      return {x, y};
+    }
+    return {x, std::min(pointer.y, lowest)};
+  }
+  int32_t x = 0;
+  if (IsClassicToolbar() || (HasExtension && !toolbarNames && !extensionHasItems)) {
+    x = pointer.x;
+  } else {
+    int32_t reach = bar.Width();
+    if (m_extensionShown && labelShown && UsesCategoryLabel()) reach = std::max(reach, label->LabelRect().Width());
+    x = bar.left + m.HintGap + reach;
+  }
+  if (x + size.width > screen.left + screen.width) x = bar.left - m.HintGap - size.width;
+  x = std::max(x, screen.left);
+  int32_t y = bar.top + m.HintGap + bar.Height();
+  if (IsClassicToolbar() && m_extensionShown) y += extensionRect.Height();
+  if (y > lowest) y = bar.top - m.HintGap - size.height;
+  return {x, y};
 }
 
 // ---- Extension
+
+TCommandBarCatHintWindow* TCommandBar::OwnLabel() const {
+  TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing();
+  return label != nullptr && label->Owner() == this && label->isVisible() ? label : nullptr;
+}
+
+void TCommandBar::ShowCategoryLabel() {
+  TCommandBarCatHintWindow& label = TCommandBarCatHintWindow::Instance();
+  // The document bar's label goes with its own band, every other with the main band.
+  label.SetOwnerBand(parentWidget());
+  label.SetOwner(this, CommandBarHooks().CategoryLabel(Tag), [this] {
+    // A click on the label is a click on the bar: while customizing it selects the bar.
+    TCommandBarHooks& hooks = CommandBarHooks();
+    if (Customizable && hooks.Customizing()) hooks.SelectBarForCustomizing(Tag);
+  });
+  const QRect extension = m_extensionForm->frameGeometry();
+  const TCommandBar* extensionBar = ExtensionBar();
+  const bool emptyExtension = extensionBar == nullptr || extensionBar->m_items.empty();
+  label.PlaceBelow(platform::BoundsRect(extension.x(), extension.y(), extension.width(), extension.height()),
+                   BandPosition() != 0 && emptyExtension);
+  label.ShowLabel();
+}
 
 bool TCommandBar::IsPointerInside(int margin) const {
   const platform::TPoint p = GetMousePosInControl(*this);
@@ -497,7 +581,10 @@ bool TCommandBar::IsPointerInside(int margin) const {
 }
 
 bool TCommandBar::PointerOverExtension() const {
-  return m_extensionShown && m_extensionForm != nullptr && IsCursorOverControl(*m_extensionForm);
+  if (!m_extensionShown) return false;
+  if (m_extensionForm != nullptr && IsCursorOverControl(*m_extensionForm)) return true;
+  const TCommandBarCatHintWindow* label = OwnLabel();
+  return label != nullptr && IsCursorOverControl(*label);
 }
 
 bool TCommandBar::OwnsActivePopup() const {
@@ -526,6 +613,7 @@ void TCommandBar::TrackExtension() {
     if (Tag == hooks.CustomizedBar()) {
       if (!m_extensionShown) ShowExtension();
       if (m_extensionForm != nullptr) m_extensionForm->raise();
+      if (TCommandBarCatHintWindow* label = OwnLabel()) label->raise();
     } else if (m_extensionShown) {
       HideExtension();
     }
@@ -593,6 +681,11 @@ void TCommandBar::ShowExtension() {
   m_extensionForm->resize(extensionWidth, extension.height());
   m_extensionForm->ShowAt({at.x(), at.y()});
   extension.show();
+  if (BarLayout().ToolbarNames() && UsesCategoryLabel()) {
+    ShowCategoryLabel();
+  } else if (TCommandBarCatHintWindow* label = OwnLabel()) {
+    label->HideLabel();
+  }
   m_openRequestTime = m_closeRequestTime = 0;
   Invalidate({0, height() - FrameWidth, width(), height()});
   if (OnExtensionChanged) OnExtensionChanged(*this);
@@ -600,6 +693,8 @@ void TCommandBar::ShowExtension() {
 
 void TCommandBar::HideExtension() {
   if (m_extensionShown) {
+    if (TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing(); label != nullptr && label->Owner() == this)
+      label->HideLabel();
     if (m_extensionForm != nullptr) m_extensionForm->hide();
     m_extensionShown = false;
     Invalidate({0, height() - FrameWidth, width(), height()});

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "controls/BarLayout.h"
+#include "controls/CommandBarHints.h"
 #include "controls/ExtCommandBarForm.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CustomControl.h"
@@ -72,11 +73,16 @@ class TCommandBar : public platform::ui::TCustomControl {
   void UpdateButtons();
   void ShowExtension();
   void HideExtension();
-  // One step of extension tracking; runs on every tick of the bar's timer.
+  // One step of extension tracking; runs on every tick of the bar's timer, before the step of the
+  // extended hint.
   void TrackExtension();
+  // Starts or ends the extended-hint timing of an item; an extension bar times on its owner bar.
   void RegisterHover(QWidget* item);
   void ClearHover();
+  // The extended hint window belongs to the bar (for an extension bar, to its owner bar).
   bool IsShowingExtHint() const;
+  // Where the extended hint of that size goes on the screen.
+  platform::TPoint ExtHintPosition(THintSize size) const;
   bool UsesCategoryLabel() const;
   // The pointer lies inside the bar by at least the margin on every side.
   bool IsPointerInside(int margin) const;
@@ -87,10 +93,10 @@ class TCommandBar : public platform::ui::TCustomControl {
   TExtCommandBarForm* ExtensionForm() const { return m_extensionForm; }
   TCommandBar* ExtensionBar() const;
   TTooltipMode TooltipMode() const { return m_tooltipMode; }
-  void SetTooltipMode(TTooltipMode mode) { m_tooltipMode = mode; }
+  void SetTooltipMode(TTooltipMode mode);
   int IconBrightness() const { return BarLayout().IconBrightness(); }
-  QWidget* HoverControl() const { return m_hoverControl; }
-  uint32_t HoverStart() const { return m_hoverStart; }
+  // The item whose extended hint is being timed, null when none.
+  QWidget* HoverControl() const { return m_hover.IsHovering() ? m_hover.Item() : nullptr; }
   // The items in creation order.
   const std::vector<QWidget*>& Items() const { return m_items; }
   // The last item with the command, null when none.
@@ -121,11 +127,13 @@ class TCommandBar : public platform::ui::TCustomControl {
   void UpdateFontSizeCombo(TCommandBarComboBox& box);
   void EnsureExtensionForm();
   bool PointerOverExtension() const;
+  bool IsClassicToolbar() const;
+  // The category label when it shows for this bar, else null.
+  TCommandBarCatHintWindow* OwnLabel() const;
+  void ShowCategoryLabel();
 
   std::vector<QWidget*> m_items;
-  QWidget* m_hoverControl = nullptr;
-  int32_t m_hoverCommand = 0;
-  uint32_t m_hoverStart = 0;
+  TExtHintHover m_hover;
   int m_rowCount = 0;
   uint32_t m_openRequestTime = 0;
   uint32_t m_closeRequestTime = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ServiceBitmap.h"
+#include "controls/CommandBarMetrics.h"
 #include "controls/RichViewer.h"
 #include "document/model/AutoList.h"
 #include "document/model/Document.h"
@@ -26,13 +27,9 @@ constexpr uint32_t kAdvancedDelayMs = 500;
 constexpr uint32_t kBriefThenAdvancedDelayMs = 3000;
 constexpr int32_t kStartWidthDesign = 300;
 constexpr int32_t kLeastWidthDesign = 100;
-constexpr int32_t kTextMarginDesign = 4;
-constexpr int32_t kGapDesign = 4;
 constexpr int32_t kBorder = 1;
 constexpr uint32_t kLabelBackground = 0xF0F0F0;
 constexpr uint32_t kLabelLine = 0x808080;
-
-int32_t ScaledByDpi(int32_t design) { return design * platform::ScreenDpi() / 96; }
 
 // The room that panels and docks take at the bottom of the screen.
 int32_t TaskBarRoom() {
@@ -98,22 +95,21 @@ platform::TRect ScreenRectOf(const QWidget* item) {
 
 }  // namespace
 
-THintTiming HintTimingOfMode(uint8_t tooltipMode) {
-  switch (tooltipMode) {
-    case 1: return {kAdvancedDelayMs, false};
-    case 2: return {kBriefThenAdvancedDelayMs, true};
-    default: return {0, true};
+THintTiming HintTimingOfMode(TTooltipMode mode) {
+  switch (mode) {
+    case TTooltipMode::Advanced: return {kAdvancedDelayMs, false};
+    case TTooltipMode::BriefThenAdvanced: return {kBriefThenAdvancedDelayMs, true};
+    case TTooltipMode::Brief: break;
   }
+  return {0, true};
 }
 
-int32_t ExtHintStartWidth() { return ScaledByDpi(kStartWidthDesign); }
-int32_t ExtHintLeastWidth() { return ScaledByDpi(kLeastWidthDesign); }
-int32_t HintTextMargin() { return ScaledByDpi(kTextMarginDesign); }
-int32_t HintWindowGap() { return ScaledByDpi(kGapDesign); }
+int32_t ExtHintStartWidth() { return ScaleToScreen(kStartWidthDesign); }
+int32_t ExtHintLeastWidth() { return ScaleToScreen(kLeastWidthDesign); }
 
 platform::TPoint HintPositionBeside(const platform::TRect& anchor, THintSize size) {
   const platform::TScreenRect screen = platform::ScreenRect();
-  const int32_t gap = HintWindowGap();
+  const int32_t gap = CommandBarMetrics().HintGap;
   int32_t x = anchor.right + gap;
   if (x + size.width > screen.left + screen.width) x = anchor.left - gap - size.width;
   x = std::max(x, screen.left);
@@ -143,7 +139,7 @@ TCommandBarExtHintWindow& TCommandBarExtHintWindow::Instance() {
 TCommandBarExtHintWindow* TCommandBarExtHintWindow::Existing() { return ExtHintWindow(); }
 
 THintSize TCommandBarExtHintWindow::SetHintText(std::u16string richText) {
-  const int32_t step = HintTextMargin();
+  const int32_t step = CommandBarMetrics().TextMargin;
   const int32_t least = ExtHintLeastWidth();
   m_viewer->SetWidth(ExtHintStartWidth());
   m_viewer->SetText(std::move(richText));
@@ -162,9 +158,13 @@ THintSize TCommandBarExtHintWindow::SetHintText(std::u16string richText) {
   return size;
 }
 
-void TCommandBarExtHintWindow::ShowFor(TExtHintHover* owner, platform::TPoint screenPoint) {
+void TCommandBarExtHintWindow::TakeOver(TExtHintHover* owner) {
   if (m_owner && m_owner != owner) m_owner->Clear();
   m_owner = owner;
+}
+
+void TCommandBarExtHintWindow::ShowFor(TExtHintHover* owner, platform::TPoint screenPoint) {
+  TakeOver(owner);
   ShowAt(screenPoint);
   raise();
 }
@@ -215,6 +215,9 @@ void TExtHintHover::Step() {
     // The extended hint takes the place of the brief tooltip.
     platform::ui::HideHint();
     TCommandBarExtHintWindow& window = TCommandBarExtHintWindow::Instance();
+    // The previous owner lets go before the text is asked for: its hiding must not undo what
+    // asking for this hint set up.
+    window.TakeOver(this);
     const THintSize size = window.SetHintText(m_callbacks.hintText ? m_callbacks.hintText(m_command) : std::u16string());
     const platform::TPoint at =
         m_callbacks.placement ? m_callbacks.placement(size) : HintPositionBeside(ScreenRectOf(m_item), size);
@@ -293,8 +296,8 @@ class TCommandBarCatHintWindow::TView : public platform::ui::TCustomControl {
     if (topLine) canvas.FillRect({0, 0, w, 1}, kLabelLine);
     canvas.SetFont(LabelFont());
     canvas.SetTextBackground(false, kLabelBackground);
-    int32_t y = HintTextMargin();
-    for (const std::u16string& line : WrappedLines(canvas, text, w - 2 * HintTextMargin())) {
+    int32_t y = CommandBarMetrics().TextMargin;
+    for (const std::u16string& line : WrappedLines(canvas, text, w - 2 * CommandBarMetrics().TextMargin)) {
       const platform::TTextExtent extent = canvas.TextExtent(line.empty() ? std::u16string_view(u" ") : line);
       canvas.TextOut((w - (line.empty() ? 0 : extent.width)) / 2, y, line);
       y += extent.height;
@@ -320,10 +323,14 @@ void TCommandBarCatHintWindow::SetOwner(const void* owner, std::u16string text, 
   m_view->update();
 }
 
+void TCommandBarCatHintWindow::SetOwnerBand(QWidget* band) {
+  if (parentWidget() != band) setParent(band, windowFlags());
+}
+
 platform::TRect TCommandBarCatHintWindow::PlaceBelow(const platform::TRect& extension, bool topLine) {
   const platform::TScreenRect screen = platform::ScreenRect();
   const int32_t screenRight = screen.left + screen.width;
-  const int32_t margin = HintTextMargin();
+  const int32_t margin = CommandBarMetrics().TextMargin;
   platform::TCanvas& canvas = ServiceBitmap().DC();
   platform::TCanvasStateScope scope(canvas);
   canvas.SetFont(LabelFont());

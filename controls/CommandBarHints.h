@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "controls/BarLayout.h"
 #include "platform/Geometry.h"
 #include "platform/ui/Popups.h"
 
@@ -23,9 +24,9 @@ struct THintTiming {
   bool briefTooltip = false;
   friend bool operator==(const THintTiming&, const THintTiming&) = default;
 };
-// The timing of tooltip mode 0 (brief tooltips only), 1 (advanced tooltips after 500 ms) or 2
-// (brief tooltips that the advanced one replaces after 3000 ms).
-THintTiming HintTimingOfMode(uint8_t tooltipMode);
+// Brief tooltips only; advanced tooltips after 500 ms; brief tooltips that the advanced one
+// replaces after 3000 ms.
+THintTiming HintTimingOfMode(TTooltipMode mode);
 
 struct THintSize {
   int32_t width = 0;
@@ -33,11 +34,10 @@ struct THintSize {
   friend bool operator==(const THintSize&, const THintSize&) = default;
 };
 
-// Design sizes at 96 dpi, scaled by the screen's dpi like the command-bar metrics.
+// Design sizes at 96 dpi, scaled like the command-bar metrics (whose TextMargin is the narrowing
+// step and the labels' inner margin, and whose HintGap parts a bar from its hint or label).
 int32_t ExtHintStartWidth();  // 300
 int32_t ExtHintLeastWidth();  // 100
-int32_t HintTextMargin();     // 4: the narrowing step and the labels' inner margin
-int32_t HintWindowGap();      // 4: between a bar and its hint or label
 
 // The rectangle's screen point for a hint of that size: right of the anchor and below it, left of
 // it where the right screen edge would cut it, above it where it would end below the work area.
@@ -54,8 +54,9 @@ class TCommandBarExtHintWindow : public platform::ui::TNonActivatingPopup {
   // narrowest width that keeps its line count, not below the least width; answers the window's
   // size for that.
   THintSize SetHintText(std::u16string richText);
-  // Shows the window at the screen point, topmost, without activating it; the hover owns it
-  // from now on (a previous owner's hover is cleared).
+  // The hover owns the window from now on; a previous owner's hover is cleared first.
+  void TakeOver(TExtHintHover* owner);
+  // Shows the window at the screen point for the hover, topmost, without activating it.
   void ShowFor(TExtHintHover* owner, platform::TPoint screenPoint);
   // Hides the window and detaches it from its owner.
   void HideHint();
@@ -133,6 +134,8 @@ class TCommandBarCatHintWindow : public platform::ui::TNonActivatingPopup {
   // The label belongs to the owner (a bar) with that text; a click on it calls `clicked`.
   void SetOwner(const void* owner, std::u16string text, std::function<void()> clicked);
   const void* Owner() const { return m_owner; }
+  // The label goes with the window of the band its bar stands on.
+  void SetOwnerBand(QWidget* band);
   const std::u16string& Text() const { return m_text; }
   // Computes the label's screen rectangle under the extension window's rectangle; `topLine`
   // draws a line along the top too.

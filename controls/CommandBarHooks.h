@@ -25,6 +25,12 @@ class TCommandBarHooks {
   virtual uint8_t CheckState(int32_t /*command*/) { return 0; }
   // The command's hint, with its hot key appended when asked.
   virtual std::string Hint(int32_t /*command*/, bool /*withHotKey*/) { return {}; }
+  // The extended hint of the command (rich text); its help topic becomes the one F1 opens.
+  virtual std::u16string ExtHint(int32_t /*command*/) { return {}; }
+  // The extended hint went: F1 no longer opens its topic.
+  virtual void ExtHintHidden() {}
+  // The text of the category label under the bar's open extension.
+  virtual std::u16string CategoryLabel(int32_t /*bar*/) { return {}; }
   // The name of the operation Undo (3840) or Redo (3860) would take back or do again.
   virtual std::string UndoName(int32_t /*command*/) { return {}; }
   // A click on an item of a bar.

@@ -7,9 +7,13 @@
 #include "base/FormatRecords.h"
 #include "base/Colors.h"
 #include "base/IdTextResource.h"
+#include "commands/CommandBarBinding.h"
 #include "commands/CommandCategories.h"
+#include "commands/HotKeys.h"
+#include "controls/CommandBarHooks.h"
 #include "commands/HintRemarks.h"
 #include "document/model/DocumentOptions.h"
+#include "platform/Utf.h"
 #include "resources/Resources.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/ParagraphDoc.h"
@@ -117,6 +121,23 @@ TEST_F(CommandHints, EveryCategoryCommandHasAHintAndListsOnce) {
   EXPECT_EQ(list[1], (TCommandListItem{"Undo", 3840}));
   EXPECT_EQ(list.back(), (TCommandListItem{"Close spotlight", 8122}));
   EXPECT_EQ(list.size(), CommandCategories()[1].commands.size() + 2);
+}
+
+// The bars' binding: the extended hint a bar shows makes its topic the one F1 opens, until the hint
+// goes; the category label names the bar, counting the selection's objects where it says so.
+TEST_F(CommandHints, TheBarsHintMakesItsTopicF1sUntilItGoes) {
+  TCommandBarHooks* const previous = SetCommandBarHooks(nullptr);
+  InstallCommandBarBinding();
+  TCommandBarHooks& bars = CommandBarHooks();
+  int32_t topic = 0;
+  const std::string panel = ExtHint(150230, topic);
+  EXPECT_EQ(bars.ExtHint(150230), platform::Utf8ToUtf16(panel));
+  EXPECT_EQ(HotKeyManager().PendingHelpId, 212440);
+  bars.ExtHintHidden();
+  EXPECT_EQ(HotKeyManager().PendingHelpId, 0);
+  EXPECT_EQ(bars.CategoryLabel(12), u"Table of\rContents");
+  EXPECT_EQ(bars.CategoryLabel(24), u"Footnotes (0) &\rEndnotes (0)");
+  SetCommandBarHooks(previous);
 }
 
 TEST_F(CommandHints, ExtendedHintsTakeTheirTopicAndTheCharacterBeforeIt) {

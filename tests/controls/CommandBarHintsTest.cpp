@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "controls/CommandBarMetrics.h"
 #include "controls/RichViewer.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -37,7 +38,7 @@ struct TFakeBar {
     window.setGeometry(at.x, at.y, 200, 40);
     item = new QWidget(&window);
     item->setGeometry(4, 4, 32, 32);
-    hover.Timing = HintTimingOfMode(1);
+    hover.Timing = HintTimingOfMode(TTooltipMode::Advanced);
     platform::ui::SetTimer(&window, kBarTimer, kBarTimerMs, [this](int) { hover.Step(); });
     // The item's brief tooltip goes through the hint manager unless the hover suppresses it.
     platform::ui::SetHintHandler(item, [this](platform::ui::THintInfo& info) {
@@ -88,13 +89,13 @@ class CommandBarHintsTest : public testing::Test {
 
 TEST_F(CommandBarHintsTest, TheTooltipModeDecidesWhatShowsAndWhen) {
   const struct {
-    uint8_t mode;
+    TTooltipMode mode;
     uint32_t delayMs;          // 0: the extended hint never shows
     bool briefTooltipFirst;
   } cases[] = {
-      {0, 0, true},      // brief tooltips only
-      {1, 500, false},   // advanced tooltips only
-      {2, 3000, true},   // brief, then advanced
+      {TTooltipMode::Brief, 0, true},
+      {TTooltipMode::Advanced, 500, false},
+      {TTooltipMode::BriefThenAdvanced, 3000, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
@@ -169,7 +170,7 @@ TEST_F(CommandBarHintsTest, TheHintShowsBesideItsItemAsAPopupThatTakesNoFocus) {
   EXPECT_EQ(window.Viewer().focusPolicy(), Qt::NoFocus);
   // Right of the item and below it.
   const QPoint itemCorner = bar.item->mapToGlobal(QPoint(bar.item->width(), bar.item->height()));
-  EXPECT_EQ(window.pos(), itemCorner + QPoint(HintWindowGap(), HintWindowGap()));
+  EXPECT_EQ(window.pos(), itemCorner + QPoint(CommandBarMetrics().HintGap, CommandBarMetrics().HintGap));
 }
 
 TEST(ExtHintWindow, NarrowsToTheNarrowestWidthThatKeepsItsLines) {
@@ -193,9 +194,9 @@ TEST(ExtHintWindow, NarrowsToTheNarrowestWidthThatKeepsItsLines) {
     EXPECT_EQ(viewer.LineCount(), lines);
     EXPECT_GE(width, ExtHintLeastWidth());
     EXPECT_LE(width, ExtHintStartWidth());
-    EXPECT_EQ((ExtHintStartWidth() - width) % HintTextMargin(), 0);
-    if (width - HintTextMargin() >= ExtHintLeastWidth()) {
-      EXPECT_GT(linesAt(text, width - HintTextMargin()), lines);
+    EXPECT_EQ((ExtHintStartWidth() - width) % CommandBarMetrics().TextMargin, 0);
+    if (width - CommandBarMetrics().TextMargin >= ExtHintLeastWidth()) {
+      EXPECT_GT(linesAt(text, width - CommandBarMetrics().TextMargin), lines);
     }
     EXPECT_EQ(viewer.height(), 2 * viewer.Margin() + lines * viewer.LineHeight());
     EXPECT_EQ(size, (THintSize{width + 2, viewer.height() + 2}));  // a one-pixel border around the viewer
@@ -217,7 +218,7 @@ TEST(HintPosition, StaysOnTheScreenBesideItsAnchor) {
   const platform::TScreenRect screen = platform::ScreenRect();
   const int right = screen.left + screen.width;
   const int bottom = screen.top + screen.height - (screen.height - platform::WorkArea().height);
-  const int gap = HintWindowGap();
+  const int gap = CommandBarMetrics().HintGap;
   const THintSize size{120, 50};
   const struct {
     const char* where;

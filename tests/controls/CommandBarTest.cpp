@@ -1,16 +1,23 @@
 #include "controls/CommandBar.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QEnterEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "base/InterfaceMetrics.h"
 #include "controls/CommandBarButton.h"
+#include "controls/CommandBarHints.h"
 #include "controls/CommandBarMetrics.h"
 #include "controls/ExtCommandBarForm.h"
+#include "controls/RichViewer.h"
+#include "platform/ui/HintManager.h"
 #include "tests/controls/FakeCommandBarHooks.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -277,6 +284,182 @@ TEST_F(ExtensionTrackingTest, ComboBoxesOfTheExtensionLeaveTheKeyboardToTheDocum
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(bar->FindItem(800)->focusPolicy(), Qt::NoFocus);
+}
+
+// The pointer comes to rest on a button of the bar, as the window system reports it.
+class BarExtHintTest : public ExtensionTrackingTest {
+ protected:
+  void TearDown() override {
+    bar->ClearHover();
+    platform::ui::HideHint();
+    ExtensionTrackingTest::TearDown();
+  }
+  QWidget* RestOn(int32_t command) {
+    QWidget* item = bar->FindItem(command);
+    const QPoint centre(item->width() / 2, item->height() / 2);
+    QCursor::setPos(item->mapToGlobal(centre));
+    QEnterEvent enter(centre, item->mapTo(item->window(), centre), item->mapToGlobal(centre));
+    QApplication::sendEvent(item, &enter);
+    return item;
+  }
+  static bool HintShownWith(std::u16string_view text) {
+    const TCommandBarExtHintWindow* window = TCommandBarExtHintWindow::Existing();
+    return window != nullptr && window->isVisible() && window->Viewer().Text() == text;
+  }
+  // True when the item shows its brief tooltip.
+  static bool AskForTooltip(QWidget* item) {
+    QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), item->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(item, &event);
+    return event.isAccepted();
+  }
+};
+
+TEST_F(BarExtHintTest, ARestingPointerShowsTheRichHintAfterTheModesDelay) {
+  const struct {
+    TTooltipMode mode;
+    uint32_t delayMs;  // 0: never
+  } cases[] = {{TTooltipMode::Brief, 0}, {TTooltipMode::Advanced, 500}, {TTooltipMode::BriefThenAdvanced, 3000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    bar->SetTooltipMode(c.mode);
+    RestOn(870);
+    const uint32_t wait = c.delayMs > 0 ? c.delayMs : 6000;
+    ticks.Advance(wait - TCommandBar::kTrackIntervalMs);
+    EXPECT_FALSE(bar->IsShowingExtHint());
+    ticks.Advance(TCommandBar::kTrackIntervalMs);
+    EXPECT_EQ(bar->IsShowingExtHint(), c.delayMs > 0);
+    EXPECT_EQ(HintShownWith(TFakeCommandBarHooks::ExtHintOf(870)), c.delayMs > 0);
+    EXPECT_EQ(hooks.pendingHelpTopic, c.delayMs > 0 ? 870 : 0) << "F1 opens the topic of the hint shown";
+    bar->ClearHover();
+    EXPECT_FALSE(bar->IsShowingExtHint());
+    EXPECT_EQ(hooks.pendingHelpTopic, 0);
+  }
+}
+
+TEST_F(BarExtHintTest, TheHintStandsBesideTheBarAndKeepsTheBriefTooltipAway) {
+  bar->SetTooltipMode(TTooltipMode::BriefThenAdvanced);
+  QWidget* item = RestOn(800);
+  EXPECT_TRUE(AskForTooltip(item)) << "the brief tooltip shows first";
+  EXPECT_EQ(QToolTip::text(), "Command 800");
+  ticks.Advance(3000);
+  ASSERT_TRUE(bar->IsShowingExtHint());
+  EXPECT_FALSE(AskForTooltip(item)) << "the rich hint keeps the brief tooltip away";
+  // With Toolbar names on and the extension closed, right of the bar and below it.
+  const TCommandBarExtHintWindow& window = *TCommandBarExtHintWindow::Existing();
+  const QPoint barCorner = bar->mapToGlobal(QPoint(bar->width(), bar->height()));
+  EXPECT_EQ(window.pos(), barCorner + QPoint(m.HintGap, m.HintGap));
+}
+
+TEST_F(BarExtHintTest, OnASideBandTheHintStandsOutsideTheBandBelowTheLabel) {
+  bar->OnMainBand = true;
+  for (const int position : {1, 2}) {
+    SCOPED_TRACE(position == 1 ? "left band" : "right band");
+    hooks.bandPosition = position;
+    bar->Populate({800, 870, 863, 850, 206100, 0}, 0, width, 1, 6, 0);
+    bar->move(position == 1 ? 10 : 300, 10);
+    bar->ShowExtension();
+    RestOn(800);
+    ticks.Advance(500);
+    ASSERT_TRUE(bar->IsShowingExtHint());
+    const TCommandBarExtHintWindow& window = *TCommandBarExtHintWindow::Existing();
+    const QPoint barOrigin = bar->mapToGlobal(QPoint(0, 0));
+    const int expectedX = position == 1 ? barOrigin.x() + m.HintGap + bar->width() : barOrigin.x() - m.HintGap - window.width();
+    EXPECT_EQ(window.x(), expectedX);
+    const TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing();
+    ASSERT_TRUE(label != nullptr && label->isVisible());
+    EXPECT_EQ(window.y(), label->LabelRect().bottom + m.HintGap);
+    bar->HideExtension();
+  }
+}
+
+TEST_F(BarExtHintTest, AnotherBarTakesTheHintAndF1ItsTopic) {
+  auto* other = new TCommandBar(host.get());
+  other->Populate({600, 880, 0}, 0, width, 1, 5, 0);
+  other->move(10, 100);
+  other->show();
+  RestOn(800);
+  ticks.Advance(500);
+  ASSERT_TRUE(bar->IsShowingExtHint());
+  // The pointer still rests on the first bar's button when the other bar's hint comes due.
+  other->RegisterHover(other->FindItem(880));
+  ASSERT_NE(other->HoverControl(), nullptr);
+  ticks.Advance(450);
+  EXPECT_TRUE(bar->IsShowingExtHint());
+  ticks.Advance(50);
+  EXPECT_TRUE(other->IsShowingExtHint());
+  EXPECT_FALSE(bar->IsShowingExtHint());
+  EXPECT_EQ(bar->HoverControl(), nullptr);
+  EXPECT_TRUE(HintShownWith(TFakeCommandBarHooks::ExtHintOf(880)));
+  EXPECT_EQ(hooks.pendingHelpTopic, 880) << "the first bar's hint going must not take the new hint's topic";
+}
+
+TEST_F(BarExtHintTest, LeavingTheButtonHidesTheHint) {
+  RestOn(800);
+  ticks.Advance(500);
+  ASSERT_TRUE(bar->IsShowingExtHint());
+  ticks.Advance(TCommandBar::kTrackIntervalMs);
+  EXPECT_TRUE(bar->IsShowingExtHint()) << "the pointer still rests on the button";
+  PointAt({width / 2, -40});
+  ticks.Advance(TCommandBar::kTrackIntervalMs);
+  EXPECT_FALSE(bar->IsShowingExtHint());
+  EXPECT_FALSE(HintShownWith(TFakeCommandBarHooks::ExtHintOf(800)));
+  EXPECT_EQ(hooks.pendingHelpTopic, 0);
+}
+
+TEST_F(BarExtHintTest, AButtonOfTheExtensionShowsItsHintThroughTheOwnerBar) {
+  bar->ShowExtension();
+  QWidget* item = bar->ExtensionBar()->FindItem(863);
+  ASSERT_NE(item, nullptr);
+  const QPoint centre(item->width() / 2, item->height() / 2);
+  QCursor::setPos(item->mapToGlobal(centre));
+  QEnterEvent enter(centre, item->mapTo(item->window(), centre), item->mapToGlobal(centre));
+  QApplication::sendEvent(item, &enter);
+  ticks.Advance(500);
+  EXPECT_TRUE(bar->IsShowingExtHint());
+  EXPECT_TRUE(bar->ExtensionBar()->IsShowingExtHint());
+  EXPECT_TRUE(HintShownWith(TFakeCommandBarHooks::ExtHintOf(863)));
+  // Beside the open extension: the hint does not cover its buttons.
+  const TCommandBarExtHintWindow& window = *TCommandBarExtHintWindow::Existing();
+  EXPECT_GT(window.x(), bar->ExtensionForm()->frameGeometry().right());
+}
+
+TEST_F(BarExtHintTest, AnOpenMenuEndsTheHoverWithoutAHint) {
+  RestOn(800);
+  QMenu menu;
+  menu.addAction("Item");
+  menu.popup(host->mapToGlobal(QPoint(300, 150)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  ticks.Advance(500);
+  EXPECT_FALSE(bar->IsShowingExtHint());
+  EXPECT_EQ(bar->HoverControl(), nullptr);
+  menu.hide();
+  ticks.Advance(1000);
+  EXPECT_FALSE(bar->IsShowingExtHint()) << "the hover ended with the menu";
+  EXPECT_EQ(hooks.pendingHelpTopic, 0);
+}
+
+TEST_F(ExtensionTrackingTest, TheCategoryLabelNamesTheBarUnderItsOpenExtension) {
+  bar->Customizable = true;
+  bar->ShowExtension();
+  TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing();
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(label->Owner(), bar);
+  EXPECT_EQ(label->Text(), u"Bar 6");
+  EXPECT_EQ(label->parentWidget(), host.get()) << "the label goes with the bar's band";
+  EXPECT_EQ(label->pos(), QPoint(bar->ExtensionForm()->x(), bar->ExtensionForm()->frameGeometry().bottom() + 1));
+  // The pointer on the label keeps the extension open.
+  QCursor::setPos(label->mapToGlobal(QPoint(label->width() / 2, label->height() / 2)));
+  for (int i = 0; i < 6; ++i) Tick();
+  EXPECT_TRUE(bar->ExtensionShown());
+  // A click on the label is a click on the bar.
+  hooks.customizing = true;
+  QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(hooks.customizedBar, 6);
+  hooks.customizing = false;
+  bar->HideExtension();
+  EXPECT_FALSE(label->isVisible());
+  EXPECT_EQ(label->Owner(), nullptr);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
   TZoomBoxView zoomView = TZoomBoxView::PrintLayout;
   int zoom = 100;
   std::map<int32_t, QMenu*> menus;
+  // The command whose extended hint shows last, as F1's pending topic; 0 once it went.
+  int32_t pendingHelpTopic = 0;
 
   bool IsEnabled(int32_t command) override { return allEnabled && disabled.count(command) == 0; }
   uint8_t CheckState(int32_t command) override {
@@ -35,6 +37,17 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
     return it == checks.end() ? 0 : it->second;
   }
   std::string Hint(int32_t command, bool) override { return "Command " + std::to_string(command); }
+  std::u16string ExtHint(int32_t command) override {
+    pendingHelpTopic = command;
+    return ExtHintOf(command);
+  }
+  void ExtHintHidden() override { pendingHelpTopic = 0; }
+  static std::u16string ExtHintOf(int32_t command) {
+    const std::string digits = std::to_string(command);
+    return u"^bCommand " + std::u16string(digits.begin(), digits.end()) + u"^d does this.";
+  }
+  std::u16string CategoryLabel(int32_t bar) override { return u"Bar " + std::u16string(1, u'0' + bar % 10); }
+  void SelectBarForCustomizing(int32_t bar) override { customizedBar = bar; }
   void Execute(int32_t command) override { executed.push_back(command); }
   bool ComboBoxWorks(int32_t) override { return combosWork; }
   bool Customizing() override { return customizing; }

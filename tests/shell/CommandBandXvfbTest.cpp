@@ -1,6 +1,7 @@
 // End to end on a real X server: the program shows its tool band; resting the pointer on the Font
-// bar opens the bar's extension window beside the document, and typing meanwhile still reaches the
-// document, which is saved with the typed text.
+// bar opens the bar's extension window and its category label beside the document, and typing
+// meanwhile still reaches the document, which is saved with the typed text; resting on a button of
+// the File bar adds the button's extended hint to that bar's extension and label.
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Small buttons on a 1280-pixel screen: the File and Edit bars are 118 and 98 pixels wide and
-// overlap by the frame width, so the Font bar starts 214 pixels into the band, below the menu bar.
+// overlap by the frame width, so the Font bar starts 214 pixels into the band, below the menu bar;
+// the File bar's first button lies at its left.
 constexpr char kScript[] = R"sh(sleep 2
 visible_windows() { xdotool search --onlyvisible --pid $program 2>/dev/null | wc -l; }
 xdotool mousemove --window "$window" 600 500 click 1
@@ -34,6 +36,9 @@ xdotool type --delay 40 "Typed under the bar"
 sleep 0.5
 still=$(visible_windows)
 echo "$before $after $still" > "$OUT"
+xdotool mousemove --window "$window" 16 45
+sleep 1.5
+echo "$(visible_windows)" >> "$OUT"
 xdotool mousemove --window "$window" 600 500
 sleep 1
 echo "$(visible_windows)" >> "$OUT"
@@ -62,11 +67,12 @@ TEST(CommandBandXvfb, RestingOnAFontBarOpensItsExtensionWhileTypingReachesTheDoc
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   std::ifstream counts(out);
-  int before = 0, after = 0, whileTyping = 0, afterLeaving = 0;
-  ASSERT_TRUE(counts >> before >> after >> whileTyping >> afterLeaving);
-  EXPECT_EQ(after, before + 1) << "the extension window did not open";
+  int before = 0, after = 0, whileTyping = 0, onButton = 0, afterLeaving = 0;
+  ASSERT_TRUE(counts >> before >> after >> whileTyping >> onButton >> afterLeaving);
+  EXPECT_EQ(after, before + 2) << "the extension window and its category label did not open";
   EXPECT_EQ(whileTyping, after) << "typing closed the extension";
-  EXPECT_EQ(afterLeaving, before) << "the extension stayed open after the pointer left";
+  EXPECT_EQ(onButton, before + 3) << "the button's extended hint did not appear beside the File bar's extension";
+  EXPECT_EQ(afterLeaving, before) << "the extension, its label or the hint stayed after the pointer left";
 
   const testsupport::TSavedDocument saved(document);
   ASSERT_TRUE(saved.loaded);
