@@ -50,6 +50,10 @@ TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
                                                                      "  xdotool key --window \"$wid\" alt+e\n"
                                                                      "  wait_for 15 menu_open && break\n"
                                                                      "done\n"
+                                                                     // Whether a menu opened by its key highlights its
+                                                                     // first item depends on the pointer's events: Home
+                                                                     // highlights it on both sides.
+                                                                     "xdotool key --window \"$wid\" Home\n"
                                                                      "sleep 0.5\n");
   ASSERT_TRUE(run.finished) << "the program did not close";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -74,6 +78,8 @@ TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
   uitest::RunEventLoop(50);
   QMenu* edit = bar->actions()[1]->menu();
   ASSERT_TRUE(edit->isVisible());
+  QTest::keyClick(edit, Qt::Key_Home);
+  uitest::RunEventLoop(50);
   ASSERT_GE(edit->actions().size(), 20);
 
   const QPoint origin = testsupport::kPlacedWindow.topLeft() - form.Window()->geometry().topLeft();
