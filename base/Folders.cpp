@@ -126,6 +126,7 @@ void InitSystemServices() {
   SetProgramPath(platform::ExecutablePath());
   LoadSystemData(GetProgramFolder(TProgramFolderKind::UserData) / kSystemDataFileName);
   ReadScaledMetrics();
+  InitScreenMeasures();
 }
 
 std::filesystem::path GetProgramFolder(TProgramFolderKind kind) {

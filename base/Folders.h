@@ -21,8 +21,8 @@ constexpr const char* kSettingsFileName = "Corvanta.ini";
 // The product folder name below the system's data folders.
 constexpr const char* kProductFolderName = "Corvanta";
 
-// The start procedure: the program's path and drive, portable mode, the per-user data file and
-// the desktop measures scaled by its interface scale.
+// The start procedure: the program's path and drive, portable mode, the per-user data file, the
+// desktop measures scaled by its interface scale and the screen's size and resolution.
 void InitSystemServices();
 // Sets the program values as InitSystemServices does for a program at `programPath`.
 void SetProgramPath(const std::filesystem::path& programPath);

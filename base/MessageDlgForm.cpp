@@ -79,37 +79,17 @@ std::string ExplanationText(const std::vector<std::string>& names) {
   return text;
 }
 
+TRichTextViewerFactory& ViewerFactory() {
+  static TRichTextViewerFactory factory;
+  return factory;
+}
+
 }  // namespace
 
-QString RichCodesToHtml(std::string_view text) {
-  QString html;
-  QStringList open;  // closing tags of what is switched on
-  const auto closeAll = [&] {
-    while (!open.isEmpty()) html += open.takeLast();
-  };
-  const QString plain = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  for (qsizetype i = 0; i < plain.size(); ++i) {
-    if (plain[i] == QLatin1Char('^') && i + 1 < plain.size()) {
-      const QChar code = plain[++i];
-      if (code == QLatin1Char('b') || code == QLatin1Char('B')) {
-        html += QLatin1String("<b>");
-        open << QStringLiteral("</b>");
-      } else if (code == QLatin1Char('R')) {
-        html += QLatin1String("<span style=\"color:#c00000\">");
-        open << QStringLiteral("</span>");
-      } else if (code == QLatin1Char('d') || code == QLatin1Char('A')) {
-        closeAll();
-      } else if (code == QLatin1Char('p')) {
-        html += QLatin1String("<br>");
-      } else {
-        html += QString(code).toHtmlEscaped();
-      }
-      continue;
-    }
-    html += QString(plain[i]).toHtmlEscaped();
-  }
-  closeAll();
-  return html;
+TRichTextViewerFactory SetRichTextViewerFactory(TRichTextViewerFactory factory) {
+  TRichTextViewerFactory previous = std::move(ViewerFactory());
+  ViewerFactory() = std::move(factory);
+  return previous;
 }
 
 TMessageDlgForm::TMessageDlgForm(TMessageDlgInfo& info) : m_buttons(info.Buttons) {
@@ -210,14 +190,13 @@ TMessageDlgForm::TMessageDlgForm(TMessageDlgInfo& info) : m_buttons(info.Buttons
   info.LastButton = -1;
 
   // Ticking the box shows why the program still needs an answer; an OK-alone box needs none.
-  if (optional && !IsOkAlone()) {
-    m_viewerTop = clientHeight;
+  if (optional && !IsOkAlone() && ViewerFactory()) {
     const int viewerWidth = clientWidth - margin - 4;
-    m_viewer = new QLabel(RichCodesToHtml(ExplanationText(names)), this);
-    m_viewer->setTextFormat(Qt::RichText);
-    m_viewer->setWordWrap(true);
-    const int viewerHeight = m_viewer->heightForWidth(viewerWidth);
-    m_viewer->setGeometry((margin + 4) / 2, m_viewerTop, viewerWidth, viewerHeight);
+    m_viewer = ViewerFactory()(this, QString::fromStdString(ExplanationText(names)).toStdU16String(), viewerWidth);
+  }
+  if (m_viewer) {
+    m_viewerTop = clientHeight;
+    m_viewer->move((margin + 4) / 2, m_viewerTop);
     m_bevel = new QFrame(this);
     m_bevel->setFrameShape(QFrame::StyledPanel);
     m_bevel->setGeometry(m_viewer->geometry().adjusted(-2, -2, 2, 2));

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
+#include <string>
 
 #include "base/MessageBox.h"
 #include "platform/UserPrompt.h"
@@ -12,6 +14,13 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+
+// Makes the viewer of the explanation: a child of the parent that shows the rich hint text ("^"
+// codes) wrapped to the width, as tall as its lines. The controls install it at start-up; without
+// one the dialog has no explanation.
+using TRichTextViewerFactory = std::function<QWidget*(QWidget* parent, const std::u16string& text, int width)>;
+// Installs the factory and returns the previous one.
+TRichTextViewerFactory SetRichTextViewerFactory(TRichTextViewerFactory factory);
 
 class TMessageDlgForm : public QDialog {
  public:
@@ -31,7 +40,7 @@ class TMessageDlgForm : public QDialog {
   QLabel* TextLabel() const { return m_text; }
   QLabel* IconLabel() const { return m_icon; }
   QCheckBox* DontAskBox() const { return m_dontAsk; }
-  QLabel* Viewer() const { return m_viewer; }
+  QWidget* Viewer() const { return m_viewer; }
   QFrame* ViewerBevel() const { return m_bevel; }
   bool IsOkAlone() const { return m_buttons == kMbOk; }
 
@@ -50,11 +59,7 @@ class TMessageDlgForm : public QDialog {
   QLabel* m_text = nullptr;
   QLabel* m_icon = nullptr;
   QCheckBox* m_dontAsk = nullptr;
-  QLabel* m_viewer = nullptr;
+  QWidget* m_viewer = nullptr;
   QFrame* m_bevel = nullptr;
   int m_viewerTop = 0;
 };
-
-// Turns the "^" codes of rich hint texts into the viewer's markup (^b bold, ^d default,
-// ^p paragraph break, ^R red, ^B and ^A emphasis on and off).
-QString RichCodesToHtml(std::string_view text);

@@ -609,7 +609,8 @@ void FreeXmlTree(TXML* node) {
     pending.pop_back();
     for (TXML* child : current->m_children)
       if (child != XmlEmptyNode()) pending.push_back(child);
-    if (!pool) {
+    // Beyond the start room the nodes of a whole document part would stay pooled after its load.
+    if (!pool || pooled.size() >= kInitialPoolCapacity) {
       delete current;
       continue;
     }

@@ -100,7 +100,8 @@ enum class TXmlKeep { WriteFile, InMemory };
 // Throws EFileMessage when the file cannot be written.
 void SaveXmlTree(const TXML* root, std::string_view header, size_t expectedSize, TXmlKeep keep);
 
-// Releases the node and everything below it to the pool (freed outright while memory is high).
+// Releases the node and everything below it to the pool, up to its start room (freed outright
+// while memory is high).
 void FreeXmlTree(TXML* node);
 // Unit start: room for 0x8000 pooled nodes.
 void InitXmlNodePool();

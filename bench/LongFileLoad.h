@@ -1,6 +1,7 @@
 #pragma once
 // Loading a generated document from disk through the program's loader: once, for benchmarks of
-// what is done with it, or a new document each iteration for the throughput in MB/s.
+// what is done with it, or a new document each iteration for the throughput in MB/s and the heap
+// the loaded document holds.
 
 #include <benchmark/benchmark.h>
 
@@ -8,14 +9,17 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/HeapBytes.h"
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
 
-// The document of the file without a window; null when it does not load.
-inline std::unique_ptr<TDoc> LoadWindowlessDocument(const std::filesystem::path& file, TDocFormat format) {
+// The document of the file without a window, laid out by the layout when one is given; null when
+// it does not load.
+inline std::unique_ptr<TDoc> LoadWindowlessDocument(const std::filesystem::path& file, TDocFormat format,
+                                                    TLayoutServices* layout = nullptr) {
   InstallDocumentLoader();
-  std::unique_ptr<TDoc> doc = CreateWindowlessDocument();
+  std::unique_ptr<TDoc> doc = CreateWindowlessDocument(layout);
   TDocOpeningOptions options;
   options.fileName = file;
   options.format = format;
@@ -30,7 +34,9 @@ inline void LoadFileEachIteration(benchmark::State& state, const std::filesystem
   }
   InstallDocumentLoader();
   platform::TScriptedPrompts noAnswers;
+  int64_t heldBytes = 0;
   for (auto _ : state) {
+    const int64_t before = HeapBytesInUse();
     auto doc = CreateWindowlessDocument();
     TDocOpeningOptions options;
     options.fileName = file;
@@ -40,6 +46,8 @@ inline void LoadFileEachIteration(benchmark::State& state, const std::filesystem
       return;
     }
     benchmark::DoNotOptimize(doc->ParCount());
+    heldBytes = HeapBytesInUse() - before;
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(file)));
+  state.counters["held_MB"] = static_cast<double>(heldBytes) / (1 << 20);
 }

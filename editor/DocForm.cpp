@@ -1072,8 +1072,12 @@ void ShowDocForm(TDoc& doc) {
     form->Widget()->show();
     return;
   }
+  // As MDI children do, a window opened while the front one is maximised opens maximised.
+  const std::vector<QWidget*> children = area->Children();
+  const auto front = std::find_if(children.begin(), children.end(), [](const QWidget* child) { return child->isVisible(); });
+  const bool maximised = front != children.end() && area->State(*front) == platform::ui::TMdiChildState::Maximized;
   area->AddChild(form->Widget());
   form->PlaceStaggered();
-  area->SetState(form->Widget(), platform::ui::TMdiChildState::Normal);
+  area->SetState(form->Widget(), maximised ? platform::ui::TMdiChildState::Maximized : platform::ui::TMdiChildState::Normal);
   area->Activate(form->Widget());
 }

@@ -508,6 +508,43 @@ put("fuzz_setup_png", "palette.png", png(3, 2, [0, 0, 0, 255, 255, 255], [[0, 1,
 put("fuzz_setup_png", "logo.png", (ROOT.parent / "resources" / "setup" / "Logo.png").read_bytes())
 
 
+# The program's PNG decoder: every colour type, 16-bit samples, transparency, gamma, all five
+# filters, interlacing and split image data; then the small pictures of the shared DOCX files.
+def png_seed(width, height, depth, colour, rows, chunks=(), interlace=0, split=1):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    stream = zlib.compress(b"".join(bytes(row) for row in rows))
+    step = -(-len(stream) // split)
+    data = b"".join(chunk(b"IDAT", stream[i:i + step]) for i in range(0, len(stream), step))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace)) +
+            b"".join(chunk(kind, bytes(body)) for kind, body in chunks) + data + chunk(b"IEND", b""))
+
+
+PNG_SEEDS = {
+    "rgb-filters.png": png_seed(2, 5, 8, 2, [[0, 255, 0, 0, 0, 0, 255], [1, 10, 20, 30, 1, 1, 1], [2, 1, 1, 1, 2, 2, 2],
+                                             [3, 4, 4, 4, 4, 4, 4], [4, 1, 2, 3, 4, 5, 6]], split=3),
+    "rgba16.png": png_seed(1, 1, 16, 6, [[0, 0, 1, 0, 2, 0, 3, 0x80, 4]]),
+    "grey-alpha.png": png_seed(3, 1, 8, 4, [[0, 0, 255, 0, 0, 200, 255]]),
+    "grey-2bit-gamma.png": png_seed(4, 1, 2, 0, [[0, 0x1B]], [(b"gAMA", struct.pack(">I", 45455))]),
+    "palette-2bit-trns.png": png_seed(4, 1, 2, 3, [[0, 0x1B]], [(b"PLTE", [255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9]),
+                                                               (b"tRNS", [0, 128])]),
+    "interlaced.png": png_seed(3, 3, 8, 0, [[0, 1], [0, 3], [0, 21, 23], [0, 2], [0, 22], [0, 11, 12, 13]], interlace=1),
+    "interlaced-bits.png": png_seed(9, 2, 1, 3, [[0, 0xC0], [0, 0x80], [0, 0xC0], [0, 0], [0, 0x55, 0]],
+                                    [(b"PLTE", [0, 0, 0, 255, 255, 255])], interlace=1),
+}
+for name, data in PNG_SEEDS.items():
+    put("fuzz_png", name, data)
+for docx in sorted((SHARED / "docx").glob("*.docx")):
+    try:  # some of the shared files are damaged on purpose
+        with zipfile.ZipFile(docx) as package:
+            pictures = {entry.filename: package.read(entry) for entry in package.infolist()
+                        if entry.filename.lower().endswith(".png") and entry.file_size <= 4096}
+    except (zipfile.BadZipFile, zlib.error, EOFError):
+        continue
+    for name, data in pictures.items():
+        put("fuzz_png", docx.stem + "-" + Path(name).name, data)
+
+
 # Compound files: streams in the mini stream and in sectors of their own, a storage, and a
 # summary property set; then the same file with damaged tables.
 def compound_file(streams):

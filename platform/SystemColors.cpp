@@ -20,6 +20,10 @@ TRole RoleOf(TSystemColor color) {
       return {QPalette::Mid, 0xA0A0A0};
     case TSystemColor::ButtonHighlight:
       return {QPalette::Light, 0xFFFFFF};
+    case TSystemColor::InfoText:
+      return {QPalette::ToolTipText, 0x000000};
+    case TSystemColor::InfoBackground:
+      return {QPalette::ToolTipBase, 0xE1FFFF};
     case TSystemColor::Window:
       break;
   }

@@ -12,6 +12,8 @@ enum class TSystemColor : uint8_t {
   WindowText = 8,        // the text on it
   ButtonShadow = 16,     // the dark edge of raised controls
   ButtonHighlight = 20,  // their light edge
+  InfoText = 23,         // the text of tooltips
+  InfoBackground = 24,   // their background
 };
 
 // The colour of the application's palette; a fixed default without a GUI application.

@@ -1,8 +1,9 @@
 #pragma once
 // The data compiled into the program: menus ("_MENU"), word lists ("TXT"), pictures ("PNG"),
 // documents ("RTF"), id-text tables (hints, help pages) and the default hot keys
-// ("HOTKEYTABLE"), found by type and name. The readable sources live beside this file and are
-// listed in Resources.list.
+// ("HOTKEYTABLE"), the toolbar image strip with its command index ("TOOLBARIMAGECOMMANDS"),
+// found by type and name. The readable sources live beside this file and are listed in
+// Resources.list.
 
 #include <cstdint>
 #include <span>

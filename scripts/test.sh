@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test. Exits non-zero when anything fails.
+# and runs every test; then builds the window-level tests (and the program they start) as the
+# program ships, without sanitizers, and runs them again. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,5 +19,17 @@ status=0
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 600 || status=$?
 tested=$(date +%s)
 
-echo "configure: $((configured - started)) s, build: $((built - configured)) s, tests: $((tested - built)) s"
+# The sanitizers change how memory is laid out and reused: a use of freed memory that they do
+# not see may crash the shipped program. The tests of the windows, the keys, the commands and
+# the real program under Xvfb run once more in such a build.
+release_tests=(editor_tests commands_tests shell_tests)
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_TESTS=ON
+cmake --build build/release --target "${release_tests[@]}"
+released=$(date +%s)
+ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600 \
+  -R "^($(IFS='|'; echo "${release_tests[*]}"))_[0-9]+\$" || status=$?
+retested=$(date +%s)
+
+echo "configure: $((configured - started)) s, build: $((built - configured)) s, tests: $((tested - built)) s," \
+  "release build: $((released - tested)) s, release tests: $((retested - released)) s"
 exit $status

@@ -1,8 +1,8 @@
 #pragma once
 // The interface refresh: anything that changes what the menus and bars show asks for a refresh,
 // and the idle pass runs one, bringing every piece of the frame up to date and arranging the
-// bars around the document area. The command bars, the document bar and the Control Boards are
-// not built yet: the refresh records what they would show and where they would lie.
+// bars around the document area. The document bar and the Control Boards are not built yet: the
+// refresh records what they would show and where they would lie.
 
 #include <array>
 #include <cstdint>

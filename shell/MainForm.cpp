@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -23,9 +24,13 @@
 #include "base/UserActivity.h"
 #include "base/ResourceMenus.h"
 #include "commands/Command.h"
+#include "commands/CommandBarBinding.h"
 #include "commands/CommandMenus.h"
 #include "commands/DynamicMenus.h"
 #include "commands/HotKeys.h"
+#include "controls/BarLayout.h"
+#include "controls/CommandBarBand.h"
+#include "controls/CommandBarHooks.h"
 #include "controls/InterfaceColors.h"
 #include "document/model/CaretAttributes.h"
 #include "document/layout/ParLayoutInvalidation.h"
@@ -92,8 +97,8 @@ constexpr int32_t kCommandCloseDocument = 140;
 constexpr int32_t kCommandFullScreen = 7000;
 // The commands whose first key works while another program is in front.
 const std::vector<int32_t> kGlobalHotKeyCommands = {THotKeyManager::kGlobalShowNextMisspelling};
-constexpr int32_t kToolBandButton = 24;
-constexpr int32_t kToolBandGap = 2;
+// The colour mode's main colour until the colour modes supply it.
+constexpr uint32_t kInterfaceMainColor = 0xFFFFFF;
 
 std::string FilterEntry(std::string_view name, std::string_view extension) {
   // extension with its dot: "Rich Text Format (*.rtf)|*.rtf|"
@@ -231,6 +236,11 @@ class TMainForm::TWindow final : public QMainWindow {
     event->accept();
     platform::ui::TerminateApplication();
   }
+  // The bars' pop-ups stand where the window was: they close when it moves.
+  void moveEvent(QMoveEvent* event) override {
+    QMainWindow::moveEvent(event);
+    if (m_form.m_band != nullptr) m_form.m_band->CloseCommandBarPopups();
+  }
 
  private:
   // The area inside the frame that holds the documents and the bars.
@@ -257,6 +267,10 @@ TMainForm::TMainForm() {
   m_window = std::make_unique<TWindow>(*this);
   m_mdiArea = std::make_unique<platform::ui::TMdiArea>(m_window->Client());
   m_statusBar = new TStatusBar(m_window->Client());
+  InstallCommandBarBinding();
+  SetInterfaceColors(BarColorsFor(kInterfaceMainColor));
+  m_band = new TCommandBarBand(m_window->Client());
+  m_band->hide();
   InstallStatusBarHooks(*m_statusBar, [] { return ::ActiveDocument(); });
   m_refresh = std::make_unique<TInterfaceRefresh>();
   SetInterfaceRefresh(m_refresh.get());
@@ -311,6 +325,7 @@ TMainForm::~TMainForm() {
   DocFormHooks() = TDocFormHooks{};
   SetInterfaceRefresh(nullptr);
   m_statusBar = nullptr;
+  m_band = nullptr;
   m_idleWork.reset();
   m_mdiArea.reset();
   m_window.reset();
@@ -362,8 +377,7 @@ void TMainForm::InstallProgramHooks() {
 
   THotKeyHooks& keys = HotKeyHooks();
   keys.isFullScreen = [] { return CommandManager().GetCheckState(kCommandFullScreen) == 1; };
-  // The command bars are not built yet: no button is under the mouse.
-  keys.resetCommandBarsHover = [] {};
+  keys.resetCommandBarsHover = [this] { m_band->ResetCommandBarsHover(); };
   m_previousSystemHotKeyHandler =
       platform::ui::SetSystemHotKeyHandler([this](int id) { RunCatching([this, id] { HotKeyPressed(id); }); });
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_window.get(), [](Qt::ApplicationState state) {
@@ -551,8 +565,34 @@ void TMainForm::UpdateCommandBand() {
   situation.documentBarEmbedded = view.documentBar[0] != 0 && view.documentBar[1] == 0;
   situation.documentBarOnlyWithSeveral = (view.flags & 0x100) != 0;
   situation.openDocuments = static_cast<int>(DispatchedDocuments().size());
+  situation.hiddenByUser = BarLayout().DisabledBars();
   if (TDoc* target = CommandTargetDoc()) situation.contextBars = ContextBarsOf(*target);
-  m_refresh->SetShownBars(view.toolbars[0] == 0 ? 0 : ShownCommandBars(situation));
+  const bool bandShown = view.toolbars[0] != 0;
+  const uint32_t previous = m_refresh->ShownBars();
+  m_refresh->SetShownBars(bandShown ? ShownCommandBars(situation) : 0);
+  if (!bandShown) {
+    m_band->hide();
+    return;
+  }
+  const int position = CommandBarHooks().BandPosition();
+  const bool rebuild = m_filledBandPosition != position || m_filledClassic != situation.classicToolbars;
+  if (rebuild) {
+    m_band->Build();
+    m_band->Fill();
+    m_filledBandPosition = position;
+    m_filledClassic = situation.classicToolbars;
+  }
+  m_band->VisibleBars = m_refresh->ShownBars();
+  if (rebuild || previous != m_band->VisibleBars) {
+    // A bar that appears later is brought into view; the first filling starts at the first bar.
+    const int newest = NewestCommandBar(previous, m_band->VisibleBars);
+    if (!situation.customizing && previous != 0 && newest >= 0) m_band->KeepVisible = newest;
+    ArrangeFrameNow();
+    m_band->Arrange(false);
+    m_band->ResetCommandBarsHover();
+  }
+  m_band->UpdateBars();
+  m_band->show();
 }
 
 void TMainForm::UpdateStatusBar() {
@@ -573,14 +613,14 @@ TFrameInput TMainForm::FrameInput(bool designSizes) const {
   const QScreen* screen = m_window->screen();
   in.monitorWidth = screen ? screen->geometry().width() : in.clientWidth;
 
-  // The tool band, the document bar and the Control Boards are not built: they take room only
-  // in the layout recorded for them.
+  in.toolBandShown = view.toolbars[0] != 0;
+  in.toolBandAutoHidden = view.toolbars[0] == 2;
+  in.toolBandPosition = static_cast<TBandPosition>(CommandBarHooks().BandPosition());
+  in.toolBandHeight = m_band->Thickness();
+  in.toolBandWidth = BarLayout().SideBandWidth();
+  // The document bar and the Control Boards are not built: they take room only in the layout
+  // recorded for them.
   if (designSizes) {
-    in.toolBandShown = view.toolbars[0] != 0;
-    in.toolBandAutoHidden = view.toolbars[0] == 2;
-    in.toolBandPosition = view.toolbars[1] != 0 ? TBandPosition::Top : static_cast<TBandPosition>(view.toolbars[2] % 3);
-    in.toolBandHeight = kToolBandButton + 2 * kToolBandGap;
-    in.toolBandWidth = 4 * (kToolBandButton + kToolBandGap);
     const int documents = static_cast<int>(DispatchedDocuments().size());
     in.documentBarShown = view.documentBar[0] != 0 && ((view.flags & 0x100) == 0 || documents > 1);
     in.documentBarPosition = static_cast<TDocBarPosition>(view.documentBar[1] % 5);
@@ -612,6 +652,10 @@ void TMainForm::ArrangeFrameNow() {
     if (!rect.IsEmpty()) widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
   };
   place(m_mdiArea->Widget(), placed.documents);
+  if (!placed.toolBand.IsEmpty()) {
+    m_band->setGeometry(placed.toolBand.left, placed.toolBand.top, placed.toolBand.Width(), placed.toolBand.Height());
+    m_band->raise();
+  }
   place(m_statusBar, placed.statusBar);
 }
 

@@ -26,6 +26,7 @@
 
 class QMainWindow;
 class QMenuBar;
+class TCommandBarBand;
 class QWidget;
 class TDoc;
 namespace platform::ui {
@@ -95,6 +96,8 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   QMenuBar* MenuBar() const;
   TIdleWork* IdleWork() const { return m_idleWork.get(); }
   TInterfaceRefresh& Refresh() const { return *m_refresh; }
+  // The tool band with the 32 command bars.
+  TCommandBarBand& CommandBand() const { return *m_band; }
 
   // Shows the window at its stored place (maximised when it was and no "Restore" switch).
   void ShowAtStoredPlace();
@@ -189,6 +192,10 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   std::unique_ptr<TInterfaceRefresh> m_refresh;
   std::unique_ptr<TIdleWork> m_idleWork;
   TStatusBar* m_statusBar = nullptr;
+  TCommandBarBand* m_band = nullptr;
+  // What the bars were last filled for: the band's position and the toolbar style.
+  int m_filledBandPosition = -1;
+  bool m_filledClassic = false;
   std::optional<TInstanceReceiver> m_receiver;
   bool m_startingUp = true;
   bool m_exceptionHandlerRunning = false;

@@ -31,6 +31,9 @@
 #include "commands/StyleCommands.h"
 #include "commands/TableCommands.h"
 #include "controls/AutocorrectForm.h"
+#include "controls/CommandBarMetrics.h"
+#include "controls/RichViewer.h"
+#include "platform/Screen.h"
 #include "document/ops/OperationMethods.h"
 #include "editor/DocForm.h"
 #include "formats/Backups.h"
@@ -83,6 +86,7 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   QApplication::setApplicationName(QString::fromUtf8(kProgramTitle));
   FireEvent(kEventStart);
   CreateDrawingManagers();
+  ScaleCommandBarMetrics(platform::ScreenDpi());
 
   mainWindow = std::make_unique<TMainForm>();
   (void)mainWindow->StartAnsweringSecondStarts();  // without the channel a second start runs on its own
@@ -172,6 +176,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallSpellcheckHooks();
   InstallAutoCorrectMethods();
   InstallAutocorrectWindow();
+  InstallMessageViewer();
   InstallDocFormFactory();
   CreateCommandManager();
   InstallFileCommands();

@@ -1,5 +1,6 @@
 // Paginating a generated 1,000-page document, and laying the pages out again from the page before
-// page 500 after a character was typed there.
+// page 500 after a character was typed there; the heap the pages and lines of the long document
+// of the shared generator hold once it is paginated.
 
 #include <benchmark/benchmark.h>
 
@@ -10,11 +11,15 @@
 #include <string>
 
 #include "bench/BenchApplication.h"
+#include "bench/HeapBytes.h"
+#include "bench/LongFileLoad.h"
+#include "bench/LongRtfFile.h"
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "document/layout/PageLayout.h"
 #include "document/layout/Pagination.h"
 #include "document/model/Document.h"
+#include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 
@@ -82,5 +87,45 @@ void BM_RepaginateAfterTypingOnPage500(benchmark::State& state) {
   state.counters["pages"] = static_cast<double>(doc->Pages().size());
 }
 BENCHMARK(BM_RepaginateAfterTypingOnPage500)->Unit(benchmark::kMillisecond);
+
+// The heap pagination adds to the loaded long document (line records and their positions, page
+// boxes), per page and per line; each iteration loads the document again outside the timing.
+void BM_PaginationMemoryPerPage(benchmark::State& state) {
+  EnsureBenchApplication();
+  const std::filesystem::path& file = LongRtfFile(20000);
+  if (file.empty()) {
+    state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
+    return;
+  }
+  TPageLayout layout;
+  int64_t added = 0;
+  size_t pages = 0;
+  size_t lines = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TDoc> doc = LoadWindowlessDocument(file, TDocFormat::Rtf, &layout);
+    if (!doc) {
+      state.SkipWithError("the generated file did not load");
+      return;
+    }
+    // Pools filled by an earlier iteration would hide what pagination allocates.
+    layout.TrimPools();
+    const int64_t before = HeapBytesInUse();
+    state.ResumeTiming();
+    Paginate(*doc, 0, INT_MAX);
+    state.PauseTiming();
+    added = HeapBytesInUse() - before;
+    pages = doc->Pages().size();
+    lines = 0;
+    for (int32_t p = 0; p < doc->ParCount(); ++p) lines += doc->Par(p).Lines().size();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["MB"] = static_cast<double>(added) / (1 << 20);
+  state.counters["bytes_per_page"] = pages ? static_cast<double>(added) / static_cast<double>(pages) : 0;
+  state.counters["bytes_per_line"] = lines ? static_cast<double>(added) / static_cast<double>(lines) : 0;
+}
+BENCHMARK(BM_PaginationMemoryPerPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

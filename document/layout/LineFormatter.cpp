@@ -1023,6 +1023,9 @@ bool TFormatter::HyphenateWordEndingAt(int32_t end, int32_t lastBreakIndex, int3
 void FormatLine(TLayoutContext& context, TLine& line, TContentCursor& cursor, std::u16string_view text,
                 TWrapContext* wrap) {
   TFormatter(context, line, cursor, text, wrap).Run();
+  // Positions grow past the break while the overflowing word is measured; a paginated document
+  // keeps every line, so the spare room is given back.
+  if (line.Positions.capacity() > line.Positions.size() + 16) line.Positions.shrink_to_fit();
 }
 
 int32_t IndentAt(const TPar& par, int32_t index) {

@@ -1,6 +1,5 @@
 #include "document/model/DocGraphic.h"
 
-#include <zlib.h>
 
 #include <algorithm>
 
@@ -142,8 +141,9 @@ bool TDocGraphic::Load() {
       return true;
     }
     case TGraphicKind::Svg: {
-      auto svg = std::make_unique<platform::TSvgImage>();
-      if (svg->LoadFromBytes(bytes, limits) != platform::TDecodeStatus::Ok) return false;
+      // A picture that cannot be drawn still loads: it shows its message in its place.
+      auto svg = std::make_unique<platform::TSVGImage>();
+      svg->LoadFromStream(bytes, limits);
       m_svg = std::move(svg);
       return true;
     }
@@ -187,7 +187,7 @@ void TDocGraphic::UpdateLoadedSize() {
   } else if (m_raster) {
     size = uint64_t{3} * static_cast<uint64_t>(m_raster->Width()) * static_cast<uint64_t>(m_raster->Height());
   } else if (m_svg) {
-    size = uint64_t{3} * static_cast<uint64_t>(m_svg->Width()) * static_cast<uint64_t>(m_svg->Height());
+    size = uint64_t{3} * static_cast<uint64_t>(m_svg->GetWidth()) * static_cast<uint64_t>(m_svg->GetHeight());
   }
   if (!m_unloaded) NotePictureResized(m_loadedSize, size);
   m_loadedSize = size;
@@ -209,7 +209,7 @@ const platform::TMetafile* TDocGraphic::GetMetafile() {
   return m_metafile.get();
 }
 
-platform::TSvgImage* TDocGraphic::GetSvg() {
+platform::TSVGImage* TDocGraphic::GetSvg() {
   SetUnloaded(false);
   return m_svg.get();
 }
@@ -251,13 +251,7 @@ const std::vector<uint8_t>& TDocGraphic::MakePngCopy() {
 
 const std::vector<uint8_t>& TDocGraphic::SvgZlibStream() {
   if (!m_svgZlib.empty() || m_kind != TGraphicKind::Svg) return m_svgZlib;
-  const std::vector<uint8_t> text = FileBytes();
-  uLongf size = compressBound(static_cast<uLong>(text.size()));
-  std::vector<uint8_t> stream(size);
-  if (compress2(stream.data(), &size, text.data(), static_cast<uLong>(text.size()), Z_BEST_COMPRESSION) != Z_OK)
-    return m_svgZlib;
-  stream.resize(size);
-  m_svgZlib = std::move(stream);
+  if (platform::TSVGImage* svg = GetSvg()) m_svgZlib = svg->GetCompressedSvg();
   return m_svgZlib;
 }
 
@@ -337,7 +331,7 @@ const platform::TBitmap* TDocGraphic::HighlightAt(int width, int height) {
     platform::TPainterCanvas canvas(*highlight);
     const platform::TRect whole{0, 0, width, height};
     if (m_svg) {
-      canvas.DrawBitmap(whole, m_svg->RenderAtSize(width, height), platform::TStretchMode::Fast);
+      canvas.DrawBitmap(whole, m_svg->GetPngImageSized(width, height), platform::TStretchMode::Fast);
     } else if (m_raster) {
       canvas.DrawBitmap(whole, *m_raster, platform::TStretchMode::Smooth);
     } else if (m_metafile) {
@@ -361,7 +355,7 @@ void TDocGraphic::PaintPicture(const TShapePaintInfo& info) {
   } else if (m_metafile) {
     (void)platform::PlayMetafile(*m_metafile, canvas, info.dest, PictureDecodeLimits());
   } else {
-    const platform::TBitmap* raster = m_svg ? &m_svg->RenderAtSize(width, height) : m_raster.get();
+    const platform::TBitmap* raster = m_svg ? &m_svg->GetPngImageSized(width, height) : m_raster.get();
     if (raster && !raster->IsEmpty()) {
       const bool sameSize = raster->Width() == width && raster->Height() == height;
       canvas.DrawBitmap(info.dest, *raster, sameSize ? platform::TStretchMode::Fast : platform::TStretchMode::Smooth);

@@ -106,7 +106,7 @@ class TDocGraphic {
   // Loads, then the metafile of kind 0, or none.
   const platform::TMetafile* GetMetafile();
   // Loads, then the SVG picture of kind 3, or none.
-  platform::TSvgImage* GetSvg();
+  platform::TSVGImage* GetSvg();
   // Loads, then a new 24-bit bitmap of the picture (a metafile rendered at the shape's natural
   // pixel size); none when the picture cannot be loaded.
   std::unique_ptr<platform::TBitmap> CreateBitmap();
@@ -162,7 +162,7 @@ class TDocGraphic {
   uint64_t m_loadedSize = 0;
   std::unique_ptr<platform::TMetafile> m_metafile;
   std::unique_ptr<platform::TBitmap> m_raster;  // PNG or JPEG
-  std::unique_ptr<platform::TSvgImage> m_svg;
+  std::unique_ptr<platform::TSVGImage> m_svg;
   std::vector<uint8_t> m_pngCopy;
   std::vector<uint8_t> m_svgZlib;
   std::unique_ptr<platform::TBitmap> m_highlight;

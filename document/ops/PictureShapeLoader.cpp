@@ -128,8 +128,10 @@ bool LoadKind(TShape& shape, const std::filesystem::path& path, uint8_t kind, ui
     }
     case kSvgKind: {
       if (!BackByFile(shape, path, TGraphicKind::Svg)) return false;
-      const platform::TSvgImage* svg = graphic.GetSvg();
-      SetNaturalSize(shape, svg->Width(), svg->Height());
+      // A file that is no drawable SVG goes to the other loaders rather than showing the message.
+      const platform::TSVGImage* svg = graphic.GetSvg();
+      if (svg == nullptr || !svg->IsDrawable()) return false;
+      SetNaturalSize(shape, svg->GetWidth(), svg->GetHeight());
       return true;
     }
     default:

@@ -13,7 +13,6 @@
 #include "document/model/ShapeProps.h"
 #include "formats/docx/DocxPictureReader.h"
 #include "formats/docx/DocxWriteContext.h"
-#include "platform/PngCodec.h"
 
 namespace {
 
@@ -131,7 +130,7 @@ std::string TDocxPictureWriter::StoreDocxPicture(TShape& shape, TXML* partRoot) 
     case TGraphicKind::Svg: {
       const TLoadedForSave loaded(graphic);
       std::vector<uint8_t> png;
-      if (platform::TSvgImage* svg = graphic.GetSvg()) png = platform::EncodePng(svg->GetPngImage());
+      if (platform::TSVGImage* svg = graphic.GetSvg()) png = svg->GetPngStream();
       return m_context.AddMedia(partRoot, WriteTemporaryFile(m_context, png), TDocxExtension::Png);
     }
     default: return m_context.AddMedia(partRoot, WriteTemporaryFile(m_context, {}), TDocxExtension::Png);

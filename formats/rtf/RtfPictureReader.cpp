@@ -173,10 +173,10 @@ bool DecodedPixelSize(TDocGraphic& graphic, int32_t& width, int32_t& height) {
       return true;
     }
     case TGraphicKind::Svg: {
-      const platform::TSvgImage* svg = graphic.GetSvg();
+      const platform::TSVGImage* svg = graphic.GetSvg();
       if (svg == nullptr) return false;
-      width = svg->Width();
-      height = svg->Height();
+      width = svg->GetWidth();
+      height = svg->GetHeight();
       return true;
     }
     default: {

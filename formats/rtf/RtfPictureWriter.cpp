@@ -13,7 +13,6 @@
 #include "formats/WriterFrame.h"
 #include "formats/rtf/RtfWriter.h"
 #include "platform/Metafile.h"
-#include "platform/PngCodec.h"
 #include "platform/SvgImage.h"
 #include "platform/WmfWriter.h"
 
@@ -123,7 +122,7 @@ void TRtfPictureWriter::WritePictureData(TShape& shape) {
         WriteRtfBinary(graphic.MakePngCopy());
         break;
       case TGraphicKind::Svg:
-        if (platform::TSvgImage* svg = graphic.GetSvg()) WriteRtfBinary(platform::EncodePng(svg->GetPngImage()));
+        if (platform::TSVGImage* svg = graphic.GetSvg()) WriteRtfBinary(svg->GetPngStream());
         break;
       default:
         WriteRtfBinary(graphic.FileBytes());

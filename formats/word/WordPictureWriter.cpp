@@ -14,7 +14,6 @@
 #include "formats/word/EscherRecord.h"
 #include "formats/word/WordPictureLayout.h"
 #include "platform/ByteOrder.h"
-#include "platform/PngCodec.h"
 #include "platform/SvgImage.h"
 
 namespace {
@@ -75,8 +74,8 @@ TBlip PictureBlip(TDocGraphic& graphic) {
   switch (graphic.Kind()) {
     case TGraphicKind::Metafile: return {graphic.MakePngCopy(), kBlipTypePng};
     case TGraphicKind::Svg: {
-      platform::TSvgImage* svg = graphic.GetSvg();
-      return {svg != nullptr ? platform::EncodePng(svg->GetPngImage()) : std::vector<uint8_t>{}, kBlipTypePng};
+      platform::TSVGImage* svg = graphic.GetSvg();
+      return {svg != nullptr ? svg->GetPngStream() : std::vector<uint8_t>{}, kBlipTypePng};
     }
     case TGraphicKind::Jpeg: return {graphic.FileBytes(), kBlipTypeJpeg};
     default: return {graphic.FileBytes(), kBlipTypePng};

@@ -21,17 +21,10 @@ Qt::CursorShape ShapeOf(TStandardCursor cursor) {
     case TStandardCursor::SizeWE: return Qt::SizeHorCursor;
     case TStandardCursor::SizeNWSE: return Qt::SizeFDiagCursor;
     case TStandardCursor::SizeNESW: return Qt::SizeBDiagCursor;
-    case TStandardCursor::SizeAll: return Qt::SizeAllCursor;
     case TStandardCursor::No: return Qt::ForbiddenCursor;
     case TStandardCursor::Hand: return Qt::PointingHandCursor;
     case TStandardCursor::AppStarting: return Qt::BusyCursor;
     case TStandardCursor::Help: return Qt::WhatsThisCursor;
-    case TStandardCursor::SplitHorizontal: return Qt::SplitHCursor;
-    case TStandardCursor::SplitVertical: return Qt::SplitVCursor;
-    case TStandardCursor::OpenHand: return Qt::OpenHandCursor;
-    case TStandardCursor::ClosedHand: return Qt::ClosedHandCursor;
-    case TStandardCursor::DragMove: return Qt::DragMoveCursor;
-    case TStandardCursor::DragCopy: return Qt::DragCopyCursor;
   }
   return Qt::ArrowCursor;
 }

@@ -11,8 +11,7 @@ class QWidget;
 namespace platform::ui {
 
 enum class TStandardCursor {
-  Arrow, IBeam, Wait, Cross, UpArrow, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll, No, Hand, AppStarting, Help,
-  SplitHorizontal, SplitVertical, OpenHand, ClosedHand, DragMove, DragCopy
+  Arrow, IBeam, Wait, Cross, UpArrow, SizeNS, SizeWE, SizeNWSE, SizeNESW, No, Hand, AppStarting, Help
 };
 
 void SetControlCursor(QWidget* control, TStandardCursor cursor);

@@ -2,10 +2,11 @@
 // arrays: menus into "_MENU" bytes, word lists into "TXT" bytes (front-coded and zlib-compressed
 // where the manifest says so), text pictures into PNG bytes.
 //
-//   corvanta_rescomp <manifest> <source folder> <output.cpp>
+//   corvanta_rescomp <manifest> <source folder> <output.cpp> <generated folder>
 //
-// Manifest lines: <type> <name> <source file> [zlib] [frontcode] [picture] [idtable] [hotkeys];
-// '#' starts a comment line.
+// Manifest lines: <type> <name> <source file> [zlib] [frontcode] [picture] [idtable] [hotkeys]
+// [generated]; '#' starts a comment line. A generated source is read from the generated folder
+// (what other build steps made), any other from the source folder.
 //
 // Id tables: one "<identifier> <text>" line per entry, '#' lines are comments; compiled into the
 // count, the increasing identifiers, offset * 1024 + length per entry, then the texts.
@@ -319,8 +320,9 @@ std::string CompileHotKeyTable(const std::string& source, const std::string& fil
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 4) Fail("usage: corvanta_rescomp <manifest> <source folder> <output.cpp>");
+  if (argc != 5) Fail("usage: corvanta_rescomp <manifest> <source folder> <output.cpp> <generated folder>");
   const std::string folder = argv[2];
+  const std::string generatedFolder = argv[4];
   std::ostringstream data;
   std::ostringstream table;
   int index = 0;
@@ -333,15 +335,17 @@ int main(int argc, char* argv[]) {
     bool picture = false;
     bool idTable = false;
     bool hotKeys = false;
+    bool generated = false;
     while (fields >> option) {
       if (option == "zlib") zlib = true;
       else if (option == "frontcode") frontCode = true;
       else if (option == "picture") picture = true;
       else if (option == "idtable") idTable = true;
       else if (option == "hotkeys") hotKeys = true;
+      else if (option == "generated") generated = true;
       else Fail("unknown option " + option);
     }
-    std::string bytes = ReadFile(folder + "/" + file);
+    std::string bytes = ReadFile((generated ? generatedFolder : folder) + "/" + file);
     if (type == "_MENU") bytes = CompileMenu(bytes, file);
     if (picture) bytes = CompilePicture(bytes, file);
     if (idTable) bytes = CompileIdTable(bytes, file);

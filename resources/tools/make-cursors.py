@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the document window's own mouse cursors as text pictures (32 x 32, '.' transparent)
+"""Draws the program's own mouse cursors as text pictures (32 x 32, '.' transparent)
 into resources/pictures/cursors/. The pictures are this script's output: change a cursor here
 and run it again. Hot spots live with the cursor table in editor/MouseCursors.cpp."""
 
@@ -246,6 +246,53 @@ def main():
             p.rect(21, 21, 28, 28, 'k')
             p.rect(23, 23, 26, 26, 'w')
         p.save(name)
+
+    for name, copy in (('DragText', False), ('DupText', True)):
+        p = glyph('arrow')
+        for x in range(14, 27):
+            p.set(x, 18, 'k' if x % 2 == 0 else 'w')
+            p.set(x, 27, 'k' if x % 2 == 0 else 'w')
+        for y in range(18, 28):
+            p.set(14, y, 'k' if y % 2 == 0 else 'w')
+            p.set(26, y, 'k' if y % 2 == 0 else 'w')
+        if copy:
+            p.rect(22, 12, 30, 16, 'w')
+            p.rect(23, 13, 29, 15, 'k')
+            p.rect(25, 10, 27, 18, 'w')
+            p.rect(23, 13, 29, 15, 'k')
+            p.rect(25, 11, 27, 17, 'k')
+        p.save(name)
+
+    for name, closed in (('Hand', False), ('Fist', True)):
+        p = Picture()
+        palm = [(x, y) for x in range(9, 22) for y in range(14, 24)] + [(x, y) for x in range(11, 20) for y in range(24, 27)]
+        top = 11 if closed else 4
+        fingers = [(x, y) for i in range(4) for x in (9 + 3 * i, 10 + 3 * i) for y in range(top + (i in (0, 3)) * 2, 14)]
+        thumb = [(6 + i, 16 + i) for i in range(4)] + [(7 + i, 16 + i) for i in range(4)] if not closed else [(8, y) for y in range(16, 21)]
+        p.outlined(palm + fingers + thumb, 'w', 'k')
+        for i in range(1, 4):
+            p.line(8 + 3 * i, top + 3, 8 + 3 * i, 14, 'k')
+        p.save(name)
+
+    for name, vertical in (('HSplit', False), ('VSplit', True)):
+        p = Picture()
+        cells = [(x, y) for x in range(6, 26) for y in (14, 17)]
+        cells += [(15, y) for y in range(4, 14)] + [(16, y) for y in range(4, 14)]
+        cells += [(15, y) for y in range(18, 28)] + [(16, y) for y in range(18, 28)]
+        cells += [(15 - i + j, 4 + i) for i in range(4) for j in range(2 * i + 2)]
+        cells += [(15 - i + j, 27 - i) for i in range(4) for j in range(2 * i + 2)]
+        if vertical:
+            cells = [(y, x) for (x, y) in cells]
+        p.outlined(cells)
+        p.save(name)
+
+    p = Picture()
+    cells = [(x, y) for x in range(4, 28) for y in (15, 16)] + [(x, y) for y in range(4, 28) for x in (15, 16)]
+    for i in range(4):
+        for j in range(2 * i + 2):
+            cells += [(15 - i + j, 4 + i), (15 - i + j, 27 - i), (4 + i, 15 - i + j), (27 - i, 15 - i + j)]
+    p.outlined(cells)
+    p.save('MoveTable')
 
 
 if __name__ == '__main__':

@@ -249,12 +249,21 @@ TEST_F(MessageBox, DialogHasTheDesignMetrics) {
   // The explanation appears below the row when the box is ticked, and goes again.
   UIFontHeight = 13;
   WideMessageButtons = false;
+  // A stand-in viewer that keeps the rich text as it comes, 40 pixels tall.
+  const TRichTextViewerFactory previous =
+      SetRichTextViewerFactory([](QWidget* parent, const std::u16string& text, int width) -> QWidget* {
+        auto* viewer = new QLabel(QString::fromStdU16String(text), parent);
+        viewer->resize(width, 40);
+        return viewer;
+      });
   TMessageDlgInfo optional = Info(kMbYes | kMbNo, TMessageKind::Confirmation, 10);
   TMessageDlgForm withBox(optional);
+  SetRichTextViewerFactory(previous);
   const int closedHeight = withBox.height();
   ASSERT_TRUE(withBox.Viewer());
   EXPECT_TRUE(withBox.Viewer()->isHidden());
-  EXPECT_NE(withBox.Viewer()->text().indexOf("<b>Yes</b> or <b>No</b>"), -1);
+  EXPECT_NE(static_cast<QLabel*>(withBox.Viewer())->text().indexOf("(^bYes^d or ^bNo^d)"), -1);
+  EXPECT_EQ(withBox.Viewer()->geometry(), QRect(9, closedHeight, withBox.width() - 15 - 4, 40));
   EXPECT_EQ(withBox.DontAskBox()->x(), 7);
   EXPECT_EQ(withBox.DontAskBox()->geometry().bottom(), withBox.Button(kButtonYes)->geometry().bottom());
   EXPECT_GE(withBox.Button(kButtonYes)->x(), withBox.DontAskBox()->width() + 2 * 15);

@@ -6,6 +6,7 @@
 #include "base/ScreenMeasures.h"
 #include "base/SysData.h"
 #include "platform/DesktopMetrics.h"
+#include "platform/Screen.h"
 
 namespace {
 
@@ -59,4 +60,16 @@ TEST(ScaledMetrics, TheInterfaceScaleOfTheDataFileScalesTheDesktopMeasures) {
   SetProgramPath("/usr/bin/qel");
   InterfaceScale = 100;
   ReadScaledMetrics();
+}
+
+// Document painting draws into a bitmap of the screen's size: it must be the screen's, not a
+// default smaller than a maximised window.
+TEST(ScaledMetrics, TheStartTakesTheScreensSizeAndResolution) {
+  const platform::TScreenRect screen = platform::ScreenRect();
+  ScreenWidth = screen.width / 2;
+  ScreenHeight = screen.height / 2;
+  StartWithInterfaceScale("");
+  EXPECT_EQ(ScreenWidth, screen.width);
+  EXPECT_EQ(ScreenHeight, screen.height);
+  EXPECT_EQ(ScreenDpi, platform::ScreenDpi());
 }

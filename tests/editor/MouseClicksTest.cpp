@@ -515,13 +515,19 @@ TEST_F(MouseClicksTest, TheHoveredHeadingShowsItsCollapseMark) {
     uitest::RunEventLoop(10);
     return uitest::ShownPixels(&host);
   };
+  // The caret blinks: the window shows the plain picture again within two blinks.
+  const auto showsAgain = [&](const QImage& expected) {
+    for (int i = 0; i < 200; ++i)
+      if (shown() == expected) return true;
+    return false;
+  };
   const QImage plain = shown();
   mouse->Move(mouse->CharPoint(0, 3), Qt::NoButton);
   EXPECT_EQ(doc->View().hoveredPar, 0);
   EXPECT_NE(shown(), plain) << "the mark shows";
   mouse->Move(mouse->CharPoint(1, 3), Qt::NoButton);
   EXPECT_EQ(doc->View().hoveredPar, -1);
-  EXPECT_EQ(shown(), plain);
+  EXPECT_TRUE(showsAgain(plain)) << "the mark is gone";
   const platform::TPoint start = mouse->CharEdge(0, 0);
   const platform::TPoint mark{start.x - 10, start.y};
   TDocHitInfo hit;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "editor/DocHitTest.h"
 #include "resources/Resources.h"
@@ -27,14 +29,14 @@ TEST(MouseCursors, EveryEntryOfTheTableCanBeShown) {
     EXPECT_EQ(image.pixelColor(31, 0).alpha(), 0) << "a corner is clear";
     EXPECT_TRUE(image.rect().contains(entry.hotSpot.x, entry.hotSpot.y));
   }
-  EXPECT_EQ(pictures, 47);
+  EXPECT_EQ(pictures, 54) << "every named cursor is a picture of our own";
   EXPECT_EQ(CursorEntry(9).standard, platform::ui::TStandardCursor::IBeam);
   EXPECT_EQ(CursorEntry(20).standard, platform::ui::TStandardCursor::Hand);
-  EXPECT_EQ(CursorEntry(8).standard, platform::ui::TStandardCursor::DragMove);
-  EXPECT_EQ(CursorEntry(12).standard, platform::ui::TStandardCursor::DragCopy);
-  EXPECT_EQ(CursorEntry(30).picture, "WhlScl00");
-  EXPECT_EQ(CursorEntry(38).picture, "WhlScl22");
-  EXPECT_EQ(CursorEntry(63).picture, "MoveWrapPoint");
+  const std::pair<int32_t, std::string_view> named[] = {
+      {8, "DragText"}, {12, "DupText"}, {17, "Hand"},     {18, "Fist"},          {30, "WhlScl00"}, {38, "WhlScl22"},
+      {40, "DragRmv"}, {41, "ShiftHor"}, {54, "HSplit"}, {55, "VSplit"}, {56, "MoveTable"}, {63, "MoveWrapPoint"},
+  };
+  for (const auto& [number, name] : named) EXPECT_EQ(CursorEntry(number).picture, name) << number;
 }
 
 TEST(MouseCursors, WheelScrollingRowsAndColumns) {

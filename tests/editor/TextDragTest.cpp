@@ -4,7 +4,10 @@
 
 #include "editor/TextDrag.h"
 
+#include <QCursor>
+#include <QImage>
 #include <QWidget>
+#include <span>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "platform/TickClock.h"
 #include "platform/ui/Overlay.h"
 #include "platform/ui/SystemMetrics.h"
+#include "resources/Resources.h"
 #include "tests/editor/DocFormFixture.h"
 #include "tests/editor/MouseEvents.h"
 #include "tests/support/InstalledLoader.h"
@@ -27,6 +31,17 @@
 namespace {
 
 using platform::ui::TDropEffect;
+
+// The window shows the program's cursor picture of that name.
+bool ShowsCursorPicture(const QWidget& window, const char* name) {
+  const QCursor cursor = window.cursor();
+  const std::span<const uint8_t> bytes = FindResource("PNG", name);
+  QImage picture;
+  if (cursor.shape() != Qt::BitmapCursor || !picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) {
+    return false;
+  }
+  return cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32) == picture.convertToFormat(QImage::Format_ARGB32);
+}
 
 class TextDragTest : public DocFormTest {
  protected:
@@ -115,7 +130,7 @@ TEST_F(TextDragTest, AMoveIsOneOperationWithItsCursorPromptAndDropCaret) {
   Select(0, 6);
   const QImage before = Shown();
   DragTo(mouse->CharPoint(0, 1), mouse->CharPoint(0, 15));
-  EXPECT_EQ(form->Widget()->cursor().shape(), Qt::DragMoveCursor);
+  EXPECT_TRUE(ShowsCursorPicture(*form->Widget(), "DragText"));
   EXPECT_EQ(status, u"Move to where?   Hold the Ctrl key down to copy.");
   EXPECT_EQ(platform::ui::OverlayShapeCount(form->Widget()), 1) << "the drop caret";
   EXPECT_NE(Shown(), before);
@@ -198,11 +213,11 @@ TEST_F(TextDragTest, TheDroppedTextIsSelected) {
 TEST_F(TextDragTest, CtrlCopiesAndSwitchesDuringTheDrag) {
   Select(0, 6);
   DragTo(mouse->CharPoint(0, 1), mouse->CharPoint(0, 15), Qt::ControlModifier);
-  EXPECT_EQ(form->Widget()->cursor().shape(), Qt::DragCopyCursor);
+  EXPECT_TRUE(ShowsCursorPicture(*form->Widget(), "DupText"));
   EXPECT_EQ(status, u"Copy to where?");
   // Ctrl let go: a move again.
   form->SwitchTextDragCopy(false);
-  EXPECT_EQ(form->Widget()->cursor().shape(), Qt::DragMoveCursor);
+  EXPECT_TRUE(ShowsCursorPicture(*form->Widget(), "DragText"));
   EXPECT_EQ(status, u"Move to where?   Hold the Ctrl key down to copy.");
   form->SwitchTextDragCopy(true);
   mouse->Release(mouse->CharPoint(0, 15), Qt::ControlModifier);

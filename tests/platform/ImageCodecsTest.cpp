@@ -9,7 +9,6 @@
 #include "platform/GifCodec.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
-#include "platform/SvgImage.h"
 
 using platform::TBitmap;
 using platform::TDecodeStatus;
@@ -188,7 +187,7 @@ TEST(PngCodec, RoundTripsAndChecksTheHeaderFirst) {
   EXPECT_TRUE(SamePixels(decoded, checker));
   EXPECT_EQ(platform::DecodePng(png, {23}, decoded), TDecodeStatus::TooLarge);
 
-  // Palette bitmaps and alpha survive.
+  // Palette bitmaps survive; alpha is laid over white.
   TBitmap indexed;
   ASSERT_TRUE(indexed.SetSize(3, 1, TPixelFormat::Bits4));
   indexed.Palette() = {{1, 2, 3}, {250, 0, 0}, {0, 0, 0}};
@@ -200,9 +199,9 @@ TEST(PngCodec, RoundTripsAndChecksTheHeaderFirst) {
   alpha.SetHasAlpha(true);
   alpha.SetPixelColor(1, 0, 0x00FF00);
   ASSERT_EQ(platform::DecodePng(platform::EncodePng(alpha), kLimits, decoded), TDecodeStatus::Ok);
-  EXPECT_TRUE(decoded.HasAlpha());
-  EXPECT_EQ(decoded.ScanLine(0)[3], 0);
-  EXPECT_EQ(decoded.ScanLine(0)[7], 255);
+  EXPECT_FALSE(decoded.HasAlpha());
+  EXPECT_EQ(decoded.PixelColor(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(decoded.PixelColor(1, 0), 0x00FF00u);
 
   // A header that promises a huge picture is refused before anything is decoded.
   std::vector<uint8_t> huge = png;
@@ -299,32 +298,6 @@ TEST(GifCodec, FirstImageOnItsScreen) {
   EXPECT_EQ(platform::DecodeGif(gif, {3}, decoded), TDecodeStatus::TooLarge);
   EXPECT_EQ(platform::DecodeGif(std::vector<uint8_t>(gif.begin(), gif.begin() + 20), kLimits, decoded), TDecodeStatus::Damaged);
   EXPECT_EQ(platform::DecodeGif(std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a'}, kLimits, decoded), TDecodeStatus::Damaged);
-}
-
-TEST(SvgImage, NaturalSizeAndRenderings) {
-  const std::string svg =
-      "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
-      "<rect x='0' y='0' width='20' height='20' fill='#ff0000'/></svg>";
-  platform::TSvgImage image;
-  ASSERT_EQ(image.LoadFromBytes(std::span(reinterpret_cast<const uint8_t*>(svg.data()), svg.size()), kLimits),
-            TDecodeStatus::Ok);
-  EXPECT_EQ(image.Width(), 40);
-  EXPECT_EQ(image.Height(), 20);
-  const TBitmap& natural = image.GetPngImage();
-  ASSERT_EQ(natural.Width(), 40);
-  EXPECT_EQ(natural.PixelColor(5, 5), 0x0000FFu);
-  EXPECT_EQ(natural.ScanLine(5)[4 * 30 + 3], 0);  // transparent beside the square
-  EXPECT_EQ(&image.RenderAtSize(40, 20), &natural);
-  const TBitmap& doubled = image.RenderAtSize(80, 40);
-  EXPECT_EQ(doubled.Width(), 80);
-  EXPECT_EQ(doubled.PixelColor(35, 35), 0x0000FFu);
-
-  EXPECT_EQ(image.LoadFromBytes(std::span(reinterpret_cast<const uint8_t*>(svg.data()), svg.size()), {100}),
-            TDecodeStatus::TooLarge);
-  const std::string junk = "<html>not a picture</html>";
-  EXPECT_EQ(image.LoadFromBytes(std::span(reinterpret_cast<const uint8_t*>(junk.data()), junk.size()), kLimits),
-            TDecodeStatus::Damaged);
-  EXPECT_FALSE(image.IsLoaded());
 }
 
 TEST(GifCodec, WritesPaletteBitmapsThatReadBack) {

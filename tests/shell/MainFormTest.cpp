@@ -17,6 +17,8 @@
 #include "base/ProgramRestart.h"
 #include "base/TempFiles.h"
 #include "commands/HotKeys.h"
+#include "controls/CommandBar.h"
+#include "controls/CommandBarBand.h"
 #include "controls/InterfaceColors.h"
 #include "document/model/CaretAttributes.h"
 #include "formats/SavingCommands.h"
@@ -361,6 +363,26 @@ TEST_F(MainFormWindowTest, AnOpenedDocumentShowsItsFirstPageInTheArea) {
   const QRect documents = form->MdiArea().Widget()->geometry();
   EXPECT_EQ(documents.bottom() + 1, form->StatusBar()->geometry().top());
   EXPECT_EQ(form->StatusBar()->SectionText(0).toStdString(), "Page 1/2   Sec 1/1");
+}
+
+TEST_F(MainFormWindowTest, TheToolBandShowsItsBarsAboveTheDocumentsAndMovingTheWindowClosesTheirExtensions) {
+  UpdateUserInterface();
+  uitest::RunEventLoop(50);
+  TCommandBarBand& band = form->CommandBand();
+  ASSERT_TRUE(band.isVisible());
+  EXPECT_EQ(band.geometry().bottom() + 1, form->MdiArea().Widget()->geometry().top());
+  EXPECT_TRUE(band.Bars[0]->isVisible());
+  EXPECT_FALSE(band.Bars[7]->isVisible()) << "Custom 1 is off by default";
+  TCommandBar& file = *band.Bars[0];
+  form->Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
+  QCursor::setPos(file.mapToGlobal(QPoint(file.width() / 2, file.height() / 2)));
+  file.ShowExtension();
+  uitest::RunEventLoop(50);
+  ASSERT_TRUE(file.ExtensionShown()) << "the pointer rests on the bar";
+  form->Window()->move(40, 30);
+  uitest::RunEventLoop(50);
+  EXPECT_FALSE(file.ExtensionShown());
 }
 
 TEST_F(MainFormWindowTest, TheDocumentWindowsAskTheShellForHintsStatusMessagesAndTheMouseMode) {

@@ -10,24 +10,16 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include <array>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "base/ProgramOptions.h"
-#include "commands/CommandHooks.h"
-#include "commands/EditCommands.h"
-#include "commands/FileCommands.h"
-#include "commands/FontCommands.h"
 #include "platform/QtBitmap.h"
 #include "shell/MainForm.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/shell/MainWindowFixture.h"
 #include "tests/shell/PlacedMainWindow.h"
-#include "tests/shell/ShellFixture.h"
 #include "tests/support/ArtifactFolder.h"
 #include "tests/support/GoldenImage.h"
-#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -39,15 +31,8 @@ platform::TBitmap Grab(QWidget* widget) {
   return bitmap;
 }
 
-class MainMenuXvfbTest : public testsupport::TShellFixture {
- protected:
-  testsupport::TScopedOptions<TGeneralOptions> general{GeneralOptions(), [] {
-                                                         TGeneralOptions values = GeneralOptions();
-                                                         values.runCount = 1;
-                                                         values.flags &= ~0x4u;
-                                                         return values;
-                                                       }()};
-};
+// The in-process window is the program's: real document windows and its command executors.
+class MainMenuXvfbTest : public testsupport::TMainWindowFixture {};
 
 TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
@@ -72,17 +57,12 @@ TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
   const fs::path kept = testsupport::ArtifactDir() / "main-menu-xvfb.png";
   fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
 
-  // The same window in-process, with the program's executors, its Edit menu opened the same way.
-  std::array<TCommandRange*, kCommandRangeKindCount> previousRanges{};
-  for (int kind = 0; kind < kCommandRangeKindCount; ++kind) previousRanges[kind] = CommandRange(static_cast<TCommandRangeKind>(kind));
-  InstallFileCommands();
-  InstallFontCommands();
-  InstallEditCommands();
-  TMainForm form;
+  // The same window in-process, its Edit menu opened the same way.
+  TMainForm& form = *this->form;
   form.Window()->setGeometry(testsupport::kPlacedWindow);
   ASSERT_TRUE(uitest::ShowAndWait(form.Window()));
   form.AfterStart();
-  // The program starts with a new untitled document.
+  // The program starts with a new untitled document, its window maximised.
   ASSERT_TRUE(dispatcher->NewDocument({}, TDocFormat::Rtf, false));
   ASSERT_NE(ActiveDocument(), nullptr);
   uitest::RunEventLoop(50);
@@ -102,7 +82,6 @@ TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
   EXPECT_TRUE(testsupport::MatchesImage(testsupport::CropToBitmap(screen, menuRect), Grab(edit), "main-menu-xvfb-edit", {40, 0.03}))
       << "see " << kept;
   edit->hide();
-  for (int kind = 0; kind < kCommandRangeKindCount; ++kind) SetCommandRange(static_cast<TCommandRangeKind>(kind), previousRanges[kind]);
 }
 
 }  // namespace

@@ -46,8 +46,10 @@ inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QSt
   WriteXvfbScript(script, "#!/bin/sh\n" + std::string(kXvfbWaitFunctions) +
                           "\"$QEL\" \"$@\" &\n"
                           "pid=$!\n"
-                          // The window exists before it is shown, and showing it puts it where
-                          // the settings say: it is moved once shown, until it stands there.
+                          // The caption names the document while its window is maximised; the
+                          // program's hidden leader window has the bare caption too. Showing the
+                          // window puts it where the settings say: it is moved once shown, until
+                          // it stands there.
                           "wid=$(xdotool search --sync --onlyvisible --name '^Corvanta Word Zozavadiz' | head -1)\n"
                           "placed() {\n"
                           "  xdotool getwindowgeometry --shell \"$wid\" | grep -q -x 'X=" +

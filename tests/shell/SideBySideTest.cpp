@@ -46,6 +46,9 @@ class SideBySideTest : public testsupport::TShellFixture {
     previousFactory = DocWindowFactory();
     InstallDocFormFactory();
     TShellFixture::SetUp();
+    // The windows open at places of their own, which side by side changes and gives back; the
+    // end-to-end test starts from maximised windows.
+    options->maximize = false;
     // The window list of the menus reads the recent documents from it.
     CreateOptionsHolder();
     CreateCommandManager();

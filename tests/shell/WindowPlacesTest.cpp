@@ -92,6 +92,21 @@ TEST_F(WindowPlacesTest, TheLastClosedWindowDecidesWhetherTheNextFirstOneIsMaxim
   EXPECT_TRUE(options->maximize);
 }
 
+TEST_F(WindowPlacesTest, AWindowOpenedOverAMaximisedOneOpensMaximised) {
+  ShowNormal();
+  for (const bool maximised : {false, true}) {
+    SCOPED_TRACE(maximised);
+    options->maximize = maximised;
+    TDoc& first = Open("first.rtf");
+    ASSERT_EQ(State(first), maximised ? TMdiChildState::Maximized : TMdiChildState::Normal);
+    TDoc& second = Open("second.rtf");
+    EXPECT_EQ(ActiveDocument(), &second);
+    EXPECT_EQ(State(second), State(first));
+    dispatcher->CloseDocument(second);
+    dispatcher->CloseDocument(first);
+  }
+}
+
 TEST_F(WindowPlacesTest, AFirstStartCoversTheWorkArea) {
   // The defaults of a first start: maximised, the normal place two thirds of the screen.
   MainWindowPlace() = {2, work.width() / 6, work.height() / 6, 4 * (work.width() / 6), 4 * (work.height() / 6)};

@@ -18,7 +18,10 @@
 #include "formats/docx/DocxPictureReader.h"
 #include "platform/Bitmap.h"
 #include "platform/PngCodec.h"
+#include "platform/FileIo.h"
 #include "tests/formats/docx/DocxTestPackage.h"
+#include "tests/formats/docx/DocxWritten.h"
+#include "tests/support/PngBytes.h"
 #include "tests/support/ContentBuilder.h"
 
 namespace {
@@ -229,7 +232,8 @@ TEST(DocxPictureReader, VmlPicturesAndHorizontalRules) {
   EXPECT_EQ(navy.Props().GetProp(kShapePropFillColor), 0x800000);
 }
 
-// The picture loader refuses pictures without a size; any that came through would keep 100 %.
+// An SVG whose root gives a size below one pixel is taken as giving none: 100 x 100 pixels, scaled
+// to the extent, never a division by zero.
 TEST(DocxPictureReader, APictureWithoutANaturalSizeIsNoDivisionByZero) {
   TDocxPackage package = PicturePackage(
       Body(InRun(Inline(2 * kEmuPerInch, kEmuPerInch, Blip("rZero"))) +
@@ -237,10 +241,31 @@ TEST(DocxPictureReader, APictureWithoutANaturalSizeIsNoDivisionByZero) {
       Relationship("rZero", "media/zero.svg"));
   package.parts["word/media/zero.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' width='0.4' height='0.4'><rect width='1' height='1'/></svg>";
   TPictureRead read(package);
+  ASSERT_EQ(read.Doc().Shapes().size(), 2u);
   for (const TShape* shape : read.Doc().Shapes()) {
-    EXPECT_EQ(shape->Props().naturalWidth, 0);
-    EXPECT_EQ(shape->Props().scaleX, 100);
-    EXPECT_EQ(shape->Props().scaleY, 100);
+    EXPECT_EQ(shape->Props().naturalWidth, 1500);
+    EXPECT_EQ(shape->Props().scaleX, 192);
+    EXPECT_EQ(shape->Props().scaleY, 96);
   }
-  EXPECT_EQ(read.Content(0).find("<27:"), std::string::npos);
+}
+
+// A PNG that cannot be read, whatever is wrong with it, never stops the document from opening: the
+// text around it is all there.
+TEST(DocxPictureReader, UnreadablePngPicturesLeaveTheDocumentOpening) {
+  for (const auto& [name, png] : testsupport::DamagedPngFiles()) {
+    SCOPED_TRACE(name);
+    TDocxPackage package;
+    package.body = "<w:p><w:r><w:t>before</w:t></w:r><w:r " + std::string(kNamespaces) + ">" +
+                   Inline(kEmuPerInch, kEmuPerInch, Blip("rBad")) + "</w:r><w:r><w:t>after</w:t></w:r></w:p>";
+    package.parts["word/media/bad.png"] = std::string(png.begin(), png.end());
+    package.parts["word/_rels/document.xml.rels"] =
+        R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" +
+        Relationship("rBad", "media/bad.png") + "</Relationships>";
+    const std::unique_ptr<TDoc> doc = docxtest::LoadDocxBytes(platform::ReadWholeFile(package.Write("damaged-png.docx")), "damaged-png.docx");
+    std::u16string text;
+    doc->Par(0).BuildText(text);
+    EXPECT_NE(text.find(u"before"), std::u16string::npos);
+    EXPECT_NE(text.find(u"after"), std::u16string::npos);
+    for (TShape* shape : doc->Shapes()) EXPECT_EQ(shape->Graphic().GetRasterImage(), nullptr);
+  }
 }

@@ -21,6 +21,7 @@
 #include "tests/formats/rtf/RtfReadFixture.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
 #include "tests/support/DocumentDump.h"
+#include "tests/support/PngBytes.h"
 #include "tests/support/ScopedOptions.h"
 
 namespace {
@@ -138,6 +139,15 @@ TEST(RtfPictureReader, DamagedPicturesLeaveNoShapeAndTheRestLoads) {
     TRtfRead read("{\\rtf1 a{\\pict" + pict + "}b\\par c}");
     EXPECT_TRUE(read.doc->Shapes().empty()) << pict.substr(0, 60);
     EXPECT_EQ(read.Dump(), "0|ab<mark>\n0|c\n") << pict.substr(0, 60);
+  }
+}
+
+// A PNG that cannot be read, whatever is wrong with it, never stops the document from opening.
+TEST(RtfPictureReader, UnreadablePngPicturesLeaveTheDocumentOpening) {
+  for (const auto& [name, png] : testsupport::DamagedPngFiles()) {
+    TRtfRead read("{\\rtf1 a{\\pict\\pngblip\\picwgoal100\\pichgoal100 " + Hex(png) + "}b\\par c}");
+    EXPECT_TRUE(read.doc->Shapes().empty()) << name;
+    EXPECT_EQ(read.Dump(), "0|ab<mark>\n0|c\n") << name;
   }
 }
 

@@ -1,0 +1,691 @@
+#include "controls/CommandBar.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPalette>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "base/InterfaceMetrics.h"
+#include "base/MousePosition.h"
+#include "base/ServiceBitmap.h"
+#include "controls/CommandBarBand.h"
+#include "controls/CommandBarButton.h"
+#include "controls/CommandBarHooks.h"
+#include "controls/CommandBarMetrics.h"
+#include "controls/ToolbarImages.h"
+#include "controls/ExtCommandBarForm.h"
+#include "controls/InterfaceColors.h"
+#include "platform/TickClock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Capture.h"
+#include "platform/ui/WindowTimers.h"
+
+namespace {
+
+constexpr int32_t kDocumentBarId = 31;
+constexpr int32_t kClassicBarId = 7;
+constexpr int32_t kUndoCommand = 3840;
+constexpr int32_t kRedoCommand = 3860;
+constexpr int32_t kZoomCommand = 206100;
+constexpr int32_t kStyleCommand = 209050;
+constexpr int32_t kOutlineCommand = 209150;
+constexpr int32_t kFontCommand = 212100;
+constexpr int32_t kSizeCommand = 212200;
+constexpr int32_t kArrowImageCommand = 151130;
+constexpr int32_t kFirstComboCommand = 200000;
+constexpr int32_t kLastComboCommand = 300000;
+constexpr uint32_t kContextStripColor = 0x9080FF;  // RGB(255, 128, 144)
+constexpr uint32_t kCustomizeFixedEdge = 0xFF0000;   // blue
+constexpr uint32_t kCustomizeSizingEdge = 0x0000FF;  // red
+// Room for the drop-down button of a combo box in list mode, beside its hint.
+constexpr int kComboButtonAllowance = 20;
+constexpr int kLabelScreenMargin = 30;
+
+// Commands whose main part opens the toolbar manager's general drop-down menu.
+constexpr std::array<int32_t, 13> kMainPartMenuCommands = {4040,  8127,  9235,  12150, 15001, 15049, 15640,
+                                                            15670, 15810, 15940, 15950, 16170, 16180};
+constexpr std::array<int, 9> kZoomPercents = {500, 250, 200, 150, 100, 75, 50, 25, 10};
+constexpr std::array<const char*, 4> kZoomFitNames = {"Page Width", "Text Width", "Whole Pages", "Two Pages"};
+
+bool g_styleListChanged = true;
+
+bool Contains(const auto& list, int32_t value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+
+std::string PercentText(int percent) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d%%", percent);
+  return text;
+}
+
+int32_t TagOf(const QWidget* item) {
+  if (auto* button = dynamic_cast<const TCommandBarButton*>(item)) return button->Tag;
+  if (auto* box = dynamic_cast<const TCommandBarComboBox*>(item)) return box->Tag;
+  return 0;
+}
+
+}  // namespace
+
+bool IsMenuActive() {
+  // A menu bar holding the keyboard counts as an open menu too.
+  return QApplication::activePopupWidget() != nullptr || platform::ui::TComboBox::AnyDroppedDown() ||
+         CommandBarHooks().ToolbarDropDownShown() || qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
+}
+
+bool ContainsFocus(const QWidget& control) {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && (focus == &control || control.isAncestorOf(focus));
+}
+
+int32_t GetItemListIndex(const QWidget& item) {
+  if (auto* button = dynamic_cast<const TCommandBarButton*>(&item)) return button->ListIndex;
+  if (auto* box = dynamic_cast<const TCommandBarComboBox*>(&item)) return box->ListIndex;
+  return INT_MAX;
+}
+
+void TCommandBar::MarkStyleListChanged() { g_styleListChanged = true; }
+void TCommandBar::ClearStyleListChanged() { g_styleListChanged = false; }
+
+TCommandBar::TCommandBar(QWidget* parent) : TCustomControl(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  platform::ui::SetTimer(this, kTrackTimer, kTrackIntervalMs, [this](int) { TrackExtension(); });
+}
+
+TCommandBar::~TCommandBar() {
+  platform::ui::KillTimer(this, kTrackTimer);
+  delete m_extensionForm.data();
+}
+
+int TCommandBar::BandPosition() const {
+  const TCommandBar* owner = IsExtension && OwnerBar != nullptr ? OwnerBar : this;
+  return owner->OnMainBand ? CommandBarHooks().BandPosition() : 0;
+}
+
+TCommandBar* TCommandBar::ExtensionBar() const { return m_extensionForm != nullptr ? &m_extensionForm->Bar() : nullptr; }
+
+QWidget* TCommandBar::FindItem(int32_t command) const {
+  for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
+    if (TagOf(*it) == command) return *it;
+  return nullptr;
+}
+
+bool TCommandBar::UsesCategoryLabel() const { return !(Tag == kClassicBarId && BarLayout().ClassicToolbars()); }
+
+int TCommandBar::ComboBoxWidth(int32_t command) const {
+  return BarLayout().ComboWidth(Tag, command);
+}
+
+void TCommandBar::EnsureExtensionForm() {
+  if (m_extensionForm != nullptr) return;
+  m_extensionForm = new TExtCommandBarForm(*this);
+}
+
+void TCommandBar::ClearItems() {
+  m_hoverControl = nullptr;
+  for (QWidget* item : m_items) {
+    item->hide();
+    item->deleteLater();
+    item->setParent(nullptr);
+  }
+  m_items.clear();
+}
+
+void TCommandBar::Populate(const std::vector<int32_t>& commands, size_t start, int width, int rows, int32_t barId,
+                           uint32_t flags) {
+  ClearHover();
+  const TCommandBarMetrics& m = CommandBarMetrics();
+  const bool sideBand = BandPosition() != 0;
+  ClearItems();
+  Tag = barId;
+  TCommandBarHooks& hooks = CommandBarHooks();
+  const bool customize = (Customizable && hooks.Customizing() && barId == hooks.CustomizedBar()) || (flags & kListMode);
+
+  if (HasExtension) EnsureExtensionForm();
+  if (TCommandBar* extension = ExtensionBar()) {
+    extension->FrameEdges = sideBand ? 15 : 11;
+    if (BarLayout().ToolbarNames() && UsesCategoryLabel()) extension->FrameEdges &= ~kEdgeBottom;
+    extension->m_tooltipMode = m_tooltipMode;
+    extension->Tag = barId;
+    extension->Customizable = Customizable;
+  }
+
+  const int s = (flags & kEmbedded) ? 0 : FrameWidth;
+  int x = s;
+  int row = 0;
+  size_t i = start;
+  bool walkEnded = false;  // the end of the list or a 0 entry
+  while (true) {
+    if (i >= commands.size() || commands[i] == kListEnd) {
+      walkEnded = true;
+      break;
+    }
+    const int32_t entry = commands[i];
+    if (entry == kListNewRow) {
+      x = s;
+      ++row;
+      ++i;
+      continue;
+    }
+    int w = 0;
+    if (entry == kSeparatorCommand) {
+      w = m.ArrowWidth;
+    } else if (IsComboBoxCommand(entry)) {
+      w = ComboBoxWidth(entry);
+    } else {
+      w = m.ButtonSize + (IsDropDownCommand(entry) && !(flags & kListMode) ? m.ArrowWidth : 0);
+    }
+    w += 2 * m.ButtonGap;
+    const bool fits = x == s || x + w <= width - s || (!HasExtension && !IsExtension && rows == 1) ||
+                      (Customizable && entry == kRowBreakCommand);
+    bool wrap = !fits;
+    if (fits) {
+      int y = (flags & kEmbedded) ? m.ButtonGap : (sideBand ? FrameWidth : 0) + (IsExtension && !sideBand ? 0 : m.ButtonGap);
+      y += row * (m.ButtonSize + m.ButtonGap);
+      if (entry != kListBlank) {
+        if (IsComboBoxCommand(entry)) {
+          CreateComboBox(entry, i, x, y, customize, flags);
+        } else {
+          CreateButton(entry, i, x, y, customize, flags);
+        }
+      }
+      x += w - m.ButtonGap;
+      ++i;
+      wrap = entry == kRowBreakCommand;
+      if (!wrap) continue;
+    }
+    if (row + 1 < rows) {
+      x = s;
+      ++row;
+      continue;
+    }
+    if (HasExtension) {
+      TCommandBar& extension = *ExtensionBar();
+      const int extensionWidth = sideBand ? BarLayout().BandWidth(barId) : width;
+      extension.Populate(commands, i, extensionWidth, kRowsAsNeeded, barId, 0);
+      if (sideBand) {
+        int right = 0;
+        for (QWidget* item : extension.m_items) right = std::max(right, item->geometry().right() + 1);
+        const int narrowed = right + FrameWidth + m.ButtonGap;
+        if (narrowed < extension.width()) extension.resize(narrowed, extension.height());
+      }
+    }
+    break;
+  }
+  if (walkEnded && barId != kDocumentBarId) {
+    if (TCommandBar* extension = ExtensionBar(); extension != nullptr && !extension->m_items.empty())
+      extension->Populate(commands, i, extension->width(), kRowsAsNeeded, barId, 0);
+  }
+  m_rowCount = i > start ? row + 1 : row;
+
+  if (!(flags & kKeepSize)) {
+    const int r = IsExtension || rows == kRowsAsNeeded ? m_rowCount : rows;
+    int h = r * (m.ButtonSize + m.ButtonGap);
+    if (flags & kEmbedded) {
+      h += m.ButtonGap;
+    } else if (r > 0) {
+      if (sideBand) {
+        h += m.ButtonGap + 2 * FrameWidth;
+      } else {
+        if (!IsExtension) h += m.ButtonGap;
+        if (IsExtension || hooks.BandsAutoHiding()) h += FrameWidth;
+      }
+    }
+    resize(width, h);
+  }
+  for (QWidget* item : m_items) item->show();
+  InvalidateAll();
+}
+
+void TCommandBar::CreateButton(int32_t command, size_t index, int x, int y, bool customize, uint32_t flags) {
+  const TCommandBarMetrics& m = CommandBarMetrics();
+  TCommandBarHooks& hooks = CommandBarHooks();
+  auto* button = new TCommandBarButton(this);
+  const bool separator = command == kSeparatorCommand;
+  const int left = x + m.ButtonGap;
+  button->setGeometry(left, y, separator ? m.ArrowWidth : m.ButtonSize, m.ButtonSize);
+  button->ItemLeft = left;
+  button->Tag = command;
+  button->ListIndex = static_cast<int32_t>(index);
+  button->ImageIndex = std::max(0, GetCommandImageIndex(command));
+  if (separator) button->ImageWidth = m.ArrowImageWidth;
+  button->HasArrowPart = IsDropDownCommand(command) && !(flags & kListMode);
+  if (Contains(kMainPartMenuCommands, command)) button->DropDownMenu = hooks.DropDownMenu(command, false);
+  if (!separator || customize)
+    button->setToolTip(QString::fromStdString(hooks.Hint(command, m_tooltipMode == TTooltipMode::Brief)));
+  button->OnClick = [](TCommandBarButton& clicked) { CommandBarHooks().Execute(clicked.Tag); };
+  m_items.push_back(button);
+  if (!button->HasArrowPart) return;
+
+  auto* arrow = new TCommandBarButton(this);
+  arrow->setGeometry(left + m.ButtonSize, y, m.ArrowWidth, m.ButtonSize);
+  arrow->ItemLeft = left + m.ButtonSize;
+  arrow->Tag = command;
+  arrow->ListIndex = static_cast<int32_t>(index);
+  arrow->ImageIndex = std::max(0, GetCommandImageIndex(kArrowImageCommand));
+  arrow->ImageWidth = m.ArrowImageWidth;
+  arrow->IsArrowPart = true;
+  arrow->DropDownMenu = hooks.DropDownMenu(command, true);
+  arrow->Partner = button;
+  button->Partner = arrow;
+  m_items.push_back(arrow);
+}
+
+void TCommandBar::CreateComboBox(int32_t command, size_t index, int x, int y, bool customize, uint32_t flags) {
+  const TCommandBarMetrics& m = CommandBarMetrics();
+  TCommandBarHooks& hooks = CommandBarHooks();
+  const bool dropDownList = customize || (flags & kListMode) || command == kOutlineCommand;
+  auto* box = new TCommandBarComboBox(this, dropDownList ? platform::ui::TComboBox::TStyle::DropDownList
+                                                         : platform::ui::TComboBox::TStyle::DropDown);
+  box->Clear();
+  const std::string hint = hooks.Hint(command, false);
+  box->setToolTip(QString::fromStdString(hooks.Hint(command, m_tooltipMode == TTooltipMode::Brief)));
+  const TInterfaceColors& colors = InterfaceColors();
+  const uint32_t background = colors.dark ? colors.window : colors.barBackground;
+  const uint32_t text = colors.dark ? colors.text : 0x000000;
+  const auto qcolor = [](uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Base, qcolor(background));
+  palette.setColor(QPalette::Button, qcolor(background));
+  palette.setColor(QPalette::Text, qcolor(text));
+  palette.setColor(QPalette::ButtonText, qcolor(text));
+  box->setPalette(palette);
+  int width = ComboBoxWidth(command);
+  if (flags & kListMode) width = QFontMetrics(box->font()).horizontalAdvance(QString::fromStdString(hint)) + kComboButtonAllowance + 10;
+  const int height = box->NaturalHeight();
+  box->setGeometry(x + m.ButtonGap, y + (m.ButtonSize - height) / 2, width, height);
+  if (customize || (flags & kListMode)) {
+    box->AddItem(hint, 0);
+    box->SetItemIndexSilently(0);
+  }
+  box->Tag = command;
+  box->ListIndex = static_cast<int32_t>(index);
+  // The extension never takes the keyboard: typing goes on reaching the document.
+  if (IsExtension) box->setFocusPolicy(Qt::NoFocus);
+  if (Customizable) box->OnEnter = [this](platform::ui::TComboBox&) { CommandBarHooks().SelectBarForCustomizing(Tag); };
+  if (!customize && !(flags & kListMode)) {
+    box->OnConfirm = [](platform::ui::TComboBox& confirmed) {
+      auto& bar = static_cast<TCommandBarComboBox&>(confirmed);
+      const int index = bar.ItemIndex();
+      const bool chosen = index >= 0 && bar.ItemText(index) == bar.Text();
+      CommandBarHooks().ComboConfirmed(bar.Tag, bar.Text(), chosen ? bar.ItemObject(index) : -1);
+    };
+    box->OnKeyPress = [](platform::ui::TComboBox&, int key) {
+      if (key != Qt::Key_Escape) return false;
+      CommandBarHooks().ReturnFocusToDocument();
+      return true;
+    };
+    if (command == kOutlineCommand) {
+      box->AddItem("Body text", 9);
+      for (int level = 1; level <= 9; ++level) box->AddItem("Level " + std::to_string(level), level - 1);
+    }
+  }
+  box->OnMouseEnter = [this, box](platform::ui::TComboBox&) {
+    if (!IsMenuActive() && !box->IsDroppedDown()) RegisterHover(box);
+  };
+  box->OnMouseLeave = [this](platform::ui::TComboBox&) {
+    if (!IsMenuActive()) ClearHover();
+  };
+  box->OnDropDown = [this](platform::ui::TComboBox&) {
+    ClearHover();
+    if (IsExtension && window() != nullptr) window()->raise();
+  };
+  m_items.push_back(box);
+}
+
+void TCommandBar::UpdateButtons() {
+  TCommandBarHooks& hooks = CommandBarHooks();
+  const bool customizing = hooks.Customizing();
+  for (QWidget* item : m_items) {
+    const int32_t command = TagOf(item);
+    const bool enabled = hooks.IsEnabled(command) || customizing;
+    if (auto* button = dynamic_cast<TCommandBarButton*>(item)) {
+      uint8_t state = 0;
+      if (button->IsArrowPart) {
+        state = button->State();
+      } else if (!customizing) {
+        const uint8_t check = hooks.CheckState(command);
+        state = check == 1 ? 1 : check == 2 ? 2 : 0;
+      }
+      // An arrow part without a menu would open nothing.
+      const bool arrowUsable = button->DropDownMenu != nullptr || customizing;
+      button->SetItemEnabled(button->IsArrowPart ? arrowUsable && (enabled || command == 1260) : enabled);
+      button->SetState(state);
+      if (command == kUndoCommand || command == kRedoCommand) {
+        std::string hint = hooks.Hint(command, m_tooltipMode == TTooltipMode::Brief);
+        if (enabled && !customizing) {
+          const std::string name = hooks.UndoName(command);
+          if (!name.empty()) hint += " " + name;
+        }
+        button->setToolTip(QString::fromStdString(hint));
+      }
+      if (command == kRowBreakCommand) {
+        button->setVisible(customizing);
+        const int w = std::max(0, std::min(CommandBarMetrics().ButtonSize, width() - button->x() - 3));
+        if (button->width() != w) button->resize(w, button->height());
+      }
+      continue;
+    }
+    auto* box = dynamic_cast<TCommandBarComboBox*>(item);
+    if (box == nullptr || command < kFirstComboCommand || command > kLastComboCommand) continue;
+    if (ContainsFocus(*box)) continue;
+    if (box->IsDroppedDown() && !(command == kStyleCommand && g_styleListChanged)) continue;
+    UpdateCombo(*box, enabled, customizing);
+  }
+  update();
+  if (TCommandBar* extension = ExtensionBar()) extension->UpdateButtons();
+}
+
+void TCommandBar::UpdateCombo(TCommandBarComboBox& box, bool enabled, bool customizing) {
+  if (!customizing && !CommandBarHooks().ComboBoxWorks(box.Tag)) {
+    enabled = false;
+    const QString reason = QStringLiteral("This box is not available yet.");
+    if (!box.toolTip().endsWith(reason)) box.setToolTip(box.toolTip() + QStringLiteral("\n") + reason);
+  }
+  if (box.isEnabled() != enabled) box.setEnabled(enabled);
+  if (customizing) return;
+  switch (box.Tag) {
+    case kZoomCommand: UpdateZoomCombo(box); break;
+    case kStyleCommand: UpdateStyleCombo(box); break;
+    case kOutlineCommand: UpdateOutlineLevelCombo(box); break;
+    case kFontCommand: UpdateFontCombo(box); break;
+    case kSizeCommand: UpdateFontSizeCombo(box); break;
+    default: break;
+  }
+}
+
+void TCommandBar::UpdateZoomCombo(TCommandBarComboBox& box) {
+  TCommandBarHooks& hooks = CommandBarHooks();
+  const TZoomBoxView view = hooks.ZoomView();
+  if (view == TZoomBoxView::NoDocument) {
+    box.SetTextSilently("");
+    return;
+  }
+  const int expected = view == TZoomBoxView::PrintLayout ? 13 : view == TZoomBoxView::Draft ? 10 : 9;
+  if (box.Count() != expected) {
+    box.Clear();
+    for (int percent : kZoomPercents) box.AddItem(PercentText(percent), percent);
+    for (int kind = 1; kind <= 4; ++kind) {
+      const bool wanted = view == TZoomBoxView::PrintLayout || (view == TZoomBoxView::Draft && kind == 2);
+      if (wanted) box.AddItem(kZoomFitNames[static_cast<size_t>(kind - 1)], static_cast<int64_t>(kind) << 16);
+    }
+  }
+  box.SetTextSilently(PercentText(hooks.Zoom()));
+}
+
+void TCommandBar::UpdateStyleCombo(TCommandBarComboBox& box) {
+  TCommandBarHooks& hooks = CommandBarHooks();
+  if (g_styleListChanged) {
+    std::vector<TComboItem> items = hooks.StyleItems();
+    std::sort(items.begin(), items.end());
+    bool same = static_cast<int>(items.size()) == box.Count();
+    for (int k = 0; same && k < box.Count(); ++k)
+      same = box.ItemText(k) == items[static_cast<size_t>(k)].first && box.ItemObject(k) == items[static_cast<size_t>(k)].second;
+    if (!same) {
+      box.Clear();
+      for (const TComboItem& item : items) box.AddItem(item.first, item.second);
+    }
+  }
+  box.SetTextSilently(hooks.CurrentStyle());
+}
+
+void TCommandBar::UpdateOutlineLevelCombo(TCommandBarComboBox& box) {
+  const int level = CommandBarHooks().OutlineLevel();
+  box.SetItemIndexSilently(level < 0 ? -1 : box.IndexOfObject(level));
+}
+
+void TCommandBar::UpdateFontCombo(TCommandBarComboBox& box) {
+  TCommandBarHooks& hooks = CommandBarHooks();
+  if (box.Count() == 0) {
+    for (const std::string& name : hooks.FontNames()) box.AddItem(name, 0);
+  }
+  box.SetTextSilently(hooks.CurrentFont());
+}
+
+void TCommandBar::UpdateFontSizeCombo(TCommandBarComboBox& box) {
+  TCommandBarHooks& hooks = CommandBarHooks();
+  const auto sizeText = [](int halfPoints) {
+    const QString text = QLocale().toString(halfPoints / 2.0, 'g', 6);
+    return text.toStdString();
+  };
+  if (box.Count() == 0) {
+    for (int halfPoints : hooks.FontSizes()) box.AddItem(sizeText(halfPoints), halfPoints);
+  }
+  const int size = hooks.CurrentFontSize();
+  box.SetTextSilently(size < 0 ? std::string() : sizeText(size));
+}
+
+// ---- Hover
+
+void TCommandBar::RegisterHover(QWidget* item) {
+  if (IsExtension && OwnerBar != nullptr) {
+    OwnerBar->RegisterHover(item);
+    return;
+  }
+  if (m_tooltipMode == TTooltipMode::Brief || platform::ui::IsCaptureHeld()) return;
+  const int32_t command = TagOf(item);
+  if (command == kSeparatorCommand && !CommandBarHooks().Customizing()) return;
+  m_hoverControl = item;
+  m_hoverCommand = command;
+  m_hoverStart = platform::TickCount();
+}
+
+void TCommandBar::ClearHover() {
+  if (IsExtension && OwnerBar != nullptr) {
+    OwnerBar->ClearHover();
+    return;
+  }
+  m_hoverStart = 0;
+  m_hoverControl = nullptr;
+}
+
+bool TCommandBar::IsShowingExtHint() const {
+  // The extended hint window is not part of the bars yet: none shows.
+  return false;
+}
+
+// ---- Extension
+
+bool TCommandBar::IsPointerInside(int margin) const {
+  const platform::TPoint p = GetMousePosInControl(*this);
+  return p.x >= margin && p.y >= margin && p.x < margin + width() - 2 * margin - 1 && p.y < margin + height() - 2 * margin;
+}
+
+bool TCommandBar::PointerOverExtension() const {
+  return m_extensionShown && m_extensionForm != nullptr && IsCursorOverControl(*m_extensionForm);
+}
+
+bool TCommandBar::OwnsActivePopup() const {
+  const QWidget* focus = QApplication::focusWidget();
+  for (const TCommandBar* bar : {this, static_cast<const TCommandBar*>(ExtensionBar())}) {
+    if (bar == nullptr) continue;
+    for (QWidget* item : bar->m_items) {
+      auto* box = dynamic_cast<TCommandBarComboBox*>(item);
+      if (box != nullptr && box->IsDroppedDown() && (focus == box || box->isAncestorOf(focus))) return true;
+      TCommandBarButton* open = TCommandBarButton::OpenDropDownButton();
+      if (open != nullptr && open == item && open->DropDownMenu != nullptr && open->DropDownMenu->isVisible()) return true;
+    }
+  }
+  return false;
+}
+
+void TCommandBar::TrackExtension() {
+  if (!HasExtension) return;
+  TCommandBarHooks& hooks = CommandBarHooks();
+  if (!isVisible() || hooks.MainWindowDisabled() || !platform::ui::IsApplicationActive()) {
+    HideExtension();
+    ClearHover();
+    return;
+  }
+  if (hooks.Customizing()) {
+    if (Tag == hooks.CustomizedBar()) {
+      if (!m_extensionShown) ShowExtension();
+      if (m_extensionForm != nullptr) m_extensionForm->raise();
+    } else if (m_extensionShown) {
+      HideExtension();
+    }
+    return;
+  }
+  const uint32_t now = platform::TickCount();
+  const bool inside = IsPointerInside(0) || PointerOverExtension();
+  const bool ownsPopup = IsMenuActive() && OwnsActivePopup();
+  if (!inside && !ownsPopup) {
+    if (!m_extensionShown) {
+      m_openRequestTime = 0;
+      return;
+    }
+    if (platform::ui::IsCaptureHeld() || (m_extensionForm != nullptr && ContainsFocus(*m_extensionForm))) return;
+    if (IsMenuActive()) {
+      HideExtension();
+      return;
+    }
+    if (m_closeRequestTime == 0) {
+      m_closeRequestTime = now;
+    } else if (platform::TickDiff(now, m_closeRequestTime) >= kCloseDelayMs) {
+      HideExtension();
+    }
+    return;
+  }
+  m_closeRequestTime = 0;
+  if (m_extensionShown || !IsPointerInside(CommandBarMetrics().ButtonGap)) return;
+  if (m_openRequestTime == 0) {
+    m_openRequestTime = now;
+    return;
+  }
+  if (platform::TickDiff(now, m_openRequestTime) < 1 || (IsMenuActive() && !ownsPopup) || platform::ui::IsCaptureHeld() ||
+      hooks.DocumentTracking())
+    return;
+  ShowExtension();
+}
+
+void TCommandBar::ShowExtension() {
+  if (!HasExtension || m_extensionShown) return;
+  if (QWidget* band = parentWidget()) {
+    for (QObject* child : band->children()) {
+      auto* other = dynamic_cast<TCommandBar*>(child);
+      if (other != nullptr && other != this && other->m_extensionShown) other->HideExtension();
+    }
+  }
+  TCommandBarButton::ForgetOpenDropDownButton();
+  EnsureExtensionForm();
+  m_extensionShown = true;
+  TCommandBar& extension = *ExtensionBar();
+  extension.FarEnd = FarEnd;
+  const int position = BandPosition();
+  const int extensionWidth = position == 0 ? width() : extension.width();
+  extension.resize(extensionWidth, extension.height());
+  const QPoint origin = mapToGlobal(QPoint(0, 0));
+  QPoint at(origin.x(), origin.y() + height());
+  if (position != 0) {
+    at.setX(position == 1 ? origin.x() + width() - 1 : origin.x() + 1 - extensionWidth);
+    int lowest = origin.y();
+    if (const QScreen* screen = this->screen()) {
+      lowest = screen->geometry().bottom() + 1 - extension.height() - kLabelScreenMargin -
+               (BarLayout().ToolbarNames() ? kLabelScreenMargin : 0);
+    }
+    at.setY(std::min(origin.y(), lowest));
+  }
+  m_extensionForm->resize(extensionWidth, extension.height());
+  m_extensionForm->ShowAt({at.x(), at.y()});
+  extension.show();
+  m_openRequestTime = m_closeRequestTime = 0;
+  Invalidate({0, height() - FrameWidth, width(), height()});
+  if (OnExtensionChanged) OnExtensionChanged(*this);
+}
+
+void TCommandBar::HideExtension() {
+  if (m_extensionShown) {
+    if (m_extensionForm != nullptr) m_extensionForm->hide();
+    m_extensionShown = false;
+    Invalidate({0, height() - FrameWidth, width(), height()});
+    if (OnExtensionChanged) OnExtensionChanged(*this);
+  }
+  ClearHover();
+  m_openRequestTime = m_closeRequestTime = 0;
+}
+
+// ---- Painting
+
+void TCommandBar::PaintWindow(platform::TCanvas& canvas, const platform::TRegion& /*updateRegion*/) {
+  PaintBar();
+  // A bar draws its share of the band's personalisation frame.
+  if (auto* band = dynamic_cast<TCommandBarBand*>(parentWidget()); band != nullptr && band->PersonalizeHighlight)
+    PaintPersonalizeHighlight(*band, *this, canvas);
+}
+
+void TCommandBar::PaintBar() {
+  TServiceBitmap& bitmap = ServiceBitmap();
+  const TInterfaceColors& colors = InterfaceColors();
+  const TCommandBarMetrics& m = CommandBarMetrics();
+  TCommandBarHooks& hooks = CommandBarHooks();
+  const int position = BandPosition();
+  const bool customizing = hooks.Customizing();
+  platform::TRect rest{0, 0, width(), height()};
+  if (FrameEdges & kEdgeLeft) {
+    bitmap.FillRect({rest.left, rest.top, rest.left + FrameWidth, rest.bottom}, colors.separator);
+    rest.left += FrameWidth;
+  }
+  if (FrameEdges & kEdgeRight) {
+    bitmap.FillRect({rest.right - FrameWidth, rest.top, rest.right, rest.bottom}, colors.separator);
+    rest.right -= FrameWidth;
+  }
+  if (FrameEdges & kEdgeTop) {
+    bitmap.FillRect({rest.left, rest.top, rest.right, rest.top + FrameWidth}, colors.separator);
+    rest.top += FrameWidth;
+  }
+  if (FrameEdges & kEdgeBottom) {
+    const TCommandBar* extension = ExtensionBar();
+    const bool joined = position == 0 && m_extensionShown && UsesCategoryLabel() &&
+                        ((extension != nullptr && extension->height() > 0) || BarLayout().ToolbarNames());
+    if (!joined) bitmap.FillRect({rest.left, rest.bottom - FrameWidth, rest.right, rest.bottom}, colors.separator);
+    rest.bottom -= FrameWidth;
+  }
+  if (IsContextBar && !customizing) {
+    platform::TRect strip = rest;
+    if (position == 0) strip.bottom = strip.top + m.ButtonGap;
+    if (position == 1) strip.right = strip.left + m.ButtonGap;
+    if (position == 2) strip.left = strip.right - m.ButtonGap;
+    bitmap.FillRect(strip, kContextStripColor);
+    if (position == 0) rest.top = strip.bottom;
+    if (position == 1) rest.left = strip.right;
+    if (position == 2) rest.right = strip.left;
+  }
+  bitmap.FillRect(rest, colors.barBackground);
+  if (!customizing || Tag != hooks.CustomizedBar() || !Customizable) return;
+
+  // The bar being customised: blue where an edge is fixed, red where it can be dragged.
+  const int edge = m.CustomizeEdgeWidth;
+  const bool last = IsExtension && OwnerBar != nullptr ? OwnerBar->IsLastOnBand : IsLastOnBand;
+  platform::TRect r{0, 0, width(), height()};
+  if (position == 0 && !last) r.right -= FrameWidth;
+  if (position != 0) {
+    if (!IsExtension) {
+      if (position == 1) r.right -= FrameWidth;
+      else r.left += FrameWidth;
+    }
+    if (!last) r.bottom -= FrameWidth;
+  }
+  if (FrameEdges & kEdgeLeft) {
+    const bool sizing = FarEnd && !(IsExtension && position != 0);
+    bitmap.FillRect({r.left, r.top, r.left + edge, r.bottom}, sizing ? kCustomizeSizingEdge : kCustomizeFixedEdge);
+    r.left += edge;
+  }
+  if (FrameEdges & kEdgeRight) {
+    const bool fixed = FarEnd || (Tag == 30 && position == 0) || (IsExtension && position != 0);
+    bitmap.FillRect({r.right - edge, r.top, r.right, r.bottom}, fixed ? kCustomizeFixedEdge : kCustomizeSizingEdge);
+    r.right -= edge;
+  }
+  if (FrameEdges & kEdgeTop) {
+    bitmap.FillRect({r.left, r.top, r.right, r.top + edge}, kCustomizeFixedEdge);
+    r.top += edge;
+  }
+  if (position != 0 || IsExtension || Tag == 30) {
+    const bool sizing = position != 0 && !IsExtension;
+    bitmap.FillRect({r.left, r.bottom - edge, r.right, r.bottom}, sizing ? kCustomizeSizingEdge : kCustomizeFixedEdge);
+  }
+}

@@ -1,0 +1,136 @@
+#pragma once
+// TCommandBar: the program's own tool bar, filled from a list of command identifiers with
+// buttons and combo boxes that run their commands and show their state. What does not fit opens
+// in an extension window while the pointer rests on the bar; the bar's 50 ms timer tracks that.
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QPointer>
+
+#include "controls/BarLayout.h"
+#include "controls/ExtCommandBarForm.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/CustomControl.h"
+
+class TCommandBarButton;
+
+// A combo box on a bar: its command is its tag, and it knows its place in the command list.
+class TCommandBarComboBox final : public platform::ui::TComboBox {
+ public:
+  TCommandBarComboBox(QWidget* parent, TStyle style) : TComboBox(parent, style) {}
+  int32_t Tag = 0;
+  int32_t ListIndex = INT_MAX;
+};
+
+// Flags of TCommandBar::Populate.
+enum TPopulateFlags : uint32_t {
+  kKeepSize = 1,
+  kListMode = 2,  // no arrow parts, combo boxes show their hint, items always draggable
+  kEmbedded = 4,  // no frame offset at the left, rows start at the gap
+};
+// Frame edges drawn by a bar.
+enum TFrameEdges : uint8_t { kEdgeLeft = 1, kEdgeRight = 2, kEdgeTop = 4, kEdgeBottom = 8 };
+
+// A pop-up menu is open, a bar's combo box is dropped down or the toolbar manager's drop-down
+// shows: hover and extension tracking hold still.
+bool IsMenuActive();
+// The focused window is the control or lies inside it.
+bool ContainsFocus(const QWidget& control);
+// The command-list position stored in a button or combo box; INT_MAX for none.
+int32_t GetItemListIndex(const QWidget& item);
+
+class TCommandBar : public platform::ui::TCustomControl {
+ public:
+  static constexpr int kTrackTimer = 1;
+  static constexpr int kTrackIntervalMs = 50;
+  static constexpr uint32_t kCloseDelayMs = 201;
+  static constexpr int kRowsAsNeeded = INT_MAX;
+
+  explicit TCommandBar(QWidget* parent = nullptr);
+  ~TCommandBar() override;
+
+  // The bar identifier (the band index on the tool bands).
+  int32_t Tag = 0;
+  bool HasExtension = false;
+  bool IsExtension = false;
+  bool IsContextBar = false;
+  bool Customizable = false;
+  bool FarEnd = false;
+  bool IsLastOnBand = false;
+  uint8_t FrameEdges = kEdgeLeft | kEdgeRight | kEdgeTop | kEdgeBottom;
+  TCommandBar* OwnerBar = nullptr;
+  // The bar stands on the main window's tool band (which may stand at a side).
+  bool OnMainBand = false;
+  // The band position of the bar: 0 top, 1 left, 2 right (the tool bands' position, or top).
+  int BandPosition() const;
+
+  // Rebuilds the items from the list starting at the index.
+  void Populate(const std::vector<int32_t>& commands, size_t start, int width, int rows, int32_t barId, uint32_t flags);
+  void UpdateButtons();
+  void ShowExtension();
+  void HideExtension();
+  // One step of extension tracking; runs on every tick of the bar's timer.
+  void TrackExtension();
+  void RegisterHover(QWidget* item);
+  void ClearHover();
+  bool IsShowingExtHint() const;
+  bool UsesCategoryLabel() const;
+  // The pointer lies inside the bar by at least the margin on every side.
+  bool IsPointerInside(int margin) const;
+  bool OwnsActivePopup() const;
+
+  int RowCount() const { return m_rowCount; }
+  bool ExtensionShown() const { return m_extensionShown; }
+  TExtCommandBarForm* ExtensionForm() const { return m_extensionForm; }
+  TCommandBar* ExtensionBar() const;
+  TTooltipMode TooltipMode() const { return m_tooltipMode; }
+  void SetTooltipMode(TTooltipMode mode) { m_tooltipMode = mode; }
+  int IconBrightness() const { return BarLayout().IconBrightness(); }
+  QWidget* HoverControl() const { return m_hoverControl; }
+  uint32_t HoverStart() const { return m_hoverStart; }
+  // The items in creation order.
+  const std::vector<QWidget*>& Items() const { return m_items; }
+  // The last item with the command, null when none.
+  QWidget* FindItem(int32_t command) const;
+  // The bar's combo-box width for the command.
+  int ComboBoxWidth(int32_t command) const;
+
+  // Tells the band (or the host) that the bar's extension opened or closed.
+  std::function<void(TCommandBar&)> OnExtensionChanged;
+
+  // Program-wide: the style list changed since the bars last refilled their style boxes.
+  static void MarkStyleListChanged();
+  static void ClearStyleListChanged();
+
+ protected:
+  void PaintWindow(platform::TCanvas& canvas, const platform::TRegion& updateRegion) override;
+
+ private:
+  void PaintBar();
+  void ClearItems();
+  void CreateButton(int32_t command, size_t index, int x, int y, bool customize, uint32_t flags);
+  void CreateComboBox(int32_t command, size_t index, int x, int y, bool customize, uint32_t flags);
+  void UpdateCombo(TCommandBarComboBox& box, bool enabled, bool customizing);
+  void UpdateZoomCombo(TCommandBarComboBox& box);
+  void UpdateStyleCombo(TCommandBarComboBox& box);
+  void UpdateOutlineLevelCombo(TCommandBarComboBox& box);
+  void UpdateFontCombo(TCommandBarComboBox& box);
+  void UpdateFontSizeCombo(TCommandBarComboBox& box);
+  void EnsureExtensionForm();
+  bool PointerOverExtension() const;
+
+  std::vector<QWidget*> m_items;
+  QWidget* m_hoverControl = nullptr;
+  int32_t m_hoverCommand = 0;
+  uint32_t m_hoverStart = 0;
+  int m_rowCount = 0;
+  uint32_t m_openRequestTime = 0;
+  uint32_t m_closeRequestTime = 0;
+  bool m_extensionShown = false;
+  TTooltipMode m_tooltipMode = TTooltipMode::Advanced;
+  // Owned by the bar, but a child of its window, which may free it first.
+  QPointer<TExtCommandBarForm> m_extensionForm;
+};

@@ -1,0 +1,76 @@
+#pragma once
+// What the command bars ask of the command system above them: a command's enabled and checked
+// state, hint and undo name, running it, the toolbar customising mode, the drop-down menus of the
+// toolbar manager, and what the five combo boxes show. The command system installs its binding
+// at start-up; until then every command answers disabled and no menu exists.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QMenu;
+
+// The view of the document the zoom box serves.
+enum class TZoomBoxView : uint8_t { NoDocument, PrintLayout, Draft, DraftWrapped };
+
+// A list item of a combo box: its text and its integer object.
+using TComboItem = std::pair<std::string, int64_t>;
+
+class TCommandBarHooks {
+ public:
+  virtual ~TCommandBarHooks() = default;
+  virtual bool IsEnabled(int32_t /*command*/) { return false; }
+  // 0 up, 1 down (checked), 2 mixed.
+  virtual uint8_t CheckState(int32_t /*command*/) { return 0; }
+  // The command's hint, with its hot key appended when asked.
+  virtual std::string Hint(int32_t /*command*/, bool /*withHotKey*/) { return {}; }
+  // The name of the operation Undo (3840) or Redo (3860) would take back or do again.
+  virtual std::string UndoName(int32_t /*command*/) { return {}; }
+  // A click on an item of a bar.
+  virtual void Execute(int32_t /*command*/) {}
+  // A combo box was confirmed (Enter or a chosen item) with its text and chosen item's object
+  // (-1 none).
+  virtual void ComboConfirmed(int32_t /*command*/, const std::string& /*text*/, int64_t /*object*/) {}
+  // The combo box of the command acts on what is typed or chosen in it; a box that does not is
+  // shown disabled.
+  virtual bool ComboBoxWorks(int32_t /*command*/) { return false; }
+  // Esc in a combo box: the focus goes back to the document.
+  virtual void ReturnFocusToDocument() {}
+
+  // Toolbar customising mode and the bar chosen for it.
+  virtual bool Customizing() { return false; }
+  virtual int32_t CustomizedBar() { return -1; }
+  virtual void SelectBarForCustomizing(int32_t /*barTag*/) {}
+  // The program is still starting: buttons paint as enabled.
+  virtual bool StartingUp() { return false; }
+  // The active document's window is in a mouse interaction or a ruler drag.
+  virtual bool DocumentTracking() { return false; }
+  // A modal dialog covers the main window.
+  virtual bool MainWindowDisabled() { return false; }
+  // Where the bands stand: 0 top, 1 left, 2 right.
+  virtual int BandPosition() { return 0; }
+  virtual bool BandsAutoHiding() { return false; }
+  // The toolbar manager's drop-down menu for a command's button (null: none yet).
+  virtual QMenu* DropDownMenu(int32_t /*command*/, bool /*arrowPart*/) { return nullptr; }
+  // The toolbar manager's drop-down window is showing.
+  virtual bool ToolbarDropDownShown() { return false; }
+
+  // What the combo boxes show.
+  virtual TZoomBoxView ZoomView() { return TZoomBoxView::NoDocument; }
+  virtual int Zoom() { return 100; }
+  virtual std::vector<TComboItem> StyleItems() { return {}; }
+  // The current text of the style, font and size boxes; empty when mixed or without a document.
+  virtual std::string CurrentStyle() { return {}; }
+  virtual std::string CurrentFont() { return {}; }
+  virtual std::vector<std::string> FontNames() { return {}; }
+  // Half points; the options' list of sizes.
+  virtual std::vector<int> FontSizes() { return {}; }
+  virtual int CurrentFontSize() { return -1; }
+  // 0 to 8 the levels, 9 body text, -1 mixed.
+  virtual int OutlineLevel() { return -1; }
+};
+
+TCommandBarHooks& CommandBarHooks();
+// Installs the hooks (null: the defaults again) and returns the previous ones.
+TCommandBarHooks* SetCommandBarHooks(TCommandBarHooks* hooks);

@@ -1,0 +1,282 @@
+#include "controls/CommandBar.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/InterfaceMetrics.h"
+#include "controls/CommandBarButton.h"
+#include "controls/CommandBarMetrics.h"
+#include "controls/ExtCommandBarForm.h"
+#include "tests/controls/FakeCommandBarHooks.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace {
+
+constexpr int kRows = TCommandBar::kRowsAsNeeded;
+
+class CommandBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetCommandBarMetrics(true, TBarButtonSize::Normal); }
+  const TCommandBarMetrics& m = CommandBarMetrics();
+  TFakeCommandBarHooks hooks;
+  TTestBarLayout layout;
+};
+
+std::vector<TCommandBarButton*> Buttons(const TCommandBar& bar) {
+  std::vector<TCommandBarButton*> buttons;
+  for (QWidget* item : bar.Items())
+    if (auto* button = dynamic_cast<TCommandBarButton*>(item)) buttons.push_back(button);
+  return buttons;
+}
+
+TEST(CommandBarMetricsTest, ButtonSizesFollowTheLayoutAndTheScreen) {
+  struct Case {
+    bool compact;
+    TBarButtonSize size;
+    int icon, button, gap, arrow, arrowImage;
+  };
+  const Case cases[] = {
+      {true, TBarButtonSize::Normal, 24, 30, 2, 11, 9},
+      {false, TBarButtonSize::Normal, 24, 32, 4, 13, 9},
+      {true, TBarButtonSize::Small, 20, 26, 2, 9, 7},
+      {false, TBarButtonSize::Large, 28, 36, 4, 15, 10},
+  };
+  for (const Case& c : cases) {
+    SetCommandBarMetrics(c.compact, c.size);
+    const TCommandBarMetrics& m = CommandBarMetrics();
+    EXPECT_EQ(m.IconSize, c.icon);
+    EXPECT_EQ(m.ButtonSize, c.button);
+    EXPECT_EQ(m.ButtonGap, c.gap);
+    EXPECT_EQ(m.ArrowWidth, c.arrow);
+    EXPECT_EQ(m.ArrowImageWidth, c.arrowImage);
+  }
+
+  ScaleCommandBarMetrics(144);
+  EXPECT_EQ(ScaleToScreen(4), 6);
+  EXPECT_EQ(FrameWidth, 1);
+  EXPECT_EQ(CommandBarMetrics().TextMargin, 6);
+  SetCommandBarMetrics(true, TBarButtonSize::Normal);
+  EXPECT_EQ(CommandBarMetrics().IconSize, 36);
+  EXPECT_EQ(CommandBarMetrics().ButtonSize, 45);  // 6 scaled to 9, plus the icon
+  ScaleCommandBarMetrics(96);
+  SetCommandBarMetrics(true, TBarButtonSize::Normal);
+}
+
+TEST_F(CommandBarTest, AnEmptyListGivesAnEmptyBar) {
+  TCommandBar bar;
+  bar.Populate({0, 100, 120}, 0, 200, kRows, 0, 0);
+  EXPECT_EQ(bar.height(), 0);
+  EXPECT_TRUE(bar.Items().empty());
+  bar.Populate({0}, 0, 200, kRows, 0, kEmbedded);
+  EXPECT_EQ(bar.height(), m.ButtonGap);
+
+  TCommandBar extension;
+  extension.IsExtension = true;
+  extension.Populate({100, 0}, 1, 200, kRows, 0, 0);
+  EXPECT_EQ(extension.height(), 0);
+}
+
+TEST_F(CommandBarTest, OneRowWithoutExtensionClipsInsteadOfWrapping) {
+  TCommandBar bar;
+  bar.Populate({800, 870, 863, 600, 880, 0}, 0, 100, 1, 6, 0);
+  const auto buttons = Buttons(bar);
+  ASSERT_EQ(buttons.size(), 5u);
+  for (TCommandBarButton* button : buttons) EXPECT_EQ(button->y(), buttons[0]->y());
+  EXPECT_GT(buttons.back()->geometry().right(), bar.width());
+  EXPECT_EQ(bar.height(), m.ButtonSize + 2 * m.ButtonGap);
+}
+
+TEST_F(CommandBarTest, ItemsWrapIntoRowsAndTheRestGoesToTheExtension) {
+  TCommandBar bar;
+  bar.HasExtension = true;
+  const int width = FrameWidth * 2 + 2 * (m.ButtonSize + 2 * m.ButtonGap);
+  bar.Populate({800, 870, 863, 600, 880, 0}, 0, width, 2, 6, 0);
+  const auto buttons = Buttons(bar);
+  ASSERT_EQ(buttons.size(), 4u);
+  EXPECT_EQ(buttons[2]->y(), buttons[0]->y() + m.ButtonSize + m.ButtonGap);
+  ASSERT_NE(bar.ExtensionBar(), nullptr);
+  const auto rest = Buttons(*bar.ExtensionBar());
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0]->Tag, 880);
+  EXPECT_EQ(rest[0]->ListIndex, 4);
+
+  // Refilled with a list that fits, the extension empties again.
+  bar.Populate({800, 0}, 0, width, 2, 6, 0);
+  EXPECT_TRUE(bar.ExtensionBar()->Items().empty());
+}
+
+TEST_F(CommandBarTest, ARowBreakShowsOnlyWhileCustomizingAndEndsItsRow) {
+  TCommandBar bar;
+  bar.Customizable = true;
+  bar.HasExtension = true;
+  bar.Populate({800, kRowBreakCommand, 870, 863, 0}, 0, 400, 2, 6, 0);
+  const auto buttons = Buttons(bar);
+  ASSERT_EQ(buttons.size(), 4u);
+  EXPECT_EQ(buttons[1]->Tag, kRowBreakCommand);
+  EXPECT_EQ(buttons[2]->y(), buttons[0]->y() + m.ButtonSize + m.ButtonGap);
+  bar.UpdateButtons();
+  EXPECT_FALSE(buttons[1]->isVisibleTo(&bar));
+  hooks.customizing = true;
+  bar.UpdateButtons();
+  EXPECT_TRUE(buttons[1]->isVisibleTo(&bar));
+
+  // On the last row the rest of the list goes to the extension.
+  bar.Populate({800, kRowBreakCommand, 870, 863, 0}, 0, 400, 1, 6, 0);
+  EXPECT_EQ(Buttons(bar).size(), 2u);
+  EXPECT_EQ(Buttons(*bar.ExtensionBar()).size(), 2u);
+}
+
+TEST_F(CommandBarTest, DropDownCommandsGetAnArrowPartExceptInListMode) {
+  TCommandBar bar;
+  bar.Populate({100, 0}, 0, 200, kRows, 0, 0);
+  auto buttons = Buttons(bar);
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_TRUE(buttons[0]->HasArrowPart);
+  EXPECT_TRUE(buttons[1]->IsArrowPart);
+  EXPECT_EQ(buttons[1]->width(), m.ArrowWidth);
+  EXPECT_EQ(buttons[1]->Partner, buttons[0]);
+
+  bar.Populate({100, 0}, 0, 200, kRows, 0, kListMode);
+  buttons = Buttons(bar);
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(buttons[0]->width(), m.ButtonSize);
+  EXPECT_FALSE(buttons[0]->HasArrowPart);
+}
+
+TEST_F(CommandBarTest, ButtonsShowTheirCommandsStates) {
+  TCommandBar bar;
+  bar.Populate({12120, 12140, 12160, 0}, 0, 300, kRows, 2, 0);
+  hooks.disabled = {12140};
+  hooks.checks = {{12120, 1}, {12160, 2}};
+  bar.UpdateButtons();
+  const auto buttons = Buttons(bar);
+  EXPECT_EQ(buttons[0]->State(), 1);
+  EXPECT_FALSE(buttons[1]->IsItemEnabled());
+  EXPECT_EQ(buttons[2]->State(), 2);
+  hooks.customizing = true;
+  bar.UpdateButtons();
+  EXPECT_EQ(buttons[0]->State(), 0);
+  EXPECT_TRUE(buttons[1]->IsItemEnabled());
+}
+
+TEST_F(CommandBarTest, TheZoomBoxHoldsTheItemsOfTheView) {
+  TCommandBar bar;
+  bar.Populate({206100, 0}, 0, 200, kRows, 5, 0);
+  auto* box = dynamic_cast<TCommandBarComboBox*>(bar.Items().at(0));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->width(), 62);
+
+  hooks.zoomView = TZoomBoxView::Draft;
+  hooks.zoom = 75;
+  bar.UpdateButtons();
+  ASSERT_EQ(box->Count(), 10);
+  EXPECT_EQ(box->ItemText(9), "Text Width");
+  EXPECT_EQ(box->ItemObject(9), 2 << 16);
+  EXPECT_EQ(box->ItemText(0), "500%");
+  EXPECT_EQ(box->Text(), "75%");
+
+  hooks.zoomView = TZoomBoxView::PrintLayout;
+  bar.UpdateButtons();
+  ASSERT_EQ(box->Count(), 13);
+  EXPECT_EQ(box->ItemText(12), "Two Pages");
+  hooks.zoomView = TZoomBoxView::DraftWrapped;
+  bar.UpdateButtons();
+  EXPECT_EQ(box->Count(), 9);
+  EXPECT_TRUE(box->isEnabled());
+
+  // A box that would act on nothing shows its state but takes no input.
+  hooks.combosWork = false;
+  bar.UpdateButtons();
+  EXPECT_FALSE(box->isEnabled());
+  EXPECT_TRUE(box->toolTip().endsWith(QStringLiteral("This box is not available yet.")));
+  EXPECT_EQ(box->Text(), "75%");
+}
+
+// A bar on a shown, active window, its timer driven by injected ticks and the pointer placed by
+// the test.
+class ExtensionTrackingTest : public CommandBarTest {
+ protected:
+  void SetUp() override {
+    CommandBarTest::SetUp();
+    host = std::make_unique<QWidget>();
+    host->resize(400, 200);
+    host->move(100, 100);
+    bar = new TCommandBar(host.get());
+    bar->HasExtension = true;
+    width = FrameWidth * 2 + 2 * (m.ButtonSize + 2 * m.ButtonGap);
+    bar->Populate({800, 870, 863, 850, 206100, 0}, 0, width, 1, 6, 0);
+    bar->move(10, 10);
+    ASSERT_TRUE(uitest::ShowAndWait(host.get()));
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    PointAt({-50, -50});
+  }
+  void TearDown() override {
+    bar->HideExtension();
+    host.reset();
+  }
+  void PointAt(QPoint barPoint) { QCursor::setPos(bar->mapToGlobal(barPoint)); }
+  void Tick() { ticks.Advance(TCommandBar::kTrackIntervalMs); }
+
+  uitest::TManualTicks ticks;
+  std::unique_ptr<QWidget> host;
+  TCommandBar* bar = nullptr;
+  int width = 0;
+};
+
+TEST_F(ExtensionTrackingTest, OpensTheTickAfterThePointerRestsInsideAndClosesAfter201Ms) {
+  PointAt({1, 1});  // inside, but not by the gap
+  Tick();
+  Tick();
+  EXPECT_FALSE(bar->ExtensionShown());
+  PointAt({width / 2, m.ButtonSize / 2});
+  Tick();
+  EXPECT_FALSE(bar->ExtensionShown());
+  Tick();
+  ASSERT_TRUE(bar->ExtensionShown());
+  EXPECT_TRUE(bar->ExtensionForm()->isVisible());
+  EXPECT_EQ(bar->ExtensionForm()->pos(), bar->mapToGlobal(QPoint(0, bar->height())));
+
+  PointAt({width / 2, -40});
+  Tick();  // the first tick outside
+  for (int i = 0; i < 4; ++i) {
+    Tick();
+    EXPECT_TRUE(bar->ExtensionShown()) << "after " << (i + 1) * 50 << " ms";
+  }
+  Tick();
+  EXPECT_FALSE(bar->ExtensionShown());
+}
+
+TEST_F(ExtensionTrackingTest, StaysOpenWhileADropDownMenuOfTheBarIsOpen) {
+  QMenu menu;
+  menu.addAction("Item");
+  hooks.menus[850] = &menu;
+  bar->Populate({800, 870, 863, 850, 206100, 0}, 0, width, 1, 6, 0);
+  bar->ShowExtension();
+  TCommandBarButton* arrow = nullptr;
+  for (TCommandBarButton* button : Buttons(*bar->ExtensionBar()))
+    if (button->IsArrowPart) arrow = button;
+  ASSERT_NE(arrow, nullptr);
+  arrow->OpenDropDownMenu();
+  ASSERT_TRUE(menu.isVisible());
+  PointAt({width / 2, -40});
+  for (int i = 0; i < 8; ++i) Tick();
+  EXPECT_TRUE(bar->ExtensionShown());
+  menu.hide();
+  for (int i = 0; i < 6; ++i) Tick();
+  EXPECT_FALSE(bar->ExtensionShown());
+}
+
+TEST_F(ExtensionTrackingTest, ComboBoxesOfTheExtensionLeaveTheKeyboardToTheDocument) {
+  bar->ShowExtension();
+  QWidget* box = bar->ExtensionBar()->FindItem(206100);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(bar->FindItem(800)->focusPolicy(), Qt::NoFocus);
+}
+
+}  // namespace

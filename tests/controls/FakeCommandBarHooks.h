@@ -1,0 +1,90 @@
+#pragma once
+// Command-bar hooks a test sets up: which commands are enabled and checked, what the combo boxes
+// show, which menus exist; installed for the fake's lifetime, with every click noted.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controls/BarLayout.h"
+#include "controls/CommandBarHooks.h"
+
+class TFakeCommandBarHooks final : public TCommandBarHooks {
+ public:
+  TFakeCommandBarHooks() : m_previous(SetCommandBarHooks(this)) {}
+  ~TFakeCommandBarHooks() override { SetCommandBarHooks(m_previous); }
+  TFakeCommandBarHooks(const TFakeCommandBarHooks&) = delete;
+  TFakeCommandBarHooks& operator=(const TFakeCommandBarHooks&) = delete;
+
+  bool allEnabled = true;
+  std::set<int32_t> disabled;
+  std::map<int32_t, uint8_t> checks;
+  std::vector<int32_t> executed;
+  bool customizing = false;
+  bool combosWork = true;
+  int32_t customizedBar = -1;
+  int bandPosition = 0;
+  TZoomBoxView zoomView = TZoomBoxView::PrintLayout;
+  int zoom = 100;
+  std::map<int32_t, QMenu*> menus;
+
+  bool IsEnabled(int32_t command) override { return allEnabled && disabled.count(command) == 0; }
+  uint8_t CheckState(int32_t command) override {
+    const auto it = checks.find(command);
+    return it == checks.end() ? 0 : it->second;
+  }
+  std::string Hint(int32_t command, bool) override { return "Command " + std::to_string(command); }
+  void Execute(int32_t command) override { executed.push_back(command); }
+  bool ComboBoxWorks(int32_t) override { return combosWork; }
+  bool Customizing() override { return customizing; }
+  int32_t CustomizedBar() override { return customizedBar; }
+  int BandPosition() override { return bandPosition; }
+  QMenu* DropDownMenu(int32_t command, bool) override {
+    const auto it = menus.find(command);
+    return it == menus.end() ? nullptr : it->second;
+  }
+  TZoomBoxView ZoomView() override { return zoomView; }
+  int Zoom() override { return zoom; }
+
+ private:
+  TCommandBarHooks* m_previous;
+};
+
+// A layout of the defaults with some bars' lists and widths replaced.
+class TTestBarLayout final : public TBarLayout {
+ public:
+  TTestBarLayout() : m_previous(SetBarLayout(this)) {}
+  ~TTestBarLayout() override { SetBarLayout(m_previous); }
+  TTestBarLayout(const TTestBarLayout&) = delete;
+  TTestBarLayout& operator=(const TTestBarLayout&) = delete;
+
+  std::map<int, std::vector<int32_t>> lists;
+  std::map<int, int> widths;
+  TBarButtonSize buttonSize = TBarButtonSize::Normal;
+  uint8_t brightness = 1;
+
+  bool ClassicToolbars() const override { return false; }
+  uint8_t IconBrightness() const override { return brightness; }
+  int CommandRows() const override { return m_defaults.CommandRows(); }
+  bool CompactSpacing() const override { return true; }
+  TBarButtonSize ButtonSize() const override { return buttonSize; }
+  bool ToolbarNames() const override { return true; }
+  TTooltipMode TooltipMode() const override { return TTooltipMode::Advanced; }
+  uint32_t DisabledBars() const override { return m_defaults.DisabledBars(); }
+  std::vector<int32_t> CommandList(int bar) const override {
+    const auto it = lists.find(bar);
+    return it == lists.end() ? m_defaults.CommandList(bar) : it->second;
+  }
+  int BandWidth(int bar) const override {
+    const auto it = widths.find(bar);
+    return it == widths.end() ? m_defaults.BandWidth(bar) : it->second;
+  }
+  int SideBandWidth() const override { return m_defaults.SideBandWidth(); }
+  int SideBandRows(int bar) const override { return m_defaults.SideBandRows(bar); }
+  int ComboWidth(int, int32_t command) const override { return DefaultComboWidth(command, true, buttonSize); }
+
+ private:
+  TDefaultBarLayout m_defaults;
+  const TBarLayout* m_previous;
+};
