@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,11 @@ inline std::filesystem::path PlacedWindowShot(const std::filesystem::path& root)
 
 // Starts the program with the arguments in a fresh user folder below root, moves its window to
 // the place above, runs the script steps (which may use the wait functions of XvfbProgram.h),
-// takes the screenshot and closes the window.
+// takes the screenshot and closes the window. A long run may give more time and a test's work
+// beside the run (see RunUnderXvfb).
 inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QStringList& programArguments,
-                                    std::string_view steps) {
+                                    std::string_view steps, int timeoutMs = 90000,
+                                    const std::function<void()>& whileRunning = {}) {
   QProcessEnvironment env = IsolatedProgramEnvironment(root);
   const std::filesystem::path settings = PlacedWindowSettings(root);
   std::filesystem::create_directories(settings.parent_path());
@@ -44,10 +47,20 @@ inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QSt
                           "\"$QEL\" \"$@\" &\n"
                           "pid=$!\n"
                           // The caption names the document while its window is maximised; the
-                          // program's hidden leader window has the bare caption too.
+                          // program's hidden leader window has the bare caption too. Showing the
+                          // window puts it where the settings say: it is moved once shown, until
+                          // it stands there.
                           "wid=$(xdotool search --sync --onlyvisible --name '^Corvanta Word Zozavadiz' | head -1)\n"
-                          "xdotool windowmove --sync \"$wid\" " +
-                              std::to_string(kPlacedWindow.left()) + " " + std::to_string(kPlacedWindow.top()) + "\n" + std::string(steps) +
+                          "placed() {\n"
+                          "  xdotool getwindowgeometry --shell \"$wid\" | grep -q -x 'X=" +
+                              std::to_string(kPlacedWindow.left()) + "' && xdotool getwindowgeometry --shell \"$wid\" | grep -q -x 'Y=" +
+                              std::to_string(kPlacedWindow.top()) + "'\n"
+                              "}\n"
+                              "for attempt in 1 2 3 4 5 6 7 8 9 10; do\n"
+                              "  xdotool windowmove \"$wid\" " +
+                              std::to_string(kPlacedWindow.left()) + " " + std::to_string(kPlacedWindow.top()) + "\n" +
+                              "  wait_for 2 placed && break\n"
+                              "done\n" + std::string(steps) +
                               "\"$GRAB\" \"$SHOT\"\n"
                               // A key sent while a busy machine is still starting the window can
                               // be lost, and an open menu takes it: ask again until the program
@@ -63,7 +76,7 @@ inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QSt
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
   env.insert(QStringLiteral("GRAB"), QStringLiteral(CORVANTA_SCREEN_GRAB));
   env.insert(QStringLiteral("SHOT"), QString::fromStdString(PlacedWindowShot(root).string()));
-  return RunUnderXvfb(script, env, programArguments, "1024x768x24", 90000);
+  return RunUnderXvfb(script, env, programArguments, "1024x768x24", timeoutMs, whileRunning);
 }
 
 inline platform::TBitmap CropToBitmap(const QImage& image, const QRect& rect) {

@@ -34,6 +34,34 @@ inline bool WritePngFile(const std::filesystem::path& path, const platform::TBit
   return !bytes.empty() && out.good();
 }
 
+// The pixels of two pictures of one size that differ beyond the tolerance's channel; with a
+// difference picture, it gets them red on a faded copy of the actual picture.
+inline int64_t DifferingPixels(const platform::TBitmap& actual, const platform::TBitmap& expected, int channel,
+                               platform::TBitmap* difference = nullptr) {
+  int64_t differing = 0;
+  for (int y = 0; y < actual.Height(); ++y)
+    for (int x = 0; x < actual.Width(); ++x) {
+      const uint32_t a = actual.PixelColor(x, y);
+      const uint32_t e = expected.PixelColor(x, y);
+      int worst = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((e >> shift) & 0xFF)));
+      const bool differs = worst > channel;
+      if (differs) ++differing;
+      const uint32_t faded = 0xC0C0C0 | ((a & 0xFEFEFE) >> 2);
+      if (difference) difference->SetPixelColor(x, y, differs ? 0x0000FF : faded);
+    }
+  return differing;
+}
+
+// Whether the two pictures are alike within the tolerance, quietly.
+inline bool AlikeWithin(const platform::TBitmap& actual, const platform::TBitmap& expected, TImageTolerance tolerance) {
+  if (expected.Width() != actual.Width() || expected.Height() != actual.Height()) return false;
+  const double share = static_cast<double>(DifferingPixels(actual, expected, tolerance.channel)) /
+                       (static_cast<double>(actual.Width()) * actual.Height());
+  return share <= tolerance.differingShare;
+}
+
 // Compares two pictures within the tolerance; a failure writes the actual picture and the
 // difference picture into golden-failures/ under the name.
 inline testing::AssertionResult MatchesImage(const platform::TBitmap& actual, const platform::TBitmap& expected,
@@ -42,18 +70,7 @@ inline testing::AssertionResult MatchesImage(const platform::TBitmap& actual, co
   int64_t differing = 0;
   const bool sameSize = expected.Width() == actual.Width() && expected.Height() == actual.Height();
   if (sameSize && difference.SetSize(actual.Width(), actual.Height(), platform::TPixelFormat::Bits24)) {
-    for (int y = 0; y < actual.Height(); ++y)
-      for (int x = 0; x < actual.Width(); ++x) {
-        const uint32_t a = actual.PixelColor(x, y);
-        const uint32_t e = expected.PixelColor(x, y);
-        int worst = 0;
-        for (int shift = 0; shift < 24; shift += 8)
-          worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((e >> shift) & 0xFF)));
-        const bool differs = worst > tolerance.channel;
-        if (differs) ++differing;
-        const uint32_t faded = 0xC0C0C0 | ((a & 0xFEFEFE) >> 2);
-        difference.SetPixelColor(x, y, differs ? 0x0000FF : faded);
-      }
+    differing = DifferingPixels(actual, expected, tolerance.channel, &difference);
     const double share = static_cast<double>(differing) / (static_cast<double>(actual.Width()) * actual.Height());
     if (share <= tolerance.differingShare) return testing::AssertionSuccess();
   }

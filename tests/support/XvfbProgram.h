@@ -2,6 +2,7 @@
 // Running a shell script that drives the real program in a virtual X server (xvfb-run, with
 // xdotool for the keys and the mouse), for the tests that use the program as a user does.
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -98,10 +100,11 @@ struct TXvfbRun {
 // Runs the script (or any program) with its arguments and the environment on a screen of the
 // given size. The program draws through X (xcb) there, and leak checks are off because the X
 // libraries keep memory for the process's life; freed memory is still overwritten, as in the
-// other tests.
+// other tests. While it runs, whileRunning (when given) is called every tenth of a second, for
+// a test that answers what the script asks of it.
 inline TXvfbRun RunUnderXvfb(const std::filesystem::path& script, QProcessEnvironment env,
                              const QStringList& arguments = {}, const char* screen = "1280x1024x24",
-                             int timeoutMs = 120000) {
+                             int timeoutMs = 120000, const std::function<void()>& whileRunning = {}) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:max_free_fill_size=4096:free_fill_byte=190"));
   QProcess xvfb;
@@ -111,7 +114,15 @@ inline TXvfbRun RunUnderXvfb(const std::filesystem::path& script, QProcessEnviro
                                                      QString::fromStdString(script.string())} +
                                              arguments);
   TXvfbRun run;
-  run.finished = xvfb.waitForFinished(timeoutMs);
+  if (whileRunning) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!run.finished && !deadline.hasExpired()) {
+      whileRunning();
+      run.finished = xvfb.waitForFinished(100) || xvfb.state() == QProcess::NotRunning;
+    }
+  } else {
+    run.finished = xvfb.waitForFinished(timeoutMs);
+  }
   if (!run.finished) {
     xvfb.kill();
     xvfb.waitForFinished(5000);
