@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
@@ -71,6 +73,8 @@ TEST_F(MainMenuXvfbTest, AltEOpensTheEditMenuBelowItsTitle) {
   // The program starts with a new untitled document, its window maximised.
   ASSERT_TRUE(dispatcher->NewDocument({}, TDocFormat::Rtf, false));
   ASSERT_NE(ActiveDocument(), nullptr);
+  // The program started on an empty clipboard; earlier tests of this process may have filled it.
+  QGuiApplication::clipboard()->clear();
   uitest::RunEventLoop(50);
   UpdateUserInterface();
   QMenuBar* bar = form.MenuBar();
