@@ -803,7 +803,7 @@ IMAGES = [
     (15600, [D('columns', columns(3))]), (15750, [D('page-numbers', page_numbers()), B('plus')]), (15700, [D('page-number-format', page_numbers()), B('gear')]),
     (15900, [TABLE]),
     # View.
-    (6000, [D('special-symbols', pilcrow(GREY))]), (6020, [D('margin-borders', margins())]), (6060, [D('hruler', ruler())]), (6065, [D('vruler', ruler(True))]),
+    (6000, [D('formatting-marks', pilcrow(GREY))]), (6020, [D('margin-borders', margins())]), (6060, [D('hruler', ruler())]), (6065, [D('vruler', ruler(True))]),
     (6100, [D('document-bar', window(2.5, 2.5, 19, 19) + rect(4, 7, 6, 3, '#dbeafc', BLUE) + rect(11, 7, 6, 3, '#dbeafc', BLUE))]),
     (6140, [D('status-bar', window(2.5, 2.5, 19, 19) + rect(3, 18, 18, 3, '#d3d7cf'))]),
     (6170, [D('zoom-page-width', page(2.5, 4.5, 19, 15) + line(3, 12, 21, 12, BLUE) + poly([(3, 12), (6, 10), (6, 14)], BLUE) + poly([(21, 12), (18, 10), (18, 14)], BLUE))]),
@@ -889,7 +889,7 @@ def glyphs():
           D('glyph-sort-frequency', text('9', 0, 0, BLACK, 2) + text('1', 0, 11, BLACK, 2) + line(12, 1, 12, 15, BLUE, 2) + poly([(9, 12), (12, 16), (15, 12)], BLUE)),
           D('glyph-expand', rect(.5, .5, 11, 11, '#ffffff', GREY) + rect(5, 3, 2, 6, BLACK) + rect(3, 5, 6, 2, BLACK)),
           D('glyph-collapse', rect(.5, .5, 11, 11, '#ffffff', GREY) + rect(3, 5, 6, 2, BLACK)),
-          D('glyph-special-symbol', circle(5, 5, 4, BLACK) + rect(6, 1, 2, 14, BLACK) + rect(10, 1, 2, 14, BLACK) + rect(6, 1, 8, 2, BLACK)),
+          D('glyph-pilcrow', circle(5, 5, 4, BLACK) + rect(6, 1, 2, 14, BLACK) + rect(10, 1, 2, 14, BLACK) + rect(6, 1, 8, 2, BLACK)),
           D('glyph-plus', rect(7, 2, 2, 12, GREEN) + rect(2, 7, 12, 2, GREEN)),
           D('glyph-minus', rect(2, 7, 12, 2, RED)),
           D('glyph-zorida-document', rect(1.5, 2.5, 12, 13, '#e9b96e', PURPLE) + rect(4.5, .5, 6, 3, GREY, BLACK) + rect(4, 5, 7, 8, '#ffffff')),
