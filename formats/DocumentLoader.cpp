@@ -335,12 +335,11 @@ bool OpenDocumentFile(TDocLoadContext& context) {
   const std::filesystem::path& path = context.Options.fileName;
   for (;;) {
     try {
-      doc.fileHandle = platform::TFileHandle::Open(path, platform::TFileAccess::ReadWrite);
-      if (OpenModeFlags & kOpenReadOnly) {
-        doc.fileHandle.Close();
-        doc.fileHandle = platform::TFileHandle::Open(path, platform::TFileAccess::Read);
-        doc.Flags().Set(TDocFlag::OpenedReadOnly);
-      }
+      // Asked for read-only, the file is never locked for writing, not even for a moment: others
+      // reading it at the same time are not disturbed.
+      const bool readOnly = (OpenModeFlags & kOpenReadOnly) != 0;
+      doc.fileHandle = platform::TFileHandle::Open(path, readOnly ? platform::TFileAccess::Read : platform::TFileAccess::ReadWrite);
+      if (readOnly) doc.Flags().Set(TDocFlag::OpenedReadOnly);
       context.OpenedPath = path;
       return true;
     } catch (const platform::EFileError& error) {

@@ -7,22 +7,27 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
+#include "document/model/LoadState.h"
 #include "formats/WriterFrame.h"
 #include "tests/support/TestSupport.h"
 
 namespace testsupport {
 
 // The file loaded through the loader that is installed, its format detected; loaded tells
-// whether it loaded.
+// whether it loaded. Read-only, as other test processes read the same shared files at the
+// same time.
 inline std::unique_ptr<TDoc> LoadDetected(const std::filesystem::path& path, bool* loaded = nullptr) {
   auto doc = CreateWindowlessDocument();
   TDocOpeningOptions options;
   options.fileName = path;
   options.format = TDocFormat::Detect;
+  const uint16_t openModeBefore = std::exchange(OpenModeFlags, static_cast<uint16_t>(OpenModeFlags | kOpenReadOnly));
   const bool ok = doc->Load(options);
+  OpenModeFlags = openModeBefore;
   if (loaded != nullptr) *loaded = ok;
   return doc;
 }
