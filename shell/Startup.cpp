@@ -28,6 +28,7 @@
 #include "shell/FileCommandServices.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
+#include "commands/ParagraphCommands.h"
 #include "commands/StyleCommands.h"
 #include "commands/TableCommands.h"
 #include "controls/AutocorrectForm.h"
@@ -190,6 +191,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallZoomCommands();
   InstallViewCommands();
   InstallStyleCommands();
+  InstallParagraphCommands();
   InstallTableCommands();
   InstallCommandSeams();
   CreateHotKeyManager();
