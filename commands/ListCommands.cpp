@@ -51,9 +51,13 @@ TCaretList CaretListOf(TDoc& doc) {
   return caret;
 }
 
+bool IsListDialogCommand(int32_t id) { return id == kCommandListDialog || id == 9560 || id == 9561; }
+
 bool IsUnbuiltListCommand(int32_t id) {
-  // The List dialog, the symbol and picture choosers and the Control Board's lists page.
-  return id == 9315 || id == 9560 || id == 9561 || (id >= 9330 && id <= 9335) || (id >= 9530 && id <= 9532);
+  // The symbol and picture choosers and the Control Board's lists page; the List dialog until
+  // one is installed.
+  return (IsListDialogCommand(id) && !ListFormatDialogInstalled()) || (id >= 9330 && id <= 9335) ||
+         (id >= 9530 && id <= 9532);
 }
 
 bool IsPromote(int32_t id) { return id == 9340 || id == 9342; }
@@ -195,6 +199,68 @@ void StartOrResumeList(TDoc& doc, int32_t id) {
   PerformOperation(doc, TOperationKind::FormatParagraphs, args);
 }
 
+std::vector<int32_t> SelectedParagraphs(const TDoc& doc) {
+  std::vector<int32_t> pars;
+  for (const TParSpan& span : SelectedParSpans(doc))
+    for (int32_t p = span.first; p <= span.last; ++p) pars.push_back(p);
+  return pars;
+}
+
+// Each level whose paragraphs (of those given) share one first-line and one left indent shows
+// those indents in the copy, so that the dialog starts from the indents in use.
+void TakeIndentsInUse(TDoc& doc, const TAutoList& list, TAutoList& copy, const std::vector<int32_t>& pars) {
+  for (int n = 0; n < list.UsedLevelCount(); ++n) {
+    int32_t first = kUnsetProp;
+    int32_t left = kUnsetProp;
+    bool found = false;
+    bool shared = true;
+    for (const int32_t p : pars) {
+      const TPar& par = doc.Par(p);
+      if (ListOfPar(par) != &list || EffectiveListLevel(par, list) != n) continue;
+      const int32_t parFirst = GetParProp(par.Format(), ppFirstIndent);
+      const int32_t parLeft = GetParProp(par.Format(), ppLeftIndent);
+      shared = shared && (!found || (parFirst == first && parLeft == left));
+      first = parFirst;
+      left = parLeft;
+      found = true;
+    }
+    if (!found || !shared) continue;
+    SetParProp(copy.levels[static_cast<size_t>(n)].parFormat, ppFirstIndent, first);
+    SetParProp(copy.levels[static_cast<size_t>(n)].parFormat, ppLeftIndent, left);
+  }
+}
+
+// The List dialog on copies of the document's lists, the caret's list shown: on OK no list takes
+// the lists away, a change for the whole list changes the caret's list, and any other choice is
+// applied to the selection (a document list of that format nearby serving it). Cancel changes
+// nothing.
+void ShowListDialog(TDoc& doc) {
+  if (!ConfirmDirectListFormat(doc)) return;
+  const TCaretList caret = CaretListOf(doc);
+  std::vector<std::unique_ptr<TAutoList>> copies = CopyAutoLists(doc);
+  TListFormatRequest request{.doc = doc, .caption = u"List", .lists = copies};
+  if (caret.list) {
+    const auto& lists = doc.AutoLists();
+    for (size_t i = 0; i < lists.size(); ++i)
+      if (lists[i].get() == caret.list) request.list = copies[i].get();
+    if (request.list && !IsListUsedByStyle(doc, *caret.list)) {
+      const std::vector<int32_t> pars =
+          doc.Selection().IsEmpty() ? ListParagraphs(doc, *caret.list) : SelectedParagraphs(doc);
+      TakeIndentsInUse(doc, *caret.list, *request.list, pars);
+    }
+    request.level = caret.level == kUnsetProp ? 0 : caret.level;
+  }
+  const TAutoList* shown = request.list;
+  if (!ShowListFormatDialog(request)) return;
+  if (!request.list) return RemoveLists(doc);
+  if (caret.list && request.list == shown && request.wholeList) {
+    PerformOperation(doc, TOperationKind::ChangeListFormat, TChangeListFormatArgs{.list = caret.list, .format = request.list});
+    return;
+  }
+  TAutoList* reused = FindContinuableList(doc, *request.list, nullptr);
+  PerformOperation(doc, TOperationKind::ApplyList, TListArgs{.list = reused ? reused : request.list});
+}
+
 // "%s" twice in order, then "%1:s" the second argument again.
 std::string FormatDirectListQuestion(const std::string& hint, const std::string& style) {
   std::string text(kMsgDirectListCommand);
@@ -282,7 +348,7 @@ bool IsListCommandEnabled(TDoc& doc, int32_t id) {
   if (IsPromote(id) || IsDemote(id)) return CanStepListLevel(doc, IsPromote(id));
   if (id == kCommandStartNewList || id == kCommandResumePreviousList) return CanStartOrResume(doc, id);
   if (IsLabelSizeCommand(id)) return CanChangeLabelSize(doc, id);
-  if (id == 9380 || id == 9381 || IsSelectListCommand(id)) {
+  if (id == 9380 || id == 9381 || id == 9560 || id == 9561 || IsSelectListCommand(id)) {
     const TCaretList caret = CaretListOf(doc);
     if (!caret.list) return Refuse(TWhyDisabled::NoAutomaticList);
     if ((id == kCommandSelectListLevel || id == 9565) && caret.level == kUnsetProp)
@@ -303,6 +369,7 @@ void ExecuteListCommand(TDoc& doc, int32_t id) {
       if (TAutoList* list = CaretListOf(doc).list)
         PerformOperation(doc, TOperationKind::ConvertListToText, TListArgs{.list = list});
       return;
+    case kCommandListDialog: return ShowListDialog(doc);
     case kCommandSelectList:
     case 9563: return SelectListParagraphs(doc, false);
     case kCommandSelectListLevel:
@@ -312,6 +379,8 @@ void ExecuteListCommand(TDoc& doc, int32_t id) {
   if (IsLabelSizeCommand(id) && MayFormatListDirectly(doc, id)) {
     PerformOperation(doc, TOperationKind::StepListLevelFontSize,
                      TStepListFontSizeArgs{.direction = static_cast<uint8_t>(GrowsLabels(id) ? 1 : 0), .option = 0});
+  } else if ((id == 9560 || id == 9561) && MayFormatListDirectly(doc, id)) {
+    ShowListDialog(doc);
   } else if ((id == kCommandRemoveBullets || id == kCommandRemoveNumbering) && MayFormatListDirectly(doc, id)) {
     RemoveLists(doc);
   }

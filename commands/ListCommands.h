@@ -1,6 +1,6 @@
 #pragma once
 // The list commands of the paragraph range: bullets, numbering and outline lists from the List
-// Gallery, promoting and demoting items, starting a new list or resuming the previous one,
+// Gallery, the List dialog, promoting and demoting items, starting a new list or resuming the previous one,
 // label sizes, removing bullets or numbering, converting to a manual list, and selecting a list
 // or one level of it. Direct list formatting of a style-controlled list asks to edit the style's
 // list format instead and otherwise changes nothing.
@@ -12,6 +12,7 @@
 
 class TDoc;
 
+constexpr int32_t kCommandListDialog = 9315;
 constexpr int32_t kCommandBullets = 9320;
 constexpr int32_t kCommandNumbering = 9321;
 constexpr int32_t kCommandOutlineList = 9322;

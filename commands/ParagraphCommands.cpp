@@ -31,9 +31,10 @@ constexpr int32_t kLineSpacingMultiple = 1;
 constexpr std::array<int32_t, 19> kNotWithBrush = {9020, 9100, 9120, 9140, 9160, 9170, 9235, 9240, 9243, 9246,
                                                    9250, 9251, 9255, 9256, 9260, 9280, 9300, 9310, 9315};
 
-// Named ids whose dialog, Find window pattern or Control Board page this version does not have.
-constexpr std::array<int32_t, 12> kUnbuilt = {9000, 9001, 9002, 9280, 9285, 9300, 9301, 9302, 9600, 9601, 9609, 9610};
-constexpr std::array<int32_t, 2> kUnbuiltStylePage = {9615, 9620};
+// Named ids whose dialog, Find window pattern or Control Board styles page this version does not
+// have.
+constexpr std::array<int32_t, 15> kUnbuilt = {9000, 9001, 9002, 9280, 9285, 9300, 9301, 9302,
+                                              9600, 9601, 9609, 9610, 9615, 9620, 9625};
 
 // Ids that may run with floating objects selected, and ids that may run on a row-end mark.
 bool MayHaveObjects(int32_t id) {
@@ -48,7 +49,7 @@ bool Refuse(TWhyDisabled code) {
   return false;
 }
 
-bool IsUnbuilt(int32_t id) { return Contains(kUnbuilt, id) || Contains(kUnbuiltStylePage, id) || id == 9625; }
+bool IsUnbuilt(int32_t id) { return Contains(kUnbuilt, id); }
 
 // The format a command starts from and the record it fills.
 struct TParagraphCommandRun {

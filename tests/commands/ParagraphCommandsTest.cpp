@@ -43,7 +43,7 @@ class TOperationLog {
     for (const TOperationKind kind :
          {TOperationKind::FormatParagraphs, TOperationKind::StepParagraphs, TOperationKind::ResetToStyleFormat,
           TOperationKind::UpdateStyle, TOperationKind::ApplyList, TOperationKind::RemoveListFromSelection,
-          TOperationKind::ConvertListToText, TOperationKind::StepListLevelFontSize}) {
+          TOperationKind::ConvertListToText, TOperationKind::StepListLevelFontSize, TOperationKind::ChangeListFormat}) {
       TOperationMethods original = SetOperationMethods(kind, {});
       TOperationMethods wrapped = original;
       wrapped.method = [this, kind, method = original.method](TDoc& doc, const TOperationArgs& args) {
@@ -139,6 +139,7 @@ class ParagraphCommandsTest : public CommandTest {
   void InList(int32_t par, const TAutoList* list, int32_t level = 0) {
     SetProp(par, ppList, static_cast<int32_t>(list->Handle()));
     SetProp(par, ppListLevel, level);
+    doc().Flags().Set(TDocFlag::ListNumbersStale);
   }
   std::string Label(int32_t par) {
     std::u16string label = GetListLabelText(doc().Par(par));
@@ -499,6 +500,58 @@ TEST_F(ParagraphCommandsTest, DirectListCommandOnAStyleControlledListAsksAndChan
   EXPECT_EQ(dialogs.size(), 1u) << "Yes edits the style's list format";
   EXPECT_EQ(ListOfPar(doc().Par(0)), list);
   SetListFormatDialog(previous);
+}
+
+TEST_F(ParagraphCommandsTest, ListDialogShowsTheIndentsInUseAndAppliesOnlyOnOk) {
+  struct TCase {
+    const char* what;
+    std::function<bool(TListFormatRequest&)> answer;
+    std::vector<std::string> operations;
+    std::string firstLabel;
+  };
+  const auto restart = [](TListFormatRequest& r) { r.list->levels[0].startNumber = 5; };
+  const TCase cases[] = {
+      {"cancelled", [&](TListFormatRequest& r) { restart(r); return false; }, {}, "1."},
+      {"no list", [](TListFormatRequest& r) { r.list = nullptr; return true; },
+       {std::to_string(static_cast<int>(TOperationKind::RemoveListFromSelection)) + ":"}, "1."},
+      {"the whole list changed", [&](TListFormatRequest& r) { restart(r); r.wholeList = true; return true; },
+       {std::to_string(static_cast<int>(TOperationKind::ChangeListFormat)) + ":"}, "5."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill({u"a", u"b", u"c"});
+    doc().AutoLists().clear();
+    TAutoList* list = AddList(false);
+    for (int32_t p : {0, 1}) {
+      InList(p, list);
+      SetProp(p, ppLeftIndent, 1000);
+      SetProp(p, ppFirstIndent, -200);
+    }
+    Select(1, 1);
+    std::vector<int32_t> shownIndents;
+    const TListFormatDialog previous = SetListFormatDialog([&](TListFormatRequest& request) {
+      EXPECT_EQ(request.caption, u"List");
+      if (request.list) {
+        shownIndents = {GetParProp(request.list->levels[0].parFormat, ppLeftIndent),
+                        GetParProp(request.list->levels[0].parFormat, ppFirstIndent)};
+      }
+      return c.answer(request);
+    });
+    ASSERT_TRUE(CommandManager().IsEnabled(kCommandListDialog));
+    const std::string before = DumpDocument(doc());
+    TOperationLog log;
+    ExecuteCommand(kCommandListDialog);
+    SetListFormatDialog(previous);
+    EXPECT_EQ(shownIndents, (std::vector<int32_t>{1000, -200})) << "the indents in use";
+    EXPECT_EQ(log.entries, c.operations);
+    EXPECT_EQ(Label(0), c.firstLabel);
+    if (c.operations.empty()) {
+      EXPECT_EQ(DumpDocument(doc()), before);
+      EXPECT_EQ(GetParProp(list->levels[0].parFormat, ppLeftIndent), 720) << "the list keeps its own indents";
+    }
+  }
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandListDialog)) << "no dialog installed";
+  EXPECT_EQ(CommandManager().GetDisabledReason(), DisabledReasonText(110));
 }
 
 TEST_F(ParagraphCommandsTest, SelectListOrLevelInACellKeepsTheCellMarkOutWhereTheCellHoldsOthers) {
