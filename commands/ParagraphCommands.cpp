@@ -28,8 +28,9 @@ constexpr int32_t kParagraphSpacing = 240;
 constexpr int32_t kLineSpacingMultiple = 1;
 
 // The ids that need the Format Brush off.
-constexpr std::array<int32_t, 19> kNotWithBrush = {9020, 9100, 9120, 9140, 9160, 9170, 9235, 9240, 9243, 9246,
-                                                   9250, 9251, 9255, 9256, 9260, 9280, 9300, 9310, 9315};
+constexpr std::array<int32_t, 23> kNotWithBrush = {9020, 9040, 9100, 9120, 9140, 9160, 9170, 9235,
+                                                   9240, 9243, 9246, 9250, 9251, 9255, 9256, 9260,
+                                                   9280, 9300, 9310, 9315, 9320, 9321, 9322};
 
 // Named ids whose dialog, Find window pattern or Control Board styles page this version does not
 // have.
@@ -189,9 +190,9 @@ void RunOtherCommand(int32_t id, TDoc& doc, const TParFormat& current) {
       PerformOperation(doc, TOperationKind::ResetToStyleFormat, args);
       return;
     }
-    case 9340:
+    case kCommandPromoteListItem:
     case 9342: return StepParagraphs(doc, TParagraphStep::ListLevelDown, 0);
-    case 9341:
+    case kCommandDemoteListItem:
     case 9343: return StepParagraphs(doc, TParagraphStep::ListLevelUp, 0);
     case kCommandUpdateStyle: PerformOperation(doc, TOperationKind::UpdateStyle, TUpdateStyleArgs{.style = -1}); return;
     default:
@@ -204,6 +205,10 @@ class TParagraphCommandRange final : public TCommandRange {
  public:
   bool IsEnabled(int32_t id) override { return IsParagraphCommandEnabled(id); }
   void Execute(int32_t id, const void*) override { ExecuteParagraphCommand(id); }
+  bool HasCheckState(int32_t id) const override {
+    return id == kCommandSingleSpacing || id == kCommandOneAndHalfSpacing || id == kCommandDoubleSpacing ||
+           (id >= kCommandBullets && id <= kCommandOutlineList);
+  }
   uint8_t GetCheckState(int32_t id, const TCheckFormats& formats) override {
     return ParagraphCommandCheckState(id, formats);
   }
@@ -217,8 +222,7 @@ bool IsParagraphCommandEnabled(int32_t id) {
   if (!MayHaveObjects(id) && ObjectsSelected()) return false;
   if (!MayBeOnRowEnd(id) && SelectionOnlyRowEnds(*doc)) return Refuse(TWhyDisabled::OnlyRowEnds);
   if (IsUnbuilt(id)) return Refuse(TWhyDisabled::NotBuilt);
-  const bool brushOn = MouseTool().mode == TMouseMode::FormatBrush;
-  if ((Contains(kNotWithBrush, id) || id == kCommandPasteParagraphFormat || (id >= 9320 && id <= 9322)) && brushOn)
+  if (MouseTool().mode == TMouseMode::FormatBrush && Contains(kNotWithBrush, id))
     return Refuse(TWhyDisabled::FormatBrushOn);
   if (id == kCommandPasteParagraphFormat && !ParFormatClipboard().valid) return Refuse(TWhyDisabled::NoParFormatCopied);
   if (id == kCommandUpdateStyle) {

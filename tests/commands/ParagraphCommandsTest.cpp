@@ -437,6 +437,32 @@ TEST_F(ParagraphCommandsTest, BulletsToggleOnBulletsAndReplaceNumbering) {
   }
 }
 
+TEST_F(ParagraphCommandsTest, PromoteAndDemoteStepTheListLevel) {
+  Fill({u"a", u"b"});
+  TAutoList* list = AddList(false);
+  InList(0, list, 1);
+  Select(0, 0);
+  const std::string step = std::to_string(static_cast<int>(TOperationKind::StepParagraphs)) + ":";
+  struct TCase {
+    int32_t id;
+    std::string operation;
+    int32_t levelAfter;
+  };
+  const TCase cases[] = {
+      {kCommandPromoteListItem, step + " 6 0", 0},
+      {kCommandDemoteListItem, step + " 7 0", 1},
+      {9343, step + " 7 0", 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    TOperationLog log;
+    ExecuteCommand(c.id);
+    EXPECT_EQ(log.entries, std::vector<std::string>{c.operation});
+    EXPECT_EQ(Prop(0, ppListLevel), c.levelAfter);
+    EXPECT_EQ(LastUndoName(), std::to_string(unLists));
+  }
+}
+
 TEST_F(ParagraphCommandsTest, StartNewListRenumbersFromTheCaretAndResumeJoinsTheEarlierList) {
   Fill({u"a", u"b", u"c", u"d", u"plain", u"e", u"f"});
   TAutoList* first = AddList(false);
