@@ -7,6 +7,7 @@
 #include "base/ProgramOptions.h"
 #include "commands/DynamicMenus.h"
 #include "commands/HelpCommands.h"
+#include "commands/ToolBandBoxes.h"
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
 #include "dialogs/DocListForm.h"
@@ -107,6 +108,7 @@ void InstallCommandSeams() {
   static TShellSideBySideZoomHooks zoomHooks;
   SetSideBySideZoomHooks(&zoomHooks);
   SetAboutBoxHandler(ShowAboutBox);
+  SetToolBandSource([]() -> TCommandBarBand* { return MainForm() ? &MainForm()->CommandBand() : nullptr; });
   SetDownloadsAvailableQuery([] {
     const TMainFormHooks& hooks = MainFormHooks();
     return hooks.downloadsAvailable && hooks.downloadsAvailable();

@@ -48,7 +48,6 @@ class FontCommandsTest : public CommandTest {
 TEST_F(FontCommandsTest, EnabledWithADocumentOffRowEndsAndWithoutSelectedObjects) {
   TCommandManager& manager = CommandManager();
   EXPECT_TRUE(manager.IsEnabled(kCommandBold));
-  EXPECT_FALSE(manager.IsEnabled(12170));  // not built yet
   TShape picture;
   t.doc().selectedShapes.push_back(&picture);
   EXPECT_FALSE(manager.IsEnabled(kCommandItalic));
