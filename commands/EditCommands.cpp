@@ -215,7 +215,7 @@ bool IsEnabledWithDocument(TDoc& doc, int32_t id) {
     case kCmdCopyAllFormatting:
     case kCmdPasteAllFormatting:
       if (MouseTool().mode == TMouseMode::FormatBrush) return Refuse(kWhyFormatBrushOn);
-      if (id == kCmdPasteAllFormatting && !ParFormatClipboard().valid && !FontFormatCopied())
+      if (id == kCmdPasteAllFormatting && !ParFormatClipboard().valid && !FontCommandState().fontFormatCopied)
         return Refuse(kWhyNoFormatCopied);
       return !ObjectsSelected();
     case kCmdSavePictureAs: return CountSelectedPictures(doc, nullptr, nullptr, pkInline) > 0;

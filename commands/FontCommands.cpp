@@ -38,8 +38,6 @@ constexpr TWhyDisabled kWhyNoFontFormatCopied = static_cast<TWhyDisabled>(19);
 constexpr int32_t kStepPoint = 2;
 constexpr int32_t kStepPredefined = 2000;
 
-bool fontFormatCopied = false;
-
 bool Refuse(TWhyDisabled code) {
   CommandManager().SetWhyDisabled(code);
   return false;
@@ -223,7 +221,10 @@ class TFontVarCommandRange final : public TCommandRange {
 
 }  // namespace
 
-bool FontFormatCopied() { return fontFormatCopied; }
+TFontCommandState& FontCommandState() {
+  static TFontCommandState state;
+  return state;
+}
 
 bool IsFontCommandEnabled(int32_t id) {
   if (id == kCommandClearLanguageHistory) return true;
@@ -233,7 +234,7 @@ bool IsFontCommandEnabled(int32_t id) {
   if (!doc || ObjectsSelected()) return false;
   if (SelectionOnlyRowEnds(*doc)) return Refuse(TWhyDisabled::OnlyRowEnds);
   if (RefusedUnderBrush(id) && MouseTool().mode == TMouseMode::FormatBrush) return Refuse(TWhyDisabled::FormatBrushOn);
-  if (id == kCommandPasteFontFormat && !fontFormatCopied) return Refuse(kWhyNoFontFormatCopied);
+  if (id == kCommandPasteFontFormat && !FontCommandState().fontFormatCopied) return Refuse(kWhyNoFontFormatCopied);
   if (id == kCommandShrinkPageCount) return ShrinkPageCountEnabled(*doc);
   return true;
 }
@@ -280,7 +281,7 @@ void ExecuteFontCommand(int32_t id) {
         break;
       case kCommandCopyFontFormat:
         StoreFormatBrushChars(current);
-        fontFormatCopied = true;
+        FontCommandState().fontFormatCopied = true;
         ShellServices().InvalidateUserInterface();
         RefreshFormatBrushDisplay();
         return;

@@ -64,5 +64,9 @@ void ExecuteFontVarCommand(int32_t id, const void* parameter);
 // Installs the executors of the font range and of the parameterised font range.
 void InstallFontCommands();
 
-// Copy Font Format ran: Paste Font Format has the copied format (the Format Brush's) to apply.
-bool FontFormatCopied();
+// Program-wide state of the font commands.
+struct TFontCommandState {
+  // Copy Font Format ran: Paste Font Format has the copied format (the Format Brush's) to apply.
+  bool fontFormatCopied = false;
+};
+TFontCommandState& FontCommandState();
