@@ -230,6 +230,8 @@ bool IsFontCommandEnabled(int32_t id) {
   if (id == kCommandClearLanguageHistory) return true;
   if (NeedsFindWindow(id)) return Refuse(TWhyDisabled::NotBuilt);
   if (OpensFontDialog(id) && !FontDialogsAnswerable()) return Refuse(TWhyDisabled::NotBuilt);
+  if (id == kCommandOpenFontBox && !ToolBandBoxWorks(kCommandFontName)) return Refuse(TWhyDisabled::NotBuilt);
+  if (id == kCommandOpenSizeBox && !ToolBandBoxWorks(kCommandFontSize)) return Refuse(TWhyDisabled::NotBuilt);
   TDoc* doc = CommandTargetDoc();
   if (!doc || ObjectsSelected()) return false;
   if (SelectionOnlyRowEnds(*doc)) return Refuse(TWhyDisabled::OnlyRowEnds);

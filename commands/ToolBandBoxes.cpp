@@ -2,6 +2,7 @@
 
 #include "base/ProgramOptions.h"
 #include "controls/CommandBarBand.h"
+#include "controls/CommandBarHooks.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ std::function<TCommandBarBand*()>& Source() {
 }  // namespace
 
 void SetToolBandSource(std::function<TCommandBarBand*()> source) { Source() = std::move(source); }
+
+bool ToolBandBoxWorks(int32_t boxCommand) { return CommandBarHooks().ComboBoxWorks(boxCommand); }
 
 bool DropDownToolBandBox(int32_t boxCommand) {
   // 0 hidden, 1 shown, 2 auto-hidden (shown for the command).

@@ -177,6 +177,8 @@ TEST_F(FontCommandsTest, EnabledStateAndReasonCode) {
       {"copied, brush on", kCommandPasteFontFormat, copiedUnderBrush, 21},
       {"no Find window", kCommandFindFontDialog, none, 110},
       {"no Find window", kCommandReplaceLanguage, none, 110},
+      {"font box not working yet", kCommandOpenFontBox, none, 110},
+      {"size box not working yet", kCommandOpenSizeBox, none, 110},
   };
   TCommandManager& manager = CommandManager();
   for (const TCase& c : cases) {

@@ -1,13 +1,17 @@
 // Font commands as a user gives them in the real main window: a selected word goes superscript,
-// subscript and back to normal by the hot keys, strikeout by its chord and bold on and off.
+// subscript and back to normal by the hot keys, strikeout by its chord and bold on and off; the
+// keys of the tool band's font and size boxes wait for boxes that work.
 
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "base/FormatProps.h"
+#include "commands/Command.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
+#include "platform/ui/ComboBox.h"
+#include "shell/CommandSeams.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/shell/MainWindowFixture.h"
 
@@ -17,6 +21,7 @@ class FontKeysTest : public testsupport::TMainWindowFixture {
  protected:
   void SetUp() override {
     TMainWindowFixture::SetUp();
+    InstallCommandSeams();
     ShowWindow();
     doc = &Open("word.rtf");
   }
@@ -65,6 +70,17 @@ TEST_F(FontKeysTest, StrikeoutChordAndBoldKeyOnTheSelectedWord) {
   Key(Qt::Key_B, Qt::ControlModifier);
   EXPECT_EQ(PropOfWord(cpBold), 0);
   EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST_F(FontKeysTest, FontAndSizeBoxKeysWaitForBoxesThatWork) {
+  // The boxes are shown disabled until choosing in them acts; their keys say why and open nothing.
+  for (const int32_t command : {12060, 12080}) {
+    EXPECT_FALSE(CommandManager().IsEnabled(command)) << command;
+    EXPECT_EQ(CommandManager().GetDisabledReason(), "it is not part of this version yet") << command;
+  }
+  Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  uitest::RunEventLoop(50);
+  EXPECT_FALSE(platform::ui::TComboBox::AnyDroppedDown());
 }
 
 }  // namespace
