@@ -153,9 +153,11 @@ int VarCommandProperty(int32_t id) {
 }
 
 // The selection's common character format, or the caret's typing format.
-void SelectionCharProps(TDoc& doc, TCharProps& props) {
-  if (doc.Selection().IsEmpty()) props = doc.typingAttrs;
-  else GetCommonCharFormat(doc, doc.Selection(), props);
+TCharProps SelectionCharProps(TDoc& doc) {
+  if (doc.Selection().IsEmpty()) return doc.typingAttrs;
+  TCharProps props = AllUnsetCharProps();
+  GetCommonCharFormat(doc, doc.Selection(), props);
+  return props;
 }
 
 // Applies what differs from the selection's format; the language stays as it is.
@@ -252,12 +254,8 @@ void ExecuteFontCommand(int32_t id) {
   EndMultiSelectionTyping(*doc);
   TMouseTool& tool = MouseTool();
   const bool brush = tool.mode == TMouseMode::FormatBrush && IsFormatBrushCommand(id);
-  TCharProps current = AllUnsetCharProps();
-  if (brush) {
-    if (tool.brushFormat) current = *tool.brushFormat;
-  } else {
-    SelectionCharProps(*doc, current);
-  }
+  const TCharProps caret = SelectionCharProps(*doc);
+  const TCharProps current = brush ? tool.brushFormat.value_or(AllUnsetCharProps()) : caret;
   TCharProps format = brush ? current : AllUnsetCharProps();
   uint8_t options = 0;
 
@@ -282,11 +280,8 @@ void ExecuteFontCommand(int32_t id) {
         if (!ShowFontDialog(format)) return;
         break;
       case kCommandCopyFontFormat:
-        StoreFormatBrushChars(current);
         FontCommandState().fontFormatCopied = true;
-        ShellServices().InvalidateUserInterface();
-        RefreshFormatBrushDisplay();
-        return;
+        return StoreInBrush(caret);
       case kCommandPasteFontFormat: format = FormatBrush().chars; break;
       case kCommandOpenFontBox: DropDownToolBandBox(kCommandFontName); return;
       case kCommandOpenSizeBox: DropDownToolBandBox(kCommandFontSize); return;
@@ -308,20 +303,14 @@ void ExecuteFontCommand(int32_t id) {
         return;
       case kCommandLanguage: return ApplyLanguage(*doc, current);
       case kCommandDefaultLanguage: return ShowDefaultLanguageDialog(*doc);
-      case kCommandApplyHighlight: {
-        TCharProps caret = AllUnsetCharProps();
-        SelectionCharProps(*doc, caret);
+      case kCommandApplyHighlight:
         format[cpHighlight] = ColourOrNone(*doc, caret[cpHighlight], GeneralOptions().highlightColor);
         options = fcoClearSelection;
         break;
-      }
-      case kCommandApplyFontColor: {
-        TCharProps caret = AllUnsetCharProps();
-        SelectionCharProps(*doc, caret);
+      case kCommandApplyFontColor:
         format[cpColor] = ColourOrNone(*doc, caret[cpColor], GeneralOptions().fontColor);
         if (doc->Selection().IsEmpty()) options = fcoClearSelection;
         break;
-      }
       default: break;  // 12150 and the ids without an action of their own apply nothing
     }
   }
@@ -337,8 +326,7 @@ void ExecuteFontVarCommand(int32_t id, const void* parameter) {
   EndMultiSelectionTyping(*doc);
   const bool brush = MouseTool().mode == TMouseMode::FormatBrush && IsFormatBrushCommand(id);
   TCharProps format = brush && MouseTool().brushFormat ? *MouseTool().brushFormat : AllUnsetCharProps();
-  TCharProps selection = AllUnsetCharProps();
-  if (!brush) SelectionCharProps(*doc, selection);
+  const TCharProps selection = brush ? AllUnsetCharProps() : SelectionCharProps(*doc);
   if (id == kCommandFontName) {
     const auto& name = *static_cast<const std::u16string*>(parameter);
     // The brush starts from its own font, or from none when the name is empty (which removes it).
@@ -349,8 +337,7 @@ void ExecuteFontVarCommand(int32_t id, const void* parameter) {
     format[property] = *static_cast<const int32_t*>(parameter);
   }
   if (brush) {
-    StoreFormatBrushChars(format);
-    ShellServices().InvalidateUserInterface();
+    StoreInBrush(format);
     SettleFormatBrushStyle();
     return;
   }
