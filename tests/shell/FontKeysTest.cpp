@@ -11,7 +11,6 @@
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
 #include "platform/ui/ComboBox.h"
-#include "shell/CommandSeams.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/shell/MainWindowFixture.h"
 
@@ -21,7 +20,6 @@ class FontKeysTest : public testsupport::TMainWindowFixture {
  protected:
   void SetUp() override {
     TMainWindowFixture::SetUp();
-    InstallCommandSeams();
     ShowWindow();
     doc = &Open("word.rtf");
   }
