@@ -361,13 +361,15 @@ TEST_F(FontCommandsTest, CancelledDialogsApplyNothing) {
     EXPECT_EQ(DumpDocument(formatted->doc()), before) << command;
     hooks.active = &t.doc();
   }
-  // A Font dialog answer that names no property set applies nothing either.
-  platform::TScriptedPrompts prompts;
-  prompts.Push({.choice = 0, .optionChecked = false, .value = "2=x"});
-  TOperationRecorder recorder;
+  // A Font dialog answer that names no property set, or a slot outside it, applies nothing either.
   Select(0, 4);
-  ExecuteCommand(kCommandFontDialog);
-  EXPECT_TRUE(recorder.performed.empty());
+  for (const char* answer : {"2=x", "23=1", "-1=1", "2", "=1", "2=99999999999"}) {
+    platform::TScriptedPrompts prompts;
+    prompts.Push({.choice = 0, .optionChecked = false, .value = answer});
+    TOperationRecorder recorder;
+    ExecuteCommand(kCommandFontDialog);
+    EXPECT_TRUE(recorder.performed.empty()) << answer;
+  }
 }
 
 TEST_F(FontCommandsTest, FontDialogShowsTheCurrentFormatOrTheBrushsWithoutTheLanguage) {
