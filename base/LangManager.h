@@ -40,6 +40,7 @@ class TLangManager {
   void DrawLanguageItem(int langId, QPainter& painter, bool separator, const QRect& rect) const;
   // Moves the id to the front (1024 is only removed) and keeps at most eight.
   void AddRecentLanguage(int langId);
+  void ClearRecentLanguages() { m_recent.clear(); }
   // Section "LangHistory": "Count", then "A", "B", ... most recent first.
   void SaveHistory(TSettingsStorage& store) const;
   // The language's row of AutoCorrect option sets: 0 French, 1 Spanish, -1 none.

@@ -13,6 +13,7 @@
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/EditReasons.h"
+#include "commands/FontCommands.h"
 #include "commands/HeadingCollapseCommands.h"
 #include "commands/InsertCommands.h"
 #include "commands/LockedFragmentCommands.h"
@@ -214,7 +215,8 @@ bool IsEnabledWithDocument(TDoc& doc, int32_t id) {
     case kCmdCopyAllFormatting:
     case kCmdPasteAllFormatting:
       if (MouseTool().mode == TMouseMode::FormatBrush) return Refuse(kWhyFormatBrushOn);
-      if (id == kCmdPasteAllFormatting && !ParFormatClipboard().valid) return Refuse(kWhyNoFormatCopied);
+      if (id == kCmdPasteAllFormatting && !ParFormatClipboard().valid && !FontCommandState().fontFormatCopied)
+        return Refuse(kWhyNoFormatCopied);
       return !ObjectsSelected();
     case kCmdSavePictureAs: return CountSelectedPictures(doc, nullptr, nullptr, pkInline) > 0;
     case kCmdUndo:

@@ -8,6 +8,7 @@
 #include "commands/DynamicMenus.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/HelpCommands.h"
+#include "commands/ToolBandBoxes.h"
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
 #include "controls/CommandBarBand.h"
@@ -119,6 +120,7 @@ void InstallCommandSeams() {
   static TShellEditHooks editHooks;
   SetEditCommandHooks(&editHooks);
   SetAboutBoxHandler(ShowAboutBox);
+  SetToolBandSource([]() -> TCommandBarBand* { return MainForm() ? &MainForm()->CommandBand() : nullptr; });
   SetDownloadsAvailableQuery([] {
     const TMainFormHooks& hooks = MainFormHooks();
     return hooks.downloadsAvailable && hooks.downloadsAvailable();

@@ -22,6 +22,7 @@
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/FileCommandHooks.h"
+#include "commands/FontCommands.h"
 #include "commands/InsertCommands.h"
 #include "commands/SelectionCommands.h"
 #include "commands/TextOperationCommands.h"
@@ -366,6 +367,24 @@ TEST_F(EditCommandsTest, PasteAllFormattingUndoesInOneStep) {
   SetCommandRange(TCommandRangeKind::Paragraph, &Range(TCommandRangeKind::Paragraph));
   SetCommandRange(TCommandRangeKind::Font, &Range(TCommandRangeKind::Font));
   ParFormatClipboard().valid = false;
+}
+
+TEST_F(EditCommandsTest, PasteAllFormattingNeedsACopiedFontOrParagraphFormat) {
+  TDoc& doc = Doc({{Text(u"styled").Mark()}});
+  Select(doc, 0, 0, 0, 6);
+  struct TCase {
+    bool paragraphCopied, fontCopied, enabled;
+  };
+  for (const TCase c : {TCase{false, false, false}, TCase{true, false, true}, TCase{false, true, true}}) {
+    ParFormatClipboard().valid = c.paragraphCopied;
+    FontCommandState().fontFormatCopied = c.fontCopied;
+    EXPECT_EQ(CommandManager().IsEnabled(kCmdPasteAllFormatting), c.enabled) << c.paragraphCopied << c.fontCopied;
+    if (!c.enabled) {
+      EXPECT_EQ(CommandManager().GetDisabledReason(), "no font or paragraph format was previously copied");
+    }
+  }
+  ParFormatClipboard().valid = false;
+  FontCommandState() = TFontCommandState();
 }
 
 TEST_F(EditCommandsTest, SelectionCommandsAndOverwrite) {

@@ -118,12 +118,15 @@ TEST_F(CommandAvailabilityTest, TheHotKeyOfAnUnbuiltCommandSaysWhy) {
 TEST_F(CommandAvailabilityTest, StatusBarSectionsWhoseCommandIsNotBuiltAreNotClickableAndSayWhy) {
   Bar().SetSwitchedOn(kDefaultStatusSections | (1u << ssLanguage) | (1u << ssWords) | (1u << ssZoom));
   UpdateUserInterface();
+  // As in the program, no script answers the language dialog, which is only a prompt so far.
+  platform::TPromptHandler* scripted = platform::SetPromptHandler(nullptr);
   for (const int section : {int{ssPagePosition}, int{ssLanguage}, int{ssWords}, int{ssZoom}}) {
     ASSERT_TRUE(Bar().IsShown(section)) << section;
     const platform::TRect rect = Bar().SectionRect(section);
     const QString hint = Bar().HintAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
     EXPECT_TRUE(hint.endsWith(QString::fromUtf8(kNotBuiltHint))) << section << " " << hint.toStdString();
   }
+  platform::SetPromptHandler(scripted);
   // The view buttons work: no reason in their hints.
   const platform::TRect draft = Bar().SectionRect(ssDraftView);
   const QString hint = Bar().HintAt({(draft.left + draft.right) / 2, (draft.top + draft.bottom) / 2});

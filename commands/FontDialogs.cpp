@@ -1,0 +1,115 @@
+#include "commands/FontDialogs.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "base/FormatRecords.h"
+#include "base/LangManager.h"
+#include "base/ProgramOptions.h"
+#include "document/model/Document.h"
+#include "document/ops/OperationDispatcher.h"
+#include "platform/UserPrompt.h"
+
+namespace {
+
+constexpr int32_t kMinFontScale = 1;
+constexpr int32_t kMaxFontScale = 1000;
+
+std::optional<int32_t> NumberOf(std::string_view text) {
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+// Asks the dialog; the answer's value when it ended with OK.
+std::optional<std::string> AskDialog(const std::string& caption, const std::string& value) {
+  platform::TPrompt prompt;
+  prompt.kind = platform::TPromptKind::Dialog;
+  prompt.caption = caption;
+  prompt.choices = {"OK", "Cancel"};
+  prompt.value = value;
+  platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
+  if (answer.choice != 0) return std::nullopt;
+  return std::move(answer.value);
+}
+
+}  // namespace
+
+bool FontDialogsAnswerable() { return platform::PromptHandlerInstalled(); }
+
+std::string CharPropsText(const TCharProps& props) {
+  std::string text;
+  for (size_t slot = 0; slot < props.size(); ++slot) {
+    if (props[slot] == kUnsetProp) continue;
+    if (!text.empty()) text += ' ';
+    text += std::to_string(slot) + '=' + std::to_string(props[slot]);
+  }
+  return text;
+}
+
+std::optional<TCharProps> CharPropsFromText(std::string_view text) {
+  TCharProps props = AllUnsetCharProps();
+  std::istringstream words{std::string(text)};
+  std::string word;
+  while (words >> word) {
+    const size_t equals = word.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    const std::optional<int32_t> slot = NumberOf(std::string_view(word).substr(0, equals));
+    const std::optional<int32_t> value = NumberOf(std::string_view(word).substr(equals + 1));
+    if (!slot || !value || *slot < 0 || *slot >= kCharPropCount) return std::nullopt;
+    props[static_cast<size_t>(*slot)] = *value;
+  }
+  return props;
+}
+
+bool ShowFontDialog(TCharProps& props) {
+  const std::optional<std::string> answer = AskDialog("Font Format", CharPropsText(props));
+  if (!answer) return false;
+  std::optional<TCharProps> chosen = CharPropsFromText(*answer);
+  if (!chosen) return false;
+  (*chosen)[cpLanguage] = kUnsetProp;
+  props = *chosen;
+  return true;
+}
+
+std::optional<int32_t> ShowScaleFontDialog() {
+  TGeneralOptions& options = GeneralOptions();
+  std::string shown = std::to_string(options.fontScale);
+  for (;;) {
+    const std::optional<std::string> answer = AskDialog("Proportional Font Scaling", shown);
+    if (!answer) return std::nullopt;
+    const std::optional<int32_t> percent = NumberOf(*answer);
+    if (!percent || *percent < kMinFontScale || *percent > kMaxFontScale) {
+      shown = *answer;
+      continue;
+    }
+    options.fontScale = *percent;
+    if (*percent == 100) return std::nullopt;
+    return percent;
+  }
+}
+
+bool ChooseLanguage(int32_t& language, uint32_t options, const std::string& caption) {
+  const std::optional<std::string> answer = AskDialog(caption, std::to_string(language));
+  if (!answer) return false;
+  const std::optional<int32_t> chosen = NumberOf(*answer);
+  if (!chosen || *chosen <= 0) return false;
+  if (*chosen == kNoProofingLanguage && !(options & kChooseLanguageOfferNone)) return false;
+  if (*chosen == language && !(options & kChooseLanguageReportUnchanged)) return false;
+  language = *chosen;
+  LangManager().AddRecentLanguage(language);
+  return true;
+}
+
+void ShowDefaultLanguageDialog(TDoc& doc) {
+  const std::optional<std::string> answer =
+      AskDialog("Default Language", doc.defaultLanguage > 0 ? std::to_string(doc.defaultLanguage) : std::string());
+  if (!answer) return;
+  // An empty answer is the cleared "Associate all new text" box: no default language.
+  std::optional<int32_t> language = answer->empty() ? 0 : NumberOf(*answer);
+  if (!language || *language < 0) return;
+  PerformOperation(doc, TOperationKind::SetDefaultLanguage, TLanguageArgs{*language});
+  if (*language > 0) LangManager().AddRecentLanguage(*language);
+}
