@@ -274,6 +274,9 @@ std::u16string CategoryLabelCaption(int32_t band, std::u16string_view categoryNa
   }
 }
 
+namespace {
+
+// The size of a label text wrapped at word breaks to the width, in the label's font.
 platform::TTextExtent LabelTextExtent(std::u16string_view text, int32_t width) {
   platform::TCanvas& canvas = ServiceBitmap().DC();
   platform::TCanvasStateScope scope(canvas);
@@ -286,6 +289,8 @@ platform::TTextExtent LabelTextExtent(std::u16string_view text, int32_t width) {
   }
   return total;
 }
+
+}  // namespace
 
 int32_t CategoryLabelTextWidth(std::u16string_view text) { return LabelTextExtent(text, INT32_MAX / 2).width; }
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "controls/BarLayout.h"
-#include "platform/Canvas.h"
 #include "platform/Geometry.h"
 #include "platform/ui/Popups.h"
 
@@ -126,8 +125,6 @@ class TExtHintHover {
 // customizing, else none.
 std::u16string CategoryLabelCaption(int32_t band, std::u16string_view categoryName, TDoc* doc);
 
-// The size of a label text wrapped at word breaks to the width, in the label's font.
-platform::TTextExtent LabelTextExtent(std::u16string_view text, int32_t width);
 // The width of the label text's widest line.
 int32_t CategoryLabelTextWidth(std::u16string_view text);
 
