@@ -382,7 +382,8 @@ TEST_F(MainFormWindowTest, TheToolBandShowsItsBarsAboveTheDocumentsAndMovingTheW
   file.ShowExtension();
   uitest::RunEventLoop(50);
   ASSERT_TRUE(file.ExtensionShown()) << "the pointer rests on the bar";
-  form->Window()->move(40, 30);
+  // Far enough that the bar leaves the pointer: resting on it again would reopen the extension.
+  form->Window()->move(40, file.height() + 30);
   uitest::RunEventLoop(50);
   EXPECT_FALSE(file.ExtensionShown());
 }
