@@ -6,9 +6,11 @@
 #include "base/StartupManagers.h"
 #include "commands/Command.h"
 #include "commands/CommandCategories.h"
+#include "commands/FormatCommands.h"
 #include "commands/HotKeys.h"
 #include "controls/CommandBarHints.h"
 #include "controls/CommandBarHooks.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/DocView.h"
 #include "document/model/Document.h"
 #include "document/model/SelectionQueries.h"
@@ -19,6 +21,13 @@
 namespace {
 
 constexpr int32_t kUndoCommand = 3840;
+constexpr int32_t kHighlightModeCommand = 704;
+constexpr int32_t kFullScreenCommand = 7000;
+// "View" "FS_GUI": the parts of the interface full screen keeps (0x80, the taskbar, is not one).
+constexpr int32_t kFullScreenKeepsBands = 0x02;
+constexpr int32_t kFullScreenKeepsParts = 0x7F;
+
+bool FullScreen() { return CommandManager().GetCheckState(kFullScreenCommand) == 1; }
 
 class TCommandBarBinding final : public TCommandBarHooks {
  public:
@@ -63,7 +72,26 @@ class TCommandBarBinding final : public TCommandBarHooks {
     const TViewOptions& view = ViewOptions();
     return view.toolbars[1] != 0 ? 0 : view.toolbars[2] % 3;
   }
-  bool BandsAutoHiding() override { return ViewOptions().toolbars[0] == 2 && !CommandManager().ToolbarCustomizing(); }
+  // Mode 2 hides the bands automatically; full screen does so with mode 1 unless it keeps them.
+  bool BandsAutoHiding() override {
+    if (CommandManager().ToolbarCustomizing()) return false;
+    const TViewOptions& view = ViewOptions();
+    return view.toolbars[0] == 2 || (FullScreen() && view.toolbars[0] == 1 && (view.fullScreenHidden & kFullScreenKeepsBands) == 0);
+  }
+  // Full screen that keeps no part of the interface pushes the window's frame off the screen.
+  bool FrameOffScreen() override { return FullScreen() && (ViewOptions().fullScreenHidden & kFullScreenKeepsParts) == 0; }
+  bool FormatBrushMode() override { return MouseTool().mode == TMouseMode::FormatBrush; }
+  bool IsFormatBrushCommand(int32_t command) override { return ::IsFormatBrushCommand(command); }
+  uint32_t ButtonColor(int32_t command) override {
+    const bool highlight = command == kHighlightModeCommand;
+    const TMouseTool& tool = MouseTool();
+    if (tool.mode == TMouseMode::FormatBrush) {
+      if (!tool.brushFormat) return kButtonColorUnset;
+      return static_cast<uint32_t>((*tool.brushFormat)[static_cast<size_t>(highlight ? cpHighlight : cpColor)]);
+    }
+    const TGeneralOptions& options = GeneralOptions();
+    return static_cast<uint32_t>(highlight ? options.highlightColor : options.fontColor);
+  }
   TZoomBoxView ZoomView() override {
     TDoc* doc = CommandTargetDoc();
     if (doc == nullptr) return TZoomBoxView::NoDocument;

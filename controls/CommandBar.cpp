@@ -45,9 +45,11 @@ constexpr int32_t kLastComboCommand = 300000;
 constexpr uint32_t kContextStripColor = 0x9080FF;  // RGB(255, 128, 144)
 constexpr uint32_t kCustomizeFixedEdge = 0xFF0000;   // blue
 constexpr uint32_t kCustomizeSizingEdge = 0x0000FF;  // red
+constexpr uint32_t kFormatBrushFrame = 0x0000FF;     // red
 // Room for the drop-down button of a combo box in list mode, beside its hint.
 constexpr int kComboButtonAllowance = 20;
 constexpr int kLabelScreenMargin = 30;
+constexpr int kEmptyExtensionLabelRoom = 50;
 
 // Commands whose main part opens the toolbar manager's general drop-down menu.
 constexpr std::array<int32_t, 13> kMainPartMenuCommands = {4040,  8127,  9235,  12150, 15001, 15049, 15640,
@@ -230,7 +232,10 @@ void TCommandBar::Populate(const std::vector<int32_t>& commands, size_t start, i
       if (sideBand) {
         int right = 0;
         for (QWidget* item : extension.m_items) right = std::max(right, item->geometry().right() + 1);
-        const int narrowed = right + FrameWidth + m.ButtonGap;
+        int narrowed = right + FrameWidth + m.ButtonGap;
+        // The label under the extension names the bar in full.
+        if (BarLayout().ToolbarNames())
+          narrowed = std::max(narrowed, CategoryLabelTextWidth(hooks.CategoryLabel(barId)) + m.ButtonSize);
         if (narrowed < extension.width()) extension.resize(narrowed, extension.height());
       }
     }
@@ -375,6 +380,7 @@ void TCommandBar::UpdateButtons() {
       const bool arrowUsable = button->DropDownMenu != nullptr || customizing;
       button->SetItemEnabled(button->IsArrowPart ? arrowUsable && (enabled || command == 1260) : enabled);
       button->SetState(state);
+      button->UpdateDecoration();
       if (command == kUndoCommand || command == kRedoCommand) {
         std::string hint = hooks.Hint(command, m_tooltipMode == TTooltipMode::Brief);
         if (enabled && !customizing) {
@@ -665,7 +671,10 @@ void TCommandBar::ShowExtension() {
   TCommandBar& extension = *ExtensionBar();
   extension.FarEnd = FarEnd;
   const int position = BandPosition();
-  const int extensionWidth = position == 0 ? width() : extension.width();
+  int extensionWidth = position == 0 ? width() : extension.width();
+  // An empty extension on a side band is only the room for its label.
+  if (position != 0 && extension.height() == 0 && BarLayout().ToolbarNames())
+    extensionWidth = CategoryLabelTextWidth(CommandBarHooks().CategoryLabel(Tag)) + kEmptyExtensionLabelRoom;
   extension.resize(extensionWidth, extension.height());
   const QPoint origin = mapToGlobal(QPoint(0, 0));
   QPoint at(origin.x(), origin.y() + height());
@@ -705,6 +714,21 @@ void TCommandBar::HideExtension() {
 }
 
 // ---- Painting
+
+void TCommandBar::PaintFormatBrushFrames() {
+  TServiceBitmap& bitmap = ServiceBitmap();
+  TCommandBarHooks& hooks = CommandBarHooks();
+  for (const QWidget* item : m_items) {
+    const auto* box = dynamic_cast<const TCommandBarComboBox*>(item);
+    if (box == nullptr || !box->isVisible() || !hooks.IsFormatBrushCommand(box->Tag)) continue;
+    // Two frame widths of red, one frame width off the box.
+    platform::TRect frame = platform::BoundsRect(box->x(), box->y(), box->width(), box->height());
+    frame = {frame.left - 3 * FrameWidth, frame.top - 3 * FrameWidth, frame.right + 3 * FrameWidth, frame.bottom + 3 * FrameWidth};
+    bitmap.DrawThickFrame(frame, kFormatBrushFrame);
+    bitmap.DrawThickFrame({frame.left + FrameWidth, frame.top + FrameWidth, frame.right - FrameWidth, frame.bottom - FrameWidth},
+                          kFormatBrushFrame);
+  }
+}
 
 void TCommandBar::PaintWindow(platform::TCanvas& canvas, const platform::TRegion& /*updateRegion*/) {
   PaintBar();
@@ -751,6 +775,7 @@ void TCommandBar::PaintBar() {
     if (position == 2) rest.right = strip.left;
   }
   bitmap.FillRect(rest, colors.barBackground);
+  if (!customizing && hooks.FormatBrushMode()) PaintFormatBrushFrames();
   if (!customizing || Tag != hooks.CustomizedBar() || !Customizable) return;
 
   // The bar being customised: blue where an edge is fixed, red where it can be dragged.

@@ -116,6 +116,8 @@ class TCommandBar : public platform::ui::TCustomControl {
 
  private:
   void PaintBar();
+  // While the Format Brush is on: a red frame around each combo box whose command it carries.
+  void PaintFormatBrushFrames();
   void ClearItems();
   void CreateButton(int32_t command, size_t index, int x, int y, bool customize, uint32_t flags);
   void CreateComboBox(int32_t command, size_t index, int x, int y, bool customize, uint32_t flags);

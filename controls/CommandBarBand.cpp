@@ -9,12 +9,14 @@
 #include "base/ServiceBitmap.h"
 #include "controls/CommandBar.h"
 #include "controls/CommandBarButton.h"
+#include "controls/CommandBarHints.h"
 #include "controls/CommandBarHooks.h"
 #include "controls/CommandBarMetrics.h"
 #include "controls/ToolbarImages.h"
 #include "controls/ExtCommandBarForm.h"
 #include "controls/InterfaceColors.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/SystemMetrics.h"
 
 namespace {
 
@@ -130,7 +132,9 @@ bool TCommandBarBand::FitsFrom(int32_t start, int32_t band) const {
 void TCommandBarBand::Arrange(bool closeExtensions) {
   ResetCommandBarsHover();
   const bool side = SideBand();
-  m_available = AvailableLength();
+  // In full screen the window's frame lies off the screen: the bars keep clear of it.
+  const int inset = !side && CommandBarHooks().FrameOffScreen() ? platform::ui::FrameSize() : 0;
+  m_available = AvailableLength() - 2 * inset;
   int total = FrameWidth;
   int firstShownBand = -1;
   for (int32_t j = 0; j < kBarCount; ++j) {
@@ -142,10 +146,10 @@ void TCommandBarBand::Arrange(bool closeExtensions) {
   const int shownCount = std::popcount(VisibleBars);
   m_overflow = shownCount > 1 && m_available < total;
 
-  int origin = 0;
+  int origin = inset;
   if (m_overflow) {
     const int buttonLength = side ? m_back->height() : m_back->width();
-    origin = (side ? FrameWidth : 0) + buttonLength;
+    origin = (side ? FrameWidth : 0) + buttonLength + inset;
     m_available -= 2 * origin;
     if (!IsShown(FirstShown)) {
       int32_t j = FirstShown;
@@ -179,8 +183,8 @@ void TCommandBarBand::Arrange(bool closeExtensions) {
       m_back->move((width() - m_back->width()) / 2, FrameWidth);
       m_forward->move((width() - m_forward->width()) / 2, height() - m_forward->height() - FrameWidth);
     } else {
-      m_back->move(0, (height() - m_back->height()) / 2);
-      m_forward->move(width() - m_forward->width(), (height() - m_forward->height()) / 2);
+      m_back->move(inset, (height() - m_back->height()) / 2);
+      m_forward->move(width() - m_forward->width() - inset, (height() - m_forward->height()) / 2);
     }
     m_back->SetItemEnabled(firstShownBand >= 0 && firstShownBand < FirstShown);
     m_forward->SetItemEnabled(m_available < used);
@@ -329,6 +333,20 @@ void TCommandBarBand::CloseCommandBarPopups() {
   for (TCommandBar* bar : Bars)
     if (bar != nullptr && bar->ExtensionShown()) bar->HideExtension();
   TCommandBarButton::ForgetOpenDropDownButton();
+}
+
+void TCommandBarBand::RefreshCategoryLabel() {
+  if (!BarLayout().ToolbarNames()) return;
+  TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing();
+  if (label == nullptr || label->Owner() == nullptr) return;
+  const auto owner = std::find(Bars.begin(), Bars.end(), label->Owner());
+  if (owner == Bars.end() || CommandBarHooks().CategoryLabel((*owner)->Tag) == label->Text()) return;
+  for (TCommandBar* bar : Bars) {
+    if (bar == nullptr || !bar->ExtensionShown()) continue;
+    bar->HideExtension();
+    bar->ShowExtension();
+  }
+  label->update();
 }
 
 void TCommandBarBand::ResetCommandBarsHover() {

@@ -56,6 +56,9 @@ class TCommandBarBand : public platform::ui::TCustomControl {
   // No menu is active, no extension is open and no bar holds the focus.
   bool IsIdle() const;
   void CloseCommandBarPopups();
+  // The label under an open extension names what the selection now holds: when its text changed,
+  // the open extensions open again with the new label.
+  void RefreshCategoryLabel();
   void ResetCommandBarsHover();
 
   // Asked to show auto-hidden bands at once before a command is activated.

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ColorManager.h"
 #include "base/InterfaceMetrics.h"
+#include "base/ScreenMeasures.h"
 #include "base/ServiceBitmap.h"
 #include "controls/CommandBar.h"
 #include "controls/CommandBarHooks.h"
@@ -27,8 +29,13 @@ constexpr uint32_t kPressedFrame = 0x8B0000;  // RGB(0, 0, 139)
 constexpr uint32_t kPressedInnerFrame = 0x808080;
 constexpr uint32_t kHotFrame = 0xFF8080;      // RGB(128, 128, 255)
 constexpr uint32_t kAlwaysFramedIdle = 0xB0B0B0;
+constexpr uint32_t kBrushMark = 0x0000FF;          // red
+constexpr uint32_t kColorBarFrame = 0xE2E2E2;     // RGB(226, 226, 226)
+constexpr uint32_t kColorBarHatch = 0xF7DFC8;     // RGB(200, 223, 247)
 constexpr int32_t kBandBackCommand = 151120;
 constexpr int32_t kBandForwardCommand = 151121;
+constexpr int32_t kHighlightCommand = 704;
+constexpr int32_t kFontColorCommand = 705;
 
 QPointer<TCommandBarButton> g_openDropDown;
 
@@ -233,6 +240,41 @@ void TCommandBarButton::DrawImage(platform::TBitmap& bitmap, const platform::TRe
   ServiceBitmap().DC().DrawBitmap({left, top, left + sw, top + sh}, work, {0, 0, w, h}, platform::TStretchMode::Smooth);
 }
 
+TCommandBarButton::TDecoration TCommandBarButton::CurrentDecoration(bool enabledLook) const {
+  TCommandBarHooks& hooks = CommandBarHooks();
+  TDecoration decoration;
+  if (IsArrowPart || hooks.Customizing()) return decoration;
+  decoration.brushMark = hooks.FormatBrushMode() && hooks.IsFormatBrushCommand(Tag);
+  decoration.colorBar = enabledLook && (Tag == kHighlightCommand || Tag == kFontColorCommand);
+  if (decoration.colorBar) decoration.barColor = hooks.ButtonColor(Tag);
+  return decoration;
+}
+
+void TCommandBarButton::UpdateDecoration() {
+  if (CurrentDecoration(LooksEnabled()) != m_decoration) InvalidateAll();
+}
+
+void TCommandBarButton::DrawColorBar(uint32_t color, int shrink) const {
+  TServiceBitmap& service = ServiceBitmap();
+  const int n = CommandBarMetrics().IconSize - shrink;
+  const int ox = (width() - n) / 2;
+  const int oy = (height() - n) / 2;
+  const platform::TRect bar{ox + 2 * n / 24, oy + 18 * n / 24, ox + MulDiv(22, n, 24) + 1, oy + MulDiv(22, n, 24) + 1};
+  if (color == kButtonColorUnset) {
+    const int period = 4 * FrameWidth;
+    for (int y = bar.top; y < bar.bottom; ++y)
+      for (int x = bar.left; x < bar.right; ++x) service.SetPixel(x, y, (x + y) % period < 2 * FrameWidth ? kColorBarHatch : 0xFFFFFF);
+  } else {
+    if (color == kButtonColorAutomatic) {
+      const int entry = Tag == kHighlightCommand ? crPageBackground : crAutoText;
+      color = ColorManager().ActivePalette().PaintColor(entry);
+    }
+    service.FillRect(bar, color & 0xFFFFFF);
+  }
+  service.DrawThickFrame({bar.left - FrameWidth, bar.top - FrameWidth, bar.right + FrameWidth, bar.bottom + FrameWidth},
+                         kColorBarFrame);
+}
+
 void TCommandBarButton::PaintWindow(platform::TCanvas& /*canvas*/, const platform::TRegion& /*updateRegion*/) {
   TServiceBitmap& service = ServiceBitmap();
   platform::TBitmap& bitmap = service.Dib();
@@ -240,11 +282,12 @@ void TCommandBarButton::PaintWindow(platform::TCanvas& /*canvas*/, const platfor
   const bool enabledLook = LooksEnabled();
   const bool hot = IsHot();
   const bool pressed = IsPressed();
+  const bool small = !OnPaintImage && !IsArrowPart && pressed && hot;
   service.FillRect(rect, 0xFFFFFF);
   if (OnPaintImage) {
     OnPaintImage(*this, bitmap, rect);
   } else {
-    DrawImage(bitmap, rect, !IsArrowPart && pressed && hot);
+    DrawImage(bitmap, rect, small);
   }
   const TInterfaceColors& colors = InterfaceColors();
   TButtonPixelLook look;
@@ -260,13 +303,22 @@ void TCommandBarButton::PaintWindow(platform::TCanvas& /*canvas*/, const platfor
   look.tintColor = colors.mainColor;
   look.frameWidth = FrameWidth;
   RenderButtonPixels(bitmap, rect, look);
+  m_decoration = CurrentDecoration(enabledLook);
+  if (m_decoration.colorBar) DrawColorBar(m_decoration.barColor, small ? ImageWidth - ImageWidth * 5 / 6 : 0);
+  if (m_decoration.brushMark) {
+    service.DrawThickFrame(rect, kBrushMark);
+    service.DrawThickFrame({rect.left + FrameWidth, rect.top + FrameWidth, rect.right - FrameWidth, rect.bottom - FrameWidth},
+                           kBrushMark);
+  }
   if (!Framed) return;
   const bool partnerPressed = Partner != nullptr && platform::ui::CaptureHolder() == Partner;
   uint32_t frame = AlwaysFramed ? kAlwaysFramedIdle : colors.barBackground;
   if (pressed || partnerPressed) {
     frame = kPressedFrame;
-  } else if (enabledLook && hot && !platform::ui::IsCaptureHeld()) {
-    frame = kHotFrame;
+  } else if (enabledLook && hot) {
+    if (!platform::ui::IsCaptureHeld()) frame = kHotFrame;
+  } else if (m_decoration.brushMark) {
+    return;
   }
   service.DrawThickFrame(rect, frame);
   if (pressed && hot) {

@@ -60,6 +60,8 @@ class TCommandBarButton : public platform::ui::TCustomControl {
   bool MouseInside() const { return m_mouseInside; }
   // Opens the drop-down menu under the button as its release does.
   void OpenDropDownMenu();
+  // Redraws the button when its Format Brush mark or its colour bar changed.
+  void UpdateDecoration();
 
   // The button whose drop-down menu is showing; null when none.
   static TCommandBarButton* OpenDropDownButton();
@@ -80,9 +82,20 @@ class TCommandBarButton : public platform::ui::TCustomControl {
   bool IsHot() const;
   bool LooksEnabled() const;
   void DrawImage(platform::TBitmap& bitmap, const platform::TRect& rect, bool small);
+  // What the Format Brush and the current colours add to the image.
+  struct TDecoration {
+    bool brushMark = false;
+    bool colorBar = false;
+    uint32_t barColor = 0;
+    friend bool operator==(const TDecoration&, const TDecoration&) = default;
+  };
+  TDecoration CurrentDecoration(bool enabledLook) const;
+  // The colour bar under the image of 704 and 705; shrink is what the pressed image lost.
+  void DrawColorBar(uint32_t color, int shrink) const;
 
   uint8_t m_state = 0;
   bool m_enabled = true;
   bool m_mouseInside = false;
   bool m_clickArmed = false;
+  TDecoration m_decoration;
 };

@@ -274,6 +274,26 @@ std::u16string CategoryLabelCaption(int32_t band, std::u16string_view categoryNa
   }
 }
 
+namespace {
+
+// The size of a label text wrapped at word breaks to the width, in the label's font.
+platform::TTextExtent LabelTextExtent(std::u16string_view text, int32_t width) {
+  platform::TCanvas& canvas = ServiceBitmap().DC();
+  platform::TCanvasStateScope scope(canvas);
+  canvas.SetFont(LabelFont());
+  platform::TTextExtent total{0, 0};
+  for (const std::u16string& line : WrappedLines(canvas, text, width)) {
+    const platform::TTextExtent extent = canvas.TextExtent(line.empty() ? std::u16string_view(u" ") : line);
+    total.width = std::max(total.width, line.empty() ? 0 : extent.width);
+    total.height += extent.height;
+  }
+  return total;
+}
+
+}  // namespace
+
+int32_t CategoryLabelTextWidth(std::u16string_view text) { return LabelTextExtent(text, INT32_MAX / 2).width; }
+
 // The label's face: background, grey edges and the centred lines, drawn through the canvas.
 class TCommandBarCatHintWindow::TView : public platform::ui::TCustomControl {
  public:
@@ -331,18 +351,9 @@ platform::TRect TCommandBarCatHintWindow::PlaceBelow(const platform::TRect& exte
   const platform::TScreenRect screen = platform::ScreenRect();
   const int32_t screenRight = screen.left + screen.width;
   const int32_t margin = CommandBarMetrics().TextMargin;
-  platform::TCanvas& canvas = ServiceBitmap().DC();
-  platform::TCanvasStateScope scope(canvas);
-  canvas.SetFont(LabelFont());
-  int32_t textWidth = 0;
-  int32_t textHeight = 0;
-  for (const std::u16string& line : WrappedLines(canvas, m_text, std::max(1, screenRight - extension.left))) {
-    const platform::TTextExtent extent = canvas.TextExtent(line.empty() ? std::u16string_view(u" ") : line);
-    textWidth = std::max(textWidth, line.empty() ? 0 : extent.width);
-    textHeight += extent.height;
-  }
-  platform::TRect rect{extension.left, extension.bottom, extension.left + textWidth + 2 * margin,
-                       extension.bottom + textHeight + 2 * margin};
+  const platform::TTextExtent text = LabelTextExtent(m_text, std::max(1, screenRight - extension.left));
+  platform::TRect rect{extension.left, extension.bottom, extension.left + text.width + 2 * margin,
+                       extension.bottom + text.height + 2 * margin};
   rect.right = std::max(rect.right, extension.right);
   if (rect.right > screenRight) {
     rect.left -= rect.right - screenRight;

@@ -125,6 +125,9 @@ class TExtHintHover {
 // customizing, else none.
 std::u16string CategoryLabelCaption(int32_t band, std::u16string_view categoryName, TDoc* doc);
 
+// The width of the label text's widest line.
+int32_t CategoryLabelTextWidth(std::u16string_view text);
+
 // The category label under an open extension window; its text may hold line breaks ("\r").
 class TCommandBarCatHintWindow : public platform::ui::TNonActivatingPopup {
  public:

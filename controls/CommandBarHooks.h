@@ -14,6 +14,10 @@ class QMenu;
 // The view of the document the zoom box serves.
 enum class TZoomBoxView : uint8_t { NoDocument, PrintLayout, Draft, DraftWrapped };
 
+// A colour of no fixed value: the automatic colour, or one the formats at hand differ in.
+constexpr uint32_t kButtonColorAutomatic = 0xFF000000;
+constexpr uint32_t kButtonColorUnset = 0x80000000;
+
 // A list item of a combo box: its text and its integer object.
 using TComboItem = std::pair<std::string, int64_t>;
 
@@ -57,10 +61,21 @@ class TCommandBarHooks {
   // Where the bands stand: 0 top, 1 left, 2 right.
   virtual int BandPosition() { return 0; }
   virtual bool BandsAutoHiding() { return false; }
+  // The main window fills the screen with its frame pushed off it: a top band keeps clear of the
+  // frame's width at both ends.
+  virtual bool FrameOffScreen() { return false; }
   // The toolbar manager's drop-down menu for a command's button (null: none yet).
   virtual QMenu* DropDownMenu(int32_t /*command*/, bool /*arrowPart*/) { return nullptr; }
   // The toolbar manager's drop-down window is showing.
   virtual bool ToolbarDropDownShown() { return false; }
+
+  // The Format Brush mouse mode is on.
+  virtual bool FormatBrushMode() { return false; }
+  // While the Format Brush is on, the command changes what the brush carries instead of the text.
+  virtual bool IsFormatBrushCommand(int32_t /*command*/) { return false; }
+  // The colour the Highlight (704) or Font color (705) button puts on text: the brush's while the
+  // Format Brush is on, else the current one; kButtonColorAutomatic or kButtonColorUnset.
+  virtual uint32_t ButtonColor(int32_t /*command*/) { return kButtonColorUnset; }
 
   // What the combo boxes show.
   virtual TZoomBoxView ZoomView() { return TZoomBoxView::NoDocument; }

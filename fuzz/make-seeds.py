@@ -504,8 +504,6 @@ def png(width, height, palette, rows):
             chunk(b"PLTE", bytes(palette)) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
-put("fuzz_setup_png", "palette.png", png(3, 2, [0, 0, 0, 255, 255, 255], [[0, 1, 0], [1, 0, 1]]))
-put("fuzz_setup_png", "logo.png", (ROOT.parent / "resources" / "setup" / "Logo.png").read_bytes())
 
 
 # The program's PNG decoder: every colour type, 16-bit samples, transparency, gamma, all five
@@ -534,6 +532,8 @@ PNG_SEEDS = {
 }
 for name, data in PNG_SEEDS.items():
     put("fuzz_png", name, data)
+# The installer's logo goes through the same decoder.
+put("fuzz_png", "setup-logo.png", (ROOT.parent / "resources" / "setup" / "Logo.png").read_bytes())
 for docx in sorted((SHARED / "docx").glob("*.docx")):
     try:  # some of the shared files are damaged on purpose
         with zipfile.ZipFile(docx) as package:

@@ -19,10 +19,13 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <cstdint>
 #include <functional>
+#include <span>
 
 #include "setup/InstUtils.h"
-#include "setup/PngImage.h"
+#include "platform/Bitmap.h"
+#include "platform/PngCodec.h"
 #include "setup/SetupTexts.h"
 #include "setup/SetupWizard.h"
 
@@ -30,6 +33,8 @@ namespace {
 
 constexpr int kTitleColour = 0x000080;  // dark blue
 constexpr int kSizeRole = Qt::UserRole;
+// The logo is a small picture; anything larger is not ours.
+constexpr uint64_t kLogoMaxPixels = 4096ull * 4096ull;
 
 QString Shown(const std::string& text) {
   QString result = QString::fromStdString(text);
@@ -70,21 +75,16 @@ QImage LoadLogo() {
   QFile file(QStringLiteral(":/setup/Logo.png"));
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = file.readAll();
-  TPNGImage png;
-  try {
-    png.LoadFromStream(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
-  } catch (const EPngRefused&) {
-    return {};
-  }
-  QImage image(static_cast<int>(png.Width()), static_cast<int>(png.Height()), QImage::Format_Indexed8);
-  QList<QRgb> colours(256, qRgb(0, 0, 0));
-  for (size_t i = 0; i < png.Palette().size(); ++i) {
-    colours[static_cast<qsizetype>(i)] = qRgb(png.Palette()[i].red, png.Palette()[i].green, png.Palette()[i].blue);
-  }
-  image.setColorTable(colours);
-  for (uint32_t y = 0; y < png.Height(); ++y) {
-    uchar* line = image.scanLine(static_cast<int>(y));
-    for (uint32_t x = 0; x < png.Width(); ++x) line[x] = png.PixelIndex(x, y);
+  platform::TBitmap bitmap;
+  const std::span logo(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+  if (platform::DecodePng(logo, {.maxPixels = kLogoMaxPixels}, bitmap) != platform::TDecodeStatus::Ok) return {};
+  QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const uint32_t colour = bitmap.PixelColor(x, y);
+      line[x] = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    }
   }
   return image;
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -35,6 +36,7 @@
 #include "document/model/CaretAttributes.h"
 #include "document/layout/ParLayoutInvalidation.h"
 #include "document/model/Document.h"
+#include "document/model/SelectionQueries.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
 #include "formats/ClipboardManager.h"
@@ -44,6 +46,7 @@
 #include "platform/ui/Capture.h"
 #include "platform/ui/KeyRouting.h"
 #include "platform/ui/SessionEnd.h"
+#include "platform/ui/SystemMetrics.h"
 #include "platform/ui/MdiArea.h"
 #include "shell/DocProjects.h"
 #include "shell/InterfaceRefresh.h"
@@ -59,6 +62,8 @@ namespace {
 
 TMainForm* g_mainForm = nullptr;
 
+// How far around an auto-hidden band the pointer may stray before the band goes.
+constexpr int kBandRevealMargin = 10;
 constexpr const char* kAllDocumentPatterns = "*.rtf;*.doc;*.docx;*.dot;*.odt;*.cod;*.wri;*.txt";
 constexpr std::array<const char*, 7> kPictureExtensions = {".bmp", ".emf", ".wmf", ".jpg", ".gif", ".png", ".svg"};
 
@@ -271,6 +276,10 @@ TMainForm::TMainForm() {
   SetInterfaceColors(BarColorsFor(kInterfaceMainColor));
   m_band = new TCommandBarBand(m_window->Client());
   m_band->hide();
+  m_band->OnShowHiddenBands = [this] {
+    m_showHiddenBandRequested = true;
+    m_refresh->Update();
+  };
   InstallStatusBarHooks(*m_statusBar, [] { return ::ActiveDocument(); });
   m_refresh = std::make_unique<TInterfaceRefresh>();
   SetInterfaceRefresh(m_refresh.get());
@@ -545,7 +554,15 @@ bool TMainForm::IsEnabled() const { return QApplication::activeModalWidget() == 
 
 bool TMainForm::IsStatusBarVisible() const { return m_statusBar != nullptr && m_statusBar->isVisible(); }
 
-void TMainForm::RefreshUserInterfaceIfRequested() { m_refresh->UpdateIfInvalid(); }
+void TMainForm::RefreshUserInterfaceIfRequested() {
+  if (m_refresh->IsInvalid()) {
+    m_refresh->Update();
+    return;
+  }
+  // An auto-hidden band comes and goes with the pointer.
+  if (m_band != nullptr && IsToolBandAutoHidden() && ShouldHideToolBand() == m_band->isVisible())
+    m_refresh->Update();
+}
 void TMainForm::InvalidateUserInterface() { m_refresh->Invalidate(); }
 void TMainForm::RunDueSideBySideActivation() { SideBySideView().RunDueActivation(m_closing); }
 std::vector<TDoc*> TMainForm::SideBySideDocuments() const {
@@ -567,7 +584,8 @@ void TMainForm::UpdateCommandBand() {
   situation.openDocuments = static_cast<int>(DispatchedDocuments().size());
   situation.hiddenByUser = BarLayout().DisabledBars();
   if (TDoc* target = CommandTargetDoc()) situation.contextBars = ContextBarsOf(*target);
-  const bool bandShown = view.toolbars[0] != 0;
+  const bool autoHidden = IsToolBandAutoHidden();
+  const bool bandShown = view.toolbars[0] != 0 || situation.customizing;
   const uint32_t previous = m_refresh->ShownBars();
   m_refresh->SetShownBars(bandShown ? ShownCommandBars(situation) : 0);
   if (!bandShown) {
@@ -575,12 +593,14 @@ void TMainForm::UpdateCommandBand() {
     return;
   }
   const int position = CommandBarHooks().BandPosition();
-  const bool rebuild = m_filledBandPosition != position || m_filledClassic != situation.classicToolbars;
+  const bool rebuild = m_filledBandPosition != position || m_filledClassic != situation.classicToolbars ||
+                       m_filledAutoHidden != autoHidden;
   if (rebuild) {
     m_band->Build();
     m_band->Fill();
     m_filledBandPosition = position;
     m_filledClassic = situation.classicToolbars;
+    m_filledAutoHidden = autoHidden;
   }
   m_band->VisibleBars = m_refresh->ShownBars();
   if (rebuild || previous != m_band->VisibleBars) {
@@ -591,8 +611,46 @@ void TMainForm::UpdateCommandBand() {
     m_band->Arrange(false);
     m_band->ResetCommandBarsHover();
   }
+  const bool showRequested = std::exchange(m_showHiddenBandRequested, false);
+  if (autoHidden && !showRequested && ShouldHideToolBand()) {
+    m_band->CloseCommandBarPopups();
+    m_band->hide();
+    return;
+  }
   m_band->UpdateBars();
-  m_band->show();
+  if (!m_band->isVisible()) {
+    m_band->show();
+    m_band->raise();
+  }
+  m_band->RefreshCategoryLabel();
+}
+
+bool TMainForm::IsToolBandAutoHidden() const { return CommandBarHooks().BandsAutoHiding(); }
+
+bool TMainForm::ShouldHideToolBand() const {
+  if (CommandManager().ToolbarCustomizing() || !m_band->IsIdle()) return false;
+  TDoc* active = ::ActiveDocument();
+  if (m_startingUp || !platform::ui::IsApplicationActive() || !IsEnabled() ||
+      (active != nullptr && IsMouseOrRulerTracking(*active)))
+    return true;
+  const QWidget* client = m_window->Client();
+  const QPoint p = client->mapFromGlobal(QCursor::pos());
+  const int position = CommandBarHooks().BandPosition();
+  const int edgeReach = platform::ui::FrameSize() + platform::ui::DragDistance();
+  bool inRevealZone = false;
+  if (position == 0) {
+    inRevealZone = p.y() <= platform::ui::DragDistance() && p.x() >= -kBandRevealMargin &&
+                   p.x() < client->width() + kBandRevealMargin;
+  } else {
+    const bool acrossHeight = p.y() >= -kBandRevealMargin && p.y() < client->height() + kBandRevealMargin;
+    inRevealZone = acrossHeight && (position == 1 ? p.x() < edgeReach : p.x() >= client->width() - edgeReach);
+  }
+  if (inRevealZone) return false;
+  if (m_band->isVisible()) {
+    const QRect around = m_band->geometry().adjusted(-kBandRevealMargin, -kBandRevealMargin, kBandRevealMargin, kBandRevealMargin);
+    if (around.contains(p)) return false;
+  }
+  return true;
 }
 
 void TMainForm::UpdateStatusBar() {
@@ -613,8 +671,8 @@ TFrameInput TMainForm::FrameInput(bool designSizes) const {
   const QScreen* screen = m_window->screen();
   in.monitorWidth = screen ? screen->geometry().width() : in.clientWidth;
 
-  in.toolBandShown = view.toolbars[0] != 0;
-  in.toolBandAutoHidden = view.toolbars[0] == 2;
+  in.toolBandShown = view.toolbars[0] != 0 || CommandManager().ToolbarCustomizing();
+  in.toolBandAutoHidden = IsToolBandAutoHidden();
   in.toolBandPosition = static_cast<TBandPosition>(CommandBarHooks().BandPosition());
   in.toolBandHeight = m_band->Thickness();
   in.toolBandWidth = BarLayout().SideBandWidth();

@@ -127,6 +127,13 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   void ArrangeFrameNow();
   const TFrameLayout& DesignLayout() const { return m_designLayout; }
 
+  // ---- The tool band hides itself: by the auto-hide setting, or in full screen unless full
+  // screen keeps the bars; never while the toolbars are being customised.
+  bool IsToolBandAutoHidden() const;
+  // An auto-hidden band goes now: the pointer is away from its edge and from the band, and no
+  // pop-up of it is open.
+  bool ShouldHideToolBand() const;
+
   // ---- Second starts: the receiver's host; handed-over files go to the idle work's queue.
   void BringToFront() override;
   bool IsMinimised() const override;
@@ -196,6 +203,9 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // What the bars were last filled for: the band's position and the toolbar style.
   int m_filledBandPosition = -1;
   bool m_filledClassic = false;
+  bool m_filledAutoHidden = false;
+  // A command on an auto-hidden band asked for it: the next refresh shows the band.
+  bool m_showHiddenBandRequested = false;
   std::optional<TInstanceReceiver> m_receiver;
   bool m_startingUp = true;
   bool m_exceptionHandlerRunning = false;

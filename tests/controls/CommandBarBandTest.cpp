@@ -8,9 +8,11 @@
 #include "base/InterfaceMetrics.h"
 #include "controls/CommandBar.h"
 #include "controls/CommandBarButton.h"
+#include "controls/CommandBarHints.h"
 #include "controls/CommandBarMetrics.h"
 #include "controls/InterfaceColors.h"
 #include "platform/QtBitmap.h"
+#include "platform/ui/SystemMetrics.h"
 #include "tests/controls/FakeCommandBarHooks.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/ArtifactFolder.h"
@@ -119,6 +121,76 @@ TEST_F(CommandBarBandTest, ShowsItsBarsLightAndDark) {
               InterfaceColors().barBackground);
   }
   SetInterfaceColors(saved);
+}
+
+TEST_F(CommandBarBandTest, InFullScreenWithTheFrameOffTheScreenTheBarsKeepClearOfItAtBothEnds) {
+  hooks.frameOffScreen = true;
+  const int inset = platform::ui::FrameSize();
+  Arrange(900, Bits({0, 1, 30}));
+  ASSERT_FALSE(band->Overflow());
+  EXPECT_EQ(Bar(0).x(), inset);
+  EXPECT_EQ(Bar(30).x() + Bar(30).width(), band->width() - inset);
+
+  Arrange(400, Bits({0, 1, 2, 3, 4, 5, 6}));
+  ASSERT_TRUE(band->Overflow());
+  EXPECT_EQ(band->BackButton().x(), inset);
+  EXPECT_EQ(band->ForwardButton().x() + band->ForwardButton().width(), band->width() - inset);
+  EXPECT_EQ(Bar(0).x(), inset + band->BackButton().width());
+
+  // A side band has no such frame.
+  hooks.bandPosition = 1;
+  band->Fill();
+  band->setGeometry(0, 0, band->Thickness(), 900);
+  band->VisibleBars = Bits({0, 1});
+  band->Arrange(true);
+  EXPECT_EQ(Bar(0).y(), 0);
+}
+
+TEST_F(CommandBarBandTest, AnAutoHidingBandIsOneFrameWidthTallerWithALineTowardsTheDocuments) {
+  const int normal = band->Thickness();
+  const auto bottomLine = [this] {
+    band->setGeometry(0, 0, 900, band->Thickness());
+    Arrange(900, Bits({0, 1}));
+    // Right of the two bars only the band itself paints.
+    return uitest::PixelColor(band->grab().toImage(), 800, band->height() - 1);
+  };
+  EXPECT_EQ(bottomLine(), InterfaceColors().barBackground);
+  hooks.autoHiding = true;
+  EXPECT_EQ(band->Thickness(), normal + FrameWidth);
+  band->Fill();
+  EXPECT_EQ(bottomLine(), InterfaceColors().separator);
+  EXPECT_EQ(Bar(0).height(), band->height());
+  EXPECT_EQ(Bar(0).FrameEdges, kEdgeLeft | kEdgeRight | kEdgeBottom);
+
+  // A command of the hidden band asks for the band first.
+  band->hide();
+  bool asked = false;
+  band->OnShowHiddenBands = [&] {
+    asked = true;
+    band->show();
+  };
+  ASSERT_TRUE(band->ActivateCommand(3640));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(hooks.executed, std::vector<int32_t>{3640});
+}
+
+TEST_F(CommandBarBandTest, ANewLabelTextOpensTheExtensionAgainWithIt) {
+  Arrange(900, Bits({0, 1}));
+  host->activateWindow();
+  Bar(0).ShowExtension();
+  TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing();
+  ASSERT_TRUE(label != nullptr && label->Owner() == &Bar(0));
+  const int oneLine = label->LabelRect().Height();
+  band->RefreshCategoryLabel();
+  EXPECT_EQ(label->Text(), u"Bar 0");
+
+  hooks.labels[0] = u"Hyperlinks (3)\rand more";
+  band->RefreshCategoryLabel();
+  EXPECT_TRUE(Bar(0).ExtensionShown());
+  EXPECT_EQ(label->Owner(), &Bar(0));
+  EXPECT_EQ(label->Text(), hooks.labels[0]);
+  EXPECT_GT(label->LabelRect().Height(), oneLine);
+  Bar(0).HideExtension();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "base/ColorManager.h"
 #include "controls/CommandBar.h"
 #include "controls/CommandBarMetrics.h"
 #include "controls/InterfaceColors.h"
@@ -195,6 +196,82 @@ TEST_F(ButtonTest, AnArrowPartWithoutAMenuIsDisabled) {
   auto* arrow = dynamic_cast<TCommandBarButton*>(bar->Items().at(1));
   ASSERT_NE(arrow, nullptr);
   EXPECT_FALSE(arrow->IsItemEnabled());
+}
+
+TEST_F(ButtonTest, TheColourButtonsShowTheirColourInABarUnderTheImage) {
+  // A 24-pixel image centred in a 30-pixel button: the bar spans x 5 to 25 and y 21 to 25, in a
+  // light grey frame one pixel outside it.
+  const uint32_t red = Rgb(255, 0, 0);
+  const uint32_t hatch = Rgb(200, 223, 247);
+  const struct {
+    const char* name;
+    int32_t command;
+    uint32_t color;
+    uint32_t at5x21, at7x21;  // two points of the hatch's diagonal pattern
+  } cases[] = {
+      {"font colour", 705, red, red, red},
+      {"highlight", 704, red, red, red},
+      {"unset", 705, kButtonColorUnset, 0xFFFFFF, hatch},
+      {"automatic font colour", 705, kButtonColorAutomatic, ColorManager().ActivePalette().PaintColor(crAutoText),
+       ColorManager().ActivePalette().PaintColor(crAutoText)},
+      {"automatic highlight", 704, kButtonColorAutomatic, ColorManager().ActivePalette().PaintColor(crPageBackground),
+       ColorManager().ActivePalette().PaintColor(crPageBackground)},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    hooks.buttonColors[test.command] = test.color;
+    TCommandBarButton* button = Place({test.command});
+    ASSERT_EQ(button->width(), 30);
+    const QImage image = Grab(button);
+    EXPECT_EQ(uitest::PixelColor(image, 5, 21), test.at5x21);
+    EXPECT_EQ(uitest::PixelColor(image, 7, 21), test.at7x21);
+    if (test.color != kButtonColorUnset) {
+      EXPECT_EQ(uitest::PixelColor(image, 25, 25), test.at5x21);
+    }
+    EXPECT_EQ(uitest::PixelColor(image, 4, 23), Rgb(226, 226, 226));
+    EXPECT_EQ(uitest::PixelColor(image, 26, 23), Rgb(226, 226, 226));
+    EXPECT_EQ(uitest::PixelColor(image, 15, 20), Rgb(226, 226, 226));
+    EXPECT_EQ(uitest::PixelColor(image, 15, 26), Rgb(226, 226, 226));
+  }
+
+  // Disabled, or while customizing, the button shows no colour.
+  hooks.buttonColors[705] = red;
+  hooks.disabled = {705};
+  EXPECT_NE(uitest::PixelColor(Grab(Place({705})), 15, 23), red);
+  hooks.disabled.clear();
+  hooks.customizing = true;
+  EXPECT_NE(uitest::PixelColor(Grab(Place({705})), 15, 23), red);
+}
+
+TEST_F(ButtonTest, WhileTheFormatBrushIsOnWhatItCarriesWearsARedFrame) {
+  const uint32_t red = Rgb(255, 0, 0);
+  hooks.formatBrush = true;
+  hooks.brushCommands = {12000, 212100};
+  Place({12000, 3700, 212100});
+  auto* carried = dynamic_cast<TCommandBarButton*>(bar->Items().at(0));
+  auto* other = dynamic_cast<TCommandBarButton*>(bar->Items().at(1));
+  ASSERT_TRUE(carried != nullptr && other != nullptr);
+  const QImage marked = Grab(carried);
+  EXPECT_EQ(uitest::PixelColor(marked, 0, 0), red);
+  EXPECT_EQ(uitest::PixelColor(marked, 1, carried->height() / 2), red) << "two frames, one frame width apart";
+  EXPECT_NE(uitest::PixelColor(marked, 2, carried->height() / 2), red);
+  EXPECT_EQ(uitest::PixelColor(Grab(other), 0, 0), InterfaceColors().barBackground);
+
+  // The font box gets two red lines one pixel off its edge, painted by the bar.
+  auto* box = dynamic_cast<TCommandBarComboBox*>(bar->Items().at(2));
+  ASSERT_NE(box, nullptr);
+  const QImage barImage = Grab(bar);
+  const int x = box->x() + box->width() / 2;
+  EXPECT_EQ(uitest::PixelColor(barImage, x, box->y() - 3), red);
+  EXPECT_EQ(uitest::PixelColor(barImage, x, box->y() - 2), red);
+  EXPECT_EQ(uitest::PixelColor(barImage, x, box->y() - 1), InterfaceColors().barBackground);
+  EXPECT_EQ(uitest::PixelColor(barImage, box->x() + box->width() + 2, box->y() + 1), red);
+
+  // Off again, the frames go.
+  hooks.formatBrush = false;
+  bar->UpdateButtons();
+  EXPECT_EQ(uitest::PixelColor(Grab(carried), 0, 0), InterfaceColors().barBackground);
+  EXPECT_EQ(uitest::PixelColor(Grab(bar), x, box->y() - 3), InterfaceColors().barBackground);
 }
 
 }  // namespace

@@ -462,4 +462,31 @@ TEST_F(ExtensionTrackingTest, TheCategoryLabelNamesTheBarUnderItsOpenExtension) 
   EXPECT_EQ(label->Owner(), nullptr);
 }
 
+TEST_F(ExtensionTrackingTest, OnASideBandTheExtensionIsWideEnoughToNameItsBar) {
+  bar->OnMainBand = true;
+  hooks.bandPosition = 1;
+  const TCommandBar& extension = *bar->ExtensionBar();
+  const auto itemsRight = [&extension] {
+    int right = 0;
+    for (const QWidget* item : extension.Items()) right = std::max(right, item->geometry().right() + 1);
+    return right;
+  };
+  const std::vector<int32_t> commands = {800, 870, 863, 850, 206100, 0};
+  for (const std::u16string& name : {std::u16string(u"Bar"), std::u16string(u"A rather long toolbar name\rof two lines")}) {
+    SCOPED_TRACE(QString::fromStdU16String(name).toStdString());
+    hooks.labels[6] = name;
+    bar->Populate(commands, 0, width, 1, 6, 0);
+    ASSERT_FALSE(extension.Items().empty());
+    const int wanted = std::max(itemsRight() + FrameWidth + m.ButtonGap, CategoryLabelTextWidth(name) + m.ButtonSize);
+    EXPECT_EQ(extension.width(), std::min(wanted, layout.BandWidth(6)));
+  }
+
+  // An empty extension opens as wide as its label needs.
+  bar->Populate({800, 0}, 0, width, 1, 6, 0);
+  ASSERT_TRUE(extension.Items().empty());
+  ASSERT_EQ(extension.height(), 0);
+  bar->ShowExtension();
+  EXPECT_EQ(bar->ExtensionForm()->width(), CategoryLabelTextWidth(hooks.labels[6]) + 50);
+}
+
 }  // namespace

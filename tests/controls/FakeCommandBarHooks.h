@@ -30,6 +30,13 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
   std::map<int32_t, QMenu*> menus;
   // The command whose extended hint shows last, as F1's pending topic; 0 once it went.
   int32_t pendingHelpTopic = 0;
+  // Labels other than "Bar <digit>", by bar.
+  std::map<int32_t, std::u16string> labels;
+  bool autoHiding = false;
+  bool frameOffScreen = false;
+  bool formatBrush = false;
+  std::set<int32_t> brushCommands;
+  std::map<int32_t, uint32_t> buttonColors;
 
   bool IsEnabled(int32_t command) override { return allEnabled && disabled.count(command) == 0; }
   uint8_t CheckState(int32_t command) override {
@@ -46,13 +53,24 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
     const std::string digits = std::to_string(command);
     return u"^bCommand " + std::u16string(digits.begin(), digits.end()) + u"^d does this.";
   }
-  std::u16string CategoryLabel(int32_t bar) override { return u"Bar " + std::u16string(1, u'0' + bar % 10); }
+  std::u16string CategoryLabel(int32_t bar) override {
+    const auto it = labels.find(bar);
+    return it != labels.end() ? it->second : u"Bar " + std::u16string(1, u'0' + bar % 10);
+  }
   void SelectBarForCustomizing(int32_t bar) override { customizedBar = bar; }
   void Execute(int32_t command) override { executed.push_back(command); }
   bool ComboBoxWorks(int32_t) override { return combosWork; }
   bool Customizing() override { return customizing; }
   int32_t CustomizedBar() override { return customizedBar; }
   int BandPosition() override { return bandPosition; }
+  bool BandsAutoHiding() override { return autoHiding; }
+  bool FrameOffScreen() override { return frameOffScreen; }
+  bool FormatBrushMode() override { return formatBrush; }
+  bool IsFormatBrushCommand(int32_t command) override { return brushCommands.count(command) != 0; }
+  uint32_t ButtonColor(int32_t command) override {
+    const auto it = buttonColors.find(command);
+    return it == buttonColors.end() ? kButtonColorUnset : it->second;
+  }
   QMenu* DropDownMenu(int32_t command, bool) override {
     const auto it = menus.find(command);
     return it == menus.end() ? nullptr : it->second;

@@ -127,3 +127,14 @@ TEST_F(MainDlgFormTest, CancelAsksAndEndsTheRunWithCode4) {
   ASSERT_EQ(prompts.Asked().size(), 2u);
   EXPECT_EQ(prompts.Asked()[1].caption, "Corvanta Word Zozavadiz - Setup");
 }
+
+TEST(SetupLogo, DecodesThroughTheProgramsPngCodec) {
+  const QImage logo = LoadLogo();
+  ASSERT_EQ(logo.size(), QSize(120, 260));
+  EXPECT_EQ(logo.pixel(60, 45), qRgb(255, 255, 255));  // the sheet
+  // A picture, not a blank: the drawing around the sheet has other colours.
+  bool otherColour = false;
+  for (int y = 0; y < logo.height() && !otherColour; ++y)
+    for (int x = 0; x < logo.width() && !otherColour; ++x) otherColour = logo.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_TRUE(otherColour);
+}

@@ -1,7 +1,8 @@
 // End to end on a real X server: the program shows its tool band; resting the pointer on the Font
 // bar opens the bar's extension window and its category label beside the document, and typing
 // meanwhile still reaches the document, which is saved with the typed text; resting on a button of
-// the File bar adds the button's extended hint to that bar's extension and label.
+// the File bar adds the button's extended hint to that bar's extension and label. With the bands
+// on auto-hide, the band comes only once the pointer reached the window's top edge.
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,65 @@ TEST(CommandBandXvfb, RestingOnAFontBarOpensItsExtensionWhileTypingReachesTheDoc
   TTextRange text;
   SetRangeInPar(text, 0, 0, par.CharCount() - 1);
   EXPECT_EQ(GetFragmentText(*saved, text, 0), u"Typed under the bar");
+}
+
+// Auto-hidden bands, no first-start offers. The bar under the pointer opens its extension (a window
+// of its own) only while the band shows.
+constexpr char kAutoHideSettings[] = "[General]\r\nRunCount=1\r\n[View]\r\nToolbars=2\r\n";
+
+constexpr char kAutoHideScript[] = R"sh(#!/bin/sh
+visible_windows() { xdotool search --onlyvisible --pid $program 2>/dev/null | wc -l; }
+"$QEL" -sfn "$INI" "$DOC" &
+program=$!
+window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
+sleep 2
+xdotool mousemove --window "$window" 600 500 click 1
+sleep 1
+before=$(visible_windows)
+xdotool mousemove --window "$window" 280 45
+sleep 1.5
+hidden=$(visible_windows)
+xdotool mousemove --window "$window" 280 2
+sleep 0.5
+xdotool mousemove --window "$window" 280 45
+sleep 1.5
+shown=$(visible_windows)
+xdotool mousemove --window "$window" 600 500
+sleep 1.5
+xdotool mousemove --window "$window" 280 45
+sleep 1.5
+echo "$before $hidden $shown $(visible_windows)" > "$OUT"
+kill -TERM $program
+wait $program
+exit 0
+)sh";
+
+TEST(CommandBandXvfb, AnAutoHiddenBandComesFromTheTopEdgeAndGoesWhenThePointerLeaves) {
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
+  const fs::path root = testsupport::TempDir() / "command-band-autohide-xvfb";
+  fs::remove_all(root);
+  QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
+  const fs::path document = root / "band.rtf";
+  std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24\\par}";
+  const fs::path settings = root / "settings.ini";
+  std::ofstream(settings, std::ios::binary) << kAutoHideSettings;
+  const fs::path out = root / "windows.txt";
+  const fs::path script = root / "autohide.sh";
+  testsupport::WriteXvfbScript(script, kAutoHideScript);
+  env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
+  env.insert(QStringLiteral("INI"), QString::fromStdString(settings.string()));
+  env.insert(QStringLiteral("OUT"), QString::fromStdString(out.string()));
+  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+  std::ifstream counts(out);
+  int before = 0, hidden = 0, shown = 0, hiddenAgain = 0;
+  ASSERT_TRUE(counts >> before >> hidden >> shown >> hiddenAgain);
+  EXPECT_EQ(hidden, before) << "a bar answered the pointer while the band was hidden";
+  EXPECT_EQ(shown, before + 2) << "the band did not come from the top edge, or its bar did not open its extension";
+  EXPECT_EQ(hiddenAgain, before) << "the band stayed after the pointer left it";
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTest>
 
 #include <QKeyEvent>
 
@@ -380,9 +382,46 @@ TEST_F(MainFormWindowTest, TheToolBandShowsItsBarsAboveTheDocumentsAndMovingTheW
   file.ShowExtension();
   uitest::RunEventLoop(50);
   ASSERT_TRUE(file.ExtensionShown()) << "the pointer rests on the bar";
-  form->Window()->move(40, 30);
+  // Far enough that the bar leaves the pointer: resting on it again would reopen the extension.
+  form->Window()->move(40, file.height() + 30);
   uitest::RunEventLoop(50);
   EXPECT_FALSE(file.ExtensionShown());
+}
+
+TEST_F(MainFormWindowTest, AnAutoHiddenBandComesWithThePointerAtTheTopAndGoesWhenItLeaves) {
+  TViewOptions& view = ViewOptions();
+  const std::array<uint8_t, 3> saved = view.toolbars;
+  view.toolbars[0] = 2;
+  form->Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
+  const QWidget* client = form->Window()->centralWidget();
+  TCommandBarBand& band = form->CommandBand();
+  // The idle pass compares where the pointer is with the band's visibility.
+  const auto pointAt = [&](QPoint p) {
+    QCursor::setPos(client->mapToGlobal(p));
+    form->RefreshUserInterfaceIfRequested();
+  };
+  ASSERT_TRUE(form->IsToolBandAutoHidden());
+  QCursor::setPos(client->mapToGlobal(QPoint(450, 400)));
+  UpdateUserInterface();
+  EXPECT_FALSE(band.isVisible());
+  EXPECT_EQ(form->MdiArea().Widget()->geometry().top(), 0) << "an auto-hidden band takes no room";
+
+  pointAt({450, 0});
+  ASSERT_TRUE(band.isVisible());
+  EXPECT_EQ(band.geometry().top(), 0);
+  EXPECT_EQ(band.height(), band.Thickness());
+  pointAt({450, band.height() + 5});
+  EXPECT_TRUE(band.isVisible()) << "within 10 pixels of the band";
+  pointAt({450, band.height() + 40});
+  EXPECT_FALSE(band.isVisible());
+
+  // Shown for good, the band takes its room above the documents again.
+  view.toolbars = saved;
+  UpdateUserInterface();
+  EXPECT_FALSE(form->IsToolBandAutoHidden());
+  EXPECT_TRUE(band.isVisible());
+  EXPECT_EQ(band.geometry().bottom() + 1, form->MdiArea().Widget()->geometry().top());
 }
 
 TEST_F(MainFormWindowTest, TheDocumentWindowsAskTheShellForHintsStatusMessagesAndTheMouseMode) {
