@@ -1,19 +1,23 @@
 // End to end on a real X server, a day of use in one run of the real program on copies of small
 // documents: it starts without files, the start document is typed in, three documents are opened
 // with Ctrl+O and the File menu, the window list switches between them, text is typed, deleted,
-// selected with the keyboard, copied and pasted from one document into another, Ctrl+N makes a
-// new one, and every document is closed (the close question answered Save, No and Cancel).
+// selected with the keyboard, a drag, a double and a triple click, copied and pasted from one
+// document into another, Ctrl+N makes a new one, every document is closed (the close question
+// answered Save, No and Cancel), and a second start hands a file over.
 //
 // The same day runs in-process in a twin of the main window at the same place: after each step
 // the document area on the screen must show what the twin's active document paints off screen
 // (the test answers each screenshot while the run goes on, so the run waits for what a step
 // brings about instead of for a fixed time), and the saved files must hold exactly the typed
-// text, read back by our loader and by LibreOffice.
+// text, read back by our loader and by LibreOffice. Where clicks and drags go comes from the
+// twin's layout.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -23,8 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "document/model/CaretState.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "document/model/TextRange.h"
 #include "editor/DocForm.h"
 #include "platform/ProcessStart.h"
 #include "proofing/AutoCorrectTyping.h"
@@ -51,6 +57,7 @@ const std::vector<std::pair<std::string, std::string>> kFixtures = {
     {"morning.rtf", "Morning notes for the team.\\par"},
     {"agenda.rtf", "Agenda: budget review and lunch plans.\\par"},
     {"letter.rtf", "Dear reader,\\par thank you for the kind words.\\par"},
+    {"handed.rtf", "Handed over by a second start.\\par"},
 };
 
 // The script's side of the day, besides the steps:
@@ -62,7 +69,7 @@ const std::vector<std::pair<std::string, std::string>> kFixtures = {
 //   menu KEY ITEM    opens a menu of the menu bar and picks the item by its key
 constexpr char kDayFunctions[] = R"sh(DAY=$(dirname "$SHOT")
 shown() {
-  until_time=$(($(date +%s) + 40))
+  shown_until=$(($(date +%s) + 40))  # wait_for has a deadline of its own in until_time
   while :; do
     "$GRAB" "$DAY/shot-$1.png"
     : > "$DAY/ready-$1"
@@ -70,7 +77,7 @@ shown() {
     verdict=$(cat "$DAY/verdict-$1")
     rm -f "$DAY/verdict-$1"
     [ "$verdict" = shown ] && break
-    [ "$(date +%s)" -lt $until_time ] || break
+    [ "$(date +%s)" -lt $shown_until ] || break
     sleep 0.2
   done
   for w in $(xdotool search --onlyvisible --maxdepth 1 --name "" 2>/dev/null); do
@@ -200,6 +207,46 @@ class DayOfUseXvfbTest : public testsupport::TMainWindowFixture {
     Settle();
     EXPECT_EQ(prompts.Remaining(), 0u) << "the twin was not asked";
   }
+  // A second start of the program with the file: it hands the file over and ends.
+  void HandOver(const std::string& name) {
+    script += "\"$QEL\" '" + (root / "docs" / name).string() +
+              "' &\nsecond=$!\nwait_for 60 program_ended $second || { echo 'the second start did not end' >&2; exit 6; }\n";
+    ASSERT_TRUE(dispatcher->OpenDocumentFile(folder / "twin" / name, TDocFormat::Detect, 0));
+    Settle();
+  }
+
+  // Mouse steps at text positions of the active document, placed by the twin's layout. Each
+  // starts after the double-click time, so it never counts as a further click of the one before.
+  void Click(int32_t paragraph, int32_t character, int clicks) {
+    const QPoint at = PointOf(paragraph, character);
+    script += "sleep 0.6\nxdotool mousemove --window \"$wid\" " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+              " click --repeat " + std::to_string(clicks) + " --delay 60 1\nxdotool mousemove 1020 760\n";
+    QWidget* window = DocFormOf(*ActiveDocument())->Widget();
+    const QPoint local = window->mapFrom(form->Window(), at);
+    for (int click = 0; click < clicks; ++click) {
+      Mouse(window, QEvent::MouseButtonPress, local, Qt::LeftButton);
+      if (click == 1) Mouse(window, QEvent::MouseButtonDblClick, local, Qt::LeftButton);
+      Mouse(window, QEvent::MouseButtonRelease, local, Qt::NoButton);
+    }
+    Settle();
+  }
+  // A drag that stays in the window's edge band scrolls it as long as the button is held, which
+  // the twin cannot do: the drag runs on a line away from the edges.
+  void Drag(int32_t paragraph, int32_t from, int32_t to) {
+    const QPoint start = PointOf(paragraph, from);
+    const QPoint end = PointOf(paragraph, to);
+    const QPoint early = start + QPoint(12, 0);
+    const auto move = [](const QPoint& p) { return "xdotool mousemove --window \"$wid\" " + std::to_string(p.x()) + " " + std::to_string(p.y()) + "\n"; };
+    script += "sleep 0.6\n" + move(start) + "xdotool mousedown 1\nsleep 0.2\n" + move(early) + "sleep 0.2\n" + move(end) +
+              "sleep 0.2\nxdotool mouseup 1\nxdotool mousemove 1020 760\n";
+    QWidget* window = DocFormOf(*ActiveDocument())->Widget();
+    Mouse(window, QEvent::MouseButtonPress, window->mapFrom(form->Window(), start), Qt::LeftButton);
+    Mouse(window, QEvent::MouseMove, window->mapFrom(form->Window(), early), Qt::LeftButton);
+    Mouse(window, QEvent::MouseMove, window->mapFrom(form->Window(), end), Qt::LeftButton);
+    Mouse(window, QEvent::MouseButtonRelease, window->mapFrom(form->Window(), end), Qt::NoButton);
+    Settle();
+  }
+
   // The screen must show the twin's active document as it is now.
   void Shown(const std::string& name) {
     TDoc* doc = ActiveDocument();
@@ -249,6 +296,21 @@ class DayOfUseXvfbTest : public testsupport::TMainWindowFixture {
     UpdateUserInterface();
     uitest::RunEventLoop(20);
   }
+  // The window point (main window pixels) of the text position in the active document.
+  QPoint PointOf(int32_t paragraph, int32_t character) {
+    TDoc& doc = *ActiveDocument();
+    TDocForm& docForm = *DocFormOf(doc);
+    TTextPos pos = TextPosAt(paragraph, character);
+    doc.Layout().SetCaretPos(doc, pos, 0);
+    const TCaretState& caret = doc.caretState;
+    const platform::TPoint client =
+        docForm.DocumentToWindow({caret.x + caret.metrics.xOffset, caret.y + caret.metrics.height / 2});
+    return docForm.Widget()->mapTo(form->Window(), QPoint(client.x, client.y));
+  }
+  static void Mouse(QWidget* window, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, window->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(window, &event);
+  }
 };
 
 // The paragraphs of a saved file as our loader reads them.
@@ -287,10 +349,30 @@ TEST_F(DayOfUseXvfbTest, ADayOfTypingOpeningSwitchingCopyingAndClosingShowsEvery
   Press({{"ctrl+c", Qt::Key_C, Qt::ControlModifier}});
 
   SwitchTo("agenda.rtf");
+  Click(0, 10, 2);
+  Shown("double-clicked-word");
+  Press({{"ctrl+v", Qt::Key_V, Qt::ControlModifier}});
+  Shown("pasted-over-the-word");
+
+  SwitchTo("letter.rtf");
+  Click(1, 6, 3);
+  Shown("triple-clicked-paragraph");
+  Press({{"ctrl+c", Qt::Key_C, Qt::ControlModifier}});
+  SwitchTo("morning.rtf");
+  Press({{"ctrl+End", Qt::Key_End, Qt::ControlModifier}, {"Return", Qt::Key_Return}, {"ctrl+v", Qt::Key_V, Qt::ControlModifier}});
+  Shown("pasted-paragraph");
+
+  SwitchTo("letter.rtf");
+  // The caret leaves the paragraph the triple click selected: a press on a selection would drag it.
+  Press({{"ctrl+Home", Qt::Key_Home, Qt::ControlModifier}});
+  Drag(1, 0, 9);
+  Shown("dragged-selection");
+  Press({{"ctrl+c", Qt::Key_C, Qt::ControlModifier}});
+  SwitchTo("agenda.rtf");
   Press({{"ctrl+End", Qt::Key_End, Qt::ControlModifier}});
   Type(" ");
   Press({{"ctrl+v", Qt::Key_V, Qt::ControlModifier}});
-  Shown("pasted-from-morning");
+  Shown("pasted-dragged-words");
 
   Press({{"ctrl+n", Qt::Key_N, Qt::ControlModifier}});
   Type("Fresh page");
@@ -309,6 +391,13 @@ TEST_F(DayOfUseXvfbTest, ADayOfTypingOpeningSwitchingCopyingAndClosingShowsEvery
   Close("");
   Shown("letter-closed");
 
+  HandOver("handed.rtf");
+  Shown("handed-over");
+  Press({{"ctrl+End", Qt::Key_End, Qt::ControlModifier}});
+  Type(" Typed after.");
+  Press({{"ctrl+s", Qt::Key_S, Qt::ControlModifier}});
+  Shown("handed-over-typed-and-saved");
+  Close("");
   Shown("start-document-again");
   Close("No");
   ASSERT_TRUE(DispatchedDocuments().empty());
@@ -334,9 +423,10 @@ TEST_F(DayOfUseXvfbTest, ADayOfTypingOpeningSwitchingCopyingAndClosingShowsEvery
 
   // What was saved, read by our loader and by LibreOffice.
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
-      {"morning.rtf", {"Morning notes for the team. Typed"}},
-      {"agenda.rtf", {"Agenda: budget review and lunch plans. Morning"}},
+      {"morning.rtf", {"Morning notes for the team. Typed", "thank you for the kind words."}},
+      {"agenda.rtf", {"Agenda: Morning review and lunch plans. thank you"}},
       {"letter.rtf", {"Dear reader,", "thank you for the kind words."}},
+      {"handed.rtf", {"Handed over by a second start. Typed after."}},
   };
   for (const auto& [name, paragraphs] : expected) EXPECT_EQ(LoadedParagraphs(root / "docs" / name), paragraphs) << name;
   const fs::path soffice = platform::FindOnSearchPath("soffice");

@@ -67,7 +67,7 @@ class ProgramRunTest : public ::testing::Test {
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(QStringLiteral(CORVANTA_QEL), arguments);
     ASSERT_TRUE(process.waitForStarted(10000));
-    const fs::path socket = root / "run" / std::string(kStartAtomName) / std::to_string(process.processId());
+    const fs::path socket = testsupport::ProgramRuntimeFolder(root) / std::string(kStartAtomName) / std::to_string(process.processId());
     for (int i = 0; i < 600 && !fs::exists(socket); ++i) std::this_thread::sleep_for(100ms);
     ASSERT_TRUE(fs::exists(socket)) << "the program never reached its main window";
   }

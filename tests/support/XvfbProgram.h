@@ -18,7 +18,7 @@ namespace testsupport {
 
 // Why such a run cannot happen on this machine; empty when it can.
 inline std::string MissingXvfbTools() {
-  for (const char* tool : {"xvfb-run", "xdotool", "xprop"})
+  for (const char* tool : {"xvfb-run", "xdotool", "xprop", "xwininfo"})
     if (QStandardPaths::findExecutable(QString::fromUtf8(tool)).isEmpty())
       return std::string(tool) + " is not installed (scripts/install-deps.sh --test-peers installs it)";
   return {};
@@ -34,7 +34,9 @@ inline void WriteXvfbScript(const std::filesystem::path& script, std::string_vie
 // time that a loaded machine may overrun:
 //   wait_for SECONDS COMMAND...  runs the command every tenth of a second until it succeeds;
 //                                fails when it never did within the seconds
-//   menu_open                    a menu (a popup window of the program) is on the screen
+//   menu_open                    a menu (a popup window of the program) is on the screen: a
+//                                window the window manager leaves alone, but no tooltip (the
+//                                toolkit types a menu shown again as a normal window)
 //   program_ended PID            the process has ended (a child not yet waited for included)
 inline constexpr std::string_view kXvfbWaitFunctions = R"sh(
 wait_for() {
@@ -46,7 +48,8 @@ wait_for() {
 }
 menu_open() {
   for w in $(xdotool search --onlyvisible --class "" 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q -e _MENU -e POPUP && return 0
+    xwininfo -id "$w" 2>/dev/null | grep -q "Override Redirect State: yes" || continue
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _TOOLTIP || return 0
   done
   return 1
 }
