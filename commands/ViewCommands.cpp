@@ -70,7 +70,6 @@ constexpr int32_t kFullScreenDocumentBar = 0x20;
 constexpr int32_t kFullScreenStatusBar = 0x40;
 
 // The ids of the range that act on their own.
-constexpr int32_t kCommandShowToolbars = 6071;
 constexpr int32_t kCommandDocumentBarEmbedded = 6120;
 constexpr int32_t kCommandDocumentBarRight = 6124;
 constexpr int32_t kCommandFileExtensions = 6131;

@@ -6,6 +6,10 @@
 #include <QDBusVariant>
 #include <QVariant>
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 namespace platform {
 
 namespace {
@@ -21,6 +25,13 @@ std::optional<uint32_t> UnwrapValue(QVariant value) {
   return ok ? std::optional<uint32_t>(number) : std::nullopt;
 }
 
+bool HasSessionBus() {
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address != nullptr && *address != '\0') return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code error;
+  return runtime != nullptr && *runtime != '\0' && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
+}
+
 }  // namespace
 
 TSystemColorScheme ColorSchemeFromAppearanceValue(std::optional<uint32_t> value) {
@@ -33,6 +44,8 @@ TSystemColorScheme ColorSchemeFromAppearanceValue(std::optional<uint32_t> value)
 }
 
 TSystemColorScheme SystemColorScheme() {
+  // Without a session bus to reach, connecting would try to start one.
+  if (!HasSessionBus()) return TSystemColorScheme::NoPreference;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return TSystemColorScheme::NoPreference;
   QDBusInterface portal(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),

@@ -16,6 +16,7 @@
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SideBySide.h"
+#include "shell/ViewCommandServices.h"
 
 namespace {
 
@@ -106,6 +107,8 @@ void InstallCommandSeams() {
   SetWindowCommandHooks(&windowHooks);
   static TShellSideBySideZoomHooks zoomHooks;
   SetSideBySideZoomHooks(&zoomHooks);
+  static TViewCommandServices viewServices;
+  SetViewCommandHooks(&viewServices);
   SetAboutBoxHandler(ShowAboutBox);
   SetDownloadsAvailableQuery([] {
     const TMainFormHooks& hooks = MainFormHooks();

@@ -28,6 +28,7 @@
 #include "commands/CommandMenus.h"
 #include "commands/DynamicMenus.h"
 #include "commands/HotKeys.h"
+#include "commands/ZoomCommands.h"
 #include "controls/BarLayout.h"
 #include "controls/CommandBarBand.h"
 #include "controls/CommandBarHooks.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/SessionEnd.h"
 #include "platform/ui/MdiArea.h"
 #include "shell/DocProjects.h"
+#include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
 #include "shell/SideBySide.h"
 #include "shell/SoundEvents.h"
@@ -355,6 +357,12 @@ void TMainForm::InstallProgramHooks() {
     if (m_statusBar != nullptr) m_statusBar->SetMessage(TStatusMessageKind::None, QString());
   };
   hooks.fireSoundEvent = [](int32_t event) { FireEvent(event); };
+  hooks.stepMagnifier = [](TDoc& doc, bool zoomIn, platform::TPoint keep, int32_t step) {
+    const TMagnifierStep magnifier{zoomIn, {keep.x, keep.y}, step};
+    PushCommandTargetDoc(&doc);
+    ExecuteVarCommand(kCommandMagnifierStep, &magnifier);
+    PopCommandTargetDoc();
+  };
   hooks.executeTextCommand = [](int32_t id, const std::u16string& text) { ExecuteVarCommand(id, &text); };
   hooks.executeCommandOn = [](TDoc& doc, int32_t id) {
     PushCommandTargetDoc(&doc);
@@ -513,7 +521,7 @@ bool TMainForm::FormCloseQuery() {
   }
   if (QueuedProgram().kind != TQueuedProgramKind::None) return true;
   if (!ElevatedRestartRequested && hooks.runDueUpdateCheck) hooks.runDueUpdateCheck();
-  if (hooks.fullScreen && hooks.fullScreen()) ::ExecuteCommand(kCommandFullScreen);
+  if (hooks.fullScreen ? hooks.fullScreen() : FullScreen().IsOn()) ::ExecuteCommand(kCommandFullScreen);
   return true;
 }
 
@@ -567,7 +575,7 @@ void TMainForm::UpdateCommandBand() {
   situation.openDocuments = static_cast<int>(DispatchedDocuments().size());
   situation.hiddenByUser = BarLayout().DisabledBars();
   if (TDoc* target = CommandTargetDoc()) situation.contextBars = ContextBarsOf(*target);
-  const bool bandShown = view.toolbars[0] != 0;
+  const bool bandShown = view.toolbars[0] != 0 && FullScreenShows(TFullScreenPart::Toolbars);
   const uint32_t previous = m_refresh->ShownBars();
   m_refresh->SetShownBars(bandShown ? ShownCommandBars(situation) : 0);
   if (!bandShown) {
@@ -613,7 +621,7 @@ TFrameInput TMainForm::FrameInput(bool designSizes) const {
   const QScreen* screen = m_window->screen();
   in.monitorWidth = screen ? screen->geometry().width() : in.clientWidth;
 
-  in.toolBandShown = view.toolbars[0] != 0;
+  in.toolBandShown = view.toolbars[0] != 0 && FullScreenShows(TFullScreenPart::Toolbars);
   in.toolBandAutoHidden = view.toolbars[0] == 2;
   in.toolBandPosition = static_cast<TBandPosition>(CommandBarHooks().BandPosition());
   in.toolBandHeight = m_band->Thickness();
@@ -622,13 +630,14 @@ TFrameInput TMainForm::FrameInput(bool designSizes) const {
   // recorded for them.
   if (designSizes) {
     const int documents = static_cast<int>(DispatchedDocuments().size());
-    in.documentBarShown = view.documentBar[0] != 0 && ((view.flags & 0x100) == 0 || documents > 1);
+    in.documentBarShown = view.documentBar[0] != 0 && ((view.flags & 0x100) == 0 || documents > 1) &&
+                          (FullScreenShows(TFullScreenPart::DocumentBar) || view.documentBar[1] == 0);
     in.documentBarPosition = static_cast<TDocBarPosition>(view.documentBar[1] % 5);
     in.documentBarHeight = DocumentBarHeight(std::max<int>(1, view.documentBar[2]));
     in.documentBarWidth = view.documentBarWidth > 0 ? view.documentBarWidth : 2 * kControlBoardLeastWidth;
     const TDoc* active = ::ActiveDocument();
     const bool boards = view.controlBoardShown && active != nullptr && !active->View().PrintPreview() &&
-                        !CommandManager().ToolbarCustomizing();
+                        !CommandManager().ToolbarCustomizing() && FullScreenShows(TFullScreenPart::ControlBoard);
     in.boardsShown = boards ? (view.controlBoardLayout == 2 ? 2 : 1) : 0;
     in.boardLayout = view.controlBoardLayout;
     const auto extra = static_cast<uint32_t>(view.controlBoardWidth);
@@ -636,7 +645,7 @@ TFrameInput TMainForm::FrameInput(bool designSizes) const {
                       ControlBoardWidth(kControlBoardLeastWidth, static_cast<int32_t>(extra >> 16), in.monitorWidth)};
   }
   in.documentBarMaximumWidth = (view.flags & 0x10000) != 0;
-  in.statusBarShown = view.controls.statusBar != 0 && m_statusBar != nullptr;
+  in.statusBarShown = view.controls.statusBar != 0 && m_statusBar != nullptr && FullScreenShows(TFullScreenPart::StatusBar);
   in.statusBarHeight = m_statusBar ? m_statusBar->height() : 0;
   in.statusBarMaximumWidth = (view.flags & 0x20000) != 0;
   return in;
