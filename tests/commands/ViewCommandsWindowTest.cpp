@@ -43,6 +43,12 @@ class ViewCommandsWindowTest : public DocFormTest {
     ExecuteCommand(id);
     PopCommandTargetDoc();
   }
+  static uint8_t Checked(TDoc& doc, int32_t id) {
+    PushCommandTargetDoc(&doc);
+    const uint8_t state = CommandManager().GetCheckState(id);
+    PopCommandTargetDoc();
+    return state;
+  }
 
   testsupport::TScopedOptions<TViewOptions> view{ViewOptions()};
   testsupport::TScopedOptions<TPageViewOptions> painting{PageViewOptions()};
@@ -68,7 +74,7 @@ TEST_F(ViewCommandsWindowTest, HidingWhiteSpaceKeepsTheLastVisiblePageInPlace) {
     const int32_t gapBefore = layout.GetPageRect(doc, page)->top - layout.GetPageRect(doc, page - 1)->bottom;
     Run(doc, kCommandWhiteSpace);
     EXPECT_EQ(PageViewOptions().Has(TPageViewOptions::kHideSpaceBetweenPages), hidden);
-    EXPECT_EQ(CommandManager().GetCheckState(kCommandWhiteSpace), hidden ? 1 : 0);
+    EXPECT_EQ(Checked(doc, kCommandWhiteSpace), hidden ? 1 : 0);
     // The pages moved closer (or apart again), the page stayed where it was on screen.
     const int32_t gapAfter = layout.GetPageRect(doc, page)->top - layout.GetPageRect(doc, page - 1)->bottom;
     EXPECT_NE(gapAfter, gapBefore) << hidden;
