@@ -43,9 +43,7 @@ constexpr TWhyDisabled kWhyNoHeaderFooterEdited = static_cast<TWhyDisabled>(89);
 constexpr TWhyDisabled kWhySpotlightOff = static_cast<TWhyDisabled>(100);
 constexpr TWhyDisabled kWhySplitOff = static_cast<TWhyDisabled>(102);
 
-// "View" "Flags".
-constexpr uint32_t kFlagWhiteSpaceHidden = 1u << 3;
-constexpr uint32_t kFlagMarginBorders = 1u << 5;
+// "View" "Flags"; bits 3 and 5 are those page painting reads (TPageViewOptions).
 constexpr uint32_t kFlagSpecialSymbols = 1u << 6;
 constexpr uint32_t kFlagFileExtensions = 1u << 7;
 constexpr uint32_t kFlagBarOnlyForTwoDocuments = 1u << 8;
@@ -57,9 +55,6 @@ constexpr uint32_t kFlagFollowLinksIntoPane = 1u << 14;
 constexpr uint32_t kFlagCentredButtons = 1u << 15;
 constexpr uint32_t kFlagBarMaximumWidth = 1u << 16;
 constexpr uint32_t kFlagStatusBarMaximumWidth = 1u << 17;
-// The flags page painting reads.
-constexpr uint32_t kPaintedFlags = TPageViewOptions::kCenteredDraftView | TPageViewOptions::kGridlines |
-                                   TPageViewOptions::kHideSpaceBetweenPages | TPageViewOptions::kMarginBorders;
 
 // "FS_GUI": what may show in full screen.
 constexpr int32_t kFullScreenToolbars = 0x2;
@@ -120,6 +115,12 @@ bool Refuse(TWhyDisabled code) {
 TViewOptions& View() { return ViewOptions(); }
 bool HasFlag(uint32_t flag) { return (View().flags & flag) != 0; }
 void FlipFlag(uint32_t flag) { View().flags ^= flag; }
+void SetFlag(uint32_t flag, bool on) { View().flags = on ? View().flags | flag : View().flags & ~flag; }
+// A flag page painting reads: what the pages show is the state, and the settings keep it.
+void FlipPaintedFlag(uint32_t flag) {
+  PageViewOptions().flags ^= flag;
+  SetFlag(flag, PageViewOptions().Has(flag));
+}
 
 // Outside full screen everything may show; inside only what "FS_GUI" lets.
 bool MayShow(int32_t part) { return !ViewCommandHooks().IsFullScreen() || (View().fullScreenHidden & part) != 0; }
@@ -191,9 +192,8 @@ void RepaintDocumentWindows(TDoc& target) {
 
 // Hides or shows the white space between pages; every document keeps its last visible page
 // where it was on screen.
-void FlipWhiteSpace(TDoc& target) {
-  FlipFlag(kFlagWhiteSpaceHidden);
-  ApplyViewOptions(&target);
+void FlipWhiteSpace() {
+  FlipPaintedFlag(TPageViewOptions::kHideSpaceBetweenPages);
   for (TDoc* doc : OpenDocuments()) {
     TLayoutServices& layout = doc->Layout();
     TDocView& view = doc->View();
@@ -219,7 +219,7 @@ bool IsHeaderFooterEnabled(TDoc& doc, int32_t id) {
 }
 
 void FlipHeaderFooterEditing(TDoc& doc) {
-  if (HasFlag(kFlagWhiteSpaceHidden)) FlipWhiteSpace(doc);
+  if (PageViewOptions().Has(TPageViewOptions::kHideSpaceBetweenPages)) FlipWhiteSpace();
   ToggleHeaderFooterEditing(doc, nullptr, doc.Layout().MostVisiblePage(doc));
 }
 
@@ -255,7 +255,7 @@ void FlipSpotlight(TDoc& doc) {
 void SetSplitDirection(TDoc& doc, bool sideBySide) {
   doc.Navigation().split.sideBySide = sideBySide;
   NavigationOptions().panesSideBySide = sideBySide;
-  View().flags = sideBySide ? View().flags | kViewFlagSplitSideBySide : View().flags & ~kViewFlagSplitSideBySide;
+  SetFlag(kViewFlagSplitSideBySide, sideBySide);
   SplitPaneHost().ArrangePanes(doc);
 }
 
@@ -507,12 +507,11 @@ void RunDocumentCommand(TDoc& doc, int32_t id) {
   switch (id) {
     case kCommandSpecialSymbols:
       ToggleSpecialSymbols(doc);
-      View().flags = SpecialSymbolsShown() ? View().flags | kFlagSpecialSymbols : View().flags & ~kFlagSpecialSymbols;
+      SetFlag(kFlagSpecialSymbols, SpecialSymbolsShown());
       RepaintDocumentWindows(doc);
       return;
     case kCommandMarginBorders:
-      FlipFlag(kFlagMarginBorders);
-      ApplyViewOptions(&doc);
+      FlipPaintedFlag(TPageViewOptions::kMarginBorders);
       RepaintDocumentWindows(doc);
       return;
     case kCommandHorizontalRuler: {
@@ -540,7 +539,7 @@ void RunDocumentCommand(TDoc& doc, int32_t id) {
     case kCommandCloseHeaderFooter: FlipHeaderFooterEditing(doc); return;
     case kCommandSameAsPrevious: FlipSameAsPrevious(doc); return;
     case kCommandShowMoreSelections: ScrollToNextSelectedPart(doc); return;
-    case kCommandWhiteSpace: FlipWhiteSpace(doc); return;
+    case kCommandWhiteSpace: FlipWhiteSpace(); return;
     case kCommandSpotlight:
     case kCommandCloseSpotlight: FlipSpotlight(doc); return;
     case kCommandSplit:
@@ -609,8 +608,8 @@ uint8_t DocumentCheckState(TDoc& doc, int32_t id) {
   const TControlSet& set = ViewControlSet(&doc);
   switch (id) {
     case kCommandSpecialSymbols: return Checked(SpecialSymbolsShown());
-    case kCommandMarginBorders: return Checked(HasFlag(kFlagMarginBorders));
-    case kCommandWhiteSpace: return Checked(HasFlag(kFlagWhiteSpaceHidden));
+    case kCommandMarginBorders: return Checked(PageViewOptions().Has(TPageViewOptions::kMarginBorders));
+    case kCommandWhiteSpace: return Checked(PageViewOptions().Has(TPageViewOptions::kHideSpaceBetweenPages));
     case kCommandHorizontalRuler: return Checked(set.horizontalRuler != 0);
     case kCommandVerticalRuler: return Checked(set.verticalRuler != 0);
     case kCommandHorizontalScrollBar: return Checked((set.scrollBars & 1) != 0);
@@ -647,8 +646,6 @@ TControlSet& ViewControlSet(const TDoc* doc) {
 
 void ApplyViewOptions(const TDoc* doc) {
   const uint32_t flags = View().flags;
-  TPageViewOptions& painting = PageViewOptions();
-  painting.flags = (painting.flags & ~kPaintedFlags) | (flags & kPaintedFlags);
   TNavigationOptions& navigation = NavigationOptions();
   navigation.dimInactivePane = (flags & kFlagDimInactivePane) != 0;
   navigation.followLinksIntoOtherPane = (flags & kFlagFollowLinksIntoPane) != 0;

@@ -69,8 +69,9 @@ uint8_t GetViewCommandCheckState(int32_t id);
 // The rulers, scroll bars and status bar of the document's mode: the Print Preview set or the
 // normal one (no document: the normal one).
 TControlSet& ViewControlSet(const TDoc* doc);
-// Gives the parts that read them the view options' display flags and the document's control
-// set (after loading the options, a view command, or a change of the active document or mode).
+// Gives the parts that read them the view options' split-view flags, the full-screen state and
+// the document's control set (after loading the options, a view command, or a change of the
+// active document or mode).
 void ApplyViewOptions(const TDoc* doc);
 
 // Installs the executor of the range.

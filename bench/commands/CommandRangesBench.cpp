@@ -60,12 +60,15 @@ std::unique_ptr<TRangesBench> OpenSelection(benchmark::State& state) {
   return bench;
 }
 
+// Arguments: the first and the last identifier asked.
 void BM_StatesOfTheFourRanges(benchmark::State& state) {
   const std::unique_ptr<TRangesBench> bench = OpenSelection(state);
   if (!bench) return;
+  const auto first = static_cast<int32_t>(state.range(0));
+  const auto last = static_cast<int32_t>(state.range(1));
   int64_t asked = 0;
   for (auto _ : state) {
-    for (int32_t id = kFirstId; id <= kLastId; ++id) {
+    for (int32_t id = first; id <= last; ++id) {
       benchmark::DoNotOptimize(CommandManager().IsEnabled(id));
       benchmark::DoNotOptimize(CommandManager().GetCheckState(id));
       ++asked;
@@ -74,7 +77,14 @@ void BM_StatesOfTheFourRanges(benchmark::State& state) {
   state.SetItemsProcessed(asked);
   SetDocShellHooks(nullptr);
 }
-BENCHMARK(BM_StatesOfTheFourRanges)->Unit(benchmark::kMillisecond);
+// All four ranges, then each: view, paragraph, font, table.
+BENCHMARK(BM_StatesOfTheFourRanges)
+    ->Args({kFirstId, kLastId})
+    ->Args({6000, 8999})
+    ->Args({9000, 11999})
+    ->Args({12000, 14999})
+    ->Args({15000, kLastId})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CentreFiftyPages(benchmark::State& state) {
   const std::unique_ptr<TRangesBench> bench = OpenSelection(state);

@@ -258,7 +258,7 @@ TEST_F(ViewCommandsTest, RulersInPrintPreviewChangeOnlyThePreviewSet) {
   EXPECT_EQ(shell.windowRefreshes, 4);
 }
 
-TEST_F(ViewCommandsTest, DisplayFlagsReachThePaintingAndTheirChecks) {
+TEST_F(ViewCommandsTest, DisplayFlagsReachThePaintingAndTheSettings) {
   // The document bar shows for a single document too.
   ViewOptions().flags &= ~0x100u;
   struct TCase {
@@ -269,7 +269,7 @@ TEST_F(ViewCommandsTest, DisplayFlagsReachThePaintingAndTheirChecks) {
   for (const TCase& c : {TCase{6020, 0x20, TPageViewOptions::kMarginBorders}, TCase{8110, 0x8, TPageViewOptions::kHideSpaceBetweenPages},
                          TCase{6510, 0x200, 0}, TCase{6131, 0x80, 0}, TCase{6141, 0x20000, 0}}) {
     for (int round = 0; round < 2; ++round) {
-      const bool on = (ViewOptions().flags & c.viewFlag) == 0;
+      const bool on = Checked(c.id) == 0;
       Run(c.id);
       EXPECT_EQ((ViewOptions().flags & c.viewFlag) != 0, on) << c.id;
       EXPECT_EQ(Checked(c.id), on ? 1 : 0) << c.id;

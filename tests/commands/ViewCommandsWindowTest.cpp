@@ -60,8 +60,7 @@ class ViewCommandsWindowTest : public DocFormTest {
 };
 
 TEST_F(ViewCommandsWindowTest, HidingWhiteSpaceKeepsTheLastVisiblePageInPlace) {
-  ViewOptions().flags &= ~0x8u;
-  ApplyViewOptions(nullptr);
+  PageViewOptions().flags &= ~TPageViewOptions::kHideSpaceBetweenPages;
   TDoc& doc = NewDoc(8);
   TLayoutServices& layout = doc.Layout();
   doc.View().ScrollToY(layout.GetPageRect(doc, 3)->top);
@@ -74,6 +73,7 @@ TEST_F(ViewCommandsWindowTest, HidingWhiteSpaceKeepsTheLastVisiblePageInPlace) {
     const int32_t gapBefore = layout.GetPageRect(doc, page)->top - layout.GetPageRect(doc, page - 1)->bottom;
     Run(doc, kCommandWhiteSpace);
     EXPECT_EQ(PageViewOptions().Has(TPageViewOptions::kHideSpaceBetweenPages), hidden);
+    EXPECT_EQ((ViewOptions().flags & TPageViewOptions::kHideSpaceBetweenPages) != 0, hidden);
     EXPECT_EQ(Checked(doc, kCommandWhiteSpace), hidden ? 1 : 0);
     // The pages moved closer (or apart again), the page stayed where it was on screen.
     const int32_t gapAfter = layout.GetPageRect(doc, page)->top - layout.GetPageRect(doc, page - 1)->bottom;
