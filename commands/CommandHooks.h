@@ -39,6 +39,8 @@ class TCommandRange {
   virtual void Execute(int32_t id, const void* parameter) = 0;
   // 0 not checked, 1 checked, 2 mixed.
   virtual uint8_t GetCheckState(int32_t /*id*/, const TCheckFormats& /*formats*/) { return 0; }
+  // The checked states read the formats; working them out over a long selection is costly.
+  virtual bool ChecksFormats() const { return true; }
 };
 
 // Installs the executor of a range (null: none again) and returns the previous one.

@@ -56,14 +56,6 @@ constexpr uint32_t kFlagCentredButtons = 1u << 15;
 constexpr uint32_t kFlagBarMaximumWidth = 1u << 16;
 constexpr uint32_t kFlagStatusBarMaximumWidth = 1u << 17;
 
-// "FS_GUI": what may show in full screen.
-constexpr int32_t kFullScreenToolbars = 0x2;
-constexpr int32_t kFullScreenRulers = 0x4;
-constexpr int32_t kFullScreenScrollBars = 0x8;
-constexpr int32_t kFullScreenBoard = 0x10;
-constexpr int32_t kFullScreenDocumentBar = 0x20;
-constexpr int32_t kFullScreenStatusBar = 0x40;
-
 // The ids of the range that act on their own.
 constexpr int32_t kCommandDocumentBarEmbedded = 6120;
 constexpr int32_t kCommandDocumentBarRight = 6124;
@@ -122,8 +114,6 @@ void FlipPaintedFlag(uint32_t flag) {
   SetFlag(flag, PageViewOptions().Has(flag));
 }
 
-// Outside full screen everything may show; inside only what "FS_GUI" lets.
-bool MayShow(int32_t part) { return !ViewCommandHooks().IsFullScreen() || (View().fullScreenHidden & part) != 0; }
 
 bool IsIn(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
 bool IsViewMode(int32_t id) { return IsIn(id, kCommandDraftView, kCommandDraftWrappedView); }
@@ -144,7 +134,7 @@ constexpr uint8_t kBarEmbedded = 0, kBarTop = 1, kBarBottom = 2, kBarLeft = 3, k
 bool IsDocumentBarEnabled() {
   if (CommandTargetDoc() == nullptr) return Refuse(kWhyNoDocument);
   if (HasFlag(kFlagBarOnlyForTwoDocuments) && OpenDocuments().size() < 2) return Refuse(kWhyNoDocument);
-  return MayShow(kFullScreenDocumentBar) || DocumentBarPosition() == kBarEmbedded || Refuse(kWhyFullScreen);
+  return FullScreenShows(TFullScreenPart::DocumentBar) || DocumentBarPosition() == kBarEmbedded || Refuse(kWhyFullScreen);
 }
 
 bool IsDocumentBarOptionEnabled(int32_t id) {
@@ -277,7 +267,7 @@ void SetColorMode(int32_t id) {
 
 bool IsControlBoardEnabled(const TDoc& doc) {
   if (doc.View().PrintPreview()) return Refuse(TWhyDisabled::PrintPreviewOn);
-  return MayShow(kFullScreenBoard) || Refuse(kWhyFullScreen);
+  return FullScreenShows(TFullScreenPart::ControlBoard) || Refuse(kWhyFullScreen);
 }
 
 void FlipControlBoard() {
@@ -389,11 +379,11 @@ bool IsDocumentCommandEnabled(TDoc& doc, int32_t id) {
     case kCommandHorizontalRuler:
     case kCommandVerticalRuler:
       if (view.ViewMode() == TViewMode::DraftWrapped) return Refuse(kWhyDraftWrapped);
-      if (!MayShow(kFullScreenRulers)) return Refuse(kWhyFullScreen);
+      if (!FullScreenShows(TFullScreenPart::Rulers)) return Refuse(kWhyFullScreen);
       return id == kCommandHorizontalRuler || printLayout || Refuse(kWhyNoPrintLayout);
     case kCommandHorizontalScrollBar:
     case kCommandVerticalScrollBar:
-      if (!MayShow(kFullScreenScrollBars)) return Refuse(kWhyNoDocument);
+      if (!FullScreenShows(TFullScreenPart::ScrollBars)) return Refuse(kWhyNoDocument);
       return id == kCommandVerticalScrollBar || IsHorizontalScrollBarUseful(doc);
     case kCommandOpenZoomBox: return ViewCommandHooks().BandHasCommand(kCommandZoom) || Refuse(TWhyDisabled::NotBuilt);
     case kCommandControlBoard: return IsControlBoardEnabled(doc);
@@ -429,12 +419,12 @@ std::optional<bool> IsProgramCommandEnabled(int32_t id) {
       return ViewCommandHooks().SystemColorScheme() != platform::TSystemColorScheme::NoPreference ||
              Refuse(kWhyNoDocument);
     case kCommandStatusBar:
-    case kCommandStatusBarMaximumWidth: return MayShow(kFullScreenStatusBar) || Refuse(kWhyFullScreen);
+    case kCommandStatusBarMaximumWidth: return FullScreenShows(TFullScreenPart::StatusBar) || Refuse(kWhyFullScreen);
     case kCommandDocumentBar: return IsDocumentBarEnabled();
     default: break;
   }
   if (IsFirstBoardPanel(id) || IsSecondBoardPanel(id)) return true;
-  const bool toolbarsMayShow = MayShow(kFullScreenToolbars);
+  const bool toolbarsMayShow = FullScreenShows(TFullScreenPart::Toolbars);
   if (IsIn(id, kCommandHideToolbars, kCommandAutohideToolbars)) return toolbarsMayShow || Refuse(kWhyFullScreen);
   if (IsIn(id, kCommandBandTop, kCommandClassicToolbars)) {
     if (ToolbarState() == 0) return Refuse(kWhyNoDocument);
@@ -636,6 +626,7 @@ class TViewCommandRange final : public TCommandRange {
   bool IsEnabled(int32_t id) override { return IsViewCommandEnabled(id); }
   void Execute(int32_t id, const void*) override { ExecuteViewCommand(id); }
   uint8_t GetCheckState(int32_t id, const TCheckFormats&) override { return GetViewCommandCheckState(id); }
+  bool ChecksFormats() const override { return false; }
 };
 
 }  // namespace
@@ -653,7 +644,11 @@ void ApplyViewOptions(const TDoc* doc) {
   TDocFormOptions& window = DocFormOptions();
   window.scrollBars = static_cast<TScrollBarMode>(ViewControlSet(doc).scrollBars & 3);
   window.fullScreen = ViewCommandHooks().IsFullScreen();
-  window.fullScreenHidesScrollBars = (View().fullScreenHidden & kFullScreenScrollBars) == 0;
+  window.fullScreenHidesScrollBars = (View().fullScreenHidden & static_cast<int32_t>(TFullScreenPart::ScrollBars)) == 0;
+}
+
+bool FullScreenShows(TFullScreenPart part) {
+  return !ViewCommandHooks().IsFullScreen() || (View().fullScreenHidden & static_cast<int32_t>(part)) != 0;
 }
 
 bool IsViewCommandEnabled(int32_t id) {

@@ -62,6 +62,13 @@ constexpr int32_t kCommandCustomColorMode = 8142;
 // section's.
 constexpr int kOptMsgSameAsPrevious = 15;
 
+// The parts of the main window that "FS_GUI" lets show in full screen.
+enum class TFullScreenPart : int32_t {
+  Toolbars = 0x2, Rulers = 0x4, ScrollBars = 0x8, ControlBoard = 0x10, DocumentBar = 0x20, StatusBar = 0x40
+};
+// The part shows: always outside full screen, inside when the settings let it.
+bool FullScreenShows(TFullScreenPart part);
+
 bool IsViewCommandEnabled(int32_t id);
 void ExecuteViewCommand(int32_t id);
 uint8_t GetViewCommandCheckState(int32_t id);

@@ -4,7 +4,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "base/ProgramOptions.h"
 #include "commands/Command.h"
 #include "commands/MouseModes.h"
 #include "commands/ViewCommands.h"
@@ -45,10 +44,6 @@ void LayOutDocumentWindows() {
 TFullScreen& FullScreen() {
   static TFullScreen state;
   return state;
-}
-
-bool FullScreenShows(TFullScreenPart part) {
-  return !FullScreen().IsOn() || (ViewOptions().fullScreenHidden & static_cast<int32_t>(part)) != 0;
 }
 
 void TFullScreen::Toggle(TMainForm& form) {

@@ -41,8 +41,3 @@ class TFullScreen {
 
 // The program's full-screen state.
 TFullScreen& FullScreen();
-
-// The parts of the main window that "FS_GUI" lets show in full screen.
-enum class TFullScreenPart : int32_t { Toolbars = 0x2, DocumentBar = 0x20, ControlBoard = 0x10, StatusBar = 0x40 };
-// The part shows: always outside full screen, inside when the settings let it.
-bool FullScreenShows(TFullScreenPart part);

@@ -28,6 +28,7 @@
 #include "commands/CommandMenus.h"
 #include "commands/DynamicMenus.h"
 #include "commands/HotKeys.h"
+#include "commands/ViewCommands.h"
 #include "commands/ZoomCommands.h"
 #include "controls/BarLayout.h"
 #include "controls/CommandBarBand.h"
@@ -96,7 +97,6 @@ constexpr const char* kMsgPersonaliseLater =
 constexpr uint32_t kGeneralFlagOfferPersonalisation = 0x4;
 constexpr int32_t kCommandPrintDocument = 280;
 constexpr int32_t kCommandCloseDocument = 140;
-constexpr int32_t kCommandFullScreen = 7000;
 // The commands whose first key works while another program is in front.
 const std::vector<int32_t> kGlobalHotKeyCommands = {THotKeyManager::kGlobalShowNextMisspelling};
 // The colour mode's main colour until the colour modes supply it.
