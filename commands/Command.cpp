@@ -178,7 +178,7 @@ uint8_t TCommandManager::GetCheckState(int32_t id) {
   }
   const TRangeBounds* range = id > 199999 ? RangeOf(kVarRanges, id) : RangeOf(kPlainRanges, id);
   TCommandRange* checker = range ? CommandRange(range->kind) : nullptr;
-  if (checker == nullptr) return 0;
+  if (checker == nullptr || !checker->HasCheckState(id)) return 0;
   return checker->GetCheckState(id, checker->ChecksFormats() ? FormatsToCheck(id) : TCheckFormats{});
 }
 

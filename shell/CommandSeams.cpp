@@ -6,9 +6,11 @@
 #include "base/Folders.h"
 #include "base/ProgramOptions.h"
 #include "commands/DynamicMenus.h"
+#include "commands/EditCommandHooks.h"
 #include "commands/HelpCommands.h"
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
+#include "controls/CommandBarBand.h"
 #include "dialogs/DocListForm.h"
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
@@ -93,6 +95,14 @@ class TShellSideBySideZoomHooks : public TSideBySideZoomHooks {
   void SetSideBySideActive(bool on) override { SideBySideView().SetOn(on); }
 };
 
+// Commands that open a box or menu of the tool band: the band shows the bar that holds it.
+class TShellEditHooks : public TEditCommandHooks {
+ public:
+  void ActivateToolbarCommand(int32_t id) override {
+    if (MainForm()) MainForm()->CommandBand().ActivateCommand(id);
+  }
+};
+
 void ShowAboutBox() {
   QMessageBox::about(MainForm() ? MainForm()->Widget() : nullptr, QStringLiteral("About Corvanta"),
                      QStringLiteral("Corvanta %1").arg(QApplication::applicationVersion()));
@@ -109,6 +119,8 @@ void InstallCommandSeams() {
   SetSideBySideZoomHooks(&zoomHooks);
   static TViewCommandServices viewServices;
   SetViewCommandHooks(&viewServices);
+  static TShellEditHooks editHooks;
+  SetEditCommandHooks(&editHooks);
   SetAboutBoxHandler(ShowAboutBox);
   SetDownloadsAvailableQuery([] {
     const TMainFormHooks& hooks = MainFormHooks();

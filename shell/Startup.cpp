@@ -29,6 +29,7 @@
 #include "shell/FileCommandServices.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
+#include "commands/ParagraphCommands.h"
 #include "commands/StyleCommands.h"
 #include "commands/TableCommands.h"
 #include "controls/AutocorrectForm.h"
@@ -193,6 +194,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallZoomCommands();
   InstallViewCommands();
   InstallStyleCommands();
+  InstallParagraphCommands();
   InstallTableCommands();
   InstallCommandSeams();
   CreateHotKeyManager();

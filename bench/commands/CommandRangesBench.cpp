@@ -9,6 +9,7 @@
 #include "bench/ShownLongDocument.h"
 #include "commands/Command.h"
 #include "commands/FontCommands.h"
+#include "commands/ParagraphCommands.h"
 #include "commands/StyleCommands.h"
 #include "commands/TableCommands.h"
 #include "commands/ViewCommands.h"
@@ -54,6 +55,7 @@ std::unique_ptr<TRangesBench> OpenSelection(benchmark::State& state) {
   CreateCommandManager();
   InstallViewCommands();
   InstallZoomCommands();
+  InstallParagraphCommands();
   InstallFontCommands();
   InstallStyleCommands();
   InstallTableCommands();
@@ -97,7 +99,7 @@ void BM_CentreFiftyPages(benchmark::State& state) {
     if (doc.History().Count() > stepsBefore) doc.History().Undo();
     state.ResumeTiming();
   }
-  // 1 when the centring made an undo step: the paragraph range's executor is installed.
+  // 1 when the centring made an undo step.
   state.counters["applied"] = doc.History().CanRedo() ? 1 : 0;
   SetDocShellHooks(nullptr);
 }

@@ -40,6 +40,8 @@ TAutoList* StyleList(const TStyle& style) {
 
 TListFormatDialog SetListFormatDialog(TListFormatDialog dialog) { return std::exchange(InstalledDialog(), std::move(dialog)); }
 
+bool ListFormatDialogInstalled() { return static_cast<bool>(InstalledDialog()); }
+
 bool ShowListFormatDialog(TListFormatRequest& request) { return InstalledDialog() && InstalledDialog()(request); }
 
 bool ConfirmDirectListFormat(TDoc& doc) {

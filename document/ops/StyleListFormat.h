@@ -28,12 +28,16 @@ struct TListFormatRequest {
   std::vector<std::unique_ptr<TAutoList>>& lists;
   TAutoList* list = nullptr;
   int32_t level = 0;
+  // Set by the dialog when the change is for the whole list rather than for the selection.
+  bool wholeList = false;
 };
 
 // The list dialog: true on OK.
 using TListFormatDialog = std::function<bool(TListFormatRequest& request)>;
 // Installs the dialog (empty: none) and returns the previous one.
 TListFormatDialog SetListFormatDialog(TListFormatDialog dialog);
+// A dialog is installed (until then the commands that open it are disabled).
+bool ListFormatDialogInstalled();
 // Runs the installed dialog; Cancel while none is installed.
 bool ShowListFormatDialog(TListFormatRequest& request);
 

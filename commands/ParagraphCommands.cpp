@@ -1,0 +1,273 @@
+#include "commands/ParagraphCommands.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/FormatRecords.h"
+#include "base/ShellServices.h"
+#include "base/StyleSheet.h"
+#include "commands/Command.h"
+#include "commands/EditCommandHooks.h"
+#include "commands/FormatCommands.h"
+#include "commands/ListCommands.h"
+#include "commands/MouseModes.h"
+#include "commands/StyleCommands.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/Document.h"
+#include "document/model/SelectionQueries.h"
+#include "document/ops/FormattingOperations.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/TypingMarks.h"
+
+namespace {
+
+constexpr int32_t kSoundAlignLeft = 4000;  // plus the alignment
+constexpr int32_t kIndentStep = 360;
+constexpr int32_t kFirstLineIndent = 720;
+constexpr int32_t kParagraphSpacing = 240;
+constexpr int32_t kLineSpacingMultiple = 1;
+
+// The ids that need the Format Brush off.
+constexpr std::array<int32_t, 23> kNotWithBrush = {9020, 9040, 9100, 9120, 9140, 9160, 9170, 9235,
+                                                   9240, 9243, 9246, 9250, 9251, 9255, 9256, 9260,
+                                                   9280, 9300, 9310, 9315, 9320, 9321, 9322};
+
+// Named ids whose dialog, Find window pattern or Control Board styles page this version does not
+// have.
+constexpr std::array<int32_t, 15> kUnbuilt = {9000, 9001, 9002, 9280, 9285, 9300, 9301, 9302,
+                                              9600, 9601, 9609, 9610, 9615, 9620, 9625};
+
+// Ids that may run with floating objects selected, and ids that may run on a row-end mark.
+bool MayHaveObjects(int32_t id) {
+  return id == 9330 || id == 9334 || id == 9335 || id == 9601 || id == 9610 || id == 9620 || id == 9625;
+}
+bool MayBeOnRowEnd(int32_t id) { return id == 9600 || id == 9625; }
+
+bool Contains(const auto& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+bool Refuse(TWhyDisabled code) {
+  CommandManager().SetWhyDisabled(code);
+  return false;
+}
+
+bool IsUnbuilt(int32_t id) { return Contains(kUnbuilt, id); }
+
+// The format a command starts from and the record it fills.
+struct TParagraphCommandRun {
+  TDoc& doc;
+  bool brush = false;
+  TParFormat current = AllUnsetParFormat();  // the selection's merged record, or the brush's
+  TParFormat next = AllUnsetParFormat();      // only what the command sets
+};
+
+// Mixed turns on; the brush cycles on, off and unset; else the low bit flips.
+int32_t ToggledFlag(int32_t current, bool brush) {
+  if (current == kUnsetProp) return 1;
+  if (brush && current == 0) return kUnsetProp;
+  return current ^ 1;
+}
+
+void SetAlignment(TParagraphCommandRun& run, int32_t alignment) {
+  const bool clearInBrush = run.brush && GetParProp(run.current, ppAlignment) == alignment;
+  SetParProp(run.next, ppAlignment, clearInBrush ? kUnsetProp : alignment);
+  ShellServices().FireEvent(kSoundAlignLeft + alignment);
+}
+
+void SetLineSpacing(TParagraphCommandRun& run, int32_t spacing) {
+  const bool clearInBrush = run.brush && GetParProp(run.current, ppLineSpacing) == spacing;
+  SetParProp(run.next, ppLineSpacing, clearInBrush ? kUnsetProp : spacing);
+  SetParProp(run.next, ppLineSpacingMode, clearInBrush ? kUnsetProp : kLineSpacingMultiple);
+}
+
+int32_t ToggledSpacing(int32_t current) { return current == kParagraphSpacing ? 0 : kParagraphSpacing; }
+
+// The paragraph attribute each flag command toggles.
+int FlagAttribute(int32_t id) {
+  constexpr std::array<int, 5> attributes = {ppKeepWithNext, ppKeepLinesTogether, ppPageBreakBefore, ppWidowControl,
+                                             ppNoSpaceBetweenSameStyle};
+  return attributes[static_cast<size_t>(id - kCommandKeepWithNext)];
+}
+
+void StepParagraphs(TDoc& doc, TParagraphStep action, int32_t step) {
+  const TFragmentPtr fragment = SelectionCopy(doc);
+  TStepParagraphsArgs args;
+  args.fragments = fragment.get();
+  args.action = static_cast<uint8_t>(action);
+  args.step = step;
+  PerformOperation(doc, TOperationKind::StepParagraphs, args);
+}
+
+// The brush takes the record as its captured paragraph format; otherwise what differs from the
+// selection is applied to it.
+void ApplyRecord(TParagraphCommandRun& run) {
+  if (run.brush) {
+    TParFormatClipboard& captured = ParFormatClipboard();
+    captured.format = run.next;
+    captured.valid = true;
+    FormatBrush().par = run.next;
+    SettleFormatBrushStyle();
+    RefreshFormatBrushDisplay();
+    return;
+  }
+  RemoveEqualParProps(run.next, run.current);
+  if (IsParPropsEmpty(run.next)) return;
+  const TFragmentPtr fragment = SelectionCopy(run.doc);
+  TFormatParagraphsArgs args;
+  args.fragments = fragment.get();
+  args.format = &run.next;
+  PerformOperation(run.doc, TOperationKind::FormatParagraphs, args);
+}
+
+// Runs a command that fills the new record; false for the others.
+bool FillRecord(int32_t id, TParagraphCommandRun& run) {
+  const TParFormat& current = run.current;
+  switch (id) {
+    case kCommandPasteParagraphFormat:
+      run.next = ParFormatClipboard().format;
+      return true;
+    case kCommandAlignLeft:
+    case kCommandAlignCenter:
+    case kCommandAlignRight:
+    case kCommandAlignJustify:
+      SetAlignment(run, id - kCommandAlignLeft);
+      return true;
+    case kCommandFirstLineIndent:
+      SetParProp(run.next, ppFirstIndent, GetParProp(current, ppFirstIndent) <= 0 ? kFirstLineIndent : 0);
+      return true;
+    case kCommandSingleSpacing: SetLineSpacing(run, 240); return true;
+    case kCommandOneAndHalfSpacing: SetLineSpacing(run, 360); return true;
+    case kCommandDoubleSpacing: SetLineSpacing(run, 480); return true;
+    case kCommandSpaceBefore:
+      SetParProp(run.next, ppSpaceBefore, ToggledSpacing(GetParProp(current, ppSpaceBefore)));
+      return true;
+    case kCommandSpaceAfter:
+      SetParProp(run.next, ppSpaceAfter, ToggledSpacing(GetParProp(current, ppSpaceAfter)));
+      return true;
+    case kCommandSpaceBeforeAndAfter: {
+      const bool both = GetParProp(current, ppSpaceBefore) == kParagraphSpacing &&
+                        GetParProp(current, ppSpaceAfter) == kParagraphSpacing;
+      SetParProp(run.next, ppSpaceBefore, both ? 0 : kParagraphSpacing);
+      SetParProp(run.next, ppSpaceAfter, both ? 0 : kParagraphSpacing);
+      return true;
+    }
+    case kCommandKeepWithNext:
+    case kCommandKeepLinesTogether:
+    case kCommandPageBreakBefore:
+    case kCommandWidowControl:
+    case kCommandNoSpaceSameStyle: {
+      const int attribute = FlagAttribute(id);
+      SetParProp(run.next, attribute, ToggledFlag(GetParProp(current, attribute), run.brush));
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// The commands that run an operation of their own or another command.
+void RunOtherCommand(int32_t id, TDoc& doc, const TParFormat& current) {
+  switch (id) {
+    case kCommandCopyParagraphFormat:
+      SetParFormatClipboard(current, {});
+      RefreshFormatBrushDisplay();
+      return;
+    case kCommandOpenStyleBox: EditCommandHooks().ActivateToolbarCommand(kCommandApplyStyleByName); return;
+    case kCommandSpacingMenu: EditCommandHooks().ActivateToolbarCommand(kCommandSpacingMenu); return;
+    case kCommandIncreaseLeftIndent: return StepParagraphs(doc, TParagraphStep::LeftIndent, kIndentStep);
+    case kCommandDecreaseLeftIndent: return StepParagraphs(doc, TParagraphStep::LeftIndent, -kIndentStep);
+    case kCommandIncreaseFirstLineOutdent:
+      return StepParagraphs(doc, TParagraphStep::LeftIndentKeepFirstLine, kIndentStep);
+    case kCommandDecreaseFirstLineOutdent:
+      return StepParagraphs(doc, TParagraphStep::LeftIndentKeepFirstLine, -kIndentStep);
+    case kCommandDecreaseSpaceBefore: return StepParagraphs(doc, TParagraphStep::SpaceBeforeDown, 0);
+    case kCommandIncreaseSpaceBefore: return StepParagraphs(doc, TParagraphStep::SpaceBeforeUp, 0);
+    case kCommandDecreaseSpaceAfter: return StepParagraphs(doc, TParagraphStep::SpaceAfterDown, 0);
+    case kCommandIncreaseSpaceAfter: return StepParagraphs(doc, TParagraphStep::SpaceAfterUp, 0);
+    case kCommandResetParagraphFormat: {
+      const TFragmentPtr fragment = SelectionCopy(doc);
+      TResetToStyleArgs args;
+      args.fragments = fragment.get();
+      args.characters = static_cast<uint8_t>(TResetTarget::Paragraphs);
+      PerformOperation(doc, TOperationKind::ResetToStyleFormat, args);
+      return;
+    }
+    case kCommandPromoteListItem:
+    case 9342: return StepParagraphs(doc, TParagraphStep::ListLevelDown, 0);
+    case kCommandDemoteListItem:
+    case 9343: return StepParagraphs(doc, TParagraphStep::ListLevelUp, 0);
+    case kCommandUpdateStyle: PerformOperation(doc, TOperationKind::UpdateStyle, TUpdateStyleArgs{.style = -1}); return;
+    default:
+      if (IsListCommand(id)) ExecuteListCommand(doc, id);
+      return;
+  }
+}
+
+class TParagraphCommandRange final : public TCommandRange {
+ public:
+  bool IsEnabled(int32_t id) override { return IsParagraphCommandEnabled(id); }
+  void Execute(int32_t id, const void*) override { ExecuteParagraphCommand(id); }
+  bool HasCheckState(int32_t id) const override {
+    return id == kCommandSingleSpacing || id == kCommandOneAndHalfSpacing || id == kCommandDoubleSpacing ||
+           (id >= kCommandBullets && id <= kCommandOutlineList);
+  }
+  uint8_t GetCheckState(int32_t id, const TCheckFormats& formats) override {
+    return ParagraphCommandCheckState(id, formats);
+  }
+};
+
+}  // namespace
+
+bool IsParagraphCommandEnabled(int32_t id) {
+  TDoc* doc = CommandTargetDoc();
+  if (!doc) return Refuse(TWhyDisabled::None);
+  if (!MayHaveObjects(id) && ObjectsSelected()) return false;
+  if (!MayBeOnRowEnd(id) && SelectionOnlyRowEnds(*doc)) return Refuse(TWhyDisabled::OnlyRowEnds);
+  if (IsUnbuilt(id)) return Refuse(TWhyDisabled::NotBuilt);
+  if (MouseTool().mode == TMouseMode::FormatBrush && Contains(kNotWithBrush, id))
+    return Refuse(TWhyDisabled::FormatBrushOn);
+  if (id == kCommandPasteParagraphFormat && !ParFormatClipboard().valid) return Refuse(TWhyDisabled::NoParFormatCopied);
+  if (id == kCommandUpdateStyle) {
+    TParFormat merged = AllUnsetParFormat();
+    GetCommonParFormat(*doc, *SelectionCopy(*doc), merged);
+    if (!doc->Styles().IsValidIndex(GetParProp(merged, ppStyle))) return Refuse(TWhyDisabled::StylesMixed);
+  }
+  if (IsListCommand(id)) return IsListCommandEnabled(*doc, id);
+  return true;
+}
+
+void ExecuteParagraphCommand(int32_t id) {
+  TDoc* doc = CommandTargetDoc();
+  if (!doc || IsUnbuilt(id)) return;
+  EndMultiSelectionTyping(*doc);
+  TParagraphCommandRun run{.doc = *doc};
+  run.brush = MouseTool().mode == TMouseMode::FormatBrush && IsFormatBrushCommand(id);
+  if (run.brush) {
+    if (ParFormatClipboard().valid) run.current = ParFormatClipboard().format;
+    run.next = run.current;
+  } else {
+    GetCommonParFormat(*doc, *SelectionCopy(*doc), run.current);
+  }
+  if (FillRecord(id, run)) ApplyRecord(run);
+  else RunOtherCommand(id, *doc, run.current);
+}
+
+uint8_t ParagraphCommandCheckState(int32_t id, const TCheckFormats& formats) {
+  if (!formats.hasDocument && !formats.fromFormatBrush) return 0;
+  const TParFormat& format = formats.paragraph;
+  switch (id) {
+    case kCommandSingleSpacing:
+    case kCommandOneAndHalfSpacing:
+    case kCommandDoubleSpacing: {
+      const int32_t spacing = GetParProp(format, ppLineSpacing);
+      const int32_t mode = GetParProp(format, ppLineSpacingMode);
+      if (spacing == kUnsetProp || mode == kUnsetProp) return 2;
+      const int32_t checked = id == kCommandSingleSpacing ? 240 : id == kCommandOneAndHalfSpacing ? 360 : 480;
+      return mode == kLineSpacingMultiple && spacing == checked ? 1 : 0;
+    }
+    default: return IsListCommand(id) ? ListCommandCheckState(id, format) : 0;
+  }
+}
+
+void InstallParagraphCommands() {
+  static TParagraphCommandRange range;
+  SetCommandRange(TCommandRangeKind::Paragraph, &range);
+}
