@@ -15,6 +15,7 @@
 #include "commands/ViewCommands.h"
 #include "commands/ZoomCommands.h"
 #include "document/model/DocShell.h"
+#include "document/ops/OperationMethods.h"
 #include "document/ops/UndoHistory.h"
 
 namespace {
@@ -53,6 +54,7 @@ std::unique_ptr<TRangesBench> OpenSelection(benchmark::State& state) {
   bench->shell.doc = &doc;
   SetDocShellHooks(&bench->shell);
   CreateCommandManager();
+  InstallOperationMethods();
   InstallViewCommands();
   InstallZoomCommands();
   InstallParagraphCommands();
