@@ -178,7 +178,8 @@ uint8_t TCommandManager::GetCheckState(int32_t id) {
   }
   const TRangeBounds* range = id > 199999 ? RangeOf(kVarRanges, id) : RangeOf(kPlainRanges, id);
   TCommandRange* checker = range ? CommandRange(range->kind) : nullptr;
-  return checker && checker->HasCheckState(id) ? checker->GetCheckState(id, FormatsToCheck(id)) : 0;
+  if (checker == nullptr) return 0;
+  return checker->GetCheckState(id, checker->ChecksFormats(id) ? FormatsToCheck(id) : TCheckFormats{});
 }
 
 std::string TCommandManager::GetHint(int32_t id, uint32_t options) { return m_hints.GetHint(id, options); }

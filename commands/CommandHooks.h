@@ -37,11 +37,11 @@ class TCommandRange {
   // A parameterised range runs the identifier (its others are disabled as not built yet).
   virtual bool Runs(int32_t /*id*/) const { return true; }
   virtual void Execute(int32_t id, const void* parameter) = 0;
-  // The identifier shows a checked state of its own; the others stay unchecked without the
-  // selection's formats being gathered for them.
-  virtual bool HasCheckState(int32_t /*id*/) const { return true; }
   // 0 not checked, 1 checked, 2 mixed.
   virtual uint8_t GetCheckState(int32_t /*id*/, const TCheckFormats& /*formats*/) { return 0; }
+  // The identifier's checked state reads the selection's formats; the others get none, as
+  // working them out over a long selection is costly.
+  virtual bool ChecksFormats(int32_t /*id*/) const { return true; }
 };
 
 // Installs the executor of a range (null: none again) and returns the previous one.

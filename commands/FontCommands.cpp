@@ -213,6 +213,8 @@ class TFontCommandRange final : public TCommandRange {
  public:
   bool IsEnabled(int32_t id) override { return IsFontCommandEnabled(id); }
   void Execute(int32_t id, const void*) override { ExecuteFontCommand(id); }
+  // The checked font attributes are answered by the command core before the range is asked.
+  bool ChecksFormats(int32_t) const override { return false; }
 };
 
 class TFontVarCommandRange final : public TCommandRange {

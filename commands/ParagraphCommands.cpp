@@ -205,7 +205,7 @@ class TParagraphCommandRange final : public TCommandRange {
  public:
   bool IsEnabled(int32_t id) override { return IsParagraphCommandEnabled(id); }
   void Execute(int32_t id, const void*) override { ExecuteParagraphCommand(id); }
-  bool HasCheckState(int32_t id) const override {
+  bool ChecksFormats(int32_t id) const override {
     return id == kCommandSingleSpacing || id == kCommandOneAndHalfSpacing || id == kCommandDoubleSpacing ||
            (id >= kCommandBullets && id <= kCommandOutlineList);
   }

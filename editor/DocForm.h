@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 #include <string_view>
@@ -230,6 +231,9 @@ class TDocForm : public TDocWindow {
   // ---- Mouse (MouseClicks.cpp, MouseMoves.cpp, TextDrag.cpp). Mouse messages carry the key
   // state (the bits below) and the client point.
   static constexpr uint8_t kKeyLeft = 0x1, kKeyRight = 0x2, kKeyShift = 0x4, kKeyCtrl = 0x8;
+  // One Magnifying Glass step around the client point (none: the document area's centre): 25 %,
+  // 10 % with Ctrl, 100 % with Shift.
+  void MagnifierClick(std::optional<platform::TPoint> point, bool zoomIn, uint8_t keys);
   // Mouse states, bits of Flags.
   static constexpr uint32_t kCopyDrag = 0x2;
   static constexpr uint32_t kSystemDragRunning = 0x8;

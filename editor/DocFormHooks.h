@@ -28,6 +28,9 @@ struct TDocFormHooks {
   // The document dispatcher closes the document (not forced), which frees its window.
   std::function<void(TDoc& doc)> closeDocument;
   std::function<void(int32_t event)> fireSoundEvent;
+  // The Magnifying Glass step (command 206200) on the document: the direction, the document
+  // point (pixels) that keeps its place and the step in percent.
+  std::function<void(TDoc& doc, bool zoomIn, platform::TPoint keep, int32_t step)> stepMagnifier;
   // The command's hint with its first hot key.
   std::function<std::u16string(int32_t id)> commandHint;
   // A right-button press at the client point, as the context menu takes it: the menu must not

@@ -67,6 +67,11 @@ constexpr int32_t kPictureFormatCommand = 15000;
 constexpr int32_t kHorizontalLineFormatCommand = 15110;
 constexpr int32_t kShowWhiteSpaceCommand = 8110;
 constexpr int32_t kPageSettingsCommand = 260;
+constexpr int32_t kEnlargeSound = 10120;
+constexpr int32_t kShrinkSound = 10100;
+constexpr int32_t kMagnifierStep = 25;
+constexpr int32_t kMagnifierFineStep = 10;
+constexpr int32_t kMagnifierCoarseStep = 100;
 
 bool IsCustomizing() { return DocFormHooks().isCustomizing && DocFormHooks().isCustomizing(); }
 
@@ -199,7 +204,7 @@ void TDocForm::PressLeft(uint8_t keys, TWinPoint point) {
     return;
   }
   if (mode == TMouseMode::Magnifier) {
-    RunCommand(kZoomIn);
+    MagnifierClick(point, true, keys);
     return;
   }
   TDocHitInfo hit;
@@ -502,6 +507,18 @@ void TDocForm::PressOnText(uint8_t keys, const TDocHitInfo& hit, bool triple, bo
   }
 }
 
+// ---- Magnifying Glass
+
+void TDocForm::MagnifierClick(std::optional<TWinPoint> point, bool zoomIn, uint8_t keys) {
+  if (!CanEdit()) return;
+  const TWinPoint at = point.value_or(TWinPoint{(DocArea.left + DocArea.right) / 2, (DocArea.top + DocArea.bottom) / 2});
+  const int32_t step = (keys & kKeyShift) != 0 ? kMagnifierCoarseStep
+                       : (keys & kKeyCtrl) != 0 ? kMagnifierFineStep
+                                                : kMagnifierStep;
+  if (DocFormHooks().stepMagnifier) DocFormHooks().stepMagnifier(*Doc, zoomIn, WindowToDocument(at), step);
+  Fire(zoomIn ? kEnlargeSound : kShrinkSound);
+}
+
 // ---- Double click
 
 void TDocForm::WMLButtonDblClk(uint8_t keys, TWinPoint point) {
@@ -510,7 +527,7 @@ void TDocForm::WMLButtonDblClk(uint8_t keys, TWinPoint point) {
   const auto mode = static_cast<TMouseMode>(CurrentMouseMode());
   if (mode == TMouseMode::EasyHand || mode == TMouseMode::FormatPicker) return;
   if (mode == TMouseMode::Magnifier) {
-    RunCommand(kZoomIn);
+    MagnifierClick(point, true, keys);
     return;
   }
   TDocHitInfo hit;

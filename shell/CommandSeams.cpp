@@ -19,6 +19,7 @@
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SideBySide.h"
+#include "shell/ViewCommandServices.h"
 
 namespace {
 
@@ -117,6 +118,8 @@ void InstallCommandSeams() {
   SetWindowCommandHooks(&windowHooks);
   static TShellSideBySideZoomHooks zoomHooks;
   SetSideBySideZoomHooks(&zoomHooks);
+  static TViewCommandServices viewServices;
+  SetViewCommandHooks(&viewServices);
   static TShellEditHooks editHooks;
   SetEditCommandHooks(&editHooks);
   SetAboutBoxHandler(ShowAboutBox);

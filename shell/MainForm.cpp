@@ -29,6 +29,8 @@
 #include "commands/CommandMenus.h"
 #include "commands/DynamicMenus.h"
 #include "commands/HotKeys.h"
+#include "commands/ViewCommands.h"
+#include "commands/ZoomCommands.h"
 #include "controls/BarLayout.h"
 #include "controls/CommandBarBand.h"
 #include "controls/CommandBarHooks.h"
@@ -49,6 +51,7 @@
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/MdiArea.h"
 #include "shell/DocProjects.h"
+#include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
 #include "shell/SideBySide.h"
 #include "shell/SoundEvents.h"
@@ -99,7 +102,6 @@ constexpr const char* kMsgPersonaliseLater =
 constexpr uint32_t kGeneralFlagOfferPersonalisation = 0x4;
 constexpr int32_t kCommandPrintDocument = 280;
 constexpr int32_t kCommandCloseDocument = 140;
-constexpr int32_t kCommandFullScreen = 7000;
 // The commands whose first key works while another program is in front.
 const std::vector<int32_t> kGlobalHotKeyCommands = {THotKeyManager::kGlobalShowNextMisspelling};
 // The colour mode's main colour until the colour modes supply it.
@@ -364,6 +366,12 @@ void TMainForm::InstallProgramHooks() {
     if (m_statusBar != nullptr) m_statusBar->SetMessage(TStatusMessageKind::None, QString());
   };
   hooks.fireSoundEvent = [](int32_t event) { FireEvent(event); };
+  hooks.stepMagnifier = [](TDoc& doc, bool zoomIn, platform::TPoint keep, int32_t step) {
+    const TMagnifierStep magnifier{zoomIn, {keep.x, keep.y}, step};
+    PushCommandTargetDoc(&doc);
+    ExecuteVarCommand(kCommandMagnifierStep, &magnifier);
+    PopCommandTargetDoc();
+  };
   hooks.executeTextCommand = [](int32_t id, const std::u16string& text) { ExecuteVarCommand(id, &text); };
   hooks.executeCommandOn = [](TDoc& doc, int32_t id) {
     PushCommandTargetDoc(&doc);
@@ -522,7 +530,7 @@ bool TMainForm::FormCloseQuery() {
   }
   if (QueuedProgram().kind != TQueuedProgramKind::None) return true;
   if (!ElevatedRestartRequested && hooks.runDueUpdateCheck) hooks.runDueUpdateCheck();
-  if (hooks.fullScreen && hooks.fullScreen()) ::ExecuteCommand(kCommandFullScreen);
+  if (hooks.fullScreen ? hooks.fullScreen() : FullScreen().IsOn()) ::ExecuteCommand(kCommandFullScreen);
   return true;
 }
 
@@ -680,13 +688,14 @@ TFrameInput TMainForm::FrameInput(bool designSizes) const {
   // recorded for them.
   if (designSizes) {
     const int documents = static_cast<int>(DispatchedDocuments().size());
-    in.documentBarShown = view.documentBar[0] != 0 && ((view.flags & 0x100) == 0 || documents > 1);
+    in.documentBarShown = view.documentBar[0] != 0 && ((view.flags & 0x100) == 0 || documents > 1) &&
+                          (FullScreenShows(TFullScreenPart::DocumentBar) || view.documentBar[1] == 0);
     in.documentBarPosition = static_cast<TDocBarPosition>(view.documentBar[1] % 5);
     in.documentBarHeight = DocumentBarHeight(std::max<int>(1, view.documentBar[2]));
     in.documentBarWidth = view.documentBarWidth > 0 ? view.documentBarWidth : 2 * kControlBoardLeastWidth;
     const TDoc* active = ::ActiveDocument();
     const bool boards = view.controlBoardShown && active != nullptr && !active->View().PrintPreview() &&
-                        !CommandManager().ToolbarCustomizing();
+                        !CommandManager().ToolbarCustomizing() && FullScreenShows(TFullScreenPart::ControlBoard);
     in.boardsShown = boards ? (view.controlBoardLayout == 2 ? 2 : 1) : 0;
     in.boardLayout = view.controlBoardLayout;
     const auto extra = static_cast<uint32_t>(view.controlBoardWidth);
@@ -694,7 +703,7 @@ TFrameInput TMainForm::FrameInput(bool designSizes) const {
                       ControlBoardWidth(kControlBoardLeastWidth, static_cast<int32_t>(extra >> 16), in.monitorWidth)};
   }
   in.documentBarMaximumWidth = (view.flags & 0x10000) != 0;
-  in.statusBarShown = view.controls.statusBar != 0 && m_statusBar != nullptr;
+  in.statusBarShown = view.controls.statusBar != 0 && m_statusBar != nullptr && FullScreenShows(TFullScreenPart::StatusBar);
   in.statusBarHeight = m_statusBar ? m_statusBar->height() : 0;
   in.statusBarMaximumWidth = (view.flags & 0x20000) != 0;
   return in;

@@ -23,6 +23,7 @@
 #include "commands/FileCommands.h"
 #include "commands/HelpCommands.h"
 #include "commands/ViewCommands.h"
+#include "shell/ViewCommandServices.h"
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
 #include "shell/FileCommandServices.h"
@@ -61,6 +62,7 @@ class TProgramServices final : public TShellServices {
   void FireEvent(int eventId) override { ::FireEvent(eventId); }
   bool IsTerminating() const override { return platform::ui::IsApplicationTerminating(); }
   void InvalidateUserInterface() override { ::InvalidateUserInterface(); }
+  void RefreshAllDocumentWindows() override { ::RefreshAllDocumentWindows(); }
   bool MainWindowClosing() const override { return MainForm() != nullptr && MainForm()->Closing(); }
   uint32_t FlagsDOff() const override { return GeneralOptions().flagsDOff; }
   int RecentListLength() const override { return GeneralOptions().histories; }
@@ -94,6 +96,7 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   dispatcher = std::make_unique<TDocDispatcher>();
   SetDocDispatcher(dispatcher.get());
   OptionsHolder().LoadOptions();
+  ApplyViewOptions(nullptr);
 
   const bool printTo = commandLine.PrintToMode;
   if (!printTo) {

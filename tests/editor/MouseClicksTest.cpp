@@ -191,8 +191,49 @@ TEST_F(MouseClicksTest, EasyHandAndMagnifierModes) {
   EXPECT_FALSE(form->Flags & TDocForm::kHandScrolling);
   MouseTool().mode = TMouseMode::Magnifier;
   commands.clear();
-  mouse->Click(mouse->CharPoint(0, 3));
-  EXPECT_EQ(commands, std::vector<int32_t>{TDocForm::kZoomIn});
+  struct TStep {
+    bool zoomIn;
+    platform::TPoint keep;
+    int32_t step;
+  };
+  std::vector<TStep> steps;
+  std::vector<int32_t> sounds;
+  DocFormHooks().stepMagnifier = [&](TDoc&, bool zoomIn, platform::TPoint keep, int32_t step) {
+    steps.push_back({zoomIn, keep, step});
+  };
+  DocFormHooks().fireSoundEvent = [&](int32_t event) { sounds.push_back(event); };
+  const platform::TPoint point = mouse->CharPoint(0, 3);
+  mouse->Click(point);
+  // The click zooms in by 25 % around the clicked document point; no command runs.
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_TRUE(steps[0].zoomIn);
+  EXPECT_EQ(steps[0].step, 25);
+  EXPECT_EQ(steps[0].keep.x, form->WindowToDocument(point).x);
+  EXPECT_EQ(steps[0].keep.y, form->WindowToDocument(point).y);
+  EXPECT_EQ(sounds, std::vector<int32_t>{10120});
+  EXPECT_TRUE(commands.empty());
+
+  // Ctrl takes 10 %, Shift 100 %; without a point the document area's centre stays.
+  struct TCase {
+    uint8_t keys;
+    bool zoomIn;
+    int32_t step;
+    int32_t sound;
+  };
+  for (const TCase& c : {TCase{TDocForm::kKeyCtrl, false, 10, 10100}, TCase{TDocForm::kKeyShift, true, 100, 10120}}) {
+    steps.clear();
+    sounds.clear();
+    form->MagnifierClick(std::nullopt, c.zoomIn, c.keys);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].zoomIn, c.zoomIn);
+    EXPECT_EQ(steps[0].step, c.step);
+    const platform::TPoint centre{(form->DocArea.left + form->DocArea.right) / 2, (form->DocArea.top + form->DocArea.bottom) / 2};
+    EXPECT_EQ(steps[0].keep.x, form->WindowToDocument(centre).x);
+    EXPECT_EQ(steps[0].keep.y, form->WindowToDocument(centre).y);
+    EXPECT_EQ(sounds, std::vector<int32_t>{c.sound});
+  }
+  DocFormHooks().stepMagnifier = nullptr;
+  DocFormHooks().fireSoundEvent = nullptr;
 }
 
 class MouseLinksTest : public DocFormTest {

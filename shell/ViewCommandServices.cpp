@@ -1,0 +1,102 @@
+#include "shell/ViewCommandServices.h"
+
+#include <QWidget>
+#include <algorithm>
+
+#include "base/ProgramOptions.h"
+#include "commands/ZoomCommands.h"
+#include "controls/CommandBar.h"
+#include "controls/CommandBarBand.h"
+#include "controls/CommandBarHooks.h"
+#include "document/model/Document.h"
+#include "editor/DocForm.h"
+#include "platform/ui/MdiArea.h"
+#include "shell/ColorModes.h"
+#include "shell/DocDispatcher.h"
+#include "shell/FullScreen.h"
+#include "shell/InterfaceRefresh.h"
+#include "shell/MainForm.h"
+
+namespace {
+
+TCommandBarBand* Band() { return MainForm() ? &MainForm()->CommandBand() : nullptr; }
+
+}  // namespace
+
+bool TViewCommandServices::IsFullScreen() const { return FullScreen().IsOn(); }
+
+void TViewCommandServices::ToggleFullScreen() {
+  if (MainForm()) FullScreen().Toggle(*MainForm());
+}
+
+void TViewCommandServices::ArrangeBars() {
+  if (MainForm()) MainForm()->ArrangeFrameNow();
+  InvalidateUserInterface();
+}
+
+bool TViewCommandServices::ToolBandVisible() const { return Band() != nullptr && Band()->isVisible(); }
+
+void TViewCommandServices::HideToolBand() {
+  if (Band()) Band()->hide();
+}
+
+void TViewCommandServices::ApplyToolbarSettings() {
+  // The bars are filled again for the style at the next refresh.
+  ArrangeBars();
+}
+
+bool TViewCommandServices::ActivateBandCommand(int32_t id) {
+  TCommandBarBand* band = Band();
+  if (band == nullptr) return false;
+  // A hidden band drops nothing down unless it only hides itself until wanted.
+  if (!band->isVisible() && !CommandBarHooks().BandsAutoHiding()) return false;
+  return band->ActivateCommand(id);
+}
+
+bool TViewCommandServices::BandHasCommand(int32_t id) const {
+  const TCommandBarBand* band = Band();
+  if (band == nullptr) return false;
+  for (const TCommandBar* bar : band->Bars) {
+    if (bar == nullptr) continue;
+    if (bar->FindItem(id) != nullptr) return true;
+    if (bar->ExtensionBar() != nullptr && bar->ExtensionBar()->FindItem(id) != nullptr) return true;
+  }
+  return false;
+}
+
+int TViewCommandServices::DocumentBarRows() const { return std::max<int>(1, ViewOptions().documentBar[2]); }
+
+bool TViewCommandServices::ActiveWindowMaximized() const {
+  if (!MainForm()) return true;
+  const platform::ui::TMdiArea& area = MainForm()->MdiArea();
+  const QWidget* active = area.ActiveChild();
+  return active == nullptr || area.State(active) == platform::ui::TMdiChildState::Maximized;
+}
+
+void TViewCommandServices::FocusActiveDocumentWindow() {
+  if (const TDoc* doc = ActiveDocument())
+    if (TDocForm* form = DocFormOf(*doc)) form->Widget()->setFocus();
+}
+
+void TViewCommandServices::RefreshControlBoards() {
+  // The boards are not built: their room in the layout follows the options.
+  if (MainForm()) MainForm()->ArrangeFrameNow();
+}
+
+TColorModeChoice TViewCommandServices::ColorMode() const { return CurrentColorModeChoice(); }
+
+void TViewCommandServices::SetColorMode(const TColorModeChoice& choice) { SetColorModeChoice(choice); }
+
+platform::TSystemColorScheme TViewCommandServices::SystemColorScheme() const { return DesktopColorScheme(); }
+
+void RefreshAllDocumentWindows() {
+  for (TDoc* doc : DispatchedDocuments()) {
+    TDocForm* form = DocFormOf(*doc);
+    if (form == nullptr) continue;
+    if (MainForm() && MainForm()->MdiArea().State(form->Widget()) == platform::ui::TMdiChildState::Minimized) continue;
+    form->UpdateLayout();
+    form->UpdateRulers();
+    form->UpdateCaret();
+  }
+  InvalidateUserInterface();
+}

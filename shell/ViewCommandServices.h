@@ -1,0 +1,28 @@
+#pragma once
+// The shell's side of the view commands: full screen, the bars and boards of the main window,
+// the document windows and the colour modes.
+
+#include "commands/ViewCommandHooks.h"
+
+class TViewCommandServices final : public TViewCommandHooks {
+ public:
+  bool IsFullScreen() const override;
+  void ToggleFullScreen() override;
+  void ArrangeBars() override;
+  bool ToolBandVisible() const override;
+  void HideToolBand() override;
+  void ApplyToolbarSettings() override;
+  bool ActivateBandCommand(int32_t id) override;
+  bool BandHasCommand(int32_t id) const override;
+  int DocumentBarRows() const override;
+  bool ActiveWindowMaximized() const override;
+  void FocusActiveDocumentWindow() override;
+  void RefreshControlBoards() override;
+  TColorModeChoice ColorMode() const override;
+  void SetColorMode(const TColorModeChoice& choice) override;
+  platform::TSystemColorScheme SystemColorScheme() const override;
+};
+
+// Every document window lays itself out again, re-applies its zoom and repaints its rulers and
+// caret; then the interface refreshes.
+void RefreshAllDocumentWindows();
