@@ -7,6 +7,7 @@
 #include "commands/Command.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/TableCommandHooks.h"
+#include "document/model/DocWindow.h"
 #include "document/model/Document.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/Paragraph.h"

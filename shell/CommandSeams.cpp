@@ -7,9 +7,11 @@
 #include "base/ProgramOptions.h"
 #include "commands/DynamicMenus.h"
 #include "commands/HelpCommands.h"
+#include "commands/TableCommandHooks.h"
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
 #include "dialogs/DocListForm.h"
+#include "formats/SavingCommands.h"
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "shell/DocDispatcher.h"
@@ -92,6 +94,24 @@ class TShellSideBySideZoomHooks : public TSideBySideZoomHooks {
   void SetSideBySideActive(bool on) override { SideBySideView().SetOn(on); }
 };
 
+class TShellTableCommandHooks : public TTableCommandHooks {
+ public:
+  TDoc* OpenDocument(const std::filesystem::path& path) override {
+    if (!DocDispatcher() || !DocDispatcher()->OpenDocumentFile(path, TDocFormat::Detect, ofNotRecent)) return nullptr;
+    return ::ActiveDocument();
+  }
+  TDoc* NewDocument() override {
+    if (!DocDispatcher() || !DocDispatcher()->NewDocument({}, SavingOptions().defaultFormat, false)) return nullptr;
+    return DispatchedDocuments().back();
+  }
+  void ActivateDocument(TDoc& doc) override {
+    if (DocDispatcher()) DocDispatcher()->ActivateDocument(doc);
+  }
+  void DocumentNamesChanged() override {
+    if (MainForm()) MainForm()->DocumentListChanged();
+  }
+};
+
 void ShowAboutBox() {
   QMessageBox::about(MainForm() ? MainForm()->Widget() : nullptr, QStringLiteral("About Corvanta"),
                      QStringLiteral("Corvanta %1").arg(QApplication::applicationVersion()));
@@ -106,6 +126,8 @@ void InstallCommandSeams() {
   SetWindowCommandHooks(&windowHooks);
   static TShellSideBySideZoomHooks zoomHooks;
   SetSideBySideZoomHooks(&zoomHooks);
+  static TShellTableCommandHooks tableHooks;
+  SetTableCommandHooks(&tableHooks);
   SetAboutBoxHandler(ShowAboutBox);
   SetDownloadsAvailableQuery([] {
     const TMainFormHooks& hooks = MainFormHooks();

@@ -8,7 +8,6 @@
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
-#include "document/ops/AssignSectOperation.h"
 #include "document/ops/Refresh.h"
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
@@ -30,13 +29,14 @@ bool DeleteSection(TDoc& doc, TSection& section) {
     TTextPos end = TextPosAt(section.lastPar + 1, 0);
     if (last) {
       // The previous section's break goes with the deleted text, alone in a paragraph of its own;
-      // the document's final mark stays as the new paragraph ending the previous section.
-      TSection& previous = **(found - 1);
+      // the document's final mark stays as the new paragraph ending the previous section. The
+      // break takes its own section along, so the text before it now belongs to the last
+      // section, which keeps the deleted section's formatting.
+      const TSection& previous = **(found - 1);
       const int32_t breakPar = previous.lastPar;
       const TTextPos breakAt = TextPosAt(breakPar, std::max(doc.Par(breakPar).CharCount() - 1, 0));
       UpdateTypingAttrs(doc, breakAt, true);
       start = InsertPlainText(doc, u"\r", breakAt, 0);
-      Perform(std::make_unique<TExchangeSectFormattingOperation>(doc, previous, section));
       doc.UpdateSectionRanges();
       const int32_t finalPar = doc.StoryLastPar(TStory::Main);
       end = TextPosAt(finalPar, std::max(doc.Par(finalPar).CharCount() - 1, 0));

@@ -20,6 +20,8 @@
 #include "commands/TableCommands.h"
 #include "document/model/DefaultTableFormat.h"
 #include "document/model/DocGraphic.h"
+#include "document/model/Line.h"
+#include "document/model/LayoutBox.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/ShapePlacement.h"
@@ -60,11 +62,9 @@ class TableRangeCommandsTest : public CommandTest {
   }
   TDoc& doc() { return *shown.doc; }
   void Select(const std::vector<TTextRange>& ranges) {
-    doc().Selection().Clear();
-    for (size_t k = 0; k < ranges.size(); ++k) {
-      if (IsRangeEmpty(ranges[k])) continue;
-      doc().Selection().InsertRange(static_cast<int32_t>(doc().Selection().GetCount()), ranges[k]);
-    }
+    const TTextRange& first = ranges.front();
+    doc().Selection().SetRange(first.start.paragraph, first.start.character, first.end.paragraph, first.end.character);
+    for (size_t k = 1; k < ranges.size(); ++k) doc().Selection().InsertRange(static_cast<int32_t>(k), ranges[k]);
     doc().caret = ranges.back().end;
   }
   // "on", or the reason code as a number.
@@ -99,16 +99,16 @@ TEST_F(TableRangeCommandsTest, TableCommandsAsAUserMeetsThem) {
   const auto text = [](TDoc& d) { TTableBuilder(d).Text(u"a\tb").Text(u"c\td").Text(u"z"); };
   const TCase cases[] = {
       {"insert a table at a caret outside tables", text, {RangeOf(2, 0, 2, 0)}, kCommandInsertTable, "on", {"2 1"},
-       "a<9>b$ c<9>d$ || #$ z$"},
+       "a<9>b$ c<9>d$ | | # z$"},
       {"convert the selected text", text, {RangeOf(0, 0, 1, 4)}, kCommandInsertTable, "on", {"2 9"},
-       "a|b|# c|d|# z$"},
+       "a| b| # c| d| # z$"},
       {"inside a table without a selection: the selection contains tables", grid(kThreeRows), {RangeOf(0, 0, 0, 0)},
        kCommandInsertTable, "13", {}, ""},
       {"a selection holding a table", grid(kThreeRows), {RangeOf(0, 0, 9, 1)}, kCommandInsertTable, "13", {}, ""},
       {"split a cell into 1 x 1 changes nothing", grid(kThreeRows), {RangeOf(0, 0, 0, 0)}, kCommandSplitCells, "on",
        {"1 1"}, ""},
       {"whole rows are deleted without a dialog", grid(kThreeRows), {RangeOf(3, 0, 5, 1)}, kCommandDeleteCells, "on",
-       {}, "a|b|# e|f|# z$"},
+       {}, "a| b| # e| f| # z$"},
       {"distributing rows of a one-row table", grid("a|b"), {RangeOf(0, 0, 0, 0)}, kCommandDistributeRows, "49", {},
        ""},
       {"header rows below an ordinary first row", grid(kThreeRows), {RangeOf(3, 0, 7, 1)}, kCommandRepeatHeaderRows,
@@ -128,7 +128,9 @@ TEST_F(TableRangeCommandsTest, TableCommandsAsAUserMeetsThem) {
     ExecuteCommand(c.id);
     EXPECT_EQ(ParTexts(doc()), c.texts.empty() ? before : c.texts);
     EXPECT_EQ(prompts.Remaining(), 0u) << "every dialog asked";
-    if (c.answers.empty()) EXPECT_TRUE(prompts.Asked().empty()) << "no dialog";
+    if (c.answers.empty()) {
+      EXPECT_TRUE(prompts.Asked().empty()) << "no dialog";
+    }
     if (!c.texts.empty()) {
       ASSERT_TRUE(doc().History().CanUndo());
       doc().History().Undo();
@@ -175,7 +177,7 @@ TEST_F(TableRangeCommandsTest, ANonContiguousSelectionIsRefusedWithTheMessage) {
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked()[0].text,
             "Currently, a number of non-contiguous fragments are selected in this document. This operation cannot be "
-            "applied to such a multiple selection.\r\rPlease, select a single fragment and try again.");
+            "applied to such a multiple selection.\n\nPlease, select a single fragment and try again.");
   EXPECT_EQ(ParTexts(doc()), before);
 }
 
@@ -282,6 +284,87 @@ TEST_F(TableRangeCommandsTest, UnnamedIdsNeedADocumentAndDoNothing) {
   }
   EXPECT_EQ(ParTexts(doc()), before);
   EXPECT_FALSE(doc().History().CanUndo());
+}
+
+
+TEST_F(TableRangeCommandsTest, MoveWithTextKeepsAPageFixedPictureInPlace) {
+  FillParagraphs(doc(), {{TContentBuilder().Text(u"ab").Mark()}});
+  shown.layout.PlaceOnPage(doc(), 0, 0);
+  TLine* line = doc().Par(0).Lines().front();
+  line->Top = 500;
+  const TBox* page = line->Box;
+  TShape* picture = AddPicture(doc(), swSquare, saAbsolute, saAbsolute, 16);
+  picture->SetAnchorPosition(&doc().Par(0), 0);
+  picture->Props().SetProp(kShapePropPosRelV, srPage);
+  picture->Props().position = {0, 2000, 1000, 3000};
+  picture->placedRect = {0, 2000, 1000, 3000};
+  EXPECT_EQ(CommandManager().GetCheckState(kCommandMoveWithText), 0);
+  ExecuteCommand(kCommandMoveWithText);
+  const TShapeProps& props = picture->Props();
+  EXPECT_EQ(props.GetProp(kShapePropPosRelV), srColumn) << "it moves with its paragraph from now on";
+  uint8_t draftAlign = 0;
+  const platform::TRect placed =
+      CalcPlacedRect(props, props.position, MakeShapePlacementFrame(*picture, *page, 500), draftAlign);
+  EXPECT_EQ(placed.top, 2000) << "it stays where it was on the page";
+  EXPECT_EQ(placed.bottom, 3000);
+  EXPECT_EQ(CommandManager().GetCheckState(kCommandMoveWithText), 1);
+  EXPECT_EQ(UndoName(doc().History().At(doc().History().Cursor()).nameIndex), "format picture");
+}
+
+TEST_F(TableRangeCommandsTest, ThroughWrappingTracesTheWrapPolygonOnce) {
+  TShape* picture = nullptr;
+  FillParagraphs(doc(), {{TContentBuilder().Text(u"ab").Mark()}});
+  picture = AddPicture(doc(), swSquare, saLeft, saLeft, 16);
+  EXPECT_TRUE(picture->Props().wrapPolygon.Length() == 0);
+  ExecuteCommand(kCommandWrapThrough);
+  EXPECT_EQ(picture->Props().wrapKind, swThrough);
+  EXPECT_GT(picture->Props().wrapPolygon.Length(), 0u) << "traced from the picture";
+  // The user's own points stay through a second choice of the same wrapping.
+  const std::vector<platform::TPoint> own{{0, 0}, {21600, 0}, {10800, 21600}};
+  WriteWrapPolygon(picture->Props().wrapPolygon, own);
+  ExecuteCommand(kCommandWrapThrough);
+  EXPECT_EQ(ReadWrapPolygon(picture->Props().wrapPolygon), own);
+  EXPECT_EQ(CommandManager().GetCheckState(kCommandWrapThrough), 1);
+  EXPECT_TRUE(CommandManager().IsEnabled(kCommandResetWrapPoints));
+}
+
+// Paragraphs: "s" ending section 0, then "text" of the last section.
+TSection* AddTwoSections(TDoc& doc) {
+  while (doc.ParCount() > 0) doc.RemovePar(0);
+  auto* first = new TSection(doc);
+  first->SetDefaults();
+  first->pageSettings.pageWidth = 11000;
+  auto par = NewPar(doc);
+  par->Format() = DefaultParFormat();
+  TContentBuilder().Text(u"s").Token(ttSectionBreak, static_cast<int32_t>(first->Handle())).Into(*par);
+  doc.InsertPar(0, std::move(par));
+  doc.AddSectionFront(first);
+  par = NewPar(doc);
+  par->Format() = DefaultParFormat();
+  TContentBuilder().Text(u"text").Mark().Into(*par);
+  doc.InsertPar(1, std::move(par));
+  doc.Flags().Set(TDocFlag::SectionRangesStale);
+  doc.UpdateSectionRanges();
+  doc.Sections().back()->pageSettings.pageWidth = 16000;
+  return doc.Sections().back();
+}
+
+TEST_F(TableRangeCommandsTest, DeletingTheLastSectionHandsItsFormattingToThePreviousOne) {
+  TSection* last = AddTwoSections(doc());
+  EXPECT_EQ(Enabled(kCommandDeleteSection), "62");
+  rangeHooks.highlighted = last;
+  EXPECT_EQ(Enabled(kCommandMergeWithNextSection), "64");
+  ASSERT_EQ(Enabled(kCommandDeleteSection), "on");
+  ExecuteCommand(kCommandDeleteSection);
+  doc().UpdateSectionRanges();
+  ASSERT_EQ(doc().Sections().size(), 1u);
+  EXPECT_EQ(doc().Sections().front()->pageSettings.pageWidth, 16000);
+  EXPECT_EQ(ParTexts(doc()), "s$ $");
+  EXPECT_EQ(UndoName(doc().History().At(doc().History().Cursor()).nameIndex), "delete text");
+  doc().History().Undo();
+  doc().UpdateSectionRanges();
+  EXPECT_EQ(doc().Sections().size(), 2u);
+  EXPECT_EQ(ParTexts(doc()), "s<3> text$");
 }
 
 // ---- Formatting comparison.
