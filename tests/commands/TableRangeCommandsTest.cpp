@@ -114,6 +114,15 @@ TEST_F(TableRangeCommandsTest, TableCommandsAsAUserMeetsThem) {
       {"header rows below an ordinary first row", grid(kThreeRows), {RangeOf(3, 0, 7, 1)}, kCommandRepeatHeaderRows,
        "90", {}, ""},
       {"split a table outside tables", text, {RangeOf(0, 0, 0, 0)}, kCommandSplitTable, "82", {}, ""},
+      {"text in a cell asks how the cells shift", grid(kThreeRows), {RangeOf(3, 0, 3, 0)}, kCommandDeleteCells, "on",
+       {"up"}, "a| b| # e| d| # | f| # z$"},
+      {"insert rows above the caret's row", grid(kThreeRows), {RangeOf(3, 0, 3, 0)}, kCommandInsertRowsAbove, "on", {},
+       "a| b| # | | # c| d| # e| f| # z$"},
+      {"merging needs several cells", grid(kThreeRows), {RangeOf(3, 0, 3, 0)}, kCommandMergeCells, "45", {}, ""},
+      {"merge two cells of a row", grid(kThreeRows), {RangeOf(3, 0, 4, 1)}, kCommandMergeCells, "on", {},
+       "a| b| # c$ d| # e| f| # z$"},
+      {"columns of one-cell rows cannot be distributed", grid("a;b"), {RangeOf(0, 0, 0, 0)}, kCommandDistributeColumns,
+       "53", {}, ""},
       {"an unnamed id of the range needs only a document", text, {RangeOf(0, 0, 0, 0)}, 17500, "on", {}, ""},
   };
   for (const TCase& c : cases) {
@@ -259,6 +268,10 @@ TEST_F(TableRangeCommandsTest, PictureStatesAndColourReduction) {
       {"square wrapping checks Square", {{swSquare, saLeft, saLeft, 3}}, kCommandWrapSquare, "on", 1},
       {"different wrappings are mixed", {{swSquare, 0, 0, 3}, {swTight, 0, 0, 3}}, kCommandWrapSquare, "on", 2},
       {"floating pictures fixed to the margin", {{swSquare, 0, 0, 3}}, kCommandFixOnPage, "on", 1},
+      {"wrap points of one picture at a time", {{swTight, 0, 0, 3}, {swTight, 0, 0, 3}}, kCommandEditWrapPoints, "105",
+       0},
+      {"no wrap points to reset", {{swSquare, 0, 0, 3}}, kCommandResetWrapPoints, "106", 0},
+      {"bring forward a floating picture", {{swSquare, 0, 0, 3}}, kCommandBringForward, "on", 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -365,6 +378,19 @@ TEST_F(TableRangeCommandsTest, DeletingTheLastSectionHandsItsFormattingToThePrev
   doc().UpdateSectionRanges();
   EXPECT_EQ(doc().Sections().size(), 2u);
   EXPECT_EQ(ParTexts(doc()), "s<3> text$");
+}
+
+TEST_F(TableRangeCommandsTest, SectionBreakKindsNeedABreakAtTheCaret) {
+  AddTwoSections(doc());
+  doc().caret = PosAt(1, 0);
+  EXPECT_EQ(Enabled(kCommandBreakContinuous), "86");
+  doc().caret = PosAt(0, 0);
+  ASSERT_EQ(Enabled(kCommandBreakContinuous + 2), "on");
+  EXPECT_EQ(CommandManager().GetCheckState(kCommandBreakContinuous + 1), 1) << "a new section begins a new page";
+  ExecuteCommand(kCommandBreakContinuous + 2);
+  EXPECT_EQ(CommandManager().GetCheckState(kCommandBreakContinuous + 2), 1);
+  EXPECT_EQ(CommandManager().GetCheckState(kCommandBreakContinuous + 1), 0);
+  EXPECT_EQ(UndoName(doc().History().At(doc().History().Cursor()).nameIndex), "change section break");
 }
 
 // ---- Formatting comparison.
