@@ -19,6 +19,7 @@
 #include "commands/TableCommandHooks.h"
 #include "commands/TableCommands.h"
 #include "document/model/DefaultTableFormat.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/Line.h"
 #include "document/model/LayoutBox.h"
@@ -27,6 +28,7 @@
 #include "document/model/ShapePlacement.h"
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
+#include "document/ops/FormattingOperations.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "platform/UserPrompt.h"
@@ -391,6 +393,25 @@ TEST_F(TableRangeCommandsTest, SectionBreakKindsNeedABreakAtTheCaret) {
   EXPECT_EQ(CommandManager().GetCheckState(kCommandBreakContinuous + 2), 1);
   EXPECT_EQ(CommandManager().GetCheckState(kCommandBreakContinuous + 1), 0);
   EXPECT_EQ(UndoName(doc().History().At(doc().History().Cursor()).nameIndex), "change section break");
+}
+
+TEST_F(TableRangeCommandsTest, TheFormatBrushAppliesAndCollapsesTheSelectionUnlessItIsKept) {
+  const TFormatBrush saved = FormatBrush();
+  FormatBrush() = TFormatBrush();
+  FormatBrush().chars[cpBold] = 1;
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"abcd").Mark()}});
+    Select({RangeOf(0, 1, 0, 3)});
+    if (keep) ProgramStateFlags |= kStateKeepSelectionAfterBrush;
+    ExecuteCommand(kCommandApplyFormatBrush);
+    ProgramStateFlags &= ~kStateKeepSelectionAfterBrush;
+    TCharProps props{};
+    CharPropsAt(doc().Par(0), 2, props);
+    EXPECT_EQ(props[cpBold], 1);
+    EXPECT_EQ(doc().Selection().IsEmpty(), !keep);
+  }
+  FormatBrush() = saved;
 }
 
 // ---- Formatting comparison.
