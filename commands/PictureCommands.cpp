@@ -8,7 +8,6 @@
 #include "commands/Command.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/EditCommands.h"
-#include "document/model/CaretAttributes.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -251,8 +250,10 @@ void EditWrapPoints(TDoc& doc) {
   const std::vector<TShape*> pictures = SelectedPictures(doc);
   if (pictures.size() != 1) return;
   TShape* picture = pictures.front();
+  // Making it tight may start editing by the option; the command decides from what was before.
+  const bool wasEdited = doc.wrapPointsShape == picture;
   if (!IsTightOrThrough(picture->Props().wrapKind)) FormatPictures(doc, kCommandWrapTight);
-  if (doc.wrapPointsShape == picture) {
+  if (wasEdited) {
     doc.wrapPointsShape = nullptr;
   } else {
     SelectObjects(doc, TObjectKind::Pictures);

@@ -156,8 +156,7 @@ bool IsTableIdEnabled(TDoc& doc, int32_t id) {
   }
 }
 
-// Asks a dialog that is only a prompt so far; the answer's value, or nothing when cancelled.
-// choice receives the button pressed.
+// Asks a dialog that is only a prompt so far: the button pressed and the values entered.
 platform::TPromptAnswer AskTableDialog(const std::string& caption, const std::string& value,
                                        std::vector<std::string> choices = {"OK", "Cancel"}) {
   platform::TPrompt prompt;

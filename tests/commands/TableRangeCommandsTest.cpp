@@ -343,6 +343,23 @@ TEST_F(TableRangeCommandsTest, ThroughWrappingTracesTheWrapPolygonOnce) {
   EXPECT_TRUE(CommandManager().IsEnabled(kCommandResetWrapPoints));
 }
 
+TEST_F(TableRangeCommandsTest, EditWrapPointsStartsAndEndsEditingOneTightPicture) {
+  for (const uint32_t showAfterTight : {0u, 0x8u}) {
+    SCOPED_TRACE(showAfterTight);
+    GeneralOptions().flagsDOff = showAfterTight;
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"ab").Mark()}});
+    doc().selectedShapes.clear();
+    doc().wrapPointsShape = nullptr;
+    TShape* picture = AddPicture(doc(), swSquare, saLeft, saLeft, 16);
+    ExecuteCommand(kCommandEditWrapPoints);
+    EXPECT_EQ(picture->Props().wrapKind, swTight);
+    EXPECT_EQ(doc().wrapPointsShape, picture);
+    EXPECT_EQ(CommandManager().GetCheckState(kCommandEditWrapPoints), 1);
+    ExecuteCommand(kCommandEditWrapPoints);
+    EXPECT_EQ(doc().wrapPointsShape, nullptr);
+  }
+}
+
 // Paragraphs: "s" ending section 0, then "text" of the last section.
 TSection* AddTwoSections(TDoc& doc) {
   while (doc.ParCount() > 0) doc.RemovePar(0);
