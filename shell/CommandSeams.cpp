@@ -8,11 +8,13 @@
 #include "commands/DynamicMenus.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/HelpCommands.h"
+#include "commands/TableCommandHooks.h"
 #include "commands/ToolBandBoxes.h"
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
 #include "controls/CommandBarBand.h"
 #include "dialogs/DocListForm.h"
+#include "formats/SavingCommands.h"
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "shell/DocDispatcher.h"
@@ -104,6 +106,24 @@ class TShellEditHooks : public TEditCommandHooks {
   }
 };
 
+class TShellTableCommandHooks : public TTableCommandHooks {
+ public:
+  TDoc* OpenDocument(const std::filesystem::path& path) override {
+    if (!DocDispatcher() || !DocDispatcher()->OpenDocumentFile(path, TDocFormat::Detect, ofNotRecent)) return nullptr;
+    return ::ActiveDocument();
+  }
+  TDoc* NewDocument() override {
+    if (!DocDispatcher() || !DocDispatcher()->NewDocument({}, SavingOptions().defaultFormat, false)) return nullptr;
+    return DispatchedDocuments().back();
+  }
+  void ActivateDocument(TDoc& doc) override {
+    if (DocDispatcher()) DocDispatcher()->ActivateDocument(doc);
+  }
+  void DocumentNamesChanged() override {
+    if (MainForm()) MainForm()->DocumentListChanged();
+  }
+};
+
 void ShowAboutBox() {
   QMessageBox::about(MainForm() ? MainForm()->Widget() : nullptr, QStringLiteral("About Corvanta"),
                      QStringLiteral("Corvanta %1").arg(QApplication::applicationVersion()));
@@ -122,6 +142,8 @@ void InstallCommandSeams() {
   SetViewCommandHooks(&viewServices);
   static TShellEditHooks editHooks;
   SetEditCommandHooks(&editHooks);
+  static TShellTableCommandHooks tableHooks;
+  SetTableCommandHooks(&tableHooks);
   SetAboutBoxHandler(ShowAboutBox);
   SetToolBandSource([]() -> TCommandBarBand* { return MainForm() ? &MainForm()->CommandBand() : nullptr; });
   SetDownloadsAvailableQuery([] {

@@ -44,9 +44,11 @@ void ReadFirstTable(TDoc& doc, TWithCellFormats withCells, TDefaultTable& out) {
 
 }  // namespace
 
+std::filesystem::path DefaultTablePath() { return GetProgramFolder(TProgramFolderKind::User) / kDefaultTableFile; }
+
 TDefaultTable LoadDefaultTableFormat(TWithCellFormats withCells) {
   TDefaultTable out;
-  const std::filesystem::path path = GetProgramFolder(TProgramFolderKind::User) / kDefaultTableFile;
+  const std::filesystem::path path = DefaultTablePath();
   for (TDoc* open : OpenDocuments()) {
     std::error_code ec;
     if (!open->fileName.empty() && std::filesystem::equivalent(open->fileName, path, ec)) {

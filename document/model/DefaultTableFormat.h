@@ -3,6 +3,7 @@
 // user folder, which new tables copy, with each cell's paragraph format and character properties
 // when they are asked for.
 
+#include <filesystem>
 #include <vector>
 
 #include "base/FormatProps.h"
@@ -19,6 +20,9 @@ struct TDefaultTable {
 };
 
 enum class TWithCellFormats : uint8_t { No, Yes };
+
+// "Default Table.rtf" in the user folder.
+std::filesystem::path DefaultTablePath();
 
 // Taken from the open document of that file, else read through the document-file seam.
 TDefaultTable LoadDefaultTableFormat(TWithCellFormats withCells);

@@ -19,6 +19,7 @@
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocProps.h"
 #include "document/model/DocView.h"
+#include "document/model/FormattingComparison.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/OperationRecording.h"
@@ -159,6 +160,8 @@ class TDoc {
   // Ends wrap-point editing (and repaints) once its shape has left the selected shapes or no
   // longer wraps tight or through.
   void CheckWrapPointsEditing();
+  // The ranges the formatting comparison keeps.
+  TFormattingComparison formattingComparison;
   // The selection is one of list labels (a click on a bullet or number): the selected
   // paragraphs show their labels selected instead of their text.
   bool listLabelsSelected = false;
