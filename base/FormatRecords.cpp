@@ -322,3 +322,59 @@ void ResolveTableRowWidths(std::span<TRowFormat* const> rows, int32_t width, TRe
     row->extraBytes[0] = 0;
   }
 }
+
+// ---- Row cells.
+
+namespace {
+
+const TCellFormat& DefaultCellFormat() {
+  static const TCellFormat cell{};
+  return cell;
+}
+
+}  // namespace
+
+size_t TRowCells::UsedBlocks(const TRowCells& other) {
+  static const TBlock defaults{};
+  size_t used = other.m_blocks.size();
+  while (used > 0 && *other.m_blocks[used - 1] == defaults) --used;
+  return used;
+}
+
+TRowCells::TRowCells(const TRowCells& other) {
+  const size_t used = UsedBlocks(other);
+  m_blocks.reserve(used);
+  for (size_t b = 0; b < used; ++b) m_blocks.push_back(std::make_unique<TBlock>(*other.m_blocks[b]));
+}
+
+TRowCells& TRowCells::operator=(const TRowCells& other) {
+  if (this == &other) return *this;
+  const size_t used = UsedBlocks(other);
+  for (size_t b = 0; b < m_blocks.size(); ++b) *m_blocks[b] = b < used ? *other.m_blocks[b] : TBlock{};
+  for (size_t b = m_blocks.size(); b < used; ++b) m_blocks.push_back(std::make_unique<TBlock>(*other.m_blocks[b]));
+  return *this;
+}
+
+TRowCells& TRowCells::operator=(TRowCells&& other) { return *this = static_cast<const TRowCells&>(other); }
+
+const TCellFormat& TRowCells::operator[](size_t index) const {
+  const size_t block = index / kBlockCells;
+  return block < m_blocks.size() ? (*m_blocks[block])[index % kBlockCells] : DefaultCellFormat();
+}
+
+TCellFormat& TRowCells::operator[](size_t index) {
+  const size_t block = index / kBlockCells;
+  while (m_blocks.size() <= block) m_blocks.push_back(std::make_unique<TBlock>());
+  return (*m_blocks[block])[index % kBlockCells];
+}
+
+bool TRowCells::operator==(const TRowCells& other) const {
+  static const TBlock defaults{};
+  const size_t blocks = std::max(m_blocks.size(), other.m_blocks.size());
+  for (size_t b = 0; b < blocks; ++b) {
+    const TBlock& mine = b < m_blocks.size() ? *m_blocks[b] : defaults;
+    const TBlock& theirs = b < other.m_blocks.size() ? *other.m_blocks[b] : defaults;
+    if (mine != theirs) return false;
+  }
+  return true;
+}

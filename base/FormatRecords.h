@@ -5,9 +5,15 @@
 // and the small routines on table row and cell formats that the table code shares.
 
 #include <array>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
+#include <vector>
 
 #include "base/FormatProps.h"
 #include "base/HandleTable.h"
@@ -110,8 +116,9 @@ int32_t InternBorderSet(const TBorderSet& set);
 const TBorderSet& GetBorderSet(int32_t n);
 int32_t BorderSetCount();
 
-// ---- Table row and cell formats: plain records copied, compared and undone as blocks of
-// 32-bit words. Fields named "extra" belong to the readers, writers and layout.
+// ---- Table row and cell formats: records copied, compared and undone as blocks of 32-bit
+// words, a row's cells counted whole whichever it holds. Fields named "extra" belong to the
+// readers, writers and layout.
 
 constexpr int kMaxTableCells = 63;
 
@@ -134,6 +141,84 @@ struct TCellFormat {
   bool operator==(const TCellFormat&) const = default;
 };
 
+// The cell formats of a row, read and written as the fixed array of kMaxTableCells cells a row
+// format has, holding only the cells up to the last one that is not the default format: a long
+// document's rows use a few of the 63. Cells not held read as the default. Held cells never
+// move while the row lives, not even when the row is assigned another format, so references to
+// them stay valid as they did in a fixed array.
+class TRowCells {
+ public:
+  // Walks the kMaxTableCells indexes; dereferencing through a mutable row holds the cell.
+  template <bool kConst>
+  class TIterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = TCellFormat;
+    using difference_type = std::ptrdiff_t;
+    using reference = std::conditional_t<kConst, const TCellFormat&, TCellFormat&>;
+    using pointer = std::conditional_t<kConst, const TCellFormat*, TCellFormat*>;
+    using TCells = std::conditional_t<kConst, const TRowCells, TRowCells>;
+
+    TIterator() = default;
+    TIterator(TCells* cells, difference_type index) : m_cells(cells), m_index(index) {}
+    // A mutable iterator converts to a constant one, as the array's did.
+    operator TIterator<true>() const { return {m_cells, m_index}; }  // NOLINT(google-explicit-constructor)
+
+    reference operator*() const { return (*m_cells)[static_cast<size_t>(m_index)]; }
+    pointer operator->() const { return &**this; }
+    reference operator[](difference_type n) const { return *(*this + n); }
+    TIterator& operator++() { return ++m_index, *this; }
+    TIterator& operator--() { return --m_index, *this; }
+    TIterator operator++(int) { return {m_cells, m_index++}; }
+    TIterator operator--(int) { return {m_cells, m_index--}; }
+    TIterator& operator+=(difference_type n) { return m_index += n, *this; }
+    TIterator& operator-=(difference_type n) { return m_index -= n, *this; }
+    friend TIterator operator+(TIterator it, difference_type n) { return it += n; }
+    friend TIterator operator+(difference_type n, TIterator it) { return it += n; }
+    friend TIterator operator-(TIterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const TIterator& a, const TIterator& b) { return a.m_index - b.m_index; }
+    friend bool operator==(const TIterator& a, const TIterator& b) { return a.m_index == b.m_index; }
+    friend std::strong_ordering operator<=>(const TIterator& a, const TIterator& b) { return a.m_index <=> b.m_index; }
+
+   private:
+    TCells* m_cells = nullptr;
+    difference_type m_index = 0;
+  };
+  using value_type = TCellFormat;
+  using size_type = size_t;
+  using iterator = TIterator<false>;
+  using const_iterator = TIterator<true>;
+
+  TRowCells() = default;
+  TRowCells(const TRowCells& other);
+  TRowCells(TRowCells&& other) noexcept = default;
+  TRowCells& operator=(const TRowCells& other);
+  // Copies too: the held cells stay where they are.
+  TRowCells& operator=(TRowCells&& other);
+  ~TRowCells() = default;
+
+  static constexpr size_t size() { return kMaxTableCells; }
+  const TCellFormat& operator[](size_t index) const;
+  TCellFormat& operator[](size_t index);
+  iterator begin() { return {this, 0}; }
+  iterator end() { return {this, kMaxTableCells}; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, kMaxTableCells}; }
+
+  bool operator==(const TRowCells& other) const;
+
+  // How many cells are held (in blocks): at least up to the last one not the default.
+  size_t HeldCount() const { return m_blocks.size() * kBlockCells; }
+
+ private:
+  static constexpr size_t kBlockCells = 4;
+  using TBlock = std::array<TCellFormat, kBlockCells>;
+  // The blocks of the other's cells up to its last one not the default.
+  static size_t UsedBlocks(const TRowCells& other);
+
+  std::vector<std::unique_ptr<TBlock>> m_blocks;
+};
+
 struct TRowFormat {
   int32_t alignment = 0;  // 0 left, 1 centred, 2 right
   int32_t leftEdge = 0;   // twips
@@ -145,7 +230,7 @@ struct TRowFormat {
   uint32_t shading = 0;
   std::array<int32_t, 2> extra3{};
   int32_t cellCount = 0;
-  std::array<TCellFormat, kMaxTableCells> cells{};
+  TRowCells cells;
   std::array<int32_t, 2> layoutWidths{};  // the table width relative widths refer to
   std::array<int32_t, 2> extra4{};
   uint8_t keepTogether = 0;
@@ -155,7 +240,6 @@ struct TRowFormat {
 };
 
 static_assert(sizeof(TCellFormat) == 156, "cell formats are blocks of 39 words");
-static_assert(sizeof(TRowFormat) == 10072, "row formats are blocks of 2518 words");
 
 // True when a and b differ by at most 3 twips.
 bool IsNearlyEqual(int32_t a, int32_t b);

@@ -151,12 +151,30 @@ bool OdfKeepsWhitespace(std::string_view tag) {
 // Reads one document from a moving cursor; nesting is kept on an explicit stack.
 class TXmlParser {
  public:
-  TXmlParser(const char* begin, const char* end) : m_p(begin), m_end(end), m_scope(TXmlScope::Current()) {}
+  // The scope's parser switches are taken as they are now: a stream's taker may parse other
+  // texts with other switches meanwhile.
+  TXmlParser(const char* begin, const char* end, const TXmlChildStream* stream)
+      : m_begin(begin),
+        m_p(begin),
+        m_end(end),
+        m_scope(TXmlScope::Current()),
+        m_stream(stream),
+        m_odfWhitespace(m_scope.odfWhitespace),
+        m_mixedContent(m_scope.mixedContent),
+        m_trimText(m_scope.trimText) {}
   TXML* Parse();
+  // The root as far as parsed; null before its start tag.
+  TXML* Root() const { return m_root; }
   // The root was closed, every end tag named the element it closed and nothing ran off the end.
   bool WellFormed() const { return m_rootClosed && !m_damaged; }
 
  private:
+  struct TOpenElement {
+    TXML* node = nullptr;
+    size_t attributesBefore = 0;  // the scope's attribute count when the element began
+    bool streamsChildren = false;
+  };
+
   std::string_view ReadName();
   // Moves past the next ">"; marks the text damaged when there is none.
   void SkipPastTagEnd();
@@ -164,13 +182,22 @@ class TXmlParser {
   bool ParseAttributes(TXML* node);
   void ParseMarkup();
   void AddText(const char* begin, const char* end);
-  TXML* Current() const { return m_skipped == 0 && !m_open.empty() ? m_open.back() : nullptr; }
+  // An element of the current one is complete: a streamed child is handed out and freed.
+  void Closed(const TOpenElement& element);
+  // The text ended inside streamed children: they are handed out as they are.
+  void CloseStreamedAtEnd();
+  TXML* Current() const { return m_skipped == 0 && !m_open.empty() ? m_open.back().node : nullptr; }
 
+  const char* m_begin;
   const char* m_p;
   const char* m_end;
   TXmlScope& m_scope;
+  const TXmlChildStream* m_stream;
+  const bool m_odfWhitespace;
+  const bool m_mixedContent;
+  const bool m_trimText;
   TXML* m_root = nullptr;
-  std::vector<TXML*> m_open;
+  std::vector<TOpenElement> m_open;
   size_t m_skipped = 0;  // depth inside elements nested too deep to keep
   bool m_rootClosed = false;
   bool m_damaged = false;
@@ -217,7 +244,7 @@ bool TXmlParser::ParseAttributes(TXML* node) {
     std::u16string value = DecodeXmlText(m_p, valueEnd);
     m_p = valueEnd < m_end ? valueEnd + 1 : m_end;
     if (!node) continue;
-    if (!m_scope.odfWhitespace && name == "xml:space") node->preserve = value != u"default";
+    if (!m_odfWhitespace && name == "xml:space") node->preserve = value != u"default";
     node->AppendAttribute(name, std::move(value));
   }
 }
@@ -240,6 +267,7 @@ void TXmlParser::ParseMarkup() {
     if (equals == std::u16string::npos) return;
     TXML* node = parent->AddChild(platform::Utf16ToUtf8(text.substr(0, equals)));
     node->text = text.substr(equals + 1);
+    Closed({node, m_scope.attrNames.size(), false});
     return;
   }
   // Declarations, processing instructions and the like: skipped to the matching ">".
@@ -256,14 +284,38 @@ void TXmlParser::AddText(const char* begin, const char* end) {
   TXML* node = Current();
   if (!node) return;
   std::u16string run = DecodeXmlText(begin, end);
-  const bool trim = m_scope.odfWhitespace ? !OdfKeepsWhitespace(node->tag) : m_scope.trimText && !node->preserve;
+  const bool trim = m_odfWhitespace ? !OdfKeepsWhitespace(node->tag) : m_trimText && !node->preserve;
   if (trim) TrimXmlText(run);
-  if (!m_scope.mixedContent) {
+  if (!m_mixedContent) {
     node->text += run;
     return;
   }
   if (run.empty()) return;
-  node->AddChild(kContentTag)->text = std::move(run);
+  TXML* content = node->AddChild(kContentTag);
+  content->text = std::move(run);
+  Closed({content, m_scope.attrNames.size(), false});
+}
+
+void TXmlParser::Closed(const TOpenElement& element) {
+  if (m_stream == nullptr || m_open.empty() || !m_open.back().streamsChildren) return;
+  std::vector<TXML*>& siblings = m_open.back().node->m_children;
+  const size_t attributesAfter = m_scope.attrNames.size();
+  m_stream->take(*element.node, m_end > m_begin ? static_cast<double>(m_p - m_begin) / static_cast<double>(m_end - m_begin) : 1.0);
+  if (!siblings.empty() && siblings.back() == element.node) siblings.pop_back();
+  FreeXmlTree(element.node);
+  // The element's attributes end the lists unless the taker added some after them.
+  if (m_scope.attrNames.size() == attributesAfter && element.attributesBefore <= attributesAfter) {
+    m_scope.attrNames.resize(element.attributesBefore);
+    m_scope.attrValues.resize(element.attributesBefore);
+  }
+}
+
+void TXmlParser::CloseStreamedAtEnd() {
+  while (m_stream != nullptr && m_open.size() > 1) {
+    const TOpenElement element = m_open.back();
+    m_open.pop_back();
+    Closed(element);
+  }
 }
 
 TXML* TXmlParser::Parse() {
@@ -284,12 +336,14 @@ TXML* TXmlParser::Parse() {
       if (m_skipped > 0) {
         --m_skipped;
       } else if (!m_open.empty()) {
-        if (name != m_open.back()->tag) m_damaged = true;
+        if (name != m_open.back().node->tag) m_damaged = true;
+        const TOpenElement closed = m_open.back();
         m_open.pop_back();
         if (m_open.empty()) {
           m_rootClosed = true;
           return m_root;
         }
+        Closed(closed);
       }
       continue;
     }
@@ -309,25 +363,29 @@ TXML* TXmlParser::Parse() {
     }
     TXML* node = nullptr;
     if (m_skipped == 0 && m_open.size() < kMaxXmlDepth) {
-      node = m_open.empty() ? NewXmlNode() : m_open.back()->AddChild(name);
+      node = m_open.empty() ? NewXmlNode() : m_open.back().node->AddChild(name);
       node->tag = name;
       if (m_open.empty())
         m_root = node;
       else
-        node->preserve = m_open.back()->preserve;
+        node->preserve = m_open.back().node->preserve;
     }
+    const size_t attributesBefore = m_scope.attrNames.size();
     const bool empty = ParseAttributes(node);
     if (empty) {
       if (node == m_root) {
         m_rootClosed = true;
         return m_root;
       }
+      if (node) Closed({node, attributesBefore, false});
     } else if (node) {
-      m_open.push_back(node);
+      const bool streams = m_stream != nullptr && m_stream->streamsChildren(*node, m_open.size());
+      m_open.push_back({node, attributesBefore, streams});
     } else {
       ++m_skipped;
     }
   }
+  CloseStreamedAtEnd();
   return m_root ? m_root : XmlEmptyNode();
 }
 
@@ -480,17 +538,24 @@ int32_t TXML::TextAsInt(int32_t defaultValue) const {
 
 void TXML::SetTextInt(int64_t value) { text = platform::Utf8ToUtf16(std::to_string(value)); }
 
-TXML* ParseXmlText(std::string_view bytes, bool* wellFormed) {
+TXML* ParseXmlText(std::string_view bytes, bool* wellFormed, const TXmlChildStream* stream) {
   // The text ends at its first NUL, as it always has.
   const size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-  TXmlParser parser(bytes.data(), bytes.data() + bytes.size());
-  TXML* root = parser.Parse();
+  TXmlParser parser(bytes.data(), bytes.data() + bytes.size(), stream);
+  TXML* root = nullptr;
+  try {
+    root = parser.Parse();
+  } catch (...) {
+    FreeXmlTree(parser.Root());
+    throw;
+  }
   if (wellFormed) *wellFormed = parser.WellFormed();
   return root;
 }
 
-TXML* ParseXmlFile(const std::filesystem::path& path, std::vector<TXML*>* list, bool* wellFormed) {
+TXML* ParseXmlFile(const std::filesystem::path& path, std::vector<TXML*>* list, bool* wellFormed,
+                   const TXmlChildStream* stream) {
   std::vector<uint8_t> bytes;
   try {
     bytes = platform::ReadWholeFile(path);
@@ -498,7 +563,8 @@ TXML* ParseXmlFile(const std::filesystem::path& path, std::vector<TXML*>* list, 
     if (wellFormed) *wellFormed = false;
     return XmlEmptyNode();
   }
-  TXML* root = ParseXmlText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), wellFormed);
+  TXML* root =
+      ParseXmlText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), wellFormed, stream);
   if (root == XmlEmptyNode()) return root;
   root->fileName = path;
   if (list) list->push_back(root);

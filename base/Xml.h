@@ -83,14 +83,25 @@ TXML* NewXmlNode();
 // Copies the low byte of each unit.
 void NarrowChars(const char16_t* units, char* destination, size_t count);
 
+// Children handed out while a long text is parsed instead of kept: each child of an element that
+// streamsChildren picks (depth 0 is the root) goes to take as soon as it is closed, or when the
+// text ends with it still open, with the share of the text read so far; it is freed after, its
+// attributes too unless take parsed or added others meanwhile. The tree keeps everything else.
+struct TXmlChildStream {
+  std::function<bool(const TXML& element, size_t depth)> streamsChildren;
+  std::function<void(TXML& child, double shareRead)> take;
+};
+
 // The tree of the UTF-8 XML in the file (its root's file name set; appended to the list when
 // given), or XmlEmptyNode() when the file cannot be read or holds no element. Never fails on
 // malformed input: it yields what it recognises, and sets wellFormed (when given) to false when
 // the text was cut off (the root never closed, a tag, value or comment runs to the end), an end
-// tag names another element than the one it closes, or the file cannot be read.
-TXML* ParseXmlFile(const std::filesystem::path& path, std::vector<TXML*>* list = nullptr, bool* wellFormed = nullptr);
+// tag names another element than the one it closes, or the file cannot be read. What the stream's
+// take throws ends the parse and frees the tree.
+TXML* ParseXmlFile(const std::filesystem::path& path, std::vector<TXML*>* list = nullptr, bool* wellFormed = nullptr,
+                   const TXmlChildStream* stream = nullptr);
 // The same over bytes in memory.
-TXML* ParseXmlText(std::string_view bytes, bool* wellFormed = nullptr);
+TXML* ParseXmlText(std::string_view bytes, bool* wellFormed = nullptr, const TXmlChildStream* stream = nullptr);
 
 // The tree as UTF-8 text after the header (the caller's XML declaration).
 std::string XmlTreeToText(const TXML* root, std::string_view header, size_t expectedSize = 0);

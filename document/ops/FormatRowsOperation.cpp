@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
@@ -9,16 +10,32 @@
 #include "document/model/TableRow.h"
 #include "document/model/TableStructure.h"
 
-static_assert(sizeof(TRowFormat) % 4 == 0, "row formats are whole words");
+static_assert(sizeof(TCellFormat) % 4 == 0, "cell formats are whole words");
+
+namespace {
+
+// Where word index of the record lies: the fields up to the cell count, the cells, then the
+// fields from the layout widths on, each run without gaps.
+template <typename TFormat>
+auto* RowFormatWordAddress(TFormat& format, size_t index) {
+  using TByte = std::conditional_t<std::is_const_v<TFormat>, const uint8_t, uint8_t>;
+  if (index < kRowFormatHeadWords) return reinterpret_cast<TByte*>(&format) + index * 4;
+  index -= kRowFormatHeadWords;
+  if (index < kMaxTableCells * kCellFormatWords)
+    return reinterpret_cast<TByte*>(&format.cells[index / kCellFormatWords]) + index % kCellFormatWords * 4;
+  return reinterpret_cast<TByte*>(&format.layoutWidths) + (index - kMaxTableCells * kCellFormatWords) * 4;
+}
+
+}  // namespace
 
 uint32_t RowFormatWord(const TRowFormat& format, size_t index) {
   uint32_t value = 0;
-  std::memcpy(&value, reinterpret_cast<const uint8_t*>(&format) + index * 4, 4);
+  std::memcpy(&value, RowFormatWordAddress(format, index), 4);
   return value;
 }
 
 void SetRowFormatWord(TRowFormat& format, size_t index, uint32_t value) {
-  std::memcpy(reinterpret_cast<uint8_t*>(&format) + index * 4, &value, 4);
+  std::memcpy(RowFormatWordAddress(format, index), &value, 4);
 }
 
 TFormatRowsOperation::TFormatRowsOperation(TDoc& doc, const TFormatRowsInfo& info) : TSubOperation(doc), m_info(info) {

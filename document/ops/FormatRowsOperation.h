@@ -42,7 +42,11 @@ class TFormatRowsOperation : public TSubOperation {
   size_t m_diffWords = 0;
 };
 
-// Words of a row format record.
-constexpr size_t kRowFormatWords = sizeof(TRowFormat) / 4;
+// Words of a row format record laid out whole: the 55 before the cells, every cell of the row
+// whether held or not, and the 6 after them.
+constexpr size_t kRowFormatHeadWords = 55;
+constexpr size_t kRowFormatTailWords = 6;
+constexpr size_t kCellFormatWords = sizeof(TCellFormat) / 4;
+constexpr size_t kRowFormatWords = kRowFormatHeadWords + kMaxTableCells * kCellFormatWords + kRowFormatTailWords;
 uint32_t RowFormatWord(const TRowFormat& format, size_t index);
 void SetRowFormatWord(TRowFormat& format, size_t index, uint32_t value);

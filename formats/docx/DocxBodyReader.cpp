@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -617,48 +618,58 @@ std::vector<std::unique_ptr<TPar>> ReadDocxStory(TDocxReadContext& context, cons
 
 namespace {
 
-// Reads the children into the current paragraph list; with progress (the body) the status bar
-// follows them and the sections made go into the document in order.
-void ReadDocxChildren(TDocxReadContext& context, const std::vector<const TXML*>& children, bool withProgress) {
-  TDocxBodyState& body = context.Body;
-  TDocxRunState run;
-  const bool ownRun = body.block == nullptr;
-  if (ownRun) {
-    body.block = &run;
-    run.written = DefaultCharProps();
-  }
-  if (body.sections.empty() && !context.Doc.Sections().empty()) body.sections.push_back(context.Doc.Sections().back());
-  // The loader's progress bar runs over the file's size; the body's children share it out.
-  const bool progress = withProgress && ProgressOnLoad && context.Load.FileSize > 0;
-  for (size_t i = 0; i < children.size(); ++i) {
-    ReadDocxNode(context, children[i]);
-    if (progress) {
-      const int64_t done = context.Load.FileSize * static_cast<int64_t>(i + 1) / static_cast<int64_t>(children.size());
-      DocShell().StepProgress(static_cast<int32_t>(done));
+// The paragraphs of a block go into the current list with the run state of the block being read,
+// or with one of their own when no block is open; the body's sections start with the document's
+// current one.
+class TBlockReading {
+ public:
+  explicit TBlockReading(TDocxReadContext& context) : m_body(context.Body), m_ownRun(m_body.block == nullptr) {
+    if (m_ownRun) {
+      m_body.block = &m_run;
+      m_run.written = DefaultCharProps();
     }
+    if (m_body.sections.empty() && !context.Doc.Sections().empty()) m_body.sections.push_back(context.Doc.Sections().back());
   }
-  if (withProgress) {
-    for (auto it = body.sections.rbegin(); it != body.sections.rend(); ++it) {
-      context.Doc.TakeSection(*it);
-      context.Doc.AddSectionFront(*it);
-    }
+  ~TBlockReading() {
+    if (m_ownRun) m_body.block = nullptr;
   }
-  if (ownRun) body.block = nullptr;
-}
+  TBlockReading(const TBlockReading&) = delete;
+  TBlockReading& operator=(const TBlockReading&) = delete;
+
+ private:
+  TDocxBodyState& m_body;
+  TDocxRunState m_run;
+  bool m_ownRun;
+};
 
 }  // namespace
 
 void ReadDocxBlock(TDocxReadContext& context, const TXML* block) {
+  const TBlockReading reading(context);
   const std::vector<const TXML*> children(block->Children().begin(), block->Children().end());
-  ReadDocxChildren(context, children, false);
+  for (const TXML* child : children) ReadDocxNode(context, child);
 }
 
-void ReadDocxBody(TDocxReadContext& context, const TXML* document) {
+TDocxPart ReadDocxBody(TDocxReadContext& context, const std::function<TDocxPart(const TDocxPartStream&)>& openMainPart) {
+  const TBlockReading reading(context);
+  // The loader's progress bar runs over the file's size; the body's text shares it out.
+  const bool progress = ProgressOnLoad && context.Load.FileSize > 0;
+  TDocxPartStream stream;
   // Some writers split the text over several bodies; each holds a part of it.
-  std::vector<const TXML*> children;
-  for (const TXML* body : document->Children())
-    if (body->tag == "w:body") children.insert(children.end(), body->Children().begin(), body->Children().end());
-  ReadDocxChildren(context, children, true);
+  stream.streamsChildren = [](const TXML& element, size_t depth) { return depth == 1 && element.tag == "w:body"; };
+  stream.take = [&](const TDocxPart& part, const TXML& child, double shareRead) {
+    context.CurrentPart = part;
+    ReadDocxNode(context, &child);
+    if (progress) DocShell().StepProgress(static_cast<int32_t>(static_cast<double>(context.Load.FileSize) * shareRead));
+  };
+  const TDocxPart part = openMainPart(stream);
+  context.CurrentPart = part;
+  std::vector<TSection*>& sections = context.Body.sections;
+  for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
+    context.Doc.TakeSection(*it);
+    context.Doc.AddSectionFront(*it);
+  }
+  return part;
 }
 
 void ReadDocxNode(TDocxReadContext& context, const TXML* node) {

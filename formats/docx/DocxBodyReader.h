@@ -4,9 +4,11 @@
 // drop caps and text boxes. Tables and pictures met on the way go to their own readers.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "formats/docx/DocxPackage.h"
 #include "formats/docx/DocxReadContext.h"
 
 class TPar;
@@ -14,9 +16,10 @@ class TXML;
 
 // Reads every child of the block into the current paragraph list.
 void ReadDocxBlock(TDocxReadContext& context, const TXML* block);
-// Reads the children of every "w:body" of the main part's root in turn, the status bar following
-// them; the sections made go into the document in order.
-void ReadDocxBody(TDocxReadContext& context, const TXML* document);
+// Opens the main part with openMainPart, reading the children of every "w:body" of its root in
+// turn as they are parsed, the status bar following the parse; the sections made go into the
+// document in order. The part opened, its bodies emptied.
+TDocxPart ReadDocxBody(TDocxReadContext& context, const std::function<TDocxPart(const TDocxPartStream&)>& openMainPart);
 // One element of a block: the element switch, descending into every element it does not know.
 void ReadDocxNode(TDocxReadContext& context, const TXML* node);
 

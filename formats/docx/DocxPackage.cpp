@@ -32,12 +32,13 @@ std::u16string RelationshipsEntryOf(std::u16string_view entry) {
   return std::u16string(entry.substr(0, nameStart)) + u"_rels/" + std::u16string(entry.substr(nameStart)) + u".rels";
 }
 
-TXML* ParseEntry(TDocxReadContext& context, std::u16string_view entry, TDocxSpace space) {
+TXML* ParseEntry(TDocxReadContext& context, std::u16string_view entry, TDocxSpace space,
+                 const TXmlChildStream* stream = nullptr) {
   const std::optional<std::filesystem::path> file = ExtractPackageEntry(context, entry);
   if (!file) return XmlEmptyNode();
   context.Scope.trimText = space == TDocxSpace::Trim;
   bool wellFormed = true;
-  TXML* root = ParseXmlFile(*file, &context.Trees, &wellFormed);
+  TXML* root = ParseXmlFile(*file, &context.Trees, &wellFormed, stream);
   if (!wellFormed) context.Load.ReadPartially = true;
   return root;
 }
@@ -91,16 +92,33 @@ std::optional<std::filesystem::path> ExtractPackageEntry(TDocxReadContext& conte
   return std::filesystem::path(listed);
 }
 
-TDocxPart OpenPartByEntry(TDocxReadContext& context, std::u16string_view entry, TDocxSpace space) {
+TDocxPart OpenPartByEntry(TDocxReadContext& context, std::u16string_view entry, TDocxSpace space,
+                          const TDocxPartStream* stream) {
   TDocxPart part;
-  part.root = ParseEntry(context, entry, space);
-  if (part.root == XmlEmptyNode()) return part;
-  part.entry = entry;
-  part.relationships = ParseEntry(context, RelationshipsEntryOf(entry), TDocxSpace::Trim);
+  bool related = false;
+  const auto relate = [&] {
+    part.entry = entry;
+    part.relationships = ParseEntry(context, RelationshipsEntryOf(entry), TDocxSpace::Trim);
+    related = true;
+  };
+  TXmlChildStream children;
+  if (stream) {
+    children.streamsChildren = stream->streamsChildren;
+    children.take = [&](const TXML& child, double shareRead) {
+      // The children's references resolve through the relationships.
+      if (!related) relate();
+      stream->take(part, child, shareRead);
+    };
+  }
+  TXML* root = ParseEntry(context, entry, space, stream ? &children : nullptr);
+  if (root == XmlEmptyNode()) return TDocxPart();
+  part.root = root;
+  if (!related) relate();
   return part;
 }
 
-TDocxPart OpenPartByType(TDocxReadContext& context, std::string_view suffix, TDocxSpace space, bool packagePrefix) {
+TDocxPart OpenPartByType(TDocxReadContext& context, std::string_view suffix, TDocxSpace space, bool packagePrefix,
+                         const TDocxPartStream* stream) {
   std::string type(packagePrefix ? kPackageTypePrefix : kOfficeTypePrefix);
   type += suffix;
   for (const TXML* child : context.ContentTypes->Children()) {
@@ -110,7 +128,7 @@ TDocxPart OpenPartByType(TDocxReadContext& context, std::string_view suffix, TDo
     // Part names are absolute within the package.
     const std::optional<std::u16string> entry = ResolvePackageTarget(u"", partName);
     if (!entry) return TDocxPart();
-    return OpenPartByEntry(context, *entry, space);
+    return OpenPartByEntry(context, *entry, space, stream);
   }
   return TDocxPart();
 }

@@ -37,12 +37,12 @@ void ReadSeparatorNote(TDocxReadContext& context, const TXML* root, std::string_
   }
 }
 
-TDocxPart OpenMainPart(TDocxReadContext& context) {
+TDocxPart OpenMainPart(TDocxReadContext& context, const TDocxPartStream& body) {
   for (const char* type : {"wordprocessingml.document.main+xml", "wordprocessingml.template.main+xml"}) {
-    TDocxPart part = OpenPartByType(context, type, TDocxSpace::Keep);
+    TDocxPart part = OpenPartByType(context, type, TDocxSpace::Keep, false, &body);
     if (!part.entry.empty()) return part;
   }
-  return OpenPartByEntry(context, u"word/document.xml", TDocxSpace::Keep);
+  return OpenPartByEntry(context, u"word/document.xml", TDocxSpace::Keep, &body);
 }
 
 // Documents without styles get the Normal style; every style gets the document defaults.
@@ -63,8 +63,6 @@ bool ReadPackage(TDocxReadContext& context) {
   const TDocxPart types = OpenPartByEntry(context, u"[Content_Types].xml", TDocxSpace::Trim);
   context.ContentTypes = types.root;
   if (context.ContentTypes->Count() == 0) return false;
-  context.MainPart = OpenMainPart(context);
-  if (context.MainPart.root->Count() == 0) return false;
 
   context.FootnotesPart = OpenPartByType(context, "wordprocessingml.footnotes+xml", TDocxSpace::Keep);
   context.EndnotesPart = OpenPartByType(context, "wordprocessingml.endnotes+xml", TDocxSpace::Keep);
@@ -78,8 +76,9 @@ bool ReadPackage(TDocxReadContext& context) {
   ReadDocxStyles(context);
   EnsureStyles(context);
 
-  context.CurrentPart = context.MainPart;
-  ReadDocxBody(context, context.MainPart.root);
+  // The main part is parsed as its body is read, so that its whole tree is never held.
+  context.MainPart = ReadDocxBody(context, [&](const TDocxPartStream& body) { return OpenMainPart(context, body); });
+  if (context.MainPart.root->Count() == 0) return false;
   RemoveStyleClearedTabs(context);
   context.NumberingStyles.reset();
   return true;

@@ -41,8 +41,8 @@ struct TOdtReadContext {
   TDocLoadContext& Load;
   TDoc& Doc;
 
-  TXML* Content = nullptr;  // root of "content.xml"
-  TXML* Styles = nullptr;   // root of "styles.xml"
+  const TXML* Content = nullptr;  // root of "content.xml"; its body's elements are freed as read
+  const TXML* Styles = nullptr;   // root of "styles.xml"
 
   // Automatic styles live only while the body is read.
   std::unique_ptr<TStyleList> AutoParStyles;
@@ -55,7 +55,6 @@ struct TOdtReadContext {
   std::vector<TXML*> Pending;  // paragraphs and lists met inside a paragraph, read after it
   bool ReadingPending = false;
   int32_t Depth = 0;
-  bool BodyProgress = false;  // the body is being read: its children step the progress
 
   TCharProps Emitted{};  // the values last written into the current paragraph
   TCharProps Base{};     // the paragraph style's

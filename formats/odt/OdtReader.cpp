@@ -43,14 +43,15 @@ struct EOdtNoContent {};
 
 // The part's tree; empty when the package has no such part. A part that is damaged or cut off
 // marks the document as read in part.
-TXML* ParsePart(TOdtReadContext& context, std::u16string_view name, std::vector<TXML*>& trees) {
+TXML* ParsePart(TOdtReadContext& context, std::u16string_view name, std::vector<TXML*>& trees,
+                const TXmlChildStream* stream = nullptr) {
   TDocLoadContext& load = context.Load;
   const std::u16string listed = load.PackageFolder.u16string() + std::u16string(name);
   const TZipExtractResult result = load.Package->ExtractEntry(listed);
   if (result == TZipExtractResult::Failed) load.ReadPartially = true;
   if (result != TZipExtractResult::Extracted) return XmlEmptyNode();
   bool wellFormed = true;
-  TXML* root = ParseXmlFile(std::filesystem::path(listed), &trees, &wellFormed);
+  TXML* root = ParseXmlFile(std::filesystem::path(listed), &trees, &wellFormed, stream);
   if (!wellFormed) load.ReadPartially = true;
   return root;
 }
@@ -500,121 +501,123 @@ void ReadOdtParagraph(TXML* element, TOdtReadContext& context) {
   ReadPendingElements(context);
 }
 
+namespace {
+
+// One element of a block, at the block's depth.
+void ReadOdtElement(TXML* child, TOdtReadContext& context) {
+  const int keyword = FindOdfKeyword(child->tag);
+  switch (keyword) {
+    case Kw("content:qel"): AppendOdtText(child->text, context); break;
+    case Kw("dc:title"):
+    case Kw("dc:subject"):
+    case Kw("dc:description"):
+    case Kw("dc:creator"):
+    case Kw("dc:date"):
+    case Kw("meta:initial-creator"):
+    case Kw("meta:keyword"):
+    case Kw("meta:creation-date"):
+    case Kw("meta:print-date"): ReadDocumentProperty(child, keyword, context); break;
+    case Kw("draw:frame"): ReadFrame(child, context); break;
+    case Kw("text:a"):
+    case Kw("draw:a"): ReadHyperlink(child, context); break;
+    case Kw("table:table"):
+    case Kw("table:table-row"):
+    case Kw("table:table-cell"):
+    case Kw("table:table-column"):
+    case Kw("table:table-header-rows"): ReadTableElement(child, context); break;
+    case Kw("text:bookmark"):
+    case Kw("text:bookmark-start"):
+    case Kw("text:bookmark-end"): ReadBookmark(child, keyword, context); break;
+    case Kw("text:p"):
+    case Kw("text:h"): ReadOdtParagraph(child, context); break;
+    case Kw("text:span"): ReadSpan(child, context); break;
+    case Kw("text:s"): ReadSpaces(child, context); break;
+    case Kw("text:tab"): RtfReaderAppendSpecial(context.Load, scTab); break;
+    case Kw("text:line-break"): ReadLineBreak(context); break;
+    case Kw("text:list"): ReadOdtList(child, context); break;
+    case Kw("text:list-item"): ReadOdtListItem(child, context); break;
+    case Kw("text:list-header"): ReadOdtListHeader(child, context); break;
+    case Kw("text:section"): ReadOdtSection(child, context); break;
+    case Kw("text:note"): ReadOdtNote(child, context); break;
+    case Kw("text:table-of-content"):
+    case Kw("text:chapter"):
+    case Kw("text:page-number"):
+    case Kw("text:page-count"):
+    case Kw("text:word-count"):
+    case Kw("text:character-count"):
+    case Kw("text:date"):
+    case Kw("text:time"):
+    case Kw("text:creation-date"):
+    case Kw("text:creation-time"):
+    case Kw("text:modification-date"):
+    case Kw("text:modification-time"):
+    case Kw("text:print-date"):
+    case Kw("text:print-time"):
+    case Kw("text:title"):
+    case Kw("text:subject"):
+    case Kw("text:description"):
+    case Kw("text:creator"):
+    case Kw("text:initial-creator"):
+    case Kw("text:keywords"):
+    case Kw("text:file-name"): ReadOdtField(child, keyword, context); break;
+    // Fields and containers whose shown text is all the program keeps of them.
+    case Kw("draw:g"):
+    case Kw("table:table-rows"):
+    case Kw("table:table-row-group"):
+    case Kw("text:author-initials"):
+    case Kw("text:author-name"):
+    case Kw("text:bibliography-mark"):
+    case Kw("text:bookmark-ref"):
+    case Kw("text:conditional-text"):
+    case Kw("text:drop-down"):
+    case Kw("text:editing-cycles"):
+    case Kw("text:editing-duration"):
+    case Kw("text:image-count"):
+    case Kw("text:index-body"):
+    case Kw("text:index-title"):
+    case Kw("text:meta"):
+    case Kw("text:note-ref"):
+    case Kw("text:numbered-paragraph"):
+    case Kw("text:object-count"):
+    case Kw("text:page-continuation"):
+    case Kw("text:paragraph-count"):
+    case Kw("text:placeholder"):
+    case Kw("text:printed-by"):
+    case Kw("text:reference-ref"):
+    case Kw("text:ruby"):
+    case Kw("text:ruby-base"):
+    case Kw("text:sender-city"):
+    case Kw("text:sender-company"):
+    case Kw("text:sender-country"):
+    case Kw("text:sender-email"):
+    case Kw("text:sender-fax"):
+    case Kw("text:sender-firstname"):
+    case Kw("text:sender-initials"):
+    case Kw("text:sender-lastname"):
+    case Kw("text:sender-phone-private"):
+    case Kw("text:sender-phone-work"):
+    case Kw("text:sender-position"):
+    case Kw("text:sender-postal-code"):
+    case Kw("text:sender-state-or-province"):
+    case Kw("text:sender-street"):
+    case Kw("text:sender-title"):
+    case Kw("text:sequence"):
+    case Kw("text:sequence-ref"):
+    case Kw("text:table-count"):
+    case Kw("text:table-index"):
+    case Kw("text:template-name"):
+    case Kw("text:text-input"):
+    case Kw("text:user-defined"):
+    case Kw("text:user-field-get"): ReadOdtElements(child, context); break;
+    default: break;  // with its content: tracked changes, annotations, soft page breaks, ...
+  }
+}
+
+}  // namespace
+
 void ReadOdtElements(TXML* element, TOdtReadContext& context) {
   ++context.Depth;
-  // The body's children step the loader's progress through the file.
-  const bool progress = context.Depth == 1 && context.BodyProgress && ProgressOnLoad;
-  const auto count = static_cast<int64_t>(element->Children().size());
-  int64_t index = 0;
-  for (TXML* child : element->Children()) {
-    if (progress) DocShell().StepProgress(static_cast<int32_t>(index++ * context.Load.FileSize / count));
-    const int keyword = FindOdfKeyword(child->tag);
-    switch (keyword) {
-      case Kw("content:qel"): AppendOdtText(child->text, context); break;
-      case Kw("dc:title"):
-      case Kw("dc:subject"):
-      case Kw("dc:description"):
-      case Kw("dc:creator"):
-      case Kw("dc:date"):
-      case Kw("meta:initial-creator"):
-      case Kw("meta:keyword"):
-      case Kw("meta:creation-date"):
-      case Kw("meta:print-date"): ReadDocumentProperty(child, keyword, context); break;
-      case Kw("draw:frame"): ReadFrame(child, context); break;
-      case Kw("text:a"):
-      case Kw("draw:a"): ReadHyperlink(child, context); break;
-      case Kw("table:table"):
-      case Kw("table:table-row"):
-      case Kw("table:table-cell"):
-      case Kw("table:table-column"):
-      case Kw("table:table-header-rows"): ReadTableElement(child, context); break;
-      case Kw("text:bookmark"):
-      case Kw("text:bookmark-start"):
-      case Kw("text:bookmark-end"): ReadBookmark(child, keyword, context); break;
-      case Kw("text:p"):
-      case Kw("text:h"): ReadOdtParagraph(child, context); break;
-      case Kw("text:span"): ReadSpan(child, context); break;
-      case Kw("text:s"): ReadSpaces(child, context); break;
-      case Kw("text:tab"): RtfReaderAppendSpecial(context.Load, scTab); break;
-      case Kw("text:line-break"): ReadLineBreak(context); break;
-      case Kw("text:list"): ReadOdtList(child, context); break;
-      case Kw("text:list-item"): ReadOdtListItem(child, context); break;
-      case Kw("text:list-header"): ReadOdtListHeader(child, context); break;
-      case Kw("text:section"): ReadOdtSection(child, context); break;
-      case Kw("text:note"): ReadOdtNote(child, context); break;
-      case Kw("text:table-of-content"):
-      case Kw("text:chapter"):
-      case Kw("text:page-number"):
-      case Kw("text:page-count"):
-      case Kw("text:word-count"):
-      case Kw("text:character-count"):
-      case Kw("text:date"):
-      case Kw("text:time"):
-      case Kw("text:creation-date"):
-      case Kw("text:creation-time"):
-      case Kw("text:modification-date"):
-      case Kw("text:modification-time"):
-      case Kw("text:print-date"):
-      case Kw("text:print-time"):
-      case Kw("text:title"):
-      case Kw("text:subject"):
-      case Kw("text:description"):
-      case Kw("text:creator"):
-      case Kw("text:initial-creator"):
-      case Kw("text:keywords"):
-      case Kw("text:file-name"): ReadOdtField(child, keyword, context); break;
-      // Fields and containers whose shown text is all the program keeps of them.
-      case Kw("draw:g"):
-      case Kw("table:table-rows"):
-      case Kw("table:table-row-group"):
-      case Kw("text:author-initials"):
-      case Kw("text:author-name"):
-      case Kw("text:bibliography-mark"):
-      case Kw("text:bookmark-ref"):
-      case Kw("text:conditional-text"):
-      case Kw("text:drop-down"):
-      case Kw("text:editing-cycles"):
-      case Kw("text:editing-duration"):
-      case Kw("text:image-count"):
-      case Kw("text:index-body"):
-      case Kw("text:index-title"):
-      case Kw("text:meta"):
-      case Kw("text:note-ref"):
-      case Kw("text:numbered-paragraph"):
-      case Kw("text:object-count"):
-      case Kw("text:page-continuation"):
-      case Kw("text:paragraph-count"):
-      case Kw("text:placeholder"):
-      case Kw("text:printed-by"):
-      case Kw("text:reference-ref"):
-      case Kw("text:ruby"):
-      case Kw("text:ruby-base"):
-      case Kw("text:sender-city"):
-      case Kw("text:sender-company"):
-      case Kw("text:sender-country"):
-      case Kw("text:sender-email"):
-      case Kw("text:sender-fax"):
-      case Kw("text:sender-firstname"):
-      case Kw("text:sender-initials"):
-      case Kw("text:sender-lastname"):
-      case Kw("text:sender-phone-private"):
-      case Kw("text:sender-phone-work"):
-      case Kw("text:sender-position"):
-      case Kw("text:sender-postal-code"):
-      case Kw("text:sender-state-or-province"):
-      case Kw("text:sender-street"):
-      case Kw("text:sender-title"):
-      case Kw("text:sequence"):
-      case Kw("text:sequence-ref"):
-      case Kw("text:table-count"):
-      case Kw("text:table-index"):
-      case Kw("text:template-name"):
-      case Kw("text:text-input"):
-      case Kw("text:user-defined"):
-      case Kw("text:user-field-get"): ReadOdtElements(child, context); break;
-      default: break;  // with its content: tracked changes, annotations, soft page breaks, ...
-    }
-  }
+  for (TXML* child : element->Children()) ReadOdtElement(child, context);
   --context.Depth;
 }
 
@@ -642,11 +645,10 @@ void DropTrailingSectionBreak(TOdtReadContext& context) {
   delete dropped;
 }
 
-void ReadPackage(TOdtReadContext& context, std::vector<TXML*>& trees) {
+// The styles of both parts and the settings, read once the content's automatic styles are in.
+void ReadStylesAndSettings(TOdtReadContext& context, std::vector<TXML*>& trees) {
   TXmlScope& scope = TXmlScope::Current();
   scope.mixedContent = true;
-  context.Content = ParsePart(context, u"content.xml", trees);
-  if (context.Content->tag != "office:document-content") throw EOdtNoContent{};
   context.Styles = ParsePart(context, u"styles.xml", trees);
   scope.mixedContent = false;
   ReadSettings(ParsePart(context, u"settings.xml", trees), context);
@@ -657,9 +659,45 @@ void ReadPackage(TOdtReadContext& context, std::vector<TXML*>& trees) {
   ReadOdtStyles(context);
   context.Wanted = DefaultCharProps();
   context.Load.CurPar = &context.Doc.Par(0);
-  context.BodyProgress = true;
-  ReadOdtElements(context.Content->FindChild("office:body")->FindChild("office:text"), context);
-  context.BodyProgress = false;
+}
+
+// The text of the content's first "office:body" is its first "office:text". Its elements are read
+// as the content is parsed, so its whole tree is never held; everything before it in the content
+// (the automatic styles) is there by then.
+void ReadContent(TOdtReadContext& context, std::vector<TXML*>& trees) {
+  const TXML* content = nullptr;
+  const TXML* top = nullptr;
+  const TXML* body = nullptr;
+  bool textFound = false;
+  bool stylesRead = false;
+  TXmlChildStream text;
+  text.streamsChildren = [&](const TXML& element, size_t depth) {
+    if (depth == 0) content = &element;
+    if (depth == 1) top = &element;
+    if (depth == 1 && body == nullptr && element.tag == "office:body") body = &element;
+    if (depth != 2 || textFound || top != body || element.tag != "office:text") return false;
+    textFound = true;
+    return content->tag == "office:document-content";
+  };
+  text.take = [&](TXML& element, double shareRead) {
+    if (!stylesRead) {
+      context.Content = content;
+      ReadStylesAndSettings(context, trees);
+      stylesRead = true;
+    }
+    if (ProgressOnLoad) DocShell().StepProgress(static_cast<int32_t>(static_cast<double>(context.Load.FileSize) * shareRead));
+    ++context.Depth;
+    ReadOdtElement(&element, context);
+    --context.Depth;
+  };
+  TXmlScope::Current().mixedContent = true;
+  context.Content = ParsePart(context, u"content.xml", trees, &text);
+  if (context.Content->tag != "office:document-content") throw EOdtNoContent{};
+  if (!stylesRead) ReadStylesAndSettings(context, trees);
+}
+
+void ReadPackage(TOdtReadContext& context, std::vector<TXML*>& trees) {
+  ReadContent(context, trees);
   context.AutoParStyles.reset();
   context.AutoTextStyles.reset();
   ReadOdtElements(ParsePart(context, u"meta.xml", trees)->FindChild("office:meta"), context);

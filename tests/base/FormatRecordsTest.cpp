@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/UserLocale.h"
@@ -308,4 +309,48 @@ TEST(FormatRecords, ResolveTableRowWidths) {
   EXPECT_EQ(collapsed.cells[1].rightBoundary, 500);
   EXPECT_EQ(collapsed.layoutWidths[0], 9000);
   ResolveTableRowWidths({}, 9000, TRelativeWidths::Scale);
+}
+
+// A row's cells read and write as the whole array they stand for, holding only what they use.
+TEST(FormatRecords, RowCellsHoldOnlyTheCellsUsed) {
+  TRowFormat row;
+  EXPECT_EQ(row.cells.HeldCount(), 0u);
+  EXPECT_EQ(row.cells.size(), static_cast<size_t>(kMaxTableCells));
+  const TRowFormat& reading = row;
+  EXPECT_EQ(reading.cells[62], TCellFormat{}) << "a cell not held reads as the default";
+  EXPECT_EQ(row.cells.HeldCount(), 0u) << "reading holds nothing";
+
+  TCellFormat& first = row.cells[0];
+  first.rightBoundary = 1440;
+  row.cells[5] = row.cells[0];  // the cell read stays valid while the next block is made
+  row.cells[9].shading = 7;
+  EXPECT_EQ(&row.cells[0], &first) << "cells stay where they are as more are held";
+  EXPECT_EQ(row.cells[5].rightBoundary, 1440);
+  EXPECT_LT(row.cells.HeldCount(), static_cast<size_t>(kMaxTableCells));
+  EXPECT_GE(row.cells.HeldCount(), 10u);
+  EXPECT_EQ(std::count_if(reading.cells.begin(), reading.cells.end(), [](const TCellFormat& c) { return c.shading == 7; }), 1);
+
+  TRowFormat copy = row;
+  EXPECT_EQ(copy, row);
+  copy.cells[9].shading = 0;
+  EXPECT_NE(copy, row);
+  EXPECT_LT(TRowFormat(copy).cells.HeldCount(), copy.cells.HeldCount()) << "a copy leaves trailing default cells out";
+  row.cells[40] = TCellFormat{};
+  row.cells[9].shading = 0;
+  EXPECT_EQ(copy, row) << "cells not held equal default ones";
+
+  // Assigning another format keeps the cells in place, as the array did.
+  TRowFormat narrow;
+  narrow.cells[0].rightBoundary = 720;
+  row = narrow;
+  EXPECT_EQ(&row.cells[0], &first);
+  EXPECT_EQ(first.rightBoundary, 720);
+  EXPECT_EQ(row.cells[1], TCellFormat{});
+  EXPECT_EQ(row, narrow);
+
+  // The algorithms the table code runs over a row's cells.
+  std::copy_backward(row.cells.begin(), row.cells.begin() + 2, row.cells.begin() + 3);
+  EXPECT_EQ(row.cells[1].rightBoundary, 720);
+  const auto found = std::find_if(reading.cells.begin(), reading.cells.begin() + 3, [](const TCellFormat& c) { return c.rightBoundary == 720; });
+  EXPECT_EQ(found - reading.cells.begin(), 0);
 }

@@ -1,6 +1,10 @@
 #include "base/Xml.h"
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "base/FileMessage.h"
@@ -167,6 +171,69 @@ TEST(Xml, ElementsNestedTooDeeplyAreSkipped) {
   for (const TXML* node = root.root; node->Count() > 0; node = node->Children()[0]) ++depth;
   EXPECT_EQ(depth, 512);
   EXPECT_NE(root->FindChild("after"), XmlEmptyNode());
+}
+
+// The children of the streamed elements come out as a whole parse has them, one at a time, and
+// are freed after: their attributes leave the scope's lists unless the taker added some.
+TEST(Xml, StreamedChildrenAreHandedOutInOrderAndFreed) {
+  TXmlScope scope;
+  const std::string text =
+      "<d v=\"0\"><b x=\"1\"><p a=\"1\"> one <r k=\"v\"/></p><!-- qel:m=1 --><p>two</p><e q=\"2\"/></b>"
+      "<b><p>three</p></b><tail t=\"3\"/></d>";
+  TTree whole(ParseXmlText(text));
+  std::vector<std::string> expected;
+  for (const TXML* body : whole->Children())
+    for (const TXML* child : body->Children()) expected.push_back(XmlTreeToText(child, ""));
+  const size_t attributesBefore = scope.attrNames.size();
+
+  std::vector<std::string> taken;
+  std::vector<double> shares;
+  TXmlChildStream stream;
+  stream.streamsChildren = [](const TXML& element, size_t depth) { return depth == 1 && element.tag == "b"; };
+  stream.take = [&](const TXML& child, double shareRead) {
+    taken.push_back(XmlTreeToText(&child, ""));
+    shares.push_back(shareRead);
+  };
+  bool wellFormed = false;
+  TTree streamed(ParseXmlText(text, &wellFormed, &stream));
+  EXPECT_TRUE(wellFormed);
+  EXPECT_EQ(taken, expected);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  EXPECT_LE(shares.back(), 1.0);
+  ASSERT_EQ(streamed->Count(), 3);
+  EXPECT_EQ(streamed->Children()[0]->Count(), 0);
+  EXPECT_EQ(Attribute(streamed->Children()[0], "x"), u"1");
+  EXPECT_EQ(Attribute(streamed->FindChild("tail"), "t"), u"3");
+  EXPECT_EQ(scope.attrNames.size(), attributesBefore + 3) << "only the root's, the body's and the tail's are kept";
+
+  // Cut off inside a child: it comes out as far as it goes.
+  taken.clear();
+  TTree cut(ParseXmlText("<d><b><p>one</p><p>two<r k=\"v\">", &wellFormed, &stream));
+  EXPECT_FALSE(wellFormed);
+  EXPECT_EQ(taken, (std::vector<std::string>{"<p>one</p>", "<p>two<r k=\"v\"/></p>"}));
+}
+
+TEST(Xml, AStreamTakerMayParseOtherTextsMeanwhile) {
+  TXmlScope scope;
+  std::vector<std::unique_ptr<TTree>> others;
+  std::vector<std::u16string> texts;
+  TXmlChildStream stream;
+  stream.streamsChildren = [](const TXML& element, size_t depth) { return depth == 0 && element.tag == "b"; };
+  stream.take = [&](const TXML& child, double) {
+    texts.push_back(child.text);
+    // Another part parsed with its own switches, as a header is while a body is read.
+    scope.trimText = true;
+    others.push_back(std::make_unique<TTree>(ParseXmlText("<o n=\"" + std::to_string(others.size()) + "\"> x </o>")));
+  };
+  TTree root(ParseXmlText("<b><p a=\"1\"> one </p><p> two </p></b>", nullptr, &stream));
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u" one ", u" two "})) << "the parse keeps the switches it began with";
+  ASSERT_EQ(others.size(), 2u);
+  EXPECT_EQ(Attribute(others[0]->root, "n"), u"0") << "attributes parsed meanwhile are kept";
+  EXPECT_EQ(Attribute(others[1]->root, "n"), u"1");
+  EXPECT_EQ(others[0]->root->text, u"x");
+
+  stream.take = [](const TXML&, double) { throw std::runtime_error("taker failed"); };
+  EXPECT_THROW((void)ParseXmlText("<b><p/><p/></b>", nullptr, &stream), std::runtime_error) << "and the tree is freed";
 }
 
 TEST(Xml, LookupsAttributesAndTheEmptyNode) {

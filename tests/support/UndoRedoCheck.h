@@ -19,6 +19,7 @@
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "document/model/TableRow.h"
+#include "document/ops/FormatRowsOperation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
 #include "tests/support/DocumentDump.h"
@@ -48,9 +49,11 @@ inline uint64_t RowFormatSum(TRowFormat format) {
     for (TCellBorder& border : cell.borders) border.reserved = {};
   }
   format.layoutWidths = {};
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&format);
   uint64_t sum = 1469598103934665603ull;
-  for (size_t i = 0; i < sizeof(format); ++i) sum = (sum ^ bytes[i]) * 1099511628211ull;
+  for (size_t w = 0; w < kRowFormatWords; ++w) {
+    const uint32_t word = RowFormatWord(format, w);
+    for (int shift = 0; shift < 32; shift += 8) sum = (sum ^ ((word >> shift) & 0xFF)) * 1099511628211ull;
+  }
   return sum;
 }
 
