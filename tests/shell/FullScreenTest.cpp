@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -63,13 +64,17 @@ TEST_F(FullScreenTest, ThreeTiledWindowsGetTheirPlacesBack) {
   }
   const QRect normalMain = form->Window()->geometry();
 
+  // The pointer rests away from the top edge, where it would bring the auto-hidden band.
+  QCursor::setPos(form->Window()->geometry().center());
   Toggle();
+  form->RefreshUserInterfaceIfRequested();
   EXPECT_TRUE(FullScreen().IsOn());
   EXPECT_EQ(CommandManager().GetCheckState(kCommandFullScreen), 1);
   EXPECT_TRUE(form->Window()->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(form->Window()->geometry(), form->Window()->screen()->geometry());
   EXPECT_TRUE(DocFormOptions().fullScreen);
-  // The active window fills the area while the others wait behind it; by default no bar shows.
+  // The active window fills the area while the others wait behind it; by default no bar shows
+  // and the band hides until the pointer reaches the top edge.
   EXPECT_EQ(Area().State(WindowOf(*ActiveDocument())), TMdiChildState::Maximized);
   EXPECT_FALSE(form->StatusBar()->isVisible());
   EXPECT_FALSE(form->CommandBand().isVisible());
