@@ -207,6 +207,11 @@ TCommandManager& CommandManager() {
   return *ManagerSlot();
 }
 
+bool RefuseCommand(TWhyDisabled code) {
+  CommandManager().SetWhyDisabled(code);
+  return false;
+}
+
 void ExecuteCommand(int32_t id) { CommandManager().Execute(id); }
 
 void ExecuteVarCommand(int32_t id, const void* parameter) { CommandManager().ExecuteVar(id, parameter); }

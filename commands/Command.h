@@ -81,6 +81,8 @@ class TCommandManager {
 // command windows to the manager.
 void CreateCommandManager();
 TCommandManager& CommandManager();
+// Leaves the code for the enabled test running now and answers false: `return RefuseCommand(code);`.
+bool RefuseCommand(TWhyDisabled code);
 void ExecuteCommand(int32_t id);
 void ExecuteVarCommand(int32_t id, const void* parameter);
 

@@ -29,22 +29,17 @@ std::vector<TField*> DropCapsOf(TDoc& doc, int32_t par) {
   return caps;
 }
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 }  // namespace
 
 bool CanInsertDropCap(TDoc& doc) {
   const int32_t par = FirstSelectedPar(doc);
-  if (IsEditingHeaderFooter(doc)) return Refuse(TWhyDisabled::HeaderFooterEdited);
-  if (IsTablePar(doc, doc.caret.paragraph)) return Refuse(TWhyDisabled::SelectionHasTables);
+  if (IsEditingHeaderFooter(doc)) return RefuseCommand(TWhyDisabled::HeaderFooterEdited);
+  if (IsTablePar(doc, doc.caret.paragraph)) return RefuseCommand(TWhyDisabled::SelectionHasTables);
   const TStory story = doc.StoryOfPar(par);
-  if (story == TStory::Footnotes || story == TStory::Endnotes) return Refuse(TWhyDisabled::NotesSelected);
+  if (story == TStory::Footnotes || story == TStory::Endnotes) return RefuseCommand(TWhyDisabled::NotesSelected);
   std::u16string text;
   doc.Par(par).BuildText(text);
-  if (DropCapsOf(doc, par).empty() && (text.empty() || text[0] <= u' ')) return Refuse(TWhyDisabled::NoLetterForDropCap);
+  if (DropCapsOf(doc, par).empty() && (text.empty() || text[0] <= u' ')) return RefuseCommand(TWhyDisabled::NoLetterForDropCap);
   return true;
 }
 

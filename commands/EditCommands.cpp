@@ -52,11 +52,6 @@ class TOvertypeHooks final : public TEditingHooks {
   bool OvertypeMode() const override { return EditCommandState().overwrite; }
 };
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 bool InRange(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
 
 bool IsPasteId(int32_t id) { return id == kCmdPaste || InRange(id, kCmdPasteAsEnvironment, kCmdPasteAsCellContents); }
@@ -130,7 +125,7 @@ bool EnabledWithoutDocument(int32_t id) {
     case kCmdBatchFindReplace:
     case kCmdSelectBrowseObject: return true;
     case kCmdEmptyZoridaVuro:
-      return EditCommandHooks().ZoridaVuroHasContent() ? true : Refuse(kWhyZoridaVuroEmpty);
+      return EditCommandHooks().ZoridaVuroHasContent() ? true : RefuseCommand(kWhyZoridaVuroEmpty);
   }
   return InRange(id, kCmdBrowseKindFirst, kCmdBrowseKindLast);
 }
@@ -138,22 +133,22 @@ bool EnabledWithoutDocument(int32_t id) {
 // Copy, Cut, Save selection: text selected beyond row ends, or floating objects.
 bool HasCopyableSelection(TDoc& doc) {
   if (!doc.selectedShapes.empty()) return true;
-  if (!HasSelection(doc)) return Refuse(kWhyNothingSelected);
-  return SelectionOnlyRowEnds(doc) ? Refuse(kWhyOnlyRowEnds) : true;
+  if (!HasSelection(doc)) return RefuseCommand(kWhyNothingSelected);
+  return SelectionOnlyRowEnds(doc) ? RefuseCommand(kWhyOnlyRowEnds) : true;
 }
 
 bool IsPasteEnabled(TDoc& doc, int32_t id) {
-  if (SelectionOnlyRowEnds(doc)) return Refuse(kWhyOnlyRowEnds);
+  if (SelectionOnlyRowEnds(doc)) return RefuseCommand(kWhyOnlyRowEnds);
   RefreshClipboardCache();
   const TCommandManager& manager = CommandManager();
-  if (!manager.clipboardHasPasteableData) return Refuse(kWhyNothingToPaste);
+  if (!manager.clipboardHasPasteableData) return RefuseCommand(kWhyNothingToPaste);
   if (!InRange(id, kCmdPasteAsNewRows, kCmdPasteAsCellContents)) return true;
   // The table pastes need copied cells and a caret in a table, nothing selected.
   const uint8_t shape = manager.clipboardTableShape;
-  if (shape == 255 || HasSelection(doc) || !IsTablePar(doc, doc.caret.paragraph)) return Refuse(kWhyNothingToPaste);
+  if (shape == 255 || HasSelection(doc) || !IsTablePar(doc, doc.caret.paragraph)) return RefuseCommand(kWhyNothingToPaste);
   const bool wholeColumns = shape == static_cast<uint8_t>(TTableSelection::Columns) ||
                             shape == static_cast<uint8_t>(TTableSelection::Table);
-  if (id == kCmdPasteAsNewColumns && !wholeColumns) return Refuse(kWhyNothingToPaste);
+  if (id == kCmdPasteAsNewColumns && !wholeColumns) return RefuseCommand(kWhyNothingToPaste);
   return true;
 }
 
@@ -177,13 +172,13 @@ bool IsZoridaVuroEnabled(TDoc& doc, int32_t id) {
   switch (id) {
     case kCmdAppendToZoridaVuro:
     case kCmdCutToZoridaVuro:
-      if (isZoridaVuro) return Refuse(kWhyIsZoridaVuro);
+      if (isZoridaVuro) return RefuseCommand(kWhyIsZoridaVuro);
       return HasCopyableSelection(doc);
-    case kCmdEmptyZoridaVuro: return hooks.ZoridaVuroHasContent() ? true : Refuse(kWhyZoridaVuroEmpty);
+    case kCmdEmptyZoridaVuro: return hooks.ZoridaVuroHasContent() ? true : RefuseCommand(kWhyZoridaVuroEmpty);
     case kCmdPasteFromZoridaVuro:
-      if (isZoridaVuro) return Refuse(kWhyIsZoridaVuro);
-      if (!hooks.ZoridaVuroHasContent()) return Refuse(kWhyZoridaVuroEmpty);
-      if (SelectionOnlyRowEnds(doc)) return Refuse(kWhyOnlyRowEnds);
+      if (isZoridaVuro) return RefuseCommand(kWhyIsZoridaVuro);
+      if (!hooks.ZoridaVuroHasContent()) return RefuseCommand(kWhyZoridaVuroEmpty);
+      if (SelectionOnlyRowEnds(doc)) return RefuseCommand(kWhyOnlyRowEnds);
       return !ObjectsSelected();
   }
   return true;
@@ -209,22 +204,22 @@ bool IsEnabledWithDocument(TDoc& doc, int32_t id) {
     case kCmdAddToClipLibrary: return HasCopyableSelection(doc);
     case kCmdDuplicateSelection:
       if (ObjectsSelected()) return false;
-      if (!HasSelection(doc)) return Refuse(kWhyNothingSelected);
-      if (SelectionHasNoteEndMark(doc)) return Refuse(kWhyNoteLastMark);
-      return SelectionOnlyRowEnds(doc) ? Refuse(kWhyOnlyRowEnds) : true;
+      if (!HasSelection(doc)) return RefuseCommand(kWhyNothingSelected);
+      if (SelectionHasNoteEndMark(doc)) return RefuseCommand(kWhyNoteLastMark);
+      return SelectionOnlyRowEnds(doc) ? RefuseCommand(kWhyOnlyRowEnds) : true;
     case kCmdCopyAllFormatting:
     case kCmdPasteAllFormatting:
-      if (MouseTool().mode == TMouseMode::FormatBrush) return Refuse(kWhyFormatBrushOn);
+      if (MouseTool().mode == TMouseMode::FormatBrush) return RefuseCommand(kWhyFormatBrushOn);
       if (id == kCmdPasteAllFormatting && !ParFormatClipboard().valid && !FontCommandState().fontFormatCopied)
-        return Refuse(kWhyNoFormatCopied);
+        return RefuseCommand(kWhyNoFormatCopied);
       return !ObjectsSelected();
     case kCmdSavePictureAs: return CountSelectedPictures(doc, nullptr, nullptr, pkInline) > 0;
     case kCmdUndo:
-    case kCmdUndoAll: return doc.History().CanUndo() ? true : Refuse(kWhyNothingToUndo);
+    case kCmdUndoAll: return doc.History().CanUndo() ? true : RefuseCommand(kWhyNothingToUndo);
     case kCmdRedo:
-    case kCmdRedoAll: return doc.History().CanRedo() ? true : Refuse(kWhyNothingToRedo);
+    case kCmdRedoAll: return doc.History().CanRedo() ? true : RefuseCommand(kWhyNothingToRedo);
     case kCmdSelectPage:
-      if (doc.View().IsDraft()) return Refuse(kWhyNoPrintLayout);
+      if (doc.View().IsDraft()) return RefuseCommand(kWhyNoPrintLayout);
       return !ObjectsSelected();
     case kCmdBrowsePrevious:
     case kCmdBrowseNext: return !(doc.View().IsDraft() && CurrentBrowseKind() == TBrowseKind::Page);
@@ -306,9 +301,9 @@ TEditCommandState& EditCommandState() {
 
 bool IsEditCommandEnabled(int32_t id) {
   if (IsInsertCommand(id)) return IsInsertCommandEnabled(id);
-  if (EditGroupOf(id) == TEditGroup::None) return Refuse(TWhyDisabled::NotBuilt);
+  if (EditGroupOf(id) == TEditGroup::None) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (const std::optional<TEditWindow> window = WindowOfCommand(id); window && !EditCommandHooks().HasWindow(*window))
-    return Refuse(TWhyDisabled::NotBuilt);
+    return RefuseCommand(TWhyDisabled::NotBuilt);
   TDoc* doc = CommandTargetDoc();
   if (!doc) return EnabledWithoutDocument(id);
   return IsEnabledWithDocument(*doc, id);

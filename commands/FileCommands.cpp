@@ -42,11 +42,6 @@ class TFileCommandRange final : public TCommandRange {
   uint8_t GetCheckState(int32_t id, const TCheckFormats&) override { return GetFileCommandCheckState(id); }
 };
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 bool NeedsSaving(const TDoc& doc) { return doc.IsModified() || doc.saveState.isNew; }
 
 bool IsAlwaysEnabled(int32_t id) {
@@ -185,10 +180,10 @@ bool IsFileCommandEnabled(int32_t id) {
   TFileCommandHooks& hooks = FileCommandHooks();
   if (id == kCommandCloseAndDelete || id == kCommandSelectedCloseAndDelete) {
     const TDeletableFrom from = id == kCommandCloseAndDelete ? TDeletableFrom::Target : TDeletableFrom::BarSelection;
-    return !DeletableDocuments(from).empty() || Refuse(TWhyDisabled::NoDeletableDocuments);
+    return !DeletableDocuments(from).empty() || RefuseCommand(TWhyDisabled::NoDeletableDocuments);
   }
-  if (id == kCommandSave) return doc && (NeedsSaving(*doc) || Refuse(TWhyDisabled::DocumentSaved));
-  if (!RunsInCommandLayer(id) && !hooks.RunsSubsystemCommand(id)) return Refuse(TWhyDisabled::NotBuilt);
+  if (id == kCommandSave) return doc && (NeedsSaving(*doc) || RefuseCommand(TWhyDisabled::DocumentSaved));
+  if (!RunsInCommandLayer(id) && !hooks.RunsSubsystemCommand(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (IsAlwaysEnabled(id)) return true;
   switch (id) {
     case kCommandSaveAll: {
@@ -196,32 +191,32 @@ bool IsFileCommandEnabled(int32_t id) {
       const TDoc* notes = hooks.ZoridaVuro();
       const bool any = std::ranges::any_of(documents, [](const TDoc* d) { return NeedsSaving(*d); }) ||
                        (notes && NeedsSaving(*notes));
-      return any || Refuse(TWhyDisabled::NothingToSave);
+      return any || RefuseCommand(TWhyDisabled::NothingToSave);
     }
     case kCommandExit:
       return hooks.MainWindowEnabled();
     case 702: case 704: case 705: case 800: case 850: case 860: case 863: case 870: case 880: case 890:
       return DocumentWithoutObjects();
     case kCommandFormatPicker:
-      return MouseTool().mode != TMouseMode::FormatBrush || Refuse(TWhyDisabled::FormatBrushOn);
+      return MouseTool().mode != TMouseMode::FormatBrush || RefuseCommand(TWhyDisabled::FormatBrushOn);
     case 816:
-      return DocumentWithoutObjects() && (hooks.MisspeltWordUnderTest(*doc) || Refuse(TWhyDisabled::NoMisspeltWord));
+      return DocumentWithoutObjects() && (hooks.MisspeltWordUnderTest(*doc) || RefuseCommand(TWhyDisabled::NoMisspeltWord));
     case 828:
       return (GeneralOptions().spellCheckFlags & spellcheck_flags::kCheckAsYouType) != 0;
     case 845:
-      return DocumentWithoutObjects() && (!doc->View().PrintPreview() || Refuse(TWhyDisabled::PrintPreviewOn));
+      return DocumentWithoutObjects() && (!doc->View().PrintPreview() || RefuseCommand(TWhyDisabled::PrintPreviewOn));
     case 864:
       if (!DocumentWithoutObjects()) return false;
-      if (doc->Selection().IsEmpty()) return Refuse(TWhyDisabled::NothingSelected);
-      return SelectionHasOneLanguage(*doc) || Refuse(TWhyDisabled::DifferentLanguages);
+      if (doc->Selection().IsEmpty()) return RefuseCommand(TWhyDisabled::NothingSelected);
+      return SelectionHasOneLanguage(*doc) || RefuseCommand(TWhyDisabled::DifferentLanguages);
     case 810:
     case 811:
       return false;
     case 1260:
       if (!doc) return false;
       if (hooks.OpenProjectPath()) return true;
-      if (doc->fileSettings.isZoridaVuro) return Refuse(TWhyDisabled::ZoridaVuro);
-      return !doc->saveState.isNew || Refuse(TWhyDisabled::DocumentIsNew);
+      if (doc->fileSettings.isZoridaVuro) return RefuseCommand(TWhyDisabled::ZoridaVuro);
+      return !doc->saveState.isNew || RefuseCommand(TWhyDisabled::DocumentIsNew);
     case 1313: case 1314: case 1315: case 1316:
       return hooks.OpenProjectPath().has_value();
     case 1400:

@@ -38,11 +38,6 @@ constexpr TWhyDisabled kWhyNoFontFormatCopied = static_cast<TWhyDisabled>(19);
 constexpr int32_t kStepPoint = 2;
 constexpr int32_t kStepPredefined = 2000;
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 bool IsUnderlineCommand(int32_t id) { return id >= kCommandUnderline && id <= kCommandLastUnderline; }
 
 // Only the Find window opens these, and it is not built yet.
@@ -180,8 +175,8 @@ void StoreInBrush(const TCharProps& format) {
 }
 
 bool ShrinkPageCountEnabled(const TDoc& doc) {
-  if (doc.View().IsDraft()) return Refuse(kWhyNoPrintLayout);
-  if (doc.Flags().Test(TDocFlag::AllPagesExist) && doc.Pages().size() <= 1) return Refuse(kWhyOnePage);
+  if (doc.View().IsDraft()) return RefuseCommand(kWhyNoPrintLayout);
+  if (doc.Flags().Test(TDocFlag::AllPagesExist) && doc.Pages().size() <= 1) return RefuseCommand(kWhyOnePage);
   return true;
 }
 
@@ -232,15 +227,15 @@ TFontCommandState& FontCommandState() {
 
 bool IsFontCommandEnabled(int32_t id) {
   if (id == kCommandClearLanguageHistory) return true;
-  if (NeedsFindWindow(id)) return Refuse(TWhyDisabled::NotBuilt);
-  if (OpensFontDialog(id) && !FontDialogsAnswerable()) return Refuse(TWhyDisabled::NotBuilt);
-  if (id == kCommandOpenFontBox && !ToolBandBoxWorks(kCommandFontName)) return Refuse(TWhyDisabled::NotBuilt);
-  if (id == kCommandOpenSizeBox && !ToolBandBoxWorks(kCommandFontSize)) return Refuse(TWhyDisabled::NotBuilt);
+  if (NeedsFindWindow(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (OpensFontDialog(id) && !FontDialogsAnswerable()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (id == kCommandOpenFontBox && !ToolBandBoxWorks(kCommandFontName)) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (id == kCommandOpenSizeBox && !ToolBandBoxWorks(kCommandFontSize)) return RefuseCommand(TWhyDisabled::NotBuilt);
   TDoc* doc = CommandTargetDoc();
   if (!doc || ObjectsSelected()) return false;
-  if (SelectionOnlyRowEnds(*doc)) return Refuse(TWhyDisabled::OnlyRowEnds);
-  if (RefusedUnderBrush(id) && MouseTool().mode == TMouseMode::FormatBrush) return Refuse(TWhyDisabled::FormatBrushOn);
-  if (id == kCommandPasteFontFormat && !FontCommandState().fontFormatCopied) return Refuse(kWhyNoFontFormatCopied);
+  if (SelectionOnlyRowEnds(*doc)) return RefuseCommand(TWhyDisabled::OnlyRowEnds);
+  if (RefusedUnderBrush(id) && MouseTool().mode == TMouseMode::FormatBrush) return RefuseCommand(TWhyDisabled::FormatBrushOn);
+  if (id == kCommandPasteFontFormat && !FontCommandState().fontFormatCopied) return RefuseCommand(kWhyNoFontFormatCopied);
   if (id == kCommandShrinkPageCount) return ShrinkPageCountEnabled(*doc);
   return true;
 }

@@ -49,11 +49,6 @@ bool SelectionInNotes(const TDoc& doc) {
   return false;
 }
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 // The commands whose dialog is only a prompt so far.
 bool AsksUnbuiltDialog(int32_t id) {
   switch (id) {
@@ -116,15 +111,15 @@ bool IsInsertCommand(int32_t id) {
 bool IsInsertCommandEnabled(int32_t id) {
   if (!IsInsertCommand(id)) return false;
   if (id == kCommandDeleteClip || id == kCommandEditClip)
-    return ClipLibraryHooks().PanelShowsClips() || Refuse(TWhyDisabled::NoClipChosen);
+    return ClipLibraryHooks().PanelShowsClips() || RefuseCommand(TWhyDisabled::NoClipChosen);
   TDoc* doc = CommandTargetDoc();
-  if (!doc) return Refuse(TWhyDisabled::None);
+  if (!doc) return RefuseCommand(TWhyDisabled::None);
   if (IsBreakId(id)) {
-    if (IsEditingHeaderFooter(*doc)) return Refuse(TWhyDisabled::HeaderFooterEdited);
-    if (SelectionInNotes(*doc)) return Refuse(TWhyDisabled::NotesSelected);
+    if (IsEditingHeaderFooter(*doc)) return RefuseCommand(TWhyDisabled::HeaderFooterEdited);
+    if (SelectionInNotes(*doc)) return RefuseCommand(TWhyDisabled::NotesSelected);
   }
-  if (id == kCommandInsertClip && ClipLibraryHooks().ChosenClip().empty()) return Refuse(TWhyDisabled::NoClipChosen);
-  if (AsksUnbuiltDialog(id) && !platform::PromptHandlerInstalled()) return Refuse(TWhyDisabled::NotBuilt);
+  if (id == kCommandInsertClip && ClipLibraryHooks().ChosenClip().empty()) return RefuseCommand(TWhyDisabled::NoClipChosen);
+  if (AsksUnbuiltDialog(id) && !platform::PromptHandlerInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandInsertDropCap && !CanInsertDropCap(*doc)) return false;
   return !ObjectsSelected();
 }

@@ -28,11 +28,6 @@ namespace {
 
 constexpr int32_t kSoundAddBullets = 4100;
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 // The list and level of the selection's merged paragraph format.
 struct TCaretList {
   TAutoList* list = nullptr;  // the one list; null for none or mixed
@@ -69,7 +64,7 @@ bool GrowsLabels(int32_t id) { return id == kCommandIncreaseBulletSize || id == 
 // Some selected list paragraph can move a level up (promote) or down; a paragraph whose style
 // links its list needs a style of that list at the new level.
 bool CanStepListLevel(TDoc& doc, bool promote) {
-  if (doc.AutoLists().empty()) return Refuse(promote ? TWhyDisabled::NoLevelToPromote : TWhyDisabled::NoLevelToDemote);
+  if (doc.AutoLists().empty()) return RefuseCommand(promote ? TWhyDisabled::NoLevelToPromote : TWhyDisabled::NoLevelToDemote);
   bool styleMissing = false;
   for (const TParSpan& span : SelectedParSpans(doc)) {
     for (int32_t p = span.first; p <= span.last; ++p) {
@@ -89,8 +84,8 @@ bool CanStepListLevel(TDoc& doc, bool promote) {
       styleMissing = true;
     }
   }
-  if (styleMissing) return Refuse(TWhyDisabled::NoStyleForListLevel);
-  return Refuse(promote ? TWhyDisabled::NoLevelToPromote : TWhyDisabled::NoLevelToDemote);
+  if (styleMissing) return RefuseCommand(TWhyDisabled::NoStyleForListLevel);
+  return RefuseCommand(promote ? TWhyDisabled::NoLevelToPromote : TWhyDisabled::NoLevelToDemote);
 }
 
 // The nearest paragraph before the selection, in the caret's story, whose list is another one
@@ -113,20 +108,20 @@ bool ListStartsBeforeSelection(TDoc& doc, const TAutoList& list) {
 
 bool CanStartOrResume(TDoc& doc, int32_t id) {
   const TCaretList caret = CaretListOf(doc);
-  if (!caret.list || caret.list->IsBulletList()) return Refuse(TWhyDisabled::NoAutomaticList);
-  if (IsListUsedByStyle(doc, *caret.list)) return Refuse(TWhyDisabled::StyleControlledList);
+  if (!caret.list || caret.list->IsBulletList()) return RefuseCommand(TWhyDisabled::NoAutomaticList);
+  if (IsListUsedByStyle(doc, *caret.list)) return RefuseCommand(TWhyDisabled::StyleControlledList);
   if (id == kCommandStartNewList)
-    return ListStartsBeforeSelection(doc, *caret.list) || Refuse(TWhyDisabled::ListBeginsHere);
-  return PreviousListOfSameFormat(doc, *caret.list) != nullptr || Refuse(TWhyDisabled::NoListToResume);
+    return ListStartsBeforeSelection(doc, *caret.list) || RefuseCommand(TWhyDisabled::ListBeginsHere);
+  return PreviousListOfSameFormat(doc, *caret.list) != nullptr || RefuseCommand(TWhyDisabled::NoListToResume);
 }
 
 bool CanChangeLabelSize(TDoc& doc, int32_t id) {
   if (StepListLevelFontSize(doc, GrowsLabels(id), false)) return true;
   switch (id) {
-    case kCommandDecreaseBulletSize: return Refuse(TWhyDisabled::BulletTooSmall);
-    case kCommandIncreaseBulletSize: return Refuse(TWhyDisabled::BulletTooBig);
-    case kCommandDecreaseNumberSize: return Refuse(TWhyDisabled::NumberTooSmall);
-    default: return Refuse(TWhyDisabled::NumberTooBig);
+    case kCommandDecreaseBulletSize: return RefuseCommand(TWhyDisabled::BulletTooSmall);
+    case kCommandIncreaseBulletSize: return RefuseCommand(TWhyDisabled::BulletTooBig);
+    case kCommandDecreaseNumberSize: return RefuseCommand(TWhyDisabled::NumberTooSmall);
+    default: return RefuseCommand(TWhyDisabled::NumberTooBig);
   }
 }
 
@@ -344,15 +339,15 @@ bool IsListCommand(int32_t id) {
 }
 
 bool IsListCommandEnabled(TDoc& doc, int32_t id) {
-  if (IsUnbuiltListCommand(id)) return Refuse(TWhyDisabled::NotBuilt);
+  if (IsUnbuiltListCommand(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (IsPromote(id) || IsDemote(id)) return CanStepListLevel(doc, IsPromote(id));
   if (id == kCommandStartNewList || id == kCommandResumePreviousList) return CanStartOrResume(doc, id);
   if (IsLabelSizeCommand(id)) return CanChangeLabelSize(doc, id);
   if (id == 9380 || id == 9381 || id == 9560 || id == 9561 || IsSelectListCommand(id)) {
     const TCaretList caret = CaretListOf(doc);
-    if (!caret.list) return Refuse(TWhyDisabled::NoAutomaticList);
+    if (!caret.list) return RefuseCommand(TWhyDisabled::NoAutomaticList);
     if ((id == kCommandSelectListLevel || id == 9565) && caret.level == kUnsetProp)
-      return Refuse(TWhyDisabled::ListLevelsMixed);
+      return RefuseCommand(TWhyDisabled::ListLevelsMixed);
   }
   return true;
 }

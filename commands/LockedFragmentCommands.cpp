@@ -19,11 +19,6 @@
 
 namespace {
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 std::vector<TField*> LockedFields(TDoc& doc) {
   RefreshFieldList(doc);
   return doc.RangeObjects(kLockedFragmentList);
@@ -80,21 +75,21 @@ bool IsLockCommandEnabled(TDoc& doc, int32_t id) {
   switch (id) {
     case kCmdLockSelection:
       if (ObjectsSelected()) return false;
-      if (editingHeader) return Refuse(kWhyEditingHeaderFooter);
-      return HasSelection(doc) || locked ? true : Refuse(kWhyNothingSelected);
+      if (editingHeader) return RefuseCommand(kWhyEditingHeaderFooter);
+      return HasSelection(doc) || locked ? true : RefuseCommand(kWhyNothingSelected);
     case kCmdIncludeInLocked:
-      if (editingHeader) return Refuse(kWhyEditingHeaderFooter);
-      if (!locked) return Refuse(kWhyNothingLocked);
+      if (editingHeader) return RefuseCommand(kWhyEditingHeaderFooter);
+      if (!locked) return RefuseCommand(kWhyNothingLocked);
       if (ObjectsSelected()) return false;
-      if (!HasSelection(doc)) return Refuse(kWhyNothingSelected);
-      return AllSelectedLocked(doc) ? Refuse(kWhyAlreadyLocked) : true;
+      if (!HasSelection(doc)) return RefuseCommand(kWhyNothingSelected);
+      return AllSelectedLocked(doc) ? RefuseCommand(kWhyAlreadyLocked) : true;
     case kCmdExcludeFromLocked:
     case kCmdDeleteLockedFragment:
-      if (editingHeader) return Refuse(kWhyEditingHeaderFooter);
+      if (editingHeader) return RefuseCommand(kWhyEditingHeaderFooter);
       [[fallthrough]];
     default:
-      if (!locked) return Refuse(kWhyNothingLocked);
-      return chosen ? true : Refuse(kWhyNoFragmentChosen);
+      if (!locked) return RefuseCommand(kWhyNothingLocked);
+      return chosen ? true : RefuseCommand(kWhyNoFragmentChosen);
   }
 }
 

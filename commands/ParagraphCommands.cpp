@@ -45,11 +45,6 @@ bool MayBeOnRowEnd(int32_t id) { return id == 9600 || id == 9625; }
 
 bool Contains(const auto& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 bool IsUnbuilt(int32_t id) { return Contains(kUnbuilt, id); }
 
 // The format a command starts from and the record it fills.
@@ -218,17 +213,17 @@ class TParagraphCommandRange final : public TCommandRange {
 
 bool IsParagraphCommandEnabled(int32_t id) {
   TDoc* doc = CommandTargetDoc();
-  if (!doc) return Refuse(TWhyDisabled::None);
+  if (!doc) return RefuseCommand(TWhyDisabled::None);
   if (!MayHaveObjects(id) && ObjectsSelected()) return false;
-  if (!MayBeOnRowEnd(id) && SelectionOnlyRowEnds(*doc)) return Refuse(TWhyDisabled::OnlyRowEnds);
-  if (IsUnbuilt(id)) return Refuse(TWhyDisabled::NotBuilt);
+  if (!MayBeOnRowEnd(id) && SelectionOnlyRowEnds(*doc)) return RefuseCommand(TWhyDisabled::OnlyRowEnds);
+  if (IsUnbuilt(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (MouseTool().mode == TMouseMode::FormatBrush && Contains(kNotWithBrush, id))
-    return Refuse(TWhyDisabled::FormatBrushOn);
-  if (id == kCommandPasteParagraphFormat && !ParFormatClipboard().valid) return Refuse(TWhyDisabled::NoParFormatCopied);
+    return RefuseCommand(TWhyDisabled::FormatBrushOn);
+  if (id == kCommandPasteParagraphFormat && !ParFormatClipboard().valid) return RefuseCommand(TWhyDisabled::NoParFormatCopied);
   if (id == kCommandUpdateStyle) {
     TParFormat merged = AllUnsetParFormat();
     GetCommonParFormat(*doc, *SelectionCopy(*doc), merged);
-    if (!doc->Styles().IsValidIndex(GetParProp(merged, ppStyle))) return Refuse(TWhyDisabled::StylesMixed);
+    if (!doc->Styles().IsValidIndex(GetParProp(merged, ppStyle))) return RefuseCommand(TWhyDisabled::StylesMixed);
   }
   if (IsListCommand(id)) return IsListCommandEnabled(*doc, id);
   return true;

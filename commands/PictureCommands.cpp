@@ -29,11 +29,6 @@ constexpr uint32_t kFlagsDOffEditWrapPointsAfterTight = 0x8;
 // Deleting selected objects: the selection is objects only.
 constexpr uint32_t kDeleteObjectsFlags = 0x8000;
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 bool IsWrapId(int32_t id) { return id >= kCommandWrapInline && id <= kCommandWrapThrough; }
 bool IsGridId(int32_t id) { return id >= kCommandPositionTopLeft && id <= kCommandPositionBottomRight; }
 bool IsReduceId(int32_t id) { return id >= kCommandReduceTo2Colors && id <= kCommandReduceTo256Colors; }
@@ -283,7 +278,7 @@ bool IsPictureCommandEnabled(TDoc& doc, int32_t id) {
     // Their dialogs are not part of this version yet.
     case kCommandPictureFormat:
     case kCommandHorizontalLineFormat:
-    case kCommandDropCapFormat: return Refuse(TWhyDisabled::NotBuilt);
+    case kCommandDropCapFormat: return RefuseCommand(TWhyDisabled::NotBuilt);
     case kCommandSelectHorizontalLine:
     case kCommandDeleteHorizontalLine:
     case kCommandSelectDropCap:
@@ -291,17 +286,17 @@ bool IsPictureCommandEnabled(TDoc& doc, int32_t id) {
     default: break;
   }
   const std::vector<TShape*> pictures = SelectedPictures(doc);
-  if (pictures.empty()) return Refuse(TWhyDisabled::NoPictureSelected);
+  if (pictures.empty()) return RefuseCommand(TWhyDisabled::NoPictureSelected);
   if (IsReduceId(id))
-    return HasMoreColorsThan(pictures, 1 << (id - kCommandReducePictureQuality)) || Refuse(TWhyDisabled::TooFewColors);
-  if (id == kCommandEditWrapPoints) return pictures.size() == 1 || Refuse(TWhyDisabled::MultiplePictures);
+    return HasMoreColorsThan(pictures, 1 << (id - kCommandReducePictureQuality)) || RefuseCommand(TWhyDisabled::TooFewColors);
+  if (id == kCommandEditWrapPoints) return pictures.size() == 1 || RefuseCommand(TWhyDisabled::MultiplePictures);
   if (id == kCommandResetWrapPoints) {
     return std::any_of(pictures.begin(), pictures.end(), [](TShape* s) { return s->Props().HasWrapPolygon(); }) ||
-           Refuse(TWhyDisabled::NoWrapPoints);
+           RefuseCommand(TWhyDisabled::NoWrapPoints);
   }
   if (IsZOrderId(id) || IsVerticalReferenceId(id))
     return std::any_of(pictures.begin(), pictures.end(), [](TShape* s) { return s->IsFloating(); }) ||
-           Refuse(TWhyDisabled::PicturesInLine);
+           RefuseCommand(TWhyDisabled::PicturesInLine);
   return true;
 }
 

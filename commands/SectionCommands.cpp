@@ -21,11 +21,6 @@ namespace {
 constexpr int kSoundFormatBrush = 10080;
 constexpr int kSoundDeleteSection = 2300;
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 bool IsBreakKindId(int32_t id) { return id >= kCommandBreakContinuous && id <= kCommandBreakOddPage; }
 bool IsFormatPaletteId(int32_t id) { return id >= kCommandFirstFormatPalette && id <= kCommandLastFormatPalette; }
 bool IsSectionsPageId(int32_t id) {
@@ -53,13 +48,13 @@ bool IsSectionsPageEnabled(TDoc& doc, int32_t id) {
   doc.UpdateSectionRanges();
   const bool merging = id == kCommandMergeWithPreviousSection || id == kCommandMergeWithNextSection ||
                        id == kCommandDeleteSection;
-  if (merging && doc.Sections().size() < 2) return Refuse(TWhyDisabled::OneSection);
+  if (merging && doc.Sections().size() < 2) return RefuseCommand(TWhyDisabled::OneSection);
   TSection* highlighted = TableCommandHooks().HighlightedSection(doc);
-  if (!highlighted) return Refuse(TWhyDisabled::NoSectionHighlighted);
+  if (!highlighted) return RefuseCommand(TWhyDisabled::NoSectionHighlighted);
   if (id == kCommandMergeWithPreviousSection && !NeighbourSection(doc, *highlighted, -1))
-    return Refuse(TWhyDisabled::FirstSectionHighlighted);
+    return RefuseCommand(TWhyDisabled::FirstSectionHighlighted);
   if (id == kCommandMergeWithNextSection && !NeighbourSection(doc, *highlighted, 1))
-    return Refuse(TWhyDisabled::LastSectionHighlighted);
+    return RefuseCommand(TWhyDisabled::LastSectionHighlighted);
   return true;
 }
 
@@ -145,15 +140,15 @@ bool IsSectionCommandEnabled(TDoc* doc, int32_t id) {
   if (IsFormatPaletteId(id) || (id >= kCommandFindSimilarFont && id <= kCommandFindSimilarFormatting) ||
       id == kCommandApplyDocumentTemplate || id == kCommandColumns || id == kCommandPageNumberFormat ||
       id == kCommandInsertPageNumbers)
-    return Refuse(TWhyDisabled::NotBuilt);
-  if (!doc) return Refuse(TWhyDisabled::None);
+    return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (!doc) return RefuseCommand(TWhyDisabled::None);
   if (id == kCommandInsertSectionBreak) {
-    if (IsEditingHeaderFooter(*doc)) return Refuse(TWhyDisabled::HeaderFooterEdited);
+    if (IsEditingHeaderFooter(*doc)) return RefuseCommand(TWhyDisabled::HeaderFooterEdited);
     return !ObjectsSelected();
   }
   if (IsBreakKindId(id) || (id >= kCommandChangeSectionBreak && id <= kCommandSectionProperties)) {
     if (ObjectsSelected()) return false;
-    return CaretSectionBreak(*doc) != nullptr || Refuse(TWhyDisabled::NoSectionBreak);
+    return CaretSectionBreak(*doc) != nullptr || RefuseCommand(TWhyDisabled::NoSectionBreak);
   }
   if (IsSectionsPageId(id)) return IsSectionsPageEnabled(*doc, id);
   return true;

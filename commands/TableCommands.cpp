@@ -54,11 +54,6 @@ TCellShiftChoices& CellShiftChoices() {
   return choices;
 }
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 bool IsTableId(int32_t id) { return id >= kCommandInsertTable && id <= kCommandRepeatHeaderRows; }
 
 // The commands whose dialog is only a prompt so far.
@@ -76,10 +71,10 @@ bool AsksUnbuiltDialog(int32_t id, TDoc& doc) {
 // No floating objects selected and the selection in a table.
 bool TableTest(TDoc& doc) {
   if (ObjectsSelected()) return false;
-  return IsSelectionInTable(doc) || Refuse(TWhyDisabled::NotInTable);
+  return IsSelectionInTable(doc) || RefuseCommand(TWhyDisabled::NotInTable);
 }
 
-bool NotOnlyRowEnds(TDoc& doc) { return !SelectionOnlyRowEnds(doc) || Refuse(TWhyDisabled::OnlyRowEnds); }
+bool NotOnlyRowEnds(TDoc& doc) { return !SelectionOnlyRowEnds(doc) || RefuseCommand(TWhyDisabled::OnlyRowEnds); }
 
 bool SelectionHoldsTable(const TDoc& doc) {
   const TCompoundFragment& selection = doc.Selection();
@@ -94,33 +89,33 @@ bool SelectionHoldsTable(const TDoc& doc) {
 bool CanInsertTable(TDoc& doc) {
   if (ObjectsSelected()) return false;
   const bool inTable = doc.Selection().IsEmpty() ? IsTablePar(doc, doc.caret.paragraph) : SelectionHoldsTable(doc);
-  return !inTable || Refuse(TWhyDisabled::SelectionHasTables);
+  return !inTable || RefuseCommand(TWhyDisabled::SelectionHasTables);
 }
 
 bool IsCellAlignmentId(int32_t id) { return id >= kCommandFirstCellAlignment && id <= kCommandLastCellAlignment; }
 
 bool IsTableIdEnabled(TDoc& doc, int32_t id) {
-  if (AsksUnbuiltDialog(id, doc) && !platform::PromptHandlerInstalled()) return Refuse(TWhyDisabled::NotBuilt);
+  if (AsksUnbuiltDialog(id, doc) && !platform::PromptHandlerInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (IsCellAlignmentId(id)) {
     if (ObjectsSelected()) return false;
-    return (IsTablePar(doc, doc.caret.paragraph) || Refuse(TWhyDisabled::NotInTable)) && NotOnlyRowEnds(doc);
+    return (IsTablePar(doc, doc.caret.paragraph) || RefuseCommand(TWhyDisabled::NotInTable)) && NotOnlyRowEnds(doc);
   }
   switch (id) {
     case kCommandInsertTable: return CanInsertTable(doc);
-    case kCommandTableProperties: return Refuse(TWhyDisabled::NotBuilt);
-    case kCommandGridlines: return !doc.View().PrintPreview() || Refuse(TWhyDisabled::PrintPreviewOn);
+    case kCommandTableProperties: return RefuseCommand(TWhyDisabled::NotBuilt);
+    case kCommandGridlines: return !doc.View().PrintPreview() || RefuseCommand(TWhyDisabled::PrintPreviewOn);
     case kCommandMergeCells: {
       if (ObjectsSelected()) return false;
       const TMergeTest test = CanMergeCells(doc);
-      return test.possible || Refuse(test.why);
+      return test.possible || RefuseCommand(test.why);
     }
     case kCommandSplitCells:
     case kCommandCellShadingButton:
       if (ObjectsSelected()) return false;
-      return (IsTablePar(doc, doc.caret.paragraph) || Refuse(TWhyDisabled::NotInTable)) && NotOnlyRowEnds(doc);
+      return (IsTablePar(doc, doc.caret.paragraph) || RefuseCommand(TWhyDisabled::NotInTable)) && NotOnlyRowEnds(doc);
     case kCommandSplitTable:
       if (ObjectsSelected()) return false;
-      return IsTablePar(doc, doc.caret.paragraph) || Refuse(TWhyDisabled::NotInTable);
+      return IsTablePar(doc, doc.caret.paragraph) || RefuseCommand(TWhyDisabled::NotInTable);
     case kCommandDeleteCells: {
       const TTableSelection kind = GetTableSelectionType(doc);
       if (kind == TTableSelection::Rows || kind == TTableSelection::Table) return true;
@@ -129,15 +124,15 @@ bool IsTableIdEnabled(TDoc& doc, int32_t id) {
     case kCommandDistributeRows:
     case kCommandDistributeColumns: {
       if (ObjectsSelected()) return false;
-      if (!IsTablePar(doc, doc.caret.paragraph)) return Refuse(TWhyDisabled::NotInTable);
+      if (!IsTablePar(doc, doc.caret.paragraph)) return RefuseCommand(TWhyDisabled::NotInTable);
       const TWhyDisabled why = id == kCommandDistributeRows ? CanDistributeRows(doc) : CanDistributeTableColumns(doc);
-      return why == TWhyDisabled::None || Refuse(why);
+      return why == TWhyDisabled::None || RefuseCommand(why);
     }
     case kCommandRepeatHeaderRows: {
       if (ObjectsSelected()) return false;
-      if (!IsTablePar(doc, doc.caret.paragraph)) return Refuse(TWhyDisabled::NotInTable);
+      if (!IsTablePar(doc, doc.caret.paragraph)) return RefuseCommand(TWhyDisabled::NotInTable);
       const TWhyDisabled why = CanRepeatHeaderRows(doc);
-      return why == TWhyDisabled::None || Refuse(why);
+      return why == TWhyDisabled::None || RefuseCommand(why);
     }
     case kCommandInsertRowsAbove:
     case kCommandInsertRowsBelow:
@@ -404,7 +399,7 @@ class TTableVarCommandRange final : public TCommandRange {
 bool IsTableCommandEnabled(int32_t id) {
   TDoc* doc = CommandTargetDoc();
   if (IsSectionCommand(id)) return IsSectionCommandEnabled(doc, id);
-  if (!doc) return Refuse(TWhyDisabled::None);
+  if (!doc) return RefuseCommand(TWhyDisabled::None);
   if (IsPictureCommand(id)) return IsPictureCommandEnabled(*doc, id);
   if (IsTableId(id)) return IsTableIdEnabled(*doc, id);
   // Every other identifier of the range needs only a document.

@@ -25,11 +25,6 @@ constexpr char16_t kPlainSectionBreak = 3;
 constexpr char16_t kPlainColumnBreak = 6;
 constexpr char16_t kPlainPageBreak = 8;
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 TFragmentPtr NormalizedSelection(TDoc& doc) {
   TFragmentPtr ranges = CloneCompoundFragment(doc.Selection());
   NormalizeFragments(doc, *ranges);
@@ -85,15 +80,15 @@ bool HoldsBreaks(TDoc& doc, const TTextRange& range) {
 }
 
 bool IsSortEnabled(TDoc& doc) {
-  if (!HasSelection(doc)) return Refuse(kWhyNothingSelected);
-  if (HasCollapsedHeadings(doc)) return Refuse(kWhyCollapsedHeadings);
-  if (!IsOneRangeOrBlock(doc)) return Refuse(kWhyMultipleSelection);
-  if (IsSingleParagraph(doc)) return Refuse(kWhySingleParagraph);
-  if (SelectionTouchesTable(doc)) return Refuse(kWhyContainsTables);
-  if (SelectionInNotes(doc)) return Refuse(kWhyNotesSelected);
+  if (!HasSelection(doc)) return RefuseCommand(kWhyNothingSelected);
+  if (HasCollapsedHeadings(doc)) return RefuseCommand(kWhyCollapsedHeadings);
+  if (!IsOneRangeOrBlock(doc)) return RefuseCommand(kWhyMultipleSelection);
+  if (IsSingleParagraph(doc)) return RefuseCommand(kWhySingleParagraph);
+  if (SelectionTouchesTable(doc)) return RefuseCommand(kWhyContainsTables);
+  if (SelectionInNotes(doc)) return RefuseCommand(kWhyNotesSelected);
   const TTextRange paragraphs = WholeParagraphs(doc, doc.Selection().GetOuterRange());
-  if (RangeOverlapsFieldEdge(doc, paragraphs, true)) return Refuse(kWhyComplexFields);
-  if (HoldsBreaks(doc, paragraphs)) return Refuse(kWhyBreaks);
+  if (RangeOverlapsFieldEdge(doc, paragraphs, true)) return RefuseCommand(kWhyComplexFields);
+  if (HoldsBreaks(doc, paragraphs)) return RefuseCommand(kWhyBreaks);
   return !ObjectsSelected();
 }
 
@@ -127,14 +122,14 @@ void CenterWindow(TDoc& doc) {
 bool IsTextOperationEnabled(TDoc& doc, int32_t id) {
   switch (id) {
     case kCmdJoinParagraphs:
-      if (!HasSelection(doc)) return Refuse(kWhyNothingSelected);
-      if (!IsOneRangeOrBlock(doc)) return Refuse(kWhyMultipleSelection);
-      if (IsSingleParagraph(doc)) return Refuse(kWhySingleParagraph);
-      if (MixesTables(doc)) return Refuse(kWhyContainsTables);
-      if (SelectionCrossesNotes(doc)) return Refuse(kWhyMultipleNotes);
+      if (!HasSelection(doc)) return RefuseCommand(kWhyNothingSelected);
+      if (!IsOneRangeOrBlock(doc)) return RefuseCommand(kWhyMultipleSelection);
+      if (IsSingleParagraph(doc)) return RefuseCommand(kWhySingleParagraph);
+      if (MixesTables(doc)) return RefuseCommand(kWhyContainsTables);
+      if (SelectionCrossesNotes(doc)) return RefuseCommand(kWhyMultipleNotes);
       return !ObjectsSelected();
     case kCmdSplitParagraphs:
-      if (!IsOneRangeOrBlock(doc)) return Refuse(kWhyMultipleSelection);
+      if (!IsOneRangeOrBlock(doc)) return RefuseCommand(kWhyMultipleSelection);
       return !ObjectsSelected();
     case kCmdSortAscending:
     case kCmdSortDescending: return IsSortEnabled(doc);
@@ -145,7 +140,7 @@ bool IsTextOperationEnabled(TDoc& doc, int32_t id) {
     case kCmdHeadingCase:
     case kCmdChangeCaseMenu:
       if (ObjectsSelected()) return false;
-      if (!HasSelection(doc) && GetWordAt(doc, doc.caret).length == 0) return Refuse(kWhyNothingSelected);
+      if (!HasSelection(doc) && GetWordAt(doc, doc.caret).length == 0) return RefuseCommand(kWhyNothingSelected);
       return true;
   }
   return !ObjectsSelected();

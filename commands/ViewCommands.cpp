@@ -99,11 +99,6 @@ bool IsNotBuilt(int32_t id) {
   }
 }
 
-bool Refuse(TWhyDisabled code) {
-  CommandManager().SetWhyDisabled(code);
-  return false;
-}
-
 TViewOptions& View() { return ViewOptions(); }
 bool HasFlag(uint32_t flag) { return (View().flags & flag) != 0; }
 void FlipFlag(uint32_t flag) { View().flags ^= flag; }
@@ -132,14 +127,14 @@ uint8_t DocumentBarPosition() { return View().documentBar[1]; }
 constexpr uint8_t kBarEmbedded = 0, kBarTop = 1, kBarBottom = 2, kBarLeft = 3, kBarRight = 4;
 
 bool IsDocumentBarEnabled() {
-  if (CommandTargetDoc() == nullptr) return Refuse(kWhyNoDocument);
-  if (HasFlag(kFlagBarOnlyForTwoDocuments) && OpenDocuments().size() < 2) return Refuse(kWhyNoDocument);
-  return FullScreenShows(TFullScreenPart::DocumentBar) || DocumentBarPosition() == kBarEmbedded || Refuse(kWhyFullScreen);
+  if (CommandTargetDoc() == nullptr) return RefuseCommand(kWhyNoDocument);
+  if (HasFlag(kFlagBarOnlyForTwoDocuments) && OpenDocuments().size() < 2) return RefuseCommand(kWhyNoDocument);
+  return FullScreenShows(TFullScreenPart::DocumentBar) || DocumentBarPosition() == kBarEmbedded || RefuseCommand(kWhyFullScreen);
 }
 
 bool IsDocumentBarOptionEnabled(int32_t id) {
   if (!IsDocumentBarEnabled()) return false;
-  if (!DocumentBarShown()) return Refuse(kWhyNoDocument);
+  if (!DocumentBarShown()) return RefuseCommand(kWhyNoDocument);
   const uint8_t position = DocumentBarPosition();
   const bool atTopOrBottom = position == kBarTop || position == kBarBottom;
   switch (id) {
@@ -202,10 +197,10 @@ void FlipWhiteSpace() {
 // ---- Header and footer editing.
 
 bool IsHeaderFooterEnabled(TDoc& doc, int32_t id) {
-  if (!IsEditingHeaderFooter(doc)) return Refuse(kWhyNoHeaderFooterEdited);
+  if (!IsEditingHeaderFooter(doc)) return RefuseCommand(kWhyNoHeaderFooterEdited);
   if (id != kCommandSameAsPrevious) return true;
   doc.UpdateSectionRanges();
-  return SectionOfPage(doc, doc.Navigation().headerFooter.page).firstPar > 0 || Refuse(kWhyFirstSection);
+  return SectionOfPage(doc, doc.Navigation().headerFooter.page).firstPar > 0 || RefuseCommand(kWhyFirstSection);
 }
 
 void FlipHeaderFooterEditing(TDoc& doc) {
@@ -224,10 +219,10 @@ void FlipSameAsPrevious(TDoc& doc) {
 
 bool IsShowMoreSelectionsEnabled(TDoc& doc) {
   const TCompoundFragment& selection = doc.Selection();
-  if (selection.IsEmpty() && doc.selectedShapes.empty()) return Refuse(kWhyNothingSelected);
+  if (selection.IsEmpty() && doc.selectedShapes.empty()) return RefuseCommand(kWhyNothingSelected);
   for (int32_t k = 0; k < selection.GetCount(); ++k)
     if (!doc.Layout().IsRangeOnScreen(doc, selection.GetRange(k))) return true;
-  return Refuse(kWhyNotAllVisible);
+  return RefuseCommand(kWhyNotAllVisible);
 }
 
 void FlipSpotlight(TDoc& doc) {
@@ -266,8 +261,8 @@ void SetColorMode(int32_t id) {
 // ---- Control Boards.
 
 bool IsControlBoardEnabled(const TDoc& doc) {
-  if (doc.View().PrintPreview()) return Refuse(TWhyDisabled::PrintPreviewOn);
-  return FullScreenShows(TFullScreenPart::ControlBoard) || Refuse(kWhyFullScreen);
+  if (doc.View().PrintPreview()) return RefuseCommand(TWhyDisabled::PrintPreviewOn);
+  return FullScreenShows(TFullScreenPart::ControlBoard) || RefuseCommand(kWhyFullScreen);
 }
 
 void FlipControlBoard() {
@@ -327,9 +322,9 @@ TZoomParameter ZoomPreset(int32_t id) {
 bool IsZoomPresetEnabled(const TDoc& doc, int32_t id) {
   const TViewMode mode = doc.View().ViewMode();
   switch (id) {
-    case kCommandZoomTextWidth: return mode != TViewMode::DraftWrapped || Refuse(kWhyDraftWrapped);
+    case kCommandZoomTextWidth: return mode != TViewMode::DraftWrapped || RefuseCommand(kWhyDraftWrapped);
     case kCommandZoom100: return true;
-    default: return mode == TViewMode::PrintLayout || Refuse(kWhyNoPrintLayout);
+    default: return mode == TViewMode::PrintLayout || RefuseCommand(kWhyNoPrintLayout);
   }
 }
 
@@ -337,16 +332,16 @@ bool IsZoomPresetEnabled(const TDoc& doc, int32_t id) {
 // Draft, always with whole pages, else when the document is wider than the window.
 bool IsHorizontalScrollBarUseful(const TDoc& doc) {
   const TDocView& view = doc.View();
-  if (view.ViewMode() == TViewMode::DraftWrapped) return Refuse(kWhyNoDocument);
+  if (view.ViewMode() == TViewMode::DraftWrapped) return RefuseCommand(kWhyNoDocument);
   switch (view.ZoomMode()) {
     case TZoomMode::PageWidth:
-    case TZoomMode::TextWidth: return Refuse(kWhyNoDocument);
+    case TZoomMode::TextWidth: return RefuseCommand(kWhyNoDocument);
     case TZoomMode::WholePage:
     case TZoomMode::TwoPages: return true;
     case TZoomMode::Fixed: break;
   }
   const int32_t areaWidth = view.ClientRect().right - view.ClientRect().left;
-  return view.DocumentWidth() > areaWidth - 20 || Refuse(kWhyNoDocument);
+  return view.DocumentWidth() > areaWidth - 20 || RefuseCommand(kWhyNoDocument);
 }
 
 void StepZoom(TDoc& doc, bool zoomIn) {
@@ -371,36 +366,36 @@ bool IsDocumentCommandEnabled(TDoc& doc, int32_t id) {
   const bool preview = view.PrintPreview();
   const bool printLayout = view.ViewMode() == TViewMode::PrintLayout;
   switch (id) {
-    case kCommandSpecialSymbols: return !preview || Refuse(TWhyDisabled::PrintPreviewOn);
+    case kCommandSpecialSymbols: return !preview || RefuseCommand(TWhyDisabled::PrintPreviewOn);
     case kCommandMarginBorders:
     case kCommandWhiteSpace:
-      if (preview) return Refuse(TWhyDisabled::PrintPreviewOn);
-      return printLayout || Refuse(kWhyNoPrintLayout);
+      if (preview) return RefuseCommand(TWhyDisabled::PrintPreviewOn);
+      return printLayout || RefuseCommand(kWhyNoPrintLayout);
     case kCommandHorizontalRuler:
     case kCommandVerticalRuler:
-      if (view.ViewMode() == TViewMode::DraftWrapped) return Refuse(kWhyDraftWrapped);
-      if (!FullScreenShows(TFullScreenPart::Rulers)) return Refuse(kWhyFullScreen);
-      return id == kCommandHorizontalRuler || printLayout || Refuse(kWhyNoPrintLayout);
+      if (view.ViewMode() == TViewMode::DraftWrapped) return RefuseCommand(kWhyDraftWrapped);
+      if (!FullScreenShows(TFullScreenPart::Rulers)) return RefuseCommand(kWhyFullScreen);
+      return id == kCommandHorizontalRuler || printLayout || RefuseCommand(kWhyNoPrintLayout);
     case kCommandHorizontalScrollBar:
     case kCommandVerticalScrollBar:
-      if (!FullScreenShows(TFullScreenPart::ScrollBars)) return Refuse(kWhyNoDocument);
+      if (!FullScreenShows(TFullScreenPart::ScrollBars)) return RefuseCommand(kWhyNoDocument);
       return id == kCommandVerticalScrollBar || IsHorizontalScrollBarUseful(doc);
-    case kCommandOpenZoomBox: return ViewCommandHooks().BandHasCommand(kCommandZoom) || Refuse(TWhyDisabled::NotBuilt);
+    case kCommandOpenZoomBox: return ViewCommandHooks().BandHasCommand(kCommandZoom) || RefuseCommand(TWhyDisabled::NotBuilt);
     case kCommandControlBoard: return IsControlBoardEnabled(doc);
     case kCommandBoardLeft:
     case kCommandBoardLeft + 1:
     case kCommandBoardsLeftAndRight:
-      if (!View().controlBoardShown) return Refuse(kWhyNoDocument);
+      if (!View().controlBoardShown) return RefuseCommand(kWhyNoDocument);
       return IsControlBoardEnabled(doc);
     case kCommandShowMoreSelections: return IsShowMoreSelectionsEnabled(doc);
-    case kCommandSpotlight: return !preview || Refuse(TWhyDisabled::PrintPreviewOn);
-    case kCommandCloseSpotlight: return view.spotlight || Refuse(kWhySpotlightOff);
+    case kCommandSpotlight: return !preview || RefuseCommand(TWhyDisabled::PrintPreviewOn);
+    case kCommandCloseSpotlight: return view.spotlight || RefuseCommand(kWhySpotlightOff);
     case kCommandSplit: return true;
     default: break;
   }
-  if (IsViewMode(id)) return !preview || Refuse(TWhyDisabled::PrintPreviewOn);
+  if (IsViewMode(id)) return !preview || RefuseCommand(TWhyDisabled::PrintPreviewOn);
   if (IsZoomPreset(id)) return IsZoomPresetEnabled(doc, id);
-  if (IsIn(id, kCommandSwapPanes, kCommandSwitchPane)) return doc.Navigation().split.on || Refuse(kWhySplitOff);
+  if (IsIn(id, kCommandSwapPanes, kCommandSwitchPane)) return doc.Navigation().split.on || RefuseCommand(kWhySplitOff);
   if (IsIn(id, kHeaderFooterIdsFirst, kHeaderFooterIdsLast)) return IsHeaderFooterEnabled(doc, id);
   return true;
 }
@@ -417,19 +412,19 @@ std::optional<bool> IsProgramCommandEnabled(int32_t id) {
     case kCommandCustomColorMode: return true;
     case kCommandAutoColorMode:
       return ViewCommandHooks().SystemColorScheme() != platform::TSystemColorScheme::NoPreference ||
-             Refuse(kWhyNoDocument);
+             RefuseCommand(kWhyNoDocument);
     case kCommandStatusBar:
-    case kCommandStatusBarMaximumWidth: return FullScreenShows(TFullScreenPart::StatusBar) || Refuse(kWhyFullScreen);
+    case kCommandStatusBarMaximumWidth: return FullScreenShows(TFullScreenPart::StatusBar) || RefuseCommand(kWhyFullScreen);
     case kCommandDocumentBar: return IsDocumentBarEnabled();
     default: break;
   }
   if (IsFirstBoardPanel(id) || IsSecondBoardPanel(id)) return true;
   const bool toolbarsMayShow = FullScreenShows(TFullScreenPart::Toolbars);
-  if (IsIn(id, kCommandHideToolbars, kCommandAutohideToolbars)) return toolbarsMayShow || Refuse(kWhyFullScreen);
+  if (IsIn(id, kCommandHideToolbars, kCommandAutohideToolbars)) return toolbarsMayShow || RefuseCommand(kWhyFullScreen);
   if (IsIn(id, kCommandBandTop, kCommandClassicToolbars)) {
-    if (ToolbarState() == 0) return Refuse(kWhyNoDocument);
-    if (!toolbarsMayShow) return Refuse(kWhyFullScreen);
-    return id >= kCommandToolBands || !ClassicToolbars() || Refuse(kWhyNoDocument);
+    if (ToolbarState() == 0) return RefuseCommand(kWhyNoDocument);
+    if (!toolbarsMayShow) return RefuseCommand(kWhyFullScreen);
+    return id >= kCommandToolBands || !ClassicToolbars() || RefuseCommand(kWhyNoDocument);
   }
   if (IsIn(id, kCommandDocumentBarEmbedded, kCommandDocumentBarRight) || IsIn(id, kCommandFileExtensions, kCommandBarMaximumWidth))
     return IsDocumentBarOptionEnabled(id);
@@ -652,10 +647,10 @@ bool FullScreenShows(TFullScreenPart part) {
 }
 
 bool IsViewCommandEnabled(int32_t id) {
-  if (IsNotBuilt(id)) return Refuse(TWhyDisabled::NotBuilt);
+  if (IsNotBuilt(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (const std::optional<bool> enabled = IsProgramCommandEnabled(id)) return *enabled;
   TDoc* doc = CommandTargetDoc();
-  if (!doc) return Refuse(kWhyNoDocument);
+  if (!doc) return RefuseCommand(kWhyNoDocument);
   return IsDocumentCommandEnabled(*doc, id);
 }
 
