@@ -8,6 +8,8 @@
 #include "commands/CommandCategories.h"
 #include "commands/FormatCommands.h"
 #include "commands/HotKeys.h"
+#include "commands/ViewCommandHooks.h"
+#include "commands/ViewCommands.h"
 #include "controls/CommandBarHints.h"
 #include "controls/CommandBarHooks.h"
 #include "document/model/CaretAttributes.h"
@@ -22,12 +24,8 @@ namespace {
 
 constexpr int32_t kUndoCommand = 3840;
 constexpr int32_t kHighlightModeCommand = 704;
-constexpr int32_t kFullScreenCommand = 7000;
 // "View" "FS_GUI": the parts of the interface full screen keeps (0x80, the taskbar, is not one).
-constexpr int32_t kFullScreenKeepsBands = 0x02;
 constexpr int32_t kFullScreenKeepsParts = 0x7F;
-
-bool FullScreen() { return CommandManager().GetCheckState(kFullScreenCommand) == 1; }
 
 class TCommandBarBinding final : public TCommandBarHooks {
  public:
@@ -76,10 +74,12 @@ class TCommandBarBinding final : public TCommandBarHooks {
   bool BandsAutoHiding() override {
     if (CommandManager().ToolbarCustomizing()) return false;
     const TViewOptions& view = ViewOptions();
-    return view.toolbars[0] == 2 || (FullScreen() && view.toolbars[0] == 1 && (view.fullScreenHidden & kFullScreenKeepsBands) == 0);
+    return view.toolbars[0] == 2 || (view.toolbars[0] == 1 && !FullScreenShows(TFullScreenPart::Toolbars));
   }
   // Full screen that keeps no part of the interface pushes the window's frame off the screen.
-  bool FrameOffScreen() override { return FullScreen() && (ViewOptions().fullScreenHidden & kFullScreenKeepsParts) == 0; }
+  bool FrameOffScreen() override {
+    return ViewCommandHooks().IsFullScreen() && (ViewOptions().fullScreenHidden & kFullScreenKeepsParts) == 0;
+  }
   bool FormatBrushMode() override { return MouseTool().mode == TMouseMode::FormatBrush; }
   bool IsFormatBrushCommand(int32_t command) override { return ::IsFormatBrushCommand(command); }
   uint32_t ButtonColor(int32_t command) override {
