@@ -25,6 +25,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Utf.h"
 #include "platform/ui/HotKey.h"
+#include "platform/ui/KeyNames.h"
 #include "platform/ui/KeyRouting.h"
 #include "resources/Resources.h"
 

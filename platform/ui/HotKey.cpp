@@ -54,7 +54,7 @@ TChordPrefixTest SetChordPrefixTest(TChordPrefixTest test) { return std::exchang
 
 THotKey::THotKey(QWidget* parent) : QLineEdit(parent) {
   setReadOnly(true);
-  // The box takes the keys that would otherwise be menu or dialog shortcuts.
+  // The text is the key's name, not something to copy or paste.
   setContextMenuPolicy(Qt::NoContextMenu);
   Redisplay();
 }
