@@ -17,6 +17,7 @@
 #include "commands/SectionCommands.h"
 #include "commands/SelectionCommands.h"
 #include "commands/TableRowRules.h"
+#include "commands/ViewCommands.h"
 #include "document/layout/PageMarks.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
@@ -349,7 +350,7 @@ void SelectColumn(TDoc& doc) {
 }
 
 void ToggleGridlines() {
-  PageViewOptions().flags ^= TPageViewOptions::kGridlines;
+  FlipPaintedViewFlag(TPageViewOptions::kGridlines);
   ShellServices().RefreshAllDocumentWindows();
 }
 

@@ -12,6 +12,7 @@
 #include "base/AbbreviatedPaths.h"
 #include "commands/HotKeys.h"
 #include "base/Folders.h"
+#include "document/layout/PageMarks.h"
 #include "document/ops/Envelope.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
@@ -573,13 +574,21 @@ const TIntegerKey<TViewOptions> kViewIntegers[] = {
     {"Spotlight", &TViewOptions::spotlight, 201, kMinInt, kMaxInt},
 };
 
+// A first start shows the pages as they always looked: the bits of "Flags" that painting reads
+// (centred Draft view, gridlines, white space hidden, page margin borders) are the painting's own.
+uint32_t FirstStartViewFlags() {
+  constexpr uint32_t kPainted = TPageViewOptions::kCenteredDraftView | TPageViewOptions::kGridlines |
+                                TPageViewOptions::kHideSpaceBetweenPages | TPageViewOptions::kMarginBorders;
+  return (TViewOptions{}.flags & ~kPainted) | (TPageViewOptions{}.flags & kPainted);
+}
+
 int32_t DefaultSpotlightHeight() { return 72 * platform::ScreenDpi() / 96; }
 
 void ReadView(TSettingsStorage& store) {
   TViewOptions& v = ViewOptions();
   const platform::TScreenRect screen = platform::ScreenRect();
   store.OpenSection("View");
-  v.flags = ReadFlags(store, "Flags", 0xA326);
+  v.flags = ReadFlags(store, "Flags", FirstStartViewFlags());
   if (GeneralOptions().runCount == 0 && screen.height > 0 && screen.width * 10 / screen.height > 14) {
     v.flags |= kViewFlagSplitSideBySide;
   }

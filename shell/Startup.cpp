@@ -97,6 +97,7 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   SetDocDispatcher(dispatcher.get());
   OptionsHolder().LoadOptions();
   ApplyViewOptions(nullptr);
+  ApplyStoredViewFlags();
 
   const bool printTo = commandLine.PrintToMode;
   if (!printTo) {

@@ -18,6 +18,7 @@
 #include "commands/SectionCommands.h"
 #include "commands/TableCommandHooks.h"
 #include "commands/TableCommands.h"
+#include "document/layout/PageMarks.h"
 #include "document/model/DefaultTableFormat.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocGraphic.h"
@@ -147,6 +148,17 @@ TEST_F(TableRangeCommandsTest, TableCommandsAsAUserMeetsThem) {
       doc().History().Undo();
       EXPECT_EQ(ParTexts(doc()), before) << "one undo step";
     }
+  }
+}
+
+TEST_F(TableRangeCommandsTest, GridlinesReachThePaintingAndTheSettings) {
+  testsupport::TScopedOptions<TViewOptions> view{ViewOptions()};
+  testsupport::TScopedOptions<TPageViewOptions> painting{PageViewOptions()};
+  for (const bool on : {false, true}) {
+    ExecuteCommand(kCommandGridlines);
+    EXPECT_EQ(PageViewOptions().Has(TPageViewOptions::kGridlines), on);
+    EXPECT_EQ((ViewOptions().flags & TPageViewOptions::kGridlines) != 0, on) << "kept in the settings";
+    EXPECT_EQ(CommandManager().GetCheckState(kCommandGridlines), on ? 1 : 0);
   }
 }
 
