@@ -18,6 +18,7 @@
 #include "formats/SavingCommands.h"
 #include "platform/SystemInfo.h"
 #include "platform/Utf.h"
+#include "shell/ColorModes.h"
 #include "shell/DocDispatcher.h"
 #include "shell/OptionsHolder.h"
 
@@ -869,7 +870,7 @@ void WriteOverusedWords(TSettingsStorage& store) {
 
 constexpr std::string_view kOwnSections[] = {
     "General", "DefDocTemplates", "Envelopes", "MainWnd", "NewDocParams", "Preview", "FindReplace", "View", "Edit",
-    "LoadSave", "Print", "LangHistory", "Autocorrect", "SaveAsWeb", "ClipLib", "OverusedWords",
+    "LoadSave", "Print", "LangHistory", "ColorScheme", "Autocorrect", "SaveAsWeb", "ClipLib", "OverusedWords",
     "DocPaths", "PicPaths", "RecentDocs", "InsertDocs", "InsertPics",
     // The old layout's, written in the current one.
     "Internal", "Internal\\Envelopes", "Internal\\FindReplace", "OpenDoc_Files", "InsertPicture_Folders",
@@ -889,6 +890,7 @@ void ReadOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
   ReadEdit(store);
   ReadLoadSave(store, holder);
   ReadOtherSections(store);
+  ReadColorSchemeSection(store);
 }
 
 void WriteOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
@@ -904,6 +906,7 @@ void WriteOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
   WriteLoadSave(store, holder);
   WritePrint(store);
   LangManager().SaveHistory(store);
+  WriteColorSchemeSection(store);
   WriteAutocorrect(store);
   WriteWebAndClips(store);
   WriteOverusedWords(store);

@@ -15,8 +15,10 @@
 #include "base/MessageBox.h"
 #include "base/StyleSheet.h"
 #include "commands/DisabledReasons.h"
+#include "commands/EditCommandHooks.h"
 #include "commands/ListCommands.h"
 #include "commands/MouseModes.h"
+#include "commands/StyleCommands.h"
 #include "document/model/AutoList.h"
 #include "document/model/ListQueries.h"
 #include "document/model/ParagraphQueries.h"
@@ -440,6 +442,19 @@ TEST_F(ParagraphCommandsTest, BulletsToggleOnBulletsAndReplaceNumbering) {
     EXPECT_EQ(list != nullptr && list->IsBulletLevel(0), c.bulletedAfter);
     EXPECT_EQ(LastUndoName(), std::to_string(unLists));
   }
+}
+
+TEST_F(ParagraphCommandsTest, OpenStyleBoxDropsDownTheBandsStyleBox) {
+  class TBandHooks final : public TEditCommandHooks {
+   public:
+    void ActivateToolbarCommand(int32_t id) override { activated.push_back(id); }
+    std::vector<int32_t> activated;
+  } band;
+  TEditCommandHooks* previous = SetEditCommandHooks(&band);
+  Fill({u"one"});
+  ExecuteCommand(kCommandOpenStyleBox);
+  SetEditCommandHooks(previous);
+  EXPECT_EQ(band.activated, std::vector<int32_t>{kCommandApplyStyleByName});
 }
 
 TEST_F(ParagraphCommandsTest, OutlineListTakesTheGallerysOutlineNotItsNumbering) {
