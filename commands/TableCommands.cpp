@@ -388,6 +388,8 @@ class TTableCommandRange final : public TCommandRange {
   bool IsEnabled(int32_t id) override { return IsTableCommandEnabled(id); }
   void Execute(int32_t id, const void*) override { ExecuteTableCommand(id); }
   uint8_t GetCheckState(int32_t id, const TCheckFormats&) override { return GetTableCommandCheckState(id); }
+  // The checked states read the caret's table, pictures and sections, never the text's formats.
+  bool ChecksFormats(int32_t) const override { return false; }
 };
 
 class TTableVarCommandRange final : public TCommandRange {
