@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
 #include "base/ShellServices.h"
 #include "base/StyleSheet.h"
+#include "commands/ClipboardCommands.h"
 #include "commands/Command.h"
+#include "commands/EditCommands.h"
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CollapsedHeadings.h"
@@ -18,6 +21,7 @@
 #include "document/model/ParagraphQueries.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/Shape.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/OperationDispatcher.h"
@@ -52,7 +56,7 @@ bool IsUnbuiltListCommand(int32_t id) {
   // The symbol and picture choosers and the Control Board's lists page; the List dialog until
   // one is installed.
   return (IsListDialogCommand(id) && !ListFormatDialogInstalled()) || (id >= 9330 && id <= 9335) ||
-         (id >= 9530 && id <= 9532);
+         id == 9530 || id == 9531;
 }
 
 bool IsPromote(int32_t id) { return id == 9340 || id == 9342; }
@@ -330,6 +334,34 @@ void SelectListParagraphs(TDoc& doc, bool levelOnly) {
   ShellServices().InvalidateUserInterface();
 }
 
+// The picture bullet of the caret's level, when the caret is in one list at one bulleted level;
+// else null, with the reason.
+TShape* CaretPictureBullet(TDoc& doc) {
+  const TCaretList caret = CaretListOf(doc);
+  if (!caret.list || caret.level == kUnsetProp || !caret.list->IsBulletLevel(caret.level)) {
+    RefuseCommand(TWhyDisabled::NoBulletedList);
+    return nullptr;
+  }
+  TShape* bullet = ShapeHandles().Lookup(caret.list->EffectiveLevel(caret.level).pictureBullet);
+  if (!bullet) RefuseCommand(TWhyDisabled::NoPictureBullet);
+  return bullet;
+}
+
+// The picture goes to the clipboard as the one selected character of a hidden document.
+void CopyPictureBullet(TDoc& doc) {
+  TShape* bullet = CaretPictureBullet(doc);
+  if (!bullet) return;
+  std::unique_ptr<TDoc> hidden = CreateWindowlessDocument();
+  TShape* copy = CloneShape(*hidden, *bullet);
+  if (!copy) return;
+  TPar& par = hidden->Par(0);
+  InsertContentToken(par.EditContent(), 0, ttShape, static_cast<int32_t>(copy->Handle()));
+  par.ContentChanged(1);
+  par.Normalize();
+  hidden->Selection().SetRange(0, 0, 0, 1);
+  ExecuteClipboardCommand(hidden.get(), kCmdCopy);
+}
+
 }  // namespace
 
 bool IsListCommand(int32_t id) {
@@ -343,6 +375,7 @@ bool IsListCommandEnabled(TDoc& doc, int32_t id) {
   if (IsPromote(id) || IsDemote(id)) return CanStepListLevel(doc, IsPromote(id));
   if (id == kCommandStartNewList || id == kCommandResumePreviousList) return CanStartOrResume(doc, id);
   if (IsLabelSizeCommand(id)) return CanChangeLabelSize(doc, id);
+  if (id == kCommandBulletPictureToClipboard) return CaretPictureBullet(doc) != nullptr;
   if (id == 9380 || id == 9381 || id == 9560 || id == 9561 || IsSelectListCommand(id)) {
     const TCaretList caret = CaretListOf(doc);
     if (!caret.list) return RefuseCommand(TWhyDisabled::NoAutomaticList);
@@ -365,6 +398,7 @@ void ExecuteListCommand(TDoc& doc, int32_t id) {
         PerformOperation(doc, TOperationKind::ConvertListToText, TListArgs{.list = list});
       return;
     case kCommandListDialog: return ShowListDialog(doc);
+    case kCommandBulletPictureToClipboard: return CopyPictureBullet(doc);
     case kCommandSelectList:
     case 9563: return SelectListParagraphs(doc, false);
     case kCommandSelectListLevel:

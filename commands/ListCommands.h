@@ -25,6 +25,7 @@ constexpr int32_t kCommandIncreaseBulletSize = 9371;
 constexpr int32_t kCommandDecreaseNumberSize = 9372;
 constexpr int32_t kCommandIncreaseNumberSize = 9373;
 constexpr int32_t kCommandConvertToManualList = 9380;
+constexpr int32_t kCommandBulletPictureToClipboard = 9532;
 constexpr int32_t kCommandRemoveBullets = 9535;
 constexpr int32_t kCommandRemoveNumbering = 9536;
 constexpr int32_t kCommandSelectList = 9562;

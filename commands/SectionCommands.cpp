@@ -13,6 +13,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/SelectionFragments.h"
+#include "document/model/SimilarFormatting.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/SectionDeletion.h"
 
@@ -124,6 +125,8 @@ void CompareFormatting(TDoc& doc) {
   TableCommandHooks().FormattingComparisonChanged(doc);
 }
 
+bool IsFindSimilarId(int32_t id) { return id >= kCommandFindSimilarFont && id <= kCommandFindSimilarFormatting; }
+
 }  // namespace
 
 bool IsSectionCommand(int32_t id) {
@@ -131,14 +134,12 @@ bool IsSectionCommand(int32_t id) {
          (id >= kCommandChangeSectionBreak && id <= kCommandSectionProperties) || IsBreakKindId(id) ||
          IsSectionsPageId(id) || id == kCommandInsertSectionBreak || id == kCommandPageNumberFormat ||
          id == kCommandInsertPageNumbers || IsFormatPaletteId(id) ||
-         (id >= kCommandFindSimilarFont && id <= kCommandFindSimilarFormatting) || id == kCommandCompareFormatting;
+         IsFindSimilarId(id) || id == kCommandCompareFormatting;
 }
 
 bool IsSectionCommandEnabled(TDoc* doc, int32_t id) {
-  // The Format Palette, the similar-formatting search and these dialogs are not part of this
-  // version yet.
-  if (IsFormatPaletteId(id) || (id >= kCommandFindSimilarFont && id <= kCommandFindSimilarFormatting) ||
-      id == kCommandApplyDocumentTemplate || id == kCommandColumns || id == kCommandPageNumberFormat ||
+  // The Format Palette and these dialogs are not part of this version yet.
+  if (IsFormatPaletteId(id) || id == kCommandApplyDocumentTemplate || id == kCommandColumns || id == kCommandPageNumberFormat ||
       id == kCommandInsertPageNumbers)
     return RefuseCommand(TWhyDisabled::NotBuilt);
   if (!doc) return RefuseCommand(TWhyDisabled::None);
@@ -151,6 +152,7 @@ bool IsSectionCommandEnabled(TDoc* doc, int32_t id) {
     return CaretSectionBreak(*doc) != nullptr || RefuseCommand(TWhyDisabled::NoSectionBreak);
   }
   if (IsSectionsPageId(id)) return IsSectionsPageEnabled(*doc, id);
+  if (IsFindSimilarId(id)) return !ObjectsSelected() && (!SelectionOnlyRowEnds(*doc) || RefuseCommand(TWhyDisabled::OnlyRowEnds));
   return true;
 }
 
@@ -178,6 +180,12 @@ void ExecuteSectionCommand(TDoc* doc, int32_t id) {
       if (TSection* section = CaretSectionBreak(*doc)) TableCommandHooks().ShowSectionOnControlBoard(*doc, *section, true);
       return;
     case kCommandCompareFormatting: return CompareFormatting(*doc);
+    case kCommandFindSimilarFont:
+    case kCommandFindSimilarParagraph:
+    case kCommandFindSimilarFormatting:
+      if (FindSimilarFormatting(*doc, id != kCommandFindSimilarParagraph, id != kCommandFindSimilarFont))
+        doc->Layout().Paint(*doc, nullptr);
+      return;
     default: return;
   }
 }

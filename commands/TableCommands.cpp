@@ -17,6 +17,7 @@
 #include "commands/SectionCommands.h"
 #include "commands/SelectionCommands.h"
 #include "commands/TableRowRules.h"
+#include "commands/ViewCommands.h"
 #include "document/layout/PageMarks.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
@@ -349,7 +350,7 @@ void SelectColumn(TDoc& doc) {
 }
 
 void ToggleGridlines() {
-  PageViewOptions().flags ^= TPageViewOptions::kGridlines;
+  FlipPaintedViewFlag(TPageViewOptions::kGridlines);
   ShellServices().RefreshAllDocumentWindows();
 }
 
@@ -387,6 +388,8 @@ class TTableCommandRange final : public TCommandRange {
   bool IsEnabled(int32_t id) override { return IsTableCommandEnabled(id); }
   void Execute(int32_t id, const void*) override { ExecuteTableCommand(id); }
   uint8_t GetCheckState(int32_t id, const TCheckFormats&) override { return GetTableCommandCheckState(id); }
+  // The checked states read the caret's table, pictures and sections, never the text's formats.
+  bool ChecksFormats(int32_t) const override { return false; }
 };
 
 class TTableVarCommandRange final : public TCommandRange {

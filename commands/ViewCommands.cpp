@@ -103,11 +103,6 @@ TViewOptions& View() { return ViewOptions(); }
 bool HasFlag(uint32_t flag) { return (View().flags & flag) != 0; }
 void FlipFlag(uint32_t flag) { View().flags ^= flag; }
 void SetFlag(uint32_t flag, bool on) { View().flags = on ? View().flags | flag : View().flags & ~flag; }
-// A flag page painting reads: what the pages show is the state, and the settings keep it.
-void FlipPaintedFlag(uint32_t flag) {
-  PageViewOptions().flags ^= flag;
-  SetFlag(flag, PageViewOptions().Has(flag));
-}
 
 
 bool IsIn(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
@@ -178,7 +173,7 @@ void RepaintDocumentWindows(TDoc& target) {
 // Hides or shows the white space between pages; every document keeps its last visible page
 // where it was on screen.
 void FlipWhiteSpace() {
-  FlipPaintedFlag(TPageViewOptions::kHideSpaceBetweenPages);
+  FlipPaintedViewFlag(TPageViewOptions::kHideSpaceBetweenPages);
   for (TDoc* doc : OpenDocuments()) {
     TLayoutServices& layout = doc->Layout();
     TDocView& view = doc->View();
@@ -496,7 +491,7 @@ void RunDocumentCommand(TDoc& doc, int32_t id) {
       RepaintDocumentWindows(doc);
       return;
     case kCommandMarginBorders:
-      FlipPaintedFlag(TPageViewOptions::kMarginBorders);
+      FlipPaintedViewFlag(TPageViewOptions::kMarginBorders);
       RepaintDocumentWindows(doc);
       return;
     case kCommandHorizontalRuler: {
@@ -640,6 +635,16 @@ void ApplyViewOptions(const TDoc* doc) {
   window.scrollBars = static_cast<TScrollBarMode>(ViewControlSet(doc).scrollBars & 3);
   window.fullScreen = ViewCommandHooks().IsFullScreen();
   window.fullScreenHidesScrollBars = (View().fullScreenHidden & static_cast<int32_t>(TFullScreenPart::ScrollBars)) == 0;
+}
+
+void ApplyStoredViewFlags() {
+  PageViewOptions().flags = View().flags;
+  SetSpecialSymbolsShown(HasFlag(kFlagSpecialSymbols));
+}
+
+void FlipPaintedViewFlag(uint32_t flag) {
+  PageViewOptions().flags ^= flag;
+  SetFlag(flag, PageViewOptions().Has(flag));
 }
 
 bool FullScreenShows(TFullScreenPart part) {

@@ -80,6 +80,11 @@ TControlSet& ViewControlSet(const TDoc* doc);
 // the document's control set (after loading the options, a view command, or a change of the
 // active document or mode).
 void ApplyViewOptions(const TDoc* doc);
+// At start, after loading the options: the pages and the formatting marks show what "View"
+// "Flags" kept.
+void ApplyStoredViewFlags();
+// Flips a bit of "View" "Flags" that page painting reads, in the painting's copy and the setting.
+void FlipPaintedViewFlag(uint32_t flag);
 
 // Installs the executor of the range.
 void InstallViewCommands();

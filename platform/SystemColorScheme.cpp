@@ -3,7 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QCoreApplication>
 #include <QDBusVariant>
+#include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #include <cstdlib>
@@ -15,6 +18,11 @@ namespace platform {
 namespace {
 
 constexpr int kPortalTimeoutMs = 500;
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kPortalInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
+const QString kColorSchemeKey = QStringLiteral("color-scheme");
 
 // Older portals answer Read with the value wrapped in one more variant.
 std::optional<uint32_t> UnwrapValue(QVariant value) {
@@ -48,14 +56,28 @@ TSystemColorScheme SystemColorScheme() {
   if (!HasSessionBus()) return TSystemColorScheme::NoPreference;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return TSystemColorScheme::NoPreference;
-  QDBusInterface portal(QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-                        QStringLiteral("org.freedesktop.portal.Settings"), bus);
+  QDBusInterface portal(kPortalService, kPortalPath, kPortalInterface, bus);
   if (!portal.isValid()) return TSystemColorScheme::NoPreference;
   portal.setTimeout(kPortalTimeoutMs);
   const QDBusReply<QDBusVariant> reply =
-      portal.call(QStringLiteral("Read"), QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
+      portal.call(QStringLiteral("Read"), kAppearance, kColorSchemeKey);
   if (!reply.isValid()) return TSystemColorScheme::NoPreference;
   return ColorSchemeFromAppearanceValue(UnwrapValue(reply.value().variant()));
+}
+
+void WatchSystemColorScheme(std::function<void()> changed) {
+  if (!HasSessionBus() || QCoreApplication::instance() == nullptr) return;
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return;
+  // The bus signal starts a zero-length timer through its slot (a slot may take fewer arguments
+  // than the signal), and the timer's end calls back: no slot of our own is needed.
+  auto* relay = new QTimer(QCoreApplication::instance());
+  relay->setSingleShot(true);
+  relay->setInterval(0);
+  QObject::connect(relay, &QTimer::timeout, relay, std::move(changed));
+  if (!bus.connect(kPortalService, kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"),
+                   QStringList{kAppearance, kColorSchemeKey}, QStringLiteral("ssv"), relay, SLOT(start())))
+    delete relay;
 }
 
 }  // namespace platform

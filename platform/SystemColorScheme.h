@@ -3,6 +3,7 @@
 // ("org.freedesktop.appearance" "color-scheme" of the settings portal on the session bus).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -13,5 +14,8 @@ enum class TSystemColorScheme : uint8_t { NoPreference, Light, Dark };
 TSystemColorScheme ColorSchemeFromAppearanceValue(std::optional<uint32_t> value);
 // Asks the settings portal; no preference when there is no session bus or no portal.
 TSystemColorScheme SystemColorScheme();
+// Calls changed on the main thread whenever the portal reports a change of the setting; does
+// nothing without a session bus.
+void WatchSystemColorScheme(std::function<void()> changed);
 
 }  // namespace platform

@@ -1,18 +1,34 @@
 #include "shell/ColorModes.h"
 
 #include <optional>
+#include <string>
 
+#include "base/OptionRecords.h"
+#include "base/SettingsStorage.h"
+#include "base/ShellServices.h"
 #include "controls/InterfaceColors.h"
+#include "platform/SystemColorScheme.h"
 
 namespace {
 
 constexpr int kDarkPreset = 8;
 constexpr int kCustomPreset = 9;
+constexpr int kLightMode = 0;
+constexpr int kDarkMode = 1;
+constexpr const char* kPaletteKeyNames[] = {"ColPal", "MoreCols", "ColDlg_CustCols"};
 
-TColorModeChoice& Choice() {
-  static TColorModeChoice choice;
-  return choice;
+std::optional<platform::TSystemColorScheme>& KnownDesktopScheme() {
+  static std::optional<platform::TSystemColorScheme> scheme;
+  return scheme;
 }
+
+bool Tells(platform::TSystemColorScheme scheme) { return scheme != platform::TSystemColorScheme::NoPreference; }
+
+int ModeOf(platform::TSystemColorScheme scheme) {
+  return scheme == platform::TSystemColorScheme::Dark ? kDarkMode : kLightMode;
+}
+
+std::string ModeKey(int n, const char* suffix) { return "Mode" + std::to_string(n) + suffix; }
 
 }  // namespace
 
@@ -24,17 +40,80 @@ TColorMode BuiltInColorMode(int index) {
   }
 }
 
-const TColorModeChoice& CurrentColorModeChoice() { return Choice(); }
+TColorSchemeOptions& ColorSchemeOptions() { return OptionRecords().Get<TColorSchemeOptions>(); }
+
+void ReadColorSchemeSection(TSettingsStorage& store) {
+  TColorSchemeOptions& options = ColorSchemeOptions();
+  options = TColorSchemeOptions();
+  store.OpenSection("ColorScheme");
+  const bool desktopTells = Tells(DesktopColorScheme());
+  options.choice.followsSystem = desktopTells;
+  // Settings older than the modes keep the one colour set of the time, which is not taken over.
+  if (SettingsVersion >= 40307000) {
+    for (int n = 0; n < kColorModeCount; ++n) {
+      TColorMode& mode = options.modes[static_cast<size_t>(n)];
+      mode.mainColor = static_cast<uint32_t>(store.ReadInteger(ModeKey(n, "UI"), static_cast<int32_t>(mode.mainColor)));
+      const std::string scheme = store.ReadStringOrEmpty(ModeKey(n, "CS"));
+      if (!scheme.empty()) mode.scheme = ParseColorListHex(scheme);
+    }
+    // Byte 0 the mode 0..2, byte 1 the switch 0..1.
+    uint8_t index = 0;
+    uint8_t follows = 0;
+    store.ReadPackedBytes("ColorMode", {&index, &follows}, 0, 0x0102, desktopTells ? 0x0100 : 0);
+    options.choice = {index, follows != 0};
+  }
+  if (options.choice.followsSystem && desktopTells) options.choice.mode = ModeOf(DesktopColorScheme());
+  for (size_t k = 0; k < options.paletteKeys.size(); ++k) options.paletteKeys[k] = store.ReadStringOrEmpty(kPaletteKeyNames[k]);
+}
+
+void WriteColorSchemeSection(TSettingsStorage& store) {
+  const TColorSchemeOptions& options = ColorSchemeOptions();
+  store.OpenSection("ColorScheme");
+  for (int n = 0; n < kColorModeCount; ++n) {
+    const TColorMode& mode = options.modes[static_cast<size_t>(n)];
+    const TColorMode builtIn = BuiltInColorMode(n);
+    if (mode.mainColor != builtIn.mainColor) store.WriteInteger(ModeKey(n, "UI"), static_cast<int32_t>(mode.mainColor));
+    if (mode.scheme != builtIn.scheme) store.WriteString(ModeKey(n, "CS"), ColorListToHex(mode.scheme));
+  }
+  const TColorModeChoice byDefault{0, Tells(DesktopColorScheme())};
+  if (options.choice.mode != byDefault.mode || options.choice.followsSystem != byDefault.followsSystem) {
+    store.WriteInteger("ColorMode", options.choice.mode | (options.choice.followsSystem ? 1 : 0) << 8);
+  }
+  for (size_t k = 0; k < options.paletteKeys.size(); ++k) {
+    if (!options.paletteKeys[k].empty()) store.WriteString(kPaletteKeyNames[k], options.paletteKeys[k]);
+  }
+}
+
+const TColorModeChoice& CurrentColorModeChoice() { return ColorSchemeOptions().choice; }
 
 void SetColorModeChoice(const TColorModeChoice& choice) {
-  Choice() = choice;
-  const TColorMode mode = BuiltInColorMode(choice.mode);
+  TColorSchemeOptions& options = ColorSchemeOptions();
+  options.choice = choice;
+  const TColorMode& mode = options.modes[static_cast<size_t>(choice.mode)];
   SetInterfaceColors(BarColorsFor(mode.mainColor));
   ColorManager().ApplyColorMode(mode.scheme);
 }
 
 platform::TSystemColorScheme DesktopColorScheme() {
   // The portal answers over the session bus: once, not at every menu update.
-  static const platform::TSystemColorScheme scheme = platform::SystemColorScheme();
-  return scheme;
+  std::optional<platform::TSystemColorScheme>& known = KnownDesktopScheme();
+  if (!known) known = platform::SystemColorScheme();
+  return *known;
+}
+
+bool FollowDesktopColorScheme(platform::TSystemColorScheme scheme) {
+  KnownDesktopScheme() = scheme;
+  TColorModeChoice choice = CurrentColorModeChoice();
+  if (!choice.followsSystem || !Tells(scheme) || choice.mode == ModeOf(scheme)) return false;
+  choice.mode = ModeOf(scheme);
+  SetColorModeChoice(choice);
+  return true;
+}
+
+void WatchDesktopColorScheme() {
+  platform::WatchSystemColorScheme([] {
+    if (!FollowDesktopColorScheme(platform::SystemColorScheme())) return;
+    ShellServices().RefreshAllDocumentWindows();
+    ShellServices().InvalidateUserInterface();
+  });
 }

@@ -4,10 +4,14 @@
 // light or dark preference, are the program's; applying a mode recolours the bars and repaints
 // the document windows.
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "base/ColorManager.h"
 #include "commands/ViewCommandHooks.h"
+
+class TSettingsStorage;
 
 struct TColorMode {
   uint32_t mainColor = 0xFFFFFF;
@@ -17,8 +21,31 @@ constexpr int kColorModeCount = 3;
 // The built-in modes: Light, Dark ("Sleepwalker's Fantasy") and Custom ("Arctic Kiss").
 TColorMode BuiltInColorMode(int index);
 
+// "ColorScheme": the three modes as the user has them, the mode chosen and whether it follows the
+// desktop, and the keys the colour palette keeps in the same section, carried through.
+struct TColorSchemeOptions {
+  std::array<TColorMode, kColorModeCount> modes{BuiltInColorMode(0), BuiltInColorMode(1), BuiltInColorMode(2)};
+  TColorModeChoice choice;
+  std::array<std::string, 3> paletteKeys;  // "ColPal", "MoreCols", "ColDlg_CustCols"
+};
+TColorSchemeOptions& ColorSchemeOptions();
+
+// Reads the section; the switch that follows the desktop is on by default where the desktop tells
+// its preference, and while on, that preference picks Light or Dark.
+void ReadColorSchemeSection(TSettingsStorage& store);
+// Writes each mode's colours where they differ from the built-in mode's, and the choice where it
+// differs from the default.
+void WriteColorSchemeSection(TSettingsStorage& store);
+
 const TColorModeChoice& CurrentColorModeChoice();
 // Makes the mode current and applies its colours.
 void SetColorModeChoice(const TColorModeChoice& choice);
-// The desktop's preference, asked once and kept for the run.
+
+// The desktop's preference: asked of the settings portal on first use, then kept up to date by
+// FollowDesktopColorScheme.
 platform::TSystemColorScheme DesktopColorScheme();
+// The desktop's preference is now scheme: a mode that follows the desktop turns Light or Dark.
+// True when the mode changed.
+bool FollowDesktopColorScheme(platform::TSystemColorScheme scheme);
+// From now on a change of the desktop's preference is followed.
+void WatchDesktopColorScheme();

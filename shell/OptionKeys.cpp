@@ -12,11 +12,13 @@
 #include "base/AbbreviatedPaths.h"
 #include "commands/HotKeys.h"
 #include "base/Folders.h"
+#include "document/layout/PageMarks.h"
 #include "document/ops/Envelope.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
 #include "platform/SystemInfo.h"
 #include "platform/Utf.h"
+#include "shell/ColorModes.h"
 #include "shell/DocDispatcher.h"
 #include "shell/OptionsHolder.h"
 
@@ -573,13 +575,21 @@ const TIntegerKey<TViewOptions> kViewIntegers[] = {
     {"Spotlight", &TViewOptions::spotlight, 201, kMinInt, kMaxInt},
 };
 
+// A first start shows the pages as they always looked: the bits of "Flags" that painting reads
+// (centred Draft view, gridlines, white space hidden, page margin borders) are the painting's own.
+uint32_t FirstStartViewFlags() {
+  constexpr uint32_t kPainted = TPageViewOptions::kCenteredDraftView | TPageViewOptions::kGridlines |
+                                TPageViewOptions::kHideSpaceBetweenPages | TPageViewOptions::kMarginBorders;
+  return (TViewOptions{}.flags & ~kPainted) | (TPageViewOptions{}.flags & kPainted);
+}
+
 int32_t DefaultSpotlightHeight() { return 72 * platform::ScreenDpi() / 96; }
 
 void ReadView(TSettingsStorage& store) {
   TViewOptions& v = ViewOptions();
   const platform::TScreenRect screen = platform::ScreenRect();
   store.OpenSection("View");
-  v.flags = ReadFlags(store, "Flags", 0xA326);
+  v.flags = ReadFlags(store, "Flags", FirstStartViewFlags());
   if (GeneralOptions().runCount == 0 && screen.height > 0 && screen.width * 10 / screen.height > 14) {
     v.flags |= kViewFlagSplitSideBySide;
   }
@@ -860,7 +870,7 @@ void WriteOverusedWords(TSettingsStorage& store) {
 
 constexpr std::string_view kOwnSections[] = {
     "General", "DefDocTemplates", "Envelopes", "MainWnd", "NewDocParams", "Preview", "FindReplace", "View", "Edit",
-    "LoadSave", "Print", "LangHistory", "Autocorrect", "SaveAsWeb", "ClipLib", "OverusedWords",
+    "LoadSave", "Print", "LangHistory", "ColorScheme", "Autocorrect", "SaveAsWeb", "ClipLib", "OverusedWords",
     "DocPaths", "PicPaths", "RecentDocs", "InsertDocs", "InsertPics",
     // The old layout's, written in the current one.
     "Internal", "Internal\\Envelopes", "Internal\\FindReplace", "OpenDoc_Files", "InsertPicture_Folders",
@@ -880,6 +890,7 @@ void ReadOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
   ReadEdit(store);
   ReadLoadSave(store, holder);
   ReadOtherSections(store);
+  ReadColorSchemeSection(store);
 }
 
 void WriteOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
@@ -895,6 +906,7 @@ void WriteOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
   WriteLoadSave(store, holder);
   WritePrint(store);
   LangManager().SaveHistory(store);
+  WriteColorSchemeSection(store);
   WriteAutocorrect(store);
   WriteWebAndClips(store);
   WriteOverusedWords(store);

@@ -48,6 +48,7 @@
 #include "proofing/SpellcheckHooks.h"
 #include "proofing/TextConversion.h"
 #include "shell/ChangeSysFolderForm.h"
+#include "shell/ColorModes.h"
 #include "shell/CommandSeams.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
@@ -97,6 +98,9 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   SetDocDispatcher(dispatcher.get());
   OptionsHolder().LoadOptions();
   ApplyViewOptions(nullptr);
+  ApplyStoredViewFlags();
+  SetColorModeChoice(CurrentColorModeChoice());
+  WatchDesktopColorScheme();
 
   const bool printTo = commandLine.PrintToMode;
   if (!printTo) {

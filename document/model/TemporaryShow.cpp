@@ -47,6 +47,8 @@ void ForgetShow(TTemporaryShowState& show) {
 
 bool SpecialSymbolsShown() { return g_specialSymbolsShown; }
 
+void SetSpecialSymbolsShown(bool shown) { g_specialSymbolsShown = shown; }
+
 void ToggleSpecialSymbols(TDoc& doc) {
   g_specialSymbolsShown = !g_specialSymbolsShown;
   Repaint(doc);

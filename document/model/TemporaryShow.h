@@ -30,6 +30,8 @@ struct TTemporaryShowState {
 // for a moment.
 bool SpecialSymbolsShown();
 void ToggleSpecialSymbols(TDoc& doc);
+// At start, from the settings, before any document is shown.
+void SetSpecialSymbolsShown(bool shown);
 
 enum class TShowSymbols : uint8_t { No, Yes };
 // Starts a show of the fragment, or moves a running one to it; the first start saves caret,

@@ -15,8 +15,10 @@
 #include "base/MessageBox.h"
 #include "base/StyleSheet.h"
 #include "commands/DisabledReasons.h"
+#include "commands/EditCommandHooks.h"
 #include "commands/ListCommands.h"
 #include "commands/MouseModes.h"
+#include "commands/StyleCommands.h"
 #include "document/model/AutoList.h"
 #include "document/model/ListQueries.h"
 #include "document/model/ParagraphQueries.h"
@@ -26,6 +28,11 @@
 #include "document/ops/StyleListFormat.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
+#include "document/model/DocGraphic.h"
+#include "formats/WriterFrame.h"
+#include "platform/Bitmap.h"
+#include "platform/Clipboard.h"
+#include "platform/PngCodec.h"
 #include "platform/UserPrompt.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/DocumentDump.h"
@@ -435,6 +442,106 @@ TEST_F(ParagraphCommandsTest, BulletsToggleOnBulletsAndReplaceNumbering) {
     EXPECT_EQ(list != nullptr && list->IsBulletLevel(0), c.bulletedAfter);
     EXPECT_EQ(LastUndoName(), std::to_string(unLists));
   }
+}
+
+TEST_F(ParagraphCommandsTest, OpenStyleBoxDropsDownTheBandsStyleBox) {
+  class TBandHooks final : public TEditCommandHooks {
+   public:
+    void ActivateToolbarCommand(int32_t id) override { activated.push_back(id); }
+    std::vector<int32_t> activated;
+  } band;
+  TEditCommandHooks* previous = SetEditCommandHooks(&band);
+  Fill({u"one"});
+  ExecuteCommand(kCommandOpenStyleBox);
+  SetEditCommandHooks(previous);
+  EXPECT_EQ(band.activated, std::vector<int32_t>{kCommandApplyStyleByName});
+}
+
+TEST_F(ParagraphCommandsTest, OutlineListTakesTheGallerysOutlineNotItsNumbering) {
+  const testsupport::TInstalledLoader loader;  // reads the List Gallery
+  Fill({u"one", u"two"});
+  Select(0, 0);
+  ExecuteCommand(kCommandNumbering);
+  Select(1, 1);
+  ExecuteCommand(kCommandOutlineList);
+  const TAutoList* numbered = ListOfPar(doc().Par(0));
+  const TAutoList* outline = ListOfPar(doc().Par(1));
+  ASSERT_NE(numbered, nullptr);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_NE(numbered, outline);
+  // The outline's second level shows the first level's number too.
+  EXPECT_NE(outline->levels[1].numberText.find(u'\0'), std::u16string::npos);
+  EXPECT_EQ(numbered->levels[1].numberText.find(u'\0'), std::u16string::npos);
+}
+
+namespace {
+
+// Keeps what a copy puts on the clipboard.
+class TKeptClipboard final : public platform::TClipboardSource, public platform::TClipboardTarget {
+ public:
+  bool Open(int) override { return true; }
+  void Close() override {}
+  bool HasText() const override { return false; }
+  bool HasRtf() const override { return false; }
+  bool HasHtml() const override { return false; }
+  bool HasImage() const override { return false; }
+  bool HasFiles() const override { return false; }
+  std::u16string Text() const override { return {}; }
+  std::vector<uint8_t> Rtf() const override { return {}; }
+  std::vector<uint8_t> Html() const override { return {}; }
+  std::optional<platform::TBitmap> Image() const override { return std::nullopt; }
+  std::vector<std::filesystem::path> Files() const override { return {}; }
+  std::optional<uint16_t> ProgramWord() const override { return std::nullopt; }
+  void Put(const std::vector<platform::TClipboardItem>& put) override { items = put; }
+  void Empty() override { items.clear(); }
+  bool OwnsClipboard() const override { return true; }
+  std::string RtfPut() const {
+    for (const platform::TClipboardItem& item : items)
+      if (item.mime == platform::kMimeRtf) return std::string(item.bytes.begin(), item.bytes.end());
+    return {};
+  }
+  std::vector<platform::TClipboardItem> items;
+};
+
+}  // namespace
+
+TEST_F(ParagraphCommandsTest, BulletPictureGoesToTheClipboardAsAPicture) {
+  Fill({u"one", u"two"});
+  TAutoList* bullets = AddList(true);
+  TAutoList* numbers = AddList(false);
+  InList(0, bullets);
+  InList(1, numbers);
+  // 9532 asks for a picture at the caret's bulleted level.
+  Select(0, 0);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandBulletPictureToClipboard));
+  EXPECT_EQ(CommandManager().GetDisabledReason(), DisabledReasonText(static_cast<uint8_t>(TWhyDisabled::NoPictureBullet)));
+  Select(1, 1);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandBulletPictureToClipboard));
+  EXPECT_EQ(CommandManager().GetDisabledReason(), DisabledReasonText(static_cast<uint8_t>(TWhyDisabled::NoBulletedList)));
+
+  platform::TBitmap pixels;
+  ASSERT_TRUE(pixels.SetSize(4, 4, platform::TPixelFormat::Bits24));
+  auto made = std::make_unique<TShape>(&doc());
+  TShape* picture = made.get();
+  doc().AddShape(made.release());
+  picture->Graphic().SetKind(TGraphicKind::Png);
+  ASSERT_TRUE(picture->Graphic().SetFile({}, platform::EncodePng(pixels), false));
+  picture->Props().naturalWidth = picture->Props().naturalHeight = 60;
+  bullets->levels[0].pictureBullet = picture->Handle();
+  Select(0, 0);
+  ASSERT_TRUE(CommandManager().IsEnabled(kCommandBulletPictureToClipboard));
+
+  TKeptClipboard clipboard;
+  platform::TClipboardSource* previousSource = platform::SetClipboardSource(&clipboard);
+  platform::TClipboardTarget* previousTarget = platform::SetClipboardTarget(&clipboard);
+  InstallDocumentWriter();
+  const std::string before = ParTexts(doc());
+  ExecuteCommand(kCommandBulletPictureToClipboard);
+  platform::SetClipboardSource(previousSource);
+  platform::SetClipboardTarget(previousTarget);
+  EXPECT_NE(clipboard.RtfPut().find("\\pict"), std::string::npos) << clipboard.RtfPut();
+  EXPECT_EQ(ParTexts(doc()), before) << "the document keeps its text";
+  EXPECT_EQ(doc().History().Count(), 0);
 }
 
 TEST_F(ParagraphCommandsTest, PromoteAndDemoteStepTheListLevel) {

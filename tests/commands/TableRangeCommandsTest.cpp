@@ -18,6 +18,7 @@
 #include "commands/SectionCommands.h"
 #include "commands/TableCommandHooks.h"
 #include "commands/TableCommands.h"
+#include "document/layout/PageMarks.h"
 #include "document/model/DefaultTableFormat.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocGraphic.h"
@@ -147,6 +148,17 @@ TEST_F(TableRangeCommandsTest, TableCommandsAsAUserMeetsThem) {
       doc().History().Undo();
       EXPECT_EQ(ParTexts(doc()), before) << "one undo step";
     }
+  }
+}
+
+TEST_F(TableRangeCommandsTest, GridlinesReachThePaintingAndTheSettings) {
+  testsupport::TScopedOptions<TViewOptions> view{ViewOptions()};
+  testsupport::TScopedOptions<TPageViewOptions> painting{PageViewOptions()};
+  for (const bool on : {false, true}) {
+    ExecuteCommand(kCommandGridlines);
+    EXPECT_EQ(PageViewOptions().Has(TPageViewOptions::kGridlines), on);
+    EXPECT_EQ((ViewOptions().flags & TPageViewOptions::kGridlines) != 0, on) << "kept in the settings";
+    EXPECT_EQ(CommandManager().GetCheckState(kCommandGridlines), on ? 1 : 0);
   }
 }
 
@@ -459,6 +471,68 @@ TEST_F(TableRangeCommandsTest, CompareFormattingCyclesThroughItsStates) {
   Select({RangeOf(0, 0, 0, 1), RangeOf(0, 2, 0, 3), RangeOf(0, 4, 0, 5)});
   ExecuteCommand(kCommandCompareFormatting);
   EXPECT_EQ(doc().formattingComparison.state, TComparisonState::NoValidComparison);
+}
+
+// ---- Similar formatting.
+
+TEST_F(TableRangeCommandsTest, FindSimilarFormattingSelectsTextFormattedLikeTheSelection) {
+  // "a[bc]d" with bc bold, left; "[ef]" bold, centred; "gh" centred; "[i]" bold, right.
+  const auto bold = [](std::u16string_view text) {
+    TContentBuilder content;
+    content.Token(cpBold, 1).Text(text).Token(cpBold, 0);
+    return content;
+  };
+  struct TCase {
+    const char* what;
+    std::vector<TTextRange> selection;
+    int32_t id;
+    std::string selected;  // "paragraph:start-end" per range afterwards
+  };
+  const TCase cases[] = {
+      {"bold text finds all bold text", {RangeOf(0, 1, 0, 3)}, kCommandFindSimilarFont, "0:1-3 1:0-2 3:0-1"},
+      {"a caret in centred text finds the centred paragraphs", {RangeOf(2, 1, 2, 1)}, kCommandFindSimilarParagraph,
+       "1:0-3 2:0-3"},
+      {"bold centred text finds only bold text in centred paragraphs", {RangeOf(1, 0, 1, 2)},
+       kCommandFindSimilarFormatting, "1:0-2"},
+      {"mixed bold and plain text matches any weight", {RangeOf(0, 0, 0, 2)}, kCommandFindSimilarFont,
+       "0:0-5 1:0-3 2:0-3 3:0-2"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillParagraphs(doc(), {{TContentBuilder().Text(u"a").Token(cpBold, 1).Text(u"bc").Token(cpBold, 0).Text(u"d").Mark()},
+                           {bold(u"ef").Mark()},
+                           {TContentBuilder().Text(u"gh").Mark()},
+                           {bold(u"i").Mark()}});
+    for (const auto& [par, align] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 2}})
+      SetParProp(doc().Par(par).Format(), ppAlignment, align);
+    Select(c.selection);
+    EXPECT_EQ(Enabled(c.id), "on");
+    const std::string before = ParTexts(doc());
+    ExecuteCommand(c.id);
+    std::string selected;
+    for (int32_t k = 0; k < doc().Selection().GetCount(); ++k) {
+      const TTextRange& r = doc().Selection().GetRange(k);
+      if (!selected.empty()) selected += " ";
+      selected += std::to_string(r.start.paragraph) + ":" + std::to_string(r.start.character) + "-" +
+                  (r.end.paragraph == r.start.paragraph ? "" : std::to_string(r.end.paragraph) + ":") +
+                  std::to_string(r.end.character);
+    }
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(ParTexts(doc()), before) << "the text stays as it was";
+  }
+}
+
+TEST_F(TableRangeCommandsTest, FindSimilarFormattingNeedsTextSelected) {
+  TTableBuilder(doc()).Grid("a|b").Text(u"z");
+  // A caret on the row-end mark.
+  Select({RangeOf(2, 0, 2, 0)});
+  EXPECT_EQ(Enabled(kCommandFindSimilarFont), std::to_string(static_cast<int>(TWhyDisabled::OnlyRowEnds)));
+  TShape picture;
+  doc().selectedShapes.push_back(&picture);
+  Select({RangeOf(0, 0, 0, 1)});
+  EXPECT_NE(Enabled(kCommandFindSimilarParagraph), "on");
+  doc().selectedShapes.clear();
+  EXPECT_EQ(Enabled(kCommandFindSimilarParagraph), "on");
 }
 
 }  // namespace

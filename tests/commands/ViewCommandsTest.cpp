@@ -287,6 +287,34 @@ TEST_F(ViewCommandsTest, DisplayFlagsReachThePaintingAndTheSettings) {
   EXPECT_EQ(SpecialSymbolsShown(), symbols);
 }
 
+TEST_F(ViewCommandsTest, StoredDisplayFlagsReachThePaintingAtStart) {
+  struct TCase {
+    const char* what;
+    uint32_t stored;
+    bool gridlines, whiteSpaceHidden, marginBorders, centredDraft, symbols;
+  };
+  const TCase cases[] = {
+      {"a first start (what it reads) looks as the pages always did", 0xA30C, true, true, false, false, false},
+      {"margin borders, centred Draft view, white space shown", 0xA326, true, false, true, true, false},
+      {"formatting marks only", 0x40, false, false, false, false, true},
+  };
+  const bool symbolsBefore = SpecialSymbolsShown();
+  for (const TCase& c : cases) {
+    PageViewOptions().flags = ~c.stored;
+    ViewOptions().flags = c.stored;
+    ApplyStoredViewFlags();
+    EXPECT_EQ(PageViewOptions().Has(TPageViewOptions::kGridlines), c.gridlines) << c.what;
+    EXPECT_EQ(PageViewOptions().Has(TPageViewOptions::kHideSpaceBetweenPages), c.whiteSpaceHidden) << c.what;
+    EXPECT_EQ(PageViewOptions().Has(TPageViewOptions::kMarginBorders), c.marginBorders) << c.what;
+    EXPECT_EQ(PageViewOptions().Has(TPageViewOptions::kCenteredDraftView), c.centredDraft) << c.what;
+    EXPECT_EQ(SpecialSymbolsShown(), c.symbols) << c.what;
+    EXPECT_EQ(Checked(6000), c.symbols ? 1 : 0) << c.what;
+    EXPECT_EQ(Checked(6020), c.marginBorders ? 1 : 0) << c.what;
+    EXPECT_EQ(Checked(8110), c.whiteSpaceHidden ? 1 : 0) << c.what;
+  }
+  SetSpecialSymbolsShown(symbolsBefore);
+}
+
 TEST_F(ViewCommandsTest, ToolbarsAndDocumentBarSettings) {
   // Auto-hide hides a visible band before it starts floating.
   Run(6072);

@@ -84,6 +84,12 @@ TEST_F(OptionKeysTest, KeysReadByTheirRules) {
        [] { EXPECT_EQ(GeneralOptions().insertTableRows, 5); }},
       {"InsTableRows past 16384 reads as 16384", "[General]\r\nInsTableRows=99999\r\n",
        [] { EXPECT_EQ(GeneralOptions().insertTableRows, 16384); }},
+      {"default lists: a damaged or negative index reads as 0", "[General]\r\nDefBulList=x3\r\nDefNumList=-2\r\nDefOutlList=4\r\n",
+       [] {
+         EXPECT_EQ(GeneralOptions().defaultBulletList, 0);
+         EXPECT_EQ(GeneralOptions().defaultNumberList, 0);
+         EXPECT_EQ(GeneralOptions().defaultOutlineList, 4);
+       }},
       {"Measurements -1 follows the locale", "[General]\r\nMeasurements=-1\r\n",
        [] { EXPECT_EQ(GeneralOptions().measurements, -1); }},
       {"Measurements 2 are points", "[General]\r\nMeasurements=2\r\n",
@@ -206,7 +212,7 @@ TEST_F(OptionKeysTest, AMainWindowOffEveryMonitorReturnsToTheDefaultPlace) {
 TEST_F(OptionKeysTest, OnlyChangedKeysAndTheAlwaysKeysAreWritten) {
   Read("");
   std::string text = Written();
-  for (const char* always : {"LastRunVer=40400000", "RunCount=1", "LastChkForUpd=", "[View]\r\nFlags=41766",
+  for (const char* always : {"LastRunVer=40400000", "RunCount=1", "LastChkForUpd=", "[View]\r\nFlags=41740",
                              "SBarPanels3=", "CBTab=0", "[Edit]\r\nFlags=2135487", "[LoadSave]\r\nFlags=23219",
                              "kindlegen_cmdline=\"%1\"", "[Print]\r\nFlags=5", "[ClipLib]\r\nFlags=3",
                              "NewDoc_Index=1"}) {

@@ -1,0 +1,127 @@
+// The colour modes: the "ColorScheme" section read and written, the default of the switch that
+// follows the desktop, and the switch following a change of the desktop's preference (the
+// desktop's answer given by the test instead of the settings portal).
+
+#include "shell/ColorModes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "base/IniFile.h"
+#include "base/OptionRecords.h"
+#include "base/SettingsStorage.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::TSystemColorScheme;
+
+class ColorModesTest : public ::testing::Test {
+ protected:
+  ColorModesTest() { Desktop(TSystemColorScheme::NoPreference); }
+  ~ColorModesTest() override {
+    Desktop(TSystemColorScheme::NoPreference);
+    SetOptionRecords(m_previous);
+    SettingsVersion = kCurrentSettingsVersion;
+  }
+  // What the desktop says now, without a mode following it.
+  static void Desktop(TSystemColorScheme scheme) {
+    ColorSchemeOptions().choice.followsSystem = false;
+    FollowDesktopColorScheme(scheme);
+  }
+  static void Read(const std::string& text) {
+    const fs::path file = testsupport::TempDir() / "colors.ini";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "[General]\r\nLastRunVer=40400000\r\n" << text;
+    TIniFile store(file, TIniFileMode::Read, TIniFileBytes::AsStored);
+    LoadSettingsVersion(store);
+    ReadColorSchemeSection(store);
+  }
+  static std::string Written() {
+    TIniFile store(testsupport::TempDir() / "written.ini", TIniFileMode::Write);
+    WriteColorSchemeSection(store);
+    return store.OutputText();
+  }
+
+ private:
+  TOptionRecords m_records;
+  TOptionRecords* m_previous = SetOptionRecords(&m_records);
+};
+
+TEST_F(ColorModesTest, TheSectionGivesTheModesAndTheChoice) {
+  struct TCase {
+    const char* what;
+    TSystemColorScheme desktop;
+    std::string section;
+    int mode;
+    bool follows;
+  };
+  const TCase cases[] = {
+      {"nothing stored, the desktop silent: Light, not following", TSystemColorScheme::NoPreference, "", 0, false},
+      {"nothing stored, the desktop dark: following it into Dark", TSystemColorScheme::Dark, "", 1, true},
+      {"Custom chosen, not following", TSystemColorScheme::Dark, "[ColorScheme]\r\nColorMode=2\r\n", 2, false},
+      {"following a light desktop overrides the stored Dark", TSystemColorScheme::Light,
+       "[ColorScheme]\r\nColorMode=257\r\n", 0, true},
+      {"following a silent desktop keeps the stored mode", TSystemColorScheme::NoPreference,
+       "[ColorScheme]\r\nColorMode=258\r\n", 2, true},
+      {"a mode out of range reads as Light", TSystemColorScheme::NoPreference, "[ColorScheme]\r\nColorMode=3\r\n", 0,
+       false},
+      {"a damaged value reads as the default", TSystemColorScheme::Light, "[ColorScheme]\r\nColorMode=x2\r\n", 0, true},
+  };
+  for (const TCase& c : cases) {
+    Desktop(c.desktop);
+    Read(c.section);
+    EXPECT_EQ(CurrentColorModeChoice().mode, c.mode) << c.what;
+    EXPECT_EQ(CurrentColorModeChoice().followsSystem, c.follows) << c.what;
+  }
+}
+
+TEST_F(ColorModesTest, ChangedColoursAndTheChoiceSurviveARoundTrip) {
+  Read("");
+  EXPECT_EQ(Written().find('='), std::string::npos) << "defaults write nothing";
+
+  // Nine colours of the scheme text: the rest take their defaults.
+  const std::string nine = "00112233001122340011223500112236001122370011223800112239001122400011224A";
+  Read("[ColorScheme]\r\nMode2UI=1193046\r\nMode0CS=" + nine + "\r\nColorMode=2\r\nColPal=00FF00\r\nMoreCols=1\r\n");
+  const TColorSchemeOptions& options = ColorSchemeOptions();
+  EXPECT_EQ(options.modes[2].mainColor, 0x123456u);
+  EXPECT_EQ(options.modes[0].scheme[0], 0x00112233u);
+  EXPECT_EQ(options.modes[0].scheme[8], 0x0011224Au);
+  EXPECT_EQ(options.modes[0].scheme[9], AllDefaultColorScheme()[9]);
+  EXPECT_EQ(options.modes[1].mainColor, BuiltInColorMode(1).mainColor);
+
+  const std::string text = Written();
+  for (const std::string& kept : {std::string("Mode2UI=1193046"), "Mode0CS=" + nine, std::string("ColorMode=2"),
+                                  std::string("ColPal=00FF00"), std::string("MoreCols=1")})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << " in " << text;
+  for (const char* left : {"Mode1", "Mode0UI", "Mode2CS", "ColDlg_CustCols"})
+    EXPECT_EQ(text.find(left), std::string::npos) << left << " in " << text;
+}
+
+TEST_F(ColorModesTest, AFollowingModeSwitchesWhenTheDesktopChanges) {
+  struct TCase {
+    const char* what;
+    TColorModeChoice before;
+    TSystemColorScheme now;
+    bool switched;
+    int modeAfter;
+  };
+  const TCase cases[] = {
+      {"Light following, the desktop turns dark", {0, true}, TSystemColorScheme::Dark, true, 1},
+      {"Dark following, the desktop turns light", {1, true}, TSystemColorScheme::Light, true, 0},
+      {"Dark following, the desktop stays dark", {1, true}, TSystemColorScheme::Dark, false, 1},
+      {"Custom following, the desktop falls silent", {2, true}, TSystemColorScheme::NoPreference, false, 2},
+      {"Light not following, the desktop turns dark", {0, false}, TSystemColorScheme::Dark, false, 0},
+  };
+  for (const TCase& c : cases) {
+    ColorSchemeOptions().choice = c.before;
+    EXPECT_EQ(FollowDesktopColorScheme(c.now), c.switched) << c.what;
+    EXPECT_EQ(CurrentColorModeChoice().mode, c.modeAfter) << c.what;
+    EXPECT_EQ(CurrentColorModeChoice().followsSystem, c.before.followsSystem) << c.what;
+    EXPECT_EQ(DesktopColorScheme(), c.now) << c.what;
+  }
+}
+
+}  // namespace
