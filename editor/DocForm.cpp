@@ -1,4 +1,6 @@
 #include "editor/DocForm.h"
+#include "editor/Ruler.h"
+#include "document/model/SelectionQueries.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -367,6 +369,10 @@ TDocForm::TDocForm(TDoc& doc) : Doc(&doc) {
   HScrollBar->SmallChange = kSmallChange;
   HScrollBar->OnChange = [this](TScrollBarEx& bar) { ScrollBarChange(bar); };
   HScrollBar->hide();
+  Ruler = new TRuler(*this, TRulerOrientation::Horizontal, m_window);
+  Ruler->hide();
+  VerRuler = new TRuler(*this, TRulerOrientation::Vertical, m_window);
+  VerRuler->hide();
   ArrangeControls(FromQRect(m_window->rect()));
 }
 
@@ -456,6 +462,11 @@ void TDocForm::ArrangeControls(const TRect& client) {
       horizontalShown = client.Width() - (verticalShown ? barWidth : 0) < needed;
     }
   }
+  const bool rulersHidden = options.fullScreen && options.fullScreenHidesRulers;
+  const bool draftWrapped = Doc && Doc->View().ViewMode() == TViewMode::DraftWrapped;
+  const bool printLayout = Doc && Doc->View().ViewMode() == TViewMode::PrintLayout;
+  Ruler->setVisible(!customizing && options.horizontalRuler && !rulersHidden && !draftWrapped);
+  VerRuler->setVisible(!customizing && options.verticalRuler && !rulersHidden && printLayout);
   PaneRect = client;
 
   if (horizontalShown) {
@@ -476,14 +487,21 @@ void TDocForm::ArrangeControls(const TRect& client) {
   } else {
     VScrollBar->hide();
   }
+  UpdateScrollBarPages();
+  const int32_t rulerWidth = PaneRect.Width() - (m_verticalWanted ? barWidth : 0);
+  Ruler->setGeometry(PaneRect.left, PaneRect.top, std::max(0, rulerWidth), TRuler::kThickness);
+  const int32_t rulerTop = PaneRect.top + (Ruler->isHidden() ? 0 : TRuler::kThickness);
+  const int32_t rulerHeight = PaneRect.bottom - rulerTop - (HScrollBar->isHidden() ? 0 : barHeight);
+  VerRuler->setGeometry(PaneRect.left, rulerTop, TRuler::kThickness, std::max(0, rulerHeight));
   const TRect area = ComputeDocArea(client);
   DocArea = {area.left, area.top, area.right, area.bottom, area.Width(), area.Height()};
-  UpdateScrollBarPages();
 }
 
 TRect TDocForm::ComputeDocArea(const TRect& client) const {
   // Without split panes the active pane is the whole client rectangle.
   TRect area = client;
+  if (!VerRuler->isHidden()) area.left += TRuler::kThickness;
+  if (!Ruler->isHidden()) area.top += TRuler::kThickness;
   if (!VScrollBar->isHidden()) area.right -= platform::ui::VerticalScrollBarWidth();
   if (!HScrollBar->isHidden()) area.bottom -= platform::ui::HorizontalScrollBarHeight();
   return area;
@@ -932,11 +950,35 @@ void TDocForm::HidePageHint() {
   m_pageHint.widest = 0;
 }
 
+// ---- Rulers
+
+bool TDocForm::IsMouseOperationRunning() const {
+  return (Flags & kMouseOperationBits) != 0 || Ruler->Dragging() || VerRuler->Dragging();
+}
+
+uint32_t TDocForm::InteractionState() const {
+  return (Flags & kMouseBits) | (Ruler->Dragging() || VerRuler->Dragging() ? kRulerTracking : 0);
+}
+
+void TDocForm::UpdateRulers() {
+  if (!CanEdit()) return;
+  const TDocFormOptions& options = DocFormOptions();
+  if (options.fullScreen && options.fullScreenHidesRulers) return;
+  for (TRuler* ruler : {Ruler, VerRuler})
+    if (!ruler->isHidden()) ruler->UpdateFromDocument();
+}
+
+void TDocForm::ResetRulerCaches() {
+  for (TRuler* ruler : {Ruler, VerRuler}) ruler->SetState({});
+}
+
 // ---- Window messages
 
 void TDocForm::WMCancelMode() {
   if (!CanEdit()) return;
   const bool running = IsMouseOperationRunning();
+  Ruler->WMCancelMode();
+  VerRuler->WMCancelMode();
   CancelObjectDrag(*this);
   EraseDragFeedback();
   platform::ui::KillTimer(m_window, kAutoScrollTimer);

@@ -36,6 +36,7 @@
 class QWidget;
 class TDoc;
 class TDocFormWindow;
+class TRuler;
 class TTableRow;
 struct TLine;
 namespace platform::ui {
@@ -99,11 +100,14 @@ class TDocForm : public TDocWindow {
   int32_t GoalX = kNoGoalX;
   TScrollBarEx* VScrollBar = nullptr;
   TScrollBarEx* HScrollBar = nullptr;
+  // The rulers along the top and the left (children of the window).
+  TRuler* Ruler = nullptr;
+  TRuler* VerRuler = nullptr;
 
   QWidget* Widget() const;
   // False while the program ends, once the document is gone or while the window is destroyed.
   bool CanEdit() const;
-  bool IsMouseOperationRunning() const { return (Flags & kMouseOperationBits) != 0; }
+  bool IsMouseOperationRunning() const;
 
   // ---- Layout.
   void ArrangeControls(const platform::TRect& client);
@@ -365,10 +369,11 @@ class TDocForm : public TDocWindow {
   void UpdateNow() override;
   void RepaintAll() override;
   void SetScrollBarPositions(int32_t x, int32_t y) override;
-  void UpdateRulers() override {}
-  void ResetRulerCaches() override {}
+  void UpdateRulers() override;
+  void ResetRulerCaches() override;
   void UpdateLayout() override;
-  uint32_t InteractionState() const override { return Flags & kMouseBits; }
+  // A ruler drag counts as a tracking mouse operation.
+  uint32_t InteractionState() const override;
   void ForgetHitTestCache() override {}
   void Activate() override;
   int32_t MonitorHeight() const override;

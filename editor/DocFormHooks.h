@@ -41,6 +41,8 @@ struct TDocFormHooks {
   std::function<void()> clearStatusMessage;
   // A plain message in the status bar (a drag's prompt or the size it gives).
   std::function<void(const std::u16string& text)> showStatusMessage;
+  // Runs a parameterised command whose parameter is one signed 32-bit value.
+  std::function<void(int32_t id, int32_t value)> executeIntCommand;
   // Runs a command that takes a text (an address the desktop opens, for one).
   std::function<void(int32_t id, const std::u16string& text)> executeTextCommand;
   // Runs the command with the document as its target.
@@ -92,6 +94,10 @@ struct TDocFormOptions {
   bool navigationTool = true;
   bool fullScreen = false;
   bool fullScreenHidesScrollBars = true;
+  // The rulers' view options and whether full screen hides them.
+  bool horizontalRuler = false;
+  bool verticalRuler = false;
+  bool fullScreenHidesRulers = true;
   // "Select &whole words automatically".
   bool selectWholeWords = true;
 };
