@@ -1,5 +1,8 @@
 #include "editor/DocForm.h"
 #include "editor/Ruler.h"
+#include "editor/SplitPanes.h"
+#include "document/model/SplitView.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/SelectionQueries.h"
 
 #include <QCloseEvent>
@@ -468,6 +471,13 @@ void TDocForm::ArrangeControls(const TRect& client) {
   Ruler->setVisible(!customizing && options.horizontalRuler && !rulersHidden && !draftWrapped);
   VerRuler->setVisible(!customizing && options.verticalRuler && !rulersHidden && printLayout);
   PaneRect = client;
+  const TSplitViewState* split = Doc ? &Doc->Navigation().split : nullptr;
+  if (split && split->on) {
+    const TSplitRects rects = SplitClientRect(client, split->sideBySide, split->position, split->paneOrder);
+    PaneRect = rects.pane;
+    SplitterRect = rects.splitter;
+    OtherPaneRect = rects.other;
+  }
 
   if (horizontalShown) {
     const int32_t length = PaneRect.Width() - (m_verticalWanted ? barWidth : 0);
@@ -493,6 +503,21 @@ void TDocForm::ArrangeControls(const TRect& client) {
   const int32_t rulerTop = PaneRect.top + (Ruler->isHidden() ? 0 : TRuler::kThickness);
   const int32_t rulerHeight = PaneRect.bottom - rulerTop - (HScrollBar->isHidden() ? 0 : barHeight);
   VerRuler->setGeometry(PaneRect.left, rulerTop, TRuler::kThickness, std::max(0, rulerHeight));
+  if (split && split->on) {
+    if (!InactivePane) {
+      InactivePane = new TSVInactivePane(*this, m_window);
+      Resizer = new TSVResizer(*this, m_window);
+    }
+    InactivePane->setGeometry(ToQRect(OtherPaneRect));
+    Resizer->setGeometry(ToQRect(SplitterRect));
+    Resizer->setCursor(split->sideBySide ? Qt::SplitHCursor : Qt::SplitVCursor);
+    InactivePane->show();
+    Resizer->show();
+    InactivePane->update();
+  } else if (InactivePane) {
+    InactivePane->hide();
+    Resizer->hide();
+  }
   const TRect area = ComputeDocArea(client);
   DocArea = {area.left, area.top, area.right, area.bottom, area.Width(), area.Height()};
 }
@@ -500,6 +525,10 @@ void TDocForm::ArrangeControls(const TRect& client) {
 TRect TDocForm::ComputeDocArea(const TRect& client) const {
   // Without split panes the active pane is the whole client rectangle.
   TRect area = client;
+  if (Doc && Doc->Navigation().split.on) {
+    const TSplitViewState& split = Doc->Navigation().split;
+    area = SplitClientRect(client, split.sideBySide, split.position, split.paneOrder).pane;
+  }
   if (!VerRuler->isHidden()) area.left += TRuler::kThickness;
   if (!Ruler->isHidden()) area.top += TRuler::kThickness;
   if (!VScrollBar->isHidden()) area.right -= platform::ui::VerticalScrollBarWidth();
@@ -1093,6 +1122,7 @@ void InstallCaretIdleHook() {
 void InstallDocFormFactory() {
   InstallCaretIdleHook();
   SetDocWindowFactory([](TDoc& doc) -> std::unique_ptr<TDocWindow> { return std::make_unique<TDocForm>(doc); });
+  InstallSplitPaneHost();
 }
 
 void AttachDocFormsToMdiArea(platform::ui::TMdiArea& area) {

@@ -37,6 +37,8 @@ class QWidget;
 class TDoc;
 class TDocFormWindow;
 class TRuler;
+class TSVInactivePane;
+class TSVResizer;
 class TTableRow;
 struct TLine;
 namespace platform::ui {
@@ -97,6 +99,11 @@ class TDocForm : public TDocWindow {
   uint32_t Flags = 0;
   TDocArea DocArea;
   platform::TRect PaneRect;
+  // The splitter bar and the inactive pane of a split view (kept while the split is off).
+  platform::TRect SplitterRect;
+  platform::TRect OtherPaneRect;
+  TSVInactivePane* InactivePane = nullptr;  // made when the document is first split
+  TSVResizer* Resizer = nullptr;
   int32_t GoalX = kNoGoalX;
   TScrollBarEx* VScrollBar = nullptr;
   TScrollBarEx* HScrollBar = nullptr;
