@@ -1,5 +1,6 @@
 #include "editor/DocForm.h"
 #include "editor/Ruler.h"
+#include "platform/Clipboard.h"
 #include "editor/SplitPanes.h"
 #include "document/model/SplitView.h"
 #include "document/model/DocNavigation.h"
@@ -249,9 +250,47 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
   }
 
   // A system drag of this window's text that comes back over it ends; the drag goes on inside.
+  // Drags of other programs (and of other windows of this one) drop here.
   void dragEnterEvent(QDragEnterEvent* event) override {
-    if (platform::ui::SystemDragSource() == this) platform::ui::EndSystemDragReturned();
-    event->ignore();
+    if (platform::ui::SystemDragSource() == this) {
+      platform::ui::EndSystemDragReturned();
+      event->ignore();
+      return;
+    }
+    if (!Attached()) return event->ignore();
+    const std::unique_ptr<platform::TClipboardSource> data = platform::MimeDataSource(event->mimeData());
+    uint8_t allowed = 0;
+    if (event->possibleActions() & Qt::CopyAction) allowed |= TDocForm::kAllowCopy;
+    if (event->possibleActions() & Qt::MoveAction) allowed |= TDocForm::kAllowMove;
+    AnswerDrag(*event, m_form->DragEnter(*data, DragKeys(event->modifiers()), DragPoint(event->position()), allowed));
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (!Attached()) return event->ignore();
+    AnswerDrag(*event, m_form->DragOver(DragKeys(event->modifiers()), DragPoint(event->position())));
+  }
+  void dragLeaveEvent(QDragLeaveEvent* event) override {
+    event->accept();
+    if (Attached()) m_form->DragLeave();
+  }
+  void dropEvent(QDropEvent* event) override {
+    if (!Attached()) return event->ignore();
+    const std::unique_ptr<platform::TClipboardSource> data = platform::MimeDataSource(event->mimeData());
+    AnswerDrag(*event, m_form->Drop(*data, DragKeys(event->modifiers()), DragPoint(event->position())));
+  }
+  static uint8_t DragKeys(Qt::KeyboardModifiers modifiers) {
+    return static_cast<uint8_t>(TDocForm::kKeyLeft | (modifiers & Qt::ControlModifier ? TDocForm::kKeyCtrl : 0) |
+                                (modifiers & Qt::ShiftModifier ? TDocForm::kKeyShift : 0));
+  }
+  static platform::TPoint DragPoint(const QPointF& position) {
+    return {static_cast<int32_t>(position.x()), static_cast<int32_t>(position.y())};
+  }
+  static void AnswerDrag(QDropEvent& event, platform::ui::TDropEffect effect) {
+    if (effect == platform::ui::TDropEffect::None) {
+      event.ignore();
+      return;
+    }
+    event.setDropAction(effect == platform::ui::TDropEffect::Move ? Qt::MoveAction : Qt::CopyAction);
+    event.accept();
   }
 
   void keyPressEvent(QKeyEvent* event) override {

@@ -32,9 +32,13 @@
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
 #include "platform/ui/HintManager.h"
+#include "platform/ui/SystemDrag.h"
 
 class QWidget;
 class TDoc;
+namespace platform {
+class TClipboardSource;
+}
 class TDocFormWindow;
 class TRuler;
 class TSVInactivePane;
@@ -286,6 +290,17 @@ class TDocForm : public TDocWindow {
   // The client point of the middle press that started wheel scrolling.
   platform::TPoint WheelPress;
 
+  // ---- Drops from other programs (DocDrop.cpp): the window is the target of a drag over it,
+  // whose drop caret and auto-scroll go as for a drag of its own text.
+  static constexpr uint32_t kDropTargetState = 0x4;
+  static constexpr uint8_t kAllowCopy = 0x1, kAllowMove = 0x2;
+  platform::ui::TDropEffect DragEnter(platform::TClipboardSource& data, uint8_t keys, platform::TPoint point,
+                                     uint8_t allowed);
+  platform::ui::TDropEffect DragOver(uint8_t keys, platform::TPoint point);
+  void DragLeave();
+  // Inserts what was dropped; the effect is none unless something was inserted.
+  platform::ui::TDropEffect Drop(platform::TClipboardSource& data, uint8_t keys, platform::TPoint point);
+
   // ---- Hover hints (HoverHints.cpp): the hint for the client point of the request.
   platform::ui::THintAnswer CMHintShow(platform::ui::THintInfo& info);
   // ---- Keys (KeyInput.cpp).
@@ -430,6 +445,12 @@ class TDocForm : public TDocWindow {
   void EndTextDrag(uint32_t state, const TDocHitInfo& hit);
   void CommitTextDrop(bool copy, bool statusShown);
   TDragFeedback m_dropCaret;
+  struct TDropTarget {
+    bool accept = false;
+    bool clipItem = false;
+    uint8_t allowed = 0;
+    platform::ui::TDropEffect last = platform::ui::TDropEffect::None;
+  } m_drop;
 
   struct TPageHint {
     int32_t lastPage = static_cast<int32_t>(0x80000000);

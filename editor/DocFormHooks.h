@@ -4,6 +4,8 @@
 // start-up; a hook left empty does nothing.
 
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 #include <functional>
 #include <string>
 
@@ -41,6 +43,8 @@ struct TDocFormHooks {
   std::function<void()> clearStatusMessage;
   // A plain message in the status bar (a drag's prompt or the size it gives).
   std::function<void(const std::u16string& text)> showStatusMessage;
+  // Files dropped on the document: inserted, or with links a hyperlink to each; one undo step.
+  std::function<void(TDoc& doc, const std::vector<std::filesystem::path>& files, bool links)> insertDroppedFiles;
   // Runs a parameterised command whose parameter is one signed 32-bit value.
   std::function<void(int32_t id, int32_t value)> executeIntCommand;
   // Runs a command that takes a text (an address the desktop opens, for one).

@@ -366,6 +366,12 @@ void TMainForm::InstallProgramHooks() {
     if (m_statusBar != nullptr) m_statusBar->SetMessage(TStatusMessageKind::None, QString());
   };
   hooks.fireSoundEvent = [](int32_t event) { FireEvent(event); };
+  hooks.insertDroppedFiles = [](TDoc& doc, const std::vector<std::filesystem::path>& files, bool links) {
+    if (DocDispatcher() == nullptr) return;
+    PushCommandTargetDoc(&doc);
+    DocDispatcher()->OpenDroppedFiles(files, links ? TDropMode::InsertLinks : TDropMode::InsertFiles);
+    PopCommandTargetDoc();
+  };
   hooks.executeIntCommand = [](int32_t id, int32_t value) { ExecuteVarCommand(id, &value); };
   hooks.stepMagnifier = [](TDoc& doc, bool zoomIn, platform::TPoint keep, int32_t step) {
     const TMagnifierStep magnifier{zoomIn, {keep.x, keep.y}, step};
