@@ -8,6 +8,8 @@
 #include "document/ops/UndoHistory.h"
 #include "editor/Ruler.h"
 #include "editor/RulerLayout.h"
+#include "platform/UserPrompt.h"
+#include "platform/ui/Overlay.h"
 #include "tests/editor/DocFormFixture.h"
 
 namespace {
@@ -281,4 +283,134 @@ TEST_F(RulerFormTest, TheLeftMarginStopsAtTheNarrowestTextAndSoundsOncePerValue)
   ruler.WMLButtonUp(0, {edge.x + 600, edge.y});
   EXPECT_EQ(doc.History().Count(), undo + 1);
   EXPECT_EQ(doc.Sections().front()->pageSettings.marginLeft, limit);
+}
+
+namespace {
+
+// Notes every prompt and answers it with its first choice.
+class TNotedPrompts : public platform::TPromptHandler {
+ public:
+  TNotedPrompts() : m_previous(platform::SetPromptHandler(this)) {}
+  ~TNotedPrompts() override { platform::SetPromptHandler(m_previous); }
+  platform::TPromptAnswer Answer(const platform::TPrompt& prompt, const std::function<platform::TPromptAnswer()>&) override {
+    texts.push_back(prompt.text);
+    platform::TPromptAnswer answer;
+    answer.choice = 0;
+    return answer;
+  }
+  std::vector<std::string> texts;
+
+ private:
+  platform::TPromptHandler* m_previous;
+};
+
+}  // namespace
+
+TEST_F(RulerFormTest, TabStopsComeGoAndMoveOnlyToFreePlaces) {
+  TDoc& doc = Shown();
+  TRuler& ruler = Ruler(doc);
+  TRulerLayout layout = ruler.Layout();
+  const int32_t zero = layout.IndentZero();
+  // A click with the decimal kind adds a decimal stop at the snapped place (1/16 inch).
+  SetRulerTabKind(3);
+  ruler.WMLButtonDown(TRuler::kKeyLeft, {zero + 97, layout.band.top + 4});
+  ruler.WMLButtonUp(0, {zero + 97, layout.band.top + 4});
+  SetRulerTabKind(0);
+  auto stops = [&] { return TabManager().Table(GetParProp(doc.Par(0).Format(), ppTabTable)); };
+  ASSERT_EQ(stops().Count(), 1);
+  EXPECT_EQ(UnpackTabStop(stops()[0]).position, 1440);
+  EXPECT_EQ(UnpackTabStop(stops()[0]).alignment, TTabAlign::Decimal);
+  ruler.WMLButtonDown(TRuler::kKeyLeft, {zero + 192, layout.band.top + 4});
+  ruler.WMLButtonUp(0, {zero + 192, layout.band.top + 4});
+  ASSERT_EQ(stops().Count(), 2);
+
+  // Dragged onto the other stop, the stop stays at its last free place.
+  layout = ruler.Layout();
+  const platform::TPoint second{zero + 192, layout.band.bottom - 2};
+  ASSERT_EQ(ruler.HitTest(second).element, reTabStop);
+  ruler.WMLButtonDown(TRuler::kKeyLeft, second);
+  ruler.WMMouseMove(TRuler::kKeyLeft, {zero + 150, second.y});
+  ruler.WMMouseMove(TRuler::kKeyLeft, {zero + 96, second.y});
+  ruler.WMLButtonUp(0, {zero + 96, second.y});
+  ASSERT_EQ(stops().Count(), 2);
+  EXPECT_EQ(UnpackTabStop(stops()[1]).position, SnapRulerPosition(ruler.State().Twips(150), kUnsetProp, {}, false));
+  EXPECT_LT(UnpackTabStop(stops()[1]).position, 2880);
+
+  // With Alt the stop follows the pointer unsnapped.
+  layout = ruler.Layout();
+  const platform::TPoint moved{zero + ruler.State().Pixels(UnpackTabStop(stops()[1]).position), layout.band.bottom - 2};
+  ASSERT_EQ(ruler.HitTest(moved).element, reTabStop);
+  ruler.WMLButtonDown(TRuler::kKeyLeft | TRuler::kKeyAlt, moved);
+  ruler.WMMouseMove(TRuler::kKeyLeft | TRuler::kKeyAlt, {moved.x + 13, moved.y});
+  ruler.WMLButtonUp(TRuler::kKeyAlt, {moved.x + 13, moved.y});
+  EXPECT_EQ(UnpackTabStop(stops()[1]).position, ruler.State().Twips(moved.x + 13 - zero));
+
+  // Dragged down off the ruler it is removed, in one undo step.
+  const int32_t undo = doc.History().Count();
+  layout = ruler.Layout();
+  const platform::TPoint first{zero + 96, layout.band.bottom - 2};
+  ruler.WMLButtonDown(TRuler::kKeyLeft, first);
+  ruler.WMMouseMove(TRuler::kKeyLeft, {first.x, first.y + 60});
+  EXPECT_EQ(ruler.GuideLine(), TRuler::kNoGuide);
+  ruler.WMLButtonUp(0, {first.x, first.y + 60});
+  EXPECT_EQ(stops().Count(), 1);
+  EXPECT_EQ(doc.History().Count(), undo + 1);
+}
+
+TEST_F(RulerFormTest, TheFiftyFirstStopIsRefused) {
+  TDoc& doc = Shown();
+  TTabTable full;
+  for (int i = 1; i <= kMaxTabStops; ++i) full.AddTabStop(i * 90, TTabAlign::Left, TTabLeader::None);
+  SetParProp(doc.Par(0).Format(), ppTabTable, TabManager().InternTable(full));
+  doc.View().SetZoom(100);
+  Form(doc).UpdateRulers();
+  TRuler& ruler = Ruler(doc);
+  const TNotedPrompts prompts;
+  const int32_t undo = doc.History().Count();
+  const TRulerLayout layout = ruler.Layout();
+  ruler.WMLButtonDown(TRuler::kKeyLeft, {layout.textArea.right - 10, layout.band.top + 2});
+  ASSERT_EQ(prompts.texts.size(), 1U);
+  EXPECT_EQ(prompts.texts[0], "Too many tab stops.");
+  EXPECT_EQ(doc.History().Count(), undo);
+}
+
+TEST_F(RulerFormTest, DoubleClicksOpenTheDialogOfTheElement) {
+  TDoc& doc = Shown();
+  TRuler& ruler = Ruler(doc);
+  std::vector<std::pair<int32_t, int32_t>> parameterised;
+  DocFormHooks().executeIntCommand = [&](int32_t id, int32_t value) { parameterised.push_back({id, value}); };
+  const TRulerLayout layout = ruler.Layout();
+  ruler.WMLButtonDblClk({layout.band.right + 40, layout.band.top + 2});
+  EXPECT_EQ(commands.back(), 260);
+  ruler.WMLButtonDblClk({layout.LeftX(layout.LeftMarkerFormat()), layout.band.bottom + 2});
+  EXPECT_EQ(commands.back(), 9000);
+  ruler.WMLButtonDblClk({(layout.textArea.left + layout.textArea.right) / 2, layout.band.top + 6});
+  ASSERT_EQ(parameterised.size(), 1U);
+  EXPECT_EQ(parameterised[0].first, 209100);
+  EXPECT_EQ(parameterised[0].second, kUnsetProp);
+}
+
+TEST_F(RulerFormTest, TheValueHintAndGuideLineFollowTheDragAndARightPressRestores) {
+  TDoc& doc = Shown();
+  TRuler& ruler = Ruler(doc);
+  const TRulerLayout layout = ruler.Layout();
+  const int32_t x = layout.LeftX(layout.LeftMarkerFormat());
+  const platform::TPoint box{x, layout.band.bottom + 2};
+  ruler.WMLButtonDown(TRuler::kKeyLeft, box);
+  ruler.WMMouseMove(TRuler::kKeyLeft, {x + 48, box.y});
+  ASSERT_NE(ruler.FeedbackWindow(), nullptr);
+  EXPECT_TRUE(ruler.FeedbackWindow()->isVisible());
+  EXPECT_EQ(ruler.FeedbackText(), u"0.5\"");
+  EXPECT_EQ(ruler.FeedbackWindow()->y(), ruler.mapToGlobal(QPoint(0, ruler.height() + 20)).y());
+  EXPECT_EQ(ruler.GuideLine(), x + 48);
+  const int32_t shapes = platform::ui::OverlayShapeCount(Form(doc).Widget());
+  EXPECT_GE(shapes, 1);
+  const int32_t undo = doc.History().Count();
+  ruler.WMRButtonDown();
+  EXPECT_FALSE(ruler.Dragging());
+  EXPECT_EQ(platform::ui::OverlayShapeCount(Form(doc).Widget()), shapes - 1);
+  EXPECT_FALSE(ruler.FeedbackWindow() && ruler.FeedbackWindow()->isVisible());
+  EXPECT_EQ(doc.History().Count(), undo);
+  EXPECT_EQ(GetParProp(ruler.State().commonFormat, ppLeftIndent), 0);
+  EXPECT_EQ(GetParProp(doc.Par(0).Format(), ppLeftIndent), 0);
 }
