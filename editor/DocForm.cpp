@@ -451,6 +451,15 @@ void TDocForm::Detach() {
     bar->OnRelease = nullptr;
     bar->OnButtonClick = nullptr;
   }
+  // The rulers and panes call into the form: they go with it.
+  for (QWidget* child : std::initializer_list<QWidget*>{Ruler, VerRuler, InactivePane, Resizer}) {
+    if (!child) continue;
+    child->hide();
+    child->deleteLater();
+  }
+  Ruler = VerRuler = nullptr;
+  InactivePane = nullptr;
+  Resizer = nullptr;
   m_window->Detach();
   const bool atOnce = platform::ui::IsApplicationTerminating() || (Doc && Doc->Flags().Test(TDocFlag::FreeWindowAtOnce));
   Doc = nullptr;
@@ -476,6 +485,8 @@ TDocForm* ActiveDocForm() {
 // ---- Layout
 
 void TDocForm::ArrangeControls(const TRect& client) {
+  // A detached form has given its controls away.
+  if (!Ruler) return;
   const bool customizing = IsCustomizing();
   const TDocFormOptions& options = DocFormOptions();
   const bool barsHidden = options.fullScreen && options.fullScreenHidesScrollBars;
@@ -568,8 +579,8 @@ TRect TDocForm::ComputeDocArea(const TRect& client) const {
     const TSplitViewState& split = Doc->Navigation().split;
     area = SplitClientRect(client, split.sideBySide, split.position, split.paneOrder).pane;
   }
-  if (!VerRuler->isHidden()) area.left += TRuler::kThickness;
-  if (!Ruler->isHidden()) area.top += TRuler::kThickness;
+  if (VerRuler && !VerRuler->isHidden()) area.left += TRuler::kThickness;
+  if (Ruler && !Ruler->isHidden()) area.top += TRuler::kThickness;
   if (!VScrollBar->isHidden()) area.right -= platform::ui::VerticalScrollBarWidth();
   if (!HScrollBar->isHidden()) area.bottom -= platform::ui::HorizontalScrollBarHeight();
   return area;
@@ -789,6 +800,8 @@ void TDocForm::UpdateCaret() {
     if (platform::ui::CaretOwner() == m_window) platform::ui::DestroyCaret();
   }
   Doc->Layout().UpdateCaretShape(*Doc);
+  // The rulers follow the caret; they repaint only when what they show changed.
+  UpdateRulers();
   if (!focused) return;
   const TCaretMetrics& metrics = Doc->caretState.metrics;
   const platform::TBitmap& bitmap = CaretBitmap();
@@ -1020,24 +1033,23 @@ void TDocForm::HidePageHint() {
 
 // ---- Rulers
 
-bool TDocForm::IsMouseOperationRunning() const {
-  return (Flags & kMouseOperationBits) != 0 || Ruler->Dragging() || VerRuler->Dragging();
-}
+bool TDocForm::RulerDragging() const { return (Ruler && Ruler->Dragging()) || (VerRuler && VerRuler->Dragging()); }
 
-uint32_t TDocForm::InteractionState() const {
-  return (Flags & kMouseBits) | (Ruler->Dragging() || VerRuler->Dragging() ? kRulerTracking : 0);
-}
+bool TDocForm::IsMouseOperationRunning() const { return (Flags & kMouseOperationBits) != 0 || RulerDragging(); }
+
+uint32_t TDocForm::InteractionState() const { return (Flags & kMouseBits) | (RulerDragging() ? kRulerTracking : 0); }
 
 void TDocForm::UpdateRulers() {
   if (!CanEdit()) return;
   const TDocFormOptions& options = DocFormOptions();
   if (options.fullScreen && options.fullScreenHidesRulers) return;
   for (TRuler* ruler : {Ruler, VerRuler})
-    if (!ruler->isHidden()) ruler->UpdateFromDocument();
+    if (ruler && !ruler->isHidden()) ruler->UpdateFromDocument();
 }
 
 void TDocForm::ResetRulerCaches() {
-  for (TRuler* ruler : {Ruler, VerRuler}) ruler->SetState({});
+  for (TRuler* ruler : {Ruler, VerRuler})
+    if (ruler) ruler->SetState({});
 }
 
 // ---- Window messages
@@ -1045,8 +1057,7 @@ void TDocForm::ResetRulerCaches() {
 void TDocForm::WMCancelMode() {
   if (!CanEdit()) return;
   const bool running = IsMouseOperationRunning();
-  Ruler->WMCancelMode();
-  VerRuler->WMCancelMode();
+  for (TRuler* ruler : {Ruler, VerRuler}) ruler->WMCancelMode();
   CancelObjectDrag(*this);
   EraseDragFeedback();
   platform::ui::KillTimer(m_window, kAutoScrollTimer);

@@ -119,6 +119,7 @@ class TDocForm : public TDocWindow {
   // False while the program ends, once the document is gone or while the window is destroyed.
   bool CanEdit() const;
   bool IsMouseOperationRunning() const;
+  bool RulerDragging() const;
 
   // ---- Layout.
   void ArrangeControls(const platform::TRect& client);

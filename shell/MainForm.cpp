@@ -50,6 +50,7 @@
 #include "platform/ui/SessionEnd.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/MdiArea.h"
+#include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
 #include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
