@@ -444,7 +444,8 @@ void TRuler::PressColumn(const TRulerHit& hit) {
   m_drag.kind = hit.element == reGapGrip ? TDragKind::ColumnGap : TDragKind::ColumnEdge;
   m_drag.rightEdge = hit.element == reGapRightEdge;
   m_drag.column = hit.column;
-  MakeColumnWidthsExplicit(m_state.section, m_state.page);
+  // Equal columns get records to change; unequal ones have theirs.
+  if (m_state.section.equalWidth != 0) MakeColumnWidthsExplicit(m_state.section, m_state.page);
   const TColumnBounds column = GetColumnBounds(m_state.section, m_state.page, hit.column);
   const TColumnBounds next = GetColumnBounds(m_state.section, m_state.page, hit.column + 1);
   m_drag.spacingStart = m_drag.spacing = column.gap;

@@ -414,3 +414,30 @@ TEST_F(RulerFormTest, TheValueHintAndGuideLineFollowTheDragAndARightPressRestore
   EXPECT_EQ(GetParProp(ruler.State().commonFormat, ppLeftIndent), 0);
   EXPECT_EQ(GetParProp(doc.Par(0).Format(), ppLeftIndent), 0);
 }
+
+TEST_F(RulerFormTest, AColumnKeepsSevenHundredTwentyTwipsWhenTheGapMoves) {
+  TDoc& doc = Shown();
+  TSectionFormat& format = doc.Sections().front()->format;
+  format.columnCount = 2;
+  format.equalWidth = 0;
+  format.columns = {{2000, 2040}, {1000, 0}};
+  doc.View().SetZoom(100);
+  Form(doc).ArrangeControls();
+  Form(doc).UpdateRulers();
+  TRuler& ruler = Ruler(doc);
+  const TRulerLayout layout = ruler.Layout();
+  const std::vector<platform::TRect> gaps = layout.ColumnGaps();
+  ASSERT_EQ(gaps.size(), 1U);
+  const platform::TPoint grip{(gaps[0].left + gaps[0].right) / 2, gaps[0].top + 3};
+  ASSERT_EQ(ruler.HitTest(grip).element, reGapGrip);
+  const TPageSettings& page = ruler.State().page;
+  const int32_t both = GetColumnBounds(ruler.State().section, page, 0).width + GetColumnBounds(ruler.State().section, page, 1).width;
+  ruler.WMLButtonDown(TRuler::kKeyLeft, grip);
+  ruler.WMMouseMove(TRuler::kKeyLeft, {grip.x + 400, grip.y});
+  EXPECT_EQ(ruler.State().section.columns[1].width, 720);
+  EXPECT_EQ(ruler.State().section.columns[0].width, both - 720);
+  EXPECT_EQ(ruler.FeedbackText().find(u"     ") != std::u16string::npos, true);
+  const int32_t undo = doc.History().Count();
+  ruler.WMLButtonUp(0, {grip.x + 400, grip.y});
+  EXPECT_EQ(doc.History().Count(), undo + 1);
+}
