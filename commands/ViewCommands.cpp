@@ -497,12 +497,14 @@ void RunDocumentCommand(TDoc& doc, int32_t id) {
     case kCommandHorizontalRuler: {
       TControlSet& set = ViewControlSet(&doc);
       set.horizontalRuler = set.horizontalRuler == 0 ? 1 : 0;
+      ApplyViewOptions(&doc);
       ShellServices().RefreshAllDocumentWindows();
       return;
     }
     case kCommandVerticalRuler: {
       TControlSet& set = ViewControlSet(&doc);
       set.verticalRuler = set.verticalRuler == 0 ? 1 : 0;
+      ApplyViewOptions(&doc);
       ShellServices().RefreshAllDocumentWindows();
       return;
     }
@@ -635,6 +637,9 @@ void ApplyViewOptions(const TDoc* doc) {
   window.scrollBars = static_cast<TScrollBarMode>(ViewControlSet(doc).scrollBars & 3);
   window.fullScreen = ViewCommandHooks().IsFullScreen();
   window.fullScreenHidesScrollBars = (View().fullScreenHidden & static_cast<int32_t>(TFullScreenPart::ScrollBars)) == 0;
+  window.horizontalRuler = ViewControlSet(doc).horizontalRuler != 0;
+  window.verticalRuler = ViewControlSet(doc).verticalRuler != 0;
+  window.fullScreenHidesRulers = (View().fullScreenHidden & static_cast<int32_t>(TFullScreenPart::Rulers)) == 0;
 }
 
 void ApplyStoredViewFlags() {

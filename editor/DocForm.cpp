@@ -1,4 +1,10 @@
 #include "editor/DocForm.h"
+#include "editor/Ruler.h"
+#include "platform/Clipboard.h"
+#include "editor/SplitPanes.h"
+#include "document/model/SplitView.h"
+#include "document/model/DocNavigation.h"
+#include "document/model/SelectionQueries.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -244,9 +250,47 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
   }
 
   // A system drag of this window's text that comes back over it ends; the drag goes on inside.
+  // Drags of other programs (and of other windows of this one) drop here.
   void dragEnterEvent(QDragEnterEvent* event) override {
-    if (platform::ui::SystemDragSource() == this) platform::ui::EndSystemDragReturned();
-    event->ignore();
+    if (platform::ui::SystemDragSource() == this) {
+      platform::ui::EndSystemDragReturned();
+      event->ignore();
+      return;
+    }
+    if (!Attached()) return event->ignore();
+    const std::unique_ptr<platform::TClipboardSource> data = platform::MimeDataSource(event->mimeData());
+    uint8_t allowed = 0;
+    if (event->possibleActions() & Qt::CopyAction) allowed |= TDocForm::kAllowCopy;
+    if (event->possibleActions() & Qt::MoveAction) allowed |= TDocForm::kAllowMove;
+    AnswerDrag(*event, m_form->DragEnter(*data, DragKeys(event->modifiers()), DragPoint(event->position()), allowed));
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (!Attached()) return event->ignore();
+    AnswerDrag(*event, m_form->DragOver(DragKeys(event->modifiers()), DragPoint(event->position())));
+  }
+  void dragLeaveEvent(QDragLeaveEvent* event) override {
+    event->accept();
+    if (Attached()) m_form->DragLeave();
+  }
+  void dropEvent(QDropEvent* event) override {
+    if (!Attached()) return event->ignore();
+    const std::unique_ptr<platform::TClipboardSource> data = platform::MimeDataSource(event->mimeData());
+    AnswerDrag(*event, m_form->Drop(*data, DragKeys(event->modifiers()), DragPoint(event->position())));
+  }
+  static uint8_t DragKeys(Qt::KeyboardModifiers modifiers) {
+    return static_cast<uint8_t>(TDocForm::kKeyLeft | (modifiers & Qt::ControlModifier ? TDocForm::kKeyCtrl : 0) |
+                                (modifiers & Qt::ShiftModifier ? TDocForm::kKeyShift : 0));
+  }
+  static platform::TPoint DragPoint(const QPointF& position) {
+    return {static_cast<int32_t>(position.x()), static_cast<int32_t>(position.y())};
+  }
+  static void AnswerDrag(QDropEvent& event, platform::ui::TDropEffect effect) {
+    if (effect == platform::ui::TDropEffect::None) {
+      event.ignore();
+      return;
+    }
+    event.setDropAction(effect == platform::ui::TDropEffect::Move ? Qt::MoveAction : Qt::CopyAction);
+    event.accept();
   }
 
   void keyPressEvent(QKeyEvent* event) override {
@@ -367,6 +411,10 @@ TDocForm::TDocForm(TDoc& doc) : Doc(&doc) {
   HScrollBar->SmallChange = kSmallChange;
   HScrollBar->OnChange = [this](TScrollBarEx& bar) { ScrollBarChange(bar); };
   HScrollBar->hide();
+  Ruler = new TRuler(*this, TRulerOrientation::Horizontal, m_window);
+  Ruler->hide();
+  VerRuler = new TRuler(*this, TRulerOrientation::Vertical, m_window);
+  VerRuler->hide();
   ArrangeControls(FromQRect(m_window->rect()));
 }
 
@@ -403,6 +451,15 @@ void TDocForm::Detach() {
     bar->OnRelease = nullptr;
     bar->OnButtonClick = nullptr;
   }
+  // The rulers and panes call into the form: they go with it.
+  for (QWidget* child : std::initializer_list<QWidget*>{Ruler, VerRuler, InactivePane, Resizer}) {
+    if (!child) continue;
+    child->hide();
+    child->deleteLater();
+  }
+  Ruler = VerRuler = nullptr;
+  InactivePane = nullptr;
+  Resizer = nullptr;
   m_window->Detach();
   const bool atOnce = platform::ui::IsApplicationTerminating() || (Doc && Doc->Flags().Test(TDocFlag::FreeWindowAtOnce));
   Doc = nullptr;
@@ -428,6 +485,8 @@ TDocForm* ActiveDocForm() {
 // ---- Layout
 
 void TDocForm::ArrangeControls(const TRect& client) {
+  // A detached form has given its controls away.
+  if (!Ruler) return;
   const bool customizing = IsCustomizing();
   const TDocFormOptions& options = DocFormOptions();
   const bool barsHidden = options.fullScreen && options.fullScreenHidesScrollBars;
@@ -456,7 +515,19 @@ void TDocForm::ArrangeControls(const TRect& client) {
       horizontalShown = client.Width() - (verticalShown ? barWidth : 0) < needed;
     }
   }
+  const bool rulersHidden = options.fullScreen && options.fullScreenHidesRulers;
+  const bool draftWrapped = Doc && Doc->View().ViewMode() == TViewMode::DraftWrapped;
+  const bool printLayout = Doc && Doc->View().ViewMode() == TViewMode::PrintLayout;
+  Ruler->setVisible(!customizing && options.horizontalRuler && !rulersHidden && !draftWrapped);
+  VerRuler->setVisible(!customizing && options.verticalRuler && !rulersHidden && printLayout);
   PaneRect = client;
+  const TSplitViewState* split = Doc ? &Doc->Navigation().split : nullptr;
+  if (split && split->on) {
+    const TSplitRects rects = SplitClientRect(client, split->sideBySide, split->position, split->paneOrder);
+    PaneRect = rects.pane;
+    SplitterRect = rects.splitter;
+    OtherPaneRect = rects.other;
+  }
 
   if (horizontalShown) {
     const int32_t length = PaneRect.Width() - (m_verticalWanted ? barWidth : 0);
@@ -476,14 +547,40 @@ void TDocForm::ArrangeControls(const TRect& client) {
   } else {
     VScrollBar->hide();
   }
+  UpdateScrollBarPages();
+  const int32_t rulerWidth = PaneRect.Width() - (m_verticalWanted ? barWidth : 0);
+  Ruler->setGeometry(PaneRect.left, PaneRect.top, std::max(0, rulerWidth), TRuler::kThickness);
+  const int32_t rulerTop = PaneRect.top + (Ruler->isHidden() ? 0 : TRuler::kThickness);
+  const int32_t rulerHeight = PaneRect.bottom - rulerTop - (HScrollBar->isHidden() ? 0 : barHeight);
+  VerRuler->setGeometry(PaneRect.left, rulerTop, TRuler::kThickness, std::max(0, rulerHeight));
+  if (split && split->on) {
+    if (!InactivePane) {
+      InactivePane = new TSVInactivePane(*this, m_window);
+      Resizer = new TSVResizer(*this, m_window);
+    }
+    InactivePane->setGeometry(ToQRect(OtherPaneRect));
+    Resizer->setGeometry(ToQRect(SplitterRect));
+    Resizer->setCursor(split->sideBySide ? Qt::SplitHCursor : Qt::SplitVCursor);
+    InactivePane->show();
+    Resizer->show();
+    InactivePane->update();
+  } else if (InactivePane) {
+    InactivePane->hide();
+    Resizer->hide();
+  }
   const TRect area = ComputeDocArea(client);
   DocArea = {area.left, area.top, area.right, area.bottom, area.Width(), area.Height()};
-  UpdateScrollBarPages();
 }
 
 TRect TDocForm::ComputeDocArea(const TRect& client) const {
   // Without split panes the active pane is the whole client rectangle.
   TRect area = client;
+  if (Doc && Doc->Navigation().split.on) {
+    const TSplitViewState& split = Doc->Navigation().split;
+    area = SplitClientRect(client, split.sideBySide, split.position, split.paneOrder).pane;
+  }
+  if (VerRuler && !VerRuler->isHidden()) area.left += TRuler::kThickness;
+  if (Ruler && !Ruler->isHidden()) area.top += TRuler::kThickness;
   if (!VScrollBar->isHidden()) area.right -= platform::ui::VerticalScrollBarWidth();
   if (!HScrollBar->isHidden()) area.bottom -= platform::ui::HorizontalScrollBarHeight();
   return area;
@@ -703,6 +800,8 @@ void TDocForm::UpdateCaret() {
     if (platform::ui::CaretOwner() == m_window) platform::ui::DestroyCaret();
   }
   Doc->Layout().UpdateCaretShape(*Doc);
+  // The rulers follow the caret; they repaint only when what they show changed.
+  UpdateRulers();
   if (!focused) return;
   const TCaretMetrics& metrics = Doc->caretState.metrics;
   const platform::TBitmap& bitmap = CaretBitmap();
@@ -932,11 +1031,33 @@ void TDocForm::HidePageHint() {
   m_pageHint.widest = 0;
 }
 
+// ---- Rulers
+
+bool TDocForm::RulerDragging() const { return (Ruler && Ruler->Dragging()) || (VerRuler && VerRuler->Dragging()); }
+
+bool TDocForm::IsMouseOperationRunning() const { return (Flags & kMouseOperationBits) != 0 || RulerDragging(); }
+
+uint32_t TDocForm::InteractionState() const { return (Flags & kMouseBits) | (RulerDragging() ? kRulerTracking : 0); }
+
+void TDocForm::UpdateRulers() {
+  if (!CanEdit()) return;
+  const TDocFormOptions& options = DocFormOptions();
+  if (options.fullScreen && options.fullScreenHidesRulers) return;
+  for (TRuler* ruler : {Ruler, VerRuler})
+    if (ruler && !ruler->isHidden()) ruler->UpdateFromDocument();
+}
+
+void TDocForm::ResetRulerCaches() {
+  for (TRuler* ruler : {Ruler, VerRuler})
+    if (ruler) ruler->SetState({});
+}
+
 // ---- Window messages
 
 void TDocForm::WMCancelMode() {
   if (!CanEdit()) return;
   const bool running = IsMouseOperationRunning();
+  for (TRuler* ruler : {Ruler, VerRuler}) ruler->WMCancelMode();
   CancelObjectDrag(*this);
   EraseDragFeedback();
   platform::ui::KillTimer(m_window, kAutoScrollTimer);
@@ -1051,6 +1172,7 @@ void InstallCaretIdleHook() {
 void InstallDocFormFactory() {
   InstallCaretIdleHook();
   SetDocWindowFactory([](TDoc& doc) -> std::unique_ptr<TDocWindow> { return std::make_unique<TDocForm>(doc); });
+  InstallSplitPaneHost();
 }
 
 void AttachDocFormsToMdiArea(platform::ui::TMdiArea& area) {

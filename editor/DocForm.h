@@ -32,10 +32,17 @@
 #include "platform/Bitmap.h"
 #include "platform/Geometry.h"
 #include "platform/ui/HintManager.h"
+#include "platform/ui/SystemDrag.h"
 
 class QWidget;
 class TDoc;
+namespace platform {
+class TClipboardSource;
+}
 class TDocFormWindow;
+class TRuler;
+class TSVInactivePane;
+class TSVResizer;
 class TTableRow;
 struct TLine;
 namespace platform::ui {
@@ -96,14 +103,23 @@ class TDocForm : public TDocWindow {
   uint32_t Flags = 0;
   TDocArea DocArea;
   platform::TRect PaneRect;
+  // The splitter bar and the inactive pane of a split view (kept while the split is off).
+  platform::TRect SplitterRect;
+  platform::TRect OtherPaneRect;
+  TSVInactivePane* InactivePane = nullptr;  // made when the document is first split
+  TSVResizer* Resizer = nullptr;
   int32_t GoalX = kNoGoalX;
   TScrollBarEx* VScrollBar = nullptr;
   TScrollBarEx* HScrollBar = nullptr;
+  // The rulers along the top and the left (children of the window).
+  TRuler* Ruler = nullptr;
+  TRuler* VerRuler = nullptr;
 
   QWidget* Widget() const;
   // False while the program ends, once the document is gone or while the window is destroyed.
   bool CanEdit() const;
-  bool IsMouseOperationRunning() const { return (Flags & kMouseOperationBits) != 0; }
+  bool IsMouseOperationRunning() const;
+  bool RulerDragging() const;
 
   // ---- Layout.
   void ArrangeControls(const platform::TRect& client);
@@ -275,6 +291,17 @@ class TDocForm : public TDocWindow {
   // The client point of the middle press that started wheel scrolling.
   platform::TPoint WheelPress;
 
+  // ---- Drops from other programs (DocDrop.cpp): the window is the target of a drag over it,
+  // whose drop caret and auto-scroll go as for a drag of its own text.
+  static constexpr uint32_t kDropTargetState = 0x4;
+  static constexpr uint8_t kAllowCopy = 0x1, kAllowMove = 0x2;
+  platform::ui::TDropEffect DragEnter(platform::TClipboardSource& data, uint8_t keys, platform::TPoint point,
+                                     uint8_t allowed);
+  platform::ui::TDropEffect DragOver(uint8_t keys, platform::TPoint point);
+  void DragLeave();
+  // Inserts what was dropped; the effect is none unless something was inserted.
+  platform::ui::TDropEffect Drop(platform::TClipboardSource& data, uint8_t keys, platform::TPoint point);
+
   // ---- Hover hints (HoverHints.cpp): the hint for the client point of the request.
   platform::ui::THintAnswer CMHintShow(platform::ui::THintInfo& info);
   // ---- Keys (KeyInput.cpp).
@@ -365,10 +392,11 @@ class TDocForm : public TDocWindow {
   void UpdateNow() override;
   void RepaintAll() override;
   void SetScrollBarPositions(int32_t x, int32_t y) override;
-  void UpdateRulers() override {}
-  void ResetRulerCaches() override {}
+  void UpdateRulers() override;
+  void ResetRulerCaches() override;
   void UpdateLayout() override;
-  uint32_t InteractionState() const override { return Flags & kMouseBits; }
+  // A ruler drag counts as a tracking mouse operation.
+  uint32_t InteractionState() const override;
   void ForgetHitTestCache() override {}
   void Activate() override;
   int32_t MonitorHeight() const override;
@@ -418,6 +446,12 @@ class TDocForm : public TDocWindow {
   void EndTextDrag(uint32_t state, const TDocHitInfo& hit);
   void CommitTextDrop(bool copy, bool statusShown);
   TDragFeedback m_dropCaret;
+  struct TDropTarget {
+    bool accept = false;
+    bool clipItem = false;
+    uint8_t allowed = 0;
+    platform::ui::TDropEffect last = platform::ui::TDropEffect::None;
+  } m_drop;
 
   struct TPageHint {
     int32_t lastPage = static_cast<int32_t>(0x80000000);

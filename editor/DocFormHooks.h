@@ -4,6 +4,8 @@
 // start-up; a hook left empty does nothing.
 
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 #include <functional>
 #include <string>
 
@@ -41,6 +43,10 @@ struct TDocFormHooks {
   std::function<void()> clearStatusMessage;
   // A plain message in the status bar (a drag's prompt or the size it gives).
   std::function<void(const std::u16string& text)> showStatusMessage;
+  // Files dropped on the document: inserted, or with links a hyperlink to each; one undo step.
+  std::function<void(TDoc& doc, const std::vector<std::filesystem::path>& files, bool links)> insertDroppedFiles;
+  // Runs a parameterised command whose parameter is one signed 32-bit value.
+  std::function<void(int32_t id, int32_t value)> executeIntCommand;
   // Runs a command that takes a text (an address the desktop opens, for one).
   std::function<void(int32_t id, const std::u16string& text)> executeTextCommand;
   // Runs the command with the document as its target.
@@ -92,6 +98,10 @@ struct TDocFormOptions {
   bool navigationTool = true;
   bool fullScreen = false;
   bool fullScreenHidesScrollBars = true;
+  // The rulers' view options and whether full screen hides them.
+  bool horizontalRuler = false;
+  bool verticalRuler = false;
+  bool fullScreenHidesRulers = true;
   // "Select &whole words automatically".
   bool selectWholeWords = true;
 };

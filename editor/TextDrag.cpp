@@ -157,7 +157,7 @@ int32_t TDocForm::TrackTextDrag(uint8_t keys, TWinPoint point, const TDocHitInfo
   else Flags &= ~kCopyDrag;
   StartDragAutoScroll(point, keys & kKeyCtrl);
   const QRect inner = Widget()->rect().adjusted(-kInnerAreaMargin, -kInnerAreaMargin, kInnerAreaMargin, kInnerAreaMargin);
-  if (!inner.contains(point.x, point.y)) {
+  if (!inner.contains(point.x, point.y) && !(Flags & kDropTargetState)) {
     StartSystemDrag();
     return 0;
   }

@@ -12,16 +12,12 @@ namespace platform {
 
 namespace {
 
-class TSystemClipboard : public TClipboardSource {
+// Reads one QMimeData: the clipboard's while it is open, or a drag's.
+class TMimeReader : public TClipboardSource {
  public:
-  bool Open(int /*timeoutMs*/) override {
-    m_data = nullptr;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-    // An emptied clipboard opens too and offers nothing.
-    m_data = QGuiApplication::clipboard()->mimeData();
-    return true;
-  }
-  void Close() override { m_data = nullptr; }
+  explicit TMimeReader(const QMimeData* data = nullptr) : m_data(data) {}
+  bool Open(int /*timeoutMs*/) override { return m_data != nullptr; }
+  void Close() override {}
   bool HasText() const override { return m_data && m_data->hasText(); }
   bool HasRtf() const override { return m_data && m_data->hasFormat(kMimeRtf); }
   bool HasHtml() const override { return m_data && m_data->hasFormat(kMimeHtml); }
@@ -69,7 +65,7 @@ class TSystemClipboard : public TClipboardSource {
     return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
   }
 
- private:
+ protected:
   std::vector<uint8_t> Bytes(const char* mime) const {
     if (!m_data || !m_data->hasFormat(mime)) return {};
     const QByteArray bytes = m_data->data(mime);
@@ -78,6 +74,26 @@ class TSystemClipboard : public TClipboardSource {
 
   const QMimeData* m_data = nullptr;
 };
+
+class TSystemClipboard : public TMimeReader {
+ public:
+  bool Open(int /*timeoutMs*/) override {
+    m_data = nullptr;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    // An emptied clipboard opens too and offers nothing.
+    m_data = QGuiApplication::clipboard()->mimeData();
+    return true;
+  }
+  void Close() override { m_data = nullptr; }
+};
+
+}  // namespace
+
+std::unique_ptr<TClipboardSource> MimeDataSource(const QMimeData* data) { return std::make_unique<TMimeReader>(data); }
+
+std::string ClipItemMime() { return "application/x-corvanta-cliplib-" + std::to_string(QCoreApplication::applicationPid()); }
+
+namespace {
 
 class TSystemClipboardTarget : public TClipboardTarget {
  public:

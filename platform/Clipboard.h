@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Bitmap.h"
+
+class QMimeData;
 
 namespace platform {
 
@@ -76,6 +79,11 @@ class TClipboardTarget {
   // The content on the clipboard is the one this program put there.
   virtual bool OwnsClipboard() const = 0;
 };
+
+// What a drag offers (a Qt drag's data), read like the clipboard; opens at once.
+std::unique_ptr<TClipboardSource> MimeDataSource(const QMimeData* data);
+// The type under which the running program offers an item of its clip library: private to it.
+std::string ClipItemMime();
 
 // The system clipboard (through the GUI application), or the installed stand-in.
 TClipboardSource& ClipboardSource();

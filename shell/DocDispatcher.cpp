@@ -19,6 +19,8 @@
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/ops/Operation.h"
+#include "document/ops/OperationArgs.h"
+#include "document/ops/OperationDispatcher.h"
 #include "document/ops/Paste.h"
 #include "document/ops/UndoHistory.h"
 #include "formats/FormatTable.h"
@@ -461,7 +463,16 @@ void TDocDispatcher::OpenDroppedFiles(const std::vector<fs::path>& dropped, TDro
   PushCommandTargetDoc(target);
   TUndoHistory& history = target->History();
   const int32_t before = history.Cursor();
-  for (const fs::path& file : files) (void)InsertFile(*target, file, static_cast<int32_t>(TDocFormat::Detect));
+  for (const fs::path& file : files) {
+    if (mode == TDropMode::InsertLinks) {
+      THyperlinkArgs link;
+      link.address = file.u16string();
+      link.displayText = file.filename().u16string();
+      PerformOperation(*target, TOperationKind::InsertHyperlink, link);
+    } else {
+      (void)InsertFile(*target, file, static_cast<int32_t>(TDocFormat::Detect));
+    }
+  }
   // One undo removes the whole drop.
   for (int32_t i = before + 2; i <= history.Cursor(); ++i) history.At(i).flags |= ofChained;
   PopCommandTargetDoc();

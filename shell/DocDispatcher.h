@@ -35,7 +35,7 @@ enum TOpenFileFlag : uint32_t {
   ofNotRecent = 0x4,  // kept out of the recent documents
 };
 
-enum class TDropMode : uint8_t { Open = 0, InsertFiles = 1 };
+enum class TDropMode : uint8_t { Open = 0, InsertFiles = 1, InsertLinks = 2 };
 
 // The settings the dispatcher works by; the options holder reads and writes their keys.
 struct TDispatcherOptions {

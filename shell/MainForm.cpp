@@ -50,6 +50,7 @@
 #include "platform/ui/SessionEnd.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/MdiArea.h"
+#include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
 #include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
@@ -366,6 +367,13 @@ void TMainForm::InstallProgramHooks() {
     if (m_statusBar != nullptr) m_statusBar->SetMessage(TStatusMessageKind::None, QString());
   };
   hooks.fireSoundEvent = [](int32_t event) { FireEvent(event); };
+  hooks.insertDroppedFiles = [](TDoc& doc, const std::vector<std::filesystem::path>& files, bool links) {
+    if (DocDispatcher() == nullptr) return;
+    PushCommandTargetDoc(&doc);
+    DocDispatcher()->OpenDroppedFiles(files, links ? TDropMode::InsertLinks : TDropMode::InsertFiles);
+    PopCommandTargetDoc();
+  };
+  hooks.executeIntCommand = [](int32_t id, int32_t value) { ExecuteVarCommand(id, &value); };
   hooks.stepMagnifier = [](TDoc& doc, bool zoomIn, platform::TPoint keep, int32_t step) {
     const TMagnifierStep magnifier{zoomIn, {keep.x, keep.y}, step};
     PushCommandTargetDoc(&doc);

@@ -273,11 +273,11 @@ bool RangeContainsControlChars(TDoc& doc, const TTextRange& range) {
 }
 
 bool IsMouseOrRulerTracking(const TDoc& doc) {
-  return doc.Window() != nullptr && (doc.Window()->InteractionState() & kTrackingInteractions) != 0;
+  return doc.Window() != nullptr && (doc.Window()->InteractionState() & (kTrackingInteractions | kRulerTracking)) != 0;
 }
 
 bool IsWindowBusy(const TDoc& doc) {
-  return doc.Window() != nullptr && (doc.Window()->InteractionState() & kBusyInteractions) != 0;
+  return doc.Window() != nullptr && (doc.Window()->InteractionState() & (kBusyInteractions | kRulerTracking)) != 0;
 }
 
 TFragmentPtr SelectionCopy(TDoc& doc) {

@@ -62,6 +62,8 @@ bool RangeContainsControlChars(TDoc& doc, const TTextRange& range);
 // Interaction bits of the document window for a mouse drag, and for a busy window.
 constexpr uint32_t kTrackingInteractions = 0x0F0506A1;
 constexpr uint32_t kBusyInteractions = 0x0F050681;
+// A ruler of the window is being dragged; counts as both.
+constexpr uint32_t kRulerTracking = 0x80000000;
 bool IsMouseOrRulerTracking(const TDoc& doc);
 bool IsWindowBusy(const TDoc& doc);
 

@@ -1,0 +1,134 @@
+// Drops of other programs' data on the document window, driven with QMimeData.
+
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "base/ProgramOptions.h"
+#include "document/model/RangeText.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/Paste.h"
+#include "document/ops/UndoHistory.h"
+#include "platform/Clipboard.h"
+#include "tests/editor/DocFormFixture.h"
+
+using platform::ui::TDropEffect;
+
+namespace {
+
+class DocDropTest : public DocFormTest {
+ protected:
+  void SetUp() override {
+    DocFormTest::SetUp();
+    previousFlags = EditOptions().flags;
+    EditOptions().flags |= kEditDragAndDrop;
+    DocFormHooks().executeCommandOn = [this](TDoc& doc, int32_t id) {
+      commands.push_back(id);
+      if (id != kCmdPaste || !pasteWorks) return;
+      TPasteData data;
+      data.flags = pdSelectPasted;
+      PerformOperation(doc, TOperationKind::Paste, TPasteArgs{&data});
+    };
+    DocFormHooks().insertDroppedFiles = [this](TDoc&, const std::vector<std::filesystem::path>& files, bool links) {
+      dropped = files;
+      droppedAsLinks = links;
+    };
+  }
+  void TearDown() override {
+    EditOptions().flags = previousFlags;
+    DocFormTest::TearDown();
+  }
+  // Drags the data in over the middle of the document area and drops it there.
+  TDropEffect DragAndDrop(TDoc& doc, const QMimeData& mime, uint8_t keys, uint8_t allowed, TDropEffect* entered = nullptr) {
+    TDocForm& form = Form(doc);
+    const platform::TPoint point{form.DocArea.left + 40, form.DocArea.top + 40};
+    const std::unique_ptr<platform::TClipboardSource> data = platform::MimeDataSource(&mime);
+    const TDropEffect enter = form.DragEnter(*data, keys, point, allowed);
+    if (entered) *entered = enter;
+    form.DragOver(keys, point);
+    return form.Drop(*data, keys, point);
+  }
+  static std::u16string Text(TDoc& doc) { return GetRangeText(doc, {0, 0, doc.Par(0).CharCount()}, 0); }
+
+  uint32_t previousFlags = 0;
+  bool pasteWorks = true;
+  std::vector<std::filesystem::path> dropped;
+  bool droppedAsLinks = false;
+};
+
+constexpr uint8_t kBoth = TDocForm::kAllowCopy | TDocForm::kAllowMove;
+
+}  // namespace
+
+TEST_F(DocDropTest, TextMovesOrCopiesByKeysAndTheSourcesChoice) {
+  struct TCase {
+    uint8_t keys;
+    uint8_t allowed;
+    TDropEffect effect;
+  };
+  const TCase cases[] = {
+      {0, kBoth, TDropEffect::Move},
+      {TDocForm::kKeyCtrl, kBoth, TDropEffect::Copy},
+      {TDocForm::kKeyCtrl | TDocForm::kKeyShift, kBoth, TDropEffect::Move},
+      {0, TDocForm::kAllowCopy, TDropEffect::Copy},
+      {TDocForm::kKeyCtrl, TDocForm::kAllowCopy, TDropEffect::Copy},
+  };
+  for (const TCase& c : cases) {
+    TDoc& doc = NewDoc(1);
+    QMimeData mime;
+    mime.setText(QStringLiteral("dropped "));
+    TDropEffect entered = TDropEffect::None;
+    const int32_t undo = doc.History().Count();
+    EXPECT_EQ(DragAndDrop(doc, mime, c.keys, c.allowed, &entered), c.effect) << int(c.keys) << " " << int(c.allowed);
+    EXPECT_EQ(entered, c.effect);
+    EXPECT_NE(Text(doc).find(u"dropped"), std::u16string::npos);
+    EXPECT_EQ(doc.History().Count(), undo + 1);
+    EXPECT_EQ(Form(doc).Flags & TDocForm::kDropTargetState, 0U);
+  }
+}
+
+TEST_F(DocDropTest, NothingInsertedReportsNoEffectSoTheSourceKeepsItsData) {
+  struct TCase {
+    const char* name;
+    bool optionOn;
+    bool pasteWorks;
+    bool pastable;
+  };
+  const TCase cases[] = {
+      {"option off", false, true, true},
+      {"paste failed", true, false, true},
+      {"nothing pastable", true, true, false},
+  };
+  for (const TCase& c : cases) {
+    TDoc& doc = NewDoc(1);
+    if (!c.optionOn) EditOptions().flags &= ~kEditDragAndDrop;
+    pasteWorks = c.pasteWorks;
+    QMimeData mime;
+    if (c.pastable)
+      mime.setText(QStringLiteral("lost"));
+    else
+      mime.setData(QStringLiteral("application/x-unknown-thing"), QByteArray("data"));
+    const std::u16string before = Text(doc);
+    EXPECT_EQ(DragAndDrop(doc, mime, 0, kBoth), TDropEffect::None) << c.name;
+    EXPECT_EQ(Text(doc), before) << c.name;
+    EditOptions().flags |= kEditDragAndDrop;
+    pasteWorks = true;
+  }
+}
+
+TEST_F(DocDropTest, FilesInsertOrLinkAndClipItemsRunInsertClip) {
+  TDoc& doc = NewDoc(1);
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.rtf")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.txt"))});
+  (void)DragAndDrop(doc, files, 0, kBoth);
+  ASSERT_EQ(dropped.size(), 2U);
+  EXPECT_FALSE(droppedAsLinks);
+  (void)DragAndDrop(doc, files, TDocForm::kKeyCtrl, kBoth);
+  EXPECT_TRUE(droppedAsLinks);
+
+  QMimeData clip;
+  clip.setData(QString::fromStdString(platform::ClipItemMime()), QByteArray("clip"));
+  commands.clear();
+  (void)DragAndDrop(doc, clip, 0, kBoth);
+  EXPECT_EQ(std::count(commands.begin(), commands.end(), 5200), 1);
+}
