@@ -12,10 +12,12 @@
 #include "base/AbbreviatedPaths.h"
 #include "commands/HotKeys.h"
 #include "base/Folders.h"
+#include "document/layout/LineDecorations.h"
 #include "document/ops/Envelope.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
 #include "platform/SystemInfo.h"
+#include "proofing/HyphManager.h"
 #include "platform/Utf.h"
 #include "shell/DocDispatcher.h"
 #include "shell/OptionsHolder.h"
@@ -256,6 +258,7 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   g.fontSizes = ReadFontSizes(store);
   g.userName = store.ReadWideString("UsrName", platform::Utf8ToUtf16(platform::UserName()));
   g.spellCheckFlags = store.ReadIntegerInRange("SCFlags", 0, 65535, 0x01F0) | 0x20;
+  ApplySpellMarkDisplay(g.spellCheckFlags);
   ReadBytes<3>(store, "InsPgNum", g.insertPageNumbers, {1, 2, 1}, {0, 0, 0}, {1, 4, 1});
   g.tocFieldCode = ReadText(store, "TOC", DefaultTocFieldCode());
   g.tocTemplate = ReadText(store, "TocTempl");
@@ -861,7 +864,7 @@ void WriteOverusedWords(TSettingsStorage& store) {
 constexpr std::string_view kOwnSections[] = {
     "General", "DefDocTemplates", "Envelopes", "MainWnd", "NewDocParams", "Preview", "FindReplace", "View", "Edit",
     "LoadSave", "Print", "LangHistory", "Autocorrect", "SaveAsWeb", "ClipLib", "OverusedWords",
-    "DocPaths", "PicPaths", "RecentDocs", "InsertDocs", "InsertPics",
+    "Hyphenation", "DocPaths", "PicPaths", "RecentDocs", "InsertDocs", "InsertPics",
     // The old layout's, written in the current one.
     "Internal", "Internal\\Envelopes", "Internal\\FindReplace", "OpenDoc_Files", "InsertPicture_Folders",
     "InsertDoc_Files", "InsertPicture_Files", "OverusedWords\\LangCustomData"};
@@ -898,6 +901,7 @@ void WriteOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
   WriteAutocorrect(store);
   WriteWebAndClips(store);
   WriteOverusedWords(store);
+  HyphManager().SaveToSettings(store);
 }
 
 bool IsOwnOptionSection(std::string_view section) {
