@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "base/SettingsStorage.h"
 #include "base/IniFile.h"
@@ -31,7 +33,7 @@ TEST(HyphManager, PatternsHeadersAndCustomWordsGiveTheBreakPoints) {
   } cases[] = {
       {"Liang's example", liang, u"hyphenation", {}, {2, 6}},
       {"capitals are lowered first", liang, u"Hyphenation", {}, {2, 6}},
-      {"the first header of a key wins", "RIGHTHYPHENMIN 3\na1b1c1d1e1f\nRIGHTHYPHENMIN 4\n", u"abcdef", {}, {1, 2, 3}},
+      {"the first header of a key wins", "RIGHTHYPHENMIN 3\na1b1c1d1e1f\nRIGHTHYPHENMIN 4\n", u"abcdef", {}, {2, 3}},
       {"a header that is no number gives 2", "LEFTHYPHENMIN x\nRIGHTHYPHENMIN 1\na1b1c1d\n", u"abcd", {}, {2, 3}},
       {"three letters with minimums 2 and 2", "a1b1c\n", u"abc", {}, {}},
       {"exactly left and right minimum", "a1b1c1d\n", u"abcd", {}, {2}},
@@ -41,13 +43,14 @@ TEST(HyphManager, PatternsHeadersAndCustomWordsGiveTheBreakPoints) {
       {"comments never match", "#a1b\n%b1c\n", u"abcd", {}, {}},
       {"a leading dot anchors at the start", ".ab2c1d\n", u"abcdab", {}, {3}},
       {"not elsewhere", ".ab1c\n", u"xxabcx", {}, {}},
-      {"a trailing dot anchors at the end", "c1d.\n", u"xxcdcd", {}, {5}},
+      {"a trailing dot anchors at the end", "c1dd.\n", u"xxcdd", {}, {3}},
+      {"only there", "c1dd.\n", u"xcddxx", {}, {}},
       {"a dotted pattern matches the whole word", ".ab1cd.\n", u"abcd", {}, {2}},
       {"whole word only", ".ab1cd.\n", u"abcde", {}, {}},
       {"a question mark matches any letter", "a?1b\n", u"xaxbx", {}, {3}},
       {"any letter", "a?1b\n", u"xaybx", {}, {3}},
       {"the highest digit wins", "a1b\na2b\n", u"xxabxx", {}, {}},
-      {"a byte order mark starts UTF-8", "\xEF\xBB\xBF\xC3\xA91t\n", u"\u00e9t\u00e9s", {}, {}},
+      {"a byte order mark starts UTF-8", "\xEF\xBB\xBF\xC3\xA9" "1t\n", u"x\u00e9tab", {}, {2}},
       {"Latin-1 without a mark", "\xE9" "1t\n", u"ab\u00e9tab", {}, {3}},
   };
   for (const auto& c : cases) EXPECT_EQ(Positions(c.patterns, c.word, c.custom), c.positions) << c.name;
@@ -115,6 +118,60 @@ TEST(HyphManager, CustomListsLoadFromEveryLayoutAndSurviveExit) {
         << layout.name;
   }
   StoredLastRunVer = storedVersion;
+}
+
+}  // namespace
+
+#ifdef CORVANTA_HAS_LIBHYPHEN
+#include <hyphen.h>
+#endif
+
+namespace {
+
+constexpr const char* kDebianPatterns = "/usr/share/hyphen/hyph_en_US.dic";
+constexpr const char* kDebianWords = "/usr/share/hunspell/en_US.dic";
+
+// Debian's American patterns, read in their own layout, split the dictionary's lower-case stems
+// where libhyphen splits them. A sample of the stems keeps the sanitised run short.
+TEST(HyphManager, DebiansEnglishPatternsSplitWordsAsLibhyphenDoes) {
+#ifndef CORVANTA_HAS_LIBHYPHEN
+  GTEST_SKIP() << "libhyphen-dev is not installed (scripts/install-deps.sh --test-peers installs it)";
+#else
+  if (!std::filesystem::exists(kDebianPatterns) || !std::filesystem::exists(kDebianWords))
+    GTEST_SKIP() << "hyphen-en-us or hunspell-en-us is not installed";
+  std::ifstream patterns(kDebianPatterns, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(patterns)), std::istreambuf_iterator<char>());
+  TLangHyphData data(kEnglishUs);
+  data.LoadPatterns(bytes, TPatternFileLayout::Debian);
+  ASSERT_GT(data.PatternCount(), 1000u);
+  EXPECT_EQ(data.LeftMinimum(), 2);
+  EXPECT_EQ(data.RightMinimum(), 3);
+  HyphenDict* reference = hnj_hyphen_load(kDebianPatterns);
+  ASSERT_NE(reference, nullptr);
+  std::ifstream words(kDebianWords);
+  std::string line;
+  std::getline(words, line);  // the count
+  int compared = 0;
+  for (int index = 0; std::getline(words, line); ++index) {
+    const std::string stem = line.substr(0, line.find('/'));
+    if (index % 40 != 0 || stem.empty() || !std::ranges::all_of(stem, [](char c) { return c >= 'a' && c <= 'z'; }))
+      continue;
+    std::vector<char> hyphens(stem.size() + 5, '0');
+    char** rep = nullptr;
+    int* pos = nullptr;
+    int* cut = nullptr;
+    ASSERT_EQ(hnj_hyphen_hyphenate3(reference, stem.c_str(), static_cast<int>(stem.size()), hyphens.data(), nullptr, &rep,
+                                    &pos, &cut, 2, 3, 2, 3),
+              0);
+    std::vector<int32_t> expected;
+    for (size_t i = 0; i + 1 < stem.size(); ++i)
+      if (hyphens[i] & 1) expected.push_back(static_cast<int32_t>(i) + 1);
+    EXPECT_EQ(data.GetHyphenPositions(std::u16string(stem.begin(), stem.end())), expected) << stem;
+    ++compared;
+  }
+  hnj_hyphen_free(reference);
+  EXPECT_GT(compared, 500);
+#endif
 }
 
 }  // namespace
