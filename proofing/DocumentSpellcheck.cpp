@@ -29,7 +29,8 @@ void RestartSpellcheck(TDoc& doc) {
   if (state.state == TSpellState::NotStarted) state.marksNeedRepaint = true;
   state.state = TSpellState::Running;
   state.position = TextPosAt(SearchRange(doc).start.paragraph, 0);
-  state.wordInProgress = false;
+  // A typed character restarts the check too; the word it extends stays pending.
+  if (!doc.Flags().Test(TDocFlag::Typing)) state.wordInProgress = false;
   ShellServices().InvalidateUserInterface();
 }
 
