@@ -17,7 +17,6 @@
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
 #include "platform/SystemInfo.h"
-#include "proofing/HyphManager.h"
 #include "platform/Utf.h"
 #include "shell/DocDispatcher.h"
 #include "shell/OptionsHolder.h"
@@ -864,7 +863,7 @@ void WriteOverusedWords(TSettingsStorage& store) {
 constexpr std::string_view kOwnSections[] = {
     "General", "DefDocTemplates", "Envelopes", "MainWnd", "NewDocParams", "Preview", "FindReplace", "View", "Edit",
     "LoadSave", "Print", "LangHistory", "Autocorrect", "SaveAsWeb", "ClipLib", "OverusedWords",
-    "Hyphenation", "DocPaths", "PicPaths", "RecentDocs", "InsertDocs", "InsertPics",
+    "DocPaths", "PicPaths", "RecentDocs", "InsertDocs", "InsertPics",
     // The old layout's, written in the current one.
     "Internal", "Internal\\Envelopes", "Internal\\FindReplace", "OpenDoc_Files", "InsertPicture_Folders",
     "InsertDoc_Files", "InsertPicture_Files", "OverusedWords\\LangCustomData"};
@@ -901,7 +900,6 @@ void WriteOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
   WriteAutocorrect(store);
   WriteWebAndClips(store);
   WriteOverusedWords(store);
-  HyphManager().SaveToSettings(store);
 }
 
 bool IsOwnOptionSection(std::string_view section) {

@@ -6,8 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/SettingsStorage.h"
 #include "base/IniFile.h"
+#include "base/SettingsStorage.h"
+#include "proofing/ProofingModules.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -93,6 +94,8 @@ TEST(HyphManager, CustomListsLoadFromEveryLayoutAndSurviveExit) {
        "[Hyphenation\\9]\r\nCount=2\r\n0=com-bi-na-tion\r\n1=draught\r\n[Hyphenation\\7]\r\nCount=1\r\n0=Stra-sse\r\n"},
   };
   const int32_t storedVersion = StoredLastRunVer;
+  // Languages without patterns are queued for the proofing-module offer, which other tests read.
+  const TProofingOfferQueue offers = ProofingOfferQueue();
   for (const auto& layout : layouts) {
     const std::filesystem::path ini = folder / "settings.ini";
     std::ofstream(ini, std::ios::binary) << layout.ini;
@@ -118,6 +121,7 @@ TEST(HyphManager, CustomListsLoadFromEveryLayoutAndSurviveExit) {
         << layout.name;
   }
   StoredLastRunVer = storedVersion;
+  ProofingOfferQueue() = offers;
 }
 
 }  // namespace
