@@ -62,7 +62,6 @@ void FinishPass(TDoc& doc) {
 
 void CheckStep(TSpellcheckManager& manager, TDoc& doc) {
   TDocSpellState& state = doc.spellState;
-  state.languageCheckDue = false;
   if (state.wordInProgress && platform::TickDiff(platform::TickCount(), state.lastTypingTick) > kPendingWordRestMs)
     CheckEditedWord(manager, doc, true);
   const TTextPos end = SearchRange(doc).end;

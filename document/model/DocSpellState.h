@@ -1,7 +1,6 @@
 #pragma once
 // What a document keeps of its spell checking: the background pass (its state, where it goes on
-// and what it found so far), the word being typed that is not judged until the user leaves it,
-// and the question whether the text is marked with a wrong language.
+// and what it found so far) and the word being typed that is not judged until the user leaves it.
 
 #include <cstdint>
 
@@ -17,9 +16,6 @@ enum class TSpellState : uint8_t {
   Running = 5,
 };
 
-// The wrong-language cursor before the spell checkers are opened.
-constexpr int32_t kLanguageCheckOpening = 0x7FFFFFFF;
-
 struct TDocSpellState {
   TSpellState state = TSpellState::NotStarted;
   TTextPos position;  // where the background pass goes on
@@ -31,9 +27,4 @@ struct TDocSpellState {
   uint32_t lastTypingTick = 0;
   bool typingCheck = false;  // the word just left is being checked
   bool marksNeedRepaint = false;
-  // Wrong-language check: asked once per document; due after a complete pass; its paragraph
-  // cursor counts down (negative: counting done).
-  bool languageQuestionAsked = false;
-  bool languageCheckDue = false;
-  int32_t languageCursor = kLanguageCheckOpening;
 };
