@@ -21,6 +21,7 @@
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
+#include "document/model/ProofingHooks.h"
 #include "document/model/RangeText.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
@@ -188,6 +189,26 @@ int32_t TypingSoundEvent(int32_t soundKey) {
   return 0;
 }
 
+namespace {
+
+// A word character keeps the word at the caret pending; a character that ends the word has the
+// word before it judged.
+void FollowTypedWord(TDoc& doc, char32_t ch, bool wordWasPending) {
+  if (ch <= 0xFFFF && !IsNonWordChar(static_cast<char16_t>(ch))) {
+    Proofing().MarkWordInProgress(doc, true);
+    return;
+  }
+  if (!wordWasPending || doc.caret.character == 0) return;
+  // The word ends before the character just typed.
+  const TTextPos caret = doc.caret;
+  --doc.caret.character;
+  Proofing().MarkWordInProgress(doc, false);
+  doc.caret = caret;
+  Proofing().CheckEditedWord(doc, false);
+}
+
+}  // namespace
+
 void TDocForm::TypeChar(char32_t ch, bool* handled) {
   if (!CanEdit()) return;
   TDoc& doc = *Doc;
@@ -231,6 +252,7 @@ void TDocForm::TypeChar(char32_t ch, bool* handled) {
     ++groupCounter;
   };
 
+  const bool wordWasPending = doc.spellState.wordInProgress;
   const TLine* lineBefore = HasSelection(doc) ? nullptr : CaretLine(doc);
   const int32_t lineIndexBefore = lineBefore ? lineBefore->Index : -1;
   const std::u16string text = Utf16Of(ch);
@@ -270,6 +292,7 @@ void TDocForm::TypeChar(char32_t ch, bool* handled) {
   // A character that ends a word, or an apostrophe, lets AutoCorrect look at what was typed.
   if (inserted && !multi && EndsTypedWord(ch) && AutoCorrectTypedChar(doc, static_cast<char16_t>(ch), doc.caret))
     FireSound(kSoundAutoCorrect);
+  if (inserted && !multi) FollowTypedWord(doc, ch, wordWasPending);
   if (multi) {
     multiFlags.reset();
     doc.Layout().ScrollToCaret(doc, TScrollMode::Default);

@@ -3,6 +3,7 @@
 #include "base/LangManager.h"
 #include "base/MessageBox.h"
 #include "proofing/AutocorrectManager.h"
+#include "proofing/DocumentSpellcheck.h"
 #include "proofing/SpellcheckManager.h"
 
 uint32_t TSpellcheckHooks::SpellCheckerGeneration() const { return static_cast<uint32_t>(m_manager.Generation()); }
@@ -16,6 +17,17 @@ bool TSpellcheckHooks::IsWordKnown(std::string_view word, int language) const {
 
 bool TSpellcheckHooks::IsAbbreviation(std::u16string_view word, int language) const {
   return AutocorrectManager().GetLangOptions(language).IsCapSentException(word);
+}
+
+void TSpellcheckHooks::RestartSpellcheck(TDoc& doc) { ::RestartSpellcheck(doc); }
+
+void TSpellcheckHooks::MarkWordInProgress(TDoc& doc, bool repaint) { ::MarkWordInProgress(m_manager, doc, repaint); }
+
+void TSpellcheckHooks::CheckEditedWord(TDoc& doc, bool repaint) { ::CheckEditedWord(m_manager, doc, repaint); }
+
+void TSpellcheckHooks::CheckBeforePainting(TDoc& doc, int32_t par, int32_t first, int32_t last) {
+  const TTextRange range{TextPosAt(par, first), TextPosAt(par, last)};
+  (void)m_manager.CheckDocument(doc, TCheckMode::Range, &range);
 }
 
 void InstallSpellcheckHooks() {

@@ -14,6 +14,10 @@ class TSpellcheckHooks : public TProofingHooks {
   int SpellCheckerCount() const override;
   bool IsWordKnown(std::string_view word, int language) const override;
   bool IsAbbreviation(std::u16string_view word, int language) const override;
+  void RestartSpellcheck(TDoc& doc) override;
+  void MarkWordInProgress(TDoc& doc, bool repaint) override;
+  void CheckEditedWord(TDoc& doc, bool repaint) override;
+  void CheckBeforePainting(TDoc& doc, int32_t par, int32_t first, int32_t last) override;
 
  private:
   TSpellcheckManager& m_manager;

@@ -11,6 +11,7 @@
 #include "base/ProgramOptions.h"
 #include "document/model/Document.h"
 #include "document/model/ParTextPool.h"
+#include "proofing/DocumentSpellcheck.h"
 #include "proofing/LanguageCodePage.h"
 #include "proofing/ProofingModules.h"
 #include "proofing/SpellcheckOptions.h"
@@ -137,6 +138,8 @@ void TSpellcheckManager::Retire(size_t index) {
 void TSpellcheckManager::ResetResults() {
   ++m_generation;
   for (const std::unique_ptr<TSpellchecker>& checker : m_spellcheckers) checker->ClearCaches();
+  if (m_openDocuments)
+    for (TDoc* doc : m_openDocuments()) RestartSpellcheck(*doc);
 }
 
 TSpellcheckManager& SpellcheckManager() {
@@ -190,30 +193,42 @@ void TSpellcheckManager::CheckWordAtCaret(TDoc& doc, const TTextPos& caret) {
   if (!record.misspelt && (flags & spellcheck_flags::kReportDoubledWords)) CheckDoubledWord(doc);
 }
 
-// The word before, in the same paragraph behind blanks only, is the same word in any case.
 void TSpellcheckManager::CheckDoubledWord(TDoc& doc) {
   TMisspeltWordAtCaretPos& record = m_wordAtCaret;
-  const std::u16string text(GetParText(doc.Par(record.wordRange.paragraph)).Text());
-  int32_t previousEnd = record.wordRange.first;
-  while (previousEnd > 0 && WhitespaceSet().Contains(text[static_cast<size_t>(previousEnd) - 1])) --previousEnd;
-  if (previousEnd == record.wordRange.first || previousEnd == 0) return;
-  int language = 0;
-  const TWordRange previous = FindWordToCheck(doc, TextPosAt(record.wordRange.paragraph, previousEnd - 1), language);
-  if (previous.length == 0 || previous.first + previous.length != previousEnd) return;
-  const std::string previousWord = GetWordText(doc, previous, record.language);
-  const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(record.language);
-  const auto isNumber = [](const std::string& word) {
-    return std::ranges::all_of(word, [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; });
-  };
-  if (page.CompareIgnoringCase(previousWord, record.word) != 0 || isNumber(previousWord) || isNumber(record.word)) return;
-  const std::string joined =
-      previousWord + std::string(static_cast<size_t>(record.wordRange.first - previousEnd), ' ') + record.word;
-  TWordRange pair = previous;
-  pair.length = record.wordRange.first + record.wordRange.length - previous.first;
-  if (record.spellchecker->LookupWord(joined, nullptr, record.language) != TWordVerdict::Misspelt ||
-      record.spellchecker->CheckWordInContext(doc, pair, record.language, nullptr, joined) != TWordVerdict::Misspelt)
+  std::string joined;
+  if (!FindDoubledWordPair(*this, doc, record.wordRange, record.word, record.language, *record.spellchecker, joined))
     return;
   record.joinedWords = joined;
   record.misspelt = true;
   record.doubled = true;
+}
+
+std::optional<TWordRange> FindDoubledWordPair(TSpellcheckManager& manager, TDoc& doc, const TWordRange& word,
+                                              std::string_view wordText, int language, TSpellchecker& checker,
+                                              std::string& joined) {
+  const std::u16string text(GetParText(doc.Par(word.paragraph)).Text());
+  int32_t previousEnd = word.first;
+  while (previousEnd > 0 && WhitespaceSet().Contains(text[static_cast<size_t>(previousEnd) - 1])) --previousEnd;
+  if (previousEnd == word.first || previousEnd == 0) return std::nullopt;
+  int previousLanguage = 0;
+  const TWordRange previous =
+      manager.FindWordToCheck(doc, TextPosAt(word.paragraph, previousEnd - 1), previousLanguage);
+  if (previous.length == 0 || previous.first + previous.length != previousEnd) return std::nullopt;
+  const std::string previousWord = GetWordText(doc, previous, language);
+  const TLanguageCodePage& page = TLanguageCodePage::ForLanguage(language);
+  const auto isNumber = [](std::string_view w) {
+    return std::ranges::all_of(w, [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; });
+  };
+  if (page.CompareIgnoringCase(previousWord, wordText) != 0 || isNumber(previousWord) ||
+      isNumber(wordText))
+    return std::nullopt;
+  std::string pairText = previousWord + std::string(static_cast<size_t>(word.first - previousEnd), ' ');
+  pairText += wordText;
+  TWordRange pair = previous;
+  pair.length = word.first + word.length - previous.first;
+  if (checker.LookupWord(pairText, nullptr, language) != TWordVerdict::Misspelt ||
+      checker.CheckWordInContext(doc, pair, language, nullptr, pairText) != TWordVerdict::Misspelt)
+    return std::nullopt;
+  joined = std::move(pairText);
+  return pair;
 }

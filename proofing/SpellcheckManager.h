@@ -4,8 +4,11 @@
 // share, and the generation that makes every stored spell-check result stale when it grows.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/model/TextRange.h"
@@ -27,6 +30,18 @@ struct TMisspeltWordAtCaretPos {
   bool doubled = false;
   bool noSpellchecker = false;
 };
+
+// The ways CheckDocument walks a document.
+enum class TCheckMode : uint8_t {
+  Background = 1,  // slices from the document's background position, about 10 ms
+  Range = 2,       // the range given (painting, the word just typed, the language analysis)
+};
+
+// The word of the range doubles the word before it (behind blanks, in the same paragraph, in
+// any case), and the two are no dictionary phrase: the pair's range, with the joined text.
+[[nodiscard]] std::optional<TWordRange> FindDoubledWordPair(TSpellcheckManager& manager, TDoc& doc,
+                                                            const TWordRange& word, std::string_view wordText,
+                                                            int language, TSpellchecker& checker, std::string& joined);
 
 class TSpellcheckManager {
  public:
@@ -54,19 +69,33 @@ class TSpellcheckManager {
   const TMisspeltWordAtCaretPos& WordAtCaret() const { return m_wordAtCaret; }
   const std::vector<std::string>& CaretSuggestions() const { return m_caretSuggestions; }
 
+  // Checks the document in the mode (range: the stretch of Range mode; forced: the spell checker
+  // that judges every word, for the language analysis) and returns the number of marks added.
+  // Background and Range modes mark paragraphs and extend their checked spans.
+  int CheckDocument(TDoc& doc, TCheckMode mode, const TTextRange* range = nullptr, TSpellchecker* forced = nullptr);
+  // A check of a document is running; no second one starts meanwhile.
+  bool Checking() const { return m_checking; }
+
   // Opens every open spell checker again (after the word lists or AutoCorrect options changed)
   // and makes every stored result stale.
   void ReopenSpellcheckers();
-  // Every stored result becomes stale and the spell checkers' caches are emptied.
+  // Every stored result becomes stale, the spell checkers' caches are emptied and the open
+  // documents check again.
   void ResetResults();
+  // The documents whose background check restarts after a reset.
+  void SetOpenDocuments(std::function<std::vector<TDoc*>()> openDocuments) { m_openDocuments = std::move(openDocuments); }
 
   int Generation() const { return m_generation; }
   const std::vector<std::unique_ptr<TSpellchecker>>& Spellcheckers() const { return m_spellcheckers; }
   TLexiconPool& LexiconPool() { return m_pool; }
 
  private:
+  struct TCheckRun;
   void Retire(size_t index);
   void CheckDoubledWord(TDoc& doc);
+  // The word loop over one stretch, which may cross paragraph ends.
+  void CheckStretch(TCheckRun& run, TTextPos from, const TTextPos& to);
+  void CheckWord(TCheckRun& run, const TWordRange& word, int language);
 
   std::filesystem::path m_dictionaryFolder;
   std::filesystem::path m_systemDictionaries;
@@ -75,6 +104,8 @@ class TSpellcheckManager {
   std::vector<std::unique_ptr<TSpellchecker>> m_spellcheckers;
   TMisspeltWordAtCaretPos m_wordAtCaret;
   std::vector<std::string> m_caretSuggestions;
+  bool m_checking = false;
+  std::function<std::vector<TDoc*>()> m_openDocuments;
 };
 
 // The program's manager, made on first use over the "Spellcheck" folder and Debian's

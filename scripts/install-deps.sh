@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev
-  libicu-dev zlib1g-dev libjpeg-dev libgif-dev libhunspell-dev hunspell-en-us
+  libicu-dev zlib1g-dev libjpeg-dev libgif-dev libhunspell-dev hunspell-en-us hyphen-en-us
   libxkbcommon-dev xkb-data libfontconfig-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
@@ -17,7 +17,7 @@ packages=(
 # tests use (hunspell-fr brings fr_CA with the other French regions).
 if [ "${1:-}" = "--test-peers" ]; then
   packages+=(libreoffice-writer-nogui pandoc tidy libxml2-utils unrtf python3-olefile python3-docx python3-odf
-    antiword catdoc wv xvfb xauth xdotool x11-utils imagemagick hunspell hunspell-de-de hunspell-de-ch hunspell-fr)
+    antiword catdoc wv xvfb xauth xdotool x11-utils imagemagick hunspell hunspell-de-de hunspell-de-ch hunspell-fr libhyphen-dev hyphen-fr)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

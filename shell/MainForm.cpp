@@ -51,6 +51,8 @@
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/MdiArea.h"
 #include "shell/DocDispatcher.h"
+#include "proofing/SpellcheckManager.h"
+#include "shell/BackgroundSpellcheck.h"
 #include "shell/DocProjects.h"
 #include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
@@ -669,12 +671,17 @@ bool TMainForm::ShouldHideToolBand() const {
   return true;
 }
 
+void TMainForm::BackgroundSpellcheckStep() { RunBackgroundSpellcheckStep(SpellcheckManager(), ::ActiveDocument(), IsEnabled()); }
+
+int32_t TMainForm::SpellcheckState(const TDoc& doc) const { return ShownSpellcheckState(doc); }
+
 void TMainForm::UpdateStatusBar() {
   if (m_statusBar == nullptr || m_startingUp) return;
   TStatusTextSources sources;
   sources.active = ::ActiveDocument();
   sources.statistics = &m_idleWork->Statistics();
   sources.animationFrame = m_idleWork->AnimationFrame();
+  if (sources.active) sources.spellcheckState = ShownSpellcheckState(*sources.active);
   UpdateStatusBarTexts(*m_statusBar, sources);
 }
 

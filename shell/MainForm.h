@@ -170,6 +170,8 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   void RefreshUserInterfaceIfRequested() override;
   void InvalidateUserInterface() override;
   void RunDueSideBySideActivation() override;
+  void BackgroundSpellcheckStep() override;
+  int32_t SpellcheckState(const TDoc& doc) const override;
   std::vector<TDoc*> SideBySideDocuments() const override;
 
   // ---- The document dispatcher's window hooks.

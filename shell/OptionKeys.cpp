@@ -13,6 +13,7 @@
 #include "commands/HotKeys.h"
 #include "base/Folders.h"
 #include "document/layout/PageMarks.h"
+#include "document/layout/LineDecorations.h"
 #include "document/ops/Envelope.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
@@ -258,6 +259,7 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   g.fontSizes = ReadFontSizes(store);
   g.userName = store.ReadWideString("UsrName", platform::Utf8ToUtf16(platform::UserName()));
   g.spellCheckFlags = store.ReadIntegerInRange("SCFlags", 0, 65535, 0x01F0) | 0x20;
+  ApplySpellMarkDisplay(g.spellCheckFlags);
   ReadBytes<3>(store, "InsPgNum", g.insertPageNumbers, {1, 2, 1}, {0, 0, 0}, {1, 4, 1});
   g.tocFieldCode = ReadText(store, "TOC", DefaultTocFieldCode());
   g.tocTemplate = ReadText(store, "TocTempl");

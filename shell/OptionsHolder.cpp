@@ -11,6 +11,7 @@
 #include "base/OpenStorage.h"
 #include "platform/Screen.h"
 #include "proofing/AutocorrectManager.h"
+#include "proofing/HyphManager.h"
 #include "shell/OptionKeys.h"
 
 namespace {
@@ -70,6 +71,8 @@ bool TOptionsHolder::SaveOptions(const std::filesystem::path& path) {
   WriteOptionSections(file, *this);
   CopyForeignSections(file);
   AutocorrectManager().SaveToSettings(file, m_store.get());
+  // The hyphenation options share the section: the custom lists go over what was copied.
+  HyphManager().SaveToSettings(file);
   return file.Save();
 }
 

@@ -38,6 +38,7 @@
 #include "platform/Screen.h"
 #include "document/ops/OperationMethods.h"
 #include "editor/DocForm.h"
+#include "document/layout/LineHyphenation.h"
 #include "formats/Backups.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
@@ -45,8 +46,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/SessionEnd.h"
 #include "proofing/AutoCorrectTyping.h"
+#include "proofing/HyphManager.h"
 #include "proofing/SpellcheckHooks.h"
+#include "proofing/SpellcheckManager.h"
 #include "proofing/TextConversion.h"
+#include "shell/BackgroundSpellcheck.h"
 #include "shell/ChangeSysFolderForm.h"
 #include "shell/ColorModes.h"
 #include "shell/CommandSeams.h"
@@ -67,8 +71,19 @@ class TProgramServices final : public TShellServices {
   bool MainWindowClosing() const override { return MainForm() != nullptr && MainForm()->Closing(); }
   uint32_t FlagsDOff() const override { return GeneralOptions().flagsDOff; }
   int RecentListLength() const override { return GeneralOptions().histories; }
+  bool PauseBackgroundSpellCheck() override { return PauseBackgroundSpellcheck(); }
+  void ResumeBackgroundSpellCheck(bool wasRunning) override { ResumeBackgroundSpellcheck(wasRunning); }
   TSettingsStorage* SettingsStore() override {
     return OptionsHolderExists() ? &OptionsHolder().OpenStorage() : nullptr;
+  }
+};
+
+// The line formatter's hyphenation points, from the program's hyphenation manager.
+class TProgramHyphenation final : public THyphenationData {
+ public:
+  bool HasLanguageData(int32_t language) override { return HyphManager().HasLanguageData(language); }
+  std::vector<int32_t> GetHyphenPositions(int32_t language, std::u16string_view word) override {
+    return HyphManager().GetHyphenPositions(language, word);
   }
 };
 
@@ -96,6 +111,7 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   (void)mainWindow->StartAnsweringSecondStarts();  // without the channel a second start runs on its own
   dispatcher = std::make_unique<TDocDispatcher>();
   SetDocDispatcher(dispatcher.get());
+  SpellcheckManager().SetOpenDocuments([] { return DispatchedDocuments(); });
   OptionsHolder().LoadOptions();
   ApplyViewOptions(nullptr);
   ApplyStoredViewFlags();
@@ -217,6 +233,8 @@ int RunProgram(int argc, char* argv[]) {
   TProgramServices services;
   SetShellServices(&services);
   OptionsHolder().OpenStorage();
+  TProgramHyphenation hyphenation;
+  SetHyphenationData(&hyphenation);
 
   std::unique_ptr<TMainForm> mainWindow;
   std::unique_ptr<TDocDispatcher> dispatcher;
@@ -227,6 +245,7 @@ int RunProgram(int argc, char* argv[]) {
   mainWindow.reset();
   RunExitSteps();
 
+  SetHyphenationData(nullptr);
   SetShellServices(nullptr);
   InstallFileCommandServices(nullptr);
   FreeOptionsHolder();

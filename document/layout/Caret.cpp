@@ -16,6 +16,7 @@
 #include "document/model/Document.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
+#include "document/model/ProofingHooks.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/SelectionFragments.h"
 #include "platform/Canvas.h"
@@ -292,6 +293,13 @@ void SetCaretPos(TDoc& doc, const TTextPos& position, uint32_t flags) {
       LocatePosition(doc, doc.caret);
     }
   }
+  // The word being typed is judged once the caret leaves it or a selection is made; typing
+  // itself moves the caret along the word.
+  const TTextSpan pending = doc.spellState.pendingWord;
+  const bool leftWord = doc.caret.paragraph != pending.paragraph || doc.caret.character < pending.first ||
+                        doc.caret.character > pending.first + pending.length;
+  if (doc.spellState.wordInProgress && !doc.Flags().Test(TDocFlag::Typing) && (leftWord || HasSelection(doc)))
+    Proofing().CheckEditedWord(doc, true);
   if (flags & cfNoRefresh) return;
   const bool moved = !SamePos(previous, doc.caret) || previous.line != doc.caret.line;
   if (flags & cfOnlyWhenNeeded) {

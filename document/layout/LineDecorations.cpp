@@ -24,6 +24,8 @@
 #include "document/model/Line.h"
 #include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
+#include "document/model/ParagraphQueries.h"
+#include "document/model/ProofingHooks.h"
 #include "document/model/Section.h"
 #include "document/model/TableStructure.h"
 #include "platform/ProcessMemory.h"
@@ -605,8 +607,21 @@ void DrawFieldBracket(TLinePaint& p, int32_t k, TFieldBracket bracket) {
 
 TSpellMarkDisplay& SpellMarkDisplay() { return OptionRecords().Get<TSpellMarkDisplay>(); }
 
+void ApplySpellMarkDisplay(int32_t spellCheckFlags) {
+  constexpr int32_t kCheckAsYouType = 0x80;
+  constexpr int32_t kUnderlineMisspellings = 0x100;
+  SpellMarkDisplay().shown = (spellCheckFlags & kCheckAsYouType) && (spellCheckFlags & kUnderlineMisspellings);
+}
+
 bool SpellMarksReady(TLinePaint& p) {
-  return SpellMarkDisplay().shown && !p.doc.View().PrintPreview() && !p.dimmed && !p.par.spell.marks.empty();
+  // A document shows no marks before its first check was started.
+  if (!SpellMarkDisplay().shown || p.doc.View().PrintPreview() || p.dimmed ||
+      p.doc.spellState.state == TSpellState::NotStarted)
+    return false;
+  const int32_t first = p.line.FirstChar;
+  const int32_t last = first + p.line.CharCount;
+  if (!IsSpellCheckValid(p.par, first, last)) Proofing().CheckBeforePainting(p.doc, p.par.GetIndex(), first, last);
+  return !p.par.spell.marks.empty();
 }
 
 void PaintSpellMarks(TLinePaint& p) {

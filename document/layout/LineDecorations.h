@@ -132,3 +132,5 @@ struct TSpellMarkDisplay {
   bool shown = false;  // check as you type (or background mode) with the display option on
 };
 TSpellMarkDisplay& SpellMarkDisplay();
+// Marks are shown while checking as you type (0x80) and underlining misspellings (0x100) are on.
+void ApplySpellMarkDisplay(int32_t spellCheckFlags);

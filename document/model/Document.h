@@ -15,6 +15,7 @@
 #include "document/model/CompoundFragment.h"
 #include "document/model/DocFileSettings.h"
 #include "document/model/DocSaveState.h"
+#include "document/model/DocSpellState.h"
 #include "document/model/DocLayoutState.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocProps.h"
@@ -259,6 +260,7 @@ class TDoc {
   // The user chose to save in a format that loses formatting; later saves do not ask again.
   bool lossyFormatConfirmed = false;
   TDocSaveState saveState;
+  TDocSpellState spellState;
   // The document's own file, kept open for its life; closed when none.
   platform::TFileHandle fileHandle;
   // A restored safe copy stands for the document's file: its path and open handle.

@@ -78,6 +78,7 @@ struct TSpellMark {
 // A paragraph's spell-check bookkeeping, valid for one generation of the spell-checker set.
 struct TParSpellData {
   uint32_t generation = 0;
+  uint64_t textRevision = 0;  // of the text the data were gathered on; any edit makes them stale
   int32_t checkedFirst = 0;  // the checked span; both 0 when nothing is checked
   int32_t checkedLast = 0;
   std::vector<TSpellMark> marks;

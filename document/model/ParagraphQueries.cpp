@@ -267,8 +267,9 @@ bool IsWordBreakChar(const TPar& par, char16_t c, int32_t position) {
 void ResetSpellMarksIfCheckersChanged(TPar& par) {
   const uint32_t generation = Proofing().SpellCheckerGeneration();
   TParSpellData& spell = par.spell;
-  if (spell.generation == generation) return;
+  if (spell.generation == generation && spell.textRevision == par.TextRevision()) return;
   spell.generation = generation;
+  spell.textRevision = par.TextRevision();
   spell.checkedFirst = spell.checkedLast = 0;
   spell.countWord = 0;
   spell.marks.clear();
@@ -304,5 +305,6 @@ void AddSpellMark(TPar& par, uint32_t key, uint32_t key2, uint32_t value) {
 
 bool IsSpellCheckValid(const TPar& par, int32_t a, int32_t b) {
   const TParSpellData& spell = par.spell;
-  return spell.generation == Proofing().SpellCheckerGeneration() && spell.checkedFirst <= a && b <= spell.checkedLast;
+  return spell.generation == Proofing().SpellCheckerGeneration() && spell.textRevision == par.TextRevision() &&
+         spell.checkedFirst <= a && b <= spell.checkedLast;
 }

@@ -64,12 +64,13 @@ TCharProps ParMarkCharProps(const TPar& par);
 // Character c ends a word at that position: a separator, or an apostrophe in French or Italian.
 bool IsWordBreakChar(const TPar& par, char16_t c, int32_t position);
 
-// Drops the spelling data when the spell-checker set changed since it was gathered.
+// Drops the spelling data when the spell-checker set or the paragraph's text changed since it
+// was gathered.
 void ResetSpellMarksIfCheckersChanged(TPar& par);
 // Widens the checked span by a..b when it overlaps, touches or covers it (or nothing is
 // checked yet); a disjoint span is not recorded.
 void AddCheckedSpan(TPar& par, int32_t a, int32_t b);
 // Records a mark unless one with the same two keys exists.
 void AddSpellMark(TPar& par, uint32_t key, uint32_t key2, uint32_t value);
-// The data are of the current checkers and the checked span covers a..b.
+// The data are of the current checkers and text, and the checked span covers a..b.
 bool IsSpellCheckValid(const TPar& par, int32_t a, int32_t b);

@@ -25,6 +25,15 @@ class TProofingHooks {
   // Restarts background spell checking of the document from the start of its text (or of the
   // header or footer being edited).
   virtual void RestartSpellcheck(TDoc& /*doc*/) {}
+  // Makes the word at the caret the word being typed, which is not judged until the user leaves
+  // it; repaint: its line is drawn again.
+  virtual void MarkWordInProgress(TDoc& /*doc*/, bool /*repaint*/) {}
+  // Judges the word left pending by typing now (repaint: its lines are drawn again), then
+  // restarts background checking.
+  virtual void CheckEditedWord(TDoc& /*doc*/, bool /*repaint*/) {}
+  // Painting is about to draw characters first..last of the paragraph whose marks do not cover
+  // them: they are checked first.
+  virtual void CheckBeforePainting(TDoc& /*doc*/, int32_t /*par*/, int32_t /*first*/, int32_t /*last*/) {}
   // Changes whenever the set of spell checkers changes; paragraphs drop their spelling data then.
   virtual uint32_t SpellCheckerGeneration() const { return 0; }
   virtual int SpellCheckerCount() const { return 0; }

@@ -33,15 +33,16 @@ inline std::filesystem::path PlacedWindowShot(const std::filesystem::path& root)
 // Starts the program with the arguments in a fresh user folder below root, moves its window to
 // the place above, runs the script steps (which may use the wait functions of XvfbProgram.h),
 // takes the screenshot and closes the window. A long run may give more time and a test's work
-// beside the run (see RunUnderXvfb).
+// beside the run (see RunUnderXvfb); settings lines of the test's own may follow the window's.
 inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QStringList& programArguments,
                                     std::string_view steps, int timeoutMs = 90000,
-                                    const std::function<void()>& whileRunning = {}) {
+                                    const std::function<void()>& whileRunning = {}, std::string_view moreSettings = {}) {
   QProcessEnvironment env = IsolatedProgramEnvironment(root);
   const std::filesystem::path settings = PlacedWindowSettings(root);
   std::filesystem::create_directories(settings.parent_path());
   std::ofstream(settings) << "[General]\r\nRunCount=1\r\n[MainWnd]\r\nState=0\r\nx_1024x768=10\r\ny_1024x768=10\r\ncx_1024x768="
-                          << kPlacedWindow.width() << "\r\ncy_1024x768=" << kPlacedWindow.height() << "\r\n";
+                          << kPlacedWindow.width() << "\r\ncy_1024x768=" << kPlacedWindow.height() << "\r\n"
+                          << moreSettings;
   const std::filesystem::path script = root / "run.sh";
   WriteXvfbScript(script, "#!/bin/sh\n" + std::string(kXvfbWaitFunctions) +
                           "\"$QEL\" \"$@\" &\n"

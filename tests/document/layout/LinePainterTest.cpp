@@ -571,6 +571,9 @@ TEST_F(LinePainterTest, SpellingMarksZigzagUnderTheirCharactersWhenShown) {
   display->shown = true;
   canvas.Clear();
   Paint(line, plDecoration);
+  EXPECT_TRUE(Fills(canvas).empty()) << "no marks before the document's first check started";
+  doc.spellState.state = TSpellState::Running;
+  Paint(line, plDecoration);
   const std::vector<TFill> fills = Fills(canvas);
   ASSERT_EQ(static_cast<int32_t>(fills.size()), GetLineCharX(LayoutContextOf(doc), line, 7) - GetLineCharX(LayoutContextOf(doc), line, 2));
   std::vector<int32_t> rise;  // of each column against the first

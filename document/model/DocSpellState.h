@@ -1,0 +1,30 @@
+#pragma once
+// What a document keeps of its spell checking: the background pass (its state, where it goes on
+// and what it found so far) and the word being typed that is not judged until the user leaves it.
+
+#include <cstdint>
+
+#include "document/model/TextRange.h"
+
+// The background state the status bar's icon shows.
+enum class TSpellState : uint8_t {
+  Off = 0,         // automatic checking switched off
+  NotStarted = 1,  // no marks are painted until the first restart
+  Clean = 2,
+  Unchecked = 3,  // words of no language or of a language without spell checker
+  Misspelt = 4,
+  Running = 5,
+};
+
+struct TDocSpellState {
+  TSpellState state = TSpellState::NotStarted;
+  TTextPos position;  // where the background pass goes on
+  bool hasMisspellings = false;
+  bool hasUnchecked = false;
+  // The word being typed; not reported until the caret leaves it or typing pauses.
+  bool wordInProgress = false;
+  TTextSpan pendingWord;
+  uint32_t lastTypingTick = 0;
+  bool typingCheck = false;  // the word just left is being checked
+  bool marksNeedRepaint = false;
+};

@@ -1,0 +1,76 @@
+// End to end on a real X server: in the real program a user types a misspelt "teh" into an
+// English document. While the word is being typed it carries no mark; the space after it has the
+// red wavy mark painted under it.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/shell/PlacedMainWindow.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The pixels of the mark's pure red in the document area (the bars' icons and the status bar's
+// "Modified" have some too).
+int RedPixels(const QImage& image) {
+  const QRect area = QRect(testsupport::kPlacedWindow.left() + 20, testsupport::kPlacedWindow.top() + 110, 800, 500)
+                         .intersected(image.rect());
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60) ++count;
+    }
+  return count;
+}
+
+TEST(SpellMarksXvfb, TheTypedMisspellingIsMarkedOnlyOnceTheSpaceEndsIt) {
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
+  if (!fs::exists("/usr/share/hunspell/en_US.dic")) GTEST_SKIP() << "hunspell-en-us is not installed";
+  const fs::path root = testsupport::TempDir() / "spell-marks-xvfb";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const fs::path rtf = root / "note.rtf";
+  std::ofstream(rtf) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs32\\lang1033 Hello\\par}";
+  const fs::path clicked = root / "clicked.png";
+  const fs::path typing = root / "typing.png";
+  const std::string steps = R"(sleep 3
+xdotool mousemove --window "$wid" 450 420 click 1
+sleep 1
+"$GRAB" ")" + clicked.string() + R"("
+xdotool type --delay 80 " I saw teh"
+sleep 1.5
+"$GRAB" ")" + typing.string() + R"("
+xdotool type " "
+sleep 1.5
+xdotool key ctrl+s
+sleep 2
+)";
+  // AutoCorrect would put "the" in its place.
+  const testsupport::TXvfbRun run = testsupport::RunPlacedMainWindow(
+      root, {QString::fromStdString(rtf.string())}, steps, 90000, {}, "[Autocorrect]\r\nFlags=7166\r\n");
+  ASSERT_TRUE(run.finished) << "the program did not close";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const QImage baseline(QString::fromStdString(clicked.string()));
+  const QImage whileTyping(QString::fromStdString(typing.string()));
+  const QImage afterSpace(QString::fromStdString(testsupport::PlacedWindowShot(root).string()));
+  ASSERT_FALSE(baseline.isNull());
+  ASSERT_FALSE(whileTyping.isNull());
+  ASSERT_FALSE(afterSpace.isNull());
+  const int base = RedPixels(baseline);
+  const int before = RedPixels(whileTyping);
+  const int after = RedPixels(afterSpace);
+  // The zigzag has one pixel a column under the word's three letters.
+  EXPECT_GE(after - before, 15) << "red pixels while typing " << before << ", after the space " << after;
+  EXPECT_LT(before - base, 5) << "the word being typed is not marked: " << base << " red pixels before typing, " << before
+                              << " after";
+}
+
+}  // namespace
