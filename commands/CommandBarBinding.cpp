@@ -8,6 +8,7 @@
 #include "commands/CommandCategories.h"
 #include "commands/FormatCommands.h"
 #include "commands/HotKeys.h"
+#include "commands/ToolbarManager.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ViewCommands.h"
 #include "controls/CommandBarHints.h"
@@ -111,5 +112,6 @@ class TCommandBarBinding final : public TCommandBarHooks {
 
 void InstallCommandBarBinding() {
   static TCommandBarBinding binding;
+  (void)ToolbarManager();  // the bars are built from its layouts
   SetCommandBarHooks(&binding);
 }
