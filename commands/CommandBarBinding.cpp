@@ -81,6 +81,11 @@ class TCommandBarBinding final : public TCommandBarHooks {
   bool FrameOffScreen() override {
     return ViewCommandHooks().IsFullScreen() && (ViewOptions().fullScreenHidden & kFullScreenKeepsParts) == 0;
   }
+  QMenu* DropDownMenu(int32_t command, bool /*arrowPart*/) override { return ToolbarManager().DropDowns.MenuFor(command); }
+  void FillDropDownMenu(int32_t command, const platform::TScreenRect& button) override {
+    ToolbarManager().DropDowns.ShowDropDownMenu(command, button);
+  }
+  bool ToolbarDropDownShown() override { return ToolbarManager().DropDowns.AnyShown(); }
   bool FormatBrushMode() override { return MouseTool().mode == TMouseMode::FormatBrush; }
   bool IsFormatBrushCommand(int32_t command) override { return ::IsFormatBrushCommand(command); }
   uint32_t ButtonColor(int32_t command) override {

@@ -1,10 +1,12 @@
 #pragma once
 // TToolbarManager: the program's one owner of the two toolbar layouts (the tool bands' and the
-// classic toolbars'), which it lends to the command bars as the layout of the style in use.
+// classic toolbars'), which it lends to the command bars as the layout of the style in use, and
+// of the drop-down menus behind the bars' arrow buttons.
 
 #include <cstdint>
 #include <functional>
 
+#include "commands/ToolbarDropDowns.h"
 #include "commands/ToolbarSettings.h"
 
 class QMenu;
@@ -23,6 +25,8 @@ class TToolbarManager final : public TBarLayout {
   // The layout of the toolbar style in use.
   TToolbarSettings& CurrentSettings();
   const TToolbarSettings& CurrentSettings() const;
+
+  TToolbarDropDowns DropDowns;
 
   // "General" "Toolbars" and "ToolbarsClassic".
   void Load(TSettingsStorage& store);

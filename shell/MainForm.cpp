@@ -277,6 +277,7 @@ TMainForm::TMainForm() {
   m_statusBar = new TStatusBar(m_window->Client());
   InstallCommandBarBinding();
   ToolbarApplyHooks().applyToMainWindow = [this] { ApplyToolbarLayout(); };
+  ToolbarManager().DropDowns.CreateMenus(m_window.get());
   SetInterfaceColors(BarColorsFor(kInterfaceMainColor));
   m_band = new TCommandBarBand(m_window->Client());
   m_band->hide();
