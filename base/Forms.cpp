@@ -7,12 +7,9 @@
 #include <QWhatsThis>
 
 #include "base/DlgButtons.h"
-#include "base/ScreenMeasures.h"
 #include "platform/UserPrompt.h"
 
 namespace {
-
-constexpr int kRowMargin = 8;
 
 TFormHooks& Hooks() {
   static TFormHooks hooks;
@@ -44,9 +41,9 @@ void InstallHelpButtonFilter() {
 // The row of a form that has a Cancel button, searched from the last.
 TDlgButtons* CancelRow(const QWidget& form) {
   // The row class has no meta-object of its own, so it is told apart by its C++ type.
-  const QList<QWidget*> children = form.findChildren<QWidget*>();
+  const QList<QObject*> children = form.findChildren<QObject*>();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (auto* row = dynamic_cast<TDlgButtons*>(*it); row && row->HasButton(TDlgButton::Cancel)) return row;
+    if (auto* row = dynamic_cast<TDlgButtons*>(*it); row && row->HasButton(TDlgButtonKind::Cancel)) return row;
   }
   return nullptr;
 }
@@ -79,12 +76,12 @@ bool TFormEx::ValidateControls() const {
 void TFormEx::reject() {
   TDlgButtons* row = CancelRow(*this);
   // Without a Cancel button, or when Cancel was clicked last (its handler ran), the form closes.
-  if (!row || row->LastClicked() == TDlgButton::Cancel) {
+  if (!row || row->LastButton() == static_cast<uint8_t>(TDlgButtonKind::Cancel)) {
     done(kModalCancel);
     return;
   }
   setResult(kModalCancel);
-  row->Click(TDlgButton::Cancel);
+  row->Click(TDlgButtonKind::Cancel);
   if (result() == kModalNone) return;  // the Cancel handling refused
   if (isVisible()) done(kModalCancel);
 }
@@ -97,28 +94,26 @@ bool TFormEx::event(QEvent* event) {
   return QDialog::event(event);
 }
 
-TStdDlgForm::TStdDlgForm(QWidget* owner, unsigned buttons)
-    : TFormEx(owner), m_buttons(new TDlgButtons(this, buttons ? buttons : TDlgButtons::kOkCancel)) {
-  m_buttons->SetClickHandler([this](TDlgButton button) { ButtonClicked(button); });
-  m_buttons->adjustSize();
+TStdDlgForm::TStdDlgForm(QWidget* owner, uint8_t buttons) : TFormEx(owner), m_buttons(new TDlgButtons(this)) {
+  m_buttons->ButtonSet = buttons;
+  m_buttons->OnButtonClick = [this](TDlgButton&, TDlgButtonKind kind) { ButtonClicked(kind); };
+  m_buttons->ScaleToUIFont();
 }
 
-bool TStdDlgForm::DlgButtonClick(std::optional<TDlgButton> button) {
+bool TStdDlgForm::DlgButtonClick(std::optional<TDlgButtonKind> button) {
   if (!button) setResult(kModalOk);
   return button.has_value();
 }
 
-void TStdDlgForm::ButtonClicked(TDlgButton button) {
-  setResult(button == TDlgButton::Ok ? kModalOk : button == TDlgButton::Cancel ? kModalCancel : kModalNone);
+void TStdDlgForm::ButtonClicked(TDlgButtonKind button) {
+  setResult(DlgButtonModalResult(button));
   DlgButtonClick(button);
   if (result() != kModalNone) done(result());
 }
 
 void TStdDlgForm::resizeEvent(QResizeEvent* event) {
   TFormEx::resizeEvent(event);
-  const int margin = ScaleToUIFont(kRowMargin);
-  const QSize row = m_buttons->sizeHint();
-  m_buttons->setGeometry(width() - row.width() - margin, height() - row.height() - margin, row.width(), row.height());
+  m_buttons->PlaceButtons();
 }
 
 TFloatingNonModalForm::TFloatingNonModalForm(QWidget* owner, int placementWish)

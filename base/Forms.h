@@ -11,8 +11,8 @@
 #include <functional>
 #include <optional>
 
-class TDlgButtons;
-enum class TDlgButton : uint8_t;
+#include "base/DlgButtons.h"
+
 
 // Modal results.
 constexpr int kModalNone = 0;
@@ -61,15 +61,16 @@ class TFormEx : public QDialog {
 // A standard dialog with its row of OK, (Apply,) Cancel buttons at the bottom right.
 class TStdDlgForm : public TFormEx {
  public:
-  explicit TStdDlgForm(QWidget* owner = nullptr, unsigned buttons = 0);
+  // The buttons as bits 1 << kind (TDlgButtons::kOkCancel and the like); 0 shows none.
+  explicit TStdDlgForm(QWidget* owner = nullptr, uint8_t buttons = TDlgButtons::kOkCancel);
 
   TDlgButtons* DlgButtons() const { return m_buttons; }
   // A click of a dialog button (the result is already its result) or of another control
   // (nullopt: the result becomes OK). Dialogs override it, call it first and set the result back
   // to 0 when their checks fail. Answers whether it was a dialog button.
-  virtual bool DlgButtonClick(std::optional<TDlgButton> button);
+  virtual bool DlgButtonClick(std::optional<TDlgButtonKind> button);
   // Runs the handler for a button of the row and closes the dialog when the result stays set.
-  void ButtonClicked(TDlgButton button);
+  void ButtonClicked(TDlgButtonKind button);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

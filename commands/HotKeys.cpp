@@ -24,6 +24,7 @@
 #include "editor/SelectionSlots.h"
 #include "platform/ByteOrder.h"
 #include "platform/Utf.h"
+#include "platform/ui/HotKey.h"
 #include "platform/ui/KeyNames.h"
 #include "platform/ui/KeyRouting.h"
 #include "resources/Resources.h"
@@ -136,16 +137,7 @@ std::unique_ptr<THotKeyManager>& ManagerSlot() {
 
 }  // namespace
 
-std::string HotKeyToText(uint32_t key) {
-  const uint8_t modifiers = HotKeyModifiers(key);
-  std::string text;
-  if (modifiers & kCtrl) text += "Ctrl+";
-  if (modifiers & kShift) text += "Shift+";
-  if (modifiers & kAlt) text += "Alt+";
-  text += platform::Utf16ToUtf8(platform::ui::KeyName(HotKeyVirtualKey(key)));
-  if (const uint8_t second = HotKeyChordKey(key)) text += ", " + platform::Utf16ToUtf8(platform::ui::KeyName(second));
-  return text;
-}
+std::string HotKeyToText(uint32_t key) { return platform::ui::KeyCodeText(key); }
 
 bool IsReservedHotKey(uint32_t key) {
   const uint8_t modifiers = HotKeyModifiers(key);
@@ -629,6 +621,8 @@ void InstallHotKeyWindowHooks() {
   hooks.collectingAltDigits = [] { return HotKeyManager().Collecting(); };
   hooks.openFastNavigation = ShowFastNavigation;
   hooks.isCommandEnabled = [](int32_t id) { return CommandManager().IsEnabled(id); };
+  // The key boxes start chords with the same first keys as the manager.
+  static_cast<void>(platform::ui::SetChordPrefixTest(&THotKeyManager::IsChordPrefix));
   // Controls with the hot-key flag hand over the key presses they leave.
   static_cast<void>(platform::ui::SetHotKeyHandler([](const platform::ui::TKeyStroke& stroke, int virtualKey) {
     THotKeyPress press = HotKeyPressOf(stroke);

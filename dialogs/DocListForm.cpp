@@ -42,9 +42,9 @@ class TDocListForm : public TStdDlgForm {
                          m_model.ListHeight(itemHeight, screenSize.height()) + 2 * m_list->frameWidth());
     m_list->setCurrentRow(m_model.Chosen());
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) { m_model.Choose(row); });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { ButtonClicked(TDlgButton::Ok); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { ButtonClicked(TDlgButtonKind::Ok); });
     layout->addWidget(m_list);
-    layout->addSpacing(DlgButtons()->height());
+    layout->addSpacing(DlgButtons()->ReservedHeight());
   }
 
  private:

@@ -140,7 +140,7 @@ class TAutocorrectOptionsForm : public TStdDlgForm {
       TAutocorrectLangOptions& options = m_model.Options();
       EditLangSpecificFlags("AutoCorrect - Additional Options", options.LangId, options.Flags, this);
     });
-    grid->setRowMinimumHeight(row, DlgButtons()->height());
+    grid->setRowMinimumHeight(row, DlgButtons()->ReservedHeight());
     FillList();
     ShowState();
   }
@@ -152,9 +152,9 @@ class TAutocorrectOptionsForm : public TStdDlgForm {
     ShowState();
   }
 
-  bool DlgButtonClick(std::optional<TDlgButton> button) override {
+  bool DlgButtonClick(std::optional<TDlgButtonKind> button) override {
     const bool dialogButton = TStdDlgForm::DlgButtonClick(button);
-    if (button == TDlgButton::Ok && !m_model.ConfirmOk()) setResult(kModalNone);
+    if (button == TDlgButtonKind::Ok && !m_model.ConfirmOk()) setResult(kModalNone);
     return dialogButton;
   }
 

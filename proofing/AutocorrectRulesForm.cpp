@@ -38,14 +38,14 @@ class TAutocorrectRulesForm : public TStdDlgForm {
     m_thin = {AddBox(layout, "; ! ?", kFlags2ThinSpaceBeforePunctuation),
               AddBox(layout, "\xC2\xAB \xC2\xBB", kFlags2ThinSpaceInGuillemets),
               AddBox(layout, ":", kFlags2ThinSpaceBeforeColon)};
-    layout->addSpacing(DlgButtons()->height());
+    layout->addSpacing(DlgButtons()->ReservedHeight());
     connect(m_nbsp, &QCheckBox::toggled, this, [this] { ShowState(); });
     ShowState();
   }
 
-  bool DlgButtonClick(std::optional<TDlgButton> button) override {
+  bool DlgButtonClick(std::optional<TDlgButtonKind> button) override {
     const bool dialogButton = TStdDlgForm::DlgButtonClick(button);
-    if (button == TDlgButton::Ok) {
+    if (button == TDlgButtonKind::Ok) {
       m_model.spaceBefore = m_before->text().toStdU16String();
       m_model.spaceAfter = m_after->text().toStdU16String();
       m_model.flags2 = 0;
@@ -128,7 +128,7 @@ bool EditLangSpecificFlags(const std::string& caption, int languageId, uint32_t&
     item->setCheckState((flags >> bit) & 1u ? Qt::Checked : Qt::Unchecked);
   }
   layout->addWidget(list);
-  layout->addSpacing(form.DlgButtons()->height());
+  layout->addSpacing(form.DlgButtons()->ReservedHeight());
   if (form.exec() != kModalOk) return false;
   for (int bit = 0; bit < list->count(); ++bit) {
     const uint32_t mask = 1u << bit;

@@ -100,7 +100,7 @@ class TBackupFilesForm : public TStdDlgForm {
     grid->addLayout(days, 5, 1);
     grid->addWidget(view, 6, 0);
     grid->addWidget(m_delete, 6, 1);
-    grid->setRowMinimumHeight(7, DlgButtons()->height());
+    grid->setRowMinimumHeight(7, DlgButtons()->ReservedHeight());
 
     connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) {
       m_model.SetEnabled(on);
@@ -110,7 +110,7 @@ class TBackupFilesForm : public TStdDlgForm {
     connect(browse, &QPushButton::clicked, this, [this] {
       if (!m_model.ChooseFolder()) return;
       // The new folder is in effect already: Cancel can no longer undo it.
-      DlgButtons()->Button(TDlgButton::Cancel)->setText(Text("Close"));
+      DlgButtons()->Button(TDlgButtonKind::Cancel)->setText(Text("Close"));
       Show();
     });
     connect(m_subfolders, &QCheckBox::clicked, this, [this](bool on) {
@@ -137,9 +137,9 @@ class TBackupFilesForm : public TStdDlgForm {
 
   const TBackupOptions& Options() const { return m_model.Options(); }
 
-  bool DlgButtonClick(std::optional<TDlgButton> button) override {
+  bool DlgButtonClick(std::optional<TDlgButtonKind> button) override {
     const bool dialogButton = TStdDlgForm::DlgButtonClick(button);
-    if (button == TDlgButton::Ok) {
+    if (button == TDlgButtonKind::Ok) {
       m_model.SetRemoveAfterText(m_days->text().toStdString());
       if (!m_model.Accept()) setResult(kModalNone);
     }

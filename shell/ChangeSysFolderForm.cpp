@@ -49,7 +49,7 @@ class TChangeSysFolderFrm : public TStdDlgForm {
     m_overwrite->setEnabled(m_model.OverwriteEnabled());
     connect(m_overwrite, &QCheckBox::toggled, this, [this](bool on) { m_model.SetOverwrite(on); });
     layout->addWidget(m_overwrite);
-    layout->addSpacing(DlgButtons()->height());
+    layout->addSpacing(DlgButtons()->ReservedHeight());
   }
 
  private:

@@ -41,7 +41,7 @@ TTargetForm::TTargetForm(TDoc& doc, QWidget* owner)
   grid->addWidget(m_amount, 1, 0);
   grid->addWidget(m_unit, 1, 1);
   grid->addWidget(note, 2, 0, 1, 2);
-  grid->setRowMinimumHeight(3, DlgButtons()->height());
+  grid->setRowMinimumHeight(3, DlgButtons()->ReservedHeight());
   m_check->setChecked(m_model.enabled);
   connect(m_check, &QCheckBox::toggled, this, [this] { ChkBxClick(); });
   ChkBxClick();
@@ -52,9 +52,9 @@ void TTargetForm::ChkBxClick() {
   m_unit->setEnabled(m_check->isChecked());
 }
 
-bool TTargetForm::DlgButtonClick(std::optional<TDlgButton> button) {
+bool TTargetForm::DlgButtonClick(std::optional<TDlgButtonKind> button) {
   const bool dialogButton = TStdDlgForm::DlgButtonClick(button);
-  if (button != TDlgButton::Ok) return dialogButton;
+  if (button != TDlgButtonKind::Ok) return dialogButton;
   m_model.enabled = m_check->isChecked();
   m_model.amountText = m_amount->text().toStdU16String();
   m_model.unit = static_cast<uint8_t>(std::max(0, m_unit->currentIndex()));

@@ -15,7 +15,7 @@ class TTargetForm : public TStdDlgForm {
  public:
   TTargetForm(TDoc& doc, QWidget* owner);
 
-  bool DlgButtonClick(std::optional<TDlgButton> button) override;
+  bool DlgButtonClick(std::optional<TDlgButtonKind> button) override;
 
   // The controls, named "ChkBx", "Edt" and "CmbBx".
   QCheckBox* CheckBox() const { return m_check; }

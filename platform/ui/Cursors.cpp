@@ -25,25 +25,28 @@ Qt::CursorShape ShapeOf(TStandardCursor cursor) {
     case TStandardCursor::Hand: return Qt::PointingHandCursor;
     case TStandardCursor::AppStarting: return Qt::BusyCursor;
     case TStandardCursor::Help: return Qt::WhatsThisCursor;
+    case TStandardCursor::Drag: return Qt::DragMoveCursor;
   }
   return Qt::ArrowCursor;
 }
 
 }  // namespace
 
+QCursor StandardCursor(TStandardCursor cursor) { return ShapeOf(cursor); }
+
+QCursor PictureCursor(std::string_view pictureName, TPoint hotSpot) {
+  const std::span<const uint8_t> bytes = FindResource("PNG", pictureName);
+  QImage picture;
+  if (bytes.empty() || !picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) return Qt::ArrowCursor;
+  return QCursor(QPixmap::fromImage(picture), hotSpot.x, hotSpot.y);
+}
+
 void SetControlCursor(QWidget* control, TStandardCursor cursor) {
   if (control) control->setCursor(ShapeOf(cursor));
 }
 
 void SetControlCursor(QWidget* control, std::string_view pictureName, TPoint hotSpot) {
-  if (!control) return;
-  const std::span<const uint8_t> bytes = FindResource("PNG", pictureName);
-  QImage picture;
-  if (bytes.empty() || !picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) {
-    control->setCursor(Qt::ArrowCursor);
-    return;
-  }
-  control->setCursor(QCursor(QPixmap::fromImage(picture), hotSpot.x, hotSpot.y));
+  if (control) control->setCursor(PictureCursor(pictureName, hotSpot));
 }
 
 }  // namespace platform::ui

@@ -11,17 +11,16 @@
 
 namespace {
 
-// A dialog whose Cancel handler refuses while told to.
+// A dialog whose Apply and Cancel handlers refuse while told to.
 class TRefusingDialog : public TStdDlgForm {
  public:
+  TRefusingDialog() : TStdDlgForm(nullptr, TDlgButtons::kOkApplyCancel) {}
   bool refuse = true;
   int cancelRuns = 0;
-  bool DlgButtonClick(std::optional<TDlgButton> button) override {
+  bool DlgButtonClick(std::optional<TDlgButtonKind> button) override {
     TStdDlgForm::DlgButtonClick(button);
-    if (button == TDlgButton::Cancel) {
-      ++cancelRuns;
-      if (refuse) setResult(kModalNone);
-    }
+    if (button == TDlgButtonKind::Cancel) ++cancelRuns;
+    if (refuse && button != TDlgButtonKind::Ok) setResult(kModalNone);
     return button.has_value();
   }
 };
@@ -53,18 +52,19 @@ TEST(Forms, EscAndCloseBoxRunTheCancelHandling) {
 
   TRefusingDialog other;
   other.show();
-  other.DlgButtons()->Click(TDlgButton::Apply);  // Cancel was not the last click
+  other.DlgButtons()->Click(TDlgButtonKind::Apply);  // kept open; Cancel was not the last click
+  EXPECT_TRUE(other.isVisible());
   other.close();
   EXPECT_TRUE(other.isVisible());
   EXPECT_EQ(other.cancelRuns, 1);
   other.refuse = false;
-  other.DlgButtons()->Click(TDlgButton::Cancel);
+  other.DlgButtons()->Click(TDlgButtonKind::Cancel);
   EXPECT_FALSE(other.isVisible());
   EXPECT_EQ(other.cancelRuns, 2);
 
   TRefusingDialog okDialog;
   okDialog.show();
-  okDialog.DlgButtons()->Click(TDlgButton::Ok);
+  okDialog.DlgButtons()->Click(TDlgButtonKind::Ok);
   EXPECT_FALSE(okDialog.isVisible());
   EXPECT_EQ(okDialog.result(), kModalOk);
 }

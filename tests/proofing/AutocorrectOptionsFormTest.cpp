@@ -37,12 +37,12 @@ TEST(AutocorrectOptionsForm, OkWithAPendingPairAsksAndAddThenOkKeepsIt) {
     QTest::keyClicks(with, QStringLiteral("Corvanta"));
     EXPECT_TRUE(add->isEnabled());
     // OK with the pair not added asks; No keeps the dialog open.
-    form->ButtonClicked(TDlgButton::Ok);
+    form->ButtonClicked(TDlgButtonKind::Ok);
     EXPECT_TRUE(form->isVisible());
     add->click();
     EXPECT_FALSE(add->isEnabled());
     checked = true;
-    form->ButtonClicked(TDlgButton::Ok);
+    form->ButtonClicked(TDlgButtonKind::Ok);
   });
   EXPECT_TRUE(ShowAutocorrectOptions(kEnglishUs, u"qelx"));
   EXPECT_TRUE(checked);

@@ -72,7 +72,7 @@ void SetTargetInDialog(TDoc& doc, const QString& amount, int unit) {
     form.AmountEdit()->clear();
     QTest::keyClicks(form.AmountEdit(), amount);
     form.UnitBox()->setCurrentIndex(unit);
-    QTest::mouseClick(form.DlgButtons()->Button(TDlgButton::Ok), Qt::LeftButton);
+    QTest::mouseClick(form.DlgButtons()->Button(TDlgButtonKind::Ok), Qt::LeftButton);
   });
   EXPECT_TRUE(ShowWritingTargetDialog(doc, nullptr));
 }
@@ -180,7 +180,7 @@ TEST(WritingTarget, AnInvalidAmountKeepsTheDialogOpen) {
     QTest::mouseClick(form.CheckBox(), Qt::LeftButton);
     for (const char* text : {"5", "abc", "20"}) {
       form.AmountEdit()->setText(QString::fromUtf8(text));
-      QTest::mouseClick(form.DlgButtons()->Button(TDlgButton::Ok), Qt::LeftButton);
+      QTest::mouseClick(form.DlgButtons()->Button(TDlgButtonKind::Ok), Qt::LeftButton);
       stillOpen.push_back(form.isVisible());
     }
   });
