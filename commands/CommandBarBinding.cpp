@@ -8,6 +8,9 @@
 #include "commands/CommandCategories.h"
 #include "commands/FormatCommands.h"
 #include "commands/HotKeys.h"
+#include "commands/FontCommands.h"
+#include "commands/StyleCommands.h"
+#include "commands/ToolbarComboBoxes.h"
 #include "commands/ToolbarManager.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ViewCommands.h"
@@ -19,7 +22,9 @@
 #include "document/model/SelectionQueries.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
+#include "platform/FontDatabase.h"
 #include "platform/Utf.h"
+#include "base/ShellServices.h"
 
 namespace {
 
@@ -57,6 +62,10 @@ class TCommandBarBinding final : public TCommandBarHooks {
     return std::string(::UndoName(history.At(index).nameIndex));
   }
   void Execute(int32_t command) override { ExecuteCommand(command); }
+  void ComboConfirmed(int32_t command, const std::string& text, int64_t object) override {
+    ToolbarComboEnter(command, text, object);
+    ShellServices().InvalidateUserInterface();
+  }
   bool Customizing() override { return CommandManager().ToolbarCustomizing(); }
   int32_t CustomizedBar() override { return CommandManager().CustomizedBarTag(); }
   void SelectBarForCustomizing(int32_t barTag) override { CommandManager().SelectCommandBarForCustomizing(barTag); }
@@ -97,6 +106,28 @@ class TCommandBarBinding final : public TCommandBarHooks {
     }
     const TGeneralOptions& options = GeneralOptions();
     return static_cast<uint32_t>(highlight ? options.highlightColor : options.fontColor);
+  }
+  bool ComboBoxWorks(int32_t command) override { return IsComboBoxCommand(command); }
+  std::vector<std::string> FontNames() override {
+    std::vector<std::string> names;
+    for (const platform::TInstalledFontFamily& family : platform::InstalledFontFamilies())
+      names.push_back(platform::Utf16ToUtf8(family.name));
+    return names;
+  }
+  std::vector<int> FontSizes() override {
+    const std::vector<int32_t>& sizes = GeneralOptions().fontSizes;
+    return {sizes.begin(), sizes.end()};
+  }
+  int CurrentFontSize() override {
+    const TCheckFormats formats = FormatsToCheck(kCommandFontSize);
+    const int32_t size = formats.chars[static_cast<size_t>(cpSize)];
+    return formats.hasDocument || formats.fromFormatBrush ? (size == kUnsetProp ? -1 : size) : -1;
+  }
+  int OutlineLevel() override {
+    const TCheckFormats formats = FormatsToCheck(kCommandOutlineLevel);
+    if (!formats.hasDocument) return -1;
+    const int32_t level = GetParProp(formats.paragraph, ppOutlineLevel);
+    return level == kUnsetProp ? -1 : level;
   }
   TZoomBoxView ZoomView() override {
     TDoc* doc = CommandTargetDoc();
