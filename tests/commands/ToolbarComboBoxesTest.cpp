@@ -5,6 +5,7 @@
 #include "base/FormatRecords.h"
 #include "commands/Command.h"
 #include "commands/ZoomCommands.h"
+#include "platform/UserPrompt.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/FakeDocView.h"
 
@@ -85,8 +86,11 @@ TEST_F(ToolbarComboEnterTest, AConfirmedZoomRunsTheZoomCommandWithThePercentageO
     EXPECT_EQ(capture.zoom.mode, c.mode);
   }
   capture.executed.clear();
+  platform::TScriptedPrompts prompts;
   ToolbarComboEnter(206100, "5", -1);
   EXPECT_TRUE(capture.executed.empty()) << "a value out of range zooms nothing";
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].text, "The number must be between 10 and 500.");
   SetCommandRange(TCommandRangeKind::ViewVar, previous);
 }
 
