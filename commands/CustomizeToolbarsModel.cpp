@@ -6,6 +6,7 @@
 #include "commands/Command.h"
 #include "commands/CommandCategories.h"
 #include "commands/ToolbarManager.h"
+#include "controls/CommandBarDrop.h"
 #include "controls/ToolbarImages.h"
 
 namespace {
@@ -214,6 +215,41 @@ void TCustomizeToolbarsModel::SetSideBandRows(int band, int rows) {
 }
 
 void TCustomizeToolbarsModel::ResetSideBandRows(int band) { SetSideBandRows(band, 0); }
+
+std::vector<int32_t>& TCustomizeToolbarsModel::StoredList(int band) {
+  auto& list = Layout().BandLists[static_cast<size_t>(band)];
+  if (!list) list = Layout().DefaultBandCommands(band);
+  return *list;
+}
+
+bool TCustomizeToolbarsModel::DropFromList(int32_t command, int32_t position) {
+  const int band = CustomizedBand();
+  if (band < 0 || position < 0) return false;
+  TToolbarSettings& layout = Layout();
+  InsertCommand(StoredList(band), command, position);
+  int32_t& width = layout.BandWidths[static_cast<size_t>(band)];
+  const int current = width != 0 ? width : layout.DefaultBandWidth(band);
+  if (width == 0 && current < layout.GetToolbarBandMinWidth(band)) width = layout.GetToolbarBandMinWidth(band);
+  Changed();
+  return true;
+}
+
+bool TCustomizeToolbarsModel::MoveOnBand(int32_t source, int32_t position) {
+  const int band = CustomizedBand();
+  if (band < 0 || !AcceptsMove(source, position, Layout().BandCommands(band).size())) return false;
+  MoveCommand(StoredList(band), source, position);
+  Changed();
+  return true;
+}
+
+void TCustomizeToolbarsModel::RemoveFromBand(int32_t source) {
+  const int band = CustomizedBand();
+  if (band < 0) return;
+  std::vector<int32_t>& list = StoredList(band);
+  if (source < 0 || static_cast<size_t>(source) >= list.size()) return;
+  list.erase(list.begin() + source);
+  Changed();
+}
 
 std::vector<int32_t> TCustomizeToolbarsModel::AvailableCommands(int category) const {
   const int band = CustomizedBand();

@@ -61,6 +61,14 @@ class TCustomizeToolbarsModel {
   void SetSideBandRows(int band, int rows);
   void ResetSideBandRows(int band);
 
+  // A drop on the band being customized: a command from the available list goes in at the
+  // position (the band widened to its least width when needed); an item of the band moves there.
+  // False when the drop changes nothing.
+  bool DropFromList(int32_t command, int32_t position);
+  bool MoveOnBand(int32_t source, int32_t position);
+  // An item released off its bar: its command leaves the band.
+  void RemoveFromBand(int32_t source);
+
   // The commands of the category not yet on the band, then the separator and the row break.
   std::vector<int32_t> AvailableCommands(int category) const;
 
@@ -72,6 +80,8 @@ class TCustomizeToolbarsModel {
   TToolbarSettings& Layout() const;
   void Changed();
   bool SideBands() const;
+  // The band's stored list, made from its default list at its first change.
+  std::vector<int32_t>& StoredList(int band);
 
   TToolbarSettings m_savedBands{TToolbarKind::ToolBands};
   TToolbarSettings m_savedClassic{TToolbarKind::Classic};

@@ -114,4 +114,23 @@ TEST_F(CustomizeToolbarsModelTest, AvailableCommandsAreTheCategorysOnesNotOnTheB
     EXPECT_EQ(std::count(onBand.begin(), onBand.end(), available[i]), 0) << available[i];
 }
 
+TEST_F(CustomizeToolbarsModelTest, DropsOnTheBandChangeItsStoredList) {
+  TCustomizeToolbarsModel model;
+  model.SelectBand(kEditBand);
+  const std::vector<int32_t> defaults = ToolbarManager().CurrentSettings().BandCommands(kEditBand);
+  EXPECT_FALSE(model.MoveOnBand(0, 1)) << "one place right is refused";
+  EXPECT_FALSE(ToolbarManager().CurrentSettings().BandLists[kEditBand].has_value()) << "nothing stored";
+  EXPECT_TRUE(model.MoveOnBand(0, 2));
+  std::vector<int32_t> expected = defaults;
+  std::swap(expected[0], expected[1]);
+  EXPECT_EQ(ToolbarManager().CurrentSettings().BandCommands(kEditBand), expected);
+  EXPECT_TRUE(model.DropFromList(212100, 0));
+  EXPECT_EQ(ToolbarManager().CurrentSettings().BandCommands(kEditBand).front(), 212100);
+  EXPECT_GE(ToolbarManager().CurrentSettings().GetToolbarBandWidth(kEditBand),
+            ToolbarManager().CurrentSettings().GetToolbarBandMinWidth(kEditBand));
+  model.RemoveFromBand(0);
+  EXPECT_EQ(ToolbarManager().CurrentSettings().BandCommands(kEditBand), expected);
+  EXPECT_TRUE(model.CanRestoreDefault());
+}
+
 }  // namespace
