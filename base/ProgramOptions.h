@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-// "General" (with the hot keys, the toolbars and the Format Palette's key kept as stored until
-// their owners read them).
+// "General" (with the hot keys and the Format Palette's key kept as stored until their owners
+// read them).
 struct TGeneralOptions {
   int32_t runCount = 0;                 // "RunCount": earlier runs
   int32_t lastCheckForUpdate = 0;       // "LastChkForUpd": a day number; 0 reads as today
@@ -65,9 +65,9 @@ struct TGeneralOptions {
   std::string tocFieldCode;             // "TOC"; the default TOC field code when not stored
   std::string tocTemplate;              // "TocTempl"
   std::vector<std::string> favoriteFonts;    // "FavFonts", sorted
-  // Kept as stored for the toolbar manager and the Format Palette (the hot-key manager reads and
-  // writes its own keys).
-  std::string toolbars, toolbarsClassic, listGallery;
+  // Kept as stored for the Format Palette (the hot-key manager and the toolbar manager read and
+  // write their own values).
+  std::string listGallery;
 };
 TGeneralOptions& GeneralOptions();
 // "FlagsDOn": "Clickable automatic bullets/&numbers".

@@ -58,6 +58,8 @@ const TRangeBounds* RangeOf(const TRangeBounds (&ranges)[N], int32_t id) {
   return nullptr;
 }
 
+}  // namespace
+
 TCheckFormats FormatsToCheck(int32_t id) {
   TCheckFormats formats;
   formats.chars = AllUnsetCharProps();
@@ -77,8 +79,6 @@ TCheckFormats FormatsToCheck(int32_t id) {
   }
   return formats;
 }
-
-}  // namespace
 
 TCommandManager::TCommandManager() : m_whyDisabled(8, 0) {}
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/CommandHints.h"
+#include "commands/CommandHooks.h"
 #include "document/ops/WhyDisabled.h"
 
 class TDoc;
@@ -85,6 +86,10 @@ TCommandManager& CommandManager();
 bool RefuseCommand(TWhyDisabled code);
 void ExecuteCommand(int32_t id);
 void ExecuteVarCommand(int32_t id, const void* parameter);
+
+// The formats a command's checked state reads: the Format Brush's while it is on and carries the
+// command, else the target document's selection.
+TCheckFormats FormatsToCheck(int32_t id);
 
 // The document commands act on: the pushed one, else the active document; null when none.
 TDoc* CommandTargetDoc();

@@ -8,6 +8,10 @@
 #include "commands/CommandCategories.h"
 #include "commands/FormatCommands.h"
 #include "commands/HotKeys.h"
+#include "commands/FontCommands.h"
+#include "commands/StyleCommands.h"
+#include "commands/ToolbarComboBoxes.h"
+#include "commands/ToolbarManager.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ViewCommands.h"
 #include "controls/CommandBarHints.h"
@@ -18,7 +22,9 @@
 #include "document/model/SelectionQueries.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
+#include "platform/FontDatabase.h"
 #include "platform/Utf.h"
+#include "base/ShellServices.h"
 
 namespace {
 
@@ -56,6 +62,10 @@ class TCommandBarBinding final : public TCommandBarHooks {
     return std::string(::UndoName(history.At(index).nameIndex));
   }
   void Execute(int32_t command) override { ExecuteCommand(command); }
+  void ComboConfirmed(int32_t command, const std::string& text, int64_t object) override {
+    ToolbarComboEnter(command, text, object);
+    ShellServices().InvalidateUserInterface();
+  }
   bool Customizing() override { return CommandManager().ToolbarCustomizing(); }
   int32_t CustomizedBar() override { return CommandManager().CustomizedBarTag(); }
   void SelectBarForCustomizing(int32_t barTag) override { CommandManager().SelectCommandBarForCustomizing(barTag); }
@@ -80,6 +90,11 @@ class TCommandBarBinding final : public TCommandBarHooks {
   bool FrameOffScreen() override {
     return ViewCommandHooks().IsFullScreen() && (ViewOptions().fullScreenHidden & kFullScreenKeepsParts) == 0;
   }
+  QMenu* DropDownMenu(int32_t command, bool /*arrowPart*/) override { return ToolbarManager().DropDowns.MenuFor(command); }
+  void FillDropDownMenu(int32_t command, const platform::TScreenRect& button) override {
+    ToolbarManager().DropDowns.ShowDropDownMenu(command, button);
+  }
+  bool ToolbarDropDownShown() override { return ToolbarManager().DropDowns.AnyShown(); }
   bool FormatBrushMode() override { return MouseTool().mode == TMouseMode::FormatBrush; }
   bool IsFormatBrushCommand(int32_t command) override { return ::IsFormatBrushCommand(command); }
   uint32_t ButtonColor(int32_t command) override {
@@ -91,6 +106,28 @@ class TCommandBarBinding final : public TCommandBarHooks {
     }
     const TGeneralOptions& options = GeneralOptions();
     return static_cast<uint32_t>(highlight ? options.highlightColor : options.fontColor);
+  }
+  bool ComboBoxWorks(int32_t command) override { return IsComboBoxCommand(command); }
+  std::vector<std::string> FontNames() override {
+    std::vector<std::string> names;
+    for (const platform::TInstalledFontFamily& family : platform::InstalledFontFamilies())
+      names.push_back(platform::Utf16ToUtf8(family.name));
+    return names;
+  }
+  std::vector<int> FontSizes() override {
+    const std::vector<int32_t>& sizes = GeneralOptions().fontSizes;
+    return {sizes.begin(), sizes.end()};
+  }
+  int CurrentFontSize() override {
+    const TCheckFormats formats = FormatsToCheck(kCommandFontSize);
+    const int32_t size = formats.chars[static_cast<size_t>(cpSize)];
+    return formats.hasDocument || formats.fromFormatBrush ? (size == kUnsetProp ? -1 : size) : -1;
+  }
+  int OutlineLevel() override {
+    const TCheckFormats formats = FormatsToCheck(kCommandOutlineLevel);
+    if (!formats.hasDocument) return -1;
+    const int32_t level = GetParProp(formats.paragraph, ppOutlineLevel);
+    return level == kUnsetProp ? -1 : level;
   }
   TZoomBoxView ZoomView() override {
     TDoc* doc = CommandTargetDoc();
@@ -111,5 +148,6 @@ class TCommandBarBinding final : public TCommandBarHooks {
 
 void InstallCommandBarBinding() {
   static TCommandBarBinding binding;
+  (void)ToolbarManager();  // the bars are built from its layouts
   SetCommandBarHooks(&binding);
 }

@@ -2,5 +2,5 @@
 // The command bars' binding to the command manager: their items' enabled and checked states,
 // hints and undo names, their clicks, the customising mode and what the zoom box shows.
 
-// Installs the binding; returns nothing, the binding lives to the end of the run.
+// Installs the binding and the toolbar manager's layouts; the binding lives to the end of the run.
 void InstallCommandBarBinding();

@@ -8,6 +8,7 @@
 #include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
 #include "commands/CloseCommands.h"
+#include "commands/CustomizeToolbarsForm.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/DocumentProjects.h"
@@ -53,6 +54,11 @@ bool IsAlwaysEnabled(int32_t id) {
 }
 
 constexpr int32_t kCommandAutoCorrect = 850;
+constexpr int32_t kCommandCustomizeToolbars = 645;
+constexpr int32_t kCommandCustomizeDocumentBar = 646;
+// The "More Options" items of Customize Toolbars, the only commands that run while it is open.
+constexpr int32_t kCommandFirstToolbarOption = 1500;
+constexpr int32_t kCommandLastToolbarOption = 1506;
 constexpr int32_t kCommandAutoCorrectOptions = 860;
 
 // The commands the command layer runs itself; the range's others belong to a subsystem or
@@ -65,14 +71,16 @@ bool RunsInCommandLayer(int32_t id) {
       kCommandClosePrintPreview, kCommandMail, kCommandMailZipped, kCommandMailAll, kCommandMailAllZipped, 340, 343,
       345, 346, 349, 350, 351, 352, kCommandExit, kCommandFactorySettings, kCommandAutoCorrect,
       kCommandAutoCorrectOptions, kCommandSelectedSaveAsZip, kCommandSelectedMail, kCommandSelectedMailZipped,
-      kCommandSelectedStatistics, kCommandSelectedClose, kCommandSelectedCloseAndDelete};
+      kCommandSelectedStatistics, kCommandSelectedClose, kCommandSelectedCloseAndDelete, kCommandCustomizeToolbars,
+      kCommandCustomizeDocumentBar};
   // The Favorites submenu's head and the list markers run nothing of their own.
   static constexpr int32_t kMenuParts[] = {1245, 1250, 1251, 1300, 1301};
   if (std::ranges::find(kOwn, id) != std::end(kOwn) || std::ranges::find(kMenuParts, id) != std::end(kMenuParts))
     return true;
   return (id >= kCommandNewOfFormatFirst && id <= kCommandNewOfFormatLast) ||
          (id >= kCommandMouseModeFirst && id <= kCommandMouseModeLast) ||
-         (id >= kCommandNewProject && id <= kCommandCloseProjectKeepDocuments);
+         (id >= kCommandNewProject && id <= kCommandCloseProjectKeepDocuments) ||
+         (id >= kCommandFirstToolbarOption && id <= kCommandLastToolbarOption);
 }
 
 // The language the caret types in; the unset value when the typing format has none.
@@ -336,13 +344,18 @@ void ExecuteFileCommand(int32_t id) {
       case 351: CleanUpRecentList(TRecentList::DocumentFolders, false); break;
       case 352: CleanUpRecentList(TRecentList::DocumentFolders, true); break;
       case kCommandSelectedStatistics: ShowSelectedDocumentsStatistics(BarSelection()); break;
+      case kCommandCustomizeToolbars:
+      case kCommandCustomizeDocumentBar: ShowCustomizeToolbars(); break;
       case kCommandAutoCorrect:
         if (doc) RunAutoCorrect(*doc);
         break;
       case kCommandAutoCorrectOptions:
         if (doc) (void)ShowAutocorrectOptions(CaretLanguage(*doc), std::nullopt);
         break;
-      default: break;
+      default:
+        if (id >= kCommandFirstToolbarOption && id <= kCommandLastToolbarOption && CustomizeToolbarsForm() != nullptr)
+          CustomizeToolbarsForm()->MoreOption(id);
+        break;
     }
   }
   ShellServices().InvalidateUserInterface();

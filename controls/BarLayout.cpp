@@ -1,6 +1,7 @@
 #include "controls/BarLayout.h"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <initializer_list>
 
@@ -90,7 +91,6 @@ constexpr std::initializer_list<int32_t> kClassicList = {
     100,  120,  180,  300,  1260, 150100, 280,   290,    800,    150100, 3420,  3340,  3360,  702,    150100, 3840,
     3860, 150100, 3580, 4540, 15900, 15600, 150100, 6000, 100000, 150101, 209050, 212100, 212200, 150100, 12120, 12140,
     12160, 150100, 9080, 9081, 9082, 9083, 150100, 9321, 9320, 9120, 9100, 150100, 704, 705};
-constexpr int kClassicBar = 7;
 
 size_t SizeColumn(bool compact, TBarButtonSize size) {
   return static_cast<size_t>(static_cast<int>(size) * 2 + (compact ? 1 : 0));
@@ -101,8 +101,8 @@ const TBarLayout* g_layout = nullptr;
 }  // namespace
 
 const TBarLayout& BarLayout() {
-  static const TDefaultBarLayout defaults;
-  return g_layout != nullptr ? *g_layout : defaults;
+  assert(g_layout != nullptr && "the toolbar manager installs its layout before any bar is made");
+  return *g_layout;
 }
 
 const TBarLayout* SetBarLayout(const TBarLayout* layout) {
@@ -125,42 +125,29 @@ bool IsDropDownCommand(int32_t command) {
   return std::find(kDropDownCommands.begin(), kDropDownCommands.end(), command) != kDropDownCommands.end();
 }
 
-TBarButtonSize TDefaultBarLayout::ButtonSize() const {
-  if (m_classic) return TBarButtonSize::Small;
+TBarButtonSize DefaultToolBandButtonSize() {
   const int dpi = std::max(1, platform::ScreenDpi());
   return platform::ScreenRect().width * 96 / dpi > 1300 ? TBarButtonSize::Normal : TBarButtonSize::Small;
 }
 
-std::vector<int32_t> TDefaultBarLayout::CommandList(int bar) const {
-  std::vector<int32_t> list;
-  if (bar < 0 || bar >= kBarCount) return {kListEnd};
-  if (m_classic && bar == kClassicBar) {
-    list.assign(kClassicList.begin(), kClassicList.end());
-  } else {
-    const auto& defaults = DefaultLists()[static_cast<size_t>(bar)];
-    list.assign(defaults.begin(), defaults.end());
-  }
-  list.push_back(kListEnd);
-  return list;
+std::vector<int32_t> DefaultBarCommands(int bar, bool classic) {
+  if (bar < 0 || bar >= kBarCount) return {};
+  if (classic && bar == kClassicBar) return {kClassicList.begin(), kClassicList.end()};
+  const auto& defaults = DefaultLists()[static_cast<size_t>(bar)];
+  return {defaults.begin(), defaults.end()};
 }
 
-int TDefaultBarLayout::BandWidth(int bar) const {
+int DefaultBandWidth(int bar, bool classic, bool compactSpacing, TBarButtonSize size) {
   if (bar < 0 || bar >= kBarCount) return 0;
-  if (m_classic && bar == kClassicBar) {
+  if (classic && bar == kClassicBar) {
     const TCommandBarMetrics& m = CommandBarMetrics();
     return 20 * m.ButtonSize + 15 * m.ArrowWidth + 26 * m.ButtonGap + 2;
   }
-  return ScaleToScreen(kBandWidths[static_cast<size_t>(bar)][SizeColumn(CompactSpacing(), ButtonSize())]);
+  return ScaleToScreen(kBandWidths[static_cast<size_t>(bar)][SizeColumn(compactSpacing, size)]);
 }
 
-int TDefaultBarLayout::SideBandWidth() const {
-  return ScaleToScreen(kSideBandWidths[SizeColumn(CompactSpacing(), ButtonSize())]);
+int DefaultSideBandWidth(bool compactSpacing, TBarButtonSize size) {
+  return ScaleToScreen(kSideBandWidths[SizeColumn(compactSpacing, size)]);
 }
 
-int TDefaultBarLayout::SideBandRows(int bar) const {
-  return bar >= 0 && bar < kBarCount ? kSideRows[static_cast<size_t>(bar)] : 1;
-}
-
-int TDefaultBarLayout::ComboWidth(int /*bar*/, int32_t command) const {
-  return DefaultComboWidth(command, CompactSpacing(), ButtonSize());
-}
+int DefaultSideBandRows(int bar) { return bar >= 0 && bar < kBarCount ? kSideRows[static_cast<size_t>(bar)] : 1; }

@@ -1,8 +1,7 @@
 #pragma once
 // The toolbar layout the command bars are built from: which commands each of the 32 bars holds,
 // the bars' widths and rows, the button size and spacing, the icon brightness, the toolbar
-// names and the tooltip mode. The toolbar manager's stored layouts install themselves here;
-// until they do, the built-in defaults answer.
+// names and the tooltip mode. The toolbar manager's stored layouts install themselves here.
 
 #include <cstdint>
 #include <vector>
@@ -42,34 +41,26 @@ class TBarLayout {
   virtual int ComboWidth(int bar, int32_t command) const = 0;
 };
 
-// The layout in use; the built-in defaults until another is installed.
+// The layout in use: the toolbar manager installs its layouts at start-up, before any bar is made.
 const TBarLayout& BarLayout();
-// Installs the layout (null: the defaults again) and returns the previous one.
+// Installs the layout (null: none) and returns the previous one.
 const TBarLayout* SetBarLayout(const TBarLayout* layout);
 
-// The built-in layout of the tool bands (or, classic, of the one classic toolbar).
-class TDefaultBarLayout final : public TBarLayout {
- public:
-  explicit TDefaultBarLayout(bool classic = false) : m_classic(classic) {}
-  bool ClassicToolbars() const override { return m_classic; }
-  uint8_t IconBrightness() const override { return m_classic ? 4 : 1; }
-  int CommandRows() const override { return m_classic ? 2 : 3; }
-  bool CompactSpacing() const override { return true; }
-  TBarButtonSize ButtonSize() const override;
-  bool ToolbarNames() const override { return true; }
-  TTooltipMode TooltipMode() const override { return TTooltipMode::Advanced; }
-  // Custom 1 to 3 are off on the tool bands.
-  uint32_t DisabledBars() const override { return m_classic ? 0 : 0x380; }
-  std::vector<int32_t> CommandList(int bar) const override;
-  int BandWidth(int bar) const override;
-  int SideBandWidth() const override;
-  int SideBandRows(int bar) const override;
-  int ComboWidth(int bar, int32_t command) const override;
+// The bars with a fixed role.
+constexpr int kClassicBar = 7;  // the one bar of the classic toolbars
+constexpr int kHelpBar = 30;
+constexpr int kDocumentBar = 31;
 
- private:
-  bool m_classic;
-};
-
+// The built-in defaults of the layouts.
+// The bar's commands (the one classic toolbar's when asked), without the end mark.
+std::vector<int32_t> DefaultBarCommands(int bar, bool classic);
+// The bar's width on the top band, in screen pixels; the classic toolbar's is made of the
+// command bar's metrics.
+int DefaultBandWidth(int bar, bool classic, bool compactSpacing, TBarButtonSize size);
+int DefaultSideBandWidth(bool compactSpacing, TBarButtonSize size);
+int DefaultSideBandRows(int bar);
+// The tool bands' button size for the screen: Normal on a screen wider than 1300 pixels at 96 dpi.
+TBarButtonSize DefaultToolBandButtonSize();
 // The default width of a combo box on a bar, in screen pixels; 0 for a command without one.
 int DefaultComboWidth(int32_t command, bool compactSpacing, TBarButtonSize size);
 // The commands shown as combo boxes.

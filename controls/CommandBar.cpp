@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int32_t kDocumentBarId = 31;
-constexpr int32_t kClassicBarId = 7;
 constexpr int32_t kUndoCommand = 3840;
 constexpr int32_t kRedoCommand = 3860;
 constexpr int32_t kZoomCommand = 206100;
@@ -130,7 +128,7 @@ QWidget* TCommandBar::FindItem(int32_t command) const {
   return nullptr;
 }
 
-bool TCommandBar::IsClassicToolbar() const { return Tag == kClassicBarId && BarLayout().ClassicToolbars(); }
+bool TCommandBar::IsClassicToolbar() const { return Tag == kClassicBar && BarLayout().ClassicToolbars(); }
 
 bool TCommandBar::UsesCategoryLabel() const { return !IsClassicToolbar(); }
 
@@ -241,7 +239,7 @@ void TCommandBar::Populate(const std::vector<int32_t>& commands, size_t start, i
     }
     break;
   }
-  if (walkEnded && barId != kDocumentBarId) {
+  if (walkEnded && barId != kDocumentBar) {
     if (TCommandBar* extension = ExtensionBar(); extension != nullptr && !extension->m_items.empty())
       extension->Populate(commands, i, extension->width(), kRowsAsNeeded, barId, 0);
   }

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kHelpBar = 30;
-constexpr int kDocumentBar = 31;
 constexpr int kFirstContextBar = 10;
 constexpr int kLastContextBar = 29;
 constexpr uint32_t kHighlightColor = 0x0000FF;

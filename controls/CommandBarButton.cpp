@@ -193,6 +193,8 @@ void TCommandBarButton::OpenDropDownMenu() {
   m_mouseInside = true;
   InvalidateAll();
   g_openDropDown = this;
+  const QPoint origin = mapToGlobal(QPoint(0, 0));
+  CommandBarHooks().FillDropDownMenu(Tag, {origin.x(), origin.y(), width(), height()});
   DropDownMenu->popup(mapToGlobal(QPoint(0, height())));
 }
 

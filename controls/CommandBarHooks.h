@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Screen.h"
+
 class QMenu;
 
 // The view of the document the zoom box serves.
@@ -66,6 +68,9 @@ class TCommandBarHooks {
   virtual bool FrameOffScreen() { return false; }
   // The toolbar manager's drop-down menu for a command's button (null: none yet).
   virtual QMenu* DropDownMenu(int32_t /*command*/, bool /*arrowPart*/) { return nullptr; }
+  // Fills the drop-down menu of the command's button, which stands at the screen rectangle, just
+  // before it shows.
+  virtual void FillDropDownMenu(int32_t /*command*/, const platform::TScreenRect& /*button*/) {}
   // The toolbar manager's drop-down window is showing.
   virtual bool ToolbarDropDownShown() { return false; }
 

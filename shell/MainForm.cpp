@@ -27,6 +27,7 @@
 #include "commands/Command.h"
 #include "commands/CommandBarBinding.h"
 #include "commands/CommandMenus.h"
+#include "commands/ToolbarManager.h"
 #include "commands/DynamicMenus.h"
 #include "commands/HotKeys.h"
 #include "commands/ViewCommands.h"
@@ -278,6 +279,8 @@ TMainForm::TMainForm() {
   m_mdiArea = std::make_unique<platform::ui::TMdiArea>(m_window->Client());
   m_statusBar = new TStatusBar(m_window->Client());
   InstallCommandBarBinding();
+  ToolbarApplyHooks().applyToMainWindow = [this] { ApplyToolbarLayout(); };
+  ToolbarManager().DropDowns.CreateMenus(m_window.get());
   SetInterfaceColors(BarColorsFor(kInterfaceMainColor));
   m_band = new TCommandBarBand(m_window->Client());
   m_band->hide();
@@ -338,6 +341,7 @@ TMainForm::~TMainForm() {
   m_receiver.reset();
   DocFormHooks() = TDocFormHooks{};
   SetInterfaceRefresh(nullptr);
+  ToolbarApplyHooks().applyToMainWindow = nullptr;
   m_statusBar = nullptr;
   m_band = nullptr;
   m_idleWork.reset();
@@ -641,6 +645,15 @@ void TMainForm::UpdateCommandBand() {
     m_band->raise();
   }
   m_band->RefreshCategoryLabel();
+}
+
+void TMainForm::ApplyToolbarLayout() {
+  if (m_band == nullptr) return;
+  m_band->ResetCommandBarsHover();
+  m_band->CloseCommandBarPopups();
+  m_filledBandPosition = -1;
+  InvalidateUserInterface();
+  m_band->update();
 }
 
 bool TMainForm::IsToolBandAutoHidden() const { return CommandBarHooks().BandsAutoHiding(); }

@@ -193,6 +193,8 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // Each document window's icon made anew.
   void UpdateFileIcons();
   void UpdateCommandBand();
+  // A changed toolbar layout: the bands are filled again at the next refresh.
+  void ApplyToolbarLayout();
   void UpdateStatusBar();
   TFrameInput FrameInput(bool designSizes) const;
 

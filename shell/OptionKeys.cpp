@@ -11,6 +11,7 @@
 #include "base/ProgramOptions.h"
 #include "base/AbbreviatedPaths.h"
 #include "commands/HotKeys.h"
+#include "commands/ToolbarManager.h"
 #include "base/Folders.h"
 #include "document/layout/PageMarks.h"
 #include "document/layout/LineDecorations.h"
@@ -271,8 +272,7 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
                         : Sorted(SplitList(platform::Utf16ToUtf8(DecodeSettingsText(fonts))));
   holder.EbookMeta.Decode(store.ReadString("EbookMeta", {}));
   holder.WritingData.Decode(store.ReadString("WritingData", {}));
-  g.toolbars = store.ReadString("Toolbars", {});
-  g.toolbarsClassic = store.ReadString("ToolbarsClassic", {});
+  ToolbarManager().Load(store);
   // The hot-key manager owns its keys, symbols and favourite symbols.
   HotKeyManager().Load(store);
   g.listGallery = store.ReadString("ListGallery", {});
@@ -325,8 +325,7 @@ void WriteGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   const int32_t today = TodayDayNumber();
   store.WriteStringIfNotEmpty("EbookMeta", holder.EbookMeta.Encode(today));
   store.WriteStringIfNotEmpty("WritingData", holder.WritingData.Encode(today));
-  store.WriteStringIfNotEmpty("Toolbars", g.toolbars);
-  store.WriteStringIfNotEmpty("ToolbarsClassic", g.toolbarsClassic);
+  ToolbarManager().Save(store);
   HotKeyManager().Save(store);
   if (g.flags & 0x200) store.WriteStringIfNotEmpty("ListGallery", g.listGallery);
 }

@@ -82,7 +82,7 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
   TCommandBarHooks* m_previous;
 };
 
-// A layout of the defaults with some bars' lists and widths replaced.
+// A layout of the tool bands' defaults with some bars' lists and widths replaced.
 class TTestBarLayout final : public TBarLayout {
  public:
   TTestBarLayout() : m_previous(SetBarLayout(this)) {}
@@ -97,25 +97,27 @@ class TTestBarLayout final : public TBarLayout {
 
   bool ClassicToolbars() const override { return false; }
   uint8_t IconBrightness() const override { return brightness; }
-  int CommandRows() const override { return m_defaults.CommandRows(); }
+  int CommandRows() const override { return 3; }
   bool CompactSpacing() const override { return true; }
   TBarButtonSize ButtonSize() const override { return buttonSize; }
   bool ToolbarNames() const override { return true; }
   TTooltipMode TooltipMode() const override { return TTooltipMode::Advanced; }
-  uint32_t DisabledBars() const override { return m_defaults.DisabledBars(); }
+  uint32_t DisabledBars() const override { return 0x380; }
   std::vector<int32_t> CommandList(int bar) const override {
     const auto it = lists.find(bar);
-    return it == lists.end() ? m_defaults.CommandList(bar) : it->second;
+    if (it != lists.end()) return it->second;
+    std::vector<int32_t> list = DefaultBarCommands(bar, false);
+    list.push_back(kListEnd);
+    return list;
   }
   int BandWidth(int bar) const override {
     const auto it = widths.find(bar);
-    return it == widths.end() ? m_defaults.BandWidth(bar) : it->second;
+    return it == widths.end() ? DefaultBandWidth(bar, false, true, DefaultToolBandButtonSize()) : it->second;
   }
-  int SideBandWidth() const override { return m_defaults.SideBandWidth(); }
-  int SideBandRows(int bar) const override { return m_defaults.SideBandRows(bar); }
+  int SideBandWidth() const override { return DefaultSideBandWidth(true, DefaultToolBandButtonSize()); }
+  int SideBandRows(int bar) const override { return DefaultSideBandRows(bar); }
   int ComboWidth(int, int32_t command) const override { return DefaultComboWidth(command, true, buttonSize); }
 
  private:
-  TDefaultBarLayout m_defaults;
   const TBarLayout* m_previous;
 };

@@ -103,10 +103,8 @@ TEST_F(ToolbarImagesTest, LookupFollowsAliases) {
 
 TEST_F(ToolbarImagesTest, EveryDefaultButtonHasAnImage) {
   for (const bool classic : {false, true}) {
-    const TDefaultBarLayout layout(classic);
     for (int bar = 0; bar < kBarCount; ++bar) {
-      for (const int32_t command : layout.CommandList(bar)) {
-        if (command == kListEnd || command == kListBlank || command == kListNewRow) continue;
+      for (const int32_t command : DefaultBarCommands(bar, classic)) {
         EXPECT_GT(GetCommandImageIndex(command), 0) << (classic ? "classic " : "") << "bar " << bar << ", command " << command;
       }
     }

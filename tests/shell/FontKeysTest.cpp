@@ -70,15 +70,8 @@ TEST_F(FontKeysTest, StrikeoutChordAndBoldKeyOnTheSelectedWord) {
   EXPECT_TRUE(prompts.Asked().empty());
 }
 
-TEST_F(FontKeysTest, FontAndSizeBoxKeysWaitForBoxesThatWork) {
-  // The boxes are shown disabled until choosing in them acts; their keys say why and open nothing.
-  for (const int32_t command : {12060, 12080}) {
-    EXPECT_FALSE(CommandManager().IsEnabled(command)) << command;
-    EXPECT_EQ(CommandManager().GetDisabledReason(), "it is not part of this version yet") << command;
-  }
-  Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-  uitest::RunEventLoop(50);
-  EXPECT_FALSE(platform::ui::TComboBox::AnyDroppedDown());
+TEST_F(FontKeysTest, FontAndSizeBoxKeysAreEnabledNowTheBoxesWork) {
+  for (const int32_t command : {12060, 12080}) EXPECT_TRUE(CommandManager().IsEnabled(command)) << command;
 }
 
 }  // namespace

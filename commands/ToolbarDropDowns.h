@@ -1,0 +1,68 @@
+#pragma once
+// The drop-down menus behind the command bars' arrow buttons: each time one pops up it is filled
+// for the button's command, from a menu resource, from live lists (recent files) or as a gallery
+// (underline styles, column layouts, quick tables) broken into balanced columns.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QPointer>
+
+#include "commands/QuickTables.h"
+#include "platform/Screen.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// Item property: the item starts a new column of its drop-down.
+constexpr const char* kColumnBreakProperty = "columnBreak";
+
+// How a drop-down's items fall into columns.
+struct TMenuColumns {
+  int rows = 1;       // rows that fit, at most 12
+  int columns = 1;
+  int perColumn = 1;  // items in each column; the item at each multiple starts a column
+};
+// The room is the larger of the space below the button (to the work area's bottom) and its top.
+TMenuColumns LayoutMenuColumns(int itemCount, const platform::TScreenRect& button, int itemHeight);
+// Marks every item of the menu at a multiple of the columns' count with kColumnBreakProperty.
+void MarkColumnBreaks(QMenu& menu, const TMenuColumns& columns);
+
+// The underline styles of the underline drop-down, in their order.
+const std::vector<int32_t>& UnderlineMenuStyles();
+
+class TToolbarDropDowns {
+ public:
+  // Makes the menus, owned by the window; until then no button has a drop-down.
+  void CreateMenus(QWidget* owner);
+  // The menu a button of the command shows; null for a command without one.
+  QMenu* MenuFor(int32_t command) const;
+  // Fills the command's menu for the button at the screen rectangle.
+  void ShowDropDownMenu(int32_t command, const platform::TScreenRect& button);
+  // One of the menus is showing.
+  bool AnyShown() const;
+
+  // The command whose drop-down was filled last.
+  int32_t CurrentCommand = 0;
+  // Renders a quick table's top for its preview; the shell installs the document renderer.
+  TQuickTableCache::TRenderer RenderQuickTable;
+  const TQuickTableCache& QuickTables() const { return m_quickTables; }
+
+ private:
+  void FillGeneralMenu(int32_t command);
+  void FillUnderlineMenu(const platform::TScreenRect& button);
+  void FillQuickTablesMenu(const platform::TScreenRect& button);
+
+  QPointer<QMenu> m_general;
+  QPointer<QMenu> m_underline;
+  QPointer<QMenu> m_quickTablesMenu;
+  TQuickTableCache m_quickTables;
+};
+
+// A drop-down left without a visible item gets one disabled item: "(No history)" for Insert File,
+// "(Empty)" otherwise.
+void FinishDropDownMenu(QMenu& menu, int32_t command);
+// The menu resource a command's drop-down loads; empty for a command without one.
+std::string_view DropDownMenuResource(int32_t command);

@@ -1,0 +1,75 @@
+#include "commands/CustomizeToolbarsForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include "base/DlgButtons.h"
+#include "base/ProgramOptions.h"
+#include "commands/ToolbarManager.h"
+#include "platform/ui/CheckListBox.h"
+#include "tests/commands/CommandFixture.h"
+
+namespace {
+
+constexpr int kEditBand = 1;
+
+class CustomizeToolbarsFormTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    ViewOptions().toolbars = {1, 0, 0};
+    ToolbarManager().ToolBands.Reset();
+  }
+  void TearDown() override {
+    if (TCustomizeToolbarsForm* form = CustomizeToolbarsForm()) delete form;
+    ToolbarManager().ToolBands.Reset();
+    CommandTest::TearDown();
+  }
+  static int RowOfBand(platform::ui::TCheckListBox& list, int band) {
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.ItemObject(i) == band) return i;
+    return -1;
+  }
+  // Lets the dialog's deferred freeing run.
+  static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(CustomizeToolbarsFormTest, UncheckingARowTakesTheBarOffAndCancelPutsItBack) {
+  ShowCustomizeToolbars();
+  TCustomizeToolbarsForm* form = CustomizeToolbarsForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(CommandManager().ToolbarCustomizing());
+  auto* list = form->findChild<platform::ui::TCheckListBox*>("EnabledListBox");
+  ASSERT_NE(list, nullptr);
+  const int row = RowOfBand(*list, kEditBand);
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(list->ToggleItem(row));
+  list->OnClickCheck(*list, row);
+  EXPECT_TRUE(ToolbarManager().ToolBands.IsBandDisabled(kEditBand));
+  EXPECT_TRUE(form->findChild<QWidget*>("DefBtn")->isEnabled()) << "the layout is changed";
+
+  form->DlgButtons()->Click(TDlgButtonKind::Cancel);
+  Settle();
+  EXPECT_EQ(CustomizeToolbarsForm(), nullptr) << "the dialog frees itself";
+  EXPECT_FALSE(CommandManager().ToolbarCustomizing());
+  EXPECT_FALSE(ToolbarManager().ToolBands.IsBandDisabled(kEditBand));
+}
+
+TEST_F(CustomizeToolbarsFormTest, OkKeepsTheButtonSizeChosen) {
+  ShowCustomizeToolbars();
+  TCustomizeToolbarsForm* form = CustomizeToolbarsForm();
+  ASSERT_NE(form, nullptr);
+  auto* size = form->findChild<QComboBox*>("BtnSizeCmbBx");
+  ASSERT_NE(size, nullptr);
+  size->setCurrentIndex(2);
+  emit size->activated(2);
+  form->DlgButtons()->Click(TDlgButtonKind::Ok);
+  Settle();
+  EXPECT_EQ(ToolbarManager().ToolBands.Size, TBarButtonSize::Large);
+  EXPECT_TRUE(ToolbarManager().ToolBands.Changed);
+}
+
+}  // namespace
