@@ -42,7 +42,8 @@ struct TFormatted {
 };
 
 TFormatted Format(const std::string& page, std::string_view tag, const THtmlBaseFormat& base = {}) {
-  TFormatted formatted{ParseHtml(page)};
+  TFormatted formatted;
+  formatted.document = ParseHtml(page);
   formatted.element = FindElement(*formatted.document.root, tag);
   if (formatted.element == nullptr) return formatted;
   const std::vector<TCssDeclaration> stack = StackOf(formatted.document, *formatted.element);

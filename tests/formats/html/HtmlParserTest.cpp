@@ -141,7 +141,9 @@ TEST(HtmlParser, ClipboardHeader) {
   for (const Case& c : cases) {
     std::string_view page;
     EXPECT_EQ(FindClipboardHtmlPage(c.data, page), c.found) << c.data;
-    if (c.found) EXPECT_EQ(page, c.page) << c.data;
+    if (c.found) {
+      EXPECT_EQ(page, c.page) << c.data;
+    }
   }
 }
 
