@@ -146,6 +146,7 @@ class TCharFormatter {
 
   THtmlCharFormat Finish(const THtmlNode& element) {
     TCharProps& chars = m_format.chars;
+    if (!std::isfinite(m_size)) m_size = 2000;
     chars[cpSize] = static_cast<int32_t>(std::clamp(std::floor(m_size), 2.0, 2000.0));
     for (const THtmlNode* node = &element; node != nullptr; node = node->parent) {
       if (node->code != Sub && node->code != Sup) continue;
@@ -273,6 +274,9 @@ class TCharFormatter {
 
 // ---- Paragraph formatting.
 
+// A computed distance, kept within what the paragraph record holds.
+int32_t ClampedTwips(double value) { return static_cast<int32_t>(std::nearbyint(std::clamp(value, -1e6, 1e6))); }
+
 const THtmlNode* NearestBlock(const THtmlNode& element) {
   for (const THtmlNode* node = &element; node != nullptr; node = node->parent)
     if (IsHtmlBlockTag(node->code)) return node;
@@ -347,7 +351,7 @@ class TParFormatter {
         const TCssLength length = ParseCssLength(value, m_font, m_base.chars[cpSize]);
         if (length.twips) m_format.firstIndent = *length.twips;
         else if (length.IsPercent() && length.number >= 0)
-          m_format.firstIndent = static_cast<int32_t>(std::nearbyint(m_base.textWidth * length.number / 100));
+          m_format.firstIndent = ClampedTwips(m_base.textWidth * length.number / 100);
         break;
       }
       case cssVerticalAlign:
@@ -400,13 +404,13 @@ class TParFormatter {
     if (const std::optional<double> number = PlainNumber(value)) {
       if (*number <= 0) return;
       m_format.lineSpacingMode = 1;
-      m_format.lineSpacing = static_cast<int32_t>(std::nearbyint(*number * 240));
+      m_format.lineSpacing = ClampedTwips(*number * 240);
       return;
     }
     const TCssLength length = ParseCssLength(value, m_font, m_base.chars[cpSize]);
     if (length.IsPercent()) {
       m_format.lineSpacingMode = 1;
-      m_format.lineSpacing = static_cast<int32_t>(std::nearbyint(240 * length.number / 100));
+      m_format.lineSpacing = ClampedTwips(240 * length.number / 100);
     } else if (length.twips && *length.twips > 0) {
       m_format.lineSpacingMode = 0;
       m_format.lineSpacing = *length.twips;

@@ -645,7 +645,8 @@ class THtmlReader {
       if (lower == u"right") props.SetProp(kShapePropAlignHR, 2);
     }
     InitHorizontalLineProps(props);
-    if (OwnValue(stackStart, cssColor) != nullptr) props.SetProp(kShapePropFillColor, m_format.chars[cpColor]);
+    const auto color = static_cast<uint32_t>(m_format.chars[cpColor]);
+    if (OwnValue(stackStart, cssColor) != nullptr && color != kColorAuto) props.SetProp(kShapePropFillColor, m_format.chars[cpColor]);
     if (const std::u16string* height = OwnValue(stackStart, cssHeight)) {
       const TCssLength length = ParseCssLength(*height, m_format.chars[cpSize], m_base.chars[cpSize]);
       const int32_t current = props.GetProp(kShapePropDxHeightHR);

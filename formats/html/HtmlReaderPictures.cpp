@@ -138,7 +138,17 @@ THtmlPictureSource ResolveHtmlPictureSource(std::u16string_view address, std::u1
     return source;
   }
   std::u16string resolved(address);
-  if (!StartsWithNoCase(address, u"file:")) resolved = ResolveRelativeUrl(sourceUrl, address);
+  const bool hasScheme = SplitUrl(address).Scheme.size() > 1 || StartsWithNoCase(address, u"file:");
+  if (!hasScheme && StartsWithNoCase(sourceUrl, u"file:")) {
+    // Relative to a page of this machine: beside that page.
+    const std::optional<std::filesystem::path> page = LocalFileOf(sourceUrl);
+    if (!page) return source;
+    const std::filesystem::path relative(PercentDecoded(address.substr(0, std::min(address.find(u'?'), address.find(u'#')))));
+    source.kind = THtmlPictureSourceKind::LocalFile;
+    source.localFile = relative.is_absolute() ? relative : page->parent_path() / relative;
+    return source;
+  }
+  if (!hasScheme) resolved = ResolveRelativeUrl(sourceUrl, address);
   if (StartsWithNoCase(resolved, u"file:")) {
     if (const std::optional<std::filesystem::path> file = LocalFileOf(resolved)) {
       source.kind = THtmlPictureSourceKind::LocalFile;

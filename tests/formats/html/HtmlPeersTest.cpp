@@ -48,7 +48,7 @@ std::unique_ptr<TDoc> Paste(const fs::path& page) {
   TDocOpeningOptions options;
   InitOpeningOptionsFromMemory(options, clip.data(), static_cast<int32_t>(clip.size()));
   options.format = TDocFormat::Html;
-  EXPECT_TRUE(doc->Load(options).Ok()) << page;
+  EXPECT_TRUE(doc->Load(options)) << page;
   return doc;
 }
 
@@ -90,7 +90,7 @@ TEST_F(HtmlPeersTest, LibreOfficesPages) {
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/install-deps.sh --test-peers";
   std::vector<fs::path> sources;
   for (const char* name : {"formatted.rtf", "unicode.rtf", "deep.rtf"})
-    sources.push_back(fs::path(CORVANTA_TEST_DATA_DIR) / "rtf" / name);
+    sources.push_back(testsupport::DataDir() / "rtf" / name);
   std::string files;
   for (const fs::path& source : sources) files += " " + testsupport::Quoted(source);
   ASSERT_TRUE(testsupport::RunQuietly(testsupport::Quoted(soffice) + " -env:UserInstallation=file://" +

@@ -20,18 +20,20 @@
 #include "document/model/Shape.h"
 #include "document/model/TableRow.h"
 #include "formats/html/HtmlReader.h"
+#include "platform/Bitmap.h"
+#include "platform/PngCodec.h"
 #include "platform/Utf.h"
 #include "tests/support/InstalledLoader.h"
-#include "tests/support/PngBytes.h"
 #include "tests/support/ScopedOptions.h"
 
 namespace {
 
-// An RGB picture of that size.
-std::string Png(uint32_t width, uint32_t height) {
-  const std::vector<std::vector<uint8_t>> rows(height, std::vector<uint8_t>(1 + 3 * width, 0x80));
-  const std::vector<uint8_t> bytes =
-      testsupport::PngFile({testsupport::PngHeader(width, height, 8, 2), testsupport::PngData(rows)});
+// A picture of that size.
+std::string Png(int width, int height) {
+  platform::TBitmap bitmap;
+  EXPECT_TRUE(bitmap.SetSize(width, height, platform::TPixelFormat::Bits24));
+  bitmap.Fill(0x336699);
+  const std::vector<uint8_t> bytes = platform::EncodePng(bitmap);
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -67,7 +69,7 @@ TLoaded Load(const std::string& data) {
   TDocOpeningOptions options;
   InitOpeningOptionsFromMemory(options, reinterpret_cast<const uint8_t*>(data.data()), static_cast<int32_t>(data.size()));
   options.format = TDocFormat::Html;
-  loaded.ok = loaded.doc->Load(options).Ok();
+  loaded.ok = loaded.doc->Load(options);
   return loaded;
 }
 
@@ -142,23 +144,23 @@ TEST(HtmlReader, Paragraphs) {
     std::string dump;
   };
   const Case cases[] = {
-      {"text after a div starts a paragraph", "<div>a</div>b", "a\xC2\xB6\nb\n"},
-      {"inline text stays one paragraph", "a <b>b</b> c", "a b c\n"},
-      {"br is a line break", "a<br>b", "a/b\n"},
+      {"text after a div starts a paragraph", "<div>a</div>b", "a\xC2\xB6\nb\xC2\xB6\n"},
+      {"inline text stays one paragraph", "a <b>b</b> c", "a b c\xC2\xB6\n"},
+      {"br is a line break", "a<br>b", "a/b\xC2\xB6\n"},
       {"pre keeps its lines", "<pre>a\r\nb</pre>", "a\xC2\xB6\nb\xC2\xB6\n"},
       {"a p inside an li continues after a line break", "<ul><li>a<p>b</p></li></ul>", "L0.0 a/b\xC2\xB6\n"},
       {"items without end tags", "<ol><li>a<li>b</ol>", "L0.0 a\xC2\xB6\nL0.0 b\xC2\xB6\n"},
       {"a ul inside an ol item is a second list at level 1", "<ol><li>a<ul><li>b</ul></ol>",
        "L0.0 a\xC2\xB6\nL1.1 b\xC2\xB6\n"},
       {"li outside a list is a plain block", "<li>a</li>", "a\xC2\xB6\n"},
-      {"quotes", "<q>a<q>b</q></q>", "\"a\"b\"\"\n"},
-      {"no header adds nothing", "", "\n"},
+      {"quotes", "<q>a<q>b</q></q>", "\"a\"b\"\"\xC2\xB6\n"},
+      {"no header adds nothing", "", "\xC2\xB6\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(DumpPage(c.page), c.dump) << c.name;
 
   TLoaded headerless = Load("<p>no header</p>");
   EXPECT_TRUE(headerless.ok);
-  EXPECT_EQ(Dump(*headerless.doc), "\n");
+  EXPECT_EQ(Dump(*headerless.doc), "\xC2\xB6\n");
 }
 
 TEST(HtmlReader, ListLevels) {
