@@ -50,7 +50,8 @@ std::vector<uint8_t> WithHtmlClipboardHeader(const std::vector<uint8_t>& html, c
   const std::string address = AddressOf(mozUrl);
   const std::string sourceLine = address.empty() ? std::string() : "SourceURL:" + address + "\r\n";
   constexpr std::string_view kFormat = "Version:0.9\r\nStartHTML:%010zu\r\nEndHTML:%010zu\r\nStartFragment:%010zu\r\nEndFragment:%010zu\r\n";
-  const size_t headerSize = kFormat.size() - 4 * 5 + 4 * 10 + sourceLine.size();
+  // Each "%010zu" (six characters) becomes ten digits.
+  const size_t headerSize = kFormat.size() - 4 * 6 + 4 * 10 + sourceLine.size();
   size_t fragmentStart = 0;
   size_t fragmentEnd = page.size();
   constexpr std::string_view kStart = "<!--StartFragment-->";

@@ -41,6 +41,8 @@ class TTransfer {
   THttpResponse Run() {
     static std::once_flag proxySetting;
     std::call_once(proxySetting, [] { QNetworkProxyFactory::setUseSystemConfiguration(true); });
+    // The loop first: on a thread Qt did not start, it brings the event dispatcher the reply needs.
+    QEventLoop loop;
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(QString::fromStdString(m_request.url)));
     // Only http and https, and never from https down to http.
@@ -55,7 +57,6 @@ class TTransfer {
       if (!m_request.validator.empty()) request.setRawHeader("If-Range", QByteArray::fromStdString(m_request.validator));
     }
     m_reply = manager.get(request);
-    QEventLoop loop;
     QTimer idle;
     idle.setSingleShot(true);
     QObject::connect(&idle, &QTimer::timeout, [this] { Stop(m_started ? THttpResult::ReadFailed : THttpResult::ConnectFailed); });

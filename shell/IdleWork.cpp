@@ -94,7 +94,10 @@ bool TIdleWorkHost::CaptureClipboard() {
   TClipboardManager& manager = ClipboardManager();
   if (!manager.Open(0)) return false;
   try {
-    if (manager.CanPaste() && manager.HasClipboardChanged() && (EditOptions().flags & kEditFlagClipHistory) != 0)
+    // Options changed since the last capture cut the history first.
+    const bool kept = (EditOptions().flags & kEditFlagClipHistory) != 0;
+    ClipHistory().Apply(GeneralOptions().histories, kept);
+    if (manager.CanPaste() && manager.HasClipboardChanged() && kept)
       ClipHistory().Add(manager, GeneralOptions().histories, EditCommandState().zoridaVuroCollects);
   } catch (const std::exception&) {
     // a capture that fails keeps nothing; the clipboard stays the user's
