@@ -53,7 +53,7 @@ class TDownload {
       const platform::THttpResponse response = platform::HttpGet(
           http, [this](const platform::THttpResponse& headers) { return Start(headers); },
           [this](std::span<const uint8_t> data) { return Write(data); },
-          [this](uint64_t held, std::optional<uint64_t>) { return !Cancelled(); });
+          [this](uint64_t, std::optional<uint64_t>) { return !Cancelled(); });
       if (response.result == platform::THttpResult::Complete) {
         done = m_file != nullptr && std::fflush(m_file.get()) == 0;
         break;
