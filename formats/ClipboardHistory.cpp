@@ -123,7 +123,7 @@ std::vector<uint8_t> TClipHistoryItem::LoadData() const {
   }
 }
 
-void TClipHistory::Add(const TClipboardManager& manager, int32_t limit, bool zoridaVuroCollects) {
+void TClipHistory::AddHistoryItem(const TClipboardManager& manager, int32_t limit, bool zoridaVuroCollects) {
   if (limit <= 0 || zoridaVuroCollects || manager.IsMarkedSecret()) return;
   std::unique_ptr<TClipHistoryItem> item = TClipHistoryItem::Capture(manager, m_nameCounter);
   if (!item) return;
@@ -142,7 +142,7 @@ std::vector<std::u16string> TClipHistory::Captions() const {
   return captions;
 }
 
-bool TClipHistory::PasteItem(size_t index, const std::function<bool()>& paste) {
+bool TClipHistory::PasteHistoryItem(size_t index, const std::function<bool()>& paste) {
   if (index >= m_items.size()) return false;
   TClipHistorySource source(*m_items[index]);
   bool pasted = false;

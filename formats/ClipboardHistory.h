@@ -47,7 +47,7 @@ class TClipHistory {
  public:
   // A capture of the open manager's content at the head, when the history keeps any (limit > 0)
   // and the Zorida Vuro is not collecting; the oldest beyond the limit drops out.
-  void Add(const TClipboardManager& manager, int32_t limit, bool zoridaVuroCollects);
+  void AddHistoryItem(const TClipboardManager& manager, int32_t limit, bool zoridaVuroCollects);
   // The options changed: cut to the limit, or emptied when no history is kept.
   void Apply(int32_t limit, bool kept);
   void Clear() { m_items.clear(); }
@@ -57,7 +57,7 @@ class TClipHistory {
   std::vector<std::u16string> Captions() const;
   // Pastes the item through paste (which runs the Paste command while the item stands in for
   // the clipboard), then moves it to the head. False when there is no such item or paste failed.
-  bool PasteItem(size_t index, const std::function<bool()>& paste);
+  bool PasteHistoryItem(size_t index, const std::function<bool()>& paste);
 
  private:
   std::vector<std::unique_ptr<TClipHistoryItem>> m_items;

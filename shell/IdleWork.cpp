@@ -98,7 +98,7 @@ bool TIdleWorkHost::CaptureClipboard() {
     const bool kept = (EditOptions().flags & kEditFlagClipHistory) != 0;
     ClipHistory().Apply(GeneralOptions().histories, kept);
     if (manager.CanPaste() && manager.HasClipboardChanged() && kept)
-      ClipHistory().Add(manager, GeneralOptions().histories, EditCommandState().zoridaVuroCollects);
+      ClipHistory().AddHistoryItem(manager, GeneralOptions().histories, EditCommandState().zoridaVuroCollects);
   } catch (const std::exception&) {
     // a capture that fails keeps nothing; the clipboard stays the user's
   }

@@ -25,7 +25,6 @@ bool InSet(int32_t code, std::initializer_list<int32_t> set) {
   return std::find(set.begin(), set.end(), code) != set.end();
 }
 
-bool IsHeading(int32_t code) { return code >= H1 && code <= H9; }
 
 // UTF-8 decoded one character at a time; a sequence that is cut off or broken yields U+FFFD for
 // its lead byte alone, and a four-byte sequence yields a surrogate pair.
@@ -472,27 +471,47 @@ int32_t FindHtmlTag(std::string_view name) {
   return it != kHtmlTagNames.end() && *it == lower ? static_cast<int32_t>(it - kHtmlTagNames.begin()) : -1;
 }
 
+namespace {
+
+// Membership by tag number, worked out once from the names.
+using TTagSet = std::array<bool, kHtmlKnownTagCount>;
+
+TTagSet MakeTagSet(std::initializer_list<std::string_view> names, bool withHeadings) {
+  TTagSet set{};
+  for (std::string_view name : names) set[static_cast<size_t>(HtmlTagIndex(name))] = true;
+  if (withHeadings)
+    for (int32_t code = H1; code <= H9; ++code) set[static_cast<size_t>(code)] = true;
+  return set;
+}
+
+bool InTagSet(const TTagSet& set, int32_t code) {
+  return code >= 0 && code < kHtmlKnownTagCount && set[static_cast<size_t>(code)];
+}
+
+}  // namespace
+
 bool IsHtmlVoidTag(int32_t code) {
-  static constexpr std::array kVoid = {"area", "base", "br", "col", "embed", "hr", "img",
-                                       "input", "link", "meta", "param", "source", "track", "wbr"};
-  return std::any_of(kVoid.begin(), kVoid.end(), [code](const char* name) { return HtmlTagIndex(name) == code; });
+  static const TTagSet kVoid = MakeTagSet({"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",
+                                           "param", "source", "track", "wbr"},
+                                          false);
+  return InTagSet(kVoid, code);
 }
 
 bool IsHtmlBlockTag(int32_t code) {
-  static constexpr std::array kBlock = {"address", "article", "aside", "blockquote", "body", "canvas", "dd", "div",
-                                        "dl", "dt", "fieldset", "figcaption", "figure", "footer", "form", "header",
-                                        "hr", "li", "main", "nav", "noscript", "ol", "p", "pre", "section", "table",
-                                        "td", "tfoot", "th", "thead", "tr", "ul", "video"};
-  if (IsHeading(code)) return true;
-  return std::any_of(kBlock.begin(), kBlock.end(), [code](const char* name) { return HtmlTagIndex(name) == code; });
+  static const TTagSet kBlock =
+      MakeTagSet({"address", "article", "aside", "blockquote", "body", "canvas", "dd", "div", "dl", "dt", "fieldset",
+                  "figcaption", "figure", "footer", "form", "header", "hr", "li", "main", "nav", "noscript", "ol", "p",
+                  "pre", "section", "table", "td", "tfoot", "th", "thead", "tr", "ul", "video"},
+                 true);
+  return InTagSet(kBlock, code);
 }
 
 bool HtmlTagClosesParagraph(int32_t code) {
-  static constexpr std::array kCloses = {"address", "article", "aside", "blockquote", "details", "div", "dl",
-                                         "fieldset", "figcaption", "figure", "footer", "form", "header", "hr",
-                                         "main", "nav", "ol", "p", "pre", "section", "table", "ul"};
-  if (IsHeading(code)) return true;
-  return std::any_of(kCloses.begin(), kCloses.end(), [code](const char* name) { return HtmlTagIndex(name) == code; });
+  static const TTagSet kCloses =
+      MakeTagSet({"address", "article", "aside", "blockquote", "details", "div", "dl", "fieldset", "figcaption",
+                  "figure", "footer", "form", "header", "hr", "main", "nav", "ol", "p", "pre", "section", "table", "ul"},
+                 true);
+  return InTagSet(kCloses, code);
 }
 
 const std::u16string* THtmlNode::Attribute(std::string_view name) const {

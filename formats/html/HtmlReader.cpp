@@ -87,8 +87,8 @@ class THtmlReader {
   void Read() {
     PrepareFormats();
     m_emitted = DefaultCharProps();
-    ReadElement(*m_page.body);
-    if (m_previousWasBlock && m_load.CurPar->CharCount() > 0) EndParagraph();
+    ReadHtmlElement(*m_page.body);
+    if (m_previousWasBlock && m_load.CurPar->CharCount() > 0) EndHtmlParagraph();
   }
 
  private:
@@ -126,7 +126,7 @@ class THtmlReader {
   TPar& Par() { return *m_load.CurPar; }
   bool ParHasContent() { return Par().CharCount() > 0; }
 
-  void EndParagraph() {
+  void EndHtmlParagraph() {
     const char16_t last = Par().GetLastChar();
     if (last != 4 && last != 5) RtfReaderAppendSpecial(m_load, scParagraphMark);
     std::unique_ptr<TPar> par = NewPar(m_doc);
@@ -151,7 +151,7 @@ class THtmlReader {
     }
   }
 
-  void AddText(std::u16string_view text) {
+  void AddHtmlText(std::u16string_view text) {
     if (text.empty()) return;
     EmitCharFormat();
     std::u16string run;
@@ -164,7 +164,7 @@ class THtmlReader {
       if (c == 0) continue;
       if (c == u'\n') {
         flush();
-        EndParagraph();
+        EndHtmlParagraph();
         EmitCharFormat();
         continue;
       }
@@ -197,7 +197,7 @@ class THtmlReader {
     return false;
   }
 
-  void ReadElement(const THtmlNode& node) {
+  void ReadHtmlElement(const THtmlNode& node) {
     const int32_t code = node.code;
     // Scripts, style sheets and the head hold no text of the page.
     if (code == Script || code == Style || code == Head || node.tag == "title") return;
@@ -215,7 +215,7 @@ class THtmlReader {
     if (structure) {
       if (code == Ol || code == Ul) StartListLevel(code == Ul);
       if (code == Table) {
-        if (!ParHasContent() && PreviousParInTable()) EndParagraph();
+        if (!ParHasContent() && PreviousParInTable()) EndHtmlParagraph();
         m_rows = &rows;
         m_tableWidth = -100;
       }
@@ -233,7 +233,7 @@ class THtmlReader {
           ++m_added;
           settingsApply = false;
         } else {
-          EndParagraph();
+          EndHtmlParagraph();
         }
       }
     }
@@ -257,10 +257,10 @@ class THtmlReader {
       const int32_t depth = CountAncestors(node, Q);
       std::vector<std::u16string> quotes = m_format.quotes;
       while (quotes.size() < static_cast<size_t>(2 * (depth + 1))) quotes.emplace_back(u"\"");
-      AddText(quotes[static_cast<size_t>(2 * depth)]);
+      AddHtmlText(quotes[static_cast<size_t>(2 * depth)]);
       closingQuote = quotes[static_cast<size_t>(2 * depth + 1)];
     }
-    if (node.IsText()) AddText(node.text);
+    if (node.IsText()) AddHtmlText(node.text);
 
     TField* link = nullptr;
     int64_t addedAtLink = 0;
@@ -281,21 +281,21 @@ class THtmlReader {
 
     const THtmlCharFormat ownFormat = m_format;
     for (const auto& child : node.children) {
-      ReadElement(*child);
+      ReadHtmlElement(*child);
       m_format = ownFormat;
     }
-    if (!closingQuote.empty()) AddText(closingQuote);
+    if (!closingQuote.empty()) AddHtmlText(closingQuote);
     if (m_added == addedBefore) EmitCharFormat();
 
     if (link != nullptr) {
-      if (m_added == addedAtLink) AddText(u" ");
+      if (m_added == addedAtLink) AddHtmlText(u" ");
       Par().AppendToken(ttFieldEnd, static_cast<int32_t>(link->Handle()));
     }
     if (structure) {
-      if (code == Li && m_added == addedBefore) EndParagraph();
+      if (code == Li && m_added == addedBefore) EndHtmlParagraph();
       if (code == Ol || code == Ul) EndListLevel(code == Ol);
       if (code == Td || code == Th) EndCell();
-      if (code == Tr) EndRow();
+      if (code == Tr) EndHtmlTableRow();
       if (code == Table) EndTable();
     }
     if (code == Table && structure) {
@@ -506,7 +506,7 @@ class THtmlReader {
       m_rowSpans.back().push_back({aboveSpans[index].columns, aboveSpans[index].rows - 1});
       ++format.cellCount;
       Par().AppendToken(ttCellEnd, 0);
-      EndParagraph();
+      EndHtmlParagraph();
     }
   }
 
@@ -520,12 +520,12 @@ class THtmlReader {
 
   void StartCell() {
     if (m_row->format.cellCount >= kMaxTableCells) {
-      EndRow();
+      EndHtmlTableRow();
       StartRow();
     }
     AddRowSpanCells();
     if (m_row->format.cellCount >= kMaxTableCells) {
-      EndRow();
+      EndHtmlTableRow();
       StartRow();
     }
     TRowFormat& format = m_row->format;
@@ -566,18 +566,18 @@ class THtmlReader {
     ++m_row->format.cellCount;
     m_cell = nullptr;
     Par().AppendToken(ttCellEnd, 0);
-    EndParagraph();
+    EndHtmlParagraph();
   }
 
-  void EndRow() {
+  void EndHtmlTableRow() {
     if (m_row == nullptr) return;
     AddRowSpanCells();
-    if (ParHasContent()) EndParagraph();
+    if (ParHasContent()) EndHtmlParagraph();
     TTableRow* row = m_row;
     SetParProp(Par().Format(), ppInTable, 1);
     Par().AppendToken(ttRowEnd, static_cast<int32_t>(row->Handle()));
     m_row = nullptr;
-    EndParagraph();
+    EndHtmlParagraph();
   }
 
   void EndTable() {

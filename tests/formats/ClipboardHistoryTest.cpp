@@ -69,7 +69,7 @@ class TOffered {
 
 void Capture(TClipHistory& history, TOffer offer, int32_t limit = 10, bool collecting = false) {
   TOffered offered(offer);
-  history.Add(offered.Manager(), limit, collecting);
+  history.AddHistoryItem(offered.Manager(), limit, collecting);
 }
 
 TOffer Text(std::u16string text) {
@@ -140,14 +140,14 @@ TEST(ClipboardHistory, APastedItemStandsInForTheClipboardAndMovesToTheHead) {
   TClipHistory history;
   for (const char16_t* text : {u"one", u"two", u"three"}) Capture(history, Text(text));
   std::u16string pasted;
-  EXPECT_TRUE(history.PasteItem(2, [&] {
+  EXPECT_TRUE(history.PasteHistoryItem(2, [&] {
     platform::TClipboardSource& clipboard = platform::ClipboardSource();
     pasted = clipboard.HasText() ? clipboard.Text() : u"";
     return true;
   }));
   EXPECT_EQ(pasted, u"one");
   EXPECT_EQ(history.Captions(), (std::vector<std::u16string>{u"\"one\"", u"\"three\"", u"\"two\""}));
-  EXPECT_FALSE(history.PasteItem(3, [] { return true; }));
+  EXPECT_FALSE(history.PasteHistoryItem(3, [] { return true; }));
 }
 
 }  // namespace
