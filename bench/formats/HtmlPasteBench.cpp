@@ -35,7 +35,7 @@ void BM_PasteLibreOfficeWebPage(benchmark::State& state) {
     TDocOpeningOptions options;
     InitOpeningOptionsFromMemory(options, clip.data(), static_cast<int32_t>(clip.size()));
     options.format = TDocFormat::Html;
-    if (!doc->Load(options).Ok()) state.SkipWithError("the page did not load");
+    if (!doc->Load(options)) state.SkipWithError("the page did not load");
     benchmark::DoNotOptimize(doc->ParCount());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(clip.size()));
