@@ -273,6 +273,10 @@ std::vector<uint8_t> TClipboardManager::GetFormatData(TClipboardFormat format) c
   if (listed == m_available.end()) return {};
   const platform::TClipboardSource& source = Source();
   if (format == TClipboardFormat::UnicodeText) return Utf16Bytes(source.Text());
+  if (format == TClipboardFormat::Picture) {
+    const std::optional<platform::TBitmap> image = source.Image();
+    return image ? platform::EncodePng(*image) : std::vector<uint8_t>();
+  }
   return source.Data(listed->mime);
 }
 
@@ -354,6 +358,11 @@ bool TClipboardManager::HasClipboardChanged() {
   m_lastCapturedFormat = format;
   m_lastCapturedData = std::move(data);
   return changed;
+}
+
+bool TClipboardManager::IsMarkedSecret() const {
+  const std::vector<uint8_t> hint = Source().Data("x-kde-passwordManagerHint");
+  return std::string_view(reinterpret_cast<const char*>(hint.data()), hint.size()) == "secret";
 }
 
 std::string TClipboardManager::ReadSourceUrl() const {

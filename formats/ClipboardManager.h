@@ -112,6 +112,8 @@ class TClipboardManager {
   uint16_t GetOwnFormatValue() const;
   // The content differs from the last one seen; a file drop always does. Needs the clipboard open.
   bool HasClipboardChanged();
+  // A password manager marked the offer secret: it is kept nowhere.
+  bool IsMarkedSecret() const;
   // The address a browser noted in the offered HTML; empty when none.
   std::string ReadSourceUrl() const;
 

@@ -27,6 +27,7 @@
 #include "formats/PostLoadFixups.h"
 #include "formats/ReaderFrame.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/html/HtmlReader.h"
 #include "formats/odt/OdtReader.h"
 #include "formats/protected/ProtectedReader.h"
 #include "formats/rtf/RtfReader.h"
@@ -153,6 +154,8 @@ bool RunFormatReader(TDocLoadContext& context, TDocFormat format) {
       return ReadWriFile(context);
     case TDocFormat::Odt:
       return ReadOdtFile(context);
+    case TDocFormat::Html:
+      return ReadHtml(context);
     default:
       return false;
   }

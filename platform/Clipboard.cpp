@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "platform/ClipboardHtmlHeader.h"
 #include "platform/QtBitmap.h"
 
 namespace platform {
@@ -34,7 +35,8 @@ class TMimeReader : public TClipboardSource {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
   }
   std::vector<uint8_t> Rtf() const override { return Bytes(kMimeRtf); }
-  std::vector<uint8_t> Html() const override { return Bytes(kMimeHtml); }
+  // Other programs offer the bare page; the readers take it with the header.
+  std::vector<uint8_t> Html() const override { return WithHtmlClipboardHeader(Bytes(kMimeHtml), Bytes(kMimeDraggedLink)); }
   std::optional<TBitmap> Image() const override {
     if (!HasImage()) return std::nullopt;
     TBitmap bitmap;

@@ -15,9 +15,11 @@
 #include "controls/CommandBarBand.h"
 #include "dialogs/DocListForm.h"
 #include "formats/SavingCommands.h"
+#include "formats/html/HtmlReader.h"
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "shell/DocDispatcher.h"
+#include "shell/DownloadFile.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SideBySide.h"
@@ -146,6 +148,7 @@ void InstallCommandSeams() {
   SetTableCommandHooks(&tableHooks);
   SetAboutBoxHandler(ShowAboutBox);
   SetToolBandSource([]() -> TCommandBarBand* { return MainForm() ? &MainForm()->CommandBand() : nullptr; });
+  SetHtmlPictureDownload(DownloadPicture);
   SetDownloadsAvailableQuery([] {
     const TMainFormHooks& hooks = MainFormHooks();
     return hooks.downloadsAvailable && hooks.downloadsAvailable();

@@ -14,12 +14,14 @@
 #include "base/TempFiles.h"
 #include "base/UserActivity.h"
 #include "commands/Command.h"
+#include "commands/EditCommands.h"
 #include "document/layout/Pagination.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
 #include "document/ops/FieldUpdate.h"
 #include "document/ops/UndoHistory.h"
 #include "formats/Backups.h"
+#include "formats/ClipboardHistory.h"
 #include "formats/SavingCommands.h"
 #include "platform/TickClock.h"
 #include "platform/ui/Application.h"
@@ -87,6 +89,22 @@ bool TIdleWorkHost::OpenHandedOverFile(const std::filesystem::path& path) {
   return DocDispatcher() != nullptr && DocDispatcher()->OpenPath(path);
 }
 void TIdleWorkHost::ExecuteCommand(int32_t command) { ::ExecuteCommand(command); }
+
+bool TIdleWorkHost::CaptureClipboard() {
+  TClipboardManager& manager = ClipboardManager();
+  if (!manager.Open(0)) return false;
+  try {
+    // Options changed since the last capture cut the history first.
+    const bool kept = (EditOptions().flags & kEditFlagClipHistory) != 0;
+    ClipHistory().Apply(GeneralOptions().histories, kept);
+    if (manager.CanPaste() && manager.HasClipboardChanged() && kept)
+      ClipHistory().AddHistoryItem(manager, GeneralOptions().histories, EditCommandState().zoridaVuroCollects);
+  } catch (const std::exception&) {
+    // a capture that fails keeps nothing; the clipboard stays the user's
+  }
+  manager.Close();
+  return true;
+}
 
 TIdleWork::TIdleWork(TIdleWorkHost& host)
     : m_host(host), m_statistics(std::make_unique<TLiveStatistics>()), m_lastSafeCopyRound(platform::TickCount()) {}

@@ -60,9 +60,9 @@ class TIdleWorkHost {
   virtual bool OpenHandedOverFile(const std::filesystem::path& path);
   // Runs a command for the active document (print 280 and close 140 after a hand-over).
   virtual void ExecuteCommand(int32_t command);
-  // The clipboard changed: the capture into the Zorida Vuro falls due; false while it cannot run
-  // yet (it stays due).
-  virtual bool CaptureClipboard() { return true; }
+  // The clipboard changed: the capture into the clipboard history (and the Zorida Vuro) falls
+  // due; false while the clipboard cannot be opened yet (it stays due).
+  virtual bool CaptureClipboard();
   // Background spell checking: one step, and the state the icon shows for the document (0 off,
   // 1 to 4 finished, 5 running).
   virtual void BackgroundSpellcheckStep() {}

@@ -42,6 +42,7 @@
 #include "document/model/SelectionQueries.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "formats/ClipboardHistory.h"
 #include "formats/ClipboardManager.h"
 #include "formats/FormatTable.h"
 #include "formats/SavingCommands.h"
@@ -542,6 +543,7 @@ bool TMainForm::FormCloseQuery() {
   } else {
     ClipboardManager().CleanUpAtExit(GeneralOptions().flagsDOff);
   }
+  ClipHistory().Clear();
   if (QueuedProgram().kind != TQueuedProgramKind::None) return true;
   if (!ElevatedRestartRequested && hooks.runDueUpdateCheck) hooks.runDueUpdateCheck();
   if (hooks.fullScreen ? hooks.fullScreen() : FullScreen().IsOn()) ::ExecuteCommand(kCommandFullScreen);

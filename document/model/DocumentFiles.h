@@ -54,6 +54,8 @@ struct TDocOpeningOptions {
   // Set by callers that insert the loaded document into another: that one's bookmark names,
   // which the loaded bookmarks must not take.
   std::vector<std::u16string> bookmarkNamesToAvoid;
+  // The document a paste goes into: readers of foreign formats take its font and text area.
+  const TDoc* pasteTarget = nullptr;
 };
 
 // Loading from a memory block, the format detected from the content.

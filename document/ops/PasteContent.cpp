@@ -49,6 +49,7 @@ bool LoadFromMemory(TDoc& doc, TDoc& temp, const std::vector<uint8_t>& bytes, TD
   InitOpeningOptionsFromMemory(options, bytes.data(), static_cast<int32_t>(bytes.size()));
   options.format = format;
   options.bookmarkNamesToAvoid = AllBookmarkNames(doc);
+  options.pasteTarget = &doc;
   return LoadDocument(temp, options, parEnds, tableType);
 }
 

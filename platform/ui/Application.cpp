@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QThread>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -88,6 +89,11 @@ void PostCall(std::function<void()> call) { PostCall(QCoreApplication::instance(
 void PostCall(QObject* target, std::function<void()> call) {
   // A queued call to a destroyed object is dropped by the event queue.
   QMetaObject::invokeMethod(target, std::move(call), Qt::QueuedConnection);
+}
+
+bool IsMainThread() {
+  const QCoreApplication* application = QCoreApplication::instance();
+  return application == nullptr || QThread::currentThread() == application->thread();
 }
 
 void ReleaseWindow(QObject* window) {

@@ -28,6 +28,8 @@ bool IsApplicationTerminating();
 // Runs the call after the events that wait now; with a target, only while the target lives.
 void PostCall(std::function<void()> call);
 void PostCall(QObject* target, std::function<void()> call);
+// The call runs on the thread of the program's event loop.
+bool IsMainThread();
 // Frees the window after the events that wait for it now (the class library's release).
 void ReleaseWindow(QObject* window);
 
