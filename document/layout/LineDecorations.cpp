@@ -606,7 +606,8 @@ void DrawFieldBracket(TLinePaint& p, int32_t k, TFieldBracket bracket) {
 TSpellMarkDisplay& SpellMarkDisplay() { return OptionRecords().Get<TSpellMarkDisplay>(); }
 
 bool SpellMarksReady(TLinePaint& p) {
-  return SpellMarkDisplay().shown && !p.doc.View().PrintPreview() && !p.dimmed && !p.par.spell.marks.empty();
+  return SpellMarkDisplay().shown && !p.doc.View().PrintPreview() && !p.dimmed && p.par.SpellData() &&
+         !p.par.SpellData()->marks.empty();
 }
 
 void PaintSpellMarks(TLinePaint& p) {
@@ -616,7 +617,8 @@ void PaintSpellMarks(TLinePaint& p) {
   const int32_t step = period / 4;
   static constexpr std::array<int32_t, 4> kRise = {0, -1, 0, 1};
   const int32_t base = p.y + 2 * unit + p.spaceAbove + p.doc.View().ZoomScale(p.line.Ascent / 16);
-  for (const TSpellMark& mark : p.par.spell.marks) {
+  std::vector<TSpellMark>& marks = p.par.Spell().marks;
+  for (const TSpellMark& mark : marks) {
     if (mark.value == kPlainSpellMark) continue;
     const int32_t a = std::max(static_cast<int32_t>(mark.key) - p.line.FirstChar, 0);
     const int32_t b = std::min(static_cast<int32_t>(mark.key2) - p.line.FirstChar, p.line.CharCount);
@@ -629,5 +631,5 @@ void PaintSpellMarks(TLinePaint& p) {
     }
   }
   // Under memory pressure the marks are found again when next needed.
-  if (platform::PoolMemoryIsHigh()) p.par.spell.marks.clear();
+  if (platform::PoolMemoryIsHigh()) marks.clear();
 }
