@@ -34,6 +34,13 @@ TLinePositions& TLinePositions::operator=(TLinePositions&& other) noexcept {
   return *this;
 }
 
+bool TLinePositions::operator==(const TLinePositions& other) const {
+  if (size() != other.size()) return false;
+  for (size_t i = 0; i < size(); ++i)
+    if ((*this)[i] != other[i]) return false;
+  return true;
+}
+
 void TLinePositions::Assign(std::span<const int32_t> x) {
   Clear();
   if (x.empty()) return;

@@ -29,6 +29,8 @@ class TLinePositions {
   }
   int32_t front() const { return (*this)[0]; }
   int32_t back() const { return (*this)[m_size - 1]; }
+  // The same positions, however each is held.
+  bool operator==(const TLinePositions& other) const;
 
   // Replaces every position.
   void Assign(std::span<const int32_t> x);

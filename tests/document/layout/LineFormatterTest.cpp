@@ -191,7 +191,7 @@ TEST_F(LineFormatterTest, JustifiedLines) {
   int32_t end = first.CharCount;
   while (LineChar(first, end - 1) == u' ') --end;
   EXPECT_EQ(first.Positions[static_cast<size_t>(end)], Units(2400));
-  const std::vector<int32_t> lastJustified = par().Lines().back()->Positions;
+  const TLinePositions lastJustified = par().Lines().back()->Positions;
 
   SetParProp(par().Format(), ppAlignment, 0);
   Lay(Content(text).Mark(), 2400);
@@ -496,7 +496,7 @@ TEST_F(LineFormatterTest, NoteReferencesOnALine) {
 
   TPar& notePar = doc.Par(1);
   RebuildParLines(notePar, TFormatNow::Yes, 9360);
-  const std::vector<int32_t>& x = notePar.Lines()[0]->Positions;
+  const TLinePositions& x = notePar.Lines()[0]->Positions;
   EXPECT_EQ(x[1] - x[0], Advance(u'1') + Advance(u'2'));  // in the note: its reference's number
 }
 

@@ -42,6 +42,8 @@ TEST(LinePositions, ChangesWidenWhenAnOffsetNoLongerFits) {
   EXPECT_EQ(Values(positions), (std::vector<int32_t>{100, 250, 40100}));
   positions.Shift(-100);
   EXPECT_EQ(Values(positions), (std::vector<int32_t>{0, 150, 40000}));
+  EXPECT_EQ(positions, TLinePositions(std::vector<int32_t>{0, 150, 40000}));
+  EXPECT_NE(positions, TLinePositions(std::vector<int32_t>{0, 150}));
 
   TLinePositions narrow(std::vector<int32_t>{10, 20});
   narrow.Shift(INT32_MAX - 20);
