@@ -48,6 +48,21 @@ void TMemory::Reserve(int32_t n) {
   m_capacity = capacity;
 }
 
+void TMemory::ShrinkToLength() {
+  if (m_length == m_capacity) return;
+  if (m_length == 0) {
+    std::free(m_data);
+    m_data = nullptr;
+    m_capacity = 0;
+    return;
+  }
+  // A shrinking realloc that fails leaves the block as it was, which is as good.
+  if (void* block = std::realloc(m_data, static_cast<size_t>(m_length))) {
+    m_data = static_cast<uint8_t*>(block);
+    m_capacity = m_length;
+  }
+}
+
 void TMemory::EnsureLength(int32_t n) {
   if (m_length < n) SetLength(n);
 }

@@ -27,6 +27,9 @@ class TMemory {
   void EnsureLength(int32_t n);
   // Grows the capacity to hold n bytes by the growth rule; length and bytes stay.
   void Reserve(int32_t n);
+  // Gives back the room past the length, for buffers kept long after they were built; the next
+  // growth follows the growth rule again.
+  void ShrinkToLength();
   // Lengthens by n and returns the address of the n new bytes (valid until the next growth).
   uint8_t* Extend(int32_t n);
   // Frees the current block and adopts a malloc'ed block of n bytes: capacity = length = n.

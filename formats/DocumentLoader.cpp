@@ -314,6 +314,12 @@ void SetView(TDoc& doc, const TTextPos& caret) {
 }
 
 // The repairs every loaded document goes through, in their order.
+// A loaded document is kept for the whole session: its paragraphs give back the room their content
+// grew into while the file was read.
+void FitLoadedContent(TDoc& doc) {
+  for (int32_t i = 0; i < doc.ParCount(); ++i) doc.Par(i).FitContent();
+}
+
 void RunFixups(TDocLoadContext& context, TDocFormat format) {
   ReadPictureBulletsBookmark(context);
   if (format == TDocFormat::WordBinary) ReadHiddenBookmarks(context);
@@ -449,6 +455,7 @@ TDocFileResult TDocumentLoader::Load(TDoc& doc, TDocOpeningOptions& options) {
   options.tableSelectionType = doc.fileSettings.tableSelectionKind;
   AppendStories(context);
   RunFixups(context, options.format);
+  FitLoadedContent(doc);
   if (doc.Flags().Test(TDocFlag::RestoredFromSafeCopy) && context.OrigFormat != kNoOrigFormat)
     doc.fileFormat = static_cast<TDocFormat>(context.OrigFormat);
   SetView(doc, StoredCaret(context));

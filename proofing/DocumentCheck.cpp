@@ -114,9 +114,9 @@ void TSpellcheckManager::CheckStretch(TCheckRun& run, TTextPos from, const TText
     for (int32_t c = first; c < last;) {
       // Marks still current are taken over instead of being found again.
       if (!run.forced && !state.typingCheck && IsSpellCheckValid(par, c, c + 1)) {
-        if (par.spell.countWord & kHasMisspelling) state.hasMisspellings = true;
-        if (par.spell.countWord & kHasUnchecked) state.hasUnchecked = true;
-        c = std::max(c + 1, par.spell.checkedLast);
+        if (par.Spell().countWord & kHasMisspelling) state.hasMisspellings = true;
+        if (par.Spell().countWord & kHasUnchecked) state.hasUnchecked = true;
+        c = std::max(c + 1, par.Spell().checkedLast);
         checkedTo = std::max(checkedTo, c);
         continue;
       }
@@ -142,7 +142,7 @@ void TSpellcheckManager::CheckWord(TCheckRun& run, const TWordRange& word, int l
   const auto wordFirst = static_cast<uint32_t>(word.first);
   const auto wordEnd = static_cast<uint32_t>(word.first + word.length);
   if (language == kNoProofingLanguage) {
-    par.spell.countWord |= kHasUnchecked;
+    par.Spell().countWord |= kHasUnchecked;
     run.unchecked = true;
     return;
   }

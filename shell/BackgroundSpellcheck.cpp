@@ -45,8 +45,9 @@ int32_t PassCheckedParagraphs(TDoc& doc, const TTextPos& end) {
     if (!IsSpellCheckValid(par, 0, par.CharCount())) break;
     if (state.wordInProgress && state.pendingWord.paragraph == p) break;
     if (IsParHidden(doc, p)) continue;
-    if (par.spell.countWord & kHasMisspelling) state.hasMisspellings = true;
-    if (par.spell.countWord & kHasUnchecked) state.hasUnchecked = true;
+    const uint32_t countWord = par.SpellData() ? par.SpellData()->countWord : 0;
+    if (countWord & kHasMisspelling) state.hasMisspellings = true;
+    if (countWord & kHasUnchecked) state.hasUnchecked = true;
   }
   state.position = TextPosAt(p, 0);
   return p - first;
@@ -74,7 +75,9 @@ void CheckStep(TSpellcheckManager& manager, TDoc& doc) {
     if (passed == 0 && !PastEnd(state.position, end)) {
       TPar& par = doc.Par(state.position.paragraph);
       // Marks of part of the paragraph (painting checks lines) are found again from its start.
-      if (state.position.character == 0 && !IsSpellCheckValid(par, 0, par.CharCount())) par.spell.generation = 0;
+      if (state.position.character == 0 && !IsSpellCheckValid(par, 0, par.CharCount()) &&
+          par.SpellData())
+        par.SpellData()->generation = 0;
       (void)manager.CheckDocument(doc, TCheckMode::Background);
     }
   }

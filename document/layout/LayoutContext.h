@@ -41,10 +41,10 @@ class TLayoutContext : public TLayoutContextBase {
   char16_t DecimalSeparator();
   void SetDecimalSeparator(char16_t separator) { m_decimalSeparator = separator; }
 
-  // Scratch storage: the wrap pieces a line puts back when a character does not fit, the screen
-  // pass's positions and widths, and the grid of a table's borders.
+  // Scratch storage: the wrap pieces a line puts back when a character does not fit, the positions
+  // of the line being measured, the screen pass's widths, and the grid of a table's borders.
   std::vector<TRect>& SavedWrapPieces() { return m_savedWrapPieces; }
-  std::vector<int32_t>& ScreenPositions() { return m_screenPositions; }
+  std::vector<int32_t>& LinePositionRoom() { return m_linePositionRoom; }
   std::vector<int32_t>& ScreenWidths() { return m_screenWidths; }
   TTableBorderGrid& BorderGrid() { return m_borderGrid; }
 
@@ -54,7 +54,7 @@ class TLayoutContext : public TLayoutContextBase {
   int32_t m_forcedBreakIndex = -1;
   char16_t m_decimalSeparator = 0;  // 0: the locale's, looked up on first use
   std::vector<TRect> m_savedWrapPieces;
-  std::vector<int32_t> m_screenPositions;
+  std::vector<int32_t> m_linePositionRoom;
   std::vector<int32_t> m_screenWidths;
   TTableBorderGrid m_borderGrid;
 };

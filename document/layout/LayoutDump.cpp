@@ -14,7 +14,7 @@ std::string DumpLine(const TLine& line) {
                 line.Index, line.VisualLine, line.ContentOffset, line.ContentLength, line.FirstChar, line.CharCount,
                 line.Ascent, line.TextAscent, line.Descent, line.Height, line.Top, line.RightLimit, line.Flags);
   std::string out = head;
-  for (const int32_t x : line.Positions) out += " " + std::to_string(x);
+  for (size_t i = 0; i < line.Positions.size(); ++i) out += " " + std::to_string(line.Positions[i]);
   return out + "\n";
 }
 

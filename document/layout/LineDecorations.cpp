@@ -621,7 +621,7 @@ bool SpellMarksReady(TLinePaint& p) {
   const int32_t first = p.line.FirstChar;
   const int32_t last = first + p.line.CharCount;
   if (!IsSpellCheckValid(p.par, first, last)) Proofing().CheckBeforePainting(p.doc, p.par.GetIndex(), first, last);
-  return !p.par.spell.marks.empty();
+  return p.par.SpellData() && !p.par.SpellData()->marks.empty();
 }
 
 void PaintSpellMarks(TLinePaint& p) {
@@ -631,7 +631,8 @@ void PaintSpellMarks(TLinePaint& p) {
   const int32_t step = period / 4;
   static constexpr std::array<int32_t, 4> kRise = {0, -1, 0, 1};
   const int32_t base = p.y + 2 * unit + p.spaceAbove + p.doc.View().ZoomScale(p.line.Ascent / 16);
-  for (const TSpellMark& mark : p.par.spell.marks) {
+  std::vector<TSpellMark>& marks = p.par.Spell().marks;
+  for (const TSpellMark& mark : marks) {
     if (mark.value == kPlainSpellMark) continue;
     const int32_t a = std::max(static_cast<int32_t>(mark.key) - p.line.FirstChar, 0);
     const int32_t b = std::min(static_cast<int32_t>(mark.key2) - p.line.FirstChar, p.line.CharCount);
@@ -644,5 +645,5 @@ void PaintSpellMarks(TLinePaint& p) {
     }
   }
   // Under memory pressure the marks are found again when next needed.
-  if (platform::PoolMemoryIsHigh()) p.par.spell.marks.clear();
+  if (platform::PoolMemoryIsHigh()) marks.clear();
 }

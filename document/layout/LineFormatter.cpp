@@ -68,10 +68,10 @@ enum class TAddResult { Accepted, Rejected };
 
 class TFormatter {
  public:
-  TFormatter(TLayoutContext& context, TLine& line, TContentCursor& cursor, std::u16string_view text,
-             TWrapContext* wrap)
-      : m_context(context), m_font(context.Font()), m_line(line), m_par(*line.Par), m_doc(m_par.Owner()),
-        m_cursor(cursor), m_text(text), m_wrap(wrap), m_data(m_par.Content().Data()) {}
+  TFormatter(TLayoutContext& context, TLine& line, std::vector<int32_t>& positions, TContentCursor& cursor,
+             std::u16string_view text, TWrapContext* wrap)
+      : m_context(context), m_font(context.Font()), m_line(line), m_x(positions), m_par(*line.Par),
+        m_doc(m_par.Owner()), m_cursor(cursor), m_text(text), m_wrap(wrap), m_data(m_par.Content().Data()) {}
 
   void Run();
 
@@ -90,8 +90,8 @@ class TFormatter {
 
   // ---- Characters.
   TAddResult AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int32_t d, int32_t k, int32_t itemBytes);
-  void AppendPosition(int32_t x) { m_line.Positions.push_back(x); }
-  int32_t LastX() const { return m_line.Positions[static_cast<size_t>(m_line.CharCount)]; }
+  void AppendPosition(int32_t x) { m_x.push_back(x); }
+  int32_t LastX() const { return m_x[static_cast<size_t>(m_line.CharCount)]; }
   void Break();
   void Revert();
   void CutBack();
@@ -131,6 +131,7 @@ class TFormatter {
   TLayoutContext& m_context;
   TLayoutFontState& m_font;
   TLine& m_line;
+  std::vector<int32_t>& m_x;  // the line's positions while it is measured
   TPar& m_par;
   TDoc& m_doc;
   TContentCursor& m_cursor;
@@ -184,9 +185,7 @@ void TFormatter::Run() {
   m_metricsChanged = m_line.HasFlag(lfFirstPiece);
   m_line.CharCount = 0;
   m_line.ContentLength = 0;
-  const int32_t charsLeft = std::max(m_par.CharCount() - m_line.FirstChar, 0);
-  m_line.Positions.clear();
-  ReservePositions(m_line, std::min(charsLeft * 4, 320));
+  m_x.clear();
   AppendPosition(LineStartX(m_line, m_wrap));
   const bool laterPiece = m_wrap && !m_line.HasFlag(lfFirstPiece) && m_line.Index > 0;
   if (laterPiece) {
@@ -325,7 +324,7 @@ bool TFormatter::IsHyphenPoint(char16_t c) const {
   const int32_t position = index - m_wordStart + 1 - OptionalHyphensBefore(index);
   if (std::find(lists.points.begin(), lists.points.end(), position) == lists.points.end()) return false;
   const int32_t zone = m_doc.layoutState.hyphenation.zone;
-  const int32_t breakX = m_line.Positions[static_cast<size_t>(std::max(m_lastBreak, 0))];
+  const int32_t breakX = m_x[static_cast<size_t>(std::max(m_lastBreak, 0))];
   return zone == 0 || m_line.RightLimit - LayoutToTwipsX(m_doc, breakX) > zone;
 }
 
@@ -394,7 +393,7 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
     m_emptyAscent = ownAscent;
     m_emptyDescent = ownDescent;
   }
-  if (k != 0) m_line.Positions[static_cast<size_t>(m_line.CharCount)] += k;
+  if (k != 0) m_x[static_cast<size_t>(m_line.CharCount)] += k;
   const int32_t width = (w < 0 || c == scOptionalHyphen) ? 0 : w;
   AppendPosition(LastX() + width);
   if (m_line.CharCount == 0 && !(m_wrap && m_line.HasFlag(lfWrapPiece) && !m_line.HasFlag(lfFirstPiece))) {
@@ -435,7 +434,7 @@ void TFormatter::CutBack() {
   m_line.FootnoteRef = m_breakFootnote;
   m_line.EndnoteRef = m_breakEndnote;
   m_line.CharCount = std::max(m_lastBreak, 0);
-  m_line.Positions.resize(static_cast<size_t>(m_line.CharCount) + 1);
+  m_x.resize(static_cast<size_t>(m_line.CharCount) + 1);
   m_tab.active = m_tab.active && m_tab.count < m_line.CharCount;
   if (!m_lastBreakHyphen) m_line.Flags &= ~uint32_t{lfHyphenated};
   if (m_lastBreak < 0) m_line.ContentLength = 0;
@@ -574,7 +573,7 @@ void TFormatter::ResolvePendingTab() {
       const char16_t separator = m_context.DecimalSeparator();
       for (int32_t j = m_tab.count + 1; j < m_line.CharCount; ++j) {
         if (TextAt(m_line.FirstChar + j) != separator) continue;
-        shift = m_tab.dist - (m_line.Positions[static_cast<size_t>(j)] - x0);
+        shift = m_tab.dist - (m_x[static_cast<size_t>(j)] - x0);
         break;
       }
       break;
@@ -583,7 +582,7 @@ void TFormatter::ResolvePendingTab() {
   }
   // Text after a non-left tab never moves left.
   if (shift <= 0) return;
-  for (int32_t i = m_tab.count + 1; i <= m_line.CharCount; ++i) m_line.Positions[static_cast<size_t>(i)] += shift;
+  for (int32_t i = m_tab.count + 1; i <= m_line.CharCount; ++i) m_x[static_cast<size_t>(i)] += shift;
 }
 
 // ---- Marks, breaks, specials, shapes ----------------------------------------------------------
@@ -726,7 +725,7 @@ bool TFormatter::HandleShape(int32_t value) {
       scaleX = scaleY = m_par.listState.pictureScale;
     } else if (shape->IsHorizontalRule()) {
       m_ruleOnLine = true;
-      const int32_t available = m_line.RightLimit - LayoutToTwipsX(m_doc, m_line.Positions[0]);
+      const int32_t available = m_line.RightLimit - LayoutToTwipsX(m_doc, m_x[0]);
       const int32_t percent = props.FindProp(kShapePropPctHR).value_or(0);
       if (percent >= 10 && percent <= 1000) {
         widthTwips = MulDiv(available, percent, 1000);
@@ -783,7 +782,7 @@ void TFormatter::AddHyphenAtEnd() {
   const bool optionalHyphenAtEnd = TextAt(m_line.FirstChar + m_line.CharCount - 1) == scOptionalHyphen && !PromptOnLine();
   if (m_line.HasFlag(lfHyphenated) || optionalHyphenAtEnd) {
     SelectFontIfNeeded();
-    m_line.Positions[static_cast<size_t>(m_line.CharCount)] += WidthOf(u'-');
+    m_x[static_cast<size_t>(m_line.CharCount)] += WidthOf(u'-');
   }
 }
 
@@ -794,7 +793,7 @@ void TFormatter::CompleteMetrics() {
   m_line.TextAscent = Metric(m_emptyAscent);
   if (!m_wrap || m_line.ContentLength == 0) return;
   SelectCurrentFont();
-  if (!WrapFits(m_line.Positions[0], m_emptyAscent, m_emptyDescent, m_emptyAscent)) {
+  if (!WrapFits(m_x[0], m_emptyAscent, m_emptyDescent, m_emptyAscent)) {
     // The empty row does not fit here: the piece gives its content back.
     m_cursor.offset -= m_line.ContentLength;
     m_line.ContentLength = 0;
@@ -964,7 +963,7 @@ bool TFormatter::HyphenateWordEndingAt(int32_t end, int32_t lastBreakIndex, int3
   if (PassOnLine()) {
     THyphenationPass& pass = m_doc.layoutState.hyphenationPass;
     const int32_t zone = m_doc.layoutState.hyphenation.zone;
-    const int32_t breakX = LayoutToTwipsX(m_doc, m_line.Positions[static_cast<size_t>(std::max(m_lastBreak, 0))]);
+    const int32_t breakX = LayoutToTwipsX(m_doc, m_x[static_cast<size_t>(std::max(m_lastBreak, 0))]);
     prompt = word.length > 3 && std::max(m_line.FirstChar, word.first) + 1 < lineEnd &&
              (zone == 0 || zone < m_line.RightLimit - breakX);
     pass.prompt = prompt;
@@ -1022,10 +1021,12 @@ bool TFormatter::HyphenateWordEndingAt(int32_t end, int32_t lastBreakIndex, int3
 
 void FormatLine(TLayoutContext& context, TLine& line, TContentCursor& cursor, std::u16string_view text,
                 TWrapContext* wrap) {
-  TFormatter(context, line, cursor, text, wrap).Run();
-  // Positions grow past the break while the overflowing word is measured; a paginated document
-  // keeps every line, so the spare room is given back.
-  if (line.Positions.capacity() > line.Positions.size() + 16) line.Positions.shrink_to_fit();
+  // Positions grow past the break while the overflowing word is measured: they are measured in the
+  // context's room, which keeps its capacity from line to line, and the line keeps them packed.
+  std::vector<int32_t> positions = std::move(context.LinePositionRoom());
+  TFormatter(context, line, positions, cursor, text, wrap).Run();
+  line.Positions.Assign(positions);
+  context.LinePositionRoom() = std::move(positions);
 }
 
 int32_t IndentAt(const TPar& par, int32_t index) {
@@ -1078,14 +1079,14 @@ void AlignLine(TLine& line) {
     }
   }
   if (alignment == 0) return;
-  std::vector<int32_t>& x = line.Positions;
+  TLinePositions& x = line.Positions;
   int32_t end = line.CharCount;
   while (end > 0 && LineChar(line, end - 1) >= scParagraphMark && LineChar(line, end - 1) <= scPageBreak) --end;
   while (end > 0 && LineChar(line, end - 1) == u' ') --end;
   const int32_t slack = std::max(0, TwipsToLayoutX(par.Owner(), line.RightLimit) - x[static_cast<size_t>(end)]);
   if (alignment == 1 || alignment == 2) {
     const int32_t shift = alignment == 1 ? slack / 2 : slack;
-    for (int32_t& position : x) position += shift;
+    x.Shift(shift);
     return;
   }
   if (alignment != 3 || IsLastLineOfPar(line)) return;
@@ -1119,7 +1120,7 @@ void AlignLine(TLine& line) {
       ++m;
       shift = static_cast<int32_t>(std::nearbyint(m * each));
     }
-    x[static_cast<size_t>(p)] += shift;
+    x.Set(static_cast<size_t>(p), x[static_cast<size_t>(p)] + shift);
   }
-  x[static_cast<size_t>(line.CharCount)] = x[static_cast<size_t>(line.CharCount - 1)] + kept;
+  x.Set(static_cast<size_t>(line.CharCount), x[static_cast<size_t>(line.CharCount - 1)] + kept);
 }

@@ -319,9 +319,9 @@ void TLinePlacer::PlaceLine(TPar& par, TLine& line) {
     par.effectiveSpaceAfter = 0;
     par.effectiveSpaceBefore = IsFirstTextLine(before) && before.Index == 0 ? before.Par->effectiveSpaceBefore : 0;
     const int32_t start = before.Positions.empty() ? 0 : before.Positions.back();
-    if (line.Positions.size() < 2) line.Positions.resize(2);
-    line.Positions.front() = start;
-    line.Positions.back() = std::max(line.Positions.back(), start + kAttachedBreakWidth);
+    if (line.Positions.size() < 2) line.Positions.Resize(2);
+    line.Positions.Set(0, start);
+    line.Positions.Set(line.Positions.size() - 1, std::max(line.Positions.back(), start + kAttachedBreakWidth));
     line.Flags &= ~uint32_t{lfScreenWidthsValid};
   } else {
     if (!line.HasFlag(lfFixedTop)) line.Top = m_box.fillPos;

@@ -51,9 +51,8 @@ void WriteWidth(std::vector<uint8_t>& b, int32_t parChar, int32_t width) {
 void MeasureScreenWidths(TLayoutContext& context, TLine& line) {
   TPar& par = *line.Par;
   TDoc& doc = par.Owner();
-  std::vector<int32_t> layoutPositions = std::move(line.Positions);
+  TLinePositions layoutPositions = std::move(line.Positions);
   const TLine saved = line;
-  line.Positions = std::move(context.ScreenPositions());
   doc.layoutState.noLimit = true;
   doc.layoutState.screenMeasuring = true;
   TCharProps state;
@@ -73,7 +72,6 @@ void MeasureScreenWidths(TLayoutContext& context, TLine& line) {
   std::vector<int32_t>& widths = context.ScreenWidths();
   widths.assign(static_cast<size_t>(saved.CharCount), 0);
   for (size_t i = 0; i < widths.size() && i + 1 < line.Positions.size(); ++i) widths[i] = line.Positions[i + 1] - line.Positions[i];
-  context.ScreenPositions() = std::move(line.Positions);
   doc.layoutState.noLimit = false;
   line = saved;
   line.Positions = std::move(layoutPositions);
@@ -103,7 +101,7 @@ void ComputeLineScreenPositions(TLayoutContext& context, TLine& line) {
   if (!pinnedBefore) PinParText(par);
   MeasureScreenWidths(context, line);
   std::vector<int32_t>& widths = context.ScreenWidths();
-  const std::vector<int32_t>& x = line.Positions;
+  const TLinePositions& x = line.Positions;
   line.ScreenX = MulDiv(x[0], zoom, zoom * kLayoutScale);
 
   std::u16string chars(static_cast<size_t>(line.CharCount), u'\0');
@@ -115,7 +113,7 @@ void ComputeLineScreenPositions(TLayoutContext& context, TLine& line) {
   if (!pinnedBefore) UnpinParText();
 }
 
-void SpreadScreenWidths(const std::vector<int32_t>& x, std::u16string_view chars, int32_t zoom, int32_t alignment,
+void SpreadScreenWidths(const TLinePositions& x, std::u16string_view chars, int32_t zoom, int32_t alignment,
                         bool justifyNonBreaking, std::vector<int32_t>& widths) {
   const int32_t z = zoom;
   int32_t h = MulDiv(x[0], z, 1600);

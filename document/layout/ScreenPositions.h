@@ -9,6 +9,7 @@
 #include <vector>
 
 class TLayoutContext;
+class TLinePositions;
 struct TLine;
 
 // Makes the line's screen widths and ScreenX valid for the document's zoom.
@@ -25,7 +26,7 @@ int32_t ScreenWidthOf(const TLine& line, int32_t parChar);
 // tabs, and spaces of justified lines, end exactly at their layout positions x; elsewhere the
 // previous character gives or takes a pixel once the drift passes two 100 % pixels (one after a
 // space, and one in right-aligned and justified lines).
-void SpreadScreenWidths(const std::vector<int32_t>& x, std::u16string_view chars, int32_t zoom, int32_t alignment,
+void SpreadScreenWidths(const TLinePositions& x, std::u16string_view chars, int32_t zoom, int32_t alignment,
                         bool justifyNonBreaking, std::vector<int32_t>& widths);
 // The characters first..last of the line inside a column selection between the window x
 // positions x1 and x2 (pixels at the zoom); both 0 when the two are equal.

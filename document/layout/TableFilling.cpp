@@ -385,20 +385,25 @@ bool TTableFiller::Fill() {
   m_above = EarlierPartCells();
   m_continued = !m_above.empty();
   if (m_continued) {
-    // Header rows of the table's first part are drawn again at the top of this part.
-    for (const TPage* page : m_doc.Pages()) {
-      std::vector<const TBox*> stack{page};
+    // Header rows of the table's first part are drawn again at the top of this part. The pages
+    // are searched from the last, which is where the first part lies, not from the document's
+    // start: a long document has many tables that continue.
+    const std::vector<TPage*>& pages = m_doc.Pages();
+    const TTableBox* first = nullptr;
+    for (auto page = pages.rbegin(); page != pages.rend() && !first; ++page) {
+      std::vector<const TBox*> stack{*page};
       while (!stack.empty()) {
         const TBox* b = stack.back();
         stack.pop_back();
-        if (b->kind == TBoxKind::Table && b->HasFlag(bfTableStarts) && static_cast<const TTableBox*>(b)->tableStart == m_table->tableStart) {
-          const auto* first = static_cast<const TTableBox*>(b);
-          m_table->headerRows = first->headerRows;
-          m_table->headerHeight = first->headerHeight;
-          m_table->headerEnd = first->headerEnd;
-        }
+        if (b->kind == TBoxKind::Table && b->HasFlag(bfTableStarts) && static_cast<const TTableBox*>(b)->tableStart == m_table->tableStart)
+          first = static_cast<const TTableBox*>(b);  // the last of the page's, as in a forward search
         for (const TBox* child : b->children) stack.push_back(child);
       }
+    }
+    if (first) {
+      m_table->headerRows = first->headerRows;
+      m_table->headerHeight = first->headerHeight;
+      m_table->headerEnd = first->headerEnd;
     }
   }
 

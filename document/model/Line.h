@@ -5,7 +5,8 @@
 // the layout fills them.
 
 #include <cstdint>
-#include <vector>
+
+#include "document/model/LinePositions.h"
 
 class TField;
 class TPar;
@@ -35,35 +36,31 @@ enum TLineFlag : uint32_t {
 constexpr uint32_t kWrapRowFlags = 0xF80;
 
 struct TLine {
-  int32_t ScreenX = 0;  // first character's x in screen pixels at 100 % zoom
   TPar* Par = nullptr;
+  TBox* Box = nullptr;  // null while not placed
+  TField* FootnoteRef = nullptr;  // the last footnote reference ending on the line
+  TField* EndnoteRef = nullptr;
+  TLinePositions Positions;
+  int32_t ScreenX = 0;  // first character's x in screen pixels at 100 % zoom
   int32_t RightLimit = 0;  // twips, from the origin of the paragraph's indents
-  uint16_t StartState = 0;  // index of the interned character state at the line's start
-  int16_t Ascent = 0;
-  int16_t TextAscent = 0;  // greatest font ascent (inline objects count with their font's)
-  int16_t Descent = 0;
   int32_t ContentOffset = 0;  // bytes into the paragraph content
   int32_t ContentLength = 0;
   int32_t Height = 0;  // twips, spacing, space before and after and borders included
   int32_t Top = 0;     // twips within the box
   int32_t FirstChar = 0;
   int32_t CharCount = 0;
-  TBox* Box = nullptr;  // null while not placed
   int32_t Index = 0;
-  uint16_t BoxSlot = 0;
   uint32_t Flags = lfShadeFields;
   int32_t VisualLine = 0;  // the row within the paragraph; pieces of one row share it
   int32_t LineNumber = 0;  // shown by line numbering, 0 for none
-  TField* FootnoteRef = nullptr;  // the last footnote reference ending on the line
-  TField* EndnoteRef = nullptr;
-  std::vector<int32_t> Positions;  // [0] the start x, [k] the x after the k-th character
+  uint16_t StartState = 0;  // index of the interned character state at the line's start
+  int16_t Ascent = 0;
+  int16_t TextAscent = 0;  // greatest font ascent (inline objects count with their font's)
+  int16_t Descent = 0;
+  uint16_t BoxSlot = 0;
 
   bool HasFlag(TLineFlag flag) const { return (Flags & flag) != 0; }
 };
-
-// Makes sure positions can hold bytes / 4 entries without moving again: requests above 320 bytes
-// are rounded up to a multiple of 32.
-void ReservePositions(TLine& line, int32_t bytes);
 
 // Takes a placed line out of its box's line list.
 void UnlinkLineFromBox(TLine& line);

@@ -176,14 +176,14 @@ bool LabelUnchanged(const TPar& par, const TPar& label, const TMemory& content, 
 void ShiftLabelLine(TPar& label, const TListLevel& level, bool numberShown) {
   label.listState.shift = 0;
   if (level.alignment == 0 || !numberShown || label.Lines().empty()) return;
-  std::vector<int32_t>& x = label.Lines().front()->Positions;
+  TLinePositions& x = label.Lines().front()->Positions;
   int32_t end = label.CharCount();
   if (level.follower == TListFollower::Tab) --end;
   if (end <= 0 || end >= static_cast<int32_t>(x.size())) return;
-  int32_t shift = x[end] - x[0];
+  int32_t shift = x[static_cast<size_t>(end)] - x[0];
   if (level.alignment == 1) shift /= 2;
   label.listState.shift = shift;
-  for (int32_t& position : x) position -= shift;
+  x.Shift(-shift);
 }
 
 void NumberPar(TDoc& doc, int32_t index, TPar& par, TAutoList& list) {

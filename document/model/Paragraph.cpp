@@ -249,6 +249,11 @@ void TPar::RestoreState(TParState& state) {
   m_flags = state.flags;
 }
 
+TParSpellData& TPar::Spell() {
+  if (!m_spell) m_spell = std::make_unique<TParSpellData>();
+  return *m_spell;
+}
+
 void TPar::ReleaseLines() {
   for (TLine* line : m_lines) m_owner.Layout().ReleaseLine(line);
   m_lines.clear();

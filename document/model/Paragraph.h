@@ -114,6 +114,8 @@ class TPar {
   // Changes whenever the content may have changed; never repeats within a run, so that text built
   // from the content can be kept for as long as the value stays.
   uint64_t TextRevision() const { return m_textRevision; }
+  // Gives back the room the content grew into while it was built; the content stays as it is.
+  void FitContent() { m_content.ShrinkToLength(); }
   // The content changed by charDelta characters: it is no longer normalised.
   void ContentChanged(int32_t charDelta);
 
@@ -170,7 +172,11 @@ class TPar {
   TPar* ListLabel() const { return m_listLabel.get(); }
   void SetListLabel(std::unique_ptr<TPar> label);
   TParListState listState;
-  TParSpellData spell;
+  // The spell-check bookkeeping, made on first use: most paragraphs of a long document are never
+  // checked, and each would carry it otherwise.
+  TParSpellData& Spell();
+  TParSpellData* SpellData() { return m_spell.get(); }
+  const TParSpellData* SpellData() const { return m_spell.get(); }
   // The word-statistics cache (BuildWordList), valid while pfWordListValid is set.
   std::unique_ptr<TParWordList> wordList;
   // The space before and after in effect, twips; set by box filling.
@@ -201,6 +207,7 @@ class TPar {
   TMemory m_content;
   std::unique_ptr<TPar> m_listLabel;
   std::vector<TShape*> m_anchoredShapes;
+  std::unique_ptr<TParSpellData> m_spell;
 };
 
 // A new empty paragraph of the document, not in its list yet.

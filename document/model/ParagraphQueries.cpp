@@ -266,7 +266,7 @@ bool IsWordBreakChar(const TPar& par, char16_t c, int32_t position) {
 
 void ResetSpellMarksIfCheckersChanged(TPar& par) {
   const uint32_t generation = Proofing().SpellCheckerGeneration();
-  TParSpellData& spell = par.spell;
+  TParSpellData& spell = par.Spell();
   if (spell.generation == generation && spell.textRevision == par.TextRevision()) return;
   spell.generation = generation;
   spell.textRevision = par.TextRevision();
@@ -280,7 +280,7 @@ void ResetSpellMarksIfCheckersChanged(TPar& par) {
 void AddCheckedSpan(TPar& par, int32_t a, int32_t b) {
   if (a == b) return;
   ResetSpellMarksIfCheckersChanged(par);
-  TParSpellData& spell = par.spell;
+  TParSpellData& spell = par.Spell();
   if (spell.checkedFirst == 0 && spell.checkedLast == 0) {
     spell.checkedFirst = a;
     spell.checkedLast = b;
@@ -293,7 +293,7 @@ void AddCheckedSpan(TPar& par, int32_t a, int32_t b) {
 
 void AddSpellMark(TPar& par, uint32_t key, uint32_t key2, uint32_t value) {
   ResetSpellMarksIfCheckersChanged(par);
-  TParSpellData& spell = par.spell;
+  TParSpellData& spell = par.Spell();
   for (const TSpellMark& mark : spell.marks)
     if (mark.key == key && mark.key2 == key2) return;
   constexpr uint32_t kCountMask = (1u << 30) - 1;
@@ -304,7 +304,8 @@ void AddSpellMark(TPar& par, uint32_t key, uint32_t key2, uint32_t value) {
 }
 
 bool IsSpellCheckValid(const TPar& par, int32_t a, int32_t b) {
-  const TParSpellData& spell = par.spell;
+  static const TParSpellData kUnchecked;
+  const TParSpellData& spell = par.SpellData() ? *par.SpellData() : kUnchecked;
   return spell.generation == Proofing().SpellCheckerGeneration() && spell.textRevision == par.TextRevision() &&
          spell.checkedFirst <= a && b <= spell.checkedLast;
 }

@@ -185,8 +185,10 @@ void TFormatFontOperation::PrepareParagraphs() {
     DropLines(m_doc, par);
     p.Normalize();
     p.ClearFlags(pfWordListValid);
-    p.spell.generation = 0;
-    p.spell.countWord = 0;
+    if (TParSpellData* spell = p.SpellData()) {
+      spell->generation = 0;
+      spell->countWord = 0;
+    }
   }
 }
 

@@ -252,8 +252,7 @@ void ReadOdtSection(TXML* element, TOdtReadContext& context) {
   }
   TSection& inner = context.LastSection();
   if (HasOdfAttribute(element, "text:style-name")) {
-    const TXML* style = context.Content->FindChild("office:automatic-styles")
-                            ->FindChildByAttribute("style:style", "style:name", OdfAttribute(element, "text:style-name"));
+    const TXML* style = context.ContentAutomaticStyle(OdfAttribute(element, "text:style-name"));
     ReadOdtColumns(style->FindChild("style:section-properties"), inner);
   }
   TPar* last = context.ParBeforeCurrent();

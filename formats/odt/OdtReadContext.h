@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -96,9 +97,18 @@ struct TOdtReadContext {
   // The paragraph before the current one, or none.
   TPar* ParBeforeCurrent() const;
 
+  // The content's automatic "style:style" of that name, else the empty node. Looked up by name for
+  // every table, row, cell and section, so the styles are indexed on the first look-up, once the
+  // body is being read and all of them are there.
+  const TXML* ContentAutomaticStyle(const std::u16string& name);
+
   TSection& LastSection() const { return *Sections.back(); }
   const std::u16string* MasterPageOf(const TSection& section) const;
   void SetMasterPage(const TSection& section, std::u16string name);
+
+ private:
+  std::unordered_map<std::u16string, const TXML*> m_contentAutomaticStyles;
+  bool m_contentAutomaticStylesIndexed = false;
 };
 
 // Reads every child of the element in order.

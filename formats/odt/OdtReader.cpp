@@ -263,8 +263,7 @@ void ReadFrame(TXML* frame, TOdtReadContext& context) {
 void ReadTableElement(TXML* element, TOdtReadContext& context) {
   if (HasOdfAttribute(element, "table:style-name")) {
     const std::u16string name = OdfAttribute(element, "table:style-name");
-    const TXML* style = context.Content->FindChild("office:automatic-styles")
-                            ->FindChildByAttribute("style:style", "style:name", name);
+    const TXML* style = context.ContentAutomaticStyle(name);
     if (HasOdfAttribute(style, "style:master-page-name")) {
       context.PendingMasterPage = OdfAttribute(style, "style:master-page-name");
     } else if (OdfAttribute(style->FindChild("style:table-properties"), "fo:break-before") == u"page") {
@@ -365,6 +364,17 @@ std::unique_ptr<TPar> TOdtReadContext::RemoveLastBlockPar() {
   std::unique_ptr<TPar> last = std::move(StoryList->back());
   StoryList->pop_back();
   return last;
+}
+
+const TXML* TOdtReadContext::ContentAutomaticStyle(const std::u16string& name) {
+  if (!m_contentAutomaticStylesIndexed) {
+    // The first of a name wins, as a search in document order would find it.
+    for (const TXML* style : OdfChildren(Content->FindChild("office:automatic-styles"), "style:style"))
+      m_contentAutomaticStyles.emplace(OdfAttribute(style, "style:name"), style);
+    m_contentAutomaticStylesIndexed = true;
+  }
+  const auto found = m_contentAutomaticStyles.find(name);
+  return found != m_contentAutomaticStyles.end() ? found->second : XmlEmptyNode();
 }
 
 TPar* TOdtReadContext::ParBeforeCurrent() const {

@@ -41,6 +41,23 @@ TEST(Memory, ShrinkingKeepsCapacityAndBytes) {
   EXPECT_EQ(m.Length(), 3);
 }
 
+TEST(Memory, ShrinkToLengthGivesBackTheRoomAndGrowsByTheRuleAfterwards) {
+  TMemory m;
+  m.AppendAnsiText("abcdefghij");
+  m.ShrinkToLength();
+  EXPECT_EQ(m.Capacity(), 10);
+  EXPECT_EQ(Bytes(m), "abcdefghij");
+  m.AppendByte('k');
+  EXPECT_EQ(m.Capacity(), 64);
+  EXPECT_EQ(Bytes(m), "abcdefghijk");
+
+  TMemory reserved;
+  reserved.Reserve(100);
+  reserved.ShrinkToLength();  // room but no bytes: the block goes
+  EXPECT_EQ(reserved.Capacity(), 0);
+  EXPECT_EQ(reserved.Data(), nullptr);
+}
+
 TEST(Memory, ClearFreesAndTheNextAppendAllocatesAfresh) {
   TMemory m;
   m.SetLength(0);

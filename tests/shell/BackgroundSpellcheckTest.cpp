@@ -80,7 +80,7 @@ class BackgroundSpellcheckTest : public testing::Test {
   std::vector<TMarkSpan> Marks(int32_t par) {
     ResetSpellMarksIfCheckersChanged(doc().Par(par));
     std::vector<TMarkSpan> marks;
-    for (const TSpellMark& mark : doc().Par(par).spell.marks)
+    for (const TSpellMark& mark : doc().Par(par).Spell().marks)
       if (mark.value == kMisspelt) marks.push_back({mark.key, mark.key2});
     return marks;
   }

@@ -134,7 +134,7 @@ TEST_F(LineFormatterTest, AnOptionalHyphenTakesWidthOnlyAtTheLineEnd) {
   const int32_t width = LayoutToTwipsX(doc, 2 * Advance(u'x') + Advance(u' ') + 2 * Advance(u'a') + Advance(u'-') + Advance(u'c')) + 3;
   Lay(Content(u"xx ab").Token(ttSpecialChar, scOptionalHyphen).Text(u"cdefgh").Mark(), width);
   ASSERT_EQ(LineTexts(par())[0], "xx ab<15>");
-  const std::vector<int32_t>& x = Line(0).Positions;
+  const TLinePositions& x = Line(0).Positions;
   EXPECT_EQ(x[6] - x[5], Advance(u'-'));  // the hyphen shown at the end
 }
 
@@ -143,7 +143,7 @@ TEST_F(LineFormatterTest, AnOptionalHyphenTakesWidthOnlyAtTheLineEnd) {
 TEST_F(LineFormatterTest, CentreTabs) {
   SetTabs({{1440, TTabAlign::Center, TTabLeader::None}});
   Lay(Content(u"a").Token(ttSpecialChar, scTab).Text(u"WW").Mark(), 9360);
-  const std::vector<int32_t>& x = Line(0).Positions;
+  const TLinePositions& x = Line(0).Positions;
   EXPECT_NEAR((x[2] + x[4]) / 2, Units(1440), 1);  // centred on the stop
 
   SetTabs({{1440, TTabAlign::Center, TTabLeader::None}});
@@ -191,7 +191,7 @@ TEST_F(LineFormatterTest, JustifiedLines) {
   int32_t end = first.CharCount;
   while (LineChar(first, end - 1) == u' ') --end;
   EXPECT_EQ(first.Positions[static_cast<size_t>(end)], Units(2400));
-  const std::vector<int32_t> lastJustified = par().Lines().back()->Positions;
+  const TLinePositions lastJustified = par().Lines().back()->Positions;
 
   SetParProp(par().Format(), ppAlignment, 0);
   Lay(Content(text).Mark(), 2400);
@@ -212,7 +212,7 @@ TEST_F(LineFormatterTest, JustifiedLineEndingInALineBreakFollowsTheOption) {
 TEST_F(LineFormatterTest, OnlyTextAfterTheLastTabStretches) {
   SetParProp(par().Format(), ppAlignment, 3);
   Lay(Content(u"a b").Token(ttSpecialChar, scTab).Text(u"c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k").Mark(), 3000);
-  const std::vector<int32_t>& x = Line(0).Positions;
+  const TLinePositions& x = Line(0).Positions;
   EXPECT_EQ(x[2], Advance(u'a') + Advance(u' '));
   EXPECT_GT(x[6] - x[5], Advance(u' '));
 }
@@ -221,7 +221,7 @@ TEST_F(LineFormatterTest, CentredAndRightAlignedLines) {
   for (const int32_t alignment : {1, 2}) {
     SetParProp(par().Format(), ppAlignment, alignment);
     Lay(Content(u"abc  ").Mark(), 1440);
-    const std::vector<int32_t>& x = Line(0).Positions;
+    const TLinePositions& x = Line(0).Positions;
     const int32_t slack = Units(1440) - (Advance(u'a') + Advance(u'b') + Advance(u'c'));
     EXPECT_EQ(x[0], alignment == 1 ? slack / 2 : slack) << alignment;
   }
@@ -231,7 +231,7 @@ TEST_F(LineFormatterTest, CentredAndRightAlignedLines) {
 
 TEST_F(LineFormatterTest, SmallCapitalsShrinkLowerCaseLettersOnly) {
   Lay(TContentBuilder().Token(cpSmallCaps, 1).Text(u"aA1").Mark(), 9360);
-  const std::vector<int32_t>& x = Line(0).Positions;
+  const TLinePositions& x = Line(0).Positions;
   EXPECT_EQ(x[1] - x[0], Advance(u'A', MulDiv(24 * 16, 80, 100)));
   EXPECT_EQ(x[2] - x[1], Advance(u'A'));
   EXPECT_EQ(x[3] - x[2], Advance(u'1'));
@@ -239,14 +239,14 @@ TEST_F(LineFormatterTest, SmallCapitalsShrinkLowerCaseLettersOnly) {
 
 TEST_F(LineFormatterTest, CapitalsFollowTheTextLanguage) {
   Lay(TContentBuilder().Token(cpAllCaps, 1).Token(cpLanguage, 0x41F).Text(u"i").Token(cpLanguage, 0x409).Text(u"i").Mark(), 9360);
-  const std::vector<int32_t>& x = Line(0).Positions;
+  const TLinePositions& x = Line(0).Positions;
   EXPECT_EQ(x[1] - x[0], Advance(u'\u0130'));
   EXPECT_EQ(x[2] - x[1], Advance(u'I'));
 }
 
 TEST_F(LineFormatterTest, RaisedTextIsNarrowerButKeepsTheLineHeight) {
   Lay(Content(u"W").Token(cpVerticalPosition, 1).Text(u"W").Token(cpSmallCaps, 1).Text(u"w").Mark(), 9360);
-  const std::vector<int32_t>& x = Line(0).Positions;
+  const TLinePositions& x = Line(0).Positions;
   EXPECT_EQ(x[2] - x[1], Advance(u'W', MulDiv(24 * 16, 65, 100)));
   EXPECT_EQ(x[3] - x[2], Advance(u'W', MulDiv(24 * 16, 52, 100)));
   const int32_t ascent = Line(0).Ascent;
@@ -392,7 +392,7 @@ TEST_F(HyphenationTest, TheLineEndsAtAHyphenationPointWithAHyphen) {
   ASSERT_GE(par().Lines().size(), 2u);
   EXPECT_EQ(LineTexts(par())[0], "xx aaaa");
   EXPECT_TRUE(Line(0).HasFlag(lfHyphenated));
-  const std::vector<int32_t>& x = Line(0).Positions;
+  const TLinePositions& x = Line(0).Positions;
   EXPECT_EQ(x[7] - x[6], Advance(u'a') + Advance(u'-'));
   EXPECT_EQ(fake.asked.front(), u"aaaaaaaaaa");
 }
@@ -447,7 +447,7 @@ TEST_F(LineFormatterTest, ASymbolFieldMeasuresOneCharacterInItsFont) {
   symbol->text = BuildSymbolField(0x6D, u"DejaVu Sans Mono");
   doc.AddRangeObject(symbol);
   Lay(Content(u"m").Start(symbol->Handle()).Text(u"mm").End(symbol->Handle()).Text(u"m").Mark(), 9360);
-  const std::vector<int32_t>& x = Line(0).Positions;
+  const TLinePositions& x = Line(0).Positions;
   const int32_t times = x[1] - x[0];
   EXPECT_NE(x[2] - x[1], times);
   EXPECT_EQ(x[3] - x[2], times);
@@ -496,7 +496,7 @@ TEST_F(LineFormatterTest, NoteReferencesOnALine) {
 
   TPar& notePar = doc.Par(1);
   RebuildParLines(notePar, TFormatNow::Yes, 9360);
-  const std::vector<int32_t>& x = notePar.Lines()[0]->Positions;
+  const TLinePositions& x = notePar.Lines()[0]->Positions;
   EXPECT_EQ(x[1] - x[0], Advance(u'1') + Advance(u'2'));  // in the note: its reference's number
 }
 

@@ -106,7 +106,7 @@ TEST_F(ScreenPositionsTest, SpreadingKeepsADriftOfUpToTwoPixels) {
   };
   for (const TCase& c : cases) {
     std::vector<int32_t> widths(10, 21);
-    SpreadScreenWidths(x, c.chars, 100, c.alignment, false, widths);
+    SpreadScreenWidths(TLinePositions(x), c.chars, 100, c.alignment, false, widths);
     EXPECT_EQ(widths, c.widths) << c.alignment;
     int32_t h = 0;
     for (size_t i = 0; i < widths.size(); ++i) {
@@ -118,7 +118,7 @@ TEST_F(ScreenPositionsTest, SpreadingKeepsADriftOfUpToTwoPixels) {
   std::vector<int32_t> narrow(10, 20);
   std::vector<int32_t> wide;
   for (int32_t i = 0; i <= 10; ++i) wide.push_back(i * 344);  // 21.5 pixels apart
-  SpreadScreenWidths(wide, u"aaaaaaaaaa", 100, 0, false, narrow);
+  SpreadScreenWidths(TLinePositions(wide), u"aaaaaaaaaa", 100, 0, false, narrow);
   EXPECT_EQ(narrow, (std::vector<int32_t>{21, 21, 21, 21, 21, 21, 21, 21, 21, 20}));
 }
 

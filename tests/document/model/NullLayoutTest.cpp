@@ -10,7 +10,7 @@ TEST(NullLayout, LinesAndBoxesComeFromPools) {
   TNullLayout layout;
   TLine* line = layout.NewLine();
   line->CharCount = 5;
-  line->Positions.assign(6, 1);
+  line->Positions.Assign(std::vector<int32_t>(6, 1));
   TBox* page = layout.NewBox(TBoxKind::Page);
   ASSERT_EQ(page->kind, TBoxKind::Page);
   TBox* cell = layout.NewBox(TBoxKind::Cell);

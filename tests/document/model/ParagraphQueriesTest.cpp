@@ -94,24 +94,26 @@ TEST(ParagraphQueries, WordBreaksByLanguage) {
 TEST(ParagraphQueries, SpellBookkeeping) {
   TDoc doc;
   TPar& par = doc.Par(0);
+  EXPECT_FALSE(IsSpellCheckValid(par, 2, 18));
   AddCheckedSpan(par, 3, 3);
-  EXPECT_EQ(par.spell.checkedLast, 0);
+  EXPECT_EQ(par.SpellData(), nullptr) << "nothing checked, nothing kept";
+  EXPECT_EQ(par.Spell().checkedLast, 0);
   AddCheckedSpan(par, 0, 5);
   AddCheckedSpan(par, 10, 20);
-  EXPECT_EQ(par.spell.checkedFirst, 0);
-  EXPECT_EQ(par.spell.checkedLast, 5);
+  EXPECT_EQ(par.Spell().checkedFirst, 0);
+  EXPECT_EQ(par.Spell().checkedLast, 5);
   AddCheckedSpan(par, 5, 10);
   AddCheckedSpan(par, 10, 20);
-  EXPECT_EQ(par.spell.checkedLast, 20);
+  EXPECT_EQ(par.Spell().checkedLast, 20);
   EXPECT_TRUE(IsSpellCheckValid(par, 2, 18));
   EXPECT_FALSE(IsSpellCheckValid(par, 2, 21));
 
   AddSpellMark(par, 1, 2, 0x800000);
   AddSpellMark(par, 1, 2, 7);
-  EXPECT_EQ(par.spell.marks.size(), 1u);
-  EXPECT_EQ(par.spell.countWord, 1u | (1u << 30));
+  EXPECT_EQ(par.Spell().marks.size(), 1u);
+  EXPECT_EQ(par.Spell().countWord, 1u | (1u << 30));
   AddSpellMark(par, 1, 3, 7);
-  EXPECT_EQ(par.spell.countWord, 2u | (1u << 30) | (1u << 31));
+  EXPECT_EQ(par.Spell().countWord, 2u | (1u << 30) | (1u << 31));
 }
 
 TEST(ParagraphQueries, LineIndents) {

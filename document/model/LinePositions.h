@@ -1,0 +1,52 @@
+#pragma once
+// TLinePositions: the x of a line's characters, layout units: [0] the start, [k] the x after the
+// k-th character. A paginated document keeps the lines of every page, so the positions are held
+// as 16-bit offsets from the start's value, and as 32-bit values only for a line too wide for them.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+
+class TLinePositions {
+ public:
+  TLinePositions() = default;
+  explicit TLinePositions(std::span<const int32_t> x) { Assign(x); }
+  TLinePositions(const TLinePositions& other) { *this = other; }
+  TLinePositions& operator=(const TLinePositions& other);
+  TLinePositions(TLinePositions&& other) noexcept { *this = std::move(other); }
+  TLinePositions& operator=(TLinePositions&& other) noexcept;
+  ~TLinePositions() = default;
+
+  size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  int32_t operator[](size_t i) const {
+    if (!m_wide) return m_origin + m_units[i];
+    int32_t x = 0;
+    std::memcpy(&x, &m_units[2 * i], sizeof x);
+    return x;
+  }
+  int32_t front() const { return (*this)[0]; }
+  int32_t back() const { return (*this)[m_size - 1]; }
+  // The same positions, however each is held.
+  bool operator==(const TLinePositions& other) const;
+
+  // Replaces every position.
+  void Assign(std::span<const int32_t> x);
+  void Set(size_t i, int32_t x);
+  // Moves every position by dx.
+  void Shift(int32_t dx);
+  // Adds positions at 0 or drops the last ones.
+  void Resize(size_t n);
+  void Clear();
+
+ private:
+  void Widen();
+
+  // Narrow: one offset from m_origin per position; wide: each position's value in two units.
+  std::unique_ptr<int16_t[]> m_units;
+  int32_t m_origin = 0;
+  uint32_t m_size : 31 = 0;
+  uint32_t m_wide : 1 = 0;
+};
