@@ -20,7 +20,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
@@ -979,20 +978,12 @@ void TDocForm::ShowPageHint() {
     Flags |= kPageHintShown;
     m_pageHint.lastPage = kNoPageShown;
     m_pageHint.text.clear();
-    auto* popup = new platform::ui::TNonActivatingPopup(m_window);
-    auto* label = new QLabel(popup);
-    label->setObjectName(QStringLiteral("pageHint"));
+    auto* popup = platform::ui::MakeLabelPopup(m_window, QStringLiteral("pageHint"), 4);
+    auto* label = popup->findChild<QLabel*>();
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
-    label->setAutoFillBackground(true);
     label->setPalette(QPalette(QPalette::ToolTipText, QPalette::ToolTipBase));
-    label->setContentsMargins(4, 4, 4, 4);
-    label->setBackgroundRole(QPalette::ToolTipBase);
-    label->setForegroundRole(QPalette::ToolTipText);
-    auto* layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label);
     m_pageHint.window = popup;
   }
   const int32_t page = PageNearestToViewMiddle();

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -858,17 +857,7 @@ void TRuler::ShowDragFeedback(int32_t position) {
   EraseDragFeedback();
   m_feedback.text = text;
   if (!m_feedback.window) {
-    auto* popup = new platform::ui::TNonActivatingPopup(this);
-    auto* label = new QLabel(popup);
-    label->setObjectName(QStringLiteral("rulerValue"));
-    label->setAutoFillBackground(true);
-    label->setBackgroundRole(QPalette::ToolTipBase);
-    label->setForegroundRole(QPalette::ToolTipText);
-    label->setContentsMargins(2, 2, 2, 2);
-    auto* layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label);
-    m_feedback.window = popup;
+    m_feedback.window = platform::ui::MakeLabelPopup(this, QStringLiteral("rulerValue"));
   }
   m_feedback.window->findChild<QLabel*>()->setText(QString::fromStdU16String(text));
   m_feedback.window->adjustSize();

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -120,17 +119,7 @@ void TSVResizer::ToggleFeedback(int32_t offset) {
     return;
   }
   if (!m_hint) {
-    auto* popup = new platform::ui::TNonActivatingPopup(this);
-    auto* label = new QLabel(popup);
-    label->setObjectName(QStringLiteral("splitRatio"));
-    label->setAutoFillBackground(true);
-    label->setBackgroundRole(QPalette::ToolTipBase);
-    label->setForegroundRole(QPalette::ToolTipText);
-    label->setContentsMargins(2, 2, 2, 2);
-    auto* layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label);
-    m_hint = popup;
+    m_hint = platform::ui::MakeLabelPopup(this, QStringLiteral("splitRatio"));
   }
   m_hint->findChild<QLabel*>()->setText(QString::fromStdU16String(HintText()));
   m_hint->adjustSize();

@@ -1,8 +1,10 @@
 #include "platform/ui/Popups.h"
 
 #include <QChildEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <optional>
 
 namespace platform::ui {
@@ -66,6 +68,20 @@ void TNonActivatingPopup::childEvent(QChildEvent* event) {
   // their own constructors have set their policy.
   if (event->polished() && event->child()->isWidgetType()) RefuseFocus(static_cast<QWidget*>(event->child()));
   TShadowedForm::childEvent(event);
+}
+
+TNonActivatingPopup* MakeLabelPopup(QWidget* owner, const QString& labelName, int margin) {
+  auto* popup = new TNonActivatingPopup(owner);
+  auto* label = new QLabel(popup);
+  label->setObjectName(labelName);
+  label->setAutoFillBackground(true);
+  label->setBackgroundRole(QPalette::ToolTipBase);
+  label->setForegroundRole(QPalette::ToolTipText);
+  label->setContentsMargins(margin, margin, margin, margin);
+  auto* layout = new QVBoxLayout(popup);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(label);
+  return popup;
 }
 
 void TNonActivatingPopup::ShowAt(TPoint screenPoint) {

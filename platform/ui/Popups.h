@@ -24,6 +24,10 @@ class TNonActivatingPopup : public TShadowedForm {
   TLayer m_layer;
 };
 
+// A hint pop-up holding one label in the desktop's hint colours (drag values, page numbers);
+// the label carries the name tests look it up by.
+TNonActivatingPopup* MakeLabelPopup(QWidget* owner, const QString& labelName, int margin = 2);
+
 // The line of the screen-level feedback (across windows), drawn by a frameless topmost helper
 // window: the same line again removes it, another line takes its place. The desktop does not
 // let the program invert other programs' pixels, so the line is drawn in dots of black and

@@ -11,33 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbProgram.h"
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::map<std::string, std::string> StatusWords(const std::string& line) {
-  std::map<std::string, std::string> words;
-  std::istringstream stream(line);
-  std::string word;
-  while (stream >> word) {
-    const size_t equals = word.find('=');
-    if (equals != std::string::npos) words[word.substr(0, equals)] = word.substr(equals + 1);
-  }
-  return words;
-}
-
-QPoint PointOf(const std::string& text) {
-  const size_t comma = text.find(',');
-  return {std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))};
-}
 
 TEST(ControlsDialogXvfb, ArrowsCheckListHotKeyAndButtonRowWorkAsTheUserUsesThem) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
@@ -63,7 +41,7 @@ TEST(ControlsDialogXvfb, ArrowsCheckListHotKeyAndButtonRowWorkAsTheUserUsesThem)
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   ASSERT_TRUE(std::filesystem::exists(folder / "status")) << "OK did not close the dialog: " << run.errors;
 
-  const std::map<std::string, std::string> status = StatusWords(ReadText(folder / "status"));
+  const std::map<std::string, std::string> status = testsupport::StatusWords(testsupport::ReadText(folder / "status"));
   EXPECT_EQ(status.at("width"), "160") << "the up arrow did not step by the increment";
   EXPECT_EQ(status.at("checks"), "110") << "the click on the second box did not check it";
   EXPECT_EQ(status.at("bar"), "-2");
@@ -77,8 +55,8 @@ TEST(ControlsDialogXvfb, ArrowsCheckListHotKeyAndButtonRowWorkAsTheUserUsesThem)
   QImage shot(QString::fromStdString((folder / "shot.png").string()));
   ASSERT_FALSE(shot.isNull());
   // The checked and the unchecked box look different on the screen.
-  const QPoint checked = PointOf(status.at("box1"));
-  const QPoint unchecked = PointOf(status.at("box2"));
+  const QPoint checked = testsupport::StatusPoint(status.at("box1"));
+  const QPoint unchecked = testsupport::StatusPoint(status.at("box2"));
   const QImage checkedBox = shot.copy(checked.x() - 5, checked.y() - 5, 10, 10);
   const QImage uncheckedBox = shot.copy(unchecked.x() - 5, unchecked.y() - 5, 10, 10);
   EXPECT_NE(checkedBox, uncheckedBox);

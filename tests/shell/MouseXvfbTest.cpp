@@ -50,12 +50,13 @@ sleep 1
 # A selected word dragged further down moves there.
 xdotool mousemove --window "$window" 500 510 click --repeat 2 --delay 60 1
 sleep 1
+# Slower steps: under a loaded machine the drag's press and moves may reach the program late.
 xdotool mousedown 1
-sleep 0.2
+sleep 0.5
 xdotool mousemove --window "$window" 505 520
-sleep 0.2
+sleep 0.5
 xdotool mousemove --window "$window" 400 600
-sleep 0.3
+sleep 1
 xdotool mouseup 1
 sleep 1
 xdotool key ctrl+s

@@ -3,6 +3,7 @@
 // xdotool for the keys and the mouse), for the tests that use the program as a user does.
 
 #include <QDeadlineTimer>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -11,10 +12,30 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 namespace testsupport {
+
+// "key=value" words of a status line that a helper program under Xvfb writes.
+inline std::map<std::string, std::string> StatusWords(const std::string& line) {
+  std::map<std::string, std::string> words;
+  std::istringstream stream(line);
+  std::string word;
+  while (stream >> word) {
+    const size_t equals = word.find('=');
+    if (equals != std::string::npos) words[word.substr(0, equals)] = word.substr(equals + 1);
+  }
+  return words;
+}
+
+// A status word's "x,y" point.
+inline QPoint StatusPoint(const std::string& text) {
+  const size_t comma = text.find(',');
+  return {std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))};
+}
 
 // Why such a run cannot happen on this machine; empty when it can.
 inline std::string MissingXvfbTools() {

@@ -11,34 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbProgram.h"
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// "key=value" words of the status line.
-std::map<std::string, std::string> StatusWords(const std::string& line) {
-  std::map<std::string, std::string> words;
-  std::istringstream stream(line);
-  std::string word;
-  while (stream >> word) {
-    const size_t equals = word.find('=');
-    if (equals != std::string::npos) words[word.substr(0, equals)] = word.substr(equals + 1);
-  }
-  return words;
-}
-
-QPoint PointOf(const std::string& text) {
-  const size_t comma = text.find(',');
-  return {std::stoi(text.substr(0, comma)), std::stoi(text.substr(comma + 1))};
-}
 
 TEST(XvfbSmoke, PaintingOverlayCaretAndPopupShowWhileTheFocusStays) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
@@ -60,19 +37,19 @@ TEST(XvfbSmoke, PaintingOverlayCaretAndPopupShowWhileTheFocusStays) {
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   ASSERT_TRUE(std::filesystem::exists(folder / "status")) << run.errors;
 
-  const std::map<std::string, std::string> status = StatusWords(ReadText(folder / "status"));
+  const std::map<std::string, std::string> status = testsupport::StatusWords(testsupport::ReadText(folder / "status"));
   EXPECT_EQ(status.at("clicked"), "1") << "the pop-up got no click";
   EXPECT_EQ(status.at("focus"), "1") << "the control lost the focus";
   EXPECT_EQ(status.at("active"), "1") << "the window is no longer active";
-  const std::string focusBefore = ReadText(folder / "focus-before");
+  const std::string focusBefore = testsupport::ReadText(folder / "focus-before");
   ASSERT_FALSE(focusBefore.empty());
-  EXPECT_EQ(ReadText(folder / "focus-after"), focusBefore);
-  EXPECT_NE(focusBefore, ReadText(folder / "popup-id"));
+  EXPECT_EQ(testsupport::ReadText(folder / "focus-after"), focusBefore);
+  EXPECT_NE(focusBefore, testsupport::ReadText(folder / "popup-id"));
 
   QImage shot(QString::fromStdString((folder / "shot.png").string()));
   ASSERT_FALSE(shot.isNull());
-  const QPoint control = PointOf(status.at("control"));
-  const QPoint popup = PointOf(status.at("popup"));
+  const QPoint control = testsupport::StatusPoint(status.at("control"));
+  const QPoint popup = testsupport::StatusPoint(status.at("popup"));
   const QColor painted(0xA0, 0xF0, 0xC0);
   const QColor inverted(0xFF - 0xA0, 0xFF - 0xF0, 0xFF - 0xC0);
   EXPECT_EQ(shot.pixelColor(control + QPoint(5, 5)), painted);
