@@ -7,6 +7,7 @@
 
 #include "base/FormatProps.h"
 #include "commands/Command.h"
+#include "commands/ToolBandBoxes.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
@@ -21,7 +22,12 @@ class FontKeysTest : public testsupport::TMainWindowFixture {
   void SetUp() override {
     TMainWindowFixture::SetUp();
     ShowWindow();
+    SetToolBandSource([this] { return &form->CommandBand(); });
     doc = &Open("word.rtf");
+  }
+  void TearDown() override {
+    SetToolBandSource(nullptr);
+    TMainWindowFixture::TearDown();
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(DocFormOf(*doc)->Widget(), key, modifiers);
@@ -70,8 +76,11 @@ TEST_F(FontKeysTest, StrikeoutChordAndBoldKeyOnTheSelectedWord) {
   EXPECT_TRUE(prompts.Asked().empty());
 }
 
-TEST_F(FontKeysTest, FontAndSizeBoxKeysAreEnabledNowTheBoxesWork) {
+TEST_F(FontKeysTest, TheFontBoxKeyDropsTheBandsFontBoxDown) {
   for (const int32_t command : {12060, 12080}) EXPECT_TRUE(CommandManager().IsEnabled(command)) << command;
+  Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  uitest::RunEventLoop(50);
+  EXPECT_TRUE(platform::ui::TComboBox::AnyDroppedDown());
 }
 
 }  // namespace
