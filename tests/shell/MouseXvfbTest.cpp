@@ -50,6 +50,12 @@ sleep 1
 # A selected word dragged further down moves there.
 xdotool mousemove --window "$window" 500 510 click --repeat 2 --delay 60 1
 sleep 1
+# Away and back: a loaded program may take the press within its double-click time of the
+# double click, as a third click; leaving the place ends that chance in any timing.
+xdotool mousemove --window "$window" 500 560
+sleep 0.2
+xdotool mousemove --window "$window" 500 510
+sleep 0.2
 # Slower steps: under a loaded machine the drag's press and moves may reach the program late.
 xdotool mousedown 1
 sleep 0.5
