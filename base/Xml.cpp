@@ -57,43 +57,6 @@ char32_t DecodeEntity(std::string_view name) {
   return value;
 }
 
-// Decodes one UTF-8 sequence at p (a byte >= 0x80); advances p past it, or past the bad byte.
-// Three-byte surrogate halves are taken as they are: older files wrote pairs that way.
-char32_t DecodeUtf8Sequence(const char*& p, const char* end) {
-  const auto lead = static_cast<uint8_t>(*p);
-  int extra;
-  char32_t c;
-  char32_t minimum;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1, c = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2, c = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3, c = lead & 0x07, minimum = 0x10000;
-  } else {
-    ++p;
-    return platform::kReplacementChar;
-  }
-  if (end - p <= extra) {
-    ++p;
-    return platform::kReplacementChar;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const auto next = static_cast<uint8_t>(p[k]);
-    if ((next & 0xC0) != 0x80) {
-      ++p;
-      return platform::kReplacementChar;
-    }
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF) {
-    ++p;
-    return platform::kReplacementChar;
-  }
-  p += extra + 1;
-  return c;
-}
-
 // Decodes attribute values and text runs: UTF-8, entities, and line breaks as spaces; other
 // control characters but tab are dropped.
 std::u16string DecodeXmlText(const char* p, const char* end) {
@@ -102,7 +65,11 @@ std::u16string DecodeXmlText(const char* p, const char* end) {
   while (p < end) {
     const char c = *p;
     if (static_cast<uint8_t>(c) >= 0x80) {
-      platform::AppendUtf16(out, DecodeUtf8Sequence(p, end));
+      // Surrogate halves written one by one (as older files did) are kept, so the pair comes back whole.
+      size_t taken = 0;
+      platform::AppendUtf16(out, platform::DecodeUtf8({p, static_cast<size_t>(end - p)}, taken,
+                                                      platform::TSurrogateHalves::Keep));
+      p += taken;
     } else if (c == '&') {
       const char* semicolon = static_cast<const char*>(std::memchr(p + 1, ';', static_cast<size_t>(end - p - 1)));
       if (!semicolon) {

@@ -38,6 +38,7 @@
 #include "editor/VerticalMoves.h"
 #include "platform/CodePage.h"
 #include "platform/KeyboardLayouts.h"
+#include "platform/Utf.h"
 #include "proofing/AutoCorrectTyping.h"
 
 namespace {
@@ -69,9 +70,9 @@ void FireSound(int32_t event) {
 bool IsSurrogate(uint32_t code) { return code >= 0xD800 && code < 0xE000; }
 
 std::u16string Utf16Of(char32_t ch) {
-  if (ch < 0x10000) return std::u16string(1, static_cast<char16_t>(ch));
-  const char32_t v = ch - 0x10000;
-  return {static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
+  std::u16string units;
+  platform::AppendUtf16(units, ch);
+  return units;
 }
 
 bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }

@@ -498,8 +498,8 @@ class TPatternCompiler {
       read.codes.assign(1, static_cast<char16_t>(special != 0 ? special : value));
     } else if (value <= 0x10FFFF) {
       // Beyond the 16-bit range the value names a character, kept whole as a surrogate pair.
-      const auto scalar = static_cast<uint32_t>(value - 0x10000);
-      read.codes = {static_cast<char16_t>(0xD800 + (scalar >> 10)), static_cast<char16_t>(0xDC00 + (scalar & 0x3FF))};
+      read.codes.clear();
+      platform::AppendUtf16(read.codes, static_cast<char32_t>(value));
     } else {
       Fail(NotAllowed(written));
       return std::nullopt;

@@ -8,31 +8,39 @@ namespace {
 bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Decodes one UTF-8 sequence at text[i]; advances i past it, or past the bad byte on error.
-char32_t DecodeUtf8(std::string_view text, size_t& i) {
+}  // namespace
+
+char32_t DecodeUtf8(std::string_view text, size_t& i, TSurrogateHalves halves) {
   const auto lead = static_cast<uint8_t>(text[i++]);
   if (lead < 0x80) return lead;
+  // The length of the sequence and the range its second byte must lie in, which excludes
+  // overlong forms, surrogate halves and values beyond U+10FFFF.
   int extra;
-  char32_t c;
-  char32_t minimum;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, c = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, c = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, c = lead & 0x07, minimum = 0x10000;
+  uint8_t low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED && halves == TSurrogateHalves::Refuse) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
   } else {
     return kReplacementChar;
   }
+  char32_t c = lead & (0x3F >> extra);
   for (int k = 0; k < extra; ++k) {
-    if (i >= text.size() || (static_cast<uint8_t>(text[i]) & 0xC0) != 0x80) return kReplacementChar;
-    c = (c << 6) | (static_cast<uint8_t>(text[i++]) & 0x3F);
+    if (i >= text.size()) return kReplacementChar;
+    const auto next = static_cast<uint8_t>(text[i]);
+    if (next < low || next > high) return kReplacementChar;
+    c = (c << 6) | (next & 0x3F);
+    ++i;
+    low = 0x80, high = 0xBF;
   }
-  if (c < minimum || c > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c)) return kReplacementChar;
   return c;
 }
-
-}  // namespace
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -57,9 +65,8 @@ void AppendUtf16(std::u16string& out, char32_t c) {
     out += static_cast<char16_t>(c);
     return;
   }
-  c -= 0x10000;
-  out += static_cast<char16_t>(0xD800 + (c >> 10));
-  out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+  out += HighSurrogateOf(c);
+  out += LowSurrogateOf(c);
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {

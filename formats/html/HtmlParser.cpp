@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <utility>
+
+#include "platform/Utf.h"
 
 namespace {
 
@@ -26,35 +29,17 @@ bool InSet(int32_t code, std::initializer_list<int32_t> set) {
 }
 
 
-// UTF-8 decoded one character at a time; a sequence that is cut off or broken yields U+FFFD for
-// its lead byte alone, and a four-byte sequence yields a surrogate pair.
+// UTF-8 decoded one UTF-16 unit at a time: a four-byte sequence yields a surrogate pair.
 class TUtf8Reader {
  public:
   explicit TUtf8Reader(std::string_view bytes) : m_bytes(bytes) {}
   bool AtEnd() const { return m_pending == 0 && m_pos >= m_bytes.size(); }
   char16_t Next() {
     if (m_pending != 0) return std::exchange(m_pending, 0);
-    const auto lead = static_cast<uint8_t>(m_bytes[m_pos++]);
-    if (lead < 0x80) return lead;
-    int count = 0;
-    uint32_t code = 0;
-    if ((lead & 0xE0) == 0xC0) count = 1, code = lead & 0x1F;
-    else if ((lead & 0xF0) == 0xE0) count = 2, code = lead & 0x0F;
-    else if ((lead & 0xF8) == 0xF0) count = 3, code = lead & 0x07;
-    else return 0xFFFD;
-    if (m_bytes.size() - m_pos < static_cast<size_t>(count)) return 0xFFFD;
-    for (int i = 0; i < count; ++i) {
-      const auto next = static_cast<uint8_t>(m_bytes[m_pos + static_cast<size_t>(i)]);
-      if ((next & 0xC0) != 0x80) return 0xFFFD;
-      code = (code << 6) | (next & 0x3F);
-    }
-    m_pos += static_cast<size_t>(count);
-    static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[count] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0xFFFD;
+    const char32_t code = platform::DecodeUtf8(m_bytes, m_pos);
     if (code < 0x10000) return static_cast<char16_t>(code);
-    code -= 0x10000;
-    m_pending = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-    return static_cast<char16_t>(0xD800 + (code >> 10));
+    m_pending = platform::LowSurrogateOf(code);
+    return platform::HighSurrogateOf(code);
   }
   // The next character without taking it; 0 at the end.
   char16_t Peek() {
@@ -548,12 +533,7 @@ void DecodeHtmlEntities(std::u16string& text) {
     }
     if (value < 32 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) continue;
     std::u16string replacement;
-    if (value < 0x10000) {
-      replacement.assign(1, static_cast<char16_t>(value));
-    } else {
-      value -= 0x10000;
-      replacement = {static_cast<char16_t>(0xD800 + (value >> 10)), static_cast<char16_t>(0xDC00 + (value & 0x3FF))};
-    }
+    platform::AppendUtf16(replacement, static_cast<char32_t>(value));
     text.replace(at, end - at + 1, replacement);
     at += replacement.size() - 1;
   }

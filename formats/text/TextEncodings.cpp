@@ -31,7 +31,6 @@ constexpr int kCodePageBase = 1246;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
 // Each page decoded once, a byte at a time: bytes the page does not map are U+FFFD.
 const std::array<char16_t, 256>& CodePageTable(int codePage) {
@@ -61,34 +60,19 @@ TDecodedChar Unit(char16_t unit, uint8_t bytes) {
   return c;
 }
 
+// Surrogate halves written one by one (as older saves did) are taken as they come, so the pair
+// they make comes back whole.
 TDecodedChar DecodeUtf8(const uint8_t* p, size_t available) {
-  const uint8_t b0 = p[0];
-  if (b0 < 0x80) return Unit(b0, 1);
-  const TDecodedChar bad = Unit(platform::kReplacementChar, 1);
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    if (available < 2 || !IsContinuation(p[1])) return bad;
-    return Unit(static_cast<char16_t>(((b0 & 0x1F) << 6) | (p[1] & 0x3F)), 2);
-  }
-  if (b0 >= 0xE0 && b0 <= 0xEF) {
-    if (available < 3 || !IsContinuation(p[1]) || !IsContinuation(p[2])) return bad;
-    // Surrogate halves written one by one (as older saves did) are taken as they come, so the
-    // pair they make comes back whole.
-    if (b0 == 0xE0 && p[1] < 0xA0) return bad;
-    return Unit(static_cast<char16_t>(((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)), 3);
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4) {
-    if (available < 4 || !IsContinuation(p[1]) || !IsContinuation(p[2]) || !IsContinuation(p[3])) return bad;
-    const char32_t c = (char32_t{b0 & 0x07u} << 18) | (char32_t{p[1] & 0x3Fu} << 12) | (char32_t{p[2] & 0x3Fu} << 6) |
-                       (p[3] & 0x3Fu);
-    if (c < 0x10000 || c > 0x10FFFF) return bad;
-    TDecodedChar pair;
-    pair.units[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-    pair.units[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    pair.unitCount = 2;
-    pair.byteCount = 4;
-    return pair;
-  }
-  return bad;
+  size_t taken = 0;
+  const char32_t c =
+      platform::DecodeUtf8({reinterpret_cast<const char*>(p), available}, taken, platform::TSurrogateHalves::Keep);
+  if (c < 0x10000) return Unit(static_cast<char16_t>(c), static_cast<uint8_t>(taken));
+  TDecodedChar pair;
+  pair.units[0] = platform::HighSurrogateOf(c);
+  pair.units[1] = platform::LowSurrogateOf(c);
+  pair.unitCount = 2;
+  pair.byteCount = static_cast<uint8_t>(taken);
+  return pair;
 }
 
 void AppendUtf8Unit(std::string& out, char16_t u) {

@@ -52,7 +52,7 @@ TEST(Xml, DecodesTextAndAttributeValues) {
       {"reference above U+FFFF", "&#x1F600;&#128512;", u"\U0001F600\U0001F600"},
       {"surrogate pair written as two three-byte sequences", "\xED\xA0\xBD\xED\xB8\x80", u"\U0001F600"},
       {"stray byte", "\xFF" "abc\x80" "d", u"\uFFFDabc\uFFFDd"},
-      {"truncated sequence", "\xE2\x82" "x", u"\uFFFD\uFFFDx"},
+      {"truncated sequence", "\xE2\x82" "x", u"\uFFFDx"},
       {"line breaks become spaces", "foo\r\nbar\nbaz\rqux", u"foo bar baz qux"},
       {"control characters dropped, tab kept", "a\x01\x1F" "b\tc", u"ab\tc"},
       {"references to control characters and surrogates", "a&#8;&#xD800;&#x110000;b", u"ab"},

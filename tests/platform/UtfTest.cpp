@@ -34,9 +34,12 @@ TEST(Utf, InvalidUtf8BecomesReplacementCharacters) {
       {"stray continuation", "a\x80z", u"a\uFFFDz"},
       {"truncated sequence", "a\xE2\x82", u"a\uFFFD"},
       {"sequence cut by ASCII", "\xE2" "z", u"\uFFFDz"},
-      {"overlong slash", "\xC0\xAF", u"\uFFFD"},
-      {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD"},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD"},
+      {"truncated four-byte sequence", "\xF0\x9F\x98" "z", u"\uFFFDz"},
+      {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
+      {"overlong three-byte", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+      {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"largest code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
       {"invalid lead byte", "\xFF", u"\uFFFD"},
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToUtf16(c.input), c.expected) << c.name;

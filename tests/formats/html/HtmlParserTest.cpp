@@ -67,7 +67,7 @@ TEST(HtmlParser, Tree) {
 }
 
 // Four-byte UTF-8 and references beyond U+FFFF become surrogate pairs; broken or cut-off
-// sequences one replacement character, never a read past the end.
+// sequences one replacement character for their longest valid start, never a read past the end.
 TEST(HtmlParser, Utf8AndLargeReferences) {
   struct Case {
     const char* name;
@@ -79,9 +79,9 @@ TEST(HtmlParser, Utf8AndLargeReferences) {
       {"reference to an emoji", "&#x1F600;", u"\U0001F600"},
       {"two-byte", "\xC3\xA9", u"\u00E9"},
       {"lead byte at the end", "a\xC3", u"a\uFFFD"},
-      {"four-byte lead cut off", "a\xF0\x9F", u"a\uFFFD\uFFFD"},
+      {"four-byte lead cut off", "a\xF0\x9F", u"a\uFFFD"},
       {"missing continuation", "\xE2(x", u"\uFFFD(x"},
-      {"overlong", "\xC0\xAF", u"\uFFFD"},
+      {"overlong", "\xC0\xAF", u"\uFFFD\uFFFD"},
       {"reference to a surrogate", "&#xD800;", u"&#xD800;"},
       {"reference beyond Unicode", "&#x110000;", u"&#x110000;"},
   };

@@ -214,7 +214,7 @@ TEST_F(PlainTextTest, DecodingNeverSwallowsOrLosesText) {
       {"bad byte", "a\xFF" "b", TTextEncoding::Utf8, u"a\uFFFDb"},
       {"lead without continuation", "\xC3" "bcd", TTextEncoding::Utf8, u"\uFFFDbcd"},
       {"four bytes", "\xF0\x9F\x98\x80!", TTextEncoding::Utf8, u"\U0001F600!"},
-      {"cut at the end", "ab\xE2\x82", TTextEncoding::Utf8, u"ab\uFFFD\uFFFD"},
+      {"cut at the end", "ab\xE2\x82", TTextEncoding::Utf8, u"ab\uFFFD"},
       {"overlong", "\xC0\xAF", TTextEncoding::Utf8, u"\uFFFD\uFFFD"},
       {"halves one by one", "\xED\xA0\xBD\xED\xB8\x80", TTextEncoding::Utf8, u"\U0001F600"},
       {"odd last byte", Bytes({'a', 0, 'b'}), TTextEncoding::Utf16Le, u"a"},
