@@ -52,35 +52,57 @@ void AppendToZoridaVuro(TDoc& doc) {
   if (!clips) return;
   const int32_t lastPar = clips->StoryLastPar(TStory::Main);
   MoveCaretTo(*clips, lastPar, clips->Par(lastPar).CharCount() - 1, -1, 0);
-  bool addedMark = false;
-  if (clips->Par(lastPar).CharCount() > 1) {
-    // Appended text starts a paragraph of its own, with nothing corrected on the way.
-    int32_t& autocorrect = AutocorrectSectionOptions().flags;
-    const int32_t savedAutocorrect = autocorrect;
-    autocorrect &= ~kAutocorrectAsYouType;
-    const uint32_t before = clips->History().LastOperationId();
-    PushCommandTargetDoc(clips);
-    clips->nameOverride = unPaste;
-    ExecuteCommand(kCmdInsertParagraphMark);
-    clips->nameOverride = 255;
-    PopCommandTargetDoc();
-    autocorrect = savedAutocorrect;
-    addedMark = clips->History().LastOperationId() != before;
-  }
+  // Appended text starts a paragraph of its own.
+  const bool addedMark = clips->Par(lastPar).CharCount() > 1 && InsertUncorrectedParagraphMark(*clips, unPaste);
   const uint32_t beforeAppend = clips->History().LastOperationId();
   if (hooks.AppendToZoridaVuro(doc) && addedMark && clips->History().LastOperationId() != beforeAppend)
     ChainLastOperation(*clips);
   ShellServices().FireEvent(kSoundAppendToZoridaVuro);
 }
 
+// The writers read how the copied selection lies in its table.
+void NoteCopiedTableSelection(TDoc& doc) {
+  EditCommandState().copiedTableSelection =
+      IsTableCellSelection(doc, doc.Selection()) ? static_cast<uint8_t>(GetTableSelectionType(doc)) : 255;
+}
+
 }  // namespace
 
 bool ClipboardCopyInProgress() { return g_copyInProgress; }
 
+bool InsertUncorrectedParagraphMark(TDoc& doc, uint8_t undoName) {
+  int32_t& autocorrect = AutocorrectSectionOptions().flags;
+  const int32_t savedAutocorrect = autocorrect;
+  autocorrect &= ~kAutocorrectAsYouType;
+  const uint32_t before = doc.History().LastOperationId();
+  PushCommandTargetDoc(&doc);
+  doc.nameOverride = undoName;
+  ExecuteCommand(kCmdInsertParagraphMark);
+  doc.nameOverride = 255;
+  PopCommandTargetDoc();
+  autocorrect = savedAutocorrect;
+  return doc.History().LastOperationId() != before;
+}
+
+std::vector<uint8_t> RenderSelectionRangeAsRtf(TDoc& doc, int32_t rangeIndex) {
+  NoteCopiedTableSelection(doc);
+  TCopyRequest request;
+  request.range = doc.Selection().GetRange(rangeIndex);
+  request.selection = DescribeSelection(doc);
+  std::vector<uint8_t> rtf;
+  g_copyInProgress = true;
+  try {
+    rtf = RenderClipboardFormat(doc, request, TClipboardFormat::Rtf, 0);
+  } catch (const std::exception&) {
+    rtf.clear();
+  }
+  g_copyInProgress = false;
+  return rtf;
+}
+
 bool CopyToClipboard(TDoc& doc) {
   g_copyInProgress = true;
-  EditCommandState().copiedTableSelection =
-      IsTableCellSelection(doc, doc.Selection()) ? static_cast<uint8_t>(GetTableSelectionType(doc)) : 255;
+  NoteCopiedTableSelection(doc);
   TClipboardManager& clipboard = ClipboardManager();
   bool copied = false;
   try {

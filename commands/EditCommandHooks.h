@@ -58,6 +58,9 @@ class TEditCommandHooks {
   virtual bool PasteFromZoridaVuro(TDoc& /*doc*/) { return false; }
   // The switch "Zorida Vuro collects clipboard data" changed: its document-bar button repaints.
   virtual void ZoridaVuroSwitchChanged() {}
+  // Its document window is shown / shows or hides it.
+  virtual bool IsZoridaVuroShown() const { return false; }
+  virtual void ShowZoridaVuro(bool /*show*/) {}
 
   // ---- Dialogs and stores.
   // The Paste Special dialog fills the request; false when cancelled.

@@ -9,6 +9,7 @@
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/ControlBoardLayout.h"
+#include "commands/EditCommandHooks.h"
 #include "commands/EditReasons.h"
 #include "commands/MouseModes.h"
 #include "commands/ViewCommandHooks.h"
@@ -84,12 +85,11 @@ constexpr const char* kMsgSameAsPrevious =
     "Do you want to remove this header/footer and use that of the previous section instead?";
 
 // What this version does not have yet: the Zoom, Spotlight Settings and options dialogs, the
-// document map, the hyperlink box's menu, the Zorida Vuro window, hiding the document text
-// while headers are edited, and walking the headers and footers page by page.
+// document map, the hyperlink box's menu, hiding the document text while headers are edited,
+// and walking the headers and footers page by page.
 bool IsNotBuilt(int32_t id) {
   switch (id) {
     case kCommandZoomDialog:
-    case 6400:
     case 6550: case 6551: case 6570: case 6571: case 6575: case 6580: case 6581: case 6582: case 6583:
     case 6585: case 6590: case 6591:
     case kCommandShowDocumentText: case 7350: case 7400: case 7401:
@@ -398,6 +398,7 @@ bool IsDocumentCommandEnabled(TDoc& doc, int32_t id) {
 // Commands that answer without a document.
 std::optional<bool> IsProgramCommandEnabled(int32_t id) {
   switch (id) {
+    case kCommandZoridaVuro:
     case kCommandFullScreen:
     case kCommandCloseFirstBoard:
     case kCommandCloseSecondBoard:
@@ -431,6 +432,7 @@ std::optional<bool> IsProgramCommandEnabled(int32_t id) {
 // The commands that change the program's options rather than the target document.
 bool IsProgramCommand(int32_t id) {
   switch (id) {
+    case kCommandZoridaVuro:
     case kCommandFullScreen:
     case kCommandHoverPreviews:
     case kCommandStatusBar:
@@ -449,6 +451,8 @@ void RunProgramCommand(int32_t id) {
   TDoc* doc = CommandTargetDoc();
   if (id == kCommandFullScreen) {
     hooks.ToggleFullScreen();
+  } else if (id == kCommandZoridaVuro) {
+    EditCommandHooks().ShowZoridaVuro(!EditCommandHooks().IsZoridaVuroShown());
   } else if (id == kCommandHoverPreviews) {
     FlipFlag(kFlagHoverPreviews);
   } else if (IsIn(id, kCommandAutoColorMode, kCommandCustomColorMode)) {
@@ -556,6 +560,7 @@ std::optional<uint8_t> ProgramCheckState(int32_t id) {
   const TViewOptions& view = View();
   switch (id) {
     case kCommandFullScreen: return Checked(ViewCommandHooks().IsFullScreen());
+    case kCommandZoridaVuro: return Checked(EditCommandHooks().IsZoridaVuroShown());
     case kCommandHoverPreviews: return Checked(HasFlag(kFlagHoverPreviews));
     case kCommandStatusBar: return Checked(ViewControlSet(CommandTargetDoc()).statusBar != 0);
     case kCommandStatusBarMaximumWidth: return Checked(HasFlag(kFlagStatusBarMaximumWidth));

@@ -38,6 +38,8 @@ constexpr int32_t kCommandBoardsLeftAndRight = 6507;
 constexpr int32_t kCommandFirstBoardPanel = 6420;
 constexpr int32_t kCommandSecondBoardPanel = 6450;
 constexpr int32_t kCommandMapLevelsFirst = 6520;
+// Shows or hides the Zorida Vuro's window; checked while it shows.
+constexpr int32_t kCommandZoridaVuro = 6400;
 constexpr int32_t kCommandFullScreen = 7000;
 constexpr int32_t kCommandHeaderFooter = 7200;
 constexpr int32_t kCommandSameAsPrevious = 7340;

@@ -18,12 +18,14 @@
 #include "formats/html/HtmlReader.h"
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
+#include "document/ops/OperationDispatcher.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DownloadFile.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SideBySide.h"
 #include "shell/ViewCommandServices.h"
+#include "shell/ZoridaVuro.h"
 
 namespace {
 
@@ -100,9 +102,19 @@ class TShellSideBySideZoomHooks : public TSideBySideZoomHooks {
   void SetSideBySideActive(bool on) override { SideBySideView().SetOn(on); }
 };
 
-// Commands that open a box or menu of the tool band: the band shows the bar that holds it.
+// The Zorida Vuro behind its commands; commands that open a box or menu of the tool band: the
+// band shows the bar that holds it.
 class TShellEditHooks : public TEditCommandHooks {
  public:
+  bool HasWindow(TEditWindow window) const override { return window == TEditWindow::ZoridaVuro; }
+  TDoc* ZoridaVuroDocument() const override { return HasZoridaVuro() ? &GetZoridaVuro().Doc() : nullptr; }
+  bool ZoridaVuroHasContent() const override { return HasZoridaVuro() && GetZoridaVuro().CanEmpty(); }
+  void ClearZoridaVuro() override { GetZoridaVuro().Clear(); }
+  TDoc* OpenZoridaVuro() override { return &GetZoridaVuro().Doc(); }
+  bool AppendToZoridaVuro(TDoc& doc) override { return GetZoridaVuro().AppendSelection(doc); }
+  bool PasteFromZoridaVuro(TDoc& doc) override { return PerformOperation(doc, TOperationKind::PasteClips); }
+  bool IsZoridaVuroShown() const override { return ::IsZoridaVuroShown(); }
+  void ShowZoridaVuro(bool show) override { ::ShowZoridaVuro(show); }
   void ActivateToolbarCommand(int32_t id) override {
     if (MainForm()) MainForm()->CommandBand().ActivateCommand(id);
   }
@@ -144,6 +156,7 @@ void InstallCommandSeams() {
   SetViewCommandHooks(&viewServices);
   static TShellEditHooks editHooks;
   SetEditCommandHooks(&editHooks);
+  InstallZoridaVuro();
   static TShellTableCommandHooks tableHooks;
   SetTableCommandHooks(&tableHooks);
   SetAboutBoxHandler(ShowAboutBox);

@@ -56,12 +56,6 @@ std::vector<TDoc*>& DocumentList() {
 }
 TDoc* g_active = nullptr;
 
-// The layout every shown document is broken into lines and pages by.
-TPageLayout& DocumentPageLayout() {
-  static TPageLayout layout;
-  return layout;
-}
-
 // Commands act on the active document: the shell answers the documents' question for it.
 class TDispatcherShellHooks : public TDocShellHooks {
  public:
@@ -133,6 +127,11 @@ fs::path AddressFileOf(const fs::path& shortcut) {
 }
 
 }  // namespace
+
+TPageLayout& DocumentPageLayout() {
+  static TPageLayout layout;
+  return layout;
+}
 
 TDispatcherOptions& DispatcherOptions() { return OptionRecords().Get<TDispatcherOptions>(); }
 
@@ -419,6 +418,17 @@ void TDocDispatcher::AppendDocument(std::unique_ptr<TDoc> doc) {
   if (firstActive && DispatcherOptions().maximize) g_hooks->MaximizeDocumentWindow(added);
 }
 
+void TDocDispatcher::ShowOwnedElsewhere(TDoc& doc) {
+  std::vector<TDoc*>& list = DocumentList();
+  if (std::find(list.begin(), list.end(), &doc) != list.end()) {
+    ActivateDocument(doc);
+    return;
+  }
+  list.push_back(&doc);
+  ActivateDocument(doc);
+  g_hooks->DocumentListChanged();
+}
+
 void TDocDispatcher::ActivateDocument(TDoc& doc) {
   g_active = &doc;
   doc.ActivateWindow();
@@ -435,8 +445,13 @@ void TDocDispatcher::CloseDocument(TDoc& doc) {
   list.erase(it);
   std::vector<std::unique_ptr<TDoc>>& owned = OwnedDocuments();
   const auto slot = std::find_if(owned.begin(), owned.end(), [&](const auto& held) { return held.get() == &doc; });
-  std::unique_ptr<TDoc> closing = std::move(*slot);
-  owned.erase(slot);
+  std::unique_ptr<TDoc> closing;
+  if (slot != owned.end()) {
+    closing = std::move(*slot);
+    owned.erase(slot);
+  } else {
+    g_hooks->HideDocumentWindow(doc);
+  }
   if (g_active == &doc) g_active = list.empty() ? nullptr : list.back();
   closing.reset();
   if (g_active) g_active->ActivateWindow();

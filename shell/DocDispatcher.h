@@ -15,6 +15,7 @@
 #include "document/model/DocumentFiles.h"
 
 class TDoc;
+class TPageLayout;
 
 constexpr int kMaxOpenDocuments = 100;
 
@@ -71,6 +72,8 @@ class TDispatcherWindowHooks {
   // The document's window fills the document area (maximised), or is maximised now.
   virtual void MaximizeDocumentWindow(TDoc& /*doc*/) {}
   virtual bool IsDocumentWindowMaximized(const TDoc& /*doc*/) const { return false; }
+  // A document owned elsewhere left the list: its window leaves the document area, kept.
+  virtual void HideDocumentWindow(TDoc& /*doc*/) {}
 };
 // Installs the hooks (null: the defaults) and returns the previous ones.
 TDispatcherWindowHooks* SetDispatcherWindowHooks(TDispatcherWindowHooks* hooks);
@@ -96,8 +99,11 @@ class TDocDispatcher {
   bool OpenDocumentFile(std::filesystem::path path, TDocFormat format, uint32_t flags);
   // An untitled document from the template (empty: the format's); false when none was made.
   bool NewDocument(const std::filesystem::path& templateName, TDocFormat format, bool templateGivesFormat);
-  // Takes the document out of the program and frees it.
+  // Takes the document out of the program and frees it; one owned elsewhere (the Zorida Vuro)
+  // is only taken out of the list, its window hidden.
   void CloseDocument(TDoc& doc);
+  // Lists and activates a document that another part of the program owns and keeps.
+  void ShowOwnedElsewhere(TDoc& doc);
   // Opens, or inserts into the command target, the files dropped from the desktop.
   void OpenDroppedFiles(const std::vector<std::filesystem::path>& files, TDropMode mode);
   // Makes the document the active one and brings its window to the front.
@@ -134,6 +140,8 @@ class TDocDispatcher {
 TDocDispatcher* DocDispatcher();
 void SetDocDispatcher(TDocDispatcher* dispatcher);
 
+// The layout every shown document is broken into lines and pages by.
+TPageLayout& DocumentPageLayout();
 // The open documents in opening order, and the active one (null when none is open).
 const std::vector<TDoc*>& DispatchedDocuments();
 TDoc* ActiveDocument();

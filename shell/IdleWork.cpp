@@ -30,6 +30,7 @@
 #include "shell/LiveStatistics.h"
 #include "shell/StatusBar.h"
 #include "shell/WritingTarget.h"
+#include "shell/ZoridaVuro.h"
 
 namespace {
 
@@ -97,8 +98,12 @@ bool TIdleWorkHost::CaptureClipboard() {
     // Options changed since the last capture cut the history first.
     const bool kept = (EditOptions().flags & kEditFlagClipHistory) != 0;
     ClipHistory().Apply(GeneralOptions().histories, kept);
-    if (manager.CanPaste() && manager.HasClipboardChanged() && kept)
-      ClipHistory().AddHistoryItem(manager, GeneralOptions().histories, EditCommandState().zoridaVuroCollects);
+    if (manager.CanPaste()) {
+      const bool changed = manager.HasClipboardChanged();
+      const bool collecting = EditCommandState().zoridaVuroCollects;
+      if (changed && kept) ClipHistory().AddHistoryItem(manager, GeneralOptions().histories, collecting);
+      if (collecting) CaptureIntoZoridaVuro(manager, changed, IsMainWindowEnabled());
+    }
   } catch (const std::exception&) {
     // a capture that fails keeps nothing; the clipboard stays the user's
   }
@@ -264,12 +269,10 @@ void TIdleWork::RunSafeCopyRound() {
   // A nested message loop (a box shown by a write) must not start another round.
   m_safeCopyRunning = true;
   for (TDoc* doc : m_host.Documents()) {
-    if (doc->fileSettings.isZoridaVuro) {
-      if (doc->IsModified() && !doc->Flags().Test(TDocFlag::Saving)) RunCaught([&] { (void)Save(*doc); });
-      continue;
-    }
-    RunCaught([&] { (void)SaveSafeCopy(*doc); });
+    if (!doc->fileSettings.isZoridaVuro) RunCaught([&] { (void)SaveSafeCopy(*doc); });
   }
+  // Shown or not, the Zorida Vuro keeps its own file up to date instead.
+  RunCaught([] { SaveModifiedZoridaVuro(); });
   m_safeCopyRunning = false;
   m_lastSafeCopyRound = platform::TickCount();
 }

@@ -787,6 +787,10 @@ bool TMainForm::IsDocumentWindowMaximized(const TDoc& doc) const {
   return form != nullptr && m_mdiArea->State(form->Widget()) == platform::ui::TMdiChildState::Maximized;
 }
 
+void TMainForm::HideDocumentWindow(TDoc& doc) {
+  if (TDocForm* form = FormOf(doc)) m_mdiArea->RemoveChild(form->Widget());
+}
+
 void TMainForm::PlaceDocumentWindow(TDoc& doc, int32_t left, int32_t top, int32_t width, int32_t height) {
   TDocForm* form = FormOf(doc);
   if (form == nullptr || width <= 0 || height <= 0) return;

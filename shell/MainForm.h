@@ -182,6 +182,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   void PlaceDocumentWindow(TDoc& doc, int32_t left, int32_t top, int32_t width, int32_t height) override;
   void MaximizeDocumentWindow(TDoc& doc) override;
   bool IsDocumentWindowMaximized(const TDoc& doc) const override;
+  void HideDocumentWindow(TDoc& doc) override;
 
  private:
   class TWindow;

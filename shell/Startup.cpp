@@ -58,6 +58,7 @@
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SoundEvents.h"
+#include "shell/ZoridaVuro.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
     ResumeSounds();
   }
   dispatcher->StartUp();
+  RestoreZoridaVuroAtStart();
   ProgramStarting = false;
   if (!mainWindow->IsMinimised()) mainWindow->ShowAtStoredPlace();
 
@@ -142,6 +144,7 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   mainWindow->StorePlace();
 
   // Shut-down: what the next run reopens is recorded before the options are written.
+  CloseZoridaVuro();
   dispatcher->ShutDown();
   if (!g_runState.driveGone && !g_runState.noSave) (void)OptionsHolder().SaveAtExit();
   SetDocDispatcher(nullptr);

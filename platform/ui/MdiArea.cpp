@@ -127,6 +127,20 @@ void TMdiArea::AddChild(QWidget* window) {
   });
 }
 
+void TMdiArea::RemoveChild(QWidget* window) {
+  QMdiSubWindow* frame = m_impl->FrameOf(window);
+  if (!frame) return;
+  QObject::disconnect(window, nullptr, frame, nullptr);
+  QObject::disconnect(window, &QObject::destroyed, m_impl.get(), nullptr);
+  frame->hide();
+  m_impl->area->removeSubWindow(frame);
+  frame->setWidget(nullptr);
+  window->hide();
+  window->setParent(nullptr);
+  frame->deleteLater();
+  m_impl->Report(m_impl->area->activeSubWindow());
+}
+
 std::vector<QWidget*> TMdiArea::Children() const {
   std::vector<QWidget*> children;
   const QList<QMdiSubWindow*> frames = m_impl->area->subWindowList(QMdiArea::StackingOrder);

@@ -31,6 +31,9 @@ class TMdiArea {
   // Frames the window as a child of the area (hidden until it is shown). The child's frame goes
   // when the window is destroyed; closing the frame only asks the window to close.
   void AddChild(QWidget* window);
+  // Takes the window out of the area, hidden and without a parent, for a later AddChild; the
+  // next child is activated.
+  void RemoveChild(QWidget* window);
   // The children from the front of the stack to the back.
   std::vector<QWidget*> Children() const;
   QWidget* ActiveChild() const;

@@ -50,54 +50,11 @@
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
+#include "tests/support/TestClipboard.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TextDocument.h"
 
 namespace {
-
-// The clipboard of the test: what a copy put there is what a paste reads.
-class TTestClipboard final : public platform::TClipboardSource, public platform::TClipboardTarget {
- public:
-  bool Open(int) override { return opens; }
-  void Close() override {}
-  bool HasText() const override { return Find(platform::kMimeUnicodeText) != nullptr; }
-  bool HasRtf() const override { return Find(platform::kMimeRtf) != nullptr; }
-  bool HasHtml() const override { return false; }
-  bool HasImage() const override { return false; }
-  bool HasFiles() const override { return false; }
-  std::u16string Text() const override {
-    const platform::TClipboardItem* item = Find(platform::kMimeUnicodeText);
-    return item ? std::u16string(item->bytes.begin(), item->bytes.end()) : std::u16string();
-  }
-  std::vector<uint8_t> Rtf() const override { return Data(platform::kMimeRtf); }
-  std::vector<uint8_t> Html() const override { return {}; }
-  std::optional<platform::TBitmap> Image() const override { return std::nullopt; }
-  std::vector<std::filesystem::path> Files() const override { return {}; }
-  std::optional<uint16_t> ProgramWord() const override { return std::nullopt; }
-  std::vector<std::string> Formats() const override {
-    std::vector<std::string> formats;
-    for (const platform::TClipboardItem& item : items)
-      if (item.mime != platform::kMimeHtml) formats.push_back(item.mime);
-    return formats;
-  }
-  std::vector<uint8_t> Data(std::string_view mime) const override {
-    const platform::TClipboardItem* item = Find(mime);
-    return item ? item->bytes : std::vector<uint8_t>{};
-  }
-  void Put(const std::vector<platform::TClipboardItem>& put) override { items = put; }
-  void Empty() override { items.clear(); }
-  bool OwnsClipboard() const override { return true; }
-
-  std::vector<platform::TClipboardItem> items;
-  bool opens = true;
-
- private:
-  const platform::TClipboardItem* Find(std::string_view mime) const {
-    for (const platform::TClipboardItem& item : items)
-      if (item.mime == mime) return &item;
-    return nullptr;
-  }
-};
 
 class TCopyingShell final : public TFakeCommandHooks {
  public:
@@ -125,14 +82,10 @@ class EditCommandsTest : public CommandTest {
     previousFiles = &DocumentFiles();
     InstallDocumentLoader();
     InstallDocumentWriter();
-    previousSource = platform::SetClipboardSource(&clipboard);
-    previousTarget = platform::SetClipboardTarget(&clipboard);
     ProgramStateFlags |= kStateClipboardStale;
     EditCommandState() = TEditCommandState();
   }
   void TearDown() override {
-    platform::SetClipboardSource(previousSource);
-    platform::SetClipboardTarget(previousTarget);
     SetEditingHooks(nullptr);
     SetDocumentFiles(previousFiles);
     SetCommandRange(TCommandRangeKind::Edit, &Range(TCommandRangeKind::Edit));
@@ -173,9 +126,8 @@ class EditCommandsTest : public CommandTest {
   }
 
   TCopyingShell shell;
-  TTestClipboard clipboard;
-  platform::TClipboardSource* previousSource = nullptr;
-  platform::TClipboardTarget* previousTarget = nullptr;
+  testsupport::TInstalledTestClipboard installedClipboard;
+  testsupport::TTestClipboard& clipboard = installedClipboard.clipboard;
   platform::TScriptedPrompts prompts;
   TDocumentFiles* previousFiles = nullptr;
   std::unique_ptr<TTextDoc> shown;

@@ -169,7 +169,7 @@ TEST_F(ViewCommandsTest, EnabledStatesGiveTheirReasons) {
       {Plain,
        {{"marks", 6000, kEnabled}, {"borders", 6020, kEnabled}, {"ruler", 6060, kEnabled}, {"unnamed", 6001, kEnabled},
         {"unnamed toolbar id", 6073, kEnabled}, {"last of range", 8999, kEnabled}, {"zoom dialog", 6200, kNotBuilt},
-        {"Zorida Vuro", 6400, kNotBuilt}, {"map operations", 6570, kNotBuilt}, {"spotlight settings", 8121, kNotBuilt},
+        {"Zorida Vuro", 6400, kEnabled}, {"map operations", 6570, kNotBuilt}, {"spotlight settings", 8121, kNotBuilt},
         {"colour options", 8143, kNotBuilt}, {"header walk", 7400, kNotBuilt}, {"same as previous", 7340, kNoHeaderFooter},
         {"close header", 7410, kNoHeaderFooter}, {"unnamed header id", 7500, kNoHeaderFooter},
         {"split horizontally", 8129, kSplitOff}, {"split vertically", 8130, kSplitOff}, {"swap panes", 8126, kSplitOff},
@@ -187,7 +187,7 @@ TEST_F(ViewCommandsTest, EnabledStatesGiveTheirReasons) {
       {FullScreenRulers, {{"ruler", 6060, kEnabled}, {"board", 6500, kFullScreen}}},
       {NoDocument,
        {{"marks", 6000, kNoDocument}, {"unnamed", 6001, kNoDocument}, {"full screen", 7000, kEnabled},
-        {"light mode", 8140, kEnabled}, {"first board panel", 6420, kEnabled}, {"status bar", 6140, kEnabled}}},
+        {"light mode", 8140, kEnabled}, {"Zorida Vuro", 6400, kEnabled}, {"first board panel", 6420, kEnabled}, {"status bar", 6140, kEnabled}}},
   };
   for (const auto& [situation, cases] : table) {
     setUp(situation);

@@ -68,8 +68,6 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {231, "File > Save Special > Save As eBook..."}, {235, "File > Save Special > Save to Backups"},
       {233, "File > Save Special > Batch Conversion..."}, {240, "File > Properties..."},
       {260, "File > Page Settings..."}, {280, "File > Print..."}, {3640, "Edit > Find..."}, {4500, "Edit > Go To..."},
-      {3440, "Edit > Zorida Vuro > Append to Zorida Vuro"}, {3445, "Edit > Zorida Vuro > Cut to Zorida Vuro"},
-      {3485, "Edit > Zorida Vuro > Zorida Vuro Collects Clipboard Data"}, {6400, "Edit > Zorida Vuro > Show"},
       {12000, "Format > Font..."}, {9000, "Format > Paragraph..."}, {9315, "Format > List..."},
       {9280, "Format > Tabs..."}, {9300, "Format > Style..."}, {3580, "Insert > Symbol..."},
       {3590, "Insert > Horizontal Line..."}, {3520, "Insert > Date & Time..."}, {5100, "Insert > Addresses..."},

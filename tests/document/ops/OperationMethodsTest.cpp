@@ -8,8 +8,8 @@
 #include "document/ops/OperationDispatcher.h"
 
 // Kinds whose editing methods this library does not install (not built yet, or
-// installed by a higher layer: ConvertText by proofing); every other kind must be
-// installed, or performing it would be refused.
+// installed by a higher layer: ConvertText by proofing, PasteClips by the shell's
+// Zorida Vuro); every other kind must be installed, or performing it would be refused.
 TEST(OperationMethods, EveryBuiltKindIsInstalled) {
   InstallOperationMethods();
   using K = TOperationKind;

@@ -57,6 +57,28 @@ TEST_F(MdiAreaTest, ActivationReportsTheNewChildAndNoneAfterTheLast) {
   EXPECT_TRUE(area->Children().empty());
 }
 
+// A removed child lives on, hidden and parentless, and can come back; the other child is active.
+TEST_F(MdiAreaTest, ARemovedChildLivesOnAndComesBack) {
+  QWidget* kept = AddChild();
+  QWidget* removed = AddChild();
+  area->Activate(removed);
+  uitest::RunEventLoop(5);
+  area->RemoveChild(removed);
+  uitest::RunEventLoop(10);
+  EXPECT_EQ(removed->parentWidget(), nullptr);
+  EXPECT_FALSE(removed->isVisible());
+  EXPECT_EQ(area->Children(), std::vector<QWidget*>{kept});
+  EXPECT_EQ(activations.back(), kept);
+  area->AddChild(removed);
+  removed->parentWidget()->show();
+  area->Activate(removed);
+  uitest::RunEventLoop(5);
+  EXPECT_EQ(area->ActiveChild(), removed);
+  delete removed;
+  uitest::RunEventLoop(10);
+  EXPECT_EQ(area->Children(), std::vector<QWidget*>{kept});
+}
+
 TEST_F(MdiAreaTest, StatesAndNormalPlacement) {
   QWidget* child = AddChild();
   area->SetNormalPlacement(child, BoundsRect(30, 20, 250, 180));
