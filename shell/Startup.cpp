@@ -1,3 +1,4 @@
+#include "shell/ExFileDialog.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -206,6 +207,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallFileCommands();
   TFileCommandServices fileCommandServices;
   InstallFileCommandServices(&fileCommandServices);
+  InstallProgramFileDialogs();
   InstallFontCommands();
   InstallEditCommands();
   InstallHelpCommands();
