@@ -142,6 +142,13 @@ void TExOpenDialog::resizeEvent(QResizeEvent* event) {
   RebuildFolderItems();
 }
 
+void TExOpenDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Typing goes to the file name, as in any file dialog.
+  if (QLineEdit* name = FileNameBox()) name->setFocus();
+  AfterNavigation();
+}
+
 void TExOpenDialog::RebuildFolderItems() {
   const QFontMetrics metrics(m_folderBox->font());
   const int scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -206,7 +213,11 @@ platform::TPromptAnswer TExOpenDialog::Execute() {
 platform::TPromptAnswer RunExOpenDialog(const platform::TOpenFileRequest& request) {
   TExFileDialogSetup setup;
   setup.title = request.title;
-  for (const platform::TOpenFileType& type : request.types) setup.filters.push_back(type.name + " (" + type.patterns + ")");
+  for (const platform::TOpenFileType& type : request.types) {
+    // Names that carry their patterns already keep them once.
+    const std::string patterns = " (" + type.patterns + ")";
+    setup.filters.push_back(type.name.ends_with(patterns) ? type.name : type.name + patterns);
+  }
   setup.typeIndex = request.typeIndex;
   setup.start = request.start;
   setup.option = request.option;

@@ -60,6 +60,7 @@ class TExOpenDialog : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void RebuildFolderItems();

@@ -155,8 +155,9 @@ void TFilePreviewPanel::resizeEvent(QResizeEvent* event) {
 
 void TFilePreviewPanel::Arrange() {
   const QRect inner = contentsRect();
-  m_kindBox->setGeometry(inner.left(), inner.top() + 2, kKindBoxWidth, m_kindBox->sizeHint().height());
-  const int captionLeft = m_pictureMode ? inner.left() : inner.left() + kKindBoxWidth + 5;
+  m_kindBox->setGeometry(inner.left(), inner.top() + 2, std::max(kKindBoxWidth, m_kindBox->sizeHint().width()),
+                         m_kindBox->sizeHint().height());
+  const int captionLeft = m_pictureMode ? inner.left() : m_kindBox->geometry().right() + 5;
   m_caption->setGeometry(captionLeft, inner.top(), std::max(0, inner.right() - kButtonSize - captionLeft), kCaptionHeight);
   m_previewButton->setGeometry(inner.right() - kButtonSize + 1, inner.top(), kButtonSize, kButtonSize);
   const int top = inner.top() + kButtonSize + 2;
