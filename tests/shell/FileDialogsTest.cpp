@@ -334,8 +334,14 @@ TEST_F(FileDialogsTest, TheDocumentPreviewKinds) {
   for (const TPropertyLine& line : DocumentPropertyLines(*panel.PreviewDocument())) labels.push_back(line.label);
   EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 3), (std::vector<std::string>{"Title:", "Subject:", "Author:"}));
 
-  // Kind 0 and masks show nothing.
+  // A damaged document shows nothing: "(None)" and no button.
+  testsupport::WriteTextFile(folder / "broken.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "cut short");
   panel.SetKind(TPreviewKind::Readable);
+  panel.ShowFilePreview(folder / "broken.doc");
+  EXPECT_FALSE(panel.PreviewValid());
+  EXPECT_FALSE(panel.PreviewButtonShown());
+
+  // Masks show nothing.
   panel.ShowFilePreview(folder / "Docs" / "*.rtf");
   EXPECT_FALSE(panel.PreviewValid());
   panel.Release();
