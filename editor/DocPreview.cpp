@@ -9,6 +9,26 @@
 #include "document/model/Section.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "platform/UserPrompt.h"
+
+namespace {
+
+// A preview asks nothing: every question a load would ask is answered with Esc.
+class TUnaskedPrompts final : public platform::TPromptHandler {
+ public:
+  TUnaskedPrompts() : m_previous(platform::SetPromptHandler(this)) {}
+  ~TUnaskedPrompts() override { platform::SetPromptHandler(m_previous); }
+  TUnaskedPrompts(const TUnaskedPrompts&) = delete;
+  TUnaskedPrompts& operator=(const TUnaskedPrompts&) = delete;
+  platform::TPromptAnswer Answer(const platform::TPrompt&, const std::function<platform::TPromptAnswer()>&) override {
+    return {};
+  }
+
+ private:
+  platform::TPromptHandler* m_previous;
+};
+
+}  // namespace
 
 TDocPreviewer::~TDocPreviewer() { Unload(); }
 
@@ -29,7 +49,11 @@ bool TDocPreviewer::LoadDocument(const std::filesystem::path& path, TDocFormat f
   if (propertiesOnly) doc->Flags().Set(TDocFlag::PropertiesOnly);
   // The load's progress messages leave the status bar as it was.
   if (DocFormHooks().saveStatusMessage) DocFormHooks().saveStatusMessage();
-  const bool loaded = doc->Load(options);
+  bool loaded = false;
+  {
+    const TUnaskedPrompts unasked;
+    loaded = doc->Load(options);
+  }
   if (DocFormHooks().restoreStatusMessage) DocFormHooks().restoreStatusMessage();
   if (!loaded) return false;
   m_document = std::move(doc);

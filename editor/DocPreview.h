@@ -21,7 +21,7 @@ class TDocPreviewer {
   TDocPreviewer& operator=(const TDocPreviewer&) = delete;
 
   // Loads the file (a second load frees the first document); a file another program holds is
-  // read from a copy without asking. With propertiesOnly the readers stop after the document's
+  // read from a copy, and nothing else is asked either (every question gets Esc). With propertiesOnly the readers stop after the document's
   // properties. False when nothing could be loaded.
   [[nodiscard]] bool LoadDocument(const std::filesystem::path& path, TDocFormat format = TDocFormat::Detect,
                                   bool propertiesOnly = false);
