@@ -11,6 +11,11 @@ namespace platform {
 
 namespace {
 
+TFileChosenHook& InstalledChosenHook() {
+  static TFileChosenHook hook;
+  return hook;
+}
+
 TOpenDialogRunner& InstalledOpenRunner() {
   static TOpenDialogRunner runner;
   return runner;
@@ -37,6 +42,12 @@ TPromptAnswer QtOpenDialog(const TOpenFileRequest& request) {
 
 TOpenDialogRunner SetOpenDialogRunner(TOpenDialogRunner runner) { return std::exchange(InstalledOpenRunner(), std::move(runner)); }
 
+TFileChosenHook SetFileChosenHook(TFileChosenHook hook) { return std::exchange(InstalledChosenHook(), std::move(hook)); }
+
+void TellFileChosen(TFileDialogSubject subject, const std::filesystem::path& first) {
+  if (InstalledChosenHook()) InstalledChosenHook()(subject, first);
+}
+
 std::optional<TOpenFileChoice> AskOpenFileNames(const TOpenFileRequest& request) {
   TPrompt prompt;
   prompt.kind = TPromptKind::OpenFile;
@@ -54,6 +65,7 @@ std::optional<TOpenFileChoice> AskOpenFileNames(const TOpenFileRequest& request)
     if (!request.multiple) break;
   }
   if (choice.paths.empty()) return std::nullopt;
+  TellFileChosen(request.subject, choice.paths.front());
   return choice;
 }
 

@@ -46,4 +46,11 @@ std::optional<TOpenFileChoice> AskOpenFileNames(const TOpenFileRequest& request)
 using TOpenDialogRunner = std::function<TPromptAnswer(const TOpenFileRequest&)>;
 TOpenDialogRunner SetOpenDialogRunner(TOpenDialogRunner runner);
 
+// Told of the first file of every open or save choice, whoever answered (the user or a script):
+// the program keeps its folder in the folder history of the subject. The one replaced is returned.
+using TFileChosenHook = std::function<void(TFileDialogSubject subject, const std::filesystem::path& first)>;
+TFileChosenHook SetFileChosenHook(TFileChosenHook hook);
+// Calls the installed hook, if any.
+void TellFileChosen(TFileDialogSubject subject, const std::filesystem::path& first);
+
 }  // namespace platform

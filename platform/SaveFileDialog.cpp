@@ -44,6 +44,7 @@ std::optional<TSaveFileChoice> AskSaveFileName(const TSaveFileRequest& request) 
   const TPromptAnswer answer = AskUser(prompt, [&] { return InstalledSaveRunner() ? InstalledSaveRunner()(request) : QtSaveDialog(request); });
   if (answer.choice < 0 || answer.choice >= static_cast<int>(request.types.size()) || answer.value.empty())
     return std::nullopt;
+  TellFileChosen(request.subject, answer.value);
   return TSaveFileChoice{answer.value, answer.choice, answer.optionChecked};
 }
 

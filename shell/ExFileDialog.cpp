@@ -39,13 +39,6 @@ int DialogUnitsToPixels(int units, const QFontMetrics& metrics) {
   return units * metrics.averageCharWidth() / kDialogUnitsPerCharacter;
 }
 
-// A history the program has no holder for (a dialog outside the program's start) lives here.
-TFileList& FolderHistory(bool pictures) {
-  if (OptionsHolderExists()) return pictures ? OptionsHolder().PicPaths : OptionsHolder().DocPaths;
-  static TFileList documents(TFileListKind::Folders);
-  static TFileList pictureFolders(TFileListKind::Folders);
-  return pictures ? pictureFolders : documents;
-}
 
 // The preview kind of the document dialogs is remembered; a picture dialog needs none.
 uint8_t& PreviewKind(bool pictures) {
@@ -54,11 +47,21 @@ uint8_t& PreviewKind(bool pictures) {
 }
 
 platform::TPromptAnswer RunDialog(const TExFileDialogSetup& setup) {
-  TExOpenDialog dialog(setup, FolderHistory(setup.pictures), PreviewKind(setup.pictures), nullptr);
+  const auto subject = setup.pictures ? platform::TFileDialogSubject::Pictures : platform::TFileDialogSubject::Documents;
+  TExOpenDialog dialog(setup, FileDialogFolderHistory(subject), PreviewKind(setup.pictures), nullptr);
   return dialog.Execute();
 }
 
 }  // namespace
+
+TFileList& FileDialogFolderHistory(platform::TFileDialogSubject subject) {
+  const bool pictures = subject == platform::TFileDialogSubject::Pictures;
+  if (OptionsHolderExists()) return pictures ? OptionsHolder().PicPaths : OptionsHolder().DocPaths;
+  // A dialog outside the program's start (a tool, a test) keeps its folders here.
+  static TFileList documents(TFileListKind::Folders);
+  static TFileList pictureFolders(TFileListKind::Folders);
+  return pictures ? pictureFolders : documents;
+}
 
 int FileDialogLayoutWidth(bool withPreview, int screenWidth) {
   if (!withPreview) return kStandardControlsWidth;
@@ -204,7 +207,6 @@ platform::TPromptAnswer TExOpenDialog::Execute() {
   if (result == QDialog::Accepted && !chosen.isEmpty() && !chosen.front().isEmpty()) {
     answer.choice = std::max(0, static_cast<int>(m_files->nameFilters().indexOf(m_files->selectedNameFilter())));
     answer.value = chosen.join(QLatin1Char('\n')).toStdString();
-    m_history.History().AddToTop(fs::path(chosen.front().toStdString()).parent_path());
   }
   m_preview->Release();
   return answer;
@@ -241,4 +243,7 @@ platform::TPromptAnswer RunExSaveDialog(const platform::TSaveFileRequest& reques
 void InstallProgramFileDialogs() {
   platform::SetOpenDialogRunner(RunExOpenDialog);
   platform::SetSaveDialogRunner(RunExSaveDialog);
+  platform::SetFileChosenHook([](platform::TFileDialogSubject subject, const fs::path& first) {
+    FileDialogFolderHistory(subject).AddToTop(first.parent_path());
+  });
 }

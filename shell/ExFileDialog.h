@@ -43,8 +43,7 @@ class TExOpenDialog : public QDialog {
   TExOpenDialog(const TExFileDialogSetup& setup, TFileList& history, uint8_t& previewKind, QWidget* owner);
   ~TExOpenDialog() override;
 
-  // Runs the dialog: the chosen paths one a line, the file type and the check box's state; on
-  // success the first file's folder goes to the front of the history.
+  // Runs the dialog: the chosen paths one a line, the file type and the check box's state.
   platform::TPromptAnswer Execute();
 
   QFileDialog* FileDialog() const { return m_files; }
@@ -77,7 +76,12 @@ class TExOpenDialog : public QDialog {
   std::vector<TFolderBoxItem> m_items;
 };
 
+// The folders of the dialogs of documents ("DocPaths") or of pictures ("PicPaths").
+TFileList& FileDialogFolderHistory(platform::TFileDialogSubject subject);
+
 // The dialogs the program shows for platform::AskOpenFileNames and AskSaveFileName.
 platform::TPromptAnswer RunExOpenDialog(const platform::TOpenFileRequest& request);
 platform::TPromptAnswer RunExSaveDialog(const platform::TSaveFileRequest& request);
+// Installs them, and the folder history's keeping of the folder of every choice (a locked
+// history keeps its folders).
 void InstallProgramFileDialogs();

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ColorManager.h"
+#include "base/Colors.h"
 #include "base/DateTime.h"
 #include "base/Files.h"
 #include "document/layout/PageLayout.h"
@@ -35,6 +37,12 @@ constexpr int kPropertyTab = 96;        // 1728 twips at 96 dpi
 constexpr const char* kKindNames[] = {"No preview", "Readable preview", "Page layout preview", "Document properties"};
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
+
+// A colour of the colour mode's palette.
+QColor PaletteColor(int entry) {
+  const uint32_t color = ColorManager().ActivePalette().PaintColor(entry);
+  return {RedOf(color), GreenOf(color), BlueOf(color)};
+}
 
 bool IsMask(const fs::path& name) {
   const std::string text = name.filename().string();
@@ -212,11 +220,14 @@ void TFilePreviewPanel::ShowFilePreview(const fs::path& path) {
 }
 
 void TFilePreviewPanel::MakePreview() {
-  if (m_busy || m_path.empty()) return;
+  if (m_busy) return;
   m_busy = true;
   m_valid = false;
   m_area = AreaSize();
-  if (m_pictureMode) {
+  if (m_path.empty()) {
+    m_previewer->Unload();
+    m_picture = QImage();
+  } else if (m_pictureMode) {
     m_valid = LoadPicture(m_path);
   } else {
     m_previewer->Unload();
@@ -297,7 +308,7 @@ bool TFilePreviewPanel::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       QPainter painter(m_paintBox);
-      painter.fillRect(m_paintBox->rect(), Qt::white);
+      painter.fillRect(m_paintBox->rect(), PaletteColor(crPageBackground));
       if (Kind() == TPreviewKind::Properties) {
         QFont font = painter.font();
         font.setPointSize(9);
@@ -311,7 +322,7 @@ bool TFilePreviewPanel::eventFilter(QObject* watched, QEvent* event) {
           painter.drawText(7, y + lineHeight, QString::fromStdString(line.label));
           const bool none = line.value.empty();
           painter.setFont(none ? bold : font);
-          painter.setPen(none ? QColor(kNoneColor) : QColor(Qt::black));
+          painter.setPen(none ? QColor(kNoneColor) : PaletteColor(crAutoText));
           painter.drawText(7 + kPropertyTab, y + lineHeight, none ? Text("(None)") : QString::fromStdU16String(line.value));
           y += lineHeight;
         }

@@ -203,23 +203,20 @@ TEST_F(FileDialogsTest, AFolderChosenInTheBoxOpensWithTheTypedNameKept) {
   EXPECT_EQ(box.ItemText(0), "Edit History List...");
 }
 
-TEST_F(FileDialogsTest, AChoiceKeepsItsFolderUnlessTheHistoryIsLockedAndReturnsTheCheckBox) {
+TEST_F(FileDialogsTest, TheDialogReturnsTheChosenFileAndItsCheckBox) {
   const fs::path chosen = MakeDocument("chosen.rtf");
   struct TCase {
     const char* what;
     bool save;
     std::string option;
     bool tick;
-    bool locked;
   };
   const TCase cases[] = {
-      {"open, read-only ticked", false, "Open as\rread-only", true, false},
-      {"open, read-only left", false, "Open as\rread-only", false, false},
-      {"save, Move file ticked, history locked", true, "Move file", true, true},
+      {"open, read-only ticked", false, "Open as\rread-only", true},
+      {"open, read-only left", false, "Open as\rread-only", false},
+      {"save, Move file ticked", true, "Move file", true},
   };
   for (const TCase& c : cases) {
-    history.SetEntries({A()});
-    history.SetLocked(c.locked);
     TExFileDialogSetup setup;
     setup.title = "Dialog";
     setup.save = c.save;
@@ -238,10 +235,48 @@ TEST_F(FileDialogsTest, AChoiceKeepsItsFolderUnlessTheHistoryIsLockedAndReturnsT
     EXPECT_EQ(answer.choice, 0) << c.what;
     EXPECT_EQ(fs::path(answer.value), chosen) << c.what;
     EXPECT_EQ(answer.optionChecked, c.tick) << c.what;
-    const std::vector<fs::path> expected = c.locked ? std::vector<fs::path>{A()} : std::vector<fs::path>{chosen.parent_path(), A()};
-    EXPECT_EQ(history.Entries(), expected) << c.what;
   }
-  history.SetLocked(false);
+}
+
+TEST_F(FileDialogsTest, EveryChoiceKeepsItsFolderUnlessTheHistoryIsLocked) {
+  InstallProgramFileDialogs();
+  platform::TScriptedPrompts prompts;
+  const fs::path picture = WritePicture("dot.png", 2, 2);
+  struct TCase {
+    const char* what;
+    bool save;
+    platform::TFileDialogSubject subject;
+    bool locked;
+  };
+  const TCase cases[] = {
+      {"an open dialog of documents", false, platform::TFileDialogSubject::Documents, false},
+      {"a save dialog of pictures", true, platform::TFileDialogSubject::Pictures, false},
+      {"a locked history", false, platform::TFileDialogSubject::Documents, true},
+  };
+  for (const TCase& c : cases) {
+    TFileList& kept = FileDialogFolderHistory(c.subject);
+    kept.SetEntries({A()});
+    kept.SetLocked(c.locked);
+    prompts.Push({.choice = 0, .optionChecked = false, .value = picture.string()});
+    if (c.save) {
+      platform::TSaveFileRequest request;
+      request.types = {{"PNG", ".png"}};
+      request.subject = c.subject;
+      ASSERT_TRUE(platform::AskSaveFileName(request)) << c.what;
+    } else {
+      platform::TOpenFileRequest request;
+      request.types = {{"PNG", "*.png"}};
+      request.subject = c.subject;
+      ASSERT_TRUE(platform::AskOpenFileNames(request)) << c.what;
+    }
+    const std::vector<fs::path> expected = c.locked ? std::vector<fs::path>{A()} : std::vector<fs::path>{folder, A()};
+    EXPECT_EQ(kept.Entries(), expected) << c.what;
+    kept.SetLocked(false);
+    kept.SetEntries({});
+  }
+  platform::SetOpenDialogRunner({});
+  platform::SetSaveDialogRunner({});
+  platform::SetFileChosenHook({});
 }
 
 TEST_F(FileDialogsTest, APictureIsFittedIntoTheAreaNeverEnlarged) {
