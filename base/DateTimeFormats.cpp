@@ -203,7 +203,8 @@ void TDateTimeFormatInfo::Save(TSettingsStorage& store) const {
     store.WriteInteger("Lang", record->Language());
     store.WriteInteger("DefDateFmt", record->DefaultDate());
     store.WriteInteger("DefTimeFmt", record->DefaultTime());
-    if (record->HasOverrides()) store.WriteWideString("Overrides", ReplaceAll(record->OverridesText(), u"\n", kStoredLineBreak));
+    if (record->HasOverrides())
+      store.WriteWideString("Overrides", ReplaceAll(record->OverridesText(), u"\n", kStoredLineBreak));
   }
 }
 

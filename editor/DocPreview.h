@@ -21,8 +21,9 @@ class TDocPreviewer {
   TDocPreviewer& operator=(const TDocPreviewer&) = delete;
 
   // Loads the file (a second load frees the first document); a file another program holds is
-  // read from a copy, and nothing else is asked either (every question gets Esc). With propertiesOnly the readers stop after the document's
-  // properties. False when nothing could be loaded.
+  // read from a copy, and nothing else is asked either (every question gets Esc). With
+  // propertiesOnly the readers stop after the document's properties. False when nothing could be
+  // loaded.
   [[nodiscard]] bool LoadDocument(const std::filesystem::path& path, TDocFormat format = TDocFormat::Detect,
                                   bool propertiesOnly = false);
   // Hands over a document of the caller's making, shown in a window; the previewer frees it.

@@ -24,13 +24,16 @@ TOpenDialogRunner& InstalledOpenRunner() {
 // Qt's own dialog has no check box: the option stays unchecked.
 TPromptAnswer QtOpenDialog(const TOpenFileRequest& request) {
   QStringList filters;
-  for (const TOpenFileType& type : request.types) filters << QString::fromStdString(type.name + " (" + type.patterns + ")");
-  QString selected = request.typeIndex >= 0 && request.typeIndex < filters.size() ? filters[request.typeIndex] : QString();
+  for (const TOpenFileType& type : request.types)
+    filters << QString::fromStdString(type.name + " (" + type.patterns + ")");
+  QString selected =
+      request.typeIndex >= 0 && request.typeIndex < filters.size() ? filters[request.typeIndex] : QString();
   const QString title = QString::fromStdString(request.title);
   const QString start = QString::fromStdString(request.start.string());
-  const QStringList chosen = request.multiple
-                                 ? QFileDialog::getOpenFileNames(nullptr, title, start, filters.join(";;"), &selected)
-                                 : QStringList{QFileDialog::getOpenFileName(nullptr, title, start, filters.join(";;"), &selected)};
+  const QStringList chosen =
+      request.multiple
+          ? QFileDialog::getOpenFileNames(nullptr, title, start, filters.join(";;"), &selected)
+          : QStringList{QFileDialog::getOpenFileName(nullptr, title, start, filters.join(";;"), &selected)};
   TPromptAnswer result;
   if (chosen.isEmpty() || chosen.front().isEmpty()) return result;
   result.choice = std::max(0, static_cast<int>(filters.indexOf(selected)));
@@ -40,9 +43,13 @@ TPromptAnswer QtOpenDialog(const TOpenFileRequest& request) {
 
 }  // namespace
 
-TOpenDialogRunner SetOpenDialogRunner(TOpenDialogRunner runner) { return std::exchange(InstalledOpenRunner(), std::move(runner)); }
+TOpenDialogRunner SetOpenDialogRunner(TOpenDialogRunner runner) {
+  return std::exchange(InstalledOpenRunner(), std::move(runner));
+}
 
-TFileChosenHook SetFileChosenHook(TFileChosenHook hook) { return std::exchange(InstalledChosenHook(), std::move(hook)); }
+TFileChosenHook SetFileChosenHook(TFileChosenHook hook) {
+  return std::exchange(InstalledChosenHook(), std::move(hook));
+}
 
 void TellFileChosen(TFileDialogSubject subject, const std::filesystem::path& first) {
   if (InstalledChosenHook()) InstalledChosenHook()(subject, first);
@@ -55,7 +62,8 @@ std::optional<TOpenFileChoice> AskOpenFileNames(const TOpenFileRequest& request)
   prompt.value = request.start.string();
   prompt.option = request.option;
   for (const TOpenFileType& type : request.types) prompt.choices.push_back(type.name);
-  const TPromptAnswer answer = AskUser(prompt, [&] { return InstalledOpenRunner() ? InstalledOpenRunner()(request) : QtOpenDialog(request); });
+  const TPromptAnswer answer =
+      AskUser(prompt, [&] { return InstalledOpenRunner() ? InstalledOpenRunner()(request) : QtOpenDialog(request); });
   if (answer.choice < 0 || answer.choice >= static_cast<int>(request.types.size()) || answer.value.empty())
     return std::nullopt;
   TOpenFileChoice choice{{}, answer.choice, answer.optionChecked};

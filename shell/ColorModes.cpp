@@ -36,7 +36,8 @@ constexpr int kCustomMode = 2;
 // Settings older than the modes kept one set of colours: the toolbar layout's interface colour and
 // "Colors2". Unless they are the Light mode's own, they become the Custom mode and the mode in use.
 void TakeOverOldColors(TSettingsStorage& store, TColorSchemeOptions& options, bool desktopTells) {
-  const TColorMode old{ToolbarManager().CurrentSettings().LegacyColor, ParseColorListHex(store.ReadStringOrEmpty("Colors2"))};
+  const TColorMode old{ToolbarManager().CurrentSettings().LegacyColor,
+                       ParseColorListHex(store.ReadStringOrEmpty("Colors2"))};
   const TColorMode light = BuiltInColorMode(kLightMode);
   if (old.mainColor == light.mainColor && old.scheme == light.scheme) {
     options.modes[kCustomMode] = BuiltInColorMode(kCustomMode);

@@ -38,16 +38,35 @@ void TDocPreviewForm::keyPressEvent(QKeyEvent* event) {
   QScrollBar* vertical = verticalScrollBar();
   QScrollBar* horizontal = horizontalScrollBar();
   switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_PageUp: vertical->setValue(vertical->value() - vertical->pageStep()); return;
-    case Qt::Key_PageDown: vertical->setValue(vertical->value() + vertical->pageStep()); return;
-    case Qt::Key_Home: vertical->setValue(vertical->minimum()); return;
-    case Qt::Key_End: vertical->setValue(vertical->maximum()); return;
-    case Qt::Key_Up: vertical->setValue(vertical->value() - vertical->singleStep()); return;
-    case Qt::Key_Down: vertical->setValue(vertical->value() + vertical->singleStep()); return;
-    case Qt::Key_Left: horizontal->setValue(horizontal->value() - horizontal->singleStep()); return;
-    case Qt::Key_Right: horizontal->setValue(horizontal->value() + horizontal->singleStep()); return;
-    default: QScrollArea::keyPressEvent(event);
+    case Qt::Key_Escape:
+      close();
+      return;
+    case Qt::Key_PageUp:
+      vertical->setValue(vertical->value() - vertical->pageStep());
+      return;
+    case Qt::Key_PageDown:
+      vertical->setValue(vertical->value() + vertical->pageStep());
+      return;
+    case Qt::Key_Home:
+      vertical->setValue(vertical->minimum());
+      return;
+    case Qt::Key_End:
+      vertical->setValue(vertical->maximum());
+      return;
+    case Qt::Key_Up:
+      vertical->setValue(vertical->value() - vertical->singleStep());
+      return;
+    case Qt::Key_Down:
+      vertical->setValue(vertical->value() + vertical->singleStep());
+      return;
+    case Qt::Key_Left:
+      horizontal->setValue(horizontal->value() - horizontal->singleStep());
+      return;
+    case Qt::Key_Right:
+      horizontal->setValue(horizontal->value() + horizontal->singleStep());
+      return;
+    default:
+      QScrollArea::keyPressEvent(event);
   }
 }
 

@@ -39,7 +39,6 @@ int DialogUnitsToPixels(int units, const QFontMetrics& metrics) {
   return units * metrics.averageCharWidth() / kDialogUnitsPerCharacter;
 }
 
-
 // The preview kind of the document dialogs is remembered; a picture dialog needs none.
 uint8_t& PreviewKind(bool pictures) {
   static uint8_t pictureKind = 1;
@@ -47,7 +46,8 @@ uint8_t& PreviewKind(bool pictures) {
 }
 
 platform::TPromptAnswer RunDialog(const TExFileDialogSetup& setup) {
-  const auto subject = setup.pictures ? platform::TFileDialogSubject::Pictures : platform::TFileDialogSubject::Documents;
+  const auto subject =
+      setup.pictures ? platform::TFileDialogSubject::Pictures : platform::TFileDialogSubject::Documents;
   TExOpenDialog dialog(setup, FileDialogFolderHistory(subject), PreviewKind(setup.pictures), nullptr);
   return dialog.Execute();
 }
@@ -89,7 +89,8 @@ TExOpenDialog::TExOpenDialog(const TExFileDialogSetup& setup, TFileList& history
   if (!setup.start.empty() && fs::is_directory(setup.start, error)) {
     m_files->setDirectory(QString::fromStdString(setup.start.string()));
   } else if (!setup.start.empty()) {
-    if (setup.start.has_parent_path()) m_files->setDirectory(QString::fromStdString(setup.start.parent_path().string()));
+    if (setup.start.has_parent_path())
+      m_files->setDirectory(QString::fromStdString(setup.start.parent_path().string()));
     m_files->selectFile(QString::fromStdString(setup.start.filename().string()));
   }
 
@@ -116,8 +117,8 @@ TExOpenDialog::TExOpenDialog(const TExFileDialogSetup& setup, TFileList& history
   grid->setColumnStretch(1, 1);
   const QFontMetrics metrics(font());
   const int screenWidth = platform::ScreenRect().width;
-  const int previewWidth =
-      DialogUnitsToPixels(FileDialogLayoutWidth(true, screenWidth) - FileDialogLayoutWidth(false, screenWidth), metrics);
+  const int previewWidth = DialogUnitsToPixels(
+      FileDialogLayoutWidth(true, screenWidth) - FileDialogLayoutWidth(false, screenWidth), metrics);
   m_preview->setFixedWidth(previewWidth);
   resize(DialogUnitsToPixels(FileDialogLayoutWidth(false, screenWidth), metrics) * 3 + previewWidth, 480);
 
@@ -157,7 +158,9 @@ void TExOpenDialog::RebuildFolderItems() {
   const int scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   m_items = m_history.Items(
       m_folderBox->width(), scrollBarWidth,
-      [&](std::string_view text) { return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size()))); },
+      [&](std::string_view text) {
+        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
+      },
       [&](const fs::path& folder, int width) {
         return metrics.elidedText(QString::fromStdString(folder.string()), Qt::ElideMiddle, width).toStdString();
       });
@@ -232,7 +235,8 @@ platform::TPromptAnswer RunExSaveDialog(const platform::TSaveFileRequest& reques
   TExFileDialogSetup setup;
   setup.title = request.title;
   setup.save = true;
-  for (const platform::TSaveFileType& type : request.types) setup.filters.push_back(type.name + " (*" + type.extension + ")");
+  for (const platform::TSaveFileType& type : request.types)
+    setup.filters.push_back(type.name + " (*" + type.extension + ")");
   setup.typeIndex = request.typeIndex;
   setup.start = request.proposed;
   setup.option = request.option;

@@ -66,8 +66,8 @@ std::u16string DateTimeText(TDateTime value) {
 
 TPixelSize FittedPictureSize(TPixelSize picture, TPixelSize area) {
   if (picture.width <= 0 || picture.height <= 0 || area.width <= 0 || area.height <= 0) return {2, 2};
-  const double factor = std::max({static_cast<double>(picture.width) / area.width,
-                                  static_cast<double>(picture.height) / area.height, 1.0});
+  const double factor = std::max(
+      {static_cast<double>(picture.width) / area.width, static_cast<double>(picture.height) / area.height, 1.0});
   return {std::max(2, static_cast<int>(std::lround(picture.width / factor))),
           std::max(2, static_cast<int>(std::lround(picture.height / factor)))};
 }
@@ -89,8 +89,8 @@ std::vector<TPropertyLine> DocumentPropertyLines(const TDoc& doc) {
   const TDocProps& props = doc.properties;
   std::vector<TPropertyLine> lines;
   if (!plainText) {
-    lines = {{"Title:", props.title},       {"Subject:", props.subject},   {"Author:", props.author},
-             {"Manager:", props.manager},   {"Company:", props.company},   {"Category:", props.category},
+    lines = {{"Title:", props.title},       {"Subject:", props.subject}, {"Author:", props.author},
+             {"Manager:", props.manager},   {"Company:", props.company}, {"Category:", props.category},
              {"Keywords:", props.keywords}, {"Comment:", props.comments}};
   }
   const TDateTime created = doc.creationTime != 0 ? LocalDateTimeFromUnixSeconds(doc.creationTime) : 0;
@@ -114,8 +114,10 @@ void PaintFittedPicture(const QImage& picture, QWidget& box) {
   }
   const TPixelSize size = FittedPictureSize({picture.width(), picture.height()}, {box.width(), box.height()});
   const QRect target((box.width() - size.width) / 2, (box.height() - size.height) / 2, size.width, size.height);
-  if (size.width == picture.width() && size.height == picture.height()) painter.drawImage(target.topLeft(), picture);
-  else painter.drawImage(target, picture.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  if (size.width == picture.width() && size.height == picture.height())
+    painter.drawImage(target.topLeft(), picture);
+  else
+    painter.drawImage(target, picture.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 TFilePreviewPanel::TFilePreviewPanel(QWidget* owner, bool pictureMode, uint8_t& kind)
@@ -166,7 +168,8 @@ void TFilePreviewPanel::Arrange() {
   m_kindBox->setGeometry(inner.left(), inner.top() + 2, std::max(kKindBoxWidth, m_kindBox->sizeHint().width()),
                          m_kindBox->sizeHint().height());
   const int captionLeft = m_pictureMode ? inner.left() : m_kindBox->geometry().right() + 5;
-  m_caption->setGeometry(captionLeft, inner.top(), std::max(0, inner.right() - kButtonSize - captionLeft), kCaptionHeight);
+  m_caption->setGeometry(captionLeft, inner.top(), std::max(0, inner.right() - kButtonSize - captionLeft),
+                         kCaptionHeight);
   m_previewButton->setGeometry(inner.right() - kButtonSize + 1, inner.top(), kButtonSize, kButtonSize);
   const int top = inner.top() + kButtonSize + 2;
   m_frame->setGeometry(inner.left(), top, inner.width(), std::max(0, inner.bottom() - top + 1));
@@ -177,8 +180,10 @@ void TFilePreviewPanel::Arrange() {
   // A new area scales the picture or lays the document out again.
   if (m_valid && AreaSize() != m_area) {
     m_area = AreaSize();
-    if (m_pictureMode) ShowState();
-    else RenderDocument();
+    if (m_pictureMode)
+      ShowState();
+    else
+      RenderDocument();
   }
 }
 
@@ -282,7 +287,8 @@ void TFilePreviewPanel::ShowState() {
     m_scrollBar->setValue(0);
   }
   if (m_pictureMode) {
-    const TPixelSize fitted = FittedPictureSize({m_picture.width(), m_picture.height()}, {m_area.width(), m_area.height()});
+    const TPixelSize fitted =
+        FittedPictureSize({m_picture.width(), m_picture.height()}, {m_area.width(), m_area.height()});
     m_shown = m_valid ? m_picture.scaled(fitted.width, fitted.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       : QImage();
   }
@@ -323,7 +329,8 @@ bool TFilePreviewPanel::eventFilter(QObject* watched, QEvent* event) {
           const bool none = line.value.empty();
           painter.setFont(none ? bold : font);
           painter.setPen(none ? QColor(kNoneColor) : PaletteColor(crAutoText));
-          painter.drawText(7 + kPropertyTab, y + lineHeight, none ? Text("(None)") : QString::fromStdU16String(line.value));
+          painter.drawText(7 + kPropertyTab, y + lineHeight,
+                           none ? Text("(None)") : QString::fromStdU16String(line.value));
           y += lineHeight;
         }
       } else {
@@ -331,9 +338,14 @@ bool TFilePreviewPanel::eventFilter(QObject* watched, QEvent* event) {
       }
       return true;
     }
-    case QEvent::MouseButtonPress: m_scrollBar->setFocus(); return true;
-    case QEvent::MouseButtonDblClick: ShowLargePreview(); return true;
-    default: return QWidget::eventFilter(watched, event);
+    case QEvent::MouseButtonPress:
+      m_scrollBar->setFocus();
+      return true;
+    case QEvent::MouseButtonDblClick:
+      ShowLargePreview();
+      return true;
+    default:
+      return QWidget::eventFilter(watched, event);
   }
 }
 

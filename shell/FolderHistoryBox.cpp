@@ -23,7 +23,9 @@ std::vector<TFolderBoxItem> TFolderHistoryBox::Items(int boxWidth, int scrollBar
     items.push_back({TFolderBoxItemKind::Folder, shorten(folder, folderWidth), folder});
   if (!m_history.Entries().empty()) {
     const int dashWidth = std::max(1, measure("-"));
-    items.push_back({TFolderBoxItemKind::Separator, std::string(static_cast<size_t>(std::max(1, boxWidth / 2 / dashWidth)), '-'), {}});
+    items.push_back({TFolderBoxItemKind::Separator,
+                     std::string(static_cast<size_t>(std::max(1, boxWidth / 2 / dashWidth)), '-'),
+                     {}});
     items.push_back({TFolderBoxItemKind::RemoveObsolete, "Remove Obsolete", {}});
     items.push_back({TFolderBoxItemKind::RemoveAll, "Remove All", {}});
   }
@@ -33,7 +35,8 @@ std::vector<TFolderBoxItem> TFolderHistoryBox::Items(int boxWidth, int scrollBar
 
 std::optional<int> TFolderHistoryBox::IndexOfFolder(const std::filesystem::path& folder) const {
   const std::vector<std::filesystem::path>& entries = m_history.Entries();
-  const auto found = std::ranges::find_if(entries, [&](const std::filesystem::path& entry) { return SameFolder(entry, folder); });
+  const auto found =
+      std::ranges::find_if(entries, [&](const std::filesystem::path& entry) { return SameFolder(entry, folder); });
   if (found == entries.end()) return std::nullopt;
   return static_cast<int>(found - entries.begin());
 }
@@ -45,7 +48,9 @@ TFolderBoxOutcome TFolderHistoryBox::Choose(const TFolderBoxItem& item, const st
       if (!m_savedFileName) m_savedFileName = fileNameText;
       outcome.openFolder = item.folder;
       break;
-    case TFolderBoxItemKind::Separator: outcome.clearSelection = true; break;
+    case TFolderBoxItemKind::Separator:
+      outcome.clearSelection = true;
+      break;
     case TFolderBoxItemKind::RemoveObsolete:
       m_history.RemoveMissing();
       outcome.rebuildItems = true;

@@ -16,8 +16,8 @@ enum class TFolderBoxItemKind { Folder, Separator, RemoveObsolete, RemoveAll, Ed
 
 struct TFolderBoxItem {
   TFolderBoxItemKind kind = TFolderBoxItemKind::Folder;
-  std::string text;                // as the box shows it
-  std::filesystem::path folder;    // for a folder
+  std::string text;              // as the box shows it
+  std::filesystem::path folder;  // for a folder
 };
 
 // What the dialog does after a choice.

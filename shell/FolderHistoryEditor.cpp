@@ -44,8 +44,10 @@ bool TFolderHistoryEditModel::AddChosenFolder() {
 void TFolderHistoryEditModel::RemoveSelected() {
   if (!m_selected) return;
   m_folders.erase(m_folders.begin() + static_cast<std::ptrdiff_t>(*m_selected));
-  if (m_folders.empty()) m_selected.reset();
-  else m_selected = std::min(*m_selected, m_folders.size() - 1);
+  if (m_folders.empty())
+    m_selected.reset();
+  else
+    m_selected = std::min(*m_selected, m_folders.size() - 1);
 }
 
 void TFolderHistoryEditModel::Apply(TFileList& history) const {

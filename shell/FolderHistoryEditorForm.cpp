@@ -56,7 +56,8 @@ TEdtFldrHistoryLstFrm::TEdtFldrHistoryLstFrm(const TFileList& history, QWidget* 
 void TEdtFldrHistoryLstFrm::ShowModel() {
   const QSignalBlocker quiet(m_list);
   m_list->clear();
-  for (const std::filesystem::path& folder : m_model.Folders()) m_list->addItem(QString::fromStdString(folder.string()));
+  for (const std::filesystem::path& folder : m_model.Folders())
+    m_list->addItem(QString::fromStdString(folder.string()));
   m_list->setCurrentRow(m_model.Selected() ? static_cast<int>(*m_model.Selected()) : -1);
   m_remove->setEnabled(m_model.CanRemove());
 }

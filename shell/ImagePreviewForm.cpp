@@ -43,7 +43,8 @@ TImagePreviewForm::TImagePreviewForm(const QImage& picture, const std::filesyste
   setWindowIcon(QIcon(platform::ui::SmallFileTypeIcon(path, 0xFFFFFF)));
   const platform::TScreenRect screen = platform::WorkArea();
   bool shrunk = false;
-  const TPixelSize first = FirstImagePreviewSize({picture.width(), picture.height()}, {screen.width, screen.height}, shrunk);
+  const TPixelSize first =
+      FirstImagePreviewSize({picture.width(), picture.height()}, {screen.width, screen.height}, shrunk);
   resize(first.width, first.height);
   m_lastSize = size();
   if (shrunk) setWindowState(Qt::WindowMaximized);

@@ -35,11 +35,11 @@ TEST(DateTimeFormats, EveryFrenchLanguageHasTheFrenchTableAndOthersTheirGroups) 
     std::u16string third;  // picture 2
   };
   const TCase cases[] = {
-      {0x040C, 28, 31, u"dd/MM/yy"},        // France
-      {0x0C0C, 28, 31, u"dd/MM/yy"},        // Canada
-      {0x100C, 28, 31, u"dd/MM/yy"},        // Switzerland
-      {1033, 18, 22, u"MMMM dd, yyyy"},     // US English only
-      {4105, 18, 22, u"dd MMMM yyyy"},      // Canadian English: the general group
+      {0x040C, 28, 31, u"dd/MM/yy"},     // France
+      {0x0C0C, 28, 31, u"dd/MM/yy"},     // Canada
+      {0x100C, 28, 31, u"dd/MM/yy"},     // Switzerland
+      {1033, 18, 22, u"MMMM dd, yyyy"},  // US English only
+      {4105, 18, 22, u"dd MMMM yyyy"},   // Canadian English: the general group
       {2057, 18, 22, u"dd MMMM yyyy"},
   };
   for (const TCase& c : cases) {
@@ -176,17 +176,20 @@ TEST(DateTimeFormats, TheSectionRoundTrips) {
   const std::string text = written.OutputText();
   // 1043 with its defaults is not customised (unless Dutch is the user's own language, where 2 is
   // not the default date either).
-  const std::string dutch = OwnLanguage() == 1043 ? "\r\n[DateTime\\2]\r\nLang=1043\r\nDefDateFmt=2\r\nDefTimeFmt=18\r\n" : "";
+  const std::string dutch =
+      OwnLanguage() == 1043 ? "\r\n[DateTime\\2]\r\nLang=1043\r\nDefDateFmt=2\r\nDefTimeFmt=18\r\n" : "";
   const std::string count = OwnLanguage() == 1043 ? "3" : "2";
-  EXPECT_EQ(text, "[DateTime]\r\nFlags=260\r\nCount=" + count + "\r\n\r\n" +
-                      "[DateTime\\0]\r\nLang=1036\r\nDefDateFmt=5\r\nDefTimeFmt=29\r\nOverrides=||dd 'de' MMMM||||HH'h'\r\n\r\n" +
-                      "[DateTime\\1]\r\nLang=1049\r\nDefDateFmt=3\r\nDefTimeFmt=18\r\n" + dutch);
+  EXPECT_EQ(
+      text,
+      "[DateTime]\r\nFlags=260\r\nCount=" + count + "\r\n\r\n" +
+          "[DateTime\\0]\r\nLang=1036\r\nDefDateFmt=5\r\nDefTimeFmt=29\r\nOverrides=||dd 'de' MMMM||||HH'h'\r\n\r\n" +
+          "[DateTime\\1]\r\nLang=1049\r\nDefDateFmt=3\r\nDefTimeFmt=18\r\n" + dutch);
 }
 
 TEST(DateTimeFormats, OnlyNumberedSubsectionsAreTheLanguages) {
-  for (const auto& [name, own] : {std::pair{"DateTime\\0", true}, std::pair{"DateTime\\12", true},
-                                  std::pair{"DateTime", false}, std::pair{"DateTime\\", false},
-                                  std::pair{"DateTime\\x1", false}, std::pair{"DateTimes\\1", false}})
+  for (const auto& [name, own] :
+       {std::pair{"DateTime\\0", true}, std::pair{"DateTime\\12", true}, std::pair{"DateTime", false},
+        std::pair{"DateTime\\", false}, std::pair{"DateTime\\x1", false}, std::pair{"DateTimes\\1", false}})
     EXPECT_EQ(IsDateTimeLanguageSection(name), own) << name;
 }
 

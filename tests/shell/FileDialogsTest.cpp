@@ -90,8 +90,9 @@ TEST_F(FileDialogsTest, TheFolderBoxListsTheHistoryThenItsActions) {
 
   history.SetEntries({A(), B()});
   // Half of 200 pixels holds twenty dashes of 5.
-  EXPECT_EQ(Texts(ItemsOf(box, 200)), (std::vector<std::string>{A().string(), B().string(), std::string(20, '-'),
-                                                                 "Remove Obsolete", "Remove All", "Edit History List..."}));
+  EXPECT_EQ(Texts(ItemsOf(box, 200)),
+            (std::vector<std::string>{A().string(), B().string(), std::string(20, '-'), "Remove Obsolete", "Remove All",
+                                      "Edit History List..."}));
   EXPECT_EQ(box.IndexOfFolder(B() / ""), 1) << "a trailing separator is the same folder";
   EXPECT_EQ(box.IndexOfFolder(folder), std::nullopt);
 }
@@ -367,7 +368,8 @@ TEST_F(FileDialogsTest, TheDocumentPreviewKinds) {
   panel.ShowFilePreview(document);
   labels.clear();
   for (const TPropertyLine& line : DocumentPropertyLines(*panel.PreviewDocument())) labels.push_back(line.label);
-  EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 3), (std::vector<std::string>{"Title:", "Subject:", "Author:"}));
+  EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 3),
+            (std::vector<std::string>{"Title:", "Subject:", "Author:"}));
 
   // A damaged document shows nothing: "(None)" and no button.
   testsupport::WriteTextFile(folder / "broken.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "cut short");
@@ -395,8 +397,7 @@ TEST_F(FileDialogsTest, TheLargePictureWindowKeepsItsProportionsAndClosesOnEsc) 
       {"taller: the width follows", {400, 200}, {405, 300}, {600, 300}},
       {"never below 120 wide", {400, 200}, {50, 200}, {120, 60}},
   };
-  for (const TCase& c : cases)
-    EXPECT_EQ(ProportionalClientSize({800, 400}, c.before, c.requested), c.kept) << c.what;
+  for (const TCase& c : cases) EXPECT_EQ(ProportionalClientSize({800, 400}, c.before, c.requested), c.kept) << c.what;
   bool shrunk = false;
   EXPECT_EQ(FirstImagePreviewSize({4000, 2000}, {1050, 1050}, shrunk), (TPixelSize{1000, 500}));
   EXPECT_TRUE(shrunk);
