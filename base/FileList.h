@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/SettingsStorage.h"
@@ -19,6 +20,8 @@ class TFileList {
   bool Locked() const { return m_locked; }
   void SetLocked(bool locked) { m_locked = locked; }
   const std::vector<std::filesystem::path>& Entries() const { return m_entries; }
+  // Replaces the entries, locked or not: the user edits the list itself.
+  void SetEntries(std::vector<std::filesystem::path> entries) { m_entries = std::move(entries); }
 
   // Reads the entries of the section ("1", "2", ...; old settings: "Count" and "A", "B", ...);
   // a folder list also reads "Locked".

@@ -94,10 +94,9 @@ void InsertPictures(TDoc& doc, const std::u16string* folder) {
   request.types = OpenFileTypes(dialog.filter);
   request.start = PictureStartFolder(folder);
   request.multiple = true;
+  request.subject = platform::TFileDialogSubject::Pictures;
   const auto choice = platform::AskOpenFileNames(request);
   if (!choice) return;
-  // As the picture dialog's folder history would: the first file's folder becomes the last one used.
-  if (TFileList* history = PictureFolders()) history->AddToTop(choice->paths.front().parent_path());
   for (const fs::path& path : choice->paths) (void)InsertFile(doc, path, kDetectFormat);
 }
 

@@ -9,6 +9,26 @@
 #include "document/model/Section.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "platform/UserPrompt.h"
+
+namespace {
+
+// A preview asks nothing: every question a load would ask is answered with Esc.
+class TUnaskedPrompts final : public platform::TPromptHandler {
+ public:
+  TUnaskedPrompts() : m_previous(platform::SetPromptHandler(this)) {}
+  ~TUnaskedPrompts() override { platform::SetPromptHandler(m_previous); }
+  TUnaskedPrompts(const TUnaskedPrompts&) = delete;
+  TUnaskedPrompts& operator=(const TUnaskedPrompts&) = delete;
+  platform::TPromptAnswer Answer(const platform::TPrompt&, const std::function<platform::TPromptAnswer()>&) override {
+    return {};
+  }
+
+ private:
+  platform::TPromptHandler* m_previous;
+};
+
+}  // namespace
 
 TDocPreviewer::~TDocPreviewer() { Unload(); }
 
@@ -16,7 +36,7 @@ void TDocPreviewer::Unload() { m_document.reset(); }
 
 void TDocPreviewer::Adopt(std::unique_ptr<TDoc> doc) { m_document = std::move(doc); }
 
-bool TDocPreviewer::LoadDocument(const std::filesystem::path& path, TDocFormat format) {
+bool TDocPreviewer::LoadDocument(const std::filesystem::path& path, TDocFormat format, bool propertiesOnly) {
   Unload();
   std::unique_ptr<TDoc> doc = CreateDocument(&m_layout);
   TDocOpeningOptions options;
@@ -26,16 +46,21 @@ bool TDocPreviewer::LoadDocument(const std::filesystem::path& path, TDocFormat f
   // Nothing is asked: a held file is copied, and a file that is not of the format fails.
   doc->Flags().Set(TDocFlag::CopyLockedFilesWithoutAsking);
   doc->Flags().Set(TDocFlag::QuietAboutFormat);
+  if (propertiesOnly) doc->Flags().Set(TDocFlag::PropertiesOnly);
   // The load's progress messages leave the status bar as it was.
   if (DocFormHooks().saveStatusMessage) DocFormHooks().saveStatusMessage();
-  const bool loaded = doc->Load(options);
+  bool loaded = false;
+  {
+    const TUnaskedPrompts unasked;
+    loaded = doc->Load(options);
+  }
   if (DocFormHooks().restoreStatusMessage) DocFormHooks().restoreStatusMessage();
   if (!loaded) return false;
   m_document = std::move(doc);
   return true;
 }
 
-void TDocPreviewer::PaintFirstPage(platform::TBitmap& bitmap, bool fit) {
+void TDocPreviewer::PaintFirstPage(platform::TBitmap& bitmap, bool fit, bool wholePage) {
   if (!m_document) return;
   TDoc& doc = *m_document;
   TDocForm* form = DocFormOf(doc);
@@ -52,7 +77,7 @@ void TDocPreviewer::PaintFirstPage(platform::TBitmap& bitmap, bool fit) {
   // The fit zoom measures the paint area, not the window.
   doc.Flags().Set(TDocFlag::KeepClientSize);
   if (fit) {
-    view.SetZoomMode(TZoomMode::TextWidth);
+    view.SetZoomMode(wholePage ? TZoomMode::WholePage : TZoomMode::TextWidth);
     view.SetZoom(view.ComputeFitZoom());
   } else {
     view.SetZoomMode(TZoomMode::Fixed);

@@ -21,14 +21,17 @@ class TDocPreviewer {
   TDocPreviewer& operator=(const TDocPreviewer&) = delete;
 
   // Loads the file (a second load frees the first document); a file another program holds is
-  // read from a copy without asking. False when nothing could be loaded.
-  [[nodiscard]] bool LoadDocument(const std::filesystem::path& path, TDocFormat format = TDocFormat::Detect);
+  // read from a copy, and nothing else is asked either (every question gets Esc). With
+  // propertiesOnly the readers stop after the document's properties. False when nothing could be
+  // loaded.
+  [[nodiscard]] bool LoadDocument(const std::filesystem::path& path, TDocFormat format = TDocFormat::Detect,
+                                  bool propertiesOnly = false);
   // Hands over a document of the caller's making, shown in a window; the previewer frees it.
   void Adopt(std::unique_ptr<TDoc> doc);
   // Paints the first page. Without fit the bitmap is made as large as the monitor, or as the
   // page plus 20 pixels each way where that is larger; with fit it keeps its size and the text
-  // width fills it less 40 pixels.
-  void PaintFirstPage(platform::TBitmap& bitmap, bool fit);
+  // width (or with wholePage the whole page) fills it less 40 pixels.
+  void PaintFirstPage(platform::TBitmap& bitmap, bool fit, bool wholePage = false);
   void Unload();
 
   TDoc* Document() const { return m_document.get(); }

@@ -159,6 +159,7 @@ bool SavePicture(TDoc& doc, TDocGraphic& picture, bool ask, bool allSvg) {
     request.proposed = path;
     request.types = PictureFileTypes(allSvg);
     request.typeIndex = static_cast<int>(naming.type);
+    request.subject = platform::TFileDialogSubject::Pictures;
     const std::optional<platform::TSaveFileChoice> choice = platform::AskSaveFileName(request);
     if (!choice) return false;
     path = choice->path;

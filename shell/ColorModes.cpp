@@ -6,6 +6,7 @@
 #include "base/OptionRecords.h"
 #include "base/SettingsStorage.h"
 #include "base/ShellServices.h"
+#include "commands/ToolbarManager.h"
 #include "controls/InterfaceColors.h"
 #include "platform/SystemColorScheme.h"
 
@@ -30,6 +31,29 @@ int ModeOf(platform::TSystemColorScheme scheme) {
 
 std::string ModeKey(int n, const char* suffix) { return "Mode" + std::to_string(n) + suffix; }
 
+constexpr int kCustomMode = 2;
+
+// Settings older than the modes kept one set of colours: the toolbar layout's interface colour and
+// "Colors2". Unless they are the Light mode's own, they become the Custom mode and the mode in use.
+void TakeOverOldColors(TSettingsStorage& store, TColorSchemeOptions& options, bool desktopTells) {
+  const TColorMode old{ToolbarManager().CurrentSettings().LegacyColor,
+                       ParseColorListHex(store.ReadStringOrEmpty("Colors2"))};
+  const TColorMode light = BuiltInColorMode(kLightMode);
+  if (old.mainColor == light.mainColor && old.scheme == light.scheme) {
+    options.modes[kCustomMode] = BuiltInColorMode(kCustomMode);
+    options.choice = {kLightMode, desktopTells};
+  } else {
+    options.modes[kCustomMode] = old;
+    options.choice = {kCustomMode, false};
+  }
+}
+
+// The modes and the choice as they were when the options dialog opened.
+std::optional<TColorSchemeOptions>& ColorModesBeforeOptions() {
+  static std::optional<TColorSchemeOptions> backup;
+  return backup;
+}
+
 }  // namespace
 
 TColorMode BuiltInColorMode(int index) {
@@ -48,8 +72,9 @@ void ReadColorSchemeSection(TSettingsStorage& store) {
   store.OpenSection("ColorScheme");
   const bool desktopTells = Tells(DesktopColorScheme());
   options.choice.followsSystem = desktopTells;
-  // Settings older than the modes keep the one colour set of the time, which is not taken over.
-  if (SettingsVersion >= 40307000) {
+  if (SettingsVersion < 40307000) {
+    TakeOverOldColors(store, options, desktopTells);
+  } else {
     for (int n = 0; n < kColorModeCount; ++n) {
       TColorMode& mode = options.modes[static_cast<size_t>(n)];
       mode.mainColor = static_cast<uint32_t>(store.ReadInteger(ModeKey(n, "UI"), static_cast<int32_t>(mode.mainColor)));
@@ -92,6 +117,17 @@ void SetColorModeChoice(const TColorModeChoice& choice) {
   const TColorMode& mode = options.modes[static_cast<size_t>(choice.mode)];
   SetInterfaceColors(BarColorsFor(mode.mainColor));
   ColorManager().ApplyColorMode(mode.scheme);
+}
+
+void BackupColorModes() { ColorModesBeforeOptions() = ColorSchemeOptions(); }
+
+void RestoreColorModes() {
+  std::optional<TColorSchemeOptions>& backup = ColorModesBeforeOptions();
+  if (!backup) return;
+  ColorSchemeOptions().modes = backup->modes;
+  const TColorModeChoice choice = backup->choice;
+  backup.reset();
+  SetColorModeChoice(choice);
 }
 
 platform::TSystemColorScheme DesktopColorScheme() {

@@ -41,6 +41,11 @@ const TColorModeChoice& CurrentColorModeChoice();
 // Makes the mode current and applies its colours.
 void SetColorModeChoice(const TColorModeChoice& choice);
 
+// Before the options dialog opens: keeps the three modes, the mode chosen and the switch.
+void BackupColorModes();
+// The dialog was cancelled: puts back what BackupColorModes kept and makes that mode current again.
+void RestoreColorModes();
+
 // The desktop's preference: asked of the settings portal on first use, then kept up to date by
 // FollowDesktopColorScheme.
 platform::TSystemColorScheme DesktopColorScheme();

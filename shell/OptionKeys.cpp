@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "base/DateTimeFormats.h"
 #include "base/LangManager.h"
 #include "base/MeasureUnits.h"
 #include "base/MessageBox.h"
@@ -871,7 +872,7 @@ void WriteOverusedWords(TSettingsStorage& store) {
 
 constexpr std::string_view kOwnSections[] = {
     "General", "DefDocTemplates", "Envelopes", "MainWnd", "NewDocParams", "Preview", "FindReplace", "View", "Edit",
-    "LoadSave", "Print", "LangHistory", "ColorScheme", "Autocorrect", "SaveAsWeb", "ClipLib", "OverusedWords",
+    "LoadSave", "Print", "LangHistory", "ColorScheme", "Autocorrect", "SaveAsWeb", "ClipLib", "DateTime", "OverusedWords",
     "DocPaths", "PicPaths", "RecentDocs", "InsertDocs", "InsertPics",
     // The old layout's, written in the current one.
     "Internal", "Internal\\Envelopes", "Internal\\FindReplace", "OpenDoc_Files", "InsertPicture_Folders",
@@ -892,6 +893,7 @@ void ReadOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
   ReadLoadSave(store, holder);
   ReadOtherSections(store);
   ReadColorSchemeSection(store);
+  DateTimeFormatInfo().Load(store);
 }
 
 void WriteOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
@@ -910,10 +912,13 @@ void WriteOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
   WriteColorSchemeSection(store);
   WriteAutocorrect(store);
   WriteWebAndClips(store);
+  DateTimeFormatInfo().Save(store);
   WriteOverusedWords(store);
 }
 
 bool IsOwnOptionSection(std::string_view section) {
+  // The date formats write the languages in use anew, numbered from 0.
+  if (IsDateTimeLanguageSection(section)) return true;
   return std::find(std::begin(kOwnSections), std::end(kOwnSections), section) != std::end(kOwnSections);
 }
 

@@ -1,3 +1,4 @@
+#include "shell/ExFileDialog.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -209,6 +210,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallFileCommands();
   TFileCommandServices fileCommandServices;
   InstallFileCommandServices(&fileCommandServices);
+  InstallProgramFileDialogs();
   InstallFontCommands();
   InstallEditCommands();
   InstallHelpCommands();

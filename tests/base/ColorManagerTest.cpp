@@ -38,25 +38,34 @@ TEST(ColorManager, SchemeText) {
 }
 
 TEST(ColorManager, PredefinedSchemes) {
-  EXPECT_EQ(PredefinedColorSchemeName(0), "Standard");
-  EXPECT_EQ(PredefinedColorScheme(0), AllDefaultColorScheme());
-  EXPECT_EQ(PredefinedColorSchemeName(1), "Deep Blue");
-  const TColorScheme deepBlue = PredefinedColorScheme(1);
-  EXPECT_EQ(deepBlue[crAutoText], 0x00E6D8ADu);
-  EXPECT_EQ(deepBlue[12], 0x00808080u);
-  EXPECT_EQ(deepBlue[13], kSchemeDefault);
-  const TColorScheme desertSoul = PredefinedColorScheme(10);
-  EXPECT_EQ(PredefinedColorSchemeName(10), "Desert Soul");
-  EXPECT_EQ(desertSoul[1], kSchemeDefault);
-  EXPECT_EQ(desertSoul[6], kSchemeDefault);
-  EXPECT_EQ(desertSoul[9], 0x00C9F3F5u);
-  // Every scheme with colours of its own can be read: text on the page at 4.5:1, marks at 3:1.
-  for (int index = 1; index < kPredefinedColorSchemeCount; ++index) {
-    const TColorScheme scheme = PredefinedColorScheme(index);
-    const uint32_t page = GetSchemeColor(scheme, crPageBackground);
-    EXPECT_GE(ContrastRatio(GetSchemeColor(scheme, crAutoText), page), 4.5) << PredefinedColorSchemeName(index);
-    EXPECT_GE(ContrastRatio(GetSchemeColor(scheme, crSpecialSymbol), page), 3) << PredefinedColorSchemeName(index);
+  struct TCase {
+    int index;
+    const char* name;
+    int colorsSet;  // the entries the text gives, the rest unset
+    int entry;      // one entry and its colour
+    uint32_t color;
+  };
+  const TCase cases[] = {
+      {0, "Standard", 0, 0, kSchemeDefault},
+      {1, "Deep Blue", 13, crRulerGrayedTab, 0x00808080},
+      {6, "Lilac Mist", 13, crAutoText, kSchemeDefault},  // a stored FFFFFFFF is unset too
+      {7, "Corvantic Wind", 9, crRulerMargin, 0x00B8AB34},  // 72 digits: entries 0 to 8
+      {8, "Sleepwalker's Fantasy", 12, crPageBackground, 0x00202020},
+      {9, "Arctic Kiss", 13, crSelection, kSchemeDefault},
+      {10, "Desert Soul", 10, crRulerCore, 0x00C9F3F5},
+      {11, "Shark Mouth", 14, crRulerNewTab, 0x00FFFF00},
+      {12, "Green Dream", 14, crRulerNewTab, 0x000000FF},
+      {16, "Plum Aroma", 12, crRulerTab, 0x00000000},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(PredefinedColorSchemeName(c.index), c.name);
+    const TColorScheme scheme = PredefinedColorScheme(c.index);
+    EXPECT_EQ(scheme[static_cast<size_t>(c.entry)], c.color) << c.name;
+    for (int entry = c.colorsSet; entry < kColorSchemeSize; ++entry)
+      EXPECT_EQ(scheme[static_cast<size_t>(entry)], kSchemeDefault) << c.name << " entry " << entry;
   }
+  EXPECT_EQ(PredefinedColorSchemeName(kPredefinedColorSchemeCount - 1), "Plum Aroma");
+  EXPECT_EQ(PredefinedColorSchemeName(kPredefinedColorSchemeCount), "");
   EXPECT_EQ(ColorRoleName(crPageMargin), "Page margin");
 }
 

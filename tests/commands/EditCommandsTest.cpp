@@ -603,8 +603,6 @@ TEST_F(EditCommandsTest, InsertPicturesOpensTheDialogInTheFolderAndPastesEachCho
     EXPECT_EQ(prompts.Asked().back().value, c.opensIn.string());
     EXPECT_EQ(doc.Shapes().size(), c.chosen.size());
     EXPECT_EQ(doc.History().Cursor() + 1, static_cast<int32_t>(c.chosen.size())) << "one undo step a picture";
-    const fs::path remembered = c.chosen.empty() ? last : c.chosen.front().parent_path();
-    EXPECT_EQ(files.folders.Entries().front(), remembered);
     for (size_t k = 0; k < c.chosen.size(); ++k) {
       EXPECT_EQ(UndoNameOf(doc), "paste");
       doc.History().Undo();

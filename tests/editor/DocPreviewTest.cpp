@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/MessageBox.h"
 #include "base/OptionRecords.h"
 #include "base/ScreenMeasures.h"
 #include "document/layout/PageLayout.h"
@@ -14,7 +15,9 @@
 #include "editor/DocFormHooks.h"
 #include "platform/FileHandle.h"
 #include "platform/UserPrompt.h"
+#include "tests/formats/docx/DocxTestPackage.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ZipPackage.h"
 
 namespace {
 
@@ -116,6 +119,22 @@ TEST_F(DocPreviewTest, TheStatusMessageIsKeptAroundEveryLoad) {
   EXPECT_FALSE(previewer.LoadDocument(testsupport::TempDir() / "no-such-file.rtf"));
   DocFormHooks() = {};
   EXPECT_EQ(calls, (std::vector<std::string>{"save", "restore", "save", "restore"})) << "loaded or not";
+}
+
+TEST_F(DocPreviewTest, ALoadThatWouldAskAsksNothing) {
+  // A DOCX whose main part is cut off: opened, it says only part of it was read.
+  docxtest::TDocxPackage package;
+  package.body = "<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two text</w:t></w:r></w:p>";
+  testsupport::TPackageEntries entries = package.Entries();
+  entries[1].second = entries[1].second.substr(0, entries[1].second.find("two t") + 5);
+  const std::filesystem::path cut = testsupport::WriteZipPackage(testsupport::TempDir() / "preview-cut.docx", entries);
+  platform::TScriptedPrompts prompts;
+  TDocPreviewer previewer(layout);
+  (void)previewer.LoadDocument(cut);
+  EXPECT_TRUE(prompts.Asked().empty()) << prompts.Asked().front().text;
+  // The handler of the caller's is back.
+  ShowMessageBox("after", TMessageKind::Information, kMbOk);
+  EXPECT_EQ(prompts.Asked().size(), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/IniFile.h"
 #include "base/OptionRecords.h"
 #include "base/SettingsStorage.h"
+#include "commands/ToolbarManager.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -32,9 +33,9 @@ class ColorModesTest : public ::testing::Test {
     ColorSchemeOptions().choice.followsSystem = false;
     FollowDesktopColorScheme(scheme);
   }
-  static void Read(const std::string& text) {
+  static void Read(const std::string& text, const char* version = "40400000") {
     const fs::path file = testsupport::TempDir() / "colors.ini";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << "[General]\r\nLastRunVer=40400000\r\n" << text;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "[General]\r\nLastRunVer=" << version << "\r\n" << text;
     TIniFile store(file, TIniFileMode::Read, TIniFileBytes::AsStored);
     LoadSettingsVersion(store);
     ReadColorSchemeSection(store);
@@ -122,6 +123,65 @@ TEST_F(ColorModesTest, AFollowingModeSwitchesWhenTheDesktopChanges) {
     EXPECT_EQ(CurrentColorModeChoice().followsSystem, c.before.followsSystem) << c.what;
     EXPECT_EQ(DesktopColorScheme(), c.now) << c.what;
   }
+}
+
+TEST_F(ColorModesTest, OldSettingsBecomeTheCustomModeUnlessTheyAreLight) {
+  struct TCase {
+    const char* what;
+    TSystemColorScheme desktop;
+    uint32_t interfaceColor;  // kept by the old toolbar layout
+    std::string colors2;
+    TColorMode custom;
+    TColorModeChoice choice;
+  };
+  const std::string nine = "00112233001122340011223500112236001122370011223800112239001122400011224A";
+  const TCase cases[] = {
+      {"Light's colours, the desktop tells: Light, following it", TSystemColorScheme::Light, 0xFFFFFF, "",
+       BuiltInColorMode(2), {0, true}},
+      {"Light's colours, the desktop silent: Light, not following", TSystemColorScheme::NoPreference, 0xFFFFFF, "",
+       BuiltInColorMode(2), {0, false}},
+      {"an interface colour of its own: Custom", TSystemColorScheme::Dark, 0x336699, "",
+       {0x336699, AllDefaultColorScheme()}, {2, false}},
+      {"document colours of their own: Custom", TSystemColorScheme::Light, 0xFFFFFF, nine,
+       {0xFFFFFF, ParseColorListHex(nine)}, {2, false}},
+  };
+  TToolbarSettings& layout = ToolbarManager().CurrentSettings();
+  const uint32_t savedColor = layout.LegacyColor;
+  for (const TCase& c : cases) {
+    Desktop(c.desktop);
+    layout.LegacyColor = c.interfaceColor;
+    // Mode keys of the newer layout are not read from settings this old.
+    Read("[ColorScheme]\r\nColors2=" + c.colors2 + "\r\nMode2UI=1193046\r\nColorMode=1\r\n", "40306999");
+    const TColorSchemeOptions& options = ColorSchemeOptions();
+    EXPECT_EQ(options.modes[2].mainColor, c.custom.mainColor) << c.what;
+    EXPECT_EQ(options.modes[2].scheme, c.custom.scheme) << c.what;
+    EXPECT_EQ(options.modes[0].mainColor, BuiltInColorMode(0).mainColor) << c.what;
+    EXPECT_EQ(CurrentColorModeChoice().mode, c.choice.mode) << c.what;
+    EXPECT_EQ(CurrentColorModeChoice().followsSystem, c.choice.followsSystem) << c.what;
+  }
+  layout.LegacyColor = savedColor;
+}
+
+TEST_F(ColorModesTest, CancellingTheOptionsPutsTheModesBackExactly) {
+  Read("[ColorScheme]\r\nMode2UI=1193046\r\nColorMode=2\r\n");
+  const TColorSchemeOptions before = ColorSchemeOptions();
+  BackupColorModes();
+  // What the options dialog does while it is open: a preset into Custom, its main colour, Dark chosen.
+  TColorSchemeOptions& edited = ColorSchemeOptions();
+  edited.modes[2].scheme = PredefinedColorScheme(13);
+  edited.modes[2].mainColor = 0x010203;
+  edited.modes[1].scheme[crSelection] = 0x00ABCDEF;
+  SetColorModeChoice({1, true});
+  RestoreColorModes();
+  for (size_t n = 0; n < kColorModeCount; ++n) {
+    EXPECT_EQ(ColorSchemeOptions().modes[n].mainColor, before.modes[n].mainColor) << n;
+    EXPECT_EQ(ColorSchemeOptions().modes[n].scheme, before.modes[n].scheme) << n;
+  }
+  EXPECT_EQ(CurrentColorModeChoice().mode, 2);
+  EXPECT_FALSE(CurrentColorModeChoice().followsSystem);
+  EXPECT_EQ(ColorManager().SchemePalette().Color(crPageBackground), GetSchemeColor(before.modes[2].scheme, crPageBackground))
+      << "the restored mode is the one painted with";
+  EXPECT_EQ(Written().find("Mode1"), std::string::npos) << "the Dark mode's edit is gone";
 }
 
 }  // namespace

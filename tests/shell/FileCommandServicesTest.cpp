@@ -4,6 +4,7 @@
 // the project question, Close and Delete, zipping and mailing, the statistics of the selected
 // documents and the factory-settings restart.
 
+#include "shell/ExFileDialog.h"
 #include "shell/FileCommandServices.h"
 
 #include <gtest/gtest.h>
@@ -105,8 +106,12 @@ class FileCommandServicesTest : public testsupport::TShellFixture {
     previousWindows = SetDispatcherWindowHooks(&windows);
     platform::SetKnownFolderPath(platform::TKnownFolder::UserAppData, folder / "Data");
     savingOptions->defaultFormat = TDocFormat::Rtf;
+    InstallProgramFileDialogs();
   }
   void TearDown() override {
+    platform::SetOpenDialogRunner({});
+    platform::SetSaveDialogRunner({});
+    platform::SetFileChosenHook({});
     DropOpenProject();
     platform::SetKnownFolderPath(platform::TKnownFolder::UserAppData, {});
     SetDispatcherWindowHooks(previousWindows);

@@ -111,8 +111,11 @@ TEST_F(OptionsHolderTest, TheSwitchesChooseWhatIsReadAndWritten) {
 
 TEST_F(OptionsHolderTest, AWrittenFileHoldsEachSectionOnce) {
   // Hot keys and a section of another part's, as a user's file would hold them.
+  // A date format record that is no longer customised is not carried over as a stale section.
   WriteFile(Ini(), "[General]\r\nLastRunVer=40400000\r\nSymbolHotKeys=Symbol\t169\t1351\r\n"
-                   "[Foreign]\r\nKept=1\r\n");
+                   "[Foreign]\r\nKept=1\r\n[DateTime]\r\nCount=2\r\n"
+                   "[DateTime\\0]\r\nLang=1049\r\nDefDateFmt=3\r\nDefTimeFmt=18\r\n"
+                   "[DateTime\\1]\r\nLang=1077\r\nDefDateFmt=2\r\nDefTimeFmt=18\r\n");
   for (int run = 1; run <= 2; ++run) {
     ASSERT_TRUE(Run({}));
     std::map<std::string, int> headers;
@@ -122,6 +125,8 @@ TEST_F(OptionsHolderTest, AWrittenFileHoldsEachSectionOnce) {
     for (const auto& [header, count] : headers) EXPECT_EQ(count, 1) << header << " in run " << run;
     EXPECT_TRUE(headers.contains("[General]"));
     EXPECT_TRUE(headers.contains("[Foreign]"));
+    EXPECT_TRUE(headers.contains("[DateTime\\0]"));
+    EXPECT_FALSE(headers.contains("[DateTime\\1]"));
   }
   const std::string text = ReadFile(Ini());
   const size_t general = text.find("[General]");

@@ -1,0 +1,33 @@
+#pragma once
+// The larger document preview of the file dialogs: a borderless window over the whole screen that
+// shows the document's first page at full size with scroll bars; Esc or a click closes it, the
+// keys scroll.
+
+#include <QScrollArea>
+#include <filesystem>
+#include <memory>
+
+#include "document/model/DocumentFiles.h"
+
+class TDocPreviewer;
+class TPageLayout;
+
+class TDocPreviewForm : public QScrollArea {
+ public:
+  // Loads the document; Loaded() says whether anything can be shown.
+  TDocPreviewForm(const std::filesystem::path& path, TDocFormat format, QWidget* owner);
+  ~TDocPreviewForm() override;
+  bool Loaded() const { return m_loaded; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::unique_ptr<TPageLayout> m_layout;
+  std::unique_ptr<TDocPreviewer> m_previewer;
+  bool m_loaded = false;
+};
+
+// Opens the window over the owner; nothing when the document cannot be loaded.
+void ShowDocumentPreviewPopup(const std::filesystem::path& path, TDocFormat format, QWidget* owner);
