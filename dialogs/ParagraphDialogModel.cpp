@@ -101,11 +101,7 @@ TParDialogView TParFormatModel::Refresh() {
     view.lineValue = std::abs(lineValue) * kHundredthsPerTwip;
   }
 
-  view.flagsThreeState = UnsetAllowed();
-  for (size_t i = 0; i < kParDialogFlagAttributes.size(); ++i) {
-    view.flags[i] = FlagState(m_format, kParDialogFlagAttributes[i]);
-    if (view.flags[i] == TCheckState::Grey) view.flagsThreeState = true;
-  }
+  for (size_t i = 0; i < kParDialogFlagAttributes.size(); ++i) view.flags[i] = FlagState(m_format, kParDialogFlagAttributes[i]);
   view.pasteEnabled = ParFormatClipboard().valid;
   return view;
 }

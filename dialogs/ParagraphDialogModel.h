@@ -53,7 +53,6 @@ struct TParDialogView {
   bool lineInLines = true;
   std::optional<int32_t> lineValue;  // hundredths of a line or of a point
   std::array<TCheckState, kParDialogFlagAttributes.size()> flags{};
-  bool flagsThreeState = false;  // every check box may go grey
   bool pasteEnabled = false;
 };
 
@@ -86,6 +85,8 @@ class TParFormatModel {
   void SetFlag(size_t flag, TCheckState state);
   // "&Clear" on the control.
   void Clear(TParControl control);
+  // What the Tabs and Borders dialogs hand back.
+  void SetAttribute(int attribute, int32_t value) { SetParProp(m_format, attribute, value); }
   // Copies the copied paragraph format in, but for what ties a format to one place.
   void Paste();
   // The record that "&Default..." gives the template: style, table cell flag and collapsed mark
