@@ -14,6 +14,7 @@
 #include "commands/ZoomCommands.h"
 #include "controls/CommandBarBand.h"
 #include "dialogs/DocListForm.h"
+#include "dialogs/ParagraphDialogs.h"
 #include "formats/SavingCommands.h"
 #include "formats/html/HtmlReader.h"
 #include "editor/DocForm.h"
@@ -146,6 +147,7 @@ void InstallCommandSeams() {
   SetEditCommandHooks(&editHooks);
   static TShellTableCommandHooks tableHooks;
   SetTableCommandHooks(&tableHooks);
+  InstallParagraphDialogs();
   SetAboutBoxHandler(ShowAboutBox);
   SetToolBandSource([]() -> TCommandBarBand* { return MainForm() ? &MainForm()->CommandBand() : nullptr; });
   SetHtmlPictureDownload(DownloadPicture);
