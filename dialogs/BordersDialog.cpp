@@ -312,6 +312,7 @@ TBorderForm::TBorderForm(int32_t borderSetIndex, uint32_t shading, uint8_t optio
 
   m_widthBox->SetItemIndexSilently(m_widthBox->IndexOfObject(m_model->ChosenWidth()));
   m_colorBox->SetColor(m_model->ChosenColor());
+  m_widthBox->setFocus();
   Changed();
 }
 
@@ -364,6 +365,7 @@ TBorderSpaceForm::TBorderSpaceForm(const std::array<int32_t, 4>& spacings) {
     label->setBuddy(edit);
     m_edits[i] = edit;
   }
+  m_edits[0]->setFocus();
 }
 
 std::array<int32_t, 4> TBorderSpaceForm::Spacings() const {

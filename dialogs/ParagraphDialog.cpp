@@ -135,16 +135,16 @@ TParFormatForm::TParFormatForm(const TParFormat& format, uint8_t options, int he
   m_pages->addTab(breaks, Text("  Line && Page Breaks  "));
 
   m_alignBox = MakeList(indents, "AlignBx", {"Left", "Centered", "Right", "Justified"});
-  m_alignBox->setGeometry(100, 8, 110, 22);
-  MakeLabel(indents, "&Alignment:", m_alignBox, 8, 8);
+  m_alignBox->setGeometry(84, 8, 100, 22);
+  MakeLabel(indents, "&Alignment:", m_alignBox, 8, 8, 76);
   m_outlineBox = MakeList(indents, "OutlineBx", {});
   m_outlineBox->AddItem("Body text", kOutlineBodyTextRow);
   for (int level = 1; level <= 9; ++level) m_outlineBox->AddItem("Level " + std::to_string(level), level);
-  m_outlineBox->setGeometry(100, 36, 110, 22);
-  MakeLabel(indents, "&Outline level:", m_outlineBox, 8, 36);
+  m_outlineBox->setGeometry(282, 8, 96, 22);
+  MakeLabel(indents, "&Outline level:", m_outlineBox, 194, 8, 86);
 
   auto* indentGroup = new QGroupBox(Text("Indentation"), indents);
-  indentGroup->setGeometry(6, 64, 180, 128);
+  indentGroup->setGeometry(6, 36, 180, 128);
   m_leftEdit = MakeIndentEdit(indentGroup, "LIEdt");
   m_leftEdit->move(80, 18);
   MakeLabel(indentGroup, "&Left:", m_leftEdit, 8, 18, 70);
@@ -160,7 +160,7 @@ TParFormatForm::TParFormatForm(const TParFormat& format, uint8_t options, int he
   MakeLabel(indentGroup, "a&t:", m_firstEdit, 8, 96, 70);
 
   auto* spacingGroup = new QGroupBox(Text("Spacing"), indents);
-  spacingGroup->setGeometry(192, 64, 186, 128);
+  spacingGroup->setGeometry(192, 36, 186, 128);
   m_beforeEdit = MakeSpacingEdit(spacingGroup, "SBEdt");
   m_beforeEdit->move(90, 18);
   MakeLabel(spacingGroup, "&Before:", m_beforeEdit, 8, 18, 80);
@@ -186,7 +186,7 @@ TParFormatForm::TParFormatForm(const TParFormat& format, uint8_t options, int he
     QWidget* page = i == 0 ? indents : breaks;
     auto* box = new QCheckBox(Text(flagCaptions[i]), page);
     box->setObjectName(Text(flagNames[i]));
-    box->setGeometry(8, i == 0 ? 198 - 0 : 10 + 26 * static_cast<int>(i - 1), 360, 20);
+    box->setGeometry(8, i == 0 ? 170 : 10 + 26 * static_cast<int>(i - 1), 370, 20);
     box->setTristate(m_model->UnsetAllowed() || opened.flags[i] == TCheckState::Grey);
     connect(box, &QCheckBox::clicked, this, [this, i, box] {
       if (m_refreshing) return;
@@ -195,7 +195,6 @@ TParFormatForm::TParFormatForm(const TParFormat& format, uint8_t options, int he
     });
     m_flagBoxes[i] = box;
   }
-  m_flagBoxes[0]->move(8, 172);
 
   const auto onChoice = [this](platform::ui::TComboBox* box, auto change) {
     box->OnConfirm = [this, change](platform::ui::TComboBox& chosen) {
@@ -258,6 +257,8 @@ TParFormatForm::TParFormatForm(const TParFormat& format, uint8_t options, int he
   }
 
   m_pages->setCurrentIndex(g_lastPage);
+  // The first control, not the row of buttons made first, starts with the focus.
+  (g_lastPage == 0 ? static_cast<QWidget*>(m_alignBox) : m_flagBoxes[1])->setFocus();
   Refresh();
 }
 

@@ -189,6 +189,7 @@ TEditTabsForm::TEditTabsForm(const TTabSettings& settings, int32_t selectStop, b
 
   FillList();
   RefreshButtons();
+  m_list->setFocus();
 }
 
 TEditTabsForm::~TEditTabsForm() = default;
@@ -286,6 +287,7 @@ TEditTabStopForm::TEditTabStopForm(int32_t position) {
   }
   DlgButtons()->ButtonWidth = 60;
   DlgButtons()->RebuildButtons();
+  m_edit->setFocus();
 }
 
 bool TEditTabStopForm::DlgButtonClick(std::optional<TDlgButtonKind> button) {

@@ -17,7 +17,10 @@
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
 #include "commands/HotKeys.h"
+#include "commands/ParagraphCommands.h"
+#include "commands/ParagraphDialogHooks.h"
 #include "commands/ViewCommands.h"
+#include "dialogs/ParagraphDialogs.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
 #include "platform/UserPrompt.h"
@@ -34,8 +37,15 @@ class CommandAvailabilityTest : public testsupport::TMainWindowFixture {
  protected:
   void SetUp() override {
     TMainWindowFixture::SetUp();
+    InstallParagraphCommands();
+    InstallParagraphDialogs();
     ShowWindow();
     doc = &Open("letter.rtf");
+  }
+
+  void TearDown() override {
+    SetParagraphDialogs(nullptr);
+    TMainWindowFixture::TearDown();
   }
 
   // The item of the command in the menu bar, brought up to date as before its menu opens.
@@ -70,8 +80,8 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {260, "File > Page Settings..."}, {280, "File > Print..."}, {3640, "Edit > Find..."}, {4500, "Edit > Go To..."},
       {3440, "Edit > Zorida Vuro > Append to Zorida Vuro"}, {3445, "Edit > Zorida Vuro > Cut to Zorida Vuro"},
       {3485, "Edit > Zorida Vuro > Zorida Vuro Collects Clipboard Data"}, {6400, "Edit > Zorida Vuro > Show"},
-      {12000, "Format > Font..."}, {9000, "Format > Paragraph..."}, {9315, "Format > List..."},
-      {9280, "Format > Tabs..."}, {9300, "Format > Style..."}, {3580, "Insert > Symbol..."},
+      {12000, "Format > Font..."}, {9315, "Format > List..."},
+      {9300, "Format > Style..."}, {3580, "Insert > Symbol..."},
       {3590, "Insert > Horizontal Line..."}, {3520, "Insert > Date & Time..."}, {5100, "Insert > Addresses..."},
       {5050, "Insert > Footnote & Endnote..."}, {4540, "Insert > Hyperlink..."}, {4531, "Insert > Bookmark..."},
       {3630, "Insert > Field..."}, {4600, "Insert > Table Of Contents..."}, {5295, "Insert > Index..."},
@@ -91,7 +101,8 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     EXPECT_EQ(item->toolTip().toStdString(), kNotBuiltHint) << c.item;
   }
   // What exists stays enabled, with no hint of its own.
-  for (const int32_t id : {100, 120, 140, 200, 645, 850, 860, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200, 8125, 8120}) {
+  for (const int32_t id :
+       {100, 120, 140, 200, 645, 850, 860, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200, 8125, 8120, 9000, 9280}) {
     QAction* item = MenuItem(id);
     ASSERT_NE(item, nullptr) << id;
     EXPECT_TRUE(item->isEnabled()) << id;
