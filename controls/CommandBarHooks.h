@@ -81,6 +81,9 @@ class TCommandBarHooks {
   // The colour the Highlight (704) or Font color (705) button puts on text: the brush's while the
   // Format Brush is on, else the current one; kButtonColorAutomatic or kButtonColorUnset.
   virtual uint32_t ButtonColor(int32_t /*command*/) { return kButtonColorUnset; }
+  // The text of the hot key that gives the colour through Highlight (704) or Font color (705);
+  // empty when none does.
+  virtual std::string ColorHotKeyText(int32_t /*command*/, uint32_t /*color*/) { return {}; }
 
   // What the combo boxes show.
   virtual TZoomBoxView ZoomView() { return TZoomBoxView::NoDocument; }
