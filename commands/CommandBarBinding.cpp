@@ -94,6 +94,7 @@ class TCommandBarBinding final : public TCommandBarHooks {
   void FillDropDownMenu(int32_t command, const platform::TScreenRect& button) override {
     ToolbarManager().DropDowns.ShowDropDownMenu(command, button);
   }
+  bool HasDropDownWindow(int32_t command) override { return OpensColorPalette(command); }
   bool ToolbarDropDownShown() override { return ToolbarManager().DropDowns.AnyShown(); }
   bool FormatBrushMode() override { return MouseTool().mode == TMouseMode::FormatBrush; }
   bool IsFormatBrushCommand(int32_t command) override { return ::IsFormatBrushCommand(command); }

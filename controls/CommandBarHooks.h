@@ -71,6 +71,9 @@ class TCommandBarHooks {
   // Fills the drop-down menu of the command's button, which stands at the screen rectangle, just
   // before it shows.
   virtual void FillDropDownMenu(int32_t /*command*/, const platform::TScreenRect& /*button*/) {}
+  // The command's button opens a window of its own (the colour palette) instead of a menu;
+  // FillDropDownMenu shows it and returns when it has closed.
+  virtual bool HasDropDownWindow(int32_t /*command*/) { return false; }
   // The toolbar manager's drop-down window is showing.
   virtual bool ToolbarDropDownShown() { return false; }
 
