@@ -24,6 +24,7 @@
 #include "controls/EditColPalForm.h"
 #include "platform/ui/ListBox.h"
 #include "platform/UserPrompt.h"
+#include "tests/support/ArtifactFolder.h"
 
 namespace {
 
@@ -261,6 +262,8 @@ TEST_F(ColorPalTest, CustomizeColorsEmptiedLeavesOnlyTheButtonsAndCancelStillReb
     TCustomizeDriver driver(
         [&disabledWhenEmpty](TEditColPalFrm& form) {
           EXPECT_TRUE(form.EditBtn()->isEnabled());
+          EXPECT_TRUE(form.grab().save(
+              QString::fromStdString((testsupport::ArtifactDir() / "customize-colors.png").string())));
           form.DelBtnClick();
           form.DelBtnClick();
           disabledWhenEmpty = !form.EditBtn()->isEnabled() && !form.DelBtn()->isEnabled() &&
@@ -297,7 +300,10 @@ TEST_F(ColorPalTest, TheComboBoxDropsThePaletteAndTakesItsChoice) {
   EXPECT_FALSE(PopupShowing);
   EXPECT_EQ(changed, 0);
 
+  box->SetColor(0x123456);
   box->DropDown();
+  // A picture of the open palette with its custom row, for a person to look at.
+  EXPECT_TRUE(popup.grab().save(QString::fromStdString((testsupport::ArtifactDir() / "color-palette.png").string())));
   for (TColorPalButton* button : box->Palette().Buttons())
     if (button->Color() == 0x0000FF) button->Click();
   EXPECT_FALSE(popup.isVisible());
