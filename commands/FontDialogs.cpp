@@ -35,9 +35,23 @@ std::optional<std::string> AskDialog(const std::string& caption, const std::stri
   return std::move(answer.value);
 }
 
+TFontDialogRunner& FontDialogRunner() {
+  static TFontDialogRunner runner;
+  return runner;
+}
+
 }  // namespace
 
 bool FontDialogsAnswerable() { return platform::PromptHandlerInstalled(); }
+
+void SetFontDialogRunner(TFontDialogRunner runner) { FontDialogRunner() = std::move(runner); }
+
+bool FontDialogAvailable() { return FontDialogRunner() != nullptr || FontDialogsAnswerable(); }
+
+std::u16string& FontDialogPreviewText() {
+  static std::u16string text;
+  return text;
+}
 
 std::string CharPropsText(const TCharProps& props) {
   std::string text;
@@ -64,10 +78,25 @@ std::optional<TCharProps> CharPropsFromText(std::string_view text) {
   return props;
 }
 
-bool ShowFontDialog(TCharProps& props) {
-  const std::optional<std::string> answer = AskDialog("Font Format", CharPropsText(props));
-  if (!answer) return false;
-  std::optional<TCharProps> chosen = CharPropsFromText(*answer);
+bool ShowFontDialog(TCharProps& props, uint8_t options, int32_t helpContext) {
+  platform::TPrompt prompt;
+  prompt.kind = platform::TPromptKind::Dialog;
+  prompt.caption = "Font Format";
+  prompt.choices = {"OK", "Cancel"};
+  prompt.value = CharPropsText(props);
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&] {
+    platform::TPromptAnswer shown;
+    TCharProps working = props;
+    const TFontDialogRunner& runner = FontDialogRunner();
+    if (runner && runner(working, options, helpContext)) {
+      shown.choice = 0;
+      shown.value = CharPropsText(working);
+    }
+    return shown;
+  });
+  FontDialogPreviewText().clear();
+  if (answer.choice != 0) return false;
+  std::optional<TCharProps> chosen = CharPropsFromText(answer.value);
   if (!chosen) return false;
   (*chosen)[cpLanguage] = kUnsetProp;
   props = *chosen;
