@@ -14,8 +14,10 @@
 
 #include "base/MeasureUnits.h"
 #include "base/ScreenMeasures.h"
+#include "controls/ColorPal.h"
+#include "controls/ColorPalComboBox.h"
+#include "controls/InterfaceColors.h"
 #include "controls/ValidCmp.h"
-#include "dialogs/ColorChoiceBox.h"
 #include "dialogs/DialogPrompt.h"
 #include "platform/TickClock.h"
 #include "platform/ui/ComboBox.h"
@@ -51,7 +53,7 @@ QPixmap WidthRowImage(const TBorderWidthChoice& choice, int rowWidth, const QFon
   for (const TBorderWidthChoice& each : kBorderWidthChoices)
     widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(each.label)));
   const int column = widest + 5;
-  const QColor text = QApplication::palette().color(QPalette::Text);
+  const QColor text = ToQColor(InterfaceColors().text);
   painter.setPen(text);
   painter.drawText(QRect(0, 0, column, kWidthRowHeight), Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(choice.label));
   const int thickness = WidthInPixels(choice.twips);
@@ -108,8 +110,8 @@ class TBorderPreview : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QImage bitmap(size(), QImage::Format_RGB32);
-    const QPalette& palette = QApplication::palette();
-    bitmap.fill(palette.color(QPalette::Base));
+    const TInterfaceColors& colors = InterfaceColors();
+    bitmap.fill(ToQColor(colors.window));
     {
       QPainter painter(&bitmap);
       PaintCells(painter);
@@ -117,7 +119,7 @@ class TBorderPreview : public QWidget {
     if (const std::optional<int> hot = m_model.HotBorder()) Tint(bitmap, m_model.HitRects()[static_cast<size_t>(*hot)]);
     QPainter painter(this);
     painter.drawImage(0, 0, bitmap);
-    painter.setPen(palette.color(QPalette::Disabled, QPalette::Text));
+    painter.setPen(ToQColor(colors.grayText));
     painter.drawRect(0, 0, width() - 1, height() - 1);
   }
 
@@ -145,7 +147,7 @@ class TBorderPreview : public QWidget {
     const int middle = (y0 + y1) / 2;
     if ((m_model.Shading() & 0x80000000u) == 0 && (m_model.Shading() & 0xFF000000u) == 0)
       painter.fillRect(x0, y0, x1 - x0, y1 - y0, ToQColor(m_model.Shading()));
-    painter.setPen(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    painter.setPen(ToQColor(InterfaceColors().grayText));
     for (const int top : {y0, middle}) painter.drawText(QRect(x0 + 4, top + 2, x1 - x0 - 8, 20), Qt::AlignLeft, Text("    \u00B6"));
     const std::array<QLine, kBorderSides> lines = {QLine(x0, y0, x0, y1), QLine(x0, y0, x1, y0), QLine(x1, y0, x1, y1),
                                                    QLine(x0, y1, x1, y1), QLine(x0, middle, x1, middle)};
@@ -159,7 +161,7 @@ class TBorderPreview : public QWidget {
 
   // White becomes the highlight colour and dark lines stay dark.
   static void Tint(QImage& bitmap, const platform::TRect& rect) {
-    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+    const QColor highlight = ToQColor(InterfaceColors().highlight);
     const auto channel = [](int h, int p) { return std::max(0, h - (255 - p) * 2 / 3); };
     for (int y = std::max(0, rect.top); y < std::min(bitmap.height(), rect.bottom); ++y) {
       for (int x = std::max(0, rect.left); x < std::min(bitmap.width(), rect.right); ++x) {
@@ -238,21 +240,17 @@ TBorderForm::TBorderForm(int32_t borderSetIndex, uint32_t shading, uint8_t optio
 
   auto* colorLbl = new QLabel(Text("Border &color to apply:"), this);
   colorLbl->setGeometry(8, 66, 160, 16);
-  m_colorBox = MakeColorChoiceBox(this, "Auto", kColorAuto);
-  m_colorBox->setObjectName(Text("BorderColorCmbBx"));
-  m_colorBox->setGeometry(8, 84, 160, 24);
+  m_colorBox = MakeColorBox("BorderColorCmbBx", 84, "Auto", InterfaceColors().text);
   colorLbl->setBuddy(m_colorBox);
-  m_colorBox->OnChange = [this](TColorChoiceBox& box) { m_model->ChooseColor(box.Color()); };
+  m_colorBox->OnChange = [this] { m_model->ChooseColor(m_colorBox->Color()); };
 
   auto* shadingLbl = new QLabel(Text("Sha&ding:"), this);
   shadingLbl->setGeometry(8, 118, 160, 16);
-  m_shadingBox = MakeColorChoiceBox(this, "(None)", kColorAuto);
-  m_shadingBox->setObjectName(Text("ShadingCmbBox"));
-  m_shadingBox->setGeometry(8, 136, 160, 24);
+  m_shadingBox = MakeColorBox("ShadingCmbBox", 136, "(None)", InterfaceColors().window);
   shadingLbl->setBuddy(m_shadingBox);
   m_shadingBox->SetColor(shading);
-  m_shadingBox->OnChange = [this](TColorChoiceBox& box) {
-    m_model->SetShading(box.Color());
+  m_shadingBox->OnChange = [this] {
+    m_model->SetShading(m_shadingBox->Color());
     Changed();
   };
 
@@ -317,6 +315,16 @@ TBorderForm::TBorderForm(int32_t borderSetIndex, uint32_t shading, uint8_t optio
 }
 
 TBorderForm::~TBorderForm() = default;
+
+TColorPalComboBox* TBorderForm::MakeColorBox(const char* name, int top, const char* specialCaption, uint32_t swatch) {
+  auto* box = new TColorPalComboBox(this);
+  box->setObjectName(Text(name));
+  box->setGeometry(8, top, 160, 24);
+  box->Palette().SpecialCaption[0] = specialCaption;
+  box->Palette().SpecialColor[0] = kColorAuto;
+  box->Palette().SpecialSwatch[0] = swatch;
+  return box;
+}
 
 void TBorderForm::Changed() {
   m_spaceBtn->setEnabled(m_model->SpacingEnabled());

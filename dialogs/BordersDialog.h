@@ -13,7 +13,7 @@
 
 class QMenu;
 class QPushButton;
-class TColorChoiceBox;
+class TColorPalComboBox;
 class TUpDownEdit;
 class TBorderPreview;
 namespace platform::ui {
@@ -39,11 +39,13 @@ class TBorderForm : public TStdDlgForm {
 
  private:
   void ShowSpacing();
+  // A palette box with its one special button ("Auto" or "(None)") for the automatic colour.
+  TColorPalComboBox* MakeColorBox(const char* name, int top, const char* specialCaption, uint32_t swatch);
 
   std::unique_ptr<TBorderModel> m_model;
   platform::ui::TComboBox* m_widthBox = nullptr;
-  TColorChoiceBox* m_colorBox = nullptr;
-  TColorChoiceBox* m_shadingBox = nullptr;
+  TColorPalComboBox* m_colorBox = nullptr;
+  TColorPalComboBox* m_shadingBox = nullptr;
   TBorderPreview* m_preview = nullptr;
   QPushButton* m_spaceBtn = nullptr;
   QMenu* m_menu = nullptr;

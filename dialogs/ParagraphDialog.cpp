@@ -12,14 +12,20 @@
 #include "base/MeasureUnits.h"
 #include "controls/ValidCmp.h"
 #include "dialogs/BordersDialog.h"
+#include "dialogs/DefaultTemplate.h"
 #include "dialogs/DialogPrompt.h"
 #include "dialogs/TabsDialog.h"
+#include "document/model/SelectionQueries.h"
+#include "document/model/TextRange.h"
+#include "document/ops/OperationArgs.h"
+#include "document/ops/OperationDispatcher.h"
 #include "platform/ui/ComboBox.h"
 
 namespace {
 
 constexpr int kAutoBoxValue = kAutoSpacing * 5;
 constexpr int kPointStep = 100;
+constexpr char kDefaultQuestion[] = "Do you want the current paragraph settings to become the default paragraph settings?";
 
 // The page the dialog last closed on with OK, for the next call.
 int g_lastPage = 0;
@@ -215,8 +221,11 @@ TParFormatForm::TParFormatForm(const TParFormat& format, uint8_t options, int he
   auto* defBtn = new QPushButton(Text("&Default..."), this);
   defBtn->setObjectName(Text("DefBtn"));
   defBtn->setGeometry(6, 242, 74, 24);
-  defBtn->setEnabled(false);
-  defBtn->setToolTip(Text("Making these settings the default template's is not part of this version yet."));
+  if (!CanChangeDefaultTemplate()) {
+    defBtn->setEnabled(false);
+    defBtn->setToolTip(Text(kNoDefaultTemplateHint));
+  }
+  connect(defBtn, &QPushButton::clicked, this, [this] { MakeDefault(); });
   auto* moreBtn = new QPushButton(Text("More"), this);
   moreBtn->setObjectName(Text("MoreBtn"));
   moreBtn->setGeometry(86, 242, 60, 24);
@@ -369,6 +378,15 @@ void TParFormatForm::ShowBorders() {
   if (!ShowBordersDialog(index, shading, m_model->UnsetAllowed() ? kBordersUnsetAllowed : 0)) return;
   if (index != kUnsetBorderSet) m_model->SetAttribute(ppBorderSet, index);
   m_model->SetAttribute(ppShading, static_cast<int32_t>(shading));
+}
+
+void TParFormatForm::MakeDefault() {
+  if (!ValidateNumbers()) return;
+  const TParFormat format = m_model->DefaultTemplateFormat();
+  (void)ChangeDefaultTemplate(kDefaultQuestion, [&format](TDoc& templateDoc) {
+    const TTextRange all = MainTextRange(templateDoc);
+    (void)PerformOperation(templateDoc, TOperationKind::FormatParagraphs, TFormatParagraphsArgs{{nullptr, &all}, &format});
+  });
 }
 
 void TParFormatForm::Copy() {

@@ -45,6 +45,8 @@ class TParFormatForm : public TStdDlgForm {
   QMenu& MoreMenu() { return *m_moreMenu; }
   void ShowTabs();
   void ShowBorders();
+  // "&Default...": on Yes the template's whole main text takes the record.
+  void MakeDefault();
   void Copy();
   void Paste();
   // "&Clear" on the control.

@@ -8,7 +8,7 @@
 
 #include "base/Colors.h"
 #include "controls/ValidCmp.h"
-#include "dialogs/ColorChoiceBox.h"
+#include "controls/ColorPalComboBox.h"
 #include "platform/TickClock.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/ComboBox.h"
@@ -55,7 +55,7 @@ TEST_F(BordersDialogTest, ClicksOnThePreviewApplyTheChosenBorderAndALongPressPic
   EXPECT_TRUE(spaceBtn->isEnabled());
 
   auto* widthBox = form.findChild<platform::ui::TComboBox*>(QStringLiteral("BorderWidthCmbBx"));
-  auto* colorBox = form.findChild<TColorChoiceBox*>(QStringLiteral("BorderColorCmbBx"));
+  auto* colorBox = form.findChild<TColorPalComboBox*>(QStringLiteral("BorderColorCmbBx"));
   form.Model().ChooseWidth(60);
   form.Model().ChooseColor(kRed);
   ClickBorder(form, bsTop);

@@ -10,8 +10,12 @@
 #include "base/MeasureUnits.h"
 #include "base/TabTable.h"
 #include "controls/ValidCmp.h"
+#include "dialogs/DefaultTemplate.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/SelectionQueries.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/ComboBox.h"
+#include "tests/support/TextDocument.h"
 
 namespace {
 
@@ -176,4 +180,30 @@ TEST_F(ParagraphDialogTest, ScriptedAnswersCarryTheRecordAsText) {
   prompts.PushChoice("Cancel");
   EXPECT_FALSE(ShowParagraphDialog(edited, 0, 10000));
   EXPECT_EQ(edited, Record({{ppAlignment, 3}}));
+}
+
+TEST_F(ParagraphDialogTest, DefaultAsksAndFormatsTheTemplateWithoutStyleOrCellFlag) {
+  std::string asked;
+  TTextDoc templateDoc({{Text(u"Template text")}});
+  SetChangeDefaultTemplate([&](const std::string& question, const std::function<void(TDoc&)>& action) {
+    asked = question;
+    action(templateDoc.doc());
+    return true;
+  });
+  TParFormatForm form(Record({{ppAlignment, 2}, {ppSpaceAfter, 120}, {ppStyle, 3}}), 0, 10000);
+  auto* defBtn = Child<QPushButton>(form, "DefBtn");
+  ASSERT_TRUE(defBtn->isEnabled());
+  defBtn->click();
+  EXPECT_EQ(asked, "Do you want the current paragraph settings to become the default paragraph settings?");
+  TParFormat applied = AllUnsetParFormat();
+  GetCommonParFormat(templateDoc.doc(), MainTextRange(templateDoc.doc()), applied);
+  EXPECT_EQ(GetParProp(applied, ppAlignment), 2);
+  EXPECT_EQ(GetParProp(applied, ppSpaceAfter), 120);
+  EXPECT_EQ(GetParProp(applied, ppStyle), 0) << "the template keeps its style";
+  EXPECT_EQ(form.result(), kModalNone) << "the dialog stays open";
+
+  SetChangeDefaultTemplate({});
+  TParFormatForm without(Record({}), 0, 10000);
+  EXPECT_FALSE(Child<QPushButton>(without, "DefBtn")->isEnabled());
+  EXPECT_FALSE(Child<QPushButton>(without, "DefBtn")->toolTip().isEmpty()) << "the hint says why";
 }
