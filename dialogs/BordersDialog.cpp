@@ -1,7 +1,5 @@
 #include "dialogs/BordersDialog.h"
 
-#include <QApplication>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -18,7 +16,9 @@
 #include "controls/ColorPalComboBox.h"
 #include "controls/InterfaceColors.h"
 #include "controls/ValidCmp.h"
+#include "dialogs/BorderPreview.h"
 #include "dialogs/DialogPrompt.h"
+#include "platform/QtBitmap.h"
 #include "platform/TickClock.h"
 #include "platform/ui/ComboBox.h"
 
@@ -27,7 +27,6 @@ namespace {
 constexpr int kBordersHelpTopic = 226100;
 constexpr int kPreviewWidth = 176;
 constexpr int kPreviewHeight = 145;
-constexpr int kPreviewMargin = 25;
 constexpr int kWidthRowHeight = 28;
 constexpr int kImageButtonSize = 25;
 constexpr int kImageSize = 15;
@@ -36,9 +35,6 @@ constexpr int32_t kSpacingBoxMax = 3100;  // 31 points in hundredths
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
 QColor ToQColor(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-// Ink for a border colour: automatic is black.
-QColor InkOf(uint32_t color) { return (color & 0xFF000000u) != 0 ? QColor(Qt::black) : ToQColor(color); }
 
 int WidthInPixels(int32_t twips) { return std::max(1, TwipsToPixels(twips)); }
 
@@ -87,15 +83,15 @@ bool ReadNumbers(const std::string& text, auto& values) {
 
 }  // namespace
 
-// The live preview: two table cells with the working borders and shading, the hot border
-// tinted in the highlight colour.
+// The live preview: the picture of BorderPreview.h, painted anew at every repaint.
 class TBorderPreview : public QWidget {
  public:
   TBorderPreview(TBorderForm& form, TBorderModel& model) : QWidget(&form), m_form(form), m_model(model) {
     setObjectName(Text("PaintBox"));
     setFixedSize(kPreviewWidth, kPreviewHeight);
     setMouseTracking(true);
-    m_model.PlaceCells({kPreviewMargin, kPreviewMargin}, {kPreviewWidth - kPreviewMargin, kPreviewHeight - kPreviewMargin});
+    m_model.PlaceCells(BorderPreviewTopLeft(), BorderPreviewBottomRight(kPreviewWidth, kPreviewHeight));
+    (void)m_picture.SetSize(kPreviewWidth, kPreviewHeight, platform::TPixelFormat::Bits32);
   }
 
   // Finds the hot border at the pointer again; renews the hint when it changed.
@@ -109,18 +105,10 @@ class TBorderPreview : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QImage bitmap(size(), QImage::Format_RGB32);
     const TInterfaceColors& colors = InterfaceColors();
-    bitmap.fill(ToQColor(colors.window));
-    {
-      QPainter painter(&bitmap);
-      PaintCells(painter);
-    }
-    if (const std::optional<int> hot = m_model.HotBorder()) Tint(bitmap, m_model.HitRects()[static_cast<size_t>(*hot)]);
+    PaintBorderPreview(m_picture, m_model, {colors.window, colors.highlight, colors.grayText});
     QPainter painter(this);
-    painter.drawImage(0, 0, bitmap);
-    painter.setPen(ToQColor(colors.grayText));
-    painter.drawRect(0, 0, width() - 1, height() - 1);
+    painter.drawImage(0, 0, platform::BitmapImageView(m_picture));
   }
 
   void mouseMoveEvent(QMouseEvent* event) override { HitTest(event->position().toPoint()); }
@@ -140,40 +128,9 @@ class TBorderPreview : public QWidget {
   }
 
  private:
-  void PaintCells(QPainter& painter) {
-    const TBorderSet& set = m_model.Set();
-    const int x0 = kPreviewMargin, y0 = kPreviewMargin;
-    const int x1 = kPreviewWidth - kPreviewMargin, y1 = kPreviewHeight - kPreviewMargin;
-    const int middle = (y0 + y1) / 2;
-    if ((m_model.Shading() & 0x80000000u) == 0 && (m_model.Shading() & 0xFF000000u) == 0)
-      painter.fillRect(x0, y0, x1 - x0, y1 - y0, ToQColor(m_model.Shading()));
-    painter.setPen(ToQColor(InterfaceColors().grayText));
-    for (const int top : {y0, middle}) painter.drawText(QRect(x0 + 4, top + 2, x1 - x0 - 8, 20), Qt::AlignLeft, Text("    \u00B6"));
-    const std::array<QLine, kBorderSides> lines = {QLine(x0, y0, x0, y1), QLine(x0, y0, x1, y0), QLine(x1, y0, x1, y1),
-                                                   QLine(x0, y1, x1, y1), QLine(x0, middle, x1, middle)};
-    for (int b = 0; b < kBorderSides; ++b) {
-      const TBorder& border = set.borders[static_cast<size_t>(b)];
-      if (border.style <= 0 || border.style == kBorderStyleNone) continue;
-      painter.setPen(QPen(InkOf(border.color), WidthInPixels(border.width), Qt::SolidLine, Qt::FlatCap));
-      painter.drawLine(lines[static_cast<size_t>(b)]);
-    }
-  }
-
-  // White becomes the highlight colour and dark lines stay dark.
-  static void Tint(QImage& bitmap, const platform::TRect& rect) {
-    const QColor highlight = ToQColor(InterfaceColors().highlight);
-    const auto channel = [](int h, int p) { return std::max(0, h - (255 - p) * 2 / 3); };
-    for (int y = std::max(0, rect.top); y < std::min(bitmap.height(), rect.bottom); ++y) {
-      for (int x = std::max(0, rect.left); x < std::min(bitmap.width(), rect.right); ++x) {
-        const QColor pixel = bitmap.pixelColor(x, y);
-        bitmap.setPixelColor(x, y, QColor(channel(highlight.red(), pixel.red()), channel(highlight.green(), pixel.green()),
-                                          channel(highlight.blue(), pixel.blue())));
-      }
-    }
-  }
-
   TBorderForm& m_form;
   TBorderModel& m_model;
+  platform::TBitmap m_picture;
 };
 
 bool ShowBordersDialog(int32_t& borderSetIndex, uint32_t& shading, uint8_t options) {
