@@ -197,7 +197,7 @@ TParFormatForm::TParFormatForm(const TParFormat& format, uint8_t options, int he
     connect(box, &QCheckBox::clicked, this, [this, i, box] {
       if (m_refreshing) return;
       m_model->SetFlag(i, FromQt(box->checkState()));
-      Changed(box);
+      Refresh(box);
     });
     m_flagBoxes[i] = box;
   }
@@ -206,7 +206,7 @@ TParFormatForm::TParFormatForm(const TParFormat& format, uint8_t options, int he
     box->OnConfirm = [this, change](platform::ui::TComboBox& chosen) {
       if (m_refreshing || chosen.ItemIndex() < 0) return;
       change(chosen.ItemIndex());
-      Changed(&chosen);
+      Refresh(&chosen);
     };
   };
   onChoice(m_alignBox, [this](int index) { m_model->ChooseAlignment(index); });
@@ -331,10 +331,8 @@ void TParFormatForm::NumberChanged(TValEdit& edit) {
   } else if (&edit == m_lineEdit) {
     m_model->TypeLineSpacing(edit.Value());
   }
-  Changed(&edit);
+  Refresh(&edit);
 }
-
-void TParFormatForm::Changed(const QWidget* cause) { Refresh(cause); }
 
 void TParFormatForm::Refresh(const QWidget* cause) {
   const bool wasRefreshing = std::exchange(m_refreshing, true);

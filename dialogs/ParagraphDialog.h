@@ -55,7 +55,6 @@ class TParFormatForm : public TStdDlgForm {
  private:
   // Shows the model's view in every control but the one that caused the change.
   void Refresh(const QWidget* cause = nullptr);
-  void Changed(const QWidget* cause);
   // A number box's change, taken over only while its text is valid.
   void NumberChanged(TValEdit& edit);
   // Every number box blank or valid; else the first bad one warns and takes the focus.

@@ -113,7 +113,7 @@ bool ShowTabsDialog(TTabSettings& settings, int32_t selectStop, bool hideDefault
 }
 
 bool ShowTabPositionDialog(int32_t& position) {
-  const std::string shown = position == INT32_MIN ? std::string() : std::to_string(position);
+  const std::string shown = position == kUnsetProp ? std::string() : std::to_string(position);
   const std::optional<std::string> answer = AskDialogRecord("Tab position", shown, [position]() -> std::optional<std::string> {
     TEditTabStopForm form(position);
     if (form.exec() != kModalOk) return std::nullopt;
@@ -242,7 +242,7 @@ void TEditTabsForm::AddTabStopBtnClick() {
     ShowInfo("Too many tab stops.");
     return;
   }
-  int32_t position = INT32_MIN;
+  int32_t position = kUnsetProp;
   if (!ShowTabPositionDialog(position)) return;
   m_model->Add(position);
   FillList();
@@ -280,7 +280,7 @@ TEditTabStopForm::TEditTabStopForm(int32_t position) {
   m_edit->setGeometry(96, 10, 80, 22);
   label->setBuddy(m_edit);
   SetUpPositionEdit(*m_edit);
-  if (position == INT32_MIN) {
+  if (position == kUnsetProp) {
     m_edit->SetBlank(true);
   } else {
     m_edit->SetTwips(position);

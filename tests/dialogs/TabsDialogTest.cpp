@@ -79,7 +79,7 @@ TEST_F(TabsDialogTest, BadNumbersWarnAndKeepTheDialogsOpen) {
     Type(*Child<TUpDownEdit>(tabs, "DefTabStopUpDnEdt"), c.typed);
     tabs.ButtonClicked(TDlgButtonKind::Ok);
     EXPECT_EQ(tabs.result(), kModalNone) << c.typed;
-    TEditTabStopForm position(INT32_MIN);
+    TEditTabStopForm position(kUnsetProp);
     Type(position.Edit(), c.typed);
     position.ButtonClicked(TDlgButtonKind::Ok);
     EXPECT_EQ(position.result(), kModalNone) << c.typed;
