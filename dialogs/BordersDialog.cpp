@@ -1,5 +1,6 @@
 #include "dialogs/BordersDialog.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -18,8 +19,10 @@
 #include "controls/ValidCmp.h"
 #include "dialogs/BorderPreview.h"
 #include "dialogs/DialogPrompt.h"
+#include "platform/PainterCanvas.h"
 #include "platform/QtBitmap.h"
 #include "platform/TickClock.h"
+#include "platform/Utf.h"
 #include "platform/ui/ComboBox.h"
 
 namespace {
@@ -34,27 +37,34 @@ constexpr int32_t kSpacingBoxMax = 3100;  // 31 points in hundredths
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
-QColor ToQColor(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
 int WidthInPixels(int32_t twips) { return std::max(1, TwipsToPixels(twips)); }
 
-// One row of the width list: the label right-aligned on a column, then a bar of the width.
+// One row of the width list: the label right-aligned against the widest label plus 5 pixels,
+// then a bar as thick as the width from 15 pixels beyond that column to 10 short of the end.
 QPixmap WidthRowImage(const TBorderWidthChoice& choice, int rowWidth, const QFont& font) {
-  QPixmap row(rowWidth, kWidthRowHeight);
-  row.fill(Qt::transparent);
-  QPainter painter(&row);
-  painter.setFont(font);
-  const QFontMetrics metrics(font);
-  int widest = 0;
+  platform::TBitmap row;
+  if (!row.SetSize(rowWidth, kWidthRowHeight, platform::TPixelFormat::Bits32)) return {};
+  const TInterfaceColors& colors = InterfaceColors();
+  platform::TPainterCanvas canvas(row);
+  canvas.FillRect({0, 0, rowWidth, kWidthRowHeight}, colors.window);
+  platform::TCanvasFont label;
+  label.face.family = font.family().toStdU16String();
+  label.face.pixelSize = QFontInfo(font).pixelSize();
+  label.color = colors.text;
+  canvas.SetFont(label);
+  canvas.SetTextBackground(false, colors.window);
+  int32_t widest = 0;
   for (const TBorderWidthChoice& each : kBorderWidthChoices)
-    widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(each.label)));
-  const int column = widest + 5;
-  const QColor text = ToQColor(InterfaceColors().text);
-  painter.setPen(text);
-  painter.drawText(QRect(0, 0, column, kWidthRowHeight), Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8(choice.label));
-  const int thickness = WidthInPixels(choice.twips);
-  painter.fillRect(column + 15, (kWidthRowHeight - thickness) / 2, rowWidth - 10 - (column + 15), thickness, text);
-  return row;
+    widest = std::max(widest, canvas.TextExtent(platform::Utf8ToUtf16(each.label)).width);
+  const int32_t column = widest + 5;
+  const std::u16string text = platform::Utf8ToUtf16(choice.label);
+  const platform::TTextExtent extent = canvas.TextExtent(text);
+  canvas.TextOut(column - extent.width, (kWidthRowHeight - extent.height) / 2, text);
+  const int32_t thickness = WidthInPixels(choice.twips);
+  const int32_t top = (kWidthRowHeight - thickness) / 2;
+  canvas.FillRect({column + 15, top, rowWidth - 10, top + thickness}, colors.text);
+  return QPixmap::fromImage(platform::BitmapImageView(row).copy());
 }
 
 // The images of the four buttons: the sides each sets drawn black over a grey box.
