@@ -1,10 +1,8 @@
 #include "controls/ColorPal.h"
 
-#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -13,8 +11,11 @@
 #include "base/ScreenMeasures.h"
 #include "controls/CommandBarHooks.h"
 #include "controls/EditColPalForm.h"
+#include "controls/InterfaceColors.h"
 #include "platform/ColorDialog.h"
 #include "platform/SystemColors.h"
+#include "platform/Utf.h"
+#include "platform/ui/SystemFonts.h"
 
 namespace {
 
@@ -25,18 +26,23 @@ constexpr int32_t kFontColorCommand = 705;
 constexpr int kSpecialInset = 2;
 constexpr const char* kAddHint = "Permanently add the custom color to the color palette for later use";
 
-QColor QColorOf(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
 uint32_t ButtonShadow() { return platform::SystemColor(platform::TSystemColor::ButtonShadow); }
-
-void FramedSquare(QPainter& painter, const QRect& square, uint32_t fill) {
-  painter.fillRect(square, QColorOf(ButtonShadow()));
-  painter.fillRect(square.adjusted(1, 1, -1, -1), QColorOf(fill));
-}
 
 bool HasHotKeyHints(int32_t command) { return command == kHighlightCommand || command == kFontColorCommand; }
 
 }  // namespace
+
+void DrawFramedSwatch(platform::TCanvas& canvas, const platform::TRect& rect, uint32_t color) {
+  canvas.FillRect(rect, ButtonShadow());
+  canvas.FillRect({rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, color & 0xFFFFFF);
+}
+
+platform::TCanvasFont ColorPalCaptionFont() {
+  platform::TCanvasFont font;
+  font.face = platform::ui::SystemFontFace(platform::ui::TSystemFont::Caption);
+  font.color = InterfaceColors().text;
+  return font;
+}
 
 platform::TPoint ColorPalSize(int c, int n, int s, bool custom) {
   const int r = (n + 7) / 8;
@@ -44,7 +50,7 @@ platform::TPoint ColorPalSize(int c, int n, int s, bool custom) {
   return {8 * c + 2 * kMargin, (c + 4) * s + k * (2 * c / 3) + c * (r + k + 1) + 18};
 }
 
-TColorPal::TColorPal(QWidget* owner) : QWidget(owner) {
+TColorPal::TColorPal(QWidget* owner) : TCustomControl(owner) {
   m_separator = new QFrame(this);
   m_separator->setFrameShape(QFrame::HLine);
   m_separator->setFrameShadow(QFrame::Sunken);
@@ -175,22 +181,20 @@ void TColorPal::CustomizeClick() {
   if (OnPaletteChanged) OnPaletteChanged();
 }
 
-void TColorPal::paintEvent(QPaintEvent* /*event*/) {
-  QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Window));
-  painter.setPen(QColorOf(ButtonShadow()));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+void TColorPal::PaintWindow(platform::TCanvas& canvas, const platform::TRegion& /*updateRegion*/) {
+  const platform::TRect area{0, 0, width(), height()};
+  canvas.FillRect(area, InterfaceColors().barBackground);
+  // The frame of the dark 3D shadow colour.
+  canvas.FrameRect(area, ButtonShadow());
 }
 
 TColorPalButton::TColorPalButton(TColorPal& palette, TColorPalButtonKind kind, uint32_t color, int specialIndex)
-    : QWidget(&palette), m_palette(palette), m_kind(kind), m_color(color), m_specialIndex(specialIndex) {
-  setAttribute(Qt::WA_Hover);
-}
+    : TCustomControl(&palette), m_palette(palette), m_kind(kind), m_color(color), m_specialIndex(specialIndex) {}
 
 void TColorPalButton::SetPressed(bool pressed) {
   if (m_pressed == pressed) return;
   m_pressed = pressed;
-  update();
+  InvalidateAll();
 }
 
 void TColorPalButton::Click() {
@@ -207,59 +211,58 @@ void TColorPalButton::mouseReleaseEvent(QMouseEvent* event) {
 
 void TColorPalButton::enterEvent(QEnterEvent* /*event*/) {
   m_hot = true;
-  update();
+  InvalidateAll();
 }
 
 void TColorPalButton::leaveEvent(QEvent* /*event*/) {
   m_hot = false;
-  update();
+  InvalidateAll();
 }
 
-void TColorPalButton::paintEvent(QPaintEvent* /*event*/) {
-  QPainter painter(this);
-  const QRect area = rect();
-  const QPalette& colors = palette();
-  painter.fillRect(area, m_pressed ? colors.color(QPalette::Highlight).lighter(170)
-                         : m_hot   ? colors.color(QPalette::Button)
-                                   : colors.color(QPalette::Window));
-  if (m_pressed || m_hot) {
-    painter.setPen(m_pressed ? colors.color(QPalette::Highlight) : QColorOf(ButtonShadow()));
-    painter.drawRect(area.adjusted(0, 0, -1, -1));
-  }
+void TColorPalButton::PaintWindow(platform::TCanvas& canvas, const platform::TRegion& /*updateRegion*/) {
+  const TInterfaceColors& colors = InterfaceColors();
+  const platform::TRect area{0, 0, width(), height()};
+  canvas.FillRect(area, m_pressed ? LightenColor(colors.highlight) : m_hot ? colors.barTint : colors.barBackground);
+  if (m_pressed || m_hot) canvas.FrameRect(area, m_pressed ? colors.highlight : ButtonShadow());
   switch (m_kind) {
     case TColorPalButtonKind::Swatch:
     case TColorPalButtonKind::Custom: {
       const int side = ScaleToUIFont(15);
-      FramedSquare(painter, QRect((area.width() - side) / 2, (area.height() - side) / 2, side, side), m_color);
+      const int left = (area.Width() - side) / 2;
+      const int top = (area.Height() - side) / 2;
+      DrawFramedSwatch(canvas, {left, top, left + side, top + side}, m_color);
       break;
     }
     case TColorPalButtonKind::Special: {
-      const QRect frame = area.adjusted(kSpecialInset, kSpecialInset, -kSpecialInset - 1, -kSpecialInset - 1);
-      painter.setPen(QColorOf(ButtonShadow()));
-      painter.drawRect(frame);
+      const platform::TRect frame{kSpecialInset, kSpecialInset, area.right - kSpecialInset, area.bottom - kSpecialInset};
+      canvas.FrameRect(frame, ButtonShadow());
       const size_t index = static_cast<size_t>(m_specialIndex);
-      QRect textRoom = frame;
+      int32_t textLeft = frame.left;
       if (m_palette.SpecialSwatch[index] != kPaletteNoSwatch) {
-        const int side = frame.height() - 2 * kSpecialInset;
-        FramedSquare(painter, QRect(frame.left() + kSpecialInset + 1, frame.top() + kSpecialInset + 1, side, side),
-                     m_palette.SpecialSwatch[index]);
-        textRoom.setLeft(frame.left() + side + 2 * kSpecialInset);
+        const int side = frame.Height() - 2 * kSpecialInset;
+        const platform::TRect swatch{frame.left + kSpecialInset, frame.top + kSpecialInset,
+                                     frame.left + kSpecialInset + side, frame.top + kSpecialInset + side};
+        DrawFramedSwatch(canvas, swatch, m_palette.SpecialSwatch[index]);
+        textLeft = swatch.right;
       }
-      painter.setPen(colors.color(QPalette::ButtonText));
-      painter.drawText(textRoom, Qt::AlignCenter, QString::fromStdString(m_palette.SpecialCaption[index]));
+      canvas.SetFont(ColorPalCaptionFont());
+      canvas.SetTextBackground(false, 0);
+      const std::u16string caption = platform::Utf8ToUtf16(m_palette.SpecialCaption[index]);
+      const platform::TTextExtent extent = canvas.TextExtent(caption);
+      canvas.TextOut(textLeft + (frame.right - textLeft - extent.width) / 2, (area.Height() - extent.height) / 2, caption);
       break;
     }
     case TColorPalButtonKind::AddToPalette: {
       // An upward triangle, its base 7 pixels at 96 dpi, odd, half as high as wide.
       int base = 7 * logicalDpiX() / 96;
       if (base % 2 == 0) ++base;
-      const int height = base / 2 + 1;
-      const int left = (area.width() - base) / 2;
-      const int top = (area.height() - height) / 2;
-      const QPoint points[] = {{left, top + height}, {left + base, top + height}, {left + base / 2, top}};
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(colors.color(QPalette::ButtonText));
-      painter.drawPolygon(points, 3);
+      const int rise = base / 2;
+      const int left = (area.Width() - base) / 2;
+      const int top = (area.Height() - rise) / 2;
+      const platform::TPoint points[] = {{left, top + rise}, {left + base, top + rise}, {left + base / 2, top}};
+      canvas.SetPen({.color = colors.text});
+      canvas.SetBrush({.color = colors.text});
+      canvas.Polygon(points, platform::TFillRule::Winding);
       break;
     }
   }

@@ -14,7 +14,9 @@
 #include <QWidget>
 
 #include "base/ColorPalette.h"
+#include "platform/Canvas.h"
 #include "platform/Geometry.h"
+#include "platform/ui/CustomControl.h"
 
 class QFrame;
 class QLabel;
@@ -24,7 +26,7 @@ class TColorPalButton;
 // What a button of the palette stands for.
 enum class TColorPalButtonKind : uint8_t { Special, Swatch, Custom, AddToPalette };
 
-class TColorPal : public QWidget {
+class TColorPal : public platform::ui::TCustomControl {
  public:
   explicit TColorPal(QWidget* owner = nullptr);
   ~TColorPal() override;
@@ -65,7 +67,7 @@ class TColorPal : public QWidget {
   void CustomizeClick();
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void PaintWindow(platform::TCanvas& canvas, const platform::TRegion& updateRegion) override;
 
  private:
   void UpdatePressedStates();
@@ -81,7 +83,7 @@ class TColorPal : public QWidget {
 };
 
 // One button of the palette: it paints itself and reports a click.
-class TColorPalButton : public QWidget {
+class TColorPalButton : public platform::ui::TCustomControl {
  public:
   TColorPalButton(TColorPal& palette, TColorPalButtonKind kind, uint32_t color, int specialIndex);
 
@@ -93,7 +95,7 @@ class TColorPalButton : public QWidget {
   void Click();
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void PaintWindow(platform::TCanvas& canvas, const platform::TRegion& updateRegion) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
@@ -111,3 +113,7 @@ class TColorPalButton : public QWidget {
 // The palette's width and height for n palette colours, s shown special buttons and a custom row
 // or not, with c the swatch size.
 platform::TPoint ColorPalSize(int c, int n, int s, bool custom);
+// A swatch: the rectangle framed in the button-shadow colour, filled with the colour inside.
+void DrawFramedSwatch(platform::TCanvas& canvas, const platform::TRect& rect, uint32_t color);
+// The caption font of the palette's buttons and boxes.
+platform::TCanvasFont ColorPalCaptionFont();

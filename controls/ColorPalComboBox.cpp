@@ -1,23 +1,16 @@
 #include "controls/ColorPalComboBox.h"
 
-#include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
 #include "controls/ColorPal.h"
 #include "controls/ColorPalForm.h"
+#include "controls/InterfaceColors.h"
+#include "platform/Bitmap.h"
+#include "platform/PainterCanvas.h"
+#include "platform/QtBitmap.h"
 #include "platform/SystemColors.h"
-
-namespace {
-
-QColor QColorOf(uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-void FramedSwatch(QPainter& painter, const QRect& area, uint32_t fill) {
-  painter.fillRect(area, QColorOf(platform::SystemColor(platform::TSystemColor::ButtonShadow)));
-  painter.fillRect(area.adjusted(1, 1, -1, -1), QColorOf(fill));
-}
-
-}  // namespace
+#include "platform/Utf.h"
 
 TColorPalComboBox::TColorPalComboBox(QWidget* owner)
     : TComboBox(owner, TStyle::DropDownList), m_popup(new TColorPalForm(this, owner)) {
@@ -63,32 +56,44 @@ void TColorPalComboBox::paintEvent(QPaintEvent* /*event*/) {
   initStyleOption(&option);
   option.currentText.clear();
   painter.drawComplexControl(QStyle::CC_ComboBox, option);
-  QRect item = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-  painter.fillRect(item, palette().color(isEnabled() ? QPalette::Base : QPalette::Window));
-  const TColorPal& pal = Palette();
-  const uint32_t color = pal.SelColor;
-  int special = -1;
-  if (pal.SpecialVisible[0] && color == pal.SpecialColor[0]) special = 0;
-  else if (pal.SpecialVisible[0] && pal.SpecialVisible[1] && color == pal.SpecialColor[1]) special = 1;
+  const QRect item = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  platform::TBitmap picture;
+  if (item.isEmpty() || !picture.SetSize(item.width(), item.height(), platform::TPixelFormat::Bits32)) return;
+  platform::TPainterCanvas canvas(picture);
+  PaintItem(canvas, {0, 0, item.width(), item.height()});
+  painter.drawImage(item.topLeft(), platform::BitmapImageView(picture));
   if (hasFocus() || m_popup->isVisible()) {
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
     focus.rect = item;
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
   }
-  if (color == kPaletteNoColor && special < 0) return;
+}
+
+void TColorPalComboBox::PaintItem(platform::TCanvas& canvas, const platform::TRect& item) const {
+  canvas.FillRect(item, isEnabled() ? platform::SystemColor(platform::TSystemColor::Window) : InterfaceColors().barBackground);
+  const TColorPal& pal = Palette();
+  const uint32_t color = pal.SelColor;
+  int special = -1;
+  if (pal.SpecialVisible[0] && color == pal.SpecialColor[0]) special = 0;
+  else if (pal.SpecialVisible[0] && pal.SpecialVisible[1] && color == pal.SpecialColor[1]) special = 1;
   if (special < 0) {
-    if (color != kPaletteNoSwatch) FramedSwatch(painter, item.adjusted(1, 1, -2, -1), color);
+    if (color != kPaletteNoColor && color != kPaletteNoSwatch)
+      DrawFramedSwatch(canvas, {item.left + 1, item.top + 1, item.right - 2, item.bottom - 1}, color);
     return;
   }
   const size_t index = static_cast<size_t>(special);
-  const int side = item.height() - 2;
-  int textLeft = item.left() + 1;
+  const int side = item.Height() - 2;
+  int32_t textLeft = item.left + 1;
   if (pal.SpecialSwatch[index] != kPaletteNoSwatch) {
-    FramedSwatch(painter, QRect(item.left() + 1, item.top() + 1, side, side), pal.SpecialSwatch[index]);
+    DrawFramedSwatch(canvas, {item.left + 1, item.top + 1, item.left + 1 + side, item.top + 1 + side},
+                     pal.SpecialSwatch[index]);
     textLeft += side + 7;
   }
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  painter.drawText(QRect(textLeft, item.top(), item.right() - textLeft, item.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   QString::fromStdString(pal.SpecialCaption[index]));
+  platform::TCanvasFont font = ColorPalCaptionFont();
+  font.color = isEnabled() ? platform::SystemColor(platform::TSystemColor::WindowText) : InterfaceColors().grayText;
+  canvas.SetFont(font);
+  canvas.SetTextBackground(false, 0);
+  const std::u16string caption = platform::Utf8ToUtf16(pal.SpecialCaption[index]);
+  canvas.TextOut(textLeft, item.top + (item.Height() - canvas.TextExtent(caption).height) / 2, caption);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
 #include "platform/ui/ComboBox.h"
 
 class TColorPal;
@@ -31,6 +33,8 @@ class TColorPalComboBox : public platform::ui::TComboBox {
 
  private:
   void PaletteSelect();
+  // The edit part: the chosen colour's swatch, or a special button's swatch and caption.
+  void PaintItem(platform::TCanvas& canvas, const platform::TRect& item) const;
 
   TColorPalForm* m_popup;
 };

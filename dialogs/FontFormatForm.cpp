@@ -1,5 +1,6 @@
 #include "dialogs/FontFormatForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -508,7 +509,7 @@ void TFontFormatForm::PasteBtnClick() {
 }
 
 bool RunFontFormatForm(TCharProps& set, uint8_t options, int32_t helpContext) {
-  TFontFormatForm form(set, options);
+  TFontFormatForm form(set, options, QApplication::activeWindow());
   form.SetHelpContext(helpContext);
   if (form.exec() != kModalOk) return false;
   LastFontPage() = form.Pages->currentIndex();

@@ -43,7 +43,7 @@ sleep 1
 xdotool key --delay 200 alt+n alt+Down
 sleep 1
 "$GRAB" "$OUT/font-palette.png"
-xdotool getactivewindow getwindowname > "$OUT/active-with-palette"
+xdotool getwindowfocus getwindowname > "$OUT/active-with-palette"
 xdotool key Escape
 sleep 0.5
 xdotool search --onlyvisible --name "^Font Format$" > "$OUT/dialog-after-escape"
