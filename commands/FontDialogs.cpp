@@ -23,14 +23,16 @@ std::optional<int32_t> NumberOf(std::string_view text) {
   return value;
 }
 
-// Asks the dialog; the answer's value when it ended with OK.
-std::optional<std::string> AskDialog(const std::string& caption, const std::string& value) {
+// Asks the dialog, shown by the window when it has one; the answer's value when it ended with OK.
+std::optional<std::string> AskDialog(const std::string& caption, const std::string& value,
+                                     const std::function<platform::TPromptAnswer()>& window = {}) {
   platform::TPrompt prompt;
   prompt.kind = platform::TPromptKind::Dialog;
   prompt.caption = caption;
   prompt.choices = {"OK", "Cancel"};
   prompt.value = value;
-  platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
+  platform::TPromptAnswer answer =
+      platform::AskUser(prompt, window ? window : std::function<platform::TPromptAnswer()>([] { return platform::TPromptAnswer{}; }));
   if (answer.choice != 0) return std::nullopt;
   return std::move(answer.value);
 }
@@ -79,12 +81,7 @@ std::optional<TCharProps> CharPropsFromText(std::string_view text) {
 }
 
 bool ShowFontDialog(TCharProps& props, uint8_t options, int32_t helpContext) {
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::Dialog;
-  prompt.caption = "Font Format";
-  prompt.choices = {"OK", "Cancel"};
-  prompt.value = CharPropsText(props);
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&] {
+  const std::optional<std::string> answer = AskDialog("Font Format", CharPropsText(props), [&] {
     platform::TPromptAnswer shown;
     TCharProps working = props;
     const TFontDialogRunner& runner = FontDialogRunner();
@@ -95,8 +92,8 @@ bool ShowFontDialog(TCharProps& props, uint8_t options, int32_t helpContext) {
     return shown;
   });
   FontDialogPreviewText().clear();
-  if (answer.choice != 0) return false;
-  std::optional<TCharProps> chosen = CharPropsFromText(answer.value);
+  if (!answer) return false;
+  std::optional<TCharProps> chosen = CharPropsFromText(*answer);
   if (!chosen) return false;
   (*chosen)[cpLanguage] = kUnsetProp;
   props = *chosen;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,8 +36,8 @@
 #include "document/ops/OperationDispatcher.h"
 #include "platform/PainterCanvas.h"
 #include "platform/QtBitmap.h"
-#include "platform/ui/ComboBox.h"
 #include "platform/Utf.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 
 namespace {
