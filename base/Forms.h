@@ -95,6 +95,9 @@ class TFloatingNonModalForm : public TFormEx {
 // Nothing when the form is visible; the first time it is placed; then shown when asked.
 void ShowFloatingForm(TFloatingNonModalForm* form, bool show);
 
+// A pop-up such as the colour palette is showing: the window under it keeps looking active.
+inline bool PopupShowing = false;
+
 // A borderless window that casts a shadow (word completion, clip names).
 class TShadowedForm : public QWidget {
  public:

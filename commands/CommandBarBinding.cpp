@@ -94,6 +94,7 @@ class TCommandBarBinding final : public TCommandBarHooks {
   void FillDropDownMenu(int32_t command, const platform::TScreenRect& button) override {
     ToolbarManager().DropDowns.ShowDropDownMenu(command, button);
   }
+  bool HasDropDownWindow(int32_t command) override { return OpensColorPalette(command); }
   bool ToolbarDropDownShown() override { return ToolbarManager().DropDowns.AnyShown(); }
   bool FormatBrushMode() override { return MouseTool().mode == TMouseMode::FormatBrush; }
   bool IsFormatBrushCommand(int32_t command) override { return ::IsFormatBrushCommand(command); }
@@ -106,6 +107,13 @@ class TCommandBarBinding final : public TCommandBarHooks {
     }
     const TGeneralOptions& options = GeneralOptions();
     return static_cast<uint32_t>(highlight ? options.highlightColor : options.fontColor);
+  }
+  std::string ColorHotKeyText(int32_t command, uint32_t color) override {
+    const THotKeyParamKind kind =
+        command == kHighlightModeCommand ? THotKeyParamKind::HighlightColor : THotKeyParamKind::FontColor;
+    int index = -1;
+    const uint32_t key = HotKeyManager().FindParamKey(kind, {.Text = {}, .Value = static_cast<int32_t>(color)}, index);
+    return index < 0 || key == 0 ? std::string() : HotKeyToText(key);
   }
   bool ComboBoxWorks(int32_t command) override { return IsComboBoxCommand(command); }
   std::vector<std::string> FontNames() override {

@@ -46,8 +46,9 @@ bool NeedsFindWindow(int32_t id) {
          id == kCommandReplaceLanguage;
 }
 
-bool OpensFontDialog(int32_t id) {
-  return id == kCommandFontDialog || id == kCommandScaleFont || id == kCommandLanguage || id == kCommandDefaultLanguage;
+// Dialogs whose windows are not built: only a prompt handler answers them.
+bool OpensPromptOnlyDialog(int32_t id) {
+  return id == kCommandScaleFont || id == kCommandLanguage || id == kCommandDefaultLanguage;
 }
 
 // Not while the brush is on: they act on the document, not on the brush.
@@ -228,7 +229,8 @@ TFontCommandState& FontCommandState() {
 bool IsFontCommandEnabled(int32_t id) {
   if (id == kCommandClearLanguageHistory) return true;
   if (NeedsFindWindow(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
-  if (OpensFontDialog(id) && !FontDialogsAnswerable()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (id == kCommandFontDialog && !FontDialogAvailable()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (OpensPromptOnlyDialog(id) && !FontDialogsAnswerable()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandOpenFontBox && !ToolBandBoxWorks(kCommandFontName)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandOpenSizeBox && !ToolBandBoxWorks(kCommandFontSize)) return RefuseCommand(TWhyDisabled::NotBuilt);
   TDoc* doc = CommandTargetDoc();
@@ -274,7 +276,7 @@ void ExecuteFontCommand(int32_t id) {
       case kCommandFontDialog:
         format = current;
         format[cpLanguage] = kUnsetProp;
-        if (!ShowFontDialog(format)) return;
+        if (!ShowFontDialog(format, brush ? kFontDialogUnsetAllowed : 0, brush ? kFontDialogBrushHelp : kFontDialogHelp)) return;
         break;
       case kCommandCopyFontFormat:
         FontCommandState().fontFormatCopied = true;

@@ -23,21 +23,37 @@ std::optional<int32_t> NumberOf(std::string_view text) {
   return value;
 }
 
-// Asks the dialog; the answer's value when it ended with OK.
-std::optional<std::string> AskDialog(const std::string& caption, const std::string& value) {
+// Asks the dialog, shown by the window when it has one; the answer's value when it ended with OK.
+std::optional<std::string> AskDialog(const std::string& caption, const std::string& value,
+                                     const std::function<platform::TPromptAnswer()>& window = {}) {
   platform::TPrompt prompt;
   prompt.kind = platform::TPromptKind::Dialog;
   prompt.caption = caption;
   prompt.choices = {"OK", "Cancel"};
   prompt.value = value;
-  platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
+  platform::TPromptAnswer answer =
+      platform::AskUser(prompt, window ? window : std::function<platform::TPromptAnswer()>([] { return platform::TPromptAnswer{}; }));
   if (answer.choice != 0) return std::nullopt;
   return std::move(answer.value);
+}
+
+TFontDialogRunner& FontDialogRunner() {
+  static TFontDialogRunner runner;
+  return runner;
 }
 
 }  // namespace
 
 bool FontDialogsAnswerable() { return platform::PromptHandlerInstalled(); }
+
+void SetFontDialogRunner(TFontDialogRunner runner) { FontDialogRunner() = std::move(runner); }
+
+bool FontDialogAvailable() { return FontDialogRunner() != nullptr || FontDialogsAnswerable(); }
+
+std::u16string& FontDialogPreviewText() {
+  static std::u16string text;
+  return text;
+}
 
 std::string CharPropsText(const TCharProps& props) {
   std::string text;
@@ -64,8 +80,18 @@ std::optional<TCharProps> CharPropsFromText(std::string_view text) {
   return props;
 }
 
-bool ShowFontDialog(TCharProps& props) {
-  const std::optional<std::string> answer = AskDialog("Font Format", CharPropsText(props));
+bool ShowFontDialog(TCharProps& props, uint8_t options, int32_t helpContext) {
+  const std::optional<std::string> answer = AskDialog("Font Format", CharPropsText(props), [&] {
+    platform::TPromptAnswer shown;
+    TCharProps working = props;
+    const TFontDialogRunner& runner = FontDialogRunner();
+    if (runner && runner(working, options, helpContext)) {
+      shown.choice = 0;
+      shown.value = CharPropsText(working);
+    }
+    return shown;
+  });
+  FontDialogPreviewText().clear();
   if (!answer) return false;
   std::optional<TCharProps> chosen = CharPropsFromText(*answer);
   if (!chosen) return false;

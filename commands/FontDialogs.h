@@ -1,9 +1,11 @@
 #pragma once
 // The dialogs the font commands open: Font Format, Proportional Font Scaling, the language
-// chooser and Default Language. Their windows are not built yet, so each is asked as a dialog
-// prompt; only an installed prompt handler can answer one (FontDialogsAnswerable).
+// chooser and Default Language. Each is asked as a dialog prompt. Font Format shows its form
+// through the runner the dialogs install; the others have no window yet, so only an installed
+// prompt handler can answer them (FontDialogsAnswerable).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,23 @@ class TDoc;
 // A prompt handler is there to answer the dialogs.
 bool FontDialogsAnswerable();
 
+// Option bits of the Font Format dialog: every property may be left unset (a partial format),
+// the highlight box disabled, the highlight offering "(Any)".
+constexpr uint8_t kFontDialogUnsetAllowed = 0x01;
+constexpr uint8_t kFontDialogNoHighlight = 0x04;
+constexpr uint8_t kFontDialogAnyHighlight = 0x08;
+// Help topics of the Font Format dialog's callers.
+constexpr int32_t kFontDialogHelp = 9000;
+constexpr int32_t kFontDialogBrushHelp = 9100;
+
+// Shows the Font Format form on the set; true on OK with the set changed. The dialogs install it.
+using TFontDialogRunner = std::function<bool(TCharProps& set, uint8_t options, int32_t helpContext)>;
+void SetFontDialogRunner(TFontDialogRunner runner);
+// The Font Format dialog can be shown (its form is installed, or a prompt handler answers).
+bool FontDialogAvailable();
+// A text a caller sets just before ShowFontDialog for the preview; the dialog clears it.
+std::u16string& FontDialogPreviewText();
+
 // A character property set as the Font dialog's prompt carries it: "slot=value" for each set
 // slot, separated by spaces ("2=1 6=3" bold, double underline).
 std::string CharPropsText(const TCharProps& props);
@@ -22,8 +41,9 @@ std::string CharPropsText(const TCharProps& props);
 // a slot outside the set.
 std::optional<TCharProps> CharPropsFromText(std::string_view text);
 
-// The Font Format dialog on props; on OK the working set comes back whole, the language unset.
-bool ShowFontDialog(TCharProps& props);
+// The Font Format dialog on props with the option bits and help topic; on OK the working set
+// comes back whole, the language unset.
+bool ShowFontDialog(TCharProps& props, uint8_t options, int32_t helpContext);
 
 // Proportional Font Scaling: the percentage chosen on OK when it is not 100. It starts at the
 // last one ("FntScale") and keeps a valid one (1 to 1000) as the next start; an invalid entry

@@ -6,11 +6,13 @@
 #include "base/FormatRecords.h"
 #include "base/ShellServices.h"
 #include "base/StyleSheet.h"
+#include "base/TabTable.h"
 #include "commands/Command.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/FormatCommands.h"
 #include "commands/ListCommands.h"
 #include "commands/MouseModes.h"
+#include "commands/ParagraphDialogHooks.h"
 #include "commands/StyleCommands.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
@@ -34,8 +36,19 @@ constexpr std::array<int32_t, 23> kNotWithBrush = {9020, 9040, 9100, 9120, 9140,
 
 // Named ids whose dialog, Find window pattern or Control Board styles page this version does not
 // have.
-constexpr std::array<int32_t, 15> kUnbuilt = {9000, 9001, 9002, 9280, 9285, 9300, 9301, 9302,
-                                              9600, 9601, 9609, 9610, 9615, 9620, 9625};
+constexpr std::array<int32_t, 12> kUnbuilt = {9001, 9002, 9300, 9301, 9302, 9600, 9601, 9609, 9610, 9615, 9620, 9625};
+
+// Ids that open a paragraph dialog: they need the dialogs installed.
+bool OpensDialog(int32_t id) {
+  return id == kCommandParagraphDialog || id == kCommandTabs || id == kCommandBordersAndShading;
+}
+
+// Paragraph dialog options and help topics.
+constexpr uint8_t kDialogUnsetAllowed = 1;
+constexpr uint8_t kDialogFixedOutline = 2;
+constexpr int kParagraphHelpTopic = 10000;
+constexpr int kBrushParagraphHelpTopic = 10100;
+constexpr int32_t kUnsetBorderSetIndex = 0x8000;
 
 // Ids that may run with floating objects selected, and ids that may run on a row-end mark.
 bool MayHaveObjects(int32_t id) {
@@ -45,7 +58,7 @@ bool MayBeOnRowEnd(int32_t id) { return id == 9600 || id == 9625; }
 
 bool Contains(const auto& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-bool IsUnbuilt(int32_t id) { return Contains(kUnbuilt, id); }
+bool IsUnbuilt(int32_t id) { return Contains(kUnbuilt, id) || (OpensDialog(id) && !ParagraphDialogs()); }
 
 // The format a command starts from and the record it fills.
 struct TParagraphCommandRun {
@@ -154,6 +167,22 @@ bool FillRecord(int32_t id, TParagraphCommandRun& run) {
       SetParProp(run.next, attribute, ToggledFlag(GetParProp(current, attribute), run.brush));
       return true;
     }
+    case kCommandParagraphDialog: {
+      run.next = current;
+      const bool heading = !run.brush && SelectionHasHeadings(run.doc);
+      const uint8_t options = run.brush ? kDialogUnsetAllowed | kDialogFixedOutline : heading ? kDialogFixedOutline : 0;
+      return ParagraphDialogs()->ShowParagraphDialog(run.next, options,
+                                                     run.brush ? kBrushParagraphHelpTopic : kParagraphHelpTopic);
+    }
+    case kCommandBordersAndShading: {
+      const int32_t set = GetParProp(current, ppBorderSet);
+      int32_t index = set == kUnsetProp ? kUnsetBorderSetIndex : set;
+      auto shading = static_cast<uint32_t>(GetParProp(current, ppShading));
+      if (!ParagraphDialogs()->ShowBordersDialog(index, shading, run.brush ? kDialogUnsetAllowed : 0)) return false;
+      SetParProp(run.next, ppBorderSet, index == kUnsetBorderSetIndex ? kUnsetProp : index);
+      SetParProp(run.next, ppShading, static_cast<int32_t>(shading));
+      return true;
+    }
     default: return false;
   }
 }
@@ -190,6 +219,11 @@ void RunOtherCommand(int32_t id, TDoc& doc, const TParFormat& current) {
     case kCommandDemoteListItem:
     case 9343: return StepParagraphs(doc, TParagraphStep::ListLevelUp, 0);
     case kCommandUpdateStyle: PerformOperation(doc, TOperationKind::UpdateStyle, TUpdateStyleArgs{.style = -1}); return;
+    case kCommandTabs: {
+      const int32_t noStop = kUnsetProp;
+      ExecuteVarCommand(kCommandTabsAt, &noStop);
+      return;
+    }
     default:
       if (IsListCommand(id)) ExecuteListCommand(doc, id);
       return;
@@ -242,7 +276,22 @@ void ExecuteParagraphCommand(int32_t id) {
     GetCommonParFormat(*doc, *SelectionCopy(*doc), run.current);
   }
   if (FillRecord(id, run)) ApplyRecord(run);
-  else RunOtherCommand(id, *doc, run.current);
+  // A dialog closed with Cancel runs nothing else.
+  else if (id != kCommandParagraphDialog && id != kCommandBordersAndShading) RunOtherCommand(id, *doc, run.current);
+}
+
+void ShowTabsDialogAt(int32_t position) {
+  TDoc* doc = CommandTargetDoc();
+  if (!doc || !ParagraphDialogs()) return;
+  EndMultiSelectionTyping(*doc);
+  TParFormat current = AllUnsetParFormat();
+  GetCommonParFormat(*doc, *SelectionCopy(*doc), current);
+  const int32_t shared = GetParProp(current, ppTabTable);
+  int32_t table = shared == kUnsetProp ? 0 : shared;
+  int32_t width = doc->defaultTabWidth;
+  const int32_t stop = position == kUnsetProp ? -1 : TabManager().Table(table).FindTabStop(position);
+  if (!ParagraphDialogs()->ShowTabsDialog(width, table, stop)) return;
+  FormatTabs(*doc, width, table);
 }
 
 uint8_t ParagraphCommandCheckState(int32_t id, const TCheckFormats& formats) {

@@ -40,7 +40,12 @@ constexpr int32_t kCommandKeepLinesTogether = 9271;
 constexpr int32_t kCommandPageBreakBefore = 9272;
 constexpr int32_t kCommandWidowControl = 9273;
 constexpr int32_t kCommandNoSpaceSameStyle = 9274;
+constexpr int32_t kCommandTabs = 9280;
+constexpr int32_t kCommandBordersAndShading = 9285;
 constexpr int32_t kCommandUpdateStyle = 9310;
+// Parameterised: the Tabs dialog with the stop at a position in twips preselected (kUnsetProp:
+// none).
+constexpr int32_t kCommandTabsAt = 209100;
 
 // The document, objects and row-end rules of the whole range, then each id's own; ids whose
 // dialog or Control Board page is not there yet are disabled as not part of this version.
@@ -49,5 +54,8 @@ bool IsParagraphCommandEnabled(int32_t id);
 void ExecuteParagraphCommand(int32_t id);
 // 0, 1 or 2 (mixed) for the alignment, line spacing and list buttons.
 uint8_t ParagraphCommandCheckState(int32_t id, const TCheckFormats& formats);
+// The Tabs dialog on the selection's default tab width and tab table (none when mixed) with the
+// stop at the position preselected; on OK the tabs operation applies both.
+void ShowTabsDialogAt(int32_t position);
 // Installs the executor of the paragraph range.
 void InstallParagraphCommands();

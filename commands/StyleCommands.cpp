@@ -9,6 +9,8 @@
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/MouseModes.h"
+#include "commands/ParagraphCommands.h"
+#include "commands/ParagraphDialogHooks.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "document/model/SelectionQueries.h"
@@ -60,10 +62,13 @@ std::unique_ptr<TStyle> StyleFromSelection(TDoc& doc, TStyleList& styles, const 
 
 class TParagraphVarCommandRange final : public TCommandRange {
  public:
+  // The Tabs dialog runs once it is installed.
+  bool Runs(int32_t id) const override { return id != kCommandTabsAt || ParagraphDialogs() != nullptr; }
   void Execute(int32_t id, const void* parameter) override {
     if (!parameter) return;
     if (id == kCommandApplyStyleByName) ApplyStyleByName(*static_cast<const std::u16string*>(parameter));
     else if (id == kCommandOutlineLevel) SetOutlineLevelOfSelection(*static_cast<const int32_t*>(parameter));
+    else if (id == kCommandTabsAt) ShowTabsDialogAt(*static_cast<const int32_t*>(parameter));
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -432,6 +433,17 @@ uint8_t GetTableCommandCheckState(int32_t id) {
   if (id == kCommandRepeatHeaderRows) return HeaderRowsState(TouchedRows(*doc));
   if (IsCellAlignmentId(id)) return CellAlignmentState(*doc, id);
   return 0;
+}
+
+uint32_t SelectedCellsShading(TDoc& doc) {
+  std::optional<uint32_t> common;
+  bool differ = false;
+  ForEachSelectedCell(doc, [&](const TTableRow& row, int32_t column, int32_t) {
+    const uint32_t shading = row.format.cells[static_cast<size_t>(column)].shading;
+    if (common && *common != shading) differ = true;
+    common = shading;
+  });
+  return !common || differ ? kShadingDiffers : *common;
 }
 
 void ShadeSelectedCells(TDoc& doc, uint32_t color) {

@@ -55,6 +55,10 @@ uint8_t GetTableCommandCheckState(int32_t id);
 // Shades the cells the selection touches (the caret's cell without one); nothing outside tables,
 // and nothing is recorded when every cell has that colour already.
 void ShadeSelectedCells(TDoc& doc, uint32_t color);
+// The shading the cells the selection touches share; kShadingDiffers when they differ or there
+// are none.
+constexpr uint32_t kShadingDiffers = 0x80000000;
+uint32_t SelectedCellsShading(TDoc& doc);
 // 215100; other ids of the range do nothing.
 void ExecuteTableVarCommand(int32_t id, const void* parameter);
 // Installs the executors of the range and of the parameterised table range.

@@ -1,20 +1,34 @@
 #include "commands/ToolbarDropDowns.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QFont>
 #include <QMenu>
+#include <QPointer>
 
 #include <algorithm>
 #include <utility>
 
+#include "base/ColorManager.h"
+#include "base/ColorPalette.h"
 #include "base/FileList.h"
+#include "base/FormatProps.h"
+#include "base/FormatRecords.h"
+#include "base/ProgramOptions.h"
+#include "base/ShellServices.h"
 #include "base/ResourceMenus.h"
 #include "base/TextFormat.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
 #include "commands/FileCommandHooks.h"
 #include "commands/FontCommands.h"
+#include "commands/MouseModes.h"
+#include "commands/TableCommands.h"
+#include "controls/ColorPal.h"
+#include "controls/ColorPalForm.h"
+#include "controls/CommandBarHooks.h"
 #include "controls/InterfaceColors.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "document/ops/Paste.h"
 #include "platform/Utf.h"
@@ -105,6 +119,47 @@ void MarkColumnBreaks(QMenu& menu, const TMenuColumns& columns) {
     items[i]->setProperty(kColumnBreakProperty, i > 0 && i % columns.perColumn == 0);
 }
 
+bool OpensColorPalette(int32_t command) {
+  return command == kCommandHighlightMode || command == kCommandFontColorMode ||
+         command == kCommandUnderlineColorButton || command == kCommandCellShadingButton;
+}
+
+void ColorPalettePicked(int32_t command, uint32_t color) {
+  TMouseTool& tool = MouseTool();
+  const bool brush = tool.mode == TMouseMode::FormatBrush;
+  const int32_t value = static_cast<int32_t>(color);
+  if (command == kCommandCellShadingButton) return ExecuteVarCommand(kCommandCellShading, &value);
+  if (brush) {
+    TCharProps chars = tool.brushFormat.value_or(AllUnsetCharProps());
+    if (command == kCommandUnderlineColorButton) {
+      chars[cpUnderlineColor] = value;
+      if (color != kColorAuto && (chars[cpUnderline] == kUnsetProp || chars[cpUnderline] == 0)) chars[cpUnderline] = 1;
+    } else {
+      chars[command == kCommandHighlightMode ? cpHighlight : cpColor] = value;
+    }
+    StoreFormatBrushChars(chars);
+    SettleFormatBrushStyle();
+    RefreshFormatBrushDisplay();
+    return;
+  }
+  if (command == kCommandUnderlineColorButton) {
+    ExecuteVarCommand(kCommandUnderlineColor, &value);
+    TDoc* doc = CommandTargetDoc();
+    if (doc != nullptr && doc->Selection().IsEmpty() && FormatsToCheck(kCommandUnderline).chars[cpUnderline] == 0) {
+      const int32_t single = 1;
+      ExecuteVarCommand(kCommandUnderlineStyle, &single);
+    }
+    return;
+  }
+  const bool highlight = command == kCommandHighlightMode;
+  TGeneralOptions& options = GeneralOptions();
+  (highlight ? options.highlightColor : options.fontColor) = value;
+  ShellServices().InvalidateUserInterface();
+  if (tool.mode != (highlight ? TMouseMode::Highlighter : TMouseMode::FontColor)) return ExecuteCommand(command);
+  TDoc* doc = CommandTargetDoc();
+  if (doc != nullptr && !doc->Selection().IsEmpty()) ExecuteCommand(highlight ? kCommandApplyHighlight : kCommandApplyFontColor);
+}
+
 const std::vector<int32_t>& UnderlineMenuStyles() {
   static const std::vector<int32_t> styles = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43};
   return styles;
@@ -123,6 +178,7 @@ std::string_view DropDownMenuResource(int32_t command) {
 }
 
 void TToolbarDropDowns::CreateMenus(QWidget* owner) {
+  m_owner = owner;
   m_general = new QMenu(owner);
   m_underline = new QMenu(owner);
   m_quickTablesMenu = new QMenu(owner);
@@ -137,11 +193,12 @@ QMenu* TToolbarDropDowns::MenuFor(int32_t command) const {
 bool TToolbarDropDowns::AnyShown() const {
   for (const QMenu* menu : {m_general.data(), m_underline.data(), m_quickTablesMenu.data()})
     if (menu != nullptr && menu->isVisible()) return true;
-  return false;
+  return m_colorPalette != nullptr && m_colorPalette->isVisible();
 }
 
 void TToolbarDropDowns::ShowDropDownMenu(int32_t command, const platform::TScreenRect& button) {
   CurrentCommand = command;
+  if (OpensColorPalette(command)) return ShowColorPalette(command, button);
   if (command == kCommandUnderline) return FillUnderlineMenu(button);
   if (command == kCommandQuickTables) return FillQuickTablesMenu(button);
   FillGeneralMenu(command);
@@ -222,4 +279,49 @@ void TToolbarDropDowns::FillQuickTablesMenu(const platform::TScreenRect& button)
     columns = LayoutMenuColumns(static_cast<int>(menu.actions().size()), button, itemHeight);
   }
   MarkColumnBreaks(menu, columns);
+}
+
+TColorPalForm* TToolbarDropDowns::ColorPalette() const { return m_colorPalette; }
+
+void TToolbarDropDowns::ShowColorPalette(int32_t command, const platform::TScreenRect& button) {
+  if (m_colorPalette == nullptr) {
+    m_colorPalette = new TColorPalForm(m_owner);
+    TColorPal& palette = m_colorPalette->Palette();
+    palette.SpecialColor[0] = kColorAuto;
+    palette.OnSelect = [this] {
+      const uint32_t color = m_colorPalette->Palette().SelColor;
+      m_colorPalette->hide();
+      ColorPalettePicked(CurrentCommand, color);
+    };
+  }
+  TColorPal& palette = m_colorPalette->Palette();
+  const TCheckFormats formats = FormatsToCheck(command);
+  const TColorPalette& colors = ColorManager().ActivePalette();
+  const bool none = command == kCommandHighlightMode || command == kCommandCellShadingButton;
+  palette.SpecialCaption[0] = none ? "(None)" : "Auto";
+  palette.SpecialSwatch[0] = colors.PaintColor(none ? crPageBackground : crAutoText);
+  palette.CommandId = command;
+  TDoc* doc = CommandTargetDoc();
+  switch (command) {
+    case kCommandCellShadingButton:
+      palette.SelColor = doc != nullptr ? SelectedCellsShading(*doc) : kPaletteNoColor;
+      break;
+    case kCommandUnderlineColorButton: {
+      const int32_t underline = formats.chars[cpUnderlineColor];
+      palette.SelColor = underline == kUnsetProp ? kColorAuto : static_cast<uint32_t>(underline);
+      const int32_t font = formats.chars[cpColor];
+      if (font != kUnsetProp && static_cast<uint32_t>(font) != kColorAuto) palette.SpecialSwatch[0] = static_cast<uint32_t>(font);
+      break;
+    }
+    default: palette.SelColor = CommandBarHooks().ButtonColor(command);
+  }
+  palette.BuildButtons();
+  m_colorPalette->Popup({button.left, button.top + button.height}, button.height);
+  // The button waits for its palette, as for a menu.
+  QEventLoop waiting;
+  const QPointer<TColorPalForm> shown = m_colorPalette;
+  QObject::connect(shown, &QObject::destroyed, &waiting, &QEventLoop::quit);
+  while (shown != nullptr && shown->isVisible()) waiting.processEvents(QEventLoop::WaitForMoreEvents);
+  ShellServices().InvalidateUserInterface();
+  CommandBarHooks().ReturnFocusToDocument();
 }

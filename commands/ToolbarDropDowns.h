@@ -15,6 +15,7 @@
 class QAction;
 class QMenu;
 class QWidget;
+class TColorPalForm;
 
 // Item property: the item starts a new column of its drop-down.
 constexpr const char* kColumnBreakProperty = "columnBreak";
@@ -30,6 +31,12 @@ TMenuColumns LayoutMenuColumns(int itemCount, const platform::TScreenRect& butto
 // Marks every item of the menu at a multiple of the columns' count with kColumnBreakProperty.
 void MarkColumnBreaks(QMenu& menu, const TMenuColumns& columns);
 
+// Highlight (704), font colour (705), underline colour (12150) and cell shading (16180): their
+// buttons open the colour palette.
+bool OpensColorPalette(int32_t command);
+// A colour was chosen in the palette of the command's button.
+void ColorPalettePicked(int32_t command, uint32_t color);
+
 // The underline styles of the underline drop-down, in their order.
 const std::vector<int32_t>& UnderlineMenuStyles();
 
@@ -39,7 +46,8 @@ class TToolbarDropDowns {
   void CreateMenus(QWidget* owner);
   // The menu a button of the command shows; null for a command without one.
   QMenu* MenuFor(int32_t command) const;
-  // Fills the command's menu for the button at the screen rectangle.
+  // Fills the command's menu for the button at the screen rectangle; for a colour button, shows
+  // the palette under it and returns when the palette has hidden.
   void ShowDropDownMenu(int32_t command, const platform::TScreenRect& button);
   // One of the menus is showing.
   bool AnyShown() const;
@@ -49,12 +57,17 @@ class TToolbarDropDowns {
   // Renders a quick table's top for its preview; the shell installs the document renderer.
   TQuickTableCache::TRenderer RenderQuickTable;
   const TQuickTableCache& QuickTables() const { return m_quickTables; }
+  // The colour buttons' palette window; null until first shown.
+  TColorPalForm* ColorPalette() const;
 
  private:
   void FillGeneralMenu(int32_t command);
   void FillUnderlineMenu(const platform::TScreenRect& button);
   void FillQuickTablesMenu(const platform::TScreenRect& button);
+  void ShowColorPalette(int32_t command, const platform::TScreenRect& button);
 
+  QPointer<QWidget> m_owner;
+  QPointer<TColorPalForm> m_colorPalette;
   QPointer<QMenu> m_general;
   QPointer<QMenu> m_underline;
   QPointer<QMenu> m_quickTablesMenu;

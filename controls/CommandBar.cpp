@@ -277,7 +277,10 @@ void TCommandBar::CreateButton(int32_t command, size_t index, int x, int y, bool
   button->ImageIndex = std::max(0, GetCommandImageIndex(command));
   if (separator) button->ImageWidth = m.ArrowImageWidth;
   button->HasArrowPart = IsDropDownCommand(command) && !(flags & kListMode);
-  if (Contains(kMainPartMenuCommands, command)) button->DropDownMenu = hooks.DropDownMenu(command, false);
+  if (Contains(kMainPartMenuCommands, command)) {
+    button->DropDownMenu = hooks.DropDownMenu(command, false);
+    button->DropDownWindow = hooks.HasDropDownWindow(command);
+  }
   if (!separator || customize)
     button->setToolTip(QString::fromStdString(hooks.Hint(command, m_tooltipMode == TTooltipMode::Brief)));
   button->OnClick = [](TCommandBarButton& clicked) { CommandBarHooks().Execute(clicked.Tag); };
@@ -293,6 +296,7 @@ void TCommandBar::CreateButton(int32_t command, size_t index, int x, int y, bool
   arrow->ImageWidth = m.ArrowImageWidth;
   arrow->IsArrowPart = true;
   arrow->DropDownMenu = hooks.DropDownMenu(command, true);
+  arrow->DropDownWindow = hooks.HasDropDownWindow(command);
   arrow->Partner = button;
   button->Partner = arrow;
   m_items.push_back(arrow);
@@ -375,7 +379,7 @@ void TCommandBar::UpdateButtons() {
         state = check == 1 ? 1 : check == 2 ? 2 : 0;
       }
       // An arrow part without a menu would open nothing.
-      const bool arrowUsable = button->DropDownMenu != nullptr || customizing;
+      const bool arrowUsable = button->DropDownMenu != nullptr || button->DropDownWindow || customizing;
       button->SetItemEnabled(button->IsArrowPart ? arrowUsable && (enabled || command == 1260) : enabled);
       button->SetState(state);
       button->UpdateDecoration();

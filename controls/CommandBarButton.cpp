@@ -173,7 +173,7 @@ void TCommandBarButton::mouseReleaseEvent(QMouseEvent* event) {
   InvalidateAll();
   const bool customizing = CommandBarHooks().Customizing();
   if (wasPressed && over && (m_enabled || customizing) && OnClick) OnClick(*this);
-  if (m_clickArmed && DropDownMenu != nullptr && over) {
+  if (m_clickArmed && (DropDownMenu != nullptr || DropDownWindow) && over) {
     if (customizing) {
       CommandBarHooks().Execute(Tag);
     } else {
@@ -186,7 +186,7 @@ void TCommandBarButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TCommandBarButton::OpenDropDownMenu() {
-  if (DropDownMenu == nullptr) return;
+  if (DropDownMenu == nullptr && !DropDownWindow) return;
   if (QWidget* form = window(); form != nullptr && form->focusWidget() != nullptr) form->focusWidget()->clearFocus();
   QCoreApplication::processEvents();
   // The button stays hot while its menu is open.
@@ -194,7 +194,16 @@ void TCommandBarButton::OpenDropDownMenu() {
   InvalidateAll();
   g_openDropDown = this;
   const QPoint origin = mapToGlobal(QPoint(0, 0));
+  const QPointer<TCommandBarButton> self(this);
   CommandBarHooks().FillDropDownMenu(Tag, {origin.x(), origin.y(), width(), height()});
+  if (DropDownWindow) {
+    // The window has closed: the button is released; it may be gone with a rebuilt bar.
+    if (self == nullptr) return;
+    if (g_openDropDown == this) g_openDropDown = nullptr;
+    m_mouseInside = false;
+    InvalidateAll();
+    return;
+  }
   DropDownMenu->popup(mapToGlobal(QPoint(0, height())));
 }
 

@@ -47,6 +47,8 @@ class TCommandBarButton : public platform::ui::TCustomControl {
   bool HasArrowPart = false;
   bool IsArrowPart = false;
   QMenu* DropDownMenu = nullptr;
+  // The button opens a window of the toolbar manager instead of a menu.
+  bool DropDownWindow = false;
   // Each tested for being set before it is called.
   std::function<void(TCommandBarButton&)> OnClick;
   // Draws the image instead of the image strip, into the bitmap's rectangle of the button.

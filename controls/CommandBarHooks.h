@@ -71,6 +71,9 @@ class TCommandBarHooks {
   // Fills the drop-down menu of the command's button, which stands at the screen rectangle, just
   // before it shows.
   virtual void FillDropDownMenu(int32_t /*command*/, const platform::TScreenRect& /*button*/) {}
+  // The command's button opens a window of its own (the colour palette) instead of a menu;
+  // FillDropDownMenu shows it and returns when it has closed.
+  virtual bool HasDropDownWindow(int32_t /*command*/) { return false; }
   // The toolbar manager's drop-down window is showing.
   virtual bool ToolbarDropDownShown() { return false; }
 
@@ -81,6 +84,9 @@ class TCommandBarHooks {
   // The colour the Highlight (704) or Font color (705) button puts on text: the brush's while the
   // Format Brush is on, else the current one; kButtonColorAutomatic or kButtonColorUnset.
   virtual uint32_t ButtonColor(int32_t /*command*/) { return kButtonColorUnset; }
+  // The text of the hot key that gives the colour through Highlight (704) or Font color (705);
+  // empty when none does.
+  virtual std::string ColorHotKeyText(int32_t /*command*/, uint32_t /*color*/) { return {}; }
 
   // What the combo boxes show.
   virtual TZoomBoxView ZoomView() { return TZoomBoxView::NoDocument; }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/ColorPalette.h"
 #include "base/OptionRecords.h"
 #include "base/SettingsStorage.h"
 #include "base/ShellServices.h"
@@ -16,7 +17,6 @@ constexpr int kDarkPreset = 8;
 constexpr int kCustomPreset = 9;
 constexpr int kLightMode = 0;
 constexpr int kDarkMode = 1;
-constexpr const char* kPaletteKeyNames[] = {"ColPal", "MoreCols", "ColDlg_CustCols"};
 
 std::optional<platform::TSystemColorScheme>& KnownDesktopScheme() {
   static std::optional<platform::TSystemColorScheme> scheme;
@@ -88,7 +88,10 @@ void ReadColorSchemeSection(TSettingsStorage& store) {
     options.choice = {index, follows != 0};
   }
   if (options.choice.followsSystem && desktopTells) options.choice.mode = ModeOf(DesktopColorScheme());
-  for (size_t k = 0; k < options.paletteKeys.size(); ++k) options.paletteKeys[k] = store.ReadStringOrEmpty(kPaletteKeyNames[k]);
+  TColorPaletteOptions& palette = ColorPaletteOptions();
+  palette.paletteColors = PaletteFromText(store.ReadStringOrEmpty("ColPal"));
+  palette.moreColorsColor = MoreColorsFromText(store.ReadStringOrEmpty("MoreCols"));
+  palette.customColors = CustomColorsFromText(store.ReadStringOrEmpty("ColDlg_CustCols"));
 }
 
 void WriteColorSchemeSection(TSettingsStorage& store) {
@@ -104,9 +107,10 @@ void WriteColorSchemeSection(TSettingsStorage& store) {
   if (options.choice.mode != byDefault.mode || options.choice.followsSystem != byDefault.followsSystem) {
     store.WriteInteger("ColorMode", options.choice.mode | (options.choice.followsSystem ? 1 : 0) << 8);
   }
-  for (size_t k = 0; k < options.paletteKeys.size(); ++k) {
-    if (!options.paletteKeys[k].empty()) store.WriteString(kPaletteKeyNames[k], options.paletteKeys[k]);
-  }
+  const TColorPaletteOptions& palette = ColorPaletteOptions();
+  if (const std::optional<std::string> colors = PaletteText(palette.paletteColors)) store.WriteString("ColPal", *colors);
+  store.WriteIntegerIfNotZero("MoreCols", static_cast<int32_t>(palette.moreColorsColor));
+  store.WriteStringIfNotEmpty("ColDlg_CustCols", CustomColorsText(palette.customColors));
 }
 
 const TColorModeChoice& CurrentColorModeChoice() { return ColorSchemeOptions().choice; }

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "base/ColorManager.h"
 #include "commands/ViewCommandHooks.h"
@@ -22,19 +21,18 @@ constexpr int kColorModeCount = 3;
 TColorMode BuiltInColorMode(int index);
 
 // "ColorScheme": the three modes as the user has them, the mode chosen and whether it follows the
-// desktop, and the keys the colour palette keeps in the same section, carried through.
+// desktop. The colour palette keeps its keys in the same section (base/ColorPalette.h).
 struct TColorSchemeOptions {
   std::array<TColorMode, kColorModeCount> modes{BuiltInColorMode(0), BuiltInColorMode(1), BuiltInColorMode(2)};
   TColorModeChoice choice;
-  std::array<std::string, 3> paletteKeys;  // "ColPal", "MoreCols", "ColDlg_CustCols"
 };
 TColorSchemeOptions& ColorSchemeOptions();
 
-// Reads the section; the switch that follows the desktop is on by default where the desktop tells
+// Reads the section with the colour palette's keys; the switch that follows the desktop is on by default where the desktop tells
 // its preference, and while on, that preference picks Light or Dark.
 void ReadColorSchemeSection(TSettingsStorage& store);
-// Writes each mode's colours where they differ from the built-in mode's, and the choice where it
-// differs from the default.
+// Writes each mode's colours where they differ from the built-in mode's, the choice where it
+// differs from the default, and the palette's keys where they are not their defaults.
 void WriteColorSchemeSection(TSettingsStorage& store);
 
 const TColorModeChoice& CurrentColorModeChoice();

@@ -4,22 +4,28 @@
 #include <QMessageBox>
 
 #include "base/Folders.h"
+#include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "commands/DynamicMenus.h"
 #include "commands/EditCommandHooks.h"
+#include "commands/FontDialogs.h"
 #include "commands/HelpCommands.h"
 #include "commands/TableCommandHooks.h"
 #include "commands/ToolBandBoxes.h"
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
 #include "controls/CommandBarBand.h"
+#include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
+#include "dialogs/FontFormatForm.h"
+#include "dialogs/ParagraphDialogs.h"
 #include "formats/SavingCommands.h"
 #include "formats/html/HtmlReader.h"
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
 #include "shell/DocDispatcher.h"
+#include "shell/DocTemplates.h"
 #include "shell/DownloadFile.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
@@ -143,9 +149,25 @@ void ShowAboutBox() {
                      QStringLiteral("Corvanta %1").arg(QApplication::applicationVersion()));
 }
 
+// The template new documents of the default format come from takes the dialog's change.
+bool ChangeDefaultTemplateOfNewDocuments(const std::string& question, const std::function<void(TDoc&)>& action) {
+  const std::filesystem::path name = GetFormatTemplateName(SavingOptions().defaultFormat);
+  const std::string text = question + "\r\rThis change will affect all new documents created from the \"%s\" template.";
+  if (ShowMessageBoxFmtW(text, name.filename().u16string(), TMessageKind::Confirmation, kMbYes | kMbNo) != kResultYes)
+    return false;
+  TTemplateDocument opened = OpenTemplateDocument(name);
+  if (opened.doc == nullptr) return false;
+  action(*opened.doc);
+  // An open template keeps the change as an edit of its window; another is saved at once.
+  if (opened.owned) (void)Save(*opened.owned);
+  return true;
+}
+
 }  // namespace
 
 void InstallCommandSeams() {
+  SetFontDialogRunner(RunFontFormatForm);
+  SetChangeDefaultTemplate(ChangeDefaultTemplateOfNewDocuments);
   static TShellMenuSource source;
   SetDynamicMenuSource(&source);
   static TShellWindowHooks windowHooks;
@@ -159,6 +181,7 @@ void InstallCommandSeams() {
   InstallZoridaVuro();
   static TShellTableCommandHooks tableHooks;
   SetTableCommandHooks(&tableHooks);
+  InstallParagraphDialogs();
   SetAboutBoxHandler(ShowAboutBox);
   SetToolBandSource([]() -> TCommandBarBand* { return MainForm() ? &MainForm()->CommandBand() : nullptr; });
   SetHtmlPictureDownload(DownloadPicture);

@@ -193,7 +193,8 @@ TEST_F(FontCommandsTest, EnabledStateAndReasonCode) {
     MouseTool() = TMouseTool();
     FontCommandState() = TFontCommandState();
   }
-  // Without a prompt handler the dialogs, whose windows are not built yet, have nothing to show.
+  // Without a prompt handler, and without the Font Format form installed, the dialogs have nothing
+  // to show.
   for (const int32_t command : {kCommandFontDialog, kCommandScaleFont, kCommandLanguage, kCommandDefaultLanguage}) {
     EXPECT_FALSE(manager.IsEnabled(command)) << command;
     EXPECT_EQ(manager.GetDisabledReason(), DisabledReasonText(110)) << command;
@@ -397,6 +398,33 @@ TEST_F(FontCommandsTest, FontDialogShowsTheCurrentFormatOrTheBrushsWithoutTheLan
   EXPECT_EQ(FormatBrush().chars[cpSmallCaps], 1);
   EXPECT_EQ(FormatBrush().chars[cpItalic], kUnsetProp);
   EXPECT_EQ(DumpDocument(t.doc()), before);
+}
+
+TEST_F(FontCommandsTest, TheFontDialogsFormOpensWithTheOptionsOfTheTextOrTheBrush) {
+  struct TShown {
+    uint8_t options;
+    int32_t help;
+  };
+  std::vector<TShown> shown;
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandFontDialog)) << "no form and nobody to answer";
+  SetFontDialogRunner([&shown](TCharProps& set, uint8_t options, int32_t help) {
+    shown.push_back({options, help});
+    set[cpItalic] = 1;
+    return true;
+  });
+  EXPECT_TRUE(CommandManager().IsEnabled(kCommandFontDialog));
+  Select(0, 2);
+  ExecuteCommand(kCommandFontDialog);
+  EXPECT_EQ(PropAt(cpItalic, 0), 1) << "the form's OK applies its set";
+  TurnBrushOn(AllUnsetCharProps());
+  ExecuteCommand(kCommandFontDialog);
+  SetFontDialogRunner({});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].options, 0);
+  EXPECT_EQ(shown[0].help, kFontDialogHelp);
+  EXPECT_EQ(shown[1].options, kFontDialogUnsetAllowed) << "the brush's set is a partial format";
+  EXPECT_EQ(shown[1].help, kFontDialogBrushHelp);
+  EXPECT_EQ(FormatBrush().chars[cpItalic], 1);
 }
 
 TEST_F(FontCommandsTest, CopiedFontFormatPastesOntoTheSelection) {

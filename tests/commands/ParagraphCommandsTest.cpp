@@ -14,10 +14,12 @@
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
 #include "base/StyleSheet.h"
+#include "base/TabTable.h"
 #include "commands/DisabledReasons.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/ListCommands.h"
 #include "commands/MouseModes.h"
+#include "commands/ParagraphDialogHooks.h"
 #include "commands/StyleCommands.h"
 #include "document/model/AutoList.h"
 #include "document/model/ListQueries.h"
@@ -90,6 +92,47 @@ class TOperationLog {
   }
 
   std::vector<std::pair<TOperationKind, TOperationMethods>> m_replaced;
+};
+
+// Answers each dialog with what a test sets, and notes how it was asked.
+class TFakeParagraphDialogs final : public TParagraphDialogs {
+ public:
+  TFakeParagraphDialogs() { m_previous = SetParagraphDialogs(this); }
+  ~TFakeParagraphDialogs() override { SetParagraphDialogs(m_previous); }
+
+  bool ok = true;
+  std::function<void(TParFormat&)> editParagraph;
+  int32_t tabWidth = 0, tabTable = 0;
+  int32_t borderSet = 0;
+  uint32_t shading = 0;
+  std::vector<std::string> asked;
+
+  bool ShowParagraphDialog(TParFormat& format, uint8_t options, int helpTopic) override {
+    asked.push_back("paragraph " + std::to_string(options) + " " + std::to_string(helpTopic));
+    if (ok && editParagraph) editParagraph(format);
+    return ok;
+  }
+  bool ShowTabsDialog(int32_t& defaultTabWidth, int32_t& table, int32_t selectStop) override {
+    asked.push_back("tabs " + std::to_string(defaultTabWidth) + " " + std::to_string(table) + " " +
+                    std::to_string(selectStop));
+    if (ok) {
+      defaultTabWidth = tabWidth;
+      table = tabTable;
+    }
+    return ok;
+  }
+  bool ShowBordersDialog(int32_t& borderSetIndex, uint32_t& color, uint8_t options) override {
+    asked.push_back("borders " + std::to_string(borderSetIndex) + " " + std::to_string(color) + " " +
+                    std::to_string(options));
+    if (ok) {
+      borderSetIndex = borderSet;
+      color = shading;
+    }
+    return ok;
+  }
+
+ private:
+  TParagraphDialogs* m_previous;
 };
 
 class ParagraphCommandsTest : public CommandTest {
@@ -725,3 +768,88 @@ TEST_F(ParagraphCommandsTest, SelectListOrLevelInACellKeepsTheCellMarkOutWhereTh
 }
 
 }  // namespace
+
+TEST_F(ParagraphCommandsTest, TheParagraphDialogsEditTheSelectionsRecordAndApplyOnOk) {
+  TFakeParagraphDialogs dialogs;
+  Fill({u"one", u"two"});
+  SetProp(0, ppAlignment, 0);
+  SetProp(0, ppShading, static_cast<int32_t>(kColorAuto));
+  Select(0, 0);
+  EXPECT_TRUE(CommandManager().IsEnabled(kCommandParagraphDialog));
+  EXPECT_TRUE(CommandManager().IsEnabled(kCommandTabs));
+  EXPECT_TRUE(CommandManager().IsEnabled(kCommandBordersAndShading));
+
+  struct TCase {
+    const char* what;
+    int32_t id;
+    bool ok;
+    std::string asked;
+    std::vector<std::string> operations;
+  };
+  const std::string format = std::to_string(static_cast<int>(TOperationKind::FormatParagraphs)) + ":";
+  const TCase cases[] = {
+      {"paragraph OK applies what changed", kCommandParagraphDialog, true, "paragraph 0 10000", {format + " 5=2"}},
+      {"paragraph Cancel applies nothing", kCommandParagraphDialog, false, "paragraph 0 10000", {}},
+      {"borders Cancel applies nothing", kCommandBordersAndShading, false, "borders 0 4278190080 0", {}},
+      {"borders OK applies set and shading", kCommandBordersAndShading, true, "borders 0 4278190080 0",
+       {format + " 22=3 23=255"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs.ok = c.ok;
+    dialogs.editParagraph = [](TParFormat& record) { SetParProp(record, ppAlignment, 2); };
+    dialogs.borderSet = 3;
+    dialogs.shading = 255;
+    dialogs.asked.clear();
+    SetProp(0, ppAlignment, 0);
+    TOperationLog log;
+    ExecuteCommand(c.id);
+    EXPECT_EQ(dialogs.asked, std::vector<std::string>{c.asked});
+    EXPECT_EQ(log.entries, c.operations);
+  }
+}
+
+TEST_F(ParagraphCommandsTest, TabsCommandAppliesTheDialogsWidthAndTable) {
+  InstallStyleCommands();
+  TFakeParagraphDialogs dialogs;
+  Fill({u"one", u"two"});
+  TTabTable table;
+  table.AddTabStop(1440, TTabAlign::Right, TTabLeader::Dots);
+  const int index = TabManager().InternTable(table);
+  SetProp(0, ppTabTable, index);
+  SetProp(1, ppTabTable, index);
+  Select(0, 0);
+  dialogs.tabWidth = 360;
+  dialogs.tabTable = 0;
+  ExecuteCommand(kCommandTabs);
+  EXPECT_EQ(dialogs.asked, std::vector<std::string>{"tabs 720 " + std::to_string(index) + " -1"});
+  EXPECT_EQ(doc().defaultTabWidth, 360);
+  EXPECT_EQ(Prop(0, ppTabTable), 0);
+  EXPECT_EQ(Prop(1, ppTabTable), index) << "only the selected paragraph";
+
+  dialogs.asked.clear();
+  Select(1, 1);
+  const int32_t position = 1440;
+  ExecuteVarCommand(kCommandTabsAt, &position);
+  EXPECT_EQ(dialogs.asked, std::vector<std::string>{"tabs 360 " + std::to_string(index) + " 0"}) << "the stop there selected";
+  SetCommandRange(TCommandRangeKind::ParagraphVar, &Range(TCommandRangeKind::ParagraphVar));
+}
+
+TEST_F(ParagraphCommandsTest, WithTheBrushOnTheDialogsEditTheBrushsFormat) {
+  TFakeParagraphDialogs dialogs;
+  Fill({u"one"});
+  Select(0, 0);
+  const std::string before = DumpDocument(doc());
+  MouseTool().mode = TMouseMode::FormatBrush;
+  SetParFormatClipboard(AllUnsetParFormat(), {});
+  dialogs.editParagraph = [](TParFormat& record) { SetParProp(record, ppSpaceAfter, 120); };
+  ExecuteCommand(kCommandParagraphDialog);
+  dialogs.borderSet = 0;
+  dialogs.shading = 0xFF;
+  ExecuteCommand(kCommandBordersAndShading);
+  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{"paragraph 3 10100", "borders 32768 2147483648 1"}));
+  EXPECT_EQ(GetParProp(FormatBrush().par, ppSpaceAfter), 120);
+  EXPECT_EQ(GetParProp(FormatBrush().par, ppShading), 255);
+  EXPECT_EQ(DumpDocument(doc()), before);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandTabs)) << "tabs need the brush off";
+}

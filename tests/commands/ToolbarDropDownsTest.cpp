@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -14,6 +17,9 @@
 #include <vector>
 
 #include "base/FormatRecords.h"
+#include "base/ProgramOptions.h"
+#include "controls/ColorPal.h"
+#include "controls/ColorPalForm.h"
 #include "formats/SavingCommands.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/FakeDocView.h"
@@ -116,6 +122,62 @@ TEST_F(ToolbarDropDownsTest, TheUnderlineMenuListsTheStylesInOrderWithTheCurrent
   hooks.active = shown.doc.get();
   items[4]->trigger();
   EXPECT_EQ(Range(TCommandRangeKind::FontVar).executed, std::vector<int32_t>{212400});
+}
+
+TEST_F(ToolbarDropDownsTest, TheColourButtonsOpenThePaletteAndTheChoiceGoesWhereTheButtonSays) {
+  struct TCase {
+    int32_t command;
+    bool brush;
+    const char* special;
+    std::vector<int32_t> executed;  // the commands the choice of red runs
+    size_t brushProperty;           // the brush's property that takes red, with the brush on
+  };
+  const TCase cases[] = {
+      {704, false, "(None)", {704}, 0},
+      {705, false, "Auto", {705}, 0},
+      {16180, false, "(None)", {215100}, 0},
+      {705, true, "Auto", {}, cpColor},
+      {704, true, "(None)", {}, cpHighlight},
+      {12150, true, "Auto", {}, cpUnderlineColor},
+  };
+  TShownDocument shown;
+  hooks.active = shown.doc.get();
+  for (const TCase& c : cases) {
+    MouseTool() = TMouseTool();
+    if (c.brush) {
+      MouseTool().mode = TMouseMode::FormatBrush;
+      MouseTool().brushFormat = AllUnsetCharProps();
+    }
+    for (TRecordingRange& range : ranges) range.executed.clear();
+    std::string special;
+    bool waited = false;
+    // The button waits until its palette hides: the choice is made meanwhile.
+    QTimer::singleShot(0, [&] {
+      TColorPal& palette = dropDowns.ColorPalette()->Palette();
+      waited = dropDowns.AnyShown();
+      special = palette.SpecialCaption[0];
+      for (TColorPalButton* button : palette.Buttons())
+        if (button->Kind() == TColorPalButtonKind::Swatch && button->Color() == 0x0000FF) button->Click();
+    });
+    dropDowns.ShowDropDownMenu(c.command, kButton);
+    EXPECT_TRUE(waited) << c.command;
+    EXPECT_FALSE(dropDowns.AnyShown()) << c.command;
+    EXPECT_EQ(special, c.special) << c.command;
+    EXPECT_EQ(AllExecuted(), c.executed) << c.command;
+    if (c.brush) {
+      EXPECT_EQ((*MouseTool().brushFormat)[c.brushProperty], 0x0000FF) << c.command;
+      if (c.command == 12150) {
+        EXPECT_EQ((*MouseTool().brushFormat)[cpUnderline], 1) << "a single underline comes with it";
+      }
+    }
+  }
+  EXPECT_EQ(GeneralOptions().fontColor, 0x0000FF);
+
+  // Esc hides the palette and chooses nothing.
+  for (TRecordingRange& range : ranges) range.executed.clear();
+  QTimer::singleShot(0, [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dropDowns.ColorPalette(), Qt::Key_Escape); });
+  dropDowns.ShowDropDownMenu(705, kButton);
+  EXPECT_TRUE(AllExecuted().empty());
 }
 
 TEST_F(ToolbarDropDownsTest, ColumnsAreBalancedWithAtMostTwelveRows) {

@@ -154,6 +154,24 @@ TEST_F(CommandBarTest, DropDownCommandsGetAnArrowPartExceptInListMode) {
   EXPECT_FALSE(buttons[0]->HasArrowPart);
 }
 
+TEST_F(CommandBarTest, AColourArrowWithoutAMenuOpensTheManagersWindow) {
+  TCommandBar bar;
+  bar.Populate({705, 0}, 0, 200, kRows, 0, 0);
+  std::vector<TCommandBarButton*> buttons = Buttons(bar);
+  ASSERT_EQ(buttons.size(), 2u);
+  bar.UpdateButtons();
+  EXPECT_FALSE(buttons[1]->IsItemEnabled()) << "an arrow that would open nothing";
+
+  hooks.windowCommands = {705};
+  bar.Populate({705, 0}, 0, 200, kRows, 0, 0);
+  buttons = Buttons(bar);
+  bar.UpdateButtons();
+  ASSERT_TRUE(buttons[1]->IsItemEnabled());
+  QTest::mouseClick(buttons[1], Qt::LeftButton);
+  EXPECT_EQ(hooks.filled, std::vector<int32_t>{705});
+  EXPECT_EQ(TCommandBarButton::OpenDropDownButton(), nullptr) << "the window closed: the button is released";
+}
+
 TEST_F(CommandBarTest, ButtonsShowTheirCommandsStates) {
   TCommandBar bar;
   bar.Populate({12120, 12140, 12160, 0}, 0, 300, kRows, 2, 0);

@@ -37,6 +37,9 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
   bool formatBrush = false;
   std::set<int32_t> brushCommands;
   std::map<int32_t, uint32_t> buttonColors;
+  // Commands whose buttons open a window instead of a menu, and the drop-downs filled.
+  std::set<int32_t> windowCommands;
+  std::vector<int32_t> filled;
 
   bool IsEnabled(int32_t command) override { return allEnabled && disabled.count(command) == 0; }
   uint8_t CheckState(int32_t command) override {
@@ -75,6 +78,8 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
     const auto it = menus.find(command);
     return it == menus.end() ? nullptr : it->second;
   }
+  bool HasDropDownWindow(int32_t command) override { return windowCommands.count(command) != 0; }
+  void FillDropDownMenu(int32_t command, const platform::TScreenRect&) override { filled.push_back(command); }
   TZoomBoxView ZoomView() override { return zoomView; }
   int Zoom() override { return zoom; }
 

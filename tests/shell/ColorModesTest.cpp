@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/ColorPalette.h"
 #include "base/IniFile.h"
 #include "base/OptionRecords.h"
 #include "base/SettingsStorage.h"
@@ -85,7 +86,7 @@ TEST_F(ColorModesTest, ChangedColoursAndTheChoiceSurviveARoundTrip) {
 
   // Nine colours of the scheme text: the rest take their defaults.
   const std::string nine = "00112233001122340011223500112236001122370011223800112239001122400011224A";
-  Read("[ColorScheme]\r\nMode2UI=1193046\r\nMode0CS=" + nine + "\r\nColorMode=2\r\nColPal=00FF00\r\nMoreCols=1\r\n");
+  Read("[ColorScheme]\r\nMode2UI=1193046\r\nMode0CS=" + nine + "\r\nColorMode=2\r\nColPal=00ff0000\r\nMoreCols=1\r\n");
   const TColorSchemeOptions& options = ColorSchemeOptions();
   EXPECT_EQ(options.modes[2].mainColor, 0x123456u);
   EXPECT_EQ(options.modes[0].scheme[0], 0x00112233u);
@@ -95,10 +96,26 @@ TEST_F(ColorModesTest, ChangedColoursAndTheChoiceSurviveARoundTrip) {
 
   const std::string text = Written();
   for (const std::string& kept : {std::string("Mode2UI=1193046"), "Mode0CS=" + nine, std::string("ColorMode=2"),
-                                  std::string("ColPal=00FF00"), std::string("MoreCols=1")})
+                                  std::string("ColPal=00ff0000"), std::string("MoreCols=1")})
     EXPECT_NE(text.find(kept), std::string::npos) << kept << " in " << text;
   for (const char* left : {"Mode1", "Mode0UI", "Mode2CS", "ColDlg_CustCols"})
     EXPECT_EQ(text.find(left), std::string::npos) << left << " in " << text;
+}
+
+TEST_F(ColorModesTest, ThePaletteKeysAreReadAndWrittenInTheSection) {
+  Read("[ColorScheme]\r\nColPal=?\r\nMoreCols=255\r\nColDlg_CustCols=00ff00ff\r\n");
+  EXPECT_EQ(PaletteColors(), std::vector<uint32_t>{kPaletteAutomatic}) << "an emptied palette";
+  EXPECT_EQ(ColorPaletteOptions().moreColorsColor, 0xFFu);
+  EXPECT_EQ(ColorPaletteOptions().customColors[1], 0xFF);
+  EXPECT_EQ(ColorPaletteOptions().customColors[2], 0x00);
+  const std::string text = Written();
+  for (const char* kept : {"ColPal=?", "MoreCols=255", "ColDlg_CustCols=00ff00\r"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << " in " << text;
+
+  // The built-in palette, no chosen colour and unused custom colours leave the keys out.
+  Read("[ColorScheme]\r\nColPal=zz\r\nMoreCols=x\r\nColDlg_CustCols=0\r\n");
+  EXPECT_EQ(PaletteColorsWithoutAutomatic(), DefaultPaletteColors());
+  EXPECT_EQ(Written().find('='), std::string::npos) << Written();
 }
 
 TEST_F(ColorModesTest, AFollowingModeSwitchesWhenTheDesktopChanges) {

@@ -16,8 +16,13 @@
 #include "base/ResourceMenus.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
+#include "commands/FontDialogs.h"
 #include "commands/HotKeys.h"
+#include "commands/ParagraphCommands.h"
+#include "commands/ParagraphDialogHooks.h"
 #include "commands/ViewCommands.h"
+#include "dialogs/FontFormatForm.h"
+#include "dialogs/ParagraphDialogs.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
 #include "platform/UserPrompt.h"
@@ -34,8 +39,15 @@ class CommandAvailabilityTest : public testsupport::TMainWindowFixture {
  protected:
   void SetUp() override {
     TMainWindowFixture::SetUp();
+    InstallParagraphCommands();
+    InstallParagraphDialogs();
     ShowWindow();
     doc = &Open("letter.rtf");
+  }
+
+  void TearDown() override {
+    SetParagraphDialogs(nullptr);
+    TMainWindowFixture::TearDown();
   }
 
   // The item of the command in the menu bar, brought up to date as before its menu opens.
@@ -68,8 +80,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {231, "File > Save Special > Save As eBook..."}, {235, "File > Save Special > Save to Backups"},
       {233, "File > Save Special > Batch Conversion..."}, {240, "File > Properties..."},
       {260, "File > Page Settings..."}, {280, "File > Print..."}, {3640, "Edit > Find..."}, {4500, "Edit > Go To..."},
-      {12000, "Format > Font..."}, {9000, "Format > Paragraph..."}, {9315, "Format > List..."},
-      {9280, "Format > Tabs..."}, {9300, "Format > Style..."}, {3580, "Insert > Symbol..."},
+      {9315, "Format > List..."}, {9300, "Format > Style..."}, {3580, "Insert > Symbol..."},
       {3590, "Insert > Horizontal Line..."}, {3520, "Insert > Date & Time..."}, {5100, "Insert > Addresses..."},
       {5050, "Insert > Footnote & Endnote..."}, {4540, "Insert > Hyperlink..."}, {4531, "Insert > Bookmark..."},
       {3630, "Insert > Field..."}, {4600, "Insert > Table Of Contents..."}, {5295, "Insert > Index..."},
@@ -80,8 +91,10 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {620, "Tools > Quick Personalization..."},
       {642, "Tools > Customize > Hot Keys..."}, {640, "Tools > Options..."},
   };
-  // As in the program, no script answers the dialogs that are only prompts so far.
+  // As in the program, no script answers the dialogs that are only prompts so far, and the Font
+  // Format form is installed.
   platform::TPromptHandler* scripted = platform::SetPromptHandler(nullptr);
+  SetFontDialogRunner(RunFontFormatForm);
   for (const TCase& c : unbuilt) {
     QAction* item = MenuItem(c.id);
     ASSERT_NE(item, nullptr) << c.item;
@@ -89,7 +102,8 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     EXPECT_EQ(item->toolTip().toStdString(), kNotBuiltHint) << c.item;
   }
   // What exists stays enabled, with no hint of its own.
-  for (const int32_t id : {100, 120, 140, 200, 645, 850, 860, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200, 8125, 8120}) {
+  for (const int32_t id :
+       {100, 120, 140, 200, 645, 850, 860, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200, 8125, 8120, 12000, 9000, 9280}) {
     QAction* item = MenuItem(id);
     ASSERT_NE(item, nullptr) << id;
     EXPECT_TRUE(item->isEnabled()) << id;

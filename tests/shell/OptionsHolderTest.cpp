@@ -182,13 +182,13 @@ TEST_F(OptionsHolderTest, OldRegistrySettingsCountOnlyWithTheirEditKey) {
 TEST_F(OptionsHolderTest, SectionsOfOtherOwnersComeBackUnchanged) {
   WriteFile(Ini(),
             "[General]\r\nLastRunVer=40400000\r\n[Hyphenation]\r\nZone=360\r\nLang=1033\r\n"
-            "[Autocorrect\\1033]\r\nUse=1\r\n[Autocorrect\\7]\r\nFlags2=3\r\n[ColorScheme]\r\nColPal=00FF00\r\n"
+            "[Autocorrect\\1033]\r\nUse=1\r\n[Autocorrect\\7]\r\nFlags2=3\r\n[ColorScheme]\r\nColPal=00ff0000\r\n"
             "[Print]\r\nFlags=7\r\n");
   ASSERT_TRUE(Run({}));
   const std::string text = ReadFile(Ini());
   for (const char* section : {"[Hyphenation]\r\nZone=360\r\nLang=1033", "[Autocorrect\\1033]\r\nUse=1",
                               "[Autocorrect\\7]\r\nFlags2=3",
-                              "[ColorScheme]\r\nColPal=00FF00", "[Print]\r\nFlags=7"}) {
+                              "[ColorScheme]\r\nColPal=00ff0000", "[Print]\r\nFlags=7"}) {
     EXPECT_NE(text.find(section), std::string::npos) << section;
   }
 }
