@@ -4,7 +4,6 @@
 #include <QMessageBox>
 
 #include "base/Folders.h"
-#include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "commands/DynamicMenus.h"
 #include "commands/EditCommandHooks.h"
@@ -149,25 +148,11 @@ void ShowAboutBox() {
                      QStringLiteral("Corvanta %1").arg(QApplication::applicationVersion()));
 }
 
-// The template new documents of the default format come from takes the dialog's change.
-bool ChangeDefaultTemplateOfNewDocuments(const std::string& question, const std::function<void(TDoc&)>& action) {
-  const std::filesystem::path name = GetFormatTemplateName(SavingOptions().defaultFormat);
-  const std::string text = question + "\r\rThis change will affect all new documents created from the \"%s\" template.";
-  if (ShowMessageBoxFmtW(text, name.filename().u16string(), TMessageKind::Confirmation, kMbYes | kMbNo) != kResultYes)
-    return false;
-  TTemplateDocument opened = OpenTemplateDocument(name);
-  if (opened.doc == nullptr) return false;
-  action(*opened.doc);
-  // An open template keeps the change as an edit of its window; another is saved at once.
-  if (opened.owned) (void)Save(*opened.owned);
-  return true;
-}
-
 }  // namespace
 
 void InstallCommandSeams() {
   SetFontDialogRunner(RunFontFormatForm);
-  SetChangeDefaultTemplate(ChangeDefaultTemplateOfNewDocuments);
+  SetChangeDefaultTemplate(ChangeTemplateOfNewDocuments);
   static TShellMenuSource source;
   SetDynamicMenuSource(&source);
   static TShellWindowHooks windowHooks;

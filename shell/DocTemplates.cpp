@@ -146,6 +146,18 @@ TTemplateDocument OpenTemplateDocument(const fs::path& givenName) {
   return result;
 }
 
+bool ChangeTemplateOfNewDocuments(const std::string& question, const std::function<void(TDoc&)>& action) {
+  const fs::path name = GetFormatTemplateName(SavingOptions().defaultFormat);
+  const std::string text = question + "\r\rThis change will affect all new documents created from the \"%s\" template.";
+  if (ShowMessageBoxFmtW(text, name.filename().u16string(), TMessageKind::Confirmation, kMbYes | kMbNo) != kResultYes)
+    return false;
+  TTemplateDocument opened = OpenTemplateDocument(name);
+  if (opened.doc == nullptr) return false;
+  action(*opened.doc);
+  if (opened.owned) (void)Save(*opened.owned);
+  return true;
+}
+
 bool CopyTemplateIntoDocument(TDoc& doc, const fs::path& givenTemplate, TDocFormat format, bool templateGivesFormat) {
   const fs::path templateName = templateGivesFormat ? givenTemplate : GetFormatTemplateName(format);
   const TTemplateDocument source = OpenTemplateDocument(templateName);

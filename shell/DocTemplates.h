@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ struct TTemplateDocument {
 // Opens the template (no name: "Normal.rtf"; a bare name: in the templates folder). A missing
 // user template is reported and the built-in "Normal" text serves instead.
 TTemplateDocument OpenTemplateDocument(const std::filesystem::path& name);
+// Asks the question about the template new documents of the default format come from (naming
+// it); on Yes runs the action on it and keeps the change: an open template as an edit of its
+// window, another saved at once. True when the change was made.
+bool ChangeTemplateOfNewDocuments(const std::string& question, const std::function<void(TDoc&)>& action);
 // Fills the new document from the template (empty: its format's) and names it; false when the
 // template could not be copied in.
 [[nodiscard]] bool CopyTemplateIntoDocument(TDoc& doc, const std::filesystem::path& templateName, TDocFormat format,

@@ -1,7 +1,7 @@
-// "&Default..." of the format dialogs: the service the shell installs names the template new
-// documents come from, changes it only on Yes, and keeps the change in its file.
+// "&Default..." of the format dialogs: the shell's service names the template new documents come
+// from, changes it only on Yes, and keeps the change in its file.
 
-#include "dialogs/DefaultTemplate.h"
+#include "shell/DocTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,6 @@
 #include "document/model/SelectionQueries.h"
 #include "document/ops/OperationArgs.h"
 #include "document/ops/OperationDispatcher.h"
-#include "shell/CommandSeams.h"
-#include "shell/DocTemplates.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
@@ -20,7 +18,6 @@ using DefaultTemplateTest = testsupport::TShellFixture;
 
 TEST_F(DefaultTemplateTest, TheTemplateOfNewDocumentsIsNamedAndKeepsTheChangeOnYes) {
   CreateDefaultTemplates();
-  InstallCommandSeams();
   const std::filesystem::path normal = GetTemplatesFolder() / "Normal.rtf";
   const std::string before = testsupport::ReadTextFile(normal);
   ASSERT_EQ(before.find("\\strike"), std::string::npos);
@@ -32,16 +29,15 @@ TEST_F(DefaultTemplateTest, TheTemplateOfNewDocumentsIsNamedAndKeepsTheChangeOnY
   };
 
   prompts.PushChoice("No");
-  EXPECT_FALSE(ChangeDefaultTemplate("Make it the default?", makeStruck));
+  EXPECT_FALSE(ChangeTemplateOfNewDocuments("Make it the default?", makeStruck));
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked()[0].text,
             "Make it the default?\n\nThis change will affect all new documents created from the \"Normal.rtf\" template.");
   EXPECT_EQ(testsupport::ReadTextFile(normal), before);
 
   prompts.PushChoice("Yes");
-  EXPECT_TRUE(ChangeDefaultTemplate("Make it the default?", makeStruck));
+  EXPECT_TRUE(ChangeTemplateOfNewDocuments("Make it the default?", makeStruck));
   EXPECT_NE(testsupport::ReadTextFile(normal).find("\\strike"), std::string::npos) << "the template file was saved struck out";
-  SetChangeDefaultTemplate({});
 }
 
 }  // namespace
