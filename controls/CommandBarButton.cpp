@@ -155,7 +155,11 @@ void TCommandBarButton::mousePressEvent(QMouseEvent* event) {
   m_mouseInside = true;
   m_clickArmed = true;
   InvalidateAll();
-  if (TCommandBar* bar = BarOf(*this)) bar->ClearHover();
+  TCommandBar* bar = BarOf(*this);
+  if (bar == nullptr) return;
+  bar->ClearHover();
+  // While customizing the pressed item may be dragged; an arrow part drags its command.
+  if (bar->ItemsDraggable()) bar->StartItemDrag(IsArrowPart && Partner != nullptr ? *Partner : *this);
 }
 
 void TCommandBarButton::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -172,6 +176,9 @@ void TCommandBarButton::mouseReleaseEvent(QMouseEvent* event) {
   if (wasPressed) platform::ui::ReleaseCapture();
   InvalidateAll();
   const bool customizing = CommandBarHooks().Customizing();
+  if (customizing && wasPressed && over) {
+    if (TCommandBar* bar = BarOf(*this)) bar->SelectForCustomizing();
+  }
   if (wasPressed && over && (m_enabled || customizing) && OnClick) OnClick(*this);
   if (m_clickArmed && DropDownMenu != nullptr && over) {
     if (customizing) {

@@ -54,6 +54,21 @@ class TCommandBarHooks {
   virtual bool Customizing() { return false; }
   virtual int32_t CustomizedBar() { return -1; }
   virtual void SelectBarForCustomizing(int32_t /*barTag*/) {}
+  // The command list of the band being customized (its default list while none is stored).
+  virtual std::vector<int32_t> CustomizedBandCommands() { return {}; }
+  // Changes of the band being customized made on the bars; the dialog stores them in the layout
+  // and rebuilds the bars later, never inside the call.
+  virtual void DropFromList(int32_t /*command*/, int32_t /*position*/) {}
+  virtual void MoveOnBand(int32_t /*source*/, int32_t /*position*/) {}
+  virtual void RemoveFromBand(int32_t /*source*/) {}
+  virtual void SetSideBandRows(int32_t /*band*/, int /*rows*/) {}
+  virtual void ResetSideBandRows(int32_t /*band*/) {}
+  virtual void BandResized(int32_t /*band*/, int /*width*/) {}
+  virtual void BandSizeReset(int32_t /*band*/) {}
+  virtual void ComboResized(int32_t /*band*/, int32_t /*command*/, int /*width*/) {}
+  virtual void ComboWidthReset(int32_t /*band*/, int32_t /*command*/) {}
+  // The narrowest a band may be dragged: the width of its widest item.
+  virtual int BandMinWidth(int32_t /*band*/) { return 0; }
   // The program is still starting: buttons paint as enabled.
   virtual bool StartingUp() { return false; }
   // The active document's window is in a mouse interaction or a ruler drag.
