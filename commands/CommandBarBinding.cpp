@@ -170,6 +170,9 @@ class TCommandBarBinding final : public TCommandBarHooks {
     const int32_t size = formats.chars[static_cast<size_t>(cpSize)];
     return formats.hasDocument || formats.fromFormatBrush ? (size == kUnsetProp ? -1 : size) : -1;
   }
+  std::optional<TComboPreview> ComboPreview(int32_t command, const std::string& text) override {
+    return ComboItemPreview(command, text);
+  }
   int OutlineLevel() override {
     const TCheckFormats formats = FormatsToCheck(kCommandOutlineLevel);
     if (!formats.hasDocument) return -1;

@@ -49,6 +49,10 @@ constexpr uint32_t kCustomizeFixedEdge = 0xFF0000;   // blue
 constexpr uint32_t kCustomizeSizingEdge = 0x0000FF;  // red
 constexpr uint32_t kFormatBrushFrame = 0x0000FF;     // red
 constexpr int kDropMarkWidth = 2;
+// The preview windows beside dropped lists, at 96 dpi.
+constexpr int kPreviewWidth = 230;
+constexpr int kSizePreviewWidth = 120;
+constexpr int kPreviewHeight = 50;
 // Room for the drop-down button of a combo box in list mode, beside its hint.
 constexpr int kComboButtonAllowance = 20;
 constexpr int kLabelScreenMargin = 30;
@@ -361,6 +365,15 @@ void TCommandBar::CreateComboBox(int32_t command, size_t index, int x, int y, bo
       CommandBarHooks().ReturnFocusToDocument();
       return true;
     };
+    if (command == kFontCommand || command == kStyleCommand || command == kSizeCommand) {
+      // The box owns its preview window.
+      const int previewWidth = ScaleToScreen(command == kSizeCommand ? kSizePreviewWidth : kPreviewWidth);
+      new TComboBoxHint(*box, [](TAdvComboBox& dropped, int index) {
+        auto& barBox = static_cast<TCommandBarComboBox&>(dropped);
+        const std::string text = index >= 0 ? barBox.ItemText(index) : barBox.Text();
+        return CommandBarHooks().ComboPreview(barBox.Tag, text);
+      }, previewWidth, ScaleToScreen(kPreviewHeight));
+    }
     if (command == kOutlineCommand) {
       box->AddItem("Body text", 9);
       for (int level = 1; level <= 9; ++level) box->AddItem("Level " + std::to_string(level), level - 1);

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 
+#include "controls/AdvComboBox.h"
 #include "controls/BarLayout.h"
 #include "controls/CommandBarHints.h"
 #include "controls/ExtCommandBarForm.h"
@@ -23,9 +24,9 @@ class TCommandBarButton;
 class TCommandBarSizing;
 
 // A combo box on a bar: its command is its tag, and it knows its place in the command list.
-class TCommandBarComboBox final : public platform::ui::TComboBox {
+class TCommandBarComboBox final : public TAdvComboBox {
  public:
-  TCommandBarComboBox(QWidget* parent, TStyle style) : TComboBox(parent, style) {}
+  TCommandBarComboBox(QWidget* parent, TStyle style) : TAdvComboBox(parent, style) {}
   int32_t Tag = 0;
   int32_t ListIndex = INT_MAX;
 };

@@ -5,10 +5,12 @@
 // at start-up; until then every command answers disabled and no menu exists.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "controls/AdvComboBox.h"
 #include "platform/Screen.h"
 
 class QMenu;
@@ -110,6 +112,9 @@ class TCommandBarHooks {
   virtual int CurrentFontSize() { return -1; }
   // 0 to 8 the levels, 9 body text, -1 mixed.
   virtual int OutlineLevel() { return -1; }
+  // The preview beside the dropped list of the font, style or size box for the item (or, with
+  // no item, the typed text); none while previews are off.
+  virtual std::optional<TComboPreview> ComboPreview(int32_t /*command*/, const std::string& /*text*/) { return std::nullopt; }
 };
 
 TCommandBarHooks& CommandBarHooks();
