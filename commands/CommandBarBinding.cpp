@@ -138,8 +138,8 @@ class TCommandBarBinding final : public TCommandBarHooks {
     return ViewCommandHooks().IsFullScreen() && (ViewOptions().fullScreenHidden & kFullScreenKeepsParts) == 0;
   }
   QMenu* DropDownMenu(int32_t command, bool /*arrowPart*/) override { return ToolbarManager().DropDowns.MenuFor(command); }
-  void FillDropDownMenu(int32_t command, const platform::TScreenRect& button) override {
-    ToolbarManager().DropDowns.ShowDropDownMenu(command, button);
+  bool FillDropDownMenu(int32_t command, const platform::TScreenRect& button) override {
+    return ToolbarManager().DropDowns.ShowDropDownMenu(command, button);
   }
   bool ToolbarDropDownShown() override { return ToolbarManager().DropDowns.AnyShown(); }
   bool FormatBrushMode() override { return MouseTool().mode == TMouseMode::FormatBrush; }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QFont>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 #include <utility>
@@ -17,7 +19,9 @@
 #include "controls/InterfaceColors.h"
 #include "document/model/Document.h"
 #include "document/ops/Paste.h"
+#include "platform/QtBitmap.h"
 #include "platform/Utf.h"
+#include "platform/ui/GalleryPopup.h"
 
 namespace {
 
@@ -86,6 +90,49 @@ void InsertRecentFiles(QMenu& menu, const std::vector<std::filesystem::path>& fi
   if (!files.empty() && first != nullptr) menu.insertSeparator(first);
 }
 
+// The underline style drawn under a short sample line.
+constexpr int kUnderlineSampleWidth = 64;
+constexpr int kUnderlineSampleHeight = 16;
+
+QPixmap UnderlineSample(int32_t style) {
+  QPixmap sample(kUnderlineSampleWidth, kUnderlineSampleHeight);
+  sample.fill(Qt::white);
+  if (style == 0) return sample;
+  QPainter painter(&sample);
+  // Styles 16 and up (and 6) are the thick forms of the low four bits' pattern.
+  const int pattern = style & 15;
+  const bool thick = style == 6 || (style & 16) != 0;
+  QPen pen(Qt::black, thick ? 3 : 1);
+  switch (pattern) {
+    case 4: pen.setStyle(Qt::DotLine); break;
+    case 7: pen.setStyle((style & 32) != 0 ? Qt::CustomDashLine : Qt::DashLine); break;
+    case 9: pen.setStyle(Qt::DashDotLine); break;
+    case 10: pen.setStyle(Qt::DashDotDotLine); break;
+    default: break;
+  }
+  if (pen.style() == Qt::CustomDashLine) pen.setDashPattern({6, 3});
+  painter.setPen(pen);
+  const int y = kUnderlineSampleHeight / 2;
+  const bool wave = pattern == 11;
+  const bool twice = pattern == 3 || style == 43;
+  for (int line = 0; line < (twice ? 2 : 1); ++line) {
+    const int at = y + line * 4 - (twice ? 2 : 0);
+    if (!wave) {
+      if (style == 2) {
+        // Words only: the spaces stay bare.
+        painter.drawLine(2, at, 26, at);
+        painter.drawLine(36, at, kUnderlineSampleWidth - 2, at);
+      } else {
+        painter.drawLine(2, at, kUnderlineSampleWidth - 2, at);
+      }
+      continue;
+    }
+    for (int x = 2; x < kUnderlineSampleWidth - 4; x += 4)
+      painter.drawLine(x, at + ((x / 4) % 2 == 0 ? -1 : 1), x + 4, at + ((x / 4) % 2 == 0 ? 1 : -1));
+  }
+  return sample;
+}
+
 }  // namespace
 
 TMenuColumns LayoutMenuColumns(int itemCount, const platform::TScreenRect& button, int itemHeight) {
@@ -102,7 +149,7 @@ TMenuColumns LayoutMenuColumns(int itemCount, const platform::TScreenRect& butto
 void MarkColumnBreaks(QMenu& menu, const TMenuColumns& columns) {
   const QList<QAction*> items = menu.actions();
   for (qsizetype i = 0; i < items.size(); ++i)
-    items[i]->setProperty(kColumnBreakProperty, i > 0 && i % columns.perColumn == 0);
+    items[i]->setProperty(platform::ui::kGalleryColumnBreak, i > 0 && i % columns.perColumn == 0);
 }
 
 const std::vector<int32_t>& UnderlineMenuStyles() {
@@ -126,7 +173,10 @@ void TToolbarDropDowns::CreateMenus(QWidget* owner) {
   m_general = new QMenu(owner);
   m_underline = new QMenu(owner);
   m_quickTablesMenu = new QMenu(owner);
+  m_gallery = new platform::ui::TGalleryPopup(owner);
 }
+
+platform::ui::TGalleryPopup* TToolbarDropDowns::Gallery() const { return m_gallery.data(); }
 
 QMenu* TToolbarDropDowns::MenuFor(int32_t command) const {
   if (command == kCommandUnderline) return m_underline;
@@ -137,14 +187,24 @@ QMenu* TToolbarDropDowns::MenuFor(int32_t command) const {
 bool TToolbarDropDowns::AnyShown() const {
   for (const QMenu* menu : {m_general.data(), m_underline.data(), m_quickTablesMenu.data()})
     if (menu != nullptr && menu->isVisible()) return true;
-  return false;
+  return m_gallery != nullptr && m_gallery->isVisible();
 }
 
-void TToolbarDropDowns::ShowDropDownMenu(int32_t command, const platform::TScreenRect& button) {
+bool TToolbarDropDowns::ShowDropDownMenu(int32_t command, const platform::TScreenRect& button) {
   CurrentCommand = command;
-  if (command == kCommandUnderline) return FillUnderlineMenu(button);
-  if (command == kCommandQuickTables) return FillQuickTablesMenu(button);
-  FillGeneralMenu(command);
+  QMenu* gallery = nullptr;
+  if (command == kCommandUnderline) {
+    FillUnderlineMenu(button);
+    gallery = m_underline;
+  } else if (command == kCommandQuickTables) {
+    FillQuickTablesMenu(button);
+    gallery = m_quickTablesMenu;
+  } else {
+    FillGeneralMenu(command);
+  }
+  if (gallery == nullptr || m_gallery == nullptr) return false;
+  m_gallery->ShowFor(*gallery, {button.left, button.top, button.left + button.width, button.top + button.height});
+  return true;
 }
 
 void TToolbarDropDowns::FillGeneralMenu(int32_t command) {
@@ -178,6 +238,7 @@ void TToolbarDropDowns::FillUnderlineMenu(const platform::TScreenRect& button) {
   for (const int32_t style : UnderlineMenuStyles()) {
     QAction* item = AddOwnItem(menu, QString(), [style] { ExecuteVarCommand(kCommandUnderlineStyle, &style); });
     item->setData(style);
+    item->setIcon(QIcon(UnderlineSample(style)));
     item->setCheckable(true);
     item->setChecked(style == current);
   }
@@ -206,6 +267,8 @@ void TToolbarDropDowns::FillQuickTablesMenu(const platform::TScreenRect& button)
       QuickTableToInsert() = previous;
     });
     item->setData(static_cast<int>(i));
+    if (i < m_quickTables.Previews().size() && !m_quickTables.Previews()[i].IsEmpty())
+      item->setIcon(QIcon(QPixmap::fromImage(platform::BitmapImageView(m_quickTables.Previews()[i]).copy())));
   }
   AddBoldCommandItem(menu, QStringLiteral("Edit Quick Tables..."), kCommandEditQuickTables);
   const int itemHeight = kQuickTablePreviewHeight + kQuickTableCaptionHeight + kQuickTableBorder;

@@ -1,7 +1,8 @@
 #pragma once
 // The drop-down menus behind the command bars' arrow buttons: each time one pops up it is filled
 // for the button's command, from a menu resource, from live lists (recent files) or as a gallery
-// (underline styles, column layouts, quick tables) broken into balanced columns.
+// (underline styles, column layouts, quick tables) broken into balanced columns and shown by a
+// gallery pop-up of our own.
 
 #include <cstdint>
 #include <functional>
@@ -16,8 +17,9 @@ class QAction;
 class QMenu;
 class QWidget;
 
-// Item property: the item starts a new column of its drop-down.
-constexpr const char* kColumnBreakProperty = "columnBreak";
+namespace platform::ui {
+class TGalleryPopup;
+}
 
 // How a drop-down's items fall into columns.
 struct TMenuColumns {
@@ -27,7 +29,7 @@ struct TMenuColumns {
 };
 // The room is the larger of the space below the button (to the work area's bottom) and its top.
 TMenuColumns LayoutMenuColumns(int itemCount, const platform::TScreenRect& button, int itemHeight);
-// Marks every item of the menu at a multiple of the columns' count with kColumnBreakProperty.
+// Marks every item of the menu at a multiple of the columns' count as starting a column.
 void MarkColumnBreaks(QMenu& menu, const TMenuColumns& columns);
 
 // The underline styles of the underline drop-down, in their order.
@@ -39,10 +41,14 @@ class TToolbarDropDowns {
   void CreateMenus(QWidget* owner);
   // The menu a button of the command shows; null for a command without one.
   QMenu* MenuFor(int32_t command) const;
-  // Fills the command's menu for the button at the screen rectangle.
-  void ShowDropDownMenu(int32_t command, const platform::TScreenRect& button);
-  // One of the menus is showing.
+  // Fills the command's menu for the button at the screen rectangle; a gallery (underline
+  // styles, column layouts, quick tables) shows itself in columns under the button, and the
+  // answer is true: the menu itself must not pop up.
+  bool ShowDropDownMenu(int32_t command, const platform::TScreenRect& button);
+  // One of the menus or the gallery is showing.
   bool AnyShown() const;
+  // The gallery pop-up; null before the menus are made.
+  platform::ui::TGalleryPopup* Gallery() const;
 
   // The command whose drop-down was filled last.
   int32_t CurrentCommand = 0;
@@ -58,6 +64,7 @@ class TToolbarDropDowns {
   QPointer<QMenu> m_general;
   QPointer<QMenu> m_underline;
   QPointer<QMenu> m_quickTablesMenu;
+  QPointer<platform::ui::TGalleryPopup> m_gallery;
   TQuickTableCache m_quickTables;
 };
 

@@ -631,7 +631,10 @@ bool TCommandBar::OwnsActivePopup() const {
       auto* box = dynamic_cast<TCommandBarComboBox*>(item);
       if (box != nullptr && box->IsDroppedDown() && (focus == box || box->isAncestorOf(focus))) return true;
       TCommandBarButton* open = TCommandBarButton::OpenDropDownButton();
-      if (open != nullptr && open == item && open->DropDownMenu != nullptr && open->DropDownMenu->isVisible()) return true;
+      // The menu, or the gallery shown in its place.
+      const bool menuShown = open != nullptr && open->DropDownMenu != nullptr &&
+                             (open->DropDownMenu->isVisible() || CommandBarHooks().ToolbarDropDownShown());
+      if (open == item && menuShown) return true;
     }
   }
   return false;

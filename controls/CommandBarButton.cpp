@@ -201,7 +201,7 @@ void TCommandBarButton::OpenDropDownMenu() {
   InvalidateAll();
   g_openDropDown = this;
   const QPoint origin = mapToGlobal(QPoint(0, 0));
-  CommandBarHooks().FillDropDownMenu(Tag, {origin.x(), origin.y(), width(), height()});
+  if (CommandBarHooks().FillDropDownMenu(Tag, {origin.x(), origin.y(), width(), height()})) return;
   DropDownMenu->popup(mapToGlobal(QPoint(0, height())));
 }
 

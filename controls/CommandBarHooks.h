@@ -86,8 +86,8 @@ class TCommandBarHooks {
   // The toolbar manager's drop-down menu for a command's button (null: none yet).
   virtual QMenu* DropDownMenu(int32_t /*command*/, bool /*arrowPart*/) { return nullptr; }
   // Fills the drop-down menu of the command's button, which stands at the screen rectangle, just
-  // before it shows.
-  virtual void FillDropDownMenu(int32_t /*command*/, const platform::TScreenRect& /*button*/) {}
+  // before it shows; true when a gallery showed itself instead and the menu must not pop up.
+  virtual bool FillDropDownMenu(int32_t /*command*/, const platform::TScreenRect& /*button*/) { return false; }
   // The toolbar manager's drop-down window is showing.
   virtual bool ToolbarDropDownShown() { return false; }
 

@@ -17,6 +17,7 @@
 #include "formats/SavingCommands.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/FakeDocView.h"
+#include "platform/ui/GalleryPopup.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +113,15 @@ TEST_F(ToolbarDropDownsTest, TheUnderlineMenuListsTheStylesInOrderWithTheCurrent
     EXPECT_EQ(item->isChecked(), item->data().toInt() == 6) << item->data().toInt();
   }
   EXPECT_EQ(styles, (std::vector<int32_t>{0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43}));
+  // Shown as a gallery of samples in balanced columns, not as the plain menu.
+  platform::ui::TGalleryPopup* gallery = dropDowns.Gallery();
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_TRUE(gallery->isVisible());
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_TRUE(dropDowns.AnyShown());
+  ASSERT_EQ(gallery->Cells().size(), 18u);
+  EXPECT_FALSE(items[1]->icon().isNull()) << "each style drawn as a sample";
+  gallery->hide();
   TShownDocument shown;  // the parameterised ranges need a document
   hooks.active = shown.doc.get();
   items[4]->trigger();
@@ -159,6 +169,7 @@ TEST_F(ToolbarDropDownsTest, QuickTablesComeFromTheVaviDodezozTablesFolder) {
   ASSERT_EQ(dropDowns.QuickTables().Previews().size(), 2u);
   EXPECT_EQ(dropDowns.QuickTables().Previews()[0].Width(), 250);
   EXPECT_EQ(dropDowns.QuickTables().Previews()[0].Height(), 100);
+  EXPECT_EQ(menu.actions()[0]->icon().availableSizes().value(0), QSize(250, 100)) << "the gallery shows the preview";
 
   (void)Shown(15900);
   EXPECT_EQ(rendered, 2) << "unchanged files keep their previews";
