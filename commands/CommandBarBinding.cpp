@@ -141,6 +141,7 @@ class TCommandBarBinding final : public TCommandBarHooks {
   bool FillDropDownMenu(int32_t command, const platform::TScreenRect& button) override {
     return ToolbarManager().DropDowns.ShowDropDownMenu(command, button);
   }
+  std::string DropDownMissingReason(int32_t command) override { return std::string(::DropDownMissingReason(command)); }
   bool ToolbarDropDownShown() override { return ToolbarManager().DropDowns.AnyShown(); }
   bool FormatBrushMode() override { return MouseTool().mode == TMouseMode::FormatBrush; }
   bool IsFormatBrushCommand(int32_t command) override { return ::IsFormatBrushCommand(command); }

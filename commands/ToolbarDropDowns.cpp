@@ -9,16 +9,29 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/DateTimeFormats.h"
 #include "base/FileList.h"
+#include "base/LangManager.h"
 #include "base/ResourceMenus.h"
 #include "base/TextFormat.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
+#include "commands/FieldInsertion.h"
 #include "commands/FileCommandHooks.h"
+#include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
+#include "commands/ViewCommands.h"
+#include "controls/CommandBarMetrics.h"
 #include "controls/InterfaceColors.h"
+#include "document/layout/PageThumbnails.h"
+#include "document/model/DocView.h"
 #include "document/model/Document.h"
+#include "document/model/SectionQueries.h"
+#include "document/model/TypingLanguage.h"
 #include "document/ops/Paste.h"
+#include "document/ops/SectionOperations.h"
+#include "formats/ClipboardHistory.h"
+#include "platform/PainterCanvas.h"
 #include "platform/QtBitmap.h"
 #include "platform/Utf.h"
 #include "platform/ui/GalleryPopup.h"
@@ -29,6 +42,15 @@ constexpr int32_t kCommandInsertFile = 3620;
 constexpr int32_t kCommandQuickTables = 15900;
 constexpr int32_t kCommandEditQuickTables = 5260;
 constexpr int32_t kCommandInsertQuickTable = 5200;
+constexpr int32_t kCommandPasteItem = 3360;
+constexpr int32_t kCommandColumnsGallery = 15600;
+// The gap between the columns of the gallery's layouts (twips).
+constexpr int32_t kColumnLayoutGap = 720;
+// A column layout's page preview in the page's longer direction, at 96 dpi.
+constexpr int kColumnPreviewSize = 72;
+constexpr int kColumnGalleryBreak = 4;
+// Every scope the section dialogs offer.
+constexpr uint32_t kAnyApplyTo = 0x1F;
 constexpr int32_t kDetectFormat = 7;
 constexpr int kMaxMenuRows = 12;
 // The menu's own frame inside the room the rows take.
@@ -57,6 +79,25 @@ constexpr TResourceMenu kResourceMenus[] = {
     {100000, "HELP"},       {101120, "WEB"},
 };
 
+struct TMissingDropDown {
+  int32_t command;
+  std::string_view reason;
+};
+constexpr TMissingDropDown kMissingDropDowns[] = {
+    {702, "The Format Palette is not built yet."},   {704, "The colour palette is not built yet."},
+    {705, "The colour palette is not built yet."},   {12150, "The colour palette is not built yet."},
+    {16180, "The colour palette is not built yet."}, {9320, "The List Gallery is not built yet."},
+    {9321, "The List Gallery is not built yet."},    {9322, "The List Gallery is not built yet."},
+};
+
+bool IsDateTimeCommand(int32_t command) {
+  return command == kCommandInsertCurrentDate || command == kCommandInsertCurrentTime;
+}
+
+QString MenuCaption(const std::u16string& text) {
+  return QString::fromStdString(EscapeMenuCaption(platform::Utf16ToUtf8(text)));
+}
+
 bool HasVisibleItems(const QMenu& menu) {
   const QList<QAction*> items = menu.actions();
   return std::any_of(items.begin(), items.end(), [](const QAction* a) { return a->isVisible() && !a->isSeparator(); });
@@ -70,11 +111,89 @@ QAction* AddOwnItem(QMenu& menu, const QString& caption, std::function<void()> c
   return item;
 }
 
-void AddBoldCommandItem(QMenu& menu, const QString& caption, int32_t command) {
-  QAction* item = AddOwnItem(menu, caption, [command] { ExecuteCommand(command); });
-  QFont font = item->font();
+void MakeBold(QAction& item) {
+  QFont font = item.font();
   font.setBold(true);
-  item->setFont(font);
+  item.setFont(font);
+}
+
+void AddBoldCommandItem(QMenu& menu, const QString& caption, int32_t command) {
+  MakeBold(*AddOwnItem(menu, caption, [command] { ExecuteCommand(command); }));
+}
+
+
+void ClearMenu(QMenu& menu) {
+  // Walks of the old items may still be queued: they go later.
+  for (QAction* old : menu.actions()) {
+    menu.removeAction(old);
+    old->deleteLater();
+  }
+}
+
+
+// The date or time pictures of the caret's language, each showing the current moment, the
+// language's default in bold.
+void AddDateTimeItems(QMenu& menu, int32_t command) {
+  TDoc* doc = CommandTargetDoc();
+  const int language = doc != nullptr ? GetCaretLanguage(*doc) : 0;
+  const bool dates = command == kCommandInsertCurrentDate;
+  const int defaultIndex = dates ? DefaultDateFormatIndex(language) : DefaultTimeFormatIndex(language);
+  const platform::TCalendarTime now = CalendarOf(Now());
+  for (const TDateTimeFormatEntry& entry : ListDateTimeFormats(language, dates ? 1 : 2)) {
+    const int32_t tag = kCommandFirstDateFormat + entry.index;
+    if (tag > kCommandLastDateFormat) break;
+    QAction* item = AddOwnItem(menu, MenuCaption(platform::FormatDateTimePicture(entry.picture, now, language)),
+                               [tag] { ExecuteCommand(tag); });
+    if (entry.index == defaultIndex) MakeBold(*item);
+  }
+}
+
+// The clipboard history under the paste options: pasting an entry brings it to the front.
+void AddClipboardHistory(QMenu& menu) {
+  const std::vector<std::u16string> captions = ClipHistory().Captions();
+  if (captions.empty()) return;
+  menu.addSeparator();
+  for (size_t i = 0; i < captions.size(); ++i) {
+    AddOwnItem(menu, MenuCaption(captions[i]), [i] {
+      (void)ClipHistory().PasteHistoryItem(i, [] {
+        ExecuteCommand(kCommandPasteItem);
+        return true;
+      });
+    });
+  }
+  menu.addSeparator();
+  AddOwnItem(menu, QStringLiteral("Cl&ear Clipboard History"), [] { ExecuteCommand(kCommandClearClipboardHistory); });
+}
+
+// The page with the layout's columns, 72 pixels (scaled) in its longer direction.
+QPixmap ColumnLayoutPreview(const TPageSettings& page, const TSectionFormat& format) {
+  const int longer = ScaleToScreen(kColumnPreviewSize);
+  const int32_t pageWidth = std::max(page.pageWidth, 1);
+  const int32_t pageHeight = std::max(page.pageHeight, 1);
+  const int width = pageWidth >= pageHeight ? longer : std::max(1, longer * pageWidth / pageHeight);
+  const int height = pageHeight > pageWidth ? longer : std::max(1, longer * pageHeight / pageWidth);
+  platform::TBitmap bitmap;
+  if (!bitmap.SetSize(width, height, platform::TPixelFormat::Bits32)) return {};
+  const uint32_t window = InterfaceColors().window;
+  bitmap.Fill(window);
+  {
+    platform::TPainterCanvas canvas(bitmap);
+    TPagePreview preview;
+    preview.page = page;
+    preview.columns = &format;
+    preview.background = window;
+    PaintPagePreview(canvas, {0, 0, width, height}, preview);
+  }
+  return QPixmap::fromImage(platform::BitmapImageView(bitmap).copy());
+}
+
+// The layout's columns for the columns dialog's default scope, in Print Layout, as one step.
+void ApplyColumnLayout(const TSectionFormat& format) {
+  TDoc* doc = CommandTargetDoc();
+  if (doc == nullptr) return;
+  if (doc->View().ViewMode() != TViewMode::PrintLayout) ExecuteCommand(kCommandPrintLayoutView);
+  const TApplyTo scope = FillApplyToList(*doc, nullptr, kAnyApplyTo);
+  (void)ApplySectionFormatting(*doc, scope, nullptr, nullptr, &format, nullptr, TSectionSettingsKind::SectionFormat);
 }
 
 void InsertRecentFiles(QMenu& menu, const std::vector<std::filesystem::path>& files) {
@@ -163,6 +282,36 @@ void FinishDropDownMenu(QMenu& menu, int32_t command) {
   empty->setEnabled(false);
 }
 
+std::string_view DropDownMissingReason(int32_t command) {
+  for (const TMissingDropDown& entry : kMissingDropDowns)
+    if (entry.command == command) return entry.reason;
+  return {};
+}
+
+std::vector<TColumnLayoutItem> ColumnLayoutItems(int32_t textWidth) {
+  const auto base = [](int32_t count) {
+    TSectionFormat format = DefaultSectionFormat();
+    // Only the columns change: the break and the line between stay as the sections have them.
+    format.breakType = static_cast<TSectionBreak>(kKeepBreak);
+    format.lineBetween = kUnsetByte;
+    format.columnCount = count;
+    format.columnGap = kColumnLayoutGap;
+    format.equalWidth = 1;
+    format.columns.clear();
+    return format;
+  };
+  const auto uneven = [&base, textWidth](bool narrowLeft) {
+    TSectionFormat format = base(2);
+    format.equalWidth = 0;
+    const int32_t room = std::max(0, textWidth - kColumnLayoutGap);
+    const int32_t narrow = room / 3;
+    format.columns = {{narrowLeft ? narrow : room - narrow, kColumnLayoutGap}, {narrowLeft ? room - narrow : narrow, 0}};
+    return format;
+  };
+  return {{"1 column", base(1)}, {"3 columns", base(3)}, {"5 columns", base(5)}, {"Left", uneven(true)},
+          {"2 columns", base(2)}, {"4 columns", base(4)}, {"6 columns", base(6)}, {"Right", uneven(false)}};
+}
+
 std::string_view DropDownMenuResource(int32_t command) {
   for (const TResourceMenu& entry : kResourceMenus)
     if (entry.command == command) return entry.resource;
@@ -173,6 +322,8 @@ void TToolbarDropDowns::CreateMenus(QWidget* owner) {
   m_general = new QMenu(owner);
   m_underline = new QMenu(owner);
   m_quickTablesMenu = new QMenu(owner);
+  m_columnsMenu = new QMenu(owner);
+  m_languageMenu = new QMenu(owner);
   m_gallery = new platform::ui::TGalleryPopup(owner);
 }
 
@@ -181,11 +332,15 @@ platform::ui::TGalleryPopup* TToolbarDropDowns::Gallery() const { return m_galle
 QMenu* TToolbarDropDowns::MenuFor(int32_t command) const {
   if (command == kCommandUnderline) return m_underline;
   if (command == kCommandQuickTables) return m_quickTablesMenu;
+  if (command == kCommandColumnsGallery) return m_columnsMenu;
+  if (command == kCommandLanguage) return m_languageMenu;
+  if (IsDateTimeCommand(command)) return m_general;
   return DropDownMenuResource(command).empty() ? nullptr : m_general.data();
 }
 
 bool TToolbarDropDowns::AnyShown() const {
-  for (const QMenu* menu : {m_general.data(), m_underline.data(), m_quickTablesMenu.data()})
+  for (const QMenu* menu :
+       {m_general.data(), m_underline.data(), m_quickTablesMenu.data(), m_columnsMenu.data(), m_languageMenu.data()})
     if (menu != nullptr && menu->isVisible()) return true;
   return m_gallery != nullptr && m_gallery->isVisible();
 }
@@ -199,6 +354,11 @@ bool TToolbarDropDowns::ShowDropDownMenu(int32_t command, const platform::TScree
   } else if (command == kCommandQuickTables) {
     FillQuickTablesMenu(button);
     gallery = m_quickTablesMenu;
+  } else if (command == kCommandColumnsGallery) {
+    FillColumnsMenu();
+    gallery = m_columnsMenu;
+  } else if (command == kCommandLanguage) {
+    FillLanguageMenu();
   } else {
     FillGeneralMenu(command);
   }
@@ -210,10 +370,11 @@ bool TToolbarDropDowns::ShowDropDownMenu(int32_t command, const platform::TScree
 void TToolbarDropDowns::FillGeneralMenu(int32_t command) {
   if (m_general == nullptr) return;
   QMenu& menu = *m_general;
-  // Walks of the old items may still be queued: they go later.
-  for (QAction* old : menu.actions()) {
-    menu.removeAction(old);
-    old->deleteLater();
+  ClearMenu(menu);
+  if (IsDateTimeCommand(command)) {
+    AddDateTimeItems(menu, command);
+    FinishDropDownMenu(menu, command);
+    return;
   }
   const TFileList* inserted = FileCommandHooks().RecentList(TRecentList::InsertedFiles);
   const bool noHistory = command == kCommandInsertFile && (inserted == nullptr || inserted->Entries().empty());
@@ -223,17 +384,55 @@ void TToolbarDropDowns::FillGeneralMenu(int32_t command) {
     BindMenu(&menu, TMenuPlace::Popup);
     UpdateMenu(&menu);
     RemoveSpareSeparators(&menu);
+    if (command == kCommandPasteItem) AddClipboardHistory(menu);
   }
   FinishDropDownMenu(menu, command);
+}
+
+void TToolbarDropDowns::FillColumnsMenu() {
+  if (m_columnsMenu == nullptr) return;
+  QMenu& menu = *m_columnsMenu;
+  ClearMenu(menu);
+  TDoc* doc = CommandTargetDoc();
+  if (doc == nullptr) {
+    menu.addAction(QStringLiteral("(Empty)"))->setEnabled(false);
+    return;
+  }
+  const TPageSettings page = GetCaretPageParams(*doc);
+  const std::vector<TColumnLayoutItem> layouts = ColumnLayoutItems(page.textWidth);
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    QAction* item = AddOwnItem(menu, QString::fromUtf8(layouts[i].caption),
+                               [format = layouts[i].format] { ApplyColumnLayout(format); });
+    MakeBold(*item);
+    item->setIcon(QIcon(ColumnLayoutPreview(page, layouts[i].format)));
+    item->setProperty(platform::ui::kGalleryColumnBreak, i == kColumnGalleryBreak);
+  }
+}
+
+void TToolbarDropDowns::FillLanguageMenu() {
+  if (m_languageMenu == nullptr) return;
+  QMenu& menu = *m_languageMenu;
+  ClearMenu(menu);
+  (void)LoadMenuResource(&menu, "LNGHIST");
+  BindMenu(&menu, TMenuPlace::Popup);
+  UpdateMenu(&menu);
+  QAction* first = menu.actions().isEmpty() ? nullptr : menu.actions().first();
+  for (const int language : LangManager().Recent()) {
+    auto* item = new QAction(QString::fromStdString(EscapeMenuCaption(GetLanguageName(language))), &menu);
+    if (const QPixmap* glyph = LangManager().CheckerGlyph(language)) item->setIcon(QIcon(*glyph));
+    item->setProperty(kOwnClickProperty, true);
+    QObject::connect(item, &QAction::triggered, item, [language] {
+      if (TDoc* target = CommandTargetDoc()) ApplyLanguageToSelection(*target, language);
+    });
+    menu.insertAction(first, item);
+  }
+  RemoveSpareSeparators(&menu);
 }
 
 void TToolbarDropDowns::FillUnderlineMenu(const platform::TScreenRect& button) {
   if (m_underline == nullptr) return;
   QMenu& menu = *m_underline;
-  for (QAction* old : menu.actions()) {
-    menu.removeAction(old);
-    old->deleteLater();
-  }
+  ClearMenu(menu);
   const int32_t current = FormatsToCheck(kCommandUnderline).chars[static_cast<size_t>(cpUnderline)];
   for (const int32_t style : UnderlineMenuStyles()) {
     QAction* item = AddOwnItem(menu, QString(), [style] { ExecuteVarCommand(kCommandUnderlineStyle, &style); });
@@ -249,10 +448,7 @@ void TToolbarDropDowns::FillUnderlineMenu(const platform::TScreenRect& button) {
 void TToolbarDropDowns::FillQuickTablesMenu(const platform::TScreenRect& button) {
   if (m_quickTablesMenu == nullptr) return;
   QMenu& menu = *m_quickTablesMenu;
-  for (QAction* old : menu.actions()) {
-    menu.removeAction(old);
-    old->deleteLater();
-  }
+  ClearMenu(menu);
   m_quickTables.Refresh(QuickTablesFolder(), InterfaceColors().window, RenderQuickTable);
   const std::vector<std::filesystem::path>& files = m_quickTables.Files();
   if (files.empty()) {

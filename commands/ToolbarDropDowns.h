@@ -1,6 +1,7 @@
 #pragma once
 // The drop-down menus behind the command bars' arrow buttons: each time one pops up it is filled
-// for the button's command, from a menu resource, from live lists (recent files) or as a gallery
+// for the button's command, from a menu resource, from live lists (recent files, the clipboard
+// history, date formats, recent languages) or as a gallery
 // (underline styles, column layouts, quick tables) broken into balanced columns and shown by a
 // gallery pop-up of our own.
 
@@ -11,6 +12,7 @@
 #include <QPointer>
 
 #include "commands/QuickTables.h"
+#include "document/model/Section.h"
 #include "platform/Screen.h"
 
 class QAction;
@@ -60,10 +62,14 @@ class TToolbarDropDowns {
   void FillGeneralMenu(int32_t command);
   void FillUnderlineMenu(const platform::TScreenRect& button);
   void FillQuickTablesMenu(const platform::TScreenRect& button);
+  void FillColumnsMenu();
+  void FillLanguageMenu();
 
   QPointer<QMenu> m_general;
   QPointer<QMenu> m_underline;
   QPointer<QMenu> m_quickTablesMenu;
+  QPointer<QMenu> m_columnsMenu;
+  QPointer<QMenu> m_languageMenu;
   QPointer<platform::ui::TGalleryPopup> m_gallery;
   TQuickTableCache m_quickTables;
 };
@@ -73,3 +79,13 @@ class TToolbarDropDowns {
 void FinishDropDownMenu(QMenu& menu, int32_t command);
 // The menu resource a command's drop-down loads; empty for a command without one.
 std::string_view DropDownMenuResource(int32_t command);
+// Why a button's arrow opens nothing yet; empty for a command whose drop-down is built.
+std::string_view DropDownMissingReason(int32_t command);
+
+// The eight column layouts of the columns gallery for a text width (twips), in item order: 1, 3
+// and 5 columns, Left, then 2, 4 and 6 columns, Right.
+struct TColumnLayoutItem {
+  const char* caption;
+  TSectionFormat format;
+};
+std::vector<TColumnLayoutItem> ColumnLayoutItems(int32_t textWidth);

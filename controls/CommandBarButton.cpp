@@ -208,7 +208,9 @@ void TCommandBarButton::OpenDropDownMenu() {
 bool TCommandBarButton::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     TCommandBar* bar = BarOf(*this);
-    if (bar != nullptr && (bar->IsShowingExtHint() || bar->TooltipMode() == TTooltipMode::Advanced)) {
+    // An arrow without a drop-down has no extended hint: its tooltip tells why.
+    const bool saysWhy = IsArrowPart && DropDownMenu == nullptr;
+    if (bar != nullptr && !saysWhy && (bar->IsShowingExtHint() || bar->TooltipMode() == TTooltipMode::Advanced)) {
       QToolTip::hideText();
       event->ignore();
       return true;

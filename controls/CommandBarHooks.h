@@ -88,6 +88,8 @@ class TCommandBarHooks {
   // Fills the drop-down menu of the command's button, which stands at the screen rectangle, just
   // before it shows; true when a gallery showed itself instead and the menu must not pop up.
   virtual bool FillDropDownMenu(int32_t /*command*/, const platform::TScreenRect& /*button*/) { return false; }
+  // Why the drop-down of the command's arrow opens nothing yet; empty when it has one.
+  virtual std::string DropDownMissingReason(int32_t /*command*/) { return {}; }
   // The toolbar manager's drop-down window is showing.
   virtual bool ToolbarDropDownShown() { return false; }
 

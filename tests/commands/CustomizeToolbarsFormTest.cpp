@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <memory>
+
 #include "base/DlgButtons.h"
 #include "base/ProgramOptions.h"
 #include "commands/CommandBarBinding.h"
@@ -77,7 +79,11 @@ TEST_F(CustomizeToolbarsFormTest, OkKeepsTheButtonSizeChosen) {
 }
 
 TEST_F(CustomizeToolbarsFormTest, TheSelectedBandListsItsAvailableCommandsAndTheBarsChangesComeAfterTheirHandlers) {
+  TCommandBarHooks* previousBars = &CommandBarHooks();
   InstallCommandBarBinding();
+  // The binding goes again whatever the test's end.
+  const std::unique_ptr<TCommandBarHooks, void (*)(TCommandBarHooks*)> restore(
+      previousBars, [](TCommandBarHooks* previous) { SetCommandBarHooks(previous); });
   ShowCustomizeToolbars();
   TCustomizeToolbarsForm* form = CustomizeToolbarsForm();
   ASSERT_NE(form, nullptr);

@@ -10,14 +10,25 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/DateTimeFormats.h"
 #include "base/FormatRecords.h"
+#include "base/LangManager.h"
+#include "commands/FieldInsertion.h"
+#include "document/model/DocView.h"
+#include "document/model/Document.h"
+#include "document/model/SectionQueries.h"
+#include "document/ops/UndoHistory.h"
+#include "formats/ClipboardHistory.h"
+#include "platform/Clipboard.h"
 #include "formats/SavingCommands.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/FakeDocView.h"
 #include "platform/ui/GalleryPopup.h"
+#include "document/model/TypingLanguage.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +42,39 @@ std::vector<std::string> Captions(const QMenu& menu) {
   for (const QAction* item : menu.actions())
     if (!item->isSeparator() && item->isVisible()) captions.push_back(item->text().toStdString());
   return captions;
+}
+
+// A clipboard holding one text.
+class TTextOffer final : public platform::TClipboardSource {
+ public:
+  explicit TTextOffer(std::u16string text) : m_text(std::move(text)) {}
+  bool Open(int) override { return true; }
+  void Close() override {}
+  bool HasText() const override { return true; }
+  bool HasRtf() const override { return false; }
+  bool HasHtml() const override { return false; }
+  bool HasImage() const override { return false; }
+  bool HasFiles() const override { return false; }
+  std::u16string Text() const override { return m_text; }
+  std::vector<uint8_t> Rtf() const override { return {}; }
+  std::vector<uint8_t> Html() const override { return {}; }
+  std::optional<platform::TBitmap> Image() const override { return std::nullopt; }
+  std::vector<fs::path> Files() const override { return {}; }
+  std::optional<uint16_t> ProgramWord() const override { return std::nullopt; }
+
+ private:
+  std::u16string m_text;
+};
+
+void KeepInClipboardHistory(const std::u16string& text) {
+  TTextOffer offer(text);
+  platform::TClipboardSource* previous = platform::SetClipboardSource(&offer);
+  TClipboardManager manager(fs::temp_directory_path());
+  if (manager.Open(0)) {
+    ClipHistory().AddHistoryItem(manager, 10, false);
+    manager.Close();
+  }
+  platform::SetClipboardSource(previous);
 }
 
 void Touch(const fs::path& file) {
@@ -187,6 +231,76 @@ TEST_F(ToolbarDropDownsTest, TooManyQuickTablesEndWithMore) {
   EXPECT_EQ(captions.back(), "More...");
   EXPECT_EQ(std::count(captions.begin(), captions.end(), "Edit Quick Tables..."), 0);
   EXPECT_LT(static_cast<int>(captions.size()), fitting + 3);
+}
+
+TEST_F(ToolbarDropDownsTest, TheColumnsGalleryAppliesALayoutAsOneStepInPrintLayout) {
+  TShownDocument shown;
+  hooks.active = shown.doc.get();
+  shown.doc->View().SetViewMode(TViewMode::Draft);
+  QMenu& menu = Shown(15600);
+  EXPECT_EQ(Captions(menu), (std::vector<std::string>{"1 column", "3 columns", "5 columns", "Left", "2 columns",
+                                                      "4 columns", "6 columns", "Right"}));
+  std::set<int> lefts;
+  for (const QRect& cell : dropDowns.Gallery()->Cells()) lefts.insert(cell.left());
+  EXPECT_EQ(lefts.size(), 2u) << "the fifth starts a second column";
+  EXPECT_FALSE(menu.actions()[3]->icon().isNull()) << "drawn as page previews";
+  dropDowns.Gallery()->hide();
+
+  const int32_t before = shown.doc->History().Cursor();
+  menu.actions()[4]->trigger();
+  EXPECT_EQ(GetSelectionSectionFormat(*shown.doc).columnCount, 2);
+  EXPECT_EQ(shown.doc->History().Cursor(), before + 1) << "one undo step";
+  EXPECT_EQ(Range(TCommandRangeKind::View).executed, std::vector<int32_t>{8101}) << "to Print Layout first";
+
+  const std::vector<TColumnLayoutItem> layouts = ColumnLayoutItems(9000);
+  const TSectionFormat& left = layouts[3].format;
+  ASSERT_EQ(left.columns.size(), 2u);
+  EXPECT_LT(left.columns[0].width, left.columns[1].width) << "Left: the narrow column at the left";
+  EXPECT_EQ(left.columns[0].width + left.columns[1].width + left.columns[0].spaceAfter, 9000);
+}
+
+TEST_F(ToolbarDropDownsTest, DatesTheClipboardHistoryAndRecentLanguagesFillTheirDropDowns) {
+  TShownDocument shown;
+  hooks.active = shown.doc.get();
+  QMenu& dates = Shown(3540);
+  const int language = GetCaretLanguage(*shown.doc);
+  const std::vector<TDateTimeFormatEntry> formats = ListDateTimeFormats(language, 1);
+  ASSERT_EQ(dates.actions().size(), static_cast<qsizetype>(formats.size()));
+  int bold = 0;
+  for (const QAction* item : dates.actions()) bold += item->font().bold() ? 1 : 0;
+  EXPECT_EQ(bold, 1) << "the language's default date";
+  dates.actions()[1]->trigger();
+  EXPECT_EQ(Range(TCommandRangeKind::Edit).executed, std::vector<int32_t>{4260 + formats[1].index});
+
+  ClipHistory().Clear();
+  const size_t pasteOptions = Captions(Shown(3360)).size();
+  KeepInClipboardHistory(u"first");
+  KeepInClipboardHistory(u"second");
+  std::vector<std::string> captions = Captions(Shown(3360));
+  ASSERT_EQ(captions.size(), pasteOptions + 3);
+  EXPECT_EQ(std::vector<std::string>(captions.end() - 3, captions.end()),
+            (std::vector<std::string>{"\"second\"", "\"first\"", "Cl&ear Clipboard History"}));
+  ClipHistory().Clear();
+
+  LangManager().ClearRecentLanguages();
+  LangManager().AddRecentLanguage(1031);
+  LangManager().AddRecentLanguage(1036);
+  QMenu& languages = Shown(12440);
+  captions = Captions(languages);
+  ASSERT_GE(captions.size(), 4u);
+  EXPECT_EQ(captions[0], GetLanguageName(1036));
+  EXPECT_EQ(captions[1], GetLanguageName(1031));
+  EXPECT_EQ(captions[2], "Clear Language History");
+  languages.actions()[1]->trigger();
+  EXPECT_EQ(LangManager().Recent().front(), 1031) << "the chosen language is the most recent";
+  LangManager().ClearRecentLanguages();
+}
+
+TEST(DropDownsNotBuilt, SayWhyTheirArrowsOpenNothing) {
+  EXPECT_EQ(DropDownMissingReason(705), "The colour palette is not built yet.");
+  EXPECT_EQ(DropDownMissingReason(9321), "The List Gallery is not built yet.");
+  EXPECT_EQ(DropDownMissingReason(702), "The Format Palette is not built yet.");
+  EXPECT_EQ(DropDownMissingReason(15600), "");
 }
 
 TEST(QuickTablePreview, TheLastFortyRowsFadeIntoTheWindowColour) {
