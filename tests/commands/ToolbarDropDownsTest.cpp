@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -294,6 +295,31 @@ TEST_F(ToolbarDropDownsTest, DatesTheClipboardHistoryAndRecentLanguagesFillTheir
   languages.actions()[1]->trigger();
   EXPECT_EQ(LangManager().Recent().front(), 1031) << "the chosen language is the most recent";
   LangManager().ClearRecentLanguages();
+}
+
+TEST_F(ToolbarDropDownsTest, AGalleryOpenWhileItsDocumentClosesOrItsMenuIsRefilledRunsNothingFreed) {
+  auto shown = std::make_unique<TShownDocument>();
+  hooks.active = shown->doc.get();
+  (void)Shown(15600);
+  platform::ui::TGalleryPopup& gallery = *dropDowns.Gallery();
+  ASSERT_TRUE(gallery.isVisible());
+  // The document closes under the open gallery; a layout chosen then finds no document.
+  hooks.active = nullptr;
+  shown.reset();
+  gallery.Choose(4);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Range(TCommandRangeKind::View).executed.empty());
+
+  // The menu is filled anew (the bars re-laid) while the gallery still shows its old items.
+  TShownDocument other;
+  hooks.active = other.doc.get();
+  (void)Shown(15600);
+  (void)Shown(15600);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const int32_t before = other.doc->History().Cursor();
+  gallery.Choose(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(other.doc->History().Cursor(), before + 1) << "the shown items are the live ones";
 }
 
 TEST(DropDownsNotBuilt, SayWhyTheirArrowsOpenNothing) {
