@@ -26,6 +26,17 @@ platform::TRect GlobalRect(const QWidget& widget) {
   return platform::BoundsRect(origin.x(), origin.y(), widget.width(), widget.height());
 }
 
+// The hint's idle hook, chained in front of the one it replaced. It may outlive the hint inside
+// a hook installed after it, so it holds the hint weakly and then only passes the call on.
+struct TComboHintIdle {
+  QPointer<TComboBoxHint> hint;
+  platform::ui::TIdleHook previous;
+  void operator()(bool& done) {
+    if (hint != nullptr) hint->IdleUpdate();
+    if (previous) previous(done);
+  }
+};
+
 platform::TRect ScreenOf(const QWidget& widget) {
   const QScreen* screen = widget.screen() != nullptr ? widget.screen() : QGuiApplication::primaryScreen();
   const QRect r = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -98,22 +109,24 @@ void TComboBoxHint::ShowBesideList() {
   Update(m_box->HighlightedIndex());
   if (!m_hooked) {
     m_hooked = true;
-    m_savedIdleHook = platform::ui::SetIdleHook([this](bool& done) { IdleUpdate(done); });
+    platform::ui::TIdleHook previous = platform::ui::SetIdleHook({});
+    platform::ui::SetIdleHook(TComboHintIdle{this, std::move(previous)});
   }
 }
 
 void TComboBoxHint::HideHint() {
   if (m_hooked) {
     m_hooked = false;
-    platform::ui::SetIdleHook(std::move(m_savedIdleHook));
-    m_savedIdleHook = nullptr;
+    // Only a hook still on top is taken out; one that others chained behind stays and passes on.
+    platform::ui::TIdleHook current = platform::ui::SetIdleHook({});
+    auto* own = current.target<TComboHintIdle>();
+    platform::ui::SetIdleHook(own != nullptr && own->hint == this ? std::move(own->previous) : std::move(current));
   }
   hide();
 }
 
-void TComboBoxHint::IdleUpdate(bool& done) {
-  if (m_box != nullptr && m_box->HighlightedIndex() != m_paintedIndex) Update(m_box->HighlightedIndex());
-  if (m_savedIdleHook) m_savedIdleHook(done);
+void TComboBoxHint::IdleUpdate() {
+  if (isVisible() && m_box != nullptr && m_box->HighlightedIndex() != m_paintedIndex) Update(m_box->HighlightedIndex());
 }
 
 void TComboBoxHint::Update(int index) {

@@ -72,6 +72,8 @@ class TComboBoxHint : public platform::ui::TNonActivatingPopup {
 
   void ShowBesideList();
   void HideHint();
+  // One idle pass while shown: a new item under the list's selection is previewed.
+  void IdleUpdate();
   // The item index last previewed (-1 none) and its preview.
   int PaintedIndex() const { return m_paintedIndex; }
   const std::optional<TComboPreview>& Preview() const { return m_preview; }
@@ -80,7 +82,6 @@ class TComboBoxHint : public platform::ui::TNonActivatingPopup {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void IdleUpdate(bool& done);
   void Update(int index);
 
   QPointer<TAdvComboBox> m_box;
@@ -90,5 +91,4 @@ class TComboBoxHint : public platform::ui::TNonActivatingPopup {
   int m_paintedIndex = -1;
   std::optional<TComboPreview> m_preview;
   bool m_hooked = false;
-  platform::ui::TIdleHook m_savedIdleHook;
 };

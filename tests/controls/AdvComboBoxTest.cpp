@@ -83,6 +83,24 @@ TEST_F(AdvComboBoxTest, UpAndDownOpenAClosedListAndTheListFitsItsWidestItem) {
   box->CloseUp();
 }
 
+TEST_F(AdvComboBoxTest, AHookChainedBehindTheHintOutlivesItSafely) {
+  ASSERT_TRUE(uitest::ShowAndWait(&window));
+  box->DropDown();
+  // Someone chains in front of the hint's hook, and the box goes while its list is open.
+  int laterPasses = 0;
+  platform::ui::TIdleHook hintHook = platform::ui::SetIdleHook({});
+  platform::ui::SetIdleHook([&laterPasses, hintHook](bool& done) {
+    ++laterPasses;
+    if (hintHook) hintHook(done);
+  });
+  delete box;
+  const int passes = otherIdlePasses;
+  platform::ui::PostCall([] {});
+  uitest::RunEventLoop(30);
+  EXPECT_GT(laterPasses, 0);
+  EXPECT_GT(otherIdlePasses, passes) << "the freed hint's hook passes the call on";
+}
+
 TEST(ComboPreviewPlacement, BesideTheListOrLeftOfABoxAtTheScreensRightEdge) {
   const platform::TRect screen{0, 0, 1000, 800};
   struct TCase {
