@@ -70,8 +70,8 @@ bool RunsInCommandLayer(int32_t id) {
       kCommandCloseAll, kCommandCloseAndDelete, kCommandSave, kCommandSaveAs, kCommandSaveAsZip, kCommandSaveCopyAs,
       kCommandSaveAsTemplate, kCommandSaveAll, kCommandSaveAllAsZip, kCommandSaveAsWebPage, kCommandPrintPreview,
       kCommandClosePrintPreview, kCommandMail, kCommandMailZipped, kCommandMailAll, kCommandMailAllZipped, 340, 343,
-      345, 346, 349, 350, 351, 352, kCommandClearClipboardHistory, kCommandExit, kCommandFactorySettings, kCommandAutoCorrect,
-      kCommandAutoCorrectOptions, kCommandSelectedSaveAsZip, kCommandSelectedMail, kCommandSelectedMailZipped,
+      345, 346, 349, 350, 351, 352, kCommandClearClipboardHistory, kCommandExit, kCommandFactorySettings,
+      kCommandAutoCorrect, kCommandAutoCorrectOptions, kCommandSelectedSaveAsZip, kCommandSelectedMail, kCommandSelectedMailZipped,
       kCommandSelectedStatistics, kCommandSelectedClose, kCommandSelectedCloseAndDelete, kCommandCustomizeToolbars,
       kCommandCustomizeDocumentBar};
   // The Favorites submenu's head and the list markers run nothing of their own.
