@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Capture.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace platform::ui {
@@ -140,6 +141,19 @@ TEST(DragObjects, RefusedReleasesEscAndClicksEndWithoutADrop) {
     }
     EXPECT_EQ(DragObject(), nullptr);
   }
+}
+
+TEST(DragObjects, AStartedDragTakesTheMouseFromTheControlHoldingItForAClick) {
+  TFixture f;
+  ASSERT_TRUE(uitest::ShowAndWait(&f.window));
+  // The source holds the capture as a pressed button does; the release will go to the drag.
+  SetCapture(f.source);
+  f.Begin(200);
+  EXPECT_EQ(CaptureHolder(), f.source) << "still a click until the pointer moves far enough";
+  QTest::mouseMove(f.source, QPoint(80, 50));
+  ASSERT_TRUE(Dragging());
+  EXPECT_EQ(CaptureHolder(), nullptr);
+  CancelDrag();
 }
 
 TEST(DragObjects, AFreedTargetOrSourceIsNeverReached) {
