@@ -78,17 +78,19 @@ void TLangManager::FillLanguageList(std::vector<TLanguageEntry>& list, bool with
   if (!listed) list.push_back({GetLanguageName(langId), langId});
 }
 
+const QPixmap* TLangManager::CheckerGlyph(int langId) const {
+  if (!ProofingHooks().hasChecker || !ProofingHooks().checkerGlyph) return nullptr;
+  const bool suppressed = MessageBoxesSuppressed;
+  MessageBoxesSuppressed = true;
+  const bool hasChecker = ProofingHooks().hasChecker(langId);
+  MessageBoxesSuppressed = suppressed;
+  return hasChecker ? ProofingHooks().checkerGlyph() : nullptr;
+}
+
 void TLangManager::DrawLanguageItem(int langId, QPainter& painter, bool separator, const QRect& rect) const {
   painter.fillRect(rect, painter.brush());
   int textLeft = rect.left();
-  bool hasChecker = false;
-  if (ProofingHooks().hasChecker) {
-    const bool suppressed = MessageBoxesSuppressed;
-    MessageBoxesSuppressed = true;
-    hasChecker = ProofingHooks().hasChecker(langId);
-    MessageBoxesSuppressed = suppressed;
-  }
-  const QPixmap* glyph = hasChecker && ProofingHooks().checkerGlyph ? ProofingHooks().checkerGlyph() : nullptr;
+  const QPixmap* glyph = CheckerGlyph(langId);
   if (glyph && !glyph->isNull()) {
     const int glyphTop = rect.top() + (rect.height() - glyph->height()) / 2;
     painter.drawPixmap(rect.left() + kGlyphLeft, glyphTop, *glyph);

@@ -38,6 +38,8 @@ class TLangManager {
   // Paints a list item: the spell-check glyph for languages with a checker, the name, and a
   // separator line above the bottom when asked.
   void DrawLanguageItem(int langId, QPainter& painter, bool separator, const QRect& rect) const;
+  // The glyph marking a language that a spell checker exists for; null for the others.
+  const QPixmap* CheckerGlyph(int langId) const;
   // Moves the id to the front (1024 is only removed) and keeps at most eight.
   void AddRecentLanguage(int langId);
   void ClearRecentLanguages() { m_recent.clear(); }

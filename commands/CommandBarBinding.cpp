@@ -2,10 +2,13 @@
 
 #include <QApplication>
 
+#include <functional>
+
 #include "base/ProgramOptions.h"
 #include "base/StartupManagers.h"
 #include "commands/Command.h"
 #include "commands/CommandCategories.h"
+#include "commands/CustomizeToolbarsForm.h"
 #include "commands/FormatCommands.h"
 #include "commands/HotKeys.h"
 #include "commands/FontCommands.h"
@@ -32,6 +35,11 @@ constexpr int32_t kUndoCommand = 3840;
 constexpr int32_t kHighlightModeCommand = 704;
 // "View" "FS_GUI": the parts of the interface full screen keeps (0x80, the taskbar, is not one).
 constexpr int32_t kFullScreenKeepsParts = 0x7F;
+
+// A change the bars ask of the open Customize Toolbars dialog.
+void OnDialog(std::function<void(TCustomizeToolbarsModel&)> change) {
+  if (TCustomizeToolbarsForm* form = CustomizeToolbarsForm()) form->PostChange(std::move(change));
+}
 
 class TCommandBarBinding final : public TCommandBarHooks {
  public:
@@ -68,7 +76,46 @@ class TCommandBarBinding final : public TCommandBarHooks {
   }
   bool Customizing() override { return CommandManager().ToolbarCustomizing(); }
   int32_t CustomizedBar() override { return CommandManager().CustomizedBarTag(); }
-  void SelectBarForCustomizing(int32_t barTag) override { CommandManager().SelectCommandBarForCustomizing(barTag); }
+  void SelectBarForCustomizing(int32_t barTag) override {
+    if (barTag == CommandManager().CustomizedBarTag()) return;
+    OnDialog([barTag](TCustomizeToolbarsModel& model) { model.SelectBand(barTag); });
+  }
+  std::vector<int32_t> CustomizedBandCommands() override {
+    const int32_t band = CommandManager().CustomizedBarTag();
+    if (band < 0 || band >= kBarCount) return {};
+    return ToolbarManager().CurrentSettings().BandCommands(band);
+  }
+  void DropFromList(int32_t command, int32_t position) override {
+    OnDialog([=](TCustomizeToolbarsModel& model) { (void)model.DropFromList(command, position); });
+  }
+  void MoveOnBand(int32_t source, int32_t position) override {
+    OnDialog([=](TCustomizeToolbarsModel& model) { (void)model.MoveOnBand(source, position); });
+  }
+  void RemoveFromBand(int32_t source) override {
+    OnDialog([=](TCustomizeToolbarsModel& model) { model.RemoveFromBand(source); });
+  }
+  void SetSideBandRows(int32_t band, int rows) override {
+    OnDialog([=](TCustomizeToolbarsModel& model) { model.SetSideBandRows(band, rows); });
+  }
+  void ResetSideBandRows(int32_t band) override {
+    OnDialog([=](TCustomizeToolbarsModel& model) { model.ResetSideBandRows(band); });
+  }
+  void BandResized(int32_t band, int width) override {
+    OnDialog([=](TCustomizeToolbarsModel& model) { model.BandResized(band, width); });
+  }
+  void BandSizeReset(int32_t band) override {
+    OnDialog([=](TCustomizeToolbarsModel& model) { model.BandSizeReset(band); });
+  }
+  void ComboResized(int32_t band, int32_t command, int width) override {
+    OnDialog([=](TCustomizeToolbarsModel& model) { model.ComboResized(band, command, width); });
+  }
+  void ComboWidthReset(int32_t band, int32_t command) override {
+    OnDialog([=](TCustomizeToolbarsModel& model) { model.ComboWidthReset(band, command); });
+  }
+  int BandMinWidth(int32_t band) override {
+    TCustomizeToolbarsForm* form = CustomizeToolbarsForm();
+    return form != nullptr && band >= 0 && band < kBarCount ? form->Model().LeastBandWidth(band) : 0;
+  }
   bool StartingUp() override { return ProgramStarting; }
   bool DocumentTracking() override {
     TDoc* doc = CommandTargetDoc();
@@ -91,10 +138,11 @@ class TCommandBarBinding final : public TCommandBarHooks {
     return ViewCommandHooks().IsFullScreen() && (ViewOptions().fullScreenHidden & kFullScreenKeepsParts) == 0;
   }
   QMenu* DropDownMenu(int32_t command, bool /*arrowPart*/) override { return ToolbarManager().DropDowns.MenuFor(command); }
-  void FillDropDownMenu(int32_t command, const platform::TScreenRect& button) override {
-    ToolbarManager().DropDowns.ShowDropDownMenu(command, button);
+  bool FillDropDownMenu(int32_t command, const platform::TScreenRect& button) override {
+    return ToolbarManager().DropDowns.ShowDropDownMenu(command, button);
   }
   bool HasDropDownWindow(int32_t command) override { return OpensColorPalette(command); }
+  std::string DropDownMissingReason(int32_t command) override { return std::string(::DropDownMissingReason(command)); }
   bool ToolbarDropDownShown() override { return ToolbarManager().DropDowns.AnyShown(); }
   bool FormatBrushMode() override { return MouseTool().mode == TMouseMode::FormatBrush; }
   bool IsFormatBrushCommand(int32_t command) override { return ::IsFormatBrushCommand(command); }
@@ -130,6 +178,9 @@ class TCommandBarBinding final : public TCommandBarHooks {
     const TCheckFormats formats = FormatsToCheck(kCommandFontSize);
     const int32_t size = formats.chars[static_cast<size_t>(cpSize)];
     return formats.hasDocument || formats.fromFormatBrush ? (size == kUnsetProp ? -1 : size) : -1;
+  }
+  std::optional<TComboPreview> ComboPreview(int32_t command, const std::string& text) override {
+    return ComboItemPreview(command, text);
   }
   int OutlineLevel() override {
     const TCheckFormats formats = FormatsToCheck(kCommandOutlineLevel);

@@ -8,12 +8,19 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <span>
 
 #include "base/DlgButtons.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "base/ResourceMenus.h"
+#include "commands/CommandCategories.h"
 #include "commands/ToolbarManager.h"
+#include "controls/CommandBar.h"
+#include "controls/CommandBarMetrics.h"
 #include "controls/ValidCmp.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/TrackBar.h"
@@ -23,6 +30,9 @@ namespace {
 constexpr int kHelpTopic = 38000;
 constexpr int32_t kFirstMoreOption = 1500;
 constexpr int32_t kLastMoreOption = 1506;
+constexpr int kLastListedCategory = 30;
+constexpr int kFirstCustomBand = 7;
+constexpr int kLastCustomBand = 9;
 
 QPointer<TCustomizeToolbarsForm> g_form;
 
@@ -78,12 +88,38 @@ TCustomizeToolbarsForm::TCustomizeToolbarsForm(QWidget* owner)
     item->setCheckable(true);
     connect(item, &QAction::triggered, this, [this, option] { MoreOption(option); });
   }
-  auto* info = new QLabel(Text("Click actual toolbar (or enabled toolbar name on the left) to customize it.\n"
-                               "To resize the toolbar, grab && drag its red border.\n"
-                               "Use drag && drop to reorder icons on the toolbar.\n"
-                               "Drag icon off the toolbar to remove command from the toolbar."),
-                          this);
-  info->setTextFormat(Qt::PlainText);
+  auto* info = new QLabel(Text("Click actual toolbar (or enabled toolbar name on the left) to customize it."), this);
+  m_resizeInfo = new QLabel(Text("To resize the toolbar, grab && drag its red border."), this);
+  m_resizeInfo->setObjectName("InfoLbl2");
+  const char* const dragInfo[] = {"Use drag && drop to reorder icons on the toolbar.",
+                                  "Drag icon off the toolbar to remove command from the toolbar.",
+                                  "Use the list of available commands to grab and drag icons onto the toolbar."};
+  for (size_t i = 0; i < std::size(dragInfo); ++i) {
+    m_dragInfo[i] = new QLabel(Text(dragInfo[i]), this);
+    m_dragInfo[i]->setObjectName(QStringLiteral("InfoLbl%1").arg(i + 3));
+  }
+  for (QLabel* label : {info, m_resizeInfo, m_dragInfo[0], m_dragInfo[1], m_dragInfo[2]}) {
+    // "&&" is how the texts write an ampersand; plain labels show what they hold.
+    label->setText(label->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
+    label->setTextFormat(Qt::PlainText);
+  }
+  m_catLbl = new QLabel(Text("Command &category:"), this);
+  m_catCmb = new QComboBox(this);
+  m_catCmb->setObjectName("CatCmbBx");
+  m_catLbl->setBuddy(m_catCmb);
+  const std::span<const TCommandCategory> categories = CommandCategories();
+  for (int category = 0; category <= kLastListedCategory; ++category) {
+    if (category >= kFirstCustomBand && category <= kLastCustomBand) continue;
+    QString name = QString::fromStdString(std::string(categories[static_cast<size_t>(category)].name));
+    name.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_catCmb->addItem(name, category);
+  }
+  m_catCmb->setCurrentIndex(0);
+  m_cmdLbl = new QLabel(Text("Available commands:"), this);
+  m_commandBar = new TCommandBar(this);
+  m_commandBar->setObjectName("AvailableCommandsBar");
+  m_commandBar->IsCommandListBar = true;
+  m_commandBar->setMinimumHeight(CommandBarMetrics().ButtonSize + 2 * CommandBarMetrics().ButtonGap);
   m_defBtn = new QPushButton(Text("Restore &Default"), this);
   m_defBtn->setObjectName("DefBtn");
 
@@ -99,9 +135,15 @@ TCustomizeToolbarsForm::TCustomizeToolbarsForm(QWidget* owner)
   grid->addWidget(brightnessLbl, 4, 1);
   grid->addWidget(m_brightness, 4, 2);
   grid->addWidget(m_moreBtn, 5, 1, 1, 2);
-  grid->addWidget(info, 6, 1, 2, 2);
+  auto* infoColumn = new QVBoxLayout;
+  for (QLabel* label : {info, m_resizeInfo, m_dragInfo[0], m_dragInfo[1], m_dragInfo[2]}) infoColumn->addWidget(label);
+  grid->addLayout(infoColumn, 6, 1, 2, 2);
   grid->addWidget(m_defBtn, 9, 0);
-  grid->setRowMinimumHeight(10, DlgButtons()->ReservedHeight());
+  grid->addWidget(m_catLbl, 10, 0);
+  grid->addWidget(m_catCmb, 10, 1, 1, 2);
+  grid->addWidget(m_cmdLbl, 11, 0, 1, 3);
+  grid->addWidget(m_commandBar, 12, 0, 1, 3);
+  grid->setRowMinimumHeight(13, DlgButtons()->ReservedHeight());
 
   connect(m_bandBtn, &QRadioButton::clicked, this, [this] { m_model->SetToolbarStyle(false), Refresh(); });
   connect(m_classicBtn, &QRadioButton::clicked, this, [this] { m_model->SetToolbarStyle(true), Refresh(); });
@@ -119,6 +161,9 @@ TCustomizeToolbarsForm::TCustomizeToolbarsForm(QWidget* owner)
   m_brightness->OnChange = [this](platform::ui::TTrackBar& bar) {
     if (!m_filling) m_model->SetIconBrightness(static_cast<uint8_t>(bar.Position()));
   };
+  connect(m_catCmb, &QComboBox::activated, this, [this](int) {
+    if (!m_filling) FillAvailableCommands();
+  });
   connect(m_moreBtn, &QPushButton::clicked, this,
           [this] { m_moreMenu->popup(m_moreBtn->mapToGlobal(QPoint(0, m_moreBtn->height()))); });
   connect(m_defBtn, &QPushButton::clicked, this, [this] {
@@ -164,7 +209,37 @@ void TCustomizeToolbarsForm::Refresh() {
   m_brightness->SetPosition(layout.Brightness);
   for (QAction* item : m_moreMenu->actions()) item->setChecked(m_model->MoreOptionChecked(MenuItemCommand(item)));
   m_defBtn->setEnabled(m_model->CanRestoreDefault());
+  const int band = m_model->CustomizedBand();
+  m_resizeInfo->setVisible(band >= 0 && (band != kHelpBar || m_model->SideBandsShown()));
+  for (QLabel* label : m_dragInfo) label->setVisible(band >= 0 && band != kDocumentBar);
+  FillAvailableCommands();
   m_filling = false;
+}
+
+void TCustomizeToolbarsForm::FillAvailableCommands() {
+  const int band = m_model->CustomizedBand();
+  const bool shown = band >= 0;
+  const bool custom = band >= kFirstCustomBand && band <= kLastCustomBand;
+  m_catLbl->setVisible(shown && custom);
+  m_catCmb->setVisible(shown && custom);
+  m_cmdLbl->setVisible(shown);
+  m_commandBar->setVisible(shown);
+  if (!shown) return;
+  const int category = custom ? m_catCmb->currentData().toInt() : band;
+  m_commandBar->SetTooltipMode(band == kHelpBar ? TTooltipMode::Brief : TTooltipMode::Advanced);
+  std::vector<int32_t> commands = m_model->AvailableCommands(category);
+  commands.push_back(kListEnd);
+  m_commandBar->Populate(commands, 0, std::max(m_commandBar->width(), CommandBarMetrics().ButtonSize * 4),
+                         TCommandBar::kRowsAsNeeded, band, kListMode | kEmbedded);
+  m_commandBar->setMinimumHeight(m_commandBar->height());
+}
+
+void TCustomizeToolbarsForm::PostChange(std::function<void(TCustomizeToolbarsModel&)> change) {
+  QTimer::singleShot(0, this, [this, change = std::move(change)] {
+    if (!m_model->IsOpen()) return;
+    change(*m_model);
+    Refresh();
+  });
 }
 
 void TCustomizeToolbarsForm::EnabledListClick(int index) {

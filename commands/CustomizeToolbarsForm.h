@@ -2,6 +2,7 @@
 // TCustomizeToolbarsForm ("Customize Toolbars"): the widgets over TCustomizeToolbarsModel. It is
 // not modal: it stays on top, changes the bars live and frees itself when closed.
 
+#include <functional>
 #include <memory>
 
 #include "base/Forms.h"
@@ -13,6 +14,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class TCommandBar;
 class TValEdit;
 namespace platform::ui {
 class TCheckListBox;
@@ -30,9 +32,15 @@ class TCustomizeToolbarsForm final : public TStdDlgForm {
   TCustomizeToolbarsModel& Model() { return *m_model; }
   // Runs a "More Options" item (1500 to 1506) while the dialog is open.
   void MoreOption(int32_t item);
+  // A change asked for on the bars (a drop, a resize, a click selecting a bar): made once the
+  // bars' own handlers returned, since it rebuilds them; then the dialog is refilled.
+  void PostChange(std::function<void(TCustomizeToolbarsModel&)> change);
+  // The bar of available commands that are dragged onto the bar being customized.
+  TCommandBar& CommandListBar() { return *m_commandBar; }
 
  private:
   void EnabledListClick(int index);
+  void FillAvailableCommands();
 
   std::unique_ptr<TCustomizeToolbarsModel> m_model;
   QRadioButton* m_bandBtn;
@@ -46,6 +54,12 @@ class TCustomizeToolbarsForm final : public TStdDlgForm {
   QPushButton* m_moreBtn;
   QMenu* m_moreMenu;
   QPushButton* m_defBtn;
+  QLabel* m_resizeInfo;
+  QLabel* m_dragInfo[3];
+  QLabel* m_catLbl;
+  QComboBox* m_catCmb;
+  QLabel* m_cmdLbl;
+  TCommandBar* m_commandBar;
   bool m_filling = false;
   bool m_accepted = false;
 };

@@ -57,7 +57,7 @@ TCustomizeToolbarsModel::~TCustomizeToolbarsModel() {
 
 TToolbarSettings& TCustomizeToolbarsModel::Layout() const { return ToolbarManager().CurrentSettings(); }
 
-bool TCustomizeToolbarsModel::SideBands() const { return !ClassicStyle() && ViewOptions().toolbars[2] % 3 != 0; }
+bool TCustomizeToolbarsModel::SideBandsShown() const { return !ClassicStyle() && ViewOptions().toolbars[2] % 3 != 0; }
 
 void TCustomizeToolbarsModel::Changed() {
   Layout().Changed = true;
@@ -83,8 +83,11 @@ int TCustomizeToolbarsModel::CustomizedBand() const {
 }
 
 void TCustomizeToolbarsModel::SelectBand(int band) {
+  const int before = CustomizedBand();
   m_selected = band;
   CommandManager().SelectCommandBarForCustomizing(CustomizedBand());
+  // The bars are filled anew: the selected one's items become draggable and its borders red.
+  if (CustomizedBand() != before) ApplyToolbarSettings();
 }
 
 void TCustomizeToolbarsModel::SetToolbarStyle(bool classic) {
@@ -172,7 +175,7 @@ void TCustomizeToolbarsModel::RestoreDefault() {
 
 void TCustomizeToolbarsModel::BandResized(int band, int width) {
   TToolbarSettings& layout = Layout();
-  if (SideBands()) {
+  if (SideBandsShown()) {
     if (width == layout.GetSideBandWidth()) return;
     layout.SideWidth = width;
   } else {
@@ -186,7 +189,7 @@ void TCustomizeToolbarsModel::BandResized(int band, int width) {
 
 void TCustomizeToolbarsModel::BandSizeReset(int band) {
   TToolbarSettings& layout = Layout();
-  if (SideBands()) {
+  if (SideBandsShown()) {
     if (layout.SideWidth == 0) return;
     layout.SideWidth = 0;
   } else {
@@ -199,7 +202,7 @@ void TCustomizeToolbarsModel::BandSizeReset(int band) {
 void TCustomizeToolbarsModel::ComboResized(int band, int32_t command, int width) {
   TToolbarSettings& layout = Layout();
   layout.SetComboWidth(band, command, width);
-  if (!SideBands()) {
+  if (!SideBandsShown()) {
     const int least = layout.GetToolbarBandMinWidth(band);
     int32_t& stored = layout.BandWidths[static_cast<size_t>(band)];
     if ((stored != 0 ? stored : layout.DefaultBandWidth(band)) < least) stored = least;
@@ -215,6 +218,15 @@ void TCustomizeToolbarsModel::SetSideBandRows(int band, int rows) {
 }
 
 void TCustomizeToolbarsModel::ResetSideBandRows(int band) { SetSideBandRows(band, 0); }
+
+int TCustomizeToolbarsModel::LeastBandWidth(int band) const {
+  const TToolbarSettings& layout = Layout();
+  if (!SideBandsShown()) return layout.GetToolbarBandMinWidth(band);
+  int least = 0;
+  for (int other = 0; other < kBarCount; ++other)
+    if (!layout.IsBandDisabled(other)) least = std::max(least, layout.GetToolbarBandMinWidth(other));
+  return least;
+}
 
 std::vector<int32_t>& TCustomizeToolbarsModel::StoredList(int band) {
   auto& list = Layout().BandLists[static_cast<size_t>(band)];

@@ -60,6 +60,9 @@ class TCustomizeToolbarsModel {
   void ComboWidthReset(int band, int32_t command);
   void SetSideBandRows(int band, int rows);
   void ResetSideBandRows(int band);
+  // The narrowest the band may be dragged: its widest item on top; at a side, the widest item of
+  // every visible band, since they share one width.
+  int LeastBandWidth(int band) const;
 
   // A drop on the band being customized: a command from the available list goes in at the
   // position (the band widened to its least width when needed); an item of the band moves there.
@@ -69,6 +72,8 @@ class TCustomizeToolbarsModel {
   // An item released off its bar: its command leaves the band.
   void RemoveFromBand(int32_t source);
 
+  // The tool bands stand at a side of the window.
+  bool SideBandsShown() const;
   // The commands of the category not yet on the band, then the separator and the row break.
   std::vector<int32_t> AvailableCommands(int category) const;
 
@@ -79,7 +84,6 @@ class TCustomizeToolbarsModel {
  private:
   TToolbarSettings& Layout() const;
   void Changed();
-  bool SideBands() const;
   // The band's stored list, made from its default list at its first change.
   std::vector<int32_t>& StoredList(int band);
 

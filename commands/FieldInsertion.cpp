@@ -47,11 +47,6 @@ class TInsertionLanguage {
   TFlagGuard m_flag;
 };
 
-platform::TCalendarTime CalendarOf(TDateTime value) {
-  const TDateParts parts = DecodeDateTime(value);
-  return {parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second};
-}
-
 // The dialog's picture index, or -1 when cancelled.
 int AskDateTimeFormat(int32_t language) {
   platform::TPrompt prompt;
@@ -69,6 +64,11 @@ int AskDateTimeFormat(int32_t language) {
 }
 
 }  // namespace
+
+platform::TCalendarTime CalendarOf(TDateTime value) {
+  const TDateParts parts = DecodeDateTime(value);
+  return {parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second};
+}
 
 void InsertDateTime(TDoc& doc, int32_t id) {
   const int32_t language = GetCaretLanguage(doc);

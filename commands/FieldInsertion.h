@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/DateTime.h"
+#include "platform/DateTimePictures.h"
+
 class TDoc;
 
 constexpr int32_t kCommandInsertDateTime = 3520;
@@ -17,6 +20,8 @@ constexpr int32_t kCommandFirstDateFormat = 4260;
 constexpr int32_t kCommandLastDateFormat = 4300;
 constexpr uint8_t kFieldTypeNumPages = 26;
 
+// The date and time of the value as a picture formats them.
+platform::TCalendarTime CalendarOf(TDateTime value);
 // 3520 asks for the picture; 3540, 3560 and 4260 to 4300 take the caret's language. As a DATE or
 // TIME field, or as the current date and time in text, by DateTimeInsertOptions.
 void InsertDateTime(TDoc& doc, int32_t id);

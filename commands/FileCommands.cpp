@@ -23,6 +23,7 @@
 #include "document/model/LoadState.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
+#include "formats/ClipboardHistory.h"
 #include "formats/html/SaveAsWebDialog.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/OpenFileDialog.h"
@@ -69,8 +70,8 @@ bool RunsInCommandLayer(int32_t id) {
       kCommandCloseAll, kCommandCloseAndDelete, kCommandSave, kCommandSaveAs, kCommandSaveAsZip, kCommandSaveCopyAs,
       kCommandSaveAsTemplate, kCommandSaveAll, kCommandSaveAllAsZip, kCommandSaveAsWebPage, kCommandPrintPreview,
       kCommandClosePrintPreview, kCommandMail, kCommandMailZipped, kCommandMailAll, kCommandMailAllZipped, 340, 343,
-      345, 346, 349, 350, 351, 352, kCommandExit, kCommandFactorySettings, kCommandAutoCorrect,
-      kCommandAutoCorrectOptions, kCommandSelectedSaveAsZip, kCommandSelectedMail, kCommandSelectedMailZipped,
+      345, 346, 349, 350, 351, 352, kCommandClearClipboardHistory, kCommandExit, kCommandFactorySettings,
+      kCommandAutoCorrect, kCommandAutoCorrectOptions, kCommandSelectedSaveAsZip, kCommandSelectedMail, kCommandSelectedMailZipped,
       kCommandSelectedStatistics, kCommandSelectedClose, kCommandSelectedCloseAndDelete, kCommandCustomizeToolbars,
       kCommandCustomizeDocumentBar};
   // The Favorites submenu's head and the list markers run nothing of their own.
@@ -203,6 +204,8 @@ bool IsFileCommandEnabled(int32_t id) {
     }
     case kCommandExit:
       return hooks.MainWindowEnabled();
+    case kCommandClearClipboardHistory:
+      return ClipHistory().Count() > 0;
     case 702: case 704: case 705: case 800: case 850: case 860: case 863: case 870: case 880: case 890:
       return DocumentWithoutObjects();
     case kCommandFormatPicker:
@@ -336,6 +339,7 @@ void ExecuteFileCommand(int32_t id) {
       case kCommandExit: hooks.QuitProgram(); break;
       case kCommandFactorySettings: RestoreFactorySettings(); break;
       case 340: CleanUpRecentList(TRecentList::Documents, false); break;
+      case kCommandClearClipboardHistory: ClipHistory().Clear(); break;
       case 343: CleanUpRecentList(TRecentList::Documents, true); break;
       case 345: CleanUpRecentList(TRecentList::InsertedFiles, false); break;
       case 346: CleanUpRecentList(TRecentList::InsertedFiles, true); break;

@@ -29,6 +29,7 @@ constexpr int32_t kCommandMail = 300;
 constexpr int32_t kCommandMailZipped = 305;
 constexpr int32_t kCommandMailAll = 320;
 constexpr int32_t kCommandMailAllZipped = 325;
+constexpr int32_t kCommandClearClipboardHistory = 355;
 constexpr int32_t kCommandExit = 360;
 constexpr int32_t kCommandFactorySettings = 647;
 constexpr int32_t kCommandNewOfFormatFirst = 1000;

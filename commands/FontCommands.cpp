@@ -187,9 +187,7 @@ int32_t ColourOrNone(const TDoc& doc, int32_t caretValue, int32_t colour) {
   return colour;
 }
 
-void ApplyLanguage(TDoc& doc, const TCharProps& current) {
-  int32_t language = GetCaretLanguage(doc);
-  if (!ChooseLanguage(language, kChooseLanguageOfferNone, "Language")) return;
+void SetLanguage(TDoc& doc, int32_t language, const TCharProps& current) {
   TCharProps format = AllUnsetCharProps();
   format[cpLanguage] = language;
   RemoveEqualCharProps(format, current);
@@ -199,6 +197,12 @@ void ApplyLanguage(TDoc& doc, const TCharProps& current) {
   args.fragments = &doc.Selection();
   args.props = &format;
   PerformOperation(doc, TOperationKind::FormatCharacters, args);
+}
+
+void ApplyLanguage(TDoc& doc, const TCharProps& current) {
+  int32_t language = GetCaretLanguage(doc);
+  if (!ChooseLanguage(language, kChooseLanguageOfferNone, "Language")) return;
+  SetLanguage(doc, language, current);
 }
 
 void StepFont(TDoc& doc, int32_t property, int32_t step) {
@@ -220,6 +224,11 @@ class TFontVarCommandRange final : public TCommandRange {
 };
 
 }  // namespace
+
+void ApplyLanguageToSelection(TDoc& doc, int32_t language) {
+  SetLanguage(doc, language, SelectionCharProps(doc));
+  LangManager().AddRecentLanguage(language);
+}
 
 TFontCommandState& FontCommandState() {
   static TFontCommandState state;

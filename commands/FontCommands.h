@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class TDoc;
+
 constexpr int32_t kCommandFontDialog = 12000;
 constexpr int32_t kCommandFindFontDialog = 12001;
 constexpr int32_t kCommandReplaceFontDialog = 12002;
@@ -61,6 +63,9 @@ bool IsFontCommandEnabled(int32_t id);
 void ExecuteFontCommand(int32_t id);
 // A font name not installed is used only when the user confirms it (the font manager asks).
 void ExecuteFontVarCommand(int32_t id, const void* parameter);
+// The selection (or the typing format) takes the language as one step; it becomes the most
+// recent language.
+void ApplyLanguageToSelection(TDoc& doc, int32_t language);
 // Installs the executors of the font range and of the parameterised font range.
 void InstallFontCommands();
 

@@ -1,15 +1,23 @@
 #include "commands/ToolbarComboBoxes.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "base/FormatProps.h"
 #include "base/MessageBox.h"
+#include "base/StyleSheet.h"
 #include "commands/Command.h"
 #include "commands/FontCommands.h"
+#include "commands/HotKeys.h"
 #include "commands/StyleCommands.h"
+#include "commands/ToolbarManager.h"
 #include "commands/ZoomCommands.h"
+#include "controls/InterfaceColors.h"
 #include "controls/ValidCmp.h"
 #include "document/model/CaretAttributes.h"
+#include "document/model/Document.h"
+#include "platform/FontDatabase.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -100,5 +108,113 @@ void ToolbarComboEnter(int32_t command, const std::string& text, int64_t chosenO
     }
     case kCommandFontSize: SizeComboEnter(text); break;
     default: break;
+  }
+}
+
+namespace {
+
+// Room around a preview's text, and its sizes in points.
+constexpr int kPreviewPadding = 20;
+constexpr int kStyleTextLeft = 10;
+constexpr int kFontSamplePoints = 16;
+constexpr int kUnavailablePoints = 14;
+constexpr int kLargestSizePoints = 72;
+constexpr size_t kLongestSample = 256;
+// The warning red of the bar colours, light and dark.
+constexpr uint32_t kWarningRed = 0x0000E0;
+constexpr uint32_t kWarningRedOnDark = 0xB0B0FF;
+
+// "Name (Ctrl+Shift+1)" when there is a key.
+std::u16string WithHotKey(std::u16string text, uint32_t key) {
+  if (key == 0) return text;
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%s (%s)", platform::Utf16ToUtf8(text).c_str(), HotKeyToText(key).c_str());
+  return platform::Utf8ToUtf16(buffer);
+}
+
+uint32_t ParamHotKey(THotKeyParamKind kind, TVarCommand_Param param) {
+  int index = -1;
+  return HotKeyManager().FindParamKey(kind, param, index);
+}
+
+// Bold, italic and single underline follow the current format (the brush's in its mode).
+void TakeCurrentLook(TComboPreview& preview, int32_t command) {
+  const TCheckFormats formats = FormatsToCheck(command);
+  if (!formats.hasDocument && !formats.fromFormatBrush) return;
+  const auto prop = [&](TCharProp p) { return formats.chars[static_cast<size_t>(p)]; };
+  preview.bold = prop(cpBold) == 1;
+  preview.italic = prop(cpItalic) == 1;
+  preview.underline = prop(cpUnderline) == 1;
+}
+
+bool IsInstalledFont(const std::u16string& name) {
+  for (const platform::TInstalledFontFamily& family : platform::InstalledFontFamilies())
+    if (family.name == name) return true;
+  return false;
+}
+
+void FitAround(TComboPreview& preview, int textWidth, int textHeight) {
+  preview.width = textWidth + kPreviewPadding;
+  preview.height = textHeight + kPreviewPadding;
+}
+
+// An estimate of a line's pixels: the previews only need to be large enough.
+int LineHeight(int points) { return points * 4 / 3 + 2; }
+int LineWidth(const std::u16string& text, int points) { return static_cast<int>(text.size()) * points * 2 / 3; }
+
+}  // namespace
+
+std::optional<TComboPreview> ComboItemPreview(int32_t command, const std::string& text) {
+  if (!ToolbarManager().CurrentSettings().Previews) return std::nullopt;
+  const TInterfaceColors& colors = InterfaceColors();
+  TComboPreview preview;
+  preview.background = colors.window;
+  preview.textColor = colors.text;
+  switch (command) {
+    case kCommandFontName: {
+      std::u16string name = platform::Utf8ToUtf16(text);
+      if (name.empty()) return std::nullopt;
+      if (!IsInstalledFont(name)) {
+        char message[512];
+        std::snprintf(message, sizeof message, "The \"%s\" font is unavailable on this system", text.c_str());
+        preview.text = platform::Utf8ToUtf16(message);
+        preview.pointSize = kUnavailablePoints;
+        preview.textColor = colors.dark ? kWarningRedOnDark : kWarningRed;
+        FitAround(preview, LineWidth(preview.text, preview.pointSize), LineHeight(preview.pointSize));
+        return preview;
+      }
+      preview.fontName = text;
+      const TCheckFormats formats = FormatsToCheck(kCommandFontName);
+      const int32_t halfPoints = formats.chars[static_cast<size_t>(cpSize)];
+      preview.pointSize = std::max(kFontSamplePoints, halfPoints == kUnsetProp ? 0 : halfPoints / 2);
+      TakeCurrentLook(preview, kCommandFontName);
+      preview.text = WithHotKey(name, ParamHotKey(THotKeyParamKind::Font, {name, 0}));
+      if (preview.text.size() > kLongestSample) preview.text.resize(kLongestSample);
+      FitAround(preview, LineWidth(preview.text, preview.pointSize), LineHeight(preview.pointSize));
+      return preview;
+    }
+    case kCommandFontSize: {
+      const TComboValue value = SizeComboValue(text);
+      if (!value.parameter) return std::nullopt;
+      const int32_t halfPoints = *value.parameter;
+      preview.pointSize = std::min(kLargestSizePoints, std::max(1, halfPoints / 2));
+      TakeCurrentLook(preview, kCommandFontSize);
+      preview.text = WithHotKey(platform::Utf8ToUtf16(text), ParamHotKey(THotKeyParamKind::FontSize, {{}, halfPoints}));
+      FitAround(preview, LineWidth(preview.text, preview.pointSize), LineHeight(preview.pointSize));
+      return preview;
+    }
+    case kCommandApplyStyleByName: {
+      TDoc* doc = CommandTargetDoc();
+      if (doc == nullptr) return std::nullopt;
+      const TStyleList& styles = doc->Styles();
+      const int index = styles.IndexOfDisplayName(platform::Utf8ToUtf16(text));
+      if (!styles.IsValidIndex(index)) return std::nullopt;
+      const TStyle& style = styles[index];
+      preview.text = WithHotKey(style.DisplayName.empty() ? style.Name : style.DisplayName, style.HotKey);
+      preview.left = kStyleTextLeft;
+      FitAround(preview, LineWidth(preview.text, preview.pointSize), LineHeight(preview.pointSize));
+      return preview;
+    }
+    default: return std::nullopt;
   }
 }

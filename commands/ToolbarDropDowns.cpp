@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 
 #include <algorithm>
@@ -11,27 +13,42 @@
 
 #include "base/ColorManager.h"
 #include "base/ColorPalette.h"
+#include "base/DateTimeFormats.h"
 #include "base/FileList.h"
 #include "base/FormatProps.h"
 #include "base/FormatRecords.h"
+#include "base/LangManager.h"
 #include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
 #include "base/ResourceMenus.h"
 #include "base/TextFormat.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
+#include "commands/FieldInsertion.h"
 #include "commands/FileCommandHooks.h"
+#include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
 #include "commands/MouseModes.h"
 #include "commands/TableCommands.h"
+#include "commands/ViewCommands.h"
 #include "controls/ColorPal.h"
 #include "controls/ColorPalForm.h"
 #include "controls/CommandBarHooks.h"
+#include "controls/CommandBarMetrics.h"
 #include "controls/InterfaceColors.h"
+#include "document/layout/PageThumbnails.h"
 #include "document/model/CaretAttributes.h"
+#include "document/model/DocView.h"
 #include "document/model/Document.h"
+#include "document/model/SectionQueries.h"
+#include "document/model/TypingLanguage.h"
 #include "document/ops/Paste.h"
+#include "document/ops/SectionOperations.h"
+#include "formats/ClipboardHistory.h"
+#include "platform/PainterCanvas.h"
+#include "platform/QtBitmap.h"
 #include "platform/Utf.h"
+#include "platform/ui/GalleryPopup.h"
 
 namespace {
 
@@ -39,6 +56,15 @@ constexpr int32_t kCommandInsertFile = 3620;
 constexpr int32_t kCommandQuickTables = 15900;
 constexpr int32_t kCommandEditQuickTables = 5260;
 constexpr int32_t kCommandInsertQuickTable = 5200;
+constexpr int32_t kCommandPasteItem = 3360;
+constexpr int32_t kCommandColumnsGallery = 15600;
+// The gap between the columns of the gallery's layouts (twips).
+constexpr int32_t kColumnLayoutGap = 720;
+// A column layout's page preview in the page's longer direction, at 96 dpi.
+constexpr int kColumnPreviewSize = 72;
+constexpr int kColumnGalleryBreak = 4;
+// Every scope the section dialogs offer.
+constexpr uint32_t kAnyApplyTo = 0x1F;
 constexpr int32_t kDetectFormat = 7;
 constexpr int kMaxMenuRows = 12;
 // The menu's own frame inside the room the rows take.
@@ -67,6 +93,23 @@ constexpr TResourceMenu kResourceMenus[] = {
     {100000, "HELP"},       {101120, "WEB"},
 };
 
+struct TMissingDropDown {
+  int32_t command;
+  std::string_view reason;
+};
+constexpr TMissingDropDown kMissingDropDowns[] = {
+    {702, "The Format Palette is not built yet."}, {9320, "The List Gallery is not built yet."},
+    {9321, "The List Gallery is not built yet."},  {9322, "The List Gallery is not built yet."},
+};
+
+bool IsDateTimeCommand(int32_t command) {
+  return command == kCommandInsertCurrentDate || command == kCommandInsertCurrentTime;
+}
+
+QString MenuCaption(const std::u16string& text) {
+  return QString::fromStdString(EscapeMenuCaption(platform::Utf16ToUtf8(text)));
+}
+
 bool HasVisibleItems(const QMenu& menu) {
   const QList<QAction*> items = menu.actions();
   return std::any_of(items.begin(), items.end(), [](const QAction* a) { return a->isVisible() && !a->isSeparator(); });
@@ -80,11 +123,89 @@ QAction* AddOwnItem(QMenu& menu, const QString& caption, std::function<void()> c
   return item;
 }
 
-void AddBoldCommandItem(QMenu& menu, const QString& caption, int32_t command) {
-  QAction* item = AddOwnItem(menu, caption, [command] { ExecuteCommand(command); });
-  QFont font = item->font();
+void MakeBold(QAction& item) {
+  QFont font = item.font();
   font.setBold(true);
-  item->setFont(font);
+  item.setFont(font);
+}
+
+void AddBoldCommandItem(QMenu& menu, const QString& caption, int32_t command) {
+  MakeBold(*AddOwnItem(menu, caption, [command] { ExecuteCommand(command); }));
+}
+
+
+void ClearMenu(QMenu& menu) {
+  // Walks of the old items may still be queued: they go later.
+  for (QAction* old : menu.actions()) {
+    menu.removeAction(old);
+    old->deleteLater();
+  }
+}
+
+
+// The date or time pictures of the caret's language, each showing the current moment, the
+// language's default in bold.
+void AddDateTimeItems(QMenu& menu, int32_t command) {
+  TDoc* doc = CommandTargetDoc();
+  const int language = doc != nullptr ? GetCaretLanguage(*doc) : 0;
+  const bool dates = command == kCommandInsertCurrentDate;
+  const int defaultIndex = dates ? DefaultDateFormatIndex(language) : DefaultTimeFormatIndex(language);
+  const platform::TCalendarTime now = CalendarOf(Now());
+  for (const TDateTimeFormatEntry& entry : ListDateTimeFormats(language, dates ? 1 : 2)) {
+    const int32_t tag = kCommandFirstDateFormat + entry.index;
+    if (tag > kCommandLastDateFormat) break;
+    QAction* item = AddOwnItem(menu, MenuCaption(platform::FormatDateTimePicture(entry.picture, now, language)),
+                               [tag] { ExecuteCommand(tag); });
+    if (entry.index == defaultIndex) MakeBold(*item);
+  }
+}
+
+// The clipboard history under the paste options: pasting an entry brings it to the front.
+void AddClipboardHistory(QMenu& menu) {
+  const std::vector<std::u16string> captions = ClipHistory().Captions();
+  if (captions.empty()) return;
+  menu.addSeparator();
+  for (size_t i = 0; i < captions.size(); ++i) {
+    AddOwnItem(menu, MenuCaption(captions[i]), [i] {
+      (void)ClipHistory().PasteHistoryItem(i, [] {
+        ExecuteCommand(kCommandPasteItem);
+        return true;
+      });
+    });
+  }
+  menu.addSeparator();
+  AddOwnItem(menu, QStringLiteral("Cl&ear Clipboard History"), [] { ExecuteCommand(kCommandClearClipboardHistory); });
+}
+
+// The page with the layout's columns, 72 pixels (scaled) in its longer direction.
+QPixmap ColumnLayoutPreview(const TPageSettings& page, const TSectionFormat& format) {
+  const int longer = ScaleToScreen(kColumnPreviewSize);
+  const int32_t pageWidth = std::max(page.pageWidth, 1);
+  const int32_t pageHeight = std::max(page.pageHeight, 1);
+  const int width = pageWidth >= pageHeight ? longer : std::max(1, longer * pageWidth / pageHeight);
+  const int height = pageHeight > pageWidth ? longer : std::max(1, longer * pageHeight / pageWidth);
+  platform::TBitmap bitmap;
+  if (!bitmap.SetSize(width, height, platform::TPixelFormat::Bits32)) return {};
+  const uint32_t window = InterfaceColors().window;
+  bitmap.Fill(window);
+  {
+    platform::TPainterCanvas canvas(bitmap);
+    TPagePreview preview;
+    preview.page = page;
+    preview.columns = &format;
+    preview.background = window;
+    PaintPagePreview(canvas, {0, 0, width, height}, preview);
+  }
+  return QPixmap::fromImage(platform::BitmapImageView(bitmap).copy());
+}
+
+// The layout's columns for the columns dialog's default scope, in Print Layout, as one step.
+void ApplyColumnLayout(const TSectionFormat& format) {
+  TDoc* doc = CommandTargetDoc();
+  if (doc == nullptr) return;
+  if (doc->View().ViewMode() != TViewMode::PrintLayout) ExecuteCommand(kCommandPrintLayoutView);
+  const TApplyTo scope = FillApplyToList(*doc, nullptr, kAnyApplyTo);
+  (void)ApplySectionFormatting(*doc, scope, nullptr, nullptr, &format, nullptr, TSectionSettingsKind::SectionFormat);
 }
 
 void InsertRecentFiles(QMenu& menu, const std::vector<std::filesystem::path>& files) {
@@ -98,6 +219,49 @@ void InsertRecentFiles(QMenu& menu, const std::vector<std::filesystem::path>& fi
     menu.insertAction(first, item);
   }
   if (!files.empty() && first != nullptr) menu.insertSeparator(first);
+}
+
+// The underline style drawn under a short sample line.
+constexpr int kUnderlineSampleWidth = 64;
+constexpr int kUnderlineSampleHeight = 16;
+
+QPixmap UnderlineSample(int32_t style) {
+  QPixmap sample(kUnderlineSampleWidth, kUnderlineSampleHeight);
+  sample.fill(Qt::white);
+  if (style == 0) return sample;
+  QPainter painter(&sample);
+  // Styles 16 and up (and 6) are the thick forms of the low four bits' pattern.
+  const int pattern = style & 15;
+  const bool thick = style == 6 || (style & 16) != 0;
+  QPen pen(Qt::black, thick ? 3 : 1);
+  switch (pattern) {
+    case 4: pen.setStyle(Qt::DotLine); break;
+    case 7: pen.setStyle((style & 32) != 0 ? Qt::CustomDashLine : Qt::DashLine); break;
+    case 9: pen.setStyle(Qt::DashDotLine); break;
+    case 10: pen.setStyle(Qt::DashDotDotLine); break;
+    default: break;
+  }
+  if (pen.style() == Qt::CustomDashLine) pen.setDashPattern({6, 3});
+  painter.setPen(pen);
+  const int y = kUnderlineSampleHeight / 2;
+  const bool wave = pattern == 11;
+  const bool twice = pattern == 3 || style == 43;
+  for (int line = 0; line < (twice ? 2 : 1); ++line) {
+    const int at = y + line * 4 - (twice ? 2 : 0);
+    if (!wave) {
+      if (style == 2) {
+        // Words only: the spaces stay bare.
+        painter.drawLine(2, at, 26, at);
+        painter.drawLine(36, at, kUnderlineSampleWidth - 2, at);
+      } else {
+        painter.drawLine(2, at, kUnderlineSampleWidth - 2, at);
+      }
+      continue;
+    }
+    for (int x = 2; x < kUnderlineSampleWidth - 4; x += 4)
+      painter.drawLine(x, at + ((x / 4) % 2 == 0 ? -1 : 1), x + 4, at + ((x / 4) % 2 == 0 ? 1 : -1));
+  }
+  return sample;
 }
 
 }  // namespace
@@ -116,7 +280,7 @@ TMenuColumns LayoutMenuColumns(int itemCount, const platform::TScreenRect& butto
 void MarkColumnBreaks(QMenu& menu, const TMenuColumns& columns) {
   const QList<QAction*> items = menu.actions();
   for (qsizetype i = 0; i < items.size(); ++i)
-    items[i]->setProperty(kColumnBreakProperty, i > 0 && i % columns.perColumn == 0);
+    items[i]->setProperty(platform::ui::kGalleryColumnBreak, i > 0 && i % columns.perColumn == 0);
 }
 
 bool OpensColorPalette(int32_t command) {
@@ -171,6 +335,36 @@ void FinishDropDownMenu(QMenu& menu, int32_t command) {
   empty->setEnabled(false);
 }
 
+std::string_view DropDownMissingReason(int32_t command) {
+  for (const TMissingDropDown& entry : kMissingDropDowns)
+    if (entry.command == command) return entry.reason;
+  return {};
+}
+
+std::vector<TColumnLayoutItem> ColumnLayoutItems(int32_t textWidth) {
+  const auto base = [](int32_t count) {
+    TSectionFormat format = DefaultSectionFormat();
+    // Only the columns change: the break and the line between stay as the sections have them.
+    format.breakType = static_cast<TSectionBreak>(kKeepBreak);
+    format.lineBetween = kUnsetByte;
+    format.columnCount = count;
+    format.columnGap = kColumnLayoutGap;
+    format.equalWidth = 1;
+    format.columns.clear();
+    return format;
+  };
+  const auto uneven = [&base, textWidth](bool narrowLeft) {
+    TSectionFormat format = base(2);
+    format.equalWidth = 0;
+    const int32_t room = std::max(0, textWidth - kColumnLayoutGap);
+    const int32_t narrow = room / 3;
+    format.columns = {{narrowLeft ? narrow : room - narrow, kColumnLayoutGap}, {narrowLeft ? room - narrow : narrow, 0}};
+    return format;
+  };
+  return {{"1 column", base(1)}, {"3 columns", base(3)}, {"5 columns", base(5)}, {"Left", uneven(true)},
+          {"2 columns", base(2)}, {"4 columns", base(4)}, {"6 columns", base(6)}, {"Right", uneven(false)}};
+}
+
 std::string_view DropDownMenuResource(int32_t command) {
   for (const TResourceMenu& entry : kResourceMenus)
     if (entry.command == command) return entry.resource;
@@ -182,35 +376,64 @@ void TToolbarDropDowns::CreateMenus(QWidget* owner) {
   m_general = new QMenu(owner);
   m_underline = new QMenu(owner);
   m_quickTablesMenu = new QMenu(owner);
+  m_columnsMenu = new QMenu(owner);
+  m_languageMenu = new QMenu(owner);
+  m_gallery = new platform::ui::TGalleryPopup(owner);
 }
+
+platform::ui::TGalleryPopup* TToolbarDropDowns::Gallery() const { return m_gallery.data(); }
 
 QMenu* TToolbarDropDowns::MenuFor(int32_t command) const {
   if (command == kCommandUnderline) return m_underline;
   if (command == kCommandQuickTables) return m_quickTablesMenu;
+  if (command == kCommandColumnsGallery) return m_columnsMenu;
+  if (command == kCommandLanguage) return m_languageMenu;
+  if (IsDateTimeCommand(command)) return m_general;
   return DropDownMenuResource(command).empty() ? nullptr : m_general.data();
 }
 
 bool TToolbarDropDowns::AnyShown() const {
-  for (const QMenu* menu : {m_general.data(), m_underline.data(), m_quickTablesMenu.data()})
+  for (const QMenu* menu :
+       {m_general.data(), m_underline.data(), m_quickTablesMenu.data(), m_columnsMenu.data(), m_languageMenu.data()})
     if (menu != nullptr && menu->isVisible()) return true;
-  return m_colorPalette != nullptr && m_colorPalette->isVisible();
+  if (m_colorPalette != nullptr && m_colorPalette->isVisible()) return true;
+  return m_gallery != nullptr && m_gallery->isVisible();
 }
 
-void TToolbarDropDowns::ShowDropDownMenu(int32_t command, const platform::TScreenRect& button) {
+bool TToolbarDropDowns::ShowDropDownMenu(int32_t command, const platform::TScreenRect& button) {
   CurrentCommand = command;
-  if (OpensColorPalette(command)) return ShowColorPalette(command, button);
-  if (command == kCommandUnderline) return FillUnderlineMenu(button);
-  if (command == kCommandQuickTables) return FillQuickTablesMenu(button);
-  FillGeneralMenu(command);
+  if (OpensColorPalette(command)) {
+    ShowColorPalette(command, button);
+    return true;
+  }
+  QMenu* gallery = nullptr;
+  if (command == kCommandUnderline) {
+    FillUnderlineMenu(button);
+    gallery = m_underline;
+  } else if (command == kCommandQuickTables) {
+    FillQuickTablesMenu(button);
+    gallery = m_quickTablesMenu;
+  } else if (command == kCommandColumnsGallery) {
+    FillColumnsMenu();
+    gallery = m_columnsMenu;
+  } else if (command == kCommandLanguage) {
+    FillLanguageMenu();
+  } else {
+    FillGeneralMenu(command);
+  }
+  if (gallery == nullptr || m_gallery == nullptr) return false;
+  m_gallery->ShowFor(*gallery, {button.left, button.top, button.left + button.width, button.top + button.height});
+  return true;
 }
 
 void TToolbarDropDowns::FillGeneralMenu(int32_t command) {
   if (m_general == nullptr) return;
   QMenu& menu = *m_general;
-  // Walks of the old items may still be queued: they go later.
-  for (QAction* old : menu.actions()) {
-    menu.removeAction(old);
-    old->deleteLater();
+  ClearMenu(menu);
+  if (IsDateTimeCommand(command)) {
+    AddDateTimeItems(menu, command);
+    FinishDropDownMenu(menu, command);
+    return;
   }
   const TFileList* inserted = FileCommandHooks().RecentList(TRecentList::InsertedFiles);
   const bool noHistory = command == kCommandInsertFile && (inserted == nullptr || inserted->Entries().empty());
@@ -220,21 +443,60 @@ void TToolbarDropDowns::FillGeneralMenu(int32_t command) {
     BindMenu(&menu, TMenuPlace::Popup);
     UpdateMenu(&menu);
     RemoveSpareSeparators(&menu);
+    if (command == kCommandPasteItem) AddClipboardHistory(menu);
   }
   FinishDropDownMenu(menu, command);
+}
+
+void TToolbarDropDowns::FillColumnsMenu() {
+  if (m_columnsMenu == nullptr) return;
+  QMenu& menu = *m_columnsMenu;
+  ClearMenu(menu);
+  TDoc* doc = CommandTargetDoc();
+  if (doc == nullptr) {
+    menu.addAction(QStringLiteral("(Empty)"))->setEnabled(false);
+    return;
+  }
+  const TPageSettings page = GetCaretPageParams(*doc);
+  const std::vector<TColumnLayoutItem> layouts = ColumnLayoutItems(page.textWidth);
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    QAction* item = AddOwnItem(menu, QString::fromUtf8(layouts[i].caption),
+                               [format = layouts[i].format] { ApplyColumnLayout(format); });
+    MakeBold(*item);
+    item->setIcon(QIcon(ColumnLayoutPreview(page, layouts[i].format)));
+    item->setProperty(platform::ui::kGalleryColumnBreak, i == kColumnGalleryBreak);
+  }
+}
+
+void TToolbarDropDowns::FillLanguageMenu() {
+  if (m_languageMenu == nullptr) return;
+  QMenu& menu = *m_languageMenu;
+  ClearMenu(menu);
+  (void)LoadMenuResource(&menu, "LNGHIST");
+  BindMenu(&menu, TMenuPlace::Popup);
+  UpdateMenu(&menu);
+  QAction* first = menu.actions().isEmpty() ? nullptr : menu.actions().first();
+  for (const int language : LangManager().Recent()) {
+    auto* item = new QAction(QString::fromStdString(EscapeMenuCaption(GetLanguageName(language))), &menu);
+    if (const QPixmap* glyph = LangManager().CheckerGlyph(language)) item->setIcon(QIcon(*glyph));
+    item->setProperty(kOwnClickProperty, true);
+    QObject::connect(item, &QAction::triggered, item, [language] {
+      if (TDoc* target = CommandTargetDoc()) ApplyLanguageToSelection(*target, language);
+    });
+    menu.insertAction(first, item);
+  }
+  RemoveSpareSeparators(&menu);
 }
 
 void TToolbarDropDowns::FillUnderlineMenu(const platform::TScreenRect& button) {
   if (m_underline == nullptr) return;
   QMenu& menu = *m_underline;
-  for (QAction* old : menu.actions()) {
-    menu.removeAction(old);
-    old->deleteLater();
-  }
+  ClearMenu(menu);
   const int32_t current = FormatsToCheck(kCommandUnderline).chars[static_cast<size_t>(cpUnderline)];
   for (const int32_t style : UnderlineMenuStyles()) {
     QAction* item = AddOwnItem(menu, QString(), [style] { ExecuteVarCommand(kCommandUnderlineStyle, &style); });
     item->setData(style);
+    item->setIcon(QIcon(UnderlineSample(style)));
     item->setCheckable(true);
     item->setChecked(style == current);
   }
@@ -245,10 +507,7 @@ void TToolbarDropDowns::FillUnderlineMenu(const platform::TScreenRect& button) {
 void TToolbarDropDowns::FillQuickTablesMenu(const platform::TScreenRect& button) {
   if (m_quickTablesMenu == nullptr) return;
   QMenu& menu = *m_quickTablesMenu;
-  for (QAction* old : menu.actions()) {
-    menu.removeAction(old);
-    old->deleteLater();
-  }
+  ClearMenu(menu);
   m_quickTables.Refresh(QuickTablesFolder(), InterfaceColors().window, RenderQuickTable);
   const std::vector<std::filesystem::path>& files = m_quickTables.Files();
   if (files.empty()) {
@@ -263,6 +522,8 @@ void TToolbarDropDowns::FillQuickTablesMenu(const platform::TScreenRect& button)
       QuickTableToInsert() = previous;
     });
     item->setData(static_cast<int>(i));
+    if (i < m_quickTables.Previews().size() && !m_quickTables.Previews()[i].IsEmpty())
+      item->setIcon(QIcon(QPixmap::fromImage(platform::BitmapImageView(m_quickTables.Previews()[i]).copy())));
   }
   AddBoldCommandItem(menu, QStringLiteral("Edit Quick Tables..."), kCommandEditQuickTables);
   const int itemHeight = kQuickTablePreviewHeight + kQuickTableCaptionHeight + kQuickTableBorder;

@@ -1,7 +1,9 @@
 #pragma once
 // The drop-down menus behind the command bars' arrow buttons: each time one pops up it is filled
-// for the button's command, from a menu resource, from live lists (recent files) or as a gallery
-// (underline styles, column layouts, quick tables) broken into balanced columns.
+// for the button's command, from a menu resource, from live lists (recent files, the clipboard
+// history, date formats, recent languages) or as a gallery
+// (underline styles, column layouts, quick tables) broken into balanced columns and shown by a
+// gallery pop-up of our own.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <QPointer>
 
 #include "commands/QuickTables.h"
+#include "document/model/Section.h"
 #include "platform/Screen.h"
 
 class QAction;
@@ -17,8 +20,9 @@ class QMenu;
 class QWidget;
 class TColorPalForm;
 
-// Item property: the item starts a new column of its drop-down.
-constexpr const char* kColumnBreakProperty = "columnBreak";
+namespace platform::ui {
+class TGalleryPopup;
+}
 
 // How a drop-down's items fall into columns.
 struct TMenuColumns {
@@ -28,7 +32,7 @@ struct TMenuColumns {
 };
 // The room is the larger of the space below the button (to the work area's bottom) and its top.
 TMenuColumns LayoutMenuColumns(int itemCount, const platform::TScreenRect& button, int itemHeight);
-// Marks every item of the menu at a multiple of the columns' count with kColumnBreakProperty.
+// Marks every item of the menu at a multiple of the columns' count as starting a column.
 void MarkColumnBreaks(QMenu& menu, const TMenuColumns& columns);
 
 // Highlight (704), font colour (705), underline colour (12150) and cell shading (16180): their
@@ -46,11 +50,15 @@ class TToolbarDropDowns {
   void CreateMenus(QWidget* owner);
   // The menu a button of the command shows; null for a command without one.
   QMenu* MenuFor(int32_t command) const;
-  // Fills the command's menu for the button at the screen rectangle; for a colour button, shows
-  // the palette under it and returns when the palette has hidden.
-  void ShowDropDownMenu(int32_t command, const platform::TScreenRect& button);
-  // One of the menus is showing.
+  // Fills the command's menu for the button at the screen rectangle; a gallery (underline
+  // styles, column layouts, quick tables) shows itself in columns under the button, and a colour
+  // button shows the palette under it and returns when the palette has hidden: the answer is
+  // then true, and the menu itself must not pop up.
+  bool ShowDropDownMenu(int32_t command, const platform::TScreenRect& button);
+  // One of the menus, the gallery or the palette is showing.
   bool AnyShown() const;
+  // The gallery pop-up; null before the menus are made.
+  platform::ui::TGalleryPopup* Gallery() const;
 
   // The command whose drop-down was filled last.
   int32_t CurrentCommand = 0;
@@ -65,12 +73,17 @@ class TToolbarDropDowns {
   void FillUnderlineMenu(const platform::TScreenRect& button);
   void FillQuickTablesMenu(const platform::TScreenRect& button);
   void ShowColorPalette(int32_t command, const platform::TScreenRect& button);
+  void FillColumnsMenu();
+  void FillLanguageMenu();
 
   QPointer<QWidget> m_owner;
   QPointer<TColorPalForm> m_colorPalette;
   QPointer<QMenu> m_general;
   QPointer<QMenu> m_underline;
   QPointer<QMenu> m_quickTablesMenu;
+  QPointer<QMenu> m_columnsMenu;
+  QPointer<QMenu> m_languageMenu;
+  QPointer<platform::ui::TGalleryPopup> m_gallery;
   TQuickTableCache m_quickTables;
 };
 
@@ -79,3 +92,13 @@ class TToolbarDropDowns {
 void FinishDropDownMenu(QMenu& menu, int32_t command);
 // The menu resource a command's drop-down loads; empty for a command without one.
 std::string_view DropDownMenuResource(int32_t command);
+// Why a button's arrow opens nothing yet; empty for a command whose drop-down is built.
+std::string_view DropDownMissingReason(int32_t command);
+
+// The eight column layouts of the columns gallery for a text width (twips), in item order: 1, 3
+// and 5 columns, Left, then 2, 4 and 6 columns, Right.
+struct TColumnLayoutItem {
+  const char* caption;
+  TSectionFormat format;
+};
+std::vector<TColumnLayoutItem> ColumnLayoutItems(int32_t textWidth);

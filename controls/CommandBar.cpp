@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -17,8 +18,10 @@
 #include "base/ServiceBitmap.h"
 #include "controls/CommandBarBand.h"
 #include "controls/CommandBarButton.h"
+#include "controls/CommandBarDrop.h"
 #include "controls/CommandBarHooks.h"
 #include "controls/CommandBarMetrics.h"
+#include "controls/CommandBarSizing.h"
 #include "controls/ToolbarImages.h"
 #include "controls/ExtCommandBarForm.h"
 #include "controls/InterfaceColors.h"
@@ -26,6 +29,7 @@
 #include "platform/TickClock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Capture.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/WindowTimers.h"
 
 namespace {
@@ -44,6 +48,11 @@ constexpr uint32_t kContextStripColor = 0x9080FF;  // RGB(255, 128, 144)
 constexpr uint32_t kCustomizeFixedEdge = 0xFF0000;   // blue
 constexpr uint32_t kCustomizeSizingEdge = 0x0000FF;  // red
 constexpr uint32_t kFormatBrushFrame = 0x0000FF;     // red
+constexpr int kDropMarkWidth = 2;
+// The preview windows beside dropped lists, at 96 dpi.
+constexpr int kPreviewWidth = 230;
+constexpr int kSizePreviewWidth = 120;
+constexpr int kPreviewHeight = 50;
 // Room for the drop-down button of a combo box in list mode, beside its hint.
 constexpr int kComboButtonAllowance = 20;
 constexpr int kLabelScreenMargin = 30;
@@ -100,6 +109,14 @@ TCommandBar::TCommandBar(QWidget* parent)
                .isMenuActive = [] { return IsMenuActive(); },
                .hidden = [] { CommandBarHooks().ExtHintHidden(); }}) {
   setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(true);
+  m_sizing = std::make_unique<TCommandBarSizing>(*this);
+  // Every bar answers drags; only the one being customized takes them.
+  platform::ui::SetDragTarget(
+      this, {[this](QWidget&, platform::ui::TDragObject& source, platform::TPoint point, platform::ui::TDragState state) {
+               return DragOverBar(source, point, state);
+             },
+             [this](QWidget&, platform::ui::TDragObject& source, platform::TPoint point) { DragDropOnBar(source, point); }});
   m_hover.Timing = HintTimingOfMode(m_tooltipMode);
   platform::ui::SetTimer(this, kTrackTimer, kTrackIntervalMs, [this](int) {
     TrackExtension();
@@ -109,6 +126,7 @@ TCommandBar::TCommandBar(QWidget* parent)
 
 TCommandBar::~TCommandBar() {
   platform::ui::KillTimer(this, kTrackTimer);
+  platform::ui::SetDragTarget(this, {});
   // The label's click would call into this bar.
   if (TCommandBarCatHintWindow* label = TCommandBarCatHintWindow::Existing(); label != nullptr && label->Owner() == this)
     label->HideLabel();
@@ -164,6 +182,9 @@ void TCommandBar::Populate(const std::vector<int32_t>& commands, size_t start, i
   Tag = barId;
   TCommandBarHooks& hooks = CommandBarHooks();
   const bool customize = (Customizable && hooks.Customizing() && barId == hooks.CustomizedBar()) || (flags & kListMode);
+  m_itemsDraggable = customize;
+  m_sizing->Cancel();
+  SetDropMark(std::nullopt);
 
   if (HasExtension) EnsureExtensionForm();
   if (TCommandBar* extension = ExtensionBar()) {
@@ -297,6 +318,9 @@ void TCommandBar::CreateButton(int32_t command, size_t index, int x, int y, bool
   arrow->IsArrowPart = true;
   arrow->DropDownMenu = hooks.DropDownMenu(command, true);
   arrow->DropDownWindow = hooks.HasDropDownWindow(command);
+  // A disabled arrow says why it opens nothing.
+  if (const std::string reason = hooks.DropDownMissingReason(command); arrow->DropDownMenu == nullptr && !reason.empty())
+    arrow->setToolTip(QString::fromStdString(hooks.Hint(command, false) + "\n" + reason));
   arrow->Partner = button;
   button->Partner = arrow;
   m_items.push_back(arrow);
@@ -328,6 +352,8 @@ void TCommandBar::CreateComboBox(int32_t command, size_t index, int x, int y, bo
   if (customize || (flags & kListMode)) {
     box->AddItem(hint, 0);
     box->SetItemIndexSilently(0);
+    // A press drags the box instead of dropping its list down.
+    box->installEventFilter(this);
   }
   box->Tag = command;
   box->ListIndex = static_cast<int32_t>(index);
@@ -346,6 +372,15 @@ void TCommandBar::CreateComboBox(int32_t command, size_t index, int x, int y, bo
       CommandBarHooks().ReturnFocusToDocument();
       return true;
     };
+    if (command == kFontCommand || command == kStyleCommand || command == kSizeCommand) {
+      // The box owns its preview window.
+      const int previewWidth = ScaleToScreen(command == kSizeCommand ? kSizePreviewWidth : kPreviewWidth);
+      new TComboBoxHint(*box, [](TAdvComboBox& dropped, int index) {
+        auto& barBox = static_cast<TCommandBarComboBox&>(dropped);
+        const std::string text = index >= 0 ? barBox.ItemText(index) : barBox.Text();
+        return CommandBarHooks().ComboPreview(barBox.Tag, text);
+      }, previewWidth, ScaleToScreen(kPreviewHeight));
+    }
     if (command == kOutlineCommand) {
       box->AddItem("Body text", 9);
       for (int level = 1; level <= 9; ++level) box->AddItem("Level " + std::to_string(level), level - 1);
@@ -603,7 +638,10 @@ bool TCommandBar::OwnsActivePopup() const {
       auto* box = dynamic_cast<TCommandBarComboBox*>(item);
       if (box != nullptr && box->IsDroppedDown() && (focus == box || box->isAncestorOf(focus))) return true;
       TCommandBarButton* open = TCommandBarButton::OpenDropDownButton();
-      if (open != nullptr && open == item && open->DropDownMenu != nullptr && open->DropDownMenu->isVisible()) return true;
+      // The menu, or the gallery shown in its place.
+      const bool menuShown = open != nullptr && open->DropDownMenu != nullptr &&
+                             (open->DropDownMenu->isVisible() || CommandBarHooks().ToolbarDropDownShown());
+      if (open == item && menuShown) return true;
     }
   }
   return false;
@@ -793,13 +831,11 @@ void TCommandBar::PaintBar() {
     if (!last) r.bottom -= FrameWidth;
   }
   if (FrameEdges & kEdgeLeft) {
-    const bool sizing = FarEnd && !(IsExtension && position != 0);
-    bitmap.FillRect({r.left, r.top, r.left + edge, r.bottom}, sizing ? kCustomizeSizingEdge : kCustomizeFixedEdge);
+    bitmap.FillRect({r.left, r.top, r.left + edge, r.bottom}, LeftEdgeSizes() ? kCustomizeSizingEdge : kCustomizeFixedEdge);
     r.left += edge;
   }
   if (FrameEdges & kEdgeRight) {
-    const bool fixed = FarEnd || (Tag == 30 && position == 0) || (IsExtension && position != 0);
-    bitmap.FillRect({r.right - edge, r.top, r.right, r.bottom}, fixed ? kCustomizeFixedEdge : kCustomizeSizingEdge);
+    bitmap.FillRect({r.right - edge, r.top, r.right, r.bottom}, RightEdgeSizes() ? kCustomizeSizingEdge : kCustomizeFixedEdge);
     r.right -= edge;
   }
   if (FrameEdges & kEdgeTop) {
@@ -810,4 +846,127 @@ void TCommandBar::PaintBar() {
     const bool sizing = position != 0 && !IsExtension;
     bitmap.FillRect({r.left, r.bottom - edge, r.right, r.bottom}, sizing ? kCustomizeSizingEdge : kCustomizeFixedEdge);
   }
+  // The handle that widens each combo box.
+  for (const QWidget* item : m_items)
+    if (const auto* box = dynamic_cast<const TCommandBarComboBox*>(item); box != nullptr && box->isVisible())
+      bitmap.FillRect(m_sizing->ComboHandle(*box), kCustomizeSizingEdge);
 }
+
+bool TCommandBar::LeftEdgeSizes() const {
+  if (!(FrameEdges & kEdgeLeft)) return false;
+  return FarEnd && !(IsExtension && BandPosition() != 0);
+}
+
+bool TCommandBar::RightEdgeSizes() const {
+  if (!(FrameEdges & kEdgeRight)) return false;
+  const int position = BandPosition();
+  return !(FarEnd || (Tag == kHelpBar && position == 0) || (IsExtension && position != 0));
+}
+
+// ---- Customizing
+
+bool TCommandBar::IsBeingCustomized() const {
+  TCommandBarHooks& hooks = CommandBarHooks();
+  return Customizable && hooks.Customizing() && Tag == hooks.CustomizedBar();
+}
+
+void TCommandBar::SelectForCustomizing() {
+  TCommandBarHooks& hooks = CommandBarHooks();
+  if (Customizable && hooks.Customizing()) hooks.SelectBarForCustomizing(Tag);
+}
+
+void TCommandBar::StartItemDrag(QWidget& item) {
+  auto object = std::make_unique<TCommandBarDragControlObject>(item, *this);
+  object->OnEndDrag = [](platform::ui::TDragObject& source, QWidget* target, platform::TPoint) { EndItemDrag(source, target); };
+  platform::ui::BeginDrag(std::move(object), false);
+}
+
+void TCommandBar::SetDropMark(std::optional<platform::TRect> mark) {
+  if (mark == m_dropMark) return;
+  // The mark is inverted over the bar and its items: drawing it again erases it.
+  if (m_dropMark) platform::ui::InvertRect(this, *m_dropMark);
+  m_dropMark = mark;
+  if (m_dropMark) platform::ui::InvertRect(this, *m_dropMark);
+}
+
+bool TCommandBar::DragOverBar(platform::ui::TDragObject& source, platform::TPoint point, platform::ui::TDragState state) {
+  if (state == platform::ui::TDragState::Leave) {
+    SetDropMark(std::nullopt);
+    return false;
+  }
+  auto* drag = dynamic_cast<TCommandBarDragControlObject*>(&source);
+  if (drag == nullptr) return false;
+  drag->MarkItem();
+  bool accept = false;
+  const TDropPosition drop = IsBeingCustomized() ? FindDropPosition(*this, point.x, point.y) : TDropPosition{};
+  if (drop.position != -1) {
+    accept = drag->FromList || AcceptsMove(drag->ListIndex, drop.position, CommandBarHooks().CustomizedBandCommands().size());
+  }
+  if (!accept) {
+    SetDropMark(std::nullopt);
+    return false;
+  }
+  SetDropMark(platform::BoundsRect(drop.markX, drop.markY, kDropMarkWidth, CommandBarMetrics().ButtonSize));
+  return true;
+}
+
+void TCommandBar::DragDropOnBar(platform::ui::TDragObject& source, platform::TPoint point) {
+  SetDropMark(std::nullopt);
+  auto* drag = dynamic_cast<TCommandBarDragControlObject*>(&source);
+  if (drag == nullptr || !IsBeingCustomized()) return;
+  const TDropPosition drop = FindDropPosition(*this, point.x, point.y);
+  if (drop.position == -1) return;
+  if (drag->FromList) {
+    CommandBarHooks().DropFromList(drag->Command, drop.position);
+  } else {
+    CommandBarHooks().MoveOnBand(drag->ListIndex, drop.position);
+  }
+}
+
+void TCommandBar::EndItemDrag(platform::ui::TDragObject& source, QWidget* target) {
+  auto& drag = static_cast<TCommandBarDragControlObject&>(source);
+  // Taken by a bar, cancelled, or a command of the list that went nowhere: nothing leaves.
+  if (target != nullptr || drag.FromList || drag.Cancelled()) return;
+  const TCommandBar* bar = drag.Bar();
+  if (bar == nullptr || !bar->IsBeingCustomized() || IsOverOwnBars(*bar, drag.EndScreenPoint())) return;
+  CommandBarHooks().RemoveFromBand(drag.ListIndex);
+}
+
+bool TCommandBar::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = dynamic_cast<TCommandBarComboBox*>(watched);
+  if (box == nullptr || box->parentWidget() != this) return TCustomControl::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+  if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+  SelectForCustomizing();
+  if (m_itemsDraggable) StartItemDrag(*box);
+  return true;
+}
+
+void TCommandBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return TCustomControl::mousePressEvent(event);
+  const QPoint p = event->position().toPoint();
+  if (m_sizing->MousePress({p.x(), p.y()})) return;
+  SelectForCustomizing();
+  TCustomControl::mousePressEvent(event);
+}
+
+void TCommandBar::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (m_sizing->MouseMove({p.x(), p.y()})) return;
+  TCustomControl::mouseMoveEvent(event);
+}
+
+void TCommandBar::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && m_sizing->MouseRelease({p.x(), p.y()})) return;
+  TCustomControl::mouseReleaseEvent(event);
+}
+
+void TCommandBar::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && m_sizing->MouseDoubleClick({p.x(), p.y()})) return;
+  TCustomControl::mouseDoubleClickEvent(event);
+}
+
+void TCommandBar::CancelMode() { m_sizing->Cancel(); }

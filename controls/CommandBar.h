@@ -6,22 +6,27 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <QPointer>
 
+#include "controls/AdvComboBox.h"
 #include "controls/BarLayout.h"
 #include "controls/CommandBarHints.h"
 #include "controls/ExtCommandBarForm.h"
+#include "platform/ui/DragObject.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/CustomControl.h"
 
 class TCommandBarButton;
+class TCommandBarSizing;
 
 // A combo box on a bar: its command is its tag, and it knows its place in the command list.
-class TCommandBarComboBox final : public platform::ui::TComboBox {
+class TCommandBarComboBox final : public TAdvComboBox {
  public:
-  TCommandBarComboBox(QWidget* parent, TStyle style) : TComboBox(parent, style) {}
+  TCommandBarComboBox(QWidget* parent, TStyle style) : TAdvComboBox(parent, style) {}
   int32_t Tag = 0;
   int32_t ListIndex = INT_MAX;
 };
@@ -67,6 +72,24 @@ class TCommandBar : public platform::ui::TCustomControl {
   bool OnMainBand = false;
   // The band position of the bar: 0 top, 1 left, 2 right (the tool bands' position, or top).
   int BandPosition() const;
+  // The Customize Toolbars dialog's bar of available commands: its items are dragged onto bars.
+  bool IsCommandListBar = false;
+
+  // Customizing: the bar is the selected one of the Customize Toolbars dialog, which takes drops
+  // and whose borders resize it.
+  bool IsBeingCustomized() const;
+  // Pressed items start a drag (the bar being customized and the list of available commands).
+  bool ItemsDraggable() const { return m_itemsDraggable; }
+  // A click on the bar or an item while customizing selects the bar for the dialog.
+  void SelectForCustomizing();
+  // Starts dragging the item once the pointer moves the drag distance with the button held.
+  void StartItemDrag(QWidget& item);
+  // The insertion mark (bar pixels) while a drop here would be taken.
+  std::optional<platform::TRect> DropMark() const { return m_dropMark; }
+  // Which of the red borders of the bar being customized resize it.
+  bool LeftEdgeSizes() const;
+  bool RightEdgeSizes() const;
+  TCommandBarSizing& Sizing() { return *m_sizing; }
 
   // Rebuilds the items from the list starting at the index.
   void Populate(const std::vector<int32_t>& commands, size_t start, int width, int rows, int32_t barId, uint32_t flags);
@@ -113,8 +136,18 @@ class TCommandBar : public platform::ui::TCustomControl {
 
  protected:
   void PaintWindow(platform::TCanvas& canvas, const platform::TRegion& updateRegion) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void CancelMode() override;
 
  private:
+  bool DragOverBar(platform::ui::TDragObject& source, platform::TPoint point, platform::ui::TDragState state);
+  void DragDropOnBar(platform::ui::TDragObject& source, platform::TPoint point);
+  static void EndItemDrag(platform::ui::TDragObject& source, QWidget* target);
+  void SetDropMark(std::optional<platform::TRect> mark);
   void PaintBar();
   // While the Format Brush is on: a red frame around each combo box whose command it carries.
   void PaintFormatBrushFrames();
@@ -143,4 +176,7 @@ class TCommandBar : public platform::ui::TCustomControl {
   TTooltipMode m_tooltipMode = TTooltipMode::Advanced;
   // Owned by the bar, but a child of its window, which may free it first.
   QPointer<TExtCommandBarForm> m_extensionForm;
+  bool m_itemsDraggable = false;
+  std::optional<platform::TRect> m_dropMark;
+  std::unique_ptr<TCommandBarSizing> m_sizing;
 };

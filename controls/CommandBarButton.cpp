@@ -155,7 +155,11 @@ void TCommandBarButton::mousePressEvent(QMouseEvent* event) {
   m_mouseInside = true;
   m_clickArmed = true;
   InvalidateAll();
-  if (TCommandBar* bar = BarOf(*this)) bar->ClearHover();
+  TCommandBar* bar = BarOf(*this);
+  if (bar == nullptr) return;
+  bar->ClearHover();
+  // While customizing the pressed item may be dragged; an arrow part drags its command.
+  if (bar->ItemsDraggable()) bar->StartItemDrag(IsArrowPart && Partner != nullptr ? *Partner : *this);
 }
 
 void TCommandBarButton::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -172,6 +176,9 @@ void TCommandBarButton::mouseReleaseEvent(QMouseEvent* event) {
   if (wasPressed) platform::ui::ReleaseCapture();
   InvalidateAll();
   const bool customizing = CommandBarHooks().Customizing();
+  if (customizing && wasPressed && over) {
+    if (TCommandBar* bar = BarOf(*this)) bar->SelectForCustomizing();
+  }
   if (wasPressed && over && (m_enabled || customizing) && OnClick) OnClick(*this);
   if (m_clickArmed && (DropDownMenu != nullptr || DropDownWindow) && over) {
     if (customizing) {
@@ -195,7 +202,7 @@ void TCommandBarButton::OpenDropDownMenu() {
   g_openDropDown = this;
   const QPoint origin = mapToGlobal(QPoint(0, 0));
   const QPointer<TCommandBarButton> self(this);
-  CommandBarHooks().FillDropDownMenu(Tag, {origin.x(), origin.y(), width(), height()});
+  const bool shownInstead = CommandBarHooks().FillDropDownMenu(Tag, {origin.x(), origin.y(), width(), height()});
   if (DropDownWindow) {
     // The window has closed: the button is released; it may be gone with a rebuilt bar.
     if (self == nullptr) return;
@@ -204,13 +211,16 @@ void TCommandBarButton::OpenDropDownMenu() {
     InvalidateAll();
     return;
   }
+  if (shownInstead) return;
   DropDownMenu->popup(mapToGlobal(QPoint(0, height())));
 }
 
 bool TCommandBarButton::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     TCommandBar* bar = BarOf(*this);
-    if (bar != nullptr && (bar->IsShowingExtHint() || bar->TooltipMode() == TTooltipMode::Advanced)) {
+    // An arrow without a drop-down has no extended hint: its tooltip tells why.
+    const bool saysWhy = IsArrowPart && DropDownMenu == nullptr;
+    if (bar != nullptr && !saysWhy && (bar->IsShowingExtHint() || bar->TooltipMode() == TTooltipMode::Advanced)) {
       QToolTip::hideText();
       event->ignore();
       return true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QCursor>
+
 #include "controls/CommandBar.h"
 #include "controls/CommandBarButton.h"
 #include "controls/CommandBarMetrics.h"
@@ -79,4 +81,68 @@ void MoveCommand(std::vector<int32_t>& list, int32_t source, int32_t position) {
 void InsertCommand(std::vector<int32_t>& list, int32_t command, int32_t position) {
   if (position < 0) return;
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(TargetIndex(position, list.size())), command);
+}
+
+TCommandBarDragControlObject::TCommandBarDragControlObject(QWidget& item, TCommandBar& bar)
+    : TDragObject(&item), m_item(&item), m_bar(&bar) {
+  ListIndex = GetItemListIndex(item);
+  if (auto* button = dynamic_cast<TCommandBarButton*>(&item)) Command = button->Tag;
+  if (auto* box = dynamic_cast<TCommandBarComboBox*>(&item)) Command = box->Tag;
+  FromList = bar.IsCommandListBar;
+}
+
+TCommandBarDragControlObject::~TCommandBarDragControlObject() { RestoreItem(); }
+
+TCommandBar* TCommandBarDragControlObject::Bar() const { return static_cast<TCommandBar*>(m_bar.data()); }
+
+void TCommandBarDragControlObject::MarkItem() {
+  if (m_marked || m_item == nullptr) return;
+  m_marked = true;
+  if (auto* button = dynamic_cast<TCommandBarButton*>(m_item.data())) {
+    button->SetState(1);
+    if (button->Partner != nullptr) button->Partner->SetState(1);
+    return;
+  }
+  m_palette = m_item->palette();
+  QPalette marked = m_palette;
+  marked.setColor(QPalette::Base, marked.color(QPalette::Highlight));
+  marked.setColor(QPalette::Button, marked.color(QPalette::Highlight));
+  marked.setColor(QPalette::Text, marked.color(QPalette::HighlightedText));
+  marked.setColor(QPalette::ButtonText, marked.color(QPalette::HighlightedText));
+  m_item->setPalette(marked);
+}
+
+void TCommandBarDragControlObject::RestoreItem() {
+  if (!m_marked || m_item == nullptr) return;
+  m_marked = false;
+  if (auto* button = dynamic_cast<TCommandBarButton*>(m_item.data())) {
+    button->SetState(0);
+    if (button->Partner != nullptr) button->Partner->SetState(0);
+    return;
+  }
+  m_item->setPalette(m_palette);
+}
+
+platform::ui::TDragCursor TCommandBarDragControlObject::Cursor(bool accepted) const {
+  platform::ui::TDragCursor cursor;
+  if (accepted) {
+    cursor.picture = "DragText";
+    return cursor;
+  }
+  const QPoint pointer = QCursor::pos();
+  if (FromList || (Bar() != nullptr && IsOverOwnBars(*Bar(), {pointer.x(), pointer.y()}))) {
+    cursor.standard = platform::ui::TStandardCursor::No;
+    return cursor;
+  }
+  cursor.picture = "DragRmv";
+  return cursor;
+}
+
+bool IsOverOwnBars(const TCommandBar& bar, platform::TPoint screenPoint) {
+  const auto over = [screenPoint](const QWidget* widget) {
+    if (widget == nullptr || !widget->isVisible()) return false;
+    return widget->rect().contains(widget->mapFromGlobal(QPoint(screenPoint.x, screenPoint.y)));
+  };
+  if (over(&bar) || over(bar.ExtensionBar())) return true;
+  return bar.IsExtension && over(bar.OwnerBar);
 }

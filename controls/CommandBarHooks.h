@@ -5,10 +5,12 @@
 // at start-up; until then every command answers disabled and no menu exists.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "controls/AdvComboBox.h"
 #include "platform/Screen.h"
 
 class QMenu;
@@ -54,6 +56,21 @@ class TCommandBarHooks {
   virtual bool Customizing() { return false; }
   virtual int32_t CustomizedBar() { return -1; }
   virtual void SelectBarForCustomizing(int32_t /*barTag*/) {}
+  // The command list of the band being customized (its default list while none is stored).
+  virtual std::vector<int32_t> CustomizedBandCommands() { return {}; }
+  // Changes of the band being customized made on the bars; the dialog stores them in the layout
+  // and rebuilds the bars later, never inside the call.
+  virtual void DropFromList(int32_t /*command*/, int32_t /*position*/) {}
+  virtual void MoveOnBand(int32_t /*source*/, int32_t /*position*/) {}
+  virtual void RemoveFromBand(int32_t /*source*/) {}
+  virtual void SetSideBandRows(int32_t /*band*/, int /*rows*/) {}
+  virtual void ResetSideBandRows(int32_t /*band*/) {}
+  virtual void BandResized(int32_t /*band*/, int /*width*/) {}
+  virtual void BandSizeReset(int32_t /*band*/) {}
+  virtual void ComboResized(int32_t /*band*/, int32_t /*command*/, int /*width*/) {}
+  virtual void ComboWidthReset(int32_t /*band*/, int32_t /*command*/) {}
+  // The narrowest a band may be dragged: the width of its widest item.
+  virtual int BandMinWidth(int32_t /*band*/) { return 0; }
   // The program is still starting: buttons paint as enabled.
   virtual bool StartingUp() { return false; }
   // The active document's window is in a mouse interaction or a ruler drag.
@@ -69,11 +86,14 @@ class TCommandBarHooks {
   // The toolbar manager's drop-down menu for a command's button (null: none yet).
   virtual QMenu* DropDownMenu(int32_t /*command*/, bool /*arrowPart*/) { return nullptr; }
   // Fills the drop-down menu of the command's button, which stands at the screen rectangle, just
-  // before it shows.
-  virtual void FillDropDownMenu(int32_t /*command*/, const platform::TScreenRect& /*button*/) {}
+  // before it shows; true when a gallery or a window showed itself instead and the menu must not
+  // pop up.
+  virtual bool FillDropDownMenu(int32_t /*command*/, const platform::TScreenRect& /*button*/) { return false; }
   // The command's button opens a window of its own (the colour palette) instead of a menu;
   // FillDropDownMenu shows it and returns when it has closed.
   virtual bool HasDropDownWindow(int32_t /*command*/) { return false; }
+  // Why the drop-down of the command's arrow opens nothing yet; empty when it has one.
+  virtual std::string DropDownMissingReason(int32_t /*command*/) { return {}; }
   // The toolbar manager's drop-down window is showing.
   virtual bool ToolbarDropDownShown() { return false; }
 
@@ -101,6 +121,9 @@ class TCommandBarHooks {
   virtual int CurrentFontSize() { return -1; }
   // 0 to 8 the levels, 9 body text, -1 mixed.
   virtual int OutlineLevel() { return -1; }
+  // The preview beside the dropped list of the font, style or size box for the item (or, with
+  // no item, the typed text); none while previews are off.
+  virtual std::optional<TComboPreview> ComboPreview(int32_t /*command*/, const std::string& /*text*/) { return std::nullopt; }
 };
 
 TCommandBarHooks& CommandBarHooks();

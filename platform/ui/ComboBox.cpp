@@ -18,6 +18,10 @@ TComboBox::TComboBox(QWidget* parent, TStyle style) : QComboBox(parent), m_style
   });
 }
 
+TComboBox::~TComboBox() {
+  if (m_droppedDown) --g_droppedDown;
+}
+
 void TComboBox::SetStyle(TStyle style) {
   if (style == m_style) return;
   m_style = style;

@@ -15,6 +15,8 @@ class TComboBox : public QComboBox {
  public:
   enum class TStyle : uint8_t { DropDown, DropDownList };
   explicit TComboBox(QWidget* parent = nullptr, TStyle style = TStyle::DropDown);
+  // A box freed with its list dropped down no longer counts as dropped down.
+  ~TComboBox() override;
 
   TStyle Style() const { return m_style; }
   void SetStyle(TStyle style);

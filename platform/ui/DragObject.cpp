@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/Capture.h"
 #include "platform/ui/SystemMetrics.h"
 
 namespace platform::ui {
@@ -66,7 +67,7 @@ TPoint Local(const QWidget& control, const QPoint& global) {
 class TDragSession : public QObject {
  public:
   TDragSession(std::unique_ptr<TDragObject> object, bool immediate, int threshold)
-      : m_object(std::move(object)), m_origin(QCursor::pos()), m_threshold(threshold < 0 ? DragDistance() : threshold) {
+      : m_object(std::move(object)), m_origin(QCursor::pos()), m_last(m_origin), m_threshold(threshold < 0 ? DragDistance() : threshold) {
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [](QWidget* old, QWidget* now) {
       if (old != now) CancelDrag();
@@ -95,6 +96,7 @@ class TDragSession : public QObject {
       target = m_target;
       point = m_point;
     }
+    if (m_object) m_object->SetEnd(!drop, {m_last.x(), m_last.y()});
     return std::move(m_object);
   }
 
@@ -133,11 +135,14 @@ class TDragSession : public QObject {
  private:
   void Start(const QPoint& global) {
     m_started = true;
+    // The drag takes the mouse over from the control that held it for a click.
+    if (CaptureHolder() != nullptr) ReleaseCapture();
     QGuiApplication::setOverrideCursor(CursorFor(false));
     Track(global);
   }
 
   void Track(const QPoint& global) {
+    m_last = global;
     QWidget* under = TargetAt(global);
     if (under != m_target.data()) {
       if (m_target) LeaveTarget();
@@ -170,6 +175,7 @@ class TDragSession : public QObject {
 
   std::unique_ptr<TDragObject> m_object;
   QPoint m_origin;
+  QPoint m_last;
   int m_threshold;
   bool m_started = false;
   QPointer<QWidget> m_target;

@@ -44,10 +44,21 @@ class TDragObject {
   // when it was cancelled or released where nobody accepts. Tested for being set before it is
   // called.
   std::function<void(TDragObject&, QWidget* target, TPoint point)> OnEndDrag;
+  // Once the drag ended: whether it ended without a release of the started drag (Esc, cancel
+  // mode, the focus leaving, a click before it started), and the pointer's last screen point.
+  // The drag session sets both.
+  bool Cancelled() const { return m_cancelled; }
+  TPoint EndScreenPoint() const { return m_endScreenPoint; }
+  void SetEnd(bool cancelled, TPoint screenPoint) {
+    m_cancelled = cancelled;
+    m_endScreenPoint = screenPoint;
+  }
 
  private:
   struct TSource;
   std::unique_ptr<TSource> m_source;
+  bool m_cancelled = false;
+  TPoint m_endScreenPoint;
 };
 
 // A control's answers as a drag target, each tested for being set before it is called.
@@ -61,8 +72,8 @@ struct TDragTarget {
 void SetDragTarget(QWidget* control, TDragTarget target);
 
 // Starts the drag of the object with the left button held: at once, or once the pointer moved
-// the threshold (-1: the desktop's drag distance) from where it is now. A drag already running is
-// cancelled first.
+// the threshold (-1: the desktop's drag distance) from where it is now; once it starts, the control
+// holding the mouse capture loses it. A drag already running is cancelled first.
 void BeginDrag(std::unique_ptr<TDragObject> object, bool immediate, int threshold = -1);
 // The object being dragged (also while waiting for the threshold); null when none.
 TDragObject* DragObject();

@@ -6,9 +6,15 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <memory>
+
 #include "base/DlgButtons.h"
 #include "base/ProgramOptions.h"
+#include "commands/CommandBarBinding.h"
 #include "commands/ToolbarManager.h"
+#include "controls/BarLayout.h"
+#include "controls/CommandBar.h"
+#include "controls/CommandBarHooks.h"
 #include "platform/ui/CheckListBox.h"
 #include "tests/commands/CommandFixture.h"
 
@@ -70,6 +76,44 @@ TEST_F(CustomizeToolbarsFormTest, OkKeepsTheButtonSizeChosen) {
   Settle();
   EXPECT_EQ(ToolbarManager().ToolBands.Size, TBarButtonSize::Large);
   EXPECT_TRUE(ToolbarManager().ToolBands.Changed);
+}
+
+TEST_F(CustomizeToolbarsFormTest, TheSelectedBandListsItsAvailableCommandsAndTheBarsChangesComeAfterTheirHandlers) {
+  TCommandBarHooks* previousBars = &CommandBarHooks();
+  InstallCommandBarBinding();
+  // The binding goes again whatever the test's end.
+  const std::unique_ptr<TCommandBarHooks, void (*)(TCommandBarHooks*)> restore(
+      previousBars, [](TCommandBarHooks* previous) { SetCommandBarHooks(previous); });
+  ShowCustomizeToolbars();
+  TCustomizeToolbarsForm* form = CustomizeToolbarsForm();
+  ASSERT_NE(form, nullptr);
+  TCommandBar& available = form->CommandListBar();
+  EXPECT_FALSE(available.isVisibleTo(form)) << "no band selected";
+
+  // A click on a bar selects its band once the bar's own handler returned.
+  CommandBarHooks().SelectBarForCustomizing(kEditBand);
+  EXPECT_EQ(form->Model().SelectedBand(), -1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->Model().CustomizedBand(), kEditBand);
+  EXPECT_EQ(CommandBarHooks().CustomizedBar(), kEditBand);
+  ASSERT_TRUE(available.isVisibleTo(form));
+  ASSERT_GE(available.Items().size(), 2u);
+  const std::vector<int32_t> expected = form->Model().AvailableCommands(kEditBand);
+  EXPECT_EQ(expected.back(), kRowBreakCommand);
+  EXPECT_NE(available.FindItem(kSeparatorCommand), nullptr);
+  EXPECT_NE(available.FindItem(kRowBreakCommand), nullptr);
+  EXPECT_EQ(CommandBarHooks().CustomizedBandCommands(), ToolbarManager().ToolBands.BandCommands(kEditBand));
+
+  // A command dropped from the list at the band's start.
+  const int32_t command = expected.front();
+  CommandBarHooks().DropFromList(command, 0);
+  EXPECT_NE(ToolbarManager().ToolBands.BandCommands(kEditBand).front(), command) << "not inside the drop handler";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ToolbarManager().ToolBands.BandCommands(kEditBand).front(), command);
+  EXPECT_EQ(available.FindItem(command), nullptr) << "on the band now, no longer available";
+  form->DlgButtons()->Click(TDlgButtonKind::Cancel);
+  Settle();
+  EXPECT_NE(ToolbarManager().ToolBands.BandCommands(kEditBand).front(), command);
 }
 
 }  // namespace

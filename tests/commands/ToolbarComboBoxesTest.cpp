@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "base/FormatRecords.h"
+#include "base/StyleSheet.h"
+#include "commands/HotKeys.h"
+#include "commands/ToolbarManager.h"
+#include "controls/InterfaceColors.h"
+#include "document/model/Document.h"
 #include "commands/Command.h"
 #include "commands/ZoomCommands.h"
 #include "platform/UserPrompt.h"
+#include "platform/Utf.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/FakeDocView.h"
 
@@ -92,6 +98,42 @@ TEST_F(ToolbarComboEnterTest, AConfirmedZoomRunsTheZoomCommandWithThePercentageO
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked()[0].text, "The number must be between 10 and 500.");
   SetCommandRange(TCommandRangeKind::ViewVar, previous);
+}
+
+TEST_F(ToolbarComboEnterTest, PreviewsShowAMissingFontInRedAStylesHotKeyAndNothingWhenOff) {
+  TShownDocument shown;
+  hooks.active = shown.doc.get();
+  TStyleList& styles = shown.doc->Styles();
+  ASSERT_GT(styles.Count(), 0);
+  TStyle& style = styles[0];
+  style.HotKey = MakeHotKey(1 | 4, '1');
+  const std::string styleName = platform::Utf16ToUtf8(style.DisplayName.empty() ? style.Name : style.DisplayName);
+  if (style.DisplayName.empty()) style.DisplayName = style.Name;
+
+  const std::optional<TComboPreview> missing = ComboItemPreview(212100, "No Such Font Anywhere");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->text, u"The \"No Such Font Anywhere\" font is unavailable on this system");
+  EXPECT_EQ(missing->textColor, InterfaceColors().dark ? 0xB0B0FFu : 0x0000E0u);
+
+  const std::optional<TComboPreview> installed = ComboItemPreview(212100, "DejaVu Sans");
+  ASSERT_TRUE(installed);
+  EXPECT_EQ(installed->fontName, "DejaVu Sans");
+  EXPECT_EQ(installed->text, u"DejaVu Sans");
+  EXPECT_GE(installed->pointSize, 16);
+
+  const std::optional<TComboPreview> styled = ComboItemPreview(209050, styleName);
+  ASSERT_TRUE(styled);
+  EXPECT_EQ(styled->text, platform::Utf8ToUtf16(styleName + " (Ctrl+Shift+1)"));
+
+  const std::optional<TComboPreview> sized = ComboItemPreview(212200, "96");
+  ASSERT_TRUE(sized);
+  EXPECT_EQ(sized->pointSize, 72) << "at most 72 points";
+  EXPECT_FALSE(ComboItemPreview(212200, "0")) << "no value, no preview";
+  EXPECT_FALSE(ComboItemPreview(206100, "100%")) << "the zoom box has none";
+
+  ToolbarManager().CurrentSettings().Previews = false;
+  EXPECT_FALSE(ComboItemPreview(212100, "DejaVu Sans"));
+  ToolbarManager().CurrentSettings().Previews = true;
 }
 
 }  // namespace

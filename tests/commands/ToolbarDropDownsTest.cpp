@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -13,16 +14,28 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "base/DateTimeFormats.h"
 #include "base/FormatRecords.h"
+#include "base/LangManager.h"
 #include "base/ProgramOptions.h"
+#include "commands/FieldInsertion.h"
 #include "controls/ColorPal.h"
 #include "controls/ColorPalForm.h"
+#include "document/model/DocView.h"
+#include "document/model/Document.h"
+#include "document/model/SectionQueries.h"
+#include "document/ops/UndoHistory.h"
+#include "formats/ClipboardHistory.h"
+#include "platform/Clipboard.h"
 #include "formats/SavingCommands.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/FakeDocView.h"
+#include "platform/ui/GalleryPopup.h"
+#include "document/model/TypingLanguage.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +49,39 @@ std::vector<std::string> Captions(const QMenu& menu) {
   for (const QAction* item : menu.actions())
     if (!item->isSeparator() && item->isVisible()) captions.push_back(item->text().toStdString());
   return captions;
+}
+
+// A clipboard holding one text.
+class TTextOffer final : public platform::TClipboardSource {
+ public:
+  explicit TTextOffer(std::u16string text) : m_text(std::move(text)) {}
+  bool Open(int) override { return true; }
+  void Close() override {}
+  bool HasText() const override { return true; }
+  bool HasRtf() const override { return false; }
+  bool HasHtml() const override { return false; }
+  bool HasImage() const override { return false; }
+  bool HasFiles() const override { return false; }
+  std::u16string Text() const override { return m_text; }
+  std::vector<uint8_t> Rtf() const override { return {}; }
+  std::vector<uint8_t> Html() const override { return {}; }
+  std::optional<platform::TBitmap> Image() const override { return std::nullopt; }
+  std::vector<fs::path> Files() const override { return {}; }
+  std::optional<uint16_t> ProgramWord() const override { return std::nullopt; }
+
+ private:
+  std::u16string m_text;
+};
+
+void KeepInClipboardHistory(const std::u16string& text) {
+  TTextOffer offer(text);
+  platform::TClipboardSource* previous = platform::SetClipboardSource(&offer);
+  TClipboardManager manager(fs::temp_directory_path());
+  if (manager.Open(0)) {
+    ClipHistory().AddHistoryItem(manager, 10, false);
+    manager.Close();
+  }
+  platform::SetClipboardSource(previous);
 }
 
 void Touch(const fs::path& file) {
@@ -118,6 +164,15 @@ TEST_F(ToolbarDropDownsTest, TheUnderlineMenuListsTheStylesInOrderWithTheCurrent
     EXPECT_EQ(item->isChecked(), item->data().toInt() == 6) << item->data().toInt();
   }
   EXPECT_EQ(styles, (std::vector<int32_t>{0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43}));
+  // Shown as a gallery of samples in balanced columns, not as the plain menu.
+  platform::ui::TGalleryPopup* gallery = dropDowns.Gallery();
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_TRUE(gallery->isVisible());
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_TRUE(dropDowns.AnyShown());
+  ASSERT_EQ(gallery->Cells().size(), 18u);
+  EXPECT_FALSE(items[1]->icon().isNull()) << "each style drawn as a sample";
+  gallery->hide();
   TShownDocument shown;  // the parameterised ranges need a document
   hooks.active = shown.doc.get();
   items[4]->trigger();
@@ -221,6 +276,7 @@ TEST_F(ToolbarDropDownsTest, QuickTablesComeFromTheVaviDodezozTablesFolder) {
   ASSERT_EQ(dropDowns.QuickTables().Previews().size(), 2u);
   EXPECT_EQ(dropDowns.QuickTables().Previews()[0].Width(), 250);
   EXPECT_EQ(dropDowns.QuickTables().Previews()[0].Height(), 100);
+  EXPECT_EQ(menu.actions()[0]->icon().availableSizes().value(0), QSize(250, 100)) << "the gallery shows the preview";
 
   (void)Shown(15900);
   EXPECT_EQ(rendered, 2) << "unchanged files keep their previews";
@@ -238,6 +294,101 @@ TEST_F(ToolbarDropDownsTest, TooManyQuickTablesEndWithMore) {
   EXPECT_EQ(captions.back(), "More...");
   EXPECT_EQ(std::count(captions.begin(), captions.end(), "Edit Quick Tables..."), 0);
   EXPECT_LT(static_cast<int>(captions.size()), fitting + 3);
+}
+
+TEST_F(ToolbarDropDownsTest, TheColumnsGalleryAppliesALayoutAsOneStepInPrintLayout) {
+  TShownDocument shown;
+  hooks.active = shown.doc.get();
+  shown.doc->View().SetViewMode(TViewMode::Draft);
+  QMenu& menu = Shown(15600);
+  EXPECT_EQ(Captions(menu), (std::vector<std::string>{"1 column", "3 columns", "5 columns", "Left", "2 columns",
+                                                      "4 columns", "6 columns", "Right"}));
+  std::set<int> lefts;
+  for (const QRect& cell : dropDowns.Gallery()->Cells()) lefts.insert(cell.left());
+  EXPECT_EQ(lefts.size(), 2u) << "the fifth starts a second column";
+  EXPECT_FALSE(menu.actions()[3]->icon().isNull()) << "drawn as page previews";
+  dropDowns.Gallery()->hide();
+
+  const int32_t before = shown.doc->History().Cursor();
+  menu.actions()[4]->trigger();
+  EXPECT_EQ(GetSelectionSectionFormat(*shown.doc).columnCount, 2);
+  EXPECT_EQ(shown.doc->History().Cursor(), before + 1) << "one undo step";
+  EXPECT_EQ(Range(TCommandRangeKind::View).executed, std::vector<int32_t>{8101}) << "to Print Layout first";
+
+  const std::vector<TColumnLayoutItem> layouts = ColumnLayoutItems(9000);
+  const TSectionFormat& left = layouts[3].format;
+  ASSERT_EQ(left.columns.size(), 2u);
+  EXPECT_LT(left.columns[0].width, left.columns[1].width) << "Left: the narrow column at the left";
+  EXPECT_EQ(left.columns[0].width + left.columns[1].width + left.columns[0].spaceAfter, 9000);
+}
+
+TEST_F(ToolbarDropDownsTest, DatesTheClipboardHistoryAndRecentLanguagesFillTheirDropDowns) {
+  TShownDocument shown;
+  hooks.active = shown.doc.get();
+  QMenu& dates = Shown(3540);
+  const int language = GetCaretLanguage(*shown.doc);
+  const std::vector<TDateTimeFormatEntry> formats = ListDateTimeFormats(language, 1);
+  ASSERT_EQ(dates.actions().size(), static_cast<qsizetype>(formats.size()));
+  int bold = 0;
+  for (const QAction* item : dates.actions()) bold += item->font().bold() ? 1 : 0;
+  EXPECT_EQ(bold, 1) << "the language's default date";
+  dates.actions()[1]->trigger();
+  EXPECT_EQ(Range(TCommandRangeKind::Edit).executed, std::vector<int32_t>{4260 + formats[1].index});
+
+  ClipHistory().Clear();
+  const size_t pasteOptions = Captions(Shown(3360)).size();
+  KeepInClipboardHistory(u"first");
+  KeepInClipboardHistory(u"second");
+  std::vector<std::string> captions = Captions(Shown(3360));
+  ASSERT_EQ(captions.size(), pasteOptions + 3);
+  EXPECT_EQ(std::vector<std::string>(captions.end() - 3, captions.end()),
+            (std::vector<std::string>{"\"second\"", "\"first\"", "Cl&ear Clipboard History"}));
+  ClipHistory().Clear();
+
+  LangManager().ClearRecentLanguages();
+  LangManager().AddRecentLanguage(1031);
+  LangManager().AddRecentLanguage(1036);
+  QMenu& languages = Shown(12440);
+  captions = Captions(languages);
+  ASSERT_GE(captions.size(), 4u);
+  EXPECT_EQ(captions[0], GetLanguageName(1036));
+  EXPECT_EQ(captions[1], GetLanguageName(1031));
+  EXPECT_EQ(captions[2], "Clear Language History");
+  languages.actions()[1]->trigger();
+  EXPECT_EQ(LangManager().Recent().front(), 1031) << "the chosen language is the most recent";
+  LangManager().ClearRecentLanguages();
+}
+
+TEST_F(ToolbarDropDownsTest, AGalleryOpenWhileItsDocumentClosesOrItsMenuIsRefilledRunsNothingFreed) {
+  auto shown = std::make_unique<TShownDocument>();
+  hooks.active = shown->doc.get();
+  (void)Shown(15600);
+  platform::ui::TGalleryPopup& gallery = *dropDowns.Gallery();
+  ASSERT_TRUE(gallery.isVisible());
+  // The document closes under the open gallery; a layout chosen then finds no document.
+  hooks.active = nullptr;
+  shown.reset();
+  gallery.Choose(4);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Range(TCommandRangeKind::View).executed.empty());
+
+  // The menu is filled anew (the bars re-laid) while the gallery still shows its old items.
+  TShownDocument other;
+  hooks.active = other.doc.get();
+  (void)Shown(15600);
+  (void)Shown(15600);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const int32_t before = other.doc->History().Cursor();
+  gallery.Choose(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(other.doc->History().Cursor(), before + 1) << "the shown items are the live ones";
+}
+
+TEST(DropDownsNotBuilt, SayWhyTheirArrowsOpenNothing) {
+  EXPECT_EQ(DropDownMissingReason(705), "The colour palette is not built yet.");
+  EXPECT_EQ(DropDownMissingReason(9321), "The List Gallery is not built yet.");
+  EXPECT_EQ(DropDownMissingReason(702), "The Format Palette is not built yet.");
+  EXPECT_EQ(DropDownMissingReason(15600), "");
 }
 
 TEST(QuickTablePreview, TheLastFortyRowsFadeIntoTheWindowColour) {

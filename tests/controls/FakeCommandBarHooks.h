@@ -40,6 +40,10 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
   // Commands whose buttons open a window instead of a menu, and the drop-downs filled.
   std::set<int32_t> windowCommands;
   std::vector<int32_t> filled;
+  std::vector<int32_t> bandCommands;
+  int bandMinWidth = 0;
+  // What the bars asked of the Customize Toolbars dialog, as "Name a b".
+  std::vector<std::string> changes;
 
   bool IsEnabled(int32_t command) override { return allEnabled && disabled.count(command) == 0; }
   uint8_t CheckState(int32_t command) override {
@@ -61,6 +65,17 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
     return it != labels.end() ? it->second : u"Bar " + std::u16string(1, u'0' + bar % 10);
   }
   void SelectBarForCustomizing(int32_t bar) override { customizedBar = bar; }
+  std::vector<int32_t> CustomizedBandCommands() override { return bandCommands; }
+  void DropFromList(int32_t command, int32_t position) override { Note("DropFromList", command, position); }
+  void MoveOnBand(int32_t source, int32_t position) override { Note("MoveOnBand", source, position); }
+  void RemoveFromBand(int32_t source) override { Note("RemoveFromBand", source); }
+  void SetSideBandRows(int32_t band, int rows) override { Note("SetSideBandRows", band, rows); }
+  void ResetSideBandRows(int32_t band) override { Note("ResetSideBandRows", band); }
+  void BandResized(int32_t band, int width) override { Note("BandResized", band, width); }
+  void BandSizeReset(int32_t band) override { Note("BandSizeReset", band); }
+  void ComboResized(int32_t band, int32_t command, int width) override { Note("ComboResized", band, command, width); }
+  void ComboWidthReset(int32_t band, int32_t command) override { Note("ComboWidthReset", band, command); }
+  int BandMinWidth(int32_t) override { return bandMinWidth; }
   void Execute(int32_t command) override { executed.push_back(command); }
   bool ComboBoxWorks(int32_t) override { return combosWork; }
   bool Customizing() override { return customizing; }
@@ -79,11 +94,20 @@ class TFakeCommandBarHooks final : public TCommandBarHooks {
     return it == menus.end() ? nullptr : it->second;
   }
   bool HasDropDownWindow(int32_t command) override { return windowCommands.count(command) != 0; }
-  void FillDropDownMenu(int32_t command, const platform::TScreenRect&) override { filled.push_back(command); }
+  bool FillDropDownMenu(int32_t command, const platform::TScreenRect&) override {
+    filled.push_back(command);
+    return windowCommands.count(command) != 0;
+  }
   TZoomBoxView ZoomView() override { return zoomView; }
   int Zoom() override { return zoom; }
 
  private:
+  template <typename... T>
+  void Note(const char* name, T... values) {
+    std::string text = name;
+    ((text += " " + std::to_string(values)), ...);
+    changes.push_back(text);
+  }
   TCommandBarHooks* m_previous;
 };
 

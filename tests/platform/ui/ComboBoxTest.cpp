@@ -73,4 +73,15 @@ TEST(ComboBoxTest, TheDroppedStateFollowsTheListAndTheKeyHandlerComesFirst) {
   EXPECT_EQ(escapes, 1);
 }
 
+TEST(ComboBoxTest, ABoxFreedWithItsListOpenLeavesNoListCountedOpen) {
+  // Re-laid bars free their boxes, also one whose list the user has open.
+  auto* box = new TComboBox(nullptr, TComboBox::TStyle::DropDownList);
+  box->AddItem("Body text", 9);
+  box->show();
+  box->DropDown();
+  ASSERT_TRUE(TComboBox::AnyDroppedDown());
+  delete box;
+  EXPECT_FALSE(TComboBox::AnyDroppedDown()) << "the bars' tracking would hold still for good";
+}
+
 }  // namespace

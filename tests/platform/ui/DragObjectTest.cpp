@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Capture.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace platform::ui {
@@ -29,6 +30,8 @@ struct TFixture {
   std::vector<std::string> events;
   QWidget* endTarget = nullptr;
   TPoint endPoint;
+  bool endCancelled = false;
+  TPoint endScreenPoint;
   int ends = 0;
 
   TFixture() {
@@ -56,10 +59,12 @@ struct TFixture {
     // move it for synthetic events.
     QCursor::setPos(source->mapToGlobal(QPoint(50, 50)));
     auto object = std::make_unique<TCommandDrag>(source, command);
-    object->OnEndDrag = [this](TDragObject&, QWidget* target, TPoint point) {
+    object->OnEndDrag = [this](TDragObject& ended, QWidget* target, TPoint point) {
       ++ends;
       endTarget = target;
       endPoint = point;
+      endCancelled = ended.Cancelled();
+      endScreenPoint = ended.EndScreenPoint();
     };
     BeginDrag(std::move(object), immediate, 5);
   }
@@ -127,8 +132,28 @@ TEST(DragObjects, RefusedReleasesEscAndClicksEndWithoutADrop) {
     EXPECT_EQ(f.events, c.events) << int(c.end);
     EXPECT_EQ(f.ends, 1) << int(c.end);
     EXPECT_EQ(f.endTarget, nullptr) << int(c.end);
+    // A release of a started drag is no cancel: the source may act on where it went.
+    const bool cancelled = c.end == TEnd::Escape || c.end == TEnd::Cancelled || c.end == TEnd::ClickBeforeThreshold;
+    EXPECT_EQ(f.endCancelled, cancelled) << int(c.end);
+    if (c.end == TEnd::RefusedRelease) {
+      const QPoint released = f.refusing->mapToGlobal(QPoint(10, 50));
+      EXPECT_EQ(f.endScreenPoint, (TPoint{released.x(), released.y()}));
+    }
     EXPECT_EQ(DragObject(), nullptr);
   }
+}
+
+TEST(DragObjects, AStartedDragTakesTheMouseFromTheControlHoldingItForAClick) {
+  TFixture f;
+  ASSERT_TRUE(uitest::ShowAndWait(&f.window));
+  // The source holds the capture as a pressed button does; the release will go to the drag.
+  SetCapture(f.source);
+  f.Begin(200);
+  EXPECT_EQ(CaptureHolder(), f.source) << "still a click until the pointer moves far enough";
+  QTest::mouseMove(f.source, QPoint(80, 50));
+  ASSERT_TRUE(Dragging());
+  EXPECT_EQ(CaptureHolder(), nullptr);
+  CancelDrag();
 }
 
 TEST(DragObjects, AFreedTargetOrSourceIsNeverReached) {
