@@ -385,7 +385,7 @@ TEST_F(ToolbarDropDownsTest, AGalleryOpenWhileItsDocumentClosesOrItsMenuIsRefill
 }
 
 TEST(DropDownsNotBuilt, SayWhyTheirArrowsOpenNothing) {
-  EXPECT_EQ(DropDownMissingReason(705), "The colour palette is not built yet.");
+  EXPECT_EQ(DropDownMissingReason(705), "") << "the colour palette opens";
   EXPECT_EQ(DropDownMissingReason(9321), "The List Gallery is not built yet.");
   EXPECT_EQ(DropDownMissingReason(702), "The Format Palette is not built yet.");
   EXPECT_EQ(DropDownMissingReason(15600), "");
