@@ -278,6 +278,12 @@ void TWordCompletion::AdjustForDeterminers(TDoc& doc, TPass& pass) const {
       if (IsCorrect(pass.checker, form, pass.language)) candidate.text = form;
     }
   }
+  // A form that replaced its candidate may be a candidate already: the better-placed one stays.
+  std::vector<TWordCompletionCandidate> unique;
+  for (TWordCompletionCandidate& candidate : pass.list)
+    if (std::ranges::none_of(unique, [&](const TWordCompletionCandidate& c) { return c.text == candidate.text; }))
+      unique.push_back(std::move(candidate));
+  pass.list = std::move(unique);
 }
 
 void TWordCompletion::Score(TDoc& doc, TPass& pass) const {
