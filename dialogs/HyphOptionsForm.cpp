@@ -79,6 +79,8 @@ THyphOptForm::THyphOptForm(THyphOptionsModel& model, QWidget* owner)
   m_caps->setChecked(model.capitals);
   m_zone->SetTwips(model.zone);
   m_limit->SetValue(model.limit);
+  // The field may show its value already, before it knew the word for 0.
+  m_limit->setText(QString::fromStdU16String(m_limit->FormatValue(model.limit)));
   connect(m_manual, &QPushButton::clicked, this, [this] { ManBtnClick(); });
 }
 

@@ -7,6 +7,7 @@
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "document/model/CaretPlacement.h"
+#include "document/model/CaretState.h"
 #include "document/model/CollapsedHeadings.h"
 #include "document/model/Document.h"
 #include "document/model/LayoutServices.h"
@@ -183,7 +184,7 @@ class TManualRun {
       if (now[static_cast<size_t>(at)] != scOptionalHyphen) ++letters;
       ++at;
     }
-    SelectRange(m_doc, TextPosAt(paragraph, at), TextPosAt(paragraph, at), sfReplace);
+    MoveCaretTo(m_doc, paragraph, at, -1, cfClearSelection);
     (void)PerformOperation(m_doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{u"\u00AD", 0});
     return TStep::Continue;
   }
@@ -222,7 +223,7 @@ bool HyphenateManually(TDoc& doc, const THyphenationSettings& options) {
   doc.Layout().ClearAllParLines(doc);
   doc.Layout().Paginate(doc, 0, 0);
   doc.Layout().Paint(doc, nullptr);
-  SelectRange(doc, selectionStart.start, selectionStart.start, sfReplace);
+  MoveCaretTo(doc, selectionStart.start.paragraph, selectionStart.start.character, -1, cfClearSelection);
   if (cancelled) return false;
   if (run.skipped > 0) {
     ShowInfoFmtInt(kCompleteSkipped, run.skipped);
