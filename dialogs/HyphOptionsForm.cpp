@@ -8,6 +8,7 @@
 #include "base/DlgButtons.h"
 #include "base/MeasureUnits.h"
 #include "controls/ValidCmp.h"
+#include "dialogs/CustomizeHyphForm.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 #include "proofing/HyphManager.h"
@@ -56,9 +57,6 @@ THyphOptForm::THyphOptForm(THyphOptionsModel& model, QWidget* owner)
   auto* limitLabel = new QLabel(Text("&Limit consecutive hyphens to:"), this);
   limitLabel->setBuddy(m_limit);
   m_customize = new QPushButton(Text("C&ustomize..."), this);
-  // The customisation dialog is not built yet.
-  m_customize->setEnabled(false);
-  m_customize->setToolTip(Text("The custom hyphenation patterns dialog is not available yet."));
   m_manual = new QPushButton(Text("&Manual..."), this);
   m_manual->setObjectName("ManBtn");
   // The manual run's dialog is asked through the prompt seam, which only a handler answers yet.
@@ -82,6 +80,8 @@ THyphOptForm::THyphOptForm(THyphOptionsModel& model, QWidget* owner)
   // The field may show its value already, before it knew the word for 0.
   m_limit->setText(QString::fromStdU16String(m_limit->FormatValue(model.limit)));
   connect(m_manual, &QPushButton::clicked, this, [this] { ManBtnClick(); });
+  connect(m_customize, &QPushButton::clicked, this,
+          [this] { (void)ShowCustomizeHyphenation(m_model.LanguageData(), {}, this); });
 }
 
 bool THyphOptForm::FieldsValid() { return m_zone->Validate() && m_limit->Validate(); }

@@ -82,11 +82,6 @@ int32_t HeaderValue(std::u16string_view line, size_t keyLength) {
 
 bool LessIgnoringCase(const std::u16string& a, const std::u16string& b) { return platform::CompareTextNoCase(a, b) < 0; }
 
-std::u16string WithoutHyphens(std::u16string_view pattern) {
-  std::u16string word;
-  std::ranges::copy_if(pattern, std::back_inserter(word), [](char16_t c) { return c != u'-'; });
-  return word;
-}
 
 // The places where a custom list of the language may lie in the store read at start.
 struct TListPlace {
@@ -134,6 +129,16 @@ std::vector<int32_t> MatchHyphPattern(std::u16string_view letters, std::u16strin
   for (size_t place = m - n + 1; place >= 2; --place)
     if (matchesAt(place, n)) places.push_back(static_cast<int32_t>(place));
   return places;
+}
+
+std::u16string HyphPatternWord(std::u16string_view pattern) {
+  std::u16string word;
+  std::ranges::copy_if(pattern, std::back_inserter(word), [](char16_t c) { return c != u'-'; });
+  return word;
+}
+
+std::vector<std::u16string> DecodeHyphenationLines(std::string_view bytes, int languageId) {
+  return SplitLines(DecodeListText(bytes, languageId));
 }
 
 TLangHyphData::TLangHyphData(int languageId) : m_languageId(languageId) {}
@@ -202,7 +207,7 @@ void TLangHyphData::ReadCustomList(TSettingsStorage& store) {
 void TLangHyphData::SetCustomPatterns(const std::vector<std::u16string>& patterns) {
   std::vector<std::pair<std::u16string, size_t>> words;
   for (size_t i = 0; i < patterns.size(); ++i)
-    if (!patterns[i].empty()) words.emplace_back(WithoutHyphens(patterns[i]), i);
+    if (!patterns[i].empty()) words.emplace_back(HyphPatternWord(patterns[i]), i);
   std::ranges::stable_sort(words, [](const auto& a, const auto& b) { return LessIgnoringCase(a.first, b.first); });
   m_customWords.clear();
   m_customPatterns.clear();

@@ -17,6 +17,12 @@ class TSettingsStorage;
 // last place to the first; "?" matches any character, a leading or trailing "." anchors.
 std::vector<int32_t> MatchHyphPattern(std::u16string_view letters, std::u16string_view dotted);
 
+// The lines of a list or pattern file: UTF-8 after a byte order mark or when valid, else the
+// language's code page; lines end with CR LF, LF, CR or LF CR.
+std::vector<std::u16string> DecodeHyphenationLines(std::string_view bytes, int languageId);
+// The word of a custom pattern: the pattern without its hyphens.
+std::u16string HyphPatternWord(std::u16string_view pattern);
+
 // How a pattern file is laid out: the program's own (a byte order mark, else the system's ANSI
 // code page), or Debian's (a first line naming the charset).
 enum class TPatternFileLayout : uint8_t { Own, Debian };

@@ -74,7 +74,7 @@ bool HasLower(std::string_view text, const TLanguageCodePage& page) {
   return std::ranges::any_of(text, [&](char c) { return page.IsLower(static_cast<uint8_t>(c)); });
 }
 
-// The words of a paragraph stretch: spans of word characters (hyphens joining when asked).
+// Up to `count` words ending before `end`, nearest first (hyphens joining them when asked).
 std::vector<TTextSpan> WordsBefore(std::u16string_view text, int32_t end, bool (*isWord)(char16_t), size_t count) {
   std::vector<TTextSpan> words;
   int32_t i = end;
@@ -223,16 +223,15 @@ bool TWordCompletion::RunPass(TDoc& doc, TPass& pass) const {
              pass.page.ToLower(std::string_view(candidate.text).substr(0, common));
     });
   });
-  AdjustForDeterminers(doc, pass);
-  Score(doc, pass);
+  AdjustForDeterminers(pass);
+  Score(pass);
   AddNearbyUse(doc, pass);
   Order(pass);
   DropShortAndRepeated(pass);
   return !pass.list.empty();
 }
 
-void TWordCompletion::AdjustForDeterminers(TDoc& doc, TPass& pass) const {
-  (void)doc;
+void TWordCompletion::AdjustForDeterminers(TPass& pass) const {
   const std::vector<TTextSpan> words = WordsBefore(pass.text, pass.searchedStart, IsPhraseUnit, 3);
   if (words.empty()) return;
   // The previous word, and the previous two and three words, lower case, single-spaced.
@@ -286,8 +285,7 @@ void TWordCompletion::AdjustForDeterminers(TDoc& doc, TPass& pass) const {
   pass.list = std::move(unique);
 }
 
-void TWordCompletion::Score(TDoc& doc, TPass& pass) const {
-  (void)doc;
+void TWordCompletion::Score(TPass& pass) const {
   const TCountedWordList& typed = pass.checker.WordCompletion().TypedWords();
   const std::vector<TTextSpan> words = WordsBefore(pass.text, pass.searchedStart, IsWordUnit, 2);
   const auto context = [&](size_t index) {

@@ -43,8 +43,8 @@ class TWordCompletion {
  private:
   struct TPass;
   bool RunPass(TDoc& doc, TPass& pass) const;
-  void AdjustForDeterminers(TDoc& doc, TPass& pass) const;
-  void Score(TDoc& doc, TPass& pass) const;
+  void AdjustForDeterminers(TPass& pass) const;
+  void Score(TPass& pass) const;
   void AddNearbyUse(TDoc& doc, TPass& pass) const;
   void Order(TPass& pass) const;
   void DropShortAndRepeated(TPass& pass) const;

@@ -99,8 +99,6 @@ TEST_F(HyphOptionsFormTest, ManualAnsweredNoKeepsTheDialogAsItWas) {
   THyphOptionsModel model(THyphenationSettings{true, true, 360, 0}, language);
   THyphOptForm form(model, nullptr);
   ASSERT_TRUE(form.ManualButton()->isEnabled());
-  EXPECT_FALSE(form.CustomizeButton()->isEnabled());
-  EXPECT_FALSE(form.CustomizeButton()->toolTip().isEmpty());
   prompts.PushChoice("No");
   form.ManBtnClick();
   EXPECT_TRUE(form.AutoBox()->isChecked());
