@@ -8,11 +8,15 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "base/MeasureUnits.h"
 #include "base/MessageBox.h"
 #include "controls/ValidCmp.h"
+#include "dialogs/CustomizeHyphForm.h"
 #include "dialogs/HyphenationCommands.h"
 #include "document/layout/LineHyphenation.h"
 #include "document/model/CaretAttributes.h"
@@ -122,6 +126,28 @@ TEST_F(HyphOptionsFormTest, AScreenshotShowsTheControls) {
                                                           form.LimitEdit(), form.CustomizeButton(), form.ManualButton()})
     EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
   form.close();
+}
+
+TEST_F(HyphOptionsFormTest, TheCustomizeFormFollowsWhatIsTyped) {
+  language.SetCustomPatterns({u"draught", u"hy-phen-ation"});
+  TCustomizeHyphModel model(language);
+  TCustomizeHyphForm form(model, nullptr);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Customize Hyphenation: English (United States)");
+  ASSERT_EQ(form.PatternList()->count(), 2);
+  QTest::keyClicks(form.PatternEdit(), "hy-phe-nation");
+  EXPECT_EQ(form.PatternList()->currentRow(), 1);
+  EXPECT_EQ(form.AddButton()->text().toStdString(), "&Replace");
+  QTest::mouseClick(form.AddButton(), Qt::LeftButton);
+  EXPECT_EQ(form.PatternList()->item(1)->text().toStdString(), "hy-phe-nation");
+  EXPECT_FALSE(form.AddButton()->isEnabled());
+  form.PatternList()->setCurrentRow(0);
+  EXPECT_EQ(form.PatternEdit()->text().toStdString(), "draught");
+  QTest::mouseClick(form.DeleteButton(), Qt::LeftButton);
+  EXPECT_EQ(form.PatternList()->count(), 1);
+  form.ButtonClicked(TDlgButtonKind::Ok);
+  EXPECT_EQ(language.CustomPatterns(), std::vector<std::u16string>{u"hy-phe-nation"});
+  const QImage image = form.grab().toImage();
+  EXPECT_TRUE(image.save(QString::fromStdString((testsupport::ArtifactDir() / "customize-hyphenation.png").string())));
 }
 
 TEST(HyphenationCommands, OkIsOneUndoStepAndTheToggleFlipsAutomaticHyphenation) {
