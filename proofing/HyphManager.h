@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TSettingsStorage;
@@ -60,6 +61,9 @@ class TLangHyphData {
   int32_t m_rightMin = 2;
   std::vector<std::u16string> m_patternLines;    // with digits; header and comment lines empty
   std::vector<std::u16string> m_patternLetters;  // the same without digits
+  // The patterns by their first letter: a word is matched only against those of its own letters
+  // ("." and "?" come first in patterns that may match any word).
+  std::unordered_map<char16_t, std::vector<uint32_t>> m_patternsByFirst;
   std::vector<std::u16string> m_customWords;     // sorted, ignoring case; without "-"
   std::vector<std::u16string> m_customPatterns;  // parallel to the words
 };
