@@ -8,6 +8,7 @@
 #include "base/ProgramOptions.h"
 #include "document/model/Document.h"
 #include "document/model/ParTextPool.h"
+#include "platform/CaseMapping.h"
 #include "platform/TickClock.h"
 #include "proofing/LanguageCodePage.h"
 #include "proofing/SpellcheckManager.h"
@@ -315,6 +316,19 @@ void TWordCompletion::AddNearbyUse(TDoc& doc, TPass& pass) const {
   std::unordered_map<std::string, size_t> index;
   for (size_t i = 0; i < pass.list.size(); ++i) index.emplace(pass.page.ToLower(pass.list[i].text), i);
   const std::string searchedLower = pass.page.ToLower(pass.searched);
+  // Most words of a document do not begin with the searched text: they are passed over unit by
+  // unit, before anything is converted.
+  const std::u16string prefix = pass.page.Decode(searchedLower);
+  const auto beginsWithPrefix = [&](std::u16string_view word) {
+    if (word.size() < prefix.size()) return false;
+    for (size_t k = 0; k < prefix.size(); ++k) {
+      const char16_t c = word[k];
+      const char16_t lower = c < 0x80 ? (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c)
+                                      : platform::LowerCaseUnit(c, pass.language);
+      if (lower != prefix[k]) return false;
+    }
+    return true;
+  };
   const uint32_t started = platform::TickCount();
   const auto scan = [&](int32_t paragraph) {
     const std::u16string_view text = GetParText(doc.Par(paragraph)).Text();
@@ -323,7 +337,7 @@ void TWordCompletion::AddNearbyUse(TDoc& doc, TPass& pass) const {
       while (i < text.size() && !IsPhraseUnit(text[i])) ++i;
       const size_t first = i;
       while (i < text.size() && IsPhraseUnit(text[i])) ++i;
-      if (i - first < pass.searched.size()) continue;
+      if (!beginsWithPrefix(text.substr(first, i - first))) continue;
       if (paragraph == pass.paragraph && first <= static_cast<size_t>(pass.caret) && static_cast<size_t>(pass.caret) <= i)
         continue;
       std::string phrase = pass.page.ToLower(pass.page.Encode(text.substr(first, i - first)));
