@@ -83,6 +83,16 @@ std::optional<std::string> InflateZlibStream(std::span<const uint8_t> stream, si
   return out;
 }
 
+std::optional<std::string> DeflateZlibStream(std::string_view bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    return std::nullopt;
+  out.resize(size);
+  return out;
+}
+
 void LoadFromTxtResource(std::vector<std::string>& list, std::string_view name) {
   const std::span<const uint8_t> bytes = FindResource(kTxtResourceType, name);
   list = SplitTextLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

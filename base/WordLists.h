@@ -16,6 +16,8 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 // The bytes of a zlib stream; none when the stream is damaged or incomplete, or when it would
 // inflate to more than maxBytes.
 std::optional<std::string> InflateZlibStream(std::span<const uint8_t> stream, size_t maxBytes = SIZE_MAX);
+// The bytes as one zlib stream; none when zlib fails.
+std::optional<std::string> DeflateZlibStream(std::string_view bytes);
 
 // The lines of the resource; empty when the program has no such resource.
 void LoadFromTxtResource(std::vector<std::string>& list, std::string_view name);

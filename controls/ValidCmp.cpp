@@ -185,6 +185,7 @@ void TValEdit::GetValidValue(int32_t& value) const {
 }
 
 std::u16string TValEdit::FormatValue(int32_t value) const {
+  if (std::u16string word; OnFormat && OnFormat(value, word)) return word;
   switch (NumberStyle) {
     case kNumberDecimal: break;
     case kNumberNoteSymbols: return FormatNoteNumber(value, kNoteSymbolFormat);

@@ -45,6 +45,8 @@ class TValEdit : public QLineEdit, public TValueCheck {
   std::function<void(TValEdit&)> OnValChange;
   // Reads a word of the dialog's own (such as "Auto") as a value; true when it took the text.
   std::function<bool(const std::u16string& text, int32_t& value)> OnParse;
+  // Shows a value in a word of the dialog's own (such as "No limit"); true when it gave the text.
+  std::function<bool(int32_t value, std::u16string& text)> OnFormat;
 
   int32_t Value() const { return m_value; }
   bool Blank() const { return m_blank; }

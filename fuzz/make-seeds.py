@@ -857,6 +857,26 @@ put("fuzz_autocorrect_settings", "old-french.bin", b"\x03\x0c" + b"[Autocorrect\
 put("fuzz_autocorrect_settings", "parts.bin", b"\x05\x10" + b"[Autocorrect\\16]\n[Autocorrect\\16\\RplcTxt]\n"
     b"Count=2\n0=ab\tc||\n1=d\te\nOrdinals=\n")
 
+# Word-completion caches: a good one, one whose counts do not match its lines, a foreign one.
+def completion_cache(dictionary, typed, magic=0xBFE54B04, counts_extra=b""):
+    def part(entries):
+        text = b"\r\n".join(word for word, _ in entries) + b"\0"
+        return text, b"".join(struct.pack("<I", count) for _, count in entries)
+    t1, v1 = part(dictionary)
+    t2, v2 = part(typed)
+    v1 += counts_extra
+    return struct.pack("<5I", magic, len(t1), len(v1), len(t2), len(v2)) + zlib.compress(t1 + v1 + t2 + v2)
+
+
+put("fuzz_word_completion_cache", "good.cache", completion_cache([(b"apple", 3), (b"caf\xe9", 1)], [(b"an apple", 2)]))
+put("fuzz_word_completion_cache", "counts-mismatch.cache", completion_cache([(b"apple", 3)], [(b"x y", 1)],
+                                                                             counts_extra=b"\1\0\0\0"))
+put("fuzz_word_completion_cache", "foreign.cache", completion_cache([(b"apple", 3)], [(b"x y", 1)], magic=0x12345678))
+# Custom hyphenation lists in the three settings layouts (the first byte picks the layout).
+put("fuzz_hyphenation_lists", "subsections.bin", b"\x00[Hyphenation\\9]\nCount=2\n0=com-bi-na-tion\n1=draught\n")
+put("fuzz_hyphenation_lists", "primary-keys.bin", b"\x01[Hyphenation]\n9=com-bi-na-tion||draught\n12=d\xe9-j\xe0\n")
+put("fuzz_hyphenation_lists", "language-keys.bin", b"\x02\xef\xbb\xbf[Hyphenation]\n1033=hy-phen-ation||--||-\n")
+
 # Saving in every format: a few seeds of each reader's own target, read through detection.
 EVERY_WRITER = {
     "fuzz_word_round_trip": ["lists.rtf", "table.rtf", "notes.rtf", "pictures.rtf", "unicode.rtf", "Word6.doc",

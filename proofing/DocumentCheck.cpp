@@ -168,6 +168,8 @@ void TSpellcheckManager::CheckWord(TCheckRun& run, const TWordRange& word, int l
     ++run.marks;
     return;
   }
+  // The word just typed is one the user writes: word completion learns it.
+  if (state.typingCheck && verdict == TWordVerdict::Correct) LearnDictionaryWord(*checker, text, language);
   if (!(run.flags & spellcheck_flags::kReportDoubledWords)) return;
   std::string joined;
   if (const std::optional<TWordRange> pair = FindDoubledWordPair(*this, doc, word, text, language, *checker, joined)) {

@@ -17,6 +17,15 @@ void RepaintWindow(TDoc& doc) {
   if (TDocWindow* window = doc.Window()) window->RepaintAll();
 }
 
+// Word completion learns the phrase a word just typed (and found right) ends.
+void LearnTypedPhrases(TSpellcheckManager& manager, TDoc& doc, const TTextSpan& word) {
+  int language = 0;
+  const TWordRange range = manager.FindWordToCheck(doc, TextPosAt(word.paragraph, word.first), language);
+  if (range.length == 0 || range.excluded || !manager.HasLanguage(language)) return;
+  if (TSpellchecker* checker = manager.GetSpellchecker(language, false); checker && checker->IsOpen())
+    LearnTypedWord(doc, range, *checker, language);
+}
+
 }  // namespace
 
 bool ChecksInBackground(const TDoc& doc) { return doc.Window() != nullptr; }
@@ -59,7 +68,11 @@ void CheckEditedWord(TSpellcheckManager& manager, TDoc& doc, bool repaint) {
     state.typingCheck = true;
     const TTextRange range{TextPosAt(word.paragraph, word.first), TextPosAt(word.paragraph, word.first + word.length)};
     // The background pass paints what the word got, as it paints what it finds itself.
-    if (manager.CheckDocument(doc, TCheckMode::Range, &range) > 0) state.marksNeedRepaint = true;
+    if (manager.CheckDocument(doc, TCheckMode::Range, &range) > 0) {
+      state.marksNeedRepaint = true;
+    } else {
+      LearnTypedPhrases(manager, doc, word);
+    }
     state.typingCheck = false;
     if (repaint) RepaintWindow(doc);
   }

@@ -82,11 +82,6 @@ int32_t HeaderValue(std::u16string_view line, size_t keyLength) {
 
 bool LessIgnoringCase(const std::u16string& a, const std::u16string& b) { return platform::CompareTextNoCase(a, b) < 0; }
 
-std::u16string WithoutHyphens(std::u16string_view pattern) {
-  std::u16string word;
-  std::ranges::copy_if(pattern, std::back_inserter(word), [](char16_t c) { return c != u'-'; });
-  return word;
-}
 
 // The places where a custom list of the language may lie in the store read at start.
 struct TListPlace {
@@ -136,6 +131,16 @@ std::vector<int32_t> MatchHyphPattern(std::u16string_view letters, std::u16strin
   return places;
 }
 
+std::u16string HyphPatternWord(std::u16string_view pattern) {
+  std::u16string word;
+  std::ranges::copy_if(pattern, std::back_inserter(word), [](char16_t c) { return c != u'-'; });
+  return word;
+}
+
+std::vector<std::u16string> DecodeHyphenationLines(std::string_view bytes, int languageId) {
+  return SplitLines(DecodeListText(bytes, languageId));
+}
+
 TLangHyphData::TLangHyphData(int languageId) : m_languageId(languageId) {}
 
 void TLangHyphData::Create(const std::filesystem::path& patternFile, TPatternFileLayout layout, TSettingsStorage* store) {
@@ -176,6 +181,10 @@ void TLangHyphData::LoadPatterns(std::string_view bytes, TPatternFileLayout layo
     std::ranges::copy_if(line, std::back_inserter(letters), [](char16_t c) { return !IsDigit(c); });
     m_patternLetters.push_back(std::move(letters));
   }
+  m_patternsByFirst.clear();
+  for (size_t i = 0; i < m_patternLetters.size(); ++i)
+    if (!m_patternLines[i].empty() && !m_patternLetters[i].empty())
+      m_patternsByFirst[m_patternLetters[i].front()].push_back(static_cast<uint32_t>(i));
 }
 
 void TLangHyphData::ReadCustomList(TSettingsStorage& store) {
@@ -202,7 +211,7 @@ void TLangHyphData::ReadCustomList(TSettingsStorage& store) {
 void TLangHyphData::SetCustomPatterns(const std::vector<std::u16string>& patterns) {
   std::vector<std::pair<std::u16string, size_t>> words;
   for (size_t i = 0; i < patterns.size(); ++i)
-    if (!patterns[i].empty()) words.emplace_back(WithoutHyphens(patterns[i]), i);
+    if (!patterns[i].empty()) words.emplace_back(HyphPatternWord(patterns[i]), i);
   std::ranges::stable_sort(words, [](const auto& a, const auto& b) { return LessIgnoringCase(a.first, b.first); });
   m_customWords.clear();
   m_customPatterns.clear();
@@ -221,9 +230,17 @@ std::u16string TLangHyphData::HyphenateWord(std::u16string_view word) const {
   dotted += u'.';
   // values[p] belongs to the gap before the character at 1-based position p of the dotted word.
   std::vector<int> values(static_cast<size_t>(n) + 3, -1);
-  for (size_t i = 0; i < m_patternLines.size(); ++i) {
+  // Only patterns that begin with a letter of the word can match it; every order gives the same
+  // maximum values.
+  std::u16string firsts = dotted + u'?';
+  std::ranges::sort(firsts);
+  firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
+  std::vector<uint32_t> candidates;
+  for (const char16_t first : firsts)
+    if (const auto bucket = m_patternsByFirst.find(first); bucket != m_patternsByFirst.end())
+      candidates.insert(candidates.end(), bucket->second.begin(), bucket->second.end());
+  for (const uint32_t i : candidates) {
     const std::u16string& line = m_patternLines[i];
-    if (line.empty()) continue;
     for (const int32_t place : MatchHyphPattern(m_patternLetters[i], dotted)) {
       int32_t letters = 0;
       for (const char16_t c : line) {

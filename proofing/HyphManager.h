@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TSettingsStorage;
@@ -16,6 +17,12 @@ class TSettingsStorage;
 // The places (1-based in the dotted word ".word.") where the pattern's letters match, from the
 // last place to the first; "?" matches any character, a leading or trailing "." anchors.
 std::vector<int32_t> MatchHyphPattern(std::u16string_view letters, std::u16string_view dotted);
+
+// The lines of a list or pattern file: UTF-8 after a byte order mark or when valid, else the
+// language's code page; lines end with CR LF, LF, CR or LF CR.
+std::vector<std::u16string> DecodeHyphenationLines(std::string_view bytes, int languageId);
+// The word of a custom pattern: the pattern without its hyphens.
+std::u16string HyphPatternWord(std::u16string_view pattern);
 
 // How a pattern file is laid out: the program's own (a byte order mark, else the system's ANSI
 // code page), or Debian's (a first line naming the charset).
@@ -54,6 +61,9 @@ class TLangHyphData {
   int32_t m_rightMin = 2;
   std::vector<std::u16string> m_patternLines;    // with digits; header and comment lines empty
   std::vector<std::u16string> m_patternLetters;  // the same without digits
+  // The patterns by their first letter: a word is matched only against those of its own letters
+  // ("." and "?" come first in patterns that may match any word).
+  std::unordered_map<char16_t, std::vector<uint32_t>> m_patternsByFirst;
   std::vector<std::u16string> m_customWords;     // sorted, ignoring case; without "-"
   std::vector<std::u16string> m_customPatterns;  // parallel to the words
 };

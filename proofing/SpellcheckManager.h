@@ -14,6 +14,7 @@
 #include "document/model/TextRange.h"
 #include "proofing/LexiconPool.h"
 #include "proofing/Spellchecker.h"
+#include "proofing/WordCompletion.h"
 #include "proofing/WordFinder.h"
 
 class TDoc;
@@ -85,6 +86,10 @@ class TSpellcheckManager {
   // The documents whose background check restarts after a reset.
   void SetOpenDocuments(std::function<std::vector<TDoc*>()> openDocuments) { m_openDocuments = std::move(openDocuments); }
 
+  // Word completion: the candidates for the caret of the document, found on each typed character.
+  void FindWordCompletionSuggestions(TDoc& doc) { m_wordCompletion.FindWordCompletionSuggestions(doc); }
+  const TWordCompletion& WordCompletion() const { return m_wordCompletion; }
+
   int Generation() const { return m_generation; }
   const std::vector<std::unique_ptr<TSpellchecker>>& Spellcheckers() const { return m_spellcheckers; }
   TLexiconPool& LexiconPool() { return m_pool; }
@@ -106,6 +111,7 @@ class TSpellcheckManager {
   std::vector<std::string> m_caretSuggestions;
   bool m_checking = false;
   std::function<std::vector<TDoc*>()> m_openDocuments;
+  TWordCompletion m_wordCompletion{*this};
 };
 
 // The program's manager, made on first use over the "Spellcheck" folder and Debian's

@@ -127,6 +127,7 @@ TSpellchecker::TSpellchecker(std::filesystem::path settingsPath, TLexiconPool& p
   m_fixedFiles = {systemDictionary};
   MakeSessionLists();
   m_loaded = true;
+  m_wordCompletion.StartLoad(TWordCompletionLists::CachePath(m_settingsPath), m_languageId);
 }
 
 void TSpellchecker::MakeSessionLists() {
@@ -185,6 +186,7 @@ void TSpellchecker::LoadSettings() {
   MakeSessionLists();
   m_loaded = m_languageId != 0;
   m_changed = false;
+  if (m_loaded) m_wordCompletion.StartLoad(TWordCompletionLists::CachePath(m_settingsPath), m_languageId);
 }
 
 // The shipped word lists of these languages replace what the settings list, when all are there.
@@ -297,8 +299,21 @@ bool TSpellchecker::SaveSettings() {
   writeSection(kFixedLexicons, m_fixedFiles);
   writeSection(kEditableLexicons, m_editableFiles);
   if (!settings.Save()) return false;
+  // A cache that cannot be written is rebuilt from the next session's writing.
+  (void)m_wordCompletion.Save(TWordCompletionLists::CachePath(m_settingsPath));
   m_changed = false;
   return true;
+}
+
+void TSpellchecker::CountDictionaryWord(std::string_view word) {
+  if (word.size() < 3) return;
+  m_wordCompletion.CountDictionaryWord(word);
+  m_changed = true;
+}
+
+void TSpellchecker::CountTypedPhrase(std::string_view phrase) {
+  m_wordCompletion.CountTypedPhrase(phrase);
+  m_changed = true;
 }
 
 void TSpellchecker::AddLexiconFile(const std::filesystem::path& path, TLexiconEntry entry) {

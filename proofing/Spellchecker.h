@@ -14,6 +14,7 @@
 #include "proofing/LexiconLookup.h"
 #include "proofing/LexiconPool.h"
 #include "proofing/SpellcheckLexicon.h"
+#include "proofing/WordCompletionLists.h"
 
 class TDoc;
 class TSettingsStorage;
@@ -94,6 +95,13 @@ class TSpellchecker {
   // The words the user chose to ignore everywhere; it survives closing.
   TSpellcheckLexicon& IgnoreAllLexicon() { return *m_ignoreAll; }
 
+  // Word completion: the lists, whether the user's phrases are collected ("Collect words"), and
+  // the counting that marks the settings changed so the lists are saved with them.
+  TWordCompletionLists& WordCompletion() { return m_wordCompletion; }
+  bool CollectsWords() const { return m_collectsWords; }
+  void CountDictionaryWord(std::string_view word);
+  void CountTypedPhrase(std::string_view phrase);
+
  private:
   struct TLoadedEntry {
     std::filesystem::path path;
@@ -145,4 +153,5 @@ class TSpellchecker {
   int m_correctWordsLanguage = 0;  // the lookup language the cache holds words of
   std::vector<std::string> m_wholeCompounds;
   std::vector<std::string> m_splitCompounds;
+  TWordCompletionLists m_wordCompletion;
 };

@@ -1,9 +1,11 @@
 #include "shell/FileCommandServices.h"
 
 #include <QGuiApplication>
+#include <QMainWindow>
 
 #include "base/Folders.h"
 #include "commands/HotKeys.h"
+#include "dialogs/HyphenationCommands.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
 #include "shell/DocTemplates.h"
@@ -58,6 +60,14 @@ bool TFileCommandServices::WriteProjectFile() {
 TFileDialogText TFileCommandServices::FileDialog(TFileDialogKind kind) const {
   const TFileDialogSpec& spec = FileDialogSpec(static_cast<int>(kind));
   return {spec.title, spec.filter};
+}
+
+bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const { return id == 870 || id == 875; }
+
+void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
+  if (!doc) return;
+  if (id == 870) RunHyphenationCommand(*doc, MainForm() ? static_cast<QWidget*>(MainForm()->Window()) : nullptr);
+  if (id == 875) ToggleAutomaticHyphenation(*doc);
 }
 
 bool TFileCommandServices::MainWindowEnabled() const { return MainForm() == nullptr || MainForm()->IsEnabled(); }
