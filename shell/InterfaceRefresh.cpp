@@ -10,6 +10,7 @@
 #include "document/model/SelectionQueries.h"
 #include "document/model/TableStructure.h"
 #include "platform/ui/Application.h"
+#include "shell/DocBarLayout.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
 
@@ -26,9 +27,6 @@ constexpr uint32_t Bit(int bar) { return 1u << bar; }
 constexpr int kClassicBar = 7;
 constexpr int kProjectBar = 14;
 constexpr int kAllBandBars = 31;  // 0 to 30
-constexpr int32_t kDocBarMargin = 4;
-constexpr int32_t kDocBarRowHeight = 26;
-constexpr int32_t kFrameWidth = 2;
 
 TInterfaceRefresh* g_refresh = nullptr;
 
@@ -92,7 +90,7 @@ int32_t ControlBoardWidth(int32_t leastWidth, int32_t extraWidth, int32_t monito
   return std::min(monitorWidth / 2, leastWidth + extraWidth);
 }
 
-int32_t DocumentBarHeight(int rows) { return kFrameWidth + kDocBarMargin + rows * kDocBarRowHeight; }
+int32_t DocumentBarHeight(int rows) { return DocBarThickness(rows); }
 
 TFrameLayout ArrangeFrame(const TFrameInput& in) {
   TFrameLayout layout;
