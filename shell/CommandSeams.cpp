@@ -5,6 +5,7 @@
 
 #include "base/Folders.h"
 #include "base/ProgramOptions.h"
+#include "commands/CommandHooks.h"
 #include "commands/DynamicMenus.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/HelpCommands.h"
@@ -18,7 +19,9 @@
 #include "formats/html/HtmlReader.h"
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
+#include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
+#include "shell/DocumentSelection.h"
 #include "shell/DownloadFile.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
@@ -106,6 +109,18 @@ class TShellEditHooks : public TEditCommandHooks {
   void ActivateToolbarCommand(int32_t id) override {
     if (MainForm()) MainForm()->CommandBand().ActivateCommand(id);
   }
+  // The Zorida Vuro's button shows whether it collects.
+  void ZoridaVuroSwitchChanged() override {
+    if (MainForm()) MainForm()->DocBar().InvalidateAll();
+  }
+};
+
+// The documents selected on the document bar, for the commands of its menu.
+class TShellCommandHooks : public TCommandHooks {
+ public:
+  std::vector<TDoc*> SelectedBarDocuments() const override {
+    return DocumentSelection().Documents(DispatchedDocuments());
+  }
 };
 
 class TShellTableCommandHooks : public TTableCommandHooks {
@@ -142,6 +157,8 @@ void InstallCommandSeams() {
   SetSideBySideZoomHooks(&zoomHooks);
   static TViewCommandServices viewServices;
   SetViewCommandHooks(&viewServices);
+  static TShellCommandHooks commandHooks;
+  SetCommandHooks(&commandHooks);
   static TShellEditHooks editHooks;
   SetEditCommandHooks(&editHooks);
   static TShellTableCommandHooks tableHooks;

@@ -165,6 +165,16 @@ TDocBarMode DocBarModeOf(TDocBarSide side, bool listMode) {
   }
 }
 
+TDocBarSide DocBarSideOfPosition(int position) {
+  switch (position % 5) {
+    case 0: return TDocBarSide::Band;
+    case 1: return TDocBarSide::Top;
+    case 2: return TDocBarSide::Bottom;
+    case 3: return TDocBarSide::Left;
+    default: return TDocBarSide::Right;
+  }
+}
+
 int32_t DocBarThickness(int32_t rows) {
   const TDocBarMetrics& m = DocBarMetrics();
   return std::clamp(rows, 1, 5) * m.rowHeight + m.Margin() + m.frame;

@@ -64,6 +64,8 @@ struct TDocBarArrangement {
 };
 
 TDocBarMode DocBarModeOf(TDocBarSide side, bool listMode);
+// The side of the stored position ("DocBar" byte 1: 0 embedded, 1 top, 2 bottom, 3 left, 4 right).
+TDocBarSide DocBarSideOfPosition(int position);
 // The bar's height across the top or bottom, or an upright side bar's width, for the rows.
 int32_t DocBarThickness(int32_t rows);
 TDocBarArrangement ArrangeDocBar(const TDocBarInput& in);

@@ -4,9 +4,12 @@
 
 #include "base/Folders.h"
 #include "commands/HotKeys.h"
+#include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
 #include "shell/DocTemplates.h"
+#include "shell/DocumentSelection.h"
+#include "shell/InterfaceRefresh.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "platform/ProcessStart.h"
@@ -99,6 +102,23 @@ bool TFileCommandServices::SendFilesByMail(const std::vector<TMailAttachment>& f
     arguments.push_back(file.path.string());
   }
   return platform::SpawnProgram(mailer, arguments, {}) >= 0;
+}
+
+namespace {
+constexpr int32_t kCommandSelectAllDocuments = 1420;
+constexpr int32_t kCommandDeselectAllDocuments = 1421;
+}  // namespace
+
+bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
+  return id == kCommandSelectAllDocuments || id == kCommandDeselectAllDocuments;
+}
+
+void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* /*doc*/) {
+  if (id == kCommandSelectAllDocuments) DocumentSelection().SelectAll(DispatchedDocuments());
+  else if (id == kCommandDeselectAllDocuments) DocumentSelection().Clear();
+  else return;
+  if (MainForm()) MainForm()->DocBar().InvalidateAll();
+  InvalidateUserInterface();
 }
 
 void InstallFileCommandServices(TFileCommandServices* services) { SetFileCommandHooks(services); }

@@ -30,6 +30,10 @@ class TFileCommandServices : public TFileCommandHooks {
 
   // Hands the files to xdg-email as attachments of a new message.
   bool SendFilesByMail(const std::vector<TMailAttachment>& files) override;
+
+  // Select All Documents and Deselect All Documents of the document bar's menu.
+  bool RunsSubsystemCommand(int32_t id) const override;
+  void RunSubsystemCommand(int32_t id, TDoc* doc) override;
 };
 
 // Installs the services for the program's run (null: the defaults again).

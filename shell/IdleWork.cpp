@@ -287,6 +287,7 @@ void TIdleWork::RunIdlePass() {
   CheckClipboard();
   RunCaught([&] { m_host.RefreshUserInterfaceIfRequested(); });
   RunCaught([&] { m_host.RunDueSideBySideActivation(); });
+  RunCaught([&] { m_host.RunDocumentBarIdleWork(); });
   RunCaught([&] { ShowDeferredBox(); });
   RunCaught([&] { RunStatistics(); });
   RunCaught([&] { (void)OpenNextHandOver(); });

@@ -10,7 +10,6 @@
 #include "document/model/SelectionQueries.h"
 #include "document/model/TableStructure.h"
 #include "platform/ui/Application.h"
-#include "shell/DocBarLayout.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
 
@@ -89,8 +88,6 @@ int NewestCommandBar(uint32_t oldSet, uint32_t newSet) {
 int32_t ControlBoardWidth(int32_t leastWidth, int32_t extraWidth, int32_t monitorWidth) {
   return std::min(monitorWidth / 2, leastWidth + extraWidth);
 }
-
-int32_t DocumentBarHeight(int rows) { return DocBarThickness(rows); }
 
 TFrameLayout ArrangeFrame(const TFrameInput& in) {
   TFrameLayout layout;
