@@ -804,6 +804,8 @@ void TMainForm::UpdateDocBar() {
   if (m_docBar->RebuildRequested()) m_docBar->Rebuild();
   m_docBar->SetActiveDoc(::ActiveDocument(), false);
   DocumentSelection().Prune(DispatchedDocuments());
+  // Captions turn red and back as documents are changed and saved.
+  m_docBar->InvalidateAll();
   m_docBar->show();
   m_docBar->raise();
 }
@@ -841,6 +843,7 @@ void TMainForm::DocumentListChanged() {
   }
   if (TDoc* active = ::ActiveDocument()) active->ActivateWindow();
   // A closed document's button goes at once; an opened one is brought into view.
+  DocumentSelection().Prune(DispatchedDocuments());
   m_docBar->RequestActiveInView();
   m_docBar->Rebuild();
   UpdateDocumentCaptions(nullptr);
