@@ -23,6 +23,7 @@
 #include "shell/DocDispatcher.h"
 #include "shell/DocumentSelection.h"
 #include "shell/DownloadFile.h"
+#include "shell/FloatingToolbar.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SideBySide.h"
@@ -109,6 +110,8 @@ class TShellEditHooks : public TEditCommandHooks {
   void ActivateToolbarCommand(int32_t id) override {
     if (MainForm()) MainForm()->CommandBand().ActivateCommand(id);
   }
+  void ShowBrowseToolbar(TDoc& doc) override { ::ShowBrowseToolbar(doc); }
+  void HideBrowseToolbar() override { ::HideBrowseToolbar(); }
   // The Zorida Vuro's button shows whether it collects.
   void ZoridaVuroSwitchChanged() override {
     if (MainForm()) MainForm()->DocBar().InvalidateAll();

@@ -289,6 +289,7 @@ void TIdleWork::RunIdlePass() {
   RunCaught([&] { m_host.RunDueSideBySideActivation(); });
   RunCaught([&] { m_host.RunDocumentBarIdleWork(); });
   RunCaught([&] { ShowDeferredBox(); });
+  RunCaught([&] { m_host.UpdateHoverPreviewButton(); });
   RunCaught([&] { RunStatistics(); });
   RunCaught([&] { (void)OpenNextHandOver(); });
 }

@@ -59,6 +59,7 @@
 #include "proofing/SpellcheckManager.h"
 #include "shell/BackgroundSpellcheck.h"
 #include "shell/DocProjects.h"
+#include "shell/FullListPreview.h"
 #include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
 #include "shell/SideBySide.h"
@@ -289,6 +290,7 @@ TMainForm::TMainForm() {
   m_band = new TCommandBarBand(m_window->Client());
   m_band->hide();
   m_docBar = new TDocBar(m_window->Client());
+  m_hoverPreviews = std::make_unique<THoverPreviews>(m_window.get());
   MenuUpdateHooks().selectedDocumentCount = [] {
     return static_cast<int>(DocumentSelection().Documents(DispatchedDocuments()).size());
   };
@@ -356,6 +358,7 @@ TMainForm::~TMainForm() {
   m_band = nullptr;
   m_docBar = nullptr;
   m_idleWork.reset();
+  m_hoverPreviews.reset();
   m_mdiArea.reset();
   m_window.reset();
   g_mainForm = nullptr;
@@ -814,6 +817,10 @@ void TMainForm::RunDocumentBarIdleWork() {
   m_docBar->HideCloseButton();
   if (m_docBar->TakeRefusedDrop()) QueueMessageBox(kDocBarDropRefusedText, TMessageKind::Information, kMbOk, -1);
 }
+
+void TMainForm::AddHoverPreviewSource(const THoverPreviewSource& source) { m_hoverPreviews->Add(source); }
+void TMainForm::RemoveHoverPreviewSource(const QWidget* control) { m_hoverPreviews->Remove(control); }
+void TMainForm::UpdateHoverPreviewButton() { m_hoverPreviews->UpdateButton(); }
 
 std::vector<TDoc*> TMainForm::SelectedDocuments() const {
   std::vector<TDoc*> selected = DocumentSelection().Documents(DispatchedDocuments());

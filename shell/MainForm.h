@@ -28,6 +28,8 @@ class QMainWindow;
 class QMenuBar;
 class TCommandBarBand;
 class TDocBar;
+class THoverPreviews;
+struct THoverPreviewSource;
 class QWidget;
 class TDoc;
 namespace platform::ui {
@@ -105,6 +107,10 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // buttons show changed, the active document's button marked, and placed.
   void UpdateDocBar();
   bool DocBarShouldShow() const;
+  // Dialogs whose list items have full previews register their list while they are open.
+  void AddHoverPreviewSource(const THoverPreviewSource& source);
+  void RemoveHoverPreviewSource(const QWidget* control);
+  THoverPreviews& HoverPreviews() const { return *m_hoverPreviews; }
 
   // Shows the window at its stored place (maximised when it was and no "Restore" switch).
   void ShowAtStoredPlace();
@@ -178,6 +184,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   void InvalidateUserInterface() override;
   void RunDueSideBySideActivation() override;
   void RunDocumentBarIdleWork() override;
+  void UpdateHoverPreviewButton() override;
   std::vector<TDoc*> SelectedDocuments() const override;
   void BackgroundSpellcheckStep() override;
   int32_t SpellcheckState(const TDoc& doc) const override;
@@ -214,6 +221,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   TStatusBar* m_statusBar = nullptr;
   TCommandBarBand* m_band = nullptr;
   TDocBar* m_docBar = nullptr;
+  std::unique_ptr<THoverPreviews> m_hoverPreviews;
   // What the bar's buttons were built for: the option bits that change them.
   uint32_t m_docBarLook = 0;
   // What the bars were last filled for: the band's position and the toolbar style.
