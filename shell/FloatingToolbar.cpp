@@ -136,11 +136,16 @@ void ShowBrowseToolbar(TDoc& doc) {
   const QPoint topLeft = bar.mapToGlobal(QPoint(part.left, part.top));
   const platform::TScreenRect area = platform::WorkArea();
   const platform::TRect workArea = platform::BoundsRect(area.left, area.top, area.width, area.height);
-  const int border = g_toolbar->frameGeometry().height() - g_toolbar->height();
-  const platform::TPoint position = FloatingToolbarPosition(
-      platform::BoundsRect(topLeft.x(), topLeft.y(), part.Width(), part.Height()),
-      {g_toolbar->frameGeometry().width(), g_toolbar->frameGeometry().height()}, workArea, std::max(0, border));
-  g_toolbar->ShowAt(position);
+  const platform::TRect button = platform::BoundsRect(topLeft.x(), topLeft.y(), part.Width(), part.Height());
+  const auto place = [&] {
+    const QRect frame = g_toolbar->frameGeometry();
+    return FloatingToolbarPosition(button, {frame.width(), frame.height()}, workArea,
+                                   std::max(0, frame.height() - g_toolbar->height()));
+  };
+  g_toolbar->ShowAt(place());
+  // The frame is known only once the window is shown.
+  const platform::TPoint framed = place();
+  if (framed.x != g_toolbar->x() || framed.y != g_toolbar->y()) g_toolbar->ShowAt(framed);
 }
 
 void HideBrowseToolbar() {

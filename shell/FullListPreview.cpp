@@ -51,8 +51,8 @@ platform::TRect KeptInside(const platform::TRect& rect, const platform::TRect& a
   return platform::BoundsRect(left, top, rect.Width(), rect.Height());
 }
 
-TFullListPreviewForm::TFullListPreviewForm(THoverPreviewSource source, const TItemDescription& item)
-    : TCustomControl(nullptr), m_source(std::move(source)), m_item(item) {
+TFullListPreviewForm::TFullListPreviewForm(QWidget* owner, THoverPreviewSource source, const TItemDescription& item)
+    : TCustomControl(owner), m_source(std::move(source)), m_item(item) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::StrongFocus);
@@ -66,11 +66,13 @@ void TFullListPreviewForm::PaintWindow(platform::TCanvas& canvas, const platform
 
 void TFullListPreviewForm::focusOutEvent(QFocusEvent* event) {
   TCustomControl::focusOutEvent(event);
-  close();
+  if (m_activated) close();
 }
 
 bool TFullListPreviewForm::event(QEvent* event) {
-  if (event->type() == QEvent::WindowDeactivate) close();
+  // Only a preview that had become the active window closes when it stops being one.
+  if (event->type() == QEvent::WindowActivate) m_activated = true;
+  if (event->type() == QEvent::WindowDeactivate && m_activated) close();
   return TCustomControl::event(event);
 }
 
@@ -127,15 +129,19 @@ void THoverPreviews::UpdateButton() {
 }
 
 void THoverPreviews::ShowFullPreview() {
-  if (m_button) m_button->hide();
-  if (!m_buttonSource.control) return;
+  if (!m_buttonSource.control) {
+    if (m_button) m_button->hide();
+    return;
+  }
   const platform::TScreenRect area = platform::WorkArea();
   const platform::TRect rect =
       KeptInside(FullPreviewRect(m_hit), platform::BoundsRect(area.left, area.top, area.width, area.height));
-  auto* preview = new TFullListPreviewForm(m_buttonSource, m_hit.item);
+  auto* preview = new TFullListPreviewForm(m_owner, m_buttonSource, m_hit.item);
   preview->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
   g_preview = preview;
   preview->show();
   preview->activateWindow();
   preview->setFocus();
+  // Hidden once the preview has the activation, so that the hiding hands it to nobody else.
+  if (m_button) m_button->hide();
 }

@@ -43,7 +43,7 @@ platform::TRect KeptInside(const platform::TRect& rect, const platform::TRect& a
 // The large preview window.
 class TFullListPreviewForm final : public platform::ui::TCustomControl {
  public:
-  TFullListPreviewForm(THoverPreviewSource source, const TItemDescription& item);
+  TFullListPreviewForm(QWidget* owner, THoverPreviewSource source, const TItemDescription& item);
 
  protected:
   void PaintWindow(platform::TCanvas& canvas, const platform::TRegion& updateRegion) override;
@@ -53,6 +53,7 @@ class TFullListPreviewForm final : public platform::ui::TCustomControl {
  private:
   THoverPreviewSource m_source;
   TItemDescription m_item;
+  bool m_activated = false;
 };
 
 // The main window's registered sources, the hover button and the open preview.
