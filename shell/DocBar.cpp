@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -294,11 +295,38 @@ void TDocBar::leaveEvent(QEvent* event) {
 
 // ---- Mouse
 
-bool TDocBar::InRowEdge(platform::TPoint point) const {
+bool TDocBar::InResizeEdge(platform::TPoint point) const {
   const int32_t edge = DocBarMetrics().edge;
-  if (m_side == TDocBarSide::Top) return point.y >= height() - edge;
-  if (m_side == TDocBarSide::Bottom) return point.y < edge;
+  switch (m_side) {
+    case TDocBarSide::Top: return point.y >= height() - edge;
+    case TDocBarSide::Bottom: return point.y < edge;
+    case TDocBarSide::Left: return point.x >= width() - edge;
+    case TDocBarSide::Right: return point.x < edge;
+    case TDocBarSide::Band: break;
+  }
   return false;
+}
+
+void TDocBar::ResizeTo(platform::TPoint point) {
+  const bool across = m_side == TDocBarSide::Top || m_side == TDocBarSide::Bottom;
+  if (across) {
+    const int32_t distance = m_side == TDocBarSide::Top ? point.y : height() - point.y;
+    SetRows(DocBarRowsAtDistance(distance));
+    return;
+  }
+  const int32_t wanted = m_side == TDocBarSide::Left ? point.x + 1 : width() - point.x;
+  if (!ViewFlag(kFlagListMode)) {
+    // Upright buttons: the width snaps to whole rows.
+    SetRows(DocBarRowsForWidth(wanted));
+    return;
+  }
+  const QScreen* screen = this->screen();
+  const int32_t largest = std::max(DocBarMetrics().leastListWidth, (screen ? screen->geometry().width() : 1024) / 3);
+  int32_t& stored = ViewOptions().documentBarWidth;
+  const int32_t width = std::clamp(wanted, DocBarMetrics().leastListWidth, largest);
+  if (stored == width) return;
+  stored = width;
+  UpdateUserInterface();
 }
 
 void TDocBar::mousePressEvent(QMouseEvent* event) {
@@ -312,8 +340,8 @@ void TDocBar::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (CommandManager().ToolbarCustomizing()) return;
-  if (InRowEdge(point)) {
-    m_resizingRows = true;
+  if (InResizeEdge(point)) {
+    m_resizing = true;
     return;
   }
   m_pressed = ButtonAt(point);
@@ -323,9 +351,8 @@ void TDocBar::mousePressEvent(QMouseEvent* event) {
 
 void TDocBar::mouseMoveEvent(QMouseEvent* event) {
   const platform::TPoint point = PointOf(event->position());
-  if (m_resizingRows) {
-    const int32_t distance = m_side == TDocBarSide::Top ? point.y : height() - point.y;
-    SetRows(DocBarRowsAtDistance(distance));
+  if (m_resizing) {
+    ResizeTo(point);
     return;
   }
   if (m_pressed >= 0 && (event->buttons() & Qt::LeftButton)) {
@@ -335,16 +362,18 @@ void TDocBar::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging) TrackDrag(point);
     return;
   }
-  platform::ui::SetControlCursor(this, InRowEdge(point) ? platform::ui::TStandardCursor::SizeNS
-                                                         : platform::ui::TStandardCursor::Arrow);
+  const bool across = m_side == TDocBarSide::Top || m_side == TDocBarSide::Bottom;
+  platform::ui::SetControlCursor(this, !InResizeEdge(point) ? platform::ui::TStandardCursor::Arrow
+                                       : across           ? platform::ui::TStandardCursor::SizeNS
+                                                          : platform::ui::TStandardCursor::SizeWE);
   ShowCloseButton(ButtonAt(point));
 }
 
 void TDocBar::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const platform::TPoint point = PointOf(event->position());
-  if (m_resizingRows) {
-    m_resizingRows = false;
+  if (m_resizing) {
+    m_resizing = false;
     return;
   }
   if (m_dragging) {
@@ -389,7 +418,7 @@ void TDocBar::SetRows(int32_t rows) {
 void TDocBar::CancelMode() {
   if (m_dragging) CancelDrag();
   m_pressed = -1;
-  m_resizingRows = false;
+  m_resizing = false;
 }
 
 // ---- Dragging a button

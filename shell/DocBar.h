@@ -3,7 +3,7 @@
 // top or bottom of the main window, at a side, or inside the tool band. A click activates a
 // document, Shift and Ctrl clicks select several; a button dragged to another place reorders the
 // open documents, dragged far away closes its document; the button under the mouse shows a small
-// close button; the inner edge of a bar across the window sets its rows. Something dragged from
+// close button; the inner edge sets the rows, or a side list's width. Something dragged from
 // another program over a button for a second activates that document; the bar takes no drop.
 
 #include <cstdint>
@@ -92,7 +92,9 @@ class TDocBar final : public platform::ui::TCustomControl {
  private:
   TDocBarInput ArrangeInput() const;
   int ButtonAt(platform::TPoint point) const;
-  bool InRowEdge(platform::TPoint point) const;
+  // The inner edge that resizes the bar: rows across, width (or rows of upright buttons) on a side.
+  bool InResizeEdge(platform::TPoint point) const;
+  void ResizeTo(platform::TPoint point);
   void ShowCloseButton(int index);
   void CloseButtonClick();
   void Scroll(int tag);
@@ -127,7 +129,7 @@ class TDocBar final : public platform::ui::TCustomControl {
   platform::TPoint m_pressPoint{};
   bool m_dragging = false;
   platform::TRect m_marker{};
-  bool m_resizingRows = false;
+  bool m_resizing = false;
   // Something dragged from another program.
   const TDoc* m_dropHover = nullptr;
   bool m_refusedDrop = false;

@@ -270,8 +270,3 @@ int32_t DocBarRowsForWidth(int32_t width) {
   const TDocBarMetrics& m = DocBarMetrics();
   return std::max(1, std::min(5, (width - m.Margin()) / m.rowHeight));
 }
-
-int32_t DocBarSnappedWidth(int32_t rows) {
-  const TDocBarMetrics& m = DocBarMetrics();
-  return rows * m.rowHeight + m.Margin() + 1;
-}

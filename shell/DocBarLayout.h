@@ -91,6 +91,5 @@ int32_t DocBarMoveTarget(int32_t from, int32_t before);
 // The rows a drag of a top or bottom bar's inner edge asks for, the mouse `distance` pixels from
 // its outer edge.
 int32_t DocBarRowsAtDistance(int32_t distance);
-// A side bar of upright buttons resized to `width`: the rows it snaps to and the snapped width.
+// A side bar of upright buttons resized to `width`: the rows it snaps to.
 int32_t DocBarRowsForWidth(int32_t width);
-int32_t DocBarSnappedWidth(int32_t rows);

@@ -170,7 +170,6 @@ TEST(DocBarLayoutTest, RowsFollowTheDraggedEdgeBetweenOneAndFive) {
   const std::vector<std::pair<int32_t, int32_t>> distances = {{0, 1}, {10, 1}, {56, 2}, {82, 3}, {134, 5}, {500, 5}};
   for (const auto& [distance, rows] : distances) EXPECT_EQ(DocBarRowsAtDistance(distance), rows) << distance;
   EXPECT_EQ(DocBarRowsForWidth(60), 2);
-  EXPECT_EQ(DocBarSnappedWidth(2), 57);
   EXPECT_EQ(DocBarThickness(3), 84);
 }
 

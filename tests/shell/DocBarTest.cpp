@@ -196,6 +196,38 @@ TEST_F(DocBarTest, DraggingTheInnerEdgeSetsOneToFiveRows) {
   EXPECT_EQ(Bar().height(), DocBarThickness(1));
 }
 
+TEST_F(DocBarTest, ASideListIsWidenedByItsEdgeAndUprightButtonsSnapToRows) {
+  ViewOptions().documentBar = {1, 3, 1};  // at the left
+  ViewOptions().flags |= 0x800;           // as a list
+  ViewOptions().documentBarWidth = 0;
+  ShowWindow();
+  Open3();
+  ASSERT_EQ(Bar().width(), 120) << "twice the least width until one is stored";
+  EXPECT_EQ(Bar().ButtonRect(2).top, 2 + 2 * 26) << "one button under the other";
+  const auto dragEdge = [&](int from, std::vector<int> to) {
+    QTest::mousePress(&Bar(), Qt::LeftButton, Qt::NoModifier, {from, 200});
+    for (int x : to) {
+      QMouseEvent move(QEvent::MouseMove, QPoint(x, 200), Bar().mapToGlobal(QPoint(x, 200)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(&Bar(), &move);
+    }
+    QTest::mouseRelease(&Bar(), Qt::LeftButton, Qt::NoModifier, {to.back(), 200});
+    Refresh();
+  };
+  dragEdge(119, {199});
+  EXPECT_EQ(ViewOptions().documentBarWidth, 200);
+  EXPECT_EQ(Bar().width(), 200);
+  dragEdge(199, {10});
+  EXPECT_EQ(ViewOptions().documentBarWidth, 60) << "never narrower than the least width";
+
+  ViewOptions().flags &= ~0x800u;  // upright buttons
+  Refresh();
+  ASSERT_EQ(Bar().width(), DocBarThickness(1));
+  dragEdge(Bar().width() - 1, {80});
+  EXPECT_EQ(ViewOptions().documentBar[2], 2) << "the width snaps to whole rows";
+  EXPECT_EQ(Bar().width(), DocBarThickness(2));
+}
+
 TEST_F(DocBarTest, MoreDocumentsThanFitGetScrollButtonsThatMoveAPageLessOne) {
   ShowWindow();
   form->Window()->resize(500, 500);
