@@ -849,10 +849,16 @@ void TMainForm::DocumentListChanged() {
     }
   }
   if (TDoc* active = ::ActiveDocument()) active->ActivateWindow();
-  // A closed document's button goes at once; an opened one is brought into view.
   DocumentSelection().Prune(DispatchedDocuments());
+  // A closed document's button goes at once; the rest is rebuilt, with the list sorted when
+  // sorting is on, at the next refresh (the dispatcher may be walking its list now).
+  for (int i = m_docBar->ButtonCount() - 1; i >= 0; --i)
+    if (std::find(DispatchedDocuments().begin(), DispatchedDocuments().end(), m_docBar->Button(i).doc) ==
+        DispatchedDocuments().end())
+      m_docBar->DeleteButton(i);
+  m_docBar->Arrange(false);
+  m_docBar->RequestRebuild();
   m_docBar->RequestActiveInView();
-  m_docBar->Rebuild();
   UpdateDocumentCaptions(nullptr);
   ArrangeFrameNow();
 }

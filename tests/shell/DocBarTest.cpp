@@ -50,6 +50,8 @@ class DocBarTest : public testsupport::TMainWindowFixture {
   }
 
   TDocBar& Bar() { return form->DocBar(); }
+  // The bar's options go back as they were for the tests that follow.
+  testsupport::TScopedOptions<TViewOptions> view{ViewOptions()};
   void Refresh() {
     UpdateUserInterface();
     uitest::RunEventLoop(20);
