@@ -67,7 +67,6 @@ class TDocBar final : public platform::ui::TCustomControl {
   int CloseButtonOwner() const { return m_closeOwner; }
   // The document something dragged from outside is over; null none.
   const TDoc* DropHoverDocument() const { return m_dropHover; }
-  bool Dragging() const { return m_dragging; }
 
   // ---- The idle pass: the close button goes when the mouse has left its button; a refused drop
   // queues its box once.

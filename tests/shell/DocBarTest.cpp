@@ -313,6 +313,7 @@ TEST_F(DocBarHoverTest, AFileHeldOverAnotherButtonActivatesItsDocumentAfterASeco
 
   Send(QEvent::DragMove, 0, files);
   EXPECT_TRUE(lastAccepted) << "over a button the drag is shown as welcome";
+  EXPECT_EQ(Bar().DropHoverDocument(), docs[0]);
   Advance(600);
   Send(QEvent::DragMove, 1, files);
   Advance(600);
@@ -322,6 +323,7 @@ TEST_F(DocBarHoverTest, AFileHeldOverAnotherButtonActivatesItsDocumentAfterASeco
 
   Send(QEvent::Drop, 1, files);
   EXPECT_FALSE(lastAccepted) << "the bar never takes the drop";
+  EXPECT_EQ(Bar().DropHoverDocument(), nullptr);
   EXPECT_EQ(QueuedMessageBoxCount(), 0u) << "files are not refused with the box";
 }
 
