@@ -20,24 +20,35 @@ std::u16string CountedName(size_t count, const char* suffix) {
   return {name.begin(), name.end()};
 }
 
-// A copy of each document as it stands, under its own file name, in a new private folder; none
-// when a document could not be written (the writer has told the user).
+// A free name in the folder: the name itself, else "%s (%d)%s" with rising numbers from 1.
+fs::path FreeName(const fs::path& folder, const fs::path& name) {
+  fs::path target = folder / name;
+  for (int n = 1; platform::EntryExists(target); ++n)
+    target = folder / (name.stem().u16string() + u" (" + fs::path(std::to_string(n)).u16string() + u")" +
+                       name.extension().u16string());
+  return target;
+}
+
+// A copy of each document as it stands in one new private folder, documents of the same name
+// numbered; none when a document could not be written (the writer has told the user).
 std::optional<std::vector<TMailAttachment>> WriteDocumentCopies(const std::vector<TDoc*>& documents) {
   const fs::path folder = CreateTempSubfolder();
   if (folder.empty()) return std::nullopt;
   std::vector<TMailAttachment> copies;
   for (TDoc* doc : documents) {
-    // Documents of the same name go into folders of their own.
-    fs::path target = folder / doc->fileName.filename();
-    if (platform::EntryExists(target)) {
-      const fs::path subfolder = CreateTempSubfolder();
-      if (subfolder.empty()) return std::nullopt;
-      target = subfolder / doc->fileName.filename();
+    const fs::path target = FreeName(folder, doc->fileName.filename());
+    if (SaveToPath(*doc, target, false) != TSaveResult::Saved) {
+      platform::RemoveTreeNoFollow(folder);
+      return std::nullopt;
     }
-    if (SaveToPath(*doc, target, false) != TSaveResult::Saved) return std::nullopt;
-    copies.push_back({doc->fileName.filename().u16string(), target});
+    copies.push_back({target.filename().u16string(), target});
   }
   return copies;
+}
+
+// The desktop's mail program takes the files; without one the user is told.
+void HandToMailProgram(const std::vector<TMailAttachment>& files) {
+  if (!FileCommandHooks().SendFilesByMail(files)) ShowInfo("Error launching mail client.");
 }
 
 bool ZipFiles(const std::vector<TMailAttachment>& files, const fs::path& zipPath) {
@@ -68,9 +79,12 @@ bool SaveDocumentsAsZip(const std::vector<TDoc*>& documents, const fs::path& zip
   if (documents.empty()) return false;
   const std::optional<std::vector<TMailAttachment>> copies = WriteDocumentCopies(documents);
   if (!copies) return false;
-  const bool written = ZipFiles(*copies, zipPath);
+  // Each entry is named after its document; the zip numbers names it already holds.
+  std::vector<TMailAttachment> entries = *copies;
+  for (size_t i = 0; i < entries.size(); ++i) entries[i].displayName = documents[i]->fileName.filename().u16string();
+  const bool written = ZipFiles(entries, zipPath);
   // The copies were only written for the zip.
-  for (const TMailAttachment& copy : *copies) platform::RemoveTreeNoFollow(copy.path.parent_path());
+  platform::RemoveTreeNoFollow(copies->front().path.parent_path());
   return written;
 }
 
@@ -91,7 +105,7 @@ void SendDocumentsByMail(const std::vector<TDoc*>& documents) {
   // The copies stay in the private temporary folder until exit, for a mail program that reads
   // its attachments later.
   const std::optional<std::vector<TMailAttachment>> copies = WriteDocumentCopies(documents);
-  if (copies) (void)FileCommandHooks().SendFilesByMail(*copies);
+  if (copies) HandToMailProgram(*copies);
 }
 
 void SendDocumentsZipped(const std::vector<TDoc*>& documents) {
@@ -103,5 +117,5 @@ void SendDocumentsZipped(const std::vector<TDoc*>& documents) {
   if (folder.empty()) return;
   const fs::path zipPath = folder / name;
   if (!SaveDocumentsAsZip(documents, zipPath)) return;
-  (void)FileCommandHooks().SendFilesByMail({{name, zipPath}});
+  HandToMailProgram({{name, zipPath}});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ProgramOptions.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -13,6 +14,9 @@
 #include "editor/DocFormHooks.h"
 
 namespace {
+
+// "Edit" "Flags": the selection slots are not kept.
+constexpr uint32_t kEditFlagNoSelectionSlots = 0x00100000;
 
 bool IsOpen(const TDoc* doc) {
   const std::vector<TDoc*>& open = OpenDocuments();
@@ -41,13 +45,16 @@ std::array<TSelectionSlot, kSelectionSlotCount>& SelectionSlots() {
 }
 
 void PruneSelectionSlots() {
+  const bool slotsOff = (EditOptions().flags & kEditFlagNoSelectionSlots) != 0;
   for (TSelectionSlot& slot : SelectionSlots()) {
     if (!slot.doc) continue;
-    // The pointer is only followed once the document is known to be open.
-    if (IsOpen(slot.doc)) {
+    // The pointer is only followed once the document is known to be open. A slot of which any
+    // mark was edited away is emptied whole: a part of the remembered selection is not it.
+    if (!slotsOff && IsOpen(slot.doc)) {
       const std::vector<TField*> marks = FastNavMarks(*slot.doc);
-      std::erase_if(slot.marks, [&](const std::u16string& name) { return FindMark(marks, name) == nullptr; });
-      if (!slot.marks.empty()) continue;
+      const bool allThere = std::all_of(slot.marks.begin(), slot.marks.end(),
+                                        [&](const std::u16string& name) { return FindMark(marks, name) != nullptr; });
+      if (allThere && !slot.marks.empty()) continue;
     }
     slot = {};
   }

@@ -16,7 +16,8 @@ struct TSelectionSlot {
 constexpr int kSelectionSlotCount = 10;
 std::array<TSelectionSlot, kSelectionSlotCount>& SelectionSlots();
 
-// Frees the slots whose document was closed or whose marks are all gone.
+// Frees the slots whose document was closed or any of whose marks is gone (all of them while
+// "Edit" "Flags" bit 0x00100000 is set).
 void PruneSelectionSlots();
 // Marks the document's selection (or the caret) in the slot, as one undoable operation
 // ("fast navigation"); false when the marks could not be placed.

@@ -1,6 +1,7 @@
 #include "platform/ProcessStart.h"
 
 #include <cstdlib>
+#include <utility>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -50,8 +51,18 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
   return text;
 }
 
+namespace {
+TProgramRunner& Runner() {
+  static TProgramRunner runner;
+  return runner;
+}
+}  // namespace
+
+TProgramRunner SetProgramRunner(TProgramRunner runner) { return std::exchange(Runner(), std::move(runner)); }
+
 pid_t SpawnProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& workingFolder) {
+  if (Runner()) return Runner()(program, arguments, workingFolder);
   std::vector<char*> argv;
   std::string programText = program.string();
   argv.push_back(programText.data());

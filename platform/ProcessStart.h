@@ -3,6 +3,7 @@
 // the elevated start through pkexec, and whether this process runs with full rights.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -20,6 +21,11 @@ std::string JoinArguments(const std::vector<std::string>& arguments);
 // waiting for it; the process id, or -1 when it could not be started.
 pid_t SpawnProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& workingFolder);
+// Tests put a runner in place of starting programs (empty: programs start again); the previous
+// one is returned.
+using TProgramRunner = std::function<pid_t(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                           const std::filesystem::path& workingFolder)>;
+TProgramRunner SetProgramRunner(TProgramRunner runner);
 // The same through pkexec, which asks for the administrator's rights; -1 when pkexec is missing
 // or cannot be started.
 pid_t SpawnElevated(const std::filesystem::path& program, const std::vector<std::string>& arguments,

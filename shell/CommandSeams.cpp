@@ -5,6 +5,7 @@
 
 #include "base/Folders.h"
 #include "base/ProgramOptions.h"
+#include "commands/CommandHooks.h"
 #include "commands/DynamicMenus.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/FontDialogs.h"
@@ -23,9 +24,12 @@
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
+#include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
+#include "shell/DocumentSelection.h"
 #include "shell/DownloadFile.h"
+#include "shell/FloatingToolbar.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SideBySide.h"
@@ -123,6 +127,20 @@ class TShellEditHooks : public TEditCommandHooks {
   void ActivateToolbarCommand(int32_t id) override {
     if (MainForm()) MainForm()->CommandBand().ActivateCommand(id);
   }
+  void ShowBrowseToolbar(TDoc& doc) override { ::ShowBrowseToolbar(doc); }
+  void HideBrowseToolbar() override { ::HideBrowseToolbar(); }
+  // The Zorida Vuro's button shows whether it collects.
+  void ZoridaVuroSwitchChanged() override {
+    if (MainForm()) MainForm()->DocBar().InvalidateAll();
+  }
+};
+
+// The documents selected on the document bar, for the commands of its menu.
+class TShellCommandHooks : public TCommandHooks {
+ public:
+  std::vector<TDoc*> SelectedBarDocuments() const override {
+    return DocumentSelection().Documents(DispatchedDocuments());
+  }
 };
 
 class TShellTableCommandHooks : public TTableCommandHooks {
@@ -161,6 +179,8 @@ void InstallCommandSeams() {
   SetSideBySideZoomHooks(&zoomHooks);
   static TViewCommandServices viewServices;
   SetViewCommandHooks(&viewServices);
+  static TShellCommandHooks commandHooks;
+  SetCommandHooks(&commandHooks);
   static TShellEditHooks editHooks;
   SetEditCommandHooks(&editHooks);
   InstallZoridaVuro();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include <QStandardPaths>
+#include <QString>
 
 #include "base/AbbreviatedPaths.h"
 #include "base/CommandLine.h"
@@ -148,6 +149,25 @@ void SetDocDispatcher(TDocDispatcher* dispatcher) { g_dispatcher = dispatcher; }
 
 const std::vector<TDoc*>& DispatchedDocuments() { return DocumentList(); }
 TDoc* ActiveDocument() { return g_active; }
+
+void MoveDispatchedDocument(size_t from, size_t to) {
+  std::vector<TDoc*>& list = DocumentList();
+  if (from >= list.size() || to >= list.size() || from == to) return;
+  TDoc* moved = list[from];
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(to), moved);
+}
+
+bool CompareDocumentsByName(const TDoc* a, const TDoc* b) {
+  const int order = QString::fromStdU16String(a->fileName.filename().u16string())
+                        .compare(QString::fromStdU16String(b->fileName.filename().u16string()), Qt::CaseInsensitive);
+  return order < 0;
+}
+
+void SortDispatchedDocumentsByName() {
+  // Stable, so that documents of one name keep the order in which they were opened.
+  std::stable_sort(DocumentList().begin(), DocumentList().end(), CompareDocumentsByName);
+}
 
 bool CanOpenAnotherDocument() {
   if (DocumentList().size() < kMaxOpenDocuments) return true;

@@ -145,6 +145,11 @@ TPageLayout& DocumentPageLayout();
 // The open documents in opening order, and the active one (null when none is open).
 const std::vector<TDoc*>& DispatchedDocuments();
 TDoc* ActiveDocument();
+// The document bar reorders the open documents: one moves to another place, or all are sorted
+// by file name (without folder, without regard to case; equal names by creation order).
+void MoveDispatchedDocument(size_t from, size_t to);
+bool CompareDocumentsByName(const TDoc* a, const TDoc* b);
+void SortDispatchedDocumentsByName();
 
 // True while another document may be opened; otherwise says so and gives false.
 bool CanOpenAnotherDocument();

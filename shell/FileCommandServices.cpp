@@ -6,9 +6,12 @@
 #include "base/Folders.h"
 #include "commands/HotKeys.h"
 #include "dialogs/HyphenationCommands.h"
+#include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
 #include "shell/DocTemplates.h"
+#include "shell/DocumentSelection.h"
+#include "shell/InterfaceRefresh.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "platform/ProcessStart.h"
@@ -62,14 +65,6 @@ TFileDialogText TFileCommandServices::FileDialog(TFileDialogKind kind) const {
   return {spec.title, spec.filter};
 }
 
-bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const { return id == 870 || id == 875; }
-
-void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
-  if (!doc) return;
-  if (id == 870) RunHyphenationCommand(*doc, MainForm() ? static_cast<QWidget*>(MainForm()->Window()) : nullptr);
-  if (id == 875) ToggleAutomaticHyphenation(*doc);
-}
-
 bool TFileCommandServices::MainWindowEnabled() const { return MainForm() == nullptr || MainForm()->IsEnabled(); }
 
 void TFileCommandServices::UpdateCaption() {
@@ -109,6 +104,33 @@ bool TFileCommandServices::SendFilesByMail(const std::vector<TMailAttachment>& f
     arguments.push_back(file.path.string());
   }
   return platform::SpawnProgram(mailer, arguments, {}) >= 0;
+}
+
+namespace {
+constexpr int32_t kCommandHyphenation = 870;
+constexpr int32_t kCommandAutomaticHyphenation = 875;
+constexpr int32_t kCommandSelectAllDocuments = 1420;
+constexpr int32_t kCommandDeselectAllDocuments = 1421;
+}  // namespace
+
+bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
+  return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
+         id == kCommandDeselectAllDocuments;
+}
+
+void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
+  if (id == kCommandHyphenation || id == kCommandAutomaticHyphenation) {
+    if (!doc) return;
+    if (id == kCommandHyphenation)
+      RunHyphenationCommand(*doc, MainForm() ? static_cast<QWidget*>(MainForm()->Window()) : nullptr);
+    else
+      ToggleAutomaticHyphenation(*doc);
+    return;
+  }
+  if (id == kCommandSelectAllDocuments) DocumentSelection().SelectAll(DispatchedDocuments());
+  else DocumentSelection().Clear();
+  if (MainForm()) MainForm()->DocBar().InvalidateAll();
+  InvalidateUserInterface();
 }
 
 void InstallFileCommandServices(TFileCommandServices* services) { SetFileCommandHooks(services); }

@@ -31,7 +31,8 @@ class TFileCommandServices : public TFileCommandHooks {
   // Hands the files to xdg-email as attachments of a new message.
   bool SendFilesByMail(const std::vector<TMailAttachment>& files) override;
 
-  // The hyphenation commands 870 and 875.
+  // The hyphenation commands 870 and 875, and Select All Documents and Deselect All Documents
+  // of the document bar's menu.
   bool RunsSubsystemCommand(int32_t id) const override;
   void RunSubsystemCommand(int32_t id, TDoc* doc) override;
 };

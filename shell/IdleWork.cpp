@@ -290,7 +290,9 @@ void TIdleWork::RunIdlePass() {
   CheckClipboard();
   RunCaught([&] { m_host.RefreshUserInterfaceIfRequested(); });
   RunCaught([&] { m_host.RunDueSideBySideActivation(); });
+  RunCaught([&] { m_host.RunDocumentBarIdleWork(); });
   RunCaught([&] { ShowDeferredBox(); });
+  RunCaught([&] { m_host.UpdateHoverPreviewButton(); });
   RunCaught([&] { RunStatistics(); });
   RunCaught([&] { (void)OpenNextHandOver(); });
 }

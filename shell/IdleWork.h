@@ -69,6 +69,11 @@ class TIdleWorkHost {
   virtual int32_t SpellcheckState(const TDoc& /*doc*/) const { return 0; }
   // Shows a side-by-side pair again when an arrangement asked for it.
   virtual void RunDueSideBySideActivation() {}
+  // The document bar's close button goes when the mouse left its button; a refused drop on the
+  // bar queues its information box once.
+  virtual void RunDocumentBarIdleWork() {}
+  // The full-list preview's button follows the list item under the mouse.
+  virtual void UpdateHoverPreviewButton() {}
   // The two documents shown side by side; empty when none are.
   virtual std::vector<TDoc*> SideBySideDocuments() const { return {}; }
 };

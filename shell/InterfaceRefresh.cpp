@@ -26,9 +26,6 @@ constexpr uint32_t Bit(int bar) { return 1u << bar; }
 constexpr int kClassicBar = 7;
 constexpr int kProjectBar = 14;
 constexpr int kAllBandBars = 31;  // 0 to 30
-constexpr int32_t kDocBarMargin = 4;
-constexpr int32_t kDocBarRowHeight = 26;
-constexpr int32_t kFrameWidth = 2;
 
 TInterfaceRefresh* g_refresh = nullptr;
 
@@ -91,8 +88,6 @@ int NewestCommandBar(uint32_t oldSet, uint32_t newSet) {
 int32_t ControlBoardWidth(int32_t leastWidth, int32_t extraWidth, int32_t monitorWidth) {
   return std::min(monitorWidth / 2, leastWidth + extraWidth);
 }
-
-int32_t DocumentBarHeight(int rows) { return kFrameWidth + kDocBarMargin + rows * kDocBarRowHeight; }
 
 TFrameLayout ArrangeFrame(const TFrameInput& in) {
   TFrameLayout layout;

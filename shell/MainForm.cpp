@@ -33,6 +33,7 @@
 #include "commands/ViewCommands.h"
 #include "commands/ZoomCommands.h"
 #include "controls/BarLayout.h"
+#include "controls/CommandBar.h"
 #include "controls/CommandBarBand.h"
 #include "controls/CommandBarHooks.h"
 #include "controls/InterfaceColors.h"
@@ -52,10 +53,13 @@
 #include "platform/ui/SessionEnd.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/MdiArea.h"
+#include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
+#include "shell/DocumentSelection.h"
 #include "proofing/SpellcheckManager.h"
 #include "shell/BackgroundSpellcheck.h"
 #include "shell/DocProjects.h"
+#include "shell/FullListPreview.h"
 #include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
 #include "shell/SideBySide.h"
@@ -285,6 +289,11 @@ TMainForm::TMainForm() {
   SetInterfaceColors(BarColorsFor(kInterfaceMainColor));
   m_band = new TCommandBarBand(m_window->Client());
   m_band->hide();
+  m_docBar = new TDocBar(m_window->Client());
+  m_hoverPreviews = std::make_unique<THoverPreviews>(m_window.get());
+  MenuUpdateHooks().selectedDocumentCount = [] {
+    return static_cast<int>(DocumentSelection().Documents(DispatchedDocuments()).size());
+  };
   m_band->OnShowHiddenBands = [this] {
     m_showHiddenBandRequested = true;
     m_refresh->Update();
@@ -298,6 +307,7 @@ TMainForm::TMainForm() {
     RebuildDynamicMenus(MenuBar());
   });
   m_refresh->AddStep([this] { UpdateCommandBand(); });
+  m_refresh->AddStep([this] { UpdateDocBar(); });
   m_refresh->AddStep([this] { UpdateStatusBar(); });
   m_refresh->AddStep([this] { ArrangeFrameNow(); });
   m_idleWork = std::make_unique<TIdleWork>(*this);
@@ -343,9 +353,12 @@ TMainForm::~TMainForm() {
   DocFormHooks() = TDocFormHooks{};
   SetInterfaceRefresh(nullptr);
   ToolbarApplyHooks().applyToMainWindow = nullptr;
+  MenuUpdateHooks().selectedDocumentCount = nullptr;
   m_statusBar = nullptr;
   m_band = nullptr;
+  m_docBar = nullptr;
   m_idleWork.reset();
+  m_hoverPreviews.reset();
   m_mdiArea.reset();
   m_window.reset();
   g_mainForm = nullptr;
@@ -714,15 +727,12 @@ TFrameInput TMainForm::FrameInput(bool designSizes) const {
   in.toolBandPosition = static_cast<TBandPosition>(CommandBarHooks().BandPosition());
   in.toolBandHeight = m_band->Thickness();
   in.toolBandWidth = BarLayout().SideBandWidth();
-  // The document bar and the Control Boards are not built: they take room only in the layout
-  // recorded for them.
+  in.documentBarShown = DocBarShouldShow();
+  in.documentBarPosition = static_cast<TDocBarPosition>(view.documentBar[1] % 5);
+  in.documentBarHeight = TDocBar::Thickness(DocBarSideOfPosition(view.documentBar[1]));
+  in.documentBarWidth = in.documentBarHeight;
+  // The Control Boards are not built: they take room only in the layout recorded for them.
   if (designSizes) {
-    const int documents = static_cast<int>(DispatchedDocuments().size());
-    in.documentBarShown = view.documentBar[0] != 0 && ((view.flags & 0x100) == 0 || documents > 1) &&
-                          (FullScreenShows(TFullScreenPart::DocumentBar) || view.documentBar[1] == 0);
-    in.documentBarPosition = static_cast<TDocBarPosition>(view.documentBar[1] % 5);
-    in.documentBarHeight = DocumentBarHeight(std::max<int>(1, view.documentBar[2]));
-    in.documentBarWidth = view.documentBarWidth > 0 ? view.documentBarWidth : 2 * kControlBoardLeastWidth;
     const TDoc* active = ::ActiveDocument();
     const bool boards = view.controlBoardShown && active != nullptr && !active->View().PrintPreview() &&
                         !CommandManager().ToolbarCustomizing() && FullScreenShows(TFullScreenPart::ControlBoard);
@@ -754,6 +764,71 @@ void TMainForm::ArrangeFrameNow() {
     m_band->raise();
   }
   place(m_statusBar, placed.statusBar);
+  if (m_docBar->Side() != TDocBarSide::Band) {
+    if (!placed.documentBar.IsEmpty())
+      m_docBar->setGeometry(placed.documentBar.left, placed.documentBar.top, placed.documentBar.Width(),
+                            placed.documentBar.Height());
+    if (placed.documentBar.IsEmpty()) m_docBar->hide();
+  }
+}
+
+bool TMainForm::DocBarShouldShow() const {
+  const TViewOptions& view = ViewOptions();
+  const bool customizing = CommandManager().ToolbarCustomizing();
+  const bool embedded = view.documentBar[1] % 5 == 0;
+  if (view.documentBar[0] == 0 || ::ActiveDocument() == nullptr) return false;
+  if ((view.flags & 0x100) != 0 && DispatchedDocuments().size() < 2 && !customizing) return false;
+  if (embedded) return !customizing && view.toolbars[0] != 0;
+  return FullScreenShows(TFullScreenPart::DocumentBar);
+}
+
+void TMainForm::UpdateDocBar() {
+  if (!DocBarShouldShow()) {
+    m_docBar->hide();
+    return;
+  }
+  const TViewOptions& view = ViewOptions();
+  const TDocBarSide side = DocBarSideOfPosition(view.documentBar[1]);
+  // Extensions, sorting and the side bar's mode change what the buttons show or where they lie.
+  const uint32_t look = (view.flags & (0x80 | 0x400 | 0x800 | 0x8000)) | (static_cast<uint32_t>(view.documentBar[1]) << 24);
+  if (side != m_docBar->Side() || look != m_docBarLook) {
+    if (((look ^ m_docBarLook) & 0x400) != 0) m_docBar->RequestActiveInView();
+    m_docBar->SetSide(side);
+    m_docBarLook = look;
+    m_docBar->RequestRebuild();
+  }
+  QWidget* host = side == TDocBarSide::Band ? static_cast<QWidget*>(m_band->Bars[kDocumentBarBar]) : m_window->Client();
+  if (host != nullptr && m_docBar->parentWidget() != host) m_docBar->setParent(host);
+  if (side == TDocBarSide::Band && host != nullptr) {
+    // Inside the band's "Document Bar" bar, within its frame.
+    const int inset = 2 * platform::ui::FrameSize();
+    m_docBar->setGeometry(inset, inset, std::max(1, host->width() - 2 * inset), std::max(1, host->height() - 2 * inset));
+  }
+  if (m_docBar->RebuildRequested()) m_docBar->Rebuild();
+  m_docBar->SetActiveDoc(::ActiveDocument(), false);
+  DocumentSelection().Prune(DispatchedDocuments());
+  // Captions turn red and back as documents are changed and saved.
+  m_docBar->InvalidateAll();
+  m_docBar->show();
+  m_docBar->raise();
+}
+
+void TMainForm::RunDocumentBarIdleWork() {
+  m_docBar->HideCloseButton();
+  if (m_docBar->TakeRefusedDrop()) QueueMessageBox(kDocBarDropRefusedText, TMessageKind::Information, kMbOk, -1);
+}
+
+void TMainForm::AddHoverPreviewSource(const THoverPreviewSource& source) { m_hoverPreviews->Add(source); }
+void TMainForm::RemoveHoverPreviewSource(const QWidget* control) { m_hoverPreviews->Remove(control); }
+void TMainForm::UpdateHoverPreviewButton() { m_hoverPreviews->UpdateButton(); }
+
+std::vector<TDoc*> TMainForm::SelectedDocuments() const {
+  std::vector<TDoc*> selected = DocumentSelection().Documents(DispatchedDocuments());
+  if (selected.size() < 2) return {};
+  // The active one first.
+  if (const auto active = std::find(selected.begin(), selected.end(), ::ActiveDocument()); active != selected.end())
+    std::rotate(selected.begin(), active, active + 1);
+  return selected;
 }
 
 // ---- The dispatcher's hooks
@@ -774,6 +849,16 @@ void TMainForm::DocumentListChanged() {
     }
   }
   if (TDoc* active = ::ActiveDocument()) active->ActivateWindow();
+  DocumentSelection().Prune(DispatchedDocuments());
+  // A closed document's button goes at once; the rest is rebuilt, with the list sorted when
+  // sorting is on, at the next refresh (the dispatcher may be walking its list now).
+  for (int i = m_docBar->ButtonCount() - 1; i >= 0; --i)
+    if (std::find(DispatchedDocuments().begin(), DispatchedDocuments().end(), m_docBar->Button(i).doc) ==
+        DispatchedDocuments().end())
+      m_docBar->DeleteButton(i);
+  m_docBar->Arrange(false);
+  m_docBar->RequestRebuild();
+  m_docBar->RequestActiveInView();
   UpdateDocumentCaptions(nullptr);
   ArrangeFrameNow();
 }

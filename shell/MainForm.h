@@ -27,6 +27,9 @@
 class QMainWindow;
 class QMenuBar;
 class TCommandBarBand;
+class TDocBar;
+class THoverPreviews;
+struct THoverPreviewSource;
 class QWidget;
 class TDoc;
 namespace platform::ui {
@@ -98,6 +101,16 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   TInterfaceRefresh& Refresh() const { return *m_refresh; }
   // The tool band with the 32 command bars.
   TCommandBarBand& CommandBand() const { return *m_band; }
+  // The document bar.
+  TDocBar& DocBar() const { return *m_docBar; }
+  // The refresh step of the document bar: shown or hidden, rebuilt when asked or when what its
+  // buttons show changed, the active document's button marked, and placed.
+  void UpdateDocBar();
+  bool DocBarShouldShow() const;
+  // Dialogs whose list items have full previews register their list while they are open.
+  void AddHoverPreviewSource(const THoverPreviewSource& source);
+  void RemoveHoverPreviewSource(const QWidget* control);
+  THoverPreviews& HoverPreviews() const { return *m_hoverPreviews; }
 
   // Shows the window at its stored place (maximised when it was and no "Restore" switch).
   void ShowAtStoredPlace();
@@ -170,6 +183,9 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   void RefreshUserInterfaceIfRequested() override;
   void InvalidateUserInterface() override;
   void RunDueSideBySideActivation() override;
+  void RunDocumentBarIdleWork() override;
+  void UpdateHoverPreviewButton() override;
+  std::vector<TDoc*> SelectedDocuments() const override;
   void BackgroundSpellcheckStep() override;
   int32_t SpellcheckState(const TDoc& doc) const override;
   std::vector<TDoc*> SideBySideDocuments() const override;
@@ -205,6 +221,10 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   std::unique_ptr<TIdleWork> m_idleWork;
   TStatusBar* m_statusBar = nullptr;
   TCommandBarBand* m_band = nullptr;
+  TDocBar* m_docBar = nullptr;
+  std::unique_ptr<THoverPreviews> m_hoverPreviews;
+  // What the bar's buttons were built for: the option bits that change them.
+  uint32_t m_docBarLook = 0;
   // What the bars were last filled for: the band's position and the toolbar style.
   int m_filledBandPosition = -1;
   bool m_filledClassic = false;

@@ -15,6 +15,7 @@
 #include "shell/DocDispatcher.h"
 #include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
+#include "shell/DocBar.h"
 #include "shell/MainForm.h"
 
 namespace {
@@ -65,6 +66,12 @@ bool TViewCommandServices::BandHasCommand(int32_t id) const {
 }
 
 int TViewCommandServices::DocumentBarRows() const { return std::max<int>(1, ViewOptions().documentBar[2]); }
+
+void TViewCommandServices::RebuildDocumentBar() {
+  if (!MainForm()) return;
+  MainForm()->DocBar().RequestRebuild();
+  MainForm()->DocBar().RequestActiveInView();
+}
 
 bool TViewCommandServices::ActiveWindowMaximized() const {
   if (!MainForm()) return true;

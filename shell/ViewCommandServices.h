@@ -15,6 +15,7 @@ class TViewCommandServices final : public TViewCommandHooks {
   bool ActivateBandCommand(int32_t id) override;
   bool BandHasCommand(int32_t id) const override;
   int DocumentBarRows() const override;
+  void RebuildDocumentBar() override;
   bool ActiveWindowMaximized() const override;
   void FocusActiveDocumentWindow() override;
   void RefreshControlBoards() override;

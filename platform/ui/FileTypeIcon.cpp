@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "platform/QtBitmap.h"
+
 namespace platform::ui {
 
 QPixmap SmallFileTypeIcon(const std::filesystem::path& path, uint32_t background) {
@@ -21,6 +23,12 @@ QPixmap SmallFileTypeIcon(const std::filesystem::path& path, uint32_t background
   QPainter painter(&pixmap);
   icon.paint(&painter, pixmap.rect());
   return pixmap;
+}
+
+TBitmap SmallFileTypeIconBitmap(const std::filesystem::path& path, uint32_t background) {
+  TBitmap bitmap;
+  if (!BitmapFromImage(SmallFileTypeIcon(path, background).toImage(), bitmap)) return {};
+  return bitmap;
 }
 
 }  // namespace platform::ui

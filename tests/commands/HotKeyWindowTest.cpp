@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/ProgramOptions.h"
 #include "base/FontManager.h"
 #include "base/ShellServices.h"
 #include "commands/Command.h"
@@ -297,6 +298,25 @@ TEST_F(HotKeyWindowTest, ClosedDocumentFreesItsSlot) {
   docs.clear();
   PruneSelectionSlots();
   EXPECT_EQ(SelectionSlots()[5].doc, nullptr);
+}
+
+TEST_F(HotKeyWindowTest, ASlotMissingAnyOfItsMarksIsEmptiedAndItsJumpDoesNothing) {
+  TDoc& doc = TextDoc(u"one two three four");
+  doc.Selection().SetRange(0, 0, 0, 3);
+  doc.Selection().InsertRange(1, {PosAt(0, 8), PosAt(0, 13)});
+  ASSERT_TRUE(MarkSelectionSlot(3, doc));
+  ASSERT_EQ(SelectionSlots()[3].marks.size(), 2u);
+  // One of the two places is no longer among the document's marks.
+  SelectionSlots()[3].marks[1] = u"__fastnav_gone";
+  EXPECT_FALSE(GoToSelectionSlot(3));
+  EXPECT_EQ(SelectionSlots()[3].doc, nullptr) << "half a remembered selection is not kept";
+
+  ASSERT_TRUE(MarkSelectionSlot(4, doc));
+  const uint32_t flags = EditOptions().flags;
+  EditOptions().flags |= 0x00100000;
+  PruneSelectionSlots();
+  EditOptions().flags = flags;
+  EXPECT_EQ(SelectionSlots()[4].doc, nullptr) << "slots are not kept with the option";
 }
 
 TEST_F(HotKeyWindowTest, ThreeReleasesOfCtrlAloneOpenFastNavigation) {

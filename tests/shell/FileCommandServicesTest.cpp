@@ -35,6 +35,9 @@
 #include "platform/KnownFolders.h"
 #include "platform/PngCodec.h"
 #include "platform/ProcessStart.h"
+
+#include <QByteArray>
+#include <QtGlobal>
 #include "shell/DocProjects.h"
 #include "shell/OptionsHolder.h"
 #include "tests/shell/ShellFixture.h"
@@ -59,8 +62,9 @@ class TTestServices : public TFileCommandServices {
   bool RunningHotKey() const override { return runningHotKey; }
   bool SendFilesByMail(const std::vector<TMailAttachment>& files) override {
     mailed = files;
-    return true;
+    return !mailerMissing;
   }
+  bool mailerMissing = false;
   void QuitProgram() override { ++quits; }
   bool controlHeld = false;
   bool runningHotKey = false;
@@ -420,6 +424,45 @@ TEST_F(FileCommandServicesTest, AMailedZipStaysInThePrivateTemporaryFolderUntilE
   EXPECT_TRUE(fs::exists(zipPath));
   DeleteTemporaryFiles();
   EXPECT_FALSE(fs::exists(zipPath));
+}
+
+TEST_F(FileCommandServicesTest, DocumentsOfOneNameAreMailedUnderTheNameAndTheNumberedName) {
+  ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("a.rtf")));
+  ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("other/a.rtf")));
+  ExecuteCommand(kCommandMailAll);
+  ASSERT_EQ(services.mailed.size(), 2u);
+  EXPECT_EQ(services.mailed[0].displayName, u"a.rtf");
+  EXPECT_EQ(services.mailed[1].displayName, u"a (1).rtf");
+  EXPECT_EQ(services.mailed[0].path.parent_path(), services.mailed[1].path.parent_path()) << "one folder for the mail";
+  EXPECT_EQ(services.mailed[1].path.filename(), "a (1).rtf");
+
+  // The desktop's mailer gets each file after --attach; a fake runner stands in for starting it.
+  const fs::path bin = folder / "bin";
+  fs::create_directories(bin);
+  testsupport::WriteTextFile(bin / "xdg-email", "#!/bin/sh\n");
+  fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(bin.string()));
+  std::vector<std::string> started;
+  const platform::TProgramRunner previous = platform::SetProgramRunner(
+      [&](const fs::path& program, const std::vector<std::string>& arguments, const fs::path&) {
+        started.push_back(program.filename().string());
+        started.insert(started.end(), arguments.begin(), arguments.end());
+        return pid_t{4242};
+      });
+  TFileCommandServices real;
+  EXPECT_TRUE(real.SendFilesByMail(services.mailed));
+  EXPECT_EQ(started, (std::vector<std::string>{"xdg-email", "--attach", services.mailed[0].path.string(), "--attach",
+                                               services.mailed[1].path.string()}));
+  qputenv("PATH", QByteArray::fromStdString((folder / "nothing").string()));
+  EXPECT_FALSE(real.SendFilesByMail(services.mailed)) << "no mailer on the path";
+  platform::SetProgramRunner(previous);
+  qputenv("PATH", oldPath);
+
+  services.mailerMissing = true;
+  ExecuteCommand(kCommandMail);
+  ASSERT_FALSE(prompts.Asked().empty());
+  EXPECT_EQ(prompts.Asked().back().text, "Error launching mail client.");
 }
 
 TEST_F(FileCommandServicesTest, StatisticsOfTheSelectedDocumentsNameEachFormatWithItsCount) {

@@ -1,0 +1,346 @@
+// The document bar in the real main window, worked with the mouse as a user does: clicks that
+// activate and select, drags that reorder or close, the close button under the mouse, the edge
+// that sets the rows, scroll buttons, red captions of changed documents, and something dragged
+// from another program over a button.
+
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/MessageBox.h"
+#include "commands/Command.h"
+#include "commands/DynamicMenus.h"
+#include "controls/CommandBarButton.h"
+#include "platform/TickClock.h"
+#include "platform/ui/WindowTimers.h"
+#include "shell/CommandSeams.h"
+#include "shell/DocBar.h"
+#include "shell/DocDispatcher.h"
+#include "shell/DocumentSelection.h"
+#include "shell/InterfaceRefresh.h"
+#include "tests/shell/MainWindowFixture.h"
+
+namespace {
+
+class DocBarTest : public testsupport::TMainWindowFixture {
+ protected:
+  void SetUp() override {
+    TMainWindowFixture::SetUp();
+    InstallCommandSeams();
+    ViewOptions().documentBar = {1, 1, 1};  // shown, at the top, one row
+    ViewOptions().flags &= ~(0x100u | 0x400u | 0x80u | 0x8000u);
+    DocumentSelection().Clear();
+  }
+  void TearDown() override {
+    DocumentSelection().Clear();
+    platform::SetTickSource({});
+    SetCommandHooks(nullptr);
+    SetWindowCommandHooks(nullptr);
+    SetDynamicMenuSource(nullptr);
+    TMainWindowFixture::TearDown();
+  }
+
+  TDocBar& Bar() { return form->DocBar(); }
+  // The bar's options go back as they were for the tests that follow.
+  testsupport::TScopedOptions<TViewOptions> view{ViewOptions()};
+  void Refresh() {
+    UpdateUserInterface();
+    uitest::RunEventLoop(20);
+  }
+  QPoint Centre(int index) {
+    const platform::TRect r = Bar().ButtonRect(index);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  void Click(int index, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QTest::mouseClick(&Bar(), Qt::LeftButton, keys, Centre(index));
+    Refresh();
+  }
+  // Presses on the button, moves in steps to the point and releases there.
+  void Drag(int index, QPoint to) {
+    const QPoint from = Centre(index);
+    QTest::mousePress(&Bar(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+      const QPoint p = from + (to - from) * step / 4;
+      QMouseEvent move(QEvent::MouseMove, p, Bar().mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&Bar(), &move);
+    }
+    QTest::mouseRelease(&Bar(), Qt::LeftButton, Qt::NoModifier, to);
+    Refresh();
+  }
+  // The documents the main menu's window list names, in its order.
+  std::vector<std::string> WindowMenuDocuments() {
+    std::vector<std::string> names;
+    const std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+      for (QAction* action : actions) {
+        if (action->menu()) walk(action->menu()->actions());
+        for (const char* name : {"a.rtf", "b.rtf", "c.rtf"})
+          if (action->text().contains(QString::fromLatin1(name))) names.emplace_back(name);
+      }
+    };
+    walk(form->MenuBar()->actions());
+    return names;
+  }
+  std::vector<TDoc*> Open3() {
+    std::vector<TDoc*> docs;
+    for (const char* name : {"a.rtf", "b.rtf", "c.rtf"}) docs.push_back(&Open(name));
+    Refresh();
+    return docs;
+  }
+};
+
+TEST_F(DocBarTest, WithOnlyWithSeveralOneDocumentHidesTheBarAndASecondShowsIt) {
+  ViewOptions().flags |= 0x100;
+  ShowWindow();
+  Open("a.rtf");
+  Refresh();
+  EXPECT_FALSE(Bar().isVisible()) << "one document";
+  Open("b.rtf");
+  Refresh();
+  ASSERT_TRUE(Bar().isVisible());
+  ASSERT_EQ(Bar().ButtonCount(), 2);
+  EXPECT_EQ(Bar().Button(0).displayName, u"a") << "without the extension";
+  EXPECT_EQ(Bar().height(), DocBarThickness(1));
+  EXPECT_FALSE(Bar().ButtonRect(1).IsEmpty());
+}
+
+TEST_F(DocBarTest, ClicksActivateAndShiftAndCtrlClicksSelect) {
+  ShowWindow();
+  const std::vector<TDoc*> docs = Open3();
+  ASSERT_EQ(Bar().ButtonCount(), 3);
+  Click(0);
+  EXPECT_EQ(ActiveDocument(), docs[0]);
+  EXPECT_TRUE(form->SelectedDocuments().empty()) << "a plain click selects nothing";
+
+  Click(2, Qt::ControlModifier);
+  EXPECT_EQ(ActiveDocument(), docs[2]);
+  EXPECT_EQ(DocumentSelection().Documents(DispatchedDocuments()), (std::vector<TDoc*>{docs[0], docs[2]}))
+      << "the active one joins first";
+  Click(0, Qt::ControlModifier);
+  EXPECT_EQ(DocumentSelection().Documents(DispatchedDocuments()), (std::vector<TDoc*>{docs[2]})) << "a second Ctrl click removes";
+
+  DocumentSelection().Clear();
+  Click(0);
+  Click(2, Qt::ShiftModifier);
+  EXPECT_EQ(DocumentSelection().Documents(DispatchedDocuments()), docs) << "from the active one to the clicked one";
+  EXPECT_EQ(form->SelectedDocuments().front(), docs[2]) << "the active one first";
+}
+
+TEST_F(DocBarTest, DragsReorderOrChangeNothingAndSortedButtonsStay) {
+  ShowWindow();
+  const std::vector<TDoc*> docs = Open3();
+  const platform::TRect second = Bar().ButtonRect(1);
+
+  Drag(0, {second.left + 5, (second.top + second.bottom) / 2});
+  EXPECT_EQ(DispatchedDocuments(), docs) << "onto its own place or the next: nothing moves";
+
+  const platform::TRect third = Bar().ButtonRect(2);
+  Drag(0, {third.right - 5, (third.top + third.bottom) / 2});
+  EXPECT_EQ(DispatchedDocuments(), (std::vector<TDoc*>{docs[1], docs[2], docs[0]}));
+  EXPECT_EQ(Bar().Button(2).doc, docs[0]) << "the button moves with it";
+  EXPECT_EQ(WindowMenuDocuments(), (std::vector<std::string>{"b.rtf", "c.rtf", "a.rtf"})) << "the window menu follows";
+
+  ExecuteCommand(6132);  // Sort Buttons
+  Refresh();
+  EXPECT_EQ(DispatchedDocuments(), docs) << "sorted by name";
+  Drag(0, {third.right - 5, (third.top + third.bottom) / 2});
+  EXPECT_EQ(DispatchedDocuments(), docs) << "sorted buttons cannot be moved";
+}
+
+TEST_F(DocBarTest, ADragFarOffClosesTheDocumentAfterItsSaveQuestion) {
+  ShowWindow();
+  const std::vector<TDoc*> docs = Open3();
+  Click(1);
+  QTest::keyClicks(DocFormOf(*docs[1])->Widget(), "xy");
+  ASSERT_TRUE(docs[1]->IsModified());
+  prompts.PushChoice("No");
+  Drag(1, {Centre(1).x(), Bar().height() + 200});
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(DispatchedDocuments(), (std::vector<TDoc*>{docs[0], docs[2]}));
+  EXPECT_EQ(Bar().ButtonCount(), 2) << "its button goes at once";
+}
+
+TEST_F(DocBarTest, TheButtonUnderTheMouseShowsTheCloseButtonWhichClosesItsDocument) {
+  ShowWindow();
+  const std::vector<TDoc*> docs = Open3();
+  QTest::mouseMove(&Bar(), Centre(0));
+  EXPECT_EQ(Bar().CloseButtonOwner(), 0);
+  EXPECT_TRUE(Bar().CloseButton().isVisible());
+  QTest::mouseMove(&Bar(), Centre(1));
+  EXPECT_EQ(Bar().CloseButtonOwner(), 1) << "it follows the mouse";
+
+  QTest::mouseClick(&Bar().CloseButton(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  Refresh();
+  EXPECT_EQ(DispatchedDocuments(), (std::vector<TDoc*>{docs[0], docs[2]})) << "not the active one, but its own";
+}
+
+TEST_F(DocBarTest, DraggingTheInnerEdgeSetsOneToFiveRows) {
+  ShowWindow();
+  Open3();
+  const int edge = Bar().height() - 1;
+  QTest::mousePress(&Bar(), Qt::LeftButton, Qt::NoModifier, {50, edge});
+  for (const auto& [y, rows] : std::vector<std::pair<int, int>>{{82, 3}, {400, 5}, {5, 1}}) {
+    QMouseEvent move(QEvent::MouseMove, QPoint(50, y), Bar().mapToGlobal(QPoint(50, y)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&Bar(), &move);
+    EXPECT_EQ(ViewOptions().documentBar[2], rows) << y;
+  }
+  QTest::mouseRelease(&Bar(), Qt::LeftButton, Qt::NoModifier, {50, 5});
+  Refresh();
+  EXPECT_EQ(Bar().height(), DocBarThickness(1));
+}
+
+TEST_F(DocBarTest, ASideListIsWidenedByItsEdgeAndUprightButtonsSnapToRows) {
+  ViewOptions().documentBar = {1, 3, 1};  // at the left
+  ViewOptions().flags |= 0x800;           // as a list
+  ViewOptions().documentBarWidth = 0;
+  ShowWindow();
+  Open3();
+  ASSERT_EQ(Bar().width(), 120) << "twice the least width until one is stored";
+  EXPECT_EQ(Bar().ButtonRect(2).top, 2 + 2 * 26) << "one button under the other";
+  const auto dragEdge = [&](int from, std::vector<int> to) {
+    QTest::mousePress(&Bar(), Qt::LeftButton, Qt::NoModifier, {from, 200});
+    for (int x : to) {
+      QMouseEvent move(QEvent::MouseMove, QPoint(x, 200), Bar().mapToGlobal(QPoint(x, 200)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(&Bar(), &move);
+    }
+    QTest::mouseRelease(&Bar(), Qt::LeftButton, Qt::NoModifier, {to.back(), 200});
+    Refresh();
+  };
+  dragEdge(119, {199});
+  EXPECT_EQ(ViewOptions().documentBarWidth, 200);
+  EXPECT_EQ(Bar().width(), 200);
+  dragEdge(199, {10});
+  EXPECT_EQ(ViewOptions().documentBarWidth, 60) << "never narrower than the least width";
+
+  ViewOptions().flags &= ~0x800u;  // upright buttons
+  Refresh();
+  ASSERT_EQ(Bar().width(), DocBarThickness(1));
+  dragEdge(Bar().width() - 1, {80});
+  EXPECT_EQ(ViewOptions().documentBar[2], 2) << "the width snaps to whole rows";
+  EXPECT_EQ(Bar().width(), DocBarThickness(2));
+}
+
+TEST_F(DocBarTest, MoreDocumentsThanFitGetScrollButtonsThatMoveAPageLessOne) {
+  ShowWindow();
+  form->Window()->resize(500, 500);
+  for (int i = 0; i < 8; ++i) Open("doc" + std::to_string(i) + ".rtf");
+  Refresh();
+  ASSERT_TRUE(Bar().Arrangement().scrollShown);
+  const int visible = Bar().Arrangement().visible;
+  ASSERT_GT(visible, 1);
+  const int step = visible - 1;
+  const int first = Bar().Arrangement().first;
+  EXPECT_EQ(first, 8 - visible) << "the last opened was brought into view";
+  EXPECT_FALSE(Bar().ScrollButton(+1).IsItemEnabled());
+  QTest::mouseClick(&Bar().ScrollButton(-1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(Bar().Arrangement().first, std::max(0, first - step));
+  EXPECT_TRUE(Bar().ScrollButton(+1).IsItemEnabled());
+  QTest::mouseClick(&Bar().ScrollButton(-1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseClick(&Bar().ScrollButton(-1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(Bar().Arrangement().first, 0);
+  EXPECT_FALSE(Bar().ScrollButton(-1).IsItemEnabled());
+  QTest::mouseClick(&Bar().ScrollButton(+1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(Bar().Arrangement().first, std::min(step, 8 - visible)) << "a page less one";
+}
+
+TEST_F(DocBarTest, AChangedDocumentsCaptionIsRed) {
+  ShowWindow();
+  const std::vector<TDoc*> docs = Open3();
+  const auto redPixels = [&](int index) {
+    const QImage image = Bar().grab().toImage();
+    const platform::TRect r = Bar().ButtonRect(index);
+    int red = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++red;
+      }
+    return red;
+  };
+  EXPECT_EQ(redPixels(2), 0);
+  QTest::keyClicks(DocFormOf(*docs[2])->Widget(), "xy");
+  Refresh();
+  EXPECT_GT(redPixels(2), 5);
+  EXPECT_EQ(redPixels(1), 0);
+}
+
+// Something dragged from another program, as the drag events of the desktop bring it.
+class DocBarHoverTest : public DocBarTest {
+ protected:
+  void Send(QEvent::Type type, int index, const QMimeData& data) {
+    const QPoint at = index >= 0 ? Centre(index) : QPoint(1, 1);
+    if (type == QEvent::DragEnter) {
+      QDragEnterEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&Bar(), &event);
+    } else if (type == QEvent::DragMove) {
+      QDragMoveEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&Bar(), &event);
+      lastAccepted = event.isAccepted();
+    } else {
+      QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&Bar(), &event);
+      lastAccepted = event.isAccepted() && event.dropAction() != Qt::IgnoreAction;
+    }
+  }
+  void Advance(uint32_t ms) {
+    now += ms;
+    platform::ui::FireDueTimers();
+  }
+  uint32_t now = 1000;
+  bool lastAccepted = false;
+};
+
+TEST_F(DocBarHoverTest, AFileHeldOverAnotherButtonActivatesItsDocumentAfterASecond) {
+  ShowWindow();
+  const std::vector<TDoc*> docs = Open3();
+  platform::SetTickSource([this] { return now; });
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile("/tmp/x.txt")});
+  Send(QEvent::DragEnter, 2, files);
+  Send(QEvent::DragMove, 2, files);
+  Advance(1500);
+  EXPECT_EQ(ActiveDocument(), docs[2]) << "over the active document's button nothing starts";
+
+  Send(QEvent::DragMove, 0, files);
+  EXPECT_TRUE(lastAccepted) << "over a button the drag is shown as welcome";
+  EXPECT_EQ(Bar().DropHoverDocument(), docs[0]);
+  Advance(600);
+  Send(QEvent::DragMove, 1, files);
+  Advance(600);
+  EXPECT_EQ(ActiveDocument(), docs[2]) << "a third button restarts the wait";
+  Advance(400);
+  EXPECT_EQ(ActiveDocument(), docs[1]);
+
+  Send(QEvent::Drop, 1, files);
+  EXPECT_FALSE(lastAccepted) << "the bar never takes the drop";
+  EXPECT_EQ(Bar().DropHoverDocument(), nullptr);
+  EXPECT_EQ(QueuedMessageBoxCount(), 0u) << "files are not refused with the box";
+}
+
+TEST_F(DocBarHoverTest, DroppedDataThatAreNotFilesBringTheBoxOnce) {
+  ShowWindow();
+  Open3();
+  QMimeData text;
+  text.setText("words");
+  Send(QEvent::DragEnter, 0, text);
+  Send(QEvent::Drop, 0, text);
+  EXPECT_FALSE(lastAccepted);
+  prompts.PushChoice("OK");
+  uitest::RunEventLoop(50);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(QString::fromStdString(prompts.Asked()[0].text), QString(kDocBarDropRefusedText).replace('\r', '\n'));
+  uitest::RunEventLoop(50);
+  EXPECT_EQ(prompts.Asked().size(), 1u) << "once";
+}
+
+}  // namespace
