@@ -151,7 +151,7 @@ void AddDateTimeItems(QMenu& menu, int32_t command) {
   const bool dates = command == kCommandInsertCurrentDate;
   const int defaultIndex = dates ? DefaultDateFormatIndex(language) : DefaultTimeFormatIndex(language);
   const platform::TCalendarTime now = CalendarOf(Now());
-  for (const TDateTimeFormatEntry& entry : ListDateTimeFormats(language, dates ? 1 : 2)) {
+  for (const TDateTimeFormatEntry& entry : DateTimeFormatInfo().GetLangInfo(language).ListFormats(dates ? 1 : 2, true)) {
     const int32_t tag = kCommandFirstDateFormat + entry.index;
     if (tag > kCommandLastDateFormat) break;
     QAction* item = AddOwnItem(menu, MenuCaption(platform::FormatDateTimePicture(entry.picture, now, language)),

@@ -327,7 +327,7 @@ TEST_F(ToolbarDropDownsTest, DatesTheClipboardHistoryAndRecentLanguagesFillTheir
   hooks.active = shown.doc.get();
   QMenu& dates = Shown(3540);
   const int language = GetCaretLanguage(*shown.doc);
-  const std::vector<TDateTimeFormatEntry> formats = ListDateTimeFormats(language, 1);
+  const std::vector<TDateTimeFormatEntry> formats = DateTimeFormatInfo().GetLangInfo(language).ListFormats(1, true);
   ASSERT_EQ(dates.actions().size(), static_cast<qsizetype>(formats.size()));
   int bold = 0;
   for (const QAction* item : dates.actions()) bold += item->font().bold() ? 1 : 0;
