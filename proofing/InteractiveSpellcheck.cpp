@@ -121,7 +121,7 @@ int TSpellcheckManager::RunInteractiveCheck(TDoc& doc) {
         NormalizeSelection(doc);
         SelectionChanged(doc);
       } else {
-        MoveCaretTo(doc, run.caretStart.paragraph, run.caretStart.character, 0, 0);
+        PlaceCaretAt(doc, run.caretStart, TPlaceMode::Place);
       }
       std::string text = FormatOneArgument(kComplete, std::to_string(run.changes));
       if (run.skippedNoLanguage) text += kSkippedCaution;
