@@ -4,6 +4,8 @@
 
 #include "base/Folders.h"
 #include "commands/HotKeys.h"
+#include "commands/ProofingCommands.h"
+#include "proofing/SpellcheckManager.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
 #include "shell/DocTemplates.h"
@@ -100,5 +102,7 @@ bool TFileCommandServices::SendFilesByMail(const std::vector<TMailAttachment>& f
   }
   return platform::SpawnProgram(mailer, arguments, {}) >= 0;
 }
+
+bool TFileCommandServices::MisspeltWordUnderTest(TDoc& doc) { return FindMisspeltWordUnderTest(SpellcheckManager(), doc); }
 
 void InstallFileCommandServices(TFileCommandServices* services) { SetFileCommandHooks(services); }
