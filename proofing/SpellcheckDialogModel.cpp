@@ -31,8 +31,8 @@ constexpr std::array<const char*, kSpellcheckButtonCount> kCaptions = {
     "&Change", "C&hange All", "&Ignore", "Ignore A&ll", "&Add Document Word to Dictionary",
     "Add R&eplacement to Dictionary", "E&dit...", "Close"};
 
-TSpellcheckForm& Form() {
-  static TSpellcheckForm form;
+TSpellcheckFormRunner& Form() {
+  static TSpellcheckFormRunner form;
   return form;
 }
 
@@ -193,7 +193,7 @@ bool TSpellcheckDialogModel::Press(TSpellcheckButton button) {
   return m_closed;
 }
 
-void SetSpellcheckForm(TSpellcheckForm form) { Form() = std::move(form); }
+void SetSpellcheckForm(TSpellcheckFormRunner form) { Form() = std::move(form); }
 
 TSpellcheckAnswer ShowSpellcheckDialog(TSpellcheckDialogModel& model) {
   while (!model.Closed()) {

@@ -94,5 +94,5 @@ class TSpellcheckDialogModel {
 TSpellcheckAnswer ShowSpellcheckDialog(TSpellcheckDialogModel& model);
 
 // The window that shows the model modally; installed by the dialogs at start-up.
-using TSpellcheckForm = std::function<void(TSpellcheckDialogModel& model)>;
-void SetSpellcheckForm(TSpellcheckForm form);
+using TSpellcheckFormRunner = std::function<void(TSpellcheckDialogModel& model)>;
+void SetSpellcheckForm(TSpellcheckFormRunner form);
