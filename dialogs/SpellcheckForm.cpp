@@ -15,7 +15,8 @@
 namespace {
 
 constexpr int kHelpContext = 20000;
-constexpr int kClientWidth = 364;
+// Wider than the original's 364 pixels: the captions take more room in the fonts of this platform.
+constexpr int kClientWidth = 460;
 constexpr int kClientHeight = 195;
 constexpr const char* kNoSuggestions = "(no suggestions)";
 
@@ -30,14 +31,14 @@ struct TButtonPlace {
 };
 // Two columns right of the suggestions; the long captions take both.
 constexpr std::array<TButtonPlace, kSpellcheckButtonCount> kButtons = {{
-    {TSpellcheckButton::Change, "ChangeBtn", 196, 8, 80},
-    {TSpellcheckButton::ChangeAll, "ChangeAllBtn", 280, 8, 80},
-    {TSpellcheckButton::Ignore, "IgnoreBtn", 196, 34, 80},
-    {TSpellcheckButton::IgnoreAll, "IgnoreAllBtn", 280, 34, 80},
-    {TSpellcheckButton::AddWord, "AddToLexBtn", 196, 60, 164},
-    {TSpellcheckButton::AddReplacement, "AddReplacementToLexBtn", 196, 86, 164},
-    {TSpellcheckButton::EditDictionary, "EditLexBtn", 300, 113, 60},
-    {TSpellcheckButton::Close, "CloseBtn", 280, 164, 80},
+    {TSpellcheckButton::Change, "ChangeBtn", 196, 8, 126},
+    {TSpellcheckButton::ChangeAll, "ChangeAllBtn", 326, 8, 126},
+    {TSpellcheckButton::Ignore, "IgnoreBtn", 196, 34, 126},
+    {TSpellcheckButton::IgnoreAll, "IgnoreAllBtn", 326, 34, 126},
+    {TSpellcheckButton::AddWord, "AddToLexBtn", 196, 60, 256},
+    {TSpellcheckButton::AddReplacement, "AddReplacementToLexBtn", 196, 86, 256},
+    {TSpellcheckButton::EditDictionary, "EditLexBtn", 390, 113, 62},
+    {TSpellcheckButton::Close, "CloseBtn", 326, 164, 126},
 }};
 
 class TSpellcheckForm : public TFormEx {
@@ -67,7 +68,7 @@ class TSpellcheckForm : public TFormEx {
     m_suggestions->setGeometry(8, 92, 180, 95);
     m_dictionaries = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
     m_dictionaries->setObjectName(QStringLiteral("LexCmbBx"));
-    m_dictionaries->setGeometry(196, 113, 100, 22);
+    m_dictionaries->setGeometry(196, 113, 190, 22);
     for (const TButtonPlace& place : kButtons) {
       auto* button = new QPushButton(QString::fromUtf8(TSpellcheckDialogModel::ButtonCaption(place.button)), this);
       button->setObjectName(QString::fromUtf8(place.name));

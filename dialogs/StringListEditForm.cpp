@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int kClientWidth = 294;
+// A little wider than the original 294 pixels, so the file buttons' captions fit this platform's fonts.
+constexpr int kClientWidth = 310;
 constexpr int kClientHeight = 222;
 
 QString FromUtf16(const std::u16string& text) { return QString::fromStdU16String(text); }
@@ -85,7 +86,7 @@ class TStrLstEditForm : public TStdDlgForm {
   QPushButton* AddButton(const char* name, const char* caption, int top, std::function<void()> action) {
     auto* button = new QPushButton(QString::fromUtf8(caption), this);
     button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(190, top, 95, 23);
+    button->setGeometry(188, top, 112, 23);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
       action();
