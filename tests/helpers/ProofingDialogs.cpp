@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 
@@ -35,13 +36,15 @@ QString Point(const QWidget* widget, QPoint local) {
   return QStringLiteral("%1 %2").arg(global.x()).arg(global.y());
 }
 
-// Once the modal window shows, photographs it and writes where to click.
+// Once the modal window is on the screen and painted, photographs it and writes where to click.
 void WhenShown(const QString& shot, const QString& ready, std::function<QString(QWidget&)> points) {
-  QTimer::singleShot(700, [=] {
+  QTimer::singleShot(100, [=] {
     QWidget* form = QApplication::activeModalWidget();
-    if (!form) return;
-    form->screen()->grabWindow(0).save(shot, "PNG");
-    WriteFile(ready, points(*form) + QStringLiteral("\n"));
+    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return WhenShown(shot, ready, points);
+    QTimer::singleShot(500, [=] {
+      form->screen()->grabWindow(0).save(shot, "PNG");
+      WriteFile(ready, points(*form) + QStringLiteral("\n"));
+    });
   });
 }
 
