@@ -152,6 +152,8 @@ void TSpellcheckManager::CheckWord(TCheckRun& run, const TWordRange& word, int l
     run.unchecked = true;
     return;
   }
+  // A forced spell checker judges the text as written in its own language.
+  if (run.forced) language = run.forced->LanguageId();
   const std::string text = GetWordText(doc, word, language);
   if (text.empty() || IsListNumberWord(text)) return;
   const std::u16string shown(GetParText(par).Text().substr(static_cast<size_t>(word.first), static_cast<size_t>(word.length)));
