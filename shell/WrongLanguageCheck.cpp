@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/FormatRecords.h"
 #include "base/LangManager.h"
 #include "base/MessageBox.h"
 #include "base/ShellServices.h"
@@ -19,6 +20,7 @@
 #include "document/ops/UndoNames.h"
 #include "platform/TickClock.h"
 #include "platform/UserLocale.h"
+#include "platform/Utf.h"
 #include "proofing/SpellcheckManager.h"
 
 namespace {
