@@ -1,6 +1,7 @@
 #include "shell/WrongLanguageCheck.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/FormatRecords.h"
@@ -57,9 +58,22 @@ bool OpenNextSpellchecker(TSpellcheckManager& manager) {
   return true;
 }
 
+// A slice of at most 10 ms that always takes its first sample, so that every step gets on.
+class TSlice {
+ public:
+  bool TimeLeft() {
+    if (std::exchange(m_first, false)) return true;
+    return platform::TickDiff(platform::TickCount(), m_start) < kSliceMs;
+  }
+
+ private:
+  uint32_t m_start = platform::TickCount();
+  bool m_first = true;
+};
+
 // Checks the paragraph at the cursor with every spell checker in 32-character samples, its own
-// marks kept; true when the slice's time ran out.
-void CountParagraph(TSpellcheckManager& manager, TDoc& doc, uint32_t start) {
+// marks kept, while the slice has time left.
+void CountParagraph(TSpellcheckManager& manager, TDoc& doc, TSlice& slice) {
   TDocSpellState& state = doc.spellState;
   TPar& par = doc.Par(state.wrongLanguageCursor);
   ResetSpellMarksIfCheckersChanged(par);
@@ -69,8 +83,7 @@ void CountParagraph(TSpellcheckManager& manager, TDoc& doc, uint32_t start) {
   spell.checkerData1.resize(checkers.size(), 0);
   spell.checkerData2.resize(checkers.size(), 0);
   for (size_t i = checkers.size(); i-- > 0;) {
-    while (static_cast<int32_t>(par.Spell().checkerData2[i]) < length &&
-           platform::TickDiff(platform::TickCount(), start) < kSliceMs) {
+    while (static_cast<int32_t>(par.Spell().checkerData2[i]) < length && slice.TimeLeft()) {
       const auto from = static_cast<int32_t>(par.Spell().checkerData2[i]);
       TTextRange sample;
       SetRangeInPar(sample, state.wrongLanguageCursor, from, std::min(length, from + kSampleChars));
@@ -182,9 +195,10 @@ void RunWrongLanguageStep(TSpellcheckManager& manager, TDoc& doc) {
     return;
   }
   if (state.wrongLanguageCursor >= 0) {
-    const uint32_t start = platform::TickCount();
-    while (state.wrongLanguageCursor >= 0 && platform::TickDiff(platform::TickCount(), start) < kSliceMs)
-      CountParagraph(manager, doc, start);
+    TSlice slice;
+    do {
+      CountParagraph(manager, doc, slice);
+    } while (state.wrongLanguageCursor >= 0 && slice.TimeLeft());
     NoteUserActivity();
     return;
   }
