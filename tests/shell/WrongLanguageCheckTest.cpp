@@ -15,6 +15,7 @@
 #include "document/model/CaretAttributes.h"
 #include "document/model/Paragraph.h"
 #include "document/ops/UndoHistory.h"
+#include "platform/ProcessMemory.h"
 #include "platform/TickClock.h"
 #include "platform/UserPrompt.h"
 #include "proofing/DocumentSpellcheck.h"
@@ -56,11 +57,14 @@ class WrongLanguageCheckTest : public testing::Test {
     options->spellCheckFlags = 0x1F0 | spellcheck_flags::kCaseMustFit;
     OptionalMessageAnswers().fill(0);
     previousTicks = platform::SetTickSource([this] { return now += tickStep; });
+    // The test process, sanitizers and all, may have grown past the step's memory limit.
+    platform::OverrideProcessMemoryBytes(0);
   }
   void TearDown() override {
     if (!hooks) return;
     platform::SetTickSource(previousTicks);
     SetProofingHooks(previousHooks);
+    platform::OverrideProcessMemoryBytes(std::nullopt);
   }
 
   TDoc& doc() { return text.doc(); }
