@@ -16,6 +16,7 @@
 #include "commands/FactorySettings.h"
 #include "commands/FileCommandHooks.h"
 #include "commands/MouseModes.h"
+#include "commands/ProofingCommands.h"
 #include "commands/ZipAndMail.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
@@ -29,6 +30,7 @@
 #include "platform/OpenFileDialog.h"
 #include "proofing/AutocorrectOptionsForm.h"
 #include "proofing/AutocorrectRun.h"
+#include "proofing/SpellcheckManager.h"
 #include "proofing/SpellcheckOptions.h"
 
 namespace fs = std::filesystem;
@@ -76,7 +78,8 @@ bool RunsInCommandLayer(int32_t id) {
       kCommandCustomizeDocumentBar};
   // The Favorites submenu's head and the list markers run nothing of their own.
   static constexpr int32_t kMenuParts[] = {1245, 1250, 1251, 1300, 1301};
-  if (std::ranges::find(kOwn, id) != std::end(kOwn) || std::ranges::find(kMenuParts, id) != std::end(kMenuParts))
+  if (std::ranges::find(kOwn, id) != std::end(kOwn) || std::ranges::find(kMenuParts, id) != std::end(kMenuParts) ||
+      IsProofingCommand(id))
     return true;
   return (id >= kCommandNewOfFormatFirst && id <= kCommandNewOfFormatLast) ||
          (id >= kCommandMouseModeFirst && id <= kCommandMouseModeLast) ||
@@ -355,6 +358,14 @@ void ExecuteFileCommand(int32_t id) {
         break;
       case kCommandAutoCorrectOptions:
         if (doc) (void)ShowAutocorrectOptions(CaretLanguage(*doc), std::nullopt);
+        break;
+      case kCommandSpellcheck:
+      case kCommandIgnoreAll:
+      case kCommandClearIgnoredWords:
+      case kCommandAddToDictionary:
+      case kCommandEditDictionary:
+      case kCommandSpellcheckDialog:
+        if (doc) ExecuteProofingCommand(SpellcheckManager(), id, *doc);
         break;
       default:
         if (id >= kCommandFirstToolbarOption && id <= kCommandLastToolbarOption && CustomizeToolbarsForm() != nullptr)

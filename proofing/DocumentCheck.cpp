@@ -27,17 +27,6 @@ constexpr uint32_t kHasUnchecked = 1u << 30;
 constexpr int32_t kSliceChars = 32;
 constexpr uint32_t kSliceMs = 10;
 
-// A list number the text carries itself: digits, one letter or a Roman numeral, then ")" or ".".
-bool IsListNumberWord(std::string_view word) {
-  if (word.size() < 2 || (word.back() != ')' && word.back() != '.')) return false;
-  const std::string_view number = word.substr(0, word.size() - 1);
-  if (std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; })) return true;
-  if (number.size() == 1 && std::isalpha(static_cast<unsigned char>(number[0]))) return true;
-  std::string capitals(number);
-  std::ranges::transform(capitals, capitals.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-  return RomanToInt(capitals, 0) != 0;
-}
-
 bool SamePlace(const TTextPos& a, const TTextPos& b) { return a.paragraph == b.paragraph && a.character == b.character; }
 
 // The position kSliceChars characters on, crossing paragraph ends, but not beyond the end.
@@ -62,6 +51,16 @@ TTextPos AdvanceSlice(TDoc& doc, TTextPos from, const TTextPos& end) {
 
 }  // namespace
 
+bool IsListNumberWord(std::string_view word) {
+  if (word.size() < 2 || (word.back() != ')' && word.back() != '.')) return false;
+  const std::string_view number = word.substr(0, word.size() - 1);
+  if (std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; })) return true;
+  if (number.size() == 1 && std::isalpha(static_cast<unsigned char>(number[0]))) return true;
+  std::string capitals(number);
+  std::ranges::transform(capitals, capitals.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+  return RomanToInt(capitals, 0) != 0;
+}
+
 struct TSpellcheckManager::TCheckRun {
   TDoc& doc;
   TCheckMode mode;
@@ -72,6 +71,7 @@ struct TSpellcheckManager::TCheckRun {
 };
 
 int TSpellcheckManager::CheckDocument(TDoc& doc, TCheckMode mode, const TTextRange* range, TSpellchecker* forced) {
+  if (mode == TCheckMode::Interactive) return RunInteractiveCheck(doc);
   // Painting checks its lines in range mode even while another check shows its dialog.
   if (m_checking && mode != TCheckMode::Range) return 0;
   TCheckRun run{doc, mode, forced, static_cast<uint32_t>(OptionRecords().Get<TGeneralOptions>().spellCheckFlags)};
@@ -152,6 +152,8 @@ void TSpellcheckManager::CheckWord(TCheckRun& run, const TWordRange& word, int l
     run.unchecked = true;
     return;
   }
+  // A forced spell checker judges the text as written in its own language.
+  if (run.forced) language = run.forced->LanguageId();
   const std::string text = GetWordText(doc, word, language);
   if (text.empty() || IsListNumberWord(text)) return;
   const std::u16string shown(GetParText(par).Text().substr(static_cast<size_t>(word.first), static_cast<size_t>(word.length)));

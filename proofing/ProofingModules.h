@@ -26,6 +26,8 @@ class TProofingOfferQueue {
   // Moves a queued language to the end so that it is offered again.
   void Requeue(int languageId);
   const std::vector<int>& Languages() const { return m_languages; }
+  // A queued language waits to be offered.
+  bool HasPendingOffer() const { return m_next < m_languages.size(); }
   // Asks about every language not offered yet and, on Yes, names Debian's package to install;
   // nothing is fetched or run and the program goes on.
   void OfferProofingModuleDownload();

@@ -34,9 +34,13 @@ struct TMisspeltWordAtCaretPos {
 
 // The ways CheckDocument walks a document.
 enum class TCheckMode : uint8_t {
+  Interactive = 0,  // the selection, or the story from the caret on, stopping at each finding with the dialog
   Background = 1,  // slices from the document's background position, about 10 ms
   Range = 2,       // the range given (painting, the word just typed, the language analysis)
 };
+
+// A list number the text carries itself: digits, one letter or a Roman numeral, then ")" or ".".
+bool IsListNumberWord(std::string_view word);
 
 // The word of the range doubles the word before it (behind blanks, in the same paragraph, in
 // any case), and the two are no dictionary phrase: the pair's range, with the joined text.
@@ -72,10 +76,16 @@ class TSpellcheckManager {
 
   // Checks the document in the mode (range: the stretch of Range mode; forced: the spell checker
   // that judges every word, for the language analysis) and returns the number of marks added.
-  // Background and Range modes mark paragraphs and extend their checked spans.
+  // Background and Range modes mark paragraphs and extend their checked spans. The interactive
+  // mode returns the number of changes made.
   int CheckDocument(TDoc& doc, TCheckMode mode, const TTextRange* range = nullptr, TSpellchecker* forced = nullptr);
   // A check of a document is running; no second one starts meanwhile.
   bool Checking() const { return m_checking; }
+  // The interactive check of the one word the context menu offers it for: Ignore is off, and
+  // Change All asks to check the whole document instead (WholeDocumentRequested).
+  void SetSingleWordCheck(bool on) { m_singleWordCheck = on; }
+  bool WholeDocumentRequested() const { return m_wholeDocumentRequested; }
+  void ClearWholeDocumentRequest() { m_wholeDocumentRequested = false; }
 
   // Opens every open spell checker again (after the word lists or AutoCorrect options changed)
   // and makes every stored result stale.
@@ -96,6 +106,13 @@ class TSpellcheckManager {
 
  private:
   struct TCheckRun;
+  struct TInteractiveRun;
+  int RunInteractiveCheck(TDoc& doc);
+  void CheckRangeInteractively(TInteractiveRun& run, int32_t rangeIndex);
+  // False when the user ended the run.
+  bool AskAboutWord(TInteractiveRun& run, const TWordRange& word, int language, TSpellchecker& checker,
+                    std::string_view text, std::vector<std::string> suggestions, bool doubled);
+  void ReplaceWord(TInteractiveRun& run, const TWordRange& word, std::u16string_view replacement);
   void Retire(size_t index);
   void CheckDoubledWord(TDoc& doc);
   // The word loop over one stretch, which may cross paragraph ends.
@@ -110,6 +127,8 @@ class TSpellcheckManager {
   TMisspeltWordAtCaretPos m_wordAtCaret;
   std::vector<std::string> m_caretSuggestions;
   bool m_checking = false;
+  bool m_singleWordCheck = false;
+  bool m_wholeDocumentRequested = false;
   std::function<std::vector<TDoc*>()> m_openDocuments;
   TWordCompletion m_wordCompletion{*this};
 };

@@ -369,6 +369,21 @@ void TSpellchecker::AddChangeAll(std::string_view word, std::string_view replace
   m_changeAllReplacements.emplace_back(replacement);
 }
 
+void TSpellchecker::ClearChangeAll() {
+  if (m_changeAll) m_changeAll = TSpellcheckLexicon::MakeText(m_languageId);
+  m_changeAllReplacements.clear();
+}
+
+TSpellcheckLexicon* TSpellchecker::EditableLexicon(size_t index) {
+  if (index >= m_editableFiles.size()) return nullptr;
+  const auto loaded = std::ranges::find(m_loadedLexicons, m_editableFiles[index], &TLoadedEntry::path);
+  return loaded == m_loadedLexicons.end() ? nullptr : loaded->lexicon;
+}
+
+size_t TSpellchecker::CurrentUserDictionary() const {
+  return m_editableFiles.empty() ? 0 : std::min(m_currentUserDictionary, m_editableFiles.size() - 1);
+}
+
 std::string TSpellchecker::ToEngineText(std::string_view word) const {
   if (!m_utf) return std::string(word);
   return platform::Utf16ToUtf8(TLanguageCodePage::ForLanguage(m_languageId).Decode(word));

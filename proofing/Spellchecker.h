@@ -82,6 +82,15 @@ class TSpellchecker {
 
   // "Change All" in the dialog: the word is reported with its replacement from now on.
   void AddChangeAll(std::string_view word, std::string_view replacement);
+  // The end of an interactive run forgets its Change All pairs.
+  void ClearChangeAll();
+
+  // The loaded user dictionary of EditableLexiconFiles()[index]; null while closed or when its
+  // file could not be read.
+  TSpellcheckLexicon* EditableLexicon(size_t index);
+  // The user dictionary words are added to, clamped to the list (0 without any).
+  size_t CurrentUserDictionary() const;
+  void SetCurrentUserDictionary(size_t index) { m_currentUserDictionary = index; }
 
   const std::filesystem::path& SettingsPath() const { return m_settingsPath; }
   bool Loaded() const { return m_loaded; }
@@ -149,6 +158,7 @@ class TSpellchecker {
   std::unique_ptr<TSpellcheckLexicon> m_autocorrectExceptions;
   std::unique_ptr<TSpellcheckLexicon> m_changeAll;
   std::vector<std::string> m_changeAllReplacements;
+  size_t m_currentUserDictionary = 0;
   std::array<std::vector<std::string>, 256> m_correctWords;
   int m_correctWordsLanguage = 0;  // the lookup language the cache holds words of
   std::vector<std::string> m_wholeCompounds;

@@ -1,16 +1,21 @@
 #include "proofing/StringListEditor.h"
 
-#include <QDialog>
-#include <algorithm>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
+#include <utility>
 
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 
 namespace {
+
+std::u16string& PendingEntry() {
+  static std::u16string text;
+  return text;
+}
+
+TStringListForm& Form() {
+  static TStringListForm form;
+  return form;
+}
 
 std::string JoinLines(const std::vector<std::u16string>& items) {
   std::string text;
@@ -18,57 +23,39 @@ std::string JoinLines(const std::vector<std::u16string>& items) {
   return text;
 }
 
-std::vector<std::u16string> SplitLines(const std::string& text) {
-  std::vector<std::u16string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(platform::Utf8ToUtf16(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
-platform::TPromptAnswer RunEditor(const platform::TPrompt& prompt) {
-  QDialog dialog;
-  dialog.setWindowTitle(QString::fromUtf8(prompt.caption));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* label = new QLabel(QString::fromUtf8(prompt.text), &dialog);
-  auto* edit = new QPlainTextEdit(QString::fromUtf8(prompt.value), &dialog);
-  label->setBuddy(edit);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(label);
-  layout->addWidget(edit);
-  layout->addWidget(buttons);
-  platform::TPromptAnswer answer;
-  if (dialog.exec() != QDialog::Accepted) return answer;
-  answer.choice = 0;
-  answer.value = edit->toPlainText().toStdString();
-  return answer;
-}
-
 }  // namespace
 
+void SetPendingStringListEntry(std::u16string text) { PendingEntry() = std::move(text); }
+
+void SetStringListForm(TStringListForm form) { Form() = std::move(form); }
+
 bool EditStringList(const TStringListRequest& request, std::vector<std::u16string>& items) {
+  TStringListEditModel model(request, items);
+  model.SetEntryText(std::exchange(PendingEntry(), {}));
   platform::TPrompt prompt;
   prompt.kind = platform::TPromptKind::Dialog;
   prompt.caption = request.caption;
   prompt.text = request.label;
   prompt.choices = {"OK", "Cancel"};
-  prompt.value = JoinLines(items);
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&prompt] { return RunEditor(prompt); });
+  prompt.value = JoinLines(model.Entries());
+  bool shown = false;
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&] {
+    shown = true;
+    platform::TPromptAnswer result;
+    if (Form() && Form()(model)) result.choice = 0;
+    return result;
+  });
   if (answer.choice != 0) return false;
-  std::vector<std::u16string> edited;
-  for (std::u16string& line : SplitLines(answer.value)) {
-    // An entry the rule refuses never gets into the list, as the editor refuses to add it.
-    const bool accepted = request.accepts ? request.accepts(line) : !line.empty();
-    if (accepted && std::find(edited.begin(), edited.end(), line) == edited.end()) edited.push_back(std::move(line));
+  if (!shown) {
+    // A scripted answer is the list the user would have left: each line as a typed entry.
+    TStringListEditModel scripted(request, {});
+    for (std::u16string& line : DecodeListFileLines({answer.value.begin(), answer.value.end()})) {
+      scripted.SetEntryText(std::move(line));
+      scripted.Add();
+    }
+    items = scripted.Entries();
+    return true;
   }
-  items = std::move(edited);
+  items = model.Entries();
   return true;
 }

@@ -14,8 +14,10 @@
 #include "platform/ProcessMemory.h"
 #include "platform/TickClock.h"
 #include "proofing/DocumentSpellcheck.h"
+#include "proofing/ProofingModules.h"
 #include "proofing/SpellcheckManager.h"
 #include "proofing/SpellcheckOptions.h"
+#include "shell/WrongLanguageCheck.h"
 
 namespace {
 
@@ -53,16 +55,18 @@ int32_t PassCheckedParagraphs(TDoc& doc, const TTextPos& end) {
   return p - first;
 }
 
-void FinishPass(TDoc& doc) {
+void FinishPass(TSpellcheckManager& manager, TDoc& doc) {
   TDocSpellState& state = doc.spellState;
   state.state = state.hasMisspellings ? TSpellState::Misspelt
                 : state.hasUnchecked  ? TSpellState::Unchecked
                                       : TSpellState::Clean;
+  MakeWrongLanguageCheckDue(manager, doc);
   ShellServices().InvalidateUserInterface();
 }
 
 void CheckStep(TSpellcheckManager& manager, TDoc& doc) {
   TDocSpellState& state = doc.spellState;
+  state.wrongLanguageDue = false;
   if (state.wordInProgress && platform::TickDiff(platform::TickCount(), state.lastTypingTick) > kPendingWordRestMs)
     CheckEditedWord(manager, doc, true);
   const TTextPos end = SearchRange(doc).end;
@@ -81,7 +85,7 @@ void CheckStep(TSpellcheckManager& manager, TDoc& doc) {
       (void)manager.CheckDocument(doc, TCheckMode::Background);
     }
   }
-  if (PastEnd(state.position, end) && !state.wordInProgress) FinishPass(doc);
+  if (PastEnd(state.position, end) && !state.wordInProgress) FinishPass(manager, doc);
   if (state.marksNeedRepaint) RepaintSpellMarks(doc);
 }
 
@@ -92,7 +96,11 @@ void RunBackgroundSpellcheckStep(TSpellcheckManager& manager, TDoc* active, bool
   if (platform::ProcessMemoryBytes() >= kBackgroundSpellcheckMemoryLimit) return;
   if (active->View().PrintPreview() || manager.Checking()) return;
   g_stepRunning = true;
-  if (active->spellState.state == TSpellState::Running) CheckStep(manager, *active);
+  if (active->spellState.state == TSpellState::Running) {
+    CheckStep(manager, *active);
+  } else if (!ProofingOfferQueue().HasPendingOffer()) {
+    RunWrongLanguageStep(manager, *active);
+  }
   g_stepRunning = false;
 }
 

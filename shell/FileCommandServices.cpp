@@ -5,7 +5,9 @@
 
 #include "base/Folders.h"
 #include "commands/HotKeys.h"
+#include "commands/ProofingCommands.h"
 #include "dialogs/HyphenationCommands.h"
+#include "proofing/SpellcheckManager.h"
 #include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
@@ -132,5 +134,7 @@ void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
   if (MainForm()) MainForm()->DocBar().InvalidateAll();
   InvalidateUserInterface();
 }
+
+bool TFileCommandServices::MisspeltWordUnderTest(TDoc& doc) { return FindMisspeltWordUnderTest(SpellcheckManager(), doc); }
 
 void InstallFileCommandServices(TFileCommandServices* services) { SetFileCommandHooks(services); }

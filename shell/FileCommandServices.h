@@ -27,6 +27,7 @@ class TFileCommandServices : public TFileCommandHooks {
   bool ControlKeyHeld() const override;
   bool RunningHotKey() const override;
   TFileList* RecentList(TRecentList which) override;
+  bool MisspeltWordUnderTest(TDoc& doc) override;
 
   // Hands the files to xdg-email as attachments of a new message.
   bool SendFilesByMail(const std::vector<TMailAttachment>& files) override;

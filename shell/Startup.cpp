@@ -37,6 +37,7 @@
 #include "controls/CommandBarMetrics.h"
 #include "controls/RichViewer.h"
 #include "platform/Screen.h"
+#include "dialogs/ProofingForms.h"
 #include "document/ops/OperationMethods.h"
 #include "editor/DocForm.h"
 #include "document/layout/LineHyphenation.h"
@@ -204,6 +205,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallSpellcheckHooks();
   InstallAutoCorrectMethods();
   InstallAutocorrectWindow();
+  InstallProofingForms();
   InstallMessageViewer();
   InstallDocFormFactory();
   CreateCommandManager();

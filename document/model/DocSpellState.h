@@ -27,4 +27,12 @@ struct TDocSpellState {
   uint32_t lastTypingTick = 0;
   bool typingCheck = false;  // the word just left is being checked
   bool marksNeedRepaint = false;
+  // The check for text marked with a language it is not written in: asked at most once per
+  // document, due after a complete pass, and its paragraph cursor (kOpenCheckersFirst until the
+  // spell checkers are open; negative once every paragraph is counted).
+  bool wrongLanguageAsked = false;
+  bool wrongLanguageDue = false;
+  int32_t wrongLanguageCursor = 0;
 };
+
+constexpr int32_t kOpenCheckersFirst = 0x7FFFFFFF;

@@ -85,7 +85,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {5050, "Insert > Footnote & Endnote..."}, {4540, "Insert > Hyperlink..."}, {4531, "Insert > Bookmark..."},
       {3630, "Insert > Field..."}, {4600, "Insert > Table Of Contents..."}, {5295, "Insert > Index..."},
       {15750, "Insert > Page Numbers..."}, {3595, "Insert > Drop Cap..."}, {15600, "Insert > Columns..."},
-      {15900, "Insert > Table..."}, {6200, "View > Zoom..."}, {800, "Tools > Spellcheck..."}, {880, "Tools > Thesaurus..."},
+      {15900, "Insert > Table..."}, {6200, "View > Zoom..."}, {880, "Tools > Thesaurus..."},
       {12440, "Tools > Language..."}, {863, "Tools > Davaz Uvez..."},
       {890, "Tools > Overused Words..."}, {600, "Tools > Word Count..."}, {1200, "Tools > Envelopes..."},
       {620, "Tools > Quick Personalization..."},
@@ -102,8 +102,8 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     EXPECT_EQ(item->toolTip().toStdString(), kNotBuiltHint) << c.item;
   }
   // What exists stays enabled, with no hint of its own.
-  for (const int32_t id :
-       {100, 120, 140, 200, 645, 850, 860, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200, 8125, 8120, 12000, 9000, 9280}) {
+  for (const int32_t id : {100, 120, 140, 200, 645, 800, 850, 860, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
+                          8125, 8120, 12000, 9000, 9280}) {
     QAction* item = MenuItem(id);
     ASSERT_NE(item, nullptr) << id;
     EXPECT_TRUE(item->isEnabled()) << id;

@@ -1,0 +1,147 @@
+#include "dialogs/StringListEditForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "base/DlgButtons.h"
+#include "base/Forms.h"
+#include "platform/OpenFileDialog.h"
+#include "platform/SaveFileDialog.h"
+#include "platform/Utf.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ListBox.h"
+#include "proofing/StringListEditModel.h"
+
+namespace {
+
+// A little wider than the original 294 pixels, so the file buttons' captions fit this platform's fonts.
+constexpr int kClientWidth = 310;
+constexpr int kClientHeight = 222;
+
+QString FromUtf16(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+class TStrLstEditForm : public TStdDlgForm {
+ public:
+  TStrLstEditForm(TStringListEditModel& model, QWidget* owner) : TStdDlgForm(owner), m_model(model) {
+    setObjectName(QStringLiteral("StrLstEditForm"));
+    const TStringListRequest& request = model.Request();
+    setWindowTitle(QString::fromStdString(request.caption));
+    SetHelpContext(request.helpTopic);
+    resize(kClientWidth, kClientHeight);
+    auto* label = new QLabel(QString::fromStdString(request.label), this);
+    label->setGeometry(10, 8, 170, 16);
+    m_entry = new QLineEdit(this);
+    m_entry->setObjectName(QStringLiteral("EntryEdt"));
+    m_entry->setGeometry(10, 25, 170, 22);
+    m_choices = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
+    m_choices->setObjectName(QStringLiteral("EntryCmbBx"));
+    m_choices->setGeometry(10, 25, 170, 22);
+    if (request.predefined) {
+      for (const std::u16string& value : *request.predefined) m_choices->AddItem(platform::Utf16ToUtf8(value), 0);
+      m_choices->SetItemIndexSilently(-1);
+      m_entry->hide();
+      label->setBuddy(m_choices);
+    } else {
+      m_choices->hide();
+      label->setBuddy(m_entry);
+    }
+    m_list = new platform::ui::TListBox(this);
+    m_list->setObjectName(QStringLiteral("ItemsLstBx"));
+    m_list->setGeometry(10, 47, 170, 144);
+    m_add = AddButton("AddBtn", "&Add", 47, [this] { m_model.Add(); });
+    m_delete = AddButton("DeleteBtn", "&Delete", 72, [this] { m_model.Delete(); });
+    m_deleteAll = AddButton("DeleteAllBtn", "D&elete All", 97, [this] { (void)m_model.DeleteAll(); });
+    m_load = AddButton("LoadBtn", "Load From File...", 132, [this] { LoadFromFile(); });
+    m_save = AddButton("SaveBtn", "Save To File...", 157, [this] { SaveToFile(); });
+    m_load->setVisible(request.fileButtons);
+    m_save->setVisible(request.fileButtons);
+
+    connect(m_entry, &QLineEdit::textEdited, this, [this](const QString& text) {
+      m_model.SetEntryText(text.toStdU16String());
+      ShowState(false);
+    });
+    connect(m_choices, &QComboBox::activated, this, [this](int index) {
+      m_model.SetEntryText(platform::Utf8ToUtf16(m_choices->ItemText(index)));
+      ShowState(false);
+    });
+    m_list->OnClick = [this](platform::ui::TListBox& list) {
+      m_model.ClickEntry(list.ItemIndex());
+      ShowState(true);
+      m_entry->selectAll();
+      m_entry->setFocus();
+    };
+    ShowList();
+    ShowState(true);
+  }
+
+  bool DlgButtonClick(std::optional<TDlgButtonKind> button) override {
+    const bool dialogButton = TStdDlgForm::DlgButtonClick(button);
+    if (button == TDlgButtonKind::Ok && !m_model.MayCloseWithOk()) setResult(kModalNone);
+    return dialogButton;
+  }
+
+ private:
+  QPushButton* AddButton(const char* name, const char* caption, int top, std::function<void()> action) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), this);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(188, top, 112, 23);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+      action();
+      ShowList();
+      ShowState(true);
+    });
+    return button;
+  }
+
+  void ShowList() {
+    m_list->Clear();
+    for (const std::u16string& entry : m_model.Entries()) m_list->AddItem(platform::Utf16ToUtf8(entry));
+  }
+
+  void ShowState(bool entryToo) {
+    if (entryToo && !m_model.Request().predefined) m_entry->setText(FromUtf16(m_model.EntryText()));
+    m_list->SetItemIndex(m_model.Selected());
+    if (m_list->Count() > 0) m_list->SetTopIndex(m_model.TopRow());
+    m_add->setEnabled(m_model.CanAdd());
+    m_delete->setEnabled(m_model.CanDelete());
+    m_deleteAll->setEnabled(m_model.CanDeleteAll());
+  }
+
+  void LoadFromFile() {
+    platform::TOpenFileRequest request;
+    request.title = "Load From File";
+    request.types = {{"Plain text (*.txt)", "*.txt"}, {"All files (*.*)", "*"}};
+    if (const std::optional<platform::TOpenFileChoice> choice = platform::AskOpenFileNames(request);
+        choice && !choice->paths.empty())
+      (void)m_model.LoadFromFile(choice->paths.front());
+  }
+
+  void SaveToFile() {
+    platform::TSaveFileRequest request;
+    request.title = "Save To File";
+    request.proposed = std::filesystem::path(platform::Utf8ToUtf16(m_model.ProposedFileName()));
+    request.types = {{"Plain text (*.txt)", ".txt"}};
+    if (const std::optional<platform::TSaveFileChoice> choice = platform::AskSaveFileName(request))
+      (void)m_model.SaveToFile(choice->path);
+  }
+
+  TStringListEditModel& m_model;
+  QLineEdit* m_entry;
+  platform::ui::TComboBox* m_choices;
+  platform::ui::TListBox* m_list;
+  QPushButton* m_add;
+  QPushButton* m_delete;
+  QPushButton* m_deleteAll;
+  QPushButton* m_load;
+  QPushButton* m_save;
+};
+
+}  // namespace
+
+bool RunStringListEditForm(TStringListEditModel& model, QWidget* owner) {
+  TStrLstEditForm form(model, owner ? owner : QApplication::activeWindow());
+  return form.exec() == kModalOk;
+}
