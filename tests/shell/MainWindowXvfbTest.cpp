@@ -20,6 +20,7 @@
 #include "document/ops/Refresh.h"
 #include "editor/DocForm.h"
 #include "platform/QtBitmap.h"
+#include "shell/ColorModes.h"
 #include "shell/MainForm.h"
 #include "shell/StatusBar.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -42,12 +43,17 @@ class MainWindowXvfbTest : public testsupport::TShellFixture {
     previousFactory = DocWindowFactory();
     InstallDocFormFactory();
     TShellFixture::SetUp();
+    // The program starts from default settings: the in-process window paints in the Light mode's
+    // colours, whatever mode an earlier test left applied.
+    ColorSchemeOptions() = TColorSchemeOptions{};
+    SetColorModeChoice(ColorSchemeOptions().choice);
   }
   void TearDown() override {
     TShellFixture::TearDown();
     SetDocWindowFactory(previousFactory);
   }
   TDocWindowFactory previousFactory;
+  testsupport::TScopedOptions<TColorSchemeOptions> colorModes{ColorSchemeOptions()};
 
   // Shows the in-process window where the program's stood and opens the file in it.
   TDoc* OpenInPlacedWindow(TMainForm& form, const fs::path& file) {
