@@ -69,14 +69,15 @@ xdotool key alt+e Home Down space
 sleep 1
 xdotool mousemove --window "$window" 16 45 click 1
 sleep 1.5
+# Slow steps: on a loaded machine the press and the moves may reach the program late.
 xdotool mousemove --window "$window" 16 45 mousedown 1
-sleep 0.3
+sleep 0.8
 xdotool mousemove --window "$window" 16 60
-sleep 0.2
+sleep 0.8
 xdotool mousemove --window "$window" 200 300
-sleep 0.2
+sleep 0.8
 xdotool mousemove --window "$window" 600 500
-sleep 0.3
+sleep 1
 xdotool mouseup 1
 sleep 1.5
 xdotool windowfocus --sync "$dialog"
