@@ -23,6 +23,7 @@
 #include "document/model/Field.h"
 #include "document/model/Paragraph.h"
 #include "document/model/SelectionFragments.h"
+#include "document/model/TextRange.h"
 #include "document/ops/Operation.h"
 #include "document/ops/OperationArgs.h"
 #include "document/ops/OperationDispatcher.h"
@@ -88,8 +89,6 @@ TTextPos MainTextEnd(const TDoc& doc) {
   return TTextPos{last, doc.Par(last).CharCount() - 1};
 }
 
-bool SamePlace(const TTextPos& a, const TTextPos& b) { return a.paragraph == b.paragraph && a.character == b.character; }
-
 // Marks the operations after the cursor position `before` as undone with the one before them.
 void ChainSince(TDoc& doc, int32_t before) {
   TUndoHistory& history = doc.History();
@@ -99,7 +98,7 @@ void ChainSince(TDoc& doc, int32_t before) {
 // With the caret not at the end the user says where a capture goes; false for Cancel.
 bool AskInsertPosition(TDoc& holder) {
   const TTextPos end = MainTextEnd(holder);
-  if (!HasSelection(holder) && SamePlace(holder.caret, end)) return true;
+  if (!HasSelection(holder) && SamePos(holder.caret, end)) return true;
   const int answer = ShowOptionalMessage(OptionalMessages[kOptMsgZoridaVuroPaste].text, TMessageKind::Confirmation,
                                          kOptMsgZoridaVuroPaste);
   if (answer == kResultCancel) return false;
