@@ -1,6 +1,8 @@
 #include "commands/ClipboardCommands.h"
 
 #include <exception>
+#include <memory>
+#include <stdexcept>
 
 #include "base/FormatProps.h"
 #include "base/MessageBox.h"
@@ -10,6 +12,7 @@
 #include "commands/DeleteCommands.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/EditCommands.h"
+#include "commands/SelectionCopy.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
@@ -31,7 +34,7 @@ constexpr int kSoundEmptyZoridaVuro = 2400;
 // Bit of the "Autocorrect" "Flags": AutoCorrect as you type.
 constexpr int32_t kAutocorrectAsYouType = 0x1;
 
-bool g_copyInProgress = false;
+int g_copiesInProgress = 0;
 
 // Deletes what a cut took: whole cells through Delete Cells, else the selection.
 void DeleteCutSelection(TDoc& doc) {
@@ -68,7 +71,11 @@ void NoteCopiedTableSelection(TDoc& doc) {
 
 }  // namespace
 
-bool ClipboardCopyInProgress() { return g_copyInProgress; }
+bool ClipboardCopyInProgress() { return g_copiesInProgress > 0; }
+
+TClipboardCopyScope::TClipboardCopyScope() { ++g_copiesInProgress; }
+
+TClipboardCopyScope::~TClipboardCopyScope() { --g_copiesInProgress; }
 
 bool InsertUncorrectedParagraphMark(TDoc& doc, uint8_t undoName) {
   int32_t& autocorrect = AutocorrectSectionOptions().flags;
@@ -84,43 +91,36 @@ bool InsertUncorrectedParagraphMark(TDoc& doc, uint8_t undoName) {
   return doc.History().LastOperationId() != before;
 }
 
-std::vector<uint8_t> RenderSelectionRangeAsRtf(TDoc& doc, int32_t rangeIndex) {
-  NoteCopiedTableSelection(doc);
-  TCopyRequest request;
-  request.range = doc.Selection().GetRange(rangeIndex);
-  request.selection = DescribeSelection(doc);
-  std::vector<uint8_t> rtf;
-  g_copyInProgress = true;
-  try {
-    rtf = RenderClipboardFormat(doc, request, TClipboardFormat::Rtf, 0);
-  } catch (const std::exception&) {
-    rtf.clear();
-  }
-  g_copyInProgress = false;
-  return rtf;
-}
-
 bool CopyToClipboard(TDoc& doc) {
-  g_copyInProgress = true;
   NoteCopiedTableSelection(doc);
   TClipboardManager& clipboard = ClipboardManager();
   bool copied = false;
   try {
+    const TClipboardCopyScope copying;
     if (clipboard.Open(kCopyTimeoutMs)) {
       TCopyRequest request;
-      request.range = doc.Selection().GetOuterRange();
       request.selection = DescribeSelection(doc);
       request.clipFmts = EditOptions().clipboardFormatsLeftOut;
       const int32_t language = doc.typingAttrs[cpLanguage];
       if (language > 0 && language != kUnsetProp) request.language = static_cast<uint32_t>(language);
-      (void)CopySelection(doc, request);
+      // What one outer range cannot say (several ranges, columns out of wider rows) goes
+      // through a holder that keeps only what is selected.
+      std::unique_ptr<TDoc> holder;
+      if (request.selection.severalRanges ||
+          request.selection.tableSelectionType == static_cast<uint8_t>(TTableSelection::Columns)) {
+        holder = CopySelectionToHolder(doc);
+        if (!holder) throw std::runtime_error("The selection could not be copied.");
+        request.range = HolderContentRange(*holder);
+      } else {
+        request.range = doc.Selection().GetOuterRange();
+      }
+      (void)CopySelection(holder ? *holder : doc, request);
       copied = true;
     }
   } catch (const std::exception&) {
     copied = false;
   }
   clipboard.Close();
-  g_copyInProgress = false;
   // The clipboard holds something new: the paste test looks again.
   ProgramStateFlags |= kStateClipboardStale;
   if (copied && !EditCommandState().zoridaVuroCollects) ShellServices().FireEvent(kSoundCopy);

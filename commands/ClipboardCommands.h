@@ -3,7 +3,6 @@
 // of what the clipboard offers to paste.
 
 #include <cstdint>
-#include <vector>
 
 class TDoc;
 
@@ -18,12 +17,17 @@ constexpr uint32_t kEditFlagZoridaVuroPlainText = 0x200;
 bool CopyToClipboard(TDoc& doc);
 // True while a copy renders the selection for the clipboard; the writers then write only it.
 bool ClipboardCopyInProgress();
+// Holds ClipboardCopyInProgress up while it lives; scopes nest.
+class TClipboardCopyScope {
+ public:
+  TClipboardCopyScope();
+  ~TClipboardCopyScope();
+  TClipboardCopyScope(const TClipboardCopyScope&) = delete;
+  TClipboardCopyScope& operator=(const TClipboardCopyScope&) = delete;
+};
 // Runs "Insert paragraph end mark" in the document with AutoCorrect as you type off, its undo
 // step named undoName (255: its own name); true when the mark went in.
 bool InsertUncorrectedParagraphMark(TDoc& doc, uint8_t undoName);
-// One range of the document's selection as RTF, written as a copy to the clipboard writes it;
-// empty when it cannot be written.
-std::vector<uint8_t> RenderSelectionRangeAsRtf(TDoc& doc, int32_t rangeIndex);
 
 // 3340, 3420, 3440, 3445, 3460, 3485, 3486.
 void ExecuteClipboardCommand(TDoc* doc, int32_t id);

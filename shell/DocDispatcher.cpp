@@ -496,8 +496,7 @@ void TDocDispatcher::OpenDroppedFiles(const std::vector<fs::path>& dropped, TDro
   if (!target) target = CreateStartDocument();
   if (!target) return;
   PushCommandTargetDoc(target);
-  TUndoHistory& history = target->History();
-  const int32_t before = history.Cursor();
+  const int32_t before = target->History().Cursor();
   for (const fs::path& file : files) {
     if (mode == TDropMode::InsertLinks) {
       THyperlinkArgs link;
@@ -509,6 +508,6 @@ void TDocDispatcher::OpenDroppedFiles(const std::vector<fs::path>& dropped, TDro
     }
   }
   // One undo removes the whole drop.
-  for (int32_t i = before + 2; i <= history.Cursor(); ++i) history.At(i).flags |= ofChained;
+  ChainOperationsSince(*target, before);
   PopCommandTargetDoc();
 }

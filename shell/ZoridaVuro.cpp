@@ -14,6 +14,7 @@
 #include "commands/Command.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/EditCommands.h"
+#include "commands/SelectionCopy.h"
 #include "document/layout/PageLayout.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/CompoundFragment.h"
@@ -89,12 +90,6 @@ TTextPos MainTextEnd(const TDoc& doc) {
   return TTextPos{last, doc.Par(last).CharCount() - 1};
 }
 
-// Marks the operations after the cursor position `before` as undone with the one before them.
-void ChainSince(TDoc& doc, int32_t before) {
-  TUndoHistory& history = doc.History();
-  for (int32_t i = before + 2; i <= history.Cursor(); ++i) history.At(i).flags |= ofChained;
-}
-
 // With the caret not at the end the user says where a capture goes; false for Cancel.
 bool AskInsertPosition(TDoc& holder) {
   const TTextPos end = MainTextEnd(holder);
@@ -157,34 +152,23 @@ void TZoridaVuro::Clear() {
   MoveCaretTo(doc, 0, 0, -1, 0);
   PerformOperation(doc, TOperationKind::ApplyStyle, TApplyStyleArgs{0, 1});
   PerformOperation(doc, TOperationKind::ResetToStyleFormat, TResetToStyleArgs{{}, 1});
-  ChainSince(doc, before);
+  ChainOperationsSince(doc, before);
   doc.properties.title.clear();
   doc.properties.subject.clear();
 }
 
 bool TZoridaVuro::AppendSelection(TDoc& source) {
-  if (source.Selection().IsEmpty()) return false;
-  const int32_t count = source.Selection().GetCount();
-  std::vector<std::vector<uint8_t>> pieces;
-  for (int32_t i = 0; i < count; ++i) {
-    std::vector<uint8_t> rtf = RenderSelectionRangeAsRtf(source, i);
-    if (rtf.empty()) return false;
-    pieces.push_back(std::move(rtf));
-  }
-  TDoc& holder = *m_doc;
-  const int32_t before = holder.History().Cursor();
-  bool appended = false;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    // The ranges of a multiple selection each start a paragraph of their own.
-    if (i > 0 && holder.caret.character > 0) (void)InsertUncorrectedParagraphMark(holder, unPaste);
-    TMemory payload;
-    payload.SetData(pieces[i].data(), static_cast<int32_t>(pieces[i].size()));
-    TPasteData data = RtfPaste(payload, kCmdPaste);
-    data.flags = pdAtCaretOnly;
-    appended |= PerformOperation(holder, TOperationKind::Paste, TPasteArgs{&data});
-  }
-  ChainSince(holder, before);
-  return appended;
+  const std::unique_ptr<TDoc> copy = CopySelectionToHolder(source);
+  if (!copy) return false;
+  TMemory rtf;
+  TDocSavingOptions options;
+  options.flags = sfCopy;
+  options.range = HolderContentRange(*copy);
+  options.target = &rtf;
+  if (!DocumentFiles().WriteToFile(*copy, options).Ok() || rtf.Length() == 0) return false;
+  TPasteData data = RtfPaste(rtf, kCmdPaste);
+  data.flags = pdAtCaretOnly;
+  return PerformOperation(*m_doc, TOperationKind::Paste, TPasteArgs{&data});
 }
 
 bool TZoridaVuro::PasteInto(TDoc& doc) {
@@ -241,7 +225,7 @@ void CaptureIntoZoridaVuro(const TClipboardManager& manager, bool changed, bool 
     if (!plain) ApplyNormalFormat(holder, manager.IsTextPaste());
     ExecuteCommand(plain ? kCmdPasteAsEnvironment : kCmdPaste);
     // One Undo takes the whole capture back.
-    ChainSince(holder, before);
+    ChainOperationsSince(holder, before);
   }
   PopCommandTargetDoc();
   ResumeSounds();

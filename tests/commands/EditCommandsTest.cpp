@@ -261,6 +261,27 @@ TEST_F(EditCommandsTest, CopyCutAndPasteGoThroughTheClipboard) {
   EXPECT_EQ(ParTexts(doc), "alpha$");
 }
 
+// A copy holds only what is selected: the ranges of a multiple selection each in a paragraph of
+// their own, and of a selected column only its cells, not the rows around them.
+TEST_F(EditCommandsTest, ACopyOfSeveralRangesOrOfAColumnHoldsOnlyTheSelection) {
+  TDoc& doc = Doc({{Text(u"alpha beta gamma").Mark()}});
+  Select(doc, 0, 0, 0, 5);
+  doc.Selection().InsertRange(1, TTextRange{At(0, 11), At(0, 16)});
+  ExecuteCommand(kCmdCopy);
+  EXPECT_EQ(clipboard.Text(), u"alpha\ngamma");
+
+  TDoc& table = TableDoc([](TTableBuilder& b) { b.Grid("a|b|c;d|e|f").Text(u"end"); });
+  Select(table, 1, 0, 1, 1);
+  table.Selection().InsertRange(1, TTextRange{At(5, 0), At(5, 1)});
+  ExpandFragmentsToCells(table, table.Selection());
+  ASSERT_EQ(GetTableSelectionType(table), TTableSelection::Columns);
+  ExecuteCommand(kCmdCopy);
+  const std::u16string copied = clipboard.Text();
+  EXPECT_NE(copied.find(u'b'), std::u16string::npos);
+  EXPECT_NE(copied.find(u'e'), std::u16string::npos);
+  for (const char16_t other : std::u16string_view(u"acdf")) EXPECT_EQ(copied.find(other), std::u16string::npos);
+}
+
 TEST_F(EditCommandsTest, AFailedCopyShowsTheErrorAndACutThenKeepsTheText) {
   TDoc& doc = Doc({{Text(u"keep me").Mark()}});
   clipboard.opens = false;

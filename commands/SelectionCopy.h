@@ -1,0 +1,15 @@
+#pragma once
+// The copy of a selection that the clipboard and the Zorida Vuro take: a windowless document
+// holding what is selected and nothing else. The ranges of a multiple selection each start a
+// paragraph of their own; of a selection of whole table columns only the selected cells are kept.
+
+#include <memory>
+
+#include "document/model/TextRange.h"
+
+class TDoc;
+
+// Null when the selection is empty or a range cannot be copied.
+std::unique_ptr<TDoc> CopySelectionToHolder(TDoc& source);
+// What the holder took: its main text without the final paragraph mark, which only closes it.
+TTextRange HolderContentRange(const TDoc& holder);
