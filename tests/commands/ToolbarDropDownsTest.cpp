@@ -36,6 +36,7 @@
 #include "tests/support/FakeDocView.h"
 #include "platform/ui/GalleryPopup.h"
 #include "document/model/TypingLanguage.h"
+#include "tests/support/TestClipboard.h"
 #include "tests/support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -52,36 +53,14 @@ std::vector<std::string> Captions(const QMenu& menu) {
 }
 
 // A clipboard holding one text.
-class TTextOffer final : public platform::TClipboardSource {
- public:
-  explicit TTextOffer(std::u16string text) : m_text(std::move(text)) {}
-  bool Open(int) override { return true; }
-  void Close() override {}
-  bool HasText() const override { return true; }
-  bool HasRtf() const override { return false; }
-  bool HasHtml() const override { return false; }
-  bool HasImage() const override { return false; }
-  bool HasFiles() const override { return false; }
-  std::u16string Text() const override { return m_text; }
-  std::vector<uint8_t> Rtf() const override { return {}; }
-  std::vector<uint8_t> Html() const override { return {}; }
-  std::optional<platform::TBitmap> Image() const override { return std::nullopt; }
-  std::vector<fs::path> Files() const override { return {}; }
-  std::optional<uint16_t> ProgramWord() const override { return std::nullopt; }
-
- private:
-  std::u16string m_text;
-};
-
-void KeepInClipboardHistory(const std::u16string& text) {
-  TTextOffer offer(text);
-  platform::TClipboardSource* previous = platform::SetClipboardSource(&offer);
+void KeepInClipboardHistory(const std::string& text) {
+  testsupport::TInstalledTestClipboard installed;
+  installed.clipboard.items = {{platform::kMimeUnicodeText, std::vector<uint8_t>(text.begin(), text.end())}};
   TClipboardManager manager(fs::temp_directory_path());
   if (manager.Open(0)) {
     ClipHistory().AddHistoryItem(manager, 10, false);
     manager.Close();
   }
-  platform::SetClipboardSource(previous);
 }
 
 void Touch(const fs::path& file) {
@@ -337,8 +316,8 @@ TEST_F(ToolbarDropDownsTest, DatesTheClipboardHistoryAndRecentLanguagesFillTheir
 
   ClipHistory().Clear();
   const size_t pasteOptions = Captions(Shown(3360)).size();
-  KeepInClipboardHistory(u"first");
-  KeepInClipboardHistory(u"second");
+  KeepInClipboardHistory("first");
+  KeepInClipboardHistory("second");
   std::vector<std::string> captions = Captions(Shown(3360));
   ASSERT_EQ(captions.size(), pasteOptions + 3);
   EXPECT_EQ(std::vector<std::string>(captions.end() - 3, captions.end()),
