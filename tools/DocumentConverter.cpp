@@ -27,6 +27,7 @@
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
 #include "formats/text/TextConversionPrompt.h"
+#include "platform/HugePageHeap.h"
 #include "platform/UserPrompt.h"
 
 namespace {
@@ -117,6 +118,7 @@ bool LoadDocument(TDoc& doc, const std::filesystem::path& path, const TConverter
 }  // namespace
 
 int main(int argc, char** argv) {
+  RestartWithHugePageHeap(argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication application(argc, argv);
   TConverterAnswers answers;
