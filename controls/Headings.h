@@ -80,7 +80,8 @@ class TDocMap : public platform::ui::TCustomControl {
 
   // The active document (none: clicks, moves and hints do nothing) and its headings.
   TDoc* Doc = nullptr;
-  void SetItems(TDocMapItems* items) { m_items = items; }
+  // None: the map is empty until the headings are handed over again.
+  void SetItems(TDocMapItems* items) { m_items = items != nullptr ? items : &m_ownItems; }
   TDocMapItems* Items() const { return m_items; }
   bool Filled = false;
   bool UpdatingFromCaret = false;
