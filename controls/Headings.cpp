@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "base/FormatRecords.h"
 #include "base/ProgramOptions.h"
@@ -101,12 +102,9 @@ int32_t TDocMapItems::HeadingOfParagraph(int32_t par) const {
   int32_t found = -1;
   for (int32_t i = 0; i < Count(); ++i) {
     const TDocMapItem& item = (*this)[i];
-    if (item.level > levels) continue;
-    if (item.parIndex > par) {
-      // Text before the first shown heading belongs to it.
-      return found == -1 ? i : found;
-    }
-    found = i;
+    // Text before the first heading belongs to it, when it is shown.
+    if (item.parIndex > par && i > 0) break;
+    if (item.level <= levels) found = i;
   }
   return found;
 }
@@ -281,13 +279,15 @@ void TDocMap::Rebuild(int32_t current) {
   UpdateScrollBars(width(), height());
 
   const int32_t rowCount = static_cast<int32_t>(m_rows.size());
-  if (current != -1) {
+  if (current != -1 && rowCount > 0) {
     int32_t top = std::min(items.topIndex, rowCount - 1);
     while (top >= 1 && m_rows[static_cast<size_t>(top)] > current) --top;
     const int32_t perPage = std::max(1, m_availableHeight / m_rowHeight);
     const int32_t largestTop = std::max(0, rowCount - perPage);
     while (top < largestTop && m_rows[static_cast<size_t>(std::min(rowCount - 1, top + perPage - 1))] < current) ++top;
     items.topIndex = std::max(0, top);
+  }
+  if (current != -1) {
     const int32_t selected = items.SelectedCount();
     if (selected == 0) {
       items[current].SetSelected(true);
@@ -632,15 +632,14 @@ void TDocMap::StartDrag(platform::TPoint point) {
     const std::vector<TDocMapItem*> headings = GetSelectedHeadings();
     int32_t least = 8;
     int32_t room = 8;
+    std::unordered_set<const TDocMapItem*> shown;
+    for (int32_t index : m_rows) shown.insert(&(*m_items)[index]);
     std::optional<int32_t> shownLevel;
     m_sameLevel = true;
     for (const TDocMapItem* item : headings) {
       least = std::min(least, item->level);
       room = std::min(room, item->level <= levels ? levels - item->level : 8 - item->level);
-      if (std::find(m_rows.begin(), m_rows.end(), static_cast<int32_t>(std::find_if(m_items->items.begin(),
-              m_items->items.end(), [&](const auto& i) { return i.get() == item; }) - m_items->items.begin())) ==
-          m_rows.end())
-        continue;
+      if (!shown.contains(item)) continue;
       if (shownLevel && *shownLevel != item->level) m_sameLevel = false;
       shownLevel = item->level;
     }

@@ -543,7 +543,12 @@ TTreeViewEx::TTreeViewEx(QWidget* owner)
   m_box->OnLinkClick = [this](const THyperBoxHLink& link, TPoint point, bool doubleClick) {
     LinkClick(link, point, doubleClick);
   };
-  m_box->OnDragScroll = [this](int32_t firstLine) { m_verticalBar->SetPosition(firstLine); };
+  // The box has scrolled itself; a layout now would cancel the drag under way.
+  m_box->OnDragScroll = [this](int32_t firstLine) {
+    m_updating = true;
+    m_verticalBar->SetPosition(firstLine);
+    m_updating = false;
+  };
   m_horizontalBar->SmallChange = ScaleToScreen(kTreeHorizontalStep96);
   m_horizontalBar->hide();
   m_verticalBar->hide();

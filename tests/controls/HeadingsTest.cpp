@@ -17,6 +17,7 @@
 #include "document/ops/UndoNames.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/ui/Capture.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/SystemMetrics.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/FakeDocView.h"
@@ -149,15 +150,21 @@ TEST_F(DocMapTest, RowsFollowTheLevelsSettingAndTheMapTextIndentsByTabs) {
 }
 
 TEST_F(DocMapTest, TextBeforeTheFirstHeadingMakesTheFirstHeadingCurrent) {
+  Load({{u"intro", kBody}, {u"One", 0}, {u"deep", 3}, {u"text", kBody}}, 2);
+  EXPECT_EQ(items->current, 0);
+  EXPECT_EQ(SelectedItems(), (std::vector<int32_t>{0}));
+  struct Case {
+    int32_t par;
+    int32_t heading;
+  };
+  // "deep" (level 3) is not shown at 2 levels: its text belongs to "One".
+  for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{99, 0}})
+    EXPECT_EQ(items->HeadingOfParagraph(c.par), c.heading) << c.par;
+  // A first heading that is not shown takes nothing before it.
   Load({{u"intro", kBody}, {u"deep", 3}, {u"One", 0}}, 2);
-  EXPECT_EQ(items->HeadingOfParagraph(0), 1);  // "deep" (level 3) is not shown at 2 levels
+  EXPECT_EQ(items->HeadingOfParagraph(0), -1);
   EXPECT_EQ(items->HeadingOfParagraph(2), 1);
-  EXPECT_EQ(items->current, 1);
-  EXPECT_EQ(SelectedItems(), (std::vector<int32_t>{1}));
-  BuildDocMapItems(doc(), nullptr).swap(items);
-  EXPECT_EQ(items->HeadingOfParagraph(5), 1);
-  TDocMapItems empty;
-  EXPECT_EQ(empty.HeadingOfParagraph(0), -1);
+  EXPECT_EQ(TDocMapItems().HeadingOfParagraph(0), -1);
 }
 
 TEST_F(DocMapTest, ClicksSelectWithCtrlAndShiftAndMoveTheCaret) {
@@ -330,8 +337,10 @@ TEST_F(DocMapTest, TheDropLineIsDrawnThroughTheOverlayAndGoesWithTheDrag) {
   ASSERT_TRUE(map.ShownDropLine().has_value());
   EXPECT_EQ(map.ShownDropLine()->top, 2 * map.RowHeight() + 3 - 1);
   EXPECT_EQ(map.ShownDropLine()->Height(), 2);
+  EXPECT_EQ(platform::ui::OverlayShapeCount(&map), 1);
   map.RightButtonPress();  // cancels the drag
   EXPECT_FALSE(map.ShownDropLine().has_value());
+  EXPECT_EQ(platform::ui::OverlayShapeCount(&map), 0) << "drawn again, the line is gone";
   EXPECT_FALSE(map.IsDragging());
   map.MouseRelease({down.x, 2 * map.RowHeight() + 3});  // ignored after the cancel
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"A", u"B", u"C"}));

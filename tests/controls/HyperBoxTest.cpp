@@ -1,5 +1,7 @@
 #include "controls/HyperBox.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <map>
@@ -13,6 +15,7 @@
 #include "platform/Bitmap.h"
 #include "platform/PainterCanvas.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/ui/HintManager.h"
 #include "platform/ui/SystemMetrics.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -283,6 +286,28 @@ TEST_F(HyperBoxTest, ClicksReachTheOwnerButNotForPlainLinks) {
   box.MousePress(one);
   box.MouseRelease(plain);
   EXPECT_EQ(clicks, (std::vector<std::string>{"1 single", "1 double"}));
+}
+
+TEST_F(HyperBoxTest, LinkHintsComeFromTheOwnerAndNeverForPlainLinks) {
+  std::vector<uint32_t> asked;
+  box.OnLinkHint = [&](platform::ui::THintInfo& info, uint32_t id, uint32_t secondId) {
+    asked.push_back(id);
+    if (id != 3) info.text = u"hint " + std::u16string(1, u'0' + id) + u":" + std::u16string(1, u'0' + secondId);
+  };
+  Layout(Markup({MakeHyperBoxLink(1, 2, u"one"), u" ", MakeHyperBoxLinkById(3, u"three"), u" ", C(5), C(2), u"4",
+                 C(3), u"plain", C(5)}),
+         1000);
+  auto askAt = [&](TPoint point) {
+    QHelpEvent event(QEvent::ToolTip, QPoint(point.x, point.y), box.mapToGlobal(QPoint(point.x, point.y)));
+    QApplication::sendEvent(&box, &event);
+    return platform::ui::ShownHintText();
+  };
+  EXPECT_EQ(askAt(PointOf(0, 8)), u"hint 1:2");
+  platform::ui::HideHint();
+  EXPECT_EQ(askAt(PointOf(0, box.Links()[1].start + 4)), u"") << "the owner set no text";
+  EXPECT_EQ(askAt(PointOf(0, box.Links()[2].start + 4)), u"");
+  EXPECT_EQ(asked, (std::vector<uint32_t>{1, 3})) << "plain links are never asked about";
+  platform::ui::HideHint();
 }
 
 TEST_F(HyperBoxTest, BoxesAndCheckBoxesAreDrawnOnTheCanvas) {
