@@ -37,7 +37,6 @@ enum TParFlag : uint16_t {
   pfHorizontalRule = 0x0400,
   pfDropCap = 0x0800,  // starts with a drop cap
   pfNoteReference = 0x1000,  // holds a note reference
-  pfMapSelected = 0x2000,    // a heading selected in the document map
 };
 
 // The content-derived flags that normalisation recomputes.
