@@ -1,6 +1,5 @@
 #include "controls/Headings.h"
 
-#include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -91,10 +90,10 @@ bool TDocMapItem::IsCollapsed() const {
   const int32_t mark = GetParProp(par->Format(), ppCollapsed);
   return mark != kUnsetProp && mark != 0;
 }
-bool TDocMapItem::IsSelected() const { return par->HasFlag(pfMapSelected); }
+bool TDocMapItem::IsSelected() const { return (par->Flags() & kParMapSelected) != 0; }
 void TDocMapItem::SetSelected(bool selected) const {
-  if (selected) par->SetFlags(pfMapSelected);
-  else par->ClearFlags(pfMapSelected);
+  if (selected) par->SetFlags(kParMapSelected);
+  else par->ClearFlags(kParMapSelected);
 }
 
 int32_t TDocMapItems::HeadingOfParagraph(int32_t par) const {
@@ -197,7 +196,7 @@ TDocMap::TDocMap(QWidget* owner)
 
 TDocMap::~TDocMap() { platform::ui::KillTimer(this, kAutoScrollTimer); }
 
-int32_t TDocMap::HorizontalScroll() const { return m_horizontalBar->isVisible() ? m_horizontalBar->Position() : 0; }
+int32_t TDocMap::HorizontalScroll() const { return !m_horizontalBar->isHidden() ? m_horizontalBar->Position() : 0; }
 
 int32_t TDocMap::TextLeft(int32_t level) const {
   return (level + 1) * Indent() + Margin() - Indent() / 2 - HorizontalScroll();
@@ -222,15 +221,15 @@ platform::TRect TDocMap::RowTextRect(int32_t row, int32_t level) const {
 }
 
 int32_t TDocMap::InnerRight() const {
-  return width() - (m_verticalBar->isVisible() ? m_verticalBar->Thickness() : 0) - kFrame;
+  return width() - (!m_verticalBar->isHidden() ? m_verticalBar->Thickness() : 0) - kFrame;
 }
 int32_t TDocMap::InnerBottom() const {
-  return height() - (m_horizontalBar->isVisible() ? m_horizontalBar->Thickness() : 0) - kFrame;
+  return height() - (!m_horizontalBar->isHidden() ? m_horizontalBar->Thickness() : 0) - kFrame;
 }
 
 bool TDocMap::OnScrollBars(platform::TPoint point) const {
   for (const TScrollBarEx* bar : {m_horizontalBar, m_verticalBar})
-    if (bar->isVisible() && bar->geometry().contains(point.x, point.y)) return true;
+    if (!bar->isHidden() && bar->geometry().contains(point.x, point.y)) return true;
   return false;
 }
 
@@ -309,7 +308,7 @@ void TDocMap::SetTopIndex(int32_t row) {
   row = std::clamp(row, 0, std::max(0, rowCount - perPage));
   m_items->topIndex = row;
   m_updatingBars = true;
-  if (m_verticalBar->isVisible()) m_verticalBar->SetPosition(row);
+  if (!m_verticalBar->isHidden()) m_verticalBar->SetPosition(row);
   m_updatingBars = false;
   InvalidateAll();
 }
@@ -659,13 +658,13 @@ void TDocMap::StartDrag(platform::TPoint point) {
 }
 
 void TDocMap::DragTo(platform::TPoint point) {
+  m_dragPoint = point;
   if (m_dragMode == 0) {
-    const int32_t bottom = height() - (m_horizontalBar->isVisible() ? m_horizontalBar->Thickness() : 0);
+    const int32_t bottom = height() - (!m_horizontalBar->isHidden() ? m_horizontalBar->Thickness() : 0);
     if (point.y < 0 || point.y > bottom) {
-      if (!platform::ui::IsTimerSet(this, kAutoScrollTimer) && m_verticalBar->isVisible()) {
+      if (!platform::ui::IsTimerSet(this, kAutoScrollTimer) && !m_verticalBar->isHidden()) {
         platform::ui::SetTimer(this, kAutoScrollTimer, kAutoScrollIntervalMs, [this](int) {
-          const QPoint mouse = mapFromGlobal(QCursor::pos());
-          m_verticalBar->SetPosition(m_verticalBar->Position() + (mouse.y() < 0 ? -1 : 1));
+          m_verticalBar->SetPosition(m_verticalBar->Position() + (m_dragPoint.y < 0 ? -1 : 1));
         });
       }
       return;
@@ -876,7 +875,7 @@ std::u16string TDocMap::LevelHintText() const {
 }
 
 void TDocMap::UpdateRowHint(platform::TPoint point) {
-  const int32_t verticalBar = m_verticalBar->isVisible() ? m_verticalBar->Thickness() : 0;
+  const int32_t verticalBar = !m_verticalBar->isHidden() ? m_verticalBar->Thickness() : 0;
   if (!(point.x > 2 && point.x < width() - 2 && point.y > 3 && point.y < height() - 2) || OnScrollBars(point)) {
     HideRowHint();
     return;
@@ -968,7 +967,7 @@ void TDocMap::PaintTo(platform::TCanvas& canvas) {
   canvas.IntersectClip(inner);
   platform::TRegion background(inner);
   if (!m_rows.empty()) {
-    const int32_t barHeight = m_horizontalBar->isVisible() ? m_horizontalBar->Thickness() : 0;
+    const int32_t barHeight = !m_horizontalBar->isHidden() ? m_horizontalBar->Thickness() : 0;
     const int32_t most = (height() - 3 - barHeight - 2 + m_rowHeight - 1) / m_rowHeight;
     const int32_t end = std::min(static_cast<int32_t>(m_rows.size()), TopIndex() + most);
     for (int32_t row = TopIndex(); row < end; ++row) PaintRow(canvas, row, background);
@@ -983,7 +982,7 @@ void TDocMap::PaintTo(platform::TCanvas& canvas) {
   }
   for (const platform::TRect& rect : background.Rects()) canvas.FillRect(rect, colors.barBackground);
   canvas.SetClipRegion(std::nullopt);
-  if (m_horizontalBar->isVisible() && m_verticalBar->isVisible())
+  if (!m_horizontalBar->isHidden() && !m_verticalBar->isHidden())
     canvas.FillRect({InnerRight(), InnerBottom(), width() - kFrame, height() - kFrame}, colors.barBackground);
   canvas.FrameRect({0, 0, width(), height()}, colors.barBackground);
   canvas.FrameRect({1, 1, width() - 1, height() - 1}, colors.barBackground);

@@ -22,6 +22,10 @@ class TPar;
 class TScrollBarEx;
 class TDocMapHintWindow;
 
+// The bit of a paragraph's flags word that marks a heading selected in the map; like the
+// collapsed mark it lives in the paragraph, so it survives building the headings anew.
+constexpr uint16_t kParMapSelected = 0x2000;
+
 // One heading of the map.
 struct TDocMapItem {
   std::u16string text;
@@ -194,6 +198,7 @@ class TDocMap : public platform::ui::TCustomControl {
   int32_t m_contentWidth = 0;
   int32_t m_availableHeight = 0;
   platform::TPoint m_downPoint;
+  platform::TPoint m_dragPoint;  // where the pointer was last during a drag
   bool m_armed = false;
   bool m_dragging = false;
   int m_dragMode = 0;  // 0 a vertical move, 1 a level change

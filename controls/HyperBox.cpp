@@ -878,7 +878,7 @@ void THyperBox::PaintTo(platform::TCanvas& canvas) {
   if (PaintingSuspended || !m_reflowed) return;
   platform::TCanvasStateScope scope(canvas);
   const int32_t framed = SunkenFrame ? 2 : 0;
-  const int32_t barWidth = m_scrollBar->isVisible() ? m_scrollBar->width() : 0;
+  const int32_t barWidth = m_scrollBar->isHidden() ? 0 : m_scrollBar->width();
   canvas.IntersectClip({framed, framed, width() - framed - barWidth, height() - framed});
   canvas.FillRect({0, 0, width(), height()}, BackgroundColor);
   const int32_t lineHeight = GetLineHeight();

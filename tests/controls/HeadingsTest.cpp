@@ -346,6 +346,34 @@ TEST_F(DocMapTest, TheDropLineIsDrawnThroughTheOverlayAndGoesWithTheDrag) {
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"A", u"B", u"C"}));
 }
 
+TEST_F(DocMapTest, AMoveDraggedOutsideScrollsARowEvery200Ms) {
+  std::vector<TPara> paras;
+  for (int i = 0; i < 40; ++i) paras.push_back({u"Heading " + std::u16string(1, u'A' + i % 26), 0});
+  Load(paras);
+  map.resize(300, 10 * map.RowHeight());
+  map.Rebuild(0);
+  ASSERT_FALSE(map.VerticalBar().isHidden());
+  uitest::TManualTicks ticks;
+  const platform::TPoint down = TextOf(0);
+  map.MousePress(down);
+  map.MouseMove({down.x, down.y + 2 * map.RowHeight()}, true);
+  ASSERT_TRUE(map.IsDragging());
+  map.MouseMove({down.x, map.height() + 20}, true);  // below the map
+  EXPECT_TRUE(platform::ui::IsTimerSet(&map, TDocMap::kAutoScrollTimer));
+  ticks.Advance(199);
+  EXPECT_EQ(map.TopIndex(), 0);
+  ticks.Advance(1);
+  EXPECT_EQ(map.TopIndex(), 1);
+  ticks.Advance(400);
+  EXPECT_EQ(map.TopIndex(), 3);
+  map.MouseMove({down.x, -5}, true);  // above it
+  ticks.Advance(200);
+  EXPECT_EQ(map.TopIndex(), 2);
+  map.MouseMove({down.x, map.height() / 2}, true);  // back inside: the timer stops
+  EXPECT_FALSE(platform::ui::IsTimerSet(&map, TDocMap::kAutoScrollTimer));
+  map.RightButtonPress();
+}
+
 TEST_F(DocMapTest, ALongHeadingGetsAHintExactlyOverItsRow) {
   Load({{u"A heading far too long to show whole in a narrow map at all", 0}, {u"B", 0}});
   map.resize(120, 200);

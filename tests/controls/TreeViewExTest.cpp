@@ -98,7 +98,7 @@ TEST_F(TreeViewExTest, EachVisibleNodeIsALineWithItsBoxOrBlankAndItsLink) {
     if (static_cast<int32_t>(link.id) == ~2) box = &link;
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(tree.Box().Text[static_cast<size_t>(box->end) - 1], hyperbox::kCollapsedBox);
-  EXPECT_TRUE(tree.VerticalBar().isVisible() || !tree.VerticalBar().isHidden());
+  EXPECT_FALSE(tree.VerticalBar().isHidden());
   EXPECT_EQ(tree.Box().LinesPerPage, 5);
   EXPECT_EQ(tree.VerticalBar().Max, 20);
 }
