@@ -14,6 +14,7 @@
 #include "base/ColorManager.h"
 #include "base/Colors.h"
 #include "base/ScreenMeasures.h"
+#include "controls/CommandBarMetrics.h"
 #include "controls/InterfaceColors.h"
 #include "platform/ui/Capture.h"
 #include "platform/ui/KeyCodes.h"
@@ -476,4 +477,245 @@ void TNonFlickListBox::SetBackgroundColor(uint32_t color) {
   colors.setColor(QPalette::Base, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
   viewport()->setPalette(colors);
   setPalette(colors);
+}
+
+// ---- Tree
+
+TTreeNodeEx& TTreeNodeEx::AddChild(int32_t id, std::u16string text) {
+  auto child = std::make_unique<TTreeNodeEx>();
+  child->m_parent = this;
+  child->Id = id;
+  child->Text = std::move(text);
+  m_children.push_back(std::move(child));
+  return *m_children.back();
+}
+
+TTreeNodeEx* TTreeNodeEx::FindByData(int32_t id) {
+  for (auto child = m_children.rbegin(); child != m_children.rend(); ++child) {
+    if ((*child)->Id == id) return child->get();
+    if (TTreeNodeEx* found = (*child)->FindByData(id)) return found;
+  }
+  return nullptr;
+}
+
+void TTreeNodeEx::ExpandParents() {
+  for (TTreeNodeEx* node = m_parent; node != nullptr; node = node->m_parent) node->Collapsed = false;
+}
+
+bool TTreeNodeEx::IsAncestorOf(const TTreeNodeEx* node) const {
+  for (const TTreeNodeEx* up = node != nullptr ? node->m_parent : nullptr; up != nullptr; up = up->m_parent)
+    if (up == this) return true;
+  return false;
+}
+
+namespace {
+
+constexpr int32_t kTreeHorizontalStep96 = 10;
+
+// The text of every ancestor of the selected node.
+uint32_t AncestorColor() { return InterfaceColors().dark ? 0xB0B0FF : 0x0000E0; }
+
+std::u16string ColorMarkup(char16_t marker, uint32_t color) {
+  const std::string digits = std::to_string(color);
+  std::u16string markup(1, marker);
+  markup.append(digits.begin(), digits.end());
+  markup += marker;
+  return markup;
+}
+
+// Rows in the order shown: depth first, the children of collapsed nodes left out.
+void CollectRows(const TTreeNodeEx& node, std::vector<const TTreeNodeEx*>& rows) {
+  for (const auto& child : node.Children()) {
+    rows.push_back(child.get());
+    if (!child->Collapsed) CollectRows(*child, rows);
+  }
+}
+
+}  // namespace
+
+TTreeViewEx::TTreeViewEx(QWidget* owner)
+    : TCustomControl(owner),
+      m_box(new THyperBox(this)),
+      m_horizontalBar(new TScrollBarEx(this, false)),
+      m_verticalBar(new TScrollBarEx(this, true)) {
+  m_box->LinksActive = false;
+  m_box->SunkenFrame = false;
+  m_box->OnLinkClick = [this](const THyperBoxHLink& link, TPoint point, bool doubleClick) {
+    LinkClick(link, point, doubleClick);
+  };
+  // The box has scrolled itself; a layout now would cancel the drag under way.
+  m_box->OnDragScroll = [this](int32_t firstLine) {
+    m_updating = true;
+    m_verticalBar->SetPosition(firstLine);
+    m_updating = false;
+  };
+  m_horizontalBar->SmallChange = ScaleToScreen(kTreeHorizontalStep96);
+  m_horizontalBar->hide();
+  m_verticalBar->hide();
+  m_horizontalBar->OnChange = [this](TScrollBarEx& bar) { ScrollBarChange(bar); };
+  m_verticalBar->OnChange = [this](TScrollBarEx& bar) { ScrollBarChange(bar); };
+  SetWheelTarget(this, m_verticalBar);
+  SetWheelTarget(m_box, m_verticalBar);
+}
+
+TTreeViewEx::~TTreeViewEx() = default;
+
+void TTreeViewEx::AppendNodeText(const TTreeNodeEx& node, int32_t depth, const TTreeNodeEx* selected,
+                                 std::u16string& text) const {
+  namespace hb = hyperbox;
+  const TInterfaceColors& colors = InterfaceColors();
+  if (!text.empty()) text += hb::kLineEnd;
+  const bool isSelected = &node == selected;
+  const bool isAncestor = node.IsAncestorOf(selected);
+  if (isSelected) text += ColorMarkup(hb::kLineBackground, colors.highlight) + ColorMarkup(hb::kTextColor, colors.window);
+  for (int32_t level = 0; level < depth; ++level) {
+    text += u' ';
+    text += hb::kBlankBox;
+    text += u' ';
+  }
+  text += u' ';
+  if (!node.Children().empty()) {
+    text += MakeHyperBoxLinkById(~node.Id, std::u16string(1, node.Collapsed ? hb::kCollapsedBox : hb::kExpandedBox));
+  } else {
+    text += hb::kBlankBox;
+  }
+  text += u' ';
+  if (isAncestor) text += hb::kBold + ColorMarkup(hb::kTextColor, AncestorColor());
+  text += MakeHyperBoxLinkById(node.Id, node.Text);
+  if (isAncestor) text += hb::kBold + ColorMarkup(hb::kTextColor, colors.text);
+  if (isSelected)
+    text += ColorMarkup(hb::kLineBackground, colors.barBackground) + ColorMarkup(hb::kTextColor, colors.text);
+  if (node.Collapsed) return;
+  for (const auto& child : node.Children()) AppendNodeText(*child, depth + 1, selected, text);
+}
+
+int32_t TTreeViewEx::RowCount() const {
+  std::vector<const TTreeNodeEx*> rows;
+  CollectRows(m_root, rows);
+  return static_cast<int32_t>(rows.size());
+}
+
+int32_t TTreeViewEx::RowOfNode(int32_t id) const {
+  std::vector<const TTreeNodeEx*> rows;
+  CollectRows(m_root, rows);
+  for (size_t row = 0; row < rows.size(); ++row)
+    if (rows[row]->Id == id) return static_cast<int32_t>(row);
+  return -1;
+}
+
+void TTreeViewEx::UpdateLayout() {
+  m_updating = true;
+  ApplyGuiColorsToHyperBox(*m_box);
+  const TTreeNodeEx* selected = SelectedId >= 0 ? m_root.FindByData(SelectedId) : nullptr;
+  std::u16string text;
+  for (const auto& child : m_root.Children()) AppendNodeText(*child, 0, selected, text);
+  m_box->Text = std::move(text);
+  m_box->LinesPerPage = THyperBox::kUnlimitedLines;
+  m_box->Reflow(INT32_MAX, FirstRow);
+
+  const int32_t lineHeight = m_box->GetLineHeight();
+  const int32_t topMargin = m_box->TopMargin();
+  const int32_t leftMargins = 2 * THyperBox::LeftMargin();
+  const int32_t barWidth = m_verticalBar->Thickness();
+  const int32_t barHeight = m_horizontalBar->Thickness();
+  // Rows, not box lines: an empty tree has none.
+  const int32_t rows = RowCount();
+  const int32_t rowsThatFit = (MaxHeight - 2 - 2 * topMargin) / lineHeight;
+  const int32_t widest = m_box->WidestLine();
+  const bool horizontal = width() - 2 - (rowsThatFit < rows ? barWidth : 0) < leftMargins + widest;
+  const int32_t perPage =
+      std::max(0, std::min(rows, (MaxHeight - 2 - 2 * topMargin - (horizontal ? barHeight : 0)) / lineHeight));
+  m_box->LinesPerPage = perPage;
+  if (FirstRow != nullptr) {
+    *FirstRow = std::clamp(*FirstRow, 0, std::max(0, rows - perPage));
+    m_box->SetFirstLine(*FirstRow);
+  }
+  const bool vertical = perPage < rows;
+
+  const int32_t boxWidth = width() - 2 - (vertical ? barWidth : 0);
+  const int32_t boxHeight = lineHeight * perPage + topMargin;
+  m_box->setGeometry(1, 1, std::max(0, boxWidth), boxHeight);
+  int32_t offset = HorizontalPosition != nullptr ? *HorizontalPosition : m_box->HorizontalOffset;
+  offset = -std::min(-offset, std::max(0, leftMargins + widest - boxWidth));
+  m_box->HorizontalOffset = offset;
+  const int32_t treeHeight = boxHeight + topMargin + 2 + (horizontal ? barHeight : 0);
+  resize(width(), treeHeight);
+
+  if (horizontal) {
+    m_horizontalBar->setGeometry(1, treeHeight - barHeight - 1, width() - 2 - (vertical ? barWidth : 0), barHeight);
+    m_horizontalBar->Max = widest + leftMargins;
+    m_horizontalBar->PageSize = boxWidth;
+    m_horizontalBar->LargeChange = boxWidth * 9 / 10;
+    m_horizontalBar->Recalculate();
+    m_horizontalBar->SetPosition(-offset);
+    m_horizontalBar->InvalidateAll();
+    m_horizontalBar->show();
+  } else {
+    m_horizontalBar->hide();
+  }
+  if (vertical) {
+    m_verticalBar->setGeometry(width() - barWidth - 1, 1, barWidth, treeHeight - 2 - (horizontal ? barHeight : 0));
+    m_verticalBar->Max = rows;
+    m_verticalBar->PageSize = perPage;
+    m_verticalBar->LargeChange = perPage - 1;
+    m_verticalBar->Recalculate();
+    if (FirstRow != nullptr) m_verticalBar->SetPosition(*FirstRow);
+    m_verticalBar->InvalidateAll();
+    m_verticalBar->show();
+  } else {
+    m_verticalBar->hide();
+  }
+  m_updating = false;
+  m_box->InvalidateAll();
+}
+
+void TTreeViewEx::MakeNodeVisible(int32_t id) {
+  if (FirstRow == nullptr || m_box->LinesPerPage < 1) return;
+  const int32_t row = RowOfNode(id);
+  if (row < 0) return;
+  if (row < *FirstRow) {
+    *FirstRow = row;
+  } else if (row >= *FirstRow + m_box->LinesPerPage) {
+    *FirstRow = row - m_box->LinesPerPage + 1;
+  }
+  UpdateLayout();
+}
+
+void TTreeViewEx::ScrollBarChange(TScrollBarEx& sender) {
+  if (m_updating) return;
+  if (&sender == m_horizontalBar) {
+    m_box->HorizontalOffset = -sender.Position();
+    if (HorizontalPosition != nullptr) *HorizontalPosition = m_box->HorizontalOffset;
+  } else {
+    if (FirstRow == nullptr) return;
+    *FirstRow = sender.Position();
+  }
+  UpdateLayout();
+  InvalidateAll();
+}
+
+void TTreeViewEx::LinkClick(const THyperBoxHLink& link, TPoint point, bool doubleClick) {
+  const auto id = static_cast<int32_t>(link.id);
+  if (id < 0) {
+    if (TTreeNodeEx* node = m_root.FindByData(~id)) {
+      node->Collapsed = !node->Collapsed;
+      if (SelectedId != -1 && RowOfNode(SelectedId) == -1) SelectedId = node->Id;
+    }
+    if (OnToggle) OnToggle(*this);
+  } else {
+    if (SelectedId != id) {
+      SelectedId = id;
+      if (OnSelect) OnSelect(*this, point);
+    }
+    if (doubleClick && OnDblClick) OnDblClick(*this);
+  }
+  UpdateLayout();
+  InvalidateAll();
+}
+
+void TTreeViewEx::PaintWindow(platform::TCanvas& canvas, const platform::TRegion&) {
+  const TInterfaceColors& colors = InterfaceColors();
+  const TRect client{0, 0, width(), height()};
+  canvas.FillRect(client, colors.barBackground);
+  canvas.FrameRect(client, colors.dark ? 0xC0C0C0 : 0x808080);
 }

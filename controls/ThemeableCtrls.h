@@ -2,13 +2,19 @@
 // TScrollBarEx: the owner-drawn scroll bar that takes the interface colours instead of the
 // desktop's. Parts along the bar: the start arrow, the track, the thumb, the end arrow, three extra
 // buttons after it and a blank square at the very end. Arrows and the track repeat their step
-// while held; the thumb drags; the extra buttons report a click.
+// while held; the thumb drags; the extra buttons report a click. TTreeViewEx: the program's tree,
+// written as markup into an inner hyperlink box.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <QListWidget>
+
+#include "controls/HyperBox.h"
 
 #include "platform/Canvas.h"
 #include "platform/Geometry.h"
@@ -164,3 +170,77 @@ int32_t WheelStep(int32_t smallChange, int32_t largeChange, int32_t wheelLines, 
 
 // Names the bar as the control's wheel target: wheel turns over the control move the bar.
 void SetWheelTarget(QWidget* control, TScrollBarEx* bar);
+
+// One node of a tree: its children (owned), text, collapsed flag and id (0 or positive; the
+// complement of an id marks the node's expand box).
+class TTreeNodeEx {
+ public:
+  TTreeNodeEx() = default;
+  TTreeNodeEx(const TTreeNodeEx&) = delete;
+  TTreeNodeEx& operator=(const TTreeNodeEx&) = delete;
+
+  TTreeNodeEx* Parent() const { return m_parent; }
+  const std::vector<std::unique_ptr<TTreeNodeEx>>& Children() const { return m_children; }
+  TTreeNodeEx& AddChild(int32_t id, std::u16string text);
+  void Clear() { m_children.clear(); }
+  std::u16string Text;
+  bool Collapsed = false;
+  int32_t Id = 0;
+
+  // The first descendant with the id, the children searched from the last to the first, each
+  // before its own descendants; none.
+  TTreeNodeEx* FindByData(int32_t id);
+  // Clears the collapsed flag of every ancestor up to the root.
+  void ExpandParents();
+  bool IsAncestorOf(const TTreeNodeEx* node) const;
+
+ private:
+  TTreeNodeEx* m_parent = nullptr;
+  std::vector<std::unique_ptr<TTreeNodeEx>> m_children;
+};
+
+class TTreeViewEx : public platform::ui::TCustomControl {
+ public:
+  explicit TTreeViewEx(QWidget* owner = nullptr);
+  ~TTreeViewEx() override;
+
+  // Its children are the top-level nodes; the root itself is not shown.
+  TTreeNodeEx& Root() { return m_root; }
+  int32_t SelectedId = -1;
+  int32_t MaxHeight = 0;
+  // The owner's scroll positions, kept across rebuilding the tree; none when not given.
+  int32_t* HorizontalPosition = nullptr;
+  int32_t* FirstRow = nullptr;
+
+  // Rebuilds the box text from the nodes and sizes the box, the bars and the tree's height.
+  void UpdateLayout();
+  // Scrolls the least distance that puts the node's row on the page.
+  void MakeNodeVisible(int32_t id);
+  // The node's row among the visible rows (depth first, no children of collapsed nodes); -1.
+  int32_t RowOfNode(int32_t id) const;
+  int32_t RowCount() const;
+
+  THyperBox& Box() { return *m_box; }
+  TScrollBarEx& HorizontalBar() { return *m_horizontalBar; }
+  TScrollBarEx& VerticalBar() { return *m_verticalBar; }
+
+  std::function<void(TTreeViewEx& sender, platform::TPoint point)> OnSelect;
+  std::function<void(TTreeViewEx& sender)> OnDblClick;
+  std::function<void(TTreeViewEx& sender)> OnToggle;
+
+  // The box's click on a link: an expand box (negative id) or a node.
+  void LinkClick(const THyperBoxHLink& link, platform::TPoint point, bool doubleClick);
+  void ScrollBarChange(TScrollBarEx& sender);
+
+ protected:
+  void PaintWindow(platform::TCanvas& canvas, const platform::TRegion& updateRegion) override;
+
+ private:
+  void AppendNodeText(const TTreeNodeEx& node, int32_t depth, const TTreeNodeEx* selected, std::u16string& text) const;
+
+  TTreeNodeEx m_root;
+  THyperBox* m_box;
+  TScrollBarEx* m_horizontalBar;
+  TScrollBarEx* m_verticalBar;
+  bool m_updating = false;
+};

@@ -136,3 +136,20 @@ TEST(LayoutPreviews, SizesSilhouetteAndColourModes) {
   EXPECT_EQ(WrapPreview(6).PixelColor(1, 1), ColorManager().ActivePalette().PaintColor(crPageBackground));
   FreeLayoutPreviews();
 }
+
+TEST(PictureConversions, NavButtonsAreSixSquareTwoColourCells) {
+  const TBitmap buttons = LoadPngResource("NAVBTNS");
+  ASSERT_EQ(buttons.Height(), 16);
+  ASSERT_EQ(buttons.Width(), 6 * 16);
+  for (int cell = 0; cell < 6; ++cell) {
+    int black = 0;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = cell * 16; x < (cell + 1) * 16; ++x) {
+        const uint32_t color = buttons.PixelColor(x, y) & 0xFFFFFF;
+        ASSERT_TRUE(color == 0 || color == 0xFFFFFF) << x << "," << y;
+        black += color == 0;
+      }
+    }
+    EXPECT_GT(black, 0) << "cell " << cell << " shows a figure";
+  }
+}

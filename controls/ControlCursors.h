@@ -1,0 +1,13 @@
+#pragma once
+// The numbered cursors of the side-panel controls (the numbers of the program's cursor table):
+// the arrow, the link hand, the text-drag and the level-shift cursors.
+
+class QWidget;
+
+constexpr int kControlCursorArrow = 1;
+constexpr int kControlCursorDragText = 8;
+constexpr int kControlCursorLink = 20;
+constexpr int kControlCursorShiftHorizontal = 41;
+
+// Shows the numbered cursor over the control; numbers the controls do not use show the arrow.
+void SetControlCursorNumber(QWidget* control, int number);
