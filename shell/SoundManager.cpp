@@ -70,7 +70,11 @@ bool TSoundManager::PlayEvent(int32_t eventId) {
   return false;
 }
 
-TSoundSample* TSoundManager::TypewriterSample(int32_t eventId) {
+bool TSoundManager::SchemeHasEvent(int32_t eventId) const {
+  return TypewriterSample(eventId) != nullptr || m_scheme->SampleForEvent(eventId) != nullptr;
+}
+
+TSoundSample* TSoundManager::TypewriterSample(int32_t eventId) const {
   const int sets = m_scheme->TypewriterSets();
   if (sets == 0) return nullptr;
   const int set = std::clamp(m_settings.typewriterSet, 1, sets);
@@ -99,6 +103,7 @@ void TSoundManager::LoadScheme() {
     m_scheme = std::make_unique<TSoundScheme>();
   }
   ResumeSounds();
+  m_loadedPath = m_settings.schemePath;
   m_loaded = true;
 }
 

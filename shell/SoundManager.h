@@ -39,10 +39,13 @@ class TSoundManager final : public TEventPlayer {
   void LoadScheme();
   void Unload();
   bool Loaded() const { return m_loaded; }
+  // The scheme path the loaded scheme came from (empty for none).
+  const std::filesystem::path& LoadedPath() const { return m_loadedPath; }
   // The loaded scheme (the empty one before loading).
   TSoundScheme& Scheme() { return *m_scheme; }
-  // The scheme's sample for the event (after the scheme was loaded).
-  bool SchemeHasEvent(int32_t eventId) const { return m_scheme->SampleForEvent(eventId) != nullptr; }
+  // The loaded scheme sounds for the event: its own sample, or for keystrokes, breaks and the
+  // margin bell a typewriter sound.
+  bool SchemeHasEvent(int32_t eventId) const;
 
   bool PlayWave(const std::filesystem::path& path, int32_t eventId);
   bool PlayWave(const std::vector<uint8_t>& bytes, int32_t eventId);
@@ -57,13 +60,14 @@ class TSoundManager final : public TEventPlayer {
  private:
   template <typename TLoad>
   bool PlayStream(int32_t eventId, TLoad load);
-  TSoundSample* TypewriterSample(int32_t eventId);
+  TSoundSample* TypewriterSample(int32_t eventId) const;
   void FreeFinishedStreams();
 
   TSoundSettings m_settings;
   std::unique_ptr<TSoundScheme> m_scheme;
   std::vector<std::unique_ptr<TAudioStream>> m_streams;
   bool m_loaded = false;
+  std::filesystem::path m_loadedPath;
   bool m_useAsync = true;
   char16_t m_lastTypedChar = 0;
   int32_t m_repeatGuard = 0;

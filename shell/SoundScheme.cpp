@@ -98,12 +98,12 @@ void TSoundScheme::CountTypewriterSets() {
   }
 }
 
-TSoundSample* TSoundScheme::FindSample(std::string_view keyword) {
+TSoundSample* TSoundScheme::FindSample(std::string_view keyword) const {
   const auto it = m_byKeyword.find(keyword);
   return it != m_byKeyword.end() ? it->second : nullptr;
 }
 
-TSoundSample* TSoundScheme::SampleForEvent(int32_t eventId) {
+TSoundSample* TSoundScheme::SampleForEvent(int32_t eventId) const {
   for (auto it = m_samples.rbegin(); it != m_samples.rend(); ++it)
     if ((*it)->eventId == eventId) return it->get();
   return nullptr;

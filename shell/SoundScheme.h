@@ -42,9 +42,9 @@ class TSoundScheme {
   int TypewriterSets() const { return static_cast<int>(m_keysOfSet.size()); }
   // The keys of set 1 to TypewriterSets().
   int KeysOfSet(int set) const { return set >= 1 && set <= TypewriterSets() ? m_keysOfSet[static_cast<size_t>(set - 1)] : 0; }
-  TSoundSample* FindSample(std::string_view keyword);
+  TSoundSample* FindSample(std::string_view keyword) const;
   // The last sample of the event.
-  TSoundSample* SampleForEvent(int32_t eventId);
+  TSoundSample* SampleForEvent(int32_t eventId) const;
 
  private:
   void CountTypewriterSets();
