@@ -39,6 +39,8 @@ class TSoundScheme {
   TSoundScheme(const std::filesystem::path& path, const std::filesystem::path& userFolder);
 
   bool Loaded() const { return m_loaded; }
+  // The samples in file order.
+  const std::vector<std::unique_ptr<TSoundSample>>& Samples() const { return m_samples; }
   int TypewriterSets() const { return static_cast<int>(m_keysOfSet.size()); }
   // The keys of set 1 to TypewriterSets().
   int KeysOfSet(int set) const { return set >= 1 && set <= TypewriterSets() ? m_keysOfSet[static_cast<size_t>(set - 1)] : 0; }
