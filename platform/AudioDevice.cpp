@@ -127,8 +127,11 @@ std::unique_ptr<TAudioDevice> OpenDesktopDevice() {
   // A machine without sound hardware is normal; the library's own complaints stay out of stderr.
   snd_lib_error_set_handler(QuietAlsaErrors);
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) == 0) {
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, kOutputChannels, kOutputRate, 1,
+  // Opened without waiting, so that an output another program holds does not hang the first
+  // sound; the mixing thread then writes blocking, a period at a time.
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) == 0) {
+    if (snd_pcm_nonblock(pcm, 0) == 0 &&
+        snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, kOutputChannels, kOutputRate, 1,
                            kLatencyMicroseconds) == 0)
       return std::make_unique<TAlsaAudioDevice>(pcm);
     snd_pcm_close(pcm);
