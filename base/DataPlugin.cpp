@@ -21,6 +21,15 @@ size_t TDPElement::ReadData(uint8_t* buffer) const {
   }
 }
 
+size_t TDPElement::ReadDataAt(uint64_t offset, uint8_t* buffer, size_t count) const {
+  if (offset >= DataLength()) return 0;
+  try {
+    return owner->m_file.ReadAt(dataStart + offset, buffer, std::min<uint64_t>(count, DataLength() - offset));
+  } catch (const platform::EFileError&) {
+    return 0;
+  }
+}
+
 std::string TDPElement::ReadDataText() const {
   std::string text(DataLength(), '\0');
   text.resize(ReadData(reinterpret_cast<uint8_t*>(text.data())));
@@ -51,7 +60,7 @@ bool TDataPlugin::Open(const std::filesystem::path& path, uint32_t signature) {
   try {
     uint8_t head[kSignatureSize];
     if (m_file.ReadAt(0, head, sizeof head) == sizeof head && platform::ReadU32LE(head) == signature &&
-        ReadElements(kSignatureSize, m_file.Size()))
+        ReadElements(kSignatureSize, m_file.Size(), m_elements))
       return true;
   } catch (const platform::EFileError&) {
     // A read that fails midway makes the file as unusable as a damaged one.
@@ -60,7 +69,16 @@ bool TDataPlugin::Open(const std::filesystem::path& path, uint32_t signature) {
   return false;
 }
 
-bool TDataPlugin::ReadElements(uint64_t start, uint64_t end) {
+bool TDataPlugin::ReadSubElements(const TDPElement& parent, TDPElementList& list) const {
+  list.m_elements.clear();
+  try {
+    return parent.owner == this && ReadElements(parent.dataStart, parent.dataEnd, list);
+  } catch (const platform::EFileError&) {
+    return false;
+  }
+}
+
+bool TDataPlugin::ReadElements(uint64_t start, uint64_t end, TDPElementList& list) const {
   // Each element must hold its kind, name length and name and end within the file, so the walk
   // always advances and never reads outside the file.
   uint64_t p = start;
@@ -79,7 +97,7 @@ bool TDataPlugin::ReadElements(uint64_t start, uint64_t end) {
     element->dataStart = p + kElementHeaderSize + nameLength;
     element->dataEnd = next;
     element->owner = this;
-    m_elements.m_elements.push_back(std::move(element));
+    list.m_elements.push_back(std::move(element));
     p = next;
   }
   return true;

@@ -28,6 +28,8 @@ class TDPElement {
   // shrank or cannot be read since it was opened.
   size_t ReadData(uint8_t* buffer) const;
   std::string ReadDataText() const;
+  // Reads up to count bytes of the data from the offset within it; fewer at its end or on a failure.
+  size_t ReadDataAt(uint64_t offset, uint8_t* buffer, size_t count) const;
 };
 
 class TDPElementList {
@@ -53,10 +55,12 @@ class TDataPlugin {
   const TDPElementList& Elements() const { return m_elements; }
   const std::filesystem::path& Path() const { return m_path; }
   const std::string& Message() const { return m_message; }
+  // Reads the element's data as an element list of its own; false when that list is damaged.
+  [[nodiscard]] bool ReadSubElements(const TDPElement& parent, TDPElementList& list) const;
 
  private:
   friend class TDPElement;
-  bool ReadElements(uint64_t start, uint64_t end);
+  bool ReadElements(uint64_t start, uint64_t end, TDPElementList& list) const;
 
   std::filesystem::path m_path;
   platform::TInputFile m_file;

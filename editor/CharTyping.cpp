@@ -117,6 +117,7 @@ void PlayTypingSound(TDoc& doc, int32_t soundKey, int32_t keyCount) {
   // A held key does not stack its sound.
   if (keyCount > 1 && soundKey == hooks.lastTypedSoundKey && hooks.setRepeatEvent) hooks.setRepeatEvent(event);
   hooks.lastTypedSoundKey = soundKey;
+  if (hooks.setLastTypedChar) hooks.setLastTypedChar(static_cast<char16_t>(soundKey));
   FireSound(event);
 }
 

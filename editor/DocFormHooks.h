@@ -79,6 +79,8 @@ struct TDocFormHooks {
   std::function<bool(int32_t event)> hasSound;
   // A held key does not stack the sound of this event.
   std::function<void(int32_t event)> setRepeatEvent;
+  // The character of the keystroke about to sound (it picks the typewriter key).
+  std::function<void(char16_t ch)> setLastTypedChar;
   // The sound manager's last typed key, which a held key compares with.
   int32_t lastTypedSoundKey = 0;
   // The Insert Symbol window opened (or brought to the front) on the font and character; empty

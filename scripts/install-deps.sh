@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev
   libicu-dev zlib1g-dev libjpeg-dev libgif-dev libhunspell-dev hunspell-en-us hyphen-en-us
-  libxkbcommon-dev xkb-data libfontconfig-dev libx11-dev
+  libxkbcommon-dev xkb-data libfontconfig-dev libx11-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
 )

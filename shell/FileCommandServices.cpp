@@ -16,6 +16,7 @@
 #include "shell/InterfaceRefresh.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
+#include "shell/SoundSettingsForm.h"
 #include "platform/ProcessStart.h"
 
 namespace fs = std::filesystem;
@@ -111,16 +112,21 @@ bool TFileCommandServices::SendFilesByMail(const std::vector<TMailAttachment>& f
 namespace {
 constexpr int32_t kCommandHyphenation = 870;
 constexpr int32_t kCommandAutomaticHyphenation = 875;
+constexpr int32_t kCommandSoundSettings = 641;
 constexpr int32_t kCommandSelectAllDocuments = 1420;
 constexpr int32_t kCommandDeselectAllDocuments = 1421;
 }  // namespace
 
 bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
   return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
-         id == kCommandDeselectAllDocuments;
+         id == kCommandDeselectAllDocuments || id == kCommandSoundSettings;
 }
 
 void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
+  if (id == kCommandSoundSettings) {
+    ShowSoundSettingsDialog(MainForm() ? static_cast<QWidget*>(MainForm()->Window()) : nullptr);
+    return;
+  }
   if (id == kCommandHyphenation || id == kCommandAutomaticHyphenation) {
     if (!doc) return;
     if (id == kCommandHyphenation)

@@ -64,6 +64,7 @@
 #include "shell/InterfaceRefresh.h"
 #include "shell/SideBySide.h"
 #include "shell/SoundEvents.h"
+#include "shell/SoundManager.h"
 #include "shell/Startup.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusBarTexts.h"
@@ -409,6 +410,9 @@ void TMainForm::InstallProgramHooks() {
   hooks.typingSoundsEnabled = [] { return IsTypingSoundEnabled(); };
   hooks.hasSound = [](int32_t event) { return HasEventSound(event); };
   hooks.setRepeatEvent = [](int32_t event) { SetRepeatGuard(event); };
+  hooks.setLastTypedChar = [](char16_t ch) {
+    if (SoundManager()) SoundManager()->SetLastTypedChar(ch);
+  };
 
   // A new name shows in the caption and may be of another file type.
   SavingHooks().updateCaptions = [this] {

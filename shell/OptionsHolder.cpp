@@ -13,6 +13,7 @@
 #include "proofing/AutocorrectManager.h"
 #include "proofing/HyphManager.h"
 #include "shell/OptionKeys.h"
+#include "shell/SoundManager.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ bool TOptionsHolder::SaveOptions(const std::filesystem::path& path) {
   TIniFile file(path, TIniFileMode::Write);
   WriteOptionSections(file, *this);
   CopyForeignSections(file);
+  if (SoundManager()) SoundManager()->Settings().Save(file);
   AutocorrectManager().SaveToSettings(file, m_store.get());
   // The hyphenation options share the section: the custom lists go over what was copied.
   HyphManager().SaveToSettings(file);
@@ -84,6 +86,8 @@ void TOptionsHolder::CopyForeignSections(TSettingsStorage& target) const {
     const std::string_view name = std::string_view(fullName).substr(read->Path.size());
     // AutoCorrect writes its language sections itself, the ones in use as they are now.
     if (name.empty() || IsOwnOptionSection(name) || IsAutocorrectLanguageSection(name)) continue;
+    // The sound manager writes its sections itself, as they are now.
+    if (SoundManager() && name.starts_with(kSoundSettingsPath)) continue;
     target.OpenSection(name);
     for (const auto& [key, value] : read->FindSection(fullName)->Entries()) target.WriteString(key, value);
   }

@@ -97,6 +97,8 @@ void SetRepeatGuard(int32_t eventId) {
 
 void SuspendSounds() { ++g_suspended; }
 
+bool SoundsSuspended() { return g_suspended > 0; }
+
 void ResumeSounds() {
   assert(g_suspended > 0 && "ResumeSounds without SuspendSounds");
   if (g_suspended > 0) --g_suspended;

@@ -37,6 +37,7 @@ void SetRepeatGuard(int32_t eventId);
 // Silences events while suspended (counted).
 void SuspendSounds();
 void ResumeSounds();
+bool SoundsSuspended();
 
 // Events the start-up and shut-down fire.
 constexpr int32_t kEventStart = 200;

@@ -60,6 +60,7 @@
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SoundEvents.h"
+#include "shell/SoundManager.h"
 #include "shell/ZoridaVuro.h"
 
 namespace {
@@ -153,7 +154,10 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   dispatcher.reset();
   mainWindow.reset();
   FreeDrawingManagers();
+  // The exit sound plays to its end before the program goes on closing.
+  if (SoundManager()) SoundManager()->SetUseAsync(false);
   FireEvent(kEventExit);
+  if (SoundManager()) SoundManager()->SetUseAsync(true);
   return result;
 }
 
@@ -239,7 +243,7 @@ int RunProgram(int argc, char* argv[]) {
   }
   TProgramServices services;
   SetShellServices(&services);
-  OptionsHolder().OpenStorage();
+  CreateSoundManager(OptionsHolder().OpenStorage());
   TProgramHyphenation hyphenation;
   SetHyphenationData(&hyphenation);
 
@@ -255,6 +259,7 @@ int RunProgram(int argc, char* argv[]) {
   SetHyphenationData(nullptr);
   SetShellServices(nullptr);
   InstallFileCommandServices(nullptr);
+  FreeSoundManager();
   FreeOptionsHolder();
   FinalizeUtilsUnit();
   SetOptionRecords(nullptr);

@@ -31,6 +31,7 @@ class KeyInputTest : public DocFormTest {
     DocFormTest::SetUp();
     TDocFormHooks& hooks = DocFormHooks();
     hooks.fireSoundEvent = [this](int32_t event) { sounds.push_back(event); };
+    hooks.setLastTypedChar = [this](char16_t ch) { typedChars.push_back(ch); };
     hooks.typingSoundsEnabled = [] { return true; };
     hooks.hasSound = [](int32_t) { return true; };
     hooks.openFastNavigation = [this](TDocForm&) { ++fastNavigationOpened; };
@@ -68,6 +69,8 @@ class KeyInputTest : public DocFormTest {
   static TOperation& LastOperation(TDoc& doc) { return doc.History().At(doc.History().Cursor()); }
 
   std::vector<int32_t> sounds;
+  // The characters the sound manager is told of before each keystroke's sound.
+  std::u16string typedChars;
   int fastNavigationOpened = 0;
   uint32_t ticks = 1000;
   platform::TTickSource previousTicks;
@@ -85,15 +88,18 @@ TEST_F(KeyInputTest, ALetterAndASpaceAreTextInputWithTheirFlagsAndSounds) {
     const char* text;
     uint8_t flag;
     int32_t sound;
-  } cases[] = {{Qt::Key_A, "a", ofTypedWordChar, 12100}, {Qt::Key_Space, " ", ofTypedSpace, 12300}};
+    char16_t soundKey;  // what picks the typewriter key: the key, not the character's case
+  } cases[] = {{Qt::Key_A, "a", ofTypedWordChar, 12100, u'A'}, {Qt::Key_Space, " ", ofTypedSpace, 12300, u' '}};
   for (const auto& c : cases) {
     sounds.clear();
+    typedChars.clear();
     const int32_t before = doc.History().Count();
     QTest::keyClick(Form(doc).Widget(), c.key, Qt::NoModifier);
     EXPECT_EQ(doc.History().Count(), before + 1) << c.text;
     EXPECT_EQ(UndoName(LastOperation(doc).nameIndex), "text input") << c.text;
     EXPECT_EQ(LastOperation(doc).flags & (ofTypedWordChar | ofTypedSpace), c.flag) << c.text;
     EXPECT_EQ(sounds, std::vector<int32_t>{c.sound}) << c.text;
+    EXPECT_EQ(typedChars, std::u16string(1, c.soundKey)) << c.text;
   }
   EXPECT_EQ(ParText(doc, 0), u"a ");
   DocFormHooks().typingSoundsEnabled = [] { return false; };

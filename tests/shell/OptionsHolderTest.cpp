@@ -1,4 +1,5 @@
 #include "shell/OptionsHolder.h"
+#include "shell/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,34 @@ TEST_F(OptionsHolderTest, SectionsOfOtherOwnersComeBackUnchanged) {
                               "[ColorScheme]\r\nColPal=00ff0000", "[Print]\r\nFlags=7"}) {
     EXPECT_NE(text.find(section), std::string::npos) << section;
   }
+}
+
+TEST_F(OptionsHolderTest, SoundSectionsAreWrittenByTheSoundManagerAsTheyAreNow) {
+  WriteFile(Ini(), "[General]\r\nLastRunVer=40400000\r\n[Sounds\\General Settings]\r\nSoundScheme=%old.csn\r\nTW=2\r\n"
+                   "[Sounds\\Disabled Events]\r\n0=2060\r\n1=2040\r\n");
+  InitCommandLine({});
+  TOptionRecords records;
+  SetOptionRecords(&records);
+  {
+    TOptionsHolder holder;
+    holder.LoadOptions();
+    // Without a sound manager the sections come back unchanged.
+    ASSERT_TRUE(holder.SaveAtExit());
+    EXPECT_NE(ReadFile(Ini()).find("[Sounds\\Disabled Events]\r\n0=2060\r\n1=2040"), std::string::npos);
+    CreateSoundManager(holder.OpenStorage());
+    EXPECT_EQ(SoundManager()->Settings().schemePath, userFolder / "old.csn");
+    EXPECT_EQ(SoundManager()->Settings().typewriterSet, 2);
+    SoundManager()->Settings().schemePath = userFolder / "new.csn";
+    SoundManager()->Settings().disabledEvents = {200};
+    ASSERT_TRUE(holder.SaveAtExit());
+    FreeSoundManager();
+  }
+  SetOptionRecords(previous);
+  const std::string text = ReadFile(Ini());
+  EXPECT_NE(text.find("[Sounds\\General Settings]\r\nSoundScheme=%new.csn\r\nTW=2"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Sounds\\Disabled Events]\r\n0=200\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("old.csn"), std::string::npos);
+  EXPECT_EQ(text.find("2040"), std::string::npos);
 }
 
 TEST_F(OptionsHolderTest, AFailedWriteKeepsTheOldFileAndIsReportedOnce) {
