@@ -24,6 +24,7 @@
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
+#include "shell/ClipLibraryServices.h"
 #include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
@@ -187,6 +188,7 @@ void InstallCommandSeams() {
   static TShellTableCommandHooks tableHooks;
   SetTableCommandHooks(&tableHooks);
   InstallParagraphDialogs();
+  InstallClipLibraryServices();
   SetAboutBoxHandler(ShowAboutBox);
   SetToolBandSource([]() -> TCommandBarBand* { return MainForm() ? &MainForm()->CommandBand() : nullptr; });
   SetHtmlPictureDownload(DownloadPicture);
