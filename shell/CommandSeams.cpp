@@ -24,6 +24,7 @@
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
+#include "shell/CheckUpdateForm.h"
 #include "shell/ClipLibraryServices.h"
 #include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
@@ -189,6 +190,7 @@ void InstallCommandSeams() {
   SetTableCommandHooks(&tableHooks);
   InstallParagraphDialogs();
   InstallClipLibraryServices();
+  InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);
   SetToolBandSource([]() -> TCommandBarBand* { return MainForm() ? &MainForm()->CommandBand() : nullptr; });
   SetHtmlPictureDownload(DownloadPicture);
