@@ -1,8 +1,5 @@
 #include "shell/CommandSeams.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
 #include "base/Folders.h"
 #include "base/ProgramOptions.h"
 #include "commands/CommandHooks.h"
@@ -24,6 +21,7 @@
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
+#include "shell/AboutForm.h"
 #include "shell/CheckUpdateForm.h"
 #include "shell/ClipLibraryServices.h"
 #include "shell/DocBar.h"
@@ -162,11 +160,6 @@ class TShellTableCommandHooks : public TTableCommandHooks {
     if (MainForm()) MainForm()->DocumentListChanged();
   }
 };
-
-void ShowAboutBox() {
-  QMessageBox::about(MainForm() ? MainForm()->Widget() : nullptr, QStringLiteral("About Corvanta"),
-                     QStringLiteral("Corvanta %1").arg(QApplication::applicationVersion()));
-}
 
 }  // namespace
 
