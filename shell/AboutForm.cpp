@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/UpdateDescription.h"
 #include "platform/UserPrompt.h"
 #include "shell/MainForm.h"
 #include "shell/Startup.h"
-#include "shell/UpdateCheck.h"
 
 namespace {
 

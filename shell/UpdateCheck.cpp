@@ -1,17 +1,13 @@
 #include "shell/UpdateCheck.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QLocale>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <system_error>
 
 #include "base/Folders.h"
 #include "base/Hyperlinks.h"
-#include "base/IniFile.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "base/ProgramRestart.h"
@@ -31,14 +27,6 @@ namespace {
 #endif
 
 constexpr int32_t kEventInformation = 1002;
-// A description listing more releases than this is not believed.
-constexpr int32_t kMaxReleases = 1000;
-
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
 
 std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -48,58 +36,6 @@ std::string LowerCase(std::string text) {
 }  // namespace
 
 TUpdateServer VendorUpdateServer() { return {"https", CORVANTA_VENDOR_HOST}; }
-
-int64_t VersionNumber(std::string_view version) {
-  static constexpr int64_t kWeights[] = {10000000, 100000, 1000, 1};
-  int64_t number = 0;
-  for (int64_t weight : kWeights) {
-    const size_t dot = version.find('.');
-    const std::string_view part = version.substr(0, dot);
-    int64_t value = 0;
-    std::from_chars(part.data(), part.data() + part.size(), value);
-    number += value * weight;
-    if (dot == std::string_view::npos) break;
-    version.remove_prefix(dot + 1);
-  }
-  return number;
-}
-
-std::string FormatReleaseDate(int32_t yyyymmdd) {
-  const QDate date(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
-  return QLocale::system().toString(date, QLocale::ShortFormat).toStdString();
-}
-
-TUpdateDescription ReadUpdateDescription(const fs::path& iniFile) {
-  TIniFile file(iniFile, TIniFileMode::Read);
-  TUpdateDescription description;
-  file.OpenSection("General");
-  const int32_t count = std::clamp(file.ReadInteger("Update_Count", 0), 0, kMaxReleases);
-  description.installerPath = file.ReadString("Update_URL", "");
-  description.sha256 = file.ReadString("Update_SHA256", "");
-  description.betaVersion = file.ReadString("Beta_Version", "");
-  description.betaUrl = file.ReadString("Beta_URL", "");
-  for (int32_t n = 1; n <= count; ++n) {
-    file.OpenSection("Update_" + std::to_string(n));
-    TUpdateRelease release;
-    release.version = file.ReadString("Version", "4.4.0.0");
-    release.releaseDate = file.ReadInteger("Release_Date", 0);
-    release.details = file.ReadString("Details", "");
-    description.releases.push_back(std::move(release));
-  }
-  return description;
-}
-
-TUpdateFindings FindNewerReleases(const TUpdateDescription& description) {
-  TUpdateFindings findings;
-  for (const TUpdateRelease& release : description.releases) {
-    if (!findings.found && VersionNumber(release.version) <= kProgramVersionNumber) continue;
-    findings.found = true;
-    findings.latestVersion = release.version;
-    findings.details = "Version " + release.version + " (released on " + FormatReleaseDate(release.releaseDate) +
-                       ")\r\n-------\r\n" + Replaced(release.details, "||", "\r\n") + "\r\n\r\n" + findings.details;
-  }
-  return findings;
-}
 
 bool IsUpdateCheckDue(int32_t today, const TUpdateServer& server) {
   const TGeneralOptions& general = GeneralOptions();

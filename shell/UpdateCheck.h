@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-constexpr std::string_view kProgramVersion = "4.4.0.0";
-constexpr int64_t kProgramVersionNumber = 40400000;
+#include "base/UpdateDescription.h"
+
 // The installer's name in the private temporary folder.
 constexpr std::string_view kInstallerFileName = "corvanta4en";
 constexpr std::string_view kUpdateDescriptionPath = "update_corvanta_en.txt";
@@ -45,33 +45,6 @@ struct TUpdateServer {
 };
 // https and the vendor host the build was given (empty by default).
 TUpdateServer VendorUpdateServer();
-
-// a.b.c.d as a * 10000000 + b * 100000 + c * 1000 + d; missing parts count as 0.
-int64_t VersionNumber(std::string_view version);
-// yyyymmdd in the system's short date format.
-std::string FormatReleaseDate(int32_t yyyymmdd);
-
-struct TUpdateRelease {
-  std::string version;
-  int32_t releaseDate = 0;
-  std::string details;  // "||" stands for a line break
-};
-
-struct TUpdateDescription {
-  std::string installerPath;  // "Update_URL": the installer's path on the server
-  std::string sha256;         // "Update_SHA256": the installer's checksum, hexadecimal
-  std::string betaVersion;
-  std::string betaUrl;
-  std::vector<TUpdateRelease> releases;
-};
-TUpdateDescription ReadUpdateDescription(const std::filesystem::path& iniFile);
-
-struct TUpdateFindings {
-  bool found = false;
-  std::string latestVersion;
-  std::string details;  // the newer releases, the latest first, lines ending in "\r\n"
-};
-TUpdateFindings FindNewerReleases(const TUpdateDescription& description);
 
 // Monthly checks are on, 30 days passed since the last one, downloads work and there is a server.
 bool IsUpdateCheckDue(int32_t today, const TUpdateServer& server);
