@@ -86,6 +86,11 @@ TCheckUpdateForm::TCheckUpdateForm(TUpdateServer server, QWidget* owner) : TForm
   for (QPushButton* button : {m_continueBtn, m_updtBtn, m_closeBtn}) buttons->addWidget(button);
   layout->addLayout(buttons);
   m_continueBtn->setDefault(true);
+  const std::pair<QWidget*, const char*> names[] = {
+      {m_lbl1, "Lbl1"}, {m_autoBx, "AutoBx"}, {m_lbl2, "Lbl2"}, {m_detailsMemo, "DetailsMemo"}, {m_lbl3, "Lbl3"},
+      {m_lbl4, "Lbl4"}, {m_progressBar, "ProgressBar"}, {m_continueBtn, "ContinueBtn"}, {m_moreBtn, "MoreBtn"},
+      {m_updtBtn, "UpdtBtn"}, {m_closeBtn, "CloseBtn"}};
+  for (const auto& [widget, name] : names) widget->setObjectName(QString::fromUtf8(name));
   for (QWidget* hidden : {static_cast<QWidget*>(m_lbl2), static_cast<QWidget*>(m_detailsMemo), static_cast<QWidget*>(m_lbl3),
                           static_cast<QWidget*>(m_lbl4), static_cast<QWidget*>(m_progressBar), static_cast<QWidget*>(m_moreBtn),
                           static_cast<QWidget*>(m_updtBtn)})

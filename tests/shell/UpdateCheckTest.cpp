@@ -5,6 +5,8 @@
 #include "shell/UpdateCheck.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QCryptographicHash>
 
 #include <gtest/gtest.h>
@@ -18,8 +20,10 @@
 #include "base/ProgramRestart.h"
 #include "platform/DesktopLauncher.h"
 #include "shell/DownloadFile.h"
+#include "shell/CheckUpdateForm.h"
 #include "shell/MainForm.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/ArtifactFolder.h"
 #include "tests/support/HttpTestServer.h"
 
 namespace {
@@ -245,6 +249,42 @@ TEST_F(UpdateCheckTest, TheMonthlyCheckIsDue) {
   EXPECT_FALSE(IsUpdateCheckDue(today, {"https", "updates.example"})) << "without downloads";
   hooks.downloadsAvailable = savedQuery;
   EXPECT_EQ(VendorUpdateServer().scheme, "https");
+}
+
+// The dialog offscreen: Continue shows the newer release, Update downloads and, after OK, the
+// installer is queued and the dialog ends.
+TEST_F(UpdateCheckTest, TheDialogOffersDownloadsAndQueuesTheUpdate) {
+  server.SetResource(Description(Sha256(Installer())), "\"d\"");
+  TCheckUpdateForm form(Server(), nullptr);
+  form.show();
+  const auto widget = [&form](const char* name) { return form.findChild<QWidget*>(QString::fromUtf8(name)); };
+  EXPECT_TRUE(widget("Lbl1")->isVisible());
+  EXPECT_FALSE(widget("UpdtBtn")->isVisible());
+  form.ContinueBtnClick();
+  EXPECT_FALSE(widget("Lbl1")->isVisible());
+  ASSERT_TRUE(widget("UpdtBtn")->isVisible());
+  EXPECT_TRUE(form.findChild<QLabel*>(QStringLiteral("Lbl2"))->text().startsWith(QStringLiteral("Version 4.4.1.0 of Corvanta")));
+  EXPECT_TRUE(form.findChild<QPlainTextEdit*>(QStringLiteral("DetailsMemo"))->toPlainText().startsWith(QStringLiteral("Version 4.4.1.0 (released on ")));
+  form.grab().save(QString::fromStdString((testsupport::ArtifactDir() / "check-for-updates.png").string()));
+
+  server.SetResource(Installer(), "\"i\"");
+  prompts.PushChoice("OK");
+  form.UpdtBtnClick();
+  EXPECT_TRUE(widget("ProgressBar")->isVisible());
+  EXPECT_FALSE(widget("UpdtBtn")->isEnabled());
+  for (int i = 0; i < 1000 && form.isVisible(); ++i) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(form.InstallerQueued());
+  EXPECT_EQ(QueuedProgram().kind, TQueuedProgramKind::Download);
+}
+
+TEST_F(UpdateCheckTest, WithoutAServerTheCommandSaysSo) {
+  RunUpdateCheck();
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].text, Shown(std::string(kMsgNoUpdateServer)));
 }
 
 }  // namespace
