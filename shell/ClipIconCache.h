@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
+#include <deque>
 
 #include "platform/Bitmap.h"
 
@@ -22,5 +22,5 @@ class TClipIconCache {
     uint32_t background = 0;
     platform::TBitmap icon;
   };
-  std::vector<TEntry> m_entries;
+  std::deque<TEntry> m_entries;  // references to icons stay valid as it grows
 };

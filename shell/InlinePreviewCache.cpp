@@ -79,8 +79,6 @@ TInlinePreviewCache::TInlinePreviewCache()
   m_emptyTile.fill(Qt::white);
 }
 
-TInlinePreviewCache::~TInlinePreviewCache() = default;
-
 const TInlinePreviewCache::TEntry* TInlinePreviewCache::Find(const fs::path& clip) const {
   const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const TEntry& entry) { return entry.key == clip; });
   return it == m_entries.end() ? nullptr : &*it;
@@ -136,17 +134,17 @@ bool TInlinePreviewCache::MakePictureTile(const fs::path& clip, int usable, QIma
 bool TInlinePreviewCache::MakeDocumentTile(const fs::path& clip, QImage& tile) {
   std::error_code error;
   if (!fs::is_regular_file(clip, error)) return false;
-  if (!m_previewer) {
-    m_layout = std::make_unique<TPageLayout>();
-    m_previewer = std::make_unique<TDocPreviewer>(*m_layout);
-  }
-  if (!m_previewer->LoadDocument(clip, TDocFormat::Detect)) return false;
-  const TDoc& doc = *m_previewer->Document();
+  // A previewer of its own for each tile: the cache lives until the program's statics go, when
+  // no document may be left.
+  TPageLayout layout;
+  TDocPreviewer previewer(layout);
+  if (!previewer.LoadDocument(clip, TDocFormat::Detect)) return false;
+  const TDoc& doc = *previewer.Document();
   const bool usable = doc.ParCount() > 0 && doc.Par(0).CharCount() >= 2;
   const std::optional<char16_t> shown = usable ? FirstShownChar(doc.Par(0)) : std::nullopt;
   TCharProps props{};
   if (usable) CharPropsAt(doc.Par(0), 0, props);
-  m_previewer->Unload();
+  previewer.Unload();
   if (!usable) return false;
 
   const TColorPalette& palette = ColorManager().ActivePalette();

@@ -9,16 +9,13 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <deque>
 
 #include "commands/ClipCommands.h"
 
 class TClipLibFolder;
-class TDocPreviewer;
-class TPageLayout;
 
 constexpr int kInlinePreviewSize = 40;
 
@@ -31,7 +28,6 @@ char16_t SpecialCharDisplay(int32_t value);
 class TInlinePreviewCache {
  public:
   TInlinePreviewCache();
-  ~TInlinePreviewCache();
   TInlinePreviewCache(const TInlinePreviewCache&) = delete;
   TInlinePreviewCache& operator=(const TInlinePreviewCache&) = delete;
 
@@ -63,10 +59,8 @@ class TInlinePreviewCache {
   const TEntry* Find(const std::filesystem::path& clip) const;
   void FlushFolder(const TClipLibFolder& folder);
 
-  std::vector<TEntry> m_entries;
+  std::deque<TEntry> m_entries;  // tiles handed out stay valid as it grows
   QImage m_emptyTile;
-  std::unique_ptr<TPageLayout> m_layout;
-  std::unique_ptr<TDocPreviewer> m_previewer;
   std::function<void(const std::filesystem::path&)> m_dropped;
 };
 

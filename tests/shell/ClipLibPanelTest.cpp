@@ -193,6 +193,18 @@ TEST_F(ClipLibPanelTest, ThePanelListsFoldersAndDragsTheChosenClip) {
   EXPECT_FALSE(TShellClipLibraryHooks().PanelShowsClips()) << "a closed panel shows nothing";
 }
 
+TEST_F(ClipLibPanelTest, IconsAreSharedByExtensionExceptIconFiles) {
+  TClipIconCache icons;
+  const platform::TBitmap& first = icons.Icon("/clips/A.txt", 0xFFFFFF);
+  EXPECT_EQ(&icons.Icon("/clips/b.TXT", 0xFFFFFF), &first);
+  EXPECT_EQ(&icons.Icon("/CLIPS/a.txt", 0xFFFFFF), &first);
+  EXPECT_EQ(icons.Size(), 1u);
+  icons.Icon("/clips/one.ico", 0xFFFFFF);
+  icons.Icon("/clips/two.ico", 0xFFFFFF);
+  icons.Icon("/clips/A.txt", 0x000000);
+  EXPECT_EQ(icons.Size(), 4u) << "icon files keep their own, another background its own";
+}
+
 TEST_F(ClipLibPanelTest, RescansRefillThePanel) {
   TClipLibPanel panel(*m_library, nullptr);
   panel.resize(240, 600);

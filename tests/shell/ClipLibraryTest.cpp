@@ -72,11 +72,13 @@ QRect DarkArea(const QImage& tile) {
   return area;
 }
 
-TEST_F(ClipLibraryTest, AnEmptyFolderGainsImagesAndHiddenFilesAreNoClips) {
+TEST_F(ClipLibraryTest, AnEmptyFolderGainsImagesAndHiddenFilesAndFolderLinksAreLeftOut) {
   Write(".hidden.txt");
   Write("b clip.txt");
   Write("A clip.txt");
   Write(".secret/inside.txt");
+  // A link to a folder could loop: it is left out.
+  fs::create_directory_symlink(m_root, m_root / "Loop");
   TClipLibrary library(m_root);
   EXPECT_EQ(library.Rescan(), TClipChange::Structure);
   EXPECT_TRUE(fs::is_directory(m_root / "Images"));
