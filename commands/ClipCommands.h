@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 class TDoc;
@@ -12,6 +13,19 @@ class TDoc;
 constexpr int32_t kCommandInsertClip = 5200;
 constexpr int32_t kCommandDeleteClip = 5205;
 constexpr int32_t kCommandEditClip = 5210;
+
+// The role a top-level folder of the library gives every folder inside it.
+enum class TClipFolderRole : uint8_t { None, Images, Symbols, Tables };
+
+// What the clip search looks for: clips by name, folders by name, or clips of the current
+// folder (the panel's, else the last chosen clip's).
+enum class TClipSearchMode : uint8_t { Clips = 1, Folders = 2, CurrentFolder = 3 };
+
+struct TClipSearchHit {
+  std::filesystem::path path;  // a clip file, or a folder
+  bool isFolder = false;
+  TClipFolderRole role = TClipFolderRole::None;
+};
 
 class TClipLibraryHooks {
  public:
@@ -31,6 +45,11 @@ class TClipLibraryHooks {
   virtual bool CloseActiveDocument() { return false; }
   // Opens the file as a document.
   virtual void OpenAsDocument(const std::filesystem::path& /*clip*/) {}
+  // The library's clips or folders whose names start with the text (letter case ignored); the
+  // library is read again first unless the panel keeps it fresh.
+  virtual std::vector<TClipSearchHit> SearchClips(std::u16string_view /*start*/, TClipSearchMode /*mode*/) { return {}; }
+  // The clips of a folder of the library, in its order; none for a folder it does not hold.
+  virtual std::vector<std::filesystem::path> ClipsOfFolder(const std::filesystem::path& /*folder*/) { return {}; }
 };
 
 TClipLibraryHooks& ClipLibraryHooks();

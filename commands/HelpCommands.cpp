@@ -21,6 +21,11 @@ std::function<void()>& AboutBoxHandler() {
   return handler;
 }
 
+std::function<void()>& UpdateCheckHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
 std::function<bool()>& DownloadsAvailableQuery() {
   static std::function<bool()> query;
   return query;
@@ -72,6 +77,8 @@ class THelpCommandRange : public TCommandRange {
         ShowInfo(kMsgNoWebAddress);
       else
         OpenHyperlink(platform::Utf8ToUtf16(address));
+    } else if (id == kCmdCheckForUpdates) {
+      if (UpdateCheckHandler()) UpdateCheckHandler()();
     } else if (id == kCmdAboutBox) {
       ShellServices().FireEvent(kAboutBoxEvent);
       if (AboutBoxHandler()) AboutBoxHandler()();
@@ -84,6 +91,8 @@ class THelpCommandRange : public TCommandRange {
 }  // namespace
 
 void SetAboutBoxHandler(std::function<void()> handler) { AboutBoxHandler() = std::move(handler); }
+
+void SetUpdateCheckHandler(std::function<void()> handler) { UpdateCheckHandler() = std::move(handler); }
 
 void SetDownloadsAvailableQuery(std::function<bool()> query) { DownloadsAvailableQuery() = std::move(query); }
 

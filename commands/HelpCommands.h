@@ -33,6 +33,9 @@ constexpr std::string_view kMsgNoWebAddress = "No web address is set for this pa
 // Shows the About box; the shell installs it (null: nothing is shown).
 void SetAboutBoxHandler(std::function<void()> handler);
 
+// Runs the update check; the shell installs it (null: nothing runs).
+void SetUpdateCheckHandler(std::function<void()> handler);
+
 // Whether a download library was bound at start, which the update check needs; the shell
 // installs it (null: none is bound).
 void SetDownloadsAvailableQuery(std::function<bool()> query);

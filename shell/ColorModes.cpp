@@ -10,6 +10,7 @@
 #include "commands/ToolbarManager.h"
 #include "controls/InterfaceColors.h"
 #include "platform/SystemColorScheme.h"
+#include "shell/InlinePreviewCache.h"
 
 namespace {
 
@@ -121,6 +122,8 @@ void SetColorModeChoice(const TColorModeChoice& choice) {
   const TColorMode& mode = options.modes[static_cast<size_t>(choice.mode)];
   SetInterfaceColors(BarColorsFor(mode.mainColor));
   ColorManager().ApplyColorMode(mode.scheme);
+  // Document tiles are drawn in the mode's colours.
+  InlinePreviewCache().Clear();
 }
 
 void BackupColorModes() { ColorModesBeforeOptions() = ColorSchemeOptions(); }

@@ -1,8 +1,5 @@
 #include "shell/CommandSeams.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
 #include "base/Folders.h"
 #include "base/ProgramOptions.h"
 #include "commands/CommandHooks.h"
@@ -24,6 +21,9 @@
 #include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
+#include "shell/AboutForm.h"
+#include "shell/CheckUpdateForm.h"
+#include "shell/ClipLibraryServices.h"
 #include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
@@ -161,11 +161,6 @@ class TShellTableCommandHooks : public TTableCommandHooks {
   }
 };
 
-void ShowAboutBox() {
-  QMessageBox::about(MainForm() ? MainForm()->Widget() : nullptr, QStringLiteral("About Corvanta"),
-                     QStringLiteral("Corvanta %1").arg(QApplication::applicationVersion()));
-}
-
 }  // namespace
 
 void InstallCommandSeams() {
@@ -187,6 +182,8 @@ void InstallCommandSeams() {
   static TShellTableCommandHooks tableHooks;
   SetTableCommandHooks(&tableHooks);
   InstallParagraphDialogs();
+  InstallClipLibraryServices();
+  InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);
   SetToolBandSource([]() -> TCommandBarBand* { return MainForm() ? &MainForm()->CommandBand() : nullptr; });
   SetHtmlPictureDownload(DownloadPicture);

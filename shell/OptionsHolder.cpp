@@ -9,6 +9,7 @@
 #include "base/IniFile.h"
 #include "base/ProgramOptions.h"
 #include "base/OpenStorage.h"
+#include "formats/SavingCommands.h"
 #include "platform/Screen.h"
 #include "proofing/AutocorrectManager.h"
 #include "proofing/HyphManager.h"
@@ -58,6 +59,7 @@ void TOptionsHolder::LoadOptions() {
     std::error_code error;
     std::filesystem::create_directories(GetProgramFolder(TProgramFolderKind::User) / folder, error);
   }
+  SavingOptions().clipLibraryFolder = GetProgramFolder(TProgramFolderKind::User) / "Vavi Dodezoz";
   ReadOptionSections(store, *this);
 }
 

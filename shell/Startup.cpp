@@ -59,6 +59,7 @@
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
+#include "shell/PostUpdateCopy.h"
 #include "shell/SoundEvents.h"
 #include "shell/SoundManager.h"
 #include "shell/ZoridaVuro.h"
@@ -102,6 +103,7 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
     UninstallProgram();
     throw ESilentAbort{};
   }
+  if (!PortableMode) CopyFilesAfterUpdate();
   if (AnotherInstanceAtStart() && !commandLine.HasSwitch(TSwitch::DefaultSettings) &&
       !commandLine.HasSwitch(TSwitch::SettingsFile) && HandOffToRunningInstance()) {
     throw ESilentAbort{};

@@ -127,7 +127,8 @@ TEST_F(DocDropTest, FilesInsertOrLinkAndClipItemsRunInsertClip) {
   EXPECT_TRUE(droppedAsLinks);
 
   QMimeData clip;
-  clip.setData(QString::fromStdString(platform::ClipItemMime()), QByteArray("clip"));
+  // The clip library's drag offers its format without data.
+  clip.setData(QString::fromStdString(platform::ClipItemMime()), QByteArray());
   commands.clear();
   (void)DragAndDrop(doc, clip, 0, kBoth);
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 5200), 1);

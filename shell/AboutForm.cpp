@@ -1,0 +1,54 @@
+#include "shell/AboutForm.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/UpdateDescription.h"
+#include "platform/UserPrompt.h"
+#include "shell/MainForm.h"
+#include "shell/Startup.h"
+
+namespace {
+
+constexpr const char* kNameAndVersion = "%s (version %s)";
+constexpr const char* kCredits =
+    "\r\rThe document encryption uses the PC1 cipher algorithm by Alexander Pukall."
+    "\rThis software is based in part on the work of the Independent JPEG Group (libjpeg-turbo)."
+    "\rCompression: the zlib library by Jean-loup Gailly and Mark Adler."
+    "\rAlso built on Qt, giflib, Hunspell and ICU (International Components for Unicode).";
+
+}  // namespace
+
+std::string AboutText() {
+  std::string text = kNameAndVersion;
+  text.replace(text.find("%s"), 2, kProgramTitle);
+  text.replace(text.find("%s"), 2, kProgramVersion);
+  return text + kCredits;
+}
+
+TAboutForm::TAboutForm(QWidget* owner) : TFormEx(owner) {
+  setWindowTitle(QString::fromUtf8(kAboutCaption));
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel(QString::fromStdString(AboutText()).replace(QLatin1Char('\r'), QLatin1Char('\n')), this);
+  label->setWordWrap(true);
+  label->setObjectName(QStringLiteral("AboutLabel"));
+  layout->addWidget(label);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(buttons);
+}
+
+void ShowAboutBox() {
+  platform::TPrompt prompt;
+  prompt.kind = platform::TPromptKind::Dialog;
+  prompt.caption = kAboutCaption;
+  prompt.text = AboutText();
+  prompt.choices = {"OK"};
+  platform::AskUser(prompt, [] {
+    TAboutForm form(MainForm() ? MainForm()->Widget() : nullptr);
+    form.exec();
+    return platform::TPromptAnswer{0, false, {}};
+  });
+}
