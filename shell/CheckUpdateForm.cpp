@@ -56,7 +56,7 @@ class TContactingForm : public QWidget {
 
 }  // namespace
 
-TCheckUpdateForm::TCheckUpdateForm(TUpdateServer server, QWidget* owner) : TFormEx(owner), m_check(std::move(server)) {
+TCheckUpdateForm::TCheckUpdateForm(TVendorSite server, QWidget* owner) : TFormEx(owner), m_check(std::move(server)) {
   setWindowTitle(QString::fromUtf8(kCheckUpdateCaption));
   auto* layout = new QVBoxLayout(this);
   m_lbl1 = new QLabel(Shown(kFirstPage), this);
@@ -152,7 +152,7 @@ void TCheckUpdateForm::UpdtBtnClick() {
 }
 
 void TCheckUpdateForm::MoreBtnClick() {
-  const TUpdateServer& server = m_check.Server();
+  const TVendorSite& server = m_check.Server();
   OpenHyperlink(platform::Utf8ToUtf16(server.scheme + "://" + server.host + "/" + std::string(kReleaseNotesPath)));
 }
 
@@ -178,7 +178,7 @@ void TCheckUpdateForm::reject() {
 }
 
 void RunUpdateCheck() {
-  const TUpdateServer server = VendorUpdateServer();
+  const TVendorSite server = VendorSite();
   if (server.host.empty()) {
     ShowInfo(kMsgNoUpdateServer);
     return;
@@ -196,6 +196,6 @@ void RunUpdateCheck() {
 void InstallUpdateCheck() {
   SetUpdateCheckHandler(RunUpdateCheck);
   MainFormHooks().runDueUpdateCheck = [] {
-    if (IsUpdateCheckDue(TodayDayNumber(), VendorUpdateServer())) RunUpdateCheck();
+    if (IsUpdateCheckDue(TodayDayNumber(), VendorSite())) RunUpdateCheck();
   };
 }

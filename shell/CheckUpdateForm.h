@@ -19,7 +19,7 @@ constexpr const char* kCheckUpdateCaption = "Check for Updates";
 
 class TCheckUpdateForm : public TFormEx {
  public:
-  TCheckUpdateForm(TUpdateServer server, QWidget* owner);
+  TCheckUpdateForm(TVendorSite server, QWidget* owner);
   ~TCheckUpdateForm() override;
 
   void ContinueBtnClick();

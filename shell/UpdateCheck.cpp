@@ -22,10 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifndef CORVANTA_VENDOR_HOST
-#define CORVANTA_VENDOR_HOST ""
-#endif
-
 constexpr int32_t kEventInformation = 1002;
 
 std::string LowerCase(std::string text) {
@@ -35,9 +31,7 @@ std::string LowerCase(std::string text) {
 
 }  // namespace
 
-TUpdateServer VendorUpdateServer() { return {"https", CORVANTA_VENDOR_HOST}; }
-
-bool IsUpdateCheckDue(int32_t today, const TUpdateServer& server) {
+bool IsUpdateCheckDue(int32_t today, const TVendorSite& server) {
   const TGeneralOptions& general = GeneralOptions();
   const auto& downloadsAvailable = MainFormHooks().downloadsAvailable;
   return (general.flags & kGeneralFlagMonthlyUpdateCheck) != 0 &&
@@ -45,7 +39,7 @@ bool IsUpdateCheckDue(int32_t today, const TUpdateServer& server) {
          !server.host.empty();
 }
 
-TUpdateCheck::TUpdateCheck(TUpdateServer server) : m_server(std::move(server)) {}
+TUpdateCheck::TUpdateCheck(TVendorSite server) : m_server(std::move(server)) {}
 
 TUpdateCheck::~TUpdateCheck() { StopWorker(); }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/UpdateDescription.h"
+#include "shell/VendorSite.h"
 
 // The installer's name in the private temporary folder.
 constexpr std::string_view kInstallerFileName = "corvanta4en";
@@ -38,16 +39,8 @@ constexpr std::string_view kMsgUpdateUnverified =
     "The downloaded update does not match the checksum its description gives. It was deleted and will not be "
     "installed.";
 
-// Where the description and the installer come from; the program uses https only.
-struct TUpdateServer {
-  std::string scheme = "https";
-  std::string host;  // empty: no server, no check
-};
-// https and the vendor host the build was given (empty by default).
-TUpdateServer VendorUpdateServer();
-
 // Monthly checks are on, 30 days passed since the last one, downloads work and there is a server.
-bool IsUpdateCheckDue(int32_t today, const TUpdateServer& server);
+bool IsUpdateCheckDue(int32_t today, const TVendorSite& server);
 
 enum class TCheckOutcome : uint8_t {
   Failed,         // the description could not be read
@@ -59,7 +52,7 @@ enum class TInstallerDownload : uint8_t { Idle, Running, Done, Failed };
 
 class TUpdateCheck {
  public:
-  explicit TUpdateCheck(TUpdateServer server);
+  explicit TUpdateCheck(TVendorSite server);
   // A running download is stopped and waited for; its partial file goes.
   ~TUpdateCheck();
   TUpdateCheck(const TUpdateCheck&) = delete;
@@ -70,7 +63,7 @@ class TUpdateCheck {
   // hyperlink service.
   TCheckOutcome Check();
   const TUpdateFindings& Findings() const { return m_findings; }
-  const TUpdateServer& Server() const { return m_server; }
+  const TVendorSite& Server() const { return m_server; }
 
   // Starts the installer's download on a worker; progress reaches the callback on this thread.
   void StartDownload(std::function<void(int64_t position, int64_t range)> progress);
@@ -88,7 +81,7 @@ class TUpdateCheck {
  private:
   void StopWorker();
 
-  TUpdateServer m_server;
+  TVendorSite m_server;
   TUpdateDescription m_description;
   TUpdateFindings m_findings;
   std::thread m_worker;

@@ -66,7 +66,7 @@ class UpdateCheckTest : public testsupport::TShellFixture {
     QueuedProgram() = {};
     TShellFixture::TearDown();
   }
-  TUpdateServer Server() const { return {"http", server.Host()}; }
+  TVendorSite Server() const { return {"http", server.Host()}; }
 
   std::string Description(const std::string& sha256) const {
     return "[General]\r\nUpdate_Count=2\r\nUpdate_URL=/files/setup.bin\r\nUpdate_SHA256=" + sha256 +
@@ -149,7 +149,7 @@ TEST_F(UpdateCheckTest, NothingNewerTellsOrOffersTheBeta) {
 }
 
 TEST_F(UpdateCheckTest, AnUnreachableServerEndsTheCheck) {
-  TUpdateServer closed;
+  TVendorSite closed;
   {
     testsupport::THttpTestServer gone;
     closed = {"http", gone.Host()};
@@ -157,7 +157,7 @@ TEST_F(UpdateCheckTest, AnUnreachableServerEndsTheCheck) {
   prompts.PushChoice("Abort");
   TUpdateCheck check(closed);
   EXPECT_EQ(check.Check(), TCheckOutcome::Failed);
-  EXPECT_EQ(TUpdateCheck(TUpdateServer{"https", ""}).Check(), TCheckOutcome::Failed);
+  EXPECT_EQ(TUpdateCheck(TVendorSite{"https", ""}).Check(), TCheckOutcome::Failed);
 }
 
 TEST_F(UpdateCheckTest, NoToTheAbortQuestionLetsTheDownloadGoOn) {
@@ -248,7 +248,7 @@ TEST_F(UpdateCheckTest, TheMonthlyCheckIsDue) {
   GeneralOptions().flags = 0x10;
   EXPECT_FALSE(IsUpdateCheckDue(today, {"https", "updates.example"})) << "without downloads";
   hooks.downloadsAvailable = savedQuery;
-  EXPECT_EQ(VendorUpdateServer().scheme, "https");
+  EXPECT_EQ(VendorSite().scheme, "https");
 }
 
 // The dialog offscreen: Continue shows the newer release, Update downloads and, after OK, the
