@@ -133,6 +133,18 @@ TPainterCanvas::TPainterCanvas(TBitmap& bitmap) : m_impl(std::make_unique<TImpl>
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) m_impl->painter.setFont(QFont());
 }
 
+TPainterCanvas::TPainterCanvas(QPaintDevice& device) : m_impl(std::make_unique<TImpl>()) {
+  if (!m_impl->painter.begin(&device)) return;
+  m_impl->painter.setRenderHint(QPainter::Antialiasing, false);
+  m_impl->painter.setPen(QPen(Qt::black, 0));
+  m_impl->painter.setBrush(Qt::white);
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) m_impl->painter.setFont(QFont());
+}
+
+bool TPainterCanvas::IsActive() const { return m_impl->painter.isActive(); }
+
+bool TPainterCanvas::Finish() { return m_impl->painter.isActive() && m_impl->painter.end(); }
+
 TPainterCanvas::~TPainterCanvas() {
   if (m_impl->painter.isActive()) m_impl->painter.end();
 }
