@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -68,8 +68,8 @@ TEST(PrinterTest, PdfJobPathsNumberTheLaterJobs) {
 // The page sizes pdfinfo reports, in points, in page order.
 std::vector<std::pair<double, double>> PdfPageSizes(const std::filesystem::path& pdf) {
   const std::filesystem::path listing = testsupport::TempDir() / "pdfinfo.txt";
-  if (!testsupport::RunQuietly("pdfinfo -f 1 -l 99 " + testsupport::Quoted(pdf) + " > " + testsupport::Quoted(listing)))
-    return {};
+  const std::string command = "pdfinfo -f 1 -l 99 " + testsupport::Quoted(pdf) + " > " + testsupport::Quoted(listing);
+  if (std::system(command.c_str()) != 0) return {};
   std::vector<std::pair<double, double>> sizes;
   const std::regex line(R"(Page +\d+ size: +([0-9.]+) x ([0-9.]+) pts)");
   for (const std::string& text : testsupport::NonEmptyLines(testsupport::ReadText(listing))) {

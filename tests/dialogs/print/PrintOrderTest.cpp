@@ -30,8 +30,11 @@ TEST(PrintOrderTest, PageRangesReadAsTheDialogTakesThem) {
   };
   for (const TRangeCase& c : cases) {
     const auto ranges = ParsePageRanges(c.text, 10);
-    ASSERT_EQ(ranges.has_value(), c.valid) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
-    if (c.valid) EXPECT_EQ(*ranges, c.expected);
+    const std::u16string text(c.text);
+    ASSERT_EQ(ranges.has_value(), c.valid) << std::string(text.begin(), text.end());
+    if (c.valid) {
+      EXPECT_EQ(*ranges, c.expected);
+    }
   }
 }
 
