@@ -22,6 +22,8 @@ class TPainterCanvas : public TCanvas {
   bool IsActive() const;
   // Ends drawing (on a printer: the job is sent); false when the device reports a failure.
   [[nodiscard]] bool Finish();
+  // While on, everything drawn is turned a quarter turn anticlockwise, its (0, 0) at (x, y).
+  void SetQuarterTurn(bool on, int32_t x, int32_t y);
   TPainterCanvas(const TPainterCanvas&) = delete;
   TPainterCanvas& operator=(const TPainterCanvas&) = delete;
 

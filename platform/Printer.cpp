@@ -95,6 +95,7 @@ class TQtPrintDevice : public TPrintDevice {
   }
 
   TCanvas& SheetCanvas() override { return *m_canvas; }
+  void TurnSheetCanvas(bool on, TPoint origin) override { m_canvas->SetQuarterTurn(on, origin.x, origin.y); }
 
   bool EndSheet() override { return m_canvas != nullptr; }
 
@@ -212,6 +213,10 @@ bool TRecordingPrintDevice::BeginSheet(const TSheetSetup& sheet) {
 }
 
 TCanvas& TRecordingPrintDevice::SheetCanvas() { return *m_canvas; }
+
+void TRecordingPrintDevice::TurnSheetCanvas(bool on, TPoint origin) { m_canvas->SetQuarterTurn(on, origin.x, origin.y); }
+
+TRecordingPrintDevice::~TRecordingPrintDevice() = default;
 
 bool TRecordingPrintDevice::EndSheet() {
   m_canvas.reset();

@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class TPainterCanvas;
+
 enum class TSheetOrientation : uint8_t { Portrait = 0, Landscape = 1 };
 // How the device turns the sheet for its back side; the values are the device codes.
 enum class TDuplexMode : uint8_t { Simplex = 1, LongEdge = 2, ShortEdge = 3 };
@@ -47,6 +49,8 @@ class TPrintDevice {
   // Opens the next sheet; its canvas draws in device pixels from the paper's top-left corner.
   [[nodiscard]] virtual bool BeginSheet(const TSheetSetup& sheet) = 0;
   virtual TCanvas& SheetCanvas() = 0;
+  // Turns what is drawn next a quarter turn anticlockwise, its (0, 0) at the point (off: as is).
+  virtual void TurnSheetCanvas(bool on, TPoint origin) = 0;
   [[nodiscard]] virtual bool EndSheet() = 0;
   // Sends the job; false when the device reports that it failed.
   [[nodiscard]] virtual bool EndJob() = 0;
@@ -79,6 +83,7 @@ class TRecordingPrintDevice : public TPrintDevice {
   enum class TStep : uint8_t { BeginJob, BeginSheet, EndSheet, EndJob };
 
   explicit TRecordingPrintDevice(int32_t dotsPerInch = 96, bool keepImages = false, std::string name = "Recorder");
+  ~TRecordingPrintDevice() override;
 
   // Makes the n-th (0 first) call of that step fail, as a vanished printer or a full disk would.
   void FailAt(TStep step, int n);
@@ -95,6 +100,7 @@ class TRecordingPrintDevice : public TPrintDevice {
   bool BeginJob(const std::string& documentName) override;
   bool BeginSheet(const TSheetSetup& sheet) override;
   TCanvas& SheetCanvas() override;
+  void TurnSheetCanvas(bool on, TPoint origin) override;
   bool EndSheet() override;
   bool EndJob() override;
   void AbortJob() override;
@@ -111,7 +117,7 @@ class TRecordingPrintDevice : public TPrintDevice {
   bool m_jobOpen = false;
   bool m_sheetOpen = false;
   TBitmap m_scratch;  // the sheet's pixels when images are not kept
-  std::unique_ptr<TCanvas> m_canvas;
+  std::unique_ptr<TPainterCanvas> m_canvas;
   int m_calls[4] = {0, 0, 0, 0};
   int m_failAt[4] = {-1, -1, -1, -1};
   std::string m_error;
