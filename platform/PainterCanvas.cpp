@@ -143,12 +143,12 @@ TPainterCanvas::TPainterCanvas(QPaintDevice& device) : m_impl(std::make_unique<T
 
 bool TPainterCanvas::IsActive() const { return m_impl->painter.isActive(); }
 
-void TPainterCanvas::SetQuarterTurn(bool on, int32_t x, int32_t y) {
+void TPainterCanvas::SetPlacement(double scale, bool quarterTurn, int32_t x, int32_t y) {
   if (!m_impl->painter.isActive()) return;
   m_impl->painter.resetTransform();
-  if (!on) return;
   m_impl->painter.translate(x, y);
-  m_impl->painter.rotate(-90);
+  if (quarterTurn) m_impl->painter.rotate(-90);
+  m_impl->painter.scale(scale, scale);
 }
 
 bool TPainterCanvas::Finish() { return m_impl->painter.isActive() && m_impl->painter.end(); }

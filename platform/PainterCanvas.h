@@ -22,8 +22,9 @@ class TPainterCanvas : public TCanvas {
   bool IsActive() const;
   // Ends drawing (on a printer: the job is sent); false when the device reports a failure.
   [[nodiscard]] bool Finish();
-  // While on, everything drawn is turned a quarter turn anticlockwise, its (0, 0) at (x, y).
-  void SetQuarterTurn(bool on, int32_t x, int32_t y);
+  // What is drawn next is scaled, turned a quarter turn anticlockwise when asked, and placed
+  // with its (0, 0) at (x, y); scale 1 without a turn at (0, 0) draws as is.
+  void SetPlacement(double scale, bool quarterTurn, int32_t x, int32_t y);
   TPainterCanvas(const TPainterCanvas&) = delete;
   TPainterCanvas& operator=(const TPainterCanvas&) = delete;
 

@@ -95,7 +95,9 @@ class TQtPrintDevice : public TPrintDevice {
   }
 
   TCanvas& SheetCanvas() override { return *m_canvas; }
-  void TurnSheetCanvas(bool on, TPoint origin) override { m_canvas->SetQuarterTurn(on, origin.x, origin.y); }
+  void PlaceOnSheet(double scale, bool quarterTurn, TPoint origin) override {
+    m_canvas->SetPlacement(scale, quarterTurn, origin.x, origin.y);
+  }
 
   bool EndSheet() override { return m_canvas != nullptr; }
 
@@ -214,7 +216,9 @@ bool TRecordingPrintDevice::BeginSheet(const TSheetSetup& sheet) {
 
 TCanvas& TRecordingPrintDevice::SheetCanvas() { return *m_canvas; }
 
-void TRecordingPrintDevice::TurnSheetCanvas(bool on, TPoint origin) { m_canvas->SetQuarterTurn(on, origin.x, origin.y); }
+void TRecordingPrintDevice::PlaceOnSheet(double scale, bool quarterTurn, TPoint origin) {
+  m_canvas->SetPlacement(scale, quarterTurn, origin.x, origin.y);
+}
 
 TRecordingPrintDevice::~TRecordingPrintDevice() = default;
 

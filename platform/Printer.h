@@ -49,8 +49,9 @@ class TPrintDevice {
   // Opens the next sheet; its canvas draws in device pixels from the paper's top-left corner.
   [[nodiscard]] virtual bool BeginSheet(const TSheetSetup& sheet) = 0;
   virtual TCanvas& SheetCanvas() = 0;
-  // Turns what is drawn next a quarter turn anticlockwise, its (0, 0) at the point (off: as is).
-  virtual void TurnSheetCanvas(bool on, TPoint origin) = 0;
+  // Places what is drawn next: scaled, turned a quarter turn anticlockwise when asked, its
+  // (0, 0) at the origin. Scale 1, no turn, origin (0, 0) draws as is.
+  virtual void PlaceOnSheet(double scale, bool quarterTurn, TPoint origin) = 0;
   [[nodiscard]] virtual bool EndSheet() = 0;
   // Sends the job; false when the device reports that it failed.
   [[nodiscard]] virtual bool EndJob() = 0;
@@ -100,7 +101,7 @@ class TRecordingPrintDevice : public TPrintDevice {
   bool BeginJob(const std::string& documentName) override;
   bool BeginSheet(const TSheetSetup& sheet) override;
   TCanvas& SheetCanvas() override;
-  void TurnSheetCanvas(bool on, TPoint origin) override;
+  void PlaceOnSheet(double scale, bool quarterTurn, TPoint origin) override;
   bool EndSheet() override;
   bool EndJob() override;
   void AbortJob() override;

@@ -72,6 +72,7 @@ class TPrintRun {
     (void)UpdatePageFields(m_doc, false);
     m_envelopePages = CountEnvelopePages(m_doc);
     const uint32_t optionsBefore = static_cast<uint32_t>(PrintOptions().flags);
+    const int32_t zoomBefore = view.Zoom();
 
     m_device = m_host.ExecutePrintDialog(m_doc, m_envelopePages, m_choices);
     TPrintOutcome outcome = TPrintOutcome::Cancelled;
@@ -85,8 +86,8 @@ class TPrintRun {
       }
       m_progress.reset();
       RestoreOptionBits(optionsBefore);
-      // Back to the screen's resolution before the window sees the document again.
-      view.SetZoom(view.Zoom());
+      // Back to the screen's zoom before the window sees the document again.
+      view.SetZoom(zoomBefore);
     }
     if (draft) view.LeaveTemporaryViewMode(true);
     if (m_device) {
@@ -238,17 +239,17 @@ class TPrintRun {
     if (!m_sideOpen && !OpenSide(sheet)) return false;
     const int32_t slot = m_slotCounter % m_grid.pagesPerSide;
     const TPagePlacement place = PlacePage(m_grid, m_sideSheet, frame, slot, m_extraScale, m_device->DotsPerInch());
-    m_doc.View().SetPrinterResolution(place.dotsPerInch, place.dotsPerInch);
+    // The zoom brings twips as near to the printer's dots as it goes; the device scales the rest.
+    TDocView& view = m_doc.View();
+    const int32_t zoom = std::clamp(static_cast<int32_t>(std::lround(place.dotsPerInch * 100.0 / ScreenDpi)), kMinZoom, kMaxZoom);
+    if (zoom != view.Zoom()) view.SetZoom(zoom);
+    const double scale = static_cast<double>(place.dotsPerInch) / view.PixelsPerInchY();
     ComputeBoxPixelRects(page);
-    platform::TCanvas& canvas = m_device->SheetCanvas();
-    if (place.rotated) {
-      // A quarter turn anticlockwise: the page's top-left corner comes to the slot's bottom-left.
-      m_device->TurnSheetCanvas(true, {place.x, place.y + page.pixelRect.Width()});
-      PaintBox(LayoutContextOf(m_doc), page, TLinePaintTarget{canvas, true}, 0, 0);
-      m_device->TurnSheetCanvas(false, {});
-    } else {
-      PaintBox(LayoutContextOf(m_doc), page, TLinePaintTarget{canvas, true}, place.x, place.y);
-    }
+    // A rotated page turns a quarter anticlockwise: its top-left corner comes to the slot's bottom-left.
+    const int32_t turnedHeight = place.rotated ? static_cast<int32_t>(std::lround(page.pixelRect.Width() * scale)) : 0;
+    m_device->PlaceOnSheet(scale, place.rotated, {place.x, place.y + turnedHeight});
+    PaintBox(LayoutContextOf(m_doc), page, TLinePaintTarget{m_device->SheetCanvas(), true}, 0, 0);
+    m_device->PlaceOnSheet(1.0, false, {0, 0});
     ++m_slotCounter;
     if (m_slotCounter % m_grid.pagesPerSide == 0) return EndSide();
     return true;

@@ -89,13 +89,6 @@ void TDocView::ApplyZoom(int32_t zoom) {
   UpdatePageMetrics();
 }
 
-void TDocView::SetPrinterResolution(int32_t dotsPerInchX, int32_t dotsPerInchY) {
-  m_ppiX = std::max(1, dotsPerInchX);
-  m_ppiY = std::max(1, dotsPerInchY);
-  m_effectiveZoom = MulDivRound(m_ppiY, 100, ScreenDpi);
-  UpdatePageMetrics();
-}
-
 int32_t TDocView::ComputeFitZoom() {
   if (!m_doc.Window()) return m_zoom;
   m_doc.UpdateSectionRanges();  // the page measures follow fresh section ranges

@@ -103,9 +103,6 @@ class TDocView {
   int32_t ComputeFitZoom();
   // Recomputes the largest page measures for the zoom and resolution.
   void UpdatePageMetrics();
-  // Printing: twips map to the printer's dots (scaled for the page's slot) until the zoom is
-  // applied again; the zoom itself is kept.
-  void SetPrinterResolution(int32_t dotsPerInchX, int32_t dotsPerInchY);
   void SetViewMode(TViewMode mode);
   void SetPrintPreview(bool on);
   // A view mode for a processing step (field update, index, export); leaving restores it.

@@ -34,7 +34,7 @@ class TForwardingDevice : public platform::TPrintDevice {
   bool BeginJob(const std::string& name) override { return m_target.BeginJob(name); }
   bool BeginSheet(const platform::TSheetSetup& sheet) override { return m_target.BeginSheet(sheet); }
   platform::TCanvas& SheetCanvas() override { return m_target.SheetCanvas(); }
-  void TurnSheetCanvas(bool on, platform::TPoint origin) override { m_target.TurnSheetCanvas(on, origin); }
+  void PlaceOnSheet(double scale, bool turn, platform::TPoint origin) override { m_target.PlaceOnSheet(scale, turn, origin); }
   bool EndSheet() override { return m_target.EndSheet(); }
   bool EndJob() override { return m_target.EndJob(); }
   void AbortJob() override { m_target.AbortJob(); }
@@ -133,7 +133,8 @@ TEST_F(PrintJobTest, DeclinedPromptStopsAndRestores) {
   host.choices.twoSided = true;
   host.declinePass = 1;
   EXPECT_EQ(Print(), TPrintOutcome::Cancelled);
-  EXPECT_EQ(SheetsPerJob(), (std::vector<size_t>{3}));
+  // Code 0: a blank side, then 4, 2 and 0; the second pass never starts.
+  EXPECT_EQ(SheetsPerJob(), (std::vector<size_t>{4}));
   EXPECT_TRUE(host.recorder.Jobs()[0].ended);
   ExpectRestored();
 }
