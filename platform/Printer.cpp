@@ -24,8 +24,8 @@ QPageLayout SheetLayout(const TSheetSetup& sheet) {
   // A size within a point of a standard paper becomes that paper, so the printer picks its tray.
   const QSizeF portrait(std::min(sheet.width, sheet.height) / kTwipsPerPoint,
                         std::max(sheet.width, sheet.height) / kTwipsPerPoint);
-  const QPageLayout::Orientation orientation =
-      sheet.orientation == TSheetOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  // The sheet's sides decide how the paper lies, whatever the page's flag says.
+  const QPageLayout::Orientation orientation = sheet.width > sheet.height ? QPageLayout::Landscape : QPageLayout::Portrait;
   return QPageLayout(QPageSize(portrait, QPageSize::Point), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
@@ -55,7 +55,8 @@ class TQtPrintDevice : public TPrintDevice {
 
   TRect PrintableArea(const TSheetSetup& sheet) const override {
     const QPageLayout layout = SheetLayout(sheet);
-    const QMarginsF minimum = m_printer.pageLayout().minimumMargins();
+    // A file has no edge the paper transport keeps clear.
+    const QMarginsF minimum = m_pdfPath.empty() ? m_printer.pageLayout().minimumMargins() : QMarginsF();
     const int32_t dpi = DotsPerInch();
     const QRect full = layout.fullRectPixels(dpi);
     auto dots = [&](double points) { return static_cast<int32_t>(std::lround(points * dpi / 72.0)); };

@@ -49,10 +49,10 @@ platform::ui::TComboBox* Combo(QWidget* parent, const char* name, int x, int y, 
 TPrintDialogForm::TPrintDialogForm(TPrintDialogModel& model) : m_model(model) {
   setWindowTitle(QStringLiteral("Print"));
   SetHelpContext(kPrintHelpTopic);
-  setFixedSize(560, 470);
+  setFixedSize(600, 470);
 
   auto* printerGroup = new QGroupBox(QStringLiteral("Printer"), this);
-  printerGroup->setGeometry(8, 6, 544, 84);
+  printerGroup->setGeometry(8, 6, 584, 84);
   auto* nameLabel = new QLabel(QStringLiteral("&Name:"), printerGroup);
   nameLabel->setGeometry(10, 24, 60, 20);
   m_printer = Combo(printerGroup, "PrinterCmbBx", 74, 22, 300);
@@ -61,10 +61,11 @@ TPrintDialogForm::TPrintDialogForm(TPrintDialogModel& model) : m_model(model) {
   m_printer->SetTextSilently(model.printer);
   m_printer->setEnabled(!model.Printers().empty());
   m_toFile = Check(printerGroup, "PrintToFileChkBx", "Print to fi&le", 74, 52, 200);
+  m_toFile->setChecked(model.printToFile);
   m_toFile->setEnabled(!model.Printers().empty());
 
   auto* rangeGroup = new QGroupBox(QStringLiteral("Print range"), this);
-  rangeGroup->setGeometry(8, 96, 270, 190);
+  rangeGroup->setGeometry(8, 96, 300, 190);
   m_all = new QRadioButton(Text(model.AllPagesCaption()), rangeGroup);
   m_all->setGeometry(10, 22, 250, 22);
   m_current = new QRadioButton(Text(model.CurrentPageCaption()), rangeGroup);
@@ -79,11 +80,11 @@ TPrintDialogForm::TPrintDialogForm(TPrintDialogModel& model) : m_model(model) {
   m_pagesEdit = new QLineEdit(rangeGroup);
   m_pagesEdit->setObjectName(QStringLiteral("PagesEdt"));
   m_pagesEdit->setMaxLength(1024);
-  m_pagesEdit->setGeometry(92, 94, 168, 22);
+  m_pagesEdit->setGeometry(92, 94, 198, 22);
   auto* hint = new QLabel(QStringLiteral("Enter page numbers and/or page ranges separated by commas. For example, 1,3,7-14"),
                           rangeGroup);
   hint->setWordWrap(true);
-  hint->setGeometry(10, 120, 250, 36);
+  hint->setGeometry(10, 120, 280, 36);
   m_reverse = Check(rangeGroup, "ReverseChkBx", "Re&verse page order (... 3, 2, 1)", 10, 160, 250);
   m_all->setChecked(true);
   connect(m_pages, &QRadioButton::clicked, this, [this] { m_pagesEdit->setFocus(); });
@@ -91,23 +92,23 @@ TPrintDialogForm::TPrintDialogForm(TPrintDialogModel& model) : m_model(model) {
 
   auto* printLabel = new QLabel(QStringLiteral("Pr&int:"), this);
   printLabel->setGeometry(18, 296, 60, 22);
-  m_parity = Combo(this, "PrintCmbBx", 80, 294, 198);
+  m_parity = Combo(this, "PrintCmbBx", 80, 294, 228);
   printLabel->setBuddy(m_parity);
   for (const char* choice : {"All pages in range", "Odd pages only", "Even pages only"}) m_parity->AddItem(choice, 0);
   m_parity->SetItemIndexSilently(0);
 
   auto* sidesGroup = new QGroupBox(QStringLiteral("Two-sided and booklets"), this);
-  sidesGroup->setGeometry(8, 326, 270, 100);
+  sidesGroup->setGeometry(8, 326, 300, 100);
   m_twoSided = Check(sidesGroup, "TwoSidedChkBx", "T&wo-sided printing", 10, 20, 160);
   auto* options = new QPushButton(QStringLiteral("Op&tions..."), sidesGroup);
   options->setObjectName(QStringLiteral("OptionsBtn"));
-  options->setGeometry(176, 18, 86, 26);
-  m_booklet = Check(sidesGroup, "BookletChkBx", "Print &booklets:", 10, 46, 120);
-  m_bookletSize = Combo(sidesGroup, "BookletSizeCmbBx", 132, 46, 56);
+  options->setGeometry(206, 18, 86, 26);
+  m_booklet = Check(sidesGroup, "BookletChkBx", "Print &booklets:", 10, 46, 114);
+  m_bookletSize = Combo(sidesGroup, "BookletSizeCmbBx", 126, 46, 60);
   for (const std::string& size : TPrintDialogModel::BookletSizeNames()) m_bookletSize->AddItem(size, 0);
   m_bookletSize->SetItemIndexSilently(model.bookletSizeIndex);
   auto* perBooklet = new QLabel(QStringLiteral("pages per boo&klet"), sidesGroup);
-  perBooklet->setGeometry(192, 48, 76, 20);
+  perBooklet->setGeometry(190, 48, 106, 20);
   perBooklet->setBuddy(m_bookletSize);
   m_cutLines = Check(sidesGroup, "CutLinesChkBx", "Print c&ut lines", 10, 72, 160);
   m_cutLines->setChecked(model.cutLines);
@@ -117,7 +118,7 @@ TPrintDialogForm::TPrintDialogForm(TPrintDialogModel& model) : m_model(model) {
   });
 
   auto* copiesGroup = new QGroupBox(QStringLiteral("Copies"), this);
-  copiesGroup->setGeometry(286, 96, 266, 100);
+  copiesGroup->setGeometry(316, 96, 276, 100);
   auto* copiesLabel = new QLabel(QStringLiteral("Number of &copies:"), copiesGroup);
   copiesLabel->setGeometry(10, 24, 130, 22);
   m_copies = new QLineEdit(QStringLiteral("1"), copiesGroup);
@@ -128,7 +129,7 @@ TPrintDialogForm::TPrintDialogForm(TPrintDialogModel& model) : m_model(model) {
   m_collate = Check(copiesGroup, "CollateChkBx", "C&ollate", 10, 56, 120);
 
   auto* zoomGroup = new QGroupBox(QStringLiteral("Zoom"), this);
-  zoomGroup->setGeometry(286, 204, 266, 130);
+  zoomGroup->setGeometry(316, 204, 276, 130);
   m_pagesPerSheetLabel = new QLabel(zoomGroup);
   m_pagesPerSheetLabel->setGeometry(10, 22, 240, 20);
   m_pagesPerSheet = Combo(zoomGroup, "PagesPerSheetCmbBx", 10, 44, 246);

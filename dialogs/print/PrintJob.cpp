@@ -69,7 +69,8 @@ class TPrintRun {
     const bool draft = view.IsDraft();
     if (draft) view.EnterTemporaryViewMode(TViewMode::PrintLayout);
     m_doc.Layout().Paginate(m_doc, 0, INT_MAX);
-    (void)UpdatePageFields(m_doc, false);
+    // The fields a printed page shows are brought up to date as for the preview.
+    UpdateFieldsOnEnteringPrintPreview(m_doc);
     m_envelopePages = CountEnvelopePages(m_doc);
     const uint32_t optionsBefore = static_cast<uint32_t>(PrintOptions().flags);
     const int32_t zoomBefore = view.Zoom();

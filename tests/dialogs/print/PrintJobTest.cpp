@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <regex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/ContentToken.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "dialogs/print/PrintJob.h"
@@ -16,8 +20,10 @@
 #include "document/model/Section.h"
 #include "platform/Printer.h"
 #include "platform/UserPrompt.h"
+#include "tests/support/PeerPrograms.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/ShownPages.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -202,6 +208,78 @@ TEST_F(PrintJobTest, CancelledDialogPrintsNothing) {
   EXPECT_EQ(Print(), TPrintOutcome::Cancelled);
   EXPECT_TRUE(host.recorder.Jobs().empty());
   ExpectRestored();
+}
+
+// Prints to a PDF file, as "Print to file" does.
+class TPdfHost : public TFakeHost {
+ public:
+  explicit TPdfHost(std::filesystem::path file) : pdf(std::move(file)) {}
+  std::unique_ptr<platform::TPrintDevice> ExecutePrintDialog(TDoc&, int32_t, TPrintChoices& out) override {
+    out = choices;
+    return platform::CreatePdfPrintDevice(pdf, 150);
+  }
+  std::filesystem::path pdf;
+};
+
+// The page sizes pdfinfo reports, in points, in page order; none without it.
+std::vector<std::pair<double, double>> PdfPageSizes(const std::filesystem::path& pdf) {
+  const std::filesystem::path listing = testsupport::TempDir() / "print-job-pdfinfo.txt";
+  const std::string command = "pdfinfo -f 1 -l 99 " + testsupport::Quoted(pdf) + " > " + testsupport::Quoted(listing);
+  if (std::system(command.c_str()) != 0) return {};
+  std::vector<std::pair<double, double>> sizes;
+  const std::regex line(R"(Page +\d+ size: +([0-9.]+) x ([0-9.]+) pts)");
+  for (const std::string& text : testsupport::NonEmptyLines(testsupport::ReadText(listing))) {
+    std::smatch match;
+    if (std::regex_search(text, match, line)) sizes.emplace_back(std::stod(match[1]), std::stod(match[2]));
+  }
+  return sizes;
+}
+
+TEST_F(PrintJobTest, PortraitLandscapeAndCustomPagesComeOutOfThePdfInOrderAtTheirSizes) {
+  if (!testsupport::RunQuietly("command -v pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  TDoc& doc = *pages.doc;
+  auto* first = new TSection(doc);
+  first->SetDefaults();
+  auto* second = new TSection(doc);
+  second->SetDefaults();
+  FillParagraphs(doc, {{TContentBuilder().Text(u"Portrait").Token(ttSectionBreak, static_cast<int32_t>(first->Handle()))},
+                       {TContentBuilder().Text(u"Landscape").Token(ttSectionBreak, static_cast<int32_t>(second->Handle()))},
+                       {TContentBuilder().Text(u"Custom").Mark()}});
+  doc.AddSectionFront(second);
+  doc.AddSectionFront(first);
+  doc.UpdateSectionRanges();
+  ASSERT_EQ(doc.Sections().size(), 3u);
+  // A4 portrait, A4 landscape, 123 x 456 mm.
+  const int32_t sizes[3][3] = {{11906, 16838, 0}, {16838, 11906, 1}, {6973, 25852, 0}};
+  for (size_t i = 0; i < 3; ++i) {
+    TPageSettings& s = doc.Sections()[i]->pageSettings;
+    s.pageWidth = sizes[i][0];
+    s.pageHeight = sizes[i][1];
+    s.orientation = static_cast<uint8_t>(sizes[i][2]);
+    s.marginLeft = s.marginRight = s.marginTop = s.marginBottom = 1440;
+    s.textWidth = s.pageWidth - 2880;
+  }
+  const std::filesystem::path pdf = testsupport::TempDir() / "print-job.pdf";
+  TPdfHost pdfHost(pdf);
+  ASSERT_EQ(PrintDocument(doc, pdfHost), TPrintOutcome::Printed);
+  const std::vector<std::pair<double, double>> printed = PdfPageSizes(pdf);
+  ASSERT_EQ(printed.size(), 3u);
+  const std::pair<double, double> expected[] = {{595.3, 841.9}, {841.9, 595.3}, {348.7, 1292.6}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(printed[i].first, expected[i].first, 1.0) << i;
+    EXPECT_NEAR(printed[i].second, expected[i].second, 1.0) << i;
+  }
+}
+
+TEST_F(PrintJobTest, PrintToAnUnwritableFileFailsAndLeavesNoFile) {
+  pages.FillPages(2);
+  const std::filesystem::path pdf = testsupport::TempDir() / "missing-folder" / "out.pdf";
+  TPdfHost pdfHost(pdf);
+  platform::TScriptedPrompts prompts;
+  EXPECT_EQ(PrintDocument(*pages.doc, pdfHost), TPrintOutcome::Failed);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_NE(prompts.Asked()[0].text.find("Error printing"), std::string::npos) << prompts.Asked()[0].text;
+  EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 // The page's margins are 0; the printer keeps 5 mm (19 pixels at 96 dpi) clear.
