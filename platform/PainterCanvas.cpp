@@ -133,6 +133,26 @@ TPainterCanvas::TPainterCanvas(TBitmap& bitmap) : m_impl(std::make_unique<TImpl>
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) m_impl->painter.setFont(QFont());
 }
 
+TPainterCanvas::TPainterCanvas(QPaintDevice& device) : m_impl(std::make_unique<TImpl>()) {
+  if (!m_impl->painter.begin(&device)) return;
+  m_impl->painter.setRenderHint(QPainter::Antialiasing, false);
+  m_impl->painter.setPen(QPen(Qt::black, 0));
+  m_impl->painter.setBrush(Qt::white);
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) m_impl->painter.setFont(QFont());
+}
+
+bool TPainterCanvas::IsActive() const { return m_impl->painter.isActive(); }
+
+void TPainterCanvas::SetPlacement(double scale, bool quarterTurn, int32_t x, int32_t y) {
+  if (!m_impl->painter.isActive()) return;
+  m_impl->painter.resetTransform();
+  m_impl->painter.translate(x, y);
+  if (quarterTurn) m_impl->painter.rotate(-90);
+  m_impl->painter.scale(scale, scale);
+}
+
+bool TPainterCanvas::Finish() { return m_impl->painter.isActive() && m_impl->painter.end(); }
+
 TPainterCanvas::~TPainterCanvas() {
   if (m_impl->painter.isActive()) m_impl->painter.end();
 }

@@ -6,6 +6,8 @@
 
 #include "platform/Canvas.h"
 
+class QPaintDevice;
+
 namespace platform {
 
 class TPainterCanvas : public TCanvas {
@@ -13,7 +15,16 @@ class TPainterCanvas : public TCanvas {
   // Draws into the bitmap, which must outlive the canvas and keep its size meanwhile; a 1-, 4-
   // or 8-bit bitmap is converted to 24 bits first. Lines and fills are drawn without smoothing.
   explicit TPainterCanvas(TBitmap& bitmap);
+  // Draws on a device of the platform layer (a printer's pages); it must outlive the canvas.
+  explicit TPainterCanvas(QPaintDevice& device);
   ~TPainterCanvas() override;
+  // False when drawing could not start (a device that refused it, an empty bitmap).
+  bool IsActive() const;
+  // Ends drawing (on a printer: the job is sent); false when the device reports a failure.
+  [[nodiscard]] bool Finish();
+  // What is drawn next is scaled, turned a quarter turn anticlockwise when asked, and placed
+  // with its (0, 0) at (x, y); scale 1 without a turn at (0, 0) draws as is.
+  void SetPlacement(double scale, bool quarterTurn, int32_t x, int32_t y);
   TPainterCanvas(const TPainterCanvas&) = delete;
   TPainterCanvas& operator=(const TPainterCanvas&) = delete;
 

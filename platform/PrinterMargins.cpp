@@ -16,13 +16,13 @@ constexpr double kTwipsPerPoint = 20.0;
 
 int32_t PointsToTwips(double points) { return static_cast<int32_t>(std::lround(points * kTwipsPerPoint)); }
 
-class TSystemPrinterInfo : public TPrinterInfo {
+class TSystemMarginQuery : public TPrinterMarginQuery {
  public:
-  TPrinterMargins MinMargins(int32_t pageWidth, int32_t pageHeight) override {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  std::string DefaultPrinterName() override { return QPrinterInfo::defaultPrinterName().toStdString(); }
+  TPrinterMargins Query(const std::string& name, int32_t pageWidth, int32_t pageHeight, bool landscape) override {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
     if (info.isNull() || pageWidth <= 0 || pageHeight <= 0) return {};
     QPrinter printer(info, QPrinter::ScreenResolution);
-    const bool landscape = pageWidth > pageHeight;
     const QSizeF portrait(std::min(pageWidth, pageHeight) / kTwipsPerPoint, std::max(pageWidth, pageHeight) / kTwipsPerPoint);
     printer.setPageSize(QPageSize(portrait, QPageSize::Point));
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -34,12 +34,39 @@ class TSystemPrinterInfo : public TPrinterInfo {
   }
 };
 
+// Painting pages and dialogs ask often; the system is asked once per page size.
+class TSystemPrinterInfo : public TPrinterInfo {
+ public:
+  TPrinterMargins MinMargins(int32_t pageWidth, int32_t pageHeight) override {
+    return m_cache.Get(m_query, pageWidth, pageHeight, pageWidth > pageHeight);
+  }
+
+ private:
+  TSystemMarginQuery m_query;
+  TMinMarginsCache m_cache;
+};
+
 TPrinterInfo*& InstalledPrinterInfo() {
   static TPrinterInfo* installed = nullptr;
   return installed;
 }
 
 }  // namespace
+
+TPrinterMargins TMinMarginsCache::Get(TPrinterMarginQuery& query, int32_t pageWidth, int32_t pageHeight, bool landscape) {
+  const std::string printer = query.DefaultPrinterName();
+  if (printer.empty()) return {};
+  if (printer != m_printer) {
+    m_entries.clear();
+    m_printer = printer;
+  }
+  for (const TCachedMinMargins& entry : m_entries)
+    if (entry.pageWidth == pageWidth && entry.pageHeight == pageHeight && entry.landscape == landscape)
+      return entry.margins;
+  const TPrinterMargins margins = query.Query(printer, pageWidth, pageHeight, landscape);
+  m_entries.push_back({pageWidth, pageHeight, landscape, margins});
+  return margins;
+}
 
 TPrinterInfo& DefaultPrinterInfo() {
   static TSystemPrinterInfo system;

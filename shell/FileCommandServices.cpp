@@ -16,6 +16,7 @@
 #include "shell/InterfaceRefresh.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
+#include "shell/PrintCommand.h"
 #include "shell/SoundSettingsForm.h"
 #include "platform/ProcessStart.h"
 
@@ -115,16 +116,21 @@ constexpr int32_t kCommandAutomaticHyphenation = 875;
 constexpr int32_t kCommandSoundSettings = 641;
 constexpr int32_t kCommandSelectAllDocuments = 1420;
 constexpr int32_t kCommandDeselectAllDocuments = 1421;
+constexpr int32_t kCommandPrintDocument = 280;
 }  // namespace
 
 bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
   return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
-         id == kCommandDeselectAllDocuments || id == kCommandSoundSettings;
+         id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument;
 }
 
 void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
   if (id == kCommandSoundSettings) {
     ShowSoundSettingsDialog(MainForm() ? static_cast<QWidget*>(MainForm()->Window()) : nullptr);
+    return;
+  }
+  if (id == kCommandPrintDocument) {
+    if (doc) RunPrintCommand(*doc);
     return;
   }
   if (id == kCommandHyphenation || id == kCommandAutomaticHyphenation) {

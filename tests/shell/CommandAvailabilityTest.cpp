@@ -79,7 +79,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {643, "File > New > Formats & Templates..."}, {123, "File > Recent Documents > Backup Options..."},
       {231, "File > Save Special > Save As eBook..."}, {235, "File > Save Special > Save to Backups"},
       {233, "File > Save Special > Batch Conversion..."}, {240, "File > Properties..."},
-      {260, "File > Page Settings..."}, {280, "File > Print..."}, {3640, "Edit > Find..."}, {4500, "Edit > Go To..."},
+      {260, "File > Page Settings..."}, {3640, "Edit > Find..."}, {4500, "Edit > Go To..."},
       {9315, "Format > List..."}, {9300, "Format > Style..."}, {3580, "Insert > Symbol..."},
       {3590, "Insert > Horizontal Line..."}, {3520, "Insert > Date & Time..."}, {5100, "Insert > Addresses..."},
       {5050, "Insert > Footnote & Endnote..."}, {4540, "Insert > Hyperlink..."}, {4531, "Insert > Bookmark..."},
@@ -102,7 +102,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     EXPECT_EQ(item->toolTip().toStdString(), kNotBuiltHint) << c.item;
   }
   // What exists stays enabled, with no hint of its own.
-  for (const int32_t id : {100, 120, 140, 200, 645, 800, 850, 860, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
+  for (const int32_t id : {100, 120, 140, 200, 280, 645, 800, 850, 860, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
                           8125, 8120, 12000, 9000, 9280}) {
     QAction* item = MenuItem(id);
     ASSERT_NE(item, nullptr) << id;

@@ -1,0 +1,329 @@
+// Printing a laid-out document to the recording device: sheets, jobs and prompts as the choices
+// demand, the margin question, refused booklets, failed steps, and the document as it was after
+// every exit.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/ContentToken.h"
+#include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
+#include "dialogs/print/PrintJob.h"
+#include "document/model/DocStateFlags.h"
+#include "document/model/Section.h"
+#include "platform/Printer.h"
+#include "platform/UserPrompt.h"
+#include "tests/support/PeerPrograms.h"
+#include "tests/support/ScopedOptions.h"
+#include "tests/support/ShownPages.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using platform::TRecordingPrintDevice;
+using TStep = TRecordingPrintDevice::TStep;
+
+// Hands the job a device that forwards to the test's recorder, which outlives the job.
+class TForwardingDevice : public platform::TPrintDevice {
+ public:
+  explicit TForwardingDevice(TRecordingPrintDevice& target) : m_target(target) {}
+  std::string Name() const override { return m_target.Name(); }
+  int32_t DotsPerInch() const override { return m_target.DotsPerInch(); }
+  platform::TRect PrintableArea(const platform::TSheetSetup& sheet) const override { return m_target.PrintableArea(sheet); }
+  bool BeginJob(const std::string& name) override { return m_target.BeginJob(name); }
+  bool BeginSheet(const platform::TSheetSetup& sheet) override { return m_target.BeginSheet(sheet); }
+  platform::TCanvas& SheetCanvas() override { return m_target.SheetCanvas(); }
+  void PlaceOnSheet(double scale, bool turn, platform::TPoint origin) override { m_target.PlaceOnSheet(scale, turn, origin); }
+  bool EndSheet() override { return m_target.EndSheet(); }
+  bool EndJob() override { return m_target.EndJob(); }
+  void AbortJob() override { m_target.AbortJob(); }
+  std::string ErrorText() const override { return m_target.ErrorText(); }
+
+ private:
+  TRecordingPrintDevice& m_target;
+};
+
+class TFakeHost : public TPrintJobHost {
+ public:
+  std::unique_ptr<platform::TPrintDevice> ExecutePrintDialog(TDoc&, int32_t envelopePages, TPrintChoices& out) override {
+    envelopesSeen = envelopePages;
+    out = choices;
+    if (cancel) return nullptr;
+    return std::make_unique<TForwardingDevice>(recorder);
+  }
+  bool AskTurnPaperOver(const std::string&, int32_t sheets, int32_t pass, const TDuplexSettings&) override {
+    prompts.push_back({pass, sheets});
+    return declinePass != pass;
+  }
+  void EnableMainWindow(bool enabled) override { windowEnabled = enabled; }
+  void OfferEnvelopes(TDoc&, int32_t) override { envelopesOffered = true; }
+
+  TPrintChoices choices;
+  bool cancel = false;
+  int declinePass = -1;
+  TRecordingPrintDevice recorder{96, true};
+  std::vector<std::pair<int32_t, int32_t>> prompts;
+  int32_t envelopesSeen = -1;
+  bool windowEnabled = true;
+  bool envelopesOffered = false;
+};
+
+class PrintJobTest : public testing::Test {
+ protected:
+  TPrintOutcome Print() {
+    zoomBefore = pages.doc->View().Zoom();
+    ppiBefore = pages.doc->View().PixelsPerInchX();
+    return PrintDocument(*pages.doc, host);
+  }
+
+  void ExpectRestored() {
+    TDoc& doc = *pages.doc;
+    EXPECT_EQ(doc.View().Zoom(), zoomBefore);
+    EXPECT_EQ(doc.View().PixelsPerInchX(), ppiBefore);
+    EXPECT_FALSE(doc.Flags().Test(TDocFlag::NoWindow));
+    EXPECT_FALSE(doc.Flags().Test(TDocFlag::OperationRunning));
+    EXPECT_FALSE(doc.Flags().Test(TDocFlag::DialogPreview));
+    EXPECT_TRUE(host.windowEnabled);
+    EXPECT_FALSE(host.recorder.JobOpen());
+  }
+
+  // Sheets per job.
+  std::vector<size_t> SheetsPerJob() const {
+    std::vector<size_t> counts;
+    for (const platform::TRecordedJob& job : host.recorder.Jobs()) counts.push_back(job.sheets.size());
+    return counts;
+  }
+
+  testsupport::TScopedOptions<TPrintOptions> printOptions{PrintOptions()};
+  TShownPages pages;
+  TFakeHost host;
+  int32_t zoomBefore = 0;
+  int32_t ppiBefore = 0;
+};
+
+TEST_F(PrintJobTest, EveryPageOnItsOwnSheetAtThePageSize) {
+  pages.FillPages(3);
+  ASSERT_EQ(Print(), TPrintOutcome::Printed);
+  EXPECT_EQ(SheetsPerJob(), (std::vector<size_t>{3}));
+  const platform::TRecordedSheet& sheet = host.recorder.Jobs()[0].sheets[0];
+  EXPECT_EQ(sheet.setup.width, TShownPages::kPageWidth);
+  EXPECT_EQ(sheet.image.Width(), 432);
+  // Something was painted inside the margins: the page's text.
+  bool inked = false;
+  for (int y = 48; y < 80 && !inked; ++y)
+    for (int x = 48; x < 200 && !inked; ++x) inked = sheet.image.PixelColor(x, y) != 0xFFFFFF;
+  EXPECT_TRUE(inked);
+  ExpectRestored();
+}
+
+TEST_F(PrintJobTest, ManualTwoSidedPrintsTwoPassesAroundThePrompts) {
+  pages.FillPages(5);
+  host.choices.twoSided = true;
+  host.choices.duplex.paperHandling = 2;
+  ASSERT_EQ(Print(), TPrintOutcome::Printed);
+  // First pass 1, 3 and a blank side; second pass 4, 2, 0.
+  EXPECT_EQ(SheetsPerJob(), (std::vector<size_t>{3, 3}));
+  EXPECT_EQ(host.prompts, (std::vector<std::pair<int32_t, int32_t>>{{0, 3}, {1, 3}}));
+  ExpectRestored();
+}
+
+TEST_F(PrintJobTest, DeclinedPromptStopsAndRestores) {
+  pages.FillPages(5);
+  host.choices.twoSided = true;
+  host.declinePass = 1;
+  EXPECT_EQ(Print(), TPrintOutcome::Cancelled);
+  // Code 0: a blank side, then 4, 2 and 0; the second pass never starts.
+  EXPECT_EQ(SheetsPerJob(), (std::vector<size_t>{4}));
+  EXPECT_TRUE(host.recorder.Jobs()[0].ended);
+  ExpectRestored();
+}
+
+TEST_F(PrintJobTest, DuplexPrinterWithCollatedCopiesMakesAJobPerCopy) {
+  pages.FillPages(2);
+  host.choices.twoSided = true;
+  host.choices.duplex.kind = TPrinterKind::Duplex;
+  host.choices.copies = 3;
+  host.choices.collate = true;
+  ASSERT_EQ(Print(), TPrintOutcome::Printed);
+  EXPECT_EQ(SheetsPerJob(), (std::vector<size_t>{2, 2, 2}));
+  // A book of portrait pages turns over the long edge; of landscape pages, the short one.
+  EXPECT_EQ(host.recorder.Jobs()[0].sheets[0].setup.duplex, platform::TDuplexMode::LongEdge);
+  for (TSection* section : pages.doc->Sections()) section->pageSettings.orientation = 1;
+  TFakeHost landscape;
+  landscape.choices = host.choices;
+  ASSERT_EQ(PrintDocument(*pages.doc, landscape), TPrintOutcome::Printed);
+  EXPECT_EQ(landscape.recorder.Jobs()[0].sheets[0].setup.duplex, platform::TDuplexMode::ShortEdge);
+}
+
+TEST_F(PrintJobTest, LandscapeBookletAtTwoPerSideIsRefused) {
+  pages.FillPages(4);
+  for (TSection* section : pages.doc->Sections()) section->pageSettings.orientation = 1;
+  host.choices.booklet = true;
+  host.choices.pagesPerSheetIndex = 1;
+  platform::TScriptedPrompts prompts;
+  EXPECT_EQ(Print(), TPrintOutcome::Refused);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_NE(prompts.Asked()[0].text.find("cannot be printed as booklets"), std::string::npos);
+  EXPECT_TRUE(host.recorder.Jobs().empty());
+  ExpectRestored();
+}
+
+TEST_F(PrintJobTest, FourPagesPerSideShareOneSheet) {
+  pages.FillPages(4);
+  host.choices.pagesPerSheetIndex = 2;
+  ASSERT_EQ(Print(), TPrintOutcome::Printed);
+  EXPECT_EQ(SheetsPerJob(), (std::vector<size_t>{1}));
+  ExpectRestored();
+}
+
+TEST_F(PrintJobTest, AFailedStepStopsTheJobSaysSoAndOffersNoEnvelopes) {
+  for (TStep step : {TStep::BeginJob, TStep::BeginSheet, TStep::EndSheet, TStep::EndJob}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TShownPages fresh;
+    fresh.FillPages(3);
+    TFakeHost failing;
+    failing.recorder.FailAt(step, 0);
+    platform::TScriptedPrompts prompts;
+    EXPECT_EQ(PrintDocument(*fresh.doc, failing), TPrintOutcome::Failed);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_NE(prompts.Asked()[0].text.find("Error printing"), std::string::npos);
+    EXPECT_FALSE(failing.recorder.JobOpen());
+    EXPECT_LE(failing.recorder.Jobs().size(), 1u);
+    EXPECT_FALSE(failing.envelopesOffered);
+    EXPECT_FALSE(fresh.doc->Flags().Test(TDocFlag::NoWindow));
+    EXPECT_TRUE(failing.windowEnabled);
+  }
+}
+
+TEST_F(PrintJobTest, CancelledDialogPrintsNothing) {
+  pages.FillPages(2);
+  host.cancel = true;
+  EXPECT_EQ(Print(), TPrintOutcome::Cancelled);
+  EXPECT_TRUE(host.recorder.Jobs().empty());
+  ExpectRestored();
+}
+
+// Prints to a PDF file, as "Print to file" does.
+class TPdfHost : public TFakeHost {
+ public:
+  explicit TPdfHost(std::filesystem::path file) : pdf(std::move(file)) {}
+  std::unique_ptr<platform::TPrintDevice> ExecutePrintDialog(TDoc&, int32_t, TPrintChoices& out) override {
+    out = choices;
+    return platform::CreatePdfPrintDevice(pdf, 150);
+  }
+  std::filesystem::path pdf;
+};
+
+// The page sizes pdfinfo reports, in points, in page order; none without it.
+std::vector<std::pair<double, double>> PdfPageSizes(const std::filesystem::path& pdf) {
+  const std::filesystem::path listing = testsupport::TempDir() / "print-job-pdfinfo.txt";
+  const std::string command = "pdfinfo -f 1 -l 99 " + testsupport::Quoted(pdf) + " > " + testsupport::Quoted(listing);
+  if (std::system(command.c_str()) != 0) return {};
+  std::vector<std::pair<double, double>> sizes;
+  const std::regex line(R"(Page +\d+ size: +([0-9.]+) x ([0-9.]+) pts)");
+  for (const std::string& text : testsupport::NonEmptyLines(testsupport::ReadText(listing))) {
+    std::smatch match;
+    if (std::regex_search(text, match, line)) sizes.emplace_back(std::stod(match[1]), std::stod(match[2]));
+  }
+  return sizes;
+}
+
+TEST_F(PrintJobTest, PortraitLandscapeAndCustomPagesComeOutOfThePdfInOrderAtTheirSizes) {
+  if (!testsupport::RunQuietly("command -v pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  TDoc& doc = *pages.doc;
+  auto* first = new TSection(doc);
+  first->SetDefaults();
+  auto* second = new TSection(doc);
+  second->SetDefaults();
+  FillParagraphs(doc, {{TContentBuilder().Text(u"Portrait").Token(ttSectionBreak, static_cast<int32_t>(first->Handle()))},
+                       {TContentBuilder().Text(u"Landscape").Token(ttSectionBreak, static_cast<int32_t>(second->Handle()))},
+                       {TContentBuilder().Text(u"Custom").Mark()}});
+  doc.AddSectionFront(second);
+  doc.AddSectionFront(first);
+  doc.UpdateSectionRanges();
+  ASSERT_EQ(doc.Sections().size(), 3u);
+  // A4 portrait, A4 landscape, 123 x 456 mm.
+  const int32_t sizes[3][3] = {{11906, 16838, 0}, {16838, 11906, 1}, {6973, 25852, 0}};
+  for (size_t i = 0; i < 3; ++i) {
+    TPageSettings& s = doc.Sections()[i]->pageSettings;
+    s.pageWidth = sizes[i][0];
+    s.pageHeight = sizes[i][1];
+    s.orientation = static_cast<uint8_t>(sizes[i][2]);
+    s.marginLeft = s.marginRight = s.marginTop = s.marginBottom = 1440;
+    s.textWidth = s.pageWidth - 2880;
+  }
+  const std::filesystem::path pdf = testsupport::TempDir() / "print-job.pdf";
+  TPdfHost pdfHost(pdf);
+  ASSERT_EQ(PrintDocument(doc, pdfHost), TPrintOutcome::Printed);
+  const std::vector<std::pair<double, double>> printed = PdfPageSizes(pdf);
+  ASSERT_EQ(printed.size(), 3u);
+  const std::pair<double, double> expected[] = {{595.3, 841.9}, {841.9, 595.3}, {348.7, 1292.6}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(printed[i].first, expected[i].first, 1.0) << i;
+    EXPECT_NEAR(printed[i].second, expected[i].second, 1.0) << i;
+  }
+}
+
+TEST_F(PrintJobTest, PrintToAnUnwritableFileFailsAndLeavesNoFile) {
+  pages.FillPages(2);
+  const std::filesystem::path pdf = testsupport::TempDir() / "missing-folder" / "out.pdf";
+  TPdfHost pdfHost(pdf);
+  platform::TScriptedPrompts prompts;
+  EXPECT_EQ(PrintDocument(*pages.doc, pdfHost), TPrintOutcome::Failed);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_NE(prompts.Asked()[0].text.find("Error printing"), std::string::npos) << prompts.Asked()[0].text;
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// The page's margins are 0; the printer keeps 5 mm (19 pixels at 96 dpi) clear.
+class MarginQuestionTest : public PrintJobTest {
+ protected:
+  void SetUp() override {
+    pages.FillPages(1);
+    TPageSettings& s = pages.doc->Sections()[0]->pageSettings;
+    s.marginLeft = s.marginRight = s.marginTop = s.marginBottom = 0;
+    s.textWidth = s.pageWidth;
+    host.recorder.SetUnprintableMargin(19);
+  }
+};
+
+TEST_F(MarginQuestionTest, NoPrintsAtFullScaleYesShrinksAboutTheCentre) {
+  int leftmost[2] = {0, 0};
+  const char* answers[2] = {"No", "Yes"};
+  for (int i = 0; i < 2; ++i) {
+    TFakeHost fresh;
+    fresh.recorder.SetUnprintableMargin(19);
+    platform::TScriptedPrompts prompts;
+    prompts.PushChoice(answers[i]);
+    ASSERT_EQ(PrintDocument(*pages.doc, fresh), TPrintOutcome::Printed);
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_NE(prompts.Asked()[0].text.find("The margins of section 1 are set outside"), std::string::npos);
+    const platform::TBitmap& image = fresh.recorder.Jobs().at(0).sheets.at(0).image;
+    leftmost[i] = -1;
+    for (int x = 0; x < image.Width() && leftmost[i] < 0; ++x)
+      for (int y = 0; y < image.Height(); ++y)
+        if (image.PixelColor(x, y) != 0xFFFFFF) {
+          leftmost[i] = x;
+          break;
+        }
+  }
+  EXPECT_LT(leftmost[0], 19);
+  EXPECT_GE(leftmost[1], 19);
+}
+
+TEST_F(MarginQuestionTest, CancelPrintsNothing) {
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("Cancel");
+  EXPECT_EQ(Print(), TPrintOutcome::Cancelled);
+  EXPECT_TRUE(host.recorder.Jobs().empty());
+  ExpectRestored();
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// End to end on a real X server: a document printed from the File menu of the real program to a
+// PDF file ("Print to file"), with screenshots of the Print dialog and the two-sided wizard.
+
+#include <QImage>
+#include <QString>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "tests/support/ArtifactFolder.h"
+#include "tests/support/PeerPrograms.h"
+#include "tests/support/ProgramEnvironment.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/XvfbProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Photographs the window named $1 into $2 once it shows; fails when it never does.
+constexpr char kShotFunction[] = R"(shot() {
+  box=""
+  for i in $(seq 1 40); do
+    box=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.5
+  done
+  [ -z "$box" ] && return 1
+  xdotool windowfocus --sync "$box"
+  sleep 1
+  import -window "$box" "$2" 2>/dev/null || import -window root "$2"
+}
+)";
+
+constexpr char kScript[] = R"(xdotool windowfocus --sync "$window"
+sleep 1
+xdotool key alt+f
+wait_for 10 menu_open
+xdotool key p
+shot "^Print$" "$SHOTS/print-dialog.png" || echo "no print dialog" >> "$LOG"
+xdotool key alt+w
+sleep 0.5
+xdotool key alt+t
+shot "^Two-sided Printing Options" "$SHOTS/duplex-wizard.png" || echo "no wizard" >> "$LOG"
+xdotool key Escape
+sleep 1
+box=$(xdotool search --onlyvisible --name "^Print$" | head -n 1)
+xdotool windowfocus --sync "$box"
+xdotool key alt+w
+sleep 0.5
+xdotool key Return
+)";
+
+constexpr char kEnd[] = R"(wait_for 30 test -s "$PDF"
+sleep 2
+kill -TERM $program
+wait_for 10 program_ended $program || kill -KILL $program
+exit 0
+)";
+
+bool ShowsWidgets(const QImage& shot) {
+  if (shot.isNull()) return false;
+  const QRgb first = shot.pixel(shot.width() / 2, shot.height() / 2);
+  int differing = 0;
+  for (int y = 0; y < shot.height(); y += 7)
+    for (int x = 0; x < shot.width(); x += 7) differing += shot.pixel(x, y) != first;
+  return differing > 50;
+}
+
+TEST(PrintXvfb, TheFileMenuPrintsADocumentToAPdfFile) {
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
+  if (!testsupport::RunQuietly("command -v pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  if (!testsupport::RunQuietly("command -v import")) GTEST_SKIP() << "import (imagemagick) is not installed";
+  const fs::path root = testsupport::TempDir() / "print-xvfb";
+  fs::remove_all(root);
+  fs::create_directories(root / "shots");
+  QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
+  const fs::path document = root / "three pages.rtf";
+  std::ofstream(document, std::ios::binary)
+      << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 First page\\page Second page\\page Third page\\par}";
+  const fs::path pdf = root / "printed.pdf";
+  const fs::path log = root / "steps.log";
+  const fs::path script = root / "run.sh";
+  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"") + kShotFunction + kScript +
+                                           testsupport::AnswerFileDialogScript("Print to File", "$PDF") + kEnd);
+  env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
+  env.insert(QStringLiteral("PDF"), QString::fromStdString(pdf.string()));
+  env.insert(QStringLiteral("LOG"), QString::fromStdString(log.string()));
+  env.insert(QStringLiteral("SHOTS"), QString::fromStdString((root / "shots").string()));
+  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  for (const char* shot : {"print-dialog.png", "duplex-wizard.png"}) {
+    std::error_code error;
+    fs::copy_file(root / "shots" / shot, testsupport::ArtifactDir() / shot, fs::copy_options::overwrite_existing, error);
+    EXPECT_TRUE(ShowsWidgets(QImage(QString::fromStdString((root / "shots" / shot).string())))) << shot;
+  }
+  EXPECT_EQ(testsupport::ReadText(log), "");
+  ASSERT_TRUE(fs::exists(pdf)) << run.errors;
+  const fs::path info = root / "pdfinfo.txt";
+  ASSERT_EQ(std::system(("pdfinfo " + testsupport::Quoted(pdf) + " > " + testsupport::Quoted(info)).c_str()), 0);
+  EXPECT_NE(testsupport::ReadText(info).find("Pages:           3"), std::string::npos) << testsupport::ReadText(info);
+}
+
+}  // namespace
