@@ -16,6 +16,7 @@
 #include "commands/RangeObjectCommands.h"
 #include "commands/WindowCommands.h"
 #include "document/model/Bookmarks.h"
+#include "document/model/CompoundFragment.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocumentOptions.h"
@@ -261,13 +262,6 @@ void NewBookmark(TDoc& doc) {
   ShellServices().InvalidateUserInterface();
 }
 
-void ShowBookmarks(TDoc& doc) {
-  RefreshFieldList(doc);
-  std::vector<std::u16string> names;
-  for (const TField* bookmark : GetBookmarkList(doc)) names.push_back(bookmark->text);
-  ShowStringChooser(names, {kChooserCentred, 0}, [&doc](int index) { GoToChosenBookmark(doc, index); });
-}
-
 // Sorting changes every open document's list.
 void MarkIndexListsStale(TDoc& active) {
   std::vector<TDoc*> docs = WindowCommandHooks().Documents();
@@ -346,8 +340,11 @@ void UpdateTocPageNumbers(TDoc& doc) {
 
 void DeleteToc(TDoc& doc) {
   SelectRangeObjects(doc, Objects(doc).tablesOfContents);
+  // Removing the field marks moves no text, so the selected ranges still hold the entries.
+  const TFragmentPtr entries = CloneCompoundFragment(doc.Selection());
   const uint32_t before = doc.History().LastOperationId();
   (void)PerformOperation(doc, TOperationKind::RemoveTableOfContents);
+  doc.Selection().Assign(*entries);
   DeleteSelectedText(doc);
   JoinOperationsSince(doc, before, unDeleteText);
 }
@@ -491,6 +488,17 @@ bool ValidateBookmarkName(TDoc& doc, std::u16string_view name) {
   return ShowMessageBoxFmtW(kMsgBookmarkExists, existing->text, TMessageKind::Confirmation, kMbYes | kMbNo) == kResultYes;
 }
 
+void ShowBookmarkChooser(TDoc& doc, platform::TPoint screen) {
+  RefreshFieldList(doc);
+  std::vector<std::u16string> names;
+  for (const TField* bookmark : GetBookmarkList(doc)) names.push_back(bookmark->text);
+  // The pop-up closes on any click elsewhere, so the document that listed the names is still the
+  // command's target when one is chosen.
+  ShowStringChooser(names, screen, [](int index) {
+    if (TDoc* target = CommandTargetDoc()) GoToChosenBookmark(*target, index);
+  });
+}
+
 void GoToChosenBookmark(TDoc& doc, int index) {
   const std::vector<TField*>& bookmarks = GetBookmarkList(doc);
   if (index < 0 || static_cast<size_t>(index) >= bookmarks.size()) return;
@@ -511,7 +519,7 @@ void ExecuteReferenceCommand(TDoc& doc, int32_t id) {
       doc.Flags().Set(TDocFlag::RangeObjectsStale);
       ShellServices().InvalidateUserInterface();
       return;
-    case kCmdShowBookmarks: return ShowBookmarks(doc);
+    case kCmdShowBookmarks: return ShowBookmarkChooser(doc, {kChooserCentred, 0});
     case kCmdInsertHyperlink: return EditHyperlink(doc, false);
     case kCmdEditHyperlink: return EditHyperlink(doc, true);
     case kCmdOpenHyperlink: return OpenHyperlinks(doc);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Geometry.h"
+
 class TDoc;
 
 enum TReferenceCommandId : int32_t {
@@ -102,5 +104,8 @@ uint8_t ReferenceCommandCheckState(int32_t id);
 // characters a bookmark name cannot hold, each with its message; for an existing name asks
 // whether to delete that bookmark first, accepting the name only on Yes.
 bool ValidateBookmarkName(TDoc& doc, std::u16string_view name);
+// The string chooser of the document's bookmarks at the screen point (x kChooserCentred: centred
+// on the active window); choosing one goes there.
+void ShowBookmarkChooser(TDoc& doc, platform::TPoint screen);
 // The chooser's choice: goes to the bookmark at that index of the document's bookmark list.
 void GoToChosenBookmark(TDoc& doc, int index);

@@ -15,6 +15,7 @@
 #include "document/model/Section.h"
 #include "document/model/TypingLanguage.h"
 #include "commands/Command.h"
+#include "commands/ReferenceCommands.h"
 #include "commands/ZoomCommands.h"
 #include "shell/DocDispatcher.h"
 #include "shell/LiveStatistics.h"
@@ -244,6 +245,9 @@ void InstallStatusBarHooks(TStatusBar& bar, std::function<TDoc*()> activeDocumen
       ExecuteCommand(command);
       PopCommandTargetDoc();
     }
+  };
+  hooks.showBookmarkList = [activeDocument](platform::TPoint screen) {
+    if (TDoc* doc = activeDocument()) ShowBookmarkChooser(*doc, screen);
   };
   hooks.writingTargetHint = [activeDocument] {
     const TDoc* doc = activeDocument();
