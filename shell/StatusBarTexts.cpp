@@ -7,6 +7,7 @@
 #include "base/LangManager.h"
 #include "base/MeasureUnits.h"
 #include "document/layout/Pagination.h"
+#include "document/model/Bookmarks.h"
 #include "document/model/Document.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/LayoutBox.h"
@@ -195,6 +196,7 @@ TStatusBarState ComposeStatusBarState(const TStatusTextSources& sources) {
   state.viewMode = doc->View().ViewMode();
   state.printPreview = doc->View().PrintPreview();
   state.headerFooterEditing = IsEditingHeaderFooter(*doc);
+  state.hasBookmarks = !GetBookmarkList(*doc).empty();
   state.sectionCount = std::max<int32_t>(1, static_cast<int32_t>(doc->Sections().size()));
   state.modified = doc->IsModified();
   state.saveEnabled = sources.saveEnabled;
