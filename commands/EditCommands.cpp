@@ -18,6 +18,7 @@
 #include "commands/InsertCommands.h"
 #include "commands/LockedFragmentCommands.h"
 #include "commands/PasteCommands.h"
+#include "commands/ReferenceCommands.h"
 #include "commands/SelectionCommands.h"
 #include "commands/TextOperationCommands.h"
 #include "document/model/CaretAttributes.h"
@@ -76,7 +77,7 @@ bool IsCollapseId(int32_t id) { return InRange(id, kCmdCollapseHeading, kCmdExpa
 // The executors of the range by the ids they serve; None for an id nothing runs yet.
 enum class TEditGroup : uint8_t {
   None, MenuHead, Find, Clipboard, Browse, Instances, Delete, Paste, SaveSelection, SavePictures, Selection,
-  TextOperation, Lock, Collapse,
+  TextOperation, Lock, Collapse, Reference,
 };
 
 TEditGroup EditGroupOf(int32_t id) {
@@ -97,6 +98,7 @@ TEditGroup EditGroupOf(int32_t id) {
   if (IsTextOperationId(id)) return TEditGroup::TextOperation;
   if (IsLockId(id)) return TEditGroup::Lock;
   if (IsCollapseId(id)) return TEditGroup::Collapse;
+  if (IsReferenceCommand(id)) return TEditGroup::Reference;
   return TEditGroup::None;
 }
 
@@ -191,6 +193,7 @@ bool IsEnabledWithDocument(TDoc& doc, int32_t id) {
   if (IsTextOperationId(id) && id != kCmdCenterWindow && id != kCmdCalculate) return IsTextOperationEnabled(doc, id);
   if (IsLockId(id)) return IsLockCommandEnabled(doc, id);
   if (IsCollapseId(id)) return IsCollapseCommandEnabled(doc, id);
+  if (IsReferenceCommand(id)) return IsReferenceCommandEnabled(doc, id);
   switch (id) {
     case kCmdDelete:
     case kCmdSelectAll:
@@ -284,6 +287,7 @@ void RunCommand(TDoc* doc, int32_t id) {
     case TEditGroup::TextOperation: return ExecuteTextOperationCommand(*doc, id);
     case TEditGroup::Lock: return ExecuteLockCommand(*doc, id);
     case TEditGroup::Collapse: return ExecuteCollapseCommand(*doc, id);
+    case TEditGroup::Reference: return ExecuteReferenceCommand(*doc, id);
     default: return;
   }
 }
@@ -338,7 +342,7 @@ uint8_t GetEditCommandCheckState(int32_t id) {
   if (InRange(id, kCmdBrowseKindFirst, kCmdBrowseKindLast))
     return static_cast<int32_t>(CurrentBrowseKind()) == id - kCmdBrowseKindFirst ? 1 : 0;
   if (IsInstanceId(id)) return InstanceCommandCheckState(id);
-  return 0;
+  return ReferenceCommandCheckState(id);
 }
 
 void ExecuteEditVarCommand(int32_t id, const void* parameter) {

@@ -29,16 +29,6 @@ void PasteFromClipboard(TDoc& doc, TPasteData& data) {
   if (PerformOperation(doc, TOperationKind::Paste, TPasteArgs{&data})) ShellServices().FireEvent(kSoundPaste);
 }
 
-// The operations added since `before` become one undo step named `name`.
-void JoinStepsSince(TDoc& doc, uint32_t before, uint8_t name) {
-  TUndoHistory& history = doc.History();
-  const int32_t added = history.LastOperationId() == before ? 0 : history.CountOperationsSince(before);
-  if (added <= 0) return;
-  const int32_t newest = history.Count() - 1;
-  for (int32_t i = newest - added + 2; i <= newest; ++i) history.At(i).flags |= ofChained;
-  for (int32_t i = newest - added + 1; i <= newest; ++i) history.At(i).nameIndex = name;
-}
-
 void PasteAllFormatting(TDoc& doc) {
   const uint32_t before = doc.History().LastOperationId();
   ExecuteCommand(kCmdPasteParagraphFormat);
@@ -47,7 +37,7 @@ void PasteAllFormatting(TDoc& doc) {
   if (history.LastOperationId() == before) return;
   const int32_t added = history.CountOperationsSince(before);
   if (added == 2) {
-    JoinStepsSince(doc, before, unPasteAllFormatting);
+    JoinOperationsSince(doc, before, unPasteAllFormatting);
   } else {
     history.At(history.Count() - 1).nameIndex = unPasteAllFormatting;
   }
@@ -108,7 +98,7 @@ void DuplicateSelection(TDoc& doc) {
     extra.flags = kDeleteForward;
     (void)PerformOperation(doc, TOperationKind::DeleteRange, extra);
   }
-  JoinStepsSince(doc, before, unPaste);
+  JoinOperationsSince(doc, before, unPaste);
   const int32_t copyLast = copyEndsWithMark ? lastCopied : insertion.paragraph + copiedPars - 1;
   const TTextPos copyEnd = TextPosAt(copyLast, doc.Par(copyLast).CharCount() - 1);
   SelectRange(doc, insertion, copyEnd, sfReplace);

@@ -213,3 +213,5 @@ void InstallWindowCommands() {
   static TWindowCommandRange range;
   SetCommandRange(TCommandRangeKind::Window, &range);
 }
+
+TWindowCommandHooks& WindowCommandHooks() { return Hooks(); }

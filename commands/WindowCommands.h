@@ -76,6 +76,8 @@ class TWindowCommandHooks {
 
 // Installs the hooks (null: the defaults again) and returns the previous ones.
 TWindowCommandHooks* SetWindowCommandHooks(TWindowCommandHooks* hooks);
+// The installed hooks, the defaults when none are.
+TWindowCommandHooks& WindowCommandHooks();
 
 // Installs the executor of the window range.
 void InstallWindowCommands();

@@ -16,6 +16,14 @@ TRole RoleOf(TSystemColor color) {
   switch (color) {
     case TSystemColor::WindowText:
       return {QPalette::Text, 0x000000};
+    case TSystemColor::Highlight:
+      return {QPalette::Highlight, 0xD77800};
+    case TSystemColor::HighlightText:
+      return {QPalette::HighlightedText, 0xFFFFFF};
+    case TSystemColor::ButtonFace:
+      return {QPalette::Button, 0xF0F0F0};
+    case TSystemColor::ButtonDarkShadow:
+      return {QPalette::Shadow, 0x696969};
     case TSystemColor::ButtonShadow:
       return {QPalette::Mid, 0xA0A0A0};
     case TSystemColor::ButtonHighlight:

@@ -10,8 +10,12 @@ namespace platform {
 enum class TSystemColor : uint8_t {
   Window = 5,            // the background of text and list windows
   WindowText = 8,        // the text on it
-  ButtonShadow = 16,     // the dark edge of raised controls
+  Highlight = 13,        // the background of selected items
+  HighlightText = 14,    // their text
+  ButtonFace = 15,       // the face of raised controls
+  ButtonShadow = 16,     // their dark edge
   ButtonHighlight = 20,  // their light edge
+  ButtonDarkShadow = 21,  // their outer dark edge
   InfoText = 23,         // the text of tooltips
   InfoBackground = 24,   // their background
 };

@@ -7,6 +7,7 @@
 #include "base/LangManager.h"
 #include "base/MeasureUnits.h"
 #include "document/layout/Pagination.h"
+#include "document/model/Bookmarks.h"
 #include "document/model/Document.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/LayoutBox.h"
@@ -15,6 +16,7 @@
 #include "document/model/Section.h"
 #include "document/model/TypingLanguage.h"
 #include "commands/Command.h"
+#include "commands/ReferenceCommands.h"
 #include "commands/ZoomCommands.h"
 #include "shell/DocDispatcher.h"
 #include "shell/LiveStatistics.h"
@@ -194,6 +196,7 @@ TStatusBarState ComposeStatusBarState(const TStatusTextSources& sources) {
   state.viewMode = doc->View().ViewMode();
   state.printPreview = doc->View().PrintPreview();
   state.headerFooterEditing = IsEditingHeaderFooter(*doc);
+  state.hasBookmarks = !GetBookmarkList(*doc).empty();
   state.sectionCount = std::max<int32_t>(1, static_cast<int32_t>(doc->Sections().size()));
   state.modified = doc->IsModified();
   state.saveEnabled = sources.saveEnabled;
@@ -244,6 +247,9 @@ void InstallStatusBarHooks(TStatusBar& bar, std::function<TDoc*()> activeDocumen
       ExecuteCommand(command);
       PopCommandTargetDoc();
     }
+  };
+  hooks.showBookmarkList = [activeDocument](platform::TPoint screen) {
+    if (TDoc* doc = activeDocument()) ShowBookmarkChooser(*doc, screen);
   };
   hooks.writingTargetHint = [activeDocument] {
     const TDoc* doc = activeDocument();

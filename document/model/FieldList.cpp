@@ -236,7 +236,9 @@ void RefreshIndexEntryList(TDoc& doc) {
 
 void ClassifySelectionObjects(TDoc& doc, uint8_t fieldType) {
   TSelectionObjects& lists = doc.selectionObjects;
-  if (doc.Flags().Test(TDocFlag::SelectionListsValid) && fieldType == kAnyFieldType) return;
+  // Lists from before an edit may name objects that are gone.
+  const bool fresh = doc.Flags().Test(TDocFlag::SelectionListsValid) && !doc.Flags().Test(TDocFlag::RangeObjectsStale);
+  if (fresh && fieldType == kAnyFieldType) return;
   RefreshFieldList(doc);
   const uint8_t requested = fieldType != kAnyFieldType ? fieldType : lists.requestedType;
   std::vector<TField*> ofType = std::move(lists.ofType);

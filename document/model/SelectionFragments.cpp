@@ -437,6 +437,7 @@ void AdjustAnchorToSelection(TDoc& doc) {
 
 void SelectionChanged(TDoc& doc) {
   TSelectionState& state = doc.selectionState;
+  doc.Flags().Clear(TDocFlag::SelectionListsValid);
   if (!doc.Flags().Test(TDocFlag::KeepShapeSelection) && HasSelection(doc) && !doc.selectedShapes.empty()) {
     // Selected text and selected shapes exclude each other.
     doc.selectedShapes.clear();

@@ -102,3 +102,6 @@ class TRecordingScope {
  private:
   TUndoHistory& m_history;
 };
+
+// The operations recorded after the one with id `before` become one undo step named `name`.
+void JoinOperationsSince(TDoc& doc, uint32_t before, uint8_t name);
