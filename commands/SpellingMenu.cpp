@@ -143,7 +143,7 @@ void AddDictionaryItems(QMenu& menu, const TMisspeltWordAtCaretPos& record) {
   }
 }
 
-// The suggestions, in order, before the marker; the marker hides when nothing went before it.
+// The suggestions, in order, before the marker.
 void AddSuggestionItems(QMenu& menu, int32_t marker, TDoc& doc, void (*click)(TDoc&, size_t),
                         std::vector<QAction*>* added = nullptr) {
   QAction* before = FindMenuItemByCommand(&menu, marker);
@@ -287,6 +287,10 @@ void ShowSpellingMenu(TDocForm& form, const TTextPos& click) {
     }
   }
 
+  // Bound before the sections join: their copies already run their commands through the
+  // section menus' own items.
+  BindMenu(&menu, TMenuPlace::Popup);
+
   doc.Layout().SetCaretPos(doc, click, 0);
   const TField* field = FindInnermostField(doc, click);
   doc.Flags().Clear(TDocFlag::SelectionListsValid);
@@ -294,7 +298,6 @@ void ShowSpellingMenu(TDocForm& form, const TTextPos& click) {
   AppendContextSections(menu, doc);
 
   if (!HasSelection(doc)) form.ShowCaretNow();
-  BindMenu(&menu, TMenuPlace::Popup);
   UpdateMenu(&menu);
   if (!suggestions.empty()) HighlightFirstSuggestionWhenIdle(menu, suggestions.front());
   NoteUserActivity();

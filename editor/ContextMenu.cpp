@@ -300,7 +300,9 @@ bool TDocForm::CanShowSpellingMenu() {
   const TTextRange range = selection.GetRange(0);
   if (range.start.paragraph != range.end.paragraph) return false;
   const TTextPos kept = doc.caret;
-  doc.Layout().SetCaretPos(doc, range.end, cfNoRefresh);
+  TTextPos end = range.end;
+  doc.Layout().LocatePosition(doc, end);
+  doc.Layout().SetCaretPos(doc, end, cfNoRefresh);
   TSpellcheckManager& manager = SpellcheckManager();
   manager.CheckWordAtCaret(doc, doc.caret);
   const TMisspeltWordAtCaretPos& word = manager.WordAtCaret();

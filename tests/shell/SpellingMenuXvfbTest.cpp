@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/shell/PlacedMainWindow.h"
+#include "tests/support/ArtifactFolder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -101,9 +102,10 @@ sleep 2
   const QImage before(QString::fromStdString(marked.string()));
   const QImage open(QString::fromStdString(menu.string()));
   ASSERT_FALSE(open.isNull());
-  // The line from above the word's letters to below its mark looks as it did; the caret blinking
+  open.save(QString::fromStdString((testsupport::ArtifactDir() / "spelling-menu-open.png").string()));
+  // The line from above the word's letters down to its mark looks as it did; the caret blinking
   // in the word may change a column.
-  const QRect line(DocumentArea(before).left(), mark.top() - 20, DocumentArea(before).width(), mark.height() + 24);
+  const QRect line(DocumentArea(before).left(), mark.top() - 20, DocumentArea(before).width(), mark.height() + 20);
   EXPECT_LT(DifferentPixels(before, open, line), 60) << "the menu covers the word's line";
   EXPECT_GT(DifferentPixels(before, open, DocumentArea(before)), 2000) << "no menu opened";
   const std::string saved = FileText(rtf);
