@@ -230,17 +230,31 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
 
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();
-    if (event->button() == Qt::LeftButton && Attached()) m_form->WMLButtonDown(KeyState(*event), PointOf(*event));
+    if (!Attached()) return;
+    switch (event->button()) {
+      case Qt::LeftButton: m_form->WMLButtonDown(KeyState(*event), PointOf(*event)); break;
+      case Qt::RightButton: m_form->WMRButtonDown(KeyState(*event), PointOf(*event)); break;
+      case Qt::MiddleButton: m_form->WMMButtonDown(PointOf(*event)); break;
+      default: break;
+    }
   }
 
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     event->accept();
-    if (event->button() == Qt::LeftButton && Attached()) m_form->WMLButtonDblClk(KeyState(*event), PointOf(*event));
+    if (!Attached()) return;
+    if (event->button() == Qt::LeftButton) m_form->WMLButtonDblClk(KeyState(*event), PointOf(*event));
+    if (event->button() == Qt::RightButton) m_form->WMRButtonDblClk(KeyState(*event), PointOf(*event));
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
     event->accept();
-    if (event->button() == Qt::LeftButton && Attached()) m_form->WMLButtonUp(KeyState(*event), PointOf(*event));
+    if (!Attached()) return;
+    switch (event->button()) {
+      case Qt::LeftButton: m_form->WMLButtonUp(KeyState(*event), PointOf(*event)); break;
+      case Qt::RightButton: m_form->WMRButtonUp(); break;
+      case Qt::MiddleButton: m_form->WMMButtonUp(); break;
+      default: break;
+    }
   }
 
   void mouseMoveEvent(QMouseEvent* event) override {
@@ -1052,6 +1066,7 @@ void TDocForm::WMCancelMode() {
   CancelObjectDrag(*this);
   EraseDragFeedback();
   platform::ui::KillTimer(m_window, kAutoScrollTimer);
+  platform::ui::KillTimer(m_window, kWheelScrollTimer);
   if (DocFormHooks().clearStatusMessage) DocFormHooks().clearStatusMessage();
   if (Flags & kHandScrolling) FireSoundEvent(kHandScrollEndSoundEvent);
   // A selection cut short keeps its anchor at an end, and Ctrl's multi-range base ends with it.
@@ -1130,8 +1145,9 @@ void TDocForm::WMContextMenu() {
   const int screenRight = m_window->screen() ? m_window->screen()->geometry().right() + 1 : ScreenWidth;
   const TRect exclusion{top.x(), top.y(), screenRight, top.y() + height};
   Flags |= kKeyboardContextMenu;
-  if (DocFormHooks().rightButtonPress)
-    DocFormHooks().rightButtonPress(*this, {caret.x + 1, caret.y + std::max(1, height / 2)}, exclusion);
+  MenuExclusion = &exclusion;
+  WMRButtonDown(kKeyRight, {caret.x + 1, caret.y + std::max(1, height / 2)});
+  MenuExclusion = nullptr;
   Flags &= ~kKeyboardContextMenu;
 }
 

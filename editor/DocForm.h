@@ -291,6 +291,31 @@ class TDocForm : public TDocWindow {
   // The client point of the middle press that started wheel scrolling.
   platform::TPoint WheelPress;
 
+  // ---- Right and middle buttons (ContextMenu.cpp).
+  // The text position of the last right click (a field's start when it was on a field).
+  TTextPos ContextPos;
+  // Set while the keyboard asks for the context menu: the band (screen pixels) the menu leaves
+  // free, the caret's line.
+  const platform::TRect* MenuExclusion = nullptr;
+  static constexpr int kWheelScrollTimer = 11;
+  void WMRButtonDown(uint8_t keys, platform::TPoint point);
+  void WMRButtonUp();
+  void WMRButtonDblClk(uint8_t keys, platform::TPoint point);
+  void WMMButtonDown(platform::TPoint point);
+  void WMMButtonUp();
+  // The section bits of what lies at the selection or the caret: the clipboard always, fields,
+  // hyperlinks, tables of contents, notes, indexes, headings and drop caps (fieldType: the type
+  // of the field under the click, 255 none).
+  uint16_t GetContextMenuSections(uint8_t fieldType);
+  // Composes the sections' menu and shows it at the screen point.
+  void PopupContextMenu(platform::TPoint screen, uint16_t sections);
+  // The selection is exactly a misspelt word (or one without a spell checker) with a spelling
+  // menu to show; the caret then stays at the word's end.
+  bool CanShowSpellingMenu();
+  // One tick of wheel scrolling with the pointer at the client point: each axis on which the
+  // pointer lies more than 16 pixels from the anchor moves by the distance / 20.
+  void WheelScrollStep(platform::TPoint pointer);
+
   // ---- Drops from other programs (DocDrop.cpp): the window is the target of a drag over it,
   // whose drop caret and auto-scroll go as for a drag of its own text.
   static constexpr uint32_t kDropTargetState = 0x4;
@@ -406,6 +431,8 @@ class TDocForm : public TDocWindow {
  private:
   // ---- Mouse.
   void PressLeft(uint8_t keys, platform::TPoint point);
+  // One handling of a right press; true when the press is to be handled again.
+  bool PressRightOnce(uint8_t keys, platform::TPoint point);
   void PressOnText(uint8_t keys, const TDocHitInfo& hit, bool triple, bool alt);
   void PressOnTableZone(const TDocHitInfo& hit, bool triple);
   // Ctrl+click in a cell, column or row zone: the cells join the multi-selection, or leave it

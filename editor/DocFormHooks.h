@@ -8,11 +8,13 @@
 #include <vector>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "document/model/TextRange.h"
 #include "platform/Geometry.h"
 #include "platform/ui/KeyCodes.h"
 
+class QMenu;
 class TDoc;
 class TDocForm;
 namespace platform::ui {
@@ -35,9 +37,12 @@ struct TDocFormHooks {
   std::function<void(TDoc& doc, bool zoomIn, platform::TPoint keep, int32_t step)> stepMagnifier;
   // The command's hint with its first hot key.
   std::function<std::u16string(int32_t id)> commandHint;
-  // A right-button press at the client point, as the context menu takes it: the menu must not
-  // cover the exclusion rectangle (screen pixels).
-  std::function<void(TDocForm& form, platform::TPoint point, const platform::TRect& exclusion)> rightButtonPress;
+  // The main window's section menu of that "_MENU" resource, loaded once and bound to the
+  // commands; null when there is none.
+  std::function<QMenu*(std::string_view name)> popupMenu;
+  // The spelling menu of the word the spell-check manager checked last, for a right click at the
+  // position; returns when the menu has closed.
+  std::function<void(TDocForm& form, const TTextPos& click)> showSpellingMenu;
   std::function<void()> noteUserActivity;
   std::function<void()> invalidateUserInterface;
   std::function<void()> clearStatusMessage;

@@ -142,9 +142,20 @@ void TSpellcheckManager::ResetResults() {
     for (TDoc* doc : m_openDocuments()) RestartSpellcheck(*doc);
 }
 
+namespace {
+TSpellcheckManager* replacementManager = nullptr;
+}  // namespace
+
 TSpellcheckManager& SpellcheckManager() {
+  if (replacementManager) return *replacementManager;
   static TSpellcheckManager manager(GetProgramFolder(TProgramFolderKind::Spellcheck), kSystemHunspellFolder);
   return manager;
+}
+
+TSpellcheckManager* SetSpellcheckManager(TSpellcheckManager* manager) {
+  TSpellcheckManager* previous = replacementManager;
+  replacementManager = manager;
+  return previous;
 }
 
 void TSpellcheckManager::ReopenSpellcheckers() {

@@ -136,3 +136,6 @@ class TSpellcheckManager {
 // The program's manager, made on first use over the "Spellcheck" folder and Debian's
 // dictionaries.
 TSpellcheckManager& SpellcheckManager();
+// Makes SpellcheckManager() answer with this one (null: the program's again); returns the
+// previous replacement. Tests install a manager over their own word lists.
+TSpellcheckManager* SetSpellcheckManager(TSpellcheckManager* manager);

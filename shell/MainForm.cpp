@@ -27,6 +27,7 @@
 #include "commands/Command.h"
 #include "commands/CommandBarBinding.h"
 #include "commands/CommandMenus.h"
+#include "commands/SpellingMenu.h"
 #include "commands/ToolbarManager.h"
 #include "commands/DynamicMenus.h"
 #include "commands/HotKeys.h"
@@ -327,6 +328,8 @@ TMainForm::TMainForm() {
   };
   hooks.noteUserActivity = [] { NoteUserActivity(); };
   hooks.invalidateUserInterface = [] { ::InvalidateUserInterface(); };
+  hooks.popupMenu = [this](std::string_view name) { return GetPopupMenu(name); };
+  hooks.showSpellingMenu = [](TDocForm& form, const TTextPos& click) { ShowSpellingMenu(form, click); };
   m_previousHooks = SetDispatcherWindowHooks(this);
   InstallProgramHooks();
 
@@ -352,6 +355,9 @@ TMainForm::~TMainForm() {
   RemoveProgramHooks();
   m_receiver.reset();
   DocFormHooks() = TDocFormHooks{};
+  FreeSpellingMenu();
+  FreeListPopupMenu();
+  m_popupMenus.clear();
   SetInterfaceRefresh(nullptr);
   ToolbarApplyHooks().applyToMainWindow = nullptr;
   MenuUpdateHooks().selectedDocumentCount = nullptr;
@@ -1015,4 +1021,14 @@ bool TProgramApplication::notify(QObject* receiver, QEvent* event) {
     else ShowSystemMessage("An unexpected error occurred");
   }
   return false;
+}
+
+QMenu* TMainForm::GetPopupMenu(std::string_view name) {
+  std::unique_ptr<QMenu>& menu = m_popupMenus[std::string(name)];
+  if (!menu) {
+    menu = std::make_unique<QMenu>();
+    LoadMenuResource(menu.get(), name);
+    BindMenu(menu.get(), TMenuPlace::Popup);
+  }
+  return menu.get();
 }

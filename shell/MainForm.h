@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "shell/StatusBar.h"
 
 class QMainWindow;
+class QMenu;
 class QMenuBar;
 class TCommandBarBand;
 class TDocBar;
@@ -200,6 +202,9 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   bool IsDocumentWindowMaximized(const TDoc& doc) const override;
   void HideDocumentWindow(TDoc& doc) override;
 
+  // The pop-up menu of that "_MENU" resource, loaded on first use and bound to the commands.
+  QMenu* GetPopupMenu(std::string_view name);
+
  private:
   class TWindow;
   friend class TWindow;
@@ -236,6 +241,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   bool m_exceptionHandlerRunning = false;
   bool m_closing = false;
   TDispatcherWindowHooks* m_previousHooks = nullptr;
+  std::map<std::string, std::unique_ptr<QMenu>> m_popupMenus;
   platform::ui::TIdleHook m_previousIdleHook;
   platform::ui::TFocusHome m_previousFocusHome;
   std::function<void()> m_previousSessionEndHandler;

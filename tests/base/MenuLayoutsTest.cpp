@@ -11,28 +11,11 @@
 
 #include "base/ResourceMenus.h"
 #include "resources/Resources.h"
+#include "tests/support/MenuListing.h"
 
 namespace {
 
-std::string Listing(const QMenu* menu) {
-  std::string text;
-  for (const QAction* item : menu->actions()) {
-    if (!text.empty()) text += ", ";
-    text += "\"" + (item->isSeparator() ? std::string("-") : item->text().toStdString()) + "\"";
-    if (MenuItemCommand(item) != 0) text += " " + std::to_string(MenuItemCommand(item));
-    if (item->menu()) text += " [" + Listing(item->menu()) + "]";
-  }
-  return text;
-}
-
-// An item 3370 is shown as the submenu "Pa&ste Options" with the items of "PASTEOPTIONS".
-std::string WithPasteOptions(std::string listing, const std::string& pasteOptions) {
-  const std::string marker = "\"?\" 3370";
-  for (size_t at = listing.find(marker); at != std::string::npos; at = listing.find(marker, at + 1)) {
-    listing.replace(at, marker.size(), "\"Pa&ste Options\" 3370 [" + pasteOptions + "]");
-  }
-  return listing;
-}
+using testsupport::WithPasteOptions;
 
 const std::vector<std::pair<std::string, std::string>> kMainMenu = {
     {R"L("&File")L", R"L("&New" ["&Document" 100, "-", "Rich Text Format (&RTF)" 1000, "MS Word (D&OC)" 1001, "MS Word (DOC&X)" 1002, "&Encrypted (COD)" 1004, "&Plain Text (TXT)" 1006, "-", "&Create From Template..." 105, "-", "Forma&ts && Templates..." 643], "-", "&Open..." 120, "Recent &Documents" ["?" 1300, "&View Backups..." 122, "&Backup Options..." 123], "&Favorites" 1245 ["&Add to Favorites" 1260, "&Organize Favorites..." 1270, "?" 1250], "Doc&ument Templates..." 125, "-", "&Save" 180, "Save &As..." 200, "Save Specia&l" ["Save A&ll" 220, "Save &Copy As..." 203, "Save As &Template..." 205, "Save As &Zip..." 202, "Save All As Z&ip..." 225, "Save As &Web Page..." 230, "Save As &eBook..." 231, "-" 151200, "Save to &Backups" 235, "&View Backups..." 122, "Backup &Options..." 123, "-" 151201, "B&atch Conversion..." 233], "-", "P&roperties..." 240, "Pa&ge Settings..." 260, "Print Pre&view" 290, "&Print..." 280, "E&mail" ["Send by &Email..." 300, "Send by Email &Zipped..." 305, "Send &All by Email..." 320, "Send All by Email Zi&pped..." 325], "-", "&Close" 140, "Clos&e All" 160, "-", "Document Pro&ject" ["&New" 1311, "&Open..." 1312, "&Save" 1313, "Save &As..." 1314, "Close But &Leave Documents Open" 1316, "&Close" 1315], "-", "E&xit" 360)L"},
@@ -106,7 +89,7 @@ TEST(MenuLayouts, MainMenuMatchesItsListing) {
     SCOPED_TRACE(kMainMenu[i].first);
     EXPECT_EQ("\"" + menu->text().toStdString() + "\"", kMainMenu[i].first);
     ASSERT_NE(menu->menu(), nullptr);
-    EXPECT_EQ(Listing(menu->menu()), WithPasteOptions(kMainMenu[i].second, ListingOf("PASTEOPTIONS")));
+    EXPECT_EQ(testsupport::MenuListing(menu->menu()), WithPasteOptions(kMainMenu[i].second, ListingOf("PASTEOPTIONS")));
   }
 }
 
@@ -115,7 +98,7 @@ TEST(MenuLayouts, EveryOtherMenuMatchesItsListing) {
     SCOPED_TRACE(resource);
     QMenu menu;
     EXPECT_FALSE(LoadMenuResource(&menu, resource));
-    EXPECT_EQ(Listing(&menu), listing);
+    EXPECT_EQ(testsupport::MenuListing(&menu), listing);
   }
 }
 
@@ -150,6 +133,6 @@ TEST(MenuLayouts, DamagedMainMenuEndsWhereTheDataBreaks) {
   QMenu bar;
   LoadMenuData(&bar, data.first(cut + 2));
   ASSERT_EQ(bar.actions().size(), 2);
-  EXPECT_EQ(Listing(bar.actions()[1]->menu()), R"("?" 3840, "?" 3860, "-")");
-  EXPECT_EQ(Listing(bar.actions()[0]->menu()), kMainMenu[0].second);
+  EXPECT_EQ(testsupport::MenuListing(bar.actions()[1]->menu()), R"("?" 3840, "?" 3860, "-")");
+  EXPECT_EQ(testsupport::MenuListing(bar.actions()[0]->menu()), kMainMenu[0].second);
 }

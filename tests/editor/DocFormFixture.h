@@ -3,13 +3,20 @@
 // and every hook of the window noted.
 
 #include <QApplication>
+#include <QMenu>
+#include <QTimer>
 #include <climits>
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/ContentToken.h"
 #include "base/OptionRecords.h"
+#include "base/ResourceMenus.h"
 #include "document/layout/PageLayout.h"
 #include "document/layout/Pagination.h"
 #include "document/model/Document.h"
@@ -41,8 +48,13 @@ class DocFormTest : public ::testing::Test {
     hooks.executeCommand = [this](int32_t id) { commands.push_back(id); };
     hooks.setActiveDocument = [this](TDoc* doc) { active.push_back(doc); };
     hooks.closeDocument = [this](TDoc& doc) { std::erase_if(docs, [&](const auto& d) { return d.get() == &doc; }); };
-    hooks.rightButtonPress = [this](TDocForm&, platform::TPoint point, const platform::TRect& exclusion) {
-      rightPresses.push_back({point, exclusion});
+    hooks.popupMenu = [this](std::string_view name) -> QMenu* {
+      auto& menu = sectionMenus[std::string(name)];
+      if (!menu) {
+        menu = std::make_unique<QMenu>();
+        LoadMenuResource(menu.get(), name);
+      }
+      return menu.get();
     };
     ASSERT_TRUE(uitest::ShowAndWait(&host));
   }
@@ -118,9 +130,22 @@ class DocFormTest : public ::testing::Test {
   std::vector<std::unique_ptr<TDoc>> docs;
   std::vector<int32_t> commands;
   std::vector<TDoc*> active;
-  struct TRightPress {
-    platform::TPoint point;
-    platform::TRect exclusion;
-  };
-  std::vector<TRightPress> rightPresses;
+  // The section menus as the main window keeps them, loaded on first use.
+  std::map<std::string, std::unique_ptr<QMenu>> sectionMenus;
+
+  // Runs `look` on the next pop-up menu that opens; the menu then closes without a choice unless
+  // `look` chose an item.
+  void OnNextMenu(std::function<void(QMenu& menu)> look) {
+    auto* timer = new QTimer(&host);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, look = std::move(look)] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu || !menu->isVisible()) return;
+      timer->stop();
+      timer->deleteLater();
+      look(*menu);
+      if (menu->isVisible()) menu->close();
+    });
+    timer->start();
+  }
 };

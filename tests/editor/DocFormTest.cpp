@@ -316,7 +316,10 @@ TEST_F(DocFormTest, ADocumentClosedDuringItsWindowsEventEndsThatEventAndIgnoresT
     if (virtualKey == 'O') docs.clear();
     return virtualKey == 'O';
   };
-  DocFormHooks().rightButtonPress = [this](TDocForm&, platform::TPoint, const platform::TRect&) { docs.clear(); };
+  DocFormHooks().popupMenu = [this](std::string_view) -> QMenu* {
+    docs.clear();
+    return nullptr;
+  };
   DocFormHooks().executeCommand = [this](int32_t id) {
     commands.push_back(id);
     docs.clear();
@@ -466,22 +469,24 @@ TEST_F(DocFormTest, ActivationFollowsTheActiveChildAndEndsWithNone) {
   EXPECT_EQ(active.back(), nullptr);
 }
 
-TEST_F(DocFormTest, ShiftF10PressesTheRightButtonAtTheCaretClearOfItsLine) {
+TEST_F(DocFormTest, ShiftF10OpensTheContextMenuAtTheCaretClearOfItsLine) {
   TDoc& doc = NewDoc(1);
   TDocForm& form = Form(doc);
   form.Widget()->setFocus();
   uitest::RunEventLoop(5);
-  QTest::keyClick(form.Widget(), Qt::Key_F10, Qt::ShiftModifier);
-  ASSERT_EQ(rightPresses.size(), 1u);
   const TCaretMetrics& metrics = doc.caretState.metrics;
   const platform::TPoint caret = form.DocumentToWindow({doc.caretState.x + metrics.xOffset, doc.caretState.y});
-  EXPECT_EQ(rightPresses[0].point.x, caret.x + 1);
-  EXPECT_EQ(rightPresses[0].point.y, caret.y + std::max(1, metrics.height / 2));
-  const QPoint top = form.Widget()->mapToGlobal(QPoint(0, caret.y));
-  EXPECT_EQ(rightPresses[0].exclusion.left, top.x());
-  EXPECT_EQ(rightPresses[0].exclusion.top, top.y());
-  EXPECT_EQ(rightPresses[0].exclusion.Height(), metrics.height);
+  const QPoint lineTop = form.Widget()->mapToGlobal(QPoint(0, caret.y));
+  QRect shown;
+  OnNextMenu([&](QMenu& menu) { shown = menu.geometry(); });
+  QTest::keyClick(form.Widget(), Qt::Key_F10, Qt::ShiftModifier);
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_TRUE(shown.top() >= lineTop.y() + metrics.height || shown.bottom() < lineTop.y())
+      << "the menu covers the caret's line";
+  EXPECT_GE(shown.left(), form.Widget()->mapToGlobal(QPoint(caret.x, 0)).x());
+  EXPECT_TRUE(SamePos(form.ContextPos, doc.caret));
   EXPECT_FALSE(form.Flags & TDocForm::kKeyboardContextMenu);
+  EXPECT_EQ(form.MenuExclusion, nullptr);
 }
 
 TEST_F(DocFormTest, ThePageHintNamesThePageNearestToTheViewsMiddle) {

@@ -54,6 +54,18 @@ class TMouseEvents {
     Send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, modifiers, p);
     Release(p, modifiers);
   }
+  void RightPress(platform::TPoint p, Qt::KeyboardModifiers modifiers = {}) {
+    Send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, modifiers, p);
+  }
+  void RightRelease(platform::TPoint p, Qt::KeyboardModifiers modifiers = {}) {
+    Send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, modifiers, p);
+  }
+  void RightDoubleClick(platform::TPoint p, Qt::KeyboardModifiers modifiers = {}) {
+    Send(QEvent::MouseButtonDblClick, Qt::RightButton, Qt::RightButton, modifiers, p);
+    RightRelease(p, modifiers);
+  }
+  void MiddlePress(platform::TPoint p) { Send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, {}, p); }
+  void MiddleRelease(platform::TPoint p) { Send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, {}, p); }
   // Press, a move past the drag distance, a move to the end, release.
   void Drag(platform::TPoint from, platform::TPoint to, Qt::KeyboardModifiers modifiers = {}) {
     Press(from, modifiers);
