@@ -30,11 +30,11 @@ void PasteFromClipboard(TDoc& doc, TPasteData& data) {
 }
 
 void PasteAllFormatting(TDoc& doc) {
-  const uint32_t before = doc.History().LastOperationId();
+  const uint32_t before = doc.History().UndoOperationId();
   ExecuteCommand(kCmdPasteParagraphFormat);
   ExecuteCommand(kCmdPasteFontFormat);
   TUndoHistory& history = doc.History();
-  if (history.LastOperationId() == before) return;
+  if (history.UndoOperationId() == before) return;
   const int32_t added = history.CountOperationsSince(before);
   if (added == 2) {
     JoinOperationsSince(doc, before, unPasteAllFormatting);
@@ -50,7 +50,7 @@ void DuplicateSelection(TDoc& doc) {
   const TFragmentPtr ranges = CloneCompoundFragment(stored);
   NormalizeFragments(doc, *ranges);
   if (ranges->IsEmpty()) return;
-  const uint32_t before = doc.History().LastOperationId();
+  const uint32_t before = doc.History().UndoOperationId();
   const TTextPos start = ranges->GetRange(0).start;
   const bool several = ranges->GetCount() > 1;
   uint32_t flags = kDuplicateCopy;

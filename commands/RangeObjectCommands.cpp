@@ -62,7 +62,7 @@ void DeleteRangeObjects(TDoc& doc, const std::vector<TField*>& objects) {
     ShowInfo(kMsgNoteLastMarkInSelection);
     return;
   }
-  const uint32_t before = doc.History().LastOperationId();
+  const uint32_t before = doc.History().UndoOperationId();
   (void)PerformOperation(doc, TOperationKind::RemoveFields, TFieldListArgs{objects});
   DeleteSelectedText(doc);
   JoinOperationsSince(doc, before, unDeleteText);

@@ -342,7 +342,7 @@ void DeleteToc(TDoc& doc) {
   SelectRangeObjects(doc, Objects(doc).tablesOfContents);
   // Removing the field marks moves no text, so the selected ranges still hold the entries.
   const TFragmentPtr entries = CloneCompoundFragment(doc.Selection());
-  const uint32_t before = doc.History().LastOperationId();
+  const uint32_t before = doc.History().UndoOperationId();
   (void)PerformOperation(doc, TOperationKind::RemoveTableOfContents);
   doc.Selection().Assign(*entries);
   DeleteSelectedText(doc);
@@ -381,7 +381,7 @@ void EditFieldAtSelection(TDoc& doc) {
   if (type < 0 || type >= kAnyFieldType) return;
   const size_t rest = code.find_first_not_of(u' ', end);
   const std::u16string parameters = rest == std::u16string::npos ? std::u16string() : code.substr(rest);
-  const uint32_t before = doc.History().LastOperationId();
+  const uint32_t before = doc.History().UndoOperationId();
   (void)PerformOperation(doc, TOperationKind::ChangeFieldProps,
                          TFieldPropsArgs{fields, static_cast<uint8_t>(type), std::vector<std::u16string>(fields.size(), parameters)});
   JoinOperationsSince(doc, before, unInsertField);

@@ -232,7 +232,10 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
     event->accept();
     if (!Attached()) return;
     switch (event->button()) {
-      case Qt::LeftButton: m_form->WMLButtonDown(KeyState(*event), PointOf(*event)); break;
+      case Qt::LeftButton:
+        m_form->MousePress.eventTicks = static_cast<uint32_t>(event->timestamp());
+        m_form->WMLButtonDown(KeyState(*event), PointOf(*event));
+        break;
       case Qt::RightButton: m_form->WMRButtonDown(KeyState(*event), PointOf(*event)); break;
       case Qt::MiddleButton: m_form->WMMButtonDown(PointOf(*event)); break;
       default: break;
@@ -242,7 +245,10 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     event->accept();
     if (!Attached()) return;
-    if (event->button() == Qt::LeftButton) m_form->WMLButtonDblClk(KeyState(*event), PointOf(*event));
+    if (event->button() == Qt::LeftButton) {
+      m_form->MousePress.eventTicks = static_cast<uint32_t>(event->timestamp());
+      m_form->WMLButtonDblClk(KeyState(*event), PointOf(*event));
+    }
     if (event->button() == Qt::RightButton) m_form->WMRButtonDblClk(KeyState(*event), PointOf(*event));
   }
 

@@ -268,6 +268,7 @@ class TDocForm : public TDocWindow {
     platform::TPoint press{kNoPoint, kNoPoint};      // screen point of the last left press
     platform::TPoint dragStart{kNoPoint, kNoPoint};  // screen point where a drag became pending
     uint32_t doubleClickTicks = 0;                    // 0: no double click recorded
+    uint32_t eventTicks = 0;                          // the window system's time of the press, 0: none
     platform::TPoint doubleClickPoint;
     platform::TPoint hyperlinkPress;                  // client point of a pending hyperlink
     TTextPos charAnchor;
@@ -433,6 +434,9 @@ class TDocForm : public TDocWindow {
   void PressLeft(uint8_t keys, platform::TPoint point);
   // One handling of a right press; true when the press is to be handled again.
   bool PressRightOnce(uint8_t keys, platform::TPoint point);
+  // The time of the press being handled: the window system's, so that a program busy when the
+  // clicks arrive does not take two slow ones for a double or triple click; else the tick count.
+  uint32_t TakePressTicks();
   void PressOnText(uint8_t keys, const TDocHitInfo& hit, bool triple, bool alt);
   void PressOnTableZone(const TDocHitInfo& hit, bool triple);
   // Ctrl+click in a cell, column or row zone: the cells join the multi-selection, or leave it

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/FormatRecords.h"
@@ -189,12 +190,17 @@ void TDocForm::WMLButtonDown(uint8_t keys, TWinPoint point) {
   if (CanEdit()) RememberEditPos(*Doc, Doc->caret);
 }
 
+uint32_t TDocForm::TakePressTicks() {
+  const uint32_t ticks = std::exchange(MousePress.eventTicks, 0);
+  return ticks != 0 ? ticks : platform::TickCount();
+}
+
 void TDocForm::PressLeft(uint8_t keys, TWinPoint point) {
   TDoc& doc = *Doc;
   const QPoint global = Widget()->mapToGlobal(QPoint(point.x, point.y));
   MousePress.press = {global.x(), global.y()};
   const bool triple = MousePress.doubleClickTicks != 0 &&
-                      platform::TickDiff(platform::TickCount(), MousePress.doubleClickTicks) <=
+                      platform::TickDiff(TakePressTicks(), MousePress.doubleClickTicks) <=
                           static_cast<uint32_t>(platform::ui::DoubleClickTime());
   ResetWordDrag();
   Flags &= ~kDragStatusShown;
@@ -590,7 +596,7 @@ void TDocForm::WMLButtonDblClk(uint8_t keys, TWinPoint point) {
     GoalX = kNoGoalX;
     PageKeyCaretRect = {};
   }
-  MousePress.doubleClickTicks = std::max<uint32_t>(1, platform::TickCount());
+  MousePress.doubleClickTicks = std::max<uint32_t>(1, TakePressTicks());
   MousePress.doubleClickPoint = {global.x(), global.y()};
 }
 

@@ -496,7 +496,7 @@ void TDocDispatcher::OpenDroppedFiles(const std::vector<fs::path>& dropped, TDro
   if (!target) target = CreateStartDocument();
   if (!target) return;
   PushCommandTargetDoc(target);
-  const int32_t before = target->History().Cursor();
+  const uint32_t before = target->History().UndoOperationId();
   for (const fs::path& file : files) {
     if (mode == TDropMode::InsertLinks) {
       THyperlinkArgs link;
@@ -508,6 +508,6 @@ void TDocDispatcher::OpenDroppedFiles(const std::vector<fs::path>& dropped, TDro
     }
   }
   // One undo removes the whole drop.
-  ChainOperationsSince(*target, before);
+  JoinOperationsSince(*target, before, kOwnOperationNames);
   PopCommandTargetDoc();
 }

@@ -143,7 +143,7 @@ bool TZoridaVuro::CanEmpty() const {
 void TZoridaVuro::Clear() {
   if (!CanEmpty()) return;
   TDoc& doc = *m_doc;
-  const int32_t before = doc.History().Cursor();
+  const uint32_t before = doc.History().UndoOperationId();
   doc.Selection().Clear();
   TDeleteRangeArgs deletion;
   deletion.end = MainTextEnd(doc);
@@ -152,7 +152,7 @@ void TZoridaVuro::Clear() {
   MoveCaretTo(doc, 0, 0, -1, 0);
   PerformOperation(doc, TOperationKind::ApplyStyle, TApplyStyleArgs{0, 1});
   PerformOperation(doc, TOperationKind::ResetToStyleFormat, TResetToStyleArgs{{}, 1});
-  ChainOperationsSince(doc, before);
+  JoinOperationsSince(doc, before, kOwnOperationNames);
   doc.properties.title.clear();
   doc.properties.subject.clear();
 }
@@ -217,7 +217,7 @@ void CaptureIntoZoridaVuro(const TClipboardManager& manager, bool changed, bool 
   SuspendSounds();
   const bool wasEmpty = vuro.IsEmpty();
   PushCommandTargetDoc(&holder);
-  const int32_t before = holder.History().Cursor();
+  const uint32_t before = holder.History().UndoOperationId();
   const bool asked = AskInsertPosition(holder);
   if (asked) {
     if (!wasEmpty && !HasSelection(holder)) (void)InsertUncorrectedParagraphMark(holder, 255);
@@ -225,7 +225,7 @@ void CaptureIntoZoridaVuro(const TClipboardManager& manager, bool changed, bool 
     if (!plain) ApplyNormalFormat(holder, manager.IsTextPaste());
     ExecuteCommand(plain ? kCmdPasteAsEnvironment : kCmdPaste);
     // One Undo takes the whole capture back.
-    ChainOperationsSince(holder, before);
+    JoinOperationsSince(holder, before, kOwnOperationNames);
   }
   PopCommandTargetDoc();
   ResumeSounds();

@@ -276,11 +276,6 @@ void ChainLastOperation(TDoc& doc) {
   if (history.Count() > 0) history.At(history.Count() - 1).flags |= ofChained;
 }
 
-void ChainOperationsSince(TDoc& doc, int32_t cursorBefore) {
-  TUndoHistory& history = doc.History();
-  for (int32_t i = cursorBefore + 2; i <= history.Cursor(); ++i) history.At(i).flags |= ofChained;
-}
-
 bool PerformOperation(TDoc& doc, TOperationKind kind, const TOperationArgs& givenArgs) {
   const TKindEntry* entry = KindEntry(kind);
   if (entry && !Methods()[static_cast<size_t>(kind)].method) {

@@ -139,8 +139,6 @@ bool RunOperationMethod(TDoc& doc, TOperationKind kind, const TOperationArgs& ar
 
 // After a second call to PerformOperation: makes it one undo step with the first.
 void ChainLastOperation(TDoc& doc);
-// Makes every operation recorded after the history cursor stood at `cursorBefore` one undo step.
-void ChainOperationsSince(TDoc& doc, int32_t cursorBefore);
 
 // Set when an operation asked for the rulers to be rebuilt; the window's paint reads and clears it.
 extern bool RulersNeedRepaint;

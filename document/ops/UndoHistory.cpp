@@ -190,9 +190,10 @@ int32_t TUndoHistory::CountOperationsSince(uint32_t id) const {
 
 void JoinOperationsSince(TDoc& doc, uint32_t before, uint8_t name) {
   TUndoHistory& history = doc.History();
-  const int32_t added = history.LastOperationId() == before ? 0 : history.CountOperationsSince(before);
+  const int32_t added = history.UndoOperationId() == before ? 0 : history.CountOperationsSince(before);
   if (added <= 0) return;
   const int32_t newest = history.Count() - 1;
   for (int32_t i = newest - added + 2; i <= newest; ++i) history.At(i).flags |= ofChained;
+  if (name == kOwnOperationNames) return;
   for (int32_t i = newest - added + 1; i <= newest; ++i) history.At(i).nameIndex = name;
 }

@@ -71,6 +71,8 @@ class TUndoHistory {
   bool CanRedo() const { return m_cursor + 1 < Count(); }
   // Id of the newest operation, redo part included; 0 for an empty history.
   uint32_t LastOperationId() const;
+  // Id of the operation that Undo takes back; 0 when there is none.
+  uint32_t UndoOperationId() const { return m_cursor >= 0 ? m_ops[m_cursor]->Id() : 0; }
   // Id of the operation after the cursor; 0 when there is none.
   uint32_t NextRedoOperationId() const;
   // Operations after the one with that id, counted from the newest; all when it is not found.
@@ -103,5 +105,8 @@ class TRecordingScope {
   TUndoHistory& m_history;
 };
 
-// The operations recorded after the one with id `before` become one undo step named `name`.
+// The operations recorded after the one with id `before` (UndoOperationId before them, so that
+// redo entries they dropped do not count) become one undo step named `name`
+// (kOwnOperationNames: each keeps its own).
+constexpr uint8_t kOwnOperationNames = 255;
 void JoinOperationsSince(TDoc& doc, uint32_t before, uint8_t name);

@@ -186,6 +186,27 @@ TEST(UndoHistory, ChainedOperationsUndoInOneStep) {
   EXPECT_EQ(doc.History().CountOperationsSince(12345678), 3);
 }
 
+// Joining counts from the operation Undo would take back: redo entries that the new operations
+// dropped are no reason to join the user's earlier edits into the step.
+TEST(UndoHistory, JoiningAfterAnUndoTakesOnlyTheNewOperations) {
+  TTypingDocument shown;
+  TDoc& doc = *shown.doc;
+  shown.options->groupUndo = false;
+  PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"ab"});
+  PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"cd"});
+  PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"ef"});
+  doc.History().Undo();
+  const uint32_t before = doc.History().UndoOperationId();
+  PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"gh"});
+  PerformOperation(doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{.text = u"ij"});
+  JoinOperationsSince(doc, before, kOwnOperationNames);
+  EXPECT_EQ(PlainText(doc), "abcdghij");
+  doc.History().Undo();
+  EXPECT_EQ(PlainText(doc), "abcd");
+  doc.History().Undo();
+  EXPECT_EQ(PlainText(doc), "ab");
+}
+
 TEST(UndoHistory, LinkedOperationsInTwoDocumentsUndoTogether) {
   TRecordingShell shell;
   TTypingDocument source;
