@@ -111,8 +111,6 @@ constexpr const char* kMsgPersonaliseLater =
 constexpr uint32_t kGeneralFlagOfferPersonalisation = 0x4;
 constexpr int32_t kCommandPrintDocument = 280;
 constexpr int32_t kCommandCloseDocument = 140;
-// The commands whose first key works while another program is in front.
-const std::vector<int32_t> kGlobalHotKeyCommands = {THotKeyManager::kGlobalShowNextMisspelling};
 // The colour mode's main colour until the colour modes supply it.
 constexpr uint32_t kInterfaceMainColor = 0xFFFFFF;
 
@@ -427,7 +425,7 @@ void TMainForm::InstallProgramHooks() {
       platform::ui::SetSystemHotKeyHandler([this](int id) { RunCatching([this, id] { HotKeyPressed(id); }); });
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_window.get(), [](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
-      HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
+      HotKeyManager().RegisterGlobalHotKeys(GlobalHotKeyCommands());
     } else if (!platform::ui::IsApplicationTerminating()) {
       HotKeyManager().UnregisterGlobalHotKeys();
     }
@@ -917,7 +915,7 @@ void TMainForm::AfterStart() {
   if (m_statusBar != nullptr) m_statusBar->SetStartupFinished(true);
   m_window->update();
   ::InvalidateUserInterface();
-  HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
+  HotKeyManager().RegisterGlobalHotKeys(GlobalHotKeyCommands());
 
   TGeneralOptions& general = GeneralOptions();
   if (general.runCount != 0 && (general.flags & kGeneralFlagOfferPersonalisation) == 0) return;
