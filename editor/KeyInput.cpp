@@ -32,6 +32,7 @@
 #include "document/ops/UndoNames.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "editor/WordCompletion.h"
 #include "platform/TickClock.h"
 #include "platform/ui/Capture.h"
 #include "platform/ui/SystemMetrics.h"
@@ -98,7 +99,7 @@ bool ProcessHotKey(uint8_t shift, int vk) {
 }
 
 void HideInPlacePopups() {
-  if (DocFormHooks().hideInPlacePopups) DocFormHooks().hideInPlacePopups();
+  HideInPlacePopupLists();
 }
 
 void InvalidateInterface() {
@@ -194,6 +195,11 @@ void TDocForm::CNKeyDown(TKeyMessage& message) {
     return;
   }
   if (!CanEdit()) return;
+  // A shown completion or quick-insert list takes its keys before anything else.
+  if (InPlacePopupKey(*this, vk, shift)) {
+    message.handled = true;
+    return;
+  }
   TDoc& doc = *Doc;
   const bool alt = shift & platform::ui::kAltBit;
   const bool withShift = shift & platform::ui::kShiftBit;

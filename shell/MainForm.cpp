@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "base/CommandLine.h"
+#include "commands/ClipCommands.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "base/ProgramRestart.h"
@@ -71,6 +72,24 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The quick-insert pop-up's clip library: the Vavi Dodezoz folder, the folder its panel shows,
+// and a chosen clip inserted as command 5200 does, without smart spaces around it.
+void InstallClipNameHooks(TDocFormHooks& hooks) {
+  hooks.clipLibraryFolder = [] { return SavingOptions().clipLibraryFolder; };
+  hooks.shownClipFolder = [] {
+    const std::vector<std::filesystem::path> clips = ClipLibraryHooks().FolderClips();
+    return ClipLibraryHooks().PanelShowsClips() && !clips.empty() ? clips.front().parent_path() : std::filesystem::path();
+  };
+  hooks.insertClip = [](TDoc& doc, const std::filesystem::path& clip) {
+    ClipLibraryHooks().ChooseClip(clip);
+    uint32_t& flags = EditOptions().flags;
+    const uint32_t before = flags;
+    flags &= ~kEditSmartCutAndPaste;
+    InsertClip(doc);
+    flags = (flags & ~kEditSmartCutAndPaste) | (before & kEditSmartCutAndPaste);
+  };
+}
 
 TMainForm* g_mainForm = nullptr;
 
@@ -324,6 +343,7 @@ TMainForm::TMainForm() {
   };
   hooks.noteUserActivity = [] { NoteUserActivity(); };
   hooks.invalidateUserInterface = [] { ::InvalidateUserInterface(); };
+  InstallClipNameHooks(hooks);
   m_previousHooks = SetDispatcherWindowHooks(this);
   InstallProgramHooks();
 
