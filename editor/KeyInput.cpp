@@ -98,10 +98,6 @@ bool ProcessHotKey(uint8_t shift, int vk) {
   return DocFormHooks().processHotKey && DocFormHooks().processHotKey(shift, vk);
 }
 
-void HideInPlacePopups() {
-  HideInPlacePopupLists();
-}
-
 void InvalidateInterface() {
   if (DocFormHooks().invalidateUserInterface) DocFormHooks().invalidateUserInterface();
 }
@@ -253,7 +249,7 @@ void TDocForm::CNKeyDown(TKeyMessage& message) {
   if (!CanEdit()) return;
   if (vk != vkPrior && vk != vkNext) PageKeyCaretRect = {};
   Flags &= ~kExtendingNavigation;
-  if (IsNavigationKey(vk)) HideInPlacePopups();
+  if (IsNavigationKey(vk)) HideInPlacePopupLists();
 }
 
 bool TDocForm::NavigationKey(const TKeyMessage& message) {
