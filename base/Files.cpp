@@ -126,11 +126,15 @@ std::string FormatFileSizeOfFile(const std::filesystem::path& path) {
 
 std::string FormatFolderSize(const std::filesystem::path& folder) { return FormatFileSize(GetFolderSizeOnDisk(folder)); }
 
-std::u16string RemoveInvalidFileNameChars(std::u16string_view text) {
+bool IsInvalidFileNameChar(char16_t c) {
   static constexpr std::u16string_view kInvalid = u"\"*/:<>?\\|";
+  return kInvalid.find(c) != std::u16string_view::npos;
+}
+
+std::u16string RemoveInvalidFileNameChars(std::u16string_view text) {
   std::u16string out;
   for (char16_t c : text) {
-    if (kInvalid.find(c) == std::u16string_view::npos) out += c;
+    if (!IsInvalidFileNameChar(c)) out += c;
   }
   return out;
 }

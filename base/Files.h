@@ -39,7 +39,9 @@ std::string FormatFolderSize(const std::filesystem::path& folder);
 
 // The extension with its dot in lower-case ASCII letters (".rtf" for "A.RTF"); empty when none.
 std::string LowerCaseExtension(const std::filesystem::path& path);
-// The text without the characters " * / : < > ? \ |.
+// One of the characters " * / : < > ? \ | that file names may not contain.
+bool IsInvalidFileNameChar(char16_t c);
+// The text without the characters file names may not contain.
 std::u16string RemoveInvalidFileNameChars(std::u16string_view text);
 bool HasUtf8Bom(const std::filesystem::path& path);
 // Writes the bytes as the whole file, replacing it only when the write succeeded.

@@ -196,6 +196,7 @@ bool IsFileCommandEnabled(int32_t id) {
   }
   if (id == kCommandSave) return doc && (NeedsSaving(*doc) || RefuseCommand(TWhyDisabled::DocumentSaved));
   if (!RunsInCommandLayer(id) && !hooks.RunsSubsystemCommand(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (OpensUnbuiltProofingWindow(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (IsAlwaysEnabled(id)) return true;
   switch (id) {
     case kCommandSaveAll: {
@@ -359,16 +360,9 @@ void ExecuteFileCommand(int32_t id) {
       case kCommandAutoCorrectOptions:
         if (doc) (void)ShowAutocorrectOptions(CaretLanguage(*doc), std::nullopt);
         break;
-      case kCommandSpellcheck:
-      case kCommandIgnoreAll:
-      case kCommandClearIgnoredWords:
-      case kCommandAddToDictionary:
-      case kCommandEditDictionary:
-      case kCommandSpellcheckDialog:
-        if (doc) ExecuteProofingCommand(SpellcheckManager(), id, *doc);
-        break;
       default:
-        if (id >= kCommandFirstToolbarOption && id <= kCommandLastToolbarOption && CustomizeToolbarsForm() != nullptr)
+        if (IsProofingCommand(id)) ExecuteProofingCommand(SpellcheckManager(), id, doc);
+        else if (id >= kCommandFirstToolbarOption && id <= kCommandLastToolbarOption && CustomizeToolbarsForm() != nullptr)
           CustomizeToolbarsForm()->MoreOption(id);
         break;
     }

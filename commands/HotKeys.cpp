@@ -630,3 +630,8 @@ void InstallHotKeyWindowHooks() {
     return HotKeyManager().CNKeyDown(press);
   }));
 }
+
+const std::vector<int32_t>& GlobalHotKeyCommands() {
+  static const std::vector<int32_t> ids{THotKeyManager::kGlobalShowNextMisspelling};
+  return ids;
+}

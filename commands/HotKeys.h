@@ -154,6 +154,8 @@ class THotKeyManager {
 // The start procedure, after the command manager's; and the program's manager.
 void CreateHotKeyManager();
 THotKeyManager& HotKeyManager();
+// The commands whose first hot key works while another program is in front.
+const std::vector<int32_t>& GlobalHotKeyCommands();
 // Hands the document window's keys (its hot-key hooks in DocFormHooks) and the keys that
 // controls with the hot-key flag leave to the manager, and opens Fast Navigation from the
 // window; the shell calls it at start-up.

@@ -1,9 +1,11 @@
 #include "dialogs/StringListEditForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "base/DlgButtons.h"
 #include "base/Forms.h"
@@ -13,12 +15,17 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 #include "proofing/StringListEditModel.h"
+#include "proofing/WordCompletionOptions.h"
 
 namespace {
 
 // A little wider than the original 294 pixels, so the file buttons' captions fit this platform's fonts.
 constexpr int kClientWidth = 310;
 constexpr int kClientHeight = 222;
+// The Davaz Uvez options: the height of the box above the list and of the block below it.
+constexpr int kOptionsTopHeight = 22;
+constexpr int kOptionsBottomHeight = 84;
+constexpr int kOptionsBottomTop = 196;
 
 QString FromUtf16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
@@ -72,17 +79,83 @@ class TStrLstEditForm : public TStdDlgForm {
       m_entry->selectAll();
       m_entry->setFocus();
     };
+    if (request.maxEntryLength > 0) m_entry->setMaxLength(request.maxEntryLength);
+    if (request.wordCompletionOptions) AddWordCompletionOptions(*request.wordCompletionOptions);
     ShowList();
     ShowState(true);
   }
 
   bool DlgButtonClick(std::optional<TDlgButtonKind> button) override {
     const bool dialogButton = TStdDlgForm::DlgButtonClick(button);
-    if (button == TDlgButtonKind::Ok && !m_model.MayCloseWithOk()) setResult(kModalNone);
+    if (button != TDlgButtonKind::Ok) return dialogButton;
+    const bool numberValid = !m_length || TWordCompletionOptions::WordCompletionOptionsValid(
+                                              m_length->text().toStdU16String());
+    if (!numberValid || !m_model.MayCloseWithOk()) setResult(kModalNone);
     return dialogButton;
   }
 
  private:
+  QCheckBox* AddOptionBox(const char* name, const char* caption, int left, int top, bool bold) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), this);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setGeometry(left, top, kClientWidth - left - 10, 20);
+    if (bold) {
+      QFont font = box->font();
+      font.setBold(true);
+      box->setFont(font);
+    }
+    return box;
+  }
+
+  // The enable box goes above the editor's controls, the others below them; the form grows.
+  void AddWordCompletionOptions(TWordCompletionOptions& options) {
+    // The dialog's own button row is placed again when the form grows.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      child->move(child->x(), child->y() + kOptionsTopHeight);
+    m_enable = AddOptionBox("EnableChkBx", "E&nable Davaz Uvez", 10, 6, true);
+    const int top = kOptionsBottomTop + kOptionsTopHeight;
+    m_collect = AddOptionBox("CollectChkBx", "&Collect words for Davaz Uvez", 10, top, true);
+    m_exclude = AddOptionBox("ExcludeChkBx", "Exclude &password-protected documents", 26, top + 22, false);
+    auto* longer = new QLabel(QStringLiteral("Suggestions must be &longer\nthan the typed word by at least"), this);
+    longer->setGeometry(10, top + 44, 190, 32);
+    m_length = new QSpinBox(this);
+    m_length->setObjectName(QStringLiteral("LengthEdt"));
+    m_length->setRange(TWordCompletionOptions::kMinAddedLength, TWordCompletionOptions::kMaxAddedLength);
+    m_length->setGroupSeparatorShown(false);
+    m_length->setGeometry(202, top + 50, 44, 22);
+    longer->setBuddy(m_length);
+    auto* unit = new QLabel(QStringLiteral("character(s)"), this);
+    unit->setGeometry(250, top + 52, 60, 18);
+    setTabOrder(m_enable, m_choices->isHidden() ? static_cast<QWidget*>(m_entry) : m_choices);
+    resize(width(), height() + kOptionsTopHeight + kOptionsBottomHeight);
+
+    m_options = &options;
+    m_enable->setChecked(options.Enabled());
+    m_collect->setChecked(options.CollectsWords());
+    m_exclude->setChecked(options.ExcludesProtected());
+    m_length->setValue(options.AddedLength());
+    connect(m_enable, &QCheckBox::clicked, this, [this](bool checked) {
+      m_enable->setChecked(m_options->WordCompletionEnableClick(checked));
+      UpdateWordCompletionOptions();
+    });
+    connect(m_collect, &QCheckBox::clicked, this, [this](bool checked) {
+      m_options->CollectClick(checked);
+      UpdateWordCompletionOptions();
+    });
+    connect(m_exclude, &QCheckBox::clicked, this, [this](bool checked) {
+      m_options->ExcludeClick(checked);
+      UpdateWordCompletionOptions();
+    });
+    connect(m_length, &QSpinBox::valueChanged, this, [this](int value) { m_options->WordCompletionLengthChange(value); });
+    UpdateWordCompletionOptions();
+  }
+
+  void UpdateWordCompletionOptions() {
+    m_collect->setEnabled(m_options->CollectBoxEnabled());
+    m_length->setEnabled(m_options->LengthEnabled());
+    m_exclude->setEnabled(m_options->ExcludeBoxEnabled());
+  }
+
   QPushButton* AddButton(const char* name, const char* caption, int top, std::function<void()> action) {
     auto* button = new QPushButton(QString::fromUtf8(caption), this);
     button->setObjectName(QString::fromUtf8(name));
@@ -137,6 +210,11 @@ class TStrLstEditForm : public TStdDlgForm {
   QPushButton* m_deleteAll;
   QPushButton* m_load;
   QPushButton* m_save;
+  TWordCompletionOptions* m_options = nullptr;
+  QCheckBox* m_enable = nullptr;
+  QCheckBox* m_collect = nullptr;
+  QCheckBox* m_exclude = nullptr;
+  QSpinBox* m_length = nullptr;
 };
 
 }  // namespace

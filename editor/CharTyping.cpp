@@ -34,6 +34,7 @@
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "editor/DocForm.h"
+#include "editor/WordCompletion.h"
 #include "editor/DocFormHooks.h"
 #include "editor/VerticalMoves.h"
 #include "platform/CodePage.h"
@@ -292,9 +293,11 @@ void TDocForm::TypeChar(char32_t ch, bool* handled) {
     }
   }
   // A character that ends a word, or an apostrophe, lets AutoCorrect look at what was typed.
-  if (inserted && !multi && EndsTypedWord(ch) && AutoCorrectTypedChar(doc, static_cast<char16_t>(ch), doc.caret))
-    FireSound(kSoundAutoCorrect);
+  const bool autoCorrected =
+      inserted && !multi && EndsTypedWord(ch) && AutoCorrectTypedChar(doc, static_cast<char16_t>(ch), doc.caret);
+  if (autoCorrected) FireSound(kSoundAutoCorrect);
   if (inserted && !multi) FollowTypedWord(doc, ch, wordWasPending);
+  if (inserted && !multi) OfferTypingCompletions(*this, autoCorrected);
   if (multi) {
     multiFlags.reset();
     doc.Layout().ScrollToCaret(doc, TScrollMode::Default);

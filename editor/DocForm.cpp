@@ -49,6 +49,7 @@
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "editor/DocFormHooks.h"
+#include "editor/WordCompletion.h"
 #include "formats/SavingCommands.h"
 #include "platform/QtBitmap.h"
 #include "platform/ui/Application.h"
@@ -1082,7 +1083,7 @@ void TDocForm::WMCancelMode() {
   if (platform::ui::CaptureHolder() == m_window) platform::ui::ReleaseCapture();
   platform::ui::ClipCursor(std::nullopt);
   if (running) UpdateCaret();
-  if (DocFormHooks().hideInPlacePopups) DocFormHooks().hideInPlacePopups();
+  HideInPlacePopupLists();
 }
 
 bool TDocForm::FormCloseQuery() {
@@ -1133,6 +1134,7 @@ void TDocForm::WMKillFocus() {
   if (!(Flags & kOleDrag) && (Flags & kMouseBits)) WMCancelMode();
   if (!(Flags & kOleDrag)) Flags &= ~kFocusLossBits;
   if (platform::ui::CaptureHolder() == m_window) platform::ui::ReleaseCapture();
+  HideInPlacePopupsOnFocusLoss();
 }
 
 void TDocForm::WMContextMenu() {

@@ -61,7 +61,6 @@ struct TDocFormHooks {
   // The status bar's message is kept before a quiet load and shown again after it.
   std::function<void()> saveStatusMessage;
   std::function<void()> restoreStatusMessage;
-  std::function<void()> hideInPlacePopups;
   // The Customize Toolbars dialog is open: windows take no input, show no caret, do not close.
   std::function<bool()> isCustomizing;
   // ---- Keys the hot-key manager serves; each answers true when it used the key.
@@ -91,6 +90,11 @@ struct TDocFormHooks {
   // The Insert Symbol window opened (or brought to the front) on the font and character; empty
   // until that window is built, when the window asks through the prompt seam.
   std::function<void(const std::u16string& fontName, int32_t code)> showInsertSymbolForm;
+  // ---- The clip library of the quick-insert pop-up: its folder, the folder its panel shows
+  // (empty when the panel is not shown), and the clip inserted at the document's selection.
+  std::function<std::filesystem::path()> clipLibraryFolder;
+  std::function<std::filesystem::path()> shownClipFolder;
+  std::function<void(TDoc& doc, const std::filesystem::path& clip)> insertClip;
   // The main window's area of child windows; documents are shown there.
   platform::ui::TMdiArea* mdiArea = nullptr;
 };

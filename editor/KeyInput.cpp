@@ -32,6 +32,7 @@
 #include "document/ops/UndoNames.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "editor/WordCompletion.h"
 #include "platform/TickClock.h"
 #include "platform/ui/Capture.h"
 #include "platform/ui/SystemMetrics.h"
@@ -95,10 +96,6 @@ bool CommandEnabled(int32_t id) { return DocFormHooks().isCommandEnabled && DocF
 
 bool ProcessHotKey(uint8_t shift, int vk) {
   return DocFormHooks().processHotKey && DocFormHooks().processHotKey(shift, vk);
-}
-
-void HideInPlacePopups() {
-  if (DocFormHooks().hideInPlacePopups) DocFormHooks().hideInPlacePopups();
 }
 
 void InvalidateInterface() {
@@ -194,6 +191,11 @@ void TDocForm::CNKeyDown(TKeyMessage& message) {
     return;
   }
   if (!CanEdit()) return;
+  // A shown completion or quick-insert list takes its keys before anything else.
+  if (InPlacePopupKey(*this, vk, shift)) {
+    message.handled = true;
+    return;
+  }
   TDoc& doc = *Doc;
   const bool alt = shift & platform::ui::kAltBit;
   const bool withShift = shift & platform::ui::kShiftBit;
@@ -247,7 +249,7 @@ void TDocForm::CNKeyDown(TKeyMessage& message) {
   if (!CanEdit()) return;
   if (vk != vkPrior && vk != vkNext) PageKeyCaretRect = {};
   Flags &= ~kExtendingNavigation;
-  if (IsNavigationKey(vk)) HideInPlacePopups();
+  if (IsNavigationKey(vk)) HideInPlacePopupLists();
 }
 
 bool TDocForm::NavigationKey(const TKeyMessage& message) {

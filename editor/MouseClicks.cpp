@@ -46,6 +46,7 @@
 #include "document/ops/UndoNames.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "editor/WordCompletion.h"
 #include "editor/ObjectDrag.h"
 #include "editor/TextDrag.h"
 #include "platform/TickClock.h"
@@ -176,7 +177,7 @@ bool TDocForm::BeyondDragDistance(TWinPoint from, TWinPoint to) {
 // ---- Press
 
 void TDocForm::WMLButtonDown(uint8_t keys, TWinPoint point) {
-  if (DocFormHooks().hideInPlacePopups) DocFormHooks().hideInPlacePopups();
+  HideInPlacePopupLists();
   if (IsCustomizing() || !CanEdit()) return;
   TDoc& doc = *Doc;
   EndMultiSelectionTyping(doc);

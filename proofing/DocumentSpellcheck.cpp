@@ -78,3 +78,11 @@ void CheckEditedWord(TSpellcheckManager& manager, TDoc& doc, bool repaint) {
   }
   RestartSpellcheck(doc);
 }
+
+void SetSpellcheckAsYouType(TSpellcheckManager& manager, bool on) {
+  int32_t& flags = GeneralOptions().spellCheckFlags;
+  flags = on ? (flags | spellcheck_flags::kCheckAsYouType) : (flags & ~spellcheck_flags::kCheckAsYouType);
+  manager.ResetResults();
+  ShellServices().RefreshAllDocumentWindows();
+  ShellServices().InvalidateUserInterface();
+}

@@ -17,3 +17,5 @@ void RepaintSpellMarks(TDoc& doc);
 void MarkWordInProgress(TSpellcheckManager& manager, TDoc& doc, bool repaint);
 // The word being typed is judged now; the background check restarts in any case.
 void CheckEditedWord(TSpellcheckManager& manager, TDoc& doc, bool repaint);
+// Switches Spellcheck-As-You-Type on or off: every result is reset and every window refreshed.
+void SetSpellcheckAsYouType(TSpellcheckManager& manager, bool on);

@@ -14,3 +14,9 @@ constexpr uint32_t kReportDoubledWords = 0x40;
 constexpr uint32_t kCheckAsYouType = 0x80;
 constexpr uint32_t kUnderlineMisspellings = 0x100;
 }  // namespace spellcheck_flags
+
+// Bits of "Edit" "Flags": Davaz Uvez is on; it was switched off together with
+// Spellcheck-As-You-Type; it leaves password-protected documents out.
+constexpr uint32_t kEditFlagWordCompletion = 0x1000;
+constexpr uint32_t kEditFlagWordCompletionOffWithSpellcheck = 0x2000;
+constexpr uint32_t kEditFlagWordCompletionExcludeProtected = 0x4000;

@@ -108,6 +108,12 @@ class TSpellchecker {
   // the counting that marks the settings changed so the lists are saved with them.
   TWordCompletionLists& WordCompletion() { return m_wordCompletion; }
   bool CollectsWords() const { return m_collectsWords; }
+  void SetCollectsWords(bool on) {
+    m_collectsWords = on;
+    m_changed = true;
+  }
+  // The word-completion lists were edited: they are saved with the settings.
+  void MarkChanged() { m_changed = true; }
   void CountDictionaryWord(std::string_view word);
   void CountTypedPhrase(std::string_view phrase);
 

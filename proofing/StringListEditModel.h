@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TWordCompletionOptions;
+
 struct TStringListRequest {
   std::string caption;  // UTF-8
   std::string label;    // names the entry field, with its "&" accelerator
@@ -20,6 +22,9 @@ struct TStringListRequest {
   // Asked before the dialog closes with OK; false keeps it open.
   std::function<bool()> mayClose = {};
   bool fileButtons = true;  // "Load From File..." and "Save To File..."
+  int maxEntryLength = 0;   // characters the entry field takes; 0 for no limit
+  // The Davaz Uvez options shown around the list (the word-list editor of command 863).
+  TWordCompletionOptions* wordCompletionOptions = nullptr;
 };
 
 class TStringListEditModel {

@@ -12,11 +12,11 @@
 #include "platform/TickClock.h"
 #include "proofing/LanguageCodePage.h"
 #include "proofing/SpellcheckManager.h"
+#include "proofing/SpellcheckOptions.h"
 #include "proofing/WordNormalization.h"
 
 namespace {
 
-constexpr uint32_t kEditFlagWordCompletion = 0x1000;
 constexpr int32_t kMaxSearchedChars = 63;
 constexpr size_t kMaxNearbyPhrase = 62;
 constexpr uint32_t kNearbyScanMs = 50;

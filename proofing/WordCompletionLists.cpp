@@ -83,3 +83,8 @@ const TCountedWordList& TWordCompletionLists::TypedWords() {
   WaitForWordCompletionLoad();
   return m_typedWords;
 }
+
+void TWordCompletionLists::AssignTypedWords(std::vector<TCountedWord> entries) {
+  WaitForWordCompletionLoad();
+  m_typedWords.Assign(std::move(entries));
+}

@@ -39,6 +39,8 @@ class TWordCompletionLists {
   // The lists, after the loader is done.
   const TCountedWordList& DictionaryWords();
   const TCountedWordList& TypedWords();
+  // Replaces the typed phrases (the user edited them).
+  void AssignTypedWords(std::vector<TCountedWord> entries);
 
  private:
   void Load(std::filesystem::path cacheFile);

@@ -19,6 +19,7 @@
 #include "formats/SavingCommands.h"
 #include "formats/html/HtmlReader.h"
 #include "editor/DocForm.h"
+#include "editor/WordCompletion.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
 #include "shell/AboutForm.h"
@@ -138,6 +139,7 @@ class TShellEditHooks : public TEditCommandHooks {
 // The documents selected on the document bar, for the commands of its menu.
 class TShellCommandHooks : public TCommandHooks {
  public:
+  void HideInPlacePopups() override { HideInPlacePopupLists(); }
   std::vector<TDoc*> SelectedBarDocuments() const override {
     return DocumentSelection().Documents(DispatchedDocuments());
   }

@@ -15,6 +15,7 @@
 #include "base/UserActivity.h"
 #include "commands/Command.h"
 #include "commands/EditCommands.h"
+#include "commands/ProofingCommands.h"
 #include "document/layout/Pagination.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
@@ -26,6 +27,7 @@
 #include "platform/TickClock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowTimers.h"
+#include "proofing/SpellcheckManager.h"
 #include "shell/DocDispatcher.h"
 #include "shell/LiveStatistics.h"
 #include "shell/StatusBar.h"
@@ -40,6 +42,7 @@ constexpr uint32_t kPageFieldsIdleMs = 5000;
 constexpr uint32_t kRoundsIdleMs = 5000;
 constexpr uint32_t kRoundsBusyMs = 60000;
 constexpr uint32_t kCaptureIdleMs = 50;
+constexpr uint32_t kNextMisspellingIdleMs = 10;
 constexpr int32_t kCommandPrintDocument = 280;
 constexpr int32_t kCommandCloseDocument = 140;
 constexpr uint32_t kWritingTargetBlinkTicks = static_cast<uint32_t>(kWritingTargetBlinkMs);
@@ -295,6 +298,16 @@ void TIdleWork::RunIdlePass() {
   RunCaught([&] { m_host.UpdateHoverPreviewButton(); });
   RunCaught([&] { RunStatistics(); });
   RunCaught([&] { (void)OpenNextHandOver(); });
+  RunCaught([&] { ShowNextMisspelling(); });
+}
+
+void TIdleWork::ShowNextMisspelling() {
+  if (!ShowNextMisspellingRequested() || !IsIdleFor(kNextMisspellingIdleMs)) return;
+  SetShowNextMisspellingRequest(false);
+  TDoc* doc = m_host.ActiveDocument();
+  if (doc && platform::ui::IsApplicationActive()) (void)ContinueShowNextMisspelling(SpellcheckManager(), *doc);
+  // A request raised again waits for the next pause.
+  NoteUserActivity();
 }
 
 bool TIdleWork::OpenNextHandOver() {

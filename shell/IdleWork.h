@@ -124,6 +124,8 @@ class TIdleWork {
   void RunTimer(int id);
   void RunIdlePass();
   void CheckClipboard();
+  // The request of "Show next misspelling" (845).
+  void ShowNextMisspelling();
   void ShowDeferredBox();
   void BlinkWritingTarget();
 

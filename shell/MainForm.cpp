@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "base/CommandLine.h"
+#include "commands/ClipCommands.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "base/ProgramRestart.h"
@@ -74,6 +75,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The quick-insert pop-up's clip library: the Vavi Dodezoz folder, the folder its panel shows,
+// and a chosen clip inserted as command 5200 does, without smart spaces around it.
+void InstallClipNameHooks(TDocFormHooks& hooks) {
+  hooks.clipLibraryFolder = [] { return SavingOptions().clipLibraryFolder; };
+  hooks.shownClipFolder = [] {
+    const std::vector<std::filesystem::path> clips = ClipLibraryHooks().FolderClips();
+    return ClipLibraryHooks().PanelShowsClips() && !clips.empty() ? clips.front().parent_path() : std::filesystem::path();
+  };
+  hooks.insertClip = [](TDoc& doc, const std::filesystem::path& clip) {
+    ClipLibraryHooks().ChooseClip(clip);
+    uint32_t& flags = EditOptions().flags;
+    const uint32_t before = flags;
+    flags &= ~kEditSmartCutAndPaste;
+    InsertClip(doc);
+    flags = (flags & ~kEditSmartCutAndPaste) | (before & kEditSmartCutAndPaste);
+  };
+}
+
 TMainForm* g_mainForm = nullptr;
 
 // How far around an auto-hidden band the pointer may stray before the band goes.
@@ -113,8 +132,6 @@ constexpr const char* kMsgPersonaliseLater =
 constexpr uint32_t kGeneralFlagOfferPersonalisation = 0x4;
 constexpr int32_t kCommandPrintDocument = 280;
 constexpr int32_t kCommandCloseDocument = 140;
-// The commands whose first key works while another program is in front.
-const std::vector<int32_t> kGlobalHotKeyCommands = {THotKeyManager::kGlobalShowNextMisspelling};
 // The colour mode's main colour until the colour modes supply it.
 constexpr uint32_t kInterfaceMainColor = 0xFFFFFF;
 
@@ -330,6 +347,7 @@ TMainForm::TMainForm() {
   hooks.invalidateUserInterface = [] { ::InvalidateUserInterface(); };
   hooks.popupMenu = [this](std::string_view name) { return GetPopupMenu(name); };
   hooks.showSpellingMenu = [](TDocForm& form, const TTextPos& click) { ShowSpellingMenu(form, click); };
+  InstallClipNameHooks(hooks);
   m_previousHooks = SetDispatcherWindowHooks(this);
   InstallProgramHooks();
 
@@ -437,7 +455,7 @@ void TMainForm::InstallProgramHooks() {
       platform::ui::SetSystemHotKeyHandler([this](int id) { RunCatching([this, id] { HotKeyPressed(id); }); });
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_window.get(), [](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
-      HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
+      HotKeyManager().RegisterGlobalHotKeys(GlobalHotKeyCommands());
     } else if (!platform::ui::IsApplicationTerminating()) {
       HotKeyManager().UnregisterGlobalHotKeys();
     }
@@ -927,7 +945,7 @@ void TMainForm::AfterStart() {
   if (m_statusBar != nullptr) m_statusBar->SetStartupFinished(true);
   m_window->update();
   ::InvalidateUserInterface();
-  HotKeyManager().RegisterGlobalHotKeys(kGlobalHotKeyCommands);
+  HotKeyManager().RegisterGlobalHotKeys(GlobalHotKeyCommands());
 
   TGeneralOptions& general = GeneralOptions();
   if (general.runCount != 0 && (general.flags & kGeneralFlagOfferPersonalisation) == 0) return;

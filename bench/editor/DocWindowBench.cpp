@@ -1,16 +1,20 @@
 // The document window on the long document of the shared benchmark generator (20,000
 // paragraphs, about 1,000 pages), scrolled to page 500: a hit test in the middle of the window,
-// one wheel notch with the repaint it causes, one typed character to the repainted screen, a
-// hover move over the text and one step of a word-wise selection drag.
+// one wheel notch with the repaint it causes, one typed character to the repainted screen (also
+// with the Davaz Uvez list of six completions shown again for it), a hover move over the text and
+// one step of a word-wise selection drag.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "base/ProgramOptions.h"
 #include "bench/ShownLongDocument.h"
 #include "document/model/CaretPlacement.h"
 #include "document/ops/OperationMethods.h"
 #include "document/ops/UndoHistory.h"
+#include "editor/WordCompletion.h"
+#include "proofing/SpellcheckOptions.h"
 
 namespace {
 
@@ -63,6 +67,39 @@ void BM_TypedCharacterToScreenOnPage500(benchmark::State& state) {
   SetOptionRecords(nullptr);
 }
 BENCHMARK(BM_TypedCharacterToScreenOnPage500)->Unit(benchmark::kMicrosecond);
+
+// A character typed on page 500 while the Davaz Uvez list shows six completions: the character,
+// the list placed and filled again for it, and the window repainted. The suggestions are given,
+// so the spell checker's search (measured with the proofing benchmarks) stays out.
+void BM_TypedCharacterWithSixCompletionsOnPage500(benchmark::State& state) {
+  std::unique_ptr<TShownLongDocument> shown = ShowLongDocument(state);
+  if (!shown) return;
+  InstallOperationMethods();
+  EditOptions().flags &= ~kEditFlagWordCompletion;
+  TDoc& doc = *shown->doc;
+  const int32_t par = TextParagraphOnPage(doc, kPage);
+  if (par < 0) {
+    state.SkipWithError("no text paragraph on the page");
+    return;
+  }
+  const std::vector<std::u16string> suggestions{u"wonderful", u"wondering",   u"wonderland",
+                                                u"wonders",   u"wonderfully", u"wonderment"};
+  PlaceCaretAt(doc, TextPosAt(par, 5), TPlaceMode::Place);
+  ShowWordCompletionPopup(*shown->form, suggestions, 2);
+  shown->form->UpdateNow();
+  for (auto _ : state) {
+    shown->form->TypeChar(U'a');
+    ShowWordCompletionPopup(*shown->form, suggestions, 2);
+    shown->form->UpdateNow();
+    state.PauseTiming();
+    doc.History().Undo();
+    shown->form->UpdateNow();
+    state.ResumeTiming();
+  }
+  HideWordCompletionPopup();
+  SetOptionRecords(nullptr);
+}
+BENCHMARK(BM_TypedCharacterWithSixCompletionsOnPage500)->Unit(benchmark::kMicrosecond);
 
 // The pointer moved between two points of the text with no button held: hit test and cursor.
 void BM_HoverMoveOverTextOnPage500(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "platform/ui/Popups.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QLabel>
 #include <QPainter>
@@ -107,5 +108,15 @@ void ToggleScreenLine(TPoint screenStart, int length, bool vertical) {
 }
 
 bool IsScreenLineShown() { return ScreenLine().shown.has_value(); }
+
+bool CloseOpenMenus() {
+  bool closed = false;
+  // Each close makes the next outer menu the active pop-up; a menu that refuses ends the walk.
+  for (QWidget* menu = QApplication::activePopupWidget(); menu != nullptr; menu = QApplication::activePopupWidget()) {
+    if (!menu->close()) break;
+    closed = true;
+  }
+  return closed;
+}
 
 }  // namespace platform::ui

@@ -35,4 +35,7 @@ TNonActivatingPopup* MakeLabelPopup(QWidget* owner, const QString& labelName, in
 void ToggleScreenLine(TPoint screenStart, int length, bool vertical);
 bool IsScreenLineShown();
 
+// Closes every open menu of the program (the innermost first); true when one was open.
+bool CloseOpenMenus();
+
 }  // namespace platform::ui

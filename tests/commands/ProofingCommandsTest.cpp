@@ -1,11 +1,16 @@
-// The spell-check commands over a spell checker of a small word list, the spelling dialog and
-// the questions scripted: the interactive check, the word under test ignored, added to a user
-// dictionary made on the way, and checked alone in the dialog.
+// The proofing commands over a spell checker of a small word list, with the dialogs and
+// questions scripted: the interactive check, the word under test ignored, added to a user
+// dictionary made on the way, checked alone in the dialog or deleted as a doubled word;
+// Spellcheck-As-You-Type with Davaz Uvez; the show-next-misspelling request; Davaz Uvez's word
+// list; and the thesaurus.
 
 #include "commands/ProofingCommands.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +20,9 @@
 #include "document/model/CaretPlacement.h"
 #include "document/model/CaretState.h"
 #include "document/model/SelectionFragments.h"
+#include "document/ops/UndoHistory.h"
+#include "document/ops/UndoNames.h"
+#include "platform/Utf.h"
 #include "platform/UserPrompt.h"
 #include "proofing/SpellcheckHooks.h"
 #include "proofing/SpellcheckManager.h"
@@ -79,7 +87,17 @@ class ProofingCommandsTest : public testing::Test {
     content.pop_back();
     return {content.begin(), content.end()};
   }
-  void Run(int32_t id) { ExecuteProofingCommand(*manager, id, doc()); }
+  void Run(int32_t id) { ExecuteProofingCommand(*manager, id, &doc()); }
+  TSpellchecker& Checker() { return *manager->GetSpellchecker(kEnglishUs, true); }
+  std::vector<std::string> TypedWords() {
+    std::vector<std::string> words;
+    for (const TCountedWord& entry : Checker().WordCompletion().TypedWords().Entries()) words.push_back(entry.text);
+    return words;
+  }
+  std::string LastUndoName() {
+    const TUndoHistory& history = doc().History();
+    return history.Cursor() < 0 ? "" : std::string(UndoName(history.At(history.Cursor()).nameIndex));
+  }
 
   std::filesystem::path folder;
   TShownTextDoc text;
@@ -87,6 +105,7 @@ class ProofingCommandsTest : public testing::Test {
   std::unique_ptr<TSpellcheckHooks> hooks;
   TProofingHooks* previousHooks = nullptr;
   testsupport::TScopedOptions<TGeneralOptions> options{OptionRecords().Get<TGeneralOptions>()};
+  testsupport::TScopedOptions<TEditOptions> edit{OptionRecords().Get<TEditOptions>()};
   platform::TScriptedPrompts prompts;
 };
 
@@ -147,6 +166,177 @@ TEST_F(ProofingCommandsTest, TheDialogFromAMisspeltWordChecksThatWordAloneUnless
             "This function requires spellchecking of the entire document.\n\nDo you want Corvanta to start "
             "spellchecking the whole document?");
   EXPECT_EQ(prompts.Remaining(), 0u);
+}
+
+TEST_F(ProofingCommandsTest, SpellcheckAsYouTypeOffWithDavazUvezOnAsksAndOnAgainOffersItBack) {
+  const uint32_t scayt = spellcheck_flags::kCheckAsYouType;
+  options->spellCheckFlags |= scayt;
+  edit->flags |= kEditFlagWordCompletion;
+  prompts.PushChoice("No");
+  Run(kCommandSpellcheckAsYouType);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_NE(prompts.Asked()[0].text.find("Disabling Spellcheck-As-You-Type will also disable Davaz Uvez."),
+            std::string::npos);
+  EXPECT_TRUE(options->spellCheckFlags & scayt);
+  EXPECT_TRUE(edit->flags & kEditFlagWordCompletion);
+
+  prompts.PushChoice("Yes");
+  Run(kCommandSpellcheckAsYouType);
+  EXPECT_FALSE(options->spellCheckFlags & scayt);
+  EXPECT_FALSE(edit->flags & kEditFlagWordCompletion);
+  EXPECT_TRUE(edit->flags & kEditFlagWordCompletionOffWithSpellcheck);
+
+  prompts.PushChoice("Yes");
+  Run(kCommandSpellcheckAsYouType);
+  ASSERT_EQ(prompts.Asked().size(), 3u);
+  EXPECT_EQ(prompts.Asked()[2].text,
+            "Spellcheck-As-You-Type is now enabled. Would you like to also enable the Corvanta Davaz Uvez feature "
+            "(Tools | Davaz Uvez)?");
+  EXPECT_TRUE(options->spellCheckFlags & scayt);
+  EXPECT_TRUE(edit->flags & kEditFlagWordCompletion);
+  EXPECT_FALSE(edit->flags & kEditFlagWordCompletionOffWithSpellcheck);
+
+  // Without the record, switching on again offers nothing.
+  edit->flags &= ~kEditFlagWordCompletion;
+  Run(kCommandSpellcheckAsYouType);
+  Run(kCommandSpellcheckAsYouType);
+  EXPECT_EQ(prompts.Asked().size(), 3u);
+}
+
+TEST_F(ProofingCommandsTest, DeleteDoubledWordRemovesTheSecondOfThePair) {
+  Fill(u"one the the cat", 9);
+  ASSERT_TRUE(FindMisspeltWordUnderTest(*manager, doc()));
+  ASSERT_TRUE(manager->WordAtCaret().doubled);
+  Run(kCommandDeleteDoubledWord);
+  EXPECT_EQ(Paragraph(), "one the cat");
+}
+
+TEST_F(ProofingCommandsTest, ShowNextMisspellingClosesMenusAndLeavesOneRequest) {
+  SetShowNextMisspellingRequest(false);
+  QMenu menu;
+  menu.addAction(QStringLiteral("item"));
+  menu.popup({0, 0});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+  Run(kCommandShowNextMisspelling);
+  EXPECT_TRUE(ShowNextMisspellingRequested());
+  EXPECT_FALSE(menu.isVisible());
+
+  // A second press while the first waits does nothing at all, not even close a menu.
+  menu.popup({0, 0});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+  Run(kCommandShowNextMisspelling);
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_TRUE(ShowNextMisspellingRequested());
+  menu.close();
+
+  // The idle pass takes the one request and moves to the next misspelt word.
+  Fill(u"one qelx two", 0);
+  const TTextRange whole{At(0, 0), At(0, 12)};
+  (void)manager->CheckDocument(doc(), TCheckMode::Range, &whole);
+  SetShowNextMisspellingRequest(false);
+  ASSERT_TRUE(ContinueShowNextMisspelling(*manager, doc()));
+  EXPECT_FALSE(ShowNextMisspellingRequested());
+  ASSERT_TRUE(HasSelection(doc()));
+  EXPECT_TRUE(SamePos(doc().Selection().GetRange(0).start, At(0, 4)));
+  EXPECT_TRUE(SamePos(doc().Selection().GetRange(0).end, At(0, 8)));
+  EXPECT_EQ(manager->WordAtCaret().word, "qelx");
+}
+
+TEST_F(ProofingCommandsTest, AddToDavazUvezTakes63CharactersAndRefuses64) {
+  struct TCase {
+    std::u16string text;
+    std::vector<std::string> stored;
+    std::string message;
+  };
+  const std::u16string long63(63, u'a');
+  const std::vector<TCase> cases = {
+      {long63, {std::string(63, 'a')}, ""},
+      {long63 + u"a", {}, "The string that you want to add to Davaz Uvez is overlong. The maximum allowed is 63 characters."},
+      {u"The", {"the"}, ""},  // a common word that starts a sentence goes in lower case
+      {u"Qelx", {"Qelx"}, ""},  // no word in lower case: kept as selected
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(platform::Utf16ToUtf8(c.text));
+    Checker().WordCompletion().AssignTypedWords({});
+    const size_t asked = prompts.Asked().size();
+    Fill(c.text, 0);
+    SelectRange(doc(), At(0, 0), At(0, static_cast<int32_t>(c.text.size())), sfReplace);
+    Run(kCommandAddToWordCompletion);
+    EXPECT_EQ(TypedWords(), c.stored);
+    EXPECT_EQ(prompts.Asked().size(), asked + (c.message.empty() ? 0 : 1));
+    if (!c.message.empty() && prompts.Asked().size() > asked) {
+      EXPECT_EQ(prompts.Asked().back().text, c.message);
+    }
+  }
+  // Added again with fewer capitals, the stored form takes them and the count grows.
+  Checker().WordCompletion().AssignTypedWords({{"QELX", 1}});
+  Fill(u"Qelx", 0);
+  SelectRange(doc(), At(0, 0), At(0, 4), sfReplace);
+  Run(kCommandAddToWordCompletion);
+  EXPECT_EQ(Checker().WordCompletion().TypedWords().CountOf("Qelx"), 2u);
+}
+
+TEST_F(ProofingCommandsTest, DavazUvezListEditedOkKeepsCountsAndClearsTheSwitchedOffRecord) {
+  Checker().WordCompletion().AssignTypedWords({{"one two", 5}, {"gone", 1}});
+  edit->flags |= kEditFlagWordCompletionOffWithSpellcheck;
+  Fill(u"one", 0);
+  prompts.Push({0, false, "one two\nthree four\n"});
+  Run(kCommandWordCompletionList);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].caption, "Davaz Uvez - English (United States)");
+  EXPECT_EQ(TypedWords(), (std::vector<std::string>{"one two", "three four"}));
+  EXPECT_EQ(Checker().WordCompletion().TypedWords().CountOf("one two"), 5u);
+  EXPECT_FALSE(edit->flags & kEditFlagWordCompletionOffWithSpellcheck);
+
+  edit->flags |= kEditFlagWordCompletionOffWithSpellcheck;
+  prompts.PushEscape();
+  Run(kCommandWordCompletionList);
+  EXPECT_TRUE(edit->flags & kEditFlagWordCompletionOffWithSpellcheck);
+  EXPECT_EQ(TypedWords().size(), 2u);
+}
+
+TEST_F(ProofingCommandsTest, ThesaurusLooksUpWithAStraightApostropheAndKeepsTheTypographicOne) {
+  struct TCase {
+    std::u16string text;
+    std::string lookedUp;
+    std::string chosen;
+    std::u16string result;
+  };
+  const std::vector<TCase> cases = {
+      {u"Don\u2019t go", "Don't", "won't", u"Won\u2019t go"},
+      {u"don\u2019t go", "don't", "won't", u"won\u2019t go"},
+      {u"DON'T go", "DON'T", "won't", u"WON'T go"},
+      {u"one go", "one", "single", u"single go"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.lookedUp);
+    Fill(c.text, 1);
+    prompts.Push({0, false, c.chosen});
+    Run(kCommandThesaurus);
+    ASSERT_FALSE(prompts.Asked().empty());
+    EXPECT_EQ(prompts.Asked().back().caption, "Thesaurus");
+    EXPECT_EQ(prompts.Asked().back().value, c.lookedUp);
+    std::u16string content;
+    doc().Par(0).BuildText(content);
+    content.pop_back();
+    EXPECT_EQ(content, c.result);
+    EXPECT_EQ(LastUndoName(), "thesaurus");
+  }
+  // Cancelled, nothing changes.
+  Fill(u"one go", 1);
+  prompts.PushEscape();
+  Run(kCommandThesaurus);
+  EXPECT_EQ(Paragraph(), "one go");
+}
+
+TEST_F(ProofingCommandsTest, WindowsThatOnlyAScriptAnswersAreOpenedThroughIt) {
+  for (const auto& [id, caption] : std::vector<std::pair<int32_t, std::string>>{
+           {kCommandSpellingOptions, "Options"}, {kCommandOverusedWords, "Overused Words"}}) {
+    EXPECT_FALSE(OpensUnbuiltProofingWindow(id));
+    Run(id);
+    ASSERT_FALSE(prompts.Asked().empty());
+    EXPECT_EQ(prompts.Asked().back().caption, caption);
+  }
 }
 
 }  // namespace

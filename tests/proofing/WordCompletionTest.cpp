@@ -12,6 +12,7 @@
 #include "base/ProgramOptions.h"
 #include "platform/Utf.h"
 #include "proofing/SpellcheckManager.h"
+#include "proofing/SpellcheckOptions.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TextDocument.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int kEnglishUs = 1033;
-constexpr uint32_t kEditFlagWordCompletion = 0x1000;
 
 std::string Utf8(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
 

@@ -1,0 +1,347 @@
+#include "editor/ReplaceClipFileNameFrm.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QToolButton>
+#include <algorithm>
+#include <system_error>
+
+#include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
+#include "document/model/Document.h"
+#include "document/model/ParTextPool.h"
+#include "document/model/SelectionFragments.h"
+#include "document/ops/OperationDispatcher.h"
+#include "document/ops/UndoNames.h"
+#include "editor/DocForm.h"
+#include "editor/DocFormHooks.h"
+#include "platform/CaseMapping.h"
+#include "platform/QtBitmap.h"
+#include "platform/Utf.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Popups.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kTextBeforeCaret = 260;
+constexpr int kMinimumName = 3;
+constexpr int kSpacingUnit = 2;
+constexpr int kPopupGap = 5;
+constexpr int kInlinePreviewSize = 40;
+constexpr int kRowHeight = 16;
+constexpr int kPreviewButtonSide = 26;
+constexpr int kFolderGlyph = 16;
+constexpr const char* kMsgFolderEmpty = "This folder is empty.";
+constexpr const char* kFolderLabel = "Press Enter to open highlighted folder:";
+constexpr const char* kClipLabel = "Press Enter to insert highlighted clip:";
+
+enum TVirtualKey : int { vkPrior = 33, vkNext = 34, vkEnd = 35, vkHome = 36, vkUp = 38, vkDown = 40 };
+
+int Scaled(const QWidget* widget, int pixels) {
+  const QScreen* screen = widget ? widget->screen() : nullptr;
+  const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+  return static_cast<int>(pixels * dpi / 96.0 + 0.5);
+}
+
+bool IsFolderRow(const fs::path& row) { return !row.empty() && !row.has_filename(); }
+
+// A clip is any visible file of the library.
+bool IsClipFile(const fs::directory_entry& entry) {
+  std::error_code error;
+  return entry.is_regular_file(error) && !entry.path().filename().string().starts_with('.');
+}
+
+bool BeginsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (platform::LowerCaseUnit(text[i], 0) != platform::LowerCaseUnit(prefix[i], 0)) return false;
+  return true;
+}
+
+std::vector<fs::path> ClipsOfFolder(const fs::path& folder, std::u16string_view prefix) {
+  std::vector<fs::path> clips;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    if (IsClipFile(entry) && BeginsWithIgnoringCase(entry.path().stem().u16string(), prefix)) clips.push_back(entry.path());
+  return clips;
+}
+
+// Some row lies under the library's top-level "Images" or "Symbols" folder.
+bool ListsPictures(const std::vector<fs::path>& rows, const fs::path& library) {
+  return std::ranges::any_of(rows, [&](const fs::path& row) {
+    const fs::path relative = row.lexically_relative(library);
+    if (relative.empty() || relative.begin() == relative.end()) return false;
+    const fs::path top = *relative.begin();
+    return top == "Images" || top == "Symbols";
+  });
+}
+
+fs::path LibraryFolder() { return DocFormHooks().clipLibraryFolder ? DocFormHooks().clipLibraryFolder() : fs::path(); }
+
+struct TClipPopupState {
+  QPointer<platform::ui::TNonActivatingPopup> window;
+  QLabel* label = nullptr;
+  QToolButton* preview = nullptr;
+  platform::ui::TListBox* list = nullptr;
+  std::vector<fs::path> rows;
+  bool pictureMode = false;
+  TTextRange typed;
+  bool shown = false;
+};
+
+TClipPopupState& State() {
+  static TClipPopupState state;
+  return state;
+}
+
+void DrawRow(platform::ui::TListBox& list, int index, platform::TCanvas& canvas, const platform::TRect& rect,
+             platform::ui::TOwnerDrawState drawState) {
+  const TClipPopupState& state = State();
+  if (index < 0 || static_cast<size_t>(index) >= state.rows.size()) return;
+  const fs::path& row = state.rows[static_cast<size_t>(index)];
+  const QPalette& palette = list.palette();
+  const uint32_t window = palette.base().color().rgb() & 0xFFFFFF;
+  const uint32_t text = palette.text().color().rgb() & 0xFFFFFF;
+  const uint32_t highlight = palette.highlight().color().rgb() & 0xFFFFFF;
+  platform::TCanvasFont font;
+  font.face.family = list.font().family().toStdU16String();
+  font.face.pixelSize = QFontMetrics(list.font()).height() * 3.0 / 4.0 * 96.0 / 72.0;
+  const int rowHeight = rect.bottom - rect.top;
+  if (state.pictureMode) {
+    canvas.FillRect(rect, window);
+    const int side = std::min(rowHeight - 2, Scaled(&list, kInlinePreviewSize) - 2);
+    const QImage image(QString::fromStdString(row.string()));
+    platform::TBitmap bitmap;
+    if (!image.isNull() &&
+        platform::BitmapFromImage(image.scaled(side, side, Qt::KeepAspectRatio).convertToFormat(QImage::Format_RGB32), bitmap))
+      canvas.DrawBitmap({rect.left + 1, rect.top + 1, rect.left + 1 + bitmap.Width(), rect.top + 1 + bitmap.Height()},
+                        bitmap, platform::TStretchMode::Fast);
+    font.color = text;
+    canvas.SetFont(font);
+    const platform::TTextExtent extent = canvas.TextExtent(row.stem().u16string());
+    canvas.TextOut(rect.left + side + 5, rect.top + (rowHeight - extent.height) / 2, row.stem().u16string());
+    if (drawState.selected) canvas.FrameRect({rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, 0);
+    return;
+  }
+  canvas.FillRect(rect, drawState.selected ? highlight : window);
+  font.color = drawState.selected ? (palette.highlightedText().color().rgb() & 0xFFFFFF) : text;
+  canvas.SetFont(font);
+  if (IsFolderRow(row)) {
+    const int glyph = Scaled(&list, kFolderGlyph);
+    const int gap = Scaled(&list, 3);
+    canvas.FrameRect({rect.left + gap, rect.top + (rowHeight - glyph) / 2, rect.left + gap + glyph,
+                      rect.top + (rowHeight + glyph) / 2},
+                     font.color);
+    const std::u16string name = row.parent_path().filename().u16string();
+    const platform::TTextExtent extent = canvas.TextExtent(name);
+    canvas.TextOut(rect.left + glyph + 2 * gap, rect.top + (rowHeight - extent.height) / 2, name);
+    return;
+  }
+  canvas.TextOut(rect.left + Scaled(&list, 3), rect.top, row.stem().u16string());
+}
+
+void CreatePopup(QWidget* owner) {
+  TClipPopupState& state = State();
+  state.window = new platform::ui::TNonActivatingPopup(owner);
+  state.window->setObjectName(QStringLiteral("ReplaceClipFileNameForm"));
+  state.window->setAutoFillBackground(true);
+  QPalette palette = state.window->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
+  state.window->setPalette(palette);
+  state.label = new QLabel(state.window);
+  state.label->setObjectName(QStringLiteral("MainLbl"));
+  state.preview = new QToolButton(state.window);
+  state.preview->setObjectName(QStringLiteral("PreviewBtn"));
+  state.preview->setText(QStringLiteral("Preview"));
+  // The clip previewer is not there yet: the button says so instead of doing nothing.
+  state.preview->setEnabled(false);
+  state.preview->setToolTip(QStringLiteral("Preview (not available: the clip previewer is not built yet)"));
+  state.list = new platform::ui::TListBox(state.window, platform::ui::TListBoxStyle::OwnerDrawFixed);
+  state.list->setObjectName(QStringLiteral("LstBx"));
+  state.list->OnDrawItem = DrawRow;
+}
+
+void SelectRow(int row) {
+  TClipPopupState& state = State();
+  if (state.rows.empty()) return;
+  state.list->SetItemIndex(std::clamp(row, 0, static_cast<int>(state.rows.size()) - 1));
+}
+
+void ShowRows(TDocForm& form, std::vector<fs::path> rows) {
+  TClipPopupState& state = State();
+  QWidget* docWindow = form.Widget();
+  if (!state.window) CreatePopup(docWindow->window());
+  const bool folders = IsFolderRow(rows.front());
+  state.label->setText(QString::fromUtf8(folders ? kFolderLabel : kClipLabel));
+  state.label->adjustSize();
+  const int gap = Scaled(docWindow, kPopupGap);
+  const int spacing = Scaled(docWindow, kSpacingUnit);
+  const int side = Scaled(docWindow, kPreviewButtonSide);
+  state.label->move(gap, spacing + (side - state.label->height()) / 2);
+  const int buttonLeft = state.label->width() + 2 * gap;
+  state.preview->setGeometry(buttonLeft, spacing, side * 3, side);
+  state.preview->setVisible(!folders);
+  const int width = buttonLeft + (folders ? 0 : state.preview->width() + gap);
+  const int listWidth = width - Scaled(docWindow, 8);
+
+  std::ranges::sort(rows);
+  const std::u16string remembered = state.list->ItemIndex() >= 0 && static_cast<size_t>(state.list->ItemIndex()) < state.rows.size()
+                                        ? state.rows[static_cast<size_t>(state.list->ItemIndex())].u16string()
+                                        : std::u16string();
+  state.pictureMode = !folders && ListsPictures(rows, LibraryFolder());
+  state.rows = std::move(rows);
+  const int itemHeight = Scaled(docWindow, state.pictureMode ? kInlinePreviewSize : kRowHeight);
+  state.list->Clear();
+  state.list->SetItemHeight(itemHeight);
+  for (const fs::path& row : state.rows) state.list->AddItem(row.string());
+  const QScreen* screen = docWindow->screen();
+  const int listHeight = std::min(screen->geometry().height() * 2 / 5, itemHeight * static_cast<int>(state.rows.size()));
+  const int listTop = spacing + side + spacing;
+  state.list->setGeometry((width - listWidth) / 2, listTop, listWidth, listHeight);
+  const auto again = std::ranges::find_if(state.rows, [&](const fs::path& row) { return row.u16string() == remembered; });
+  SelectRow(again != state.rows.end() ? static_cast<int>(again - state.rows.begin()) : 0);
+  const int height = listTop + listHeight + 2 * spacing;
+  state.window->resize(width, height);
+
+  TDoc& doc = *form.Doc;
+  const TCaretState& caret = doc.caretState;
+  const platform::TPoint corner = form.DocumentToWindow({caret.x, caret.y + caret.metrics.height});
+  const QPoint point = docWindow->mapToGlobal(QPoint(corner.x, corner.y));
+  const QRect workArea = screen->availableGeometry();
+  const int left = state.shown ? state.window->x() : std::min(point.x(), workArea.right() + 1 - width);
+  int top = point.y();
+  if (top + height > workArea.bottom() + 1) top = point.y() - caret.metrics.height - height;
+  state.window->ShowAt({left, top});
+  state.shown = true;
+}
+
+}  // namespace
+
+std::optional<TClipNameQuery> ParseClipNameQuery(std::u16string_view text) {
+  const size_t star = text.rfind(u'*');
+  if (star == std::u16string_view::npos) return std::nullopt;
+  const auto starAt = [&](size_t back) { return star >= back && text[star - back] == u'*'; };
+  if (starAt(1) && starAt(2) && starAt(3)) return std::nullopt;
+  TClipNameQuery query;
+  query.stars = starAt(1) && starAt(2) ? 3 : starAt(1) ? 2 : 1;
+  query.name = std::u16string(text.substr(star + 1));
+  if (query.stars < 3 && query.name.size() < static_cast<size_t>(kMinimumName)) return std::nullopt;
+  query.typedLength = static_cast<int32_t>(query.stars + query.name.size());
+  return query;
+}
+
+std::vector<fs::path> SearchClipLibrary(const fs::path& library, const TClipNameQuery& query, const fs::path& shownFolder) {
+  std::vector<fs::path> found;
+  if (query.stars == 3) {
+    fs::path folder = shownFolder;
+    if (folder.empty() && !ClipLibraryOptions().recentClip.empty()) folder = ClipLibraryOptions().recentClip.parent_path();
+    if (!folder.empty()) found = ClipsOfFolder(folder, query.name);
+  } else {
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(library, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+      if (query.stars == 1 && IsClipFile(*it) && BeginsWithIgnoringCase(it->path().stem().u16string(), query.name))
+        found.push_back(it->path());
+      std::error_code kind;
+      if (query.stars == 2 && it->is_directory(kind) && BeginsWithIgnoringCase(it->path().filename().u16string(), query.name))
+        found.push_back(it->path() / "");
+    }
+  }
+  std::ranges::sort(found);
+  return found;
+}
+
+bool ClipNameCompletionShown() { return State().shown; }
+
+void ShowClipNameCompletion(TDocForm& form, const std::optional<fs::path>& folder) {
+  if (!form.Doc) return;
+  if (folder) {
+    std::vector<fs::path> clips = ClipsOfFolder(*folder, {});
+    if (clips.empty()) {
+      HideClipNameCompletion();
+      ShowInfo(kMsgFolderEmpty);
+      return;
+    }
+    ShowRows(form, std::move(clips));
+    return;
+  }
+  TDoc& doc = *form.Doc;
+  const int32_t caret = doc.caret.character;
+  const int32_t from = std::max(0, caret - kTextBeforeCaret);
+  const std::u16string_view paragraph = GetParText(doc.Par(doc.caret.paragraph)).Text();
+  const std::u16string before(paragraph.substr(static_cast<size_t>(from), static_cast<size_t>(caret - from)));
+  const std::optional<TClipNameQuery> query = ParseClipNameQuery(before);
+  const fs::path library = LibraryFolder();
+  std::vector<fs::path> rows;
+  if (query && !library.empty()) {
+    const fs::path shown = DocFormHooks().shownClipFolder ? DocFormHooks().shownClipFolder() : fs::path();
+    rows = SearchClipLibrary(library, *query, shown);
+  }
+  if (rows.empty()) {
+    HideClipNameCompletion();
+    return;
+  }
+  ShowRows(form, std::move(rows));
+  SetRangeInPar(State().typed, doc.caret.paragraph, caret - query->typedLength, caret);
+}
+
+void HideClipNameCompletion() {
+  TClipPopupState& state = State();
+  if (!state.shown) return;
+  if (state.window) state.window->hide();
+  state.shown = false;
+}
+
+const std::vector<fs::path>& ClipNameRows() { return State().rows; }
+
+int ClipNameSelectedRow() { return State().list ? State().list->ItemIndex() : -1; }
+
+void MoveClipNameSelection(int virtualKey) {
+  TClipPopupState& state = State();
+  if (!state.shown || state.rows.empty()) return;
+  const int count = static_cast<int>(state.rows.size());
+  const int page = std::max(1, state.list->height() / std::max(1, state.list->ItemHeight()) - 1);
+  const int row = state.list->ItemIndex();
+  switch (virtualKey) {
+    case vkUp: SelectRow(row <= 0 ? count - 1 : row - 1); break;
+    case vkDown: SelectRow(row >= count - 1 ? 0 : row + 1); break;
+    case vkPrior: SelectRow(row - page); break;
+    case vkNext: SelectRow(row + page); break;
+    case vkHome: SelectRow(0); break;
+    case vkEnd: SelectRow(count - 1); break;
+    default: break;
+  }
+}
+
+bool AcceptClipName(TDocForm& form) {
+  TClipPopupState& state = State();
+  const int row = state.list ? state.list->ItemIndex() : -1;
+  if (row < 0 || static_cast<size_t>(row) >= state.rows.size()) return true;
+  const fs::path chosen = state.rows[static_cast<size_t>(row)];
+  if (IsFolderRow(chosen)) {
+    ShowClipNameCompletion(form, chosen.parent_path());
+    return true;
+  }
+  HideClipNameCompletion();
+  TDoc& doc = *form.Doc;
+  SelectRange(doc, state.typed.start, state.typed.end, sfReplace);
+  if (DocFormHooks().insertClip) DocFormHooks().insertClip(doc, chosen);
+  return true;
+}
+
+void DeleteTypedClipName(TDocForm& form) {
+  TClipPopupState& state = State();
+  HideClipNameCompletion();
+  TDoc& doc = *form.Doc;
+  if (state.typed.start.paragraph != doc.caret.paragraph || state.typed.end.character > doc.caret.character) return;
+  doc.nameOverride = unDeleteText;
+  (void)PerformOperation(doc, TOperationKind::TypeText,
+                         TTypeTextArgs{.start = state.typed.start, .end = state.typed.end, .text = {}});
+}
+
+QWidget* ClipNameWindow() { return State().window; }
