@@ -1,5 +1,7 @@
 #include "editor/SplitPanes.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -207,6 +209,7 @@ void TSVResizer::mouseDoubleClickEvent(QMouseEvent* event) {
 
 TSVInactivePane::TSVInactivePane(TDocForm& form, QWidget* parent) : platform::ui::TCustomControl(parent), m_form(form) {
   setObjectName(QStringLiteral("InactivePane"));
+  setAcceptDrops(true);
 }
 
 void TSVInactivePane::PaintWindow(platform::TCanvas& canvas, const platform::TRegion&) {
@@ -233,6 +236,21 @@ void TSVInactivePane::WMMouseWheel(uint8_t shift, int32_t delta, int32_t lines, 
       formPoint.y >= other.top && formPoint.y < other.bottom)
     ActivateOtherPane(*m_form.Doc, TKeepSelection::No);
   m_form.MouseWheel(shift, delta, lines, direction);
+}
+
+void TSVInactivePane::DragEnter() {
+  if (m_form.CanEdit()) ActivateOtherPane(*m_form.Doc, TKeepSelection::No);
+}
+
+void TSVInactivePane::dragEnterEvent(QDragEnterEvent* event) {
+  DragEnter();
+  // The drag stays as the source offered it until the live view under the pointer answers.
+  event->acceptProposedAction();
+}
+
+void TSVInactivePane::dropEvent(QDropEvent* event) {
+  // Nothing goes into a picture: the source must not take the data as moved.
+  event->ignore();
 }
 
 void TSVInactivePane::mousePressEvent(QMouseEvent* event) {
