@@ -36,6 +36,11 @@ class TRenderedMimeData : public QMimeData {
     return formats;
   }
   bool hasFormat(const QString& mimeType) const override { return Find(mimeType) != nullptr; }
+  // A target may ask for the data after the drop has returned, when the source has already
+  // changed (deleted what it moved): what was not asked for yet is rendered now.
+  void RenderRemaining() const {
+    for (const TDragOffer& offer : m_offers) (void)retrieveData(QString::fromStdString(offer.format), QMetaType());
+  }
 
  protected:
   QVariant retrieveData(const QString& mimeType, QMetaType) const override {
@@ -65,7 +70,9 @@ TDropEffect RunDesktopDrag(QWidget* source, const std::vector<TDragOffer>& offer
   auto* data = new TRenderedMimeData(offers);
   auto* drag = new QDrag(source);
   drag->setMimeData(data);
+  const QPointer<TRenderedMimeData> dropped(data);
   const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+  if (action != Qt::IgnoreAction && dropped) dropped->RenderRemaining();
   if (g_returned) return TDropEffect::Returned;
   switch (action) {
     case Qt::MoveAction: return TDropEffect::Move;

@@ -1,7 +1,7 @@
 // Another program on the same display, for the end-to-end test of drag and drop:
-//   source X Y TEXT RESULT  shows a window "Drag peer source" at X, Y; a press and a drag in it
-//                           drags the text as "text/plain" (copy or move allowed) and writes how
-//                           the drop ended ("move", "copy" or "none") to the file RESULT;
+//   source X Y TEXT         shows a window "Drag peer source" at X, Y; a press and a drag in it
+//                           drags the text as "text/plain" (copy or move allowed) and keeps
+//                           offering it for 3 s after the drop, while the target reads it;
 //   target X Y OUTDIR       shows a window "Drag peer target" at X, Y that takes the drop of
 //                           "text/rtf" with the action the source proposes, writes the RTF to
 //                           OUTDIR/dropped.rtf and the action to OUTDIR/dropped-action.
@@ -38,7 +38,7 @@ QByteArray ActionName(Qt::DropAction action) {
 
 class TSourceWindow : public QWidget {
  public:
-  TSourceWindow(QString text, QString result) : m_text(std::move(text)), m_result(std::move(result)) {
+  explicit TSourceWindow(QString text) : m_text(std::move(text)) {
     setWindowTitle(QStringLiteral("Drag peer source"));
   }
 
@@ -52,13 +52,13 @@ class TSourceWindow : public QWidget {
     data->setText(m_text);
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    QApplication::exit(WriteFile(m_result, ActionName(action)) ? 0 : 2);
+    // The drag returns at the drop; the target asks for the data after that.
+    (void)drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    QTimer::singleShot(3000, [] { QApplication::exit(0); });
   }
 
  private:
   QString m_text;
-  QString m_result;
   QPoint m_press;
   bool m_dragged = false;
 };
@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
   const int x = QString::fromLocal8Bit(argv[2]).toInt();
   const int y = QString::fromLocal8Bit(argv[3]).toInt();
   std::unique_ptr<QWidget> window;
-  if (mode == QStringLiteral("source") && argc == 6)
-    window = std::make_unique<TSourceWindow>(QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
+  if (mode == QStringLiteral("source"))
+    window = std::make_unique<TSourceWindow>(QString::fromLocal8Bit(argv[4]));
   else if (mode == QStringLiteral("target"))
     window = std::make_unique<TTargetWindow>(QString::fromLocal8Bit(argv[4]));
   else
