@@ -3,15 +3,18 @@
 #include <QCursor>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "base/ProgramOptions.h"
 #include "document/model/CaretState.h"
 #include "document/model/DocShell.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
+#include "document/ops/Paste.h"
 #include "document/ops/UndoHistory.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "editor/TextDrag.h"
 #include "formats/ClipboardManager.h"
 #include "platform/Clipboard.h"
 
@@ -49,6 +52,18 @@ class TAttachedDrag {
 
  private:
   platform::TClipboardSource* m_previous;
+};
+
+// The paste of a drop leaves what it inserted selected, as a drop inside the window does.
+class TSelectPastedScope {
+ public:
+  TSelectPastedScope() : m_previous(std::exchange(SelectPastedText, true)) {}
+  ~TSelectPastedScope() { SelectPastedText = m_previous; }
+  TSelectPastedScope(const TSelectPastedScope&) = delete;
+  TSelectPastedScope& operator=(const TSelectPastedScope&) = delete;
+
+ private:
+  bool m_previous;
 };
 
 // Data the paste command takes; dropped files go to the file drop instead, which can link them.
@@ -123,6 +138,7 @@ TDropEffect TDocForm::Drop(platform::TClipboardSource& data, uint8_t keys, platf
   const int32_t countBefore = history.Count();
   const TDocFormHooks& hooks = DocFormHooks();
   if (pastable) {
+    const TSelectPastedScope selectPasted;
     if (hooks.executeCommandOn) hooks.executeCommandOn(doc, kCommandPaste);
   } else if (drop.clipItem) {
     if (hooks.executeCommandOn) hooks.executeCommandOn(doc, kCommandInsertClipItem);
@@ -137,5 +153,8 @@ TDropEffect TDocForm::Drop(platform::TClipboardSource& data, uint8_t keys, platf
   }
   // A source that moves deletes its data: only when the drop inserted something.
   const bool inserted = history.Cursor() != cursorBefore || history.Count() != countBefore;
-  return inserted ? EffectRule(true, drop.allowed, keys) : TDropEffect::None;
+  if (!inserted) return TDropEffect::None;
+  // A move from another window of this program links its deletion with this drop.
+  if (pastable && platform::ui::SystemDragSource() != nullptr) PublishDropOperation(doc);
+  return EffectRule(true, drop.allowed, keys);
 }

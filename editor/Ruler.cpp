@@ -10,6 +10,7 @@
 #include "base/MessageBox.h"
 #include "base/ScreenMeasures.h"
 #include "base/TabTable.h"
+#include "controls/CommandBarBand.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
 #include "document/model/SelectionQueries.h"
@@ -160,6 +161,7 @@ void TRuler::PaintWindow(TCanvas& canvas, const platform::TRegion&) {
     DrawHorizontal(canvas, layout);
   else
     DrawVertical(canvas, layout);
+  if (PersonalizeHighlight) PaintPersonalizeHighlight(*this, *this, canvas);
 }
 
 void TRuler::DrawScale(TCanvas& canvas, const TRulerLayout& layout) {
@@ -187,7 +189,7 @@ void TRuler::DrawScale(TCanvas& canvas, const TRulerLayout& layout) {
     if (horizontal)
       canvas.TextOut(label.position - extent.width / 2, across - extent.height / 2, text);
     else
-      canvas.TextOut(across - extent.width / 2, label.position - extent.height / 2, text);
+      canvas.TextOutRotated(across - extent.height / 2, label.position + extent.width / 2, text, 900);
   }
 }
 

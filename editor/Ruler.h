@@ -33,6 +33,9 @@ class TRuler : public platform::ui::TCustomControl {
   TRuler(const TRuler&) = delete;
   TRuler& operator=(const TRuler&) = delete;
 
+  // The Quick Personalization wizard marks the ruler with its red frame.
+  bool PersonalizeHighlight = false;
+
   TRulerOrientation Orientation() const { return m_orientation; }
   // Takes the state anew from the document and repaints when it draws another ruler.
   void UpdateFromDocument();

@@ -1,9 +1,14 @@
 #include "editor/SplitPanes.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <initializer_list>
 
 #include "base/ColorManager.h"
 #include "base/MeasureUnits.h"
@@ -14,6 +19,8 @@
 #include "document/model/SplitView.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "editor/Ruler.h"
+#include "platform/QtBitmap.h"
 #include "platform/Utf.h"
 #include "platform/ui/Capture.h"
 #include "platform/ui/Popups.h"
@@ -202,6 +209,7 @@ void TSVResizer::mouseDoubleClickEvent(QMouseEvent* event) {
 
 TSVInactivePane::TSVInactivePane(TDocForm& form, QWidget* parent) : platform::ui::TCustomControl(parent), m_form(form) {
   setObjectName(QStringLiteral("InactivePane"));
+  setAcceptDrops(true);
 }
 
 void TSVInactivePane::PaintWindow(platform::TCanvas& canvas, const platform::TRegion&) {
@@ -230,6 +238,21 @@ void TSVInactivePane::WMMouseWheel(uint8_t shift, int32_t delta, int32_t lines, 
   m_form.MouseWheel(shift, delta, lines, direction);
 }
 
+void TSVInactivePane::DragEnter() {
+  if (m_form.CanEdit()) ActivateOtherPane(*m_form.Doc, TKeepSelection::No);
+}
+
+void TSVInactivePane::dragEnterEvent(QDragEnterEvent* event) {
+  DragEnter();
+  // The drag stays as the source offered it until the live view under the pointer answers.
+  event->acceptProposedAction();
+}
+
+void TSVInactivePane::dropEvent(QDropEvent* event) {
+  // Nothing goes into a picture: the source must not take the data as moved.
+  event->ignore();
+}
+
 void TSVInactivePane::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) WMButtonDown();
 }
@@ -245,6 +268,23 @@ void TSVInactivePane::wheelEvent(QWheelEvent* event) {
 
 namespace {
 
+// The other view's rulers and scroll bars, where the window has placed them for it, belong to
+// its picture as well; the rulers show that view and then go back to the live one's state.
+void PaintPaneControls(TDocForm& form, platform::TBitmap& dib) {
+  QImage image = platform::BitmapPaintImage(dib);
+  if (image.isNull()) return;
+  QPainter painter(&image);
+  for (TRuler* ruler : {form.Ruler, form.VerRuler}) {
+    if (ruler == nullptr || ruler->isHidden()) continue;
+    const TRulerState live = ruler->State();
+    ruler->UpdateFromDocument();
+    ruler->render(&painter, ruler->pos());
+    ruler->SetState(live);
+  }
+  for (QWidget* bar : std::initializer_list<QWidget*>{form.HScrollBar, form.VScrollBar})
+    if (bar != nullptr && !bar->isHidden()) bar->render(&painter, bar->pos());
+}
+
 class TDocFormPaneHost : public TSplitPaneHost {
  public:
   void ArrangePanes(TDoc& doc) override {
@@ -257,17 +297,20 @@ class TDocFormPaneHost : public TSplitPaneHost {
   void PaintPane(TDoc& doc, TServiceBitmap& bitmap, const TRect& rect) override {
     TDocForm* form = DocFormOf(doc);
     if (!form || rect.IsEmpty()) return;
-    // The document area of the other view, painted at its place in the window's picture.
+    // The document area of the other view, which paints in the pixels of its pane, put at its
+    // place in the window's picture.
+    const TDocArea& area = form->DocArea;
+    const TRect& pane = form->PaneRect;
     platform::TBitmap picture;
-    if (!picture.SetSize(form->DocArea.width, form->DocArea.height, platform::TPixelFormat::Bits32)) return;
+    if (!picture.SetSize(area.right - pane.left, area.bottom - pane.top, platform::TPixelFormat::Bits32)) return;
     form->PaintInto(picture);
     platform::TBitmap& dib = bitmap.Dib();
-    for (int32_t yy = 0; yy < picture.Height(); ++yy)
-      for (int32_t xx = 0; xx < picture.Width(); ++xx) {
-        const int32_t tx = form->DocArea.left + xx;
-        const int32_t ty = form->DocArea.top + yy;
-        if (tx < dib.Width() && ty < dib.Height()) dib.SetPixelColor(tx, ty, picture.PixelColor(xx, yy));
-      }
+    const int32_t right = std::min(area.right, dib.Width());
+    const int32_t bottom = std::min(area.bottom, dib.Height());
+    for (int32_t yy = std::max(area.top, 0); yy < bottom; ++yy)
+      for (int32_t xx = std::max(area.left, 0); xx < right; ++xx)
+        dib.SetPixelColor(xx, yy, picture.PixelColor(xx - pane.left, yy - pane.top));
+    PaintPaneControls(*form, dib);
   }
   void LockUpdates(TDoc& doc, bool locked) override {
     if (TDocForm* form = DocFormOf(doc)) form->Widget()->setUpdatesEnabled(!locked);

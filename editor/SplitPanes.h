@@ -79,11 +79,16 @@ class TSVInactivePane : public platform::ui::TCustomControl {
   void WMButtonDown();
   // The wheel over the pane: it becomes the live one and scrolls.
   void WMMouseWheel(uint8_t shift, int32_t delta, int32_t lines, int32_t direction, platform::TPoint formPoint);
+  // A drag of another program (or window) enters the pane: the views swap, so that the drag goes
+  // on over the live view, which takes the drop.
+  void DragEnter();
 
  protected:
   void PaintWindow(platform::TCanvas& canvas, const platform::TRegion& updateRegion) override;
   void mousePressEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   TDocForm& m_form;

@@ -96,8 +96,13 @@ std::vector<platform::ui::TDragOffer> TextDragOffers(TDoc& doc) {
   const TClipboardFormat second = request.selection.singleObject && !request.selection.horizontalRule ? TClipboardFormat::Picture
                                                                                                   : TClipboardFormat::UnicodeText;
   for (const TClipboardFormat format : {TClipboardFormat::Rtf, second}) {
-    const std::vector<uint8_t> bytes = RenderClipboardFormat(doc, request, format, 0);
-    if (!bytes.empty()) offers.push_back({std::string(ClipFormatMime(format)), std::string(bytes.begin(), bytes.end())});
+    // Rendered while the drag runs, when a target asks: the document may have been closed.
+    offers.push_back({std::string(ClipFormatMime(format)), [source = &doc, request, format]() -> std::string {
+                        const std::vector<TDoc*>& open = OpenDocuments();
+                        if (std::find(open.begin(), open.end(), source) == open.end()) return {};
+                        const std::vector<uint8_t> bytes = RenderClipboardFormat(*source, request, format, 0);
+                        return std::string(bytes.begin(), bytes.end());
+                      }});
   }
   return offers;
 }

@@ -87,6 +87,9 @@ class TCanvas {
   // Draws the text in the font with the top left of its cell at (x, y).
   virtual void TextOut(int32_t x, int32_t y, std::u16string_view text) = 0;
   virtual TTextExtent TextExtent(std::u16string_view text) = 0;
+  // Draws the text turned anticlockwise by the angle (tenths of a degree) about the top left of
+  // its cell, which lies at (x, y): at 900 it reads upwards from y with its top to the left.
+  virtual void TextOutRotated(int32_t x, int32_t y, std::u16string_view text, int32_t angle) = 0;
   // Draws the text with its baseline at y, each UTF-16 unit's glyph at x plus the advances of
   // the units before it (the layout's own positions, not the font's shaping).
   virtual void TextOutAdvances(int32_t x, int32_t baseline, std::u16string_view text,

@@ -250,6 +250,22 @@ void TPainterCanvas::TextOut(int32_t x, int32_t y, std::u16string_view text) {
   painter.setPen(pen);
 }
 
+void TPainterCanvas::TextOutRotated(int32_t x, int32_t y, std::u16string_view text, int32_t angle) {
+  if (!m_impl->painter.isActive() || text.empty()) return;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  QPainter& painter = m_impl->painter;
+  painter.save();
+  painter.translate(x, y);
+  painter.rotate(-angle / 10.0);
+  const QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  const QFontMetrics metrics(painter.font());
+  if (m_impl->text.opaque)
+    painter.fillRect(QRect(0, 0, metrics.horizontalAdvance(qtext), metrics.height()), ToQColor(m_impl->text.background));
+  painter.setPen(ToQColor(m_impl->text.color));
+  painter.drawText(QPoint(0, metrics.ascent()), qtext);
+  painter.restore();
+}
+
 void TPainterCanvas::TextOutAdvances(int32_t x, int32_t baseline, std::u16string_view text,
                                      std::span<const int32_t> advances) {
   if (!m_impl->painter.isActive() || text.empty()) return;

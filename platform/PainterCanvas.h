@@ -40,6 +40,7 @@ class TPainterCanvas : public TCanvas {
   void PolyPolygon(std::span<const std::vector<TPoint>> polygons, TFillRule rule) override;
   void TextOut(int32_t x, int32_t y, std::u16string_view text) override;
   TTextExtent TextExtent(std::u16string_view text) override;
+  void TextOutRotated(int32_t x, int32_t y, std::u16string_view text, int32_t angle) override;
   void TextOutAdvances(int32_t x, int32_t baseline, std::u16string_view text, std::span<const int32_t> advances) override;
   void TextOutInCell(const TRect& cell, int32_t x, int32_t baseline, std::u16string_view text, int32_t advance) override;
   void InvertRect(const TRect& rect) override;

@@ -101,6 +101,11 @@ void TRecordingCanvas::TextOut(int32_t x, int32_t y, std::u16string_view text) {
   m_lines.push_back("TextOut " + std::to_string(x) + "," + std::to_string(y) + " " + Utf16ToUtf8(text));
 }
 
+void TRecordingCanvas::TextOutRotated(int32_t x, int32_t y, std::u16string_view text, int32_t angle) {
+  m_lines.push_back("TextOutRotated " + std::to_string(x) + "," + std::to_string(y) + " r" + std::to_string(angle) + " " +
+                    Utf16ToUtf8(text));
+}
+
 TTextExtent TRecordingCanvas::TextExtent(std::u16string_view text) {
   const auto size = static_cast<int32_t>(std::lround(m_font.face.pixelSize));
   return {static_cast<int32_t>(text.size()) * size / 2, size, size * 4 / 5};

@@ -6,7 +6,8 @@
 // Lines: "Pen #RRGGBB w<width> <style>", "Brush #RRGGBB solid|clear", "Font <family> <px>px
 // [bold] [italic] #RRGGBB", "TextBackground opaque|transparent #RRGGBB", "FillRect l,t,r,b
 // #RRGGBB", "FrameRect l,t,r,b #RRGGBB", "Rectangle l,t,r,b", "Ellipse l,t,r,b", "Polyline x,y
-// x,y ...", "PolyPolygon winding|alternate x,y ... | x,y ...", "TextOut x,y <text>", "DrawBitmap
+// x,y ...", "PolyPolygon winding|alternate x,y ... | x,y ...", "TextOut x,y <text>", "TextOutRotated
+// x,y r<angle> <text>", "DrawBitmap
 // l,t,r,b <- l,t,r,b <w>x<h> fast|smooth", "BlendBitmap l,t,r,b <- l,t,r,b <w>x<h> and|or|xor", "FillMask l,t,r,b #RRGGBB", "IntersectClip l,t,r,b",
 // "SetClipRegion none|l,t,r,b ...", "Save", "Restore", "InvertRect l,t,r,b", "FocusRect l,t,r,b",
 // "DottedLine x1-x2,y h<thickness> <on>/<off> #RRGGBB", "DottedVertLine x,y1-y2 w<thickness>
@@ -56,6 +57,7 @@ class TRecordingCanvas : public TCanvas {
   void PolyPolygon(std::span<const std::vector<TPoint>> polygons, TFillRule rule) override;
   void TextOut(int32_t x, int32_t y, std::u16string_view text) override;
   TTextExtent TextExtent(std::u16string_view text) override;
+  void TextOutRotated(int32_t x, int32_t y, std::u16string_view text, int32_t angle) override;
   void TextOutAdvances(int32_t x, int32_t baseline, std::u16string_view text, std::span<const int32_t> advances) override;
   void TextOutInCell(const TRect& cell, int32_t x, int32_t baseline, std::u16string_view text, int32_t advance) override;
   void InvertRect(const TRect& rect) override;

@@ -47,6 +47,7 @@
 #include "platform/Utf.h"
 
 bool PreferPlainTextPaste = false;
+bool SelectPastedText = false;
 
 namespace {
 
@@ -460,7 +461,8 @@ void GetAvailableSpaceAtCaret(TDoc& doc, int32_t& width, int32_t& height) {
 }
 
 bool Paste(TDoc& doc, const TPasteData& in) {
-  const TPasteData data = in;
+  TPasteData data = in;
+  if (SelectPastedText) data.flags |= pdSelectPasted;
   const TPasteNesting nesting;
   if (!(data.flags & pdAtCaretOnly) && SelectionHoldsNoteEnd(doc)) {
     ShowInfo(kNoteMarkMessage);

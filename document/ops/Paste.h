@@ -81,6 +81,9 @@ using TDroppedFilesHandler = std::function<void(TDoc& doc, const std::vector<std
 void SetDroppedFilesHandler(TDroppedFilesHandler handler);
 // The clipboard manager's choice: plain text comes before formatted text.
 extern bool PreferPlainTextPaste;
+// While set, every paste selects what it inserted, as a drop does (the document window sets it
+// around the paste command it runs for a drop).
+extern bool SelectPastedText;
 
 // Installs the methods of kinds Paste and InsertSymbol.
 void InstallPasteOperationMethods();

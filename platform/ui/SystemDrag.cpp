@@ -4,7 +4,11 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QPointer>
+#include <QStringList>
+#include <QVariant>
 #include <QWidget>
+#include <map>
+#include <utility>
 
 namespace platform::ui {
 namespace {
@@ -21,13 +25,54 @@ QPointer<QWidget>& Source() {
 
 bool g_returned = false;
 
+// The drag's data: each format rendered when a target first asks for it.
+class TRenderedMimeData : public QMimeData {
+ public:
+  explicit TRenderedMimeData(std::vector<TDragOffer> offers) : m_offers(std::move(offers)) {}
+
+  QStringList formats() const override {
+    QStringList formats;
+    for (const TDragOffer& offer : m_offers) formats.append(QString::fromStdString(offer.format));
+    return formats;
+  }
+  bool hasFormat(const QString& mimeType) const override { return Find(mimeType) != nullptr; }
+  // A target may ask for the data after the drop has returned, when the source has already
+  // changed (deleted what it moved): what was not asked for yet is rendered now.
+  void RenderRemaining() const {
+    for (const TDragOffer& offer : m_offers) (void)retrieveData(QString::fromStdString(offer.format), QMetaType());
+  }
+
+ protected:
+  QVariant retrieveData(const QString& mimeType, QMetaType) const override {
+    const TDragOffer* offer = Find(mimeType);
+    if (offer == nullptr) return {};
+    auto rendered = m_rendered.find(mimeType);
+    if (rendered == m_rendered.end()) {
+      const std::string bytes = offer->render ? offer->render() : std::string();
+      rendered = m_rendered.emplace(mimeType, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))).first;
+    }
+    return rendered->second;
+  }
+
+ private:
+  const TDragOffer* Find(const QString& mimeType) const {
+    const std::string format = mimeType.toStdString();
+    for (const TDragOffer& offer : m_offers)
+      if (offer.format == format) return &offer;
+    return nullptr;
+  }
+
+  std::vector<TDragOffer> m_offers;
+  mutable std::map<QString, QByteArray> m_rendered;
+};
+
 TDropEffect RunDesktopDrag(QWidget* source, const std::vector<TDragOffer>& offers) {
-  auto* data = new QMimeData;
-  for (const TDragOffer& offer : offers)
-    data->setData(QString::fromStdString(offer.format), QByteArray(offer.bytes.data(), static_cast<qsizetype>(offer.bytes.size())));
+  auto* data = new TRenderedMimeData(offers);
   auto* drag = new QDrag(source);
   drag->setMimeData(data);
+  const QPointer<TRenderedMimeData> dropped(data);
   const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+  if (action != Qt::IgnoreAction && dropped) dropped->RenderRemaining();
   if (g_returned) return TDropEffect::Returned;
   switch (action) {
     case Qt::MoveAction: return TDropEffect::Move;

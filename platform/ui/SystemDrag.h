@@ -1,6 +1,6 @@
 #pragma once
 // A drag of data out of a window to any program of the desktop: the data offered in formats
-// (MIME types) in order of preference, moved or copied as the target chooses. The drag loop runs
+// (MIME types) in order of preference and rendered when a target asks for it, moved or copied as the target chooses. The drag loop runs
 // modally; a window of the program that the drag comes back over may end it, so that the program
 // goes on with an internal drag instead. Tests install a runner of their own.
 
@@ -12,9 +12,11 @@ class QWidget;
 
 namespace platform::ui {
 
+// A format the drag offers and how to render it: only a target that asks for that format gets
+// it rendered, once.
 struct TDragOffer {
   std::string format;  // MIME type
-  std::string bytes;
+  std::function<std::string()> render;
 };
 
 enum class TDropEffect : uint8_t {

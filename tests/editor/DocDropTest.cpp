@@ -1,14 +1,21 @@
 // Drops of other programs' data on the document window, driven with QMimeData.
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include "base/ProgramOptions.h"
 #include "document/model/RangeText.h"
+#include "document/model/SelectionFragments.h"
+#include "document/model/SelectionQueries.h"
+#include "document/model/SplitView.h"
+#include "document/model/DocNavigation.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Paste.h"
 #include "document/ops/UndoHistory.h"
+#include "editor/SplitPanes.h"
 #include "platform/Clipboard.h"
 #include "tests/editor/DocFormFixture.h"
 
@@ -26,7 +33,6 @@ class DocDropTest : public DocFormTest {
       commands.push_back(id);
       if (id != kCmdPaste || !pasteWorks) return;
       TPasteData data;
-      data.flags = pdSelectPasted;
       PerformOperation(doc, TOperationKind::Paste, TPasteArgs{&data});
     };
     DocFormHooks().insertDroppedFiles = [this](TDoc&, const std::vector<std::filesystem::path>& files, bool links) {
@@ -49,6 +55,11 @@ class DocDropTest : public DocFormTest {
     return form.Drop(*data, keys, point);
   }
   static std::u16string Text(TDoc& doc) { return GetRangeText(doc, {0, 0, doc.Par(0).CharCount()}, 0); }
+  static std::u16string Selected(TDoc& doc) {
+    if (!HasSelection(doc)) return {};
+    const TTextRange range = doc.Selection().GetRange(0);
+    return GetFragmentText(doc, {range.start, range.end}, rtPlain);
+  }
 
   uint32_t previousFlags = 0;
   bool pasteWorks = true;
@@ -82,6 +93,7 @@ TEST_F(DocDropTest, TextMovesOrCopiesByKeysAndTheSourcesChoice) {
     EXPECT_EQ(DragAndDrop(doc, mime, c.keys, c.allowed, &entered), c.effect) << int(c.keys) << " " << int(c.allowed);
     EXPECT_EQ(entered, c.effect);
     EXPECT_NE(Text(doc).find(u"dropped"), std::u16string::npos);
+    EXPECT_EQ(Selected(doc), u"dropped ") << "the dropped text stays selected";
     EXPECT_EQ(doc.History().Count(), undo + 1);
     EXPECT_EQ(Form(doc).Flags & TDocForm::kDropTargetState, 0U);
   }
@@ -132,4 +144,29 @@ TEST_F(DocDropTest, FilesInsertOrLinkAndClipItemsRunInsertClip) {
   commands.clear();
   (void)DragAndDrop(doc, clip, 0, kBoth);
   EXPECT_EQ(std::count(commands.begin(), commands.end(), 5200), 1);
+}
+
+// A drag entering the inactive pane of a split window swaps the views: the drop goes to the view
+// then live under the pointer. Released over the pane itself it inserts nothing and says so.
+TEST_F(DocDropTest, TheInactivePaneTakesADragByMakingItsViewTheLiveOne) {
+  TDoc& doc = NewDoc(3);
+  TDocForm& form = Form(doc);
+  ToggleSplitView(doc);
+  uitest::RunEventLoop(5);
+  ASSERT_NE(form.InactivePane, nullptr);
+  QMimeData mime;
+  mime.setText(QStringLiteral("dropped "));
+  const bool order = doc.Navigation().split.paneOrder;
+  const QPointF inPane(20, 20);
+  QDragEnterEvent enter(inPane.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(form.InactivePane, &enter);
+  EXPECT_NE(doc.Navigation().split.paneOrder, order) << "the views swapped";
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_FALSE(HasSelection(doc));
+
+  const std::u16string before = Text(doc);
+  QDropEvent drop(inPane, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(form.InactivePane, &drop);
+  EXPECT_FALSE(drop.isAccepted()) << "a moving source keeps its data";
+  EXPECT_EQ(Text(doc), before);
 }

@@ -1,5 +1,8 @@
 // The rulers: layout and hit codes on hand-made states, hints, and mouse editing on shown windows.
 
+#include <QImage>
+#include <algorithm>
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "base/FormatRecords.h"
@@ -440,4 +443,40 @@ TEST_F(RulerFormTest, AColumnKeepsSevenHundredTwentyTwipsWhenTheGapMoves) {
   const int32_t undo = doc.History().Count();
   ruler.WMLButtonUp(0, {grip.x + 400, grip.y});
   EXPECT_EQ(doc.History().Count(), undo + 1);
+}
+
+// The vertical ruler's numbers stand turned, reading upwards; the wizard's red frame goes around
+// a marked ruler.
+TEST_F(RulerFormTest, TheVerticalScaleIsTurnedAndTheWizardFramesAMarkedRuler) {
+  TDoc& doc = Shown();
+  TRuler& vertical = *Form(doc).VerRuler;
+  std::vector<TRulerLayout::TScaleLabel> labels;
+  std::vector<TRulerLayout::TScaleTick> ticks;
+  vertical.Layout().Scale(labels, ticks);
+  const auto one = std::find_if(labels.begin(), labels.end(), [](const TRulerLayout::TScaleLabel& l) { return l.value == 1; });
+  ASSERT_NE(one, labels.end());
+  const QImage shown = vertical.grab().toImage();
+  ASSERT_GT(one->position, 8);
+  ASSERT_LT(one->position, shown.height() - 8);
+  // The ink of "1" around its place: turned, it is wider than it is high.
+  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+  for (int y = one->position - 6; y <= one->position + 6; ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (qGray(shown.pixel(x, y)) < 100) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_NE(left, INT_MAX) << "no label drawn";
+  EXPECT_GT(right - left, bottom - top) << "the 1 lies on its side";
+
+  for (TRuler* ruler : {Form(doc).Ruler, &vertical}) {
+    EXPECT_NE(ruler->grab().toImage().pixel(1, 1), qRgb(255, 0, 0));
+    ruler->PersonalizeHighlight = true;
+    ruler->InvalidateAll();
+    const QImage marked = ruler->grab().toImage();
+    EXPECT_EQ(marked.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(marked.pixel(1, marked.height() - 2), qRgb(255, 0, 0));
+    EXPECT_NE(marked.pixel(2, marked.height() / 2), qRgb(255, 0, 0)) << "a frame two pixels wide";
+    ruler->PersonalizeHighlight = false;
+  }
 }

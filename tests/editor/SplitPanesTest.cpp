@@ -1,10 +1,12 @@
 // Split view: the division of the window, the splitter's ratios and hint, and the inactive pane.
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "document/model/DocNavigation.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/SplitView.h"
+#include "editor/Ruler.h"
 #include "editor/SplitPanes.h"
 #include "tests/editor/DocFormFixture.h"
 
@@ -96,4 +98,34 @@ TEST_F(SplitFormTest, TheWheelOverThePaneDoesNothingWhileToolbarsAreCustomized) 
   DocFormHooks().isCustomizing = nullptr;
   form.InactivePane->WMMouseWheel(0, 120, 3, 1, {other.left + 5, other.top + 5});
   EXPECT_NE(doc.Navigation().split.paneOrder, order);
+}
+
+// The inactive pane's picture is the other view as the window would show it in that pane: its
+// rulers, document area and scroll bars where they stand in the live pane, nothing left unpainted.
+TEST_F(SplitFormTest, TheInactivePaneShowsTheOtherViewWithItsRulersAsTheLivePaneShowsItsOwn) {
+  DocFormOptions().horizontalRuler = true;
+  DocFormOptions().verticalRuler = true;
+  TDoc& doc = NewDoc(3);
+  TDocForm& form = Form(doc);
+  (void)form.ArrangeControls();
+  ToggleSplitView(doc);
+  uitest::RunEventLoop(5);
+  ASSERT_TRUE(form.Ruler->isVisible());
+  ASSERT_NE(form.InactivePane, nullptr);
+  // Both views show the document from its start.
+  const platform::TRect& pane = form.PaneRect;
+  const QImage live = form.Widget()->grab(QRect(pane.left, pane.top, pane.Width(), pane.Height())).toImage();
+  const QImage other = form.InactivePane->grab().toImage();
+  ASSERT_EQ(live.width(), other.width());
+  const int rows = std::min(live.height(), other.height()) - 20;  // the scroll bars' ends differ
+  const int columns = live.width() - 20;
+  int differing = 0;
+  int black = 0;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < columns; ++x) {
+      differing += live.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
+      black += (other.pixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+    }
+  EXPECT_LT(differing, rows * columns / 100) << "the caret may differ, nothing else";
+  EXPECT_LT(black, rows * columns / 100) << "no unpainted part";
 }

@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QMimeData>
 #include <QWidget>
 #include <span>
 #include <gtest/gtest.h>
@@ -17,9 +18,11 @@
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/Paste.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "formats/WriterFrame.h"
+#include "platform/Clipboard.h"
 #include "platform/TickClock.h"
 #include "platform/ui/Overlay.h"
 #include "platform/ui/SystemMetrics.h"
@@ -299,6 +302,53 @@ TEST_F(TextDragTest, LeavingTheWindowStartsASystemDrag) {
   EXPECT_TRUE(form->Flags & TDocForm::kInvertedCaret);
   mouse->Release(mouse->CharPoint(0, 15));
   EXPECT_TRUE(MovedBehindGamma());
+}
+
+// A move out of the window into another window of the program: the drag offers the selection,
+// rendered when the target asks for it, the target inserts it selected, and the source's deletion
+// is linked with that drop, so that undoing the drop undoes the move.
+TEST_F(TextDragTest, AMoveIntoAnotherWindowOfTheProgramIsLinkedWithItsDrop) {
+  EditOptions().flags |= kEditDragAndDrop;
+  TContentBuilder targetText;
+  targetText.Text(u"target");
+  TDoc& target = NewDoc(std::vector<TParDescription>{{targetText.Mark()}});
+  TDocForm& targetForm = Form(target);
+  DocFormHooks().executeCommandOn = [](TDoc& into, int32_t id) {
+    if (id == kCmdPaste) {
+      TPasteData data;
+      PerformOperation(into, TOperationKind::Paste, TPasteArgs{&data});
+    } else if (id == 3200) {
+      const TTextRange range = into.Selection().GetRange(0);
+      PerformOperation(into, TOperationKind::DeleteRange, TDeleteRangeArgs{.start = range.start, .end = range.end});
+    }
+  };
+  std::string rtf;
+  platform::ui::SetSystemDragRunner([&](QWidget*, const std::vector<platform::ui::TDragOffer>& offers) {
+    QMimeData mime;
+    for (const platform::ui::TDragOffer& offer : offers) {
+      const std::string bytes = offer.render();
+      if (offer.format == "text/rtf") rtf = bytes;
+      mime.setData(QString::fromStdString(offer.format), QByteArray::fromStdString(bytes));
+    }
+    const std::unique_ptr<platform::TClipboardSource> data = platform::MimeDataSource(&mime);
+    const platform::TPoint point{targetForm.DocArea.left + 2, targetForm.DocArea.top + 2};
+    const uint8_t both = TDocForm::kAllowCopy | TDocForm::kAllowMove;
+    (void)targetForm.DragEnter(*data, TDocForm::kKeyLeft, point, both);
+    (void)targetForm.DragOver(TDocForm::kKeyLeft, point);
+    return targetForm.Drop(*data, TDocForm::kKeyLeft, point);
+  });
+  Select(6, 11);
+  DragTo(mouse->CharPoint(0, 7), {form->Widget()->width() + 10, 40});
+  EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u) << rtf;
+  EXPECT_NE(rtf.find(" beta"), std::string::npos) << rtf;
+  EXPECT_EQ(rtf.find("gamma"), std::string::npos) << rtf;
+  EXPECT_EQ(Text(), u"alpha gamma. Second sentence here.");
+  ASSERT_TRUE(HasSelection(target));
+  const TTextRange dropped = target.Selection().GetRange(0);
+  EXPECT_EQ(GetFragmentText(target, {dropped.start, dropped.end}, rtPlain), u"beta ") << "the drop stays selected";
+  const TUndoHistory& history = target.History();
+  ASSERT_GE(history.Cursor(), 0);
+  EXPECT_EQ(history.At(history.Cursor()).nameIndex, unDragDrop) << "linked with the source's deletion";
 }
 
 // A move into another document links its deletion with the drop there; closing either document

@@ -282,3 +282,34 @@ TEST(RecordingCanvas, KeepsTextCallsWithFontColourAndClip) {
   EXPECT_EQ(canvas.Texts()[1].cell, (TRect{10, 0, 30, 20}));
   EXPECT_EQ(canvas.LinesOf("TextOutInCell"), (std::vector<std::string>{"TextOutInCell 10,0,30,20 10,12 a4 ..."}));
 }
+
+// Turned a quarter anticlockwise, the text reads upwards from the given point, its top to the left.
+TEST(PainterCanvas, RotatedTextTurnsAboutTheTopLeftOfItsCell) {
+  platform::TCanvasFont font;
+  font.face = {u"Liberation Sans", 20, false, false, platform::TTextRendering::NoAntialias};
+  TBitmap bitmap = White(60, 120, TPixelFormat::Bits32);
+  platform::TTextExtent extent;
+  {
+    platform::TPainterCanvas canvas(bitmap);
+    canvas.SetFont(font);
+    extent = canvas.TextExtent(u"HHHH");
+    canvas.TextOutRotated(10, 100, u"HHHH", 900);
+  }
+  int left = 1000, right = -1, top = 1000, bottom = -1;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x)
+      if (bitmap.PixelColor(x, y) != 0xFFFFFF) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0) << "nothing drawn";
+  EXPECT_GT(bottom - top, 2 * (right - left)) << "a column of text";
+  EXPECT_GE(left, 10);
+  EXPECT_LE(right, 10 + extent.height);
+  EXPECT_LE(bottom, 100);
+  EXPECT_GE(top, 100 - extent.width);
+
+  platform::TRecordingCanvas recording;
+  recording.TextOutRotated(3, 4, u"12", 900);
+  EXPECT_EQ(recording.Lines(), std::vector<std::string>{"TextOutRotated 3,4 r900 12"});
+}

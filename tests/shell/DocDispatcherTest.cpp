@@ -120,6 +120,22 @@ TEST_F(DocDispatcherTest, ADroppedWebShortcutInInsertModeInsertsItsAddressAndOne
   EXPECT_EQ(MainText(doc), before);
 }
 
+// A damaged file dropped into a document says what the loader says and inserts nothing.
+TEST_F(DocDispatcherTest, ADamagedDroppedFileIsReportedAndInsertsNothing) {
+  const fs::path damaged = folder / "Docs" / "Damaged.docx";
+  testsupport::WriteTextFile(damaged, "PK\x03\x04 a zip cut off at its start");
+  ASSERT_TRUE(dispatcher->NewDocument({}, TDocFormat::Rtf, false));
+  TDoc& doc = *ActiveDocument();
+  const std::string before = MainText(doc);
+  const int32_t steps = doc.History().Count();
+  prompts.PushChoice("No");
+  dispatcher->OpenDroppedFiles({damaged}, TDropMode::InsertFiles);
+  ASSERT_FALSE(prompts.Asked().empty()) << "the loader's message";
+  EXPECT_NE(prompts.Asked()[0].text.find(damaged.string()), std::string::npos) << prompts.Asked()[0].text;
+  EXPECT_EQ(MainText(doc), before);
+  EXPECT_EQ(doc.History().Count(), steps);
+}
+
 TEST_F(DocDispatcherTest, DroppedFilesOpenAndShortcutsOpenTheirTarget) {
   const fs::path a = MakeDocument("A.rtf");
   const fs::path link = folder / "Docs" / "A.desktop";
