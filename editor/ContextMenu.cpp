@@ -36,6 +36,7 @@
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
 #include "editor/MouseClicks.h"
+#include "editor/WordCompletion.h"
 #include "platform/ui/Capture.h"
 #include "platform/ui/MenuPlacement.h"
 #include "platform/ui/WindowTimers.h"
@@ -121,7 +122,7 @@ std::vector<std::string_view> ContextMenuEntries(uint16_t sections) {
 // ---- Right button
 
 void TDocForm::WMRButtonDown(uint8_t keys, TWinPoint point) {
-  if (DocFormHooks().hideInPlacePopups) DocFormHooks().hideInPlacePopups();
+  HideInPlacePopupLists();
   if (IsCustomizing() || !CanEdit()) return;
   TDoc& doc = *Doc;
   EndMultiSelectionTyping(doc);

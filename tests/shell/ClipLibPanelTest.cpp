@@ -130,7 +130,7 @@ TEST_F(ClipLibPanelTest, OnlyASmallFirstMoveWithTheLeftButtonAloneStartsADrag) {
   const std::vector<platform::ui::TDragOffer> offers = ClipDragOffers();
   ASSERT_EQ(offers.size(), 1u);
   EXPECT_EQ(offers[0].format, "application/x-corvanta-cliplib-" + std::to_string(QCoreApplication::applicationPid()));
-  EXPECT_TRUE(offers[0].bytes.empty());
+  EXPECT_FALSE(offers[0].render) << "the offer carries no data";
 }
 
 TEST_F(ClipLibPanelTest, ThePanelListsFoldersAndDragsTheChosenClip) {
