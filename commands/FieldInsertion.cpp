@@ -100,29 +100,29 @@ void InsertDateTime(TDoc& doc, int32_t id) {
 void InsertFieldUndoingAsOne(TDoc& doc, uint8_t fieldType, const std::u16string& arguments) {
   std::optional<TInsertionLanguage> inLanguage;
   if (IsDateFieldType(fieldType)) inLanguage.emplace(doc, GetCaretLanguage(doc));
-  TUndoHistory& history = doc.History();
-  const int32_t before = history.Cursor();
+  const uint32_t before = doc.History().UndoOperationId();
   PerformOperation(doc, TOperationKind::InsertFieldOfType, TInsertFieldOfTypeArgs{.fieldType = fieldType, .arguments = arguments});
-  for (int32_t i = before + 1; i <= history.Cursor(); ++i) {
-    TOperation& op = history.At(i);
-    op.nameIndex = unInsertField;
-    if (i > before + 1) op.flags |= ofChained;
-  }
+  JoinOperationsSince(doc, before, unInsertField);
 }
 
-void InsertFieldDialog(TDoc& doc) {
+std::optional<TGivenFieldCode> AskFieldCode(const std::u16string& initial) {
   platform::TPrompt prompt;
   prompt.kind = platform::TPromptKind::Dialog;
   prompt.caption = "Field";
   prompt.choices = {"OK", "Cancel"};
+  prompt.value = platform::Utf16ToUtf8(initial);
   const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
-  if (answer.choice != 0) return;
+  if (answer.choice != 0) return std::nullopt;
   const std::u16string code = platform::Utf8ToUtf16(answer.value);
   const size_t start = code.find_first_not_of(u' ');
-  if (start == std::u16string::npos) return;
+  if (start == std::u16string::npos) return std::nullopt;
   const size_t end = std::min(code.find(u' ', start), code.size());
   const int type = FindFieldTypeByName(std::u16string_view(code).substr(start, end - start));
-  if (type < 0 || type >= kAnyFieldType) return;
+  if (type < 0 || type >= kAnyFieldType) return std::nullopt;
   const size_t rest = code.find_first_not_of(u' ', end);
-  InsertFieldUndoingAsOne(doc, static_cast<uint8_t>(type), rest == std::u16string::npos ? std::u16string() : code.substr(rest));
+  return TGivenFieldCode{static_cast<uint8_t>(type), rest == std::u16string::npos ? std::u16string() : code.substr(rest)};
+}
+
+void InsertFieldDialog(TDoc& doc) {
+  if (const std::optional<TGivenFieldCode> given = AskFieldCode({})) InsertFieldUndoingAsOne(doc, given->type, given->arguments);
 }

@@ -2,6 +2,7 @@
 // Inserting dates, times, page-number fields and fields chosen in the field dialog.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/DateTime.h"
@@ -28,5 +29,12 @@ void InsertDateTime(TDoc& doc, int32_t id);
 // A field of the type with the arguments after its keyword; every operation it adds undoes as one
 // "insert field" step. A date field takes the caret's language.
 void InsertFieldUndoingAsOne(TDoc& doc, uint8_t fieldType, const std::u16string& arguments);
+// A field code given in the field dialog: the type of its keyword and the arguments after it.
+struct TGivenFieldCode {
+  uint8_t type = 0;
+  std::u16string arguments;
+};
+// The field dialog, starting from `code`: none when cancelled, empty or of no known keyword.
+std::optional<TGivenFieldCode> AskFieldCode(const std::u16string& code);
 // The field dialog: its answer's value is the field code ("KEYWORD arguments").
 void InsertFieldDialog(TDoc& doc);

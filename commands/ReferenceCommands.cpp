@@ -11,6 +11,7 @@
 #include "base/ShellServices.h"
 #include "commands/BrowseStringList.h"
 #include "commands/Command.h"
+#include "commands/FieldInsertion.h"
 #include "commands/IndexCommands.h"
 #include "commands/NoteCommands.h"
 #include "commands/RangeObjectCommands.h"
@@ -366,24 +367,11 @@ void UpdateFieldsAtSelection(TDoc& doc) {
 // selection takes it, as one "insert field" step.
 void EditFieldAtSelection(TDoc& doc) {
   const std::vector<TField*> fields = Objects(doc).fields;
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::Dialog;
-  prompt.caption = "Field";
-  prompt.choices = {"OK", "Cancel"};
-  prompt.value = platform::Utf16ToUtf8(fields.front()->text);
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
-  if (answer.choice != 0) return;
-  const std::u16string code = platform::Utf8ToUtf16(answer.value);
-  const size_t start = code.find_first_not_of(u' ');
-  if (start == std::u16string::npos) return;
-  const size_t end = std::min(code.find(u' ', start), code.size());
-  const int type = FindFieldTypeByName(std::u16string_view(code).substr(start, end - start));
-  if (type < 0 || type >= kAnyFieldType) return;
-  const size_t rest = code.find_first_not_of(u' ', end);
-  const std::u16string parameters = rest == std::u16string::npos ? std::u16string() : code.substr(rest);
+  const std::optional<TGivenFieldCode> given = AskFieldCode(fields.front()->text);
+  if (!given) return;
   const uint32_t before = doc.History().UndoOperationId();
   (void)PerformOperation(doc, TOperationKind::ChangeFieldProps,
-                         TFieldPropsArgs{fields, static_cast<uint8_t>(type), std::vector<std::u16string>(fields.size(), parameters)});
+                         TFieldPropsArgs{fields, given->type, std::vector<std::u16string>(fields.size(), given->arguments)});
   JoinOperationsSince(doc, before, unInsertField);
 }
 

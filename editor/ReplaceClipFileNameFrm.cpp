@@ -18,6 +18,7 @@
 #include "document/ops/UndoNames.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "editor/WordCompletion.h"
 #include "platform/CaseMapping.h"
 #include "platform/QtBitmap.h"
 #include "platform/Utf.h"
@@ -304,18 +305,8 @@ int ClipNameSelectedRow() { return State().list ? State().list->ItemIndex() : -1
 void MoveClipNameSelection(int virtualKey) {
   TClipPopupState& state = State();
   if (!state.shown || state.rows.empty()) return;
-  const int count = static_cast<int>(state.rows.size());
-  const int page = std::max(1, state.list->height() / std::max(1, state.list->ItemHeight()) - 1);
-  const int row = state.list->ItemIndex();
-  switch (virtualKey) {
-    case vkUp: SelectRow(row <= 0 ? count - 1 : row - 1); break;
-    case vkDown: SelectRow(row >= count - 1 ? 0 : row + 1); break;
-    case vkPrior: SelectRow(row - page); break;
-    case vkNext: SelectRow(row + page); break;
-    case vkHome: SelectRow(0); break;
-    case vkEnd: SelectRow(count - 1); break;
-    default: break;
-  }
+  const int row = InPlaceListRowAfterKey(*state.list, static_cast<int>(state.rows.size()), virtualKey);
+  if (row >= 0) SelectRow(row);
 }
 
 bool AcceptClipName(TDocForm& form) {

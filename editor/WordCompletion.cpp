@@ -251,6 +251,20 @@ void HideWordCompletionPopup() {
   state.rememberedChoice.clear();
 }
 
+int InPlaceListRowAfterKey(const platform::ui::TListBox& list, int count, int virtualKey) {
+  const int page = std::max(1, list.height() / std::max(1, list.ItemHeight()) - 1);
+  const int row = list.ItemIndex();
+  switch (virtualKey) {
+    case vkUp: return row <= 0 ? count - 1 : row - 1;
+    case vkDown: return row >= count - 1 ? 0 : row + 1;
+    case vkPrior: return row - page;
+    case vkNext: return row + page;
+    case vkHome: return 0;
+    case vkEnd: return count - 1;
+    default: return -1;
+  }
+}
+
 const std::vector<std::u16string>& WordCompletionRows() { return State().rows; }
 
 int WordCompletionSelectedRow() { return State().list ? State().list->ItemIndex() : -1; }
@@ -258,18 +272,9 @@ int WordCompletionSelectedRow() { return State().list ? State().list->ItemIndex(
 void MoveWordCompletionSelection(int virtualKey) {
   TPopupState& state = State();
   if (!state.shown || state.rows.empty()) return;
-  const int count = static_cast<int>(state.rows.size());
-  const int page = std::max(1, state.list->height() / std::max(1, state.list->ItemHeight()) - 1);
-  const int row = state.list->ItemIndex();
-  switch (virtualKey) {
-    case vkUp: SelectRow(row <= 0 ? count - 1 : row - 1); break;
-    case vkDown: SelectRow(row >= count - 1 ? 0 : row + 1); break;
-    case vkPrior: SelectRow(row - page); break;
-    case vkNext: SelectRow(row + page); break;
-    case vkHome: SelectRow(0); break;
-    case vkEnd: SelectRow(count - 1); break;
-    default: return;
-  }
+  const int row = InPlaceListRowAfterKey(*state.list, static_cast<int>(state.rows.size()), virtualKey);
+  if (row < 0) return;
+  SelectRow(row);
   state.rememberedChoice = HighlightedWordCompletion();
 }
 

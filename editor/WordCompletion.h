@@ -10,6 +10,9 @@
 
 class QWidget;
 class TDocForm;
+namespace platform::ui {
+class TListBox;
+}
 
 constexpr int32_t kSoundWordCompletion = 2190;
 constexpr int32_t kCommandWordCompletionOptions = 863;
@@ -42,6 +45,9 @@ void OfferTypingCompletions(TDocForm& form, bool autoCorrected);
 bool InPlacePopupKey(TDocForm& form, int virtualKey, uint8_t shift);
 // Both pop-ups hide.
 void HideInPlacePopupLists();
+// The row a navigation key (up, down, page up and down, home, end) moves the highlight of a
+// pop-up's list of `count` rows to, up and down wrapping round; -1 for any other key.
+int InPlaceListRowAfterKey(const platform::ui::TListBox& list, int count, int virtualKey);
 // The document window lost the focus: the pop-ups hide unless the focus went to one of them
 // (a click into a list).
 void HideInPlacePopupsOnFocusLoss();

@@ -86,7 +86,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {3630, "Insert > Field..."}, {4600, "Insert > Table Of Contents..."}, {5295, "Insert > Index..."},
       {15750, "Insert > Page Numbers..."}, {3595, "Insert > Drop Cap..."}, {15600, "Insert > Columns..."},
       {15900, "Insert > Table..."}, {6200, "View > Zoom..."}, {880, "Tools > Thesaurus..."},
-      {12440, "Tools > Language..."}, {863, "Tools > Davaz Uvez..."},
+      {12440, "Tools > Language..."},
       {890, "Tools > Overused Words..."}, {600, "Tools > Word Count..."}, {1200, "Tools > Envelopes..."},
       {620, "Tools > Quick Personalization..."},
       {642, "Tools > Customize > Hot Keys..."}, {640, "Tools > Options..."},
@@ -102,7 +102,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     EXPECT_EQ(item->toolTip().toStdString(), kNotBuiltHint) << c.item;
   }
   // What exists stays enabled, with no hint of its own.
-  for (const int32_t id : {100, 120, 140, 200, 280, 645, 800, 850, 860, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
+  for (const int32_t id : {100, 120, 140, 200, 280, 645, 800, 850, 860, 863, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
                           8125, 8120, 12000, 9000, 9280}) {
     QAction* item = MenuItem(id);
     ASSERT_NE(item, nullptr) << id;
