@@ -103,10 +103,11 @@ sleep 2
   const QImage open(QString::fromStdString(menu.string()));
   ASSERT_FALSE(open.isNull());
   open.save(QString::fromStdString((testsupport::ArtifactDir() / "spelling-menu-open.png").string()));
-  // The line from above the word's letters down to its mark looks as it did; the caret blinking
-  // in the word may change a column.
+  // The line from above the word's letters down to its mark looks as it did; the caret, moved
+  // into the word by the right click and blinking, may change a few columns at its old and new
+  // places (a menu over even a few rows of the line changes far more).
   const QRect line(DocumentArea(before).left(), mark.top() - 20, DocumentArea(before).width(), mark.height() + 20);
-  EXPECT_LT(DifferentPixels(before, open, line), 60) << "the menu covers the word's line";
+  EXPECT_LT(DifferentPixels(before, open, line), 200) << "the menu covers the word's line";
   EXPECT_GT(DifferentPixels(before, open, DocumentArea(before)), 2000) << "no menu opened";
   const std::string saved = FileText(rtf);
   EXPECT_NE(saved.find("I receive mail"), std::string::npos) << saved;
