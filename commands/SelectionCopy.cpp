@@ -37,24 +37,10 @@ std::unique_ptr<TDoc> MakeHolder(TDoc& source) {
   return holder;
 }
 
-TTextPos MainTextEnd(const TDoc& doc) {
-  const int32_t last = doc.StoryLastPar(TStory::Main);
-  return TTextPos{last, doc.Par(last).CharCount() - 1};
-}
-
-bool WriteRangeAsRtf(TDoc& doc, const TTextRange& range, TMemory& rtf) {
-  TDocSavingOptions options;
-  options.flags = sfCopy;
-  options.format = TDocFormat::Rtf;
-  options.range = range;
-  options.target = &rtf;
-  return DocumentFiles().WriteToFile(doc, options).Ok() && rtf.Length() > 0;
-}
-
 // Each piece goes after the ones before it.
 bool PasteRtfAtEnd(TDoc& holder, const TMemory& rtf) {
   holder.Selection().Clear();
-  holder.caret = MainTextEnd(holder);
+  holder.caret = MainTextFinalMark(holder);
   TPasteData data;
   data.kind = TPasteKind::RtfBuffer;
   data.command = kCmdPaste;
@@ -65,7 +51,7 @@ bool PasteRtfAtEnd(TDoc& holder, const TMemory& rtf) {
 
 bool CopyRangeTo(TDoc& source, const TTextRange& range, TDoc& holder) {
   TMemory rtf;
-  return WriteRangeAsRtf(source, range, rtf) && PasteRtfAtEnd(holder, rtf);
+  return WriteRangeAsRtfCopy(source, range, rtf) && PasteRtfAtEnd(holder, rtf);
 }
 
 // Each selected cell's place, rows counted from the first selected row.
@@ -114,8 +100,8 @@ bool CopyRanges(TDoc& source, TDoc& holder) {
   for (int32_t i = 0; i < ranges.GetCount(); ++i) {
     const TTextRange& range = ranges.GetRange(i);
     if (range.start.paragraph == range.end.paragraph && IsRowEnd(source, range.start.paragraph)) continue;
-    if (several && MainTextEnd(holder).character > 0) {
-      holder.caret = MainTextEnd(holder);
+    if (several && MainTextFinalMark(holder).character > 0) {
+      holder.caret = MainTextFinalMark(holder);
       (void)PerformOperation(holder, TOperationKind::InsertTextAtCaret, TInsertTextArgs{u"\r", 0});
     }
     if (!CopyRangeTo(source, range, holder)) return false;
@@ -136,8 +122,22 @@ std::unique_ptr<TDoc> CopySelectionToHolder(TDoc& source) {
   return copied ? std::move(holder) : nullptr;
 }
 
+TTextPos MainTextFinalMark(const TDoc& doc) {
+  const int32_t last = doc.StoryLastPar(TStory::Main);
+  return TTextPos{last, doc.Par(last).CharCount() - 1};
+}
+
+bool WriteRangeAsRtfCopy(TDoc& doc, const TTextRange& range, TMemory& rtf) {
+  TDocSavingOptions options;
+  options.flags = sfCopy;
+  options.format = TDocFormat::Rtf;
+  options.range = range;
+  options.target = &rtf;
+  return DocumentFiles().WriteToFile(doc, options).Ok() && rtf.Length() > 0;
+}
+
 TTextRange HolderContentRange(const TDoc& holder) {
-  TTextPos end = MainTextEnd(holder);
+  TTextPos end = MainTextFinalMark(holder);
   const int32_t last = end.paragraph;
   // A copy ending in a whole paragraph keeps that paragraph's mark.
   if (end.character == 0 && last > 0) end = TTextPos{last - 1, holder.Par(last - 1).CharCount()};

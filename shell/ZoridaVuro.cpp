@@ -85,14 +85,9 @@ std::unique_ptr<TDoc> LoadFromFile() {
   return doc;
 }
 
-TTextPos MainTextEnd(const TDoc& doc) {
-  const int32_t last = doc.StoryLastPar(TStory::Main);
-  return TTextPos{last, doc.Par(last).CharCount() - 1};
-}
-
 // With the caret not at the end the user says where a capture goes; false for Cancel.
 bool AskInsertPosition(TDoc& holder) {
-  const TTextPos end = MainTextEnd(holder);
+  const TTextPos end = MainTextFinalMark(holder);
   if (!HasSelection(holder) && SamePos(holder.caret, end)) return true;
   const int answer = ShowOptionalMessage(OptionalMessages[kOptMsgZoridaVuroPaste].text, TMessageKind::Confirmation,
                                          kOptMsgZoridaVuroPaste);
@@ -146,7 +141,7 @@ void TZoridaVuro::Clear() {
   const uint32_t before = doc.History().UndoOperationId();
   doc.Selection().Clear();
   TDeleteRangeArgs deletion;
-  deletion.end = MainTextEnd(doc);
+  deletion.end = MainTextFinalMark(doc);
   PerformOperation(doc, TOperationKind::DeleteRange, deletion);
   // What is left is formatted as a fresh Zorida Vuro's first paragraph.
   MoveCaretTo(doc, 0, 0, -1, 0);
@@ -161,11 +156,7 @@ bool TZoridaVuro::AppendSelection(TDoc& source) {
   const std::unique_ptr<TDoc> copy = CopySelectionToHolder(source);
   if (!copy) return false;
   TMemory rtf;
-  TDocSavingOptions options;
-  options.flags = sfCopy;
-  options.range = HolderContentRange(*copy);
-  options.target = &rtf;
-  if (!DocumentFiles().WriteToFile(*copy, options).Ok() || rtf.Length() == 0) return false;
+  if (!WriteRangeAsRtfCopy(*copy, HolderContentRange(*copy), rtf)) return false;
   TPasteData data = RtfPaste(rtf, kCmdPaste);
   data.flags = pdAtCaretOnly;
   return PerformOperation(*m_doc, TOperationKind::Paste, TPasteArgs{&data});
@@ -174,12 +165,8 @@ bool TZoridaVuro::AppendSelection(TDoc& source) {
 bool TZoridaVuro::PasteInto(TDoc& doc) {
   TDoc& holder = *m_doc;
   TMemory rtf;
-  TDocSavingOptions options;
-  options.flags = sfCopy;
   // The last paragraph mark stays behind: the text flows into the paragraph it is pasted in.
-  options.range = TTextRange{TTextPos{}, MainTextEnd(holder)};
-  options.target = &rtf;
-  if (!DocumentFiles().WriteToFile(holder, options).Ok() || rtf.Length() == 0) return false;
+  if (!WriteRangeAsRtfCopy(holder, TTextRange{TTextPos{}, MainTextFinalMark(holder)}, rtf)) return false;
   const int32_t command = doc.Selection().GetCount() > 1 ? kCmdPasteEveryRange : kCmdPaste;
   return Paste(doc, RtfPaste(rtf, command));
 }
