@@ -118,18 +118,20 @@ class TPlanner {
     for (int32_t j = n - 1; j >= 0; --j)
       if (SecondPassTakes(j)) second.push_back({TPrintStepKind::Slot, j, 0, false});
     const int32_t sheets = (n + 1) / 2;
-    TwoPasses(first, second, sheets);
+    TwoPasses(first, second, sheets, false);
   }
 
-  void TwoPasses(const std::vector<TPrintStep>& first, const std::vector<TPrintStep>& second, int32_t sheets) {
-    Ask(0, sheets);
-    Add(TPrintStepKind::StartJob);
-    Repeat(first);
-    Add(TPrintStepKind::EndJob);
-    Ask(1, sheets);
-    Add(TPrintStepKind::StartJob);
-    Repeat(second);
-    Add(TPrintStepKind::EndJob);
+  // Each pass a job of its own after its question; wholeCopies repeats a pass per copy, else its
+  // steps are repeated as Repeat does.
+  void TwoPasses(const std::vector<TPrintStep>& first, const std::vector<TPrintStep>& second, int32_t sheets,
+                 bool wholeCopies) {
+    for (int32_t pass = 0; pass < 2; ++pass) {
+      Ask(pass, sheets);
+      Add(TPrintStepKind::StartJob);
+      if (wholeCopies) RepeatCopies(pass == 0 ? first : second);
+      else Repeat(pass == 0 ? first : second);
+      Add(TPrintStepKind::EndJob);
+    }
   }
 
   // The slots of side s, values taken from `slots` when given (booklets), else the slot numbers.
@@ -167,15 +169,7 @@ class TPlanner {
     std::vector<TPrintStep> second;
     for (int32_t s = sides - 1; s >= 0; --s)
       if (SecondPassTakes(s)) AppendSide(second, s, nullptr, false);
-    const int32_t sheets = (n + 2 * p - 1) / (2 * p);
-    Ask(0, sheets);
-    Add(TPrintStepKind::StartJob);
-    RepeatCopies(first);
-    Add(TPrintStepKind::EndJob);
-    Ask(1, sheets);
-    Add(TPrintStepKind::StartJob);
-    RepeatCopies(second);
-    Add(TPrintStepKind::EndJob);
+    TwoPasses(first, second, (n + 2 * p - 1) / (2 * p), true);
   }
 
   void PlanBooklet() {
