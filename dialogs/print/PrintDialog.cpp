@@ -103,12 +103,12 @@ TPrintDialogForm::TPrintDialogForm(TPrintDialogModel& model) : m_model(model) {
   auto* options = new QPushButton(QStringLiteral("Op&tions..."), sidesGroup);
   options->setObjectName(QStringLiteral("OptionsBtn"));
   options->setGeometry(206, 18, 86, 26);
-  m_booklet = Check(sidesGroup, "BookletChkBx", "Print &booklets:", 10, 46, 114);
-  m_bookletSize = Combo(sidesGroup, "BookletSizeCmbBx", 126, 46, 60);
+  m_booklet = Check(sidesGroup, "BookletChkBx", "Print &booklets:", 10, 46, 108);
+  m_bookletSize = Combo(sidesGroup, "BookletSizeCmbBx", 118, 46, 58);
   for (const std::string& size : TPrintDialogModel::BookletSizeNames()) m_bookletSize->AddItem(size, 0);
   m_bookletSize->SetItemIndexSilently(model.bookletSizeIndex);
   auto* perBooklet = new QLabel(QStringLiteral("pages per boo&klet"), sidesGroup);
-  perBooklet->setGeometry(190, 48, 106, 20);
+  perBooklet->setGeometry(180, 48, 116, 20);
   perBooklet->setBuddy(m_bookletSize);
   m_cutLines = Check(sidesGroup, "CutLinesChkBx", "Print c&ut lines", 10, 72, 160);
   m_cutLines->setChecked(model.cutLines);
