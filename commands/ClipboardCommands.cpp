@@ -165,8 +165,11 @@ void ExecuteClipboardCommand(TDoc* doc, int32_t id) {
 }
 
 void RefreshClipboardCache() {
-  if (!(ProgramStateFlags & kStateClipboardStale)) return;
   TClipboardManager& clipboard = ClipboardManager();
+  // A dropped data object stands in for the clipboard only during its drop: read it every time,
+  // and read the clipboard again after it.
+  const bool dropped = clipboard.DataObjectAttached();
+  if (!dropped && !(ProgramStateFlags & kStateClipboardStale)) return;
   if (!clipboard.Open(0)) {
     ShellServices().InvalidateUserInterface();
     return;
@@ -176,5 +179,8 @@ void RefreshClipboardCache() {
   const uint16_t word = clipboard.GetOwnFormatValue();
   manager.clipboardTableShape = (word & kQelDataCells) ? static_cast<uint8_t>(word >> 8) : 255;
   clipboard.Close();
-  ProgramStateFlags &= ~kStateClipboardStale;
+  if (dropped)
+    ProgramStateFlags |= kStateClipboardStale;
+  else
+    ProgramStateFlags &= ~kStateClipboardStale;
 }

@@ -89,6 +89,7 @@ class TClipboardManager {
 
   // A dragged object read instead of the clipboard between Open and Close; null: the clipboard.
   void AttachDataObject(const platform::TClipboardSource* dragged);
+  bool DataObjectAttached() const { return m_dragged != nullptr; }
   // Lists what is offered; true at once when already open.
   [[nodiscard]] bool Open(int timeoutMs);
   void Close();

@@ -40,6 +40,7 @@
 #include "document/ops/Paste.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
+#include "formats/ClipboardManager.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
 #include "platform/Bitmap.h"
@@ -259,6 +260,24 @@ TEST_F(EditCommandsTest, CopyCutAndPasteGoThroughTheClipboard) {
   EXPECT_EQ(UndoNameOf(doc), "paste");
   ExecuteCommand(kCmdUndo);
   EXPECT_EQ(ParTexts(doc), "alpha$");
+}
+
+// A drop pastes its data through the paste command while the data stands in for the clipboard:
+// what the empty clipboard answered before must not refuse it, nor the drop's answer outlive it.
+TEST_F(EditCommandsTest, ADroppedDataObjectIsPastableWhateverTheClipboardHeld) {
+  TDoc& doc = Doc({{Text(u"alpha").Mark()}});
+  Caret(doc, 0, 0);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCmdPaste));
+  testsupport::TTestClipboard dropped;
+  const std::string text = "dropped ";
+  dropped.items.push_back({platform::kMimeUnicodeText, std::vector<uint8_t>(text.begin(), text.end())});
+  platform::TClipboardSource* previous = platform::SetClipboardSource(&dropped);
+  ClipboardManager().AttachDataObject(&dropped);
+  ExecuteCommand(kCmdPaste);
+  ClipboardManager().AttachDataObject(nullptr);
+  platform::SetClipboardSource(previous);
+  EXPECT_EQ(ParTexts(doc), "dropped alpha$");
+  EXPECT_FALSE(CommandManager().IsEnabled(kCmdPaste)) << "the empty clipboard is read again after the drop";
 }
 
 // A copy holds only what is selected: the ranges of a multiple selection each in a paragraph of

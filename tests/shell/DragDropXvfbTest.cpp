@@ -1,8 +1,7 @@
 // End to end on a real X server: drag and drop between the real program and another program (a
 // small Qt program of the tests). A word of the open letter dragged out onto the other program
 // arrives there as RTF and, moved, leaves the letter. Text dragged from the other program onto the
-// start of the letter should be inserted there with the program's window taking the focus; that
-// test stays disabled until the dropped text reads through.
+// start of the letter is inserted there and the program's window takes the focus.
 
 #include <gtest/gtest.h>
 
@@ -117,9 +116,7 @@ TEST(DragDropXvfb, AWordDraggedOutArrivesInTheOtherProgramAsRtfAndMovesOutOfTheL
   EXPECT_NE(rtf.find("Alpha charlie."), std::string::npos) << rtf;
 }
 
-// Disabled: the drop arrives with the other program's formats, but its text reads empty there,
-// so nothing is inserted; see the issue note.
-TEST(DragDropXvfb, DISABLED_TextDraggedInFromTheOtherProgramGoesToTheDropPlaceAndTheWindowTakesTheFocus) {
+TEST(DragDropXvfb, TextDraggedInFromTheOtherProgramGoesToTheDropPlaceAndTheWindowTakesTheFocus) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const fs::path root = RunOnLetter("drag-in-xvfb", kDragInScript);
   const std::string rtf = testsupport::ReadText(root / "letter.rtf");
