@@ -18,6 +18,7 @@
 #include "base/ScreenMeasures.h"
 #include "commands/HelpCommands.h"
 #include "platform/Utf.h"
+#include "platform/ui/ResourcePicture.h"
 #include "shell/MainForm.h"
 #include "shell/PathRecords.h"
 
@@ -58,7 +59,16 @@ class TContactingForm : public QWidget {
 
 TCheckUpdateForm::TCheckUpdateForm(TVendorSite server, QWidget* owner) : TFormEx(owner), m_check(std::move(server)) {
   setWindowTitle(QString::fromUtf8(kCheckUpdateCaption));
-  auto* layout = new QVBoxLayout(this);
+  auto* frame = new QHBoxLayout(this);
+  auto* logo = new QLabel(this);
+  logo->setObjectName(QStringLiteral("LogoImage"));
+  // The logo fills a box of the dialog's font, whatever size the picture was drawn at.
+  const int lineHeight = fontMetrics().height();
+  logo->setPixmap(platform::ui::ResourcePictureFitting("JPEG", "CHK4UPDATES", {6 * lineHeight, 8 * lineHeight}));
+  logo->setAlignment(Qt::AlignTop);
+  frame->addWidget(logo);
+  auto* layout = new QVBoxLayout;
+  frame->addLayout(layout, 1);
   m_lbl1 = new QLabel(Shown(kFirstPage), this);
   m_lbl1->setWordWrap(true);
   m_autoBx = new QCheckBox(QStringLiteral("&Remind me to check for updates on a monthly basis"), this);

@@ -1,11 +1,10 @@
 #include "platform/ui/Cursors.h"
 
 #include <QCursor>
-#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
-#include "resources/Resources.h"
+#include "platform/ui/ResourcePicture.h"
 
 namespace platform::ui {
 namespace {
@@ -35,10 +34,9 @@ Qt::CursorShape ShapeOf(TStandardCursor cursor) {
 QCursor StandardCursor(TStandardCursor cursor) { return ShapeOf(cursor); }
 
 QCursor PictureCursor(std::string_view pictureName, TPoint hotSpot) {
-  const std::span<const uint8_t> bytes = FindResource("PNG", pictureName);
-  QImage picture;
-  if (bytes.empty() || !picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG")) return Qt::ArrowCursor;
-  return QCursor(QPixmap::fromImage(picture), hotSpot.x, hotSpot.y);
+  const QPixmap picture = ResourcePicture("PNG", pictureName);
+  if (picture.isNull()) return Qt::ArrowCursor;
+  return QCursor(picture, hotSpot.x, hotSpot.y);
 }
 
 void SetControlCursor(QWidget* control, TStandardCursor cursor) {

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QCryptographicHash>
 
@@ -260,6 +261,9 @@ TEST_F(UpdateCheckTest, TheDialogOffersDownloadsAndQueuesTheUpdate) {
   const auto widget = [&form](const char* name) { return form.findChild<QWidget*>(QString::fromUtf8(name)); };
   EXPECT_TRUE(widget("Lbl1")->isVisible());
   EXPECT_FALSE(widget("UpdtBtn")->isVisible());
+  const QPixmap logo = form.findChild<QLabel*>(QStringLiteral("LogoImage"))->pixmap();
+  ASSERT_FALSE(logo.isNull()) << "the CHK4UPDATES picture decodes";
+  EXPECT_EQ(logo.height(), 8 * form.fontMetrics().height()) << "it fills the logo's box";
   form.ContinueBtnClick();
   EXPECT_FALSE(widget("Lbl1")->isVisible());
   ASSERT_TRUE(widget("UpdtBtn")->isVisible());
