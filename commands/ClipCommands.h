@@ -48,8 +48,9 @@ class TClipLibraryHooks {
   // The library's clips or folders whose names start with the text (letter case ignored); the
   // library is read again first unless the panel keeps it fresh.
   virtual std::vector<TClipSearchHit> SearchClips(std::u16string_view /*start*/, TClipSearchMode /*mode*/) { return {}; }
-  // The clips of a folder of the library, in its order; none for a folder it does not hold.
-  virtual std::vector<std::filesystem::path> ClipsOfFolder(const std::filesystem::path& /*folder*/) { return {}; }
+  // The clips of a folder of the library, in its order, with the folder's role; none for a
+  // folder it does not hold.
+  virtual std::vector<TClipSearchHit> ClipsOfFolder(const std::filesystem::path& /*folder*/) { return {}; }
 };
 
 TClipLibraryHooks& ClipLibraryHooks();

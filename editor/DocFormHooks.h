@@ -21,6 +21,13 @@ namespace platform::ui {
 class TMdiArea;
 }
 
+// A row of the clip-name pop-up: a clip, or a folder (its path ends with the separator), and
+// whether it lies under the library's picture folders ("Images", "Symbols").
+struct TClipNameRow {
+  std::filesystem::path path;
+  bool picture = false;
+};
+
 struct TDocFormHooks {
   // Runs the command through the command manager (its enabled test applies).
   std::function<void(int32_t id)> executeCommand;
@@ -90,10 +97,11 @@ struct TDocFormHooks {
   // The Insert Symbol window opened (or brought to the front) on the font and character; empty
   // until that window is built, when the window asks through the prompt seam.
   std::function<void(const std::u16string& fontName, int32_t code)> showInsertSymbolForm;
-  // ---- The clip library of the quick-insert pop-up: its folder, the folder its panel shows
-  // (empty when the panel is not shown), and the clip inserted at the document's selection.
-  std::function<std::filesystem::path()> clipLibraryFolder;
-  std::function<std::filesystem::path()> shownClipFolder;
+  // ---- The clip library of the quick-insert pop-up: its clips (one asterisk), folders (two) or
+  // clips of the current folder (three) whose names begin with the text, the clips of one of its
+  // folders, and the clip inserted at the document's selection.
+  std::function<std::vector<TClipNameRow>(std::u16string_view start, int stars)> searchClips;
+  std::function<std::vector<TClipNameRow>(const std::filesystem::path& folder)> clipsOfFolder;
   std::function<void(TDoc& doc, const std::filesystem::path& clip)> insertClip;
   // The main window's area of child windows; documents are shown there.
   platform::ui::TMdiArea* mdiArea = nullptr;

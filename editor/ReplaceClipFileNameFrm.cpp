@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QToolButton>
 #include <algorithm>
-#include <system_error>
 
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
@@ -19,7 +18,6 @@
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
 #include "editor/WordCompletion.h"
-#include "platform/CaseMapping.h"
 #include "platform/QtBitmap.h"
 #include "platform/Utf.h"
 #include "platform/ui/ListBox.h"
@@ -50,39 +48,6 @@ int Scaled(const QWidget* widget, int pixels) {
 }
 
 bool IsFolderRow(const fs::path& row) { return !row.empty() && !row.has_filename(); }
-
-// A clip is any visible file of the library.
-bool IsClipFile(const fs::directory_entry& entry) {
-  std::error_code error;
-  return entry.is_regular_file(error) && !entry.path().filename().string().starts_with('.');
-}
-
-bool BeginsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (platform::LowerCaseUnit(text[i], 0) != platform::LowerCaseUnit(prefix[i], 0)) return false;
-  return true;
-}
-
-std::vector<fs::path> ClipsOfFolder(const fs::path& folder, std::u16string_view prefix) {
-  std::vector<fs::path> clips;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-    if (IsClipFile(entry) && BeginsWithIgnoringCase(entry.path().stem().u16string(), prefix)) clips.push_back(entry.path());
-  return clips;
-}
-
-// Some row lies under the library's top-level "Images" or "Symbols" folder.
-bool ListsPictures(const std::vector<fs::path>& rows, const fs::path& library) {
-  return std::ranges::any_of(rows, [&](const fs::path& row) {
-    const fs::path relative = row.lexically_relative(library);
-    if (relative.empty() || relative.begin() == relative.end()) return false;
-    const fs::path top = *relative.begin();
-    return top == "Images" || top == "Symbols";
-  });
-}
-
-fs::path LibraryFolder() { return DocFormHooks().clipLibraryFolder ? DocFormHooks().clipLibraryFolder() : fs::path(); }
 
 struct TClipPopupState {
   QPointer<platform::ui::TNonActivatingPopup> window;
@@ -173,7 +138,10 @@ void SelectRow(int row) {
   state.list->SetItemIndex(std::clamp(row, 0, static_cast<int>(state.rows.size()) - 1));
 }
 
-void ShowRows(TDocForm& form, std::vector<fs::path> rows) {
+void ShowRows(TDocForm& form, std::vector<TClipNameRow> found) {
+  std::ranges::sort(found, {}, &TClipNameRow::path);
+  std::vector<fs::path> rows;
+  for (const TClipNameRow& row : found) rows.push_back(row.path);
   TClipPopupState& state = State();
   QWidget* docWindow = form.Widget();
   if (!state.window) CreatePopup(docWindow->window());
@@ -190,11 +158,10 @@ void ShowRows(TDocForm& form, std::vector<fs::path> rows) {
   const int width = buttonLeft + (folders ? 0 : state.preview->width() + gap);
   const int listWidth = width - Scaled(docWindow, 8);
 
-  std::ranges::sort(rows);
   const std::u16string remembered = state.list->ItemIndex() >= 0 && static_cast<size_t>(state.list->ItemIndex()) < state.rows.size()
                                         ? state.rows[static_cast<size_t>(state.list->ItemIndex())].u16string()
                                         : std::u16string();
-  state.pictureMode = !folders && ListsPictures(rows, LibraryFolder());
+  state.pictureMode = !folders && std::ranges::any_of(found, &TClipNameRow::picture);
   state.rows = std::move(rows);
   const int itemHeight = Scaled(docWindow, state.pictureMode ? kInlinePreviewSize : kRowHeight);
   state.list->Clear();
@@ -236,33 +203,13 @@ std::optional<TClipNameQuery> ParseClipNameQuery(std::u16string_view text) {
   return query;
 }
 
-std::vector<fs::path> SearchClipLibrary(const fs::path& library, const TClipNameQuery& query, const fs::path& shownFolder) {
-  std::vector<fs::path> found;
-  if (query.stars == 3) {
-    fs::path folder = shownFolder;
-    if (folder.empty() && !ClipLibraryOptions().recentClip.empty()) folder = ClipLibraryOptions().recentClip.parent_path();
-    if (!folder.empty()) found = ClipsOfFolder(folder, query.name);
-  } else {
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(library, fs::directory_options::skip_permission_denied, error), end;
-         !error && it != end; it.increment(error)) {
-      if (query.stars == 1 && IsClipFile(*it) && BeginsWithIgnoringCase(it->path().stem().u16string(), query.name))
-        found.push_back(it->path());
-      std::error_code kind;
-      if (query.stars == 2 && it->is_directory(kind) && BeginsWithIgnoringCase(it->path().filename().u16string(), query.name))
-        found.push_back(it->path() / "");
-    }
-  }
-  std::ranges::sort(found);
-  return found;
-}
-
 bool ClipNameCompletionShown() { return State().shown; }
 
 void ShowClipNameCompletion(TDocForm& form, const std::optional<fs::path>& folder) {
   if (!form.Doc) return;
+  const TDocFormHooks& hooks = DocFormHooks();
   if (folder) {
-    std::vector<fs::path> clips = ClipsOfFolder(*folder, {});
+    std::vector<TClipNameRow> clips = hooks.clipsOfFolder ? hooks.clipsOfFolder(*folder) : std::vector<TClipNameRow>{};
     if (clips.empty()) {
       HideClipNameCompletion();
       ShowInfo(kMsgFolderEmpty);
@@ -277,12 +224,8 @@ void ShowClipNameCompletion(TDocForm& form, const std::optional<fs::path>& folde
   const std::u16string_view paragraph = GetParText(doc.Par(doc.caret.paragraph)).Text();
   const std::u16string before(paragraph.substr(static_cast<size_t>(from), static_cast<size_t>(caret - from)));
   const std::optional<TClipNameQuery> query = ParseClipNameQuery(before);
-  const fs::path library = LibraryFolder();
-  std::vector<fs::path> rows;
-  if (query && !library.empty()) {
-    const fs::path shown = DocFormHooks().shownClipFolder ? DocFormHooks().shownClipFolder() : fs::path();
-    rows = SearchClipLibrary(library, *query, shown);
-  }
+  std::vector<TClipNameRow> rows;
+  if (query && hooks.searchClips) rows = hooks.searchClips(query->name, query->stars);
   if (rows.empty()) {
     HideClipNameCompletion();
     return;

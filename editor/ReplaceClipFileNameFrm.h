@@ -26,14 +26,9 @@ struct TClipNameQuery {
 // after one or two.
 std::optional<TClipNameQuery> ParseClipNameQuery(std::u16string_view textBeforeCaret);
 
-// The clip library's matches under its folder, sorted; folders end with the separator. A name
-// matches by its beginning in any case of letters; clips are matched without their extension.
-// shownFolder is the folder the clip library's panel shows (three asterisks list its clips).
-std::vector<std::filesystem::path> SearchClipLibrary(const std::filesystem::path& library, const TClipNameQuery& query,
-                                                     const std::filesystem::path& shownFolder);
-
 bool ClipNameCompletionShown();
-// Typing (no folder): offers what the text before the caret asks for, or hides the pop-up.
+// Typing (no folder): offers what the clip library finds for the text before the caret, sorted,
+// or hides the pop-up.
 // With a folder: lists its clips; an empty folder hides the pop-up and says so.
 void ShowClipNameCompletion(TDocForm& form, const std::optional<std::filesystem::path>& folder);
 void HideClipNameCompletion();

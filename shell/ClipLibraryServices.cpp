@@ -90,9 +90,13 @@ std::vector<TClipSearchHit> TShellClipLibraryHooks::SearchClips(std::u16string_v
   return library.Search(start, mode, CurrentFolder());
 }
 
-std::vector<fs::path> TShellClipLibraryHooks::ClipsOfFolder(const fs::path& folder) {
+std::vector<TClipSearchHit> TShellClipLibraryHooks::ClipsOfFolder(const fs::path& folder) {
   TClipLibFolder* root = FreshLibrary().Root();
-  return ClipPaths(root ? root->FindByPath(folder) : nullptr);
+  const TClipLibFolder* found = root ? root->FindByPath(folder) : nullptr;
+  std::vector<TClipSearchHit> clips;
+  if (!found) return clips;
+  for (const fs::path& clip : ClipPaths(found)) clips.push_back({clip, false, found->Role()});
+  return clips;
 }
 
 void InstallClipLibraryServices() {

@@ -34,7 +34,7 @@ class TShellClipLibraryHooks : public TClipLibraryHooks {
   bool CloseActiveDocument() override;
   void OpenAsDocument(const std::filesystem::path& clip) override;
   std::vector<TClipSearchHit> SearchClips(std::u16string_view start, TClipSearchMode mode) override;
-  std::vector<std::filesystem::path> ClipsOfFolder(const std::filesystem::path& folder) override;
+  std::vector<TClipSearchHit> ClipsOfFolder(const std::filesystem::path& folder) override;
 
  private:
   // The panel's folder, else the chosen clip's; null when the library holds neither.

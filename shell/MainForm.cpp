@@ -75,13 +75,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The quick-insert pop-up's clip library: the Vavi Dodezoz folder, the folder its panel shows,
-// and a chosen clip inserted as command 5200 does, without smart spaces around it.
+std::vector<TClipNameRow> ClipNameRows(const std::vector<TClipSearchHit>& hits) {
+  std::vector<TClipNameRow> rows;
+  for (const TClipSearchHit& hit : hits)
+    rows.push_back({hit.isFolder ? hit.path / "" : hit.path,
+                    hit.role == TClipFolderRole::Images || hit.role == TClipFolderRole::Symbols});
+  return rows;
+}
+
+// The quick-insert pop-up's clip library: the Vavi Dodezoz search, and a chosen clip inserted as
+// command 5200 does, without smart spaces around it.
 void InstallClipNameHooks(TDocFormHooks& hooks) {
-  hooks.clipLibraryFolder = [] { return SavingOptions().clipLibraryFolder; };
-  hooks.shownClipFolder = [] {
-    const std::vector<std::filesystem::path> clips = ClipLibraryHooks().FolderClips();
-    return ClipLibraryHooks().PanelShowsClips() && !clips.empty() ? clips.front().parent_path() : std::filesystem::path();
+  hooks.searchClips = [](std::u16string_view start, int stars) {
+    const TClipSearchMode mode = stars == 1   ? TClipSearchMode::Clips
+                                 : stars == 2 ? TClipSearchMode::Folders
+                                              : TClipSearchMode::CurrentFolder;
+    return ClipNameRows(ClipLibraryHooks().SearchClips(start, mode));
+  };
+  hooks.clipsOfFolder = [](const std::filesystem::path& folder) {
+    return ClipNameRows(ClipLibraryHooks().ClipsOfFolder(folder));
   };
   hooks.insertClip = [](TDoc& doc, const std::filesystem::path& clip) {
     ClipLibraryHooks().ChooseClip(clip);

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
@@ -132,21 +133,34 @@ TEST_F(TypingPopupsTest, KeysMoveTheHighlightAndEnterPutsTheSuggestionInPlaceOfT
   EXPECT_EQ(ParText(doc), u"I wondering");
 }
 
-// A small clip library: "Letters" with two clips, "Tables" with one, "Images" with a picture.
+// The clip library as its search answers: "Letters" (the current folder) with two clips, "Tables"
+// with two, "Images" with a picture and "Empty" with none. The search itself is the library's.
 class ClipNamesTest : public TypingPopupsTest {
  protected:
   void SetUp() override {
     TypingPopupsTest::SetUp();
     library = testsupport::TempDir() / "clip-names-popup";
     fs::remove_all(library);
-    for (const char* folder : {"Letters", "Tables", "Images", "Empty"}) fs::create_directories(library / folder);
-    for (const char* clip : {"Letters/ABCorp header.rtf", "Letters/Closing.rtf", "Tables/abc table.rtf", "Tables/Other.rtf"})
-      std::ofstream(library / clip) << "{\\rtf1 x}";
+    fs::create_directories(library / "Images");
+    // Picture rows draw the file itself.
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     picture.save(QString::fromStdString((library / "Images" / "abc logo.png").string()));
-    DocFormHooks().clipLibraryFolder = [this] { return library; };
-    DocFormHooks().shownClipFolder = [this] { return library / "Letters"; };
+    const auto row = [this](const char* name, bool isPicture = false) { return TClipNameRow{library / name, isPicture}; };
+    answers[{u"abc", 1}] = {row("Tables/abc table.rtf"), row("Images/abc logo.png", true), row("Letters/ABCorp header.rtf")};
+    answers[{u"clos", 1}] = {row("Letters/Closing.rtf")};
+    answers[{u"", 3}] = {row("Letters/Closing.rtf"), row("Letters/ABCorp header.rtf")};
+    answers[{u"tab", 2}] = {row("Tables/")};
+    answers[{u"emp", 2}] = {row("Empty/")};
+    folders[library / "Tables"] = {row("Tables/abc table.rtf"), row("Tables/Other.rtf")};
+    DocFormHooks().searchClips = [this](std::u16string_view start, int stars) {
+      const auto found = answers.find({std::u16string(start), stars});
+      return found == answers.end() ? std::vector<TClipNameRow>{} : found->second;
+    };
+    DocFormHooks().clipsOfFolder = [this](const fs::path& folder) {
+      const auto found = folders.find(folder);
+      return found == folders.end() ? std::vector<TClipNameRow>{} : found->second;
+    };
     DocFormHooks().insertClip = [this](TDoc&, const fs::path& clip) { inserted.push_back(clip); };
     ClipLibraryOptions().flags |= 4;
   }
@@ -158,6 +172,8 @@ class ClipNamesTest : public TypingPopupsTest {
   void TypeText(TDoc& doc, const QString& text) { QTest::keyClicks(Form(doc).Widget(), text); }
 
   fs::path library;
+  std::map<std::pair<std::u16string, int>, std::vector<TClipNameRow>> answers;
+  std::map<fs::path, std::vector<TClipNameRow>> folders;
   std::vector<fs::path> inserted;
 };
 
