@@ -122,12 +122,6 @@ void TDocxBodyWriter::WriteDocxRange(const TTextRange& range, TXML* partRoot, TX
   m_state = std::move(outer);
 }
 
-TField* TDocxBodyWriter::DropCapOf(int32_t par) const {
-  for (TField* field : m_context.Doc.RangeObjects())
-    if (field->Kind() == TFieldKind::DropCap && FieldRange(m_context.Doc, *field).start.paragraph == par) return field;
-  return nullptr;
-}
-
 const TDocxBodyWriter::TStyleFormats& TDocxBodyWriter::StyleFormats(int32_t style) {
   const TStyleList& styles = m_context.Doc.Styles();
   if (style < 0 || style >= styles.Count()) style = 0;
@@ -187,7 +181,7 @@ void TDocxBodyWriter::WriteDocxParagraph(int32_t parIndex, int32_t firstChar, in
   m_state.inNoteStory = story == TStory::Footnotes || story == TStory::Endnotes;
   m_state.noteStory = story == TStory::Endnotes ? TNoteKind::Endnote : TNoteKind::Footnote;
 
-  m_state.pendingDropCap = firstChar == 0 && par.HasFlag(pfDropCap) ? DropCapOf(parIndex) : nullptr;
+  m_state.pendingDropCap = firstChar == 0 ? DropCapOfPar(par) : nullptr;
   if (m_state.pendingDropCap != nullptr) {
     const TDropCapRecord& record = m_state.pendingDropCap->dropCap;
     m_context.dropCap = {record.type == 2 ? TDocxDropCapKind::Margin : TDocxDropCapKind::Drop, record.lines, record.distance};

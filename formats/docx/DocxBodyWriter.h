@@ -58,7 +58,6 @@ class TDocxBodyWriter {
   void WriteParagraphMarkProps(const TPar& par);
   void EndOpenRanges();
   TXML* ParagraphPropsNode();
-  TField* DropCapOf(int32_t par) const;
   // A bookmark's "w:id": its index in the document's list of range objects.
   int32_t RangeObjectId(const TField& field);
 

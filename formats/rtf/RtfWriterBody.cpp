@@ -135,19 +135,13 @@ void TRtfBodyWriter::WriteRtfBody() {
   if (!context.output.ToMemory() && (endsInsidePar || selectionEndsOutsideTable)) m_writer.WriteParagraphMark();
 }
 
-TField* TRtfBodyWriter::DropCapOf(int32_t par) const {
-  for (TField* field : m_writer.Context().doc.RangeObjects())
-    if (field->Kind() == TFieldKind::DropCap && field->range.start.paragraph == par) return field;
-  return nullptr;
-}
-
 void TRtfBodyWriter::WriteRtfParagraph(int32_t parIndex, int32_t startChar, int32_t endChar) {
   TDoc& doc = m_writer.Context().doc;
   TPar& par = doc.Par(parIndex);
   m_writer.currentPar = parIndex;
   NormalizeParContent(par);
   const bool whole = startChar == 0 && (endChar < 0 || endChar >= par.CharCount());
-  const TField* dropCap = startChar == 0 && par.HasFlag(pfDropCap) ? DropCapOf(parIndex) : nullptr;
+  const TField* dropCap = startChar == 0 ? DropCapOfPar(par) : nullptr;
   if (dropCap != nullptr) {
     WriteDropCapHeader(par, *dropCap);
   } else {
@@ -339,7 +333,7 @@ void TRtfBodyWriter::WriteContent(const TPar& par, int32_t parIndex, int32_t sta
   bool groupOpen = false;
   TCharProps groupSavedChars{};
   int32_t groupSavedSlot = kWesternSlot;
-  const TField* dropCap = whole ? DropCapOf(parIndex) : nullptr;
+  const TField* dropCap = whole ? DropCapOfPar(par) : nullptr;
   for (size_t i = std::min(begin, end); i < end; ++i) {
     const TItem& item = items[i];
     if (!item.isToken) {

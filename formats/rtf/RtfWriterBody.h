@@ -51,7 +51,6 @@ class TRtfBodyWriter {
   void WriteListLabel(const TPar& par);
   // The property tokens at from change slots that text and objects later set back exactly.
   bool IsRestoringRun(const std::vector<TItem>& items, size_t from, size_t end) const;
-  TField* DropCapOf(int32_t par) const;
 
   TRtfWriter& m_writer;
 };
