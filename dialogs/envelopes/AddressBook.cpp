@@ -33,6 +33,8 @@ void AddBlock(const std::vector<std::u16string>& block, TEnvAddressList& entries
   }
   TrimLineEnds(entry.address);
   entry.address.resize(std::min(entry.address.size(), kMaxAddressLength));
+  // A cut between CR and LF leaves no half line break.
+  TrimLineEnds(entry.address);
   if (!entry.name.empty() && !entry.address.empty()) entries.push_back(std::move(entry));
 }
 

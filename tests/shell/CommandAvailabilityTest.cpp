@@ -87,7 +87,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {15750, "Insert > Page Numbers..."}, {3595, "Insert > Drop Cap..."}, {15600, "Insert > Columns..."},
       {15900, "Insert > Table..."}, {6200, "View > Zoom..."}, {880, "Tools > Thesaurus..."},
       {12440, "Tools > Language..."},
-      {890, "Tools > Overused Words..."}, {600, "Tools > Word Count..."}, {1200, "Tools > Envelopes..."},
+      {890, "Tools > Overused Words..."}, {600, "Tools > Word Count..."},
       {620, "Tools > Quick Personalization..."},
       {642, "Tools > Customize > Hot Keys..."}, {640, "Tools > Options..."},
   };
