@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -15,7 +14,6 @@
 #include "base/DlgButtons.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
-#include "dialogs/DialogPrompt.h"
 #include "dialogs/envelopes/AddressBooksManager.h"
 #include "dialogs/envelopes/AddressEntryForm.h"
 #include "dialogs/envelopes/CsvImportForm.h"

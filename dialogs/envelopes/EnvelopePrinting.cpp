@@ -61,13 +61,19 @@ class TEnvelopePagePrinter {
     if (!m_device.BeginSheet(sheet)) return false;
     const int32_t dpi = m_device.DotsPerInch();
     const platform::TPoint sheetSize{platform::TwipsToDots(sheet.width, dpi), platform::TwipsToDots(sheet.height, dpi)};
-    const platform::TPoint pageSize{platform::TwipsToDots(settings.pageWidth, dpi), platform::TwipsToDots(settings.pageHeight, dpi)};
+    // An envelope page whose long side lies across a sheet fed short edge first is turned a
+    // quarter, so that it fits the sheet instead of running off its edge.
+    const bool turned = (settings.pageWidth > settings.pageHeight) != (sheet.width > sheet.height);
+    const int32_t across = platform::TwipsToDots(turned ? settings.pageHeight : settings.pageWidth, dpi);
+    const int32_t down = platform::TwipsToDots(turned ? settings.pageWidth : settings.pageHeight, dpi);
+    platform::TPoint origin = PlaceEnvelopeOnSheet(m_feed, m_faceUp, sheetSize, {across, down});
+    // A quarter turn anticlockwise brings the page's top-left corner to the bottom-left.
+    if (turned) origin.y += down;
     TDocView& view = m_doc.View();
     const int32_t zoom = std::clamp(static_cast<int32_t>(std::lround(dpi * 100.0 / ScreenDpi)), kMinZoom, kMaxZoom);
     if (zoom != view.Zoom()) view.SetZoom(zoom);
     ComputeBoxPixelRects(page);
-    m_device.PlaceOnSheet(static_cast<double>(dpi) / view.PixelsPerInchY(), false,
-                          PlaceEnvelopeOnSheet(m_feed, m_faceUp, sheetSize, pageSize));
+    m_device.PlaceOnSheet(static_cast<double>(dpi) / view.PixelsPerInchY(), turned, origin);
     PaintBox(LayoutContextOf(m_doc), page, TLinePaintTarget{m_device.SheetCanvas(), true}, 0, 0);
     m_device.PlaceOnSheet(1.0, false, {0, 0});
     return m_device.EndSheet();

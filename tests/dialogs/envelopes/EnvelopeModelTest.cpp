@@ -167,6 +167,36 @@ TEST_F(EnvelopeModelTest, CopiesFollowCollationAndAFailedStepStopsTheJob) {
   EXPECT_EQ(failing.Jobs()[0].sheets[0].setup.orientation, platform::TSheetOrientation::Portrait);
 }
 
+TEST_F(EnvelopeModelTest, AnEnvelopeFedShortEdgeFirstIsTurnedOntoItsSheet) {
+  TShownPages pages;
+  pages.Fill({{TContentBuilder().Mark()}});
+  TDoc& doc = *pages.doc;
+  AddEnvelopes(doc, {{u"Ann Lee", std::nullopt}}, true);
+  pages.PaginateAll();
+  ASSERT_EQ(doc.Pages().size(), 1u);
+  // The first inked row of the sheet: the address stands 50 % down and 40 % across the envelope.
+  const auto topInk = [&](int32_t feed) {
+    TRecordingPrintDevice device(96, true);
+    EXPECT_TRUE(PrintEnvelopePages(doc, 0, 0, device, {}, feed, true));
+    const platform::TBitmap& image = device.Jobs().at(0).sheets.at(0).image;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x)
+        if (image.PixelColor(x, y) != 0xFFFFFF) return std::pair{y, image.Height()};
+    return std::pair{-1, image.Height()};
+  };
+  // Landscape, as laid out: the address from the middle of the sheet down.
+  const auto [flatTop, flatHeight] = topInk(5);
+  EXPECT_EQ(flatHeight, 348);
+  EXPECT_GE(flatTop, flatHeight / 2);
+  EXPECT_LT(flatTop, 2 * flatHeight / 3);
+  // Portrait: turned a quarter anticlockwise, the address's left edge, 40 % across the envelope,
+  // comes 60 % down the sheet and its text runs up from there.
+  const auto [turnedTop, turnedHeight] = topInk(0);
+  EXPECT_EQ(turnedHeight, 624);
+  EXPECT_GT(turnedTop, turnedHeight / 3);
+  EXPECT_LT(turnedTop, 3 * turnedHeight / 5);
+}
+
 TEST_F(EnvelopeModelTest, PrintingOneAddresseeMakesAnEnvelopeSheetOrSaysItFailed) {
   TEnvelopeModel model(false);
   model.delivery = u"Ann\r\n1 Main St";
