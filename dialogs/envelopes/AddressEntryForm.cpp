@@ -69,8 +69,10 @@ TEditAddrForm::TEditAddrForm(const TEnvAddress& entry, const std::optional<fs::p
   setWindowTitle(QString::fromStdU16String(Caption(entry)));
   SetHelpContext(36500);
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(QStringLiteral("Address &Title"), this), 0, 0);
+  auto* titleLabel = new QLabel(QStringLiteral("Address &Title"), this);
+  grid->addWidget(titleLabel, 0, 0);
   m_title = new QLineEdit(QString::fromStdU16String(entry.name), this);
+  titleLabel->setBuddy(m_title);
   m_title->setObjectName(QStringLiteral("TitleEdit"));
   m_title->setMaxLength(static_cast<int>(kMaxAddressNameLength));
   grid->addWidget(m_title, 1, 0);

@@ -94,6 +94,7 @@ class TEnvelopePreviewBox : public QWidget {
     preview.page.pageWidth = m_model.Width();
     preview.page.pageHeight = m_model.Height();
     preview.page.marginLeft = preview.page.marginRight = preview.page.marginTop = preview.page.marginBottom = 0;
+    preview.page.mirrorMargins = 0;
     preview.frame = true;
     preview.envelope = &envelope;
     const QColor background = palette().window().color();
@@ -199,8 +200,10 @@ TEnvelopeForm::TEnvelopeForm(TEnvelopeModel& model, TDoc* active)
   m_single = new QRadioButton(QStringLiteral("Create envelope for a &single addressee"), m_addressPanel);
   m_single->setObjectName(QStringLiteral("SingleRadBtn"));
   addresses->addWidget(m_single, 0, 0, 1, 2);
-  addresses->addWidget(new QLabel(QStringLiteral("&Delivery address:"), m_addressPanel), 1, 0);
+  auto* deliveryLabel = new QLabel(QStringLiteral("&Delivery address:"), m_addressPanel);
+  addresses->addWidget(deliveryLabel, 1, 0);
   m_delivery = new QPlainTextEdit(m_addressPanel);
+  deliveryLabel->setBuddy(m_delivery);
   m_delivery->setObjectName(QStringLiteral("DeliveryMemo"));
   m_delivery->setMinimumSize(260, 80);
   addresses->addWidget(m_delivery, 2, 0);
@@ -209,21 +212,25 @@ TEnvelopeForm::TEnvelopeForm(TEnvelopeModel& model, TDoc* active)
   m_multiple = new QRadioButton(QStringLiteral("Create envelopes for &multiple addressees"), m_addressPanel);
   m_multiple->setObjectName(QStringLiteral("MultipleRadBtn"));
   addresses->addWidget(m_multiple, 3, 0, 1, 2);
-  addresses->addWidget(new QLabel(QStringLiteral("&Delivery addresses:"), m_addressPanel), 4, 0);
+  auto* chosenLabel = new QLabel(QStringLiteral("&Delivery addresses:"), m_addressPanel);
+  addresses->addWidget(chosenLabel, 4, 0);
   m_chosen = new QLineEdit(m_addressPanel);
+  chosenLabel->setBuddy(m_chosen);
   m_chosen->setObjectName(QStringLiteral("ChosenEdit"));
   m_chosen->setReadOnly(true);
   addresses->addWidget(m_chosen, 5, 0);
   auto* severalBook = BookButton(m_addressPanel, "Select delivery addresses");
   addresses->addWidget(severalBook, 5, 1);
   addresses->addWidget(new QLabel(QStringLiteral("Envelopes will be printed for all selected addresses."), m_addressPanel), 6, 0);
-  addresses->addWidget(new QLabel(QStringLiteral("&Return address:"), m_addressPanel), 7, 0);
+  auto* returnLabel = new QLabel(QStringLiteral("&Return address:"), m_addressPanel);
+  addresses->addWidget(returnLabel, 7, 0);
   m_omit = new QCheckBox(QStringLiteral("&Omit"), m_addressPanel);
   m_omit->setObjectName(QStringLiteral("OmitChkBx"));
   addresses->addWidget(m_omit, 7, 0, Qt::AlignRight);
   m_return = new QPlainTextEdit(Shown(m_model.returnAddress), m_addressPanel);
   m_return->setObjectName(QStringLiteral("ReturnMemo"));
   m_return->setMinimumSize(260, 70);
+  returnLabel->setBuddy(m_return);
   addresses->addWidget(m_return, 8, 0);
   auto* returnBook = BookButton(m_addressPanel, "Select return address");
   addresses->addWidget(returnBook, 8, 1, Qt::AlignTop);
@@ -236,28 +243,38 @@ TEnvelopeForm::TEnvelopeForm(TEnvelopeModel& model, TDoc* active)
   // The envelope.
   m_options = new QGroupBox(QStringLiteral("Options"), this);
   auto* options = new QGridLayout(m_options);
-  options->addWidget(new QLabel(QStringLiteral("Envelope si&ze:"), m_options), 0, 0);
+  // Columns: label, field, room for the field's arrows, its tail, a button.
+  auto* sizeLabel = new QLabel(QStringLiteral("Envelope si&ze:"), m_options);
+  options->addWidget(sizeLabel, 0, 0);
   m_size = new platform::ui::TComboBox(m_options, platform::ui::TComboBox::TStyle::DropDownList);
   m_size->setObjectName(QStringLiteral("SizeCombo"));
-  options->addWidget(m_size, 0, 1, 1, 3);
-  options->addWidget(new QLabel(QStringLiteral("&Width:"), m_options), 1, 0);
+  sizeLabel->setBuddy(m_size);
+  options->addWidget(m_size, 0, 1, 1, 4);
+  auto* widthLabel = new QLabel(QStringLiteral("&Width:"), m_options);
+  options->addWidget(widthLabel, 1, 0);
   m_width = MeasureEdit(m_options, "WidthEdit");
+  widthLabel->setBuddy(m_width);
   options->addWidget(m_width, 1, 1);
-  options->addWidget(new QLabel(QStringLiteral("&Height:"), m_options), 1, 2);
+  auto* heightLabel = new QLabel(QStringLiteral("&Height:"), m_options);
+  options->addWidget(heightLabel, 2, 0);
   m_height = MeasureEdit(m_options, "HeightEdit");
-  options->addWidget(m_height, 1, 3);
+  heightLabel->setBuddy(m_height);
+  options->addWidget(m_height, 2, 1);
+  options->setColumnMinimumWidth(2, 22);
   const char* groups[] = {"Delivery address:", "Return address:"};
   const char* captions[] = {"From &left:", "From &top:", "From l&eft:", "From to&p:"};
   const char* names[] = {"DaLeftEdit", "DaTopEdit", "RaLeftEdit", "RaTopEdit"};
   const int32_t ranges[4][2] = {{0, 8000}, {4000, 8000}, {0, 8000}, {0, 2000}};
   for (int i = 0; i < 4; ++i) {
-    const int row = 2 + (i / 2) * 3 + i % 2 + 1;
+    const int row = 3 + (i / 2) * 3 + i % 2 + 1;
     if (i % 2 == 0) options->addWidget(new QLabel(QString::fromLatin1(groups[i / 2]), m_options), row - 1, 0, 1, 2);
-    options->addWidget(new QLabel(QString::fromLatin1(captions[i]), m_options), row, 0);
+    auto* label = new QLabel(QString::fromLatin1(captions[i]), m_options);
+    options->addWidget(label, row, 0);
     m_positions[static_cast<size_t>(i)] = PercentEdit(m_options, names[i], ranges[i][0], ranges[i][1]);
+    label->setBuddy(m_positions[static_cast<size_t>(i)]);
     options->addWidget(m_positions[static_cast<size_t>(i)], row, 1);
     m_positionTails[static_cast<size_t>(i)] = new QLabel(m_options);
-    options->addWidget(m_positionTails[static_cast<size_t>(i)], row, 2, 1, 2);
+    options->addWidget(m_positionTails[static_cast<size_t>(i)], row, 3);
     if (i % 2 == 1) {
       auto* font = new QPushButton(QString::fromLatin1(i == 1 ? "&Font..." : "Fo&nt..."), m_options);
       font->setEnabled(false);
@@ -265,13 +282,13 @@ TEnvelopeForm::TEnvelopeForm(TEnvelopeModel& model, TDoc* active)
       options->addWidget(font, row, 4);
     }
   }
-  options->addWidget(new QLabel(QStringLiteral("Preview:"), m_options), 8, 0);
+  options->addWidget(new QLabel(QStringLiteral("Preview:"), m_options), 10, 0);
   m_preview = new TEnvelopePreviewBox(m_model, m_options);
-  options->addWidget(m_preview, 9, 0, 1, 4);
+  options->addWidget(m_preview, 11, 0, 1, 4);
   auto* zoom = new QPushButton(QStringLiteral("Preview"), m_options);
   zoom->setEnabled(false);
   zoom->setToolTip(QString::fromLatin1(kPreviewHint));
-  options->addWidget(zoom, 9, 4, Qt::AlignBottom);
+  options->addWidget(zoom, 11, 4, Qt::AlignBottom);
   grid->addWidget(m_options, 0, 1);
 
   // The feed method and the buttons.
