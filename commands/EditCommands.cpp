@@ -6,6 +6,7 @@
 #include "base/FormatProps.h"
 #include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
+#include "commands/AddressCommands.h"
 #include "commands/BrowseCommands.h"
 #include "commands/ClipboardCommands.h"
 #include "commands/Command.h"
@@ -305,6 +306,7 @@ TEditCommandState& EditCommandState() {
 
 bool IsEditCommandEnabled(int32_t id) {
   if (IsInsertCommand(id)) return IsInsertCommandEnabled(id);
+  if (IsAddressCommand(id)) return IsAddressCommandEnabled(id);
   if (EditGroupOf(id) == TEditGroup::None) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (const std::optional<TEditWindow> window = WindowOfCommand(id); window && !EditCommandHooks().HasWindow(*window))
     return RefuseCommand(TWhyDisabled::NotBuilt);
@@ -319,6 +321,7 @@ void ExecuteEditCommand(int32_t id) {
   TEditCommandState& state = EditCommandState();
   state.tablesWereJoined = false;
   if (IsInsertCommand(id)) ExecuteInsertCommand(id);
+  else if (IsAddressCommand(id)) ExecuteAddressCommand(id);
   else RunCommand(doc, id);
   if (state.tablesWereJoined && doc) AlignJoinedTableAtCaret(*doc);
   state.tablesWereJoined = false;

@@ -16,6 +16,7 @@
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
 #include "dialogs/ParagraphDialogs.h"
+#include "dialogs/envelopes/AddressBookHooks.h"
 #include "formats/SavingCommands.h"
 #include "formats/html/HtmlReader.h"
 #include "editor/DocForm.h"
@@ -184,6 +185,7 @@ void InstallCommandSeams() {
   static TShellTableCommandHooks tableHooks;
   SetTableCommandHooks(&tableHooks);
   InstallParagraphDialogs();
+  InstallAddressBookHooks();
   InstallClipLibraryServices();
   InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);

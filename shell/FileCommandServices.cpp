@@ -7,6 +7,7 @@
 #include "commands/HotKeys.h"
 #include "commands/ProofingCommands.h"
 #include "dialogs/HyphenationCommands.h"
+#include "dialogs/envelopes/EnvelopeForm.h"
 #include "proofing/SpellcheckManager.h"
 #include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
@@ -117,11 +118,13 @@ constexpr int32_t kCommandSoundSettings = 641;
 constexpr int32_t kCommandSelectAllDocuments = 1420;
 constexpr int32_t kCommandDeselectAllDocuments = 1421;
 constexpr int32_t kCommandPrintDocument = 280;
+constexpr int32_t kCommandEnvelopes = 1200;
 }  // namespace
 
 bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
   return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
-         id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument;
+         id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument ||
+         id == kCommandEnvelopes;
 }
 
 void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
@@ -133,6 +136,7 @@ void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
     if (doc) RunPrintCommand(*doc);
     return;
   }
+  if (id == kCommandEnvelopes) return ShowEnvelopesDialog(doc);
   if (id == kCommandHyphenation || id == kCommandAutomaticHyphenation) {
     if (!doc) return;
     if (id == kCommandHyphenation)

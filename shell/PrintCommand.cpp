@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "base/CommandLine.h"
+#include "commands/Command.h"
+#include "commands/ViewCommands.h"
+#include "dialogs/envelopes/EnvelopeForm.h"
 #include "dialogs/print/DuplexWizard.h"
 #include "dialogs/print/PrintDialog.h"
 #include "dialogs/print/PrintJob.h"
@@ -30,6 +33,7 @@ class TShellPrintHost : public TPrintJobHost {
     document.pageCount = static_cast<int32_t>(doc.Pages().size());
     document.envelopePages = envelopePages;
     document.currentPage = std::max(0, doc.PageOfPar(doc.caret.paragraph));
+    document.hasSelection = !doc.Selection().IsEmpty();
     if (!doc.Sections().empty()) {
       document.firstPageWidth = doc.Sections().front()->pageSettings.pageWidth;
       document.firstPageHeight = doc.Sections().front()->pageSettings.pageHeight;
@@ -41,6 +45,10 @@ class TShellPrintHost : public TPrintJobHost {
                         const TDuplexSettings& settings) override {
     return ::AskTurnPaperOver(printer, sheets, pass, settings);
   }
+
+  void OfferEnvelopes(TDoc& doc, int32_t envelopePages) override { OfferToPrintAttachedEnvelopes(doc, envelopePages); }
+
+  void FlipWhiteSpace() override { ExecuteCommand(kCommandWhiteSpace); }
 
   void EnableMainWindow(bool enabled) override {
     if (MainForm() && MainForm()->Window()) MainForm()->Window()->setEnabled(enabled);

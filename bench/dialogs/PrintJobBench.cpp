@@ -31,6 +31,8 @@ class TBenchHost : public TPrintJobHost {
     return std::make_unique<platform::TRecordingPrintDevice>(kDotsPerInch);
   }
   bool AskTurnPaperOver(const std::string&, int32_t, int32_t, const TDuplexSettings&) override { return true; }
+  void OfferEnvelopes(TDoc&, int32_t) override {}
+  void FlipWhiteSpace() override {}
 };
 
 void BM_PrintHundredPagesAt600Dpi(benchmark::State& state) {

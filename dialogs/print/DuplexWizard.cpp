@@ -1,13 +1,18 @@
 #include "dialogs/print/DuplexWizard.h"
 
+#include <QGridLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 
+#include "base/DlgButtons.h"
 #include "base/MessageBox.h"
 #include "dialogs/DialogPrompt.h"
+#include "dialogs/print/DuplexPictures.h"
 #include "dialogs/print/DuplexSettings.h"
+#include "platform/UserPrompt.h"
 
 namespace {
 
@@ -46,6 +51,25 @@ constexpr TChoiceText kChoices[8] = {
      "You want to print tablets with the binding along the short edge of the pages. This option reverses the back "
      "side of the page so that the pages can be read calendar-style."},
 };
+
+constexpr int kPictureWidth = 72;
+// The prompt's pictures: blank sheets into the tray; the printed stack back, face up or down.
+constexpr uint32_t kStep1Mask = 16;
+constexpr uint32_t kStep2UpMask = 20;
+constexpr uint32_t kStep2DownMask = 24;
+
+constexpr const char* kImportantTip =
+    "Depending on your printer's make and model and on the current printing mode (portrait or landscape), you might "
+    "also need to rotate the stack of pages through 180 degrees before reinserting it into the input tray. To find out "
+    "about your printer's specific behavior, we suggest that you first print short test documents both in portrait "
+    "and landscape mode.";
+
+// The picture beside each choice, in choice order; the bindings have their own.
+QImage ChoicePicture(int choice) {
+  constexpr uint32_t kMasks[6] = {1, 3, 1, 2, 96, 64};
+  if (choice >= 6) return BindingPicture(choice == 7);
+  return BuildDuplexPicture(kMasks[choice]);
+}
 
 std::string Shown(const char* text) {
   std::string shown = text;
@@ -106,9 +130,13 @@ TTwoSidePrnOptFrm::TTwoSidePrnOptFrm(const TDuplexSettings& settings, const std:
       auto* radio = new QRadioButton(sheet);
       radio->setObjectName(QString::fromLatin1(kChoices[choice].name));
       radio->setGeometry(4, 8 + i * 70, 24, 24);
+      auto* picture = new QLabel(sheet);
+      picture->setPixmap(QPixmap::fromImage(ChoicePicture(choice)));
+      picture->setGeometry(28, 2 + i * 70, kPictureWidth, 64);
+      picture->setAlignment(Qt::AlignCenter);
       auto* label = new QLabel(Text(Shown(kChoices[choice].caption)), sheet);
       label->setWordWrap(true);
-      label->setGeometry(32, 4 + i * 70, 420, 60);
+      label->setGeometry(32 + kPictureWidth, 4 + i * 70, 420 - kPictureWidth, 60);
       m_radios[static_cast<size_t>(choice)] = radio;
       connect(radio, &QRadioButton::clicked, this, [this, choice] { Choose(choice); });
     }
@@ -181,13 +209,41 @@ bool ShowTwoSidedOptionsWizard(TDuplexSettings& settings, const std::string& pri
   return true;
 }
 
+TTwoSidePrintFrm::TTwoSidePrintFrm(const std::string& caption, const std::string& text, int32_t pass, uint32_t mask)
+    : TStdDlgForm(nullptr, TDlgButtons::kOkCancel) {
+  setWindowTitle(Text(caption));
+  auto* grid = new QGridLayout(this);
+  auto* picture = new QLabel(this);
+  picture->setObjectName(QString::fromLatin1(pass == 0 ? "Step1Img" : "Step2Img"));
+  picture->setPixmap(QPixmap::fromImage(BuildDuplexPicture(mask)));
+  grid->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
+  auto* label = new QLabel(Text(text), this);
+  label->setObjectName(QString::fromLatin1(pass == 0 ? "Step1Lbl" : "Step2Lbl"));
+  label->setWordWrap(true);
+  label->setMinimumWidth(320);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  grid->addWidget(label, 0, 1);
+  if (pass != 0) {
+    auto* tip = new QPushButton(QStringLiteral("Important &Tip..."), this);
+    tip->setObjectName(QStringLiteral("TipBtn"));
+    connect(tip, &QPushButton::clicked, this, [] { ShowInfo(kImportantTip); });
+    grid->addWidget(tip, 1, 1, Qt::AlignLeft);
+  }
+  grid->setRowMinimumHeight(2, DlgButtons()->ReservedHeight());
+}
+
 bool AskTurnPaperOver(const std::string& printer, int32_t sheets, int32_t pass, const TDuplexSettings& settings) {
   std::string text;
+  uint32_t mask = kStep1Mask;
   if (pass == 0) {
     text = FormatOneArgument("Please place %d blank paper sheet(s) in the input tray of your printer, then click OK.",
                              std::to_string(sheets));
   } else {
-    const std::string side = (settings.paperHandling & 1) != 0 ? "UP" : "DOWN";
+    const bool up = (settings.paperHandling & 1) != 0;
+    const std::string side = up ? "UP" : "DOWN";
+    mask = up ? kStep2UpMask : kStep2DownMask;
     text = sheets == 1 ? FormatOneArgument("When printing of the first side is complete, please move the sheet of paper "
                                            "back into the input tray with the blank side facing %s, then click OK.",
                                            side)
@@ -196,6 +252,16 @@ bool AskTurnPaperOver(const std::string& printer, int32_t sheets, int32_t pass, 
                              "with the blank side facing " +
                              side + ", then click OK.";
   }
-  MessageDlgInfo().Caption = FormatOneArgument("Two-Sided Printing (%s)", printer);
-  return ShowMessageBox(text, TMessageKind::Plain, kMbOk | kMbCancel) == kResultOk;
+  platform::TPrompt prompt;
+  prompt.kind = platform::TPromptKind::Dialog;
+  prompt.caption = FormatOneArgument("Two-Sided Printing (%s)", printer);
+  prompt.text = text;
+  prompt.choices = {"OK", "Cancel"};
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&] {
+    TTwoSidePrintFrm form(prompt.caption, text, pass, mask);
+    platform::TPromptAnswer result;
+    result.choice = form.exec() == kModalOk ? 0 : 1;
+    return result;
+  });
+  return answer.choice == 0;
 }

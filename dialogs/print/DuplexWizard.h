@@ -53,6 +53,13 @@ class TTwoSidePrnOptFrm : public TStdDlgForm {
   QPushButton* m_next = nullptr;
 };
 
+// "Two-Sided Printing": the step of a pass, its picture and, between the passes, the tip on
+// turning the stack.
+class TTwoSidePrintFrm : public TStdDlgForm {
+ public:
+  TTwoSidePrintFrm(const std::string& caption, const std::string& text, int32_t pass, uint32_t mask);
+};
+
 // Runs the wizard through the prompt seam (its record is the three-digit code); true on OK.
 bool ShowTwoSidedOptionsWizard(TDuplexSettings& settings, const std::string& printer);
 

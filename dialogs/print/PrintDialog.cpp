@@ -73,8 +73,8 @@ TPrintDialogForm::TPrintDialogForm(TPrintDialogModel& model) : m_model(model) {
   m_current->setEnabled(model.CurrentPageEnabled());
   m_selection = new QRadioButton(QStringLiteral("&Selection"), rangeGroup);
   m_selection->setGeometry(10, 70, 250, 22);
-  m_selection->setEnabled(false);
-  m_selection->setToolTip(QString::fromUtf8(TPrintDialogModel::kSelectionUnavailableHint));
+  m_selection->setObjectName(QStringLiteral("SelectionRadBtn"));
+  m_selection->setEnabled(model.SelectionEnabled());
   m_pages = new QRadioButton(QStringLiteral("Pa&ges:"), rangeGroup);
   m_pages->setGeometry(10, 94, 80, 22);
   m_pagesEdit = new QLineEdit(rangeGroup);
@@ -191,9 +191,10 @@ void TPrintDialogForm::Refresh() {
 void TPrintDialogForm::ReadControls() {
   m_model.printer = m_printer->Text();
   m_model.printToFile = m_toFile->isChecked() || m_model.Printers().empty();
-  m_model.range = m_pages->isChecked()     ? TPrintRange::Pages
-                  : m_current->isChecked() ? TPrintRange::CurrentPage
-                                           : TPrintRange::AllPages;
+  m_model.range = m_pages->isChecked()       ? TPrintRange::Pages
+                  : m_current->isChecked()   ? TPrintRange::CurrentPage
+                  : m_selection->isChecked() ? TPrintRange::Selection
+                                             : TPrintRange::AllPages;
   m_model.pagesText = m_pagesEdit->text().toStdU16String();
   m_model.parity = static_cast<TPageParity>(std::max(0, m_parity->ItemIndex()));
   m_model.reverse = m_reverse->isChecked();

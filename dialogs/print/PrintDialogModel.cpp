@@ -154,6 +154,8 @@ TPrintDialogModel::TOkResult TPrintDialogModel::Ok(const TDuplexWizardRunner& wi
   switch (range) {
     case TPrintRange::AllPages: ranges.push_back({0, PagesBesidesEnvelopes() - 1}); break;
     case TPrintRange::CurrentPage: ranges.push_back({m_document.currentPage, m_document.currentPage}); break;
+    // Every page of the document made of the selection.
+    case TPrintRange::Selection: break;
     case TPrintRange::Pages: {
       const auto read = ParsePageRanges(pagesText, m_document.pageCount);
       if (!read) {
@@ -185,6 +187,7 @@ TPrintDialogModel::TOkResult TPrintDialogModel::Ok(const TDuplexWizardRunner& wi
 
   choices = TPrintChoices{};
   choices.ranges = std::move(ranges);
+  choices.selection = range == TPrintRange::Selection;
   choices.parity = parity;
   choices.reverse = reverse;
   choices.twoSided = m_twoSided;

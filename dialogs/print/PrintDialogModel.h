@@ -12,13 +12,14 @@
 #include "dialogs/print/DuplexSettings.h"
 #include "dialogs/print/PrintJob.h"
 
-enum class TPrintRange : uint8_t { AllPages = 0, CurrentPage = 1, Pages = 3 };
+enum class TPrintRange : uint8_t { AllPages = 0, CurrentPage = 1, Selection = 2, Pages = 3 };
 
 // The document as the dialog shows it.
 struct TPrintDialogDocument {
   int32_t pageCount = 1;      // envelope pages included
   int32_t envelopePages = 0;  // at the end of the document
   int32_t currentPage = 0;    // 0-based
+  bool hasSelection = false;
   int32_t firstPageWidth = 12240;  // twips, for the two-sided paper question
   int32_t firstPageHeight = 15840;
 };
@@ -36,8 +37,7 @@ class TPrintDialogModel {
   std::string AllPagesCaption() const;
   std::string CurrentPageCaption() const;
   bool CurrentPageEnabled() const { return m_document.currentPage < PagesBesidesEnvelopes(); }
-  // Printing the selection needs a document made of it; until then the choice stays off.
-  static constexpr const char* kSelectionUnavailableHint = "Printing only the selection is not available yet.";
+  bool SelectionEnabled() const { return m_document.hasSelection; }
   const std::vector<std::string>& Printers() const { return m_printers; }
   // The table indexes (0..5) the pages-per-sheet box offers: all six, or 2, 4, 8 and 16 pages
   // with booklets.

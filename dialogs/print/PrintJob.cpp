@@ -12,7 +12,9 @@
 #include "dialogs/print/SheetGrid.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/LayoutContext.h"
+#include "commands/SelectionCopy.h"
 #include "document/layout/LinePainter.h"
+#include "document/layout/PageMarks.h"
 #include "document/layout/PagePainter.h"
 #include "document/model/DocShell.h"
 #include "document/model/DocStateFlags.h"
@@ -60,12 +62,33 @@ std::string JobName(const TDoc& doc) {
   return name.empty() ? "Document" : name;
 }
 
+// A document holding only the selection, with the page settings of the section the selection
+// starts in, laid out for printing; none when nothing can be copied.
+std::unique_ptr<TDoc> SelectionDocument(TDoc& source) {
+  std::unique_ptr<TDoc> holder = CopySelectionToHolder(source);
+  if (!holder) return nullptr;
+  source.UpdateSectionRanges();
+  const int32_t startPar = source.Selection().GetRange(0).start.paragraph;
+  const TSection* startSection = source.Sections().empty() ? nullptr : source.Sections().front();
+  for (const TSection* section : source.Sections())
+    if (section->firstPar <= startPar) startSection = section;
+  holder->UpdateSectionRanges();
+  if (startSection)
+    for (TSection* section : holder->Sections()) section->pageSettings = startSection->pageSettings;
+  holder->View().UpdatePageMetrics();
+  holder->Layout().Paginate(*holder, 0, INT_MAX);
+  UpdateFieldsOnEnteringPrintPreview(*holder);
+  return holder->Pages().empty() ? nullptr : std::move(holder);
+}
+
 class TPrintRun {
  public:
   TPrintRun(TDoc& doc, TPrintJobHost& host) : m_doc(doc), m_host(host) {}
 
   TPrintOutcome Run() {
     TDocView& view = m_doc.View();
+    const bool whiteSpaceHidden = PageViewOptions().Has(TPageViewOptions::kHideSpaceBetweenPages);
+    if (whiteSpaceHidden) m_host.FlipWhiteSpace();
     const bool draft = view.IsDraft();
     if (draft) view.EnterTemporaryViewMode(TViewMode::PrintLayout);
     m_doc.Layout().Paginate(m_doc, 0, INT_MAX);
@@ -76,6 +99,11 @@ class TPrintRun {
     const int32_t zoomBefore = view.Zoom();
 
     m_device = m_host.ExecutePrintDialog(m_doc, m_envelopePages, m_choices);
+    if (m_device && m_choices.selection) {
+      m_holder = SelectionDocument(m_doc);
+      if (!m_holder) m_device.reset();
+    }
+    m_printed = m_holder ? m_holder.get() : &m_doc;
     TPrintOutcome outcome = TPrintOutcome::Cancelled;
     if (m_device) {
       TFlagGuard state(m_doc.Flags(), {TDocFlag::NoWindow, TDocFlag::DialogPreview, TDocFlag::OperationRunning});
@@ -90,7 +118,10 @@ class TPrintRun {
       // Back to the screen's zoom before the window sees the document again.
       view.SetZoom(zoomBefore);
     }
+    m_holder.reset();
+    m_printed = &m_doc;
     if (draft) view.LeaveTemporaryViewMode(true);
+    if (whiteSpaceHidden) m_host.FlipWhiteSpace();
     if (m_device) {
       m_doc.Layout().ArrangePages(m_doc);
       m_host.EnableMainWindow(true);
@@ -116,14 +147,15 @@ class TPrintRun {
   }
 
   TPrintOutcome PrintPages() {
-    const std::vector<TPage*>& pages = m_doc.Pages();
-    const int32_t printable = static_cast<int32_t>(pages.size()) - m_envelopePages;
+    const std::vector<TPage*>& pages = m_printed->Pages();
+    // The selection's document has no envelopes: all of it prints.
+    const int32_t printable = static_cast<int32_t>(pages.size()) - (m_holder ? 0 : m_envelopePages);
     std::vector<TPageRange> ranges = m_choices.ranges;
     if (ranges.empty()) ranges.push_back({0, printable - 1});
     m_list = PreparePrintPageList(ranges, m_choices.parity, m_choices.reverse);
     std::erase_if(m_list, [&](int32_t page) { return page < 0 || page >= static_cast<int32_t>(pages.size()); });
     if (m_list.empty()) return TPrintOutcome::Cancelled;
-    for (const TPage* page : pages) m_frames.push_back(FrameOf(*page, SectionIndexOf(m_doc, page->section)));
+    for (const TPage* page : pages) m_frames.push_back(FrameOf(*page, SectionIndexOf(*m_printed, page->section)));
     if (!PreparePrinter()) return TPrintOutcome::Cancelled;
 
     TPrintOrderInput input;
@@ -232,7 +264,7 @@ class TPrintRun {
   }
 
   bool PrintPage(int32_t pageIndex) {
-    const std::vector<TPage*>& pages = m_doc.Pages();
+    const std::vector<TPage*>& pages = m_printed->Pages();
     if (pageIndex >= static_cast<int32_t>(pages.size())) return true;
     TPage& page = *pages[static_cast<size_t>(pageIndex)];
     const TPageFrame& frame = m_frames[static_cast<size_t>(pageIndex)];
@@ -241,7 +273,7 @@ class TPrintRun {
     const int32_t slot = m_slotCounter % m_grid.pagesPerSide;
     const TPagePlacement place = PlacePage(m_grid, m_sideSheet, frame, slot, m_extraScale, m_device->DotsPerInch());
     // The zoom brings twips as near to the printer's dots as it goes; the device scales the rest.
-    TDocView& view = m_doc.View();
+    TDocView& view = m_printed->View();
     const int32_t zoom = std::clamp(static_cast<int32_t>(std::lround(place.dotsPerInch * 100.0 / ScreenDpi)), kMinZoom, kMaxZoom);
     if (zoom != view.Zoom()) view.SetZoom(zoom);
     const double scale = static_cast<double>(place.dotsPerInch) / view.PixelsPerInchY();
@@ -249,7 +281,7 @@ class TPrintRun {
     // A rotated page turns a quarter anticlockwise: its top-left corner comes to the slot's bottom-left.
     const int32_t turnedHeight = place.rotated ? static_cast<int32_t>(std::lround(page.pixelRect.Width() * scale)) : 0;
     m_device->PlaceOnSheet(scale, place.rotated, {place.x, place.y + turnedHeight});
-    PaintBox(LayoutContextOf(m_doc), page, TLinePaintTarget{m_device->SheetCanvas(), true}, 0, 0);
+    PaintBox(LayoutContextOf(*m_printed), page, TLinePaintTarget{m_device->SheetCanvas(), true}, 0, 0);
     m_device->PlaceOnSheet(1.0, false, {0, 0});
     ++m_slotCounter;
     if (m_slotCounter % m_grid.pagesPerSide == 0) return EndSide();
@@ -299,6 +331,9 @@ class TPrintRun {
 
   TDoc& m_doc;
   TPrintJobHost& m_host;
+  // Printing the selection: the document made of it, which is printed instead.
+  std::unique_ptr<TDoc> m_holder;
+  TDoc* m_printed = &m_doc;
   TPrintChoices m_choices;
   std::unique_ptr<platform::TPrintDevice> m_device;
   int32_t m_envelopePages = 0;

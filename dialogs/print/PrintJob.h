@@ -17,6 +17,7 @@ class TDoc;
 // What the Print dialog's OK chose for one job.
 struct TPrintChoices {
   std::vector<TPageRange> ranges;  // empty: every page before the envelope pages
+  bool selection = false;  // only the selection, in a document of its own
   TPageParity parity = TPageParity::All;
   bool reverse = false;
   bool twoSided = false;
@@ -46,10 +47,13 @@ class TPrintJobHost {
   // Between the passes of manual two-sided printing; true on OK.
   virtual bool AskTurnPaperOver(const std::string& printer, int32_t sheets, int32_t pass,
                                 const TDuplexSettings& settings) = 0;
+  // Hides or shows the white space between pages (the view command); a job shows it while it
+  // runs when it was hidden.
+  virtual void FlipWhiteSpace() = 0;
   // The main window takes no input while a job runs.
   virtual void EnableMainWindow(bool /*enabled*/) {}
   // After a job of a document with envelope pages at its end: offers to print them too.
-  virtual void OfferEnvelopes(TDoc& /*doc*/, int32_t /*envelopePages*/) {}
+  virtual void OfferEnvelopes(TDoc& doc, int32_t envelopePages) = 0;
 };
 
 TPrintOutcome PrintDocument(TDoc& doc, TPrintJobHost& host);

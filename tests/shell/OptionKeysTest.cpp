@@ -149,6 +149,14 @@ TEST_F(OptionKeysTest, KeysReadByTheirRules) {
          EXPECT_EQ(GeneralOptions().favoriteFonts, (std::vector<std::string>{"Alpha", "Zeta"}));
          EXPECT_EQ(EnvelopeOptions().width, 2000);
        }},
+      {"damaged envelope values read as their defaults or bounds",
+       "[General]\r\nLastRunVer=40400000\r\n[Envelopes]\r\nFlags=67329\r\nDA_Top=3000\r\nWidth=x\r\nRA_Left=99999\r\n",
+       [] {
+         EXPECT_EQ(EnvelopeTexts().flags, (std::array<uint8_t, 3>{1, 5, 1}));
+         EXPECT_EQ(EnvelopeOptions().deliveryTop, 4000);
+         EXPECT_EQ(EnvelopeOptions().width, 9360);
+         EXPECT_EQ(EnvelopeOptions().returnLeft, 8000);
+       }},
       {"40200004 reads them from General",
        "[General]\r\nLastRunVer=40200004\r\nRunCount=9\r\n[Internal]\r\nRunCount=4\r\n",
        [] {

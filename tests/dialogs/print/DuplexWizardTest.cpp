@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPushButton>
+
+#include "dialogs/print/DuplexPictures.h"
 #include "dialogs/print/DuplexWizard.h"
 #include "platform/UserPrompt.h"
 
@@ -67,6 +71,34 @@ TEST(DuplexWizardTest, TurnPaperPromptNamesSheetsAndTheSideToFace) {
   platform::TScriptedPrompts declined;
   declined.PushChoice("Cancel");
   EXPECT_FALSE(AskTurnPaperOver("Office", 2, 0, {}));
+}
+
+TEST(DuplexWizardTest, BetweenThePassesTheTipOnTurningTheStackIsOffered) {
+  TTwoSidePrintFrm first("Two-Sided Printing (Office)", "Please place 2 blank paper sheet(s)", 0, 16);
+  EXPECT_EQ(first.findChild<QPushButton*>(QStringLiteral("TipBtn")), nullptr);
+  TTwoSidePrintFrm second("Two-Sided Printing (Office)", "When printing of the 2 page(s) is complete", 1, 20);
+  auto* tip = second.findChild<QPushButton*>(QStringLiteral("TipBtn"));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->text().toStdString(), "Important &Tip...");
+  platform::TScriptedPrompts prompts;
+  prompts.PushChoice("OK");
+  tip->click();
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_NE(prompts.Asked()[0].text.find("rotate the stack of pages through 180 degrees"), std::string::npos);
+}
+
+TEST(DuplexWizardTest, PicturesAreComposedFromTheBaseAndItsOverlays) {
+  const QImage printer = BuildDuplexPicture(0);
+  ASSERT_FALSE(printer.isNull());
+  // An overlay changes the bottom-right corner of the printer; the tray bits take the tray base.
+  const QImage printed = BuildDuplexPicture(1);
+  EXPECT_EQ(printed.size(), printer.size());
+  EXPECT_NE(printed.pixel(printed.width() - 8, printed.height() - 8), printer.pixel(printer.width() - 8, printer.height() - 8));
+  EXPECT_NE(BuildDuplexPicture(64), printer);
+  // The overlay's key colour stays transparent: the base shows through its corner pixel.
+  EXPECT_EQ(printed.pixel(printed.width() - 1, printed.height() - 1), printer.pixel(printer.width() - 1, printer.height() - 1));
+  EXPECT_FALSE(BindingPicture(false).isNull());
+  EXPECT_NE(BindingPicture(false), BindingPicture(true));
 }
 
 }  // namespace

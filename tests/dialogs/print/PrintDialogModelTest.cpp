@@ -183,6 +183,12 @@ TEST_F(PrintDialogModelTest, OkStoresTheChoicesAndTheOptions) {
   model.range = TPrintRange::AllPages;
   ASSERT_EQ(model.Ok(Wizard(false), choices), TPrintDialogModel::TOkResult::Accepted);
   EXPECT_EQ(choices.ranges, (std::vector<TPageRange>{{0, 7}}));
+  EXPECT_FALSE(choices.selection);
+  // "Selection" prints every page of the selection's own document.
+  model.range = TPrintRange::Selection;
+  ASSERT_EQ(model.Ok(Wizard(false), choices), TPrintDialogModel::TOkResult::Accepted);
+  EXPECT_TRUE(choices.ranges.empty());
+  EXPECT_TRUE(choices.selection);
 }
 
 }  // namespace

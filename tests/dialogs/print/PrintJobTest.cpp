@@ -16,10 +16,13 @@
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "dialogs/print/PrintJob.h"
+#include "document/layout/PageMarks.h"
+#include "formats/WriterFrame.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Section.h"
 #include "platform/Printer.h"
 #include "platform/UserPrompt.h"
+#include "tests/support/InstalledLoader.h"
 #include "tests/support/PeerPrograms.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/ShownPages.h"
@@ -64,6 +67,10 @@ class TFakeHost : public TPrintJobHost {
   }
   void EnableMainWindow(bool enabled) override { windowEnabled = enabled; }
   void OfferEnvelopes(TDoc&, int32_t) override { envelopesOffered = true; }
+  void FlipWhiteSpace() override {
+    PageViewOptions().flags ^= TPageViewOptions::kHideSpaceBetweenPages;
+    ++whiteSpaceFlips;
+  }
 
   TPrintChoices choices;
   bool cancel = false;
@@ -73,6 +80,7 @@ class TFakeHost : public TPrintJobHost {
   int32_t envelopesSeen = -1;
   bool windowEnabled = true;
   bool envelopesOffered = false;
+  int whiteSpaceFlips = 0;
 };
 
 class PrintJobTest : public testing::Test {
@@ -107,6 +115,36 @@ class PrintJobTest : public testing::Test {
   int32_t zoomBefore = 0;
   int32_t ppiBefore = 0;
 };
+
+TEST_F(PrintJobTest, OnlyTheSelectionPrintsFromADocumentOfItsOwn) {
+  const testsupport::TInstalledLoader loader;
+  InstallDocumentWriter();
+  pages.FillPages(3);
+  pages.doc->Selection().SetRange(1, 0, 1, 4);
+  host.choices.selection = true;
+  const size_t parsBefore = static_cast<size_t>(pages.doc->ParCount());
+  ASSERT_EQ(Print(), TPrintOutcome::Printed);
+  EXPECT_EQ(SheetsPerJob(), (std::vector<size_t>{1}));
+  EXPECT_EQ(host.recorder.Jobs()[0].sheets[0].setup.width, TShownPages::kPageWidth);
+  EXPECT_EQ(static_cast<size_t>(pages.doc->ParCount()), parsBefore);
+  ExpectRestored();
+}
+
+TEST_F(PrintJobTest, HiddenWhiteSpaceIsShownWhileTheJobRunsAndHiddenAgainAfterEveryExit) {
+  pages.FillPages(2);
+  for (const bool cancel : {false, true}) {
+    PageViewOptions().flags |= TPageViewOptions::kHideSpaceBetweenPages;
+    host.whiteSpaceFlips = 0;
+    host.cancel = cancel;
+    (void)Print();
+    EXPECT_EQ(host.whiteSpaceFlips, 2) << cancel;
+    EXPECT_TRUE(PageViewOptions().Has(TPageViewOptions::kHideSpaceBetweenPages)) << cancel;
+  }
+  PageViewOptions().flags &= ~TPageViewOptions::kHideSpaceBetweenPages;
+  host.whiteSpaceFlips = 0;
+  (void)Print();
+  EXPECT_EQ(host.whiteSpaceFlips, 0);
+}
 
 TEST_F(PrintJobTest, EveryPageOnItsOwnSheetAtThePageSize) {
   pages.FillPages(3);
