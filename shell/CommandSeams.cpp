@@ -15,6 +15,7 @@
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
+#include "dialogs/ObjectDialogs.h"
 #include "dialogs/ParagraphDialogs.h"
 #include "formats/SavingCommands.h"
 #include "formats/html/HtmlReader.h"
@@ -184,6 +185,7 @@ void InstallCommandSeams() {
   static TShellTableCommandHooks tableHooks;
   SetTableCommandHooks(&tableHooks);
   InstallParagraphDialogs();
+  InstallObjectDialogs();
   InstallClipLibraryServices();
   InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);

@@ -34,6 +34,7 @@
 #include "document/ops/UndoNames.h"
 #include "platform/UserPrompt.h"
 #include "tests/commands/CommandFixture.h"
+#include "tests/commands/FakeObjectDialogs.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/ScopedOptions.h"
@@ -81,6 +82,7 @@ class TableRangeCommandsTest : public CommandTest {
 
   TShownDocument shown;
   TRangeHooks rangeHooks;
+  TFakeObjectDialogs dialogs;
   TTableCommandHooks* previousHooks = nullptr;
   testsupport::TScopedOptions<TGeneralOptions> options{GeneralOptions()};
 };
@@ -95,7 +97,7 @@ TEST_F(TableRangeCommandsTest, TableCommandsAsAUserMeetsThem) {
     std::vector<TTextRange> selection;  // one empty range: a caret
     int32_t id;
     std::string enabled;                // "on" or the reason code
-    std::vector<std::string> answers;   // prompt values, each answered with OK
+    std::vector<std::string> answers;   // dialog records, each answered with OK
     std::string texts;                  // the paragraphs afterwards; empty: unchanged
   };
   const auto grid = [](const char* g) { return [g](TDoc& d) { TTableBuilder(d).Grid(g).Text(u"z"); }; };
@@ -103,7 +105,7 @@ TEST_F(TableRangeCommandsTest, TableCommandsAsAUserMeetsThem) {
   const TCase cases[] = {
       {"insert a table at a caret outside tables", text, {RangeOf(2, 0, 2, 0)}, kCommandInsertTable, "on", {"2 1"},
        "a<9>b$ c<9>d$ | | # z$"},
-      {"convert the selected text", text, {RangeOf(0, 0, 1, 4)}, kCommandInsertTable, "on", {"2 9"},
+      {"convert the selected text", text, {RangeOf(0, 0, 1, 4)}, kCommandInsertTable, "on", {"2 2 9"},
        "a| b| # c| d| # z$"},
       {"inside a table without a selection: the selection contains tables", grid(kThreeRows), {RangeOf(0, 0, 0, 0)},
        kCommandInsertTable, "13", {}, ""},
@@ -134,14 +136,14 @@ TEST_F(TableRangeCommandsTest, TableCommandsAsAUserMeetsThem) {
     doc().History().ClearUndoHistory();
     Select(c.selection);
     const std::string before = ParTexts(doc());
-    platform::TScriptedPrompts prompts;
+    dialogs.shown.clear();
     EXPECT_EQ(Enabled(c.id), c.enabled);
-    for (const std::string& value : c.answers) prompts.Push({.choice = 0, .optionChecked = false, .value = value});
+    dialogs.answers.assign(c.answers.begin(), c.answers.end());
     ExecuteCommand(c.id);
     EXPECT_EQ(ParTexts(doc()), c.texts.empty() ? before : c.texts);
-    EXPECT_EQ(prompts.Remaining(), 0u) << "every dialog asked";
+    EXPECT_TRUE(dialogs.answers.empty()) << "every dialog asked";
     if (c.answers.empty()) {
-      EXPECT_TRUE(prompts.Asked().empty()) << "no dialog";
+      EXPECT_TRUE(dialogs.shown.empty()) << "no dialog";
     }
     if (!c.texts.empty()) {
       ASSERT_TRUE(doc().History().CanUndo());
@@ -168,10 +170,10 @@ TEST_F(TableRangeCommandsTest, ACancelledDialogAppliesNothing) {
     TTableBuilder(doc()).Grid("ab|cd").Text(u"z");
     Select({RangeOf(id == kCommandInsertTable ? 3 : 0, 0, id == kCommandInsertTable ? 3 : 0, 0)});
     const std::string before = ParTexts(doc());
-    platform::TScriptedPrompts prompts;
-    prompts.PushEscape();
+    dialogs.shown.clear();
+    dialogs.answers = {"cancel"};
     ExecuteCommand(id);
-    EXPECT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(ParTexts(doc()), before);
   }
 }
@@ -180,15 +182,57 @@ TEST_F(TableRangeCommandsTest, SplittingOneCellIntoOneOffersTwoColumnsNextTime) 
   TTableBuilder(doc()).Grid("ab|cd").Text(u"z");
   Select({RangeOf(0, 0, 0, 0)});
   GeneralOptions().tableData = {5, 4, 3};
-  platform::TScriptedPrompts prompts;
-  prompts.Push({.choice = 0, .optionChecked = false, .value = "1 1"});
-  prompts.PushEscape();
+  dialogs.answers = {"1 1", "cancel"};
   ExecuteCommand(kCommandSplitCells);
   ExecuteCommand(kCommandSplitCells);
-  ASSERT_EQ(prompts.Asked().size(), 2u);
-  EXPECT_EQ(prompts.Asked()[0].value, "4 3");
-  EXPECT_EQ(prompts.Asked()[1].value, "2 1");
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Split Cells: 4 3", "Split Cells: 2 1"}));
   EXPECT_FALSE(doc().History().CanUndo());
+}
+
+TEST_F(TableRangeCommandsTest, CellShiftDialogsOfferTheirLastChoiceKeptInTheFlags) {
+  struct TCase {
+    int32_t id;
+    int32_t par;            // the caret's paragraph, in the cell "c"
+    const char* answer;
+    uint32_t flag;
+    bool set;
+    const char* nextShown;  // what the dialog offers next time
+  };
+  const TCase cases[] = {
+      {kCommandInsertCells, 3, "down", 0x4000, true, "Insert Cells: down"},
+      {kCommandInsertCells, 3, "right", 0x4000, false, "Insert Cells: right"},
+      {kCommandDeleteCells, 3, "left", 0x2000, true, "Delete Cells: left"},
+      {kCommandDeleteCells, 3, "up", 0x2000, false, "Delete Cells: up"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TTableBuilder(doc()).Grid(kThreeRows).Text(u"z");
+    Select({RangeOf(c.par, 0, c.par, 0)});
+    const uint32_t others = GeneralOptions().flags & ~c.flag;
+    dialogs.shown.clear();
+    dialogs.answers = {c.answer, "cancel"};
+    ExecuteCommand(c.id);
+    EXPECT_EQ((GeneralOptions().flags & c.flag) != 0, c.set);
+    EXPECT_EQ(GeneralOptions().flags & ~c.flag, others) << "no other flag changes";
+    EXPECT_TRUE(doc().History().CanUndo());
+    Select({RangeOf(0, 0, 0, 0)});
+    ExecuteCommand(c.id);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1], c.nextShown);
+  }
+}
+
+TEST_F(TableRangeCommandsTest, DefaultPropertiesEditOpensTheDefaultTableInsteadOfInserting) {
+  if (std::filesystem::exists(DefaultTablePath())) GTEST_SKIP() << "the user folder already holds a default table";
+  TTableBuilder(doc()).Text(u"ab");
+  TShownDocument made;
+  rangeHooks.made = made.doc.get();
+  platform::TScriptedPrompts prompts;
+  dialogs.answers = {"edit"};
+  ExecuteCommand(kCommandInsertTable);
+  EXPECT_EQ(ParTexts(doc()), "ab$");
+  EXPECT_EQ(rangeHooks.activated, made.doc.get());
+  EXPECT_TRUE(IsDefaultTableDocument(*made.doc));
 }
 
 TEST_F(TableRangeCommandsTest, ANonContiguousSelectionIsRefusedWithTheMessage) {

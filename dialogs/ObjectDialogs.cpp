@@ -1,0 +1,31 @@
+#include "dialogs/ObjectDialogs.h"
+
+#include "commands/ObjectDialogHooks.h"
+#include "dialogs/CellDialogs.h"
+#include "dialogs/InsTableForm.h"
+
+namespace {
+
+class TInstalledObjectDialogs final : public TObjectDialogs {
+ public:
+  TInsertTableAnswer ShowInsertTableDialog(TDoc& doc, bool converting, TInsertTableChoice& choice) override {
+    return ShowInsTableDialog(doc, converting, choice);
+  }
+  bool ShowSplitCellsDialog(TDoc& doc, int32_t& columns, int32_t& rows) override {
+    return ::ShowSplitCellsDialog(doc, columns, rows);
+  }
+  bool ShowCellShiftDialog(TCellShiftDialog dialog, bool& alternative) override {
+    return ::ShowCellShiftDialog(dialog, alternative);
+  }
+  bool ShowTableToTextDialog(int32_t& separator) override { return ::ShowTableToTextDialog(separator); }
+  bool ShowPictureFormatDialog(const std::vector<TShape*>&, std::vector<TShapeProps>&) override { return false; }
+  bool ShowDropCapDialog(TDropCapRecordBytes&, std::u16string&) override { return false; }
+  bool ShowHorizontalLineDialog(TShapeProps&, int32_t) override { return false; }
+};
+
+}  // namespace
+
+void InstallObjectDialogs() {
+  static TInstalledObjectDialogs dialogs;
+  SetObjectDialogs(&dialogs);
+}
