@@ -2,7 +2,9 @@
 
 #include "commands/ObjectDialogHooks.h"
 #include "dialogs/CellDialogs.h"
+#include "dialogs/DropCapForm.h"
 #include "dialogs/InsTableForm.h"
+#include "dialogs/PictureFormatForm.h"
 
 namespace {
 
@@ -18,8 +20,12 @@ class TInstalledObjectDialogs final : public TObjectDialogs {
     return ::ShowCellShiftDialog(dialog, alternative);
   }
   bool ShowTableToTextDialog(int32_t& separator) override { return ::ShowTableToTextDialog(separator); }
-  bool ShowPictureFormatDialog(const std::vector<TShape*>&, std::vector<TShapeProps>&) override { return false; }
-  bool ShowDropCapDialog(TDropCapRecordBytes&, std::u16string&) override { return false; }
+  bool ShowPictureFormatDialog(const std::vector<TShape*>& pictures, std::vector<TShapeProps>& props) override {
+    return ::ShowPictureFormatDialog(pictures, props);
+  }
+  bool ShowDropCapDialog(TDropCapRecordBytes& record, std::u16string& fontName) override {
+    return ::ShowDropCapDialog(record, fontName);
+  }
   bool ShowHorizontalLineDialog(TShapeProps&, int32_t) override { return false; }
 };
 

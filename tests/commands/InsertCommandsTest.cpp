@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -33,6 +36,7 @@
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 #include "tests/commands/CommandFixture.h"
+#include "tests/commands/FakeObjectDialogs.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/ParagraphDoc.h"
@@ -347,7 +351,7 @@ bool HasDropCap(TDoc& doc) {
 
 TEST_F(InsertCommandsTest, DropCapNeedsALetterAndFollowsTheDialog) {
   testsupport::TScopedOptions options(GeneralOptions());
-  platform::TScriptedPrompts prompts;
+  TFakeObjectDialogs dialogs;
   TTableBuilder(doc()).Text(u" indented").Text(u"Letter").Grid("a|b").Text(u"z");
   Caret(0, 1);
   EXPECT_FALSE(CommandManager().IsEnabled(kCommandInsertDropCap));
@@ -357,16 +361,19 @@ TEST_F(InsertCommandsTest, DropCapNeedsALetterAndFollowsTheDialog) {
   EXPECT_EQ(CommandManager().GetDisabledReason(), "the selection contains tables");
   Caret(1, 2);
   EXPECT_TRUE(CommandManager().IsEnabled(kCommandInsertDropCap));
-  prompts.PushEscape();
+  dialogs.answers = {"cancel"};
   ExecuteInsertCommand(kCommandInsertDropCap);
   EXPECT_FALSE(HasDropCap(doc()));
-  prompts.PushChoice("OK");
+  dialogs.answers = {"2 4 120"};
   ExecuteInsertCommand(kCommandInsertDropCap);
   EXPECT_TRUE(HasDropCap(doc()));
-  GeneralOptions().dropCapData[0] = 0;  // the dialog chose "None"
-  prompts.PushChoice("OK");
+  EXPECT_EQ(dialogs.shown.back(), "Drop Cap: 1 3 0") << "the stored defaults";
+  // What OK returned is the next default.
+  EXPECT_EQ(GeneralOptions().dropCapData, (std::array<uint8_t, 8>{2, 4, 120, 0, 0, 0, 0, 0}));
+  // "None" runs "Remove drop cap".
+  dialogs.answers = {"0 4 120"};
   ExecuteInsertCommand(kCommandInsertDropCap);
-  EXPECT_FALSE(HasDropCap(doc()));
+  EXPECT_EQ(std::ranges::count(AllExecuted(), 15132), 1);
 }
 
 TEST_F(InsertCommandsTest, InsertPictureAsksThroughThePictureCommand) {

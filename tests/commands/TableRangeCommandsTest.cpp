@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "base/ProgramOptions.h"
 #include "commands/DefaultTableEditing.h"
 #include "commands/DisabledReasons.h"
+#include "commands/FileCommandHooks.h"
 #include "commands/PictureCommands.h"
 #include "commands/SectionCommands.h"
 #include "commands/TableCommandHooks.h"
@@ -233,6 +235,50 @@ TEST_F(TableRangeCommandsTest, DefaultPropertiesEditOpensTheDefaultTableInsteadO
   EXPECT_EQ(ParTexts(doc()), "ab$");
   EXPECT_EQ(rangeHooks.activated, made.doc.get());
   EXPECT_TRUE(IsDefaultTableDocument(*made.doc));
+}
+
+// Restore deletes the file; a modified open copy is closed only when the user agrees to lose its
+// changes, and Cancel leaves both as they were.
+TEST_F(TableRangeCommandsTest, RestoringTheDefaultTableAsksBeforeDroppingUnsavedChanges) {
+  if (std::filesystem::exists(DefaultTablePath())) GTEST_SKIP() << "the user folder already holds a default table";
+  class TClosingHooks : public TFileCommandHooks {
+   public:
+    void CloseDocument(TDoc& doc) override { closed.push_back(&doc); }
+    std::vector<TDoc*> closed;
+  } fileHooks;
+  TFileCommandHooks* previous = SetFileCommandHooks(&fileHooks);
+  struct TCase {
+    const char* what;
+    bool open, modified;
+    std::vector<std::string> answers;  // button captions
+    bool removed;
+    size_t questions;
+  };
+  const TCase cases[] = {
+      {"No keeps the file", false, false, {"No"}, false, 1},
+      {"Yes deletes a file that is not open", false, false, {"Yes"}, true, 1},
+      {"an unmodified open copy is closed without a second question", true, false, {"Yes"}, true, 1},
+      {"Cancel keeps a modified open copy and the file", true, true, {"Yes", "Cancel"}, false, 2},
+      {"OK closes the modified copy and deletes the file", true, true, {"Yes", "OK"}, true, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::create_directories(DefaultTablePath().parent_path());
+    std::ofstream(DefaultTablePath()) << "{\\rtf1 }";
+    TShownDocument copy;
+    if (c.open) copy.doc->fileName = DefaultTablePath();
+    copy.doc->SetModified(c.modified);
+    fileHooks.closed.clear();
+    platform::TScriptedPrompts prompts;
+    for (const std::string& answer : c.answers) prompts.PushChoice(answer);
+    EXPECT_EQ(RestoreDefaultTable(), c.removed);
+    EXPECT_EQ(std::filesystem::exists(DefaultTablePath()), !c.removed);
+    EXPECT_EQ(prompts.Asked().size(), c.questions);
+    EXPECT_EQ(prompts.Asked()[0].text, "Do you want to revert to the built-in default properties for new tables?");
+    EXPECT_EQ(fileHooks.closed.size(), c.open && c.removed ? 1u : 0u);
+    std::filesystem::remove(DefaultTablePath());
+  }
+  SetFileCommandHooks(previous);
 }
 
 TEST_F(TableRangeCommandsTest, ANonContiguousSelectionIsRefusedWithTheMessage) {
