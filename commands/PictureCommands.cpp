@@ -10,6 +10,7 @@
 #include "commands/DropCapInsertion.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/EditCommands.h"
+#include "commands/HorizontalLine.h"
 #include "commands/ObjectDialogHooks.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
@@ -290,8 +291,8 @@ bool IsPictureCommand(int32_t id) {
 
 bool IsPictureCommandEnabled(TDoc& doc, int32_t id) {
   switch (id) {
-    // Their dialogs are not part of this version yet.
-    case kCommandHorizontalLineFormat: return RefuseCommand(TWhyDisabled::NotBuilt);
+    // Their dialogs come from the dialogs layer.
+    case kCommandHorizontalLineFormat: return ObjectDialogs() || RefuseCommand(TWhyDisabled::NotBuilt);
     case kCommandDropCapFormat: return ObjectDialogs() || RefuseCommand(TWhyDisabled::NotBuilt);
     case kCommandPictureFormat:
       if (!ObjectDialogs()) return RefuseCommand(TWhyDisabled::NotBuilt);
@@ -328,6 +329,7 @@ void ExecutePictureCommand(TDoc& doc, int32_t id) {
   switch (id) {
     case kCommandPictureFormat: return FormatPicturesInDialog(doc);
     case kCommandDropCapFormat: return FormatDropCapsInDialog(doc);
+    case kCommandHorizontalLineFormat: return FormatHorizontalLines(doc);
     case kCommandPictureLayout:
     case kCommandReducePictureQuality: return EditCommandHooks().ActivateToolbarCommand(id);
     case kCommandSelectPicture: return SelectObjects(doc, TObjectKind::Pictures);

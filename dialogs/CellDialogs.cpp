@@ -31,6 +31,7 @@ TUpDownEdit* MakeCountEdit(QWidget* parent, const char* name, const char* captio
   edit->setObjectName(Text(name));
   edit->setGeometry(120, top, 44, 22);
   label->setBuddy(edit);
+  edit->SetSepDigits(0);
   edit->Min = 1;
   edit->Max = kMaxRowCells;
   edit->Increment = 1;

@@ -154,6 +154,7 @@ TDropCapForm::TDropCapForm(const TDropCapRecordBytes& record, const std::u16stri
     return edit;
   };
   m_lineEdt = makeField("LineEdt", "&Lines to drop:", fieldsTop);
+  m_lineEdt->SetSepDigits(0);
   m_lineEdt->Min = 1;
   m_lineEdt->Max = kMaxDropCapLines;
   m_lineEdt->Increment = 1;

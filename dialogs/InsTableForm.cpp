@@ -27,6 +27,7 @@ constexpr int kChoiceEdit = 2;
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
 void SetUpCountEdit(TUpDownEdit& edit, int32_t maximum) {
+  edit.SetSepDigits(0);
   edit.Min = 1;
   edit.Max = maximum;
   edit.Increment = 1;

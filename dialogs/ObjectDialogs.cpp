@@ -3,6 +3,7 @@
 #include "commands/ObjectDialogHooks.h"
 #include "dialogs/CellDialogs.h"
 #include "dialogs/DropCapForm.h"
+#include "dialogs/HorizontalLineForm.h"
 #include "dialogs/InsTableForm.h"
 #include "dialogs/PictureFormatForm.h"
 
@@ -26,7 +27,9 @@ class TInstalledObjectDialogs final : public TObjectDialogs {
   bool ShowDropCapDialog(TDropCapRecordBytes& record, std::u16string& fontName) override {
     return ::ShowDropCapDialog(record, fontName);
   }
-  bool ShowHorizontalLineDialog(TShapeProps&, int32_t) override { return false; }
+  bool ShowHorizontalLineDialog(TShapeProps& props, int32_t availableWidth) override {
+    return ::ShowHorizontalLineDialog(props, availableWidth);
+  }
 };
 
 }  // namespace

@@ -268,6 +268,7 @@ void TShpFormatForm::BuildSizePage(QWidget* page) {
   m_scaleXEdit = MakeEdit(scaleGroup, "ScaleXEdit", "Wi&dth:", 10, 24, 56);
   m_scaleYEdit = MakeEdit(scaleGroup, "ScaleYEdit", "H&eight:", 230, 24, 56);
   for (TUpDownEdit* edit : {m_scaleXEdit, m_scaleYEdit}) {
+    edit->SetSepDigits(0);
     edit->SetTailString(u"%");
     edit->Min = kMinPictureScale;
     edit->Max = kMaxPictureScale;
