@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <iterator>
 
 #include "base/MeasureUnits.h"
 #include "base/MessageBox.h"
@@ -28,6 +29,12 @@ constexpr int64_t kPercentItem = 0;
 constexpr int64_t kLengthItem = 1;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
+
+const char* UnitName() {
+  constexpr const char* kNames[] = {"Centimeters", "Inches", "Points", "Picas", "Millimeters"};
+  const auto unit = static_cast<size_t>(MeasurementUnit());
+  return unit < std::size(kNames) ? kNames[unit] : kNames[0];
+}
 
 }  // namespace
 
@@ -69,7 +76,7 @@ THRForm::THRForm(TShapeProps& props, int32_t availableWidth)
   measureLbl->setGeometry(240, 8, 110, 18);
   measureLbl->setBuddy(m_wCmbBx);
   m_wCmbBx->AddItem("Percent", kPercentItem);
-  m_wCmbBx->AddItem(GetMeasureUnitName(), kLengthItem);
+  m_wCmbBx->AddItem(UnitName(), kLengthItem);
   m_hEdt = new TUpDownEdit(this);
   m_hEdt->setObjectName(Text("HEdt"));
   m_hEdt->setGeometry(104, 42, 90, 22);
