@@ -388,6 +388,34 @@ TEST_F(TableRangeCommandsTest, PictureStatesAndColourReduction) {
   }
 }
 
+TEST_F(TableRangeCommandsTest, ThePictureDialogAppliesOnlyChangedCopiesInOneStep) {
+  FillParagraphs(doc(), {{TContentBuilder().Text(u"ab").Mark()}});
+  doc().selectedShapes.clear();
+  TShape* first = AddPicture(doc(), swSquare, saLeft, saLeft, 16);
+  TShape* second = AddPicture(doc(), swSquare, saLeft, saLeft, 16);
+  doc().caret = PosAt(0, 0);
+  doc().History().ClearUndoHistory();
+  EXPECT_EQ(Enabled(kCommandPictureFormat), "on");
+  dialogs.answers = {"cancel"};
+  ExecuteCommand(kCommandPictureFormat);
+  EXPECT_EQ(dialogs.shown.back(), "Picture: 2");
+  EXPECT_FALSE(doc().History().CanUndo());
+  dialogs.answers = {"ok"};
+  ExecuteCommand(kCommandPictureFormat);
+  EXPECT_FALSE(doc().History().CanUndo()) << "nothing changed, nothing recorded";
+  dialogs.editPicture = [](TShapeProps& props) {
+    if (props.wrapSide == 0) props.wrapSide = 2;
+  };
+  second->Props().wrapSide = 2;
+  dialogs.answers = {"ok"};
+  ExecuteCommand(kCommandPictureFormat);
+  EXPECT_EQ(first->Props().wrapSide, 2);
+  ASSERT_TRUE(doc().History().CanUndo());
+  doc().History().Undo();
+  EXPECT_EQ(first->Props().wrapSide, 0) << "one step";
+  EXPECT_FALSE(doc().History().CanUndo());
+}
+
 TEST_F(TableRangeCommandsTest, UnnamedIdsNeedADocumentAndDoNothing) {
   hooks.active = nullptr;
   EXPECT_FALSE(CommandManager().IsEnabled(17500));
