@@ -225,3 +225,56 @@ TEST(PictureFormatModel, TheInfoTextNamesFormatsSizesAndPixels) {
 }
 
 }  // namespace
+
+#include "document/model/Document.h"
+#include "document/model/LayoutBox.h"
+#include "document/model/Line.h"
+#include "document/model/Paragraph.h"
+#include "document/model/Shape.h"
+#include "document/model/ShapePlacement.h"
+#include "tests/support/ContentBuilder.h"
+#include "tests/support/FakeDocView.h"
+#include "tests/support/ParagraphDoc.h"
+
+namespace {
+
+// A centred picture on a laid-out page: "A&bsolute position" measures it from the column and
+// it stays where it showed; so does changing the frame it is measured from.
+TEST(PictureFormatModel, AnAbsolutePositionKeepsALaidOutPictureWhereItWas) {
+  TShownDocument shown;
+  TDoc& doc = *shown.doc;
+  FillParagraphs(doc, {{TContentBuilder().Text(u"ab").Mark()}});
+  shown.layout.PlaceOnPage(doc, 0, 0);
+  TLine* line = doc.Par(0).Lines().front();
+  line->Top = 500;
+  const TBox* page = line->Box;
+  TFloatingShape floating = AddFloatingShape(doc, 1000, 1000, swSquare);
+  doc.AddRangeObject(floating.anchor);
+  TShape& picture = *floating.shape;
+  picture.SetAnchorPosition(&doc.Par(0), 0);
+  TShapeProps& own = picture.Props();
+  own.SetProp(kShapePropPosH, saCentre);
+  own.SetProp(kShapePropPosRelH, srPage);
+  own.SetProp(kShapePropPosV, saAbsolute);
+  own.SetProp(kShapePropPosRelV, srPage);
+  own.position = {0, 2000, 1000, 3000};
+  const auto placed = [&](const TShapeProps& props) {
+    uint8_t draftAlign = 0;
+    return CalcPlacedRect(props, props.position, MakeShapePlacementFrame(picture, *page, 500), draftAlign);
+  };
+  const platform::TRect before = placed(own);
+  std::vector<TShapeProps> copies{own};
+  std::vector<std::unique_ptr<TPictureFormatTarget>> targets;
+  targets.push_back(MakePictureFormatTarget(picture));
+  TPictureFormatModel model(std::move(targets), copies);
+  model.ChooseAbsolute(true);
+  EXPECT_EQ(copies[0].GetProp(kShapePropPosH), saAbsolute);
+  EXPECT_EQ(copies[0].GetProp(kShapePropPosRelH), srColumn);
+  EXPECT_EQ(placed(copies[0]).left, before.left);
+  EXPECT_EQ(placed(copies[0]).right, before.right);
+  model.SetAbsoluteReference(false, srMargin);
+  EXPECT_EQ(copies[0].GetProp(kShapePropPosRelV), srMargin);
+  EXPECT_EQ(placed(copies[0]).top, before.top) << "the vertical frame changed, the place did not";
+}
+
+}  // namespace

@@ -109,7 +109,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
                           8125, 8120, 12000, 9000, 9280}) {
     QAction* item = MenuItem(id);
     ASSERT_NE(item, nullptr) << id;
-    EXPECT_TRUE(item->isEnabled()) << id;
+    EXPECT_TRUE(item->isEnabled()) << id << " " << item->toolTip().toStdString();
     EXPECT_FALSE(item->toolTip().startsWith(QStringLiteral("This command"))) << id;
   }
   platform::SetPromptHandler(scripted);
