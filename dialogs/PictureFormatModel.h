@@ -78,7 +78,6 @@ class TPictureFormatModel {
   int32_t MaxSize() const;
   // "Graphic format: ...\r\rGraphic file size: ... bytes\r\r[Original size in pixels: w x h]".
   std::string InfoText() const;
-  size_t Count() const { return m_props.size(); }
 
   // ---- Changes, applied to every picture's copy; the merged values follow.
   void ChooseTile(int tile);

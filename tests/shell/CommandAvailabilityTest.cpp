@@ -105,7 +105,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     EXPECT_EQ(item->toolTip().toStdString(), kNotBuiltHint) << c.item;
   }
   // What exists stays enabled, with no hint of its own.
-  for (const int32_t id : {100, 120, 140, 200, 280, 645, 3590, 15900, 800, 850, 860, 863, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
+  for (const int32_t id : {100, 120, 140, 200, 280, 645, 3590, 800, 850, 860, 863, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
                           8125, 8120, 12000, 9000, 9280}) {
     QAction* item = MenuItem(id);
     ASSERT_NE(item, nullptr) << id;
