@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/MessageBox.h"
+#include "commands/FileCommandHooks.h"
 #include "commands/TableCommandHooks.h"
 #include "document/model/DefaultTableFormat.h"
 #include "document/model/Document.h"
@@ -20,6 +21,12 @@ constexpr char kMsgDefaultTableUse[] =
     "Use the \"Table | Table Properties...\" menu command to specify the desired default properties (borders, "
     "margins, align, shading, etc) for new tables.\r\rChoose the \"File | Save\" menu command to save changes to "
     "the default table properties.";
+constexpr char kMsgRestoreDefaultTable[] =
+    "Do you want to revert to the built-in default properties for new tables?";
+constexpr char kMsgDiscardDefaultTableChanges[] =
+    "The default table document is open and has unsaved changes. Reverting to the built-in default properties "
+    "closes it and discards them.";
+constexpr char kMsgDefaultTableNotDeleted[] = "The default table file could not be deleted:\r\r%s";
 
 bool SamePath(const fs::path& a, const fs::path& b) {
   if (a.empty()) return false;
@@ -27,9 +34,14 @@ bool SamePath(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, error) || a.lexically_normal() == b.lexically_normal();
 }
 
-TDoc* OpenDefaultTableDocument(const fs::path& path) {
+TDoc* OpenCopyOf(const fs::path& path) {
   for (TDoc* open : OpenDocuments())
     if (SamePath(open->fileName, path)) return open;
+  return nullptr;
+}
+
+TDoc* OpenDefaultTableDocument(const fs::path& path) {
+  if (TDoc* open = OpenCopyOf(path)) return open;
   std::error_code error;
   if (fs::is_regular_file(path, error)) return TableCommandHooks().OpenDocument(path);
   TDoc* made = TableCommandHooks().NewDocument();
@@ -66,4 +78,21 @@ void EditDefaultTable() {
   }
   doc->Layout().ScrollToCaret(*doc, TScrollMode::Default);
   ShowInfo(kMsgDefaultTableUse);
+}
+
+bool RestoreDefaultTable() {
+  if (ShowMessageBox(kMsgRestoreDefaultTable, TMessageKind::Confirmation, kMbYes | kMbNo) != kResultYes) return false;
+  const fs::path path = DefaultTablePath();
+  TDoc* open = OpenCopyOf(path);
+  // The user's unsaved edits are not thrown away without asking; Cancel leaves everything as it was.
+  if (open && open->IsModified() &&
+      ShowMessageBox(kMsgDiscardDefaultTableChanges, TMessageKind::Warning, kMbOk | kMbCancel) != kResultOk)
+    return false;
+  if (open) FileCommandHooks().CloseDocument(*open);
+  std::error_code error;
+  if (!fs::remove(path, error) && error) {
+    ShowWarningFmtW(kMsgDefaultTableNotDeleted, path.u16string());
+    return false;
+  }
+  return true;
 }

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "base/FontManager.h"
 #include "base/ProgramOptions.h"
 #include "commands/Command.h"
+#include "commands/PictureCommands.h"
+#include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
@@ -13,7 +16,6 @@
 #include "document/model/TableStructure.h"
 #include "document/ops/DropCaps.h"
 #include "document/ops/OperationDispatcher.h"
-#include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -29,10 +31,46 @@ std::vector<TField*> DropCapsOf(TDoc& doc, int32_t par) {
   return caps;
 }
 
+std::vector<TField*> SelectedDropCaps(TDoc& doc) {
+  ClassifySelectionObjects(doc, kAnyFieldType);
+  return doc.selectionObjects.dropCaps;
+}
+
+// The dialog's answer as the drop-cap operation takes it.
+TDropCapSettings SettingsOf(const TDropCapRecordBytes& record) {
+  TDropCapSettings settings;
+  settings.type = record[0];
+  settings.lines = record[1];
+  settings.distance = static_cast<uint16_t>(record[2] | record[3] << 8);
+  // A distance read from the record is signed; the "keep" mark stays as it is.
+  if (settings.distance != kKeepDropCapDistance) settings.distance = static_cast<int16_t>(settings.distance);
+  return settings;
+}
+
+// Position none removes the drop caps; any other performs the drop-cap operation.
+void ApplyDropCapChoice(TDoc& doc, const std::vector<TField*>* dropCaps, const TDropCapRecordBytes& record,
+                        const std::u16string& font) {
+  if (record[0] == 0) {
+    ExecuteCommand(kCommandRemoveDropCap);
+    return;
+  }
+  const TDropCapSettings settings = SettingsOf(record);
+  PerformOperation(doc, TOperationKind::FormatDropCaps,
+                   TDropCapsArgs{.dropCaps = dropCaps, .settings = &settings, .fontName = font.empty() ? nullptr : &font});
+}
+
+std::u16string FontAt(TDoc& doc, const TField& field) {
+  TCharProps props{};
+  CharAttrsAt(doc, FieldRange(doc, field).start, props);
+  const TRegFont* font = TFontManager::FontOfHandle(static_cast<THandle>(props[cpFont]));
+  return font ? font->Name : std::u16string();
+}
+
 }  // namespace
 
 bool CanInsertDropCap(TDoc& doc) {
   const int32_t par = FirstSelectedPar(doc);
+  if (!ObjectDialogs()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (IsEditingHeaderFooter(doc)) return RefuseCommand(TWhyDisabled::HeaderFooterEdited);
   if (IsTablePar(doc, doc.caret.paragraph)) return RefuseCommand(TWhyDisabled::SelectionHasTables);
   const TStory story = doc.StoryOfPar(par);
@@ -44,27 +82,39 @@ bool CanInsertDropCap(TDoc& doc) {
 }
 
 void InsertDropCap(TDoc& doc) {
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::Dialog;
-  prompt.caption = "Drop Cap";
-  prompt.choices = {"OK", "Cancel"};
-  if (platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; }).choice != 0) return;
-  const TGeneralOptions& options = GeneralOptions();
-  const uint8_t kind = options.dropCapData[0];
-  if (kind == 0) {
-    // No settings: the paragraph's drop cap goes.
-    const std::vector<TField*> caps = DropCapsOf(doc, FirstSelectedPar(doc));
-    if (!caps.empty())
-      PerformOperation(doc, TOperationKind::FormatDropCaps,
-                       TDropCapsArgs{.dropCaps = &caps, .settings = nullptr, .fontName = nullptr});
-    return;
+  TGeneralOptions& options = GeneralOptions();
+  TDropCapRecordBytes record = options.dropCapData;
+  std::u16string font = platform::Utf8ToUtf16(options.dropCapFont);
+  if (!ObjectDialogs() || !ObjectDialogs()->ShowDropCapDialog(record, font)) return;
+  // What the dialog returns becomes the defaults of the next drop cap.
+  options.dropCapData = record;
+  options.dropCapFont = platform::Utf16ToUtf8(font);
+  ApplyDropCapChoice(doc, nullptr, record, font);
+}
+
+TDropCapRecordBytes CommonDropCapRecord(TDoc& doc) {
+  TDropCapRecordBytes record{kKeepDropCapByte, kKeepDropCapByte, 0, kKeepDropCapByte, 0, 0, 0, 0};
+  const std::vector<TField*> caps = SelectedDropCaps(doc);
+  if (caps.empty()) return record;
+  const TDropCapRecord& first = caps.front()->dropCap;
+  record[0] = first.type;
+  record[1] = static_cast<uint8_t>(first.lines);
+  int32_t distance = first.distance;
+  for (const TField* cap : caps) {
+    if (cap->dropCap.type != first.type) record[0] = kKeepDropCapByte;
+    if (cap->dropCap.lines != first.lines) record[1] = kKeepDropCapByte;
+    if (cap->dropCap.distance != first.distance) distance = kKeepDropCapDistance;
   }
-  TDropCapSettings settings;
-  settings.type = kind;
-  settings.lines = options.dropCapData[1];
-  settings.distance = options.dropCapData[2] | (options.dropCapData[3] << 8) | (options.dropCapData[4] << 16) |
-                      (options.dropCapData[5] << 24);
-  const std::u16string font = platform::Utf8ToUtf16(options.dropCapFont);
-  PerformOperation(doc, TOperationKind::FormatDropCaps,
-                   TDropCapsArgs{.dropCaps = nullptr, .settings = &settings, .fontName = font.empty() ? nullptr : &font});
+  record[2] = static_cast<uint8_t>(distance);
+  record[3] = static_cast<uint8_t>(distance >> 8);
+  return record;
+}
+
+void FormatDropCapsInDialog(TDoc& doc) {
+  const std::vector<TField*> caps = SelectedDropCaps(doc);
+  if (caps.empty() || !ObjectDialogs()) return;
+  TDropCapRecordBytes record = CommonDropCapRecord(doc);
+  std::u16string font = FontAt(doc, *caps.front());
+  if (!ObjectDialogs()->ShowDropCapDialog(record, font)) return;
+  ApplyDropCapChoice(doc, &caps, record, font);
 }

@@ -10,6 +10,7 @@
 #include "commands/FieldInsertion.h"
 #include "commands/FileCommandHooks.h"
 #include "commands/HorizontalLine.h"
+#include "commands/ObjectDialogHooks.h"
 #include "commands/SpecialCharacters.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
@@ -53,9 +54,7 @@ bool SelectionInNotes(const TDoc& doc) {
 bool AsksUnbuiltDialog(int32_t id) {
   switch (id) {
     case kCommandInsertDateTime:
-    case kCommandInsertField:
-    case kCommandInsertDropCap: return true;
-    case kCommandInsertHorizontalLine: return !HorizontalLineOptions().withoutDialog;
+    case kCommandInsertField: return true;
     default: return false;
   }
 }
@@ -119,6 +118,8 @@ bool IsInsertCommandEnabled(int32_t id) {
   }
   if (id == kCommandInsertClip && ClipLibraryHooks().ChosenClip().empty()) return RefuseCommand(TWhyDisabled::NoClipChosen);
   if (AsksUnbuiltDialog(id) && !platform::PromptHandlerInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (id == kCommandInsertHorizontalLine && !HorizontalLineOptions().withoutDialog && !ObjectDialogs())
+    return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandInsertDropCap && !CanInsertDropCap(*doc)) return false;
   return !ObjectsSelected();
 }

@@ -1,13 +1,17 @@
 #include "commands/PictureCommands.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
 #include "commands/Command.h"
+#include "commands/DropCapInsertion.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/EditCommands.h"
+#include "commands/HorizontalLine.h"
+#include "commands/ObjectDialogHooks.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -85,26 +89,18 @@ uint8_t StateOf(const std::vector<TShape*>& pictures, int32_t id) {
   return checked == static_cast<std::ptrdiff_t>(pictures.size()) ? 1 : 2;
 }
 
-// The top of the anchor paragraph's first line in the box that holds the anchor line.
-int32_t AnchorParTop(const TShape& shape, const TLine& line) {
-  for (const TLine* first : shape.AnchorPar()->Lines())
-    if (first->Box == line.Box) return first->Top;
-  return line.Top;
-}
-
 // Changes the vertical reference while the picture stays where it is on its page: the offset
 // becomes the distance from the new reference to the place it shows at.
 void ChangeVerticalReference(TShape& shape, TShapeProps& props, int32_t reference) {
-  TLine* line = shape.AnchorPar() ? shape.GetAnchorLine() : nullptr;
+  const std::optional<TShapePlacementFrame> frame = AnchorPlacementFrame(shape);
   props.SetProp(kShapePropPosRelV, reference);
-  if (!line || !line->Box) return;
+  if (!frame) return;
   props.SetProp(kShapePropPosV, saAbsolute);
   const int32_t shift = shape.page ? shape.page->topShift : 0;
   platform::TRect placed = shape.placedRect;
   placed.top += shift;
   placed.bottom += shift;
-  const platform::TRect offsets =
-      CalcRelativeRect(props, placed, MakeShapePlacementFrame(shape, *line->Box, AnchorParTop(shape, *line)));
+  const platform::TRect offsets = CalcRelativeRect(props, placed, *frame);
   props.position.top = offsets.top;
   props.position.bottom = offsets.bottom;
 }
@@ -257,6 +253,26 @@ void EditWrapPoints(TDoc& doc) {
   doc.Layout().Paint(doc, nullptr);
 }
 
+// The Picture dialog on copies of the selected pictures' properties; the pictures whose copy
+// changed take it in one operation.
+void FormatPicturesInDialog(TDoc& doc) {
+  const std::vector<TShape*> pictures = SelectedPictures(doc);
+  if (pictures.empty()) return;
+  std::vector<TShapeProps> copies;
+  for (const TShape* shape : pictures) copies.push_back(shape->Props());
+  if (!ObjectDialogs()->ShowPictureFormatDialog(pictures, copies)) return;
+  std::vector<TShape*> changed;
+  TShapeFormat format;
+  for (size_t i = 0; i < pictures.size() && i < copies.size(); ++i) {
+    if (copies[i].SameAs(pictures[i]->Props())) continue;
+    changed.push_back(pictures[i]);
+    format.props.push_back(copies[i]);
+  }
+  if (changed.empty()) return;
+  PerformOperation(doc, TOperationKind::FormatShapes,
+                   TFormatShapesArgs{changed, static_cast<uint8_t>(TShapeFormatMode::NewProps), &format});
+}
+
 // More colours than the level keeps in at least one picture.
 bool HasMoreColorsThan(const std::vector<TShape*>& pictures, int32_t colors) {
   return std::any_of(pictures.begin(), pictures.end(),
@@ -275,10 +291,12 @@ bool IsPictureCommand(int32_t id) {
 
 bool IsPictureCommandEnabled(TDoc& doc, int32_t id) {
   switch (id) {
-    // Their dialogs are not part of this version yet.
+    // Their dialogs come from the dialogs layer.
+    case kCommandHorizontalLineFormat: return ObjectDialogs() || RefuseCommand(TWhyDisabled::NotBuilt);
+    case kCommandDropCapFormat: return ObjectDialogs() || RefuseCommand(TWhyDisabled::NotBuilt);
     case kCommandPictureFormat:
-    case kCommandHorizontalLineFormat:
-    case kCommandDropCapFormat: return RefuseCommand(TWhyDisabled::NotBuilt);
+      if (!ObjectDialogs()) return RefuseCommand(TWhyDisabled::NotBuilt);
+      break;
     case kCommandSelectHorizontalLine:
     case kCommandDeleteHorizontalLine:
     case kCommandSelectDropCap:
@@ -309,6 +327,9 @@ void ExecutePictureCommand(TDoc& doc, int32_t id) {
     return;
   }
   switch (id) {
+    case kCommandPictureFormat: return FormatPicturesInDialog(doc);
+    case kCommandDropCapFormat: return FormatDropCapsInDialog(doc);
+    case kCommandHorizontalLineFormat: return FormatHorizontalLines(doc);
     case kCommandPictureLayout:
     case kCommandReducePictureQuality: return EditCommandHooks().ActivateToolbarCommand(id);
     case kCommandSelectPicture: return SelectObjects(doc, TObjectKind::Pictures);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "commands/CommandHooks.h"
 #include "commands/DefaultTableEditing.h"
 #include "commands/EditCommandHooks.h"
+#include "commands/ObjectDialogHooks.h"
 #include "commands/PictureCommands.h"
 #include "commands/SectionCommands.h"
 #include "commands/SelectionCommands.h"
@@ -31,7 +31,6 @@
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/TableConversion.h"
 #include "document/ops/TypingMarks.h"
-#include "platform/UserPrompt.h"
 
 namespace {
 
@@ -44,22 +43,15 @@ constexpr char kMsgBookmarksOrFields[] =
 constexpr int32_t kMaxTableColumns = 63;
 constexpr int32_t kMaxInsertedRows = 16384;
 constexpr int32_t kSeparatorTab = 9;
-constexpr int32_t kSeparatorComma = 44;
 
-// The two shift choices of the Insert Cells and Delete Cells dialogs, kept while the program runs.
-struct TCellShiftChoices {
-  bool insertShiftsDown = false;
-  bool deleteShiftsLeft = false;
-};
-TCellShiftChoices& CellShiftChoices() {
-  static TCellShiftChoices choices;
-  return choices;
-}
+// "Flags": the last choices of the Insert Cells and Delete Cells dialogs.
+constexpr uint32_t kFlagInsertCellsShiftDown = 0x4000;
+constexpr uint32_t kFlagDeleteCellsShiftLeft = 0x2000;
 
 bool IsTableId(int32_t id) { return id >= kCommandInsertTable && id <= kCommandRepeatHeaderRows; }
 
-// The commands whose dialog is only a prompt so far.
-bool AsksUnbuiltDialog(int32_t id, TDoc& doc) {
+// The commands that ask a dialog first.
+bool OpensDialog(int32_t id, TDoc& doc) {
   switch (id) {
     case kCommandInsertTable:
     case kCommandInsertCells:
@@ -97,7 +89,7 @@ bool CanInsertTable(TDoc& doc) {
 bool IsCellAlignmentId(int32_t id) { return id >= kCommandFirstCellAlignment && id <= kCommandLastCellAlignment; }
 
 bool IsTableIdEnabled(TDoc& doc, int32_t id) {
-  if (AsksUnbuiltDialog(id, doc) && !platform::PromptHandlerInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (OpensDialog(id, doc) && !ObjectDialogs()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (IsCellAlignmentId(id)) {
     if (ObjectsSelected()) return false;
     return (IsTablePar(doc, doc.caret.paragraph) || RefuseCommand(TWhyDisabled::NotInTable)) && NotOnlyRowEnds(doc);
@@ -153,32 +145,6 @@ bool IsTableIdEnabled(TDoc& doc, int32_t id) {
   }
 }
 
-// Asks a dialog that is only a prompt so far: the button pressed and the values entered.
-platform::TPromptAnswer AskTableDialog(const std::string& caption, const std::string& value,
-                                       std::vector<std::string> choices = {"OK", "Cancel"}) {
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::Dialog;
-  prompt.caption = caption;
-  prompt.choices = std::move(choices);
-  prompt.value = value;
-  return platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
-}
-
-// The whole numbers of a dialog's value; an entry that is no number ends the list.
-std::vector<int32_t> NumbersOf(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<int32_t> numbers;
-  int32_t number = 0;
-  while (in >> number) numbers.push_back(number);
-  return numbers;
-}
-
-// A character below 32 other than tab counts as paragraph marks.
-int32_t TextToTableSeparator(int32_t code) {
-  if (code == kSeparatorTab) return code;
-  return code < 32 || code > 0xFFFF ? kSeparatorParagraphs : code;
-}
-
 int32_t SelectedParagraphCount(const TDoc& doc) {
   const TTextRange range = doc.Selection().GetOuterRange();
   return range.end.paragraph - range.start.paragraph + 1;
@@ -195,50 +161,48 @@ void InsertOrConvertTable(TDoc& doc) {
     return;
   }
   TGeneralOptions& options = GeneralOptions();
-  std::vector<std::string> choices = {"OK", "Cancel"};
-  if (!IsDefaultTableDocument(doc)) choices.push_back("Default Properties");
-  const std::string preset = std::to_string(options.tableData[0]) + " " +
-                             std::to_string(converting ? kSeparatorTab : options.insertTableRows);
-  const platform::TPromptAnswer answer =
-      AskTableDialog(converting ? "Convert Text to Table" : "Insert Table", preset, choices);
-  if (answer.choice == 2 && choices.size() == 3) return EditDefaultTable();
-  if (answer.choice != 0) return;
-  const std::vector<int32_t> numbers = NumbersOf(answer.value);
-  if (numbers.size() < 2) return;
-  const int32_t columns = std::clamp(numbers[0], 1, kMaxTableColumns);
+  TInsertTableChoice choice{.columns = options.tableData[0], .rows = options.insertTableRows, .separator = 2};
+  const TInsertTableAnswer answer = ObjectDialogs()->ShowInsertTableDialog(doc, converting, choice);
+  if (answer == TInsertTableAnswer::EditDefault) return EditDefaultTable();
+  if (answer != TInsertTableAnswer::Ok) return;
+  const int32_t columns = std::clamp(choice.columns, 1, kMaxTableColumns);
   if (converting) {
-    const int32_t separator = TextToTableSeparator(numbers[1]);
-    // Each paragraph may become a row; with paragraph marks as separator, columns of them do.
-    const int32_t pars = SelectedParagraphCount(doc);
-    const int32_t rows = separator == kSeparatorParagraphs ? (pars + columns - 1) / columns : pars;
+    const int32_t separator = choice.separator == kSeparatorTab || choice.separator >= 32 ? choice.separator
+                                                                                            : kSeparatorParagraphs;
+    // Each paragraph may become a row, so no more rows than paragraphs.
+    const int32_t rows = std::clamp(choice.rows, 1, SelectedParagraphCount(doc));
     PerformOperation(doc, TOperationKind::TextToTable,
                      TTextToTableArgs{.columns = columns, .rows = rows, .separator = separator});
     return;
   }
-  const int32_t rows = std::clamp(numbers[1], 1, kMaxInsertedRows);
+  const int32_t rows = std::clamp(choice.rows, 1, kMaxInsertedRows);
   options.tableData[0] = static_cast<uint8_t>(columns);
   options.insertTableRows = rows;
   PerformOperation(doc, TOperationKind::InsertTable, TInsertTableArgs{.rows = rows, .columns = columns, .rowFormats = nullptr});
 }
 
+// The "Flags" bit follows the dialog's choice; false when it was cancelled.
+bool AskCellShift(TCellShiftDialog dialog, uint32_t flag) {
+  uint32_t& flags = GeneralOptions().flags;
+  bool alternative = (flags & flag) != 0;
+  if (!ObjectDialogs()->ShowCellShiftDialog(dialog, alternative)) return false;
+  flags = alternative ? flags | flag : flags & ~flag;
+  return true;
+}
+
 void InsertCellsDialog(TDoc& doc) {
-  TCellShiftChoices& choices = CellShiftChoices();
-  const platform::TPromptAnswer answer = AskTableDialog("Insert Cells", choices.insertShiftsDown ? "down" : "right");
-  if (answer.choice != 0 || (answer.value != "down" && answer.value != "right")) return;
-  choices.insertShiftsDown = answer.value == "down";
-  PerformOperation(doc, TOperationKind::InsertCells,
-                   TInsertCellsArgs{.shiftDown = static_cast<uint8_t>(choices.insertShiftsDown ? 1 : 0)});
+  if (!AskCellShift(TCellShiftDialog::InsertCells, kFlagInsertCellsShiftDown)) return;
+  const bool down = (GeneralOptions().flags & kFlagInsertCellsShiftDown) != 0;
+  PerformOperation(doc, TOperationKind::InsertCells, TInsertCellsArgs{.shiftDown = static_cast<uint8_t>(down ? 1 : 0)});
 }
 
 void SplitCellsDialog(TDoc& doc) {
   TGeneralOptions& options = GeneralOptions();
-  const platform::TPromptAnswer answer = AskTableDialog(
-      "Split Cells", std::to_string(options.tableData[1]) + " " + std::to_string(options.tableData[2]));
-  if (answer.choice != 0) return;
-  const std::vector<int32_t> numbers = NumbersOf(answer.value);
-  if (numbers.size() < 2) return;
-  const int32_t columns = std::clamp(numbers[0], 1, kMaxTableColumns);
-  const int32_t rows = std::clamp(numbers[1], 1, kMaxTableColumns);
+  int32_t columns = options.tableData[1];
+  int32_t rows = options.tableData[2];
+  if (!ObjectDialogs()->ShowSplitCellsDialog(doc, columns, rows)) return;
+  columns = std::clamp(columns, 1, kMaxTableColumns);
+  rows = std::clamp(rows, 1, kMaxTableColumns);
   options.tableData[2] = static_cast<uint8_t>(rows);
   if (columns == 1 && rows == 1) {
     // Nothing to split; the next time the dialog offers two columns.
@@ -254,27 +218,22 @@ void DeleteCellsCommand(TDoc& doc) {
   const TTableSelection kind = GetTableSelectionType(doc);
   TDeleteCellsMode mode = static_cast<TDeleteCellsMode>(kind);
   if (kind == TTableSelection::Partial) {
-    TCellShiftChoices& choices = CellShiftChoices();
-    const platform::TPromptAnswer answer = AskTableDialog("Delete Cells", choices.deleteShiftsLeft ? "left" : "up");
-    if (answer.choice != 0 || (answer.value != "left" && answer.value != "up")) return;
-    choices.deleteShiftsLeft = answer.value == "left";
-    mode = choices.deleteShiftsLeft ? TDeleteCellsMode::ShiftLeft : TDeleteCellsMode::ShiftUp;
+    if (!AskCellShift(TCellShiftDialog::DeleteCells, kFlagDeleteCellsShiftLeft)) return;
+    const bool left = (GeneralOptions().flags & kFlagDeleteCellsShiftLeft) != 0;
+    mode = left ? TDeleteCellsMode::ShiftLeft : TDeleteCellsMode::ShiftUp;
   }
   PerformOperation(doc, TOperationKind::DeleteCells, TDeleteCellsArgs{.mode = static_cast<uint8_t>(mode)});
 }
 
 void TableToTextDialog(TDoc& doc) {
   TGeneralOptions& options = GeneralOptions();
-  const platform::TPromptAnswer answer =
-      AskTableDialog("Convert Table to Text", std::to_string(options.tableToTextCellSeparator));
-  if (answer.choice != 0) return;
-  const std::vector<int32_t> numbers = NumbersOf(answer.value);
-  if (numbers.empty()) return;
-  int32_t separator = numbers[0];
-  // Another character below 32 stands for a tab; a code past 255 is not a choice of the dialog.
+  int32_t separator = options.tableToTextCellSeparator;
+  if (!ObjectDialogs()->ShowTableToTextDialog(separator)) return;
+  // Another character below 32 stands for a tab.
   if (separator != kSeparatorParagraphs && separator < 32) separator = kSeparatorTab;
-  if (separator > 255) return;
-  options.tableToTextCellSeparator = separator;
+  if (separator > 0xFFFF) return;
+  // The setting holds one 8-bit code; a character past it is used this time only.
+  if (separator <= 255) options.tableToTextCellSeparator = separator;
   TableToTextSettings().separator = static_cast<char16_t>(separator);
   PerformOperation(doc, TOperationKind::TableToText);
 }

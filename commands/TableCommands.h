@@ -1,14 +1,9 @@
 #pragma once
 // The table, picture, section and Format Palette commands (15000 to 17999) and the
 // parameterised table commands. The table commands insert, select, change and remove tables and
-// their rows, columns and cells, most as one document operation, some after a small dialog; the
-// dialogs not built yet are prompts that tests answer (platform/UserPrompt.h), their values as
-// text:
-//   "Insert Table": "columns rows" (converting text: "columns separator", the separator 2
-//     paragraph marks, 9 tab, 44 comma or another character's code); choice 2 is "Default
-//     Properties".
-//   "Split Cells": "columns rows".  "Insert Cells": "down" or "right".  "Delete Cells": "left"
-//   or "up".  "Convert Table to Text": the separator's code.
+// their rows, columns and cells, most as one document operation, some after a small dialog
+// (commands/ObjectDialogHooks.h) that remembers its last choices in "TblData", "InsTableRows",
+// "TableToText_CellSep" and "Flags".
 // Picture and section commands live in PictureCommands and SectionCommands; this unit holds the
 // range's enabled test, executor and checked states.
 

@@ -15,6 +15,7 @@
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
+#include "dialogs/ObjectDialogs.h"
 #include "dialogs/ParagraphDialogs.h"
 #include "dialogs/envelopes/AddressBookHooks.h"
 #include "formats/SavingCommands.h"
@@ -186,6 +187,7 @@ void InstallCommandSeams() {
   SetTableCommandHooks(&tableHooks);
   InstallParagraphDialogs();
   InstallAddressBookHooks();
+  InstallObjectDialogs();
   InstallClipLibraryServices();
   InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);

@@ -13,6 +13,7 @@
 #include "base/AbbreviatedPaths.h"
 #include "commands/HotKeys.h"
 #include "commands/ToolbarManager.h"
+#include "dialogs/DropCapModel.h"
 #include "base/Folders.h"
 #include "document/layout/PageMarks.h"
 #include "document/layout/LineDecorations.h"
@@ -248,7 +249,7 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   g.customNoteMarkFont = ReadText(store, "Ftn_CustomMarkFont", "Wingdings");
   ReadBytes<3>(store, "TblData", g.tableData, {5, 2, 1}, {1, 1, 1}, {63, 63, 63});
   g.horizontalRuleProps = ReadText(store, "HRProps", TGeneralOptions{}.horizontalRuleProps);
-  store.ReadBinaryFixed("DropCapProps", g.dropCapData.data(), kDropCapDefault, g.dropCapData.size());
+  g.dropCapData = DropCapRecordFromText(store.ReadStringOrEmpty("DropCapProps"));
   g.dropCapFont = ReadText(store, "DropCapFont");
   g.savedSearches = platform::Utf16ToUtf8(
       DecodeSettingsText(ReadLongValue(store, OldLayout() ? "Internal" : "General", "SavedSearches")));
@@ -308,7 +309,7 @@ void WriteGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   WriteBytes(store, "TblData", g.tableData, def.tableData);
   WriteText(store, "HRProps", g.horizontalRuleProps, def.horizontalRuleProps);
   if (!std::equal(g.dropCapData.begin(), g.dropCapData.end(), kDropCapDefault)) {
-    store.WriteBinary("DropCapProps", g.dropCapData.data(), g.dropCapData.size());
+    store.WriteString("DropCapProps", DropCapRecordText(g.dropCapData));
   }
   WriteText(store, "DropCapFont", g.dropCapFont);
   WriteText(store, "SavedSearches", g.savedSearches);

@@ -6,6 +6,8 @@
 #include "base/FormatProps.h"
 #include "document/model/Document.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/Line.h"
+#include "document/model/LayoutBox.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
@@ -179,4 +181,17 @@ TShapePlacementFrame MakeShapePlacementFrame(const TShape& shape, const TBox& ho
   }
   if (const TDoc* doc = shape.Doc()) frame.viewMode = doc->View().ViewMode();
   return frame;
+}
+
+std::optional<TShapePlacementFrame> AnchorPlacementFrame(TShape& shape) {
+  TLine* line = shape.AnchorPar() ? shape.GetAnchorLine() : nullptr;
+  if (!line || !line->Box) return std::nullopt;
+  // The paragraph's offset is its first line's top in the same box.
+  int32_t parTop = line->Top;
+  for (const TLine* first : shape.AnchorPar()->Lines())
+    if (first->Box == line->Box) {
+      parTop = first->Top;
+      break;
+    }
+  return MakeShapePlacementFrame(shape, *line->Box, parTop);
 }

@@ -5,6 +5,7 @@
 // layout fills from the box holding the anchor line.
 
 #include <cstdint>
+#include <optional>
 
 #include "document/model/DocView.h"
 #include "platform/Geometry.h"
@@ -56,3 +57,7 @@ platform::TRect CalcRelativeRect(TShapeProps& props, const platform::TRect& plac
 
 // The frame of a shape whose anchor line lies in the box, with the anchor paragraph's offset.
 TShapePlacementFrame MakeShapePlacementFrame(const TShape& shape, const TBox& holdingBox, int32_t parOffsetY);
+
+// The frame of the shape where its anchor line is laid out now (paginating up to it); none when
+// the shape has no anchor line in a box.
+std::optional<TShapePlacementFrame> AnchorPlacementFrame(TShape& shape);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -32,7 +35,10 @@
 #include "proofing/AutoCorrectTyping.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
+#include "document/model/Section.h"
+#include "document/model/ShapeProps.h"
 #include "tests/commands/CommandFixture.h"
+#include "tests/commands/FakeObjectDialogs.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/ParagraphDoc.h"
@@ -347,7 +353,7 @@ bool HasDropCap(TDoc& doc) {
 
 TEST_F(InsertCommandsTest, DropCapNeedsALetterAndFollowsTheDialog) {
   testsupport::TScopedOptions options(GeneralOptions());
-  platform::TScriptedPrompts prompts;
+  TFakeObjectDialogs dialogs;
   TTableBuilder(doc()).Text(u" indented").Text(u"Letter").Grid("a|b").Text(u"z");
   Caret(0, 1);
   EXPECT_FALSE(CommandManager().IsEnabled(kCommandInsertDropCap));
@@ -357,16 +363,71 @@ TEST_F(InsertCommandsTest, DropCapNeedsALetterAndFollowsTheDialog) {
   EXPECT_EQ(CommandManager().GetDisabledReason(), "the selection contains tables");
   Caret(1, 2);
   EXPECT_TRUE(CommandManager().IsEnabled(kCommandInsertDropCap));
-  prompts.PushEscape();
+  dialogs.answers = {"cancel"};
   ExecuteInsertCommand(kCommandInsertDropCap);
   EXPECT_FALSE(HasDropCap(doc()));
-  prompts.PushChoice("OK");
+  dialogs.answers = {"2 4 120"};
   ExecuteInsertCommand(kCommandInsertDropCap);
   EXPECT_TRUE(HasDropCap(doc()));
-  GeneralOptions().dropCapData[0] = 0;  // the dialog chose "None"
-  prompts.PushChoice("OK");
+  EXPECT_EQ(dialogs.shown.back(), "Drop Cap: 1 3 0") << "the stored defaults";
+  // What OK returned is the next default.
+  EXPECT_EQ(GeneralOptions().dropCapData, (std::array<uint8_t, 8>{2, 4, 120, 0, 0, 0, 0, 0}));
+  // "None" runs "Remove drop cap".
+  dialogs.answers = {"0 4 120"};
   ExecuteInsertCommand(kCommandInsertDropCap);
-  EXPECT_FALSE(HasDropCap(doc()));
+  EXPECT_EQ(std::ranges::count(AllExecuted(), 15132), 1);
+}
+
+TEST_F(InsertCommandsTest, DropCapFormatShowsCommonValuesAndKeepsWhatDiffers) {
+  testsupport::TScopedOptions options(GeneralOptions());
+  TFakeObjectDialogs dialogs;
+  TTableBuilder(doc()).Text(u"Letter").Text(u"Second").Text(u"z");
+  for (const auto& [par, answer] : {std::pair{0, "1 3 0"}, std::pair{1, "1 4 0"}}) {
+    Caret(par, 1);
+    dialogs.answers = {answer};
+    ExecuteInsertCommand(kCommandInsertDropCap);
+  }
+  doc().Selection().SetRange(0, 0, 1, 3);
+  const TDropCapRecordBytes common = CommonDropCapRecord(doc());
+  EXPECT_EQ(common[0], 1);
+  EXPECT_EQ(common[1], 0x80) << "the line counts differ";
+  EXPECT_EQ(common[2] | common[3] << 8, 0);
+  dialogs.answers = {"2 128 0"};
+  FormatDropCapsInDialog(doc());
+  std::vector<int> lines, types;
+  for (const TField* field : doc().RangeObjects()) {
+    if (field->Kind() != TFieldKind::DropCap) continue;
+    lines.push_back(field->dropCap.lines);
+    types.push_back(field->dropCap.type);
+  }
+  EXPECT_EQ(types, (std::vector<int>{2, 2})) << "the position changed for both";
+  EXPECT_EQ(lines, (std::vector<int>{3, 4})) << "the differing line counts stay";
+}
+
+TEST_F(InsertCommandsTest, AHorizontalLineTakesWhatItsDialogSets) {
+  testsupport::TScopedOptions options(GeneralOptions());
+  TFakeObjectDialogs dialogs;
+  dialogs.editLine = [](TShapeProps& props) { props.SetProp(kShapePropPctHR, 500); };
+  TTableBuilder(doc()).Text(u"hello");
+  Caret(0, 5);
+  dialogs.answers = {"cancel"};
+  ExecuteInsertCommand(kCommandInsertHorizontalLine);
+  EXPECT_EQ(ParTexts(doc()), "hello$") << "Cancel inserts nothing";
+  dialogs.answers = {"ok"};
+  ExecuteInsertCommand(kCommandInsertHorizontalLine);
+  ASSERT_EQ(doc().Shapes().size(), 1u);
+  EXPECT_EQ(doc().Shapes().front()->Props().GetProp(kShapePropPctHR), 500);
+  EXPECT_EQ(dialogs.shown.back(), "Horizontal Line: " + std::to_string(doc().SectionOfPar(0).pageSettings.textWidth));
+}
+
+TEST_F(InsertCommandsTest, DamagedStoredLinePropertiesReadAsTheDefaults) {
+  const TShapeProps defaults = StoredHorizontalLineProps(TGeneralOptions{}.horizontalRuleProps);
+  EXPECT_EQ(defaults.GetProp(kShapePropFillColor), 8421504);
+  EXPECT_EQ(defaults.GetProp(kShapePropAlignHR), 1);
+  for (const char* damaged : {"", "garbage", "{\\sp{\\sn fillColor}{\\sv", "{\\sp{\\sn nosuch}{\\sv 1}}"}) {
+    const TShapeProps read = StoredHorizontalLineProps(damaged);
+    EXPECT_TRUE(read.SameAs(defaults)) << damaged;
+  }
 }
 
 TEST_F(InsertCommandsTest, InsertPictureAsksThroughThePictureCommand) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "base/ProgramOptions.h"
 #include "commands/DefaultTableEditing.h"
 #include "commands/DisabledReasons.h"
+#include "commands/FileCommandHooks.h"
 #include "commands/PictureCommands.h"
 #include "commands/SectionCommands.h"
 #include "commands/TableCommandHooks.h"
@@ -34,6 +36,7 @@
 #include "document/ops/UndoNames.h"
 #include "platform/UserPrompt.h"
 #include "tests/commands/CommandFixture.h"
+#include "tests/commands/FakeObjectDialogs.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/ScopedOptions.h"
@@ -81,6 +84,7 @@ class TableRangeCommandsTest : public CommandTest {
 
   TShownDocument shown;
   TRangeHooks rangeHooks;
+  TFakeObjectDialogs dialogs;
   TTableCommandHooks* previousHooks = nullptr;
   testsupport::TScopedOptions<TGeneralOptions> options{GeneralOptions()};
 };
@@ -95,7 +99,7 @@ TEST_F(TableRangeCommandsTest, TableCommandsAsAUserMeetsThem) {
     std::vector<TTextRange> selection;  // one empty range: a caret
     int32_t id;
     std::string enabled;                // "on" or the reason code
-    std::vector<std::string> answers;   // prompt values, each answered with OK
+    std::vector<std::string> answers;   // dialog records, each answered with OK
     std::string texts;                  // the paragraphs afterwards; empty: unchanged
   };
   const auto grid = [](const char* g) { return [g](TDoc& d) { TTableBuilder(d).Grid(g).Text(u"z"); }; };
@@ -103,7 +107,7 @@ TEST_F(TableRangeCommandsTest, TableCommandsAsAUserMeetsThem) {
   const TCase cases[] = {
       {"insert a table at a caret outside tables", text, {RangeOf(2, 0, 2, 0)}, kCommandInsertTable, "on", {"2 1"},
        "a<9>b$ c<9>d$ | | # z$"},
-      {"convert the selected text", text, {RangeOf(0, 0, 1, 4)}, kCommandInsertTable, "on", {"2 9"},
+      {"convert the selected text", text, {RangeOf(0, 0, 1, 4)}, kCommandInsertTable, "on", {"2 2 9"},
        "a| b| # c| d| # z$"},
       {"inside a table without a selection: the selection contains tables", grid(kThreeRows), {RangeOf(0, 0, 0, 0)},
        kCommandInsertTable, "13", {}, ""},
@@ -134,14 +138,14 @@ TEST_F(TableRangeCommandsTest, TableCommandsAsAUserMeetsThem) {
     doc().History().ClearUndoHistory();
     Select(c.selection);
     const std::string before = ParTexts(doc());
-    platform::TScriptedPrompts prompts;
+    dialogs.shown.clear();
     EXPECT_EQ(Enabled(c.id), c.enabled);
-    for (const std::string& value : c.answers) prompts.Push({.choice = 0, .optionChecked = false, .value = value});
+    dialogs.answers.assign(c.answers.begin(), c.answers.end());
     ExecuteCommand(c.id);
     EXPECT_EQ(ParTexts(doc()), c.texts.empty() ? before : c.texts);
-    EXPECT_EQ(prompts.Remaining(), 0u) << "every dialog asked";
+    EXPECT_TRUE(dialogs.answers.empty()) << "every dialog asked";
     if (c.answers.empty()) {
-      EXPECT_TRUE(prompts.Asked().empty()) << "no dialog";
+      EXPECT_TRUE(dialogs.shown.empty()) << "no dialog";
     }
     if (!c.texts.empty()) {
       ASSERT_TRUE(doc().History().CanUndo());
@@ -168,10 +172,10 @@ TEST_F(TableRangeCommandsTest, ACancelledDialogAppliesNothing) {
     TTableBuilder(doc()).Grid("ab|cd").Text(u"z");
     Select({RangeOf(id == kCommandInsertTable ? 3 : 0, 0, id == kCommandInsertTable ? 3 : 0, 0)});
     const std::string before = ParTexts(doc());
-    platform::TScriptedPrompts prompts;
-    prompts.PushEscape();
+    dialogs.shown.clear();
+    dialogs.answers = {"cancel"};
     ExecuteCommand(id);
-    EXPECT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(ParTexts(doc()), before);
   }
 }
@@ -180,15 +184,101 @@ TEST_F(TableRangeCommandsTest, SplittingOneCellIntoOneOffersTwoColumnsNextTime) 
   TTableBuilder(doc()).Grid("ab|cd").Text(u"z");
   Select({RangeOf(0, 0, 0, 0)});
   GeneralOptions().tableData = {5, 4, 3};
-  platform::TScriptedPrompts prompts;
-  prompts.Push({.choice = 0, .optionChecked = false, .value = "1 1"});
-  prompts.PushEscape();
+  dialogs.answers = {"1 1", "cancel"};
   ExecuteCommand(kCommandSplitCells);
   ExecuteCommand(kCommandSplitCells);
-  ASSERT_EQ(prompts.Asked().size(), 2u);
-  EXPECT_EQ(prompts.Asked()[0].value, "4 3");
-  EXPECT_EQ(prompts.Asked()[1].value, "2 1");
+  EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Split Cells: 4 3", "Split Cells: 2 1"}));
   EXPECT_FALSE(doc().History().CanUndo());
+}
+
+TEST_F(TableRangeCommandsTest, CellShiftDialogsOfferTheirLastChoiceKeptInTheFlags) {
+  struct TCase {
+    int32_t id;
+    int32_t par;            // the caret's paragraph, in the cell "c"
+    const char* answer;
+    uint32_t flag;
+    bool set;
+    const char* nextShown;  // what the dialog offers next time
+  };
+  const TCase cases[] = {
+      {kCommandInsertCells, 3, "down", 0x4000, true, "Insert Cells: down"},
+      {kCommandInsertCells, 3, "right", 0x4000, false, "Insert Cells: right"},
+      {kCommandDeleteCells, 3, "left", 0x2000, true, "Delete Cells: left"},
+      {kCommandDeleteCells, 3, "up", 0x2000, false, "Delete Cells: up"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TTableBuilder(doc()).Grid(kThreeRows).Text(u"z");
+    Select({RangeOf(c.par, 0, c.par, 0)});
+    const uint32_t others = GeneralOptions().flags & ~c.flag;
+    dialogs.shown.clear();
+    dialogs.answers = {c.answer, "cancel"};
+    ExecuteCommand(c.id);
+    EXPECT_EQ((GeneralOptions().flags & c.flag) != 0, c.set);
+    EXPECT_EQ(GeneralOptions().flags & ~c.flag, others) << "no other flag changes";
+    EXPECT_TRUE(doc().History().CanUndo());
+    Select({RangeOf(0, 0, 0, 0)});
+    ExecuteCommand(c.id);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1], c.nextShown);
+  }
+}
+
+TEST_F(TableRangeCommandsTest, DefaultPropertiesEditOpensTheDefaultTableInsteadOfInserting) {
+  if (std::filesystem::exists(DefaultTablePath())) GTEST_SKIP() << "the user folder already holds a default table";
+  TTableBuilder(doc()).Text(u"ab");
+  TShownDocument made;
+  rangeHooks.made = made.doc.get();
+  platform::TScriptedPrompts prompts;
+  dialogs.answers = {"edit"};
+  ExecuteCommand(kCommandInsertTable);
+  EXPECT_EQ(ParTexts(doc()), "ab$");
+  EXPECT_EQ(rangeHooks.activated, made.doc.get());
+  EXPECT_TRUE(IsDefaultTableDocument(*made.doc));
+}
+
+// Restore deletes the file; a modified open copy is closed only when the user agrees to lose its
+// changes, and Cancel leaves both as they were.
+TEST_F(TableRangeCommandsTest, RestoringTheDefaultTableAsksBeforeDroppingUnsavedChanges) {
+  if (std::filesystem::exists(DefaultTablePath())) GTEST_SKIP() << "the user folder already holds a default table";
+  class TClosingHooks : public TFileCommandHooks {
+   public:
+    void CloseDocument(TDoc& doc) override { closed.push_back(&doc); }
+    std::vector<TDoc*> closed;
+  } fileHooks;
+  TFileCommandHooks* previous = SetFileCommandHooks(&fileHooks);
+  struct TCase {
+    const char* what;
+    bool open, modified;
+    std::vector<std::string> answers;  // button captions
+    bool removed;
+    size_t questions;
+  };
+  const TCase cases[] = {
+      {"No keeps the file", false, false, {"No"}, false, 1},
+      {"Yes deletes a file that is not open", false, false, {"Yes"}, true, 1},
+      {"an unmodified open copy is closed without a second question", true, false, {"Yes"}, true, 1},
+      {"Cancel keeps a modified open copy and the file", true, true, {"Yes", "Cancel"}, false, 2},
+      {"OK closes the modified copy and deletes the file", true, true, {"Yes", "OK"}, true, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::create_directories(DefaultTablePath().parent_path());
+    std::ofstream(DefaultTablePath()) << "{\\rtf1 }";
+    TShownDocument copy;
+    if (c.open) copy.doc->fileName = DefaultTablePath();
+    copy.doc->SetModified(c.modified);
+    fileHooks.closed.clear();
+    platform::TScriptedPrompts prompts;
+    for (const std::string& answer : c.answers) prompts.PushChoice(answer);
+    EXPECT_EQ(RestoreDefaultTable(), c.removed);
+    EXPECT_EQ(std::filesystem::exists(DefaultTablePath()), !c.removed);
+    EXPECT_EQ(prompts.Asked().size(), c.questions);
+    EXPECT_EQ(prompts.Asked()[0].text, "Do you want to revert to the built-in default properties for new tables?");
+    EXPECT_EQ(fileHooks.closed.size(), c.open && c.removed ? 1u : 0u);
+    std::filesystem::remove(DefaultTablePath());
+  }
+  SetFileCommandHooks(previous);
 }
 
 TEST_F(TableRangeCommandsTest, ANonContiguousSelectionIsRefusedWithTheMessage) {
@@ -296,6 +386,34 @@ TEST_F(TableRangeCommandsTest, PictureStatesAndColourReduction) {
     EXPECT_EQ(Enabled(c.id), c.enabled);
     EXPECT_EQ(CommandManager().GetCheckState(c.id), c.checked);
   }
+}
+
+TEST_F(TableRangeCommandsTest, ThePictureDialogAppliesOnlyChangedCopiesInOneStep) {
+  FillParagraphs(doc(), {{TContentBuilder().Text(u"ab").Mark()}});
+  doc().selectedShapes.clear();
+  TShape* first = AddPicture(doc(), swSquare, saLeft, saLeft, 16);
+  TShape* second = AddPicture(doc(), swSquare, saLeft, saLeft, 16);
+  doc().caret = PosAt(0, 0);
+  doc().History().ClearUndoHistory();
+  EXPECT_EQ(Enabled(kCommandPictureFormat), "on");
+  dialogs.answers = {"cancel"};
+  ExecuteCommand(kCommandPictureFormat);
+  EXPECT_EQ(dialogs.shown.back(), "Picture: 2");
+  EXPECT_FALSE(doc().History().CanUndo());
+  dialogs.answers = {"ok"};
+  ExecuteCommand(kCommandPictureFormat);
+  EXPECT_FALSE(doc().History().CanUndo()) << "nothing changed, nothing recorded";
+  dialogs.editPicture = [](TShapeProps& props) {
+    if (props.wrapSide == 0) props.wrapSide = 2;
+  };
+  second->Props().wrapSide = 2;
+  dialogs.answers = {"ok"};
+  ExecuteCommand(kCommandPictureFormat);
+  EXPECT_EQ(first->Props().wrapSide, 2);
+  ASSERT_TRUE(doc().History().CanUndo());
+  doc().History().Undo();
+  EXPECT_EQ(first->Props().wrapSide, 0) << "one step";
+  EXPECT_FALSE(doc().History().CanUndo());
 }
 
 TEST_F(TableRangeCommandsTest, UnnamedIdsNeedADocumentAndDoNothing) {

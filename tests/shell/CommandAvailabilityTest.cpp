@@ -19,9 +19,11 @@
 #include "commands/FontDialogs.h"
 #include "commands/HotKeys.h"
 #include "commands/ParagraphCommands.h"
+#include "commands/ObjectDialogHooks.h"
 #include "commands/ParagraphDialogHooks.h"
 #include "commands/ViewCommands.h"
 #include "dialogs/FontFormatForm.h"
+#include "dialogs/ObjectDialogs.h"
 #include "dialogs/ParagraphDialogs.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
@@ -41,12 +43,14 @@ class CommandAvailabilityTest : public testsupport::TMainWindowFixture {
     TMainWindowFixture::SetUp();
     InstallParagraphCommands();
     InstallParagraphDialogs();
+    InstallObjectDialogs();
     ShowWindow();
     doc = &Open("letter.rtf");
   }
 
   void TearDown() override {
     SetParagraphDialogs(nullptr);
+    SetObjectDialogs(nullptr);
     TMainWindowFixture::TearDown();
   }
 
@@ -81,11 +85,10 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {233, "File > Save Special > Batch Conversion..."}, {240, "File > Properties..."},
       {260, "File > Page Settings..."}, {3640, "Edit > Find..."}, {4500, "Edit > Go To..."},
       {9315, "Format > List..."}, {9300, "Format > Style..."}, {3580, "Insert > Symbol..."},
-      {3590, "Insert > Horizontal Line..."}, {3520, "Insert > Date & Time..."},
+      {3520, "Insert > Date & Time..."},
       {5050, "Insert > Footnote & Endnote..."}, {4540, "Insert > Hyperlink..."}, {4531, "Insert > Bookmark..."},
       {3630, "Insert > Field..."}, {4600, "Insert > Table Of Contents..."}, {5295, "Insert > Index..."},
-      {15750, "Insert > Page Numbers..."}, {3595, "Insert > Drop Cap..."}, {15600, "Insert > Columns..."},
-      {15900, "Insert > Table..."}, {6200, "View > Zoom..."}, {880, "Tools > Thesaurus..."},
+      {15750, "Insert > Page Numbers..."}, {15600, "Insert > Columns..."}, {6200, "View > Zoom..."}, {880, "Tools > Thesaurus..."},
       {12440, "Tools > Language..."},
       {890, "Tools > Overused Words..."}, {600, "Tools > Word Count..."},
       {620, "Tools > Quick Personalization..."},
@@ -102,11 +105,11 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     EXPECT_EQ(item->toolTip().toStdString(), kNotBuiltHint) << c.item;
   }
   // What exists stays enabled, with no hint of its own.
-  for (const int32_t id : {100, 120, 140, 200, 280, 645, 800, 850, 860, 863, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
+  for (const int32_t id : {100, 120, 140, 200, 280, 645, 3590, 800, 850, 860, 863, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
                           8125, 8120, 12000, 9000, 9280}) {
     QAction* item = MenuItem(id);
     ASSERT_NE(item, nullptr) << id;
-    EXPECT_TRUE(item->isEnabled()) << id;
+    EXPECT_TRUE(item->isEnabled()) << id << " " << item->toolTip().toStdString();
     EXPECT_FALSE(item->toolTip().startsWith(QStringLiteral("This command"))) << id;
   }
   platform::SetPromptHandler(scripted);

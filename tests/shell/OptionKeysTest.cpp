@@ -84,6 +84,14 @@ TEST_F(OptionKeysTest, KeysReadByTheirRules) {
        [] { EXPECT_EQ(GeneralOptions().insertTableRows, 5); }},
       {"InsTableRows past 16384 reads as 16384", "[General]\r\nInsTableRows=99999\r\n",
        [] { EXPECT_EQ(GeneralOptions().insertTableRows, 16384); }},
+      {"a damaged TblData byte reads as its default", "[General]\r\nTblData=4195619\r\n",
+       [] { EXPECT_EQ(GeneralOptions().tableData, (std::array<uint8_t, 3>{35, 5, 1})); }},
+      {"DropCapProps reads as hexadecimal", "[General]\r\nDropCapProps=0205680100000000\r\n",
+       [] { EXPECT_EQ(GeneralOptions().dropCapData, (std::array<uint8_t, 8>{2, 5, 0x68, 1, 0, 0, 0, 0})); }},
+      {"a damaged DropCapProps reads as the defaults", "[General]\r\nDropCapProps=02Z5680100000000\r\n",
+       [] { EXPECT_EQ(GeneralOptions().dropCapData, (std::array<uint8_t, 8>{1, 3, 0, 0, 0, 0, 0, 0})); }},
+      {"DropCapProps with 40 lines reads as the defaults", "[General]\r\nDropCapProps=0128000000000000\r\n",
+       [] { EXPECT_EQ(GeneralOptions().dropCapData, (std::array<uint8_t, 8>{1, 3, 0, 0, 0, 0, 0, 0})); }},
       {"default lists: a damaged or negative index reads as 0", "[General]\r\nDefBulList=x3\r\nDefNumList=-2\r\nDefOutlList=4\r\n",
        [] {
          EXPECT_EQ(GeneralOptions().defaultBulletList, 0);
@@ -249,6 +257,20 @@ TEST_F(OptionKeysTest, ControlBoardPagesSurviveARoundTripAsPageIds) {
   EXPECT_EQ(ViewOptions().firstBoardPage, view.firstBoardPage);
   EXPECT_EQ(ViewOptions().secondBoardPages, view.secondBoardPages);
   EXPECT_EQ(ViewOptions().hiddenPages, view.hiddenPages);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionKeysTest, DropCapPropsSurviveARoundTripAsHexadecimal) {
+  Read("[General]\r\nLastRunVer=40400000\r\n");
+  GeneralOptions().dropCapData = {2, 7, 0x2C, 0x01, 0xDE, 0xAD, 0xBE, 0xEF};
+  const std::string text = Written();
+  EXPECT_NE(text.find("DropCapProps=02072C01DEADBEEF"), std::string::npos) << text;
+  GeneralOptions().dropCapData = {};
+  Read(text);
+  EXPECT_EQ(GeneralOptions().dropCapData, (std::array<uint8_t, 8>{2, 7, 0x2C, 0x01, 0xDE, 0xAD, 0xBE, 0xEF}));
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// The table, picture, drop-cap and horizontal-line dialogs on a real display, for their
+// screenshots: each is opened modally, photographed once it is painted, and closed.
+//
+//   qel_object_dialog_shots FOLDER
+//     FOLDER/<dialog>.png for insert-table, convert-text, split-cells, insert-cells,
+//     delete-cells, table-to-text, picture, drop-cap and horizontal-line; FOLDER/done at the end
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+#include "dialogs/CellDialogs.h"
+#include "dialogs/DropCapForm.h"
+#include "dialogs/HorizontalLineForm.h"
+#include "dialogs/InsTableForm.h"
+#include "dialogs/PictureFormatForm.h"
+
+namespace {
+
+// A PNG picture of the given pixels that keeps its place on the page.
+class TShotTarget final : public TPictureFormatTarget {
+ public:
+  int Kind() const override { return 1; }
+  uint64_t FileSize() const override { return 1234567; }
+  std::optional<std::pair<int32_t, int32_t>> PixelSize() override { return std::pair{640, 480}; }
+  void MakeWrapPolygon(TMemory& polygon) override { SetDefaultWrapPolygon(polygon); }
+  void ApplyWrapKind(TShapeProps& props, int32_t wrapKind) override { props.wrapKind = wrapKind; }
+  void KeepInPlace(TShapeProps& props, bool horizontal, int32_t reference) override {
+    props.SetProp(horizontal ? kShapePropPosH : kShapePropPosV, saAbsolute);
+    props.SetProp(horizontal ? kShapePropPosRelH : kShapePropPosRelV, reference);
+  }
+};
+
+// Photographs the modal window once it is on the screen and painted, then closes it.
+void ShootWhenShown(const QString& shot) {
+  QTimer::singleShot(100, [shot] {
+    QWidget* form = QApplication::activeModalWidget();
+    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot);
+    QTimer::singleShot(400, [shot, form] {
+      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
+          .save(shot, "PNG");
+      static_cast<QDialog*>(form)->reject();
+    });
+  });
+}
+
+void Shoot(const QString& folder, const char* name, QDialog& form) {
+  ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"));
+  form.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) return 2;
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  {
+    TInsTableForm form(false, {}, {5, 5, 2}, true);
+    Shoot(folder, "insert-table", form);
+  }
+  {
+    TInsTableForm form(true, {u"a,b", u"c,d", u"e,f"}, {5, 5, 2}, true);
+    Shoot(folder, "convert-text", form);
+  }
+  {
+    TSplitCellsForm form({}, 2, 1);
+    Shoot(folder, "split-cells", form);
+  }
+  {
+    TCellShiftForm form(TCellShiftDialog::InsertCells, false);
+    Shoot(folder, "insert-cells", form);
+  }
+  {
+    TCellShiftForm form(TCellShiftDialog::DeleteCells, true);
+    Shoot(folder, "delete-cells", form);
+  }
+  {
+    TTableToTextForm form(9);
+    Shoot(folder, "table-to-text", form);
+  }
+  {
+    std::vector<TShapeProps> props(1);
+    props[0].naturalWidth = 4 * 1440;
+    props[0].naturalHeight = 3 * 1440;
+    props[0].wrapKind = swSquare;
+    props[0].position = {0, 0, 4 * 1440, 3 * 1440};
+    std::vector<std::unique_ptr<TPictureFormatTarget>> targets;
+    targets.push_back(std::make_unique<TShotTarget>());
+    TShpFormatForm form(std::move(targets), props);
+    Shoot(folder, "picture", form);
+  }
+  {
+    TDropCapForm form({1, 3, 0, 0, 0, 0, 0, 0}, u"", {u"Liberation Serif", u"DejaVu Sans"});
+    Shoot(folder, "drop-cap", form);
+  }
+  {
+    TShapeProps props;
+    props.SetProp(kShapePropPctHR, 500);
+    props.SetProp(kShapePropFillColor, 0x808080);
+    props.SetProp(kShapePropAlignHR, 1);
+    THRForm form(props, 9000);
+    Shoot(folder, "horizontal-line", form);
+  }
+  QFile done(folder + QStringLiteral("/done"));
+  return done.open(QIODevice::WriteOnly) ? 0 : 1;
+}
