@@ -24,6 +24,9 @@
 #include "document/ops/UndoNames.h"
 #include "platform/Utf.h"
 #include "platform/UserPrompt.h"
+#include "commands/Command.h"
+#include "commands/EditCommands.h"
+#include "proofing/OverusedWordsWindowModel.h"
 #include "proofing/SpellcheckHooks.h"
 #include "proofing/SpellcheckManager.h"
 #include "proofing/SpellcheckOptions.h"
@@ -330,13 +333,43 @@ TEST_F(ProofingCommandsTest, ThesaurusLooksUpWithAStraightApostropheAndKeepsTheT
 }
 
 TEST_F(ProofingCommandsTest, WindowsThatOnlyAScriptAnswersAreOpenedThroughIt) {
-  for (const auto& [id, caption] : std::vector<std::pair<int32_t, std::string>>{
-           {kCommandSpellingOptions, "Options"}, {kCommandOverusedWords, "Overused Words"}}) {
-    EXPECT_FALSE(OpensUnbuiltProofingWindow(id));
-    Run(id);
-    ASSERT_FALSE(prompts.Asked().empty());
-    EXPECT_EQ(prompts.Asked().back().caption, caption);
+  EXPECT_FALSE(OpensUnbuiltProofingWindow(kCommandSpellingOptions));
+  Run(kCommandSpellingOptions);
+  ASSERT_FALSE(prompts.Asked().empty());
+  EXPECT_EQ(prompts.Asked().back().caption, "Options");
+}
+
+TEST_F(ProofingCommandsTest, OverusedWordsWindowFromTheCommandAndTheBrowseObjects) {
+  SetOverusedWordsWindow({});
+  EXPECT_TRUE(OpensUnbuiltProofingWindow(kCommandOverusedWords));
+  std::vector<TOverusedWordsRequest> shown;
+  SetOverusedWordsWindow([&shown](const TOverusedWordsRequest& request) { shown.push_back(request); });
+  EXPECT_FALSE(OpensUnbuiltProofingWindow(kCommandOverusedWords));
+  Run(kCommandOverusedWords);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(shown[0].page || shown[0].press);
+
+  testsupport::TScopedOptions<TGeneralOptions> general(GeneralOptions());
+  struct TCase {
+    int32_t kind;     // browse object command
+    int32_t command;  // find-previous or find-next
+    TOverusedPage page;
+    TSearchDirection press;
+  };
+  const TCase cases[] = {
+      {4240, kCmdBrowseNext, TOverusedPage::Repetitions, TSearchDirection::Next},
+      {4240, kCmdBrowsePrevious, TOverusedPage::Repetitions, TSearchDirection::Previous},
+      {4241, kCmdBrowseNext, TOverusedPage::Sentences, TSearchDirection::Next},
+  };
+  for (const TCase& c : cases) {
+    shown.clear();
+    ExecuteCommand(c.kind);
+    ExecuteCommand(c.command);
+    ASSERT_EQ(shown.size(), 1u) << c.kind;
+    EXPECT_EQ(shown[0].page, c.page);
+    EXPECT_EQ(shown[0].press, c.press);
   }
+  SetOverusedWordsWindow({});
 }
 
 }  // namespace
