@@ -24,8 +24,7 @@
 #include "document/ops/UndoNames.h"
 #include "platform/Utf.h"
 #include "platform/UserPrompt.h"
-#include "commands/Command.h"
-#include "commands/EditCommands.h"
+#include "commands/BrowseCommands.h"
 #include "proofing/OverusedWordsWindowModel.h"
 #include "proofing/SpellcheckHooks.h"
 #include "proofing/SpellcheckManager.h"
@@ -351,21 +350,21 @@ TEST_F(ProofingCommandsTest, OverusedWordsWindowFromTheCommandAndTheBrowseObject
 
   testsupport::TScopedOptions<TGeneralOptions> general(GeneralOptions());
   struct TCase {
-    int32_t kind;     // browse object command
-    int32_t command;  // find-previous or find-next
+    TBrowseKind kind;  // chosen with command 4240 or 4241
+    TBrowseDirection direction;
     TOverusedPage page;
     TSearchDirection press;
   };
   const TCase cases[] = {
-      {4240, kCmdBrowseNext, TOverusedPage::Repetitions, TSearchDirection::Next},
-      {4240, kCmdBrowsePrevious, TOverusedPage::Repetitions, TSearchDirection::Previous},
-      {4241, kCmdBrowseNext, TOverusedPage::Sentences, TSearchDirection::Next},
+      {TBrowseKind::Repetition, TBrowseDirection::Forward, TOverusedPage::Repetitions, TSearchDirection::Next},
+      {TBrowseKind::Repetition, TBrowseDirection::Backward, TOverusedPage::Repetitions, TSearchDirection::Previous},
+      {TBrowseKind::OverlongSentence, TBrowseDirection::Forward, TOverusedPage::Sentences, TSearchDirection::Next},
   };
   for (const TCase& c : cases) {
     shown.clear();
-    ExecuteCommand(c.kind);
-    ExecuteCommand(c.command);
-    ASSERT_EQ(shown.size(), 1u) << c.kind;
+    GeneralOptions().navigationObjectType = static_cast<int32_t>(c.kind);
+    BrowseToObject(doc(), c.direction);
+    ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].page, c.page);
     EXPECT_EQ(shown[0].press, c.press);
   }
