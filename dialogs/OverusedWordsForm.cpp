@@ -67,6 +67,8 @@ QLabel* AddLabel(QWidget* parent, const char* caption, int left, int top, int wi
 TUpDownEdit* AddNumberField(QWidget* parent, int left, int top, int32_t min, int32_t max, int32_t value) {
   auto* field = new TUpDownEdit(parent);
   field->setGeometry(left, top, 50, 22);
+  field->SetSepDigits(0);
+  field->Increment = 1;
   field->Min = min;
   field->Max = max;
   field->SetValue(value);
