@@ -133,8 +133,9 @@ void TOverusedWordsForm::BuildRepetitionsPage(QWidget* page) {
 
 void TOverusedWordsForm::BuildFrequenciesPage(QWidget* page) {
   const int listRight = 350;
-  AddLabel(page, "&Words && phrases:", 10, 6, 160);
+  QLabel* listLabel = AddLabel(page, "&Words && phrases:", 10, 6, 160);
   m_list = new platform::ui::TListBox(page, platform::ui::TListBoxStyle::OwnerDrawFixed);
+  listLabel->setBuddy(m_list);
   m_list->setObjectName(QStringLiteral("WordsLstBx"));
   m_list->setGeometry(10, 28, listRight - 10, 100);
   m_list->SetItemHeight(QFontMetrics(font()).height() + 2);
@@ -200,15 +201,15 @@ void TOverusedWordsForm::BuildFrequenciesPage(QWidget* page) {
   m_selectAll = AddButton(page, "Select &All Occurences", 360, 60, 145, [this] {
     if (TDoc* doc = ActiveDoc()) m_model.SelectAllOccurrences(*doc);
   });
-  m_unwanted = AddButton(page, "&Unwanted Words && Phrases...", 360, 86, 110, [this] {
+  m_unwanted = AddButton(page, "&Unwanted Words && Phrases...", 360, 86, 145, [this] {
     if (m_model.EditUnwanted(OpenDocuments())) RefreshFrequencies(false);
   });
-  m_addUnwanted = AddButton(page, "+", 474, 86, 14, [this] {
+  m_addUnwanted = AddButton(page, "+", 360, 112, 24, [this] {
     m_model.MarkUnwanted(true, OpenDocuments());
     FillList();
     UpdateControls();
   });
-  m_removeUnwanted = AddButton(page, "\u2013", 491, 86, 14, [this] {
+  m_removeUnwanted = AddButton(page, "\u2013", 388, 112, 24, [this] {
     m_model.MarkUnwanted(false, OpenDocuments());
     FillList();
     UpdateControls();
