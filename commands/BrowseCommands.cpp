@@ -26,6 +26,7 @@
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
 #include "document/model/TableStructure.h"
+#include "proofing/OverusedWordsWindowModel.h"
 
 namespace {
 
@@ -226,7 +227,8 @@ void BrowseToObject(TDoc& doc, TBrowseDirection direction) {
       return;
     case TBrowseKind::Repetition:
     case TBrowseKind::OverlongSentence:
-      hooks.BrowseOverusedWords(kind == TBrowseKind::OverlongSentence, !Forward(direction));
+      ShowOverusedWordsWindow({kind == TBrowseKind::OverlongSentence ? TOverusedPage::Sentences : TOverusedPage::Repetitions,
+                               Forward(direction) ? TSearchDirection::Next : TSearchDirection::Previous});
       return;
     default: break;
   }

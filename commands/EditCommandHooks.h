@@ -73,8 +73,6 @@ class TEditCommandHooks {
   virtual std::optional<int32_t> ChooseKeyboardLayouts() { return std::nullopt; }
   // The locked fragments chosen in the Control Board's selection page.
   virtual std::vector<TTextRange> ChosenLockedFragments() const { return {}; }
-  // The Overused Words window on its repetitions (or long-sentences) page presses previous or next.
-  virtual void BrowseOverusedWords(bool /*longSentences*/, bool /*backwards*/) {}
   // Shows the tool band that holds the command and opens its drop-down menu.
   virtual void ActivateToolbarCommand(int32_t /*id*/) {}
   // Shows the floating browse-object toolbar beside the document window's browse button / hides it.

@@ -19,6 +19,7 @@
 #include "proofing/AutocorrectOptionsForm.h"
 #include "proofing/DocumentSpellcheck.h"
 #include "proofing/LanguageCodePage.h"
+#include "proofing/OverusedWordsWindowModel.h"
 #include "proofing/SpellcheckManager.h"
 #include "proofing/SpellcheckOptions.h"
 #include "proofing/StringListEditor.h"
@@ -162,8 +163,8 @@ bool IsProofingCommand(int32_t id) {
 }
 
 bool OpensUnbuiltProofingWindow(int32_t id) {
-  return (id == kCommandSpellingOptions || id == kCommandThesaurus || id == kCommandOverusedWords) &&
-         !ProofingWindowsAnswerable();
+  if (id == kCommandOverusedWords) return !OverusedWordsWindowInstalled();
+  return (id == kCommandSpellingOptions || id == kCommandThesaurus) && !ProofingWindowsAnswerable();
 }
 
 void ExecuteProofingCommand(TSpellcheckManager& manager, int32_t id, TDoc* doc) {

@@ -27,5 +27,3 @@ std::optional<std::u16string> ShowThesaurusDialog(const std::u16string& word, in
   if (answer.choice != 0 || answer.value.empty()) return std::nullopt;
   return platform::Utf8ToUtf16(answer.value);
 }
-
-void ShowOverusedWordsWindow() { (void)AskWindow("Overused Words", {}); }

@@ -1,5 +1,6 @@
 #include "dialogs/StringListEditForm.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -81,6 +82,7 @@ class TStrLstEditForm : public TStdDlgForm {
     };
     if (request.maxEntryLength > 0) m_entry->setMaxLength(request.maxEntryLength);
     if (request.wordCompletionOptions) AddWordCompletionOptions(*request.wordCompletionOptions);
+    if (!request.explanation.empty()) AddExplanation(request.explanation);
     ShowList();
     ShowState(true);
   }
@@ -105,6 +107,17 @@ class TStrLstEditForm : public TStdDlgForm {
       box->setFont(font);
     }
     return box;
+  }
+
+  // Lines explaining the entries, 10 pixels below the list; the form grows by their height.
+  void AddExplanation(const std::string& text) {
+    auto* explanation = new QLabel(QString::fromStdString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')), this);
+    explanation->setObjectName(QStringLiteral("ExplanationLbl"));
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\r')) + 1;
+    const int labelHeight = lines * explanation->fontMetrics().height() + 5;
+    const QRect list = m_list->geometry();
+    explanation->setGeometry(list.left(), list.bottom() + 1 + 10, width() - 2 * list.left(), labelHeight);
+    resize(width(), height() + labelHeight + 5);
   }
 
   // The enable box goes above the editor's controls, the others below them; the form grows.

@@ -22,6 +22,8 @@ struct TStringListRequest {
   // Asked before the dialog closes with OK; false keeps it open.
   std::function<bool()> mayClose = {};
   bool fileButtons = true;  // "Load From File..." and "Save To File..."
+  // Lines (separated by CR) explaining the entries, shown below the list; empty for none.
+  std::string explanation = {};
   int maxEntryLength = 0;   // characters the entry field takes; 0 for no limit
   // The Davaz Uvez options shown around the list (the word-list editor of command 863).
   TWordCompletionOptions* wordCompletionOptions = nullptr;

@@ -22,6 +22,7 @@
 #include "formats/SavingCommands.h"
 #include "platform/SystemInfo.h"
 #include "platform/Utf.h"
+#include "proofing/OverusedWordsData.h"
 #include "shell/ColorModes.h"
 #include "shell/DocDispatcher.h"
 #include "shell/OptionsHolder.h"
@@ -868,7 +869,7 @@ void WriteOverusedWords(TSettingsStorage& store) {
   store.WriteInteger("Flags", o.flags);
   store.WriteIntegerIfNotDefault("MinDistance", o.minDistance, 15);
   store.WriteIntegerIfNotDefault("SentSize", o.sentenceSize, 25);
-  store.WriteStringIfNotEmpty("CustomData", o.customData);
+  store.WriteStringIfNotEmpty("CustomData", OverusedWordsCustomData());
 }
 
 constexpr std::string_view kOwnSections[] = {

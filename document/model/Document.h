@@ -42,6 +42,7 @@ class TStyleList;
 class TTableRow;
 struct TTableCaches;
 struct TTableEditState;
+struct TWordFrequencyTable;
 class TUndoHistory;
 struct TPage;
 
@@ -261,6 +262,8 @@ class TDoc {
   bool lossyFormatConfirmed = false;
   TDocSaveState saveState;
   TDocSpellState spellState;
+  // The word and phrase frequencies (proofing), kept for reuse while the document is unchanged.
+  std::shared_ptr<TWordFrequencyTable> wordFrequencies;
   // The document's own file, kept open for its life; closed when none.
   platform::TFileHandle fileHandle;
   // A restored safe copy stands for the document's file: its path and open handle.

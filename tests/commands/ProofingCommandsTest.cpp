@@ -24,6 +24,8 @@
 #include "document/ops/UndoNames.h"
 #include "platform/Utf.h"
 #include "platform/UserPrompt.h"
+#include "commands/BrowseCommands.h"
+#include "proofing/OverusedWordsWindowModel.h"
 #include "proofing/SpellcheckHooks.h"
 #include "proofing/SpellcheckManager.h"
 #include "proofing/SpellcheckOptions.h"
@@ -330,13 +332,43 @@ TEST_F(ProofingCommandsTest, ThesaurusLooksUpWithAStraightApostropheAndKeepsTheT
 }
 
 TEST_F(ProofingCommandsTest, WindowsThatOnlyAScriptAnswersAreOpenedThroughIt) {
-  for (const auto& [id, caption] : std::vector<std::pair<int32_t, std::string>>{
-           {kCommandSpellingOptions, "Options"}, {kCommandOverusedWords, "Overused Words"}}) {
-    EXPECT_FALSE(OpensUnbuiltProofingWindow(id));
-    Run(id);
-    ASSERT_FALSE(prompts.Asked().empty());
-    EXPECT_EQ(prompts.Asked().back().caption, caption);
+  EXPECT_FALSE(OpensUnbuiltProofingWindow(kCommandSpellingOptions));
+  Run(kCommandSpellingOptions);
+  ASSERT_FALSE(prompts.Asked().empty());
+  EXPECT_EQ(prompts.Asked().back().caption, "Options");
+}
+
+TEST_F(ProofingCommandsTest, OverusedWordsWindowFromTheCommandAndTheBrowseObjects) {
+  SetOverusedWordsWindow({});
+  EXPECT_TRUE(OpensUnbuiltProofingWindow(kCommandOverusedWords));
+  std::vector<TOverusedWordsRequest> shown;
+  SetOverusedWordsWindow([&shown](const TOverusedWordsRequest& request) { shown.push_back(request); });
+  EXPECT_FALSE(OpensUnbuiltProofingWindow(kCommandOverusedWords));
+  Run(kCommandOverusedWords);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(shown[0].page || shown[0].press);
+
+  testsupport::TScopedOptions<TGeneralOptions> general(GeneralOptions());
+  struct TCase {
+    TBrowseKind kind;  // chosen with command 4240 or 4241
+    TBrowseDirection direction;
+    TOverusedPage page;
+    TSearchDirection press;
+  };
+  const TCase cases[] = {
+      {TBrowseKind::Repetition, TBrowseDirection::Forward, TOverusedPage::Repetitions, TSearchDirection::Next},
+      {TBrowseKind::Repetition, TBrowseDirection::Backward, TOverusedPage::Repetitions, TSearchDirection::Previous},
+      {TBrowseKind::OverlongSentence, TBrowseDirection::Forward, TOverusedPage::Sentences, TSearchDirection::Next},
+  };
+  for (const TCase& c : cases) {
+    shown.clear();
+    GeneralOptions().navigationObjectType = static_cast<int32_t>(c.kind);
+    BrowseToObject(doc(), c.direction);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].page, c.page);
+    EXPECT_EQ(shown[0].press, c.press);
   }
+  SetOverusedWordsWindow({});
 }
 
 }  // namespace
