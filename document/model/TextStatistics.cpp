@@ -24,8 +24,16 @@ namespace {
 
 constexpr char16_t kShapeCode = 10;
 
-bool Overlaps(int32_t first, int32_t end, int32_t stretchFirst, int32_t stretchEnd) {
-  return first < stretchEnd && first + std::max(end - first, 1) > stretchFirst;
+bool Overlaps(const TTextSpan& span, int32_t first, int32_t end) {
+  return span.first < end && span.first + span.length > first;
+}
+
+// The index of the laid-out line that shows the character (the last line past them all); -1
+// when the paragraph is not laid out.
+int32_t LineHolding(const std::vector<TLine*>& lines, int32_t character) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (character < lines[i]->FirstChar + lines[i]->CharCount) return static_cast<int32_t>(i);
+  return static_cast<int32_t>(lines.size()) - 1;
 }
 
 TTextCounts CountCharacters(const std::u16string& text, int32_t first, int32_t end, int64_t& pictures) {
@@ -57,23 +65,25 @@ bool FirstTime(std::vector<int32_t>& seen, int32_t key, bool revisit) {
 int32_t PageOfCharacter(const TDoc& doc, int32_t par, int32_t character,
                         const std::unordered_map<const TPage*, int32_t>& pageIndexes) {
   const std::vector<TLine*>& lines = doc.Par(par).Lines();
-  const auto it = std::ranges::find_if(lines, [&](const TLine* line) { return character < line->FirstChar + line->CharCount; });
-  const TLine* line = it != lines.end() ? *it : (lines.empty() ? nullptr : lines.back());
+  const int32_t index = LineHolding(lines, character);
+  const TLine* line = index >= 0 ? lines[static_cast<size_t>(index)] : nullptr;
   if (!line || !line->Box) return -1;
   const TPage* page = line->Box->kind == TBoxKind::Page ? static_cast<const TPage*>(line->Box) : line->Box->page;
   const auto found = pageIndexes.find(page);
   return found == pageIndexes.end() ? -1 : found->second;
 }
 
-// The layout rows of the paragraph that show characters first..end; a paragraph not laid out
-// shows one.
+// The layout rows of the paragraph from the line that shows the first character to the one that
+// shows the last; a paragraph not laid out shows one.
 std::vector<int32_t> RowsOfStretch(TPar& par, int32_t first, int32_t end) {
+  const std::vector<TLine*>& lines = par.Lines();
+  if (lines.empty()) return {0};
   std::vector<int32_t> rows;
-  for (const TLine* line : par.Lines()) {
-    if (!Overlaps(line->FirstChar, line->FirstChar + line->CharCount, first, end)) continue;
-    if (rows.empty() || rows.back() != line->VisualLine) rows.push_back(line->VisualLine);
+  const int32_t last = LineHolding(lines, std::max(end - 1, first));
+  for (int32_t i = LineHolding(lines, first); i <= last; ++i) {
+    const int32_t row = lines[static_cast<size_t>(i)]->VisualLine;
+    if (rows.empty() || rows.back() != row) rows.push_back(row);
   }
-  if (par.Lines().empty()) rows.push_back(0);
   return rows;
 }
 
@@ -99,7 +109,7 @@ class TCounter {
       if (IsTablePar(m_doc, par)) m_tables.insert(TableRange(m_doc, par).start.paragraph);
     }
     for (const TTextSpan& word : GetParWords(paragraph, first, end)) {
-      if (!Overlaps(word.first, word.first + word.length, first, end)) continue;
+      if (!Overlaps(word, first, end)) continue;
       if (m_mode == TCountMode::CountOnly || FirstTime(seen.words, word.first, revisit)) ++m_result.words;
     }
     // Characters count once per range that covers them, as the selection shows them.
@@ -108,7 +118,7 @@ class TCounter {
     m_result.charsWithoutSpaces += characters.charsWithoutSpaces;
     if (!structure) return;
     for (const TTextSpan& sentence : GetParSentences(paragraph, first, end)) {
-      if (!Overlaps(sentence.first, sentence.first + sentence.length, first, end)) continue;
+      if (!Overlaps(sentence, first, end)) continue;
       const std::u16string_view text =
           std::u16string_view(m_text).substr(static_cast<size_t>(sentence.first), static_cast<size_t>(sentence.length));
       if (HasLetter(text) && FirstTime(seen.sentences, sentence.first, revisit)) ++m_result.sentences;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/ContentToken.h"
+#include "document/layout/PageLayout.h"
+#include "document/model/Paragraph.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
@@ -110,6 +112,31 @@ TEST_F(TextStatisticsTest, TablesCountOnceAndRowEndsCountNothing) {
   EXPECT_EQ(counts.words, 8);
   EXPECT_EQ(counts.tables, 2);
   EXPECT_EQ(counts.paragraphs, 7);  // the cells and the two paragraphs between the tables
+}
+
+// Laid out for real: lines and pages come from the layout.
+TEST(TextStatisticsLayout, LinesAndPagesAreThoseOfTheCountedStretch) {
+  TPageLayout layout;
+  TDoc doc(&layout);
+  std::u16string longText;
+  for (int i = 0; i < 60; ++i) longText += u"several words ";
+  std::vector<TParDescription> pars = {{Text(longText).Mark()}, {TContentBuilder().Mark()}};
+  for (int i = 0; i < 80; ++i) pars.push_back({Text(u"Line.").Mark()});
+  FillParagraphs(doc, pars);
+  const TStatistics whole = CountRanges(doc, TCountMode::Full, WholeTextRanges(doc));
+  ASSERT_GT(doc.Par(0).Lines().size(), 3u);
+  const auto firstLines = static_cast<int64_t>(doc.Par(0).Lines().size());
+  EXPECT_EQ(whole.lines, firstLines + 1 + 80);  // the empty paragraph shows one line
+  EXPECT_EQ(whole.pages, static_cast<int64_t>(doc.Pages().size()));
+  ASSERT_GT(whole.pages, 1);
+
+  // A stretch within the first line counts that line and the first page only.
+  TTextRange start;
+  SetRangeInPar(start, 0, 0, 5);
+  const TStatistics few = CountRanges(doc, TCountMode::Full, {start});
+  EXPECT_EQ(few.lines, 1);
+  EXPECT_EQ(few.pages, 1);
+  EXPECT_EQ(few.words, 1);
 }
 
 }  // namespace
