@@ -46,9 +46,11 @@ xdotool key Return
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Document Statistics$"' && touch "$OUT/closed"
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+s
-sleep 2
+# On a loaded machine the save and the settings written at exit take their time.
+wait_for 30 grep -q Typed "$DOC"
+xdotool windowfocus --sync "$window"
 xdotool key --window "$window" alt+F4
-wait_for 20 program_ended $program || kill -9 $program
+wait_for 60 program_ended $program || kill -9 $program
 wait $program
 exit 0
 )sh";
