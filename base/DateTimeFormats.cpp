@@ -234,3 +234,15 @@ std::u16string ToFieldDatePicture(std::u16string_view picture) {
 }
 
 TDateTimeInsertOptions& DateTimeInsertOptions() { return DateTimeFormatInfo().options; }
+
+std::u16string UserDateTimeText(TDateTime value) {
+  const TDateParts parts = DecodeDateTime(value);
+  const platform::TCalendarTime time{parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second};
+  const int language = platform::UserDefaultLanguageId();
+  const auto date = platform::DefaultDateTimePictures(language, platform::TPictureKind::Date);
+  const auto clock = platform::DefaultDateTimePictures(language, platform::TPictureKind::Time);
+  std::u16string picture = date.empty() ? u"yyyy-MM-dd" : date.front();
+  picture += u" ";
+  picture += clock.empty() ? u"HH:mm" : clock.front();
+  return platform::FormatDateTimePicture(picture, time, language);
+}

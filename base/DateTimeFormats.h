@@ -11,9 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/DateTime.h"
 #include "platform/DateTimePictures.h"
 
 class TSettingsStorage;
+
+// A date and time as the user's system writes them (short date, then time).
+std::u16string UserDateTimeText(TDateTime value);
 
 // The index of the first time picture of the language's list (the pictures before it are dates).
 int FirstTimeFormatIndex(int languageId);

@@ -13,6 +13,7 @@
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
+#include "document/model/EditingTime.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/TableStructure.h"
@@ -58,6 +59,13 @@ const TRangeBounds* RangeOf(const TRangeBounds (&ranges)[N], int32_t id) {
   return nullptr;
 }
 
+// The editing, paragraph, font and table commands add to the document's editing time.
+bool CountsAsEditing(TCommandRangeKind kind) {
+  using enum TCommandRangeKind;
+  return kind == Edit || kind == Paragraph || kind == Font || kind == Table || kind == EditVar ||
+         kind == ParagraphVar || kind == FontVar || kind == TableVar;
+}
+
 }  // namespace
 
 TCheckFormats FormatsToCheck(int32_t id) {
@@ -97,6 +105,7 @@ void TCommandManager::Dispatch(int32_t id, const void* parameter, bool parameter
     // A parameterised identifier passes the enabled test as a plain command but finds no executor.
     const TRangeBounds* range = parameterised ? RangeOf(kVarRanges, id) : RangeOf(kPlainRanges, id);
     if (range) {
+      if (TDoc* doc = CommandTargetDoc(); doc && CountsAsEditing(range->kind)) AccountEditingTime(*doc);
       if (TCommandRange* executor = CommandRange(range->kind)) executor->Execute(id, parameter);
     }
   }

@@ -1,24 +1,26 @@
 #pragma once
-// The statistics of the document bar's selected documents, summed and shown in one box.
+// The statistics boxes: the word count of one document (its selection, or the whole text) with
+// the file's size, format and dates, and the summed statistics of the documents selected on the
+// document bar.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class TDoc;
 
-// What is counted of a whole document.
-struct TDocumentCounts {
-  int64_t words = 0, sentences = 0, charsWithoutSpaces = 0, charsWithSpaces = 0, paragraphs = 0, lines = 0;
-  int64_t pages = 0;  // only of documents in the Print Layout view
-  int64_t fileSize = 0;
-  std::array<int32_t, 7> documentsPerFormat{};  // by format code 0 to 6
+// The caption and text of a statistics box.
+struct TStatisticsBox {
+  std::string caption;
+  std::string text;  // lines end in "\r"
 };
 
-// Counts the whole main text of the document, whatever is selected.
-TDocumentCounts CountDocument(TDoc& doc);
-// The summed counts as the box shows them.
+// Counts the selection (the whole text without one) in full and builds the box.
+TStatisticsBox DocumentStatisticsBox(TDoc& doc);
+// The word count command: counts, plays the word count sound and shows the box.
+void ShowStatistics(TDoc& doc);
+
+// The summed statistics of the documents, each counted whole whatever is selected in it.
 std::string SelectedDocumentsStatisticsText(const std::vector<TDoc*>& documents);
 // Counts the documents and shows the text in a plain box titled "Selected Documents Statistics".
 void ShowSelectedDocumentsStatistics(const std::vector<TDoc*>& documents);

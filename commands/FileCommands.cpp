@@ -75,7 +75,7 @@ bool RunsInCommandLayer(int32_t id) {
       345, 346, 349, 350, 351, 352, kCommandClearClipboardHistory, kCommandExit, kCommandFactorySettings,
       kCommandAutoCorrect, kCommandAutoCorrectOptions, kCommandSelectedSaveAsZip, kCommandSelectedMail, kCommandSelectedMailZipped,
       kCommandSelectedStatistics, kCommandSelectedClose, kCommandSelectedCloseAndDelete, kCommandCustomizeToolbars,
-      kCommandCustomizeDocumentBar};
+      kCommandCustomizeDocumentBar, kCommandWordCount};
   // The Favorites submenu's head and the list markers run nothing of their own.
   static constexpr int32_t kMenuParts[] = {1245, 1250, 1251, 1300, 1301};
   if (std::ranges::find(kOwn, id) != std::end(kOwn) || std::ranges::find(kMenuParts, id) != std::end(kMenuParts) ||
@@ -352,6 +352,9 @@ void ExecuteFileCommand(int32_t id) {
       case 351: CleanUpRecentList(TRecentList::DocumentFolders, false); break;
       case 352: CleanUpRecentList(TRecentList::DocumentFolders, true); break;
       case kCommandSelectedStatistics: ShowSelectedDocumentsStatistics(BarSelection()); break;
+      case kCommandWordCount:
+        if (doc) ShowStatistics(*doc);
+        break;
       case kCommandCustomizeToolbars:
       case kCommandCustomizeDocumentBar: ShowCustomizeToolbars(); break;
       case kCommandAutoCorrect:

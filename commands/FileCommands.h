@@ -31,6 +31,7 @@ constexpr int32_t kCommandMailAll = 320;
 constexpr int32_t kCommandMailAllZipped = 325;
 constexpr int32_t kCommandClearClipboardHistory = 355;
 constexpr int32_t kCommandExit = 360;
+constexpr int32_t kCommandWordCount = 600;
 constexpr int32_t kCommandFactorySettings = 647;
 constexpr int32_t kCommandNewOfFormatFirst = 1000;
 constexpr int32_t kCommandNewOfFormatLast = 1099;

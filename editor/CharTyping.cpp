@@ -15,6 +15,7 @@
 #include "document/model/CaretAttributes.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/Document.h"
+#include "document/model/EditingTime.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/LayoutServices.h"
@@ -222,6 +223,7 @@ void TDocForm::TypeChar(char32_t ch, bool* handled) {
     return;
   }
   const int32_t soundKey = LastKey;
+  AccountEditingTime(doc);
 
   // Warnings before anything changes.
   if (((Flags & kCapsLockPressed) && ch >= 32) || ((Flags & kNumLockPressed) && ch >= '0' && ch <= '9')) {
@@ -296,6 +298,7 @@ void TDocForm::TypeChar(char32_t ch, bool* handled) {
   const bool autoCorrected =
       inserted && !multi && EndsTypedWord(ch) && AutoCorrectTypedChar(doc, static_cast<char16_t>(ch), doc.caret);
   if (autoCorrected) FireSound(kSoundAutoCorrect);
+  if (inserted) CountTypedCharacters(doc, 1);
   if (inserted && !multi) FollowTypedWord(doc, ch, wordWasPending);
   if (inserted && !multi) OfferTypingCompletions(*this, autoCorrected);
   if (multi) {

@@ -12,6 +12,7 @@
 #include "document/model/CollapsedHeadings.h"
 #include "document/model/Document.h"
 #include "document/model/EditPositionRing.h"
+#include "document/model/EditingTime.h"
 #include "document/model/InstanceSearch.h"
 #include "document/model/Line.h"
 #include "document/model/ListQueries.h"
@@ -137,6 +138,7 @@ TCtrlReleases& CtrlReleases() {
 
 bool TDocForm::KeyPress(const platform::ui::TKeyStroke& stroke) {
   if (!CanEdit()) return false;
+  AccountEditingTime(*Doc);
   TKeyMessage message = KeyMessageOf(stroke);
   // Alt without Ctrl, and F10, are system keys; AltGr types characters like any other key.
   const bool system = (stroke.alt && !stroke.ctrl) || message.virtualKey == vkF10;

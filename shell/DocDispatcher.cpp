@@ -31,7 +31,9 @@
 #include "platform/Utf.h"
 #include "shell/DocProjects.h"
 #include "shell/DocTemplates.h"
+#include "shell/OptionsHolder.h"
 #include "shell/SideBySide.h"
+#include "shell/WritingData.h"
 
 namespace fs = std::filesystem;
 
@@ -214,6 +216,7 @@ void MakeDefaultPathsConsistent() {
 TDocDispatcher::TDocDispatcher() {
   static TDispatcherShellHooks shellHooks;
   SetDocShellHooks(&shellHooks);
+  InstallWritingDataHooks();
 }
 
 TDocDispatcher::~TDocDispatcher() {
@@ -391,6 +394,7 @@ bool TDocDispatcher::OpenDocumentFile(fs::path path, TDocFormat format, uint32_t
   }
   ClearState(dsLoadingFile);
   if (!loaded) return false;
+  if (OptionsHolderExists()) RestoreRecentInfo(OptionsHolder().WritingData, *doc);
 
   TDoc& added = *doc;
   AppendDocument(std::move(doc));

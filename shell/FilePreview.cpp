@@ -13,13 +13,12 @@
 #include "base/ColorManager.h"
 #include "base/Colors.h"
 #include "base/DateTime.h"
+#include "base/DateTimeFormats.h"
 #include "base/Files.h"
 #include "document/layout/PageLayout.h"
 #include "document/model/Document.h"
 #include "editor/DocPreview.h"
-#include "platform/DateTimePictures.h"
 #include "platform/QtBitmap.h"
-#include "platform/UserLocale.h"
 #include "shell/DocPreviewForm.h"
 #include "shell/ImagePreviewForm.h"
 
@@ -47,19 +46,6 @@ QColor PaletteColor(int entry) {
 bool IsMask(const fs::path& name) {
   const std::string text = name.filename().string();
   return text.find_first_of("*?") != std::string::npos;
-}
-
-// A date and time as the user's system writes them.
-std::u16string DateTimeText(TDateTime value) {
-  const TDateParts parts = DecodeDateTime(value);
-  const platform::TCalendarTime time{parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second};
-  const int language = platform::UserDefaultLanguageId();
-  const auto date = platform::DefaultDateTimePictures(language, platform::TPictureKind::Date);
-  const auto clock = platform::DefaultDateTimePictures(language, platform::TPictureKind::Time);
-  std::u16string picture = date.empty() ? u"yyyy-MM-dd" : date.front();
-  picture += u" ";
-  picture += clock.empty() ? u"HH:mm" : clock.front();
-  return platform::FormatDateTimePicture(picture, time, language);
 }
 
 }  // namespace
@@ -94,11 +80,11 @@ std::vector<TPropertyLine> DocumentPropertyLines(const TDoc& doc) {
              {"Keywords:", props.keywords}, {"Comment:", props.comments}};
   }
   const TDateTime created = doc.creationTime != 0 ? LocalDateTimeFromUnixSeconds(doc.creationTime) : 0;
-  lines.push_back({"Created on:", created != 0 ? DateTimeText(created) : std::u16string()});
+  lines.push_back({"Created on:", created != 0 ? UserDateTimeText(created) : std::u16string()});
   if (plainText) return lines;
   const TAutoDocProps& automatic = props.autoProps;
-  if (automatic.revisionTime != 0 && DateTimeText(automatic.revisionTime) != lines.back().value)
-    lines.push_back({"Last modified on:", DateTimeText(automatic.revisionTime)});
+  if (automatic.revisionTime != 0 && UserDateTimeText(automatic.revisionTime) != lines.back().value)
+    lines.push_back({"Last modified on:", UserDateTimeText(automatic.revisionTime)});
   if (automatic.lastSavedBySet) lines.push_back({"Last modified by:", automatic.lastSavedBy});
   if (automatic.revisionNumber > 0)
     lines.push_back({"Revision number:", QString::number(automatic.revisionNumber).toStdU16String()});

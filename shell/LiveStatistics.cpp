@@ -63,7 +63,7 @@ bool TLiveStatistics::RunSlice(const std::vector<TDoc*>& docs) {
     while (state.cursor >= 0) {
       TPar& par = doc->Par(state.cursor);
       if (!state.cache.contains(par.TextRevision()))
-        state.cache.emplace(par.TextRevision(), Proofing().CountParagraph(par, 0, INT32_MAX));
+        state.cache.emplace(par.TextRevision(), CountParagraphText(*doc, state.cursor, 0, INT32_MAX));
       --state.cursor;
       if (platform::TickDiff(platform::TickCount(), now) > kSliceMs) break;
     }
@@ -82,7 +82,7 @@ void TLiveStatistics::Total(TDoc& doc, TDocCounts& state) {
   for (int32_t p = 0; p < count; ++p) {
     const uint64_t revision = doc.Par(p).TextRevision();
     const auto it = state.cache.find(revision);
-    const TTextCounts counts = it != state.cache.end() ? it->second : Proofing().CountParagraph(doc.Par(p), 0, INT32_MAX);
+    const TTextCounts counts = it != state.cache.end() ? it->second : CountParagraphText(doc, p, 0, INT32_MAX);
     whole += counts;
     kept.emplace(revision, counts);
   }
@@ -105,7 +105,7 @@ void TLiveStatistics::Total(TDoc& doc, TDocCounts& state) {
         const int32_t from = p == r.start.paragraph ? r.start.character : 0;
         const int32_t to = p == r.end.paragraph ? r.end.character : INT32_MAX;
         if (from == 0 && to >= par.CharCount()) selected += state.cache[par.TextRevision()];
-        else selected += Proofing().CountParagraph(par, from, to);
+        else selected += CountParagraphText(doc, p, from, to);
       }
     }
     state.counts = selected;

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "document/model/ProofingHooks.h"
+#include "document/model/TextStatistics.h"
 
 class TDoc;
 

@@ -6,8 +6,7 @@
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "document/model/Document.h"
-#include "document/model/Paragraph.h"
-#include "document/model/ProofingHooks.h"
+#include "document/model/TextStatistics.h"
 #include "platform/Canvas.h"
 #include "platform/Utf.h"
 #include "shell/SoundEvents.h"
@@ -24,8 +23,6 @@ constexpr uint32_t kFrameGreen = 0x00A000;
 constexpr uint32_t kFrameRed = 0x0000FF;  // red in the canvas's BGR order
 
 enum TTargetUnit : uint8_t { kCharsWithoutSpaces = 0, kCharsWithSpaces = 1, kWords = 2 };
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == 0xA0 || c < 0x20; }
 
 int32_t ShownProgress(const TWritingTarget& target) {
   if (target.Reached()) return target.amount;
@@ -46,19 +43,12 @@ std::optional<int32_t> ParseAmount(std::u16string_view text) {
 }  // namespace
 
 int32_t CountWritingTargetUnits(const TDoc& doc, uint8_t unit) {
-  int32_t words = 0;
-  int32_t characters = 0;
-  Proofing().CountWords(const_cast<TDoc&>(doc), words, characters);
-  if (unit == kWords) return words;
-  if (unit == kCharsWithSpaces) return characters;
-  int32_t blanks = 0;
-  std::u16string text;
-  for (int32_t p = 0; p < doc.StoryParCount(TStory::Main); ++p) {
-    doc.Par(p).BuildText(text);
-    for (const char16_t c : text)
-      if (c != scParagraphMark && IsBlank(c)) ++blanks;
-  }
-  return characters - blanks;
+  // The same count as the live counts that measure the progress against it.
+  TDoc& counted = const_cast<TDoc&>(doc);
+  const TStatistics counts = CountRanges(counted, TCountMode::CountOnly, WholeTextRanges(counted));
+  if (unit == kWords) return static_cast<int32_t>(counts.words);
+  if (unit == kCharsWithSpaces) return static_cast<int32_t>(counts.charsWithSpaces);
+  return static_cast<int32_t>(counts.charsWithoutSpaces);
 }
 
 bool UpdateWritingTargetProgress(TWritingTarget& target, int32_t count) {

@@ -20,7 +20,7 @@ constexpr int32_t kEventWritingTarget = 15000;
 constexpr int32_t kWritingTargetBlinkMs = 500;
 
 // The document's count in the unit: 0 characters without spaces, 1 characters with spaces,
-// 2 words, over the whole main text.
+// 2 words, over the main text and its notes, as the live counts count them.
 int32_t CountWritingTargetUnits(const TDoc& doc, uint8_t unit);
 // Sets the progress from the count in the target's unit while a target is set and not reached;
 // reaching the amount marks it reached and fires the sound event once. True when it changed.

@@ -13,6 +13,7 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/DocWindow.h"
+#include "document/model/EditingTime.h"
 #include "document/model/Field.h"
 #include "document/model/NullLayout.h"
 #include "document/model/Paragraph.h"
@@ -87,6 +88,7 @@ TDoc::TDoc(TLayoutServices* layout, TDocWindowing windowing)
 TDoc::~TDoc() {
   std::erase(ChangingDocuments(), this);
   std::erase(OpenDocumentList(), this);
+  ForgetEditingTime(*this);
   if (m_flags.Test(TDocFlag::TempSourceFile) && !tempSourceFile.empty()) {
     std::error_code ignored;  // a temporary file that is already gone needs nothing
     std::filesystem::remove(tempSourceFile, ignored);

@@ -10,15 +10,6 @@
 class TDoc;
 class TPar;
 
-// What the statistics count in a stretch of text.
-struct TTextCounts {
-  int64_t charsWithoutSpaces = 0;
-  int64_t charsWithSpaces = 0;
-  int64_t words = 0;
-  TTextCounts& operator+=(const TTextCounts& other);
-  bool operator==(const TTextCounts&) const = default;
-};
-
 class TProofingHooks {
  public:
   virtual ~TProofingHooks() = default;
@@ -44,12 +35,6 @@ class TProofingHooks {
   // The word (as the text shows it, with its full stops) is in the AutoCorrect abbreviation list
   // of the language: no sentence starts after it. False without AutoCorrect.
   virtual bool IsAbbreviation(std::u16string_view /*word*/, int /*language*/) const { return false; }
-  // The words and characters of the main text, as the statistics count them (CountParagraph
-  // added up).
-  virtual void CountWords(TDoc& doc, int32_t& words, int32_t& characters);
-  // The counts of the paragraph's characters from first to last (exclusive); the default counts
-  // runs of characters between blanks as words and every character but paragraph marks.
-  virtual TTextCounts CountParagraph(TPar& par, int32_t first, int32_t last);
 };
 
 TProofingHooks& Proofing();

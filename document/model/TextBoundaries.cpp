@@ -293,6 +293,39 @@ int32_t ListMarkerBefore(const TParScan& scan, int32_t start) {
   return marker.first;
 }
 
+// The sentence around position p, without the blanks after it; a list marker that opens it
+// belongs to it.
+TTextSpan SentenceSpan(const TParScan& scan, int32_t p) {
+  const int32_t last = scan.Last();
+  p = std::clamp(p, 0, last);
+  TTextSpan word = WordOrAddressSpan(scan, p);
+  if (IsListMarkerSpan(scan, word)) {
+    p = word.first + word.length + 1;
+    while (p < last && IsBlankOrTab(scan.At(p))) ++p;
+    word = WordOrAddressSpan(scan, p);
+  }
+  int32_t start = word.length > 0 ? word.first : std::min(WordRightInPar(scan, p, TAddressWords::AsOption), last);
+  int32_t end = (word.length > 0 ? word.first + word.length : start) + 1;
+
+  while (start > 0 && !IsSentenceStartInPar(scan, start)) {
+    const int32_t previous = WordLeftInPar(scan, start);
+    if (previous >= start) break;
+    start = previous;
+  }
+  start = ListMarkerBefore(scan, start);
+  if (end <= start) end = start + 1;
+  while (start > 0 && IsOpeningMark(scan.At(start - 1))) --start;
+  while (end < last && IsOpeningMark(scan.At(end))) ++end;
+
+  while (end < last && !IsSentenceStartInPar(scan, end)) {
+    const int32_t next = WordRightInPar(scan, end, TAddressWords::AsOption);
+    if (next <= end) break;
+    end = next;
+  }
+  while (end > start && IsBreakOrBlank(scan.At(end - 1))) --end;
+  return {scan.ParIndex(), start, std::min(end, scan.Length()) - start};
+}
+
 bool ValidPar(const TDoc& doc, const TTextPos& pos) { return pos.paragraph >= 0 && pos.paragraph < doc.ParCount(); }
 
 }  // namespace
@@ -366,35 +399,8 @@ TTextRange GetSentenceAt(TDoc& doc, const TTextPos& pos) {
     SetCollapsedRange(range, pos.paragraph, pos.character);
     return range;
   }
-  const TParScan scan(doc.Par(pos.paragraph));
-  const int32_t last = scan.Last();
-  int32_t p = std::clamp(pos.character, 0, last);
-  TTextSpan word = WordOrAddressSpan(scan, p);
-  if (IsListMarkerSpan(scan, word)) {
-    p = word.first + word.length + 1;
-    while (p < last && IsBlankOrTab(scan.At(p))) ++p;
-    word = WordOrAddressSpan(scan, p);
-  }
-  int32_t start = word.length > 0 ? word.first : std::min(WordRightInPar(scan, p, TAddressWords::AsOption), last);
-  int32_t end = (word.length > 0 ? word.first + word.length : start) + 1;
-
-  while (start > 0 && !IsSentenceStartInPar(scan, start)) {
-    const int32_t previous = WordLeftInPar(scan, start);
-    if (previous >= start) break;
-    start = previous;
-  }
-  start = ListMarkerBefore(scan, start);
-  if (end <= start) end = start + 1;
-  while (start > 0 && IsOpeningMark(scan.At(start - 1))) --start;
-  while (end < last && IsOpeningMark(scan.At(end))) ++end;
-
-  while (end < last && !IsSentenceStartInPar(scan, end)) {
-    const int32_t next = WordRightInPar(scan, end, TAddressWords::AsOption);
-    if (next <= end) break;
-    end = next;
-  }
-  while (end > start && IsBreakOrBlank(scan.At(end - 1))) --end;
-  SetRangeInPar(range, pos.paragraph, start, std::min(end, scan.Length()));
+  const TTextSpan sentence = SentenceSpan(TParScan(doc.Par(pos.paragraph)), pos.character);
+  SetRangeInPar(range, pos.paragraph, sentence.first, sentence.first + sentence.length);
   return range;
 }
 
@@ -434,6 +440,36 @@ TTextSpan GetParWordAt(TPar& par, int32_t index, TApostrophes apostrophes) {
   const TParScan scan(par);
   if (apostrophes == TApostrophes::Break) return WordSpan(scan, index, TWordChars::ApostrophesBreak);
   return WordOrAddressSpan(scan, index);
+}
+
+std::vector<TTextSpan> GetParWords(TPar& par, int32_t first, int32_t end) {
+  std::vector<TTextSpan> words;
+  const TParScan scan(par);
+  end = std::min(end, scan.Last());
+  for (int32_t p = std::max(first, 0); p < end;) {
+    const TTextSpan word = WordOrAddressSpan(scan, p);
+    // From the character after a word the search finds that word again.
+    if (word.length > 0 && (words.empty() || words.back().first != word.first)) words.push_back(word);
+    const int32_t next = WordRightInPar(scan, p, TAddressWords::AsOption);
+    if (next <= p) break;
+    p = next;
+  }
+  return words;
+}
+
+std::vector<TTextSpan> GetParSentences(TPar& par, int32_t first, int32_t end) {
+  std::vector<TTextSpan> sentences;
+  const TParScan scan(par);
+  end = std::min(end, scan.Last());
+  for (int32_t p = std::max(first, 0); p < end;) {
+    const TTextSpan sentence = SentenceSpan(scan, p);
+    if (sentence.length > 0 && (sentences.empty() || sentences.back().first != sentence.first))
+      sentences.push_back(sentence);
+    const int32_t next = WordRightInPar(scan, std::max(sentence.first + sentence.length, p), TAddressWords::AsOption);
+    if (next <= p) break;
+    p = next;
+  }
+  return sentences;
 }
 
 bool HasLinkAt(TPar& par, int32_t index) {

@@ -58,5 +58,11 @@ bool IsFileNameLike(std::u16string_view text);
 enum class TApostrophes : uint8_t { AsConfigured, Break };
 // The word at the character index; with Break, apostrophes separate words (elided articles).
 TTextSpan GetParWordAt(TPar& par, int32_t index, TApostrophes apostrophes);
+// The words met walking word start by word start from the character first up to end (exclusive)
+// and the paragraph mark, each once, the one at first included even where it began before.
+std::vector<TTextSpan> GetParWords(TPar& par, int32_t first, int32_t end);
+// The sentences met from the one around the character first on, moving to the word after each
+// sentence's end, up to end (exclusive) and the paragraph mark, each once.
+std::vector<TTextSpan> GetParSentences(TPar& par, int32_t first, int32_t end);
 // An address or file name holds the character index.
 bool HasLinkAt(TPar& par, int32_t index);

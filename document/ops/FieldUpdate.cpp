@@ -21,7 +21,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/PostActions.h"
-#include "document/model/ProofingHooks.h"
+#include "document/model/TextStatistics.h"
 #include "document/model/Section.h"
 #include "document/model/SelectionQueries.h"
 #include "document/ops/FastReplaceTextOperation.h"
@@ -245,7 +245,9 @@ std::u16string StyleRefResult(TDoc& doc, const TField& field, TFieldUpdatedValue
 void TakeStatistics(TDoc& doc, TFieldUpdateContext& context) {
   if (context.statisticsTaken) return;
   context.statisticsTaken = true;
-  Proofing().CountWords(doc, context.words, context.characters);
+  const TStatistics counts = CountRanges(doc, TCountMode::Fields, WholeTextRanges(doc));
+  context.words = static_cast<int32_t>(counts.words);
+  context.characters = static_cast<int32_t>(counts.charsWithSpaces);
 }
 
 int32_t SectionPageCount(TDoc& doc, const TSection& section) {
@@ -590,8 +592,11 @@ bool UpdatePageFields(TDoc& doc, bool forced) {
   // The typing report and the header or footer being edited survive the new layout.
   TFlagGuard keepState(flags, {TDocFlag::KeepTypingReport, TDocFlag::KeepHeaderFooterEditing});
   THeaderFooterValues& kept = doc.headerFooterValues;
-  if (HeadersHaveFieldOfTypes(doc, MakeSet({kFieldTypeNumWords, kNumChars})))
-    Proofing().CountWords(doc, kept.wordCount, kept.charCount);
+  if (HeadersHaveFieldOfTypes(doc, MakeSet({kFieldTypeNumWords, kNumChars}))) {
+    const TStatistics counts = CountRanges(doc, TCountMode::Fields, WholeTextRanges(doc));
+    kept.wordCount = static_cast<int32_t>(counts.words);
+    kept.charCount = static_cast<int32_t>(counts.charsWithSpaces);
+  }
   kept.pageCount = static_cast<int32_t>(doc.Pages().size());
   kept.sectionPageCounts.clear();
   doc.UpdateSectionRanges();

@@ -4,8 +4,8 @@
 //
 //   corvanta_rescomp <manifest> <source folder> <output.cpp> <generated folder>
 //
-// Manifest lines: <type> <name> <source file> [zlib] [frontcode] [picture] [idtable] [hotkeys]
-// [generated]; '#' starts a comment line. A generated source is read from the generated folder
+// Manifest lines: <type> <name> <source file> [zlib] [frontcode] [frontcodeitems] [picture]
+// [idtable] [hotkeys] [generated]; '#' starts a comment line. A generated source is read from the generated folder
 // (what other build steps made), any other from the source folder.
 //
 // Id tables: one "<identifier> <text>" line per entry, '#' lines are comments; compiled into the
@@ -19,6 +19,7 @@
 // used ("none" for a transparent pixel, which makes the picture RGBA), then "pixels" and one line
 // of characters per pixel row; '#' lines are comments.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -131,6 +132,28 @@ std::string FrontCode(const std::string& text) {
     if (tab != std::string::npos) out += '\t' + coded[1];
     out += '\n';
     first = false;
+  }
+  return out;
+}
+
+// Each comma-separated item that shares at least two first bytes with the item before it (across
+// line ends) starts with the code 13 + the number of shared bytes (at most 18).
+std::string FrontCodeItems(const std::string& text) {
+  std::string out;
+  std::string previous;
+  for (const std::string& line : SplitLines(text)) {
+    size_t start = 0;
+    while (start <= line.size()) {
+      const size_t comma = std::min(line.find(',', start), line.size());
+      const std::string item = line.substr(start, comma - start);
+      size_t shared = 0;
+      while (shared < 18 && shared < item.size() && shared < previous.size() && item[shared] == previous[shared]) ++shared;
+      if (start > 0) out += ',';
+      out += shared >= 2 ? static_cast<char>(13 + shared) + item.substr(shared) : item;
+      previous = item;
+      start = comma + 1;
+    }
+    out += '\n';
   }
   return out;
 }
@@ -332,6 +355,7 @@ int main(int argc, char* argv[]) {
     if (!(fields >> type >> name >> file) || type[0] == '#') continue;
     bool zlib = false;
     bool frontCode = false;
+    bool frontCodeItems = false;
     bool picture = false;
     bool idTable = false;
     bool hotKeys = false;
@@ -339,6 +363,7 @@ int main(int argc, char* argv[]) {
     while (fields >> option) {
       if (option == "zlib") zlib = true;
       else if (option == "frontcode") frontCode = true;
+      else if (option == "frontcodeitems") frontCodeItems = true;
       else if (option == "picture") picture = true;
       else if (option == "idtable") idTable = true;
       else if (option == "hotkeys") hotKeys = true;
@@ -351,6 +376,7 @@ int main(int argc, char* argv[]) {
     if (idTable) bytes = CompileIdTable(bytes, file);
     if (hotKeys) bytes = CompileHotKeyTable(bytes, file);
     if (frontCode) bytes = FrontCode(bytes);
+    if (frontCodeItems) bytes = FrontCodeItems(bytes);
     if (zlib) bytes = Compress(bytes);
     data << "const uint8_t kData" << index << "[] = {";
     for (size_t i = 0; i < bytes.size(); ++i) data << (i == 0 ? "\n" : i % 24 ? "," : ",\n") << static_cast<int>(static_cast<uint8_t>(bytes[i]));

@@ -90,7 +90,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {3630, "Insert > Field..."}, {4600, "Insert > Table Of Contents..."}, {5295, "Insert > Index..."},
       {15750, "Insert > Page Numbers..."}, {15600, "Insert > Columns..."}, {6200, "View > Zoom..."}, {880, "Tools > Thesaurus..."},
       {12440, "Tools > Language..."},
-      {890, "Tools > Overused Words..."}, {600, "Tools > Word Count..."},
+      {890, "Tools > Overused Words..."},
       {620, "Tools > Quick Personalization..."},
       {642, "Tools > Customize > Hot Keys..."}, {640, "Tools > Options..."},
   };
@@ -105,7 +105,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     EXPECT_EQ(item->toolTip().toStdString(), kNotBuiltHint) << c.item;
   }
   // What exists stays enabled, with no hint of its own.
-  for (const int32_t id : {100, 120, 140, 200, 280, 645, 3590, 800, 850, 860, 863, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
+  for (const int32_t id : {100, 120, 140, 200, 280, 600, 645, 3590, 800, 850, 860, 863, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
                           8125, 8120, 12000, 9000, 9280}) {
     QAction* item = MenuItem(id);
     ASSERT_NE(item, nullptr) << id;
@@ -137,7 +137,8 @@ TEST_F(CommandAvailabilityTest, StatusBarSectionsWhoseCommandIsNotBuiltAreNotCli
     ASSERT_TRUE(Bar().IsShown(section)) << section;
     const platform::TRect rect = Bar().SectionRect(section);
     const QString hint = Bar().HintAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
-    EXPECT_TRUE(hint.endsWith(QString::fromUtf8(kNotBuiltHint))) << section << " " << hint.toStdString();
+    // The word counts open the statistics box, which is built.
+    EXPECT_EQ(hint.endsWith(QString::fromUtf8(kNotBuiltHint)), section != ssWords) << section << " " << hint.toStdString();
   }
   platform::SetPromptHandler(scripted);
   // The view buttons work: no reason in their hints.
