@@ -15,7 +15,7 @@
 #include "document/model/CollapsedHeadings.h"
 #include "document/model/Document.h"
 #include "document/model/LayoutServices.h"
-#include "document/model/ListGallery.h"
+#include "document/ops/ListGallery.h"
 #include "document/model/ListQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
@@ -135,7 +135,7 @@ void RemoveLists(TDoc& doc) { PerformOperation(doc, TOperationKind::RemoveListFr
 // list away.
 void ApplyGalleryList(TDoc& doc, TListKind kind) {
   if (!ConfirmDirectListFormat(doc)) return;
-  std::unique_ptr<TAutoList> gallery = GetDefaultGalleryList(kind);
+  std::unique_ptr<TAutoList> gallery = CopyDefaultGalleryList(kind, doc);
   if (!gallery) return RemoveLists(doc);
   const TCaretList caret = CaretListOf(doc);
   if (caret.mixed) return RemoveLists(doc);
