@@ -211,7 +211,8 @@ std::string TListGallery::SettingsText() const {
 }
 
 void LoadListGallery(bool forceBuiltIn) {
-  if (g_gallery) return;
+  // A gallery left empty because no reader could read it is tried again.
+  if (g_gallery && !g_gallery->Document().AutoLists().empty()) return;
   g_gallery = std::make_unique<TListGallery>();
   const std::string stored = forceBuiltIn ? std::string() : GeneralOptions().listGallery;
   GeneralOptions().flags |= kGeneralListGalleryChanged;

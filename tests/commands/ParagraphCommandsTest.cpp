@@ -512,9 +512,10 @@ TEST_F(ParagraphCommandsTest, OutlineListTakesTheGallerysOutlineNotItsNumbering)
   ASSERT_NE(numbered, nullptr);
   ASSERT_NE(outline, nullptr);
   EXPECT_NE(numbered, outline);
-  // The outline's second level shows the first level's number too.
-  EXPECT_NE(outline->levels[1].numberText.find(u'\0'), std::u16string::npos);
-  EXPECT_EQ(numbered->levels[1].numberText.find(u'\0'), std::u16string::npos);
+  // The gallery's default outline numbers its second level by letters.
+  EXPECT_FALSE(outline->IsSingleLevel());
+  EXPECT_EQ(outline->levels[1].numberFormat, kListFormatLowerLetter);
+  EXPECT_TRUE(numbered->IsSingleLevel());
 }
 
 namespace {
