@@ -132,14 +132,23 @@ bool CanChangeLabelSize(TDoc& doc, int32_t id) {
 void RemoveLists(TDoc& doc) { PerformOperation(doc, TOperationKind::RemoveListFromSelection); }
 
 // Bullets, numbering or an outline list from the gallery; run again on such a list it takes the
-// list away.
+// list away, unless the list was picked in a gallery drop-down.
 void ApplyGalleryList(TDoc& doc, TListKind kind) {
   if (!ConfirmDirectListFormat(doc)) return;
-  std::unique_ptr<TAutoList> gallery = CopyDefaultGalleryList(kind, doc);
+  const TGalleryListChoice choice = GalleryListChoice();
+  std::unique_ptr<TAutoList> gallery;
+  if (choice.fromGallery) {
+    const std::vector<TAutoList*>& view = ListGallery().View(kind);
+    if (choice.index < 0 || static_cast<size_t>(choice.index) >= view.size()) return RemoveLists(doc);
+    gallery = CreateAutoList();
+    gallery->AssignFormatForDoc(*view[static_cast<size_t>(choice.index)], doc);
+  } else {
+    gallery = CopyDefaultGalleryList(kind, doc);
+  }
   if (!gallery) return RemoveLists(doc);
   const TCaretList caret = CaretListOf(doc);
-  if (caret.mixed) return RemoveLists(doc);
-  if (caret.list) {
+  if (caret.mixed && !choice.fromGallery) return RemoveLists(doc);
+  if (caret.list && !choice.fromGallery) {
     const bool levelMixed = caret.level == kUnsetProp;
     bool removes = !caret.list->IsSingleLevel();
     if (kind == TListKind::Bulleted) removes = levelMixed || caret.list->IsBulletLevel(caret.level);
@@ -383,6 +392,11 @@ bool IsListCommandEnabled(TDoc& doc, int32_t id) {
       return RefuseCommand(TWhyDisabled::ListLevelsMixed);
   }
   return true;
+}
+
+TGalleryListChoice& GalleryListChoice() {
+  static TGalleryListChoice choice;
+  return choice;
 }
 
 void ExecuteListCommand(TDoc& doc, int32_t id) {

@@ -18,7 +18,9 @@
 
 namespace {
 
-std::unique_ptr<TListGallery> g_gallery;
+// Freed by FreeListGallery, not by static destruction: the document pools it returns its
+// objects to may be gone by then.
+TListGallery* g_gallery = nullptr;
 TBulletPictureFiles g_bulletPictureFiles;
 
 int32_t& DefaultIndexOf(TListKind kind) {
@@ -213,7 +215,8 @@ std::string TListGallery::SettingsText() const {
 void LoadListGallery(bool forceBuiltIn) {
   // A gallery left empty because no reader could read it is tried again.
   if (g_gallery && !g_gallery->Document().AutoLists().empty()) return;
-  g_gallery = std::make_unique<TListGallery>();
+  delete g_gallery;
+  g_gallery = new TListGallery();
   const std::string stored = forceBuiltIn ? std::string() : GeneralOptions().listGallery;
   GeneralOptions().flags |= kGeneralListGalleryChanged;
   if (!stored.empty() && g_gallery->LoadStored(stored)) return;
@@ -230,12 +233,15 @@ TListGallery& ListGallery() {
 }
 
 void RestoreDefaultListGallery() {
-  g_gallery.reset();
+  FreeListGallery();
   for (const TListKind kind : kKinds) DefaultIndexOf(kind) = 0;
   LoadListGallery(true);
 }
 
-void FreeListGallery() { g_gallery.reset(); }
+void FreeListGallery() {
+  delete g_gallery;
+  g_gallery = nullptr;
+}
 
 void MarkListGalleryChanged() { GeneralOptions().flags |= kGeneralListGalleryChanged; }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -485,6 +487,24 @@ TEST_F(ParagraphCommandsTest, BulletsToggleOnBulletsAndReplaceNumbering) {
     EXPECT_EQ(list != nullptr && list->IsBulletLevel(0), c.bulletedAfter);
     EXPECT_EQ(LastUndoName(), std::to_string(unLists));
   }
+}
+
+TEST_F(ParagraphCommandsTest, AListPickedInAGalleryDropDownAppliesWithoutToggling) {
+  const testsupport::TInstalledLoader loader;  // reads the List Gallery
+  Fill({u"one", u"two"});
+  doc().AutoLists().clear();
+  Select(0, 0);
+  const TGalleryListChoice previous = std::exchange(GalleryListChoice(), {true, 2});
+  for (int run = 0; run < 2; ++run) {
+    ExecuteCommand(kCommandNumbering);
+    const TAutoList* list = ListOfPar(doc().Par(0));
+    ASSERT_NE(list, nullptr) << "run " << run << " applies again rather than taking the list away";
+    EXPECT_EQ(list->levels[0].numberFormat, kListFormatUpperRoman) << "the third numbered gallery list";
+  }
+  GalleryListChoice() = {true, -1};
+  ExecuteCommand(kCommandNumbering);
+  EXPECT_EQ(ListOfPar(doc().Par(0)), nullptr) << "the no-list item";
+  GalleryListChoice() = previous;
 }
 
 TEST_F(ParagraphCommandsTest, OpenStyleBoxDropsDownTheBandsStyleBox) {
