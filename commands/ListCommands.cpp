@@ -247,6 +247,7 @@ void ShowListDialog(TDoc& doc) {
   const TCaretList caret = CaretListOf(doc);
   std::vector<std::unique_ptr<TAutoList>> copies = CopyAutoLists(doc);
   TListFormatRequest request{.doc = doc, .caption = u"List", .lists = copies};
+  request.mixed = caret.mixed;
   if (caret.list) {
     const auto& lists = doc.AutoLists();
     for (size_t i = 0; i < lists.size(); ++i)

@@ -12,6 +12,7 @@
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
 #include "controls/CommandBarBand.h"
+#include "dialogs/ListForm.h"
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
@@ -184,6 +185,7 @@ void InstallCommandSeams() {
   static TShellTableCommandHooks tableHooks;
   SetTableCommandHooks(&tableHooks);
   InstallParagraphDialogs();
+  InstallListFormDialog();
   InstallClipLibraryServices();
   InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);
