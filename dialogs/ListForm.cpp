@@ -120,6 +120,8 @@ TListForm::TListForm(TDoc& doc, const TAutoList* list, bool mixed, int32_t level
   if (m_model->Flags() & kListDialogGallery) BuildLowerHalf();
   layout->addStretch();
   UpdateControls();
+  // Without a list the next step is a preset from the gallery.
+  if (m_gallery != nullptr && !m_model->Kind()) m_gallery->setFocus();
 }
 
 TListForm::~TListForm() = default;
@@ -137,6 +139,7 @@ void TListForm::BuildUpperHalf() {
   });
   top->addWidget(m_kinds);
   m_addToGallery = new QPushButton(Text("Add to List Gallery"), this);
+  m_addToGallery->setAutoDefault(false);
   m_addToGallery->setToolTip(Text("Add to List Gallery"));
   connect(m_addToGallery, &QPushButton::clicked, this, [this] { RunGalleryCommand(lgcAdd); });
   top->addWidget(m_addToGallery);
@@ -192,8 +195,10 @@ void TListForm::BuildUpperHalf() {
   bullets->addWidget(new QLabel(Text("Bullet:"), m_bulletPanel), 0, 0);
   bullets->addWidget(m_bulletBox, 1, 0, 3, 1);
   m_symbol = new QPushButton(Text("&Symbol..."), m_bulletPanel);
+  m_symbol->setAutoDefault(false);
   connect(m_symbol, &QPushButton::clicked, this, [this] { ChooseSymbol(); });
   m_bulletFont = new QPushButton(Text("&Font Properties..."), m_bulletPanel);
+  m_bulletFont->setAutoDefault(false);
   connect(m_bulletFont, &QPushButton::clicked, this, [this] { EditLabelFont(); });
   auto* picture = new QPushButton(Text("&Picture..."), m_bulletPanel);
   picture->setEnabled(false);
@@ -230,6 +235,7 @@ void TListForm::BuildUpperHalf() {
   numbers->addWidget(Caption(m_numberPanel, "Number st&yle:", m_numberStyle), 0, 0);
   numbers->addWidget(m_numberStyle, 0, 1);
   auto* numberFont = new QPushButton(Text("&Font..."), m_numberPanel);
+  numberFont->setAutoDefault(false);
   connect(numberFont, &QPushButton::clicked, this, [this] { EditLabelFont(); });
   numbers->addWidget(numberFont, 0, 2);
   m_startAt = new TUpDownEdit(m_numberPanel);
@@ -352,6 +358,8 @@ void TListForm::BuildLowerHalf() {
   auto* buttons = new QVBoxLayout;
   for (const TGalleryButton& button : kGalleryButtons) {
     auto* push = new QPushButton(Text(button.caption), this);
+    // Enter presses OK, also after a gallery button was used.
+    push->setAutoDefault(false);
     connect(push, &QPushButton::clicked, this, [this, command = button.command] { RunGalleryCommand(command); });
     m_galleryButtons.emplace_back(button.command, push);
     buttons->addWidget(push);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,6 +62,19 @@ TEST_F(ListFormTest, AGalleryCellLoadedByADoubleClickBecomesTheListEdited) {
   const std::unique_ptr<TAutoList> result = form.Model().TakeResult(level);
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(level, 0);
+}
+
+TEST_F(ListFormTest, WithoutAListTheGalleryHasTheFocusAndArrowsWalkItsCells) {
+  TListForm form(*m_doc, nullptr, false, 0, 11, u"List");
+  form.show();
+  QApplication::setActiveWindow(&form);
+  QApplication::processEvents();
+  QListWidget* gallery = form.GalleryList();
+  EXPECT_TRUE(gallery->hasFocus());
+  QTest::keyClick(gallery, Qt::Key_Home);
+  for (int i = 0; i < 9; ++i) QTest::keyClick(gallery, Qt::Key_Right);
+  EXPECT_EQ(gallery->currentRow(), 9);
+  EXPECT_EQ(form.Model().Highlighted(), 9);
 }
 
 TEST_F(ListFormTest, AGalleryChangeMakesCancelReadClose) {
