@@ -118,7 +118,8 @@ TListForm::TListForm(TDoc& doc, const TAutoList* list, bool mixed, int32_t level
   auto* layout = new QVBoxLayout(this);
   BuildUpperHalf();
   if (m_model->Flags() & kListDialogGallery) BuildLowerHalf();
-  layout->addStretch();
+  // Room for the row of OK and Cancel at the bottom right.
+  layout->addSpacing(ScaleToUIFont(44));
   UpdateControls();
   // Without a list the next step is a preset from the gallery.
   if (m_gallery != nullptr && !m_model->Kind()) m_gallery->setFocus();
@@ -166,7 +167,8 @@ void TListForm::BuildUpperHalf() {
     m_model->SelectLevel(row);
     UpdateControls();
   });
-  upper->addWidget(Caption(this, "&Level:", m_levels), 0, 1);
+  m_levelCaption = Caption(this, "&Level:", m_levels);
+  upper->addWidget(m_levelCaption, 0, 1);
   upper->addWidget(m_levels, 1, 1, 3, 1);
   m_bulletedLevel = new QRadioButton(Text("&bulleted"), this);
   m_numberedLevel = new QRadioButton(Text("&numbered"), this);
@@ -178,7 +180,8 @@ void TListForm::BuildUpperHalf() {
     });
   }
   auto* levelType = new QVBoxLayout;
-  levelType->addWidget(new QLabel(Text("Level type:"), this));
+  m_levelTypeCaption = new QLabel(Text("Level type:"), this);
+  levelType->addWidget(m_levelTypeCaption);
   levelType->addWidget(m_bulletedLevel);
   levelType->addWidget(m_numberedLevel);
   upper->addLayout(levelType, 4, 1);
@@ -239,6 +242,7 @@ void TListForm::BuildUpperHalf() {
   connect(numberFont, &QPushButton::clicked, this, [this] { EditLabelFont(); });
   numbers->addWidget(numberFont, 0, 2);
   m_startAt = new TUpDownEdit(m_numberPanel);
+  m_startAt->SetSepDigits(0);
   m_startAt->Max = 32767;
   m_startAt->Increment = 1;
   m_startAt->OnValChange = [this](TValEdit& edit) {
@@ -269,7 +273,8 @@ void TListForm::BuildUpperHalf() {
     m_levelText->setFocus();
     UpdateControls();
   });
-  numbers->addWidget(Caption(m_numberPanel, "Insert\nlevel numb&er:", m_insertLevel), 3, 0);
+  m_insertLevelCaption = Caption(m_numberPanel, "Insert\nlevel numb&er:", m_insertLevel);
+  numbers->addWidget(m_insertLevelCaption, 3, 0);
   numbers->addWidget(m_insertLevel, 3, 1);
   m_restart = new QCheckBox(Text("&Restart after higher level"), m_numberPanel);
   connect(m_restart, &QCheckBox::toggled, this, [this](bool on) {
@@ -424,6 +429,9 @@ void TListForm::ShowLevelControls() {
   const bool outline = kind == TListKind::MultiLevel;
   const bool bullet = kind && m_model->IsBulletLevel();
   m_levels->setVisible(outline);
+  m_levelCaption->setVisible(outline);
+  m_levelTypeCaption->setVisible(outline);
+  m_insertLevelCaption->setVisible(outline);
   m_bulletedLevel->setVisible(outline);
   m_numberedLevel->setVisible(outline);
   m_bulletPanel->setVisible(bullet);
@@ -461,6 +469,10 @@ void TListForm::UpdateControls() {
       m_numberStyle->setEnabled(!(kind == TListKind::MultiLevel && level.legal));
       const bool counts = level.numberFormat >= kListFormatUpperRoman && level.numberFormat <= kListFormatOrdinalText;
       m_startAt->Min = counts ? 1 : 0;
+      // Roman numbers, letters and leading zeros show in their own style, the others as decimals.
+      const bool ownStyle = (level.numberFormat >= kListFormatUpperRoman && level.numberFormat <= kListFormatLowerLetter) ||
+                            level.numberFormat == kListFormatLeadingZero;
+      m_startAt->NumberStyle = ownStyle ? level.numberFormat : kNumberDecimal;
       m_startAt->SetValue(counts ? std::max(level.startNumber, 1) : level.startNumber);
       m_startAt->setEnabled(level.numberFormat != kListFormatNone);
       m_levelText->SetText(level.numberText, m_model->LevelTextCaret());

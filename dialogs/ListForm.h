@@ -58,6 +58,9 @@ class TListForm : public TStdDlgForm {
   QTabBar* m_kinds = nullptr;
   QWidget* m_preview = nullptr;
   QListWidget* m_levels = nullptr;
+  QLabel* m_levelCaption = nullptr;
+  QLabel* m_levelTypeCaption = nullptr;
+  QLabel* m_insertLevelCaption = nullptr;
   QRadioButton* m_bulletedLevel = nullptr;
   QRadioButton* m_numberedLevel = nullptr;
   QWidget* m_bulletPanel = nullptr;
