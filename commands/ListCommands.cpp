@@ -15,7 +15,7 @@
 #include "document/model/CollapsedHeadings.h"
 #include "document/model/Document.h"
 #include "document/model/LayoutServices.h"
-#include "document/model/ListGallery.h"
+#include "document/ops/ListGallery.h"
 #include "document/model/ListQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
@@ -132,14 +132,23 @@ bool CanChangeLabelSize(TDoc& doc, int32_t id) {
 void RemoveLists(TDoc& doc) { PerformOperation(doc, TOperationKind::RemoveListFromSelection); }
 
 // Bullets, numbering or an outline list from the gallery; run again on such a list it takes the
-// list away.
+// list away, unless the list was picked in a gallery drop-down.
 void ApplyGalleryList(TDoc& doc, TListKind kind) {
   if (!ConfirmDirectListFormat(doc)) return;
-  std::unique_ptr<TAutoList> gallery = GetDefaultGalleryList(kind);
+  const TGalleryListChoice choice = GalleryListChoice();
+  std::unique_ptr<TAutoList> gallery;
+  if (choice.fromGallery) {
+    const std::vector<TAutoList*>& view = ListGallery().View(kind);
+    if (choice.index < 0 || static_cast<size_t>(choice.index) >= view.size()) return RemoveLists(doc);
+    gallery = CreateAutoList();
+    gallery->AssignFormatForDoc(*view[static_cast<size_t>(choice.index)], doc);
+  } else {
+    gallery = CopyDefaultGalleryList(kind, doc);
+  }
   if (!gallery) return RemoveLists(doc);
   const TCaretList caret = CaretListOf(doc);
-  if (caret.mixed) return RemoveLists(doc);
-  if (caret.list) {
+  if (caret.mixed && !choice.fromGallery) return RemoveLists(doc);
+  if (caret.list && !choice.fromGallery) {
     const bool levelMixed = caret.level == kUnsetProp;
     bool removes = !caret.list->IsSingleLevel();
     if (kind == TListKind::Bulleted) removes = levelMixed || caret.list->IsBulletLevel(caret.level);
@@ -238,6 +247,7 @@ void ShowListDialog(TDoc& doc) {
   const TCaretList caret = CaretListOf(doc);
   std::vector<std::unique_ptr<TAutoList>> copies = CopyAutoLists(doc);
   TListFormatRequest request{.doc = doc, .caption = u"List", .lists = copies};
+  request.mixed = caret.mixed;
   if (caret.list) {
     const auto& lists = doc.AutoLists();
     for (size_t i = 0; i < lists.size(); ++i)
@@ -383,6 +393,11 @@ bool IsListCommandEnabled(TDoc& doc, int32_t id) {
       return RefuseCommand(TWhyDisabled::ListLevelsMixed);
   }
   return true;
+}
+
+TGalleryListChoice& GalleryListChoice() {
+  static TGalleryListChoice choice;
+  return choice;
 }
 
 void ExecuteListCommand(TDoc& doc, int32_t id) {

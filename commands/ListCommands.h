@@ -41,6 +41,14 @@ constexpr std::string_view kMsgDirectListCommand =
     "\"Modify > List\", and adjust the list formatting characteristics of this style to your liking.\r\rWould you "
     "like to adjust the list formatting characteristics of the \"%1:s\" style right now?";
 
+// A pick from a list gallery drop-down: while set, the bullets, numbering and outline commands
+// apply the gallery list at the index of their kind's view (no list below 0) without toggling.
+struct TGalleryListChoice {
+  bool fromGallery = false;
+  int32_t index = 0;
+};
+TGalleryListChoice& GalleryListChoice();
+
 // The list ids of the paragraph range, built or not.
 bool IsListCommand(int32_t id);
 // The list ids' own rules, after the rules of the whole range; writes the why-disabled code.

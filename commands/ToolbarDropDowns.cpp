@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "base/ColorManager.h"
@@ -21,6 +22,7 @@
 #include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
 #include "base/ResourceMenus.h"
+#include "base/ScreenMeasures.h"
 #include "base/TextFormat.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
@@ -28,6 +30,7 @@
 #include "commands/FileCommandHooks.h"
 #include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
+#include "commands/ListCommands.h"
 #include "commands/MouseModes.h"
 #include "commands/TableCommands.h"
 #include "commands/ViewCommands.h"
@@ -36,12 +39,16 @@
 #include "controls/CommandBarHooks.h"
 #include "controls/CommandBarMetrics.h"
 #include "controls/InterfaceColors.h"
+#include "document/layout/ListPreview.h"
 #include "document/layout/PageThumbnails.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocView.h"
+#include "document/model/AutoList.h"
+#include "document/model/ListQueries.h"
 #include "document/model/Document.h"
 #include "document/model/SectionQueries.h"
 #include "document/model/TypingLanguage.h"
+#include "document/ops/ListGallery.h"
 #include "document/ops/Paste.h"
 #include "document/ops/SectionOperations.h"
 #include "formats/ClipboardHistory.h"
@@ -98,8 +105,7 @@ struct TMissingDropDown {
   std::string_view reason;
 };
 constexpr TMissingDropDown kMissingDropDowns[] = {
-    {702, "The Format Palette is not built yet."}, {9320, "The List Gallery is not built yet."},
-    {9321, "The List Gallery is not built yet."},  {9322, "The List Gallery is not built yet."},
+    {702, "The Format Palette is not built yet."},
 };
 
 bool IsDateTimeCommand(int32_t command) {
@@ -195,6 +201,30 @@ QPixmap ColumnLayoutPreview(const TPageSettings& page, const TSectionFormat& for
     preview.columns = &format;
     preview.background = window;
     PaintPagePreview(canvas, {0, 0, width, height}, preview);
+  }
+  return QPixmap::fromImage(platform::BitmapImageView(bitmap).copy());
+}
+
+// List gallery items by kind (bullets, numbering, multilevel), before scaling.
+constexpr std::array<platform::TPoint, 3> kListItemSizes = {{{70, 50}, {90, 120}, {120, 200}}};
+constexpr uint32_t kListItemFrame = 0xC0C0C0;
+constexpr uint32_t kListItemCurrentFrame = 0xFFFF00;
+
+// A list gallery item: the list's preview inset by 3 pixels and framed, with two more frames in
+// the current colour when the item is the paragraph's list format.
+QPixmap ListGalleryItemPicture(TDoc& doc, const TAutoList* list, int32_t level, bool current, int width, int height) {
+  platform::TBitmap bitmap;
+  if (!bitmap.SetSize(width, height, platform::TPixelFormat::Bits32)) return {};
+  const uint32_t window = InterfaceColors().window;
+  bitmap.Fill(window);
+  {
+    platform::TPainterCanvas canvas(bitmap);
+    const platform::TRect preview{3, 3, width - 3, height - 3};
+    DrawListPreview({list}, level, doc, window, nullptr, {}, 0, kPreviewAutoRows, preview, canvas);
+    canvas.FrameRect(preview, kListItemFrame);
+    const uint32_t outer = current ? kListItemCurrentFrame : window;
+    canvas.FrameRect({1, 1, width - 1, height - 1}, outer);
+    canvas.FrameRect({2, 2, width - 2, height - 2}, outer);
   }
   return QPixmap::fromImage(platform::BitmapImageView(bitmap).copy());
 }
@@ -378,6 +408,7 @@ void TToolbarDropDowns::CreateMenus(QWidget* owner) {
   m_quickTablesMenu = new QMenu(owner);
   m_columnsMenu = new QMenu(owner);
   m_languageMenu = new QMenu(owner);
+  m_listMenu = new QMenu(owner);
   m_gallery = new platform::ui::TGalleryPopup(owner);
 }
 
@@ -388,13 +419,15 @@ QMenu* TToolbarDropDowns::MenuFor(int32_t command) const {
   if (command == kCommandQuickTables) return m_quickTablesMenu;
   if (command == kCommandColumnsGallery) return m_columnsMenu;
   if (command == kCommandLanguage) return m_languageMenu;
+  if (command == kCommandBullets || command == kCommandNumbering || command == kCommandOutlineList) return m_listMenu;
   if (IsDateTimeCommand(command)) return m_general;
   return DropDownMenuResource(command).empty() ? nullptr : m_general.data();
 }
 
 bool TToolbarDropDowns::AnyShown() const {
   for (const QMenu* menu :
-       {m_general.data(), m_underline.data(), m_quickTablesMenu.data(), m_columnsMenu.data(), m_languageMenu.data()})
+       {m_general.data(), m_underline.data(), m_quickTablesMenu.data(), m_columnsMenu.data(), m_languageMenu.data(),
+        m_listMenu.data()})
     if (menu != nullptr && menu->isVisible()) return true;
   if (m_colorPalette != nullptr && m_colorPalette->isVisible()) return true;
   return m_gallery != nullptr && m_gallery->isVisible();
@@ -416,6 +449,9 @@ bool TToolbarDropDowns::ShowDropDownMenu(int32_t command, const platform::TScree
   } else if (command == kCommandColumnsGallery) {
     FillColumnsMenu();
     gallery = m_columnsMenu;
+  } else if (command == kCommandBullets || command == kCommandNumbering || command == kCommandOutlineList) {
+    FillListGalleryMenu(command, button);
+    gallery = m_listMenu;
   } else if (command == kCommandLanguage) {
     FillLanguageMenu();
   } else {
@@ -466,6 +502,45 @@ void TToolbarDropDowns::FillColumnsMenu() {
     item->setIcon(QIcon(ColumnLayoutPreview(page, layouts[i].format)));
     item->setProperty(platform::ui::kGalleryColumnBreak, i == kColumnGalleryBreak);
   }
+}
+
+void TToolbarDropDowns::FillListGalleryMenu(int32_t command, const platform::TScreenRect& button) {
+  if (m_listMenu == nullptr) return;
+  QMenu& menu = *m_listMenu;
+  ClearMenu(menu);
+  TDoc* doc = CommandTargetDoc();
+  if (doc == nullptr) {
+    menu.addAction(QStringLiteral("(Empty)"))->setEnabled(false);
+    return;
+  }
+  const auto kind = static_cast<TListKind>(command - kCommandBullets);
+  const platform::TPoint size = kListItemSizes[static_cast<size_t>(kind)];
+  const int width = ScaleToUIFont(size.x);
+  const int height = ScaleToUIFont(size.y);
+  // The paragraph's list and level: a multilevel preview starts at the level.
+  const TParSpan caret = SelectedParSpans(*doc).back();
+  const TPar& par = doc->Par(std::clamp(caret.first, 0, doc->ParCount() - 1));
+  const TAutoList* current = ListOfPar(par);
+  const int32_t level = current != nullptr ? EffectiveListLevel(par, *current) : kNoStressedLevel;
+  const auto isCurrent = [&](const TAutoList* list) {
+    if (list == nullptr || current == nullptr) return list == current;
+    if (kind != TListKind::MultiLevel && (level < 0 || level >= kListLevelCount)) return false;
+    if (kind == TListKind::Bulleted && !current->IsBulletLevel(level)) return false;
+    return current->SameFormat(*list);
+  };
+  const std::vector<TAutoList*>& view = ListGallery().View(kind);
+  for (int32_t index = -1; index < static_cast<int32_t>(view.size()); ++index) {
+    const TAutoList* list = index < 0 ? nullptr : view[static_cast<size_t>(index)];
+    QAction* item = AddOwnItem(menu, {}, [command, index] {
+      const TGalleryListChoice previous = std::exchange(GalleryListChoice(), {true, index});
+      ExecuteCommand(command);
+      GalleryListChoice() = previous;
+    });
+    item->setData(index);
+    const int32_t stressed = kind == TListKind::MultiLevel ? level : kNoStressedLevel;
+    item->setIcon(QIcon(ListGalleryItemPicture(*doc, list, stressed, isCurrent(list), width, height)));
+  }
+  MarkColumnBreaks(menu, LayoutMenuColumns(static_cast<int>(menu.actions().size()), button, height));
 }
 
 void TToolbarDropDowns::FillLanguageMenu() {

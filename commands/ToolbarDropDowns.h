@@ -2,7 +2,7 @@
 // The drop-down menus behind the command bars' arrow buttons: each time one pops up it is filled
 // for the button's command, from a menu resource, from live lists (recent files, the clipboard
 // history, date formats, recent languages) or as a gallery
-// (underline styles, column layouts, quick tables) broken into balanced columns and shown by a
+// (underline styles, column layouts, quick tables, list formats) broken into balanced columns and shown by a
 // gallery pop-up of our own.
 
 #include <cstdint>
@@ -75,6 +75,7 @@ class TToolbarDropDowns {
   void ShowColorPalette(int32_t command, const platform::TScreenRect& button);
   void FillColumnsMenu();
   void FillLanguageMenu();
+  void FillListGalleryMenu(int32_t command, const platform::TScreenRect& button);
 
   QPointer<QWidget> m_owner;
   QPointer<TColorPalForm> m_colorPalette;
@@ -83,6 +84,7 @@ class TToolbarDropDowns {
   QPointer<QMenu> m_quickTablesMenu;
   QPointer<QMenu> m_columnsMenu;
   QPointer<QMenu> m_languageMenu;
+  QPointer<QMenu> m_listMenu;
   QPointer<platform::ui::TGalleryPopup> m_gallery;
   TQuickTableCache m_quickTables;
 };

@@ -16,7 +16,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
-#include "document/model/ListGallery.h"
+#include "document/ops/ListGallery.h"
 #include "document/model/ListQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/SelectionFragments.h"
@@ -73,7 +73,7 @@ TAutoList* ContinuedList(TAutoFormatContext& c, int32_t par, const std::u16strin
 }
 
 // A new numbered list for the reading of value 1 (else 0).
-std::unique_ptr<TAutoList> NewNumberedList(const std::u16string& pattern, const std::vector<int32_t>& formats,
+std::unique_ptr<TAutoList> NewNumberedList(TDoc& doc, const std::u16string& pattern, const std::vector<int32_t>& formats,
                                            const std::vector<int32_t>& values) {
   size_t reading = values.size();
   for (int32_t wanted : {1, 0}) {
@@ -84,7 +84,7 @@ std::unique_ptr<TAutoList> NewNumberedList(const std::u16string& pattern, const 
     }
   }
   if (reading == values.size()) return nullptr;
-  std::unique_ptr<TAutoList> list = GetDefaultGalleryList(TListKind::Numbered);
+  std::unique_ptr<TAutoList> list = CopyDefaultGalleryList(TListKind::Numbered, doc);
   if (!list) return nullptr;
   TListLevel& level = list->levels[0];
   level.numberFormat = formats[reading];
@@ -95,7 +95,7 @@ std::unique_ptr<TAutoList> NewNumberedList(const std::u16string& pattern, const 
 
 // A bulleted list for a typed bullet character: the gallery's, or with that character.
 std::unique_ptr<TAutoList> NewBulletList(TAutoFormatContext& c, int32_t par, char16_t bullet, bool symbolFont) {
-  std::unique_ptr<TAutoList> list = GetDefaultGalleryList(TListKind::Bulleted);
+  std::unique_ptr<TAutoList> list = CopyDefaultGalleryList(TListKind::Bulleted, c.doc);
   if (!list) return nullptr;
   if (bullet == u'*' || bullet == u'\u2022') return list;
   TListLevel& level = list->levels[0];
@@ -245,7 +245,7 @@ bool AutomaticListsRule(TAutoFormatContext& c) {
     ApplyListTo(c, par, *earlier, false);
     return true;
   }
-  std::unique_ptr<TAutoList> list = NewNumberedList(pattern, formats, values);
+  std::unique_ptr<TAutoList> list = NewNumberedList(c.doc, pattern, formats, values);
   if (!list) return false;
   ApplyListTo(c, par, *list, false);
   return true;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/ProgramOptions.h"
+#include "document/ops/ListGallery.h"
 #include "formats/SavingCommands.h"
 #include "shell/DocDispatcher.h"
 
@@ -103,4 +104,5 @@ void InstallClipLibraryServices() {
   static TShellClipLibraryHooks hooks;
   SetClipLibraryHooks(&hooks);
   SavingHooks().clipLibraryChanged = [] { hooks.MarkForRefresh(); };
+  SetBulletPictureFiles([] { return hooks.ClipsOfFolder(ClipLibrary().RootPath() / "Images" / "Bullets"); });
 }

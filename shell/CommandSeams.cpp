@@ -12,6 +12,7 @@
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
 #include "controls/CommandBarBand.h"
+#include "dialogs/ListForm.h"
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
@@ -188,6 +189,7 @@ void InstallCommandSeams() {
   InstallParagraphDialogs();
   InstallAddressBookHooks();
   InstallObjectDialogs();
+  InstallListFormDialog();
   InstallClipLibraryServices();
   InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);

@@ -18,6 +18,7 @@
 #include "document/layout/PageMarks.h"
 #include "document/layout/LineDecorations.h"
 #include "document/ops/Envelope.h"
+#include "document/ops/ListGallery.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
 #include "platform/SystemInfo.h"
@@ -330,7 +331,8 @@ void WriteGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   store.WriteStringIfNotEmpty("WritingData", holder.WritingData.Encode(today));
   ToolbarManager().Save(store);
   HotKeyManager().Save(store);
-  if (g.flags & 0x200) store.WriteStringIfNotEmpty("ListGallery", g.listGallery);
+  if (g.flags & kGeneralListGalleryChanged)
+    store.WriteStringIfNotEmpty("ListGallery", ListGallerySettingsText(g.listGallery));
 }
 
 // ---- "DefDocTemplates", "Envelopes", "MainWnd", "NewDocParams", "Preview", "FindReplace" ----

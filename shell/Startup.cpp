@@ -38,6 +38,7 @@
 #include "controls/RichViewer.h"
 #include "platform/Screen.h"
 #include "dialogs/ProofingForms.h"
+#include "document/ops/ListGallery.h"
 #include "document/ops/OperationMethods.h"
 #include "editor/DocForm.h"
 #include "document/layout/LineHyphenation.h"
@@ -263,6 +264,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallFileCommandServices(nullptr);
   FreeSoundManager();
   FreeOptionsHolder();
+  FreeListGallery();
   FinalizeUtilsUnit();
   SetOptionRecords(nullptr);
   DeleteStartAtom();

@@ -16,7 +16,7 @@
 #include "document/model/FindHighlights.h"
 #include "document/model/DocumentOptions.h"
 #include "document/model/LayoutServices.h"
-#include "document/model/ListGallery.h"
+#include "document/ops/ListGallery.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"

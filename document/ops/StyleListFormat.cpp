@@ -61,6 +61,7 @@ void EditStyleListFormat(TDoc& doc, int32_t styleIndex) {
   std::vector<std::unique_ptr<TAutoList>> copies = CopyAutoLists(doc);
   const size_t documentLists = copies.size();
   TListFormatRequest request{.doc = doc, .caption = u"\"" + style.Name + u"\" Style - List Format", .lists = copies};
+  request.flags = 3;
   request.level = FirstShownLevel(style);
   if (const TAutoList* own = StyleList(style)) {
     const auto& lists = doc.AutoLists();

@@ -28,6 +28,11 @@ struct TListFormatRequest {
   std::vector<std::unique_ptr<TAutoList>>& lists;
   TAutoList* list = nullptr;
   int32_t level = 0;
+  // No list is shown because the selection holds several lists or listed and unlisted text.
+  bool mixed = false;
+  // The dialog's option flags: 1 the List Gallery below, 2 its no-list item, 4 only the given
+  // list's kind, 8 the apply scope.
+  uint8_t flags = 11;
   // Set by the dialog when the change is for the whole list rather than for the selection.
   bool wholeList = false;
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -487,6 +489,24 @@ TEST_F(ParagraphCommandsTest, BulletsToggleOnBulletsAndReplaceNumbering) {
   }
 }
 
+TEST_F(ParagraphCommandsTest, AListPickedInAGalleryDropDownAppliesWithoutToggling) {
+  const testsupport::TInstalledLoader loader;  // reads the List Gallery
+  Fill({u"one", u"two"});
+  doc().AutoLists().clear();
+  Select(0, 0);
+  const TGalleryListChoice previous = std::exchange(GalleryListChoice(), {true, 2});
+  for (int run = 0; run < 2; ++run) {
+    ExecuteCommand(kCommandNumbering);
+    const TAutoList* list = ListOfPar(doc().Par(0));
+    ASSERT_NE(list, nullptr) << "run " << run << " applies again rather than taking the list away";
+    EXPECT_EQ(list->levels[0].numberFormat, kListFormatUpperRoman) << "the third numbered gallery list";
+  }
+  GalleryListChoice() = {true, -1};
+  ExecuteCommand(kCommandNumbering);
+  EXPECT_EQ(ListOfPar(doc().Par(0)), nullptr) << "the no-list item";
+  GalleryListChoice() = previous;
+}
+
 TEST_F(ParagraphCommandsTest, OpenStyleBoxDropsDownTheBandsStyleBox) {
   class TBandHooks final : public TEditCommandHooks {
    public:
@@ -512,9 +532,10 @@ TEST_F(ParagraphCommandsTest, OutlineListTakesTheGallerysOutlineNotItsNumbering)
   ASSERT_NE(numbered, nullptr);
   ASSERT_NE(outline, nullptr);
   EXPECT_NE(numbered, outline);
-  // The outline's second level shows the first level's number too.
-  EXPECT_NE(outline->levels[1].numberText.find(u'\0'), std::u16string::npos);
-  EXPECT_EQ(numbered->levels[1].numberText.find(u'\0'), std::u16string::npos);
+  // The gallery's default outline numbers its second level by letters.
+  EXPECT_FALSE(outline->IsSingleLevel());
+  EXPECT_EQ(outline->levels[1].numberFormat, kListFormatLowerLetter);
+  EXPECT_TRUE(numbered->IsSingleLevel());
 }
 
 namespace {

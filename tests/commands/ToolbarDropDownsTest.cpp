@@ -23,6 +23,7 @@
 #include "base/LangManager.h"
 #include "base/ProgramOptions.h"
 #include "commands/FieldInsertion.h"
+#include "commands/ListCommands.h"
 #include "controls/ColorPal.h"
 #include "controls/ColorPalForm.h"
 #include "document/model/DocView.h"
@@ -34,6 +35,7 @@
 #include "formats/SavingCommands.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/FakeDocView.h"
+#include "tests/support/InstalledLoader.h"
 #include "platform/ui/GalleryPopup.h"
 #include "document/model/TypingLanguage.h"
 #include "tests/support/TestClipboard.h"
@@ -301,6 +303,28 @@ TEST_F(ToolbarDropDownsTest, TheColumnsGalleryAppliesALayoutAsOneStepInPrintLayo
   EXPECT_EQ(left.columns[0].width + left.columns[1].width + left.columns[0].spaceAfter, 9000);
 }
 
+TEST_F(ToolbarDropDownsTest, TheListGalleriesShowNoListAndEveryGalleryListOfTheirKind) {
+  const testsupport::TInstalledLoader loader;  // reads the List Gallery
+  TShownDocument shown;
+  hooks.active = shown.doc.get();
+  struct TCase {
+    int32_t command;
+    int items;
+  } const cases[] = {{kCommandBullets, 9}, {kCommandNumbering, 8}, {kCommandOutlineList, 6}};
+  for (const TCase& c : cases) {
+    QMenu& menu = Shown(c.command);
+    ASSERT_EQ(menu.actions().size(), c.items) << c.command;
+    EXPECT_EQ(menu.actions()[0]->data().toInt(), -1) << "no list first";
+    for (const QAction* item : menu.actions()) EXPECT_FALSE(item->icon().isNull()) << "drawn as list previews";
+    dropDowns.Gallery()->hide();
+  }
+  QMenu& numbering = Shown(kCommandNumbering);
+  dropDowns.Gallery()->hide();
+  numbering.actions()[3]->trigger();
+  EXPECT_EQ(AllExecuted(), std::vector<int32_t>{kCommandNumbering});
+  EXPECT_FALSE(GalleryListChoice().fromGallery) << "the pick lasts for the command only";
+}
+
 TEST_F(ToolbarDropDownsTest, DatesTheClipboardHistoryAndRecentLanguagesFillTheirDropDowns) {
   TShownDocument shown;
   hooks.active = shown.doc.get();
@@ -365,7 +389,7 @@ TEST_F(ToolbarDropDownsTest, AGalleryOpenWhileItsDocumentClosesOrItsMenuIsRefill
 
 TEST(DropDownsNotBuilt, SayWhyTheirArrowsOpenNothing) {
   EXPECT_EQ(DropDownMissingReason(705), "") << "the colour palette opens";
-  EXPECT_EQ(DropDownMissingReason(9321), "The List Gallery is not built yet.");
+  EXPECT_EQ(DropDownMissingReason(9321), "") << "the list gallery opens";
   EXPECT_EQ(DropDownMissingReason(702), "The Format Palette is not built yet.");
   EXPECT_EQ(DropDownMissingReason(15600), "");
 }

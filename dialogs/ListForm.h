@@ -1,0 +1,95 @@
+#pragma once
+// TListForm: the bullets-and-numbering dialog over TListFormModel. The upper half defines a
+// simple bulleted, simple numbered or outline list level by level beside a large preview; the
+// lower half shows the List Gallery in preview cells with its commands. Installed as the list
+// dialog behind the "List" command and the style list formats.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/Forms.h"
+#include "dialogs/ListFormModel.h"
+
+class QComboBox;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QWidget;
+class TLevelTextEdit;
+class TUpDownEdit;
+
+// The symbol chooser the "&Symbol..." button opens (the Insert Symbol window's modal chooser):
+// given the font and the code to preselect, true with the chosen ones. Installed by the symbol
+// window; until then the button is disabled.
+using TBulletSymbolChooser = std::function<bool(std::u16string& font, char16_t& code)>;
+void SetBulletSymbolChooser(TBulletSymbolChooser chooser);
+
+class TListForm : public TStdDlgForm {
+ public:
+  TListForm(TDoc& doc, const TAutoList* list, bool mixed, int32_t level, uint8_t flags, const std::u16string& caption,
+            TGenerateListPreviewOptions options = {}, QWidget* owner = nullptr);
+  ~TListForm() override;
+
+  TListFormModel& Model() { return *m_model; }
+  bool ValidateControls() const override;
+  // Rewrites every control from the model.
+  void UpdateControls();
+
+  QListWidget* GalleryList() const { return m_gallery; }
+
+ private:
+  void BuildUpperHalf();
+  void BuildLowerHalf();
+  void FillGallery();
+  void DrawGalleryCells();
+  void ShowLevelControls();
+  void RunGalleryCommand(int32_t command);
+  void ChooseSymbol();
+  void EditLabelFont();
+  void Changed();
+
+  std::unique_ptr<TListFormModel> m_model;
+  bool m_updating = false;
+  QTabBar* m_kinds = nullptr;
+  QWidget* m_preview = nullptr;
+  QListWidget* m_levels = nullptr;
+  QLabel* m_levelCaption = nullptr;
+  QLabel* m_levelTypeCaption = nullptr;
+  QLabel* m_insertLevelCaption = nullptr;
+  QRadioButton* m_bulletedLevel = nullptr;
+  QRadioButton* m_numberedLevel = nullptr;
+  QWidget* m_bulletPanel = nullptr;
+  QWidget* m_bulletBox = nullptr;
+  QPushButton* m_symbol = nullptr;
+  QPushButton* m_bulletFont = nullptr;
+  QComboBox* m_bulletFollow = nullptr;
+  TUpDownEdit* m_bulletIndent = nullptr;
+  TUpDownEdit* m_textIndent = nullptr;
+  QWidget* m_numberPanel = nullptr;
+  QComboBox* m_numberStyle = nullptr;
+  TUpDownEdit* m_startAt = nullptr;
+  TLevelTextEdit* m_levelText = nullptr;
+  QComboBox* m_insertLevel = nullptr;
+  QCheckBox* m_restart = nullptr;
+  QCheckBox* m_legal = nullptr;
+  QComboBox* m_numberFollow = nullptr;
+  QComboBox* m_alignment = nullptr;
+  TUpDownEdit* m_numberPosition = nullptr;
+  TUpDownEdit* m_parTextIndent = nullptr;
+  QLabel* m_noList = nullptr;
+  QPushButton* m_addToGallery = nullptr;
+  QListWidget* m_gallery = nullptr;
+  std::vector<const TAutoList*> m_shownItems;
+  std::vector<int> m_shownDefaults;
+  int32_t m_shownLevel = -1;
+  std::vector<std::pair<int32_t, QPushButton*>> m_galleryButtons;
+  QComboBox* m_applyScope = nullptr;
+};
+
+// Installs the dialog as the list dialog of the commands.
+void InstallListFormDialog();
