@@ -8,6 +8,7 @@
 #include "base/ShellServices.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
+#include "document/model/InstanceSearch.h"
 #include "panels/FindInput.h"
 #include "panels/FindNext.h"
 #include "panels/FindOrReplaceAll.h"
@@ -252,6 +253,17 @@ void TFindReplaceModel::ReplaceAll(TDoc& doc) {
   m_replaceHasRun = true;
   int32_t count = 0;
   RunAction([&] { (void)FindOrReplaceAll(m_state, doc, TAllAction::Replace, TQuiet::No, count); });
+}
+
+bool TFindReplaceModel::FindOnce(TDoc& doc, bool backwards) {
+  if (m_busy || !CheckFindInput(m_state, true)) return false;
+  const bool backward = std::exchange(m_state.options.backward, backwards);
+  const bool quiet = std::exchange(m_state.quiet, true);
+  RunAction([&] { (void)::FindNext(m_state, doc); });
+  m_state.options.backward = backward;
+  m_state.quiet = quiet;
+  ResetFindStart(doc);
+  return true;
 }
 
 void TFindReplaceModel::RunFindCommand(TFindCommandKind kind, TDoc* doc) {

@@ -97,6 +97,9 @@ class TFindReplaceModel {
   void ReplaceAll(TDoc& doc);
   // The edit commands: acts when the window has run that action before, else shows its page.
   void RunFindCommand(TFindCommandKind kind, TDoc* doc);
+  // Browse by Find: one quiet Find Next in the direction, the find start forgotten afterwards;
+  // false, with nothing searched, when "Find what" cannot be searched for.
+  bool FindOnce(TDoc& doc, bool backwards);
   // "Find what" can be searched for; otherwise the window shows itself with the focus in it and,
   // unless quiet, says why.
   bool CheckInput(bool quiet);
