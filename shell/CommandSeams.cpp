@@ -15,6 +15,8 @@
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
+#include "dialogs/PageNumbersDialog.h"
+#include "dialogs/StrEditForm.h"
 #include "dialogs/ParagraphDialogs.h"
 #include "formats/SavingCommands.h"
 #include "panels/FindReplaceForm.h"
@@ -207,6 +209,8 @@ void InstallCommandSeams() {
   static TShellTableCommandHooks tableHooks;
   SetTableCommandHooks(&tableHooks);
   InstallParagraphDialogs();
+  InstallPageNumbersDialog();
+  InstallStringEditDialog();
   InstallClipLibraryServices();
   InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);

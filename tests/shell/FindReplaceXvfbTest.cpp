@@ -9,6 +9,7 @@
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "tests/support/ArtifactFolder.h"
+#include "tests/support/PeerPrograms.h"
 #include "tests/support/ProgramEnvironment.h"
 #include "tests/support/SavedDocument.h"
 #include "tests/support/TestSupport.h"
