@@ -29,12 +29,12 @@ constexpr int kLessClientHeight = 145;
 constexpr int kLessPageHeight = 130;
 constexpr int kMoreHeight = 80;
 constexpr int kPageLeft = 6;
-constexpr int kPageWidth = 380;
+constexpr int kPageWidth = 372;
 constexpr int kBoxLeft = 96;
-constexpr int kBoxWidth = 250;
+constexpr int kBoxWidth = 242;
 constexpr int kRowHeight = 22;
-constexpr int kButtonLeft = 394;
-constexpr int kButtonWidth = 92;
+constexpr int kButtonLeft = 384;
+constexpr int kButtonWidth = 102;
 // The format bars' commands: font, paragraph, style, language; for Find what, then Replace with.
 constexpr std::array<std::array<int32_t, 4>, 2> kFormatCommands = {{{kCommandFindFontDialog, 9001, 9301, kCommandFindLanguage},
                                                                     {kCommandReplaceFontDialog, 9002, 9302, kCommandReplaceLanguage}}};

@@ -1,6 +1,6 @@
 // End to end on a real X server: in the real program "&Find..." of the Edit menu opens the Find
 // and Replace window; on its Replace page "fox" replaced by "cat" with Replace All, then saved,
-// leaves "cat" in every place of the file.
+// leaves "cat" in every place of the file. Insert > Page Numbers... opens its dialog on the way.
 
 #include <QImage>
 #include <filesystem>
@@ -19,11 +19,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each step waits for what it brings about. The Replace tab is clicked where the window's tab
+// Each step waits for what it brings about. The caret starts at the document's start, so Replace
+// All needs one pass and asks nothing before its closing message. The Replace tab is clicked where the window's tab
 // bar puts it (the right half of the bar; the form's test checks the point).
 constexpr char kScript[] = R"(sleep 2
 xdotool mousemove --window "$window" 500 400 click 1
 sleep 1
+xdotool key ctrl+Home
+sleep 0.5
 for attempt in 1 2 3; do
   xdotool windowfocus --sync "$window"
   xdotool key --delay 200 alt+e f
@@ -55,6 +58,15 @@ xdotool key Escape
 wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Find/Replace$"'
 xdotool windowfocus --sync "$window"
 sleep 0.5
+xdotool key --delay 200 alt+i n
+if wait_for 15 xdotool search --onlyvisible --name "^Insert Page Numbers$"; then
+  sleep 1
+  "$GRAB" "$OUT/page-numbers.png"
+  xdotool key Escape
+  wait_for 10 sh -c '! xdotool search --onlyvisible --name "^Insert Page Numbers$"'
+fi
+xdotool windowfocus --sync "$window"
+sleep 0.5
 xdotool key ctrl+s
 sleep 2
 kill -TERM $program
@@ -80,8 +92,10 @@ TEST(FindReplaceXvfb, ReplaceAllOnTheReplacePageReplacesEveryFoxInTheSavedFile) 
   const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env);
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  if (fs::exists(out / "replace-page.png")) {
-    fs::copy_file(out / "replace-page.png", testsupport::ArtifactDir() / "find-replace-xvfb-replace-page.png",
+  for (const char* shot : {"replace-page.png", "page-numbers.png"}) {
+    ASSERT_TRUE(fs::exists(out / shot)) << shot << " was not taken: " << run.errors;
+    EXPECT_FALSE(QImage(QString::fromStdString((out / shot).string())).isNull()) << shot;
+    fs::copy_file(out / shot, testsupport::ArtifactDir() / (std::string("find-replace-xvfb-") + shot),
                   fs::copy_options::overwrite_existing);
   }
   EXPECT_EQ(testsupport::ReadText(out / "message-title"), "Information\n") << "Replace All tells how many it replaced";
