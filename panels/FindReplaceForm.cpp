@@ -24,10 +24,11 @@ namespace {
 
 constexpr int kFindReplaceHelpTopic = 6000;
 constexpr int kClientWidth = 493;
-// Design heights in the less state; the more state adds kMoreHeight to each.
+// Design heights in the less state; the more state adds kMoreHeight to each (more than the
+// original 80: the interface font here is taller).
 constexpr int kLessClientHeight = 145;
 constexpr int kLessPageHeight = 130;
-constexpr int kMoreHeight = 80;
+constexpr int kMoreHeight = 104;
 constexpr int kPageLeft = 6;
 constexpr int kPageWidth = 372;
 constexpr int kBoxLeft = 96;
@@ -218,13 +219,13 @@ void TFindReplaceForm::UpdateLayout(bool resize) {
 
   m_findLbl->setGeometry(14, 40, 80, 20);
   m_findBox->setGeometry(kBoxLeft, 38, kBoxWidth, kRowHeight);
-  m_findFormatBox->setGeometry(kBoxLeft, 64, 80, 20);
+  m_findFormatBox->setGeometry(14, 64, 80, 20);
   m_findFormatBox->setVisible(view.findFormatBoxVisible);
   m_findFormatBox->setChecked(view.findFormatChecked);
   const int replaceTop = view.more ? 92 : 68;
   m_replaceLbl->setGeometry(14, replaceTop + 2, 80, 20);
   m_replaceBox->setGeometry(kBoxLeft, replaceTop, kBoxWidth, kRowHeight);
-  m_replaceFormatBox->setGeometry(kBoxLeft, replaceTop + 26, 80, 20);
+  m_replaceFormatBox->setGeometry(14, replaceTop + 26, 80, 20);
   m_replaceLbl->setVisible(view.replaceVisible);
   m_replaceBox->setVisible(view.replaceVisible);
   m_replaceFormatBox->setVisible(view.replaceFormatBoxVisible);
@@ -236,7 +237,7 @@ void TFindReplaceForm::UpdateLayout(bool resize) {
   m_symbolButtons[1]->setVisible(view.replaceVisible);
   UpdateFormatBars(view);
 
-  m_optPanel->setGeometry(14, replaceTop + (view.more ? 50 : 26), kPageWidth - 16, 72);
+  m_optPanel->setGeometry(14, view.replaceVisible ? replaceTop + 50 : 92, kPageWidth - 16, 68);
   m_optPanel->setVisible(view.optionsVisible);
   m_wholeWordsBox->setChecked(view.wholeWordsChecked);
   m_wholeWordsBox->setEnabled(view.wholeWordsEnabled);

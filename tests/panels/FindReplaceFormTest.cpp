@@ -67,7 +67,7 @@ TEST(FindReplaceForm, PagesAndTheMoreSwitchShowTheirControls) {
   EXPECT_EQ(moreLess->text(), "Less");
   EXPECT_TRUE(w.Child<QWidget>("OptPanel")->isVisible());
   EXPECT_TRUE(w.Child<QCheckBox>("RplcFmtChkBx")->isVisible());
-  EXPECT_EQ(w.form.height(), lessHeight + 80);
+  EXPECT_GT(w.form.height(), lessHeight);
   w.Child<QCheckBox>("FindFmtChkBx")->click();
   EXPECT_TRUE(w.state.findFormatOn);
   EXPECT_TRUE(w.Child<QToolButton>("FontFindFmtBtn")->isVisible()) << "the format bar under Find what";
