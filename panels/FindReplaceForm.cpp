@@ -291,12 +291,20 @@ void TFindReplaceForm::UpdateFormatBars(const TFindWindowView& view) {
 void TFindReplaceForm::FillHistories() {
   for (const TFindBox box : {TFindBox::Find, TFindBox::Replace}) {
     platform::ui::TComboBox* combo = box == TFindBox::Find ? m_findBox : m_replaceBox;
+    const std::vector<std::u16string>& history = m_model.History(box);
+    // Left alone while they agree: the user may be typing in the box.
+    bool same = combo->Count() == static_cast<int>(history.size());
+    for (int i = 0; same && i < combo->Count(); ++i) same = combo->itemText(i).toStdU16String() == history[static_cast<size_t>(i)];
+    const QString text = Text(m_model.Text(box));
+    if (same && combo->currentText() == text) continue;
     const QSignalBlocker blocker(combo);
     const int cursor = combo->lineEdit() ? combo->lineEdit()->cursorPosition() : 0;
-    combo->Clear();
-    for (const std::u16string& entry : m_model.History(box)) combo->AddItem(platform::Utf16ToUtf8(entry), 0);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(Text(m_model.Text(box)));
+    if (!same) {
+      combo->Clear();
+      for (const std::u16string& entry : history) combo->AddItem(platform::Utf16ToUtf8(entry), 0);
+      combo->setCurrentIndex(-1);
+    }
+    combo->setEditText(text);
     if (combo->lineEdit()) combo->lineEdit()->setCursorPosition(cursor);
   }
 }

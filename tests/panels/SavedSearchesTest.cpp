@@ -109,8 +109,9 @@ TEST_F(SavedSearchesTest, StoredTextsAreReadAsFarAsTheyAreSound) {
   sixFlags.replace(sixFlags.find("40000one"), 8, "6100111one");
   std::string damagedSecond = good;
   damagedSecond.replace(damagedSecond.find("40000two"), 8, "3abc");
-  std::string fourParagraphs = good;
-  fourParagraphs.replace(fourParagraphs.find("40000two"), 8, "");
+  // The second search's header paragraph taken out: nine paragraphs.
+  std::string nineParagraphs = good;
+  nineParagraphs.erase(nineParagraphs.find("40000two"), std::string("40000two\\par ").size());
   struct TCase {
     const char* name;
     std::string stored;
@@ -121,6 +122,7 @@ TEST_F(SavedSearchesTest, StoredTextsAreReadAsFarAsTheyAreSound) {
            {"empty", "", {}},
            {"a header of 6 flag characters: four read, the name after the sixth", sixFlags, {u"one", u"two"}},
            {"a damaged header ends the reading", damagedSecond, {u"one"}},
+           {"paragraphs that are not groups of five", nineParagraphs, {}},
            {"cut short", good.substr(0, good.size() / 2), {}},
        }) {
     SCOPED_TRACE(c.name);
