@@ -221,6 +221,17 @@ TEST_F(HotKeyDialogsTest, HotKeyAsksOnlyForAChangedKeyWithAnOwner) {
   EXPECT_NE(prompts.Asked()[0].text.find("Ctrl+C"), std::string::npos) << prompts.Asked()[0].text;
   EXPECT_EQ(manager.FindCommandByKey(commandKey), -1);
 
+  // A parameterised command comes before a symbol with the same key.
+  const uint32_t paramKey = MakeHotKey(kCtrl | kShift | kAlt, 'W');
+  manager.paramLists[0].push_back(u"Arial\t" + platform::Utf8ToUtf16(std::to_string(paramKey)));
+  manager.symbolList.push_back(u"Symbol\t170\t" + platform::Utf8ToUtf16(std::to_string(paramKey)));
+  prompts.PushChoice("Yes");
+  THotKeyModel param(0, u"target", true);
+  param.SetKey(paramKey);
+  EXPECT_TRUE(param.Confirm());
+  EXPECT_NE(prompts.Asked().back().text.find("\"Font (Arial)\" command"), std::string::npos) << prompts.Asked().back().text;
+  EXPECT_TRUE(manager.paramLists[0].empty()) << "Yes deleted the entry of its list";
+
   // A key of a symbol only.
   prompts.PushChoice("Yes");
   THotKeyModel symbol(0, u"Format Palette item (Italic)", true);
