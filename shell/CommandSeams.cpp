@@ -115,6 +115,10 @@ class TShellSideBySideZoomHooks : public TSideBySideZoomHooks {
   void SetSideBySideActive(bool on) override { SideBySideView().SetOn(on); }
 };
 
+// The Find and Replace window, made when a command first needs it: a hidden one made at start-up
+// kept the main window's text drags from ending (MouseXvfbTest).
+TFindReplaceForm& FindWindow() { return CreateFindReplaceForm(MainForm() ? MainForm()->Widget() : nullptr); }
+
 // The Find and Replace window and the Zorida Vuro behind their commands; commands that open a box
 // or menu of the tool band: the band shows the bar that holds it.
 class TShellEditHooks : public TEditCommandHooks {
@@ -122,11 +126,11 @@ class TShellEditHooks : public TEditCommandHooks {
   bool HasWindow(TEditWindow window) const override {
     return window == TEditWindow::ZoridaVuro || window == TEditWindow::FindReplace;
   }
-  void ShowFindReplace(TFindPage page) override {
-    if (FindReplaceForm()) FindReplaceForm()->ShowFindReplace(page);
-  }
+  void ShowFindReplace(TFindPage page) override { FindWindow().ShowFindReplace(page); }
   void RunFindAction(int action) override {
-    if (action >= 0 && action <= 3) FindReplaceModel().RunFindCommand(static_cast<TFindCommandKind>(action), ::ActiveDocument());
+    if (action < 0 || action > 3) return;
+    (void)FindWindow();  // the command may have to show it
+    FindReplaceModel().RunFindCommand(static_cast<TFindCommandKind>(action), ::ActiveDocument());
   }
   bool FindOnce(bool backwards) override {
     TDoc* doc = ::ActiveDocument();

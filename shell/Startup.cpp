@@ -9,9 +9,9 @@
 
 #include "base/CommandLine.h"
 #include "base/Folders.h"
+#include "base/Forms.h"
 #include "base/MessageBox.h"
 #include "base/OptionRecords.h"
-#include "base/Forms.h"
 #include "base/ProgramOptions.h"
 #include "base/ProgramRestart.h"
 #include "base/ShellServices.h"
@@ -53,12 +53,12 @@
 #include "proofing/SpellcheckHooks.h"
 #include "proofing/SpellcheckManager.h"
 #include "proofing/TextConversion.h"
+#include "panels/FindReplaceForm.h"
 #include "shell/BackgroundSpellcheck.h"
 #include "shell/ChangeSysFolderForm.h"
 #include "shell/ColorModes.h"
 #include "shell/CommandSeams.h"
 #include "shell/DocDispatcher.h"
-#include "panels/FindReplaceForm.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
 #include "shell/PostUpdateCopy.h"
@@ -127,7 +127,6 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
 
   mainWindow = std::make_unique<TMainForm>();
   PlaceFloatingFormsOver(mainWindow->Widget());
-  CreateFindReplaceForm(mainWindow->Widget());
   (void)mainWindow->StartAnsweringSecondStarts();  // without the channel a second start runs on its own
   dispatcher = std::make_unique<TDocDispatcher>();
   SetDocDispatcher(dispatcher.get());
