@@ -16,7 +16,10 @@ class TPasteData;
 enum class TFindPage : uint8_t { Find = 0, Replace = 1, Current = 2 };
 enum class TFindCheckBox : uint8_t { WholeWords, MatchCase, Wildcards };
 // The windows and stores below that commands open or fill.
-enum class TEditWindow : uint8_t { FindReplace, PasteSpecial, SaveSelection, ClipLibrary, SavePictures, KeyboardLayouts, ZoridaVuro };
+enum class TEditWindow : uint8_t {
+  FindReplace, SavedSearchEditor, BatchFindReplace, PasteSpecial, SaveSelection, ClipLibrary, SavePictures, KeyboardLayouts,
+  ZoridaVuro
+};
 
 class TEditCommandHooks {
  public:

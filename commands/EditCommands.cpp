@@ -105,6 +105,8 @@ TEditGroup EditGroupOf(int32_t id) {
 
 // The window a command opens or fills through the hooks; none for the others.
 std::optional<TEditWindow> WindowOfCommand(int32_t id) {
+  if (id == kCmdEditSavedSearches) return TEditWindow::SavedSearchEditor;
+  if (id == kCmdBatchFindReplace) return TEditWindow::BatchFindReplace;
   if (IsFindId(id)) return TEditWindow::FindReplace;
   switch (id) {
     case kCmdPasteSpecial: return TEditWindow::PasteSpecial;

@@ -56,6 +56,9 @@ struct THotKeyHooks {
   // the selection or loading it into the Format Brush.
   std::function<int(uint32_t key)> findPaletteItem;
   std::function<void(int item)> usePaletteItem;
+  // The item's name, and taking its key away (the hot-key dialog gives the key to another).
+  std::function<std::u16string(int item)> paletteItemName;
+  std::function<void(int item)> clearPaletteItemKey;
   // The toolbars' current font or highlight colour changes (and they repaint).
   std::function<void(THotKeyParamKind kind, int32_t color)> setToolbarColor;
 };

@@ -15,6 +15,7 @@
 #include "commands/IndexCommands.h"
 #include "commands/NoteCommands.h"
 #include "commands/RangeObjectCommands.h"
+#include "commands/TextEntry.h"
 #include "commands/WindowCommands.h"
 #include "document/model/Bookmarks.h"
 #include "document/model/CompoundFragment.h"
@@ -247,17 +248,8 @@ bool IsEnabledFor(TDoc& doc, int32_t id) {
 void NewBookmark(TDoc& doc) {
   const TTextRange range = doc.Selection().IsEmpty() ? TTextRange{doc.caret, doc.caret} : doc.Selection().Current();
   std::u16string name = MakeBookmarkName(doc, range);
-  for (;;) {
-    platform::TPrompt prompt;
-    prompt.kind = platform::TPromptKind::Dialog;
-    prompt.caption = "New bookmark";
-    prompt.choices = {"OK", "Cancel"};
-    prompt.value = platform::Utf16ToUtf8(name);
-    const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
-    if (answer.choice != 0) return;
-    name = platform::Utf8ToUtf16(answer.value).substr(0, kMaxBookmarkName);
-    if (ValidateBookmarkName(doc, name)) break;
-  }
+  const auto valid = [&doc](const std::u16string& typed) { return ValidateBookmarkName(doc, typed); };
+  if (!AskTextEntry(name, "New bookmark", valid, kMaxBookmarkName)) return;
   (void)PerformOperation(doc, TOperationKind::InsertBookmark, TBookmarkArgs{name});
   RefreshFieldList(doc);
   ShellServices().InvalidateUserInterface();

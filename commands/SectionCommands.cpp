@@ -14,6 +14,8 @@
 #include "document/model/Section.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/SimilarFormatting.h"
+#include "base/ProgramOptions.h"
+#include "document/ops/HeaderFooterMode.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/SectionDeletion.h"
 
@@ -127,7 +129,25 @@ void CompareFormatting(TDoc& doc) {
 
 bool IsFindSimilarId(int32_t id) { return id >= kCommandFindSimilarFont && id <= kCommandFindSimilarFormatting; }
 
+
+
+TPageNumbersDialog& PageNumbersDialog() {
+  static TPageNumbersDialog dialog;
+  return dialog;
+}
+
+// The choice kept between calls becomes page numbers in every section's headers or footers.
+void InsertPageNumbersByDialog(TDoc& doc) {
+  std::array<uint8_t, 3>& choice = GeneralOptions().insertPageNumbers;
+  if (!PageNumbersDialog()(choice)) return;
+  (void)InsertPageNumbers(doc, TPageNumberChoice{.position = static_cast<TPageNumberPosition>(choice[0]),
+                                                 .alignment = static_cast<TPageNumberAlignment>(choice[1]),
+                                                 .onFirstPage = choice[2] != 0});
+}
+
 }  // namespace
+
+void SetPageNumbersDialog(TPageNumbersDialog dialog) { PageNumbersDialog() = std::move(dialog); }
 
 bool IsSectionCommand(int32_t id) {
   return id == kCommandApplyDocumentTemplate || id == kCommandApplyFormatBrush || id == kCommandColumns ||
@@ -140,7 +160,7 @@ bool IsSectionCommand(int32_t id) {
 bool IsSectionCommandEnabled(TDoc* doc, int32_t id) {
   // The Format Palette and these dialogs are not part of this version yet.
   if (IsFormatPaletteId(id) || id == kCommandApplyDocumentTemplate || id == kCommandColumns || id == kCommandPageNumberFormat ||
-      id == kCommandInsertPageNumbers)
+      (id == kCommandInsertPageNumbers && !PageNumbersDialog()))
     return RefuseCommand(TWhyDisabled::NotBuilt);
   if (!doc) return RefuseCommand(TWhyDisabled::None);
   if (id == kCommandInsertSectionBreak) {
@@ -180,6 +200,7 @@ void ExecuteSectionCommand(TDoc* doc, int32_t id) {
       if (TSection* section = CaretSectionBreak(*doc)) TableCommandHooks().ShowSectionOnControlBoard(*doc, *section, true);
       return;
     case kCommandCompareFormatting: return CompareFormatting(*doc);
+    case kCommandInsertPageNumbers: return InsertPageNumbersByDialog(*doc);
     case kCommandFindSimilarFont:
     case kCommandFindSimilarParagraph:
     case kCommandFindSimilarFormatting:

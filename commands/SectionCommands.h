@@ -3,7 +3,9 @@
 // commands of the table range. Section commands act at the caret or on the section highlighted
 // in the Control Board's sections page (TableCommandHooks.h).
 
+#include <array>
 #include <cstdint>
+#include <functional>
 
 class TDoc;
 
@@ -32,6 +34,11 @@ constexpr int32_t kCommandFindSimilarFont = 17000;
 constexpr int32_t kCommandFindSimilarParagraph = 17001;
 constexpr int32_t kCommandFindSimilarFormatting = 17002;
 constexpr int32_t kCommandCompareFormatting = 17005;
+
+// The "Insert Page Numbers" dialog, installed by the dialogs: the choice (position, alignment,
+// number on the first page) in and out; true on OK. Until it is installed the command is off.
+using TPageNumbersDialog = std::function<bool(std::array<uint8_t, 3>& choice)>;
+void SetPageNumbersDialog(TPageNumbersDialog dialog);
 
 bool IsSectionCommand(int32_t id);
 // doc may be null: the Format Palette needs none.

@@ -19,33 +19,34 @@ struct TCaretRow {
   char16_t letter;
   TCaretPlace place;
   char16_t code;
+  const char* caption;  // of the "Add special symbol" menu
 };
 
 // In the order of the "Add special symbol" menu.
 constexpr std::array<TCaretRow, 23> kCaretTable = {{
-    {u'p', TCaretPlace::Both, 2},
-    {u'l', TCaretPlace::Both, 7},
-    {u'n', TCaretPlace::Both, 6},
-    {u'm', TCaretPlace::Both, 8},
-    {u'b', TCaretPlace::Find, 3},
-    {u't', TCaretPlace::Both, 9},
-    {u'g', TCaretPlace::Find, 10},
-    {u'f', TCaretPlace::Find, kFindFootnoteMark},
-    {u'e', TCaretPlace::Find, kFindEndnoteMark},
-    {u'w', TCaretPlace::Find, kFindWhiteSpace},
-    {u's', TCaretPlace::Both, 11},
-    {u'~', TCaretPlace::Both, 12},
-    {u'-', TCaretPlace::Both, 15},
-    {u'+', TCaretPlace::Both, 8212},
-    {u'=', TCaretPlace::Both, 8211},
-    {u'^', TCaretPlace::Both, u'^'},
-    {u'?', TCaretPlace::Find, kFindAnyChar},
-    {u'#', TCaretPlace::Find, kFindAnyDigit},
-    {u'$', TCaretPlace::Find, kFindAnyLetter},
-    {u'U', TCaretPlace::Find, kFindAnyUpper},
-    {u'L', TCaretPlace::Find, kFindAnyLower},
-    {u'&', TCaretPlace::Replace, kFindFoundText},
-    {u'c', TCaretPlace::Replace, kFindClipboard},
+    {u'p', TCaretPlace::Both, 2, "&Paragraph End Mark"},
+    {u'l', TCaretPlace::Both, 7, "&Line Break"},
+    {u'n', TCaretPlace::Both, 6, "Col&umn Break"},
+    {u'm', TCaretPlace::Both, 8, "P&age Break"},
+    {u'b', TCaretPlace::Find, 3, "Section &Break"},
+    {u't', TCaretPlace::Both, 9, "&Tab"},
+    {u'g', TCaretPlace::Find, 10, "Pi&cture"},
+    {u'f', TCaretPlace::Find, kFindFootnoteMark, "&Footnote Mark"},
+    {u'e', TCaretPlace::Find, kFindEndnoteMark, "Endnote Mar&k"},
+    {u'w', TCaretPlace::Find, kFindWhiteSpace, "&White Space"},
+    {u's', TCaretPlace::Both, 11, "Nonbreaking &Space"},
+    {u'~', TCaretPlace::Both, 12, "Nonbreaking &Hyphen"},
+    {u'-', TCaretPlace::Both, 15, "Optio&nal Hyphen"},
+    {u'+', TCaretPlace::Both, 8212, "Long &Dash"},
+    {u'=', TCaretPlace::Both, 8211, "Sho&rt Dash"},
+    {u'^', TCaretPlace::Both, u'^', "L&id Symbol"},
+    {u'?', TCaretPlace::Find, kFindAnyChar, "An&y Character"},
+    {u'#', TCaretPlace::Find, kFindAnyDigit, "Any Di&git"},
+    {u'$', TCaretPlace::Find, kFindAnyLetter, "Any L&etter"},
+    {u'U', TCaretPlace::Find, kFindAnyUpper, "Any Uppercase Letter"},
+    {u'L', TCaretPlace::Find, kFindAnyLower, "Any Lowercase Letter"},
+    {u'&', TCaretPlace::Replace, kFindFoundText, "Find What Text"},
+    {u'c', TCaretPlace::Replace, kFindClipboard, "Clipboard Contents"},
 }};
 
 constexpr char16_t kNonBreakingSpaceCode = 11;
@@ -691,4 +692,13 @@ std::u16string EscapeFindWhatText(std::u16string_view caretCodedText, TWildcards
     escaped.push_back(c);
   }
   return escaped;
+}
+
+std::vector<TSpecialSymbol> SpecialSymbols(TPatternUse use) {
+  std::vector<TSpecialSymbol> symbols;
+  const TCaretPlace own = use == TPatternUse::Find ? TCaretPlace::Find : TCaretPlace::Replace;
+  for (const TCaretRow& row : kCaretTable) {
+    if (row.place == TCaretPlace::Both || row.place == own) symbols.push_back({row.caption, {u'^', row.letter}});
+  }
+  return symbols;
 }

@@ -119,3 +119,11 @@ std::u16string InvalidPatternMessage(TPatternUse use, std::u16string_view detail
 // doubled): with wildcards on, a "\" goes before every operator.
 std::u16string EscapeFindWhatText(std::u16string_view caretCodedText, TWildcards wildcards);
 
+
+// An item of the "Add special symbol" menu: its caption and the caret code it inserts.
+struct TSpecialSymbol {
+  const char* caption;
+  std::u16string code;
+};
+// The caret codes allowed where the text is used, in the menu's order.
+std::vector<TSpecialSymbol> SpecialSymbols(TPatternUse use);

@@ -33,7 +33,7 @@ void AddToHistory(std::vector<std::u16string>& history, std::u16string_view text
   if (text.empty()) return;
   std::erase_if(history, [&](const std::u16string& entry) { return SameEntry(entry, text, exactMatch); });
   history.insert(history.begin(), std::u16string(text));
-  const auto length = static_cast<size_t>(std::max(ShellServices().RecentListLength(), 0));
+  const auto length = static_cast<size_t>(std::clamp(ShellServices().RecentListLength(), 0, kMaxFindHistory));
   if (history.size() > length) history.resize(length);
 }
 

@@ -54,8 +54,11 @@ TFindReplaceState& FindReplaceState();
 // Asks the installed poll; an Esc stays noted until the run ends.
 bool PollCancel(TFindReplaceState& state);
 
+// The longest history a box keeps and the settings hold.
+constexpr int kMaxFindHistory = 30;
+
 // Puts the text at the top of the history, an equal entry (with regard to case only with "Exact
-// match") taken out first, and cuts the list to the recent-list length.
+// match") taken out first, and cuts the list to the recent-list length (at most kMaxFindHistory).
 void AddToHistory(std::vector<std::u16string>& history, std::u16string_view text, bool exactMatch);
 
 // A search of the document from start with the state's options, find pattern and find format,

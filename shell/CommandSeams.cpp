@@ -17,9 +17,12 @@
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
 #include "dialogs/ObjectDialogs.h"
+#include "dialogs/PageNumbersDialog.h"
+#include "dialogs/StrEditForm.h"
 #include "dialogs/ParagraphDialogs.h"
 #include "dialogs/envelopes/AddressBookHooks.h"
 #include "formats/SavingCommands.h"
+#include "panels/FindReplaceForm.h"
 #include "formats/html/HtmlReader.h"
 #include "editor/DocForm.h"
 #include "editor/WordCompletion.h"
@@ -115,11 +118,37 @@ class TShellSideBySideZoomHooks : public TSideBySideZoomHooks {
   void SetSideBySideActive(bool on) override { SideBySideView().SetOn(on); }
 };
 
-// The Zorida Vuro behind its commands; commands that open a box or menu of the tool band: the
-// band shows the bar that holds it.
+// The Find and Replace window, made when a command first needs it: a hidden one made at start-up
+// kept the main window's text drags from ending (MouseXvfbTest).
+TFindReplaceForm& FindWindow() { return CreateFindReplaceForm(MainForm() ? MainForm()->Widget() : nullptr); }
+
+// The Find and Replace window and the Zorida Vuro behind their commands; commands that open a box
+// or menu of the tool band: the band shows the bar that holds it.
 class TShellEditHooks : public TEditCommandHooks {
  public:
-  bool HasWindow(TEditWindow window) const override { return window == TEditWindow::ZoridaVuro; }
+  bool HasWindow(TEditWindow window) const override {
+    return window == TEditWindow::ZoridaVuro || window == TEditWindow::FindReplace;
+  }
+  void ShowFindReplace(TFindPage page) override { FindWindow().ShowFindReplace(page); }
+  void RunFindAction(int action) override {
+    if (action < 0 || action > 3) return;
+    (void)FindWindow();  // the command may have to show it
+    FindReplaceModel().RunFindCommand(static_cast<TFindCommandKind>(action), ::ActiveDocument());
+  }
+  bool FindOnce(bool backwards) override {
+    TDoc* doc = ::ActiveDocument();
+    return doc && FindReplaceModel().FindOnce(*doc, backwards);
+  }
+  bool HasSearchHistory() const override {
+    return !FindReplaceModel().History(TFindBox::Find).empty() || !FindReplaceModel().History(TFindBox::Replace).empty();
+  }
+  void ClearSearchHistory() override { FindReplaceModel().ClearHistories(); }
+  bool IsFindOptionOn(TFindCheckBox box) const override { return FindReplaceModel().IsOptionOn(box); }
+  void FlipFindOption(TFindCheckBox box) override {
+    TFindReplaceModel& model = FindReplaceModel();
+    const bool on = box == TFindCheckBox::WholeWords ? model.State().options.wholeWords : model.IsOptionOn(box);
+    model.SetOption(box, !on);
+  }
   TDoc* ZoridaVuroDocument() const override { return HasZoridaVuro() ? &GetZoridaVuro().Doc() : nullptr; }
   bool ZoridaVuroHasContent() const override { return HasZoridaVuro() && GetZoridaVuro().CanEmpty(); }
   void ClearZoridaVuro() override { GetZoridaVuro().Clear(); }
@@ -190,6 +219,8 @@ void InstallCommandSeams() {
   InstallAddressBookHooks();
   InstallObjectDialogs();
   InstallListFormDialog();
+  InstallPageNumbersDialog();
+  InstallStringEditDialog();
   InstallClipLibraryServices();
   InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);

@@ -9,6 +9,7 @@
 
 #include "base/CommandLine.h"
 #include "base/Folders.h"
+#include "base/Forms.h"
 #include "base/MessageBox.h"
 #include "base/OptionRecords.h"
 #include "base/ProgramOptions.h"
@@ -53,6 +54,7 @@
 #include "proofing/SpellcheckHooks.h"
 #include "proofing/SpellcheckManager.h"
 #include "proofing/TextConversion.h"
+#include "panels/FindReplaceForm.h"
 #include "shell/BackgroundSpellcheck.h"
 #include "shell/ChangeSysFolderForm.h"
 #include "shell/ColorModes.h"
@@ -66,6 +68,16 @@
 #include "shell/ZoridaVuro.h"
 
 namespace {
+
+// Floating tool windows first appear at the bottom centre of the main window.
+void PlaceFloatingFormsOver(QWidget* mainWindow) {
+  TFormHooks hooks = CurrentFormHooks();
+  hooks.placeFloatingForm = [mainWindow](QWidget* form, int) {
+    const QRect frame = mainWindow->frameGeometry();
+    form->move(frame.left() + (frame.width() - form->width()) / 2, frame.bottom() - form->height() - 40);
+  };
+  SetFormHooks(std::move(hooks));
+}
 
 // What the base library asks of the shell, answered from the options holder and the run state.
 class TProgramServices final : public TShellServices {
@@ -115,11 +127,13 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   ScaleCommandBarMetrics(platform::ScreenDpi());
 
   mainWindow = std::make_unique<TMainForm>();
+  PlaceFloatingFormsOver(mainWindow->Widget());
   (void)mainWindow->StartAnsweringSecondStarts();  // without the channel a second start runs on its own
   dispatcher = std::make_unique<TDocDispatcher>();
   SetDocDispatcher(dispatcher.get());
   SpellcheckManager().SetOpenDocuments([] { return DispatchedDocuments(); });
   OptionsHolder().LoadOptions();
+  FindReplaceModel().LoadOptions(FindReplaceOptions());
   ApplyViewOptions(nullptr);
   ApplyStoredViewFlags();
   SetColorModeChoice(CurrentColorModeChoice());
@@ -155,6 +169,7 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   if (!g_runState.driveGone && !g_runState.noSave) (void)OptionsHolder().SaveAtExit();
   SetDocDispatcher(nullptr);
   dispatcher.reset();
+  FreeFindReplaceForm();
   mainWindow.reset();
   FreeDrawingManagers();
   // The exit sound plays to its end before the program goes on closing.
@@ -256,6 +271,7 @@ int RunProgram(int argc, char* argv[]) {
   // What an abort left is freed without saving: documents must not outlive the records they read.
   SetDocDispatcher(nullptr);
   dispatcher.reset();
+  FreeFindReplaceForm();
   mainWindow.reset();
   RunExitSteps();
 

@@ -135,14 +135,17 @@ void PaintPageNumberMark(TCanvas& canvas, const TRect& paper, const TPageSetting
   canvas.FillRect({x, y, x + kMarkWidth, y + kMarkHeight}, PaletteColor(kTextEntry));
 }
 
-// Inside and outside as left and right: a single page counts as a left-hand one.
-TPageNumberAlignment SideAlignment(TPageNumberAlignment alignment, bool rightHandPage) {
+}  // namespace
+
+TPageNumberAlignment PageNumberSide(TPageNumberAlignment alignment, bool rightHandPage) {
   if (alignment == TPageNumberAlignment::Inside)
     return rightHandPage ? TPageNumberAlignment::Left : TPageNumberAlignment::Right;
   if (alignment == TPageNumberAlignment::Outside)
     return rightHandPage ? TPageNumberAlignment::Right : TPageNumberAlignment::Left;
   return alignment;
 }
+
+namespace {
 
 void PaintPreviewPage(TCanvas& canvas, const TRect& paper, const TPageSettings& page, bool rightHandPage,
                       const TPagePreview& preview, const TPreviewScale& scale) {
@@ -162,7 +165,7 @@ void PaintPreviewPage(TCanvas& canvas, const TRect& paper, const TPageSettings& 
   }
   if (preview.pageNumbers && !preview.envelope)
     PaintPageNumberMark(canvas, paper, page, preview.pageNumbers->position,
-                        SideAlignment(preview.pageNumbers->alignment, rightHandPage), s);
+                        PageNumberSide(preview.pageNumbers->alignment, rightHandPage), s);
   if (preview.frame)
     canvas.FrameRect({paper.left - 1, paper.top - 1, paper.right + 1, paper.bottom + 1}, PaletteColor(kFrameEntry));
 }

@@ -20,6 +20,9 @@ enum class TPreviewApplyTo : uint8_t {
 enum class TPageNumberPosition : uint8_t { Top = 0, Bottom = 1 };
 enum class TPageNumberAlignment : uint8_t { Left = 0, Center = 1, Right = 2, Inside = 3, Outside = 4 };
 
+// Inside and outside as left and right: a single page counts as a left-hand one.
+TPageNumberAlignment PageNumberSide(TPageNumberAlignment alignment, bool rightHandPage);
+
 struct TPageNumberPreview {
   TPageNumberPosition position = TPageNumberPosition::Bottom;
   TPageNumberAlignment alignment = TPageNumberAlignment::Center;

@@ -48,6 +48,18 @@ class OptionKeysTest : public ::testing::Test {
   TOptionsHolder holder;
 };
 
+TEST_F(OptionKeysTest, FindReplaceKeysRoundTripAndTheHistoriesStayOutUnderThePrivacyOption) {
+  Read("[FindReplace]\r\nSize=1\r\nFindTextFlags=11\r\nFindCount=2\r\nF0=fox\r\nF1=a^tb\r\nReplaceCount=1\r\nR0=cat\r\n");
+  const std::string written = Written();
+  for (const char* line : {"Size=1", "FindTextFlags=11", "FindCount=2", "F0=fox", "F1=a^tb", "ReplaceCount=1", "R0=cat"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
+  GeneralOptions().flagsDOff |= 0x0800;
+  const std::string kept = Written();
+  EXPECT_NE(kept.find("FindTextFlags=11"), std::string::npos);
+  for (const char* line : {"FindCount", "F0=", "ReplaceCount", "R0="})
+    EXPECT_EQ(kept.find(line), std::string::npos) << line << " in\n" << kept;
+}
+
 const std::vector<int32_t> kDefaultSizes{16, 18, 20, 22, 24, 28, 32, 36, 40, 44, 48, 52, 56, 72, 96, 144};
 
 TEST_F(OptionKeysTest, KeysReadByTheirRules) {
@@ -150,9 +162,13 @@ TEST_F(OptionKeysTest, KeysReadByTheirRules) {
        [] { EXPECT_EQ(FindReplaceOptions().findHistory, (std::vector<std::string>{"a", "c"})); }},
       {"the old layout reads the first general keys from Internal",
        "[General]\r\nLastRunVer=0\r\nRunCount=9\r\n[Internal]\r\nLastRunVer=40200003\r\nRunCount=4\r\n"
-       "SaveSelAsFmt=DOC\r\n[FontHistory]\r\nCount=2\r\n0=Zeta||\r\n1=Alpha\r\n[Internal\\Envelopes]\r\nWidth=2000\r\n",
+       "SaveSelAsFmt=DOC\r\n[FontHistory]\r\nCount=2\r\n0=Zeta||\r\n1=Alpha\r\n[Internal\\Envelopes]\r\nWidth=2000\r\n"
+       "[Internal\\FindReplace]\r\nSize=1\r\nFindTextFlags=9\r\nFindCount=1\r\nF0=fox\r\n",
        [] {
          EXPECT_EQ(GeneralOptions().runCount, 4);
+         EXPECT_EQ(FindReplaceOptions().size, 1);
+         EXPECT_EQ(FindReplaceOptions().findTextFlags, 9);
+         EXPECT_EQ(FindReplaceOptions().findHistory, (std::vector<std::string>{"fox"}));
          EXPECT_EQ(GeneralOptions().saveSelectionFormat, "DOC");
          EXPECT_EQ(GeneralOptions().favoriteFonts, (std::vector<std::string>{"Alpha", "Zeta"}));
          EXPECT_EQ(EnvelopeOptions().width, 2000);
@@ -166,9 +182,10 @@ TEST_F(OptionKeysTest, KeysReadByTheirRules) {
          EXPECT_EQ(EnvelopeOptions().returnLeft, 8000);
        }},
       {"40200004 reads them from General",
-       "[General]\r\nLastRunVer=40200004\r\nRunCount=9\r\n[Internal]\r\nRunCount=4\r\n",
+       "[General]\r\nLastRunVer=40200004\r\nRunCount=9\r\n[Internal]\r\nRunCount=4\r\n[Internal\\FindReplace]\r\nFindCount=1\r\nF0=x\r\n",
        [] {
          EXPECT_EQ(GeneralOptions().runCount, 9);
+         EXPECT_TRUE(FindReplaceOptions().findHistory.empty()) << "no Internal\\FindReplace";
          EXPECT_EQ(GeneralOptions().favoriteFonts,
                    (std::vector<std::string>{"Arial", "Calibri", "Times New Roman", "Verdana"}));
        }},
