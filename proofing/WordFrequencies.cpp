@@ -9,11 +9,11 @@
 #include "document/model/CollapsedHeadings.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
+#include "document/model/MainLanguage.h"
 #include "document/model/ParWordList.h"
 #include "document/model/Paragraph.h"
 #include "document/ops/UndoHistory.h"
 #include "proofing/LanguageCodePage.h"
-#include "proofing/MainLanguage.h"
 #include "proofing/OverusedWordsData.h"
 
 namespace {
