@@ -11,6 +11,7 @@
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
 #include "document/model/TextBoundaries.h"
+#include "document/model/TextStatistics.h"
 #include "proofing/OverusedWordsData.h"
 #include "proofing/WordFamily.h"
 #include "proofing/WordNormalization.h"
@@ -246,7 +247,7 @@ std::optional<TRepetition> FindRepetition(TDoc& doc, TSearchDirection direction,
 
 int32_t CountRangeWords(TDoc& doc, const TTextRange& range) {
   return static_cast<int32_t>(
-      Proofing().CountParagraph(doc.Par(range.start.paragraph), range.start.character, range.end.character).words);
+      CountParagraphText(doc, range.start.paragraph, range.start.character, range.end.character).words);
 }
 
 std::optional<TOverlongSentence> FindOverlongSentence(TDoc& doc, TSearchDirection direction, int32_t minWords) {

@@ -104,5 +104,8 @@ void InstallClipLibraryServices() {
   static TShellClipLibraryHooks hooks;
   SetClipLibraryHooks(&hooks);
   SavingHooks().clipLibraryChanged = [] { hooks.MarkForRefresh(); };
-  SetBulletPictureFiles([] { return hooks.ClipsOfFolder(ClipLibrary().RootPath() / "Images" / "Bullets"); });
+  SetBulletPictureFiles([] {
+    TClipLibFolder* root = FreshLibrary().Root();
+    return ClipPaths(root ? root->FindByPath(ClipLibrary().RootPath() / "Images" / "Bullets") : nullptr);
+  });
 }
