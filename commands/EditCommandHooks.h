@@ -16,7 +16,7 @@ class TPasteData;
 enum class TFindPage : uint8_t { Find = 0, Replace = 1, Current = 2 };
 enum class TFindCheckBox : uint8_t { WholeWords, MatchCase, Wildcards };
 // The windows and stores below that commands open or fill.
-enum class TEditWindow : uint8_t { FindReplace, PasteSpecial, SaveSelection, ClipLibrary, SavePictures, KeyboardLayouts, ZoridaVuro };
+enum class TEditWindow : uint8_t { FindReplace, PasteSpecial, SaveSelection, ClipLibrary, SavePictures, KeyboardLayouts, ZoridaVuro, InsertSymbol };
 
 class TEditCommandHooks {
  public:
@@ -75,6 +75,8 @@ class TEditCommandHooks {
   virtual std::vector<TTextRange> ChosenLockedFragments() const { return {}; }
   // The Overused Words window on its repetitions (or long-sentences) page presses previous or next.
   virtual void BrowseOverusedWords(bool /*longSentences*/, bool /*backwards*/) {}
+  // The Insert Symbol tool window, shown or brought to the front.
+  virtual void ShowInsertSymbol() {}
   // Shows the tool band that holds the command and opens its drop-down menu.
   virtual void ActivateToolbarCommand(int32_t /*id*/) {}
   // Shows the floating browse-object toolbar beside the document window's browse button / hides it.

@@ -15,6 +15,7 @@
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
+#include "dialogs/InsertSymbolForm.h"
 #include "dialogs/ParagraphDialogs.h"
 #include "formats/SavingCommands.h"
 #include "formats/html/HtmlReader.h"
@@ -116,7 +117,10 @@ class TShellSideBySideZoomHooks : public TSideBySideZoomHooks {
 // band shows the bar that holds it.
 class TShellEditHooks : public TEditCommandHooks {
  public:
-  bool HasWindow(TEditWindow window) const override { return window == TEditWindow::ZoridaVuro; }
+  bool HasWindow(TEditWindow window) const override {
+    return window == TEditWindow::ZoridaVuro || window == TEditWindow::InsertSymbol;
+  }
+  void ShowInsertSymbol() override { ShowInsertSymbolForm(); }
   TDoc* ZoridaVuroDocument() const override { return HasZoridaVuro() ? &GetZoridaVuro().Doc() : nullptr; }
   bool ZoridaVuroHasContent() const override { return HasZoridaVuro() && GetZoridaVuro().CanEmpty(); }
   void ClearZoridaVuro() override { GetZoridaVuro().Clear(); }
@@ -184,6 +188,7 @@ void InstallCommandSeams() {
   static TShellTableCommandHooks tableHooks;
   SetTableCommandHooks(&tableHooks);
   InstallParagraphDialogs();
+  InstallInsertSymbol();
   InstallClipLibraryServices();
   InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);
