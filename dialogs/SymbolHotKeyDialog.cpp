@@ -2,7 +2,8 @@
 
 #include <QInputDialog>
 
-#include "dialogs/DialogPrompt.h"
+#include "dialogs/InsertSymbolModel.h"
+#include "platform/UserPrompt.h"
 
 namespace {
 
@@ -14,20 +15,26 @@ THotKeyDialogRunner& Runner() {
 }
 
 bool AskKeyCode(const std::string& target, uint32_t& key) {
-  const std::optional<std::string> answer =
-      AskDialogRecord(kCaption, std::to_string(key), [&target, key]() -> std::optional<std::string> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(nullptr, QString::fromUtf8(kCaption), QString::fromStdString(target),
-                                                   QLineEdit::Normal, QString::number(key), &ok);
-        if (!ok) return std::nullopt;
-        return text.toStdString();
-      });
-  if (!answer) return false;
-  try {
-    key = static_cast<uint32_t>(std::stoul(*answer));
-  } catch (const std::exception&) {
-    return false;
-  }
+  platform::TPrompt prompt;
+  prompt.kind = platform::TPromptKind::Dialog;
+  prompt.caption = kCaption;
+  prompt.text = target;
+  prompt.choices = {"OK", "Cancel"};
+  prompt.value = std::to_string(key);
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&prompt] {
+    platform::TPromptAnswer result;
+    bool ok = false;
+    const QString text = QInputDialog::getText(nullptr, QString::fromUtf8(kCaption), QString::fromStdString(prompt.text),
+                                               QLineEdit::Normal, QString::fromStdString(prompt.value), &ok);
+    result.choice = ok ? 0 : 1;
+    result.value = text.toStdString();
+    return result;
+  });
+  if (answer.choice != 0) return false;
+  const std::u16string digits(answer.value.begin(), answer.value.end());
+  const int32_t typed = ReadSymbolCode(digits, false);
+  if (typed == kInvalidSymbolCode) return false;
+  key = static_cast<uint32_t>(typed);
   return true;
 }
 
