@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -55,8 +56,9 @@ constexpr char kSymbolsFolder[] = "Symbols";
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-std::unique_ptr<TInsertSymbolForm>& ToolWindowSlot() {
-  static std::unique_ptr<TInsertSymbolForm> window;
+// Owned by the window it was made over (the main window), so it goes with it; watched here.
+QPointer<TInsertSymbolForm>& ToolWindowSlot() {
+  static QPointer<TInsertSymbolForm> window;
   return window;
 }
 
@@ -570,18 +572,18 @@ void TInsertSymbolForm::hideEvent(QHideEvent* event) {
   m_preview->hide();
 }
 
-TInsertSymbolForm* InsertSymbolToolWindow() { return ToolWindowSlot().get(); }
+TInsertSymbolForm* InsertSymbolToolWindow() { return ToolWindowSlot().data(); }
 
-void FreeInsertSymbolToolWindow() { ToolWindowSlot().reset(); }
+void FreeInsertSymbolToolWindow() { delete ToolWindowSlot().data(); }
 
 void ShowInsertSymbolForm() {
-  std::unique_ptr<TInsertSymbolForm>& window = ToolWindowSlot();
+  QPointer<TInsertSymbolForm>& window = ToolWindowSlot();
   if (!window) {
     const TGeneralOptions& general = GeneralOptions();
     const std::u16string font =
         general.insertSymbolFont.empty() ? DefaultFontName() : platform::Utf8ToUtf16(general.insertSymbolFont);
-    window = std::make_unique<TInsertSymbolForm>(TInsertSymbolMode::ToolWindow, font, general.insertSymbolChar,
-                                                 nullptr, QApplication::activeWindow());
+    window = new TInsertSymbolForm(TInsertSymbolMode::ToolWindow, font, general.insertSymbolChar, nullptr,
+                                   QApplication::activeWindow());
   }
   window->show();
   window->raise();
