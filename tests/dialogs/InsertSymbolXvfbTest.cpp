@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/ArtifactFolder.h"
+#include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbProgram.h"
 
