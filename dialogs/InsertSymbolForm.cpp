@@ -20,6 +20,7 @@
 #include "base/FontManager.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
+#include "base/ScreenMeasures.h"
 #include "commands/ClipCommands.h"
 #include "commands/Command.h"
 #include "commands/EditCommands.h"
@@ -50,7 +51,7 @@ constexpr int kClientWidth = 543;
 constexpr int kClientHeight = 381;
 constexpr int kFontHintWidth = 230;
 constexpr int kFontHintHeight = 50;
-constexpr int kFontCommandId = 212100;
+constexpr int kHotKeyFieldWidth = 100;
 constexpr char kSymbolsFolder[] = "Symbols";
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
@@ -193,6 +194,7 @@ void TInsertSymbolForm::BuildControls() {
   m_hotKeyEdit = new QLineEdit(mapPage);
   m_hotKeyEdit->setObjectName("HotKeyEdt");
   m_hotKeyEdit->setReadOnly(true);
+  m_hotKeyEdit->setMinimumWidth(ScaleToUIFont(kHotKeyFieldWidth));
   m_hotKeyEdit->setBackgroundRole(QPalette::Button);
   m_hotKeyBtn = new QPushButton("Cha&nge...", mapPage);
   m_hotKeyBtn->setObjectName("HotKeyBtn");
