@@ -18,7 +18,7 @@ enum class TFindCheckBox : uint8_t { WholeWords, MatchCase, Wildcards };
 // The windows and stores below that commands open or fill.
 enum class TEditWindow : uint8_t {
   FindReplace, SavedSearchEditor, BatchFindReplace, PasteSpecial, SaveSelection, ClipLibrary, SavePictures, KeyboardLayouts,
-  ZoridaVuro
+  ZoridaVuro, InsertSymbol
 };
 
 class TEditCommandHooks {
@@ -76,6 +76,8 @@ class TEditCommandHooks {
   virtual std::optional<int32_t> ChooseKeyboardLayouts() { return std::nullopt; }
   // The locked fragments chosen in the Control Board's selection page.
   virtual std::vector<TTextRange> ChosenLockedFragments() const { return {}; }
+  // The Insert Symbol tool window, shown or brought to the front.
+  virtual void ShowInsertSymbol() {}
   // Shows the tool band that holds the command and opens its drop-down menu.
   virtual void ActivateToolbarCommand(int32_t /*id*/) {}
   // Shows the floating browse-object toolbar beside the document window's browse button / hides it.

@@ -6,6 +6,7 @@
 #include "base/FileList.h"
 #include "commands/ClipCommands.h"
 #include "commands/Command.h"
+#include "commands/EditCommandHooks.h"
 #include "commands/DropCapInsertion.h"
 #include "commands/FieldInsertion.h"
 #include "commands/FileCommandHooks.h"
@@ -103,13 +104,15 @@ bool IsInsertCommand(int32_t id) {
   return IsSpecialCharacterId(id) || IsSectionBreakId(id) || IsDateId(id) || id == kCommandInsertPageNumber ||
          id == kCommandInsertPageCount || id == kCommandInsertHorizontalLine || id == kCommandInsertDropCap ||
          id == kCommandInsertPicture || id == kCommandInsertFile ||
-         id == kCommandInsertField || id == kCommandInsertClip || id == kCommandDeleteClip || id == kCommandEditClip;
+         id == kCommandInsertField || id == kCommandInsertSymbol || id == kCommandInsertClip || id == kCommandDeleteClip || id == kCommandEditClip;
 }
 
 bool IsInsertCommandEnabled(int32_t id) {
   if (!IsInsertCommand(id)) return false;
   if (id == kCommandDeleteClip || id == kCommandEditClip)
     return ClipLibraryHooks().PanelShowsClips() || RefuseCommand(TWhyDisabled::NoClipChosen);
+  if (id == kCommandInsertSymbol)
+    return EditCommandHooks().HasWindow(TEditWindow::InsertSymbol) || RefuseCommand(TWhyDisabled::NotBuilt);
   TDoc* doc = CommandTargetDoc();
   if (!doc) return RefuseCommand(TWhyDisabled::None);
   if (IsBreakId(id)) {
@@ -128,6 +131,7 @@ void ExecuteInsertCommand(int32_t id) {
   TDoc* doc = CommandTargetDoc();
   if (id == kCommandDeleteClip) return DeleteClip();
   if (id == kCommandEditClip) return EditClip();
+  if (id == kCommandInsertSymbol) return EditCommandHooks().ShowInsertSymbol();
   if (!doc) return;
   if (IsSpecialCharacterId(id)) return InsertSpecialCharacter(*doc, id);
   if (IsSectionBreakId(id)) return InsertSectionBreak(*doc, id);

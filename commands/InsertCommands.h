@@ -8,6 +8,8 @@
 
 class TDoc;
 
+// The Insert Symbol tool window.
+constexpr int32_t kCommandInsertSymbol = 3580;
 // Parameterised: the Open Picture dialog; parameter none or the folder (std::u16string) it opens in.
 constexpr int32_t kCommandInsertPictures = 204500;
 

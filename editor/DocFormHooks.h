@@ -94,8 +94,7 @@ struct TDocFormHooks {
   std::function<void(char16_t ch)> setLastTypedChar;
   // The sound manager's last typed key, which a held key compares with.
   int32_t lastTypedSoundKey = 0;
-  // The Insert Symbol window opened (or brought to the front) on the font and character; empty
-  // until that window is built, when the window asks through the prompt seam.
+  // The Insert Symbol window opened (or brought to the front) on the font and character.
   std::function<void(const std::u16string& fontName, int32_t code)> showInsertSymbolForm;
   // ---- The clip library of the quick-insert pop-up: its clips (one asterisk), folders (two) or
   // clips of the current folder (three) whose names begin with the text, the clips of one of its

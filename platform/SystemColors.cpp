@@ -28,6 +28,10 @@ TRole RoleOf(TSystemColor color) {
       return {QPalette::Mid, 0xA0A0A0};
     case TSystemColor::ButtonHighlight:
       return {QPalette::Light, 0xFFFFFF};
+    case TSystemColor::InactiveCaption:
+      return {QPalette::Midlight, 0xDBCDBF};
+    case TSystemColor::InactiveCaptionText:
+      return {QPalette::WindowText, 0x000000};
     case TSystemColor::InfoText:
       return {QPalette::ToolTipText, 0x000000};
     case TSystemColor::InfoBackground:

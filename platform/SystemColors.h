@@ -8,12 +8,14 @@ namespace platform {
 
 // The colours the program asks for, numbered as the original platform numbered them.
 enum class TSystemColor : uint8_t {
+  InactiveCaption = 3,   // the title bar of an inactive window; a selection without the focus
   Window = 5,            // the background of text and list windows
   WindowText = 8,        // the text on it
   Highlight = 13,        // the background of selected items
   HighlightText = 14,    // their text
   ButtonFace = 15,       // the face of raised controls
   ButtonShadow = 16,     // their dark edge
+  InactiveCaptionText = 19,  // the text on it
   ButtonHighlight = 20,  // their light edge
   ButtonDarkShadow = 21,  // their outer dark edge
   InfoText = 23,         // the text of tooltips

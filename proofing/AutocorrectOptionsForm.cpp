@@ -21,7 +21,7 @@
 #include "proofing/AutocorrectManager.h"
 #include "proofing/AutocorrectOptionsModel.h"
 #include "proofing/AutocorrectRulesForm.h"
-#include "proofing/CharacterMapPrompt.h"
+#include "proofing/SymbolChooser.h"
 
 namespace {
 
@@ -190,7 +190,8 @@ class TAutocorrectOptionsForm : public TStdDlgForm {
     auto* edit = new QLineEdit(this);
     label->setBuddy(edit);
     auto* map = new QPushButton(Text("..."), this);
-    map->setToolTip(Text("Character map"));
+    map->setToolTip(Text(SymbolChooserInstalled() ? "Character map" : "Character map (no symbol chooser in this program)"));
+    map->setEnabled(SymbolChooserInstalled());
     connect(map, &QPushButton::clicked, this, [this, edit] {
       const std::optional<char16_t> chosen = ChooseCharacter({}, {});
       if (!chosen) return;

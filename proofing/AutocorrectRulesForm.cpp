@@ -13,7 +13,7 @@
 #include "base/Forms.h"
 #include "platform/Utf.h"
 #include "proofing/AutocorrectRulesModel.h"
-#include "proofing/CharacterMapPrompt.h"
+#include "proofing/SymbolChooser.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ class TAutocorrectRulesForm : public TStdDlgForm {
     edit->setFont(QFont(Text(kCharacterFont), 10));
     label->setBuddy(edit);
     auto* map = new QPushButton(Text("..."), this);
-    map->setToolTip(Text("Character map"));
+    map->setToolTip(Text(SymbolChooserInstalled() ? "Character map" : "Character map (no symbol chooser in this program)"));
+    map->setEnabled(SymbolChooserInstalled());
     connect(map, &QPushButton::clicked, this, [edit] {
       const std::optional<char16_t> chosen = ChooseCharacter(kCharacterFont, SmartSpaceCandidates());
       if (!chosen) return;

@@ -16,6 +16,7 @@
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
+#include "dialogs/InsertSymbolForm.h"
 #include "dialogs/ObjectDialogs.h"
 #include "dialogs/PageNumbersDialog.h"
 #include "dialogs/StrEditForm.h"
@@ -127,8 +128,10 @@ TFindReplaceForm& FindWindow() { return CreateFindReplaceForm(MainForm() ? MainF
 class TShellEditHooks : public TEditCommandHooks {
  public:
   bool HasWindow(TEditWindow window) const override {
-    return window == TEditWindow::ZoridaVuro || window == TEditWindow::FindReplace;
+    return window == TEditWindow::ZoridaVuro || window == TEditWindow::FindReplace ||
+           window == TEditWindow::InsertSymbol;
   }
+  void ShowInsertSymbol() override { ShowInsertSymbolForm(); }
   void ShowFindReplace(TFindPage page) override { FindWindow().ShowFindReplace(page); }
   void RunFindAction(int action) override {
     if (action < 0 || action > 3) return;
@@ -221,6 +224,7 @@ void InstallCommandSeams() {
   InstallListFormDialog();
   InstallPageNumbersDialog();
   InstallStringEditDialog();
+  InstallInsertSymbol();
   InstallClipLibraryServices();
   InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);

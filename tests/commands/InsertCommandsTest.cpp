@@ -20,6 +20,7 @@
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
+#include "commands/EditCommandHooks.h"
 #include "commands/ClipCommands.h"
 #include "commands/DropCapInsertion.h"
 #include "commands/FieldInsertion.h"
@@ -222,7 +223,18 @@ TEST_F(InsertCommandsTest, BreaksAreRefusedInNotesAndEveryInsertionWithSelectedO
   hooks.active = nullptr;
   EXPECT_FALSE(CommandManager().IsEnabled(kCommandInsertCurrentDate));
   EXPECT_EQ(CommandManager().GetDisabledReason(), "there is no active document");
-  EXPECT_FALSE(IsInsertCommand(3580));  // the symbol window is not built
+  // The symbol window needs no document; it is disabled while no window stands behind it.
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandInsertSymbol));
+  struct TSymbolWindow : TEditCommandHooks {
+    bool HasWindow(TEditWindow window) const override { return window == TEditWindow::InsertSymbol; }
+    void ShowInsertSymbol() override { ++shown; }
+    int shown = 0;
+  } window;
+  TEditCommandHooks* previous = SetEditCommandHooks(&window);
+  EXPECT_TRUE(CommandManager().IsEnabled(kCommandInsertSymbol));
+  ExecuteCommand(kCommandInsertSymbol);
+  EXPECT_EQ(window.shown, 1);
+  SetEditCommandHooks(previous);
 }
 
 // The field inserted last.

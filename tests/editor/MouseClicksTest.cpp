@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ProgramOptions.h"
@@ -22,7 +23,7 @@
 #include "document/model/SplitView.h"
 #include "document/model/TableStructure.h"
 #include "document/ops/UndoHistory.h"
-#include "editor/SymbolFieldEditing.h"
+#include "editor/DocFormHooks.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 #include "tests/support/TableBuilder.h"
@@ -511,37 +512,31 @@ TEST_F(MouseStoriesTest, DoubleClicksJumpBetweenANoteAndItsReference) {
 }
 
 // A double click on a SYMBOL field selects it and opens the symbol window on its font (the
-// default symbol font for one that is not installed) and character; its choice replaces the field.
+// default symbol font for one that is not installed) and character, so that what the window
+// inserts replaces the field.
 TEST_F(MouseStoriesTest, ADoubleClickOnASymbolFieldOpensTheSymbolWindow) {
   const int32_t symbolAt = 11;
+  std::vector<std::pair<std::u16string, int32_t>> opened;
+  auto previous = std::exchange(DocFormHooks().showInsertSymbolForm,
+                                [&opened](const std::u16string& font, int32_t code) { opened.emplace_back(font, code); });
   const struct {
     const char* font;
-    const char* shownFont;
-  } cases[] = {{"Liberation Serif", "Liberation Serif"}, {"NoSuchFont", "Symbol"}};
+    const char16_t* shownFont;
+  } cases[] = {{"Liberation Serif", u"Liberation Serif"}, {"NoSuchFont", u"Symbol"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.font);
     symbol->text = BuildSymbolField(u'a', platform::Utf8ToUtf16(c.font));
-    platform::TScriptedPrompts prompts;
-    prompts.Push({.choice = 0, .optionChecked = false, .value = "b"});
+    opened.clear();
     mouse->DoubleClick(mouse->CharPoint(0, symbolAt));
-    ASSERT_EQ(prompts.Asked().size(), 1u);
-    EXPECT_EQ(prompts.Asked()[0].caption, kInsertSymbolCaption);
-    EXPECT_EQ(prompts.Asked()[0].text, c.shownFont);
-    EXPECT_EQ(prompts.Asked()[0].value, "a");
-    const auto text = [&] { return GetFragmentText(*doc, {TextPosAt(0, 0), TextPosAt(0, doc->Par(0).CharCount() - 1)}, rtPlain); };
-    EXPECT_EQ(text(), u"Body1 sign b end");
-    ASSERT_EQ(doc->History().Count(), 1);
-    doc->History().Undo();
-    EXPECT_EQ(text(), u"Body1 sign a end");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, c.shownFont);
+    EXPECT_EQ(opened[0].second, u'a');
+    ASSERT_TRUE(HasSelection(*doc));
+    EXPECT_EQ(GetFragmentText(*doc, doc->Selection().GetOuterRange(), rtPlain).find(u'a'), 0u) << "the field is selected";
+    EXPECT_EQ(doc->History().Count(), 0) << "opening the window changes nothing";
     uitest::RunEventLoop(5);
   }
-  // Closing the window changes nothing.
-  platform::TScriptedPrompts prompts;
-  prompts.PushChoice("Close");
-  const uint32_t last = doc->History().LastOperationId();
-  mouse->DoubleClick(mouse->CharPoint(0, symbolAt));
-  EXPECT_EQ(prompts.Asked().size(), 1u);
-  EXPECT_EQ(doc->History().LastOperationId(), last);
+  DocFormHooks().showInsertSymbolForm = std::move(previous);
 }
 
 // ---- Headings and split views.

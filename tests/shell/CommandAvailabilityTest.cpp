@@ -84,7 +84,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {231, "File > Save Special > Save As eBook..."}, {235, "File > Save Special > Save to Backups"},
       {233, "File > Save Special > Batch Conversion..."}, {240, "File > Properties..."},
       {260, "File > Page Settings..."}, {3640, "Edit > Find..."}, {4500, "Edit > Go To..."},
-      {9315, "Format > List..."}, {9300, "Format > Style..."}, {3580, "Insert > Symbol..."},
+      {9315, "Format > List..."}, {9300, "Format > Style..."},
       {3520, "Insert > Date & Time..."},
       {5050, "Insert > Footnote & Endnote..."}, {4540, "Insert > Hyperlink..."}, {4531, "Insert > Bookmark..."},
       {3630, "Insert > Field..."}, {4600, "Insert > Table Of Contents..."}, {5295, "Insert > Index..."},

@@ -1,0 +1,25 @@
+#include "proofing/SymbolChooser.h"
+
+#include "platform/Utf.h"
+
+namespace {
+
+TSymbolChooser& Chooser() {
+  static TSymbolChooser chooser;
+  return chooser;
+}
+
+}  // namespace
+
+void SetSymbolChooser(TSymbolChooser chooser) { Chooser() = std::move(chooser); }
+
+bool SymbolChooserInstalled() { return static_cast<bool>(Chooser()); }
+
+std::optional<char16_t> ChooseCharacter(const std::string& fontName, const std::u16string& candidates) {
+  if (!Chooser()) return std::nullopt;
+  std::u16string font = platform::Utf8ToUtf16(fontName);
+  const std::vector<int32_t> offered(candidates.begin(), candidates.end());
+  const int32_t code = Chooser()(font, 0, candidates.empty() ? nullptr : &offered, true);
+  if (code <= 0 || code > 0xFFFF) return std::nullopt;
+  return static_cast<char16_t>(code);
+}
