@@ -28,7 +28,7 @@
 #include "controls/AdvComboBox.h"
 #include "controls/SymbolLargePreviewForm.h"
 #include "dialogs/DialogPrompt.h"
-#include "dialogs/SymbolHotKeyDialog.h"
+#include "dialogs/HotKeyDialogs.h"
 #include "document/layout/PageLayout.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
@@ -517,7 +517,9 @@ void TInsertSymbolForm::HotKeyClick() {
   if (!symbol) return;
   int index = -1;
   uint32_t key = HotKeyManager().FindSymbolKey(symbol->code, symbol->fontName, index);
-  if (!AskSymbolHotKey(SymbolHotKeyTarget(*symbol), key)) return;
+  if (!ShowHotKeyDialog(key, platform::Utf8ToUtf16(SymbolHotKeyTarget(*symbol)), true)) return;
+  // Taking the key from another symbol may have moved this one's line.
+  (void)HotKeyManager().FindSymbolKey(symbol->code, symbol->fontName, index);
   std::vector<std::u16string>& lines = HotKeyManager().symbolList;
   if (index >= 0) lines.erase(lines.begin() + index);
   if (key != 0) lines.push_back(SymbolHotKeyLine(*symbol, key));

@@ -30,6 +30,7 @@
 #include "platform/SystemColors.h"
 #include "platform/Utf.h"
 #include "platform/ui/CustomControl.h"
+#include "proofing/SymbolChooser.h"
 
 namespace {
 
@@ -39,11 +40,6 @@ constexpr int kPreviewHeight = 170;
 constexpr int kBulletBoxSize = 69;
 constexpr int kGalleryColumns = 4;
 constexpr int32_t kIndentLimit = 31680;
-
-TBulletSymbolChooser& SymbolChooser() {
-  static TBulletSymbolChooser chooser;
-  return chooser;
-}
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
@@ -95,7 +91,6 @@ constexpr TGalleryButton kGalleryButtons[] = {
 
 }  // namespace
 
-void SetBulletSymbolChooser(TBulletSymbolChooser chooser) { SymbolChooser() = std::move(chooser); }
 
 TListForm::TListForm(TDoc& doc, const TAutoList* list, bool mixed, int32_t level, uint8_t flags,
                      const std::u16string& caption, TGenerateListPreviewOptions options, QWidget* owner)
@@ -458,8 +453,8 @@ void TListForm::UpdateControls() {
       m_bulletFollow->setCurrentIndex(static_cast<int>(level.follower));
       m_textIndent->SetTwips(leftTwips);
       m_bulletIndent->SetTwips(labelTwips);
-      m_symbol->setEnabled(static_cast<bool>(SymbolChooser()));
-      m_symbol->setToolTip(SymbolChooser() ? QString() : Text("The symbol chooser is not built yet."));
+      m_symbol->setEnabled(SymbolChooserInstalled());
+      m_symbol->setToolTip(SymbolChooserInstalled() ? QString() : Text("The symbol chooser is not built yet."));
       m_bulletFont->setEnabled(level.pictureBullet == kNoHandle);
       m_bulletBox->update();
     } else {
@@ -522,12 +517,12 @@ void TListForm::RunGalleryCommand(int32_t command) {
 }
 
 void TListForm::ChooseSymbol() {
-  if (!SymbolChooser()) return;
+  if (!SymbolChooserInstalled()) return;
   TListLevel& level = m_model->CurrentLevel();
   const TRegFont* face = TFontManager::FontOfHandle(static_cast<THandle>(level.charProps[cpFont]));
   std::u16string font = face != nullptr ? face->Name : FontManager().FallbackFontName();
   char16_t code = level.numberText.empty() ? u' ' : level.numberText[0];
-  if (!SymbolChooser()(font, code)) return;
+  if (!ChooseSymbolAndFont(font, code)) return;
   level.numberText.assign(1, code);
   level.charProps[cpFont] = static_cast<int32_t>(FontManager().FindOrAddFont(font, kDefaultCharset).Handle);
   level.pictureBullet = kNoHandle;

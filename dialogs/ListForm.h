@@ -5,7 +5,6 @@
 // dialog behind the "List" command and the style list formats.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,12 +21,6 @@ class QTabBar;
 class QWidget;
 class TLevelTextEdit;
 class TUpDownEdit;
-
-// The symbol chooser the "&Symbol..." button opens (the Insert Symbol window's modal chooser):
-// given the font and the code to preselect, true with the chosen ones. Installed by the symbol
-// window; until then the button is disabled.
-using TBulletSymbolChooser = std::function<bool(std::u16string& font, char16_t& code)>;
-void SetBulletSymbolChooser(TBulletSymbolChooser chooser);
 
 class TListForm : public TStdDlgForm {
  public:

@@ -23,3 +23,11 @@ std::optional<char16_t> ChooseCharacter(const std::string& fontName, const std::
   if (code <= 0 || code > 0xFFFF) return std::nullopt;
   return static_cast<char16_t>(code);
 }
+
+bool ChooseSymbolAndFont(std::u16string& fontName, char16_t& code) {
+  if (!Chooser()) return false;
+  const int32_t chosen = Chooser()(fontName, code, nullptr, false);
+  if (chosen <= 0 || chosen > 0xFFFF) return false;
+  code = static_cast<char16_t>(chosen);
+  return true;
+}

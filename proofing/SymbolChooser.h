@@ -18,3 +18,6 @@ bool SymbolChooserInstalled();
 // A character of the font (empty: the interface font), or one of the candidates when there are
 // any; none when cancelled or no chooser is installed.
 std::optional<char16_t> ChooseCharacter(const std::string& fontName, const std::u16string& candidates);
+// A character of any font: fontName and code in (the preselection) and out; false when cancelled
+// or no chooser is installed.
+bool ChooseSymbolAndFont(std::u16string& fontName, char16_t& code);
