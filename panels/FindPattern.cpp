@@ -694,8 +694,8 @@ std::u16string EscapeFindWhatText(std::u16string_view caretCodedText, TWildcards
   return escaped;
 }
 
-std::vector<TSpecialSymbol> SpecialSymbols(TPatternUse use) {
-  std::vector<TSpecialSymbol> symbols;
+std::vector<TFindCaretCode> FindCaretCodes(TPatternUse use) {
+  std::vector<TFindCaretCode> symbols;
   const TCaretPlace own = use == TPatternUse::Find ? TCaretPlace::Find : TCaretPlace::Replace;
   for (const TCaretRow& row : kCaretTable) {
     if (row.place == TCaretPlace::Both || row.place == own) symbols.push_back({row.caption, {u'^', row.letter}});

@@ -121,9 +121,9 @@ std::u16string EscapeFindWhatText(std::u16string_view caretCodedText, TWildcards
 
 
 // An item of the "Add special symbol" menu: its caption and the caret code it inserts.
-struct TSpecialSymbol {
+struct TFindCaretCode {
   const char* caption;
   std::u16string code;
 };
 // The caret codes allowed where the text is used, in the menu's order.
-std::vector<TSpecialSymbol> SpecialSymbols(TPatternUse use);
+std::vector<TFindCaretCode> FindCaretCodes(TPatternUse use);

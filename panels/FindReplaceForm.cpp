@@ -365,7 +365,7 @@ QMenu* TFindReplaceForm::SpecialSymbolMenu(TFindBox box) {
   delete m_symbolMenu;
   m_symbolMenu = new QMenu(this);
   m_symbolMenu->setObjectName(Text("SpecialSymbolMenu"));
-  for (const TSpecialSymbol& symbol : TFindReplaceModel::SpecialSymbolMenu(box)) {
+  for (const TFindCaretCode& symbol : TFindReplaceModel::SpecialSymbolMenu(box)) {
     const std::u16string code = symbol.code;
     m_symbolMenu->addAction(Text(symbol.caption), this, [this, box, code] { InsertSymbol(box, code); });
   }

@@ -324,8 +324,8 @@ void TFindReplaceModel::ChooseScope(TScopeChoice choice, TDoc* doc) {
   Changed();
 }
 
-std::vector<TSpecialSymbol> TFindReplaceModel::SpecialSymbolMenu(TFindBox box) {
-  return SpecialSymbols(box == TFindBox::Find ? TPatternUse::Find : TPatternUse::Replace);
+std::vector<TFindCaretCode> TFindReplaceModel::SpecialSymbolMenu(TFindBox box) {
+  return FindCaretCodes(box == TFindBox::Find ? TPatternUse::Find : TPatternUse::Replace);
 }
 
 void TFindReplaceModel::LoadOptions(const TFindReplaceOptions& options) {

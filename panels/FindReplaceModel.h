@@ -109,7 +109,7 @@ class TFindReplaceModel {
   void ChooseScope(TScopeChoice choice, TDoc* doc);
 
   // The "Add special symbol" menu of a box.
-  static std::vector<TSpecialSymbol> SpecialSymbolMenu(TFindBox box);
+  static std::vector<TFindCaretCode> SpecialSymbolMenu(TFindBox box);
 
   // The "FindReplace" settings: taken at start, given back after every change.
   void LoadOptions(const TFindReplaceOptions& options);

@@ -212,7 +212,7 @@ TEST(FindReplaceModel, AWholeWordSelectionOffersTheScopeChoice) {
 TEST(FindReplaceModel, SpecialSymbolMenusListTheCodesAllowedInTheirBox) {
   const auto captions = [](TFindBox box) {
     std::vector<std::string> out;
-    for (const TSpecialSymbol& symbol : TFindReplaceModel::SpecialSymbolMenu(box)) out.push_back(symbol.caption);
+    for (const TFindCaretCode& symbol : TFindReplaceModel::SpecialSymbolMenu(box)) out.push_back(symbol.caption);
     return out;
   };
   const std::vector<std::string> find = captions(TFindBox::Find);
