@@ -135,6 +135,7 @@ bool ShowHotKeyDialog(uint32_t& key, const std::u16string& targetName, bool chor
   platform::TPrompt prompt;
   prompt.kind = platform::TPromptKind::Dialog;
   prompt.caption = "Hot Key";
+  prompt.text = platform::Utf16ToUtf8(targetName);
   prompt.choices = {"OK", "Cancel"};
   prompt.value = std::to_string(model.Key());
   bool confirmedByForm = false;

@@ -150,11 +150,11 @@ TEST_F(InsertSymbolFormTest, ChangeStoresTheSymbolsHotKeyLine) {
   EXPECT_EQ(prompts.Asked()[0].text, "'DejaVu Sans' symbol #65");
   EXPECT_EQ(HotKeyManager().symbolList, (std::vector<std::u16string>{u"DejaVu Sans\t65\t" + SymbolCodeText(MakeHotKey(6, 'A'), false)}));
   EXPECT_EQ(form.HotKeyEdit().text().toStdString(), HotKeyToText(MakeHotKey(6, 'A')));
-  // A new key replaces the old line.
-  prompts.Push({.choice = 0, .optionChecked = false, .value = std::to_string(MakeHotKey(4, 'B'))});
+  // A new key replaces the old line (Ctrl+B would belong to Bold).
+  prompts.Push({.choice = 0, .optionChecked = false, .value = std::to_string(MakeHotKey(6, 'B'))});
   form.HotKeyClick();
   ASSERT_EQ(HotKeyManager().symbolList.size(), 1u);
-  EXPECT_EQ(HotKeyManager().symbolList[0], u"DejaVu Sans\t65\t" + SymbolCodeText(MakeHotKey(4, 'B'), false));
+  EXPECT_EQ(HotKeyManager().symbolList[0], u"DejaVu Sans\t65\t" + SymbolCodeText(MakeHotKey(6, 'B'), false));
   // With a code the font lacks there is no symbol to give a key.
   form.CodeEdit().setText("1");
   EXPECT_FALSE(form.HotKeyButton().isEnabled());
