@@ -20,14 +20,6 @@ constexpr const char* kBlankValueMessage = "This value cannot be blank.";
 constexpr const char* kNoBooks = "(No Address Books available)";
 constexpr const char* kExampleAddress = "Example:\nMr John Smith\n12 Main Street\nSpringfield, IL 62701\nUSA";
 
-std::u16string ToCrLf(const QString& text) {
-  std::u16string result;
-  for (const QChar c : text) {
-    if (c == QLatin1Char('\n')) result += u"\r\n";
-    else if (c != QLatin1Char('\r')) result += static_cast<char16_t>(c.unicode());
-  }
-  return result;
-}
 
 QString FromCrLf(std::u16string_view text) {
   QString result = QString::fromStdU16String(std::u16string(text));
@@ -154,4 +146,13 @@ bool EditAddressEntry(TEnvAddress& entry, fs::path* book) {
   entry.address = WithoutEmptyAddressLines(entry.address);
   if (book) *book = chosen;
   return true;
+}
+
+std::u16string ToCrLf(const QString& text) {
+  std::u16string result;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\n')) result += u"\r\n";
+    else if (c != QLatin1Char('\r')) result += static_cast<char16_t>(c.unicode());
+  }
+  return result;
 }

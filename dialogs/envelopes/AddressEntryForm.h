@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <QString>
+
 #include "base/Forms.h"
 #include "dialogs/envelopes/AddressBook.h"
 
@@ -43,3 +45,5 @@ class TEditAddrForm : public TStdDlgForm {
 // record through the prompt seam: the title, the book and the address, one per line, the
 // address's line breaks as "||".
 bool EditAddressEntry(TEnvAddress& entry, std::filesystem::path* book);
+// An address as an edit box holds it, with the CR LF line ends the books store.
+std::u16string ToCrLf(const QString& text);

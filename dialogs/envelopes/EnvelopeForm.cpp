@@ -23,6 +23,7 @@
 #include "controls/ValidCmp.h"
 #include "dialogs/envelopes/AddressBookEditor.h"
 #include "dialogs/envelopes/AddressBooksManager.h"
+#include "dialogs/envelopes/AddressEntryForm.h"
 #include "document/layout/PageThumbnails.h"
 #include "document/model/Document.h"
 #include "document/model/HeaderFooterEditing.h"
@@ -42,14 +43,6 @@ constexpr int kOptMsgPrintAttachedEnvelopes = 13;
 constexpr const char* kFontHint = "Choosing the address fonts is not part of this version yet.";
 constexpr const char* kPreviewHint = "The full-size envelope preview is not part of this version yet.";
 
-std::u16string ToCrLf(const QString& text) {
-  std::u16string result;
-  for (const QChar c : text) {
-    if (c == QLatin1Char('\n')) result += u"\r\n";
-    else if (c != QLatin1Char('\r')) result += static_cast<char16_t>(c.unicode());
-  }
-  return result;
-}
 
 QString Shown(std::u16string_view text) { return QString::fromStdU16String(std::u16string(text)).remove(QLatin1Char('\r')); }
 
