@@ -22,8 +22,10 @@ tested=$(date +%s)
 # The sanitizers change how memory is laid out and reused: a use of freed memory that they do
 # not see may crash the shipped program. The tests of the windows, the keys, the commands and
 # the real program under Xvfb run once more in such a build.
+# Debug information changes no generated code, only the time to build: left out here.
 release_tests=(editor_tests commands_tests shell_tests)
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_TESTS=ON
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_TESTS=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 cmake --build build/release --target "${release_tests[@]}"
 released=$(date +%s)
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 600 \

@@ -76,10 +76,14 @@ TEST_F(DownloadFileTest, BrokenTransferResumesWhileTheFileIsUnchanged) {
     EXPECT_TRUE(DownloadFile(Request(server.Host()))) << c.name;
     EXPECT_EQ(ReadAll(m_folder / "big.bin"), c.changedBeforeRetry ? second : first) << c.name;
     ASSERT_EQ(prompts.Asked().size(), 1u) << c.name;
+    // The HTTP stack may send a request again by itself when a connection closes early; every
+    // request after the break must continue from it.
     const std::vector<std::string> requests = server.Requests();
-    ASSERT_EQ(requests.size(), 2u) << c.name;
-    EXPECT_NE(requests[1].find("Range: bytes=100000-"), std::string::npos) << c.name;
-    EXPECT_NE(requests[1].find("If-Range: \"v1\""), std::string::npos) << c.name;
+    ASSERT_GE(requests.size(), 2u) << c.name;
+    for (size_t i = 1; i < requests.size(); ++i) {
+      EXPECT_NE(requests[i].find("Range: bytes=100000-"), std::string::npos) << c.name;
+      EXPECT_NE(requests[i].find("If-Range: \"v1\""), std::string::npos) << c.name;
+    }
   }
 }
 
