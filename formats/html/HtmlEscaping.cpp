@@ -30,6 +30,26 @@ std::string EscapeMarkup(std::string_view utf8, bool quotes) {
 
 }  // namespace
 
+std::u16string DropXmlForbiddenChars(std::u16string_view text) {
+  std::u16string kept;
+  kept.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') continue;
+    if (c == 0xFFFE || c == 0xFFFF) continue;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        kept += c;
+        kept += text[++i];
+      }
+      continue;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) continue;
+    kept += c;
+  }
+  return kept;
+}
+
 std::string HtmlEscapeText(std::u16string_view text) {
   std::u16string spaced(text);
   for (size_t i = 0; i + 1 < spaced.size(); ++i) {

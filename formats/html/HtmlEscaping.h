@@ -10,6 +10,9 @@
 // runs of blanks keep their width), and "&", "<", ">" become entities; double
 // quotes stay as they are.
 std::string HtmlEscapeText(std::u16string_view text);
+// The text without the characters XML 1.0 forbids (controls but tab, line feed and carriage
+// return, lone surrogates, U+FFFE and U+FFFF), so that it stays well-formed in XHTML.
+std::u16string DropXmlForbiddenChars(std::u16string_view text);
 // An attribute value for double quotes in UTF-8: "&", "<", ">" and the double
 // quote as entities.
 std::string HtmlEscapeAttribute(std::u16string_view text);
