@@ -153,7 +153,10 @@ class TChapterWriter : public THtmlTableClasses {
   void OpenLinkTo(TField &field, const std::string &target);
   std::u16string NoteMark(const TField &reference) const;
   void AddMark(const TField &reference);
+  // The automatic number inside a note's text: its mark, linked back to the reference.
+  void WriteNoteNumber();
   void AddText(std::u16string_view text) {
+    if (m_autoNoteRef) return;  // the field's own result: the note's mark stands for it
     if (!m_run.empty() && !m_run.back().markup) m_run.back().text += text;
     else m_run.push_back({false, std::u16string(text)});
   }
@@ -191,6 +194,7 @@ class TChapterWriter : public THtmlTableClasses {
   TCharProps m_running{};
   TField *m_openLink = nullptr;
   const TField *m_autoNoteRef = nullptr;  // a NOTEREF whose note's mark stands for its result
+  const TField *m_noteText = nullptr;     // the note whose text is being written
   TField *m_symbolField = nullptr;
   const TField *m_dropCap = nullptr;
   bool m_inDropCap = false;
@@ -445,6 +449,7 @@ void TChapterWriter::WriteContent(const TPar &par, bool label) {
       case scTab: AddText(u" "); break;
       case scNonBreakingSpace: AddText(u"\u00A0"); break;
       case scNonBreakingHyphen: AddText(u"\u2011"); break;
+      case scNoteNumber: WriteNoteNumber(); break;
       default: break;
     }
   }
@@ -462,6 +467,19 @@ void TChapterWriter::AddMark(const TField &reference) {
   std::u16string mark = (braces ? u"{" : u"") + NoteMark(reference) + (braces ? u"}" : u"");
   AddText(mark);
   Flush();
+}
+
+void TChapterWriter::WriteNoteNumber() {
+  const TField *reference = m_noteText ? m_noteText->partner : nullptr;
+  if (!m_notes || !reference || !(reference->flags & ffAutoNumber)) return;
+  if (m_openLink) {
+    AddMark(*reference);
+    return;
+  }
+  Flush();
+  m_line += "<a href=\"" + Attribute(NoteHref(m_state, *reference)) + "\">";
+  AddMark(*reference);
+  m_line += "</a>";
 }
 
 void TChapterWriter::OpenLinkTo(TField &field, const std::string &target) {
@@ -507,6 +525,7 @@ void TChapterWriter::StartRange(TField &field) {
       return;
     case TFieldKind::Bookmark:
     case TFieldKind::NoteText:
+      if (field.Kind() == TFieldKind::NoteText) m_noteText = &field;
       if (field.Kind() == TFieldKind::Bookmark && (field.flags & ffHidden)) return;
       Flush();
       m_line += (m_openLink ? "<span id=\"a" : "<a id=\"a") + Number(field) + (m_openLink ? "\"></span>" : "\"></a>");
@@ -533,25 +552,12 @@ void TChapterWriter::StartRange(TField &field) {
       }
       return;
     case TFieldKind::NoteNumberMark: {
-      if (!m_notes) return;
+      // An automatic number is written where its character stands; a custom mark links back here.
+      const TField *reference = m_noteText ? m_noteText->partner : nullptr;
+      if (!m_notes || !reference || (reference->flags & ffAutoNumber) || m_openLink) return;
       Flush();
-      const TField *noteText = nullptr;
-      for (const TField *f : m_doc.RangeObjects()) {
-        if (f->Kind() == TFieldKind::NoteText && ComparePositions(f->range.start, field.range.start) <= 0 &&
-            ComparePositions(f->range.end, field.range.start) >= 0)
-          noteText = f;
-      }
-      const TField *reference = noteText ? noteText->partner : nullptr;
-      if (!reference || m_openLink) return;
       OpenLinkTo(field, NoteHref(m_state, *reference));
-      if (reference->flags & ffAutoNumber) {
-        AddMark(*reference);
-        m_line += "</a>";
-        m_openLink = nullptr;
-        m_autoNoteRef = &field;  // the number's own text is replaced by the mark
-      } else if (braces) {
-        AddText(u"{");
-      }
+      if (braces) AddText(u"{");
       return;
     }
     default:
@@ -573,6 +579,7 @@ void TChapterWriter::EndRange(TField &field) {
     m_inDropCap = false;
     return;
   }
+  if (&field == m_noteText) m_noteText = nullptr;
   if (&field == m_autoNoteRef) {
     m_run.clear();  // the field's own result; the mark stands for it
     m_autoNoteRef = nullptr;

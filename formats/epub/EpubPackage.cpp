@@ -128,13 +128,14 @@ void TPackageWriter::CutTopics() {
     if (IsFullPagePicture(m_doc, j)) {
       record(j);
     } else {
-      while (next <= mainLast && !IsHeading(next)) {
+      for (; next <= mainLast; ++next) {
         const int64_t length = m_doc.Par(next).CharCount();
+        // A table stays whole in its chapter, headings in its cells too.
         const bool insideTable = IsTablePar(m_doc, next) && IsTablePar(m_doc, next - 1) && InSameTable(m_doc, next - 1, next);
+        if (IsHeading(next) && !insideTable) break;
         if (topic.size + length > m_limit && !insideTable) break;
         if (IsFullPagePicture(m_doc, next) || StartsEbookChapter(m_doc, next)) break;
         topic.size += length;
-        ++next;
       }
       if (next == j + 1 && next <= mainLast && IsHiddenEbookPar(m_doc, j) && IsFullPagePicture(m_doc, next)) {
         record(next);

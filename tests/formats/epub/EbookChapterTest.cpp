@@ -94,7 +94,7 @@ TEST(EbookChapter, EqualPicturesInTwoChaptersAreOneFile) {
 }
 
 TEST(EbookChapter, SmallCapitalsWriteSmallLettersUpperCaseAt80Percent) {
-  const TBook book = Export(Rtf("\\pard Plain text and {\\scaps Word} here, plain again.\\par"), "smallcaps");
+  const TBook book = Export(Rtf("\\pard\\fs40 Plain text and {\\scaps Word} here, plain again.\\par"), "smallcaps");
   const std::string body = Body(book["Ops/001.html"]);
   const size_t word = body.find("W<span class=\"t");
   ASSERT_NE(word, std::string::npos) << body;

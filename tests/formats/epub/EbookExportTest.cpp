@@ -14,6 +14,7 @@
 #include "base/ProgramOptions.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
+#include "document/ops/UndoHistory.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
 #include "formats/epub/EbookCovers.h"
@@ -73,8 +74,8 @@ TEST_F(EbookExport, TheDocumentIsAsBeforeAfterABookAPreviewAndAFailedWrite) {
   EXPECT_TRUE(book.Has("Ops/images/cover.jpg"));
   EXPECT_EQ(Chapters(book).size(), 3u) << book["Ops/content.opf"];
 
-  TEbookCoverOverride other;
-  other.kind = TEbookCoverOverride::TKind::Candidate;
+  TEbookCoverChoice other;
+  other.kind = TEbookCoverChoice::TKind::Candidate;
   other.paragraph = 3;
   other.character = 0;
   WriteEbook(*doc, testsupport::TempDir() / "preview.epub", options, {}, other);

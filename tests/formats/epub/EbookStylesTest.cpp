@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/FontManager.h"
 #include "base/FormatRecords.h"
 #include "formats/epub/EbookStyles.h"
 #include "tests/formats/epub/EpubBook.h"
@@ -62,6 +63,10 @@ TEST(EbookStyles, ParagraphAndCharacterCss) {
 }
 
 TEST(EbookStyles, SheetOfABookInGeorgia) {
+  // Georgia is a serif face (family code 1) whether or not this system has it.
+  TRegFont& georgia = FontManager().FindOrAddFont(u"Georgia", 0);
+  const int32_t family = georgia.PitchAndFamily;
+  georgia.PitchAndFamily = 0x12;
   bool loaded = false;
   auto doc = LoadRtfBytes(Rtf("\\pard\\s1\\b0\\f1\\fs32 Heading\\par"
                               "\\pard\\fi360\\f1\\fs24 Body text in Georgia with a long sentence.\\par"
@@ -81,6 +86,7 @@ TEST(EbookStyles, SheetOfABookInGeorgia) {
   EXPECT_NE(sheet.find("text-indent:1.5em"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("{text-decoration:underline}"), std::string::npos) << "underlining is a run class";
   EXPECT_EQ(sheet.find("p{font-family:Georgia,serif;font-size:109%;text-decoration"), std::string::npos);
+  georgia.PitchAndFamily = family;
 }
 
 }  // namespace

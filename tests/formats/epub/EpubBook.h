@@ -28,10 +28,11 @@ namespace epubtest {
 
 namespace fs = std::filesystem;
 
-// An RTF document of the body with heading styles 1 to 3 and two fonts (0 Times New Roman,
-// 1 Georgia).
+// An RTF document of the body with heading styles 1 to 3 and four fonts (0 Times New Roman,
+// 1 Georgia, 2 Symbol, 3 Liberation Serif).
 inline std::string Rtf(const std::string& body, const std::string& info = "") {
-  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\froman Georgia;}}"
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\froman Georgia;}{\\f2\\fnil\\fcharset2 Symbol;}"
+         "{\\f3\\froman Liberation Serif;}}"
          "{\\stylesheet{\\s0 Normal;}{\\s1 heading 1;}{\\s2 heading 2;}{\\s3 heading 3;}}" +
          (info.empty() ? std::string() : "{\\info" + info + "}") + body + "}";
 }
@@ -105,12 +106,14 @@ inline std::string XmlError(const std::string& text) {
   return reader.errorString().toStdString() + " at line " + std::to_string(reader.lineNumber());
 }
 
-// The values of an attribute of every element of that name, in document order.
+// The values of an attribute of every element of that name (with its prefix) that has it, in
+// document order.
 inline std::vector<std::string> Attributes(const std::string& text, const char* element, const char* attribute) {
   std::vector<std::string> values;
   QXmlStreamReader reader(QByteArray::fromStdString(text));
   while (!reader.atEnd()) {
-    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String(element))
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == QLatin1String(element) &&
+        reader.attributes().hasAttribute(QLatin1String(attribute)))
       values.push_back(reader.attributes().value(QLatin1String(attribute)).toString().toStdString());
   }
   return values;
@@ -121,7 +124,7 @@ inline std::vector<std::string> Texts(const std::string& text, const char* eleme
   std::vector<std::string> values;
   QXmlStreamReader reader(QByteArray::fromStdString(text));
   while (!reader.atEnd()) {
-    if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String(element))
+    if (reader.readNext() == QXmlStreamReader::StartElement && reader.qualifiedName() == QLatin1String(element))
       values.push_back(reader.readElementText(QXmlStreamReader::IncludeChildElements).toStdString());
   }
   return values;
@@ -132,8 +135,9 @@ inline void ExpectSoundBook(const TBook& book) {
   EXPECT_TRUE(book.mimetypeStoredFirst) << book.path;
   EXPECT_NE(book["META-INF/container.xml"].find("full-path=\"Ops/content.opf\""), std::string::npos);
   for (const auto& [name, bytes] : book.entries) {
-    if (name.ends_with(".html") || name.ends_with(".opf") || name.ends_with(".ncx") || name.ends_with(".xml"))
+    if (name.ends_with(".html") || name.ends_with(".opf") || name.ends_with(".ncx") || name.ends_with(".xml")) {
       EXPECT_EQ(XmlError(bytes), "") << name;
+    }
   }
   const std::string& opf = book["Ops/content.opf"];
   std::set<std::string> listed;
@@ -146,7 +150,9 @@ inline void ExpectSoundBook(const TBook& book) {
     EXPECT_TRUE(book.Has("Ops/" + hrefs[i])) << hrefs[i] << " is listed but missing";
   }
   for (const auto& [name, bytes] : book.entries) {
-    if (name.starts_with("Ops/") && name != "Ops/content.opf") EXPECT_TRUE(listed.contains(name.substr(4))) << name << " is not listed";
+    if (name.starts_with("Ops/") && name != "Ops/content.opf") {
+      EXPECT_TRUE(listed.contains(name.substr(4))) << name << " is not listed";
+    }
   }
   for (const std::string& idref : Attributes(opf, "itemref", "idref")) EXPECT_TRUE(hrefById.contains(idref)) << idref;
   for (const std::string& src : Attributes(book["Ops/toc.ncx"], "content", "src")) {

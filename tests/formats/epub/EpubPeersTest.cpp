@@ -39,7 +39,7 @@ std::string FixtureRtf() {
       "\\trowd\\clvmgf\\clcbpat2\\cellx2000\\cellx4000\\pard\\intbl Merged\\cell\\pard\\intbl B1\\cell\\row"
       "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl\\cell\\pard\\intbl B2\\cell\\row"
       "\\pard After the table " + PictureRtf(60, 40, 0xCC3300, false) + "\\par"
-      "\\pard\\page\\par\\pard\\s1 Second chapter\\par\\pard\\f0 Last words.\\par");
+      "\\pard\\page\\par\\pard\\s1 Second chapter\\par\\pard\\f3 Last words.\\par");
 }
 
 std::string FixtureRtfWithColours() {
@@ -130,7 +130,9 @@ TEST_P(EpubCorpus, ExportsWithWellFormedChapters) {
   const TBook book = ReadBook(path);
   EXPECT_TRUE(book.mimetypeStoredFirst);
   for (const auto& [name, bytes] : book.entries) {
-    if (name.ends_with(".html") || name.ends_with(".opf") || name.ends_with(".ncx")) EXPECT_EQ(XmlError(bytes), "") << name;
+    if (name.ends_with(".html") || name.ends_with(".opf") || name.ends_with(".ncx")) {
+      EXPECT_EQ(XmlError(bytes), "") << name;
+    }
   }
 }
 
