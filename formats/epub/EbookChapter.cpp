@@ -48,16 +48,6 @@ constexpr const char *kXhtmlDtd = "http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd"
 
 bool IsBreakCode(char16_t code) { return code >= 2 && code <= 8; }
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 int32_t TwipsToPixels(int64_t twips) {
   return static_cast<int32_t>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
 }

@@ -30,6 +30,16 @@ std::string EscapeMarkup(std::string_view utf8, bool quotes) {
 
 }  // namespace
 
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (size_t i = 0; i < lowerPrefix.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (c != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+
 std::u16string DropXmlForbiddenChars(std::u16string_view text) {
   std::u16string kept;
   kept.reserve(text.size());

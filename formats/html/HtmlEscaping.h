@@ -21,6 +21,8 @@ std::string HtmlEscapeAttribute(std::string_view utf8);
 // angle brackets, control characters and non-ASCII bytes are percent-encoded;
 // "&" becomes "&amp;".
 std::string HtmlUrlAttribute(std::u16string_view url);
+// Whether the text begins with the lower-case ASCII prefix, letter case ignored ("WWW." for "www.").
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view lowerPrefix);
 // Targets that run code or carry content of their own: "javascript:",
 // "vbscript:", "data:" (letter case, blanks and control characters before the
 // colon ignored, as browsers do).
