@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 
@@ -94,11 +95,11 @@ bool AskDialog(const char *caption, const std::function<bool()> &show) {
 TEbookForm::TEbookForm(TEbookFormModel &model, QWidget *owner) : TStdDlgForm(owner), m_model(model) {
   setObjectName(Text("EbookForm"));
   setWindowTitle(Text(kEbookCaption));
-  setFixedSize(560, 470);
+  setFixedSize(640, 400);
   auto *intro = new QLabel(Text("Please specify basic information about your eBook.\nAll fields are optional except for the "
                                 "\"Book title\"."),
                            this);
-  intro->setGeometry(10, 8, 540, 34);
+  intro->setGeometry(10, 8, 620, 34);
   static constexpr const char *kCaptions[] = {"Book &title:", "&Author:",   "&Subject:", "&Description:", "&Publisher:",
                                               "Ide&ntifier:", "&Coverage:", "&Rights:",  "Pr&ice:",       "Publication dat&e:"};
   static constexpr const char *kNames[] = {"TitleEdt", "AuthorEdt",   "SubjectEdt", "DescEdt",  "PubEdt",
@@ -140,22 +141,22 @@ TEbookForm::TEbookForm(TEbookFormModel &model, QWidget *owner) : TStdDlgForm(own
   const TLoadSaveOptions &loadSave = LoadSaveOptions();
   m_marginsBox = new QCheckBox(Text("Save page mar&gins"), this);
   m_marginsBox->setObjectName(Text("MargChkBx"));
-  m_marginsBox->setGeometry(340, 160, 130, 22);
+  m_marginsBox->setGeometry(340, 160, 180, 22);
   m_marginsBox->setChecked((loadSave.flags & 0x400) != 0);
   m_marginsButton = new QPushButton(Text("Set&up..."), this);
   m_marginsButton->setObjectName(Text("MargSetupBtn"));
-  m_marginsButton->setGeometry(470, 160, 80, 24);
+  m_marginsButton->setGeometry(530, 160, 100, 24);
   auto *fontsLabel = new QLabel(Text("&Fonts:"), this);
   fontsLabel->setGeometry(340, 194, 60, 20);
   m_fontsBox = new QComboBox(this);
   m_fontsBox->setObjectName(Text("FntCmbBx"));
-  m_fontsBox->setGeometry(400, 192, 150, 22);
+  m_fontsBox->setGeometry(400, 192, 230, 22);
   m_fontsBox->addItems({Text("Don't save"), Text("Save, but don't embed"), Text("Save and embed")});
   m_fontsBox->setCurrentIndex(std::clamp(loadSave.ebookFontSave, 0, 2));
   fontsLabel->setBuddy(m_fontsBox);
   m_exceptionsButton = new QPushButton(Text("E&xceptions..."), this);
   m_exceptionsButton->setObjectName(Text("EmbedExBtn"));
-  m_exceptionsButton->setGeometry(440, 220, 110, 24);
+  m_exceptionsButton->setGeometry(520, 220, 110, 24);
   static constexpr const char *kFlagCaptions[] = {"Nu&mber notes continuously", "Enclose note references in curly &brackets",
                                                   "Save manual &lists", "Limit topic file si&ze to 300 KB"};
   static constexpr const char *kFlagNames[] = {"NoteContNumChkBx", "EncloseNoteRefChkBx", "ManLstChkBx", "Limit300ChkBx"};
@@ -165,7 +166,7 @@ TEbookForm::TEbookForm(TEbookFormModel &model, QWidget *owner) : TStdDlgForm(own
   for (size_t i = 0; i < m_flagBoxes.size(); ++i) {
     m_flagBoxes[i] = new QCheckBox(Text(kFlagCaptions[i]), this);
     m_flagBoxes[i]->setObjectName(Text(kFlagNames[i]));
-    m_flagBoxes[i]->setGeometry(340, 256 + static_cast<int>(i) * 26, 215, 22);
+    m_flagBoxes[i]->setGeometry(340, 256 + static_cast<int>(i) * 26, 290, 22);
     m_flagBoxes[i]->setChecked(flags[i]);
     connect(m_flagBoxes[i], &QCheckBox::toggled, this, [this, i] { ControlChange(m_flagBoxes[i]); });
   }
@@ -226,7 +227,7 @@ void TEbookForm::TakeTexts() {
   for (size_t i = 0; i < values.size(); ++i) *values[i] = m_edits[i]->text().trimmed().toStdU16String();
 }
 
-bool TEbookForm::ShowError(TEbookFormError error) {
+bool TEbookForm::ShowFormError(TEbookFormError error) {
   if (error == TEbookFormError::None) return false;
   ShowWarning(m_model.ErrorMessage(error));
   if (error == TEbookFormError::BlankTitle) m_edits[0]->setFocus();
@@ -239,18 +240,18 @@ bool TEbookForm::DlgButtonClick(std::optional<TDlgButtonKind> button) {
   const bool isButton = TStdDlgForm::DlgButtonClick(button);
   if (button != TDlgButtonKind::Ok) return isButton;
   TakeTexts();
-  if (ShowError(m_model.Validate())) setResult(0);
+  if (ShowFormError(m_model.Validate())) setResult(0);
   return isButton;
 }
 
 void TEbookForm::Preview() {
   TakeTexts();
-  if (ShowError(m_model.Validate())) return;
+  if (ShowFormError(m_model.Validate())) return;
   fs::path book;
   try {
     book = m_model.WritePreview();
   } catch (const std::exception &error) {
-    ShowError(std::string(error.what()));
+    ::ShowError(error.what());
     return;
   }
   if (platform::DesktopLauncher().Open(book.string()) != platform::TLaunchResult::Started)
@@ -258,7 +259,7 @@ void TEbookForm::Preview() {
 }
 
 TEbookPgMargForm::TEbookPgMargForm(QWidget *owner)
-    : TStdDlgForm(owner), m_model(TEbookMarginsModel::FromOptions(QLocale().decimalPoint().unicode())) {
+    : TStdDlgForm(owner), m_model(TEbookMarginsModel::FromOptions(QLocale().decimalPoint().front().unicode())) {
   setObjectName(Text("EbookPgMargForm"));
   setWindowTitle(Text("Page margins"));
   setFixedSize(260, 200);
@@ -367,7 +368,7 @@ bool SaveAsEbook(TDoc &doc, QWidget *owner) {
   try {
     model.Save();
   } catch (const std::exception &error) {
-    ShowError(FormatFileMessage(kMsgErrorWritingFile, choice->path) + "\r\r" + error.what());
+    ::ShowError(FormatFileMessage(kMsgErrorWritingFile, choice->path) + "\r\r" + error.what());
     return false;
   }
   (void)ExportMobiWithKindleGen(choice->path, ProgramFolder, GetProgramFolder(TProgramFolderKind::User));

@@ -29,7 +29,7 @@ class TEbookForm : public TStdDlgForm {
 
  private:
   void TakeTexts();
-  bool ShowError(TEbookFormError error);
+  bool ShowFormError(TEbookFormError error);
   void FillCovers();
 
   TEbookFormModel &m_model;
