@@ -18,7 +18,7 @@ packages=(
 if [ "${1:-}" = "--test-peers" ]; then
   packages+=(libreoffice-writer-nogui pandoc tidy libxml2-utils unrtf python3-olefile python3-docx python3-odf
     antiword catdoc wv xvfb xauth xdotool x11-utils imagemagick hunspell hunspell-de-de hunspell-de-ch hunspell-fr libhyphen-dev hyphen-fr
-    poppler-utils)
+    poppler-utils epubcheck)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

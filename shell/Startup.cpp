@@ -47,6 +47,7 @@
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
 #include "formats/html/SaveAsWebDialog.h"
+#include "shell/EbookMetadataRecords.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SessionEnd.h"
 #include "proofing/AutoCorrectTyping.h"
@@ -234,6 +235,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallFileCommands();
   TFileCommandServices fileCommandServices;
   InstallFileCommandServices(&fileCommandServices);
+  InstallEbookMetadataStore();
   InstallProgramFileDialogs();
   InstallFontCommands();
   InstallEditCommands();

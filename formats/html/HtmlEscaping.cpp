@@ -30,6 +30,36 @@ std::string EscapeMarkup(std::string_view utf8, bool quotes) {
 
 }  // namespace
 
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (size_t i = 0; i < lowerPrefix.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (c != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+
+std::u16string DropXmlForbiddenChars(std::u16string_view text) {
+  std::u16string kept;
+  kept.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') continue;
+    if (c == 0xFFFE || c == 0xFFFF) continue;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        kept += c;
+        kept += text[++i];
+      }
+      continue;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) continue;
+    kept += c;
+  }
+  return kept;
+}
+
 std::string HtmlEscapeText(std::u16string_view text) {
   std::u16string spaced(text);
   for (size_t i = 0; i + 1 < spaced.size(); ++i) {

@@ -40,16 +40,6 @@ constexpr int32_t kAutoSpace = -20;
 
 bool IsBreakCode(char16_t code) { return code >= 2 && code <= 8; }
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
 std::u16string AsciiToU16(const std::string &text) { return std::u16string(text.begin(), text.end()); }
 
 

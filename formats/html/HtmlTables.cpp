@@ -75,20 +75,32 @@ class TTableGrid {
   bool m_keepHeights = false;
 };
 
-std::string FillerCell(int colspan, const std::string &widthCss) {
-  return "<td colspan=\"" + std::to_string(colspan) + "\" style=\"" + widthCss + "border:none\"></td>\r\n";
+// The style attribute of a web page's cell, or the class of an eBook's.
+std::string StyleAttribute(const std::string &css, THtmlTableClasses *classes) {
+  if (classes) return " class=\"td" + std::to_string(classes->ClassOf(css)) + "\"";
+  return " style=\"" + css + "\"";
+}
+
+std::string FillerCell(int colspan, const std::string &widthCss, THtmlTableClasses *classes) {
+  return "<td colspan=\"" + std::to_string(colspan) + "\"" +
+         StyleAttribute(classes ? std::string("border:none") : widthCss + "border:none", classes) + "></td>\r\n";
 }
 
 std::string CellStyle(const TTableGrid &grid, const TRowFormat &row, const TCellFormat &cell, int32_t width,
-                      bool referenceRow) {
-  std::string style = referenceRow ? grid.CellWidthCss(width) : std::string();
+                      bool referenceRow, const THtmlTableClasses *classes) {
+  std::string style = referenceRow && !classes ? grid.CellWidthCss(width) : std::string();
   std::array<int32_t, 4> padding{};  // left, top, right, bottom
   for (int side = 0; side < 4; ++side) {
     padding[side] = cell.paddings[side] == kUnsetProp ? row.paddings[side] : cell.paddings[side];
   }
-  style += PaddingCss(padding[0], padding[2], padding[1], padding[3]);
+  style += classes ? classes->Padding(padding[0], padding[2], padding[1], padding[3])
+                   : PaddingCss(padding[0], padding[2], padding[1], padding[3]);
   if (cell.shading != kColorAuto) style += "background:" + HtmlColorName(cell.shading) + ";";
-  style += BordersCss(cell.borders[0].border, cell.borders[2].border, cell.borders[1].border, cell.borders[3].border);
+  const TBorder &left = cell.borders[0].border;
+  const TBorder &top = cell.borders[1].border;
+  const TBorder &right = cell.borders[2].border;
+  const TBorder &bottom = cell.borders[3].border;
+  style += classes ? classes->Borders(left, right, top, bottom) : BordersCss(left, right, top, bottom);
   return style;
 }
 
@@ -108,26 +120,31 @@ std::vector<int32_t> HtmlTableColumnBoundaries(std::span<const TRowFormat *const
   return boundaries;
 }
 
-void WriteHtmlTable(std::span<const TRowFormat *const> rows, std::string &out, const THtmlTableCells &cells) {
+void WriteHtmlTable(std::span<const TRowFormat *const> rows, std::string &out, const THtmlTableCells &cells,
+                    THtmlTableClasses *classes) {
   if (rows.empty()) return;
   const TTableGrid grid(rows);
   const std::vector<int32_t> &boundaries = grid.Boundaries();
   const TRowFormat &first = *rows.front();
 
-  out += "<table style=\"border-spacing:0;border-collapse:collapse;";
-  if (first.alignment == 0 && boundaries.front() != 0) out += "margin-left:" + TwipsToPtText(boundaries.front()) + ";";
+  if (classes) {
+    out += "<table style=\"border-spacing:0;border-collapse:collapse\">\r\n";
+  } else {
+    out += "<table style=\"border-spacing:0;border-collapse:collapse;";
+    if (first.alignment == 0 && boundaries.front() != 0) out += "margin-left:" + TwipsToPtText(boundaries.front()) + ";";
   out += "width:";
   out += first.preferredWidth > 0 ? std::to_string(first.preferredWidth / 50) + "%" : TwipsToPtText(grid.TableWidth());
   if (first.alignment == 1) out += ";margin-left:auto;margin-right:auto";
-  if (first.alignment == 2) out += ";margin-left:auto;margin-right:0";
-  out += "\">\r\n";
+    if (first.alignment == 2) out += ";margin-left:auto;margin-right:0";
+    out += "\">\r\n";
+  }
 
   for (size_t r = 0; r < rows.size(); ++r) {
     const TRowFormat &row = *rows[r];
-    const std::string height = TwipsToPtText(std::abs(row.height));
+    const std::string height = classes ? classes->Length(std::abs(row.height)) : TwipsToPtText(std::abs(row.height));
     out += row.height != 0 ? "<tr style=\"height:" + height + "\">\r\n" : std::string("<tr>\r\n");
     const int leftIndex = grid.ColumnIndexOf(row.leftEdge);
-    if (leftIndex > 0) out += FillerCell(leftIndex, grid.CellWidthCss(row.leftEdge - boundaries.front()));
+    if (leftIndex > 0) out += FillerCell(leftIndex, grid.CellWidthCss(row.leftEdge - boundaries.front()), classes);
 
     int32_t left = row.leftEdge;
     const int cellCount = TTableGrid::CellCount(row);
@@ -146,9 +163,10 @@ void WriteHtmlTable(std::span<const TRowFormat *const> rows, std::string &out, c
       if (cell.mergeStart) out += " rowspan=\"" + std::to_string(grid.RowSpan(r, c)) + "\"";
       const int span = grid.ColumnIndexOf(cell.rightBoundary) - grid.ColumnIndexOf(cellLeft);
       if (span > 1) out += " colspan=\"" + std::to_string(span) + "\"";
-      out += " style=\"" +
-             CellStyle(grid, row, cell, cell.rightBoundary - cellLeft, grid.ReferenceRow() == static_cast<int>(r)) +
-             "\">\r\n";
+      out += StyleAttribute(CellStyle(grid, row, cell, cell.rightBoundary - cellLeft,
+                                      grid.ReferenceRow() == static_cast<int>(r), classes),
+                            classes) +
+             ">\r\n";
       cells.writeCell(static_cast<int>(r), c, out);
       out += "</td>\r\n";
     }
@@ -156,18 +174,19 @@ void WriteHtmlTable(std::span<const TRowFormat *const> rows, std::string &out, c
     const int lastIndex = grid.ColumnIndexOf(left);
     const int lastBoundary = static_cast<int>(boundaries.size()) - 1;
     if (lastIndex >= 0 && lastIndex < lastBoundary) {
-      out += FillerCell(lastBoundary - lastIndex, grid.CellWidthCss(boundaries.back() - left));
+      out += FillerCell(lastBoundary - lastIndex, grid.CellWidthCss(boundaries.back() - left), classes);
     }
-    if (grid.KeepHeights()) out += "<td style=\"width:0;height:" + height + ";border:none\"></td>\r\n";
+    if (grid.KeepHeights()) out += "<td" + StyleAttribute("width:0;height:" + height + ";border:none", classes) + "></td>\r\n";
     out += "</tr>\r\n";
   }
 
   if (grid.ReferenceRow() < 0) {
     out += "<tr style=\"height:0;border:none\">\r\n";
     for (size_t i = 0; i + 1 < boundaries.size(); ++i) {
-      out += "<td style=\"" + grid.CellWidthCss(boundaries[i + 1] - boundaries[i]) + "border:none\"></td>\r\n";
+      const std::string width = classes ? std::string() : grid.CellWidthCss(boundaries[i + 1] - boundaries[i]);
+      out += "<td" + StyleAttribute(width + "border:none", classes) + "></td>\r\n";
     }
-    if (grid.KeepHeights()) out += "<td style=\"width:0;border:none\"></td>\r\n";
+    if (grid.KeepHeights()) out += "<td" + StyleAttribute("width:0;border:none", classes) + "></td>\r\n";
     out += "</tr>\r\n";
   }
   out += "</table>\r\n";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct TBorder;
 struct TRowFormat;
 
 // The sorted distinct left edges and right boundaries of the rows; edges within
@@ -25,5 +26,19 @@ struct THtmlTableCells {
   std::function<void(int row, int cell)> skipCell;
 };
 
+// An eBook chapter's table: no widths, its own length, padding and border CSS, and cell styles
+// as classes of the style sheet instead of style attributes.
+class THtmlTableClasses {
+ public:
+  virtual ~THtmlTableClasses() = default;
+  virtual std::string Length(int32_t twips) const = 0;
+  virtual std::string Padding(int32_t left, int32_t right, int32_t top, int32_t bottom) const = 0;
+  virtual std::string Borders(const TBorder &left, const TBorder &right, const TBorder &top,
+                              const TBorder &bottom) const = 0;
+  // The class number of the cell style.
+  virtual int ClassOf(const std::string &css) = 0;
+};
+
 // Appends the table's markup, from "<table" to "</table>\r\n".
-void WriteHtmlTable(std::span<const TRowFormat *const> rows, std::string &out, const THtmlTableCells &cells);
+void WriteHtmlTable(std::span<const TRowFormat *const> rows, std::string &out, const THtmlTableCells &cells,
+                    THtmlTableClasses *classes = nullptr);

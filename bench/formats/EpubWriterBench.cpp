@@ -1,0 +1,45 @@
+// Writing the long generated document (2000 paragraphs with lists, tables and notes) as an EPUB
+// book under the chapter size rule: throughput in MB/s of chapter files written.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "bench/BenchApplication.h"
+#include "bench/LongFileLoad.h"
+#include "bench/LongRtfFile.h"
+#include "document/model/Document.h"
+#include "formats/epub/EpubPackage.h"
+
+namespace {
+
+constexpr int kParagraphs = 2000;
+
+void BM_WriteEpubBook(benchmark::State& state) {
+  EnsureBenchApplication();
+  const std::filesystem::path& file = LongRtfFile(kParagraphs);
+  if (file.empty()) {
+    state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
+    return;
+  }
+  const std::unique_ptr<TDoc> doc = LoadWindowlessDocument(file, TDocFormat::Rtf);
+  if (!doc) {
+    state.SkipWithError("the generated file did not load");
+    return;
+  }
+  TSaveDocAsEbook_Options options;
+  options.title = u"Long";
+  const std::filesystem::path book = std::filesystem::temp_directory_path() / "corvanta-bench-long.epub";
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    const TEpubResult result = WriteEpubWithSizeRule(*doc, options, {}, book, true);
+    bytes += result.totalSize;
+  }
+  state.SetBytesProcessed(bytes);
+  std::error_code error;
+  std::filesystem::remove(book, error);
+}
+BENCHMARK(BM_WriteEpubBook)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The "Save As eBook", "Page margins" and "Font Embedding Exceptions" dialogs on a real display,
+// for their screenshots: each is opened modally, photographed once it is painted, and closed.
+//
+//   qel_ebook_dialog_shots FOLDER
+//     FOLDER/ebook.png, FOLDER/ebook-margins.png, FOLDER/ebook-fonts.png; FOLDER/done at the end
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "base/ProgramOptions.h"
+#include "dialogs/EbookForms.h"
+#include "document/model/Document.h"
+
+namespace {
+
+// Photographs the modal window once it is on the screen and painted, then closes it.
+void ShootWhenShown(const QString& shot) {
+  QTimer::singleShot(100, [shot] {
+    QWidget* form = QApplication::activeModalWidget();
+    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot);
+    QTimer::singleShot(400, [shot, form] {
+      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
+          .save(shot, "PNG");
+      static_cast<QDialog*>(form)->reject();
+    });
+  });
+}
+
+void Shoot(const QString& folder, const char* name, QDialog& form) {
+  ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"));
+  form.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) return 2;
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  LoadSaveOptions().ebookFontSave = 2;
+  LoadSaveOptions().ebookFontEmbed = "Liberation Mono";
+  {
+    auto doc = CreateWindowlessDocument();
+    doc->properties.author = u"Ann Author";
+    TEbookFormModel model(*doc, "/tmp/A Book.epub", u"User", u"2026-12-16");
+    model.options.publisher = u"Pub House";
+    TEbookForm form(model);
+    Shoot(folder, "ebook", form);
+  }
+  {
+    TEbookPgMargForm form;
+    Shoot(folder, "ebook-margins", form);
+  }
+  {
+    TEbookEmbedForm form;
+    Shoot(folder, "ebook-fonts", form);
+  }
+  QFile done(folder + QStringLiteral("/done"));
+  return done.open(QIODevice::WriteOnly) ? 0 : 1;
+}
