@@ -1,6 +1,7 @@
 #include "dialogs/StyleDialogsModel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -427,15 +428,15 @@ bool ImportStylesIntoInfo(TFormatStyleListInfo& info, TStyleEditLists& lists, in
   model.ChooseSource(preselected);
   if (!runner(model) || !model.SourceStyles()) return false;
 
-  TImportStylesInfo import(*model.SourceStyles());
-  for (const int32_t index : model.TickedStyles()) import.Queue.push_back(index);
-  if (!info.Styles->ImportStyles(import, [&info](int index) { info.AddChangedStyle(index); }, true)) return false;
-  if (import.Imported.empty()) return false;
-  highlighted = import.Imported.front();
+  TImportStylesInfo request(*model.SourceStyles());
+  for (const int32_t index : model.TickedStyles()) request.Queue.push_back(index);
+  if (!info.Styles->ImportStyles(request, [&info](int index) { info.AddChangedStyle(index); }, true)) return false;
+  if (request.Imported.empty()) return false;
+  highlighted = request.Imported.front();
 
   // One copy per source list, shared by every style that named it.
   std::map<int32_t, THandle> copied;
-  for (const int index : import.Imported) {
+  for (const int index : request.Imported) {
     TStyle& style = (*info.Styles)[index];
     const int32_t handle = GetParProp(style.ParFormat, ppList);
     TAutoList* list = ListOfHandle(handle);

@@ -39,7 +39,7 @@ bool SameRange(const TTextRange& a, const TTextRange& b) {
 
 std::string Number(int64_t value) { return std::to_string(value); }
 
-void WriteDifferences(TDoc& doc, TRevealLinks& links, TRevealMarkup& out, const TComparedFormats (&formats)[2],
+void WriteDifferences(TDoc& doc, TRevealMarkup& out, const TComparedFormats (&formats)[2],
                       const uint32_t (&fragments)[2]) {
   out.Raw("\r{12}Formatting differences:{12}");
   for (int i = 0; i < 2; ++i) {
@@ -70,7 +70,6 @@ void WriteDifferences(TDoc& doc, TRevealLinks& links, TRevealMarkup& out, const 
     out.Format("{21}\r\r{1}{2}%d:%d{3}{12}Apply the above formatting to the fragment #%d.{12}{1}{21}",
                {Number(kApplyFormatting), Number(i), Number(other + 1)});
   }
-  (void)links;
 }
 
 }  // namespace
@@ -96,7 +95,7 @@ void WriteComparisonText(TDoc& doc, TRevealLinks& links, TRevealMarkup& out) {
                  "identically formatted.",
                  {Number(kSelectFragments), Number(fragments[0]), Number(kSelectFragments), Number(fragments[1])});
     } else {
-      WriteDifferences(doc, links, out, formats, fragments);
+      WriteDifferences(doc, out, formats, fragments);
     }
     const bool mixed[2] = {HasMixedChars(formats[0].chars) || HasMixedPar(formats[0].par),
                            HasMixedChars(formats[1].chars) || HasMixedPar(formats[1].par)};

@@ -8,7 +8,9 @@
 #include "dialogs/StyleDialogsModel.h"
 #include "dialogs/StyleForms.h"
 #include "document/model/CaretAttributes.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
+#include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "document/model/RevealedFormatting.h"
 #include "document/model/SelectionFragments.h"
@@ -108,7 +110,7 @@ bool ParagraphDialogOn(TDoc& doc, const TCompoundFragment& fragment) {
 }
 
 // The list the fragment of a single range belongs to, for the range links.
-const TCompoundFragment* ListOfRange(const TDoc& doc, const TCompoundFragment& range, TRevealedList list) {
+const TCompoundFragment* ListOfRange(TDoc& doc, const TCompoundFragment& range, TRevealedList list) {
   const TTextRange& r = range.GetRange(0);
   for (const TRevealedEntry& entry : doc.Navigation().revealed.lists[static_cast<size_t>(list)].Entries())
     if (entry.places->IndexOfContainingRange(r) >= 0) return entry.places.get();
@@ -116,7 +118,7 @@ const TCompoundFragment* ListOfRange(const TDoc& doc, const TCompoundFragment& r
 }
 
 // The direct values the report shows for exactly the fragment.
-void DirectValuesOf(const TDoc& doc, const TCompoundFragment& fragment, TCharProps* chars, TParFormat* par) {
+void DirectValuesOf(TDoc& doc, const TCompoundFragment& fragment, TCharProps* chars, TParFormat* par) {
   if (chars) *chars = AllUnsetCharProps();
   if (par) *par = AllUnsetParFormat();
   const auto& lists = doc.Navigation().revealed.lists;

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct TMarkupArg {
   TMarkupArg(std::string value) : text(std::move(value)) {}  // NOLINT: plain text by default

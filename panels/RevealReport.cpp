@@ -1,14 +1,18 @@
 #include "panels/RevealReport.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
+#include "base/ContentToken.h"
 #include "base/FontManager.h"
 #include "base/FormatDescription.h"
 #include "base/FormatRecords.h"
 #include "base/LangManager.h"
 #include "base/StyleSheet.h"
 #include "controls/InterfaceColors.h"
+#include "document/model/CaretAttributes.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
@@ -609,13 +613,8 @@ TRevealServices ProgramRevealServices() {
     const TRegFont* record = TFontManager::FontOfHandle(static_cast<THandle>(font));
     return !record || record->Installed;
   };
-  services.languageName = [](int32_t language) { return LangManager().NameOf(language); };
-  services.hasSpellChecker = [](int32_t language) {
-    const TLanguageProofingHooks& hooks = LanguageProofingHooks();
-    if (!hooks.checkerLanguages) return false;
-    const std::vector<int> languages = hooks.checkerLanguages();
-    return std::find(languages.begin(), languages.end(), language) != languages.end();
-  };
+  services.languageName = [](int32_t language) { return GetLanguageName(language); };
+  services.hasSpellChecker = [](int32_t language) { return LangManager().CheckerGlyph(language) != nullptr; };
   services.windowColor = InterfaceColors().window;
   return services;
 }
@@ -659,10 +658,8 @@ uint32_t TRevealReport::ObjectOfId(int32_t actionId) const {
 TRevealScope RevealScopeOf(TDoc& doc, bool wholeDocument) {
   if (wholeDocument) {
     if (!IsEditingHeaderFooter(doc)) return TRevealScope::Document;
-    const TTextRange range = EditedHeaderFooterRange(doc);
     const TField* container = EditedHeaderFooter(doc);
     const bool footer = container && container->text.find(u"footer") != std::u16string::npos;
-    (void)range;
     return footer ? TRevealScope::Footer : TRevealScope::Header;
   }
   return HasSelection(doc) ? TRevealScope::Selection : TRevealScope::Caret;

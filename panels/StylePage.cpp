@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <algorithm>
+#include <functional>
 
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
