@@ -1,10 +1,13 @@
 #include "panels/RevealLinkActions.h"
 
+#include "base/FormatDescription.h"
 #include "base/FormatRecords.h"
 #include "base/StyleManager.h"
 #include "base/StyleSheet.h"
+#include "commands/Command.h"
 #include "commands/FontDialogs.h"
 #include "commands/ParagraphDialogHooks.h"
+#include "commands/StyleDialogHooks.h"
 #include "dialogs/StyleDialogsModel.h"
 #include "dialogs/StyleForms.h"
 #include "document/model/CaretAttributes.h"
@@ -21,6 +24,7 @@
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "panels/FormatComparison.h"
+#include "platform/Utf.h"
 
 using namespace reveal;
 
@@ -213,6 +217,20 @@ void ChangeLanguage(TDoc& doc, const TCompoundFragment& fragment) {
   JoinOperationsSince(doc, before, unChangeLanguage);
 }
 
+// The Style command on the fragment as the selection for a moment; the selection and caret come
+// back afterwards.
+void ChooseStyleFor(TDoc& doc, const TCompoundFragment& fragment) {
+  const TFragmentPtr saved = CloneCompoundFragment(doc.Selection());
+  const TTextPos caret = doc.caret;
+  doc.Selection().Assign(fragment);
+  doc.Layout().SelectionChanged(doc);
+  ExecuteCommand(kCommandStyleDialog);
+  doc.Selection().Assign(*saved);
+  doc.Layout().SelectionChanged(doc);
+  doc.Layout().SetCaretPos(doc, caret, 0);
+  doc.Layout().Paint(doc, nullptr);
+}
+
 void ToggleKey(std::set<std::string>& keys, const std::string& key, bool open) {
   if (open) {
     keys.insert(key);
@@ -298,6 +316,11 @@ bool RunRevealLink(TDoc& doc, const TRevealReport& report, TRevealPaneState& sta
       return true;
     }
     case kDeleteUnusedStyles: DeleteUnusedStyles(doc, report, -1); return true;
+    case kChooseStyle:
+    case kChooseStyleOfRange:
+      if (!fragment) return false;
+      ChooseStyleFor(doc, *fragment);
+      return true;
     case kScopeLanguage: ChangeLanguage(doc, *report.examined); return true;
     case kGroupLanguage:
     case kRangeLanguage:
@@ -319,4 +342,78 @@ void HoverRevealLink(TDoc& doc, const TRevealReport& report, const TRevealPaneSt
   }
   const bool specials = action >= kSelectObjects && action <= kSelectObjects + 12;
   ShowFragmentTemporarily(doc, *target, specials ? TShowSymbols::Yes : TShowSymbols::No);
+}
+
+std::string RevealLinkHint(TDoc& doc, const TRevealReport& report, int32_t action, uint32_t object) {
+  const TCompoundFragment* fragment = FragmentOf(report, doc, object);
+  const bool many = fragment && fragment->GetCount() > 1;
+  const auto styleName = [&doc](int32_t style) {
+    return doc.Styles().IsValidIndex(style) ? platform::Utf16ToUtf8(doc.Styles()[style].DisplayName) : std::string();
+  };
+  const std::string paragraphsStyle = fragment ? styleName(StyleOfFragment(doc, *fragment)) : std::string();
+  const std::string editStyle = "Click to edit the style's default formatting";
+  if ((action >= kSelectObjects && action <= 2000) || (action >= kSelectFields && action <= 4000)) {
+    const TCompoundFragment* objects = FragmentOf(report, doc, report.ObjectOfId(action));
+    return objects && objects->GetCount() > 1 ? "Click to select objects in the document" : "Click to select object in the document";
+  }
+  switch (action) {
+    case kSelectFragments:
+      return many ? "Click to select fragments in the document" : "Click to select fragment in the document";
+    case kSelectShapes: return "Click to select objects in the document";
+    case kSelectShape: return "Click to select object in the document";
+    case kScopeFont: return "Click to change the font format";
+    case kFragmentFont:
+      return many ? "Click to change the font format of the fragments" : "Click to change the font format of the fragment";
+    case kRangeFont: return "Click to change the font format of the fragment";
+    case kStyleParagraphsFont: return "Click to change the font format of the \"" + paragraphsStyle + "\" paragraphs";
+    case kScopeParagraph: return "Click to change the paragraph format";
+    case kFragmentParagraph:
+      return many ? "Click to change the paragraph format of the fragments"
+                  : "Click to change the paragraph format of the fragment";
+    case kRangeParagraph: return "Click to change the paragraph format of the fragment";
+    case kStyleParagraphsParagraph:
+      return "Click to change the paragraph format of the \"" + paragraphsStyle + "\" paragraphs";
+    case kSelectStyleParagraphs: return "Click to select the \"" + paragraphsStyle + "\" paragraphs";
+    case kAdoptFont:
+    case kAdoptParagraph:
+      return "Click to include this direct formatting into the default formatting of the \"" + paragraphsStyle + "\" style";
+    case kRemoveDirectFont:
+    case kRemoveDirectParagraph:
+    case kRemoveRangeFont:
+    case kRemoveRangeParagraph: return "Click to remove direct formatting";
+    case kExpandFragments: return "Click to expand fragments";
+    case kCollapseFragments: return "Click to collapse fragments";
+    case kSelectRange: return "Click to select fragment in the document";
+    case kScopeLanguage: return "Click to change language";
+    case kGroupLanguage:
+      return many ? "Click to change language of the fragments" : "Click to change language of the fragment";
+    case kRangeLanguage: return "Click to change language of the fragment";
+    case kUnusedStyle: {
+      const int32_t style = StyleOf(report, doc, object);
+      if (style < 0) return {};
+      return doc.Styles()[style].GetDescription(true) + "\r\r" + editStyle + ".";
+    }
+    case kCaretStyle:
+    case kStyleFontHeading:
+    case kStyleParHeading: {
+      const int32_t style = StyleOf(report, doc, object);
+      if (style < 0) return {};
+      TCharProps chars = DefaultCharProps();
+      TParFormat par = DefaultParFormat();
+      ResolveStyleFormats(doc.Styles()[style], &chars, &par);
+      RemoveEqualCharProps(chars, DefaultCharProps());
+      RemoveEqualParProps(par, DefaultParFormat());
+      ClearParProp(par, ppStyle);
+      const bool withChars = action != kStyleParHeading;
+      const bool withPar = action != kStyleFontHeading;
+      const std::string description =
+          DescribeFormat(withChars ? &chars : nullptr, withPar ? &par : nullptr, ", ", TDescribeFlags::None);
+      if (description.empty()) return editStyle;
+      return "Default formatting of the \"" + styleName(style) + "\" style:\r\r" + description + ".\r\r" + editStyle + ".";
+    }
+    case kDeleteUnusedStyle: return "Click to delete the style";
+    case kChooseStyle:
+    case kChooseStyleOfRange: return "Click to choose a different style";
+    default: return {};
+  }
 }

@@ -22,6 +22,9 @@ struct TRevealPaneState {
 bool RunRevealLink(TDoc& doc, const TRevealReport& report, TRevealPaneState& state, int32_t action, uint32_t object,
                    const std::string& hint, bool ctrl);
 
+// The hint the report box shows over the link; empty for none.
+std::string RevealLinkHint(TDoc& doc, const TRevealReport& report, int32_t action, uint32_t object);
+
 // Hovering a link: with hover previews on, its fragments are shown temporarily; else nothing.
 void HoverRevealLink(TDoc& doc, const TRevealReport& report, const TRevealPaneState& state, int32_t action,
                      uint32_t object);

@@ -37,6 +37,9 @@ TRevealPanel::TRevealPanel(QWidget* parent) : QWidget(parent) {
     const THyperBoxHLink* hot = m_box->HotLink();
     HoverRevealLink(*m_doc, m_report, m_state, hot ? static_cast<int32_t>(hot->id) : -1, hot ? hot->secondId : 0);
   };
+  m_box->OnLinkHint = [this](platform::ui::THintInfo& info, uint32_t id, uint32_t secondId) {
+    if (m_doc) info.text = platform::Utf8ToUtf16(RevealLinkHint(*m_doc, m_report, static_cast<int32_t>(id), secondId));
+  };
   connect(m_scope, &QComboBox::activated, this, [this](int index) {
     if (!m_ready) return;
     m_state.options.wholeDocument = index == 1;
