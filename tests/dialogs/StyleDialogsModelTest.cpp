@@ -15,6 +15,7 @@
 #include "document/ops/StyleListFormat.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
+#include "tests/support/InstalledLoader.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TextDocument.h"
 
@@ -326,6 +327,7 @@ TEST(ImportStyles, NothingTickedIsRefusedAndASourceThatFailsGivesAnEmptyList) {
 TEST(ImportStyles, ADamagedFileGivesTheLoadersMessage) {
   const std::filesystem::path damaged = testsupport::TempDir() / "damaged.docx";
   std::ofstream(damaged, std::ios::binary) << "PK\x03\x04 not a package";
+  const testsupport::TInstalledLoader loader;
   platform::TScriptedPrompts prompts;
   TImportStylesModel model({{damaged, u"damaged.docx", false}}, LoadImportSource);
   model.ChooseSource(0);

@@ -126,6 +126,17 @@ TEST_F(RevealLinkActionsTest, AStaleLinkAndHoverWithoutPreviewsChangeNothing) {
   EXPECT_EQ(doc().caret.character, caret);
 }
 
+TEST_F(RevealLinkActionsTest, HintsNameWhatALinkDoes) {
+  SelectRange(doc(), At(0, 0), At(0, 13), sfReplace);
+  const TRevealReport report = Build();
+  EXPECT_EQ(RevealLinkHint(doc(), report, kRemoveDirectFont, ObjectOfLink(report, kRemoveDirectFont)),
+            "Click to remove direct formatting");
+  EXPECT_EQ(RevealLinkHint(doc(), report, kAdoptFont, ObjectOfLink(report, kAdoptFont)),
+            "Click to include this direct formatting into the default formatting of the \"Normal\" style");
+  EXPECT_EQ(RevealLinkHint(doc(), report, kScopeLanguage, 0), "Click to change language");
+  EXPECT_EQ(RevealLinkHint(doc(), report, 12345, 0), "");
+}
+
 TEST_F(RevealLinkActionsTest, ThePaneShowsTheReportAndTogglesItsSwitchesByLinks) {
   TRevealPanel pane;
   pane.Services = Services();
