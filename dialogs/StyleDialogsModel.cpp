@@ -17,6 +17,7 @@
 #include "document/model/AutoList.h"
 #include "document/model/Document.h"
 #include "document/model/ListQueries.h"
+#include "document/model/Paragraph.h"
 #include "document/ops/StyleListFormat.h"
 #include "platform/LocaleServices.h"
 #include "platform/Utf.h"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <algorithm>
 
 #include "controls/HyperBox.h"
 #include "document/model/Document.h"
