@@ -33,10 +33,6 @@ bool HasMixedPar(const TParFormat& par) {
 
 TTextRange OuterSelection(const TDoc& doc) { return doc.Selection().GetOuterRange(); }
 
-bool SameRange(const TTextRange& a, const TTextRange& b) {
-  return ComparePositions(a.start, b.start) == 0 && ComparePositions(a.end, b.end) == 0;
-}
-
 std::string Number(int64_t value) { return std::to_string(value); }
 
 void WriteDifferences(TDoc& doc, TRevealMarkup& out, const TComparedFormats (&formats)[2],

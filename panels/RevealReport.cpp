@@ -84,15 +84,6 @@ int ObjectKindOf(int32_t listed) {
 
 std::string Utf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
 
-bool SameFragment(const TCompoundFragment& a, const TCompoundFragment& b) {
-  if (a.GetCount() != b.GetCount()) return false;
-  for (int32_t i = 0; i < a.GetCount(); ++i)
-    if (ComparePositions(a.GetRange(i).start, b.GetRange(i).start) != 0 ||
-        ComparePositions(a.GetRange(i).end, b.GetRange(i).end) != 0)
-      return false;
-  return true;
-}
-
 uint32_t ShadedWindowColor(const TRevealServices& services) {
   if (services.highContrast) return 0x606060;
   uint32_t shaded = 0;
@@ -240,7 +231,7 @@ class TReportWriter {
     for (const TRevealedEntry& entry : list.Entries()) {
       if (font && (entry.property == cpLanguage || entry.property == cpCharStyle)) continue;
       if (!font && entry.property == ppStyle) continue;
-      if (!m_options.directOnly && SameFragment(*entry.places, *m_report.examined)) continue;
+      if (!m_options.directOnly && entry.places->SameAs(*m_report.examined)) continue;
       if (onlyStyle != TRevealedFormatting::kAnyStyle) {
         const int32_t par = entry.places->GetRange(0).start.paragraph;
         if (GetParProp(m_doc.Par(par).Format(), ppStyle) != onlyStyle) continue;
@@ -259,7 +250,7 @@ class TReportWriter {
       if (taken[i]) continue;
       TGroup group{entries[i]->property, {entries[i]}};
       for (size_t j = i + 1; j < entries.size(); ++j) {
-        if (taken[j] || !SameFragment(*entries[j]->places, *entries[i]->places)) continue;
+        if (taken[j] || !entries[j]->places->SameAs(*entries[i]->places)) continue;
         group.entries.push_back(entries[j]);
         taken[j] = true;
       }
