@@ -7,6 +7,7 @@
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/CaretAttributes.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/TemporaryShow.h"
 #include "document/ops/Operation.h"
