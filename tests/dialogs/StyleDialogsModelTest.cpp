@@ -153,8 +153,12 @@ TEST_F(StyleDialogsTest, DeletingAStyleAskedAboutItsDerivedStyles) {
       if ((*info.Styles)[i].Name.starts_with(u"Quote")) left.push_back((*info.Styles)[i].Name);
     EXPECT_EQ(left, c.left);
     for (int i = 0; i < info.Styles->Count(); ++i)
-      if ((*info.Styles)[i].Name == u"Quote Small" && c.deleted) EXPECT_EQ((*info.Styles)[i].BaseIndex, 0);
-    if (c.deleted) EXPECT_EQ(highlighted, 0) << "the deleted style's base";
+      if ((*info.Styles)[i].Name == u"Quote Small" && c.deleted) {
+        EXPECT_EQ((*info.Styles)[i].BaseIndex, 0);
+      }
+    if (c.deleted) {
+      EXPECT_EQ(highlighted, 0) << "the deleted style's base";
+    }
   }
 }
 
@@ -213,7 +217,9 @@ TEST_F(StyleDialogsTest, EditStyleChecksTheNameAndHotKeyInOrder) {
     std::vector<std::string> asked;
     for (const platform::TPrompt& prompt : prompts.Asked()) asked.push_back(prompt.text);
     EXPECT_EQ(asked, c.asked);
-    if (c.refused == TEditStyleField::HotKey) EXPECT_EQ(model.HotKey(), 0u) << "the box returns to the style's key";
+    if (c.refused == TEditStyleField::HotKey) {
+      EXPECT_EQ(model.HotKey(), 0u) << "the box returns to the style's key";
+    }
   }
 }
 

@@ -180,7 +180,9 @@ TEST_F(RevealReportTest, LinksNameTheReportsOwnObjectsAndAStaleOneNamesNothing) 
   doc.RemovePar(1);
   for (uint32_t i = 1; i <= report.links.Count(); ++i) {
     const TRevealLinkObject* stale = report.links.Find(i, doc);
-    if (stale && stale->fragment) EXPECT_LT(stale->fragment->GetOuterRange().end.paragraph, doc.ParCount());
+    if (stale && stale->fragment) {
+      EXPECT_LT(stale->fragment->GetOuterRange().end.paragraph, doc.ParCount());
+    }
   }
 }
 
