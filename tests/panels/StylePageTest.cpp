@@ -10,6 +10,7 @@
 #include "base/StyleSheet.h"
 #include "commands/HotKeys.h"
 #include "document/model/SelectionFragments.h"
+#include "document/model/TableStructure.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/Utf.h"
 #include "platform/ui/ListBox.h"
