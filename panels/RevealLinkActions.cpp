@@ -52,17 +52,16 @@ const TCompoundFragment* SelectionTarget(const TRevealReport& report, const TDoc
 }
 
 void SelectFragment(TDoc& doc, const TCompoundFragment& target, bool ctrl) {
-  if (ctrl) {
-    for (int32_t i = 0; i < target.GetCount(); ++i)
-      SelectRange(doc, target.GetRange(i).start, target.GetRange(i).end, sfAddToBase);
-    return;
-  }
-  if (target.SameAs(doc.Selection())) {
+  if (!ctrl && target.SameAs(doc.Selection())) {
     ScrollToNextSelectedPart(doc);
     return;
   }
   EndTemporaryShow(doc);
-  doc.Selection().Assign(target);
+  // With Ctrl the fragments join the selection, which keeps what it had.
+  const TFragmentPtr selected = ctrl && HasSelection(doc) ? CloneCompoundFragment(doc.Selection()) : NewCompoundFragment();
+  if (!ctrl || !HasSelection(doc)) selected->SetCount(0);
+  selected->AddRanges(target);
+  doc.Selection().Assign(*selected);
   NormalizeFragments(doc, doc.Selection());
   doc.Layout().SelectionChanged(doc);
   doc.Layout().SetCaretPos(doc, doc.Selection().GetRange(0).start, 0);
