@@ -52,6 +52,16 @@ class RevealLinkActionsTest : public testing::Test {
     if (at == std::u16string::npos) return 0;
     return static_cast<uint32_t>(std::stoul(platform::Utf16ToUtf8(report.text.substr(at + marker.size(), 6))));
   }
+  // The object of the action's link whose fragment is the range.
+  uint32_t ObjectOfLinkOn(const TRevealReport& report, int32_t action, const TTextRange& range) {
+    const std::u16string marker = u"\x01\x02" + platform::Utf8ToUtf16(std::to_string(action)) + u":";
+    for (size_t at = report.text.find(marker); at != std::u16string::npos; at = report.text.find(marker, at + 1)) {
+      const auto object = static_cast<uint32_t>(std::stoul(platform::Utf16ToUtf8(report.text.substr(at + marker.size(), 6))));
+      const TRevealLinkObject* found = report.links.Find(object, doc());
+      if (found && found->fragment && SameRange(found->fragment->GetOuterRange(), range)) return object;
+    }
+    return 0;
+  }
   uint32_t LastUndoName() { return doc().History().At(doc().History().Cursor()).nameIndex; }
 
   TTextDoc text;
@@ -76,7 +86,7 @@ TEST_F(RevealLinkActionsTest, CtrlClickAddsFragmentsToTheSelection) {
 TEST_F(RevealLinkActionsTest, RemovingDirectFormattingGoesBackToTheStyleAndAdoptingItChangesTheStyle) {
   SelectRange(doc(), At(0, 0), At(0, 13), sfReplace);
   TRevealReport report = Build();
-  const uint32_t fragment = ObjectOfLink(report, kRemoveDirectFont);
+  const uint32_t fragment = ObjectOfLinkOn(report, kRemoveDirectFont, RangeOf(0, 4, 0, 7));
   ASSERT_NE(fragment, 0u) << platform::Utf16ToUtf8(report.text);
   EXPECT_TRUE(RunRevealLink(doc(), report, state, kRemoveDirectFont, fragment, "", false));
   TCharProps props;
@@ -87,7 +97,8 @@ TEST_F(RevealLinkActionsTest, RemovingDirectFormattingGoesBackToTheStyleAndAdopt
   SelectRange(doc(), At(0, 0), At(0, 13), sfReplace);
   report = Build();
   const int32_t normal = GetParProp(doc().Par(0).Format(), ppStyle);
-  EXPECT_TRUE(RunRevealLink(doc(), report, state, kAdoptFont, ObjectOfLink(report, kAdoptFont), "", false));
+  EXPECT_TRUE(RunRevealLink(doc(), report, state, kAdoptFont, ObjectOfLinkOn(report, kAdoptFont, RangeOf(0, 4, 0, 7)), "",
+                            false));
   EXPECT_EQ(doc().Styles()[normal].CharProps[cpBold], 1) << "the style took the direct value";
 }
 

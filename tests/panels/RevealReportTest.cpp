@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/ContentToken.h"
+#include "base/FontManager.h"
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
 #include "document/model/CaretAttributes.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int32_t kArial = 101;
-constexpr int32_t kMissingFont = 102;
 
 // Markup characters as "{n}".
 std::string Readable(const std::u16string& text) {
@@ -44,8 +43,8 @@ std::string Readable(const std::u16string& text) {
 
 TRevealServices Services() {
   TRevealServices services;
-  services.fontName = [](int32_t font) { return font == kArial ? std::u16string(u"Arial") : std::u16string(u"Gone Sans"); };
-  services.fontInstalled = [](int32_t font) { return font != kMissingFont; };
+  services.fontName = [](int32_t) { return std::u16string(u"Arial"); };
+  services.fontInstalled = [](int32_t) { return true; };
   services.languageName = [](int32_t language) { return language == 0x0409 ? std::string("English (United States)") : std::string("German"); };
   services.hasSpellChecker = [](int32_t) { return false; };
   services.windowColor = 0xFFFFFF;
@@ -89,7 +88,10 @@ TEST_F(RevealReportTest, TheCaretOnARowEndMarkGivesOnlyTheUnavailableSentence) {
 }
 
 TEST_F(RevealReportTest, DirectOnlyOnUnformattedTextSaysThereIsNoneAndConforms) {
-  FillParagraphs(doc, {{TContentBuilder().Text(u"plain").Mark()}});
+  // Text that carries exactly the font and size of its style "Normal".
+  TCharProps normal = DefaultCharProps();
+  ResolveStyleFormats(doc.Styles()[0], &normal, nullptr);
+  FillParagraphs(doc, {{TContentBuilder().Token(cpFont, normal[cpFont]).Token(cpSize, normal[cpSize]).Text(u"plain").Mark()}});
   doc.caret = PosAt(0, 2);
   const std::string report = Report(doc, Only({0, 1}, true));
   EXPECT_NE(report.find("{1}{2}50{3}{9}{1}Report only direct formatting"), std::string::npos) << report;
@@ -131,14 +133,19 @@ TEST_F(RevealReportTest, UnusedStylesLeaveOutBasesOfUsedStylesAndNormalAloneHasN
 }
 
 TEST_F(RevealReportTest, AdjacentFontNameAndSizeGroupsAlternateShadesAndAMissingFontIsNoted) {
-  FillParagraphs(doc, {{TContentBuilder().Token(cpFont, kArial).Text(u"ab").Token(cpFont, kMissingFont).Text(u"cd")
+  const auto arial = static_cast<int32_t>(FontManager().FindOrAddFont(u"Arial", 0).Handle);
+  const auto missing = static_cast<int32_t>(FontManager().FindOrAddFont(u"Gone Sans", 0).Handle);
+  TRevealServices services = Services();
+  services.fontInstalled = [missing](int32_t font) { return font != missing; };
+  services.fontName = [arial](int32_t font) { return font == arial ? std::u16string(u"Arial") : std::u16string(u"Gone Sans"); };
+  FillParagraphs(doc, {{TContentBuilder().Token(cpFont, arial).Text(u"ab").Token(cpFont, missing).Text(u"cd")
                             .Token(cpSize, 40).Text(u"ef").Mark()}});
   Select(doc, RangeOf(0, 0, 0, 6));
-  const std::string report = Report(doc, Only({0}));
+  const std::string report = Readable(BuildRevealText(doc, Only({0}), services).text);
   const size_t shaded = report.find("\r\r{16}16250871{16}");  // 0xF7F7F7: the window colour at 97 %
   ASSERT_NE(shaded, std::string::npos) << report;
-  const size_t plain = report.find("\r\r{16}16777215{16}", shaded);
-  EXPECT_NE(plain, std::string::npos) << "the next slot's groups go back to the window colour: " << report;
+  EXPECT_LT(report.find("Gone Sans{1}"), shaded) << "the font groups keep the window colour: " << report;
+  EXPECT_GT(report.find("font size: 20 pt{1}"), shaded) << "the size groups are shaded";
   EXPECT_NE(report.find(" {14}224{14}(unavailable on this system){14}{14}"), std::string::npos) << report;
   EXPECT_NE(report.find("\rThe selection includes:\r"), std::string::npos) << report;
 }

@@ -29,11 +29,18 @@ int32_t AddStyle(TDoc& doc, const char16_t* name, int32_t base) {
   return styles.Count() - 1;
 }
 
-platform::TRecordedText PaintedText(const TStyle& style, const platform::TRect& row = {0, 0, 200, 34}) {
+// The TextOut line of the row: its x and its text.
+std::pair<int, std::string> PaintedText(const TStyle& style, const platform::TRect& row = {0, 0, 200, 34}) {
   platform::TRecordingCanvas canvas;
   PaintStyleRow(canvas, style, row, false);
-  EXPECT_EQ(canvas.Texts().size(), 1u);
-  return canvas.Texts().empty() ? platform::TRecordedText{} : canvas.Texts().front();
+  const std::vector<std::string> lines = canvas.LinesOf("TextOut");
+  EXPECT_EQ(lines.size(), 1u);
+  if (lines.empty()) return {};
+  // "TextOut x,y <text>"
+  const std::string& line = lines.front();
+  const size_t comma = line.find(',');
+  const size_t space = line.find(' ', comma);
+  return {std::stoi(line.substr(8, comma - 8)), line.substr(space + 1)};
 }
 
 }  // namespace
@@ -50,16 +57,15 @@ TEST(StylePage, RowsDrawSizesBetweenFourAndFourteenPointsWithTheHotKeyAndADeepIn
     SCOPED_TRACE(c.name);
     const int32_t index = AddStyle(doc, u"Sized", 0);
     doc.Styles()[index].CharProps[cpSize] = c.halfPoints;
-    EXPECT_DOUBLE_EQ(PaintedText(doc.Styles()[index]).font.face.pixelSize, c.points * ScreenDpi / 72.0);
+    EXPECT_EQ(StyleRowFontSize(doc.Styles()[index]), static_cast<int32_t>(c.points * 2));
   }
   const int32_t keyed = AddStyle(doc, u"Keyed", 0);
   doc.Styles()[keyed].HotKey = MakeHotKey(4, 'M');
-  EXPECT_EQ(platform::Utf16ToUtf8(PaintedText(doc.Styles()[keyed]).text), "Keyed (" + HotKeyToText(MakeHotKey(4, 'M')) + ")");
+  EXPECT_EQ(PaintedText(doc.Styles()[keyed]).second, "Keyed (" + HotKeyToText(MakeHotKey(4, 'M')) + ")");
 
   const int32_t deep = AddStyle(doc, u"Deep", 0);
   SetParProp(doc.Styles()[deep].ParFormat, ppLeftIndent, 14400);
-  const platform::TRecordedText shown = PaintedText(doc.Styles()[deep]);
-  EXPECT_LE(shown.x, 160) << "the text starts before 80 percent of the row";
+  EXPECT_LE(PaintedText(doc.Styles()[deep]).first, 160) << "the text starts before 80 percent of the row";
 }
 
 TEST(StylePage, TheHighlightFollowsTheRememberedNameElseTheCaretsStyle) {
