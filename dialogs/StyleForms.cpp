@@ -1,6 +1,7 @@
 #include "dialogs/StyleForms.h"
 
 #include <QGroupBox>
+#include <iterator>
 
 #include "base/LangManager.h"
 #include "base/StyleManager.h"
@@ -116,14 +117,16 @@ TEditStyleForm::TEditStyleForm(TEditStyleModel& model, QWidget* owner) : TStdDlg
                              {"TabBtn", "&Tabs...", &TEditStyleModel::EditTabs},
                              {"ListBtn", "&List...", &TEditStyleModel::EditList},
                              {"BorderBtn", "B&orders &&\nShading...", &TEditStyleModel::EditBorders}};
-  int x = 6;
-  for (const TButton& button : buttons) {
-    auto* push = new QPushButton(Text(button.caption), format);
-    push->setObjectName(Text(button.name));
-    push->setGeometry(x, 18, 58, 38);
-    const auto edit = button.edit;
+  // Widths that fit each caption.
+  constexpr int kWidths[] = {52, 74, 50, 50, 70};
+  int x = 4;
+  for (size_t i = 0; i < std::size(buttons); ++i) {
+    auto* push = new QPushButton(Text(buttons[i].caption), format);
+    push->setObjectName(Text(buttons[i].name));
+    push->setGeometry(x, 18, kWidths[i], 38);
+    const auto edit = buttons[i].edit;
     connect(push, &QPushButton::clicked, this, [this, edit] { RunFormatButton(edit); });
-    x += 60;
+    x += kWidths[i] + 2;
   }
 
   auto* description = new QGroupBox(Text("Description"), this);
@@ -229,6 +232,7 @@ TEditStyleListForm::TEditStyleListForm(TStyleListDialogModel& model, QWidget* ow
   m_tree = new TTreeViewEx(this);
   m_tree->setObjectName(Text("StyleTree"));
   m_tree->setGeometry(8, 26, 250, 257);
+  m_tree->MaxHeight = 257;
   m_tree->OnSelect = [this](TTreeViewEx& tree, platform::TPoint) {
     m_model.Highlight(tree.SelectedId);
     ShowHighlight();
