@@ -48,7 +48,7 @@ bool NeedsFindWindow(int32_t id) {
 
 // Dialogs whose windows are not built: only a prompt handler answers them.
 bool OpensPromptOnlyDialog(int32_t id) {
-  return id == kCommandScaleFont || id == kCommandLanguage || id == kCommandDefaultLanguage;
+  return id == kCommandScaleFont || id == kCommandDefaultLanguage;
 }
 
 // Not while the brush is on: they act on the document, not on the brush.
@@ -240,6 +240,7 @@ bool IsFontCommandEnabled(int32_t id) {
   if (NeedsFindWindow(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandFontDialog && !FontDialogAvailable()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (OpensPromptOnlyDialog(id) && !FontDialogsAnswerable()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (id == kCommandLanguage && !LanguageChooserAvailable()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandOpenFontBox && !ToolBandBoxWorks(kCommandFontName)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandOpenSizeBox && !ToolBandBoxWorks(kCommandFontSize)) return RefuseCommand(TWhyDisabled::NotBuilt);
   TDoc* doc = CommandTargetDoc();

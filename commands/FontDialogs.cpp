@@ -42,7 +42,13 @@ TFontDialogRunner& FontDialogRunner() {
   return runner;
 }
 
+TLanguageChooserRunner& LanguageChooserRunner() {
+  static TLanguageChooserRunner runner;
+  return runner;
+}
+
 }  // namespace
+
 
 bool FontDialogsAnswerable() { return platform::PromptHandlerInstalled(); }
 
@@ -117,8 +123,20 @@ std::optional<int32_t> ShowScaleFontDialog() {
   }
 }
 
+void SetLanguageChooserRunner(TLanguageChooserRunner runner) { LanguageChooserRunner() = std::move(runner); }
+
+bool LanguageChooserAvailable() { return LanguageChooserRunner() != nullptr || FontDialogsAnswerable(); }
+
 bool ChooseLanguage(int32_t& language, uint32_t options, const std::string& caption) {
-  const std::optional<std::string> answer = AskDialog(caption, std::to_string(language));
+  const std::optional<std::string> answer = AskDialog(caption, std::to_string(language), [&] {
+    platform::TPromptAnswer shown;
+    const TLanguageChooserRunner& runner = LanguageChooserRunner();
+    if (const std::optional<int32_t> chosen = runner ? runner(language, options, caption) : std::nullopt) {
+      shown.choice = 0;
+      shown.value = std::to_string(*chosen);
+    }
+    return shown;
+  });
   if (!answer) return false;
   const std::optional<int32_t> chosen = NumberOf(*answer);
   if (!chosen || *chosen <= 0) return false;

@@ -56,6 +56,11 @@ constexpr uint32_t kChooseLanguageReportUnchanged = 0x02;
 // The language chooser on language: true on OK when the language changed (or always with
 // kChooseLanguageReportUnchanged); the chosen one then moves to the front of the recent languages.
 bool ChooseLanguage(int32_t& language, uint32_t options, const std::string& caption);
+// Shows the chooser's form: the selected language on OK. The dialogs install it.
+using TLanguageChooserRunner = std::function<std::optional<int32_t>(int32_t language, uint32_t options, const std::string& caption)>;
+void SetLanguageChooserRunner(TLanguageChooserRunner runner);
+// The chooser can be shown (its form is installed, or a prompt handler answers).
+bool LanguageChooserAvailable();
 
 // Default Language on the document: on OK the chosen language (none when the box is cleared)
 // becomes the document's default through its operation.

@@ -14,6 +14,7 @@
 #include "commands/MouseModes.h"
 #include "commands/ParagraphDialogHooks.h"
 #include "commands/StyleCommands.h"
+#include "commands/StyleDialogHooks.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "document/model/SelectionQueries.h"
@@ -36,7 +37,7 @@ constexpr std::array<int32_t, 23> kNotWithBrush = {9020, 9040, 9100, 9120, 9140,
 
 // Named ids whose dialog, Find window pattern or Control Board styles page this version does not
 // have.
-constexpr std::array<int32_t, 12> kUnbuilt = {9001, 9002, 9300, 9301, 9302, 9600, 9601, 9609, 9610, 9615, 9620, 9625};
+constexpr std::array<int32_t, 11> kUnbuilt = {9001, 9002, 9301, 9302, 9600, 9601, 9609, 9610, 9615, 9620, 9625};
 
 // Ids that open a paragraph dialog: they need the dialogs installed.
 bool OpensDialog(int32_t id) {
@@ -58,7 +59,10 @@ bool MayBeOnRowEnd(int32_t id) { return id == 9600 || id == 9625; }
 
 bool Contains(const auto& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-bool IsUnbuilt(int32_t id) { return Contains(kUnbuilt, id) || (OpensDialog(id) && !ParagraphDialogs()); }
+bool IsUnbuilt(int32_t id) {
+  return Contains(kUnbuilt, id) || (OpensDialog(id) && !ParagraphDialogs()) ||
+         (id == kCommandStyleDialog && !StyleListDialogInstalled());
+}
 
 // The format a command starts from and the record it fills.
 struct TParagraphCommandRun {
@@ -218,6 +222,7 @@ void RunOtherCommand(int32_t id, TDoc& doc, const TParFormat& current) {
     case 9342: return StepParagraphs(doc, TParagraphStep::ListLevelDown, 0);
     case kCommandDemoteListItem:
     case 9343: return StepParagraphs(doc, TParagraphStep::ListLevelUp, 0);
+    case kCommandStyleDialog: RunStyleListDialog(doc); return;
     case kCommandUpdateStyle: PerformOperation(doc, TOperationKind::UpdateStyle, TUpdateStyleArgs{.style = -1}); return;
     case kCommandTabs: {
       const int32_t noStop = kUnsetProp;

@@ -35,22 +35,17 @@ std::optional<uint32_t> ParseKey(const std::string& text) {
   return key;
 }
 
-// The key's first owner in the dialog's order: its name as the question shows it and how to take
-// the key away from it.
-struct TKeyOwner {
-  std::string name;
-  std::function<void()> release;
-};
+}  // namespace
 
-std::optional<TKeyOwner> FindKeyOwner(uint32_t key) {
+std::optional<THotKeyOwner> FindHotKeyOwner(uint32_t key) {
   THotKeyManager& manager = HotKeyManager();
   if (const int32_t command = manager.FindCommandByKey(key); command >= 0) {
-    return TKeyOwner{CommandManager().GetHint(command, 0), [&manager, command, key] { manager.RemoveCommandKey(command, key); }};
+    return THotKeyOwner{CommandManager().GetHint(command, 0), [&manager, command, key] { manager.RemoveCommandKey(command, key); }};
   }
   THotKeyParamKind kind{};
   TVarCommand_Param param;
   if (const int line = manager.FindParamCommandByKey(key, kind, param); line >= 0) {
-    return TKeyOwner{FormatComplexCommandCaption(static_cast<TCaptionKind>(kind), param), [&manager, kind, line] {
+    return THotKeyOwner{FormatComplexCommandCaption(static_cast<TCaptionKind>(kind), param), [&manager, kind, line] {
                        auto& list = manager.paramLists[static_cast<size_t>(kind)];
                        if (static_cast<size_t>(line) < list.size()) list.erase(list.begin() + line);
                      }};
@@ -58,22 +53,20 @@ std::optional<TKeyOwner> FindKeyOwner(uint32_t key) {
   const THotKeyHooks& hooks = HotKeyHooks();
   if (const int item = hooks.findPaletteItem ? hooks.findPaletteItem(key) : -1; item >= 0) {
     const std::string name = hooks.paletteItemName ? platform::Utf16ToUtf8(hooks.paletteItemName(item)) : std::string();
-    return TKeyOwner{Replaced("Format Palette item (%s)", name), [item] {
+    return THotKeyOwner{Replaced("Format Palette item (%s)", name), [item] {
                        if (HotKeyHooks().clearPaletteItemKey) HotKeyHooks().clearPaletteItemKey(item);
                      }};
   }
   int32_t code = 0;
   std::u16string font;
   if (const int line = manager.FindSymbolByKey(key, code, font); line >= 0) {
-    return TKeyOwner{"'" + platform::Utf16ToUtf8(font) + "' symbol #" + std::to_string(code), [&manager, line] {
+    return THotKeyOwner{"'" + platform::Utf16ToUtf8(font) + "' symbol #" + std::to_string(code), [&manager, line] {
                        if (static_cast<size_t>(line) < manager.symbolList.size())
                          manager.symbolList.erase(manager.symbolList.begin() + line);
                      }};
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 std::vector<uint32_t> UnusedHotKeys(bool chords) {
   std::vector<uint32_t> keys;
@@ -99,7 +92,7 @@ bool THotKeyModel::Confirm() {
     ShowInfoFmt("The \"%s\" hot key is reserved. Please choose another hot key.", keyText);
     return false;
   }
-  const std::optional<TKeyOwner> owner = FindKeyOwner(m_key);
+  const std::optional<THotKeyOwner> owner = FindHotKeyOwner(m_key);
   if (!owner) return true;
   const std::string question = Replaced(
       Replaced(Replaced("The \"%s\" hot key is already assigned to the \"%s\" command.\rWould you like to reassign "

@@ -13,6 +13,7 @@
 #include "commands/ZoomCommands.h"
 #include "controls/CommandBarBand.h"
 #include "dialogs/ListForm.h"
+#include "dialogs/StyleForms.h"
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
@@ -222,6 +223,7 @@ void InstallCommandSeams() {
   InstallAddressBookHooks();
   InstallObjectDialogs();
   InstallListFormDialog();
+  InstallStyleDialogs();
   InstallPageNumbersDialog();
   InstallStringEditDialog();
   InstallInsertSymbol();

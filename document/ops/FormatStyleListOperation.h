@@ -4,6 +4,7 @@
 // re-styles the paragraphs of renamed, deleted and changed styles in one undo step.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,6 +45,9 @@ class TFormatStyleListInfo {
   uint8_t Flags = 0;
   // Edited copies of the document's lists in the order of its list of lists; empty: none.
   std::vector<std::unique_ptr<TAutoList>> EditedLists;
+  // Hot keys the edited styles took from their owners: they lose them only when the operation
+  // takes the styles, so a cancelled dialog leaves every key where it was.
+  std::vector<std::function<void()>> KeyReleases;
 };
 
 class TFormatStyleListOperation : public TSubOperation {

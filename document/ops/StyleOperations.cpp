@@ -251,6 +251,8 @@ void ApplyStyle(TDoc& doc, const TCompoundFragment* fragments, const TTextRange*
 void FormatDocumentStyles(TDoc& doc, const TCompoundFragment* fragments, const TTextRange* range,
                           std::unique_ptr<TFormatStyleListInfo> info) {
   if (!info) return;
+  for (const auto& release : info->KeyReleases) release();
+  info->KeyReleases.clear();
   const std::vector<std::unique_ptr<TAutoList>>& edited = info->EditedLists;
   for (size_t i = 0; i < edited.size() && i < doc.AutoLists().size(); ++i) {
     TAutoList& list = *doc.AutoLists()[i];

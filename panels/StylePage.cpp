@@ -1,0 +1,210 @@
+#include "panels/StylePage.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <algorithm>
+#include <functional>
+
+#include "base/FontManager.h"
+#include "base/FormatRecords.h"
+#include "base/ScreenMeasures.h"
+#include "base/StyleSheet.h"
+#include "commands/HotKeys.h"
+#include "controls/InterfaceColors.h"
+#include "controls/ThemeableCtrls.h"
+#include "dialogs/StyleDialogsModel.h"
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "document/model/SelectionFragments.h"
+#include "document/model/SelectionQueries.h"
+#include "document/model/TableStructure.h"
+#include "document/ops/FormatStyleListOperation.h"
+#include "document/ops/OperationDispatcher.h"
+#include "platform/Utf.h"
+#include "platform/ui/ListBox.h"
+
+namespace {
+
+constexpr int32_t kMinRowHalfPoints = 8;
+constexpr int32_t kMaxRowHalfPoints = 28;
+constexpr int32_t kTextLeft = 10;
+constexpr int32_t kRowHeight = 34;
+constexpr uint32_t kSelectedFrame = 0xFF0000;  // colour value: blue
+constexpr uint32_t kRowFrame = 0xC0C0C0;
+
+}  // namespace
+
+int32_t StyleRowFontSize(const TStyle& style) {
+  TCharProps chars = DefaultCharProps();
+  ResolveStyleFormats(style, &chars, nullptr);
+  return std::clamp(chars[cpSize], kMinRowHalfPoints, kMaxRowHalfPoints);
+}
+
+std::u16string StyleRowText(const TStyle& style) {
+  if (style.HotKey == 0) return style.DisplayName;
+  return style.DisplayName + u" (" + platform::Utf8ToUtf16(HotKeyToText(style.HotKey)) + u")";
+}
+
+void PaintStyleRow(platform::TCanvas& canvas, const TStyle& style, const platform::TRect& row, bool selected) {
+  const uint32_t window = InterfaceColors().window;
+  canvas.FillRect({row.left + 2, row.top + 2, row.right - 2, row.bottom - 2}, window);
+  TCharProps chars = DefaultCharProps();
+  TParFormat par = DefaultParFormat();
+  ResolveStyleFormats(style, &chars, &par);
+  platform::TCanvasFont font;
+  const TRegFont* record = TFontManager::FontOfHandle(static_cast<THandle>(chars[cpFont]));
+  font.face.family = record ? record->Name : u"Arial";
+  font.face.pixelSize = StyleRowFontSize(style) * ScreenDpi / 144.0;
+  font.face.bold = chars[cpBold] == 1;
+  font.face.italic = chars[cpItalic] == 1;
+  font.color = static_cast<uint32_t>(chars[cpColor]) == kColorAuto ? InterfaceColors().text : static_cast<uint32_t>(chars[cpColor]);
+  font.underline = chars[cpUnderline] > 0;
+  canvas.SetFont(font);
+  canvas.SetTextBackground(false, window);
+  const std::u16string text = StyleRowText(style);
+  const platform::TTextExtent extent = canvas.TextExtent(text);
+  // The first line starts at the left indent plus the first-line indent.
+  const int32_t indent = TwipsToPixels(std::max(0, GetParProp(par, ppLeftIndent) + GetParProp(par, ppFirstIndent)));
+  int32_t x = row.left + kTextLeft + indent;
+  // A deep indent would push the text out of sight: it starts before 80 percent of the row.
+  const int32_t limit = row.left + (row.right - row.left) * 4 / 5;
+  if (x > limit) x = limit;
+  const int32_t y = row.top + (row.bottom - row.top - extent.height) / 2;
+  canvas.Save();
+  canvas.IntersectClip({row.left + 3, row.top + 3, row.right - 3, row.bottom - 3});
+  canvas.TextOut(x, y, text);
+  canvas.Restore();
+  canvas.FrameRect(row, window);
+  canvas.FrameRect({row.left + 1, row.top + 1, row.right - 1, row.bottom - 1}, selected ? kSelectedFrame : kRowFrame);
+}
+
+int32_t HighlightedStyle(TDoc& doc, const std::u16string& rememberedName) {
+  if (!rememberedName.empty()) {
+    const int32_t named = doc.Styles().IndexOfName(rememberedName);
+    if (named >= 0) return named;
+  }
+  if (doc.caret.paragraph < 0 || doc.caret.paragraph >= doc.ParCount() || IsRowEnd(doc, doc.caret.paragraph)) return -1;
+  const int32_t style = GetParProp(doc.Par(doc.caret.paragraph).Format(), ppStyle);
+  return doc.Styles().IsValidIndex(style) ? style : -1;
+}
+
+int32_t TopRowFor(int32_t highlighted, int32_t top, int32_t rows) {
+  if (highlighted < 0) return top;
+  if (highlighted < top) return highlighted;
+  if (rows > 0 && highlighted >= top + rows) return highlighted - rows + 1;
+  return top;
+}
+
+int32_t SelectStyleParagraphs(TDoc& doc, int32_t style, bool countOnly) {
+  const TTextRange search = SearchRange(doc);
+  TFragmentPtr ranges = NewCompoundFragment();
+  ranges->SetCount(0);
+  int32_t count = 0;
+  for (int32_t p = search.start.paragraph; p <= search.end.paragraph && p < doc.ParCount(); ++p) {
+    if (IsRowEnd(doc, p) || GetParProp(doc.Par(p).Format(), ppStyle) != style) continue;
+    ++count;
+    if (countOnly) continue;
+    TTextRange range = GetParRange(doc, p);
+    if (EndsCell(doc, p)) {
+      // The cell's end mark goes with it only when the whole cell has the style.
+      const TTextRange cell = CellRange(doc, p);
+      bool wholeCell = true;
+      for (int32_t q = cell.start.paragraph; q <= p; ++q) wholeCell &= GetParProp(doc.Par(q).Format(), ppStyle) == style;
+      if (!wholeCell) SetTextPos(range.end, p, doc.Par(p).CharCount() - 1);
+    }
+    ranges->InsertRange(ranges->GetCount(), range);
+  }
+  if (countOnly || count == 0) return count;
+  NormalizeFragments(doc, *ranges);
+  doc.Selection().Assign(*ranges);
+  doc.Layout().SelectionChanged(doc);
+  doc.Layout().SetCaretPos(doc, ranges->GetRange(0).start, 0);
+  doc.Layout().ScrollToCaret(doc, TScrollMode::Default);
+  return count;
+}
+
+bool DropStyleOnStyle(TDoc& doc, int32_t dragged, int32_t target) {
+  const TStyleList& styles = doc.Styles();
+  if (!styles.IsValidIndex(dragged) || !styles.IsValidIndex(target) || !styles.CanBeBasedOn(dragged, target)) return false;
+  auto info = std::make_unique<TFormatStyleListInfo>(&doc);
+  (*info->Styles)[dragged].BaseIndex = target;
+  info->AddChangedStyle(dragged);
+  TFormatDocumentStylesArgs args;
+  args.editedStyleCount = static_cast<int32_t>(info->ChangedNames.size());
+  args.info = std::move(info);
+  PerformOperation(doc, TOperationKind::FormatDocumentStyles, args);
+  return true;
+}
+
+TStylePanel::TStylePanel(QWidget* parent) : QWidget(parent) {
+  m_treeButton = new QRadioButton(QStringLiteral("tree"), this);
+  m_listButton = new QRadioButton(QStringLiteral("list"), this);
+  m_list = new platform::ui::TListBox(this, platform::ui::TListBoxStyle::OwnerDrawFixed);
+  m_list->setObjectName(QStringLiteral("StyleList"));
+  m_list->SetItemHeight(kRowHeight);
+  m_list->OnDrawItem = [this](platform::ui::TListBox&, int index, platform::TCanvas& canvas, const platform::TRect& rect,
+                              platform::ui::TOwnerDrawState state) {
+    if (!m_doc || index < 0 || static_cast<size_t>(index) >= m_rows.size()) return;
+    PaintStyleRow(canvas, m_doc->Styles()[m_rows[static_cast<size_t>(index)]], rect, state.selected);
+  };
+  m_list->OnClick = [this](platform::ui::TListBox& list) {
+    if (m_doc && list.ItemIndex() >= 0) HighlightedName = m_doc->Styles()[m_rows[static_cast<size_t>(list.ItemIndex())]].Name;
+  };
+  m_tree = new TTreeViewEx(this);
+  m_tree->setObjectName(QStringLiteral("StyleTree"));
+  m_descriptions = new QCheckBox(QStringLiteral("Popup descriptions"), this);
+  connect(m_treeButton, &QRadioButton::clicked, this, [this] {
+    ListView = false;
+    RefreshFromDocument(m_doc);
+  });
+  connect(m_listButton, &QRadioButton::clicked, this, [this] {
+    ListView = true;
+    RefreshFromDocument(m_doc);
+  });
+  Arrange();
+}
+
+void TStylePanel::RefreshFromDocument(TDoc* doc) {
+  m_doc = doc;
+  m_list->Clear();
+  m_tree->Root().Clear();
+  m_rows.clear();
+  (ListView ? m_listButton : m_treeButton)->setChecked(true);
+  m_list->setVisible(ListView);
+  m_tree->setVisible(!ListView);
+  if (!doc) return;
+  const int32_t highlighted = HighlightedStyle(*doc, HighlightedName);
+  for (const auto& [name, index] : SortedStyleNames(doc->Styles())) {
+    m_rows.push_back(index);
+    m_list->AddItem(platform::Utf16ToUtf8(name), index);
+  }
+  const std::function<void(TTreeNodeEx&, const std::vector<TStyleNode>&)> add = [&add](TTreeNodeEx& parent,
+                                                                                      const std::vector<TStyleNode>& nodes) {
+    for (const TStyleNode& node : nodes) add(parent.AddChild(node.index, node.text), node.children);
+  };
+  add(m_tree->Root(), BuildStyleNodes(doc->Styles(), false));
+  const int row = m_list->IndexOfObject(highlighted);
+  m_list->SetItemIndex(row);
+  const int rows = m_list->ItemHeight() > 0 ? m_list->height() / m_list->ItemHeight() : 0;
+  m_list->SetTopIndex(TopRowFor(row, m_list->TopIndex(), rows));
+  m_tree->SelectedId = highlighted;
+  m_tree->UpdateLayout();
+}
+
+void TStylePanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Arrange();
+}
+
+void TStylePanel::Arrange() {
+  constexpr int kMargin = 4;
+  constexpr int kButtonWidth = 48;
+  constexpr int kButtonHeight = 20;
+  m_listButton->setGeometry(width() - kMargin - kButtonWidth, kMargin, kButtonWidth, kButtonHeight);
+  m_treeButton->setGeometry(width() - kMargin - 2 * kButtonWidth, kMargin, kButtonWidth, kButtonHeight);
+  const int top = kMargin + kButtonHeight + 2;
+  const int bottom = height() - kMargin - kButtonHeight;
+  m_list->setGeometry(2, top, width() - 4, std::max(0, bottom - top));
+  m_tree->setGeometry(m_list->geometry());
+  m_descriptions->setGeometry(kMargin, bottom + 2, width() - 2 * kMargin, kButtonHeight);
+}
