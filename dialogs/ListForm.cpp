@@ -17,6 +17,7 @@
 #include "base/FontManager.h"
 #include "base/MeasureUnits.h"
 #include "base/ScreenMeasures.h"
+#include "base/StyleSheet.h"
 #include "controls/InterfaceColors.h"
 #include "controls/ValidCmp.h"
 #include "dialogs/BulletPictureSizeForm.h"
