@@ -6,7 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QFontInfo>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/FontManager.h"
@@ -40,7 +42,9 @@
 #include "editor/DocFormHooks.h"
 #include "editor/SymbolFieldEditing.h"
 #include "formats/SavingCommands.h"
+#include "platform/SystemColors.h"
 #include "platform/Utf.h"
+#include "platform/ui/ListBox.h"
 #include "proofing/SymbolChooser.h"
 
 namespace fs = std::filesystem;
@@ -71,6 +75,66 @@ TPageLayout& ExportLayout() {
 
 std::u16string DefaultFontName() { return FontManager().DefaultFont().Name; }
 
+constexpr int kSpecialRowHeight = 16;
+constexpr int kSpecialRowMargin = 4;
+constexpr int kFavButtonGlyph = 9;
+// The face special characters show in; fontconfig gives its metric twin where it is missing.
+constexpr char16_t kSpecialCharacterFace[] = u"Times New Roman";
+
+platform::TCanvasFont RowFont(const std::u16string& family, const QWidget& widget, uint32_t color) {
+  platform::TCanvasFont font;
+  font.face.family = family;
+  font.face.pixelSize = QFontInfo(widget.font()).pixelSize();
+  font.color = color;
+  return font;
+}
+
+// A special character's row: its character centred in the first tenth, its name after it, and
+// the first hot key of its command at the right.
+void DrawSpecialRow(platform::ui::TListBox& list, int index, platform::TCanvas& canvas, const platform::TRect& rect,
+                    platform::ui::TOwnerDrawState state) {
+  if (index < 0 || static_cast<size_t>(index) >= SpecialSymbols().size()) return;
+  const TSpecialSymbol& symbol = SpecialSymbols()[static_cast<size_t>(index)];
+  const uint32_t back = platform::SystemColor(state.selected ? platform::TSystemColor::Highlight : platform::TSystemColor::Window);
+  const uint32_t ink = platform::SystemColor(state.selected ? platform::TSystemColor::HighlightText : platform::TSystemColor::WindowText);
+  canvas.FillRect(rect, back);
+  const int32_t tenth = (rect.right - rect.left) / 10;
+  const int32_t height = rect.bottom - rect.top;
+  const std::u16string character(1, symbol.code);
+  canvas.SetFont(RowFont(kSpecialCharacterFace, list, ink));
+  const platform::TTextExtent glyph = canvas.TextExtent(character);
+  canvas.TextOut(rect.left + (tenth - glyph.width) / 2, rect.top + (height - glyph.height) / 2, character);
+  canvas.SetFont(RowFont(list.font().family().toStdU16String(), list, ink));
+  const std::u16string name = platform::Utf8ToUtf16(symbol.name);
+  const platform::TTextExtent text = canvas.TextExtent(name);
+  canvas.TextOut(rect.left + tenth, rect.top + (height - text.height) / 2, name);
+  const std::vector<uint32_t> keys = HotKeyManager().GetCommandKeys(symbol.command);
+  if (keys.empty()) return;
+  const std::u16string key = platform::Utf8ToUtf16(HotKeyToText(keys.front()));
+  const platform::TTextExtent keyExtent = canvas.TextExtent(key);
+  canvas.TextOut(rect.right - ScaleToUIFont(kSpecialRowMargin) - keyExtent.width, rect.top + (height - keyExtent.height) / 2, key);
+}
+
+// The favourites buttons' glyphs, drawn by us: an arrow down into the favourites, a cross.
+QIcon FavouriteButtonIcon(bool add) {
+  const int side = ScaleToUIFont(kFavButtonGlyph);
+  QPixmap glyph(side, side);
+  glyph.fill(Qt::transparent);
+  QPainter painter(&glyph);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor ink = QApplication::palette().color(QPalette::ButtonText);
+  if (add) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawPolygon(QPolygonF({QPointF(0, side * 0.25), QPointF(side, side * 0.25), QPointF(side / 2.0, side * 0.8)}));
+  } else {
+    painter.setPen(QPen(ink, std::max(1.5, side / 6.0)));
+    painter.drawLine(QPointF(1, 1), QPointF(side - 1, side - 1));
+    painter.drawLine(QPointF(side - 1, 1), QPointF(1, side - 1));
+  }
+  return QIcon(glyph);
+}
+
 bool IsInstalledFont(const std::u16string& name) {
   const TRegFont* font = FontManager().FindFont(name);
   return font != nullptr && font->Installed;
@@ -93,12 +157,7 @@ TInsertSymbolForm::TInsertSymbolForm(TInsertSymbolMode mode, const std::u16strin
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     m_favourites = ParseFavouriteSymbols(HotKeyManager().favoriteSymbols);
     ShowFavourites();
-    for (const TSpecialSymbol& symbol : SpecialSymbols()) {
-      QString item = QString(QChar(symbol.code)) + "\t" + Text(symbol.name);
-      const std::vector<uint32_t> keys = HotKeyManager().GetCommandKeys(symbol.command);
-      if (!keys.empty()) item += "\t" + Text(HotKeyToText(keys.front()));
-      m_specialList->addItem(item);
-    }
+    for (const TSpecialSymbol& symbol : SpecialSymbols()) m_specialList->AddItem(std::string(symbol.name));
     m_specialList->setCurrentRow(0);
   }
   (HexCodes() ? m_hex : m_decimal)->setChecked(true);
@@ -162,11 +221,11 @@ void TInsertSymbolForm::BuildControls() {
   // Our own drawings stand in for the "Marlett" glyphs of these buttons.
   m_addFavBtn = new QToolButton(mapPage);
   m_addFavBtn->setObjectName("AddToFavBtn");
-  m_addFavBtn->setText(QString(QChar(0x25BC)));
+  m_addFavBtn->setIcon(FavouriteButtonIcon(true));
   m_addFavBtn->setToolTip("Add to Favorite symbols");
   m_delFavBtn = new QToolButton(mapPage);
   m_delFavBtn->setObjectName("DelFavBtn");
-  m_delFavBtn->setText(QString(QChar(0x2715)));
+  m_delFavBtn->setIcon(FavouriteButtonIcon(false));
   m_delFavBtn->setToolTip("Delete Favorite symbol");
   auto* favRow = new QHBoxLayout;
   favRow->addWidget(m_favLabel);
@@ -205,8 +264,10 @@ void TInsertSymbolForm::BuildControls() {
   grid->setRowStretch(5, 1);
   m_pages->addTab(mapPage, "Character Map");
 
-  m_specialList = new QListWidget(m_pages);
+  m_specialList = new platform::ui::TListBox(m_pages, platform::ui::TListBoxStyle::OwnerDrawFixed);
   m_specialList->setObjectName("SpecSymbLstBx");
+  m_specialList->SetItemHeight(ScaleToUIFont(kSpecialRowHeight));
+  m_specialList->OnDrawItem = DrawSpecialRow;
   m_pages->addTab(m_specialList, "Special Characters");
 
   auto* buttons = new QHBoxLayout;
@@ -235,7 +296,7 @@ void TInsertSymbolForm::BuildControls() {
   connect(m_closeBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(m_clipBtn, &QPushButton::clicked, this, [this] { ExportClick(true); });
   connect(m_copyBtn, &QPushButton::clicked, this, [this] { ExportClick(false); });
-  connect(m_specialList, &QListWidget::itemDoubleClicked, this, [this] { InsertClick(); });
+  m_specialList->OnDblClick = [this](platform::ui::TListBox&) { InsertClick(); };
 }
 
 void TInsertSymbolForm::ArrangeAsChooser(bool offered) {

@@ -17,12 +17,14 @@
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TAdvComboBox;
+namespace platform::ui {
+class TListBox;
+}
 class TDoc;
 
 constexpr int kInsertSymbolHelpTopic = 7000;
@@ -58,7 +60,7 @@ class TInsertSymbolForm : public TFormEx, public TCharMapOwner {
   QPushButton& ClipButton() const { return *m_clipBtn; }
   QPushButton& CopyButton() const { return *m_copyBtn; }
   QTabWidget& Pages() const { return *m_pages; }
-  QListWidget& SpecialList() const { return *m_specialList; }
+  platform::ui::TListBox& SpecialList() const { return *m_specialList; }
   const std::vector<TSymbol>& Favourites() const { return m_favourites; }
 
   // The handlers of the controls.
@@ -138,7 +140,7 @@ class TInsertSymbolForm : public TFormEx, public TCharMapOwner {
   QLabel* m_hotKeyLabel = nullptr;
   QLineEdit* m_hotKeyEdit = nullptr;
   QPushButton* m_hotKeyBtn = nullptr;
-  QListWidget* m_specialList = nullptr;
+  platform::ui::TListBox* m_specialList = nullptr;
   QPushButton* m_clipBtn = nullptr;
   QPushButton* m_copyBtn = nullptr;
   QPushButton* m_insertBtn = nullptr;

@@ -17,8 +17,10 @@
 #include "base/FontManager.h"
 #include "base/MeasureUnits.h"
 #include "base/ScreenMeasures.h"
+#include "base/StyleSheet.h"
 #include "controls/InterfaceColors.h"
 #include "controls/ValidCmp.h"
+#include "dialogs/BulletPictureSizeForm.h"
 #include "dialogs/DialogPrompt.h"
 #include "dialogs/FontFormatForm.h"
 #include "dialogs/LevelTextEdit.h"
@@ -88,6 +90,7 @@ constexpr TGalleryButton kGalleryButtons[] = {
     {lgcLoad, "Loa&d"},          {lgcNew, "Ne&w..."},       {lgcEdit, "&Edit..."},     {lgcDelete, "Dele&te"},
     {lgcSetDefault, "Defa&ult"}, {lgcMoveLeft, "\xE2\x97\x80"}, {lgcMoveRight, "\xE2\x96\xB6"}, {lgcRestore, "Rest&ore"},
 };
+constexpr TGalleryButton kStyleButtons[] = {{lgcAssociate, "Ass&ociate"}, {lgcDissociate, "Dissoc&iate"}};
 
 }  // namespace
 
@@ -199,15 +202,19 @@ void TListForm::BuildUpperHalf() {
   m_bulletFont->setAutoDefault(false);
   connect(m_bulletFont, &QPushButton::clicked, this, [this] { EditLabelFont(); });
   auto* picture = new QPushButton(Text("&Picture..."), m_bulletPanel);
-  picture->setEnabled(false);
-  picture->setToolTip(Text("Choosing a picture bullet is not built yet."));
-  auto* pictureSize = new QPushButton(Text("Picture Si&ze..."), m_bulletPanel);
-  pictureSize->setEnabled(false);
-  pictureSize->setToolTip(Text("The bullet picture size dialog is not built yet."));
+  picture->setObjectName(QStringLiteral("PictureBtn"));
+  picture->setAutoDefault(false);
+  connect(picture, &QPushButton::clicked, this, [this] {
+    if (ChoosePictureBullet(m_model->CurrentLevel(), m_model->Doc())) UpdateControls();
+  });
+  m_pictureSize = new QPushButton(Text("Picture Si&ze..."), m_bulletPanel);
+  m_pictureSize->setObjectName(QStringLiteral("PictureSizeBtn"));
+  m_pictureSize->setAutoDefault(false);
+  connect(m_pictureSize, &QPushButton::clicked, this, [this] { EditPictureSize(); });
   bullets->addWidget(m_symbol, 1, 1);
   bullets->addWidget(m_bulletFont, 2, 1);
   bullets->addWidget(picture, 1, 2);
-  bullets->addWidget(pictureSize, 2, 2);
+  bullets->addWidget(m_pictureSize, 2, 2);
   m_bulletFollow = FollowBox(m_bulletPanel);
   bullets->addWidget(Caption(m_bulletPanel, "Follo&w bullet with:", m_bulletFollow), 4, 0);
   bullets->addWidget(m_bulletFollow, 4, 1);
@@ -333,10 +340,16 @@ void TListForm::BuildUpperHalf() {
 }
 
 void TListForm::BuildLowerHalf() {
-  auto* tabs = new QTabBar(this);
-  tabs->setObjectName(QStringLiteral("TabCtrl2"));
-  tabs->addTab(Text("   List Gallery   "));
-  static_cast<QVBoxLayout*>(layout())->addWidget(tabs);
+  m_lowerTabs = new QTabBar(this);
+  m_lowerTabs->setObjectName(QStringLiteral("TabCtrl2"));
+  m_lowerTabs->addTab(Text("   List Gallery   "));
+  m_lowerTabs->addTab(Text("   Style-controlled list formats  "));
+  connect(m_lowerTabs, &QTabBar::tabBarClicked, this, [this](int tab) {
+    if (m_updating || tab < 0) return;
+    m_model->SelectStyleTab(tab == 1);
+    UpdateControls();
+  });
+  static_cast<QVBoxLayout*>(layout())->addWidget(m_lowerTabs);
   auto* lower = new QHBoxLayout;
   m_gallery = new QListWidget(this);
   m_gallery->setObjectName(QStringLiteral("LstBx"));
@@ -353,7 +366,8 @@ void TListForm::BuildLowerHalf() {
     m_model->Highlight(row);
     UpdateControls();
   });
-  connect(m_gallery, &QListWidget::itemDoubleClicked, this, [this] { RunGalleryCommand(lgcLoad); });
+  connect(m_gallery, &QListWidget::itemDoubleClicked, this,
+          [this] { RunGalleryCommand(m_model->OnStyleTab() ? lgcAssociate : lgcLoad); });
   lower->addWidget(m_gallery);
   auto* buttons = new QVBoxLayout;
   for (const TGalleryButton& button : kGalleryButtons) {
@@ -364,9 +378,22 @@ void TListForm::BuildLowerHalf() {
     m_galleryButtons.emplace_back(button.command, push);
     buttons->addWidget(push);
   }
+  for (const TGalleryButton& button : kStyleButtons) {
+    auto* push = new QPushButton(Text(button.caption), this);
+    push->setAutoDefault(false);
+    connect(push, &QPushButton::clicked, this, [this, command = button.command] { RunGalleryCommand(command); });
+    m_styleButtons.emplace_back(button.command, push);
+    buttons->addWidget(push);
+  }
   buttons->addStretch();
   lower->addLayout(buttons);
   static_cast<QVBoxLayout*>(layout())->addLayout(lower);
+  m_styleHint = new QLabel(Text("Note: It is of paramount importance to specify which level of the list format is to be "
+                                "associated with the current style (use the Level box)."),
+                           this);
+  m_styleHint->setObjectName(QStringLiteral("StyleHintLbl"));
+  m_styleHint->setWordWrap(true);
+  static_cast<QVBoxLayout*>(layout())->addWidget(m_styleHint);
   if (m_model->ApplyScopeShown()) {
     auto* scope = new QHBoxLayout;
     m_applyScope = new QComboBox(this);
@@ -401,8 +428,11 @@ void TListForm::DrawGalleryCells() {
   m_gallery->clear();
   const uint32_t window = InterfaceColors().window;
   const QSize cell = m_gallery->iconSize();
+  const bool styleTab = m_model->OnStyleTab();
   for (size_t i = 0; i < m_model->GalleryItems().size(); ++i) {
     const TAutoList* list = m_model->GalleryItems()[i];
+    // The associated list shows the format it is about to take.
+    if (styleTab && list == m_model->Associated() && m_model->CurrentList() != nullptr) list = m_model->CurrentList();
     platform::TBitmap bitmap;
     if (!bitmap.SetSize(cell.width(), cell.height(), platform::TPixelFormat::Bits32)) continue;
     bitmap.Fill(window);
@@ -411,7 +441,8 @@ void TListForm::DrawGalleryCells() {
       TGenerateListPreviewOptions options;
       options.HideLevelStyles = true;
       const uint32_t flags = m_model->IsDefaultItem(static_cast<int>(i)) ? kPreviewDefaultMarker : 0;
-      DrawListPreview({list}, m_model->Level(), ListGallery().Document(), window, nullptr, options, flags, kPreviewAutoRows,
+      DrawListPreview({list}, m_model->Level(), styleTab ? m_model->Doc() : ListGallery().Document(), window, nullptr,
+                      options, flags, kPreviewAutoRows,
                       {0, 0, cell.width(), cell.height()}, canvas);
     }
     auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(platform::BitmapImageView(bitmap).copy())), QString(), m_gallery);
@@ -456,6 +487,7 @@ void TListForm::UpdateControls() {
       m_symbol->setEnabled(SymbolChooserInstalled());
       m_symbol->setToolTip(SymbolChooserInstalled() ? QString() : Text("The symbol chooser is not built yet."));
       m_bulletFont->setEnabled(level.pictureBullet == kNoHandle);
+      m_pictureSize->setEnabled(level.pictureBullet != kNoHandle);
       m_bulletBox->update();
     } else {
       const auto& styles = m_model->NumberStyles();
@@ -490,12 +522,21 @@ void TListForm::UpdateControls() {
     m_kinds->setTabVisible(tab, !knownKind || (kind && tab == static_cast<int>(*kind)));
   }
   ShowLevelControls();
-  m_addToGallery->setVisible(m_gallery != nullptr && kind.has_value());
   FillGallery();
-  for (const auto& [command, button] : m_galleryButtons) {
-    button->setEnabled(m_model->IsGalleryCommandEnabled(command));
-    button->setToolTip(QString::fromStdString(m_model->GalleryCommandHint(command)));
+  if (m_styleHint != nullptr) m_styleHint->setVisible(m_model->StyleHintShown());
+  if (m_lowerTabs != nullptr) {
+    m_lowerTabs->setTabVisible(1, m_model->StyleTabShown());
+    m_lowerTabs->setCurrentIndex(m_model->OnStyleTab() ? 1 : 0);
   }
+  for (auto* buttons : {&m_galleryButtons, &m_styleButtons}) {
+    const bool shown = (buttons == &m_styleButtons) == m_model->OnStyleTab();
+    for (const auto& [command, button] : *buttons) {
+      button->setVisible(shown);
+      button->setEnabled(m_model->IsGalleryCommandEnabled(command));
+      button->setToolTip(QString::fromStdString(m_model->GalleryCommandHint(command)));
+    }
+  }
+  m_addToGallery->setVisible(m_gallery != nullptr && kind.has_value() && !m_model->OnStyleTab());
   if (TDlgButton* ok = DlgButtons()->Button(TDlgButtonKind::Ok)) ok->setEnabled(m_model->OkEnabled());
   if (TDlgButton* cancel = DlgButtons()->Button(TDlgButtonKind::Cancel))
     cancel->setText(QString::fromStdString(m_model->CancelCaption()));
@@ -506,6 +547,17 @@ void TListForm::UpdateControls() {
 void TListForm::Changed() {
   m_preview->update();
   m_bulletBox->update();
+  // The associated list's cell shows the current format.
+  if (m_gallery != nullptr && m_model->OnStyleTab()) {
+    m_shownItems.clear();
+    FillGallery();
+  }
+}
+
+void TListForm::SetStyleControlledLists(std::vector<TAutoList*> lists, TAutoList* associated) {
+  m_model->SetStyleControlledLists(std::move(lists), associated);
+  m_shownItems.clear();
+  UpdateControls();
 }
 
 void TListForm::RunGalleryCommand(int32_t command) {
@@ -529,6 +581,15 @@ void TListForm::ChooseSymbol() {
   UpdateControls();
 }
 
+void TListForm::EditPictureSize() {
+  TAutoList* list = m_model->CurrentList();
+  if (list == nullptr) return;
+  const int32_t level = list->IsSingleLevel() ? 0 : m_model->Level();
+  if (ShowBulletPictureSizeDialog(*list, level, m_model->Doc(), m_model->PreviewOptions(),
+                                  kPreviewSingleLabel))
+    UpdateControls();
+}
+
 void TListForm::EditLabelFont() {
   TListLevel& level = m_model->CurrentLevel();
   TFontFormatForm font(level.charProps, 5, this);
@@ -548,6 +609,7 @@ bool TListForm::ValidateControls() const {
 void InstallListFormDialog() {
   SetListFormatDialog([](TListFormatRequest& request) {
     std::unique_ptr<TAutoList> result;
+    TAutoList* associated = nullptr;
     int32_t level = request.level;
     int scope = 0;
     bool ran = false;
@@ -557,14 +619,31 @@ void InstallListFormDialog() {
           // The document's own list behind the copy shown: its paragraphs decide the apply scope.
           TGenerateListPreviewOptions options;
           const auto& copies = request.lists;
+          const auto& documentLists = request.doc.AutoLists();
           const auto at = std::find_if(copies.begin(), copies.end(), [&request](const auto& l) { return l.get() == request.list; });
           const size_t index = static_cast<size_t>(at - copies.begin());
-          if (at != copies.end() && index < request.doc.AutoLists().size()) options.List = request.doc.AutoLists()[index].get();
+          if (at != copies.end() && index < documentLists.size()) options.List = documentLists[index].get();
+          const bool styleMode = request.doc.Styles().IsValidIndex(request.styleIndex);
+          if (styleMode) {
+            options.Style = &request.doc.Styles()[request.styleIndex];
+            options.StyleIndex = request.styleIndex;
+          }
           TListForm form(request.doc, request.list, request.mixed, request.level, request.flags, request.caption,
                          std::move(options));
+          if (styleMode) {
+            // The copy the dialog edits of each document list another style carries.
+            const auto copyOf = [&](THandle handle) -> TAutoList* {
+              for (size_t i = 0; i < documentLists.size() && i < copies.size(); ++i)
+                if (documentLists[i]->Handle() == handle) return copies[i].get();
+              return nullptr;
+            };
+            form.SetStyleControlledLists(CollectStyleControlledLists(request.doc.Styles(), request.styleIndex, copyOf),
+                                         request.list);
+          }
           if (form.exec() != kModalOk) return std::nullopt;
           scope = form.Model().ApplyScope();
           result = form.Model().TakeResult(level);
+          associated = form.Model().Associated();
           return std::string();
         });
     if (!answer) return false;
@@ -574,6 +653,11 @@ void InstallListFormDialog() {
     request.wholeList = scope == 1 && (request.flags & kListDialogApplyScope);
     if (!result) {
       request.list = nullptr;
+      return true;
+    }
+    // The associated list took the chosen format in place and stays the style's.
+    if (associated != nullptr) {
+      request.list = associated;
       return true;
     }
     request.lists.push_back(std::move(result));

@@ -34,6 +34,8 @@ class TListForm : public TStdDlgForm {
   void UpdateControls();
 
   QListWidget* GalleryList() const { return m_gallery; }
+  // Style mode: the lists other styles carry and the one the edited style is associated with.
+  void SetStyleControlledLists(std::vector<TAutoList*> lists, TAutoList* associated);
 
  private:
   void BuildUpperHalf();
@@ -44,6 +46,7 @@ class TListForm : public TStdDlgForm {
   void RunGalleryCommand(int32_t command);
   void ChooseSymbol();
   void EditLabelFont();
+  void EditPictureSize();
   void Changed();
 
   std::unique_ptr<TListFormModel> m_model;
@@ -60,6 +63,7 @@ class TListForm : public TStdDlgForm {
   QWidget* m_bulletBox = nullptr;
   QPushButton* m_symbol = nullptr;
   QPushButton* m_bulletFont = nullptr;
+  QPushButton* m_pictureSize = nullptr;
   QComboBox* m_bulletFollow = nullptr;
   TUpDownEdit* m_bulletIndent = nullptr;
   TUpDownEdit* m_textIndent = nullptr;
@@ -81,6 +85,9 @@ class TListForm : public TStdDlgForm {
   std::vector<int> m_shownDefaults;
   int32_t m_shownLevel = -1;
   std::vector<std::pair<int32_t, QPushButton*>> m_galleryButtons;
+  std::vector<std::pair<int32_t, QPushButton*>> m_styleButtons;
+  QTabBar* m_lowerTabs = nullptr;
+  QLabel* m_styleHint = nullptr;
   QComboBox* m_applyScope = nullptr;
 };
 

@@ -7,6 +7,8 @@
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
+#include "base/StyleSheet.h"
+#include "commands/FileCommandHooks.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/ListNumbering.h"
@@ -14,6 +16,9 @@
 #include "document/model/Shape.h"
 #include "document/model/TypingLanguage.h"
 #include "document/ops/ListGallery.h"
+#include "document/ops/PictureShapeLoader.h"
+#include "platform/OpenFileDialog.h"
+#include "platform/Utf.h"
 #include "resources/Resources.h"
 
 const std::array<const char*, 4> kNoListTexts = {
@@ -38,6 +43,7 @@ const std::array<uint32_t, kListLevelCount> kLevelPlaceholderColors = {0xC0C0C0,
 
 namespace {
 
+constexpr int kOptMsgStyleAssociated = 29;
 constexpr int32_t kBulletOutlineId = 65552;
 constexpr int32_t kNumberedOutlineId = 65551;
 
@@ -60,6 +66,42 @@ const char* ListKindName(TListKind kind) {
     case TListKind::Numbered: return "simple numbered";
     default: return "outline";
   }
+}
+
+std::vector<TAutoList*> CollectStyleControlledLists(const TStyleList& styles, int32_t editedStyle,
+                                                    const std::function<TAutoList*(THandle list)>& copyOf) {
+  std::vector<TAutoList*> lists;
+  for (int index = 0; index < styles.Count(); ++index) {
+    if (index == editedStyle) continue;
+    const int32_t handle = GetParProp(styles[index].ParFormat, ppList);
+    if (handle == kUnsetProp) continue;
+    TAutoList* list = copyOf(static_cast<THandle>(handle));
+    if (list != nullptr && std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+  }
+  return lists;
+}
+
+bool ChoosePictureBullet(TListLevel& level, TDoc& doc) {
+  std::filesystem::path& last = GeneralOptions().lastBulletPicture;
+  const TFileDialogText dialog = FileCommandHooks().FileDialog(TFileDialogKind::OpenPicture);
+  platform::TOpenFileRequest request;
+  request.title = dialog.title;
+  request.types = OpenFileTypes(dialog.filter);
+  request.subject = platform::TFileDialogSubject::Pictures;
+  std::error_code error;
+  if (!last.empty() && std::filesystem::is_regular_file(last, error)) {
+    request.start = last;
+  } else if (const std::vector<std::filesystem::path> bullets = BulletPictureFiles(); !bullets.empty()) {
+    request.start = bullets.front().parent_path();
+  }
+  const std::optional<platform::TOpenFileChoice> choice = platform::AskOpenFileNames(request);
+  if (!choice || choice->paths.empty()) return false;
+  last = choice->paths.front();
+  // The file's signature tells its kind, whichever filter showed it.
+  const TShape* shape = LoadPictureShape(doc, last, kDetectPictureKind, 0);
+  if (shape == nullptr) return false;
+  level.pictureBullet = shape->Handle();
+  return true;
 }
 
 int32_t SuggestedBulletPictureSize(const TShape& picture) {
@@ -158,9 +200,27 @@ bool TListFormModel::IsBulletLevel() const {
 
 int TListFormModel::NoListText() const {
   if (m_kind) return 0;
-  if (m_options.Style != nullptr) return 3;
+  if (StyleMode()) return StyleTabShown() ? 4 : 3;
   return m_mixed ? 2 : 1;
 }
+
+void TListFormModel::SetStyleControlledLists(std::vector<TAutoList*> lists, TAutoList* associated) {
+  // A second dialog on the gallery edits for a style list of its caller and offers none.
+  if (!StyleMode() || m_options.StyleList != nullptr) lists.clear();
+  m_styleLists = std::move(lists);
+  const bool among = std::find(m_styleLists.begin(), m_styleLists.end(), associated) != m_styleLists.end();
+  m_associated = among ? associated : nullptr;
+  m_onStyleTab = m_associated != nullptr;
+  FillGalleryItems();
+}
+
+void TListFormModel::SelectStyleTab(bool styleTab) {
+  m_onStyleTab = styleTab && StyleTabShown();
+  m_highlighted = -1;
+  FillGalleryItems();
+}
+
+std::u16string TListFormModel::StyleName() const { return StyleMode() ? m_options.Style->Name : std::u16string(); }
 
 bool TListFormModel::OkEnabled() const {
   if (m_flags & kListDialogGallery) return true;
@@ -279,6 +339,13 @@ int TListFormModel::NoListItems() const { return (m_flags & kListDialogNoListIte
 
 void TListFormModel::FillGalleryItems() {
   m_items.clear();
+  if (m_onStyleTab) {
+    m_items.assign(m_styleLists.begin(), m_styleLists.end());
+    const auto at = std::find(m_items.begin(), m_items.end(), m_associated);
+    if (at != m_items.end()) m_highlighted = static_cast<int>(at - m_items.begin());
+    m_highlighted = std::min(m_highlighted, static_cast<int>(m_items.size()) - 1);
+    return;
+  }
   if (NoListItems()) m_items.push_back(nullptr);
   TListGallery& gallery = ListGallery();
   if (m_kind) {
@@ -290,18 +357,23 @@ void TListFormModel::FillGalleryItems() {
 }
 
 const TAutoList* TListFormModel::HighlightedList() const {
-  if (m_highlighted < NoListItems() || m_highlighted >= static_cast<int>(m_items.size())) return nullptr;
+  const int first = m_onStyleTab ? 0 : NoListItems();
+  if (m_highlighted < first || m_highlighted >= static_cast<int>(m_items.size())) return nullptr;
   return m_items[static_cast<size_t>(m_highlighted)];
 }
 
 bool TListFormModel::IsDefaultItem(int item) const {
-  if (item < 0 || item >= static_cast<int>(m_items.size()) || m_items[static_cast<size_t>(item)] == nullptr) return false;
+  if (m_onStyleTab || item < 0 || item >= static_cast<int>(m_items.size()) || m_items[static_cast<size_t>(item)] == nullptr) return false;
   return ListGallery().IsDefault(*m_items[static_cast<size_t>(item)]);
 }
 
 bool TListFormModel::IsGalleryCommandEnabled(int32_t command) const {
   const bool valid = m_highlighted >= 0 && m_highlighted < static_cast<int>(m_items.size());
   const TAutoList* list = HighlightedList();
+  if (command == lgcAssociate) return m_onStyleTab && list != nullptr && list != m_associated;
+  if (command == lgcDissociate) return m_associated != nullptr;
+  // The gallery's own commands work on its tab only.
+  if (m_onStyleTab) return false;
   switch (command) {
     case lgcAdd: return m_kind.has_value();
     case lgcLoad:
@@ -337,6 +409,9 @@ std::string TListFormModel::GalleryCommandHint(int32_t command) const {
         return std::string("Set as default ") + ListKindName(list->GetListKind()) + " list format";
       return "Set highlighted list format as default";
     case lgcRestore: return "Restore default List Gallery";
+    case lgcAssociate: return FormatOneArgument("Associate style \"%s\" with highlighted list format", platform::Utf16ToUtf8(StyleName()));
+    case lgcDissociate:
+      return FormatOneArgument("Dissociate style \"%s\" from its associated list format", platform::Utf16ToUtf8(StyleName()));
     default: return {};
   }
 }
@@ -362,6 +437,7 @@ void TListFormModel::LoadHighlighted() {
   if (list == nullptr) {
     m_kind.reset();
     m_mixed = false;
+    m_associated = nullptr;
     return;
   }
   const TListKind kind = list->GetListKind();
@@ -431,6 +507,10 @@ void TListFormModel::ExecuteGalleryCommand(int32_t command) {
     case lgcSetDefault:
       ListGallery().SetDefault(*HighlightedList());
       return GalleryChanged();
+    case lgcAssociate: return Associate();
+    case lgcDissociate:
+      m_associated = nullptr;
+      return SelectStyleTab(false);
     case lgcRestore:
       if (ShowMessageBox(kMsgRestoreGallery, TMessageKind::Confirmation, kMbYes | kMbNo) != kResultYes) return;
       RestoreDefaultListGallery();
@@ -441,8 +521,26 @@ void TListFormModel::ExecuteGalleryCommand(int32_t command) {
   }
 }
 
+void TListFormModel::Associate() {
+  // The highlighted item is one of the style lists, which the dialog may change.
+  const auto at = std::find(m_styleLists.begin(), m_styleLists.end(), HighlightedList());
+  if (at == m_styleLists.end()) return;
+  TAutoList* list = *at;
+  m_associated = list;
+  const TListKind kind = list->GetListKind();
+  Working(kind).AssignFormat(*list);
+  m_kind = kind;
+  m_mixed = false;
+  if (kind != TListKind::MultiLevel) m_level = 0;
+  RefreshTemplates();
+  ShowOptionalMessageFmtW(OptionalMessages[kOptMsgStyleAssociated].text, StyleName(), TMessageKind::Information,
+                          kOptMsgStyleAssociated);
+}
+
 std::unique_ptr<TAutoList> TListFormModel::TakeResult(int32_t& level) {
   if (!m_kind) return nullptr;
   level = *m_kind == TListKind::MultiLevel ? m_level : 0;
-  return std::move(m_working[static_cast<size_t>(*m_kind)]);
+  std::unique_ptr<TAutoList> result = std::move(m_working[static_cast<size_t>(*m_kind)]);
+  if (m_associated != nullptr) m_associated->AssignFormat(*result);
+  return result;
 }

@@ -20,6 +20,7 @@
 
 class TDoc;
 class TShape;
+class TStyleList;
 
 // Option flags of the dialog.
 constexpr uint8_t kListDialogGallery = 0x01;     // the lower half with the List Gallery
@@ -38,6 +39,8 @@ enum TListGalleryCommand : int32_t {
   lgcMoveRight = 9506,
   lgcSetDefault = 9507,
   lgcRestore = 9508,
+  lgcAssociate = 9520,
+  lgcDissociate = 9521,
 };
 
 constexpr std::string_view kMsgDuplicateGalleryList =
@@ -54,6 +57,16 @@ const char* ListKindName(TListKind kind);
 
 // The level colours of placeholders (levels 1 to 9).
 extern const std::array<uint32_t, kListLevelCount> kLevelPlaceholderColors;
+
+// The lists that the styles of the list other than the edited one carry, once each in style
+// order, as copyOf gives them (a list it gives null for is left out).
+std::vector<TAutoList*> CollectStyleControlledLists(const TStyleList& styles, int32_t editedStyle,
+                                                    const std::function<TAutoList*(THandle list)>& copyOf);
+
+// Lets the user pick a picture file in the Open Picture dialog as the level's bullet, starting at
+// "LastBulPic" (else in the bullet pictures' folder); true when a picture was loaded into the
+// document and made the bullet. A picture that cannot be read says so.
+bool ChoosePictureBullet(TListLevel& level, TDoc& doc);
 
 // The smallest whole point size (2 to 2000) whose font, at 85 %, is as high as the picture's
 // natural height in pixels: the fixed size a variable-size picture bullet suggests.
@@ -79,6 +92,7 @@ class TListFormModel {
   bool IsMixed() const { return m_mixed; }
   TPreviewedList Previewed() const { return {CurrentList(), m_mixed && !m_kind}; }
   const TAutoList* CurrentList() const;
+  TAutoList* CurrentList() { return m_kind ? m_working[static_cast<size_t>(*m_kind)].get() : nullptr; }
   int32_t Level() const { return m_level; }
   TListLevel& CurrentLevel();
   bool IsBulletLevel() const;
@@ -118,7 +132,19 @@ class TListFormModel {
   void SetLegal(bool legal);
   void SetNumberAlignment(uint8_t alignment);
 
-  // ---- The List Gallery.
+  // ---- Style mode: the list format of a style (the options name it).
+  bool StyleMode() const { return m_options.Style != nullptr; }
+  // The lists other styles of the edited style's list carry, and the one the edited style is
+  // associated with among them (null for none), which the lower tab of its own starts on.
+  void SetStyleControlledLists(std::vector<TAutoList*> lists, TAutoList* associated);
+  bool StyleTabShown() const { return !m_styleLists.empty(); }
+  bool OnStyleTab() const { return m_onStyleTab; }
+  void SelectStyleTab(bool styleTab);
+  TAutoList* Associated() const { return m_associated; }
+  // The note that a style's level must be chosen: an outline list edited for a style.
+  bool StyleHintShown() const { return StyleMode() && m_options.StyleList == nullptr && m_kind == TListKind::MultiLevel; }
+
+  // ---- The List Gallery, or the style-controlled list formats on their tab.
   // The items of the gallery list box: null for the no-list item.
   const std::vector<const TAutoList*>& GalleryItems() const { return m_items; }
   int Highlighted() const { return m_highlighted; }
@@ -130,7 +156,8 @@ class TListFormModel {
   void ExecuteGalleryCommand(int32_t command);
   void SetGalleryListEditor(TGalleryListEditor editor) { m_editor = std::move(editor); }
 
-  // On OK: the chosen list (null for no list) and its level (0 for a simple list).
+  // On OK: the chosen list (null for no list) and its level (0 for a simple list). A style
+  // associated with a list format gives that list, which takes the chosen format in place.
   std::unique_ptr<TAutoList> TakeResult(int32_t& level);
 
  private:
@@ -147,6 +174,8 @@ class TListFormModel {
   void DeleteHighlighted();
   void MoveHighlighted(int direction);
   void FillApplyScope(const TAutoList* given);
+  void Associate();
+  std::u16string StyleName() const;
 
   TDoc& m_doc;
   uint8_t m_flags;
@@ -166,4 +195,7 @@ class TListFormModel {
   bool m_applyEnabled = true;
   int m_applyScope = 0;
   TGalleryListEditor m_editor;
+  std::vector<TAutoList*> m_styleLists;
+  TAutoList* m_associated = nullptr;
+  bool m_onStyleTab = false;
 };

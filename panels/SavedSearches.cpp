@@ -13,6 +13,7 @@
 #include "dialogs/StrEditForm.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
+#include "document/model/RtfSettingsText.h"
 #include "document/model/Paragraph.h"
 #include "document/ops/TextInsertion.h"
 #include "panels/FindReplaceModel.h"
@@ -195,25 +196,7 @@ std::string WriteSavedSearches(const TSavedSearchList& searches) {
     AddFormatStyle(*doc, u"r" + n, search->replaceFormat);
   }
   (void)InsertPlainText(*doc, text, TextPosAt(0, 0), 0);
-  TMemory written;
-  TDocSavingOptions saving;
-  saving.flags = sfCopy | sfNoInfo;
-  saving.format = TDocFormat::Rtf;
-  saving.target = &written;
-  if (!DocumentFiles().WriteToFile(*doc, saving).Ok()) return {};
-  std::string rtf(reinterpret_cast<const char*>(written.Data()), static_cast<size_t>(written.Length()));
-  // The settings keep the text on one line.
-  std::string stored;
-  for (size_t i = 0; i < rtf.size(); ++i) {
-    if (rtf[i] == '\\' && i + 1 < rtf.size() && rtf[i + 1] == '\r') {
-      stored += "\\par ";
-      ++i;
-      if (i + 1 < rtf.size() && rtf[i + 1] == '\n') ++i;
-    } else if (rtf[i] != '\r' && rtf[i] != '\n') {
-      stored += rtf[i];
-    }
-  }
-  return stored;
+  return WriteRtfSettingsText(*doc);
 }
 
 TSavedSearchList& SavedSearches() {

@@ -23,6 +23,7 @@
 #include "dialogs/StrEditForm.h"
 #include "dialogs/ParagraphDialogs.h"
 #include "dialogs/envelopes/AddressBookHooks.h"
+#include "dialogs/envelopes/EnvelopePreview.h"
 #include "formats/SavingCommands.h"
 #include "panels/FindReplaceForm.h"
 #include "formats/html/HtmlReader.h"
@@ -38,6 +39,7 @@
 #include "shell/DocTemplates.h"
 #include "shell/DocumentSelection.h"
 #include "shell/DownloadFile.h"
+#include "shell/ImagePreviewForm.h"
 #include "shell/FloatingToolbar.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
@@ -221,6 +223,8 @@ void InstallCommandSeams() {
   SetTableCommandHooks(&tableHooks);
   InstallParagraphDialogs();
   InstallAddressBookHooks();
+  SetEnvelopeFormatLoader(LoadEnvelopeFormatDocument);
+  SetEnvelopePreviewWindow([](const QImage& picture, QWidget* owner) { ShowImagePreview(picture, {}, owner); });
   InstallObjectDialogs();
   InstallListFormDialog();
   InstallStyleDialogs();

@@ -23,7 +23,7 @@ bool EnsureTemplatesFolder();
 bool IsDefaultTemplatePath(const std::filesystem::path& path);
 // The path relative to the templates folder.
 std::filesystem::path MakeTemplateNameRelative(const std::filesystem::path& path);
-// The built-in template's RTF text ("NORMAL", "PLAIN") with its font placeholder filled.
+// The built-in template's RTF text ("NORMAL", "PLAIN", "ENVADDRFNT") with its font placeholder filled.
 std::string LoadTemplateResource(std::string_view name);
 // The template name of a format's new documents.
 std::filesystem::path GetFormatTemplateName(TDocFormat format);

@@ -9,16 +9,32 @@
 #include "base/IniFile.h"
 #include "base/ProgramOptions.h"
 #include "base/OpenStorage.h"
+#include "base/StyleSheet.h"
+#include "document/model/Document.h"
+#include "document/model/DocumentFiles.h"
+#include "document/model/RtfSettingsText.h"
+#include "document/ops/Envelope.h"
 #include "formats/SavingCommands.h"
 #include "platform/Screen.h"
 #include "proofing/AutocorrectManager.h"
 #include "proofing/HyphManager.h"
+#include "shell/DocTemplates.h"
 #include "shell/OptionKeys.h"
 #include "shell/SoundManager.h"
 
 namespace {
 
 std::unique_ptr<TOptionsHolder> g_holder;
+
+std::unique_ptr<TDoc> LoadRtfText(std::string_view rtf) {
+  std::unique_ptr<TDoc> doc = CreateWindowlessDocument();
+  if (!LoadRtfFromMemory(*doc, rtf)) return nullptr;
+  return doc;
+}
+
+bool HasAddressStyles(const TDoc& doc) {
+  return doc.Styles().IndexOfBuiltIn(kDeliveryAddressStyleId) >= 0 && doc.Styles().IndexOfBuiltIn(kReturnAddressStyleId) >= 0;
+}
 
 }  // namespace
 
@@ -117,3 +133,13 @@ std::string GetScreenSizeSuffix() {
 }
 
 std::string DefaultTocFieldCode() { return "TOC \\h \\o \"1-3\" \\u \\r2 \\e \"Table Of Contents\""; }
+
+std::unique_ptr<TDoc> LoadEnvelopeFormatDocument() {
+  std::string& stored = EnvelopeTexts().addressFont;
+  if (!stored.empty()) {
+    std::unique_ptr<TDoc> doc = LoadRtfText(stored);
+    if (doc && HasAddressStyles(*doc)) return doc;
+  }
+  stored.clear();
+  return LoadRtfText(LoadTemplateResource("ENVADDRFNT"));
+}

@@ -13,6 +13,8 @@
 #include "base/SettingsStorage.h"
 #include "shell/PathRecords.h"
 
+class TDoc;
+
 class TOptionsHolder {
  public:
   TOptionsHolder();
@@ -64,3 +66,7 @@ std::filesystem::path ResolveSettingsPath(const std::filesystem::path& name);
 std::string GetScreenSizeSuffix();
 // The TOC field code of a new table of contents.
 std::string DefaultTocFieldCode();
+// The windowless document that holds the envelope's address styles, read from "AddrFont"; when
+// that text is empty, does not load or lacks either address style, the built-in one is read and
+// the text cleared. Null only when even the built-in one cannot be read.
+std::unique_ptr<TDoc> LoadEnvelopeFormatDocument();

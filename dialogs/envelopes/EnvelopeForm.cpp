@@ -24,6 +24,7 @@
 #include "dialogs/envelopes/AddressBookEditor.h"
 #include "dialogs/envelopes/AddressBooksManager.h"
 #include "dialogs/envelopes/AddressEntryForm.h"
+#include "dialogs/envelopes/EnvelopePreview.h"
 #include "document/layout/PageThumbnails.h"
 #include "document/model/Document.h"
 #include "document/model/HeaderFooterEditing.h"
@@ -40,8 +41,6 @@ constexpr int kEnvelopesHelpTopic = 37000;
 constexpr int32_t kCommandNewDocument = 100;
 constexpr int32_t kCommandHeaderFooter = 7200;
 constexpr int kOptMsgPrintAttachedEnvelopes = 13;
-constexpr const char* kFontHint = "Choosing the address fonts is not part of this version yet.";
-constexpr const char* kPreviewHint = "The full-size envelope preview is not part of this version yet.";
 
 
 QString Shown(std::u16string_view text) { return QString::fromStdU16String(std::u16string(text)).remove(QLatin1Char('\r')); }
@@ -269,9 +268,13 @@ TEnvelopeForm::TEnvelopeForm(TEnvelopeModel& model, TDoc* active)
     m_positionTails[static_cast<size_t>(i)] = new QLabel(m_options);
     options->addWidget(m_positionTails[static_cast<size_t>(i)], row, 3);
     if (i % 2 == 1) {
-      auto* font = new QPushButton(QString::fromLatin1(i == 1 ? "&Font..." : "Fo&nt..."), m_options);
-      font->setEnabled(false);
-      font->setToolTip(QString::fromLatin1(kFontHint));
+      const bool delivery = i == 1;
+      auto* font = new QPushButton(QString::fromLatin1(delivery ? "&Font..." : "Fo&nt..."), m_options);
+      font->setObjectName(QString::fromLatin1(delivery ? "DaFontBtn" : "RaFontBtn"));
+      font->setEnabled(HasEnvelopeFormatLoader());
+      connect(font, &QPushButton::clicked, this, [this, delivery] {
+        if (EditAddressFont(delivery ? kDeliveryAddressStyleId : kReturnAddressStyleId)) Refresh();
+      });
       options->addWidget(font, row, 4);
     }
   }
@@ -279,8 +282,9 @@ TEnvelopeForm::TEnvelopeForm(TEnvelopeModel& model, TDoc* active)
   m_preview = new TEnvelopePreviewBox(m_model, m_options);
   options->addWidget(m_preview, 11, 0, 1, 4);
   auto* zoom = new QPushButton(QStringLiteral("Preview"), m_options);
-  zoom->setEnabled(false);
-  zoom->setToolTip(QString::fromLatin1(kPreviewHint));
+  zoom->setObjectName(QStringLiteral("PreviewBtn"));
+  zoom->setEnabled(HasEnvelopePreviewWindow());
+  connect(zoom, &QPushButton::clicked, this, [this] { PreviewClicked(); });
   options->addWidget(zoom, 11, 4, Qt::AlignBottom);
   grid->addWidget(m_options, 0, 1);
 
@@ -455,6 +459,14 @@ void TEnvelopeForm::PrintClicked() {
   const bool printed = PrintEnvelopes(m_model, m_active, askDevice);
   if (printed && m_model.choice == TEnvelopeChoice::Single) OfferToSaveEnvelopeAddress(m_model.delivery);
   if (printed) accept();
+}
+
+void TEnvelopeForm::PreviewClicked() {
+  if (m_model.choice == TEnvelopeChoice::Selected || !Validate()) return;
+  const std::vector<TEnvelopeInfo> envelopes = m_model.Envelopes();
+  if (envelopes.empty()) return;
+  const platform::TBitmap picture = PaintEnvelopePreview(envelopes.front());
+  if (!picture.IsEmpty()) ShowEnvelopePreviewWindow(platform::BitmapImageView(picture).copy(), this);
 }
 
 void TEnvelopeForm::AddClicked() {

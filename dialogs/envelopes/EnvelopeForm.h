@@ -34,6 +34,8 @@ class TEnvelopeForm : public TStdDlgForm {
 
   void PrintClicked();
   void AddClicked();
+  // The envelope at full size in the picture preview window, after the checks of "Print".
+  void PreviewClicked();
 
  private:
   void Refresh();

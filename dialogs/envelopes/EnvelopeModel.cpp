@@ -5,6 +5,11 @@
 #include "base/MessageBox.h"
 #include "base/PaperSizes.h"
 #include "base/ProgramOptions.h"
+#include "base/StyleSheet.h"
+#include "commands/FontDialogs.h"
+#include "document/model/Document.h"
+#include "document/model/DocumentFiles.h"
+#include "document/model/RtfSettingsText.h"
 #include "document/ops/OperationDispatcher.h"
 #include "platform/Utf.h"
 
@@ -107,6 +112,25 @@ void AddEnvelopes(TDoc& doc, const std::vector<TEnvelopeInfo>& envelopes, bool i
     if (done && added) ChainLastOperation(doc);
     added = added || done;
   }
+}
+
+bool EditAddressFont(int32_t styleId) {
+  const std::unique_ptr<TDoc> format = LoadEnvelopeFormat();
+  if (!format) return false;
+  const int index = format->Styles().IndexOfBuiltIn(styleId);
+  if (index < 0) return false;
+  TStyle& style = format->Styles()[index];
+  TCharProps shown;
+  ResolveStyleFormats(style, &shown, nullptr);
+  TCharProps chosen = shown;
+  if (!ShowFontDialog(chosen, 0, kFontDialogHelp)) return false;
+  // Only what the user changed becomes the style's own; the rest still follows its base style.
+  for (size_t slot = 0; slot < chosen.size(); ++slot)
+    if (chosen[slot] != kUnsetProp && chosen[slot] != shown[slot]) style.CharProps[slot] = chosen[slot];
+  std::string rtf = WriteRtfSettingsText(*format);
+  if (rtf.empty()) return false;
+  EnvelopeTexts().addressFont = std::move(rtf);
+  return true;
 }
 
 platform::TSheetOrientation EnvelopeSheetOrientation(int32_t feed) {

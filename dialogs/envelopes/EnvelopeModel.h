@@ -80,6 +80,11 @@ std::u16string ReturnAddressOfStored(std::string_view stored);
 // first one's undo step.
 void AddEnvelopes(TDoc& doc, const std::vector<TEnvelopeInfo>& envelopes, bool intoNewDocument);
 
+// The Font dialog on the character format of an address style (kDeliveryAddressStyleId or
+// kReturnAddressStyleId) of the address-format document; on OK the document is stored as
+// "AddrFont". True when it was.
+bool EditAddressFont(int32_t styleId);
+
 // The sheet for an envelope page: its orientation by feed method, and where on the sheet (device
 // pixels) the page's top-left corner goes, from the sheet's and the page's size in pixels.
 platform::TSheetOrientation EnvelopeSheetOrientation(int32_t feed);

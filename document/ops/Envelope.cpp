@@ -89,7 +89,7 @@ void FormatEnvelopeSection(TDoc& doc, const TEnvelopeOptions& options) {
 // The address styles of the envelope format document replace the document's; the program's
 // built-in styles stand in for those it lacks.
 void ImportAddressStyles(TDoc& doc) {
-  if (const std::unique_ptr<TDoc> format = FormatLoader() ? FormatLoader()() : nullptr) {
+  if (const std::unique_ptr<TDoc> format = LoadEnvelopeFormat()) {
     auto info = std::make_unique<TFormatStyleListInfo>(&doc);
     constexpr int kAddressStyleIds[] = {kDeliveryAddressStyleId, kReturnAddressStyleId};
     if (ImportBuiltinStyles(doc, *info, format->Styles(), kAddressStyleIds, TExistingStyles::Replace))
@@ -179,6 +179,10 @@ bool ShowsAddress(TDoc& doc, const TBox& box) {
 TEnvelopeOptions& EnvelopeOptions() { return OptionRecords().Get<TEnvelopeOptions>(); }
 
 void SetEnvelopeFormatLoader(TEnvelopeFormatLoader loader) { FormatLoader() = std::move(loader); }
+
+bool HasEnvelopeFormatLoader() { return static_cast<bool>(FormatLoader()); }
+
+std::unique_ptr<TDoc> LoadEnvelopeFormat() { return FormatLoader() ? FormatLoader()() : nullptr; }
 
 void InsertEnvelope(TDoc& doc, const TEnvelopeInfo& info, bool keep) {
   doc.UpdateSectionRanges();

@@ -32,10 +32,13 @@ struct TEnvelopeInfo {
 constexpr int32_t kDeliveryAddressStyleId = 36;
 constexpr int32_t kReturnAddressStyleId = 37;
 
-// Loads the windowless document whose address styles the envelope takes; the file layer installs
-// it. Without a loader, or when it gives nothing, the program's built-in styles serve.
+// Loads the windowless document whose address styles the envelope takes; the shell installs it.
+// Without a loader, or when it gives nothing, the program's built-in styles serve.
 using TEnvelopeFormatLoader = std::function<std::unique_ptr<TDoc>()>;
 void SetEnvelopeFormatLoader(TEnvelopeFormatLoader loader);
+bool HasEnvelopeFormatLoader();
+// The address-format document by the installed loader; null without one or when it fails.
+std::unique_ptr<TDoc> LoadEnvelopeFormat();
 
 // Builds the envelope section at the caret inside the operation under way. An empty paragraph
 // that starts its section takes the envelope in place when keep is set or the document has

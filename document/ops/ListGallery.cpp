@@ -10,6 +10,7 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
+#include "document/model/RtfSettingsText.h"
 #include "document/model/Shape.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "platform/Bitmap.h"
@@ -35,10 +36,7 @@ int32_t& DefaultIndexOf(TListKind kind) {
 constexpr std::array<TListKind, 3> kKinds = {TListKind::Bulleted, TListKind::Numbered, TListKind::MultiLevel};
 
 bool LoadRtfInto(TDoc& doc, const uint8_t* data, size_t length) {
-  TDocOpeningOptions options;
-  InitOpeningOptionsFromMemory(options, data, static_cast<int32_t>(length));
-  options.format = TDocFormat::Rtf;
-  return DocumentFiles().Load(doc, options).Ok();
+  return LoadRtfFromMemory(doc, {reinterpret_cast<const char*>(data), length});
 }
 
 std::unique_ptr<TDoc> NewGalleryDocument() {
@@ -153,14 +151,13 @@ void TListGallery::LoadBuiltIn() {
 }
 
 void TListGallery::AddBulletPictures() {
-  if (!g_bulletPictureFiles) return;
   auto& lists = m_doc->AutoLists();
   if (lists.empty()) return;
   // After the last bulleted list, at position 1 or later.
   size_t at = 0;
   for (size_t i = 1; i < lists.size(); ++i)
     if (lists[i]->GetListKind() == TListKind::Bulleted) at = i + 1;
-  for (const std::filesystem::path& file : g_bulletPictureFiles()) {
+  for (const std::filesystem::path& file : BulletPictureFiles()) {
     TShape* shape = LoadBulletPicture(*m_doc, file);
     if (shape == nullptr) continue;
     std::unique_ptr<TAutoList> list = CreateAutoList();
@@ -189,28 +186,7 @@ void TListGallery::RebuildViews() {
   }
 }
 
-std::string TListGallery::SettingsText() const {
-  TMemory written;
-  TDocSavingOptions saving;
-  saving.flags = sfCopy | sfNoInfo;
-  saving.format = TDocFormat::Rtf;
-  saving.target = &written;
-  if (!DocumentFiles().WriteToFile(*m_doc, saving).Ok()) return {};
-  const std::string rtf(reinterpret_cast<const char*>(written.Data()), static_cast<size_t>(written.Length()));
-  // A backslash before a line end is a paragraph mark; the settings keep such texts on one line.
-  std::string text;
-  text.reserve(rtf.size());
-  for (size_t i = 0; i < rtf.size(); ++i) {
-    if (rtf[i] == '\\' && i + 1 < rtf.size() && (rtf[i + 1] == '\r' || rtf[i + 1] == '\n')) {
-      text += "\\par ";
-      ++i;
-      if (rtf[i] == '\r' && i + 1 < rtf.size() && rtf[i + 1] == '\n') ++i;
-      continue;
-    }
-    text += rtf[i];
-  }
-  return text;
-}
+std::string TListGallery::SettingsText() const { return WriteRtfSettingsText(*m_doc); }
 
 void LoadListGallery(bool forceBuiltIn) {
   // A gallery left empty because no reader could read it is tried again.
@@ -251,6 +227,10 @@ std::string ListGallerySettingsText(const std::string& stored) {
 }
 
 void SetBulletPictureFiles(TBulletPictureFiles files) { g_bulletPictureFiles = std::move(files); }
+
+std::vector<std::filesystem::path> BulletPictureFiles() {
+  return g_bulletPictureFiles ? g_bulletPictureFiles() : std::vector<std::filesystem::path>{};
+}
 
 std::unique_ptr<TAutoList> CopyDefaultGalleryList(TListKind kind, TDoc& doc) {
   const TAutoList* list = ListGallery().DefaultList(kind);

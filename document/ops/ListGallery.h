@@ -81,6 +81,8 @@ std::string ListGallerySettingsText(const std::string& stored);
 // "Images/Bullets"); installed by the shell.
 using TBulletPictureFiles = std::function<std::vector<std::filesystem::path>()>;
 void SetBulletPictureFiles(TBulletPictureFiles files);
+// The bullet pictures now; none while nothing is installed.
+std::vector<std::filesystem::path> BulletPictureFiles();
 
 // A copy of the gallery's default list of the kind for the document (picture bullets copied into
 // it); null when the gallery has none.

@@ -62,6 +62,7 @@ void EditStyleListFormat(TDoc& doc, int32_t styleIndex) {
   const size_t documentLists = copies.size();
   TListFormatRequest request{.doc = doc, .caption = u"\"" + style.Name + u"\" Style - List Format", .lists = copies};
   request.flags = 3;
+  request.styleIndex = styleIndex;
   request.level = FirstShownLevel(style);
   if (const TAutoList* own = StyleList(style)) {
     const auto& lists = doc.AutoLists();

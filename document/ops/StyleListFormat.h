@@ -35,6 +35,9 @@ struct TListFormatRequest {
   uint8_t flags = 11;
   // Set by the dialog when the change is for the whole list rather than for the selection.
   bool wholeList = false;
+  // The style of the document whose list format is edited, or -1: the dialog then offers the
+  // lists of the other styles to associate it with, and gives the associated one on OK.
+  int32_t styleIndex = -1;
 };
 
 // The list dialog: true on OK.

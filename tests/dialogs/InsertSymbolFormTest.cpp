@@ -21,6 +21,7 @@
 
 #include "base/FontManager.h"
 #include "base/ProgramOptions.h"
+#include "base/ScreenMeasures.h"
 #include "commands/Command.h"
 #include "commands/HotKeys.h"
 #include "controls/AdvComboBox.h"
@@ -31,6 +32,7 @@
 #include "formats/SavingCommands.h"
 #include "formats/WriterFrame.h"
 #include "platform/UserPrompt.h"
+#include "platform/ui/ListBox.h"
 #include "proofing/SymbolChooser.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TextDocument.h"
@@ -187,6 +189,38 @@ TEST_F(InsertSymbolFormTest, ExportsLandInTheSymbolsFolderUnderTheirNames) {
   EXPECT_TRUE(prompts.Asked().empty());
   fs::remove_all(library);
   SetDocumentFiles(previousFiles);
+}
+
+TEST_F(InsertSymbolFormTest, SpecialCharactersAreDrawnRowsOfCharacterNameAndKey) {
+  const TSpecialSymbol& first = SpecialSymbols()[0];
+  const std::vector<uint32_t> keys = HotKeyManager().GetCommandKeys(first.command);
+  HotKeyManager().SetCommandKeys(first.command, {MakeHotKey(6, 'Q')});
+  TInsertSymbolForm form(TInsertSymbolMode::ToolWindow, kFont, 0x41);
+  form.show();
+  form.Pages().setCurrentIndex(1);
+  platform::ui::TListBox& list = form.SpecialList();
+  ASSERT_EQ(list.Count(), 22);
+  EXPECT_EQ(list.ItemText(7), "1/4 Em Space");
+  EXPECT_EQ(list.ItemHeight(), ScaleToUIFont(16));
+  list.SetItemIndex(1);
+  QApplication::processEvents();
+  const QImage shot = list.viewport()->grab().toImage();
+  const platform::TRect row = list.ItemRect(0);
+  const int tenth = (row.right - row.left) / 10;
+  const auto ink = [&shot, &row](int left, int right) {
+    int dark = 0;
+    for (int y = row.top; y < row.bottom && y < shot.height(); ++y)
+      for (int x = left; x < right && x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 128;
+    return dark;
+  };
+  EXPECT_GT(ink(row.left, row.left + tenth), 0) << "the character in the first tenth";
+  EXPECT_GT(ink(row.left + tenth, row.left + 4 * tenth), 0) << "its name after it";
+  EXPECT_GT(ink(row.right - 2 * tenth, row.right), 0) << "the command's key at the right";
+  // The favourites buttons show our drawings, not letters.
+  EXPECT_FALSE(form.AddFavouriteButton().icon().isNull());
+  EXPECT_TRUE(form.AddFavouriteButton().text().isEmpty());
+  EXPECT_FALSE(form.DeleteFavouriteButton().icon().isNull());
+  HotKeyManager().SetCommandKeys(first.command, keys);
 }
 
 // Works the chooser's form as a user would once it is shown, then presses a button.

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
+#include "base/StyleSheet.h"
 #include "document/model/Document.h"
 #include "document/model/Shape.h"
 #include "document/ops/ListGallery.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/ScopedOptions.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -185,4 +190,134 @@ TEST_F(ListFormModelTest, AVariablePictureBulletSuggestsTheLeastSizeOfItsHeight)
   // 36 points are 48 pixels, 85 % of them 40.8; 35 points give 47 pixels and 39.95.
   EXPECT_EQ(SuggestedBulletPictureSize(*picture), 36);
   ScreenDpi = dpi;
+}
+
+namespace {
+
+// Styles carrying lists of the document: "A" and "B" one list, "C" another; "Edited" none.
+struct TStyledLists {
+  explicit TStyledLists(TDoc& doc) {
+    for (TListKind kind : {TListKind::Numbered, TListKind::Bulleted}) {
+      doc.AutoLists().push_back(CloneAutoList(*ListGallery().View(kind).front()));
+      lists.push_back(doc.AutoLists().back().get());
+    }
+    const std::pair<const char16_t*, TAutoList*> styles[] = {
+        {u"A", lists[0]}, {u"B", lists[0]}, {u"Edited", nullptr}, {u"C", lists[1]}};
+    for (const auto& [name, list] : styles) {
+      auto style = std::make_unique<TStyle>(doc.Styles());
+      style->Name = style->DisplayName = name;
+      if (list != nullptr) SetParProp(style->ParFormat, ppList, static_cast<int32_t>(list->Handle()));
+      doc.Styles().AddStyle(std::move(style));
+    }
+    edited = doc.Styles().IndexOfName(u"Edited");
+    found = CollectStyleControlledLists(doc.Styles(), edited, [&doc](THandle handle) -> TAutoList* {
+      for (const auto& list : doc.AutoLists())
+        if (list->Handle() == handle) return list.get();
+      return nullptr;
+    });
+  }
+  std::vector<TAutoList*> lists;
+  int edited = -1;
+  std::vector<TAutoList*> found;
+};
+
+}  // namespace
+
+TEST_F(ListFormModelTest, AStyleIsAssociatedWithTheListOfOtherStylesWhichTakesTheFormatOnOk) {
+  const TStyledLists styled(*m_doc);
+  EXPECT_EQ(styled.found, styled.lists) << "each list once, in style order";
+  TGenerateListPreviewOptions options;
+  options.Style = &m_doc->Styles()[styled.edited];
+  options.StyleIndex = styled.edited;
+  TListFormModel model(*m_doc, nullptr, false, 0, kListDialogGallery | kListDialogNoListItem, options);
+  EXPECT_EQ(model.NoListText(), 3) << "no style-controlled formats yet";
+  model.SetStyleControlledLists(styled.found, nullptr);
+  EXPECT_EQ(model.NoListText(), 4);
+  EXPECT_TRUE(model.StyleTabShown());
+  EXPECT_FALSE(model.OnStyleTab()) << "no association: the gallery tab";
+  EXPECT_FALSE(model.IsGalleryCommandEnabled(lgcDissociate));
+
+  model.SelectStyleTab(true);
+  ASSERT_EQ(model.GalleryItems().size(), 2u);
+  EXPECT_FALSE(model.IsGalleryCommandEnabled(lgcNew)) << "the gallery's commands wait on its tab";
+  EXPECT_FALSE(model.IsGalleryCommandEnabled(lgcAssociate)) << "nothing highlighted";
+  model.Highlight(1);
+  ASSERT_TRUE(model.IsGalleryCommandEnabled(lgcAssociate));
+  EXPECT_EQ(model.GalleryCommandHint(lgcAssociate), "Associate style \"Edited\" with highlighted list format");
+  EXPECT_EQ(model.GalleryCommandHint(lgcDissociate), "Dissociate style \"Edited\" from its associated list format");
+  model.ExecuteGalleryCommand(lgcAssociate);
+  EXPECT_EQ(model.Associated(), styled.lists[1]);
+  EXPECT_EQ(model.Kind(), TListKind::Bulleted);
+  EXPECT_FALSE(model.IsGalleryCommandEnabled(lgcAssociate)) << "already the associated one";
+  EXPECT_TRUE(model.IsGalleryCommandEnabled(lgcDissociate));
+  ASSERT_EQ(m_prompts.Asked().size(), 1u);
+  EXPECT_NE(m_prompts.Asked()[0].text.find("associated the \"Edited\" style"), std::string::npos);
+
+  // OK: the associated list itself takes the format edited in the upper half.
+  model.CurrentLevel().numberText = u"*";
+  int32_t level = 5;
+  EXPECT_NE(model.TakeResult(level), nullptr);
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(styled.lists[1]->levels[0].numberText, u"*");
+}
+
+TEST_F(ListFormModelTest, AStylesOwnListStartsOnItsTabAndDissociatingGoesBackToTheGallery) {
+  const TStyledLists styled(*m_doc);
+  TGenerateListPreviewOptions options;
+  options.Style = &m_doc->Styles()[styled.edited];
+  TListFormModel model(*m_doc, styled.lists[0], false, 0, kListDialogGallery | kListDialogNoListItem, options);
+  model.SetStyleControlledLists(styled.found, styled.lists[0]);
+  EXPECT_TRUE(model.OnStyleTab());
+  EXPECT_EQ(model.Highlighted(), 0);
+  EXPECT_EQ(model.Associated(), styled.lists[0]);
+  model.ExecuteGalleryCommand(lgcDissociate);
+  EXPECT_EQ(model.Associated(), nullptr);
+  EXPECT_FALSE(model.OnStyleTab());
+  EXPECT_EQ(model.GalleryItems().front(), nullptr) << "the gallery with its no-list item";
+  int32_t level = 0;
+  const std::unique_ptr<TAutoList> result = model.TakeResult(level);
+  ASSERT_NE(result, nullptr);
+  EXPECT_NE(result.get(), styled.lists[0]) << "a list of its own";
+
+  // A second dialog on the gallery, editing for its caller's style list, offers none.
+  options.StyleList = styled.lists[0];
+  TListFormModel second(ListGallery().Document(), nullptr, false, 0, 0, options);
+  second.SetStyleControlledLists(styled.found, styled.lists[0]);
+  EXPECT_FALSE(second.StyleTabShown());
+  EXPECT_EQ(second.Associated(), nullptr);
+}
+
+TEST_F(ListFormModelTest, APictureChosenAsTheBulletIsRememberedAndOffersItsFileNextTime) {
+  const std::filesystem::path folder = testsupport::TempDir() / "bullet-pictures";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path dot = folder / "dot.png";
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(dot.string())));
+  const std::filesystem::path damaged = folder / "damaged.png";
+  std::ofstream(damaged, std::ios::binary) << "\x89PNG\r\n\x1a\n broken";
+  SetBulletPictureFiles([&dot] { return std::vector<std::filesystem::path>{dot}; });
+
+  TListLevel level;
+  m_prompts.Push({.choice = 0, .optionChecked = false, .value = dot.string()});
+  ASSERT_TRUE(ChoosePictureBullet(level, *m_doc));
+  EXPECT_EQ(m_prompts.Asked().back().caption, "Open Picture");
+  EXPECT_EQ(m_prompts.Asked().back().value, folder.string()) << "nothing remembered: the bullet pictures' folder";
+  const TShape* shape = ShapeHandles().Find(level.pictureBullet);
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(GeneralOptions().lastBulletPicture, dot);
+
+  // The remembered file is offered; one that cannot be read is refused with its message.
+  const THandle kept = level.pictureBullet;
+  m_prompts.Push({.choice = 0, .optionChecked = false, .value = damaged.string()});
+  EXPECT_FALSE(ChoosePictureBullet(level, *m_doc));
+  const std::vector<platform::TPrompt>& asked = m_prompts.Asked();
+  EXPECT_EQ(asked[asked.size() - 2].value, dot.string());
+  EXPECT_NE(asked.back().text.find("Error opening picture"), std::string::npos) << asked.back().text;
+  EXPECT_EQ(level.pictureBullet, kept);
+  // Cancel changes nothing.
+  m_prompts.PushEscape();
+  EXPECT_FALSE(ChoosePictureBullet(level, *m_doc));
+  EXPECT_EQ(level.pictureBullet, kept);
+  SetBulletPictureFiles(nullptr);
 }

@@ -6,15 +6,23 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <memory>
 
 #include "base/DlgButtons.h"
 #include "base/ProgramOptions.h"
+#include "base/ScreenMeasures.h"
+#include "base/StyleSheet.h"
+#include "controls/ValidCmp.h"
+#include "dialogs/BulletPictureSizeForm.h"
 #include "dialogs/LevelTextEdit.h"
 #include "document/model/Document.h"
+#include "document/model/Shape.h"
 #include "document/ops/ListGallery.h"
+#include "platform/UserPrompt.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/ScopedOptions.h"
 
@@ -86,4 +94,80 @@ TEST_F(ListFormTest, AGalleryChangeMakesCancelReadClose) {
   form.Model().ExecuteGalleryCommand(lgcSetDefault);
   form.UpdateControls();
   EXPECT_EQ(cancel->text(), QStringLiteral("Close"));
+}
+
+TEST_F(ListFormTest, TheStyleTabOffersTheOtherStylesListsWithItsOwnButtons) {
+  m_doc->AutoLists().push_back(CloneAutoList(*ListGallery().View(TListKind::Numbered).front()));
+  TAutoList* list = m_doc->AutoLists().back().get();
+  auto style = std::make_unique<TStyle>(m_doc->Styles());
+  style->Name = style->DisplayName = u"Edited";
+  const TStyle& edited = m_doc->Styles().AddStyle(std::move(style));
+  TGenerateListPreviewOptions options;
+  options.Style = &edited;
+  TListForm form(*m_doc, nullptr, false, 0, 3, u"\"Edited\" Style - List Format", options);
+  form.show();
+  const auto* tabs = form.findChild<QTabBar*>(QStringLiteral("TabCtrl2"));
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_FALSE(tabs->isTabVisible(1)) << "no other style carries a list";
+  form.SetStyleControlledLists({list}, nullptr);
+  EXPECT_TRUE(tabs->isTabVisible(1));
+  EXPECT_TRUE(form.findChild<QLabel*>(QStringLiteral("NoListPanel"))->text().contains(QStringLiteral("three ways")));
+  const auto button = [&form](const char* caption) {
+    for (QPushButton* push : form.findChildren<QPushButton*>())
+      if (push->text() == QString::fromUtf8(caption)) return push;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  EXPECT_FALSE(button("Ass&ociate")->isVisible());
+  EXPECT_TRUE(button("Ne&w...")->isVisible());
+  QTest::mouseClick(const_cast<QTabBar*>(tabs), Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_TRUE(form.Model().OnStyleTab());
+  EXPECT_TRUE(button("Ass&ociate")->isVisible());
+  EXPECT_FALSE(button("Ne&w...")->isVisible());
+  ASSERT_EQ(form.GalleryList()->count(), 1);
+  // A double click associates the style with the cell's list.
+  platform::TScriptedPrompts prompts;
+  const QRect cell = form.GalleryList()->visualItemRect(form.GalleryList()->item(0));
+  QTest::mouseClick(form.GalleryList()->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(form.GalleryList()->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(form.Model().Associated(), list);
+  EXPECT_EQ(form.Model().Kind(), TListKind::Numbered);
+  EXPECT_TRUE(button("Dissoc&iate")->isEnabled());
+}
+
+TEST_F(ListFormTest, APictureBulletsSizeIsVariableOrFixedInWholePoints) {
+  const int dpi = ScreenDpi;
+  ScreenDpi = 96;
+  auto* picture = new TShape(m_doc.get());
+  m_doc->AddShape(picture);
+  picture->Props().naturalWidth = 600;
+  picture->Props().naturalHeight = 600;
+  std::unique_ptr<TAutoList> list = CloneAutoList(*ListGallery().View(TListKind::Bulleted).front());
+  list->levels[0].pictureBullet = picture->Handle();
+  list->levels[0].charProps[cpSize] = kUnsetProp;
+  {
+    TBulPicSizeFrm form(*list, 0, *m_doc, {}, kPreviewSingleLabel);
+    EXPECT_TRUE(form.VarBtn->isChecked());
+    EXPECT_FALSE(form.SizeEdt->isEnabled());
+    EXPECT_EQ(form.SizeEdt->Value(), 36) << "the size the picture shows at";
+    EXPECT_EQ(form.ChosenSize(), kUnsetProp);
+    form.FixedBtn->setChecked(true);
+    EXPECT_TRUE(form.SizeEdt->isEnabled());
+    EXPECT_EQ(form.ChosenSize(), 72);
+    form.SizeEdt->setText(QStringLiteral("1 pt"));
+    platform::TScriptedPrompts prompts;
+    EXPECT_FALSE(form.ValidateControls()) << "below 2 points";
+    EXPECT_EQ(prompts.Asked().size(), 1u);
+  }
+  // A scripted OK keeps the size as it was; a fixed size opens as itself.
+  {
+    platform::TScriptedPrompts prompts;
+    prompts.PushChoice("OK");
+    EXPECT_TRUE(ShowBulletPictureSizeDialog(*list, 0, *m_doc, {}, kPreviewSingleLabel));
+    EXPECT_EQ(list->levels[0].charProps[cpSize], kUnsetProp);
+  }
+  list->levels[0].charProps[cpSize] = 40;
+  TBulPicSizeFrm fixed(*list, 0, *m_doc, {}, kPreviewSingleLabel);
+  EXPECT_TRUE(fixed.FixedBtn->isChecked());
+  EXPECT_EQ(fixed.SizeEdt->Value(), 20);
+  ScreenDpi = dpi;
 }

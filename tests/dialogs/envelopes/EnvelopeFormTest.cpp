@@ -12,12 +12,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
+#include <vector>
 
 #include "base/StyleSheet.h"
 
 #include "base/ProgramOptions.h"
+#include "base/ScreenMeasures.h"
 #include "commands/SelectionCopy.h"
 #include "dialogs/envelopes/AddressBook.h"
+#include "dialogs/envelopes/EnvelopePreview.h"
+#include "document/model/DocWindow.h"
+#include "editor/DocForm.h"
 #include "document/model/Document.h"
 #include "platform/Printer.h"
 #include "platform/UserPrompt.h"
@@ -109,6 +114,49 @@ TEST_F(EnvelopeFormTest, EnvelopePagesAtTheEndAreFoundWithoutASelection) {
   // A selection that holds no address finds none.
   doc.Selection().SetRange(0, 0, 0, 2);
   EXPECT_FALSE(FindSelectedEnvelopes(doc));
+}
+
+TEST_F(EnvelopeFormTest, PreviewChecksFirstThenShowsTheEnvelopeAtFullSize) {
+  const TDocWindowFactory previousFactory = SetDocWindowFactory({});
+  InstallDocFormFactory();
+  std::vector<QImage> shown;
+  SetEnvelopePreviewWindow([&shown](const QImage& picture, QWidget*) { shown.push_back(picture); });
+  TEnvelopeModel model(false);
+  TEnvelopeForm form(model, nullptr);
+  auto* preview = form.findChild<QPushButton*>(QStringLiteral("PreviewBtn"));
+  ASSERT_TRUE(preview->isEnabled());
+  {
+    platform::TScriptedPrompts prompts;
+    preview->click();
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].text, "This value cannot be blank.");
+    EXPECT_TRUE(shown.empty());
+  }
+  form.findChild<QPlainTextEdit*>(QStringLiteral("DeliveryMemo"))->setPlainText(QStringLiteral("ANN LEE\n1 MAIN ST"));
+  form.findChild<QPlainTextEdit*>(QStringLiteral("ReturnMemo"))->setPlainText(QStringLiteral("BOB"));
+  platform::TScriptedPrompts prompts;
+  preview->click();
+  EXPECT_TRUE(prompts.Asked().empty());
+  ASSERT_EQ(shown.size(), 1u);
+  const QImage& picture = shown.front();
+  // The envelope at the screen's resolution with 20 pixels round it.
+  EXPECT_EQ(picture.width(), TwipsToPixels(9360) + 40);
+  EXPECT_EQ(picture.height(), TwipsToPixels(5220) + 40);
+  // Ink where each address stands: the return address near the top left, the delivery address
+  // from 40 % of the width and half the height; the paper between them stays white.
+  const auto inkIn = [&picture](QRect area) {
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
+    return dark;
+  };
+  const int w = picture.width() - 40;
+  const int h = picture.height() - 40;
+  EXPECT_GT(inkIn({20 + w / 10, 20 + h / 10, w / 5, h / 5}), 0);
+  EXPECT_GT(inkIn({20 + w * 2 / 5, 20 + h / 2, w / 4, h / 5}), 0);
+  EXPECT_EQ(inkIn({20 + w / 10, 20 + h * 3 / 5, w / 5, h / 5}), 0);
+  SetEnvelopePreviewWindow(nullptr);
+  SetDocWindowFactory(previousFactory);
 }
 
 }  // namespace
