@@ -76,9 +76,7 @@ wait $program
 exit 0
 )";
 
-// Disabled: without a window manager the keys typed after the window opens from the Edit menu
-// still reach the main window, though the script gives the window the X focus; see the issue.
-TEST(FindReplaceXvfb, DISABLED_ReplaceAllOnTheReplacePageReplacesEveryFoxInTheSavedFile) {
+TEST(FindReplaceXvfb, ReplaceAllOnTheReplacePageReplacesEveryFoxInTheSavedFile) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const fs::path root = testsupport::TempDir() / "find-replace-xvfb";
   fs::remove_all(root);
