@@ -36,8 +36,7 @@ done
 find=$(xdotool search --onlyvisible --name "^Find/Replace$" | head -n 1)
 [ -n "$find" ] || { echo "the Find and Replace window did not open" >&2; kill -TERM $program; exit 3; }
 sleep 1
-# No window manager gives a clicked window the focus here: the script does.
-xdotool windowfocus --sync "$find"
+# The window took the keyboard itself: nothing gives it the focus here.
 xdotool mousemove --window "$find" 291 16 click 1
 sleep 0.5
 xdotool key --delay 150 alt+f ctrl+a
