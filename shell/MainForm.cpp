@@ -748,6 +748,8 @@ int32_t TMainForm::SpellcheckState(const TDoc& doc) const { return ShownSpellche
 
 void TMainForm::UpdateStatusBar() {
   if (m_statusBar == nullptr || m_startingUp) return;
+  // The sections the user switched on ("SBarPanels3").
+  m_statusBar->SetSwitchedOn(static_cast<uint32_t>(ViewOptions().statusBarPanels));
   TStatusTextSources sources;
   sources.active = ::ActiveDocument();
   sources.statistics = &m_idleWork->Statistics();
