@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWindow>
 #include <QWhatsThis>
 
 #include "base/DlgButtons.h"
@@ -116,9 +118,35 @@ void TStdDlgForm::resizeEvent(QResizeEvent* event) {
   m_buttons->PlaceButtons();
 }
 
+namespace {
+
+// Keeps a floating form above its owner while the form is no child of it: a tool window inside
+// its owner would also answer the owner's menu keys and shortcuts, so that Alt and a letter meant
+// for the form could open the main window's menu.
+class TOwnerLink final : public QObject {
+ public:
+  TOwnerLink(QWidget* form, QWidget* owner) : QObject(form), m_owner(owner) { form->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Shown before the window is mapped, so that the desktop learns whose window it is.
+    if (event->type() != QEvent::Show || !m_owner) return false;
+    QWindow* form = static_cast<QWidget*>(watched)->windowHandle();
+    QWindow* owner = m_owner->window()->windowHandle();
+    if (form && owner) form->setTransientParent(owner);
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> m_owner;
+};
+
+}  // namespace
+
 TFloatingNonModalForm::TFloatingNonModalForm(QWidget* owner, int placementWish)
-    : TFormEx(owner), m_placementWish(placementWish) {
+    : TFormEx(nullptr), m_placementWish(placementWish) {
   setModal(false);
+  if (owner) new TOwnerLink(this, owner);
 }
 
 void ShowFloatingForm(TFloatingNonModalForm* form, bool show) {

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <algorithm>
+#include <vector>
 
 #include "base/Folders.h"
 #include "commands/HotKeys.h"
@@ -20,6 +22,8 @@
 #include "shell/OptionsHolder.h"
 #include "shell/PrintCommand.h"
 #include "shell/SoundSettingsForm.h"
+#include "shell/WritingData.h"
+#include "shell/ZoridaVuro.h"
 #include "platform/ProcessStart.h"
 
 namespace fs = std::filesystem;
@@ -121,12 +125,23 @@ constexpr int32_t kCommandDeselectAllDocuments = 1421;
 constexpr int32_t kCommandPrintDocument = 280;
 constexpr int32_t kCommandEnvelopes = 1200;
 constexpr int32_t kCommandSaveAsEbook = 231;
+constexpr int32_t kCommandResetWritingData = 1400;
+constexpr int32_t kCommandResetAllWritingData = 1401;
+
+// Every document with writing time of its own: the open ones and the Zorida Vuro once created.
+std::vector<TDoc*> DocumentsWithWritingTime() {
+  std::vector<TDoc*> documents = DispatchedDocuments();
+  if (HasZoridaVuro() && std::ranges::find(documents, &GetZoridaVuro().Doc()) == documents.end())
+    documents.push_back(&GetZoridaVuro().Doc());
+  return documents;
+}
 }  // namespace
 
 bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
   return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
          id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument ||
-         id == kCommandEnvelopes || id == kCommandSaveAsEbook;
+         id == kCommandEnvelopes || id == kCommandSaveAsEbook || id == kCommandResetWritingData ||
+         id == kCommandResetAllWritingData;
 }
 
 void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
@@ -141,6 +156,12 @@ void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
   if (id == kCommandEnvelopes) return ShowEnvelopesDialog(doc);
   if (id == kCommandSaveAsEbook) {
     if (doc) (void)SaveAsEbook(*doc, MainForm() ? static_cast<QWidget*>(MainForm()->Window()) : nullptr);
+    return;
+  }
+  if (id == kCommandResetWritingData || id == kCommandResetAllWritingData) {
+    if (!OptionsHolderExists()) return;
+    if (id == kCommandResetAllWritingData) ResetAllWritingData(OptionsHolder().WritingData, DocumentsWithWritingTime());
+    else if (doc) ResetWritingData(OptionsHolder().WritingData, *doc);
     return;
   }
   if (id == kCommandHyphenation || id == kCommandAutomaticHyphenation) {
@@ -158,5 +179,12 @@ void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
 }
 
 bool TFileCommandServices::MisspeltWordUnderTest(TDoc& doc) { return FindMisspeltWordUnderTest(SpellcheckManager(), doc); }
+
+TDoc* TFileCommandServices::ZoridaVuro() const { return HasZoridaVuro() ? &GetZoridaVuro().Doc() : nullptr; }
+
+bool TFileCommandServices::HasWritingData(const TDoc* doc) const {
+  if (doc) return HasWritingTime(*doc);
+  return OptionsHolderExists() && HasAnyWritingData(OptionsHolder().WritingData, DocumentsWithWritingTime());
+}
 
 void InstallFileCommandServices(TFileCommandServices* services) { SetFileCommandHooks(services); }

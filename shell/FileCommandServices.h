@@ -28,12 +28,14 @@ class TFileCommandServices : public TFileCommandHooks {
   bool RunningHotKey() const override;
   TFileList* RecentList(TRecentList which) override;
   bool MisspeltWordUnderTest(TDoc& doc) override;
+  TDoc* ZoridaVuro() const override;
+  bool HasWritingData(const TDoc* doc) const override;
 
   // Hands the files to xdg-email as attachments of a new message.
   bool SendFilesByMail(const std::vector<TMailAttachment>& files) override;
 
-  // The hyphenation commands 870 and 875, and Select All Documents and Deselect All Documents
-  // of the document bar's menu.
+  // The hyphenation commands 870 and 875, Select All Documents and Deselect All Documents of the
+  // document bar's menu, and the resets of the writing time (1400, 1401).
   bool RunsSubsystemCommand(int32_t id) const override;
   void RunSubsystemCommand(int32_t id, TDoc* doc) override;
 };

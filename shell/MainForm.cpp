@@ -31,6 +31,8 @@
 #include "commands/SpellingMenu.h"
 #include "commands/ToolbarManager.h"
 #include "commands/DynamicMenus.h"
+#include "commands/EditCommands.h"
+#include "commands/FileCommands.h"
 #include "commands/HotKeys.h"
 #include "commands/ViewCommands.h"
 #include "commands/ZoomCommands.h"
@@ -42,6 +44,7 @@
 #include "document/model/CaretAttributes.h"
 #include "document/layout/ParLayoutInvalidation.h"
 #include "document/model/Document.h"
+#include "document/model/EditingTime.h"
 #include "document/model/SelectionQueries.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
@@ -745,11 +748,20 @@ int32_t TMainForm::SpellcheckState(const TDoc& doc) const { return ShownSpellche
 
 void TMainForm::UpdateStatusBar() {
   if (m_statusBar == nullptr || m_startingUp) return;
+  // The sections the user switched on ("SBarPanels3").
+  m_statusBar->SetSwitchedOn(static_cast<uint32_t>(ViewOptions().statusBarPanels));
   TStatusTextSources sources;
   sources.active = ::ActiveDocument();
   sources.statistics = &m_idleWork->Statistics();
   sources.animationFrame = m_idleWork->AnimationFrame();
-  if (sources.active) sources.spellcheckState = ShownSpellcheckState(*sources.active);
+  sources.overwriteMode = EditCommandState().overwrite;
+  if (sources.active) {
+    sources.spellcheckState = ShownSpellcheckState(*sources.active);
+    const TEditingTime& editing = EditingTimeOf(*sources.active);
+    sources.writingTimeMs = static_cast<int64_t>(editing.milliseconds);
+    sources.charsTyped = editing.typedCharacters;
+    sources.saveEnabled = CommandManager().IsEnabled(kCommandSave);
+  }
   UpdateStatusBarTexts(*m_statusBar, sources);
 }
 

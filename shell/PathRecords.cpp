@@ -53,6 +53,10 @@ TPathRecord& TPathRecords::Set(std::u16string_view path, std::vector<uint8_t> da
   return *m_entries.insert(at, std::move(added));
 }
 
+bool TPathRecords::Remove(std::u16string_view path) {
+  return std::erase_if(m_entries, [&](const TPathRecord& r) { return r.path == path; }) > 0;
+}
+
 void TPathRecords::Decode(std::string_view hexText) {
   m_entries.clear();
   if (hexText.empty()) return;

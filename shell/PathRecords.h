@@ -31,6 +31,9 @@ class TPathRecords {
   // The record of the path, or null.
   const TPathRecord* Find(std::u16string_view path) const;
   TPathRecord& Set(std::u16string_view path, std::vector<uint8_t> data);
+  // Drops the path's record; false when there was none.
+  bool Remove(std::u16string_view path);
+  void Clear() { m_entries.clear(); }
 
   // Reads the stored hex text; a damaged value empties the list.
   void Decode(std::string_view hexText);

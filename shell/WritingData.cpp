@@ -41,6 +41,23 @@ void RestoreRecentInfo(const TPathRecords& records, TDoc& doc) {
   time.typedCharacters = platform::ReadU32LE(entry->data.data() + 4);
 }
 
+bool HasWritingTime(const TDoc& doc) { return EditingTimeOf(doc).milliseconds > 0; }
+
+bool HasAnyWritingData(const TPathRecords& records, const std::vector<TDoc*>& documents) {
+  return !records.Entries().empty() || std::ranges::any_of(documents, [](const TDoc* doc) { return HasWritingTime(*doc); });
+}
+
+void ResetWritingData(TPathRecords& records, TDoc& doc) {
+  EditingTimeOf(doc) = TEditingTime();
+  const std::u16string name = WritingDataName(doc);
+  if (!name.empty()) records.Remove(name);
+}
+
+void ResetAllWritingData(TPathRecords& records, const std::vector<TDoc*>& documents) {
+  for (TDoc* doc : documents) EditingTimeOf(*doc) = TEditingTime();
+  records.Clear();
+}
+
 void InstallWritingDataHooks() {
   SavingHooks().storeRecentInfo = [](TDoc& doc) {
     if (OptionsHolderExists()) StoreRecentInfo(OptionsHolder().WritingData, doc, TodayDayNumber());

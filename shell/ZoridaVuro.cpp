@@ -37,8 +37,10 @@
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
 #include "shell/InterfaceRefresh.h"
+#include "shell/OptionsHolder.h"
 #include "shell/PathRecords.h"
 #include "shell/SoundEvents.h"
+#include "shell/WritingData.h"
 
 namespace {
 
@@ -120,6 +122,8 @@ TPasteData RtfPaste(const TMemory& payload, int32_t command) {
 TZoridaVuro::TZoridaVuro() {
   m_doc = LoadFromFile();
   if (!m_doc) m_doc = MakeFromTemplate();
+  // Its editing time goes on from the last run's, as a reopened file's does.
+  if (OptionsHolderExists()) RestoreRecentInfo(OptionsHolder().WritingData, *m_doc);
 }
 
 TZoridaVuro::~TZoridaVuro() = default;

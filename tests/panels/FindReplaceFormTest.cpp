@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include "commands/Command.h"
 #include "document/model/DocShell.h"
@@ -31,7 +35,8 @@ class TActiveDoc : public TDocShellHooks {
 
 // The window over its own model and a shown document that is the active one.
 struct TWindowDoc : TFindDoc {
-  TWindowDoc() : TFindDoc({u"the quick fox", u"a fox and a fox"}), model(state), active(doc()), form(nullptr, model) {
+  explicit TWindowDoc(QWidget* owner = nullptr)
+      : TFindDoc({u"the quick fox", u"a fox and a fox"}), model(state), active(doc()), form(owner, model) {
     CreateCommandManager();
   }
   template <typename T>
@@ -80,6 +85,27 @@ TEST(FindReplaceForm, PagesAndTheMoreSwitchShowTheirControls) {
   w.Child<QPushButton>("CloseBtn")->click();
   EXPECT_FALSE(w.form.isVisible());
   EXPECT_FALSE(w.state.windowVisible);
+}
+
+TEST(FindReplaceForm, AltAndALetterReachTheWindowNotItsOwnersMenu) {
+  QMainWindow owner;
+  QMenu* file = owner.menuBar()->addMenu(QStringLiteral("&File"));
+  bool fileMenuOpened = false;
+  QObject::connect(file, &QMenu::aboutToShow, [&] { fileMenuOpened = true; });
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  TWindowDoc w(&owner);
+  w.form.ShowFindReplace(TFindPage::Replace);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+  EXPECT_EQ(w.form.windowHandle()->transientParent(), owner.windowHandle()) << "it stays above its owner";
+  w.Child<QComboBox>("ReplaceCmbBx")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+  EXPECT_FALSE(fileMenuOpened);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(QApplication::activeWindow(), &w.form);
+  QWidget* focused = QApplication::focusWidget();
+  EXPECT_TRUE(focused == w.Child<QComboBox>("FindCmbBx") || focused == w.Child<QComboBox>("FindCmbBx")->lineEdit())
+      << "\"&Find what:\" takes it";
 }
 
 TEST(FindReplaceForm, OptionBoxesSetTheBitsAndWildcardsDisableWholeWords) {

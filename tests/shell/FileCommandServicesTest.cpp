@@ -30,6 +30,7 @@
 #include "commands/ZipAndMail.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
+#include "document/model/EditingTime.h"
 #include "formats/SavingCommands.h"
 #include "platform/Bitmap.h"
 #include "platform/KnownFolders.h"
@@ -40,6 +41,8 @@
 #include <QtGlobal>
 #include "shell/DocProjects.h"
 #include "shell/OptionsHolder.h"
+#include "shell/PathRecords.h"
+#include "shell/ZoridaVuro.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TypingMethods.h"
@@ -47,6 +50,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int32_t kCommandResetWritingData = 1400;
+constexpr int32_t kCommandResetAllWritingData = 1401;
 
 class TRecordedEvents : public TShellServices {
  public:
@@ -229,6 +235,49 @@ TEST_F(FileCommandServicesTest, SaveRunsOnlyWhenNeededAndAFailedSaveKeepsTheOldF
   EXPECT_FALSE(doc.IsModified());
   EXPECT_NE(testsupport::ReadTextFile(a), old);
   EXPECT_EQ(events.Count(kEventSaveDocument), 1);
+}
+
+TEST_F(FileCommandServicesTest, WritingTimeResetsForTheActiveDocumentOrForAllWithTheStoredEntries) {
+  TPathRecords& records = OptionsHolder().WritingData;
+  const fs::path closed = MakeDocument("Closed.rtf");
+  records.Set(closed.u16string(), std::vector<uint8_t>(12, 1));
+  EXPECT_TRUE(CommandManager().IsEnabled(kCommandResetAllWritingData)) << "a closed document's entry";
+  // The Zorida Vuro goes on from its stored time as soon as it is made.
+  records.Set(kZoridaVuroRecordName, {90, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0});
+  TDoc& notes = GetZoridaVuro().Doc();
+  EXPECT_DOUBLE_EQ(EditingTimeOf(notes).milliseconds, 90000);
+  EXPECT_EQ(EditingTimeOf(notes).typedCharacters, 7);
+
+  ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("Other.rtf")));
+  TDoc& other = *ActiveDocument();
+  EditingTimeOf(other).milliseconds = 4000;
+  const fs::path a = MakeDocument("A.rtf");
+  ASSERT_TRUE(dispatcher->OpenPath(a));
+  TDoc& doc = *ActiveDocument();
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandResetWritingData)) << "no writing time yet";
+  EditingTimeOf(doc).milliseconds = 61000;
+  EditingTimeOf(doc).typedCharacters = 300;
+  doc.SetModified(true);
+  ExecuteCommand(kCommandSave);
+  ASSERT_NE(records.Find(a.u16string()), nullptr) << "saving stores the entry";
+
+  ASSERT_TRUE(CommandManager().IsEnabled(kCommandResetWritingData));
+  ExecuteCommand(kCommandResetWritingData);
+  EXPECT_DOUBLE_EQ(EditingTimeOf(doc).milliseconds, 0);
+  EXPECT_EQ(EditingTimeOf(doc).typedCharacters, 0);
+  EXPECT_EQ(records.Find(a.u16string()), nullptr);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandResetWritingData));
+  EXPECT_DOUBLE_EQ(EditingTimeOf(other).milliseconds, 4000) << "only the active document";
+  EXPECT_EQ(records.Entries().size(), 2u);
+
+  ASSERT_TRUE(CommandManager().IsEnabled(kCommandResetAllWritingData));
+  ExecuteCommand(kCommandResetAllWritingData);
+  EXPECT_TRUE(records.Entries().empty());
+  EXPECT_DOUBLE_EQ(EditingTimeOf(other).milliseconds, 0);
+  EXPECT_DOUBLE_EQ(EditingTimeOf(notes).milliseconds, 0);
+  EXPECT_EQ(EditingTimeOf(notes).typedCharacters, 0);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandResetAllWritingData)) << "nothing left to reset";
+  CloseZoridaVuro();
 }
 
 TEST_F(FileCommandServicesTest, SaveAllStopsAtTheFirstFailureAndKeepsWhatWasSaved) {

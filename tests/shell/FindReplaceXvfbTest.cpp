@@ -36,8 +36,7 @@ done
 find=$(xdotool search --onlyvisible --name "^Find/Replace$" | head -n 1)
 [ -n "$find" ] || { echo "the Find and Replace window did not open" >&2; kill -TERM $program; exit 3; }
 sleep 1
-# No window manager gives a clicked window the focus here: the script does.
-xdotool windowfocus --sync "$find"
+# The window took the keyboard itself: nothing gives it the focus here.
 xdotool mousemove --window "$find" 291 16 click 1
 sleep 0.5
 xdotool key --delay 150 alt+f ctrl+a
@@ -76,9 +75,7 @@ wait $program
 exit 0
 )";
 
-// Disabled: without a window manager the keys typed after the window opens from the Edit menu
-// still reach the main window, though the script gives the window the X focus; see the issue.
-TEST(FindReplaceXvfb, DISABLED_ReplaceAllOnTheReplacePageReplacesEveryFoxInTheSavedFile) {
+TEST(FindReplaceXvfb, ReplaceAllOnTheReplacePageReplacesEveryFoxInTheSavedFile) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const fs::path root = testsupport::TempDir() / "find-replace-xvfb";
   fs::remove_all(root);

@@ -18,6 +18,9 @@
 #include "base/ProgramOptions.h"
 #include "base/ProgramRestart.h"
 #include "base/TempFiles.h"
+#include "commands/CommandHooks.h"
+#include "commands/EditCommands.h"
+#include "commands/FileCommands.h"
 #include "commands/HotKeys.h"
 #include "controls/CommandBar.h"
 #include "controls/CommandBarBand.h"
@@ -31,6 +34,7 @@
 #include "shell/SoundEvents.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
+#include "document/model/EditingTime.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
 #include "shell/StatusBar.h"
@@ -365,6 +369,32 @@ TEST_F(MainFormWindowTest, AnOpenedDocumentShowsItsFirstPageInTheArea) {
   const QRect documents = form->MdiArea().Widget()->geometry();
   EXPECT_EQ(documents.bottom() + 1, form->StatusBar()->geometry().top());
   EXPECT_EQ(form->StatusBar()->SectionText(0).toStdString(), "Page 1/2   Sec 1/1");
+}
+
+TEST_F(MainFormWindowTest, TheStatusBarShowsTheActiveDocumentsWritingTimeSpeedTypingModeAndSaveState) {
+  InstallFileCommands();
+  testsupport::TScopedOptions<TViewOptions> view(ViewOptions());
+  ViewOptions().statusBarPanels |= (1u << ssInsertMode) | (1u << ssWritingTime) | (1u << ssWritingSpeed);
+  TDoc& doc = Open("timed.rtf");
+  TEditingTime& editing = EditingTimeOf(doc);
+  editing.milliseconds = 3723999;
+  editing.typedCharacters = 12410;
+  UpdateUserInterface();
+  const TStatusBar& bar = *form->StatusBar();
+  EXPECT_EQ(bar.SectionText(ssWritingTime).toStdString(), "01:02:03");
+  EXPECT_EQ(bar.SectionText(ssWritingSpeed).toStdString(), "199 chars/min");
+  EXPECT_EQ(bar.SectionText(ssInsertMode).toStdString(), "Ins");
+  EXPECT_FALSE(bar.State().saveEnabled) << "an unchanged document";
+
+  EditCommandState().overwrite = true;
+  doc.SetModified(true);
+  UpdateUserInterface();
+  EXPECT_EQ(bar.SectionText(ssInsertMode).toStdString(), "Ovr");
+  EXPECT_TRUE(bar.State().overwriteMode);
+  EXPECT_TRUE(bar.State().saveEnabled) << "a click on \"Modified\" saves";
+  EditCommandState().overwrite = false;
+  doc.SetModified(false);
+  SetCommandRange(TCommandRangeKind::File, nullptr);
 }
 
 TEST_F(MainFormWindowTest, TheToolBandShowsItsBarsAboveTheDocumentsAndMovingTheWindowClosesTheirExtensions) {
