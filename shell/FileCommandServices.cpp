@@ -17,6 +17,7 @@
 #include "shell/InterfaceRefresh.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
+#include "shell/PersonalizeCommands.h"
 #include "shell/PrintCommand.h"
 #include "shell/SoundSettingsForm.h"
 #include "platform/ProcessStart.h"
@@ -124,7 +125,7 @@ constexpr int32_t kCommandEnvelopes = 1200;
 bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
   return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
          id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument ||
-         id == kCommandEnvelopes;
+         id == kCommandEnvelopes || IsPersonalizeCommand(id);
 }
 
 void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
@@ -137,6 +138,7 @@ void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
     return;
   }
   if (id == kCommandEnvelopes) return ShowEnvelopesDialog(doc);
+  if (IsPersonalizeCommand(id)) return RunPersonalizeCommand(id);
   if (id == kCommandHyphenation || id == kCommandAutomaticHyphenation) {
     if (!doc) return;
     if (id == kCommandHyphenation)

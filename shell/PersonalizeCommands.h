@@ -1,0 +1,7 @@
+#pragma once
+// The personalisation commands the shell runs: "Quick Personalization" (620) and "Hot Keys" (642).
+
+#include <cstdint>
+
+bool IsPersonalizeCommand(int32_t id);
+void RunPersonalizeCommand(int32_t id);
