@@ -135,6 +135,7 @@ void TPersonalizeModel::SetPage() {
       s.typewriters = m_services.Typewriters();
       s.typewriter = m_services.Typewriter();
       s.typewriterEnabled = s.soundChecked && s.typewriters.size() > 1;
+      s.typingAnimationAvailable = m_services.TypingAnimationAvailable();
       s.typingAnimation = m_services.TypingAnimation();
       break;
     case 8: s.autoBackup = m_services.AutoBackup(); break;

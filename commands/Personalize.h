@@ -103,6 +103,8 @@ class TPersonalizeServices {
   virtual std::vector<std::string> Typewriters() = 0;
   virtual int Typewriter() = 0;  // index
   virtual void SetTypewriter(int index) = 0;
+  // Whether the program has a typing animation to switch.
+  virtual bool TypingAnimationAvailable() = 0;
   virtual bool TypingAnimation() = 0;
   virtual void SetTypingAnimation(bool on) = 0;
   virtual void EditCaretOptions() = 0;
@@ -157,6 +159,7 @@ struct TPersonalizePageState {
   std::vector<std::string> typewriters;
   int typewriter = -1;
   bool typewriterEnabled = false;
+  bool typingAnimationAvailable = false;
   bool typingAnimation = false;
   bool autoBackup = false;
   bool infoVisible = false;

@@ -304,6 +304,8 @@ void TPersonalizeForm::ShowPage() {
       typewriters->SetItemIndexSilently(s.typewriter);
       typewriters->setEnabled(s.typewriterEnabled);
       setChecked(C::InsCharAnimBx, s.typingAnimation);
+      m_controls.at(C::InsCharAnimBx)->setEnabled(s.typingAnimationAvailable);
+      m_controls.at(C::InsCharAnimBx)->setToolTip(s.typingAnimationAvailable ? QString() : Text("This version has no typing animation"));
       break;
     }
     case 8:
