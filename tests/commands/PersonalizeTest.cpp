@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QPushButton>
+#include <map>
 #include <memory>
+
+#include "commands/PersonalizeForm.h"
+#include "tests/support/ArtifactFolder.h"
 
 #include "document/layout/PageLayout.h"
 #include "document/model/Document.h"
@@ -400,6 +406,32 @@ TEST_F(PersonalizeModel, AWizardClosedByDeviceRemovalRestoresAndRepaintsNothing)
   EXPECT_TRUE(services.restored.empty());
   EXPECT_EQ(services.highlights.size(), repaints);
   EXPECT_EQ(services.now.buttonSize, 2);
+}
+
+TEST_F(PersonalizeModel, TheWindowShowsEachPageAndTheGrayedRulerBoxTurnsChecked) {
+  services.now.rulers = {true, false};
+  TPersonalizeModel model(services, false);
+  model.Start();
+  uint32_t color = 0xFFFFFF;
+  TPersonalizeForm form(model, {[&color] { return color; }, [&color](uint32_t c) { color = c; }, [] {}});
+  form.show();
+  for (int page = 0; page < TPersonalizeModel::kPageCount; ++page) {
+    SCOPED_TRACE(page);
+    EXPECT_TRUE(form.Panel(page).isVisible());
+    EXPECT_EQ(form.Control(C::InfoBtn).isVisible(), page != 1 && page != 3 && page != 5 && page != 7);
+    EXPECT_EQ(form.Control(C::BackBtn).isVisible(), page != 0);
+    if (page == 6) {
+      auto& rulers = static_cast<QCheckBox&>(form.Control(C::RulerBtn));
+      EXPECT_EQ(rulers.checkState(), Qt::PartiallyChecked);
+      form.Changed(C::RulerBtn);
+      EXPECT_EQ(rulers.checkState(), Qt::Checked);
+      EXPECT_EQ(services.now.rulers, (std::pair<bool, bool>{true, true}));
+    }
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(
+        (testsupport::ArtifactDir() / ("personalize-page-" + std::to_string(page) + ".png")).string())));
+    if (page < TPersonalizeModel::kPageCount - 1) form.Changed(C::NextBtn);
+  }
+  EXPECT_EQ(form.NextButton().text(), "&Finish");
 }
 
 }  // namespace
