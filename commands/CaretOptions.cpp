@@ -7,6 +7,7 @@
 #include "base/ScreenMeasures.h"
 #include "controls/ColorPal.h"
 #include "controls/ColorPalComboBox.h"
+#include "document/layout/CaretPreview.h"
 #include "document/layout/PageLayout.h"
 #include "document/model/Document.h"
 #include "platform/Bitmap.h"

@@ -45,6 +45,11 @@ TGUIColorAccess ProgramGUIColorAccess() {
           [] { ApplyToolbarSettings(); }};
 }
 
+uint32_t TintForBackground(uint32_t mainColor) {
+  mainColor &= 0xFFFFFF;
+  return IsDarkColor(mainColor) ? BarColorsFor(mainColor).barBackground : mainColor;
+}
+
 // ---- Model ---------------------------------------------------------------------------------
 
 TGUIColorPalModel::TGUIColorPalModel(TGUIColorAccess access) : m_access(std::move(access)) { UpdateControls(); }

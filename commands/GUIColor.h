@@ -28,6 +28,9 @@ struct TGUIColorAccess {
 };
 TGUIColorAccess ProgramGUIColorAccess();
 
+// How a main colour shows: itself when light, the bar background it makes when dark.
+uint32_t TintForBackground(uint32_t mainColor);
+
 // The picker's rules apart from its widgets.
 class TGUIColorPalModel {
  public:

@@ -60,8 +60,3 @@ TInterfaceColors BarColorsFor(uint32_t mainColor) {
   c.separator = c.dark ? 0xC0C0C0 : 0x808080;
   return c;
 }
-
-uint32_t TintForBackground(uint32_t mainColor) {
-  mainColor &= 0xFFFFFF;
-  return IsDarkColor(mainColor) ? BarColorsFor(mainColor).barBackground : mainColor;
-}

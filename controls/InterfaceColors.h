@@ -36,5 +36,3 @@ TInterfaceColorsObserver SetInterfaceColorsObserver(TInterfaceColorsObserver obs
 bool IsDarkColor(uint32_t color);
 // Every colour of the bars derived from the colour mode's main colour.
 TInterfaceColors BarColorsFor(uint32_t mainColor);
-// How a main colour shows: itself when light, the bar background it makes when dark.
-uint32_t TintForBackground(uint32_t mainColor);

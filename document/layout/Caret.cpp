@@ -1,5 +1,7 @@
 #include "document/layout/Caret.h"
 
+#include "document/layout/CaretPreview.h"
+
 #include <algorithm>
 #include <optional>
 

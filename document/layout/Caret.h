@@ -44,9 +44,6 @@ enum TCaretBitmapFlag : uint32_t { cbActiveDocument = 0x1, cbOverwrite = 0x2 };
 // caret bitmap is drawn too: black where the window's pixels stay, the complement of a colour
 // where exclusive or over white shows that colour.
 TCaretMetrics PaintCaretBitmap(const TDoc& doc, const TTextCursorOptions& options, uint32_t flags);
-// The same into a bitmap of the caller's (a preview), leaving the program's caret alone.
-TCaretMetrics PaintCaretBitmapInto(const TDoc& doc, const TTextCursorOptions& options, uint32_t flags,
-                                   platform::TBitmap& bitmap);
 const platform::TBitmap& CaretBitmap();
 
 // Set and on, as the caret and the mouse pointers show it.
