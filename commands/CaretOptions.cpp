@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
+#include "base/FormatRecords.h"
 #include "base/ScreenMeasures.h"
 #include "controls/ColorPal.h"
 #include "controls/ColorPalComboBox.h"

@@ -151,7 +151,7 @@ TGUIColorPal::TGUIColorPal(TGUIColorPalModel& model, QWidget* parent) : QWidget(
     const int labelTop = bevel.top() + ScaleToUIFont(5);
     label->setGeometry(x, labelTop, labelWidth, label->sizeHint().height());
     auto* slider = new platform::ui::TTrackBar(this, platform::ui::TTrackBarOrientation::Vertical);
-    slider->setObjectName(QStringLiteral("Slider%1").arg(names[i]));
+    slider->setObjectName(QStringLiteral("Slider%1").arg(QString::fromLatin1(names[i])));
     const int sliderTop = labelTop + label->height();
     slider->setGeometry(x, sliderTop, labelWidth, bevel.bottom() + 1 - ScaleToUIFont(2) - sliderTop);
     slider->setTickPosition(QSlider::TicksBothSides);

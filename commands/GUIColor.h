@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/Canvas.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Popups.h"
 
