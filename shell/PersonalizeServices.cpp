@@ -107,6 +107,7 @@ void TPersonalizeShellServices::SuspendForWizard() {
   BackupOptions().enabled = false;
   LoadSaveOptions().autoSaveMinutes = 0;
   GeneralOptions().spellCheckFlags &= ~static_cast<int32_t>(spellcheck_flags::kCheckAsYouType);
+  EditOptions().flags &= ~kEditFlagWordCompletion;
   DispatcherOptions().viewMode = TViewMode::PrintLayout;
   if (MainForm()) {
     m_kept->windowState = MainForm()->Window()->windowState();
@@ -119,6 +120,7 @@ void TPersonalizeShellServices::ResumeAfterWizard() {
   NewDocumentCounter = k.newDocumentCounter;
   DispatcherOptions().viewMode = k.dispatcher.viewMode;
   GeneralOptions().spellCheckFlags = k.general.spellCheckFlags;
+  EditOptions().flags = (EditOptions().flags & ~kEditFlagWordCompletion) | (k.edit.flags & kEditFlagWordCompletion);
   LoadSaveOptions().autoSaveMinutes = k.loadSave.autoSaveMinutes;
   // A backup choice made on the last page stays; otherwise the kept one comes back.
   BackupOptions().enabled = m_autoBackup.value_or(k.backups.enabled);
