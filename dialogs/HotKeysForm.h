@@ -8,6 +8,8 @@
 
 #include "base/Forms.h"
 #include "commands/AssignedHotKeys.h"
+#include "platform/Canvas.h"
+#include "platform/Geometry.h"
 
 class QPushButton;
 namespace platform::ui {
