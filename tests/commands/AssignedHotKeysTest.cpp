@@ -76,7 +76,9 @@ TEST_F(HotKeysDialogModel, CategoriesLeaveOutTheCustomToolbarsAndAllCommandsList
     const auto& row = model.Rows()[i];
     EXPECT_TRUE(ids.insert(row.command).second) << "listed twice: " << row.command;
     EXPECT_LT(row.command, 200000);
-    if (i > 0) EXPECT_LE(Lower(model.Rows()[i - 1].text), Lower(row.text));
+    if (i > 0) {
+      EXPECT_LE(Lower(model.Rows()[i - 1].text), Lower(row.text));
+    }
   }
   EXPECT_TRUE(ids.count(kBold));
   EXPECT_TRUE(ids.count(845)) << "the Tools commands are there too";
@@ -230,7 +232,9 @@ TEST_F(HotKeysDialogModel, AssignedListHoldsEachRowOnceSortedWithTheUsersKeysMar
   for (size_t i = 0; i < rows.size(); ++i) {
     const std::string text = rows[i].key + "\t" + rows[i].description;
     EXPECT_TRUE(seen.insert(text).second) << "twice: " << text;
-    if (i > 0) EXPECT_LE(Lower(rows[i - 1].key + "\t" + rows[i - 1].description), Lower(text));
+    if (i > 0) {
+      EXPECT_LE(Lower(rows[i - 1].key + "\t" + rows[i - 1].description), Lower(text));
+    }
   }
   auto find = [&rows](const std::string& key, const std::string& description) {
     return std::find_if(rows.begin(), rows.end(), [&](const TAssignedHotKeyRow& r) { return r.key == key && r.description == description; });
