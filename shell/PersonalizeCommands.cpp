@@ -1,5 +1,7 @@
 #include "shell/PersonalizeCommands.h"
 
+#include <QMainWindow>
+
 #include "dialogs/HotKeysForm.h"
 #include "shell/InterfaceRefresh.h"
 #include "shell/MainForm.h"

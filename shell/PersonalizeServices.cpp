@@ -22,6 +22,7 @@
 #include "document/model/Document.h"
 #include "document/model/SelectionQueries.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/UndoHistory.h"
 #include "editor/DocForm.h"
 #include "editor/Ruler.h"
 #include "formats/Backups.h"
