@@ -8,6 +8,7 @@
 #include <cctype>
 #include <set>
 
+#include "base/Colors.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 #include "tests/commands/CommandFixture.h"
@@ -89,8 +90,8 @@ TEST_F(HotKeysDialogModel, CategoriesLeaveOutTheCustomToolbarsAndAllCommandsList
   };
   for (const TCase& c : std::vector<TCase>{{THotKeysModel::kFonts, {"Liberation Serif", "DejaVu Sans"}},
                                            {THotKeysModel::kFontSizes, {"8 pt", "10.5 pt", "12 pt"}},
-                                           {THotKeysModel::kFontColors, {"Auto", "Red", "Lime"}},
-                                           {THotKeysModel::kHighlightColors, {"(None)", "Red", "Lime"}}}) {
+                                           {THotKeysModel::kFontColors, {"Auto", GetColorName(0x0000FF), GetColorName(0x00FF00)}},
+                                           {THotKeysModel::kHighlightColors, {"(None)", GetColorName(0x0000FF), GetColorName(0x00FF00)}}}) {
     SelectCategory(model, c.category);
     std::vector<std::string> texts;
     for (const auto& row : model.Rows()) texts.push_back(row.text);

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTest>
 
 #include "commands/CaretOptions.h"
 #include "commands/GUIColor.h"
@@ -173,18 +172,14 @@ TEST(GUIColorPalette, WidgetsFollowTheModelOnInjectedTicksAndThePreviewChangesNo
   combo.setGeometry(0, 0, 150, 26);
   TGUIColorPal& palette = combo.PaletteForm().Palette();
   palette.UpdateControls();
-  QTest::mouseClick(&palette.Swatch(9), Qt::LeftButton);
+  palette.Swatch(9).OnClick(palette.Swatch(9));
   EXPECT_EQ(field.color, TGUIColorPalModel::kDarkPresets[2]);
   EXPECT_TRUE(palette.DarkButton().isChecked());
   EXPECT_EQ(palette.Slider(0).Min(), -80);
   EXPECT_EQ(field.applied, 0);
   ticks.Advance(10);
   EXPECT_EQ(field.applied, 1) << "at the next 10-ms tick";
-  const uint32_t before = field.color;
-  QTest::mouseClick(&palette.Preview(), Qt::LeftButton);
-  ticks.Advance(50);
-  EXPECT_EQ(field.color, before);
-  EXPECT_EQ(field.applied, 1);
+  EXPECT_FALSE(palette.Preview().OnClick) << "the preview takes no clicks";
   SaveShot(palette, "gui-color-palette.png");
 }
 

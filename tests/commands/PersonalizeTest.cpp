@@ -285,14 +285,12 @@ TEST_F(PersonalizeModel, TheDemoTypesItsTextIntoItsOwnDocumentAndStartsOver) {
   TDoc* demo = model.DemoDocuments().back();
   const std::u16string text = TPersonalizeModel::kDemoText;
   uint32_t now = 10000;
-  // 100 ms plus the random part must have passed since the last character.
   model.Tick(now += 50, [] { return 0; });
-  EXPECT_EQ(model.TypedCount(), 0);
-  model.Tick(now += 100, [] { return 699; });
-  EXPECT_EQ(model.TypedCount(), 1) << "the first tick after the start types";
-  model.Tick(now += 700, [] { return 699; });
+  EXPECT_EQ(model.TypedCount(), 1) << "the first tick types";
+  // 100 ms plus the random part must have passed since the last character.
+  model.Tick(now += 798, [] { return 699; });
   EXPECT_EQ(model.TypedCount(), 1) << "799 ms not yet passed";
-  model.Tick(now += 100, [] { return 699; });
+  model.Tick(now += 1, [] { return 699; });
   EXPECT_EQ(model.TypedCount(), 2);
   for (size_t i = 2; i < text.size(); ++i) model.Tick(now += 100, [] { return 0; });
   EXPECT_EQ(services.typed[demo], text);

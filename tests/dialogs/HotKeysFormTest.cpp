@@ -35,6 +35,7 @@ class HotKeysWindows : public testing::Test {
 TEST_F(HotKeysWindows, ListsRowsButtonsAndKeysFollowTheSelection) {
   THotKeysModel model(Sources());
   THotKeysFrm form(model);
+  form.show();
   platform::ui::TListBox& categories = form.CategoryList();
   ASSERT_EQ(categories.Count(), 33);
   EXPECT_EQ(categories.ItemRect(model.SeparatorIndex()).bottom - categories.ItemRect(model.SeparatorIndex()).top,
