@@ -109,7 +109,8 @@ TEST_F(HotKeysDialogModel, ChordsReservedKeysAndTheCloseCheck) {
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked()[0].text,
             "The \"Show next misspelling\" operation cannot be associated with a hot key containing any of the following "
-            "components:\r\rCtrl+K\rCtrl+Shift+K\rShift+Alt+K");
+            "components:\n\nCtrl+K\nCtrl+Shift+K\nShift+Alt+K")
+      << "the message box shows each CR as a line break";
   EXPECT_TRUE(model.CurrentKeys().empty() || model.CurrentKeys() == model.DefaultKeys());
   SelectCommand(model, 180);
   model.SetKey(MakeHotKey(kCtrl, 'K', 'Q'));
@@ -143,7 +144,7 @@ TEST_F(HotKeysDialogModel, CtrlBMovesToAFontAndRestoreGivesItBackToBold) {
   ASSERT_TRUE(model.Assign());
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked()[0].text,
-            "The \"Ctrl+B\" hot key is already assigned to the \"Bold\" command.\rWould you like to reassign this hot key "
+            "The \"Ctrl+B\" hot key is already assigned to the \"Bold\" command.\nWould you like to reassign this hot key "
             "to the \"Font (Liberation Serif)\" command?");
   EXPECT_EQ(model.CurrentKeys(), std::vector<uint32_t>{kCtrlB});
   EXPECT_FALSE(model.CanRestore() && model.DefaultKeys().size() > 0) << "parameters have no original keys";
@@ -190,7 +191,7 @@ TEST_F(HotKeysDialogModel, RestoreAllAsksAndKeepsSymbolKeys) {
 
 TEST_F(HotKeysDialogModel, CancelPutsBackTheSymbolAndPaletteKeysAReassignmentTook) {
   THotKeyManager& manager = HotKeyManager();
-  const uint32_t paletteKey = MakeHotKey(kCtrl | kShift, 'P');
+  const uint32_t paletteKey = MakeHotKey(kCtrl | kShift | kAlt, 0x7B);  // no command has Ctrl+Shift+Alt+F12
   std::vector<uint32_t> paletteKeys{0, paletteKey};
   HotKeyHooks().paletteItemKeys = [&paletteKeys] { return paletteKeys; };
   HotKeyHooks().setPaletteItemKey = [&paletteKeys](int item, uint32_t key) { paletteKeys[static_cast<size_t>(item)] = key; };

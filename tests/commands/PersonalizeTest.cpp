@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -379,7 +380,9 @@ TEST_F(PersonalizeModel, CancelAsksAndRestoresWhatWasKept) {
   EXPECT_EQ(services.executed, (std::vector<int32_t>{6060, 6065, 6505}));
   EXPECT_EQ(services.restored, (std::vector<std::string>{"options", "layouts and colour modes", "sounds"}));
   EXPECT_FALSE(services.savedTemplate);
-  EXPECT_EQ(prompts.Asked().back().text, TPersonalizeModel::ClosingInformation(false));
+  std::string closing = TPersonalizeModel::ClosingInformation(false);
+  std::replace(closing.begin(), closing.end(), '\r', '\n');
+  EXPECT_EQ(prompts.Asked().back().text, closing);
   EXPECT_EQ(TPersonalizeModel::ClosingInformation(true).rfind("Corvanta Word Zozavadiz is ready to be used.\r\rTo open", 0), 0u);
 
   TFakeServices plain;
