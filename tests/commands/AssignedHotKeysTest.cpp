@@ -191,7 +191,12 @@ TEST_F(HotKeysDialogModel, RestoreAllAsksAndKeepsSymbolKeys) {
 
 TEST_F(HotKeysDialogModel, CancelPutsBackTheSymbolAndPaletteKeysAReassignmentTook) {
   THotKeyManager& manager = HotKeyManager();
-  const uint32_t paletteKey = MakeHotKey(kCtrl | kShift | kAlt, 0x7B);  // no command has Ctrl+Shift+Alt+F12
+  // A key nothing else has.
+  std::vector<uint32_t> free;
+  manager.ListFreeHotKeys(free, false);
+  std::erase(free, kCtrlShiftQ);
+  ASSERT_FALSE(free.empty());
+  const uint32_t paletteKey = free.front();
   std::vector<uint32_t> paletteKeys{0, paletteKey};
   HotKeyHooks().paletteItemKeys = [&paletteKeys] { return paletteKeys; };
   HotKeyHooks().setPaletteItemKey = [&paletteKeys](int item, uint32_t key) { paletteKeys[static_cast<size_t>(item)] = key; };
