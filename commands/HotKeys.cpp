@@ -176,6 +176,8 @@ bool THotKeyManager::IsChordPrefix(uint32_t key) {
   return std::find(kChordPrefixes.begin(), kChordPrefixes.end(), key) != kChordPrefixes.end();
 }
 
+const std::array<uint32_t, 3>& THotKeyManager::ChordPrefixes() { return kChordPrefixes; }
+
 int32_t THotKeyManager::FindCommandByKey(uint32_t key) const {
   int32_t found = -1;
   ForEachRecord(m_overrides, [&](const TRecord& record) {
@@ -290,6 +292,33 @@ int THotKeyManager::FindParamCommandByKey(uint32_t key, THotKeyParamKind& kind, 
     }
   }
   return -1;
+}
+
+std::vector<THotKeyManager::TParamHotKey> THotKeyManager::ParamHotKeys() const {
+  std::vector<TParamHotKey> keys;
+  for (int k = 0; k < kHotKeyParamKindCount; ++k) {
+    for (const std::u16string& line : paramLists[static_cast<size_t>(k)]) {
+      const std::vector<std::u16string> fields = SplitTabs(line);
+      const std::optional<int64_t> key = fields.size() == 2 ? ParseDecimal(fields[1]) : std::nullopt;
+      if (!key) continue;
+      TParamHotKey entry{static_cast<THotKeyParamKind>(k), {}, static_cast<uint32_t>(*key)};
+      if (entry.kind == THotKeyParamKind::Font) entry.param.Text = fields[0];
+      else entry.param.Value = static_cast<int32_t>(ParseDecimal(fields[0]).value_or(0));
+      keys.push_back(std::move(entry));
+    }
+  }
+  return keys;
+}
+
+std::vector<THotKeyManager::TSymbolHotKey> THotKeyManager::SymbolHotKeys() const {
+  std::vector<TSymbolHotKey> keys;
+  for (const std::u16string& line : symbolList) {
+    const std::vector<std::u16string> fields = SplitTabs(line);
+    const std::optional<int64_t> code = fields.size() == 3 ? ParseDecimal(fields[1]) : std::nullopt;
+    const std::optional<int64_t> key = fields.size() == 3 ? ParseDecimal(fields[2]) : std::nullopt;
+    if (code && key && !fields[0].empty()) keys.push_back({fields[0], static_cast<int32_t>(*code), static_cast<uint32_t>(*key)});
+  }
+  return keys;
 }
 
 uint32_t THotKeyManager::FindParamKey(THotKeyParamKind kind, const TVarCommand_Param& param, int& index) const {

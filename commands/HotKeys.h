@@ -59,6 +59,10 @@ struct THotKeyHooks {
   // The item's name, and taking its key away (the hot-key dialog gives the key to another).
   std::function<std::u16string(int item)> paletteItemName;
   std::function<void(int item)> clearPaletteItemKey;
+  // Every item's key by index (0 none), and giving an item a key: the hot-key dialog lists them
+  // and puts back on Cancel what a reassignment took.
+  std::function<std::vector<uint32_t>()> paletteItemKeys;
+  std::function<void(int item, uint32_t key)> setPaletteItemKey;
   // The toolbars' current font or highlight colour changes (and they repaint).
   std::function<void(THotKeyParamKind kind, int32_t color)> setToolbarColor;
 };
@@ -77,6 +81,8 @@ class THotKeyManager {
 
   // ---- Lookup and change.
   static bool IsChordPrefix(uint32_t key);
+  // Ctrl+K, Ctrl+Shift+K and Shift+Alt+K.
+  static const std::array<uint32_t, 3>& ChordPrefixes();
   // The command the key runs, or -1.
   int32_t FindCommandByKey(uint32_t key) const;
   // The command's current keys (its record, else its defaults), first one first.
@@ -95,6 +101,19 @@ class THotKeyManager {
   int FindParamCommandByKey(uint32_t key, THotKeyParamKind& kind, TVarCommand_Param& param) const;
   uint32_t FindParamKey(THotKeyParamKind kind, const TVarCommand_Param& param, int& index) const;
   void AddParamHotKey(THotKeyParamKind kind, const TVarCommand_Param& param, uint32_t key);
+  // The well-formed lines of the four parameter lists and of the symbol list, in list order.
+  struct TParamHotKey {
+    THotKeyParamKind kind;
+    TVarCommand_Param param;
+    uint32_t key;
+  };
+  std::vector<TParamHotKey> ParamHotKeys() const;
+  struct TSymbolHotKey {
+    std::u16string fontName;
+    int32_t charCode;
+    uint32_t key;
+  };
+  std::vector<TSymbolHotKey> SymbolHotKeys() const;
   // Symbol keys: the line index or -1. Malformed lines met on the way are deleted.
   int FindSymbolByKey(uint32_t key, int32_t& charCode, std::u16string& fontName);
   uint32_t FindSymbolKey(int32_t charCode, const std::u16string& fontName, int& index);

@@ -54,6 +54,9 @@ class TViewCommandHooks {
   // Makes the mode current and applies its colours everywhere.
   virtual void SetColorMode(const TColorModeChoice& /*choice*/) {}
   virtual platform::TSystemColorScheme SystemColorScheme() const { return platform::TSystemColorScheme::NoPreference; }
+  // The main interface colour of the mode in use; setting it recolours the bars.
+  virtual uint32_t MainColor() const { return 0xFFFFFF; }
+  virtual void SetMainColor(uint32_t /*color*/) {}
 };
 
 TViewCommandHooks& ViewCommandHooks();

@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "base/MessageBox.h"
-#include "commands/Command.h"
+#include "commands/AssignedHotKeys.h"
 #include "commands/HotKeys.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
@@ -22,12 +22,6 @@ constexpr uint8_t kVkScrollLock = 0x91;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
-std::string Replaced(std::string text, std::string_view value) {
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
-
 std::optional<uint32_t> ParseKey(const std::string& text) {
   uint32_t key = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), key);
@@ -36,37 +30,6 @@ std::optional<uint32_t> ParseKey(const std::string& text) {
 }
 
 }  // namespace
-
-std::optional<THotKeyOwner> FindHotKeyOwner(uint32_t key) {
-  THotKeyManager& manager = HotKeyManager();
-  if (const int32_t command = manager.FindCommandByKey(key); command >= 0) {
-    return THotKeyOwner{CommandManager().GetHint(command, 0), [&manager, command, key] { manager.RemoveCommandKey(command, key); }};
-  }
-  THotKeyParamKind kind{};
-  TVarCommand_Param param;
-  if (const int line = manager.FindParamCommandByKey(key, kind, param); line >= 0) {
-    return THotKeyOwner{FormatComplexCommandCaption(static_cast<TCaptionKind>(kind), param), [&manager, kind, line] {
-                       auto& list = manager.paramLists[static_cast<size_t>(kind)];
-                       if (static_cast<size_t>(line) < list.size()) list.erase(list.begin() + line);
-                     }};
-  }
-  const THotKeyHooks& hooks = HotKeyHooks();
-  if (const int item = hooks.findPaletteItem ? hooks.findPaletteItem(key) : -1; item >= 0) {
-    const std::string name = hooks.paletteItemName ? platform::Utf16ToUtf8(hooks.paletteItemName(item)) : std::string();
-    return THotKeyOwner{Replaced("Format Palette item (%s)", name), [item] {
-                       if (HotKeyHooks().clearPaletteItemKey) HotKeyHooks().clearPaletteItemKey(item);
-                     }};
-  }
-  int32_t code = 0;
-  std::u16string font;
-  if (const int line = manager.FindSymbolByKey(key, code, font); line >= 0) {
-    return THotKeyOwner{"'" + platform::Utf16ToUtf8(font) + "' symbol #" + std::to_string(code), [&manager, line] {
-                       if (static_cast<size_t>(line) < manager.symbolList.size())
-                         manager.symbolList.erase(manager.symbolList.begin() + line);
-                     }};
-  }
-  return std::nullopt;
-}
 
 std::vector<uint32_t> UnusedHotKeys(bool chords) {
   std::vector<uint32_t> keys;
@@ -94,13 +57,7 @@ bool THotKeyModel::Confirm() {
   }
   const std::optional<THotKeyOwner> owner = FindHotKeyOwner(m_key);
   if (!owner) return true;
-  const std::string question = Replaced(
-      Replaced(Replaced("The \"%s\" hot key is already assigned to the \"%s\" command.\rWould you like to reassign "
-                        "this hot key to the \"%s\" command?",
-                        keyText),
-               owner->name),
-      platform::Utf16ToUtf8(m_targetName));
-  if (ShowMessageBox(question, TMessageKind::Confirmation, kMbYes | kMbNo) != kResultYes) return false;
+  if (!ConfirmReassign(keyText, owner->name, platform::Utf16ToUtf8(m_targetName))) return false;
   owner->release();
   return true;
 }

@@ -6,7 +6,6 @@
 // the key code as decimal text; a scripted "Hot Key" answer meets the same checks as a typed key.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,14 +16,6 @@ namespace platform::ui {
 class THotKey;
 class TListBox;
 }  // namespace platform::ui
-
-// The key's first owner in the dialog's order: its name as the question shows it and how to take
-// the key away from it.
-struct THotKeyOwner {
-  std::string name;
-  std::function<void()> release;
-};
-std::optional<THotKeyOwner> FindHotKeyOwner(uint32_t key);
 
 // Keys that no command, parameterised command, symbol or Format Palette item uses and that are
 // not reserved.

@@ -9,6 +9,7 @@
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
 #include "base/StyleManager.h"
+#include "commands/AssignedHotKeys.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/FontDialogs.h"
 #include "commands/HotKeys.h"

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "base/ProgramOptions.h"
+#include "controls/CommandBarBand.h"
 #include "base/ResourceMenus.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
@@ -652,4 +653,5 @@ void TDocBar::PaintWindow(platform::TCanvas& canvas, const platform::TRegion& /*
   }
   for (int i = 0; i < ButtonCount(); ++i) PaintButton(canvas, i);
   if (!m_marker.IsEmpty()) canvas.InvertRect(m_marker);
+  if (PersonalizeHighlight) PaintPersonalizeHighlight(*this, *this, canvas);
 }

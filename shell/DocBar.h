@@ -37,6 +37,8 @@ class TDocBar final : public platform::ui::TCustomControl {
  public:
   explicit TDocBar(QWidget* parent);
   ~TDocBar() override;
+  // The Quick Personalization wizard marks the bar with its red frame.
+  bool PersonalizeHighlight = false;
 
   // ---- Building and arranging.
   void RequestRebuild() { m_rebuildRequested = true; }

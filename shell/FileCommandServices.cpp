@@ -20,6 +20,7 @@
 #include "shell/InterfaceRefresh.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
+#include "shell/PersonalizeCommands.h"
 #include "shell/PrintCommand.h"
 #include "shell/SoundSettingsForm.h"
 #include "shell/WritingData.h"
@@ -141,7 +142,7 @@ bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
   return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
          id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument ||
          id == kCommandEnvelopes || id == kCommandSaveAsEbook || id == kCommandResetWritingData ||
-         id == kCommandResetAllWritingData;
+         id == kCommandResetAllWritingData || IsPersonalizeCommand(id);
 }
 
 void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
@@ -164,6 +165,7 @@ void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
     else if (doc) ResetWritingData(OptionsHolder().WritingData, *doc);
     return;
   }
+  if (IsPersonalizeCommand(id)) return RunPersonalizeCommand(id);
   if (id == kCommandHyphenation || id == kCommandAutomaticHyphenation) {
     if (!doc) return;
     if (id == kCommandHyphenation)

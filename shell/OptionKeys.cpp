@@ -15,6 +15,7 @@
 #include "commands/ToolbarManager.h"
 #include "dialogs/DropCapModel.h"
 #include "base/Folders.h"
+#include "document/layout/Caret.h"
 #include "document/layout/PageMarks.h"
 #include "document/layout/LineDecorations.h"
 #include "document/ops/Envelope.h"
@@ -661,18 +662,37 @@ const TIntegerKey<TEditOptions> kEditIntegers[] = {
     {"MargBellArea", &TEditOptions::marginBellArea, 720, 0, 15840},
 };
 
+uint32_t PackedCaretFlags(const std::array<uint8_t, 4>& bytes) {
+  return bytes[0] | static_cast<uint32_t>(bytes[1]) << 8 | static_cast<uint32_t>(bytes[2]) << 16 |
+         static_cast<uint32_t>(bytes[3]) << 24;
+}
+
 void ReadEdit(TSettingsStorage& store) {
   TEditOptions& e = EditOptions();
   store.OpenSection("Edit");
   e.flags = ReadFlags(store, "Flags", 0x2095BF);
   ReadIntegers(store, e, kEditIntegers);
   ReadBytes<4>(store, "CaretFlags", e.caretFlags, {0, 0, 5, 1}, {0, 0, 0, 0}, {255, 20, 20, 9});
+  // The caret is drawn from the text cursor options.
+  TTextCursorOptions& caret = TextCursorOptions();
+  caret.SetPackedFlags(PackedCaretFlags(e.caretFlags));
+  caret.insertColor = static_cast<uint32_t>(e.caretColor) & 0xFFFFFF;
+  caret.overwriteColor = static_cast<uint32_t>(e.caretOverwriteColor) & 0xFFFFFF;
+  caret.indicatorColor = static_cast<uint32_t>(e.caretThirdColor) & 0xFFFFFF;
   // Leaving every format out of a copy would leave nothing to paste.
   if ((e.clipboardFormatsLeftOut & 0xF) == 0xF) e.clipboardFormatsLeftOut = 0;
 }
 
 void WriteEdit(TSettingsStorage& store) {
-  const TEditOptions& e = EditOptions();
+  TEditOptions& e = EditOptions();
+  // The text cursor options dialog changed the caret's record; the other flag bits stay.
+  const TTextCursorOptions& caret = TextCursorOptions();
+  const uint32_t packed = caret.PackedFlags();
+  e.caretFlags = {static_cast<uint8_t>((e.caretFlags[0] & ~1u) | (packed & 1u)), static_cast<uint8_t>(packed >> 8),
+                  static_cast<uint8_t>(packed >> 16), static_cast<uint8_t>(packed >> 24)};
+  e.caretColor = static_cast<int32_t>(caret.insertColor);
+  e.caretOverwriteColor = static_cast<int32_t>(caret.overwriteColor);
+  e.caretThirdColor = static_cast<int32_t>(caret.indicatorColor);
   store.OpenSection("Edit");
   WriteFlags(store, "Flags", e.flags);
   WriteIntegers(store, e, kEditIntegers);

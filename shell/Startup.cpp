@@ -62,6 +62,7 @@
 #include "shell/CommandSeams.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
+#include "shell/PersonalizeCommands.h"
 #include "shell/OptionsHolder.h"
 #include "shell/PostUpdateCopy.h"
 #include "shell/SoundEvents.h"
@@ -248,6 +249,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallParagraphCommands();
   InstallTableCommands();
   InstallCommandSeams();
+  InstallPersonalizeCommands();
   CreateHotKeyManager();
   InstallHotKeyWindowHooks();
   std::vector<std::string> arguments(argv + 1, argv + argc);

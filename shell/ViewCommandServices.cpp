@@ -11,6 +11,7 @@
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
 #include "platform/ui/MdiArea.h"
+#include "controls/InterfaceColors.h"
 #include "shell/ColorModes.h"
 #include "shell/DocDispatcher.h"
 #include "shell/FullScreen.h"
@@ -95,6 +96,17 @@ TColorModeChoice TViewCommandServices::ColorMode() const { return CurrentColorMo
 void TViewCommandServices::SetColorMode(const TColorModeChoice& choice) { SetColorModeChoice(choice); }
 
 platform::TSystemColorScheme TViewCommandServices::SystemColorScheme() const { return DesktopColorScheme(); }
+
+uint32_t TViewCommandServices::MainColor() const {
+  const TColorSchemeOptions& options = ColorSchemeOptions();
+  return options.modes[static_cast<size_t>(options.choice.mode)].mainColor;
+}
+
+void TViewCommandServices::SetMainColor(uint32_t color) {
+  TColorSchemeOptions& options = ColorSchemeOptions();
+  options.modes[static_cast<size_t>(options.choice.mode)].mainColor = color & 0xFFFFFF;
+  SetInterfaceColors(BarColorsFor(color));
+}
 
 void RefreshAllDocumentWindows() {
   for (TDoc* doc : DispatchedDocuments()) {

@@ -22,6 +22,8 @@ class TViewCommandServices final : public TViewCommandHooks {
   TColorModeChoice ColorMode() const override;
   void SetColorMode(const TColorModeChoice& choice) override;
   platform::TSystemColorScheme SystemColorScheme() const override;
+  uint32_t MainColor() const override;
+  void SetMainColor(uint32_t color) override;
 };
 
 // Every document window lays itself out again, re-applies its zoom and repaints its rulers and

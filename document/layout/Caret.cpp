@@ -1,5 +1,7 @@
 #include "document/layout/Caret.h"
 
+#include "document/layout/CaretPreview.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -113,6 +115,11 @@ uint32_t TTextCursorOptions::PackedFlags() const {
 TTextCursorOptions& TextCursorOptions() { return OptionRecords().Get<TTextCursorOptions>(); }
 
 TCaretMetrics PaintCaretBitmap(const TDoc& doc, const TTextCursorOptions& options, uint32_t flags) {
+  return PaintCaretBitmapInto(doc, options, flags, SharedCaretBitmap());
+}
+
+TCaretMetrics PaintCaretBitmapInto(const TDoc& doc, const TTextCursorOptions& options, uint32_t flags,
+                                   platform::TBitmap& bitmap) {
   const bool overwrite = (flags & cbOverwrite) != 0;
   int32_t t = kSystemCaretWidth;
   uint32_t fill = kInvertingColor;
@@ -150,7 +157,6 @@ TCaretMetrics PaintCaretBitmap(const TDoc& doc, const TTextCursorOptions& option
   }
   if (!(flags & cbActiveDocument)) return m;
 
-  platform::TBitmap& bitmap = SharedCaretBitmap();
   if (!bitmap.SetSize(m.width, m.height, platform::TPixelFormat::Bits24)) return m;
   bitmap.Fill(0);  // exclusive or with black leaves the pixels as they are
   platform::TPainterCanvas canvas(bitmap);

@@ -91,8 +91,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {15750, "Insert > Page Numbers..."}, {15600, "Insert > Columns..."}, {6200, "View > Zoom..."}, {880, "Tools > Thesaurus..."},
       {12440, "Tools > Language..."},
       {890, "Tools > Overused Words..."},
-      {620, "Tools > Quick Personalization..."},
-      {642, "Tools > Customize > Hot Keys..."}, {640, "Tools > Options..."},
+      {640, "Tools > Options..."},
   };
   // As in the program, no script answers the dialogs that are only prompts so far, and the Font
   // Format form is installed.

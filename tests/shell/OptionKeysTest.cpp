@@ -10,6 +10,7 @@
 #include "base/MessageBox.h"
 #include "base/OptionRecords.h"
 #include "base/ProgramOptions.h"
+#include "document/layout/Caret.h"
 #include "document/ops/Envelope.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
@@ -288,6 +289,39 @@ TEST_F(OptionKeysTest, DropCapPropsSurviveARoundTripAsHexadecimal) {
   GeneralOptions().dropCapData = {};
   Read(text);
   EXPECT_EQ(GeneralOptions().dropCapData, (std::array<uint8_t, 8>{2, 7, 0x2C, 0x01, 0xDE, 0xAD, 0xBE, 0xEF}));
+}
+
+TEST_F(OptionKeysTest, TheCaretKeysReachTheDrawnCaretAndDamagedOnesReadTheirDefaults) {
+  struct TCase {
+    const char* edit;
+    int32_t insertThickness, overwriteThickness, indicatorSize;
+    uint32_t insertColor, indicatorColor;
+    bool indicator;
+  };
+  // Thickness byte 25 (0x19) reads that cursor's default; an indicator size of 10 reads 1.
+  for (const TCase& c : std::vector<TCase>{
+           {"CaretFlags=50725377\r\nCaretCol=255\r\nCaretIndCol=16711680\r\n", 2, 6, 3, 255, 0xFF0000, true},
+           {"CaretFlags=169416960\r\n", 0, 5, 1, 0, 0x00FF00, false},
+           {"CaretFlags=202964992\r\nCaretCol=abc\r\nCaretIndCol=\r\n", 0, 5, 1, 0, 0x00FF00, false},
+       }) {
+    SCOPED_TRACE(c.edit);
+    Read(std::string("[General]\r\nLastRunVer=40400000\r\n[Edit]\r\n") + c.edit);
+    const TTextCursorOptions& caret = TextCursorOptions();
+    EXPECT_EQ(caret.insertThickness, c.insertThickness);
+    EXPECT_EQ(caret.overwriteThickness, c.overwriteThickness);
+    EXPECT_EQ(caret.indicatorSize, c.indicatorSize);
+    EXPECT_EQ(caret.insertColor, c.insertColor);
+    EXPECT_EQ(caret.indicatorColor, c.indicatorColor);
+    EXPECT_EQ(caret.indicator, c.indicator);
+  }
+  // What the Text Cursor Options dialog changed is written; the flags' other bits stay.
+  Read("[General]\r\nLastRunVer=40400000\r\n[Edit]\r\nCaretFlags=17105411\r\n");
+  TextCursorOptions().indicator = false;
+  TextCursorOptions().insertThickness = 4;
+  TextCursorOptions().overwriteColor = 0x123456;
+  const std::string text = Written();
+  EXPECT_NE(text.find("CaretFlags=17105922"), std::string::npos) << text;
+  EXPECT_NE(text.find("CaretOvrCol=1193046"), std::string::npos) << text;
 }
 
 }  // namespace

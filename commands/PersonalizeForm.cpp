@@ -1,0 +1,416 @@
+#include "commands/PersonalizeForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <random>
+
+#include "base/ScreenMeasures.h"
+#include "platform/Bitmap.h"
+#include "platform/QtBitmap.h"
+#include "platform/TickClock.h"
+#include "platform/UserPrompt.h"
+#include "platform/Utf.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/PaintBox.h"
+#include "platform/ui/ResourcePicture.h"
+#include "platform/ui/WindowTimers.h"
+
+namespace {
+
+using C = TPersonalizeControl;
+constexpr int kTimer = 1;
+constexpr int kTimerMs = 50;
+constexpr uint32_t kLeftBack = 0xF0F0F0;
+constexpr uint32_t kTopBack = 0xF5F5F5;
+constexpr uint32_t kInk = 0x800000;
+constexpr uint32_t kBarFrame = 0x696969;
+constexpr uint32_t kBarFill = 0xEE687B;
+// The panels' order: page 0 to 8.
+constexpr const char* kPanelNames[] = {"Panel1", "Panel2", "Panel4", "Panel5", "Panel6",
+                                       "Panel3", "Panel7", "Panel8", "Panel9"};
+
+QString Text(const char* text) { return QString::fromUtf8(text); }
+
+platform::TFontFaceRequest TitleFace() {
+  return {u"Arial", 16.0 * ScreenDpi / 72.0, true};
+}
+
+QLabel* AddText(QWidget* parent, const char* text, int x, int y, int width, int height) {
+  auto* label = new QLabel(Text(text), parent);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setGeometry(x, y, width, height);
+  return label;
+}
+
+void Bold(QWidget* widget) {
+  QFont font = widget->font();
+  font.setBold(true);
+  widget->setFont(font);
+}
+
+}  // namespace
+
+TPersonalizeForm::TPersonalizeForm(TPersonalizeModel& model, TGUIColorAccess colorAccess, QWidget* owner)
+    : TFormEx(owner), m_model(model), m_colorAccess(std::move(colorAccess)) {
+  setObjectName(Text("PersonalizeForm"));
+  setWindowTitle(Text("Quick Personalization"));
+  setFixedSize(580, 340);
+  m_left = new platform::ui::TPaintBox(this);
+  m_left->setObjectName(Text("PaintBoxL"));
+  m_left->setGeometry(0, 0, 120, 340);
+  m_left->OnPaint = [this](platform::ui::TPaintBox&, platform::TCanvas& canvas) { PaintLeft(canvas); };
+  m_top = new platform::ui::TPaintBox(this);
+  m_top->setObjectName(Text("PaintBoxT"));
+  m_top->setGeometry(120, 0, 460, 45);
+  m_top->OnPaint = [this](platform::ui::TPaintBox&, platform::TCanvas& canvas) { PaintTop(canvas); };
+  BuildPages();
+
+  auto button = [this](const char* name, const char* caption, int x, int width, C control) {
+    auto* b = new QPushButton(Text(caption), this);
+    b->setObjectName(Text(name));
+    b->setGeometry(x, 310, width, 24);
+    connect(b, &QPushButton::clicked, this, [this, control] { Changed(control); });
+    m_controls[control] = b;
+    return b;
+  };
+  m_info = button("InfoBtn", "More &Info...", 135, 85, C::InfoBtn);
+  m_back = button("BackBtn", "< &Back", 336, 74, C::BackBtn);
+  m_next = button("NextBtn", "&Next >", 416, 74, C::NextBtn);
+  m_next->setDefault(true);
+  button("CancelBtn", "Cancel", 496, 74, C::CancelBtn);
+
+  ShowPage();
+  platform::ui::SetTimer(this, kTimer, kTimerMs, [this](int) {
+    static std::minstd_rand random{std::random_device{}()};
+    m_model.Tick(platform::TickCount(), [] { return static_cast<int>(random() % 700); });
+  });
+}
+
+TPersonalizeForm::~TPersonalizeForm() { platform::ui::KillTimer(this, kTimer); }
+
+QWidget& TPersonalizeForm::Control(TPersonalizeControl control) { return *m_controls.at(control); }
+
+void TPersonalizeForm::BuildPages() {
+  for (int page = 0; page < TPersonalizeModel::kPageCount; ++page) {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(Text(kPanelNames[page]));
+    panel->setGeometry(120, 45, 460, 242);
+    m_panels[static_cast<size_t>(page)] = panel;
+  }
+  auto radio = [this](QWidget* parent, const char* name, const char* caption, int x, int y, C control) {
+    auto* b = new QRadioButton(Text(caption), parent);
+    b->setObjectName(Text(name));
+    Bold(b);
+    b->setGeometry(x, y, 200, 22);
+    connect(b, &QRadioButton::clicked, this, [this, control] { Changed(control); });
+    m_controls[control] = b;
+    return b;
+  };
+  auto check = [this](QWidget* parent, const char* name, const char* caption, int x, int y, int width, C control, bool bold) {
+    auto* b = new QCheckBox(Text(caption), parent);
+    b->setObjectName(Text(name));
+    if (bold) Bold(b);
+    b->setGeometry(x, y, width, 22);
+    connect(b, &QCheckBox::clicked, this, [this, control] { Changed(control); });
+    m_controls[control] = b;
+    return b;
+  };
+  auto combo = [this](QWidget* parent, const char* name, int x, int y, int width, C control) {
+    auto* b = new platform::ui::TComboBox(parent, platform::ui::TComboBox::TStyle::DropDownList);
+    b->setObjectName(Text(name));
+    b->setGeometry(x, y, width, 24);
+    connect(b, &QComboBox::activated, this, [this, control] { Changed(control); });
+    m_controls[control] = b;
+    return b;
+  };
+
+  QWidget* p = m_panels[0];
+  AddText(p, "Most commands and features of Corvanta Word Zozavadiz can be accessed through its toolbars.\n\nYou can choose "
+             "from two toolbar styles:", 20, 10, 420, 60);
+  radio(p, "ToolBandBtn", "Tool ban&ds", 20, 76, C::ToolBandBtn);
+  AddText(p, "Each of the tool bands includes commands belonging to a specific category. Hovering the mouse over a tool "
+             "band might display additional commands belonging to a specific category.", 40, 100, 400, 50);
+  radio(p, "ClassicBtn", "&Classic toolbars", 20, 156, C::ClassicBtn);
+  AddText(p, "Classic toolbars contain multiple continuous rows of commands from different categories.", 40, 180, 400, 40);
+
+  p = m_panels[1];
+  AddText(p, "Choose the size of toolbar buttons:", 20, 10, 420, 20);
+  radio(p, "SmallBtn", "&Small", 30, 34, C::SmallBtn);
+  radio(p, "NormalBtn", "Nor&mal", 30, 58, C::NormalBtn);
+  radio(p, "LargeBtn", "&Large", 30, 82, C::LargeBtn);
+  auto* spacing = new QWidget(p);
+  spacing->setObjectName(Text("SpacingPanel"));
+  spacing->setGeometry(0, 120, 460, 100);
+  AddText(spacing, "Choose the spacing between toolbar buttons:", 20, 0, 420, 20);
+  radio(spacing, "CompactBtn", "&Compact", 30, 24, C::CompactBtn);
+  radio(spacing, "NoncompactBtn", "&Uncondensed", 30, 48, C::NoncompactBtn);
+
+  p = m_panels[2];
+  AddText(p, "With the Document Bar you can switch among open documents as easy as you switch among running programs "
+             "through the Windows Taskbar.", 20, 6, 420, 36);
+  check(p, "DocBarBtn", "&Show Document Bar", 20, 44, 300, C::DocBarBtn, true);
+  m_docBarPanel = new QWidget(p);
+  m_docBarPanel->setObjectName(Text("DocBarPanel"));
+  m_docBarPanel->setGeometry(0, 68, 460, 174);
+  AddText(m_docBarPanel, "The Document Bar can be docked to any of the 4 sides of the Corvanta window. It can also be embedded "
+                         "in the Corvanta toolbars in order to gain space for document contents in the Corvanta window. Choose "
+                         "the Document Bar position:", 20, 0, 420, 64);
+  radio(m_docBarPanel, "DocBarBtnT", "&Top", 30, 66, C::DocBarBtnT);
+  radio(m_docBarPanel, "DocBarBtnL", "&Left", 30, 88, C::DocBarBtnL);
+  radio(m_docBarPanel, "DocBarBTnR", "&Right", 150, 88, C::DocBarBtnR);
+  radio(m_docBarPanel, "DocBarBtnB", "B&ottom", 30, 110, C::DocBarBtnB);
+  radio(m_docBarPanel, "DocBarBtnE", "&Embedded in toolbars", 150, 110, C::DocBarBtnE);
+  check(m_docBarPanel, "DocBarHideBtn", "&Hide Document Bar for single open document", 20, 140, 420, C::DocBarHideBtn, false);
+
+  p = m_panels[3];
+  AddText(p, "In order to free up space for document contents in the Corvanta window, you can set Corvanta to autohide "
+             "its own toolbars, just as you can set Windows to autohide its own Taskbar.", 20, 10, 420, 50);
+  check(p, "AutohideBtn", "Enable toolbar auto&hide", 20, 70, 300, C::AutohideBtn, true);
+
+  p = m_panels[4];
+  AddText(p, "The Corvanta Control Board brings together various tools and commands for document design. It is a set of "
+             "panels, each dealing with one specific characteristic of the active document.", 20, 6, 420, 50);
+  check(p, "CBoardBtn", "&Show Control Board", 20, 60, 300, C::CBoardBtn, true);
+  m_boardPanel = new QWidget(p);
+  m_boardPanel->setObjectName(Text("CBoardPanel"));
+  m_boardPanel->setGeometry(0, 88, 460, 150);
+  AddText(m_boardPanel, "Which side of the Corvanta main window do you want the Control Board to be docked to?", 20, 0, 420, 36);
+  radio(m_boardPanel, "CBoardBtnL", "&Left", 30, 40, C::CBoardBtnL);
+  radio(m_boardPanel, "CBoardBtnR", "&Right", 30, 64, C::CBoardBtnR);
+  radio(m_boardPanel, "CBoardBtnLR", "L&eft && Right", 30, 88, C::CBoardBtnLR);
+
+  p = m_panels[5];
+  AddText(p, "Color &mode:", 20, 14, 140, 20);
+  auto* modes = combo(p, "ColModeCmbBx", 170, 10, 150, C::ColModeCmbBx);
+  for (const char* mode : {"Light", "Dark", "Custom"}) modes->AddItem(mode, 0);
+  auto* follow = check(p, "AutoColModeChkBx", "&Automatically switch between\nthe Light and Dark modes", 170, 40, 280,
+                       C::AutoColModeChkBx, false);
+  follow->setFixedHeight(40);
+  AddText(p, "Colors of the selected mode", 20, 90, 200, 20);
+  auto* line = new QLabel(p);
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  line->setGeometry(210, 99, 230, 2);
+  AddText(p, "Main &GUI color:", 20, 124, 140, 20);
+  auto* main = new TGUIColorPalComboBox(p, m_colorAccess);
+  main->setObjectName(Text("GUIColorCmbBx"));
+  main->setGeometry(170, 120, 150, 26);
+  main->Model().OnApplied = [this, main] {
+    main->update();
+    Changed(C::GUIColorCmbBx);
+  };
+  m_controls[C::GUIColorCmbBx] = main;
+  AddText(p, "Document color &preset:", 20, 164, 150, 20);
+  auto* presets = combo(p, "ColSchemeCmbBx", 170, 160, 200, C::ColSchemeCmbBx);
+  for (const std::string& name : m_model.PresetNames()) presets->AddItem(name, 0);
+
+  p = m_panels[6];
+  AddText(p, "The rulers let you control the page margins and the indentation of paragraphs. They can be also used to "
+             "manage tab stop positions, and adjust widths of newspaper columns.", 20, 10, 420, 50);
+  auto* rulers = check(p, "RulerBtn", "&Show the rulers", 20, 70, 300, C::RulerBtn, true);
+  rulers->setTristate(false);
+
+  p = m_panels[7];
+  AddText(p, "Typeface && font size for new documents:", 20, 10, 420, 20);
+  auto* fonts = combo(p, "FntBx", 20, 32, 220, C::FntBx);
+  fonts->setMaxVisibleItems(std::max(1, ScreenHeight / 3 / std::max(1, fonts->sizeHint().height())));
+  combo(p, "FntSzBx", 250, 32, 75, C::FntSzBx);
+  check(p, "SoundBx", "&Play typewriter sounds when I type text in Corvanta:", 20, 76, 420, C::SoundBx, true);
+  combo(p, "TWBox", 40, 102, 110, C::TWBox);
+  check(p, "InsCharAnimBx", "Text typing &animation", 20, 144, 300, C::InsCharAnimBx, false);
+  auto* caret = new QPushButton(Text("Text &Cursor Options..."), p);
+  caret->setObjectName(Text("CaretOptBtn"));
+  caret->setGeometry(20, 184, 150, 24);
+  connect(caret, &QPushButton::clicked, this, [this] { Changed(C::CaretOptBtn); });
+  m_controls[C::CaretOptBtn] = caret;
+
+  p = m_panels[8];
+  AddText(p, "Corvanta can create automatic and regular backups of all open documents. Successive versions of each "
+             "document are saved to a special folder. In this way, you will always be able to go back to earlier "
+             "versions of any document.", 20, 10, 420, 64);
+  check(p, "BackupBtn1", "&Enable automatic creation of Backup Files", 20, 84, 400, C::BackupBtn1, true);
+  auto* customize = new QPushButton(Text("&Customize..."), p);
+  customize->setObjectName(Text("BackupBtn2"));
+  customize->setGeometry(40, 114, 100, 24);
+  connect(customize, &QPushButton::clicked, this, [this] { Changed(C::BackupBtn2); });
+  m_controls[C::BackupBtn2] = customize;
+}
+
+void TPersonalizeForm::ShowPage() {
+  m_showing = true;
+  const TPersonalizePageState& s = m_model.State();
+  for (int page = 0; page < TPersonalizeModel::kPageCount; ++page) m_panels[static_cast<size_t>(page)]->setVisible(page == m_model.Page());
+  auto setChecked = [this](C control, bool on) {
+    if (auto* b = qobject_cast<QAbstractButton*>(m_controls.at(control))) b->setChecked(on);
+  };
+  auto combo = [this](C control) { return static_cast<platform::ui::TComboBox*>(m_controls.at(control)); };
+  switch (m_model.Page()) {
+    case 0:
+      setChecked(C::ToolBandBtn, s.toolbarStyle == 0);
+      setChecked(C::ClassicBtn, s.toolbarStyle == 1);
+      break;
+    case 1:
+      setChecked(C::SmallBtn, s.buttonSize == 0);
+      setChecked(C::NormalBtn, s.buttonSize == 1);
+      setChecked(C::LargeBtn, s.buttonSize == 2);
+      setChecked(C::CompactBtn, s.compact);
+      setChecked(C::NoncompactBtn, !s.compact);
+      break;
+    case 2: {
+      setChecked(C::DocBarBtn, s.docBarShown);
+      m_docBarPanel->setVisible(s.docBarShown);
+      const std::pair<int, C> positions[] = {{1, C::DocBarBtnT}, {3, C::DocBarBtnL}, {4, C::DocBarBtnR}, {2, C::DocBarBtnB}, {0, C::DocBarBtnE}};
+      for (const auto& [position, control] : positions) setChecked(control, s.docBarPosition == position);
+      setChecked(C::DocBarHideBtn, s.docBarHiddenForOne);
+      break;
+    }
+    case 3: setChecked(C::AutohideBtn, s.autohide); break;
+    case 4:
+      setChecked(C::CBoardBtn, s.boardShown);
+      m_boardPanel->setVisible(s.boardShown);
+      setChecked(C::CBoardBtnL, s.boardPosition == 0);
+      setChecked(C::CBoardBtnR, s.boardPosition == 1);
+      setChecked(C::CBoardBtnLR, s.boardPosition == 2);
+      break;
+    case 5:
+      combo(C::ColModeCmbBx)->SetItemIndexSilently(s.colorMode);
+      setChecked(C::AutoColModeChkBx, s.followsSystem);
+      m_controls.at(C::GUIColorCmbBx)->update();
+      combo(C::ColSchemeCmbBx)->SetItemIndexSilently(s.colorPreset);
+      break;
+    case 6: {
+      auto* box = static_cast<QCheckBox*>(m_controls.at(C::RulerBtn));
+      using R = TPersonalizePageState::TRulers;
+      box->setCheckState(s.rulers == R::Grayed ? Qt::PartiallyChecked : s.rulers == R::Checked ? Qt::Checked : Qt::Unchecked);
+      break;
+    }
+    case 7: {
+      auto* fonts = combo(C::FntBx);
+      if (fonts->Count() == 0) {
+        for (const std::u16string& font : m_model.Fonts()) fonts->AddItem(platform::Utf16ToUtf8(font), 0);
+        auto* sizes = combo(C::FntSzBx);
+        for (const int size : TPersonalizeModel::kSizes) sizes->AddItem(std::to_string(size / 2) + " pt", size);
+      }
+      fonts->SetItemIndexSilently(s.fontIndex);
+      combo(C::FntSzBx)->SetItemIndexSilently(s.sizeIndex);
+      m_controls.at(C::SoundBx)->setEnabled(s.soundEnabled);
+      setChecked(C::SoundBx, s.soundChecked);
+      auto* typewriters = combo(C::TWBox);
+      typewriters->Clear();
+      for (const std::string& name : s.typewriters) typewriters->AddItem(name, 0);
+      typewriters->SetItemIndexSilently(s.typewriter);
+      typewriters->setEnabled(s.typewriterEnabled);
+      setChecked(C::InsCharAnimBx, s.typingAnimation);
+      m_controls.at(C::InsCharAnimBx)->setEnabled(s.typingAnimationAvailable);
+      m_controls.at(C::InsCharAnimBx)->setToolTip(s.typingAnimationAvailable ? QString() : Text("This version has no typing animation"));
+      break;
+    }
+    case 8:
+      setChecked(C::BackupBtn1, s.autoBackup);
+      m_controls.at(C::BackupBtn2)->setEnabled(s.autoBackup);
+      break;
+    default: break;
+  }
+  m_info->setVisible(s.infoVisible);
+  m_back->setVisible(s.backVisible);
+  m_next->setText(QString::fromStdString(s.nextCaption));
+  m_left->InvalidateAll();
+  m_top->InvalidateAll();
+  m_showing = false;
+}
+
+void TPersonalizeForm::Changed(TPersonalizeControl control) {
+  if (m_showing) return;
+  QWidget* widget = m_controls.at(control);
+  bool checked = false;
+  int index = -1;
+  if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+    // A grayed box clicked turns checked.
+    if (box->checkState() == Qt::PartiallyChecked) box->setCheckState(Qt::Checked);
+    checked = box->isChecked();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    checked = button->isChecked();
+  } else if (auto* list = dynamic_cast<platform::ui::TComboBox*>(widget)) {
+    index = list->ItemIndex();
+  }
+  m_model.ControlChange(control, checked, index);
+  if (m_model.ModalResult() != 0) {
+    done(m_model.ModalResult());
+    return;
+  }
+  ShowPage();
+}
+
+void TPersonalizeForm::closeEvent(QCloseEvent* event) {
+  if (m_model.CloseQuery()) {
+    setResult(m_model.ModalResult());
+    event->accept();
+    return;
+  }
+  ShowPage();
+  event->ignore();
+}
+
+void TPersonalizeForm::reject() {
+  // Esc is the Cancel button: it asks.
+  Changed(C::CancelBtn);
+}
+
+void TPersonalizeForm::PaintLeft(platform::TCanvas& canvas) {
+  const int w = m_left->width(), h = m_left->height();
+  canvas.FillRect({0, 0, w, h}, kLeftBack);
+  canvas.FillRect({w - 1, 0, w, h}, kInk);
+  canvas.SetFont({TitleFace(), kInk});
+  const std::u16string step = u"Step";
+  const int h1 = canvas.TextExtent(step).height;
+  const int y = (h - 3 * h1) * 2 / 3;
+  const QPixmap picture = platform::ui::ResourcePicture("PNG", "PERSONALIZE");
+  platform::TBitmap bitmap;
+  if (!picture.isNull() && platform::BitmapFromImage(picture.toImage(), bitmap)) {
+    const int pw = ScaleToUIFont(bitmap.Width()), ph = ScaleToUIFont(bitmap.Height());
+    const int top = y - ScaleToUIFont(20) - ph;
+    canvas.DrawBitmap({(w - pw) / 2, top, (w - pw) / 2 + pw, top + ph}, bitmap, platform::TStretchMode::Smooth);
+  }
+  canvas.TextOut((w - canvas.TextExtent(step).width) / 2, y, step);
+  const std::u16string of = platform::Utf8ToUtf16(std::to_string(m_model.Page() + 1) + " of " + std::to_string(TPersonalizeModel::kPageCount));
+  const platform::TTextExtent ofSize = canvas.TextExtent(of);
+  const int y2 = y + h1;
+  canvas.TextOut((w - ofSize.width) / 2, y2, of);
+  const int h2 = ofSize.height;
+  platform::TRect bar{w / 8, y2 + h2 + h2 / 10, w - w / 8, y2 + h2 + h2 * 9 / 10};
+  canvas.FrameRect(bar, kBarFrame);
+  const int inset = ScaleToUIFont(2);
+  bar = {bar.left + inset, bar.top + inset, bar.right - inset, bar.bottom - inset};
+  const int filled = (bar.right - bar.left) * (m_model.Page() + 1) / TPersonalizeModel::kPageCount;
+  canvas.FillRect({bar.left, bar.top, bar.left + filled, bar.bottom}, kBarFill);
+}
+
+void TPersonalizeForm::PaintTop(platform::TCanvas& canvas) {
+  const int w = m_top->width(), h = m_top->height();
+  canvas.FillRect({0, 0, w, h}, kTopBack);
+  canvas.FillRect({0, h - 1, w, h}, kInk);
+  canvas.SetFont({TitleFace(), kInk});
+  const std::u16string title = platform::Utf8ToUtf16(TPersonalizeModel::PageTitle(m_model.Page()));
+  const int at = (h - canvas.TextExtent(title).height - 1) / 2;
+  canvas.TextOut(at, at, title);
+}
+
+void RunQuickPersonalization(TPersonalizeServices& services, bool firstRun, QWidget* owner, TGUIColorAccess colorAccess) {
+  TPersonalizeModel model(services, firstRun);
+  model.Start();
+  platform::TPrompt prompt;
+  prompt.kind = platform::TPromptKind::Dialog;
+  prompt.caption = "Quick Personalization";
+  prompt.choices = {"&Finish", "Cancel"};
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&] {
+    TPersonalizeForm form(model, std::move(colorAccess), owner);
+    form.exec();
+    return platform::TPromptAnswer{model.ModalResult() == TPersonalizeModel::kModalFinish ? 0 : 1, false, {}};
+  });
+  // A scripted answer ends the wizard as that button would.
+  if (model.ModalResult() == 0) model.SetModalResult(answer.choice == 0 ? TPersonalizeModel::kModalFinish : TPersonalizeModel::kModalCancel);
+  model.End();
+}
