@@ -10,6 +10,7 @@
 #include "commands/ViewCommands.h"
 #include "controls/Headings.h"
 #include "document/model/DocStateFlags.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "document/model/CaretPlacement.h"
 #include "document/model/CaretState.h"
 #include "document/model/DocWindow.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"

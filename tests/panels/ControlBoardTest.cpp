@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "base/ResourceMenus.h"
+#include "commands/Command.h"
+#include "commands/ToolbarManager.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ViewCommands.h"
 #include "controls/CommandBar.h"
@@ -43,6 +45,7 @@ class TBoardHost : public TViewCommandHooks, public TDocShellHooks {
  public:
   TBoardHost() : doc({u"Heading one", u"body text"}) {
     CreateCommandManager();
+    (void)ToolbarManager();  // the bars' layout
     m_previousView = SetViewCommandHooks(this);
     m_previousShell = SetDocShellHooks(this);
     host.resize(kHostWidth, kHostHeight);
@@ -229,6 +232,7 @@ TEST(ControlBoard, TheFindPageHasNoCommandBarAndReachesTheBottomAndHidesTheFindW
   EXPECT_EQ(board.Container(kFindPage).geometry().bottom() + 1, board.height());
   EXPECT_TRUE(board.Container(kSelectionPage).isHidden());
   EXPECT_EQ(ViewOptions().firstBoardPage, kFindPage);
+  FreeFindReplaceForm();
 }
 
 TEST(ControlBoard, PagesAreMadeOnFirstShowAndMoveBetweenTheBoards) {
