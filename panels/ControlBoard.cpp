@@ -219,8 +219,10 @@ void TControlBoard::FillSelectorBar(int width) {
     for (int i = 0; i < rows[row]; ++i) commands.push_back(kCmdFirstPageSelector + pages[next++]);
   }
   commands.push_back(kListEnd);
+  const int perRow = rows.empty() ? 0 : rows.front();
+  m_selectorBar->Populate(commands, 0, perRow * (m.ButtonSize + m.ButtonGap) + m.ButtonGap, TCommandBar::kRowsAsNeeded,
+                          kSelectorBarId, kEmbedded);
   m_selectorBar->resize(width, static_cast<int>(rows.size()) * (m.ButtonSize + m.ButtonGap) + m.ButtonGap);
-  m_selectorBar->Populate(commands, 0, INT_MAX / 2, TCommandBar::kRowsAsNeeded, kSelectorBarId, kEmbedded);
 
   // Each row is centred on the bar.
   std::vector<QWidget*> items = m_selectorBar->Items();

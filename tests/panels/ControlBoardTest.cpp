@@ -204,6 +204,7 @@ TEST(ControlBoard, ElevenButtonsOnAMinimumWidthBoardFormCentredRowsOfSixAndFive)
   std::map<int, std::vector<QRect>> rows;
   for (QWidget* item : bar.Items()) rows[item->y()].push_back(item->geometry());
   ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(bar.width(), ControlBoardMinWidth() - m.ButtonGap) << "the bar keeps to the board";
   EXPECT_EQ(rows.begin()->second.size(), 6u);
   EXPECT_EQ(rows.rbegin()->second.size(), 5u);
   for (const auto& [top, buttons] : rows) {
