@@ -91,9 +91,9 @@ void FlipFirstBoardPanel(TViewOptions& view, int panel) {
     DropEmptySecondBoard(view);
     return;
   }
-  // The board keeps at least one panel.
-  if (FirstBoardPanels(view) == bit) return;
   view.hiddenPages |= bit;
+  // Hiding the last panel of all brings back panel 0.
+  if ((view.hiddenPages & kAllPanels) == kAllPanels) view.hiddenPages &= ~Bit(0);
   KeepFirstBoardPage(view);
 }
 

@@ -8,6 +8,8 @@
 
 #include "platform/SystemColorScheme.h"
 
+class TDocMap;
+
 // The colour mode in use (0 light, 1 dark, 2 custom) and whether it follows the desktop.
 struct TColorModeChoice {
   int mode = 0;
@@ -48,6 +50,8 @@ class TViewCommandHooks {
 
   // ---- Control Boards: show the options' layout, pages and map levels again.
   virtual void RefreshControlBoards() {}
+  // The Headings page's document map once the page was shown; null before.
+  virtual TDocMap* DocumentMap() const { return nullptr; }
 
   // ---- Colour modes.
   virtual TColorModeChoice ColorMode() const { return {}; }

@@ -9,6 +9,7 @@
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/ControlBoardLayout.h"
+#include "commands/DocMapCommands.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/EditReasons.h"
 #include "commands/MouseModes.h"
@@ -85,13 +86,12 @@ constexpr const char* kMsgSameAsPrevious =
     "Do you want to remove this header/footer and use that of the previous section instead?";
 
 // What this version does not have yet: the Zoom, Spotlight Settings and options dialogs, the
-// document map, the hyperlink box's menu, hiding the document text while headers are edited,
-// and walking the headers and footers page by page.
+// hyperlink box's menu, hiding the document text while headers are edited, and walking the
+// headers and footers page by page.
 bool IsNotBuilt(int32_t id) {
   switch (id) {
     case kCommandZoomDialog:
-    case 6550: case 6551: case 6570: case 6571: case 6575: case 6580: case 6581: case 6582: case 6583:
-    case 6585: case 6590: case 6591:
+    case 6590: case 6591:
     case kCommandShowDocumentText: case 7350: case 7400: case 7401:
     case 8121: case 8143:
       return true;
@@ -661,8 +661,11 @@ bool FullScreenShows(TFullScreenPart part) {
   return !ViewCommandHooks().IsFullScreen() || (View().fullScreenHidden & static_cast<int32_t>(part)) != 0;
 }
 
+bool HoverPreviewsOn() { return HasFlag(kFlagHoverPreviews); }
+
 bool IsViewCommandEnabled(int32_t id) {
   if (IsNotBuilt(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (IsDocMapCommand(id)) return IsDocMapCommandEnabled(id);
   if (const std::optional<bool> enabled = IsProgramCommandEnabled(id)) return *enabled;
   TDoc* doc = CommandTargetDoc();
   if (!doc) return RefuseCommand(kWhyNoDocument);
@@ -671,7 +674,9 @@ bool IsViewCommandEnabled(int32_t id) {
 
 void ExecuteViewCommand(int32_t id) {
   if (IsNotBuilt(id)) return;
-  if (IsProgramCommand(id)) {
+  if (IsDocMapCommand(id)) {
+    ExecuteDocMapCommand(id);
+  } else if (IsProgramCommand(id)) {
     RunProgramCommand(id);
   } else if (TDoc* doc = CommandTargetDoc()) {
     RunDocumentCommand(*doc, id);

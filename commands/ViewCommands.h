@@ -71,6 +71,9 @@ enum class TFullScreenPart : int32_t {
 // The part shows: always outside full screen, inside when the settings let it.
 bool FullScreenShows(TFullScreenPart part);
 
+// "Mouse Hover Pre&views" of the Control Board's menu: pointing at a listed item shows it.
+bool HoverPreviewsOn();
+
 bool IsViewCommandEnabled(int32_t id);
 void ExecuteViewCommand(int32_t id);
 uint8_t GetViewCommandCheckState(int32_t id);

@@ -25,7 +25,9 @@
 #include "dialogs/envelopes/AddressBookHooks.h"
 #include "dialogs/envelopes/EnvelopePreview.h"
 #include "formats/SavingCommands.h"
+#include "panels/ControlBoardSet.h"
 #include "panels/FindReplaceForm.h"
+#include "panels/SelPanel.h"
 #include "formats/html/HtmlReader.h"
 #include "editor/DocForm.h"
 #include "editor/WordCompletion.h"
@@ -33,6 +35,7 @@
 #include "document/ops/OperationDispatcher.h"
 #include "shell/AboutForm.h"
 #include "shell/CheckUpdateForm.h"
+#include "shell/ClipLibraryPage.h"
 #include "shell/ClipLibraryServices.h"
 #include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
@@ -135,6 +138,10 @@ class TShellEditHooks : public TEditCommandHooks {
            window == TEditWindow::InsertSymbol;
   }
   void ShowInsertSymbol() override { ShowInsertSymbolForm(); }
+  std::vector<TTextRange> ChosenLockedFragments() const override {
+    auto* page = MainForm() ? dynamic_cast<TSelPanel*>(MainForm()->ControlBoards().Pages().Page(kSelectionPage)) : nullptr;
+    return page ? page->ChosenLockedFragments() : std::vector<TTextRange>{};
+  }
   void ShowFindReplace(TFindPage page) override { FindWindow().ShowFindReplace(page); }
   void RunFindAction(int action) override {
     if (action < 0 || action > 3) return;
@@ -232,6 +239,7 @@ void InstallCommandSeams() {
   InstallStringEditDialog();
   InstallInsertSymbol();
   InstallClipLibraryServices();
+  InstallClipLibraryPage();
   InstallUpdateCheck();
   SetAboutBoxHandler(ShowAboutBox);
   SetToolBandSource([]() -> TCommandBarBand* { return MainForm() ? &MainForm()->CommandBand() : nullptr; });

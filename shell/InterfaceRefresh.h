@@ -1,8 +1,7 @@
 #pragma once
 // The interface refresh: anything that changes what the menus and bars show asks for a refresh,
 // and the idle pass runs one, bringing every piece of the frame up to date and arranging the
-// bars around the document area. The Control Boards are not built yet: the refresh records what
-// they would show and where they would lie.
+// bars and the Control Boards around the document area.
 
 #include <array>
 #include <cstdint>
@@ -77,7 +76,6 @@ struct TFrameLayout {
 TFrameLayout ArrangeFrame(const TFrameInput& input);
 // A Control Board's width: its least width plus the stored extra, at most half the monitor.
 int32_t ControlBoardWidth(int32_t leastWidth, int32_t extraWidth, int32_t monitorWidth);
-constexpr int32_t kControlBoardLeastWidth = 200;
 
 // ---- The refresh.
 class TInterfaceRefresh {

@@ -67,6 +67,9 @@
 #include "shell/FullListPreview.h"
 #include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
+#include "commands/ViewCommandHooks.h"
+#include "panels/ControlBoard.h"
+#include "panels/ControlBoardSet.h"
 #include "shell/SideBySide.h"
 #include "shell/SoundEvents.h"
 #include "shell/SoundManager.h"
@@ -324,6 +327,8 @@ TMainForm::TMainForm() {
   m_band = new TCommandBarBand(m_window->Client());
   m_band->hide();
   m_docBar = new TDocBar(m_window->Client());
+  m_boards = std::make_unique<TControlBoardSet>(m_window->Client());
+  m_boards->OnFocusDocument = [] { ViewCommandHooks().FocusActiveDocumentWindow(); };
   m_hoverPreviews = std::make_unique<THoverPreviews>(m_window.get());
   MenuUpdateHooks().selectedDocumentCount = [] {
     return static_cast<int>(DocumentSelection().Documents(DispatchedDocuments()).size());
@@ -344,6 +349,7 @@ TMainForm::TMainForm() {
   m_refresh->AddStep([this] { UpdateDocBar(); });
   m_refresh->AddStep([this] { UpdateStatusBar(); });
   m_refresh->AddStep([this] { ArrangeFrameNow(); });
+  m_refresh->AddStep([this] { m_boards->Refresh(); });
   m_idleWork = std::make_unique<TIdleWork>(*this);
   m_receiver.emplace(*this);
 
@@ -765,7 +771,7 @@ void TMainForm::UpdateStatusBar() {
   UpdateStatusBarTexts(*m_statusBar, sources);
 }
 
-TFrameInput TMainForm::FrameInput(bool designSizes) const {
+TFrameInput TMainForm::FrameInput() const {
   const TViewOptions& view = ViewOptions();
   const QWidget* client = m_window->Client();
   TFrameInput in;
@@ -783,16 +789,15 @@ TFrameInput TMainForm::FrameInput(bool designSizes) const {
   in.documentBarPosition = static_cast<TDocBarPosition>(view.documentBar[1] % 5);
   in.documentBarHeight = TDocBar::Thickness(DocBarSideOfPosition(view.documentBar[1]));
   in.documentBarWidth = in.documentBarHeight;
-  // The Control Boards are not built: they take room only in the layout recorded for them.
-  if (designSizes) {
+  {
     const TDoc* active = ::ActiveDocument();
     const bool boards = view.controlBoardShown && active != nullptr && !active->View().PrintPreview() &&
                         !CommandManager().ToolbarCustomizing() && FullScreenShows(TFullScreenPart::ControlBoard);
     in.boardsShown = boards ? (view.controlBoardLayout == 2 ? 2 : 1) : 0;
     in.boardLayout = view.controlBoardLayout;
     const auto extra = static_cast<uint32_t>(view.controlBoardWidth);
-    in.boardWidths = {ControlBoardWidth(kControlBoardLeastWidth, static_cast<int32_t>(extra & 0xFFFF), in.monitorWidth),
-                      ControlBoardWidth(kControlBoardLeastWidth, static_cast<int32_t>(extra >> 16), in.monitorWidth)};
+    in.boardWidths = {ControlBoardWidth(ControlBoardMinWidth(), static_cast<int32_t>(extra & 0xFFFF), in.monitorWidth),
+                      ControlBoardWidth(ControlBoardMinWidth(), static_cast<int32_t>(extra >> 16), in.monitorWidth)};
   }
   in.documentBarMaximumWidth = (view.flags & 0x10000) != 0;
   in.statusBarShown = view.controls.statusBar != 0 && m_statusBar != nullptr && FullScreenShows(TFullScreenPart::StatusBar);
@@ -803,8 +808,7 @@ TFrameInput TMainForm::FrameInput(bool designSizes) const {
 
 void TMainForm::ArrangeFrameNow() {
   if (!m_window || !m_mdiArea) return;
-  m_designLayout = ArrangeFrame(FrameInput(true));
-  const TFrameLayout placed = ArrangeFrame(FrameInput(false));
+  const TFrameLayout placed = ArrangeFrame(FrameInput());
   const auto place = [](QWidget* widget, const platform::TRect& rect) {
     if (widget == nullptr) return;
     widget->setVisible(!rect.IsEmpty());
@@ -816,6 +820,7 @@ void TMainForm::ArrangeFrameNow() {
     m_band->raise();
   }
   place(m_statusBar, placed.statusBar);
+  m_boards->Place(placed.boards);
   if (m_docBar->Side() != TDocBarSide::Band) {
     if (!placed.documentBar.IsEmpty())
       m_docBar->setGeometry(placed.documentBar.left, placed.documentBar.top, placed.documentBar.Width(),

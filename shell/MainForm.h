@@ -29,6 +29,7 @@ class QMainWindow;
 class QMenu;
 class QMenuBar;
 class TCommandBarBand;
+class TControlBoardSet;
 class TDocBar;
 class THoverPreviews;
 struct THoverPreviewSource;
@@ -137,10 +138,9 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // No modal dialog is open over the main window.
   bool IsEnabled() const;
 
-  // ---- Layout: the pieces that exist are placed; the layout of all of them at their design
-  // sizes is recorded.
+  // ---- Layout: the pieces around the document area are placed.
   void ArrangeFrameNow();
-  const TFrameLayout& DesignLayout() const { return m_designLayout; }
+  TControlBoardSet& ControlBoards() const { return *m_boards; }
 
   // ---- The tool band hides itself: by the auto-hide setting, or in full screen unless full
   // screen keeps the bars; never while the toolbars are being customised.
@@ -218,7 +218,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // A changed toolbar layout: the bands are filled again at the next refresh.
   void ApplyToolbarLayout();
   void UpdateStatusBar();
-  TFrameInput FrameInput(bool designSizes) const;
+  TFrameInput FrameInput() const;
 
   std::unique_ptr<TWindow> m_window;
   std::unique_ptr<platform::ui::TMdiArea> m_mdiArea;
@@ -227,6 +227,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   TStatusBar* m_statusBar = nullptr;
   TCommandBarBand* m_band = nullptr;
   TDocBar* m_docBar = nullptr;
+  std::unique_ptr<TControlBoardSet> m_boards;
   std::unique_ptr<THoverPreviews> m_hoverPreviews;
   // What the bar's buttons were built for: the option bits that change them.
   uint32_t m_docBarLook = 0;
@@ -250,7 +251,6 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // The status bar's message kept around a quiet load.
   QString m_savedStatusMessage;
   TStatusMessageKind m_savedStatusMessageKind = TStatusMessageKind::None;
-  TFrameLayout m_designLayout;
   // The normal place of a maximised window that covers the work area itself.
   QRect m_coveredNormalPlace;
 };

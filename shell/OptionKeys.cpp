@@ -22,6 +22,7 @@
 #include "document/ops/ListGallery.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
+#include "panels/ControlBoardPages.h"
 #include "platform/SystemInfo.h"
 #include "platform/Utf.h"
 #include "proofing/OverusedWordsData.h"
@@ -523,18 +524,11 @@ void WriteFindReplace(TSettingsStorage& store) {
 
 // ---- "View" --------------------------------------------------------------------------------
 
-// The page id of each Control Board page index.
-constexpr std::array<int, kControlBoardPageCount> kControlBoardPageIds{0, 1, 7, 2, 3, 4, 9, 8, 10, 5, 6};
-
-int PageIndexOfId(int id) {
-  const auto it = std::find(kControlBoardPageIds.begin(), kControlBoardPageIds.end(), id);
-  return it == kControlBoardPageIds.end() ? 0 : static_cast<int>(it - kControlBoardPageIds.begin());
-}
-
+// Stored page sets have a bit per page's settings key.
 uint32_t IndexSetOfIdSet(uint32_t ids) {
   uint32_t indexes = 0;
   for (int i = 0; i < kControlBoardPageCount; ++i) {
-    if (ids & (1u << kControlBoardPageIds[static_cast<size_t>(i)])) indexes |= 1u << i;
+    if (ids & (1u << SettingsKeyOfPage(i))) indexes |= 1u << i;
   }
   return indexes;
 }
@@ -542,7 +536,7 @@ uint32_t IndexSetOfIdSet(uint32_t ids) {
 uint32_t IdSetOfIndexSet(uint32_t indexes) {
   uint32_t ids = 0;
   for (int i = 0; i < kControlBoardPageCount; ++i) {
-    if (indexes & (1u << i)) ids |= 1u << kControlBoardPageIds[static_cast<size_t>(i)];
+    if (indexes & (1u << i)) ids |= 1u << SettingsKeyOfPage(i);
   }
   return ids;
 }
@@ -616,8 +610,8 @@ void ReadView(TSettingsStorage& store) {
     v.controlBoardLayout = board[1];
   }
   const uint32_t tabs = static_cast<uint32_t>(store.ReadInteger("CBTab", 0));
-  v.firstBoardPage = PageIndexOfId(static_cast<int>(tabs & 0xFFFF));
-  v.secondBoardPage = PageIndexOfId(static_cast<int>(tabs >> 16));
+  v.firstBoardPage = PageFromSettingsKey(static_cast<int>(tabs & 0xFFFF));
+  v.secondBoardPage = PageFromSettingsKey(static_cast<int>(tabs >> 16));
   v.hiddenPages = IndexSetOfIdSet(static_cast<uint32_t>(store.ReadInteger("DisCBTabs", 0)));
   v.secondBoardPages = IndexSetOfIdSet(static_cast<uint32_t>(store.ReadInteger("CBTabs2", 0)));
   MakeControlBoardPagesConsistent(v);
@@ -640,8 +634,7 @@ void WriteView(TSettingsStorage& store) {
   WriteBytes(store, "ControlBoard", std::array<uint8_t, 2>{static_cast<uint8_t>(v.controlBoardShown),
                                                           static_cast<uint8_t>(v.controlBoardLayout)},
              {1, 0});
-  store.WriteInteger("CBTab", static_cast<int32_t>(kControlBoardPageIds[static_cast<size_t>(v.firstBoardPage)] |
-                                                   kControlBoardPageIds[static_cast<size_t>(v.secondBoardPage)] << 16));
+  store.WriteInteger("CBTab", SettingsKeyOfPage(v.firstBoardPage) | SettingsKeyOfPage(v.secondBoardPage) << 16);
   store.WriteInteger("DisCBTabs", static_cast<int32_t>(IdSetOfIndexSet(v.hiddenPages)));
   store.WriteInteger("CBTabs2", static_cast<int32_t>(IdSetOfIndexSet(v.secondBoardPages)));
   store.WriteIntegerIfNotDefault("SpotlightH", v.spotlightHeight, DefaultSpotlightHeight());

@@ -12,6 +12,8 @@
 #include "editor/DocForm.h"
 #include "platform/ui/MdiArea.h"
 #include "controls/InterfaceColors.h"
+#include "panels/ControlBoardSet.h"
+#include "panels/HeadingsPage.h"
 #include "shell/ColorModes.h"
 #include "shell/DocDispatcher.h"
 #include "shell/FullScreen.h"
@@ -87,9 +89,13 @@ void TViewCommandServices::FocusActiveDocumentWindow() {
 }
 
 void TViewCommandServices::RefreshControlBoards() {
-  // The boards are not built: their room in the layout follows the options.
-  if (MainForm()) MainForm()->ArrangeFrameNow();
+  if (!MainForm()) return;
+  MainForm()->ArrangeFrameNow();
+  MainForm()->ControlBoards().Rearrange();
+  MainForm()->ControlBoards().Refresh();
 }
+
+TDocMap* TViewCommandServices::DocumentMap() const { return ShownDocumentMap(); }
 
 TColorModeChoice TViewCommandServices::ColorMode() const { return CurrentColorModeChoice(); }
 

@@ -19,6 +19,7 @@ class TViewCommandServices final : public TViewCommandHooks {
   bool ActiveWindowMaximized() const override;
   void FocusActiveDocumentWindow() override;
   void RefreshControlBoards() override;
+  TDocMap* DocumentMap() const override;
   TColorModeChoice ColorMode() const override;
   void SetColorMode(const TColorModeChoice& choice) override;
   platform::TSystemColorScheme SystemColorScheme() const override;

@@ -39,6 +39,7 @@ const std::vector<std::pair<std::string, std::string>> kOtherMenus = {
     {"HSCRLBAR", R"L("&Hide" 6080)L"},
     {"VSCRLBAR", R"L("&Hide" 6081)L"},
     {"CBOARD", R"L("&Position" ["&Left" 6505, "&Right" 6506, "L&eft && Right" 6507], "Pa&nels" 151200 ["&Headings" 6420, "&Bookmarks" 6421, "&Index" 6422, "&Sections" 6423, "St&yles" 6424, "&Lists" 6425, "&Reveal Formatting" 6426, "S&election" 6427, "&Find/Replace" 6428, "Format &Palette" 6429, "&Vavi Dodezoz" 6430], "Mouse Hover Pre&views" 6510)L"},
+    {"DOCMAP", R"L("&Expand All" 6550, "&Collapse All" 6551, "Se&nd Map to Clipboard" 6585, "Show &Levels" ["&1 only" 6520, "1 and &2" 6521, "1 to &3" 6522, "1 to &4" 6523, "1 to &5" 6524, "1 to &6" 6525, "1 to &7" 6526, "1 to &8" 6527, "&All" 6528])L"},
     {"FINDPANEL", R"L("&Whole Words" 3670, "&Exact Match" 3671, "Use Wild&cards" 3672, "-", "Clear Search &History" 3669, "&Saved Searches" ["-" 3677, "&Save Current Search..." 3678, "&Edit Saved Searches..." 3679], "&Batch Find && Replace" ["-" 3681, "&Edit Batch Find && Replace..." 3682], "-", "Use &Instead Of "Find/Replace" Dialog" 3675, "Open "Find/Replace" &Dialog..." 3676)L"},
     {"SELINSTANCES", R"L("&Highlight Instances of Selected Text" 5800, "E&xact Match" 5801, "The &Enter Key Selects Highlighted Instances" 5802, "Mouse Hover &Previews" 5803)L"},
     {"NEW", R"L("Rich Text Format (&RTF)" 1000, "MS Word (&DOC)" 1001, "MS Word (DOC&X)" 1002, "Encrypted Document (&COD)" 1004, "Plain Text (&TXT)" 1006, "-", "Create From Te&mplate..." 105, "-", "&Formats && Templates..." 643)L"},

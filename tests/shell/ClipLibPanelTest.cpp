@@ -15,7 +15,12 @@
 #include "base/ProgramOptions.h"
 #include "platform/Clipboard.h"
 #include "platform/ui/ListBox.h"
+#include "commands/ControlBoardLayout.h"
+#include "panels/ControlBoard.h"
+#include "panels/ControlBoardSet.h"
+#include "shell/ClipLibraryPage.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/ArtifactFolder.h"
 
 namespace {
@@ -216,6 +221,35 @@ TEST_F(ClipLibPanelTest, RescansRefillThePanel) {
   panel.LibraryChanged(m_library->Rescan());
   EXPECT_GE(panel.FolderList().IndexOf("   Letters"), 0);
   EXPECT_EQ(panel.ClipList().Count(), 3) << "the shown folder stays shown";
+}
+
+// Page 10 of the Control Board: the panel is made when the page first shows and moves, the same
+// object, to the board that shows the page.
+TEST_F(ClipLibPanelTest, IsTheBoardsPageTenMadeOnFirstShowAndMovedBetweenBoards) {
+  testsupport::TScopedOptions<TViewOptions> view(ViewOptions());
+  InstallClipLibraryPage();
+  QWidget host;
+  host.resize(1200, 700);
+  TControlBoardSet boards(&host);
+  ViewOptions().controlBoardLayout = 2;
+  ViewOptions().hiddenPages = 0;
+  ViewOptions().secondBoardPages = 0x7C0;
+  ViewOptions().firstBoardPage = 0;
+  ViewOptions().secondBoardPage = 6;
+  const int width = ControlBoardMinWidth();
+  boards.Place({platform::TRect{0, 0, width, 700}, platform::TRect{1200 - width, 0, 1200, 700}});
+  EXPECT_EQ(boards.Pages().Page(kClipLibraryPage), nullptr);
+  boards.Board(1)->ShowPage(kClipLibraryPage);
+  TBoardPage* page = boards.Pages().Page(kClipLibraryPage);
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->findChild<TClipLibPanel*>(), nullptr);
+  EXPECT_EQ(page->parentWidget(), &boards.Board(1)->Container(kClipLibraryPage));
+  // Its Panels item on the first board brings it back there.
+  FlipFirstBoardPanel(ViewOptions(), kClipLibraryPage);
+  boards.Rearrange();
+  EXPECT_EQ(boards.Pages().Page(kClipLibraryPage), page);
+  EXPECT_EQ(page->parentWidget(), &boards.Board(0)->Container(kClipLibraryPage));
+  EXPECT_EQ(page->geometry().size(), boards.Board(0)->Container(kClipLibraryPage).size());
 }
 
 }  // namespace

@@ -142,9 +142,9 @@ TEST(FrameLayoutTest, AControlBoardIsAtMostHalfTheMonitorWide) {
   struct TCase {
     int32_t extra, monitor, width;
   };
-  for (const TCase& c : {TCase{0, 1920, kControlBoardLeastWidth}, TCase{300, 1920, kControlBoardLeastWidth + 300},
-                         TCase{5000, 1920, 960}, TCase{0, 300, 150}}) {
-    EXPECT_EQ(ControlBoardWidth(kControlBoardLeastWidth, c.extra, c.monitor), c.width) << c.extra << " " << c.monitor;
+  constexpr int32_t kLeast = 226;
+  for (const TCase& c : {TCase{0, 1920, kLeast}, TCase{300, 1920, kLeast + 300}, TCase{5000, 1920, 960}, TCase{0, 300, 150}}) {
+    EXPECT_EQ(ControlBoardWidth(kLeast, c.extra, c.monitor), c.width) << c.extra << " " << c.monitor;
   }
 }
 

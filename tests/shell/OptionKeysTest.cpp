@@ -129,6 +129,20 @@ TEST_F(OptionKeysTest, KeysReadByTheirRules) {
       {"a hidden first page gives way to the highest shown", "[View]\r\nDisCBTabs=2\r\nCBTab=1\r\n",
        [] { EXPECT_EQ(ViewOptions().firstBoardPage, 10); }},
       {"page id 7 is index 2", "[View]\r\nCBTab=7\r\n", [] { EXPECT_EQ(ViewOptions().firstBoardPage, 2); }},
+      {"CBTab 0x000A0005 is Format Palette and Find/Replace",
+       "[View]\r\nControlBoard=513\r\nCBTab=655365\r\nCBTabs2=1024\r\n",
+       [] {
+         EXPECT_EQ(ViewOptions().firstBoardPage, 9);
+         EXPECT_EQ(ViewOptions().secondBoardPage, 8);
+         EXPECT_EQ(ViewOptions().controlBoardLayout, 2);
+       }},
+      {"an unknown page key reads as page 0", "[View]\r\nCBTab=65535\r\n", [] { EXPECT_EQ(ViewOptions().firstBoardPage, 0); }},
+      {"old settings keep the board's place in CBAlign",
+       "[General]\r\nLastRunVer=40200003\r\n[View]\r\nControlBoard=0\r\nCBAlign=1\r\n",
+       [] {
+         EXPECT_FALSE(ViewOptions().controlBoardShown);
+         EXPECT_EQ(ViewOptions().controlBoardLayout, 1);
+       }},
       {"a second board without pages is one board", "[View]\r\nControlBoard=513\r\nCBTabs2=1\r\nCBTab=0\r\n",
        [] { EXPECT_EQ(ViewOptions().controlBoardLayout, 0); }},
       {"DefZoom 5 and SpotlightH 10 read as 0", "[View]\r\nDefZoom=5\r\nSpotlightH=10\r\n",
@@ -266,7 +280,7 @@ TEST_F(OptionKeysTest, OnlyChangedKeysAndTheAlwaysKeysAreWritten) {
 }
 
 TEST_F(OptionKeysTest, ControlBoardPagesSurviveARoundTripAsPageIds) {
-  Read("[View]\r\nControlBoard=513\r\nCBTab=458759\r\nDisCBTabs=8\r\nCBTabs2=1152\r\n");
+  Read("[View]\r\nControlBoard=513\r\nCB_cx=3276850\r\nCBTab=458759\r\nDisCBTabs=8\r\nCBTabs2=1152\r\n");
   // First board id 7 (index 2), second board id 7 | id 10 in its set: ids 7 and 10 are indexes 2 and 8.
   const TViewOptions view = ViewOptions();
   EXPECT_EQ(view.controlBoardLayout, 2);
@@ -275,6 +289,11 @@ TEST_F(OptionKeysTest, ControlBoardPagesSurviveARoundTripAsPageIds) {
   EXPECT_EQ(ViewOptions().firstBoardPage, view.firstBoardPage);
   EXPECT_EQ(ViewOptions().secondBoardPages, view.secondBoardPages);
   EXPECT_EQ(ViewOptions().hiddenPages, view.hiddenPages);
+  EXPECT_EQ(ViewOptions().controlBoardWidth, 50 << 16 | 50) << "the extra widths, first board low";
+  ViewOptions().controlBoardShown = false;
+  Read(Written());
+  EXPECT_FALSE(ViewOptions().controlBoardShown);
+  EXPECT_EQ(ViewOptions().controlBoardLayout, 2);
 }
 
 }  // namespace

@@ -80,11 +80,19 @@ program_ended() {
 }
 )sh";
 
+// Whether the program starts with its Control Board shown. Tests that click at places measured
+// in the document window start without it, so that the document area stands where they expect.
+enum class TQelBoard { Off, On };
+
 // The start of a script that drives the real program: starts "$QEL" from the settings' defaults
-// with the given arguments, finds its main window ($window; the process is $program) and
-// declines what the first start offers (personalisation, then where to find it later).
-inline std::string QelStartScript(std::string_view arguments) {
-  return "#!/bin/sh\n" + std::string(kXvfbWaitFunctions) + "\"$QEL\" -dls " + std::string(arguments) + R"( &
+// (but for the Control Board, off unless asked for) with the given arguments, finds its main
+// window ($window; the process is $program) and declines what the first start offers
+// (personalisation, then where to find it later). The settings are a file of the run's own,
+// never written back.
+inline std::string QelStartScript(std::string_view arguments, TQelBoard board = TQelBoard::Off) {
+  const std::string boardSetting = board == TQelBoard::Off ? "[View]\\r\\nControlBoard=0\\r\\n" : "";
+  return "#!/bin/sh\n" + std::string(kXvfbWaitFunctions) + "settings=\"$(mktemp -d)/Corvanta.ini\"\nprintf '" +
+         boardSetting + "' > \"$settings\"\n\"$QEL\" -sfn \"$settings\" -dss " + std::string(arguments) + R"( &
 program=$!
 window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
 for i in $(seq 1 12); do
