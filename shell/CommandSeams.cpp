@@ -19,6 +19,7 @@
 #include "dialogs/InsertSymbolForm.h"
 #include "dialogs/ObjectDialogs.h"
 #include "dialogs/PageNumbersDialog.h"
+#include "dialogs/SectionDialogs.h"
 #include "dialogs/StrEditForm.h"
 #include "dialogs/ParagraphDialogs.h"
 #include "dialogs/envelopes/AddressBookHooks.h"
@@ -223,6 +224,7 @@ void InstallCommandSeams() {
   InstallObjectDialogs();
   InstallListFormDialog();
   InstallPageNumbersDialog();
+  InstallSectionDialogs();
   InstallStringEditDialog();
   InstallInsertSymbol();
   InstallClipLibraryServices();
