@@ -7,6 +7,7 @@
 #include "commands/HotKeys.h"
 #include "commands/ProofingCommands.h"
 #include "dialogs/HyphenationCommands.h"
+#include "dialogs/PageSettingsDialog.h"
 #include "dialogs/envelopes/EnvelopeForm.h"
 #include "proofing/SpellcheckManager.h"
 #include "shell/DocBar.h"
@@ -119,12 +120,13 @@ constexpr int32_t kCommandSelectAllDocuments = 1420;
 constexpr int32_t kCommandDeselectAllDocuments = 1421;
 constexpr int32_t kCommandPrintDocument = 280;
 constexpr int32_t kCommandEnvelopes = 1200;
+constexpr int32_t kCommandPageSettings = 260;
 }  // namespace
 
 bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
   return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
          id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument ||
-         id == kCommandEnvelopes;
+         id == kCommandEnvelopes || id == kCommandPageSettings;
 }
 
 void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
@@ -137,6 +139,10 @@ void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
     return;
   }
   if (id == kCommandEnvelopes) return ShowEnvelopesDialog(doc);
+  if (id == kCommandPageSettings) {
+    if (doc) (void)RunPageSettingsCommand(*doc);
+    return;
+  }
   if (id == kCommandHyphenation || id == kCommandAutomaticHyphenation) {
     if (!doc) return;
     if (id == kCommandHyphenation)

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kMinTextWidth = 180;
-
 bool Given(int32_t value) { return value != kUnsetProp; }
 bool Given(uint8_t value) { return value != kUnsetByte; }
 
@@ -26,8 +24,8 @@ void MergeAxis(int32_t& size, int32_t& low, int32_t& high, int32_t givenSize, in
     return;
   }
   if (Given(givenSize)) size = givenSize;
-  if (Given(givenLow)) low = std::max(0, std::min(givenLow, size - high - kMinTextWidth));
-  if (Given(givenHigh)) high = std::max(0, std::min(givenHigh, size - low - kMinTextWidth));
+  if (Given(givenLow)) low = std::max(0, std::min(givenLow, size - high - kMinTextExtent));
+  if (Given(givenHigh)) high = std::max(0, std::min(givenHigh, size - low - kMinTextExtent));
 }
 
 }  // namespace
@@ -84,11 +82,36 @@ void TChangePageParamsOperation::Undo() {
   post.selection->Assign(m_doc.Selection());
 }
 
-void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range) {
+TChangeLineNumberingOperation::TChangeLineNumberingOperation(TDoc& doc, std::vector<TSection*> sections,
+                                                             std::vector<TLineNumbering> numbering)
+    : TSubOperation(doc), m_sections(std::move(sections)), m_numbering(std::move(numbering)) {}
+
+void TChangeLineNumberingOperation::Undo() {
+  for (size_t i = 0; i < m_sections.size(); ++i) std::swap(m_sections[i]->lineNumbering, m_numbering[i]);
+  m_doc.Layout().ClearPages(m_doc);
+  m_doc.CurrentPostActions().firstPageToRepaginate = 0;
+}
+
+TLineNumbering MergeLineNumbering(const TLineNumbering& current, const TLineNumbering& given) {
+  TLineNumbering merged = current;
+  if (Given(given.countBy)) merged.countBy = given.countBy;
+  if (Given(given.start)) merged.start = given.start;
+  if (Given(given.distance)) merged.distance = given.distance;
+  if (Given(given.restart)) merged.restart = given.restart;
+  return merged;
+}
+
+void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range,
+                        const TLineNumbering* lineNumbering) {
   std::vector<TSection*> sections = SectionsOfRange(doc, range);
   std::vector<TPageSettings> settings;
   for (const TSection* section : sections) settings.push_back(MergePageSettings(section->pageSettings, given));
   if (sections.empty()) return;
+  if (lineNumbering != nullptr) {
+    std::vector<TLineNumbering> numbering;
+    for (const TSection* section : sections) numbering.push_back(MergeLineNumbering(section->lineNumbering, *lineNumbering));
+    Perform(std::make_unique<TChangeLineNumberingOperation>(doc, sections, std::move(numbering)));
+  }
   Perform(std::make_unique<TChangePageParamsOperation>(doc, std::move(sections), std::move(settings)));
   doc.CurrentPostActions().caret = doc.caret;
 }

@@ -27,5 +27,21 @@ class TChangePageParamsOperation : public TSubOperation {
 // turned by its orientation alone gets width and height exchanged.
 TPageSettings MergePageSettings(const TPageSettings& current, const TPageSettings& given);
 
-// Gives the sections the range touches the merged settings.
-void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range);
+// Each listed section's line numbering, exchanged with the stored one on every run.
+class TChangeLineNumberingOperation : public TSubOperation {
+ public:
+  TChangeLineNumberingOperation(TDoc& doc, std::vector<TSection*> sections, std::vector<TLineNumbering> numbering);
+  void Undo() override;
+
+ private:
+  std::vector<TSection*> m_sections;
+  std::vector<TLineNumbering> m_numbering;
+};
+
+// The given line-numbering fields over the current ones (unset: 0x80000000, 0x80 for the restart).
+TLineNumbering MergeLineNumbering(const TLineNumbering& current, const TLineNumbering& given);
+
+// Gives the sections the range touches the merged settings, and the merged line numbering when
+// given.
+void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range,
+                        const TLineNumbering* lineNumbering = nullptr);

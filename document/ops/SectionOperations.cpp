@@ -134,7 +134,7 @@ TTextRange ScopeTarget(TDoc& doc, TApplyTo scope, const TTextRange& selected) {
 }
 
 void ApplyToTarget(TDoc& doc, const TTextRange& target, const TNoteSettings* notes, const TSectionFormat* format,
-                   const TPageSettings* settings, TSectionSettingsKind kind) {
+                   const TPageSettings* settings, TSectionSettingsKind kind, const TLineNumbering* lineNumbering) {
   if (kind == TSectionSettingsKind::SectionFormat && format != nullptr) {
     FormatSections(doc, target, *format);
     return;
@@ -152,6 +152,7 @@ void ApplyToTarget(TDoc& doc, const TTextRange& target, const TNoteSettings* not
   TChangePageSettingsArgs args;
   args.settings = settings;
   args.range = &target;
+  args.lineNumbering = lineNumbering;
   RunOperationMethod(doc, TOperationKind::ChangePageSettings, args);
   if (!differed || sections.empty()) return;
   // Page settings cannot change within a page: continuous breaks around the target start pages.
@@ -373,7 +374,8 @@ bool InsertSectionBreakAt(TDoc& doc, TTextPos at) {
 }
 
 bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, const TNoteSettings* notes,
-                            const TSectionFormat* format, const TPageSettings* settings, TSectionSettingsKind kind) {
+                            const TSectionFormat* format, const TPageSettings* settings, TSectionSettingsKind kind,
+                            const TLineNumbering* lineNumbering) {
   const uint8_t name = kind == TSectionSettingsKind::SectionFormat ? unFormatSections
                        : kind == TSectionSettingsKind::NoteOptions ? unNotes
                                                                    : unChangePageSettings;
@@ -393,7 +395,7 @@ bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, 
   }
   for (int32_t i = ranges->GetCount() - 1; i >= 0; --i) {
     const TTextRange target = range != nullptr ? *range : ScopeTarget(doc, scope, ranges->GetRange(i));
-    ApplyToTarget(doc, target, notes, format, settings, kind);
+    ApplyToTarget(doc, target, notes, format, settings, kind, lineNumbering);
   }
   recording.reset();
   const bool changed = CommitWhenRecorded(doc, std::move(op));
