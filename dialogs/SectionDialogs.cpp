@@ -1,9 +1,12 @@
 #include "dialogs/SectionDialogs.h"
 
+#include "commands/NoteCommands.h"
 #include "commands/SectionCommands.h"
 #include "dialogs/ColumnsDialog.h"
+#include "dialogs/FootnoteDialog.h"
 #include "dialogs/PageNumberFormatDialog.h"
 
 void InstallSectionDialogs() {
   SetSectionDialogs({.columns = ShowColumnsDialog, .pageNumberFormat = RunPageNumberFormatCommand});
+  SetNoteDialog(RunNoteDialog);
 }
