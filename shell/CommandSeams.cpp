@@ -19,6 +19,7 @@
 #include "dialogs/InsertSymbolForm.h"
 #include "dialogs/ObjectDialogs.h"
 #include "dialogs/PageNumbersDialog.h"
+#include "dialogs/PasteSpecialDialog.h"
 #include "dialogs/SectionDialogs.h"
 #include "dialogs/StrEditForm.h"
 #include "dialogs/ParagraphDialogs.h"
@@ -30,6 +31,7 @@
 #include "editor/WordCompletion.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/Paste.h"
 #include "shell/AboutForm.h"
 #include "shell/CheckUpdateForm.h"
 #include "shell/ClipLibraryServices.h"
@@ -130,8 +132,9 @@ class TShellEditHooks : public TEditCommandHooks {
  public:
   bool HasWindow(TEditWindow window) const override {
     return window == TEditWindow::ZoridaVuro || window == TEditWindow::FindReplace ||
-           window == TEditWindow::InsertSymbol;
+           window == TEditWindow::InsertSymbol || window == TEditWindow::PasteSpecial;
   }
+  bool ShowPasteSpecialDialog(TPasteData& request) override { return ::ShowPasteSpecialDialog(request.format); }
   void ShowInsertSymbol() override { ShowInsertSymbolForm(); }
   void ShowFindReplace(TFindPage page) override { FindWindow().ShowFindReplace(page); }
   void RunFindAction(int action) override {
