@@ -1,12 +1,15 @@
 #include "dialogs/SectionDialogs.h"
 
+#include "commands/FieldInsertion.h"
 #include "commands/NoteCommands.h"
 #include "commands/SectionCommands.h"
 #include "dialogs/ColumnsDialog.h"
+#include "dialogs/DateTimeDialog.h"
 #include "dialogs/FootnoteDialog.h"
 #include "dialogs/PageNumberFormatDialog.h"
 
 void InstallSectionDialogs() {
   SetSectionDialogs({.columns = ShowColumnsDialog, .pageNumberFormat = RunPageNumberFormatCommand});
   SetNoteDialog(RunNoteDialog);
+  SetDateTimeDialog([](TDoc& doc) { return ShowDateTimeDialog(&doc); });
 }
