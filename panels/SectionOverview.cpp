@@ -299,7 +299,7 @@ class TOverviewWriter {
     const std::string number = std::to_string(Number());
     const std::string createOwn = Link(20 + 4 * b, Replace(HeaderText("Create own Odd Page header for Section %d", b), "%d", number));
     std::string text = HeaderText("Section %d has no defined individual Odd Page header. ", b) +
-                       Replace(std::string(kHeaderPages[b]), "Odd Page header", kHeaderNames[b]) +
+                       std::string(kHeaderPages[b]) +
                        HeaderText(" currently using the Odd Page header of %s. %s.", b);
     text = Replace(text, "%d", number);
     m_text += FormatArguments(text, {SectionLink(found + 1), createOwn});
