@@ -9,6 +9,7 @@
 #include "base/MeasureUnits.h"
 #include "base/PaperSizes.h"
 #include "base/TextFormat.h"
+#include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
@@ -280,10 +281,8 @@ class TOverviewWriter {
         return;
       }
       m_text += FormatArguments(HeaderText("Odd Page header. %s or %s", b), {view, remove});
-      if (!m_paginated) {
+      if (!m_doc.Flags().Test(TDocFlag::AllPagesExist))
         m_doc.Layout().Paginate(m_doc, static_cast<int32_t>(m_doc.Pages().size()), INT32_MAX);
-        m_paginated = true;
-      }
       if (!m_doc.Pages().empty() && !PagesUse(m_doc, *own))
         m_text += "\r\x0F\x0CNote:\x0C currently, none of the document pages use this " +
                   std::string(b == hlEvenFooter || b == hlFooter || b == hlFirstFooter ? "footer" : "header") + ".\x0F";
@@ -329,7 +328,6 @@ class TOverviewWriter {
   const TSection& m_section;
   uint8_t m_expanded;
   std::string m_text;
-  bool m_paginated = false;
 };
 
 }  // namespace
