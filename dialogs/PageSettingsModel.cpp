@@ -14,6 +14,9 @@ TPageSettingsRecord& PageClipboard() {
   return clipboard;
 }
 
+// The least text width and height the margins must leave, as the page settings keep it.
+constexpr int32_t kMinTextExtent = 180;
+
 bool IsSet(int32_t value) { return value != kUnsetProp; }
 
 }  // namespace

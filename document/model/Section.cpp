@@ -59,7 +59,7 @@ void ClearPageParams(TPageSettings& settings) {
 void ClampPageSettings(TPageSettings& settings) {
   constexpr int32_t kMinPage = 1440;
   constexpr int32_t kMaxPage = 31680;
-  constexpr int32_t kMinText = kMinTextExtent;
+  constexpr int32_t kMinText = 180;
   settings.pageWidth = std::clamp(settings.pageWidth, kMinPage, kMaxPage);
   settings.pageHeight = std::clamp(settings.pageHeight, kMinPage, kMaxPage);
   settings.marginLeft = std::clamp(settings.marginLeft, 0, settings.pageWidth - kMinText);

@@ -80,8 +80,6 @@ struct TLineNumbering {
 
 // Every 32-bit measure 0x80000000 and every byte 0x80: the mixed values of several sections.
 void ClearPageParams(TPageSettings& settings);
-// The least text width and height that margins leave on a page, in twips.
-constexpr int32_t kMinTextExtent = 180;
 // Page 1440..31680 twips each way, margins leaving at least 180 twips of text, header and footer
 // distances up to 40 % of the height.
 void ClampPageSettings(TPageSettings& settings);

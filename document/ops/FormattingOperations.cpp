@@ -538,7 +538,7 @@ void InstallFormattingOperationMethods() {
     const auto& a = std::get<TChangePageSettingsArgs>(args);
     if (!a.settings) return false;
     const TTextRange range = a.range ? *a.range : doc.Selection().GetOuterRange();
-    ChangePageSettings(doc, *a.settings, range, a.lineNumbering);
+    ChangePageSettings(doc, *a.settings, range);
     return true;
   }});
   SetOperationMethods(TOperationKind::FormatParagraphs, {.method = [](TDoc& doc, const TOperationArgs& args) {

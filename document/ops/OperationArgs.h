@@ -29,7 +29,6 @@ struct THyphenationSettings;
 struct TInsertNoteOptions;
 struct TPageNumberSettings;
 struct TPageSettings;
-struct TLineNumbering;
 struct TSectionFormat;
 struct TShapeFormat;
 struct TTocOptions;
@@ -43,7 +42,6 @@ struct TTargetArgs {
 struct TChangePageSettingsArgs {  // 0
   const TPageSettings* settings = nullptr;  // unset fields keep their values
   const TTextRange* range = nullptr;         // whose sections change
-  const TLineNumbering* lineNumbering = nullptr;  // unset fields keep their values; null: unchanged
 };
 struct TFormatParagraphsArgs : TTargetArgs {  // 1
   const TParFormat* format = nullptr;

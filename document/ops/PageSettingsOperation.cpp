@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int32_t kMinTextWidth = 180;
+
 bool Given(int32_t value) { return value != kUnsetProp; }
 bool Given(uint8_t value) { return value != kUnsetByte; }
 
@@ -24,8 +26,8 @@ void MergeAxis(int32_t& size, int32_t& low, int32_t& high, int32_t givenSize, in
     return;
   }
   if (Given(givenSize)) size = givenSize;
-  if (Given(givenLow)) low = std::max(0, std::min(givenLow, size - high - kMinTextExtent));
-  if (Given(givenHigh)) high = std::max(0, std::min(givenHigh, size - low - kMinTextExtent));
+  if (Given(givenLow)) low = std::max(0, std::min(givenLow, size - high - kMinTextWidth));
+  if (Given(givenHigh)) high = std::max(0, std::min(givenHigh, size - low - kMinTextWidth));
 }
 
 }  // namespace
@@ -101,17 +103,21 @@ TLineNumbering MergeLineNumbering(const TLineNumbering& current, const TLineNumb
   return merged;
 }
 
-void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range,
-                        const TLineNumbering* lineNumbering) {
+void ChangeLineNumbering(TDoc& doc, const TLineNumbering& given, const TTextRange& range) {
+  std::vector<TSection*> sections = SectionsOfRange(doc, range);
+  std::vector<TLineNumbering> numbering;
+  for (const TSection* section : sections) numbering.push_back(MergeLineNumbering(section->lineNumbering, given));
+  if (numbering.empty() || std::equal(numbering.begin(), numbering.end(), sections.begin(),
+                                      [](const TLineNumbering& merged, const TSection* s) { return merged == s->lineNumbering; }))
+    return;
+  Perform(std::make_unique<TChangeLineNumberingOperation>(doc, std::move(sections), std::move(numbering)));
+}
+
+void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range) {
   std::vector<TSection*> sections = SectionsOfRange(doc, range);
   std::vector<TPageSettings> settings;
   for (const TSection* section : sections) settings.push_back(MergePageSettings(section->pageSettings, given));
   if (sections.empty()) return;
-  if (lineNumbering != nullptr) {
-    std::vector<TLineNumbering> numbering;
-    for (const TSection* section : sections) numbering.push_back(MergeLineNumbering(section->lineNumbering, *lineNumbering));
-    Perform(std::make_unique<TChangeLineNumberingOperation>(doc, sections, std::move(numbering)));
-  }
   Perform(std::make_unique<TChangePageParamsOperation>(doc, std::move(sections), std::move(settings)));
   doc.CurrentPostActions().caret = doc.caret;
 }

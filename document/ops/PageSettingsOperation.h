@@ -41,7 +41,6 @@ class TChangeLineNumberingOperation : public TSubOperation {
 // The given line-numbering fields over the current ones (unset: 0x80000000, 0x80 for the restart).
 TLineNumbering MergeLineNumbering(const TLineNumbering& current, const TLineNumbering& given);
 
-// Gives the sections the range touches the merged settings, and the merged line numbering when
-// given.
-void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range,
-                        const TLineNumbering* lineNumbering = nullptr);
+// Gives the sections the range touches the merged settings / the merged line numbering.
+void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range);
+void ChangeLineNumbering(TDoc& doc, const TLineNumbering& given, const TTextRange& range);

@@ -20,6 +20,7 @@
 #include "document/ops/AssignSectOperation.h"
 #include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/PageSettingsOperation.h"
 #include "document/ops/Refresh.h"
 #include "document/ops/SameAsPrevious.h"
 #include "document/ops/TextDeletion.h"
@@ -152,8 +153,8 @@ void ApplyToTarget(TDoc& doc, const TTextRange& target, const TNoteSettings* not
   TChangePageSettingsArgs args;
   args.settings = settings;
   args.range = &target;
-  args.lineNumbering = lineNumbering;
   RunOperationMethod(doc, TOperationKind::ChangePageSettings, args);
+  if (lineNumbering != nullptr) ChangeLineNumbering(doc, *lineNumbering, target);
   if (!differed || sections.empty()) return;
   // Page settings cannot change within a page: continuous breaks around the target start pages.
   const auto& all = doc.Sections();
