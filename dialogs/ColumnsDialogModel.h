@@ -10,7 +10,7 @@
 
 #include "base/FormatProps.h"
 #include "document/model/Section.h"
-#include "document/model/SectionQueries.h"
+#include "document/model/ColumnPatterns.h"
 
 constexpr int kColumnRows = 3;
 constexpr int32_t kMaxColumnCount = 64;

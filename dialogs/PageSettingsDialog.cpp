@@ -20,7 +20,7 @@
 #include "document/model/Document.h"
 #include "document/model/SectionQueries.h"
 #include "document/model/SelectionQueries.h"
-#include "document/ops/SectionOperations.h"
+#include "document/ops/PageSettingsOperation.h"
 #include "platform/ui/ComboBox.h"
 
 namespace {
@@ -144,8 +144,7 @@ bool RunPageSettingsCommand(TDoc& doc) {
   TPageSettingsRecord record = SectionsRecord(sections);
   TApplyTo applyTo = TApplyTo::WholeDocument;
   if (!ShowPageSettingsDialog(doc, record, applyTo)) return false;
-  (void)ApplySectionFormatting(doc, applyTo, nullptr, nullptr, nullptr, &record.page, TSectionSettingsKind::PageSettings,
-                               &record.lineNumbering);
+  (void)ApplyPageSettings(doc, applyTo, record.page, record.lineNumbering);
   return true;
 }
 
@@ -332,8 +331,7 @@ void TPageFormatForm::DefaultClick() {
   if (!AllFieldsValid()) return;
   const TPageSettingsRecord record = m_model.Record();
   (void)ChangeDefaultTemplate(kDefaultQuestion, [&record](TDoc& templateDoc) {
-    (void)ApplySectionFormatting(templateDoc, TApplyTo::WholeDocument, nullptr, nullptr, nullptr, &record.page,
-                                 TSectionSettingsKind::PageSettings, &record.lineNumbering);
+    (void)ApplyPageSettings(templateDoc, TApplyTo::WholeDocument, record.page, record.lineNumbering);
   });
 }
 

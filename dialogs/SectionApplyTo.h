@@ -12,6 +12,11 @@
 
 class TDoc;
 
+// While the sections page runs a section dialog for one section, or the options editor edits
+// the page settings of new documents, the dialog offers only that choice under "Apply to".
+enum class TSectionDialogScope : uint8_t { Any, ThisSectionOnly, WholeDocumentOnly };
+inline TSectionDialogScope SectionDialogScope = TSectionDialogScope::Any;
+
 struct TApplyToList {
   std::vector<std::pair<std::u16string, TApplyTo>> choices;
   int selected = 0;

@@ -2,7 +2,6 @@
 // Lookups of sections by page, range and selection, the section format and page settings the
 // section dialogs start from, and the "Apply to" choices that suit the selection.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -29,23 +28,6 @@ TTextRange ExpandToPageGroups(TDoc& doc, const TTextRange& range);
 TSectionFormat GetSelectionSectionFormat(TDoc& doc);
 // The page settings of the caret's page section.
 TPageSettings GetCaretPageParams(TDoc& doc);
-
-// Same count, equal-width flag and equal spacing, and with individual widths the same width and
-// following spacing of every column.
-bool SameColumns(const TSectionFormat& a, const TSectionFormat& b);
-// The five column patterns of the columns dialog for a text width: one, two and three equal
-// columns 720 twips apart, then a narrow and a wide column ("Left") and a wide and a narrow one
-// ("Right"), the narrow a third of what the 720-twip spacing leaves.
-constexpr size_t kColumnPatternCount = 5;
-constexpr int32_t kColumnPatternLeft = 3;
-constexpr int32_t kColumnPatternRight = 4;
-constexpr int32_t kPatternSpacing = 720;
-std::array<TSectionFormat, kColumnPatternCount> ColumnPatterns(int32_t textWidth);
-
-// While the sections page runs a section dialog for one section, or the options editor edits
-// the page settings of new documents, the dialog offers only that choice under "Apply to".
-enum class TSectionDialogScope : uint8_t { Any, ThisSectionOnly, WholeDocumentOnly };
-inline TSectionDialogScope SectionDialogScope = TSectionDialogScope::Any;
 
 // What a section dialog applies its settings to.
 enum class TApplyTo : uint8_t { WholeDocument = 0, ThisPointForward = 1, SelectedText = 2, ThisSection = 3, SelectedSections = 4 };

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "document/model/SectionQueries.h"
+
 #include "document/model/Section.h"
 #include "document/ops/SubOperation.h"
 
@@ -40,6 +42,10 @@ class TChangeLineNumberingOperation : public TSubOperation {
 
 // The given line-numbering fields over the current ones (unset: 0x80000000, 0x80 for the restart).
 TLineNumbering MergeLineNumbering(const TLineNumbering& current, const TLineNumbering& given);
+
+// The page-settings dialog's job: the settings and the line numbering applied to the scope as
+// one operation, as ApplySectionFormatting does; true when anything changed.
+bool ApplyPageSettings(TDoc& doc, TApplyTo scope, const TPageSettings& settings, const TLineNumbering& lineNumbering);
 
 // Gives the sections the range touches the merged settings / the merged line numbering.
 void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range);

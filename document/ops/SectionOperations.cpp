@@ -374,9 +374,11 @@ bool InsertSectionBreakAt(TDoc& doc, TTextPos at) {
   return doc.ParCount() > countBefore;
 }
 
-bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, const TNoteSettings* notes,
-                            const TSectionFormat* format, const TPageSettings* settings, TSectionSettingsKind kind,
-                            const TLineNumbering* lineNumbering) {
+namespace {
+
+bool ApplySettings(TDoc& doc, TApplyTo scope, const TTextRange* range, const TNoteSettings* notes,
+                   const TSectionFormat* format, const TPageSettings* settings, TSectionSettingsKind kind,
+                   const TLineNumbering* lineNumbering) {
   const uint8_t name = kind == TSectionSettingsKind::SectionFormat ? unFormatSections
                        : kind == TSectionSettingsKind::NoteOptions ? unNotes
                                                                    : unChangePageSettings;
@@ -402,6 +404,17 @@ bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, 
   const bool changed = CommitWhenRecorded(doc, std::move(op));
   doc.EndGuardedChange();
   return changed;
+}
+
+}  // namespace
+
+bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, const TNoteSettings* notes,
+                            const TSectionFormat* format, const TPageSettings* settings, TSectionSettingsKind kind) {
+  return ApplySettings(doc, scope, range, notes, format, settings, kind, nullptr);
+}
+
+bool ApplyPageSettings(TDoc& doc, TApplyTo scope, const TPageSettings& settings, const TLineNumbering& lineNumbering) {
+  return ApplySettings(doc, scope, nullptr, nullptr, nullptr, &settings, TSectionSettingsKind::PageSettings, &lineNumbering);
 }
 
 void InstallSectionOperationMethods() {

@@ -111,10 +111,8 @@ struct TNoteSettings {
 };
 // The section dialogs' job: applies the settings of the kind to the scope (or to the range when
 // given) as one operation; true when anything changed.
-// Page settings may bring the line numbering along.
 bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, const TNoteSettings* notes,
-                            const TSectionFormat* format, const TPageSettings* settings, TSectionSettingsKind kind,
-                            const TLineNumbering* lineNumbering = nullptr);
+                            const TSectionFormat* format, const TPageSettings* settings, TSectionSettingsKind kind);
 // Puts a continuous section break at the position (a paragraph end: the next paragraph's start);
 // false when the position is the start of its section already.
 bool InsertSectionBreakAt(TDoc& doc, TTextPos at);
