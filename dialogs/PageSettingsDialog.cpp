@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "base/FormatProps.h"
 #include "base/MeasureUnits.h"
@@ -19,7 +20,7 @@
 #include "dialogs/PagePreviewPicture.h"
 #include "document/model/Document.h"
 #include "document/model/SectionQueries.h"
-#include "document/model/SelectionQueries.h"
+#include "document/model/SelectionFragments.h"
 #include "document/ops/PageSettingsOperation.h"
 #include "platform/ui/ComboBox.h"
 
@@ -497,7 +498,7 @@ void TLineNumForm::Refresh(const QWidget* sender) {
   const std::optional<uint8_t> restart = m_model.Restart();
   for (size_t i = 0; i < m_restart.size(); ++i) {
     m_restart[i]->setAutoExclusive(false);
-    m_restart[i]->setChecked(restart && *restart == i);
+    m_restart[i]->setChecked(restart && *restart == static_cast<uint8_t>(i));
     m_restart[i]->setAutoExclusive(true);
   }
   m_refreshing = false;

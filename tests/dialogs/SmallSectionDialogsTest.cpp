@@ -48,6 +48,7 @@ TEST(PageNumberFormatDialog, FormatsReadAsSevenNumbersAndStartAtWithoutTypingIsO
 }
 
 TEST(PageNumberFormatDialog, OkWithoutAChangeWritesNothingBack) {
+  platform::TScriptedPrompts prompts;
   TPageNumberFormatModel model({.format = 3, .start = 5});
   TPgnFmtForm form(model);
   form.ButtonClicked(TDlgButtonKind::Ok);
