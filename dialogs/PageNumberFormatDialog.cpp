@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "controls/ValidCmp.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/HeaderFooterEditing.h"

@@ -98,11 +98,13 @@ bool FootnotesForceNewPage(TDoc& doc, const TSection& section) {
          HasFootnoteIn(doc, section);
 }
 
+// A header or footer that holds no text: its paragraphs are all empty.
 bool IsBlankContainer(TDoc& doc, const TField& container) {
   const TTextRange range = FieldRange(doc, container);
-  const int32_t last = range.end.character == 0 && range.end.paragraph > range.start.paragraph ? range.end.paragraph - 1
-                                                                                            : range.end.paragraph;
-  return last == range.start.paragraph && range.start.paragraph < doc.ParCount() && doc.Par(range.start.paragraph).CharCount() == 0;
+  const int32_t last = std::min(range.end.paragraph, doc.ParCount() - 1);
+  for (int32_t par = range.start.paragraph; par <= last; ++par)
+    if (doc.Par(par).CharCount() > 0) return false;
+  return true;
 }
 
 bool PagesUse(const TDoc& doc, const TField& container) {
