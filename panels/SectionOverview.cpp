@@ -101,7 +101,9 @@ bool FootnotesForceNewPage(TDoc& doc, const TSection& section) {
 // A header or footer that holds no text: its paragraphs are all empty.
 bool IsBlankContainer(TDoc& doc, const TField& container) {
   const TTextRange range = FieldRange(doc, container);
-  const int32_t last = std::min(range.end.paragraph, doc.ParCount() - 1);
+  // A range ending at a paragraph's start leaves that paragraph out.
+  const bool endsAtStart = range.end.character == 0 && range.end.paragraph > range.start.paragraph;
+  const int32_t last = std::min(range.end.paragraph - (endsAtStart ? 1 : 0), doc.ParCount() - 1);
   for (int32_t par = range.start.paragraph; par <= last; ++par)
     if (doc.Par(par).CharCount() > 0) return false;
   return true;
