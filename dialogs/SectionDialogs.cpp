@@ -8,7 +8,14 @@
 #include "dialogs/FootnoteDialog.h"
 #include "dialogs/PageNumberFormatDialog.h"
 
+namespace {
+bool installed = false;
+}  // namespace
+
+bool SectionDialogsInstalled() { return installed; }
+
 void InstallSectionDialogs() {
+  installed = true;
   SetSectionDialogs({.columns = ShowColumnsDialog, .pageNumberFormat = RunPageNumberFormatCommand});
   SetNoteDialog(RunNoteDialog);
   SetDateTimeDialog([](TDoc& doc) { return ShowDateTimeDialog(&doc); });

@@ -8,6 +8,7 @@
 #include "commands/ProofingCommands.h"
 #include "dialogs/HyphenationCommands.h"
 #include "dialogs/PageSettingsDialog.h"
+#include "dialogs/SectionDialogs.h"
 #include "dialogs/envelopes/EnvelopeForm.h"
 #include "proofing/SpellcheckManager.h"
 #include "shell/DocBar.h"
@@ -126,7 +127,7 @@ constexpr int32_t kCommandPageSettings = 260;
 bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
   return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
          id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument ||
-         id == kCommandEnvelopes || id == kCommandPageSettings;
+         id == kCommandEnvelopes || (id == kCommandPageSettings && SectionDialogsInstalled());
 }
 
 void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
