@@ -17,6 +17,7 @@
 #include "document/model/LayoutBox.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
+#include "document/model/RangeText.h"
 #include "document/model/Section.h"
 #include "platform/Utf.h"
 
@@ -98,15 +99,10 @@ bool FootnotesForceNewPage(TDoc& doc, const TSection& section) {
          HasFootnoteIn(doc, section);
 }
 
-// A header or footer that holds no text: its paragraphs are all empty.
+// A header or footer that holds no text: its paragraphs show nothing but their marks.
 bool IsBlankContainer(TDoc& doc, const TField& container) {
-  const TTextRange range = FieldRange(doc, container);
-  // A range ending at a paragraph's start leaves that paragraph out.
-  const bool endsAtStart = range.end.character == 0 && range.end.paragraph > range.start.paragraph;
-  const int32_t last = std::min(range.end.paragraph - (endsAtStart ? 1 : 0), doc.ParCount() - 1);
-  for (int32_t par = range.start.paragraph; par <= last; ++par)
-    if (doc.Par(par).CharCount() > 0) return false;
-  return true;
+  const std::u16string text = GetMultiParRangeText(doc, FieldRange(doc, container), rtPlain);
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u'\r' || c == u'\n' || c == u' '; });
 }
 
 bool PagesUse(const TDoc& doc, const TField& container) {
