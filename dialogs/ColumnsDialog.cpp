@@ -125,6 +125,7 @@ TColumnEditForm::TColumnEditForm(TColumnsModel& model, TApplyToList applyTo)
     auto* label = new QLabel(Text(kPatternLabels[i]), patterns);
     label->setGeometry(box->x() - 10, 18 + side + 2, side + 20, 16);
     label->setAlignment(Qt::AlignHCenter);
+    label->setBuddy(box);
   }
   auto* countLbl = new QLabel(Text("&Number of columns:"), this);
   countLbl->setGeometry(8, 94, 130, 20);
