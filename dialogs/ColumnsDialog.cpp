@@ -190,10 +190,7 @@ TColumnEditForm::TColumnEditForm(TColumnsModel& model, TApplyToList applyTo)
   m_applyBox = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
   m_applyBox->setObjectName(Text("ApplyToCmbBx"));
   m_applyBox->setGeometry(80, 278, 168, 22);
-  for (const auto& [caption, choice] : m_applyTo.choices)
-    m_applyBox->AddItem(QString::fromStdU16String(caption).toStdString(), static_cast<int64_t>(choice));
-  m_applyBox->SetItemIndexSilently(m_applyTo.selected);
-  m_applyBox->setEnabled(m_applyTo.enabled);
+  FillApplyToBox(*m_applyBox, m_applyTo);
   applyLbl->setBuddy(m_applyBox);
   auto* previewGroup = new QGroupBox(Text("Preview"), this);
   previewGroup->setGeometry(256, 122, 132, 150);
@@ -226,8 +223,7 @@ TColumnEditForm::TColumnEditForm(TColumnsModel& model, TApplyToList applyTo)
 }
 
 TApplyTo TColumnEditForm::ApplyTo() const {
-  const int index = m_applyBox->ItemIndex();
-  return index < 0 ? m_applyTo.Chosen() : static_cast<TApplyTo>(m_applyBox->ItemObject(index));
+  return ChosenApplyTo(*m_applyBox, m_applyTo);
 }
 
 void TColumnEditForm::ChoosePattern(size_t pattern) {

@@ -185,10 +185,7 @@ TFootnoteFrm::TFootnoteFrm(TDoc& doc, TFootnoteModel& model, TApplyToList applyT
   auto* applyLbl = new QLabel(Text("Appl&y changes to:"), this);
   m_applyBox = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
   m_applyBox->setObjectName(Text("ApplyCmbBx"));
-  for (const auto& [caption, choice] : m_applyTo.choices)
-    m_applyBox->AddItem(platform::Utf16ToUtf8(caption), static_cast<int64_t>(choice));
-  m_applyBox->SetItemIndexSilently(m_applyTo.selected);
-  m_applyBox->setEnabled(m_applyTo.enabled);
+  FillApplyToBox(*m_applyBox, m_applyTo);
   applyLbl->setBuddy(m_applyBox);
   applyLbl->setGeometry(8, y + 2, 110, 20);
   m_applyBox->setGeometry(128, y, 180, 22);
@@ -281,8 +278,7 @@ TFootnoteFrm::TFootnoteFrm(TDoc& doc, TFootnoteModel& model, TApplyToList applyT
 }
 
 TApplyTo TFootnoteFrm::ApplyTo() const {
-  const int index = m_applyBox->ItemIndex();
-  return index < 0 ? m_applyTo.Chosen() : static_cast<TApplyTo>(m_applyBox->ItemObject(index));
+  return ChosenApplyTo(*m_applyBox, m_applyTo);
 }
 
 void TFootnoteFrm::Close(TFootnoteDialogResult result) {

@@ -247,10 +247,7 @@ TPageFormatForm::TPageFormatForm(TPageSettingsModel& model, TApplyToList applyTo
   m_applyBox = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
   m_applyBox->setObjectName(Text("ApplyBx"));
   m_applyBox->setGeometry(266, 212, 168, 22);
-  for (const auto& [caption, choice] : m_applyTo.choices)
-    m_applyBox->AddItem(QString::fromStdU16String(caption).toStdString(), static_cast<int64_t>(choice));
-  m_applyBox->SetItemIndexSilently(m_applyTo.selected);
-  m_applyBox->setEnabled(m_applyTo.enabled);
+  FillApplyToBox(*m_applyBox, m_applyTo);
   applyLbl->setBuddy(m_applyBox);
   auto* defaultButton = new QPushButton(Text("&Default..."), this);
   defaultButton->setObjectName(Text("DefBtn"));
@@ -316,8 +313,7 @@ TPageFormatForm::TPageFormatForm(TPageSettingsModel& model, TApplyToList applyTo
 }
 
 TApplyTo TPageFormatForm::ApplyTo() const {
-  const int index = m_applyBox->ItemIndex();
-  return index < 0 ? m_applyTo.Chosen() : static_cast<TApplyTo>(m_applyBox->ItemObject(index));
+  return ChosenApplyTo(*m_applyBox, m_applyTo);
 }
 
 int TPageFormatForm::CurrentPage() const { return m_pages->currentIndex(); }

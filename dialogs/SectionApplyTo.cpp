@@ -4,6 +4,7 @@
 
 #include "base/TextTable.h"
 #include "platform/Utf.h"
+#include "platform/ui/ComboBox.h"
 
 namespace {
 
@@ -15,6 +16,17 @@ TApplyToList OnlyChoice(TApplyTo choice) {
 }
 
 }  // namespace
+
+void FillApplyToBox(platform::ui::TComboBox& box, const TApplyToList& list) {
+  for (const auto& [caption, choice] : list.choices) box.AddItem(platform::Utf16ToUtf8(caption), static_cast<int64_t>(choice));
+  box.SetItemIndexSilently(list.selected);
+  box.setEnabled(list.enabled);
+}
+
+TApplyTo ChosenApplyTo(const platform::ui::TComboBox& box, const TApplyToList& list) {
+  const int index = box.ItemIndex();
+  return index < 0 ? list.Chosen() : static_cast<TApplyTo>(box.ItemObject(index));
+}
 
 TApplyToList SectionApplyToList(TDoc& doc, uint32_t offered) {
   if (SectionDialogScope == TSectionDialogScope::ThisSectionOnly) return OnlyChoice(TApplyTo::ThisSection);

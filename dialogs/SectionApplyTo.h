@@ -11,6 +11,9 @@
 #include "document/model/SectionQueries.h"
 
 class TDoc;
+namespace platform::ui {
+class TComboBox;
+}
 
 // While the sections page runs a section dialog for one section, or the options editor edits
 // the page settings of new documents, the dialog offers only that choice under "Apply to".
@@ -29,3 +32,8 @@ constexpr uint32_t ApplyToBit(TApplyTo choice) { return 1u << static_cast<int>(c
 
 // offered: the ApplyToBit of each choice the dialog offers.
 TApplyToList SectionApplyToList(TDoc& doc, uint32_t offered);
+
+// The box lists the choices with the suggested one selected, disabled when the list is fixed.
+void FillApplyToBox(platform::ui::TComboBox& box, const TApplyToList& list);
+// The choice selected in the box.
+TApplyTo ChosenApplyTo(const platform::ui::TComboBox& box, const TApplyToList& list);
