@@ -167,6 +167,15 @@ bool TLangDateTimeFormatInfo::IsCustomized() const {
   return HasOverrides() || m_defaultDate != groupDate || m_defaultTime != FirstTimeFormatIndex(m_language);
 }
 
+void TLangDateTimeFormatInfo::SetPicture(int index, const std::u16string& picture) {
+  if (index < 0 || static_cast<size_t>(index) >= m_overrides.size()) return;
+  m_overrides[static_cast<size_t>(index)] = picture == BuiltInDateTimeFormatPicture(m_language, index) ? u"" : picture;
+}
+
+void TDateTimeFormatInfo::Remove(int languageId) {
+  std::erase_if(m_records, [languageId](const TLangDateTimeFormatInfo& record) { return record.Language() == languageId; });
+}
+
 TLangDateTimeFormatInfo& TDateTimeFormatInfo::GetLangInfo(int languageId) {
   for (TLangDateTimeFormatInfo& record : m_records)
     if (record.Language() == languageId) return record;

@@ -71,6 +71,13 @@ class TLangDateTimeFormatInfo {
   // Differs from what a language starts with: overrides or other defaults.
   bool IsCustomized() const;
 
+  // The Date & Time dialog's changes: the default date or time picture, the last chosen one, and
+  // the user's own picture at an index of the list.
+  void SetDefaultDate(int index) { m_defaultDate = index; }
+  void SetDefaultTime(int index) { m_defaultTime = index; }
+  void SetThirdIndex(int index) { m_thirdIndex = index; }
+  void SetPicture(int index, const std::u16string& picture);
+
  private:
   int m_language;
   int m_defaultDate;
@@ -89,6 +96,8 @@ class TDateTimeFormatInfo {
   TLangDateTimeFormatInfo& GetLangInfo(int languageId);
   const std::deque<TLangDateTimeFormatInfo>& Records() const { return m_records; }
   void Add(TLangDateTimeFormatInfo record) { m_records.push_back(std::move(record)); }
+  // Drops the language's record: its built-in pictures and defaults return.
+  void Remove(int languageId);
 
   void Load(TSettingsStorage& store);
   // Only the customised records are written.

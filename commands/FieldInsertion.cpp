@@ -47,20 +47,9 @@ class TInsertionLanguage {
   TFlagGuard m_flag;
 };
 
-// The dialog's picture index, or -1 when cancelled.
-int AskDateTimeFormat(int32_t language) {
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::Dialog;
-  prompt.caption = "Date & Time";
-  prompt.choices = {"OK", "Cancel"};
-  prompt.value = std::to_string(DefaultDateFormatIndex(language));
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
-  if (answer.choice != 0) return -1;
-  try {
-    return std::stoi(answer.value);
-  } catch (const std::exception&) {
-    return -1;
-  }
+TDateTimeDialog& DateTimeDialog() {
+  static TDateTimeDialog dialog;
+  return dialog;
 }
 
 }  // namespace
@@ -70,11 +59,20 @@ platform::TCalendarTime CalendarOf(TDateTime value) {
   return {parts.year, parts.month, parts.day, parts.hour, parts.minute, parts.second};
 }
 
+void SetDateTimeDialog(TDateTimeDialog dialog) { DateTimeDialog() = std::move(dialog); }
+bool HasDateTimeDialog() { return static_cast<bool>(DateTimeDialog()); }
+
 void InsertDateTime(TDoc& doc, int32_t id) {
-  const int32_t language = GetCaretLanguage(doc);
+  int32_t language = GetCaretLanguage(doc);
   int index = -1;
-  if (id == kCommandInsertDateTime) index = AskDateTimeFormat(language);
-  else if (id == kCommandInsertCurrentDate) index = DefaultDateFormatIndex(language);
+  if (id == kCommandInsertDateTime) {
+    if (!DateTimeDialog()) return;
+    const std::optional<int32_t> chosen = DateTimeDialog()(doc);
+    if (!chosen) return;
+    // The chosen language's last chosen format.
+    language = *chosen;
+    index = DateTimeFormatInfo().GetLangInfo(language).ThirdIndex();
+  } else if (id == kCommandInsertCurrentDate) index = DefaultDateFormatIndex(language);
   else if (id == kCommandInsertCurrentTime) index = DefaultTimeFormatIndex(language);
   else if (id >= kCommandFirstDateFormat && id <= kCommandLastDateFormat) index = id - kCommandFirstDateFormat;
   const std::u16string picture = DateTimeFormatPicture(language, index);

@@ -2,6 +2,7 @@
 // Inserting dates, times, page-number fields and fields chosen in the field dialog.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,11 @@ constexpr uint8_t kFieldTypeNumPages = 26;
 
 // The date and time of the value as a picture formats them.
 platform::TCalendarTime CalendarOf(TDateTime value);
+// "Date & Time", installed by the dialogs: the language chosen (its last chosen picture is
+// inserted), none when cancelled. Until it is installed command 3520 is off.
+using TDateTimeDialog = std::function<std::optional<int32_t>(TDoc& doc)>;
+void SetDateTimeDialog(TDateTimeDialog dialog);
+bool HasDateTimeDialog();
 // 3520 asks for the picture; 3540, 3560 and 4260 to 4300 take the caret's language. As a DATE or
 // TIME field, or as the current date and time in text, by DateTimeInsertOptions.
 void InsertDateTime(TDoc& doc, int32_t id);

@@ -54,7 +54,6 @@ bool SelectionInNotes(const TDoc& doc) {
 // The commands whose dialog is only a prompt so far.
 bool AsksUnbuiltDialog(int32_t id) {
   switch (id) {
-    case kCommandInsertDateTime:
     case kCommandInsertField: return true;
     default: return false;
   }
@@ -121,6 +120,7 @@ bool IsInsertCommandEnabled(int32_t id) {
   }
   if (id == kCommandInsertClip && ClipLibraryHooks().ChosenClip().empty()) return RefuseCommand(TWhyDisabled::NoClipChosen);
   if (AsksUnbuiltDialog(id) && !platform::PromptHandlerInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (id == kCommandInsertDateTime && !HasDateTimeDialog()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandInsertHorizontalLine && !HorizontalLineOptions().withoutDialog && !ObjectDialogs())
     return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandInsertDropCap && !CanInsertDropCap(*doc)) return false;

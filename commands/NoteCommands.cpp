@@ -13,8 +13,6 @@
 #include "document/ops/NoteOperations.h"
 #include "document/ops/OperationDispatcher.h"
 
-namespace {
-
 std::vector<TField*> NotesOfStory(TDoc& doc, TStory story) {
   RefreshFieldList(doc);
   std::vector<TField*> notes;
@@ -25,6 +23,8 @@ std::vector<TField*> NotesOfStory(TDoc& doc, TStory story) {
             [](const TField* a, const TField* b) { return ComparePositions(a->range.start, b->range.start) < 0; });
   return notes;
 }
+
+namespace {
 
 void MoveCaretTo(TDoc& doc, const TTextPos& pos, TScrollMode scroll) {
   doc.Selection().Clear();
@@ -111,3 +111,10 @@ void InsertNoteOfStory(TDoc& doc, TStory story) {
   options.story = static_cast<uint8_t>(story);
   (void)PerformOperation(doc, TOperationKind::InsertNote, TInsertNoteArgs{&options});
 }
+
+TNoteDialog& NoteDialog() {
+  static TNoteDialog dialog;
+  return dialog;
+}
+
+void SetNoteDialog(TNoteDialog dialog) { NoteDialog() = std::move(dialog); }

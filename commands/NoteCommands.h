@@ -3,6 +3,8 @@
 // a note and its reference, inserting a note.
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class TDoc;
 class TField;
@@ -20,6 +22,15 @@ struct TNeighbourNotes {
 // either end). Elsewhere: by where the references start against the caret; for Go To a
 // reference that ends at the caret makes its note the current one.
 TNeighbourNotes FindNeighbourNotes(TDoc& doc, TStory story, bool goTo);
+
+// The note texts of the story in document order.
+std::vector<TField*> NotesOfStory(TDoc& doc, TStory story);
+
+// "Footnote & Endnote", installed by the dialogs: inserts a note (optionsOnly false) or edits
+// the note options. Until it is installed the note-dialog commands are off.
+using TNoteDialog = std::function<void(TDoc& doc, bool optionsOnly)>;
+TNoteDialog& NoteDialog();
+void SetNoteDialog(TNoteDialog dialog);
 
 // 5065 to 5070: Go to, Previous and Next footnote or endnote.
 void GoToNeighbourNote(TDoc& doc, int32_t id);

@@ -111,8 +111,6 @@ bool AsksDialog(int32_t id) {
     case kCmdInsertToc:
     case kCmdModifyToc:
     case kCmdModifyField:
-    case kCmdNoteDialog:
-    case kCmdNoteOptions:
     case kCmdIndex:
     case kCmdModifyIndex:
     case kCmdNewIndexEntry:
@@ -389,24 +387,11 @@ void DeleteNotes(TDoc& doc, const std::vector<TField*>& notes) {
   DeleteSelectedText(doc);
 }
 
-// The notes dialog: Insert (choice 0) adds a note of the story its value names ("1" footnote,
-// "2" endnote); Apply and Cancel insert nothing.
-void ShowNoteOptions(TDoc& doc) {
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::Dialog;
-  prompt.caption = "Footnote and Endnote";
-  prompt.choices = {"Insert", "Cancel", "Apply"};
-  prompt.value = "1";
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
-  if (answer.choice != 0) return;
-  InsertNoteOfStory(doc, answer.value == "2" ? TStory::Endnotes : TStory::Footnotes);
-}
-
 void RunNoteCommand(TDoc& doc, int32_t id) {
   TSelectionObjects& objects = Objects(doc);
   switch (id) {
     case kCmdNoteDialog:
-    case kCmdNoteOptions: return ShowNoteOptions(doc);
+    case kCmdNoteOptions: return NoteDialog()(doc, id == kCmdNoteOptions);
     case kCmdInsertFootnote: return InsertNoteOfStory(doc, TStory::Footnotes);
     case kCmdInsertEndnote: return InsertNoteOfStory(doc, TStory::Endnotes);
     case kCmdConvertToFootnote:
@@ -434,6 +419,7 @@ bool IsReferenceCommand(int32_t id) {
 
 bool IsReferenceCommandEnabled(TDoc& doc, int32_t id) {
   if (AsksDialog(id) && !platform::PromptHandlerInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if ((id == kCmdNoteDialog || id == kCmdNoteOptions) && !NoteDialog()) return RefuseCommand(TWhyDisabled::NotBuilt);
   return IsEnabledFor(doc, id);
 }
 

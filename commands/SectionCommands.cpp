@@ -131,6 +131,11 @@ bool IsFindSimilarId(int32_t id) { return id >= kCommandFindSimilarFont && id <=
 
 
 
+TSectionDialogs& SectionDialogs() {
+  static TSectionDialogs dialogs;
+  return dialogs;
+}
+
 TPageNumbersDialog& PageNumbersDialog() {
   static TPageNumbersDialog dialog;
   return dialog;
@@ -148,6 +153,7 @@ void InsertPageNumbersByDialog(TDoc& doc) {
 }  // namespace
 
 void SetPageNumbersDialog(TPageNumbersDialog dialog) { PageNumbersDialog() = std::move(dialog); }
+void SetSectionDialogs(TSectionDialogs dialogs) { SectionDialogs() = std::move(dialogs); }
 
 bool IsSectionCommand(int32_t id) {
   return id == kCommandApplyDocumentTemplate || id == kCommandApplyFormatBrush || id == kCommandColumns ||
@@ -159,7 +165,8 @@ bool IsSectionCommand(int32_t id) {
 
 bool IsSectionCommandEnabled(TDoc* doc, int32_t id) {
   // The Format Palette and these dialogs are not part of this version yet.
-  if (IsFormatPaletteId(id) || id == kCommandApplyDocumentTemplate || id == kCommandColumns || id == kCommandPageNumberFormat ||
+  if (IsFormatPaletteId(id) || id == kCommandApplyDocumentTemplate || (id == kCommandColumns && !SectionDialogs().columns) ||
+      (id == kCommandPageNumberFormat && !SectionDialogs().pageNumberFormat) ||
       (id == kCommandInsertPageNumbers && !PageNumbersDialog()))
     return RefuseCommand(TWhyDisabled::NotBuilt);
   if (!doc) return RefuseCommand(TWhyDisabled::None);
@@ -201,6 +208,8 @@ void ExecuteSectionCommand(TDoc* doc, int32_t id) {
       return;
     case kCommandCompareFormatting: return CompareFormatting(*doc);
     case kCommandInsertPageNumbers: return InsertPageNumbersByDialog(*doc);
+    case kCommandColumns: (void)SectionDialogs().columns(*doc); return;
+    case kCommandPageNumberFormat: (void)SectionDialogs().pageNumberFormat(*doc); return;
     case kCommandFindSimilarFont:
     case kCommandFindSimilarParagraph:
     case kCommandFindSimilarFormatting:

@@ -40,6 +40,14 @@ constexpr int32_t kCommandCompareFormatting = 17005;
 using TPageNumbersDialog = std::function<bool(std::array<uint8_t, 3>& choice)>;
 void SetPageNumbersDialog(TPageNumbersDialog dialog);
 
+// The columns and page numbering format dialogs, installed by the dialogs; each runs on the
+// document and applies what was chosen. Until they are installed their commands are off.
+struct TSectionDialogs {
+  std::function<bool(TDoc&)> columns;
+  std::function<bool(TDoc&)> pageNumberFormat;
+};
+void SetSectionDialogs(TSectionDialogs dialogs);
+
 bool IsSectionCommand(int32_t id);
 // doc may be null: the Format Palette needs none.
 bool IsSectionCommandEnabled(TDoc* doc, int32_t id);

@@ -20,6 +20,8 @@
 #include "dialogs/InsertSymbolForm.h"
 #include "dialogs/ObjectDialogs.h"
 #include "dialogs/PageNumbersDialog.h"
+#include "dialogs/PasteSpecialDialog.h"
+#include "dialogs/SectionDialogs.h"
 #include "dialogs/StrEditForm.h"
 #include "dialogs/ParagraphDialogs.h"
 #include "dialogs/envelopes/AddressBookHooks.h"
@@ -33,6 +35,7 @@
 #include "editor/WordCompletion.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/Paste.h"
 #include "shell/AboutForm.h"
 #include "shell/CheckUpdateForm.h"
 #include "shell/ClipLibraryPage.h"
@@ -135,8 +138,9 @@ class TShellEditHooks : public TEditCommandHooks {
  public:
   bool HasWindow(TEditWindow window) const override {
     return window == TEditWindow::ZoridaVuro || window == TEditWindow::FindReplace ||
-           window == TEditWindow::InsertSymbol;
+           window == TEditWindow::InsertSymbol || window == TEditWindow::PasteSpecial;
   }
+  bool ShowPasteSpecialDialog(TPasteData& request) override { return ::ShowPasteSpecialDialog(request.format); }
   void ShowInsertSymbol() override { ShowInsertSymbolForm(); }
   std::vector<TTextRange> ChosenLockedFragments() const override {
     auto* page = MainForm() ? dynamic_cast<TSelPanel*>(MainForm()->ControlBoards().Pages().Page(kSelectionPage)) : nullptr;
@@ -236,6 +240,7 @@ void InstallCommandSeams() {
   InstallListFormDialog();
   InstallStyleDialogs();
   InstallPageNumbersDialog();
+  InstallSectionDialogs();
   InstallStringEditDialog();
   InstallInsertSymbol();
   InstallClipLibraryServices();

@@ -10,6 +10,8 @@
 #include "commands/ProofingCommands.h"
 #include "dialogs/EbookForms.h"
 #include "dialogs/HyphenationCommands.h"
+#include "dialogs/PageSettingsDialog.h"
+#include "dialogs/SectionDialogs.h"
 #include "dialogs/envelopes/EnvelopeForm.h"
 #include "proofing/SpellcheckManager.h"
 #include "shell/DocBar.h"
@@ -128,6 +130,7 @@ constexpr int32_t kCommandEnvelopes = 1200;
 constexpr int32_t kCommandSaveAsEbook = 231;
 constexpr int32_t kCommandResetWritingData = 1400;
 constexpr int32_t kCommandResetAllWritingData = 1401;
+constexpr int32_t kCommandPageSettings = 260;
 
 // Every document with writing time of its own: the open ones and the Zorida Vuro once created.
 std::vector<TDoc*> DocumentsWithWritingTime() {
@@ -142,7 +145,8 @@ bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
   return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
          id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument ||
          id == kCommandEnvelopes || id == kCommandSaveAsEbook || id == kCommandResetWritingData ||
-         id == kCommandResetAllWritingData || IsPersonalizeCommand(id);
+         id == kCommandResetAllWritingData || IsPersonalizeCommand(id) ||
+         (id == kCommandPageSettings && SectionDialogsInstalled());
 }
 
 void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
@@ -166,6 +170,10 @@ void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
     return;
   }
   if (IsPersonalizeCommand(id)) return RunPersonalizeCommand(id);
+  if (id == kCommandPageSettings) {
+    if (doc) (void)RunPageSettingsCommand(*doc);
+    return;
+  }
   if (id == kCommandHyphenation || id == kCommandAutomaticHyphenation) {
     if (!doc) return;
     if (id == kCommandHyphenation)

@@ -4,6 +4,7 @@
 
 #include "base/FormatProps.h"
 #include "base/TextTable.h"
+#include "document/model/ColumnPatterns.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
 #include "document/model/LayoutServices.h"
@@ -31,10 +32,6 @@ size_t IndexOfSection(const TDoc& doc, const TSection* section) {
 int32_t LastTouchedPar(const TTextRange& range) {
   if (range.end.character == 0 && range.end.paragraph > range.start.paragraph) return range.end.paragraph - 1;
   return range.end.paragraph;
-}
-
-bool SameColumns(const TSectionFormat& a, const TSectionFormat& b) {
-  return a.columnCount == b.columnCount && a.columnGap == b.columnGap && a.columns == b.columns;
 }
 
 void MergeSectionFormat(TSectionFormat& merged, const TSectionFormat& other) {

@@ -84,6 +84,35 @@ void TChangePageParamsOperation::Undo() {
   post.selection->Assign(m_doc.Selection());
 }
 
+TChangeLineNumberingOperation::TChangeLineNumberingOperation(TDoc& doc, std::vector<TSection*> sections,
+                                                             std::vector<TLineNumbering> numbering)
+    : TSubOperation(doc), m_sections(std::move(sections)), m_numbering(std::move(numbering)) {}
+
+void TChangeLineNumberingOperation::Undo() {
+  for (size_t i = 0; i < m_sections.size(); ++i) std::swap(m_sections[i]->lineNumbering, m_numbering[i]);
+  m_doc.Layout().ClearPages(m_doc);
+  m_doc.CurrentPostActions().firstPageToRepaginate = 0;
+}
+
+TLineNumbering MergeLineNumbering(const TLineNumbering& current, const TLineNumbering& given) {
+  TLineNumbering merged = current;
+  if (Given(given.countBy)) merged.countBy = given.countBy;
+  if (Given(given.start)) merged.start = given.start;
+  if (Given(given.distance)) merged.distance = given.distance;
+  if (Given(given.restart)) merged.restart = given.restart;
+  return merged;
+}
+
+void ChangeLineNumbering(TDoc& doc, const TLineNumbering& given, const TTextRange& range) {
+  std::vector<TSection*> sections = SectionsOfRange(doc, range);
+  std::vector<TLineNumbering> numbering;
+  for (const TSection* section : sections) numbering.push_back(MergeLineNumbering(section->lineNumbering, given));
+  if (numbering.empty() || std::equal(numbering.begin(), numbering.end(), sections.begin(),
+                                      [](const TLineNumbering& merged, const TSection* s) { return merged == s->lineNumbering; }))
+    return;
+  Perform(std::make_unique<TChangeLineNumberingOperation>(doc, std::move(sections), std::move(numbering)));
+}
+
 void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range) {
   std::vector<TSection*> sections = SectionsOfRange(doc, range);
   std::vector<TPageSettings> settings;

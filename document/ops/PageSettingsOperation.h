@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "document/model/SectionQueries.h"
+
 #include "document/model/Section.h"
 #include "document/ops/SubOperation.h"
 
@@ -27,5 +29,24 @@ class TChangePageParamsOperation : public TSubOperation {
 // turned by its orientation alone gets width and height exchanged.
 TPageSettings MergePageSettings(const TPageSettings& current, const TPageSettings& given);
 
-// Gives the sections the range touches the merged settings.
+// Each listed section's line numbering, exchanged with the stored one on every run.
+class TChangeLineNumberingOperation : public TSubOperation {
+ public:
+  TChangeLineNumberingOperation(TDoc& doc, std::vector<TSection*> sections, std::vector<TLineNumbering> numbering);
+  void Undo() override;
+
+ private:
+  std::vector<TSection*> m_sections;
+  std::vector<TLineNumbering> m_numbering;
+};
+
+// The given line-numbering fields over the current ones (unset: 0x80000000, 0x80 for the restart).
+TLineNumbering MergeLineNumbering(const TLineNumbering& current, const TLineNumbering& given);
+
+// The page-settings dialog's job: the settings and the line numbering applied to the scope as
+// one operation, as ApplySectionFormatting does; true when anything changed.
+bool ApplyPageSettings(TDoc& doc, TApplyTo scope, const TPageSettings& settings, const TLineNumbering& lineNumbering);
+
+// Gives the sections the range touches the merged settings / the merged line numbering.
 void ChangePageSettings(TDoc& doc, const TPageSettings& given, const TTextRange& range);
+void ChangeLineNumbering(TDoc& doc, const TLineNumbering& given, const TTextRange& range);

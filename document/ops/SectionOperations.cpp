@@ -20,6 +20,7 @@
 #include "document/ops/AssignSectOperation.h"
 #include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/PageSettingsOperation.h"
 #include "document/ops/Refresh.h"
 #include "document/ops/SameAsPrevious.h"
 #include "document/ops/TextDeletion.h"
@@ -134,7 +135,7 @@ TTextRange ScopeTarget(TDoc& doc, TApplyTo scope, const TTextRange& selected) {
 }
 
 void ApplyToTarget(TDoc& doc, const TTextRange& target, const TNoteSettings* notes, const TSectionFormat* format,
-                   const TPageSettings* settings, TSectionSettingsKind kind) {
+                   const TPageSettings* settings, TSectionSettingsKind kind, const TLineNumbering* lineNumbering) {
   if (kind == TSectionSettingsKind::SectionFormat && format != nullptr) {
     FormatSections(doc, target, *format);
     return;
@@ -153,6 +154,7 @@ void ApplyToTarget(TDoc& doc, const TTextRange& target, const TNoteSettings* not
   args.settings = settings;
   args.range = &target;
   RunOperationMethod(doc, TOperationKind::ChangePageSettings, args);
+  if (lineNumbering != nullptr) ChangeLineNumbering(doc, *lineNumbering, target);
   if (!differed || sections.empty()) return;
   // Page settings cannot change within a page: continuous breaks around the target start pages.
   const auto& all = doc.Sections();
@@ -372,8 +374,11 @@ bool InsertSectionBreakAt(TDoc& doc, TTextPos at) {
   return doc.ParCount() > countBefore;
 }
 
-bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, const TNoteSettings* notes,
-                            const TSectionFormat* format, const TPageSettings* settings, TSectionSettingsKind kind) {
+namespace {
+
+bool ApplySettings(TDoc& doc, TApplyTo scope, const TTextRange* range, const TNoteSettings* notes,
+                   const TSectionFormat* format, const TPageSettings* settings, TSectionSettingsKind kind,
+                   const TLineNumbering* lineNumbering) {
   const uint8_t name = kind == TSectionSettingsKind::SectionFormat ? unFormatSections
                        : kind == TSectionSettingsKind::NoteOptions ? unNotes
                                                                    : unChangePageSettings;
@@ -393,12 +398,23 @@ bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, 
   }
   for (int32_t i = ranges->GetCount() - 1; i >= 0; --i) {
     const TTextRange target = range != nullptr ? *range : ScopeTarget(doc, scope, ranges->GetRange(i));
-    ApplyToTarget(doc, target, notes, format, settings, kind);
+    ApplyToTarget(doc, target, notes, format, settings, kind, lineNumbering);
   }
   recording.reset();
   const bool changed = CommitWhenRecorded(doc, std::move(op));
   doc.EndGuardedChange();
   return changed;
+}
+
+}  // namespace
+
+bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, const TNoteSettings* notes,
+                            const TSectionFormat* format, const TPageSettings* settings, TSectionSettingsKind kind) {
+  return ApplySettings(doc, scope, range, notes, format, settings, kind, nullptr);
+}
+
+bool ApplyPageSettings(TDoc& doc, TApplyTo scope, const TPageSettings& settings, const TLineNumbering& lineNumbering) {
+  return ApplySettings(doc, scope, nullptr, nullptr, nullptr, &settings, TSectionSettingsKind::PageSettings, &lineNumbering);
 }
 
 void InstallSectionOperationMethods() {

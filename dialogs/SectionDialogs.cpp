@@ -1,0 +1,22 @@
+#include "dialogs/SectionDialogs.h"
+
+#include "commands/FieldInsertion.h"
+#include "commands/NoteCommands.h"
+#include "commands/SectionCommands.h"
+#include "dialogs/ColumnsDialog.h"
+#include "dialogs/DateTimeDialog.h"
+#include "dialogs/FootnoteDialog.h"
+#include "dialogs/PageNumberFormatDialog.h"
+
+namespace {
+bool installed = false;
+}  // namespace
+
+bool SectionDialogsInstalled() { return installed; }
+
+void InstallSectionDialogs() {
+  installed = true;
+  SetSectionDialogs({.columns = ShowColumnsDialog, .pageNumberFormat = RunPageNumberFormatCommand});
+  SetNoteDialog(RunNoteDialog);
+  SetDateTimeDialog([](TDoc& doc) { return ShowDateTimeDialog(&doc); });
+}
