@@ -680,7 +680,6 @@ void TTablePropsForm::Refresh(QObject* sender) {
     m_cellAlign[i]->setAutoExclusive(true);
   }
   const TCheck same = model.SameAsTable();
-  m_sameAsTableChkBx->setTristate(same == TCheck::Grayed);
   ShowCheck(*m_sameAsTableChkBx, same, same == TCheck::Grayed);
   for (size_t side = 0; side < 4; ++side) {
     TUpDownEdit& edit = *m_cellMargins[side];
@@ -705,6 +704,7 @@ void TTablePropsForm::Refresh(QObject* sender) {
   // "Borders"
   model.SummariseBorders();
   TTableBordersModel& borders = model.Borders();
+  borders.PlaceTable(BorderPreviewTopLeft(), BorderPreviewBottomRight(m_paintBox->width(), m_paintBox->height()));
   m_borderWidthCmbBx->SetItemIndexSilently(m_borderWidthCmbBx->IndexOfObject(borders.ChosenWidth()));
   if (sender != m_borderColorCmbBx) m_borderColorCmbBx->SetColor(borders.ChosenColor());
   for (size_t i = 0; i < m_presets.size(); ++i) {

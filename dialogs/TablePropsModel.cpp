@@ -43,11 +43,12 @@ int32_t RoundHalfEven(double value) {
 
 TTablePropsModel::TTablePropsModel(std::vector<TRowFormat> rows, int32_t availableWidth, TTablePropsSelection selection)
     : m_rows(std::move(rows)),
-      m_original(m_rows),
       m_available(std::max(availableWidth, 0)),
       m_selection(std::move(selection)),
       m_borders(std::make_unique<TTableBordersModel>(m_rows)) {
+  // A damaged count reads as the most a row holds.
   for (TRowFormat& row : m_rows) row.cellCount = CountOf(row);
+  m_original = m_rows;
   if (m_selection.rows.empty() && !m_rows.empty()) m_selection.rows = {0};
 }
 

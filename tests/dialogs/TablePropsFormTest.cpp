@@ -62,9 +62,12 @@ TEST(TablePropsForm, RowAndColumnPagesFollowTheirButtons) {
   EXPECT_TRUE(Child<QCheckBox>(form, "HeaderRowChkBx")->isEnabled());
   Child<QCheckBox>(form, "HeaderRowChkBx")->click();
   EXPECT_EQ(form.Model().Rows()[0].headerRow, 1);
+  EXPECT_EQ(Child<QLabel>(form, "ColLbl")->text(), QStringLiteral("Columns 1-3")) << "the whole row is selected";
   for (int k = 0; k < 3; ++k) Child<QPushButton>(form, "NextColBtn")->click();
+  EXPECT_EQ(Child<QLabel>(form, "ColLbl")->text(), QStringLiteral("Column 3"));
+  Child<QPushButton>(form, "NextColBtn")->click();
   EXPECT_EQ(Child<QLabel>(form, "ColLbl")->text(), QStringLiteral("Column 1")) << "Next on the last selects the first";
-  ASSERT_EQ(moved.size(), 4u);
+  ASSERT_EQ(moved.size(), 5u);
   EXPECT_EQ(moved.back().cells.size(), 3u) << "the document selects the whole column";
 
   TTablePropsForm rows(ModelOf(3, 3, CaretIn(1, 0)), {.wholeRows = true, .defaultEditable = false});
