@@ -16,8 +16,6 @@ constexpr int kStripWidth = 9;
 constexpr uint8_t Bit(int edge) { return static_cast<uint8_t>(1u << edge); }
 int Opposite(int side) { return (side + 2) % 4; }
 
-int32_t CountOf(const TRowFormat& row) { return std::clamp(row.cellCount, 0, kMaxTableCells); }
-
 const TCellFormat& CellOf(const std::vector<TRowFormat>& rows, TCellRef ref) {
   return rows[static_cast<size_t>(ref.row)].cells[static_cast<size_t>(ref.cell)];
 }
@@ -51,13 +49,13 @@ bool OverlapsHorizontally(int32_t left1, int32_t right1, int32_t left2, int32_t 
 std::vector<TCellRef> CellsAcross(const std::vector<TRowFormat>& rows, TCellRef cell, int32_t lastRow, int side) {
   std::vector<TCellRef> across;
   const TRowFormat& own = rows[static_cast<size_t>(cell.row)];
-  const int32_t left = CellLeft(own, cell.cell), right = CellRight(own, cell.cell);
+  const int32_t left = CellLeftEdge(own, cell.cell), right = CellRight(own, cell.cell);
   if (side == bsLeft || side == bsRight) {
     const int32_t x = side == bsLeft ? left : right;
     for (int32_t r = cell.row; r <= lastRow; ++r) {
       const TRowFormat& row = rows[static_cast<size_t>(r)];
-      for (int32_t c = 0; c < CountOf(row); ++c) {
-        const int32_t facing = side == bsLeft ? CellRight(row, c) : CellLeft(row, c);
+      for (int32_t c = 0; c < RowCellCount(row); ++c) {
+        const int32_t facing = side == bsLeft ? CellRight(row, c) : CellLeftEdge(row, c);
         if (IsNearlyEqual(facing, x) && !(r == cell.row && c == cell.cell)) across.push_back({r, c});
       }
     }
@@ -66,8 +64,8 @@ std::vector<TCellRef> CellsAcross(const std::vector<TRowFormat>& rows, TCellRef 
   const int32_t r = side == bsTop ? cell.row - 1 : lastRow + 1;
   if (r < 0 || r >= static_cast<int32_t>(rows.size())) return across;
   const TRowFormat& row = rows[static_cast<size_t>(r)];
-  for (int32_t c = 0; c < CountOf(row); ++c)
-    if (OverlapsHorizontally(left, right, CellLeft(row, c), CellRight(row, c))) across.push_back({r, c});
+  for (int32_t c = 0; c < RowCellCount(row); ++c)
+    if (OverlapsHorizontally(left, right, CellLeftEdge(row, c), CellRight(row, c))) across.push_back({r, c});
   return across;
 }
 
@@ -117,13 +115,6 @@ int32_t LastRowOf(const std::vector<TRowFormat>& rows, TCellRef cell, const std:
 
 }  // namespace
 
-int32_t CellLeft(const TRowFormat& row, int32_t cell) {
-  return cell == 0 ? row.leftEdge : row.cells[static_cast<size_t>(cell - 1)].rightBoundary;
-}
-int32_t CellRight(const TRowFormat& row, int32_t cell) { return row.cells[static_cast<size_t>(cell)].rightBoundary; }
-
-bool ContinuesMerge(const TCellFormat& cell) { return cell.merged != 0 && cell.mergeStart == 0; }
-
 std::vector<TCellRef> MergeContinuations(const std::vector<TRowFormat>& rows, TCellRef first) {
   std::vector<TCellRef> continuations;
   if (CellOf(rows, first).mergeStart == 0) return continuations;
@@ -131,8 +122,8 @@ std::vector<TCellRef> MergeContinuations(const std::vector<TRowFormat>& rows, TC
   for (int32_t r = first.row + 1; r < static_cast<int32_t>(rows.size()); ++r) {
     const TRowFormat& row = rows[static_cast<size_t>(r)];
     int32_t found = -1;
-    for (int32_t c = 0; c < CountOf(row) && found < 0; ++c)
-      if (ContinuesMerge(row.cells[static_cast<size_t>(c)]) && IsNearlyEqual(CellRight(row, c), right)) found = c;
+    for (int32_t c = 0; c < RowCellCount(row) && found < 0; ++c)
+      if (IsLowerMergePart(row.cells[static_cast<size_t>(c)]) && IsNearlyEqual(CellRight(row, c), right)) found = c;
     if (found < 0) break;
     continuations.push_back({r, found});
   }
@@ -153,7 +144,7 @@ std::vector<TCellNeighbors> FindNeighbours(const std::vector<TRowFormat>& rows, 
   std::vector<TCellNeighbors> neighbours(set.size());
   for (size_t i = 0; i < set.size(); ++i) {
     const TRowFormat& row = rows[static_cast<size_t>(set[i].row)];
-    const int32_t left = CellLeft(row, set[i].cell), right = CellRight(row, set[i].cell);
+    const int32_t left = CellLeftEdge(row, set[i].cell), right = CellRight(row, set[i].cell);
     const int32_t first = set[i].row, last = lastRows[i];
     TCellNeighbors& found = neighbours[i];
     const auto add = [&found](int side, int32_t other) {
@@ -168,7 +159,7 @@ std::vector<TCellNeighbors> FindNeighbours(const std::vector<TRowFormat>& rows, 
         const TRowFormat& otherRow = rows[static_cast<size_t>(set[static_cast<size_t>(other)].row)];
         const int32_t otherCell = set[static_cast<size_t>(other)].cell;
         if (IsNearlyEqual(CellRight(otherRow, otherCell), left)) add(bsLeft, other);
-        if (IsNearlyEqual(CellLeft(otherRow, otherCell), right)) add(bsRight, other);
+        if (IsNearlyEqual(CellLeftEdge(otherRow, otherCell), right)) add(bsRight, other);
       }
     }
     const auto vertical = [&](int32_t r, int side) {
@@ -178,7 +169,7 @@ std::vector<TCellNeighbors> FindNeighbours(const std::vector<TRowFormat>& rows, 
         const size_t o = static_cast<size_t>(other);
         const bool meets = side == bsTop ? lastRows[o] == r : set[o].row == r;
         const TRowFormat& otherRow = rows[static_cast<size_t>(set[o].row)];
-        if (meets && OverlapsHorizontally(left, right, CellLeft(otherRow, set[o].cell), CellRight(otherRow, set[o].cell)))
+        if (meets && OverlapsHorizontally(left, right, CellLeftEdge(otherRow, set[o].cell), CellRight(otherRow, set[o].cell)))
           add(side, other);
       }
     };
@@ -252,10 +243,10 @@ void TTableBordersModel::ApplyBorders(const std::vector<TCellRef>& scope, bool w
       const TRowFormat& row = m_rows[static_cast<size_t>(other.row)];
       int32_t from = INT32_MAX, to = INT32_MIN;
       for (const TCellRef c : behind) {
-        from = std::min(from, CellLeft(m_rows[static_cast<size_t>(c.row)], c.cell));
+        from = std::min(from, CellLeftEdge(m_rows[static_cast<size_t>(c.row)], c.cell));
         to = std::max(to, CellRight(m_rows[static_cast<size_t>(c.row)], c.cell));
       }
-      if (CellLeft(row, other.cell) >= from - 3 && CellRight(row, other.cell) <= to + 3) return true;
+      if (CellLeftEdge(row, other.cell) >= from - 3 && CellRight(row, other.cell) <= to + 3) return true;
     }
     // A weaker new border still clears a stronger side that nothing else across it holds up.
     if (!Stronger(SideOf(m_rows, other, side), border)) return false;

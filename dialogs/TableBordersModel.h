@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/FormatRecords.h"
+#include "document/layout/TableBorders.h"
 #include "platform/Geometry.h"
 
 // A cell of a table by row index and cell index.
@@ -38,11 +39,8 @@ struct TCellNeighbors {
   bool Has(int side) const { return (sides >> side & 1) != 0; }
 };
 
-// A cell's left and right edge in twips.
-int32_t CellLeft(const TRowFormat& row, int32_t cell);
-int32_t CellRight(const TRowFormat& row, int32_t cell);
-// The cell continues the vertical merge of the cell above it.
-bool ContinuesMerge(const TCellFormat& cell);
+// A cell's right edge in twips (its left edge: CellLeftEdge).
+inline int32_t CellRight(const TRowFormat& row, int32_t cell) { return row.cells[static_cast<size_t>(cell)].rightBoundary; }
 // The cells of the following rows that continue the merge the cell starts, in row order.
 std::vector<TCellRef> MergeContinuations(const std::vector<TRowFormat>& rows, TCellRef first);
 

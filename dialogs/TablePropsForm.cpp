@@ -206,10 +206,13 @@ void SelectCells(TDoc& doc, const std::vector<TTableRow*>& rows, const TTablePro
   doc.Layout().Paint(doc, nullptr);
 }
 
-// The width percentages refer to: the text width of the table's section.
+// The width percentages refer to: in Print Layout the width the layout gave the table's column
+// box, in the Draft views the text width of the table's section.
 int32_t AvailableWidth(TDoc& doc, const std::vector<TTableRow*>& rows) {
   const int32_t par = rows.empty() ? -1 : RowEndPar(doc, rows.front());
-  return par < 0 ? 0 : doc.SectionOfPar(par).pageSettings.textWidth;
+  if (par < 0) return 0;
+  if (!doc.View().IsDraft() && rows.front()->resolvedWidth > 0) return rows.front()->resolvedWidth;
+  return doc.SectionOfPar(par).pageSettings.textWidth;
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 namespace {
 
-int32_t CountOf(const TRowFormat& row) { return std::clamp(row.cellCount, 0, kMaxTableCells); }
-
 TCellFormat& CellAt(std::vector<TRowFormat>& rows, TCellRef ref) {
   return rows[static_cast<size_t>(ref.row)].cells[static_cast<size_t>(ref.cell)];
 }
@@ -47,7 +45,7 @@ TTablePropsModel::TTablePropsModel(std::vector<TRowFormat> rows, int32_t availab
       m_selection(std::move(selection)),
       m_borders(std::make_unique<TTableBordersModel>(m_rows)) {
   // A damaged count reads as the most a row holds.
-  for (TRowFormat& row : m_rows) row.cellCount = CountOf(row);
+  for (TRowFormat& row : m_rows) row.cellCount = RowCellCount(row);
   m_original = m_rows;
   if (m_selection.rows.empty() && !m_rows.empty()) m_selection.rows = {0};
 }
@@ -64,7 +62,7 @@ int32_t TTablePropsModel::TableWidth() const {
   const int32_t left = LeftMost();
   int32_t width = 0;
   for (const TRowFormat& row : m_rows)
-    if (CountOf(row) > 0) width = std::max(width, CellRight(row, CountOf(row) - 1) - left);
+    if (RowCellCount(row) > 0) width = std::max(width, CellRight(row, RowCellCount(row) - 1) - left);
   return width;
 }
 
@@ -84,7 +82,7 @@ void ScaleEdges(std::vector<TRowFormat>& rows, int32_t leftMost, double factor) 
   const auto scaled = [&](int32_t x) { return leftMost + RoundHalfEven((x - leftMost) * factor); };
   for (TRowFormat& row : rows) {
     row.leftEdge = scaled(row.leftEdge);
-    for (int32_t c = 0; c < CountOf(row); ++c)
+    for (int32_t c = 0; c < RowCellCount(row); ++c)
       row.cells[static_cast<size_t>(c)].rightBoundary = scaled(row.cells[static_cast<size_t>(c)].rightBoundary);
   }
 }
@@ -115,7 +113,7 @@ void TTablePropsModel::SetLeftIndent(int32_t twips) {
   const int32_t shift = twips - LeftMost();
   for (TRowFormat& row : m_rows) {
     row.leftEdge += shift;
-    for (int32_t c = 0; c < CountOf(row); ++c) row.cells[static_cast<size_t>(c)].rightBoundary += shift;
+    for (int32_t c = 0; c < RowCellCount(row); ++c) row.cells[static_cast<size_t>(c)].rightBoundary += shift;
   }
 }
 
@@ -137,7 +135,7 @@ TTablePropsSelection WholeRowSelection(const std::vector<TRowFormat>& rows, int3
   TTablePropsSelection selection;
   selection.rows = {row};
   selection.hasSelection = true;
-  for (int32_t c = 0; c < CountOf(rows[static_cast<size_t>(row)]); ++c) selection.cells.push_back({row, c});
+  for (int32_t c = 0; c < RowCellCount(rows[static_cast<size_t>(row)]); ++c) selection.cells.push_back({row, c});
   return selection;
 }
 
@@ -246,8 +244,8 @@ void TTablePropsModel::SetHeaderRow(TCheck state) {
 std::vector<std::pair<int32_t, int32_t>> TTablePropsModel::Columns() const {
   std::vector<std::pair<int32_t, int32_t>> columns;
   for (const TRowFormat& row : m_rows) {
-    for (int32_t c = 0; c < CountOf(row); ++c) {
-      const int32_t left = CellLeft(row, c), right = CellRight(row, c);
+    for (int32_t c = 0; c < RowCellCount(row); ++c) {
+      const int32_t left = CellLeftEdge(row, c), right = CellRight(row, c);
       const bool known = std::any_of(columns.begin(), columns.end(), [&](const auto& column) {
         return IsNearlyEqual(column.first, left) && IsNearlyEqual(column.second, right);
       });
@@ -273,7 +271,7 @@ std::vector<int32_t> TTablePropsModel::SelectedColumns() const {
   std::set<int32_t> selected;
   for (const TCellRef cell : m_selection.cells) {
     const TRowFormat& row = m_rows[static_cast<size_t>(cell.row)];
-    selected.insert(static_cast<int32_t>(ColumnIndexOf(columns, CellLeft(row, cell.cell), CellRight(row, cell.cell))));
+    selected.insert(static_cast<int32_t>(ColumnIndexOf(columns, CellLeftEdge(row, cell.cell), CellRight(row, cell.cell))));
   }
   if (selected.empty()) selected.insert(0);
   return {selected.begin(), selected.end()};
@@ -286,8 +284,8 @@ std::vector<int32_t> TTablePropsModel::ColumnCells(const std::pair<int32_t, int3
   std::vector<int32_t> rows;
   for (int32_t r = 0; r < static_cast<int32_t>(m_rows.size()); ++r) {
     const TRowFormat& row = m_rows[static_cast<size_t>(r)];
-    for (int32_t c = 0; c < CountOf(row); ++c) {
-      if (!IsNearlyEqual(CellLeft(row, c), column.first) || !IsNearlyEqual(CellRight(row, c), column.second)) continue;
+    for (int32_t c = 0; c < RowCellCount(row); ++c) {
+      if (!IsNearlyEqual(CellLeftEdge(row, c), column.first) || !IsNearlyEqual(CellRight(row, c), column.second)) continue;
       if (cells) cells->push_back({r, c});
       if (rows.empty() || rows.back() != r) rows.push_back(r);
     }
@@ -316,12 +314,12 @@ TWidthShown TTablePropsModel::WidthOf(const std::vector<TCellRef>& cells) const 
   TWidthShown shown;
   if (cells.empty()) return shown;
   const TRowFormat& firstRow = m_rows[static_cast<size_t>(cells.front().row)];
-  const int32_t first = CellRight(firstRow, cells.front().cell) - CellLeft(firstRow, cells.front().cell);
+  const int32_t first = CellRight(firstRow, cells.front().cell) - CellLeftEdge(firstRow, cells.front().cell);
   shown.percent = CellAt(m_rows, cells.front()).relativeWidth != 0;
   for (const TCellRef cell : cells) {
     const TRowFormat& row = m_rows[static_cast<size_t>(cell.row)];
     if ((CellAt(m_rows, cell).relativeWidth != 0) != shown.percent) shown.modeMixed = true;
-    if (!IsNearlyEqual(CellRight(row, cell.cell) - CellLeft(row, cell.cell), first)) shown.differ = true;
+    if (!IsNearlyEqual(CellRight(row, cell.cell) - CellLeftEdge(row, cell.cell), first)) shown.differ = true;
   }
   if (!shown.differ) {
     shown.twips = first;
@@ -354,7 +352,7 @@ void TTablePropsModel::SetWidths(const std::vector<TCellRef>& cells, bool percen
   if (percent && tableWidth <= 0) return;
   for (int32_t r = 0; r < static_cast<int32_t>(m_rows.size()); ++r) {
     TRowFormat& row = m_rows[static_cast<size_t>(r)];
-    const int32_t count = CountOf(row);
+    const int32_t count = RowCellCount(row);
     std::vector<bool> affected(static_cast<size_t>(count), false);
     int32_t n = 0;
     for (const TCellRef cell : cells)
@@ -362,7 +360,7 @@ void TTablePropsModel::SetWidths(const std::vector<TCellRef>& cells, bool percen
         affected[static_cast<size_t>(cell.cell)] = true, ++n;
     if (n == 0) continue;
     std::vector<int32_t> widths(static_cast<size_t>(count));
-    for (int32_t c = 0; c < count; ++c) widths[static_cast<size_t>(c)] = CellRight(row, c) - CellLeft(row, c);
+    for (int32_t c = 0; c < count; ++c) widths[static_cast<size_t>(c)] = CellRight(row, c) - CellLeftEdge(row, c);
     if (!percent) {
       for (int32_t c = 0; c < count; ++c)
         if (affected[static_cast<size_t>(c)]) widths[static_cast<size_t>(c)] = value;
@@ -409,13 +407,13 @@ std::vector<TCellRef> TTablePropsModel::ScopeCells(bool wholeTable, bool withCon
   std::vector<TCellRef> cells;
   if (!wholeTable) {
     for (const TCellRef cell : m_selection.cells)
-      if (withContinuations || !ContinuesMerge(CellAt(m_rows, cell))) cells.push_back(cell);
+      if (withContinuations || !IsLowerMergePart(CellAt(m_rows, cell))) cells.push_back(cell);
   }
   if (wholeTable || m_selection.cells.empty()) {
     cells.clear();
     for (int32_t r = 0; r < static_cast<int32_t>(m_rows.size()); ++r)
-      for (int32_t c = 0; c < CountOf(m_rows[static_cast<size_t>(r)]); ++c)
-        if (withContinuations || !ContinuesMerge(m_rows[static_cast<size_t>(r)].cells[static_cast<size_t>(c)]))
+      for (int32_t c = 0; c < RowCellCount(m_rows[static_cast<size_t>(r)]); ++c)
+        if (withContinuations || !IsLowerMergePart(m_rows[static_cast<size_t>(r)].cells[static_cast<size_t>(c)]))
           cells.push_back({r, c});
     return cells;
   }
@@ -516,7 +514,7 @@ void TTablePropsModel::SetShading(uint32_t color) {
   for (const int32_t r : rows) {
     TRowFormat& row = m_rows[static_cast<size_t>(r)];
     if (row.shading == kColorAuto) continue;
-    for (int32_t c = 0; c < CountOf(row); ++c)
+    for (int32_t c = 0; c < RowCellCount(row); ++c)
       if (row.cells[static_cast<size_t>(c)].shading == kColorAuto) row.cells[static_cast<size_t>(c)].shading = row.shading;
     row.shading = kColorAuto;
   }

@@ -37,7 +37,7 @@ TTablePropsSelection CaretIn(int32_t row, int32_t cell) {
   return selection;
 }
 
-int32_t WidthOf(const TRowFormat& row, int32_t cell) { return CellRight(row, cell) - CellLeft(row, cell); }
+int32_t WidthOf(const TRowFormat& row, int32_t cell) { return CellRight(row, cell) - CellLeftEdge(row, cell); }
 
 TEST(TablePropsModel, CellWidthInPercentSharesTheRowAndLeavesOthersAtLeast180) {
   struct TCase {
