@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QIcon>
+#include <QMenu>
 #include <QPixmap>
 
 #include "base/ScreenMeasures.h"
@@ -66,4 +67,22 @@ TColorPalComboBox* MakeSpecialColorBox(QWidget* owner, const char* name, const c
   box->Palette().SpecialColor[0] = kColorAuto;
   box->Palette().SpecialSwatch[0] = swatch;
   return box;
+}
+
+QMenu* MakeBorderMenu(QWidget* owner, const std::array<std::function<void()>, 4>& actions) {
+  auto* menu = new QMenu(owner);
+  const char* captions[] = {"Copy Border", "Copy All Borders", "Paste Border", "Paste All Borders"};
+  for (size_t i = 0; i < actions.size(); ++i) {
+    if (i == 2) menu->addSeparator();
+    QObject::connect(menu->addAction(QString::fromUtf8(captions[i])), &QAction::triggered, menu, actions[i]);
+  }
+  return menu;
+}
+
+void EnableBorderMenu(QMenu& menu, const TBorderMenuState& state) {
+  const QList<QAction*> actions = menu.actions();
+  actions[0]->setEnabled(state.copyBorder);
+  actions[1]->setEnabled(state.copyAll);
+  actions[3]->setEnabled(state.pasteBorder);
+  actions[4]->setEnabled(state.pasteAll);
 }

@@ -221,24 +221,14 @@ TBorderForm::TBorderForm(int32_t borderSetIndex, uint32_t shading, uint8_t optio
     });
   }
 
-  m_menu = new QMenu(this);
-  const std::pair<const char*, void (TBorderModel::*)()> items[] = {
-      {"Copy Border", &TBorderModel::CopyBorder},
-      {"Copy All Borders", &TBorderModel::CopyAllBorders},
-      {nullptr, nullptr},
-      {"Paste Border", &TBorderModel::PasteBorder},
-      {"Paste All Borders", &TBorderModel::PasteAllBorders},
-  };
-  for (const auto& [caption, action] : items) {
-    if (!caption) {
-      m_menu->addSeparator();
-      continue;
-    }
-    connect(m_menu->addAction(Text(caption)), &QAction::triggered, this, [this, action = action] {
+  const auto changing = [this](void (TBorderModel::*action)()) {
+    return [this, action] {
       ((*m_model).*action)();
       Changed();
-    });
-  }
+    };
+  };
+  m_menu = MakeBorderMenu(this, {changing(&TBorderModel::CopyBorder), changing(&TBorderModel::CopyAllBorders),
+                                 changing(&TBorderModel::PasteBorder), changing(&TBorderModel::PasteAllBorders)});
 
   m_widthBox->SetItemIndexSilently(m_widthBox->IndexOfObject(m_model->ChosenWidth()));
   m_colorBox->SetColor(m_model->ChosenColor());
@@ -262,12 +252,7 @@ void TBorderForm::Changed() {
 }
 
 QMenu& TBorderForm::PreviewMenu() {
-  const TBorderMenuState state = m_model->MenuState();
-  const QList<QAction*> actions = m_menu->actions();
-  actions[0]->setEnabled(state.copyBorder);
-  actions[1]->setEnabled(state.copyAll);
-  actions[3]->setEnabled(state.pasteBorder);
-  actions[4]->setEnabled(state.pasteAll);
+  EnableBorderMenu(*m_menu, m_model->MenuState());
   return *m_menu;
 }
 

@@ -340,9 +340,9 @@ TTableBordersModel::TEdgeChange TTableBordersModel::Click(uint32_t tick) {
   return {.remove = 0, .apply = Bit(m_hot)};
 }
 
-TTableBorderMenuState TTableBordersModel::MenuState() const {
+TBorderMenuState TTableBordersModel::MenuState() const {
   const TTableBorderClipboard& clipboard = TableBorderClipboard();
-  TTableBorderMenuState state;
+  TBorderMenuState state;
   if (m_hot != kNoEdge) {
     const int32_t style = m_summaries[m_hot].style;
     state.copyBorder = style != kUnsetProp && style != kEmptyBorderStyle;

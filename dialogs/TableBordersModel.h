@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/FormatRecords.h"
+#include "dialogs/BordersDialogModel.h"
 #include "document/layout/TableBorders.h"
 #include "platform/Geometry.h"
 
@@ -62,13 +63,6 @@ struct TTableBorderClipboard {
 };
 TTableBorderClipboard& TableBorderClipboard();
 
-struct TTableBorderMenuState {
-  bool copyBorder = false;
-  bool copyAll = true;
-  bool pasteBorder = false;
-  bool pasteAll = false;
-};
-
 class TTableBordersModel {
  public:
   explicit TTableBordersModel(std::vector<TRowFormat>& rows) : m_rows(rows) {}
@@ -110,7 +104,7 @@ class TTableBordersModel {
   };
   TEdgeChange Click(uint32_t tick);
 
-  TTableBorderMenuState MenuState() const;
+  TBorderMenuState MenuState() const;
   void CopyBorder();
   void CopyAllBorders();
   // Puts the first slot into the hot edge's slot; the edge to paste from the clipboard comes back.

@@ -342,22 +342,28 @@ void TTablePropsForm::BuildTablePage(QWidget* page) {
   }
 }
 
-void TTablePropsForm::BuildRowPage(QWidget* page) {
-  m_prevRowBtn = new QPushButton(Text("<< &Previous"), page);
-  m_prevRowBtn->setObjectName(Text("PrevRowBtn"));
-  m_prevRowBtn->setGeometry(12, 12, 100, 26);
-  m_rowLbl = new QLabel(page);
-  m_rowLbl->setObjectName(Text("RowLbl"));
-  m_rowLbl->setGeometry(116, 16, 140, 18);
-  m_rowLbl->setAlignment(Qt::AlignCenter);
-  QFont bold = m_rowLbl->font();
+void TTablePropsForm::NavigationRow(QWidget* page, const char* name, QPushButton*& previous, QLabel*& label,
+                                    QPushButton*& next) {
+  const std::string prefix = name;
+  previous = new QPushButton(Text("<< &Previous"), page);
+  previous->setObjectName(QString::fromStdString("Prev" + prefix + "Btn"));
+  previous->setGeometry(12, 12, 100, 26);
+  label = new QLabel(page);
+  label->setObjectName(QString::fromStdString(prefix + "Lbl"));
+  label->setGeometry(116, 16, 140, 18);
+  label->setAlignment(Qt::AlignCenter);
+  QFont bold = label->font();
   bold.setBold(true);
-  m_rowLbl->setFont(bold);
-  m_nextRowBtn = new QPushButton(Text("&Next >>"), page);
-  m_nextRowBtn->setObjectName(Text("NextRowBtn"));
-  m_nextRowBtn->setGeometry(260, 12, 100, 26);
-  for (QPushButton* button : {m_prevRowBtn, m_nextRowBtn})
+  label->setFont(bold);
+  next = new QPushButton(Text("&Next >>"), page);
+  next->setObjectName(QString::fromStdString("Next" + prefix + "Btn"));
+  next->setGeometry(260, 12, 100, 26);
+  for (QPushButton* button : {previous, next})
     connect(button, &QPushButton::clicked, this, [this, button] { ControlChange(button); });
+}
+
+void TTablePropsForm::BuildRowPage(QWidget* page) {
+  NavigationRow(page, "Row", m_prevRowBtn, m_rowLbl, m_nextRowBtn);
 
   m_rowHeightChkBx = new QCheckBox(Text("Specify &height:"), page);
   m_rowHeightChkBx->setObjectName(Text("RowHeightChkBx"));
@@ -380,21 +386,7 @@ void TTablePropsForm::BuildRowPage(QWidget* page) {
 }
 
 void TTablePropsForm::BuildColumnPage(QWidget* page) {
-  m_prevColBtn = new QPushButton(Text("<< &Previous"), page);
-  m_prevColBtn->setObjectName(Text("PrevColBtn"));
-  m_prevColBtn->setGeometry(12, 12, 100, 26);
-  m_colLbl = new QLabel(page);
-  m_colLbl->setObjectName(Text("ColLbl"));
-  m_colLbl->setGeometry(116, 16, 140, 18);
-  m_colLbl->setAlignment(Qt::AlignCenter);
-  QFont bold = m_colLbl->font();
-  bold.setBold(true);
-  m_colLbl->setFont(bold);
-  m_nextColBtn = new QPushButton(Text("&Next >>"), page);
-  m_nextColBtn->setObjectName(Text("NextColBtn"));
-  m_nextColBtn->setGeometry(260, 12, 100, 26);
-  for (QPushButton* button : {m_prevColBtn, m_nextColBtn})
-    connect(button, &QPushButton::clicked, this, [this, button] { ControlChange(button); });
+  NavigationRow(page, "Col", m_prevColBtn, m_colLbl, m_nextColBtn);
   Label(page, "&Width:", 12, 56, 60)->setBuddy(
       m_colWidthEdt = LengthEdit(page, "ColWidthEdt", 80, 56, kMinCellWidth, kMaxTableLength));
   m_colWidthCmbBx = WidthModeBox(page, "ColWidthCmbBx", 180, 56);
@@ -465,16 +457,10 @@ void TTablePropsForm::BuildBordersPage(QWidget* page) {
     m_presets[i] = button;
   }
 
-  m_menu = new QMenu(this);
-  m_menu->setObjectName(Text("BorderPopupMenu"));
-  connect(m_menu->addAction(Text("Copy Border")), &QAction::triggered, this, [this] { m_model->Borders().CopyBorder(); });
-  connect(m_menu->addAction(Text("Copy All Borders")), &QAction::triggered, this,
-          [this] { m_model->Borders().CopyAllBorders(); });
-  m_menu->addSeparator();
-  connect(m_menu->addAction(Text("Paste Border")), &QAction::triggered, this,
-          [this] { ChangeBorders(0, m_model->Borders().PasteBorderEdges(), true); });
-  connect(m_menu->addAction(Text("Paste All Borders")), &QAction::triggered, this,
-          [this] { ChangeBorders(0, kAllTableEdges, true); });
+  m_menu = MakeBorderMenu(this, {[this] { m_model->Borders().CopyBorder(); },
+                                 [this] { m_model->Borders().CopyAllBorders(); },
+                                 [this] { ChangeBorders(0, m_model->Borders().PasteBorderEdges(), true); },
+                                 [this] { ChangeBorders(0, kAllTableEdges, true); }});
 }
 
 void TTablePropsForm::BuildShadingPage(QWidget* page) {
@@ -730,12 +716,7 @@ void TTablePropsForm::Refresh(QObject* sender) {
 }
 
 QMenu& TTablePropsForm::PreviewMenu() {
-  const TTableBorderMenuState state = m_model->Borders().MenuState();
-  const QList<QAction*> actions = m_menu->actions();
-  actions[0]->setEnabled(state.copyBorder);
-  actions[1]->setEnabled(state.copyAll);
-  actions[3]->setEnabled(state.pasteBorder);
-  actions[4]->setEnabled(state.pasteAll);
+  EnableBorderMenu(*m_menu, m_model->Borders().MenuState());
   return *m_menu;
 }
 

@@ -67,6 +67,8 @@ class TTablePropsForm : public TStdDlgForm {
   void ApplyPendingWidth();
 
  private:
+  // "<< &Previous", the bold centred label and "&Next >>" of the Row and Column pages.
+  void NavigationRow(QWidget* page, const char* name, QPushButton*& previous, QLabel*& label, QPushButton*& next);
   void BuildTablePage(QWidget* page);
   void BuildRowPage(QWidget* page);
   void BuildColumnPage(QWidget* page);
