@@ -141,11 +141,13 @@ TEST_F(DefaultTableFileTest, DefaultMakesTheNextTableTakeItsRowsAndRestoreRemove
   EXPECT_EQ(saved.rows[1].height, -600);
   EXPECT_EQ(saved.cells[0].size(), 2u) << "one empty paragraph per cell";
 
-  // A new table inserted below takes the default's row formats.
-  doc().caret = TextPosAt(9, 0);
+  // A new table inserted after the text below takes the default's row formats.
+  doc().caret = TextPosAt(9, 1);
   dialogs.answers = {"2 2"};
   ExecuteCommand(kCommandInsertTable);
-  const std::vector<TTableRow*> inserted = TableRowsOf(doc(), 9);
+  int32_t newTable = 9;
+  while (newTable < doc().ParCount() && !IsTablePar(doc(), newTable)) ++newTable;
+  const std::vector<TTableRow*> inserted = TableRowsOf(doc(), newTable);
   ASSERT_EQ(inserted.size(), 2u);
   EXPECT_EQ(inserted[0]->format.height, -600);
   EXPECT_EQ(inserted[0]->format.headerRow, 1);

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "base/Colors.h"
 #include "dialogs/TablePropsModel.h"
 
 namespace {
@@ -158,7 +159,7 @@ TEST(TableBordersModel, PasteBorderWaitsForCopyBorder) {
   ASSERT_EQ(borders.HotEdge(), teTop);
   EXPECT_FALSE(borders.MenuState().pasteBorder);
   EXPECT_FALSE(borders.MenuState().pasteAll);
-  EXPECT_EQ(borders.Hint(), "Width: 2 1/4 pt\nColor: Blue");
+  EXPECT_EQ(borders.Hint(), "Width: 2 1/4 pt\nColor: " + GetColorName(0xFF0000));
   borders.CopyBorder();
   borders.HitTest(platform::TPoint{80, 120});
   ASSERT_EQ(borders.HotEdge(), teBottom);
