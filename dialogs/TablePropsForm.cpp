@@ -22,6 +22,7 @@
 #include "controls/InterfaceColors.h"
 #include "controls/ValidCmp.h"
 #include "dialogs/BorderControls.h"
+#include "dialogs/HorizontalLineForm.h"
 #include "dialogs/TableBordersPreview.h"
 #include "document/model/Document.h"
 #include "document/model/SelectionFragments.h"
@@ -311,7 +312,7 @@ platform::ui::TComboBox* TTablePropsForm::WidthModeBox(QWidget* page, const char
   box->setObjectName(Text(name));
   box->setGeometry(left, top, 100, 22);
   box->AddItem("Percent", kPercentItem);
-  box->AddItem(GetMeasureUnitName(), kUnitItem);
+  box->AddItem(MeasureUnitListName(), kUnitItem);
   box->OnConfirm = [this](platform::ui::TComboBox& changed) { ControlChange(&changed); };
   return box;
 }
