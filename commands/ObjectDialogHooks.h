@@ -1,13 +1,15 @@
 #pragma once
 // The dialogs the table, picture, drop-cap and horizontal-line commands open before their one
 // operation: Insert Table / Convert Text to Table, Split Cells, Insert Cells, Delete Cells,
-// Convert Table to Text, Picture, Drop Cap and Horizontal Line. The dialogs layer installs them
+// Convert Table to Text, Table Properties, Picture, Drop Cap and Horizontal Line. The dialogs layer installs them
 // at start-up; until then the commands that open them are disabled as not part of this version.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "base/FormatRecords.h"
 
 class TDoc;
 class TShape;
@@ -38,6 +40,8 @@ class TObjectDialogs {
   virtual bool ShowCellShiftDialog(TCellShiftDialog dialog, bool& alternative) = 0;
   // The separator code in and out.
   virtual bool ShowTableToTextDialog(int32_t& separator) = 0;
+  // Edits the copies of the formats of the rows of the table at the caret, in table order.
+  virtual bool ShowTablePropertiesDialog(TDoc& doc, std::vector<TRowFormat>& rows) = 0;
   // Edits the copies of the pictures' properties, one per picture.
   virtual bool ShowPictureFormatDialog(const std::vector<TShape*>& pictures, std::vector<TShapeProps>& props) = 0;
   // The record and font name (empty: the current font) in and out.

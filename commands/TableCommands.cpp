@@ -20,6 +20,7 @@
 #include "commands/TableRowRules.h"
 #include "commands/ViewCommands.h"
 #include "document/layout/PageMarks.h"
+#include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/SelectionFragments.h"
@@ -56,7 +57,8 @@ bool OpensDialog(int32_t id, TDoc& doc) {
     case kCommandInsertTable:
     case kCommandInsertCells:
     case kCommandSplitCells:
-    case kCommandTableToText: return true;
+    case kCommandTableToText:
+    case kCommandTableProperties: return true;
     case kCommandDeleteCells: return GetTableSelectionType(doc) == TTableSelection::Partial;
     default: return false;
   }
@@ -96,7 +98,6 @@ bool IsTableIdEnabled(TDoc& doc, int32_t id) {
   }
   switch (id) {
     case kCommandInsertTable: return CanInsertTable(doc);
-    case kCommandTableProperties: return RefuseCommand(TWhyDisabled::NotBuilt);
     case kCommandGridlines: return !doc.View().PrintPreview() || RefuseCommand(TWhyDisabled::PrintPreviewOn);
     case kCommandMergeCells: {
       if (ObjectsSelected()) return false;
@@ -140,6 +141,7 @@ bool IsTableIdEnabled(TDoc& doc, int32_t id) {
     case kCommandSelectRow:
     case kCommandSelectTable:
     case kCommandTableToText:
+    case kCommandTableProperties:
     case kCommandCellAlignmentGrid: return TableTest(doc);
     default: return true;
   }
@@ -236,6 +238,23 @@ void TableToTextDialog(TDoc& doc) {
   if (separator <= 255) options.tableToTextCellSeparator = separator;
   TableToTextSettings().separator = static_cast<char16_t>(separator);
   PerformOperation(doc, TOperationKind::TableToText);
+}
+
+// The dialog edits copies of every row format of the caret's table; OK hands them to one "format
+// table" step, which records nothing when no format changed.
+void TablePropertiesDialog(TDoc& doc) {
+  const std::vector<TTableRow*> rows = TableRowsOf(doc, doc.caret.paragraph);
+  if (rows.empty()) return;
+  PaginateToPar(doc, RowEndPar(doc, rows.back()));
+  TFormatRowsInfo info;
+  info.Rows = rows;
+  for (const TTableRow* row : rows) info.NewRows.push_back(row->format);
+  if (!ObjectDialogs()->ShowTablePropertiesDialog(doc, info.NewRows) || info.NewRows.size() != rows.size()) return;
+  info.Par = TableRange(doc, RowEndPar(doc, rows.front())).start.paragraph;
+  // The edges move to the table's existing edges nearby.
+  doc.Flags().Set(TDocFlag::TablePropertiesRunning);
+  (void)PerformOperation(doc, TOperationKind::FormatRows, TFormatRowsArgs{.info = &info});
+  doc.Flags().Clear(TDocFlag::TablePropertiesRunning);
 }
 
 // Calls visit with the row, column and first paragraph of every cell the selection touches (the
@@ -338,6 +357,7 @@ void ExecuteTableId(TDoc& doc, int32_t id) {
     case kCommandDistributeRows: PerformOperation(doc, TOperationKind::DistributeRowsEvenly); return;
     case kCommandDistributeColumns: PerformOperation(doc, TOperationKind::DistributeColumnsEvenly); return;
     case kCommandTableToText: return TableToTextDialog(doc);
+    case kCommandTableProperties: return TablePropertiesDialog(doc);
     case kCommandRepeatHeaderRows: return ToggleHeaderRows(doc);
     default: return;
   }

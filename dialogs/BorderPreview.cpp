@@ -32,6 +32,12 @@ uint32_t TintedPixel(uint32_t pixel, uint32_t highlight) {
                   TintedChannel(BlueOf(highlight), BlueOf(pixel)));
 }
 
+void TintRect(platform::TBitmap& picture, const platform::TRect& rect, uint32_t highlight) {
+  for (int y = std::max(0, rect.top); y < std::min(picture.Height(), rect.bottom); ++y)
+    for (int x = std::max(0, rect.left); x < std::min(picture.Width(), rect.right); ++x)
+      picture.SetPixelColor(x, y, TintedPixel(picture.PixelColor(x, y), highlight));
+}
+
 void PaintBorderPreview(platform::TBitmap& picture, const TBorderModel& model, const TBorderPreviewColors& colors) {
   if (picture.IsEmpty()) return;
   {
@@ -66,12 +72,8 @@ void PaintBorderPreview(platform::TBitmap& picture, const TBorderModel& model, c
       canvas.Polyline(lines[b]);
     }
   }
-  if (const std::optional<int> hot = model.HotBorder()) {
-    const platform::TRect& rect = model.HitRects()[static_cast<size_t>(*hot)];
-    for (int y = std::max(0, rect.top); y < std::min(picture.Height(), rect.bottom); ++y)
-      for (int x = std::max(0, rect.left); x < std::min(picture.Width(), rect.right); ++x)
-        picture.SetPixelColor(x, y, TintedPixel(picture.PixelColor(x, y), colors.highlight));
-  }
+  if (const std::optional<int> hot = model.HotBorder())
+    TintRect(picture, model.HitRects()[static_cast<size_t>(*hot)], colors.highlight);
   platform::TPainterCanvas frame(picture);
   frame.FrameRect({0, 0, picture.Width(), picture.Height()}, colors.grayText);
 }

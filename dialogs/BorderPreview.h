@@ -27,3 +27,5 @@ void PaintBorderPreview(platform::TBitmap& picture, const TBorderModel& model, c
 
 // White becomes the highlight colour and dark stays dark: each channel max(0, H - (255 - P) * 2 / 3).
 uint32_t TintedPixel(uint32_t pixel, uint32_t highlight);
+// Tints every pixel of the rectangle within the picture.
+void TintRect(platform::TBitmap& picture, const platform::TRect& rect, uint32_t highlight);

@@ -17,6 +17,7 @@
 #include "controls/ColorPalComboBox.h"
 #include "controls/InterfaceColors.h"
 #include "controls/ValidCmp.h"
+#include "dialogs/BorderControls.h"
 #include "dialogs/BorderPreview.h"
 #include "dialogs/DialogPrompt.h"
 #include "platform/PainterCanvas.h"
@@ -30,42 +31,12 @@ namespace {
 constexpr int kBordersHelpTopic = 226100;
 constexpr int kPreviewWidth = 176;
 constexpr int kPreviewHeight = 145;
-constexpr int kWidthRowHeight = 28;
 constexpr int kImageButtonSize = 25;
 constexpr int kImageSize = 15;
 constexpr int32_t kSpacingBoxMax = 3100;  // 31 points in hundredths
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
-
-int WidthInPixels(int32_t twips) { return std::max(1, TwipsToPixels(twips)); }
-
-// One row of the width list: the label right-aligned against the widest label plus 5 pixels,
-// then a bar as thick as the width from 15 pixels beyond that column to 10 short of the end.
-QPixmap WidthRowImage(const TBorderWidthChoice& choice, int rowWidth, const QFont& font) {
-  platform::TBitmap row;
-  if (!row.SetSize(rowWidth, kWidthRowHeight, platform::TPixelFormat::Bits32)) return {};
-  const TInterfaceColors& colors = InterfaceColors();
-  platform::TPainterCanvas canvas(row);
-  canvas.FillRect({0, 0, rowWidth, kWidthRowHeight}, colors.window);
-  platform::TCanvasFont label;
-  label.face.family = font.family().toStdU16String();
-  label.face.pixelSize = QFontInfo(font).pixelSize();
-  label.color = colors.text;
-  canvas.SetFont(label);
-  canvas.SetTextBackground(false, colors.window);
-  int32_t widest = 0;
-  for (const TBorderWidthChoice& each : kBorderWidthChoices)
-    widest = std::max(widest, canvas.TextExtent(platform::Utf8ToUtf16(each.label)).width);
-  const int32_t column = widest + 5;
-  const std::u16string text = platform::Utf8ToUtf16(choice.label);
-  const platform::TTextExtent extent = canvas.TextExtent(text);
-  canvas.TextOut(column - extent.width, (kWidthRowHeight - extent.height) / 2, text);
-  const int32_t thickness = WidthInPixels(choice.twips);
-  const int32_t top = (kWidthRowHeight - thickness) / 2;
-  canvas.FillRect({column + 15, top, rowWidth - 10, top + thickness}, colors.text);
-  return QPixmap::fromImage(platform::BitmapImageView(row).copy());
-}
 
 // The images of the four buttons: the sides each sets drawn black over a grey box.
 QIcon BorderButtonImage(uint8_t sides) {
@@ -192,14 +163,8 @@ TBorderForm::TBorderForm(int32_t borderSetIndex, uint32_t shading, uint8_t optio
   widthLbl->setGeometry(8, 8, 160, 16);
   m_widthBox = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
   m_widthBox->setObjectName(Text("BorderWidthCmbBx"));
-  m_widthBox->setGeometry(8, 26, 160, kWidthRowHeight + 4);
-  m_widthBox->setMaxVisibleItems(static_cast<int>(kBorderWidthChoices.size()));
-  m_widthBox->setIconSize(QSize(130, kWidthRowHeight));
-  for (const TBorderWidthChoice& choice : kBorderWidthChoices) {
-    m_widthBox->AddItem("", choice.twips);
-    m_widthBox->setItemIcon(m_widthBox->Count() - 1, QIcon(WidthRowImage(choice, 130, font())));
-    m_widthBox->setItemData(m_widthBox->Count() - 1, QString::fromUtf8(choice.label), Qt::AccessibleTextRole);
-  }
+  m_widthBox->setGeometry(8, 26, 160, kBorderWidthRowHeight + 4);
+  FillBorderWidthBox(*m_widthBox, font());
   widthLbl->setBuddy(m_widthBox);
   m_widthBox->OnConfirm = [this](platform::ui::TComboBox& box) {
     m_model->ChooseWidth(static_cast<int32_t>(box.ItemObject(box.ItemIndex())));
@@ -256,24 +221,14 @@ TBorderForm::TBorderForm(int32_t borderSetIndex, uint32_t shading, uint8_t optio
     });
   }
 
-  m_menu = new QMenu(this);
-  const std::pair<const char*, void (TBorderModel::*)()> items[] = {
-      {"Copy Border", &TBorderModel::CopyBorder},
-      {"Copy All Borders", &TBorderModel::CopyAllBorders},
-      {nullptr, nullptr},
-      {"Paste Border", &TBorderModel::PasteBorder},
-      {"Paste All Borders", &TBorderModel::PasteAllBorders},
-  };
-  for (const auto& [caption, action] : items) {
-    if (!caption) {
-      m_menu->addSeparator();
-      continue;
-    }
-    connect(m_menu->addAction(Text(caption)), &QAction::triggered, this, [this, action = action] {
+  const auto changing = [this](void (TBorderModel::*action)()) {
+    return [this, action] {
       ((*m_model).*action)();
       Changed();
-    });
-  }
+    };
+  };
+  m_menu = MakeBorderMenu(this, {changing(&TBorderModel::CopyBorder), changing(&TBorderModel::CopyAllBorders),
+                                 changing(&TBorderModel::PasteBorder), changing(&TBorderModel::PasteAllBorders)});
 
   m_widthBox->SetItemIndexSilently(m_widthBox->IndexOfObject(m_model->ChosenWidth()));
   m_colorBox->SetColor(m_model->ChosenColor());
@@ -284,12 +239,8 @@ TBorderForm::TBorderForm(int32_t borderSetIndex, uint32_t shading, uint8_t optio
 TBorderForm::~TBorderForm() = default;
 
 TColorPalComboBox* TBorderForm::MakeColorBox(const char* name, int top, const char* specialCaption, uint32_t swatch) {
-  auto* box = new TColorPalComboBox(this);
-  box->setObjectName(Text(name));
+  TColorPalComboBox* box = MakeSpecialColorBox(this, name, specialCaption, swatch);
   box->setGeometry(8, top, 160, 24);
-  box->Palette().SpecialCaption[0] = specialCaption;
-  box->Palette().SpecialColor[0] = kColorAuto;
-  box->Palette().SpecialSwatch[0] = swatch;
   return box;
 }
 
@@ -301,12 +252,7 @@ void TBorderForm::Changed() {
 }
 
 QMenu& TBorderForm::PreviewMenu() {
-  const TBorderMenuState state = m_model->MenuState();
-  const QList<QAction*> actions = m_menu->actions();
-  actions[0]->setEnabled(state.copyBorder);
-  actions[1]->setEnabled(state.copyAll);
-  actions[3]->setEnabled(state.pasteBorder);
-  actions[4]->setEnabled(state.pasteAll);
+  EnableBorderMenu(*m_menu, m_model->MenuState());
   return *m_menu;
 }
 

@@ -30,13 +30,13 @@ constexpr int64_t kLengthItem = 1;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
-const char* UnitName() {
+}  // namespace
+
+const char* MeasureUnitListName() {
   constexpr const char* kNames[] = {"Centimeters", "Inches", "Points", "Picas", "Millimeters"};
   const auto unit = static_cast<size_t>(MeasurementUnit());
   return unit < std::size(kNames) ? kNames[unit] : kNames[0];
 }
-
-}  // namespace
 
 bool ShowHorizontalLineDialog(TShapeProps& props, int32_t availableWidth) {
   platform::TPrompt prompt;
@@ -76,7 +76,7 @@ THRForm::THRForm(TShapeProps& props, int32_t availableWidth)
   measureLbl->setGeometry(240, 8, 110, 18);
   measureLbl->setBuddy(m_wCmbBx);
   m_wCmbBx->AddItem("Percent", kPercentItem);
-  m_wCmbBx->AddItem(UnitName(), kLengthItem);
+  m_wCmbBx->AddItem(MeasureUnitListName(), kLengthItem);
   m_hEdt = new TUpDownEdit(this);
   m_hEdt->setObjectName(Text("HEdt"));
   m_hEdt->setGeometry(104, 42, 90, 22);

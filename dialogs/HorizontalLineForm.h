@@ -20,6 +20,9 @@ namespace platform::ui {
 class TComboBox;
 }
 
+// The measurement unit as the width boxes list it: "Centimeters", "Inches", "Points", "Picas" or
+// "Millimeters".
+const char* MeasureUnitListName();
 bool ShowHorizontalLineDialog(TShapeProps& props, int32_t availableWidth);
 
 class THRForm : public TStdDlgForm {

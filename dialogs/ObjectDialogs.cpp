@@ -6,6 +6,7 @@
 #include "dialogs/HorizontalLineForm.h"
 #include "dialogs/InsTableForm.h"
 #include "dialogs/PictureFormatForm.h"
+#include "dialogs/TablePropsForm.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ class TInstalledObjectDialogs final : public TObjectDialogs {
     return ::ShowCellShiftDialog(dialog, alternative);
   }
   bool ShowTableToTextDialog(int32_t& separator) override { return ::ShowTableToTextDialog(separator); }
+  bool ShowTablePropertiesDialog(TDoc& doc, std::vector<TRowFormat>& rows) override {
+    return ShowTablePropsDialog(doc, rows);
+  }
   bool ShowPictureFormatDialog(const std::vector<TShape*>& pictures, std::vector<TShapeProps>& props) override {
     return ::ShowPictureFormatDialog(pictures, props);
   }

@@ -460,6 +460,22 @@ bool InsertTable(TDoc& doc, int32_t rows, int32_t columns, TTableSplit split, co
   return true;
 }
 
+int32_t AppendEmptyTableText(TMemory& text, const std::vector<TRowFormat>& rows,
+                             const std::vector<std::vector<TDefaultTableCell>>& cells) {
+  const TDefaultTableCell plain{.parFormat = TableCellParFormat(), .charProps = DefaultCharProps()};
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (int32_t c = 0; c < CellCount(rows[r]); ++c) {
+      const bool modelled = r < cells.size() && static_cast<size_t>(c) < cells[r].size();
+      const TDefaultTableCell& model = modelled ? cells[r][static_cast<size_t>(c)] : plain;
+      TParFormat format = model.parFormat;
+      SetParProp(format, ppInTable, 1);
+      AppendEmptyCell(text, model.charProps, format);
+    }
+    AppendRowEnd(text, rows[r], TableCellParFormat());
+  }
+  return CountParEnds(text);
+}
+
 void AddEmptyRowsAtTableEnd(TDoc& doc, int32_t par, int32_t count) {
   const std::vector<TTableRow*> rows = TableRowsOf(doc, par);
   if (count <= 0 || rows.empty() || RowEndPar(doc, rows.back()) < 0) return;

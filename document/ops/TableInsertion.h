@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "base/FormatRecords.h"
+#include "document/model/DefaultTableFormat.h"
 #include "document/model/TextRange.h"
 
 class TDoc;
 class TCompoundFragment;
+class TMemory;
 
 constexpr const char* kMsgTooManyColumns = "This operation would exceed the maximum number of columns in a table row.";
 
@@ -56,6 +58,11 @@ TParFormat CellBaseFormat(const TParFormat& from);
 TTextPos SplitParagraphAt(TDoc& doc, const TTextPos& at);
 // A row's fresh format: C cells with unset boundaries, default paddings and single borders.
 TRowFormat FreshRowFormat(int32_t columns);
+// The formatted text of a table of the rows, every cell empty with its model cell's paragraph
+// format and character properties (cells without a model take the default ones); returns the
+// number of paragraph ends. The text owns its rows until it is inserted.
+int32_t AppendEmptyTableText(TMemory& text, const std::vector<TRowFormat>& rows,
+                             const std::vector<std::vector<TDefaultTableCell>>& cells);
 // Which of count default-table rows row r (0-based) of a rows-row table copies: the first, the
 // last, or the middle ones in turn.
 size_t DefaultRowFor(int32_t r, int32_t rows, size_t count);

@@ -1,7 +1,8 @@
 #pragma once
 // The object dialogs answered by a script, for the commands that open them: each answer is the
 // text the real dialog's record takes ("columns rows separator", "columns rows", "down" or
-// "left" for the alternative shift, a separator code) or "cancel" / "edit"; the values each
+// "left" for the alternative shift, a separator code, "ok" for the dialogs whose changes a
+// function makes) or "cancel" / "edit"; the values each
 // dialog was opened with are recorded the same way.
 
 #include <deque>
@@ -51,6 +52,12 @@ class TFakeObjectDialogs final : public TObjectDialogs {
     std::istringstream in(Next());
     return static_cast<bool>(in >> separator);
   }
+  bool ShowTablePropertiesDialog(TDoc&, std::vector<TRowFormat>& rows) override {
+    Shown("Table Properties", std::to_string(rows.size()));
+    if (Next() != "ok") return false;
+    editTable(rows);
+    return true;
+  }
   bool ShowPictureFormatDialog(const std::vector<TShape*>&, std::vector<TShapeProps>& props) override {
     Shown("Picture", std::to_string(props.size()));
     if (Next() != "ok") return false;
@@ -76,7 +83,8 @@ class TFakeObjectDialogs final : public TObjectDialogs {
     return true;
   }
 
-  // What OK does to each picture's or the line's properties.
+  // What OK does to the table's rows, each picture's or the line's properties.
+  std::function<void(std::vector<TRowFormat>&)> editTable = [](std::vector<TRowFormat>&) {};
   std::function<void(TShapeProps&)> editPicture = [](TShapeProps&) {};
   std::function<void(TShapeProps&)> editLine = [](TShapeProps&) {};
   std::u16string dropCapFont;

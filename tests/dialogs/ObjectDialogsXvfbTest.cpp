@@ -1,5 +1,5 @@
-// On a real X server: each table, picture, drop-cap and horizontal-line dialog is shown and
-// photographed; the pictures are kept with the test artifacts.
+// On a real X server: each table, picture, drop-cap and horizontal-line dialog, and every page of
+// Table Properties, is shown and photographed; the pictures are kept with the test artifacts.
 
 #include <QImage>
 #include <QProcessEnvironment>
@@ -37,7 +37,9 @@ TEST(ObjectDialogsXvfb, EachDialogIsShownAndPhotographed) {
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   EXPECT_TRUE(std::filesystem::exists(folder / "done")) << run.errors;
   for (const char* name : {"insert-table", "convert-text", "split-cells", "insert-cells", "delete-cells",
-                           "table-to-text", "picture", "drop-cap", "horizontal-line"}) {
+                           "table-to-text", "picture", "drop-cap", "horizontal-line", "table-properties-table",
+                           "table-properties-row", "table-properties-column", "table-properties-cell",
+                           "table-properties-borders", "table-properties-shading"}) {
     const std::filesystem::path shot = folder / (std::string(name) + ".png");
     ASSERT_TRUE(std::filesystem::exists(shot)) << name;
     EXPECT_TRUE(ShowsWidgets(QImage(QString::fromStdString(shot.string())))) << name;

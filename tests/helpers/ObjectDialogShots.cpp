@@ -3,7 +3,8 @@
 //
 //   qel_object_dialog_shots FOLDER
 //     FOLDER/<dialog>.png for insert-table, convert-text, split-cells, insert-cells,
-//     delete-cells, table-to-text, picture, drop-cap and horizontal-line; FOLDER/done at the end
+//     delete-cells, table-to-text, picture, drop-cap, horizontal-line and table-properties-<page>
+//     for each of the six pages of Table Properties; FOLDER/done at the end
 
 #include <QApplication>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include "dialogs/HorizontalLineForm.h"
 #include "dialogs/InsTableForm.h"
 #include "dialogs/PictureFormatForm.h"
+#include "dialogs/TablePropsForm.h"
 
 namespace {
 
@@ -105,6 +107,30 @@ int main(int argc, char** argv) {
     props.SetProp(kShapePropAlignHR, 1);
     THRForm form(props, 9000);
     Shoot(folder, "horizontal-line", form);
+  }
+  const char* pages[] = {"table", "row", "column", "cell", "borders", "shading"};
+  for (int page = 0; page < 6; ++page) {
+    // Two cells of a three-by-three table selected, the first with a thicker blue top border.
+    std::vector<TRowFormat> rows(3);
+    for (TRowFormat& row : rows) {
+      row.cellCount = 3;
+      row.paddings = {108, 0, 108, 0};
+      row.shading = kColorAuto;
+      for (int c = 0; c < 3; ++c) {
+        row.cells[static_cast<size_t>(c)].rightBoundary = 1800 * (c + 1);
+        row.cells[static_cast<size_t>(c)].shading = kColorAuto;
+        row.cells[static_cast<size_t>(c)].paddings = {kUnsetProp, kUnsetProp, kUnsetProp, kUnsetProp};
+        for (TCellBorder& side : row.cells[static_cast<size_t>(c)].borders) side.border = {10, 1, kColorAuto, 0};
+      }
+    }
+    rows[1].cells[0].borders[bsTop].border = {30, 1, 0xFF0000, 0};
+    TTablePropsSelection selection;
+    selection.hasSelection = true;
+    selection.rows = {1};
+    selection.cells = {{1, 0}, {1, 1}};
+    TTablePropsForm form(std::make_unique<TTablePropsModel>(rows, 9000, selection),
+                         {.page = static_cast<TTablePropsPage>(page)});
+    Shoot(folder, (std::string("table-properties-") + pages[page]).c_str(), form);
   }
   QFile done(folder + QStringLiteral("/done"));
   return done.open(QIODevice::WriteOnly) ? 0 : 1;
