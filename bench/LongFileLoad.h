@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 
+#include "bench/BenchApplication.h"
 #include "bench/HeapBytes.h"
+#include "bench/LongRtfFile.h"
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
@@ -24,6 +27,32 @@ inline std::unique_ptr<TDoc> LoadWindowlessDocument(const std::filesystem::path&
   options.fileName = file;
   options.format = format;
   if (!doc->Load(options)) doc.reset();
+  return doc;
+}
+
+// The generated long document of that many paragraphs, loaded once per run without a window;
+// null when the generator cannot run or the file does not load.
+inline TDoc* SharedLongRtfDocument(int paragraphs) {
+  static std::map<int, std::unique_ptr<TDoc>> documents;
+  auto [entry, added] = documents.try_emplace(paragraphs);
+  if (added) {
+    const std::filesystem::path& file = LongRtfFile(paragraphs);
+    if (!file.empty()) entry->second = LoadWindowlessDocument(file, TDocFormat::Rtf);
+  }
+  return entry->second.get();
+}
+
+// A new copy of the generated long document for one benchmark; null, with the benchmark skipped
+// saying why, when it cannot be made.
+inline std::unique_ptr<TDoc> LoadLongRtfDocumentOrSkip(benchmark::State& state, int paragraphs) {
+  EnsureBenchApplication();
+  const std::filesystem::path& file = LongRtfFile(paragraphs);
+  if (file.empty()) {
+    state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
+    return nullptr;
+  }
+  std::unique_ptr<TDoc> doc = LoadWindowlessDocument(file, TDocFormat::Rtf);
+  if (!doc) state.SkipWithError("the generated file did not load");
   return doc;
 }
 

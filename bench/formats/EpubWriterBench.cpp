@@ -8,7 +8,6 @@
 
 #include "bench/BenchApplication.h"
 #include "bench/LongFileLoad.h"
-#include "bench/LongRtfFile.h"
 #include "document/model/Document.h"
 #include "formats/epub/EpubPackage.h"
 
@@ -17,17 +16,8 @@ namespace {
 constexpr int kParagraphs = 2000;
 
 void BM_WriteEpubBook(benchmark::State& state) {
-  EnsureBenchApplication();
-  const std::filesystem::path& file = LongRtfFile(kParagraphs);
-  if (file.empty()) {
-    state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
-    return;
-  }
-  const std::unique_ptr<TDoc> doc = LoadWindowlessDocument(file, TDocFormat::Rtf);
-  if (!doc) {
-    state.SkipWithError("the generated file did not load");
-    return;
-  }
+  const std::unique_ptr<TDoc> doc = LoadLongRtfDocumentOrSkip(state, kParagraphs);
+  if (!doc) return;
   TSaveDocAsEbook_Options options;
   options.title = u"Long";
   const std::filesystem::path book = std::filesystem::temp_directory_path() / "corvanta-bench-long.epub";

@@ -8,7 +8,6 @@
 #include "base/Memory.h"
 #include "bench/BenchApplication.h"
 #include "bench/LongFileLoad.h"
-#include "bench/LongRtfFile.h"
 #include "document/model/Document.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
@@ -18,17 +17,8 @@ namespace {
 constexpr int kParagraphs = 2000;
 
 void BM_WriteWebPageIntoMemory(benchmark::State& state) {
-  EnsureBenchApplication();
-  const std::filesystem::path& file = LongRtfFile(kParagraphs);
-  if (file.empty()) {
-    state.SkipWithError("the generator ../shared/bench/make-long-rtf.py is not there");
-    return;
-  }
-  const std::unique_ptr<TDoc> doc = LoadWindowlessDocument(file, TDocFormat::Rtf);
-  if (!doc) {
-    state.SkipWithError("the generated file did not load");
-    return;
-  }
+  const std::unique_ptr<TDoc> doc = LoadLongRtfDocumentOrSkip(state, kParagraphs);
+  if (!doc) return;
   TMemory target;
   TDocSavingOptions options;
   options.format = TDocFormat::Html;

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "bench/LongFileLoad.h"
-#include "bench/LongRtfFile.h"
 #include "document/model/Document.h"
 #include "panels/RevealReport.h"
 
@@ -16,13 +15,7 @@ namespace {
 
 constexpr int kParagraphs = 20000;
 
-TDoc* LongDocument() {
-  static std::unique_ptr<TDoc> doc = [] {
-    const std::filesystem::path& file = LongRtfFile(kParagraphs);
-    return file.empty() ? nullptr : LoadWindowlessDocument(file, TDocFormat::Rtf);
-  }();
-  return doc.get();
-}
+TDoc* LongDocument() { return SharedLongRtfDocument(kParagraphs); }
 
 void WholeDocumentReport(benchmark::State& state, bool directOnly) {
   TDoc* doc = LongDocument();

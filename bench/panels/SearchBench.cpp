@@ -21,13 +21,7 @@ namespace {
 
 constexpr int kParagraphs = 20000;
 
-TDoc* LongDocument() {
-  static std::unique_ptr<TDoc> doc = [] {
-    const std::filesystem::path& file = LongRtfFile(kParagraphs);
-    return file.empty() ? nullptr : LoadWindowlessDocument(file, TDocFormat::Rtf);
-  }();
-  return doc.get();
-}
+TDoc* LongDocument() { return SharedLongRtfDocument(kParagraphs); }
 
 int64_t TextBytes(TDoc& doc) {
   int64_t bytes = 0;
