@@ -104,8 +104,11 @@ class ViewCommandsTest : public CommandTest {
   int Reason(int32_t id) {
     if (CommandManager().IsEnabled(id)) return -1;
     const std::string reason = CommandManager().GetDisabledReason();
+    TReasonArguments arguments;
+    arguments.documentMapLevels = CommandHooks().DocumentMapLevels();
+    arguments.chosenStyleName = CommandHooks().ChosenStyleName();
     for (size_t code = 0; code < kDisabledReasonCount; ++code)
-      if (FormatDisabledReason(static_cast<uint8_t>(code), {}) == reason) return static_cast<int>(code);
+      if (FormatDisabledReason(static_cast<uint8_t>(code), arguments) == reason) return static_cast<int>(code);
     return -2;
   }
   uint8_t Checked(int32_t id) { return CommandManager().GetCheckState(id); }

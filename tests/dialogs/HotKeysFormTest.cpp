@@ -57,7 +57,7 @@ TEST_F(HotKeysWindows, ListsRowsButtonsAndKeysFollowTheSelection) {
   prompts.PushChoice("Yes");
   form.AssignBtnClick();
   EXPECT_EQ(form.AssignedList().ItemText(0), "Ctrl+B");
-  EXPECT_FALSE(form.RestoreButton().isEnabled()) << "a font has no original keys";
+  EXPECT_TRUE(form.RestoreButton().isEnabled()) << "the font's keys differ from its (empty) original ones";
   form.grab().save(QString::fromStdString((testsupport::ArtifactDir() / "hot-keys-dialog-fonts.png").string()));
 
   categories.SetItemIndex(model.SeparatorIndex());

@@ -31,7 +31,8 @@ TEST(RtfSettingsText, ParagraphMarksSurviveOnOneLine) {
   const std::unique_ptr<TDoc> doc = CreateWindowlessDocument();
   // Braces and backslashes in the text would change meaning if a backslash met what follows it.
   ASSERT_TRUE(LoadRtfFromMemory(*doc, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard one\\par two \\{3\\}\\\\\\par four\\par}"));
-  ASSERT_EQ(doc->StoryParCount(TStory::Main), 4);
+  // The last \par ends the last paragraph.
+  ASSERT_EQ(doc->StoryParCount(TStory::Main), 3);
   const std::string text = WriteRtfSettingsText(*doc);
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;

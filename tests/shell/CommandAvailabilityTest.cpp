@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "base/ProgramOptions.h"
 #include "base/ResourceMenus.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
@@ -31,6 +32,7 @@
 #include "shell/MainForm.h"
 #include "shell/StatusBar.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/shell/MainWindowFixture.h"
 
 namespace {
@@ -81,7 +83,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
   };
   const TCase unbuilt[] = {
       {643, "File > New > Formats & Templates..."}, {123, "File > Recent Documents > Backup Options..."},
-      {231, "File > Save Special > Save As eBook..."}, {235, "File > Save Special > Save to Backups"},
+      {235, "File > Save Special > Save to Backups"},
       {233, "File > Save Special > Batch Conversion..."}, {240, "File > Properties..."},
       {260, "File > Page Settings..."}, {3640, "Edit > Find..."}, {4500, "Edit > Go To..."},
       {9315, "Format > List..."}, {9300, "Format > Style..."},
@@ -128,7 +130,10 @@ TEST_F(CommandAvailabilityTest, TheHotKeyOfAnUnbuiltCommandSaysWhy) {
 }
 
 TEST_F(CommandAvailabilityTest, StatusBarSectionsWhoseCommandIsNotBuiltAreNotClickableAndSayWhy) {
-  Bar().SetSwitchedOn(kDefaultStatusSections | (1u << ssLanguage) | (1u << ssWords) | (1u << ssZoom));
+  // The bar shows the sections the options switch on.
+  testsupport::TScopedOptions<TViewOptions> view(ViewOptions());
+  ViewOptions().statusBarPanels =
+      static_cast<int32_t>(kDefaultStatusSections | (1u << ssLanguage) | (1u << ssWords) | (1u << ssZoom));
   UpdateUserInterface();
   // As in the program, no script answers the language dialog, which is only a prompt so far.
   platform::TPromptHandler* scripted = platform::SetPromptHandler(nullptr);

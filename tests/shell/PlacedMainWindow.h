@@ -22,7 +22,8 @@ namespace testsupport {
 // Where the window stands on the screen.
 inline constexpr QRect kPlacedWindow(40, 30, 900, 700);
 
-// The settings file of the run below: a second start, the window not maximised, of the size above.
+// The settings file of the run below: a second start, the window not maximised, of the size above,
+// the Control Board off as in the in-process window.
 inline std::filesystem::path PlacedWindowSettings(const std::filesystem::path& root) {
   return root / "home" / "Documents" / "Corvanta" / "Corvanta.ini";
 }
@@ -42,7 +43,7 @@ inline TXvfbRun RunPlacedMainWindow(const std::filesystem::path& root, const QSt
   std::filesystem::create_directories(settings.parent_path());
   std::ofstream(settings) << "[General]\r\nRunCount=1\r\n[MainWnd]\r\nState=0\r\nx_1024x768=10\r\ny_1024x768=10\r\ncx_1024x768="
                           << kPlacedWindow.width() << "\r\ncy_1024x768=" << kPlacedWindow.height() << "\r\n"
-                          << moreSettings;
+                          << "[View]\r\nControlBoard=0\r\n" << moreSettings;
   const std::filesystem::path script = root / "run.sh";
   WriteXvfbScript(script, "#!/bin/sh\n" + std::string(kXvfbWaitFunctions) +
                           "\"$QEL\" \"$@\" &\n"

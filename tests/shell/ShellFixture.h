@@ -56,6 +56,9 @@ class TShellFixture : public ::testing::Test {
     InstallDocumentWriter();
     dispatcher = std::make_unique<TDocDispatcher>();
     SetDocDispatcher(dispatcher.get());
+    // The window tests measure places in a main window without the Control Board; the board's
+    // own tests show it.
+    ViewOptions().controlBoardShown = false;
   }
   void TearDown() override {
     dispatcher.reset();
@@ -81,6 +84,7 @@ class TShellFixture : public ::testing::Test {
   TFakeWindowFactory windows{windowCalls};
   TScopedOptions<TDispatcherOptions> options{DispatcherOptions()};
   TScopedOptions<TBackupOptions> backupOptions{BackupOptions()};
+  TScopedOptions<TViewOptions> viewOptions{ViewOptions()};
   platform::TScriptedPrompts prompts;
   std::unique_ptr<TDocDispatcher> dispatcher;
   std::filesystem::path folder;

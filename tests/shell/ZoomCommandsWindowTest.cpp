@@ -58,7 +58,9 @@ TEST_F(ZoomCommandsWindowTest, StatusBarZoomInButtonZoomsTheActiveDocument) {
   doc->View().SetZoom(100);
   TStatusBar* bar = form->StatusBar();
   ASSERT_NE(bar, nullptr);
-  bar->SetSwitchedOn(bar->SwitchedOn() | (1u << ssZoomSlider));
+  // The bar shows the sections the options switch on.
+  testsupport::TScopedOptions<TViewOptions> view(ViewOptions());
+  ViewOptions().statusBarPanels = static_cast<int32_t>(bar->SwitchedOn() | (1u << ssZoomSlider));
   UpdateUserInterface();
   uitest::RunEventLoop(20);
 
