@@ -32,15 +32,6 @@ const char* const kPatternNames[] = {"Preset1Bx", "Preset2Bx", "Preset3Bx", "Pre
 QString Text(const char* text) { return QString::fromUtf8(text); }
 QColor ColorOf(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-Qt::CheckState CheckStateOf(uint8_t value) {
-  if (value == kUnsetByte) return Qt::PartiallyChecked;
-  return value != 0 ? Qt::Checked : Qt::Unchecked;
-}
-uint8_t ValueOf(Qt::CheckState state) {
-  if (state == Qt::PartiallyChecked) return kUnsetByte;
-  return state == Qt::Checked ? 1 : 0;
-}
-
 // A pattern box: short lines in the pattern's columns on the window colour, framed in the
 // highlight colour while the settings are the pattern's. A click chooses, a double click is OK.
 class TPatternBox final : public QFrame {

@@ -44,15 +44,6 @@ int& LastPage() {
   return page;
 }
 
-Qt::CheckState CheckStateOf(uint8_t value) {
-  if (value == kUnsetByte) return Qt::PartiallyChecked;
-  return value != 0 ? Qt::Checked : Qt::Unchecked;
-}
-uint8_t ValueOf(Qt::CheckState state) {
-  if (state == Qt::PartiallyChecked) return kUnsetByte;
-  return state == Qt::Checked ? 1 : 0;
-}
-
 // The orientation sign: a bold "A" centred in a grey-framed page of that size.
 QPixmap OrientationPicture(int width, int height) {
   QPixmap picture(ScaleToUIFont(width), ScaleToUIFont(height));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/FormatProps.h"
 #include "base/TextTable.h"
 #include "platform/Utf.h"
 #include "platform/ui/ComboBox.h"
@@ -41,4 +42,13 @@ TApplyToList SectionApplyToList(TDoc& doc, uint32_t offered) {
                                   [suggested](const auto& choice) { return choice.second == suggested; });
   list.selected = found == list.choices.end() ? 0 : static_cast<int>(found - list.choices.begin());
   return list;
+}
+
+Qt::CheckState CheckStateOf(uint8_t value) {
+  if (value == kUnsetByte) return Qt::PartiallyChecked;
+  return value != 0 ? Qt::Checked : Qt::Unchecked;
+}
+uint8_t ValueOf(Qt::CheckState state) {
+  if (state == Qt::PartiallyChecked) return kUnsetByte;
+  return state == Qt::Checked ? 1 : 0;
 }

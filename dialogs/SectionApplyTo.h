@@ -3,6 +3,8 @@
 // dialog offers, with the suggested one selected; a single fixed choice, in a disabled box, while
 // SectionDialogScope asks for one.
 
+#include <QtCore/qnamespace.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -37,3 +39,8 @@ TApplyToList SectionApplyToList(TDoc& doc, uint32_t offered);
 void FillApplyToBox(platform::ui::TComboBox& box, const TApplyToList& list);
 // The choice selected in the box.
 TApplyTo ChosenApplyTo(const platform::ui::TComboBox& box, const TApplyToList& list);
+
+// A three-state check box of the section dialogs: checked, unchecked, or unset where the chosen
+// sections differ.
+Qt::CheckState CheckStateOf(uint8_t value);
+uint8_t ValueOf(Qt::CheckState state);
