@@ -6,6 +6,13 @@ if(CORVANTA_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${CORVANTA_CCACHE}")
 endif()
 
+# The sanitised test executables are hundreds of megabytes each: the default linker spends most
+# of a clean build's linking time writing them, mold a small part of it.
+find_program(CORVANTA_MOLD mold)
+if(CORVANTA_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 # Every test process runs with these, so that a plain ctest behaves as scripts/test.sh: the
 # offscreen platform, and the sanitizers' options with the leaks that system libraries keep
 # for the life of the process suppressed. Freed memory is overwritten, so that a read of a freed

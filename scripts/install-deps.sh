@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config mold
   qt6-base-dev qt6-svg-dev
   libicu-dev zlib1g-dev libjpeg-dev libgif-dev libhunspell-dev hunspell-en-us hyphen-en-us
   libxkbcommon-dev xkb-data libfontconfig-dev libx11-dev libasound2-dev

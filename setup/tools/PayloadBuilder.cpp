@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/FileIo.h"
 #include "setup/AttachedFiles.h"
 #include "setup/InstUtils.h"
 #include "setup/PayloadTrailer.h"
@@ -23,16 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 TPayloadEntry EntryOf(const std::string& name, const fs::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) throw std::runtime_error("cannot read " + path.string());
-  return {name, DateTimeOfUnixTime(DosPrecision(info.st_mtim.tv_sec)), ReadFile(path)};
+  return {name, DateTimeOfUnixTime(DosPrecision(info.st_mtim.tv_sec)), platform::ReadWholeFile(path)};
 }
 
 }  // namespace
@@ -67,7 +61,7 @@ int main(int argc, char** argv) {
       }
     }
     const std::vector<uint8_t> payload = BuildPayload(entries);
-    const std::vector<uint8_t> program = ReadFile(argv[1]);
+    const std::vector<uint8_t> program = platform::ReadWholeFile(argv[1]);
     const std::vector<uint8_t> trailer = PayloadTrailer(payload.size());
     const fs::path output = argv[2];
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
