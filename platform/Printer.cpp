@@ -12,11 +12,10 @@
 #include <system_error>
 
 #include "platform/PainterCanvas.h"
+#include "platform/PrinterMargins.h"
 
 namespace platform {
 namespace {
-
-constexpr double kTwipsPerPoint = 20.0;
 
 std::string ToUtf8(const QString& text) { return text.toStdString(); }
 

@@ -12,8 +12,6 @@
 namespace platform {
 namespace {
 
-constexpr double kTwipsPerPoint = 20.0;
-
 int32_t PointsToTwips(double points) { return static_cast<int32_t>(std::lround(points * kTwipsPerPoint)); }
 
 class TSystemMarginQuery : public TPrinterMarginQuery {

@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// Qt's printer sizes are in points, ours in twips.
+inline constexpr double kTwipsPerPoint = 20.0;
+
 // Twips from each page edge.
 struct TPrinterMargins {
   int32_t left = 0;
