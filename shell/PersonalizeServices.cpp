@@ -77,7 +77,6 @@ struct TPersonalizeShellServices::TKept {
   TToolbarSettings classic{TToolbarKind::Classic};
   int32_t newDocumentCounter = 1;
   Qt::WindowStates windowState;
-  TTemplateDocument templateDoc;
 };
 
 TPersonalizeShellServices::TPersonalizeShellServices() : m_kept(std::make_unique<TKept>()) {}
@@ -171,9 +170,10 @@ void TPersonalizeShellServices::RestoreSoundSettings() {
   Sounds()->LoadScheme();
 }
 
-std::optional<TTemplateFont> TPersonalizeShellServices::OpenTemplate() {
-  m_kept->templateDoc = OpenTemplateDocument(GetFormatTemplateName(SavingOptions().defaultFormat));
-  TDoc* doc = m_kept->templateDoc.doc;
+std::optional<TTemplateFont> TPersonalizeShellServices::ReadTemplateFont() {
+  // Read and let go: held open, the file would be locked while the demo documents are made from it.
+  const TTemplateDocument opened = OpenTemplateDocument(GetFormatTemplateName(SavingOptions().defaultFormat));
+  TDoc* doc = opened.doc;
   if (!doc || doc->ParCount() == 0) return std::nullopt;
   TCharProps props;
   ParCharAttrsAt(*doc, 0, 0, props);
@@ -182,15 +182,13 @@ std::optional<TTemplateFont> TPersonalizeShellServices::OpenTemplate() {
 }
 
 void TPersonalizeShellServices::SaveTemplateFont(const TTemplateFont& font) {
-  TDoc* doc = m_kept->templateDoc.doc;
-  if (!doc) return;
-  ApplyFont(*doc, font.name.empty() ? std::nullopt : std::optional<std::u16string>(font.name),
+  const TTemplateDocument opened = OpenTemplateDocument(GetFormatTemplateName(SavingOptions().defaultFormat));
+  if (!opened.doc) return;
+  ApplyFont(*opened.doc, font.name.empty() ? std::nullopt : std::optional<std::u16string>(font.name),
             font.halfPoints > 0 ? std::optional<int32_t>(font.halfPoints) : std::nullopt);
   // A template open as a document keeps the change as an edit of its window.
-  if (m_kept->templateDoc.owned) (void)Save(*m_kept->templateDoc.owned);
+  if (opened.owned) (void)Save(*opened.owned);
 }
-
-void TPersonalizeShellServices::CloseTemplate() { m_kept->templateDoc = {}; }
 
 std::vector<std::u16string> TPersonalizeShellServices::FontNames() {
   std::vector<std::u16string> names;
