@@ -1,12 +1,16 @@
 #include "panels/SectionPage.h"
 
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <algorithm>
 
+#include "base/ResourceMenus.h"
 #include "base/ScreenMeasures.h"
 #include "base/ShellServices.h"
 #include "commands/Command.h"
+#include "commands/CommandMenus.h"
 #include "commands/SectionCommands.h"
 #include "commands/ViewCommandHooks.h"
 #include "controls/HyperBox.h"
@@ -17,6 +21,9 @@
 #include "document/model/DocNavigation.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
+#include "document/model/LayoutServices.h"
+#include "document/model/Paragraph.h"
+#include "document/model/SelectionFragments.h"
 #include "document/model/SectionQueries.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/NoteOperations.h"
@@ -180,6 +187,24 @@ void TSectionPanel::LinkClicked(int id) {
   } else if (section != nullptr) {
     Highlight(*doc, section);
     switch (id) {
+      case kLinkBreakBefore:
+      case kLinkBreakAfter: {
+        // The caret goes to the break, whose kind the menu then changes.
+        const int32_t par = id == kLinkBreakBefore ? section->firstPar - 1 : section->lastPar;
+        if (par >= 0 && par < doc->ParCount()) {
+          const TTextPos at = TextPosAt(par, std::max(doc->Par(par).CharCount() - 1, 0));
+          SelectRange(*doc, at, at, sfReplace);
+          doc->caret = at;
+          doc->Layout().ScrollToCaret(*doc, TScrollMode::Default);
+        }
+        if (m_breakMenu == nullptr) {
+          m_breakMenu = new QMenu(this);
+          LoadMenuResource(m_breakMenu, "SECTBREAK");
+          BindPopupMenu(m_breakMenu);
+        }
+        m_breakMenu->popup(QCursor::pos());
+        break;
+      }
       case kLinkColumns:
         RunOnHighlighted(kCommandGoToSection);
         RunOnHighlighted(kCommandColumns, TSectionDialogScope::ThisSectionOnly);

@@ -12,6 +12,7 @@
 #include "panels/BoardPage.h"
 
 class QLabel;
+class QMenu;
 class TDoc;
 class THyperBox;
 class TSection;
@@ -62,6 +63,8 @@ class TSectionPanel : public TBoardPage {
   platform::ui::TListBox* m_list;
   QLabel* m_propertiesCaption;
   THyperBox* m_report;
+  // "SECTBREAK": the break kinds, under the break links.
+  QMenu* m_breakMenu = nullptr;
 };
 
 // The program's Sections page once made; null before.

@@ -176,6 +176,14 @@ TStylePanel::TStylePanel(QWidget* container) : TBoardPage(container) {
   m_list->OnClick = [this](platform::ui::TListBox& list) {
     if (list.ItemIndex() >= 0) Highlight(m_rows[static_cast<size_t>(list.ItemIndex())]);
   };
+  // With "Popup descriptions" the row under the pointer describes its style.
+  m_list->OnMouseMove = [this](platform::ui::TListBox& list, platform::TPoint point) {
+    const int row = list.ItemAtPos(point);
+    const bool describe = m_doc && StyleViewFlag(kViewFlagStylePopupDescriptions) && row >= 0 &&
+                          static_cast<size_t>(row) < m_rows.size();
+    list.setToolTip(describe ? QString::fromStdString(m_doc->Styles()[m_rows[static_cast<size_t>(row)]].GetDescription(true))
+                             : QString());
+  };
   // A double click applies the highlighted style.
   m_list->OnDblClick = [](platform::ui::TListBox&) { ::ExecuteCommand(kCmdApplyStyle); };
   m_tree = new TTreeViewEx(this);
