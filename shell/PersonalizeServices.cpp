@@ -32,6 +32,8 @@
 #include "shell/ColorModes.h"
 #include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
+#include "panels/ControlBoard.h"
+#include "panels/ControlBoardSet.h"
 #include "shell/DocTemplates.h"
 #include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
@@ -365,6 +367,9 @@ void TPersonalizeShellServices::ShowHighlights(uint8_t bits) {
     repaint(MainForm()->CommandBand());
     MainForm()->DocBar().PersonalizeHighlight = (bits & kHighlightDocumentBar) != 0;
     repaint(MainForm()->DocBar());
+    for (int index = 0; index < 2; ++index)
+      if (TControlBoard* board = MainForm()->ControlBoards().Board(index))
+        board->SetPersonalizeHighlight((bits & kHighlightControlBoard) != 0);
   }
   const TDoc* doc = ActiveDocument();
   TDocForm* form = doc ? DocFormOf(*doc) : nullptr;
