@@ -35,9 +35,8 @@ constexpr std::array<int32_t, 23> kNotWithBrush = {9020, 9040, 9100, 9120, 9140,
                                                    9240, 9243, 9246, 9250, 9251, 9255, 9256, 9260,
                                                    9280, 9300, 9310, 9315, 9320, 9321, 9322};
 
-// Named ids whose dialog, Find window pattern or Control Board styles page this version does not
-// have.
-constexpr std::array<int32_t, 11> kUnbuilt = {9001, 9002, 9301, 9302, 9600, 9601, 9609, 9610, 9615, 9620, 9625};
+// Named ids whose dialog or Find window pattern this version does not have.
+constexpr std::array<int32_t, 4> kUnbuilt = {9001, 9002, 9301, 9302};
 
 // Ids that open a paragraph dialog: they need the dialogs installed.
 bool OpensDialog(int32_t id) {
@@ -61,7 +60,8 @@ bool Contains(const auto& ids, int32_t id) { return std::find(ids.begin(), ids.e
 
 bool IsUnbuilt(int32_t id) {
   return Contains(kUnbuilt, id) || (OpensDialog(id) && !ParagraphDialogs()) ||
-         (id == kCommandStyleDialog && !StyleListDialogInstalled());
+         (id == kCommandStyleDialog && !StyleListDialogInstalled()) ||
+         (IsStylePageCommand(id) && !StylePageCommands().isEnabled);
 }
 
 // The format a command starts from and the record it fills.
@@ -265,6 +265,7 @@ bool IsParagraphCommandEnabled(int32_t id) {
     if (!doc->Styles().IsValidIndex(GetParProp(merged, ppStyle))) return RefuseCommand(TWhyDisabled::StylesMixed);
   }
   if (IsListCommand(id)) return IsListCommandEnabled(*doc, id);
+  if (IsStylePageCommand(id)) return StylePageCommands().isEnabled(id);
   return true;
 }
 
@@ -272,6 +273,10 @@ void ExecuteParagraphCommand(int32_t id) {
   TDoc* doc = CommandTargetDoc();
   if (!doc || IsUnbuilt(id)) return;
   EndMultiSelectionTyping(*doc);
+  if (IsStylePageCommand(id)) {
+    StylePageCommands().execute(id);
+    return;
+  }
   TParagraphCommandRun run{.doc = *doc};
   run.brush = MouseTool().mode == TMouseMode::FormatBrush && IsFormatBrushCommand(id);
   if (run.brush) {

@@ -70,7 +70,7 @@ void TPersonalizeModel::Start() {
   m_rememberedViewMode = m_services.ActiveViewMode();
   if (m_rememberedViewMode != 0) m_services.Execute(kCommandPrintLayout);
 
-  m_template = m_services.OpenTemplate();
+  m_template = m_services.ReadTemplateFont();
   if (m_template) {
     m_initialFont = m_chosenFont = m_template->name;
     m_initialSize = m_chosenSize = m_template->halfPoints;
@@ -329,7 +329,6 @@ void TPersonalizeModel::End() {
     m_services.SaveTemplateFont({m_chosenFont != m_initialFont ? m_chosenFont : std::u16string(),
                                  m_chosenSize != m_initialSize ? m_chosenSize : 0});
   }
-  if (m_template) m_services.CloseTemplate();
   for (auto doc = m_demo.rbegin(); doc != m_demo.rend(); ++doc) m_services.CloseUnsaved(*doc);
   m_demo.clear();
   if (m_rememberedViewMode == 1) m_services.Execute(kCommandNormalView);

@@ -54,10 +54,11 @@ class TPersonalizeServices {
   virtual void RestoreSoundSettings() = 0;
 
   // ---- The template of new documents.
-  virtual std::optional<TTemplateFont> OpenTemplate() = 0;
+  // The font of the template's main text; the template is not kept open, since the demo documents
+  // are made from it.
+  virtual std::optional<TTemplateFont> ReadTemplateFont() = 0;
   // Applies the font (unless empty) and the size (unless 0) to the template's main text and saves it.
   virtual void SaveTemplateFont(const TTemplateFont& font) = 0;
-  virtual void CloseTemplate() = 0;
   virtual std::vector<std::u16string> FontNames() = 0;
 
   // ---- Toolbars: state 0 hidden, 1 shown, 2 autohide.

@@ -10,7 +10,7 @@
 #include "platform/Bitmap.h"
 
 // Cells of the resource strip and their side.
-constexpr int32_t kToolbarImageCount = 461;
+constexpr int32_t kToolbarImageCount = 466;
 constexpr int32_t kToolbarImageCellSize = 24;
 // The icon sizes of the button sizes Small, Normal and Large, at 96 DPI.
 constexpr int32_t kToolbarIconSizes[3] = {20, 24, 28};

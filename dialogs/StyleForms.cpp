@@ -25,11 +25,7 @@ QString Text(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-// The Style dialog's view (tree or list) while the program runs.
-bool& StyleDialogListView() {
-  static bool listView = false;
-  return listView;
-}
+bool StyleDialogListView() { return StyleViewFlag(kViewFlagStyleDialogList); }
 
 void AddNodes(TTreeNodeEx& parent, const std::vector<TStyleNode>& nodes, const std::vector<std::u16string>& expanded) {
   for (const TStyleNode& node : nodes) {
@@ -265,7 +261,7 @@ TEditStyleListForm::TEditStyleListForm(TStyleListDialogModel& model, QWidget* ow
   (model.ListView() ? m_listButton : m_treeButton)->setChecked(true);
   const auto setView = [this](bool listView) {
     m_model.SetListView(listView);
-    StyleDialogListView() = listView;
+    SetStyleViewFlag(kViewFlagStyleDialogList, listView);
     Rebuild();
   };
   connect(m_treeButton, &QRadioButton::clicked, this, [setView] { setView(false); });

@@ -2,20 +2,24 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 
 #include <algorithm>
 #include <climits>
 
+#include "base/InterfaceMetrics.h"
 #include "base/ResourceMenus.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
 #include "commands/Help.h"
 #include "commands/MouseModes.h"
+#include "commands/ViewCommandHooks.h"
 #include "commands/ViewCommands.h"
 #include "controls/BarLayout.h"
 #include "controls/CommandBar.h"
+#include "controls/CommandBarBand.h"
 #include "controls/CommandBarButton.h"
 #include "controls/CommandBarHooks.h"
 #include "controls/CommandBarMetrics.h"
@@ -47,6 +51,15 @@ int CommandBarBottomRoom() { return CommandBarMetrics().ButtonGap; }
 
 uint32_t Bit(int page) { return 1u << page; }
 
+// "CB_cx": the first board's extra width in the low 16 bits, the second's in the high ones.
+int StoreExtraWidth(int boardIndex, int extraWidth) {
+  const auto extra = static_cast<uint32_t>(std::clamp(extraWidth, 0, 0xFFFF));
+  auto widths = static_cast<uint32_t>(ViewOptions().controlBoardWidth);
+  widths = boardIndex == 0 ? (widths & 0xFFFF0000u) | extra : (widths & 0xFFFFu) | (extra << 16);
+  ViewOptions().controlBoardWidth = static_cast<int32_t>(widths);
+  return static_cast<int>(extra);
+}
+
 // The Panels items of the second board run 6450 + page.
 void ShiftPanelItems(QMenu& menu) {
   for (QAction* item : menu.actions()) {
@@ -55,6 +68,23 @@ void ShiftPanelItems(QMenu& menu) {
     if (command >= kCommandFirstBoardPanel && command < kCommandSecondBoardPanel) item->setData(command + kSecondBoardShift);
   }
 }
+
+// One edge of the personalisation frame: it paints its share of the board's frame.
+class THighlightEdge final : public platform::ui::TCustomControl {
+ public:
+  explicit THighlightEdge(QWidget& board) : TCustomControl(&board), m_board(board) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+  }
+
+ protected:
+  void PaintWindow(platform::TCanvas& canvas, const platform::TRegion&) override {
+    PaintPersonalizeHighlight(m_board, *this, canvas);
+  }
+
+ private:
+  QWidget& m_board;
+};
 
 }  // namespace
 
@@ -71,6 +101,10 @@ std::vector<int> PageButtonRows(int count, int boardWidth, int buttonSize, int g
   std::vector<int> sizes;
   for (int left = count; left > 0; left -= perRow) sizes.push_back(std::min(perRow, left));
   return sizes;
+}
+
+int DraggedBoardWidth(int startWidth, int dx, bool atRight, int least, int most) {
+  return std::clamp(startWidth + (atRight ? -dx : dx), least, std::max(least, most));
 }
 
 int MonitorWidthOf(const QWidget& window) {
@@ -112,7 +146,23 @@ TControlBoard::TControlBoard(QWidget* owner, int boardIndex, TBoardPages& pages)
     container = new QWidget(this);
     container->hide();
   }
+  for (QWidget*& edge : m_highlightEdges) edge = new THighlightEdge(*this);
+  setMouseTracking(true);
   ArrangeControls();
+}
+
+void TControlBoard::SetPersonalizeHighlight(bool on) {
+  m_personalizeHighlight = on;
+  const int thickness = 2 * FrameWidth;
+  const int w = width(), h = height();
+  const std::array<QRect, 4> edges{QRect(0, 0, w, thickness), QRect(0, h - thickness, w, thickness),
+                                   QRect(0, 0, thickness, h), QRect(w - thickness, 0, thickness, h)};
+  for (size_t i = 0; i < edges.size(); ++i) {
+    m_highlightEdges[i]->setGeometry(edges[i]);
+    m_highlightEdges[i]->setVisible(on);
+    m_highlightEdges[i]->raise();
+    m_highlightEdges[i]->update();
+  }
 }
 
 TControlBoard::~TControlBoard() = default;
@@ -161,12 +211,7 @@ void TControlBoard::ArrangeControls() {
   const int least = ControlBoardMinWidth();
   const int most = std::max(least, MonitorWidthOf(*this) / 2);
   // The extra width is what the user gave the board beyond its least width.
-  TViewOptions& view = ViewOptions();
-  auto widths = static_cast<uint32_t>(view.controlBoardWidth);
-  const uint32_t extra = static_cast<uint32_t>(std::min(0xFFFF, std::max(0, width() - least)));
-  widths = m_boardIndex == 0 ? (widths & 0xFFFF0000u) | extra : (widths & 0xFFFFu) | (extra << 16);
-  view.controlBoardWidth = static_cast<int32_t>(widths);
-  const int w = std::min(most, least + static_cast<int>(extra));
+  const int w = std::min(most, least + StoreExtraWidth(m_boardIndex, width() - least));
   setMinimumWidth(least);
   setMaximumWidth(most);
 
@@ -183,7 +228,7 @@ void TControlBoard::ArrangeControls() {
   m_help->move(m_close->x() - button - HeaderGap(), HeaderGap());
   m_settings->move(m_help->x() - button - HeaderGap(), HeaderGap());
 
-  const bool atRight = m_boardIndex == 1 || view.controlBoardLayout == 1;
+  const bool atRight = AtRight();
   const int barTop = std::max(m_close->geometry().bottom() + 1, m_title->geometry().bottom() + 1) + Margin();
   m_selectorBar->move(atRight ? m.ButtonGap : 0, barTop);
   FillSelectorBar(w - m.ButtonGap);
@@ -307,10 +352,52 @@ void TControlBoard::PaintWindow(platform::TCanvas& canvas, const platform::TRegi
 void TControlBoard::resizeEvent(QResizeEvent* event) {
   TCustomControl::resizeEvent(event);
   if (m_ready) ArrangeControls();
+  if (m_personalizeHighlight) SetPersonalizeHighlight(true);
 }
 
 void TControlBoard::contextMenuEvent(QContextMenuEvent* event) {
   m_menu->popup(event->globalPos());
+  event->accept();
+}
+
+bool TControlBoard::AtRight() const { return m_boardIndex == 1 || ViewOptions().controlBoardLayout == 1; }
+
+bool TControlBoard::OnInnerEdge(int x) const {
+  const int grip = Margin();
+  return AtRight() ? x < grip : x >= width() - grip;
+}
+
+void TControlBoard::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !OnInnerEdge(event->position().toPoint().x())) {
+    TCustomControl::mousePressEvent(event);
+    return;
+  }
+  m_dragging = true;
+  m_dragStartX = event->globalPosition().toPoint().x();
+  m_dragStartWidth = width();
+  event->accept();
+}
+
+void TControlBoard::mouseMoveEvent(QMouseEvent* event) {
+  if (!m_dragging) {
+    setCursor(OnInnerEdge(event->position().toPoint().x()) ? Qt::SplitHCursor : Qt::ArrowCursor);
+    TCustomControl::mouseMoveEvent(event);
+    return;
+  }
+  const int w = DraggedBoardWidth(m_dragStartWidth, event->globalPosition().toPoint().x() - m_dragStartX, AtRight(),
+                                  ControlBoardMinWidth(), MonitorWidthOf(*this) / 2);
+  // The main window places the board at its least width plus the extra width.
+  StoreExtraWidth(m_boardIndex, w - ControlBoardMinWidth());
+  ViewCommandHooks().RefreshControlBoards();
+  event->accept();
+}
+
+void TControlBoard::mouseReleaseEvent(QMouseEvent* event) {
+  if (!m_dragging) {
+    TCustomControl::mouseReleaseEvent(event);
+    return;
+  }
+  m_dragging = false;
   event->accept();
 }
 

@@ -28,6 +28,9 @@ int ControlBoardMinWidth();
 std::vector<int> PageButtonRows(int count, int boardWidth, int buttonSize, int gap);
 // The width of the monitor that holds the window (the screen's before it is placed).
 int MonitorWidthOf(const QWidget& window);
+// The width a board takes when its inner edge (the right one for a board at the left, the left
+// one for a board at the right) was dragged by dx pixels, within its least and greatest widths.
+int DraggedBoardWidth(int startWidth, int dx, bool atRight, int least, int most);
 
 class TControlBoard : public platform::ui::TCustomControl {
  public:
@@ -57,6 +60,9 @@ class TControlBoard : public platform::ui::TCustomControl {
 
   // Gives the keyboard back to the active document window (after a page button's click).
   std::function<void()> OnFocusDocument;
+  // The red frame of the personalisation wizard round the whole board, over its pages.
+  void SetPersonalizeHighlight(bool on);
+  bool PersonalizeHighlight() const { return m_personalizeHighlight; }
 
   TCommandBar& SelectorBar() const { return *m_selectorBar; }
   TCommandBar& PageCommandBar() const { return *m_commandBar; }
@@ -74,12 +80,18 @@ class TControlBoard : public platform::ui::TCustomControl {
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // Dragging the inner edge widens or narrows the board.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void FillSelectorBar(int width);
   void SetCurrentPage(int page);
   TCommandBarButton* MakeHeaderButton(int32_t image, const char* hint);
   bool HostsPage(int page) const;
+  bool AtRight() const;
+  bool OnInnerEdge(int x) const;
 
   int m_boardIndex;
   TBoardPages& m_pages;
@@ -95,4 +107,11 @@ class TControlBoard : public platform::ui::TCustomControl {
   // The separator lines' tops: under the top edge, under the page buttons, above the commands.
   std::array<int, 3> m_lineTops{0, 0, 0};
   bool m_commandBarShown = false;
+  bool m_personalizeHighlight = false;
+  // While the inner edge is dragged: where the press was (global x) and the width then.
+  bool m_dragging = false;
+  int m_dragStartX = 0;
+  int m_dragStartWidth = 0;
+  // The frame's four edges, above the children so that the pages cannot cover it.
+  std::array<QWidget*, 4> m_highlightEdges{};
 };

@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "panels/HeadingsPage.h"
+#include "panels/RevealPanel.h"
+#include "panels/SectionPage.h"
 #include "panels/SelPanel.h"
+#include "panels/StylePage.h"
 
 namespace {
 
@@ -28,6 +31,9 @@ std::array<TBoardPageFactory, kControlBoardPageCount>& Factories() {
     std::array<TBoardPageFactory, kControlBoardPageCount> made;
     made[kHeadingsPage] = [](QWidget& container) -> TBoardPage* { return new THeadingsPage(&container); };
     made[kSelectionPage] = [](QWidget& container) -> TBoardPage* { return new TSelPanel(&container); };
+    made[kSectionsPage] = [](QWidget& container) -> TBoardPage* { return new TSectionPanel(&container); };
+    made[kStylesPage] = [](QWidget& container) -> TBoardPage* { return new TStylePanel(&container); };
+    made[kRevealPage] = [](QWidget& container) -> TBoardPage* { return new TRevealPanel(&container); };
     return made;
   }();
   return factories;

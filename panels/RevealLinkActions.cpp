@@ -164,14 +164,6 @@ void RemoveDirectFormatting(TDoc& doc, const TCompoundFragment& fragment, bool f
   MoveCaretTo(doc, fragment);
 }
 
-void RunStyleOperation(TDoc& doc, std::unique_ptr<TFormatStyleListInfo> info) {
-  const auto edited = static_cast<int32_t>(info->ChangedNames.size());
-  TFormatDocumentStylesArgs args;
-  args.info = std::move(info);
-  args.editedStyleCount = edited;
-  PerformOperation(doc, TOperationKind::FormatDocumentStyles, args);
-}
-
 // Copies the direct values shown for the fragment into its paragraph style.
 void AdoptDirectFormatting(TDoc& doc, const TCompoundFragment& fragment, bool font) {
   const int32_t style = StyleOfFragment(doc, fragment);
@@ -189,7 +181,7 @@ void AdoptDirectFormatting(TDoc& doc, const TCompoundFragment& fragment, bool fo
   }
   info->AddChangedStyle(style);
   StyleManager().IdentifyBuiltInStyles(*info->Styles);
-  RunStyleOperation(doc, std::move(info));
+  RunDocumentStylesOperation(doc, std::move(info));
 }
 
 void DeleteUnusedStyles(TDoc& doc, const TRevealReport& report, int32_t only) {
@@ -200,7 +192,7 @@ void DeleteUnusedStyles(TDoc& doc, const TRevealReport& report, int32_t only) {
     int32_t highlighted = info->Styles->FindByName(name);
     if (highlighted >= 0) deleted |= DeleteStyleWithDerivatives(*info, highlighted, true);
   }
-  if (deleted) RunStyleOperation(doc, std::move(info));
+  if (deleted) RunDocumentStylesOperation(doc, std::move(info));
 }
 
 // The language chooser on the fragment's common language; a new one is applied under undo name 38.
@@ -305,7 +297,7 @@ bool RunRevealLink(TDoc& doc, const TRevealReport& report, TRevealPaneState& sta
       if (style < 0) return false;
       std::unique_ptr<TFormatStyleListInfo> info = ShowEditStyleDialog(doc, style, false);
       if (!info) return false;
-      RunStyleOperation(doc, std::move(info));
+      RunDocumentStylesOperation(doc, std::move(info));
       return true;
     }
     case kDeleteUnusedStyle: {

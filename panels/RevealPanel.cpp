@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "commands/ViewCommandHooks.h"
 #include "controls/HyperBox.h"
+#include "document/model/DocNavigation.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/SelectionFragments.h"
 #include "platform/Utf.h"
@@ -17,7 +20,7 @@ constexpr int kGap = 2;
 
 }  // namespace
 
-TRevealPanel::TRevealPanel(QWidget* parent) : QWidget(parent) {
+TRevealPanel::TRevealPanel(QWidget* container) : TBoardPage(container) {
   m_title = new QLabel(QStringLiteral("Reveal formatting"), this);
   m_title->setObjectName(QStringLiteral("TitleLbl"));
   m_scope = new QComboBox(this);
@@ -41,6 +44,10 @@ TRevealPanel::TRevealPanel(QWidget* parent) : QWidget(parent) {
   m_box->OnLinkHint = [this](platform::ui::THintInfo& info, uint32_t id, uint32_t secondId) {
     if (m_doc) info.text = platform::Utf8ToUtf16(RevealLinkHint(*m_doc, m_report, static_cast<int32_t>(id), secondId));
   };
+  OnDocumentChanged = [] {
+    DocShell().UpdateUserInterfaceNow();
+    ViewCommandHooks().FocusActiveDocumentWindow();
+  };
   connect(m_scope, &QComboBox::activated, this, [this](int index) {
     if (!m_ready) return;
     m_state.options.wholeDocument = index == 1;
@@ -50,6 +57,26 @@ TRevealPanel::TRevealPanel(QWidget* parent) : QWidget(parent) {
 }
 
 TRevealPanel::~TRevealPanel() = default;
+
+void TRevealPanel::Refresh(TDoc* active) {
+  if (active != nullptr && active->Navigation().show.state != 0) return;
+  RefreshFromDocument(active);
+}
+
+void TRevealPanel::ApplyInterfaceStyle() {
+  QFont bold = font();
+  bold.setBold(true);
+  m_title->setFont(font());
+  m_comparing->setFont(bold);
+  m_box->Text.clear();
+}
+
+void TRevealPanel::Forget() {
+  m_doc = nullptr;
+  m_report = {};
+  m_box->Text.clear();
+  m_box->Reflow();
+}
 
 void TRevealPanel::RefreshFromDocument(TDoc* doc) {
   m_ready = false;

@@ -3,9 +3,9 @@
 // the report of the active document (or the comparison text) in a hyperlink box, with the scope
 // box above it, and carries out the links.
 
-#include <QWidget>
 #include <functional>
 
+#include "panels/BoardPage.h"
 #include "panels/RevealLinkActions.h"
 
 class QComboBox;
@@ -13,10 +13,17 @@ class QLabel;
 class TDoc;
 class THyperBox;
 
-class TRevealPanel : public QWidget {
+class TRevealPanel : public TBoardPage {
  public:
-  explicit TRevealPanel(QWidget* parent = nullptr);
+  explicit TRevealPanel(QWidget* container = nullptr);
   ~TRevealPanel() override;
+
+  // The report of the active document, left as it is while the document shows a fragment for a
+  // moment (a hovered link's).
+  void Refresh(TDoc* active) override;
+  // Takes the interface font and builds the report text afresh.
+  void ApplyInterfaceStyle() override;
+  void Forget() override;
 
   // Builds the report of the document (none: empty) and shows it when it differs.
   void RefreshFromDocument(TDoc* doc);

@@ -7,12 +7,20 @@
 
 #include "base/FontManager.h"
 #include "base/FormatRecords.h"
+#include "base/ShellServices.h"
 #include "base/ScreenMeasures.h"
 #include "base/StyleSheet.h"
+#include "commands/Command.h"
 #include "commands/HotKeys.h"
+#include "commands/StyleCommands.h"
+#include "commands/StyleDialogHooks.h"
+#include "commands/ViewCommandHooks.h"
 #include "controls/InterfaceColors.h"
 #include "controls/ThemeableCtrls.h"
 #include "dialogs/StyleDialogsModel.h"
+#include "dialogs/StyleForms.h"
+#include "document/model/DocNavigation.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/SelectionFragments.h"
@@ -31,6 +39,26 @@ constexpr int32_t kTextLeft = 10;
 constexpr int32_t kRowHeight = 34;
 constexpr uint32_t kSelectedFrame = 0xFF0000;  // colour value: blue
 constexpr uint32_t kRowFrame = 0xC0C0C0;
+constexpr int32_t kCmdNewStyle = 9600;
+constexpr int32_t kCmdModifyStyle = 9601;
+constexpr int32_t kCmdUpdateStyle = 9609;
+constexpr int32_t kCmdDeleteStyle = 9610;
+constexpr int32_t kCmdApplyStyle = 9615;
+constexpr int32_t kCmdSelectStyleParagraphs = 9620;
+constexpr int32_t kCmdImportStyles = 9625;
+
+// The program's one Styles page, once made.
+QPointer<TStylePanel>& ShownPage() {
+  static QPointer<TStylePanel> page;
+  return page;
+}
+
+std::vector<std::u16string> StyleNames(const TStyleList& styles) {
+  std::vector<std::u16string> names;
+  names.reserve(static_cast<size_t>(styles.Count()));
+  for (int32_t i = 0; i < styles.Count(); ++i) names.push_back(styles[i].Name);
+  return names;
+}
 
 }  // namespace
 
@@ -129,14 +157,12 @@ bool DropStyleOnStyle(TDoc& doc, int32_t dragged, int32_t target) {
   auto info = std::make_unique<TFormatStyleListInfo>(&doc);
   (*info->Styles)[dragged].BaseIndex = target;
   info->AddChangedStyle(dragged);
-  TFormatDocumentStylesArgs args;
-  args.editedStyleCount = static_cast<int32_t>(info->ChangedNames.size());
-  args.info = std::move(info);
-  PerformOperation(doc, TOperationKind::FormatDocumentStyles, args);
+  RunDocumentStylesOperation(doc, std::move(info));
   return true;
 }
 
-TStylePanel::TStylePanel(QWidget* parent) : QWidget(parent) {
+TStylePanel::TStylePanel(QWidget* container) : TBoardPage(container) {
+  ShownPage() = this;
   m_treeButton = new QRadioButton(QStringLiteral("tree"), this);
   m_listButton = new QRadioButton(QStringLiteral("list"), this);
   m_list = new platform::ui::TListBox(this, platform::ui::TListBoxStyle::OwnerDrawFixed);
@@ -148,20 +174,144 @@ TStylePanel::TStylePanel(QWidget* parent) : QWidget(parent) {
     PaintStyleRow(canvas, m_doc->Styles()[m_rows[static_cast<size_t>(index)]], rect, state.selected);
   };
   m_list->OnClick = [this](platform::ui::TListBox& list) {
-    if (m_doc && list.ItemIndex() >= 0) HighlightedName = m_doc->Styles()[m_rows[static_cast<size_t>(list.ItemIndex())]].Name;
+    if (list.ItemIndex() >= 0) Highlight(m_rows[static_cast<size_t>(list.ItemIndex())]);
   };
+  // With "Popup descriptions" the row under the pointer describes its style.
+  m_list->OnMouseMove = [this](platform::ui::TListBox& list, platform::TPoint point) {
+    const int row = list.ItemAtPos(point);
+    const bool describe = m_doc && StyleViewFlag(kViewFlagStylePopupDescriptions) && row >= 0 &&
+                          static_cast<size_t>(row) < m_rows.size();
+    list.setToolTip(describe ? QString::fromStdString(m_doc->Styles()[m_rows[static_cast<size_t>(row)]].GetDescription(true))
+                             : QString());
+  };
+  // A double click applies the highlighted style.
+  m_list->OnDblClick = [](platform::ui::TListBox&) { ::ExecuteCommand(kCmdApplyStyle); };
   m_tree = new TTreeViewEx(this);
   m_tree->setObjectName(QStringLiteral("StyleTree"));
+  m_tree->OnSelect = [this](TTreeViewEx& tree, platform::TPoint) { Highlight(tree.SelectedId); };
+  m_tree->OnDblClick = [](TTreeViewEx&) { ::ExecuteCommand(kCmdApplyStyle); };
   m_descriptions = new QCheckBox(QStringLiteral("Popup descriptions"), this);
-  connect(m_treeButton, &QRadioButton::clicked, this, [this] {
-    ListView = false;
+  m_descriptions->setChecked(StyleViewFlag(kViewFlagStylePopupDescriptions));
+  connect(m_descriptions, &QCheckBox::toggled, this, [](bool on) { SetStyleViewFlag(kViewFlagStylePopupDescriptions, on); });
+  const auto setView = [this](bool listView) {
+    SetStyleViewFlag(kViewFlagStylePageList, listView);
+    ListView = listView;
     RefreshFromDocument(m_doc);
-  });
-  connect(m_listButton, &QRadioButton::clicked, this, [this] {
-    ListView = true;
-    RefreshFromDocument(m_doc);
-  });
+  };
+  connect(m_treeButton, &QRadioButton::clicked, this, [setView] { setView(false); });
+  connect(m_listButton, &QRadioButton::clicked, this, [setView] { setView(true); });
+  ListView = StyleViewFlag(kViewFlagStylePageList);
   Arrange();
+}
+
+TStylePanel::~TStylePanel() = default;
+
+void TStylePanel::Highlight(int32_t style) {
+  if (!m_doc) return;
+  HighlightedName = m_doc->Styles().IsValidIndex(style) ? m_doc->Styles()[style].Name : std::u16string();
+  // Not at once: the list or tree that was clicked is filled again by the refresh.
+  ShellServices().InvalidateUserInterface();
+}
+
+int32_t TStylePanel::HighlightedIndex() const { return m_doc ? HighlightedStyle(*m_doc, HighlightedName) : -1; }
+
+void TStylePanel::Refresh(TDoc* active) {
+  const std::vector<TDoc*>& open = OpenDocuments();
+  std::erase_if(m_namesOfDocuments, [&open](const auto& entry) {
+    return std::find(open.begin(), open.end(), entry.first) == open.end();
+  });
+  if (active != nullptr && active->Navigation().show.state != 0) return;
+  if (active != m_doc) {
+    if (m_doc != nullptr && std::find(open.begin(), open.end(), m_doc) != open.end()) m_namesOfDocuments[m_doc] = HighlightedName;
+    HighlightedName = active ? m_namesOfDocuments[active] : std::u16string();
+    m_shownNames.clear();
+  }
+  ListView = StyleViewFlag(kViewFlagStylePageList);
+  m_descriptions->setChecked(StyleViewFlag(kViewFlagStylePopupDescriptions));
+  if (active == m_doc && active != nullptr && ListView == m_shownListView && StyleNames(active->Styles()) == m_shownNames &&
+      HighlightedStyle(*active, HighlightedName) == m_shownHighlight) {
+    // The styles' formats may have changed: the rows are drawn again from them.
+    m_list->update();
+    return;
+  }
+  RefreshFromDocument(active);
+}
+
+void TStylePanel::ApplyInterfaceStyle() {
+  m_treeButton->setFont(font());
+  m_listButton->setFont(font());
+  m_descriptions->setFont(font());
+}
+
+void TStylePanel::Forget() {
+  m_doc = nullptr;
+  m_shownNames.clear();
+  m_list->Clear();
+  m_tree->Root().Clear();
+  m_rows.clear();
+}
+
+bool TStylePanel::IsCommandEnabled(int32_t id) {
+  TStylePanel* page = ShownPage().data();
+  TDoc* doc = DocShell().ActiveDocument();
+  if (page == nullptr || doc == nullptr || page->m_doc != doc) return false;
+  if (id == kCmdNewStyle || id == kCmdImportStyles) return true;
+  const int32_t style = page->HighlightedIndex();
+  if (style < 0) return false;
+  if (id == kCmdSelectStyleParagraphs) return SelectStyleParagraphs(*doc, style, true) > 0;
+  return true;
+}
+
+void TStylePanel::ExecuteCommand(int32_t id) {
+  TStylePanel* page = ShownPage().data();
+  TDoc* doc = DocShell().ActiveDocument();
+  if (page == nullptr || doc == nullptr || !IsCommandEnabled(id)) return;
+  page->RunCommand(*doc, id);
+  DocShell().UpdateUserInterfaceNow();
+}
+
+void TStylePanel::RunCommand(TDoc& doc, int32_t id) {
+  const int32_t style = HighlightedIndex();
+  std::unique_ptr<TFormatStyleListInfo> info;
+  switch (id) {
+    case kCmdNewStyle:
+    case kCmdModifyStyle: {
+      info = ShowEditStyleDialog(doc, style, id == kCmdNewStyle);
+      if (!info) return;
+      const TStyleList& edited = *info->Styles;
+      const int32_t changed = id == kCmdNewStyle ? edited.Count() - 1 : style;
+      if (edited.IsValidIndex(changed)) HighlightedName = edited[changed].Name;
+      break;
+    }
+    case kCmdImportStyles:
+    case kCmdDeleteStyle: {
+      TStyleListDialogModel model(doc, false);
+      model.Highlight(style);
+      const bool done = id == kCmdImportStyles ? model.Import(RunImportStylesForm) : model.Delete();
+      if (!done) return;
+      info = model.Finish(TStyleDialogEnd::Ok);
+      break;
+    }
+    case kCmdUpdateStyle:
+      PerformOperation(doc, TOperationKind::UpdateStyle, TUpdateStyleArgs{.style = style});
+      return;
+    case kCmdApplyStyle: {
+      const std::u16string name = doc.Styles()[style].DisplayName;
+      ExecuteVarCommand(kCommandApplyStyleByName, &name);
+      ViewCommandHooks().FocusActiveDocumentWindow();
+      return;
+    }
+    case kCmdSelectStyleParagraphs:
+      SelectStyleParagraphs(doc, style, false);
+      ViewCommandHooks().FocusActiveDocumentWindow();
+      return;
+    default: return;
+  }
+  RunDocumentStylesOperation(doc, std::move(info));
+}
+
+void InstallStylePageCommands() {
+  SetStylePageCommands({&TStylePanel::IsCommandEnabled, &TStylePanel::ExecuteCommand});
 }
 
 void TStylePanel::RefreshFromDocument(TDoc* doc) {
@@ -169,11 +319,16 @@ void TStylePanel::RefreshFromDocument(TDoc* doc) {
   m_list->Clear();
   m_tree->Root().Clear();
   m_rows.clear();
+  m_shownNames.clear();
+  m_shownHighlight = -1;
   (ListView ? m_listButton : m_treeButton)->setChecked(true);
   m_list->setVisible(ListView);
   m_tree->setVisible(!ListView);
   if (!doc) return;
   const int32_t highlighted = HighlightedStyle(*doc, HighlightedName);
+  m_shownNames = StyleNames(doc->Styles());
+  m_shownListView = ListView;
+  m_shownHighlight = highlighted;
   for (const auto& [name, index] : SortedStyleNames(doc->Styles())) {
     m_rows.push_back(index);
     m_list->AddItem(platform::Utf16ToUtf8(name), index);

@@ -1,15 +1,17 @@
 #pragma once
-// The Styles page of the Control Board as a widget the board hosts (TStylePanel): the document's
-// styles as an alphabetical list whose rows are drawn in each style's own formatting, or as a
-// tree of base styles, with "Popup descriptions". Its rules (the row's text and drawn size, the
-// highlight, re-basing by drag and drop, selecting a style's paragraphs) are functions of their
-// own so they run headless.
+// The Styles page of the Control Board (TStylePanel): the document's styles as an alphabetical
+// list whose rows are drawn in each style's own formatting, or as a tree of base styles, with
+// "Popup descriptions"; its commands 9600 to 9625 act on the highlighted style. Its rules (the
+// row's text and drawn size, the highlight, re-basing by drag and drop, selecting a style's
+// paragraphs) are functions of their own so they run headless.
 
-#include <QWidget>
+#include <QPointer>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "panels/BoardPage.h"
 #include "platform/Canvas.h"
 
 class QCheckBox;
@@ -42,28 +44,52 @@ int32_t SelectStyleParagraphs(TDoc& doc, int32_t style, bool countOnly);
 // style-list operation.
 bool DropStyleOnStyle(TDoc& doc, int32_t dragged, int32_t target);
 
-class TStylePanel : public QWidget {
+class TStylePanel : public TBoardPage {
  public:
-  explicit TStylePanel(QWidget* parent = nullptr);
+  explicit TStylePanel(QWidget* container = nullptr);
+  ~TStylePanel() override;
+
+  // Brings the page up to date: the lists are filled again only when the styles, the highlight or
+  // the view changed; each document keeps its own highlighted style.
+  void Refresh(TDoc* active) override;
+  void ApplyInterfaceStyle() override;
+  void Forget() override;
   // Fills the list and tree from the document (none: empty).
   void RefreshFromDocument(TDoc* doc);
   platform::ui::TListBox& List() { return *m_list; }
   TTreeViewEx& Tree() { return *m_tree; }
-  // The highlighted style's name, kept per document by the board.
+  QCheckBox& DescriptionsBox() { return *m_descriptions; }
+  // The highlighted style of the page's document, -1 for none.
+  int32_t HighlightedIndex() const;
+  // The highlighted style's name, kept per document.
   std::u16string HighlightedName;
   bool ListView = true;
+
+  // The page's commands (9600 to 9625) on the shown page and the active document.
+  static bool IsCommandEnabled(int32_t id);
+  static void ExecuteCommand(int32_t id);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Arrange();
+  void Highlight(int32_t style);
+  void RunCommand(TDoc& doc, int32_t id);
 
   TDoc* m_doc = nullptr;
   std::vector<int32_t> m_rows;
+  // What the lists show, so a refresh that finds the same leaves them (and their scrolling) alone.
+  std::vector<std::u16string> m_shownNames;
+  int32_t m_shownHighlight = -1;
+  bool m_shownListView = true;
+  std::map<const TDoc*, std::u16string> m_namesOfDocuments;
   QRadioButton* m_treeButton;
   QRadioButton* m_listButton;
   platform::ui::TListBox* m_list;
   TTreeViewEx* m_tree;
   QCheckBox* m_descriptions;
 };
+
+// The Styles page's commands reach the page made on the board.
+void InstallStylePageCommands();

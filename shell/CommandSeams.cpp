@@ -2,12 +2,14 @@
 
 #include "base/Folders.h"
 #include "base/ProgramOptions.h"
+#include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/DynamicMenus.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/FontDialogs.h"
 #include "commands/HelpCommands.h"
 #include "commands/TableCommandHooks.h"
+#include "commands/ViewCommands.h"
 #include "commands/ToolBandBoxes.h"
 #include "commands/WindowCommands.h"
 #include "commands/ZoomCommands.h"
@@ -27,7 +29,10 @@
 #include "dialogs/envelopes/AddressBookHooks.h"
 #include "dialogs/envelopes/EnvelopePreview.h"
 #include "formats/SavingCommands.h"
+#include "panels/ControlBoard.h"
 #include "panels/ControlBoardSet.h"
+#include "panels/SectionPage.h"
+#include "panels/StylePage.h"
 #include "panels/FindReplaceForm.h"
 #include "panels/SelPanel.h"
 #include "formats/html/HtmlReader.h"
@@ -196,6 +201,20 @@ class TShellCommandHooks : public TCommandHooks {
 
 class TShellTableCommandHooks : public TTableCommandHooks {
  public:
+  TSection* HighlightedSection(TDoc& doc) const override {
+    TSectionPanel* page = MadeSectionPanel();
+    return page ? page->Highlighted(doc) : nullptr;
+  }
+  void ShowSectionOnControlBoard(TDoc& doc, TSection& section, bool showPage) override {
+    if (!showPage || !MainForm()) {
+      if (TSectionPanel* page = MadeSectionPanel()) page->Highlight(doc, &section);
+      return;
+    }
+    if (!ViewOptions().controlBoardShown) ExecuteCommand(kCommandControlBoard);
+    const bool second = (ViewOptions().secondBoardPages & (1u << kSectionsPage)) != 0;
+    if (TControlBoard* board = MainForm()->ControlBoards().Board(second ? 1 : 0)) board->ShowPage(kSectionsPage);
+    if (TSectionPanel* page = MadeSectionPanel()) page->Highlight(doc, &section);
+  }
   TDoc* OpenDocument(const std::filesystem::path& path) override {
     if (!DocDispatcher() || !DocDispatcher()->OpenDocumentFile(path, TDocFormat::Detect, ofNotRecent)) return nullptr;
     return ::ActiveDocument();
@@ -239,6 +258,7 @@ void InstallCommandSeams() {
   InstallObjectDialogs();
   InstallListFormDialog();
   InstallStyleDialogs();
+  InstallStylePageCommands();
   InstallPageNumbersDialog();
   InstallSectionDialogs();
   InstallStringEditDialog();

@@ -32,6 +32,8 @@
 #include "shell/ColorModes.h"
 #include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
+#include "panels/ControlBoard.h"
+#include "panels/ControlBoardSet.h"
 #include "shell/DocTemplates.h"
 #include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
@@ -77,7 +79,6 @@ struct TPersonalizeShellServices::TKept {
   TToolbarSettings classic{TToolbarKind::Classic};
   int32_t newDocumentCounter = 1;
   Qt::WindowStates windowState;
-  TTemplateDocument templateDoc;
 };
 
 TPersonalizeShellServices::TPersonalizeShellServices() : m_kept(std::make_unique<TKept>()) {}
@@ -171,9 +172,10 @@ void TPersonalizeShellServices::RestoreSoundSettings() {
   Sounds()->LoadScheme();
 }
 
-std::optional<TTemplateFont> TPersonalizeShellServices::OpenTemplate() {
-  m_kept->templateDoc = OpenTemplateDocument(GetFormatTemplateName(SavingOptions().defaultFormat));
-  TDoc* doc = m_kept->templateDoc.doc;
+std::optional<TTemplateFont> TPersonalizeShellServices::ReadTemplateFont() {
+  // Read and let go: held open, the file would be locked while the demo documents are made from it.
+  const TTemplateDocument opened = OpenTemplateDocument(GetFormatTemplateName(SavingOptions().defaultFormat));
+  TDoc* doc = opened.doc;
   if (!doc || doc->ParCount() == 0) return std::nullopt;
   TCharProps props;
   ParCharAttrsAt(*doc, 0, 0, props);
@@ -182,15 +184,13 @@ std::optional<TTemplateFont> TPersonalizeShellServices::OpenTemplate() {
 }
 
 void TPersonalizeShellServices::SaveTemplateFont(const TTemplateFont& font) {
-  TDoc* doc = m_kept->templateDoc.doc;
-  if (!doc) return;
-  ApplyFont(*doc, font.name.empty() ? std::nullopt : std::optional<std::u16string>(font.name),
+  const TTemplateDocument opened = OpenTemplateDocument(GetFormatTemplateName(SavingOptions().defaultFormat));
+  if (!opened.doc) return;
+  ApplyFont(*opened.doc, font.name.empty() ? std::nullopt : std::optional<std::u16string>(font.name),
             font.halfPoints > 0 ? std::optional<int32_t>(font.halfPoints) : std::nullopt);
   // A template open as a document keeps the change as an edit of its window.
-  if (m_kept->templateDoc.owned) (void)Save(*m_kept->templateDoc.owned);
+  if (opened.owned) (void)Save(*opened.owned);
 }
-
-void TPersonalizeShellServices::CloseTemplate() { m_kept->templateDoc = {}; }
 
 std::vector<std::u16string> TPersonalizeShellServices::FontNames() {
   std::vector<std::u16string> names;
@@ -367,6 +367,9 @@ void TPersonalizeShellServices::ShowHighlights(uint8_t bits) {
     repaint(MainForm()->CommandBand());
     MainForm()->DocBar().PersonalizeHighlight = (bits & kHighlightDocumentBar) != 0;
     repaint(MainForm()->DocBar());
+    for (int index = 0; index < 2; ++index)
+      if (TControlBoard* board = MainForm()->ControlBoards().Board(index))
+        board->SetPersonalizeHighlight((bits & kHighlightControlBoard) != 0);
   }
   const TDoc* doc = ActiveDocument();
   TDocForm* form = doc ? DocFormOf(*doc) : nullptr;

@@ -26,9 +26,8 @@ class TPersonalizeShellServices final : public TPersonalizeServices {
   void RestoreOptionRecords() override;
   void RestoreLayoutsAndColorModes() override;
   void RestoreSoundSettings() override;
-  std::optional<TTemplateFont> OpenTemplate() override;
+  std::optional<TTemplateFont> ReadTemplateFont() override;
   void SaveTemplateFont(const TTemplateFont& font) override;
-  void CloseTemplate() override;
   std::vector<std::u16string> FontNames() override;
   int ToolbarState() override;
   void SetToolbarState(int state) override;

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kCell = 24;
-constexpr int kCells = 461;
+constexpr int kCells = 466;
 constexpr int kGlyphs = 36;
 constexpr uint32_t kFirstGlyphId = 1000000000;
 constexpr uint32_t kWhite = 0xFFFFFF;

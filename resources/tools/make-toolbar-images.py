@@ -10,7 +10,7 @@ import shutil
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', 'toolbar')
 TANGO = '/usr/share/icons/Tango/22x22'
-CELLS = 461
+CELLS = 466
 GLYPHS = 36
 FIRST_GLYPH = 1000000000
 
@@ -875,6 +875,15 @@ IMAGES = [
     (150200, [D('navigation', window(2.5, 2.5, 19, 19) + rect(3, 6, 6, 15, '#dbeafc') + text_lines(4, 8, [8, 11, 14], BLUE))]),
     (150230, [D('headings-pane', window(2.5, 2.5, 19, 19) + text('H', 4, 7, BLUE) + text_lines(9, 19, [9, 15], BLACK) + text('H', 4, 13, BLUE))]),
     (150233, [D('sections-pane', window(2.5, 2.5, 19, 19) + line(3, 12, 21, 12, BLUE).replace('/>', ' stroke-dasharray="2,1"/>'))]),
+    # The Control Board's other page buttons.
+    (150231, [D('bookmarks-pane', window(2.5, 2.5, 19, 19) + text_lines(5, 11, [9, 13, 17], GREY) + line(13.5, 7, 13.5, 20, BLACK) +
+                poly([(14, 7.5), (20, 7.5), (18, 10), (20, 12.5), (14, 12.5)], BLUE))]),
+    (150236, [D('reveal-pane', window(2.5, 2.5, 19, 19) + text('A', 4, 8, BLUE, 2) + circle(15, 14, 3.5, '#dbeafc', BLACK, 1.2) +
+                line(17.5, 16.5, 20.5, 19.5, BROWN, 1.5))]),
+    (150237, [D('selection-pane', window(2.5, 2.5, 19, 19) + rect(4, 8, 16, 3, '#729fcf') + text_lines(4, 20, [13], GREY) +
+                rect(4, 16, 11, 3, '#729fcf'))]),
+    (150239, [D('format-palette-pane', window(2.5, 2.5, 19, 19) + ''.join(rect(4, 7.5 + 4 * i, 16, 3, c) for i, c in enumerate(['#fce94f', '#8ae234', '#729fcf'])))]),
+    (150240, [D('vavi-pane', window(2.5, 2.5, 19, 19) + rect(5.5, 10.5, 13, 8, '#e9b96e', BROWN) + rect(5.5, 8.5, 5, 2, '#e9b96e', BROWN))]),
 ]
 
 

@@ -72,9 +72,8 @@ class TFakeServices : public TPersonalizeServices {
   }
   void RestoreLayoutsAndColorModes() override { restored.push_back("layouts and colour modes"); }
   void RestoreSoundSettings() override { restored.push_back("sounds"); }
-  std::optional<TTemplateFont> OpenTemplate() override { return templateFont; }
+  std::optional<TTemplateFont> ReadTemplateFont() override { return templateFont; }
   void SaveTemplateFont(const TTemplateFont& font) override { savedTemplate = font; }
-  void CloseTemplate() override { templateClosed = true; }
   std::vector<std::u16string> FontNames() override { return {u"Arial", u"Liberation Serif", u"Times New Roman"}; }
   int ToolbarState() override { return now.toolbarState; }
   void SetToolbarState(int state) override { now.toolbarState = state; }
@@ -140,7 +139,6 @@ class TFakeServices : public TPersonalizeServices {
 
   TSettings now, kept;
   bool fullScreen = false, printPreview = false, deviceRemoved = false, suspended = false, schemeFile = true;
-  bool templateClosed = false;
   int viewMode = 0, matchingPreset = 1, soundOffers = 0, caretDialogs = 0, undoAlls = 0, openDocuments = 1;
   std::optional<TTemplateFont> templateFont = TTemplateFont{u"Liberation Serif", 24};
   std::optional<TTemplateFont> savedTemplate;
@@ -316,7 +314,6 @@ TEST_F(PersonalizeModel, FinishWritesTheTemplateOnlyWhenFontOrSizeChanged) {
     model.ControlChange(C::NextBtn);
     model.End();
     EXPECT_FALSE(services.savedTemplate) << "unchanged: not saved";
-    EXPECT_TRUE(services.templateClosed);
   }
   TFakeServices changed;
   TPersonalizeModel model(changed, false);

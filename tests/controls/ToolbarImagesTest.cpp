@@ -91,13 +91,14 @@ TEST_F(ToolbarImagesTest, LookupFollowsAliases) {
     int32_t command;
     int32_t index;
   } cases[] = {
-      {0, 0}, {150100, 410}, {151130, 424}, {1000000000, 425}, {1000000035, 460}, {123456, -1}, {-1, -1},
+      {0, 0}, {150100, 410}, {151130, 424}, {1000000000, 430}, {1000000035, 465}, {123456, -1}, {-1, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(GetCommandImageIndex(c.command), c.index) << c.command;
   EXPECT_GT(GetCommandImageIndex(9000), 0);
   EXPECT_EQ(GetCommandImageIndex(9001), GetCommandImageIndex(9000)) << "the find format buttons show the paragraph image";
   EXPECT_EQ(GetCommandImageIndex(291), GetCommandImageIndex(7410));
   EXPECT_EQ(CommandImageSource(150238), 3640);
+  for (int32_t page = 0; page < 11; ++page) EXPECT_GT(GetCommandImageIndex(150230 + page), 0) << "Control Board page " << page;
   EXPECT_EQ(CommandImageSource(100), 100);
 }
 

@@ -29,7 +29,15 @@
 #include "panels/ControlBoardPages.h"
 #include "panels/ControlBoardSet.h"
 #include "panels/FindReplaceForm.h"
+#include "base/StyleSheet.h"
+#include "commands/StyleDialogHooks.h"
+#include "controls/HyperBox.h"
+#include "document/model/SelectionFragments.h"
 #include "panels/HeadingsPage.h"
+#include "panels/RevealPanel.h"
+#include "panels/SectionPage.h"
+#include "panels/StylePage.h"
+#include "platform/ui/ListBox.h"
 #include "tests/panels/FindCommandDoc.h"
 #include "tests/support/ArtifactFolder.h"
 #include "tests/support/ScopedOptions.h"
@@ -63,7 +71,8 @@ class TBoardHost : public TViewCommandHooks, public TDocShellHooks {
   }
   void Place() {
     const TViewOptions& v = ViewOptions();
-    const int width = ControlBoardMinWidth();
+    // The first board's extra width widens it, as in the main window.
+    const int width = ControlBoardMinWidth() + (v.controlBoardWidth & 0xFFFF);
     std::array<platform::TRect, 2> rects{};
     if (v.controlBoardShown) {
       const platform::TRect left{0, 0, width, kHostHeight}, right{kHostWidth - width, 0, kHostWidth, kHostHeight};
@@ -238,10 +247,10 @@ TEST(ControlBoard, TheFindPageHasNoCommandBarAndReachesTheBottomAndHidesTheFindW
 
 TEST(ControlBoard, PagesAreMadeOnFirstShowAndMoveBetweenTheBoards) {
   TBoardHost h;
-  SetBoards(true, 0, 0, 0, kStylesPage, 0);
+  SetBoards(true, 0, 0, 0, kFormatPalettePage, 0);
   h.Place();
   EXPECT_EQ(h.set.Pages().Page(kHeadingsPage), nullptr) << "nothing made before it shows";
-  EXPECT_TRUE(h.set.Board(0)->Container(kStylesPage).children().isEmpty()) << "a page not built stays empty";
+  EXPECT_TRUE(h.set.Board(0)->Container(kFormatPalettePage).children().isEmpty()) << "a page not built stays empty";
 
   QTest::mouseClick(h.set.Board(0)->PageButton(kHeadingsPage), Qt::LeftButton);
   TBoardPage* headings = h.set.Pages().Page(kHeadingsPage);
@@ -288,6 +297,101 @@ TEST(ControlBoard, HeaderMenuAndImages) {
   h.host.grab().save(QString::fromStdString((testsupport::ArtifactDir() / "control-boards-two.png").string()));
   ExecuteViewCommand(6502);
   EXPECT_FALSE(h.set.IsShown(1));
+}
+
+TEST(ControlBoard, TheStylesPageFollowsTheDocumentAndItsCommandsActOnTheHighlightedStyle) {
+  TBoardHost h;
+  InstallStylePageCommands();
+  SetStyleViewFlag(kViewFlagStylePageList, true);
+  TDoc& doc = h.doc.doc();
+  auto quote = std::make_unique<TStyle>(doc.Styles());
+  quote->Name = quote->DisplayName = u"Quote";
+  quote->BaseIndex = 0;
+  doc.Styles().AddStyle(std::move(quote));
+  SetBoards(true, 0, 0, 0, kStylesPage, 0);
+  h.Place();
+  auto* page = dynamic_cast<TStylePanel*>(h.set.Pages().Page(kStylesPage));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->parentWidget(), &h.set.Board(0)->Container(kStylesPage));
+  EXPECT_EQ(page->List().Count(), doc.Styles().Count());
+  EXPECT_EQ(page->HighlightedIndex(), 0) << "the caret's style";
+  for (int32_t id : {9600, 9601, 9609, 9610, 9615, 9620, 9625}) EXPECT_TRUE(StylePageCommands().isEnabled(id)) << id;
+
+  page->HighlightedName = u"Quote";
+  EXPECT_FALSE(StylePageCommands().isEnabled(9620)) << "no paragraph has the style";
+  SetParProp(doc.Par(1).Format(), ppStyle, doc.Styles().IndexOfName(u"Quote"));
+  EXPECT_TRUE(StylePageCommands().isEnabled(9620));
+  StylePageCommands().execute(9620);
+  ASSERT_TRUE(HasSelection(doc));
+  EXPECT_EQ(doc.Selection().GetRange(0).start.paragraph, 1) << "the style's paragraph is selected";
+  StylePageCommands().execute(9610);
+  EXPECT_LT(doc.Styles().IndexOfName(u"Quote"), 0) << "deleted as one style-list step";
+  h.set.Refresh();
+  EXPECT_EQ(page->List().Count(), doc.Styles().Count()) << "the list follows";
+}
+
+TEST(ControlBoard, TheRevealAndSectionsPagesShowTheActiveDocument) {
+  TBoardHost h;
+  SetBoards(true, 0, 0, 0, kRevealPage, 0);
+  h.Place();
+  auto* reveal = dynamic_cast<TRevealPanel*>(h.set.Pages().Page(kRevealPage));
+  ASSERT_NE(reveal, nullptr);
+  EXPECT_FALSE(reveal->Report().text.empty());
+
+  h.set.Board(0)->ShowPage(kSectionsPage);
+  auto* sections = dynamic_cast<TSectionPanel*>(h.set.Pages().Page(kSectionsPage));
+  ASSERT_NE(sections, nullptr);
+  EXPECT_EQ(sections->List().Count(), 1);
+  EXPECT_EQ(sections->List().ItemIndex(), 0) << "the caret's one section";
+  EXPECT_NE(sections->Report().Text, kNoSectionSelected);
+  const std::u16string collapsed = sections->Report().Text;
+  sections->LinkClicked(1);
+  EXPECT_NE(sections->Report().Text, collapsed) << "the category's box expands it";
+  sections->LinkClicked(1);
+  EXPECT_EQ(sections->Report().Text, collapsed);
+}
+
+TEST(ControlBoard, TheWizardsRedFrameLiesOverTheWholeBoard) {
+  TBoardHost h;
+  SetBoards(true, 0, 0, 0, kFindPage, 0);
+  h.Place();
+  TControlBoard& board = *h.set.Board(0);
+  const QRgb red = qRgb(255, 0, 0);
+  EXPECT_NE(board.grab().toImage().pixel(0, board.height() - 1), red);
+  board.SetPersonalizeHighlight(true);
+  const QImage marked = board.grab().toImage();
+  for (const QPoint corner : {QPoint(0, 0), QPoint(board.width() - 1, 0), QPoint(0, board.height() - 1),
+                              QPoint(board.width() - 1, board.height() - 1), QPoint(1, board.height() / 2)})
+    EXPECT_EQ(marked.pixel(corner), red) << corner.x() << "," << corner.y();
+  EXPECT_NE(marked.pixel(board.width() / 2, board.height() / 2), red);
+  board.SetPersonalizeHighlight(false);
+  EXPECT_NE(board.grab().toImage().pixel(0, board.height() - 1), red);
+}
+
+TEST(ControlBoard, DraggingTheInnerEdgeWidensTheBoardWithinItsLimits) {
+  struct TCase {
+    const char* name;
+    int dx;
+    bool atRight;
+    int width;
+  };
+  for (const TCase& c : {TCase{"left board widened", 40, false, 240}, TCase{"right board widened", -40, true, 240},
+                         TCase{"never below the least width", -500, false, 150}, TCase{"never past half the monitor", 900, false, 700}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DraggedBoardWidth(200, c.dx, c.atRight, 150, 700), c.width);
+  }
+
+  TBoardHost h;
+  SetBoards(true, 0, 0, 0, kSelectionPage, 0);
+  ViewOptions().controlBoardWidth = 0;
+  h.Place();
+  TControlBoard& board = *h.set.Board(0);
+  const QPoint edge(board.width() - 2, board.height() / 2);
+  QTest::mousePress(&board, Qt::LeftButton, {}, edge);
+  QTest::mouseMove(&board, edge + QPoint(30, 0));
+  QTest::mouseRelease(&board, Qt::LeftButton, {}, edge + QPoint(30, 0));
+  EXPECT_EQ(ViewOptions().controlBoardWidth & 0xFFFF, 30) << "the extra width the main window gives the board";
+  EXPECT_EQ(board.width(), ControlBoardMinWidth() + 30);
 }
 
 TEST(ControlBoardPages, TableAndSettingsKeys) {

@@ -87,9 +87,7 @@ std::string Steps(const fs::path& out) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Disabled until mended: in the real program the wizard's window does not end after the
-// script's Cancel and Finish, so neither run closes.
-TEST(PersonalizeXvfb, DISABLED_CancelKeepsTheOldLayoutAndFinishKeepsLargeButtonsAcrossARestart) {
+TEST(PersonalizeXvfb, CancelKeepsTheOldLayoutAndFinishKeepsLargeButtonsAcrossARestart) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const fs::path root = testsupport::TempDir() / "personalize-xvfb";
   fs::remove_all(root);

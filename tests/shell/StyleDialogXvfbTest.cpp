@@ -53,7 +53,9 @@ xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^New Style\$'" || fail "New Style stayed open"
 xdotool windowfocus --sync "$dialog"
 sleep 1
-xdotool key alt+a
+# "Apply" has no access key: it is clicked, at the middle button of the row at the bottom right.
+eval $(xdotool getwindowgeometry --shell "$dialog")
+xdotool mousemove --window "$dialog" $((WIDTH - 137)) $((HEIGHT - 22)) click 1
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Style\$'" || fail "the Style dialog stayed open"
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+s
@@ -63,9 +65,7 @@ wait $program
 exit 0
 )";
 
-// Disabled until mended: in the real program the Style dialog stays open after the script's
-// Apply, so the run never reaches the save.
-TEST(StyleDialogXvfb, DISABLED_ANewStyleMadeInTheStyleDialogIsAppliedAndSaved) {
+TEST(StyleDialogXvfb, ANewStyleMadeInTheStyleDialogIsAppliedAndSaved) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const fs::path root = testsupport::TempDir() / "style-dialog-xvfb";
   fs::remove_all(root);
