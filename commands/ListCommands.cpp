@@ -10,6 +10,7 @@
 #include "commands/ClipboardCommands.h"
 #include "commands/Command.h"
 #include "commands/EditCommands.h"
+#include "commands/ListPageCommands.h"
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CollapsedHeadings.h"
@@ -53,10 +54,10 @@ TCaretList CaretListOf(TDoc& doc) {
 bool IsListDialogCommand(int32_t id) { return id == kCommandListDialog || id == 9560 || id == 9561; }
 
 bool IsUnbuiltListCommand(int32_t id) {
-  // The symbol and picture choosers and the Control Board's lists page; the List dialog until
-  // one is installed.
-  return (IsListDialogCommand(id) && !ListFormatDialogInstalled()) || (id >= 9330 && id <= 9335) ||
-         id == 9530 || id == 9531;
+  // The symbol and picture choosers and the Lists page's list dialog commands; the List dialog
+  // until one is installed.
+  return (IsListDialogCommand(id) && !ListFormatDialogInstalled()) || id == 9332 || id == 9334 || id == 9530 ||
+         id == 9531;
 }
 
 bool IsPromote(int32_t id) { return id == 9340 || id == 9342; }
@@ -382,6 +383,7 @@ bool IsListCommand(int32_t id) {
 
 bool IsListCommandEnabled(TDoc& doc, int32_t id) {
   if (IsUnbuiltListCommand(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (IsListPageCommand(id)) return IsListPageCommandEnabled(doc, id);
   if (IsPromote(id) || IsDemote(id)) return CanStepListLevel(doc, IsPromote(id));
   if (id == kCommandStartNewList || id == kCommandResumePreviousList) return CanStartOrResume(doc, id);
   if (IsLabelSizeCommand(id)) return CanChangeLabelSize(doc, id);
@@ -401,6 +403,7 @@ TGalleryListChoice& GalleryListChoice() {
 }
 
 void ExecuteListCommand(TDoc& doc, int32_t id) {
+  if (IsListPageCommand(id)) return ExecuteListPageCommand(doc, id);
   switch (id) {
     case kCommandBullets: return ApplyGalleryList(doc, TListKind::Bulleted);
     case kCommandNumbering: return ApplyGalleryList(doc, TListKind::Numbered);

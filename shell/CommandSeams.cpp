@@ -22,6 +22,7 @@
 #include "dialogs/PageNumbersDialog.h"
 #include "dialogs/PasteSpecialDialog.h"
 #include "dialogs/SectionDialogs.h"
+#include "dialogs/IndexEntryForm.h"
 #include "dialogs/StrEditForm.h"
 #include "dialogs/ParagraphDialogs.h"
 #include "dialogs/envelopes/AddressBookHooks.h"
@@ -242,6 +243,7 @@ void InstallCommandSeams() {
   InstallPageNumbersDialog();
   InstallSectionDialogs();
   InstallStringEditDialog();
+  InstallIndexEntryDialog();
   InstallInsertSymbol();
   InstallClipLibraryServices();
   InstallClipLibraryPage();
