@@ -8,6 +8,7 @@
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/NavigationOptions.h"
+#include "platform/LocaleServices.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ void TBookmarkDialogModel::SortByName(bool byName) {
 int TBookmarkDialogModel::RowForTyped(std::u16string_view typed) const {
   if (typed.empty()) return -1;
   const auto found = std::find_if(m_names.begin(), m_names.end(),
-                                  [typed](const std::u16string& name) { return name.starts_with(typed); });
+                                  [typed](const std::u16string& name) {
+                                    return platform::CompareTextNoCase(std::u16string_view(name).substr(0, typed.size()), typed) == 0;
+                                  });
   return found == m_names.end() ? -1 : static_cast<int>(found - m_names.begin());
 }
 

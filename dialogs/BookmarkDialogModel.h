@@ -20,7 +20,7 @@ class TBookmarkDialogModel {
   bool SortedByName() const;
   // Runs the sort command and fills the names again keeping the highlighted one.
   void SortByName(bool byName);
-  // The first row whose name begins with the typed text (-1: none).
+  // The first row whose name begins with the typed text, in any case (-1: none).
   int RowForTyped(std::u16string_view typed) const;
   // A blank name or one that is not a bookmark is refused with its message.
   bool CheckOk(const std::u16string& name) const;

@@ -39,7 +39,6 @@ std::vector<TBoardFieldRow> BookmarkRows(TDoc& doc) {
 }
 
 std::vector<TBoardFieldRow> IndexEntryRows(TDoc& doc) {
-  RefreshIndexEntryList(doc);
   std::vector<TBoardFieldRow> rows;
   for (const TField* entry : IndexEntries(doc)) {
     std::u16string text = ParseXEField(entry->text).entry;

@@ -144,7 +144,7 @@ TEST(BookmarkDialog, NamesFollowTheSortTypingScrollsAndOkNeedsABookmarkOfTheDocu
   model.SortByName(true);
   EXPECT_EQ(model.Names(), (std::vector<std::u16string>{u"Apple", u"Mango", u"Zebra"}));
   EXPECT_EQ(model.Highlighted(), 1) << "the highlighted name stays";
-  EXPECT_EQ(model.RowForTyped(u"Ze"), 2);
+  EXPECT_EQ(model.RowForTyped(u"zE"), 2);
   EXPECT_EQ(model.RowForTyped(u"Q"), -1);
   model.Fill(u"absent");
   EXPECT_EQ(model.Highlighted(), 0);

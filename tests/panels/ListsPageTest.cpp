@@ -15,6 +15,7 @@
 #include "document/model/ListQueries.h"
 #include "document/ops/ListOperations.h"
 #include "platform/UserPrompt.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
 #include "tests/support/TextDocument.h"
 
