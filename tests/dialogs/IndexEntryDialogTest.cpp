@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,19 +36,32 @@ struct TBookmarkedDoc {
   TTextDoc text;
 };
 
+using R = TIndexReference;
+
+TIndexEntryParts Parts(std::u16string entry, std::u16string identifier = {}, R reference = R::CurrentPage,
+                       std::u16string crossReference = {}, std::u16string bookmark = {}, bool bold = false,
+                       bool italic = false) {
+  TIndexEntryParts parts;
+  parts.entry = std::move(entry);
+  parts.identifier = std::move(identifier);
+  parts.reference = reference;
+  parts.crossReference = std::move(crossReference);
+  parts.bookmark = std::move(bookmark);
+  parts.bold = bold;
+  parts.italic = italic;
+  return parts;
+}
+
 TEST(IndexEntryModel, TheCodeCarriesEachPartEscapedAndOnlyTheSwitchesChosen) {
   struct TCase {
     TIndexEntryParts parts;
     std::u16string code;
   };
   const TCase cases[] = {
-      {{.entry = u"mammals:bears", .identifier = u"zoo", .bold = true}, u"XE \"mammals:bears\" \\f \"zoo\" \\b"},
-      {{.entry = u"say \"hi\" \\ there", .identifier = u"  "}, u"XE \"say \\\"hi\\\" \\\\ there\""},
-      {{.entry = u" spaced ", .reference = TIndexReference::CrossReference, .crossReference = u"See other"},
-       u"XE \" spaced \" \\t \"See other\""},
-      {{.entry = u"range", .reference = TIndexReference::PageRange, .crossReference = u"See ", .bookmark = u"B",
-        .italic = true},
-       u"XE \"range\" \\r \"B\" \\i"},
+      {Parts(u"mammals:bears", u"zoo", R::CurrentPage, {}, {}, true), u"XE \"mammals:bears\" \\f \"zoo\" \\b"},
+      {Parts(u"say \"hi\" \\ there", u"  "), u"XE \"say \\\"hi\\\" \\\\ there\""},
+      {Parts(u" spaced ", {}, R::CrossReference, u"See other"), u"XE \" spaced \" \\t \"See other\""},
+      {Parts(u"range", {}, R::PageRange, u"See ", u"B", false, true), u"XE \"range\" \\r \"B\" \\i"},
   };
   for (const TCase& c : cases) EXPECT_EQ(BuildIndexEntryCode(c.parts), c.code);
 
@@ -66,17 +80,15 @@ TEST(IndexEntryModel, ChecksRefuseInTheirOrderWithTheFieldToFocus) {
     TIndexEntryField refused;
     std::string message;
   };
-  const auto range = [](std::u16string bookmark) {
-    return TIndexEntryParts{.entry = u"e", .reference = TIndexReference::PageRange, .bookmark = std::move(bookmark)};
-  };
+  const auto range = [](std::u16string bookmark) { return Parts(u"e", {}, R::PageRange, {}, std::move(bookmark)); };
   const TCase cases[] = {
       {range(u"Apple"), true, nullptr, TIndexEntryField::ReferenceType,
        "This command is available only when the reference type is \"Current page\"."},
-      {{.entry = u"   "}, false, nullptr, TIndexEntryField::Entry, "The entry is empty."},
-      {{.entry = u":a"}, false, nullptr, TIndexEntryField::Entry, "Invalid entry text."},
-      {{.entry = u"a:"}, false, nullptr, TIndexEntryField::Entry, "Invalid entry text."},
-      {{.entry = u"a: :b"}, false, nullptr, TIndexEntryField::Entry, "Invalid entry text."},
-      {{.entry = u"e", .reference = TIndexReference::CrossReference}, false, nullptr, TIndexEntryField::CrossReference,
+      {Parts(u"   "), false, nullptr, TIndexEntryField::Entry, "The entry is empty."},
+      {Parts(u":a"), false, nullptr, TIndexEntryField::Entry, "Invalid entry text."},
+      {Parts(u"a:"), false, nullptr, TIndexEntryField::Entry, "Invalid entry text."},
+      {Parts(u"a: :b"), false, nullptr, TIndexEntryField::Entry, "Invalid entry text."},
+      {Parts(u"e", {}, R::CrossReference), false, nullptr, TIndexEntryField::CrossReference,
        "The cross-reference is empty."},
       {range(u" "), false, nullptr, TIndexEntryField::Bookmark, "No bookmark name."},
       {range(u"Nowhere"), false, "No", TIndexEntryField::Bookmark,
@@ -84,7 +96,7 @@ TEST(IndexEntryModel, ChecksRefuseInTheirOrderWithTheFieldToFocus) {
        "to refer to this bookmark name?"},
       {range(u"Nowhere"), false, "Yes", TIndexEntryField::None, "There is no bookmark"},
       {range(u"apple"), false, nullptr, TIndexEntryField::None, ""},
-      {{.entry = u" a:b "}, true, nullptr, TIndexEntryField::None, ""},
+      {Parts(u" a:b "), true, nullptr, TIndexEntryField::None, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(platform::Utf16ToUtf8(c.parts.entry + u"/" + c.parts.bookmark));
