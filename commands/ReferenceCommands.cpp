@@ -232,7 +232,10 @@ void NewBookmark(TDoc& doc) {
 void MarkIndexListsStale(TDoc& active) {
   std::vector<TDoc*> docs = WindowCommandHooks().Documents();
   if (std::find(docs.begin(), docs.end(), &active) == docs.end()) docs.push_back(&active);
-  for (TDoc* doc : docs) doc->Flags().Set(TDocFlag::IndexEntriesStale);
+  for (TDoc* doc : docs) {
+    doc->Flags().Set(TDocFlag::IndexEntriesStale);
+    doc->Navigation().boardLists.indexEntries.MarkTopForAdjustment();
+  }
 }
 
 // ---- Hyperlinks
@@ -441,8 +444,12 @@ void ExecuteReferenceCommand(TDoc& doc, int32_t id) {
     case kCmdSortBookmarksByName:
     case kCmdSortBookmarksByLocation:
       NavigationOptions().bookmarksByName = id == kCmdSortBookmarksByName;
-      for (TDoc* open : WindowCommandHooks().Documents()) open->Flags().Set(TDocFlag::RangeObjectsStale);
+      for (TDoc* open : WindowCommandHooks().Documents()) {
+        open->Flags().Set(TDocFlag::RangeObjectsStale);
+        open->Navigation().boardLists.bookmarks.MarkTopForAdjustment();
+      }
       doc.Flags().Set(TDocFlag::RangeObjectsStale);
+      doc.Navigation().boardLists.bookmarks.MarkTopForAdjustment();
       ShellServices().InvalidateUserInterface();
       return;
     case kCmdShowBookmarks: return ShowBookmarkChooser(doc, {kChooserCentred, 0});
