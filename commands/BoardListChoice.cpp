@@ -47,6 +47,11 @@ TField* ListedField(TDoc& doc, THandle handle, int rangeObjectList) {
   return std::find(listed.begin(), listed.end(), field) != listed.end() ? field : nullptr;
 }
 
+void RevealOnPage(TBoardListMemory& memory, THandle item) {
+  memory.current = item;
+  memory.MarkTopForAdjustment();
+}
+
 THandle CurrentAfterDeletion(const TBoardListChoice& choice) {
   const auto count = static_cast<int32_t>(choice.rows.size());
   const auto isSelected = [&choice](int32_t row) {

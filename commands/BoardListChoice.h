@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/HandleTable.h"
+#include "document/model/BoardListState.h"
 
 class TDoc;
 class TField;
@@ -39,6 +40,8 @@ TBoardListChoice BoardListChoice(TBoardList list, const TDoc& doc);
 // The range object of the handle when it is in the document's list (FieldList.h); null for a
 // handle of an object freed or removed since the page listed it.
 TField* ListedField(TDoc& doc, THandle handle, int rangeObjectList);
+// The item becomes the page's current one and is brought into view at the next refresh.
+void RevealOnPage(TBoardListMemory& memory, THandle item);
 // The row that stays current when the selected rows go: the first unselected one from the
 // highlighted row on, else the last unselected one before it; none when every row goes.
 THandle CurrentAfterDeletion(const TBoardListChoice& choice);

@@ -38,11 +38,6 @@ TField* HighlightedBookmark(TDoc& doc) {
   return ListedField(doc, BoardListChoice(TBoardList::Bookmarks, doc).Highlighted(), kBookmarkList);
 }
 
-void MakeCurrent(TDoc& doc, THandle bookmark) {
-  Memory(doc).current = bookmark;
-  Memory(doc).MarkTopForAdjustment();
-}
-
 // The links without an address that lead to the bookmark name.
 std::vector<TField*> LinksToBookmark(TDoc& doc, std::u16string_view name) {
   std::vector<TField*> links;
@@ -127,7 +122,7 @@ void RenameBookmark(TDoc& doc) {
   doc.nameOverride = unFormatBookmarks;
   (void)PerformOperation(doc, TOperationKind::SetFieldCode, TFieldCodeArgs{bookmark, name});
   doc.nameOverride = 255;
-  MakeCurrent(doc, handle);
+  RevealOnPage(Memory(doc), handle);
   FollowRenamedBookmark(doc, oldName, name);
   CheckBrokenBookmarkLinks(doc);
   ShellServices().InvalidateUserInterface();
@@ -144,7 +139,7 @@ void DeleteSelectedBookmarks(TDoc& doc) {
   const uint32_t before = doc.History().UndoOperationId();
   for (const std::u16string& name : names) (void)PerformOperation(doc, TOperationKind::RemoveBookmark, TBookmarkArgs{name});
   JoinOperationsSince(doc, before, unFormatBookmarks);
-  MakeCurrent(doc, keep);
+  RevealOnPage(Memory(doc), keep);
   CheckBrokenBookmarkLinks(doc);
   ShellServices().InvalidateUserInterface();
 }

@@ -33,11 +33,6 @@ TField* HighlightedEntry(TDoc& doc) {
   return ListedField(doc, BoardListChoice(TBoardList::IndexEntries, doc).Highlighted(), kIndexEntryList);
 }
 
-void MakeCurrent(TDoc& doc, THandle entry) {
-  Memory(doc).current = entry;
-  Memory(doc).MarkTopForAdjustment();
-}
-
 }  // namespace
 
 bool IsIndexPageCommand(int32_t id) {
@@ -72,7 +67,7 @@ void EditIndexEntry(TDoc& doc) {
   entry = ListedField(doc, handle, kIndexEntryList);
   if (entry == nullptr) return;
   (void)PerformOperation(doc, TOperationKind::SetFieldCode, TFieldCodeArgs{entry, code});
-  MakeCurrent(doc, handle);
+  RevealOnPage(Memory(doc), handle);
   ShellServices().InvalidateUserInterface();
 }
 
@@ -87,7 +82,7 @@ void DeleteIndexEntries(TDoc& doc) {
   doc.nameOverride = unIndex;
   (void)PerformOperation(doc, TOperationKind::RemoveFields, TFieldListArgs{entries});
   doc.nameOverride = 255;
-  MakeCurrent(doc, keep);
+  RevealOnPage(Memory(doc), keep);
   ShellServices().InvalidateUserInterface();
 }
 
