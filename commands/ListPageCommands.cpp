@@ -6,10 +6,12 @@
 
 #include "base/FormatProps.h"
 #include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
 #include "base/StyleSheet.h"
 #include "commands/BoardListChoice.h"
 #include "commands/Command.h"
+#include "commands/ListCommands.h"
 #include "document/model/AutoList.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/CollapsedHeadings.h"
@@ -23,13 +25,13 @@
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/ops/OperationDispatcher.h"
+#include "document/ops/StyleListFormat.h"
 
 namespace {
 
 constexpr TWhyDisabled kWhyNoListChosen = static_cast<TWhyDisabled>(67);
 constexpr int32_t kCmdSelectList = 9330;
 constexpr int32_t kCmdIncludeSelection = 9331;
-constexpr int32_t kCmdNewList = 9332;
 constexpr int32_t kCmdListFromTemplate = 9333;
 constexpr int32_t kCmdEditList = 9334;
 constexpr int32_t kCmdRemoveList = 9335;
@@ -60,7 +62,8 @@ bool StyleControlled(TDoc& doc, const TAutoList& list) {
 }  // namespace
 
 bool IsListPageCommand(int32_t id) {
-  return id == kCmdSelectList || id == kCmdIncludeSelection || id == kCmdListFromTemplate || id == kCmdRemoveList;
+  return id == kCmdSelectList || id == kCmdIncludeSelection || id == kCmdListFromTemplate || id == kCmdEditList ||
+         id == kCmdRemoveList;
 }
 
 TAutoList* HighlightedPageList(TDoc& doc) {
@@ -82,6 +85,7 @@ void ExecuteListPageCommand(TDoc& doc, int32_t id) {
       (void)PerformOperation(doc, TOperationKind::ApplyListCopy, TListArgs{list});
       doc.Navigation().boardLists.lists.current = kNoHandle;
       break;
+    case kCmdEditList: return EditHighlightedListFormat(doc);
     case kCmdRemoveList: (void)PerformOperation(doc, TOperationKind::RemoveListEverywhere, TListArgs{list}); break;
   }
   ShellServices().InvalidateUserInterface();
@@ -119,5 +123,21 @@ void IncludeSelectionInList(TDoc& doc) {
     return;
   }
   (void)PerformOperation(doc, TOperationKind::ApplyList, TListArgs{list});
+  ShellServices().InvalidateUserInterface();
+}
+
+void EditHighlightedListFormat(TDoc& doc) {
+  TAutoList* list = HighlightedPageList(doc);
+  if (list == nullptr) return;
+  std::vector<std::unique_ptr<TAutoList>> copies = CopyAutoLists(doc);
+  TListFormatRequest request{.doc = doc, .caption = u"Edit List Format", .lists = copies};
+  for (size_t i = 0; i < doc.AutoLists().size(); ++i)
+    if (doc.AutoLists()[i].get() == list) request.list = copies[i].get();
+  if (request.list == nullptr) return;
+  TakeIndentsInUse(doc, *list, *request.list, ListParagraphs(doc, *list));
+  // With one kind shown the dialog offers only that kind.
+  request.flags = ViewOptions().listManagerType == 3 ? 1 : 5;
+  if (!ShowListFormatDialog(request) || request.list == nullptr) return;
+  (void)PerformOperation(doc, TOperationKind::ChangeListFormat, TChangeListFormatArgs{.list = list, .format = request.list});
   ShellServices().InvalidateUserInterface();
 }

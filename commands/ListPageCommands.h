@@ -1,8 +1,8 @@
 #pragma once
 // The commands of the Control Board's Lists page on its highlighted list: select its paragraphs
 // (9330 and a double click), include the selection in it (9331), format the selection as a new
-// list of its format (9333) and turn its items into ordinary paragraphs (9335). The two that open
-// the list dialog for a new or edited format (9332, 9334) stay disabled for now.
+// list of its format (9333), edit its format in the list dialog (9334) and turn its items into
+// ordinary paragraphs (9335). The new-list command (9332) stays disabled for now.
 
 #include <cstdint>
 
@@ -17,3 +17,6 @@ void ExecuteListPageCommand(TDoc& doc, int32_t id);
 TAutoList* HighlightedPageList(TDoc& doc);
 void SelectListInDocument(TDoc& doc);
 void IncludeSelectionInList(TDoc& doc);
+// The list dialog on the list's format, starting from the indents its paragraphs show; OK gives
+// the whole list the new format.
+void EditHighlightedListFormat(TDoc& doc);

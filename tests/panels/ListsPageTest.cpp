@@ -14,6 +14,7 @@
 #include "document/model/DocNavigation.h"
 #include "document/model/ListQueries.h"
 #include "document/ops/ListOperations.h"
+#include "document/ops/StyleListFormat.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
@@ -167,6 +168,29 @@ TEST(ListsPage, SelectingAListSelectsItsParagraphs) {
   SelectListInDocument(d.doc());
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked()[0].text.rfind("This list actually includes no paragraphs", 0), 0u);
+}
+
+TEST(ListsPage, EditingTheHighlightedListGivesTheWholeListTheDialogsFormat) {
+  TListsDoc d;
+  TFilterGuard guard;
+  InstallListOperationMethods();
+  TListsPage page(&d.container);
+  d.doc().caret = At(2, 1);
+  page.Refresh(&d.doc());
+  ASSERT_EQ(HighlightedPageList(d.doc()), d.numbers);
+  std::u16string caption;
+  uint8_t flags = 0;
+  const TListFormatDialog previous = SetListFormatDialog([&](TListFormatRequest& request) {
+    caption = request.caption;
+    flags = request.flags;
+    request.list->levels[0].numberFormat = kListFormatLowerRoman;
+    return true;
+  });
+  EditHighlightedListFormat(d.doc());
+  SetListFormatDialog(previous);
+  EXPECT_EQ(caption, u"Edit List Format");
+  EXPECT_EQ(flags, 1) << "every kind is shown";
+  EXPECT_EQ(d.numbers->levels[0].numberFormat, kListFormatLowerRoman);
 }
 
 }  // namespace
