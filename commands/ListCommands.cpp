@@ -54,9 +54,9 @@ TCaretList CaretListOf(TDoc& doc) {
 bool IsListDialogCommand(int32_t id) { return id == kCommandListDialog || id == 9560 || id == 9561; }
 
 bool IsUnbuiltListCommand(int32_t id) {
-  // The symbol and picture choosers and the Lists page's new-list command; the List dialog and
-  // the Lists page's edit command until one is installed.
-  return ((IsListDialogCommand(id) || id == 9334) && !ListFormatDialogInstalled()) || id == 9332 || id == 9530 ||
+  // The symbol and picture choosers; the List dialog and the Lists page's new-list and edit
+  // commands until one is installed.
+  return ((IsListDialogCommand(id) || id == 9332 || id == 9334) && !ListFormatDialogInstalled()) || id == 9530 ||
          id == 9531;
 }
 

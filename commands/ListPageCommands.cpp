@@ -24,6 +24,7 @@
 #include "document/model/ListQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
+#include "document/ops/ListGallery.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/StyleListFormat.h"
 
@@ -32,6 +33,7 @@ namespace {
 constexpr TWhyDisabled kWhyNoListChosen = static_cast<TWhyDisabled>(67);
 constexpr int32_t kCmdSelectList = 9330;
 constexpr int32_t kCmdIncludeSelection = 9331;
+constexpr int32_t kCmdNewList = 9332;
 constexpr int32_t kCmdListFromTemplate = 9333;
 constexpr int32_t kCmdEditList = 9334;
 constexpr int32_t kCmdRemoveList = 9335;
@@ -47,6 +49,12 @@ bool OwnedBy(TDoc& doc, const TAutoList* list) {
 }
 
 // Paragraphs reach the list only through their styles (or only a style carries it).
+// Every kind is shown on the page (setting "LstManType" 3).
+bool AllKindsShown() { return ViewOptions().listManagerType == 3; }
+
+// The list dialog's flags: only the kind shown unless every kind is.
+uint8_t ListDialogFlags() { return AllKindsShown() ? 1 : 5; }
+
 bool StyleControlled(TDoc& doc, const TAutoList& list) {
   bool byStyle = false;
   for (int32_t p = 0; p < doc.ParCount(); ++p) {
@@ -62,8 +70,8 @@ bool StyleControlled(TDoc& doc, const TAutoList& list) {
 }  // namespace
 
 bool IsListPageCommand(int32_t id) {
-  return id == kCmdSelectList || id == kCmdIncludeSelection || id == kCmdListFromTemplate || id == kCmdEditList ||
-         id == kCmdRemoveList;
+  return id == kCmdSelectList || id == kCmdIncludeSelection || id == kCmdNewList || id == kCmdListFromTemplate ||
+         id == kCmdEditList || id == kCmdRemoveList;
 }
 
 TAutoList* HighlightedPageList(TDoc& doc) {
@@ -71,11 +79,13 @@ TAutoList* HighlightedPageList(TDoc& doc) {
   return OwnedBy(doc, list) ? list : nullptr;
 }
 
-bool IsListPageCommandEnabled(TDoc& doc, int32_t /*id*/) {
+bool IsListPageCommandEnabled(TDoc& doc, int32_t id) {
+  if (id == kCmdNewList) return true;
   return HighlightedPageList(doc) != nullptr ? true : RefuseCommand(kWhyNoListChosen);
 }
 
 void ExecuteListPageCommand(TDoc& doc, int32_t id) {
+  if (id == kCmdNewList) return NewListForSelection(doc);
   TAutoList* list = HighlightedPageList(doc);
   if (list == nullptr) return;
   switch (id) {
@@ -135,9 +145,25 @@ void EditHighlightedListFormat(TDoc& doc) {
     if (doc.AutoLists()[i].get() == list) request.list = copies[i].get();
   if (request.list == nullptr) return;
   TakeIndentsInUse(doc, *list, *request.list, ListParagraphs(doc, *list));
-  // With one kind shown the dialog offers only that kind.
-  request.flags = ViewOptions().listManagerType == 3 ? 1 : 5;
+  request.flags = ListDialogFlags();
   if (!ShowListFormatDialog(request) || request.list == nullptr) return;
   (void)PerformOperation(doc, TOperationKind::ChangeListFormat, TChangeListFormatArgs{.list = list, .format = request.list});
+  ShellServices().InvalidateUserInterface();
+}
+
+void NewListForSelection(TDoc& doc) {
+  const TAutoList* highlighted = HighlightedPageList(doc);
+  TListKind kind = TListKind::Bulleted;
+  if (!AllKindsShown()) kind = static_cast<TListKind>(std::clamp(ViewOptions().listManagerType, 0, 2));
+  else if (highlighted != nullptr) kind = highlighted->GetListKind();
+  std::unique_ptr<TAutoList> made = CopyDefaultGalleryList(kind, doc);
+  if (made == nullptr) return;
+  std::vector<std::unique_ptr<TAutoList>> copies = CopyAutoLists(doc);
+  copies.push_back(std::move(made));
+  TListFormatRequest request{.doc = doc, .caption = u"New List Format", .lists = copies};
+  request.list = copies.back().get();
+  request.flags = ListDialogFlags();
+  if (!ShowListFormatDialog(request) || request.list == nullptr) return;
+  (void)PerformOperation(doc, TOperationKind::ApplyList, TListArgs{request.list});
   ShellServices().InvalidateUserInterface();
 }

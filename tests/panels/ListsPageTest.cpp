@@ -193,4 +193,31 @@ TEST(ListsPage, EditingTheHighlightedListGivesTheWholeListTheDialogsFormat) {
   EXPECT_EQ(d.numbers->levels[0].numberFormat, kListFormatLowerRoman);
 }
 
+TEST(ListsPage, ANewListStartsFromTheGallerysListOfTheKindShown) {
+  TListsDoc d;
+  TFilterGuard guard;
+  InstallListOperationMethods();
+  ViewOptions().listManagerType = 1;
+  TListsPage page(&d.container);
+  d.doc().Selection().SetRange(3, 0, 3, 2);
+  d.doc().caret = At(3, 2);
+  page.Refresh(&d.doc());
+  std::u16string caption;
+  uint8_t flags = 0;
+  TListKind kind = TListKind::Bulleted;
+  const TListFormatDialog previous = SetListFormatDialog([&](TListFormatRequest& request) {
+    caption = request.caption;
+    flags = request.flags;
+    kind = request.list->GetListKind();
+    return true;
+  });
+  NewListForSelection(d.doc());
+  SetListFormatDialog(previous);
+  EXPECT_EQ(caption, u"New List Format");
+  EXPECT_EQ(flags, 5) << "only the kind shown";
+  EXPECT_EQ(kind, TListKind::Numbered);
+  ASSERT_NE(ListOfPar(d.doc().Par(3)), nullptr);
+  EXPECT_EQ(ListOfPar(d.doc().Par(3))->GetListKind(), TListKind::Numbered);
+}
+
 }  // namespace
