@@ -11,6 +11,8 @@
 #include "base/StyleSheet.h"
 #include "commands/ListPageCommands.h"
 #include "document/model/AutoList.h"
+#include "document/model/CollapsedHeadings.h"
+#include "document/model/DocStateFlags.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/ListQueries.h"
 #include "document/ops/ListOperations.h"
@@ -218,6 +220,32 @@ TEST(ListsPage, ANewListStartsFromTheGallerysListOfTheKindShown) {
   EXPECT_EQ(kind, TListKind::Numbered);
   ASSERT_NE(ListOfPar(d.doc().Par(3)), nullptr);
   EXPECT_EQ(ListOfPar(d.doc().Par(3))->GetListKind(), TListKind::Numbered);
+}
+
+TEST(ListsPage, SelectingAListInACollapsedHeadingExpandsTheHeading) {
+  TTextDoc text({{::Text(u"Heading").Mark()}, {::Text(u"item a").Mark()}, {::Text(u"item b").Mark()}});
+  TDoc& doc = text.doc();
+  const TAutoList& bullets = AddList(doc, kListFormatBullet);
+  SetParProp(doc.Par(0).Format(), ppOutlineLevel, 0);
+  SetParProp(doc.Par(0).Format(), ppCollapsed, 1);
+  for (int32_t p : {1, 2}) {
+    SetParProp(doc.Par(p).Format(), ppOutlineLevel, 9);
+    SetParProp(doc.Par(p).Format(), ppList, static_cast<int32_t>(bullets.Handle()));
+  }
+  doc.Flags().Set(TDocFlag::CollapsedRangesStale);
+  ASSERT_TRUE(IsParHidden(doc, 1));
+  QWidget container;
+  container.resize(220, 400);
+  TFilterGuard guard;
+  TListsPage page(&container);
+  page.Refresh(&doc);
+  page.List().SetItemIndex(0);
+  SelectListInDocument(doc);
+  EXPECT_FALSE(IsParHidden(doc, 1));
+  EXPECT_FALSE(IsParHidden(doc, 2));
+  ASSERT_EQ(doc.Selection().GetCount(), 1);
+  EXPECT_EQ(doc.Selection().GetRange(0).start.paragraph, 1);
+  EXPECT_EQ(doc.Selection().GetRange(0).end.paragraph, 2);
 }
 
 }  // namespace
