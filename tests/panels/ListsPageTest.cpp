@@ -15,11 +15,14 @@
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/ListQueries.h"
+#include "document/ops/ListGallery.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/StyleListFormat.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
+#include "tests/support/InstalledLoader.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TextDocument.h"
 
 namespace {
@@ -196,6 +199,11 @@ TEST(ListsPage, EditingTheHighlightedListGivesTheWholeListTheDialogsFormat) {
 }
 
 TEST(ListsPage, ANewListStartsFromTheGallerysListOfTheKindShown) {
+  // The built-in List Gallery, read from its resource.
+  testsupport::TInstalledLoader loader;
+  testsupport::TScopedOptions<TGeneralOptions> options{GeneralOptions()};
+  GeneralOptions().listGallery.clear();
+  FreeListGallery();
   TListsDoc d;
   TFilterGuard guard;
   InstallListOperationMethods();
@@ -220,6 +228,7 @@ TEST(ListsPage, ANewListStartsFromTheGallerysListOfTheKindShown) {
   EXPECT_EQ(kind, TListKind::Numbered);
   ASSERT_NE(ListOfPar(d.doc().Par(3)), nullptr);
   EXPECT_EQ(ListOfPar(d.doc().Par(3))->GetListKind(), TListKind::Numbered);
+  FreeListGallery();
 }
 
 TEST(ListsPage, SelectingAListInACollapsedHeadingExpandsTheHeading) {
