@@ -9,8 +9,10 @@
 #include "base/MessageBox.h"
 #include "base/ShellServices.h"
 #include "commands/FileCommandHooks.h"
+#include "commands/IndexEntryDialog.h"
 #include "commands/RangeObjectCommands.h"
 #include "commands/WindowCommands.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
@@ -35,8 +37,6 @@ constexpr std::string_view kMsgIndexExists =
     "index.";
 constexpr std::string_view kMsgEntriesAdded = "New entries added: %d";
 constexpr std::string_view kMsgNoTwoColumnTable = "The \"%s\" document doesn't contain a two-column table.";
-constexpr int kIndexEntryMarked = 1;
-constexpr int kIndexEntryMarkAll = 8;
 
 std::u16string Trimmed(std::u16string_view text) {
   const size_t first = text.find_first_not_of(u" \t");
@@ -64,19 +64,6 @@ bool AskIndexCode(std::u16string& code, bool outsideTable) {
   if (answer.choice != 0) return false;
   code = platform::Utf8ToUtf16(answer.value);
   return true;
-}
-
-// The index-entry dialog: 1 mark, 8 mark all, anything else cancelled; the code as edited.
-int AskIndexEntry(std::u16string& code) {
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::Dialog;
-  prompt.caption = "Mark Index Entry";
-  prompt.choices = {"Mark", "Cancel", "Mark All"};
-  prompt.value = platform::Utf16ToUtf8(code);
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
-  if (!answer.value.empty()) code = platform::Utf8ToUtf16(answer.value);
-  if (answer.choice == 0) return kIndexEntryMarked;
-  return answer.choice == 2 ? kIndexEntryMarkAll : 0;
 }
 
 std::u16string XeCode(std::u16string_view text) { return u"XE \"" + EscapeFieldArgument(text) + u"\""; }
@@ -193,12 +180,19 @@ void NewIndexEntry(TDoc& doc) {
   }
   text = Trimmed(text);
   std::u16string code = XeCode(text);
-  switch (AskIndexEntry(code)) {
-    case kIndexEntryMarked:
+  switch (ShowIndexEntryDialog(doc, code, TIndexEntryMode::Mark)) {
+    case kIndexEntryMarked: {
+      RefreshFieldList(doc);
+      const std::vector<TField*> before = doc.RangeObjects(kIndexEntryList);
       (void)PerformOperation(doc, TOperationKind::MarkIndexEntry, TIndexEntryArgs{code});
       RefreshFieldList(doc);
+      // The new entry becomes the Index page's current one.
+      for (const TField* entry : doc.RangeObjects(kIndexEntryList))
+        if (std::find(before.begin(), before.end(), entry) == before.end())
+          doc.Navigation().boardLists.indexEntries.current = entry->Handle();
       ShellServices().InvalidateUserInterface();
       break;
+    }
     case kIndexEntryMarkAll: MarkAll(doc, {text}, {code}); break;
     default: break;
   }

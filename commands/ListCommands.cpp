@@ -10,6 +10,7 @@
 #include "commands/ClipboardCommands.h"
 #include "commands/Command.h"
 #include "commands/EditCommands.h"
+#include "commands/ListPageCommands.h"
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/CollapsedHeadings.h"
@@ -53,10 +54,10 @@ TCaretList CaretListOf(TDoc& doc) {
 bool IsListDialogCommand(int32_t id) { return id == kCommandListDialog || id == 9560 || id == 9561; }
 
 bool IsUnbuiltListCommand(int32_t id) {
-  // The symbol and picture choosers and the Control Board's lists page; the List dialog until
-  // one is installed.
-  return (IsListDialogCommand(id) && !ListFormatDialogInstalled()) || (id >= 9330 && id <= 9335) ||
-         id == 9530 || id == 9531;
+  // The symbol and picture choosers; the List dialog and the Lists page's new-list and edit
+  // commands until one is installed.
+  return ((IsListDialogCommand(id) || id == 9332 || id == 9334) && !ListFormatDialogInstalled()) || id == 9530 ||
+         id == 9531;
 }
 
 bool IsPromote(int32_t id) { return id == 9340 || id == 9342; }
@@ -214,30 +215,6 @@ std::vector<int32_t> SelectedParagraphs(const TDoc& doc) {
   return pars;
 }
 
-// Each level whose paragraphs (of those given) share one first-line and one left indent shows
-// those indents in the copy, so that the dialog starts from the indents in use.
-void TakeIndentsInUse(TDoc& doc, const TAutoList& list, TAutoList& copy, const std::vector<int32_t>& pars) {
-  for (int n = 0; n < list.UsedLevelCount(); ++n) {
-    int32_t first = kUnsetProp;
-    int32_t left = kUnsetProp;
-    bool found = false;
-    bool shared = true;
-    for (const int32_t p : pars) {
-      const TPar& par = doc.Par(p);
-      if (ListOfPar(par) != &list || EffectiveListLevel(par, list) != n) continue;
-      const int32_t parFirst = GetParProp(par.Format(), ppFirstIndent);
-      const int32_t parLeft = GetParProp(par.Format(), ppLeftIndent);
-      shared = shared && (!found || (parFirst == first && parLeft == left));
-      first = parFirst;
-      left = parLeft;
-      found = true;
-    }
-    if (!found || !shared) continue;
-    SetParProp(copy.levels[static_cast<size_t>(n)].parFormat, ppFirstIndent, first);
-    SetParProp(copy.levels[static_cast<size_t>(n)].parFormat, ppLeftIndent, left);
-  }
-}
-
 // The List dialog on copies of the document's lists, the caret's list shown: on OK no list takes
 // the lists away, a change for the whole list changes the caret's list, and any other choice is
 // applied to the selection (a document list of that format nearby serving it). Cancel changes
@@ -374,6 +351,28 @@ void CopyPictureBullet(TDoc& doc) {
 
 }  // namespace
 
+void TakeIndentsInUse(TDoc& doc, const TAutoList& list, TAutoList& copy, const std::vector<int32_t>& pars) {
+  for (int n = 0; n < list.UsedLevelCount(); ++n) {
+    int32_t first = kUnsetProp;
+    int32_t left = kUnsetProp;
+    bool found = false;
+    bool shared = true;
+    for (const int32_t p : pars) {
+      const TPar& par = doc.Par(p);
+      if (ListOfPar(par) != &list || EffectiveListLevel(par, list) != n) continue;
+      const int32_t parFirst = GetParProp(par.Format(), ppFirstIndent);
+      const int32_t parLeft = GetParProp(par.Format(), ppLeftIndent);
+      shared = shared && (!found || (parFirst == first && parLeft == left));
+      first = parFirst;
+      left = parLeft;
+      found = true;
+    }
+    if (!found || !shared) continue;
+    SetParProp(copy.levels[static_cast<size_t>(n)].parFormat, ppFirstIndent, first);
+    SetParProp(copy.levels[static_cast<size_t>(n)].parFormat, ppLeftIndent, left);
+  }
+}
+
 bool IsListCommand(int32_t id) {
   return (id >= 9315 && id <= 9322) || (id >= 9330 && id <= 9343) || id == kCommandStartNewList ||
          id == kCommandResumePreviousList || IsLabelSizeCommand(id) || id == 9380 || id == 9381 ||
@@ -382,6 +381,7 @@ bool IsListCommand(int32_t id) {
 
 bool IsListCommandEnabled(TDoc& doc, int32_t id) {
   if (IsUnbuiltListCommand(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (IsListPageCommand(id)) return IsListPageCommandEnabled(doc, id);
   if (IsPromote(id) || IsDemote(id)) return CanStepListLevel(doc, IsPromote(id));
   if (id == kCommandStartNewList || id == kCommandResumePreviousList) return CanStartOrResume(doc, id);
   if (IsLabelSizeCommand(id)) return CanChangeLabelSize(doc, id);
@@ -401,6 +401,7 @@ TGalleryListChoice& GalleryListChoice() {
 }
 
 void ExecuteListCommand(TDoc& doc, int32_t id) {
+  if (IsListPageCommand(id)) return ExecuteListPageCommand(doc, id);
   switch (id) {
     case kCommandBullets: return ApplyGalleryList(doc, TListKind::Bulleted);
     case kCommandNumbering: return ApplyGalleryList(doc, TListKind::Numbered);

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "base/FormatProps.h"
 
+class TAutoList;
 class TDoc;
 
 constexpr int32_t kCommandListDialog = 9315;
@@ -48,6 +50,10 @@ struct TGalleryListChoice {
   int32_t index = 0;
 };
 TGalleryListChoice& GalleryListChoice();
+
+// Each level whose paragraphs (of those given) share one first-line and one left indent shows
+// those indents in the copy, so that the list dialog starts from the indents in use.
+void TakeIndentsInUse(TDoc& doc, const TAutoList& list, TAutoList& copy, const std::vector<int32_t>& pars);
 
 // The list ids of the paragraph range, built or not.
 bool IsListCommand(int32_t id);

@@ -34,7 +34,7 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-bool ValidateBookmarkName(TDoc& doc, const std::u16string& name) {
+bool ValidateBookmarkName(TDoc& doc, const std::u16string& name, const TField* renamed) {
   if (name.empty()) {
     ShowInfo(kMsgBlank);
     return false;
@@ -50,7 +50,7 @@ bool ValidateBookmarkName(TDoc& doc, const std::u16string& name) {
   }
   (void)GetBookmarkList(doc);
   TField* existing = FindBookmark(doc, name);
-  if (!existing) return true;
+  if (!existing || existing == renamed) return true;
   return ShowMessageBoxFmtW(kMsgBookmarkExists, existing->text, TMessageKind::Confirmation, kMbYes | kMbNo) ==
          kResultYes;
 }

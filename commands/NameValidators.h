@@ -6,13 +6,15 @@
 #include <string>
 
 class TDoc;
+class TField;
 
 // The longest clip name.
 constexpr size_t kMaxClipName = 128;
 
-// "New bookmark": not blank, not reserved, letters, digits and underscores only (no leading
-// digit); an existing name is taken only when the user agrees to delete that bookmark first.
-bool ValidateBookmarkName(TDoc& doc, const std::u16string& name);
+// "New bookmark" and "Rename bookmark": not blank, not reserved, letters, digits and underscores
+// only (no leading digit); another bookmark's name (the renamed one's own passes) is taken only
+// when the user agrees to delete that bookmark first.
+bool ValidateBookmarkName(TDoc& doc, const std::u16string& name, const TField* renamed = nullptr);
 
 // "Rename Clip" for the clip file: not blank, at most 128 characters, no character file names
 // cannot hold, and no other file of the clip's folder with that name and the clip's extension

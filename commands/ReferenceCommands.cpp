@@ -1,7 +1,5 @@
 #include "commands/ReferenceCommands.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -9,10 +7,14 @@
 #include "base/FieldNames.h"
 #include "base/MessageBox.h"
 #include "base/ShellServices.h"
+#include "commands/BookmarkPageCommands.h"
 #include "commands/BrowseStringList.h"
 #include "commands/Command.h"
 #include "commands/FieldInsertion.h"
 #include "commands/IndexCommands.h"
+#include "commands/IndexEntryDialog.h"
+#include "commands/IndexPageCommands.h"
+#include "commands/NameValidators.h"
 #include "commands/NoteCommands.h"
 #include "commands/RangeObjectCommands.h"
 #include "commands/TextEntry.h"
@@ -56,13 +58,6 @@ constexpr TWhyDisabled kWhyMultipleNotes = static_cast<TWhyDisabled>(32);
 constexpr int kOptMsgOpenSeveralLinks = 42;
 constexpr size_t kMaxBookmarkName = 40;
 
-constexpr std::string_view kMsgBlank = "This value cannot be blank.";
-constexpr std::string_view kMsgReservedBookmark = "\"%s\" is a reserved bookmark name. Please choose another name.";
-constexpr std::string_view kMsgBadBookmarkChars =
-    "A bookmark name can contain only letters, digits, and underscores, and cannot begin with a digit.";
-constexpr std::string_view kMsgBookmarkExists =
-    "Bookmark \"%s\" already exists.\rWould you like to delete the existing bookmark \"%0:s\" first?";
-constexpr std::u16string_view kReservedBookmark = u"_PictureBullets";
 constexpr std::string_view kMsgOpenSeveralLinks =
     "Opening multiple hyperlinks at once may take a long time and cause your computer to respond slowly.\r\rDo you want "
     "to proceed?";
@@ -86,20 +81,8 @@ constexpr int32_t kReferenceIds[] = {
 
 bool In(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
 
-// The commands whose windows are the Control Board's pages or the Go To dialog: not built yet.
-bool IsUnbuilt(int32_t id) {
-  switch (id) {
-    case kCmdGoTo:
-    case kCmdGoToChosenBookmark:
-    case kCmdRenameBookmark:
-    case kCmdDeleteBookmark:
-    case kCmdLinkSelectionToBookmark:
-    case kCmdEditIndexEntry:
-    case kCmdDeleteIndexEntry:
-    case kCmdGoToIndexEntry: return true;
-  }
-  return false;
-}
+// The Go To dialog is not built yet.
+bool IsUnbuilt(int32_t id) { return id == kCmdGoTo; }
 
 // The commands that open a dialog asked through the prompt seam.
 bool AsksDialog(int32_t id) {
@@ -112,17 +95,9 @@ bool AsksDialog(int32_t id) {
     case kCmdModifyToc:
     case kCmdModifyField:
     case kCmdIndex:
-    case kCmdModifyIndex:
-    case kCmdNewIndexEntry:
-    case kCmdNewIndexEntryAlt: return true;
+    case kCmdModifyIndex: return true;
   }
   return false;
-}
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-  return QString::fromRawData(reinterpret_cast<const QChar*>(a.data()), static_cast<qsizetype>(a.size()))
-             .compare(QString::fromRawData(reinterpret_cast<const QChar*>(b.data()), static_cast<qsizetype>(b.size())),
-                      Qt::CaseInsensitive) == 0;
 }
 
 TSelectionObjects& Objects(TDoc& doc) {
@@ -257,7 +232,10 @@ void NewBookmark(TDoc& doc) {
 void MarkIndexListsStale(TDoc& active) {
   std::vector<TDoc*> docs = WindowCommandHooks().Documents();
   if (std::find(docs.begin(), docs.end(), &active) == docs.end()) docs.push_back(&active);
-  for (TDoc* doc : docs) doc->Flags().Set(TDocFlag::IndexEntriesStale);
+  for (TDoc* doc : docs) {
+    doc->Flags().Set(TDocFlag::IndexEntriesStale);
+    doc->Navigation().boardLists.indexEntries.MarkTopForAdjustment();
+  }
 }
 
 // ---- Hyperlinks
@@ -418,6 +396,10 @@ bool IsReferenceCommand(int32_t id) {
 }
 
 bool IsReferenceCommandEnabled(TDoc& doc, int32_t id) {
+  if (IsBookmarkPageCommand(id)) return IsBookmarkPageCommandEnabled(doc, id);
+  if (IsIndexPageCommand(id)) return IsIndexPageCommandEnabled(doc, id);
+  if ((id == kCmdNewIndexEntry || id == kCmdNewIndexEntryAlt) && !IndexEntryDialogInstalled())
+    return RefuseCommand(TWhyDisabled::NotBuilt);
   if (AsksDialog(id) && !platform::PromptHandlerInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if ((id == kCmdNoteDialog || id == kCmdNoteOptions) && !NoteDialog()) return RefuseCommand(TWhyDisabled::NotBuilt);
   return IsEnabledFor(doc, id);
@@ -431,27 +413,6 @@ uint8_t ReferenceCommandCheckState(int32_t id) {
     case kCmdSortIndexEntriesByLocation: return DocumentOptions().sortIndexEntries ? 0 : 1;
   }
   return 0;
-}
-
-bool ValidateBookmarkName(TDoc& doc, std::u16string_view name) {
-  if (name.empty()) {
-    ShowInfo(kMsgBlank);
-    return false;
-  }
-  if (EqualNoCase(name, kReservedBookmark)) {
-    ShowInfoFmtW(kMsgReservedBookmark, name);
-    return false;
-  }
-  std::u16string sanitized(name);
-  if (ReplaceBadBookmarkChars(sanitized)) {
-    ShowInfo(kMsgBadBookmarkChars);
-    return false;
-  }
-  RefreshFieldList(doc);
-  TField* existing = FindBookmark(doc, name);
-  if (existing == nullptr) return true;
-  ShellServices().InvalidateUserInterface();
-  return ShowMessageBoxFmtW(kMsgBookmarkExists, existing->text, TMessageKind::Confirmation, kMbYes | kMbNo) == kResultYes;
 }
 
 void ShowBookmarkChooser(TDoc& doc, platform::TPoint screen) {
@@ -473,6 +434,8 @@ void GoToChosenBookmark(TDoc& doc, int index) {
 }
 
 void ExecuteReferenceCommand(TDoc& doc, int32_t id) {
+  if (IsBookmarkPageCommand(id)) return ExecuteBookmarkPageCommand(doc, id);
+  if (IsIndexPageCommand(id)) return ExecuteIndexPageCommand(doc, id);
   switch (id) {
     case kCmdPreviousBookmark: return GoToPreviousBookmark(doc);
     case kCmdNextBookmark: return GoToNextBookmark(doc);
@@ -481,8 +444,12 @@ void ExecuteReferenceCommand(TDoc& doc, int32_t id) {
     case kCmdSortBookmarksByName:
     case kCmdSortBookmarksByLocation:
       NavigationOptions().bookmarksByName = id == kCmdSortBookmarksByName;
-      for (TDoc* open : WindowCommandHooks().Documents()) open->Flags().Set(TDocFlag::RangeObjectsStale);
+      for (TDoc* open : WindowCommandHooks().Documents()) {
+        open->Flags().Set(TDocFlag::RangeObjectsStale);
+        open->Navigation().boardLists.bookmarks.MarkTopForAdjustment();
+      }
       doc.Flags().Set(TDocFlag::RangeObjectsStale);
+      doc.Navigation().boardLists.bookmarks.MarkTopForAdjustment();
       ShellServices().InvalidateUserInterface();
       return;
     case kCmdShowBookmarks: return ShowBookmarkChooser(doc, {kChooserCentred, 0});

@@ -3,8 +3,8 @@
 // history, tables of contents, the fields at the selection, footnotes and endnotes, index entries
 // and indexes. They act on the objects the document classified at the selection. The dialogs
 // they open (New bookmark name, Hyperlink, Table Of Contents, Field, notes, Index) are asked
-// through the prompt seam until their windows exist; the Control Board's bookmark and
-// index-entry pages are not there yet, so their commands stay disabled.
+// through the prompt seam until their windows exist. The Bookmarks page's commands are in
+// commands/BookmarkPageCommands.
 
 #include <cstdint>
 #include <string>
@@ -100,10 +100,6 @@ void ExecuteReferenceCommand(TDoc& doc, int32_t id);
 // 4534, 4535, 5315 and 5316 show the sort order in force.
 uint8_t ReferenceCommandCheckState(int32_t id);
 
-// The check of the new-bookmark name dialog: refuses a blank or reserved name and one with
-// characters a bookmark name cannot hold, each with its message; for an existing name asks
-// whether to delete that bookmark first, accepting the name only on Yes.
-bool ValidateBookmarkName(TDoc& doc, std::u16string_view name);
 // The string chooser of the document's bookmarks at the screen point (x kChooserCentred: centred
 // on the active window); choosing one goes there.
 void ShowBookmarkChooser(TDoc& doc, platform::TPoint screen);

@@ -4,7 +4,9 @@
 #include <cassert>
 #include <utility>
 
+#include "panels/FieldListPage.h"
 #include "panels/HeadingsPage.h"
+#include "panels/ListsPage.h"
 #include "panels/RevealPanel.h"
 #include "panels/SectionPage.h"
 #include "panels/SelPanel.h"
@@ -30,6 +32,9 @@ std::array<TBoardPageFactory, kControlBoardPageCount>& Factories() {
   static std::array<TBoardPageFactory, kControlBoardPageCount> factories = [] {
     std::array<TBoardPageFactory, kControlBoardPageCount> made;
     made[kHeadingsPage] = [](QWidget& container) -> TBoardPage* { return new THeadingsPage(&container); };
+    made[kBookmarksPage] = [](QWidget& container) -> TBoardPage* { return new TFieldListPage(&container, BookmarksPageKind()); };
+    made[kIndexPage] = [](QWidget& container) -> TBoardPage* { return new TFieldListPage(&container, IndexPageKind()); };
+    made[kListsPage] = [](QWidget& container) -> TBoardPage* { return new TListsPage(&container); };
     made[kSelectionPage] = [](QWidget& container) -> TBoardPage* { return new TSelPanel(&container); };
     made[kSectionsPage] = [](QWidget& container) -> TBoardPage* { return new TSectionPanel(&container); };
     made[kStylesPage] = [](QWidget& container) -> TBoardPage* { return new TStylePanel(&container); };

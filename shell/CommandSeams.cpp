@@ -24,6 +24,7 @@
 #include "dialogs/PageNumbersDialog.h"
 #include "dialogs/PasteSpecialDialog.h"
 #include "dialogs/SectionDialogs.h"
+#include "dialogs/IndexEntryForm.h"
 #include "dialogs/StrEditForm.h"
 #include "dialogs/ParagraphDialogs.h"
 #include "dialogs/envelopes/AddressBookHooks.h"
@@ -262,6 +263,7 @@ void InstallCommandSeams() {
   InstallPageNumbersDialog();
   InstallSectionDialogs();
   InstallStringEditDialog();
+  InstallIndexEntryDialog();
   InstallInsertSymbol();
   InstallClipLibraryServices();
   InstallClipLibraryPage();

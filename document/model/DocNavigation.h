@@ -1,11 +1,13 @@
 #pragma once
 // What a document keeps for finding one's way in it, beside its text: the bookmark visited last,
 // the hyperlink history, the temporary show, the instance search, the remembered Find start and Find's state, the
-// split view, the collapsed headings, header and footer editing, the revealed formatting and the Find page's matches.
+// split view, the collapsed headings, header and footer editing, the revealed formatting, the Find page's matches
+// and the Control Board's list pages.
 
 #include <cstdint>
 
 #include "base/HandleTable.h"
+#include "document/model/BoardListState.h"
 #include "document/model/CollapsedHeadings.h"
 #include "document/model/FindHighlights.h"
 #include "document/model/FindState.h"
@@ -28,4 +30,5 @@ struct TDocNavigation {
   THeaderFooterEditState headerFooter;
   TRevealedState revealed;
   TFindHighlights find;
+  TBoardListState boardLists;
 };

@@ -219,7 +219,7 @@ TEST_F(ParagraphCommandsTest, EnabledStatesAndTheirReasons) {
       {"alignment on a paragraph", none, kCommandAlignCenter, -1},
       {"no document", [](ParagraphCommandsTest& t) { t.NoDocument(); }, kCommandAlignCenter, 0},
       {"the Paragraph dialog is not there yet", none, kCommandParagraphDialog, 110},
-      {"the lists page of the Control Board is not there yet", none, 9331, 110},
+      {"no list highlighted on the Control Board's Lists page", none, 9331, 67},
       {"copy paragraph format needs the brush off",
        [](ParagraphCommandsTest&) { MouseTool().mode = TMouseMode::FormatBrush; }, kCommandCopyParagraphFormat, 21},
       {"the brush's own alignment stays enabled with the brush on",
@@ -302,8 +302,8 @@ TEST_F(ParagraphCommandsTest, SelectedObjectsAndRowEndsDisableTheRange) {
   doc().selectedShapes.push_back(&picture);
   EXPECT_FALSE(CommandManager().IsEnabled(kCommandAlignCenter));
   EXPECT_EQ(CommandManager().GetDisabledReason(), DisabledReasonText(104));
-  EXPECT_FALSE(CommandManager().IsEnabled(9330)) << "the lists page's own command";
-  EXPECT_EQ(CommandManager().GetDisabledReason(), DisabledReasonText(110));
+  EXPECT_FALSE(CommandManager().IsEnabled(9330)) << "the lists page's own command runs with objects selected";
+  EXPECT_EQ(CommandManager().GetDisabledReason(), DisabledReasonText(67)) << "but needs a highlighted list";
   doc().selectedShapes.clear();
 }
 

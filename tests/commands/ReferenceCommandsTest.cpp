@@ -14,6 +14,7 @@
 
 #include "base/MessageBox.h"
 #include "commands/EditCommands.h"
+#include "commands/NameValidators.h"
 #include "document/model/Bookmarks.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/DocumentFiles.h"
@@ -365,7 +366,7 @@ TEST_F(ReferenceCommandsTest, DialogCommandsAreDisabledAsNotBuiltWhileNothingCan
   }
   EXPECT_TRUE(CommandManager().IsEnabled(kCmdShowBookmarks)) << "the chooser is ours";
   EXPECT_TRUE(CommandManager().IsEnabled(kCmdNextBookmark));
-  EXPECT_FALSE(CommandManager().IsEnabled(kCmdGoToChosenBookmark)) << "the Control Board's page is not there yet";
+  EXPECT_FALSE(CommandManager().IsEnabled(kCmdGoToChosenBookmark)) << "no page lists the bookmarks";
   platform::SetPromptHandler(scripted);
   EXPECT_TRUE(CommandManager().IsEnabled(kCmdNewBookmark));
 }

@@ -1,0 +1,122 @@
+// The Bookmarks and index-entry dialogs and the Control Board's Bookmarks, Index and Lists pages
+// on a real display, for their screenshots, over a small document with three bookmarks, two
+// index entries and three lists. Dialogs are opened modally, photographed once painted and
+// closed; pages are shown in a window of the board's width.
+//
+//   qel_board_list_shots FOLDER
+//     FOLDER/<name>.png for bookmarks-dialog, index-entry-dialog, bookmarks-page, index-page and
+//     lists-page; FOLDER/done at the end
+
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "base/FormatProps.h"
+#include "base/StyleSheet.h"
+#include "dialogs/BookmarkForm.h"
+#include "dialogs/IndexEntryForm.h"
+#include "document/model/AutoList.h"
+#include "document/model/FieldList.h"
+#include "document/model/ListNumbering.h"
+#include "panels/FieldListPage.h"
+#include "panels/ListsPage.h"
+#include "tests/support/TextDocument.h"
+
+namespace {
+
+void ShootWhenShown(const QString& shot, QWidget* shown) {
+  QTimer::singleShot(100, [shot, shown] {
+    QWidget* form = shown != nullptr ? shown : QApplication::activeModalWidget();
+    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot, shown);
+    QTimer::singleShot(400, [shot, form, shown] {
+      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
+          .save(shot, "PNG");
+      if (shown == nullptr) static_cast<QDialog*>(form)->reject();
+      else QApplication::exit(0);
+    });
+  });
+}
+
+QString ShotPath(const QString& folder, const char* name) {
+  return folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png");
+}
+
+void ShootDialog(const QString& folder, const char* name, QDialog& form) {
+  ShootWhenShown(ShotPath(folder, name), nullptr);
+  form.exec();
+}
+
+template <typename TPage>
+void ShootPage(const QString& folder, const char* name, TDoc& doc, auto&&... args) {
+  QWidget window;
+  window.setWindowTitle(QString::fromUtf8(name));
+  window.resize(240, 420);
+  TPage page(&window, args...);
+  page.setGeometry(0, 0, 240, 420);
+  window.show();
+  page.Refresh(&doc);
+  ShootWhenShown(ShotPath(folder, name), &window);
+  QApplication::exec();
+}
+
+TAutoList& AddList(TDoc& doc, int32_t numberFormat, bool singleLevel) {
+  doc.AutoLists().push_back(CreateAutoList());
+  TAutoList& list = *doc.AutoLists().back();
+  list.flags = singleLevel ? TAutoList::kSingleLevelFlag : 0;
+  for (TListLevel& level : list.levels) {
+    level.numberFormat = numberFormat;
+    level.numberText = numberFormat == kListFormatBullet ? std::u16string(1, u'\u2022') : std::u16string{u'\0', u'.'};
+  }
+  return list;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) return 2;
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+
+  TField* intro = CreateBookmark(u"Introduction").release();
+  TField* method = CreateBookmark(u"Method_and_materials").release();
+  TField* results = CreateBookmark(u"Results").release();
+  TField* bears = CreateField(kFieldTypeIndexEntry).release();
+  bears->text = u"XE \"mammals:bears\" \\f \"zoo\" \\b";
+  TField* range = CreateField(kFieldTypeIndexEntry).release();
+  range->text = u"XE \"x\" \\f \"zoo\" \\r \"Results\" \\b";
+  TTextDoc text({{::Text(u"").Start(intro->Handle()).Text(u"Introduction").End(intro->Handle()).Mark()},
+                 {::Text(u"Brown ").Start(bears->Handle()).End(bears->Handle()).Text(u"bears").Mark()},
+                 {::Text(u"").Start(method->Handle()).Text(u"Method").End(method->Handle()).Mark()},
+                 {::Text(u"First step").Mark()},
+                 {::Text(u"Second step").Mark()},
+                 {::Text(u"").Start(results->Handle()).Text(u"Results").End(results->Handle()).Start(range->Handle())
+                      .End(range->Handle()).Mark()},
+                 {::Text(u"One point").Mark()}},
+                {intro, method, results, bears, range});
+  TDoc& doc = text.doc();
+  const TAutoList& bullets = AddList(doc, kListFormatBullet, true);
+  const TAutoList& numbers = AddList(doc, kListFormatDecimal, true);
+  const TAutoList& outline = AddList(doc, kListFormatDecimal, false);
+  for (int32_t p : {3, 4}) SetParProp(doc.Par(p).Format(), ppList, static_cast<int32_t>(numbers.Handle()));
+  SetParProp(doc.Par(6).Format(), ppList, static_cast<int32_t>(bullets.Handle()));
+  SetParProp(doc.Par(1).Format(), ppList, static_cast<int32_t>(outline.Handle()));
+  RenumberLists(doc);
+  RefreshFieldList(doc);
+
+  {
+    TBookmarkForm form(doc, u"Method_and_materials");
+    ShootDialog(folder, "bookmarks-dialog", form);
+  }
+  {
+    TXEForm form(doc, bears->text, TIndexEntryMode::Mark);
+    ShootDialog(folder, "index-entry-dialog", form);
+  }
+  ShootPage<TFieldListPage>(folder, "bookmarks-page", doc, BookmarksPageKind());
+  ShootPage<TFieldListPage>(folder, "index-page", doc, IndexPageKind());
+  ShootPage<TListsPage>(folder, "lists-page", doc);
+
+  QFile done(folder + QStringLiteral("/done"));
+  return done.open(QIODevice::WriteOnly) ? 0 : 1;
+}
