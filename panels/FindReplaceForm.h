@@ -7,6 +7,7 @@
 #include <array>
 
 #include "base/Forms.h"
+#include "commands/FontCommands.h"
 #include "panels/FindReplaceModel.h"
 
 class QAbstractButton;
@@ -22,6 +23,12 @@ class TDoc;
 namespace platform::ui {
 class TComboBox;
 }
+
+// The format bars' commands: font, paragraph, style, language; for Find what, then Replace with.
+constexpr std::array<std::array<int32_t, 4>, 2> kFindFormatCommands = {
+    {{kCommandFindFontDialog, 9001, 9301, kCommandFindLanguage},
+     {kCommandReplaceFontDialog, 9002, 9302, kCommandReplaceLanguage}}};
+constexpr std::array<const char*, 4> kFindFormatCaptions = {"Font", "Paragraph", "Style", "Language"};
 
 class TFindReplaceForm : public TFloatingNonModalForm {
  public:
