@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "panels/FindPanel.h"
 #include "panels/HeadingsPage.h"
 #include "panels/SelPanel.h"
 
@@ -28,6 +29,7 @@ std::array<TBoardPageFactory, kControlBoardPageCount>& Factories() {
     std::array<TBoardPageFactory, kControlBoardPageCount> made;
     made[kHeadingsPage] = [](QWidget& container) -> TBoardPage* { return new THeadingsPage(&container); };
     made[kSelectionPage] = [](QWidget& container) -> TBoardPage* { return new TSelPanel(&container); };
+    made[kFindPage] = [](QWidget& container) -> TBoardPage* { return new TFindPanel(&container); };
     return made;
   }();
   return factories;

@@ -45,6 +45,11 @@ std::unique_ptr<TFindReplaceForm>& TheForm() {
   return form;
 }
 
+TFindPanelShower& FindPanelShower() {
+  static TFindPanelShower shower;
+  return shower;
+}
+
 size_t Index(TFindBox box) { return box == TFindBox::Find ? 0 : 1; }
 
 TDoc* ActiveDocument() { return DocShell().ActiveDocument(); }
@@ -72,6 +77,13 @@ TFindReplaceForm& CreateFindReplaceForm(QWidget* owner) {
 }
 
 void FreeFindReplaceForm() { TheForm().reset(); }
+
+void SetFindPanelShower(TFindPanelShower shower) { FindPanelShower() = std::move(shower); }
+
+bool TFindReplaceForm::UseFindPanel() {
+  const TFindPanelShower& shower = FindPanelShower();
+  return shower && shower(m_model.Page());
+}
 
 TFindReplaceForm::TFindReplaceForm(QWidget* owner, TFindReplaceModel& model) : TFloatingNonModalForm(owner), m_model(model) {
   setObjectName(Text("FindReplaceForm"));

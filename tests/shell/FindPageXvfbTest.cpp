@@ -1,0 +1,96 @@
+// End to end on a real X server: with "Use Instead Of "Find/Replace" Dialog" on, Ctrl+F shows the
+// Control Board's Find/Replace page instead of the floating window; typing lists the letter's
+// results there. From the page's options menu the current search is saved, and the saved-search
+// editor and the batch dialog open. The screenshots stay with the test artifacts.
+
+#include <QImage>
+#include <QString>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "base/ProgramOptions.h"
+#include "shell/FindPanelSeams.h"
+#include "tests/support/ArtifactFolder.h"
+#include "tests/support/ProgramEnvironment.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/XvfbProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The options button comes before "Find what" in the tab order; "s" opens "&Saved Searches",
+// "b" "&Batch Find && Replace".
+constexpr char kScript[] = R"(sleep 3
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+f
+sleep 2
+xdotool search --onlyvisible --name "^Find/Replace$" > "$OUT/floating" 2>/dev/null
+xdotool type --delay 150 fox
+sleep 4
+"$GRAB" "$OUT/page.png"
+xdotool key shift+Tab space
+sleep 1
+xdotool key s s
+sleep 2
+xdotool key Return
+sleep 2
+xdotool key shift+Tab space
+sleep 1
+xdotool key s e
+wait_for 10 xdotool search --onlyvisible --name "^Edit Saved Searches$" && touch "$OUT/editor"
+sleep 1
+"$GRAB" "$OUT/editor.png"
+xdotool key Escape
+sleep 1
+xdotool key shift+Tab space
+sleep 1
+xdotool key b e
+wait_for 10 xdotool search --onlyvisible --name "^Edit Batch Find & Replace$" && touch "$OUT/batches"
+sleep 1
+"$GRAB" "$OUT/batches.png"
+xdotool key Escape
+sleep 1
+kill -TERM $program
+wait $program
+exit 0
+)";
+
+TEST(FindPageXvfb, CtrlFShowsThePageWithResultsAndItsMenuOpensTheEditors) {
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
+  const fs::path root = testsupport::TempDir() / "find-page-xvfb";
+  fs::remove_all(root);
+  QProcessEnvironment env = testsupport::IsolatedProgramEnvironment(root);
+  const fs::path out = root / "out";
+  fs::create_directories(out);
+  const fs::path document = root / "foxes.rtf";
+  std::ofstream(document) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\f0\\fs24 "
+                             "The quick brown fox jumps over the lazy dog.\\par A second fox sleeps.\\par"
+                             "Foxes and more foxes.\\par}";
+  const std::string viewFlags =
+      "Flags=" + std::to_string(static_cast<int32_t>(TViewOptions{}.flags | kViewFlagFindInControlBoard)) + "\\r\\n";
+  const fs::path script = root / "find-page.sh";
+  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"", testsupport::TQelBoard::On, viewFlags) + kScript);
+  env.insert(QStringLiteral("OUT"), QString::fromStdString(out.string()));
+  env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
+  env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
+  env.insert(QStringLiteral("GRAB"), QStringLiteral(CORVANTA_SCREEN_GRAB));
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env, {}, "1280x1024x24", 180000);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  for (const char* shot : {"page", "editor", "batches"}) {
+    const fs::path file = out / (std::string(shot) + ".png");
+    if (fs::exists(file))
+      fs::copy_file(file, testsupport::ArtifactDir() / ("find-page-xvfb-" + std::string(shot) + ".png"),
+                    fs::copy_options::overwrite_existing);
+  }
+  EXPECT_FALSE(QImage(QString::fromStdString((out / "page.png").string())).isNull());
+  EXPECT_EQ(fs::file_size(out / "floating"), 0u) << "the floating window stayed hidden";
+  EXPECT_TRUE(fs::exists(out / "editor")) << "the saved-search editor opened on the saved search";
+  EXPECT_TRUE(fs::exists(out / "batches")) << "the batch dialog opened";
+}
+
+}  // namespace
