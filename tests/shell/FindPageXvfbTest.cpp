@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The options button comes before "Find what" in the tab order; "s" opens "&Saved Searches",
-// "b" "&Batch Find && Replace".
+// Ctrl+F gives "Find what" the keyboard again; the options button comes before it in the tab
+// order; "s" opens "&Saved Searches", "b" "&Batch Find && Replace".
 constexpr char kScript[] = R"(sleep 3
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+f
@@ -38,6 +38,8 @@ xdotool key s s
 sleep 2
 xdotool key Return
 sleep 2
+xdotool key ctrl+f
+sleep 1
 xdotool key shift+Tab space
 sleep 1
 xdotool key s e
@@ -45,6 +47,8 @@ wait_for 10 xdotool search --onlyvisible --name "^Edit Saved Searches$" && touch
 sleep 1
 "$GRAB" "$OUT/editor.png"
 xdotool key Escape
+sleep 1
+xdotool key ctrl+f
 sleep 1
 xdotool key shift+Tab space
 sleep 1
@@ -73,7 +77,12 @@ TEST(FindPageXvfb, CtrlFShowsThePageWithResultsAndItsMenuOpensTheEditors) {
   const std::string viewFlags =
       "Flags=" + std::to_string(static_cast<int32_t>(TViewOptions{}.flags | kViewFlagFindInControlBoard)) + "\\r\\n";
   const fs::path script = root / "find-page.sh";
-  testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"", testsupport::TQelBoard::On, viewFlags) + kScript);
+  // The board's own start writes an empty settings file; this one holds the option.
+  std::string start = testsupport::QelStartScript("\"$DOC\"", testsupport::TQelBoard::On);
+  const std::string emptySettings = "printf ''";
+  ASSERT_NE(start.find(emptySettings), std::string::npos);
+  start.replace(start.find(emptySettings), emptySettings.size(), "printf '[View]\\r\\n" + viewFlags + "'");
+  testsupport::WriteXvfbScript(script, start + kScript);
   env.insert(QStringLiteral("OUT"), QString::fromStdString(out.string()));
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));

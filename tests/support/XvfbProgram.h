@@ -85,15 +85,12 @@ program_ended() {
 enum class TQelBoard { Off, On };
 
 // The start of a script that drives the real program: starts "$QEL" from the settings' defaults
-// (but for the Control Board, off unless asked for, and the view settings given) with the given
-// arguments, finds its main window ($window; the process is $program) and declines what the first start offers
+// (but for the Control Board, off unless asked for) with the given arguments, finds its main
+// window ($window; the process is $program) and declines what the first start offers
 // (personalisation, then where to find it later). The settings are a file of the run's own,
 // never written back.
-inline std::string QelStartScript(std::string_view arguments, TQelBoard board = TQelBoard::Off,
-                                  std::string_view viewSettings = {}) {
-  // More "View" settings in the printf notation ("Key=value\\r\\n").
-  const std::string boardSetting =
-      "[View]\\r\\n" + std::string(board == TQelBoard::Off ? "ControlBoard=0\\r\\n" : "") + std::string(viewSettings);
+inline std::string QelStartScript(std::string_view arguments, TQelBoard board = TQelBoard::Off) {
+  const std::string boardSetting = board == TQelBoard::Off ? "[View]\\r\\nControlBoard=0\\r\\n" : "";
   return "#!/bin/sh\n" + std::string(kXvfbWaitFunctions) + "settings=\"$(mktemp -d)/Corvanta.ini\"\nprintf '" +
          boardSetting + "' > \"$settings\"\n\"$QEL\" -sfn \"$settings\" -dss " + std::string(arguments) + R"( &
 program=$!
