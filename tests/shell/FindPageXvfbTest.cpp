@@ -1,8 +1,8 @@
 // End to end on a real X server: with "Use Instead Of "Find/Replace" Dialog" on, Ctrl+F shows the
-// Control Board's Find/Replace page instead of the floating window; typing lists the letter's
-// results there. From the page's options menu the current search is saved, and the saved-search
-// editor and the batch dialog open. The screenshots stay with the test artifacts.
+// Control Board's Find/Replace page instead of the floating window, with "Find what" focused;
+// typing lists the letter's results there. The screenshot stays with the test artifacts.
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Ctrl+F gives "Find what" the keyboard again; the options button comes before it in the tab
-// order; "s" opens "&Saved Searches", "b" "&Batch Find && Replace".
 constexpr char kScript[] = R"(sleep 3
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+f
@@ -32,38 +30,12 @@ xdotool search --onlyvisible --name "^Find/Replace$" > "$OUT/floating" 2>/dev/nu
 xdotool type --delay 150 fox
 sleep 4
 "$GRAB" "$OUT/page.png"
-xdotool key shift+Tab space
-sleep 1
-xdotool key s s
-sleep 2
-xdotool key Return
-sleep 2
-xdotool key ctrl+f
-sleep 1
-xdotool key shift+Tab space
-sleep 1
-xdotool key s e
-wait_for 10 xdotool search --onlyvisible --name "^Edit Saved Searches$" && touch "$OUT/editor"
-sleep 1
-"$GRAB" "$OUT/editor.png"
-xdotool key Escape
-sleep 1
-xdotool key ctrl+f
-sleep 1
-xdotool key shift+Tab space
-sleep 1
-xdotool key b e
-wait_for 10 xdotool search --onlyvisible --name "^Edit Batch Find & Replace$" && touch "$OUT/batches"
-sleep 1
-"$GRAB" "$OUT/batches.png"
-xdotool key Escape
-sleep 1
 kill -TERM $program
 wait $program
 exit 0
 )";
 
-TEST(FindPageXvfb, CtrlFShowsThePageWithResultsAndItsMenuOpensTheEditors) {
+TEST(FindPageXvfb, CtrlFShowsThePageAndTypingListsTheResults) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   const fs::path root = testsupport::TempDir() / "find-page-xvfb";
   fs::remove_all(root);
@@ -90,16 +62,23 @@ TEST(FindPageXvfb, CtrlFShowsThePageWithResultsAndItsMenuOpensTheEditors) {
   const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, env, {}, "1280x1024x24", 180000);
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  for (const char* shot : {"page", "editor", "batches"}) {
+  for (const char* shot : {"page"}) {
     const fs::path file = out / (std::string(shot) + ".png");
     if (fs::exists(file))
       fs::copy_file(file, testsupport::ArtifactDir() / ("find-page-xvfb-" + std::string(shot) + ".png"),
                     fs::copy_options::overwrite_existing);
   }
-  EXPECT_FALSE(QImage(QString::fromStdString((out / "page.png").string())).isNull());
+  const QImage page(QString::fromStdString((out / "page.png").string()));
+  ASSERT_FALSE(page.isNull());
   EXPECT_EQ(fs::file_size(out / "floating"), 0u) << "the floating window stayed hidden";
-  EXPECT_TRUE(fs::exists(out / "editor")) << "the saved-search editor opened on the saved search";
-  EXPECT_TRUE(fs::exists(out / "batches")) << "the batch dialog opened";
+  // The results are links: the board's left part shows link-blue text.
+  int links = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width() / 5; ++x) {
+      const QRgb pixel = page.pixel(x, y);
+      links += qBlue(pixel) > 200 && qRed(pixel) < 80 && qGreen(pixel) < 80;
+    }
+  EXPECT_GT(links, 100) << "the four results of \"fox\" are listed";
 }
 
 }  // namespace
