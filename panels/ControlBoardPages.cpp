@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "panels/FieldListPage.h"
+#include "panels/FindPanel.h"
 #include "panels/HeadingsPage.h"
 #include "panels/ListsPage.h"
 #include "panels/RevealPanel.h"
@@ -39,6 +40,7 @@ std::array<TBoardPageFactory, kControlBoardPageCount>& Factories() {
     made[kSectionsPage] = [](QWidget& container) -> TBoardPage* { return new TSectionPanel(&container); };
     made[kStylesPage] = [](QWidget& container) -> TBoardPage* { return new TStylePanel(&container); };
     made[kRevealPage] = [](QWidget& container) -> TBoardPage* { return new TRevealPanel(&container); };
+    made[kFindPage] = [](QWidget& container) -> TBoardPage* { return new TFindPanel(&container); };
     return made;
   }();
   return factories;

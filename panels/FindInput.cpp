@@ -24,8 +24,20 @@ void ClearReferences(TToken& root) {
 
 }  // namespace
 
+bool FindFormatUsed(const TFindReplaceState& state) { return state.findFormatOn && !state.findFormat.IsEmpty(); }
+
+bool CompileFindText(const TFindReplaceState& state, TToken& root) {
+  TSearchPatternInput input;
+  input.text = state.findText;
+  input.use = TPatternUse::Find;
+  input.wildcards = WildcardsOf(state);
+  input.wholeWords = state.options.wholeWords;
+  input.formatKind = FindFormatUsed(state) ? FormatKindOf(state.findFormat) : TFindFormatKind::None;
+  return CompileSearchPattern(root, input);
+}
+
 bool CheckFindInput(TFindReplaceState& state, bool quiet) {
-  const bool withFormat = state.findFormatOn && !state.findFormat.IsEmpty();
+  const bool withFormat = FindFormatUsed(state);
   if (state.findText.empty() && !withFormat) {
     if (quiet) return false;
     if (!state.moreShown) {
@@ -39,13 +51,7 @@ bool CheckFindInput(TFindReplaceState& state, bool quiet) {
     }
     return false;
   }
-  TSearchPatternInput input;
-  input.text = state.findText;
-  input.use = TPatternUse::Find;
-  input.wildcards = WildcardsOf(state);
-  input.wholeWords = state.options.wholeWords;
-  input.formatKind = withFormat ? FormatKindOf(state.findFormat) : TFindFormatKind::None;
-  if (CompileSearchPattern(state.findRoot, input)) return true;
+  if (CompileFindText(state, state.findRoot)) return true;
   if (!quiet) ShowInfo(platform::Utf16ToUtf8(InvalidPatternMessage(TPatternUse::Find, FindCompileState().errorText)));
   return false;
 }

@@ -36,10 +36,6 @@ constexpr int kBoxWidth = 242;
 constexpr int kRowHeight = 22;
 constexpr int kButtonLeft = 384;
 constexpr int kButtonWidth = 102;
-// The format bars' commands: font, paragraph, style, language; for Find what, then Replace with.
-constexpr std::array<std::array<int32_t, 4>, 2> kFormatCommands = {{{kCommandFindFontDialog, 9001, 9301, kCommandFindLanguage},
-                                                                    {kCommandReplaceFontDialog, 9002, 9302, kCommandReplaceLanguage}}};
-constexpr std::array<const char*, 4> kFormatCaptions = {"Font", "Paragraph", "Style", "Language"};
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
@@ -47,6 +43,11 @@ QString Text(const std::u16string& text) { return QString::fromStdU16String(text
 std::unique_ptr<TFindReplaceForm>& TheForm() {
   static std::unique_ptr<TFindReplaceForm> form;
   return form;
+}
+
+TFindPanelShower& FindPanelShower() {
+  static TFindPanelShower shower;
+  return shower;
 }
 
 size_t Index(TFindBox box) { return box == TFindBox::Find ? 0 : 1; }
@@ -76,6 +77,13 @@ TFindReplaceForm& CreateFindReplaceForm(QWidget* owner) {
 }
 
 void FreeFindReplaceForm() { TheForm().reset(); }
+
+void SetFindPanelShower(TFindPanelShower shower) { FindPanelShower() = std::move(shower); }
+
+bool TFindReplaceForm::UseFindPanel() {
+  const TFindPanelShower& shower = FindPanelShower();
+  return shower && shower(m_model.Page());
+}
 
 TFindReplaceForm::TFindReplaceForm(QWidget* owner, TFindReplaceModel& model) : TFloatingNonModalForm(owner), m_model(model) {
   setObjectName(Text("FindReplaceForm"));
@@ -136,11 +144,11 @@ void TFindReplaceForm::BuildControls() {
       SpecialSymbolMenu(box)->popup(symbol->mapToGlobal(QPoint(0, symbol->height())));
     });
     m_symbolButtons[Index(box)] = symbol;
-    for (size_t i = 0; i < kFormatCaptions.size(); ++i) {
+    for (size_t i = 0; i < kFindFormatCaptions.size(); ++i) {
       auto* button = new QToolButton(this);
-      button->setText(Text(kFormatCaptions[i]));
-      button->setObjectName(Text(kFormatCaptions[i]) + (box == TFindBox::Find ? Text("FindFmtBtn") : Text("RplcFmtBtn")));
-      const int32_t command = kFormatCommands[Index(box)][i];
+      button->setText(Text(kFindFormatCaptions[i]));
+      button->setObjectName(Text(kFindFormatCaptions[i]) + (box == TFindBox::Find ? Text("FindFmtBtn") : Text("RplcFmtBtn")));
+      const int32_t command = kFindFormatCommands[Index(box)][i];
       connect(button, &QToolButton::clicked, this, [command] { ExecuteCommand(command); });
       m_formatButtons[Index(box)][i] = button;
     }
@@ -272,7 +280,7 @@ void TFindReplaceForm::UpdateFormatBars(const TFindWindowView& view) {
     const int top = box == TFindBox::Find ? 62 : (view.more ? 118 : 94);
     // Right-aligned with the special-symbol button.
     int right = kBoxLeft + kBoxWidth + 3 + kRowHeight + 2;
-    for (size_t i = kFormatCaptions.size(); i-- > 0;) {
+    for (size_t i = kFindFormatCaptions.size(); i-- > 0;) {
       QToolButton* button = m_formatButtons[Index(box)][i];
       button->setVisible(shown);
       if (!shown) continue;
@@ -281,7 +289,7 @@ void TFindReplaceForm::UpdateFormatBars(const TFindWindowView& view) {
       button->setGeometry(right, top, width, kRowHeight);
       right -= 2;
       TCommandManager& manager = CommandManager();
-      const bool enabled = manager.IsEnabled(kFormatCommands[Index(box)][i]);
+      const bool enabled = manager.IsEnabled(kFindFormatCommands[Index(box)][i]);
       button->setEnabled(enabled);
       button->setToolTip(Text(enabled ? texts[i]->c_str() : manager.GetDisabledHint().c_str()));
     }

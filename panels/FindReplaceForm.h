@@ -5,8 +5,10 @@
 // Close hides it; it lives until the program ends.
 
 #include <array>
+#include <functional>
 
 #include "base/Forms.h"
+#include "commands/FontCommands.h"
 #include "panels/FindReplaceModel.h"
 
 class QAbstractButton;
@@ -23,6 +25,12 @@ namespace platform::ui {
 class TComboBox;
 }
 
+// The format bars' commands: font, paragraph, style, language; for Find what, then Replace with.
+constexpr std::array<std::array<int32_t, 4>, 2> kFindFormatCommands = {
+    {{kCommandFindFontDialog, 9001, 9301, kCommandFindLanguage},
+     {kCommandReplaceFontDialog, 9002, 9302, kCommandReplaceLanguage}}};
+constexpr std::array<const char*, 4> kFindFormatCaptions = {"Font", "Paragraph", "Style", "Language"};
+
 class TFindReplaceForm : public TFloatingNonModalForm {
  public:
   TFindReplaceForm(QWidget* owner, TFindReplaceModel& model);
@@ -38,9 +46,9 @@ class TFindReplaceForm : public TFloatingNonModalForm {
   void UpdateScopeLabel();
   // The special-symbol menu of a box, as it opens under its button.
   QMenu* SpecialSymbolMenu(TFindBox box);
-  // The Control Board's find page would take the window's place; it is not built yet, so the
-  // window always shows itself.
-  bool UseFindPanel() const { return false; }
+  // The Control Board's find page takes the window's place when the program finds there: true
+  // when the page was shown with "Find what" focused.
+  bool UseFindPanel();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -87,6 +95,11 @@ class TFindReplaceForm : public TFloatingNonModalForm {
   QRadioButton* m_wholeDocRadio = nullptr;
   QMenu* m_symbolMenu = nullptr;
 };
+
+// Shows the Control Board's find page in place of the window, for the page; false when the window
+// must show. The shell installs it (empty: the window always shows).
+using TFindPanelShower = std::function<bool(TFindPage page)>;
+void SetFindPanelShower(TFindPanelShower shower);
 
 // The window once made (at start-up, owned by the main window); null before and after.
 TFindReplaceForm* FindReplaceForm();

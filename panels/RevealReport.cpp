@@ -85,10 +85,7 @@ int ObjectKindOf(int32_t listed) {
 std::string Utf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
 
 uint32_t ShadedWindowColor(const TRevealServices& services) {
-  if (services.highContrast) return 0x606060;
-  uint32_t shaded = 0;
-  for (int shift = 0; shift < 24; shift += 8) shaded |= (((services.windowColor >> shift) & 0xFF) * 97 / 100) << shift;
-  return shaded;
+  return ::ShadedWindowColor(services.windowColor, services.highContrast);
 }
 
 // The paragraphs of the fragment, merged where they follow each other, grouped by style.
@@ -677,4 +674,11 @@ TRevealReport BuildRevealText(TDoc& doc, const TRevealOptions& options, const TR
   TReportWriter writer(doc, options, services, report);
   report.text = writer.Build();
   return report;
+}
+
+uint32_t ShadedWindowColor(uint32_t windowColor, bool highContrast) {
+  if (highContrast) return 0x606060;
+  uint32_t shaded = 0;
+  for (int shift = 0; shift < 24; shift += 8) shaded |= (((windowColor >> shift) & 0xFF) * 97 / 100) << shift;
+  return shaded;
 }

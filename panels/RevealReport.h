@@ -87,6 +87,8 @@ struct TRevealServices {
 };
 // The program's: the font manager, the language manager and the interface colours.
 TRevealServices ProgramRevealServices();
+// The background of every other stripe of a list: the window colour a little darker.
+uint32_t ShadedWindowColor(uint32_t windowColor, bool highContrast);
 
 // The pane's switches and the document's expansion keys.
 struct TRevealOptions {

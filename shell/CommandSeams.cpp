@@ -34,7 +34,10 @@
 #include "panels/ControlBoardSet.h"
 #include "panels/SectionPage.h"
 #include "panels/StylePage.h"
+#include "panels/BatchFindReplace.h"
+#include "panels/FindInput.h"
 #include "panels/FindReplaceForm.h"
+#include "panels/SavedSearchForms.h"
 #include "panels/SelPanel.h"
 #include "formats/html/HtmlReader.h"
 #include "editor/DocForm.h"
@@ -51,6 +54,7 @@
 #include "shell/DocTemplates.h"
 #include "shell/DocumentSelection.h"
 #include "shell/DownloadFile.h"
+#include "shell/FindPanelSeams.h"
 #include "shell/ImagePreviewForm.h"
 #include "shell/FloatingToolbar.h"
 #include "shell/MainForm.h"
@@ -144,8 +148,19 @@ class TShellEditHooks : public TEditCommandHooks {
  public:
   bool HasWindow(TEditWindow window) const override {
     return window == TEditWindow::ZoridaVuro || window == TEditWindow::FindReplace ||
-           window == TEditWindow::InsertSymbol || window == TEditWindow::PasteSpecial;
+           window == TEditWindow::InsertSymbol || window == TEditWindow::PasteSpecial ||
+           window == TEditWindow::SavedSearchEditor || window == TEditWindow::BatchFindReplace;
   }
+  bool FindPanelReplacesDialog() const override { return ::FindPanelReplacesDialog(); }
+  void SetFindPanelReplacesDialog(bool on) override { ::SetFindPanelReplacesDialog(on); }
+  bool CanSaveCurrentSearch() const override {
+    return !FindReplaceModel().Text(TFindBox::Find).empty() || FindFormatUsed(FindReplaceModel().State());
+  }
+  void SaveCurrentSearch() override { (void)SaveSearchAs(FindReplaceModel()); }
+  bool HasSavedSearches() const override { return !SavedSearches().empty(); }
+  void ShowSavedSearchesEditor() override { (void)EditSavedSearchesDialog(TSavedSearchEditor::TMode::Edit); }
+  void ShowBatchFindReplace() override { EditBatchDialog(u"", 0); }
+  bool HasBatchFindLists() const override { return !GeneralOptions().batchFindReplace.empty(); }
   bool ShowPasteSpecialDialog(TPasteData& request) override { return ::ShowPasteSpecialDialog(request.format); }
   void ShowInsertSymbol() override { ShowInsertSymbolForm(); }
   std::vector<TTextRange> ChosenLockedFragments() const override {
@@ -235,6 +250,7 @@ class TShellTableCommandHooks : public TTableCommandHooks {
 }  // namespace
 
 void InstallCommandSeams() {
+  InstallFindPanelSeams();
   SetFontDialogRunner(RunFontFormatForm);
   SetChangeDefaultTemplate(ChangeTemplateOfNewDocuments);
   static TShellMenuSource source;

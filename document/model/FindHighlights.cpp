@@ -4,7 +4,10 @@
 #include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 
-TFindHighlights::TFindHighlights() : matches(NewCompoundFragment()) { matches->SetCount(0); }
+TFindHighlights::TFindHighlights() : matches(NewCompoundFragment()), collapsedParts(NewCompoundFragment()) {
+  matches->SetCount(0);
+  collapsedParts->SetCount(0);
+}
 
 bool HasVisibleFindMatches(TDoc& doc) {
   const TFindHighlights& find = doc.Navigation().find;
