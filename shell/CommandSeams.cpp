@@ -17,6 +17,9 @@
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
+#include "dialogs/GoToForm.h"
+#include "dialogs/HyperlinkForm.h"
+#include "dialogs/TextConvForm.h"
 #include "dialogs/InsertSymbolForm.h"
 #include "dialogs/ObjectDialogs.h"
 #include "dialogs/PageNumbersDialog.h"
@@ -243,6 +246,9 @@ void InstallCommandSeams() {
   InstallSectionDialogs();
   InstallStringEditDialog();
   InstallInsertSymbol();
+  InstallGoToWindow();
+  InstallHyperlinkDialog();
+  InstallTextConversionForm();
   InstallClipLibraryServices();
   InstallClipLibraryPage();
   InstallUpdateCheck();
