@@ -19,6 +19,7 @@
 #include "dialogs/FontFormatForm.h"
 #include "dialogs/GoToForm.h"
 #include "dialogs/HyperlinkForm.h"
+#include "dialogs/KeyLayoutDialog.h"
 #include "dialogs/TextConvForm.h"
 #include "dialogs/InsertSymbolForm.h"
 #include "dialogs/ObjectDialogs.h"
@@ -37,6 +38,7 @@
 #include "editor/DocForm.h"
 #include "editor/WordCompletion.h"
 #include "document/model/Document.h"
+#include "document/model/TypingLanguage.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Paste.h"
 #include "shell/AboutForm.h"
@@ -145,6 +147,10 @@ class TShellEditHooks : public TEditCommandHooks {
   }
   bool ShowPasteSpecialDialog(TPasteData& request) override { return ::ShowPasteSpecialDialog(request.format); }
   void ShowInsertSymbol() override { ShowInsertSymbolForm(); }
+  std::optional<int32_t> ChooseKeyboardLayouts() override {
+    TDoc* doc = ::ActiveDocument();
+    return ChooseKeyboardLayoutConversion(doc ? GetCaretLanguage(*doc) : 0);
+  }
   std::vector<TTextRange> ChosenLockedFragments() const override {
     auto* page = MainForm() ? dynamic_cast<TSelPanel*>(MainForm()->ControlBoards().Pages().Page(kSelectionPage)) : nullptr;
     return page ? page->ChosenLockedFragments() : std::vector<TTextRange>{};
