@@ -20,6 +20,7 @@
 #include "dialogs/GoToForm.h"
 #include "dialogs/HyperlinkForm.h"
 #include "dialogs/KeyLayoutDialog.h"
+#include "dialogs/ManualHyphDialog.h"
 #include "dialogs/TextConvForm.h"
 #include "dialogs/InsertSymbolForm.h"
 #include "dialogs/ObjectDialogs.h"
@@ -255,6 +256,7 @@ void InstallCommandSeams() {
   InstallGoToWindow();
   InstallHyperlinkDialog();
   InstallTextConversionForm();
+  InstallManualHyphenationDialog();
   InstallClipLibraryServices();
   InstallClipLibraryPage();
   InstallUpdateCheck();
