@@ -9,9 +9,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 #include "dialogs/GoToForm.h"
 #include "dialogs/HyperlinkForm.h"
@@ -24,32 +22,8 @@
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/OperationMethods.h"
 #include "formats/text/TextEncodings.h"
+#include "tests/support/DialogShots.h"
 
-namespace {
-
-void Grab(QWidget* form, const QString& shot) {
-  form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
-      .save(shot, "PNG");
-}
-
-// Photographs the modal window once it is on the screen and painted, then closes it.
-void ShootWhenShown(const QString& shot) {
-  QTimer::singleShot(100, [shot] {
-    QWidget* form = QApplication::activeModalWidget();
-    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot);
-    QTimer::singleShot(400, [shot, form] {
-      Grab(form, shot);
-      static_cast<QDialog*>(form)->done(2);
-    });
-  });
-}
-
-void Shoot(const QString& folder, const char* name, QDialog& form) {
-  ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"));
-  form.exec();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -63,7 +37,7 @@ int main(int argc, char** argv) {
     QEventLoop wait;
     QTimer::singleShot(800, &wait, &QEventLoop::quit);
     wait.exec();
-    Grab(&form, folder + QStringLiteral("/go-to.png"));
+    testsupport::GrabWindow(form, folder + QStringLiteral("/go-to.png"));
     form.hide();
   }
   auto doc = CreateWindowlessDocument();
@@ -72,17 +46,17 @@ int main(int argc, char** argv) {
   {
     THyperlinkModel model(*doc, 4540, {});
     THyperlinkForm form(model);
-    Shoot(folder, "hyperlink", form);
+    testsupport::ShootDialog(folder, "hyperlink", form);
   }
   {
     TStyleNameModel model(doc->Styles(), u"Normal");
     TStyleNameForm form(model);
-    Shoot(folder, "style-name", form);
+    testsupport::ShootDialog(folder, "style-name", form);
   }
   {
     TKeyLayoutModel model({"English (United States)", "German (Germany)", "Russian (Russia)"}, 2, 0);
     TChooseKeyLayoutForm form(model);
-    Shoot(folder, "keyboard-layouts", form);
+    testsupport::ShootDialog(folder, "keyboard-layouts", form);
   }
   {
     TManualHyphenationQuestion question;
@@ -93,7 +67,7 @@ int main(int argc, char** argv) {
     question.last = 8;
     TManualHyphModel model(question);
     TManualHyphForm form(model, question.language);
-    Shoot(folder, "manual-hyphenation", form);
+    testsupport::ShootDialog(folder, "manual-hyphenation", form);
   }
   {
     TTextConversionRecord record;
@@ -103,7 +77,7 @@ int main(int argc, char** argv) {
     TTextConvModel model(record);
     model.ChooseEncoding(5);
     TTextConvForm form(model, 0);
-    Shoot(folder, "file-conversion", form);
+    testsupport::ShootDialog(folder, "file-conversion", form);
   }
   QFile done(folder + QStringLiteral("/done"));
   (void)done.open(QIODevice::WriteOnly);
