@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kClientWidth = 426;
-constexpr int kClientHeight = 232;
+// Taller than the original layout: the desktop font is larger.
+constexpr int kClientHeight = 266;
 constexpr int kHelpTopic = 8150;
 
 THyperlinkBookmarkChooser& BookmarkChooser() {
@@ -23,13 +24,13 @@ THyperlinkBookmarkChooser& BookmarkChooser() {
   return chooser;
 }
 
-QLineEdit* AddEdit(QWidget* parent, const char* caption, const char* name, int top, int width) {
+QLineEdit* AddEdit(QWidget* parent, const char* caption, const char* name, int top, int width, int labelHeight = 16) {
   auto* label = new QLabel(QString::fromUtf8(caption), parent);
-  label->setGeometry(8, top, kClientWidth - 16, 16);
+  label->setGeometry(8, top, kClientWidth - 16, labelHeight);
   label->setWordWrap(true);
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromUtf8(name));
-  edit->setGeometry(8, top + 18, width, 22);
+  edit->setGeometry(8, top + labelHeight + 2, width, 22);
   label->setBuddy(edit);
   return edit;
 }
@@ -67,14 +68,14 @@ THyperlinkForm::THyperlinkForm(THyperlinkModel& model, QWidget* owner) : TStdDlg
   m_text = AddEdit(this, "&Text to display:", "TextEdt", 6, 260);
   m_tip = AddEdit(this, "&ScreenTip:", "TipEdt", 48, 260);
   m_address = AddEdit(this, "Enter the name of the &file, bookmark, or Internet address to create a hyperlink to:",
-                      "URLEdt", 90, kClientWidth - 16);
+                      "URLEdt", 90, kClientWidth - 16, 32);
   auto* hint = new QLabel(
       QStringLiteral("Or use the right-hand buttons to choose a file or document bookmark to create a hyperlink to."), this);
-  hint->setGeometry(8, 134, 190, 56);
+  hint->setGeometry(8, 152, 150, 74);
   hint->setWordWrap(true);
   const auto addButton = [this](const char* caption, int top, auto click) {
     auto* button = new QPushButton(QString::fromUtf8(caption), this);
-    button->setGeometry(204, top, kClientWidth - 212, 23);
+    button->setGeometry(164, top, kClientWidth - 172, 23);
     connect(button, &QPushButton::clicked, this, [this, click] {
       TakeValues();
       click();
@@ -83,9 +84,9 @@ THyperlinkForm::THyperlinkForm(THyperlinkModel& model, QWidget* owner) : TStdDlg
     });
     return button;
   };
-  m_file = addButton("&File...", 134, [this] { m_model.ChooseFile(); });
-  m_bookmark = addButton("&Bookmark from the active document...", 160, [this] { m_model.ChooseActiveDocumentBookmark(); });
-  m_otherBookmark = addButton("Book&mark from another document...", 186, [this] { m_model.ChooseOtherDocumentBookmark(); });
+  m_file = addButton("&File...", 152, [this] { m_model.ChooseFile(); });
+  m_bookmark = addButton("&Bookmark from the active document...", 178, [this] { m_model.ChooseActiveDocumentBookmark(); });
+  m_otherBookmark = addButton("Book&mark from another document...", 204, [this] { m_model.ChooseOtherDocumentBookmark(); });
   m_bookmark->setObjectName(QStringLiteral("BookmarkBtn"));
   if (!model.CanChooseBookmarks()) {
     const QString why = QStringLiteral("The Bookmarks dialog is not available in this version.");
@@ -95,7 +96,7 @@ THyperlinkForm::THyperlinkForm(THyperlinkModel& model, QWidget* owner) : TStdDlg
   m_otherBookmark->setEnabled(model.CanChooseBookmarks());
   m_relative = new QCheckBox(QStringLiteral("S&uggest relative file paths"), this);
   m_relative->setObjectName(QStringLiteral("RelPathChkBx"));
-  m_relative->setGeometry(8, 206, 190, 20);
+  m_relative->setGeometry(8, 236, 200, 20);
   m_relative->setChecked(THyperlinkModel::SuggestRelativePaths());
   connect(m_relative, &QCheckBox::toggled, this, [](bool on) { THyperlinkModel::SetSuggestRelativePaths(on); });
   m_deactivate = new QPushButton(QStringLiteral("&Deactivate"), this);

@@ -64,6 +64,12 @@ std::string FormatTwo(std::string_view format, std::u16string_view first, std::u
 
 bool IsSuggestingRelativePaths = false;
 
+// The caret at the position, the selection gone.
+void PlaceCaret(TDoc& doc, const TTextPos& pos) {
+  doc.Selection().Clear();
+  MoveCaretTo(doc, pos.paragraph, pos.character, -1, cfClearSelection);
+}
+
 }  // namespace
 
 fs::path& LastBookmarkDocument() {
@@ -120,7 +126,7 @@ void THyperlinkModel::OpenForInsertion() {
     const int32_t parEnd = m_doc.Par(range.end.paragraph).CharCount();
     if (range.end.character >= parEnd) {
       const TTextPos end = TextPosAt(range.end.paragraph, parEnd - 1);
-      if (ComparePositions(end, range.start) <= 0) MoveCaretTo(m_doc, range.start.paragraph, range.start.character, -1, cfClearSelection);
+      if (ComparePositions(end, range.start) <= 0) PlaceCaret(m_doc, range.start);
       else SelectRange(m_doc, range.start, end, sfReplace);
     }
   }
@@ -150,6 +156,24 @@ void THyperlinkModel::TakeDisplayText() {
   }
   displayText = RangeText(m_doc, range);
   if (Editing() && displayText == address) displayText.clear();
+}
+
+void THyperlinkModel::ReplaceShownText(const TTextRange& shown) {
+  // The new text goes in behind the old first character and that character goes last, so that
+  // the link never empties (an empty link would go).
+  const int32_t fixedLanguage = m_doc.fixedLanguage;
+  m_doc.fixedLanguage = 0;
+  const TTextPos second = TextPosAt(shown.start.paragraph, shown.start.character + 1);
+  TTypeTextArgs typed;
+  typed.start = second;
+  typed.end = shown.end;
+  typed.text = displayText;
+  (void)PerformOperation(m_doc, TOperationKind::TypeText, typed);
+  TDeleteRangeArgs first;
+  first.start = shown.start;
+  first.end = second;
+  (void)PerformOperation(m_doc, TOperationKind::DeleteRange, first);
+  m_doc.fixedLanguage = fixedLanguage;
 }
 
 bool THyperlinkModel::HasBookmarks() const { return !GetBookmarkList(m_doc).empty(); }
@@ -251,14 +275,7 @@ bool THyperlinkModel::Confirm() {
     (void)PerformOperation(m_doc, TOperationKind::SetFieldCode, TFieldCodeArgs{m_link, code});
     if (!m_displayFixed) {
       const TTextRange shown = FieldRange(m_doc, *m_link);
-      if (RangeText(m_doc, shown) != displayText) {
-        // The new text takes the link's look, not the document's language for new text.
-        const int32_t fixedLanguage = m_doc.fixedLanguage;
-        m_doc.fixedLanguage = 0;
-        SelectRange(m_doc, shown.start, shown.end, sfReplace);
-        (void)PerformOperation(m_doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{displayText, 0});
-        m_doc.fixedLanguage = fixedLanguage;
-      }
+      if (RangeText(m_doc, shown) != displayText) ReplaceShownText(shown);
     }
     JoinOperationsSince(m_doc, before, unFormatHyperlinks);
     return true;
@@ -278,5 +295,5 @@ void THyperlinkModel::Deactivate() {
 void THyperlinkModel::Cancel() {
   if (m_hadSelection || !HasSelection(m_doc)) return;
   const TTextPos end = m_doc.Selection().Current().end;
-  MoveCaretTo(m_doc, end.paragraph, end.character, -1, cfClearSelection);
+  PlaceCaret(m_doc, end);
 }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "document/model/TextRange.h"
+
 class TDoc;
 class TField;
 
@@ -66,6 +68,8 @@ class THyperlinkModel {
   void OpenOnLink();
   void OpenForInsertion();
   void TakeDisplayText();
+  // Editing: the link's shown text becomes the display text.
+  void ReplaceShownText(const TTextRange& shown);
   // Steps 4 and 5 of OK: false when the user chose to stay.
   bool ConfirmFileNameParts(std::u16string& target, std::u16string& bookmark) const;
 

@@ -131,7 +131,7 @@ TManualHyphForm::TManualHyphForm(TManualHyphModel& model, int32_t language, QWid
   label->adjustSize();
   label->move(12, 10);
   m_box = new THyphenationBox(model, this);
-  const int width = std::max(label->width() + 24, m_box->width() + 24);
+  int width = std::max(label->width() + 24, m_box->width() + 24);
   // Centred under the label, never left of it.
   m_box->move(std::max(12, 12 + (label->width() - m_box->width()) / 2), 32);
   int top = m_box->geometry().bottom() + 8;
@@ -139,6 +139,7 @@ TManualHyphForm::TManualHyphForm(TManualHyphModel& model, int32_t language, QWid
     auto* hint = new QLabel(QStringLiteral("The red lines show hyphenation suggested by Corvanta."), this);
     hint->adjustSize();
     hint->move(12, top);
+    width = std::max(width, hint->width() + 24);
     top += hint->height() + 8;
   }
   const auto addButton = [this](const char* caption, int x, int y, int result) {

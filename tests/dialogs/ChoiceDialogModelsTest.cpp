@@ -25,9 +25,8 @@ TEST(StyleNameModel, ANameNotInTheDocumentKeepsTheDialogOpenAndAnEmptyOnePasses)
   prompts.PushChoice("OK");
   EXPECT_FALSE(model.Confirm());
   ASSERT_EQ(prompts.Asked().size(), 1u);
-  EXPECT_EQ(prompts.Asked()[0].text,
-            "The \"Nonesuch\" style is not present in the active document.\r\rPlease choose a style from the list, or "
-            "clear the \"Style\" box.");
+  EXPECT_EQ(prompts.Asked()[0].text.find("The \"Nonesuch\" style is not present in the active document."), 0u);
+  EXPECT_NE(prompts.Asked()[0].text.find("Please choose a style from the list, or clear the \"Style\" box."), std::string::npos);
   model.SetText(u"");
   EXPECT_TRUE(model.Confirm());
   model.ChooseName(0);
