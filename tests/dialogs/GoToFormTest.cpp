@@ -14,20 +14,10 @@
 #include "document/model/DocView.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/ListBox.h"
+#include "tests/support/ActiveDocument.h"
 #include "tests/support/ShownPages.h"
 
 namespace {
-
-class TActiveDocument : public TDocShellHooks {
- public:
-  explicit TActiveDocument(TDoc& doc) : m_doc(doc), m_previous(SetDocShellHooks(this)) {}
-  ~TActiveDocument() override { SetDocShellHooks(m_previous); }
-  TDoc* ActiveDocument() const override { return &m_doc; }
-
- private:
-  TDoc& m_doc;
-  TDocShellHooks* m_previous;
-};
 
 TEST(GoToForm, ControlsFollowTheKindAndAnInvalidNumberShowsTheFieldsMessage) {
   TShownPages pages;
