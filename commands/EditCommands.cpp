@@ -15,6 +15,7 @@
 #include "commands/EditCommandHooks.h"
 #include "commands/EditReasons.h"
 #include "commands/FontCommands.h"
+#include "commands/NavigationDialogs.h"
 #include "commands/HeadingCollapseCommands.h"
 #include "commands/InsertCommands.h"
 #include "commands/LockedFragmentCommands.h"
@@ -44,7 +45,9 @@ class TEditCommandRange final : public TCommandRange {
 
 class TEditVarCommandRange final : public TCommandRange {
  public:
-  bool Runs(int32_t id) const override { return id == kCmdConvertLayoutsWithData || id == kCommandInsertPictures; }
+  bool Runs(int32_t id) const override {
+    return id == kCmdConvertLayoutsWithData || id == kCommandInsertPictures || (id == kCmdGoToKind && GoToWindowInstalled());
+  }
   void Execute(int32_t id, const void* parameter) override { ExecuteEditVarCommand(id, parameter); }
 };
 
@@ -359,6 +362,9 @@ void ExecuteEditVarCommand(int32_t id, const void* parameter) {
       if (parameter) ConvertBetweenKeyboardLayouts(*doc, *static_cast<const int32_t*>(parameter));
       break;
     case kCommandInsertPictures: InsertPictures(*doc, static_cast<const std::u16string*>(parameter)); break;
+    case kCmdGoToKind:
+      ShowGoToWindow(*doc, parameter ? std::optional<uint8_t>(*static_cast<const int32_t*>(parameter) & 0xFF) : std::nullopt);
+      break;
   }
 }
 

@@ -102,6 +102,8 @@ enum TEditCommandId : int32_t {
 // Parameterised: the keyboard-layout conversion; parameter an int32_t, the conversion data
 // (EncodeLayoutRequest). The picture dialog's id is InsertCommands.h's.
 constexpr int32_t kCmdConvertLayoutsWithData = 204000;
+// Parameterised: the Go To window on a kind; parameter an int32_t whose first byte is the kind.
+constexpr int32_t kCmdGoToKind = 203600;
 
 // Commands of other ranges the editing commands run.
 constexpr int32_t kCmdCopyParagraphFormat = 9020;
@@ -132,7 +134,7 @@ bool IsEditCommandEnabled(int32_t id);
 void ExecuteEditCommand(int32_t id);
 // 0 not checked, 1 checked.
 uint8_t GetEditCommandCheckState(int32_t id);
-// 204000 and 204500; other ids of the range do nothing.
+// 203600, 204000 and 204500; other ids of the range do nothing.
 void ExecuteEditVarCommand(int32_t id, const void* parameter);
 // Installs the executors of the editing range and of its parameterised range, and the insert
 // mode the typing reads.

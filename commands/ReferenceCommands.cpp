@@ -11,6 +11,7 @@
 #include "commands/BrowseStringList.h"
 #include "commands/Command.h"
 #include "commands/FieldInsertion.h"
+#include "commands/NavigationDialogs.h"
 #include "commands/IndexCommands.h"
 #include "commands/IndexEntryDialog.h"
 #include "commands/IndexPageCommands.h"
@@ -81,16 +82,14 @@ constexpr int32_t kReferenceIds[] = {
 
 bool In(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
 
-// The Go To dialog is not built yet.
-bool IsUnbuilt(int32_t id) { return id == kCmdGoTo; }
+// The Go To window is not built until it is installed.
+bool IsUnbuilt(int32_t id) { return id == kCmdGoTo && !GoToWindowInstalled(); }
 
 // The commands that open a dialog asked through the prompt seam.
 bool AsksDialog(int32_t id) {
   switch (id) {
     case kCmdNewBookmark:
     case kCmdNewBookmarkAlt:
-    case kCmdInsertHyperlink:
-    case kCmdEditHyperlink:
     case kCmdInsertToc:
     case kCmdModifyToc:
     case kCmdModifyField:
@@ -247,23 +246,6 @@ void OpenHyperlinks(TDoc& doc) {
   for (TField* link : links) FollowHyperlink(doc, *link);
 }
 
-// The Hyperlink dialog's address for a new link or the one being edited; none when cancelled.
-void EditHyperlink(TDoc& doc, bool editing) {
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::Dialog;
-  prompt.caption = editing ? "Edit Hyperlink" : "Insert Hyperlink";
-  prompt.choices = {"OK", "Cancel"};
-  if (editing) prompt.value = platform::Utf16ToUtf8(Objects(doc).hyperlinks.front()->text);
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
-  if (answer.choice != 0 || answer.value.empty()) return;
-  const std::u16string code = platform::Utf8ToUtf16(answer.value);
-  if (editing) {
-    (void)PerformOperation(doc, TOperationKind::SetFieldCode, TFieldCodeArgs{Objects(doc).hyperlinks.front(), code});
-    return;
-  }
-  (void)PerformOperation(doc, TOperationKind::InsertHyperlink, THyperlinkArgs{.address = code, .option = 0, .displayText = {}});
-}
-
 // ---- Tables of contents
 
 // The program-wide table-of-contents options (setting "TOC").
@@ -402,6 +384,8 @@ bool IsReferenceCommandEnabled(TDoc& doc, int32_t id) {
     return RefuseCommand(TWhyDisabled::NotBuilt);
   if (AsksDialog(id) && !platform::PromptHandlerInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if ((id == kCmdNoteDialog || id == kCmdNoteOptions) && !NoteDialog()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if ((id == kCmdInsertHyperlink || id == kCmdEditHyperlink) && !HyperlinkDialogInstalled())
+    return RefuseCommand(TWhyDisabled::NotBuilt);
   return IsEnabledFor(doc, id);
 }
 
@@ -437,6 +421,7 @@ void ExecuteReferenceCommand(TDoc& doc, int32_t id) {
   if (IsBookmarkPageCommand(id)) return ExecuteBookmarkPageCommand(doc, id);
   if (IsIndexPageCommand(id)) return ExecuteIndexPageCommand(doc, id);
   switch (id) {
+    case kCmdGoTo: return ShowGoToWindow(doc);
     case kCmdPreviousBookmark: return GoToPreviousBookmark(doc);
     case kCmdNextBookmark: return GoToNextBookmark(doc);
     case kCmdNewBookmark:
@@ -453,8 +438,8 @@ void ExecuteReferenceCommand(TDoc& doc, int32_t id) {
       ShellServices().InvalidateUserInterface();
       return;
     case kCmdShowBookmarks: return ShowBookmarkChooser(doc, {kChooserCentred, 0});
-    case kCmdInsertHyperlink: return EditHyperlink(doc, false);
-    case kCmdEditHyperlink: return EditHyperlink(doc, true);
+    case kCmdInsertHyperlink:
+    case kCmdEditHyperlink: return ShowHyperlinkDialog(doc, id);
     case kCmdOpenHyperlink: return OpenHyperlinks(doc);
     case kCmdHyperlinkBack: (void)HyperlinkHistoryBack(doc); return;
     case kCmdHyperlinkForward: (void)HyperlinkHistoryForward(doc); return;

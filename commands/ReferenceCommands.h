@@ -2,9 +2,9 @@
 // The reference and navigation commands of the editing range: bookmarks, hyperlinks and their
 // history, tables of contents, the fields at the selection, footnotes and endnotes, index entries
 // and indexes. They act on the objects the document classified at the selection. The dialogs
-// they open (New bookmark name, Hyperlink, Table Of Contents, Field, notes, Index) are asked
-// through the prompt seam until their windows exist. The Bookmarks page's commands are in
-// commands/BookmarkPageCommands.
+// they open (New bookmark name, Table Of Contents, Field, notes, Index) are asked through the
+// prompt seam until their windows exist; the Go To window and the Hyperlink dialog are those of
+// NavigationDialogs.h. The Bookmarks page's commands are in commands/BookmarkPageCommands.
 
 #include <cstdint>
 #include <string>

@@ -56,7 +56,14 @@ int32_t LineHolding(TPar& par, int32_t character) {
 
 enum class TStep { Continue, Cancelled };
 
+TManualHyphenationWindow& Window() {
+  static TManualHyphenationWindow window;
+  return window;
+}
+
 }  // namespace
+
+void SetManualHyphenationWindow(TManualHyphenationWindow window) { Window() = std::move(window); }
 
 std::optional<int32_t> ReadManualHyphenationAnswer(std::u16string_view word, std::u16string_view answer,
                                                    int32_t first, int32_t last) {
@@ -86,8 +93,9 @@ TManualHyphenationAnswer AskManualHyphenation(const TManualHyphenationQuestion& 
   } else {
     prompt.value = prompt.text;
   }
-  // Without its window the dialog can only be answered by an installed handler.
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&question] {
+    return Window() ? Window()(question) : platform::TPromptAnswer{};
+  });
   TManualHyphenationAnswer result;
   if (answer.choice == 1) return result;
   if (answer.choice != 0) {

@@ -4,12 +4,14 @@
 // or leaves it whole. Every deletion and insertion is an undo step of its own.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "document/model/DocLayoutState.h"
+#include "platform/UserPrompt.h"
 
 class TDoc;
 
@@ -29,9 +31,12 @@ struct TManualHyphenationAnswer {
   bool cancelled = false;
 };
 
-// The dialog, asked through the prompt seam until its window exists: the answer's value is the
-// word with one "-" where it is to split.
+// The dialog, asked through the prompt seam (choices "&Yes", "Do&n't Hyphenate", "Cancel"): the
+// answer's value is the word with one "-" where it is to split.
 TManualHyphenationAnswer AskManualHyphenation(const TManualHyphenationQuestion& question);
+// The window that asks interactively, answering as the prompt does; the dialogs layer installs it.
+using TManualHyphenationWindow = std::function<platform::TPromptAnswer(const TManualHyphenationQuestion& question)>;
+void SetManualHyphenationWindow(TManualHyphenationWindow window);
 // The point an answer's text names: the word with exactly one hyphen, inside the allowed points.
 std::optional<int32_t> ReadManualHyphenationAnswer(std::u16string_view word, std::u16string_view answer, int32_t first,
                                                    int32_t last);

@@ -19,6 +19,11 @@
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
+#include "dialogs/GoToForm.h"
+#include "dialogs/HyperlinkForm.h"
+#include "dialogs/KeyLayoutDialog.h"
+#include "dialogs/ManualHyphDialog.h"
+#include "dialogs/TextConvForm.h"
 #include "dialogs/InsertSymbolForm.h"
 #include "dialogs/ObjectDialogs.h"
 #include "dialogs/PageNumbersDialog.h"
@@ -43,6 +48,7 @@
 #include "editor/DocForm.h"
 #include "editor/WordCompletion.h"
 #include "document/model/Document.h"
+#include "document/model/TypingLanguage.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Paste.h"
 #include "shell/AboutForm.h"
@@ -163,6 +169,10 @@ class TShellEditHooks : public TEditCommandHooks {
   bool HasBatchFindLists() const override { return !GeneralOptions().batchFindReplace.empty(); }
   bool ShowPasteSpecialDialog(TPasteData& request) override { return ::ShowPasteSpecialDialog(request.format); }
   void ShowInsertSymbol() override { ShowInsertSymbolForm(); }
+  std::optional<int32_t> ChooseKeyboardLayouts() override {
+    TDoc* doc = ::ActiveDocument();
+    return ChooseKeyboardLayoutConversion(doc ? GetCaretLanguage(*doc) : 0);
+  }
   std::vector<TTextRange> ChosenLockedFragments() const override {
     auto* page = MainForm() ? dynamic_cast<TSelPanel*>(MainForm()->ControlBoards().Pages().Page(kSelectionPage)) : nullptr;
     return page ? page->ChosenLockedFragments() : std::vector<TTextRange>{};
@@ -281,6 +291,10 @@ void InstallCommandSeams() {
   InstallStringEditDialog();
   InstallIndexEntryDialog();
   InstallInsertSymbol();
+  InstallGoToWindow();
+  InstallHyperlinkDialog();
+  InstallTextConversionForm();
+  InstallManualHyphenationDialog();
   InstallClipLibraryServices();
   InstallClipLibraryPage();
   InstallUpdateCheck();

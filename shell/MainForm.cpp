@@ -41,6 +41,7 @@
 #include "controls/CommandBarBand.h"
 #include "controls/CommandBarHooks.h"
 #include "controls/InterfaceColors.h"
+#include "dialogs/GoToForm.h"
 #include "document/model/CaretAttributes.h"
 #include "document/layout/ParLayoutInvalidation.h"
 #include "document/model/Document.h"
@@ -350,6 +351,9 @@ TMainForm::TMainForm() {
   m_refresh->AddStep([this] { UpdateStatusBar(); });
   m_refresh->AddStep([this] { ArrangeFrameNow(); });
   m_refresh->AddStep([this] { m_boards->Refresh(); });
+  m_refresh->AddStep([] {
+    if (GoToFormExists() && GoToForm().isVisible()) GoToForm().UpdateTargets();
+  });
   m_idleWork = std::make_unique<TIdleWork>(*this);
   m_receiver.emplace(*this);
 

@@ -15,6 +15,7 @@
 #include "base/MessageBox.h"
 #include "commands/EditCommands.h"
 #include "commands/NameValidators.h"
+#include "commands/NavigationDialogs.h"
 #include "document/model/Bookmarks.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/DocumentFiles.h"
@@ -369,6 +370,25 @@ TEST_F(ReferenceCommandsTest, DialogCommandsAreDisabledAsNotBuiltWhileNothingCan
   EXPECT_FALSE(CommandManager().IsEnabled(kCmdGoToChosenBookmark)) << "no page lists the bookmarks";
   platform::SetPromptHandler(scripted);
   EXPECT_TRUE(CommandManager().IsEnabled(kCmdNewBookmark));
+}
+
+TEST_F(ReferenceCommandsTest, GoToAndHyperlinkCommandsOpenTheirInstalledWindows) {
+  TDoc& doc = Doc({{::Text(u"text").Mark()}});
+  EXPECT_FALSE(CommandManager().IsEnabled(kCmdGoTo)) << "no window yet";
+  EXPECT_FALSE(CommandManager().IsEnabled(kCmdInsertHyperlink));
+  std::vector<std::string> opened;
+  SetGoToWindow([&](TDoc& target, std::optional<uint8_t> kind) {
+    EXPECT_EQ(&target, &doc);
+    opened.push_back("go to " + (kind ? std::to_string(*kind) : std::string("-")));
+  });
+  SetHyperlinkDialog([&](TDoc&, int32_t id) { opened.push_back("hyperlink " + std::to_string(id)); });
+  ExecuteCommand(kCmdGoTo);
+  const int32_t lineKind = 0x0103;  // the first byte is the kind
+  ExecuteVarCommand(kCmdGoToKind, &lineKind);
+  ExecuteCommand(kCmdInsertHyperlink);
+  SetGoToWindow({});
+  SetHyperlinkDialog({});
+  EXPECT_EQ(opened, (std::vector<std::string>{"go to -", "go to 3", "hyperlink 4540"}));
 }
 
 }  // namespace

@@ -13,24 +13,9 @@
 #include "document/model/DocShell.h"
 #include "platform/ui/ListBox.h"
 #include "proofing/OverusedWordsData.h"
+#include "tests/support/ActiveDocument.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TextDocument.h"
-
-namespace {
-
-// The document the window works on.
-class TActiveDocument : public TDocShellHooks {
- public:
-  explicit TActiveDocument(TDoc& doc) : m_doc(doc), m_previous(SetDocShellHooks(this)) {}
-  ~TActiveDocument() override { SetDocShellHooks(m_previous); }
-  TDoc* ActiveDocument() const override { return &m_doc; }
-
- private:
-  TDoc& m_doc;
-  TDocShellHooks* m_previous;
-};
-
-}  // namespace
 
 TEST(OverusedWordsForm, FrequencyPageListsButtonsAndHints) {
   ResetOverusedWordsData();

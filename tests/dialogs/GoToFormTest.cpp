@@ -1,0 +1,62 @@
+// The Go To window in-process: its controls follow the model, a signed number goes, and an
+// invalid number shows the number field's own message and moves nothing.
+
+#include "dialogs/GoToForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "controls/ValidCmp.h"
+#include "document/model/CaretPlacement.h"
+#include "document/model/CaretState.h"
+#include "document/model/DocShell.h"
+#include "document/model/DocView.h"
+#include "platform/UserPrompt.h"
+#include "platform/ui/ListBox.h"
+#include "tests/support/ActiveDocument.h"
+#include "tests/support/ShownPages.h"
+
+namespace {
+
+TEST(GoToForm, ControlsFollowTheKindAndAnInvalidNumberShowsTheFieldsMessage) {
+  TShownPages pages;
+  pages.FillPages(4);
+  pages.PaginateAll();
+  TActiveDocument active(*pages.doc);
+  MoveCaretTo(*pages.doc, 1, 0, -1, cfClearSelection);
+  TGoToForm form;
+  form.SelectTarget(TGoToKind::Page);
+  EXPECT_EQ(form.KindList()->ItemText(0), "Page");
+  EXPECT_EQ(form.NumberLabel()->text().toStdString(), "&Enter page number:");
+  EXPECT_EQ(form.GoButton()->text().toStdString(), "&Next");
+  EXPECT_TRUE(form.PreviousButton()->isEnabled());
+
+  form.NumberField()->setText(QStringLiteral("+2"));
+  EXPECT_EQ(form.GoButton()->text().toStdString(), "&Go");
+  EXPECT_FALSE(form.PreviousButton()->isEnabled());
+  form.GoClicked();
+  EXPECT_EQ(pages.doc->caret.paragraph, 3);
+  EXPECT_EQ(form.NumberField()->text().toStdString(), "+2") << "the sign stays in the field";
+
+  for (const char* bad : {"x1", "-0"}) {
+    platform::TScriptedPrompts prompts;
+    form.NumberField()->setText(QString::fromUtf8(bad));
+    form.GoClicked();
+    ASSERT_EQ(prompts.Asked().size(), 1u) << bad;
+    EXPECT_EQ(prompts.Asked()[0].text, std::string(bad) == "x1" ? "The specified number is invalid."
+                                                                  : "The number must be between 1 and 999999999.");
+    EXPECT_EQ(pages.doc->caret.paragraph, 3) << bad;
+    EXPECT_EQ(form.NumberField()->text().toStdString(), bad);
+  }
+
+  // A bookmark kind shows the names instead of the number; without bookmarks "&Go" is off.
+  form.SelectTarget(TGoToKind::Bookmark);
+  EXPECT_TRUE(form.NumberField()->isHidden());
+  EXPECT_FALSE(form.GoButton()->isEnabled());
+  pages.doc->View().SetViewMode(TViewMode::Draft);
+  form.UpdateTargets();
+  EXPECT_EQ(form.KindList()->ItemText(0), "Section");
+}
+
+}  // namespace
