@@ -21,6 +21,8 @@
 #include "dialogs/ObjectDialogs.h"
 #include "dialogs/PageNumbersDialog.h"
 #include "dialogs/PasteSpecialDialog.h"
+#include "dialogs/ReferenceDialogs.h"
+#include "dialogs/TocForms.h"
 #include "dialogs/SectionDialogs.h"
 #include "dialogs/StrEditForm.h"
 #include "dialogs/ParagraphDialogs.h"
@@ -43,6 +45,7 @@
 #include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
+#include "base/StyleSheet.h"
 #include "shell/DocumentSelection.h"
 #include "shell/DownloadFile.h"
 #include "shell/ImagePreviewForm.h"
@@ -241,6 +244,13 @@ void InstallCommandSeams() {
   InstallStyleDialogs();
   InstallPageNumbersDialog();
   InstallSectionDialogs();
+  InstallReferenceDialogs();
+  SetTocTemplateSource({GetDocumentFileMasks, [](const std::filesystem::path& name, TStyleList& styles) {
+                          const TTemplateDocument opened = OpenTemplateDocument(name);
+                          if (opened.doc == nullptr) return false;
+                          styles.Assign(opened.doc->Styles());
+                          return true;
+                        }});
   InstallStringEditDialog();
   InstallInsertSymbol();
   InstallClipLibraryServices();
