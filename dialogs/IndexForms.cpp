@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <algorithm>
 
@@ -231,7 +232,8 @@ void TIndexForm::Refresh() {
 }
 
 void TIndexForm::RebuildPreview() {
-  const int width = m_previewBox->viewport()->width();
+  // The box's own width: its viewport is not laid out before the form is shown.
+  const int width = m_previewBox->width() - m_previewBox->verticalScrollBar()->sizeHint().width() - 2 * m_previewBox->frameWidth();
   const std::u16string code = m_model.BuildCode(TIndexCodeUse::Preview, SectionColumnsAtCaret(m_doc));
   const platform::TBitmap picture = BuildIndexPreview(m_doc, code, width);
   m_preview->setPixmap(QPixmap::fromImage(platform::BitmapImageView(picture).copy()));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "base/Folders.h"
@@ -246,8 +247,9 @@ void TTOCForm::Refresh() {
 }
 
 void TTOCForm::RebuildPreview() {
-  const int width = m_previewBox->viewport()->width();
-  const platform::TBitmap picture = BuildTocPreview(m_doc, m_model.Options(), width, 2 * m_previewBox->viewport()->height());
+  // The box's own size: its viewport is not laid out before the form is shown.
+  const int width = m_previewBox->width() - 2 * m_previewBox->frameWidth();
+  const platform::TBitmap picture = BuildTocPreview(m_doc, m_model.Options(), width, 2 * m_previewBox->height());
   m_preview->setPixmap(QPixmap::fromImage(platform::BitmapImageView(picture).copy()));
   m_preview->adjustSize();
 }

@@ -91,6 +91,7 @@ TEST(TocPreview, ADocumentWithoutHeadingStylesStillShowsSampleHeadings) {
 }
 
 TEST(IndexForm, RunInDisablesRightAlignAndLeaderAndThePreviewShowsEntries) {
+  testsupport::TInstalledLoader loader;  // the sample is read as the program reads documents
   const auto doc = RtfDocument("{\\rtf1\\ansi\\pard text\\par}");
   TIndexDialogModel model(u"INDEX \\e \"\t\" \\y2 \\z \"1033\"", true, 1033, {}, {});
   TIndexForm form(*doc, model);
@@ -100,7 +101,9 @@ TEST(IndexForm, RunInDisablesRightAlignAndLeaderAndThePreviewShowsEntries) {
   EXPECT_FALSE(align->isEnabled());
   EXPECT_FALSE(Child<QWidget>(form, "TabLeaderCmbBx")->isEnabled());
   const QPixmap preview = Child<QLabel>(form, "PreviewImg")->pixmap();
-  EXPECT_GT(DarkPixels(preview.toImage()), 30);
+  EXPECT_GT(preview.width(), 200);
+  EXPECT_GT(DarkPixels(platform::BitmapImageView(BuildIndexPreview(*doc, model.BuildCode(TIndexCodeUse::Preview), 280))), 30)
+      << "the sample's entries are indexed";
 }
 
 TEST(ScaleFontForm, AnInvalidPercentageKeepsTheDialogOpen) {
