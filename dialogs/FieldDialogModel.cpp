@@ -5,6 +5,7 @@
 #include "base/DateTime.h"
 #include "base/StyleSheet.h"
 #include "commands/FieldInsertion.h"
+#include "dialogs/BookmarkNames.h"
 #include "document/model/Bookmarks.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/DocStateFlags.h"
@@ -159,8 +160,7 @@ TFieldDialogModel::TFieldDialogModel(TDoc& doc, int language, const platform::TC
   for (size_t i = 0; heading >= 0 && i < m_styles.size(); ++i)
     if (m_styles[i].name == styles[heading].Name) m_style = static_cast<int>(i);
 
-  RefreshFieldList(doc);
-  for (const TField* bookmark : doc.RangeObjects(kBookmarkList)) m_bookmarks.push_back(bookmark->text);
+  m_bookmarks = VisibleBookmarkNames(doc);
   if (!m_bookmarks.empty()) m_bookmark = 0;
 
   const bool pageLayout = doc.View().ViewMode() == TViewMode::PrintLayout;

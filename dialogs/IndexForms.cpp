@@ -15,6 +15,7 @@
 #include "base/StyleSheet.h"
 #include "commands/FontDialogs.h"
 #include "document/layout/PageLayout.h"
+#include "dialogs/BookmarkNames.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
@@ -46,13 +47,6 @@ std::vector<std::u16string> IndexIdentifiers(TDoc& doc) {
   for (const TField* entry : doc.RangeObjects(kIndexEntryList))
     if (const std::u16string id = ParseXEField(entry->text).entryType; !id.empty()) identifiers.push_back(id);
   return identifiers;
-}
-
-std::vector<std::u16string> BookmarkNames(TDoc& doc) {
-  RefreshFieldList(doc);
-  std::vector<std::u16string> names;
-  for (const TField* bookmark : doc.RangeObjects(kBookmarkList)) names.push_back(bookmark->text);
-  return names;
 }
 
 int SectionColumnsAtCaret(TDoc& doc) {
@@ -91,7 +85,7 @@ platform::TBitmap BuildIndexPreview(TDoc& doc, const std::u16string& code, int w
 }
 
 bool ShowIndexDialog(TDoc& doc, std::u16string& code, std::u16string& remembered, bool columnsAllowed) {
-  TIndexDialogModel model(code, columnsAllowed, doc.defaultLanguage, IndexIdentifiers(doc), BookmarkNames(doc));
+  TIndexDialogModel model(code, columnsAllowed, doc.defaultLanguage, IndexIdentifiers(doc), VisibleBookmarkNames(doc));
   TIndexForm form(doc, model);
   if (form.exec() != kModalOk) return false;
   code = model.BuildCode(TIndexCodeUse::Document);

@@ -18,6 +18,7 @@
 #include "base/StyleNames.h"
 #include "base/StyleSheet.h"
 #include "document/layout/PageLayout.h"
+#include "dialogs/BookmarkNames.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -42,13 +43,6 @@ QString Text(const char* text) { return QString::fromUtf8(text); }
 TTocTemplateSource& TemplateSource() {
   static TTocTemplateSource source;
   return source;
-}
-
-std::vector<std::u16string> BookmarkNames(TDoc& doc) {
-  RefreshFieldList(doc);
-  std::vector<std::u16string> names;
-  for (const TField* bookmark : doc.RangeObjects(kBookmarkList)) names.push_back(bookmark->text);
-  return names;
 }
 
 // The sample headings: per level the styles given that level (custom styles), else the built-in
@@ -132,7 +126,7 @@ bool ShowTocDialog(TDoc& doc, TTocOptions& options) {
 }
 
 bool ShowTocEntriesDialog(TDoc& doc, TTocOptions& options) {
-  TTocEntriesModel model(options, doc.Styles(), BookmarkNames(doc));
+  TTocEntriesModel model(options, doc.Styles(), VisibleBookmarkNames(doc));
   TTOCEntryForm form(model);
   if (form.exec() != kModalOk) return false;
   model.Commit(options);

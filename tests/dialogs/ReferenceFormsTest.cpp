@@ -15,7 +15,9 @@
 #include "dialogs/IndexForms.h"
 #include "dialogs/TocForms.h"
 #include "document/model/Document.h"
+#include "document/model/DocWindow.h"
 #include "document/model/DocumentFiles.h"
+#include "editor/DocForm.h"
 #include "platform/QtBitmap.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/InstalledLoader.h"
@@ -38,13 +40,29 @@ std::unique_ptr<TDoc> RtfDocument(const std::string& rtf) {
   return doc;
 }
 
-// Dark pixels of text drawn on the page.
-int DarkPixels(const QImage& image) {
+// Text drawn on a page: dark pixels over a light page.
+bool ShowsTextOnAPage(const QImage& image) {
   int dark = 0;
+  int light = 0;
   for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) dark += qGray(image.pixel(x, y)) < 100;
-  return dark;
+    for (int x = 0; x < image.width(); x += 2) {
+      dark += qGray(image.pixel(x, y)) < 160;  // small preview text is drawn smoothed
+      light += qGray(image.pixel(x, y)) > 200;
+    }
+  return dark > 20 && light > 10 * dark;
 }
+
+// Previews paint through a document window of their own, as in the program.
+class TDocFormWindows {
+ public:
+  TDocFormWindows() : m_previous(SetDocWindowFactory({})) { InstallDocFormFactory(); }
+  ~TDocFormWindows() { SetDocWindowFactory(m_previous); }
+  TDocFormWindows(const TDocFormWindows&) = delete;
+  TDocFormWindows& operator=(const TDocFormWindows&) = delete;
+
+ private:
+  TDocWindowFactory m_previous;
+};
 
 TEST(FieldForm, APageReferenceWithoutBookmarksCannotBeConfirmed) {
   const auto doc = RtfDocument("{\\rtf1\\ansi\\pard text\\par}");
@@ -85,13 +103,15 @@ TEST(TocEntryForm, OkSaysWhatIsMissingAndStaysOpen) {
 TEST(TocPreview, ADocumentWithoutHeadingStylesStillShowsSampleHeadings) {
   const auto doc = RtfDocument("{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}}\\pard text\\par}");
   ASSERT_LT(doc->Styles().IndexOfBuiltIn(1), 0) << "no Heading 1 in the document";
+  const TDocFormWindows windows;
   const platform::TBitmap picture = BuildTocPreview(*doc, TTocOptions{}, 240, 400);
-  EXPECT_GT(DarkPixels(platform::BitmapImageView(picture)), 30) << "the entries are drawn";
+  EXPECT_TRUE(ShowsTextOnAPage(platform::BitmapImageView(picture))) << "the entries are drawn";
   EXPECT_LT(doc->Styles().IndexOfBuiltIn(1), 0) << "the document itself is left alone";
 }
 
 TEST(IndexForm, RunInDisablesRightAlignAndLeaderAndThePreviewShowsEntries) {
   testsupport::TInstalledLoader loader;  // the sample is read as the program reads documents
+  const TDocFormWindows windows;
   const auto doc = RtfDocument("{\\rtf1\\ansi\\pard text\\par}");
   TIndexDialogModel model(u"INDEX \\e \"\t\" \\y2 \\z \"1033\"", true, 1033, {}, {});
   TIndexForm form(*doc, model);
@@ -102,7 +122,7 @@ TEST(IndexForm, RunInDisablesRightAlignAndLeaderAndThePreviewShowsEntries) {
   EXPECT_FALSE(Child<QWidget>(form, "TabLeaderCmbBx")->isEnabled());
   const QPixmap preview = Child<QLabel>(form, "PreviewImg")->pixmap();
   EXPECT_GT(preview.width(), 200);
-  EXPECT_GT(DarkPixels(platform::BitmapImageView(BuildIndexPreview(*doc, model.BuildCode(TIndexCodeUse::Preview), 280))), 30)
+  EXPECT_TRUE(ShowsTextOnAPage(platform::BitmapImageView(BuildIndexPreview(*doc, model.BuildCode(TIndexCodeUse::Preview), 280))))
       << "the sample's entries are indexed";
 }
 

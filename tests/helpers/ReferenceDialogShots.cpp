@@ -18,6 +18,7 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
 #include "document/ops/OperationMethods.h"
+#include "editor/DocForm.h"
 #include "formats/DocumentLoader.h"
 
 namespace {
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   InstallOperationMethods();
   InstallDocumentLoader();
+  InstallDocFormFactory();
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const std::unique_ptr<TDoc> doc = Fixture();
   {
