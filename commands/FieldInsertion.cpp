@@ -8,6 +8,7 @@
 #include "base/FieldNames.h"
 #include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
+#include "commands/ReferenceDialogHooks.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -103,24 +104,43 @@ void InsertFieldUndoingAsOne(TDoc& doc, uint8_t fieldType, const std::u16string&
   JoinOperationsSince(doc, before, unInsertField);
 }
 
-std::optional<TGivenFieldCode> AskFieldCode(const std::u16string& initial) {
+std::optional<TGivenFieldCodes> AskFieldCodes(TDoc& doc, uint8_t type, const std::vector<std::u16string>& codes) {
   platform::TPrompt prompt;
   prompt.kind = platform::TPromptKind::Dialog;
   prompt.caption = "Field";
   prompt.choices = {"OK", "Cancel"};
-  prompt.value = platform::Utf16ToUtf8(initial);
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
+  for (const std::u16string& code : codes) prompt.value += (prompt.value.empty() ? "" : "\n") + platform::Utf16ToUtf8(code);
+  std::optional<TGivenFieldCodes> fromWindow;
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&] {
+    platform::TPromptAnswer shown;
+    TGivenFieldCodes given{type, codes};
+    if (!ReferenceDialogs().field || !ReferenceDialogs().field(doc, given.type, given.arguments)) return shown;
+    shown.choice = 0;
+    fromWindow = std::move(given);
+    return shown;
+  });
   if (answer.choice != 0) return std::nullopt;
-  const std::u16string code = platform::Utf8ToUtf16(answer.value);
-  const size_t start = code.find_first_not_of(u' ');
-  if (start == std::u16string::npos) return std::nullopt;
-  const size_t end = std::min(code.find(u' ', start), code.size());
-  const int type = FindFieldTypeByName(std::u16string_view(code).substr(start, end - start));
-  if (type < 0 || type >= kAnyFieldType) return std::nullopt;
-  const size_t rest = code.find_first_not_of(u' ', end);
-  return TGivenFieldCode{static_cast<uint8_t>(type), rest == std::u16string::npos ? std::u16string() : code.substr(rest)};
+  if (fromWindow) return fromWindow;
+  TGivenFieldCodes given;
+  const std::u16string all = platform::Utf8ToUtf16(answer.value);
+  for (size_t at = 0; at <= all.size();) {
+    const size_t end = std::min(all.find(u'\n', at), all.size());
+    const std::u16string_view code = std::u16string_view(all).substr(at, end - at);
+    at = end + 1;
+    const size_t start = code.find_first_not_of(u' ');
+    if (start == std::u16string_view::npos) return std::nullopt;
+    const size_t stop = std::min(code.find(u' ', start), code.size());
+    const int found = FindFieldTypeByName(code.substr(start, stop - start));
+    if (found < 0 || found >= kAnyFieldType) return std::nullopt;
+    if (given.arguments.empty()) given.type = static_cast<uint8_t>(found);
+    const size_t rest = code.find_first_not_of(u' ', stop);
+    given.arguments.emplace_back(rest == std::u16string_view::npos ? std::u16string() : std::u16string(code.substr(rest)));
+  }
+  while (given.arguments.size() < codes.size()) given.arguments.push_back(given.arguments.back());
+  return given;
 }
 
 void InsertFieldDialog(TDoc& doc) {
-  if (const std::optional<TGivenFieldCode> given = AskFieldCode({})) InsertFieldUndoingAsOne(doc, given->type, given->arguments);
+  const std::optional<TGivenFieldCodes> given = AskFieldCodes(doc, kAnyFieldType, {});
+  if (given && !given->arguments.empty()) InsertFieldUndoingAsOne(doc, given->type, given->arguments.front());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/DateTime.h"
 #include "platform/DateTimePictures.h"
@@ -35,12 +36,15 @@ void InsertDateTime(TDoc& doc, int32_t id);
 // A field of the type with the arguments after its keyword; every operation it adds undoes as one
 // "insert field" step. A date field takes the caret's language.
 void InsertFieldUndoingAsOne(TDoc& doc, uint8_t fieldType, const std::u16string& arguments);
-// A field code given in the field dialog: the type of its keyword and the arguments after it.
-struct TGivenFieldCode {
+// What the field dialog gives: the type of the fields and the arguments after the keyword, one
+// per field.
+struct TGivenFieldCodes {
   uint8_t type = 0;
-  std::u16string arguments;
+  std::vector<std::u16string> arguments;
 };
-// The field dialog, starting from `code`: none when cancelled, empty or of no known keyword.
-std::optional<TGivenFieldCode> AskFieldCode(const std::u16string& code);
-// The field dialog: its answer's value is the field code ("KEYWORD arguments").
+// The field dialog on the fields' codes (none for a new field; the type 255 then). A script
+// answers with one code a line ("KEYWORD arguments"; the last line serves the fields after it).
+// None when cancelled or when an answered code is empty or of no known keyword.
+std::optional<TGivenFieldCodes> AskFieldCodes(TDoc& doc, uint8_t type, const std::vector<std::u16string>& codes);
+// The field dialog for a new field at the caret.
 void InsertFieldDialog(TDoc& doc);

@@ -9,6 +9,7 @@
 #include "base/ShellServices.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
+#include "commands/ReferenceDialogHooks.h"
 #include "commands/FontDialogs.h"
 #include "commands/FormatCommands.h"
 #include "commands/MouseModes.h"
@@ -48,7 +49,7 @@ bool NeedsFindWindow(int32_t id) {
 
 // Dialogs whose windows are not built: only a prompt handler answers them.
 bool OpensPromptOnlyDialog(int32_t id) {
-  return id == kCommandScaleFont || id == kCommandDefaultLanguage;
+  return (id == kCommandScaleFont && !ReferenceDialogs().scaleFont) || id == kCommandDefaultLanguage;
 }
 
 // Not while the brush is on: they act on the document, not on the brush.

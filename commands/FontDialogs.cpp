@@ -6,6 +6,7 @@
 #include "base/FormatRecords.h"
 #include "base/LangManager.h"
 #include "base/ProgramOptions.h"
+#include "commands/ReferenceDialogHooks.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
 #include "platform/UserPrompt.h"
@@ -106,14 +107,35 @@ bool ShowFontDialog(TCharProps& props, uint8_t options, int32_t helpContext) {
   return true;
 }
 
+std::optional<int32_t> ParseScalePercent(std::string_view text) {
+  const auto trim = [](std::string_view view) {
+    while (!view.empty() && view.front() == ' ') view.remove_prefix(1);
+    while (!view.empty() && view.back() == ' ') view.remove_suffix(1);
+    return view;
+  };
+  std::string_view number = trim(text);
+  if (!number.empty() && number.back() == '%') number = trim(number.substr(0, number.size() - 1));
+  const std::optional<int32_t> percent = NumberOf(number);
+  if (!percent || *percent < kMinFontScale || *percent > kMaxFontScale) return std::nullopt;
+  return percent;
+}
+
 std::optional<int32_t> ShowScaleFontDialog() {
   TGeneralOptions& options = GeneralOptions();
   std::string shown = std::to_string(options.fontScale);
   for (;;) {
-    const std::optional<std::string> answer = AskDialog("Proportional Font Scaling", shown);
+    const std::optional<std::string> answer = AskDialog("Proportional Font Scaling", shown, [&options] {
+      platform::TPromptAnswer chosen;
+      const auto& form = ReferenceDialogs().scaleFont;
+      if (const std::optional<int32_t> percent = form ? form(options.fontScale) : std::nullopt) {
+        chosen.choice = 0;
+        chosen.value = std::to_string(*percent);
+      }
+      return chosen;
+    });
     if (!answer) return std::nullopt;
-    const std::optional<int32_t> percent = NumberOf(*answer);
-    if (!percent || *percent < kMinFontScale || *percent > kMaxFontScale) {
+    const std::optional<int32_t> percent = ParseScalePercent(*answer);
+    if (!percent) {
       shown = *answer;
       continue;
     }

@@ -49,6 +49,8 @@ bool ShowFontDialog(TCharProps& props, uint8_t options, int32_t helpContext);
 // last one ("FntScale") and keeps a valid one (1 to 1000) as the next start; an invalid entry
 // keeps the dialog open.
 std::optional<int32_t> ShowScaleFontDialog();
+// A scaling percentage as typed: a whole number from 1 to 1000, "%" after it allowed.
+std::optional<int32_t> ParseScalePercent(std::string_view text);
 
 // Language chooser options.
 constexpr uint32_t kChooseLanguageOfferNone = 0x01;

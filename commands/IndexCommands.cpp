@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "commands/FileCommandHooks.h"
 #include "commands/IndexEntryDialog.h"
 #include "commands/RangeObjectCommands.h"
+#include "commands/ReferenceDialogHooks.h"
 #include "commands/WindowCommands.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
@@ -52,17 +55,28 @@ TField* FirstIndexOfDocument(TDoc& doc) {
   return nullptr;
 }
 
-// The Index dialog edits the code; false when cancelled.
-bool AskIndexCode(std::u16string& code, bool outsideTable) {
+// The Index dialog edits the code; false when cancelled. remembered: the code a new index leaves
+// for the next one.
+bool AskIndexCode(TDoc& doc, std::u16string& code, std::u16string& remembered, bool outsideTable) {
   platform::TPrompt prompt;
   prompt.kind = platform::TPromptKind::Dialog;
   prompt.caption = "Index";
   prompt.choices = {"OK", "Cancel"};
   prompt.option = outsideTable ? "Columns" : "";
   prompt.value = platform::Utf16ToUtf8(code);
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
+  std::optional<std::pair<std::u16string, std::u16string>> fromWindow;
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&] {
+    platform::TPromptAnswer shown;
+    std::u16string edited = code;
+    std::u16string kept;
+    if (!ReferenceDialogs().index || !ReferenceDialogs().index(doc, edited, kept, outsideTable)) return shown;
+    fromWindow.emplace(std::move(edited), std::move(kept));
+    shown.choice = 0;
+    return shown;
+  });
   if (answer.choice != 0) return false;
-  code = platform::Utf8ToUtf16(answer.value);
+  code = fromWindow ? fromWindow->first : platform::Utf8ToUtf16(answer.value);
+  remembered = fromWindow ? fromWindow->second : code;
   return true;
 }
 
@@ -165,8 +179,9 @@ void EditIndex(TDoc& doc, TIndexSource source, TIndexDialog dialog) {
     }
   }
   std::u16string code = index != nullptr ? index->text : RememberedIndexCode();
-  if (dialog == TIndexDialog::Show && !AskIndexCode(code, !IsTablePar(doc, doc.caret.paragraph))) return;
-  if (index == nullptr) RememberedIndexCode() = code;
+  std::u16string remembered = code;
+  if (dialog == TIndexDialog::Show && !AskIndexCode(doc, code, remembered, !IsTablePar(doc, doc.caret.paragraph))) return;
+  if (index == nullptr) RememberedIndexCode() = remembered;
   (void)PerformOperation(doc, TOperationKind::BuildIndex, TBuildIndexArgs{code});
 }
 

@@ -12,6 +12,7 @@
 #include "commands/FileCommandHooks.h"
 #include "commands/HorizontalLine.h"
 #include "commands/ObjectDialogHooks.h"
+#include "commands/ReferenceDialogHooks.h"
 #include "commands/SpecialCharacters.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
@@ -54,7 +55,7 @@ bool SelectionInNotes(const TDoc& doc) {
 // The commands whose dialog is only a prompt so far.
 bool AsksUnbuiltDialog(int32_t id) {
   switch (id) {
-    case kCommandInsertField: return true;
+    case kCommandInsertField: return !ReferenceDialogs().field;
     default: return false;
   }
 }

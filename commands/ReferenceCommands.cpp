@@ -18,6 +18,7 @@
 #include "commands/NameValidators.h"
 #include "commands/NoteCommands.h"
 #include "commands/RangeObjectCommands.h"
+#include "commands/ReferenceDialogHooks.h"
 #include "commands/TextEntry.h"
 #include "commands/WindowCommands.h"
 #include "document/model/Bookmarks.h"
@@ -95,6 +96,18 @@ bool AsksDialog(int32_t id) {
     case kCmdModifyField:
     case kCmdIndex:
     case kCmdModifyIndex: return true;
+  }
+  return false;
+}
+
+// The dialog's window is installed.
+bool HasDialogWindow(int32_t id) {
+  switch (id) {
+    case kCmdModifyField: return static_cast<bool>(ReferenceDialogs().field);
+    case kCmdInsertToc:
+    case kCmdModifyToc: return static_cast<bool>(ReferenceDialogs().tableOfContents);
+    case kCmdIndex:
+    case kCmdModifyIndex: return static_cast<bool>(ReferenceDialogs().index);
   }
   return false;
 }
@@ -266,9 +279,18 @@ void EditToc(TDoc& doc, bool modify) {
   prompt.caption = "Table Of Contents";
   prompt.choices = {"OK", "Cancel"};
   prompt.value = platform::Utf16ToUtf8(BuildTocFieldCode(options));
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
+  // The window changes the whole record; a script's answer is a code.
+  TTocOptions chosen = options;
+  bool fromWindow = false;
+  const platform::TPromptAnswer answer = platform::AskUser(prompt, [&] {
+    platform::TPromptAnswer shown;
+    if (!ReferenceDialogs().tableOfContents || !ReferenceDialogs().tableOfContents(doc, chosen)) return shown;
+    fromWindow = true;
+    shown.choice = 0;
+    return shown;
+  });
   if (answer.choice != 0) return;
-  options = ParseTocField(platform::Utf8ToUtf16(answer.value));
+  options = fromWindow ? chosen : ParseTocField(platform::Utf8ToUtf16(answer.value));
   options.keepCode = 0;
   if (!modify) ProgramTocOptions() = options;
   (void)PerformOperation(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{&options});
@@ -313,15 +335,16 @@ void UpdateFieldsAtSelection(TDoc& doc) {
   (void)PerformOperation(doc, TOperationKind::UpdateFields, args);
 }
 
-// The Field dialog edits the first field's code ("KEYWORD parameters"); every field at the
-// selection takes it, as one "insert field" step.
+// The Field dialog edits the codes of the fields at the selection, which take them as one
+// "insert field" step.
 void EditFieldAtSelection(TDoc& doc) {
   const std::vector<TField*> fields = Objects(doc).fields;
-  const std::optional<TGivenFieldCode> given = AskFieldCode(fields.front()->text);
+  std::vector<std::u16string> codes;
+  for (const TField* field : fields) codes.push_back(field->text);
+  std::optional<TGivenFieldCodes> given = AskFieldCodes(doc, fields.front()->FieldType(), codes);
   if (!given) return;
   const uint32_t before = doc.History().UndoOperationId();
-  (void)PerformOperation(doc, TOperationKind::ChangeFieldProps,
-                         TFieldPropsArgs{fields, given->type, std::vector<std::u16string>(fields.size(), given->arguments)});
+  (void)PerformOperation(doc, TOperationKind::ChangeFieldProps, TFieldPropsArgs{fields, given->type, std::move(given->arguments)});
   JoinOperationsSince(doc, before, unInsertField);
 }
 
@@ -382,7 +405,7 @@ bool IsReferenceCommandEnabled(TDoc& doc, int32_t id) {
   if (IsIndexPageCommand(id)) return IsIndexPageCommandEnabled(doc, id);
   if ((id == kCmdNewIndexEntry || id == kCmdNewIndexEntryAlt) && !IndexEntryDialogInstalled())
     return RefuseCommand(TWhyDisabled::NotBuilt);
-  if (AsksDialog(id) && !platform::PromptHandlerInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (AsksDialog(id) && !HasDialogWindow(id) && !platform::PromptHandlerInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if ((id == kCmdNoteDialog || id == kCmdNoteOptions) && !NoteDialog()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if ((id == kCmdInsertHyperlink || id == kCmdEditHyperlink) && !HyperlinkDialogInstalled())
     return RefuseCommand(TWhyDisabled::NotBuilt);

@@ -28,6 +28,8 @@
 #include "dialogs/ObjectDialogs.h"
 #include "dialogs/PageNumbersDialog.h"
 #include "dialogs/PasteSpecialDialog.h"
+#include "dialogs/ReferenceDialogs.h"
+#include "dialogs/TocForms.h"
 #include "dialogs/SectionDialogs.h"
 #include "dialogs/IndexEntryForm.h"
 #include "dialogs/StrEditForm.h"
@@ -58,6 +60,7 @@
 #include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocTemplates.h"
+#include "base/StyleSheet.h"
 #include "shell/DocumentSelection.h"
 #include "shell/DownloadFile.h"
 #include "shell/FindPanelSeams.h"
@@ -288,6 +291,13 @@ void InstallCommandSeams() {
   InstallStylePageCommands();
   InstallPageNumbersDialog();
   InstallSectionDialogs();
+  InstallReferenceDialogs();
+  SetTocTemplateSource({GetDocumentFileMasks, [](const std::filesystem::path& name, TStyleList& styles) {
+                          const TTemplateDocument opened = OpenTemplateDocument(name);
+                          if (opened.doc == nullptr) return false;
+                          styles.Assign(opened.doc->Styles());
+                          return true;
+                        }});
   InstallStringEditDialog();
   InstallIndexEntryDialog();
   InstallInsertSymbol();

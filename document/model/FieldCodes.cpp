@@ -311,6 +311,9 @@ TIndexOptions ParseIndexField(std::u16string_view code, int32_t defaultLanguage)
     } else if (word == u"\\y") {
       if (walk.TakeArgument(argument) && argument.size() == 1 && argument[0] >= u'0' && argument[0] <= u'9')
         options.tabLeader = static_cast<uint8_t>(std::max(argument[0] - u'0' - 1, 0));
+    } else if (word.size() == 3 && word[0] == u'\\' && word[1] == u'y' && word[2] >= u'0' && word[2] <= u'9') {
+      // The Index dialog writes the digit right after the switch.
+      options.tabLeader = static_cast<uint8_t>(std::max(word[2] - u'0' - 1, 0));
     } else if (word == u"\\z") {
       if (walk.TakeArgument(argument)) options.language = LeadingNumber(argument, 0x7FFFFFFF);
     }
