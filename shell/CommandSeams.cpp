@@ -48,6 +48,7 @@
 #include "shell/ImagePreviewForm.h"
 #include "shell/FloatingToolbar.h"
 #include "shell/MainForm.h"
+#include "shell/OptionsEditorShell.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SideBySide.h"
 #include "shell/ViewCommandServices.h"
@@ -241,6 +242,7 @@ void InstallCommandSeams() {
   InstallStyleDialogs();
   InstallPageNumbersDialog();
   InstallSectionDialogs();
+  InstallOptionsEditor();
   InstallStringEditDialog();
   InstallInsertSymbol();
   InstallClipLibraryServices();
