@@ -73,6 +73,7 @@ void WhenModal(std::function<void(QWidget&)> work) {
 }
 
 TEST_F(OptionsEditorFormTest, EveryPageIsOneCategoryAndTheHistoryBoxesFollowTheCount) {
+  platform::TScriptedPrompts prompts;  // the number field's own error
   TOptionsEditorModel model(CopyOptionRecords());
   TOptionsEditorForm form(model, 5);
   auto* pages = form.findChild<QStackedWidget*>(QStringLiteral("MainPanel"));
@@ -92,8 +93,9 @@ TEST_F(OptionsEditorFormTest, EveryPageIsOneCategoryAndTheHistoryBoxesFollowTheC
   EXPECT_FALSE(histories->IsValid()) << "at most 30";
   form.ButtonClicked(TDlgButtonKind::Ok);
   EXPECT_EQ(form.result(), kModalNone) << "OK waits for a valid number";
+  ASSERT_TRUE(form.BitBox("FSMainMenuChkBx")->isChecked());
   form.BitBox("FSMainMenuChkBx")->click();
-  EXPECT_EQ(model.Copy().view.fullScreenHidden & 1, 0);
+  EXPECT_EQ(model.Copy().view.fullScreenHidden & 1, 1) << "an unchecked part stays visible";
 }
 
 TEST_F(OptionsEditorFormTest, OkStoresTheWorkingCopyAndCancelPutsTheColourModeBackAtOnce) {
@@ -177,6 +179,7 @@ TEST(FontSizesForm, AddingAndTheRefusedLastSize) {
 }
 
 TEST(DefaultZoomForm, OkWaitsForAValidNumberWhileTheBoxIsChecked) {
+  platform::TScriptedPrompts prompts;  // the number field's own error
   TDefZoomForm form(0);
   EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("Edt"))->isEnabled());
   form.Box()->click();
