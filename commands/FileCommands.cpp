@@ -16,6 +16,7 @@
 #include "commands/FactorySettings.h"
 #include "commands/FileCommandHooks.h"
 #include "commands/MouseModes.h"
+#include "commands/OptionsDialogHooks.h"
 #include "commands/ProofingCommands.h"
 #include "commands/ZipAndMail.h"
 #include "document/model/CaretAttributes.h"
@@ -72,7 +73,7 @@ bool RunsInCommandLayer(int32_t id) {
       kCommandCloseAll, kCommandCloseAndDelete, kCommandSave, kCommandSaveAs, kCommandSaveAsZip, kCommandSaveCopyAs,
       kCommandSaveAsTemplate, kCommandSaveAll, kCommandSaveAllAsZip, kCommandSaveAsWebPage, kCommandPrintPreview,
       kCommandClosePrintPreview, kCommandMail, kCommandMailZipped, kCommandMailAll, kCommandMailAllZipped, 340, 343,
-      345, 346, 349, 350, 351, 352, kCommandClearClipboardHistory, kCommandExit, kCommandFactorySettings,
+      345, 346, 349, 350, 351, 352, kCommandClearClipboardHistory, kCommandExit, kCommandOptions, kCommandFactorySettings,
       kCommandAutoCorrect, kCommandAutoCorrectOptions, kCommandSelectedSaveAsZip, kCommandSelectedMail, kCommandSelectedMailZipped,
       kCommandSelectedStatistics, kCommandSelectedClose, kCommandSelectedCloseAndDelete, kCommandCustomizeToolbars,
       kCommandCustomizeDocumentBar, kCommandWordCount};
@@ -197,6 +198,7 @@ bool IsFileCommandEnabled(int32_t id) {
   if (id == kCommandSave) return doc && (NeedsSaving(*doc) || RefuseCommand(TWhyDisabled::DocumentSaved));
   if (!RunsInCommandLayer(id) && !hooks.RunsSubsystemCommand(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (OpensUnbuiltProofingWindow(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (id == kCommandOptions && !OptionsDialogInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (IsAlwaysEnabled(id)) return true;
   switch (id) {
     case kCommandSaveAll: {
@@ -341,6 +343,7 @@ void ExecuteFileCommand(int32_t id) {
         if (doc) TogglePrintPreview(*doc);
         break;
       case kCommandExit: hooks.QuitProgram(); break;
+      case kCommandOptions: OpenOptionsDialog(kOptionsLastPage); break;
       case kCommandFactorySettings: RestoreFactorySettings(); break;
       case 340: CleanUpRecentList(TRecentList::Documents, false); break;
       case kCommandClearClipboardHistory: ClipHistory().Clear(); break;

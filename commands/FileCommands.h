@@ -32,6 +32,7 @@ constexpr int32_t kCommandMailAllZipped = 325;
 constexpr int32_t kCommandClearClipboardHistory = 355;
 constexpr int32_t kCommandExit = 360;
 constexpr int32_t kCommandWordCount = 600;
+constexpr int32_t kCommandOptions = 640;
 constexpr int32_t kCommandFactorySettings = 647;
 constexpr int32_t kCommandNewOfFormatFirst = 1000;
 constexpr int32_t kCommandNewOfFormatLast = 1099;

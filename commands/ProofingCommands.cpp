@@ -22,12 +22,12 @@
 #include "proofing/OverusedWordsWindowModel.h"
 #include "proofing/SpellcheckManager.h"
 #include "proofing/SpellcheckOptions.h"
+#include "commands/OptionsDialogHooks.h"
 #include "proofing/StringListEditor.h"
 #include "proofing/UserDictionaries.h"
 
 namespace {
 
-constexpr int kSpellingOptionsPage = 5;
 constexpr uint32_t kMisspeltMark = 255;
 
 constexpr const char* kMsgDisableSpellcheckAsYouType =
@@ -42,7 +42,6 @@ constexpr int kOptMsgEnableWordCompletionToo = 34;
 bool g_showNextMisspellingRequested = false;
 
 bool SpellcheckAsYouTypeOn() { return (GeneralOptions().spellCheckFlags & spellcheck_flags::kCheckAsYouType) != 0; }
-bool WordCompletionOn() { return (EditOptions().flags & kEditFlagWordCompletion) != 0; }
 
 void Spellcheck(TSpellcheckManager& manager, TDoc& doc) {
   CheckEditedWord(manager, doc, true);
@@ -98,19 +97,12 @@ void SpellcheckFromMisspeltWord(TSpellcheckManager& manager, TDoc& doc) {
   }
 }
 
+
 void ToggleSpellcheckAsYouType(TSpellcheckManager& manager) {
   uint32_t& edit = EditOptions().flags;
-  if (SpellcheckAsYouTypeOn() && WordCompletionOn()) {
-    if (ShowOptionalMessage(kMsgDisableSpellcheckAsYouType, TMessageKind::Confirmation,
-                            kOptMsgDisableSpellcheckAsYouType) != kResultYes)
-      return;
-    edit = (edit & ~kEditFlagWordCompletion) | kEditFlagWordCompletionOffWithSpellcheck;
-  }
+  if (SpellcheckAsYouTypeOn() && !MayDisableSpellcheckAsYouType(edit)) return;
   SetSpellcheckAsYouType(manager, !SpellcheckAsYouTypeOn());
-  if (SpellcheckAsYouTypeOn() && !WordCompletionOn() && (edit & kEditFlagWordCompletionOffWithSpellcheck) &&
-      ShowOptionalMessage(kMsgEnableWordCompletionToo, TMessageKind::Confirmation, kOptMsgEnableWordCompletionToo) ==
-          kResultYes)
-    edit = (edit | kEditFlagWordCompletion) & ~kEditFlagWordCompletionOffWithSpellcheck;
+  if (SpellcheckAsYouTypeOn()) OfferWordCompletionWithSpellcheck(edit);
 }
 
 void ToggleUnderlineMisspellings() {
@@ -140,6 +132,22 @@ void RequestShowNextMisspelling() {
 
 }  // namespace
 
+bool MayDisableSpellcheckAsYouType(uint32_t& editFlags) {
+  if (!(editFlags & kEditFlagWordCompletion)) return true;
+  if (ShowOptionalMessage(kMsgDisableSpellcheckAsYouType, TMessageKind::Confirmation,
+                          kOptMsgDisableSpellcheckAsYouType) != kResultYes)
+    return false;
+  editFlags = (editFlags & ~kEditFlagWordCompletion) | kEditFlagWordCompletionOffWithSpellcheck;
+  return true;
+}
+
+void OfferWordCompletionWithSpellcheck(uint32_t& editFlags) {
+  if ((editFlags & kEditFlagWordCompletion) || !(editFlags & kEditFlagWordCompletionOffWithSpellcheck)) return;
+  if (ShowOptionalMessage(kMsgEnableWordCompletionToo, TMessageKind::Confirmation, kOptMsgEnableWordCompletionToo) ==
+      kResultYes)
+    editFlags = (editFlags | kEditFlagWordCompletion) & ~kEditFlagWordCompletionOffWithSpellcheck;
+}
+
 bool IsProofingCommand(int32_t id) {
   switch (id) {
     case kCommandSpellcheck:
@@ -164,14 +172,15 @@ bool IsProofingCommand(int32_t id) {
 
 bool OpensUnbuiltProofingWindow(int32_t id) {
   if (id == kCommandOverusedWords) return !OverusedWordsWindowInstalled();
-  return (id == kCommandSpellingOptions || id == kCommandThesaurus) && !ProofingWindowsAnswerable();
+  if (id == kCommandSpellingOptions) return !OptionsDialogInstalled();
+  return id == kCommandThesaurus && !ProofingWindowsAnswerable();
 }
 
 void ExecuteProofingCommand(TSpellcheckManager& manager, int32_t id, TDoc* doc) {
   switch (id) {
     case kCommandSpellcheckAsYouType: ToggleSpellcheckAsYouType(manager); return;
     case kCommandUnderlineMisspellings: ToggleUnderlineMisspellings(); return;
-    case kCommandSpellingOptions: ShowOptionsDialog(kSpellingOptionsPage); return;
+    case kCommandSpellingOptions: OpenOptionsDialog(kOptionsSpellcheckPage); return;
     case kCommandShowNextMisspelling: RequestShowNextMisspelling(); return;
     case kCommandOverusedWords: ShowOverusedWordsWindow(); return;
     default: break;

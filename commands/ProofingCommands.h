@@ -30,6 +30,11 @@ constexpr int32_t kCommandOverusedWords = 890;
 bool IsProofingCommand(int32_t id);
 // The command opens a window that only answers through the prompt seam so far.
 bool OpensUnbuiltProofingWindow(int32_t id);
+// Spell checking as you type is to go off: while Davaz Uvez is on, asks, and on Yes switches it
+// off with it (Edit "Flags" bits 12 and 13); false when the user keeps spell checking on.
+[[nodiscard]] bool MayDisableSpellcheckAsYouType(uint32_t& editFlags);
+// Spell checking as you type came on: offers Davaz Uvez again when it went off with it.
+void OfferWordCompletionWithSpellcheck(uint32_t& editFlags);
 // Runs the command; the document is the command's target (none for the commands that need none).
 void ExecuteProofingCommand(TSpellcheckManager& manager, int32_t id, TDoc* doc);
 

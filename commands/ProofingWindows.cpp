@@ -20,8 +20,6 @@ platform::TPromptAnswer AskWindow(std::string caption, std::string text, std::st
 
 bool ProofingWindowsAnswerable() { return platform::PromptHandlerInstalled(); }
 
-void ShowOptionsDialog(int page) { (void)AskWindow("Options", "page " + std::to_string(page)); }
-
 std::optional<std::u16string> ShowThesaurusDialog(const std::u16string& word, int languageId) {
   const platform::TPromptAnswer answer = AskWindow("Thesaurus", GetLanguageName(languageId), platform::Utf16ToUtf8(word));
   if (answer.choice != 0 || answer.value.empty()) return std::nullopt;

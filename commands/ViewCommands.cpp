@@ -13,6 +13,7 @@
 #include "commands/EditCommandHooks.h"
 #include "commands/EditReasons.h"
 #include "commands/MouseModes.h"
+#include "commands/OptionsDialogHooks.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ZoomCommands.h"
 #include "document/layout/PageMarks.h"
@@ -78,6 +79,8 @@ constexpr int32_t kCommandDimInactivePane = 8131;
 constexpr int32_t kCommandFollowLinksIntoPane = 8132;
 constexpr int32_t kCommandSwitchPane = 8133;
 constexpr int32_t kCommandDarkColorMode = 8141;
+// "C&ustomize..." of the colour modes: the Options dialog's Colors page.
+constexpr int32_t kCommandCustomizeColorModes = 8143;
 constexpr int32_t kHeaderFooterIdsFirst = 7300;
 constexpr int32_t kHeaderFooterIdsLast = 8000;
 constexpr int32_t kControlBoardPanelCount = kControlBoardPageCount;
@@ -93,8 +96,10 @@ bool IsNotBuilt(int32_t id) {
     case kCommandZoomDialog:
     case 6590: case 6591:
     case kCommandShowDocumentText: case 7350: case 7400: case 7401:
-    case 8121: case 8143:
+    case 8121:
       return true;
+    case kCommandCustomizeColorModes:
+      return !OptionsDialogInstalled();
     default: return false;
   }
 }
@@ -405,7 +410,8 @@ std::optional<bool> IsProgramCommandEnabled(int32_t id) {
     case kCommandHoverPreviews:
     case kCommandLightColorMode:
     case kCommandDarkColorMode:
-    case kCommandCustomColorMode: return true;
+    case kCommandCustomColorMode:
+    case kCommandCustomizeColorModes: return true;
     case kCommandAutoColorMode:
       return ViewCommandHooks().SystemColorScheme() != platform::TSystemColorScheme::NoPreference ||
              RefuseCommand(kWhyNoDocument);
@@ -674,6 +680,7 @@ bool IsViewCommandEnabled(int32_t id) {
 
 void ExecuteViewCommand(int32_t id) {
   if (IsNotBuilt(id)) return;
+  if (id == kCommandCustomizeColorModes) return OpenOptionsDialog(kOptionsColorsPage);
   if (IsDocMapCommand(id)) {
     ExecuteDocMapCommand(id);
   } else if (IsProgramCommand(id)) {

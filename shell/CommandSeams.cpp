@@ -67,6 +67,7 @@
 #include "shell/ImagePreviewForm.h"
 #include "shell/FloatingToolbar.h"
 #include "shell/MainForm.h"
+#include "shell/OptionsEditorShell.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SideBySide.h"
 #include "shell/ViewCommandServices.h"
@@ -298,6 +299,7 @@ void InstallCommandSeams() {
                           styles.Assign(opened.doc->Styles());
                           return true;
                         }});
+  InstallOptionsEditor();
   InstallStringEditDialog();
   InstallIndexEntryDialog();
   InstallInsertSymbol();

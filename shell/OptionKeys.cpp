@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "base/FontSizeList.h"
 #include "base/DateTimeFormats.h"
 #include "base/LangManager.h"
 #include "base/MeasureUnits.h"
@@ -177,7 +178,6 @@ bool OldLayout() { return SettingsVersion <= kLastOldLayoutVersion; }
 
 // ---- "General" -----------------------------------------------------------------------------
 
-const std::vector<int32_t> kDefaultFontSizes{16, 18, 20, 22, 24, 28, 32, 36, 40, 44, 48, 52, 56, 72, 96, 144};
 const std::vector<std::string> kDefaultFavoriteFonts{"Arial", "Calibri", "Times New Roman", "Verdana"};
 constexpr uint8_t kDropCapDefault[8] = {1, 3, 0, 0, 0, 0, 0, 0};
 
@@ -216,11 +216,11 @@ std::vector<int32_t> ReadFontSizes(TSettingsStorage& store) {
   }
   std::sort(sizes.begin(), sizes.end());
   sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
-  return sizes.empty() ? kDefaultFontSizes : sizes;
+  return sizes.empty() ? DefaultFontSizes() : sizes;
 }
 
 void WriteFontSizes(TSettingsStorage& store, const std::vector<int32_t>& sizes) {
-  if (sizes == kDefaultFontSizes || sizes.empty()) return;
+  if (sizes == DefaultFontSizes() || sizes.empty()) return;
   std::vector<uint8_t> bytes;
   for (int32_t size : sizes) {
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(size) >> (8 * i)));

@@ -4,6 +4,7 @@
 // Spellcheck-As-You-Type with Davaz Uvez; the show-next-misspelling request; Davaz Uvez's word
 // list; and the thesaurus.
 
+#include "commands/OptionsDialogHooks.h"
 #include "commands/ProofingCommands.h"
 
 #include <gtest/gtest.h>
@@ -331,11 +332,15 @@ TEST_F(ProofingCommandsTest, ThesaurusLooksUpWithAStraightApostropheAndKeepsTheT
   EXPECT_EQ(Paragraph(), "one go");
 }
 
-TEST_F(ProofingCommandsTest, WindowsThatOnlyAScriptAnswersAreOpenedThroughIt) {
+TEST_F(ProofingCommandsTest, SpellingOptionsOpenTheOptionsDialogOnItsSpellcheckPage) {
+  SetOptionsDialogHandler({});
+  EXPECT_TRUE(OpensUnbuiltProofingWindow(kCommandSpellingOptions)) << "disabled until the dialog is installed";
+  std::vector<int> pages;
+  SetOptionsDialogHandler([&pages](int page) { pages.push_back(page); });
   EXPECT_FALSE(OpensUnbuiltProofingWindow(kCommandSpellingOptions));
   Run(kCommandSpellingOptions);
-  ASSERT_FALSE(prompts.Asked().empty());
-  EXPECT_EQ(prompts.Asked().back().caption, "Options");
+  EXPECT_EQ(pages, std::vector<int>{kOptionsSpellcheckPage});
+  SetOptionsDialogHandler({});
 }
 
 TEST_F(ProofingCommandsTest, OverusedWordsWindowFromTheCommandAndTheBrowseObjects) {
