@@ -197,6 +197,7 @@ bool IsFileCommandEnabled(int32_t id) {
   if (id == kCommandSave) return doc && (NeedsSaving(*doc) || RefuseCommand(TWhyDisabled::DocumentSaved));
   if (!RunsInCommandLayer(id) && !hooks.RunsSubsystemCommand(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (OpensUnbuiltProofingWindow(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (id == kCommandFactorySettings && !FactorySettingsFormInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (IsAlwaysEnabled(id)) return true;
   switch (id) {
     case kCommandSaveAll: {

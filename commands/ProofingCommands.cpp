@@ -9,6 +9,7 @@
 #include "commands/HotKeys.h"
 #include "commands/ProofingWindows.h"
 #include "commands/ThesaurusCommand.h"
+#include "proofing/ThesaurusDialog.h"
 #include "commands/WordCompletionCommands.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/Document.h"
@@ -164,7 +165,8 @@ bool IsProofingCommand(int32_t id) {
 
 bool OpensUnbuiltProofingWindow(int32_t id) {
   if (id == kCommandOverusedWords) return !OverusedWordsWindowInstalled();
-  return (id == kCommandSpellingOptions || id == kCommandThesaurus) && !ProofingWindowsAnswerable();
+  if (id == kCommandThesaurus) return !ThesaurusFormInstalled();
+  return id == kCommandSpellingOptions && !ProofingWindowsAnswerable();
 }
 
 void ExecuteProofingCommand(TSpellcheckManager& manager, int32_t id, TDoc* doc) {

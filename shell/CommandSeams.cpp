@@ -14,6 +14,7 @@
 #include "controls/CommandBarBand.h"
 #include "dialogs/ListForm.h"
 #include "dialogs/StyleForms.h"
+#include "dialogs/ToolDialogs.h"
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
@@ -241,6 +242,7 @@ void InstallCommandSeams() {
   InstallStyleDialogs();
   InstallPageNumbersDialog();
   InstallSectionDialogs();
+  InstallToolDialogs();
   InstallStringEditDialog();
   InstallInsertSymbol();
   InstallClipLibraryServices();
