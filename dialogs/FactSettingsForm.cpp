@@ -12,7 +12,8 @@
 namespace {
 
 constexpr int kHelpTopic = 233000;
-constexpr int kClientWidth = 473;
+// Wider than the classic 473 pixels: the texts keep their line breaks in the wider desktop font.
+constexpr int kClientWidth = 530;
 constexpr int kClientHeight = 279;
 constexpr const char* kTestCopyText =
     "If Corvanta is malfunctioning on your system,\nit might be linked to your current Corvanta settings.\n\nTo "
@@ -31,7 +32,7 @@ class TFactSettingsForm : public TStdDlgForm {
     DlgButtons()->Button(TDlgButtonKind::Cancel)->setDefault(true);
     AddRow(10, kTestCopyText, "Launch a test copy of Corvanta\nwith factory settings", QStringLiteral("Btn1"),
            [] { LaunchFactorySettingsCopy(); });
-    AddRow(130, kSwitchText, "Switch to factory settings", QStringLiteral("Btn2"), [this] {
+    AddRow(140, kSwitchText, "Switch to factory settings", QStringLiteral("Btn2"), [this] {
       if (ConfirmFactorySettingsSwitch(CountRunningInstances())) done(kFactorySettingsSwitch);
     });
   }
@@ -41,14 +42,15 @@ class TFactSettingsForm : public TStdDlgForm {
   void AddRow(int top, const char* text, const char* caption, const QString& name, TClick click) {
     auto* label = new QLabel(QString::fromUtf8(text), this);
     label->setWordWrap(true);
-    label->setGeometry(10, top, 250, 100);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(10, top, 280, 120);
     auto* button = new QPushButton(QString::fromUtf8(caption), this);
     button->setObjectName(name);
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
     button->setAutoDefault(false);
-    button->setGeometry(275, top + 25, 188, 50);
+    button->setGeometry(298, top + 20, 222, 50);
     connect(button, &QPushButton::clicked, this, click);
   }
 };
