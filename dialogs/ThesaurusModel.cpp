@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/TextFormat.h"
 #include "controls/HyperBox.h"
 #include "platform/Utf.h"
 #include "proofing/ThesData.h"
 
 namespace {
-
-std::u16string_view TrimBlanks(std::u16string_view text) {
-  const size_t first = text.find_first_not_of(u' ');
-  if (first == std::u16string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
-}
 
 // Text from the file enters the view as plain text: a control character could forge markup.
 std::u16string Plain(std::u16string_view text) {
@@ -67,13 +62,13 @@ void TThesaurusModel::ClickLink(uint32_t id) {
 
 bool TThesaurusModel::InsertEnabled() const { return !m_lookupWord.empty() && Result() != TrimBlanks(m_word); }
 
-std::u16string TThesaurusModel::Result() const { return std::u16string(TrimBlanks(m_lookupWord)); }
+std::u16string TThesaurusModel::Result() const { return TrimBlanks(m_lookupWord); }
 
 void TThesaurusModel::Lookup() {
-  const std::u16string_view word = TrimBlanks(m_lookupWord);
+  const std::u16string word = TrimBlanks(m_lookupWord);
   m_suggestions.clear();
   for (size_t length = word.size(); length > 0 && length + 2 >= word.size(); --length) {
-    m_data.ForEachWithPrefix(word.substr(0, length), [&](size_t index) {
+    m_data.ForEachWithPrefix(std::u16string_view(word).substr(0, length), [&](size_t index) {
       const std::u16string_view headword = m_data.Headword(index);
       if (TThesData::CompareNoCase(headword, word) != 0 && std::ranges::find(m_suggestions, headword) == m_suggestions.end())
         m_suggestions.emplace_back(headword);

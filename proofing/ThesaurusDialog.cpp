@@ -4,6 +4,7 @@
 
 #include "base/LangManager.h"
 #include "base/MessageBox.h"
+#include "base/TextFormat.h"
 #include "proofing/ProofingModules.h"
 #include "proofing/SpellcheckManager.h"
 #include "proofing/ThesData.h"
@@ -13,12 +14,6 @@ namespace {
 TThesaurusForm& InstalledForm() {
   static TThesaurusForm form;
   return form;
-}
-
-std::u16string TrimBlanks(const std::u16string& text) {
-  const size_t first = text.find_first_not_of(u' ');
-  if (first == std::u16string::npos) return {};
-  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
 }
 
 }  // namespace

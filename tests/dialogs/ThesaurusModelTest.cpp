@@ -91,6 +91,13 @@ TEST(ThesaurusModel, TheDefinitionsNumberSeveralMeaningsAndLinkOnlyHeadwords) {
   EXPECT_TRUE(TThesaurusModel(Small(), u"").Suggestions().empty());
 }
 
+TEST(ThesaurusModel, ControlCharactersOfTheFileCannotForgeLinks) {
+  const TThesData data = TThesData::FromBytes("\xEF\xBB\xBFtrap|1\n(adj)|a\x01\x02" "1\x03" "b\x01|(c\x0C)\n");
+  const TThesaurusModel model(data, u"trap");
+  EXPECT_TRUE(model.SynonymLinks().empty());
+  EXPECT_EQ(std::ranges::count_if(model.DefinitionsText(), [](char16_t c) { return c < 0x20 && c != hyperbox::kLineEnd; }), 0);
+}
+
 TEST(ThesaurusModel, LinksSuggestionsAndGoBackWalkTheHistoryAndTypingClearsIt) {
   TThesaurusModel model(Small(), u" happy ");
   EXPECT_EQ(model.DefinitionsText()[0], hyperbox::kLineEnd) << "an empty first line without a history";

@@ -5,38 +5,13 @@
 //     FOLDER/<dialog>.png for thesaurus and factory-settings; FOLDER/done at the end
 
 #include <QApplication>
-#include <QDialog>
 #include <QFile>
-#include <QScreen>
-#include <QTimer>
-#include <QWindow>
-#include <functional>
 
 #include "dialogs/FactSettingsForm.h"
 #include "dialogs/ThesForm.h"
 #include "proofing/ThesData.h"
+#include "tests/support/DialogShotHelper.h"
 #include "tests/support/MythesThesaurus.h"
-
-namespace {
-
-void ShootWhenShown(const QString& shot) {
-  QTimer::singleShot(100, [shot] {
-    QWidget* form = QApplication::activeModalWidget();
-    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot);
-    QTimer::singleShot(400, [shot, form] {
-      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
-          .save(shot, "PNG");
-      static_cast<QDialog*>(form)->reject();
-    });
-  });
-}
-
-void Shoot(const QString& folder, const char* name, const std::function<void()>& run) {
-  ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"));
-  run();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -46,9 +21,9 @@ int main(int argc, char** argv) {
     std::string bytes = testsupport::MythesThesaurusBytes();
     if (bytes.empty()) bytes = "\xEF\xBB\xBFhappy|2\n(adj)|glad|felicitous (similar term)\n(adj)|content\nglad|1\n(adj)|happy\n";
     const TThesData data = TThesData::FromBytes(bytes);
-    Shoot(folder, "thesaurus", [&] { (void)RunThesForm(data, u"happy", 1033); });
+    testsupport::ShootDialog(folder, "thesaurus", [&] { (void)RunThesForm(data, u"happy", 1033); });
   }
-  Shoot(folder, "factory-settings", [] { (void)RunFactSettingsForm(); });
+  testsupport::ShootDialog(folder, "factory-settings", [] { (void)RunFactSettingsForm(); });
   QFile done(folder + QStringLiteral("/done"));
   return done.open(QIODevice::WriteOnly) ? 0 : 1;
 }
