@@ -4,15 +4,18 @@
 #include "base/Folders.h"
 #include "base/MessageBox.h"
 #include "base/ProgramRestart.h"
+#include "base/SingleInstance.h"
 #include "commands/FileCommandHooks.h"
 #include "platform/ProcessStart.h"
-#include "platform/UserPrompt.h"
 
 namespace {
 
-constexpr const char* kFactorySettingsText =
-    "Would you like to restore the factory settings?\r\rCorvanta will restart with its built-in settings, which "
-    "replace your current settings when it ends.";
+TFactorySettingsForm& InstalledForm() {
+  static TFactorySettingsForm form;
+  return form;
+}
+
+std::string SwitchArgument(TSwitch which) { return "-" + std::string(SwitchName(which)); }
 
 }  // namespace
 
@@ -23,26 +26,34 @@ std::filesystem::path CurrentSettingsFile() {
 }
 
 std::vector<std::string> FactorySettingsRestartArguments(const std::filesystem::path& settingsFile) {
-  return {"-" + std::string(SwitchName(TSwitch::DefaultSettings)), "-" + std::string(SwitchName(TSwitch::SettingsFile)),
-          settingsFile.string()};
+  return {SwitchArgument(TSwitch::DefaultSettings), SwitchArgument(TSwitch::SettingsFile), settingsFile.string()};
+}
+
+void SetFactorySettingsForm(TFactorySettingsForm form) { InstalledForm() = std::move(form); }
+
+bool FactorySettingsFormInstalled() { return static_cast<bool>(InstalledForm()); }
+
+void LaunchFactorySettingsCopy() {
+  if (const auto copy = FindRunningInstanceWindow(TInstanceQuery::RunningWithDefaultSettings)) {
+    (void)SendInstanceRequest(*copy, TInstanceRequestCode::BringToFront);
+    return;
+  }
+  if (platform::SpawnProgram(ProgramPath, {SwitchArgument(TSwitch::DefaultSettings), SwitchArgument(TSwitch::DontSaveSettings)},
+                             {}) < 0)
+    ShowErrorFmtW("Cannot start \"%s\".", ProgramPath.u16string());
+}
+
+bool ConfirmFactorySettingsSwitch(int runningCopies) {
+  if (runningCopies > 1) {
+    ShowInfo("Please close other running instances of Corvanta.");
+    return false;
+  }
+  return ShowMessageBox("Are you sure that you want to switch to factory settings of Corvanta?", TMessageKind::Confirmation,
+                        kMbYes | kMbNo) == kResultYes;
 }
 
 void RestoreFactorySettings() {
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::Dialog;
-  prompt.caption = "Factory Settings";
-  prompt.text = kFactorySettingsText;
-  prompt.choices = {"&Yes", "&No"};
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] {
-    platform::TPromptAnswer result;
-    MessageDlgInfo().Caption = "Factory Settings";
-    result.choice = ShowMessageBox(kFactorySettingsText, TMessageKind::Confirmation, kMbYes | kMbNo) ==
-                            kResultYes
-                        ? 0
-                        : 1;
-    return result;
-  });
-  if (answer.choice != 0) return;
+  if (!InstalledForm() || InstalledForm()() != kFactorySettingsSwitch) return;
   ScheduleRestart();
   // An argument list, so that quotes or blanks in the path cannot change the switches.
   QueuedProgram().parameters = platform::JoinArguments(FactorySettingsRestartArguments(CurrentSettingsFile()));

@@ -199,6 +199,7 @@ bool IsFileCommandEnabled(int32_t id) {
   if (!RunsInCommandLayer(id) && !hooks.RunsSubsystemCommand(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (OpensUnbuiltProofingWindow(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandOptions && !OptionsDialogInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (id == kCommandFactorySettings && !FactorySettingsFormInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (IsAlwaysEnabled(id)) return true;
   switch (id) {
     case kCommandSaveAll: {

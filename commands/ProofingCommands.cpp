@@ -7,8 +7,8 @@
 #include "base/ShellServices.h"
 #include "commands/DeleteCommands.h"
 #include "commands/HotKeys.h"
-#include "commands/ProofingWindows.h"
 #include "commands/ThesaurusCommand.h"
+#include "proofing/ThesaurusDialog.h"
 #include "commands/WordCompletionCommands.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/Document.h"
@@ -173,7 +173,7 @@ bool IsProofingCommand(int32_t id) {
 bool OpensUnbuiltProofingWindow(int32_t id) {
   if (id == kCommandOverusedWords) return !OverusedWordsWindowInstalled();
   if (id == kCommandSpellingOptions) return !OptionsDialogInstalled();
-  return id == kCommandThesaurus && !ProofingWindowsAnswerable();
+  return id == kCommandThesaurus && !ThesaurusFormInstalled();
 }
 
 void ExecuteProofingCommand(TSpellcheckManager& manager, int32_t id, TDoc* doc) {

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "base/FormatProps.h"
-#include "commands/ProofingWindows.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
 #include "document/model/RangeText.h"
@@ -14,6 +13,7 @@
 #include "document/ops/UndoNames.h"
 #include "platform/CaseMapping.h"
 #include "proofing/SpellcheckManager.h"
+#include "proofing/ThesaurusDialog.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ void ShowThesaurusForSelection(TSpellcheckManager& manager, TDoc& doc) {
     c = u'\'';
   }
   const int language = CaretLanguage(doc);
-  const std::optional<std::u16string> chosen = ShowThesaurusDialog(text, language);
+  const std::optional<std::u16string> chosen = ShowThesaurusDialog(manager, text, language);
   if (!chosen) return;
   std::u16string replacement = CarryCaseOver(text, *chosen, language);
   std::ranges::replace(replacement, u'\'', apostrophe);

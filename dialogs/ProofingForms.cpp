@@ -4,6 +4,7 @@
 #include "dialogs/OverusedWordsForm.h"
 #include "dialogs/SpellcheckForm.h"
 #include "dialogs/StringListEditForm.h"
+#include "dialogs/ThesForm.h"
 #include "proofing/SpellcheckDialogModel.h"
 #include "proofing/StringListEditor.h"
 #include "proofing/UserDictionaries.h"
@@ -12,5 +13,6 @@ void InstallProofingForms() {
   SetSpellcheckForm([](TSpellcheckDialogModel& model) { RunSpellcheckForm(model); });
   SetStringListForm([](TStringListEditModel& model) { return RunStringListEditForm(model); });
   InstallOverusedWordsWindow();
+  InstallThesaurusForm();
   SetWordCaseForm([](const TWordCapitalization& forms, int languageId) { return RunAdjustWordCaseForm(forms, languageId); });
 }

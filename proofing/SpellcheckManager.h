@@ -101,6 +101,7 @@ class TSpellcheckManager {
   const TWordCompletion& WordCompletion() const { return m_wordCompletion; }
 
   int Generation() const { return m_generation; }
+  const std::filesystem::path& DictionaryFolder() const { return m_dictionaryFolder; }
   const std::vector<std::unique_ptr<TSpellchecker>>& Spellcheckers() const { return m_spellcheckers; }
   TLexiconPool& LexiconPool() { return m_pool; }
 

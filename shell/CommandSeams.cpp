@@ -16,6 +16,7 @@
 #include "controls/CommandBarBand.h"
 #include "dialogs/ListForm.h"
 #include "dialogs/StyleForms.h"
+#include "dialogs/ToolDialogs.h"
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
@@ -300,6 +301,7 @@ void InstallCommandSeams() {
                           return true;
                         }});
   InstallOptionsEditor();
+  InstallToolDialogs();
   InstallStringEditDialog();
   InstallIndexEntryDialog();
   InstallInsertSymbol();

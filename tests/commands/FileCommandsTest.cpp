@@ -7,6 +7,7 @@
 
 #include "base/ProgramOptions.h"
 #include "commands/DisabledReasons.h"
+#include "commands/FactorySettings.h"
 #include "commands/FileCommandHooks.h"
 #include "document/model/Shape.h"
 #include "proofing/SpellcheckOptions.h"
@@ -63,7 +64,10 @@ class FileCommandsTest : public CommandTest {
 TEST_F(FileCommandsTest, WithoutADocumentOnlyTheCommandsThatNeedNoneRun) {
   hooks.active = nullptr;
   files.open.clear();
+  EXPECT_EQ(Refusal(647), "it is not part of this version yet") << "no Factory Settings window installed";
+  SetFactorySettingsForm([] { return 0; });
   for (int32_t id : {100, 105, 120, 122, 647, 1000, 1006, 1311, 1312, 1500}) EXPECT_EQ(Refusal(id), "") << id;
+  SetFactorySettingsForm({});
   for (int32_t id : {140, 180, 200, 290, 702, 1426}) EXPECT_EQ(Refusal(id), Reason(0)) << id;
   EXPECT_EQ(Refusal(220), Reason(2));
   EXPECT_EQ(Refusal(170), Reason(109));

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "base/MessageBox.h"
 #include "base/OptionRecords.h"
@@ -30,6 +31,8 @@
 #include "proofing/SpellcheckHooks.h"
 #include "proofing/SpellcheckManager.h"
 #include "proofing/SpellcheckOptions.h"
+#include "proofing/ThesData.h"
+#include "proofing/ThesaurusDialog.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TextDocument.h"
@@ -299,37 +302,46 @@ TEST_F(ProofingCommandsTest, DavazUvezListEditedOkKeepsCountsAndClearsTheSwitche
 }
 
 TEST_F(ProofingCommandsTest, ThesaurusLooksUpWithAStraightApostropheAndKeepsTheTypographicOne) {
+  std::ofstream(folder / "English (American).thes", std::ios::binary) << "\xEF\xBB\xBFone|1\n(adj)|single\n";
   struct TCase {
     std::u16string text;
-    std::string lookedUp;
-    std::string chosen;
+    std::u16string lookedUp;
+    std::u16string chosen;
     std::u16string result;
   };
   const std::vector<TCase> cases = {
-      {u"Don\u2019t go", "Don't", "won't", u"Won\u2019t go"},
-      {u"don\u2019t go", "don't", "won't", u"won\u2019t go"},
-      {u"DON'T go", "DON'T", "won't", u"WON'T go"},
-      {u"one go", "one", "single", u"single go"},
+      {u"Don\u2019t go", u"Don't", u"won't", u"Won\u2019t go"},
+      {u"don\u2019t go", u"don't", u"won't", u"won\u2019t go"},
+      {u"DON'T go", u"DON'T", u"won't", u"WON'T go"},
+      {u"one go", u"one", u" single ", u"single go"},
   };
+  std::vector<std::u16string> asked;
+  std::optional<std::u16string> answer;
+  SetThesaurusForm([&](const TThesData& data, const std::u16string& word, int) {
+    EXPECT_TRUE(data.Find(u"one"));
+    asked.push_back(word);
+    return answer;
+  });
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.lookedUp);
+    SCOPED_TRACE(platform::Utf16ToUtf8(c.lookedUp));
     Fill(c.text, 1);
-    prompts.Push({0, false, c.chosen});
+    answer = c.chosen;
     Run(kCommandThesaurus);
-    ASSERT_FALSE(prompts.Asked().empty());
-    EXPECT_EQ(prompts.Asked().back().caption, "Thesaurus");
-    EXPECT_EQ(prompts.Asked().back().value, c.lookedUp);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), c.lookedUp);
     std::u16string content;
     doc().Par(0).BuildText(content);
     content.pop_back();
     EXPECT_EQ(content, c.result);
     EXPECT_EQ(LastUndoName(), "thesaurus");
   }
-  // Cancelled, nothing changes.
+  // Closed, nothing changes.
   Fill(u"one go", 1);
-  prompts.PushEscape();
+  answer.reset();
   Run(kCommandThesaurus);
   EXPECT_EQ(Paragraph(), "one go");
+  SetThesaurusForm({});
+  EXPECT_TRUE(OpensUnbuiltProofingWindow(kCommandThesaurus));
 }
 
 TEST_F(ProofingCommandsTest, SpellingOptionsOpenTheOptionsDialogOnItsSpellcheckPage) {

@@ -22,7 +22,7 @@
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/OperationMethods.h"
 #include "formats/text/TextEncodings.h"
-#include "tests/support/DialogShots.h"
+#include "tests/support/DialogShotWindows.h"
 
 
 int main(int argc, char** argv) {

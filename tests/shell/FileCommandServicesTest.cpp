@@ -542,14 +542,15 @@ TEST_F(FileCommandServicesTest, StatisticsOfTheSelectedDocumentsNameEachFormatWi
 TEST_F(FileCommandServicesTest, FactorySettingsQueueARestartWhoseArgumentsAQuotedPathCannotChange) {
   const fs::path settings = folder / "User" / "my \"odd\" -n settings.ini";
   InitCommandLine({"-sfn", settings.string()});
-  platform::TPromptAnswer no = Answer(1, "");
-  prompts.Push(no);
+  int answer = 0;
+  SetFactorySettingsForm([&] { return answer; });
   ExecuteCommand(kCommandFactorySettings);
   EXPECT_EQ(QueuedProgram().kind, TQueuedProgramKind::None);
   EXPECT_EQ(services.quits, 0);
 
-  prompts.Push(Answer(0, ""));
+  answer = kFactorySettingsSwitch;
   ExecuteCommand(kCommandFactorySettings);
+  SetFactorySettingsForm({});
   EXPECT_EQ(QueuedProgram().kind, TQueuedProgramKind::Restart);
   EXPECT_EQ(platform::SplitArguments(QueuedProgram().parameters),
             (std::vector<std::string>{"-dls", "-sfn", settings.string()}));

@@ -1,0 +1,122 @@
+#include "dialogs/ThesForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "base/DlgButtons.h"
+#include "base/Forms.h"
+#include "base/LangManager.h"
+#include "controls/HyperBox.h"
+#include "dialogs/ThesaurusModel.h"
+#include "proofing/ThesaurusDialog.h"
+
+namespace {
+
+constexpr int kHelpTopic = 228050;
+constexpr int kClientWidth = 560;
+constexpr int kClientHeight = 300;
+constexpr int kLeftWidth = 190;
+constexpr int kViewLeft = 210;
+
+QString ToQ(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+class TThesForm : public TStdDlgForm {
+ public:
+  TThesForm(const TThesData& data, const std::u16string& word, int languageId, QWidget* owner)
+      : TStdDlgForm(owner), m_model(data, word) {
+    setObjectName(QStringLiteral("ThesForm"));
+    setWindowTitle(QStringLiteral("Thesaurus - %1").arg(QString::fromStdString(GetLanguageName(languageId))));
+    SetHelpContext(kHelpTopic);
+    resize(kClientWidth, kClientHeight);
+    auto* lookupLbl = new QLabel(QStringLiteral("&Look up:"), this);
+    lookupLbl->setGeometry(10, 8, kLeftWidth, 16);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("LookupEdt"));
+    m_edit->setGeometry(10, 26, kLeftWidth, 22);
+    lookupLbl->setBuddy(m_edit);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("LookupBx"));
+    const int bottom = kClientHeight - DlgButtons()->ReservedHeight() - 10;
+    m_list->setGeometry(10, 54, kLeftWidth, bottom - 54);
+    auto* defLbl = new QLabel(QStringLiteral("Definitions:"), this);
+    defLbl->setObjectName(QStringLiteral("DefLbl"));
+    defLbl->setGeometry(kViewLeft, 8, kClientWidth - kViewLeft - 10, 16);
+    m_view = new THyperBox(this);
+    m_view->setObjectName(QStringLiteral("DefBox"));
+    m_view->setGeometry(kViewLeft, 26, kClientWidth - kViewLeft - 10, bottom - 26);
+    DlgButtons()->Button(TDlgButtonKind::Ok)->setText(QStringLiteral("Insert"));
+    DlgButtons()->Button(TDlgButtonKind::Cancel)->setText(QStringLiteral("Close"));
+
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+      m_model.TypeLookupWord(text.toStdU16String());
+      Show();
+    });
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+      m_model.ChooseSuggestion(static_cast<size_t>(m_list->row(item)));
+      Show();
+    });
+    m_view->OnLinkClick = [this](const THyperBoxHLink& link, platform::TPoint, bool) {
+      // The box is rebuilt under the click: leave its handler first.
+      const uint32_t id = link.id;
+      QMetaObject::invokeMethod(this, [this, id] {
+        m_model.ClickLink(id);
+        Show();
+      }, Qt::QueuedConnection);
+    };
+    Show();
+    m_edit->setFocus();
+  }
+
+  const TThesaurusModel& Model() const { return m_model; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    TStdDlgForm::resizeEvent(event);
+    if (m_view) ShowDefinitions(false);
+  }
+
+ private:
+  void Show() {
+    const bool moved = m_edit->text().toStdU16String() != m_model.LookupWord();
+    if (moved) m_edit->setText(ToQ(m_model.LookupWord()));
+    m_list->clear();
+    for (const std::u16string& suggestion : m_model.Suggestions()) m_list->addItem(ToQ(suggestion));
+    if (m_model.Suggestions().empty()) m_list->addItem(QStringLiteral("(No suggestions)"));
+    m_list->setEnabled(!m_model.Suggestions().empty());
+    ShowDefinitions(moved || m_shownWord != m_model.LookupWord());
+    m_shownWord = m_model.LookupWord();
+    DlgButtons()->Button(TDlgButtonKind::Ok)->setEnabled(m_model.InsertEnabled());
+  }
+
+  void ShowDefinitions(bool fromTop) {
+    m_view->Text = m_model.DefinitionsText();
+    const int32_t lineHeight = std::max(m_view->GetLineHeight(), 1);
+    m_view->LinesPerPage = std::max((m_view->height() - 8) / lineHeight, 1);
+    if (fromTop) m_view->SetFirstLine(0);
+    m_view->Reflow();
+    m_view->update();
+  }
+
+  TThesaurusModel m_model;
+  QLineEdit* m_edit = nullptr;
+  QListWidget* m_list = nullptr;
+  THyperBox* m_view = nullptr;
+  std::u16string m_shownWord;
+};
+
+}  // namespace
+
+std::optional<std::u16string> RunThesForm(const TThesData& data, const std::u16string& word, int languageId,
+                                          QWidget* owner) {
+  TThesForm form(data, word, languageId, owner ? owner : QApplication::activeWindow());
+  if (form.exec() != kModalOk) return std::nullopt;
+  return form.Model().Result();
+}
+
+void InstallThesaurusForm() {
+  SetThesaurusForm([](const TThesData& data, const std::u16string& word, int languageId) {
+    return RunThesForm(data, word, languageId);
+  });
+}
