@@ -20,6 +20,7 @@
 #include "dialogs/InsertSymbolForm.h"
 #include "dialogs/ObjectDialogs.h"
 #include "dialogs/PageNumbersDialog.h"
+#include "dialogs/PasswordForms.h"
 #include "dialogs/PasteSpecialDialog.h"
 #include "dialogs/SectionDialogs.h"
 #include "dialogs/StrEditForm.h"
@@ -241,6 +242,7 @@ void InstallCommandSeams() {
   InstallStyleDialogs();
   InstallPageNumbersDialog();
   InstallSectionDialogs();
+  InstallPasswordDialogs();
   InstallStringEditDialog();
   InstallInsertSymbol();
   InstallClipLibraryServices();
