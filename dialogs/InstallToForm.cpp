@@ -130,7 +130,7 @@ TInstallToForm::TInstallToForm(TInstallCopyServices services) : m_services(std::
   m_destDirEdt->setGeometry(left, margin + ScaleToUIFont(66), width350, field);
   m_destDirLstBx = new QListWidget(this);
   m_destDirLstBx->setObjectName(Text("DestDirLstBx"));
-  m_destDirLstBx->setGeometry(left, margin + ScaleToUIFont(94), width350, ScaleToUIFont(130));
+  m_destDirLstBx->setGeometry(left, margin + ScaleToUIFont(94), width350, ScaleToUIFont(104));
   connect(m_destDirLstBx, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     const QString name = item->text();
     ChooseFolder(name == QStringLiteral("..") ? m_folder.parent_path() : m_folder / name.toStdString());
@@ -139,7 +139,7 @@ TInstallToForm::TInstallToForm(TInstallCopyServices services) : m_services(std::
   m_psLbl->setObjectName(Text("PSLbl"));
   m_psLbl->setWordWrap(true);
   m_psLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  m_psLbl->setGeometry(left, margin + ScaleToUIFont(232), width350, ScaleToUIFont(95));
+  m_psLbl->setGeometry(left, margin + ScaleToUIFont(206), width350, ScaleToUIFont(127));
   m_progressLbl = new QLabel(Text("Installing..."), this);
   m_progressLbl->setGeometry(left, margin + ScaleToUIFont(120), width350, field);
   m_progressBar = new QProgressBar(this);

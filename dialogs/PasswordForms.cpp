@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QToolButton>
 
 #include "base/ProgramOptions.h"
@@ -58,12 +60,25 @@ QToolButton* MakeShowButton(QWidget* parent) {
   return button;
 }
 
-QCheckBox* MakeBoldCheckBox(QWidget* parent, const char* caption, bool checked) {
-  auto* box = new QCheckBox(Caption(caption), parent);
+// A check box cannot wrap its caption: a caption wider than the box breaks at the last blank
+// that fits.
+QString FittedCaption(const QString& caption, const QFontMetrics& metrics, int width) {
+  if (caption.contains(QLatin1Char('\n')) || metrics.horizontalAdvance(caption) <= width) return caption;
+  for (qsizetype at = caption.lastIndexOf(QLatin1Char(' ')); at > 0; at = caption.lastIndexOf(QLatin1Char(' '), at - 1))
+    if (metrics.horizontalAdvance(caption.left(at)) <= width) return caption.left(at) + QLatin1Char('\n') + caption.mid(at + 1);
+  return caption;
+}
+
+QCheckBox* MakeBoldCheckBox(QWidget* parent, const char* caption, bool checked, const QRect& place) {
+  auto* box = new QCheckBox(parent);
   box->setObjectName(Text("MemChkBx"));
   QFont font = box->font();
   font.setBold(true);
   box->setFont(font);
+  box->setGeometry(place);
+  const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                        box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + ScaleToUIFont(4);
+  box->setText(FittedCaption(Caption(caption), QFontMetrics(font), place.width() - indicator));
   box->setChecked(checked);
   return box;
 }
@@ -111,8 +126,8 @@ TEncPswdForOpeningForm::TEncPswdForOpeningForm(bool remember) {
   m_show->setGeometry(width() - margin - ScaleToUIFont(26), fieldTop, ScaleToUIFont(26), fieldHeight);
   m_edt->setGeometry(margin, fieldTop, inner - ScaleToUIFont(30), fieldHeight);
   label->setBuddy(m_edt);
-  m_memChkBx = MakeBoldCheckBox(this, "Try opening &all encrypted documents\rwith this password.", remember);
-  m_memChkBx->setGeometry(margin, fieldTop + ScaleToUIFont(30), inner, ScaleToUIFont(36));
+  m_memChkBx = MakeBoldCheckBox(this, "Try opening &all encrypted documents\rwith this password.", remember,
+                                QRect(margin, fieldTop + ScaleToUIFont(30), inner, ScaleToUIFont(36)));
   auto* note = MakeNote(this, Text(kRamNote) + Text("hard disk."));
   note->setGeometry(margin, fieldTop + ScaleToUIFont(72), inner, ScaleToUIFont(80));
   connect(m_show, &QToolButton::toggled, this, [this](bool shown) {
@@ -156,10 +171,10 @@ TEncPswdForSavingForm::TEncPswdForSavingForm(const std::string& suggested, bool 
   auto* secondLbl = new QLabel(Text("&Re-enter password:"), this);
   secondLbl->setGeometry(margin, secondTop + 2, labelWidth, fieldHeight);
   secondLbl->setBuddy(m_edt2);
-  m_memChkBx = MakeBoldCheckBox(this, "&Suggest this password when creating other encrypted documents.", remember);
-  m_memChkBx->setGeometry(margin, secondTop + ScaleToUIFont(34), inner, ScaleToUIFont(22));
+  m_memChkBx = MakeBoldCheckBox(this, "&Suggest this password when creating other encrypted documents.", remember,
+                                QRect(margin, secondTop + ScaleToUIFont(30), inner, ScaleToUIFont(36)));
   auto* note = MakeNote(this, Text(kRamNote) + Text("disk."));
-  note->setGeometry(margin, secondTop + ScaleToUIFont(64), inner, ScaleToUIFont(48));
+  note->setGeometry(margin, secondTop + ScaleToUIFont(70), inner, ScaleToUIFont(48));
   m_filling = true;
   m_edt->setText(QString::fromStdString(suggested));
   m_edt2->setText(QString::fromStdString(suggested));
