@@ -7,8 +7,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,21 +19,12 @@
 #include "platform/UserPrompt.h"
 #include "platform/ui/ComboBox.h"
 #include "tests/support/ScopedOptions.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 constexpr const char* kRtf = "{\\rtf1\\ansi Batch text\\par}";
 
@@ -77,7 +66,7 @@ constexpr int kCodTarget = 3;
 TEST_F(BatchConversionTest, TheListTakesExactExtensionsAndSubfoldersThatAreNotHidden) {
   for (const char* name : {"in/a.rtf", "in/B.RTF", "in/b.doc", "in/c.docx", "in/sub/d.rtf", "in/sub/deeper/e.rtf",
                            "in/.hidden/f.rtf", "in/g.rtf.bak"})
-    WriteFile(m_root / name, kRtf);
+    testsupport::WriteFileBytes(m_root / name, kRtf);
   struct Case {
     const char* name;
     int type;
@@ -103,8 +92,8 @@ TEST_F(BatchConversionTest, TheListTakesExactExtensionsAndSubfoldersThatAreNotHi
 }
 
 TEST_F(BatchConversionTest, ADocumentTwoFoldersDownLandsAtTheSamePlaceBelowTheTarget) {
-  WriteFile(m_root / "in/sub/deeper/e.rtf", kRtf);
-  WriteFile(m_root / "in/a.rtf", kRtf);
+  testsupport::WriteFileBytes(m_root / "in/sub/deeper/e.rtf", kRtf);
+  testsupport::WriteFileBytes(m_root / "in/a.rtf", kRtf);
   const TBatchConversionChoice choice = Choice(kRtfType, kDocxTarget, true);
   EXPECT_EQ(BatchTargetPath(choice, m_root / "in/sub/deeper/e.rtf"), m_root / "out/sub/deeper/e.docx");
   platform::TScriptedPrompts prompts;
@@ -115,7 +104,7 @@ TEST_F(BatchConversionTest, ADocumentTwoFoldersDownLandsAtTheSamePlaceBelowTheTa
   EXPECT_EQ(result.converted, 2);
   EXPECT_FALSE(result.stopped);
   EXPECT_TRUE(prompts.Asked().empty());
-  EXPECT_EQ(ReadFile(m_root / "out/sub/deeper/e.docx").substr(0, 2), "PK");
+  EXPECT_EQ(testsupport::ReadFileBytes(m_root / "out/sub/deeper/e.docx").substr(0, 2), "PK");
   EXPECT_TRUE(fs::exists(m_root / "out/a.docx"));
   EXPECT_EQ(statuses, (std::vector<std::string>{"Converting document 1 of 2 (a.rtf) ...",
                                                 "Converting document 2 of 2 (e.rtf) ..."}));
@@ -123,7 +112,7 @@ TEST_F(BatchConversionTest, ADocumentTwoFoldersDownLandsAtTheSamePlaceBelowTheTa
 }
 
 TEST_F(BatchConversionTest, TenDocumentsToTheProtectedFormatAskThePasswordOnce) {
-  for (int i = 0; i < 10; ++i) WriteFile(m_root / ("in/doc" + std::to_string(i) + ".rtf"), kRtf);
+  for (int i = 0; i < 10; ++i) testsupport::WriteFileBytes(m_root / ("in/doc" + std::to_string(i) + ".rtf"), kRtf);
   const TBatchConversionChoice choice = Choice(kRtfType, kCodTarget, false);
   const std::vector<fs::path> documents = ListBatchDocuments(choice);
   {
@@ -142,12 +131,12 @@ TEST_F(BatchConversionTest, TenDocumentsToTheProtectedFormatAskThePasswordOnce) 
   EXPECT_EQ(result.converted, 10);
   EXPECT_EQ(prompts.Asked().size(), 1u);
   for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(ReadFile(m_root / ("out/doc" + std::to_string(i) + ".cod")).substr(0, 10), "987D Ttcad");
+    EXPECT_EQ(testsupport::ReadFileBytes(m_root / ("out/doc" + std::to_string(i) + ".cod")).substr(0, 10), "987D Ttcad");
 }
 
 TEST_F(BatchConversionTest, ATargetThatIsItsSourceIsSkippedAndAStopSaysHowFarTheRunGot) {
-  WriteFile(m_root / "in/a.rtf", kRtf);
-  WriteFile(m_root / "in/b.rtf", kRtf);
+  testsupport::WriteFileBytes(m_root / "in/a.rtf", kRtf);
+  testsupport::WriteFileBytes(m_root / "in/b.rtf", kRtf);
   TBatchConversionChoice same = Choice(kRtfType, kRtfTarget, false);
   same.targetFolder = same.sourceFolder;
   {
@@ -156,10 +145,10 @@ TEST_F(BatchConversionTest, ATargetThatIsItsSourceIsSkippedAndAStopSaysHowFarThe
     EXPECT_EQ(result.converted, 0);
     EXPECT_FALSE(result.stopped);
     EXPECT_TRUE(prompts.Asked().empty());
-    EXPECT_EQ(ReadFile(m_root / "in/a.rtf"), kRtf);
+    EXPECT_EQ(testsupport::ReadFileBytes(m_root / "in/a.rtf"), kRtf);
   }
   // A vanished document is passed over; a target folder that is a file stops the run.
-  WriteFile(m_root / "blocked", "a file");
+  testsupport::WriteFileBytes(m_root / "blocked", "a file");
   TBatchConversionChoice blocked = Choice(kRtfType, kDocxTarget, false);
   blocked.targetFolder = m_root / "blocked";
   std::vector<fs::path> documents = ListBatchDocuments(blocked);
@@ -174,7 +163,7 @@ TEST_F(BatchConversionTest, ATargetThatIsItsSourceIsSkippedAndAStopSaysHowFarThe
 }
 
 TEST_F(BatchConversionTest, TheFormRefusesAnEmptyChoiceAndListsOnOk) {
-  WriteFile(m_root / "in/a.rtf", kRtf);
+  testsupport::WriteFileBytes(m_root / "in/a.rtf", kRtf);
   m_loadSave->batchConversionFormat = "TXT";
   TBatConvForm form;
   EXPECT_EQ(form.DestFmtCmbBx()->Text(), "TXT");

@@ -10,8 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "dialogs/InstallCopyFinish.h"
@@ -22,21 +20,12 @@
 #include "platform/RegistryFile.h"
 #include "platform/UserPrompt.h"
 #include "setup/SetupTexts.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Runs the worker to its end, answering its questions with the given buttons.
 TInstallState RunWorker(std::vector<TInstallCopyEntry> entries, std::vector<int> answers = {},
@@ -88,11 +77,11 @@ class InstallCopyTest : public testing::Test {
     places.programFile = places.programFolder / "qel";
     places.userFolder = m_root / "documents/Corvanta";
     places.userDataFolder = m_root / "data/Corvanta";
-    WriteFile(places.programFile, "program");
-    WriteFile(places.userFolder / "Templates/Normal.rtf", "{\\rtf1 }");
-    WriteFile(places.userFolder / "Custom.dic", "words");
+    testsupport::WriteFileBytes(places.programFile, "program");
+    testsupport::WriteFileBytes(places.userFolder / "Templates/Normal.rtf", "{\\rtf1 }");
+    testsupport::WriteFileBytes(places.userFolder / "Custom.dic", "words");
     fs::create_directories(places.userFolder / "Empty");
-    WriteFile(places.userDataFolder / "qel.dat", "data");
+    testsupport::WriteFileBytes(places.userDataFolder / "qel.dat", "data");
     return places;
   }
   // A portable copy: everything in its home folder.
@@ -100,11 +89,11 @@ class InstallCopyTest : public testing::Test {
     TInstallPlaces places;
     places.programFolder = m_root / "stick/Corvanta";
     places.programFile = places.programFolder / "qel";
-    WriteFile(places.programFile, "program");
-    WriteFile(places.programFolder / "qel.dat", "data");
-    WriteFile(places.programFolder / "Corvanta.ini", "[General]");
-    WriteFile(places.programFolder / "Templates/Normal.rtf", "{\\rtf1 }");
-    WriteFile(places.programFolder / "Temp/scratch.tmp", "x");
+    testsupport::WriteFileBytes(places.programFile, "program");
+    testsupport::WriteFileBytes(places.programFolder / "qel.dat", "data");
+    testsupport::WriteFileBytes(places.programFolder / "Corvanta.ini", "[General]");
+    testsupport::WriteFileBytes(places.programFolder / "Templates/Normal.rtf", "{\\rtf1 }");
+    testsupport::WriteFileBytes(places.programFolder / "Temp/scratch.tmp", "x");
     places.newDataFolder = m_root / "data/Corvanta";
     places.newUserFolder = NewCopyUserFolder(places.newDataFolder, m_root / "documents");
     return places;
@@ -153,15 +142,15 @@ TEST_F(InstallCopyTest, APortableCopyGetsTheProgramTheUserFolderItsDataAndFreshS
   const TInstallPlaces places = InstalledPlaces();
   const fs::path destination = m_root / "stick/Corvanta";
   const fs::path settings = m_root / "settings.tmp";
-  WriteFile(settings, "[General]\r\nFresh=1\r\n");
+  testsupport::WriteFileBytes(settings, "[General]\r\nFresh=1\r\n");
   ASSERT_EQ(RunWorker(BuildInstallCopyList(TInstallDirection::MakePortable, places, destination, settings)),
             TInstallState::Done);
-  EXPECT_EQ(ReadFile(destination / "qel"), "program");
-  EXPECT_EQ(ReadFile(destination / "Templates/Normal.rtf"), "{\\rtf1 }");
-  EXPECT_EQ(ReadFile(destination / "Custom.dic"), "words");
+  EXPECT_EQ(testsupport::ReadFileBytes(destination / "qel"), "program");
+  EXPECT_EQ(testsupport::ReadFileBytes(destination / "Templates/Normal.rtf"), "{\\rtf1 }");
+  EXPECT_EQ(testsupport::ReadFileBytes(destination / "Custom.dic"), "words");
   EXPECT_TRUE(fs::is_directory(destination / "Empty"));
-  EXPECT_EQ(ReadFile(destination / "qel.dat"), "data");
-  EXPECT_EQ(ReadFile(destination / "Corvanta.ini"), "[General]\r\nFresh=1\r\n");
+  EXPECT_EQ(testsupport::ReadFileBytes(destination / "qel.dat"), "data");
+  EXPECT_EQ(testsupport::ReadFileBytes(destination / "Corvanta.ini"), "[General]\r\nFresh=1\r\n");
 
   // The closing message names the drive and the program; the folder is opened.
   platform::TScriptedPrompts prompts;
@@ -182,19 +171,19 @@ TEST_F(InstallCopyTest, ANonPortableCopyGetsTheLogBothShortcutsAndTheUninstallEn
             TInstallState::Done);
   const fs::path user = m_root / "documents/Corvanta";
   EXPECT_EQ(places.newUserFolder, user);
-  EXPECT_EQ(ReadFile(destination / "qel"), "program");
-  EXPECT_EQ(ReadFile(user / "Templates/Normal.rtf"), "{\\rtf1 }");
-  EXPECT_EQ(ReadFile(user / "Corvanta.ini"), "[General]");
+  EXPECT_EQ(testsupport::ReadFileBytes(destination / "qel"), "program");
+  EXPECT_EQ(testsupport::ReadFileBytes(user / "Templates/Normal.rtf"), "{\\rtf1 }");
+  EXPECT_EQ(testsupport::ReadFileBytes(user / "Corvanta.ini"), "[General]");
   EXPECT_FALSE(fs::exists(user / "Temp")) << "the temporary folder stays behind";
   EXPECT_FALSE(fs::exists(user / "qel"));
-  EXPECT_EQ(ReadFile(m_root / "data/Corvanta/qel.dat"), "data");
+  EXPECT_EQ(testsupport::ReadFileBytes(m_root / "data/Corvanta/qel.dat"), "data");
 
   std::vector<fs::path> written;
   TInstallFinishServices services;
   services.isAdministrator = [] { return false; };
   services.writeSettings = [&written](const fs::path& file) {
     written.push_back(file);
-    WriteFile(file, "[General]\r\nNew=1\r\n");
+    testsupport::WriteFileBytes(file, "[General]\r\nNew=1\r\n");
     return true;
   };
   EXPECT_TRUE(FinishNonPortableCopy(destination, user, services).empty());
@@ -202,7 +191,7 @@ TEST_F(InstallCopyTest, ANonPortableCopyGetsTheLogBothShortcutsAndTheUninstallEn
   const fs::path desktopLink = m_root / "home/Desktop" / std::string(kShortcutFile);
   EXPECT_TRUE(fs::exists(menuLink));
   EXPECT_TRUE(fs::exists(desktopLink));
-  EXPECT_EQ(ReadFile(destination / "Install.log"), "File Copy: " + menuLink.string() + "\r\nFile Copy: " +
+  EXPECT_EQ(testsupport::ReadFileBytes(destination / "Install.log"), "File Copy: " + menuLink.string() + "\r\nFile Copy: " +
                                                        desktopLink.string() + "\r\nFile Copy: " +
                                                        (destination / "qel").string() + "\r\n");
   const platform::TRegistryFile user_(platform::TRegistryHive::CurrentUser);
@@ -210,14 +199,14 @@ TEST_F(InstallCopyTest, ANonPortableCopyGetsTheLogBothShortcutsAndTheUninstallEn
   EXPECT_EQ(user_.ReadValue(kUninstallKey, "UninstallString")->text, "\"" + (destination / "qel").string() + "\" -ui");
   EXPECT_FALSE(user_.ReadValue(kUninstallKey, "DisplayVersion")) << "only the two values";
   EXPECT_EQ(written, std::vector<fs::path>{user / "Corvanta.ini"});
-  EXPECT_EQ(ReadFile(user / "Corvanta.ini"), "[General]\r\nNew=1\r\n");
+  EXPECT_EQ(testsupport::ReadFileBytes(user / "Corvanta.ini"), "[General]\r\nNew=1\r\n");
 
   // A second finish adds no line twice; failures are named instead of reported as success.
   services.writeSettings = [](const fs::path&) { return false; };
   const std::vector<std::string> failures = FinishNonPortableCopy(destination, user, services);
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0], "Error writing file \"" + (user / "Corvanta.ini").string() + "\".");
-  const std::string log = ReadFile(destination / "Install.log");
+  const std::string log = testsupport::ReadFileBytes(destination / "Install.log");
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
   platform::TScriptedPrompts prompts;
   ReportInstallation(TInstallDirection::MakeNonPortable, destination, failures, services);
@@ -227,8 +216,8 @@ TEST_F(InstallCopyTest, ANonPortableCopyGetsTheLogBothShortcutsAndTheUninstallEn
 }
 
 TEST_F(InstallCopyTest, TheWorkerAsksThroughTheStatusAndSkipsVanishedSources) {
-  WriteFile(m_root / "src/a", "a");
-  WriteFile(m_root / "blocked", "a file, not a folder");
+  testsupport::WriteFileBytes(m_root / "src/a", "a");
+  testsupport::WriteFileBytes(m_root / "blocked", "a file, not a folder");
   const std::vector<TInstallCopyEntry> entries = {
       {m_root / "src/gone", m_root / "out/gone"},
       {m_root / "src/a", m_root / "blocked/a"},
@@ -238,7 +227,7 @@ TEST_F(InstallCopyTest, TheWorkerAsksThroughTheStatusAndSkipsVanishedSources) {
   EXPECT_EQ(RunWorker(entries, {kResultRetry, kResultIgnore}, &ignored), TInstallState::Done);
   EXPECT_EQ(ignored, std::vector<fs::path>{m_root / "blocked/a"});
   EXPECT_FALSE(fs::exists(m_root / "out/gone"));
-  EXPECT_EQ(ReadFile(m_root / "out/a"), "a");
+  EXPECT_EQ(testsupport::ReadFileBytes(m_root / "out/a"), "a");
   fs::remove(m_root / "out/a");
   EXPECT_EQ(RunWorker(entries, {kResultAbort}), TInstallState::Aborted);
   EXPECT_FALSE(fs::exists(m_root / "out/a")) << "Abort ends the copy";
@@ -268,7 +257,7 @@ TEST_F(InstallCopyTest, TheDialogStopsInstallWhileAnotherCopyRunsAndCopiesOtherw
   services.runningInstances = [&running] { return running; };
   services.volumes = [this] { return std::vector<fs::path>{m_root}; };
   services.finish.writeSettings = [](const fs::path& file) {
-    WriteFile(file, "[General]");
+    testsupport::WriteFileBytes(file, "[General]");
     return true;
   };
   services.finish.openFolder = [](const fs::path&) {};
@@ -295,8 +284,8 @@ TEST_F(InstallCopyTest, TheDialogStopsInstallWhileAnotherCopyRunsAndCopiesOtherw
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_EQ(form.result(), kModalOk);
-  EXPECT_EQ(ReadFile(m_root / "stick/Corvanta/qel"), "program");
-  EXPECT_EQ(ReadFile(m_root / "stick/Corvanta/Corvanta.ini"), "[General]");
+  EXPECT_EQ(testsupport::ReadFileBytes(m_root / "stick/Corvanta/qel"), "program");
+  EXPECT_EQ(testsupport::ReadFileBytes(m_root / "stick/Corvanta/Corvanta.ini"), "[General]");
 }
 
 }  // namespace
