@@ -111,15 +111,19 @@ bool AskPasswordForOpening(std::string& password) {
   });
   if (answer.choice != 0) return false;
   password = PasswordBytes(answer.value);
-  int32_t& reuse = LoadSaveOptions().reuseEncryptionPassword;
-  // Unticked, the option goes but a password remembered earlier stays for the run.
-  if (answer.optionChecked) {
-    reuse |= kReuseOpeningPassword;
-    ProtectedDocOptions().rememberedPassword = EncryptionManager().ProtectPassword(password);
-  } else {
-    reuse &= ~kReuseOpeningPassword;
-  }
+  ApplyRememberChoice(kReuseOpeningPassword, ProtectedDocOptions().rememberedPassword, password,
+                      answer.optionChecked);
   return true;
+}
+
+void ApplyRememberChoice(int32_t bit, std::string& slot, std::string_view password, bool remember) {
+  int32_t& reuse = LoadSaveOptions().reuseEncryptionPassword;
+  if (remember) {
+    reuse |= bit;
+    slot = EncryptionManager().ProtectPassword(password);
+  } else {
+    reuse &= ~bit;
+  }
 }
 
 void SetPasswordForOpeningWindow(TPasswordWindow window) { PasswordWindow() = std::move(window); }

@@ -26,6 +26,9 @@ struct TProtectedDocOptions {
 TProtectedDocOptions& ProtectedDocOptions();
 constexpr int32_t kReuseOpeningPassword = 1;
 constexpr int32_t kReuseSavingPassword = 2;
+// The check box of a password question: ticked, the option bit is set and the password
+// remembered in the slot; unticked, the bit goes but a password remembered earlier stays.
+void ApplyRememberChoice(int32_t bit, std::string& slot, std::string_view password, bool remember);
 
 // The password question of opening: "Specify Password", masked, at most 64 characters, with the
 // check box that remembers the password for all protected documents. The password comes back

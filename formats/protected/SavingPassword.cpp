@@ -45,14 +45,8 @@ bool AskPasswordForSaving(std::string& password) {
   if (answer.choice != 0) return false;
   password = PasswordBytes(answer.value);
   Wipe(answer.value);
-  int32_t& reuse = LoadSaveOptions().reuseEncryptionPassword;
-  // Unticked, the option goes but a password remembered earlier stays for the run.
-  if (answer.optionChecked) {
-    reuse |= kReuseSavingPassword;
-    ProtectedDocOptions().rememberedSavingPassword = EncryptionManager().ProtectPassword(password);
-  } else {
-    reuse &= ~kReuseSavingPassword;
-  }
+  ApplyRememberChoice(kReuseSavingPassword, ProtectedDocOptions().rememberedSavingPassword, password,
+                      answer.optionChecked);
   return true;
 }
 

@@ -269,7 +269,9 @@ TEST_F(ProtectedDocumentTest, TheSavingQuestionSuggestsTheRememberedPasswordWhil
     ASSERT_EQ(prompts.Asked().size(), 1u) << c.name;
     EXPECT_EQ(prompts.Asked()[0].caption, "Specify Password") << c.name;
     EXPECT_EQ(prompts.Asked()[0].value, c.suggested) << c.name;
-    if (c.ok) EXPECT_EQ(password, c.answer.value) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(password, c.answer.value) << c.name;
+    }
     EXPECT_EQ(m_loadSave->reuseEncryptionPassword, c.reuseAfter) << c.name;
     const std::string remembered = m_options->rememberedSavingPassword.empty()
                                        ? std::string()
