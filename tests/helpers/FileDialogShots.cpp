@@ -15,29 +15,9 @@
 #include "dialogs/BatchConversionForm.h"
 #include "dialogs/InstallToForm.h"
 #include "dialogs/PasswordForms.h"
+#include "tests/support/ModalShots.h"
 
-namespace {
-
-// Photographs the modal window once it is on the screen and painted, then closes it.
-void ShootWhenShown(const QString& shot, const std::function<void(QDialog&)>& before = {}) {
-  QTimer::singleShot(100, [shot, before] {
-    QWidget* form = QApplication::activeModalWidget();
-    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot, before);
-    if (before) before(*static_cast<QDialog*>(form));
-    QTimer::singleShot(400, [shot, form] {
-      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
-          .save(shot, "PNG");
-      static_cast<QDialog*>(form)->done(0);
-    });
-  });
-}
-
-void Shoot(const QString& folder, const char* name, QDialog& form, const std::function<void(QDialog&)>& before = {}) {
-  ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"), before);
-  form.exec();
-}
-
-}  // namespace
+using testsupport::Shoot;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
