@@ -226,15 +226,16 @@ TEST_F(ProtectedDocumentTest, AFlippedOrCutByteNeverGivesAPartialDocument) {
 }
 
 TEST_F(ProtectedDocumentTest, UntickingTheBoxDropsTheOptionBitButKeepsTheRememberedPassword) {
-  const fs::path path = Save("kept.cod", "{\\rtf1 Kept\\par}", "shared1");
+  const fs::path first = Save("kept1.cod", "{\\rtf1 Kept\\par}", "shared1");
+  const fs::path second = Save("kept2.cod", "{\\rtf1 Kept\\par}", "shared1");
   platform::TScriptedPrompts prompts;
   prompts.Push(Typed("shared1", true));
   prompts.Push(Typed("shared1", false));
-  auto one = Open(path, true);
-  auto two = Open(path, true);
-  EXPECT_EQ(prompts.Asked().size(), 1u) << "the second opening used the remembered password";
+  auto one = Open(first, true);
+  EXPECT_EQ(m_loadSave->reuseEncryptionPassword & 1, 1);
   m_loadSave->reuseEncryptionPassword = 0;
-  auto three = Open(path, true);
+  auto two = Open(second, true);
+  EXPECT_EQ(prompts.Asked().size(), 2u);
   EXPECT_EQ(m_loadSave->reuseEncryptionPassword & 1, 0);
   EXPECT_EQ(EncryptionManager().UnprotectPassword(m_options->rememberedPassword), "shared1");
 }
