@@ -1,5 +1,6 @@
 #include "formats/SavingCommands.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "formats/DocumentFileHandle.h"
 #include "formats/FormatTable.h"
 #include "formats/WriterFrame.h"
+#include "formats/protected/SavingPassword.h"
 #include "formats/text/TextConversionPrompt.h"
 #include "formats/text/TextEncodings.h"
 #include "platform/FileHandle.h"
@@ -382,8 +384,9 @@ std::vector<platform::TSaveFileType> DocumentFileTypes() {
 
 bool AskPasswordForSaving(TDoc& doc) {
   std::string password;
-  if (!SavingHooks().askPasswordForSaving || !SavingHooks().askPasswordForSaving(password)) return false;
+  if (!AskPasswordForSaving(password)) return false;
   doc.storedPassword = EncryptionManager().ProtectPassword(password);
+  std::fill(password.begin(), password.end(), '\0');
   return true;
 }
 

@@ -28,6 +28,7 @@
 #include "dialogs/InsertSymbolForm.h"
 #include "dialogs/ObjectDialogs.h"
 #include "dialogs/PageNumbersDialog.h"
+#include "dialogs/PasswordForms.h"
 #include "dialogs/PasteSpecialDialog.h"
 #include "dialogs/ReferenceDialogs.h"
 #include "dialogs/TocForms.h"
@@ -302,6 +303,7 @@ void InstallCommandSeams() {
                         }});
   InstallOptionsEditor();
   InstallToolDialogs();
+  InstallPasswordDialogs();
   InstallStringEditDialog();
   InstallIndexEntryDialog();
   InstallInsertSymbol();

@@ -8,8 +8,11 @@
 #include "base/Folders.h"
 #include "commands/HotKeys.h"
 #include "commands/ProofingCommands.h"
+#include "document/model/DocShell.h"
+#include "dialogs/BatchConversionForm.h"
 #include "dialogs/EbookForms.h"
 #include "dialogs/HyphenationCommands.h"
+#include "dialogs/InstallToForm.h"
 #include "dialogs/PageSettingsDialog.h"
 #include "dialogs/SectionDialogs.h"
 #include "dialogs/envelopes/EnvelopeForm.h"
@@ -27,6 +30,7 @@
 #include "shell/SoundSettingsForm.h"
 #include "shell/WritingData.h"
 #include "shell/ZoridaVuro.h"
+#include "platform/DesktopLauncher.h"
 #include "platform/ProcessStart.h"
 
 namespace fs = std::filesystem;
@@ -131,6 +135,36 @@ constexpr int32_t kCommandSaveAsEbook = 231;
 constexpr int32_t kCommandResetWritingData = 1400;
 constexpr int32_t kCommandResetAllWritingData = 1401;
 constexpr int32_t kCommandPageSettings = 260;
+constexpr int32_t kCommandBatchConversion = 233;
+constexpr int32_t kCommandInstallCopy = 660;
+
+// The batch conversion's progress on the main window's status bar.
+TBatchConversionServices BatchConversionServices() {
+  TBatchConversionServices services;
+  services.showStatus = [](const std::string& text) {
+    if (!MainForm() || !MainForm()->StatusBar()) return;
+    MainForm()->StatusBar()->SetMessage(TStatusMessageKind::Plain, QString::fromStdString(text));
+    MainForm()->StatusBar()->repaint();
+  };
+  services.clearStatus = [] { DocShell().ClearStatusMessage(); };
+  services.refreshInterface = [] { InvalidateUserInterface(); };
+  return services;
+}
+
+// The settings written for a new copy, with paths kept whole: the "%%" form names the running
+// copy's medium, which the new copy does not share.
+TInstallFinishServices InstallFinishServices() {
+  TInstallFinishServices services;
+  services.writeSettings = [](const fs::path& file) {
+    const bool portable = PortableMode;
+    PortableMode = false;
+    const bool written = OptionsHolderExists() && OptionsHolder().SaveOptions(file);
+    PortableMode = portable;
+    return written;
+  };
+  services.openFolder = [](const fs::path& folder) { (void)platform::DesktopLauncher().Open(folder.string()); };
+  return services;
+}
 
 // Every document with writing time of its own: the open ones and the Zorida Vuro once created.
 std::vector<TDoc*> DocumentsWithWritingTime() {
@@ -145,7 +179,8 @@ bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
   return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
          id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument ||
          id == kCommandEnvelopes || id == kCommandSaveAsEbook || id == kCommandResetWritingData ||
-         id == kCommandResetAllWritingData || IsPersonalizeCommand(id) ||
+         id == kCommandResetAllWritingData || IsPersonalizeCommand(id) || id == kCommandBatchConversion ||
+         id == kCommandInstallCopy ||
          (id == kCommandPageSettings && SectionDialogsInstalled());
 }
 
@@ -170,6 +205,11 @@ void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
     return;
   }
   if (IsPersonalizeCommand(id)) return RunPersonalizeCommand(id);
+  if (id == kCommandBatchConversion) return RunBatchConversion(BatchConversionServices());
+  if (id == kCommandInstallCopy) {
+    (void)ShowInstallToDialog(RunningInstallServices(InstallFinishServices()));
+    return;
+  }
   if (id == kCommandPageSettings) {
     if (doc) (void)RunPageSettingsCommand(*doc);
     return;

@@ -38,6 +38,7 @@
 #include "controls/CommandBarMetrics.h"
 #include "controls/RichViewer.h"
 #include "platform/Screen.h"
+#include "dialogs/BatchConversionForm.h"
 #include "dialogs/ProofingForms.h"
 #include "document/ops/ListGallery.h"
 #include "document/ops/OperationMethods.h"
@@ -172,6 +173,7 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   SetDocDispatcher(nullptr);
   dispatcher.reset();
   FreeFindReplaceForm();
+  FreeBatchConversionForm();
   mainWindow.reset();
   FreeDrawingManagers();
   // The exit sound plays to its end before the program goes on closing.

@@ -9,10 +9,12 @@
 #include "base/FileMessage.h"
 #include "base/MessageBox.h"
 #include "base/OptionRecords.h"
+#include "base/ProgramOptions.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/LoadState.h"
 #include "formats/ReaderFrame.h"
+#include "formats/protected/PasswordText.h"
 #include "platform/CaseMapping.h"
 #include "platform/FileHandle.h"
 #include "platform/Utf.h"
@@ -20,8 +22,6 @@
 namespace {
 
 constexpr size_t kCheckChunkSize = 16384;
-constexpr size_t kMaxPasswordLength = 64;
-constexpr int32_t kReuseRememberedPassword = 1;
 constexpr int32_t kCaseFoldLanguage = 1033;
 constexpr std::string_view kMsgIncorrectPassword =
     "Incorrect password. Would you like to try opening this encrypted document with another password?";
@@ -51,8 +51,8 @@ std::string KnownPassword(const std::filesystem::path& fileName) {
   const TCachedPassword cached = DocShell().CachedPassword();
   if (!cached.path.empty() && !cached.protectedPassword.empty() && SamePathIgnoringCase(cached.path, fileName))
     return cached.protectedPassword;
-  const TProtectedDocOptions& options = ProtectedDocOptions();
-  if ((options.reuseEncPass & kReuseRememberedPassword) != 0) return options.rememberedPassword;
+  if ((LoadSaveOptions().reuseEncryptionPassword & kReuseOpeningPassword) != 0)
+    return ProtectedDocOptions().rememberedPassword;
   return {};
 }
 
@@ -106,20 +106,24 @@ bool AskPasswordForOpening(std::string& password) {
   prompt.text = "This document is password-protected. Specify &password:";
   prompt.option = "Try opening &all encrypted documents\rwith this password.";
   prompt.choices = {"OK", "Cancel"};
-  TProtectedDocOptions& options = ProtectedDocOptions();
   const platform::TPromptAnswer answer = platform::AskUser(prompt, [&prompt] {
     return PasswordWindow() ? PasswordWindow()(prompt) : platform::TPromptAnswer{};
   });
   if (answer.choice != 0) return false;
-  password = answer.value.substr(0, kMaxPasswordLength);
-  if (answer.optionChecked) {
-    options.reuseEncPass |= kReuseRememberedPassword;
-    options.rememberedPassword = EncryptionManager().ProtectPassword(password);
-  } else {
-    options.reuseEncPass &= ~kReuseRememberedPassword;
-    options.rememberedPassword.clear();
-  }
+  password = PasswordBytes(answer.value);
+  ApplyRememberChoice(kReuseOpeningPassword, ProtectedDocOptions().rememberedPassword, password,
+                      answer.optionChecked);
   return true;
+}
+
+void ApplyRememberChoice(int32_t bit, std::string& slot, std::string_view password, bool remember) {
+  int32_t& reuse = LoadSaveOptions().reuseEncryptionPassword;
+  if (remember) {
+    reuse |= bit;
+    slot = EncryptionManager().ProtectPassword(password);
+  } else {
+    reuse &= ~bit;
+  }
 }
 
 void SetPasswordForOpeningWindow(TPasswordWindow window) { PasswordWindow() = std::move(window); }

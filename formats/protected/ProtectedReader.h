@@ -16,16 +16,23 @@ namespace platform {
 class TFileHandle;
 }
 
-// What opening protected documents keeps for the run (never on disk).
+// The passwords remembered for the run, protected under the run key (never on disk); empty
+// when none. "ReuseEncPass" (TLoadSaveOptions) says whether they are used: bit 0 tries the
+// opening one on every protected document, bit 1 suggests the saving one.
 struct TProtectedDocOptions {
-  // "ReuseEncPass": bit 0 tries the remembered password on every protected document.
-  int32_t reuseEncPass = 0;
-  std::string rememberedPassword;  // protected under the run key; empty when none
+  std::string rememberedPassword;
+  std::string rememberedSavingPassword;
 };
 TProtectedDocOptions& ProtectedDocOptions();
+constexpr int32_t kReuseOpeningPassword = 1;
+constexpr int32_t kReuseSavingPassword = 2;
+// The check box of a password question: ticked, the option bit is set and the password
+// remembered in the slot; unticked, the bit goes but a password remembered earlier stays.
+void ApplyRememberChoice(int32_t bit, std::string& slot, std::string_view password, bool remember);
 
 // The password question of opening: "Specify Password", masked, at most 64 characters, with the
-// check box that remembers the password for all protected documents. False on Cancel.
+// check box that remembers the password for all protected documents. The password comes back
+// as the cipher's 8-bit bytes. False on Cancel, which changes nothing.
 [[nodiscard]] bool AskPasswordForOpening(std::string& password);
 // The window that asks interactively (installed by the dialogs layer); without one the question
 // is cancelled.

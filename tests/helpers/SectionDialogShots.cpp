@@ -21,26 +21,11 @@
 #include "dialogs/PageSettingsDialog.h"
 #include "dialogs/PasteSpecialDialog.h"
 #include "document/model/Document.h"
+#include "tests/support/ModalShots.h"
 
 namespace {
 
-// Photographs the modal window once it is on the screen and painted, then closes it.
-void ShootWhenShown(const QString& shot) {
-  QTimer::singleShot(100, [shot] {
-    QWidget* form = QApplication::activeModalWidget();
-    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot);
-    QTimer::singleShot(400, [shot, form] {
-      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
-          .save(shot, "PNG");
-      static_cast<QDialog*>(form)->reject();
-    });
-  });
-}
-
-void Shoot(const QString& folder, const char* name, QDialog& form) {
-  ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"));
-  form.exec();
-}
+using testsupport::Shoot;
 
 TApplyToList Choices() {
   TApplyToList list;

@@ -15,25 +15,11 @@
 #include "commands/FontDialogs.h"
 #include "dialogs/StyleForms.h"
 #include "document/model/Document.h"
+#include "tests/support/ModalShots.h"
 
 namespace {
 
-void ShootWhenShown(const QString& shot) {
-  QTimer::singleShot(100, [shot] {
-    QWidget* form = QApplication::activeModalWidget();
-    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot);
-    QTimer::singleShot(400, [shot, form] {
-      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
-          .save(shot, "PNG");
-      static_cast<QDialog*>(form)->reject();
-    });
-  });
-}
-
-void Shoot(const QString& folder, const char* name, QDialog& form) {
-  ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"));
-  form.exec();
-}
+using testsupport::Shoot;
 
 void AddStyle(TStyleList& styles, const char16_t* name, int32_t base, uint32_t hotKey = 0) {
   auto style = std::make_unique<TStyle>(styles);

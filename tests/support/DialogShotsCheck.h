@@ -1,5 +1,5 @@
 #pragma once
-// The test's side of dialogs photographed by a helper program (DialogShots.h): the helper run
+// The test's side of dialogs photographed by a helper program (DialogShotWindows.h): the helper run
 // under Xvfb, each picture checked to show widgets and kept with the test artifacts.
 
 #include <QImage>

@@ -9,11 +9,15 @@
 #include <string>
 
 #include "base/Encryption.h"
+#include "base/ProgramOptions.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "formats/DocumentLoader.h"
 #include "formats/WriterFrame.h"
+#include "formats/protected/PasswordText.h"
+#include "formats/protected/SavingPassword.h"
+#include "platform/CodePage.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
@@ -87,6 +91,7 @@ class ProtectedDocumentTest : public testing::Test {
   }
 
   testsupport::TScopedOptions<TProtectedDocOptions> m_options{ProtectedDocOptions()};
+  testsupport::TScopedOptions<TLoadSaveOptions> m_loadSave{LoadSaveOptions()};
   TDocumentFiles* m_previous = nullptr;
 };
 
@@ -108,7 +113,7 @@ TEST_F(ProtectedDocumentTest, AKnownPasswordOpensWithoutAQuestion) {
   }
   SetDocShellHooks(previous);
 
-  m_options->reuseEncPass = 1;
+  m_loadSave->reuseEncryptionPassword = 1;
   m_options->rememberedPassword = EncryptionManager().ProtectPassword("right");
   platform::TScriptedPrompts prompts;
   auto doc = Open(path, true);
@@ -137,7 +142,7 @@ TEST_F(ProtectedDocumentTest, AWrongPasswordIsDroppedOrQuestionedByWhereItCameFr
       {"wrong typed, Yes, right", nullptr, {Typed("wrong"), yes, Typed("right")}, {dialog, question, dialog}, true},
   };
   for (const Case& c : cases) {
-    m_options->reuseEncPass = c.remembered ? 1 : 0;
+    m_loadSave->reuseEncryptionPassword = c.remembered ? 1 : 0;
     m_options->rememberedPassword = c.remembered ? EncryptionManager().ProtectPassword(c.remembered) : std::string();
     platform::TScriptedPrompts prompts;
     for (const platform::TPromptAnswer& answer : c.answers) prompts.Push(answer);
@@ -159,7 +164,7 @@ TEST_F(ProtectedDocumentTest, TheCheckBoxRemembersThePasswordForTheNextDocument)
   EXPECT_EQ(DocText(*two), u"Second\x02");
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked()[0].option, "Try opening &all encrypted documents\rwith this password.");
-  EXPECT_EQ(m_options->reuseEncPass & 1, 1);
+  EXPECT_EQ(m_loadSave->reuseEncryptionPassword & 1, 1);
 }
 
 TEST_F(ProtectedDocumentTest, AOneByteBodyOpens) {
@@ -218,6 +223,75 @@ TEST_F(ProtectedDocumentTest, AFlippedOrCutByteNeverGivesAPartialDocument) {
     ASSERT_EQ(prompts.Asked().size(), 2u) << c.name;
     EXPECT_EQ(prompts.Asked()[1].text, kIncorrectPassword) << c.name;
   }
+}
+
+TEST_F(ProtectedDocumentTest, UntickingTheBoxDropsTheOptionBitButKeepsTheRememberedPassword) {
+  const fs::path first = Save("kept1.cod", "{\\rtf1 Kept\\par}", "shared1");
+  const fs::path second = Save("kept2.cod", "{\\rtf1 Kept\\par}", "shared1");
+  platform::TScriptedPrompts prompts;
+  prompts.Push(Typed("shared1", true));
+  prompts.Push(Typed("shared1", false));
+  auto one = Open(first, true);
+  EXPECT_EQ(m_loadSave->reuseEncryptionPassword & 1, 1);
+  m_loadSave->reuseEncryptionPassword = 0;
+  auto two = Open(second, true);
+  EXPECT_EQ(prompts.Asked().size(), 2u);
+  EXPECT_EQ(m_loadSave->reuseEncryptionPassword & 1, 0);
+  EXPECT_EQ(EncryptionManager().UnprotectPassword(m_options->rememberedPassword), "shared1");
+}
+
+TEST_F(ProtectedDocumentTest, TheSavingQuestionSuggestsTheRememberedPasswordWhileItsBitIsSet) {
+  struct Case {
+    const char* name;
+    int32_t reuse;
+    const char* remembered;  // nullptr: none
+    platform::TPromptAnswer answer;
+    bool ok;
+    std::string suggested;
+    int32_t reuseAfter;
+    std::string rememberedAfter;
+  };
+  const platform::TPromptAnswer cancel{};
+  const Case cases[] = {
+      {"nothing remembered", 0, nullptr, Typed("password"), true, "", 0, ""},
+      {"ticked", 1, nullptr, Typed("password", true), true, "", 3, "password"},
+      {"bit set", 2, "earlier1", Typed("earlier1", true), true, "earlier1", 2, "earlier1"},
+      {"bit clear", 0, "earlier1", Typed("password"), true, "", 0, "earlier1"},
+      {"unticked keeps the password", 2, "earlier1", Typed("password"), true, "earlier1", 0, "earlier1"},
+      {"cancel changes nothing", 2, "earlier1", cancel, false, "earlier1", 2, "earlier1"},
+  };
+  for (const Case& c : cases) {
+    m_loadSave->reuseEncryptionPassword = c.reuse;
+    m_options->rememberedSavingPassword = c.remembered ? EncryptionManager().ProtectPassword(c.remembered) : "";
+    platform::TScriptedPrompts prompts;
+    prompts.Push(c.answer);
+    std::string password;
+    EXPECT_EQ(AskPasswordForSaving(password), c.ok) << c.name;
+    ASSERT_EQ(prompts.Asked().size(), 1u) << c.name;
+    EXPECT_EQ(prompts.Asked()[0].caption, "Specify Password") << c.name;
+    EXPECT_EQ(prompts.Asked()[0].value, c.suggested) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(password, c.answer.value) << c.name;
+    }
+    EXPECT_EQ(m_loadSave->reuseEncryptionPassword, c.reuseAfter) << c.name;
+    const std::string remembered = m_options->rememberedSavingPassword.empty()
+                                       ? std::string()
+                                       : EncryptionManager().UnprotectPassword(m_options->rememberedSavingPassword);
+    EXPECT_EQ(remembered, c.rememberedAfter) << c.name;
+  }
+}
+
+TEST_F(ProtectedDocumentTest, TypedPasswordsBecomeEightBitBytesAndOpenWhatTheyProtect) {
+  if (platform::SystemAnsiCodePage() != 1252) GTEST_SKIP() << "the cases are written for code page 1252";
+  EXPECT_EQ(PasswordBytes("Gr\xC3\xB6\xC3\x9F" "e123"), "Gr\xF6\xDF" "e123");
+  EXPECT_EQ(PasswordBytes(std::string(70, 'a')), std::string(64, 'a'));
+  EXPECT_EQ(FirstNon8BitCharacter("abc\xE2\x82\xAC" "def"), "") << "the euro sign is in the page";
+  EXPECT_EQ(FirstNon8BitCharacter("ab\xE4\xB8\xAD" "cd\xD0\x96"), "\xE4\xB8\xAD");
+  const fs::path path = Save("umlaut.cod", "{\\rtf1 Umlaut\\par}", "Gr\xF6\xDF" "e123");
+  platform::TScriptedPrompts prompts;
+  prompts.Push(Typed("Gr\xC3\xB6\xC3\x9F" "e123"));
+  auto doc = Open(path, true);
+  EXPECT_EQ(DocText(*doc), u"Umlaut\x02");
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// For the programs that photograph dialogs on a real display: each dialog runs modally and is
+// photographed once it is on the screen and painted, then closed.
+
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QString>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+
+namespace testsupport {
+
+// Photographs the modal window into the file once it is shown and painted, then closes it;
+// `before` runs on the shown window first (a click that leads to the page to photograph).
+inline void ShootWhenShown(const QString& shot, const std::function<void(QDialog&)>& before = {}) {
+  QTimer::singleShot(100, [shot, before] {
+    QWidget* form = QApplication::activeModalWidget();
+    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot, before);
+    if (before) before(*static_cast<QDialog*>(form));
+    QTimer::singleShot(400, [shot, form] {
+      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
+          .save(shot, "PNG");
+      static_cast<QDialog*>(form)->reject();
+    });
+  });
+}
+
+// Runs the form modally and photographs it as FOLDER/<name>.png.
+inline void Shoot(const QString& folder, const char* name, QDialog& form,
+                  const std::function<void(QDialog&)>& before = {}) {
+  ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"), before);
+  form.exec();
+}
+
+}  // namespace testsupport
