@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/DialogShotsCheck.h"
+#include "tests/support/DialogShots.h"
 
 namespace {
 
 TEST(NavigationDialogsXvfb, EachDialogIsShownAndPhotographed) {
-  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   testsupport::ExpectDialogShots(
-      QStringLiteral(CORVANTA_NAVIGATION_DIALOG_SHOTS), "xvfb-navigation-dialogs",
+      CORVANTA_NAVIGATION_DIALOG_SHOTS, "xvfb-navigation-dialogs",
       {"go-to", "hyperlink", "style-name", "keyboard-layouts", "manual-hyphenation", "file-conversion"},
       "navigation-dialog-");
 }

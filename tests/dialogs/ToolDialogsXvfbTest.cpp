@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/DialogShotsExpect.h"
+#include "tests/support/DialogShots.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/OperationMethods.h"
 #include "formats/text/TextEncodings.h"
-#include "tests/support/DialogShotWindows.h"
+#include "tests/support/ModalShots.h"
 
 
 int main(int argc, char** argv) {
@@ -46,17 +46,17 @@ int main(int argc, char** argv) {
   {
     THyperlinkModel model(*doc, 4540, {});
     THyperlinkForm form(model);
-    testsupport::ShootDialog(folder, "hyperlink", form);
+    testsupport::Shoot(folder, "hyperlink", form);
   }
   {
     TStyleNameModel model(doc->Styles(), u"Normal");
     TStyleNameForm form(model);
-    testsupport::ShootDialog(folder, "style-name", form);
+    testsupport::Shoot(folder, "style-name", form);
   }
   {
     TKeyLayoutModel model({"English (United States)", "German (Germany)", "Russian (Russia)"}, 2, 0);
     TChooseKeyLayoutForm form(model);
-    testsupport::ShootDialog(folder, "keyboard-layouts", form);
+    testsupport::Shoot(folder, "keyboard-layouts", form);
   }
   {
     TManualHyphenationQuestion question;
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     question.last = 8;
     TManualHyphModel model(question);
     TManualHyphForm form(model, question.language);
-    testsupport::ShootDialog(folder, "manual-hyphenation", form);
+    testsupport::Shoot(folder, "manual-hyphenation", form);
   }
   {
     TTextConversionRecord record;
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     TTextConvModel model(record);
     model.ChooseEncoding(5);
     TTextConvForm form(model, 0);
-    testsupport::ShootDialog(folder, "file-conversion", form);
+    testsupport::Shoot(folder, "file-conversion", form);
   }
   QFile done(folder + QStringLiteral("/done"));
   (void)done.open(QIODevice::WriteOnly);

@@ -10,7 +10,7 @@
 #include "dialogs/FactSettingsForm.h"
 #include "dialogs/ThesForm.h"
 #include "proofing/ThesData.h"
-#include "tests/support/DialogShotHelper.h"
+#include "tests/support/ModalShots.h"
 #include "tests/support/MythesThesaurus.h"
 
 int main(int argc, char** argv) {
@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
     std::string bytes = testsupport::MythesThesaurusBytes();
     if (bytes.empty()) bytes = "\xEF\xBB\xBFhappy|2\n(adj)|glad|felicitous (similar term)\n(adj)|content\nglad|1\n(adj)|happy\n";
     const TThesData data = TThesData::FromBytes(bytes);
-    testsupport::ShootDialog(folder, "thesaurus", [&] { (void)RunThesForm(data, u"happy", 1033); });
+    testsupport::ShootRun(folder, "thesaurus", [&] { (void)RunThesForm(data, u"happy", 1033); });
   }
-  testsupport::ShootDialog(folder, "factory-settings", [] { (void)RunFactSettingsForm(); });
+  testsupport::ShootRun(folder, "factory-settings", [] { (void)RunFactSettingsForm(); });
   QFile done(folder + QStringLiteral("/done"));
   return done.open(QIODevice::WriteOnly) ? 0 : 1;
 }

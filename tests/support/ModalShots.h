@@ -12,6 +12,13 @@
 
 namespace testsupport {
 
+// Photographs the window as it stands on the screen, frame included.
+inline void GrabWindow(QWidget& window, const QString& shot) {
+  window.screen()
+      ->grabWindow(0, window.x(), window.y(), window.frameGeometry().width(), window.frameGeometry().height())
+      .save(shot, "PNG");
+}
+
 // Photographs the modal window into the file once it is shown and painted, then closes it;
 // `before` runs on the shown window first (a click that leads to the page to photograph).
 inline void ShootWhenShown(const QString& shot, const std::function<void(QDialog&)>& before = {}) {
@@ -20,8 +27,7 @@ inline void ShootWhenShown(const QString& shot, const std::function<void(QDialog
     if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot, before);
     if (before) before(*static_cast<QDialog*>(form));
     QTimer::singleShot(400, [shot, form] {
-      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
-          .save(shot, "PNG");
+      GrabWindow(*form, shot);
       static_cast<QDialog*>(form)->reject();
     });
   });
@@ -32,6 +38,12 @@ inline void Shoot(const QString& folder, const char* name, QDialog& form,
                   const std::function<void(QDialog&)>& before = {}) {
   ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"), before);
   form.exec();
+}
+
+// Photographs as FOLDER/<name>.png the modal dialog that `run` opens and runs itself.
+inline void ShootRun(const QString& folder, const char* name, const std::function<void()>& run) {
+  ShootWhenShown(folder + QStringLiteral("/") + QString::fromUtf8(name) + QStringLiteral(".png"));
+  run();
 }
 
 }  // namespace testsupport
