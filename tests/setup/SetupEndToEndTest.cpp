@@ -170,18 +170,20 @@ TEST_F(SetupEndToEndTest, TheWizardUnderXvfbInstallsWithTheKeyboard) {
   const fs::path shots = testsupport::ArtifactDir() / "setup-screenshots";
   fs::create_directories(shots);
   // Return presses the default button, Next: welcome, licence, destination (the target from the
-  // command line), components, ready; installing runs on its own; Return then presses Finish.
+  // command line), components, ready; installing runs on its own, as long as the machine needs,
+  // so Return is pressed until Finish has ended the program.
   WriteText(root / "wizard.sh",
-            "win=$(timeout 30 xdotool search --sync --onlyvisible --name 'Corvanta Word Zozavadiz - Setup' | head -1)\n"
+            "win=$(timeout 90 xdotool search --sync --onlyvisible --name 'Corvanta Word Zozavadiz - Setup' | head -1)\n"
             "[ -n \"$win\" ] || exit 1\n"
             "sleep 0.5\n\"$GRAB\" \"$SHOTS/welcome.png\"\n"
             "xdotool windowfocus --sync \"$win\"\n"
             "for page in licence destination components; do xdotool key Return; sleep 0.4; done\n"
             "\"$GRAB\" \"$SHOTS/components.png\"\n"
-            "for page in ready finish close; do xdotool key Return; sleep 0.6; done\n");
+            "for attempt in $(seq 90); do kill -0 \"$1\" 2>/dev/null || exit 0; xdotool key Return; sleep 1; done\n"
+            "exit 1\n");
   testsupport::WriteXvfbScript(root / "run.sh", "#!/bin/sh\n"
                                                  "\"$SETUP\" \"$TARGET_SWITCH\" & pid=$!\n"
-                                                 "bash \"$ROOT/wizard.sh\" || kill $pid\n"
+                                                 "bash \"$ROOT/wizard.sh\" $pid || kill $pid\n"
                                                  "wait $pid\n");
   QProcessEnvironment environment = Environment();
   environment.insert(QStringLiteral("SETUP"), QStringLiteral(CORVANTA_SETUP_PROGRAM));
@@ -189,7 +191,7 @@ TEST_F(SetupEndToEndTest, TheWizardUnderXvfbInstallsWithTheKeyboard) {
   environment.insert(QStringLiteral("SHOTS"), QString::fromStdString(shots.string()));
   environment.insert(QStringLiteral("ROOT"), QString::fromStdString(root.string()));
   environment.insert(QStringLiteral("TARGET_SWITCH"), TargetSwitch());
-  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(root / "run.sh", environment, {}, "800x600x24", 90000);
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(root / "run.sh", environment, {}, "800x600x24", 240000);
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_TRUE(fs::exists(target / "qel"));
