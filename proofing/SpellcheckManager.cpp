@@ -66,8 +66,25 @@ int TSpellcheckManager::LanguageKey(int languageId) {
   }
 }
 
-void TSpellcheckManager::ScanSpellcheckers() {
+void TSpellcheckManager::DropSpellcheckers() {
+  ForgetSpellcheckerUsers();
   m_spellcheckers.clear();
+}
+
+void TSpellcheckManager::RemoveSpellchecker(size_t index) {
+  if (index >= m_spellcheckers.size()) return;
+  ForgetSpellcheckerUsers();
+  m_spellcheckers.erase(m_spellcheckers.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void TSpellcheckManager::ForgetSpellcheckerUsers() {
+  m_wordAtCaret = {};
+  m_caretSuggestions.clear();
+  m_wordCompletion.Clear();
+}
+
+void TSpellcheckManager::ScanSpellcheckers() {
+  DropSpellcheckers();
   if (!m_systemDictionaries.empty()) {
     // Several regional dictionaries serve one key ("de_LU" and "de_DE" both 1031); the one of the
     // key's own region comes last so that it wins.

@@ -206,10 +206,15 @@ void TSpellchecker::UseBuiltInEnglishAndFrenchLexicons() {
   m_fixedFiles = std::move(files);
 }
 
+std::filesystem::path TSpellchecker::HunspellAffixFile(const std::filesystem::path& dictionary) {
+  std::filesystem::path affix = dictionary;
+  affix.replace_extension(".aff");
+  return affix;
+}
+
 bool TSpellchecker::OpenHunspell() {
   if (m_fixedFiles.size() != 1) return false;
-  std::filesystem::path affix = m_fixedFiles.front();
-  affix.replace_extension(".aff");
+  const std::filesystem::path affix = HunspellAffixFile(m_fixedFiles.front());
   std::error_code error;
   if (!std::filesystem::is_regular_file(affix, error) || !std::filesystem::is_regular_file(m_fixedFiles.front(), error))
     return false;
