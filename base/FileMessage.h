@@ -10,8 +10,6 @@ constexpr const char* kMsgCannotOpenFile = "Cannot open file \"%s\".";
 constexpr const char* kMsgErrorReadingFile = "Error reading file \"%s\".";
 constexpr const char* kMsgErrorWritingFile = "Error writing file \"%s\".";
 constexpr const char* kMsgCannotCreateFile = "Cannot create file \"%s\".";
-constexpr const char* kMsgCannotDeleteFile = "Cannot delete file \"%s\".";
-constexpr const char* kMsgCannotCreateFolder = "Cannot create folder \"%s\".";
 constexpr const char* kMsgErrorOpeningPicture = "Error opening picture \"%s\".";
 constexpr const char* kMsgInvalidDataPlugin = "File \"%s\" is not a valid data plugin.";
 

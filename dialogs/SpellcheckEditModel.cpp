@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kUninstallQuestion =
     "Are you sure that you want to remove the %s spellchecker from Corvanta completely?";
+constexpr const char* kCannotDelete = "Cannot delete file \"%s\".";
 constexpr const char* kWrongFolder = "Spellchecker files should be stored under this folder:\r\r%s";
 constexpr const char* kNoSpellchecker = "No spellchecker is installed.";
 constexpr const char* kSystemSpellchecker =
@@ -154,9 +155,15 @@ bool TSpellcheckEditModel::Uninstall() {
   if (ShowMessageBoxFmt(kUninstallQuestion, m_names[m_selected], TMessageKind::Confirmation, kMbYes | kMbNo) !=
       kResultYes)
     return false;
-  // Its dictionaries are let go (and written) before their files go.
+  // Its dictionaries are let go and its settings written before the files go, so that nothing
+  // writes them again afterwards.
   checker->WordCompletion().WaitForWordCompletionLoad();
   checker->Close();
+  if (!checker->SaveSettings()) {
+    ShowError(FormatFileMessage(kMsgErrorWritingFile, checker->SettingsPath()));
+    Fill();
+    return false;
+  }
   const TSpellcheckerFiles files = SpellcheckerFiles(m_manager, *checker);
   std::string failures;
   const auto remove = [&](const std::filesystem::path& file) {
@@ -164,7 +171,7 @@ bool TSpellcheckEditModel::Uninstall() {
     if (file.empty() || !IsInFolder(file, m_manager.DictionaryFolder())) return true;
     if (platform::DeleteFileNoFollow(file)) return true;
     if (!failures.empty()) failures += "\r";
-    failures += FormatFileMessage(kMsgCannotDeleteFile, file);
+    failures += FormatFileMessage(kCannotDelete, file);
     return false;
   };
   if (!remove(files.settings)) {
@@ -176,15 +183,15 @@ bool TSpellcheckEditModel::Uninstall() {
   for (const std::filesystem::path& dictionary : checker->FixedLexiconFiles()) {
     if (UsedByOthers(dictionary)) continue;
     remove(dictionary);
-    if (checker->UsesHunspell()) remove(TSpellchecker::HunspellAffixFile(dictionary));
+    if (checker->UsesHunspell()) remove(HunspellAffixFile(dictionary));
   }
   for (const std::filesystem::path& dictionary : files.userDictionaries)
     if (!UsedByOthers(dictionary)) remove(dictionary);
   remove(files.wordCompletionCache);
   remove(files.hyphenation);
   if (!files.thesaurus.empty() && !ThesaurusUsedByOthers(files.thesaurus)) remove(files.thesaurus);
-  checker->DiscardChanges();
-  m_manager.RemoveSpellchecker(m_selected);
+  // Listed anew: without its settings file the spell checker is not found again.
+  m_manager.ScanSpellcheckers();
   m_selected = 0;
   m_userDictionary = 0;
   Fill();

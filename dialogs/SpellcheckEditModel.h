@@ -38,9 +38,9 @@ class TSpellcheckEditModel {
   void SelectSpellchecker(int index);
   void SelectUserDictionary(int index);
 
-  // Asks, then deletes the spell checker's files that no other spell checker uses and removes it
-  // from the list; true when it went. Files that could not be deleted are named to the user; when
-  // the settings file stays, so does the spell checker.
+  // Asks, then deletes the spell checker's files that no other spell checker uses and lists the
+  // spell checkers anew; true when it went. Files that could not be deleted are named to the
+  // user; when the settings file stays, so does the spell checker.
   bool Uninstall();
   // The open dialog until a file of the dictionary folder is chosen; true when it was added.
   bool AddUserDictionary();

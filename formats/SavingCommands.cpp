@@ -52,6 +52,7 @@ constexpr const char* kMsgOpenDocument =
     "folder. You can either save the present document to a different name, or retain the same name for this "
     "second document by saving it to a different folder.";
 constexpr const char* kMsgErrorMoving = "Error moving file \"%s\".";
+constexpr const char* kMsgCannotCreateFolder = "Cannot create folder \"%s\".";
 constexpr const char* kMsgTemplatesFolder =
     "Document templates should be stored under this folder (or any of its subfolders):\r\r%s";
 constexpr int kEditedElsewhereMessage = 3;

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr const char* kCannotCreateFolder = "Cannot create folder \"%s\".";
+constexpr const char* kCannotDelete = "Cannot delete file \"%s\".";
 constexpr const char* kCannotBackUp = "Cannot make a backup copy of file \"%s\".";
 constexpr const char* kCannotRestore = "Cannot restore file \"%s\".";
 constexpr const char* kCopyKept = "Its backup copy is \"%s\".";
@@ -29,7 +31,7 @@ bool TSpellcheckBackup::Begin(TSpellcheckManager& manager) {
   if (m_active) return true;
   m_folder = CreateTempSubfolder();
   if (m_folder.empty()) {
-    ShowError(FormatFileMessage(kMsgCannotCreateFolder, GetTempFolder()));
+    ShowError(FormatFileMessage(kCannotCreateFolder, GetTempFolder()));
     return false;
   }
   m_active = true;
@@ -91,8 +93,9 @@ bool TSpellcheckBackup::Keep(const std::filesystem::path& file, const std::files
 bool TSpellcheckBackup::Restore(TSpellcheckManager& manager) {
   if (!m_active) return true;
   WaitForWordCompletionLoads(manager);
-  // Each writes its changes as it goes; the copies then go over them.
-  manager.DropSpellcheckers();
+  // The spell checkers go first, each writing its changes; the copies then go over them, and
+  // the list is made again from what was put back.
+  manager.ScanSpellcheckers();
   std::string failures;
   const auto fail = [&](const std::string& message) {
     if (!failures.empty()) failures += "\r";
@@ -100,7 +103,7 @@ bool TSpellcheckBackup::Restore(TSpellcheckManager& manager) {
   };
   for (const TKeptFile& kept : m_files) {
     if (kept.copy.empty()) {
-      if (!platform::DeleteFileNoFollow(kept.file)) fail(FormatFileMessage(kMsgCannotDeleteFile, kept.file));
+      if (!platform::DeleteFileNoFollow(kept.file)) fail(FormatFileMessage(kCannotDelete, kept.file));
       continue;
     }
     try {

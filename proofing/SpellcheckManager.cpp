@@ -66,25 +66,11 @@ int TSpellcheckManager::LanguageKey(int languageId) {
   }
 }
 
-void TSpellcheckManager::DropSpellcheckers() {
-  ForgetSpellcheckerUsers();
-  m_spellcheckers.clear();
-}
-
-void TSpellcheckManager::RemoveSpellchecker(size_t index) {
-  if (index >= m_spellcheckers.size()) return;
-  ForgetSpellcheckerUsers();
-  m_spellcheckers.erase(m_spellcheckers.begin() + static_cast<std::ptrdiff_t>(index));
-}
-
-void TSpellcheckManager::ForgetSpellcheckerUsers() {
+void TSpellcheckManager::ScanSpellcheckers() {
+  // The word at the caret names a spell checker that goes now.
   m_wordAtCaret = {};
   m_caretSuggestions.clear();
-  m_wordCompletion.Clear();
-}
-
-void TSpellcheckManager::ScanSpellcheckers() {
-  DropSpellcheckers();
+  m_spellcheckers.clear();
   if (!m_systemDictionaries.empty()) {
     // Several regional dictionaries serve one key ("de_LU" and "de_DE" both 1031); the one of the
     // key's own region comes last so that it wins.

@@ -60,10 +60,6 @@ class TSpellcheckManager {
 
   // Lists the spell checkers anew (their settings unread).
   void ScanSpellcheckers();
-  // Lets every spell checker go (each writes its changes) or one of them; what pointed at them
-  // (the word at the caret, the completion candidates) is forgotten.
-  void DropSpellcheckers();
-  void RemoveSpellchecker(size_t index);
   bool HasLanguage(int languageId);
   // The last-found spell checker of the language, opened when asked. One that cannot be read
   // or opened is retired: its file renamed to "._sc" and the user told. With none, the
@@ -119,7 +115,6 @@ class TSpellcheckManager {
                     std::string_view text, std::vector<std::string> suggestions, bool doubled);
   void ReplaceWord(TInteractiveRun& run, const TWordRange& word, std::u16string_view replacement);
   void Retire(size_t index);
-  void ForgetSpellcheckerUsers();
   void CheckDoubledWord(TDoc& doc);
   // The word loop over one stretch, which may cross paragraph ends.
   void CheckStretch(TCheckRun& run, TTextPos from, const TTextPos& to);

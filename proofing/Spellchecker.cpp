@@ -15,6 +15,7 @@
 #include "proofing/LexiconPool.h"
 #include "proofing/Ligatures.h"
 #include "proofing/SpellcheckOptions.h"
+#include "proofing/SpellcheckerFiles.h"
 #include "proofing/SpellingSuggestions.h"
 #include "proofing/WordFinder.h"
 #include "proofing/WordNormalization.h"
@@ -204,12 +205,6 @@ void TSpellchecker::UseBuiltInEnglishAndFrenchLexicons() {
     files.push_back(std::move(path));
   }
   m_fixedFiles = std::move(files);
-}
-
-std::filesystem::path TSpellchecker::HunspellAffixFile(const std::filesystem::path& dictionary) {
-  std::filesystem::path affix = dictionary;
-  affix.replace_extension(".aff");
-  return affix;
 }
 
 bool TSpellchecker::OpenHunspell() {

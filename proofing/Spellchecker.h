@@ -53,8 +53,6 @@ class TSpellchecker {
   void Close();
   // Writes the settings file when something changed; false when that failed.
   bool SaveSettings();
-  // Its files were deleted: nothing is written when it goes.
-  void DiscardChanges() { m_changed = false; }
 
   // Checks a word of the text's language: a checker serves every region of its language, and
   // the text's own region decides the spelling rules (Swiss German "ss" for "ß"; French capitals
@@ -73,8 +71,6 @@ class TSpellchecker {
   // misspelt parts. The answer is remembered until the caches are cleared.
   bool CheckCompoundWhole(std::string_view token);
   bool HunspellSpell(std::string_view word) const;
-  // The affix file that goes with a Hunspell dictionary: its name with ".aff".
-  static std::filesystem::path HunspellAffixFile(const std::filesystem::path& dictionary);
   std::vector<std::string> HunspellSuggest(std::string_view word) const;
 
   // A user dictionary (created empty when missing) or a fixed lexicon joins the lists.

@@ -8,13 +8,19 @@
 #include "proofing/ThesData.h"
 #include "proofing/WordCompletionLists.h"
 
+std::filesystem::path HunspellAffixFile(const std::filesystem::path& dictionary) {
+  std::filesystem::path affix = dictionary;
+  affix.replace_extension(".aff");
+  return affix;
+}
+
 TSpellcheckerFiles SpellcheckerFiles(TSpellcheckManager& manager, TSpellchecker& checker) {
   if (!checker.Loaded()) checker.LoadSettings();
   TSpellcheckerFiles files;
   files.settings = checker.SettingsPath();
   for (const std::filesystem::path& dictionary : checker.FixedLexiconFiles()) {
     files.mainDictionaries.push_back(dictionary);
-    if (checker.UsesHunspell()) files.mainDictionaries.push_back(TSpellchecker::HunspellAffixFile(dictionary));
+    if (checker.UsesHunspell()) files.mainDictionaries.push_back(HunspellAffixFile(dictionary));
   }
   files.userDictionaries = checker.EditableLexiconFiles();
   files.wordCompletionCache = TWordCompletionLists::CachePath(checker.SettingsPath());

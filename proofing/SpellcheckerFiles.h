@@ -17,6 +17,8 @@ struct TSpellcheckerFiles {
   std::filesystem::path thesaurus;    // empty when the language has none
 };
 
+// The affix file that goes with a Hunspell dictionary: its name with ".aff".
+std::filesystem::path HunspellAffixFile(const std::filesystem::path& dictionary);
 // The spell checker's files (its settings read first when needed).
 TSpellcheckerFiles SpellcheckerFiles(TSpellcheckManager& manager, TSpellchecker& checker);
 // True when one of its main dictionaries lies outside the dictionary folder (the system's

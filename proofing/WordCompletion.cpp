@@ -133,14 +133,10 @@ bool TWordCompletion::CollectCandidates(TSpellchecker& checker, std::string_view
   return found.size() > before;
 }
 
-void TWordCompletion::Clear() {
+void TWordCompletion::FindWordCompletionSuggestions(TDoc& doc) {
   m_candidates.clear();
   m_spellchecker = nullptr;
   m_replaced = {};
-}
-
-void TWordCompletion::FindWordCompletionSuggestions(TDoc& doc) {
-  Clear();
   if (!(EditOptions().flags & kEditFlagWordCompletion) || !doc.Selection().IsEmpty()) return;
   const int32_t paragraph = doc.caret.paragraph;
   const int32_t caret = doc.caret.character;

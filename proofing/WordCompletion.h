@@ -33,9 +33,6 @@ class TWordCompletion {
   // true when any was found.
   bool CollectCandidates(TSpellchecker& checker, std::string_view text, std::vector<TWordCompletionCandidate>& found) const;
 
-  // Forgets the candidates and their spell checker (the spell checkers are being dropped).
-  void Clear();
-
   const std::vector<TWordCompletionCandidate>& Candidates() const { return m_candidates; }
   std::u16string CandidateText(size_t index) const;
   // The spell checker the candidates come from, and the text they replace.

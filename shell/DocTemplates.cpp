@@ -5,7 +5,6 @@
 #include <QFileDialog>
 
 #include "base/CommandLine.h"
-#include "base/FileMessage.h"
 #include "base/Folders.h"
 #include "base/Memory.h"
 #include "base/MessageBox.h"
@@ -23,6 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMsgCannotOpen = "Cannot open file \"%s\".";
+constexpr const char* kMsgCannotCreateFolder = "Cannot create folder \"%s\".";
 constexpr const char* kMsgOutsideTemplates =
     "Document templates should be stored under this folder (or any of its subfolders):\r\r%s";
 constexpr const char* kChooseTemplateTitle = "Choose Document Template";
