@@ -51,7 +51,8 @@ bool TSpellcheckBackup::KeepFilesOf(TSpellcheckManager& manager) {
     if (!checker->Loaded()) continue;
     checker->Close();
     if (!checker->SaveSettings()) {
-      ShowError(FormatFileMessage(kMsgErrorWritingFile, checker->SettingsPath()));
+      // The writer names its own failure once a run; this says what it stops.
+      ShowError(FormatFileMessage(kCannotBackUp, checker->SettingsPath()));
       return false;
     }
   }

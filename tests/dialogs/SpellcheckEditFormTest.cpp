@@ -59,6 +59,8 @@ class TDialogUser final : public platform::TPromptHandler {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dialog || dialog->windowTitle() != title) return WhenShown(title, work);
       work(*dialog);
+      // A failed step leaves nothing waiting.
+      if (dialog->isVisible()) dialog->reject();
     });
   }
 

@@ -223,7 +223,7 @@ TEST_F(SpellcheckEditModelTest, RemoveKeepsTheFileAndAddBringsItBackFromTheDicti
   EXPECT_EQ(prompts.Asked()[0].kind, platform::TPromptKind::OpenFile);
   EXPECT_EQ(prompts.Asked()[0].caption, "Add Dictionary");
   EXPECT_EQ(prompts.Asked()[0].value, folder.string());
-  EXPECT_EQ(prompts.Asked()[1].text, "Spellchecker files should be stored under this folder:\r\r" + folder.string());
+  EXPECT_EQ(prompts.Asked()[1].text, "Spellchecker files should be stored under this folder:\n\n" + folder.string());
   EXPECT_EQ(prompts.Asked()[2].kind, platform::TPromptKind::OpenFile);
   EXPECT_EQ(model.UserDictionaries(), (std::vector<std::string>{"both-user.tlx", "german-user.tlx"}));
   EXPECT_EQ(model.SelectedUserDictionary(), 1);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/Folders.h"
+#include "base/TempFiles.h"
 #include "platform/UserPrompt.h"
 #include "proofing/SpellcheckManager.h"
 #include "tests/support/TestSupport.h"
@@ -95,18 +97,19 @@ TEST_F(SpellcheckBackupTest, TheSystemsDictionariesAreNeitherCopiedNorPutBack) {
   backup.End(manager);
 }
 
-TEST_F(SpellcheckBackupTest, AFileThatCannotBeCopiedIsNamedAndTheBackupEnds) {
-  // It opens, but every read fails.
-  fs::create_symlink("/proc/self/mem", folder / "unreadable.tlx");
-  WriteSettings("unreadable.tlx");
+TEST_F(SpellcheckBackupTest, ABackupFolderThatCannotBeMadeIsNamedAndNothingBegins) {
   TSpellcheckManager manager(folder, {});
   platform::TScriptedPrompts prompts;
   TSpellcheckBackup backup;
-  EXPECT_FALSE(backup.Begin(manager));
+  const fs::path temp = ExcludeTrailingBackslash(GetTempFolder());
+  {
+    testsupport::TUnwritableFile locked(temp);
+    if (!locked.Usable()) GTEST_SKIP() << "the temporary folder cannot be made unwritable here";
+    EXPECT_FALSE(backup.Begin(manager));
+  }
   EXPECT_FALSE(backup.Active());
   ASSERT_EQ(prompts.Asked().size(), 1u);
-  const std::string expected = "Cannot make a backup copy of file \"" + (folder / "unreadable.tlx").string() + "\".";
-  EXPECT_EQ(prompts.Asked()[0].text.rfind(expected, 0), 0u) << prompts.Asked()[0].text;
+  EXPECT_EQ(prompts.Asked()[0].text, "Cannot create folder \"" + GetTempFolder().string() + "\".");
 }
 
 TEST_F(SpellcheckBackupTest, SettingsThatCannotBeWrittenAreNamedAndTheBackupEnds) {
@@ -122,8 +125,9 @@ TEST_F(SpellcheckBackupTest, SettingsThatCannotBeWrittenAreNamedAndTheBackupEnds
     EXPECT_FALSE(backup.Begin(manager));
   }
   EXPECT_FALSE(backup.Active());
-  ASSERT_EQ(prompts.Asked().size(), 1u);
-  EXPECT_EQ(prompts.Asked()[0].text, "Error writing file \"" + (folder / "de.csc").string() + "\".");
+  // The settings writer has its say first.
+  ASSERT_FALSE(prompts.Asked().empty());
+  EXPECT_EQ(prompts.Asked().back().text, "Cannot make a backup copy of file \"" + (folder / "de.csc").string() + "\".");
 }
 
 TEST_F(SpellcheckBackupTest, AFileThatCannotBePutBackIsNamedAndItsCopyKept) {
