@@ -27,6 +27,7 @@
 #include "controls/ValidCmp.h"
 #include "dialogs/OptionsEditorServices.h"
 #include "dialogs/SmallOptionForms.h"
+#include "dialogs/SpellcheckEditForm.h"
 #include "dialogs/envelopes/AddressBooksManager.h"
 #include "platform/FileIo.h"
 #include "platform/FontDatabase.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
+#include "proofing/SpellcheckBackup.h"
 #include "proofing/StringListEditor.h"
 
 namespace {
@@ -120,16 +122,16 @@ bool ShowOptionsDialog(int page, QWidget* owner) {
     TOptionsEditorForm form(model, page, owner);
     const bool ok = form.exec() == kModalOk;
     g_lastPage = form.Page();
-    const TSpellcheckersDialogSeam& spellcheckers = SpellcheckersDialogSeam();
     if (ok) {
       model.Finish();
       StoreOptionRecords(model.Copy());
       services.ApplyChangedOptions(before, model.Copy(), model.NeedsRelayout(before));
     } else {
       services.RestoreColorModes();
-      if (spellcheckers.restoreBackup) spellcheckers.restoreBackup();
+      // The spellcheckers dialog changed files at once: they come back (failures are reported).
+      (void)RestoreSpellcheckBackup();
     }
-    if (spellcheckers.endBackup) spellcheckers.endBackup();
+    EndSpellcheckBackup();
     platform::TPromptAnswer result;
     result.choice = ok ? 0 : 1;
     if (form.SettingsLoaded()) {
@@ -566,11 +568,8 @@ void TOptionsEditorForm::BuildSpellcheckPage() {
   for (const char* name : {"CapWordsChkBx", "AllCapsWordsChkBx", "WordsWithNumsChkBx", "MixedCaseChkBx", "URLsChkBx",
                            "DbldWordsChkBx", "SplChkAsYouTypeChkBx", "UlineSpellMistChkBx"})
     AddBit(page, layout, name);
-  QPushButton* dictionaries = AddButton(page, layout, "SCSysBtn", "&Spellcheckers && Dictionaries...");
-  if (SpellcheckersDialogSeam().show)
-    connect(dictionaries, &QPushButton::clicked, this, [this] { (void)SpellcheckersDialogSeam().show(this); });
-  else
-    DisableWithReason(dictionaries, kNotBuiltReason);
+  connect(AddButton(page, layout, "SCSysBtn", "&Spellcheckers && Dictionaries..."), &QPushButton::clicked, this,
+          [this] { (void)ShowSpellcheckersDialog(this); });
   layout->addStretch(1);
 }
 

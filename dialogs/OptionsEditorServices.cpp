@@ -5,7 +5,6 @@
 namespace {
 
 TOptionsEditorServices* g_installed = nullptr;
-TSpellcheckersDialogSeam g_spellcheckers;
 
 }  // namespace
 
@@ -17,7 +16,3 @@ TOptionsEditorServices& OptionsEditorServices() {
 TOptionsEditorServices* SetOptionsEditorServices(TOptionsEditorServices* services) {
   return std::exchange(g_installed, services);
 }
-
-void SetSpellcheckersDialogSeam(TSpellcheckersDialogSeam seam) { g_spellcheckers = std::move(seam); }
-
-const TSpellcheckersDialogSeam& SpellcheckersDialogSeam() { return g_spellcheckers; }

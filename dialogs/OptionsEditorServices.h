@@ -1,11 +1,10 @@
 #pragma once
 // What the Options dialog needs of the program above it: the records it does not own (the view
 // modes of new documents), applying the options after OK, the colour modes it previews, writing
-// the settings to a file, the backup settings dialog and the spellcheckers dialog. The shell
-// installs the program's; until then, and in tests, the defaults below answer.
+// the settings to a file and the backup settings dialog. The shell installs the program's; until
+// then, and in tests, the defaults below answer.
 
 #include <filesystem>
-#include <functional>
 
 #include "base/ColorManager.h"
 
@@ -55,15 +54,3 @@ class TOptionsEditorServices {
 TOptionsEditorServices& OptionsEditorServices();
 // Installs services (null: the defaults again) and returns the previous ones.
 TOptionsEditorServices* SetOptionsEditorServices(TOptionsEditorServices* services);
-
-// The spellcheckers and dictionaries dialog that the Spellcheck page opens; filled by its own unit.
-struct TSpellcheckersDialogSeam {
-  // Shows the dialog; true when it changed the spellcheckers' files.
-  std::function<bool(QWidget* owner)> show;
-  // Options was cancelled after such a change: the files come back.
-  std::function<void()> restoreBackup;
-  // Options closed either way: the backup is dropped.
-  std::function<void()> endBackup;
-};
-void SetSpellcheckersDialogSeam(TSpellcheckersDialogSeam seam);
-const TSpellcheckersDialogSeam& SpellcheckersDialogSeam();

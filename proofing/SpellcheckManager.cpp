@@ -67,6 +67,9 @@ int TSpellcheckManager::LanguageKey(int languageId) {
 }
 
 void TSpellcheckManager::ScanSpellcheckers() {
+  // The word at the caret names a spell checker that goes now.
+  m_wordAtCaret = {};
+  m_caretSuggestions.clear();
   m_spellcheckers.clear();
   if (!m_systemDictionaries.empty()) {
     // Several regional dictionaries serve one key ("de_LU" and "de_DE" both 1031); the one of the

@@ -15,6 +15,7 @@
 #include "proofing/LexiconPool.h"
 #include "proofing/Ligatures.h"
 #include "proofing/SpellcheckOptions.h"
+#include "proofing/SpellcheckerFiles.h"
 #include "proofing/SpellingSuggestions.h"
 #include "proofing/WordFinder.h"
 #include "proofing/WordNormalization.h"
@@ -208,8 +209,7 @@ void TSpellchecker::UseBuiltInEnglishAndFrenchLexicons() {
 
 bool TSpellchecker::OpenHunspell() {
   if (m_fixedFiles.size() != 1) return false;
-  std::filesystem::path affix = m_fixedFiles.front();
-  affix.replace_extension(".aff");
+  const std::filesystem::path affix = HunspellAffixFile(m_fixedFiles.front());
   std::error_code error;
   if (!std::filesystem::is_regular_file(affix, error) || !std::filesystem::is_regular_file(m_fixedFiles.front(), error))
     return false;

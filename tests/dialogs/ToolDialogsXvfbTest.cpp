@@ -1,5 +1,5 @@
-// On a real X server: each tool dialog (thesaurus, factory settings) is shown and photographed;
-// the pictures are kept with the test artifacts.
+// On a real X server: each tool dialog (thesaurus, factory settings, spellcheckers) is shown and
+// photographed; the pictures are kept with the test artifacts.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 namespace {
 
 TEST(ToolDialogsXvfb, EachDialogIsShownAndPhotographed) {
-  testsupport::ExpectDialogShots(CORVANTA_TOOL_DIALOG_SHOTS, "xvfb-tool-dialogs", {"thesaurus", "factory-settings"},
-                                 "tool-dialog-");
+  testsupport::ExpectDialogShots(CORVANTA_TOOL_DIALOG_SHOTS, "xvfb-tool-dialogs",
+                                 {"thesaurus", "factory-settings", "spellcheckers"}, "tool-dialog-");
 }
 
 }  // namespace

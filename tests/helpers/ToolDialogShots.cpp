@@ -2,13 +2,18 @@
 // once it is painted, and closed.
 //
 //   qel_tool_dialog_shots FOLDER
-//     FOLDER/<dialog>.png for thesaurus and factory-settings; FOLDER/done at the end
+//     FOLDER/<dialog>.png for thesaurus, factory-settings and spellcheckers; FOLDER/done at the end
 
 #include <QApplication>
 #include <QFile>
+#include <filesystem>
+#include <fstream>
 
 #include "dialogs/FactSettingsForm.h"
+#include "dialogs/SpellcheckEditForm.h"
 #include "dialogs/ThesForm.h"
+#include "proofing/SpellcheckBackup.h"
+#include "proofing/SpellcheckManager.h"
 #include "proofing/ThesData.h"
 #include "tests/support/ModalShots.h"
 #include "tests/support/MythesThesaurus.h"
@@ -24,6 +29,22 @@ int main(int argc, char** argv) {
     testsupport::ShootRun(folder, "thesaurus", [&] { (void)RunThesForm(data, u"happy", 1033); });
   }
   testsupport::ShootRun(folder, "factory-settings", [] { (void)RunFactSettingsForm(); });
+  {
+    const std::filesystem::path dictionaries = std::filesystem::path(folder.toStdString()) / "Spellcheck";
+    std::filesystem::create_directories(dictionaries);
+    std::ofstream(dictionaries / "german.tlx") << "Wort\r\n";
+    std::ofstream(dictionaries / "My Dictionary 1.tlx") << "Corvanta\r\n";
+    std::ofstream(dictionaries / "Deutsch.csc") << "[General]\nLanguage=1031\n[Fixed Lexicons]\nCount=1\n"
+                                                   "Lexicon1=german.tlx\n[Editable Lexicons]\nCount=1\n"
+                                                   "Lexicon1=My Dictionary 1.tlx\n";
+    std::ofstream(dictionaries / "Schweiz.csc") << "[General]\nLanguage=2055\n[Fixed Lexicons]\nCount=1\n"
+                                                   "Lexicon1=german.tlx\n";
+    TSpellcheckManager manager(dictionaries, {});
+    (void)SetSpellcheckManager(&manager);
+    testsupport::ShootRun(folder, "spellcheckers", [] { (void)ShowSpellcheckersDialog(); });
+    EndSpellcheckBackup();
+    (void)SetSpellcheckManager(nullptr);
+  }
   QFile done(folder + QStringLiteral("/done"));
   return done.open(QIODevice::WriteOnly) ? 0 : 1;
 }

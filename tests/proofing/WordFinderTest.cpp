@@ -228,6 +228,15 @@ TEST_F(WordFinderTest, ASplitAtAStraightQuoteWritesTheQuotesTheTextUses) {
   }
 }
 
+TEST_F(WordFinderTest, ListingTheCheckersAnewForgetsTheWordAtTheCaret) {
+  Fill(u"see wrod ");
+  m_manager->CheckWordAtCaret(m_doc, PosAt(0, 9));
+  ASSERT_NE(m_manager->WordAtCaret().spellchecker, nullptr);
+  m_manager->ScanSpellcheckers();
+  EXPECT_EQ(m_manager->WordAtCaret().spellchecker, nullptr);
+  EXPECT_TRUE(m_manager->CaretSuggestions().empty());
+}
+
 TEST_F(WordFinderTest, ALanguageWithoutAChecker) {
   Fill(u"Wort", 1031);
   m_manager->CheckWordAtCaret(m_doc, PosAt(0, 2));

@@ -2,7 +2,8 @@
 // A file that this process may read but not open for writing: mode 0464 (or 0444 without a write
 // bit) for an ordinary user, the immutable attribute for root (who passes every permission
 // check). Usable() is false where neither works (a file system without the attribute, no right
-// to set it); tests then skip.
+// to set it); tests then skip. A folder made so takes no new entries and loses none; its mode
+// comes back as it was.
 
 #include <fcntl.h>
 #include <filesystem>
@@ -17,12 +18,14 @@ class TUnwritableFile {
  public:
   enum TWriteBit { KeepWriteBit, NoWriteBit };
   explicit TUnwritableFile(std::filesystem::path path, TWriteBit writeBit = KeepWriteBit) : m_path(std::move(path)) {
+    struct stat status {};
+    if (::stat(m_path.c_str(), &status) == 0) m_mode = status.st_mode & 07777;
     m_usable = ::chmod(m_path.c_str(), writeBit == KeepWriteBit ? 0464 : 0444) == 0;
     if (::geteuid() == 0) m_usable = m_usable && SetImmutable(true);
   }
   ~TUnwritableFile() {
     if (::geteuid() == 0) SetImmutable(false);
-    else ::chmod(m_path.c_str(), 0644);
+    ::chmod(m_path.c_str(), m_mode);
   }
   TUnwritableFile(const TUnwritableFile&) = delete;
   TUnwritableFile& operator=(const TUnwritableFile&) = delete;
@@ -42,6 +45,7 @@ class TUnwritableFile {
   }
 
   std::filesystem::path m_path;
+  mode_t m_mode = 0644;
   bool m_usable = false;
 };
 
