@@ -1,5 +1,6 @@
-// On a real X server: each tool dialog (thesaurus, factory settings) is shown and photographed;
-// the pictures are kept with the test artifacts.
+// On a real X server: each tool dialog (thesaurus, factory settings, document properties, apply
+// template, spotlight settings) is shown and photographed; the pictures are kept with the test
+// artifacts.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,8 @@
 namespace {
 
 TEST(ToolDialogsXvfb, EachDialogIsShownAndPhotographed) {
-  testsupport::ExpectDialogShots(CORVANTA_TOOL_DIALOG_SHOTS, "xvfb-tool-dialogs", {"thesaurus", "factory-settings"},
+  testsupport::ExpectDialogShots(CORVANTA_TOOL_DIALOG_SHOTS, "xvfb-tool-dialogs",
+                                 {"thesaurus", "factory-settings", "document-properties", "apply-template", "spotlight-settings"},
                                  "tool-dialog-");
 }
 

@@ -2,12 +2,17 @@
 // once it is painted, and closed.
 //
 //   qel_tool_dialog_shots FOLDER
-//     FOLDER/<dialog>.png for thesaurus and factory-settings; FOLDER/done at the end
+//     FOLDER/<dialog>.png for thesaurus, factory-settings, document-properties, apply-template and
+//     spotlight-settings; FOLDER/done at the end
 
 #include <QApplication>
 #include <QFile>
 
+#include "dialogs/ApplyTemplateForm.h"
+#include "dialogs/DocPropertiesForm.h"
 #include "dialogs/FactSettingsForm.h"
+#include "dialogs/SpotlightForm.h"
+#include "document/model/Document.h"
 #include "dialogs/ThesForm.h"
 #include "proofing/ThesData.h"
 #include "tests/support/ModalShots.h"
@@ -24,6 +29,32 @@ int main(int argc, char** argv) {
     testsupport::ShootRun(folder, "thesaurus", [&] { (void)RunThesForm(data, u"happy", 1033); });
   }
   testsupport::ShootRun(folder, "factory-settings", [] { (void)RunFactSettingsForm(); });
+  {
+    TDocProps props;
+    props.title = u"Quarterly report";
+    props.author = u"Ada Example";
+    props.company = u"Example Ltd";
+    props.comments = u"Figures for the third quarter.\nDraft.";
+    TDocPropertiesModel model(props);
+    TDocPropertiesForm form(model);
+    testsupport::Shoot(folder, "document-properties", form);
+  }
+  {
+    std::unique_ptr<TDoc> doc = CreateWindowlessDocument();
+    TApplyTemplateModel model(*doc,
+                              {{"Normal.rtf", u"Template \"Normal.rtf\"", false},
+                               {"Letters/Formal.rtf", u"Template \"Letters/Formal.rtf\"", false},
+                               {"Report.rtf", u"Report.rtf", false},
+                               {{}, u"Zorida Vuro", true}},
+                              [](const TImportSource&) { return TImportSourceDocument{}; });
+    TApplyTemplateForm form(model);
+    testsupport::Shoot(folder, "apply-template", form);
+  }
+  {
+    TSpotlightSettingsModel model(0x49 | spotlight_flags::kParagraph, 72, 900, 72);
+    TSpotlightForm form(model);
+    testsupport::Shoot(folder, "spotlight-settings", form);
+  }
   QFile done(folder + QStringLiteral("/done"));
   return done.open(QIODevice::WriteOnly) ? 0 : 1;
 }

@@ -1,0 +1,33 @@
+// Format > Apply Document Template: disabled with its reason until its dialog is installed, then
+// run on the document.
+
+#include <gtest/gtest.h>
+
+#include "commands/DisabledReasons.h"
+#include "commands/SectionCommands.h"
+#include "tests/commands/CommandFixture.h"
+#include "tests/support/FakeDocView.h"
+
+namespace {
+
+class ApplyTemplateCommandTest : public CommandTest {
+ protected:
+  void TearDown() override {
+    SetSectionDialogs({});
+    CommandTest::TearDown();
+  }
+  TShownDocument shown;
+};
+
+TEST_F(ApplyTemplateCommandTest, RunsTheInstalledDialogOnTheDocument) {
+  EXPECT_FALSE(IsSectionCommandEnabled(shown.doc.get(), kCommandApplyDocumentTemplate));
+  EXPECT_EQ(CommandManager().GetDisabledReason(), FormatDisabledReason(static_cast<uint8_t>(TWhyDisabled::NotBuilt), {}));
+  std::vector<TDoc*> shownOn;
+  SetSectionDialogs({.applyTemplate = [&](TDoc& doc) { shownOn.push_back(&doc); }});
+  EXPECT_TRUE(IsSectionCommandEnabled(shown.doc.get(), kCommandApplyDocumentTemplate));
+  EXPECT_FALSE(IsSectionCommandEnabled(nullptr, kCommandApplyDocumentTemplate));
+  ExecuteSectionCommand(shown.doc.get(), kCommandApplyDocumentTemplate);
+  EXPECT_EQ(shownOn, std::vector<TDoc*>{shown.doc.get()});
+}
+
+}  // namespace
