@@ -2,6 +2,7 @@
 
 #include "base/ProgramOptions.h"
 #include "base/StyleSheet.h"
+#include "document/model/AutoList.h"
 #include "document/model/Document.h"
 #include "document/model/Section.h"
 #include "document/model/SelectionQueries.h"

@@ -23,7 +23,9 @@ TEST_F(ApplyTemplateCommandTest, RunsTheInstalledDialogOnTheDocument) {
   EXPECT_FALSE(IsSectionCommandEnabled(shown.doc.get(), kCommandApplyDocumentTemplate));
   EXPECT_EQ(CommandManager().GetDisabledReason(), FormatDisabledReason(static_cast<uint8_t>(TWhyDisabled::NotBuilt), {}));
   std::vector<TDoc*> shownOn;
-  SetSectionDialogs({.applyTemplate = [&](TDoc& doc) { shownOn.push_back(&doc); }});
+  TSectionDialogs dialogs;
+  dialogs.applyTemplate = [&](TDoc& doc) { shownOn.push_back(&doc); };
+  SetSectionDialogs(dialogs);
   EXPECT_TRUE(IsSectionCommandEnabled(shown.doc.get(), kCommandApplyDocumentTemplate));
   EXPECT_FALSE(IsSectionCommandEnabled(nullptr, kCommandApplyDocumentTemplate));
   ExecuteSectionCommand(shown.doc.get(), kCommandApplyDocumentTemplate);

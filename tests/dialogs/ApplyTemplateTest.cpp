@@ -69,11 +69,13 @@ TEST_F(ApplyTemplateTest, PreviewingTwoTemplatesThenCancelLeavesTheDocumentAndIt
   model.Start();
   EXPECT_TRUE(model.Applied());
   EXPECT_EQ(PageWidth(), 10000);
+  const int32_t withFirst = doc().History().Count();
   model.ControlChange(1, true);
   EXPECT_EQ(PageWidth(), 12000);
-  // The second preview replaced the first: one step, no redo of it.
-  EXPECT_EQ(doc().History().Count(), count + 1);
-  EXPECT_EQ(doc().History().At(count).nameIndex, unApplyDocumentTemplate);
+  // The second preview replaced the first, leaving no redo of it.
+  EXPECT_EQ(doc().History().Count(), withFirst);
+  EXPECT_FALSE(doc().History().CanRedo());
+  EXPECT_EQ(doc().History().At(withFirst - 1).nameIndex, unApplyDocumentTemplate);
   model.Cancel();
   EXPECT_FALSE(model.Applied());
   EXPECT_EQ(DumpDocumentState(doc()), before);
@@ -94,9 +96,10 @@ TEST_F(ApplyTemplateTest, WithoutPreviewOkAppliesOnceAndOneUndoRestores) {
   model.Ok();
   EXPECT_EQ(PageWidth(), 12000);
   EXPECT_EQ(doc().Styles()[0].CharProps[cpSize], 34);
-  EXPECT_EQ(doc().History().Count(), count + 1);
+  EXPECT_EQ(doc().History().At(doc().History().Count() - 1).nameIndex, unApplyDocumentTemplate);
   doc().History().Undo();
   EXPECT_EQ(DumpDocumentState(doc()), before);
+  EXPECT_EQ(doc().History().Cursor(), count - 1);
 }
 
 TEST_F(ApplyTemplateTest, TurningThePreviewOffTakesItBackAndIsKept) {

@@ -10,6 +10,8 @@
 #include "base/DlgButtons.h"
 #include "controls/ValidCmp.h"
 #include "dialogs/SpotlightForm.h"
+#include "document/model/DocWindow.h"
+#include "editor/DocForm.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/ComboBox.h"
 
@@ -140,6 +142,9 @@ TEST(SpotlightForm, OkGivesBackWhatTheControlsSet) {
 // The preview dims what lies outside the caret's line: the top of the picture is darker with
 // heavy dimming than without.
 TEST(SpotlightPreview, DimmingDarkensWhatLiesOutsideTheLitLine) {
+  // The preview paints through a document window of its own, as in the program.
+  const TDocWindowFactory previous = SetDocWindowFactory({});
+  InstallDocFormFactory();
   const auto brightness = [](uint16_t flags) {
     const platform::TBitmap picture = BuildSpotlightPreview(flags, 0, true, 300, 350);
     EXPECT_FALSE(picture.IsEmpty());
@@ -151,7 +156,9 @@ TEST(SpotlightPreview, DimmingDarkensWhatLiesOutsideTheLitLine) {
       }
     return sum;
   };
+  EXPECT_GT(brightness(0), 0);
   EXPECT_LT(brightness(kDimHeavy), brightness(0));
+  SetDocWindowFactory(previous);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "dialogs/FactSettingsForm.h"
 #include "dialogs/SpotlightForm.h"
 #include "document/model/Document.h"
+#include "document/ops/OperationMethods.h"
+#include "editor/DocForm.h"
 #include "dialogs/ThesForm.h"
 #include "proofing/ThesData.h"
 #include "tests/support/ModalShots.h"
@@ -21,6 +23,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc != 2) return 2;
+  // The Spotlight preview lays out, formats and paints a sample document.
+  InstallOperationMethods();
+  InstallDocFormFactory();
   const QString folder = QString::fromLocal8Bit(argv[1]);
   {
     std::string bytes = testsupport::MythesThesaurusBytes();
