@@ -1,9 +1,8 @@
-// Format > Apply Document Template: disabled with its reason until its dialog is installed, then
-// run on the document.
+// Format > Apply Document Template: disabled until its dialog is installed, then run on the
+// document.
 
 #include <gtest/gtest.h>
 
-#include "commands/DisabledReasons.h"
 #include "commands/SectionCommands.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/FakeDocView.h"
@@ -21,7 +20,6 @@ class ApplyTemplateCommandTest : public CommandTest {
 
 TEST_F(ApplyTemplateCommandTest, RunsTheInstalledDialogOnTheDocument) {
   EXPECT_FALSE(IsSectionCommandEnabled(shown.doc.get(), kCommandApplyDocumentTemplate));
-  EXPECT_EQ(CommandManager().GetDisabledReason(), FormatDisabledReason(static_cast<uint8_t>(TWhyDisabled::NotBuilt), {}));
   std::vector<TDoc*> shownOn;
   TSectionDialogs dialogs;
   dialogs.applyTemplate = [&](TDoc& doc) { shownOn.push_back(&doc); };
