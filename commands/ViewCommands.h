@@ -83,9 +83,9 @@ uint8_t GetViewCommandCheckState(int32_t id);
 // The rulers, scroll bars and status bar of the document's mode: the Print Preview set or the
 // normal one (no document: the normal one).
 TControlSet& ViewControlSet(const TDoc* doc);
-// Gives the parts that read them the view options' split-view flags, the full-screen state and
-// the document's control set (after loading the options, a view command, or a change of the
-// active document or mode).
+// Gives the parts that read them the view options' split-view flags, the Spotlight settings, the
+// full-screen state and the document's control set (after loading the options, a view command,
+// or a change of the active document or mode).
 void ApplyViewOptions(const TDoc* doc);
 // At start, after loading the options: the pages and the formatting marks show what "View"
 // "Flags" kept.

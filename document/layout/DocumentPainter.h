@@ -26,7 +26,7 @@ constexpr uint16_t kNotChosen = 0x80;
 constexpr uint16_t kHideCursor = 0x100;
 }  // namespace spotlight_flags
 
-// The Spotlight settings ("Spotlight", "SpotlightH"); the shell fills them from the user's
+// The Spotlight settings ("Spotlight", "SpotlightH"); ApplyViewOptions fills them from the user's
 // settings. Centring the lit band and lighting whole paragraphs are kept with the document and
 // navigation options.
 struct TSpotlightOptions {
