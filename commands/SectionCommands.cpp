@@ -165,7 +165,8 @@ bool IsSectionCommand(int32_t id) {
 
 bool IsSectionCommandEnabled(TDoc* doc, int32_t id) {
   // The Format Palette and these dialogs are not part of this version yet.
-  if (IsFormatPaletteId(id) || id == kCommandApplyDocumentTemplate || (id == kCommandColumns && !SectionDialogs().columns) ||
+  if (IsFormatPaletteId(id) || (id == kCommandApplyDocumentTemplate && !SectionDialogs().applyTemplate) ||
+      (id == kCommandColumns && !SectionDialogs().columns) ||
       (id == kCommandPageNumberFormat && !SectionDialogs().pageNumberFormat) ||
       (id == kCommandInsertPageNumbers && !PageNumbersDialog()))
     return RefuseCommand(TWhyDisabled::NotBuilt);
@@ -209,6 +210,7 @@ void ExecuteSectionCommand(TDoc* doc, int32_t id) {
     case kCommandCompareFormatting: return CompareFormatting(*doc);
     case kCommandInsertPageNumbers: return InsertPageNumbersByDialog(*doc);
     case kCommandColumns: (void)SectionDialogs().columns(*doc); return;
+    case kCommandApplyDocumentTemplate: SectionDialogs().applyTemplate(*doc); return;
     case kCommandPageNumberFormat: (void)SectionDialogs().pageNumberFormat(*doc); return;
     case kCommandFindSimilarFont:
     case kCommandFindSimilarParagraph:

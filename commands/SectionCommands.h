@@ -45,6 +45,7 @@ void SetPageNumbersDialog(TPageNumbersDialog dialog);
 struct TSectionDialogs {
   std::function<bool(TDoc&)> columns;
   std::function<bool(TDoc&)> pageNumberFormat;
+  std::function<void(TDoc&)> applyTemplate;
 };
 void SetSectionDialogs(TSectionDialogs dialogs);
 

@@ -16,6 +16,7 @@
 #include "commands/OptionsDialogHooks.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ZoomCommands.h"
+#include "document/layout/DocumentPainter.h"
 #include "document/layout/PageMarks.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocNavigation.h"
@@ -23,6 +24,7 @@
 #include "document/model/DocStateFlags.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
+#include "document/model/DocumentOptions.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/NavigationOptions.h"
 #include "document/model/Section.h"
@@ -88,16 +90,22 @@ constexpr int32_t kControlBoardPanelCount = kControlBoardPageCount;
 constexpr const char* kMsgSameAsPrevious =
     "Do you want to remove this header/footer and use that of the previous section instead?";
 
-// What this version does not have yet: the Zoom, Spotlight Settings and options dialogs, the
-// hyperlink box's menu, hiding the document text while headers are edited, and walking the
-// headers and footers page by page.
+TSpotlightSettingsDialog& SpotlightSettingsDialog() {
+  static TSpotlightSettingsDialog dialog;
+  return dialog;
+}
+
+// What this version does not have yet: the Zoom and options dialogs, the hyperlink box's menu,
+// hiding the document text while headers are edited, and walking the headers and footers page by
+// page.
 bool IsNotBuilt(int32_t id) {
   switch (id) {
     case kCommandZoomDialog:
     case 6590: case 6591:
     case kCommandShowDocumentText: case 7350: case 7400: case 7401:
-    case 8121:
       return true;
+    case kCommandSpotlightSettings:
+      return !SpotlightSettingsDialog();
     case kCommandCustomizeColorModes:
       return !OptionsDialogInstalled();
     default: return false;
@@ -216,6 +224,18 @@ void FlipSameAsPrevious(TDoc& doc) {
 }
 
 // ---- Selections, Spotlight and split view.
+
+// The dialog's choice (or, after Cancel, the settings less their not-chosen bit) takes effect in
+// every window.
+void ChangeSpotlightSettings() {
+  uint16_t flags = static_cast<uint16_t>(View().spotlight);
+  int32_t minHeight = View().spotlightHeight;
+  (void)SpotlightSettingsDialog()(flags, minHeight);
+  View().spotlight = flags;
+  View().spotlightHeight = minHeight;
+  ApplyViewOptions(CommandTargetDoc());
+  ShellServices().RefreshAllDocumentWindows();
+}
 
 bool IsShowMoreSelectionsEnabled(TDoc& doc) {
   const TCompoundFragment& selection = doc.Selection();
@@ -644,6 +664,11 @@ void ApplyViewOptions(const TDoc* doc) {
   navigation.dimInactivePane = (flags & kFlagDimInactivePane) != 0;
   navigation.followLinksIntoOtherPane = (flags & kFlagFollowLinksIntoPane) != 0;
   navigation.panesSideBySide = (flags & kViewFlagSplitSideBySide) != 0;
+  const auto spotlight = static_cast<uint16_t>(View().spotlight);
+  navigation.spotlightParagraphs = (spotlight & spotlight_flags::kParagraph) != 0;
+  DocumentOptions().centerSpotlight = (spotlight & spotlight_flags::kCenter) != 0;
+  SpotlightOptions().flags = spotlight;
+  SpotlightOptions().bandHeight = View().spotlightHeight;
   TDocFormOptions& window = DocFormOptions();
   window.scrollBars = static_cast<TScrollBarMode>(ViewControlSet(doc).scrollBars & 3);
   window.fullScreen = ViewCommandHooks().IsFullScreen();
@@ -673,6 +698,7 @@ bool IsViewCommandEnabled(int32_t id) {
   if (IsNotBuilt(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (IsDocMapCommand(id)) return IsDocMapCommandEnabled(id);
   if (const std::optional<bool> enabled = IsProgramCommandEnabled(id)) return *enabled;
+  if (id == kCommandSpotlightSettings) return true;
   TDoc* doc = CommandTargetDoc();
   if (!doc) return RefuseCommand(kWhyNoDocument);
   return IsDocumentCommandEnabled(*doc, id);
@@ -681,6 +707,7 @@ bool IsViewCommandEnabled(int32_t id) {
 void ExecuteViewCommand(int32_t id) {
   if (IsNotBuilt(id)) return;
   if (id == kCommandCustomizeColorModes) return OpenOptionsDialog(kOptionsColorsPage);
+  if (id == kCommandSpotlightSettings) return ChangeSpotlightSettings();
   if (IsDocMapCommand(id)) {
     ExecuteDocMapCommand(id);
   } else if (IsProgramCommand(id)) {
@@ -698,6 +725,8 @@ uint8_t GetViewCommandCheckState(int32_t id) {
   TDoc* doc = CommandTargetDoc();
   return doc ? DocumentCheckState(*doc, id) : 0;
 }
+
+void SetSpotlightSettingsDialog(TSpotlightSettingsDialog dialog) { SpotlightSettingsDialog() = std::move(dialog); }
 
 void InstallViewCommands() {
   static TViewCommandRange range;

@@ -6,6 +6,7 @@
 // windows around are reached through ViewCommandHooks.
 
 #include <cstdint>
+#include <functional>
 
 struct TControlSet;
 class TDoc;
@@ -50,6 +51,7 @@ constexpr int32_t kCommandPrintLayoutView = 8101;
 constexpr int32_t kCommandDraftWrappedView = 8102;
 constexpr int32_t kCommandWhiteSpace = 8110;
 constexpr int32_t kCommandSpotlight = 8120;
+constexpr int32_t kCommandSpotlightSettings = 8121;
 constexpr int32_t kCommandCloseSpotlight = 8122;
 constexpr int32_t kCommandSplit = 8125;
 constexpr int32_t kCommandSplitSettings = 8127;
@@ -81,15 +83,20 @@ uint8_t GetViewCommandCheckState(int32_t id);
 // The rulers, scroll bars and status bar of the document's mode: the Print Preview set or the
 // normal one (no document: the normal one).
 TControlSet& ViewControlSet(const TDoc* doc);
-// Gives the parts that read them the view options' split-view flags, the full-screen state and
-// the document's control set (after loading the options, a view command, or a change of the
-// active document or mode).
+// Gives the parts that read them the view options' split-view flags, the Spotlight settings, the
+// full-screen state and the document's control set (after loading the options, a view command,
+// or a change of the active document or mode).
 void ApplyViewOptions(const TDoc* doc);
 // At start, after loading the options: the pages and the formatting marks show what "View"
 // "Flags" kept.
 void ApplyStoredViewFlags();
 // Flips a bit of "View" "Flags" that page painting reads, in the painting's copy and the setting.
 void FlipPaintedViewFlag(uint32_t flag);
+
+// The "Spotlight Settings" dialog on the "Spotlight" flags and the least band height: true on OK
+// with both written back; the flags lose their not-chosen bit however it ends.
+using TSpotlightSettingsDialog = std::function<bool(uint16_t& flags, int32_t& minHeight)>;
+void SetSpotlightSettingsDialog(TSpotlightSettingsDialog dialog);
 
 // Installs the executor of the range.
 void InstallViewCommands();

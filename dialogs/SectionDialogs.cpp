@@ -3,6 +3,7 @@
 #include "commands/FieldInsertion.h"
 #include "commands/NoteCommands.h"
 #include "commands/SectionCommands.h"
+#include "dialogs/ApplyTemplateForm.h"
 #include "dialogs/ColumnsDialog.h"
 #include "dialogs/DateTimeDialog.h"
 #include "dialogs/FootnoteDialog.h"
@@ -16,7 +17,9 @@ bool SectionDialogsInstalled() { return installed; }
 
 void InstallSectionDialogs() {
   installed = true;
-  SetSectionDialogs({.columns = ShowColumnsDialog, .pageNumberFormat = RunPageNumberFormatCommand});
+  SetSectionDialogs({.columns = ShowColumnsDialog,
+                     .pageNumberFormat = RunPageNumberFormatCommand,
+                     .applyTemplate = ShowApplyTemplateDialog});
   SetNoteDialog(RunNoteDialog);
   SetDateTimeDialog([](TDoc& doc) { return ShowDateTimeDialog(&doc); });
 }

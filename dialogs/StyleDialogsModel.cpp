@@ -322,7 +322,7 @@ bool TEditStyleModel::ConfirmHotKey() {
 // ---- Import Styles.
 
 std::vector<TImportSource> ListImportSources(const fs::path& templatesFolder, const std::vector<fs::path>& openDocuments,
-                                             const fs::path& activeDocument) {
+                                             const fs::path& activeDocument, TBuiltInTemplates builtIns) {
   static const std::set<std::string> kExtensions = {".rtf", ".doc", ".docx", ".cod", ".wri", ".txt"};
   std::vector<fs::path> templates;
   std::error_code error;
@@ -334,6 +334,11 @@ std::vector<TImportSource> ListImportSources(const fs::path& templatesFolder, co
       std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
       if (kExtensions.count(extension)) templates.push_back(it->path());
     }
+  }
+  if (builtIns == TBuiltInTemplates::Always && !templatesFolder.empty()) {
+    for (const char* name : {"Normal.rtf", "Plain.rtf"})
+      if (std::find(templates.begin(), templates.end(), templatesFolder / name) == templates.end())
+        templates.push_back(templatesFolder / name);
   }
   std::sort(templates.begin(), templates.end());
   std::vector<TImportSource> sources;
@@ -435,10 +440,15 @@ bool ImportStylesIntoInfo(TFormatStyleListInfo& info, TStyleEditLists& lists, in
   if (!info.Styles->ImportStyles(request, [&info](int index) { info.AddChangedStyle(index); }, true)) return false;
   if (request.Imported.empty()) return false;
   highlighted = request.Imported.front();
+  CopyImportedStyleLists(info, lists, request.Imported);
+  return true;
+}
 
+void CopyImportedStyleLists(TFormatStyleListInfo& info, TStyleEditLists& lists, const std::vector<int>& imported) {
+  const TDoc& doc = lists.Doc();
   // One copy per source list, shared by every style that named it.
   std::map<int32_t, THandle> copied;
-  for (const int index : request.Imported) {
+  for (const int index : imported) {
     TStyle& style = (*info.Styles)[index];
     const int32_t handle = GetParProp(style.ParFormat, ppList);
     TAutoList* list = ListOfHandle(handle);
@@ -452,7 +462,6 @@ bool ImportStylesIntoInfo(TFormatStyleListInfo& info, TStyleEditLists& lists, in
     }
     SetParProp(style.ParFormat, ppList, static_cast<int32_t>(found->second));
   }
-  return true;
 }
 
 // ---- Style.

@@ -134,11 +134,15 @@ struct TImportSource {
   std::u16string shown;
   bool zoridaVuro = false;
 };
-// Documents under the templates folder (and its "Normal.rtf" and "Plain.rtf"), sorted; then open
-// documents not listed; then the Zorida Vuro; never the active document.
+// Whether the built-in "Normal.rtf" and "Plain.rtf" are listed when their files are missing
+// (their loader must then make them from the built-in text).
+enum class TBuiltInTemplates : uint8_t { IfPresent, Always };
+// Documents under the templates folder, sorted; then open documents not listed; then the Zorida
+// Vuro; never the active document.
 std::vector<TImportSource> ListImportSources(const std::filesystem::path& templatesFolder,
                                              const std::vector<std::filesystem::path>& openDocuments,
-                                             const std::filesystem::path& activeDocument);
+                                             const std::filesystem::path& activeDocument,
+                                             TBuiltInTemplates builtIns = TBuiltInTemplates::IfPresent);
 
 // A source as a document: borrowed (open in a window, the Zorida Vuro) or owned; none when it
 // failed to load (the loader told why).
@@ -189,6 +193,9 @@ using TImportStylesRunner = std::function<bool(TImportStylesModel& model)>;
 // style. True when something was imported.
 bool ImportStylesIntoInfo(TFormatStyleListInfo& info, TStyleEditLists& lists, int32_t& highlighted,
                           const TImportStylesRunner& runner, const TImportSourceLoader& loader = LoadImportSource);
+// The imported styles that name a list of another document name a copy of it made for this one,
+// one copy per source list.
+void CopyImportedStyleLists(TFormatStyleListInfo& info, TStyleEditLists& lists, const std::vector<int>& imported);
 
 // How "Style" ends.
 enum class TStyleDialogEnd : uint8_t { Ok, Apply, Cancel };

@@ -789,6 +789,7 @@ bool TDocForm::HasFocus() const { return m_window && m_window->hasFocus(); }
 bool TDocForm::CanShowCaret() const {
   if (!CanEdit() || !HasFocus()) return false;
   const TDoc& doc = *Doc;
+  if (doc.View().IsSpotlightOn() && (SpotlightOptions().flags & spotlight_flags::kHideCursor)) return false;
   return !HasSelection(doc) && doc.selectedShapes.empty() && !doc.Flags().Test(TDocFlag::DialogPreview) &&
          !IsMouseOperationRunning();
 }

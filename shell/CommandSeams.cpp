@@ -17,6 +17,7 @@
 #include "dialogs/ListForm.h"
 #include "dialogs/StyleForms.h"
 #include "dialogs/ToolDialogs.h"
+#include "dialogs/ApplyTemplateForm.h"
 #include "dialogs/DefaultTemplate.h"
 #include "dialogs/DocListForm.h"
 #include "dialogs/FontFormatForm.h"
@@ -301,6 +302,12 @@ void InstallCommandSeams() {
                           styles.Assign(opened.doc->Styles());
                           return true;
                         }});
+  // Templates open as for new documents: a missing built-in one comes from the built-in text.
+  SetApplyTemplateLoader([](const TImportSource& source) {
+    if (source.zoridaVuro) return LoadImportSource(source);
+    TTemplateDocument opened = OpenTemplateDocument(source.path);
+    return TImportSourceDocument{opened.doc, std::move(opened.owned)};
+  });
   InstallOptionsEditor();
   InstallToolDialogs();
   InstallPasswordDialogs();

@@ -10,6 +10,7 @@
 #include "commands/ProofingCommands.h"
 #include "document/model/DocShell.h"
 #include "dialogs/BatchConversionForm.h"
+#include "dialogs/DocPropertiesForm.h"
 #include "dialogs/EbookForms.h"
 #include "dialogs/HyphenationCommands.h"
 #include "dialogs/InstallToForm.h"
@@ -137,6 +138,7 @@ constexpr int32_t kCommandResetAllWritingData = 1401;
 constexpr int32_t kCommandPageSettings = 260;
 constexpr int32_t kCommandBatchConversion = 233;
 constexpr int32_t kCommandInstallCopy = 660;
+constexpr int32_t kCommandDocumentProperties = 240;
 
 // The batch conversion's progress on the main window's status bar.
 TBatchConversionServices BatchConversionServices() {
@@ -180,7 +182,7 @@ bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
          id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument ||
          id == kCommandEnvelopes || id == kCommandSaveAsEbook || id == kCommandResetWritingData ||
          id == kCommandResetAllWritingData || IsPersonalizeCommand(id) || id == kCommandBatchConversion ||
-         id == kCommandInstallCopy ||
+         id == kCommandInstallCopy || (id == kCommandDocumentProperties && DocPropertiesDialogInstalled()) ||
          (id == kCommandPageSettings && SectionDialogsInstalled());
 }
 
@@ -212,6 +214,10 @@ void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
   }
   if (id == kCommandPageSettings) {
     if (doc) (void)RunPageSettingsCommand(*doc);
+    return;
+  }
+  if (id == kCommandDocumentProperties) {
+    if (doc) EditActiveDocumentProperties(*doc);
     return;
   }
   if (id == kCommandHyphenation || id == kCommandAutomaticHyphenation) {

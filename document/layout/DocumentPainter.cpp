@@ -375,7 +375,7 @@ void PaintPass(TDoc& doc, const TCompoundFragment* fragment, bool& restart) {
                             PaletteColor(crPageBorder));
   });
 
-  if (spotlight && !IsRangeEmpty(spotlightRange)) restart = PaintSpotlight(doc, spotlightRange);
+  if (spotlight && !SpotlightSettingsOpen && !IsRangeEmpty(spotlightRange)) restart = PaintSpotlight(doc, spotlightRange);
   if (restart) return;
   const TRect& client = view.ClientRect();
   PaintHighlights(doc, regions, {view.ScrollPos().x - client.left, view.ScrollPos().y - client.top});

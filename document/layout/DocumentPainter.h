@@ -12,12 +12,26 @@
 class TCompoundFragment;
 class TDoc;
 
-// The Spotlight settings ("Spotlight", "SpotlightH"); the shell fills them from the user's
+// Bits of the "Spotlight" setting.
+namespace spotlight_flags {
+constexpr uint16_t kBlur = 0x1;
+constexpr uint16_t kDimLight = 0x2;
+constexpr uint16_t kDimModerate = 0x4;
+constexpr uint16_t kDimStrong = 0x8;
+constexpr uint16_t kDimHeavy = 0x10;
+constexpr uint16_t kDimming = 0x1E;
+constexpr uint16_t kParagraph = 0x20;
+constexpr uint16_t kCenter = 0x40;
+constexpr uint16_t kNotChosen = 0x80;
+constexpr uint16_t kHideCursor = 0x100;
+}  // namespace spotlight_flags
+
+// The Spotlight settings ("Spotlight", "SpotlightH"); ApplyViewOptions fills them from the user's
 // settings. Centring the lit band and lighting whole paragraphs are kept with the document and
 // navigation options.
 struct TSpotlightOptions {
-  static constexpr uint16_t kBlur = 0x1;
-  static constexpr uint16_t kLevelBits = 0x1E;  // the highest set bit is the dimming level 1 to 4
+  static constexpr uint16_t kBlur = spotlight_flags::kBlur;
+  static constexpr uint16_t kLevelBits = spotlight_flags::kDimming;  // the highest set bit is the level 1 to 4
   uint16_t flags = 201;
   // The least height of the lit band, pixels; 0 (and 1 to 15) none.
   int32_t bandHeight = 72;
@@ -25,6 +39,9 @@ struct TSpotlightOptions {
   int32_t BandHeight() const { return bandHeight < 16 ? 0 : bandHeight; }
 };
 TSpotlightOptions& SpotlightOptions();
+// Set while the Spotlight settings are open: the windows then paint without the Spotlight (the
+// dialog shows it in its own preview).
+inline bool SpotlightSettingsOpen = false;
 
 // Paints the window; with a fragment only what its lines touch is repainted and copied. Nothing
 // while a paint runs, and nothing for a document without a window.

@@ -16,9 +16,12 @@
 #include "commands/DisabledReasons.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ZoomCommands.h"
+#include "document/layout/DocumentPainter.h"
 #include "document/layout/PageMarks.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/DocumentFiles.h"
+#include "document/model/DocumentOptions.h"
+#include "document/model/NavigationOptions.h"
 #include "document/model/Field.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/Section.h"
@@ -468,6 +471,44 @@ TEST_F(ViewCommandsTest, SplitCommandsNeedASplitView) {
   Run(8128);
   EXPECT_FALSE(doc.Navigation().split.on);
   EXPECT_EQ(Reason(8129), kSplitOff);
+}
+
+// Spotlight Settings runs the installed dialog on the settings; its answer (or after Cancel the
+// settings less their first-use bit) reaches the painting, the lit range and the centring.
+TEST_F(ViewCommandsTest, SpotlightSettingsReachWhatPaintsTheSpotlight) {
+  testsupport::TScopedOptions<TSpotlightOptions> spotlight(SpotlightOptions());
+  testsupport::TScopedOptions<TNavigationOptions> navigation(NavigationOptions());
+  testsupport::TScopedOptions<TDocumentOptions> document(DocumentOptions());
+  ViewOptions().spotlight = 0xC9;
+  ViewOptions().spotlightHeight = 72;
+  std::vector<std::pair<uint16_t, int32_t>> shown;
+  bool accept = false;
+  SetSpotlightSettingsDialog([&](uint16_t& flags, int32_t& height) {
+    shown.emplace_back(flags, height);
+    flags &= ~spotlight_flags::kNotChosen;
+    if (!accept) return false;
+    flags = spotlight_flags::kParagraph | spotlight_flags::kDimHeavy;
+    height = 0;
+    return true;
+  });
+  EXPECT_EQ(Reason(kCommandSpotlightSettings), kEnabled);
+  Run(kCommandSpotlightSettings);
+  EXPECT_EQ(ViewOptions().spotlight, 0x49);
+  EXPECT_EQ(ViewOptions().spotlightHeight, 72);
+  EXPECT_TRUE(DocumentOptions().centerSpotlight);
+  EXPECT_FALSE(NavigationOptions().spotlightParagraphs);
+  EXPECT_EQ(SpotlightOptions().bandHeight, 72);
+  accept = true;
+  Run(kCommandSpotlightSettings);
+  EXPECT_EQ(shown, (std::vector<std::pair<uint16_t, int32_t>>{{0xC9, 72}, {0x49, 72}}));
+  EXPECT_EQ(ViewOptions().spotlight, 0x30);
+  EXPECT_EQ(SpotlightOptions().flags, 0x30);
+  EXPECT_EQ(SpotlightOptions().DimmingLevel(), 4);
+  EXPECT_EQ(SpotlightOptions().BandHeight(), 0);
+  EXPECT_FALSE(DocumentOptions().centerSpotlight);
+  EXPECT_TRUE(NavigationOptions().spotlightParagraphs);
+  SetSpotlightSettingsDialog({});
+  EXPECT_EQ(Reason(kCommandSpotlightSettings), kNotBuilt);
 }
 
 TEST_F(ViewCommandsTest, SpotlightAndFullScreen) {

@@ -1,5 +1,6 @@
-// On a real X server: each tool dialog (thesaurus, factory settings, spellcheckers) is shown and
-// photographed; the pictures are kept with the test artifacts.
+// On a real X server: each tool dialog (thesaurus, factory settings, spellcheckers, document
+// properties, apply template, spotlight settings) is shown and photographed; the pictures are
+// kept with the test artifacts.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@ namespace {
 
 TEST(ToolDialogsXvfb, EachDialogIsShownAndPhotographed) {
   testsupport::ExpectDialogShots(CORVANTA_TOOL_DIALOG_SHOTS, "xvfb-tool-dialogs",
-                                 {"thesaurus", "factory-settings", "spellcheckers"}, "tool-dialog-");
+                                 {"thesaurus", "factory-settings", "spellcheckers", "document-properties", "apply-template",
+                                  "spotlight-settings"},
+                                 "tool-dialog-");
 }
 
 }  // namespace

@@ -2,16 +2,23 @@
 // once it is painted, and closed.
 //
 //   qel_tool_dialog_shots FOLDER
-//     FOLDER/<dialog>.png for thesaurus, factory-settings and spellcheckers; FOLDER/done at the end
+//     FOLDER/<dialog>.png for thesaurus, factory-settings, spellcheckers, document-properties,
+//     apply-template and spotlight-settings; FOLDER/done at the end
 
 #include <QApplication>
 #include <QFile>
 #include <filesystem>
 #include <fstream>
 
+#include "dialogs/ApplyTemplateForm.h"
+#include "dialogs/DocPropertiesForm.h"
 #include "dialogs/FactSettingsForm.h"
 #include "dialogs/SpellcheckEditForm.h"
+#include "dialogs/SpotlightForm.h"
 #include "dialogs/ThesForm.h"
+#include "document/model/Document.h"
+#include "document/ops/OperationMethods.h"
+#include "editor/DocForm.h"
 #include "proofing/SpellcheckBackup.h"
 #include "proofing/SpellcheckManager.h"
 #include "proofing/ThesData.h"
@@ -21,6 +28,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc != 2) return 2;
+  // The Spotlight preview lays out, formats and paints a sample document.
+  InstallOperationMethods();
+  InstallDocFormFactory();
   const QString folder = QString::fromLocal8Bit(argv[1]);
   {
     std::string bytes = testsupport::MythesThesaurusBytes();
@@ -44,6 +54,32 @@ int main(int argc, char** argv) {
     testsupport::ShootRun(folder, "spellcheckers", [] { (void)ShowSpellcheckersDialog(); });
     EndSpellcheckBackup();
     (void)SetSpellcheckManager(nullptr);
+  }
+  {
+    TDocProps props;
+    props.title = u"Quarterly report";
+    props.author = u"Ada Example";
+    props.company = u"Example Ltd";
+    props.comments = u"Figures for the third quarter.\nDraft.";
+    TDocPropertiesModel model(props);
+    TDocPropertiesForm form(model);
+    testsupport::Shoot(folder, "document-properties", form);
+  }
+  {
+    std::unique_ptr<TDoc> doc = CreateWindowlessDocument();
+    TApplyTemplateModel model(*doc,
+                              {{"Normal.rtf", u"Template \"Normal.rtf\"", false},
+                               {"Letters/Formal.rtf", u"Template \"Letters/Formal.rtf\"", false},
+                               {"Report.rtf", u"Report.rtf", false},
+                               {{}, u"Zorida Vuro", true}},
+                              [](const TImportSource&) { return TImportSourceDocument{}; });
+    TApplyTemplateForm form(model);
+    testsupport::Shoot(folder, "apply-template", form);
+  }
+  {
+    TSpotlightSettingsModel model(0x49 | spotlight_flags::kParagraph, 72, 900, 72);
+    TSpotlightForm form(model);
+    testsupport::Shoot(folder, "spotlight-settings", form);
   }
   QFile done(folder + QStringLiteral("/done"));
   return done.open(QIODevice::WriteOnly) ? 0 : 1;
