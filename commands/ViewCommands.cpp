@@ -14,6 +14,7 @@
 #include "commands/EditReasons.h"
 #include "commands/MouseModes.h"
 #include "commands/OptionsDialogHooks.h"
+#include "commands/SmallDialogHooks.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ZoomCommands.h"
 #include "document/layout/PageMarks.h"
@@ -88,18 +89,19 @@ constexpr int32_t kControlBoardPanelCount = kControlBoardPageCount;
 constexpr const char* kMsgSameAsPrevious =
     "Do you want to remove this header/footer and use that of the previous section instead?";
 
-// What this version does not have yet: the Zoom, Spotlight Settings and options dialogs, the
+// What this version does not have yet: the Spotlight Settings and options dialogs, the
 // hyperlink box's menu, hiding the document text while headers are edited, and walking the
 // headers and footers page by page.
 bool IsNotBuilt(int32_t id) {
   switch (id) {
-    case kCommandZoomDialog:
     case 6590: case 6591:
     case kCommandShowDocumentText: case 7350: case 7400: case 7401:
     case 8121:
       return true;
     case kCommandCustomizeColorModes:
       return !OptionsDialogInstalled();
+    case kCommandZoomDialog:
+      return !SmallDialogs().zoom;
     default: return false;
   }
 }
@@ -681,6 +683,10 @@ bool IsViewCommandEnabled(int32_t id) {
 void ExecuteViewCommand(int32_t id) {
   if (IsNotBuilt(id)) return;
   if (id == kCommandCustomizeColorModes) return OpenOptionsDialog(kOptionsColorsPage);
+  if (id == kCommandZoomDialog) {
+    if (TDoc* doc = CommandTargetDoc()) SmallDialogs().zoom(*doc);
+    return;
+  }
   if (IsDocMapCommand(id)) {
     ExecuteDocMapCommand(id);
   } else if (IsProgramCommand(id)) {
