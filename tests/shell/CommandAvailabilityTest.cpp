@@ -177,13 +177,18 @@ TEST_F(CommandAvailabilityTest, TheStatusBarFollowsItsItemsDialogAtOnceAndCancel
   ViewOptions().statusBarPanels = static_cast<int32_t>(kDefaultStatusSections | (1u << ssWords));
   UpdateUserInterface();
   ASSERT_TRUE(Bar().IsShown(ssWords));
+  ASSERT_TRUE(CommandManager().IsEnabled(644));
   TRefreshingServices services;
   SetShellServices(&services);
   platform::TPromptHandler* scripted = platform::SetPromptHandler(nullptr);
   bool hiddenWhileOpen = false;
+  int waits = 0;
   std::function<void()> untickWords = [&] {
     auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!form) return QTimer::singleShot(10, untickWords);
+    if (!form) {
+      if (++waits < 100) QTimer::singleShot(10, untickWords);
+      return;
+    }
     auto* items = form->findChild<platform::ui::TCheckListBox*>(QStringLiteral("ChkLstBx"));
     if (items) items->ToggleItem(ssWords);
     uitest::RunEventLoop(50);
