@@ -8,6 +8,7 @@
 
 #include "base/MessageBox.h"
 #include "base/ShellServices.h"
+#include "commands/SmallDialogHooks.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Paste.h"
 #include "platform/DesktopLauncher.h"
@@ -65,6 +66,13 @@ void InsertClip(TDoc& doc) {
   data.value = kDetectFormat;
   data.command = kCmdPaste;
   PerformOperation(doc, TOperationKind::Paste, TPasteArgs{&data});
+}
+
+void ShowClipLibraryOptions() {
+  const auto& dialog = SmallDialogs().clipLibraryOptions;
+  if (!dialog) return;
+  dialog();
+  ClipLibraryHooks().MarkForRefresh();
 }
 
 void EditClip() {

@@ -13,6 +13,7 @@ class TDoc;
 constexpr int32_t kCommandInsertClip = 5200;
 constexpr int32_t kCommandDeleteClip = 5205;
 constexpr int32_t kCommandEditClip = 5210;
+constexpr int32_t kCommandClipLibraryOptions = 5215;
 
 // The role a top-level folder of the library gives every folder inside it.
 enum class TClipFolderRole : uint8_t { None, Images, Symbols, Tables };
@@ -66,6 +67,8 @@ void InsertClip(TDoc& doc);
 // A clip open as a document comes to the front; a picture opens in the desktop's program and a
 // document clip as a document; any other file is only shown in its folder, never run.
 void EditClip();
+// The Vavi Dodezoz options, after which the panel reads its folder again.
+void ShowClipLibraryOptions();
 // Asks, then moves the clip to the trash; the clip after it (before it when it was the last)
 // becomes the chosen one.
 void DeleteClip();

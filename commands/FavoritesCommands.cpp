@@ -1,5 +1,7 @@
 #include "commands/FavoritesCommands.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -12,6 +14,7 @@
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/DynamicMenus.h"
+#include "commands/SmallDialogHooks.h"
 #include "document/model/Document.h"
 #include "platform/Utf.h"
 
@@ -78,6 +81,51 @@ std::filesystem::path AddToFavorites(const TAddToFavorites_Options& options) {
   ProgramStateFlags |= kStateRebuildFavorites;
   ShellServices().InvalidateUserInterface();
   return link;
+}
+
+std::vector<std::filesystem::path> FavoritesSubfolders(const std::filesystem::path& favorites) {
+  std::vector<std::filesystem::path> folders;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(favorites, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code kind;
+    if (it->is_directory(kind) && !it->is_symlink(kind)) folders.push_back(it->path().lexically_relative(favorites));
+  }
+  std::ranges::sort(folders);
+  return folders;
+}
+
+void AddFavorites(const std::vector<std::filesystem::path>& targets) {
+  if (targets.empty()) return;
+  TAddToFavorites_Options options;
+  if (!FavoritesSubfolders(DynamicMenuSource().FavoritesFolder()).empty()) {
+    const auto& choose = SmallDialogs().favoritesFolder;
+    const std::optional<std::u16string> chosen = choose ? choose() : std::nullopt;
+    if (!chosen) return;
+    options.subfolder = *chosen;
+  }
+  for (const std::filesystem::path& target : targets) {
+    options.target = target.u16string();
+    ExecuteVarCommand(kCommandAddToFavorites, &options);
+  }
+}
+
+int RemoveObsoleteFavorites() {
+  const std::filesystem::path favorites = DynamicMenuSource().FavoritesFolder();
+  std::vector<std::filesystem::path> obsolete;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(favorites, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code kind;
+    if (!it->is_regular_file(kind) || !IsShortcutPath(it->path())) continue;
+    const std::filesystem::path target = ResolveShortcut(it->path());
+    if (target != it->path() && !std::filesystem::exists(target, kind)) obsolete.push_back(it->path());
+  }
+  int removed = 0;
+  for (const std::filesystem::path& link : obsolete) removed += std::filesystem::remove(link, error) ? 1 : 0;
+  ProgramStateFlags |= kStateRebuildFavorites;
+  ShellServices().InvalidateUserInterface();
+  return removed;
 }
 
 void InstallFavoritesCommands() {

@@ -14,10 +14,12 @@
 #include "commands/DocumentProjects.h"
 #include "commands/DocumentStatistics.h"
 #include "commands/FactorySettings.h"
+#include "commands/FavoritesCommands.h"
 #include "commands/FileCommandHooks.h"
 #include "commands/MouseModes.h"
 #include "commands/OptionsDialogHooks.h"
 #include "commands/ProofingCommands.h"
+#include "commands/SmallDialogHooks.h"
 #include "commands/ZipAndMail.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Document.h"
@@ -76,7 +78,8 @@ bool RunsInCommandLayer(int32_t id) {
       345, 346, 349, 350, 351, 352, kCommandClearClipboardHistory, kCommandExit, kCommandOptions, kCommandFactorySettings,
       kCommandAutoCorrect, kCommandAutoCorrectOptions, kCommandSelectedSaveAsZip, kCommandSelectedMail, kCommandSelectedMailZipped,
       kCommandSelectedStatistics, kCommandSelectedClose, kCommandSelectedCloseAndDelete, kCommandCustomizeToolbars,
-      kCommandCustomizeDocumentBar, kCommandWordCount};
+      kCommandCustomizeDocumentBar, kCommandWordCount, kCommandDocumentFormats, kCommandCustomizeStatusBar,
+      kCommandAddDocumentToFavorites, kCommandOrganizeFavorites};
   // The Favorites submenu's head and the list markers run nothing of their own.
   static constexpr int32_t kMenuParts[] = {1245, 1250, 1251, 1300, 1301};
   if (std::ranges::find(kOwn, id) != std::end(kOwn) || std::ranges::find(kMenuParts, id) != std::end(kMenuParts) ||
@@ -86,6 +89,25 @@ bool RunsInCommandLayer(int32_t id) {
          (id >= kCommandMouseModeFirst && id <= kCommandMouseModeLast) ||
          (id >= kCommandNewProject && id <= kCommandCloseProjectKeepDocuments) ||
          (id >= kCommandFirstToolbarOption && id <= kCommandLastToolbarOption);
+}
+
+// The small dialogs some commands open; each command waits for its dialog.
+bool SmallDialogMissing(int32_t id) {
+  const TSmallDialogs& dialogs = SmallDialogs();
+  switch (id) {
+    case kCommandDocumentFormats: return !dialogs.documentFormats;
+    case kCommandCustomizeStatusBar: return !dialogs.statusBarItems;
+    case kCommandAddDocumentToFavorites: return !dialogs.favoritesFolder;
+    case kCommandOrganizeFavorites: return !dialogs.organizeFavorites;
+    default: return false;
+  }
+}
+
+// Add to Favorites: the open document project, else the document.
+void AddTargetToFavorites(const TDoc* doc) {
+  std::optional<fs::path> target = FileCommandHooks().OpenProjectPath();
+  if (!target && doc) target = doc->fileName;
+  if (target && !target->empty()) AddFavorites({*target});
 }
 
 // The language the caret types in; the unset value when the typing format has none.
@@ -200,6 +222,7 @@ bool IsFileCommandEnabled(int32_t id) {
   if (OpensUnbuiltProofingWindow(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandOptions && !OptionsDialogInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandFactorySettings && !FactorySettingsFormInstalled()) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (SmallDialogMissing(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (IsAlwaysEnabled(id)) return true;
   switch (id) {
     case kCommandSaveAll: {
@@ -288,6 +311,10 @@ void ExecuteFileCommand(int32_t id) {
         break;
       case kCommandNewFromTemplate: NewDocumentFromTemplate(); break;
       case kCommandOpen: OpenDocumentsFromDialog(); break;
+      case kCommandDocumentFormats: SmallDialogs().documentFormats(); break;
+      case kCommandCustomizeStatusBar: SmallDialogs().statusBarItems(); break;
+      case kCommandAddDocumentToFavorites: AddTargetToFavorites(doc); break;
+      case kCommandOrganizeFavorites: SmallDialogs().organizeFavorites(); break;
       case kCommandViewBackups: ViewBackups(); break;
       case kCommandEditTemplates: EditTemplate(); break;
       case kCommandClose:

@@ -47,9 +47,10 @@ bool NeedsFindWindow(int32_t id) {
          id == kCommandReplaceLanguage;
 }
 
-// Dialogs whose windows are not built: only a prompt handler answers them.
+// Dialogs whose windows are not installed: only a prompt handler answers them.
 bool OpensPromptOnlyDialog(int32_t id) {
-  return (id == kCommandScaleFont && !ReferenceDialogs().scaleFont) || id == kCommandDefaultLanguage;
+  return (id == kCommandScaleFont && !ReferenceDialogs().scaleFont) ||
+         (id == kCommandDefaultLanguage && !DefaultLanguageDialogAvailable());
 }
 
 // Not while the brush is on: they act on the document, not on the brush.

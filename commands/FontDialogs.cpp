@@ -7,6 +7,7 @@
 #include "base/LangManager.h"
 #include "base/ProgramOptions.h"
 #include "commands/ReferenceDialogHooks.h"
+#include "commands/SmallDialogHooks.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
 #include "platform/UserPrompt.h"
@@ -169,9 +170,19 @@ bool ChooseLanguage(int32_t& language, uint32_t options, const std::string& capt
   return true;
 }
 
+bool DefaultLanguageDialogAvailable() { return SmallDialogs().defaultLanguage != nullptr || FontDialogsAnswerable(); }
+
 void ShowDefaultLanguageDialog(TDoc& doc) {
   const std::optional<std::string> answer =
-      AskDialog("Default Language", doc.defaultLanguage > 0 ? std::to_string(doc.defaultLanguage) : std::string());
+      AskDialog("Default Language", doc.defaultLanguage > 0 ? std::to_string(doc.defaultLanguage) : std::string(), [&doc] {
+        platform::TPromptAnswer shown;
+        const auto& form = SmallDialogs().defaultLanguage;
+        if (const std::optional<int32_t> chosen = form ? form(doc) : std::nullopt) {
+          shown.choice = 0;
+          shown.value = *chosen > 0 ? std::to_string(*chosen) : std::string();
+        }
+        return shown;
+      });
   if (!answer) return;
   // An empty answer is the cleared "Associate all new text" box: no default language.
   std::optional<int32_t> language = answer->empty() ? 0 : NumberOf(*answer);

@@ -1,8 +1,8 @@
 #pragma once
 // The dialogs the font commands open: Font Format, Proportional Font Scaling, the language
-// chooser and Default Language. Each is asked as a dialog prompt. Font Format shows its form
-// through the runner the dialogs install; the others have no window yet, so only an installed
-// prompt handler can answer them (FontDialogsAnswerable).
+// chooser and Default Language. Each is asked as a dialog prompt and shows its form through what
+// the dialogs install; without that only an installed prompt handler can answer them
+// (FontDialogsAnswerable).
 
 #include <cstdint>
 #include <functional>
@@ -64,6 +64,8 @@ void SetLanguageChooserRunner(TLanguageChooserRunner runner);
 // The chooser can be shown (its form is installed, or a prompt handler answers).
 bool LanguageChooserAvailable();
 
+// The Default Language dialog can be shown (its form is installed, or a prompt handler answers).
+bool DefaultLanguageDialogAvailable();
 // Default Language on the document: on OK the chosen language (none when the box is cleared)
 // becomes the document's default through its operation.
 void ShowDefaultLanguageDialog(TDoc& doc);

@@ -13,6 +13,7 @@
 #include "commands/HorizontalLine.h"
 #include "commands/ObjectDialogHooks.h"
 #include "commands/ReferenceDialogHooks.h"
+#include "commands/SmallDialogHooks.h"
 #include "commands/SpecialCharacters.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
@@ -104,11 +105,14 @@ bool IsInsertCommand(int32_t id) {
   return IsSpecialCharacterId(id) || IsSectionBreakId(id) || IsDateId(id) || id == kCommandInsertPageNumber ||
          id == kCommandInsertPageCount || id == kCommandInsertHorizontalLine || id == kCommandInsertDropCap ||
          id == kCommandInsertPicture || id == kCommandInsertFile ||
-         id == kCommandInsertField || id == kCommandInsertSymbol || id == kCommandInsertClip || id == kCommandDeleteClip || id == kCommandEditClip;
+         id == kCommandInsertField || id == kCommandInsertSymbol || id == kCommandInsertClip || id == kCommandDeleteClip || id == kCommandEditClip ||
+         id == kCommandClipLibraryOptions;
 }
 
 bool IsInsertCommandEnabled(int32_t id) {
   if (!IsInsertCommand(id)) return false;
+  if (id == kCommandClipLibraryOptions)
+    return SmallDialogs().clipLibraryOptions != nullptr || RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandDeleteClip || id == kCommandEditClip)
     return ClipLibraryHooks().PanelShowsClips() || RefuseCommand(TWhyDisabled::NoClipChosen);
   if (id == kCommandInsertSymbol)
@@ -132,6 +136,7 @@ void ExecuteInsertCommand(int32_t id) {
   TDoc* doc = CommandTargetDoc();
   if (id == kCommandDeleteClip) return DeleteClip();
   if (id == kCommandEditClip) return EditClip();
+  if (id == kCommandClipLibraryOptions) return ShowClipLibraryOptions();
   if (id == kCommandInsertSymbol) return EditCommandHooks().ShowInsertSymbol();
   if (!doc) return;
   if (IsSpecialCharacterId(id)) return InsertSpecialCharacter(*doc, id);

@@ -14,6 +14,7 @@
 #include "commands/EditReasons.h"
 #include "commands/MouseModes.h"
 #include "commands/OptionsDialogHooks.h"
+#include "commands/SmallDialogHooks.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ZoomCommands.h"
 #include "document/layout/DocumentPainter.h"
@@ -95,12 +96,10 @@ TSpotlightSettingsDialog& SpotlightSettingsDialog() {
   return dialog;
 }
 
-// What this version does not have yet: the Zoom and options dialogs, the hyperlink box's menu,
-// hiding the document text while headers are edited, and walking the headers and footers page by
-// page.
+// What this version does not have yet: the options dialogs, the hyperlink box's menu, hiding the
+// document text while headers are edited, and walking the headers and footers page by page.
 bool IsNotBuilt(int32_t id) {
   switch (id) {
-    case kCommandZoomDialog:
     case 6590: case 6591:
     case kCommandShowDocumentText: case 7350: case 7400: case 7401:
       return true;
@@ -108,6 +107,8 @@ bool IsNotBuilt(int32_t id) {
       return !SpotlightSettingsDialog();
     case kCommandCustomizeColorModes:
       return !OptionsDialogInstalled();
+    case kCommandZoomDialog:
+      return !SmallDialogs().zoom;
     default: return false;
   }
 }
@@ -708,6 +709,10 @@ void ExecuteViewCommand(int32_t id) {
   if (IsNotBuilt(id)) return;
   if (id == kCommandCustomizeColorModes) return OpenOptionsDialog(kOptionsColorsPage);
   if (id == kCommandSpotlightSettings) return ChangeSpotlightSettings();
+  if (id == kCommandZoomDialog) {
+    if (TDoc* doc = CommandTargetDoc()) SmallDialogs().zoom(*doc);
+    return;
+  }
   if (IsDocMapCommand(id)) {
     ExecuteDocMapCommand(id);
   } else if (IsProgramCommand(id)) {

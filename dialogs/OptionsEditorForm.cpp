@@ -239,7 +239,8 @@ void TOptionsEditorForm::BuildGeneralPage() {
   QVBoxLayout* layout = nullptr;
   QWidget* page = AddPage(0, layout);
   for (const char* name : {"NewDocAtStartUpChkBx", "ShowTemplChkBx", "ContNumChkBx"}) AddBit(page, layout, name);
-  DisableWithReason(AddButton(page, layout, "FmtNTmplBtn", "Document F&ormats && Templates..."), kNotBuiltReason);
+  connect(AddButton(page, layout, "FmtNTmplBtn", "Document F&ormats && Templates..."), &QPushButton::clicked, this,
+          [this] { (void)ShowDocumentFormatsDialog(m_model.Copy().templates, this); });
   auto* defaults = AddCombo(page, layout, "DocFmtDefCmbBx", "&Defaults for",
                             {"formatted documents:", "plain text documents:"});
   DisableWithReason(defaults, kNotBuiltReason);

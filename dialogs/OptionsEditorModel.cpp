@@ -4,6 +4,7 @@
 
 #include "base/Folders.h"
 #include "commands/ProofingCommands.h"
+#include "dialogs/SmallOptionDialogsModel.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void StoreOptionRecords(const TOptionsWorkingCopy& copy) {
   ViewOptions() = copy.view;
   EditOptions() = copy.edit;
   LoadSaveOptions() = copy.loadSave;
-  DefDocTemplates() = copy.templates;
+  StoreDefDocTemplates(copy.templates);
   OptionalMessageAnswers() = copy.messageAnswers;
   TextCursorOptions() = copy.caret;
   TextCursorOptions().italicCursors = (copy.general.flagsDOn & kGeneralOnItalicCursors) != 0;

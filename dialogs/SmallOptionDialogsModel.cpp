@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <regex>
+#include <system_error>
+
+#include "formats/FormatTable.h"
+#include "formats/SavingCommands.h"
+#include "platform/Utf.h"
 
 namespace {
 
@@ -10,6 +15,62 @@ constexpr std::array<std::string_view, kMessageButtonCount> kButtonNames{
 constexpr uint8_t kAnswered = 0x80;
 
 }  // namespace
+
+TDocumentFormatsModel::TDocumentFormatsModel(TDefDocTemplates templates) : m_templates(std::move(templates)) {}
+
+const std::vector<TDocFormat>& TDocumentFormatsModel::Formats() {
+  static const std::vector<TDocFormat> kFormats = [] {
+    std::vector<TDocFormat> formats;
+    for (int code = 0; code < kFormatTableSize; ++code)
+      if (IsSavableFormat(static_cast<TDocFormat>(code))) formats.push_back(static_cast<TDocFormat>(code));
+    return formats;
+  }();
+  return kFormats;
+}
+
+void TDocumentFormatsModel::Select(int row) {
+  if (row >= 0 && row < static_cast<int>(Formats().size())) m_selected = row;
+}
+
+TDocumentFormatsModel::TTemplateField TDocumentFormatsModel::TemplateOf(TDocFormat format) {
+  switch (format) {
+    case TDocFormat::WordBinary: return &TDefDocTemplates::templateDoc;
+    case TDocFormat::Docx: return &TDefDocTemplates::templateDocx;
+    case TDocFormat::Protected: return &TDefDocTemplates::templateCod;
+    case TDocFormat::PlainText: return &TDefDocTemplates::templateTxt;
+    default: return &TDefDocTemplates::templateRtf;
+  }
+}
+
+const std::string& TDocumentFormatsModel::Template() const {
+  return m_templates.*TemplateOf(Formats()[static_cast<size_t>(m_selected)]);
+}
+
+void TDocumentFormatsModel::SetTemplate(std::string name) {
+  m_templates.*TemplateOf(Formats()[static_cast<size_t>(m_selected)]) = std::move(name);
+}
+
+std::filesystem::path TDocumentFormatsModel::MissingTemplate(const std::filesystem::path& templatesFolder) const {
+  const std::filesystem::path file = templatesFolder / std::filesystem::path(platform::Utf8ToUtf16(Template()));
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error) ? std::filesystem::path() : file;
+}
+
+TDocFormat TDocumentFormatsModel::DefaultFormat() const {
+  const int32_t code = FormatCodeFromName(m_templates.defaultFormat);
+  return code == kNoFormatCode ? TDocFormat::Rtf : static_cast<TDocFormat>(code);
+}
+
+void TDocumentFormatsModel::SetDefaultFormat(TDocFormat format) {
+  if (!IsSavableFormat(format)) return;
+  m_templates.defaultFormat = FormatShortNames[static_cast<size_t>(format)];
+}
+
+void StoreDefDocTemplates(const TDefDocTemplates& templates) {
+  DefDocTemplates() = templates;
+  const int32_t code = FormatCodeFromName(templates.defaultFormat);
+  SavingOptions().defaultFormat = code == kNoFormatCode ? TDocFormat::Rtf : static_cast<TDocFormat>(code);
+}
 
 TFontSizesModel::TFontSizesModel(std::vector<int32_t> sizes)
     : m_sizes(sizes.empty() ? DefaultFontSizes() : std::move(sizes)) {
@@ -124,4 +185,43 @@ void TDefaultZoomModel::SetChoice(int index) {
 int TDefaultZoomModel::Choice() const {
   const auto found = std::ranges::find(kZoomChoices, m_value);
   return found == kZoomChoices.end() ? -1 : static_cast<int>(found - kZoomChoices.begin());
+}
+
+TZoomModel::TZoomModel(TZoomState state, TViewMode view, std::function<void(const TZoomState&)> apply)
+    : m_original(state), m_state(state), m_view(view), m_apply(std::move(apply)) {}
+
+int TZoomModel::Choice() const {
+  const int32_t value = m_state.mode == TZoomMode::Fixed ? m_state.percent : -static_cast<int32_t>(m_state.mode);
+  const auto found = std::ranges::find(kZoomChoices, value);
+  return found == kZoomChoices.end() ? -1 : static_cast<int>(found - kZoomChoices.begin());
+}
+
+bool TZoomModel::ChoiceEnabled(int index) const {
+  if (index < 0 || index >= static_cast<int>(kZoomChoices.size())) return false;
+  const auto mode = static_cast<TZoomMode>(std::max(0, -kZoomChoices[static_cast<size_t>(index)]));
+  if (m_view == TViewMode::PrintLayout) return true;
+  if (mode == TZoomMode::PageWidth || mode == TZoomMode::WholePage || mode == TZoomMode::TwoPages) return false;
+  return !(mode == TZoomMode::TextWidth && m_view == TViewMode::DraftWrapped);
+}
+
+void TZoomModel::SetPercent(int32_t percent) {
+  m_state = {std::clamp(percent, kMinZoomPercent, kMaxZoomPercent), TZoomMode::Fixed};
+  Apply();
+}
+
+void TZoomModel::SetChoice(int index) {
+  if (!ChoiceEnabled(index)) return;
+  const int32_t value = kZoomChoices[static_cast<size_t>(index)];
+  if (value > 0) m_state = {value, TZoomMode::Fixed};
+  else m_state.mode = static_cast<TZoomMode>(-value);
+  Apply();
+}
+
+void TZoomModel::Restore() {
+  m_state = m_original;
+  Apply();
+}
+
+void TZoomModel::Apply() {
+  if (m_apply) m_apply(m_state);
 }

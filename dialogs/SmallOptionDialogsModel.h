@@ -1,15 +1,49 @@
 #pragma once
-// The rules of the smaller option dialogs apart from their widgets: font sizes, optional
-// messages, plain-text save settings and the default zoom.
+// The rules of the smaller option dialogs apart from their widgets: document formats and
+// templates, font sizes, optional messages, plain-text save settings, the default zoom and the
+// zoom of the active document.
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/MessageBox.h"
 #include "base/FontSizeList.h"
+#include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
+#include "document/model/DocView.h"
+#include "document/model/DocumentFiles.h"
+
+// ---- "Document Formats & Templates": the template of each savable format, by name relative to
+// the templates folder, and the format of new documents.
+class TDocumentFormatsModel {
+ public:
+  explicit TDocumentFormatsModel(TDefDocTemplates templates);
+  const TDefDocTemplates& Templates() const { return m_templates; }
+  // The savable formats in the order both lists show them.
+  static const std::vector<TDocFormat>& Formats();
+  int Selected() const { return m_selected; }
+  void Select(int row);
+  // The selected format's template name.
+  const std::string& Template() const;
+  void SetTemplate(std::string name);
+  // The selected format's template file when the templates folder lacks it; empty when there.
+  std::filesystem::path MissingTemplate(const std::filesystem::path& templatesFolder) const;
+  TDocFormat DefaultFormat() const;
+  void SetDefaultFormat(TDocFormat format);
+
+ private:
+  using TTemplateField = std::string TDefDocTemplates::*;
+  // The record's field of the format's template.
+  static TTemplateField TemplateOf(TDocFormat format);
+  TDefDocTemplates m_templates;
+  int m_selected = 0;
+};
+// Makes the record the program's: new documents take its format at once.
+void StoreDefDocTemplates(const TDefDocTemplates& templates);
 
 // ---- "Font Sizes": sizes in half points, smallest first.
 
@@ -122,4 +156,33 @@ class TDefaultZoomModel {
 
  private:
   int32_t m_value;
+};
+
+// ---- "Zoom": the active document's zoom, applied at every change.
+struct TZoomState {
+  int32_t percent = 100;
+  TZoomMode mode = TZoomMode::Fixed;
+  bool operator==(const TZoomState&) const = default;
+};
+
+class TZoomModel {
+ public:
+  // apply: zooms the document (command 206100).
+  TZoomModel(TZoomState state, TViewMode view, std::function<void(const TZoomState&)> apply);
+  const TZoomState& State() const { return m_state; }
+  // The choice (kZoomChoices) of the fit kind, or of the percentage without one; -1 for none.
+  int Choice() const;
+  // The Draft views cannot fit pages; the view wrapped to the window not the text width either.
+  bool ChoiceEnabled(int index) const;
+  void SetPercent(int32_t percent);
+  void SetChoice(int index);
+  // Cancel: the zoom of the opening comes back.
+  void Restore();
+
+ private:
+  void Apply();
+  TZoomState m_original;
+  TZoomState m_state;
+  TViewMode m_view;
+  std::function<void(const TZoomState&)> m_apply;
 };

@@ -3,21 +3,32 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/FileMessage.h"
+#include "base/Folders.h"
 #include "base/MessageBox.h"
+#include "commands/Command.h"
+#include "commands/FileCommandHooks.h"
+#include "commands/ZoomCommands.h"
 #include "controls/ValidCmp.h"
+#include "document/model/Document.h"
+#include "formats/FormatTable.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/CheckListBox.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/Utf.h"
 #include "platform/ui/ListBox.h"
 
 namespace {
 
-constexpr int kDefaultZoomHelpTopic = 215100;
+constexpr int kZoomHelpTopic = 215100;
+constexpr int kDocumentFormatsHelpTopic = 2500;
 constexpr int32_t kFirstFontSizeTenths = 100;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
@@ -40,6 +51,11 @@ bool RunDialog(const char* caption, TForm& form, TTake take) {
 
 }  // namespace
 
+bool ShowDocumentFormatsDialog(TDefDocTemplates& templates, QWidget* owner) {
+  TDocFmtAssocForm form(templates, owner);
+  return RunDialog("Document Formats & Templates", form, [&] { templates = form.Model().Templates(); });
+}
+
 bool ShowFontSizesDialog(std::vector<int32_t>& sizes, QWidget* owner) {
   TFontSizesForm form(sizes, owner);
   return RunDialog("Font Sizes", form, [&] { sizes = form.Model().Sizes(); });
@@ -58,6 +74,20 @@ bool ShowPlainTextSettingsDialog(TPlainTextSettings& settings, QWidget* owner) {
 bool ShowDefaultZoomDialog(int32_t& value, QWidget* owner) {
   TDefZoomForm form(value, owner);
   return RunDialog("Default Zoom", form, [&] { value = form.Model().Value(); });
+}
+
+bool ShowZoomDialog(TDoc& doc, QWidget* owner) {
+  const TDocView& view = doc.View();
+  TZoomModel model({view.Zoom(), view.ZoomMode()}, view.ViewMode(), [](const TZoomState& state) {
+    TZoomParameter zoom;
+    zoom.percent = static_cast<uint16_t>(state.percent);
+    zoom.mode = state.mode;
+    ExecuteVarCommand(kCommandZoom, &zoom);
+  });
+  TZoomForm form(model, owner);
+  const bool ok = RunDialog("Zoom", form, [] {});
+  if (!ok) model.Restore();
+  return ok;
 }
 
 // ---- Font Sizes
@@ -235,19 +265,11 @@ TTxtSettingsForm::TTxtSettingsForm(const TPlainTextSettings& settings, QWidget* 
 
 void TTxtSettingsForm::ShowChoice() { m_panel->setEnabled(m_model.AlwaysUseOptions()); }
 
-// ---- Default Zoom
+// ---- Zoom choices
 
-TDefZoomForm::TDefZoomForm(int32_t value, QWidget* owner) : TStdDlgForm(owner), m_model(value) {
-  setObjectName(Text("DefZoomForm"));
-  setWindowTitle(Text("Default Zoom"));
-  SetHelpContext(kDefaultZoomHelpTopic);
+TZoomChoices::TZoomChoices(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
-  m_box = new QCheckBox(Text("&Always open documents with specified zoom:"), this);
-  m_box->setObjectName(Text("ChkBx"));
-  QFont bold = m_box->font();
-  bold.setBold(true);
-  m_box->setFont(bold);
-  layout->addWidget(m_box);
+  layout->setContentsMargins(0, 0, 0, 0);
   m_edit = new TUpDownEdit(this);
   m_edit->setObjectName(Text("Edt"));
   m_edit->SetSepDigits(0);
@@ -259,24 +281,54 @@ TDefZoomForm::TDefZoomForm(int32_t value, QWidget* owner) : TStdDlgForm(owner), 
   constexpr const char* kCaptions[] = {"&200%", "&100%", "&75%", "&Page width", "&Text width", "&Whole pages",
                                        "Tw&o pages"};
   for (size_t i = 0; i < m_choices.size(); ++i) {
-    auto* button = new QRadioButton(Text(kCaptions[i]), this);
-    button->setObjectName(QStringLiteral("ZoomBtn%1").arg(i));
-    layout->addWidget(button);
-    m_choices[i] = button;
+    m_choices[i] = new QRadioButton(Text(kCaptions[i]), this);
+    m_choices[i]->setObjectName(QStringLiteral("ZoomBtn%1").arg(i));
+    layout->addWidget(m_choices[i]);
+  }
+}
+
+void TZoomChoices::Show(int32_t percent, bool fit, int choice, bool updateField) {
+  if (updateField) m_edit->SetValue(percent);
+  // A fit value shows its percentage dimmed: the field is then automatic.
+  m_edit->setStyleSheet(fit ? QStringLiteral("color: gray") : QString());
+  for (size_t i = 0; i < m_choices.size(); ++i) {
+    m_choices[i]->setAutoExclusive(false);
+    m_choices[i]->setChecked(static_cast<int>(i) == choice);
+    m_choices[i]->setAutoExclusive(true);
+  }
+}
+
+// ---- Default Zoom
+
+TDefZoomForm::TDefZoomForm(int32_t value, QWidget* owner) : TStdDlgForm(owner), m_model(value) {
+  setObjectName(Text("DefZoomForm"));
+  setWindowTitle(Text("Default Zoom"));
+  SetHelpContext(kZoomHelpTopic);
+  auto* layout = new QVBoxLayout(this);
+  m_box = new QCheckBox(Text("&Always open documents with specified zoom:"), this);
+  m_box->setObjectName(Text("ChkBx"));
+  QFont bold = m_box->font();
+  bold.setBold(true);
+  m_box->setFont(bold);
+  layout->addWidget(m_box);
+  m_zoom = new TZoomChoices(this);
+  layout->addWidget(m_zoom);
+  layout->addSpacing(DlgButtons()->ReservedHeight());
+  for (size_t i = 0; i < kZoomChoices.size(); ++i) {
+    QRadioButton* button = m_zoom->Choice(i);
     connect(button, &QRadioButton::clicked, this, [this, i, button] {
       m_model.SetChoice(static_cast<int>(i));
       ShowValue(button);
     });
   }
-  layout->addSpacing(DlgButtons()->ReservedHeight());
   connect(m_box, &QCheckBox::clicked, this, [this](bool on) {
     m_model.SetOn(on);
     ShowValue(m_box);
   });
-  m_edit->OnValChange = [this](TValEdit& edit) {
+  m_zoom->Edit()->OnValChange = [this](TValEdit& edit) {
     if (m_showing || !edit.IsValid()) return;
     m_model.SetPercent(edit.Value());
-    ShowValue(m_edit);
+    ShowValue(m_zoom->Edit());
   };
   ShowValue();
 }
@@ -284,22 +336,126 @@ TDefZoomForm::TDefZoomForm(int32_t value, QWidget* owner) : TStdDlgForm(owner), 
 void TDefZoomForm::ShowValue(const QWidget* sender) {
   m_showing = true;
   m_box->setChecked(m_model.On());
-  if (sender != m_edit) m_edit->SetValue(m_model.ShownPercent());
-  // A fit value shows its 100 % dimmed: the field is then automatic.
-  m_edit->setStyleSheet(m_model.IsFit() ? QStringLiteral("color: gray") : QString());
-  m_edit->setEnabled(m_model.On());
-  const int choice = m_model.Choice();
-  for (size_t i = 0; i < m_choices.size(); ++i) {
-    m_choices[i]->setEnabled(m_model.On());
-    m_choices[i]->setAutoExclusive(false);
-    m_choices[i]->setChecked(static_cast<int>(i) == choice);
-    m_choices[i]->setAutoExclusive(true);
-  }
+  m_zoom->Show(m_model.ShownPercent(), m_model.IsFit(), m_model.Choice(), sender != m_zoom->Edit());
+  // All but the box wait for it.
+  m_zoom->setEnabled(m_model.On());
   m_showing = false;
 }
 
 bool TDefZoomForm::DlgButtonClick(std::optional<TDlgButtonKind> button) {
   const bool isButton = TStdDlgForm::DlgButtonClick(button);
-  if (button == TDlgButtonKind::Ok && m_model.On() && !m_edit->Validate()) setResult(kModalNone);
+  if (button == TDlgButtonKind::Ok && m_model.On() && !m_zoom->Edit()->Validate()) setResult(kModalNone);
   return isButton;
+}
+
+// ---- Zoom
+
+TZoomForm::TZoomForm(TZoomModel& model, QWidget* owner) : TStdDlgForm(owner), m_model(model) {
+  setObjectName(Text("ZoomForm"));
+  setWindowTitle(Text("Zoom"));
+  SetHelpContext(kZoomHelpTopic);
+  auto* layout = new QHBoxLayout(this);
+  m_zoom = new TZoomChoices(this);
+  layout->addWidget(m_zoom);
+  auto* side = new QVBoxLayout;
+  auto* defaults = new QPushButton(Text("&Default..."), this);
+  defaults->setObjectName(Text("A"));
+  side->addWidget(defaults);
+  side->addStretch(1);
+  side->addSpacing(DlgButtons()->ReservedHeight());
+  layout->addLayout(side);
+  for (size_t i = 0; i < kZoomChoices.size(); ++i) {
+    QRadioButton* button = m_zoom->Choice(i);
+    button->setEnabled(m_model.ChoiceEnabled(static_cast<int>(i)));
+    connect(button, &QRadioButton::clicked, this, [this, i, button] {
+      m_model.SetChoice(static_cast<int>(i));
+      ShowZoom(button);
+    });
+  }
+  m_zoom->Edit()->OnValChange = [this](TValEdit& edit) {
+    if (m_showing || !edit.IsValid()) return;
+    m_model.SetPercent(edit.Value());
+    ShowZoom(m_zoom->Edit());
+  };
+  connect(defaults, &QPushButton::clicked, this, [this] { (void)ShowDefaultZoomDialog(ViewOptions().defaultZoom, this); });
+  ShowZoom();
+}
+
+void TZoomForm::ShowZoom(const QWidget* sender) {
+  m_showing = true;
+  const TZoomState& state = m_model.State();
+  m_zoom->Show(state.percent, state.mode != TZoomMode::Fixed, m_model.Choice(), sender != m_zoom->Edit());
+  m_showing = false;
+}
+
+bool TZoomForm::DlgButtonClick(std::optional<TDlgButtonKind> button) {
+  const bool isButton = TStdDlgForm::DlgButtonClick(button);
+  if (button == TDlgButtonKind::Ok && !m_zoom->Edit()->Validate()) setResult(kModalNone);
+  return isButton;
+}
+
+// ---- Document Formats & Templates
+
+TDocFmtAssocForm::TDocFmtAssocForm(const TDefDocTemplates& templates, QWidget* owner)
+    : TStdDlgForm(owner), m_model(templates) {
+  setObjectName(Text("DocFmtAssocForm"));
+  setWindowTitle(Text("Document Formats & Templates"));
+  SetHelpContext(kDocumentFormatsHelpTopic);
+  auto* grid = new QGridLayout(this);
+  m_formats = new platform::ui::TListBox(this);
+  m_formats->setObjectName(Text("LstBx"));
+  m_formats->setMinimumSize(200, 110);
+  auto* defaults = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
+  defaults->setObjectName(Text("CmbBx"));
+  for (TDocFormat format : TDocumentFormatsModel::Formats()) {
+    const std::string name(FormatName(format));
+    m_formats->AddItem(name, static_cast<int64_t>(format));
+    defaults->AddItem(name, static_cast<int64_t>(format));
+  }
+  auto* formatsLabel = new QLabel(Text("Document &formats:"), this);
+  formatsLabel->setBuddy(m_formats);
+  m_template = new QLineEdit(this);
+  m_template->setObjectName(Text("TemplEdt"));
+  m_template->setReadOnly(true);
+  auto* templateLabel = new QLabel(Text("&Template:"), this);
+  templateLabel->setBuddy(m_template);
+  auto* change = new QPushButton(Text("&Change Template..."), this);
+  change->setObjectName(Text("ChangeBtn"));
+  auto* defaultLabel = new QLabel(Text("&Default format for new documents:"), this);
+  defaultLabel->setBuddy(defaults);
+  grid->addWidget(formatsLabel, 0, 0, 1, 2);
+  grid->addWidget(m_formats, 1, 0, 1, 2);
+  grid->addWidget(templateLabel, 2, 0, 1, 2);
+  grid->addWidget(m_template, 3, 0);
+  grid->addWidget(change, 3, 1);
+  grid->addWidget(defaultLabel, 4, 0, 1, 2);
+  grid->addWidget(defaults, 5, 0);
+  grid->setRowMinimumHeight(6, DlgButtons()->ReservedHeight());
+  defaults->SetItemIndexSilently(defaults->IndexOfObject(static_cast<int64_t>(m_model.DefaultFormat())));
+  defaults->OnConfirm = [this](platform::ui::TComboBox& box) {
+    if (box.ItemIndex() >= 0) m_model.SetDefaultFormat(static_cast<TDocFormat>(box.ItemObject(box.ItemIndex())));
+  };
+  m_formats->OnClick = [this](platform::ui::TListBox& list) { SelectFormat(list.ItemIndex()); };
+  connect(change, &QPushButton::clicked, this, [this] { ChangeTemplateClick(); });
+  m_formats->SetItemIndex(m_model.Selected());
+  m_template->setText(QString::fromStdString(m_model.Template()));
+}
+
+void TDocFmtAssocForm::SelectFormat(int row) {
+  m_model.Select(row);
+  ShowTemplate();
+}
+
+void TDocFmtAssocForm::ShowTemplate() {
+  m_formats->SetItemIndex(m_model.Selected());
+  m_template->setText(QString::fromStdString(m_model.Template()));
+  if (const std::filesystem::path missing = m_model.MissingTemplate(GetTemplatesFolder()); !missing.empty())
+    ShowErrorFmtW(kMsgCannotOpenFile, missing.u16string());
+}
+
+void TDocFmtAssocForm::ChangeTemplateClick() {
+  std::filesystem::path name(platform::Utf8ToUtf16(m_model.Template()));
+  if (!FileCommandHooks().ChooseTemplate(name)) return;
+  m_model.SetTemplate(platform::Utf16ToUtf8(name.u16string()));
+  ShowTemplate();
 }

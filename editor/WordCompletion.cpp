@@ -34,7 +34,6 @@ constexpr int kPopupGap = 5;
 constexpr int kOptionsButtonSide = 18;
 constexpr int kMinimumPoints = 8;
 constexpr int32_t kSoundAutoCorrect = 2200;
-constexpr uint32_t kClipNamesAsYouType = 4;
 
 enum TVirtualKey : int {
   vkReturn = 13,
@@ -289,7 +288,7 @@ QWidget* WordCompletionWindow() { return State().window; }
 QWidget* WordCompletionOptionsWindow() { return State().options; }
 
 void OfferTypingCompletions(TDocForm& form, bool autoCorrected) {
-  if (ClipLibraryOptions().flags & kClipNamesAsYouType) ShowClipNameCompletion(form, std::nullopt);
+  if (ClipLibraryOptions().flags & kClipLibFlagReplaceNames) ShowClipNameCompletion(form, std::nullopt);
   if (ClipNameCompletionShown()) return;
   if (!(EditOptions().flags & kEditFlagWordCompletion)) {
     HideWordCompletionPopup();

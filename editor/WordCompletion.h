@@ -16,6 +16,8 @@ class TListBox;
 
 constexpr int32_t kSoundWordCompletion = 2190;
 constexpr int32_t kCommandWordCompletionOptions = 863;
+// "ClipLib" "Flags" bit: clip names are offered as the user types.
+constexpr int32_t kClipLibFlagReplaceNames = 0x4;
 
 bool WordCompletionPopupShown();
 // Shows or updates the pop-up for the caret of the form's document; the suggestions best first,

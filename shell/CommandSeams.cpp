@@ -32,6 +32,7 @@
 #include "dialogs/PasswordForms.h"
 #include "dialogs/PasteSpecialDialog.h"
 #include "dialogs/ReferenceDialogs.h"
+#include "dialogs/SmallCommandForms.h"
 #include "dialogs/TocForms.h"
 #include "dialogs/SectionDialogs.h"
 #include "dialogs/IndexEntryForm.h"
@@ -73,6 +74,7 @@
 #include "shell/OptionsEditorShell.h"
 #include "shell/OptionsHolder.h"
 #include "shell/SideBySide.h"
+#include "shell/StatusBar.h"
 #include "shell/ViewCommandServices.h"
 #include "shell/ZoridaVuro.h"
 
@@ -318,6 +320,9 @@ void InstallCommandSeams() {
   InstallHyperlinkDialog();
   InstallTextConversionForm();
   InstallManualHyphenationDialog();
+  std::vector<std::string> statusItems;
+  for (int section = 0; section < kStatusSectionCount; ++section) statusItems.emplace_back(StatusSectionName(section));
+  InstallSmallCommandDialogs(std::move(statusItems));
   InstallClipLibraryServices();
   InstallClipLibraryPage();
   InstallUpdateCheck();

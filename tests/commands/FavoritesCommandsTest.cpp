@@ -8,12 +8,15 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "base/Hyperlinks.h"
 #include "base/MessageBox.h"
 #include "base/Shortcuts.h"
 #include "commands/DynamicMenus.h"
+#include "commands/SmallDialogHooks.h"
 #include "platform/UserPrompt.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/FakeDocView.h"
@@ -159,6 +162,65 @@ TEST_F(FavoritesCommandsTest, HyperlinkTargetsGoThroughTheLinkOpener) {
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_NE(prompts.Asked()[0].text.find("Unable to open"), std::string::npos);
   EXPECT_FALSE(fs::exists(root / "letters" / "started"));
+}
+
+TEST_F(FavoritesCommandsTest, AFolderIsAskedOnlyWhenTheFavoritesHaveSubfolders) {
+  int asked = 0;
+  std::optional<std::u16string> answer;
+  TSmallDialogs dialogs;
+  dialogs.favoritesFolder = [&] {
+    ++asked;
+    return answer;
+  };
+  SetSmallDialogs(dialogs);
+  const fs::path letter = root / "docs" / "Letter.rtf";
+  const fs::path memo = root / "docs" / "Memo.rtf";
+  struct TCase {
+    const char* situation;
+    const char* subfolder;                 // made before adding; empty for none
+    std::optional<std::u16string> answer;  // the dialog's
+    int asked;
+    std::vector<fs::path> links;  // under the favorites folder
+  };
+  const TCase cases[] = {
+      {"no subfolders: straight into the folder", "", std::nullopt, 0, {"Letter.rtf.lnk", "Memo.rtf.lnk"}},
+      {"a subfolder: the chosen one", "Work/2024", u"Work/2024", 1, {"Work/2024/Letter.rtf.lnk", "Work/2024/Memo.rtf.lnk"}},
+      {"a subfolder, Cancel: none added", "Work", std::nullopt, 1, {}},
+  };
+  for (const TCase& c : cases) {
+    fs::remove_all(source.favorites);
+    fs::create_directories(source.favorites / c.subfolder);
+    asked = 0;
+    answer = c.answer;
+    AddFavorites({letter, memo});
+    EXPECT_EQ(asked, c.asked) << c.situation;
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::recursive_directory_iterator(source.favorites))
+      if (entry.is_regular_file()) made.push_back(entry.path().lexically_relative(source.favorites));
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, c.links) << c.situation;
+  }
+  EXPECT_EQ(FavoritesSubfolders(source.favorites), (std::vector<fs::path>{"Work"}));
+  fs::create_directories(source.favorites / "Archive" / "Old");
+  EXPECT_EQ(FavoritesSubfolders(source.favorites), (std::vector<fs::path>{"Archive", "Archive/Old", "Work"}));
+  SetSmallDialogs({});
+}
+
+TEST_F(FavoritesCommandsTest, RemoveObsoleteDeletesOnlyLinksWhoseTargetIsGone) {
+  const fs::path kept = root / "docs" / "Kept.rtf";
+  fs::create_directories(kept.parent_path());
+  std::ofstream(kept) << "{\\rtf1}";
+  Add(kept, u"");
+  Add(root / "docs" / "Gone.rtf", u"Old");
+  std::ofstream(source.favorites / "Readme.txt") << "not a link";
+  ProgramStateFlags &= ~kStateRebuildFavorites;
+  EXPECT_EQ(RemoveObsoleteFavorites(), 1);
+  EXPECT_TRUE(fs::exists(source.favorites / "Kept.rtf.lnk"));
+  EXPECT_FALSE(fs::exists(source.favorites / "Old" / "Gone.rtf.lnk"));
+  EXPECT_TRUE(fs::exists(source.favorites / "Readme.txt"));
+  EXPECT_NE(ProgramStateFlags & kStateRebuildFavorites, 0u) << "the menu is rebuilt";
+  EXPECT_EQ(RemoveObsoleteFavorites(), 0) << "nothing obsolete: nothing deleted";
+  EXPECT_TRUE(fs::exists(source.favorites / "Kept.rtf.lnk"));
 }
 
 }  // namespace

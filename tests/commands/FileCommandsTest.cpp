@@ -9,6 +9,7 @@
 #include "commands/DisabledReasons.h"
 #include "commands/FactorySettings.h"
 #include "commands/FileCommandHooks.h"
+#include "commands/SmallDialogHooks.h"
 #include "document/model/Shape.h"
 #include "proofing/SpellcheckOptions.h"
 #include "tests/commands/CommandFixture.h"
@@ -73,6 +74,25 @@ TEST_F(FileCommandsTest, WithoutADocumentOnlyTheCommandsThatNeedNoneRun) {
   EXPECT_EQ(Refusal(170), Reason(109));
 }
 
+TEST_F(FileCommandsTest, TheSmallDialogsRunOnceInstalledWithOrWithoutADocument) {
+  hooks.active = nullptr;
+  files.open.clear();
+  const int32_t ids[] = {kCommandDocumentFormats, kCommandCustomizeStatusBar, kCommandOrganizeFavorites};
+  for (int32_t id : ids) EXPECT_EQ(Refusal(id), "it is not part of this version yet") << id;
+  std::vector<int32_t> shown;
+  TSmallDialogs dialogs;
+  dialogs.documentFormats = [&shown] { shown.push_back(kCommandDocumentFormats); };
+  dialogs.statusBarItems = [&shown] { shown.push_back(kCommandCustomizeStatusBar); };
+  dialogs.organizeFavorites = [&shown] { shown.push_back(kCommandOrganizeFavorites); };
+  SetSmallDialogs(dialogs);
+  for (int32_t id : ids) {
+    EXPECT_EQ(Refusal(id), "") << id;
+    ExecuteCommand(id);
+  }
+  SetSmallDialogs({});
+  EXPECT_EQ(shown, std::vector<int32_t>(std::begin(ids), std::end(ids)));
+}
+
 TEST_F(FileCommandsTest, EnabledRulesGiveTheirReasonCodes) {
   TDoc& doc = t.doc();
   doc.SetModified(false);
@@ -84,11 +104,16 @@ TEST_F(FileCommandsTest, EnabledRulesGiveTheirReasonCodes) {
   // A new document has no file to delete, add to Favorites or close and delete.
   doc.saveState.isNew = true;
   EXPECT_EQ(Refusal(170), Reason(109));
+  EXPECT_EQ(Refusal(1260), "it is not part of this version yet") << "no Favorites folder choice installed";
+  TSmallDialogs dialogs;
+  dialogs.favoritesFolder = [] { return std::optional<std::u16string>(); };
+  SetSmallDialogs(dialogs);
   EXPECT_EQ(Refusal(1260), Reason(73));
   files.project = "/p/Work.cdpr";
   EXPECT_EQ(Refusal(1260), "");
   for (int32_t id : {1313, 1314, 1315, 1316}) EXPECT_EQ(Refusal(id), "") << id;
   files.project.reset();
+  SetSmallDialogs({});
   for (int32_t id : {1313, 1314, 1315, 1316}) EXPECT_EQ(Refusal(id), Reason(0)) << id;
 
   EXPECT_EQ(Refusal(864), Reason(7));

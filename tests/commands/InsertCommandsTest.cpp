@@ -22,6 +22,7 @@
 #include "base/ProgramOptions.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/ClipCommands.h"
+#include "commands/SmallDialogHooks.h"
 #include "commands/DropCapInsertion.h"
 #include "commands/FieldInsertion.h"
 #include "commands/HorizontalLine.h"
@@ -455,8 +456,10 @@ class TFakeClipLibrary : public TClipLibraryHooks {
   bool PanelShowsClips() const override { return !clips.empty(); }
   std::vector<std::filesystem::path> FolderClips() const override { return clips; }
   void OpenAsDocument(const std::filesystem::path& clip) override { openedAsDocuments.push_back(clip); }
+  void MarkForRefresh() override { events.push_back("refresh"); }
 
   std::filesystem::path chosen;
+  std::vector<std::string> events;
   std::vector<std::filesystem::path> clips;
   std::vector<std::filesystem::path> openedAsDocuments;
 };
@@ -562,6 +565,17 @@ TEST_F(ClipCommandsTest, InsertClipNeedsAChosenClipAndPastesIt) {
   EXPECT_TRUE(IsInsertCommandEnabled(kCommandInsertClip));
   ExecuteInsertCommand(kCommandInsertClip);
   EXPECT_NE(ParTexts(doc()).find("clip text"), std::string::npos) << ParTexts(doc());
+}
+
+TEST_F(ClipCommandsTest, TheOptionsWaitForTheirDialogAndTheLibraryIsReadAgainAfterIt) {
+  EXPECT_FALSE(IsInsertCommandEnabled(kCommandClipLibraryOptions));
+  TSmallDialogs dialogs;
+  dialogs.clipLibraryOptions = [this] { library.events.push_back("dialog"); };
+  SetSmallDialogs(dialogs);
+  EXPECT_TRUE(IsInsertCommandEnabled(kCommandClipLibraryOptions));
+  ExecuteInsertCommand(kCommandClipLibraryOptions);
+  SetSmallDialogs({});
+  EXPECT_EQ(library.events, (std::vector<std::string>{"dialog", "refresh"}));
 }
 
 }  // namespace

@@ -1,41 +1,21 @@
-// The Options dialog on each of its pages and the smaller option dialogs on a real display, for
-// their screenshots: each is opened modally, photographed once it is painted, and closed.
+// The Options dialog on each of its pages and the smaller option and command dialogs on a real
+// display, for their screenshots: each is opened modally, photographed once it is painted, and
+// closed.
 //
 //   qel_options_dialog_shots FOLDER
-//     FOLDER/options-<page>.png for the eight pages, FOLDER/font-sizes.png,
-//     optional-messages.png, plain-text.png and default-zoom.png; FOLDER/done at the end
+//     FOLDER/options-<page>.png for the eight pages, FOLDER/<name>.png for each smaller dialog
+//     (font-sizes, optional-messages, plain-text, default-zoom, document-formats, zoom,
+//     default-language, clip-library-options, add-to-favorites, organize-favorites, status-bar);
+//     FOLDER/done at the end
 
 #include <QApplication>
 #include <QFile>
-#include <QScreen>
-#include <QTimer>
-#include <QWindow>
 
 #include "base/MessageBox.h"
 #include "dialogs/OptionsEditorForm.h"
+#include "dialogs/SmallCommandForms.h"
 #include "dialogs/SmallOptionForms.h"
-
-namespace {
-
-// Photographs the modal window once it is on the screen and painted, then closes it.
-void ShootWhenShown(const QString& shot) {
-  QTimer::singleShot(100, [shot] {
-    QWidget* form = QApplication::activeModalWidget();
-    if (!form || !form->windowHandle() || !form->windowHandle()->isExposed()) return ShootWhenShown(shot);
-    QTimer::singleShot(400, [shot, form] {
-      form->screen()->grabWindow(0, form->x(), form->y(), form->frameGeometry().width(), form->frameGeometry().height())
-          .save(shot, "PNG");
-      static_cast<QDialog*>(form)->reject();
-    });
-  });
-}
-
-void Shoot(const QString& folder, const QString& name, QDialog& form) {
-  ShootWhenShown(folder + QStringLiteral("/") + name + QStringLiteral(".png"));
-  form.exec();
-}
-
-}  // namespace
+#include "tests/support/ModalShots.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -44,25 +24,66 @@ int main(int argc, char** argv) {
   for (int page = 0; page < kOptionsPageCount; ++page) {
     TOptionsEditorModel model(CopyOptionRecords());
     TOptionsEditorForm form(model, page);
-    Shoot(folder, QStringLiteral("options-%1").arg(page), form);
+    testsupport::Shoot(folder, ("options-" + std::to_string(page)).c_str(), form);
   }
   {
     TFontSizesForm form({});
-    Shoot(folder, QStringLiteral("font-sizes"), form);
+    testsupport::Shoot(folder, "font-sizes", form);
   }
   {
     std::array<uint8_t, kOptionalMessageCount> answers{};
     answers[0] = 0x80;
     TOptionalMsgForm form(answers);
-    Shoot(folder, QStringLiteral("optional-messages"), form);
+    testsupport::Shoot(folder, "optional-messages", form);
   }
   {
     TTxtSettingsForm form({6, 2});
-    Shoot(folder, QStringLiteral("plain-text"), form);
+    testsupport::Shoot(folder, "plain-text", form);
   }
   {
     TDefZoomForm form(-1);
-    Shoot(folder, QStringLiteral("default-zoom"), form);
+    testsupport::Shoot(folder, "default-zoom", form);
+  }
+  {
+    TDocFmtAssocForm form(TDefDocTemplates{});
+    testsupport::Shoot(folder, "document-formats", form);
+  }
+  {
+    TZoomModel model({100, TZoomMode::TextWidth}, TViewMode::Draft, {});
+    TZoomForm form(model);
+    testsupport::Shoot(folder, "zoom", form);
+  }
+  {
+    TDefaultLanguageModel model({{"German", 1031}, {"<none>", 1024}, {"English (United States)", 1033}, {"German", 1031}},
+                                1, 1031, 1033);
+    TDefLangForm form(model);
+    testsupport::Shoot(folder, "default-language", form);
+  }
+  {
+    int32_t flags = 7;
+    TClipLibraryOptionsModel model(flags);
+    TOrganizeClipLibForm form(model, "/home/user/Corvanta/Vavi Dodezoz");
+    testsupport::Shoot(folder, "clip-library-options", form);
+  }
+  {
+    TAddToFavoritesModel model("/home/user/Corvanta/Favorites", {"Letters", "Letters/2024", "Work"}, "Letters/2024");
+    TAddToFavFrm form(model);
+    testsupport::Shoot(folder, "add-to-favorites", form);
+  }
+  {
+    TOrgFavForm form("/home/user/Corvanta/Favorites");
+    testsupport::Shoot(folder, "organize-favorites", form);
+  }
+  {
+    TStatusBarItemsModel model(0xFC075, {});
+    const std::vector<std::string> names{"Caret position (page and section)", "Caret position (line and column)",
+                                         "Modified", "Insert/Overwrite mode", "Status icons", "Current language",
+                                         "Spellcheck status", "Characters without spaces", "Characters with spaces",
+                                         "Words", "File size", "Writing time", "Writing speed", "Writing target",
+                                         "Draft View", "Draft View (wrap to window)", "Print Layout View",
+                                         "Zoom slider", "Zoom", "Color mode"};
+    TCustomizeStatusBar form(model, names);
+    testsupport::Shoot(folder, "status-bar", form);
   }
   QFile done(folder + QStringLiteral("/done"));
   (void)done.open(QIODevice::WriteOnly);

@@ -8,10 +8,15 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/ProgramOptions.h"
 #include "base/ResourceMenus.h"
@@ -22,13 +27,18 @@
 #include "commands/ParagraphCommands.h"
 #include "commands/ObjectDialogHooks.h"
 #include "commands/ParagraphDialogHooks.h"
+#include "commands/SmallDialogHooks.h"
 #include "commands/ViewCommands.h"
 #include "dialogs/FontFormatForm.h"
 #include "dialogs/ObjectDialogs.h"
 #include "dialogs/ParagraphDialogs.h"
+#include "dialogs/SmallCommandForms.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
+#include "base/ShellServices.h"
 #include "platform/UserPrompt.h"
+#include "platform/ui/CheckListBox.h"
+#include "shell/InterfaceRefresh.h"
 #include "shell/MainForm.h"
 #include "shell/StatusBar.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -46,6 +56,9 @@ class CommandAvailabilityTest : public testsupport::TMainWindowFixture {
     InstallParagraphCommands();
     InstallParagraphDialogs();
     InstallObjectDialogs();
+    std::vector<std::string> statusItems;
+    for (int section = 0; section < kStatusSectionCount; ++section) statusItems.emplace_back(StatusSectionName(section));
+    InstallSmallCommandDialogs(std::move(statusItems));
     ShowWindow();
     doc = &Open("letter.rtf");
   }
@@ -53,6 +66,7 @@ class CommandAvailabilityTest : public testsupport::TMainWindowFixture {
   void TearDown() override {
     SetParagraphDialogs(nullptr);
     SetObjectDialogs(nullptr);
+    SetSmallDialogs({});
     TMainWindowFixture::TearDown();
   }
 
@@ -82,7 +96,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     const char* item;
   };
   const TCase unbuilt[] = {
-      {643, "File > New > Formats & Templates..."}, {123, "File > Recent Documents > Backup Options..."},
+      {123, "File > Recent Documents > Backup Options..."},
       {235, "File > Save Special > Save to Backups"},
       {240, "File > Properties..."},
       {260, "File > Page Settings..."}, {3640, "Edit > Find..."}, {4500, "Edit > Go To..."},
@@ -90,7 +104,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
       {3520, "Insert > Date & Time..."},
       {5050, "Insert > Footnote & Endnote..."}, {4540, "Insert > Hyperlink..."}, {4531, "Insert > Bookmark..."},
       {3630, "Insert > Field..."}, {4600, "Insert > Table Of Contents..."}, {5295, "Insert > Index..."},
-      {15750, "Insert > Page Numbers..."}, {15600, "Insert > Columns..."}, {6200, "View > Zoom..."}, {880, "Tools > Thesaurus..."},
+      {15750, "Insert > Page Numbers..."}, {15600, "Insert > Columns..."}, {880, "Tools > Thesaurus..."},
       {12440, "Tools > Language..."},
       {890, "Tools > Overused Words..."},
       {640, "Tools > Options..."},
@@ -106,8 +120,8 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     EXPECT_EQ(item->toolTip().toStdString(), kNotBuiltHint) << c.item;
   }
   // What exists stays enabled, with no hint of its own.
-  for (const int32_t id : {100, 120, 140, 200, 233, 280, 600, 645, 3590, 800, 850, 860, 863, 870, 3620, 3600, 8100, 8101, 8102, 6000, 7000, 7200,
-                          8125, 8120, 12000, 9000, 9280}) {
+  for (const int32_t id : {100, 120, 140, 200, 233, 280, 600, 643, 645, 3590, 800, 850, 860, 863, 870, 3620, 3600, 6200, 8100,
+                          8101, 8102, 6000, 7000, 7200, 8125, 8120, 12000, 9000, 9280}) {
     QAction* item = MenuItem(id);
     ASSERT_NE(item, nullptr) << id;
     EXPECT_TRUE(item->isEnabled()) << id << " " << item->toolTip().toStdString();
@@ -141,14 +155,54 @@ TEST_F(CommandAvailabilityTest, StatusBarSectionsWhoseCommandIsNotBuiltAreNotCli
     ASSERT_TRUE(Bar().IsShown(section)) << section;
     const platform::TRect rect = Bar().SectionRect(section);
     const QString hint = Bar().HintAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
-    // The word counts open the statistics box, which is built.
-    EXPECT_EQ(hint.endsWith(QString::fromUtf8(kNotBuiltHint)), section != ssWords) << section << " " << hint.toStdString();
+    // The word counts open the statistics box and the zoom its dialog, which are built.
+    EXPECT_EQ(hint.endsWith(QString::fromUtf8(kNotBuiltHint)), section != ssWords && section != ssZoom)
+        << section << " " << hint.toStdString();
   }
   platform::SetPromptHandler(scripted);
   // The view buttons work: no reason in their hints.
   const platform::TRect draft = Bar().SectionRect(ssDraftView);
   const QString hint = Bar().HintAt({(draft.left + draft.right) / 2, (draft.top + draft.bottom) / 2});
   EXPECT_EQ(hint.toStdString(), "Draft View");
+}
+
+// As in the program: a requested refresh reaches the main window's.
+class TRefreshingServices : public TShellServices {
+ public:
+  void InvalidateUserInterface() override { ::InvalidateUserInterface(); }
+};
+
+TEST_F(CommandAvailabilityTest, TheStatusBarFollowsItsItemsDialogAtOnceAndCancelBringsThemBack) {
+  testsupport::TScopedOptions<TViewOptions> view(ViewOptions());
+  ViewOptions().statusBarPanels = static_cast<int32_t>(kDefaultStatusSections | (1u << ssWords));
+  UpdateUserInterface();
+  ASSERT_TRUE(Bar().IsShown(ssWords));
+  ASSERT_TRUE(CommandManager().IsEnabled(644));
+  TRefreshingServices services;
+  SetShellServices(&services);
+  platform::TPromptHandler* scripted = platform::SetPromptHandler(nullptr);
+  bool hiddenWhileOpen = false;
+  int waits = 0;
+  std::function<void()> untickWords = [&] {
+    auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!form) {
+      if (++waits < 100) QTimer::singleShot(10, untickWords);
+      return;
+    }
+    auto* items = form->findChild<platform::ui::TCheckListBox*>(QStringLiteral("ChkLstBx"));
+    if (items) items->ToggleItem(ssWords);
+    uitest::RunEventLoop(50);
+    hiddenWhileOpen = !Bar().IsShown(ssWords);
+    form->reject();
+  };
+  QTimer::singleShot(0, untickWords);
+  ExecuteCommand(644);
+  platform::SetPromptHandler(scripted);
+  uitest::RunEventLoop(50);
+  SetShellServices(nullptr);
+  EXPECT_TRUE(hiddenWhileOpen) << "the word count went at once";
+  EXPECT_TRUE(Bar().IsShown(ssWords)) << "Cancel brought it back";
+  EXPECT_EQ(ViewOptions().statusBarPanels, static_cast<int32_t>(kDefaultStatusSections | (1u << ssWords)));
 }
 
 TEST_F(CommandAvailabilityTest, TheViewModesSwitchFromTheMenuTheStatusBarAndAHotKey) {
