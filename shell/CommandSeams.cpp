@@ -7,6 +7,7 @@
 #include "commands/DynamicMenus.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/FontDialogs.h"
+#include "commands/FormatPaletteCommands.h"
 #include "commands/HelpCommands.h"
 #include "commands/TableCommandHooks.h"
 #include "commands/ViewCommands.h"
@@ -42,6 +43,7 @@
 #include "panels/ControlBoard.h"
 #include "panels/ControlBoardSet.h"
 #include "panels/SectionPage.h"
+#include "panels/FormatPalettePage.h"
 #include "panels/StylePage.h"
 #include "panels/BatchFindReplace.h"
 #include "panels/FindInput.h"
@@ -292,6 +294,8 @@ void InstallCommandSeams() {
   InstallListFormDialog();
   InstallStyleDialogs();
   InstallStylePageCommands();
+  InstallFormatPaletteHooks();
+  InstallFormatPalettePageCommands();
   InstallPageNumbersDialog();
   InstallSectionDialogs();
   InstallReferenceDialogs();
