@@ -86,7 +86,7 @@ TEST_F(FormatPaletteCommandsTest, CommandsSayWhyTheyCannotRun) {
 
   palette.LoadDefault();
   MouseTool().mode = TMouseMode::FormatBrush;
-  const std::string brush = DisabledReasonText(static_cast<uint8_t>(TWhyDisabled::FormatBrushOn));
+  const std::string brush(DisabledReasonText(static_cast<uint8_t>(TWhyDisabled::FormatBrushOn)));
   EXPECT_EQ(states(), (std::vector<std::string>{brush, brush, brush, brush, brush, "on", brush})) << "brush on";
 
   SetFormatPalettePageHooks({});
