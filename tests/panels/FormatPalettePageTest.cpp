@@ -100,7 +100,7 @@ TEST_F(FormatPalettePageTest, RenamingRefusesAnotherItemsNameInAnyCase) {
   ASSERT_GE(prompts.Asked().size(), 3u);
   EXPECT_EQ(prompts.Asked()[0].caption, "Format Name");
   EXPECT_EQ(prompts.Asked()[1].text,
-            "The Format Palette already includes a format with the \"ITALIC\" name.\rPlease choose another name.");
+            "The Format Palette already includes a format with the \"ITALIC\" name.\nPlease choose another name.");
   EXPECT_EQ(FormatPalette().Item(1).Name, u"BOLD") << "its own name in other letters is taken";
   EXPECT_TRUE(FormatPalette().Changed());
 }
