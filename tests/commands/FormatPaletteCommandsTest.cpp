@@ -104,7 +104,9 @@ TEST_F(FormatPaletteCommandsTest, AHotKeyAppliesTheItemToTheSelectionAndKeepsIt)
   FillParagraphs(doc(), {{TContentBuilder().Text(u"abcd").Mark()}});
   doc().Selection().SetRange(0, 1, 0, 3);
   doc().caret = TextPosAt(0, 3);
-  ASSERT_TRUE(HotKeyManager().ExecuteKey(kFreeKey));
+  // What the hot-key manager does with a key the document window leaves to it.
+  ASSERT_EQ(HotKeyHooks().findPaletteItem(kFreeKey), 1);
+  HotKeyHooks().usePaletteItem(1);
   TCharProps props{};
   CharPropsAt(doc().Par(0), 2, props);
   EXPECT_EQ(props[cpBold], 1);
@@ -119,7 +121,9 @@ TEST_F(FormatPaletteCommandsTest, AHotKeyWithoutASelectionLoadsTheBrush) {
   FillParagraphs(doc(), {{TContentBuilder().Text(u"abcd").Mark()}});
   doc().Selection().SetRange(0, 1, 0, 1);
   doc().caret = TextPosAt(0, 1);
-  ASSERT_TRUE(HotKeyManager().ExecuteKey(kOtherFreeKey));
+  // What the hot-key manager does with a key the document window leaves to it.
+  ASSERT_EQ(HotKeyHooks().findPaletteItem(kOtherFreeKey), 4);
+  HotKeyHooks().usePaletteItem(4);
   EXPECT_EQ(MouseTool().mode, TMouseMode::FormatBrush);
   ASSERT_TRUE(MouseTool().brushFormat.has_value());
   EXPECT_EQ(*MouseTool().brushFormat, FormatPalette().Item(4).CharProps);
