@@ -9,6 +9,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/ops/FormatPalette.h"
 #include "platform/CaseMapping.h"
 
 namespace {
@@ -77,4 +78,10 @@ bool ValidateClipName(const std::filesystem::path& clip, const std::u16string& n
     return false;
   }
   return true;
+}
+
+bool ValidateFormatName(const std::u16string& name, int item) {
+  const std::optional<std::string> refusal = FormatPalette().NameRefusal(name, item);
+  if (refusal) ShowInfo(*refusal);
+  return !refusal;
 }

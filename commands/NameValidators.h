@@ -20,3 +20,7 @@ bool ValidateBookmarkName(TDoc& doc, const std::u16string& name, const TField* r
 // cannot hold, and no other file of the clip's folder with that name and the clip's extension
 // (without regard to case); the clip's own name passes.
 bool ValidateClipName(const std::filesystem::path& clip, const std::u16string& name);
+
+// "Format Name" of the Format Palette: not blank, at most 255 characters, and no other item's
+// name in any letter case (the item's own passes).
+bool ValidateFormatName(const std::u16string& name, int item);

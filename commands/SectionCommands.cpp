@@ -6,6 +6,7 @@
 #include "base/ShellServices.h"
 #include "commands/Command.h"
 #include "commands/EditCommandHooks.h"
+#include "commands/FormatPaletteCommands.h"
 #include "commands/TableCommandHooks.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
@@ -25,7 +26,6 @@ constexpr int kSoundFormatBrush = 10080;
 constexpr int kSoundDeleteSection = 2300;
 
 bool IsBreakKindId(int32_t id) { return id >= kCommandBreakContinuous && id <= kCommandBreakOddPage; }
-bool IsFormatPaletteId(int32_t id) { return id >= kCommandFirstFormatPalette && id <= kCommandLastFormatPalette; }
 bool IsSectionsPageId(int32_t id) {
   return (id >= kCommandGoToSection && id <= kCommandDeleteSection) || id == kCommandGoToSectionStart;
 }
@@ -159,14 +159,14 @@ bool IsSectionCommand(int32_t id) {
   return id == kCommandApplyDocumentTemplate || id == kCommandApplyFormatBrush || id == kCommandColumns ||
          (id >= kCommandChangeSectionBreak && id <= kCommandSectionProperties) || IsBreakKindId(id) ||
          IsSectionsPageId(id) || id == kCommandInsertSectionBreak || id == kCommandPageNumberFormat ||
-         id == kCommandInsertPageNumbers || IsFormatPaletteId(id) ||
+         id == kCommandInsertPageNumbers || IsFormatPaletteCommand(id) ||
          IsFindSimilarId(id) || id == kCommandCompareFormatting;
 }
 
 bool IsSectionCommandEnabled(TDoc* doc, int32_t id) {
-  // The Format Palette and these dialogs are not part of this version yet.
-  if (IsFormatPaletteId(id) || (id == kCommandApplyDocumentTemplate && !SectionDialogs().applyTemplate) ||
-      (id == kCommandColumns && !SectionDialogs().columns) ||
+  if (IsFormatPaletteCommand(id)) return IsFormatPaletteCommandEnabled(id);
+  // These dialogs come when they are installed.
+  if ((id == kCommandApplyDocumentTemplate && !SectionDialogs().applyTemplate) || (id == kCommandColumns && !SectionDialogs().columns) ||
       (id == kCommandPageNumberFormat && !SectionDialogs().pageNumberFormat) ||
       (id == kCommandInsertPageNumbers && !PageNumbersDialog()))
     return RefuseCommand(TWhyDisabled::NotBuilt);
@@ -185,6 +185,7 @@ bool IsSectionCommandEnabled(TDoc* doc, int32_t id) {
 }
 
 void ExecuteSectionCommand(TDoc* doc, int32_t id) {
+  if (IsFormatPaletteCommand(id)) return ExecuteFormatPaletteCommand(id);
   if (!doc) return;
   if (IsSectionsPageId(id)) return RunSectionsPage(*doc, id);
   if (IsBreakKindId(id)) {

@@ -105,7 +105,7 @@ struct TMissingDropDown {
   std::string_view reason;
 };
 constexpr TMissingDropDown kMissingDropDowns[] = {
-    {702, "The Format Palette is not built yet."},
+    {702, "The list of Format Palette formats is not built yet."},
 };
 
 bool IsDateTimeCommand(int32_t command) {

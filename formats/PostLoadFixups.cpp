@@ -258,6 +258,7 @@ void RemoveInheritedStyleFormats(TStyleList& styles) {
                         TResolveFlags::StartUnset | TResolveFlags::KeepLanguage);
   for (int i = 0; i < styles.Count(); ++i) {
     TStyle& style = styles[i];
+    if (style.ReaderValue1 == kStyleReadInFull) continue;
     const bool hasBase = styles.IsValidIndex(style.BaseIndex) && style.BaseIndex != i;
     const size_t base = static_cast<size_t>(style.BaseIndex);
     TCharProps baseChars = hasBase ? effectiveChars[base] : DefaultCharProps();

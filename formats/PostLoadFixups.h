@@ -20,6 +20,10 @@ void ReadHiddenBookmarks(TDocLoadContext& context);
 // the PAGEREF, NOTEREF and HYPERLINK fields that named it follow.
 void RenameClashingBookmarks(TDocLoadContext& context);
 
+// TStyle::ReaderValue1 of a style the reader took with all its formats ("\*\stloverrides"): it
+// keeps them even where they equal its base's.
+constexpr int32_t kStyleReadInFull = 1;
+
 // "Normal" becomes the first style, styles read with their inherited values keep only their
 // own, built-in headings get their outline level, style lists name the document's lists, and
 // paragraphs take their style's list and outline level; row ends lose their formatting.

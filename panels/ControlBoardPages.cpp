@@ -7,6 +7,7 @@
 #include "panels/FieldListPage.h"
 #include "panels/FindPanel.h"
 #include "panels/HeadingsPage.h"
+#include "panels/FormatPalettePage.h"
 #include "panels/ListsPage.h"
 #include "panels/RevealPanel.h"
 #include "panels/SectionPage.h"
@@ -41,6 +42,7 @@ std::array<TBoardPageFactory, kControlBoardPageCount>& Factories() {
     made[kStylesPage] = [](QWidget& container) -> TBoardPage* { return new TStylePanel(&container); };
     made[kRevealPage] = [](QWidget& container) -> TBoardPage* { return new TRevealPanel(&container); };
     made[kFindPage] = [](QWidget& container) -> TBoardPage* { return new TFindPanel(&container); };
+    made[kFormatPalettePage] = [](QWidget& container) -> TBoardPage* { return new TFormatPalManager(&container); };
     return made;
   }();
   return factories;

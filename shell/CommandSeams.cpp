@@ -7,6 +7,7 @@
 #include "commands/DynamicMenus.h"
 #include "commands/EditCommandHooks.h"
 #include "commands/FontDialogs.h"
+#include "commands/FormatPaletteCommands.h"
 #include "commands/HelpCommands.h"
 #include "commands/TableCommandHooks.h"
 #include "commands/ViewCommands.h"
@@ -44,6 +45,7 @@
 #include "panels/ControlBoard.h"
 #include "panels/ControlBoardSet.h"
 #include "panels/SectionPage.h"
+#include "panels/FormatPalettePage.h"
 #include "panels/StylePage.h"
 #include "panels/BatchFindReplace.h"
 #include "panels/FindInput.h"
@@ -295,6 +297,8 @@ void InstallCommandSeams() {
   InstallListFormDialog();
   InstallStyleDialogs();
   InstallStylePageCommands();
+  InstallFormatPaletteHooks();
+  InstallFormatPalettePageCommands();
   InstallPageNumbersDialog();
   InstallSectionDialogs();
   InstallReferenceDialogs();

@@ -20,6 +20,7 @@
 #include "document/layout/PageMarks.h"
 #include "document/layout/LineDecorations.h"
 #include "document/ops/Envelope.h"
+#include "document/ops/FormatPalette.h"
 #include "document/ops/ListGallery.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
@@ -282,6 +283,7 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   // The hot-key manager owns its keys, symbols and favourite symbols.
   HotKeyManager().Load(store);
   g.listGallery = store.ReadString("ListGallery", {});
+  SetStoredFormatPalette(store.ReadString("FormatPalette", {}));
 }
 
 void WriteGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
@@ -335,6 +337,8 @@ void WriteGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   HotKeyManager().Save(store);
   if (g.flags & kGeneralListGalleryChanged)
     store.WriteStringIfNotEmpty("ListGallery", ListGallerySettingsText(g.listGallery));
+  // Written only while it is not the default palette.
+  store.WriteStringIfNotEmpty("FormatPalette", FormatPalette().SettingsText());
 }
 
 // ---- "DefDocTemplates", "Envelopes", "MainWnd", "NewDocParams", "Preview", "FindReplace" ----

@@ -40,6 +40,7 @@
 #include "platform/Screen.h"
 #include "dialogs/BatchConversionForm.h"
 #include "dialogs/ProofingForms.h"
+#include "document/ops/FormatPalette.h"
 #include "document/ops/ListGallery.h"
 #include "document/ops/OperationMethods.h"
 #include "editor/DocForm.h"
@@ -287,6 +288,7 @@ int RunProgram(int argc, char* argv[]) {
   FreeSoundManager();
   FreeOptionsHolder();
   FreeListGallery();
+  FreeFormatPalette();
   FinalizeUtilsUnit();
   SetOptionRecords(nullptr);
   DeleteStartAtom();

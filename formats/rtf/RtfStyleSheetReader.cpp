@@ -7,6 +7,7 @@
 #include "base/StyleSheet.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "formats/PostLoadFixups.h"
 #include "formats/rtf/RtfCharacterWords.h"
 #include "formats/rtf/RtfInput.h"
 #include "formats/rtf/RtfParagraphWords.h"
@@ -175,7 +176,8 @@ void TRtfStyleSheetReader::ReadEntry() {
   if (name.size() > kMaxStyleNameLength) name.resize(kMaxStyleNameLength);
   style->Name = name;
   if (overridden) {
-    m_context.StylesAreFull = true;
+    // Only this entry carries its formats in full: a sheet may mix both kinds of entries.
+    style->ReaderValue1 = kStyleReadInFull;
     style->CharProps = overrideProps;
     style->ParFormat = overrideFormat;
   } else {
@@ -186,6 +188,7 @@ void TRtfStyleSheetReader::ReadEntry() {
     normal.CharProps = style->CharProps;
     normal.ParFormat = style->ParFormat;
     normal.HotKey = style->HotKey;
+    normal.ReaderValue1 = style->ReaderValue1;
     normal.BaseIndex = -1;
     normal.NextIndex = nextNumber == kUnsetProp ? 0 : nextNumber;
     SetParProp(normal.ParFormat, ppStyle, 0);

@@ -390,7 +390,7 @@ TEST_F(ToolbarDropDownsTest, AGalleryOpenWhileItsDocumentClosesOrItsMenuIsRefill
 TEST(DropDownsNotBuilt, SayWhyTheirArrowsOpenNothing) {
   EXPECT_EQ(DropDownMissingReason(705), "") << "the colour palette opens";
   EXPECT_EQ(DropDownMissingReason(9321), "") << "the list gallery opens";
-  EXPECT_EQ(DropDownMissingReason(702), "The Format Palette is not built yet.");
+  EXPECT_EQ(DropDownMissingReason(702), "The list of Format Palette formats is not built yet.");
   EXPECT_EQ(DropDownMissingReason(15600), "");
 }
 

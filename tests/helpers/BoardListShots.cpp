@@ -1,11 +1,11 @@
-// The Bookmarks and index-entry dialogs and the Control Board's Bookmarks, Index and Lists pages
-// on a real display, for their screenshots, over a small document with three bookmarks, two
-// index entries and three lists. Dialogs are opened modally, photographed once painted and
+// The Bookmarks and index-entry dialogs and the Control Board's Bookmarks, Index, Lists and Format
+// Palette pages on a real display, for their screenshots, over a small document with three
+// bookmarks, two index entries and three lists; the palette is the default one. Dialogs are opened modally, photographed once painted and
 // closed; pages are shown in a window of the board's width.
 //
 //   qel_board_list_shots FOLDER
-//     FOLDER/<name>.png for bookmarks-dialog, index-entry-dialog, bookmarks-page, index-page and
-//     lists-page; FOLDER/done at the end
+//     FOLDER/<name>.png for bookmarks-dialog, index-entry-dialog, bookmarks-page, index-page,
+//     lists-page and format-palette-page; FOLDER/done at the end
 
 #include <QApplication>
 #include <QFile>
@@ -20,7 +20,9 @@
 #include "document/model/AutoList.h"
 #include "document/model/FieldList.h"
 #include "document/model/ListNumbering.h"
+#include "formats/DocumentLoader.h"
 #include "panels/FieldListPage.h"
+#include "panels/FormatPalettePage.h"
 #include "panels/ListsPage.h"
 #include "tests/support/TextDocument.h"
 
@@ -116,6 +118,9 @@ int main(int argc, char** argv) {
   ShootPage<TFieldListPage>(folder, "bookmarks-page", doc, BookmarksPageKind());
   ShootPage<TFieldListPage>(folder, "index-page", doc, IndexPageKind());
   ShootPage<TListsPage>(folder, "lists-page", doc);
+  // The palette reads its default items as RTF.
+  InstallDocumentLoader();
+  ShootPage<TFormatPalManager>(folder, "format-palette-page", doc);
 
   QFile done(folder + QStringLiteral("/done"));
   return done.open(QIODevice::WriteOnly) ? 0 : 1;

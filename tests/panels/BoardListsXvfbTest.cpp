@@ -1,6 +1,6 @@
-// On a real X server: the Bookmarks and index-entry dialogs and the Bookmarks, Index and Lists
-// pages over a small document are shown and photographed; the pictures are kept with the test
-// artifacts.
+// On a real X server: the Bookmarks and index-entry dialogs and the Bookmarks, Index, Lists and
+// Format Palette pages over a small document are shown and photographed; the pictures are kept
+// with the test artifacts.
 
 #include <QImage>
 #include <QProcessEnvironment>
@@ -37,7 +37,8 @@ TEST(BoardListsXvfb, TheDialogsAndPagesAreShownAndPhotographed) {
       {QStringLiteral(CORVANTA_BOARD_LIST_SHOTS), QString::fromStdString(folder.string())}, "800x600x24", 60000);
   ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
   EXPECT_TRUE(std::filesystem::exists(folder / "done")) << run.errors;
-  for (const char* name : {"bookmarks-dialog", "index-entry-dialog", "bookmarks-page", "index-page", "lists-page"}) {
+  for (const char* name : {"bookmarks-dialog", "index-entry-dialog", "bookmarks-page", "index-page", "lists-page",
+                           "format-palette-page"}) {
     const std::filesystem::path shot = folder / (std::string(name) + ".png");
     ASSERT_TRUE(std::filesystem::exists(shot)) << name;
     EXPECT_TRUE(ShowsWidgets(QImage(QString::fromStdString(shot.string())))) << name;

@@ -247,10 +247,10 @@ TEST(ControlBoard, TheFindPageHasNoCommandBarAndReachesTheBottomAndHidesTheFindW
 
 TEST(ControlBoard, PagesAreMadeOnFirstShowAndMoveBetweenTheBoards) {
   TBoardHost h;
-  SetBoards(true, 0, 0, 0, kFormatPalettePage, 0);
+  SetBoards(true, 0, 0, 0, kClipLibraryPage, 0);
   h.Place();
   EXPECT_EQ(h.set.Pages().Page(kHeadingsPage), nullptr) << "nothing made before it shows";
-  EXPECT_TRUE(h.set.Board(0)->Container(kFormatPalettePage).children().isEmpty()) << "a page not built stays empty";
+  EXPECT_TRUE(h.set.Board(0)->Container(kClipLibraryPage).children().isEmpty()) << "a page not built stays empty";
 
   QTest::mouseClick(h.set.Board(0)->PageButton(kHeadingsPage), Qt::LeftButton);
   TBoardPage* headings = h.set.Pages().Page(kHeadingsPage);

@@ -11,6 +11,7 @@
 #include "document/model/AutoList.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Paragraph.h"
+#include "formats/PostLoadFixups.h"
 #include "tests/formats/rtf/RtfReadFixture.h"
 #include "tests/formats/rtf/RtfWriterFixture.h"
 
@@ -79,7 +80,10 @@ TEST(RtfHeaderTables, FontsAndStyles) {
          EXPECT_EQ(styles[2].HotKey, 114u << 8);
          EXPECT_EQ(styles[3].CharProps[cpItalic], 1);
          EXPECT_EQ(styles[3].CharProps[cpBold], kUnsetProp);
-         EXPECT_TRUE(read.context->StylesAreFull);
+         // Only the entry with overrides is full; the others keep what differs from the defaults.
+         EXPECT_FALSE(read.context->StylesAreFull);
+         EXPECT_EQ(styles[3].ReaderValue1, kStyleReadInFull);
+         EXPECT_NE(styles[1].ReaderValue1, kStyleReadInFull);
        }},
       // Overrides of one list without a start of their own share it.
       {std::string(kListTable) + "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}"
