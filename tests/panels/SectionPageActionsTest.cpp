@@ -12,6 +12,7 @@
 #include "base/Memory.h"
 #include "base/MessageBox.h"
 #include "commands/ViewCommandHooks.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/Field.h"
@@ -19,6 +20,7 @@
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/RangeText.h"
 #include "document/model/Section.h"
+#include "document/model/TextRange.h"
 #include "document/ops/UndoHistory.h"
 #include "formats/WriterFrame.h"
 #include "panels/SectionOverview.h"
@@ -67,18 +69,21 @@ class SectionPageActionsTest : public testing::Test {
  protected:
   SectionPageActionsTest() { InstallDocumentWriter(); }
 
+  // A new document shown in its window, loaded from the RTF.
   TDoc& Load(const char* rtf) {
+    shown.reset();
+    shown = std::make_unique<TShownPages>();
     const std::string bytes(rtf);
     TDocOpeningOptions options;
     InitOpeningOptionsFromMemory(options, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-    EXPECT_TRUE(shown.doc->Load(options));
-    shown.doc->UpdateSectionRanges();
-    return *shown.doc;
+    EXPECT_TRUE(shown->doc->Load(options));
+    shown->doc->UpdateSectionRanges();
+    return *shown->doc;
   }
-  TSection& Section(int number) { return *shown.doc->Sections()[static_cast<size_t>(number - 1)]; }
+  TSection& Section(int number) { return *shown->doc->Sections()[static_cast<size_t>(number - 1)]; }
   std::string Text(const TField* container) {
     if (container == nullptr) return "(none)";
-    return platform::Utf16ToUtf8(GetMultiParRangeText(*shown.doc, FieldRange(*shown.doc, *container), rtPlain));
+    return platform::Utf16ToUtf8(GetMultiParRangeText(*shown->doc, FieldRange(*shown->doc, *container), rtPlain));
   }
   int OwnCount(int number) {
     int count = 0;
@@ -92,7 +97,7 @@ class SectionPageActionsTest : public testing::Test {
   }
 
   testsupport::TInstalledLoader loader;
-  TShownPages shown;
+  std::unique_ptr<TShownPages> shown;
   platform::TScriptedPrompts prompts;
 };
 
@@ -237,7 +242,9 @@ TEST_F(SectionPageActionsTest, ViewingAHeaderNoPageShows) {
     for (const platform::TPrompt& prompt : scripted.Asked()) asked.push_back(prompt.text);
     EXPECT_EQ(asked, c.asked);
     ASSERT_EQ(previews.firstSectionSettings.size(), c.previews);
-    if (c.previews > 0) EXPECT_TRUE(previews.firstSectionSettings[0] == Section(c.section).pageSettings);
+    if (c.previews > 0) {
+      EXPECT_TRUE(previews.firstSectionSettings[0] == Section(c.section).pageSettings);
+    }
     EXPECT_EQ(doc.History().LastOperationId(), before);
     EXPECT_EQ(EditedContainer(doc), nullptr);
   }
