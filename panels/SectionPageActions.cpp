@@ -73,7 +73,10 @@ int32_t FirstPageShowing(TDoc& doc, const TField& container) {
 
 bool HoldsOneEmptyParagraph(TDoc& doc, const TField& container) {
   const TTextRange range = FieldRange(doc, container);
-  return range.start.paragraph == range.end.paragraph && GetMultiParRangeText(doc, range, rtPlain).empty();
+  // The plain text shows the paragraph mark as a space.
+  const std::u16string text = GetMultiParRangeText(doc, range, rtPlain);
+  return range.start.paragraph == range.end.paragraph &&
+         std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' ' || c == u'\r'; });
 }
 
 std::string UnusedMessage(const std::string& noun, int number) {

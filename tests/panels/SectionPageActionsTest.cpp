@@ -65,6 +65,8 @@ class TPreviewRecorder : public TViewCommandHooks {
   TViewCommandHooks* m_previous;
 };
 
+std::vector<std::string> Texts(const platform::TScriptedPrompts& prompts);
+
 class SectionPageActionsTest : public testing::Test {
  protected:
   SectionPageActionsTest() { InstallDocumentWriter(); }
@@ -83,18 +85,16 @@ class SectionPageActionsTest : public testing::Test {
   TSection& Section(int number) { return *shown->doc->Sections()[static_cast<size_t>(number - 1)]; }
   std::string Text(const TField* container) {
     if (container == nullptr) return "(none)";
-    return platform::Utf16ToUtf8(GetMultiParRangeText(*shown->doc, FieldRange(*shown->doc, *container), rtPlain));
+    std::string text = platform::Utf16ToUtf8(GetMultiParRangeText(*shown->doc, FieldRange(*shown->doc, *container), rtPlain));
+    while (!text.empty() && text.back() == ' ') text.pop_back();  // the paragraph mark
+    return text;
   }
   int OwnCount(int number) {
     int count = 0;
     for (const TField* container : Section(number).headers) count += container != nullptr ? 1 : 0;
     return count;
   }
-  std::vector<std::string> AskedTexts() const {
-    std::vector<std::string> texts;
-    for (const platform::TPrompt& prompt : prompts.Asked()) texts.push_back(prompt.text);
-    return texts;
-  }
+  std::vector<std::string> AskedTexts() const { return Texts(prompts); }
 
   testsupport::TInstalledLoader loader;
   std::unique_ptr<TShownPages> shown;
@@ -108,6 +108,16 @@ const std::string kOddEvenQuestion =
     "You need to activate \"All the document sections have different headers/footers on odd and even pages\" before "
     "specific headers or footers can be created for odd or even pages.\r\rWould you like Corvanta to activate this "
     "option for you?";
+
+// The prompts' texts with their line breaks written \r again, as the program's messages write them.
+std::vector<std::string> Texts(const platform::TScriptedPrompts& prompts) {
+  std::vector<std::string> texts;
+  for (const platform::TPrompt& prompt : prompts.Asked()) {
+    texts.push_back(prompt.text);
+    std::replace(texts.back().begin(), texts.back().end(), '\n', '\r');
+  }
+  return texts;
+}
 
 std::string UnusedMessage(const std::string& noun, int number) {
   return "Currently, none of the document pages use this " + noun +
@@ -131,7 +141,7 @@ TEST_F(SectionPageActionsTest, CreatingAKindWhosePagesAreOffAsksFirstAndNoChange
     prompts.PushChoice("No");
     EXPECT_TRUE(RunHeaderFooterLink(doc, Section(1), Link(THeaderAction::Create, c.kind)));
     ASSERT_FALSE(prompts.Asked().empty());
-    EXPECT_EQ(prompts.Asked().back().text, c.question);
+    EXPECT_EQ(AskedTexts().back(), c.question);
     EXPECT_EQ(doc.History().LastOperationId(), before);
     EXPECT_TRUE(Section(1).pageSettings == settings);
     EXPECT_EQ(OwnCount(1), 1) << "only the odd header it had";
@@ -238,9 +248,7 @@ TEST_F(SectionPageActionsTest, ViewingAHeaderNoPageShows) {
     ASSERT_NE(Section(c.section).headers[static_cast<size_t>(c.kind)], nullptr);
     const uint32_t before = doc.History().LastOperationId();
     RunHeaderFooterLink(doc, Section(c.section), Link(THeaderAction::ViewOrEdit, c.kind));
-    std::vector<std::string> asked;
-    for (const platform::TPrompt& prompt : scripted.Asked()) asked.push_back(prompt.text);
-    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(Texts(scripted), c.asked);
     ASSERT_EQ(previews.firstSectionSettings.size(), c.previews);
     if (c.previews > 0) {
       EXPECT_TRUE(previews.firstSectionSettings[0] == Section(c.section).pageSettings);
