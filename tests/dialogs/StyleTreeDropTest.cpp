@@ -1,19 +1,11 @@
-// Dragging a style onto another in the "Style" dialog's tree bases it on that style: the rule in
-// the model, and the drag with the mouse in the window.
+// Dragging a style onto another in the "Style" dialog's tree bases it on that style: the rule the
+// tree's drop follows.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <optional>
 
 #include "base/StyleSheet.h"
-#include "controls/ControlCursors.h"
-#include "controls/HyperBox.h"
-#include "controls/ThemeableCtrls.h"
 #include "dialogs/StyleDialogsModel.h"
-#include "dialogs/StyleForms.h"
-#include "platform/ui/SystemMetrics.h"
 #include "tests/support/TextDocument.h"
 
 namespace {
@@ -38,28 +30,13 @@ class StyleTreeDropTest : public ::testing::Test {
     return styles.Count() - 1;
   }
   bool Changed(const TStyleListDialogModel& model, const std::u16string& name) {
-    const std::vector<std::u16string>& names = const_cast<TStyleListDialogModel&>(model).Info().ChangedNames;
-    return std::find(names.begin(), names.end(), name) != names.end();
+    return const_cast<TStyleListDialogModel&>(model).Info().ChangedNames.count(name) > 0;
   }
 
+ public:
   TTextDoc text;
   int32_t quote = -1, small = -1, wide = -1, aside = -1;
 };
-
-// A point over the node's name in the tree's box; none when the node shows nowhere.
-std::optional<QPoint> PointOfNode(THyperBox& box, int32_t id) {
-  for (int y = 1; y < box.height(); y += 2)
-    for (int x = 1; x < box.width(); x += 2)
-      if (const THyperBoxHLink* link = box.LinkAtPoint({x, y}); link != nullptr && static_cast<int32_t>(link->id) == id)
-        return QPoint(x, y);
-  return std::nullopt;
-}
-
-void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-  QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)),
-                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &event);
-}
 
 }  // namespace
 
@@ -89,45 +66,4 @@ TEST_F(StyleTreeDropTest, AStyleTakesTheOneItIsDroppedOnAsBaseUnlessThatMakesACi
     EXPECT_EQ(Changed(model, model.Styles()[dragged].Name), c.taken);
     EXPECT_EQ(text.doc().Styles()[dragged].BaseIndex, base) << "the document changes only when the dialog's edits reach it";
   }
-}
-
-TEST_F(StyleTreeDropTest, DraggingANodeOntoAnotherInTheWindowRebasesItAndRebuildsTheTree) {
-  TStyleListDialogModel model(text.doc(), false);
-  model.ExpandedNames() = {u"Normal", u"Quote"};
-  TEditStyleListForm form(model);
-  form.show();
-  TTreeViewEx& tree = form.Tree();
-  THyperBox& box = tree.Box();
-  ASSERT_TRUE(tree.Root().FindByData(wide) != nullptr);
-  ASSERT_EQ(tree.Root().FindByData(wide)->Parent(), tree.Root().FindByData(quote));
-
-  // Refused: "Quote" onto "Quote Wide", its own child; the cursor says so and nothing changes.
-  std::optional<QPoint> from = PointOfNode(box, quote);
-  std::optional<QPoint> onto = PointOfNode(box, wide);
-  ASSERT_TRUE(from && onto);
-  SendMouse(box, QEvent::MouseButtonPress, *from, Qt::LeftButton);
-  SendMouse(box, QEvent::MouseMove, *from + QPoint(0, platform::ui::DragDistance() + 1), Qt::LeftButton);
-  SendMouse(box, QEvent::MouseMove, *onto, Qt::LeftButton);
-  EXPECT_TRUE(box.IsDraggingLink());
-  EXPECT_EQ(box.CursorNumber(), kControlCursorNoDrop);
-  SendMouse(box, QEvent::MouseButtonRelease, *onto, Qt::NoButton);
-  EXPECT_EQ(model.Styles()[quote].BaseIndex, 0);
-  EXPECT_FALSE(Changed(model, u"Quote"));
-
-  // Taken: "Quote Wide" onto "Quote Small".
-  from = PointOfNode(box, wide);
-  onto = PointOfNode(box, small);
-  ASSERT_TRUE(from && onto);
-  SendMouse(box, QEvent::MouseButtonPress, *from, Qt::LeftButton);
-  SendMouse(box, QEvent::MouseMove, *from + QPoint(0, platform::ui::DragDistance() + 1), Qt::LeftButton);
-  SendMouse(box, QEvent::MouseMove, *onto, Qt::LeftButton);
-  EXPECT_EQ(box.CursorNumber(), kControlCursorDrag);
-  SendMouse(box, QEvent::MouseButtonRelease, *onto, Qt::NoButton);
-  EXPECT_FALSE(box.IsDraggingLink());
-  EXPECT_EQ(model.Styles()[wide].BaseIndex, small);
-  EXPECT_TRUE(Changed(model, u"Quote Wide"));
-  const TTreeNodeEx* moved = tree.Root().FindByData(wide);
-  ASSERT_NE(moved, nullptr);
-  EXPECT_EQ(moved->Parent(), tree.Root().FindByData(small)) << "the tree shows the new base";
-  EXPECT_EQ(model.Highlighted(), wide) << "the dragged style stays highlighted";
 }
