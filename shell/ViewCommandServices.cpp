@@ -1,5 +1,6 @@
 #include "shell/ViewCommandServices.h"
 
+#include <QMainWindow>
 #include <QWidget>
 #include <algorithm>
 
