@@ -5,10 +5,14 @@
 // shown, nothing is laid out and the desktop states no colour preference.
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/SystemColorScheme.h"
 
+class TDoc;
 class TDocMap;
+class TMemory;
+enum class TDocFormat : int32_t;
 
 // The colour mode in use (0 light, 1 dark, 2 custom) and whether it follows the desktop.
 struct TColorModeChoice {
@@ -47,6 +51,10 @@ class TViewCommandHooks {
   virtual bool ActiveWindowMaximized() const { return true; }
   // Gives the keyboard focus back to the active document window.
   virtual void FocusActiveDocumentWindow() {}
+  // The document the bytes of the format hold, readied by prepare once loaded, in the borderless
+  // preview window over the main window.
+  virtual void ShowDocumentPreview(const TMemory& /*bytes*/, TDocFormat /*format*/,
+                                   const std::function<void(TDoc&)>& /*prepare*/) {}
 
   // ---- Control Boards: show the options' layout, pages and map levels again.
   virtual void RefreshControlBoards() {}

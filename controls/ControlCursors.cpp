@@ -11,6 +11,12 @@ void SetControlCursorNumber(QWidget* control, int number) {
     case kControlCursorDragText:
       platform::ui::SetControlCursor(control, "DragText", {0, 0});
       return;
+    case kControlCursorDrag:
+      platform::ui::SetControlCursor(control, TStandardCursor::Drag);
+      return;
+    case kControlCursorNoDrop:
+      platform::ui::SetControlCursor(control, TStandardCursor::No);
+      return;
     case kControlCursorShiftHorizontal:
       platform::ui::SetControlCursor(control, "ShiftHor", {15, 15});
       return;

@@ -15,6 +15,7 @@
 #include "base/Colors.h"
 #include "base/ScreenMeasures.h"
 #include "controls/CommandBarMetrics.h"
+#include "controls/ControlCursors.h"
 #include "controls/InterfaceColors.h"
 #include "platform/ui/Capture.h"
 #include "platform/ui/KeyCodes.h"
@@ -711,6 +712,31 @@ void TTreeViewEx::LinkClick(const THyperBoxHLink& link, TPoint point, bool doubl
   }
   UpdateLayout();
   InvalidateAll();
+}
+
+namespace {
+
+int32_t NodeOfLink(const THyperBoxHLink* link) { return link != nullptr ? std::max(static_cast<int32_t>(link->id), -1) : -1; }
+
+}  // namespace
+
+int32_t TTreeViewEx::DraggedNode() const { return NodeOfLink(m_box->PressedLink()); }
+int32_t TTreeViewEx::NodeUnderPointer() const { return NodeOfLink(m_box->HotLink()); }
+
+void TTreeViewEx::EnableNodeDragging(TNodeDropCheck canDrop, TNodeDrop drop) {
+  m_canDrop = std::move(canDrop);
+  m_drop = std::move(drop);
+  m_box->LinksCanBeDragged = true;
+  m_box->OnLinkDrag = [this](THyperBox&, int& cursor) {
+    const int32_t dragged = DraggedNode();
+    const int32_t target = NodeUnderPointer();
+    cursor = dragged >= 0 && target >= 0 && m_canDrop(dragged, target) ? kControlCursorDrag : kControlCursorNoDrop;
+  };
+  m_box->OnLinkDragEnd = [this](THyperBox&) {
+    const int32_t dragged = DraggedNode();
+    const int32_t target = NodeUnderPointer();
+    if (dragged >= 0 && target >= 0 && m_canDrop(dragged, target)) m_drop(dragged, target);
+  };
 }
 
 void TTreeViewEx::PaintWindow(platform::TCanvas& canvas, const platform::TRegion&) {

@@ -228,6 +228,12 @@ class TTreeViewEx : public platform::ui::TCustomControl {
   std::function<void(TTreeViewEx& sender)> OnDblClick;
   std::function<void(TTreeViewEx& sender)> OnToggle;
 
+  // Nodes can be dragged onto other nodes: canDrop tells whether the dragged node may drop on
+  // the target (the cursor shows it while dragging), drop takes it there.
+  using TNodeDropCheck = std::function<bool(int32_t dragged, int32_t target)>;
+  using TNodeDrop = std::function<void(int32_t dragged, int32_t target)>;
+  void EnableNodeDragging(TNodeDropCheck canDrop, TNodeDrop drop);
+
   // The box's click on a link: an expand box (negative id) or a node.
   void LinkClick(const THyperBoxHLink& link, platform::TPoint point, bool doubleClick);
   void ScrollBarChange(TScrollBarEx& sender);
@@ -237,10 +243,16 @@ class TTreeViewEx : public platform::ui::TCustomControl {
 
  private:
   void AppendNodeText(const TTreeNodeEx& node, int32_t depth, const TTreeNodeEx* selected, std::u16string& text) const;
+  // The nodes of the drag under way: the pressed one and the one under the pointer; -1 for an
+  // expand box or no node.
+  int32_t DraggedNode() const;
+  int32_t NodeUnderPointer() const;
 
   TTreeNodeEx m_root;
   THyperBox* m_box;
   TScrollBarEx* m_horizontalBar;
   TScrollBarEx* m_verticalBar;
   bool m_updating = false;
+  TNodeDropCheck m_canDrop;
+  TNodeDrop m_drop;
 };

@@ -241,6 +241,11 @@ TEditStyleListForm::TEditStyleListForm(TStyleListDialogModel& model, QWidget* ow
     m_model.ExpandedNames().clear();
     CollectExpanded(tree.Root(), m_model.ExpandedNames());
   };
+  // A style dropped on another is based on it from then on.
+  m_tree->EnableNodeDragging([this](int32_t dragged, int32_t target) { return m_model.CanDrop(dragged, target); },
+                             [this](int32_t dragged, int32_t target) {
+                               if (m_model.Drop(dragged, target)) Rebuild();
+                             });
 
   auto* description = new QGroupBox(Text("Description"), this);
   description->setGeometry(266, 20, 218, 150);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Memory.h"
 #include "base/ScreenMeasures.h"
 #include "document/layout/PageArrangement.h"
 #include "document/layout/Pagination.h"
@@ -37,12 +38,23 @@ void TDocPreviewer::Unload() { m_document.reset(); }
 void TDocPreviewer::Adopt(std::unique_ptr<TDoc> doc) { m_document = std::move(doc); }
 
 bool TDocPreviewer::LoadDocument(const std::filesystem::path& path, TDocFormat format, bool propertiesOnly) {
-  Unload();
-  std::unique_ptr<TDoc> doc = CreateDocument(&m_layout);
   TDocOpeningOptions options;
   options.source = TDocSource::File;
   options.format = format;
   options.fileName = path;
+  return Load(options, propertiesOnly);
+}
+
+bool TDocPreviewer::LoadDocumentFromMemory(const TMemory& bytes, TDocFormat format) {
+  TDocOpeningOptions options;
+  InitOpeningOptionsFromMemory(options, bytes.Data(), bytes.Length());
+  options.format = format;
+  return Load(options, false);
+}
+
+bool TDocPreviewer::Load(TDocOpeningOptions& options, bool propertiesOnly) {
+  Unload();
+  std::unique_ptr<TDoc> doc = CreateDocument(&m_layout);
   // Nothing is asked: a held file is copied, and a file that is not of the format fails.
   doc->Flags().Set(TDocFlag::CopyLockedFilesWithoutAsking);
   doc->Flags().Set(TDocFlag::QuietAboutFormat);

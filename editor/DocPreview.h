@@ -11,6 +11,7 @@
 
 class TDoc;
 class TLayoutServices;
+class TMemory;
 
 class TDocPreviewer {
  public:
@@ -26,6 +27,8 @@ class TDocPreviewer {
   // loaded.
   [[nodiscard]] bool LoadDocument(const std::filesystem::path& path, TDocFormat format = TDocFormat::Detect,
                                   bool propertiesOnly = false);
+  // Loads the document the bytes hold, as LoadDocument does a file.
+  [[nodiscard]] bool LoadDocumentFromMemory(const TMemory& bytes, TDocFormat format);
   // Hands over a document of the caller's making, shown in a window; the previewer frees it.
   void Adopt(std::unique_ptr<TDoc> doc);
   // Paints the first page. Without fit the bitmap is made as large as the monitor, or as the
@@ -38,6 +41,8 @@ class TDocPreviewer {
   bool IsLoaded() const { return m_document != nullptr; }
 
  private:
+  bool Load(TDocOpeningOptions& options, bool propertiesOnly);
+
   TLayoutServices& m_layout;
   std::unique_ptr<TDoc> m_document;
 };

@@ -1,6 +1,7 @@
 #include "panels/SectionPage.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include "commands/CommandMenus.h"
 #include "commands/SectionCommands.h"
 #include "commands/ViewCommandHooks.h"
+#include "commands/ViewCommands.h"
 #include "controls/HyperBox.h"
 #include "controls/InterfaceColors.h"
 #include "dialogs/FootnoteDialog.h"
@@ -25,12 +27,17 @@
 #include "document/model/Paragraph.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/SectionQueries.h"
+#include "document/model/SelectionQueries.h"
+#include "document/model/TemporaryShow.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/NoteOperations.h"
 #include "document/ops/PageSettingsOperation.h"
 #include "document/ops/SectionOperations.h"
 #include "panels/SectionOverview.h"
+#include "panels/SectionPageActions.h"
 #include "platform/Utf.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Capture.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/SystemFonts.h"
 
@@ -104,10 +111,16 @@ TSectionPanel::TSectionPanel(QWidget* container) : TBoardPage(container) {
     ShellServices().InvalidateUserInterface();
   };
   m_list->OnDblClick = [](platform::ui::TListBox&) { ExecuteCommand(kCommandGoToSectionStart); };
+  m_list->setMouseTracking(true);
+  m_list->OnMouseMove = [this](platform::ui::TListBox&, platform::TPoint point) { HoverAt(point.y); };
+  m_list->viewport()->installEventFilter(this);
   m_propertiesCaption = new QLabel(QStringLiteral("Section properties:"), this);
   m_report = new THyperBox(this);
   m_report->setObjectName(QStringLiteral("SectionReport"));
   m_report->OnLinkClick = [this](const THyperBoxHLink& link, platform::TPoint, bool) { LinkClicked(static_cast<int>(link.id)); };
+  m_report->OnLinkHint = [](platform::ui::THintInfo& info, uint32_t id, uint32_t) {
+    info.text = platform::Utf8ToUtf16(SectionLinkHint(static_cast<int>(id)));
+  };
   ApplyInterfaceStyle();
 }
 
@@ -177,7 +190,7 @@ void TSectionPanel::LinkClicked(int id) {
   if (doc == nullptr) return;
   TSection* section = Highlighted(*doc);
   if (section == nullptr) section = SectionAtSelection(*doc);
-  const bool focusDocument = id < kLinkFirstSection;
+  bool focusDocument = id < kLinkFirstSection;
   if (id >= 0 && id <= static_cast<int>(TOverviewCategory::Notes)) {
     ExpandedCategories ^= static_cast<uint8_t>(1u << id);
   } else if (id > kLinkFirstSection) {
@@ -220,7 +233,7 @@ void TSectionPanel::LinkClicked(int id) {
       case kLinkMirrorMargins:
       case kLinkSuppressEndnotes:
       case kLinkDifferentFirstPage:
-      case kLinkDifferentOddEven: ToggleSetting(*doc, *section, id); break;
+      case kLinkDifferentOddEven: ToggleSectionSetting(*doc, *section, id); break;
       case kLinkFootnoteSeparators:
       case kLinkEndnoteSeparators:
         PerformOperation(*doc, TOperationKind::SetNoteSeparator,
@@ -248,7 +261,10 @@ void TSectionPanel::LinkClicked(int id) {
         if (ShowLineNumbersDialog(numbering)) ApplyPageSettings(*doc, TApplyTo::ThisSection, section->pageSettings, numbering);
         break;
       }
-      default: break;
+      default:
+        if (id >= kLinkFirstHeaderAction && id < kLinkDifferentFirstPage)
+          focusDocument = RunHeaderFooterLink(*doc, *section, id);
+        break;
     }
   }
   DocShell().UpdateUserInterfaceNow();
@@ -256,15 +272,28 @@ void TSectionPanel::LinkClicked(int id) {
   if (focusDocument) ViewCommandHooks().FocusActiveDocumentWindow();
 }
 
-void TSectionPanel::ToggleSetting(TDoc& doc, TSection& section, int id) {
-  RunOnHighlighted(kCommandGoToSection);
-  TPageSettings settings = section.pageSettings;
-  uint8_t& flag = id == kLinkMirrorMargins      ? settings.mirrorMargins
-                  : id == kLinkSuppressEndnotes ? settings.endnotesNotHere
-                  : id == kLinkDifferentFirstPage ? settings.differentFirstPage
-                                                  : settings.facingPages;
-  flag = flag != 0 ? 0 : 1;
-  ApplyPageSettings(doc, TApplyTo::ThisSection, settings, section.lineNumbering);
+void TSectionPanel::HoverAt(int y) {
+  if (m_doc == nullptr) return;
+  TDoc& doc = *m_doc;
+  const bool mayShow = HoverPreviewsOn() && !platform::ui::IsCaptureHeld() && platform::ui::IsApplicationActive() &&
+                       m_list->isEnabled() && EditedHeaderFooter(doc) == nullptr;
+  const int row = m_list->TopIndex() + y / std::max(1, m_list->ItemHeight());
+  if (!mayShow || row < 0 || row >= static_cast<int>(m_items.size()) || SectionIndex(doc, m_items[static_cast<size_t>(row)]) < 0) {
+    HoverEnded();
+    return;
+  }
+  const TSection& section = *m_items[static_cast<size_t>(row)];
+  const int32_t last = std::min(section.lastPar, doc.ParCount() - 1);
+  ShowRangeTemporarily(doc, {TextPosAt(section.firstPar, 0), TextPosAt(last, doc.Par(last).CharCount())}, TShowSymbols::No);
+}
+
+void TSectionPanel::HoverEnded() {
+  if (m_doc != nullptr && m_doc->Navigation().show.state != 0) EndTemporaryShow(*m_doc);
+}
+
+bool TSectionPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_list->viewport() && event->type() == QEvent::Leave) HoverEnded();
+  return TBoardPage::eventFilter(watched, event);
 }
 
 void TSectionPanel::resizeEvent(QResizeEvent* event) {

@@ -50,11 +50,14 @@ class TSectionPanel : public TBoardPage {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Arrange();
-  // The document's page settings of the section changed as the action says, as one step.
-  void ToggleSetting(TDoc& doc, TSection& section, int id);
+  // With hover previews on, the section under the mouse shows selected in the document for the
+  // time being; off the rows the document shows as it was.
+  void HoverAt(int y);
+  void HoverEnded();
 
   TDoc* m_doc = nullptr;
   std::vector<TSection*> m_items;

@@ -11,7 +11,7 @@
 #include "platform/Bitmap.h"
 #include "platform/QtBitmap.h"
 
-TDocPreviewForm::TDocPreviewForm(const std::filesystem::path& path, TDocFormat format, QWidget* owner)
+TDocPreviewForm::TDocPreviewForm(const std::function<bool(TDocPreviewer&)>& load, QWidget* owner)
     : QScrollArea(owner),
       m_layout(std::make_unique<TPageLayout>()),
       m_previewer(std::make_unique<TDocPreviewer>(*m_layout)) {
@@ -22,7 +22,7 @@ TDocPreviewForm::TDocPreviewForm(const std::filesystem::path& path, TDocFormat f
   setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  if (!m_previewer->LoadDocument(path, format)) return;
+  if (!load(*m_previewer)) return;
   platform::TBitmap bitmap;
   m_previewer->PaintFirstPage(bitmap, false);
   auto* page = new QLabel;
@@ -78,8 +78,10 @@ bool TDocPreviewForm::eventFilter(QObject* watched, QEvent* event) {
   return QScrollArea::eventFilter(watched, event);
 }
 
-void ShowDocumentPreviewPopup(const std::filesystem::path& path, TDocFormat format, QWidget* owner) {
-  auto* form = new TDocPreviewForm(path, format, owner);
+namespace {
+
+void ShowPreviewPopup(const std::function<bool(TDocPreviewer&)>& load, QWidget* owner) {
+  auto* form = new TDocPreviewForm(load, owner);
   if (!form->Loaded()) {
     delete form;
     return;
@@ -89,4 +91,21 @@ void ShowDocumentPreviewPopup(const std::filesystem::path& path, TDocFormat form
   form->verticalScrollBar()->setSingleStep(std::max(1, form->viewport()->height() / 20));
   form->verticalScrollBar()->setPageStep(std::max(1, form->viewport()->height() * 9 / 10));
   form->horizontalScrollBar()->setSingleStep(std::max(1, form->viewport()->width() / 20));
+}
+
+}  // namespace
+
+void ShowDocumentPreviewPopup(const std::filesystem::path& path, TDocFormat format, QWidget* owner) {
+  ShowPreviewPopup([&](TDocPreviewer& previewer) { return previewer.LoadDocument(path, format); }, owner);
+}
+
+void ShowDocumentPreviewPopup(const TMemory& bytes, TDocFormat format, const std::function<void(TDoc&)>& prepare,
+                              QWidget* owner) {
+  ShowPreviewPopup(
+      [&](TDocPreviewer& previewer) {
+        if (!previewer.LoadDocumentFromMemory(bytes, format)) return false;
+        prepare(*previewer.Document());
+        return true;
+      },
+      owner);
 }

@@ -5,17 +5,20 @@
 
 #include <QScrollArea>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "document/model/DocumentFiles.h"
 
+class TDoc;
 class TDocPreviewer;
+class TMemory;
 class TPageLayout;
 
 class TDocPreviewForm : public QScrollArea {
  public:
-  // Loads the document; Loaded() says whether anything can be shown.
-  TDocPreviewForm(const std::filesystem::path& path, TDocFormat format, QWidget* owner);
+  // Loads the document through load; Loaded() says whether anything can be shown.
+  TDocPreviewForm(const std::function<bool(TDocPreviewer&)>& load, QWidget* owner);
   ~TDocPreviewForm() override;
   bool Loaded() const { return m_loaded; }
 
@@ -31,3 +34,6 @@ class TDocPreviewForm : public QScrollArea {
 
 // Opens the window over the owner; nothing when the document cannot be loaded.
 void ShowDocumentPreviewPopup(const std::filesystem::path& path, TDocFormat format, QWidget* owner);
+// The same for the document the bytes hold, readied by prepare once loaded.
+void ShowDocumentPreviewPopup(const TMemory& bytes, TDocFormat format, const std::function<void(TDoc&)>& prepare,
+                              QWidget* owner);

@@ -1,5 +1,6 @@
 #include "shell/ViewCommandServices.h"
 
+#include <QMainWindow>
 #include <QWidget>
 #include <algorithm>
 
@@ -19,6 +20,7 @@
 #include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
 #include "shell/DocBar.h"
+#include "shell/DocPreviewForm.h"
 #include "shell/MainForm.h"
 
 namespace {
@@ -86,6 +88,11 @@ bool TViewCommandServices::ActiveWindowMaximized() const {
 void TViewCommandServices::FocusActiveDocumentWindow() {
   if (const TDoc* doc = ActiveDocument())
     if (TDocForm* form = DocFormOf(*doc)) form->Widget()->setFocus();
+}
+
+void TViewCommandServices::ShowDocumentPreview(const TMemory& bytes, TDocFormat format,
+                                               const std::function<void(TDoc&)>& prepare) {
+  if (MainForm()) ShowDocumentPreviewPopup(bytes, format, prepare, MainForm()->Window());
 }
 
 void TViewCommandServices::RefreshControlBoards() {

@@ -18,6 +18,7 @@ class TViewCommandServices final : public TViewCommandHooks {
   void RebuildDocumentBar() override;
   bool ActiveWindowMaximized() const override;
   void FocusActiveDocumentWindow() override;
+  void ShowDocumentPreview(const TMemory& bytes, TDocFormat format, const std::function<void(TDoc&)>& prepare) override;
   void RefreshControlBoards() override;
   TDocMap* DocumentMap() const override;
   TColorModeChoice ColorMode() const override;

@@ -40,8 +40,9 @@ constexpr int kFooterStyle = 32;
 
 bool IsFooterLink(int link) { return link == hlEvenFooter || link == hlFooter || link == hlFirstFooter; }
 
-// One paragraph in story 3 holding nothing but a new container's marks, in the Header or Footer style.
-void MakeContainer(TDoc& doc, int link, THeaderLinks& links) {
+}  // namespace
+
+TField* MakeEmptyHeaderContainer(TDoc& doc, int link) {
   TField* container = CreateFieldOfKind(TFieldKind::HeaderFooter).release();
   TParFormat format = DefaultParFormat();
   const int style = doc.Styles().IndexOfBuiltIn(IsFooterLink(link) ? kFooterStyle : kHeaderStyle);
@@ -55,8 +56,25 @@ void MakeContainer(TDoc& doc, int link, THeaderLinks& links) {
   // another container, the text would go inside that container's start mark. The insertion
   // takes over the container with its start mark.
   Perform(TInsDelOperation::Insertion(doc, TStory::HeadersFooters, doc.ParCount(), 0, text, TTextObjects::Held));
-  links[static_cast<size_t>(link)] = container;
+  return container;
 }
+
+bool MakeMissingFirstSectionContainers(TDoc& doc) {
+  doc.UpdateSectionRanges();
+  TSection& first = *doc.Sections().front();
+  THeaderLinks links = first.headers;
+  bool created = false;
+  for (int link = 0; link < kHeaderLinkCount; ++link) {
+    if (links[static_cast<size_t>(link)] != nullptr) continue;
+    if (!created) EnsureHeaderFooterStyles(doc);
+    links[static_cast<size_t>(link)] = MakeEmptyHeaderContainer(doc, link);
+    created = true;
+  }
+  if (created) SetSectionHeaders(doc, first, links);
+  return created;
+}
+
+namespace {
 
 // Runs the steps as one operation; committed (and refreshed) when it recorded something in a
 // document with a window. Returns whether it recorded.
@@ -180,17 +198,7 @@ void ToggleHeaderFooterEditing(TDoc& doc, TField* container, int32_t page, const
   doc.View().SetViewMode(TViewMode::PrintLayout);
   doc.UpdateSectionRanges();
   TSection& first = *doc.Sections().front();
-  RecordOperation(doc, unHeaderFooter, [&] {
-    THeaderLinks links = first.headers;
-    bool created = false;
-    for (int link = 0; link < kHeaderLinkCount; ++link) {
-      if (links[static_cast<size_t>(link)] != nullptr) continue;
-      if (!created) EnsureHeaderFooterStyles(doc);
-      MakeContainer(doc, link, links);
-      created = true;
-    }
-    if (created) SetSectionHeaders(doc, first, links);
-  });
+  RecordOperation(doc, unHeaderFooter, [&] { MakeMissingFirstSectionContainers(doc); });
   TField* target = container ? container : first.headers[hlHeader];
   if (target == nullptr) return;
   EditHeaderFooter(doc, *target, page);

@@ -23,6 +23,13 @@ constexpr std::string_view kMsgHeadersNotEmpty =
 // section's text width and a right tab at its end.
 void EnsureHeaderFooterStyles(TDoc& doc);
 
+// Inside the open operation: one paragraph at the end of the headers and footers story holding
+// nothing but a new container's marks, in the Header or Footer style by the link's kind.
+TField* MakeEmptyHeaderContainer(TDoc& doc, int link);
+// Inside the open operation: the first section gets an empty container in every slot it lacks
+// (with the Header and Footer styles made first). False when none was missing.
+bool MakeMissingFirstSectionContainers(TDoc& doc);
+
 // Leaves the mode when it is on (the caret goes to caret when given), else enters it: Print
 // Preview is left for Print Layout, the first section's missing containers are made (one undo
 // step, none when nothing was missing) and the container (the first section's header when

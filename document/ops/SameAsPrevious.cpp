@@ -104,8 +104,9 @@ int32_t EncloseInContainer(TMemory& text, const TField& container) {
   return static_cast<int32_t>(parsed.paragraphs.size());
 }
 
-// The section gets a copy of the inherited container in the slot.
-TField* Unlink(TDoc& doc, TSection& section, int slot, const TField& inherited) {
+}  // namespace
+
+TField* CopyInheritedHeader(TDoc& doc, TSection& section, int slot, const TField& inherited) {
   TMemory text;
   if (!CopyContent(doc, inherited, text)) return nullptr;
   std::unique_ptr<TField> own = CreateFieldOfKind(TFieldKind::HeaderFooter);
@@ -119,21 +120,28 @@ TField* Unlink(TDoc& doc, TSection& section, int slot, const TField& inherited) 
   return container;
 }
 
+namespace {
+
 // The section drops its own container in the slot and shows the earlier one's again.
 TField* Relink(TDoc& doc, TSection& section, int slot) {
   TField* earlier = LinkedBefore(doc, section, slot);
+  if (earlier == nullptr || !DropOwnHeader(doc, section, slot)) return nullptr;
+  return earlier;
+}
+
+}  // namespace
+
+bool DropOwnHeader(TDoc& doc, TSection& section, int slot) {
   TField* own = section.headers[static_cast<size_t>(slot)];
-  if (earlier == nullptr || own == nullptr) return nullptr;
+  if (own == nullptr) return false;
   THeaderLinks links = section.headers;
   links[static_cast<size_t>(slot)] = nullptr;
   SetSectionHeaders(doc, section, links);
   const TTextRange range = FieldRange(doc, *own);
   DeleteRange(doc, nullptr, TextPosAt(range.start.paragraph, 0), dfLeaveNotes | dfDetachFromEnd | dfKeepRangeAsIs,
               TextPosAt(range.end.paragraph + 1, 0));
-  return earlier;
+  return true;
 }
-
-}  // namespace
 
 bool IsSameAsPrevious(TDoc& doc) {
   TSection* shownIn = nullptr;
@@ -145,7 +153,7 @@ bool ToggleSameAsPrevious(TDoc& doc) {
   TSection* shownIn = nullptr;
   const TLinkedSlot linked = EditedSlot(doc, shownIn);
   if (linked.owner == nullptr) return false;
-  TField* edited = linked.owner != shownIn ? Unlink(doc, *shownIn, linked.slot, *EditedContainer(doc))
+  TField* edited = linked.owner != shownIn ? CopyInheritedHeader(doc, *shownIn, linked.slot, *EditedContainer(doc))
                                            : Relink(doc, *shownIn, linked.slot);
   if (edited == nullptr) return false;
   doc.Navigation().headerFooter.container = edited->Handle();
