@@ -9,21 +9,12 @@
 #include <string>
 
 #include "tests/support/ArtifactFolder.h"
+#include "tests/support/DialogShots.h"
 #include "tests/support/PeerPrograms.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbProgram.h"
 
 namespace {
-
-// Whether the picture shows more than a flat area: widgets drew into it.
-bool ShowsWidgets(const QImage& shot) {
-  if (shot.isNull()) return false;
-  const QRgb first = shot.pixel(shot.width() / 2, shot.height() / 2);
-  int differing = 0;
-  for (int y = 0; y < shot.height(); y += 7)
-    for (int x = 0; x < shot.width(); x += 7) differing += shot.pixel(x, y) != first;
-  return differing > 50;
-}
 
 TEST(ProofingFormsXvfb, TheSpellingDialogTakesAClickedSuggestionAndTheEditorATypedEntry) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
@@ -58,13 +49,13 @@ TEST(ProofingFormsXvfb, TheSpellingDialogTakesAClickedSuggestionAndTheEditorATyp
   const std::map<std::string, std::string> spelling = testsupport::StatusWords(testsupport::ReadText(folder / "status1"));
   EXPECT_EQ(spelling.at("answer"), "1") << "Change did not answer Replace";
   EXPECT_EQ(spelling.at("replacement"), "tea") << "the click on the third suggestion did not take it";
-  EXPECT_TRUE(ShowsWidgets(QImage(QString::fromStdString((folder / "spelling.png").string()))));
+  EXPECT_TRUE(testsupport::ShowsWidgets(QImage(QString::fromStdString((folder / "spelling.png").string()))));
 
   ASSERT_TRUE(std::filesystem::exists(folder / "status2")) << "the string-list editor did not close: " << run.errors;
   const std::map<std::string, std::string> editor = testsupport::StatusWords(testsupport::ReadText(folder / "status2"));
   EXPECT_EQ(editor.at("ok"), "0") << "Esc cancels";
   EXPECT_EQ(editor.at("entries"), "alpha,Beta,gamma,") << "Add did not put the typed entry in its place";
-  EXPECT_TRUE(ShowsWidgets(QImage(QString::fromStdString((folder / "stringlist.png").string()))));
+  EXPECT_TRUE(testsupport::ShowsWidgets(QImage(QString::fromStdString((folder / "stringlist.png").string()))));
 }
 
 }  // namespace

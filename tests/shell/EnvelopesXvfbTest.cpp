@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/ArtifactFolder.h"
+#include "tests/support/DialogShots.h"
 #include "tests/support/PeerPrograms.h"
 #include "tests/support/ProgramEnvironment.h"
 #include "tests/support/TestSupport.h"
@@ -53,15 +54,6 @@ wait_for 10 program_ended $program || kill -KILL $program
 exit 0
 )";
 
-bool ShowsWidgets(const QImage& shot) {
-  if (shot.isNull()) return false;
-  const QRgb first = shot.pixel(shot.width() / 2, shot.height() / 2);
-  int differing = 0;
-  for (int y = 0; y < shot.height(); y += 7)
-    for (int x = 0; x < shot.width(); x += 7) differing += shot.pixel(x, y) != first;
-  return differing > 50;
-}
-
 TEST(EnvelopesXvfb, TheToolsMenuAddsATypedEnvelopeToTheDocument) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   if (!testsupport::RunQuietly("command -v import")) GTEST_SKIP() << "import (imagemagick) is not installed";
@@ -83,7 +75,7 @@ TEST(EnvelopesXvfb, TheToolsMenuAddsATypedEnvelopeToTheDocument) {
   const fs::path shot = root / "shots" / "envelopes.png";
   std::error_code error;
   fs::copy_file(shot, testsupport::ArtifactDir() / "envelopes.png", fs::copy_options::overwrite_existing, error);
-  EXPECT_TRUE(ShowsWidgets(QImage(QString::fromStdString(shot.string()))));
+  EXPECT_TRUE(testsupport::ShowsWidgets(QImage(QString::fromStdString(shot.string()))));
   EXPECT_EQ(testsupport::ReadText(log), "") << run.errors;
   const std::string saved = testsupport::ReadText(document);
   EXPECT_NE(saved.find("1 Main St"), std::string::npos) << saved;

@@ -28,7 +28,7 @@ namespace {
 constexpr int kWords = 600;
 
 // Each step waits past the double-click time, so no click counts as the third of three.
-constexpr char kScript[] = R"(sleep 2
+constexpr char kScript[] = R"sh(sleep 2
 xdotool mousemove --window "$window" 500 330 click 1
 sleep 1
 # A double click selects a word; typing replaces it.
@@ -64,13 +64,19 @@ sleep 0.5
 xdotool mousemove --window "$window" 400 600
 sleep 1
 xdotool mouseup 1
-sleep 1
-xdotool key ctrl+s
-sleep 2
+# Keys reaching the program before a late drop ends the drag are the drag's own: Ctrl+S is
+# pressed until the file has been written.
+before=$(stat -c %y "$DOC")
+for attempt in $(seq 30); do
+  sleep 1
+  xdotool key ctrl+s
+  wait_for 2 sh -c '[ "$(stat -c %y "$DOC")" != "$0" ]' "$before" && break
+done
 kill -TERM $program
+wait_for 60 program_ended $program || kill -KILL $program
 wait $program
 exit 0
-)";
+)sh";
 
 std::string Word(int n) {
   std::ostringstream word;

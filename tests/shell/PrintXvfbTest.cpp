@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/ArtifactFolder.h"
+#include "tests/support/DialogShots.h"
 #include "tests/support/PeerPrograms.h"
 #include "tests/support/ProgramEnvironment.h"
 #include "tests/support/TestSupport.h"
@@ -60,15 +61,6 @@ wait_for 10 program_ended $program || kill -KILL $program
 exit 0
 )";
 
-bool ShowsWidgets(const QImage& shot) {
-  if (shot.isNull()) return false;
-  const QRgb first = shot.pixel(shot.width() / 2, shot.height() / 2);
-  int differing = 0;
-  for (int y = 0; y < shot.height(); y += 7)
-    for (int x = 0; x < shot.width(); x += 7) differing += shot.pixel(x, y) != first;
-  return differing > 50;
-}
-
 TEST(PrintXvfb, TheFileMenuPrintsADocumentToAPdfFile) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   if (!testsupport::RunQuietly("command -v pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
@@ -95,7 +87,7 @@ TEST(PrintXvfb, TheFileMenuPrintsADocumentToAPdfFile) {
   for (const char* shot : {"print-dialog.png", "duplex-wizard.png"}) {
     std::error_code error;
     fs::copy_file(root / "shots" / shot, testsupport::ArtifactDir() / shot, fs::copy_options::overwrite_existing, error);
-    EXPECT_TRUE(ShowsWidgets(QImage(QString::fromStdString((root / "shots" / shot).string())))) << shot;
+    EXPECT_TRUE(testsupport::ShowsWidgets(QImage(QString::fromStdString((root / "shots" / shot).string())))) << shot;
   }
   EXPECT_EQ(testsupport::ReadText(log), "");
   ASSERT_TRUE(fs::exists(pdf)) << run.errors;
