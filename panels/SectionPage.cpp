@@ -127,18 +127,20 @@ TSectionPanel::TSectionPanel(QWidget* container) : TBoardPage(container) {
 TSectionPanel::~TSectionPanel() = default;
 
 TSection* TSectionPanel::Highlighted(TDoc& doc) const {
-  const auto found = m_highlighted.find(&doc);
-  if (found != m_highlighted.end() && SectionIndex(doc, found->second) >= 0) return found->second;
+  const auto found = m_places.find(&doc);
+  if (found != m_places.end() && found->second.highlighted != nullptr && SectionIndex(doc, found->second.highlighted) >= 0)
+    return found->second.highlighted;
   return nullptr;
 }
 
-void TSectionPanel::Highlight(TDoc& doc, TSection* section) {
-  if (section == nullptr) m_highlighted.erase(&doc);
-  else m_highlighted[&doc] = section;
-}
+void TSectionPanel::Highlight(TDoc& doc, TSection* section) { m_places[&doc].highlighted = section; }
+
+int32_t* TSectionPanel::ReportLine() { return m_doc != nullptr ? &m_places[m_doc].reportLine : nullptr; }
 
 void TSectionPanel::Refresh(TDoc* active) {
-  std::erase_if(m_highlighted, [](const auto& entry) { return !IsOpen(entry.first); });
+  // The report must not keep scrolling the place of a closed document.
+  if (m_doc != nullptr && !IsOpen(m_doc)) Forget();
+  std::erase_if(m_places, [](const auto& entry) { return !IsOpen(entry.first); });
   if (active == nullptr) {
     Forget();
     return;
@@ -146,7 +148,9 @@ void TSectionPanel::Refresh(TDoc* active) {
   if (active->Navigation().show.state != 0) return;
   active->UpdateSectionRanges();
   const std::vector<TSection*>& sections = active->Sections();
-  if (active != m_doc || sections != m_items) {
+  const bool otherDocument = active != m_doc;
+  if (otherDocument && m_doc != nullptr) m_places[m_doc].topRow = m_list->TopIndex();
+  if (otherDocument || sections != m_items) {
     m_doc = active;
     m_items = sections;
     m_list->setUpdatesEnabled(false);
@@ -159,10 +163,11 @@ void TSectionPanel::Refresh(TDoc* active) {
   if (highlighted == nullptr) highlighted = SectionAtSelection(*active);
   const int row = SectionIndex(*active, highlighted);
   if (m_list->ItemIndex() != row) m_list->SetItemIndex(row);
+  if (otherDocument) m_list->SetTopIndex(m_places[active].topRow);
   const std::u16string text = row < 0 ? std::u16string(kNoSectionSelected) : SectionOverviewText(*active, row, ExpandedCategories);
-  if (m_report->Text != text) {
+  if (otherDocument || m_report->Text != text) {
     m_report->Text = text;
-    m_report->Reflow();
+    m_report->Reflow(0, ReportLine());
     m_report->update();
   }
 }
@@ -313,5 +318,7 @@ void TSectionPanel::Arrange() {
   m_propertiesCaption->move(0, listTop + listHeight + kGap);
   const int reportTop = m_propertiesCaption->y() + m_propertiesCaption->height() + kGap;
   m_report->setGeometry(0, reportTop, w, std::max(0, height() - reportTop));
-  m_report->Reflow();
+  // A report taller than its box scrolls.
+  m_report->LinesPerPage = std::max((m_report->height() - 2 * m_report->TopMargin()) / std::max(m_report->GetLineHeight(), 1), 1);
+  m_report->Reflow(0, ReportLine());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The Control Board's Sections page (TSectionPanel): the active document's sections as a list
 // ("Section %d") and, under it, the overview of the highlighted section's settings with the links
-// that change them. Each document keeps its own highlighted section; with none remembered the
-// page highlights the one section that the selection or the caret touches.
+// that change them. Each document keeps its own highlighted section and scroll positions; with no
+// section remembered the page highlights the one that the selection or the caret touches.
 
 #include <cstdint>
 #include <map>
@@ -59,9 +59,19 @@ class TSectionPanel : public TBoardPage {
   void HoverAt(int y);
   void HoverEnded();
 
+  // What the page keeps of each document: its highlighted section, the list's top row and the
+  // report's first visible line.
+  struct TDocPlace {
+    TSection* highlighted = nullptr;
+    int topRow = 0;
+    int32_t reportLine = 0;
+  };
+  // The report scrolls the shown document's own first line; null with no document.
+  int32_t* ReportLine();
+
   TDoc* m_doc = nullptr;
   std::vector<TSection*> m_items;
-  std::map<const TDoc*, TSection*> m_highlighted;
+  std::map<const TDoc*, TDocPlace> m_places;
   QLabel* m_caption;
   platform::ui::TListBox* m_list;
   QLabel* m_propertiesCaption;

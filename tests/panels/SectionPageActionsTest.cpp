@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Memory.h"
+#include "controls/HyperBox.h"
 #include "base/MessageBox.h"
 #include "commands/ViewCommandHooks.h"
 #include "document/model/DocNavigation.h"
@@ -27,6 +28,7 @@
 #include "panels/SectionPage.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
+#include "platform/ui/ListBox.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/ShownPages.h"
 
@@ -311,4 +313,34 @@ TEST(SectionLinkHints, NameTheActionAndTheKind) {
       {3, ""},
   };
   for (const auto& [id, hint] : cases) EXPECT_EQ(SectionLinkHint(id), hint) << id;
+}
+
+// Each document keeps where its section list and its report were scrolled; the report scrolls
+// when it is taller than its box.
+TEST_F(SectionPageActionsTest, EachDocumentKeepsItsOwnScrollPositions) {
+  std::string rtf = "{\\rtf1\\ansi one\\par";
+  for (int i = 2; i <= 12; ++i) rtf += "\\sect\\sectd section " + std::to_string(i) + "\\par";
+  rtf += "}";
+  TDoc& first = Load(rtf.c_str());
+  std::unique_ptr<TShownPages> firstShown = std::move(shown);
+  TDoc& second = Load(rtf.c_str());
+  TSectionPanel page;
+  page.resize(240, 260);
+  page.Refresh(&first);
+  ASSERT_GT(page.Report().LineCount(), page.Report().LinesPerPage);
+  page.List().SetTopIndex(5);
+  page.Report().SetFirstLine(3);
+  page.Refresh(&second);
+  EXPECT_EQ(page.List().TopIndex(), 0);
+  EXPECT_EQ(page.Report().FirstLine(), 0);
+  page.List().SetTopIndex(2);
+  page.Report().SetFirstLine(1);
+  page.Refresh(&first);
+  EXPECT_EQ(page.List().TopIndex(), 5);
+  EXPECT_EQ(page.Report().FirstLine(), 3);
+  page.Refresh(&second);
+  EXPECT_EQ(page.List().TopIndex(), 2);
+  EXPECT_EQ(page.Report().FirstLine(), 1);
+  // The shown documents hold the program's options in turn: the second goes first.
+  shown.reset();
 }
