@@ -354,7 +354,11 @@ TZoomForm::TZoomForm(TZoomModel& model, QWidget* owner) : TStdDlgForm(owner), m_
   setObjectName(Text("ZoomForm"));
   setWindowTitle(Text("Zoom"));
   SetHelpContext(kZoomHelpTopic);
-  auto* layout = new QHBoxLayout(this);
+  // The OK and Cancel row lies under the choices and the button beside them.
+  auto* outer = new QVBoxLayout(this);
+  auto* layout = new QHBoxLayout;
+  outer->addLayout(layout);
+  outer->addSpacing(DlgButtons()->ReservedHeight());
   m_zoom = new TZoomChoices(this);
   layout->addWidget(m_zoom);
   auto* side = new QVBoxLayout;
@@ -362,7 +366,6 @@ TZoomForm::TZoomForm(TZoomModel& model, QWidget* owner) : TStdDlgForm(owner), m_
   defaults->setObjectName(Text("A"));
   side->addWidget(defaults);
   side->addStretch(1);
-  side->addSpacing(DlgButtons()->ReservedHeight());
   layout->addLayout(side);
   for (size_t i = 0; i < kZoomChoices.size(); ++i) {
     QRadioButton* button = m_zoom->Choice(i);
