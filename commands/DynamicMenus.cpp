@@ -22,7 +22,6 @@ namespace {
 constexpr const char* kListIndexProperty = "listIndex";
 // The recent document an item opens, as the list was when the item was built.
 constexpr const char* kListPathProperty = "listPath";
-constexpr int kFolderTag = 1;
 constexpr int kOpenedEvent = 2020;
 
 TDynamicMenuSource g_defaultSource;

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kParagraphsPerSearch = 5;
 // The header: a digit D from 4 to 9, D flag characters, then the name.
-constexpr int kWrittenFlagCount = 4;
 constexpr size_t kShortestHeader = 6;
 constexpr char16_t kParagraphMark = 2;
 constexpr uint8_t kExactMatchBit = 0x01;

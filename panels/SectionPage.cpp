@@ -91,8 +91,8 @@ TSectionPanel::TSectionPanel(QWidget* container) : TBoardPage(container) {
   m_list = new platform::ui::TListBox(this, platform::ui::TListBoxStyle::OwnerDrawFixed);
   m_list->setObjectName(QStringLiteral("SectionList"));
   m_list->SetItemHeight(PanelItemHeight());
-  m_list->OnDrawItem = [this](platform::ui::TListBox& list, int index, platform::TCanvas& canvas, const platform::TRect& rect,
-                              platform::ui::TOwnerDrawState state) {
+  m_list->OnDrawItem = [](platform::ui::TListBox& list, int index, platform::TCanvas& canvas, const platform::TRect& rect,
+                          platform::ui::TOwnerDrawState state) {
     const TInterfaceColors& colors = InterfaceColors();
     const uint32_t background = state.selected ? colors.highlight : colors.window;
     canvas.FillRect(rect, background);

@@ -149,8 +149,6 @@ constexpr const char* kMsgPersonaliseLater =
     "menu at the top of the Corvanta window. You can also right-click various GUI elements for additional "
     "settings.";
 constexpr uint32_t kGeneralFlagOfferPersonalisation = 0x4;
-constexpr int32_t kCommandPrintDocument = 280;
-constexpr int32_t kCommandCloseDocument = 140;
 // The colour mode's main colour until the colour modes supply it.
 constexpr uint32_t kInterfaceMainColor = 0xFFFFFF;
 

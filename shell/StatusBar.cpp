@@ -652,8 +652,8 @@ QString TStatusBar::SectionHint(uint8_t section, platform::TPoint point) const {
           "Automatic spellchecking disabled",
           "Click to start automatic spellchecking",
           "Automatic spellchecking complete. No misspelling to report",
-          "Automatic spellchecking complete. Some words have no identifiable language (<none> marking)\ror belong to "
-          "a language with no installed spellchecker.\r\rClick to move on to the next item",
+          ("Automatic spellchecking complete. Some words have no identifiable language (<none> marking)\ror belong to "
+           "a language with no installed spellchecker.\r\rClick to move on to the next item"),
           "Automatic spellchecking complete. Potential misspellings detected.\r\rClick to move on to the next item",
           "Automatic spellchecking in progress"};
       return QString(kStates[std::clamp(m_state.spellcheckState, 0, 5)]) + ".\r\rRight-click for options.";

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-class TBox;
+struct TBox;
 class TDoc;
-class TLine;
-class TPage;
+struct TLine;
+struct TPage;
 class TPar;
 
 std::string DumpLine(const TLine& line);

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int32_t kFloatingShapeKind = 1000;
-
 bool IsRowEndPar(const TPar& par) { return par.CharCount() == 1 && par.GetEndObject(ttRowEnd) != kNoHandle; }
 
 // The kind a one-character object is listed under, 0 when it is not listed.

@@ -15,7 +15,6 @@ namespace {
 constexpr int32_t kAutoSpacing = -20;
 constexpr int32_t kAutoSpacingWritten = 280;
 constexpr size_t kMaxOperandLength = 255;
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kStandardWhite = 8;
 
 void AppendOpcode(std::vector<uint8_t>& out, uint16_t opcode, uint32_t value) {

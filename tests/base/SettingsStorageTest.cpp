@@ -1,6 +1,7 @@
 #include "base/SettingsStorage.h"
 
 #include <fstream>
+#include <typeinfo>
 #include <gtest/gtest.h>
 
 #include "base/Folders.h"
@@ -229,6 +230,9 @@ TEST_F(Settings, RegistryStoreClampsEveryValue) {
   platform::SetRegistryHivePath(platform::TRegistryHive::CurrentUser, {});
 }
 
+// The dynamic type of a store, taken from a reference so that typeid evaluates nothing itself.
+const std::type_info& KindOf(const TSettingsStorage& storage) { return typeid(storage); }
+
 TEST_F(Settings, OpenStorageChoosesTheStore) {
   const auto userFolder = testsupport::TempDir() / "open-storage" / "user";
   std::filesystem::create_directories(userFolder);
@@ -240,23 +244,23 @@ TEST_F(Settings, OpenStorageChoosesTheStore) {
 
   TStorageChoice choice;
   choice.nullStore = true;
-  EXPECT_EQ(typeid(*OpenStorage(choice)), typeid(TSettingsStorage));
+  EXPECT_EQ(KindOf(*OpenStorage(choice)), typeid(TSettingsStorage));
   choice.nullStore = false;
 
   // No file and no old settings: the null store; old settings with "Edit": the registry.
-  EXPECT_EQ(typeid(*OpenStorage(choice)), typeid(TSettingsStorage));
+  EXPECT_EQ(KindOf(*OpenStorage(choice)), typeid(TSettingsStorage));
   {
     platform::TRegistryFile hive(platform::TRegistryHive::CurrentUser);
     hive.WriteDWord("Software\\Corvanta Word Zozavadiz\\Edit", "X", 1);
     ASSERT_TRUE(hive.Save());
   }
   auto registry = OpenStorage(choice);
-  EXPECT_EQ(typeid(*registry), typeid(TRegistryEx));
+  EXPECT_EQ(KindOf(*registry), typeid(TRegistryEx));
   EXPECT_EQ(registry->Path, kSettingsRootPath);
   PortableMode = true;
   ResetProgramFolders();
   UserFolder.clear();
-  EXPECT_EQ(typeid(*OpenStorage(choice)), typeid(TSettingsStorage));
+  EXPECT_EQ(KindOf(*OpenStorage(choice)), typeid(TSettingsStorage));
   PortableMode = false;
   UserFolder = userFolder;
   ResetProgramFolders();
@@ -264,17 +268,17 @@ TEST_F(Settings, OpenStorageChoosesTheStore) {
   // The settings file of the user folder, with the old root path when it came from the registry.
   std::ofstream(userFolder / "Corvanta.ini") << "[\\Software\\Corvanta Word Zozavadiz\\Internal]\r\nA=1\r\n";
   auto ini = OpenStorage(choice);
-  EXPECT_EQ(typeid(*ini), typeid(TIniFile));
+  EXPECT_EQ(KindOf(*ini), typeid(TIniFile));
   EXPECT_EQ(ini->Path, kSettingsRootPath);
 
   // A named file that does not exist is an error and gives the defaults.
   choice.settingsFile = testsupport::TempDir() / "absent.ini";
-  EXPECT_EQ(typeid(*OpenStorage(choice)), typeid(TSettingsStorage));
+  EXPECT_EQ(KindOf(*OpenStorage(choice)), typeid(TSettingsStorage));
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_NE(prompts.Asked()[0].text.find("Cannot open file"), std::string::npos);
   choice.settingsFile = userFolder / "Corvanta.ini";
   auto named = OpenStorage(choice);
-  EXPECT_EQ(typeid(*named), typeid(TIniFile));
+  EXPECT_EQ(KindOf(*named), typeid(TIniFile));
 
   UserFolder.clear();
   ResetProgramFolders();

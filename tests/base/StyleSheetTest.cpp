@@ -324,7 +324,7 @@ TEST_F(StyleSheetTest, ImportLinksExistingStylesByName) {
 TEST_F(StyleSheetTest, ImportAsksThroughTheSeam) {
   TStyleList source;
   for (auto name : {u"One", u"Two", u"Three"}) Add(source, name).CharProps[cpBold] = 1;
-  auto makeDestination = [this](TStyleList& list) {
+  auto makeDestination = [](TStyleList& list) {
     for (auto name : {u"One", u"Two", u"Three"}) Add(list, name);
   };
   auto bolds = [](const TStyleList& list) {

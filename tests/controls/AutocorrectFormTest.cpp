@@ -78,7 +78,7 @@ TEST(AutocorrectForm, AnswersWithTheButtonPressedWithoutTakingTheFocus) {
   AutocorrectManager().BeginRun();
   EXPECT_FALSE(main.isEnabled());
 
-  WhenAsked([&main](TAutocorrectForm& form) {
+  WhenAsked([](TAutocorrectForm& form) {
     EXPECT_NE(QApplication::activeWindow(), &form);
     EXPECT_TRUE(form.CaptionText().startsWith(QStringLiteral("AutoCorrect: ")));
     EXPECT_EQ(form.PromptText(), QStringLiteral("Replace\n\"teh\" with\n\"the\""));

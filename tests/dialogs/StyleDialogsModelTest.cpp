@@ -227,7 +227,7 @@ TEST_F(StyleDialogsTest, ACommandsKeyMovesOnlyWhenTheOperationTakesTheStyle) {
   const uint32_t commandKey = MakeHotKey(kCtrl, 'C');
   const int32_t owner = HotKeyManager().FindCommandByKey(commandKey);
   ASSERT_GE(owner, 0);
-  const auto runEdit = [commandKey](TEditStyleModel& edit) {
+  const auto runEdit = [&](TEditStyleModel& edit) {
     edit.SetHotKey(commandKey);
     return edit.Confirm() == TEditStyleField::None;
   };

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint8_t Bit(int edge) { return static_cast<uint8_t>(1u << edge); }
-
 TBorder Single(int32_t width, uint32_t color = kColorAuto) { return {width, kBorderStyleSingle, color, 0}; }
 
 std::vector<TRowFormat> GridWithoutBorders(int rows, int columns) {

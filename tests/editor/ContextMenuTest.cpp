@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int32_t kMagnifierStepCommand = 206200;
-
 class ContextMenuTest : public DocFormTest {
  protected:
   void SetUp() override {

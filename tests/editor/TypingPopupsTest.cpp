@@ -30,8 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int vkReturn = 13;
-constexpr int vkEscape = 27;
 constexpr int vkUp = 38;
 
 class TypingPopupsTest : public DocFormTest {

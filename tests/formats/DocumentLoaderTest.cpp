@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr char16_t kMark = 2;  // the plain code of a paragraph mark
-
 std::filesystem::path WriteFile(const std::string& name, const std::string& bytes) {
   const auto path = testsupport::TempDir() / name;
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
