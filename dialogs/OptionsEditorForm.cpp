@@ -310,7 +310,7 @@ void TOptionsEditorForm::BuildNewDocDefaults(QWidget* page, QVBoxLayout* layout)
                             {"formatted documents:", "plain text documents:"});
   m_defaultsKind->SetItemIndexSilently(0);
   auto* row = qobject_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
-  row->takeAt(row->count() - 1);  // the buttons come before the stretch
+  delete row->takeAt(row->count() - 1);  // the buttons come before the stretch
   constexpr const char* kNames[] = {"DocFmtFontBtn", "DocFmtParBtn", "DocFmtPageBtn"};
   const bool available = OptionsEditorServices().CanEditNewDocumentDefaults();
   for (size_t i = 0; i < kNewDocDefaultCommands.size(); ++i) {

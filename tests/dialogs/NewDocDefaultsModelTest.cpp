@@ -107,6 +107,7 @@ TEST_F(NewDocDefaultsTest, OkSavesOnlyTheTemplatesThatChangedAndEachOpensOnce) {
   TNewDocDefaultsModel model = Model();
   AnswerFontSize(40);
   EXPECT_TRUE(model.Edit(false, TNewDocDefault::Font));
+  AnswerFontSize(44);
   EXPECT_TRUE(model.Edit(false, TNewDocDefault::Font)) << "the same template again";
   EXPECT_EQ(opened[0], 1);
   // The plain-text template's dialog confirms what it already has: no change.
@@ -117,7 +118,7 @@ TEST_F(NewDocDefaultsTest, OkSavesOnlyTheTemplatesThatChangedAndEachOpensOnce) {
   EXPECT_FALSE(model.Changed(true));
   model.Finish(true);
   EXPECT_EQ(saved, (std::vector<std::string>{"formatted"}));
-  EXPECT_EQ(savedSize, 40);
+  EXPECT_EQ(savedSize, 44);
 }
 
 TEST_F(NewDocDefaultsTest, CancelTakesBackTheChangesOfAnOpenTemplateAndSavesNothing) {

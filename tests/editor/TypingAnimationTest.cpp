@@ -35,9 +35,12 @@ class TypingAnimationTest : public DocFormTest {
     DocFormTest::TearDown();
   }
   TTypingAnimation& Animation() { return doc->typingAnimation; }
-  // What the window shows of the area.
+  // What the window shows of the area's document part (a paint elsewhere would end the animation).
   QImage Shown(const TRect& rect) {
-    return Form(*doc).Widget()->grab(QRect(rect.left, rect.top, rect.Width(), rect.Height())).toImage();
+    const TRect& client = doc->View().ClientRect();
+    const QRect area = QRect(rect.left, rect.top, rect.Width(), rect.Height())
+                           .intersected(QRect(client.left, client.top, client.Width(), client.Height()));
+    return Form(*doc).Widget()->grab(area).toImage();
   }
   // The character's paint: the window shows the change.
   void Paint() { uitest::RunEventLoop(5); }
