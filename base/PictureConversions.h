@@ -37,6 +37,8 @@ platform::TBitmap LoadJpegResource(std::string_view name);
 // Glyphs of the strip "SHAREDGLYPHS": 0..22 are 16 pixels wide at x = 16 i, later ones 21
 // pixels wide at x = 21 i - 115; all 16 high; the strip's colour 0x008080 is transparent.
 constexpr int kSharedGlyphHeight = 16;
+// The glyph of a language that a spell checker is installed for.
+constexpr int kSharedGlyphSpellChecker = 13;
 int SharedGlyphLeft(int index);
 int SharedGlyphWidth(int index);
 // A new bitmap of the glyph over the background colour, scaled smoothly when the screen is not

@@ -59,6 +59,7 @@ void TApplyTemplateModel::ApplySelected() {
   TUndoHistory& history = m_doc.History();
   const uint32_t before = history.UndoOperationId();
   const uint32_t newestBefore = history.LastOperationId();
+  const size_t listsBefore = m_doc.AutoLists().size();
 
   if (!source.Sections().empty() && ChangesPageSettings(m_doc, source.Sections().front()->pageSettings)) {
     const TPageSettings settings = source.Sections().front()->pageSettings;
@@ -80,6 +81,15 @@ void TApplyTemplateModel::ApplySelected() {
   // and undoing would take the user's own last edit.
   m_applied = history.LastOperationId() != newestBefore;
   m_appliedOperation = m_applied ? history.UndoOperationId() : 0;
+  m_listsBefore = listsBefore;
+  // The copies of the template's lists join the document outside the undo step; with nothing
+  // applied no style names them.
+  if (!m_applied) RemoveListsFrom(listsBefore);
+}
+
+void TApplyTemplateModel::RemoveListsFrom(size_t count) {
+  std::vector<std::unique_ptr<TAutoList>>& lists = m_doc.AutoLists();
+  if (lists.size() > count) lists.erase(lists.begin() + static_cast<std::ptrdiff_t>(count), lists.end());
 }
 
 void TApplyTemplateModel::RemoveApplication() {
@@ -89,4 +99,6 @@ void TApplyTemplateModel::RemoveApplication() {
   if (history.UndoOperationId() != m_appliedOperation) return;
   history.Undo();
   history.DiscardRedo();
+  // Undo took the styles naming them back; the copies of the template's lists go with them.
+  RemoveListsFrom(m_listsBefore);
 }

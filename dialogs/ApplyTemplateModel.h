@@ -3,6 +3,7 @@
 // of another document applied to the active one as one undo step, with a live preview that Cancel
 // takes back.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,7 @@ class TApplyTemplateModel {
  private:
   void ApplySelected();
   void RemoveApplication();
+  void RemoveListsFrom(size_t count);
 
   TDoc& m_doc;
   std::vector<TImportSource> m_sources;
@@ -46,4 +48,5 @@ class TApplyTemplateModel {
   TImportSourceDocument m_template;
   bool m_applied = false;
   uint32_t m_appliedOperation = 0;
+  size_t m_listsBefore = 0;
 };

@@ -20,12 +20,15 @@
 #include "base/ProgramRestart.h"
 #include "base/SysData.h"
 #include "commands/CaretOptions.h"
+#include "commands/Command.h"
 #include "commands/FactorySettings.h"
 #include "commands/GUIColor.h"
 #include "controls/ColorPal.h"
 #include "controls/ColorPalComboBox.h"
+#include "controls/ToolbarImages.h"
 #include "controls/ValidCmp.h"
 #include "dialogs/OptionsEditorServices.h"
+#include "document/model/Document.h"
 #include "dialogs/SmallOptionForms.h"
 #include "dialogs/SpellcheckEditForm.h"
 #include "dialogs/envelopes/AddressBooksManager.h"
@@ -33,6 +36,7 @@
 #include "platform/FontDatabase.h"
 #include "platform/FileTransfer.h"
 #include "platform/OpenFileDialog.h"
+#include "platform/QtBitmap.h"
 #include "platform/SaveFileDialog.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
@@ -48,7 +52,7 @@ constexpr int kHelpTopic = 24000;
 constexpr int kCategoryItemHeight = 40;
 constexpr int kFavoriteFontsHelpTopic = 212100;
 constexpr const char* kNotBuiltReason = "Not available in this version.";
-constexpr const char* kTypingAnimationReason = "Not available in this version: the program has no typing animation.";
+constexpr const char* kNoTemplatesReason = "The templates of new documents cannot be opened in this session.";
 constexpr const char* kMsgLoadSettings = "Do you want to load the settings from \"%s\", and restart Corvanta?";
 constexpr const char* kIniFilesName = "INI files (*.ini)";
 // The document colours in the order the list shows them.
@@ -128,10 +132,12 @@ bool ShowOptionsDialog(int page, QWidget* owner) {
       services.ApplyChangedOptions(before, model.Copy(), model.NeedsRelayout(before));
     } else {
       services.RestoreColorModes();
+      services.ApplyTextRendering(before.general.textRendering);
       // The spellcheckers dialog changed files at once: they come back (failures are reported).
       (void)RestoreSpellcheckBackup();
     }
     EndSpellcheckBackup();
+    form.NewDocDefaults().Finish(ok);
     platform::TPromptAnswer result;
     result.choice = ok ? 0 : 1;
     if (form.SettingsLoaded()) {
@@ -151,7 +157,10 @@ bool ShowOptionsDialog(int page, QWidget* owner) {
 }
 
 TOptionsEditorForm::TOptionsEditorForm(TOptionsEditorModel& model, int page, QWidget* owner)
-    : TStdDlgForm(owner), m_model(model) {
+    : TStdDlgForm(owner),
+      m_model(model),
+      m_newDocDefaults([](bool plainText) { return OptionsEditorServices().OpenNewDocumentTemplate(plainText); },
+                       [](TDoc& templateDoc) { return OptionsEditorServices().SaveTemplate(templateDoc); }) {
   setObjectName(Text("OptionsEditorForm"));
   setWindowTitle(Text("Options"));
   auto* outer = new QVBoxLayout(this);
@@ -241,9 +250,7 @@ void TOptionsEditorForm::BuildGeneralPage() {
   for (const char* name : {"NewDocAtStartUpChkBx", "ShowTemplChkBx", "ContNumChkBx"}) AddBit(page, layout, name);
   connect(AddButton(page, layout, "FmtNTmplBtn", "Document F&ormats && Templates..."), &QPushButton::clicked, this,
           [this] { (void)ShowDocumentFormatsDialog(m_model.Copy().templates, this); });
-  auto* defaults = AddCombo(page, layout, "DocFmtDefCmbBx", "&Defaults for",
-                            {"formatted documents:", "plain text documents:"});
-  DisableWithReason(defaults, kNotBuiltReason);
+  BuildNewDocDefaults(page, layout);
   m_histories = new TUpDownEdit(page);
   m_histories->setObjectName(Text("HistEdt"));
   m_histories->SetSepDigits(0);
@@ -296,6 +303,33 @@ void TOptionsEditorForm::BuildGeneralPage() {
           [this](const QString& text) { m_model.Copy().general.userName = text.toStdU16String(); });
   AddBit(page, layout, "MulCopiesChkBx");
   layout->addStretch(1);
+}
+
+void TOptionsEditorForm::BuildNewDocDefaults(QWidget* page, QVBoxLayout* layout) {
+  m_defaultsKind = AddCombo(page, layout, "DocFmtDefCmbBx", "&Defaults for",
+                            {"formatted documents:", "plain text documents:"});
+  m_defaultsKind->SetItemIndexSilently(0);
+  auto* row = qobject_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
+  delete row->takeAt(row->count() - 1);  // the buttons come before the stretch
+  constexpr const char* kNames[] = {"DocFmtFontBtn", "DocFmtParBtn", "DocFmtPageBtn"};
+  const bool available = OptionsEditorServices().CanEditNewDocumentDefaults();
+  for (size_t i = 0; i < kNewDocDefaultCommands.size(); ++i) {
+    const int32_t command = kNewDocDefaultCommands[i];
+    auto* button = new QPushButton(QString::fromStdString(CommandManager().GetHint(command, 0)), page);
+    button->setObjectName(Text(kNames[i]));
+    const platform::TBitmap image = GetCommandImageBitmap(command);
+    if (image.Width() > 0) button->setIcon(QIcon(QPixmap::fromImage(platform::BitmapImageView(image))));
+    row->addWidget(button);
+    if (!available) {
+      DisableWithReason(button, kNoTemplatesReason);
+      continue;
+    }
+    connect(button, &QPushButton::clicked, this, [this, i] {
+      (void)m_newDocDefaults.Edit(m_defaultsKind->ItemIndex() == 1, static_cast<TNewDocDefault>(i));
+    });
+  }
+  row->addStretch(1);
+  if (!available) DisableWithReason(m_defaultsKind, kNoTemplatesReason);
 }
 
 void TOptionsEditorForm::BuildViewPage() {
@@ -594,7 +628,10 @@ void TOptionsEditorForm::BuildAccessibilityPage() {
   m_rendering = AddCombo(page, layout, "RenderCmbBx", "&Render document text using",
                          {"GDI with default antialiasing", "GDI without antialiasing", "GDI with ClearType antialiasing",
                           "DirectWrite with grayscale antialiasing", "DirectWrite with ClearType antialiasing"});
-  m_rendering->OnConfirm = [this](platform::ui::TComboBox& box) { m_model.Copy().general.textRendering = box.ItemIndex(); };
+  m_rendering->OnConfirm = [this](platform::ui::TComboBox& box) {
+    m_model.Copy().general.textRendering = box.ItemIndex();
+    OptionsEditorServices().ApplyTextRendering(box.ItemIndex());
+  };
   m_accelerators = AddCombo(page, layout, "AccelCmbBx", "Show &keyboard accelerators:", {"System", "Always", "Never"});
   m_accelerators->OnConfirm = [this](platform::ui::TComboBox& box) {
     m_model.Copy().general.keyboardAccelerators = box.ItemIndex();
@@ -602,7 +639,7 @@ void TOptionsEditorForm::BuildAccessibilityPage() {
   connect(AddButton(page, layout, "CaretOptBtn", "Text &Cursor Options..."), &QPushButton::clicked, this,
           [this] { (void)ShowCaretOptions(m_model.Copy().caret, this); });
   AddBit(page, layout, "ItCursorChkBx");
-  DisableWithReason(AddBit(page, layout, "InsCharAnimChkBx"), kTypingAnimationReason);
+  AddBit(page, layout, "InsCharAnimChkBx");
   layout->addStretch(1);
 }
 

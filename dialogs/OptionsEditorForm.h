@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/Forms.h"
+#include "dialogs/NewDocDefaultsModel.h"
 #include "dialogs/OptionsEditorModel.h"
 
 class QCheckBox;
@@ -42,6 +43,8 @@ class TOptionsEditorForm : public TStdDlgForm {
   bool DlgButtonClick(std::optional<TDlgButtonKind> button) override;
   void SaveToFileClick();
   void LoadFromFileClick();
+  // The templates of new documents the General page's "&Defaults for" buttons changed.
+  TNewDocDefaultsModel& NewDocDefaults() { return m_newDocDefaults; }
   // Set when "Load from File..." replaced the settings and the program is to restart.
   bool SettingsLoaded() const { return m_settingsLoaded; }
 
@@ -53,6 +56,7 @@ class TOptionsEditorForm : public TStdDlgForm {
   QCheckBox* AddBit(QWidget* parent, QVBoxLayout* layout, const char* name);
   QPushButton* AddButton(QWidget* parent, QVBoxLayout* layout, const char* name, const char* caption);
   void BuildGeneralPage();
+  void BuildNewDocDefaults(QWidget* page, QVBoxLayout* layout);
   void BuildViewPage();
   void BuildEditPage();
   void BuildLoadSavePage();
@@ -64,12 +68,14 @@ class TOptionsEditorForm : public TStdDlgForm {
   void ShowColors();
 
   TOptionsEditorModel& m_model;
+  TNewDocDefaultsModel m_newDocDefaults;
   int m_page = 0;
   bool m_showing = false;
   bool m_settingsLoaded = false;
   platform::ui::TListBox* m_categories = nullptr;
   QStackedWidget* m_pages = nullptr;
   std::map<std::string, QCheckBox*> m_bitBoxes;
+  platform::ui::TComboBox* m_defaultsKind = nullptr;
   TUpDownEdit* m_histories = nullptr;
   QLineEdit* m_userName = nullptr;
   platform::ui::TComboBox* m_measures = nullptr;

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "base/FontManager.h"
+#include "base/ShellServices.h"
+#include "document/model/Document.h"
+
 namespace {
 
 TOptionsEditorServices* g_installed = nullptr;
@@ -16,3 +20,11 @@ TOptionsEditorServices& OptionsEditorServices() {
 TOptionsEditorServices* SetOptionsEditorServices(TOptionsEditorServices* services) {
   return std::exchange(g_installed, services);
 }
+
+void TOptionsEditorServices::ApplyTextRendering(int option) {
+  if (option == FontManager().TextRendering()) return;
+  FontManager().SetTextRendering(option);
+  ShellServices().RefreshAllDocumentWindows();
+}
+
+TImportSourceDocument TOptionsEditorServices::OpenNewDocumentTemplate(bool /*plainText*/) { return {}; }

@@ -1,12 +1,14 @@
 #pragma once
 // What the Options dialog needs of the program above it: the records it does not own (the view
 // modes of new documents), applying the options after OK, the colour modes it previews, writing
-// the settings to a file and the backup settings dialog. The shell installs the program's; until
+// the settings to a file, the backup settings dialog, the templates of new documents and the text
+// rendering it previews. The shell installs the program's; until
 // then, and in tests, the defaults below answer.
 
 #include <filesystem>
 
 #include "base/ColorManager.h"
+#include "dialogs/NewDocDefaultsModel.h"
 
 class QWidget;
 struct TOptionsWorkingCopy;
@@ -44,6 +46,18 @@ class TOptionsEditorServices {
   // "&Backup Files..." on the working copy's load/save record; false when there is none.
   virtual bool CanShowBackupFiles() const { return false; }
   virtual void ShowBackupFiles(QWidget* /*owner*/) {}
+
+  // The default formatting of new documents: the templates can be opened in this session.
+  virtual bool CanEditNewDocumentDefaults() const { return false; }
+  // The template of formatted (false) or plain-text (true) documents; none when it cannot be
+  // opened (reported).
+  virtual TImportSourceDocument OpenNewDocumentTemplate(bool plainText);
+  // Writes a changed template to its file; false when that failed (reported).
+  virtual bool SaveTemplate(TDoc& /*templateDoc*/) { return false; }
+
+  // The documents are drawn with the text rendering at once: the shared fonts are made anew and
+  // every document window repainted.
+  virtual void ApplyTextRendering(int option);
 
  private:
   int m_mode = 0;

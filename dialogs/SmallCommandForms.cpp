@@ -4,8 +4,10 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <system_error>
@@ -111,6 +113,9 @@ TDefLangForm::TDefLangForm(TDefaultLanguageModel& model, QWidget* owner) : TStdD
     // A line under the last recent language parts them from the rest.
     if (i == model.RecentCount() && i > 0) m_languages->insertSeparator(m_languages->count());
     m_languages->AddItem(entries[i].name, static_cast<int64_t>(i));
+    // Languages that a spell checker is installed for carry its glyph.
+    if (const QPixmap* glyph = LangManager().CheckerGlyph(entries[i].id))
+      m_languages->setItemIcon(m_languages->count() - 1, QIcon(*glyph));
   }
   m_languages->SetItemIndexSilently(m_languages->IndexOfObject(model.Selected()));
   auto* defaults = new QPushButton(Text("&Default..."), this);

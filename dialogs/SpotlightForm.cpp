@@ -113,6 +113,8 @@ platform::TBitmap BuildSpotlightPreview(uint16_t flags, int32_t minHeight, bool 
   platform::TBitmap bitmap;
   if (!bitmap.SetSize(width, height, platform::TPixelFormat::Bits32)) return {};
   const TPreviewSpotlight settings(flags, minHeight);
+  // As in a window, the painter scrolls the lit band to the middle before it paints.
+  previewer.Document()->View().RequestSpotlightCentering();
   previewer.PaintFirstPage(bitmap, true);
   return bitmap;
 }

@@ -1,5 +1,6 @@
 #include "editor/CharTyping.h"
 
+#include <QChar>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include "editor/DocForm.h"
 #include "editor/WordCompletion.h"
 #include "editor/DocFormHooks.h"
+#include "editor/TypingAnimationPainter.h"
 #include "editor/VerticalMoves.h"
 #include "platform/CodePage.h"
 #include "platform/KeyboardLayouts.h"
@@ -257,6 +259,7 @@ void TDocForm::TypeChar(char32_t ch, bool* handled) {
     ++groupCounter;
   };
 
+  if (!multi && TypingAnimationWanted() && !QChar::isSpace(ch)) ArmTypingAnimation(doc);
   const bool wordWasPending = doc.spellState.wordInProgress;
   const TLine* lineBefore = HasSelection(doc) ? nullptr : CaretLine(doc);
   const int32_t lineIndexBefore = lineBefore ? lineBefore->Index : -1;

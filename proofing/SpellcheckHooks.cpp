@@ -1,7 +1,11 @@
 #include "proofing/SpellcheckHooks.h"
 
+#include <QPixmap>
+
 #include "base/LangManager.h"
 #include "base/MessageBox.h"
+#include "base/PictureConversions.h"
+#include "platform/QtBitmap.h"
 #include "proofing/AutocorrectManager.h"
 #include "proofing/DocumentSpellcheck.h"
 #include "proofing/SpellcheckManager.h"
@@ -48,6 +52,12 @@ void InstallSpellcheckHooks() {
     const bool has = SpellcheckManager().HasLanguage(language);
     MessageBoxesSuppressed = suppressed;
     return has;
+  };
+  languageHooks.checkerGlyph = [] {
+    // Made once: the language lists draw it on their white items.
+    static const QPixmap glyph =
+        QPixmap::fromImage(platform::BitmapImageView(GetSharedGlyph(kSharedGlyphSpellChecker, 0xFFFFFF)));
+    return &glyph;
   };
   SetLanguageProofingHooks(std::move(languageHooks));
 }

@@ -116,7 +116,7 @@ bool CreateMissingTemplate(const fs::path& path, TDoc& doc) {
   return true;
 }
 
-TTemplateDocument OpenTemplateDocument(const fs::path& givenName) {
+TTemplateDocument OpenTemplateDocument(const fs::path& givenName, TMissingTemplate missing) {
   TDocDispatcher* dispatcher = DocDispatcher();
   if (dispatcher) dispatcher->SetState(dsOpeningTemplate);
   fs::path path = givenName.empty() ? fs::path(kNormalTemplateName) : givenName;
@@ -126,7 +126,8 @@ TTemplateDocument OpenTemplateDocument(const fs::path& givenName) {
     result.doc = open;
   } else {
     const bool isDefault = IsDefaultTemplatePath(path);
-    if (FileExists(path)) {
+    const bool exists = FileExists(path);
+    if (exists) {
       auto doc = CreateWindowlessDocument();
       TDocOpeningOptions options;
       options.fileName = path;
@@ -134,7 +135,8 @@ TTemplateDocument OpenTemplateDocument(const fs::path& givenName) {
     } else if (!isDefault) {
       ShowErrorFmtW(kMsgCannotOpen, path.u16string());
     }
-    if (!result.owned) {
+    // A built-in template not made yet is made from its text in any case.
+    if (!result.owned && ((isDefault && !exists) || missing == TMissingTemplate::NormalText)) {
       // A missing or unreadable template falls back to the built-in text of the normal template.
       auto doc = CreateWindowlessDocument();
       const fs::path builtIn = isDefault ? path : GetTemplatesFolder() / kNormalTemplateName;

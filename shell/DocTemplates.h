@@ -38,9 +38,12 @@ struct TTemplateDocument {
   TDoc* doc = nullptr;
   std::unique_ptr<TDoc> owned;
 };
+// What stands in for a user template that is missing or cannot be read.
+enum class TMissingTemplate : uint8_t { NormalText, Nothing };
 // Opens the template (no name: "Normal.rtf"; a bare name: in the templates folder). A missing
-// user template is reported and the built-in "Normal" text serves instead.
-TTemplateDocument OpenTemplateDocument(const std::filesystem::path& name);
+// user template is reported and the built-in "Normal" text serves instead, or nothing is opened.
+TTemplateDocument OpenTemplateDocument(const std::filesystem::path& name,
+                                       TMissingTemplate missing = TMissingTemplate::NormalText);
 // Asks the question about the template new documents of the default format come from (naming
 // it); on Yes runs the action on it and keeps the change: an open template as an edit of its
 // window, another saved at once. True when the change was made.

@@ -21,6 +21,7 @@
 #include "document/model/Document.h"
 #include "document/ops/FieldUpdate.h"
 #include "document/ops/UndoHistory.h"
+#include "editor/TypingAnimationPainter.h"
 #include "formats/Backups.h"
 #include "formats/ClipboardHistory.h"
 #include "formats/SavingCommands.h"
@@ -282,15 +283,17 @@ void TIdleWork::RunSafeCopyRound() {
 
 // ---- The idle pass.
 
-void TIdleWork::OnIdle() {
-  if (Blocked()) return;
+bool TIdleWork::OnIdle() {
+  if (Blocked()) return false;
   RunIdlePass();
+  return m_animating;
 }
 
 void TIdleWork::RunIdlePass() {
   if (m_captureDue && IsIdleFor(kCaptureIdleMs))
     RunCaught([&] { m_captureDue = !m_host.CaptureClipboard(); });
   CheckClipboard();
+  RunCaught([&] { m_animating = AdvanceTypingAnimations(); });
   RunCaught([&] { m_host.RefreshUserInterfaceIfRequested(); });
   RunCaught([&] { m_host.RunDueSideBySideActivation(); });
   RunCaught([&] { m_host.RunDocumentBarIdleWork(); });

@@ -90,9 +90,10 @@ class TIdleWork {
   // window's idle hook calls OnIdle.
   void StartTimers(QObject* window);
   void StopTimers(QObject* window);
-  // The timer handler and the idle pass; both catch everything.
+  // The timer handler and the idle pass; both catch everything. The pass answers true while a
+  // typed character animates, so that the next pass follows at once.
   void OnTimer(int id);
-  void OnIdle();
+  bool OnIdle();
 
   // ---- The jobs, each callable alone.
   void RunBackgroundDocumentWork(TDoc& doc);
@@ -133,6 +134,7 @@ class TIdleWork {
   std::unique_ptr<TLiveStatistics> m_statistics;
   std::unique_ptr<QObject> m_clipboardReceiver;
   bool m_installed = false;
+  bool m_animating = false;
   bool m_openingHandOver = false;
   uint32_t m_busySince = 0;  // the first housekeeping tick that found the user busy; 0 idle
   uint32_t m_lastSafeCopyRound = 0;

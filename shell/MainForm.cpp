@@ -375,7 +375,9 @@ TMainForm::TMainForm() {
   InstallProgramHooks();
 
   m_previousIdleHook = platform::ui::SetIdleHook([this](bool& done) {
-      RunCatching([this] { m_idleWork->OnIdle(); });
+      RunCatching([this, &done] {
+        if (m_idleWork->OnIdle()) done = false;
+      });
     if (m_previousIdleHook) m_previousIdleHook(done);
   });
   m_idleWork->StartTimers(m_window.get());

@@ -6,9 +6,12 @@
 #include "commands/OptionsDialogHooks.h"
 #include "dialogs/OptionsEditorForm.h"
 #include "dialogs/OptionsEditorModel.h"
+#include "document/model/Document.h"
+#include "formats/SavingCommands.h"
 #include "shell/BackupFilesForm.h"
 #include "shell/ColorModes.h"
 #include "shell/DocDispatcher.h"
+#include "shell/DocTemplates.h"
 #include "shell/InterfaceRefresh.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
@@ -91,6 +94,16 @@ void TShellOptionsEditorServices::QuitProgram() {
 }
 
 void TShellOptionsEditorServices::ShowBackupFiles(QWidget* owner) { ShowBackupFilesDialog(m_backups, owner); }
+
+TImportSourceDocument TShellOptionsEditorServices::OpenNewDocumentTemplate(bool plainText) {
+  // Plain text stands for RTF when it is the default format of formatted documents.
+  TDocFormat format = plainText ? TDocFormat::PlainText : SavingOptions().defaultFormat;
+  if (!plainText && format == TDocFormat::PlainText) format = TDocFormat::Rtf;
+  TTemplateDocument opened = OpenTemplateDocument(GetFormatTemplateName(format), TMissingTemplate::Nothing);
+  return {opened.doc, std::move(opened.owned)};
+}
+
+bool TShellOptionsEditorServices::SaveTemplate(TDoc& templateDoc) { return Save(templateDoc) == TSaveResult::Saved; }
 
 void InstallOptionsEditor() {
   static TShellOptionsEditorServices services;

@@ -1,7 +1,7 @@
 #pragma once
 // The program's side of the Options dialog: the records it keeps above the dialogs (the view
-// modes of new documents, the backup settings), applying the options after OK, the colour modes
-// and writing the settings to a file.
+// modes of new documents, the backup settings), applying the options after OK, the colour modes,
+// the templates of new documents and writing the settings to a file.
 
 #include <filesystem>
 
@@ -24,6 +24,9 @@ class TShellOptionsEditorServices final : public TOptionsEditorServices {
   void QuitProgram() override;
   bool CanShowBackupFiles() const override { return true; }
   void ShowBackupFiles(QWidget* owner) override;
+  bool CanEditNewDocumentDefaults() const override { return true; }
+  TImportSourceDocument OpenNewDocumentTemplate(bool plainText) override;
+  bool SaveTemplate(TDoc& templateDoc) override;
 
  private:
   // The backup settings the dialog edits, applied on OK.

@@ -25,6 +25,7 @@
 #include "document/ops/UndoHistory.h"
 #include "editor/DocForm.h"
 #include "editor/Ruler.h"
+#include "editor/TypingAnimationPainter.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
 #include "platform/FontDatabase.h"
@@ -305,9 +306,12 @@ void TPersonalizeShellServices::SetTypewriter(int index) {
   if (Sounds()) Sounds()->Settings().typewriterSet = index + 1;
 }
 
-bool TPersonalizeShellServices::TypingAnimationAvailable() { return false; }
-bool TPersonalizeShellServices::TypingAnimation() { return false; }
-void TPersonalizeShellServices::SetTypingAnimation(bool) {}
+bool TPersonalizeShellServices::TypingAnimationAvailable() { return true; }
+bool TPersonalizeShellServices::TypingAnimation() { return TypingAnimationWanted(); }
+void TPersonalizeShellServices::SetTypingAnimation(bool on) {
+  uint32_t& flags = GeneralOptions().flagsDOff;
+  flags = on ? flags | kFlagsDOffTypingAnimation : flags & ~kFlagsDOffTypingAnimation;
+}
 
 void TPersonalizeShellServices::EditCaretOptions() {
   (void)ShowCaretOptions(TextCursorOptions(), MainForm() ? MainForm()->Window() : nullptr);

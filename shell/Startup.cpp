@@ -12,6 +12,7 @@
 #include "base/Forms.h"
 #include "base/MessageBox.h"
 #include "base/OptionRecords.h"
+#include "base/FontManager.h"
 #include "base/ProgramOptions.h"
 #include "base/ProgramRestart.h"
 #include "base/ShellServices.h"
@@ -44,6 +45,7 @@
 #include "document/ops/ListGallery.h"
 #include "document/ops/OperationMethods.h"
 #include "editor/DocForm.h"
+#include "editor/TypingAnimationPainter.h"
 #include "document/layout/LineHyphenation.h"
 #include "formats/Backups.h"
 #include "formats/DocumentLoader.h"
@@ -137,6 +139,7 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   SetDocDispatcher(dispatcher.get());
   SpellcheckManager().SetOpenDocuments([] { return DispatchedDocuments(); });
   OptionsHolder().LoadOptions();
+  FontManager().SetTextRendering(GeneralOptions().textRendering);
   FindReplaceModel().LoadOptions(FindReplaceOptions());
   ApplyViewOptions(nullptr);
   ApplyStoredViewFlags();
@@ -235,6 +238,7 @@ int RunProgram(int argc, char* argv[]) {
   InstallProofingForms();
   InstallMessageViewer();
   InstallDocFormFactory();
+  InstallTypingAnimationPainter();
   CreateCommandManager();
   InstallFileCommands();
   TFileCommandServices fileCommandServices;

@@ -13,6 +13,7 @@
 
 #include "base/ProgramOptions.h"
 #include "base/StyleSheet.h"
+#include "document/model/AutoList.h"
 #include "dialogs/ApplyTemplateForm.h"
 #include "document/model/Document.h"
 #include "document/model/Section.h"
@@ -81,6 +82,30 @@ TEST_F(ApplyTemplateTest, PreviewingTwoTemplatesThenCancelLeavesTheDocumentAndIt
   EXPECT_EQ(DumpDocumentState(doc()), before);
   EXPECT_EQ(doc().History().Count(), count);
   EXPECT_EQ(doc().History().LastOperationId(), last);
+  EXPECT_FALSE(doc().History().CanRedo());
+}
+
+TEST_F(ApplyTemplateTest, PreviewingTwoTemplatesWhoseStylesNameListsThenCancelLeavesNoListBehind) {
+  // Each template's "Normal" names a list of its own, so each preview copies a list in.
+  for (const auto& source : templates) {
+    TAutoList& list = *source->AutoLists().emplace_back(CreateAutoList());
+    SetParProp(source->Styles()[0].ParFormat, ppList, static_cast<int32_t>(list.Handle()));
+  }
+  SetPreview(true);
+  const std::string before = DumpDocumentState(doc());
+  const size_t lists = doc().AutoLists().size();
+  const int32_t count = doc().History().Count();
+  TApplyTemplateModel model = Model();
+  model.Start();
+  EXPECT_EQ(doc().AutoLists().size(), lists + 1);
+  model.ControlChange(1, true);
+  // The second preview brought its own copy in place of the first.
+  EXPECT_EQ(doc().AutoLists().size(), lists + 1);
+  EXPECT_EQ(GetParProp(doc().Styles()[0].ParFormat, ppList), static_cast<int32_t>(doc().AutoLists().back()->Handle()));
+  model.Cancel();
+  EXPECT_EQ(doc().AutoLists().size(), lists);
+  EXPECT_EQ(DumpDocumentState(doc()), before);
+  EXPECT_EQ(doc().History().Count(), count);
   EXPECT_FALSE(doc().History().CanRedo());
 }
 

@@ -12,14 +12,18 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/CommandLine.h"
 #include "base/ProgramOptions.h"
 #include "base/ProgramRestart.h"
+#include "commands/FontDialogs.h"
 #include "controls/ValidCmp.h"
 #include "dialogs/OptionsEditorForm.h"
 #include "dialogs/OptionsEditorServices.h"
 #include "dialogs/SmallOptionForms.h"
+#include "document/model/Document.h"
+#include "document/ops/FormattingOperations.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
@@ -38,7 +42,21 @@ class TRecordingServices final : public TOptionsEditorServices {
   void KeepSettingsFileAtExit() override { keptSettingsFile = true; }
   void QuitProgram() override { quit = true; }
   void ApplyChangedOptions(const TOptionsWorkingCopy&, const TOptionsWorkingCopy&, bool) override { ++applied; }
+  void ApplyTextRendering(int option) override { rendering = option; }
+  bool CanEditNewDocumentDefaults() const override { return templates; }
+  TImportSourceDocument OpenNewDocumentTemplate(bool plainText) override {
+    openedTemplates.push_back(plainText);
+    TImportSourceDocument opened;
+    opened.owned = CreateWindowlessDocument();
+    opened.doc = opened.owned.get();
+    return opened;
+  }
+  bool SaveTemplate(TDoc&) override { return ++savedTemplates > 0; }
 
+  int rendering = -1;
+  bool templates = false;
+  std::vector<bool> openedTemplates;
+  int savedTemplates = 0;
   bool keptSettingsFile = false;
   bool quit = false;
   int applied = 0;
@@ -119,6 +137,51 @@ TEST_F(OptionsEditorFormTest, OkStoresTheWorkingCopyAndCancelPutsTheColourModeBa
   EXPECT_TRUE(ShowOptionsDialog(kLastOptionsPage));
   EXPECT_EQ(GeneralOptions().spellCheckFlags, (flags ^ 1) | 0x20);
   EXPECT_EQ(services.applied, 1);
+}
+
+TEST_F(OptionsEditorFormTest, TheTextRenderingShowsAtOnceAndCancelPutsItBack) {
+  GeneralOptions().textRendering = 4;
+  int shownAtOnce = -1;
+  WhenModal([this, &shownAtOnce](QWidget& form) {
+    auto* rendering = form.findChild<platform::ui::TComboBox*>(QStringLiteral("RenderCmbBx"));
+    rendering->setCurrentIndex(1);
+    rendering->OnConfirm(*rendering);
+    shownAtOnce = services.rendering;
+    static_cast<QDialog&>(form).reject();
+  });
+  EXPECT_FALSE(ShowOptionsDialog(7));
+  EXPECT_EQ(shownAtOnce, 1);
+  EXPECT_EQ(services.rendering, 4) << "Cancel shows the documents as before";
+  EXPECT_EQ(GeneralOptions().textRendering, 4);
+}
+
+// "&Defaults for" opens the chosen kind's template; OK saves what its dialog changed.
+TEST_F(OptionsEditorFormTest, TheDefaultsOfNewDocumentsChangeTheirTemplateAndOkSavesIt) {
+  {
+    TOptionsEditorModel model(CopyOptionRecords());
+    TOptionsEditorForm form(model, 0);
+    auto* font = form.findChild<QPushButton*>(QStringLiteral("DocFmtFontBtn"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_FALSE(font->isEnabled()) << "no templates in this session";
+    EXPECT_FALSE(font->toolTip().isEmpty());
+  }
+  services.templates = true;
+  InstallFormattingOperationMethods();
+  SetFontDialogRunner([](TCharProps& set, uint8_t, int32_t) {
+    set[cpSize] = 50;
+    return true;
+  });
+  WhenModal([](QWidget& form) {
+    auto* kind = form.findChild<platform::ui::TComboBox*>(QStringLiteral("DocFmtDefCmbBx"));
+    EXPECT_TRUE(kind->isEnabled());
+    kind->setCurrentIndex(1);
+    form.findChild<QPushButton*>(QStringLiteral("DocFmtFontBtn"))->click();
+    static_cast<TOptionsEditorForm&>(form).ButtonClicked(TDlgButtonKind::Ok);
+  });
+  EXPECT_TRUE(ShowOptionsDialog(0));
+  SetFontDialogRunner({});
+  EXPECT_EQ(services.openedTemplates, std::vector<bool>{true}) << "the plain-text template";
+  EXPECT_EQ(services.savedTemplates, 1);
 }
 
 TEST_F(OptionsEditorFormTest, LoadFromFileCopiesOverTheSettingsFileAndRestartsWithoutWritingSettings) {

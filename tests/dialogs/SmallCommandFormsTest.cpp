@@ -5,12 +5,14 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
 #include <fstream>
 
 #include "base/Folders.h"
+#include "base/LangManager.h"
 #include "commands/DynamicMenus.h"
 #include "commands/FileCommandHooks.h"
 #include "controls/ValidCmp.h"
@@ -42,6 +44,26 @@ TEST(DefaultLanguageForm, WithoutADefaultLanguageTheBoxIsClearAndTheListWaitsOnT
   EXPECT_EQ(model.Result(), 1024);
   form.Box()->click();
   EXPECT_EQ(model.Result(), 0);
+}
+
+TEST(DefaultLanguageForm, LanguagesWithASpellcheckerCarryItsGlyph) {
+  static const QPixmap glyph = [] {
+    QPixmap made(16, 16);
+    made.fill(Qt::red);
+    return made;
+  }();
+  TLanguageProofingHooks hooks;
+  hooks.hasChecker = [](int language) { return language == 1036; };
+  hooks.checkerGlyph = [] { return &glyph; };
+  SetLanguageProofingHooks(hooks);
+  TDefaultLanguageModel model({{"French", 1036}, {"<none>", 1024}, {"English (United States)", 1033}, {"French", 1036}},
+                              1, 0, 1033);
+  TDefLangForm form(model);
+  SetLanguageProofingHooks({});
+  std::vector<std::string> marked;
+  for (int i = 0; i < form.Languages()->count(); ++i)
+    if (!form.Languages()->itemIcon(i).isNull()) marked.push_back(form.Languages()->itemText(i).toStdString());
+  EXPECT_EQ(marked, (std::vector<std::string>{"French", "French"}));
 }
 
 TEST(StatusBarItemsForm, EachTickReachesTheBarAtOnce) {

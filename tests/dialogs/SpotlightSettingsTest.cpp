@@ -161,4 +161,24 @@ TEST(SpotlightPreview, DimmingDarkensWhatLiesOutsideTheLitLine) {
   SetDocWindowFactory(previous);
 }
 
+// Centred, the lit line sits in the middle of the picture: the text starts lower down.
+TEST(SpotlightPreview, CentringMovesTheLitLineToTheMiddle) {
+  const TDocWindowFactory previous = SetDocWindowFactory({});
+  InstallDocFormFactory();
+  const auto firstTextRow = [](uint16_t flags) {
+    const platform::TBitmap picture = BuildSpotlightPreview(flags, 0, false, 300, 350);
+    const uint32_t background = picture.PixelColor(picture.Width() - 1, 0);
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x)
+        if (picture.PixelColor(x, y) != background) return y;
+    return picture.Height();
+  };
+  const int top = firstTextRow(0);
+  const int centred = firstTextRow(kCenter);
+  EXPECT_LT(top, 40);
+  EXPECT_GT(centred, top + 20);
+  EXPECT_LT(centred, 350 / 2);
+  SetDocWindowFactory(previous);
+}
+
 }  // namespace

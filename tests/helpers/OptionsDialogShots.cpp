@@ -10,17 +10,34 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPixmap>
 
+#include "base/LangManager.h"
 #include "base/MessageBox.h"
+#include "base/PictureConversions.h"
 #include "dialogs/OptionsEditorForm.h"
+#include "dialogs/OptionsEditorServices.h"
 #include "dialogs/SmallCommandForms.h"
 #include "dialogs/SmallOptionForms.h"
+#include "platform/QtBitmap.h"
 #include "tests/support/ModalShots.h"
+
+namespace {
+
+// As in the program, the templates of new documents can be opened: their buttons are enabled.
+class TShotServices final : public TOptionsEditorServices {
+ public:
+  bool CanEditNewDocumentDefaults() const override { return true; }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc != 2) return 2;
   const QString folder = QString::fromLocal8Bit(argv[1]);
+  TShotServices services;
+  (void)SetOptionsEditorServices(&services);
   for (int page = 0; page < kOptionsPageCount; ++page) {
     TOptionsEditorModel model(CopyOptionRecords());
     TOptionsEditorForm form(model, page);
@@ -54,6 +71,12 @@ int main(int argc, char** argv) {
     testsupport::Shoot(folder, "zoom", form);
   }
   {
+    // German has a spell checker, and shows its glyph.
+    static const QPixmap glyph = QPixmap::fromImage(platform::BitmapImageView(GetSharedGlyph(kSharedGlyphSpellChecker, 0xFFFFFF)));
+    TLanguageProofingHooks hooks;
+    hooks.hasChecker = [](int language) { return language == 1031; };
+    hooks.checkerGlyph = [] { return &glyph; };
+    SetLanguageProofingHooks(hooks);
     TDefaultLanguageModel model({{"German", 1031}, {"<none>", 1024}, {"English (United States)", 1033}, {"German", 1031}},
                                 1, 1031, 1033);
     TDefLangForm form(model);

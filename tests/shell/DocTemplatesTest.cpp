@@ -4,6 +4,7 @@
 
 #include "base/Memory.h"
 #include "document/model/Document.h"
+#include "shell/OptionsEditorShell.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +73,24 @@ TEST_F(DocTemplatesTest, AMissingUserTemplateIsReportedAndTheNormalTextServes) {
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked()[0].text, "Cannot open file \"" + (GetTemplatesFolder() / "Letters/Gone.rtf").string() + "\".");
   EXPECT_NE(AsRtf(*ActiveDocument()).find("Arial"), std::string::npos);
+}
+
+// The Options dialog's defaults of new documents: plain text opens its own template, a missing
+// user template is reported and nothing stands in for it, and a saved template keeps its file.
+TEST_F(DocTemplatesTest, TheTemplatesOfNewDocumentsOpenForTheirDefaults) {
+  TShellOptionsEditorServices services;
+  TImportSourceDocument plain = services.OpenNewDocumentTemplate(true);
+  ASSERT_NE(plain.doc, nullptr);
+  EXPECT_EQ(plain.doc->fileName, GetTemplatesFolder() / "Plain.rtf");
+  EXPECT_TRUE(services.SaveTemplate(*plain.doc));
+  EXPECT_TRUE(fs::exists(GetTemplatesFolder() / "Plain.rtf"));
+
+  DefDocTemplates().templateRtf = "Letters/Gone.rtf";
+  const TImportSourceDocument missing = services.OpenNewDocumentTemplate(false);
+  EXPECT_EQ(missing.doc, nullptr);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].text, "Cannot open file \"" + (GetTemplatesFolder() / "Letters/Gone.rtf").string() + "\".");
+  DefDocTemplates() = {};
 }
 
 TEST_F(DocTemplatesTest, AUserTemplateGivesItsTextAndFormat) {
