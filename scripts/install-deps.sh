@@ -14,9 +14,10 @@ packages=(
 )
 # Programs the tests run as peers: those that read and write the same formats, the X server
 # and input tool of the end-to-end window tests, and the regional dictionaries the spelling
-# tests use (hunspell-fr brings fr_CA with the other French regions), and the English thesaurus.
+# tests use (hunspell-fr brings fr_CA with the other French regions), and the English thesaurus;
+# and the compiler of the sanitised test build, with its sanitizer runtimes.
 if [ "${1:-}" = "--test-peers" ]; then
-  packages+=(libreoffice-writer-nogui pandoc tidy libxml2-utils unrtf python3-olefile python3-docx python3-odf
+  packages+=(clang-19 libclang-rt-19-dev libreoffice-writer-nogui pandoc tidy libxml2-utils unrtf python3-olefile python3-docx python3-odf
     antiword catdoc wv xvfb xauth xdotool x11-utils imagemagick hunspell hunspell-de-de hunspell-de-ch hunspell-fr libhyphen-dev hyphen-fr mythes-en-us
     poppler-utils epubcheck)
 fi

@@ -9,7 +9,12 @@ scripts/install-deps.sh --test-peers
 
 jobs=$(nproc)
 started=$(date +%s)
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANTA_SANITIZE=ON -DCORVANTA_WERROR=ON
+# The sanitised build uses clang: with the sanitizers it compiles our sources in about half the
+# processor time GCC takes, and it evaluates arguments in another order than GCC, which has shown
+# tests relying on one. The build that ships stays GCC's (below). libstdc++'s stable_sort calls its
+# own deprecated get_temporary_buffer, which clang reports at every caller.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANTA_SANITIZE=ON -DCORVANTA_WERROR=ON \
+  -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 -DCMAKE_CXX_FLAGS=-Wno-deprecated-declarations
 configured=$(date +%s)
 cmake --build build/test
 built=$(date +%s)

@@ -206,7 +206,8 @@ TEST(FieldUpdate, StyleReferencesInHeadersSearchTheirPage) {
                  FieldPar(field, u"?")},
                 {field});
     TDoc& doc = d.doc();
-    doc.InsertPar(doc.ParCount(), doc.RemovePar(4), TStory::HeadersFooters);
+    std::unique_ptr<TPar> headerPar = doc.RemovePar(4);
+    doc.InsertPar(doc.ParCount(), std::move(headerPar), TStory::HeadersFooters);
     doc.Flags().Set(TDocFlag::RangeObjectsStale);
     const int heading = doc.Styles().IndexOfBuiltIn(1);
     for (int32_t par = 0; par < 3; ++par) SetParProp(doc.Par(par).Format(), ppStyle, heading);
@@ -263,7 +264,8 @@ TEST(FieldUpdate, LargeDocumentsWaitForIdleTimeUnlessForced) {
   TFieldDoc d({FieldPar(count, u"1")}, {count});
   TDoc& doc = d.doc();
   // The count lies in a header: move the paragraph to the header and footer story.
-  doc.InsertPar(doc.ParCount(), doc.RemovePar(0), TStory::HeadersFooters);
+  std::unique_ptr<TPar> headerPar = doc.RemovePar(0);
+  doc.InsertPar(doc.ParCount(), std::move(headerPar), TStory::HeadersFooters);
   doc.InsertPar(0, NewPar(doc));
   doc.Flags().Set(TDocFlag::RangeObjectsStale);
   d.shown.layout.PlaceOnPage(doc, 0, 999);
