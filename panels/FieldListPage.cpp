@@ -20,6 +20,7 @@
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/SelectionQueries.h"
 #include "document/model/TemporaryShow.h"
+#include "panels/BoardListHint.h"
 #include "panels/StylePage.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Capture.h"
@@ -101,6 +102,7 @@ void TFieldListPage::Refresh(TDoc* active) {
   if (fellBack) memory.MarkTopForAdjustment();
   const bool changed = otherDocument || rows != m_rows || m_list->Count() != static_cast<int>(rows.size()) || !isEnabled();
   if (changed) {
+    if (m_nameHint != nullptr) m_nameHint->hide();
     m_rows = std::move(rows);
     m_list->setUpdatesEnabled(false);
     m_list->Clear();
@@ -198,6 +200,10 @@ void TFieldListPage::TypeCharacter(char16_t typed) {
 void TFieldListPage::HoverAt(int /*x*/, int y) {
   if (m_doc == nullptr) return;
   TDoc& doc = *m_doc;
+  const int hinted = m_list->TopIndex() + y / std::max(1, m_list->ItemHeight());
+  const bool onRow = !m_rows.empty() && hinted >= 0 && static_cast<size_t>(hinted) < m_rows.size();
+  if (onRow && m_nameHint == nullptr) m_nameHint = new TBoardListHint(this);
+  if (m_nameHint != nullptr) m_nameHint->ShowForRow(*m_list, onRow ? hinted : -1, onRow ? RowText(hinted) : u"", {kTextLeft, kTextTop});
   const bool mayShow = HoverPreviewsOn() && !platform::ui::IsCaptureHeld() && platform::ui::IsApplicationActive() &&
                        isEnabled() && EditedHeaderFooter(doc) == nullptr;
   const int row = m_list->TopIndex() + y / std::max(1, m_list->ItemHeight());
@@ -217,6 +223,7 @@ void TFieldListPage::HoverAt(int /*x*/, int y) {
 }
 
 void TFieldListPage::HoverEnded() {
+  if (m_nameHint != nullptr) m_nameHint->hide();
   if (m_doc != nullptr && ShowRuns(*m_doc)) EndTemporaryShow(*m_doc);
 }
 
