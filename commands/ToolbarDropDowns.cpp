@@ -108,6 +108,7 @@ constexpr int32_t kCommandFormatBrush = 702;
 constexpr int kPaletteItemHeight = 28;
 constexpr int kPaletteItemMinWidth = 50;
 constexpr int kPaletteItemMaxWidth = 300;
+constexpr int kPaletteSampleRightMargin = 10;
 
 bool IsDateTimeCommand(int32_t command) {
   return command == kCommandInsertCurrentDate || command == kCommandInsertCurrentTime;
@@ -315,8 +316,9 @@ int PaletteItemSampleWidth(int item) {
   platform::TBitmap scratch;
   if (!scratch.SetSize(1, 1, platform::TPixelFormat::Bits32)) return ScaleToScreen(kPaletteItemMinWidth);
   platform::TPainterCanvas canvas(scratch);
-  return std::clamp(MeasurePaletteItem(canvas, FormatPalette(), item, true), ScaleToScreen(kPaletteItemMinWidth),
-                    ScaleToScreen(kPaletteItemMaxWidth));
+  // The sample has no menu margin around it: the text gets as much room at its right as at its left.
+  const int width = MeasurePaletteItem(canvas, FormatPalette(), item, true) + kPaletteSampleRightMargin;
+  return std::clamp(width, ScaleToScreen(kPaletteItemMinWidth), ScaleToScreen(kPaletteItemMaxWidth));
 }
 
 }  // namespace

@@ -200,23 +200,21 @@ void TFieldListPage::TypeCharacter(char16_t typed) {
 void TFieldListPage::HoverAt(int /*x*/, int y) {
   if (m_doc == nullptr) return;
   TDoc& doc = *m_doc;
-  const int hinted = m_list->TopIndex() + y / std::max(1, m_list->ItemHeight());
-  const bool onRow = !m_rows.empty() && hinted >= 0 && static_cast<size_t>(hinted) < m_rows.size();
+  const int row = m_list->TopIndex() + y / std::max(1, m_list->ItemHeight());
+  const bool onRow = !m_rows.empty() && row >= 0 && static_cast<size_t>(row) < m_rows.size();
   if (onRow && m_nameHint == nullptr) m_nameHint = new TBoardListHint(this);
-  if (m_nameHint != nullptr) m_nameHint->ShowForRow(*m_list, onRow ? hinted : -1, onRow ? RowText(hinted) : u"", {kTextLeft, kTextTop});
+  if (m_nameHint != nullptr) m_nameHint->ShowForRow(*m_list, onRow ? row : -1, onRow ? RowText(row) : u"", {kTextLeft, kTextTop});
   const bool mayShow = HoverPreviewsOn() && !platform::ui::IsCaptureHeld() && platform::ui::IsApplicationActive() &&
                        isEnabled() && EditedHeaderFooter(doc) == nullptr;
-  const int row = m_list->TopIndex() + y / std::max(1, m_list->ItemHeight());
-  const TField* field =
-      mayShow && row >= 0 && static_cast<size_t>(row) < m_rows.size() ? FieldHandles().Lookup(m_rows[static_cast<size_t>(row)].handle) : nullptr;
+  const TField* field = mayShow && onRow ? FieldHandles().Lookup(m_rows[static_cast<size_t>(row)].handle) : nullptr;
   if (field == nullptr) {
-    HoverEnded();
+    EndShow();
     return;
   }
   const TTextRange range = HoverRange(doc, field->range);
   const TTextPos caret = ShowRuns(doc) ? doc.Navigation().show.savedCaret : doc.caret;
   if (IsRangeEmpty(range) && SamePos(range.start, caret)) {
-    HoverEnded();
+    EndShow();
     return;
   }
   ShowRangeTemporarily(doc, range, TShowSymbols::No);
@@ -224,6 +222,10 @@ void TFieldListPage::HoverAt(int /*x*/, int y) {
 
 void TFieldListPage::HoverEnded() {
   if (m_nameHint != nullptr) m_nameHint->hide();
+  EndShow();
+}
+
+void TFieldListPage::EndShow() {
   if (m_doc != nullptr && ShowRuns(*m_doc)) EndTemporaryShow(*m_doc);
 }
 

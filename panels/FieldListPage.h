@@ -62,6 +62,8 @@ class TFieldListPage : public TBoardPage, public TBoardListSource {
  private:
   TBoardListMemory& Memory(TDoc& doc) const;
   void ShowEmpty();
+  // Ends the temporary show of the row pointed at, the hint staying.
+  void EndShow();
   void RememberCurrent();
   void DrawItem(int index, platform::TCanvas& canvas, const platform::TRect& rect, bool selected);
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "base/ProgramOptions.h"
@@ -62,6 +63,12 @@ TFormatPalManager::TFormatPalManager(QWidget* container) : TBoardPage(container)
   };
   m_list->OnClick = [this](platform::ui::TListBox&) { ItemClicked(); };
   m_list->OnDblClick = [this](platform::ui::TListBox&) { ItemDoubleClicked(); };
+  // The keys move the highlight the commands act on, as clicks do.
+  connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row < 0 || row == FormatPaletteHighlighted()) return;
+    SetFormatPaletteHighlighted(row);
+    UpdateMoveButtons();
+  });
   m_list->OnMouseMove = [](platform::ui::TListBox& list, platform::TPoint point) {
     const int item = list.ItemAtPos(point);
     const bool describe = PopupsOn() && item >= 0 && item < FormatPalette().Count();
@@ -99,13 +106,17 @@ void TFormatPalManager::RefreshList() {
   const int count = FormatPalette().Count();
   const int top = m_list->TopIndex();
   m_list->setUpdatesEnabled(false);
-  if (m_list->Count() != count) {
-    m_list->Clear();
-    for (int i = 0; i < count; ++i) m_list->AddItem({}, i);
-  }
-  if (count > 0) {
-    m_list->SetItemIndex(FormatPaletteHighlighted());
-    m_list->SetTopIndex(std::min(top, count - 1));
+  {
+    // Filling the list is not the user moving the highlight.
+    const QSignalBlocker quiet(m_list);
+    if (m_list->Count() != count) {
+      m_list->Clear();
+      for (int i = 0; i < count; ++i) m_list->AddItem({}, i);
+    }
+    if (count > 0) {
+      m_list->SetItemIndex(FormatPaletteHighlighted());
+      m_list->SetTopIndex(std::min(top, count - 1));
+    }
   }
   m_list->setUpdatesEnabled(true);
   m_list->update();

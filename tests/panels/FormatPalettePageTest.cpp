@@ -71,6 +71,10 @@ TEST_F(FormatPalettePageTest, TheDefaultItemsFillTheListAndTheButtonsFollowTheHi
   EXPECT_EQ(FormatPaletteHighlighted(), 20);
   EXPECT_EQ(FormatPalette().Item(20).Name, u"Engraved");
   EXPECT_EQ(page.List().ItemIndex(), 20);
+  QTest::keyClick(&page.List(), Qt::Key_Up);
+  EXPECT_EQ(FormatPaletteHighlighted(), 19) << "the keys move the highlight the commands act on";
+  page.Refresh(nullptr);
+  EXPECT_EQ(page.List().ItemIndex(), 19) << "and a refresh keeps it";
 }
 
 TEST_F(FormatPalettePageTest, AddedFormatsAreNumberedAndADeletedNumberIsUsedAgain) {
