@@ -17,12 +17,12 @@
 #include "commands/NameValidators.h"
 #include "commands/ParagraphDialogHooks.h"
 #include "commands/SectionCommands.h"
+#include "commands/TextEntry.h"
 #include "commands/ViewCommandHooks.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/SelectionFragments.h"
 #include "document/ops/FormatPalette.h"
 #include "document/ops/FormattingOperations.h"
-#include "commands/TextEntry.h"
 #include "editor/DocFormHooks.h"
 
 namespace {
