@@ -142,7 +142,6 @@ class TCommandBarBinding final : public TCommandBarHooks {
     return ToolbarManager().DropDowns.ShowDropDownMenu(command, button);
   }
   bool HasDropDownWindow(int32_t command) override { return OpensColorPalette(command); }
-  std::string DropDownMissingReason(int32_t command) override { return std::string(::DropDownMissingReason(command)); }
   bool ToolbarDropDownShown() override { return ToolbarManager().DropDowns.AnyShown(); }
   bool FormatBrushMode() override { return MouseTool().mode == TMouseMode::FormatBrush; }
   bool IsFormatBrushCommand(int32_t command) override { return ::IsFormatBrushCommand(command); }

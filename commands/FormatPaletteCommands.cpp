@@ -1,12 +1,23 @@
 #include "commands/FormatPaletteCommands.h"
 
+#include <QCursor>
+#include <QMenu>
+#include <algorithm>
+
 #include "base/FormatProps.h"
+#include "base/MessageBox.h"
+#include "base/ResourceMenus.h"
 #include "base/ShellServices.h"
 #include "base/StyleSheet.h"
 #include "commands/Command.h"
+#include "commands/CommandMenus.h"
+#include "commands/FontDialogs.h"
 #include "commands/HotKeys.h"
 #include "commands/MouseModes.h"
+#include "commands/NameValidators.h"
+#include "commands/ParagraphDialogHooks.h"
 #include "commands/SectionCommands.h"
+#include "commands/TextEntry.h"
 #include "commands/ViewCommandHooks.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/SelectionFragments.h"
@@ -19,10 +30,78 @@ namespace {
 constexpr int32_t kCmdFormatBrush = 702;
 constexpr TWhyDisabled kWhyPaletteEmpty = static_cast<TWhyDisabled>(70);
 constexpr TWhyDisabled kWhyDefaultPaletteLoaded = static_cast<TWhyDisabled>(71);
+constexpr uint8_t kPartialFormat = 1;
+constexpr int32_t kFontHelp = 9100;
+constexpr int32_t kParagraphHelp = 10100;
+constexpr const char* kAskDelete = "Are you sure that you want to delete the highlighted format?";
+constexpr const char* kAskRestore = "Are you sure that you want to restore the default Format Palette?";
 
-TFormatPalettePageHooks& PageHooks() {
-  static TFormatPalettePageHooks hooks;
-  return hooks;
+int& Highlight() {
+  static int item = 0;
+  return item;
+}
+
+TPaletteHotKeyDialog& HotKeyDialog() {
+  static TPaletteHotKeyDialog dialog;
+  return dialog;
+}
+
+bool Confirmed(const char* question) {
+  return ShowMessageBox(question, TMessageKind::Confirmation, kMbYes | kMbNo) == kResultYes;
+}
+
+// The dialog behind an editing command can be shown.
+bool EditDialogAvailable(int32_t id) {
+  switch (id) {
+    case kCmdEditPaletteFont: return FontDialogAvailable();
+    case kCmdEditPaletteParagraph: return ParagraphDialogs() != nullptr;
+    case kCmdEditPaletteHotKey: return static_cast<bool>(HotKeyDialog());
+    default: return true;
+  }
+}
+
+// The four editing commands on the highlighted item; true on OK.
+bool EditHighlightedItem(int32_t id) {
+  const int item = FormatPaletteHighlighted();
+  if (item < 0) return false;
+  TStyle& style = FormatPalette().Item(item);
+  switch (id) {
+    case kCmdEditPaletteFont: {
+      TCharProps chars = style.CharProps;
+      if (!ShowFontDialog(chars, kPartialFormat, kFontHelp)) return false;
+      style.CharProps = chars;
+      return true;
+    }
+    case kCmdEditPaletteParagraph: {
+      TParFormat format = style.ParFormat;
+      if (ParagraphDialogs() == nullptr || !ParagraphDialogs()->ShowParagraphDialog(format, kPartialFormat, kParagraphHelp))
+        return false;
+      SetParProp(format, ppStyle, item + 1);
+      style.ParFormat = format;
+      return true;
+    }
+    case kCmdEditPaletteName: {
+      std::u16string name = style.Name;
+      if (!AskTextEntry(name, "Format Name", [item](const std::u16string& text) { return ValidateFormatName(text, item); }))
+        return false;
+      style.Name = style.DisplayName = name;
+      return true;
+    }
+    case kCmdEditPaletteHotKey: {
+      uint32_t key = style.HotKey;
+      if (!HotKeyDialog() || !HotKeyDialog()(key, u"Format Palette item (" + style.Name + u")")) return false;
+      style.HotKey = key;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void ShowEditMenu() {
+  QMenu menu;
+  (void)LoadMenuResource(&menu, "FMTPALEDIT");
+  BindPopupMenu(&menu);
+  menu.exec(QCursor::pos());
 }
 
 bool BrushOn() { return MouseTool().mode == TMouseMode::FormatBrush; }
@@ -58,7 +137,7 @@ bool IsFormatPaletteCommand(int32_t id) {
 }
 
 bool IsFormatPaletteCommandEnabled(int32_t id) {
-  if (!PageHooks().execute) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (!EditDialogAvailable(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id != kCmdLoadPaletteFormatToBrush && BrushOn()) return RefuseCommand(TWhyDisabled::FormatBrushOn);
   const TFormatPalette& palette = FormatPalette();
   if (id == kCmdAddPaletteFormat) return true;
@@ -72,10 +151,48 @@ bool IsFormatPaletteCommandEnabled(int32_t id) {
 }
 
 void ExecuteFormatPaletteCommand(int32_t id) {
-  if (PageHooks().execute) PageHooks().execute(id);
+  TFormatPalette& palette = FormatPalette();
+  const int item = FormatPaletteHighlighted();
+  switch (id) {
+    case kCmdAddPaletteFormat: SetFormatPaletteHighlighted(palette.AddFormat()); break;
+    case kCmdEditPaletteFormat: ShowEditMenu(); return;
+    case kCmdEditPaletteFont:
+    case kCmdEditPaletteParagraph:
+    case kCmdEditPaletteName:
+    case kCmdEditPaletteHotKey:
+      if (!EditHighlightedItem(id)) return;
+      palette.MarkChanged();
+      break;
+    case kCmdDeletePaletteFormat:
+      if (item < 0 || !Confirmed(kAskDelete)) return;
+      SetFormatPaletteHighlighted(palette.DeleteItem(item));
+      break;
+    case kCmdRestoreDefaultPalette:
+      if (!Confirmed(kAskRestore)) return;
+      palette.LoadDefault();
+      SetFormatPaletteHighlighted(0);
+      break;
+    case kCmdLoadPaletteFormatToBrush:
+      if (BrushOn()) {
+        ExecuteCommand(kCommandMouseModeFirst);
+      } else {
+        LoadFormatPaletteItemToBrush(item);
+      }
+      break;
+    case kCmdApplyPaletteFormat: ApplyFormatPaletteItem(item); break;
+    default: return;
+  }
+  ShellServices().InvalidateUserInterface();
 }
 
-void SetFormatPalettePageHooks(TFormatPalettePageHooks hooks) { PageHooks() = std::move(hooks); }
+int FormatPaletteHighlighted() {
+  const int count = FormatPalette().Count();
+  return count == 0 ? -1 : std::clamp(Highlight(), 0, count - 1);
+}
+
+void SetFormatPaletteHighlighted(int item) { Highlight() = std::max(0, item); }
+
+void SetFormatPaletteHotKeyDialog(TPaletteHotKeyDialog dialog) { HotKeyDialog() = std::move(dialog); }
 
 void ApplyFormatPaletteItem(int item) {
   if (!IsValidItem(item)) return;
@@ -124,7 +241,7 @@ void InstallFormatPaletteHooks() {
   DocFormHooks().pickFormat = [](TDoc& doc, const TTextPos& pos) {
     TCharProps chars;
     CharAttrsAt(doc, pos, chars);
-    const int item = FormatPalette().AddFormat(&chars);
-    if (PageHooks().showAdded) PageHooks().showAdded(item);
+    SetFormatPaletteHighlighted(FormatPalette().AddFormat(&chars));
+    ShellServices().InvalidateUserInterface();
   };
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The Format Palette's commands (15800 to 15835) as the command core sees them: when each may run
 // and why not, and the two ways an item reaches the document: applied to the selection through
-// the Format Brush's apply command, or loaded onto the Format Brush. Their executor is the
-// Control Board page, which supplies the highlighted item; the palette's hot keys reach the items
-// from here.
+// the Format Brush's apply command, or loaded onto the Format Brush. They act on the highlighted
+// item, which the Control Board page shows and changes but which outlives it, so they work before
+// the page was ever made; the palette's hot keys reach the items from here.
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 constexpr int32_t kCmdAddPaletteFormat = 15800;
 constexpr int32_t kCmdEditPaletteFormat = 15810;
@@ -21,16 +22,17 @@ constexpr int32_t kCmdApplyPaletteFormat = 15835;
 
 bool IsFormatPaletteCommand(int32_t id);
 bool IsFormatPaletteCommandEnabled(int32_t id);
-// Runs the command through the page; nothing while the page has installed nothing.
+// Runs the command on the highlighted item.
 void ExecuteFormatPaletteCommand(int32_t id);
 
-// What the Control Board page does for the core: runs the commands on its highlighted item, and
-// highlights an item added elsewhere (by the Format Picker).
-struct TFormatPalettePageHooks {
-  std::function<void(int32_t id)> execute;
-  std::function<void(int item)> showAdded;
-};
-void SetFormatPalettePageHooks(TFormatPalettePageHooks hooks);
+// The item the commands act on, -1 in an empty palette; kept across refills of the page.
+int FormatPaletteHighlighted();
+void SetFormatPaletteHighlighted(int item);
+
+// "Hot Key" for a palette item (the key in and out, the target's name; true on OK). The dialogs
+// install it at start-up; until then "Hot Key..." is not part of this version.
+using TPaletteHotKeyDialog = std::function<bool(uint32_t& key, const std::u16string& targetName)>;
+void SetFormatPaletteHotKeyDialog(TPaletteHotKeyDialog dialog);
 
 // Applies the item to the target document's selection through the Format Brush's apply command,
 // keeping the selection; the brush mode stays off.

@@ -30,6 +30,8 @@
 #include "commands/FileCommandHooks.h"
 #include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
+#include "commands/FormatPaletteCommands.h"
+#include "commands/FormatPaletteItems.h"
 #include "commands/ListCommands.h"
 #include "commands/MouseModes.h"
 #include "commands/TableCommands.h"
@@ -48,6 +50,7 @@
 #include "document/model/Document.h"
 #include "document/model/SectionQueries.h"
 #include "document/model/TypingLanguage.h"
+#include "document/ops/FormatPalette.h"
 #include "document/ops/ListGallery.h"
 #include "document/ops/Paste.h"
 #include "document/ops/SectionOperations.h"
@@ -100,13 +103,12 @@ constexpr TResourceMenu kResourceMenus[] = {
     {100000, "HELP"},       {101120, "WEB"},
 };
 
-struct TMissingDropDown {
-  int32_t command;
-  std::string_view reason;
-};
-constexpr TMissingDropDown kMissingDropDowns[] = {
-    {702, "The list of Format Palette formats is not built yet."},
-};
+constexpr int32_t kCommandFormatBrush = 702;
+// Format Brush drop-down items: the palette's item height, as wide as their samples within these.
+constexpr int kPaletteItemHeight = 28;
+constexpr int kPaletteItemMinWidth = 50;
+constexpr int kPaletteItemMaxWidth = 300;
+constexpr int kPaletteSampleRightMargin = 10;
 
 bool IsDateTimeCommand(int32_t command) {
   return command == kCommandInsertCurrentDate || command == kCommandInsertCurrentTime;
@@ -294,6 +296,31 @@ QPixmap UnderlineSample(int32_t style) {
   return sample;
 }
 
+// A palette item's sample as the Format Brush's drop-down shows it: with its hot key, framed in
+// red while the brush carries it.
+QPixmap PaletteItemSample(int item, int width, int height) {
+  platform::TBitmap bitmap;
+  if (!bitmap.SetSize(width, height, platform::TPixelFormat::Bits32)) return {};
+  bitmap.Fill(InterfaceColors().window);
+  {
+    platform::TPainterCanvas canvas(bitmap);
+    const TFormatPalette& palette = FormatPalette();
+    const bool onBrush = MouseTool().mode == TMouseMode::FormatBrush && palette.IsOnFormatBrush(item);
+    DrawPaletteItem(canvas, palette, item, {0, 0, width, height}, 0, true, onBrush, false);
+  }
+  return QPixmap::fromImage(platform::BitmapImageView(bitmap).copy());
+}
+
+// The width of a palette item's sample.
+int PaletteItemSampleWidth(int item) {
+  platform::TBitmap scratch;
+  if (!scratch.SetSize(1, 1, platform::TPixelFormat::Bits32)) return ScaleToScreen(kPaletteItemMinWidth);
+  platform::TPainterCanvas canvas(scratch);
+  // The sample has no menu margin around it: the text gets as much room at its right as at its left.
+  const int width = MeasurePaletteItem(canvas, FormatPalette(), item, true) + kPaletteSampleRightMargin;
+  return std::clamp(width, ScaleToScreen(kPaletteItemMinWidth), ScaleToScreen(kPaletteItemMaxWidth));
+}
+
 }  // namespace
 
 TMenuColumns LayoutMenuColumns(int itemCount, const platform::TScreenRect& button, int itemHeight) {
@@ -365,12 +392,6 @@ void FinishDropDownMenu(QMenu& menu, int32_t command) {
   empty->setEnabled(false);
 }
 
-std::string_view DropDownMissingReason(int32_t command) {
-  for (const TMissingDropDown& entry : kMissingDropDowns)
-    if (entry.command == command) return entry.reason;
-  return {};
-}
-
 std::vector<TColumnLayoutItem> ColumnLayoutItems(int32_t textWidth) {
   const auto base = [](int32_t count) {
     TSectionFormat format = DefaultSectionFormat();
@@ -409,6 +430,7 @@ void TToolbarDropDowns::CreateMenus(QWidget* owner) {
   m_columnsMenu = new QMenu(owner);
   m_languageMenu = new QMenu(owner);
   m_listMenu = new QMenu(owner);
+  m_brushMenu = new QMenu(owner);
   m_gallery = new platform::ui::TGalleryPopup(owner);
 }
 
@@ -419,6 +441,7 @@ QMenu* TToolbarDropDowns::MenuFor(int32_t command) const {
   if (command == kCommandQuickTables) return m_quickTablesMenu;
   if (command == kCommandColumnsGallery) return m_columnsMenu;
   if (command == kCommandLanguage) return m_languageMenu;
+  if (command == kCommandFormatBrush) return m_brushMenu;
   if (command == kCommandBullets || command == kCommandNumbering || command == kCommandOutlineList) return m_listMenu;
   if (IsDateTimeCommand(command)) return m_general;
   return DropDownMenuResource(command).empty() ? nullptr : m_general.data();
@@ -427,7 +450,7 @@ QMenu* TToolbarDropDowns::MenuFor(int32_t command) const {
 bool TToolbarDropDowns::AnyShown() const {
   for (const QMenu* menu :
        {m_general.data(), m_underline.data(), m_quickTablesMenu.data(), m_columnsMenu.data(), m_languageMenu.data(),
-        m_listMenu.data()})
+        m_listMenu.data(), m_brushMenu.data()})
     if (menu != nullptr && menu->isVisible()) return true;
   if (m_colorPalette != nullptr && m_colorPalette->isVisible()) return true;
   return m_gallery != nullptr && m_gallery->isVisible();
@@ -452,6 +475,9 @@ bool TToolbarDropDowns::ShowDropDownMenu(int32_t command, const platform::TScree
   } else if (command == kCommandBullets || command == kCommandNumbering || command == kCommandOutlineList) {
     FillListGalleryMenu(command, button);
     gallery = m_listMenu;
+  } else if (command == kCommandFormatBrush) {
+    FillFormatBrushMenu(button);
+    gallery = m_brushMenu;
   } else if (command == kCommandLanguage) {
     FillLanguageMenu();
   } else {
@@ -541,6 +567,25 @@ void TToolbarDropDowns::FillListGalleryMenu(int32_t command, const platform::TSc
     item->setIcon(QIcon(ListGalleryItemPicture(*doc, list, stressed, isCurrent(list), width, height)));
   }
   MarkColumnBreaks(menu, LayoutMenuColumns(static_cast<int>(menu.actions().size()), button, height));
+}
+
+void TToolbarDropDowns::FillFormatBrushMenu(const platform::TScreenRect& button) {
+  if (m_brushMenu == nullptr) return;
+  QMenu& menu = *m_brushMenu;
+  ClearMenu(menu);
+  const TFormatPalette& palette = FormatPalette();
+  const int height = ScaleToScreen(kPaletteItemHeight);
+  const bool brushOn = MouseTool().mode == TMouseMode::FormatBrush;
+  for (int item = 0; item < palette.Count(); ++item) {
+    // With a selection and the brush off the item formats the selection, else the brush takes it.
+    QAction* entry = AddOwnItem(menu, {}, [item] { UseFormatPaletteItem(item); });
+    entry->setData(-item);
+    entry->setCheckable(true);
+    entry->setChecked(brushOn && palette.IsOnFormatBrush(item));
+    entry->setIcon(QIcon(PaletteItemSample(item, PaletteItemSampleWidth(item), height)));
+  }
+  MarkColumnBreaks(menu, LayoutMenuColumns(static_cast<int>(menu.actions().size()), button, height));
+  UpdateMenu(&menu);
 }
 
 void TToolbarDropDowns::FillLanguageMenu() {

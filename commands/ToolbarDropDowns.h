@@ -2,7 +2,7 @@
 // The drop-down menus behind the command bars' arrow buttons: each time one pops up it is filled
 // for the button's command, from a menu resource, from live lists (recent files, the clipboard
 // history, date formats, recent languages) or as a gallery
-// (underline styles, column layouts, quick tables, list formats) broken into balanced columns and shown by a
+// (underline styles, column layouts, quick tables, list formats, Format Palette items) broken into balanced columns and shown by a
 // gallery pop-up of our own.
 
 #include <cstdint>
@@ -76,6 +76,7 @@ class TToolbarDropDowns {
   void FillColumnsMenu();
   void FillLanguageMenu();
   void FillListGalleryMenu(int32_t command, const platform::TScreenRect& button);
+  void FillFormatBrushMenu(const platform::TScreenRect& button);
 
   QPointer<QWidget> m_owner;
   QPointer<TColorPalForm> m_colorPalette;
@@ -85,6 +86,7 @@ class TToolbarDropDowns {
   QPointer<QMenu> m_columnsMenu;
   QPointer<QMenu> m_languageMenu;
   QPointer<QMenu> m_listMenu;
+  QPointer<QMenu> m_brushMenu;
   QPointer<platform::ui::TGalleryPopup> m_gallery;
   TQuickTableCache m_quickTables;
 };
@@ -94,8 +96,6 @@ class TToolbarDropDowns {
 void FinishDropDownMenu(QMenu& menu, int32_t command);
 // The menu resource a command's drop-down loads; empty for a command without one.
 std::string_view DropDownMenuResource(int32_t command);
-// Why a button's arrow opens nothing yet; empty for a command whose drop-down is built.
-std::string_view DropDownMissingReason(int32_t command);
 
 // The eight column layouts of the columns gallery for a text width (twips), in item order: 1, 3
 // and 5 columns, Left, then 2, 4 and 6 columns, Right.

@@ -318,9 +318,6 @@ void TCommandBar::CreateButton(int32_t command, size_t index, int x, int y, bool
   arrow->IsArrowPart = true;
   arrow->DropDownMenu = hooks.DropDownMenu(command, true);
   arrow->DropDownWindow = hooks.HasDropDownWindow(command);
-  // A disabled arrow says why it opens nothing.
-  if (const std::string reason = hooks.DropDownMissingReason(command); arrow->DropDownMenu == nullptr && !reason.empty())
-    arrow->setToolTip(QString::fromStdString(hooks.Hint(command, false) + "\n" + reason));
   arrow->Partner = button;
   button->Partner = arrow;
   m_items.push_back(arrow);

@@ -92,8 +92,6 @@ class TCommandBarHooks {
   // The command's button opens a window of its own (the colour palette) instead of a menu;
   // FillDropDownMenu shows it and returns when it has closed.
   virtual bool HasDropDownWindow(int32_t /*command*/) { return false; }
-  // Why the drop-down of the command's arrow opens nothing yet; empty when it has one.
-  virtual std::string DropDownMissingReason(int32_t /*command*/) { return {}; }
   // The toolbar manager's drop-down window is showing.
   virtual bool ToolbarDropDownShown() { return false; }
 

@@ -6,6 +6,7 @@
 
 #include "base/MessageBox.h"
 #include "commands/AssignedHotKeys.h"
+#include "commands/FormatPaletteCommands.h"
 #include "commands/HotKeys.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
@@ -78,6 +79,11 @@ bool ShowChooseHotKeyDialog(uint32_t& key, bool chords) {
   if (!chosen) return false;
   key = *chosen;
   return true;
+}
+
+void InstallFormatPaletteHotKeyDialog() {
+  SetFormatPaletteHotKeyDialog(
+      [](uint32_t& key, const std::u16string& targetName) { return ShowHotKeyDialog(key, targetName, false); });
 }
 
 bool ShowHotKeyDialog(uint32_t& key, const std::u16string& targetName, bool chords) {

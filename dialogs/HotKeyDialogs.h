@@ -25,6 +25,8 @@ std::vector<uint32_t> UnusedHotKeys(bool chords);
 bool ShowChooseHotKeyDialog(uint32_t& key, bool chords);
 // True on OK with the key of the box (0 when cleared).
 bool ShowHotKeyDialog(uint32_t& key, const std::u16string& targetName, bool chords);
+// Gives the Format Palette's "Hot Key..." this dialog (without chords).
+void InstallFormatPaletteHotKeyDialog();
 
 // The rules of "Hot Key" apart from its widgets.
 class THotKeyModel {

@@ -20,6 +20,7 @@
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/SelectionQueries.h"
 #include "document/model/TemporaryShow.h"
+#include "panels/BoardListHint.h"
 #include "panels/StylePage.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Capture.h"
@@ -101,6 +102,7 @@ void TFieldListPage::Refresh(TDoc* active) {
   if (fellBack) memory.MarkTopForAdjustment();
   const bool changed = otherDocument || rows != m_rows || m_list->Count() != static_cast<int>(rows.size()) || !isEnabled();
   if (changed) {
+    if (m_nameHint != nullptr) m_nameHint->hide();
     m_rows = std::move(rows);
     m_list->setUpdatesEnabled(false);
     m_list->Clear();
@@ -198,25 +200,32 @@ void TFieldListPage::TypeCharacter(char16_t typed) {
 void TFieldListPage::HoverAt(int /*x*/, int y) {
   if (m_doc == nullptr) return;
   TDoc& doc = *m_doc;
+  const int row = m_list->TopIndex() + y / std::max(1, m_list->ItemHeight());
+  const bool onRow = !m_rows.empty() && row >= 0 && static_cast<size_t>(row) < m_rows.size();
+  if (onRow && m_nameHint == nullptr) m_nameHint = new TBoardListHint(this);
+  if (m_nameHint != nullptr) m_nameHint->ShowForRow(*m_list, onRow ? row : -1, onRow ? RowText(row) : u"", {kTextLeft, kTextTop});
   const bool mayShow = HoverPreviewsOn() && !platform::ui::IsCaptureHeld() && platform::ui::IsApplicationActive() &&
                        isEnabled() && EditedHeaderFooter(doc) == nullptr;
-  const int row = m_list->TopIndex() + y / std::max(1, m_list->ItemHeight());
-  const TField* field =
-      mayShow && row >= 0 && static_cast<size_t>(row) < m_rows.size() ? FieldHandles().Lookup(m_rows[static_cast<size_t>(row)].handle) : nullptr;
+  const TField* field = mayShow && onRow ? FieldHandles().Lookup(m_rows[static_cast<size_t>(row)].handle) : nullptr;
   if (field == nullptr) {
-    HoverEnded();
+    EndShow();
     return;
   }
   const TTextRange range = HoverRange(doc, field->range);
   const TTextPos caret = ShowRuns(doc) ? doc.Navigation().show.savedCaret : doc.caret;
   if (IsRangeEmpty(range) && SamePos(range.start, caret)) {
-    HoverEnded();
+    EndShow();
     return;
   }
   ShowRangeTemporarily(doc, range, TShowSymbols::No);
 }
 
 void TFieldListPage::HoverEnded() {
+  if (m_nameHint != nullptr) m_nameHint->hide();
+  EndShow();
+}
+
+void TFieldListPage::EndShow() {
   if (m_doc != nullptr && ShowRuns(*m_doc)) EndTemporaryShow(*m_doc);
 }
 

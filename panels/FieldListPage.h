@@ -2,7 +2,8 @@
 // The Control Board's Bookmarks and Index pages: the document's bookmarks or index entries as a
 // multi-selection list of one-line rows. A refresh compares the rows first and touches the list
 // only when they differ, so the user's scroll position and highlight survive editing. Typing
-// finds a row, pointing at one shows its place for a moment (with hover previews on), a double
+// finds a row, pointing at one shows its place for a moment (with hover previews on) and its
+// whole text when the list is too narrow for it, a double
 // click runs the page's go-to command and Delete its delete command.
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "panels/BoardPage.h"
 #include "platform/Canvas.h"
 
+class TBoardListHint;
 class TDoc;
 struct TBoardListMemory;
 namespace platform::ui {
@@ -51,6 +53,8 @@ class TFieldListPage : public TBoardPage, public TBoardListSource {
   void TypeCharacter(char16_t typed);
   void HoverAt(int x, int y);
   void HoverEnded();
+  // The hint that shows a row too wide for the list; null until first needed.
+  const TBoardListHint* NameHint() const { return m_nameHint; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +62,8 @@ class TFieldListPage : public TBoardPage, public TBoardListSource {
  private:
   TBoardListMemory& Memory(TDoc& doc) const;
   void ShowEmpty();
+  // Ends the temporary show of the row pointed at, the hint staying.
+  void EndShow();
   void RememberCurrent();
   void DrawItem(int index, platform::TCanvas& canvas, const platform::TRect& rect, bool selected);
 
@@ -68,4 +74,5 @@ class TFieldListPage : public TBoardPage, public TBoardListSource {
   std::vector<TBoardFieldRow> m_rows;
   std::u16string m_search;
   platform::ui::TListBox* m_list;
+  TBoardListHint* m_nameHint = nullptr;
 };

@@ -4,12 +4,16 @@
 #include <utility>
 
 #include "base/TextFormat.h"
+#include "document/layout/LineQueries.h"
 #include "document/model/DocNavigation.h"
+#include "document/model/DocView.h"
 #include "document/model/Document.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/LayoutServices.h"
+#include "document/model/Paragraph.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/TemporaryShow.h"
 #include "panels/FindInput.h"
 #include "panels/FindOrReplaceAll.h"
 #include "panels/FindReplaceModel.h"
@@ -242,6 +246,51 @@ bool TFindPageModel::Result(uint32_t docIndex, uint32_t result, TTextRange& matc
   match = results.matches->GetRange(static_cast<int32_t>(result));
   full = results.fullRanges[result];
   return true;
+}
+
+void TFindPageModel::HoverLink(uint32_t id, uint32_t secondId, bool previewsAllowed) {
+  TDoc* active = m_services.activeDocument ? m_services.activeDocument() : nullptr;
+  const bool result = id >= kResultLink && id < kCollapsedPartsLink;
+  const uint32_t docIndex = result ? id - (id >= kReplaceLink ? kReplaceLink : kResultLink) : secondId;
+  const bool mayShow = previewsAllowed && m_listReady && !EditPending() && (result || id == kCollapsedPartsLink);
+  TDoc* doc = mayShow ? DocumentAt(docIndex) : nullptr;
+  TTextRange match, full;
+  const bool shows = doc != nullptr && (result ? Result(docIndex, secondId, match, full)
+                                               : doc->Navigation().find.collapsedParts->GetCount() > 0);
+  if (!shows) {
+    if (active != nullptr && active->Navigation().show.state != 0) EndTemporaryShow(*active);
+    return;
+  }
+  if (doc != active) {
+    if (active != nullptr) EndTemporaryShow(*active);
+    if (m_services.activate) m_services.activate(*doc);
+  }
+  if (result) {
+    ShowRangeTemporarily(*doc, match, TShowSymbols::No);
+  } else {
+    ShowFragmentTemporarily(*doc, *doc->Navigation().find.collapsedParts, TShowSymbols::No);
+  }
+}
+
+std::string TFindPageModel::ResultHint(uint32_t docIndex, uint32_t result) const {
+  TTextRange match, full;
+  if (!Result(docIndex, result, match, full)) return {};
+  TDoc& doc = *DocumentAt(docIndex);
+  TTextPos start = match.start;
+  doc.Layout().LocatePosition(doc, start);
+  if (start.paragraph < 0 || start.paragraph >= doc.ParCount()) return {};
+  std::string place;
+  if (!doc.View().IsDraft()) {
+    place = "Page " + std::to_string(start.page + 1);
+  } else {
+    int32_t line = start.line + 1;
+    for (int32_t i = 0; i <= start.paragraph; ++i) {
+      if (!doc.Par(i).HasFlag(pfLinesValid)) return {};
+      if (i < start.paragraph) line += GetParLineCount(doc.Par(i));
+    }
+    place = "Line " + std::to_string(line);
+  }
+  return place + "\n\nClick to select item in the document";
 }
 
 void TFindPageModel::SelectAll() {

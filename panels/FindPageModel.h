@@ -103,6 +103,15 @@ class TFindPageModel {
   bool ReplaceAll();
   // The result's ranges: reported and whole; false for a stale link.
   bool Result(uint32_t docIndex, uint32_t result, TTextRange& match, TTextRange& full) const;
+  // The pointer is over a results link (id 0: none): with previews allowed and the list current,
+  // a result or its "Replace" shows its match in its document for the time being (that document
+  // made active), the collapsed-parts link the collapsed parts; elsewhere the active document's
+  // show ends.
+  void HoverLink(uint32_t id, uint32_t secondId, bool previewsAllowed);
+  // A result link's hint: "Page %d" (or "Line %d" from the document's start where it shows
+  // without pages) of the result's start, then what a click does; empty for a stale link or a
+  // result whose place is not laid out.
+  std::string ResultHint(uint32_t docIndex, uint32_t result) const;
 
  private:
   void AppendDocumentResults(std::string& out, TDoc& doc, bool replaceLinks) const;

@@ -15,6 +15,7 @@
 #include "commands/CommandHooks.h"
 #include "commands/CommandMenus.h"
 #include "commands/ViewCommandHooks.h"
+#include "commands/ViewCommands.h"
 #include "controls/HyperBox.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/DocShell.h"
@@ -23,6 +24,7 @@
 #include "document/model/LayoutServices.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
+#include "document/model/TemporaryShow.h"
 #include "panels/BatchFindReplace.h"
 #include "panels/FindNext.h"
 #include "panels/FindReplaceForm.h"
@@ -32,6 +34,7 @@
 #include "panels/SavedSearchForms.h"
 #include "platform/TickClock.h"
 #include "platform/Utf.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ComboBox.h"
 
 using namespace findpage;
@@ -190,11 +193,15 @@ void TFindPanel::BuildControls() {
   m_results = new THyperBox(this);
   m_results->setObjectName(Text("ResultsBox"));
   m_results->OnLinkClick = [this](const THyperBoxHLink& link, platform::TPoint, bool) { LinkClicked(link.id, link.secondId); };
-  m_results->OnLinkHint = [](platform::ui::THintInfo& info, uint32_t id, uint32_t) {
+  m_results->OnHotLinkChange = [this] {
+    const THyperBoxHLink* hot = m_results->HotLink();
+    LinkHovered(hot ? hot->id : 0, hot ? hot->secondId : 0);
+  };
+  m_results->OnLinkHint = [this](platform::ui::THintInfo& info, uint32_t id, uint32_t secondId) {
     if (id >= kReplaceLink && id < kCollapsedPartsLink) {
       info.text = u"Replace";
     } else if (id >= kResultLink && id < kReplaceLink) {
-      info.text = u"Click to select item in the document";
+      info.text = platform::Utf8ToUtf16(m_model->ResultHint(id - kResultLink, secondId));
     } else if (id == kCollapsedPartsLink) {
       info.text = u"Click to select the collapsed parts";
     }
@@ -436,6 +443,13 @@ void TFindPanel::FillOptionsMenu() {
 void TFindPanel::ShowResult(TDoc& doc, uint32_t result) {
   TTextRange match, full;
   if (!m_model->Result(static_cast<uint32_t>(m_model->DocumentIndex(doc)), result, match, full)) return;
+  // What pointing showed becomes the selection; another document's show puts its selection back.
+  TDoc* active = DocShell().ActiveDocument();
+  if (active == &doc) {
+    if (doc.Navigation().show.state != 0) KeepTemporaryShow(doc, TKeepShow::Selection);
+  } else if (active != nullptr) {
+    EndTemporaryShow(*active);
+  }
   if (m_model->Services().activate) m_model->Services().activate(doc);
   TFindReplaceState& state = m_model->Window().State();
   AddToHistory(state.findHistory, state.findText, state.options.exactMatch);
@@ -444,6 +458,10 @@ void TFindPanel::ShowResult(TDoc& doc, uint32_t result) {
   doc.Navigation().findState.matchShown = true;
   doc.Navigation().findState.lastMatch = full;
   doc.Layout().Paint(doc, nullptr);
+}
+
+void TFindPanel::LinkHovered(uint32_t id, uint32_t secondId) {
+  m_model->HoverLink(id, secondId, HoverPreviewsOn() && platform::ui::IsApplicationActive());
 }
 
 void TFindPanel::LinkClicked(uint32_t id, uint32_t secondId) {

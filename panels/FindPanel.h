@@ -44,6 +44,10 @@ class TFindPanel : public TBoardPage {
   QPushButton& ReplaceAllButton() const { return *m_replaceAllBtn; }
   // A click on a results link (as the box reports it).
   void LinkClicked(uint32_t id, uint32_t secondId);
+  // The pointer entered a results link (id 0: left every link): with hover previews on, a result
+  // or its "Replace" shows its match in its document for the time being, the collapsed-parts
+  // link the collapsed parts; elsewhere the active document's show ends.
+  void LinkHovered(uint32_t id, uint32_t secondId);
   // Fills the saved-search and batch submenus; the options button shows the menu after it.
   void FillOptionsMenu();
   QMenu& OptionsMenu() const { return *m_menu; }

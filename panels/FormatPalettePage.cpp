@@ -1,87 +1,41 @@
 #include "panels/FormatPalettePage.h"
 
 #include <QCheckBox>
-#include <QCursor>
 #include <QLabel>
-#include <QMenu>
-#include <QPointer>
+#include <QSignalBlocker>
 #include <algorithm>
 
-#include "base/FontManager.h"
-#include "base/FormatRecords.h"
-#include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
-#include "base/ResourceMenus.h"
 #include "base/ScreenMeasures.h"
 #include "base/ShellServices.h"
 #include "base/StyleSheet.h"
 #include "commands/Command.h"
-#include "commands/CommandMenus.h"
-#include "commands/FontDialogs.h"
 #include "commands/FormatPaletteCommands.h"
+#include "commands/FormatPaletteItems.h"
 #include "commands/HotKeys.h"
 #include "commands/MouseModes.h"
-#include "commands/NameValidators.h"
 #include "commands/ViewCommandHooks.h"
 #include "controls/CommandBarButton.h"
 #include "controls/CommandBarMetrics.h"
-#include "controls/InterfaceColors.h"
 #include "controls/ToolbarImages.h"
-#include "dialogs/HotKeyDialogs.h"
-#include "dialogs/ParagraphDialog.h"
-#include "dialogs/StrEditForm.h"
 #include "document/model/CaretAttributes.h"
-#include "document/model/DocShell.h"
 #include "document/model/SelectionFragments.h"
 #include "document/ops/FormatPalette.h"
-#include "platform/Utf.h"
 #include "platform/ui/HintManager.h"
 #include "platform/ui/ListBox.h"
 
 namespace {
 
-constexpr int32_t kMinItemHalfPoints = 8;
-constexpr int32_t kMaxItemHalfPoints = 28;
 constexpr int kItemHeight = 28;
 constexpr int kButtonSize = 22;
 constexpr int kMargin = 4;
-constexpr int kTextLeft = 10;
 constexpr int32_t kMoveUpImage = 1000000028;
 constexpr int32_t kMoveDownImage = 1000000029;
-constexpr uint32_t kBrushFrame = 0x0000FF;     // colour value: red
-constexpr uint32_t kSelectedFrame = 0xFF0000;  // colour value: blue
-constexpr uint8_t kPartialFormat = 1;
-constexpr int32_t kFontHelp = 9100;
-constexpr int32_t kParagraphHelp = 10100;
-constexpr const char* kAskDelete = "Are you sure that you want to delete the highlighted format?";
-constexpr const char* kAskRestore = "Are you sure that you want to restore the default Format Palette?";
-
-// The program's one Format Palette page, once made.
-QPointer<TFormatPalManager>& ShownPage() {
-  static QPointer<TFormatPalManager> page;
-  return page;
-}
 
 bool BrushOn() { return MouseTool().mode == TMouseMode::FormatBrush; }
 bool PopupsOn() { return (GeneralOptions().flags & kGeneralFormatPalettePopups) != 0; }
 
-bool Confirmed(const char* question) {
-  return ShowMessageBox(question, TMessageKind::Confirmation, kMbYes | kMbNo) == kResultYes;
-}
-
 }  // namespace
-
-int32_t PaletteItemFontSize(const TFormatPalette& palette, int item) {
-  TCharProps chars = DefaultCharProps();
-  ApplyCharProps(chars, palette.Item(item).CharProps);
-  return std::clamp(chars[cpSize], kMinItemHalfPoints, kMaxItemHalfPoints);
-}
-
-std::u16string PaletteItemText(const TFormatPalette& palette, int item, bool withHotKey) {
-  const TStyle& style = palette.Item(item);
-  if (!withHotKey || style.HotKey == 0) return style.Name;
-  return style.Name + u" (" + platform::Utf8ToUtf16(HotKeyToText(style.HotKey)) + u")";
-}
 
 std::string PaletteItemHint(const TFormatPalette& palette, int item) {
   const TStyle& style = palette.Item(item);
@@ -91,45 +45,7 @@ std::string PaletteItemHint(const TFormatPalette& palette, int item) {
   return hint;
 }
 
-void DrawPaletteItem(platform::TCanvas& canvas, const TFormatPalette& palette, int item, const platform::TRect& rect,
-                     int inset, bool withHotKey, bool onBrush, bool selected) {
-  const TInterfaceColors& colors = InterfaceColors();
-  const uint32_t background = colors.window;
-  canvas.FillRect({rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2}, background);
-  TCharProps chars = DefaultCharProps();
-  ApplyCharProps(chars, palette.Item(item).CharProps);
-  const TRegFont* record = TFontManager::FontOfHandle(static_cast<THandle>(chars[cpFont]));
-  // A symbol font would show the name as symbols.
-  if (!record || record->IsSymbol) record = TFontManager::FontOfHandle(static_cast<THandle>(DefaultCharProps()[cpFont]));
-  platform::TCanvasFont font;
-  font.face.family = record ? record->Name : u"Arial";
-  font.face.pixelSize = PaletteItemFontSize(palette, item) * ScreenDpi / 144.0;
-  font.face.bold = chars[cpBold] == 1;
-  font.face.italic = chars[cpItalic] == 1;
-  font.color = static_cast<uint32_t>(chars[cpColor]) == kColorAuto ? colors.text : static_cast<uint32_t>(chars[cpColor]);
-  font.underline = chars[cpUnderline] > 0;
-  font.strikeOut = chars[cpStrike] == 1;
-  canvas.SetFont(font);
-  canvas.SetTextBackground(false, background);
-  const std::u16string text = PaletteItemText(palette, item, withHotKey);
-  const platform::TTextExtent extent = canvas.TextExtent(text);
-  canvas.Save();
-  canvas.IntersectClip({rect.left + 3, rect.top, rect.right - 3, rect.bottom});
-  canvas.TextOut(rect.left + kTextLeft, (rect.top + rect.bottom - extent.height) / 2, text);
-  canvas.Restore();
-  canvas.FrameRect({rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, colors.line);
-  if (onBrush) {
-    for (const int at : {2, 1, 0}) canvas.FrameRect({rect.left + at, rect.top + at, rect.right - at, rect.bottom - at}, kBrushFrame);
-  }
-  if (selected) {
-    canvas.FrameRect({rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset}, kSelectedFrame);
-  } else if (!onBrush) {
-    canvas.FrameRect(rect, background);
-  }
-}
-
 TFormatPalManager::TFormatPalManager(QWidget* container) : TBoardPage(container) {
-  ShownPage() = this;
   m_caption = new QLabel(QStringLiteral("Formats:"), this);
   QFont bold = m_caption->font();
   bold.setBold(true);
@@ -147,6 +63,12 @@ TFormatPalManager::TFormatPalManager(QWidget* container) : TBoardPage(container)
   };
   m_list->OnClick = [this](platform::ui::TListBox&) { ItemClicked(); };
   m_list->OnDblClick = [this](platform::ui::TListBox&) { ItemDoubleClicked(); };
+  // The keys move the highlight the commands act on, as clicks do.
+  connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row < 0 || row == FormatPaletteHighlighted()) return;
+    SetFormatPaletteHighlighted(row);
+    UpdateMoveButtons();
+  });
   m_list->OnMouseMove = [](platform::ui::TListBox& list, platform::TPoint point) {
     const int item = list.ItemAtPos(point);
     const bool describe = PopupsOn() && item >= 0 && item < FormatPalette().Count();
@@ -180,24 +102,21 @@ TFormatPalManager::TFormatPalManager(QWidget* container) : TBoardPage(container)
 
 TFormatPalManager::~TFormatPalManager() = default;
 
-int TFormatPalManager::Highlighted() const {
-  const int count = FormatPalette().Count();
-  return count == 0 ? -1 : std::clamp(m_highlighted, 0, count - 1);
-}
-
-void TFormatPalManager::SetHighlighted(int item) { m_highlighted = std::max(0, item); }
-
 void TFormatPalManager::RefreshList() {
   const int count = FormatPalette().Count();
   const int top = m_list->TopIndex();
   m_list->setUpdatesEnabled(false);
-  if (m_list->Count() != count) {
-    m_list->Clear();
-    for (int i = 0; i < count; ++i) m_list->AddItem({}, i);
-  }
-  if (count > 0) {
-    m_list->SetItemIndex(Highlighted());
-    m_list->SetTopIndex(std::min(top, count - 1));
+  {
+    // Filling the list is not the user moving the highlight.
+    const QSignalBlocker quiet(m_list);
+    if (m_list->Count() != count) {
+      m_list->Clear();
+      for (int i = 0; i < count; ++i) m_list->AddItem({}, i);
+    }
+    if (count > 0) {
+      m_list->SetItemIndex(FormatPaletteHighlighted());
+      m_list->SetTopIndex(std::min(top, count - 1));
+    }
   }
   m_list->setUpdatesEnabled(true);
   m_list->update();
@@ -205,12 +124,8 @@ void TFormatPalManager::RefreshList() {
 }
 
 void TFormatPalManager::Refresh(TDoc*) {
-  if (m_list->Count() != FormatPalette().Count()) {
-    RefreshList();
-  } else {
-    m_list->update();
-    UpdateMoveButtons();
-  }
+  // The commands change the palette and its highlight whether the page shows or not.
+  RefreshList();
   m_descriptions->setChecked(PopupsOn());
 }
 
@@ -220,22 +135,22 @@ void TFormatPalManager::ApplyInterfaceStyle() {
 }
 
 void TFormatPalManager::UpdateMoveButtons() {
-  const int item = Highlighted();
+  const int item = FormatPaletteHighlighted();
   m_moveUp->SetItemEnabled(item > 0);
   m_moveDown->SetItemEnabled(item >= 0 && item < FormatPalette().Count() - 1);
 }
 
 void TFormatPalManager::MoveHighlighted(int step) {
-  const int moved = FormatPalette().MoveItem(Highlighted(), step);
+  const int moved = FormatPalette().MoveItem(FormatPaletteHighlighted(), step);
   if (moved < 0) return;
-  SetHighlighted(moved);
+  SetFormatPaletteHighlighted(moved);
   RefreshList();
 }
 
 void TFormatPalManager::ItemClicked() {
   const int item = m_list->ItemIndex();
   if (item < 0) return;
-  SetHighlighted(item);
+  SetFormatPaletteHighlighted(item);
   UpdateMoveButtons();
   if (BrushOn()) {
     LoadFormatPaletteItemToBrush(item);
@@ -252,92 +167,6 @@ void TFormatPalManager::ItemDoubleClicked() {
   if (BrushOn()) return;
   TDoc* doc = CommandTargetDoc();
   ExecuteCommand(doc && HasSelection(*doc) ? kCmdApplyPaletteFormat : kCmdLoadPaletteFormatToBrush);
-}
-
-void TFormatPalManager::RunCommand(int32_t id) {
-  TFormatPalette& palette = FormatPalette();
-  const int item = Highlighted();
-  switch (id) {
-    case kCmdAddPaletteFormat:
-      SetHighlighted(palette.AddFormat());
-      RefreshList();
-      break;
-    case kCmdEditPaletteFormat: {
-      QMenu menu(this);
-      LoadMenuResource(&menu, "FMTPALEDIT");
-      BindPopupMenu(&menu);
-      menu.exec(QCursor::pos());
-      return;
-    }
-    case kCmdEditPaletteFont:
-    case kCmdEditPaletteParagraph:
-    case kCmdEditPaletteName:
-    case kCmdEditPaletteHotKey: EditItem(id); break;
-    case kCmdDeletePaletteFormat:
-      if (item < 0 || !Confirmed(kAskDelete)) return;
-      SetHighlighted(palette.DeleteItem(item));
-      RefreshList();
-      break;
-    case kCmdRestoreDefaultPalette:
-      if (!Confirmed(kAskRestore)) return;
-      palette.LoadDefault();
-      SetHighlighted(0);
-      RefreshList();
-      break;
-    case kCmdLoadPaletteFormatToBrush:
-      if (BrushOn()) {
-        ExecuteCommand(kCommandMouseModeFirst);
-      } else {
-        LoadFormatPaletteItemToBrush(item);
-      }
-      m_list->update();
-      break;
-    case kCmdApplyPaletteFormat: ApplyFormatPaletteItem(item); break;
-    default: return;
-  }
-  ShellServices().InvalidateUserInterface();
-}
-
-void TFormatPalManager::EditItem(int32_t id) {
-  TFormatPalette& palette = FormatPalette();
-  const int item = Highlighted();
-  if (item < 0) return;
-  TStyle& style = palette.Item(item);
-  bool done = false;
-  switch (id) {
-    case kCmdEditPaletteFont: {
-      TCharProps chars = style.CharProps;
-      done = ShowFontDialog(chars, kPartialFormat, kFontHelp);
-      if (done) style.CharProps = chars;
-      break;
-    }
-    case kCmdEditPaletteParagraph: {
-      TParFormat format = style.ParFormat;
-      done = ShowParagraphDialog(format, kPartialFormat, kParagraphHelp);
-      if (done) {
-        SetParProp(format, ppStyle, item + 1);
-        style.ParFormat = format;
-      }
-      break;
-    }
-    case kCmdEditPaletteName: {
-      std::u16string name = style.Name;
-      done = ShowStringEditDialog(name, "Format Name",
-                                  [item](const std::u16string& text) { return ValidateFormatName(text, item); });
-      if (done) style.Name = style.DisplayName = name;
-      break;
-    }
-    case kCmdEditPaletteHotKey: {
-      uint32_t key = style.HotKey;
-      done = ShowHotKeyDialog(key, u"Format Palette item (" + style.Name + u")", false);
-      if (done) style.HotKey = key;
-      break;
-    }
-    default: return;
-  }
-  if (!done) return;
-  palette.MarkChanged();
-  m_list->update();
 }
 
 void TFormatPalManager::resizeEvent(QResizeEvent* event) {
@@ -357,18 +186,4 @@ void TFormatPalManager::Arrange() {
   m_moveDown->move(width() - margin - button, rowTop + (boxHeight - button) / 2);
   m_moveUp->move(m_moveDown->x() - ScaleToScreen(1) - button, m_moveDown->y());
   m_descriptions->setGeometry(margin, rowTop, std::max(0, m_moveUp->x() - 2 * margin), boxHeight);
-}
-
-void InstallFormatPalettePageCommands() {
-  SetFormatPalettePageHooks({
-      .execute = [](int32_t id) {
-        if (TFormatPalManager* page = ShownPage().data()) page->RunCommand(id);
-      },
-      .showAdded = [](int item) {
-        if (TFormatPalManager* page = ShownPage().data()) {
-          page->SetHighlighted(item);
-          page->RefreshList();
-        }
-      },
-  });
 }

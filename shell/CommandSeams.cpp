@@ -45,7 +45,7 @@
 #include "panels/ControlBoard.h"
 #include "panels/ControlBoardSet.h"
 #include "panels/SectionPage.h"
-#include "panels/FormatPalettePage.h"
+#include "dialogs/HotKeyDialogs.h"
 #include "panels/StylePage.h"
 #include "panels/BatchFindReplace.h"
 #include "panels/FindInput.h"
@@ -298,7 +298,7 @@ void InstallCommandSeams() {
   InstallStyleDialogs();
   InstallStylePageCommands();
   InstallFormatPaletteHooks();
-  InstallFormatPalettePageCommands();
+  InstallFormatPaletteHotKeyDialog();
   InstallPageNumbersDialog();
   InstallSectionDialogs();
   InstallReferenceDialogs();

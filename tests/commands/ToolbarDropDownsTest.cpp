@@ -387,13 +387,6 @@ TEST_F(ToolbarDropDownsTest, AGalleryOpenWhileItsDocumentClosesOrItsMenuIsRefill
   EXPECT_EQ(other.doc->History().Cursor(), before + 1) << "the shown items are the live ones";
 }
 
-TEST(DropDownsNotBuilt, SayWhyTheirArrowsOpenNothing) {
-  EXPECT_EQ(DropDownMissingReason(705), "") << "the colour palette opens";
-  EXPECT_EQ(DropDownMissingReason(9321), "") << "the list gallery opens";
-  EXPECT_EQ(DropDownMissingReason(702), "The list of Format Palette formats is not built yet.");
-  EXPECT_EQ(DropDownMissingReason(15600), "");
-}
-
 TEST(QuickTablePreview, TheLastFortyRowsFadeIntoTheWindowColour) {
   platform::TBitmap preview;
   ASSERT_TRUE(preview.SetSize(250, 100, platform::TPixelFormat::Bits32));

@@ -1,11 +1,14 @@
 // The Bookmarks and index-entry dialogs and the Control Board's Bookmarks, Index, Lists and Format
 // Palette pages on a real display, for their screenshots, over a small document with three
-// bookmarks, two index entries and three lists; the palette is the default one. Dialogs are opened modally, photographed once painted and
-// closed; pages are shown in a window of the board's width.
+// bookmarks, two index entries and three lists; the palette is the default one with "Bold" given
+// a shaded, bordered paragraph format. Dialogs are opened modally, photographed once painted and
+// closed; pages are shown in a window of the board's width. The narrowed Bookmarks page shows the
+// hint of a name too wide for it, and the Format Brush button's drop-down lists the palette.
 //
 //   qel_board_list_shots FOLDER
 //     FOLDER/<name>.png for bookmarks-dialog, index-entry-dialog, bookmarks-page, index-page,
-//     lists-page and format-palette-page; FOLDER/done at the end
+//     lists-page, format-palette-page, bookmarks-page-hint and format-brush-menu; FOLDER/done at
+//     the end
 
 #include <QApplication>
 #include <QFile>
@@ -14,16 +17,21 @@
 #include <QWindow>
 
 #include "base/FormatProps.h"
+#include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
+#include "commands/ToolbarDropDowns.h"
 #include "dialogs/BookmarkForm.h"
 #include "dialogs/IndexEntryForm.h"
 #include "document/model/AutoList.h"
 #include "document/model/FieldList.h"
 #include "document/model/ListNumbering.h"
+#include "document/ops/FormatPalette.h"
 #include "formats/DocumentLoader.h"
 #include "panels/FieldListPage.h"
 #include "panels/FormatPalettePage.h"
 #include "panels/ListsPage.h"
+#include "platform/ui/GalleryPopup.h"
+#include "platform/ui/ListBox.h"
 #include "tests/support/TextDocument.h"
 
 namespace {
@@ -60,6 +68,37 @@ void ShootPage(const QString& folder, const char* name, TDoc& doc, auto&&... arg
   window.show();
   page.Refresh(&doc);
   ShootWhenShown(ShotPath(folder, name), &window);
+  QApplication::exec();
+}
+
+// The Bookmarks page narrowed to half the window, the pointer resting on the row of a name
+// wider than it.
+void ShootNameHint(const QString& folder, TDoc& doc, const std::u16string& name) {
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("bookmarks-page-hint"));
+  window.resize(240, 420);
+  TFieldListPage page(&window, BookmarksPageKind());
+  page.setGeometry(0, 0, 110, 420);
+  window.show();
+  page.Refresh(&doc);
+  QTimer::singleShot(300, [&page, name] {
+    for (int row = 0; row < page.List().Count(); ++row)
+      if (page.RowText(row) == name) page.HoverAt(5, row * page.List().ItemHeight() + page.List().ItemHeight() / 2);
+  });
+  ShootWhenShown(ShotPath(folder, "bookmarks-page-hint"), &window);
+  QApplication::exec();
+}
+
+// The Format Brush button's drop-down under a button near the window's top left.
+void ShootFormatBrushMenu(const QString& folder) {
+  QWidget owner;
+  owner.resize(240, 60);
+  owner.show();
+  TToolbarDropDowns dropDowns;
+  dropDowns.CreateMenus(&owner);
+  const QPoint at = owner.mapToGlobal(QPoint(20, 10));
+  (void)dropDowns.ShowDropDownMenu(702, {at.x(), at.y(), 30, 30});
+  ShootWhenShown(ShotPath(folder, "format-brush-menu"), dropDowns.Gallery());
   QApplication::exec();
 }
 
@@ -118,9 +157,17 @@ int main(int argc, char** argv) {
   ShootPage<TFieldListPage>(folder, "bookmarks-page", doc, BookmarksPageKind());
   ShootPage<TFieldListPage>(folder, "index-page", doc, IndexPageKind());
   ShootPage<TListsPage>(folder, "lists-page", doc);
+  ShootNameHint(folder, doc, u"Method_and_materials");
   // The palette reads its default items as RTF.
   InstallDocumentLoader();
+  TBorderSet box;
+  InitBorderSet(box);
+  for (const int side : {bsLeft, bsTop, bsRight, bsBottom}) box.borders[static_cast<size_t>(side)] = {15, kBorderStyleSingle, 0x800000, 20};
+  TParFormat& bold = FormatPalette().Item(1).ParFormat;
+  SetParProp(bold, ppBorderSet, InternBorderSet(box));
+  SetParProp(bold, ppShading, 0xC0FFFF);
   ShootPage<TFormatPalManager>(folder, "format-palette-page", doc);
+  ShootFormatBrushMenu(folder);
 
   QFile done(folder + QStringLiteral("/done"));
   return done.open(QIODevice::WriteOnly) ? 0 : 1;

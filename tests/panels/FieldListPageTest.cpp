@@ -10,6 +10,7 @@
 #include "document/model/FieldList.h"
 #include "document/ops/OperationArgs.h"
 #include "document/ops/OperationDispatcher.h"
+#include "panels/BoardListHint.h"
 #include "platform/ui/ListBox.h"
 #include "tests/support/TextDocument.h"
 
@@ -112,6 +113,41 @@ TEST(BookmarksPage, TypingHighlightsTheFirstRowBeginningWithTheTypedText) {
   page.TypeCharacter(u'b');
   EXPECT_EQ(page.RowText(page.List().ItemIndex()), u"B") << "no \"cb\": the search restarts at b";
   EXPECT_EQ(page.TypeAhead(), u"b");
+}
+
+TEST(BookmarksPage, ANameWiderThanTheListShowsWholeInAHintOverItsRow) {
+  const std::u16string wide = u"a_bookmark_name_far_wider_than_the_list";
+  TField* wideMark = CreateBookmark(wide).release();
+  TField* narrowMark = CreateBookmark(u"B").release();
+  TTextDoc text({{::Text(u"").Start(wideMark->Handle()).Text(u"one").End(wideMark->Handle()).Text(u" ")
+                      .Start(narrowMark->Handle()).Text(u"two").End(narrowMark->Handle()).Mark()}},
+                {wideMark, narrowMark});
+  RefreshFieldList(text.doc());
+  QWidget container;
+  container.resize(120, 300);
+  TFieldListPage page(&container, BookmarksPageKind());
+  page.resize(120, 300);
+  container.show();
+  page.Refresh(&text.doc());
+  ASSERT_EQ(page.List().Count(), 2);
+  const int wideRow = page.RowText(0) == wide ? 0 : 1;
+  const int rowHeight = page.List().ItemHeight();
+  const auto pointAt = [&](int row) { page.HoverAt(5, row * rowHeight + rowHeight / 2); };
+
+  pointAt(wideRow);
+  ASSERT_NE(page.NameHint(), nullptr);
+  EXPECT_TRUE(page.NameHint()->isVisible());
+  EXPECT_EQ(page.NameHint()->Text(), wide);
+  EXPECT_GT(page.NameHint()->width(), page.List().viewport()->width()) << "the whole name";
+  const QPoint rowOrigin = page.List().viewport()->mapToGlobal(QPoint(0, wideRow * rowHeight));
+  EXPECT_EQ(page.NameHint()->y(), rowOrigin.y() - 1) << "over the row";
+  EXPECT_EQ(page.NameHint()->x(), rowOrigin.x() - 2);
+
+  pointAt(1 - wideRow);
+  EXPECT_FALSE(page.NameHint()->isVisible()) << "a name that fits needs none";
+  pointAt(wideRow);
+  page.HoverEnded();
+  EXPECT_FALSE(page.NameHint()->isVisible()) << "leaving the list hides it";
 }
 
 TEST(IndexPage, EntriesShowTheirTextAndDescriptionOnOneRow) {

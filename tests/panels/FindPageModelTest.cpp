@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/HyperBox.h"
+#include "document/model/DocNavigation.h"
 #include "document/ops/UndoHistory.h"
 #include "panels/FindReplaceModel.h"
 #include "panels/FindResults.h"
@@ -168,6 +169,40 @@ TEST_F(FindPage, AllDocumentsListTheirResultsPerDocument) {
   page.InvalidateResults();
   const std::vector<uint32_t> ids = LinkIds(SearchAll());
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 10002u), 2);
+}
+
+// Pointing at a result shows its match in its document for the moment; leaving puts the
+// document's own selection back. The hint names the result's page.
+TEST_F(FindPage, PointingAtAResultPreviewsItAndItsHintGivesItsPlace) {
+  TFindDoc& first = AddDocument({u"fox one"});
+  TFindDoc& third = AddDocument({u"a fox", u"another fox"});
+  page.SetScope(TFindPageScope::All);
+  window.SetText(TFindBox::Find, u"fox");
+  (void)SearchAll();
+  first.PlaceCaret(0, 7);
+
+  page.HoverLink(findpage::kResultLink + 1, 1, false);
+  EXPECT_EQ(active, &first.doc()) << "previews off: nothing shows";
+  EXPECT_EQ(third.doc().Navigation().show.state, 0);
+
+  page.HoverLink(findpage::kResultLink + 1, 1, true);
+  EXPECT_EQ(active, &third.doc()) << "the result's document comes forward";
+  ASSERT_NE(third.doc().Navigation().show.state, 0);
+  ASSERT_NE(third.doc().Navigation().show.shown, nullptr);
+  EXPECT_EQ(third.RangeText(third.doc().Navigation().show.shown->Current()), "fox");
+  EXPECT_EQ(third.doc().Navigation().show.shown->Current().start.paragraph, 1);
+
+  page.HoverLink(findpage::kReplaceLink + 1, 0, true);
+  EXPECT_EQ(third.doc().Navigation().show.shown->Current().start.paragraph, 0) << "its Replace link shows it too";
+
+  page.HoverLink(0, 0, true);
+  EXPECT_EQ(third.doc().Navigation().show.state, 0) << "leaving ends the show";
+
+  page.HoverLink(findpage::kResultLink + 1, 9, true);
+  EXPECT_EQ(third.doc().Navigation().show.state, 0) << "a stale link shows nothing";
+
+  EXPECT_EQ(page.ResultHint(1, 1), "Page 1\n\nClick to select item in the document");
+  EXPECT_EQ(page.ResultHint(1, 5), "") << "no such result";
 }
 
 TEST_F(FindPage, TypingRebuildsTheListOnlyAfterThePause) {
