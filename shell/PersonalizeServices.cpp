@@ -355,11 +355,11 @@ void TPersonalizeShellServices::ApplyFont(TDoc& doc, const std::optional<std::u1
 }
 
 void TPersonalizeShellServices::HideInactiveCaret() {
-  if (TDocForm* form = ActiveDocForm()) HideInactiveCaret(*form);
+  if (TDocForm* form = ActiveDocForm()) ::HideInactiveCaret(*form);
 }
 
 void TPersonalizeShellServices::ShowInactiveCaret() {
-  if (TDocForm* form = ActiveDocForm()) ShowInactiveCaret(*form);
+  if (TDocForm* form = ActiveDocForm()) ::ShowInactiveCaret(*form);
 }
 
 void TPersonalizeShellServices::ShowHighlights(uint8_t bits) {
