@@ -1,11 +1,14 @@
 #include "commands/ReferenceCommands.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <vector>
 
 #include "base/FieldNames.h"
+#include "base/Folders.h"
 #include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
 #include "commands/BookmarkPageCommands.h"
 #include "commands/BrowseStringList.h"
@@ -261,17 +264,35 @@ void OpenHyperlinks(TDoc& doc) {
 
 // ---- Tables of contents
 
-// The program-wide table-of-contents options (setting "TOC").
-TTocOptions& ProgramTocOptions() {
-  static TTocOptions options;
+// The program-wide table-of-contents options: the "TOC" setting holds them as a field code, the
+// "TocTempl" setting their template relative to the templates folder.
+TTocOptions ProgramTocOptions() {
+  const TGeneralOptions& general = GeneralOptions();
+  TTocOptions options = ParseTocField(platform::Utf8ToUtf16(general.tocFieldCode));
+  if (!general.tocTemplate.empty())
+    options.styleSource = (GetTemplatesFolder() / std::filesystem::path(general.tocTemplate)).u16string();
   return options;
+}
+
+void StoreTocTemplate(const std::u16string& styleSource) {
+  GeneralOptions().tocTemplate =
+      styleSource.empty() ? std::string()
+                          : std::filesystem::path(styleSource).lexically_relative(GetTemplatesFolder()).string();
+}
+
+void StoreProgramTocOptions(const TTocOptions& options) {
+  GeneralOptions().tocFieldCode = platform::Utf16ToUtf8(BuildTocFieldCode(options));
+  StoreTocTemplate(options.styleSource);
 }
 
 void EditToc(TDoc& doc, bool modify) {
   TTocOptions options = ProgramTocOptions();
   if (modify) {
+    // The table's own code, formatted from the program's template.
     TField* toc = Objects(doc).tablesOfContents.front();
+    const std::u16string styleSource = options.styleSource;
     options = ParseTocField(toc->text);
+    options.styleSource = styleSource;
     ReadTocLayout(doc, FieldRange(doc, *toc), options);
   }
   platform::TPrompt prompt;
@@ -290,9 +311,17 @@ void EditToc(TDoc& doc, bool modify) {
     return shown;
   });
   if (answer.choice != 0) return;
-  options = fromWindow ? chosen : ParseTocField(platform::Utf8ToUtf16(answer.value));
+  if (fromWindow) {
+    options = chosen;
+  } else {
+    const std::u16string styleSource = options.styleSource;
+    options = ParseTocField(platform::Utf8ToUtf16(answer.value));
+    options.styleSource = styleSource;
+  }
   options.keepCode = 0;
-  if (!modify) ProgramTocOptions() = options;
+  // Modifying one table keeps the program's options but the template chosen for it.
+  if (modify) StoreTocTemplate(options.styleSource);
+  else StoreProgramTocOptions(options);
   (void)PerformOperation(doc, TOperationKind::BuildTableOfContents, TTableOfContentsArgs{&options});
 }
 

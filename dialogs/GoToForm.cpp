@@ -12,9 +12,12 @@
 #include "commands/NavigationDialogs.h"
 #include "controls/ValidCmp.h"
 #include "document/model/DocShell.h"
+#include "editor/DocForm.h"
+#include "editor/InactiveCaret.h"
 #include "platform/Utf.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/PointerSnap.h"
 
 namespace {
 
@@ -24,6 +27,30 @@ constexpr int kHelpTopic = 6100;
 constexpr int32_t kLargestNumber = 999999999;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// While the window has the focus the document shows where its caret stands.
+void ShowInactiveDocumentCaret(bool show) {
+  TDocForm* form = ActiveDocForm();
+  if (form == nullptr) return;
+  if (show) ShowInactiveCaret(*form);
+  else HideInactiveCaret(*form);
+}
+
+// The caret moves: the inactive one goes first and comes back at the new place.
+class TInactiveCaretMove {
+ public:
+  TInactiveCaretMove() : m_shown(ActiveDocForm() != nullptr && InactiveCaretShown(*ActiveDocForm())) {
+    if (m_shown) ShowInactiveDocumentCaret(false);
+  }
+  ~TInactiveCaretMove() {
+    if (m_shown) ShowInactiveDocumentCaret(true);
+  }
+  TInactiveCaretMove(const TInactiveCaretMove&) = delete;
+  TInactiveCaretMove& operator=(const TInactiveCaretMove&) = delete;
+
+ private:
+  bool m_shown;
+};
 
 QPushButton* AddButton(QWidget* parent, const char* caption, int left, int top) {
   auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -178,7 +205,11 @@ void TGoToForm::GoClicked() {
   TDoc* doc = DocShell().ActiveDocument();
   if (doc == nullptr) return;
   m_model.SetNumberText(m_number->text().toStdU16String());
-  const TGoToResult result = m_model.Go(*doc);
+  TGoToResult result = TGoToResult::Nothing;
+  {
+    const TInactiveCaretMove move;
+    result = m_model.Go(*doc);
+  }
   ShowControls();
   if (result == TGoToResult::InvalidNumber) {
     const TSignSetAside sign(*m_number);
@@ -192,13 +223,26 @@ void TGoToForm::GoClicked() {
 void TGoToForm::PreviousClicked() {
   TDoc* doc = DocShell().ActiveDocument();
   if (doc == nullptr) return;
-  (void)m_model.Previous(*doc);
+  {
+    const TInactiveCaretMove move;
+    (void)m_model.Previous(*doc);
+  }
   ShowControls();
   m_number->setFocus();
 }
 
 bool TGoToForm::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) UpdateTargets();
+  switch (event->type()) {
+    case QEvent::WindowActivate:
+      ShowInactiveDocumentCaret(true);
+      UpdateTargets();
+      break;
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+      ShowInactiveDocumentCaret(false);
+      break;
+    default: break;
+  }
   return TFloatingNonModalForm::event(event);
 }
 
@@ -228,5 +272,6 @@ void InstallGoToWindow() {
     form.raise();
     form.activateWindow();
     form.NumberField()->setFocus();
+    (void)platform::ui::SnapPointerToDefaultButton(*form.GoButton());
   });
 }

@@ -8,6 +8,7 @@
 
 #include "commands/FileCommandHooks.h"
 #include "commands/NavigationDialogs.h"
+#include "dialogs/BookmarkForm.h"
 #include "platform/OpenFileDialog.h"
 
 namespace fs = std::filesystem;
@@ -18,11 +19,6 @@ constexpr int kClientWidth = 426;
 // Taller than the original layout: the desktop font is larger.
 constexpr int kClientHeight = 266;
 constexpr int kHelpTopic = 8150;
-
-THyperlinkBookmarkChooser& BookmarkChooser() {
-  static THyperlinkBookmarkChooser chooser;
-  return chooser;
-}
 
 QLineEdit* AddEdit(QWidget* parent, const char* caption, const char* name, int top, int width, int labelHeight = 16) {
   auto* label = new QLabel(QString::fromUtf8(caption), parent);
@@ -47,18 +43,22 @@ std::optional<fs::path> AskOneFile(const std::string& title, const std::string& 
   return choice->paths.front();
 }
 
-THyperlinkServices ProgramServices() {
+}  // namespace
+
+THyperlinkServices HyperlinkDialogServices() {
   THyperlinkServices services;
   services.chooseFile = [] { return AskOneFile("Link to File", "All Files (*.*)|*.*", {}); };
   services.chooseDocument = [](const fs::path& proposal) {
     const TFileDialogText dialog = FileCommandHooks().FileDialog(TFileDialogKind::OpenDocument);
     return AskOneFile(dialog.title, dialog.filter, proposal);
   };
-  services.chooseBookmark = BookmarkChooser();
+  services.chooseBookmark = [](TDoc& doc) -> std::optional<std::u16string> {
+    std::u16string name;
+    if (!ShowBookmarksDialog(doc, name)) return std::nullopt;
+    return name;
+  };
   return services;
 }
-
-}  // namespace
 
 THyperlinkForm::THyperlinkForm(THyperlinkModel& model, QWidget* owner) : TStdDlgForm(owner), m_model(model) {
   setObjectName(QStringLiteral("HyperlinkForm"));
@@ -88,10 +88,6 @@ THyperlinkForm::THyperlinkForm(THyperlinkModel& model, QWidget* owner) : TStdDlg
   m_bookmark = addButton("&Bookmark from the active document...", 178, [this] { m_model.ChooseActiveDocumentBookmark(); });
   m_otherBookmark = addButton("Book&mark from another document...", 204, [this] { m_model.ChooseOtherDocumentBookmark(); });
   m_bookmark->setObjectName(QStringLiteral("BookmarkBtn"));
-  if (!model.CanChooseBookmarks()) {
-    const QString why = QStringLiteral("The Bookmarks dialog is not available in this version.");
-    for (QPushButton* button : {m_bookmark, m_otherBookmark}) button->setToolTip(why);
-  }
   m_bookmark->setEnabled(model.CanChooseBookmarks() && model.HasBookmarks());
   m_otherBookmark->setEnabled(model.CanChooseBookmarks());
   m_relative = new QCheckBox(QStringLiteral("S&uggest relative file paths"), this);
@@ -145,11 +141,9 @@ bool THyperlinkForm::DlgButtonClick(std::optional<TDlgButtonKind> button) {
   return isButton;
 }
 
-void SetHyperlinkBookmarkChooser(THyperlinkBookmarkChooser chooser) { BookmarkChooser() = std::move(chooser); }
-
 void InstallHyperlinkDialog() {
   SetHyperlinkDialog([](TDoc& doc, int32_t commandId) {
-    THyperlinkModel model(doc, commandId, ProgramServices());
+    THyperlinkModel model(doc, commandId, HyperlinkDialogServices());
     THyperlinkForm form(model);
     form.exec();
   });

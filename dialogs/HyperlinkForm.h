@@ -40,10 +40,9 @@ class THyperlinkForm : public TStdDlgForm {
   QCheckBox* m_relative = nullptr;
 };
 
+// What the program's dialog opens: "Link to File", the main window's "Open Document" and the
+// Bookmarks dialog.
+THyperlinkServices HyperlinkDialogServices();
 // Installs the dialog as the commands' Hyperlink dialog, its buttons opening "Link to File", the
-// main window's "Open Document" and the bookmark chooser.
+// main window's "Open Document" and the Bookmarks dialog.
 void InstallHyperlinkDialog();
-// The Bookmarks dialog the bookmark buttons open (the Control Board's bookmark dialog installs
-// itself here); without one those buttons are disabled.
-using THyperlinkBookmarkChooser = std::function<std::optional<std::u16string>(TDoc& doc)>;
-void SetHyperlinkBookmarkChooser(THyperlinkBookmarkChooser chooser);

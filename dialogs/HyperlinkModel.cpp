@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
 #include "base/Urls.h"
 #include "document/model/Bookmarks.h"
 #include "document/model/CaretAttributes.h"
@@ -61,8 +62,6 @@ std::string FormatTwo(std::string_view format, std::u16string_view first, std::u
   }
   return text;
 }
-
-bool IsSuggestingRelativePaths = false;
 
 // The caret at the position, the selection gone.
 void PlaceCaret(TDoc& doc, const TTextPos& pos) {
@@ -178,8 +177,12 @@ void THyperlinkModel::ReplaceShownText(const TTextRange& shown) {
 
 bool THyperlinkModel::HasBookmarks() const { return !GetBookmarkList(m_doc).empty(); }
 
-bool THyperlinkModel::SuggestRelativePaths() { return IsSuggestingRelativePaths; }
-void THyperlinkModel::SetSuggestRelativePaths(bool on) { IsSuggestingRelativePaths = on; }
+bool THyperlinkModel::SuggestRelativePaths() { return (GeneralOptions().flags & kGeneralFlagRelativeHyperlinkPaths) != 0; }
+
+void THyperlinkModel::SetSuggestRelativePaths(bool on) {
+  uint32_t& flags = GeneralOptions().flags;
+  flags = on ? flags | kGeneralFlagRelativeHyperlinkPaths : flags & ~kGeneralFlagRelativeHyperlinkPaths;
+}
 
 std::u16string THyperlinkModel::AddressOfPath(const fs::path& path) const {
   if (SuggestRelativePaths() && !m_doc.fileName.empty()) {

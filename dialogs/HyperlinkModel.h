@@ -24,6 +24,9 @@ struct THyperlinkServices {
   std::function<std::optional<std::filesystem::path>(const std::filesystem::path& proposal)> chooseDocument;
 };
 
+// "General" "Flags": "S&uggest relative file paths".
+inline constexpr uint32_t kGeneralFlagRelativeHyperlinkPaths = 0x00020000;
+
 // The text shown in place of a display text the dialog cannot edit.
 inline constexpr char16_t kCurrentSelectionText[] = u"(Current document selection)";
 
@@ -44,7 +47,7 @@ class THyperlinkModel {
   // The Bookmarks dialog is there to open.
   bool CanChooseBookmarks() const { return static_cast<bool>(m_services.chooseBookmark); }
 
-  // The "S&uggest relative file paths" option, set at once.
+  // The "S&uggest relative file paths" option ("General" "Flags"), set at once.
   static bool SuggestRelativePaths();
   static void SetSuggestRelativePaths(bool on);
 

@@ -14,8 +14,10 @@
 #include "base/MessageBox.h"
 #include "base/StyleSheet.h"
 #include "commands/FontDialogs.h"
-#include "document/layout/PageLayout.h"
 #include "dialogs/BookmarkNames.h"
+#include "dialogs/PreviewPage.h"
+#include "document/layout/PageArrangement.h"
+#include "document/layout/PageLayout.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
@@ -37,6 +39,9 @@ namespace {
 
 constexpr int kIndexHelpTopic = 37655;
 constexpr int kScaleFontHelpTopic = 17000;
+// The sample's page: 22 inches tall, margins and column spacing of a tenth of an inch.
+constexpr int32_t kPreviewPageHeight = 31680;
+constexpr int32_t kPreviewMargin = 144;
 constexpr const char* kLeaders[] = {"(none)", "..........", "----------", "_____"};
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
@@ -63,7 +68,16 @@ platform::TBitmap BuildIndexPreview(TDoc& doc, const std::u16string& code, int w
   InitOpeningOptionsFromMemory(opening, sampleText.data(), static_cast<int32_t>(sampleText.size()));
   if (!sample->Load(opening)) return {};
   InitPreviewDocument(*sample);
+  platform::TBitmap bitmap;
+  if (!bitmap.SetSize(width, sample->View().TwipsToPixelsY(kPreviewPageHeight), platform::TPixelFormat::Bits32)) return {};
   sample->Styles().Assign(doc.Styles());
+  // One tall page as wide as the picture less the gap it is painted at: the whole index on it.
+  SetPreviewPage(*sample, {.width = sample->View().PixelsToTwips(std::max(1, width - 2 * kPageGap)),
+                           .height = kPreviewPageHeight,
+                           .marginLeft = kPreviewMargin,
+                           .marginRight = kPreviewMargin,
+                           .marginTop = kPreviewMargin,
+                           .marginBottom = 0});
   const int32_t last = sample->ParCount() - 1;
   MoveCaretTo(*sample, last, sample->Par(last).CharCount() - 1, 0, 0);
   (void)PerformOperation(*sample, TOperationKind::BuildIndex, TBuildIndexArgs{code});
@@ -76,11 +90,20 @@ platform::TBitmap BuildIndexPreview(TDoc& doc, const std::u16string& code, int w
                            TDeleteRangeArgs{.fragments = nullptr, .start = TTextPos{}, .end = end, .flags = 0});
     break;
   }
+  // The index's columns: equal, close together, with the line between them that the document's
+  // section at the caret has.
+  sample->UpdateSectionRanges();
+  const int32_t indexPar = std::min(1, sample->ParCount() - 1);
+  TSectionFormat columns = sample->SectionOfPar(indexPar).format;
+  columns.equalWidth = 1;
+  columns.columnGap = kPreviewMargin;
+  columns.lineBetween = doc.SectionOfPar(doc.caret.paragraph).format.lineBetween;
+  TTextRange indexRange;
+  MakeTextRange(indexRange, TTextPos{.paragraph = indexPar}, TTextPos{.paragraph = indexPar});
+  (void)PerformOperation(*sample, TOperationKind::FormatSections, TFormatSectionsArgs{.format = &columns, .range = &indexRange});
   TDocPreviewer previewer(layout);
   previewer.Adopt(std::move(sample));
-  platform::TBitmap bitmap;
-  if (!bitmap.SetSize(width, width * 3 / 2, platform::TPixelFormat::Bits32)) return {};
-  previewer.PaintFirstPage(bitmap, true);
+  previewer.PaintActualSize(bitmap);
   return bitmap;
 }
 

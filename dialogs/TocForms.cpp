@@ -17,8 +17,10 @@
 #include "base/StyleManager.h"
 #include "base/StyleNames.h"
 #include "base/StyleSheet.h"
+#include "document/layout/PageArrangement.h"
 #include "document/layout/PageLayout.h"
 #include "dialogs/BookmarkNames.h"
+#include "dialogs/PreviewPage.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -36,6 +38,7 @@ namespace {
 constexpr int kTocHelpTopic = 8200;
 constexpr int kTocEntriesHelpTopic = 8210;
 constexpr int kTocLevels = 9;
+constexpr int32_t kPreviewMargin = 144;  // twips
 constexpr const char* kLeaders[] = {"(none)", ".......", "-------", "____"};
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
@@ -104,6 +107,10 @@ platform::TBitmap BuildTocPreview(TDoc& doc, const TTocOptions& options, int wid
     MoveCaretTo(*sample, static_cast<int32_t>(i), 0, 0, 0);
     (void)PerformOperation(*sample, TOperationKind::ApplyStyle, TApplyStyleArgs{.style = headings[i].second, .applyFormats = 1});
   }
+  // The page's text column fills the picture less the gap the page is painted at.
+  const int32_t pageWidth = sample->View().PixelsToTwips(std::max(1, width - 2 * kPageGap));
+  const int32_t pageHeight = sample->View().PixelsToTwips(std::max(1, height - 2 * kPageGap));
+  SetPreviewPage(*sample, {.width = pageWidth, .height = pageHeight, .marginTop = kPreviewMargin, .marginBottom = kPreviewMargin});
   MoveCaretTo(*sample, 0, 0, 0, 0);
   TTocOptions collect = options;
   collect.bookmark.clear();
@@ -113,7 +120,7 @@ platform::TBitmap BuildTocPreview(TDoc& doc, const TTocOptions& options, int wid
   previewer.Adopt(std::move(sample));
   platform::TBitmap bitmap;
   if (!bitmap.SetSize(width, height, platform::TPixelFormat::Bits32)) return {};
-  previewer.PaintFirstPage(bitmap, true);
+  previewer.PaintActualSize(bitmap);
   return bitmap;
 }
 

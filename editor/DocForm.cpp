@@ -49,6 +49,7 @@
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "editor/DocFormHooks.h"
+#include "editor/InactiveCaret.h"
 #include "editor/WordCompletion.h"
 #include "formats/SavingCommands.h"
 #include "platform/QtBitmap.h"
@@ -1122,6 +1123,7 @@ void TDocForm::WMMDIActivate(bool activated) {
 
 void TDocForm::WMSetFocus() {
   if (!CanEdit()) return;
+  HideInactiveCaret(*this);
   if (CanShowCaret()) UpdateCaret();
   InvalidateUserInterface();
 }

@@ -73,17 +73,25 @@ bool TDocPreviewer::Load(TDocOpeningOptions& options, bool propertiesOnly) {
 }
 
 void TDocPreviewer::PaintFirstPage(platform::TBitmap& bitmap, bool fit, bool wholePage) {
-  if (!m_document) return;
-  TDoc& doc = *m_document;
-  TDocForm* form = DocFormOf(doc);
-  if (!form) return;
-  TDocView& view = doc.View();
+  if (!m_document || !DocFormOf(*m_document)) return;
   if (!fit) {
-    const TPageSettings& page = doc.PageSectionOfPar(0).pageSettings;
+    const TDocView& view = m_document->View();
+    const TPageSettings& page = m_document->PageSectionOfPar(0).pageSettings;
     const int32_t width = std::max(ScreenWidth, view.TwipsToPixelsX(page.pageWidth) + 20);
     const int32_t height = std::max(ScreenHeight, view.TwipsToPixelsY(page.pageHeight) + 20);
     if (!bitmap.SetSize(width, height, platform::TPixelFormat::Bits32)) return;
   }
+  Paint(bitmap, fit, wholePage);
+}
+
+void TDocPreviewer::PaintActualSize(platform::TBitmap& bitmap) {
+  if (m_document && DocFormOf(*m_document)) Paint(bitmap, false, false);
+}
+
+void TDocPreviewer::Paint(platform::TBitmap& bitmap, bool fit, bool wholePage) {
+  TDoc& doc = *m_document;
+  TDocForm* form = DocFormOf(doc);
+  TDocView& view = doc.View();
   if (bitmap.IsEmpty()) return;
   form->SetPaintArea(bitmap.Width(), bitmap.Height());
   // The fit zoom measures the paint area, not the window.

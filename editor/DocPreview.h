@@ -35,6 +35,9 @@ class TDocPreviewer {
   // page plus 20 pixels each way where that is larger; with fit it keeps its size and the text
   // width (or with wholePage the whole page) fills it less 40 pixels.
   void PaintFirstPage(platform::TBitmap& bitmap, bool fit, bool wholePage = false);
+  // Paints at 100 % into the bitmap as it is sized: the page made to the bitmap's measure shows
+  // whole, a gap from its top-left corner.
+  void PaintActualSize(platform::TBitmap& bitmap);
   void Unload();
 
   TDoc* Document() const { return m_document.get(); }
@@ -42,6 +45,7 @@ class TDocPreviewer {
 
  private:
   bool Load(TDocOpeningOptions& options, bool propertiesOnly);
+  void Paint(platform::TBitmap& bitmap, bool fit, bool wholePage);
 
   TLayoutServices& m_layout;
   std::unique_ptr<TDoc> m_document;

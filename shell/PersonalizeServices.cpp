@@ -24,6 +24,7 @@
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/UndoHistory.h"
 #include "editor/DocForm.h"
+#include "editor/InactiveCaret.h"
 #include "editor/Ruler.h"
 #include "editor/TypingAnimationPainter.h"
 #include "formats/Backups.h"
@@ -357,8 +358,13 @@ void TPersonalizeShellServices::ApplyFont(TDoc& doc, const std::optional<std::u1
   (void)PerformOperation(doc, TOperationKind::FormatCharacters, TFormatCharactersArgs{{nullptr, &all}, &props, 0});
 }
 
-void TPersonalizeShellServices::HideInactiveCaret() {}
-void TPersonalizeShellServices::ShowInactiveCaret() {}
+void TPersonalizeShellServices::HideInactiveCaret() {
+  if (TDocForm* form = ActiveDocForm()) ::HideInactiveCaret(*form);
+}
+
+void TPersonalizeShellServices::ShowInactiveCaret() {
+  if (TDocForm* form = ActiveDocForm()) ::ShowInactiveCaret(*form);
+}
 
 void TPersonalizeShellServices::ShowHighlights(uint8_t bits) {
   // Each marked control and its children draw their share of the frame.

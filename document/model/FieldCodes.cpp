@@ -211,6 +211,9 @@ std::u16string BuildHyperlinkField(const THyperlinkTarget& target) {
 
 TTocOptions ParseTocField(std::u16string_view code) {
   TTocOptions options;
+  // Only the u switch collects paragraphs with outline levels of their own, so a code without it
+  // reads back as it was built.
+  options.useOutlineLevels = 0;
   std::u16string argument;
   for (TWordWalk walk(code); walk.More();) {
     const std::u16string word = walk.Take();

@@ -26,6 +26,7 @@
 #include "document/ops/UndoNames.h"
 #include "platform/UserPrompt.h"
 #include "tests/commands/CommandFixture.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/ShownPages.h"
 #include "tests/support/TextDocument.h"
 
@@ -371,6 +372,24 @@ TEST_F(FontCommandsTest, CancelledDialogsApplyNothing) {
     ExecuteCommand(kCommandFontDialog);
     EXPECT_TRUE(recorder.performed.empty()) << answer;
   }
+}
+
+TEST_F(FontCommandsTest, AScalingPercentageBecomesTheNextStartAndAHundredScalesNothing) {
+  const testsupport::TScopedOptions keep(GeneralOptions());
+  GeneralOptions().fontScale = 200;
+  Select(t.doc(), 0, 4);
+  platform::TScriptedPrompts prompts;
+  TOperationRecorder recorder;
+  prompts.Push({.choice = 0, .optionChecked = false, .value = "150"});
+  ExecuteCommand(kCommandScaleFont);
+  prompts.Push({.choice = 0, .optionChecked = false, .value = "100"});
+  ExecuteCommand(kCommandScaleFont);
+  ASSERT_EQ(prompts.Asked().size(), 2u);
+  EXPECT_EQ(prompts.Asked()[0].value, "200") << "the stored percentage";
+  EXPECT_EQ(prompts.Asked()[1].value, "150") << "the last one chosen";
+  EXPECT_EQ(GeneralOptions().fontScale, 100);
+  ASSERT_EQ(recorder.performed.size(), 1u) << "100 % performs nothing";
+  EXPECT_EQ(recorder.performed[0], "3 property 1 step 2150");
 }
 
 TEST_F(FontCommandsTest, FontDialogShowsTheCurrentFormatOrTheBrushsWithoutTheLanguage) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
 #include "commands/EditCommands.h"
 #include "commands/NameValidators.h"
 #include "commands/NavigationDialogs.h"
@@ -31,6 +32,7 @@
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
 #include "tests/commands/CommandFixture.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TextDocument.h"
@@ -238,6 +240,30 @@ TEST_F(TocCommandsTest, DeleteTableOfContentsIsOneUndoStep) {
   EXPECT_EQ(ParTexts(doc), before);
   ClassifySelectionObjects(doc, kAnyFieldType);
   EXPECT_EQ(doc.selectionObjects.tablesOfContents.size(), 1u);
+}
+
+TEST_F(TocCommandsTest, ANewTableTakesTheStoredOptionsAndKeepsItsOwnWhileModifyingKeepsOnlyTheTemplate) {
+  TDoc& doc = shown->doc();
+  const testsupport::TScopedOptions keep(GeneralOptions());
+  GeneralOptions().tocFieldCode = "TOC \\h \\o \"1-2\" \\n";
+  GeneralOptions().tocTemplate = "Mine.rtf";
+
+  Caret(doc, At(doc.ParCount() - 1, 0));
+  AnswerDialog("TOC \\h \\o \"1-4\" \\u \\r2");
+  ExecuteCommand(kCmdInsertToc);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].value, "TOC \\h \\o \"1-2\" \\n") << "the stored options, read back";
+  EXPECT_EQ(GeneralOptions().tocFieldCode, "TOC \\h \\o \"1-4\" \\u \\r2") << "kept for the next table";
+  EXPECT_EQ(GeneralOptions().tocTemplate, "Mine.rtf");
+
+  // Modifying a table shows its own code; the program's options stay as they were.
+  Caret(doc, At(0, 1));
+  AnswerDialog("TOC \\h \\o \"1-1\"");
+  ExecuteCommand(kCmdModifyToc);
+  ASSERT_EQ(prompts.Asked().size(), 2u);
+  EXPECT_EQ(prompts.Asked()[1].value.find("\\o \"1-2\""), std::string::npos);
+  EXPECT_EQ(GeneralOptions().tocFieldCode, "TOC \\h \\o \"1-4\" \\u \\r2");
+  EXPECT_EQ(GeneralOptions().tocTemplate, "Mine.rtf");
 }
 
 TEST_F(ReferenceCommandsTest, IndexWithTheCaretElsewhereAsksAndCancelLeavesTheCaret) {

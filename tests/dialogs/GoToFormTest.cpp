@@ -3,19 +3,23 @@
 
 #include "dialogs/GoToForm.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "commands/NavigationDialogs.h"
 #include "controls/ValidCmp.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/CaretState.h"
 #include "document/model/DocShell.h"
 #include "document/model/DocView.h"
+#include "platform/RegistryFile.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/ListBox.h"
 #include "tests/support/ActiveDocument.h"
 #include "tests/support/ShownPages.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -57,6 +61,27 @@ TEST(GoToForm, ControlsFollowTheKindAndAnInvalidNumberShowsTheFieldsMessage) {
   pages.doc->View().SetViewMode(TViewMode::Draft);
   form.UpdateTargets();
   EXPECT_EQ(form.KindList()->ItemText(0), "Section");
+}
+
+TEST(GoToForm, OpeningPutsThePointerOnTheDefaultButtonWhenTheDesktopSaysSo) {
+  platform::SetRegistryHivePath(platform::TRegistryHive::CurrentUser, testsupport::TempDir() / "goto" / "user.reg");
+  {
+    platform::TRegistryFile hive(platform::TRegistryHive::CurrentUser);
+    hive.WriteString("Control Panel\\Mouse", "SnapToDefaultButton", "1");
+    ASSERT_TRUE(hive.Save());
+  }
+  TShownPages pages;
+  pages.FillPages(2);
+  pages.PaginateAll();
+  TActiveDocument active(*pages.doc);
+  InstallGoToWindow();
+  QCursor::setPos(1, 1);
+  ShowGoToWindow(*pages.doc, 0);
+  const QPushButton& go = *GoToForm().GoButton();
+  EXPECT_EQ(QCursor::pos(), go.mapToGlobal(go.rect().center()));
+  GoToForm().hide();
+  SetGoToWindow({});
+  platform::SetRegistryHivePath(platform::TRegistryHive::CurrentUser, {});
 }
 
 }  // namespace

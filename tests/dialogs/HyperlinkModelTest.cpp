@@ -1,5 +1,9 @@
 #include "dialogs/HyperlinkModel.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +11,8 @@
 #include <memory>
 
 #include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
+#include "dialogs/HyperlinkForm.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
@@ -16,6 +22,7 @@
 #include "formats/DocumentLoader.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TextDocument.h"
 
@@ -117,6 +124,36 @@ TEST_F(HyperlinkModelTest, AMissingBookmarkAsksAndNoOpensTheBookmarks) {
   std::u16string text;
   doc.Par(0).BuildText(text);
   EXPECT_NE(text.find(u"Intro textIntro"), std::u16string::npos);
+}
+
+TEST_F(HyperlinkModelTest, TheFormsBookmarkButtonOpensTheBookmarksDialogAndTheRelativePathChoiceIsKept) {
+  const testsupport::TScopedOptions keep(GeneralOptions());
+  TField* mark = CreateBookmark(u"Intro").release();
+  TDoc& doc = Doc({{Text(u"").Start(mark->Handle()).Text(u"Intro").End(mark->Handle()).Text(u" text").Mark()}}, {mark});
+  Caret(doc, At(0, 10));
+  THyperlinkModel model(doc, 4540, HyperlinkDialogServices());
+  THyperlinkForm form(model);
+  ASSERT_TRUE(form.BookmarkButton()->isEnabled());
+  platform::TPromptAnswer chosen;
+  chosen.choice = 0;
+  chosen.value = "Intro";
+  prompts.Push(chosen);
+  form.BookmarkButton()->click();
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].caption, "Bookmarks");
+  EXPECT_EQ(form.AddressEdit()->text().toStdString(), "#Intro");
+  prompts.PushEscape();
+  form.BookmarkButton()->click();
+  EXPECT_EQ(form.AddressEdit()->text().toStdString(), "#Intro") << "a cancelled choice changes nothing";
+
+  // The tick is an option of the program, read back by the next dialog.
+  GeneralOptions().flags &= ~kGeneralFlagRelativeHyperlinkPaths;
+  THyperlinkForm first(model);
+  EXPECT_FALSE(first.RelativePathsBox()->isChecked());
+  first.RelativePathsBox()->setChecked(true);
+  EXPECT_NE(GeneralOptions().flags & kGeneralFlagRelativeHyperlinkPaths, 0u);
+  THyperlinkForm next(model);
+  EXPECT_TRUE(next.RelativePathsBox()->isChecked());
 }
 
 TEST_F(HyperlinkModelTest, AddressQuestionsAndTheirAnswers) {

@@ -14,9 +14,11 @@
 #include "dialogs/FieldForm.h"
 #include "dialogs/IndexForms.h"
 #include "dialogs/TocForms.h"
+#include "document/layout/PageArrangement.h"
 #include "document/model/Document.h"
 #include "document/model/DocWindow.h"
 #include "document/model/DocumentFiles.h"
+#include "document/model/DocView.h"
 #include "editor/DocForm.h"
 #include "platform/QtBitmap.h"
 #include "platform/UserPrompt.h"
@@ -107,6 +109,25 @@ TEST(TocPreview, ADocumentWithoutHeadingStylesStillShowsSampleHeadings) {
   const platform::TBitmap picture = BuildTocPreview(*doc, TTocOptions{}, 240, 400);
   EXPECT_TRUE(ShowsTextOnAPage(platform::BitmapImageView(picture))) << "the entries are drawn";
   EXPECT_LT(doc->Styles().IndexOfBuiltIn(1), 0) << "the document itself is left alone";
+}
+
+TEST(ReferencePreviews, ThePageIsMadeToThePicturesWidthAndTheIndexPageIsTwentyTwoInchesTall) {
+  testsupport::TInstalledLoader loader;
+  const TDocFormWindows windows;
+  const auto doc = RtfDocument("{\\rtf1\\ansi\\pard text\\par}");
+  constexpr int kWidth = 280;
+  const platform::TBitmap index = BuildIndexPreview(*doc, u"INDEX \\z \"1033\"", kWidth);
+  EXPECT_EQ(index.Width(), kWidth);
+  EXPECT_EQ(index.Height(), doc->View().TwipsToPixelsY(31680)) << "one page of 22 inches";
+  const platform::TBitmap toc = BuildTocPreview(*doc, TTocOptions{}, kWidth, 400);
+  for (const platform::TBitmap* picture : {&index, &toc}) {
+    const QImage image = platform::BitmapImageView(*picture);
+    // The page fills the picture but for the gap it is painted at.
+    const int y = 40;
+    EXPECT_GT(qGray(image.pixel(kPageGap + 2, y)), 240) << "the page's left edge";
+    EXPECT_GT(qGray(image.pixel(kWidth - kPageGap - 3, y)), 240) << "the page's right edge";
+    EXPECT_NE(image.pixel(kWidth - 3, y), image.pixel(kWidth - kPageGap - 3, y)) << "beside the page";
+  }
 }
 
 TEST(IndexForm, RunInDisablesRightAlignAndLeaderAndThePreviewShowsEntries) {

@@ -30,6 +30,7 @@
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "editor/DocFormHooks.h"
+#include "editor/InactiveCaret.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/Capture.h"
 #include "platform/ui/Caret.h"
@@ -291,6 +292,28 @@ TEST_F(DocFormTest, CancelModeErasesDragFeedbackSnapsTheAnchorAndDropsTheMultiRa
   EXPECT_EQ(doc.selectionState.anchor.character, 2) << "to the nearer end";
   EXPECT_TRUE(doc.selectionState.base->IsEmpty());
   EXPECT_EQ(doc.Selection().GetRange(0).end.character, 7) << "the selection stays";
+}
+
+TEST_F(DocFormTest, TheInactiveCaretShowsOnceWhileAnotherWindowHasTheFocusAndNotOverASelection) {
+  TDoc& doc = NewDoc(1);
+  TDocForm& form = Form(doc);
+  QWidget other;
+  ASSERT_TRUE(uitest::ShowAndWait(&other));
+  other.activateWindow();
+  uitest::RunEventLoop(5);
+  const int overlayBefore = platform::ui::OverlayShapeCount(form.Widget());
+  ShowInactiveCaret(form);
+  ShowInactiveCaret(form);
+  EXPECT_TRUE(InactiveCaretShown(form));
+  EXPECT_EQ(platform::ui::OverlayShapeCount(form.Widget()), overlayBefore + 1) << "drawn once";
+  HideInactiveCaret(form);
+  HideInactiveCaret(form);
+  EXPECT_FALSE(InactiveCaretShown(form));
+  EXPECT_EQ(platform::ui::OverlayShapeCount(form.Widget()), overlayBefore);
+
+  SelectRange(doc, TextPosAt(0, 2), TextPosAt(0, 7), sfReplace);
+  ShowInactiveCaret(form);
+  EXPECT_FALSE(InactiveCaretShown(form)) << "a selection shows itself";
 }
 
 TEST_F(DocFormTest, AWindowWhoseDocumentIsGoneIgnoresEventsAndIsFreedAfterThem) {

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   (void)PerformOperation(*doc, TOperationKind::InsertTextAtCaret, TInsertTextArgs{u"See www.example.com for more.", 0});
   doc->caret.character = 8;
   {
-    THyperlinkModel model(*doc, 4540, {});
+    THyperlinkModel model(*doc, 4540, HyperlinkDialogServices());
     THyperlinkForm form(model);
     testsupport::Shoot(folder, "hyperlink", form);
   }

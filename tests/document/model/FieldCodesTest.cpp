@@ -69,12 +69,14 @@ TEST(FieldCodes, TocParsesLevelsSwitchesAndRoundTrips) {
     std::u16string_view code;
     int levels;
     int pageNumbers, rightAligned, leader;
+    int outlineLevels = 0;  // the u switch: paragraphs with their own outline level count too
   } cases[] = {
       {u"TOC \\o \"2-5\"", 3, 1, 0, 0},  // ranges not from level 1 are ignored
       {u"TOC \\o \"1-12\"", 9, 1, 0, 0},
       {u"TOC \\o \"1-4\" \\n", 4, 0, 0, 0},
       {u"TOC \\h \\r3", 3, 1, 1, 2},
       {u"TOC \\r9 \\o", 3, 1, 1, 3},      // a switch missing its argument is ignored
+      {u"TOC \\o \"1-3\" \\u", 3, 1, 0, 0, 1},
   };
   for (const auto& c : cases) {
     const TTocOptions o = ParseTocField(c.code);
@@ -82,6 +84,7 @@ TEST(FieldCodes, TocParsesLevelsSwitchesAndRoundTrips) {
     EXPECT_EQ(o.pageNumbers, c.pageNumbers);
     EXPECT_EQ(o.rightAligned, c.rightAligned);
     EXPECT_EQ(o.tabLeader, c.leader);
+    EXPECT_EQ(o.useOutlineLevels, c.outlineLevels);
   }
   TTocOptions options;
   options.levels = 4;
@@ -97,6 +100,8 @@ TEST(FieldCodes, TocParsesLevelsSwitchesAndRoundTrips) {
   EXPECT_EQ(back.tabLeader, 1);
   EXPECT_EQ(back.bookmark, options.bookmark);
   EXPECT_EQ(back.title, options.title);
+  options.useOutlineLevels = 0;
+  EXPECT_EQ(ParseTocField(BuildTocFieldCode(options)).useOutlineLevels, 0) << "direct outline levels off survive";
   TTocOptions styled;
   styled.styles = u"Title,1";
   styled.rightAligned = 0;
