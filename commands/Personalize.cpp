@@ -235,7 +235,7 @@ void TPersonalizeModel::ControlChange(TPersonalizeControl sender, bool checked, 
 }
 
 bool TPersonalizeModel::CloseQuery() {
-  if (m_services.DeviceRemoved()) return true;
+  if (m_services.ClosingForDeviceRemoval()) return true;
   if (m_modalResult != 0) return true;
   ControlChange(TPersonalizeControl::CancelBtn);
   return m_modalResult == kModalCancel;

@@ -42,7 +42,9 @@ class TPersonalizeServices {
   virtual void ResumeAfterWizard() = 0;
   virtual int ActiveViewMode() = 0;  // 0 when there is no document
   virtual void InvalidateUserInterface() = 0;
-  // The storage device the program runs from has been removed.
+  // The program is closing because the storage device it runs from is being removed.
+  virtual bool ClosingForDeviceRemoval() = 0;
+  // That device has been removed.
   virtual bool DeviceRemoved() = 0;
 
   // ---- What Cancel puts back, from the kept copy.

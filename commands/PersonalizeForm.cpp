@@ -8,6 +8,9 @@
 #include <random>
 
 #include "base/ScreenMeasures.h"
+#include "commands/FontCommands.h"
+#include "commands/ToolbarComboBoxes.h"
+#include "controls/AdvComboBox.h"
 #include "platform/Bitmap.h"
 #include "platform/QtBitmap.h"
 #include "platform/TickClock.h"
@@ -28,6 +31,9 @@ constexpr uint32_t kTopBack = 0xF5F5F5;
 constexpr uint32_t kInk = 0x800000;
 constexpr uint32_t kBarFrame = 0x696969;
 constexpr uint32_t kBarFill = 0xEE687B;
+// The font preview beside the dropped font list.
+constexpr int kFontPreviewWidth = 230;
+constexpr int kFontPreviewHeight = 50;
 // The panels' order: page 0 to 8.
 constexpr const char* kPanelNames[] = {"Panel1", "Panel2", "Panel4", "Panel5", "Panel6",
                                        "Panel3", "Panel7", "Panel8", "Panel9"};
@@ -215,8 +221,17 @@ void TPersonalizeForm::BuildPages() {
 
   p = m_panels[7];
   AddText(p, "Typeface && font size for new documents:", 20, 10, 420, 20);
-  auto* fonts = combo(p, "FntBx", 20, 32, 220, C::FntBx);
+  auto* fonts = new TAdvComboBox(p, platform::ui::TComboBox::TStyle::DropDownList);
+  fonts->setObjectName(Text("FntBx"));
+  fonts->setGeometry(20, 32, 220, 24);
+  connect(fonts, &QComboBox::activated, this, [this] { Changed(C::FntBx); });
+  m_controls[C::FntBx] = fonts;
   fonts->setMaxVisibleItems(std::max(1, ScreenHeight / 3 / std::max(1, fonts->sizeHint().height())));
+  // The box owns its preview window, which shows the font under the list's selection as the
+  // toolbar's font box does.
+  new TComboBoxHint(*fonts, [](TAdvComboBox& box, int index) {
+    return ComboItemPreview(kCommandFontName, index >= 0 ? box.ItemText(index) : box.Text());
+  }, kFontPreviewWidth, kFontPreviewHeight);
   combo(p, "FntSzBx", 250, 32, 75, C::FntSzBx);
   check(p, "SoundBx", "&Play typewriter sounds when I type text in Corvanta:", 20, 76, 420, C::SoundBx, true);
   combo(p, "TWBox", 40, 102, 110, C::TWBox);

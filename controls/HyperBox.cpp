@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <span>
 
 #include "base/Colors.h"
@@ -500,6 +501,28 @@ int32_t THyperBox::LinkIndexAtPoint(TPoint point) const {
 }
 
 const THyperBoxHLink* THyperBox::LinkAtPoint(TPoint point) const { return LinkOrNull(LinkIndexAtPoint(point)); }
+
+TRect THyperBox::LinkRect(const THyperBoxHLink& link) const {
+  if (!m_reflowed || m_lineHeight <= 0) return {};
+  const int32_t lastOnPage =
+      LinesPerPage == kUnlimitedLines ? LineCount() - 1 : std::min(LineCount() - 1, *m_firstLine + LinesPerPage - 1);
+  for (int32_t row = std::max(0, *m_firstLine); row <= lastOnPage; ++row) {
+    const THyperBoxLine& line = m_lines[static_cast<size_t>(row)];
+    int32_t x = LeftMargin() + line.ContentOffset(m_layoutWidth) + HorizontalOffset;
+    std::optional<TRect> found;
+    for (int32_t i = 0; i < line.count; ++i) {
+      const int32_t index = line.start + i;
+      const int32_t w = line.widths[static_cast<size_t>(i)];
+      if (w > 0 && index > link.start && index < link.end) {
+        if (!found) found = platform::BoundsRect(x, m_topMargin + (row - *m_firstLine) * m_lineHeight, 0, m_lineHeight);
+        found->right = x + w;
+      }
+      x += w;
+    }
+    if (found) return *found;
+  }
+  return {};
+}
 
 int32_t THyperBox::HotLinkAt(TPoint point) const {
   const int32_t link = LinkIndexAtPoint(point);

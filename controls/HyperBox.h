@@ -126,6 +126,9 @@ class THyperBox : public platform::ui::TCustomControl {
   const THyperBoxHLink* LinkAtIndex(int32_t index) const;
   // The link under the client point, else none.
   const THyperBoxHLink* LinkAtPoint(platform::TPoint point) const;
+  // Where the link's shown characters lie on its first line on the page, in client pixels; empty
+  // when no part of it is on the page.
+  platform::TRect LinkRect(const THyperBoxHLink& link) const;
   const THyperBoxHLink* HotLink() const { return LinkOrNull(m_hotLink); }
   const THyperBoxHLink* PressedLink() const { return LinkOrNull(m_pressedLink); }
   bool IsDraggingLink() const { return m_draggingLink; }

@@ -604,6 +604,16 @@ int32_t TTreeViewEx::RowOfNode(int32_t id) const {
   return -1;
 }
 
+TRect TTreeViewEx::NodeRect(int32_t id) const {
+  for (const THyperBoxHLink& link : m_box->Links()) {
+    if (static_cast<int32_t>(link.id) != id) continue;
+    TRect rect = m_box->LinkRect(link);
+    if (rect.IsEmpty()) return {};
+    return platform::BoundsRect(rect.left + m_box->x(), rect.top + m_box->y(), rect.Width(), rect.Height());
+  }
+  return {};
+}
+
 void TTreeViewEx::UpdateLayout() {
   m_updating = true;
   ApplyGuiColorsToHyperBox(*m_box);

@@ -219,6 +219,8 @@ class TTreeViewEx : public platform::ui::TCustomControl {
   // The node's row among the visible rows (depth first, no children of collapsed nodes); -1.
   int32_t RowOfNode(int32_t id) const;
   int32_t RowCount() const;
+  // Where the node's text lies on the page, in the tree's client pixels; empty when not shown.
+  platform::TRect NodeRect(int32_t id) const;
 
   THyperBox& Box() { return *m_box; }
   TScrollBarEx& HorizontalBar() { return *m_horizontalBar; }

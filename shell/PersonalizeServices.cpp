@@ -41,6 +41,7 @@
 #include "shell/InterfaceRefresh.h"
 #include "shell/MainForm.h"
 #include "shell/SoundManager.h"
+#include "shell/Startup.h"
 
 namespace fs = std::filesystem;
 
@@ -138,8 +139,9 @@ int TPersonalizeShellServices::ActiveViewMode() {
 
 void TPersonalizeShellServices::InvalidateUserInterface() { ::InvalidateUserInterface(); }
 
-// The program does not watch the drive it runs from being removed.
-bool TPersonalizeShellServices::DeviceRemoved() { return false; }
+bool TPersonalizeShellServices::ClosingForDeviceRemoval() { return ProgramRunState().driveLeaving; }
+
+bool TPersonalizeShellServices::DeviceRemoved() { return ProgramRunState().driveGone; }
 
 std::pair<bool, bool> TPersonalizeShellServices::SavedRulers() {
   return {m_kept->view.controls.horizontalRuler != 0, m_kept->view.controls.verticalRuler != 0};

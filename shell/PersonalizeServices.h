@@ -20,6 +20,7 @@ class TPersonalizeShellServices final : public TPersonalizeServices {
   void ResumeAfterWizard() override;
   int ActiveViewMode() override;
   void InvalidateUserInterface() override;
+  bool ClosingForDeviceRemoval() override;
   bool DeviceRemoved() override;
   std::pair<bool, bool> SavedRulers() override;
   int SavedBoardPosition() override;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QScreen>
+#include <QTest>
 #include <QRadioButton>
 #include <QSlider>
 
@@ -17,6 +19,7 @@
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/TrackBar.h"
 #include "platform/ui/WindowTimers.h"
+#include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/ArtifactFolder.h"
 
 namespace {
@@ -181,6 +184,39 @@ TEST(GUIColorPalette, WidgetsFollowTheModelOnInjectedTicksAndThePreviewChangesNo
   EXPECT_EQ(field.applied, 1) << "at the next 10-ms tick";
   EXPECT_FALSE(palette.Preview().OnClick) << "the preview takes no clicks";
   SaveShot(palette, "gui-color-palette.png");
+}
+
+// The palette drops below its box, or above it where the work area ends too soon, and goes away
+// on Esc (the focus moving on is shown on a real display).
+TEST(GUIColorPalette, ThePaletteOpensBelowItsBoxOrAboveNearTheFootAndHidesOnEsc) {
+  TColorField field;
+  QWidget window;
+  window.resize(300, 80);
+  auto* combo = new TGUIColorPalComboBox(&window, field.Access());
+  combo->setGeometry(10, 10, 150, 26);
+  ASSERT_TRUE(uitest::ShowAndWait(&window));
+  window.activateWindow();
+  TGUIColorPalForm& palette = combo->PaletteForm();
+  const QRect room = window.screen()->availableGeometry();
+
+  struct TCase {
+    const char* name;
+    int windowTop;
+    bool below;
+  };
+  const TCase cases[] = {{"room below", room.top() + 20, true}, {"at the work area's foot", room.bottom() - 60, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.move(room.left() + 20, c.windowTop);
+    uitest::RunEventLoop(20);
+    combo->DropDown();
+    ASSERT_TRUE(palette.isVisible());
+    const QPoint boxTop = combo->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(palette.x(), boxTop.x());
+    EXPECT_EQ(palette.y(), c.below ? boxTop.y() + combo->height() : boxTop.y() - palette.height());
+    QTest::keyClick(combo, Qt::Key_Escape);
+    EXPECT_FALSE(palette.isVisible()) << "Esc";
+  }
 }
 
 }  // namespace

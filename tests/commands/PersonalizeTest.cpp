@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QPushButton>
 #include <algorithm>
@@ -12,6 +13,9 @@
 #include <memory>
 
 #include "commands/PersonalizeForm.h"
+#include "commands/ToolbarManager.h"
+#include "controls/AdvComboBox.h"
+#include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/ArtifactFolder.h"
 
 #include "document/layout/PageLayout.h"
@@ -59,6 +63,7 @@ class TFakeServices : public TPersonalizeServices {
   void ResumeAfterWizard() override { suspended = false; }
   int ActiveViewMode() override { return viewMode; }
   void InvalidateUserInterface() override {}
+  bool ClosingForDeviceRemoval() override { return deviceLeaving; }
   bool DeviceRemoved() override { return deviceRemoved; }
   std::pair<bool, bool> SavedRulers() override { return kept.rulers; }
   int SavedBoardPosition() override { return kept.boardPosition; }
@@ -138,7 +143,7 @@ class TFakeServices : public TPersonalizeServices {
   void ShowHighlights(uint8_t bits) override { highlights.push_back(bits); }
 
   TSettings now, kept;
-  bool fullScreen = false, printPreview = false, deviceRemoved = false, suspended = false, schemeFile = true;
+  bool fullScreen = false, printPreview = false, deviceLeaving = false, deviceRemoved = false, suspended = false, schemeFile = true;
   int viewMode = 0, matchingPreset = 1, soundOffers = 0, caretDialogs = 0, undoAlls = 0, openDocuments = 1;
   std::optional<TTemplateFont> templateFont = TTemplateFont{u"Liberation Serif", 24};
   std::optional<TTemplateFont> savedTemplate;
@@ -390,20 +395,33 @@ TEST_F(PersonalizeModel, CancelAsksAndRestoresWhatWasKept) {
   EXPECT_EQ(prompts.Asked().back().text, "Are you sure that you want to cancel the personalization of Corvanta?");
 }
 
-TEST_F(PersonalizeModel, AWizardClosedByDeviceRemovalRestoresAndRepaintsNothing) {
-  TPersonalizeModel model(services, false);
-  model.Start();
-  GoTo(model, 1);
-  model.ControlChange(C::LargeBtn);
-  model.Tick(5000, {});
-  services.deviceRemoved = true;
-  EXPECT_TRUE(model.CloseQuery()) << "closes without asking";
-  EXPECT_TRUE(prompts.Asked().empty());
-  const size_t repaints = services.highlights.size();
-  model.End();
-  EXPECT_TRUE(services.restored.empty());
-  EXPECT_EQ(services.highlights.size(), repaints);
-  EXPECT_EQ(services.now.buttonSize, 2);
+// A safe-removal request closes the wizard without its question and still puts everything back;
+// once the drive has gone nothing is restored or repainted.
+TEST_F(PersonalizeModel, AWizardClosedByDeviceRemovalClosesWithoutAskingAndRestoresOnlyWhileTheDriveIsThere) {
+  const struct {
+    bool gone;
+    bool restores;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gone);
+    TFakeServices fake;
+    TPersonalizeModel model(fake, false);
+    model.Start();
+    GoTo(model, 1);
+    model.ControlChange(C::LargeBtn);
+    model.Tick(5000, {});
+    fake.deviceLeaving = true;
+    fake.deviceRemoved = c.gone;
+    EXPECT_TRUE(model.CloseQuery()) << "closes without asking";
+    EXPECT_TRUE(prompts.Asked().empty());
+    const size_t repaints = fake.highlights.size();
+    model.End();
+    EXPECT_EQ(!fake.restored.empty(), c.restores);
+    EXPECT_EQ(fake.highlights.size() > repaints, c.restores) << "the red frames are taken back";
+    if (!c.restores) {
+      EXPECT_EQ(fake.now.buttonSize, 2);
+    }
+  }
 }
 
 TEST_F(PersonalizeModel, TheWindowShowsEachPageAndTheGrayedRulerBoxTurnsChecked) {
@@ -430,6 +448,37 @@ TEST_F(PersonalizeModel, TheWindowShowsEachPageAndTheGrayedRulerBoxTurnsChecked)
     if (page < TPersonalizeModel::kPageCount - 1) form.Changed(C::NextBtn);
   }
   EXPECT_EQ(form.NextButton().text(), "&Finish");
+}
+
+// The font box previews the font under its list's selection in a window beside the list, as the
+// toolbar's font box does; a font that is not installed is named as unavailable.
+TEST_F(PersonalizeModel, TheFontListPreviewsEachFontBesideTheList) {
+  ToolbarManager().CurrentSettings().Previews = true;
+  TPersonalizeModel model(services, false);
+  model.Start();
+  uint32_t color = 0xFFFFFF;
+  TPersonalizeForm form(model, {[&color] { return color; }, [&color](uint32_t c) { color = c; }, [] {}});
+  ASSERT_TRUE(uitest::ShowAndWait(&form));
+  while (model.Page() < 7) form.Changed(C::NextBtn);
+  auto& fonts = dynamic_cast<TAdvComboBox&>(form.Control(C::FntBx));
+  auto* hint = fonts.findChild<TComboBoxHint*>();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_EQ(fonts.ItemText(fonts.ItemIndex()), "Liberation Serif");
+  fonts.DropDown();
+  ASSERT_TRUE(fonts.IsDroppedDown());
+  EXPECT_TRUE(hint->isVisible());
+  ASSERT_TRUE(hint->Preview());
+  EXPECT_EQ(hint->Preview()->fontName, "Liberation Serif");
+  EXPECT_EQ(hint->Preview()->text, u"Liberation Serif");
+  EXPECT_TRUE(form.grab().save(QString::fromStdString((testsupport::ArtifactDir() / "personalize-font-preview.png").string())));
+
+  QTest::keyClick(fonts.view(), Qt::Key_Down);
+  uitest::RunEventLoop(30);
+  ASSERT_TRUE(hint->Preview());
+  EXPECT_EQ(hint->Preview()->text, u"The \"Times New Roman\" font is unavailable on this system");
+  QTest::keyClick(fonts.view(), Qt::Key_Escape);
+  EXPECT_FALSE(hint->isVisible());
+  EXPECT_EQ(model.ChosenFont(), u"Liberation Serif") << "looking through the list chooses nothing";
 }
 
 }  // namespace

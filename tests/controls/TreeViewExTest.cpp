@@ -23,24 +23,12 @@ class TreeViewExTest : public ::testing::Test {
     tree.OnDblClick = [this](TTreeViewEx& t) { events.push_back("double " + std::to_string(t.SelectedId)); };
     tree.OnToggle = [this](TTreeViewEx&) { events.push_back("toggle"); };
   }
-  // The middle of the link with the id in the box, in box client pixels.
+  // The middle of the node's text (or its expand box for the complement of its id), in box
+  // client pixels.
   TPoint PointOfLink(int32_t id) {
-    THyperBox& box = tree.Box();
-    for (const THyperBoxHLink& link : box.Links()) {
-      if (static_cast<int32_t>(link.id) != id) continue;
-      for (int32_t l = 0; l < box.LineCount(); ++l) {
-        const THyperBoxLine& line = box.Lines()[static_cast<size_t>(l)];
-        if (link.start < line.start || link.start >= line.start + line.count) continue;
-        int32_t x = THyperBox::LeftMargin() + box.HorizontalOffset;
-        for (int32_t i = line.start; i < link.end; ++i) {
-          const int32_t w = line.widths[static_cast<size_t>(i - line.start)];
-          if (i > link.start && w > 0) return {x + w / 2, box.TopMargin() + (l - box.FirstLine()) * box.GetLineHeight() + 2};
-          x += w;
-        }
-      }
-    }
-    ADD_FAILURE() << "no link " << id;
-    return {};
+    const platform::TRect rect = tree.NodeRect(id);
+    if (rect.IsEmpty()) ADD_FAILURE() << "no link " << id;
+    return {(rect.left + rect.right) / 2 - tree.Box().x(), rect.top + 2 - tree.Box().y()};
   }
   void Click(int32_t id) {
     const TPoint p = PointOfLink(id);
@@ -169,6 +157,28 @@ TEST_F(TreeViewExTest, MakeNodeVisibleScrollsTheLeastDistance) {
   firstRow = 0;
   tree.MakeNodeVisible(200);  // hidden: nothing moves
   EXPECT_EQ(firstRow, 0);
+}
+
+// Tests and drags find a node by its rectangle: on its own row, on the page only.
+TEST_F(TreeViewExTest, ANodesRectIsItsRowOnThePageAndEmptyWhenHiddenOrScrolledOff) {
+  BuildTwenty();
+  tree.UpdateLayout();
+  const int32_t lh = tree.Box().GetLineHeight();
+  const platform::TRect child = tree.NodeRect(100);
+  ASSERT_FALSE(child.IsEmpty());
+  EXPECT_EQ(child.Height(), lh);
+  EXPECT_EQ(child.top, tree.NodeRect(2).top + lh) << "the row below its parent";
+  EXPECT_GT(child.left, tree.NodeRect(2).left) << "indented";
+  EXPECT_LT(tree.NodeRect(~2).right, tree.NodeRect(2).left) << "the expand box stands before the name";
+  EXPECT_TRUE(tree.NodeRect(7).IsEmpty()) << "below the page";
+  EXPECT_TRUE(tree.NodeRect(12345).IsEmpty());
+  tree.Root().Children()[2]->Collapsed = true;
+  tree.UpdateLayout();
+  EXPECT_TRUE(tree.NodeRect(100).IsEmpty());
+  firstRow = 5;
+  tree.UpdateLayout();
+  EXPECT_TRUE(tree.NodeRect(2).IsEmpty()) << "above the page";
+  EXPECT_EQ(tree.NodeRect(5).top, tree.Box().y() + tree.Box().TopMargin());
 }
 
 TEST_F(TreeViewExTest, TheVerticalBarScrollsTheRowsButNeverPastTheLastPage) {

@@ -4,6 +4,7 @@
 
 #include "document/model/Document.h"
 #include "shell/DocTemplates.h"
+#include "shell/Startup.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
@@ -26,6 +27,21 @@ TEST_F(PersonalizeServicesTest, TheTemplateStaysFreeForTheDemoDocumentsAndTakesT
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->halfPoints, 28);
   EXPECT_EQ(saved->name, font->name) << "only the size was chosen";
+}
+
+// The wizard learns of the program's drive going away from the run state the main window keeps.
+TEST_F(PersonalizeServicesTest, TheWizardSeesTheDriveLeavingAndGoneFromTheRunState) {
+  const struct {
+    bool leaving, gone;
+  } cases[] = {{false, false}, {true, false}, {true, true}};
+  TPersonalizeShellServices services;
+  for (const auto& c : cases) {
+    ProgramRunState().driveLeaving = c.leaving;
+    ProgramRunState().driveGone = c.gone;
+    EXPECT_EQ(services.ClosingForDeviceRemoval(), c.leaving);
+    EXPECT_EQ(services.DeviceRemoved(), c.gone);
+  }
+  ProgramRunState().driveLeaving = ProgramRunState().driveGone = false;
 }
 
 }  // namespace
