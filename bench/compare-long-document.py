@@ -3,18 +3,21 @@
 LibreOffice converting the same file to RTF headlessly, for each of the formats RTF, Word 97
 (.doc), DOCX and ODT. The long document is generated as RTF and LibreOffice writes the other
 formats from it (not timed). Each command runs several times; the table gives the medians of the
-wall time and of the peak memory (the resident memory of the command and all its child
-processes, summed), and the ratios: how many times faster we are, and our memory as a share of
-LibreOffice's.
+wall time, of the processor time (user and system time of the command and all its children) and
+of the peak memory (the resident memory of the command and all its child processes, summed), and
+the ratios: how many times faster we are, by wall and by processor time, and our memory as a
+share of LibreOffice's. On a loaded machine the wall time waits for a free processor; the
+processor time does not, so its ratio stays fair there.
 
 usage: bench/compare-long-document.py [--qel-convert PATH] [--paragraphs N] [--runs N] [--formats rtf,doc,docx,odt]
 
-Run it on a release build (target qel_convert) on a quiet machine: the load average is printed
-with the table. The document comes from ../shared/bench/make-long-rtf.py (or
+Run it on a release build (target qel_convert), best on a quiet machine: the load average before
+and after is printed with the table. The document comes from ../shared/bench/make-long-rtf.py (or
 $CORVANTA_LONG_RTF_GENERATOR).
 """
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -59,8 +62,11 @@ def tree_rss_bytes(root_pid):
 
 
 def measure(command):
-    """Wall seconds and peak resident bytes of a command run to its end: the summed tree as
+    """Wall seconds, processor seconds and peak resident bytes of a command run to its end. The
+    processor time is the command's own (from wait4) plus that of the children it waited for,
+    which reach this process's RUSAGE_CHILDREN only through it. The peak is the summed tree as
     sampled, or the kernel's figure for the largest single process when a sample missed it."""
+    children_before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     peak = 0
@@ -71,15 +77,18 @@ def measure(command):
         peak = max(peak, tree_rss_bytes(process.pid))
         time.sleep(0.01)
     elapsed = time.monotonic() - start
+    children_after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    processor = max(usage.ru_utime + usage.ru_stime,
+                    (children_after.ru_utime - children_before.ru_utime) + (children_after.ru_stime - children_before.ru_stime))
     process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode != 0:
         sys.exit(f'failed ({process.returncode}): {" ".join(command)}')
-    return elapsed, max(peak, usage.ru_maxrss * 1024)
+    return elapsed, processor, max(peak, usage.ru_maxrss * 1024)
 
 
 def medians(runs, command):
     results = [measure(command) for _ in range(runs)]
-    return statistics.median(r[0] for r in results), statistics.median(r[1] for r in results)
+    return tuple(statistics.median(r[i] for r in results) for i in range(3))
 
 
 def soffice_command(soffice, folder, *arguments):
@@ -122,22 +131,27 @@ def main():
         sys.exit('LibreOffice (soffice) is not installed: scripts/install-deps.sh --test-peers')
 
     rows = []
+    load_before = os.getloadavg()
     with tempfile.TemporaryDirectory(prefix='corvanta-bench-') as folder:
         documents = make_documents(soffice, generator, args.paragraphs, folder, formats)
         for extension in formats:
             document = documents[extension]
             ours = [args.qel_convert, '--paginate', document, os.path.join(folder, 'ours.rtf')]
             peer = soffice_command(soffice, folder, '--convert-to', 'rtf', '--outdir', os.path.join(folder, 'peer'), document)
-            our_time, our_memory = medians(args.runs, ours)
-            peer_time, peer_memory = medians(args.runs, peer)
-            rows.append((extension, our_time, our_memory, peer_time, peer_memory))
+            rows.append((extension, medians(args.runs, ours), medians(args.runs, peer)))
 
-    print(f'document: {args.paragraphs} paragraphs; medians of {args.runs} runs; '
-          f'load average {" ".join(f"{x:.2f}" for x in os.getloadavg())} at the end on {os.cpu_count()} cores')
-    print('format   ours: load, paginate, save as RTF   LibreOffice: convert to RTF   speed    memory')
-    for extension, our_time, our_memory, peer_time, peer_memory in rows:
-        print(f'{extension:6} {our_time:10.2f} s {our_memory / 2**20:9.1f} MB {peer_time:16.2f} s {peer_memory / 2**20:9.1f} MB'
-              f' {peer_time / our_time:7.1f}x {our_memory / peer_memory:8.2f}')
+    def load(figures):
+        return ' '.join(f'{x:.2f}' for x in figures)
+    print(f'document: {args.paragraphs} paragraphs; medians of {args.runs} runs; {os.cpu_count()} cores; '
+          f'load average {load(load_before)} before, {load(os.getloadavg())} after')
+    print('ours: load, paginate, save as RTF; LibreOffice: convert to RTF. wall = elapsed seconds, cpu = user+system')
+    print('seconds of the command and its children; speed = LibreOffice / ours; memory = ours / LibreOffice (peak)')
+    print(f'{"format":6} {"ours wall":>10} {"cpu":>7} {"memory":>9}   {"LO wall":>8} {"cpu":>7} {"memory":>9}'
+          f'   {"speed wall":>10} {"cpu":>6} {"memory":>7}')
+    for extension, (our_wall, our_cpu, our_memory), (peer_wall, peer_cpu, peer_memory) in rows:
+        print(f'{extension:6} {our_wall:8.3f} s {our_cpu:5.3f} s {our_memory / 2**20:6.1f} MB'
+              f'   {peer_wall:6.2f} s {peer_cpu:5.2f} s {peer_memory / 2**20:6.1f} MB'
+              f'   {peer_wall / our_wall:9.1f}x {peer_cpu / our_cpu:5.1f}x {our_memory / peer_memory:7.2f}')
 
 
 if __name__ == '__main__':

@@ -132,6 +132,9 @@ TCompoundStatus TCompoundFile::FollowChain(const std::vector<uint32_t>& table, u
 void TCompoundFile::CopySectors(const uint8_t* sectors, uint32_t sectorSize, const std::vector<uint32_t>& chain,
                                 uint64_t size, std::vector<uint8_t>& out) {
   out.clear();
+  // Reserved once: a stream of megabytes grown sector by sector is copied over and over. A size
+  // the chain cannot hold is never reserved.
+  out.reserve(static_cast<size_t>(std::min<uint64_t>(size, static_cast<uint64_t>(chain.size()) * sectorSize)));
   for (uint32_t sector : chain) {
     const uint64_t take = std::min<uint64_t>(sectorSize, size - out.size());
     if (take == 0) break;

@@ -27,14 +27,18 @@ bool SanitizerOwnsHeap() {
 
 }  // namespace
 
-void RestartWithHugePageHeap(char** argv) {
-  if (SanitizerOwnsHeap() || argv == nullptr || argv[0] == nullptr) return;
+bool ChooseHugePageHeap() {
+  if (SanitizerOwnsHeap()) return false;
   const char* current = std::getenv(kTunablesVariable.data());
   std::string tunables = current ? current : "";
-  // Already chosen, by the restart or by the user: the second start must not loop.
-  if (tunables.find(kHugePageTunable) != std::string::npos) return;
+  // Already chosen, by a restart or by the user: the second start must not loop.
+  if (tunables.find(kHugePageTunable) != std::string::npos) return false;
   if (!tunables.empty()) tunables += ':';
   tunables += std::string(kHugePageTunable) + "=1";
-  if (setenv(kTunablesVariable.data(), tunables.c_str(), 1) != 0) return;
+  return setenv(kTunablesVariable.data(), tunables.c_str(), 1) == 0;
+}
+
+void RestartWithHugePageHeap(char** argv) {
+  if (argv == nullptr || argv[0] == nullptr || !ChooseHugePageHeap()) return;
   execv("/proc/self/exe", argv);
 }

@@ -115,6 +115,14 @@ bool LoadDocument(TDoc& doc, const std::filesystem::path& path, const TConverter
   return false;
 }
 
+// Ends a finished conversion at once. The system takes the whole heap back in one go, where
+// freeing a long document's objects one by one costs a tenth of its conversion.
+[[noreturn]] void ExitWithoutTeardown() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,7 +167,7 @@ int main(int argc, char** argv) {
     PaginateAll(*doc);
     std::printf("pages %zu\n%s", doc->Pages().size(), layoutReport ? DumpPages(*doc).c_str() : "");
   }
-  if (out.empty()) return 0;
+  if (out.empty()) ExitWithoutTeardown();
   TDocSavingOptions options;
   options.fileName = out;
   options.flags = sfCopy;
@@ -169,7 +177,7 @@ int main(int argc, char** argv) {
   if (outFormat == TDocFormat::Protected) doc->storedPassword = EncryptionManager().ProtectPassword(answers.password);
   const size_t askedBefore = answers.asked.size();
   const TDocFileResult result = DocumentFiles().WriteToFile(*doc, options);
-  if (result.Ok()) return 0;
+  if (result.Ok()) ExitWithoutTeardown();
   // The reason the program gives, as its message box shows it.
   ReportMessagesShown(answers, askedBefore, result.message.empty() ? FormatFileMessage(kMsgErrorWritingFile, out) : result.message);
   return 1;

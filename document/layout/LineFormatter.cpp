@@ -27,6 +27,7 @@
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
+#include "document/model/ParTextPool.h"
 #include "document/model/Section.h"
 #include "document/model/Shape.h"
 #include "platform/CaseMapping.h"
@@ -114,6 +115,9 @@ class TFormatter {
   void CompleteMetrics();
   void EndLine();
 
+  // True when x, in layout units, ends within the line's right limit.
+  bool FitsRightLimit(int32_t x);
+
   // ---- Wrapping.
   bool WrapFits(int32_t x, int32_t a, int32_t d, int32_t t);
   bool WrapRowSplit() const;
@@ -159,6 +163,14 @@ class TFormatter {
     int16_t ascent = 0, descent = 0, textAscent = 0;
     int32_t rowHeight = 0;
   } m_saved;
+
+  // The largest x whose twips stay within fitLimit.twips, found once per limit: the twips of x
+  // grow with x, so comparing x with it decides as converting each x would.
+  struct TFitLimit {
+    bool known = false;
+    int32_t twips = 0;
+    int64_t x = 0;
+  } m_fitLimit;
 
   bool m_needFont = false;
   bool m_stateSaved = false;
@@ -362,7 +374,7 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
     bool fits = true;
     if (!m_doc.layoutState.noLimit) {
       const int32_t x = LastX() + tested + k;
-      fits = m_wrap ? WrapFits(x, a, d, t) : LayoutToTwipsX(m_doc, x) <= m_line.RightLimit;
+      fits = m_wrap ? WrapFits(x, a, d, t) : FitsRightLimit(x);
     }
     if (blank) m_metricsChanged = metricsChanged;
     if (fits) {
@@ -815,6 +827,24 @@ int32_t TFormatter::WrapRowHeight(int32_t a, int32_t d, int32_t t, bool lastWith
   return SpacedTextHeight(probe) + GetLineSpaceAbove(probe) + (lastWithBorders ? BottomBorderSpace(m_par) : 0);
 }
 
+bool TFormatter::FitsRightLimit(int32_t x) {
+  // Within this reach the conversion cannot overflow, so its twips grow with x.
+  constexpr int64_t kReach = INT32_MAX / 1440;
+  const int32_t limit = m_line.RightLimit;
+  if (x < -kReach || x > kReach || ScreenDpi <= 0) return LayoutToTwipsX(m_doc, x) <= limit;
+  if (!m_fitLimit.known || m_fitLimit.twips != limit) {
+    int64_t fits = -kReach - 1;  // the largest x known to fit
+    int64_t overflows = kReach + 1;  // the smallest x known not to
+    while (overflows - fits > 1) {
+      const int64_t middle = fits + (overflows - fits) / 2;
+      if (LayoutToTwipsX(m_doc, static_cast<int32_t>(middle)) <= limit) fits = middle;
+      else overflows = middle;
+    }
+    m_fitLimit = {true, limit, fits};
+  }
+  return x <= m_fitLimit.x;
+}
+
 bool TFormatter::WrapFits(int32_t x, int32_t a, int32_t d, int32_t t) {
   TWrapContext& wrap = *m_wrap;
   m_stoppedByObstacle = false;
@@ -1079,10 +1109,17 @@ void AlignLine(TLine& line) {
     }
   }
   if (alignment == 0) return;
+  // The paragraph's text is taken once: the checks below read each character several times.
+  const TParText text = GetParText(par);
+  const auto lineChar = [&](int32_t k) -> char16_t {
+    const int32_t i = line.FirstChar + k;
+    if (k < 0 || k >= line.CharCount || i >= par.CharCount() || i >= text.Length()) return 0;
+    return text.Text()[static_cast<size_t>(i)];
+  };
   TLinePositions& x = line.Positions;
   int32_t end = line.CharCount;
-  while (end > 0 && LineChar(line, end - 1) >= scParagraphMark && LineChar(line, end - 1) <= scPageBreak) --end;
-  while (end > 0 && LineChar(line, end - 1) == u' ') --end;
+  while (end > 0 && lineChar(end - 1) >= scParagraphMark && lineChar(end - 1) <= scPageBreak) --end;
+  while (end > 0 && lineChar(end - 1) == u' ') --end;
   const int32_t slack = std::max(0, TwipsToLayoutX(par.Owner(), line.RightLimit) - x[static_cast<size_t>(end)]);
   if (alignment == 1 || alignment == 2) {
     const int32_t shift = alignment == 1 ? slack / 2 : slack;
@@ -1091,20 +1128,20 @@ void AlignLine(TLine& line) {
   }
   if (alignment != 3 || IsLastLineOfPar(line)) return;
   const bool justifyNonBreaking = DocumentOptions().justifyNonBreakingSpaces;
-  if (LineChar(line, line.CharCount - 1) == scLineBreak && !DocumentOptions().justifyLineBreakLines) return;
+  if (lineChar(line.CharCount - 1) == scLineBreak && !DocumentOptions().justifyLineBreakLines) return;
   int32_t start = 0;
-  while (start < end && IsBlank(LineChar(line, start))) ++start;
+  while (start < end && IsBlank(lineChar(start))) ++start;
   for (int32_t i = end - 1; i >= start; --i)
-    if (LineChar(line, i) == scTab) {
+    if (lineChar(i) == scTab) {
       start = i + 1;  // only the text after the last tab stretches
       break;
     }
   auto stretchable = [&](int32_t i) {
     if (i < start || i > end - 2) return false;
-    const char16_t c = LineChar(line, i);
+    const char16_t c = lineChar(i);
     if (c == u' ') return true;
     if (c != scNonBreakingSpace || !justifyNonBreaking) return false;
-    const char16_t next = LineChar(line, i + 1);
+    const char16_t next = lineChar(i + 1);
     return std::u16string_view(u"!,.:;?").find(next) == std::u16string_view::npos;
   };
   int32_t n = 0;

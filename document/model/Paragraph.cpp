@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "base/FormatRecords.h"
 #include "document/model/Document.h"
@@ -10,6 +11,7 @@
 #include "document/model/ParWordList.h"
 #include "document/model/Shape.h"
 #include "platform/ByteOrder.h"
+#include "platform/Utf.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -75,15 +77,21 @@ void TPar::AppendToken(uint8_t tag, int32_t value) {
 }
 
 void TPar::AppendText(std::u16string_view text) {
-  std::u16string units(text);
-  SanitizeOutsideText(units);
+  // Readers append a character at a time: no copy of the text, unless it lies in the content
+  // that the growth may move.
+  const uint8_t* data = m_content.Data();
+  const auto* from = reinterpret_cast<const uint8_t*>(text.data());
+  if (std::less_equal<const uint8_t*>()(data, from) && std::less<const uint8_t*>()(from, data + m_content.Length())) {
+    AppendText(std::u16string(text));
+    return;
+  }
   TouchText();
-  uint8_t* p = m_content.Extend(static_cast<int32_t>(2 * units.size()));
-  for (char16_t unit : units) {
-    platform::WriteU16LE(p, unit);
+  uint8_t* p = m_content.Extend(static_cast<int32_t>(2 * text.size()));
+  for (char16_t unit : text) {
+    platform::WriteU16LE(p, IsForbiddenTextUnit(unit) ? platform::kReplacementChar : unit);
     p += 2;
   }
-  ContentChanged(static_cast<int32_t>(units.size()));
+  ContentChanged(static_cast<int32_t>(text.size()));
 }
 
 TParContentError TPar::SetOutsideContent(const uint8_t* data, int32_t length) {

@@ -206,3 +206,18 @@ TEST(DocumentConverter, SavesReportTheReasonOfAFailure) {
   ASSERT_EQ(saved.status, 0) << saved.err;
   EXPECT_EQ(ReadText(longest), "first\fsecond");
 }
+
+TEST(DocumentConverter, LauncherWithoutTheConverterBesideItSaysSo) {
+  // qel_convert only starts qel_convert_program from its own folder: alone it must fail, not hang.
+  const fs::path folder = testsupport::TempDir() / "lone-launcher";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path launcher = folder / "qel_convert";
+  fs::copy_file(CORVANTA_CONVERTER, launcher);
+  const fs::path err = folder / "launcher.err";
+  const std::string command = Quoted(launcher) + " --paginate nothing.rtf > /dev/null 2> " + Quoted(err);
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 127);
+  EXPECT_NE(ReadText(err).find("qel_convert_program"), std::string::npos) << ReadText(err);
+}
