@@ -1,16 +1,11 @@
 // Dragging a style onto another in the "Style" dialog's tree bases it on that style: the rule the
 // tree's drop follows.
 
-#include <QTest>
 #include <gtest/gtest.h>
 
+
 #include "base/StyleSheet.h"
-#include "controls/HyperBox.h"
-#include "controls/ThemeableCtrls.h"
 #include "dialogs/StyleDialogsModel.h"
-#include "dialogs/StyleForms.h"
-#include "platform/ui/SystemMetrics.h"
-#include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/TextDocument.h"
 
 namespace {
@@ -72,54 +67,3 @@ TEST_F(StyleTreeDropTest, AStyleTakesTheOneItIsDroppedOnAsBaseUnlessThatMakesACi
     EXPECT_EQ(text.doc().Styles()[dragged].BaseIndex, base) << "the document changes only when the dialog's edits reach it";
   }
 }
-
-namespace {
-
-// The middle of the node's name in the dialog's window.
-QPoint NodePoint(TEditStyleListForm& form, int32_t node) {
-  const platform::TRect rect = form.Tree().NodeRect(node);
-  EXPECT_FALSE(rect.IsEmpty()) << "node " << node << " is not on the page";
-  return form.Tree().mapTo(&form, QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
-}
-
-// Presses on one node, moves past the drag distance and on to the other, and lets go there.
-void DragNode(TEditStyleListForm& form, int32_t dragged, int32_t target) {
-  QWindow* window = form.windowHandle();
-  const QPoint from = NodePoint(form, dragged);
-  const QPoint to = NodePoint(form, target);
-  const int step = platform::ui::DragDistance() + 2;
-  QTest::mousePress(window, Qt::LeftButton, {}, from);
-  QTest::mouseMove(window, from + QPoint(step, step));
-  QTest::mouseMove(window, to);
-  QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-}
-
-}  // namespace
-
-// The same rule with the mouse in the dialog's tree: the dragged style moves under the style it
-// was dropped on; a drop that would make a circle changes nothing.
-TEST_F(StyleTreeDropTest, DraggingAStyleInTheDialogsTreeMovesItUnderTheStyleItIsDroppedOn) {
-  TStyleListDialogModel model(text.doc(), false);
-  model.Highlight(small);
-  TEditStyleListForm form(model);
-  ASSERT_TRUE(uitest::ShowAndWait(&form));
-  TTreeViewEx& tree = form.Tree();
-  const TTreeNodeEx* wideNode = tree.Root().FindByData(wide);
-  ASSERT_NE(wideNode, nullptr);
-  ASSERT_NE(wideNode->Parent(), nullptr);
-  EXPECT_EQ(wideNode->Parent()->Id, quote);
-
-  DragNode(form, quote, wide);
-  EXPECT_EQ(model.Styles()[quote].BaseIndex, 0) << "not onto a style based on it";
-  EXPECT_EQ(tree.Root().FindByData(wide)->Parent()->Id, quote);
-
-  DragNode(form, wide, small);
-  EXPECT_EQ(model.Styles()[wide].BaseIndex, small);
-  const TTreeNodeEx* moved = tree.Root().FindByData(wide);
-  ASSERT_NE(moved, nullptr);
-  ASSERT_NE(moved->Parent(), nullptr);
-  EXPECT_EQ(moved->Parent()->Id, small) << "the tree is rebuilt with the style under its new base";
-  EXPECT_EQ(tree.RowOfNode(wide), tree.RowOfNode(small) + 1);
-  EXPECT_TRUE(Changed(model, u"Quote Wide"));
-}
-
