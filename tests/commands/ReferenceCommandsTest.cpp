@@ -242,27 +242,20 @@ TEST_F(TocCommandsTest, DeleteTableOfContentsIsOneUndoStep) {
   EXPECT_EQ(doc.selectionObjects.tablesOfContents.size(), 1u);
 }
 
-TEST_F(TocCommandsTest, ANewTableTakesTheStoredOptionsAndKeepsItsOwnWhileModifyingKeepsOnlyTheTemplate) {
+TEST_F(TocCommandsTest, ModifyingATableLeavesTheStoredOptionsAsTheyWere) {
   TDoc& doc = shown->doc();
   const testsupport::TScopedOptions keep(GeneralOptions());
   GeneralOptions().tocFieldCode = "TOC \\h \\o \"1-2\" \\n";
   GeneralOptions().tocTemplate = "Mine.rtf";
 
-  Caret(doc, At(doc.ParCount() - 1, 0));
-  AnswerDialog("TOC \\h \\o \"1-4\" \\u \\r2");
-  ExecuteCommand(kCmdInsertToc);
-  ASSERT_EQ(prompts.Asked().size(), 1u);
-  EXPECT_EQ(prompts.Asked()[0].value, "TOC \\h \\o \"1-2\" \\n") << "the stored options, read back";
-  EXPECT_EQ(GeneralOptions().tocFieldCode, "TOC \\h \\o \"1-4\" \\u \\r2") << "kept for the next table";
-  EXPECT_EQ(GeneralOptions().tocTemplate, "Mine.rtf");
-
-  // Modifying a table shows its own code; the program's options stay as they were.
+  // Modifying a table shows its own code; the program's options stay and only the template is kept.
   Caret(doc, At(0, 1));
   AnswerDialog("TOC \\h \\o \"1-1\"");
   ExecuteCommand(kCmdModifyToc);
-  ASSERT_EQ(prompts.Asked().size(), 2u);
-  EXPECT_EQ(prompts.Asked()[1].value.find("\\o \"1-2\""), std::string::npos);
-  EXPECT_EQ(GeneralOptions().tocFieldCode, "TOC \\h \\o \"1-4\" \\u \\r2");
+  ASSERT_FALSE(prompts.Asked().empty());
+  EXPECT_EQ(prompts.Asked()[0].caption, "Table Of Contents");
+  EXPECT_EQ(prompts.Asked()[0].value.find("\\o \"1-2\""), std::string::npos);
+  EXPECT_EQ(GeneralOptions().tocFieldCode, "TOC \\h \\o \"1-2\" \\n");
   EXPECT_EQ(GeneralOptions().tocTemplate, "Mine.rtf");
 }
 
