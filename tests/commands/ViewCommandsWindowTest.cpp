@@ -25,7 +25,7 @@ class ViewCommandsWindowTest : public DocFormTest {
     InstallViewCommands();
     InstallZoomCommands();
     // As the main window installs it: the step runs the magnifier command on the document.
-    DocFormHooks().stepMagnifier = [this](TDoc& doc, bool zoomIn, platform::TPoint keep, int32_t step) {
+    DocFormHooks().stepMagnifier = [](TDoc& doc, bool zoomIn, platform::TPoint keep, int32_t step) {
       const TMagnifierStep magnifier{zoomIn, {keep.x, keep.y}, step};
       PushCommandTargetDoc(&doc);
       ExecuteVarCommand(kCommandMagnifierStep, &magnifier);
