@@ -78,6 +78,7 @@ TEST_F(DocTemplatesTest, AMissingUserTemplateIsReportedAndTheNormalTextServes) {
 // The Options dialog's defaults of new documents: plain text opens its own template, a missing
 // user template is reported and nothing stands in for it, and a saved template keeps its file.
 TEST_F(DocTemplatesTest, TheTemplatesOfNewDocumentsOpenForTheirDefaults) {
+  fs::create_directories(GetTemplatesFolder());  // as every start makes it
   TShellOptionsEditorServices services;
   TImportSourceDocument plain = services.OpenNewDocumentTemplate(true);
   ASSERT_NE(plain.doc, nullptr);
@@ -87,10 +88,10 @@ TEST_F(DocTemplatesTest, TheTemplatesOfNewDocumentsOpenForTheirDefaults) {
 
   DefDocTemplates().templateRtf = "Letters/Gone.rtf";
   const TImportSourceDocument missing = services.OpenNewDocumentTemplate(false);
+  DefDocTemplates() = {};
   EXPECT_EQ(missing.doc, nullptr);
   ASSERT_EQ(prompts.Asked().size(), 1u);
   EXPECT_EQ(prompts.Asked()[0].text, "Cannot open file \"" + (GetTemplatesFolder() / "Letters/Gone.rtf").string() + "\".");
-  DefDocTemplates() = {};
 }
 
 TEST_F(DocTemplatesTest, AUserTemplateGivesItsTextAndFormat) {
