@@ -73,9 +73,8 @@ TNewDocDefaultsModel::TTemplate* TNewDocDefaultsModel::Open(bool plainText) {
   if (!slot) {
     TImportSourceDocument opened = m_opener(plainText);
     if (!opened.doc) return nullptr;
-    slot.emplace();
-    slot->opened = std::move(opened);
-    slot->undoCursor = slot->opened.doc->History().Cursor();
+    const int32_t undoCursor = opened.doc->History().Cursor();
+    slot.emplace(TTemplate{std::move(opened), undoCursor});
   }
   return &*slot;
 }
