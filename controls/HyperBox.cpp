@@ -479,12 +479,16 @@ const THyperBoxHLink* THyperBox::LinkAtIndex(int32_t index) const {
   return nullptr;
 }
 
+int32_t THyperBox::LastLineOnPage() const {
+  return LinesPerPage == kUnlimitedLines ? LineCount() - 1
+                                         : std::min(LineCount() - 1, *m_firstLine + LinesPerPage - 1);
+}
+
 int32_t THyperBox::LinkIndexAtPoint(TPoint point) const {
   if (!m_reflowed || m_lineHeight <= 0) return -1;
   if (point.y < m_topMargin) return -1;
   const int32_t row = (point.y - m_topMargin) / m_lineHeight + *m_firstLine;
-  const int32_t lastOnPage =
-      LinesPerPage == kUnlimitedLines ? LineCount() - 1 : std::min(LineCount() - 1, *m_firstLine + LinesPerPage - 1);
+  const int32_t lastOnPage = LastLineOnPage();
   if (row < *m_firstLine || row > lastOnPage) return -1;
   const THyperBoxLine& line = m_lines[static_cast<size_t>(row)];
   int32_t x = LeftMargin() + line.ContentOffset(m_layoutWidth);
@@ -504,8 +508,7 @@ const THyperBoxHLink* THyperBox::LinkAtPoint(TPoint point) const { return LinkOr
 
 TRect THyperBox::LinkRect(const THyperBoxHLink& link) const {
   if (!m_reflowed || m_lineHeight <= 0) return {};
-  const int32_t lastOnPage =
-      LinesPerPage == kUnlimitedLines ? LineCount() - 1 : std::min(LineCount() - 1, *m_firstLine + LinesPerPage - 1);
+  const int32_t lastOnPage = LastLineOnPage();
   for (int32_t row = std::max(0, *m_firstLine); row <= lastOnPage; ++row) {
     const THyperBoxLine& line = m_lines[static_cast<size_t>(row)];
     int32_t x = LeftMargin() + line.ContentOffset(m_layoutWidth) + HorizontalOffset;

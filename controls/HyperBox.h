@@ -181,6 +181,8 @@ class THyperBox : public platform::ui::TCustomControl {
   void UpdateScrollBar();
   void ScrollBarChange();
   void SetHotLink(int32_t link);
+  // The last line shown on the page, or the last line when the page is unlimited.
+  int32_t LastLineOnPage() const;
   int32_t LinkIndexAtPoint(platform::TPoint point) const;
   // The link that may become hot at the point: plain links never do.
   int32_t HotLinkAt(platform::TPoint point) const;

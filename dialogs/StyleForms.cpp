@@ -229,6 +229,7 @@ TEditStyleListForm::TEditStyleListForm(TStyleListDialogModel& model, QWidget* ow
   m_tree->setObjectName(Text("StyleTree"));
   m_tree->setGeometry(8, 26, 250, 257);
   m_tree->MaxHeight = 257;
+  m_tree->FirstRow = &m_firstRow;
   m_tree->OnSelect = [this](TTreeViewEx& tree, platform::TPoint) {
     m_model.Highlight(tree.SelectedId);
     ShowHighlight();

@@ -81,6 +81,8 @@ class TEditStyleListForm : public TStdDlgForm {
 
   TStyleListDialogModel& m_model;
   TTreeViewEx* m_tree = nullptr;
+  // The tree's top row: without it the tree neither scrolls nor brings a style into view.
+  int32_t m_firstRow = 0;
   QLabel* m_description = nullptr;
   QRadioButton* m_treeButton = nullptr;
   QRadioButton* m_listButton = nullptr;

@@ -1,11 +1,17 @@
 // Dragging a style onto another in the "Style" dialog's tree bases it on that style: the rule the
 // tree's drop follows.
 
+#include <QTest>
 #include <gtest/gtest.h>
 
-
 #include "base/StyleSheet.h"
+#include "controls/ControlCursors.h"
+#include "controls/HyperBox.h"
+#include "controls/ThemeableCtrls.h"
 #include "dialogs/StyleDialogsModel.h"
+#include "dialogs/StyleForms.h"
+#include "platform/ui/SystemMetrics.h"
+#include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/TextDocument.h"
 
 namespace {
@@ -66,4 +72,67 @@ TEST_F(StyleTreeDropTest, AStyleTakesTheOneItIsDroppedOnAsBaseUnlessThatMakesACi
     EXPECT_EQ(Changed(model, model.Styles()[dragged].Name), c.taken);
     EXPECT_EQ(text.doc().Styles()[dragged].BaseIndex, base) << "the document changes only when the dialog's edits reach it";
   }
+}
+
+namespace {
+
+// The middle of the node's name in the dialog's window.
+QPoint NodePoint(TEditStyleListForm& form, int32_t node) {
+  const platform::TRect rect = form.Tree().NodeRect(node);
+  EXPECT_FALSE(rect.IsEmpty()) << "node " << node << " is not on the page";
+  return form.Tree().mapTo(&form, QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+}
+
+// Brings both nodes onto the tree's page, presses on one, moves past the drag distance and on to
+// the other, and lets go there. Gives the cursor the pointer showed over the target.
+int DragNode(TEditStyleListForm& form, int32_t dragged, int32_t target) {
+  form.Tree().MakeNodeVisible(dragged);
+  form.Tree().MakeNodeVisible(target);
+  QWindow* window = form.windowHandle();
+  const QPoint from = NodePoint(form, dragged);
+  const QPoint to = NodePoint(form, target);
+  const int step = platform::ui::DragDistance() + 2;
+  QTest::mousePress(window, Qt::LeftButton, {}, from);
+  QTest::mouseMove(window, from + QPoint(step, step));
+  QTest::mouseMove(window, to);
+  const int cursor = form.Tree().Box().CursorNumber();
+  QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+  return cursor;
+}
+
+int32_t ParentInTree(TEditStyleListForm& form, int32_t node) {
+  const TTreeNodeEx* found = form.Tree().Root().FindByData(node);
+  return found != nullptr && found->Parent() != nullptr ? found->Parent()->Id : -1;
+}
+
+}  // namespace
+
+// The same rule with the mouse in the dialog's tree: the dragged style moves under the style it
+// was dropped on; over a drop that would make a circle the pointer says no and nothing changes.
+TEST_F(StyleTreeDropTest, DraggingAStyleInTheDialogsTreeMovesItUnderTheStyleItIsDroppedOn) {
+  TStyleListDialogModel model(text.doc(), false);
+  model.Highlight(small);
+  TEditStyleListForm form(model);
+  ASSERT_TRUE(uitest::ShowAndWait(&form));
+  ASSERT_EQ(ParentInTree(form, wide), quote);
+
+  struct TCase {
+    const char* name;
+    int32_t dragged, target;
+    bool taken;
+  };
+  const TCase cases[] = {
+      {"onto a style based on it", quote, wide, false},
+      {"onto a sibling", wide, small, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t base = model.Styles()[c.dragged].BaseIndex;
+    const int32_t parent = ParentInTree(form, c.dragged);
+    EXPECT_EQ(DragNode(form, c.dragged, c.target), c.taken ? kControlCursorDrag : kControlCursorNoDrop);
+    EXPECT_EQ(model.Styles()[c.dragged].BaseIndex, c.taken ? c.target : base);
+    EXPECT_EQ(ParentInTree(form, c.dragged), c.taken ? c.target : parent) << "the tree shows the style under its base";
+    EXPECT_EQ(Changed(model, model.Styles()[c.dragged].Name), c.taken);
+  }
+  EXPECT_EQ(form.Tree().RowOfNode(wide), form.Tree().RowOfNode(small) + 1);
 }
