@@ -45,7 +45,8 @@ platform::TFontFaceRequest TitleFace() {
 }
 
 QLabel* AddText(QWidget* parent, const char* text, int x, int y, int width, int height) {
-  auto* label = new QLabel(Text(text), parent);
+  // The texts escape a shown "&" as "&&"; a label without a buddy would show both.
+  auto* label = new QLabel(Text(text).replace(QStringLiteral("&&"), QStringLiteral("&")), parent);
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setGeometry(x, y, width, height);
