@@ -10,6 +10,7 @@
 #include "base/ShellServices.h"
 #include "base/StyleSheet.h"
 #include "commands/Command.h"
+#include "commands/ListCommands.h"
 #include "commands/ViewCommands.h"
 #include "controls/InterfaceColors.h"
 #include "document/layout/ListPreview.h"
@@ -37,6 +38,8 @@ constexpr int kEntryHeight = 150;
 constexpr int kTitleLeft = 4;
 constexpr int kTitleTop = 2;
 constexpr int kPreviewMargin = 4;
+// The full-preview button's distance from an entry's bottom-right corner.
+constexpr int kFullPreviewButtonInset = 34;
 constexpr uint32_t kHighlightFrame = 0xFF0000;
 constexpr const char* kFilterLines[] = {"Show simple bulleted lists", "Show simple numbered lists", "Show outline lists",
                                         "Show lists of all types"};
@@ -46,6 +49,10 @@ bool ShowRuns(TDoc& doc) { return doc.Navigation().show.state != 0; }
 QColor ColorOf(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 int32_t ShownKinds() { return std::clamp(ViewOptions().listManagerType, 0, kAllListKinds); }
+
+TItemDescription DescriptionOf(const TListPreviewMetrics& metrics) {
+  return {metrics.truncated, 0, 0, metrics.neededWidth, metrics.neededHeight, metrics.offset, metrics.itemIndex};
+}
 
 std::vector<std::pair<std::u16string, int>> LevelStyles(TDoc& doc, const TAutoList& list) {
   std::vector<std::pair<std::u16string, int>> styles;
@@ -81,12 +88,15 @@ TListsPage::TListsPage(QWidget* container) : TBoardPage(container) {
     if (m_ready && m_doc != nullptr) m_doc->Navigation().boardLists.lists.top = m_list->TopIndex();
   });
   m_list->viewport()->installEventFilter(this);
+  AddHoverPreviewSource({m_list, [this](platform::TPoint screen, THoverHit& hit) { return FullPreviewAt(screen, hit); },
+                         [this](platform::TCanvas& canvas, const TItemDescription& item) { PaintFullPreview(canvas, item); }});
   SetBoardListSource(TBoardList::Lists, this);
   ApplyInterfaceStyle();
   Arrange();
 }
 
 TListsPage::~TListsPage() {
+  RemoveHoverPreviewSource(m_list);
   if (BoardListSource(TBoardList::Lists) == this) SetBoardListSource(TBoardList::Lists, nullptr);
 }
 
@@ -113,6 +123,7 @@ void TListsPage::Refresh(TDoc* active) {
     m_entries = std::move(entries);
     m_copies.clear();
     for (const TListsPageEntry& entry : m_entries) m_copies.push_back(CloneAutoList(*AutoListHandles().Lookup(entry.list)));
+    m_metrics.assign(m_entries.size(), TListPreviewMetrics{});
     m_list->setUpdatesEnabled(false);
     m_list->Clear();
     for (size_t i = 0; i < std::max<size_t>(m_entries.size(), 1); ++i) m_list->AddItem({});
@@ -159,6 +170,7 @@ void TListsPage::Forget() {
   m_ready = false;
   m_entries.clear();
   m_copies.clear();
+  m_metrics.clear();
   m_list->Clear();
 }
 
@@ -260,12 +272,49 @@ void TListsPage::DrawItem(int index, platform::TCanvas& canvas, const platform::
     canvas.SetFont(font);
     canvas.TextOut(rect.left + kTitleLeft + numberSize.width, rect.top + kTitleTop, title.substr(number.size()));
   }
-  const platform::TRect preview{rect.left + kPreviewMargin, rect.top + numberSize.height + kPreviewMargin,
-                                rect.right - kPreviewMargin, rect.bottom - kPreviewMargin};
+  m_previewTop = numberSize.height + kPreviewMargin;
+  const platform::TRect preview{rect.left + kPreviewMargin, rect.top + m_previewTop, rect.right - kPreviewMargin,
+                                rect.bottom - kPreviewMargin};
+  TListPreviewMetrics& metrics = m_metrics[static_cast<size_t>(index)];
+  DrawEntryList(index, canvas, preview, &metrics);
+  metrics.itemIndex = index;
+  canvas.FrameRect(preview, colors.line);
+  if (highlighted) canvas.FrameRect({rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, kHighlightFrame);
+}
+
+// Each used level shows the indents its paragraphs share: drawn from a copy of the list.
+void TListsPage::DrawEntryList(int index, platform::TCanvas& canvas, const platform::TRect& rect,
+                               TListPreviewMetrics* metrics) {
+  const TAutoList* list = AutoListHandles().Lookup(m_entries[static_cast<size_t>(index)].list);
+  if (list == nullptr || m_doc == nullptr) return;
+  const std::unique_ptr<TAutoList> shown = CloneAutoList(*list);
+  TakeIndentsInUse(*m_doc, *list, *shown, ListParagraphs(*m_doc, *list));
   TGenerateListPreviewOptions options;
   options.List = list;
   options.LevelStyles = LevelStyles(*m_doc, *list);
-  DrawListPreview({list}, kNoStressedLevel, *m_doc, colors.window, nullptr, options, 0, kPreviewAutoRows, preview, canvas);
-  canvas.FrameRect(preview, colors.line);
-  if (highlighted) canvas.FrameRect({rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1}, kHighlightFrame);
+  DrawListPreview({shown.get()}, kNoStressedLevel, *m_doc, InterfaceColors().window, metrics, options, 0, kPreviewAutoRows,
+                  rect, canvas);
+}
+
+bool TListsPage::FullPreviewAt(platform::TPoint screen, THoverHit& hit) const {
+  if (!m_ready || m_doc == nullptr || !m_list->isEnabled()) return false;
+  const QPoint point = m_list->viewport()->mapFromGlobal(QPoint(screen.x, screen.y));
+  const int index = m_list->ItemAtPos({point.x(), point.y()});
+  if (index < 0 || static_cast<size_t>(index) >= m_metrics.size()) return false;
+  const TListPreviewMetrics& metrics = m_metrics[static_cast<size_t>(index)];
+  if (metrics.truncated == 0 || metrics.itemIndex != index) return false;
+  const platform::TRect item = m_list->ItemRect(index);
+  const int inset = ScaleToUIFont(kFullPreviewButtonInset);
+  const QPoint corner = m_list->viewport()->mapToGlobal(QPoint(item.right - inset, item.bottom - inset));
+  const QPoint origin = m_list->viewport()->mapToGlobal(QPoint(item.left + kPreviewMargin, item.top + m_previewTop));
+  hit.buttonPosition = {corner.x(), corner.y()};
+  hit.previewPosition = {origin.x(), origin.y()};
+  hit.item = DescriptionOf(metrics);
+  return true;
+}
+
+void TListsPage::PaintFullPreview(platform::TCanvas& canvas, const TItemDescription& item) {
+  const int index = item[6];
+  if (m_doc == nullptr || index < 0 || static_cast<size_t>(index) >= m_entries.size()) return;
+  DrawEntryList(index, canvas, {1, 1, 1 + item[3], 1 + item[4]}, nullptr);
 }

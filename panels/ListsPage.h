@@ -2,6 +2,7 @@
 // The Control Board's Lists page (TListManager): the active document's lists that pass the kind
 // filter, one entry each with its title and a live preview. Pointing at an entry shows the list's
 // paragraphs for a moment (with hover previews on); a double click selects them (command 9330).
+// An entry whose preview is cut offers the whole list in the main window's full preview.
 // A refresh rebuilds the entries only when a list, its format or the way paragraphs reach it
 // changed.
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "commands/BoardListChoice.h"
+#include "controls/HoverPreviewSources.h"
+#include "document/layout/ListPreview.h"
 #include "panels/BoardPage.h"
 #include "panels/ListsPageEntries.h"
 #include "platform/Canvas.h"
@@ -41,6 +44,11 @@ class TListsPage : public TBoardPage, public TBoardListSource {
   void HoverAt(int y);
   void HoverEnded();
 
+  // The full-preview source of the list box: the entry under the screen point, when its preview
+  // is cut, and the drawing of its whole list.
+  bool FullPreviewAt(platform::TPoint screen, THoverHit& hit) const;
+  void PaintFullPreview(platform::TCanvas& canvas, const TItemDescription& item);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +57,7 @@ class TListsPage : public TBoardPage, public TBoardListSource {
   void Arrange();
   void FilterChosen();
   void DrawItem(int index, platform::TCanvas& canvas, const platform::TRect& rect, bool highlighted);
+  void DrawEntryList(int index, platform::TCanvas& canvas, const platform::TRect& rect, TListPreviewMetrics* metrics);
 
   TDoc* m_doc = nullptr;
   bool m_ready = false;
@@ -56,6 +65,10 @@ class TListsPage : public TBoardPage, public TBoardListSource {
   std::vector<TListsPageEntry> m_entries;
   // Copies of the listed formats, to tell a changed format.
   std::vector<std::unique_ptr<TAutoList>> m_copies;
+  // What each entry's last drawing showed of its list.
+  std::vector<TListPreviewMetrics> m_metrics;
+  // From an entry's top to its preview (the title's height and the margin).
+  int m_previewTop = 0;
   platform::ui::TComboBox* m_filter;
   platform::ui::TListBox* m_list;
 };

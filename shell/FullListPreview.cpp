@@ -56,6 +56,7 @@ TFullListPreviewForm::TFullListPreviewForm(QWidget* owner, THoverPreviewSource s
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::StrongFocus);
+  if (m_source.control) connect(m_source.control, &QObject::destroyed, this, &QWidget::close);
 }
 
 void TFullListPreviewForm::PaintWindow(platform::TCanvas& canvas, const platform::TRegion& /*updateRegion*/) {
@@ -80,21 +81,14 @@ THoverPreviews::~THoverPreviews() {
   if (g_preview) g_preview->close();
 }
 
-void THoverPreviews::Remove(const QWidget* control) {
-  std::erase_if(m_sources, [&](const THoverPreviewSource& source) { return source.control == control; });
-  if (m_buttonSource.control == control) {
-    m_buttonSource = {};
-    if (m_button) m_button->hide();
-  }
-}
-
 TFullListPreviewForm* THoverPreviews::Preview() const { return g_preview.data(); }
 
 void THoverPreviews::UpdateButton() {
   if (platform::ui::IsCaptureHeld() || g_preview) return;
   const QPoint mouse = QCursor::pos();
   const QWidget* under = QApplication::widgetAt(mouse);
-  for (auto it = m_sources.rbegin(); it != m_sources.rend(); ++it) {
+  const std::vector<THoverPreviewSource>& sources = HoverPreviewSources();
+  for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
     if (m_button && Inside(under, m_button)) return;
     THoverHit hit;
     if (!Inside(under, it->control) || !it->hitTest || !it->hitTest({mouse.x(), mouse.y()}, hit)) continue;
@@ -117,7 +111,7 @@ void THoverPreviews::UpdateButton() {
         return platform::ui::THintAnswer::Show;
       });
     }
-    m_buttonSource = *it;
+    m_buttonControl = it->control;
     m_hit = hit;
     if (m_button->isHidden() || m_button->x() != hit.buttonPosition.x || m_button->y() != hit.buttonPosition.y) {
       m_button->move(hit.buttonPosition.x, hit.buttonPosition.y);
@@ -129,14 +123,17 @@ void THoverPreviews::UpdateButton() {
 }
 
 void THoverPreviews::ShowFullPreview() {
-  if (!m_buttonSource.control) {
+  // The source may have gone since the button was placed.
+  const THoverPreviewSource* source = FindHoverPreviewSource(m_buttonControl);
+  if (source == nullptr) {
+    m_buttonControl = nullptr;
     if (m_button) m_button->hide();
     return;
   }
   const platform::TScreenRect area = platform::WorkArea();
   const platform::TRect rect =
       KeptInside(FullPreviewRect(m_hit), platform::BoundsRect(area.left, area.top, area.width, area.height));
-  auto* preview = new TFullListPreviewForm(m_owner, m_buttonSource, m_hit.item);
+  auto* preview = new TFullListPreviewForm(m_owner, *source, m_hit.item);
   preview->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
   g_preview = preview;
   preview->show();

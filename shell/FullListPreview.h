@@ -1,39 +1,16 @@
 #pragma once
-// The full-list preview: dialogs whose list items have larger previews register a source with
-// the main window; while the mouse rests on such an item a small "Full preview" button appears at
-// it (moved and shown by the idle pass), and its click opens the large preview, a borderless
-// window kept inside the work area that closes when it loses the focus.
-
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
+// The full-list preview: while the mouse rests on an item of a registered source
+// (controls/HoverPreviewSources) a small "Full preview" button appears at it (moved and shown by
+// the idle pass), and its click opens the large preview, a borderless window kept inside the work
+// area that closes when it loses the focus or its source's control goes.
 
 #include <QWidget>
 
+#include "controls/HoverPreviewSources.h"
 #include "platform/Geometry.h"
 #include "platform/ui/CustomControl.h"
 
 class TCommandBarButton;
-
-// What a source's hit test fills and its paint call reads back: [1] to [4] the item's preview
-// rectangle (left, top, right, bottom), [5] a vertical offset; [0] and [6] are the source's own.
-using TItemDescription = std::array<int32_t, 7>;
-
-struct THoverHit {
-  platform::TPoint buttonPosition;   // screen pixels
-  platform::TPoint previewPosition;  // screen pixels
-  TItemDescription item{};
-};
-
-struct THoverPreviewSource {
-  QWidget* control = nullptr;
-  // (mouse position on the screen, out hit) → the item under the mouse has a full preview.
-  std::function<bool(platform::TPoint, THoverHit&)> hitTest;
-  // Draws the item's full preview on the form.
-  std::function<void(platform::TCanvas&, const TItemDescription&)> paint;
-};
 
 // The full preview's place: (left, top) = the preview position less one and less the vertical
 // offset, the rectangle's size plus two; then moved inside the work area.
@@ -56,14 +33,11 @@ class TFullListPreviewForm final : public platform::ui::TCustomControl {
   bool m_activated = false;
 };
 
-// The main window's registered sources, the hover button and the open preview.
+// The main window's hover button and open preview.
 class THoverPreviews {
  public:
   explicit THoverPreviews(QWidget* owner) : m_owner(owner) {}
   ~THoverPreviews();
-  void Add(const THoverPreviewSource& source) { m_sources.push_back(source); }
-  void Remove(const QWidget* control);
-
   // The idle job: the button follows the item under the mouse; hidden when no source claims it.
   void UpdateButton();
   // The button's click.
@@ -74,9 +48,8 @@ class THoverPreviews {
 
  private:
   QWidget* m_owner;
-  std::vector<THoverPreviewSource> m_sources;
   QWidget* m_button = nullptr;
   TCommandBarButton* m_image = nullptr;
-  THoverPreviewSource m_buttonSource;
+  const QWidget* m_buttonControl = nullptr;
   THoverHit m_hit;
 };

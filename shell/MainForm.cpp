@@ -879,8 +879,6 @@ void TMainForm::RunDocumentBarIdleWork() {
   if (m_docBar->TakeRefusedDrop()) QueueMessageBox(kDocBarDropRefusedText, TMessageKind::Information, kMbOk, -1);
 }
 
-void TMainForm::AddHoverPreviewSource(const THoverPreviewSource& source) { m_hoverPreviews->Add(source); }
-void TMainForm::RemoveHoverPreviewSource(const QWidget* control) { m_hoverPreviews->Remove(control); }
 void TMainForm::UpdateHoverPreviewButton() { m_hoverPreviews->UpdateButton(); }
 
 std::vector<TDoc*> TMainForm::SelectedDocuments() const {

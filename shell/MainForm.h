@@ -32,7 +32,6 @@ class TCommandBarBand;
 class TControlBoardSet;
 class TDocBar;
 class THoverPreviews;
-struct THoverPreviewSource;
 class QWidget;
 class TDoc;
 namespace platform::ui {
@@ -110,9 +109,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // buttons show changed, the active document's button marked, and placed.
   void UpdateDocBar();
   bool DocBarShouldShow() const;
-  // Dialogs whose list items have full previews register their list while they are open.
-  void AddHoverPreviewSource(const THoverPreviewSource& source);
-  void RemoveHoverPreviewSource(const QWidget* control);
+  // The full-preview button and window of the registered hover-preview sources.
   THoverPreviews& HoverPreviews() const { return *m_hoverPreviews; }
 
   // Shows the window at its stored place (maximised when it was and no "Restore" switch).

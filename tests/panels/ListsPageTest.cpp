@@ -1,13 +1,16 @@
 // The Control Board's Lists page on shown documents: which lists it shows for each filter and in
 // what order, the titles, the empty page, what makes it rebuild, and the page's commands on the
-// highlighted list.
+// highlighted list, and the full preview of an entry whose list is cut.
 
 #include "panels/ListsPage.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "base/FormatProps.h"
 #include "base/ProgramOptions.h"
+#include "base/ScreenMeasures.h"
 #include "base/StyleSheet.h"
 #include "commands/ListPageCommands.h"
 #include "document/model/AutoList.h"
@@ -18,6 +21,9 @@
 #include "document/ops/ListGallery.h"
 #include "document/ops/ListOperations.h"
 #include "document/ops/StyleListFormat.h"
+#include "platform/Bitmap.h"
+#include "platform/PainterCanvas.h"
+#include "platform/QtBitmap.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
@@ -255,6 +261,91 @@ TEST(ListsPage, SelectingAListInACollapsedHeadingExpandsTheHeading) {
   ASSERT_EQ(doc.Selection().GetCount(), 1);
   EXPECT_EQ(doc.Selection().GetRange(0).start.paragraph, 1);
   EXPECT_EQ(doc.Selection().GetRange(0).end.paragraph, 2);
+}
+
+// The lowest and the leftmost drawn pixel inside the rectangle (anything darker than the light
+// background): where labels and the grey text bars end.
+struct TDarkExtent {
+  int bottom = -1;
+  int left = INT32_MAX;
+};
+TDarkExtent DarkExtent(const QImage& image, const QRect& area) {
+  TDarkExtent extent;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 220) {
+        extent.bottom = std::max(extent.bottom, y);
+        extent.left = std::min(extent.left, x);
+      }
+  return extent;
+}
+
+TEST(ListsPage, AnEntryWhoseListIsCutOffersTheWholeListAsAFullPreview) {
+  TListsDoc d;
+  TFilterGuard guard;
+  ViewOptions().listManagerType = kAllListKinds;
+  d.container.show();
+  TListsPage page(&d.container);
+  page.resize(d.container.size());
+  page.Refresh(&d.doc());
+  ASSERT_EQ(page.Entries().size(), 4u);
+  page.List().SetTopIndex(2);
+  (void)page.List().viewport()->grab();  // draws the shown entries, as the window would
+  const THoverPreviewSource* source = FindHoverPreviewSource(&page.List());
+  ASSERT_NE(source, nullptr) << "the page registers its list box";
+  const auto centre = [&](int index) {
+    const platform::TRect rect = page.List().ItemRect(index);
+    const QPoint point = page.List().viewport()->mapToGlobal(QPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    return platform::TPoint{point.x(), point.y()};
+  };
+  THoverHit hit;
+  EXPECT_FALSE(source->hitTest(centre(2), hit)) << "a simple list shows whole";
+
+  // The outline list's nine levels do not fit its entry.
+  ASSERT_TRUE(source->hitTest(centre(3), hit));
+  const platform::TRect item = page.List().ItemRect(3);
+  const QPoint corner = page.List().viewport()->mapToGlobal(QPoint(item.right, item.bottom));
+  EXPECT_EQ(corner.x() - hit.buttonPosition.x, ScaleToUIFont(34));
+  EXPECT_EQ(corner.y() - hit.buttonPosition.y, ScaleToUIFont(34));
+  const QPoint itemOrigin = page.List().viewport()->mapToGlobal(QPoint(item.left, item.top));
+  EXPECT_EQ(hit.previewPosition.x - itemOrigin.x(), 4);
+  EXPECT_GT(hit.previewPosition.y - itemOrigin.y(), 4) << "below the title";
+  EXPECT_EQ(hit.item[6], 3);
+  const int shownHeight = item.bottom - 4 - (hit.previewPosition.y - itemOrigin.y() + item.top);
+  ASSERT_GT(hit.item[4], shownHeight) << "the whole list needs more room than the entry gives";
+
+  // The full preview draws every level, down past what the entry showed.
+  platform::TBitmap bitmap;
+  ASSERT_TRUE(bitmap.SetSize(hit.item[3] + 2, hit.item[4] + 2, platform::TPixelFormat::Bits32));
+  {
+    platform::TPainterCanvas canvas(bitmap);
+    canvas.FillRect({0, 0, hit.item[3] + 2, hit.item[4] + 2}, 0xFFFFFF);
+    source->paint(canvas, hit.item);
+  }
+  const QImage full = platform::BitmapImageView(bitmap);
+  EXPECT_GT(DarkExtent(full, full.rect()).bottom, shownHeight + 1);
+}
+
+TEST(ListsPage, AnEntryDrawsEachLevelAtTheIndentsItsParagraphsShare) {
+  TListsDoc d;
+  TFilterGuard guard;
+  ViewOptions().listManagerType = 1;  // the numbered list alone
+  d.container.show();
+  TListsPage page(&d.container);
+  page.resize(d.container.size());
+  page.Refresh(&d.doc());
+  ASSERT_EQ(page.Entries().size(), 1u);
+  const platform::TRect rect = page.List().ItemRect(0);
+  const QRect preview(rect.left + 6, rect.top + 24, rect.right - rect.left - 12, rect.bottom - rect.top - 30);
+  const int plainLeft = DarkExtent(page.List().viewport()->grab().toImage(), preview).left;
+  ASSERT_LT(plainLeft, INT32_MAX);
+
+  SetParProp(d.doc().Par(2).Format(), ppLeftIndent, 2880);
+  SetParProp(d.doc().Par(2).Format(), ppFirstIndent, 0);
+  const int indentedLeft = DarkExtent(page.List().viewport()->grab().toImage(), preview).left;
+  EXPECT_GT(indentedLeft, plainLeft + 20) << "two inches of shared indent move the label right";
+  EXPECT_EQ(GetParProp(d.numbers->levels[0].parFormat, ppLeftIndent), GetParProp(TListsDoc().numbers->levels[0].parFormat, ppLeftIndent))
+      << "the list's own format is left as it was";
 }
 
 }  // namespace

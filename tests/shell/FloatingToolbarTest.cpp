@@ -151,7 +151,7 @@ TEST_F(FloatingToolbarTest, AFullPreviewFromAFakeSourceOpensInsideTheWorkAreaNea
     return true;
   };
   source.paint = [&](platform::TCanvas&, const TItemDescription& item) { painted += item[3]; };
-  form->AddHoverPreviewSource(source);
+  AddHoverPreviewSource(source);
   QCursor::setPos(list.mapToGlobal(QPoint(50, 50)));
   uitest::RunEventLoop(50);
   QWidget* button = form->HoverPreviews().Button();
@@ -182,7 +182,7 @@ TEST_F(FloatingToolbarTest, AFullPreviewFromAFakeSourceOpensInsideTheWorkAreaNea
   QCursor::setPos(list.mapToGlobal(QPoint(300, 300)));
   form->HoverPreviews().UpdateButton();
   EXPECT_FALSE(button->isVisible()) << "off the list the button hides";
-  form->RemoveHoverPreviewSource(&list);
+  RemoveHoverPreviewSource(&list);
 }
 
 }  // namespace
