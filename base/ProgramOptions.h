@@ -70,6 +70,8 @@ struct TGeneralOptions {
   std::string listGallery;
 };
 TGeneralOptions& GeneralOptions();
+// "Flags": bookmark lists are sorted by name rather than by their place in the document.
+constexpr uint32_t kGeneralFlagSortBookmarksByName = 0x00040000;
 // "FlagsDOn": "Clickable automatic bullets/&numbers".
 constexpr uint32_t kGeneralOnClickableListLabels = 0x400;
 // "FlagsDOn": "&Italic cursors and mouse pointers".

@@ -35,7 +35,6 @@
 #include "document/model/FieldList.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/LayoutServices.h"
-#include "document/model/NavigationOptions.h"
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
 #include "document/ops/FieldUpdate.h"
@@ -443,8 +442,8 @@ bool IsReferenceCommandEnabled(TDoc& doc, int32_t id) {
 
 uint8_t ReferenceCommandCheckState(int32_t id) {
   switch (id) {
-    case kCmdSortBookmarksByName: return NavigationOptions().bookmarksByName ? 1 : 0;
-    case kCmdSortBookmarksByLocation: return NavigationOptions().bookmarksByName ? 0 : 1;
+    case kCmdSortBookmarksByName: return BookmarksSortedByName() ? 1 : 0;
+    case kCmdSortBookmarksByLocation: return BookmarksSortedByName() ? 0 : 1;
     case kCmdSortIndexEntriesAlphabetically: return DocumentOptions().sortIndexEntries ? 1 : 0;
     case kCmdSortIndexEntriesByLocation: return DocumentOptions().sortIndexEntries ? 0 : 1;
   }
@@ -480,7 +479,7 @@ void ExecuteReferenceCommand(TDoc& doc, int32_t id) {
     case kCmdNewBookmarkAlt: return NewBookmark(doc);
     case kCmdSortBookmarksByName:
     case kCmdSortBookmarksByLocation:
-      NavigationOptions().bookmarksByName = id == kCmdSortBookmarksByName;
+      SetBookmarksSortedByName(id == kCmdSortBookmarksByName);
       for (TDoc* open : WindowCommandHooks().Documents()) {
         open->Flags().Set(TDocFlag::RangeObjectsStale);
         open->Navigation().boardLists.bookmarks.MarkTopForAdjustment();

@@ -7,7 +7,6 @@
 #include "document/model/Bookmarks.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
-#include "document/model/NavigationOptions.h"
 #include "platform/LocaleServices.h"
 
 namespace {
@@ -27,7 +26,7 @@ void TBookmarkDialogModel::Fill(std::u16string_view select) {
   m_highlighted = m_names.empty() ? -1 : found == m_names.end() ? 0 : static_cast<int>(found - m_names.begin());
 }
 
-bool TBookmarkDialogModel::SortedByName() const { return NavigationOptions().bookmarksByName; }
+bool TBookmarkDialogModel::SortedByName() const { return BookmarksSortedByName(); }
 
 void TBookmarkDialogModel::SortByName(bool byName) {
   const std::u16string highlighted = m_highlighted >= 0 ? m_names[static_cast<size_t>(m_highlighted)] : u"";

@@ -33,6 +33,7 @@ class TGoToForm : public TFloatingNonModalForm {
   TUpDownEdit* NumberField() const { return m_number; }
   platform::ui::TComboBox* NameBox() const { return m_names; }
   QRadioButton* SortByNameButton() const { return m_sortByName; }
+  QRadioButton* SortByLocationButton() const { return m_sortByLocation; }
   QPushButton* PreviousButton() const { return m_previous; }
   QPushButton* GoButton() const { return m_go; }
 

@@ -17,7 +17,6 @@
 #include "document/model/LayoutBox.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/Line.h"
-#include "document/model/NavigationOptions.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
@@ -146,7 +145,7 @@ int32_t GoToTargetIndex(const std::optional<TGoToNumber>& number, int32_t curren
 
 TGoToModel::TGoToModel() {
   for (int kind = 0; kind < static_cast<int>(kKindNames.size()); ++kind) m_controls.kinds.push_back(static_cast<TGoToKind>(kind));
-  m_controls.sortByName = NavigationOptions().bookmarksByName;
+  m_controls.sortByName = BookmarksSortedByName();
 }
 
 void TGoToModel::SelectKind(TGoToKind kind) {
@@ -162,7 +161,7 @@ void TGoToModel::SelectKindAt(int index) {
 TGoToKind TGoToModel::Kind() const { return m_controls.kinds[static_cast<size_t>(m_controls.chosenKind)]; }
 
 void TGoToModel::SetSortByName(bool byName) {
-  NavigationOptions().bookmarksByName = byName;
+  SetBookmarksSortedByName(byName);
   m_controls.sortByName = byName;
 }
 
@@ -178,7 +177,7 @@ void TGoToModel::Update(TDoc* doc) {
   c.chosenKind = at == c.kinds.end() ? 0 : static_cast<int>(at - c.kinds.begin());
   const TGoToKind kind = Kind();
   c.prompt = GoToKindPrompt(kind);
-  c.sortByName = NavigationOptions().bookmarksByName;
+  c.sortByName = BookmarksSortedByName();
   c.bookmarkMode = kind == TGoToKind::Bookmark;
   m_current = -1;
   m_count = 0;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "base/CharClasses.h"
+#include "base/ProgramOptions.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/HyperlinkHistory.h"
-#include "document/model/NavigationOptions.h"
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/model/SplitView.h"
@@ -72,7 +72,14 @@ TTextPos ReferencePos(TDoc& doc, bool atEnd) {
 
 const std::vector<TField*>& GetBookmarkList(TDoc& doc) {
   RefreshFieldList(doc);
-  return doc.RangeObjects(NavigationOptions().bookmarksByName ? kSortedBookmarkList : kBookmarkList);
+  return doc.RangeObjects(BookmarksSortedByName() ? kSortedBookmarkList : kBookmarkList);
+}
+
+bool BookmarksSortedByName() { return (GeneralOptions().flags & kGeneralFlagSortBookmarksByName) != 0; }
+
+void SetBookmarksSortedByName(bool byName) {
+  uint32_t& flags = GeneralOptions().flags;
+  flags = byName ? flags | kGeneralFlagSortBookmarksByName : flags & ~kGeneralFlagSortBookmarksByName;
 }
 
 bool BookmarkExists(TDoc& doc, std::u16string_view name) { return FindBookmark(doc, name) != nullptr; }

@@ -16,6 +16,9 @@ constexpr size_t kMaxMadeBookmarkName = 40;
 
 // The visible bookmarks: sorted by name when the option says so, else in document order.
 const std::vector<TField*>& GetBookmarkList(TDoc& doc);
+// The program's bookmark sort order, kept in the settings' general option flags.
+bool BookmarksSortedByName();
+void SetBookmarksSortedByName(bool byName);
 // A visible bookmark of that name exists (without regard to case).
 bool BookmarkExists(TDoc& doc, std::u16string_view name);
 // The text as a bookmark name: at most 40 characters, every non-word character and quotation

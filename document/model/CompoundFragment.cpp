@@ -162,9 +162,11 @@ namespace {
 constexpr size_t kFragmentPoolRoom = 16384;
 constexpr size_t kKeptFragmentBytes = 256;
 
+// Never destroyed: documents that other statics own (the Format Palette's) give their fragments
+// back while the program exits, after a destroyed pool would be gone.
 TObjectPool<TCompoundFragment>& FragmentPool() {
-  static TObjectPool<TCompoundFragment> pool(kFragmentPoolRoom);
-  return pool;
+  static auto* pool = new TObjectPool<TCompoundFragment>(kFragmentPoolRoom);
+  return *pool;
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 enum class TCollapsing : uint8_t { Click = 0, Always = 1, Off = 2 };
 
 struct TNavigationOptions {
-  // The bookmark list is sorted by name rather than in document order.
-  bool bookmarksByName = false;
   // Following a link or jumping in a split window goes on in the other pane.
   bool followLinksIntoOtherPane = false;
   // The inactive pane of a split window is drawn dimmed.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Folders.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
 #include "commands/EditCommands.h"
@@ -240,6 +241,27 @@ TEST_F(TocCommandsTest, DeleteTableOfContentsIsOneUndoStep) {
   EXPECT_EQ(ParTexts(doc), before);
   ClassifySelectionObjects(doc, kAnyFieldType);
   EXPECT_EQ(doc.selectionObjects.tablesOfContents.size(), 1u);
+}
+
+TEST_F(ReferenceCommandsTest, InsertingANewTableStoresItsOptionsForTheNext) {
+  TDoc& doc = Doc({{::Text(u"").Mark()}, {::Text(u"Intro").Mark()}, {::Text(u"body").Mark()}});
+  SetParProp(doc.Par(1).Format(), ppOutlineLevel, 0);
+  const testsupport::TScopedOptions keep(GeneralOptions());
+  const fs::path templateFile = GetTemplatesFolder() / "Mine.rtf";
+  fs::create_directories(templateFile.parent_path());
+  std::ofstream(templateFile) << "{\\rtf1{\\stylesheet{\\s0 Normal;}}\\par}";
+  GeneralOptions().tocFieldCode = "TOC \\o \"1-3\"";
+  GeneralOptions().tocTemplate = "Mine.rtf";
+  Caret(doc, At(0, 0));
+  AnswerDialog("TOC \\h \\o \"1-2\" \\n");
+  ExecuteCommand(kCmdInsertToc);
+  fs::remove(templateFile);
+  ASSERT_EQ(prompts.Asked().size(), 1u) << "only the dialog asks";
+  Caret(doc, At(0, 1));
+  ClassifySelectionObjects(doc, kAnyFieldType);
+  EXPECT_EQ(doc.selectionObjects.tablesOfContents.size(), 1u);
+  EXPECT_EQ(GeneralOptions().tocFieldCode, "TOC \\h \\o \"1-2\" \\n") << "the \"TOC\" setting of the next table";
+  EXPECT_EQ(GeneralOptions().tocTemplate, "Mine.rtf") << "\"TocTempl\" keeps the template, relative to the folder";
 }
 
 TEST_F(TocCommandsTest, ModifyingATableLeavesTheStoredOptionsAsTheyWere) {

@@ -6,10 +6,13 @@
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include "base/ProgramOptions.h"
 #include "commands/NavigationDialogs.h"
 #include "controls/ValidCmp.h"
+#include "document/model/Bookmarks.h"
 #include "document/model/CaretPlacement.h"
 #include "document/model/CaretState.h"
 #include "document/model/DocShell.h"
@@ -18,6 +21,7 @@
 #include "platform/UserPrompt.h"
 #include "platform/ui/ListBox.h"
 #include "tests/support/ActiveDocument.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/ShownPages.h"
 #include "tests/support/TestSupport.h"
 
@@ -61,6 +65,24 @@ TEST(GoToForm, ControlsFollowTheKindAndAnInvalidNumberShowsTheFieldsMessage) {
   pages.doc->View().SetViewMode(TViewMode::Draft);
   form.UpdateTargets();
   EXPECT_EQ(form.KindList()->ItemText(0), "Section");
+}
+
+TEST(GoToForm, TheSortButtonsShowTheKeptSortOrderAndChangeIt) {
+  const testsupport::TScopedOptions keep(GeneralOptions());
+  TShownPages pages;
+  pages.FillPages(1);
+  TActiveDocument active(*pages.doc);
+  SetBookmarksSortedByName(true);
+  TGoToForm form;
+  form.SelectTarget(TGoToKind::Bookmark);
+  EXPECT_TRUE(form.SortByNameButton()->isChecked());
+  form.SortByLocationButton()->click();
+  EXPECT_FALSE(BookmarksSortedByName()) << "the choice goes to the settings' flag";
+  EXPECT_EQ(GeneralOptions().flags & kGeneralFlagSortBookmarksByName, 0u);
+  SetBookmarksSortedByName(true);  // as the Bookmarks page's sort command does
+  form.UpdateTargets();
+  EXPECT_TRUE(form.SortByNameButton()->isChecked());
+  EXPECT_FALSE(form.SortByLocationButton()->isChecked());
 }
 
 TEST(GoToForm, OpeningPutsThePointerOnTheDefaultButtonWhenTheDesktopSaysSo) {

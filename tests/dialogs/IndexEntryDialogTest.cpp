@@ -12,9 +12,9 @@
 #include "dialogs/BookmarkForm.h"
 #include "dialogs/IndexEntryForm.h"
 #include "dialogs/IndexEntryModel.h"
+#include "document/model/Bookmarks.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
-#include "document/model/NavigationOptions.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 #include "platform/ui/ComboBox.h"
@@ -148,7 +148,7 @@ TEST(IndexEntryForm, MarkAllWithAPageRangeStaysOpenAndMarkClosesWithTheCode) {
 
 TEST(BookmarkDialog, NamesFollowTheSortTypingScrollsAndOkNeedsABookmarkOfTheDocument) {
   TBookmarkedDoc d;
-  NavigationOptions().bookmarksByName = false;
+  SetBookmarksSortedByName(false);
   TBookmarkDialogModel model(d.text.doc());
   model.Fill(u"Mango");
   EXPECT_EQ(model.Names(), (std::vector<std::u16string>{u"Zebra", u"Apple", u"Mango"}));
@@ -172,12 +172,12 @@ TEST(BookmarkDialog, NamesFollowTheSortTypingScrollsAndOkNeedsABookmarkOfTheDocu
     EXPECT_EQ(model.CheckOk(c.name), c.message.empty());
     EXPECT_EQ(prompts.Asked().empty() ? std::string() : prompts.Asked()[0].text, c.message);
   }
-  NavigationOptions().bookmarksByName = false;
+  SetBookmarksSortedByName(false);
 }
 
 TEST(BookmarkDialog, ClickingANamePutsItInTheBoxAndOkStaysOpenOnAnUnknownName) {
   TBookmarkedDoc d;
-  NavigationOptions().bookmarksByName = false;
+  SetBookmarksSortedByName(false);
   TBookmarkForm form(d.text.doc(), u"Apple");
   EXPECT_EQ(form.Names().Count(), 3);
   EXPECT_EQ(form.Names().ItemIndex(), 1);

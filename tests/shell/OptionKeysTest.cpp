@@ -11,6 +11,7 @@
 #include "base/OptionRecords.h"
 #include "base/ProgramOptions.h"
 #include "document/layout/Caret.h"
+#include "document/model/Bookmarks.h"
 #include "document/ops/Envelope.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
@@ -213,6 +214,16 @@ TEST_F(OptionKeysTest, KeysReadByTheirRules) {
     c.check();
     SetOptionRecords(&records);
   }
+}
+
+TEST_F(OptionKeysTest, TheBookmarkSortOrderIsAGeneralFlagThatSurvivesARun) {
+  Read("[General]\r\nFlags=1\r\n");
+  EXPECT_FALSE(BookmarksSortedByName()) << "by location unless the bit is stored";
+  SetBookmarksSortedByName(true);
+  const std::string written = Written();
+  Read(written);
+  EXPECT_TRUE(BookmarksSortedByName());
+  EXPECT_EQ(GeneralOptions().flags & kGeneralFlagSortBookmarksByName, kGeneralFlagSortBookmarksByName);
 }
 
 TEST_F(OptionKeysTest, AnOddLengthOptMsgIsIgnored) {
