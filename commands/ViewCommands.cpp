@@ -17,6 +17,7 @@
 #include "commands/SmallDialogHooks.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ZoomCommands.h"
+#include "controls/HyperBox.h"
 #include "document/layout/DocumentPainter.h"
 #include "document/layout/PageMarks.h"
 #include "document/model/CaretAttributes.h"
@@ -77,6 +78,9 @@ constexpr int32_t kCommandBoardLeft = 6505;
 constexpr int32_t kCommandHoverPreviews = 6510;
 constexpr int32_t kCommandMapLevelsAll = 6528;
 constexpr int32_t kCommandShowDocumentText = 7300;
+constexpr int32_t kCommandSwitchHeaderFooter = 7350;
+constexpr int32_t kCommandPreviousHeaderFooter = 7400;
+constexpr int32_t kCommandNextHeaderFooter = 7401;
 constexpr int32_t kCommandSwapPanes = 8126;
 constexpr int32_t kCommandDimInactivePane = 8131;
 constexpr int32_t kCommandFollowLinksIntoPane = 8132;
@@ -96,13 +100,9 @@ TSpotlightSettingsDialog& SpotlightSettingsDialog() {
   return dialog;
 }
 
-// What this version does not have yet: the options dialogs, the hyperlink box's menu, hiding the
-// document text while headers are edited, and walking the headers and footers page by page.
+// Dialogs that can run only once the shell installed them.
 bool IsNotBuilt(int32_t id) {
   switch (id) {
-    case 6590: case 6591:
-    case kCommandShowDocumentText: case 7350: case 7400: case 7401:
-      return true;
     case kCommandSpotlightSettings:
       return !SpotlightSettingsDialog();
     case kCommandCustomizeColorModes:
@@ -551,6 +551,15 @@ void RunDocumentCommand(TDoc& doc, int32_t id) {
     case kCommandHeaderFooter:
     case kCommandCloseHeaderFooter: FlipHeaderFooterEditing(doc); return;
     case kCommandSameAsPrevious: FlipSameAsPrevious(doc); return;
+    case kHyperBoxExpandAll:
+    case kHyperBoxCollapseAll: (void)RunHyperBoxMenuCommand(id); return;
+    case kCommandShowDocumentText:
+      doc.Flags().Set(TDocFlag::HideDocumentText, !doc.Flags().Test(TDocFlag::HideDocumentText));
+      doc.Layout().Paint(doc, nullptr);
+      return;
+    case kCommandSwitchHeaderFooter: (void)SwitchHeaderAndFooter(doc); return;
+    case kCommandPreviousHeaderFooter:
+    case kCommandNextHeaderFooter: (void)ShowAdjacentHeaderFooter(doc, id == kCommandNextHeaderFooter); return;
     case kCommandShowMoreSelections: ScrollToNextSelectedPart(doc); return;
     case kCommandWhiteSpace: FlipWhiteSpace(); return;
     case kCommandSpotlight:
@@ -630,6 +639,7 @@ uint8_t DocumentCheckState(TDoc& doc, int32_t id) {
     case kCommandVerticalScrollBar: return Checked((set.scrollBars & 2) != 0);
     case kCommandHeaderFooter: return Checked(IsEditingHeaderFooter(doc));
     case kCommandSameAsPrevious: return Checked(IsEditingHeaderFooter(doc) && IsSameAsPrevious(doc));
+    case kCommandShowDocumentText: return Checked(!doc.Flags().Test(TDocFlag::HideDocumentText));
     case kCommandSpotlight: return Checked(view.spotlight);
     case kCommandSplit: return Checked(doc.Navigation().split.on);
     case kCommandSplitHorizontally: return Checked(!doc.Navigation().split.sideBySide);

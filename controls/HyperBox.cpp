@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHideEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -82,7 +83,22 @@ uint32_t MarkupColor(std::u16string_view text, int32_t open, int32_t close, uint
   return close == open + 1 ? empty : NumberBetween(text, open, close);
 }
 
+// Cleared when the box goes, so that a late command reaches nothing.
+QPointer<THyperBox>& MenuOwner() {
+  static QPointer<THyperBox> owner;
+  return owner;
+}
+
 }  // namespace
+
+void SetHyperBoxMenuOwner(THyperBox* box) { MenuOwner() = box; }
+
+bool RunHyperBoxMenuCommand(int command) {
+  THyperBox* box = MenuOwner().data();
+  if (box == nullptr || !box->OnMenuCommand) return false;
+  box->OnMenuCommand(command);
+  return true;
+}
 
 uint32_t ParseHyperBoxNumber(std::u16string_view digits) {
   bool negative = false;

@@ -220,6 +220,14 @@ class THyperBox : public platform::ui::TCustomControl {
   platform::TFontFaceRequest m_measuredFace;
 };
 
+// The commands of the "HYPERBOX" menu.
+constexpr int kHyperBoxExpandAll = 6590;
+constexpr int kHyperBoxCollapseAll = 6591;
+// The box whose "HYPERBOX" menu opened last; its OnMenuCommand gets the menu's commands.
+void SetHyperBoxMenuOwner(THyperBox* box);
+// Passes the command to that box's OnMenuCommand; false when there is no such box or callback.
+bool RunHyperBoxMenuCommand(int command);
+
 // The link markup of MakeHyperBoxLink: id, ":" and the second id, then the text; wide text, so
 // names outside any 8-bit code page stay as they are.
 std::u16string MakeHyperBoxLink(int32_t id, int32_t secondId, std::u16string_view text);

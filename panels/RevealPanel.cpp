@@ -11,6 +11,7 @@
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "document/model/SelectionFragments.h"
+#include "panels/HyperBoxMenu.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -44,6 +45,11 @@ TRevealPanel::TRevealPanel(QWidget* container) : TBoardPage(container) {
   m_box->OnLinkHint = [this](platform::ui::THintInfo& info, uint32_t id, uint32_t secondId) {
     if (m_doc) info.text = platform::Utf8ToUtf16(RevealLinkHint(*m_doc, m_report, static_cast<int32_t>(id), secondId));
   };
+  m_box->OnMenuCommand = [this](int command) {
+    m_state.options.expandedCategories = command == kHyperBoxExpandAll ? 0xFF : 0;
+    RefreshFromDocument(m_doc);
+  };
+  AttachHyperBoxMenu(*m_box);
   OnDocumentChanged = [] {
     DocShell().UpdateUserInterfaceNow();
     ViewCommandHooks().FocusActiveDocumentWindow();

@@ -33,6 +33,7 @@
 #include "document/ops/NoteOperations.h"
 #include "document/ops/PageSettingsOperation.h"
 #include "document/ops/SectionOperations.h"
+#include "panels/HyperBoxMenu.h"
 #include "panels/SectionOverview.h"
 #include "panels/SectionPageActions.h"
 #include "platform/Utf.h"
@@ -121,6 +122,11 @@ TSectionPanel::TSectionPanel(QWidget* container) : TBoardPage(container) {
   m_report->OnLinkHint = [](platform::ui::THintInfo& info, uint32_t id, uint32_t) {
     info.text = platform::Utf8ToUtf16(SectionLinkHint(static_cast<int>(id)));
   };
+  m_report->OnMenuCommand = [this](int command) {
+    ExpandedCategories = command == kHyperBoxExpandAll ? kAllOverviewCategories : 0;
+    Refresh(m_doc);
+  };
+  AttachHyperBoxMenu(*m_report);
   ApplyInterfaceStyle();
 }
 

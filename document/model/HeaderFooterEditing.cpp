@@ -77,6 +77,39 @@ void EditHeaderFooter(TDoc& doc, TField& container, int32_t page) {
   doc.Layout().Paint(doc, nullptr);
 }
 
+bool SwitchHeaderAndFooter(TDoc& doc) {
+  TField* edited = EditedContainer(doc);
+  TPage* page = EditedPage(doc);
+  if (edited == nullptr || page == nullptr) return false;
+  TField* other = page->headerContainer == edited ? page->footerContainer : page->headerContainer;
+  if (other == nullptr) return false;
+  EditHeaderFooter(doc, *other, page->pageIndex);
+  return true;
+}
+
+bool ShowAdjacentHeaderFooter(TDoc& doc, bool forwards) {
+  TField* edited = EditedContainer(doc);
+  const TPage* current = EditedPage(doc);
+  if (edited == nullptr || current == nullptr) return false;
+  const bool footer = current->footerContainer == edited;
+  const TSection* section = current->section;
+  const int32_t step = forwards ? 1 : -1;
+  for (int32_t index = current->pageIndex + step; index >= 0; index += step) {
+    if (index >= static_cast<int32_t>(doc.Pages().size())) {
+      if (doc.Flags().Test(TDocFlag::AllPagesExist)) return false;
+      doc.Layout().Paginate(doc, static_cast<int32_t>(doc.Pages().size()), index);
+      if (index >= static_cast<int32_t>(doc.Pages().size())) return false;
+    }
+    const TPage& page = *doc.Pages()[static_cast<size_t>(index)];
+    TField* shown = footer ? page.footerContainer : page.headerContainer;
+    if (shown != nullptr && (shown != edited || page.section != section)) {
+      EditHeaderFooter(doc, *shown, index);
+      return true;
+    }
+  }
+  return false;
+}
+
 void ScrollToHeaderFooter(TDoc& doc) {
   TField* container = EditedContainer(doc);
   TPage* page = EditedPage(doc);

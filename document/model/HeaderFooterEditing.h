@@ -22,6 +22,13 @@ bool IsEditingHeaderFooter(TDoc& doc);
 // Makes the container the edited one on the page (paginating up to it), lays it out there and
 // puts the caret at its start.
 void EditHeaderFooter(TDoc& doc, TField& container, int32_t page);
+// Edits the footer of the edited page when its header is edited, else its header; false when the
+// page shows no container of the other kind.
+bool SwitchHeaderAndFooter(TDoc& doc);
+// Edits the header (or footer, as edited) of the nearest page before or after the edited one
+// whose container of that kind is another one or belongs to another section; going forwards
+// pages are laid out one at a time as needed. False when there is none.
+bool ShowAdjacentHeaderFooter(TDoc& doc, bool forwards);
 // Scrolls the edited container's box on its page into view, with some room above and below.
 void ScrollToHeaderFooter(TDoc& doc);
 // After re-pagination: drops the mode's target when its page is gone or no longer shows it, else

@@ -16,6 +16,7 @@
 #include "commands/DisabledReasons.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ZoomCommands.h"
+#include "controls/HyperBox.h"
 #include "document/layout/DocumentPainter.h"
 #include "document/layout/PageMarks.h"
 #include "document/model/DocNavigation.h"
@@ -176,7 +177,8 @@ TEST_F(ViewCommandsTest, EnabledStatesGiveTheirReasons) {
        {{"marks", 6000, kEnabled}, {"borders", 6020, kEnabled}, {"ruler", 6060, kEnabled}, {"unnamed", 6001, kEnabled},
         {"unnamed toolbar id", 6073, kEnabled}, {"last of range", 8999, kEnabled}, {"zoom dialog", 6200, kNotBuilt},
         {"Zorida Vuro", 6400, kEnabled}, {"map operations without a shown map", 6570, 57}, {"spotlight settings", 8121, kNotBuilt},
-        {"colour options", 8143, kNotBuilt}, {"header walk", 7400, kNotBuilt}, {"same as previous", 7340, kNoHeaderFooter},
+        {"colour options", 8143, kNotBuilt}, {"header walk", 7400, kNoHeaderFooter}, {"same as previous", 7340, kNoHeaderFooter},
+        {"document text", 7300, kNoHeaderFooter}, {"switch header and footer", 7350, kNoHeaderFooter},
         {"close header", 7410, kNoHeaderFooter}, {"unnamed header id", 7500, kNoHeaderFooter},
         {"split horizontally", 8129, kSplitOff}, {"split vertically", 8130, kSplitOff}, {"swap panes", 8126, kSplitOff},
         {"switch pane", 8133, kSplitOff}, {"close split", 8128, kSplitOff}, {"split", 8125, kEnabled},
@@ -526,6 +528,21 @@ TEST_F(ViewCommandsTest, SpotlightAndFullScreen) {
   EXPECT_FALSE(view.fullScreen);
 }
 
+TEST_F(ViewCommandsTest, TheReportBoxMenusCommandsReachTheBoxThatOpenedIt) {
+  std::vector<int> received;
+  {
+    THyperBox box;
+    box.OnMenuCommand = [&](int command) { received.push_back(command); };
+    SetHyperBoxMenuOwner(&box);
+    EXPECT_EQ(Reason(kHyperBoxExpandAll), kEnabled);
+    Run(kHyperBoxExpandAll);
+    Run(kHyperBoxCollapseAll);
+  }
+  EXPECT_EQ(received, (std::vector<int>{kHyperBoxExpandAll, kHyperBoxCollapseAll}));
+  Run(kHyperBoxExpandAll);  // the box is gone: nothing to reach
+  EXPECT_EQ(received.size(), 2u);
+}
+
 TEST_F(ViewCommandsTest, ZoomBoxDropsDownOnTheBand) {
   Run(6160);
   EXPECT_EQ(view.activated, std::vector<int32_t>{kCommandZoom});
@@ -606,6 +623,19 @@ class SameAsPreviousCommandTest : public ViewCommandsTest {
  private:
   TDocumentFiles* m_previousFiles = nullptr;
 };
+
+TEST_F(SameAsPreviousCommandTest, ShowHideDocumentTextFlipsTheDocumentsSettingAndRepaints) {
+  EditOnPage(*header, 0);
+  ASSERT_EQ(Reason(7300), kEnabled);
+  EXPECT_EQ(Checked(7300), 1) << "the text shows by default";
+  shown.log.Clear();
+  Run(7300);
+  EXPECT_TRUE(doc.Flags().Test(TDocFlag::HideDocumentText));
+  EXPECT_EQ(Checked(7300), 0);
+  EXPECT_TRUE(shown.log.Has("layout.Paint all"));
+  Run(7300);
+  EXPECT_FALSE(doc.Flags().Test(TDocFlag::HideDocumentText));
+}
 
 TEST_F(SameAsPreviousCommandTest, ALinkedHeaderUnlinksWithoutAskingAnOwnOneAsksFirst) {
   EditOnPage(*header, 0);

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
 #include "base/FormatRecords.h"
 #include "base/StyleSheet.h"
+#include "controls/HyperBox.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/SelectionFragments.h"
@@ -147,6 +150,32 @@ TEST_F(RevealLinkActionsTest, HintsNameWhatALinkDoes) {
             "Click to include this direct formatting into the default formatting of the \"Normal\" style");
   EXPECT_EQ(RevealLinkHint(doc(), report, kScopeLanguage, 0), "Click to change language");
   EXPECT_EQ(RevealLinkHint(doc(), report, 12345, 0), "");
+}
+
+TEST_F(RevealLinkActionsTest, TheReportBoxsMenuExpandsOrCollapsesEveryCategory) {
+  TRevealPanel pane;
+  pane.Services = Services();
+  pane.resize(260, 500);
+  pane.show();
+  pane.RefreshFromDocument(&doc());
+  auto* box = pane.findChild<THyperBox*>(QStringLiteral("ReportBox"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(RunHyperBoxMenuCommand(kHyperBoxCollapseAll)) << "no box has opened the menu yet";
+  emit box->customContextMenuRequested(QPoint(10, 10));
+  auto* menu = box->findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text().toStdString(), "&Expand All");
+  EXPECT_EQ(menu->actions()[1]->text().toStdString(), "&Collapse All");
+  menu->hide();
+  const std::u16string expanded = pane.Report().text;
+  ASSERT_TRUE(RunHyperBoxMenuCommand(kHyperBoxCollapseAll));
+  EXPECT_EQ(pane.State().options.expandedCategories, 0);
+  EXPECT_LT(pane.Report().text.size(), expanded.size()) << "the report shows the categories closed";
+  ASSERT_TRUE(RunHyperBoxMenuCommand(kHyperBoxExpandAll));
+  EXPECT_EQ(pane.State().options.expandedCategories, 0xFF);
+  EXPECT_EQ(pane.Report().text, expanded);
 }
 
 TEST_F(RevealLinkActionsTest, ThePaneShowsTheReportAndTogglesItsSwitchesByLinks) {

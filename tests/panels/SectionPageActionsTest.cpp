@@ -292,6 +292,19 @@ TEST_F(SectionPageActionsTest, ThePageRunsTheHeaderLinksOfTheHighlightedSection)
   EXPECT_EQ(doc.Navigation().headerFooter.page, 1);
 }
 
+TEST_F(SectionPageActionsTest, TheReportsMenuExpandsOrCollapsesEveryCategory) {
+  TDoc& doc = Load(kThreeSections);
+  TSectionPanel page;
+  page.Refresh(&doc);
+  auto* report = page.findChild<THyperBox*>(QStringLiteral("SectionReport"));
+  ASSERT_NE(report, nullptr);
+  emit report->customContextMenuRequested(QPoint(5, 5));
+  ASSERT_TRUE(RunHyperBoxMenuCommand(kHyperBoxExpandAll));
+  EXPECT_EQ(TSectionPanel::ExpandedCategories, kAllOverviewCategories);
+  ASSERT_TRUE(RunHyperBoxMenuCommand(kHyperBoxCollapseAll));
+  EXPECT_EQ(TSectionPanel::ExpandedCategories, 0);
+}
+
 TEST(SectionLinkHints, NameTheActionAndTheKind) {
   const std::pair<int, std::string> cases[] = {
       {kLinkBreakBefore, "Click to change break type"},

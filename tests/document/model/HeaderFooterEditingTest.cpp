@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
@@ -196,4 +197,59 @@ TEST_F(HeaderFooterEditingTest, FooterExtentReachesTheFootersFirstLinePlusTheBot
   empty.footerBox = AddArea(empty, {0, 14400, 12240, 15120}, std::nullopt, 0, *footer);
   EditHeaderFooter(doc, *footer, 0);
   EXPECT_EQ(GetFooterExtent(doc), 0);
+}
+
+TEST_F(HeaderFooterEditingTest, SwitchingGoesBetweenThePagesHeaderAndFooter) {
+  EditHeaderFooter(doc, *header, 1);
+  ASSERT_TRUE(SwitchHeaderAndFooter(doc));
+  EXPECT_EQ(EditedContainer(doc), footer);
+  EXPECT_EQ(doc.Navigation().headerFooter.page, 1);
+  ASSERT_TRUE(SwitchHeaderAndFooter(doc));
+  EXPECT_EQ(EditedContainer(doc), header);
+  doc.Pages()[1]->footerContainer = nullptr;
+  EXPECT_FALSE(SwitchHeaderAndFooter(doc)) << "the page shows no footer";
+  EXPECT_EQ(EditedContainer(doc), header);
+}
+
+TEST_F(HeaderFooterEditingTest, PreviousAndNextSkipPagesShowingTheSameContainerOfTheSameSection) {
+  // Pages 0 to 2 show the header, page 3 the first-page header; a later section on page 2 shows
+  // the same header again.
+  layout.PlaceOnPage(doc, 0, 3);
+  TField* firstPageHeader = section->headers[hlFirstHeader];
+  ASSERT_NE(firstPageHeader, nullptr);
+  for (TPage* page : doc.Pages()) {
+    page->section = section;
+    page->headerContainer = header;
+    page->footerContainer = footer;
+  }
+  doc.Pages()[3]->headerContainer = firstPageHeader;
+  const auto at = [&] { return std::pair{EditedContainer(doc), doc.Navigation().headerFooter.page}; };
+
+  EditHeaderFooter(doc, *header, 0);
+  ASSERT_TRUE(ShowAdjacentHeaderFooter(doc, true));
+  EXPECT_EQ(at(), std::pair(firstPageHeader, 3));
+  ASSERT_TRUE(ShowAdjacentHeaderFooter(doc, false));
+  EXPECT_EQ(at(), std::pair(header, 2));
+
+  // Every page shows the one footer of the one section: there is nowhere to go.
+  EditHeaderFooter(doc, *footer, 1);
+  EXPECT_FALSE(ShowAdjacentHeaderFooter(doc, false));
+  EXPECT_EQ(at(), std::pair(footer, 1));
+  // The same footer shown by another section's page is another one.
+  TSection later(doc);
+  doc.Pages()[2]->section = &later;
+  ASSERT_TRUE(ShowAdjacentHeaderFooter(doc, true));
+  EXPECT_EQ(at(), std::pair(footer, 2));
+
+  // Past the last page built, the pages are laid out one more at a time until all exist.
+  EditHeaderFooter(doc, *firstPageHeader, 3);
+  log.Clear();
+  EXPECT_FALSE(ShowAdjacentHeaderFooter(doc, true));
+  EXPECT_TRUE(log.Has("layout.Paginate 4..4")) << testing::PrintToString(log.calls);
+  doc.Flags().Set(TDocFlag::AllPagesExist);
+  log.Clear();
+  EXPECT_FALSE(ShowAdjacentHeaderFooter(doc, true));
+  for (const std::string& call : log.calls) EXPECT_EQ(call.rfind("layout.Paginate", 0), std::string::npos) << call;
+  EditHeaderFooter(doc, *header, 0);
+  EXPECT_FALSE(ShowAdjacentHeaderFooter(doc, false)) << "nothing before the first page";
 }
