@@ -1,12 +1,16 @@
 #include "commands/ListCommands.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/ContentToken.h"
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
 #include "base/ShellServices.h"
 #include "base/StyleSheet.h"
+#include "commands/BulletChoosers.h"
 #include "commands/ClipboardCommands.h"
 #include "commands/Command.h"
 #include "commands/EditCommands.h"
@@ -28,6 +32,7 @@
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/StyleListFormat.h"
 #include "platform/Utf.h"
+#include "proofing/SymbolChooser.h"
 
 namespace {
 
@@ -56,8 +61,8 @@ bool IsListDialogCommand(int32_t id) { return id == kCommandListDialog || id == 
 bool IsUnbuiltListCommand(int32_t id) {
   // The symbol and picture choosers; the List dialog and the Lists page's new-list and edit
   // commands until one is installed.
-  return ((IsListDialogCommand(id) || id == 9332 || id == 9334) && !ListFormatDialogInstalled()) || id == 9530 ||
-         id == 9531;
+  return ((IsListDialogCommand(id) || id == 9332 || id == 9334) && !ListFormatDialogInstalled()) ||
+         (id == kCommandChooseBulletSymbol && !SymbolChooserInstalled());
 }
 
 bool IsPromote(int32_t id) { return id == 9340 || id == 9342; }
@@ -334,6 +339,35 @@ TShape* CaretPictureBullet(TDoc& doc) {
   return bullet;
 }
 
+// The caret is in one list at one bulleted level; else says why not.
+bool CaretAtBulletLevel(TDoc& doc) {
+  const TCaretList caret = CaretListOf(doc);
+  return (caret.list && caret.level != kUnsetProp && caret.list->IsBulletLevel(caret.level)) ||
+         RefuseCommand(TWhyDisabled::NoBulletedList);
+}
+
+// A copy of the caret's list takes the chosen bullet at the first selected paragraph's level: the
+// whole list changes when every paragraph of it at that level is selected, else the selection
+// becomes a new list of the copy's format.
+void ChooseListBullet(TDoc& doc, int32_t id) {
+  TAutoList* list = CaretListOf(doc).list;
+  if (!list) return;
+  const int32_t level = list->IsSingleLevel() ? 0 : EffectiveListLevel(doc.Par(FirstSelectedPar(doc)), *list);
+  if (level < 0 || level >= kListLevelCount) return;
+  std::unique_ptr<TAutoList> copy = CloneAutoList(*list);
+  TListLevel& bullet = copy->levels[static_cast<size_t>(level)];
+  if (!(id == kCommandChooseBulletSymbol ? ChooseSymbolBullet(bullet) : ChoosePictureBullet(bullet, doc))) return;
+  const std::vector<int32_t> selected = SelectedParagraphs(doc);
+  const std::vector<int32_t> listed = ListParagraphs(doc, *list);
+  const bool wholeLevel = std::ranges::all_of(listed, [&](int32_t p) {
+    return EffectiveListLevel(doc.Par(p), *list) != level || std::ranges::find(selected, p) != selected.end();
+  });
+  if (wholeLevel)
+    PerformOperation(doc, TOperationKind::ChangeListFormat, TChangeListFormatArgs{.list = list, .format = copy.get()});
+  else
+    PerformOperation(doc, TOperationKind::ApplyList, TListArgs{.list = copy.get()});
+}
+
 // The picture goes to the clipboard as the one selected character of a hidden document.
 void CopyPictureBullet(TDoc& doc) {
   TShape* bullet = CaretPictureBullet(doc);
@@ -386,6 +420,7 @@ bool IsListCommandEnabled(TDoc& doc, int32_t id) {
   if (id == kCommandStartNewList || id == kCommandResumePreviousList) return CanStartOrResume(doc, id);
   if (IsLabelSizeCommand(id)) return CanChangeLabelSize(doc, id);
   if (id == kCommandBulletPictureToClipboard) return CaretPictureBullet(doc) != nullptr;
+  if (id == kCommandChooseBulletSymbol || id == kCommandChooseBulletPicture) return CaretAtBulletLevel(doc);
   if (id == 9380 || id == 9381 || id == 9560 || id == 9561 || IsSelectListCommand(id)) {
     const TCaretList caret = CaretListOf(doc);
     if (!caret.list) return RefuseCommand(TWhyDisabled::NoAutomaticList);
@@ -428,6 +463,8 @@ void ExecuteListCommand(TDoc& doc, int32_t id) {
     ShowListDialog(doc);
   } else if ((id == kCommandRemoveBullets || id == kCommandRemoveNumbering) && MayFormatListDirectly(doc, id)) {
     RemoveLists(doc);
+  } else if ((id == kCommandChooseBulletSymbol || id == kCommandChooseBulletPicture) && MayFormatListDirectly(doc, id)) {
+    ChooseListBullet(doc, id);
   }
 }
 

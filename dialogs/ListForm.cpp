@@ -14,10 +14,10 @@
 #include <algorithm>
 
 #include "base/DlgButtons.h"
-#include "base/FontManager.h"
 #include "base/MeasureUnits.h"
 #include "base/ScreenMeasures.h"
 #include "base/StyleSheet.h"
+#include "commands/BulletChoosers.h"
 #include "controls/InterfaceColors.h"
 #include "controls/ValidCmp.h"
 #include "dialogs/BulletPictureSizeForm.h"
@@ -569,16 +569,7 @@ void TListForm::RunGalleryCommand(int32_t command) {
 }
 
 void TListForm::ChooseSymbol() {
-  if (!SymbolChooserInstalled()) return;
-  TListLevel& level = m_model->CurrentLevel();
-  const TRegFont* face = TFontManager::FontOfHandle(static_cast<THandle>(level.charProps[cpFont]));
-  std::u16string font = face != nullptr ? face->Name : FontManager().FallbackFontName();
-  char16_t code = level.numberText.empty() ? u' ' : level.numberText[0];
-  if (!ChooseSymbolAndFont(font, code)) return;
-  level.numberText.assign(1, code);
-  level.charProps[cpFont] = static_cast<int32_t>(FontManager().FindOrAddFont(font, kDefaultCharset).Handle);
-  level.pictureBullet = kNoHandle;
-  UpdateControls();
+  if (ChooseSymbolBullet(m_model->CurrentLevel())) UpdateControls();
 }
 
 void TListForm::EditPictureSize() {

@@ -8,7 +8,6 @@
 #include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
 #include "base/StyleSheet.h"
-#include "commands/FileCommandHooks.h"
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/ListNumbering.h"
@@ -16,8 +15,6 @@
 #include "document/model/Shape.h"
 #include "document/model/TypingLanguage.h"
 #include "document/ops/ListGallery.h"
-#include "document/ops/PictureShapeLoader.h"
-#include "platform/OpenFileDialog.h"
 #include "platform/Utf.h"
 #include "resources/Resources.h"
 
@@ -79,29 +76,6 @@ std::vector<TAutoList*> CollectStyleControlledLists(const TStyleList& styles, in
     if (list != nullptr && std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
   }
   return lists;
-}
-
-bool ChoosePictureBullet(TListLevel& level, TDoc& doc) {
-  std::filesystem::path& last = GeneralOptions().lastBulletPicture;
-  const TFileDialogText dialog = FileCommandHooks().FileDialog(TFileDialogKind::OpenPicture);
-  platform::TOpenFileRequest request;
-  request.title = dialog.title;
-  request.types = OpenFileTypes(dialog.filter);
-  request.subject = platform::TFileDialogSubject::Pictures;
-  std::error_code error;
-  if (!last.empty() && std::filesystem::is_regular_file(last, error)) {
-    request.start = last;
-  } else if (const std::vector<std::filesystem::path> bullets = BulletPictureFiles(); !bullets.empty()) {
-    request.start = bullets.front().parent_path();
-  }
-  const std::optional<platform::TOpenFileChoice> choice = platform::AskOpenFileNames(request);
-  if (!choice || choice->paths.empty()) return false;
-  last = choice->paths.front();
-  // The file's signature tells its kind, whichever filter showed it.
-  const TShape* shape = LoadPictureShape(doc, last, kDetectPictureKind, 0);
-  if (shape == nullptr) return false;
-  level.pictureBullet = shape->Handle();
-  return true;
 }
 
 int32_t SuggestedBulletPictureSize(const TShape& picture) {

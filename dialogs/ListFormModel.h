@@ -63,11 +63,6 @@ extern const std::array<uint32_t, kListLevelCount> kLevelPlaceholderColors;
 std::vector<TAutoList*> CollectStyleControlledLists(const TStyleList& styles, int32_t editedStyle,
                                                     const std::function<TAutoList*(THandle list)>& copyOf);
 
-// Lets the user pick a picture file in the Open Picture dialog as the level's bullet, starting at
-// "LastBulPic" (else in the bullet pictures' folder); true when a picture was loaded into the
-// document and made the bullet. A picture that cannot be read says so.
-bool ChoosePictureBullet(TListLevel& level, TDoc& doc);
-
 // The smallest whole point size (2 to 2000) whose font, at 85 %, is as high as the picture's
 // natural height in pixels: the fixed size a variable-size picture bullet suggests.
 int32_t SuggestedBulletPictureSize(const TShape& picture);

@@ -38,6 +38,7 @@
 #include "platform/Clipboard.h"
 #include "platform/PngCodec.h"
 #include "platform/UserPrompt.h"
+#include "proofing/SymbolChooser.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
@@ -606,6 +607,58 @@ TEST_F(ParagraphCommandsTest, BulletPictureGoesToTheClipboardAsAPicture) {
   EXPECT_NE(clipboard.RtfPut().find("\\pict"), std::string::npos) << clipboard.RtfPut();
   EXPECT_EQ(ParTexts(doc()), before) << "the document keeps its text";
   EXPECT_EQ(doc().History().Count(), 0);
+}
+
+TEST_F(ParagraphCommandsTest, ChoosingABulletSymbolChangesTheWholeLevelOrMakesANewListOfTheSelection) {
+  Fill({u"one", u"two", u"three"});
+  TAutoList* bullets = AddList(true);
+  TAutoList* numbers = AddList(false);
+  for (int32_t p : {0, 1}) InList(p, bullets);
+  InList(2, numbers);
+  std::vector<int32_t> preselected;
+  SetSymbolChooser([&](std::u16string& font, int32_t code, const std::vector<int32_t>*, bool) {
+    preselected.push_back(code);
+    font = u"Symbol";
+    return 0xB7;
+  });
+  Select(2, 2);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandChooseBulletSymbol)) << "a numbered level";
+  EXPECT_EQ(CommandManager().GetDisabledReason(), DisabledReasonText(static_cast<uint8_t>(TWhyDisabled::NoBulletedList)));
+
+  // Every paragraph of the level selected: the list itself changes.
+  Select(0, 1);
+  ASSERT_TRUE(CommandManager().IsEnabled(kCommandChooseBulletSymbol));
+  {
+    TOperationLog log;
+    ExecuteCommand(kCommandChooseBulletSymbol);
+    EXPECT_EQ(log.entries, std::vector<std::string>{std::to_string(static_cast<int>(TOperationKind::ChangeListFormat)) + ":"});
+  }
+  EXPECT_EQ(bullets->levels[0].numberText, u"\u00B7");
+  EXPECT_EQ(ListOfPar(doc().Par(1)), bullets);
+
+  // One of the two: the selection becomes a new list with the new bullet; the other keeps its own.
+  Select(1, 1);
+  {
+    TOperationLog log;
+    ExecuteCommand(kCommandChooseBulletSymbol);
+    EXPECT_EQ(log.entries, std::vector<std::string>{std::to_string(static_cast<int>(TOperationKind::ApplyList)) + ": list"});
+  }
+  EXPECT_EQ(ListOfPar(doc().Par(0)), bullets);
+  ASSERT_NE(ListOfPar(doc().Par(1)), bullets);
+  EXPECT_EQ(ListOfPar(doc().Par(1))->levels[0].numberText, u"\u00B7");
+
+  // Cancel changes nothing.
+  SetSymbolChooser([&](std::u16string&, int32_t, const std::vector<int32_t>*, bool) { return 0; });
+  const size_t lists = doc().AutoLists().size();
+  {
+    TOperationLog log;
+    ExecuteCommand(kCommandChooseBulletSymbol);
+    EXPECT_TRUE(log.entries.empty());
+  }
+  EXPECT_EQ(doc().AutoLists().size(), lists);
+  SetSymbolChooser({});
+  EXPECT_FALSE(CommandManager().IsEnabled(kCommandChooseBulletSymbol)) << "no chooser installed";
+  EXPECT_EQ(preselected, (std::vector<int32_t>{0x2022, 0xB7})) << "the present bullet is preselected";
 }
 
 TEST_F(ParagraphCommandsTest, PromoteAndDemoteStepTheListLevel) {

@@ -11,6 +11,7 @@
 #include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
 #include "base/StyleSheet.h"
+#include "commands/BulletChoosers.h"
 #include "document/model/Document.h"
 #include "document/model/Shape.h"
 #include "document/ops/ListGallery.h"
