@@ -17,7 +17,7 @@ enum class TFindPage : uint8_t { Find = 0, Replace = 1, Current = 2 };
 enum class TFindCheckBox : uint8_t { WholeWords, MatchCase, Wildcards };
 // The windows and stores below that commands open or fill.
 enum class TEditWindow : uint8_t {
-  FindReplace, SavedSearchEditor, BatchFindReplace, PasteSpecial, SaveSelection, ClipLibrary, SavePictures, KeyboardLayouts,
+  FindReplace, SavedSearchEditor, BatchFindReplace, PasteSpecial, KeyboardLayouts,
   ZoridaVuro, InsertSymbol
 };
 
@@ -68,9 +68,6 @@ class TEditCommandHooks {
   // ---- Dialogs and stores.
   // The Paste Special dialog fills the request; false when cancelled.
   virtual bool ShowPasteSpecialDialog(TPasteData& /*request*/) { return false; }
-  virtual void SaveSelectionAs(TDoc& /*doc*/) {}
-  virtual void AddSelectionToClipLibrary(TDoc& /*doc*/) {}
-  virtual void SavePictures(TDoc& /*doc*/) {}
   // The "Convert Between Keyboard Layouts" dialog: the option word of the conversion; none when
   // cancelled.
   virtual std::optional<int32_t> ChooseKeyboardLayouts() { return std::nullopt; }

@@ -33,6 +33,9 @@
 #include "document/ops/Paste.h"
 #include "document/ops/TypingMarks.h"
 #include "document/ops/UndoHistory.h"
+#include "formats/ClipLibrarySaving.h"
+#include "formats/PictureSaving.h"
+#include "formats/SavingCommands.h"
 
 namespace {
 
@@ -113,9 +116,6 @@ std::optional<TEditWindow> WindowOfCommand(int32_t id) {
   if (IsFindId(id)) return TEditWindow::FindReplace;
   switch (id) {
     case kCmdPasteSpecial: return TEditWindow::PasteSpecial;
-    case kCmdSaveSelectionAs: return TEditWindow::SaveSelection;
-    case kCmdAddToClipLibrary: return TEditWindow::ClipLibrary;
-    case kCmdSavePictureAs: return TEditWindow::SavePictures;
     case kCmdConvertBetweenLayouts: return TEditWindow::KeyboardLayouts;
     case kCmdAppendToZoridaVuro:
     case kCmdCutToZoridaVuro:
@@ -270,8 +270,8 @@ void RunFindCommand(int32_t id) {
 void SaveSelection(TDoc& doc, int32_t id) {
   EditCommandState().copiedTableSelection =
       IsTableCellSelection(doc, doc.Selection()) ? static_cast<uint8_t>(GetTableSelectionType(doc)) : 255;
-  if (id == kCmdSaveSelectionAs) EditCommandHooks().SaveSelectionAs(doc);
-  else EditCommandHooks().AddSelectionToClipLibrary(doc);
+  if (id == kCmdSaveSelectionAs) (void)SaveSelectionAs(doc);
+  else (void)AddToClipLibrary(doc);
 }
 
 void RunCommand(TDoc* doc, int32_t id) {
@@ -288,7 +288,7 @@ void RunCommand(TDoc* doc, int32_t id) {
     case TEditGroup::Delete: return ExecuteDeleteCommand(*doc, id);
     case TEditGroup::Paste: return ExecutePasteCommand(*doc, id);
     case TEditGroup::SaveSelection: return SaveSelection(*doc, id);
-    case TEditGroup::SavePictures: return EditCommandHooks().SavePictures(*doc);
+    case TEditGroup::SavePictures: (void)SavePictures(*doc); return;
     case TEditGroup::Selection: return ExecuteSelectionCommand(*doc, id);
     case TEditGroup::TextOperation: return ExecuteTextOperationCommand(*doc, id);
     case TEditGroup::Lock: return ExecuteLockCommand(*doc, id);

@@ -105,6 +105,8 @@ bool AsksDialog(int32_t id) {
 // The dialog's window is installed.
 bool HasDialogWindow(int32_t id) {
   switch (id) {
+    case kCmdNewBookmark:
+    case kCmdNewBookmarkAlt: return TextEntryFormInstalled();
     case kCmdModifyField: return static_cast<bool>(ReferenceDialogs().field);
     case kCmdInsertToc:
     case kCmdModifyToc: return static_cast<bool>(ReferenceDialogs().tableOfContents);

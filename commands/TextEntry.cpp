@@ -13,6 +13,8 @@ TTextEntryForm& Form() {
 
 void SetTextEntryForm(TTextEntryForm form) { Form() = std::move(form); }
 
+bool TextEntryFormInstalled() { return static_cast<bool>(Form()); }
+
 bool AskTextEntry(std::u16string& text, const std::string& caption, const TTextEntryCheck& check, int maxLength) {
   platform::TPrompt prompt;
   prompt.kind = platform::TPromptKind::Dialog;

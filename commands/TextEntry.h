@@ -15,6 +15,7 @@ using TTextEntryCheck = std::function<bool(const std::u16string& text)>;
 using TTextEntryForm = std::function<platform::TPromptAnswer(const std::u16string& text, const std::string& caption,
                                                              const TTextEntryCheck& check, int maxLength)>;
 void SetTextEntryForm(TTextEntryForm form);
+bool TextEntryFormInstalled();
 
 // True on OK with the text written back; maxLength 0 is no limit.
 bool AskTextEntry(std::u16string& text, const std::string& caption, const TTextEntryCheck& check = {}, int maxLength = 0);

@@ -166,7 +166,8 @@ class TShellEditHooks : public TEditCommandHooks {
   bool HasWindow(TEditWindow window) const override {
     return window == TEditWindow::ZoridaVuro || window == TEditWindow::FindReplace ||
            window == TEditWindow::InsertSymbol || window == TEditWindow::PasteSpecial ||
-           window == TEditWindow::SavedSearchEditor || window == TEditWindow::BatchFindReplace;
+           window == TEditWindow::SavedSearchEditor || window == TEditWindow::BatchFindReplace ||
+           window == TEditWindow::KeyboardLayouts;
   }
   bool FindPanelReplacesDialog() const override { return ::FindPanelReplacesDialog(); }
   void SetFindPanelReplacesDialog(bool on) override { ::SetFindPanelReplacesDialog(on); }

@@ -519,6 +519,26 @@ TEST_F(EditCommandsTest, HighlightInstancesSwitchedOffShowsItsMessageOnce) {
   EXPECT_EQ(prompts.Asked()[0].text, BoxText(kMsgInstancesOff));
 }
 
+TEST_F(EditCommandsTest, SaveSelectionAsWritesOnlyTheSelectionToTheChosenFile) {
+  TDoc& doc = Doc({{Text(u"keep qwzx").Mark()}, {Text(u"leave that").Mark()}});
+  doc.Selection().SetRange(0, 0, 0, 4);
+  ASSERT_TRUE(CommandManager().IsEnabled(kCmdSaveSelectionAs)) << Reason();
+  const std::filesystem::path target = testsupport::TempDir() / "selection.rtf";
+  std::filesystem::remove(target);
+  prompts.Push(platform::TPromptAnswer{0, false, target.string()});
+  ExecuteCommand(kCmdSaveSelectionAs);
+  std::ifstream in(target, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The text follows the header (whose title names the document's first line).
+  const size_t text = written.rfind("\\plain");
+  ASSERT_NE(text, std::string::npos);
+  EXPECT_NE(written.find("keep", text), std::string::npos);
+  EXPECT_EQ(written.find("qwzx", text), std::string::npos);
+  EXPECT_EQ(written.find("leave"), std::string::npos);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_TRUE(doc.fileName.empty()) << "the document keeps its own name";
+}
+
 TEST_F(EditCommandsTest, WithoutADocumentOnlyTheDocumentFreeIdsAreEnabled) {
   struct TAllWindows : TEditCommandHooks {
     bool HasWindow(TEditWindow) const override { return true; }

@@ -18,6 +18,7 @@
 #include "commands/EditCommands.h"
 #include "commands/NameValidators.h"
 #include "commands/NavigationDialogs.h"
+#include "commands/TextEntry.h"
 #include "document/model/Bookmarks.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/DocumentFiles.h"
@@ -84,6 +85,25 @@ class ReferenceCommandsTest : public CommandTest {
   TDocumentFiles* previousFiles = nullptr;
   std::unique_ptr<TTextDoc> shown;
 };
+
+TEST_F(ReferenceCommandsTest, NewBookmarkRunsTheTextEntryDialogOnceItIsInstalled) {
+  TDoc& doc = Doc({{::Text(u"Chapter one").Mark()}});
+  Caret(doc, At(0, 0));
+  platform::TPromptHandler* scripted = platform::SetPromptHandler(nullptr);
+  EXPECT_FALSE(CommandManager().IsEnabled(kCmdNewBookmark)) << "neither a dialog nor a script could answer";
+  std::string caption;
+  SetTextEntryForm([&](const std::u16string&, const std::string& asked, const TTextEntryCheck& check, int) {
+    caption = asked;
+    EXPECT_TRUE(check(u"Start"));
+    return platform::TPromptAnswer{0, false, "Start"};
+  });
+  EXPECT_TRUE(CommandManager().IsEnabled(kCmdNewBookmark)) << CommandManager().GetDisabledReason();
+  ExecuteCommand(kCmdNewBookmark);
+  SetTextEntryForm({});
+  platform::SetPromptHandler(scripted);
+  EXPECT_EQ(caption, "New bookmark");
+  EXPECT_TRUE(BookmarkExists(doc, u"Start"));
+}
 
 TEST_F(ReferenceCommandsTest, ANewBookmarkWithAnExistingNameReplacesItOnYesAndAsksTheNameAgainOnNo) {
   TField* old = CreateBookmark(u"Old").release();
