@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "base/FileList.h"
 #include "commands/ClipCommands.h"
@@ -21,6 +22,7 @@
 #include "document/model/HeaderFooterEditing.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Paste.h"
+#include "formats/SavingCommands.h"
 #include "platform/OpenFileDialog.h"
 #include "platform/UserPrompt.h"
 
@@ -29,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kCommandInsertPicture = 3600;
+constexpr int32_t kCommandClipartGallery = 3605;
 constexpr int32_t kCommandInsertFile = 3620;
 constexpr int32_t kDetectFormat = 7;
 
@@ -104,7 +107,7 @@ void InsertPictures(TDoc& doc, const std::u16string* folder) {
 bool IsInsertCommand(int32_t id) {
   return IsSpecialCharacterId(id) || IsSectionBreakId(id) || IsDateId(id) || id == kCommandInsertPageNumber ||
          id == kCommandInsertPageCount || id == kCommandInsertHorizontalLine || id == kCommandInsertDropCap ||
-         id == kCommandInsertPicture || id == kCommandInsertFile ||
+         id == kCommandInsertPicture || id == kCommandClipartGallery || id == kCommandInsertFile ||
          id == kCommandInsertField || id == kCommandInsertSymbol || id == kCommandInsertClip || id == kCommandDeleteClip || id == kCommandEditClip ||
          id == kCommandClipLibraryOptions;
 }
@@ -156,6 +159,15 @@ void ExecuteInsertCommand(int32_t id) {
     case kCommandInsertPicture:
       ExecuteVarCommand(kCommandInsertPictures, nullptr);
       return;
+    case kCommandClipartGallery: {
+      // The Vavi Dodezoz's pictures: the picture dialog opens in its "Images" folder.
+      const std::filesystem::path images = SavingOptions().clipLibraryFolder / "Images";
+      std::error_code error;
+      std::filesystem::create_directories(images, error);
+      const std::u16string folder = images.u16string();
+      ExecuteVarCommand(kCommandInsertPictures, &folder);
+      return;
+    }
     case kCommandInsertFile:
       return InsertFileDialog(*doc);
     case kCommandInsertField:

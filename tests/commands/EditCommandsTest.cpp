@@ -42,6 +42,7 @@
 #include "document/ops/UndoNames.h"
 #include "formats/ClipboardManager.h"
 #include "formats/DocumentLoader.h"
+#include "formats/SavingCommands.h"
 #include "formats/WriterFrame.h"
 #include "platform/Bitmap.h"
 #include "platform/Clipboard.h"
@@ -670,6 +671,26 @@ TEST_F(EditCommandsTest, InsertPicturesOpensTheDialogInTheFolderAndPastesEachCho
     EXPECT_EQ(ParTexts(doc), before);
   }
   SetFileCommandHooks(previous);
+}
+
+TEST_F(EditCommandsTest, ClipartGalleryOpensThePictureDialogInTheClipLibrarysImagesFolder) {
+  namespace fs = std::filesystem;
+  const testsupport::TScopedOptions<TSavingOptions> saving(SavingOptions());
+  SavingOptions().clipLibraryFolder = testsupport::TempDir() / "clip-library";
+  const fs::path images = SavingOptions().clipLibraryFolder / "Images";
+  fs::remove_all(SavingOptions().clipLibraryFolder);
+  TPictureFolderHooks files;
+  TFileCommandHooks* previous = SetFileCommandHooks(&files);
+  TDoc& doc = Doc({{Text(u"xy").Mark()}});
+  Caret(doc, 0, 1);
+  prompts.PushEscape();
+  ExecuteCommand(3605);
+  SetFileCommandHooks(previous);
+  EXPECT_TRUE(fs::is_directory(images)) << "made when missing";
+  ASSERT_FALSE(prompts.Asked().empty());
+  EXPECT_EQ(prompts.Asked().back().caption, "Open Picture");
+  EXPECT_EQ(prompts.Asked().back().value, images.string());
+  EXPECT_TRUE(doc.Shapes().empty());
 }
 
 }  // namespace
