@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "base/MessageBox.h"
 #include "base/ShellServices.h"
+#include "commands/ClipboardCommands.h"
+#include "commands/NameValidators.h"
 #include "commands/SmallDialogHooks.h"
+#include "commands/TextEntry.h"
+#include "document/model/Document.h"
+#include "document/model/Paragraph.h"
+#include "document/model/PreviewDocument.h"
+#include "document/model/SelectionQueries.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Paste.h"
 #include "platform/DesktopLauncher.h"
@@ -20,6 +28,7 @@ namespace {
 constexpr int kOptMsgDeleteClip = 17;
 constexpr char kCannotDeleteClip[] = "Unable to delete clip \"%s\".";
 constexpr char kCannotLaunchEditor[] = "Unable to launch editor for clip \"%s\".";
+constexpr char kCannotRenameClip[] = "Unable to rename clip \"%s\".";
 constexpr int32_t kDetectFormat = 7;
 
 TClipLibraryHooks*& InstalledHooks() {
@@ -116,4 +125,45 @@ void DeleteClip() {
   }
   hooks.MarkForRefresh();
   ShellServices().InvalidateUserInterface();
+}
+
+void RenameClip() {
+  TClipLibraryHooks& hooks = ClipLibraryHooks();
+  const std::filesystem::path clip = hooks.ChosenClip();
+  if (clip.empty()) return;
+  std::u16string name = clip.stem().u16string();
+  if (!AskTextEntry(name, "Rename Clip", [&clip](const std::u16string& typed) { return ValidateClipName(clip, typed); }))
+    return;
+  const bool wasOpen = hooks.ActivateOpenClip(clip);
+  if (wasOpen && (!hooks.CloseActiveDocument() || hooks.ActivateOpenClip(clip))) return;
+  const std::filesystem::path renamed = clip.parent_path() / (name + clip.extension().u16string());
+  std::error_code error;
+  std::filesystem::rename(clip, renamed, error);
+  if (!error) {
+    hooks.ChooseClip(renamed);
+    hooks.MarkForRefresh();
+    if (wasOpen) hooks.OpenAsDocument(renamed);
+  } else if (std::filesystem::exists(clip, error)) {
+    ShowInfoFmtW(kCannotRenameClip, PathText(clip.stem()));
+  }
+  ShellServices().InvalidateUserInterface();
+}
+
+void CopyClipToClipboard() {
+  const std::filesystem::path clip = ClipLibraryHooks().ChosenClip();
+  if (clip.empty()) return;
+  std::unique_ptr<TDoc> hidden = CreateWindowlessDocument();
+  const bool picture = IsPictureClip(clip);
+  if (picture) {
+    InitPreviewDocument(*hidden);
+    InsertClip(*hidden);
+    if (hidden->Par(0).CharCount() < 2) return;
+    hidden->Selection().SetRange(0, 0, 0, 1);
+  } else {
+    if (!InsertFile(*hidden, clip, kDetectFormat)) return;
+    const TTextRange text = MainTextRange(*hidden);
+    hidden->Selection().SetRange(text.start.paragraph, text.start.character, text.end.paragraph, text.end.character);
+  }
+  // Pictures and plain text go without the formatted renderings.
+  (void)CopyToClipboard(*hidden, picture || HasExtension(clip, {".txt"}));
 }

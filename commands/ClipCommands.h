@@ -13,6 +13,8 @@ class TDoc;
 constexpr int32_t kCommandInsertClip = 5200;
 constexpr int32_t kCommandDeleteClip = 5205;
 constexpr int32_t kCommandEditClip = 5210;
+constexpr int32_t kCommandRenameClip = 5212;
+constexpr int32_t kCommandCopyClip = 5213;
 constexpr int32_t kCommandClipLibraryOptions = 5215;
 
 // The role a top-level folder of the library gives every folder inside it.
@@ -72,3 +74,9 @@ void ShowClipLibraryOptions();
 // Asks, then moves the clip to the trash; the clip after it (before it when it was the last)
 // becomes the chosen one.
 void DeleteClip();
+// Asks the new name; a clip open as a document is closed first and opened again under the new
+// name; the renamed clip stays the chosen one.
+void RenameClip();
+// Puts the clip on the clipboard: a picture as a picture, a document clip's whole text (plain
+// text clips as plain text only).
+void CopyClipToClipboard();

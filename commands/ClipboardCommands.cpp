@@ -91,7 +91,7 @@ bool InsertUncorrectedParagraphMark(TDoc& doc, uint8_t undoName) {
   return doc.History().LastOperationId() != before;
 }
 
-bool CopyToClipboard(TDoc& doc) {
+bool CopyToClipboard(TDoc& doc, bool plainOnly) {
   NoteCopiedTableSelection(doc);
   TClipboardManager& clipboard = ClipboardManager();
   bool copied = false;
@@ -101,6 +101,7 @@ bool CopyToClipboard(TDoc& doc) {
       TCopyRequest request;
       request.selection = DescribeSelection(doc);
       request.clipFmts = EditOptions().clipboardFormatsLeftOut;
+      request.plainOnly = plainOnly;
       const int32_t language = doc.typingAttrs[cpLanguage];
       if (language > 0 && language != kUnsetProp) request.language = static_cast<uint32_t>(language);
       // What one outer range cannot say (several ranges, columns out of wider rows) goes

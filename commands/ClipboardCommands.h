@@ -12,9 +12,10 @@ inline constexpr char kMsgCopyFailed[] =
 // Bit of "Edit" "Flags": the Zorida Vuro collects plain text.
 constexpr uint32_t kEditFlagZoridaVuroPlainText = 0x200;
 
-// Copies the selection in every format the options allow; a failure shows the error. The
-// clipboard is closed in every case. True when the copy reached the clipboard.
-bool CopyToClipboard(TDoc& doc);
+// Copies the selection in every format the options allow (plainOnly: without HTML and RTF); a
+// failure shows the error. The clipboard is closed in every case. True when the copy reached the
+// clipboard.
+bool CopyToClipboard(TDoc& doc, bool plainOnly = false);
 // True while a copy renders the selection for the clipboard; the writers then write only it.
 bool ClipboardCopyInProgress();
 // Holds ClipboardCopyInProgress up while it lives; scopes nest.

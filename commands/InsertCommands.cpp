@@ -109,6 +109,7 @@ bool IsInsertCommand(int32_t id) {
          id == kCommandInsertPageCount || id == kCommandInsertHorizontalLine || id == kCommandInsertDropCap ||
          id == kCommandInsertPicture || id == kCommandClipartGallery || id == kCommandInsertFile ||
          id == kCommandInsertField || id == kCommandInsertSymbol || id == kCommandInsertClip || id == kCommandDeleteClip || id == kCommandEditClip ||
+         id == kCommandRenameClip || id == kCommandCopyClip ||
          id == kCommandClipLibraryOptions;
 }
 
@@ -116,7 +117,7 @@ bool IsInsertCommandEnabled(int32_t id) {
   if (!IsInsertCommand(id)) return false;
   if (id == kCommandClipLibraryOptions)
     return SmallDialogs().clipLibraryOptions != nullptr || RefuseCommand(TWhyDisabled::NotBuilt);
-  if (id == kCommandDeleteClip || id == kCommandEditClip)
+  if (id == kCommandDeleteClip || id == kCommandEditClip || id == kCommandRenameClip || id == kCommandCopyClip)
     return ClipLibraryHooks().PanelShowsClips() || RefuseCommand(TWhyDisabled::NoClipChosen);
   if (id == kCommandInsertSymbol)
     return EditCommandHooks().HasWindow(TEditWindow::InsertSymbol) || RefuseCommand(TWhyDisabled::NotBuilt);
@@ -139,6 +140,8 @@ void ExecuteInsertCommand(int32_t id) {
   TDoc* doc = CommandTargetDoc();
   if (id == kCommandDeleteClip) return DeleteClip();
   if (id == kCommandEditClip) return EditClip();
+  if (id == kCommandRenameClip) return RenameClip();
+  if (id == kCommandCopyClip) return CopyClipToClipboard();
   if (id == kCommandClipLibraryOptions) return ShowClipLibraryOptions();
   if (id == kCommandInsertSymbol) return EditCommandHooks().ShowInsertSymbol();
   if (!doc) return;

@@ -43,6 +43,7 @@
 #include "tests/commands/FakeObjectDialogs.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/InstalledLoader.h"
+#include "tests/support/KeptClipboard.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
@@ -565,6 +566,43 @@ TEST_F(ClipCommandsTest, InsertClipNeedsAChosenClipAndPastesIt) {
   EXPECT_TRUE(IsInsertCommandEnabled(kCommandInsertClip));
   ExecuteInsertCommand(kCommandInsertClip);
   EXPECT_NE(ParTexts(doc()).find("clip text"), std::string::npos) << ParTexts(doc());
+}
+
+TEST_F(ClipCommandsTest, RenamingAClipKeepsItsExtensionAndRefusesAnotherClipsName) {
+  library.clips = {Clip("Greeting.rtf", "{\\rtf1 hi}"), Clip("Other.rtf")};
+  library.chosen = library.clips[0];
+  EXPECT_TRUE(IsInsertCommandEnabled(kCommandRenameClip));
+  platform::TScriptedPrompts prompts;
+  prompts.Push({.choice = 0, .optionChecked = false, .value = "other"});
+  prompts.PushChoice("OK");  // "already exists", then the name is asked again
+  prompts.Push({.choice = 0, .optionChecked = false, .value = "Welcome"});
+  ExecuteInsertCommand(kCommandRenameClip);
+  ASSERT_GE(prompts.Asked().size(), 3u);
+  EXPECT_EQ(prompts.Asked()[0].caption, "Rename Clip");
+  EXPECT_EQ(prompts.Asked()[0].value, "Greeting") << "the name without folder and extension";
+  EXPECT_FALSE(std::filesystem::exists(folder / "Greeting.rtf"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Welcome.rtf"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Other.rtf")) << "the other clip is never replaced";
+  EXPECT_EQ(library.chosen, folder / "Welcome.rtf");
+  EXPECT_NE(std::ranges::find(library.events, "refresh"), library.events.end());
+}
+
+TEST_F(ClipCommandsTest, CopyingAClipPutsItsTextOnTheClipboardPlainTextClipsPlainOnly) {
+  TKeptClipboard clipboard;
+  platform::TClipboardSource* previousSource = platform::SetClipboardSource(&clipboard);
+  platform::TClipboardTarget* previousTarget = platform::SetClipboardTarget(&clipboard);
+  library.clips = {Clip("Note.txt", "plain words"), Clip("Rich.rtf", "{\\rtf1 {\\b rich} words\\par}")};
+  library.chosen = library.clips[0];
+  EXPECT_TRUE(IsInsertCommandEnabled(kCommandCopyClip));
+  ExecuteInsertCommand(kCommandCopyClip);
+  EXPECT_TRUE(clipboard.Has(platform::kMimeUnicodeText) || clipboard.Has(platform::kMimePlainText));
+  EXPECT_FALSE(clipboard.Has(platform::kMimeRtf)) << "a plain-text clip goes as plain text";
+  library.chosen = library.clips[1];
+  ExecuteInsertCommand(kCommandCopyClip);
+  EXPECT_NE(clipboard.RtfPut().find("rich"), std::string::npos) << clipboard.RtfPut();
+  EXPECT_EQ(doc().History().Count(), 0) << "the open document is not touched";
+  platform::SetClipboardSource(previousSource);
+  platform::SetClipboardTarget(previousTarget);
 }
 
 TEST_F(ClipCommandsTest, TheOptionsWaitForTheirDialogAndTheLibraryIsReadAgainAfterIt) {

@@ -43,6 +43,7 @@
 #include "tests/support/DocumentDump.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/InstalledLoader.h"
+#include "tests/support/KeptClipboard.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/TableBuilder.h"
 
@@ -538,37 +539,6 @@ TEST_F(ParagraphCommandsTest, OutlineListTakesTheGallerysOutlineNotItsNumbering)
   EXPECT_EQ(outline->levels[1].numberFormat, kListFormatLowerLetter);
   EXPECT_TRUE(numbered->IsSingleLevel());
 }
-
-namespace {
-
-// Keeps what a copy puts on the clipboard.
-class TKeptClipboard final : public platform::TClipboardSource, public platform::TClipboardTarget {
- public:
-  bool Open(int) override { return true; }
-  void Close() override {}
-  bool HasText() const override { return false; }
-  bool HasRtf() const override { return false; }
-  bool HasHtml() const override { return false; }
-  bool HasImage() const override { return false; }
-  bool HasFiles() const override { return false; }
-  std::u16string Text() const override { return {}; }
-  std::vector<uint8_t> Rtf() const override { return {}; }
-  std::vector<uint8_t> Html() const override { return {}; }
-  std::optional<platform::TBitmap> Image() const override { return std::nullopt; }
-  std::vector<std::filesystem::path> Files() const override { return {}; }
-  std::optional<uint16_t> ProgramWord() const override { return std::nullopt; }
-  void Put(const std::vector<platform::TClipboardItem>& put) override { items = put; }
-  void Empty() override { items.clear(); }
-  bool OwnsClipboard() const override { return true; }
-  std::string RtfPut() const {
-    for (const platform::TClipboardItem& item : items)
-      if (item.mime == platform::kMimeRtf) return std::string(item.bytes.begin(), item.bytes.end());
-    return {};
-  }
-  std::vector<platform::TClipboardItem> items;
-};
-
-}  // namespace
 
 TEST_F(ParagraphCommandsTest, BulletPictureGoesToTheClipboardAsAPicture) {
   Fill({u"one", u"two"});
