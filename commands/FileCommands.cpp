@@ -25,6 +25,7 @@
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
 #include "document/model/LoadState.h"
+#include "document/ops/SectionOperations.h"
 #include "formats/Backups.h"
 #include "formats/SavingCommands.h"
 #include "formats/ClipboardHistory.h"
@@ -72,6 +73,7 @@ constexpr int32_t kCommandAutoCorrectOptions = 860;
 bool RunsInCommandLayer(int32_t id) {
   static constexpr int32_t kOwn[] = {
       kCommandNew, kCommandNewFromTemplate, kCommandOpen, kCommandViewBackups, kCommandEditTemplates, kCommandClose,
+      kCommandChangePageOrientation,
       kCommandCloseAll, kCommandCloseAndDelete, kCommandSave, kCommandSaveAs, kCommandSaveAsZip, kCommandSaveCopyAs,
       kCommandSaveAsTemplate, kCommandSaveAll, kCommandSaveAllAsZip, kCommandSaveAsWebPage, kCommandPrintPreview,
       kCommandClosePrintPreview, kCommandMail, kCommandMailZipped, kCommandMailAll, kCommandMailAllZipped, 340, 343,
@@ -315,6 +317,9 @@ void ExecuteFileCommand(int32_t id) {
       case kCommandCustomizeStatusBar: SmallDialogs().statusBarItems(); break;
       case kCommandAddDocumentToFavorites: AddTargetToFavorites(doc); break;
       case kCommandOrganizeFavorites: SmallDialogs().organizeFavorites(); break;
+      case kCommandChangePageOrientation:
+        if (doc) (void)TogglePageOrientation(*doc);
+        break;
       case kCommandViewBackups: ViewBackups(); break;
       case kCommandEditTemplates: EditTemplate(); break;
       case kCommandClose:

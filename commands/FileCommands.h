@@ -22,6 +22,7 @@ constexpr int32_t kCommandSaveAsTemplate = 205;
 constexpr int32_t kCommandSaveAll = 220;
 constexpr int32_t kCommandSaveAllAsZip = 225;
 constexpr int32_t kCommandSaveAsWebPage = 230;
+constexpr int32_t kCommandChangePageOrientation = 265;
 constexpr int32_t kCommandPrint = 280;
 constexpr int32_t kCommandPrintPreview = 290;
 constexpr int32_t kCommandClosePrintPreview = 291;

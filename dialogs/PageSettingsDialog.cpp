@@ -31,8 +31,6 @@ constexpr int kLineNumbersHelpTopic = 207100;
 constexpr int kOptMsgMarginsOutsidePrintableArea = 18;
 constexpr int32_t kMaxLineNumberStart = 32767;
 constexpr int32_t kMaxCountBy = 100;
-constexpr uint32_t kPageSettingsOffered = ApplyToBit(TApplyTo::WholeDocument) | ApplyToBit(TApplyTo::ThisSection) |
-                                          ApplyToBit(TApplyTo::SelectedSections);
 constexpr const char* kMsgNoTextRoom = "The margins leave no room for text on the page.";
 constexpr const char* kDefaultQuestion = "Do you want the current page settings to become the default page settings?";
 
@@ -112,7 +110,7 @@ TUpDownEdit* MakeMeasureField(QWidget* parent, const char* name, int32_t minTwip
 
 bool ShowPageSettingsDialog(TDoc& doc, TPageSettingsRecord& record, TApplyTo& applyTo) {
   TPageSettingsModel model(record, HasHeadersOrFooters(doc));
-  TPageFormatForm form(model, SectionApplyToList(doc, kPageSettingsOffered), LastPage());
+  TPageFormatForm form(model, SectionApplyToList(doc, kPageSettingsScopes), LastPage());
   const bool ok = form.exec() == kModalOk;
   LastPage() = form.CurrentPage();
   if (!ok) return false;

@@ -30,8 +30,6 @@ struct TApplyToList {
   TApplyTo Chosen() const { return choices.empty() ? TApplyTo::WholeDocument : choices[static_cast<size_t>(selected)].second; }
 };
 
-constexpr uint32_t ApplyToBit(TApplyTo choice) { return 1u << static_cast<int>(choice); }
-
 // offered: the ApplyToBit of each choice the dialog offers.
 TApplyToList SectionApplyToList(TDoc& doc, uint32_t offered);
 

@@ -31,6 +31,10 @@ TPageSettings GetCaretPageParams(TDoc& doc);
 
 // What a section dialog applies its settings to.
 enum class TApplyTo : uint8_t { WholeDocument = 0, ThisPointForward = 1, SelectedText = 2, ThisSection = 3, SelectedSections = 4 };
+constexpr uint32_t ApplyToBit(TApplyTo choice) { return 1u << static_cast<int>(choice); }
+// Page settings hold for whole pages: they go to sections, never from a point or to some text.
+constexpr uint32_t kPageSettingsScopes =
+    ApplyToBit(TApplyTo::WholeDocument) | ApplyToBit(TApplyTo::ThisSection) | ApplyToBit(TApplyTo::SelectedSections);
 // The choices that suit the selection, appended to choices (when given) with their texts; returns
 // the first added choice whose bit is set in mask (WholeDocument when none).
 TApplyTo FillApplyToList(TDoc& doc, std::vector<std::pair<std::u16string, TApplyTo>>* choices, uint32_t mask);

@@ -413,6 +413,15 @@ bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, 
   return ApplySettings(doc, scope, range, notes, format, settings, kind, nullptr);
 }
 
+bool TogglePageOrientation(TDoc& doc) {
+  const TApplyTo scope = FillApplyToList(doc, nullptr, kPageSettingsScopes);
+  // Only the orientation is given: the merge turns each page and keeps the rest.
+  TPageSettings turned;
+  ClearPageParams(turned);
+  turned.orientation = doc.PageSectionOfPar(doc.caret.paragraph).pageSettings.orientation == 1 ? 0 : 1;
+  return ApplySettings(doc, scope, nullptr, nullptr, nullptr, &turned, TSectionSettingsKind::PageSettings, nullptr);
+}
+
 bool ApplyPageSettings(TDoc& doc, TApplyTo scope, const TPageSettings& settings, const TLineNumbering& lineNumbering) {
   return ApplySettings(doc, scope, nullptr, nullptr, nullptr, &settings, TSectionSettingsKind::PageSettings, &lineNumbering);
 }

@@ -113,6 +113,10 @@ struct TNoteSettings {
 // given) as one operation; true when anything changed.
 bool ApplySectionFormatting(TDoc& doc, TApplyTo scope, const TTextRange* range, const TNoteSettings* notes,
                             const TSectionFormat* format, const TPageSettings* settings, TSectionSettingsKind kind);
+// Change Page Orientation: the pages of the first page-settings scope the selection offers (as
+// the Page Settings dialog offers them) turn to the orientation opposite to the caret's (one undo
+// step); true when anything changed.
+bool TogglePageOrientation(TDoc& doc);
 // Puts a continuous section break at the position (a paragraph end: the next paragraph's start);
 // false when the position is the start of its section already.
 bool InsertSectionBreakAt(TDoc& doc, TTextPos at);

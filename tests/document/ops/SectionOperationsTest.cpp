@@ -347,6 +347,36 @@ TEST(SectionOperations, PageSettingsThatDifferMakeContinuousBreaksStartPages) {
   for (const TSection* section : d.sections) EXPECT_EQ(section->format.columnCount, 2);
 }
 
+TEST(SectionOperations, ChangePageOrientationTurnsTheCaretsSectionOrTheWholeDocument) {
+  TSectionedDoc d({TSectionBreak::NewPage}, 2);
+  TDoc& doc = d.doc();
+  InstallFormattingOperationMethods();
+  const TPageSettings portrait = d.sections[0]->pageSettings;
+  ASSERT_LT(portrait.pageWidth, portrait.pageHeight);
+  // Two sections: the caret's alone turns, whatever point in it the caret is at.
+  doc.caret = TTextPos{.paragraph = 2, .character = 2};
+  ASSERT_TRUE(TogglePageOrientation(doc));
+  EXPECT_EQ(d.sections[1]->pageSettings.orientation, 1);
+  EXPECT_EQ(d.sections[1]->pageSettings.pageWidth, portrait.pageHeight);
+  EXPECT_EQ(d.sections[1]->pageSettings.pageHeight, portrait.pageWidth);
+  EXPECT_EQ(d.sections[1]->pageSettings.marginTop, portrait.marginTop);
+  EXPECT_EQ(d.sections[0]->pageSettings, portrait);
+  EXPECT_EQ(doc.Sections().size(), 2u) << "no section break is made";
+  // Again: back to portrait.
+  ASSERT_TRUE(TogglePageOrientation(doc));
+  EXPECT_EQ(d.sections[1]->pageSettings, portrait);
+  EXPECT_EQ(doc.History().Count(), 2);
+  doc.History().Undo();
+  EXPECT_EQ(d.sections[1]->pageSettings.orientation, 1);
+
+  // One section: the whole document.
+  TSectionedDoc single({}, 2);
+  single.doc().caret = TTextPos{.paragraph = 1, .character = 2};
+  ASSERT_TRUE(TogglePageOrientation(single.doc()));
+  EXPECT_EQ(single.sections.back()->pageSettings.orientation, 1);
+  EXPECT_EQ(single.doc().Sections().size(), 1u);
+}
+
 TEST(SectionOperations, SelectedTextAndThisPointForwardGetSectionsOfTheirOwn) {
   struct TCase {
     TApplyTo scope;
