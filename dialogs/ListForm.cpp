@@ -490,6 +490,7 @@ void TListForm::FillGallery() {
 void TListForm::DrawGalleryCells() {
   m_gallery->clear();
   const size_t count = m_model->GalleryItems().size();
+  // Slot 0 is the large preview's; the cells' slots start empty until drawn.
   m_previewMetrics.resize(1);
   m_previewMetrics.resize(count + 1);
   const QSize cell = m_gallery->iconSize();
