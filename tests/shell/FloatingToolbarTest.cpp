@@ -1,7 +1,8 @@
 // The "Select object" floating toolbar in the real main window: opened by the browse button of a
 // document window, it shows the thirteen browse objects in rows of seven and six, leaves the
 // keyboard with the document, and goes when the user clicks into the document or picks an
-// object. Also the full-list preview from a fake source near the screen's edge.
+// object. Also the full-list preview from a fake source near the screen's edge and from one in
+// a modal dialog.
 
 #include <QDialog>
 #include <QTest>
