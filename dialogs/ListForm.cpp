@@ -6,8 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -42,6 +44,9 @@ constexpr int kPreviewHeight = 170;
 constexpr int kBulletBoxSize = 69;
 constexpr int kGalleryColumns = 4;
 constexpr int32_t kIndentLimit = 31680;
+// The full-preview button's distance from a preview's bottom-right corner.
+constexpr int kFullPreviewButtonInset = 32;
+constexpr int kSelectedFrameWidth = 2;
 
 QString Text(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::u16string& text) { return QString::fromStdU16String(text); }
@@ -60,6 +65,53 @@ class TPaintBox final : public platform::ui::TCustomControl {
  private:
   std::function<void(platform::TCanvas&, const platform::TRect&)> m_paint;
 };
+
+// A cell's preview lies in the middle of its grid square, the margin left for the selection frame.
+QRect CellIn(const QRect& square, const QSize& cell) {
+  return {square.x() + (square.width() - cell.width()) / 2, square.y() + (square.height() - cell.height()) / 2,
+          cell.width(), cell.height()};
+}
+
+// Draws a gallery cell's preview where CellIn places it, so that the full preview knows where
+// the cell lies; the selected cell is framed.
+class TGalleryCellDelegate final : public QStyledItemDelegate {
+ public:
+  explicit TGalleryCellDelegate(QListWidget& gallery) : QStyledItemDelegate(&gallery), m_gallery(gallery) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QRect cell = CellIn(option.rect, m_gallery.iconSize());
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    painter->drawPixmap(cell.topLeft(), icon.pixmap(cell.size()));
+    if (!option.state.testFlag(QStyle::State_Selected)) return;
+    const int w = kSelectedFrameWidth;
+    painter->setPen(QPen(option.palette.color(QPalette::Highlight), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(cell).adjusted(-w / 2.0, -w / 2.0, w / 2.0, w / 2.0));
+  }
+
+ private:
+  QListWidget& m_gallery;
+};
+
+TItemDescription DescriptionOf(const TListPreviewMetrics& metrics) {
+  return {metrics.truncated, 0, 0, metrics.neededWidth, metrics.neededHeight, metrics.offset, metrics.itemIndex};
+}
+
+// A cut preview in the box (the widget's pixels) offers its full preview: the button in from the
+// box's bottom-right corner, the popup at its top-left corner.
+bool CutPreviewHit(const QWidget& widget, const QRect& box, const TListPreviewMetrics& metrics, THoverHit& hit) {
+  if (metrics.truncated == 0) return false;
+  const int inset = ScaleToUIFont(kFullPreviewButtonInset);
+  const QPoint button = widget.mapToGlobal(QPoint(box.x() + box.width() - inset, box.y() + box.height() - inset));
+  const QPoint origin = widget.mapToGlobal(box.topLeft());
+  hit.buttonPosition = {button.x(), button.y()};
+  hit.previewPosition = {origin.x(), origin.y()};
+  hit.item = DescriptionOf(metrics);
+  return true;
+}
+
+// The full preview draws into the popup less its one-pixel frame.
+platform::TRect FullPreviewArea(const TItemDescription& item) { return {1, 1, 1 + item[3], 1 + item[4]}; }
 
 QComboBox* FollowBox(QWidget* parent) {
   auto* box = new QComboBox(parent);
@@ -121,9 +173,21 @@ TListForm::TListForm(TDoc& doc, const TAutoList* list, bool mixed, int32_t level
   UpdateControls();
   // Without a list the next step is a preset from the gallery.
   if (m_gallery != nullptr && !m_model->Kind()) m_gallery->setFocus();
+  AddHoverPreviewSource({m_preview, [this](platform::TPoint screen, THoverHit& hit) { return PreviewFullPreviewAt(screen, hit); },
+                         [this](platform::TCanvas& canvas, const TItemDescription& item) {
+                           DrawLargePreview(canvas, FullPreviewArea(item), nullptr);
+                         }});
+  if (m_gallery != nullptr)
+    AddHoverPreviewSource({m_gallery, [this](platform::TPoint screen, THoverHit& hit) { return GalleryFullPreviewAt(screen, hit); },
+                           [this](platform::TCanvas& canvas, const TItemDescription& item) {
+                             DrawGalleryCell(item[6], canvas, FullPreviewArea(item), nullptr, 0);
+                           }});
 }
 
-TListForm::~TListForm() = default;
+TListForm::~TListForm() {
+  RemoveHoverPreviewSource(m_preview);
+  if (m_gallery != nullptr) RemoveHoverPreviewSource(m_gallery);
+}
 
 void TListForm::BuildUpperHalf() {
   auto* top = new QHBoxLayout;
@@ -148,9 +212,7 @@ void TListForm::BuildUpperHalf() {
   upper->addWidget(new QLabel(Text("Preview:"), this), 0, 0);
   m_preview = new TPaintBox(this, ScaleToUIFont(kPreviewWidth), ScaleToUIFont(kPreviewHeight),
                             [this](platform::TCanvas& canvas, const platform::TRect& rect) {
-                              const uint32_t window = platform::SystemColor(platform::TSystemColor::Window);
-                              DrawListPreview(m_model->Previewed(), m_model->Level(), m_model->Doc(), window, nullptr,
-                                              m_model->PreviewOptions(), 0, kPreviewAutoRows, rect, canvas);
+                              DrawLargePreview(canvas, rect, &m_previewMetrics[0]);
                               canvas.FrameRect(rect, platform::SystemColor(platform::TSystemColor::ButtonShadow));
                             });
   m_preview->setObjectName(QStringLiteral("PreviewPntBx"));
@@ -357,6 +419,7 @@ void TListForm::BuildLowerHalf() {
   m_gallery->setFlow(QListView::LeftToRight);
   m_gallery->setWrapping(true);
   m_gallery->setMovement(QListView::Static);
+  m_gallery->setItemDelegate(new TGalleryCellDelegate(*m_gallery));
   const QSize cell(ScaleToUIFont(kPreviewWidth), ScaleToUIFont(kPreviewHeight));
   m_gallery->setIconSize(cell);
   m_gallery->setGridSize(cell + QSize(6, 6));
@@ -426,28 +489,67 @@ void TListForm::FillGallery() {
 
 void TListForm::DrawGalleryCells() {
   m_gallery->clear();
-  const uint32_t window = InterfaceColors().window;
+  const size_t count = m_model->GalleryItems().size();
+  // Slot 0 is the large preview's; the cells' slots start empty until drawn.
+  m_previewMetrics.resize(1);
+  m_previewMetrics.resize(count + 1);
   const QSize cell = m_gallery->iconSize();
-  const bool styleTab = m_model->OnStyleTab();
-  for (size_t i = 0; i < m_model->GalleryItems().size(); ++i) {
-    const TAutoList* list = m_model->GalleryItems()[i];
-    // The associated list shows the format it is about to take.
-    if (styleTab && list == m_model->Associated() && m_model->CurrentList() != nullptr) list = m_model->CurrentList();
+  for (size_t i = 0; i < count; ++i) {
+    const int index = static_cast<int>(i);
     platform::TBitmap bitmap;
     if (!bitmap.SetSize(cell.width(), cell.height(), platform::TPixelFormat::Bits32)) continue;
-    bitmap.Fill(window);
+    bitmap.Fill(InterfaceColors().window);
     {
       platform::TPainterCanvas canvas(bitmap);
-      TGenerateListPreviewOptions options;
-      options.HideLevelStyles = true;
-      const uint32_t flags = m_model->IsDefaultItem(static_cast<int>(i)) ? kPreviewDefaultMarker : 0;
-      DrawListPreview({list}, m_model->Level(), styleTab ? m_model->Doc() : ListGallery().Document(), window, nullptr,
-                      options, flags, kPreviewAutoRows,
-                      {0, 0, cell.width(), cell.height()}, canvas);
+      const uint32_t flags = m_model->IsDefaultItem(index) ? kPreviewDefaultMarker : 0;
+      DrawGalleryCell(index, canvas, {0, 0, cell.width(), cell.height()}, &m_previewMetrics[i + 1], flags);
     }
     auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(platform::BitmapImageView(bitmap).copy())), QString(), m_gallery);
     item->setSizeHint(m_gallery->gridSize());
   }
+}
+
+const TAutoList* TListForm::GalleryCellList(int index) const {
+  const TAutoList* list = m_model->GalleryItems()[static_cast<size_t>(index)];
+  if (m_model->OnStyleTab() && list == m_model->Associated() && m_model->CurrentList() != nullptr) return m_model->CurrentList();
+  return list;
+}
+
+void TListForm::DrawGalleryCell(int index, platform::TCanvas& canvas, const platform::TRect& rect, TListPreviewMetrics* metrics,
+                                uint32_t flags) {
+  if (index < 0 || static_cast<size_t>(index) >= m_model->GalleryItems().size()) return;
+  TGenerateListPreviewOptions options;
+  options.HideLevelStyles = true;
+  const bool styleTab = m_model->OnStyleTab();
+  DrawListPreview({GalleryCellList(index)}, m_model->Level(), styleTab ? m_model->Doc() : ListGallery().Document(),
+                  InterfaceColors().window, metrics, options, flags, kPreviewAutoRows, rect, canvas);
+  if (metrics != nullptr) metrics->itemIndex = index;
+}
+
+void TListForm::DrawLargePreview(platform::TCanvas& canvas, const platform::TRect& rect, TListPreviewMetrics* metrics) {
+  DrawListPreview(m_model->Previewed(), m_model->Level(), m_model->Doc(), platform::SystemColor(platform::TSystemColor::Window),
+                  metrics, m_model->PreviewOptions(), 0, kPreviewAutoRows, rect, canvas);
+}
+
+QRect TListForm::GalleryCellRect(int index) const {
+  const QListWidgetItem* item = m_gallery != nullptr ? m_gallery->item(index) : nullptr;
+  return item != nullptr ? CellIn(m_gallery->visualItemRect(item), m_gallery->iconSize()) : QRect();
+}
+
+bool TListForm::PreviewFullPreviewAt(platform::TPoint screen, THoverHit& hit) const {
+  if (!m_preview->rect().contains(m_preview->mapFromGlobal(QPoint(screen.x, screen.y)))) return false;
+  return CutPreviewHit(*m_preview, m_preview->rect(), m_previewMetrics[0], hit);
+}
+
+bool TListForm::GalleryFullPreviewAt(platform::TPoint screen, THoverHit& hit) const {
+  if (m_gallery == nullptr) return false;
+  const QPoint point = m_gallery->viewport()->mapFromGlobal(QPoint(screen.x, screen.y));
+  const QModelIndex under = m_gallery->indexAt(point);
+  const size_t slot = static_cast<size_t>(under.row()) + 1;
+  if (!under.isValid() || slot >= m_previewMetrics.size() || m_previewMetrics[slot].itemIndex != under.row()) return false;
+  const QRect cell = GalleryCellRect(under.row());
+  if (!cell.contains(point)) return false;
+  return CutPreviewHit(*m_gallery->viewport(), cell, m_previewMetrics[slot], hit);
 }
 
 void TListForm::ShowLevelControls() {

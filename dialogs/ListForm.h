@@ -1,21 +1,26 @@
 #pragma once
 // TListForm: the bullets-and-numbering dialog over TListFormModel. The upper half defines a
 // simple bulleted, simple numbered or outline list level by level beside a large preview; the
-// lower half shows the List Gallery in preview cells with its commands. Installed as the list
-// dialog behind the "List" command and the style list formats.
+// lower half shows the List Gallery in preview cells with its commands. The large preview and the
+// cells offer the whole list in the main window's full preview while their own is cut. Installed
+// as the list dialog behind the "List" command and the style list formats.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Forms.h"
+#include "controls/HoverPreviewSources.h"
 #include "dialogs/ListFormModel.h"
+#include "document/layout/ListPreview.h"
 
 class QComboBox;
 class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QRect;
 class QRadioButton;
 class QTabBar;
 class QWidget;
@@ -33,7 +38,10 @@ class TListForm : public TStdDlgForm {
   // Rewrites every control from the model.
   void UpdateControls();
 
+  QWidget* PreviewBox() const { return m_preview; }
   QListWidget* GalleryList() const { return m_gallery; }
+  // Where gallery cell n's preview lies, in the gallery's viewport pixels.
+  QRect GalleryCellRect(int index) const;
   // Style mode: the lists other styles carry and the one the edited style is associated with.
   void SetStyleControlledLists(std::vector<TAutoList*> lists, TAutoList* associated);
 
@@ -42,6 +50,14 @@ class TListForm : public TStdDlgForm {
   void BuildLowerHalf();
   void FillGallery();
   void DrawGalleryCells();
+  // The list gallery cell n shows: on the style tab the associated list shows the current format.
+  const TAutoList* GalleryCellList(int index) const;
+  void DrawGalleryCell(int index, platform::TCanvas& canvas, const platform::TRect& rect, TListPreviewMetrics* metrics,
+                       uint32_t flags);
+  void DrawLargePreview(platform::TCanvas& canvas, const platform::TRect& rect, TListPreviewMetrics* metrics);
+  // The full-preview sources of the preview box and of the gallery.
+  bool PreviewFullPreviewAt(platform::TPoint screen, THoverHit& hit) const;
+  bool GalleryFullPreviewAt(platform::TPoint screen, THoverHit& hit) const;
   void ShowLevelControls();
   void RunGalleryCommand(int32_t command);
   void ChooseSymbol();
@@ -83,6 +99,8 @@ class TListForm : public TStdDlgForm {
   QListWidget* m_gallery = nullptr;
   std::vector<const TAutoList*> m_shownItems;
   std::vector<int> m_shownDefaults;
+  // What the last drawings showed: slot 0 the large preview, slot n + 1 gallery cell n.
+  std::vector<TListPreviewMetrics> m_previewMetrics = std::vector<TListPreviewMetrics>(1);
   int32_t m_shownLevel = -1;
   std::vector<std::pair<int32_t, QPushButton*>> m_galleryButtons;
   std::vector<std::pair<int32_t, QPushButton*>> m_styleButtons;

@@ -92,21 +92,23 @@ void THoverPreviews::UpdateButton() {
     if (m_button && Inside(under, m_button)) return;
     THoverHit hit;
     if (!Inside(under, it->control) || !it->hitTest || !it->hitTest({mouse.x(), mouse.y()}, hit)) continue;
+    QWidget* owner = it->control->window();
+    if (m_button && m_button->parentWidget() != owner) m_button->setParent(owner, m_button->windowFlags());
     if (!m_button) {
-      m_button = new TButtonForm(m_owner);
+      m_button = new TButtonForm(owner);
       // A square of 26 design pixels of the same parity as the 20-pixel image.
       int size = ScaleToScreen(kButtonSize);
-      const int image = ScaleToScreen(kImageWidth);
-      if ((size - image) % 2 != 0) ++size;
+      const int imageWidth = ScaleToScreen(kImageWidth);
+      if ((size - imageWidth) % 2 != 0) ++size;
       m_button->setFixedSize(size, size);
-      m_image = new TCommandBarButton(m_button);
-      m_image->Tag = kFullPreviewImage;
-      m_image->ImageIndex = std::max(0, GetCommandImageIndex(kFullPreviewImage));
-      m_image->ImageWidth = m_image->ImageHeight = image;
-      m_image->setGeometry(1, 1, size - 2, size - 2);
-      m_image->setFocusPolicy(Qt::NoFocus);
-      m_image->OnClick = [this](TCommandBarButton&) { ShowFullPreview(); };
-      platform::ui::SetHintHandler(m_image, [](platform::ui::THintInfo& info) {
+      auto* image = new TCommandBarButton(m_button);
+      image->Tag = kFullPreviewImage;
+      image->ImageIndex = std::max(0, GetCommandImageIndex(kFullPreviewImage));
+      image->ImageWidth = image->ImageHeight = imageWidth;
+      image->setGeometry(1, 1, size - 2, size - 2);
+      image->setFocusPolicy(Qt::NoFocus);
+      image->OnClick = [this](TCommandBarButton&) { ShowFullPreview(); };
+      platform::ui::SetHintHandler(image, [](platform::ui::THintInfo& info) {
         info.text = u"Full preview";
         return platform::ui::THintAnswer::Show;
       });
@@ -133,7 +135,7 @@ void THoverPreviews::ShowFullPreview() {
   const platform::TScreenRect area = platform::WorkArea();
   const platform::TRect rect =
       KeptInside(FullPreviewRect(m_hit), platform::BoundsRect(area.left, area.top, area.width, area.height));
-  auto* preview = new TFullListPreviewForm(m_owner, *source, m_hit.item);
+  auto* preview = new TFullListPreviewForm(source->control->window(), *source, m_hit.item);
   preview->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
   g_preview = preview;
   preview->show();

@@ -2,15 +2,15 @@
 // The full-list preview: while the mouse rests on an item of a registered source
 // (controls/HoverPreviewSources) a small "Full preview" button appears at it (moved and shown by
 // the idle pass), and its click opens the large preview, a borderless window kept inside the work
-// area that closes when it loses the focus or its source's control goes.
+// area that closes when it loses the focus or its source's control goes. Both belong to the
+// source's window, so that a modal dialog holding the source does not block them.
 
+#include <QPointer>
 #include <QWidget>
 
 #include "controls/HoverPreviewSources.h"
 #include "platform/Geometry.h"
 #include "platform/ui/CustomControl.h"
-
-class TCommandBarButton;
 
 // The full preview's place: (left, top) = the preview position less one and less the vertical
 // offset, the rectangle's size plus two; then moved inside the work area.
@@ -36,7 +36,6 @@ class TFullListPreviewForm final : public platform::ui::TCustomControl {
 // The main window's hover button and open preview.
 class THoverPreviews {
  public:
-  explicit THoverPreviews(QWidget* owner) : m_owner(owner) {}
   ~THoverPreviews();
   // The idle job: the button follows the item under the mouse; hidden when no source claims it.
   void UpdateButton();
@@ -47,9 +46,8 @@ class THoverPreviews {
   TFullListPreviewForm* Preview() const;
 
  private:
-  QWidget* m_owner;
-  QWidget* m_button = nullptr;
-  TCommandBarButton* m_image = nullptr;
+  // Goes with the window it belongs to.
+  QPointer<QWidget> m_button;
   const QWidget* m_buttonControl = nullptr;
   THoverHit m_hit;
 };

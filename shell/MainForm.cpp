@@ -328,7 +328,7 @@ TMainForm::TMainForm() {
   m_docBar = new TDocBar(m_window->Client());
   m_boards = std::make_unique<TControlBoardSet>(m_window->Client());
   m_boards->OnFocusDocument = [] { ViewCommandHooks().FocusActiveDocumentWindow(); };
-  m_hoverPreviews = std::make_unique<THoverPreviews>(m_window.get());
+  m_hoverPreviews = std::make_unique<THoverPreviews>();
   MenuUpdateHooks().selectedDocumentCount = [] {
     return static_cast<int>(DocumentSelection().Documents(DispatchedDocuments()).size());
   };

@@ -16,12 +16,15 @@
 #include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
 #include "base/StyleSheet.h"
+#include "controls/HoverPreviewSources.h"
 #include "controls/ValidCmp.h"
 #include "dialogs/BulletPictureSizeForm.h"
 #include "dialogs/LevelTextEdit.h"
 #include "document/model/Document.h"
 #include "document/model/Shape.h"
 #include "document/ops/ListGallery.h"
+#include "platform/PainterCanvas.h"
+#include "platform/QtBitmap.h"
 #include "platform/UserPrompt.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/ScopedOptions.h"
@@ -41,7 +44,92 @@ class ListFormTest : public testing::Test {
   std::unique_ptr<TDoc> m_doc = CreateWindowlessDocument();
 };
 
+platform::TPoint ScreenPoint(const QWidget& widget, const QPoint& point) {
+  const QPoint screen = widget.mapToGlobal(point);
+  return {screen.x(), screen.y()};
+}
+
+// The lowest row of a source's full preview that holds more than the background.
+int LowestDrawnRow(const THoverPreviewSource& source, const TItemDescription& item) {
+  platform::TBitmap bitmap;
+  if (!bitmap.SetSize(item[3] + 2, item[4] + 2, platform::TPixelFormat::Bits32)) return -1;
+  {
+    platform::TPainterCanvas canvas(bitmap);
+    canvas.FillRect({0, 0, item[3] + 2, item[4] + 2}, 0xFFFFFF);
+    source.paint(canvas, item);
+  }
+  const QImage image = platform::BitmapImageView(bitmap);
+  for (int y = image.height() - 1; y >= 0; --y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 220) return y;
+  return -1;
+}
+
 }  // namespace
+
+TEST_F(ListFormTest, ACutPreviewOrCellOffersItsWholeListAsAFullPreview) {
+  struct TCase {
+    TListKind kind;
+    bool cut;
+  };
+  for (const TCase& c : {TCase{TListKind::Bulleted, false}, TCase{TListKind::Numbered, false}, TCase{TListKind::MultiLevel, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    const QWidget* previewBox = nullptr;
+    const QWidget* gallery = nullptr;
+    {
+      TListForm form(*m_doc, ListGallery().View(c.kind).front(), false, 0, 11, u"List");
+      form.show();
+      previewBox = form.PreviewBox();
+      gallery = form.GalleryList();
+      (void)form.PreviewBox()->grab();  // draws the preview, as the window would
+      const THoverPreviewSource* previewSource = FindHoverPreviewSource(previewBox);
+      const THoverPreviewSource* gallerySource = FindHoverPreviewSource(gallery);
+      ASSERT_NE(previewSource, nullptr) << "the large preview is a source while the form is open";
+      ASSERT_NE(gallerySource, nullptr) << "so is the gallery";
+      const int inset = ScaleToUIFont(32);
+
+      // The large preview: the current list with the current level stressed.
+      const QRect box = form.PreviewBox()->rect();
+      THoverHit hit;
+      ASSERT_EQ(previewSource->hitTest(ScreenPoint(*previewBox, box.center()), hit), c.cut);
+      if (c.cut) {
+        EXPECT_EQ(hit.buttonPosition, ScreenPoint(*previewBox, box.bottomRight() + QPoint(1 - inset, 1 - inset)));
+        EXPECT_EQ(hit.previewPosition, ScreenPoint(*previewBox, box.topLeft()));
+        EXPECT_EQ(hit.item[5], 0) << "the first level stressed shows from the top";
+        ASSERT_GT(hit.item[4], box.height()) << "the whole list needs more room than the box";
+        EXPECT_GT(LowestDrawnRow(*previewSource, hit.item), box.height() + 1) << "the full preview draws every level";
+        // A deeper level stressed scrolls the box's rows: the popup is to open that much higher.
+        form.Model().SelectLevel(6);
+        form.UpdateControls();
+        (void)form.PreviewBox()->grab();
+        ASSERT_TRUE(previewSource->hitTest(ScreenPoint(*previewBox, box.center()), hit));
+        EXPECT_GT(hit.item[5], 0);
+      }
+      EXPECT_FALSE(previewSource->hitTest(ScreenPoint(*previewBox, box.bottomRight() + QPoint(5, 5)), hit)) << "outside the box";
+
+      // Gallery cell 1 holds the default list of the kind, after the no-list item.
+      QListWidget* cells = form.GalleryList();
+      ASSERT_GE(cells->count(), 2);
+      const QRect cell = form.GalleryCellRect(1);
+      ASSERT_EQ(cell.size(), cells->iconSize());
+      const QImage shown = cells->viewport()->grab().toImage();
+      const QImage drawn = cells->item(1)->icon().pixmap(cell.size()).toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(shown.copy(cell).convertToFormat(QImage::Format_RGB32), drawn) << "the cell's preview lies where the full preview expects it";
+      QWidget* viewport = cells->viewport();
+      EXPECT_FALSE(gallerySource->hitTest(ScreenPoint(*viewport, form.GalleryCellRect(0).center()), hit))
+          << "the no-list cell shows itself whole";
+      ASSERT_EQ(gallerySource->hitTest(ScreenPoint(*viewport, cell.center()), hit), c.cut);
+      if (!c.cut) continue;
+      EXPECT_EQ(hit.buttonPosition, ScreenPoint(*viewport, cell.bottomRight() + QPoint(1 - inset, 1 - inset)));
+      EXPECT_EQ(hit.previewPosition, ScreenPoint(*viewport, cell.topLeft()));
+      EXPECT_EQ(hit.item[6], 1) << "the item names the cell";
+      ASSERT_GT(hit.item[4], cell.height());
+      EXPECT_GT(LowestDrawnRow(*gallerySource, hit.item), cell.height() + 1) << "the full preview draws every level";
+    }
+    EXPECT_EQ(FindHoverPreviewSource(previewBox), nullptr) << "no source outlives the form";
+    EXPECT_EQ(FindHoverPreviewSource(gallery), nullptr);
+  }
+}
 
 TEST_F(ListFormTest, AGalleryCellLoadedByADoubleClickBecomesTheListEdited) {
   TListForm form(*m_doc, nullptr, false, 0, 11, u"List");

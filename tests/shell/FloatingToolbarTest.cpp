@@ -1,8 +1,10 @@
 // The "Select object" floating toolbar in the real main window: opened by the browse button of a
 // document window, it shows the thirteen browse objects in rows of seven and six, leaves the
 // keyboard with the document, and goes when the user clicks into the document or picks an
-// object. Also the full-list preview from a fake source near the screen's edge.
+// object. Also the full-list preview from a fake source near the screen's edge and from one in
+// a modal dialog.
 
+#include <QDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -182,6 +184,60 @@ TEST_F(FloatingToolbarTest, AFullPreviewFromAFakeSourceOpensInsideTheWorkAreaNea
   QCursor::setPos(list.mapToGlobal(QPoint(300, 300)));
   form->HoverPreviews().UpdateButton();
   EXPECT_FALSE(button->isVisible()) << "off the list the button hides";
+  RemoveHoverPreviewSource(&list);
+}
+
+// A source whose every point offers a full preview, the button at (150, 150) of the control.
+THoverPreviewSource ClaimingSource(QWidget& control) {
+  THoverPreviewSource source;
+  source.control = &control;
+  source.hitTest = [&control](platform::TPoint, THoverHit& hit) {
+    const QPoint corner = control.mapToGlobal(QPoint(150, 150));
+    hit.buttonPosition = {corner.x(), corner.y()};
+    hit.previewPosition = {corner.x(), corner.y()};
+    hit.item = {1, 0, 0, 100, 100, 0, 0};
+    return true;
+  };
+  source.paint = [](platform::TCanvas&, const TItemDescription&) {};
+  return source;
+}
+
+TEST_F(FloatingToolbarTest, AFullPreviewFromASourceInAModalDialogOpensOnTheButtonsClick) {
+  ShowWindow();
+  {
+    QDialog dialog(form->Window());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setGeometry(100, 100, 300, 300);
+    QWidget cells(&dialog);
+    cells.setGeometry(10, 10, 200, 200);
+    ASSERT_TRUE(uitest::ShowAndWait(&dialog));
+    AddHoverPreviewSource(ClaimingSource(cells));
+    QCursor::setPos(cells.mapToGlobal(QPoint(50, 50)));
+    form->HoverPreviews().UpdateButton();
+    QWidget* button = form->HoverPreviews().Button();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    auto* image = button->findChild<TCommandBarButton*>();
+    ASSERT_NE(image, nullptr);
+    // Through the window system, as a user's click comes, where a modal dialog blocks other windows.
+    QTest::mouseClick(button->windowHandle(), Qt::LeftButton, {}, image->geometry().center());
+    uitest::RunEventLoop(20);
+    EXPECT_NE(form->HoverPreviews().Preview(), nullptr) << "the modal dialog leaves its own source's button working";
+    RemoveHoverPreviewSource(&cells);
+  }
+  EXPECT_EQ(form->HoverPreviews().Preview(), nullptr) << "the preview went with the dialog";
+  EXPECT_EQ(form->HoverPreviews().Button(), nullptr) << "so did the button";
+
+  // A source of the main window gets a button of its own again.
+  QWidget list(form->Window());
+  list.setGeometry(10, 10, 200, 200);
+  list.show();
+  AddHoverPreviewSource(ClaimingSource(list));
+  QCursor::setPos(list.mapToGlobal(QPoint(50, 50)));
+  form->HoverPreviews().UpdateButton();
+  ASSERT_NE(form->HoverPreviews().Button(), nullptr);
+  EXPECT_TRUE(form->HoverPreviews().Button()->isVisible());
+  EXPECT_EQ(form->HoverPreviews().Button()->parentWidget(), form->Window());
   RemoveHoverPreviewSource(&list);
 }
 
