@@ -33,6 +33,9 @@ struct THoverPreviewSource {
   std::function<void(platform::TCanvas&, const TItemDescription&)> paint;
 };
 
+// Where a paint call draws in the preview window: its client area less the one-pixel frame.
+inline platform::TRect FullPreviewDrawArea(const TItemDescription& item) { return {1, 1, 1 + item[3], 1 + item[4]}; }
+
 void AddHoverPreviewSource(const THoverPreviewSource& source);
 void RemoveHoverPreviewSource(const QWidget* control);
 // The registered sources, oldest first.

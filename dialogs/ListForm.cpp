@@ -93,10 +93,6 @@ class TGalleryCellDelegate final : public QStyledItemDelegate {
   QListWidget& m_gallery;
 };
 
-TItemDescription DescriptionOf(const TListPreviewMetrics& metrics) {
-  return {metrics.truncated, 0, 0, metrics.neededWidth, metrics.neededHeight, metrics.offset, metrics.itemIndex};
-}
-
 // A cut preview in the box (the widget's pixels) offers its full preview: the button in from the
 // box's bottom-right corner, the popup at its top-left corner.
 bool CutPreviewHit(const QWidget& widget, const QRect& box, const TListPreviewMetrics& metrics, THoverHit& hit) {
@@ -106,12 +102,9 @@ bool CutPreviewHit(const QWidget& widget, const QRect& box, const TListPreviewMe
   const QPoint origin = widget.mapToGlobal(box.topLeft());
   hit.buttonPosition = {button.x(), button.y()};
   hit.previewPosition = {origin.x(), origin.y()};
-  hit.item = DescriptionOf(metrics);
+  hit.item = ListPreviewMetricsFields(metrics);
   return true;
 }
-
-// The full preview draws into the popup less its one-pixel frame.
-platform::TRect FullPreviewArea(const TItemDescription& item) { return {1, 1, 1 + item[3], 1 + item[4]}; }
 
 QComboBox* FollowBox(QWidget* parent) {
   auto* box = new QComboBox(parent);
@@ -175,12 +168,12 @@ TListForm::TListForm(TDoc& doc, const TAutoList* list, bool mixed, int32_t level
   if (m_gallery != nullptr && !m_model->Kind()) m_gallery->setFocus();
   AddHoverPreviewSource({m_preview, [this](platform::TPoint screen, THoverHit& hit) { return PreviewFullPreviewAt(screen, hit); },
                          [this](platform::TCanvas& canvas, const TItemDescription& item) {
-                           DrawLargePreview(canvas, FullPreviewArea(item), nullptr);
+                           DrawLargePreview(canvas, FullPreviewDrawArea(item), nullptr);
                          }});
   if (m_gallery != nullptr)
     AddHoverPreviewSource({m_gallery, [this](platform::TPoint screen, THoverHit& hit) { return GalleryFullPreviewAt(screen, hit); },
                            [this](platform::TCanvas& canvas, const TItemDescription& item) {
-                             DrawGalleryCell(item[6], canvas, FullPreviewArea(item), nullptr, 0);
+                             DrawGalleryCell(item[6], canvas, FullPreviewDrawArea(item), nullptr, 0);
                            }});
 }
 

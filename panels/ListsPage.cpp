@@ -50,10 +50,6 @@ QColor ColorOf(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF
 
 int32_t ShownKinds() { return std::clamp(ViewOptions().listManagerType, 0, kAllListKinds); }
 
-TItemDescription DescriptionOf(const TListPreviewMetrics& metrics) {
-  return {metrics.truncated, 0, 0, metrics.neededWidth, metrics.neededHeight, metrics.offset, metrics.itemIndex};
-}
-
 std::vector<std::pair<std::u16string, int>> LevelStyles(TDoc& doc, const TAutoList& list) {
   std::vector<std::pair<std::u16string, int>> styles;
   const TStyleList& sheet = doc.Styles();
@@ -309,12 +305,12 @@ bool TListsPage::FullPreviewAt(platform::TPoint screen, THoverHit& hit) const {
   const QPoint origin = m_list->viewport()->mapToGlobal(QPoint(item.left + kPreviewMargin, item.top + m_previewTop));
   hit.buttonPosition = {corner.x(), corner.y()};
   hit.previewPosition = {origin.x(), origin.y()};
-  hit.item = DescriptionOf(metrics);
+  hit.item = ListPreviewMetricsFields(metrics);
   return true;
 }
 
 void TListsPage::PaintFullPreview(platform::TCanvas& canvas, const TItemDescription& item) {
   const int index = item[6];
   if (m_doc == nullptr || index < 0 || static_cast<size_t>(index) >= m_entries.size()) return;
-  DrawEntryList(index, canvas, {1, 1, 1 + item[3], 1 + item[4]}, nullptr);
+  DrawEntryList(index, canvas, FullPreviewDrawArea(item), nullptr);
 }

@@ -365,3 +365,7 @@ void DrawListPreview(TPreviewedList previewed, int32_t level, TDoc& doc, uint32_
     canvas.TextOut(rect.left + width - 3 - extent.width, rect.top + 1, u"D");
   }
 }
+
+std::array<int32_t, 7> ListPreviewMetricsFields(const TListPreviewMetrics& metrics) {
+  return {metrics.truncated, 0, 0, metrics.neededWidth, metrics.neededHeight, metrics.offset, metrics.itemIndex};
+}

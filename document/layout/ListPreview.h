@@ -4,6 +4,7 @@
 // a default marker. The gallery cells, the toolbar list drop-downs, the lists dialog and the
 // full previews all draw through it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -47,6 +48,10 @@ struct TListPreviewMetrics {
   int32_t offset = 0;
   int32_t itemIndex = 0;  // set by the caller
 };
+
+// The record's seven fields in their order (the two the list code leaves 0 included), as the full
+// previews hand them around.
+std::array<int32_t, 7> ListPreviewMetricsFields(const TListPreviewMetrics& metrics);
 
 // Preview flags.
 constexpr uint32_t kPreviewDefaultMarker = 0x01;
