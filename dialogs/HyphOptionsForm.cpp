@@ -12,6 +12,7 @@
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 #include "proofing/HyphManager.h"
+#include "proofing/ManualHyphenation.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ THyphOptForm::THyphOptForm(THyphOptionsModel& model, QWidget* owner)
   m_customize = new QPushButton(Text("C&ustomize..."), this);
   m_manual = new QPushButton(Text("&Manual..."), this);
   m_manual->setObjectName("ManBtn");
-  // The manual run's dialog is asked through the prompt seam, which only a handler answers yet.
-  if (!platform::PromptHandlerInstalled()) {
+  // The manual run asks its dialog, or a script through the prompt seam.
+  if (!ManualHyphenationWindowInstalled() && !platform::PromptHandlerInstalled()) {
     m_manual->setEnabled(false);
     m_manual->setToolTip(Text("The manual hyphenation dialog is not available yet."));
   }

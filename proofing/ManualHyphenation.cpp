@@ -65,6 +65,8 @@ TManualHyphenationWindow& Window() {
 
 void SetManualHyphenationWindow(TManualHyphenationWindow window) { Window() = std::move(window); }
 
+bool ManualHyphenationWindowInstalled() { return static_cast<bool>(Window()); }
+
 std::optional<int32_t> ReadManualHyphenationAnswer(std::u16string_view word, std::u16string_view answer,
                                                    int32_t first, int32_t last) {
   const size_t hyphen = answer.find(u'-');

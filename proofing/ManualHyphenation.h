@@ -37,6 +37,7 @@ TManualHyphenationAnswer AskManualHyphenation(const TManualHyphenationQuestion& 
 // The window that asks interactively, answering as the prompt does; the dialogs layer installs it.
 using TManualHyphenationWindow = std::function<platform::TPromptAnswer(const TManualHyphenationQuestion& question)>;
 void SetManualHyphenationWindow(TManualHyphenationWindow window);
+bool ManualHyphenationWindowInstalled();
 // The point an answer's text names: the word with exactly one hyphen, inside the allowed points.
 std::optional<int32_t> ReadManualHyphenationAnswer(std::u16string_view word, std::u16string_view answer, int32_t first,
                                                    int32_t last);

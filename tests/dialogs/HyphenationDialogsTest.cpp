@@ -114,6 +114,22 @@ TEST_F(HyphOptionsFormTest, ManualAnsweredNoKeepsTheDialogAsItWas) {
   EXPECT_EQ(form.result(), 100);
 }
 
+TEST_F(HyphOptionsFormTest, ManualIsOnWhenItsDialogOrAScriptCanAnswer) {
+  THyphOptionsModel model(THyphenationSettings{true, true, 360, 0}, language);
+  platform::TPromptHandler* scripted = platform::SetPromptHandler(nullptr);
+  {
+    THyphOptForm form(model, nullptr);
+    EXPECT_FALSE(form.ManualButton()->isEnabled()) << "nothing could answer";
+  }
+  SetManualHyphenationWindow([](const TManualHyphenationQuestion&) { return platform::TPromptAnswer{}; });
+  {
+    THyphOptForm form(model, nullptr);
+    EXPECT_TRUE(form.ManualButton()->isEnabled()) << "the dialog is installed";
+  }
+  SetManualHyphenationWindow({});
+  platform::SetPromptHandler(scripted);
+}
+
 TEST_F(HyphOptionsFormTest, AScreenshotShowsTheControls) {
   THyphOptionsModel model(THyphenationSettings{true, false, 360, 2}, language);
   THyphOptForm form(model, nullptr);
