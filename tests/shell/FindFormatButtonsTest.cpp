@@ -1,9 +1,13 @@
-// The Find window's format buttons with the program's own seams and window model: the bold
-// chosen for "Find what" makes Find Next skip the plain word, a new find format drops the find
-// results and a replace format does not, and the style chosen for "Replace with" is what Replace
-// All gives the found text.
+// The Find window's format buttons with the program's own seams, window and model: the window's
+// Font button shows what was chosen, the bold chosen for "Find what" makes Find Next skip the
+// plain word, a new find format drops the find results and a replace format does not, and the
+// style chosen for "Replace with" is what Replace All gives the found text.
 
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTest>
+#include <QToolButton>
 
 #include <string>
 
@@ -18,6 +22,7 @@
 #include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "panels/FindReplaceForm.h"
 #include "panels/FindReplaceModel.h"
 #include "shell/CommandSeams.h"
 #include "tests/shell/MainWindowFixture.h"
@@ -44,6 +49,7 @@ class FindFormatButtonsTest : public testsupport::TMainWindowFixture {
     model().SetMore(true);
   }
   void TearDown() override {
+    FreeFindReplaceForm();
     // Less clears both formats and their boxes.
     model().SetMore(false);
     model().SetText(TFindBox::Find, u"");
@@ -79,6 +85,26 @@ TEST_F(FindFormatButtonsTest, BoldChosenForFindWhatIsFoundAndThePlainWordSkipped
 
   model().FindNext(*doc);
   EXPECT_EQ(Selection(), "0:5-0:9") << "the bold word, not the first";
+}
+
+TEST_F(FindFormatButtonsTest, TheWindowsFontButtonUnderFindWhatShowsTheChosenFormat) {
+  EditCommandHooks().ShowFindReplace(TFindPage::Find);
+  TFindReplaceForm* window = FindReplaceForm();
+  ASSERT_NE(window, nullptr);
+  auto* format = window->findChild<QCheckBox*>("FindFmtChkBx");
+  auto* font = window->findChild<QToolButton*>("FontFindFmtBtn");
+  ASSERT_TRUE(format && font);
+  format->click();
+  ASSERT_TRUE(font->isVisible());
+  ASSERT_TRUE(font->isEnabled()) << font->toolTip().toStdString();
+  EXPECT_EQ(font->toolTip().toStdString(), "No font format specified to search for");
+  prompts.Push({.choice = 0, .optionChecked = false, .value = "2=1"});
+  QTest::mouseClick(font, Qt::LeftButton);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].caption, "Font Format");
+  EXPECT_TRUE(format->isChecked());
+  EXPECT_EQ(font->toolTip().toStdString(), model().FormatHints(TFindBox::Find).font);
+  EXPECT_EQ(font->toolTip().toStdString().rfind("Search for ", 0), 0u) << font->toolTip().toStdString();
 }
 
 TEST_F(FindFormatButtonsTest, AReplaceFormatKeepsTheFindResults) {
