@@ -21,6 +21,8 @@ TStyleListDialog SetStyleListDialog(TStyleListDialog dialog);
 bool StyleListDialogInstalled();
 // Runs the dialog on the document and hands what it edited to the document-styles operation.
 void RunStyleListDialog(TDoc& doc);
+// The document-styles operation on what a dialog or page edited, as one undo step.
+void RunDocumentStylesOperation(TDoc& doc, std::unique_ptr<TFormatStyleListInfo> info);
 
 // A style of the list chosen by name: true on OK with the name (possibly empty, for no style).
 using TStyleNameDialog = std::function<bool(const TStyleList& styles, std::u16string& name)>;
@@ -28,8 +30,6 @@ void SetStyleNameDialog(TStyleNameDialog dialog);
 bool StyleNameDialogInstalled();
 // False, with the name untouched, when cancelled or not installed.
 bool AskStyleNameOf(const TStyleList& styles, std::u16string& name);
-// The document-styles operation on what a dialog or page edited, as one undo step.
-void RunDocumentStylesOperation(TDoc& doc, std::unique_ptr<TFormatStyleListInfo> info);
 
 // Bits of "View" "Flags": the Style dialog and the Control Board's Styles page list the styles
 // alphabetically (else as a tree of base styles); the Styles page shows a style's description
