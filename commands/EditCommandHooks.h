@@ -5,9 +5,12 @@
 // start-up; until then the defaults answer "nothing there" and do nothing.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "base/FormatProps.h"
 #include "document/model/TextRange.h"
 
 class TDoc;
@@ -15,6 +18,11 @@ class TPasteData;
 
 enum class TFindPage : uint8_t { Find = 0, Replace = 1, Current = 2 };
 enum class TFindCheckBox : uint8_t { WholeWords, MatchCase, Wildcards };
+// The find window's "Find what" and "Replace with" boxes.
+enum class TFindBox : uint8_t { Find, Replace };
+// Edits copies of a box's format pattern: the character set (the language in its language slot),
+// the paragraph format and the style name; true when they are to be kept.
+using TFindFormatEdit = std::function<bool(TCharProps& chars, TParFormat& par, std::u16string& styleName)>;
 // The windows and stores below that commands open or fill.
 enum class TEditWindow : uint8_t {
   FindReplace, SavedSearchEditor, BatchFindReplace, PasteSpecial, KeyboardLayouts,
@@ -39,6 +47,10 @@ class TEditCommandHooks {
   virtual void ClearSearchHistory() {}
   virtual bool IsFindOptionOn(TFindCheckBox /*box*/) const { return false; }
   virtual void FlipFindOption(TFindCheckBox /*box*/) {}
+  // The format buttons under a box: when the edit keeps its changes they become the box's format,
+  // its "Format" check turns on and the window shows them; a new find format also drops the find
+  // results of every document.
+  virtual void EditFindFormat(TFindBox /*box*/, const TFindFormatEdit& /*edit*/) {}
   virtual bool FindPanelReplacesDialog() const { return false; }
   virtual void SetFindPanelReplacesDialog(bool /*on*/) {}
   virtual bool CanSaveCurrentSearch() const { return false; }

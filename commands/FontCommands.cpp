@@ -9,6 +9,7 @@
 #include "base/ShellServices.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
+#include "commands/FindFormatCommands.h"
 #include "commands/ReferenceDialogHooks.h"
 #include "commands/FontDialogs.h"
 #include "commands/FormatCommands.h"
@@ -40,12 +41,6 @@ constexpr int32_t kStepPoint = 2;
 constexpr int32_t kStepPredefined = 2000;
 
 bool IsUnderlineCommand(int32_t id) { return id >= kCommandUnderline && id <= kCommandLastUnderline; }
-
-// Only the Find window opens these, and it is not built yet.
-bool NeedsFindWindow(int32_t id) {
-  return id == kCommandFindFontDialog || id == kCommandReplaceFontDialog || id == kCommandFindLanguage ||
-         id == kCommandReplaceLanguage;
-}
 
 // Dialogs whose windows are not installed: only a prompt handler answers them.
 bool OpensPromptOnlyDialog(int32_t id) {
@@ -239,7 +234,7 @@ TFontCommandState& FontCommandState() {
 
 bool IsFontCommandEnabled(int32_t id) {
   if (id == kCommandClearLanguageHistory) return true;
-  if (NeedsFindWindow(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
+  if (IsFindFormatCommand(id) && !FindFormatCommandAvailable(id)) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandFontDialog && !FontDialogAvailable()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (OpensPromptOnlyDialog(id) && !FontDialogsAnswerable()) return RefuseCommand(TWhyDisabled::NotBuilt);
   if (id == kCommandLanguage && !LanguageChooserAvailable()) return RefuseCommand(TWhyDisabled::NotBuilt);
@@ -262,6 +257,8 @@ void ExecuteFontCommand(int32_t id) {
     return;
   }
   if (!doc) return;
+  // They edit the Find window's pattern, not the document.
+  if (IsFindFormatCommand(id)) return ExecuteFindFormatCommand(id);
   EndMultiSelectionTyping(*doc);
   TMouseTool& tool = MouseTool();
   const bool brush = tool.mode == TMouseMode::FormatBrush && IsFormatBrushCommand(id);

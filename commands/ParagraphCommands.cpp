@@ -9,6 +9,7 @@
 #include "base/TabTable.h"
 #include "commands/Command.h"
 #include "commands/EditCommandHooks.h"
+#include "commands/FindFormatCommands.h"
 #include "commands/FormatCommands.h"
 #include "commands/ListCommands.h"
 #include "commands/MouseModes.h"
@@ -35,19 +36,11 @@ constexpr std::array<int32_t, 23> kNotWithBrush = {9020, 9040, 9100, 9120, 9140,
                                                    9240, 9243, 9246, 9250, 9251, 9255, 9256, 9260,
                                                    9280, 9300, 9310, 9315, 9320, 9321, 9322};
 
-// Named ids whose dialog or Find window pattern this version does not have.
-constexpr std::array<int32_t, 4> kUnbuilt = {9001, 9002, 9301, 9302};
-
 // Ids that open a paragraph dialog: they need the dialogs installed.
 bool OpensDialog(int32_t id) {
   return id == kCommandParagraphDialog || id == kCommandTabs || id == kCommandBordersAndShading;
 }
 
-// Paragraph dialog options and help topics.
-constexpr uint8_t kDialogUnsetAllowed = 1;
-constexpr uint8_t kDialogFixedOutline = 2;
-constexpr int kParagraphHelpTopic = 10000;
-constexpr int kBrushParagraphHelpTopic = 10100;
 constexpr int32_t kUnsetBorderSetIndex = 0x8000;
 
 // Ids that may run with floating objects selected, and ids that may run on a row-end mark.
@@ -59,7 +52,7 @@ bool MayBeOnRowEnd(int32_t id) { return id == 9600 || id == 9625; }
 bool Contains(const auto& ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 bool IsUnbuilt(int32_t id) {
-  return Contains(kUnbuilt, id) || (OpensDialog(id) && !ParagraphDialogs()) ||
+  return (IsFindFormatCommand(id) && !FindFormatCommandAvailable(id)) || (OpensDialog(id) && !ParagraphDialogs()) ||
          (id == kCommandStyleDialog && !StyleListDialogInstalled()) ||
          (IsStylePageCommand(id) && !StylePageCommands().isEnabled);
 }
@@ -174,15 +167,18 @@ bool FillRecord(int32_t id, TParagraphCommandRun& run) {
     case kCommandParagraphDialog: {
       run.next = current;
       const bool heading = !run.brush && SelectionHasHeadings(run.doc);
-      const uint8_t options = run.brush ? kDialogUnsetAllowed | kDialogFixedOutline : heading ? kDialogFixedOutline : 0;
+      const uint8_t options = run.brush ? kParagraphDialogUnsetAllowed | kParagraphDialogFixedOutline
+                              : heading ? kParagraphDialogFixedOutline
+                                        : 0;
       return ParagraphDialogs()->ShowParagraphDialog(run.next, options,
-                                                     run.brush ? kBrushParagraphHelpTopic : kParagraphHelpTopic);
+                                                     run.brush ? kParagraphDialogBrushHelp : kParagraphDialogHelp);
     }
     case kCommandBordersAndShading: {
       const int32_t set = GetParProp(current, ppBorderSet);
       int32_t index = set == kUnsetProp ? kUnsetBorderSetIndex : set;
       auto shading = static_cast<uint32_t>(GetParProp(current, ppShading));
-      if (!ParagraphDialogs()->ShowBordersDialog(index, shading, run.brush ? kDialogUnsetAllowed : 0)) return false;
+      const uint8_t options = run.brush ? kParagraphDialogUnsetAllowed : 0;
+      if (!ParagraphDialogs()->ShowBordersDialog(index, shading, options)) return false;
       SetParProp(run.next, ppBorderSet, index == kUnsetBorderSetIndex ? kUnsetProp : index);
       SetParProp(run.next, ppShading, static_cast<int32_t>(shading));
       return true;
@@ -272,6 +268,8 @@ bool IsParagraphCommandEnabled(int32_t id) {
 void ExecuteParagraphCommand(int32_t id) {
   TDoc* doc = CommandTargetDoc();
   if (!doc || IsUnbuilt(id)) return;
+  // They edit the Find window's pattern, not the document.
+  if (IsFindFormatCommand(id)) return ExecuteFindFormatCommand(id);
   EndMultiSelectionTyping(*doc);
   if (IsStylePageCommand(id)) {
     StylePageCommands().execute(id);

@@ -11,6 +11,8 @@
 #include "commands/CommandHooks.h"
 
 constexpr int32_t kCommandParagraphDialog = 9000;
+constexpr int32_t kCommandFindParagraphFormat = 9001;
+constexpr int32_t kCommandReplaceParagraphFormat = 9002;
 constexpr int32_t kCommandCopyParagraphFormat = 9020;
 constexpr int32_t kCommandPasteParagraphFormat = 9040;
 constexpr int32_t kCommandOpenStyleBox = 9060;
@@ -42,6 +44,8 @@ constexpr int32_t kCommandWidowControl = 9273;
 constexpr int32_t kCommandNoSpaceSameStyle = 9274;
 constexpr int32_t kCommandTabs = 9280;
 constexpr int32_t kCommandBordersAndShading = 9285;
+constexpr int32_t kCommandFindStyle = 9301;
+constexpr int32_t kCommandReplaceStyle = 9302;
 constexpr int32_t kCommandUpdateStyle = 9310;
 // Parameterised: the Tabs dialog with the stop at a position in twips preselected (kUnsetProp:
 // none).

@@ -7,6 +7,14 @@
 
 #include "base/FormatProps.h"
 
+// Option bits of Paragraph Format and of Borders & Shading: every attribute may be left unset (a
+// partial format); Paragraph Format only: the outline level cannot be changed.
+constexpr uint8_t kParagraphDialogUnsetAllowed = 1;
+constexpr uint8_t kParagraphDialogFixedOutline = 2;
+// Help topics of Paragraph Format's callers.
+constexpr int kParagraphDialogHelp = 10000;
+constexpr int kParagraphDialogBrushHelp = 10100;
+
 class TParagraphDialogs {
  public:
   virtual ~TParagraphDialogs() = default;

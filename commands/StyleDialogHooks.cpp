@@ -14,6 +14,11 @@ TStyleListDialog& InstalledDialog() {
   return dialog;
 }
 
+TStyleNameDialog& InstalledNameDialog() {
+  static TStyleNameDialog dialog;
+  return dialog;
+}
+
 TStylePageCommands& InstalledPageCommands() {
   static TStylePageCommands commands;
   return commands;
@@ -29,6 +34,14 @@ void RunStyleListDialog(TDoc& doc) {
   if (!InstalledDialog()) return;
   std::unique_ptr<TFormatStyleListInfo> info = InstalledDialog()(doc);
   if (info) RunDocumentStylesOperation(doc, std::move(info));
+}
+
+void SetStyleNameDialog(TStyleNameDialog dialog) { InstalledNameDialog() = std::move(dialog); }
+
+bool StyleNameDialogInstalled() { return static_cast<bool>(InstalledNameDialog()); }
+
+bool AskStyleNameOf(const TStyleList& styles, std::u16string& name) {
+  return InstalledNameDialog() && InstalledNameDialog()(styles, name);
 }
 
 void RunDocumentStylesOperation(TDoc& doc, std::unique_ptr<TFormatStyleListInfo> info) {

@@ -1,13 +1,16 @@
 #pragma once
-// The "Style" dialog the Style command opens: the dialogs layer installs it at start-up; until
-// then the command is disabled as not part of this version.
+// The "Style" dialog the Style command opens, and the "Style" name dialog the style formats of
+// Find and Replace open: the dialogs layer installs them at start-up; until then the commands are
+// disabled as not part of this version.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class TDoc;
 class TFormatStyleListInfo;
+class TStyleList;
 
 constexpr int32_t kCommandStyleDialog = 9300;
 
@@ -20,6 +23,13 @@ bool StyleListDialogInstalled();
 void RunStyleListDialog(TDoc& doc);
 // The document-styles operation on what a dialog or page edited, as one undo step.
 void RunDocumentStylesOperation(TDoc& doc, std::unique_ptr<TFormatStyleListInfo> info);
+
+// A style of the list chosen by name: true on OK with the name (possibly empty, for no style).
+using TStyleNameDialog = std::function<bool(const TStyleList& styles, std::u16string& name)>;
+void SetStyleNameDialog(TStyleNameDialog dialog);
+bool StyleNameDialogInstalled();
+// False, with the name untouched, when cancelled or not installed.
+bool AskStyleNameOf(const TStyleList& styles, std::u16string& name);
 
 // Bits of "View" "Flags": the Style dialog and the Control Board's Styles page list the styles
 // alphabetically (else as a tree of base styles); the Styles page shows a style's description

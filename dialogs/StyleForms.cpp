@@ -7,6 +7,7 @@
 #include "base/StyleManager.h"
 #include "commands/FontDialogs.h"
 #include "commands/StyleDialogHooks.h"
+#include "dialogs/StyleNameDialog.h"
 #include "controls/ThemeableCtrls.h"
 #include "document/model/Document.h"
 #include "platform/UserPrompt.h"
@@ -393,6 +394,7 @@ std::unique_ptr<TFormatStyleListInfo> ShowEditStyleDialog(TDoc& doc, int32_t ind
 
 void InstallStyleDialogs() {
   SetStyleListDialog(ShowStyleListDialog);
+  SetStyleNameDialog(AskStyleName);
   SetLanguageChooserRunner([](int32_t language, uint32_t options, const std::string& caption) -> std::optional<int32_t> {
     TChooseLangModel model(LangManager(), language, options);
     TChooseLangForm form(model, caption);

@@ -110,5 +110,6 @@ std::unique_ptr<TFormatStyleListInfo> ShowStyleListDialog(TDoc& doc);
 // "Normal"): the edited sheet for the document-styles operation on OK, none on Cancel.
 std::unique_ptr<TFormatStyleListInfo> ShowEditStyleDialog(TDoc& doc, int32_t index, bool isNew);
 
-// Installs the Style dialog for the Style command and the language chooser's form.
+// Installs the Style dialog for the Style command, the "Style" name dialog for the find and
+// replace style formats and the language chooser's form.
 void InstallStyleDialogs();

@@ -184,6 +184,15 @@ void TFindReplaceModel::FormatSet(TFindBox box) {
   Changed();
 }
 
+bool TFindReplaceModel::EditFormat(TFindBox box, const TFindFormatEdit& edit) {
+  // A cancelled dialog leaves the format as it was.
+  TFindFormat edited = box == TFindBox::Find ? m_state.findFormat : m_state.replaceFormat;
+  if (!edit(edited.chars, edited.par, edited.styleName)) return false;
+  (box == TFindBox::Find ? m_state.findFormat : m_state.replaceFormat) = std::move(edited);
+  FormatSet(box);
+  return true;
+}
+
 TFormatHints TFindReplaceModel::FormatHints(TFindBox box) const {
   const bool find = box == TFindBox::Find;
   const TFindFormat& format = find ? m_state.findFormat : m_state.replaceFormat;

@@ -17,7 +17,6 @@
 class TDoc;
 struct TFindReplaceOptions;
 
-enum class TFindBox : uint8_t { Find, Replace };
 // The edit commands' find actions: find next, replace, repeat the last one, replace all.
 enum class TFindCommandKind : uint8_t { FindNext = 0, Replace = 1, Repeat = 2, ReplaceAll = 3 };
 
@@ -88,6 +87,9 @@ class TFindReplaceModel {
   void ClearHistories();
   // A find or replace format was set by the format commands.
   void FormatSet(TFindBox box);
+  // A format command edits copies of the box's format; when the edit keeps them they become the
+  // format and FormatSet follows. True when kept.
+  bool EditFormat(TFindBox box, const TFindFormatEdit& edit);
   TFormatHints FormatHints(TFindBox box) const;
 
   // The buttons: each does nothing while the window is busy.

@@ -50,6 +50,7 @@
 #include "panels/BatchFindReplace.h"
 #include "panels/FindInput.h"
 #include "panels/FindReplaceForm.h"
+#include "panels/FindResults.h"
 #include "panels/SavedSearchForms.h"
 #include "panels/SelPanel.h"
 #include "formats/html/HtmlReader.h"
@@ -208,6 +209,11 @@ class TShellEditHooks : public TEditCommandHooks {
     TFindReplaceModel& model = FindReplaceModel();
     const bool on = box == TFindCheckBox::WholeWords ? model.State().options.wholeWords : model.IsOptionOn(box);
     model.SetOption(box, !on);
+  }
+  void EditFindFormat(TFindBox box, const TFindFormatEdit& edit) override {
+    if (!FindReplaceModel().EditFormat(box, edit) || box != TFindBox::Find) return;
+    // The marks of the old find format are wrong now; they are searched again.
+    for (TDoc* doc : DispatchedDocuments()) DropFindResults(*doc);
   }
   TDoc* ZoridaVuroDocument() const override { return HasZoridaVuro() ? &GetZoridaVuro().Doc() : nullptr; }
   bool ZoridaVuroHasContent() const override { return HasZoridaVuro() && GetZoridaVuro().CanEmpty(); }

@@ -294,4 +294,30 @@ TEST(FindReplaceModel, FormatHintsTellWhatEachBarSets) {
   EXPECT_EQ(set.language, "No language specified to mark found text with");
 }
 
+TEST(FindReplaceModel, AFormatEditKeptBecomesTheBoxsFormatAndChecksItsBox) {
+  for (const TFindBox box : {TFindBox::Find, TFindBox::Replace}) {
+    for (const bool kept : {false, true}) {
+      TModelDoc m;
+      m.model.SetMore(true);
+      int changes = 0;
+      m.model.changed = [&changes] { ++changes; };
+      const bool result = m.model.EditFormat(box, [kept](TCharProps& chars, TParFormat&, std::u16string& style) {
+        chars[cpItalic] = 1;
+        style = u"Quote";
+        return kept;
+      });
+      const TFindFormat& format = box == TFindBox::Find ? m.state.findFormat : m.state.replaceFormat;
+      const TFindFormat& other = box == TFindBox::Find ? m.state.replaceFormat : m.state.findFormat;
+      const TFindWindowView view = m.model.View();
+      EXPECT_EQ(result, kept);
+      EXPECT_EQ(format.chars[cpItalic], kept ? 1 : kUnsetProp) << "kept " << kept;
+      EXPECT_EQ(format.styleName, kept ? u"Quote" : u"");
+      EXPECT_TRUE(other.IsEmpty());
+      EXPECT_EQ(box == TFindBox::Find ? view.findFormatChecked : view.replaceFormatChecked, kept);
+      EXPECT_FALSE(box == TFindBox::Find ? view.replaceFormatChecked : view.findFormatChecked);
+      EXPECT_EQ(changes, kept ? 1 : 0) << "the window shows a kept format";
+    }
+  }
+}
+
 }  // namespace
