@@ -15,6 +15,7 @@
 #include "platform/ui/KeyCodes.h"
 
 class QMenu;
+class QWidget;
 class TDoc;
 class TDocForm;
 namespace platform::ui {
@@ -102,6 +103,8 @@ struct TDocFormHooks {
   std::function<std::vector<TClipNameRow>(std::u16string_view start, int stars)> searchClips;
   std::function<std::vector<TClipNameRow>(const std::filesystem::path& folder)> clipsOfFolder;
   std::function<void(TDoc& doc, const std::filesystem::path& clip)> insertClip;
+  // The clip shown enlarged over the window (the pop-up's Preview button).
+  std::function<void(const std::filesystem::path& clip, QWidget* owner)> previewClip;
   // The main window's area of child windows; documents are shown there.
   platform::ui::TMdiArea* mdiArea = nullptr;
 };

@@ -58,6 +58,8 @@ struct TClipPopupState {
   bool pictureMode = false;
   TTextRange typed;
   bool shown = false;
+  // While the Preview button's preview runs the pop-up stays.
+  bool previewOpen = false;
 };
 
 TClipPopupState& State() {
@@ -111,6 +113,19 @@ void DrawRow(platform::ui::TListBox& list, int index, platform::TCanvas& canvas,
   canvas.TextOut(rect.left + Scaled(&list, 3), rect.top, row.stem().u16string());
 }
 
+// The highlighted clip shown enlarged; the pop-up stays meanwhile.
+void PreviewSelectedClip() {
+  TClipPopupState& state = State();
+  const int row = state.list ? state.list->ItemIndex() : -1;
+  const auto& preview = DocFormHooks().previewClip;
+  if (!preview || row < 0 || static_cast<size_t>(row) >= state.rows.size()) return;
+  const fs::path clip = state.rows[static_cast<size_t>(row)];
+  if (IsFolderRow(clip)) return;
+  state.previewOpen = true;
+  preview(clip, state.window ? state.window->parentWidget() : nullptr);
+  state.previewOpen = false;
+}
+
 void CreatePopup(QWidget* owner) {
   TClipPopupState& state = State();
   state.window = new platform::ui::TNonActivatingPopup(owner);
@@ -124,9 +139,8 @@ void CreatePopup(QWidget* owner) {
   state.preview = new QToolButton(state.window);
   state.preview->setObjectName(QStringLiteral("PreviewBtn"));
   state.preview->setText(QStringLiteral("Preview"));
-  // The clip previewer is not there yet: the button says so instead of doing nothing.
-  state.preview->setEnabled(false);
-  state.preview->setToolTip(QStringLiteral("Preview (not available: the clip previewer is not built yet)"));
+  state.preview->setToolTip(QStringLiteral("Preview"));
+  QObject::connect(state.preview, &QToolButton::clicked, state.window, [] { PreviewSelectedClip(); });
   state.list = new platform::ui::TListBox(state.window, platform::ui::TListBoxStyle::OwnerDrawFixed);
   state.list->setObjectName(QStringLiteral("LstBx"));
   state.list->OnDrawItem = DrawRow;
@@ -155,6 +169,7 @@ void ShowRows(TDocForm& form, std::vector<TClipNameRow> found) {
   const int buttonLeft = state.label->width() + 2 * gap;
   state.preview->setGeometry(buttonLeft, spacing, side * 3, side);
   state.preview->setVisible(!folders);
+  state.preview->setEnabled(static_cast<bool>(DocFormHooks().previewClip));
   const int width = buttonLeft + (folders ? 0 : state.preview->width() + gap);
   const int listWidth = width - Scaled(docWindow, 8);
 
@@ -236,7 +251,7 @@ void ShowClipNameCompletion(TDocForm& form, const std::optional<fs::path>& folde
 
 void HideClipNameCompletion() {
   TClipPopupState& state = State();
-  if (!state.shown) return;
+  if (!state.shown || state.previewOpen) return;
   if (state.window) state.window->hide();
   state.shown = false;
 }

@@ -319,16 +319,17 @@ bool TClipLibPanel::RenderDocument(const fs::path& clip, QSize area) {
   return true;
 }
 
-void TClipLibPanel::ShowFullPreview() {
-  const fs::path clip = m_model.CurrentClip();
+void ShowClipPreview(const fs::path& clip, QWidget* owner) {
   if (clip.empty()) return;
   if (IsPictureFileName(clip)) {
     const QImage picture(QString::fromStdString(clip.string()));
-    if (!picture.isNull()) ShowImagePreview(picture, clip, window());
+    if (!picture.isNull()) ShowImagePreview(picture, clip, owner);
     return;
   }
-  ShowDocumentPreviewPopup(clip, TDocFormat::Detect, window());
+  ShowDocumentPreviewPopup(clip, TDocFormat::Detect, owner);
 }
+
+void TClipLibPanel::ShowFullPreview() { ShowClipPreview(m_model.CurrentClip(), window()); }
 
 void TClipLibPanel::LibraryChanged(TClipChange change) {
   if (change == TClipChange::Structure) FillFolders();

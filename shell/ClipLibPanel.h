@@ -23,6 +23,10 @@ namespace platform::ui {
 class TListBox;
 }
 
+// The clip enlarged over the owner: a picture in the picture window, any other clip's first page
+// in the document preview.
+void ShowClipPreview(const std::filesystem::path& clip, QWidget* owner);
+
 class TClipLibPanel : public QWidget, public TClipLibraryView {
  public:
   // Shows the library (read first when it has not been); registers itself as the shown panel.

@@ -1,3 +1,4 @@
+#include "shell/ClipLibPanel.h"
 #include "shell/MainForm.h"
 
 #include <QAction>
@@ -102,6 +103,7 @@ void InstallClipNameHooks(TDocFormHooks& hooks) {
   hooks.clipsOfFolder = [](const std::filesystem::path& folder) {
     return ClipNameRows(ClipLibraryHooks().ClipsOfFolder(folder));
   };
+  hooks.previewClip = ShowClipPreview;
   hooks.insertClip = [](TDoc& doc, const std::filesystem::path& clip) {
     ClipLibraryHooks().ChooseClip(clip);
     uint32_t& flags = EditOptions().flags;

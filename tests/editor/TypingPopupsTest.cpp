@@ -227,6 +227,32 @@ TEST_F(ClipNamesTest, FoldersOpenOnEnterAndAPictureListHasInlinePreviewRows) {
   EXPECT_EQ(doc.Selection().GetRange(0).end.character, 10);
 }
 
+TEST_F(ClipNamesTest, PreviewShowsTheHighlightedClipAndThePopUpStaysMeanwhile) {
+  TDoc& doc = NewTextDoc(u"");
+  TypeText(doc, "see *abc");
+  ASSERT_TRUE(ClipNameCompletionShown());
+  auto* preview = ClipNameWindow()->findChild<QToolButton*>(QStringLiteral("PreviewBtn"));
+  EXPECT_FALSE(preview->isEnabled()) << "no previewer installed";
+  HideInPlacePopupLists();
+
+  std::vector<fs::path> previewed;
+  bool shownDuringPreview = false;
+  DocFormHooks().previewClip = [&](const fs::path& clip, QWidget*) {
+    previewed.push_back(clip);
+    HideInPlacePopupsOnFocusLoss();  // the preview window takes the activation
+    shownDuringPreview = ClipNameCompletionShown();
+  };
+  TypeText(doc, " *abc");
+  ASSERT_TRUE(preview->isEnabled());
+  QTest::keyClick(Form(doc).Widget(), Qt::Key_Down);
+  preview->click();
+  DocFormHooks().previewClip = nullptr;
+  ASSERT_EQ(previewed.size(), 1u);
+  EXPECT_EQ(previewed[0], ClipNameRows()[static_cast<size_t>(ClipNameSelectedRow())]);
+  EXPECT_TRUE(shownDuringPreview);
+  EXPECT_TRUE(inserted.empty());
+}
+
 TEST_F(ClipNamesTest, AFolderEmptiedOnDiskSaysSoAndInsertsNothing) {
   TDoc& doc = NewTextDoc(u"");
   TypeText(doc, "**emp");
