@@ -4,8 +4,11 @@
 
 #include <functional>
 
+#include "base/FontManager.h"
+#include "base/FormatRecords.h"
 #include "base/ProgramOptions.h"
 #include "base/StartupManagers.h"
+#include "base/StyleSheet.h"
 #include "commands/Command.h"
 #include "commands/CommandCategories.h"
 #include "commands/CustomizeToolbarsForm.h"
@@ -39,6 +42,22 @@ constexpr int32_t kFullScreenKeepsParts = 0x7F;
 // A change the bars ask of the open Customize Toolbars dialog.
 void OnDialog(std::function<void(TCustomizeToolbarsModel&)> change) {
   if (TCustomizeToolbarsForm* form = CustomizeToolbarsForm()) form->PostChange(std::move(change));
+}
+
+// The formats the style, font and size boxes show: none for several ranges or at a row end.
+bool ShowsSelectionFormats(const TCheckFormats& formats) {
+  if (formats.fromFormatBrush) return true;
+  const TDoc* doc = CommandTargetDoc();
+  return doc != nullptr && doc->Selection().GetCount() <= 1 && !SelectionOnlyRowEnds(*doc);
+}
+
+// The document's style names with their indexes, for telling a changed style list.
+std::vector<TComboItem> StyleNames(const TDoc* doc) {
+  std::vector<TComboItem> items;
+  if (doc == nullptr) return items;
+  const TStyleList& styles = doc->Styles();
+  for (int32_t i = styles.Count() - 1; i >= 0; --i) items.emplace_back(platform::Utf16ToUtf8(styles[i].DisplayName), i);
+  return items;
 }
 
 class TCommandBarBinding final : public TCommandBarHooks {
@@ -163,6 +182,22 @@ class TCommandBarBinding final : public TCommandBarHooks {
     return index < 0 || key == 0 ? std::string() : HotKeyToText(key);
   }
   bool ComboBoxWorks(int32_t command) override { return IsComboBoxCommand(command); }
+  std::vector<TComboItem> StyleItems() override { return StyleNames(CommandTargetDoc()); }
+  std::string CurrentStyle() override {
+    const TCheckFormats formats = FormatsToCheck(kCommandApplyStyleByName);
+    TDoc* doc = CommandTargetDoc();
+    const int32_t style = GetParProp(formats.paragraph, ppStyle);
+    if (doc == nullptr || style == kUnsetProp || !ShowsSelectionFormats(formats) || !doc->Styles().IsValidIndex(style))
+      return {};
+    return platform::Utf16ToUtf8(doc->Styles()[style].DisplayName);
+  }
+  std::string CurrentFont() override {
+    const TCheckFormats formats = FormatsToCheck(kCommandFontName);
+    const int32_t font = formats.chars[static_cast<size_t>(cpFont)];
+    if (!(formats.hasDocument || formats.fromFormatBrush) || font == kUnsetProp || !ShowsSelectionFormats(formats)) return {};
+    const TRegFont* face = TFontManager::FontOfHandle(static_cast<THandle>(font));
+    return face != nullptr ? platform::Utf16ToUtf8(face->Name) : std::string();
+  }
   std::vector<std::string> FontNames() override {
     std::vector<std::string> names;
     for (const platform::TInstalledFontFamily& family : platform::InstalledFontFamilies())
@@ -176,7 +211,8 @@ class TCommandBarBinding final : public TCommandBarHooks {
   int CurrentFontSize() override {
     const TCheckFormats formats = FormatsToCheck(kCommandFontSize);
     const int32_t size = formats.chars[static_cast<size_t>(cpSize)];
-    return formats.hasDocument || formats.fromFormatBrush ? (size == kUnsetProp ? -1 : size) : -1;
+    return (formats.hasDocument || formats.fromFormatBrush) && ShowsSelectionFormats(formats) ? (size == kUnsetProp ? -1 : size)
+                                                                                             : -1;
   }
   std::optional<TComboPreview> ComboPreview(int32_t command, const std::string& text) override {
     return ComboItemPreview(command, text);
@@ -208,4 +244,15 @@ void InstallCommandBarBinding() {
   static TCommandBarBinding binding;
   (void)ToolbarManager();  // the bars are built from its layouts
   SetCommandBarHooks(&binding);
+}
+
+bool TakeStyleListChange() {
+  static const TDoc* shownDoc = nullptr;
+  static std::vector<TComboItem> shownNames;
+  const TDoc* doc = CommandTargetDoc();
+  std::vector<TComboItem> names = StyleNames(doc);
+  if (doc == shownDoc && names == shownNames) return false;
+  shownDoc = doc;
+  shownNames = std::move(names);
+  return true;
 }

@@ -4,3 +4,6 @@
 
 // Installs the binding and the toolbar manager's layouts; the binding lives to the end of the run.
 void InstallCommandBarBinding();
+// True once after the styles of the document the bars show changed (another document, or a
+// style added, removed or renamed): the style box then refills.
+bool TakeStyleListChange();

@@ -709,6 +709,7 @@ void TMainForm::UpdateCommandBand() {
     m_band->hide();
     return;
   }
+  if (TakeStyleListChange()) TCommandBar::MarkStyleListChanged();
   m_band->UpdateBars();
   if (!m_band->isVisible()) {
     m_band->show();
