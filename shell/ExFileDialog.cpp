@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStyle>
 #include <algorithm>
 
@@ -61,6 +62,17 @@ TFileList& FileDialogFolderHistory(platform::TFileDialogSubject subject) {
   static TFileList documents(TFileListKind::Folders);
   static TFileList pictureFolders(TFileListKind::Folders);
   return pictures ? pictureFolders : documents;
+}
+
+QString NameWithTypeExtension(const QString& name, const QString& type) {
+  static const QRegularExpression firstPattern(QStringLiteral("\\(\\*(\\.[^;* )]+)"));
+  const QRegularExpressionMatch match = firstPattern.match(type);
+  if (name.isEmpty() || !match.hasMatch()) return name;
+  const int slash = name.lastIndexOf(QLatin1Char('/'));
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  // A leading dot starts a hidden file's name, not an extension.
+  const QString stem = dot > slash + 1 ? name.left(dot) : name;
+  return stem + match.captured(1);
 }
 
 int FileDialogLayoutWidth(bool withPreview, int screenWidth) {
@@ -127,7 +139,9 @@ TExOpenDialog::TExOpenDialog(const TExFileDialogSetup& setup, TFileList& history
     m_preview->Forget();
     PreviewSelection();
   });
-  connect(m_files, &QFileDialog::filterSelected, this, [this] {
+  connect(m_files, &QFileDialog::filterSelected, this, [this, save = setup.save](const QString& type) {
+    // Saving: the typed name takes the chosen type's extension.
+    if (QLineEdit* name = FileNameBox(); save && name != nullptr) name->setText(NameWithTypeExtension(name->text(), type));
     m_preview->Forget();
     PreviewSelection();
   });

@@ -37,6 +37,10 @@ struct TExFileDialogSetup {
   bool pictures = false;
 };
 
+// The typed name with the extension of the type's first pattern ("*.docx" in "... (*.docx)");
+// unchanged for a type without one (such as "*.*") or an empty name.
+QString NameWithTypeExtension(const QString& name, const QString& type);
+
 class TExOpenDialog : public QDialog {
  public:
   // The history is the folders of the dialog's kind; previewKind the remembered preview kind.

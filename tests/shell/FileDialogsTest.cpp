@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -202,6 +203,43 @@ TEST_F(FileDialogsTest, AFolderChosenInTheBoxOpensWithTheTypedNameKept) {
   dialog.ChooseFolderItem(4);  // Remove All
   EXPECT_EQ(box.Count(), 1);
   EXPECT_EQ(box.ItemText(0), "Edit History List...");
+}
+
+TEST(FileDialogTypes, AnotherTypeGivesTheTypedNameItsExtension) {
+  struct TCase {
+    const char* name;
+    const char* type;
+    const char* expected;
+  } cases[] = {
+      {"Report.rtf", "MS Word DOCX (*.docx)", "Report.docx"},
+      {"Report", "Plain Text (*.txt)", "Report.txt"},
+      {"my.notes.doc", "Rich Text Format (*.rtf)", "my.notes.rtf"},
+      {"sub/.hidden", "Rich Text Format (*.rtf)", "sub/.hidden.rtf"},
+      {"Picture 1.png", "JPEG (*.jpg;*.jpeg)", "Picture 1.jpg"},
+      {"Report.rtf", "All files (*.*)", "Report.rtf"},
+      {"", "Plain Text (*.txt)", ""},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(NameWithTypeExtension(QString::fromUtf8(c.name), QString::fromUtf8(c.type)).toStdString(), c.expected) << c.name;
+}
+
+TEST_F(FileDialogsTest, ChoosingAnotherTypeWhileSavingSwapsTheExtension) {
+  TExFileDialogSetup setup;
+  setup.title = "Save As";
+  setup.save = true;
+  setup.filters = {"Rich Text Format (*.rtf)", "MS Word DOCX (*.docx)"};
+  setup.start = A() / "Report.rtf";
+  TExOpenDialog dialog(setup, history, previewKind, nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_NE(dialog.FileNameBox(), nullptr);
+  EXPECT_EQ(dialog.FileNameBox()->text(), "Report.rtf");
+  auto* types = dialog.FileDialog()->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  // As the user picks it from the list.
+  types->setCurrentIndex(1);
+  emit types->activated(1);
+  EXPECT_EQ(dialog.FileNameBox()->text(), "Report.docx");
 }
 
 TEST_F(FileDialogsTest, TheDialogReturnsTheChosenFileAndItsCheckBox) {
