@@ -27,7 +27,7 @@ struct TMenuUpdateHooks {
   std::function<bool()> sideBySide;
   // The window caption of a document, for "View Side by Side With" (its file name).
   std::function<std::u16string(const class TDoc&)> documentCaption;
-  // The number of documents selected in the document bar (0); the bar is not built yet.
+  // The number of documents selected in the document bar (0 while none is installed).
   std::function<int()> selectedDocumentCount;
 };
 TMenuUpdateHooks& MenuUpdateHooks();

@@ -58,7 +58,7 @@ class TEditCommandHooks {
   virtual bool HasSavedSearches() const { return false; }
   virtual void ShowSavedSearchesEditor() {}
   virtual void ShowBatchFindReplace() {}
-  // Batch find-and-replace lists exist (none until the batch dialog is built).
+  // Batch find-and-replace lists exist.
   virtual bool HasBatchFindLists() const { return false; }
 
   // ---- The Zorida Vuro: its document while it exists, whether it holds anything.
