@@ -126,6 +126,15 @@ void ExecuteProjectCommand(int32_t id) {
   }
 }
 
+void SaveSelectionAsProject(const std::vector<TDoc*>& documents) {
+  const std::optional<fs::path> path = AskProjectPath(ProposedProjectPath());
+  if (!path) return;
+  for (TDoc* doc : documents) {
+    if (doc->saveState.isNew && Save(*doc) != TSaveResult::Saved) return;
+  }
+  (void)FileCommandHooks().WriteProjectFileOf(*path, documents);
+}
+
 void OfferToCloseProject() {
   TFileCommandHooks& hooks = FileCommandHooks();
   const std::optional<fs::path> project = hooks.OpenProjectPath();

@@ -1,8 +1,12 @@
 #pragma once
-// The document-project commands: new, open, save, save as and close, with the question whether
-// to close the project once its last document was closed.
+// The document-project commands: new, open, save, save as, close and the document bar's
+// selection saved as a project, with the question whether to close the project once its last
+// document was closed.
 
 #include <cstdint>
+#include <vector>
+
+class TDoc;
 
 constexpr int32_t kCommandNewProject = 1311;
 constexpr int32_t kCommandOpenProject = 1312;
@@ -16,3 +20,6 @@ void ExecuteProjectCommand(int32_t id);
 // After a close that went through: when a project is open and no document is left, asks whether
 // to close the project and closes it on Yes.
 void OfferToCloseProject();
+// Save As Document Project of the document bar: a project file of the documents, asked for in
+// the project save dialog, without opening it. New documents are saved first.
+void SaveSelectionAsProject(const std::vector<TDoc*>& documents);

@@ -71,6 +71,11 @@ class TFileCommandHooks {
   virtual void SetOpenProject(const std::optional<std::filesystem::path>& /*path*/) {}
   // Writes the open project's file; false when it could not be written.
   virtual bool WriteProjectFile() { return true; }
+  // Writes a project file listing the documents, the active one starred, without opening it;
+  // false when it was not written.
+  virtual bool WriteProjectFileOf(const std::filesystem::path& /*path*/, const std::vector<TDoc*>& /*documents*/) {
+    return false;
+  }
 
   // ---- The main window and the program.
   virtual TFileDialogText FileDialog(TFileDialogKind kind) const;

@@ -8,6 +8,7 @@
 #include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
 #include "commands/CloseCommands.h"
+#include "commands/CombineDocuments.h"
 #include "commands/CustomizeToolbarsForm.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
@@ -81,7 +82,8 @@ bool RunsInCommandLayer(int32_t id) {
       kCommandAutoCorrect, kCommandAutoCorrectOptions, kCommandSelectedSaveAsZip, kCommandSelectedMail, kCommandSelectedMailZipped,
       kCommandSelectedStatistics, kCommandSelectedClose, kCommandSelectedCloseAndDelete, kCommandCustomizeToolbars,
       kCommandCustomizeDocumentBar, kCommandWordCount, kCommandDocumentFormats, kCommandCustomizeStatusBar,
-      kCommandAddDocumentToFavorites, kCommandOrganizeFavorites};
+      kCommandAddDocumentToFavorites, kCommandOrganizeFavorites, kCommandSaveToBackups, kCommandSelectedCombine,
+      kCommandSelectedSaveAsProject};
   // The Favorites submenu's head and the list markers run nothing of their own.
   static constexpr int32_t kMenuParts[] = {1245, 1250, 1251, 1300, 1301};
   if (std::ranges::find(kOwn, id) != std::end(kOwn) || std::ranges::find(kMenuParts, id) != std::end(kMenuParts) ||
@@ -354,7 +356,12 @@ void ExecuteFileCommand(int32_t id) {
       case kCommandSaveAsWebPage:
         if (doc) (void)SaveAsWebPage(*doc);
         break;
+      case kCommandSaveToBackups:
+        if (doc) (void)SaveToBackups(*doc);
+        break;
       case kCommandSelectedSaveAsZip: SaveDocumentsAsZipDialog(BarSelection()); break;
+      case kCommandSelectedCombine: CombineSelectedDocuments(BarSelection()); break;
+      case kCommandSelectedSaveAsProject: SaveSelectionAsProject(BarSelection()); break;
       case kCommandMail:
       case kCommandMailAll:
       case kCommandSelectedMail:

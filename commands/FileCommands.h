@@ -22,6 +22,7 @@ constexpr int32_t kCommandSaveAsTemplate = 205;
 constexpr int32_t kCommandSaveAll = 220;
 constexpr int32_t kCommandSaveAllAsZip = 225;
 constexpr int32_t kCommandSaveAsWebPage = 230;
+constexpr int32_t kCommandSaveToBackups = 235;
 constexpr int32_t kCommandChangePageOrientation = 265;
 constexpr int32_t kCommandPrint = 280;
 constexpr int32_t kCommandPrintPreview = 290;
@@ -44,8 +45,10 @@ constexpr int32_t kCommandNewOfFormatLast = 1099;
 constexpr int32_t kCommandSelectedSaveAsZip = 1422;
 constexpr int32_t kCommandSelectedMail = 1423;
 constexpr int32_t kCommandSelectedMailZipped = 1424;
+constexpr int32_t kCommandSelectedCombine = 1425;
 constexpr int32_t kCommandSelectedStatistics = 1426;
 constexpr int32_t kCommandSelectedClose = 1427;
+constexpr int32_t kCommandSelectedSaveAsProject = 1428;
 constexpr int32_t kCommandSelectedCloseAndDelete = 1429;
 
 // Program events the file commands fire.

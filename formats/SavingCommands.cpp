@@ -590,6 +590,24 @@ TSaveResult SaveSelectionAs(TDoc& doc) {
   return result;
 }
 
+bool SaveToBackups(TDoc& doc) {
+  if (!doc.IsModified()) return MakeBackupCopy(&doc, {}, bfEvenWhenOff | bfIgnoreInterval);
+  const fs::path temporary = MakeTempFileOfKind(TTempKind::Temporary);
+  if (temporary.empty()) {
+    ShowErrorFmtW(kMsgCannotCreateFile, Shown(GetTempFolder()));
+    return false;
+  }
+  bool made = false;
+  {
+    TRestoreValue<bool> backup(WriteActivity().backup, true);
+    made = SaveToPath(doc, temporary, false) == TSaveResult::Saved;
+  }
+  // The written text goes to the backup folder under the document's own backup name.
+  if (made) made = MakeBackupCopy(&doc, temporary, bfEvenWhenOff | bfIgnoreInterval | bfMoveSource);
+  (void)platform::DeleteFileNoFollow(temporary);
+  return made;
+}
+
 bool SaveSafeCopy(TDoc& doc) {
   TDocSaveState& state = doc.saveState;
   const bool hasSafeCopy = !doc.safeCopyPath.empty();

@@ -60,6 +60,9 @@ TSaveResult SaveSelectionAs(TDoc& doc);
 // Writes the document (or, while the selection is being copied, its first selected range) to
 // another file; the document keeps its own name, file and state. asWebPage writes HTML.
 TSaveResult SaveToPath(TDoc& doc, const std::filesystem::path& path, bool asWebPage);
+// A backup of the document now, whatever the backup settings say: its current text when it has
+// unsaved changes (the document stays changed), else its own file. True when one was made.
+bool SaveToBackups(TDoc& doc);
 // Writes the selection into a new file in the format; true when it was written.
 bool SaveSelectionToFile(TDoc& doc, const std::filesystem::path& path, TDocFormat format);
 // Writes the safe copy when one is due; true when one was written.

@@ -59,9 +59,11 @@ bool ReadDocumentProjectFile(TDocProject& project, const fs::path& path, std::ve
   return true;
 }
 
-std::vector<uint8_t> BuildDocumentProjectBytes() {
+std::vector<uint8_t> BuildDocumentProjectBytes() { return BuildDocumentProjectBytes(DispatchedDocuments()); }
+
+std::vector<uint8_t> BuildDocumentProjectBytes(const std::vector<TDoc*>& documents) {
   std::u16string text;
-  for (TDoc* doc : DispatchedDocuments()) {
+  for (TDoc* doc : documents) {
     if (doc->saveState.isNew || doc->fileName.empty() || doc->Flags().Test(TDocFlag::NotOwnFile)) continue;
     if (doc->Flags().Test(TDocFlag::RestoredFromSafeCopy) && !FileExists(doc->fileName)) continue;
     if (!text.empty()) text += u"\r\n";
@@ -82,6 +84,10 @@ bool WriteDocumentProjectFile(const TDocProject& /*project*/, const fs::path& pa
   } catch (const platform::EFileError&) {
     // An unreadable old file is simply replaced.
   }
+  return WriteDocumentProjectBytes(path, bytes);
+}
+
+bool WriteDocumentProjectBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   for (;;) {
     try {
       // Beside and renamed into place: a failed write keeps the old project.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TDoc;
+
 constexpr const char* kProjectExtension = ".cdpr";
 constexpr size_t kMaxProjectLines = 100;
 
@@ -31,11 +33,16 @@ void DropOpenProject();
 // Reads the project file's bytes; reports a failure and gives false. The project takes the path.
 [[nodiscard]] bool ReadDocumentProjectFile(TDocProject& project, const std::filesystem::path& path,
                                            std::vector<uint8_t>& bytes);
-// The bytes of a project of the open documents: UTF-8, a byte order mark only when a character
-// lies above 127, lines joined by CR LF.
+// The bytes of a project of the documents (by default the open ones), the active one starred:
+// UTF-8, a byte order mark only when a character lies above 127, lines joined by CR LF. New
+// documents and those without a file of their own are left out.
+std::vector<uint8_t> BuildDocumentProjectBytes(const std::vector<TDoc*>& documents);
 std::vector<uint8_t> BuildDocumentProjectBytes();
-// Writes the open documents as the project file beside it and renames it into place; a file that
-// already holds the same bytes is left alone. False when the user cancelled after a failure.
+// Writes the bytes as the project file beside it and renames it into place, so that a failed
+// write keeps the old file; a failure asks whether to retry. False when the user cancelled.
+[[nodiscard]] bool WriteDocumentProjectBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// Writes the open documents as the project file; a file that already holds the same bytes is
+// left alone. False when the user cancelled after a failure.
 [[nodiscard]] bool WriteDocumentProjectFile(const TDocProject& project, const std::filesystem::path& path);
 // The lines of a project file's bytes (at most the first 100 that are not empty); false for bytes
 // a project cannot hold.

@@ -78,6 +78,10 @@ bool TFileCommandServices::WriteProjectFile() {
   return project == nullptr || WriteDocumentProjectFile(*project, project->Path());
 }
 
+bool TFileCommandServices::WriteProjectFileOf(const fs::path& path, const std::vector<TDoc*>& documents) {
+  return WriteDocumentProjectBytes(path, BuildDocumentProjectBytes(documents));
+}
+
 TFileDialogText TFileCommandServices::FileDialog(TFileDialogKind kind) const {
   const TFileDialogSpec& spec = FileDialogSpec(static_cast<int>(kind));
   return {spec.title, spec.filter};

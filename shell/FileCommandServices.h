@@ -19,6 +19,7 @@ class TFileCommandServices : public TFileCommandHooks {
   std::optional<std::filesystem::path> OpenProjectPath() const override;
   void SetOpenProject(const std::optional<std::filesystem::path>& path) override;
   bool WriteProjectFile() override;
+  bool WriteProjectFileOf(const std::filesystem::path& path, const std::vector<TDoc*>& documents) override;
 
   TFileDialogText FileDialog(TFileDialogKind kind) const override;
   bool MainWindowEnabled() const override;

@@ -70,6 +70,7 @@ enum TSavingFlag : uint32_t {
   sfTextOnlyRanges = 0x10,  // RTF: range objects' contents only, not their starts and ends
   sfSelectedShapes = 0x20,  // only the selected shapes
   sfNoInfo = 0x40,          // RTF: no information group and no document settings
+  sfNoHeadersFooters = 0x80,  // RTF: the sections' headers and footers are left out
 };
 
 struct TDocSavingOptions {

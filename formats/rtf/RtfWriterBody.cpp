@@ -616,7 +616,7 @@ void TRtfBodyWriter::WriteRtfNote() {
 
 void TRtfBodyWriter::WriteRtfHeaderFooter(TField* container, const TSection& section, bool first,
                                           TRtfKeyword keyword) {
-  if (container == nullptr) return;
+  if (container == nullptr || m_writer.Context().HasFlag(sfNoHeadersFooters)) return;
   TDoc& doc = m_writer.Context().doc;
   if (!RangeReachesEnd(section, m_writer.Context().range)) return;
   if (first && IsEmptyHeaderFooter(doc, *container)) return;

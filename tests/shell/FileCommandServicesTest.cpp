@@ -1,8 +1,8 @@
 // The file commands run through the real document dispatcher: new and open with their events,
 // the open dialog's files in order and its read-only box, a damaged file, saving that succeeds
 // and fails, Save All stopping at the first failure, the close commands with their refusals and
-// the project question, Close and Delete, zipping and mailing, the statistics of the selected
-// documents and the factory-settings restart.
+// the project question, Close and Delete, Save to Backups, zipping and mailing, the selected
+// documents' statistics, combined into one or saved as a project, and the factory-settings restart.
 
 #include "shell/ExFileDialog.h"
 #include "shell/FileCommandServices.h"
@@ -23,6 +23,7 @@
 #include "base/Zip.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
+#include "commands/DocumentProjects.h"
 #include "commands/DocumentStatistics.h"
 #include "commands/EditCommands.h"
 #include "commands/FactorySettings.h"
@@ -31,6 +32,11 @@
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
 #include "document/model/EditingTime.h"
+#include "document/model/Bookmarks.h"
+#include "document/model/Field.h"
+#include "document/model/FieldCodes.h"
+#include "document/ops/UndoHistory.h"
+#include "formats/Backups.h"
 #include "formats/SavingCommands.h"
 #include "platform/Bitmap.h"
 #include "platform/KnownFolders.h"
@@ -421,6 +427,144 @@ TEST_F(FileCommandServicesTest, RecentListsLoseTheirMissingEntriesOrAllOfThem) {
     ExecuteCommand(c.all);
     EXPECT_TRUE(c.list->Entries().empty());
   }
+}
+
+// The .tmp files the temporary folder holds now.
+size_t TemporaryFileCount() {
+  size_t count = 0;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(GetTempFolder(), error))
+    if (entry.path().extension() == ".tmp") ++count;
+  return count;
+}
+
+// The backups of the folder, by their file names.
+std::vector<fs::path> BackupsIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const TBackupEntry& entry : ListBackups(folder)) files.push_back(entry.file);
+  return files;
+}
+
+TEST_F(FileCommandServicesTest, SaveToBackupsKeepsTheCurrentTextOrTheOwnFileEvenWithBackupsOff) {
+  backupOptions->enabled = false;
+  backupOptions->folder = folder / "Backups";
+  const fs::path a = MakeDocument("A.rtf", "saved words");
+  ASSERT_TRUE(dispatcher->OpenPath(a));
+  TDoc& doc = *ActiveDocument();
+  ASSERT_TRUE(CommandManager().IsEnabled(kCommandSaveToBackups));
+
+  // An unchanged document: its own file is copied.
+  ExecuteCommand(kCommandSaveToBackups);
+  std::vector<fs::path> backups = BackupsIn(backupOptions->folder);
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(SplitBackupName(backups[0])->key, u"A.rtf");
+  EXPECT_EQ(testsupport::ReadTextFile(backups[0]), testsupport::ReadTextFile(a));
+  fs::remove(backups[0]);
+
+  // A changed one: its current text, written through a temporary file that is gone afterwards.
+  TypeText(doc, u"unsaved ");
+  const std::string old = testsupport::ReadTextFile(a);
+  ExecuteCommand(kCommandSaveToBackups);
+  backups = BackupsIn(backupOptions->folder);
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(SplitBackupName(backups[0])->key, u"A.rtf");
+  EXPECT_NE(testsupport::ReadTextFile(backups[0]).find("unsaved"), std::string::npos);
+  EXPECT_EQ(TemporaryFileCount(), 0u);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.fileName, a);
+  EXPECT_EQ(testsupport::ReadTextFile(a), old);
+  EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST_F(FileCommandServicesTest, AFailedWriteToBackupsLeavesNoTemporaryFileAndSaysSo) {
+  backupOptions->folder = folder / "Backups";
+  ASSERT_TRUE(dispatcher->OpenPath(MakeDocument("A.rtf", std::string(20000, 'a'))));
+  TypeText(*ActiveDocument(), u"x");
+  {
+    const testsupport::TFileSizeLimit limit(4096);
+    ExecuteCommand(kCommandSaveToBackups);
+  }
+  EXPECT_FALSE(prompts.Asked().empty());
+  EXPECT_EQ(TemporaryFileCount(), 0u);
+  EXPECT_TRUE(BackupsIn(backupOptions->folder).empty());
+  EXPECT_TRUE(ActiveDocument()->IsModified());
+}
+
+TEST_F(FileCommandServicesTest, CombiningMakesOneNewDocumentWhoseLinksBetweenTheDocumentsStayInside) {
+  const fs::path other = folder / "Elsewhere" / "Other.rtf";
+  const fs::path a = MakeDocument(
+      "A.rtf", "{\\header Head A\\par}First text "
+               "{\\field{\\*\\fldinst HYPERLINK \"B.rtf\" \\\\l \"Mark\" \\\\o \"Tip\"}{\\fldrslt to B}} "
+               "{\\field{\\*\\fldinst HYPERLINK \"file://" + other.string() + "\" \\\\l \"Mark\"}{\\fldrslt away}}");
+  const fs::path b = MakeDocument("B.rtf", "{\\footer Foot B\\par}Second {\\*\\bkmkstart Mark}text{\\*\\bkmkend Mark}");
+  ASSERT_TRUE(dispatcher->OpenPath(b));
+  ASSERT_TRUE(dispatcher->OpenPath(a));
+  bar.selected = {FindOpenDocument(a, true), FindOpenDocument(b, true)};
+  ASSERT_TRUE(CommandManager().IsEnabled(kCommandSelectedCombine));
+  ExecuteCommand(kCommandSelectedCombine);
+
+  ASSERT_EQ(DispatchedDocuments().size(), 3u);
+  TDoc& combined = *ActiveDocument();
+  EXPECT_TRUE(combined.saveState.isNew);
+  const std::u16string text = RangeText(combined, TTextRange{TTextPos{}, TTextPos{combined.ParCount(), 0}});
+  const size_t first = text.find(u"First text");
+  const size_t second = text.find(u"Second text");
+  ASSERT_NE(first, std::u16string::npos);
+  ASSERT_NE(second, std::u16string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_EQ(text.find(u"Head A"), std::u16string::npos);
+  EXPECT_EQ(text.find(u"Foot B"), std::u16string::npos);
+  EXPECT_EQ(combined.StoryParCount(TStory::HeadersFooters), 0);
+
+  std::vector<std::u16string> codes;
+  for (const TField* field : combined.RangeObjects())
+    if (field->FieldType() == kFieldTypeHyperlink) codes.push_back(field->text);
+  ASSERT_EQ(codes.size(), 2u);
+  EXPECT_EQ(codes[0], u"HYPERLINK \\l \"Mark\" \\o \"Tip\"");
+  EXPECT_EQ(ParseHyperlinkField(codes[1]).address, u"file://" + other.u16string());  // not combined: kept
+  EXPECT_FALSE(combined.History().CanUndo());
+}
+
+TEST_F(FileCommandServicesTest, TheSelectionSavedAsAProjectListsItInOrderAndSavesNewDocumentsFirst) {
+  const fs::path a = MakeDocument("A.rtf");
+  const fs::path user = folder / "User" / "U.rtf";
+  testsupport::WriteTextFile(user, testsupport::SmallRtf("mine"));
+  ASSERT_TRUE(dispatcher->OpenPath(a));
+  ASSERT_TRUE(dispatcher->OpenPath(user));
+  ASSERT_TRUE(dispatcher->NewDocument({}, TDocFormat::Rtf, false));
+  TDoc* fresh = ActiveDocument();
+  TypeText(*fresh, u"new words");
+  bar.selected = {FindOpenDocument(user, true), fresh, FindOpenDocument(a, true)};
+  ASSERT_TRUE(CommandManager().IsEnabled(kCommandSelectedSaveAsProject));
+
+  const fs::path project = folder / "Projects" / "Work.cdpr";
+  const fs::path saved = folder / "Docs" / "Fresh.rtf";
+  fs::create_directories(project.parent_path());
+  prompts.Push(Answer(0, project.string()));
+  prompts.Push(Answer(0, saved.string()));
+  ExecuteCommand(kCommandSelectedSaveAsProject);
+  ASSERT_GE(prompts.Asked().size(), 2u);
+  EXPECT_EQ(fs::path(prompts.Asked()[0].value).filename(), "New project.cdpr");
+  EXPECT_EQ(fresh->fileName, saved);
+  EXPECT_FALSE(fresh->saveState.isNew);
+  EXPECT_EQ(testsupport::ReadTextFile(project), "%U.rtf\r\n*" + saved.string() + "\r\n" + a.string());
+  EXPECT_EQ(OpenProject(), nullptr);  // written, not opened
+
+  // A cancelled dialog writes nothing; a failed write keeps the file it would have replaced.
+  fs::remove(project);
+  prompts.PushEscape();
+  ExecuteCommand(kCommandSelectedSaveAsProject);
+  EXPECT_FALSE(fs::exists(project));
+
+  testsupport::WriteTextFile(project, "old");
+  prompts.Push(Answer(0, project.string()));
+  prompts.PushChoice("Cancel");
+  {
+    const testsupport::TFileSizeLimit limit(4);
+    ExecuteCommand(kCommandSelectedSaveAsProject);
+  }
+  EXPECT_EQ(prompts.Asked().back().text, "Error writing file \"" + project.string() + "\".");
+  EXPECT_EQ(testsupport::ReadTextFile(project), "old");
 }
 
 TEST_F(FileCommandServicesTest, ZipNamesFollowTheDocumentsAndTheZipHoldsEachDocument) {
