@@ -1,3 +1,4 @@
+#include "shell/BackupFilesForm.h"
 #include "shell/FileCommandServices.h"
 
 #include <QGuiApplication>
@@ -32,6 +33,7 @@
 #include "shell/WritingData.h"
 #include "shell/ZoridaVuro.h"
 #include "platform/DesktopLauncher.h"
+#include "formats/Backups.h"
 #include "platform/ProcessStart.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +145,7 @@ constexpr int32_t kCommandPageSettings = 260;
 constexpr int32_t kCommandBatchConversion = 233;
 constexpr int32_t kCommandInstallCopy = 660;
 constexpr int32_t kCommandDocumentProperties = 240;
+constexpr int32_t kCommandBackupOptions = 123;
 
 // The batch conversion's progress on the main window's status bar.
 TBatchConversionServices BatchConversionServices() {
@@ -182,7 +185,8 @@ std::vector<TDoc*> DocumentsWithWritingTime() {
 }  // namespace
 
 bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
-  return id == kCommandHyphenation || id == kCommandAutomaticHyphenation || id == kCommandSelectAllDocuments ||
+  return id == kCommandBackupOptions || id == kCommandHyphenation || id == kCommandAutomaticHyphenation ||
+         id == kCommandSelectAllDocuments ||
          id == kCommandDeselectAllDocuments || id == kCommandSoundSettings || id == kCommandPrintDocument ||
          id == kCommandEnvelopes || id == kCommandSaveAsEbook || id == kCommandResetWritingData ||
          id == kCommandResetAllWritingData || IsPersonalizeCommand(id) || id == kCommandBatchConversion ||
@@ -191,6 +195,10 @@ bool TFileCommandServices::RunsSubsystemCommand(int32_t id) const {
 }
 
 void TFileCommandServices::RunSubsystemCommand(int32_t id, TDoc* doc) {
+  if (id == kCommandBackupOptions) {
+    ShowBackupFilesDialog(BackupOptions(), MainForm() ? static_cast<QWidget*>(MainForm()->Window()) : nullptr);
+    return;
+  }
   if (id == kCommandSoundSettings) {
     ShowSoundSettingsDialog(MainForm() ? static_cast<QWidget*>(MainForm()->Window()) : nullptr);
     return;

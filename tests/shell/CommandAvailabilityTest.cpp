@@ -96,7 +96,6 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     const char* item;
   };
   const TCase unbuilt[] = {
-      {123, "File > Recent Documents > Backup Options..."},
       {240, "File > Properties..."},
       {260, "File > Page Settings..."}, {3640, "Edit > Find..."}, {4500, "Edit > Go To..."},
       {9315, "Format > List..."}, {9300, "Format > Style..."},
@@ -119,7 +118,7 @@ TEST_F(CommandAvailabilityTest, MenuItemsWhoseWindowIsNotBuiltAreDisabledAndSayW
     EXPECT_EQ(item->toolTip().toStdString(), kNotBuiltHint) << c.item;
   }
   // What exists stays enabled, with no hint of its own.
-  for (const int32_t id : {100, 120, 140, 200, 233, 235, 280, 600, 643, 645, 3590, 800, 850, 860, 863, 870, 3620, 3600, 6200, 8100,
+  for (const int32_t id : {100, 120, 123, 140, 200, 233, 235, 280, 600, 643, 645, 3590, 800, 850, 860, 863, 870, 3620, 3600, 6200, 8100,
                           8101, 8102, 6000, 7000, 7200, 8125, 8120, 12000, 9000, 9280}) {
     QAction* item = MenuItem(id);
     ASSERT_NE(item, nullptr) << id;
