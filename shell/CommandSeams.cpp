@@ -33,6 +33,7 @@
 #include "dialogs/PasswordForms.h"
 #include "dialogs/PasteSpecialDialog.h"
 #include "dialogs/ReferenceDialogs.h"
+#include "dialogs/SaveAsWebForm.h"
 #include "dialogs/SmallCommandForms.h"
 #include "dialogs/TocForms.h"
 #include "dialogs/SectionDialogs.h"
@@ -331,6 +332,7 @@ void InstallCommandSeams() {
   InstallHyperlinkDialog();
   InstallTextConversionForm();
   InstallManualHyphenationDialog();
+  InstallSaveAsWebWindow();
   std::vector<std::string> statusItems;
   for (int section = 0; section < kStatusSectionCount; ++section) statusItems.emplace_back(StatusSectionName(section));
   InstallSmallCommandDialogs(std::move(statusItems));

@@ -19,6 +19,7 @@
 #include "platform/FileIo.h"
 #include "platform/GifCodec.h"
 #include "platform/JpegCodec.h"
+#include "platform/OpenFileDialog.h"
 #include "platform/PainterCanvas.h"
 #include "platform/PngCodec.h"
 #include "platform/PrivateFiles.h"
@@ -93,14 +94,14 @@ std::u16string TSaveAsWebDialog::PictureText() const {
 }
 
 bool TSaveAsWebDialog::BrowsePicture() {
-  platform::TPrompt prompt;
-  prompt.kind = platform::TPromptKind::OpenFile;
-  prompt.caption = "Open Picture";
-  prompt.value = SaveAsWebOptions().backgroundImage.string();
-  // The picture dialog is the dialogs layer's; until one is installed nothing is chosen.
-  const platform::TPromptAnswer answer = platform::AskUser(prompt, [] { return platform::TPromptAnswer{}; });
-  if (answer.choice == platform::kPromptEscape || answer.value.empty()) return false;
-  SetBackgroundPicture(answer.value);
+  platform::TOpenFileRequest request;
+  request.title = "Open Picture";
+  request.start = SaveAsWebOptions().backgroundImage;
+  request.types = {{"All Files (*.*)", "*"}};
+  request.subject = platform::TFileDialogSubject::Pictures;
+  const std::optional<platform::TOpenFileChoice> choice = platform::AskOpenFileNames(request);
+  if (!choice) return false;
+  SetBackgroundPicture(choice->paths.front());
   return true;
 }
 

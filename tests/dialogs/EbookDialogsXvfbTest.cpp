@@ -1,5 +1,5 @@
-// On a real X server: the "Save As eBook" dialog and its two small dialogs are shown and
-// photographed; the pictures are kept with the test artifacts.
+// On a real X server: the "Save As eBook" dialog with its two small dialogs, and "Save As Web
+// Page", are shown and photographed; the pictures are kept with the test artifacts.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 TEST(EbookDialogsXvfb, EachDialogIsShownAndPhotographed) {
   testsupport::ExpectDialogShots(
       CORVANTA_EBOOK_DIALOG_SHOTS, "xvfb-ebook-dialogs",
-      {"ebook", "ebook-margins", "ebook-fonts"},
+      {"ebook", "ebook-margins", "ebook-fonts", "save-as-web"},
       "dialog-");
 }
 

@@ -1,8 +1,10 @@
-// The "Save As eBook", "Page margins" and "Font Embedding Exceptions" dialogs on a real display,
-// for their screenshots: each is opened modally, photographed once it is painted, and closed.
+// The "Save As eBook", "Page margins", "Font Embedding Exceptions" and "Save As Web Page" dialogs
+// on a real display, for their screenshots: each is opened modally, photographed once it is
+// painted, and closed.
 //
 //   qel_ebook_dialog_shots FOLDER
-//     FOLDER/ebook.png, FOLDER/ebook-margins.png, FOLDER/ebook-fonts.png; FOLDER/done at the end
+//     FOLDER/ebook.png, FOLDER/ebook-margins.png, FOLDER/ebook-fonts.png, FOLDER/save-as-web.png;
+//     FOLDER/done at the end
 
 #include <QApplication>
 #include <QFile>
@@ -12,6 +14,7 @@
 
 #include "base/ProgramOptions.h"
 #include "dialogs/EbookForms.h"
+#include "dialogs/SaveAsWebForm.h"
 #include "document/model/Document.h"
 #include "tests/support/ModalShots.h"
 
@@ -38,6 +41,15 @@ int main(int argc, char** argv) {
   {
     TEbookEmbedForm form;
     Shoot(folder, "ebook-fonts", form);
+  }
+  {
+    auto doc = CreateWindowlessDocument();
+    doc->properties.title = u"A Web Page";
+    doc->properties.author = u"Ann Author";
+    SaveAsWebOptions().backgroundColor = 0xE0F0FF;
+    TSaveAsWebDialog dialog(*doc, "/tmp/A Web Page.htm");
+    TSaveAsWebForm form(dialog);
+    Shoot(folder, "save-as-web", form);
   }
   QFile done(folder + QStringLiteral("/done"));
   return done.open(QIODevice::WriteOnly) ? 0 : 1;
