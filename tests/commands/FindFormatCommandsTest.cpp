@@ -169,7 +169,9 @@ TEST_F(FindFormatCommandsTest, EachButtonEditsItsBoxsPatternThroughItsDialog) {
       EXPECT_EQ(Shown(window.patterns[other]), "") << c.command << " leaves the other box alone";
       EXPECT_EQ(window.kept, ok ? std::vector<TFindBox>{c.box} : std::vector<TFindBox>{}) << c.command << ", OK " << ok;
       EXPECT_EQ(Shown(window.patterns[c.box]), ok ? c.kept : "") << c.command << ", OK " << ok;
-      if (c.command == kCommandFindStyle) EXPECT_EQ(dialogs.styles, &t.doc().Styles()) << "the document's styles";
+      if (c.command == kCommandFindStyle) {
+        EXPECT_EQ(dialogs.styles, &t.doc().Styles()) << "the document's styles";
+      }
     }
   }
   EXPECT_EQ(DumpDocument(t.doc()), document) << "the document is not formatted";
@@ -205,9 +207,9 @@ TEST_F(FindFormatCommandsTest, EnabledWithTheWindowTheDialogAndADocument) {
     for (const int32_t command : commands) {
       EXPECT_TRUE(IsFindFormatCommand(command));
       EXPECT_EQ(CommandManager().IsEnabled(command), !c.reason) << c.situation << ", " << command;
-      if (c.reason)
-        EXPECT_EQ(CommandManager().GetDisabledReason(), DisabledReasonText(*c.reason))
-            << c.situation << ", " << command;
+      if (c.reason) {
+        EXPECT_EQ(CommandManager().GetDisabledReason(), DisabledReasonText(*c.reason)) << c.situation << ", " << command;
+      }
     }
   }
   EXPECT_FALSE(IsFindFormatCommand(kCommandFontDialog));
