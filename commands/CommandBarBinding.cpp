@@ -51,7 +51,7 @@ bool ShowsSelectionFormats(const TCheckFormats& formats) {
   return doc != nullptr && doc->Selection().GetCount() <= 1 && !SelectionOnlyRowEnds(*doc);
 }
 
-// The document's style names with their indexes, for telling a changed style list.
+// The document's style names with their indexes, last first, for the style box.
 std::vector<TComboItem> StyleNames(const TDoc* doc) {
   std::vector<TComboItem> items;
   if (doc == nullptr) return items;
@@ -247,12 +247,22 @@ void InstallCommandBarBinding() {
 }
 
 bool TakeStyleListChange() {
+  // Compared in place: the bars refresh often and the list seldom changes.
   static const TDoc* shownDoc = nullptr;
-  static std::vector<TComboItem> shownNames;
+  static std::vector<std::u16string> shownNames;
   const TDoc* doc = CommandTargetDoc();
-  std::vector<TComboItem> names = StyleNames(doc);
-  if (doc == shownDoc && names == shownNames) return false;
+  const auto same = [doc] {
+    if (doc == nullptr) return shownNames.empty();
+    const TStyleList& styles = doc->Styles();
+    if (static_cast<size_t>(styles.Count()) != shownNames.size()) return false;
+    for (int32_t i = 0; i < styles.Count(); ++i)
+      if (styles[i].DisplayName != shownNames[static_cast<size_t>(i)]) return false;
+    return true;
+  };
+  if (doc == shownDoc && same()) return false;
   shownDoc = doc;
-  shownNames = std::move(names);
+  shownNames.clear();
+  if (doc != nullptr)
+    for (int32_t i = 0; i < doc->Styles().Count(); ++i) shownNames.push_back(doc->Styles()[i].DisplayName);
   return true;
 }

@@ -1,4 +1,3 @@
-#include "shell/BackupFilesForm.h"
 #include "shell/FileCommandServices.h"
 
 #include <QGuiApplication>
@@ -18,7 +17,9 @@
 #include "dialogs/PageSettingsDialog.h"
 #include "dialogs/SectionDialogs.h"
 #include "dialogs/envelopes/EnvelopeForm.h"
+#include "formats/Backups.h"
 #include "proofing/SpellcheckManager.h"
+#include "shell/BackupFilesForm.h"
 #include "shell/DocBar.h"
 #include "shell/DocDispatcher.h"
 #include "shell/DocProjects.h"
@@ -33,7 +34,6 @@
 #include "shell/WritingData.h"
 #include "shell/ZoridaVuro.h"
 #include "platform/DesktopLauncher.h"
-#include "formats/Backups.h"
 #include "platform/ProcessStart.h"
 
 namespace fs = std::filesystem;
