@@ -3,15 +3,16 @@
 #include "commands/Command.h"
 #include "document/model/DocStateFlags.h"
 #include "document/model/Document.h"
-#include "document/model/HookSlot.h"
+#include "platform/HookSlot.h"
 #include "document/ops/OperationDispatcher.h"
 
 namespace {
 
 THookSlot<TAddressBookHooks>& Slot() {
-  static THookSlot<TAddressBookHooks> slot;
+  static THookSlot<TAddressBookHooks> slot{"TAddressBookHooks"};
   return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 // Each address ends its line, and an empty line stands between two.
 std::u16string JoinedAddresses(const std::vector<std::u16string>& addresses) {

@@ -5,16 +5,17 @@
 
 #include "commands/BrowseCommands.h"
 #include "commands/HotKeys.h"
-#include "document/model/HookSlot.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
 std::array<TCommandRange*, kCommandRangeKindCount> ranges{};
 
 THookSlot<TCommandHooks>& Slot() {
-  static THookSlot<TCommandHooks> slot;
+  static THookSlot<TCommandHooks> slot{"TCommandHooks"};
   return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 }  // namespace
 

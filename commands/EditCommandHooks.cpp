@@ -1,13 +1,14 @@
 #include "commands/EditCommandHooks.h"
 
-#include "document/model/HookSlot.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
 THookSlot<TEditCommandHooks>& Slot() {
-  static THookSlot<TEditCommandHooks> slot;
+  static THookSlot<TEditCommandHooks> slot{"TEditCommandHooks"};
   return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 }  // namespace
 

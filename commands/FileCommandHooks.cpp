@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "document/model/HookSlot.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
 THookSlot<TFileCommandHooks>& Slot() {
-  static THookSlot<TFileCommandHooks> slot;
+  static THookSlot<TFileCommandHooks> slot{"TFileCommandHooks"};
   return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 }  // namespace
 

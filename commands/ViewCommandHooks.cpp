@@ -1,13 +1,14 @@
 #include "commands/ViewCommandHooks.h"
 
-#include "document/model/HookSlot.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
 THookSlot<TViewCommandHooks>& Slot() {
-  static THookSlot<TViewCommandHooks> slot;
+  static THookSlot<TViewCommandHooks> slot{"TViewCommandHooks"};
   return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 }  // namespace
 

@@ -25,7 +25,7 @@ built=$(date +%s)
 # (it changes no generated code, only the time to build). That build needs nothing from the
 # sanitised tests: it compiles at a low priority while they run, since many of them wait on the
 # X server or on other programs and leave the processors idle.
-release_tests=(editor_tests commands_tests shell_tests)
+release_tests=(editor_tests commands_tests shell_tests program_tests)
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_TESTS=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" >/dev/null
 release_log=build/release/build.log

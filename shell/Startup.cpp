@@ -1,5 +1,6 @@
 #include "shell/ExFileDialog.h"
 #include "shell/Startup.h"
+#include "shell/ProgramWiring.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -75,46 +76,11 @@
 
 namespace {
 
-// Floating tool windows first appear at the bottom centre of the main window.
-void PlaceFloatingFormsOver(QWidget* mainWindow) {
-  TFormHooks hooks = CurrentFormHooks();
-  hooks.placeFloatingForm = [mainWindow](QWidget* form, int) {
-    const QRect frame = mainWindow->frameGeometry();
-    form->move(frame.left() + (frame.width() - form->width()) / 2, frame.bottom() - form->height() - 40);
-  };
-  SetFormHooks(std::move(hooks));
-}
-
-// What the base library asks of the shell, answered from the options holder and the run state.
-class TProgramServices final : public TShellServices {
- public:
-  void FireEvent(int eventId) override { ::FireEvent(eventId); }
-  bool IsTerminating() const override { return platform::ui::IsApplicationTerminating(); }
-  void InvalidateUserInterface() override { ::InvalidateUserInterface(); }
-  void RefreshAllDocumentWindows() override { ::RefreshAllDocumentWindows(); }
-  bool MainWindowClosing() const override { return MainForm() != nullptr && MainForm()->Closing(); }
-  uint32_t FlagsDOff() const override { return GeneralOptions().flagsDOff; }
-  int RecentListLength() const override { return GeneralOptions().histories; }
-  bool PauseBackgroundSpellCheck() override { return PauseBackgroundSpellcheck(); }
-  void ResumeBackgroundSpellCheck(bool wasRunning) override { ResumeBackgroundSpellcheck(wasRunning); }
-  TSettingsStorage* SettingsStore() override {
-    return OptionsHolderExists() ? &OptionsHolder().OpenStorage() : nullptr;
-  }
-};
-
-// The line formatter's hyphenation points, from the program's hyphenation manager.
-class TProgramHyphenation final : public THyphenationData {
- public:
-  bool HasLanguageData(int32_t language) override { return HyphManager().HasLanguageData(language); }
-  std::vector<int32_t> GetHyphenPositions(int32_t language, std::u16string_view word) override {
-    return HyphManager().GetHyphenPositions(language, word);
-  }
-};
-
 TProgramRunState g_runState;
 
 // The steps between the settings and the message loop, and the shut-down's first three.
-int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDocDispatcher>& dispatcher) {
+int RunGuardedRegion(TProgramWiring& wiring, std::unique_ptr<TMainForm>& mainWindow,
+                     std::unique_ptr<TDocDispatcher>& dispatcher) {
   const TCommandLine& commandLine = ProgramCommandLine();
   if (!PortableMode && commandLine.HasSwitch(TSwitch::Uninstall)) {
     SuspendSounds();
@@ -133,11 +99,9 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   ScaleCommandBarMetrics(platform::ScreenDpi());
 
   mainWindow = std::make_unique<TMainForm>();
-  PlaceFloatingFormsOver(mainWindow->Widget());
   (void)mainWindow->StartAnsweringSecondStarts();  // without the channel a second start runs on its own
   dispatcher = std::make_unique<TDocDispatcher>();
-  SetDocDispatcher(dispatcher.get());
-  SpellcheckManager().SetOpenDocuments([] { return DispatchedDocuments(); });
+  wiring.ConnectMainWindow(*mainWindow, *dispatcher);
   OptionsHolder().LoadOptions();
   FontManager().SetTextRendering(GeneralOptions().textRendering);
   FindReplaceModel().LoadOptions(FindReplaceOptions());
@@ -174,7 +138,7 @@ int RunGuardedRegion(std::unique_ptr<TMainForm>& mainWindow, std::unique_ptr<TDo
   CloseZoridaVuro();
   dispatcher->ShutDown();
   if (!g_runState.driveGone && !g_runState.noSave) (void)OptionsHolder().SaveAtExit();
-  SetDocDispatcher(nullptr);
+  wiring.DisconnectMainWindow();
   dispatcher.reset();
   FreeFindReplaceForm();
   FreeBatchConversionForm();
@@ -221,80 +185,25 @@ int RunProgram(int argc, char* argv[]) {
   platform::ui::WatchForSessionEnd();
   (void)AddStartAtom();
 
-  // The start procedures.
-  InitSystemServices();
-  RegisterFormClasses();
-  TOptionRecords options;
-  SetOptionRecords(&options);
-  CreateOptionsHolder();
-  // The document model's operations, the readers and the writers.
-  InstallOperationMethods();
-  InstallTextConversionMethods();
-  InstallDocumentLoader();
-  InstallDocumentWriter();
-  InstallSpellcheckHooks();
-  InstallAutoCorrectMethods();
-  InstallAutocorrectWindow();
-  InstallProofingForms();
-  InstallMessageViewer();
-  InstallDocFormFactory();
-  InstallTypingAnimationPainter();
-  CreateCommandManager();
-  InstallFileCommands();
-  TFileCommandServices fileCommandServices;
-  InstallFileCommandServices(&fileCommandServices);
-  InstallEbookMetadataStore();
-  InstallProgramFileDialogs();
-  InstallFontCommands();
-  InstallEditCommands();
-  InstallHelpCommands();
-  InstallWindowCommands();
-  InstallFavoritesCommands();
-  InstallZoomCommands();
-  InstallViewCommands();
-  InstallStyleCommands();
-  InstallParagraphCommands();
-  InstallTableCommands();
-  InstallCommandSeams();
-  InstallPersonalizeCommands();
-  CreateHotKeyManager();
-  InstallHotKeyWindowHooks();
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  InitCommandLine(std::move(arguments));
+  int result = 0;
+  {
+    TProgramWiring wiring(std::vector<std::string>(argv + 1, argv + argc));
+    if (HasCommandLineSwitch(TSwitch::Uninstall) && RestartElevatedToUninstall()) {
+      DeleteStartAtom();
+      return 0;
+    }
+    wiring.ConnectSettings();
 
-  if (HasCommandLineSwitch(TSwitch::Uninstall) && RestartElevatedToUninstall()) {
-    DeleteStartAtom();
-    return 0;
+    std::unique_ptr<TMainForm> mainWindow;
+    std::unique_ptr<TDocDispatcher> dispatcher;
+    result = RunGuarded([&] { return RunGuardedRegion(wiring, mainWindow, dispatcher); });
+    // What an abort left is freed without saving: documents must not outlive the records they read.
+    wiring.DisconnectMainWindow();
+    dispatcher.reset();
+    FreeFindReplaceForm();
+    mainWindow.reset();
+    RunExitSteps();
   }
-  if (!PortableMode && !HasCommandLineSwitch(TSwitch::Uninstall)) {
-    InstallChangeSysFolderDialog();
-    HandleUserFolderChange();
-  }
-  TProgramServices services;
-  SetShellServices(&services);
-  CreateSoundManager(OptionsHolder().OpenStorage());
-  TProgramHyphenation hyphenation;
-  SetHyphenationData(&hyphenation);
-
-  std::unique_ptr<TMainForm> mainWindow;
-  std::unique_ptr<TDocDispatcher> dispatcher;
-  const int result = RunGuarded([&] { return RunGuardedRegion(mainWindow, dispatcher); });
-  // What an abort left is freed without saving: documents must not outlive the records they read.
-  SetDocDispatcher(nullptr);
-  dispatcher.reset();
-  FreeFindReplaceForm();
-  mainWindow.reset();
-  RunExitSteps();
-
-  SetHyphenationData(nullptr);
-  SetShellServices(nullptr);
-  InstallFileCommandServices(nullptr);
-  FreeSoundManager();
-  FreeOptionsHolder();
-  FreeListGallery();
-  FreeFormatPalette();
-  FinalizeUtilsUnit();
-  SetOptionRecords(nullptr);
   DeleteStartAtom();
   return result;
 }

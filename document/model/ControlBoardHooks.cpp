@@ -1,15 +1,16 @@
 #include "document/model/ControlBoardHooks.h"
 
-#include "document/model/HookSlot.h"
+#include "platform/HookSlot.h"
 
 uint32_t ControlBoardChangeStamp = 0;
 bool ListLabelsChanged = false;
 
 namespace {
 THookSlot<TControlBoardHooks>& Slot() {
-  static THookSlot<TControlBoardHooks> slot;
+  static THookSlot<TControlBoardHooks> slot{"TControlBoardHooks"};
   return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 }  // namespace
 
 TControlBoardHooks& ControlBoard() { return Slot().Get(); }

@@ -1,15 +1,16 @@
 #include "document/model/DocShell.h"
 
-#include "document/model/HookSlot.h"
+#include "platform/HookSlot.h"
 
 bool AnyDocumentChanged = false;
 bool SectionFormattingChanged = false;
 
 namespace {
 THookSlot<TDocShellHooks>& Slot() {
-  static THookSlot<TDocShellHooks> slot;
+  static THookSlot<TDocShellHooks> slot{"TDocShellHooks"};
   return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 }  // namespace
 
 TDocShellHooks& DocShell() { return Slot().Get(); }

@@ -1,6 +1,6 @@
 #include "document/model/DocumentFiles.h"
 
-#include "document/model/HookSlot.h"
+#include "platform/HookSlot.h"
 
 void InitOpeningOptionsFromMemory(TDocOpeningOptions& options, const uint8_t* data, int32_t length) {
   options = TDocOpeningOptions{};
@@ -16,9 +16,10 @@ TDocFileResult TDocumentFiles::WriteToFile(TDoc&, const TDocSavingOptions&) { re
 
 namespace {
 THookSlot<TDocumentFiles>& Slot() {
-  static THookSlot<TDocumentFiles> slot;
+  static THookSlot<TDocumentFiles> slot{"TDocumentFiles"};
   return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 }  // namespace
 
 TDocumentFiles& DocumentFiles() { return Slot().Get(); }

@@ -6,14 +6,15 @@
 
 #include "base/ContentToken.h"
 #include "document/model/Document.h"
-#include "document/model/HookSlot.h"
+#include "platform/HookSlot.h"
 #include "document/model/Paragraph.h"
 
 namespace {
 THookSlot<TProofingHooks>& Slot() {
-  static THookSlot<TProofingHooks> slot;
+  static THookSlot<TProofingHooks> slot{"TProofingHooks"};
   return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 }  // namespace
 
 TProofingHooks& Proofing() { return Slot().Get(); }

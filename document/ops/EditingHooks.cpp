@@ -1,13 +1,14 @@
 #include "document/ops/EditingHooks.h"
 
-#include "document/model/HookSlot.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
 THookSlot<TEditingHooks>& Slot() {
-  static THookSlot<TEditingHooks> slot;
+  static THookSlot<TEditingHooks> slot{"TEditingHooks"};
   return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 // U+2000 to U+200B.
 std::u16string WideSpaces() {

@@ -1,0 +1,89 @@
+#pragma once
+// The hooks the program must fill. Lower layers declare what they need of higher ones as hook
+// slots and required functions; each registers here, so that a check after the program's wiring
+// can name every one still left at its neutral default.
+
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace hooks {
+
+// Names the parts of one hook still at their defaults; empty when the program filled it.
+using TDefaultsCheck = std::function<std::vector<std::string>()>;
+
+// Registers a hook the program must fill; the id unregisters it.
+int RegisterRequiredHook(TDefaultsCheck check);
+void UnregisterRequiredHook(int id);
+// Every registered hook (or "hook.member") that is still at its default.
+std::vector<std::string> RequiredHooksLeftAtDefault();
+
+// Says once per name that a required hook was called before the program filled it.
+void ReportEmptyHookCall(const char* name);
+
+// Registers a check for as long as the object lives (a hook slot's file-level registration).
+class TRequiredHookRegistration {
+ public:
+  explicit TRequiredHookRegistration(TDefaultsCheck check) : m_id(RegisterRequiredHook(std::move(check))) {}
+  ~TRequiredHookRegistration() { UnregisterRequiredHook(m_id); }
+  TRequiredHookRegistration(const TRequiredHookRegistration&) = delete;
+  TRequiredHookRegistration& operator=(const TRequiredHookRegistration&) = delete;
+
+ private:
+  int m_id;
+};
+
+}  // namespace hooks
+
+template <typename Signature>
+class TRequiredHook;
+
+// A function-valued hook the program must fill. It registers itself under its name while it
+// lives; called empty, it reports its name once and answers the neutral value.
+template <typename R, typename... Args>
+class TRequiredHook<R(Args...)> {
+ public:
+  using TFunction = std::function<R(Args...)>;
+
+  explicit TRequiredHook(const char* name) : m_name(name) { Register(); }
+  TRequiredHook(const TRequiredHook& other) : m_name(other.m_name), m_function(other.m_function) { Register(); }
+  TRequiredHook& operator=(const TRequiredHook& other) {
+    m_function = other.m_function;
+    return *this;
+  }
+  ~TRequiredHook() { hooks::UnregisterRequiredHook(m_id); }
+
+  TRequiredHook& operator=(TFunction function) {
+    m_function = std::move(function);
+    return *this;
+  }
+  TRequiredHook& operator=(std::nullptr_t) {
+    m_function = nullptr;
+    return *this;
+  }
+  explicit operator bool() const { return static_cast<bool>(m_function); }
+  const TFunction& Function() const { return m_function; }
+  const char* Name() const { return m_name; }
+
+  R operator()(Args... args) const {
+    if (m_function) return m_function(std::forward<Args>(args)...);
+    hooks::ReportEmptyHookCall(m_name);
+    if constexpr (!std::is_void_v<R>) return R{};
+  }
+
+ private:
+  void Register() {
+    m_id = hooks::RegisterRequiredHook([this]() -> std::vector<std::string> {
+      if (m_function) return {};
+      return {m_name};
+    });
+  }
+
+  const char* m_name;
+  TFunction m_function;
+  int m_id = 0;
+};

@@ -1,0 +1,46 @@
+// The composition root leaves no required hook at its default: every slot and required function
+// a lower layer declares is filled once the main window is connected, as in the running program.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/HookRegistry.h"
+#include "tests/program/ProgramFixture.h"
+
+namespace {
+
+using testsupport::TProgramFixture;
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += "\n  " + name;
+  return text;
+}
+
+TEST_F(TProgramFixture, NoRequiredHookIsLeftAtItsDefault) {
+  const std::vector<std::string> left = hooks::RequiredHooksLeftAtDefault();
+  EXPECT_TRUE(left.empty()) << "left at their defaults by the program's wiring:" << Joined(left);
+}
+
+TEST(HookRegistry, NamesAnEmptyRequiredFunctionUntilItIsFilledAndForgetsItWhenItEnds) {
+  const auto named = [](const std::string& name) {
+    const std::vector<std::string> left = hooks::RequiredHooksLeftAtDefault();
+    return std::find(left.begin(), left.end(), name) != left.end();
+  };
+  {
+    TRequiredHook<int(int)> twice{"TTestHooks.twice"};
+    EXPECT_TRUE(named("TTestHooks.twice"));
+    EXPECT_EQ(twice(4), 0) << "an empty required hook answers the neutral value";
+    twice = [](int value) { return 2 * value; };
+    EXPECT_FALSE(named("TTestHooks.twice"));
+    EXPECT_EQ(twice(4), 8);
+    TRequiredHook<int(int)> copy = twice;
+    copy = nullptr;
+    EXPECT_TRUE(named("TTestHooks.twice")) << "a copy registers on its own";
+  }
+  EXPECT_FALSE(named("TTestHooks.twice"));
+}
+
+}  // namespace
