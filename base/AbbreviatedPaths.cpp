@@ -1,7 +1,6 @@
 #include "base/AbbreviatedPaths.h"
 
 #include "base/Folders.h"
-#include "base/ShellServices.h"
 #include "platform/Drives.h"
 
 namespace {
@@ -21,7 +20,7 @@ std::u16string AbbreviatePath(const std::filesystem::path& path) {
   const std::u16string text = path.u16string();
   std::u16string rest;
   if (StripFolder(text, WithSeparator(GetProgramFolder(TProgramFolderKind::User)), rest)) return u"%" + rest;
-  if (PortableMode && !ShellServices().KeepProgramDrivePaths() && !ProgramDrive.empty()) {
+  if (PortableMode && !ProgramDrive.empty()) {
     // The rest keeps its leading separator, as after a drive.
     const std::u16string drive = ExcludeTrailingBackslash(ProgramDrive).u16string();
     if (drive != u"/" && StripFolder(text, drive + u"/", rest)) return u"%%/" + rest;

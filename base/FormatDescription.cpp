@@ -6,6 +6,7 @@
 #include "base/MeasureUnits.h"
 #include "base/TabTable.h"
 #include "base/TextFormat.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ TFormatDescriptionServices& Services() {
   static TFormatDescriptionServices services;
   return services;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Services);
 
 std::string DefaultColorName(uint32_t color) {
   if (color == kColorAuto) return "Auto";
@@ -280,30 +282,28 @@ void DescribeParFormat(const TParFormat& format, TDescriptionWriter& out) {
     else if (out.Has(TDescribeFlags::Negatives))
       out.Add("no tab stops");
   }
-  if (isSet(ppList) && Services().listKind) {
+  if (isSet(ppList)) {
     switch (Services().listKind(value(ppList))) {
-      case 0: out.Add("simple bulleted list"); break;
-      case 1: out.Add("simple numbered list"); break;
-      case 2: {
+      case TDescribedList::Bulleted: out.Add("simple bulleted list"); break;
+      case TDescribedList::Numbered: out.Add("simple numbered list"); break;
+      case TDescribedList::Outline: {
         const int32_t level = isSet(ppListLevel) ? value(ppListLevel) : 0;
         out.Add("outline list (level " + std::to_string(level + 1) + ")");
         break;
       }
-      default: break;
+      case TDescribedList::None: break;
     }
   }
   if (isSet(ppBorderSet)) {
     const int32_t index = value(ppBorderSet);
     if (index == 0) {
       out.Add("no paragraph borders");
-    } else if (Services().borderSet) {
-      if (const auto borders = Services().borderSet(index)) {
-        static constexpr std::string_view kSides[] = {"left - ", ", top - ", ", right - ", ", bottom - ", ", inside - "};
-        std::string text = "paragraph borders: ";
-        for (size_t side = 0; side < borders->size(); ++side)
-          text += std::string(kSides[side]) + BorderText((*borders)[side], out);
-        out.Add(text);
-      }
+    } else if (const auto borders = Services().borderSet(index)) {
+      static constexpr std::string_view kSides[] = {"left - ", ", top - ", ", right - ", ", bottom - ", ", inside - "};
+      std::string text = "paragraph borders: ";
+      for (size_t side = 0; side < borders->size(); ++side)
+        text += std::string(kSides[side]) + BorderText((*borders)[side], out);
+      out.Add(text);
     }
   }
   if (isSet(ppShading)) {

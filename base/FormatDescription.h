@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/FormatProps.h"
+#include "platform/HookRegistry.h"
 
 enum class TDescribeFlags : uint8_t {
   None = 0,
@@ -33,14 +34,19 @@ struct TBorderDescription {
 };
 using TBorderSetDescription = std::array<TBorderDescription, 5>;  // left, top, right, bottom, between
 
+// The kind of list a paragraph's list handle names, as its description tells it.
+enum class TDescribedList : uint8_t { None, Bulleted, Numbered, Outline };
+
 // What the description asks of the font manager, the colours, the lists and the shared border
-// table, installed by them at start-up. Until then fonts and lists go unnamed, colours are named
-// "Auto" or "RGB(r,g,b)" and border sets other than 0 are not described.
+// table. The font and colour managers add their answers while they exist; until then fonts go
+// unnamed and colours are named "Auto" or "RGB(r,g,b)". The program installs the lists' and the
+// border table's answers; left empty, lists and border sets other than 0 are not described.
 struct TFormatDescriptionServices {
   std::function<std::string(int32_t font)> fontName;       // the face name of a font record
   std::function<std::string(uint32_t color)> colorName;    // the colour manager's name
-  std::function<int(int32_t list)> listKind;               // 0 bulleted, 1 numbered, 2 outline, -1 none
-  std::function<std::optional<TBorderSetDescription>(int index)> borderSet;
+  TRequiredHook<TDescribedList(int32_t list)> listKind{"TFormatDescriptionServices.listKind"};
+  // The borders of the shared table's set; none for an index outside it.
+  TRequiredHook<std::optional<TBorderSetDescription>(int index)> borderSet{"TFormatDescriptionServices.borderSet"};
 };
 void SetFormatDescriptionServices(TFormatDescriptionServices services);
 // The installed services, for a manager that adds or withdraws its own answer.

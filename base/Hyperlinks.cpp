@@ -11,12 +11,16 @@
 #include "base/Urls.h"
 #include "platform/ClipboardText.h"
 #include "platform/DesktopLauncher.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 
 namespace {
 
-THyperlinkHooks g_defaultHooks;
-THyperlinkHooks* g_hooks = nullptr;
+THookSlot<THyperlinkHooks, TNullHyperlinkHooks>& Slot() {
+  static THookSlot<THyperlinkHooks, TNullHyperlinkHooks> slot{"THyperlinkHooks"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 constexpr std::array<std::string_view, 15> kProgramDocumentExtensions = {
     ".rtf", ".doc", ".docx", ".odt", ".cod", ".wri", ".txt", ".bmp",
@@ -123,13 +127,9 @@ void OpenMailAddress(std::u16string_view address) {
 
 }  // namespace
 
-THyperlinkHooks& HyperlinkHooks() { return g_hooks ? *g_hooks : g_defaultHooks; }
+THyperlinkHooks& HyperlinkHooks() { return Slot().Get(); }
 
-THyperlinkHooks* SetHyperlinkHooks(THyperlinkHooks* hooks) {
-  THyperlinkHooks* previous = g_hooks;
-  g_hooks = hooks;
-  return previous;
-}
+THyperlinkHooks* SetHyperlinkHooks(THyperlinkHooks* hooks) { return Slot().Install(hooks); }
 
 void OpenHyperlink(std::u16string_view target, const std::filesystem::path& documentFolder) {
   const std::u16string text = TrimBlanks(target);

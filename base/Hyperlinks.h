@@ -6,17 +6,24 @@
 #include <filesystem>
 #include <string_view>
 
-// What following a link needs of the document dispatcher. The shell installs its implementation
-// at start-up; until then (and in tests) the defaults find no open documents and open none.
+// What following a link needs of the document dispatcher; the program implements all of it.
 class THyperlinkHooks {
  public:
   virtual ~THyperlinkHooks() = default;
   // Activates the open document of the file; false when none is open.
-  virtual bool ActivateOpenDocument(const std::filesystem::path& /*file*/) { return false; }
+  virtual bool ActivateOpenDocument(const std::filesystem::path& file) = 0;
   // The option to open links to documents and pictures in the program.
-  virtual bool OpenDocumentLinksInProgram() const { return false; }
+  virtual bool OpenDocumentLinksInProgram() const = 0;
   // Opens the file as a document of the program (the dispatcher reports its own failures).
-  virtual void OpenDocumentInProgram(const std::filesystem::path& /*file*/) {}
+  virtual void OpenDocumentInProgram(const std::filesystem::path& file) = 0;
+};
+
+// Until the program is installed, and in tests: no open documents, and none opened.
+class TNullHyperlinkHooks : public THyperlinkHooks {
+ public:
+  bool ActivateOpenDocument(const std::filesystem::path& /*file*/) override { return false; }
+  bool OpenDocumentLinksInProgram() const override { return false; }
+  void OpenDocumentInProgram(const std::filesystem::path& /*file*/) override {}
 };
 
 THyperlinkHooks& HyperlinkHooks();

@@ -72,6 +72,12 @@ struct TGeneralOptions {
 TGeneralOptions& GeneralOptions();
 // "Flags": bookmark lists are sorted by name rather than by their place in the document.
 constexpr uint32_t kGeneralFlagSortBookmarksByName = 0x00040000;
+// "Flags": "Show &full filenames including paths" (captions, the window list, recent files).
+constexpr uint32_t kGeneralFlagShowFullPaths = 0x08000000;
+// "FlagsDOn": "Justify &nonbreaking spaces (Ctrl+Shift+Space)".
+constexpr uint32_t kGeneralOnJustifyNonBreakingSpaces = 0x1;
+// "FlagsDOn": "Justify spaces on line with manual line &break (Shift+Enter)".
+constexpr uint32_t kGeneralOnJustifyLineBreakLines = 0x2;
 // "FlagsDOn": "Clickable automatic bullets/&numbers".
 constexpr uint32_t kGeneralOnClickableListLabels = 0x400;
 // "FlagsDOn": "&Italic cursors and mouse pointers".
@@ -203,6 +209,10 @@ struct TLoadSaveOptions {
 TLoadSaveOptions& LoadSaveOptions();
 constexpr uint32_t kLoadSaveFlagBackups = 0x10;
 constexpr uint32_t kLoadSaveFlagBackupSubfolders = 0x20;
+// Links to documents and pictures open them in the program.
+constexpr uint32_t kLoadSaveFlagOpenLinksInProgram = 0x100;
+// Pictures that documents and pasted web content link over HTTP are downloaded.
+constexpr uint32_t kLoadSaveFlagDownloadPictures = 0x200;
 constexpr uint32_t kLoadSaveFlagRemoveOldBackups = 0x4000;
 
 // "Print", "Autocorrect", "SaveAsWeb", "ClipLib", "OverusedWords".

@@ -1,12 +1,17 @@
 #include "base/ShellServices.h"
 
+#include "platform/HookSlot.h"
+
 namespace {
 
-TShellServices g_defaults;
-TShellServices* g_services = nullptr;
+THookSlot<TShellServices, TNullShellServices>& Slot() {
+  static THookSlot<TShellServices, TNullShellServices> slot{"TShellServices"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 }  // namespace
 
-TShellServices& ShellServices() { return g_services ? *g_services : g_defaults; }
+TShellServices& ShellServices() { return Slot().Get(); }
 
-void SetShellServices(TShellServices* services) { g_services = services; }
+void SetShellServices(TShellServices* services) { Slot().Install(services); }

@@ -10,6 +10,7 @@
 #include "base/StyleManager.h"
 #include "base/StyleNames.h"
 #include "base/TextFormat.h"
+#include "platform/HookSlot.h"
 #include "platform/LocaleServices.h"
 #include "platform/Utf.h"
 
@@ -22,6 +23,7 @@ TStyleSheetServices& Services() {
   static TStyleSheetServices services;
   return services;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Services);
 
 bool SameName(std::u16string_view a, std::u16string_view b) { return platform::CompareTextNoCase(a, b) == 0; }
 
@@ -159,7 +161,7 @@ std::string TStyle::GetDescription(bool withBase) const {
   if (withBase && !hasBase) flags = flags | TDescribeFlags::UseDefaults;
   std::string text = DescribeFormat(&CharProps, &ParFormat, "; ", flags);
   if (withBase && hasBase) text = platform::Utf16ToUtf8((*Owner)[BaseIndex].DisplayName) + " + " + text;
-  const std::string hotKey = HotKey && Services().hotKeyText ? Services().hotKeyText(HotKey) : std::string();
+  const std::string hotKey = HotKey != 0 ? Services().hotKeyText(HotKey) : std::string();
   if (!hotKey.empty()) {
     if (!text.empty()) text += "\r\n";
     text += FormatOneArgument("Hot key: %s", hotKey);
@@ -474,6 +476,10 @@ void ResolveStyleFormats(const TStyle& style, TCharProps* charOut, TParFormat* p
 }
 
 void SetStyleSheetServices(TStyleSheetServices services) { Services() = std::move(services); }
+
+void SetStyleHotKeyTextService(std::function<std::string(uint32_t hotKey)> service) {
+  Services().hotKeyText = std::move(service);
+}
 
 void SetListLevelFormatService(std::function<std::optional<TParFormat>(THandle list, int styleLevel)> service) {
   Services().listLevelFormat = std::move(service);

@@ -16,6 +16,7 @@
 
 #include "base/FormatProps.h"
 #include "base/HandleTable.h"
+#include "platform/HookRegistry.h"
 
 class TDoc;
 class TStyleList;
@@ -166,12 +167,15 @@ void ResolveStyleFormats(const TStyle& style, TCharProps* charOut, TParFormat* p
 // indent keeps its size; every other set attribute from 2 on is copied.
 void OverlayStyleParFormat(TParFormat& accumulated, const TParFormat& style);
 
-// What the style sheet asks of the hot-key manager and the lists, installed by them.
+// What the style sheet asks of the hot-key manager and the lists: the program installs the key
+// texts, each document the lists' service.
 struct TStyleSheetServices {
-  std::function<std::string(uint32_t hotKey)> hotKeyText;  // empty for no hot key
+  TRequiredHook<std::string(uint32_t hotKey)> hotKeyText{"TStyleSheetServices.hotKeyText"};  // empty for no hot key
   // The paragraph format of a list's level: level 0 of a single-level list, else styleLevel.
   std::function<std::optional<TParFormat>(THandle list, int styleLevel)> listLevelFormat;
 };
 void SetStyleSheetServices(TStyleSheetServices services);
-// Installs only the lists' service, keeping the hot-key manager's.
+// Installs only the hot-key texts, keeping the lists' service.
+void SetStyleHotKeyTextService(std::function<std::string(uint32_t hotKey)> service);
+// Installs only the lists' service, keeping the hot-key texts.
 void SetListLevelFormatService(std::function<std::optional<TParFormat>(THandle list, int styleLevel)> service);

@@ -20,7 +20,7 @@
 constexpr int kLongDocumentParagraphs = 20000;
 constexpr int32_t kLongDocumentPage = 499;  // page 500
 
-class TActiveLongDocument : public TDocShellHooks {
+class TActiveLongDocument : public TNullDocShellHooks {
  public:
   TDoc* ActiveDocument() const override { return doc.get(); }
   // The first paragraph of the page.

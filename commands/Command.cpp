@@ -4,6 +4,7 @@
 
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
 #include "base/Forms.h"
 #include "base/UserActivity.h"
 #include "commands/CommandHooks.h"
@@ -167,7 +168,7 @@ bool TCommandManager::IsVarCommandEnabled(int32_t id) {
 
 std::string TCommandManager::GetDisabledReason() const {
   TReasonArguments arguments;
-  arguments.documentMapLevels = CommandHooks().DocumentMapLevels();
+  arguments.documentMapLevels = ViewOptions().documentMapLevels;
   arguments.chosenStyleName = CommandHooks().ChosenStyleName();
   return FormatDisabledReason(m_whyDisabled[1], arguments);
 }

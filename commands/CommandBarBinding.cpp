@@ -14,9 +14,11 @@
 #include "commands/CustomizeToolbarsForm.h"
 #include "commands/FormatCommands.h"
 #include "commands/HotKeys.h"
+#include "commands/MouseModes.h"
 #include "commands/FontCommands.h"
 #include "commands/StyleCommands.h"
 #include "commands/ToolbarComboBoxes.h"
+#include "commands/ToolbarDropDowns.h"
 #include "commands/ToolbarManager.h"
 #include "commands/ViewCommandHooks.h"
 #include "commands/ViewCommands.h"
@@ -182,6 +184,7 @@ class TCommandBarBinding final : public TCommandBarHooks {
     return index < 0 || key == 0 ? std::string() : HotKeyToText(key);
   }
   bool ComboBoxWorks(int32_t command) override { return IsComboBoxCommand(command); }
+  void ReturnFocusToDocument() override { ViewCommandHooks().FocusActiveDocumentWindow(); }
   std::vector<TComboItem> StyleItems() override { return StyleNames(CommandTargetDoc()); }
   std::string CurrentStyle() override {
     const TCheckFormats formats = FormatsToCheck(kCommandApplyStyleByName);
@@ -244,6 +247,10 @@ void InstallCommandBarBinding() {
   static TCommandBarBinding binding;
   (void)ToolbarManager();  // the bars are built from its layouts
   SetCommandBarHooks(&binding);
+  // A colour hot key changes the colour the button puts on text.
+  HotKeyHooks().setToolbarColor = [](THotKeyParamKind kind, int32_t color) {
+    SetCurrentButtonColor(kind == THotKeyParamKind::HighlightColor ? kHighlightModeCommand : kCommandFontColorMode, color);
+  };
 }
 
 bool TakeStyleListChange() {

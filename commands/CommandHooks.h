@@ -57,14 +57,10 @@ class TCommandHooks {
   virtual std::vector<std::string> HotKeyTexts(int32_t id) const;
   // The browse kind of Previous and Next (0 find ... 12 table): the one Select Browse Object chose.
   virtual uint8_t BrowseKind() const;
-  // The document map's levels setting (0 to 8) of the Control Board.
-  virtual int DocumentMapLevels() const { return 2; }
   // The style selected in the Control Board's styles page.
   virtual std::string ChosenStyleName() const { return {}; }
   // The document bar's selected documents.
   virtual std::vector<TDoc*> SelectedBarDocuments() const { return {}; }
-  // The safeguard interval in minutes (0 off).
-  virtual int32_t SafeguardMinutes() const { return 0; }
 };
 
 TCommandHooks& CommandHooks();

@@ -36,6 +36,7 @@
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "formats/SavingCommands.h"
+#include "platform/HookSlot.h"
 #include "proofing/SpellcheckManager.h"
 
 namespace {
@@ -112,13 +113,12 @@ QString UndoRedoCaption(int32_t id, bool enabled) {
 
 QString SideBySideCaption() {
   const TMenuUpdateHooks& hooks = MenuUpdateHooks();
-  if (hooks.sideBySide && hooks.sideBySide()) return WithHotKey(QStringLiteral("Close Side by Side"), kCmdSideBySide);
+  if (hooks.sideBySide()) return WithHotKey(QStringLiteral("Close Side by Side"), kCmdSideBySide);
   const std::vector<TDoc*> open = FileCommandHooks().OpenDocuments();
   TDoc* target = CommandTargetDoc();
   if (open.size() != 2 || !target) return WithHotKey(QStringLiteral("View Side by Side With ..."), kCmdSideBySide);
   const TDoc& other = *(open[0] == target ? open[1] : open[0]);
-  const std::u16string name =
-      hooks.documentCaption ? hooks.documentCaption(other) : other.fileName.filename().u16string();
+  const std::u16string name = hooks.documentCaption(other);
   const QString caption = QStringLiteral("View Side by Side With \"%1\"")
                               .arg(DoubleAmpersands(QString::fromStdU16String(name)));
   return WithHotKey(caption, kCmdSideBySide);
@@ -374,7 +374,7 @@ void UpdateOwnState(QAction* item, int32_t id) {
       caption = InOutlineList() ? QStringLiteral("Numbered Outline &List") : QStringLiteral("Numbered &List");
       break;
     case 150340: {
-      const int count = hooks.selectedDocumentCount ? hooks.selectedDocumentCount() : 0;
+      const int count = hooks.selectedDocumentCount();
       caption = QStringLiteral("Se&lected Documents (%1)").arg(count);
       visible = count > 1;
       break;
@@ -489,6 +489,7 @@ TMenuUpdateHooks& MenuUpdateHooks() {
   static TMenuUpdateHooks hooks;
   return hooks;
 }
+CORVANTA_REGISTER_HOOK_SLOT(MenuUpdateHooks);
 
 void BindMenu(QWidget* menu, TMenuPlace place) {
   const QList<QAction*> items = TopLevelItems(menu);

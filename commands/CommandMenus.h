@@ -5,8 +5,9 @@
 // that depend on the document, then mends clashing accelerator letters.
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include "platform/HookRegistry.h"
 
 class QAction;
 class QMenu;
@@ -18,17 +19,15 @@ enum class TMenuPlace : uint8_t { MainMenu, Popup };
 // The commands of the list markers, never shown.
 bool IsMenuMarker(int32_t id);
 
-// What updating reads that lives above the command core; the shell installs it at start-up.
-// Unset answers take the defaults shown.
+// What updating reads that lives above the command core; the program fills every member at
+// start-up.
 struct TMenuUpdateHooks {
-  // Missing files leave the recent lists by themselves (false): the "Remove Obsolete" items hide.
-  std::function<bool()> pruneMissingRecentFiles;
-  // Side-by-side viewing is on (false).
-  std::function<bool()> sideBySide;
-  // The window caption of a document, for "View Side by Side With" (its file name).
-  std::function<std::u16string(const class TDoc&)> documentCaption;
-  // The number of documents selected in the document bar (0 while none is installed).
-  std::function<int()> selectedDocumentCount;
+  // Side-by-side viewing is on.
+  TRequiredHook<bool()> sideBySide{"TMenuUpdateHooks.sideBySide"};
+  // The window caption of a document, for "View Side by Side With".
+  TRequiredHook<std::u16string(const class TDoc&)> documentCaption{"TMenuUpdateHooks.documentCaption"};
+  // The number of documents selected in the document bar.
+  TRequiredHook<int()> selectedDocumentCount{"TMenuUpdateHooks.selectedDocumentCount"};
 };
 TMenuUpdateHooks& MenuUpdateHooks();
 

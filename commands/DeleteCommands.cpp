@@ -197,6 +197,9 @@ void DeleteSelection(TDoc& doc, TDeleteKey key) {
   TDeleteRangeArgs args;
   args.fragments = ranges.get();
   args.flags = flags;
+  // The whole story going leaves one paragraph in the default style, without marks at its start.
+  const bool wholeStory = ranges->GetCount() == 1 && SameRange(ranges->GetRange(0), CaretStoryRange(doc));
+  const TFlagGuard deletingWholeStory(doc.Flags(), TDocFlag::DeletingWholeStory, wholeStory);
   if (PerformOperation(doc, TOperationKind::DeleteRange, args)) ShellServices().FireEvent(kSoundDeletion);
 }
 

@@ -29,7 +29,6 @@
 #include "document/model/SelectionFragments.h"
 #include "document/model/SelectionQueries.h"
 #include "document/model/TableStructure.h"
-#include "document/ops/EditingHooks.h"
 #include "document/ops/Paste.h"
 #include "document/ops/TypingMarks.h"
 #include "document/ops/UndoHistory.h"
@@ -52,12 +51,6 @@ class TEditVarCommandRange final : public TCommandRange {
     return id == kCmdConvertLayoutsWithData || id == kCommandInsertPictures || (id == kCmdGoToKind && GoToWindowInstalled());
   }
   void Execute(int32_t id, const void* parameter) override { ExecuteEditVarCommand(id, parameter); }
-};
-
-// Typing reads the insert mode the Insert key switches.
-class TOvertypeHooks final : public TEditingHooks {
- public:
-  bool OvertypeMode() const override { return EditCommandState().overwrite; }
 };
 
 bool InRange(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
@@ -371,8 +364,6 @@ void ExecuteEditVarCommand(int32_t id, const void* parameter) {
 void InstallEditCommands() {
   static TEditCommandRange range;
   static TEditVarCommandRange varRange;
-  static TOvertypeHooks overtype;
   SetCommandRange(TCommandRangeKind::Edit, &range);
   SetCommandRange(TCommandRangeKind::EditVar, &varRange);
-  (void)SetEditingHooks(&overtype);
 }

@@ -7,8 +7,8 @@
 #include "base/FormatProps.h"
 #include "base/FormatRecords.h"
 #include "base/MessageBox.h"
+#include "base/ProgramOptions.h"
 #include "commands/Command.h"
-#include "commands/CommandHooks.h"
 #include "commands/FormatCommands.h"
 #include "document/model/CaretAttributes.h"
 #include "document/model/DocShell.h"
@@ -237,7 +237,7 @@ std::string ZoridaVuroSaveRemark(int32_t id) {
   if (id != 180 && id != 220) return {};
   const TDoc* active = DocShell().ActiveDocument();
   if (!active || !active->fileSettings.isZoridaVuro) return {};
-  const int32_t minutes = CommandHooks().SafeguardMinutes();
+  const int32_t minutes = LoadSaveOptions().autoSaveMinutes;
   if (minutes == 0) return std::string(kBreak) + std::string(kVuroSavedOnClose);
   return std::string(kBreak) + FormatOneArgument(kVuroSavedEvery, std::to_string(minutes));
 }

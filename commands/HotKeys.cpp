@@ -23,6 +23,7 @@
 #include "editor/FastNavForm.h"
 #include "editor/SelectionSlots.h"
 #include "platform/ByteOrder.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 #include "platform/ui/HotKey.h"
 #include "platform/ui/KeyNames.h"
@@ -159,6 +160,7 @@ THotKeyHooks& HotKeyHooks() {
   static THotKeyHooks hooks;
   return hooks;
 }
+CORVANTA_REGISTER_HOOK_SLOT(HotKeyHooks);
 
 // ---- Tables -------------------------------------------------------------------------------
 
@@ -490,7 +492,7 @@ bool THotKeyManager::RunDocumentKey(uint32_t key) {
       case THotKeyParamKind::FontSize: ExecuteVarCommand(kCommandFontSize, &param.Value); break;
       case THotKeyParamKind::FontColor:
       case THotKeyParamKind::HighlightColor: {
-        if (hooks.setToolbarColor) hooks.setToolbarColor(kind, param.Value);
+        hooks.setToolbarColor(kind, param.Value);
         const bool font = kind == THotKeyParamKind::FontColor;
         const bool penMode = MouseTool().mode == (font ? TMouseMode::FontColor : TMouseMode::Highlighter);
         if (!penMode) {

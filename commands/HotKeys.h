@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands/CommandHints.h"
+#include "platform/HookRegistry.h"
 #include "platform/ui/KeyCodes.h"
 
 class TSettingsStorage;
@@ -64,7 +65,7 @@ struct THotKeyHooks {
   std::function<std::vector<uint32_t>()> paletteItemKeys;
   std::function<void(int item, uint32_t key)> setPaletteItemKey;
   // The toolbars' current font or highlight colour changes (and they repaint).
-  std::function<void(THotKeyParamKind kind, int32_t color)> setToolbarColor;
+  TRequiredHook<void(THotKeyParamKind kind, int32_t color)> setToolbarColor{"THotKeyHooks.setToolbarColor"};
 };
 THotKeyHooks& HotKeyHooks();
 

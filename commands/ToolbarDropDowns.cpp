@@ -373,12 +373,16 @@ void ColorPalettePicked(int32_t command, uint32_t color) {
     return;
   }
   const bool highlight = command == kCommandHighlightMode;
-  TGeneralOptions& options = GeneralOptions();
-  (highlight ? options.highlightColor : options.fontColor) = value;
-  ShellServices().InvalidateUserInterface();
+  SetCurrentButtonColor(command, value);
   if (tool.mode != (highlight ? TMouseMode::Highlighter : TMouseMode::FontColor)) return ExecuteCommand(command);
   TDoc* doc = CommandTargetDoc();
   if (doc != nullptr && !doc->Selection().IsEmpty()) ExecuteCommand(highlight ? kCommandApplyHighlight : kCommandApplyFontColor);
+}
+
+void SetCurrentButtonColor(int32_t command, int32_t color) {
+  TGeneralOptions& options = GeneralOptions();
+  (command == kCommandHighlightMode ? options.highlightColor : options.fontColor) = color;
+  ShellServices().InvalidateUserInterface();
 }
 
 const std::vector<int32_t>& UnderlineMenuStyles() {

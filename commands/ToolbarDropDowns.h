@@ -40,6 +40,9 @@ void MarkColumnBreaks(QMenu& menu, const TMenuColumns& columns);
 bool OpensColorPalette(int32_t command);
 // A colour was chosen in the palette of the command's button.
 void ColorPalettePicked(int32_t command, uint32_t color);
+// The colour Highlight (704) or Font color (705) puts on text becomes this one, and the bars
+// show it on the button.
+void SetCurrentButtonColor(int32_t command, int32_t color);
 
 // The underline styles of the underline drop-down, in their order.
 const std::vector<int32_t>& UnderlineMenuStyles();

@@ -1,16 +1,17 @@
 #include "controls/CommandBarHooks.h"
 
+#include "platform/HookSlot.h"
+
 namespace {
-TCommandBarHooks* g_hooks = nullptr;
+
+THookSlot<TCommandBarHooks, TNullCommandBarHooks>& Slot() {
+  static THookSlot<TCommandBarHooks, TNullCommandBarHooks> slot{"TCommandBarHooks"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
+
 }  // namespace
 
-TCommandBarHooks& CommandBarHooks() {
-  static TCommandBarHooks defaults;
-  return g_hooks != nullptr ? *g_hooks : defaults;
-}
+TCommandBarHooks& CommandBarHooks() { return Slot().Get(); }
 
-TCommandBarHooks* SetCommandBarHooks(TCommandBarHooks* hooks) {
-  TCommandBarHooks* previous = g_hooks;
-  g_hooks = hooks;
-  return previous;
-}
+TCommandBarHooks* SetCommandBarHooks(TCommandBarHooks* hooks) { return Slot().Install(hooks); }

@@ -5,6 +5,7 @@
 #include "base/Folders.h"
 #include "commands/ProofingCommands.h"
 #include "dialogs/SmallOptionDialogsModel.h"
+#include "document/model/DocumentOptions.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ constexpr int32_t kSpellCheckOwnBits = 0x1FF;
 constexpr uint32_t kAllClipFormats = 0xF;
 constexpr uint32_t kGeneralOnLastViewMode = 0x10;
 constexpr uint32_t kGeneralOnLastViewModeText = 0x20;
-constexpr uint32_t kGeneralOnJustification = 0x3;
+constexpr uint32_t kGeneralOnJustification = kGeneralOnJustifyNonBreakingSpaces | kGeneralOnJustifyLineBreakLines;
 constexpr uint32_t kEditSearchPanel = 0x200000;
 constexpr uint32_t kGeneralOffCalculateReplaces = 0x10;
 constexpr int32_t kCollapsibleHeadingsDisabled = 2;
@@ -162,6 +163,7 @@ void StoreOptionRecords(const TOptionsWorkingCopy& copy) {
   OptionalMessageAnswers() = copy.messageAnswers;
   TextCursorOptions() = copy.caret;
   TextCursorOptions().italicCursors = (copy.general.flagsDOn & kGeneralOnItalicCursors) != 0;
+  ApplyJustificationFlags(copy.general.flagsDOn);
 }
 
 uint32_t TOptionsEditorModel::Word(TOptionWord word) const {

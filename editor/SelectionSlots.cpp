@@ -1,6 +1,7 @@
 #include "editor/SelectionSlots.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/ProgramOptions.h"
 #include "document/model/DocShell.h"
@@ -80,6 +81,12 @@ bool GoToSelectionSlot(int slot) {
   const TSelectionSlot& target = SelectionSlots()[static_cast<size_t>(slot)];
   if (!target.doc) return false;
   TDoc& doc = *target.doc;
+  // Go Back returns to where the first of a row of jumps started.
+  if (TDoc* from = DocShell().ActiveDocument()) {
+    TQuickJumpReturn back{from, from->caret, nullptr};
+    if (!from->Selection().IsEmpty()) back.selection = CloneCompoundFragment(from->Selection());
+    DocShell().OfferQuickJumpReturn(std::move(back));
+  }
   if (DocShell().ActiveDocument() != &doc) {
     if (DocFormHooks().setActiveDocument) DocFormHooks().setActiveDocument(&doc);
     DocShell().ActivateDocument(doc);

@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/Folders.h"
 #include "base/MessageBox.h"
+#include "base/ShellServices.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
 #include "document/model/SelectionFragments.h"
@@ -57,7 +58,7 @@ TSaveResult AddPictureClip(TDocGraphic& picture) {
     settings.lastClip = choice->path;
     settings.pictureSubfolder = ClipSubfolderOf(choice->path);
     if (SavingHooks().clipLibraryChanged) SavingHooks().clipLibraryChanged();
-    if (SavingHooks().invalidateUserInterface) SavingHooks().invalidateUserInterface();
+    ShellServices().InvalidateUserInterface();
     return TSaveResult::Saved;
   }
 }
@@ -104,10 +105,10 @@ TSaveResult AddDocumentClip(TDoc& doc) {
   if (format != TDocFormat::Protected || AskPasswordForSaving(doc)) {
     result = TSaveResult::Error;
     if (SaveSelectionToFile(doc, path, format)) {
-      if (SavingHooks().fireEvent) SavingHooks().fireEvent(kEventSelectionSaved);
+      ShellServices().FireEvent(kEventSelectionSaved);
       settings.lastClip = path;
       settings.clipSubfolder = ClipSubfolderOf(path);
-      if (SavingHooks().invalidateUserInterface) SavingHooks().invalidateUserInterface();
+      ShellServices().InvalidateUserInterface();
       result = TSaveResult::Saved;
     }
   }

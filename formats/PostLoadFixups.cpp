@@ -14,6 +14,7 @@
 #include "base/ContentToken.h"
 #include "base/FormatProps.h"
 #include "base/FormatRecords.h"
+#include "base/ProgramOptions.h"
 #include "base/StyleSheet.h"
 #include "base/TempFiles.h"
 #include "base/Urls.h"
@@ -22,7 +23,6 @@
 #include "document/model/DocGraphic.h"
 #include "document/model/DocShell.h"
 #include "document/model/Document.h"
-#include "document/model/DocumentOptions.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
 #include "document/model/FieldList.h"
@@ -375,7 +375,7 @@ class TLinkResolver {
     if (parts.Scheme.empty() || parts.IsFile) {
       const std::filesystem::path path = LocalPath(parts, resolved);
       if (IsReadablePictureFile(path)) picture = LoadPictureShape(m_doc, path, kDetectPictureKind, plNoErrorMessage);
-    } else if (platform::CompareTextNoCase(parts.Scheme.substr(0, 4), u"http") == 0 && DocumentOptions().downloadLinkedPictures) {
+    } else if (platform::CompareTextNoCase(parts.Scheme.substr(0, 4), u"http") == 0 && (LoadSaveOptions().flags & kLoadSaveFlagDownloadPictures) != 0) {
       const std::filesystem::path file = Download(resolved, parts);
       if (!file.empty()) picture = LoadPictureShape(m_doc, file, kDetectPictureKind, plNoErrorMessage);
     }

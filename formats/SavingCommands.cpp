@@ -11,6 +11,7 @@
 #include "base/Folders.h"
 #include "base/MessageBox.h"
 #include "base/OptionRecords.h"
+#include "base/ShellServices.h"
 #include "base/TempFiles.h"
 #include "document/model/Bookmarks.h"
 #include "document/model/DocNames.h"
@@ -84,13 +85,7 @@ void Notify(const std::function<void()>& hook) {
   if (hook) hook();
 }
 
-void FireEvent(int32_t event) {
-  if (SavingHooks().fireEvent) SavingHooks().fireEvent(event);
-}
-
-void AddToRecentDocuments(const fs::path& path) {
-  if (WriterHooks().addToRecentDocuments) WriterHooks().addToRecentDocuments(path);
-}
+void AddToRecentDocuments(const fs::path& path) { WriterHooks().addToRecentDocuments(path); }
 
 void StoreRecentInfo(TDoc& doc) {
   if (SavingHooks().storeRecentInfo) SavingHooks().storeRecentInfo(doc);
@@ -261,6 +256,9 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRequest& request) {
   }
   if (move && (wasModified || format != oldFormat) && !SamePath(oldName, name))
     (void)platform::DeleteFileNoFollow(oldName);
+  // Reopening the file it was just given does not ask for its password again.
+  if (format == TDocFormat::Protected && !doc.storedPassword.empty())
+    DocShell().CachePassword(name, doc.storedPassword);
   if (zoridaVuro) {
     SavingOptions().selectionFormat = format;
   } else {
@@ -278,7 +276,7 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRequest& request) {
   }
   Notify(SavingHooks().updateCaptions);
   Notify(SavingHooks().clipLibraryChanged);
-  Notify(SavingHooks().invalidateUserInterface);
+  ShellServices().InvalidateUserInterface();
   return TSaveResult::Saved;
 }
 
@@ -582,11 +580,11 @@ TSaveResult SaveSelectionAs(TDoc& doc) {
   TSaveResult result = TSaveResult::Error;
   if (SaveSelectionToFile(doc, path, format)) {
     settings.selectionFormat = format;
-    FireEvent(kEventSelectionSaved);
+    ShellServices().FireEvent(kEventSelectionSaved);
     result = TSaveResult::Saved;
   }
   Notify(SavingHooks().clipLibraryChanged);
-  Notify(SavingHooks().invalidateUserInterface);
+  ShellServices().InvalidateUserInterface();
   return result;
 }
 
@@ -640,7 +638,7 @@ bool SaveSafeCopy(TDoc& doc) {
     doc.safeCopyPath = path;
     state.safeCopyDue = false;
     doc.History().NoteSafeCopy();
-    FireEvent(kEventSafeCopy);
+    ShellServices().FireEvent(kEventSafeCopy);
     doc.safeCopyHandle.Close();
     try {
       doc.safeCopyHandle = platform::TFileHandle::Open(path, platform::TFileAccess::ReadWrite);
@@ -650,6 +648,6 @@ bool SaveSafeCopy(TDoc& doc) {
   } else if (!hasSafeCopy) {
     (void)platform::DeleteFileNoFollow(path);
   }
-  Notify(SavingHooks().invalidateUserInterface);
+  ShellServices().InvalidateUserInterface();
   return written;
 }

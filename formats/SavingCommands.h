@@ -42,9 +42,7 @@ struct TSavingHooks {
   std::function<void()> updateCaptions;        // window captions after a name changed
   // The document-properties dialog; true on OK. Empty: saving goes on.
   std::function<bool(TDoc&)> editDocumentProperties;
-  std::function<void(int32_t event)> fireEvent;  // program events (2060 a selection saved, 2065 a safe copy)
-  std::function<void()> clipLibraryChanged;      // the Vavi Dodezoz rescans
-  std::function<void()> invalidateUserInterface;
+  std::function<void()> clipLibraryChanged;  // the Vavi Dodezoz rescans
 };
 TSavingHooks& SavingHooks();
 

@@ -36,6 +36,7 @@
 #include "formats/word/WordDocWriter.h"
 #include "platform/CodePageBytes.h"
 #include "platform/FileIo.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -125,11 +126,11 @@ void DoBookkeeping(TDoc& doc, const TDocSavingOptions& options, const TWriteActi
                    const std::filesystem::path& path) {
   // A selection file is a new document of its own: it only joins the recent list.
   if (activity.savingSelection) {
-    if (WriterHooks().addToRecentDocuments) WriterHooks().addToRecentDocuments(path);
+    WriterHooks().addToRecentDocuments(path);
     return;
   }
   if (options.flags & sfCopy) return;
-  if (WriterHooks().addToRecentDocuments) WriterHooks().addToRecentDocuments(path);
+  WriterHooks().addToRecentDocuments(path);
   doc.fileName = path;
   doc.fileFormat = options.format;
   doc.SetModified(false);
@@ -144,6 +145,7 @@ TWriterHooks& WriterHooks() {
   static TWriterHooks hooks;
   return hooks;
 }
+CORVANTA_REGISTER_HOOK_SLOT(WriterHooks);
 
 TWriteActivity& WriteActivity() { return OptionRecords().Get<TWriteActivity>(); }
 
@@ -354,7 +356,7 @@ TDocFileResult WriteDocument(TDoc& doc, const TDocSavingOptions& options) {
   if (!HasWriter(options.format) && (options.flags & sfHtml) == 0) return {TDocFileError::NotAvailable, {}};
   if (doc.ParCount() == 0) return {TDocFileError::CannotWrite, {}};
   const TSavingStateFlag saving(doc);
-  if (WriterHooks().userName) doc.properties.autoProps.lastSavedBy = WriterHooks().userName();
+  doc.properties.autoProps.lastSavedBy = WriterHooks().userName();
 
   if (options.target != nullptr) {
     options.target->Clear();

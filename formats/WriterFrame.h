@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "document/model/DocumentFiles.h"
 #include "document/model/TextRange.h"
 #include "formats/OutputBuffer.h"
+#include "platform/HookRegistry.h"
 
 class TDoc;
 class TField;
@@ -28,10 +28,12 @@ struct TWriterOptions {
 };
 TWriterOptions& WriterOptions();
 
-// What the writers ask of the shell; the defaults do nothing.
+// What the writers ask of the shell; the program fills every member at start-up.
 struct TWriterHooks {
-  std::function<void(const std::filesystem::path&)> addToRecentDocuments;
-  std::function<std::u16string()> userName;  // the setting "UsrName"
+  // A saved file goes to the top of the recent documents.
+  TRequiredHook<void(const std::filesystem::path&)> addToRecentDocuments{"TWriterHooks.addToRecentDocuments"};
+  // The setting "UsrName": who saved the document last.
+  TRequiredHook<std::u16string()> userName{"TWriterHooks.userName"};
 };
 TWriterHooks& WriterHooks();
 

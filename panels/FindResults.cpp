@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "document/model/ControlBoardHooks.h"
 #include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
+#include "document/model/LayoutServices.h"
 #include "document/model/Paragraph.h"
 #include "document/model/RangeText.h"
 #include "document/model/SelectionFragments.h"
@@ -201,6 +203,8 @@ bool SearchDocumentForResults(TFindReplaceState& state, TToken& root, TDoc& doc,
     const TSearchResult result = SearchRange(request);
     if (!result.found) {
       results.resumeParagraph = result.stop.paragraph > whole.end.paragraph ? -1 : result.stop.paragraph;
+      // The finished document shows its matches, or loses those of the search before.
+      if (results.resumeParagraph < 0 && ControlBoard().HighlightsMatchesOf(doc)) doc.Layout().Paint(doc, nullptr);
       break;
     }
     TCompoundFragment& matches = *results.matches;

@@ -46,6 +46,9 @@ constexpr int32_t kCmdDeleteStyle = 9610;
 constexpr int32_t kCmdApplyStyle = 9615;
 constexpr int32_t kCmdSelectStyleParagraphs = 9620;
 constexpr int32_t kCmdImportStyles = 9625;
+// Why a page command is refused: no paragraphs of the style, or the default style.
+constexpr TWhyDisabled kWhyNoStyleParagraphs = static_cast<TWhyDisabled>(65);
+constexpr TWhyDisabled kWhyDefaultStyle = static_cast<TWhyDisabled>(66);
 
 // The program's one Styles page, once made.
 QPointer<TStylePanel>& ShownPage() {
@@ -258,8 +261,17 @@ bool TStylePanel::IsCommandEnabled(int32_t id) {
   if (id == kCmdNewStyle || id == kCmdImportStyles) return true;
   const int32_t style = page->HighlightedIndex();
   if (style < 0) return false;
-  if (id == kCmdSelectStyleParagraphs) return SelectStyleParagraphs(*doc, style, true) > 0;
+  if (id == kCmdSelectStyleParagraphs) return SelectStyleParagraphs(*doc, style, true) > 0 || RefuseCommand(kWhyNoStyleParagraphs);
+  if (id == kCmdDeleteStyle) return doc->Styles()[style].BuiltInId != 0 || RefuseCommand(kWhyDefaultStyle);
   return true;
+}
+
+std::string TStylePanel::ChosenStyleName() {
+  TStylePanel* page = ShownPage().data();
+  TDoc* doc = DocShell().ActiveDocument();
+  if (page == nullptr || doc == nullptr || page->m_doc != doc) return {};
+  const int32_t style = page->HighlightedIndex();
+  return doc->Styles().IsValidIndex(style) ? platform::Utf16ToUtf8(doc->Styles()[style].DisplayName) : std::string();
 }
 
 void TStylePanel::ExecuteCommand(int32_t id) {

@@ -68,6 +68,9 @@ class TStylePanel : public TBoardPage {
   // The page's commands (9600 to 9625) on the shown page and the active document.
   static bool IsCommandEnabled(int32_t id);
   static void ExecuteCommand(int32_t id);
+  // The display name of the style highlighted for the active document (empty: none), which
+  // the reasons of the refused page commands name.
+  static std::string ChosenStyleName();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -166,6 +167,11 @@ bool IsWebAddress(std::string_view url) {
     return true;
   };
   return startsWith("http://") || startsWith("https://");
+}
+
+bool CanDownload(std::string_view scheme) {
+  if (scheme == "http") return true;
+  return (scheme.empty() || scheme == "https") && QSslSocket::supportsSsl();
 }
 
 THttpResponse HttpGet(const THttpRequest& request, const THttpStart& start, const THttpSink& sink,

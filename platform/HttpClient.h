@@ -55,5 +55,7 @@ THttpResponse HttpGet(const THttpRequest& request, const THttpStart& start, cons
 
 // The address's scheme is http or https (case-insensitive).
 bool IsWebAddress(std::string_view url);
+// Requests of the scheme can be made: http always, https while a TLS library could be loaded.
+bool CanDownload(std::string_view scheme);
 
 }  // namespace platform

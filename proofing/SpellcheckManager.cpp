@@ -161,6 +161,11 @@ TSpellcheckManager* SetSpellcheckManager(TSpellcheckManager* manager) {
   return previous;
 }
 
+void TSpellcheckManager::SaveChangedSettings() {
+  for (const std::unique_ptr<TSpellchecker>& checker : m_spellcheckers) (void)checker->SaveSettings();
+  m_pool.SaveAll();
+}
+
 void TSpellcheckManager::ReopenSpellcheckers() {
   for (const std::unique_ptr<TSpellchecker>& checker : m_spellcheckers) (void)checker->Reopen();
   ResetResults();

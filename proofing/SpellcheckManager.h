@@ -104,6 +104,9 @@ class TSpellcheckManager {
   const std::filesystem::path& DictionaryFolder() const { return m_dictionaryFolder; }
   const std::vector<std::unique_ptr<TSpellchecker>>& Spellcheckers() const { return m_spellcheckers; }
   TLexiconPool& LexiconPool() { return m_pool; }
+  // Writes the changed settings of every spell checker and the changed user dictionaries (the
+  // periodic save; a failure is reported once a dictionary).
+  void SaveChangedSettings();
 
  private:
   struct TCheckRun;

@@ -17,6 +17,7 @@
 #include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
 #include "commands/HelpCommands.h"
+#include "platform/HttpClient.h"
 #include "platform/Utf.h"
 #include "platform/ui/ResourcePicture.h"
 #include "shell/MainForm.h"
@@ -205,6 +206,7 @@ void RunUpdateCheck() {
 
 void InstallUpdateCheck() {
   SetUpdateCheckHandler(RunUpdateCheck);
+  MainFormHooks().downloadsAvailable = [] { return platform::CanDownload(VendorSite().scheme); };
   MainFormHooks().runDueUpdateCheck = [] {
     if (IsUpdateCheckDue(TodayDayNumber(), VendorSite())) RunUpdateCheck();
   };

@@ -235,10 +235,12 @@ class TShellEditHooks : public TEditCommandHooks {
   }
 };
 
-// The documents selected on the document bar, for the commands of its menu.
+// The documents selected on the document bar, for the commands of its menu, and the style the
+// Styles page highlights, for the reasons its commands are refused.
 class TShellCommandHooks : public TCommandHooks {
  public:
   void HideInPlacePopups() override { HideInPlacePopupLists(); }
+  std::string ChosenStyleName() const override { return TStylePanel::ChosenStyleName(); }
   std::vector<TDoc*> SelectedBarDocuments() const override {
     return DocumentSelection().Documents(DispatchedDocuments());
   }
@@ -342,8 +344,5 @@ void InstallCommandSeams() {
   SetAboutBoxHandler(ShowAboutBox);
   SetToolBandSource([]() -> TCommandBarBand* { return MainForm() ? &MainForm()->CommandBand() : nullptr; });
   SetHtmlPictureDownload(DownloadPicture);
-  SetDownloadsAvailableQuery([] {
-    const TMainFormHooks& hooks = MainFormHooks();
-    return hooks.downloadsAvailable && hooks.downloadsAvailable();
-  });
+  SetDownloadsAvailableQuery([] { return MainFormHooks().downloadsAvailable(); });
 }

@@ -14,7 +14,6 @@
 #include "base/PictureFiles.h"
 #include "base/Shortcuts.h"
 #include "base/TempFiles.h"
-#include "commands/ClipboardCommands.h"
 #include "commands/Command.h"
 #include "document/layout/PageLayout.h"
 #include "document/model/DocShell.h"
@@ -32,6 +31,7 @@
 #include "shell/DocProjects.h"
 #include "shell/DocTemplates.h"
 #include "shell/OptionsHolder.h"
+#include "shell/RecentLists.h"
 #include "shell/SideBySide.h"
 #include "shell/WritingData.h"
 
@@ -58,17 +58,6 @@ std::vector<TDoc*>& DocumentList() {
   return documents;
 }
 TDoc* g_active = nullptr;
-
-// Commands act on the active document: the shell answers the documents' question for it.
-class TDispatcherShellHooks : public TDocShellHooks {
- public:
-  TDoc* ActiveDocument() const override { return g_active; }
-  bool CopyInProgress() const override { return ClipboardCopyInProgress(); }
-  void ActivateDocument(TDoc& doc) override {
-    if (g_dispatcher) g_dispatcher->ActivateDocument(doc);
-  }
-  void DocumentScrolled(const TDoc& doc) override { SideBySideView().FollowScroll(doc); }
-};
 
 bool HasExtension(const fs::path& path, const char* extension) {
   return CompareOrdinalW(path.extension().u16string(), fs::path(extension).u16string(), TCaseMode::Ignore) == 0;
@@ -213,16 +202,11 @@ void MakeDefaultPathsConsistent() {
   }
 }
 
-TDocDispatcher::TDocDispatcher() {
-  static TDispatcherShellHooks shellHooks;
-  SetDocShellHooks(&shellHooks);
-  InstallWritingDataHooks();
-}
+TDocDispatcher::TDocDispatcher() { InstallWritingDataHooks(); }
 
 TDocDispatcher::~TDocDispatcher() {
   m_shuttingDown = true;
   while (!DocumentList().empty()) CloseDocument(*DocumentList().back());
-  SetDocShellHooks(nullptr);
 }
 
 void TDocDispatcher::StartUp() {
@@ -367,9 +351,13 @@ bool TDocDispatcher::OpenPicture(const fs::path& path) {
 bool TDocDispatcher::OpenDocumentFile(fs::path path, TDocFormat format, uint32_t flags) {
   if (!path.empty()) path = FullPath(path);
   const bool restore = (flags & ofRestoredSafeCopy) != 0;
+  const bool recent = !restore && (flags & ofNotRecent) == 0;
   if (TDoc* open = FindOpenDocument(path, true)) {
     ActivateDocument(*open);
-    if ((m_state & dsStartingUp) != 0 || !HasUnsavedState(*open)) return false;
+    if ((m_state & dsStartingUp) != 0 || !HasUnsavedState(*open)) {
+      if (recent) AddToRecentList(TRecentList::Documents, path);
+      return false;
+    }
     const int answer = ShowOptionalMessageFmtW(OptionalMessages[kOptMsgAlreadyOpen].text, path.u16string(),
                                                TMessageKind::Confirmation, kOptMsgAlreadyOpen);
     if (answer != kResultYes) return false;
@@ -395,6 +383,7 @@ bool TDocDispatcher::OpenDocumentFile(fs::path path, TDocFormat format, uint32_t
   ClearState(dsLoadingFile);
   if (!loaded) return false;
   if (OptionsHolderExists()) RestoreRecentInfo(OptionsHolder().WritingData, *doc);
+  if (recent) AddToRecentList(TRecentList::Documents, path);
 
   TDoc& added = *doc;
   AppendDocument(std::move(doc));
@@ -458,10 +447,22 @@ void TDocDispatcher::ActivateDocument(TDoc& doc) {
   doc.ActivateWindow();
 }
 
+void TDocDispatcher::OfferQuickJumpReturn(TQuickJumpReturn point) {
+  if (!m_quickJumpReturn && point.doc != nullptr) m_quickJumpReturn = std::move(point);
+}
+
+bool TDocDispatcher::TakeQuickJumpReturn(TQuickJumpReturn& point) {
+  if (!m_quickJumpReturn) return false;
+  point = std::move(*m_quickJumpReturn);
+  m_quickJumpReturn.reset();
+  return true;
+}
+
 void TDocDispatcher::CloseDocument(TDoc& doc) {
   std::vector<TDoc*>& list = DocumentList();
   const auto it = std::find(list.begin(), list.end(), &doc);
   if (it == list.end()) return;
+  if (m_quickJumpReturn && m_quickJumpReturn->doc == &doc) m_quickJumpReturn.reset();
   // The partner goes back to its own place and zoom before this window goes.
   SideBySideView().DocumentClosing(doc);
   // The last window tells the next first one whether to open maximised.
@@ -481,6 +482,13 @@ void TDocDispatcher::CloseDocument(TDoc& doc) {
   if (g_active) g_active->ActivateWindow();
   g_hooks->DocumentListChanged();
   if (list.empty()) g_hooks->ShowEmptyState();
+}
+
+void InsertDroppedFiles(TDoc& doc, const std::vector<fs::path>& files, TDropMode mode) {
+  if (DocDispatcher() == nullptr) return;
+  PushCommandTargetDoc(&doc);
+  DocDispatcher()->OpenDroppedFiles(files, mode);
+  PopCommandTargetDoc();
 }
 
 void TDocDispatcher::OpenDroppedFiles(const std::vector<fs::path>& dropped, TDropMode mode) {

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "document/model/DocShell.h"
 #include "document/model/DocView.h"
 #include "document/model/DocumentFiles.h"
 
@@ -109,6 +111,12 @@ class TDocDispatcher {
   // Makes the document the active one and brings its window to the front.
   void ActivateDocument(TDoc& doc);
 
+  // Where Go Back returns after a quick jump: kept unless one is pending already, handed over
+  // once, and forgotten when its document closes.
+  void OfferQuickJumpReturn(TQuickJumpReturn point);
+  bool TakeQuickJumpReturn(TQuickJumpReturn& point);
+  void ForgetQuickJumpReturn() { m_quickJumpReturn.reset(); }
+
   // The "*.cvd" files a run that ended badly left in the temporary folder, not held by another
   // running copy; empty files are deleted. True when any were found.
   bool FindSafeCopies();
@@ -134,10 +142,13 @@ class TDocDispatcher {
   // The program is ending: the windows closed now leave the settings alone.
   bool m_shuttingDown = false;
   std::vector<std::filesystem::path> m_safeCopies;
+  std::optional<TQuickJumpReturn> m_quickJumpReturn;
 };
 
 // The single dispatcher, made by the start order; null before and after.
 TDocDispatcher* DocDispatcher();
+// Inserts the files, or links to them, into the document as dropping them on its window does.
+void InsertDroppedFiles(TDoc& doc, const std::vector<std::filesystem::path>& files, TDropMode mode);
 void SetDocDispatcher(TDocDispatcher* dispatcher);
 
 // The layout every shown document is broken into lines and pages by.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "document/model/DocShell.h"
 #include "platform/HttpClient.h"
@@ -110,9 +111,10 @@ class TDownload {
     if ((m_request.flags & kDownloadProgressBar) && m_request.progressBar)
       OnMainThread([bar = m_request.progressBar, held, total] { bar(held, total); });
     if (m_request.flags & kDownloadStatusBar) {
-      m_statusBar = true;
-      OnMainThread([held, total] {
-        DocShell().StartProgress({}, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
+      // A retry goes on with the progress the first attempt started; it ends once.
+      const bool started = std::exchange(m_statusBar, true);
+      OnMainThread([started, held, total] {
+        if (!started) DocShell().StartProgress({}, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
         DocShell().StepProgress(static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX)));
       });
     }

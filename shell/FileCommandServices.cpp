@@ -28,6 +28,7 @@
 #include "shell/InterfaceRefresh.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
+#include "shell/RecentLists.h"
 #include "shell/PersonalizeCommands.h"
 #include "shell/PrintCommand.h"
 #include "shell/SoundSettingsForm.h"
@@ -107,17 +108,7 @@ bool TFileCommandServices::RunningHotKey() const {
   return (HotKeyManager().Flags() & THotKeyManager::kRunningHotKey) != 0;
 }
 
-TFileList* TFileCommandServices::RecentList(TRecentList which) {
-  TOptionsHolder& holder = OptionsHolder();
-  switch (which) {
-    case TRecentList::Documents: return &holder.RecentDocs;
-    case TRecentList::InsertedFiles: return &holder.InsertDocs;
-    case TRecentList::InsertedPictures: return &holder.InsertPics;
-    case TRecentList::DocumentFolders: return &holder.DocPaths;
-    case TRecentList::PictureFolders: return &holder.PicPaths;
-  }
-  return nullptr;
-}
+TFileList* TFileCommandServices::RecentList(TRecentList which) { return ::RecentList(which); }
 
 bool TFileCommandServices::SendFilesByMail(const std::vector<TMailAttachment>& files) {
   const fs::path mailer = platform::FindOnSearchPath("xdg-email");

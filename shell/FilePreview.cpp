@@ -16,6 +16,7 @@
 #include "base/DateTimeFormats.h"
 #include "base/Files.h"
 #include "document/layout/PageLayout.h"
+#include "document/model/DocShell.h"
 #include "document/model/Document.h"
 #include "editor/DocPreview.h"
 #include "platform/QtBitmap.h"
@@ -246,6 +247,10 @@ bool TFilePreviewPanel::LoadPicture(const fs::path& path) {
 bool TFilePreviewPanel::LoadDocument(const fs::path& path) {
   const bool propertiesOnly = Kind() == TPreviewKind::Properties;
   if (!m_previewer->LoadDocument(path, m_format, propertiesOnly)) return false;
+  // The previewed file opens next without its password being asked again.
+  const TDoc* previewed = m_previewer->Document();
+  if (previewed != nullptr && previewed->fileFormat == TDocFormat::Protected && !previewed->storedPassword.empty())
+    DocShell().CachePassword(path, previewed->storedPassword);
   if (propertiesOnly) m_properties = DocumentPropertyLines(*m_previewer->Document());
   RenderDocument();
   return true;

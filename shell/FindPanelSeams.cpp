@@ -1,5 +1,8 @@
 #include "shell/FindPanelSeams.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/ProgramOptions.h"
 #include "commands/Command.h"
 #include "commands/ViewCommands.h"
@@ -8,6 +11,7 @@
 #include "panels/ControlBoardSet.h"
 #include "panels/FindPanel.h"
 #include "panels/FindReplaceForm.h"
+#include "panels/FindReplaceModel.h"
 #include "panels/FindResults.h"
 #include "shell/MainForm.h"
 
@@ -15,11 +19,19 @@ namespace {
 
 uint32_t PageBit() { return 1u << kFindPage; }
 
-// Documents that change lose their results on the find page, which searches them again.
-class TFindPageHooks : public TControlBoardHooks {
+// Documents that change lose their results on the find page, which searches them again. The
+// page highlights the matches of the documents it searches while it shows and works.
+class TFindPageHooks final : public TControlBoardHooks {
  public:
   bool FindPageExists() const override { return FindPanel() != nullptr; }
   void RefreshFindHighlights(TDoc& doc) override { DropFindResults(doc); }
+  bool HighlightsMatchesOf(TDoc& doc) const override {
+    TFindPanel* panel = FindPanel();
+    // While the floating window shows, the page stands aside.
+    if (!panel || !panel->isVisible() || panel->Model().Window().State().windowVisible) return false;
+    const std::vector<TDoc*> scope = panel->Model().ScopeDocuments();
+    return std::find(scope.begin(), scope.end(), &doc) != scope.end();
+  }
 };
 
 }  // namespace

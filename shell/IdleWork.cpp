@@ -19,6 +19,8 @@
 #include "document/layout/Pagination.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
+#include "document/model/InstanceSearch.h"
+#include "document/model/TemporaryShow.h"
 #include "document/ops/FieldUpdate.h"
 #include "document/ops/UndoHistory.h"
 #include "editor/TypingAnimationPainter.h"
@@ -294,14 +296,25 @@ void TIdleWork::RunIdlePass() {
     RunCaught([&] { m_captureDue = !m_host.CaptureClipboard(); });
   CheckClipboard();
   RunCaught([&] { m_animating = AdvanceTypingAnimations(); });
+  // A fragment a pane shows for a moment is selected, scrolled to and blinks in 500 ms steps.
+  RunCaught([&] {
+    if (TDoc* doc = m_host.ActiveDocument()) (void)RunTemporaryShowIdle(*doc);
+  });
   RunCaught([&] { m_host.RefreshUserInterfaceIfRequested(); });
   RunCaught([&] { m_host.RunDueSideBySideActivation(); });
   RunCaught([&] { m_host.RunDocumentBarIdleWork(); });
   RunCaught([&] { ShowDeferredBox(); });
   RunCaught([&] { m_host.UpdateHoverPreviewButton(); });
   RunCaught([&] { RunStatistics(); });
+  RunCaught([&] { RunInstanceSearch(); });
   RunCaught([&] { (void)OpenNextHandOver(); });
   RunCaught([&] { ShowNextMisspelling(); });
+}
+
+void TIdleWork::RunInstanceSearch() {
+  TDoc* active = m_host.ActiveDocument();
+  // The status bar's select-instances panel follows the search.
+  if (active && RunInstanceSearchIdle(*active)) m_host.InvalidateUserInterface();
 }
 
 void TIdleWork::ShowNextMisspelling() {

@@ -33,29 +33,30 @@ struct THandOver {
   int code = 2;
 };
 
-// What the work needs of the main window and the program; the defaults stand for a window
-// without bars over the dispatcher's documents.
+// What the work needs of the main window and the program. The window's own state is the
+// program's to give (pure); the documents, the dispatcher's commands and the clipboard capture
+// are the program's own already.
 class TIdleWorkHost {
  public:
   virtual ~TIdleWorkHost() = default;
-  virtual bool IsStartingUp() const { return false; }
-  virtual bool IsHandlingException() const { return false; }
+  virtual bool IsStartingUp() const = 0;
+  virtual bool IsHandlingException() const = 0;
   virtual bool IsTerminating() const;
   // No modal dialog is open over the main window.
-  virtual bool IsMainWindowEnabled() const { return true; }
+  virtual bool IsMainWindowEnabled() const = 0;
   virtual TDoc* ActiveDocument() const;
   // The open documents in opening order.
   virtual std::vector<TDoc*> Documents() const;
   // Documents selected on the document bar, the active one first; empty: only the active one.
-  virtual std::vector<TDoc*> SelectedDocuments() const { return {}; }
+  virtual std::vector<TDoc*> SelectedDocuments() const = 0;
   // The status bar; null when the main window has none.
-  virtual TStatusBar* StatusBar() const { return nullptr; }
-  virtual bool IsStatusBarVisible() const { return false; }
+  virtual TStatusBar* StatusBar() const = 0;
+  virtual bool IsStatusBarVisible() const = 0;
   // The interface refresh when one was asked for (it runs at most once a pass).
-  virtual void RefreshUserInterfaceIfRequested() {}
-  virtual void InvalidateUserInterface() {}
+  virtual void RefreshUserInterfaceIfRequested() = 0;
+  virtual void InvalidateUserInterface() = 0;
   // Writes the options (and changed user dictionaries) periodically.
-  virtual void SaveSettingsPeriodically() {}
+  virtual void SaveSettingsPeriodically() = 0;
   // Opens the handed-over file through the dispatcher; false when it was not opened.
   virtual bool OpenHandedOverFile(const std::filesystem::path& path);
   // Runs a command for the active document (print 280 and close 140 after a hand-over).
@@ -65,17 +66,37 @@ class TIdleWorkHost {
   virtual bool CaptureClipboard();
   // Background spell checking: one step, and the state the icon shows for the document (0 off,
   // 1 to 4 finished, 5 running).
-  virtual void BackgroundSpellcheckStep() {}
-  virtual int32_t SpellcheckState(const TDoc& /*doc*/) const { return 0; }
+  virtual void BackgroundSpellcheckStep() = 0;
+  virtual int32_t SpellcheckState(const TDoc& doc) const = 0;
   // Shows a side-by-side pair again when an arrangement asked for it.
-  virtual void RunDueSideBySideActivation() {}
+  virtual void RunDueSideBySideActivation() = 0;
   // The document bar's close button goes when the mouse left its button; a refused drop on the
   // bar queues its information box once.
-  virtual void RunDocumentBarIdleWork() {}
+  virtual void RunDocumentBarIdleWork() = 0;
   // The full-list preview's button follows the list item under the mouse.
-  virtual void UpdateHoverPreviewButton() {}
+  virtual void UpdateHoverPreviewButton() = 0;
   // The two documents shown side by side; empty when none are.
-  virtual std::vector<TDoc*> SideBySideDocuments() const { return {}; }
+  virtual std::vector<TDoc*> SideBySideDocuments() const = 0;
+};
+
+// A host without a window: no bars, nothing selected, nothing written; what tests derive from.
+class TNullIdleWorkHost : public TIdleWorkHost {
+ public:
+  bool IsStartingUp() const override { return false; }
+  bool IsHandlingException() const override { return false; }
+  bool IsMainWindowEnabled() const override { return true; }
+  std::vector<TDoc*> SelectedDocuments() const override { return {}; }
+  TStatusBar* StatusBar() const override { return nullptr; }
+  bool IsStatusBarVisible() const override { return false; }
+  void RefreshUserInterfaceIfRequested() override {}
+  void InvalidateUserInterface() override {}
+  void SaveSettingsPeriodically() override {}
+  void BackgroundSpellcheckStep() override {}
+  int32_t SpellcheckState(const TDoc& /*doc*/) const override { return 0; }
+  void RunDueSideBySideActivation() override {}
+  void RunDocumentBarIdleWork() override {}
+  void UpdateHoverPreviewButton() override {}
+  std::vector<TDoc*> SideBySideDocuments() const override { return {}; }
 };
 
 class TIdleWork {
@@ -102,6 +123,8 @@ class TIdleWork {
   void RunSafeCopyRound();
   // Live statistics and the writing target; true when a counting slice ran.
   bool RunStatistics();
+  // The active document's search for the instances of its selected text scans on.
+  void RunInstanceSearch();
   // One hand-over per pass, while the main window is enabled and no other is being opened; false
   // when none was taken.
   bool OpenNextHandOver();

@@ -50,10 +50,13 @@
 #include "document/model/SelectionQueries.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "editor/KeyInput.h"
+#include "document/model/TemporaryShow.h"
 #include "formats/ClipboardHistory.h"
 #include "formats/ClipboardManager.h"
 #include "formats/FormatTable.h"
 #include "formats/SavingCommands.h"
+#include "platform/HookSlot.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Capture.h"
 #include "platform/ui/KeyRouting.h"
@@ -69,6 +72,8 @@
 #include "shell/FullListPreview.h"
 #include "shell/FullScreen.h"
 #include "shell/InterfaceRefresh.h"
+#include "shell/OptionsHolder.h"
+#include "shell/RecentLists.h"
 #include "commands/ViewCommandHooks.h"
 #include "panels/ControlBoard.h"
 #include "panels/ControlBoardSet.h"
@@ -262,6 +267,7 @@ TMainFormHooks& MainFormHooks() {
   static TMainFormHooks hooks;
   return hooks;
 }
+CORVANTA_REGISTER_HOOK_SLOT(MainFormHooks);
 
 // ---- The window
 
@@ -321,7 +327,6 @@ TMainForm::TMainForm() {
   m_window = std::make_unique<TWindow>(*this);
   m_mdiArea = std::make_unique<platform::ui::TMdiArea>(m_window->Client());
   m_statusBar = new TStatusBar(m_window->Client());
-  InstallCommandBarBinding();
   ToolbarApplyHooks().applyToMainWindow = [this] { ApplyToolbarLayout(); };
   ToolbarManager().DropDowns.CreateMenus(m_window.get());
   SetInterfaceColors(BarColorsFor(kInterfaceMainColor));
@@ -331,14 +336,12 @@ TMainForm::TMainForm() {
   m_boards = std::make_unique<TControlBoardSet>(m_window->Client());
   m_boards->OnFocusDocument = [] { ViewCommandHooks().FocusActiveDocumentWindow(); };
   m_hoverPreviews = std::make_unique<THoverPreviews>();
-  MenuUpdateHooks().selectedDocumentCount = [] {
-    return static_cast<int>(DocumentSelection().Documents(DispatchedDocuments()).size());
-  };
   m_band->OnShowHiddenBands = [this] {
     m_showHiddenBandRequested = true;
     m_refresh->Update();
   };
-  InstallStatusBarHooks(*m_statusBar, [] { return ::ActiveDocument(); });
+  InstallStatusBarHooks(
+      *m_statusBar, [] { return ::ActiveDocument(); }, [this](std::string_view name) { return GetPopupMenu(name); });
   m_refresh = std::make_unique<TInterfaceRefresh>();
   SetInterfaceRefresh(m_refresh.get());
   BuildMainMenu();
@@ -358,6 +361,7 @@ TMainForm::TMainForm() {
   m_receiver.emplace(*this);
 
   AttachDocFormsToMdiArea(*m_mdiArea);
+  m_previousDocFormHooks = std::make_unique<TDocFormHooks>(DocFormHooks());
   TDocFormHooks& hooks = DocFormHooks();
   hooks.executeCommand = [](int32_t id) { ::ExecuteCommand(id); };
   hooks.setActiveDocument = [](TDoc* doc) {
@@ -399,13 +403,13 @@ TMainForm::~TMainForm() {
   SetDispatcherWindowHooks(m_previousHooks);
   RemoveProgramHooks();
   m_receiver.reset();
-  DocFormHooks() = TDocFormHooks{};
+  // What the wiring installed before the window (the hot keys) stays for the next one.
+  DocFormHooks() = std::move(*m_previousDocFormHooks);
   FreeSpellingMenu();
   FreeListPopupMenu();
   m_popupMenus.clear();
   SetInterfaceRefresh(nullptr);
   ToolbarApplyHooks().applyToMainWindow = nullptr;
-  MenuUpdateHooks().selectedDocumentCount = nullptr;
   m_statusBar = nullptr;
   m_band = nullptr;
   m_docBar = nullptr;
@@ -421,6 +425,7 @@ TMainForm::~TMainForm() {
 void TMainForm::InstallProgramHooks() {
   TDocFormHooks& hooks = DocFormHooks();
   hooks.mouseModeIsSpecial = [] { return MouseTool().mode != TMouseMode::Normal; };
+  hooks.isCustomizing = [] { return CommandManager().ToolbarCustomizing(); };
   hooks.commandHint = [](int32_t id) {
     return QString::fromStdString(CommandManager().GetHint(id, kHintWithHotKey)).toStdU16String();
   };
@@ -440,10 +445,7 @@ void TMainForm::InstallProgramHooks() {
   };
   hooks.fireSoundEvent = [](int32_t event) { FireEvent(event); };
   hooks.insertDroppedFiles = [](TDoc& doc, const std::vector<std::filesystem::path>& files, bool links) {
-    if (DocDispatcher() == nullptr) return;
-    PushCommandTargetDoc(&doc);
-    DocDispatcher()->OpenDroppedFiles(files, links ? TDropMode::InsertLinks : TDropMode::InsertFiles);
-    PopCommandTargetDoc();
+    InsertDroppedFiles(doc, files, links ? TDropMode::InsertLinks : TDropMode::InsertFiles);
   };
   hooks.executeIntCommand = [](int32_t id, int32_t value) { ExecuteVarCommand(id, &value); };
   hooks.stepMagnifier = [](TDoc& doc, bool zoomIn, platform::TPoint keep, int32_t step) {
@@ -472,20 +474,19 @@ void TMainForm::InstallProgramHooks() {
   };
   m_previousColorsObserver = SetInterfaceColorsObserver([this] { UpdateFileIcons(); });
   InstallCommandMenus();
-  MenuUpdateHooks().documentCaption = [](const TDoc& doc) { return DocumentCaption(doc); };
-  MenuUpdateHooks().sideBySide = [] { return SideBySideView().IsOn(); };
 
   THotKeyHooks& keys = HotKeyHooks();
   keys.isFullScreen = [] { return CommandManager().GetCheckState(kCommandFullScreen) == 1; };
   keys.resetCommandBarsHover = [this] { m_band->ResetCommandBarsHover(); };
   m_previousSystemHotKeyHandler =
       platform::ui::SetSystemHotKeyHandler([this](int id) { RunCatching([this, id] { HotKeyPressed(id); }); });
-  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_window.get(), [](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) {
-      HotKeyManager().RegisterGlobalHotKeys(GlobalHotKeyCommands());
-    } else if (!platform::ui::IsApplicationTerminating()) {
-      HotKeyManager().UnregisterGlobalHotKeys();
-    }
+  m_previousActivationHook = platform::ui::SetActivationHook(
+      [this](bool active) { RunCatching([this, active] { ApplicationActivationChanged(active); }); });
+  // A held key repeats its deletion, copy, paste and break sounds only once each has ended.
+  SetKeyRepeatingQuery([] {
+    TDoc* active = ::ActiveDocument();
+    const TDocForm* form = active != nullptr ? DocFormOf(*active) : nullptr;
+    return form != nullptr && form->KeyCount > 1;
   });
 
   // A log-out asks about unsaved work like closing the window does.
@@ -493,6 +494,8 @@ void TMainForm::InstallProgramHooks() {
 }
 
 void TMainForm::RemoveProgramHooks() {
+  SetKeyRepeatingQuery(nullptr);
+  platform::ui::SetActivationHook(std::move(m_previousActivationHook));
   platform::ui::SetSessionEndHandler(std::move(m_previousSessionEndHandler));
   platform::ui::SetSystemHotKeyHandler(std::move(m_previousSystemHotKeyHandler));
   HotKeyManager().UnregisterGlobalHotKeys();
@@ -500,8 +503,23 @@ void TMainForm::RemoveProgramHooks() {
   HotKeyHooks().resetCommandBarsHover = nullptr;
   SetInterfaceColorsObserver(std::move(m_previousColorsObserver));
   SavingHooks().updateCaptions = nullptr;
-  MenuUpdateHooks().documentCaption = nullptr;
-  MenuUpdateHooks().sideBySide = nullptr;
+}
+
+void TMainForm::ApplicationActivationChanged(bool active) {
+  if (active) {
+    // Files may have gone while another program was in front.
+    DropMissingRecentFiles();
+    if ((GeneralOptions().flagsDOff & kFlagsDOffDropMissingRecent) != 0)
+      ClipHistory().Apply(GeneralOptions().histories, (EditOptions().flags & kEditFlagClipHistory) != 0);
+    ProgramStateFlags |= kStateRebuildFavorites | kStateRebuildRecentDocuments;
+    if (SavingHooks().clipLibraryChanged) SavingHooks().clipLibraryChanged();
+    InvalidateUserInterface();
+    HotKeyManager().RegisterGlobalHotKeys(GlobalHotKeyCommands());
+  } else if (!platform::ui::IsApplicationTerminating()) {
+    CtrlReleases() = {};
+    HotKeyManager().UnregisterGlobalHotKeys();
+    if (TDoc* doc = ::ActiveDocument()) EndTemporaryShow(*doc);
+  }
 }
 
 void TMainForm::BuildMainMenu() {
@@ -598,7 +616,7 @@ bool TMainForm::QueryClose() {
 bool TMainForm::FormCloseQuery() {
   const TMainFormHooks& hooks = MainFormHooks();
   if (ProgramRunState().driveLeaving) return true;
-  if (hooks.toolbarCustomizing && hooks.toolbarCustomizing()) return false;
+  if (CommandManager().ToolbarCustomizing()) return false;
   if (OpenProject() != nullptr) {
     const bool written = hooks.writeOpenProject ? hooks.writeOpenProject()
                                                 : WriteDocumentProjectFile(*OpenProject(), OpenProject()->Path());
@@ -656,6 +674,7 @@ void TMainForm::RefreshUserInterfaceIfRequested() {
     m_refresh->Update();
 }
 void TMainForm::InvalidateUserInterface() { m_refresh->Invalidate(); }
+void TMainForm::SaveSettingsPeriodically() { ::SaveSettingsPeriodically(); }
 void TMainForm::RunDueSideBySideActivation() { SideBySideView().RunDueActivation(m_closing); }
 std::vector<TDoc*> TMainForm::SideBySideDocuments() const {
   const TSideBySideView& view = SideBySideView();
@@ -768,6 +787,7 @@ void TMainForm::UpdateStatusBar() {
   sources.statistics = &m_idleWork->Statistics();
   sources.animationFrame = m_idleWork->AnimationFrame();
   sources.overwriteMode = EditCommandState().overwrite;
+  sources.editFlags = EditOptions().flags;
   if (sources.active) {
     sources.spellcheckState = ShownSpellcheckState(*sources.active);
     const TEditingTime& editing = EditingTimeOf(*sources.active);

@@ -18,6 +18,7 @@
 #include <QRect>
 
 #include "base/SingleInstance.h"
+#include "platform/HookRegistry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FocusReturn.h"
 #include "shell/DocDispatcher.h"
@@ -31,9 +32,11 @@ class QMenuBar;
 class TCommandBarBand;
 class TControlBoardSet;
 class TDocBar;
+struct TDocFormHooks;
 class THoverPreviews;
 class QWidget;
 class TDoc;
+struct TDocFormHooks;
 namespace platform::ui {
 class TMdiArea;
 }
@@ -78,10 +81,9 @@ struct TMainFormHooks {
   // The clipboard manager's exit step (saves a modified clipboard document, empties the clipboard).
   std::function<void()> cleanUpClipboard;
   // The update check when it is due.
-  std::function<void()> runDueUpdateCheck;
-  // A download library was bound at start; the update check binds one (none yet: false).
-  std::function<bool()> downloadsAvailable;
-  std::function<bool()> toolbarCustomizing;
+  TRequiredHook<void()> runDueUpdateCheck{"TMainFormHooks.runDueUpdateCheck"};
+  // Files can be fetched from the vendor's site (its scheme's library loads).
+  TRequiredHook<bool()> downloadsAvailable{"TMainFormHooks.downloadsAvailable"};
   std::function<bool()> fullScreen;
   // The quick personalisation wizard.
   std::function<void()> runPersonalisationWizard;
@@ -181,6 +183,7 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   bool IsStatusBarVisible() const override;
   void RefreshUserInterfaceIfRequested() override;
   void InvalidateUserInterface() override;
+  void SaveSettingsPeriodically() override;
   void RunDueSideBySideActivation() override;
   void RunDocumentBarIdleWork() override;
   void UpdateHoverPreviewButton() override;
@@ -209,6 +212,9 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   // The menu bar from "MAIN", bound to the command manager; each menu updates before it opens.
   void BuildMainMenu();
   void RemoveProgramHooks();
+  // The program came to the front (true) or another program did: recent lists drop missing
+  // files, the global keys are the program's only while it is in front.
+  void ApplicationActivationChanged(bool active);
   // Each document window's icon made anew.
   void UpdateFileIcons();
   void UpdateCommandBand();
@@ -239,8 +245,10 @@ class TMainForm final : public TInstanceHost, public TDispatcherWindowHooks, pub
   bool m_exceptionHandlerRunning = false;
   bool m_closing = false;
   TDispatcherWindowHooks* m_previousHooks = nullptr;
+  std::unique_ptr<TDocFormHooks> m_previousDocFormHooks;  // what the wiring installed before the window
   std::map<std::string, std::unique_ptr<QMenu>> m_popupMenus;
   platform::ui::TIdleHook m_previousIdleHook;
+  platform::ui::TActivationHook m_previousActivationHook;
   platform::ui::TFocusHome m_previousFocusHome;
   std::function<void()> m_previousSessionEndHandler;
   std::function<void(int id)> m_previousSystemHotKeyHandler;

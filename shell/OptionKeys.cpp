@@ -11,6 +11,7 @@
 #include "base/MeasureUnits.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
+#include "document/model/DocumentOptions.h"
 #include "base/AbbreviatedPaths.h"
 #include "commands/HotKeys.h"
 #include "commands/ToolbarManager.h"
@@ -237,6 +238,7 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   g.flags = ReadFlags(store, "Flags", 0x250139F0) | 1u;
   DispatcherOptions().newDocumentAtStart = (g.flags & kGeneralFlagNewDocumentAtStart) != 0;
   g.flagsDOn = ReadFlags(store, "FlagsDOn", 0x7FFFFFFF);
+  ApplyJustificationFlags(g.flagsDOn);
   g.flagsDOff = ReadFlags(store, "FlagsDOff", 0);
   ReadBytes<4>(store, "ODlgData", g.openDialogData, {1, 2, 75, 75}, {0, 0, 0, 0}, {3, 3, 95, 95});
   g.favoritesSubfolder = ReadText(store, "FavSubfolder");
@@ -338,7 +340,7 @@ void WriteGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   if (g.flags & kGeneralListGalleryChanged)
     store.WriteStringIfNotEmpty("ListGallery", ListGallerySettingsText(g.listGallery));
   // Written only while it is not the default palette.
-  store.WriteStringIfNotEmpty("FormatPalette", FormatPalette().SettingsText());
+  store.WriteStringIfNotEmpty("FormatPalette", FormatPaletteSettingsText());
 }
 
 // ---- "DefDocTemplates", "Envelopes", "MainWnd", "NewDocParams", "Preview", "FindReplace" ----

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include "base/CharClasses.h"
+#include "base/ProgramOptions.h"
 #include "base/ShellServices.h"
 #include "commands/OptionsDialogHooks.h"
 #include "dialogs/OptionsEditorForm.h"
@@ -42,15 +44,19 @@ void TShellOptionsEditorServices::FillWorkingCopy(TOptionsWorkingCopy& copy) {
   m_backups = BackupOptions();
 }
 
-void TShellOptionsEditorServices::ApplyChangedOptions(const TOptionsWorkingCopy&, const TOptionsWorkingCopy& now,
+void TShellOptionsEditorServices::ApplyChangedOptions(const TOptionsWorkingCopy& before, const TOptionsWorkingCopy& now,
                                                       bool relayout) {
   StoreDispatcherOptions(now);
   BackupOptions() = m_backups;
+  SetApostropheClass(TApostropheClass::FromOption);
   if (relayout) ShellServices().RelayoutAllDocuments();
+  // Captions, the window list and the recent files show names or whole paths.
+  if (((before.general.flags ^ now.general.flags) & kGeneralFlagShowFullPaths) != 0 && MainForm() != nullptr)
+    MainForm()->UpdateDocumentCaptions(nullptr);
   ShellServices().RefreshAllDocumentWindows();
   InvalidateUserInterface();
   // Written at once, so that a crash keeps what the user confirmed.
-  if (OptionsHolderExists()) (void)OptionsHolder().SaveAtExit();
+  SaveSettingsPeriodically();
 }
 
 void TShellOptionsEditorServices::BackupColorModes() { ::BackupColorModes(); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "base/CharClasses.h"
 #include "base/CommandLine.h"
 #include "base/Folders.h"
 #include "base/IniFile.h"
@@ -18,6 +19,7 @@
 #include "platform/Screen.h"
 #include "proofing/AutocorrectManager.h"
 #include "proofing/HyphManager.h"
+#include "proofing/SpellcheckManager.h"
 #include "shell/DocTemplates.h"
 #include "shell/OptionKeys.h"
 #include "shell/SoundManager.h"
@@ -77,6 +79,8 @@ void TOptionsHolder::LoadOptions() {
   }
   SavingOptions().clipLibraryFolder = GetProgramFolder(TProgramFolderKind::User) / "Vavi Dodezoz";
   ReadOptionSections(store, *this);
+  // Words may have been classed before the apostrophe option was read.
+  SetApostropheClass(TApostropheClass::FromOption);
 }
 
 bool TOptionsHolder::SaveAtExit() {
@@ -109,6 +113,12 @@ void TOptionsHolder::CopyForeignSections(TSettingsStorage& target) const {
     target.OpenSection(name);
     for (const auto& [key, value] : read->FindSection(fullName)->Entries()) target.WriteString(key, value);
   }
+}
+
+void SaveSettingsPeriodically() {
+  if (!OptionsHolderExists() || LoadSaveOptions().autoSaveMinutes <= 0) return;
+  (void)OptionsHolder().SaveAtExit();  // a failure was reported by the file
+  SpellcheckManager().SaveChangedSettings();
 }
 
 TOptionsHolder& OptionsHolder() {

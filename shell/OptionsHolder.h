@@ -60,6 +60,10 @@ bool OptionsHolderExists();
 void CreateOptionsHolder();
 void FreeOptionsHolder();
 
+// While safe copies are on ("AutoSave" above 0): writes the options and the spell checkers'
+// changed settings and user dictionaries now, so that a crash loses none of them.
+void SaveSettingsPeriodically();
+
 // A name without a folder is taken from the user folder.
 std::filesystem::path ResolveSettingsPath(const std::filesystem::path& name);
 // "_%dx%d" with the screen's size in pixels, appended to the main window's position keys.

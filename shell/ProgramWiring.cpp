@@ -5,6 +5,8 @@
 
 #include "base/CommandLine.h"
 #include "base/Folders.h"
+#include "base/FormatDescription.h"
+#include "base/FormatRecords.h"
 #include "base/FontManager.h"
 #include "base/Forms.h"
 #include "base/MessageBox.h"
@@ -14,15 +16,19 @@
 #include "base/ShellServices.h"
 #include "base/SingleInstance.h"
 #include "base/StartupManagers.h"
+#include "base/StyleSheet.h"
 #include "base/TempFiles.h"
 #include "base/Uninstaller.h"
 #include "commands/Command.h"
+#include "commands/CommandBarBinding.h"
+#include "commands/CommandMenus.h"
 #include "commands/EditCommands.h"
 #include "commands/FavoritesCommands.h"
 #include "commands/FileCommands.h"
 #include "commands/FontCommands.h"
 #include "commands/HelpCommands.h"
 #include "commands/HotKeys.h"
+#include "commands/ProgramEditingHooks.h"
 #include "commands/ParagraphCommands.h"
 #include "commands/StyleCommands.h"
 #include "commands/TableCommands.h"
@@ -35,9 +41,13 @@
 #include "dialogs/BatchConversionForm.h"
 #include "dialogs/ProofingForms.h"
 #include "document/layout/LineHyphenation.h"
+#include "document/model/AutoList.h"
+#include "document/model/DocStateFlags.h"
+#include "document/model/Document.h"
 #include "document/ops/FormatPalette.h"
 #include "document/ops/ListGallery.h"
 #include "document/ops/OperationMethods.h"
+#include "document/ops/Paste.h"
 #include "editor/DocForm.h"
 #include "editor/TypingAnimationPainter.h"
 #include "formats/Backups.h"
@@ -58,6 +68,7 @@
 #include "shell/ColorModes.h"
 #include "shell/CommandSeams.h"
 #include "shell/DocDispatcher.h"
+#include "shell/DocumentSelection.h"
 #include "shell/EbookMetadataRecords.h"
 #include "shell/ExFileDialog.h"
 #include "shell/FileCommandServices.h"
@@ -65,10 +76,16 @@
 #include "shell/OptionsHolder.h"
 #include "shell/PersonalizeCommands.h"
 #include "shell/PostUpdateCopy.h"
+#include "shell/ProgramDocShell.h"
+#include "shell/RecentLists.h"
+#include "shell/SideBySide.h"
 #include "shell/SoundEvents.h"
 #include "shell/SoundManager.h"
+#include "shell/StatusBar.h"
 #include "shell/ViewCommandServices.h"
 #include "shell/ZoridaVuro.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -82,6 +99,32 @@ void PlaceFloatingFormsOver(QWidget* mainWindow) {
   SetFormHooks(std::move(hooks));
 }
 
+// The style and format descriptions name a style's hot key, a paragraph's kind of list and its
+// border set.
+void InstallDescriptionServices() {
+  SetStyleHotKeyTextService([](uint32_t hotKey) { return HotKeyToText(hotKey); });
+  TFormatDescriptionServices services = GetFormatDescriptionServices();
+  services.listKind = [](int32_t handle) {
+    const TAutoList* list = AutoListHandles().Lookup(static_cast<THandle>(handle));
+    if (list == nullptr) return TDescribedList::None;
+    switch (list->GetListKind()) {
+      case TListKind::Bulleted: return TDescribedList::Bulleted;
+      case TListKind::Numbered: return TDescribedList::Numbered;
+      case TListKind::MultiLevel: return TDescribedList::Outline;
+    }
+    return TDescribedList::None;
+  };
+  services.borderSet = [](int index) -> std::optional<TBorderSetDescription> {
+    if (index < 0 || index >= BorderSetCount()) return std::nullopt;
+    const TBorderSet& set = GetBorderSet(index);
+    TBorderSetDescription borders;
+    for (size_t side = 0; side < borders.size(); ++side)
+      borders[side] = {set.borders[side].style, set.borders[side].width, set.borders[side].color};
+    return borders;
+  };
+  SetFormatDescriptionServices(std::move(services));
+}
+
 // What the base library asks of the shell, answered from the options holder and the run state.
 class TProgramServices final : public TShellServices {
  public:
@@ -89,11 +132,22 @@ class TProgramServices final : public TShellServices {
   bool IsTerminating() const override { return platform::ui::IsApplicationTerminating(); }
   void InvalidateUserInterface() override { ::InvalidateUserInterface(); }
   void RefreshAllDocumentWindows() override { ::RefreshAllDocumentWindows(); }
+  void RelayoutAllDocuments() override { ::RelayoutAllDocuments(); }
   bool MainWindowClosing() const override { return MainForm() != nullptr && MainForm()->Closing(); }
   uint32_t FlagsDOff() const override { return GeneralOptions().flagsDOff; }
   int RecentListLength() const override { return GeneralOptions().histories; }
+  bool ShowFullPaths() const override { return (GeneralOptions().flags & kGeneralFlagShowFullPaths) != 0; }
   bool PauseBackgroundSpellCheck() override { return PauseBackgroundSpellcheck(); }
   void ResumeBackgroundSpellCheck(bool wasRunning) override { ResumeBackgroundSpellcheck(wasRunning); }
+  // The box took the caret away from an operation under way: the operation puts it back at its end.
+  void NoteMessageBoxDuringOperation() override {
+    TDoc* active = ::ActiveDocument();
+    if (active != nullptr && active->Flags().Test(TDocFlag::PerformingOperation))
+      active->Flags().Set(TDocFlag::RecreateCaret);
+  }
+  void SetProgress(int position) override {
+    if (MainForm() != nullptr && MainForm()->StatusBar() != nullptr) MainForm()->StatusBar()->SetProgress(position);
+  }
   TSettingsStorage* SettingsStore() override {
     return OptionsHolderExists() ? &OptionsHolder().OpenStorage() : nullptr;
   }
@@ -108,6 +162,25 @@ class TProgramHyphenation final : public THyphenationData {
   }
 };
 
+// What the writers, the paste and the menu updates ask of the shell.
+void InstallShellAnswers() {
+  TWriterHooks& writer = WriterHooks();
+  writer.addToRecentDocuments = [](const fs::path& path) { AddToRecentList(TRecentList::Documents, path); };
+  writer.userName = [] { return GeneralOptions().userName; };
+  TPasteHooks& paste = PasteHooks();
+  paste.insertDroppedFiles = [](TDoc& doc, const std::vector<fs::path>& files) {
+    InsertDroppedFiles(doc, files, TDropMode::InsertFiles);
+  };
+  paste.addToInsertedFiles = [](const fs::path& path) { AddToRecentList(TRecentList::InsertedFiles, path); };
+  paste.addToInsertedPictures = [](const fs::path& path) { AddToRecentList(TRecentList::InsertedPictures, path); };
+  TMenuUpdateHooks& menus = MenuUpdateHooks();
+  menus.sideBySide = [] { return SideBySideView().IsOn(); };
+  menus.documentCaption = [](const TDoc& doc) { return DocumentCaption(doc); };
+  menus.selectedDocumentCount = [] {
+    return static_cast<int>(DocumentSelection().Documents(DispatchedDocuments()).size());
+  };
+}
+
 }  // namespace
 
 struct TProgramWiring::TServices {
@@ -115,6 +188,8 @@ struct TProgramWiring::TServices {
   TFileCommandServices fileCommands;
   TProgramServices shell;
   TProgramHyphenation hyphenation;
+  TProgramDocShell docShell;
+  TProgramHyperlinks hyperlinks;
 };
 
 TProgramWiring::TProgramWiring(std::vector<std::string> arguments) : m_services(std::make_unique<TServices>()) {
@@ -128,12 +203,15 @@ TProgramWiring::TProgramWiring(std::vector<std::string> arguments) : m_services(
   InstallTextConversionMethods();
   InstallDocumentLoader();
   InstallDocumentWriter();
+  InstallShellAnswers();
   InstallSpellcheckHooks();
   InstallAutoCorrectMethods();
   InstallAutocorrectWindow();
   InstallProofingForms();
   InstallMessageViewer();
   InstallDocFormFactory();
+  SetDocShellHooks(&m_services->docShell);
+  SetHyperlinkHooks(&m_services->hyperlinks);
   InstallTypingAnimationPainter();
   CreateCommandManager();
   InstallFileCommands();
@@ -142,6 +220,7 @@ TProgramWiring::TProgramWiring(std::vector<std::string> arguments) : m_services(
   InstallProgramFileDialogs();
   InstallFontCommands();
   InstallEditCommands();
+  InstallEditingHooks();
   InstallHelpCommands();
   InstallWindowCommands();
   InstallFavoritesCommands();
@@ -154,6 +233,8 @@ TProgramWiring::TProgramWiring(std::vector<std::string> arguments) : m_services(
   InstallPersonalizeCommands();
   CreateHotKeyManager();
   InstallHotKeyWindowHooks();
+  InstallCommandBarBinding();
+  InstallDescriptionServices();
   InitCommandLine(std::move(arguments));
 }
 
@@ -179,6 +260,8 @@ TProgramWiring::~TProgramWiring() {
   DisconnectMainWindow();
   SetHyphenationData(nullptr);
   SetShellServices(nullptr);
+  SetHyperlinkHooks(nullptr);
+  SetDocShellHooks(nullptr);
   InstallFileCommandServices(nullptr);
   FreeSoundManager();
   FreeOptionsHolder();

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <utility>
 
+#include "platform/HookRegistry.h"
+
 namespace {
 
 struct TEventKeyword {
@@ -61,7 +63,7 @@ static_assert(std::adjacent_find(kKeywords.begin(), kKeywords.end(), [](const TE
               "event keywords must be unique");
 
 TEventPlayer* g_player = nullptr;
-TKeyRepeatingQuery g_keyRepeating = nullptr;
+TRequiredHook<bool()> g_keyRepeating{"SetKeyRepeatingQuery"};
 int g_suspended = 0;
 
 }  // namespace
@@ -76,7 +78,7 @@ int EventKeywordCount() { return static_cast<int>(kKeywordCount); }
 
 TEventPlayer* SetEventPlayer(TEventPlayer* player) { return std::exchange(g_player, player); }
 
-void SetKeyRepeatingQuery(TKeyRepeatingQuery query) { g_keyRepeating = query; }
+void SetKeyRepeatingQuery(std::function<bool()> query) { g_keyRepeating = std::move(query); }
 
 void FireEvent(int32_t eventId) {
   if (!g_player || g_suspended > 0) return;

@@ -3,6 +3,7 @@
 // of the program reports an event with FireEvent; the sound manager, once it exists, plays it.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 // The event of a keyword (exact, byte order), or -1.
@@ -24,9 +25,9 @@ class TEventPlayer {
 };
 // Installs the player (null: none) and returns the previous one.
 TEventPlayer* SetEventPlayer(TEventPlayer* player);
-// True while the active document window sees a key held down and repeating; the editor installs it.
-using TKeyRepeatingQuery = bool (*)();
-void SetKeyRepeatingQuery(TKeyRepeatingQuery query);
+// True while the active document window sees a key held down and repeating; the main window
+// installs it over its document windows (null: none).
+void SetKeyRepeatingQuery(std::function<bool()> query);
 
 // Reports the event; nothing while no player exists or sounds are suspended.
 void FireEvent(int32_t eventId);

@@ -268,7 +268,7 @@ int32_t TStatusBar::SectionCommand(int section) const {
 
 QString TStatusBar::WhyCommandDisabled(int section) const {
   const int32_t command = SectionCommand(section);
-  return command != 0 && m_hooks.disabledHint ? m_hooks.disabledHint(command) : QString();
+  return command != 0 ? m_hooks.disabledHint(command) : QString();
 }
 
 void TStatusBar::SetSwitchedOn(uint32_t sections) {
@@ -390,7 +390,7 @@ TZoomSliderGeometry TStatusBar::SliderGeometry() const {
 void TStatusBar::SetZoomFromSlider(int32_t zoom) {
   if (zoom == m_state.zoom) return;
   m_state.zoom = zoom;
-  if (m_hooks.executeCommand) m_hooks.executeCommand(cmZoom, zoom);
+  m_hooks.executeCommand(cmZoom, zoom);
   RepaintNow();
 }
 
@@ -430,7 +430,7 @@ void TStatusBar::ReleaseOnSlider(platform::TPoint point) {
                                                  static_cast<uint32_t>(QApplication::doubleClickInterval());
       m_thumbClicked = !second;
       m_thumbClickTick = now;
-      if (second && m_hooks.executeCommand) m_hooks.executeCommand(cmZoomDialog, 0);
+      if (second) m_hooks.executeCommand(cmZoomDialog, 0);
       break;
     }
     case TZoomPart::None:
@@ -537,9 +537,7 @@ bool TStatusBar::event(QEvent* event) {
 }
 
 void TStatusBar::Click(uint8_t section, platform::TPoint point, bool shift) {
-  const auto run = [this](int32_t command, int32_t parameter) {
-    if (m_hooks.executeCommand) m_hooks.executeCommand(command, parameter);
-  };
+  const auto run = [this](int32_t command, int32_t parameter) { m_hooks.executeCommand(command, parameter); };
   switch (section) {
     case ssPagePosition:
       run(cmGoTo, GoToTargetForClick(m_state.viewMode, m_state.sectionCount, point.x, SectionRect(section)));
@@ -556,28 +554,27 @@ void TStatusBar::Click(uint8_t section, platform::TPoint point, bool shift) {
     case ssSpellcheck:
       if (m_state.printPreview) break;
       if (m_state.spellcheckState != 0) {
-        if (m_hooks.continueSpellcheck) m_hooks.continueSpellcheck();
+        m_hooks.continueSpellcheck();
       } else {
         ContextMenu(section, point);
       }
       break;
     case ssWritingTarget:
-      if (m_hooks.openWritingTarget) m_hooks.openWritingTarget(m_state.writingTargetSet && m_state.writingTargetReached);
+      m_hooks.openWritingTarget(m_state.writingTargetSet && m_state.writingTargetReached);
       break;
     case ssDraftView:
     case ssDraftWrapView:
     case ssPrintLayoutView: {
       const int32_t command = SectionCommand(section);
-      if (shift && m_hooks.executeForAllDocuments) m_hooks.executeForAllDocuments(command);
+      if (shift) m_hooks.executeForAllDocuments(command);
       else run(command, 0);
       break;
     }
-    case ssColorMode:
-      if (m_hooks.popupMenu) {
-        const QPoint screen = mapToGlobal(QPoint(SectionRect(section).left, height()));
-        m_hooks.popupMenu("COLORMODE", {screen.x(), screen.y()});
-      }
+    case ssColorMode: {
+      const QPoint screen = mapToGlobal(QPoint(SectionRect(section).left, height()));
+      m_hooks.popupMenu("COLORMODE", {screen.x(), screen.y()});
       break;
+    }
     default: break;
   }
 }
@@ -586,18 +583,15 @@ void TStatusBar::ContextMenu(uint8_t section, platform::TPoint point) {
   if (!m_state.hasDocument) return;
   const QPoint global = mapToGlobal(QPoint(point.x, point.y));
   const platform::TPoint screen{global.x(), global.y()};
-  const auto popup = [&](const char* menu) {
-    if (m_hooks.popupMenu) m_hooks.popupMenu(menu, screen);
-  };
+  const auto popup = [&](const char* menu) { m_hooks.popupMenu(menu, screen); };
   switch (section) {
     case ssPagePosition:
     case ssLinePosition:
-      if (!m_state.headerFooterEditing && m_state.hasBookmarks && m_hooks.showBookmarkList)
-        m_hooks.showBookmarkList(screen);
+      if (!m_state.headerFooterEditing && m_state.hasBookmarks) m_hooks.showBookmarkList(screen);
       else popup("STATBAR");
       break;
     case ssLanguage:
-      if (!m_hooks.showLanguageHistory || !m_hooks.showLanguageHistory(screen)) popup("STATBAR");
+      if (!m_hooks.showLanguageHistory(screen)) popup("STATBAR");
       break;
     case ssSpellcheck:
       if (!m_state.printPreview) popup("STATBAR_SPLCHCK");
@@ -669,11 +663,11 @@ QString TStatusBar::SectionHint(uint8_t section, platform::TPoint point) const {
       return QString("Writing speed") +
              (m_state.writingSpeedKnown ? "" : ".\r\rType more text to make this information available") +
              ".\r\rRight-click for options.";
-    case ssWritingTarget: return m_hooks.writingTargetHint ? m_hooks.writingTargetHint() : QString();
+    case ssWritingTarget: return m_hooks.writingTargetHint();
     case ssDraftView:
     case ssDraftWrapView:
     case ssPrintLayoutView:
-      return m_hooks.commandHint ? m_hooks.commandHint(kViewCommands[section - ssDraftView]) : QString();
+      return m_hooks.commandHint(kViewCommands[section - ssDraftView]);
     case ssZoomSlider: {
       const TZoomSliderGeometry g = SliderGeometry();
       switch (g.PartAt(point, m_state.zoom)) {
@@ -716,16 +710,15 @@ void TStatusBar::SetSelectInstancesText(const QString& text) {
     m_panel->box->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     layout->addWidget(m_panel->box);
     QObject::connect(m_panel->box, &QLabel::linkActivated, this, [this](const QString& link) {
-      if (!m_hooks.selectInstancesLink) return;
-      const QPoint screen = QCursor::pos();
+      // A link's menu opens 10 pixels left of the mouse, below the box.
+      const QPoint screen(QCursor::pos().x() - 10, m_panel->box->mapToGlobal(QPoint(0, m_panel->box->height())).y());
       m_hooks.selectInstancesLink(link.toInt(), {screen.x(), screen.y()});
     });
     QObject::connect(m_panel->box, &QLabel::linkHovered, this, [this](const QString& link) {
       const int number = link.toInt();
-      m_panel->box->setToolTip(DisplayedHint(number == 3 && m_hooks.commandHint ? m_hooks.commandHint(100000)
-                                                                               : LinkHint(number, m_state.enterSelectsInstances)));
-      if (m_hooks.previewInstances)
-        m_hooks.previewInstances(number == 1 && m_state.hoverPreviewsInstances && QApplication::activeWindow());
+      m_panel->box->setToolTip(DisplayedHint(number == 3 ? m_hooks.commandHint(100000)
+                                                         : LinkHint(number, m_state.enterSelectsInstances)));
+      m_hooks.previewInstances(number == 1 && m_state.hoverPreviewsInstances && QApplication::activeWindow());
     });
   }
   if (m_panel->markup != text) {
@@ -874,7 +867,7 @@ void TStatusBar::PaintSections(TCanvas& canvas) {
     }
 
     const QString& text = m_texts[static_cast<size_t>(i)];
-    if (i == ssWritingTarget && m_hooks.paintWritingTarget) m_hooks.paintWritingTarget(canvas, rect, m_targetBlink);
+    if (i == ssWritingTarget) m_hooks.paintWritingTarget(canvas, rect, m_targetBlink);
     if (text.isEmpty()) continue;
     uint32_t color = colors.text;
     if (i == ssModified || (i == ssInsertMode && m_state.overwriteMode)) color = kRed;

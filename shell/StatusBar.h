@@ -8,10 +8,10 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "document/model/DocView.h"
+#include "platform/HookRegistry.h"
 #include "platform/ui/CustomControl.h"
 
 enum TStatusSection : uint8_t {
@@ -101,34 +101,36 @@ struct TStatusBarState {
   bool hoverPreviewsInstances = true;
 };
 
-// What the bar runs; the main window installs them, an empty one does nothing.
+// What the bar runs; the main window fills every one (an empty one does nothing and names itself).
 struct TStatusBarHooks {
   // Runs a command with its parameter (0 when it takes none) for the active document.
-  std::function<void(int32_t command, int32_t parameter)> executeCommand;
+  TRequiredHook<void(int32_t command, int32_t parameter)> executeCommand{"TStatusBarHooks.executeCommand"};
   // Runs the command for every open document in turn (Shift held on a view section).
-  std::function<void(int32_t command)> executeForAllDocuments;
+  TRequiredHook<void(int32_t command)> executeForAllDocuments{"TStatusBarHooks.executeForAllDocuments"};
   // Opens the named popup menu at the screen point ("STATBAR", "COLORMODE", ...).
-  std::function<void(const char* menu, platform::TPoint screen)> popupMenu;
+  TRequiredHook<void(const char* menu, platform::TPoint screen)> popupMenu{"TStatusBarHooks.popupMenu"};
   // The bookmark list at the screen point (sections 0 and 1), the language history (5); false
   // when the history is empty (the bar's own menu shows instead).
-  std::function<void(platform::TPoint screen)> showBookmarkList;
-  std::function<bool(platform::TPoint screen)> showLanguageHistory;
+  TRequiredHook<void(platform::TPoint screen)> showBookmarkList{"TStatusBarHooks.showBookmarkList"};
+  TRequiredHook<bool(platform::TPoint screen)> showLanguageHistory{"TStatusBarHooks.showLanguageHistory"};
   // Moves on to the next misspelling and shows its menu.
-  std::function<void()> continueSpellcheck;
+  TRequiredHook<void()> continueSpellcheck{"TStatusBarHooks.continueSpellcheck"};
   // The writing-target dialog, the target cleared first when it was reached.
-  std::function<void(bool clearReached)> openWritingTarget;
-  // A link of the select-instances panel: 1 select all, 2 options, 3 help, 4 close.
-  std::function<void(int link, platform::TPoint screen)> selectInstancesLink;
+  TRequiredHook<void(bool clearReached)> openWritingTarget{"TStatusBarHooks.openWritingTarget"};
+  // A link of the select-instances panel: 1 select all, 2 options, 3 help, 4 close. The point
+  // is where its menu opens: 10 pixels left of the mouse, below the panel's box.
+  TRequiredHook<void(int link, platform::TPoint screen)> selectInstancesLink{"TStatusBarHooks.selectInstancesLink"};
   // Hover over link 1: show the instances temporarily (true) or end that (false).
-  std::function<void(bool show)> previewInstances;
+  TRequiredHook<void(bool show)> previewInstances{"TStatusBarHooks.previewInstances"};
   // Why the command a click on a section runs cannot run now; empty while it can. A section
   // whose command cannot run is not clickable and its hint says why.
-  std::function<QString(int32_t command)> disabledHint;
+  TRequiredHook<QString(int32_t command)> disabledHint{"TStatusBarHooks.disabledHint"};
   // The hint of a command (view sections), and the writing target's hint.
-  std::function<QString(int32_t command)> commandHint;
-  std::function<QString()> writingTargetHint;
+  TRequiredHook<QString(int32_t command)> commandHint{"TStatusBarHooks.commandHint"};
+  TRequiredHook<QString()> writingTargetHint{"TStatusBarHooks.writingTargetHint"};
   // Paints the writing target's progress into its section.
-  std::function<void(platform::TCanvas& canvas, const platform::TRect& section, bool blink)> paintWritingTarget;
+  TRequiredHook<void(platform::TCanvas& canvas, const platform::TRect& section, bool blink)> paintWritingTarget{
+      "TStatusBarHooks.paintWritingTarget"};
 };
 
 class TStatusBar : public platform::ui::TCustomControl {

@@ -1,5 +1,7 @@
 #include "shell/StatusBarTexts.h"
 
+#include <QMenu>
+
 #include <algorithm>
 #include <memory>
 
@@ -8,24 +10,37 @@
 #include "base/MeasureUnits.h"
 #include "document/layout/Pagination.h"
 #include "document/model/Bookmarks.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
+#include "document/model/FindHighlights.h"
 #include "document/model/HeaderFooterEditing.h"
+#include "document/model/InstanceSearch.h"
 #include "document/model/LayoutBox.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/model/TemporaryShow.h"
 #include "document/model/TypingLanguage.h"
 #include "commands/Command.h"
+#include "commands/FontCommands.h"
+#include "commands/Help.h"
+#include "commands/ProofingCommands.h"
 #include "commands/ReferenceCommands.h"
+#include "commands/SelectionCommands.h"
+#include "commands/SpellingMenu.h"
+#include "commands/ToolbarManager.h"
 #include "commands/ZoomCommands.h"
+#include "editor/DocForm.h"
+#include "proofing/SpellcheckManager.h"
 #include "shell/DocDispatcher.h"
+#include "shell/InterfaceRefresh.h"
 #include "shell/LiveStatistics.h"
 #include "shell/WritingTarget.h"
 
 namespace {
 
 // The caret's line in its paragraph; null before layout.
-const TLine* CaretLine(const TDoc& doc) {
+const TLine* LineOfCaret(const TDoc& doc) {
   TPar& par = doc.Par(doc.caret.paragraph);
   const TLine* found = nullptr;
   for (const TLine* line : par.Lines()) {
@@ -52,7 +67,7 @@ QString PageSectionText(TDoc& doc) {
   const TPageTotal total = StatusBarPageTotal(doc);
   // Before the first page is laid out the count is not known yet.
   const QString count = total.count > 0 ? "/" + QString::number(total.count) + (total.more ? "+" : "") : QString();
-  const TLine* line = CaretLine(doc);
+  const TLine* line = LineOfCaret(doc);
   const int32_t page = line && line->Box && line->Box->page ? line->Box->page->pageIndex : doc.PageOfPar(paragraph);
   const TSection& section = IsEditingHeaderFooter(doc) && page >= 0 && page < static_cast<int32_t>(doc.Pages().size()) &&
                                     doc.Pages()[static_cast<size_t>(page)]->section
@@ -66,7 +81,7 @@ QString PageSectionText(TDoc& doc) {
 }
 
 QString LineColumnText(TDoc& doc) {
-  const TLine* line = CaretLine(doc);
+  const TLine* line = LineOfCaret(doc);
   const int32_t column = doc.caret.character - (line ? line->FirstChar : 0) + 1;
   if (doc.View().IsDraft()) {
     int32_t number = 0;
@@ -109,6 +124,13 @@ bool Has(uint32_t set, int bit) { return (set & (1u << bit)) != 0; }
 
 // The bar's Go To takes the kind of target in its parameter's first byte.
 constexpr int32_t kCommandGoTo = 203600;
+
+// The select-instances panel's links.
+constexpr int kSelectAllInstancesLink = 1;
+constexpr int kInstanceOptionsLink = 2;
+constexpr int kInstanceHelpLink = 3;
+constexpr int kCloseInstancesLink = 4;
+constexpr int32_t kSelectInstancesHelpTopic = 234000;
 
 }  // namespace
 
@@ -212,6 +234,8 @@ TStatusBarState ComposeStatusBarState(const TStatusTextSources& sources) {
   state.writingSpeedKnown = sources.charsTyped > 0 && sources.writingTimeMs >= 15000;
   state.writingTargetSet = doc->fileSettings.writingTarget.set;
   state.writingTargetReached = doc->fileSettings.writingTarget.Reached();
+  state.enterSelectsInstances = (sources.editFlags & kEditFlagEnterSelectsInstances) != 0;
+  state.hoverPreviewsInstances = (sources.editFlags & kEditFlagNoHoverPreviews) == 0;
   return state;
 }
 
@@ -220,10 +244,12 @@ void UpdateStatusBarTexts(TStatusBar& bar, const TStatusTextSources& sources) {
   const auto texts = ComposeStatusBarTexts(sources, bar.SwitchedOn());
   for (int i = 0; i < kStatusSectionCount; ++i) bar.SetSectionText(i, texts[static_cast<size_t>(i)]);
   bar.UpdateLayout();
+  bar.SetSelectInstancesText(sources.active ? SelectInstancesText(*sources.active) : QString());
   bar.InvalidateAll();
 }
 
-void InstallStatusBarHooks(TStatusBar& bar, std::function<TDoc*()> activeDocument) {
+void InstallStatusBarHooks(TStatusBar& bar, std::function<TDoc*()> activeDocument,
+                           std::function<QMenu*(std::string_view name)> popupMenus) {
   TStatusBarHooks& hooks = bar.Hooks();
   hooks.executeCommand = [](int32_t command, int32_t parameter) {
     if (command == kCommandZoom) {
@@ -266,6 +292,49 @@ void InstallStatusBarHooks(TStatusBar& bar, std::function<TDoc*()> activeDocumen
   hooks.openWritingTarget = [activeDocument, &bar](bool) {
     if (TDoc* doc = activeDocument()) (void)ClickWritingTargetSection(*doc, bar.window());
   };
+  hooks.popupMenu = [popupMenus](const char* name, platform::TPoint screen) {
+    if (QMenu* menu = popupMenus(name)) menu->popup(QPoint(screen.x, screen.y));
+  };
+  hooks.showLanguageHistory = [](platform::TPoint screen) {
+    if (LangManager().Recent().empty()) return false;
+    TToolbarDropDowns& dropDowns = ToolbarManager().DropDowns;
+    (void)dropDowns.ShowDropDownMenu(kCommandLanguage, {screen.x, screen.y, 0, 0});
+    QMenu* menu = dropDowns.MenuFor(kCommandLanguage);
+    if (!menu) return false;
+    menu->popup(QPoint(screen.x, screen.y));
+    return true;
+  };
+  hooks.continueSpellcheck = [activeDocument] {
+    TDoc* doc = activeDocument();
+    if (!doc || !ContinueShowNextMisspelling(SpellcheckManager(), *doc)) return;
+    if (TDocForm* form = DocFormOf(*doc)) ShowSpellingMenu(*form, doc->Selection().Current().start);
+  };
+  hooks.selectInstancesLink = [activeDocument, popupMenus](int link, platform::TPoint screen) {
+    TDoc* doc = activeDocument();
+    if (!doc) return;
+    switch (link) {
+      case kSelectAllInstancesLink: SelectAllInstances(*doc); break;
+      case kInstanceOptionsLink:
+        if (QMenu* menu = popupMenus("SELINSTANCES")) menu->popup(QPoint(screen.x, screen.y));
+        return;
+      case kInstanceHelpLink: HelpManager().ShowTopic(kSelectInstancesHelpTopic); return;
+      case kCloseInstancesLink:
+        StopInstanceSearch(*doc);
+        doc->Layout().Paint(*doc, nullptr);
+        break;
+      default: return;
+    }
+    InvalidateUserInterface();
+  };
+  hooks.previewInstances = [activeDocument](bool show) {
+    TDoc* doc = activeDocument();
+    if (!doc) return;
+    const TInstanceSearchState& search = doc->Navigation().instances;
+    if (show && search.state == kInstanceSearchFinished && search.found->GetCount() > 1)
+      ShowFragmentTemporarily(*doc, *search.found, TShowSymbols::No);
+    else
+      EndTemporaryShow(*doc);
+  };
 }
 
 QString ComposeSelectInstancesText(int64_t instances, int32_t progressCounter, bool headerFooterEditing) {
@@ -295,4 +364,12 @@ QString ComposeSelectInstancesText(int64_t instances, int32_t progressCounter, b
     text += linkOpen.arg(i + 2) + "\f[" + links[i] + "]\f" + linkClose;
   }
   return text;
+}
+
+QString SelectInstancesText(TDoc& doc) {
+  const TInstanceSearchState& search = doc.Navigation().instances;
+  if (search.state == kInstanceSearchIdle || HasVisibleFindMatches(doc)) return {};
+  const bool done = search.state == kInstanceSearchFinished;
+  return ComposeSelectInstancesText(search.found->GetCount(), done ? -1 : search.progressCounter,
+                                    IsEditingHeaderFooter(doc));
 }

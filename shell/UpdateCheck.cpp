@@ -33,10 +33,9 @@ std::string LowerCase(std::string text) {
 
 bool IsUpdateCheckDue(int32_t today, const TVendorSite& server) {
   const TGeneralOptions& general = GeneralOptions();
-  const auto& downloadsAvailable = MainFormHooks().downloadsAvailable;
   return (general.flags & kGeneralFlagMonthlyUpdateCheck) != 0 &&
-         today - general.lastCheckForUpdate >= kDaysBetweenUpdateChecks && downloadsAvailable && downloadsAvailable() &&
-         !server.host.empty();
+         today - general.lastCheckForUpdate >= kDaysBetweenUpdateChecks && !server.host.empty() &&
+         MainFormHooks().downloadsAvailable();
 }
 
 TUpdateCheck::TUpdateCheck(TVendorSite server) : m_server(std::move(server)) {}

@@ -1,5 +1,6 @@
 #include "shell/ViewCommandServices.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QWidget>
 #include <algorithm>
@@ -10,6 +11,9 @@
 #include "controls/CommandBarBand.h"
 #include "controls/CommandBarHooks.h"
 #include "document/model/Document.h"
+#include "document/model/HeaderFooterEditing.h"
+#include "document/model/LayoutServices.h"
+#include "document/model/SelectionQueries.h"
 #include "editor/DocForm.h"
 #include "platform/ui/MdiArea.h"
 #include "controls/InterfaceColors.h"
@@ -86,8 +90,12 @@ bool TViewCommandServices::ActiveWindowMaximized() const {
 }
 
 void TViewCommandServices::FocusActiveDocumentWindow() {
-  if (const TDoc* doc = ActiveDocument())
-    if (TDocForm* form = DocFormOf(*doc)) form->Widget()->setFocus();
+  const TDoc* doc = ActiveDocument();
+  TDocForm* form = doc != nullptr ? DocFormOf(*doc) : nullptr;
+  if (form == nullptr) return;
+  // A pop-up that took the activation (the colour palette) leaves no window active when it hides.
+  if (QApplication::activeWindow() == nullptr) form->Widget()->window()->activateWindow();
+  form->Widget()->setFocus();
 }
 
 void TViewCommandServices::ShowDocumentPreview(const TMemory& bytes, TDocFormat format,
@@ -129,6 +137,24 @@ void RefreshAllDocumentWindows() {
     form->UpdateLayout();
     form->UpdateRulers();
     form->UpdateCaret();
+  }
+  InvalidateUserInterface();
+}
+
+void RelayoutAllDocuments() {
+  for (TDoc* doc : DispatchedDocuments()) {
+    // The edited header or footer's boxes go with the pages.
+    if (EditedHeaderFooter(*doc) != nullptr) LeaveHeaderFooterEditing(*doc);
+    TLayoutServices& layout = doc->Layout();
+    layout.ClearAllParLines(*doc);
+    layout.ClearPages(*doc);
+    layout.LocatePosition(*doc, doc->caret);
+    layout.SetCaretPos(*doc, doc->caret, 0);
+    layout.Paint(*doc, nullptr);
+    if (TDocForm* form = DocFormOf(*doc)) {
+      form->UpdateLayout();
+      form->UpdateCaret();
+    }
   }
   InvalidateUserInterface();
 }

@@ -31,3 +31,6 @@ class TViewCommandServices final : public TViewCommandHooks {
 // Every document window lays itself out again, re-applies its zoom and repaints its rulers and
 // caret; then the interface refreshes.
 void RefreshAllDocumentWindows();
+// Every open document is laid out anew from its paragraphs (a layout option or the font set
+// changed), its caret placed again and its window repainted.
+void RelayoutAllDocuments();

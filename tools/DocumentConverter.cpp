@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
 
   InstallDocumentLoader();
   InstallDocumentWriter();
+  // A conversion joins no recent list and, having no settings, names no one as the last author.
+  WriterHooks().addToRecentDocuments = [](const std::filesystem::path&) {};
+  WriterHooks().userName = [] { return std::u16string(); };
   InstallFieldUpdateOperation();  // headers and footers show their page's fields
   // Only paginating lays the text out; a plain conversion never needs lines.
   TPageLayout layout;

@@ -15,7 +15,7 @@
 
 namespace {
 
-class TBenchShell : public TDocShellHooks {
+class TBenchShell : public TNullDocShellHooks {
  public:
   TDoc* ActiveDocument() const override { return doc; }
   TDoc* doc = nullptr;

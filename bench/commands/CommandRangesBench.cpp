@@ -25,7 +25,7 @@ constexpr int32_t kLastId = 17999;
 constexpr int32_t kCentred = 9081;
 constexpr int32_t kSelectedPages = 50;
 
-class TBenchShell : public TDocShellHooks {
+class TBenchShell : public TNullDocShellHooks {
  public:
   TDoc* ActiveDocument() const override { return doc; }
   TDoc* doc = nullptr;

@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kCopiedPages = 100;
 
 // The shown document as the active one, for the commands.
-class TActiveLongDocument : public TDocShellHooks {
+class TActiveLongDocument : public TNullDocShellHooks {
  public:
   TDoc* ActiveDocument() const override { return shown ? shown->doc.get() : nullptr; }
   bool CopyInProgress() const override { return ClipboardCopyInProgress(); }

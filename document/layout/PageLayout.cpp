@@ -2,18 +2,33 @@
 
 #include "document/layout/Caret.h"
 #include "document/layout/DocumentPainter.h"
+#include "document/layout/InlineShapePlace.h"
 #include "document/layout/PageArrangement.h"
 #include "document/layout/PageHeaders.h"
 #include "document/layout/ParLayoutInvalidation.h"
 #include "document/layout/ParLines.h"
 #include "document/layout/Pagination.h"
 #include "document/layout/ScrollPositions.h"
+#include "document/layout/TableBoxQueries.h"
 #include "document/layout/VisiblePages.h"
 #include "document/model/Document.h"
 #include "document/model/Line.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
 #include "document/model/SelectionFragments.h"
+#include "document/model/TableStructure.h"
+
+TPageLayout::TPageLayout() = default;
+
+TPageLayout::~TPageLayout() = default;
+
+TLine* TPageLayout::NewLine() { return m_pools.NewLine(); }
+
+void TPageLayout::ReleaseLine(TLine* line) { m_pools.ReleaseLine(line); }
+
+TBox* TPageLayout::NewBox(TBoxKind kind) { return m_pools.NewBox(kind); }
+
+void TPageLayout::FreePageBox(TBox* box) { m_pools.FreeBoxTree(box); }
 
 void TPageLayout::InvalidateParLayout(TDoc& doc, int32_t parIndex) {
   ::RebuildParLines(doc.Par(parIndex), TFormatNow::No, 0);
@@ -31,6 +46,8 @@ void TPageLayout::RebuildParLines(TPar& par, TRebreak rebreak, int32_t width) {
   ::RebuildParLines(par, TFormatNow::Yes, width);
 }
 
+void TPageLayout::TrimPools() { m_pools.Trim(); }
+
 void TPageLayout::Paginate(TDoc& doc, int32_t pagesToKeep, int32_t pageLimit) { ::Paginate(doc, pagesToKeep, pageLimit); }
 
 int32_t TPageLayout::LastVisiblePage(const TDoc& doc) const { return ::LastVisiblePage(doc); }
@@ -39,13 +56,21 @@ int32_t TPageLayout::MostVisiblePage(const TDoc& doc) const { return ::MostVisib
 
 std::optional<TRect> TPageLayout::GetPageRect(const TDoc& doc, int32_t page) const { return ::GetPageRect(doc, page); }
 
+std::optional<int32_t> TPageLayout::TextAreaLeft(const TDoc& doc, int32_t page) const { return ::TextAreaLeft(doc, page); }
+
 void TPageLayout::ArrangePages(TDoc& doc) { ::ArrangePages(doc); }
+
+void TPageLayout::ClearAllParLines(TDoc& doc) { DropAllParLines(doc); }
+
+void TPageLayout::ClearPages(TDoc& doc) { FreeAllPages(doc); }
 
 void TPageLayout::ScrollToCaret(TDoc& doc, TScrollMode mode) {
   // Refreshes move the caret without placing its point.
   ComputeCaretPoint(doc);
   ScrollCaretIntoView(doc, mode, CaretView(doc));
 }
+
+std::optional<TRect> TPageLayout::GetLineRect(const TDoc& doc, const TTextPos& pos) const { return ::GetLineRect(doc, pos); }
 
 void TPageLayout::ScrollToShow(TDoc& doc, const TRect& rect) { ScrollToShowRect(doc, rect); }
 
@@ -83,5 +108,19 @@ void TPageLayout::PaginateToPar(TDoc& doc, int32_t par) {
     ::Paginate(doc, count, count + kPagesPerStep);
     if (static_cast<int32_t>(doc.Pages().size()) == count) break;
   }
-  TNullLayout::PaginateToPar(doc, par);
+  NumberTableRows(doc, par);
+}
+
+std::optional<TCellBoxMerge> TPageLayout::CellBoxMerge(const TDoc& doc, int32_t par) const { return GetCellBoxMerge(doc, par); }
+
+std::optional<int32_t> TPageLayout::CellBoxHeight(const TDoc& doc, int32_t par) const { return GetCellBoxHeight(doc, par); }
+
+std::vector<TTableRowHeight> TPageLayout::GetTableRowHeights(TDoc& doc, const std::vector<TTableRow*>& rows) {
+  if (rows.empty()) return {};
+  PaginateToPar(doc, RowEndPar(doc, rows.back()));
+  return MeasureTableRowHeights(doc, rows);
+}
+
+std::optional<TInlineShapePlace> TPageLayout::GetInlineShapePlace(TDoc& doc, const TShape& shape) {
+  return ::GetInlineShapePlace(doc, shape);
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/ScreenMeasures.h"
 #include "document/layout/BoxGeometry.h"
 #include "document/layout/BoxTree.h"
 #include "document/layout/Caret.h"
 #include "document/layout/LayoutContext.h"
+#include "document/layout/LayoutUnits.h"
 #include "document/layout/LineMetrics.h"
 #include "document/layout/Pagination.h"
 #include "document/layout/ScreenPositions.h"
@@ -132,6 +134,25 @@ void ScrollCaretIntoView(TDoc& doc, TScrollMode mode, const TCaretView& caret) {
   if (visible && mode != TScrollMode::Middle && mode != TScrollMode::NearTop) return;
   const TPoint pos = GetScrollPosToShow(doc, target, mode);
   view.ScrollTo(pos.x, pos.y);
+}
+
+std::optional<TRect> GetLineRect(const TDoc& doc, const TTextPos& pos) {
+  if (pos.paragraph < 0 || pos.paragraph >= doc.ParCount()) return std::nullopt;
+  const TPar& par = doc.Par(pos.paragraph);
+  const int32_t index = FindLine(par, pos.character, pos.line, TPreferPrevious::No);
+  if (index < 0) return std::nullopt;
+  const TLine& line = *par.Lines()[static_cast<size_t>(index)];
+  if (!line.Box) return std::nullopt;
+  const TDocView& view = doc.View();
+  const TPoint origin = LineOrigin(line);
+  // The layout's own positions: no measuring at the zoom for a rectangle to scroll to.
+  auto xOf = [&](int32_t k) {
+    if (line.Positions.empty()) return origin.x;
+    const size_t at = std::min(static_cast<size_t>(k), line.Positions.size() - 1);
+    return origin.x + view.ZoomScale(MulDiv(line.Positions[at], 1, kLayoutScale));
+  };
+  const int32_t top = origin.y + view.TwipsToPixelsY(line.Top);
+  return TRect{xOf(0), top, xOf(line.CharCount), top + GetLinePixelHeight(line)};
 }
 
 bool IsRangeOnScreen(TDoc& doc, const TTextRange& range) {

@@ -30,6 +30,10 @@ TCaretView CaretView(TDoc& doc);
 // its view.
 void ScrollCaretIntoView(TDoc& doc, TScrollMode mode, const TCaretView& caret);
 
+// The laid-out line that holds the position, from its first character's left to its last
+// character's right, in document pixels; none while the line is not placed.
+std::optional<TRect> GetLineRect(const TDoc& doc, const TTextPos& pos);
+
 // Part of the range (shrunk a little on every side) lies in the window; pages up to the last
 // visible one are made first.
 bool IsRangeOnScreen(TDoc& doc, const TTextRange& range);

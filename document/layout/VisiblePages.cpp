@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/layout/PageArrangement.h"
 #include "document/model/Document.h"
+#include "document/model/Section.h"
 
 namespace {
 
@@ -38,6 +40,14 @@ std::optional<TRect> GetPageRect(const TDoc& doc, int32_t page) {
   const int32_t slot = std::min(page, doc.layoutState.lastEstimatedPage);
   if (slot < 0 || slot >= static_cast<int32_t>(estimates.size())) return std::nullopt;
   return estimates[static_cast<size_t>(slot)];
+}
+
+std::optional<int32_t> TextAreaLeft(const TDoc& doc, int32_t page) {
+  const std::vector<TPage*>& pages = doc.Pages();
+  if (page < 0 || page >= static_cast<int32_t>(pages.size())) return std::nullopt;
+  const TPage& box = *pages[static_cast<size_t>(page)];
+  if (!box.section) return std::nullopt;
+  return box.pixelRect.left + GetPageSideMargins(doc, box.section->pageSettings, box.pageIndex).leftPixels;
 }
 
 int32_t FirstVisiblePage(const TDoc& doc) {

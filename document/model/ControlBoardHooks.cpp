@@ -6,8 +6,8 @@ uint32_t ControlBoardChangeStamp = 0;
 bool ListLabelsChanged = false;
 
 namespace {
-THookSlot<TControlBoardHooks>& Slot() {
-  static THookSlot<TControlBoardHooks> slot{"TControlBoardHooks"};
+THookSlot<TControlBoardHooks, TNullControlBoardHooks>& Slot() {
+  static THookSlot<TControlBoardHooks, TNullControlBoardHooks> slot{"TControlBoardHooks"};
   return slot;
 }
 CORVANTA_REGISTER_HOOK_SLOT(Slot);

@@ -10,11 +10,19 @@ class TControlBoardHooks {
  public:
   virtual ~TControlBoardHooks() = default;
   // True while the Control Board's Find page exists.
-  virtual bool FindPageExists() const { return false; }
+  virtual bool FindPageExists() const = 0;
   // Recomputes the document's highlighted find matches.
-  virtual void RefreshFindHighlights(TDoc& /*doc*/) {}
+  virtual void RefreshFindHighlights(TDoc& doc) = 0;
   // The Find page is shown, highlights all matches and its search covers the document.
-  virtual bool HighlightsMatchesOf(TDoc& /*doc*/) const { return false; }
+  virtual bool HighlightsMatchesOf(TDoc& doc) const = 0;
+};
+
+// No Control Board: no Find page, nothing highlighted.
+class TNullControlBoardHooks : public TControlBoardHooks {
+ public:
+  bool FindPageExists() const override { return false; }
+  void RefreshFindHighlights(TDoc& /*doc*/) override {}
+  bool HighlightsMatchesOf(TDoc& /*doc*/) const override { return false; }
 };
 
 TControlBoardHooks& ControlBoard();

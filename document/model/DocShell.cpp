@@ -6,8 +6,8 @@ bool AnyDocumentChanged = false;
 bool SectionFormattingChanged = false;
 
 namespace {
-THookSlot<TDocShellHooks>& Slot() {
-  static THookSlot<TDocShellHooks> slot{"TDocShellHooks"};
+THookSlot<TDocShellHooks, TNullDocShellHooks>& Slot() {
+  static THookSlot<TDocShellHooks, TNullDocShellHooks> slot{"TDocShellHooks"};
   return slot;
 }
 CORVANTA_REGISTER_HOOK_SLOT(Slot);

@@ -47,10 +47,10 @@ struct TDocumentOptions {
   std::vector<int32_t> fontSizeList = {16, 18, 20, 22, 24, 28, 32, 36, 40, 44, 48, 56, 64, 72, 96, 144};
   // Loading puts the caret where the document recorded it (bit 3 of "LoadSave" "Flags").
   bool restoreStoredCaret = true;
-  // Loading downloads the pictures a document links to over HTTP (bit 9 of "LoadSave" "Flags").
-  bool downloadLinkedPictures = false;
   // The zoom of loaded documents ("DefZoom"): above 0 a percentage, below 0 a zoom mode, 0 their own.
   int32_t defaultZoom = 0;
 };
 
 TDocumentOptions& DocumentOptions();
+// The justification choices from the general option word "FlagsDOn".
+void ApplyJustificationFlags(uint32_t generalFlagsDOn);

@@ -48,6 +48,8 @@ void StartInstanceSearch(TDoc& doc) {
   search.found->SetCount(0);
   search.text.clear();
   search.tick = platform::TickCount();
+  search.progressCounter = 0;
+  search.progressTick = search.tick;
   const TCompoundFragment& selection = doc.Selection();
   if (!NavigationOptions().highlightInstances || doc.View().IsSpotlightOn() || selection.GetCount() != 1) return;
   TTextRange range = selection.GetRange(0);
@@ -74,21 +76,27 @@ void StopInstanceSearch(TDoc& doc) {
 
 bool InstanceSearchRunning(TDoc& doc) { return doc.Navigation().instances.state >= 0; }
 
-void RunInstanceSearchIdle(TDoc& doc) {
+bool RunInstanceSearchIdle(TDoc& doc) {
   TInstanceSearchState& search = doc.Navigation().instances;
-  if (search.state < 0) return;
+  if (search.state < 0) return false;
   const uint32_t start = platform::TickCount();
-  if (platform::TickDiff(start, search.tick) <= kInstanceSliceMs) return;
-  const int32_t last = LastSearchPar(doc);
-  while (search.state >= 0 && search.state <= last) {
-    ScanParagraph(doc, search.state++, search);
-    if (platform::TickDiff(platform::TickCount(), start) >= kInstanceSliceMs) break;
+  if (platform::TickDiff(start, search.tick) > kInstanceSliceMs) {
+    const int32_t last = LastSearchPar(doc);
+    while (search.state >= 0 && search.state <= last) {
+      ScanParagraph(doc, search.state++, search);
+      if (platform::TickDiff(platform::TickCount(), start) >= kInstanceSliceMs) break;
+    }
+    search.tick = platform::TickCount();
+    if (search.state > last) {
+      search.state = kInstanceSearchFinished;
+      if (search.found->GetCount() > 1) doc.Layout().Paint(doc, nullptr);
+      return true;
+    }
   }
-  search.tick = platform::TickCount();
-  if (search.state > last) {
-    search.state = kInstanceSearchFinished;
-    if (search.found->GetCount() > 1) doc.Layout().Paint(doc, nullptr);
-  }
+  if (platform::TickDiff(platform::TickCount(), search.progressTick) < kInstanceProgressMs) return false;
+  search.progressTick = platform::TickCount();
+  ++search.progressCounter;
+  return true;
 }
 
 bool CanToggleInstances(TDoc& doc) {

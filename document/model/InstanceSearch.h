@@ -15,6 +15,7 @@ constexpr int32_t kInstanceSearchIdle = -1;
 constexpr int32_t kInstanceSearchFinished = -2;
 constexpr size_t kMaxInstanceText = 1024;
 constexpr uint32_t kInstanceSliceMs = 100;
+constexpr uint32_t kInstanceProgressMs = 301;
 
 struct TInstanceSearchState {
   TInstanceSearchState();
@@ -22,6 +23,8 @@ struct TInstanceSearchState {
   std::u16string text;
   TFragmentPtr found;
   uint32_t tick = 0;
+  int32_t progressCounter = 0;   // advances every 301 ms while the search runs
+  uint32_t progressTick = 0;
   TTextRange saved;       // the selection to switch back to; empty when none
   bool swappedHighlights = false;  // the selection and the instances exchanged their highlights
 };
@@ -36,8 +39,10 @@ struct TFindStart {
 // digit.
 void StartInstanceSearch(TDoc& doc);
 void StopInstanceSearch(TDoc& doc);
-// The idle handling: scans paragraphs for up to 100 ms when the last slice is over 100 ms ago.
-void RunInstanceSearchIdle(TDoc& doc);
+// The idle handling: scans paragraphs for up to 100 ms when the last slice is over 100 ms ago,
+// and advances the progress counter every 301 ms. True when what the status bar shows of the
+// search changed: it finished, or the counter moved.
+bool RunInstanceSearchIdle(TDoc& doc);
 bool InstanceSearchRunning(TDoc& doc);
 // Finished with at least two places while exactly one range is selected (not in Print Preview).
 bool CanToggleInstances(TDoc& doc);

@@ -1,8 +1,8 @@
 #pragma once
 // What the document model needs of the layout: the pools of lines and boxes, dropping and
 // re-breaking a paragraph's lines, and the line, box and page records as the model reads them.
-// The layout implements TLayoutServices; documents without one use the null layout, which keeps
-// no lines.
+// Every method is the layout's to answer: the page layout implements them all, and documents
+// without one use the null layout (NullLayout.h), which keeps no lines and shows nothing.
 
 #include <cstdint>
 #include <optional>
@@ -74,71 +74,71 @@ class TLayoutServices {
   // Tried first after an edit of one paragraph: re-breaks it keeping the pages where its lines
   // keep their count and heights. True when it took care of the paragraph (its placement kept
   // and repainted, or its new lines left for the re-pagination it recorded).
-  virtual bool RelayoutParInPlace(TDoc& /*doc*/, int32_t /*parIndex*/) { return false; }
+  virtual bool RelayoutParInPlace(TDoc& doc, int32_t parIndex) = 0;
   // Frees the paragraph's lines; DropOnly clears its laid-out flags, Rebreak also normalises its
   // content and breaks it into lines for the width (0: its own).
   virtual void RebuildParLines(TPar& par, TRebreak rebreak, int32_t width) = 0;
   // Frees every pooled line and box (the memory trim).
-  virtual void TrimPools() {}
+  virtual void TrimPools() = 0;
 
-  // ---- Pages, caret and view. The defaults are those of a document that is never shown: no
-  // pages are built and nothing is visible.
+  // ---- Pages, caret and view.
 
   // Keeps the document's first pagesToKeep pages and builds further pages until the document
   // ends or pageLimit is passed.
-  virtual void Paginate(TDoc& /*doc*/, int32_t /*pagesToKeep*/, int32_t /*pageLimit*/) {}
+  virtual void Paginate(TDoc& doc, int32_t pagesToKeep, int32_t pageLimit) = 0;
   // Index of the last page visible in the window.
-  virtual int32_t LastVisiblePage(const TDoc& /*doc*/) const { return 0; }
+  virtual int32_t LastVisiblePage(const TDoc& doc) const = 0;
   // The first page wholly in the window, else the one nearest to filling it.
-  virtual int32_t MostVisiblePage(const TDoc& /*doc*/) const { return 0; }
+  virtual int32_t MostVisiblePage(const TDoc& doc) const = 0;
   // The page's rectangle in document pixels.
-  virtual std::optional<TRect> GetPageRect(const TDoc& /*doc*/, int32_t /*page*/) const { return std::nullopt; }
+  virtual std::optional<TRect> GetPageRect(const TDoc& doc, int32_t page) const = 0;
   // The left edge of the page's text area in document pixels.
-  virtual std::optional<int32_t> TextAreaLeft(const TDoc& /*doc*/, int32_t /*page*/) const { return std::nullopt; }
+  virtual std::optional<int32_t> TextAreaLeft(const TDoc& doc, int32_t page) const = 0;
   // Places the pages in the window and computes the document's size in pixels.
-  virtual void ArrangePages(TDoc& /*doc*/) {}
+  virtual void ArrangePages(TDoc& doc) = 0;
   // Drops the laid-out lines of every paragraph / every page box.
-  virtual void ClearAllParLines(TDoc& doc);
-  virtual void ClearPages(TDoc& doc);
+  virtual void ClearAllParLines(TDoc& doc) = 0;
+  virtual void ClearPages(TDoc& doc) = 0;
   // Lays out the position's paragraph and fills in its page and line hints.
-  virtual void LocatePosition(TDoc& /*doc*/, TTextPos& /*pos*/) {}
+  virtual void LocatePosition(TDoc& doc, TTextPos& pos) = 0;
   // Places the caret (flag 8: keeps the typing attributes) and scrolls it into view unless the
   // document keeps the view.
-  virtual void SetCaretPos(TDoc& doc, const TTextPos& pos, uint32_t flags);
+  virtual void SetCaretPos(TDoc& doc, const TTextPos& pos, uint32_t flags) = 0;
   // After the selection changed: common attributes and typing attributes.
-  virtual void SelectionChanged(TDoc& /*doc*/) {}
+  virtual void SelectionChanged(TDoc& doc) = 0;
   // Rebuilds the caret shape from the attributes at the caret and computes its point.
-  virtual void UpdateCaretShape(TDoc& /*doc*/) {}
-  virtual void ScrollToCaret(TDoc& /*doc*/, TScrollMode /*mode*/) {}
+  virtual void UpdateCaretShape(TDoc& doc) = 0;
+  virtual void ScrollToCaret(TDoc& doc, TScrollMode mode) = 0;
   // The rectangle of the laid-out line that holds the position, in document pixels; none when
   // its paragraph is not laid out.
-  virtual std::optional<TRect> GetLineRect(const TDoc& /*doc*/, const TTextPos& /*pos*/) const { return std::nullopt; }
+  virtual std::optional<TRect> GetLineRect(const TDoc& doc, const TTextPos& pos) const = 0;
   // Scrolls so that a rectangle in document pixels comes into view with the least movement.
-  virtual void ScrollToShow(TDoc& /*doc*/, const TRect& /*rect*/) {}
+  virtual void ScrollToShow(TDoc& doc, const TRect& rect) = 0;
   // True when part of the range is visible.
-  virtual bool IsRangeOnScreen(TDoc& /*doc*/, const TTextRange& /*range*/) { return false; }
+  virtual bool IsRangeOnScreen(TDoc& doc, const TTextRange& range) = 0;
   // Repaints the window: the range only, or everything when range is null.
-  virtual void Paint(TDoc& /*doc*/, const TTextRange* /*range*/) {}
+  virtual void Paint(TDoc& doc, const TTextRange* range) = 0;
   // Lays the header or footer container out again in its area on the page, for the page's own
   // page-dependent field values (header and footer editing).
-  virtual void RelayoutHeaderFooterBox(TDoc& /*doc*/, int32_t /*page*/, TField& /*container*/) {}
+  virtual void RelayoutHeaderFooterBox(TDoc& doc, int32_t page, TField& container) = 0;
 
   // ---- Tables.
 
   // Pagination reaches the end of the paragraph, so that the tables up to it carry their row
-  // numbers and row ranges; without a layout they are numbered in table order.
-  virtual void PaginateToPar(TDoc& doc, int32_t par);
+  // numbers and row ranges.
+  virtual void PaginateToPar(TDoc& doc, int32_t par) = 0;
   // The merge marks of the laid-out cell box of the paragraph; none when it is not laid out.
-  virtual std::optional<TCellBoxMerge> CellBoxMerge(const TDoc& /*doc*/, int32_t /*par*/) const { return std::nullopt; }
+  virtual std::optional<TCellBoxMerge> CellBoxMerge(const TDoc& doc, int32_t par) const = 0;
   // The laid-out height (twips) of the cell that holds the paragraph; none when not laid out.
-  virtual std::optional<int32_t> CellBoxHeight(const TDoc& /*doc*/, int32_t /*par*/) const { return std::nullopt; }
-  // One record per row of the table around the paragraph (rows in order); empty when the table
-  // is not laid out.
-  virtual std::vector<TTableRowHeight> GetTableRowHeights(TDoc& /*doc*/, const std::vector<TTableRow*>& /*rows*/) {
-    return {};
-  }
+  virtual std::optional<int32_t> CellBoxHeight(const TDoc& doc, int32_t par) const = 0;
+  // One record per row of the table the rows make (all its rows, in order), paginating up to its
+  // end; empty when the table is not laid out.
+  virtual std::vector<TTableRowHeight> GetTableRowHeights(TDoc& doc, const std::vector<TTableRow*>& rows) = 0;
   // Where the inline shape sits in its line; none while its paragraph is not laid out.
-  virtual std::optional<TInlineShapePlace> GetInlineShapePlace(const TDoc& /*doc*/, const TShape& /*shape*/) const {
-    return std::nullopt;
-  }
+  virtual std::optional<TInlineShapePlace> GetInlineShapePlace(TDoc& doc, const TShape& shape) = 0;
 };
+
+// What every layout does alike: drop every paragraph's lines, and give every page box back to the
+// document's layout.
+void DropAllParLines(TDoc& doc);
+void FreeAllPages(TDoc& doc);

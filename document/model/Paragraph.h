@@ -164,6 +164,7 @@ class TPar {
   void RestoreState(TParState& state);
 
   std::vector<TLine*>& Lines() { return m_lines; }
+  const std::vector<TLine*>& Lines() const { return m_lines; }
   // Gives every line back to the layout's pool.
   void ReleaseLines();
   // The layout's per-character screen positions; dropped by normalisation.

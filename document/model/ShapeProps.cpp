@@ -84,7 +84,7 @@ void TShapeProps::SetFloating(TShape& shape, bool floating) {
     DeleteProp(kShapePropShapeType);
     m_props.insert(m_props.begin(), {kShapePropShapeType, kShapeTypePictureFrame});
     TInlineShapePlace place;
-    if (const TDoc* doc = shape.Doc())
+    if (TDoc* doc = shape.Doc())
       place = doc->Layout().GetInlineShapePlace(*doc, shape).value_or(TInlineShapePlace{});
     position.left = place.x;
     position.top = place.baseline - naturalHeight * scaleY / 100;

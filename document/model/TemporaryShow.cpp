@@ -92,11 +92,14 @@ void StepTemporaryShow(TDoc& doc) {
     const TCompoundFragment& shown = *show.shown;
     if (!doc.Layout().IsRangeOnScreen(doc, shown.Current())) {
       if (shown.GetCount() == 1) {
-        // Settle midway between showing the end and showing the start.
-        if (auto endRect = doc.Layout().GetLineRect(doc, shown.Current().end)) doc.Layout().ScrollToShow(doc, *endRect);
+        // Settle midway between showing the end and showing the start, both laid out first.
+        TTextPos end = shown.Current().end;
+        TTextPos start = shown.Current().start;
+        doc.Layout().LocatePosition(doc, end);
+        doc.Layout().LocatePosition(doc, start);
+        if (auto endRect = doc.Layout().GetLineRect(doc, end)) doc.Layout().ScrollToShow(doc, *endRect);
         const TPoint atEnd = doc.View().ScrollPos();
-        if (auto startRect = doc.Layout().GetLineRect(doc, shown.Current().start))
-          doc.Layout().ScrollToShow(doc, *startRect);
+        if (auto startRect = doc.Layout().GetLineRect(doc, start)) doc.Layout().ScrollToShow(doc, *startRect);
         const TPoint atStart = doc.View().ScrollPos();
         doc.View().ScrollTo((atEnd.x + atStart.x) / 2, (atEnd.y + atStart.y) / 2);
       } else {

@@ -4,8 +4,8 @@
 
 namespace {
 
-THookSlot<TEditingHooks>& Slot() {
-  static THookSlot<TEditingHooks> slot{"TEditingHooks"};
+THookSlot<TEditingHooks, TNullEditingHooks>& Slot() {
+  static THookSlot<TEditingHooks, TNullEditingHooks> slot{"TEditingHooks"};
   return slot;
 }
 CORVANTA_REGISTER_HOOK_SLOT(Slot);
@@ -19,7 +19,7 @@ std::u16string WideSpaces() {
 
 }  // namespace
 
-TSmartSpaceOptions TEditingHooks::SmartSpaceOptions(int32_t /*language*/) const {
+TSmartSpaceOptions TNullEditingHooks::SmartSpaceOptions(int32_t /*language*/) const {
   return TSmartSpaceOptions{.opening = DefaultOpeningSet(), .closing = DefaultClosingSet()};
 }
 

@@ -156,6 +156,8 @@ TFormatPalette& FormatPalette() {
 
 bool FormatPaletteExists() { return Palette() != nullptr; }
 
+std::string FormatPaletteSettingsText() { return Palette() ? Palette()->SettingsText() : Stored(); }
+
 void SetStoredFormatPalette(std::string text) { Stored() = std::move(text); }
 
 void FreeFormatPalette() { Palette().reset(); }

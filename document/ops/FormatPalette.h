@@ -76,5 +76,8 @@ TFormatPalette& FormatPalette();
 // The "FormatPalette" text as read from the settings, kept until the palette is first used.
 void SetStoredFormatPalette(std::string text);
 bool FormatPaletteExists();
+// The text the settings keep: the palette's own once it was made, else the stored text as read
+// (so that writing the settings does not make it).
+std::string FormatPaletteSettingsText();
 // Frees it (at exit, and between tests).
 void FreeFormatPalette();

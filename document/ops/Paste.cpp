@@ -44,6 +44,7 @@
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "platform/Clipboard.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 
 bool PreferPlainTextPaste = false;
@@ -55,13 +56,23 @@ constexpr int kClipboardTimeoutMs = 10000;
 constexpr char kNoteMarkMessage[] =
     "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
 
-TDroppedFilesHandler& DroppedFilesHandler() {
-  static TDroppedFilesHandler handler;
-  return handler;
-}
-
 // Pastes nested inside other pastes (clips, find and replace) can tell they are nested.
 int PasteNesting = 0;
+const platform::TClipboardSource* g_pastingClipboard = nullptr;
+
+// The clipboard a paste reads, for its lifetime; a file or buffer pasted inside a clipboard paste
+// does not come from the clipboard.
+class TPastingClipboard {
+ public:
+  explicit TPastingClipboard(const platform::TClipboardSource* clip)
+      : m_outer(std::exchange(g_pastingClipboard, clip)) {}
+  ~TPastingClipboard() { g_pastingClipboard = m_outer; }
+  TPastingClipboard(const TPastingClipboard&) = delete;
+  TPastingClipboard& operator=(const TPastingClipboard&) = delete;
+
+ private:
+  const platform::TClipboardSource* m_outer;
+};
 class TPasteNesting {
  public:
   TPasteNesting() { ++PasteNesting; }
@@ -475,12 +486,15 @@ bool Paste(TDoc& doc, const TPasteData& in) {
     if (!clipboard->IsOpen()) return false;
     clip = &clipboard->Source();
   }
+  const TPastingClipboard pasting(clip);
   uint32_t format = data.format;
   if (clip && (format == cfFileDrop || (format == cfAuto && clip->HasFiles()))) {
     if (doc.Flags().Test(TDocFlag::PasteKeepsStructure)) return false;
     const uint32_t before = doc.History().LastOperationId();
-    if (DroppedFilesHandler()) DroppedFilesHandler()(doc, clip->Files());
-    if (format != cfAuto || !clip->HasImage() || doc.History().LastOperationId() != before) return true;
+    PasteHooks().insertDroppedFiles(doc, clip->Files());
+    // Files that went in nowhere were not pasted; a bitmap beside them still may be.
+    if (doc.History().LastOperationId() != before) return true;
+    if (format != cfAuto || !clip->HasImage()) return false;
     format = cfBitmap;
   }
   TPasteData request = data;
@@ -491,6 +505,8 @@ bool Paste(TDoc& doc, const TPasteData& in) {
   ApplyPaste(doc, request, clip, situation, content);
   return true;
 }
+
+const platform::TClipboardSource* PastingClipboard() { return g_pastingClipboard; }
 
 bool InsertFile(TDoc& doc, const std::filesystem::path& path, int32_t formatCode) {
   TPasteData data;
@@ -509,7 +525,11 @@ bool InsertSymbol(TDoc& doc, char32_t code, std::u16string_view fontName) {
   return Paste(doc, data);
 }
 
-void SetDroppedFilesHandler(TDroppedFilesHandler handler) { DroppedFilesHandler() = std::move(handler); }
+TPasteHooks& PasteHooks() {
+  static TPasteHooks hooks;
+  return hooks;
+}
+CORVANTA_REGISTER_HOOK_SLOT(PasteHooks);
 
 void InstallPasteOperationMethods() {
   SetOperationMethods(TOperationKind::Paste, {.method = PasteMethod});

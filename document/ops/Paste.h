@@ -7,12 +7,16 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/HookRegistry.h"
+
 class TDoc;
 class TMemory;
+namespace platform {
+class TClipboardSource;
+}
 
 enum class TPasteKind : uint8_t { Clipboard = 0, File = 1, RtfBuffer = 2, Symbol = 3 };
 
@@ -69,6 +73,8 @@ class TPasteData {
 
 // Pastes into the operation under way; false when nothing was pasted.
 bool Paste(TDoc& doc, const TPasteData& data);
+// The clipboard the running paste reads (the innermost paste's); null when none reads one.
+const platform::TClipboardSource* PastingClipboard();
 // Inserts a file (kind 14 with a file paste) / a symbol in a font.
 bool InsertFile(TDoc& doc, const std::filesystem::path& path, int32_t formatCode);
 bool InsertSymbol(TDoc& doc, char32_t code, std::u16string_view fontName);
@@ -76,9 +82,16 @@ bool InsertSymbol(TDoc& doc, char32_t code, std::u16string_view fontName);
 // out) and height (of the page's text) a picture may take, in twips.
 void GetAvailableSpaceAtCaret(TDoc& doc, int32_t& width, int32_t& height);
 
-// The shell opens dropped files in the document (insert mode).
-using TDroppedFilesHandler = std::function<void(TDoc& doc, const std::vector<std::filesystem::path>& files)>;
-void SetDroppedFilesHandler(TDroppedFilesHandler handler);
+// What a paste asks of the shell; the program fills every member at start-up.
+struct TPasteHooks {
+  // Files copied in a file manager go into the document as dropping them there does.
+  TRequiredHook<void(TDoc& doc, const std::vector<std::filesystem::path>& files)> insertDroppedFiles{
+      "TPasteHooks.insertDroppedFiles"};
+  // A file inserted as a document, or as a picture, goes to the top of its recent list.
+  TRequiredHook<void(const std::filesystem::path& path)> addToInsertedFiles{"TPasteHooks.addToInsertedFiles"};
+  TRequiredHook<void(const std::filesystem::path& path)> addToInsertedPictures{"TPasteHooks.addToInsertedPictures"};
+};
+TPasteHooks& PasteHooks();
 // The clipboard manager's choice: plain text comes before formatted text.
 extern bool PreferPlainTextPaste;
 // While set, every paste selects what it inserted, as a drop does (the document window sets it

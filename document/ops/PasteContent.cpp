@@ -133,6 +133,7 @@ void LoadFile(TDoc& doc, const TPasteData& data, TLoadedContent& content) {
     content.pictureShape = shape;
     content.format = cfDib;
     content.picture = content.ok = true;
+    PasteHooks().addToInsertedPictures(path);
     return;
   }
   TDocOpeningOptions options;
@@ -146,6 +147,8 @@ void LoadFile(TDoc& doc, const TPasteData& data, TLoadedContent& content) {
     const TEditFlagsScope loading(kEditFlagLoadingInsertedFile, 0);
     content.ok = LoadDocument(temp, options, content.parEnds, content.tableType);
   }
+  // An insertion the program prepared itself is no file the user chose.
+  if (content.ok && (ProgramEditFlags & kEditFlagPreparedInsertion) == 0) PasteHooks().addToInsertedFiles(path);
   content.plain = temp.fileFormat == TDocFormat::PlainText;
   content.format = content.plain ? cfUnicodeText : cfRtf;
 }

@@ -17,6 +17,7 @@
 #include "document/model/PostActions.h"
 #include "document/model/Section.h"
 #include "document/model/SectionQueries.h"
+#include "document/model/SelectionQueries.h"
 #include "document/ops/AssignSectOperation.h"
 #include "document/ops/Operation.h"
 #include "document/ops/OperationDispatcher.h"
@@ -268,6 +269,12 @@ void FormatSections(TDoc& doc, const TTextRange& range, const TSectionFormat& fo
   for (const TSection* section : sections) formats.push_back(MergedSectionFormat(doc, *section, format));
   Perform(std::make_unique<TFormatSectOperation>(doc, std::move(sections), std::move(formats)));
   KeepCaretAndSelection(doc);
+}
+
+void ApplyFirstSectionToMainText(TDoc& doc, const TSectionFormat& format, const TPageSettings& settings) {
+  const TTextRange mainText = MainTextRange(doc);
+  FormatSections(doc, mainText, format);
+  ChangePageSettings(doc, settings, mainText);
 }
 
 void SetPageNumbers(TDoc& doc, const TPageNumberSettings& settings) {

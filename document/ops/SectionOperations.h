@@ -86,6 +86,9 @@ constexpr uint8_t kKeepBreak = 0xFF;
 
 // Gives every section the range touches the format merged from the given one.
 void FormatSections(TDoc& doc, const TTextRange& range, const TSectionFormat& format);
+// After a deletion merged the first section into those after it: the whole main text takes the
+// format and page settings that section had.
+void ApplyFirstSectionToMainText(TDoc& doc, const TSectionFormat& format, const TPageSettings& settings);
 // Gives the sections the selection touches (the caret's section without one) the page numbering.
 void SetPageNumbers(TDoc& doc, const TPageNumberSettings& settings);
 // Gives the break that ends the paragraph that kind; nothing when it has it already.

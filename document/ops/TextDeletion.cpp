@@ -231,7 +231,13 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
     return false;
   }
   const std::vector<TSection*> sectionsBefore = doc.Sections();
-  const int32_t firstSectionLast = doc.SectionOfPar(0).lastPar;
+  // The first section goes with its break when the range runs from inside it to the story's end:
+  // its format is noted for the main text that remains.
+  const TSection& firstSection = doc.SectionOfPar(0);
+  const bool mergesFirstSection = (flags & dfKeepSectionLinks) == 0 && reachesStoryEnd && sectionsBefore.size() > 1 &&
+                                  firstSection.lastPar >= start.paragraph;
+  const TSectionFormat firstFormat = mergesFirstSection ? firstSection.format : TSectionFormat{};
+  const TPageSettings firstPageSettings = mergesFirstSection ? firstSection.pageSettings : TPageSettings{};
   const std::vector<TField*> links = HyperlinksShowingAddress(doc, range);
   std::vector<TField*> references;
   if ((flags & dfLeaveNotes) == 0 && story == TStory::Main) references = NoteReferencesIn(doc, range);
@@ -260,9 +266,7 @@ bool DeleteOne(TDeletion& run, TTextPos start, TTextPos end, uint32_t flags) {
   TTextRange none;
   MakeTextRange(none, start, start);
   run.tables->AdjustForEdit(range, none);
-  if ((flags & dfKeepSectionLinks) == 0 && reachesStoryEnd && sectionsBefore.size() > 1 &&
-      firstSectionLast >= start.paragraph)
-    EditingHooks().ApplyFirstSectionToMainText(doc);
+  if (mergesFirstSection) EditingHooks().ApplyFirstSectionToMainText(doc, firstFormat, firstPageSettings);
   doc.CurrentPostActions().caret = caret;
   const bool wholeParagraphs =
       start.character == 0 && (end.character == 0 || end.character >= doc.Par(std::min(end.paragraph, doc.ParCount() - 1)).CharCount());

@@ -163,7 +163,8 @@ void ApplyEnterRules(TDoc& doc, const TTextPos& caret) {
   if (previous < doc.StoryFirstPar(doc.StoryOfPar(caret.paragraph)) || doc.Par(previous).CharCount() != 1 ||
       GetParProp(doc.Par(previous).Format(), ppList) == 0)
     return;
-  doc.Selection().SetRange(previous, 0, caret.paragraph, 0);
+  // Through the new paragraph's mark: a range ending at a paragraph's start leaves it out.
+  doc.Selection().SetRange(previous, 0, caret.paragraph, doc.Par(caret.paragraph).CharCount());
   EditingHooks().RemoveListFromSelection(doc);
   doc.Selection().Clear();
   doc.CurrentPostActions().selection->Clear();

@@ -33,8 +33,6 @@ namespace {
 
 using namespace html;
 
-// Bit of "LoadSave" "Flags": pictures of pasted web content are downloaded.
-constexpr uint32_t kLoadSaveFlagDownloadPictures = 0x200;
 constexpr int32_t kMinColumnWidth = 180;
 constexpr int32_t kDefaultRowPadding = 108;
 constexpr int32_t kBulletDot = 0xB7;

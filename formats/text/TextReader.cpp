@@ -104,6 +104,8 @@ class TTextReader {
   void TakeTemplateFormats() {
     TDoc& doc = m_context.Doc;
     m_parFormat = m_context.DefaultParProps;
+    // Only opened files take the template's look; text loaded from memory keeps the defaults.
+    if (m_context.File == nullptr) return;
     const std::shared_ptr<TDoc> formatTemplate = DocShell().FormatTemplate(doc);
     if (!formatTemplate) return;
     TCharProps props{};

@@ -10,7 +10,7 @@
 
 namespace {
 
-class TCountingShell : public TShellServices {
+class TCountingShell : public TNullShellServices {
  public:
   int refreshes = 0;
   void RefreshAllDocumentWindows() override { ++refreshes; }

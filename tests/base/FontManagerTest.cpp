@@ -16,7 +16,7 @@
 
 namespace {
 
-class TRelayoutShell : public TShellServices {
+class TRelayoutShell : public TNullShellServices {
  public:
   int relayouts = 0;
   void RelayoutAllDocuments() override { ++relayouts; }

@@ -161,7 +161,9 @@ TEST_F(FormatDescriptionTest, TabsListsBordersAndCombinedFormats) {
   const int tabs = TabManager().InternTable(table);
 
   TFormatDescriptionServices services;
-  services.listKind = [](int32_t list) { return list == 1 ? 0 : list == 2 ? 2 : -1; };
+  services.listKind = [](int32_t list) {
+    return list == 1 ? TDescribedList::Bulleted : list == 2 ? TDescribedList::Outline : TDescribedList::None;
+  };
   services.borderSet = [](int index) -> std::optional<TBorderSetDescription> {
     if (index != 4) return std::nullopt;
     TBorderSetDescription borders;

@@ -22,7 +22,7 @@ class TRecordingLauncher : public platform::TDesktopLauncher {
   }
 };
 
-class TRecordingHooks : public THyperlinkHooks {
+class TRecordingHooks : public TNullHyperlinkHooks {
  public:
   std::filesystem::path openDocument;
   bool openInProgram = false;

@@ -17,7 +17,7 @@
 
 namespace {
 
-class TRecordingShell : public TShellServices {
+class TRecordingShell : public TNullShellServices {
  public:
   std::vector<int> events;
   bool terminating = false;

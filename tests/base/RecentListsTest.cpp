@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TOptions : public TShellServices {
+class TOptions : public TNullShellServices {
  public:
   uint32_t flags = 0;
   int length = 3;

@@ -144,13 +144,13 @@ TEST_F(StyleSheetTest, Resolution) {
   EXPECT_EQ(GetParProp(par, ppOutlineLevel), 9);  // the outline level is not inherited
 
   // With a list, its level's indents replace the style's when asked.
-  SetStyleSheetServices({nullptr, [](THandle list, int level) -> std::optional<TParFormat> {
-                           if (list != 0x20000007) return std::nullopt;
-                           TParFormat format = AllUnsetParFormat();
-                           SetParProp(format, ppLeftIndent, 100 * (level + 1));
-                           SetParProp(format, ppFirstIndent, -50);
-                           return format;
-                         }});
+  SetListLevelFormatService([](THandle list, int level) -> std::optional<TParFormat> {
+    if (list != 0x20000007) return std::nullopt;
+    TParFormat format = AllUnsetParFormat();
+    SetParProp(format, ppLeftIndent, 100 * (level + 1));
+    SetParProp(format, ppFirstIndent, -50);
+    return format;
+  });
   SetParProp(firstOnly.ParFormat, ppList, 0x20000007);
   SetParProp(firstOnly.ParFormat, ppListLevel, 2);
   ResolveStyleFormats(firstOnly, nullptr, &par, TResolveFlags::ListIndents);
@@ -195,7 +195,9 @@ TEST_F(StyleSheetTest, LookupsChainsAndNames) {
   EXPECT_EQ(GetParProp(list[2].ParFormat, ppStyle), 2);
 
   // Descriptions: the base in front, the hot key after.
-  SetStyleSheetServices({[](uint32_t key) { return key == 0x0441 ? std::string("Ctrl+A") : std::string(); }, nullptr});
+  TStyleSheetServices services;
+  services.hotKeyText = [](uint32_t key) { return key == 0x0441 ? std::string("Ctrl+A") : std::string(); };
+  SetStyleSheetServices(services);
   list[2].CharProps[cpBold] = 1;
   EXPECT_EQ(list[2].GetDescription(true), "Style 1 + bold\r\nHot key: Ctrl+A");
   EXPECT_EQ(list[2].GetDescription(false), "bold\r\nHot key: Ctrl+A");

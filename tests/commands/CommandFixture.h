@@ -38,7 +38,7 @@ class TRecordingRange : public TCommandRange {
   std::vector<const void*> parameters;
 };
 
-class TFakeCommandHooks : public TCommandHooks, public TDocShellHooks {
+class TFakeCommandHooks : public TCommandHooks, public TNullDocShellHooks {
  public:
   void HideInPlacePopups() override { ++popupHides; }
   std::vector<std::string> HotKeyTexts(int32_t id) const override {
@@ -46,19 +46,15 @@ class TFakeCommandHooks : public TCommandHooks, public TDocShellHooks {
     return found == hotKeys.end() ? std::vector<std::string>() : found->second;
   }
   uint8_t BrowseKind() const override { return browseKind; }
-  int DocumentMapLevels() const override { return mapLevels; }
   std::string ChosenStyleName() const override { return chosenStyle; }
   std::vector<TDoc*> SelectedBarDocuments() const override { return barSelection; }
-  int32_t SafeguardMinutes() const override { return safeguardMinutes; }
   TDoc* ActiveDocument() const override { return active; }
 
   int popupHides = 0;
   std::map<int32_t, std::vector<std::string>> hotKeys;
   uint8_t browseKind = 4;
-  int mapLevels = 2;
   std::string chosenStyle;
   std::vector<TDoc*> barSelection;
-  int32_t safeguardMinutes = 0;
   TDoc* active = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "base/ProgramOptions.h"
 #include "base/FormatRecords.h"
 #include "base/Colors.h"
 #include "base/IdTextResource.h"
@@ -17,6 +18,7 @@
 #include "resources/Resources.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 
 namespace {
 
@@ -179,11 +181,13 @@ TEST_F(CommandHints, ADisabledCommandSaysWhyAndPointsToHelp) {
 }
 
 TEST_F(CommandHints, SavingTheZoridaVuroIsExplained) {
+  testsupport::TScopedOptions loadSave(LoadSaveOptions());
+  loadSave->autoSaveMinutes = 0;
   doc.fileSettings.isZoridaVuro = true;
   int32_t topic = 0;
   EXPECT_NE(ExtHint(180, topic).find("^p^pThe Zorida Vuro is automatically saved to file on Corvanta close."),
             std::string::npos);
-  hooks.safeguardMinutes = 5;
+  loadSave->autoSaveMinutes = 5;
   EXPECT_NE(ExtHint(220, topic).find("^p^pThe Zorida Vuro is automatically saved to file every 5 minute(s)"),
             std::string::npos);
   doc.fileSettings.isZoridaVuro = false;

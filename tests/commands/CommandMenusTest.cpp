@@ -71,7 +71,7 @@ std::string Words(const QMenu& menu) {
   return words;
 }
 
-class TFakeShellServices : public TShellServices {
+class TFakeShellServices : public TNullShellServices {
  public:
   uint32_t FlagsDOff() const override { return flagsDOff; }
   uint32_t flagsDOff = 0;

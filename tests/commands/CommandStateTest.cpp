@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "base/FormatProps.h"
+#include "base/ProgramOptions.h"
 #include "commands/Command.h"
 #include "commands/DisabledReasons.h"
 #include "commands/FormatCommands.h"
@@ -10,6 +11,7 @@
 #include "document/model/TableStructure.h"
 #include "tests/commands/CommandFixture.h"
 #include "tests/support/ParagraphDoc.h"
+#include "tests/support/ScopedOptions.h"
 #include "tests/support/TableBuilder.h"
 #include "tests/support/TestSupport.h"
 
@@ -92,7 +94,8 @@ TEST_F(CommandState, ReasonTextsFillTheMapLevelsAndTheChosenStyle) {
     uint8_t code;
     std::string expected;
   };
-  hooks.mapLevels = 3;
+  testsupport::TScopedOptions view(ViewOptions());
+  view->documentMapLevels = 3;
   hooks.chosenStyle = "Quote";
   const TCase cases[] = {
       {0, "there is no active document"},

@@ -14,7 +14,7 @@
 
 namespace {
 
-class TRecordedEvents : public TShellServices {
+class TRecordedEvents : public TNullShellServices {
  public:
   void FireEvent(int eventId) override { events.push_back(eventId); }
   std::vector<int> events;

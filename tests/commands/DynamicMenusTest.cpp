@@ -38,7 +38,7 @@ class TListSource : public TDynamicMenuSource {
   std::vector<std::filesystem::path> opened;
 };
 
-class TEventShell : public TShellServices {
+class TEventShell : public TNullShellServices {
  public:
   void FireEvent(int eventId) override { events.push_back(eventId); }
   std::vector<int> events;

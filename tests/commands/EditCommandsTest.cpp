@@ -4,6 +4,7 @@
 // enabled rules with their reasons.
 
 #include "commands/EditCommands.h"
+#include "commands/ProgramEditingHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,7 @@ class EditCommandsTest : public CommandTest {
     SetCommandHooks(&shell);
     SetDocShellHooks(&shell);
     InstallEditCommands();
+    InstallEditingHooks();
     InstallTextConversionMethods();
     previousFiles = &DocumentFiles();
     InstallDocumentLoader();

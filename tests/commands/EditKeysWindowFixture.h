@@ -9,7 +9,7 @@
 #include "document/model/DocShell.h"
 #include "tests/editor/DocFormFixture.h"
 
-class TActiveDocument : public TDocShellHooks {
+class TActiveDocument : public TNullDocShellHooks {
  public:
   TDoc* ActiveDocument() const override { return active; }
   TDoc* active = nullptr;

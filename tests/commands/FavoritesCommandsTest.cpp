@@ -33,7 +33,7 @@ class TFavoritesSource : public TDynamicMenuSource {
 };
 
 // Open documents by file: activating one is what the link opener tries first.
-class TOpenDocuments : public THyperlinkHooks {
+class TOpenDocuments : public TNullHyperlinkHooks {
  public:
   bool ActivateOpenDocument(const fs::path& file) override {
     asked.push_back(file);

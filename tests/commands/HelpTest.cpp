@@ -33,7 +33,7 @@ class THelpSettings : public TSettingsStorage {
   std::map<std::string, std::string> web;
 };
 
-class THelpShell : public TShellServices {
+class THelpShell : public TNullShellServices {
  public:
   void FireEvent(int eventId) override { events.push_back(eventId); }
   TSettingsStorage* SettingsStore() override { return &settings; }

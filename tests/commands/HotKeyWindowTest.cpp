@@ -39,13 +39,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TActiveDocument : public TDocShellHooks {
+class TActiveDocument : public TNullDocShellHooks {
  public:
   TDoc* ActiveDocument() const override { return active; }
   TDoc* active = nullptr;
 };
 
-class TRecordedEvents : public TShellServices {
+class TRecordedEvents : public TNullShellServices {
  public:
   void FireEvent(int eventId) override { events.push_back(eventId); }
   std::vector<int> events;

@@ -66,7 +66,7 @@ class TFakeViewHooks : public TViewCommandHooks {
   TSystemColorScheme systemScheme = TSystemColorScheme::NoPreference;
 };
 
-class TCountingShell : public TShellServices {
+class TCountingShell : public TNullShellServices {
  public:
   void RefreshAllDocumentWindows() override { ++windowRefreshes; }
   int windowRefreshes = 0;
@@ -109,7 +109,7 @@ class ViewCommandsTest : public CommandTest {
     if (CommandManager().IsEnabled(id)) return -1;
     const std::string reason = CommandManager().GetDisabledReason();
     TReasonArguments arguments;
-    arguments.documentMapLevels = CommandHooks().DocumentMapLevels();
+    arguments.documentMapLevels = ViewOptions().documentMapLevels;
     arguments.chosenStyleName = CommandHooks().ChosenStyleName();
     for (size_t code = 0; code < kDisabledReasonCount; ++code)
       if (FormatDisabledReason(static_cast<uint8_t>(code), arguments) == reason) return static_cast<int>(code);

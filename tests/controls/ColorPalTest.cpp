@@ -29,7 +29,7 @@
 namespace {
 
 // Colour hot keys: Ctrl+R gives red through Font color.
-class TColorKeyHooks final : public TCommandBarHooks {
+class TColorKeyHooks final : public TNullCommandBarHooks {
  public:
   TColorKeyHooks() : m_previous(SetCommandBarHooks(this)) {}
   ~TColorKeyHooks() override { SetCommandBarHooks(m_previous); }

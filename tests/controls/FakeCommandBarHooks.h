@@ -10,7 +10,7 @@
 #include "controls/BarLayout.h"
 #include "controls/CommandBarHooks.h"
 
-class TFakeCommandBarHooks final : public TCommandBarHooks {
+class TFakeCommandBarHooks final : public TNullCommandBarHooks {
  public:
   TFakeCommandBarHooks() : m_previous(SetCommandBarHooks(this)) {}
   ~TFakeCommandBarHooks() override { SetCommandBarHooks(m_previous); }

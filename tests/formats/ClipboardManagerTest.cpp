@@ -275,7 +275,7 @@ TEST(ClipboardCopy, HyperlinkTargets) {
 }
 
 // The writers write a selection copy while this lives.
-class TCopying : public TDocShellHooks {
+class TCopying : public TNullDocShellHooks {
  public:
   TCopying() { m_previous = SetDocShellHooks(this); }
   ~TCopying() override { SetDocShellHooks(m_previous); }

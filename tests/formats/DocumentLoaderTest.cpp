@@ -248,7 +248,7 @@ TEST_F(DocumentLoaderFileAccessTest, FilesHeldElsewhereAreReadFromAPrivateCopyTh
 // The progress bar is the last thing the loader shows before the reader runs; a failure there
 // stands for any exception that escapes a reader.
 TEST_F(DocumentLoaderFileAccessTest, AnEscapingExceptionLeavesNoCopyAndNoLoadingFlag) {
-  struct TThrowingShell : TDocShellHooks {
+  struct TThrowingShell : TNullDocShellHooks {
     void StartProgress(const std::string&, int32_t) override { throw std::runtime_error("no progress"); }
   } shell;
   TDocShellHooks* previous = SetDocShellHooks(&shell);

@@ -13,6 +13,7 @@
 
 #include "base/FormatProps.h"
 #include "base/FormatRecords.h"
+#include "base/ProgramOptions.h"
 #include "base/StyleSheet.h"
 #include "document/model/AutoList.h"
 #include "document/model/ListNumbering.h"
@@ -530,7 +531,7 @@ std::filesystem::path WritePng(const std::filesystem::path& path) {
 }
 
 // Downloads by copying a local picture, counting the requests.
-class TFakeDownloads : public TDocShellHooks {
+class TFakeDownloads : public TNullDocShellHooks {
  public:
   explicit TFakeDownloads(std::filesystem::path picture) : m_picture(std::move(picture)), m_previous(SetDocShellHooks(this)) {}
   ~TFakeDownloads() override { SetDocShellHooks(m_previous); }
@@ -563,6 +564,8 @@ TEST(PostLoadFixups, LinkedPicturesComeFromRegularFilesAndPermittedDownloadsOnly
   std::filesystem::remove(fifo);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::u16string local = platform::Utf8ToUtf16(png);
+  testsupport::TScopedOptions<TLoadSaveOptions> loadSave{LoadSaveOptions()};
+  loadSave->flags &= ~kLoadSaveFlagDownloadPictures;
   const std::vector<std::pair<std::u16string, bool>> cases = {
       {u"INCLUDEPICTURE \"" + local + u"\" \\d", true},
       {u"INCLUDEPICTURE \"file://" + local + u"\"", true},
@@ -580,8 +583,7 @@ TEST(PostLoadFixups, LinkedPicturesComeFromRegularFilesAndPermittedDownloadsOnly
   }
   EXPECT_EQ(downloads.requests, 0);
 
-  testsupport::TScopedOptions<TDocumentOptions> options{DocumentOptions()};
-  options->downloadLinkedPictures = true;
+  loadSave->flags |= kLoadSaveFlagDownloadPictures;
   TLoaded loaded({}, {{kIncludePicture, u"INCLUDEPICTURE \"http://example.com/a.png\""},
                       {kIncludePicture, u"INCLUDEPICTURE \"http://example.com/a.png\""},
                       {kIncludePicture, u"INCLUDEPICTURE \"http://elsewhere.org/b.png\""}});

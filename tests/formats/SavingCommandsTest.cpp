@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/Folders.h"
+#include "base/ShellServices.h"
 #include "base/TempFiles.h"
 #include "document/model/DocGraphic.h"
 #include "document/model/Document.h"
@@ -393,14 +394,17 @@ TEST_F(SavingCommandsTest, ClipsGoIntoTheVaviDodezozOnly) {
   doc->Selection().SetRange(0, 0, 0, 12);
   const fs::path library = folder / "Clips";
   savingOptions->clipLibraryFolder = library;
-  std::vector<int32_t> events;
-  SavingHooks().fireEvent = [&](int32_t event) { events.push_back(event); };
+  struct TEventRecorder : TNullShellServices {
+    std::vector<int32_t> events;
+    void FireEvent(int eventId) override { events.push_back(eventId); }
+  } recorder;
+  SetShellServices(&recorder);
   platform::TScriptedPrompts prompts;
   prompts.Push(DialogAnswer(folder / "Saved" / "Outside.rtf"));
   prompts.PushChoice("OK");
   prompts.Push(DialogAnswer(library / "Tables" / "Greeting.rtf"));
   const TSaveResult result = AddToClipLibrary(*doc);
-  SavingHooks().fireEvent = nullptr;
+  SetShellServices(nullptr);
   ASSERT_EQ(result, TSaveResult::Saved);
   ASSERT_EQ(prompts.Asked().size(), 3u);
   EXPECT_EQ(prompts.Asked()[0].caption, "Add To Vavi Dodezoz");
@@ -412,7 +416,8 @@ TEST_F(SavingCommandsTest, ClipsGoIntoTheVaviDodezozOnly) {
   EXPECT_EQ(clip.find("More text"), std::string::npos);
   EXPECT_EQ(savingOptions->clipSubfolder, fs::path("Tables"));
   EXPECT_EQ(savingOptions->lastClip, library / "Tables" / "Greeting.rtf");
-  EXPECT_EQ(events, std::vector<int32_t>{2060});
+  // The information box's sound, then the saved selection's.
+  EXPECT_EQ(recorder.events, (std::vector<int32_t>{1002, 2060}));
   EXPECT_TRUE(fs::is_directory(library / "Images"));
 }
 

@@ -233,7 +233,7 @@ TEST(WriterFrame, MemoryTargetIsSizedBeforeTheWrite) {
 }
 
 TEST(WriterFrame, ProgressAndBookkeepingFollowWhatTheWriteIsFor) {
-  class TProgressShell : public TDocShellHooks {
+  class TProgressShell : public TNullDocShellHooks {
    public:
     TProgressShell() { m_previous = SetDocShellHooks(this); }
     ~TProgressShell() override { SetDocShellHooks(m_previous); }

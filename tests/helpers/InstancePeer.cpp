@@ -30,7 +30,7 @@ void Say(const std::string& line) {
   std::fflush(stdout);
 }
 
-class TPeerServices : public TShellServices {
+class TPeerServices : public TNullShellServices {
  public:
   uint32_t flagsDOff = 0;
   uint32_t FlagsDOff() const override { return flagsDOff; }

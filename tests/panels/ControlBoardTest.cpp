@@ -49,7 +49,7 @@ constexpr int kHostWidth = 1400;
 constexpr int kHostHeight = 800;
 
 // The main window's side: the boards beside a document area, placed again after each command.
-class TBoardHost : public TViewCommandHooks, public TDocShellHooks {
+class TBoardHost : public TViewCommandHooks, public TNullDocShellHooks {
  public:
   TBoardHost() : doc({u"Heading one", u"body text"}) {
     CreateCommandManager();
@@ -315,9 +315,11 @@ TEST(ControlBoard, TheStylesPageFollowsTheDocumentAndItsCommandsActOnTheHighligh
   EXPECT_EQ(page->parentWidget(), &h.set.Board(0)->Container(kStylesPage));
   EXPECT_EQ(page->List().Count(), doc.Styles().Count());
   EXPECT_EQ(page->HighlightedIndex(), 0) << "the caret's style";
-  for (int32_t id : {9600, 9601, 9609, 9610, 9615, 9620, 9625}) EXPECT_TRUE(StylePageCommands().isEnabled(id)) << id;
+  for (int32_t id : {9600, 9601, 9609, 9615, 9620, 9625}) EXPECT_TRUE(StylePageCommands().isEnabled(id)) << id;
+  EXPECT_FALSE(StylePageCommands().isEnabled(9610)) << "the default style is never deleted";
 
   page->HighlightedName = u"Quote";
+  EXPECT_TRUE(StylePageCommands().isEnabled(9610));
   EXPECT_FALSE(StylePageCommands().isEnabled(9620)) << "no paragraph has the style";
   SetParProp(doc.Par(1).Format(), ppStyle, doc.Styles().IndexOfName(u"Quote"));
   EXPECT_TRUE(StylePageCommands().isEnabled(9620));

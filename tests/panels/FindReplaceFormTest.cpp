@@ -22,7 +22,7 @@
 
 namespace {
 
-class TActiveDoc : public TDocShellHooks {
+class TActiveDoc : public TNullDocShellHooks {
  public:
   explicit TActiveDoc(TDoc& doc) : m_doc(doc), m_previous(SetDocShellHooks(this)) {}
   ~TActiveDoc() override { SetDocShellHooks(m_previous); }

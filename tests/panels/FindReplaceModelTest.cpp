@@ -23,7 +23,7 @@ struct TModelDoc : TFindDoc {
   std::vector<std::pair<TFindPage, TFindBox>> shown;
 };
 
-class TLongRecentLists : public TShellServices {
+class TLongRecentLists : public TNullShellServices {
  public:
   int RecentListLength() const override { return 50; }
 };

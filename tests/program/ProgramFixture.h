@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "document/ops/FormatPalette.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
 #include "shell/OptionsHolder.h"
@@ -31,6 +32,9 @@ class TProgramFixture : public ::testing::Test {
     ProgramWiring().DisconnectMainWindow();
     dispatcher.reset();
     mainWindow.reset();
+    // The palette the window's bars made holds a document, which must go before the text pool
+    // at the process's exit; the program frees it with its wiring.
+    FreeFormatPalette();
   }
 
   std::unique_ptr<TMainForm> mainWindow;

@@ -17,7 +17,7 @@
 
 namespace {
 
-class TCalculatorShell : public TShellServices {
+class TCalculatorShell : public TNullShellServices {
  public:
   TCalculatorShell() { SetShellServices(this); }
   ~TCalculatorShell() override { SetShellServices(nullptr); }

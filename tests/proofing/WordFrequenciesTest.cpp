@@ -12,7 +12,7 @@
 namespace {
 
 // Counts the builds by their progress display.
-class TProgressCounter : public TDocShellHooks {
+class TProgressCounter : public TNullDocShellHooks {
  public:
   TProgressCounter() : m_previous(SetDocShellHooks(this)) {}
   ~TProgressCounter() override { SetDocShellHooks(m_previous); }

@@ -165,7 +165,7 @@ TEST_F(CommandAvailabilityTest, StatusBarSectionsWhoseCommandIsNotBuiltAreNotCli
 }
 
 // As in the program: a requested refresh reaches the main window's.
-class TRefreshingServices : public TShellServices {
+class TRefreshingServices : public TNullShellServices {
  public:
   void InvalidateUserInterface() override { ::InvalidateUserInterface(); }
 };

@@ -76,7 +76,8 @@ class DocBarTest : public testsupport::TMainWindowFixture {
     QTest::mouseRelease(&Bar(), Qt::LeftButton, Qt::NoModifier, to);
     Refresh();
   }
-  // The documents the main menu's window list names, in its order.
+  // The documents the main menu's window list names, in its order (the File menu's recent
+  // documents left out).
   std::vector<std::string> WindowMenuDocuments() {
     std::vector<std::string> names;
     const std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
@@ -86,7 +87,8 @@ class DocBarTest : public testsupport::TMainWindowFixture {
           if (action->text().contains(QString::fromLatin1(name))) names.emplace_back(name);
       }
     };
-    walk(form->MenuBar()->actions());
+    for (QAction* top : form->MenuBar()->actions())
+      if (top->menu() != nullptr && top->text() != QStringLiteral("&File")) walk(top->menu()->actions());
     return names;
   }
   std::vector<TDoc*> Open3() {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "base/ProgramOptions.h"
+#include "commands/CommandBarBinding.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/EditCommands.h"
@@ -55,6 +56,7 @@ class EditingKeysTest : public testsupport::TShellFixture {
     autocorrect->flags &= ~kAutocorrectAsYouTypeFlag;
     CreateHotKeyManager();
     InstallHotKeyWindowHooks();
+    InstallCommandBarBinding();  // as the program's wiring does
     form = std::make_unique<TMainForm>();
     form->Window()->setGeometry(0, 0, 900, 700);
     ASSERT_TRUE(uitest::ShowAndWait(form->Window()));

@@ -60,7 +60,7 @@ namespace fs = std::filesystem;
 constexpr int32_t kCommandResetWritingData = 1400;
 constexpr int32_t kCommandResetAllWritingData = 1401;
 
-class TRecordedEvents : public TShellServices {
+class TRecordedEvents : public TNullShellServices {
  public:
   void FireEvent(int eventId) override { events.push_back(eventId); }
   int Count(int eventId) const { return static_cast<int>(std::ranges::count(events, eventId)); }

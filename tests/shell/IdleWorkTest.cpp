@@ -30,7 +30,7 @@
 namespace {
 
 // The main window as the work sees it: its flags, and a log of what the work asked of it.
-class TFakeHost : public TIdleWorkHost {
+class TFakeHost : public TNullIdleWorkHost {
  public:
   bool IsStartingUp() const override { return startingUp; }
   bool IsHandlingException() const override { return handlingException; }

@@ -1,5 +1,6 @@
 #include "shell/MainForm.h"
 
+#include "commands/CommandBarBinding.h"
 #include "commands/Command.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,7 @@ class MainFormTest : public testsupport::TShellFixture {
     TShellFixture::SetUp();
     // The program makes the command manager at start; the refresh pushes the command target on it.
     CreateCommandManager();
+    InstallCommandBarBinding();  // as the program's wiring does
     form = std::make_unique<TMainForm>();
   }
   void TearDown() override {
@@ -182,7 +184,7 @@ TEST_F(MainFormTest, TheCloseQueryGuardsTheProjectAndAlwaysCleansTheClipboard) {
     bool cleanedUp = false;
     MainFormHooks().writeOpenProject = [&] { return c.projectWritable; };
     MainFormHooks().cleanUpClipboard = [&] { cleanedUp = true; };
-    MainFormHooks().toolbarCustomizing = [&] { return c.customizing; };
+    CommandManager().SetToolbarCustomizing(c.customizing);
     if (c.installerQueued) QueuedProgram().kind = TQueuedProgramKind::Download;
     ProgramRunState().driveLeaving = c.driveLeaving;
     EXPECT_EQ(form->FormCloseQuery(), c.closes) << c.what;
@@ -190,6 +192,7 @@ TEST_F(MainFormTest, TheCloseQueryGuardsTheProjectAndAlwaysCleansTheClipboard) {
     QueuedProgram() = {};
     ProgramRunState().driveLeaving = false;
   }
+  CommandManager().SetToolbarCustomizing(false);
   DropOpenProject();
 }
 

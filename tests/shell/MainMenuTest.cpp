@@ -13,6 +13,7 @@
 
 #include "base/ProgramOptions.h"
 #include "base/ResourceMenus.h"
+#include "commands/CommandBarBinding.h"
 #include "commands/Command.h"
 #include "shell/MainForm.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -26,6 +27,7 @@ class MainMenuTest : public testsupport::TShellFixture {
   void SetUp() override {
     TShellFixture::SetUp();
     CreateCommandManager();
+    InstallCommandBarBinding();  // as the program's wiring does
     form = std::make_unique<TMainForm>();
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/ProgramOptions.h"
+#include "commands/CommandBarBinding.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/EditCommands.h"
@@ -56,6 +57,7 @@ class TMainWindowFixture : public TShellFixture {
     InstallViewCommands();
     CreateHotKeyManager();
     InstallHotKeyWindowHooks();
+    InstallCommandBarBinding();  // as the program's wiring does
     form = std::make_unique<TMainForm>();
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/ProgramOptions.h"
+#include "commands/CommandBarBinding.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/DynamicMenus.h"
@@ -51,6 +52,7 @@ class OpenCloseKeysTest : public testsupport::TShellFixture {
     InstallCommandSeams();
     CreateHotKeyManager();
     InstallHotKeyWindowHooks();
+    InstallCommandBarBinding();  // as the program's wiring does
     form = std::make_unique<TMainForm>();
     form->Window()->setGeometry(0, 0, 900, 700);
     ASSERT_TRUE(uitest::ShowAndWait(form->Window()));

@@ -21,6 +21,7 @@
 #include "platform/KnownFolders.h"
 #include "platform/UserPrompt.h"
 #include "shell/DocDispatcher.h"
+#include "shell/ProgramDocShell.h"
 #include "tests/support/FakeDocView.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
@@ -56,12 +57,14 @@ class TShellFixture : public ::testing::Test {
     InstallDocumentWriter();
     dispatcher = std::make_unique<TDocDispatcher>();
     SetDocDispatcher(dispatcher.get());
+    previousShell = SetDocShellHooks(&shell);
     // The window tests measure places in a main window without the Control Board; the board's
     // own tests show it.
     ViewOptions().controlBoardShown = false;
   }
   void TearDown() override {
     dispatcher.reset();
+    SetDocShellHooks(previousShell);
     SetDocDispatcher(nullptr);
     SetDocumentFiles(before);
     InitCommandLine({});
@@ -87,6 +90,9 @@ class TShellFixture : public ::testing::Test {
   TScopedOptions<TViewOptions> viewOptions{ViewOptions()};
   platform::TScriptedPrompts prompts;
   std::unique_ptr<TDocDispatcher> dispatcher;
+  // The program's answers to the documents' questions, as the program's wiring installs them.
+  TProgramDocShell shell;
+  TDocShellHooks* previousShell = nullptr;
   std::filesystem::path folder;
   TDocumentFiles* before = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/ProgramOptions.h"
+#include "commands/CommandBarBinding.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/DynamicMenus.h"
@@ -52,6 +53,7 @@ class SideBySideTest : public testsupport::TShellFixture {
     // The window list of the menus reads the recent documents from it.
     CreateOptionsHolder();
     CreateCommandManager();
+    InstallCommandBarBinding();  // as the program's wiring does
     form = std::make_unique<TMainForm>();
     previousWindowRange = SetCommandRange(TCommandRangeKind::Window, nullptr);
     previousZoomRange = SetCommandRange(TCommandRangeKind::ViewVar, nullptr);

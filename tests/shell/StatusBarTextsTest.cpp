@@ -50,7 +50,7 @@ class StatusBarTextsTest : public ::testing::Test {
 };
 
 TEST_F(StatusBarTextsTest, BeforeTheFirstPageIsLaidOutThePageTextHasNoCount) {
-  struct TRefreshes : TShellServices {
+  struct TRefreshes : TNullShellServices {
     void InvalidateUserInterface() override { ++count; }
     int count = 0;
   } refreshes;

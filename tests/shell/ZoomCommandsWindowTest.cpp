@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "base/ProgramOptions.h"
+#include "commands/CommandBarBinding.h"
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/ZoomCommands.h"
@@ -27,6 +28,7 @@ class ZoomCommandsWindowTest : public testsupport::TShellFixture {
     CreateCommandManager();
     m_previousRange = SetCommandRange(TCommandRangeKind::ViewVar, nullptr);
     InstallZoomCommands();
+    InstallCommandBarBinding();  // as the program's wiring does
     form = std::make_unique<TMainForm>();
   }
   void TearDown() override {

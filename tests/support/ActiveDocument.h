@@ -6,7 +6,7 @@
 
 class TDoc;
 
-class TActiveDocument : public TDocShellHooks {
+class TActiveDocument : public TNullDocShellHooks {
  public:
   explicit TActiveDocument(TDoc& doc) : m_doc(doc), m_previous(SetDocShellHooks(this)) {}
   ~TActiveDocument() override { SetDocShellHooks(m_previous); }

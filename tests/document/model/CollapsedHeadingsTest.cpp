@@ -119,7 +119,7 @@ TEST_F(CollapsedHeadingsTest, HeadingsHiddenUnderACollapsedOneAreNotSelectedHead
 
 namespace {
 
-class TFindPage : public TControlBoardHooks {
+class TFindPage : public TNullControlBoardHooks {
  public:
   bool FindPageExists() const override { return true; }
   bool HighlightsMatchesOf(TDoc&) const override { return highlight; }

@@ -94,7 +94,7 @@ TEST_F(EditPositionRingTest, GoBackVisitsByDocumentAndPositionAndWraps) {
 namespace {
 
 // A document list with a pending quick-jump return point.
-struct TReturningShell : TDocShellHooks {
+struct TReturningShell : TNullDocShellHooks {
   TReturningShell() { previous = SetDocShellHooks(this); }
   ~TReturningShell() override { SetDocShellHooks(previous); }
   bool TakeQuickJumpReturn(TQuickJumpReturn& out) override {

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct TUserShell : TDocShellHooks {
+struct TUserShell : TNullDocShellHooks {
   TUserShell() { previous = SetDocShellHooks(this); }
   ~TUserShell() override { SetDocShellHooks(previous); }
   std::u16string UserName() const override { return u"Anna"; }

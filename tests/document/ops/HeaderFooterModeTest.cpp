@@ -130,7 +130,7 @@ TEST_F(HeaderFooterModeTest, OutsideNumbersGoRightOnOddAndLeftOnEvenPagesInOneUn
 }
 
 TEST_F(HeaderFooterModeTest, MissingHeaderAndFooterStylesComeWithTheContainers) {
-  struct TTemplateShell : TDocShellHooks {
+  struct TTemplateShell : TNullDocShellHooks {
     std::shared_ptr<TDoc> FormatTemplate(TDoc&) override { return formatTemplate; }
     std::shared_ptr<TDoc> formatTemplate = std::make_shared<TDoc>();
   } shell;

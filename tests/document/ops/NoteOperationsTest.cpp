@@ -186,7 +186,7 @@ TEST(NoteOperations, EnsureBuiltinStyleKeepsAStyleThatExists) {
 }
 
 TEST(NoteOperations, EnsureBuiltinStyleTakesAMissingStyleFromTheTemplateFirst) {
-  struct TTemplateShell : TDocShellHooks {
+  struct TTemplateShell : TNullDocShellHooks {
     std::shared_ptr<TDoc> FormatTemplate(TDoc&) override { return formatTemplate; }
     std::shared_ptr<TDoc> formatTemplate;
   } shell;

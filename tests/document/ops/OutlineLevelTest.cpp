@@ -81,7 +81,7 @@ TEST(OutlineLevel, AMissingHeadingStyleIsImported) {
 }
 
 TEST(OutlineLevel, AMissingHeadingStyleComesFromTheFormatsTemplateFirst) {
-  struct TTemplateShell : TDocShellHooks {
+  struct TTemplateShell : TNullDocShellHooks {
     std::shared_ptr<TDoc> FormatTemplate(TDoc&) override { return formatTemplate; }
     std::shared_ptr<TDoc> formatTemplate = std::make_shared<TDoc>();
   } shell;

@@ -33,7 +33,7 @@ struct TParDoc {
   TShownDocument shown;
 };
 
-class TProgressLog : public TDocShellHooks {
+class TProgressLog : public TNullDocShellHooks {
  public:
   TProgressLog() { m_previous = SetDocShellHooks(this); }
   ~TProgressLog() override { SetDocShellHooks(m_previous); }

@@ -151,7 +151,8 @@ class PasteTest : public testing::Test {
   void TearDown() override {
     platform::SetClipboardSource(previousClipboard);
     SetDocumentFiles(previousFiles);
-    SetDroppedFilesHandler(nullptr);
+    PasteHooks().insertDroppedFiles = nullptr;
+    PasteHooks().addToInsertedPictures = nullptr;
     SetOptionRecords(previousRecords);
   }
   TDoc& doc() { return *shown.doc; }
@@ -202,7 +203,7 @@ TEST_F(PasteTest, PlainTextOnRequestAndNothingWhenTheClipboardIsEmptyOrClosed) {
 }
 
 TEST_F(PasteTest, PastedTextInsertsInOvertypeMode) {
-  struct TOvertypeHooks : TEditingHooks {
+  struct TOvertypeHooks : TNullEditingHooks {
     TOvertypeHooks() { previous = SetEditingHooks(this); }
     ~TOvertypeHooks() override { SetEditingHooks(previous); }
     bool OvertypeMode() const override { return true; }
@@ -248,7 +249,9 @@ TEST_F(PasteTest, AFileDropThatOpensNothingPastesTheBitmap) {
   clipboard.files = {"/nowhere/file.xyz"};
   clipboard.image = Picture(4, 2);
   int handed = 0;
-  SetDroppedFilesHandler([&handed](TDoc&, const std::vector<std::filesystem::path>& files) { handed += static_cast<int>(files.size()); });
+  PasteHooks().insertDroppedFiles = [&handed](TDoc&, const std::vector<std::filesystem::path>& files) {
+    handed += static_cast<int>(files.size());
+  };
   ASSERT_TRUE(PasteClipboard());
   EXPECT_EQ(handed, 1);
   ASSERT_EQ(doc().Shapes().size(), 1u);
@@ -256,6 +259,15 @@ TEST_F(PasteTest, AFileDropThatOpensNothingPastesTheBitmap) {
   EXPECT_EQ(picture.Props().naturalWidth, 60);
   EXPECT_EQ(picture.Props().GetProp(kShapePropLockAspectRatio), 1);
   EXPECT_EQ(DumpDocument(doc()), "0|x<27:" + std::to_string(static_cast<int32_t>(picture.Handle())) + ">y<mark>\n");
+}
+
+TEST_F(PasteTest, CopiedFilesThatWentInNowhereAreNoPaste) {
+  clipboard.files = {"/nowhere/file.xyz"};
+  int handed = 0;
+  PasteHooks().insertDroppedFiles = [&handed](TDoc&, const std::vector<std::filesystem::path>&) { ++handed; };
+  EXPECT_FALSE(PasteClipboard());
+  EXPECT_EQ(handed, 1);
+  EXPECT_EQ(DumpDocument(doc()), "0|xy<mark>\n");
 }
 
 TEST_F(PasteTest, ALargePictureShrinksToTheColumn) {
@@ -308,7 +320,10 @@ TEST_F(PasteTest, InsertFileBringsAPictureFile) {
   const std::filesystem::path path = testsupport::TempDir() / "insert.png";
   const std::vector<uint8_t> png = platform::EncodePng(Picture(3, 3));
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::vector<std::filesystem::path> listed;
+  PasteHooks().addToInsertedPictures = [&listed](const std::filesystem::path& picture) { listed.push_back(picture); };
   ASSERT_TRUE(InsertFile(doc(), path, 7));
+  EXPECT_EQ(listed, std::vector<std::filesystem::path>{path}) << "the picture joins the inserted pictures";
   ASSERT_EQ(doc().Shapes().size(), 1u);
   EXPECT_EQ(doc().Shapes()[0]->Doc(), &doc());
   EXPECT_EQ(DumpDocument(doc()), "0|x<27:" + std::to_string(static_cast<int32_t>(doc().Shapes()[0]->Handle())) + ">y<mark>\n");
@@ -322,7 +337,7 @@ TEST_F(PasteTest, AWholeTablePastedInATableComesInAsNewRowsBeforeTheCaretsRow) {
   TTableBuilder(doc()).Grid("a|b;c|d").Text(u"after");
   SetTextPos(doc().caret, 3, 1);  // in "c", the second row
   clipboard.rtf = "{table x|y}";
-  struct TRepairHooks : TEditingHooks {
+  struct TRepairHooks : TNullEditingHooks {
     TRepairHooks() { previous = SetEditingHooks(this); }
     ~TRepairHooks() override { SetEditingHooks(previous); }
     void FixUpTable(TDoc&, int32_t par) override { repaired.push_back(par); }

@@ -31,7 +31,7 @@ struct TPagedDocument : TShownDocument {
   }
 };
 
-class TFindPage : public TControlBoardHooks {
+class TFindPage : public TNullControlBoardHooks {
  public:
   TFindPage() { m_previous = SetControlBoardHooks(this); }
   ~TFindPage() override { SetControlBoardHooks(m_previous); }

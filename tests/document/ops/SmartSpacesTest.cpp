@@ -9,11 +9,11 @@
 
 namespace {
 
-struct TFlags2Hooks : TEditingHooks {
+struct TFlags2Hooks : TNullEditingHooks {
   explicit TFlags2Hooks(uint32_t flags2) : flags2(flags2) { previous = SetEditingHooks(this); }
   ~TFlags2Hooks() override { SetEditingHooks(previous); }
   TSmartSpaceOptions SmartSpaceOptions(int32_t language) const override {
-    TSmartSpaceOptions options = TEditingHooks::SmartSpaceOptions(language);
+    TSmartSpaceOptions options = TNullEditingHooks::SmartSpaceOptions(language);
     options.flags2 = flags2;
     return options;
   }

@@ -149,7 +149,7 @@ class TStyleSourceReader : public TDocumentFiles {
 };
 
 // The format's template: TOC 2 indented 555 twips, no TOC 3.
-struct TTemplateShell : TDocShellHooks {
+struct TTemplateShell : TNullDocShellHooks {
   TTemplateShell() {
     TStyleList& styles = formatTemplate->Styles();
     SetStyleLeftIndent(styles, kToc2, 555);

@@ -292,7 +292,7 @@ TEST(TextInsertion, FormattedTextFromOutsideIsCheckedFirst) {
 namespace {
 
 // Records the calls into operations built elsewhere.
-struct TRecordingHooks : TEditingHooks {
+struct TRecordingHooks : TNullEditingHooks {
   TRecordingHooks() { previous = SetEditingHooks(this); }
   ~TRecordingHooks() override { SetEditingHooks(previous); }
   void ApplyStyle(TDoc&, int32_t style) override { calls.push_back("ApplyStyle " + std::to_string(style)); }

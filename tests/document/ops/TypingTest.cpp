@@ -17,7 +17,7 @@
 
 namespace {
 
-struct TTypingHooks : TEditingHooks {
+struct TTypingHooks : TNullEditingHooks {
   TTypingHooks() { previous = SetEditingHooks(this); }
   ~TTypingHooks() override { SetEditingHooks(previous); }
   void ApplyStyle(TDoc&, int32_t style) override { calls.push_back("ApplyStyle " + std::to_string(style)); }

@@ -22,7 +22,7 @@ struct TTypingDocument : TShownDocument {
   testsupport::TScopedOptions<TDocumentOptions> options{DocumentOptions()};
 };
 
-class TRecordingShell : public TDocShellHooks {
+class TRecordingShell : public TNullDocShellHooks {
  public:
   TRecordingShell() { m_previous = SetDocShellHooks(this); }
   ~TRecordingShell() override { SetDocShellHooks(m_previous); }

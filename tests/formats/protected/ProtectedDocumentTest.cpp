@@ -48,7 +48,7 @@ std::u16string DocText(const TDoc& doc) {
   return text;
 }
 
-class TCachingShell : public TDocShellHooks {
+class TCachingShell : public TNullDocShellHooks {
  public:
   TCachedPassword CachedPassword() const override { return cached; }
   TCachedPassword cached;

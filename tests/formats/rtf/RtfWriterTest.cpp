@@ -33,7 +33,7 @@ namespace {
 TContentBuilder Par(std::u16string_view text) { return TContentBuilder().Text(text).Mark(); }
 
 // For one test: what the commands around the write are doing.
-class TActivityScope : public TDocShellHooks {
+class TActivityScope : public TNullDocShellHooks {
  public:
   TActivityScope(const TWriteActivity& activity, bool copying)
       : m_activity(WriteActivity(), activity), m_copying(copying) {
