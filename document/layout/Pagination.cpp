@@ -183,6 +183,16 @@ void PaginationCompleted(TDoc& doc, int32_t keep) {
   if (count > keep) doc.Flags().Set(TDocFlag::PageFieldsStale);
 }
 
+// Pagination left the edited header or footer's lines on another page, or dropped them with a
+// page it built again: they go back onto the page it is edited on.
+void RelayoutEditedHeaderFooter(TDoc& doc) {
+  TField* container = EditedContainer(doc);
+  const int32_t index = doc.Navigation().headerFooter.page;
+  if (!container || index < 0 || index >= static_cast<int32_t>(doc.Pages().size())) return;
+  TPage& page = *doc.Pages()[static_cast<size_t>(index)];
+  if (page.headerContainer == container || page.footerContainer == container) RelayoutHeaderFooterBox(page, *container);
+}
+
 }  // namespace
 
 void Paginate(TDoc& doc, int32_t keep, int32_t lastPage) {
@@ -223,6 +233,7 @@ void Paginate(TDoc& doc, int32_t keep, int32_t lastPage) {
   }
   editedHeaderFooter.PutBack();
   doc.Layout().ArrangePages(doc);
+  RelayoutEditedHeaderFooter(doc);
   doc.EndGuardedChange();
 }
 

@@ -47,8 +47,12 @@ TField* MakeEmptyHeaderContainer(TDoc& doc, int link) {
   TParFormat format = DefaultParFormat();
   const int style = doc.Styles().IndexOfBuiltIn(IsFooterLink(link) ? kFooterStyle : kHeaderStyle);
   SetParProp(format, ppStyle, style < 0 ? 0 : style);
+  // The text typed in takes its look from the character before it: the mark carries the style's.
+  TCharProps look = DefaultCharProps();
+  if (style >= 0) ResolveStyleFormats(doc.Styles()[style], &look, nullptr);
   TMemory text;
   AppendContentToken(text, ttFieldStart, static_cast<int32_t>(container->Handle()));
+  AppendCharPropTokens(text, look, &DefaultCharProps());
   AppendContentToken(text, ttSpecialChar, scParagraphMark);
   AppendContentToken(text, ttFieldEnd, static_cast<int32_t>(container->Handle()));
   AppendParagraphEnd(text, format);

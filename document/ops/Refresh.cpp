@@ -7,8 +7,11 @@
 #include "base/ShellServices.h"
 #include "document/model/ControlBoardHooks.h"
 #include "document/model/DocShell.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
+#include "document/model/FieldList.h"
+#include "document/model/HeaderFooterEditing.h"
 #include "document/model/ListNumbering.h"
 #include "document/model/Paragraph.h"
 #include "document/model/PostActions.h"
@@ -34,7 +37,19 @@ TTextPos FirstTextPosOnPage(const TDoc& doc, int32_t page) {
   return pos;
 }
 
+// Headers and footers take the caret only while one is edited: an operation that put the caret
+// outside the edited one ends the editing.
 void PlaceCaret(TDoc& doc, TPostActions& post) {
+  if (TField* edited = EditedContainer(doc)) {
+    if (PosInRangeInclusive(post.caret, FieldRange(doc, *edited))) {
+      doc.caret = post.caret;
+      return;
+    }
+    THeaderFooterEditState& editing = doc.Navigation().headerFooter;
+    doc.Layout().RelayoutHeaderFooterBox(doc, editing.page, *edited);
+    editing.container = kNoHandle;
+    ClearTextRange(post.repaintRange);
+  }
   if (doc.StoryOfPar(post.caret.paragraph) != TStory::HeadersFooters) {
     doc.caret = post.caret;
   } else {
@@ -93,7 +108,8 @@ void RefreshAfterOperation(TDoc& doc) {
   if (post.firstPageToRepaginate != kNoPage) {
     const TTextPos caret = doc.caret;
     SetTextPos(doc.caret, post.caret.paragraph, post.caret.character);
-    const int32_t last = std::max(post.firstPageToRepaginate, layout.LastVisiblePage(doc));
+    int32_t last = std::max(post.firstPageToRepaginate, layout.LastVisiblePage(doc));
+    if (IsEditingHeaderFooter(doc)) last = std::max(last, doc.Navigation().headerFooter.page);
     // Floating shapes make a Draft view's pages expensive; the rest comes in the background.
     const int32_t limit = view.IsDraft() && doc.HasFloatingShapes() ? last : last + kPagesPastVisible;
     {
@@ -116,6 +132,16 @@ void RefreshAfterOperation(TDoc& doc) {
     } else if (!flags.Test(TDocFlag::KeepCaretForSelection)) {
       doc.caret = post.selection->GetRange(0).start;
       doc.caret.line = 0;
+    }
+  }
+
+  // The pages are new: the edited header or footer takes the numbers of its page, and the editing
+  // ends when that page no longer shows it.
+  if (post.firstPageToRepaginate != kNoPage && IsEditingHeaderFooter(doc)) {
+    RefreshEditedHeaderFooter(doc);
+    if (!IsEditingHeaderFooter(doc) && doc.StoryOfPar(doc.caret.paragraph) == TStory::HeadersFooters) {
+      doc.caret = FirstTextPosOnPage(doc, doc.caret.page);
+      post.selection->Clear();
     }
   }
 
