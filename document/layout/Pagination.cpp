@@ -151,8 +151,9 @@ class TEditedHeaderFooterSetAside {
     doc.Navigation().headerFooter.container = kNoHandle;
   }
 
-  void PutBack() {
-    if (!m_states) return;
+  // Whether the page it is edited on was built again (from the first page not kept on).
+  bool PutBack(int32_t keep) {
+    if (!m_states) return false;
     for (int32_t i = 0; i < m_parCount && m_firstPar + i < m_doc.ParCount(); ++i)
       m_doc.Par(m_firstPar + i).RestoreState(m_states[static_cast<size_t>(i)]);
     m_states.reset();
@@ -160,9 +161,10 @@ class TEditedHeaderFooterSetAside {
     editing.container = m_container;
     RefreshFieldList(m_doc);
     std::vector<TPage*>& pages = m_doc.Pages();
-    if (editing.page < 0 || editing.page >= static_cast<int32_t>(pages.size())) return;
+    if (editing.page < 0 || editing.page >= static_cast<int32_t>(pages.size())) return false;
     TPage* page = pages[static_cast<size_t>(editing.page)];
     for (TShape* shape : page->floatingShapes) shape->page = page;
+    return editing.page >= keep;
   }
 
  private:
@@ -181,16 +183,6 @@ void PaginationCompleted(TDoc& doc, int32_t keep) {
   // Page-count fields show the new total; they need updating when pages were added.
   doc.headerFooterValues.pageCount = count;
   if (count > keep) doc.Flags().Set(TDocFlag::PageFieldsStale);
-}
-
-// Pagination left the edited header or footer's lines on another page, or dropped them with a
-// page it built again: they go back onto the page it is edited on.
-void RelayoutEditedHeaderFooter(TDoc& doc) {
-  TField* container = EditedContainer(doc);
-  const int32_t index = doc.Navigation().headerFooter.page;
-  if (!container || index < 0 || index >= static_cast<int32_t>(doc.Pages().size())) return;
-  TPage& page = *doc.Pages()[static_cast<size_t>(index)];
-  if (page.headerContainer == container || page.footerContainer == container) RelayoutHeaderFooterBox(page, *container);
 }
 
 }  // namespace
@@ -231,9 +223,10 @@ void Paginate(TDoc& doc, int32_t keep, int32_t lastPage) {
       break;
     }
   }
-  editedHeaderFooter.PutBack();
+  const bool editedPageBuilt = editedHeaderFooter.PutBack(keep);
   doc.Layout().ArrangePages(doc);
-  RelayoutEditedHeaderFooter(doc);
+  // The lines put back were placed on the page built again: they go onto the new one.
+  if (editedPageBuilt) RelayoutEditedHeaderFooter(doc);
   doc.EndGuardedChange();
 }
 

@@ -146,6 +146,14 @@ void RefreshEditedHeaderFooter(TDoc& doc) {
   doc.Layout().RelayoutHeaderFooterBox(doc, state.page, *container);
 }
 
+void RelayoutEditedHeaderFooter(TDoc& doc) {
+  TField* container = EditedContainer(doc);
+  const TPage* page = EditedPage(doc);
+  if (container == nullptr || page == nullptr) return;
+  if (page->headerContainer == container || page->footerContainer == container)
+    doc.Layout().RelayoutHeaderFooterBox(doc, page->pageIndex, *container);
+}
+
 int32_t GetFooterExtent(TDoc& doc) {
   TField* container = EditedContainer(doc);
   TPage* page = EditedPage(doc);

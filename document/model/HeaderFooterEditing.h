@@ -34,6 +34,9 @@ void ScrollToHeaderFooter(TDoc& doc);
 // After re-pagination: drops the mode's target when its page is gone or no longer shows it, else
 // updates its page fields for that page, keeps the caret inside it and lays it out again there.
 void RefreshEditedHeaderFooter(TDoc& doc);
+// Lays the edited header or footer out again on the page it is edited on, when that page shows
+// it: a pagination that laid its paragraphs out on other pages took their lines from there.
+void RelayoutEditedHeaderFooter(TDoc& doc);
 // How far shapes dragged in the edited footer reach below the page's top: the footer's first
 // line plus the section's bottom margin; 0 when a header is edited or the footer has no lines.
 int32_t GetFooterExtent(TDoc& doc);

@@ -15,6 +15,7 @@
 #include "document/model/DocumentOptions.h"
 #include "document/model/Field.h"
 #include "document/model/FieldCodes.h"
+#include "document/model/HeaderFooterEditing.h"
 #include "document/model/LayoutServices.h"
 #include "document/model/ListNumbering.h"
 #include "document/model/PageFieldUpdate.h"
@@ -607,6 +608,8 @@ bool UpdatePageFields(TDoc& doc, bool forced) {
     TFlagGuard paginating(flags, {TDocFlag::KeepClientSize, TDocFlag::Paginating});
     doc.Layout().Paginate(doc, 0, INT32_MAX);
   }
+  // Paginating set: the edited header or footer is put back on its page here.
+  RelayoutEditedHeaderFooter(doc);
   flags.Clear(TDocFlag::HeaderFooterValuesKept);
   {
     TFlagGuard keepView(flags, {TDocFlag::KeepView, TDocFlag::KeepStylesPaneState});

@@ -37,18 +37,11 @@ TTextPos FirstTextPosOnPage(const TDoc& doc, int32_t page) {
   return pos;
 }
 
-// Headers and footers take the caret only while one is edited: an operation that put the caret
-// outside the edited one ends the editing.
+// Headers and footers keep the caret only while the one holding it is edited.
 void PlaceCaret(TDoc& doc, TPostActions& post) {
-  if (TField* edited = EditedContainer(doc)) {
-    if (PosInRangeInclusive(post.caret, FieldRange(doc, *edited))) {
-      doc.caret = post.caret;
-      return;
-    }
-    THeaderFooterEditState& editing = doc.Navigation().headerFooter;
-    doc.Layout().RelayoutHeaderFooterBox(doc, editing.page, *edited);
-    editing.container = kNoHandle;
-    ClearTextRange(post.repaintRange);
+  if (TField* edited = EditedContainer(doc); edited && PosInRangeInclusive(post.caret, FieldRange(doc, *edited))) {
+    doc.caret = post.caret;
+    return;
   }
   if (doc.StoryOfPar(post.caret.paragraph) != TStory::HeadersFooters) {
     doc.caret = post.caret;
@@ -116,6 +109,8 @@ void RefreshAfterOperation(TDoc& doc) {
       TFlagGuard paginating(flags, TDocFlag::Paginating);
       layout.Paginate(doc, post.firstPageToRepaginate, limit);
     }
+    // Paginating set: the edited header or footer is put back on its page here.
+    RelayoutEditedHeaderFooter(doc);
     doc.caret = caret;
   }
 
@@ -132,16 +127,6 @@ void RefreshAfterOperation(TDoc& doc) {
     } else if (!flags.Test(TDocFlag::KeepCaretForSelection)) {
       doc.caret = post.selection->GetRange(0).start;
       doc.caret.line = 0;
-    }
-  }
-
-  // The pages are new: the edited header or footer takes the numbers of its page, and the editing
-  // ends when that page no longer shows it.
-  if (post.firstPageToRepaginate != kNoPage && IsEditingHeaderFooter(doc)) {
-    RefreshEditedHeaderFooter(doc);
-    if (!IsEditingHeaderFooter(doc) && doc.StoryOfPar(doc.caret.paragraph) == TStory::HeadersFooters) {
-      doc.caret = FirstTextPosOnPage(doc, doc.caret.page);
-      post.selection->Clear();
     }
   }
 

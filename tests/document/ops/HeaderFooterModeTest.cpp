@@ -118,9 +118,10 @@ TEST_F(HeaderFooterModeTest, OutsideNumbersGoRightOnOddAndLeftOnEvenPagesInOneUn
   EXPECT_EQ(Alignment(hlFooter), 2);
   EXPECT_EQ(Alignment(hlEvenFooter), 0);
   EXPECT_EQ(First().pageSettings.facingPages, 1);
-  // Each PAGE field nests inside its container: their marks never cross.
+  // Each PAGE field nests inside its container: their marks never cross (the container's
+  // character properties may stand between them).
   const std::string dump = DumpDocument(doc);
-  const std::regex nested(R"(<28:(\d+)><28:(\d+)>\?<29:\2><mark><29:\1>)");
+  const std::regex nested(R"(<28:(\d+)><28:(\d+)>(?:<(?:1?\d|2[0-2]):-?\d+>)*\?<29:\2><mark><29:\1>)");
   EXPECT_EQ(std::distance(std::sregex_iterator(dump.begin(), dump.end(), nested), std::sregex_iterator()), 2) << dump;
 
   ToggleHeaderFooterEditing(doc, nullptr, 0);
