@@ -47,7 +47,7 @@ TField* MakeEmptyHeaderContainer(TDoc& doc, int link) {
   TParFormat format = DefaultParFormat();
   const int style = doc.Styles().IndexOfBuiltIn(IsFooterLink(link) ? kFooterStyle : kHeaderStyle);
   SetParProp(format, ppStyle, style < 0 ? 0 : style);
-  // The text typed in takes its look from the character before it: the mark carries the style's.
+  // Text typed in takes the properties in front of the mark: the style's, not the defaults.
   TCharProps look = DefaultCharProps();
   if (style >= 0) ResolveStyleFormats(doc.Styles()[style], &look, nullptr);
   TMemory text;

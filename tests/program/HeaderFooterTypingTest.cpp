@@ -23,6 +23,7 @@
 #include "document/model/Paragraph.h"
 #include "document/model/ParagraphQueries.h"
 #include "document/ops/FieldUpdate.h"
+#include "proofing/SpellcheckOptions.h"
 #include "tests/program/ShownProgramFixture.h"
 
 namespace {
@@ -31,6 +32,13 @@ constexpr int32_t kCommandSwitchHeaderFooter = 7350;
 
 class HeaderFooterTyping : public testsupport::TShownProgramFixture {
  protected:
+  // No spell checking as the words are typed: the checkers it loads would write their settings
+  // into the test's home folder at the process's end, after the folder is gone.
+  void SetUp() override {
+    TShownProgramFixture::SetUp();
+    m_general.emplace(GeneralOptions());
+    (*m_general)->spellCheckFlags &= ~spellcheck_flags::kCheckAsYouType;
+  }
   void TypeText(const char* text) {
     QTest::keyClicks(DocumentWindow(), QString::fromUtf8(text));
     uitest::RunEventLoop(10);
@@ -89,6 +97,9 @@ class HeaderFooterTyping : public testsupport::TShownProgramFixture {
     if (const TStyle* style = GetParStyle(par)) ResolveStyleFormats(*style, &props, nullptr);
     return Face(props);
   }
+
+ private:
+  std::optional<testsupport::TScopedOptions<TGeneralOptions>> m_general;
 };
 
 TEST_F(HeaderFooterTyping, TypedTextGoesWholeIntoTheEditedHeaderOrFooterInItsStylesFont) {
