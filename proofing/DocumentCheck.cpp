@@ -109,6 +109,8 @@ void TSpellcheckManager::CheckStretch(TCheckRun& run, TTextPos from, const TText
     const int32_t length = par.CharCount();
     const int32_t first = p == from.paragraph ? std::clamp(from.character, 0, length) : 0;
     const int32_t last = p == to.paragraph ? std::clamp(to.character, 0, length) : length;
+    // Each word asks for the paragraph's text: a long paragraph is not built again for each.
+    const TParTextPin pinned(par);
     ResetSpellMarksIfCheckersChanged(par);
     int32_t checkedTo = first;
     for (int32_t c = first; c < last;) {

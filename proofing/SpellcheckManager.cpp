@@ -225,7 +225,8 @@ void TSpellcheckManager::CheckDoubledWord(TDoc& doc) {
 std::optional<TWordRange> FindDoubledWordPair(TSpellcheckManager& manager, TDoc& doc, const TWordRange& word,
                                               std::string_view wordText, int language, TSpellchecker& checker,
                                               std::string& joined) {
-  const std::u16string text(GetParText(doc.Par(word.paragraph)).Text());
+  const TParText lease = GetParText(doc.Par(word.paragraph));
+  const std::u16string_view text = lease.Text();
   int32_t previousEnd = word.first;
   while (previousEnd > 0 && WhitespaceSet().Contains(text[static_cast<size_t>(previousEnd) - 1])) --previousEnd;
   if (previousEnd == word.first || previousEnd == 0) return std::nullopt;

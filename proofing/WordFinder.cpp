@@ -97,7 +97,8 @@ class TApostrophesInWordsScope {
   TApostrophesInWordsScope& operator=(const TApostrophesInWordsScope&) = delete;
 };
 
-std::u16string ParagraphText(TDoc& doc, int32_t paragraph) { return std::u16string(GetParText(doc.Par(paragraph)).Text()); }
+// Taken from the paragraph without a copy: a long paragraph is pinned while it is checked.
+TParText ParagraphText(TDoc& doc, int32_t paragraph) { return GetParText(doc.Par(paragraph)); }
 
 std::string Encode(std::u16string_view text, int language) {
   return TLanguageCodePage::ForLanguage(language).Encode(text);
@@ -114,7 +115,12 @@ struct TStretch {
 class TTokenFinder {
  public:
   TTokenFinder(TDoc& doc, const TTextPos& pos, int language, TSpellchecker* checker)
-      : m_doc(doc), m_pos(pos), m_language(language), m_checker(checker), m_text(ParagraphText(doc, pos.paragraph)) {}
+      : m_doc(doc),
+        m_pos(pos),
+        m_language(language),
+        m_checker(checker),
+        m_lease(ParagraphText(doc, pos.paragraph)),
+        m_text(m_lease.Text()) {}
 
   TStretch Find() {
     if (!m_checker) return FromSpan(GetWordAt(m_doc, m_pos));
@@ -126,7 +132,7 @@ class TTokenFinder {
  private:
   TStretch FromSpan(const TTextSpan& span) const { return {span.first, span.first + span.length}; }
   std::u16string_view Text(TStretch s) const {
-    return std::u16string_view(m_text).substr(static_cast<size_t>(s.first), static_cast<size_t>(s.Length()));
+    return m_text.substr(static_cast<size_t>(s.first), static_cast<size_t>(s.Length()));
   }
   char16_t At(int32_t i) const { return i >= 0 && i < static_cast<int32_t>(m_text.size()) ? m_text[static_cast<size_t>(i)] : u'\0'; }
   bool Contains(TStretch s) const { return s.first <= m_pos.character && m_pos.character <= s.end; }
@@ -275,7 +281,8 @@ class TTokenFinder {
   TTextPos m_pos;
   int m_language;
   TSpellchecker* m_checker;
-  std::u16string m_text;
+  TParText m_lease;
+  std::u16string_view m_text;
 };
 
 // Word fields whose Roman-numeral results are still checked (dates, page and note numbers, ...).
@@ -323,8 +330,9 @@ TWordRange FindWordToCheck(TSpellcheckManager& manager, TDoc& doc, const TTextPo
   }
   if (token.end <= token.first || pos.character < token.first || pos.character > token.end) return none;
 
-  const std::u16string text = ParagraphText(doc, pos.paragraph).substr(static_cast<size_t>(token.first),
-                                                                          static_cast<size_t>(token.end - token.first));
+  const std::u16string text(ParagraphText(doc, pos.paragraph)
+                                .Text()
+                                .substr(static_cast<size_t>(token.first), static_cast<size_t>(token.end - token.first)));
   const TTextPos start = TextPosAt(pos.paragraph, token.first);
   const std::string capitals = TLanguageCodePage::ForLanguage(language).ToUpper(Encode(text, language));
   if (RomanToInt(capitals, 0) != 0) {
@@ -351,9 +359,10 @@ TWordRange FindWordToCheck(TSpellcheckManager& manager, TDoc& doc, const TTextPo
 
 std::string GetWordText(TDoc& doc, const TWordRange& range, int language) {
   if (range.length <= 0 || range.paragraph < 0 || range.paragraph >= doc.ParCount()) return {};
-  const std::u16string text = ParagraphText(doc, range.paragraph);
+  const TParText lease = ParagraphText(doc, range.paragraph);
+  const std::u16string_view text = lease.Text();
   if (range.first < 0 || static_cast<size_t>(range.first) >= text.size()) return {};
-  return Encode(std::u16string_view(text).substr(static_cast<size_t>(range.first), static_cast<size_t>(range.length)),
+  return Encode(text.substr(static_cast<size_t>(range.first), static_cast<size_t>(range.length)),
                 language);
 }
 
@@ -361,7 +370,8 @@ TNeighbourWords CollectNeighbourWords(TDoc& doc, const TWordRange& range, int la
   TNeighbourWords words;
   if (range.paragraph < 0 || range.paragraph >= doc.ParCount()) return words;
   const TCharClassScope hyphensJoin(std::u16string{u'-', kNonBreakingHyphenUnit}, TCharClass::Word);
-  const std::u16string text = ParagraphText(doc, range.paragraph);
+  const TParText lease = ParagraphText(doc, range.paragraph);
+  const std::u16string_view text = lease.Text();
   const auto size = static_cast<int32_t>(text.size());
   const auto at = [&](int32_t i) { return i >= 0 && i < size ? text[static_cast<size_t>(i)] : u'\0'; };
   // Blanks and the paragraph's control codes (breaks, marks, note numbers) lie between words.
@@ -371,7 +381,7 @@ TNeighbourWords CollectNeighbourWords(TDoc& doc, const TWordRange& range, int la
   };
   const auto isWordUnit = [&](int32_t i) { return i >= 0 && i < size && !IsNonWordChar(at(i)) && !IsQuoteMark(at(i)); };
   const auto wordText = [&](int32_t first, int32_t end) {
-    const std::u16string_view units = std::u16string_view(text).substr(static_cast<size_t>(first), static_cast<size_t>(end - first));
+    const std::u16string_view units = text.substr(static_cast<size_t>(first), static_cast<size_t>(end - first));
     return NormalizeWord(Encode(units, language), language, TSuffixStripping::Keep);
   };
   int32_t i = range.first;
@@ -405,7 +415,8 @@ TNeighbourWords CollectNeighbourWords(TDoc& doc, const TWordRange& range, int la
 
 std::string WordBeforeParenthesisedEnding(TDoc& doc, const TWordRange& range, int language) {
   if (PrimaryLanguage(language) != kEnglish || range.paragraph < 0 || range.paragraph >= doc.ParCount()) return {};
-  const std::u16string text = ParagraphText(doc, range.paragraph);
+  const TParText lease = ParagraphText(doc, range.paragraph);
+  const std::u16string_view text = lease.Text();
   const auto end = static_cast<size_t>(range.first + range.length);
   if (range.first < 2 || end >= text.size() || text[static_cast<size_t>(range.first) - 1] != u'(' || text[end] != u')')
     return {};
@@ -415,7 +426,7 @@ std::string WordBeforeParenthesisedEnding(TDoc& doc, const TWordRange& range, in
   auto first = static_cast<size_t>(range.first) - 1;
   while (first > 0 && !IsNonWordChar(text[first - 1])) --first;
   if (first + 1 == static_cast<size_t>(range.first)) return {};
-  return Encode(std::u16string_view(text).substr(first, static_cast<size_t>(range.first) - 1 - first), language);
+  return Encode(text.substr(first, static_cast<size_t>(range.first) - 1 - first), language);
 }
 
 namespace {
@@ -430,7 +441,8 @@ TWordBeingCheckedScope* g_wordBeingChecked = nullptr;
 
 bool UsesStraightQuotesAround(TDoc& doc, const TWordRange& range) {
   if (range.paragraph < 0 || range.paragraph >= doc.ParCount()) return false;
-  const std::u16string text = ParagraphText(doc, range.paragraph);
+  const TParText lease = ParagraphText(doc, range.paragraph);
+  const std::u16string_view text = lease.Text();
   const auto size = static_cast<int32_t>(text.size());
   for (int32_t i = std::min(range.first, size) - 1; i >= 0; --i) {
     if (text[static_cast<size_t>(i)] == u'"') return true;

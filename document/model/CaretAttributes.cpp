@@ -9,6 +9,7 @@
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/ParTextPool.h"
 #include "document/model/Paragraph.h"
 #include "document/model/TableStructure.h"
 #include "document/model/TypingLanguage.h"
@@ -122,6 +123,13 @@ void ForEachRange(const TCompoundFragment& ranges, TFn fn) {
 
 void CharPropsAt(const TPar& par, int32_t i, TCharProps& props) {
   props = DefaultCharProps();
+  if (const std::vector<TPlacedToken>* tokens = PinnedTokensOf(par)) {
+    for (const TPlacedToken& token : *tokens) {
+      if (token.character > i) break;
+      props[token.tag] = token.value;
+    }
+    return;
+  }
   const TMemory& content = par.Content();
   int32_t chars = 0;
   for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {

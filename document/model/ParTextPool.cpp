@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/FormatProps.h"
+#include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 
 namespace {
@@ -23,6 +25,8 @@ struct TPin {
   const TPar* builtFor = nullptr;
   uint64_t builtRevision = 0;
   std::u16string text;
+  std::vector<TPlacedToken> tokens;
+  bool tokensGathered = false;  // for the built revision
 };
 
 // Unused buffers kept with their text; more pins at once get buffers of their own.
@@ -124,6 +128,7 @@ void PinParText(const TPar& par) {
     par.BuildText(pin.text);
     pin.builtFor = &par;
     pin.builtRevision = par.TextRevision();
+    pin.tokensGathered = false;
   }
   pin.par = &par;
 }
@@ -141,6 +146,27 @@ void PinParAnsiText(const TPar& par) {
 }
 
 void UnpinParAnsiText() { Pool().pinnedAnsiPar = nullptr; }
+
+const std::vector<TPlacedToken>* PinnedTokensOf(const TPar& par) {
+  TPin* pin = Pool().PinOf(par);
+  if (pin == nullptr) return nullptr;
+  if (!pin->tokensGathered) {
+    pin->tokens.clear();
+    int32_t characters = 0;
+    for (const TContentItem& item : TContentWalker(par.Content().Data(), par.Content().Length())) {
+      if (!item.isToken) characters += item.size / 2;
+      else if (item.token.tag < kCharPropCount) pin->tokens.push_back({characters, item.token.tag, item.token.value});
+      else if (TokenCountsAsCharacter(item.token.tag)) ++characters;
+    }
+    pin->tokensGathered = true;
+  }
+  return &pin->tokens;
+}
+
+void ForgetPinnedTokens(const TPar& par) {
+  for (const std::unique_ptr<TPin>& pin : Pool().pins)
+    if (pin->builtFor == &par) pin->tokensGathered = false;
+}
 
 const std::u16string* PinnedTextOf(const TPar& par) {
   const TPin* pin = Pool().PinOf(par);

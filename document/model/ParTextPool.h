@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TPar;
 
@@ -48,6 +49,25 @@ void PinParText(const TPar& par);
 void UnpinParText();
 void PinParAnsiText(const TPar& par);
 void UnpinParAnsiText();
+// Pins the paragraph's text for as long as it lives.
+class TParTextPin {
+ public:
+  explicit TParTextPin(const TPar& par) { PinParText(par); }
+  ~TParTextPin() { UnpinParText(); }
+  TParTextPin(const TParTextPin&) = delete;
+  TParTextPin& operator=(const TParTextPin&) = delete;
+};
+// A character property token of a paragraph and the number of characters before it.
+struct TPlacedToken {
+  int32_t character = 0;
+  uint8_t tag = 0;
+  int32_t value = 0;
+};
+// The character property tokens of a pinned paragraph, in their order, gathered once per pin
+// (a caret attribute then needs no walk over the text before it); null when par is not pinned.
+const std::vector<TPlacedToken>* PinnedTokensOf(const TPar& par);
+// Drops what was gathered of par's content: it changed while pinned.
+void ForgetPinnedTokens(const TPar& par);
 // The dedicated buffer when par is the pinned paragraph, else null.
 const std::u16string* PinnedTextOf(const TPar& par);
 // Forgets par wherever it is pinned.

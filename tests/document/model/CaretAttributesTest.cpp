@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/FormatRecords.h"
 #include "document/model/CompoundFragment.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
+#include "document/model/ParTextPool.h"
 #include "tests/support/ParagraphDoc.h"
 #include "tests/support/ScopedOptions.h"
 
@@ -142,4 +145,33 @@ TEST(CaretAttributes, UpdateTypingAttrsFollowsSelectionCaretAndTools) {
   EXPECT_EQ(doc.rangeEdgeAttrs[0][cpBold], 1);
   EXPECT_EQ(doc.rangeEdgeAttrs[1][cpItalic], 1);
   EXPECT_EQ(LanguageAt(doc, 0, 1), DefaultCharProps()[cpLanguage]);
+}
+
+// A pinned paragraph answers from the tokens gathered at the pin; each character, the paragraph
+// end and a format changed while pinned must give what the walk over the content gives.
+TEST(CaretAttributes, PinnedParagraphsGiveTheSamePropertiesAsTheWalk) {
+  TDoc doc;
+  FillParagraphs(doc, {{TContentBuilder().Token(cpSize, 28).Text(u"ab").Token(cpBold, 1).Token(cpColor, kRed)
+                            .Text(u"cd").Token(ttSpecialChar, scTab).Token(cpBold, 0).Text(u"e").Mark()}});
+  TPar& par = doc.Par(0);
+  const int32_t characters = par.CharCount();
+  std::vector<TCharProps> walked(static_cast<size_t>(characters) + 1);
+  for (int32_t i = 0; i <= characters; ++i) CharPropsAt(par, i, walked[static_cast<size_t>(i)]);
+  {
+    const TParTextPin pinned(par);
+    for (int32_t i = 0; i <= characters; ++i) {
+      TCharProps props;
+      CharPropsAt(par, i, props);
+      EXPECT_EQ(props, walked[static_cast<size_t>(i)]) << "character " << i;
+    }
+    TContentBuilder().Token(cpItalic, 1).Text(u"ab").Token(cpItalic, 0).Text(u"cd").Mark().Into(par);
+    TCharProps props;
+    CharPropsAt(par, 1, props);
+    EXPECT_EQ(props[cpItalic], 1) << "content replaced while pinned";
+    CharPropsAt(par, 2, props);
+    EXPECT_EQ(props[cpItalic], 0);
+  }
+  TCharProps props;
+  CharPropsAt(par, 0, props);
+  EXPECT_EQ(props[cpItalic], 1);
 }
