@@ -23,6 +23,7 @@
 #include "platform/UserPrompt.h"
 #include "shell/DocBar.h"
 #include "tests/program/ShownProgramFixture.h"
+#include "tests/program/WordFile.h"
 #include "tests/support/ScopedOptions.h"
 #include "tests/support/TestSupport.h"
 
@@ -56,11 +57,14 @@ class DocumentNamesTest : public testsupport::TShownProgramFixture {
     for (int i = 0; i < Bar().ButtonCount(); ++i) names.push_back(Bar().Button(i).displayName);
     return names;
   }
-  // Writes an RTF document at the path (below the test's folder) and opens it.
+  // Writes a document of the extension's format at the path (below the test's folder) and opens it.
   TDoc& Open(const fs::path& relative) {
     const fs::path path = folder / relative;
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << testsupport::Rtf("Text");
+    if (path.extension() == ".doc")
+      testsupport::WriteWordFile(path, "Text");
+    else
+      std::ofstream(path, std::ios::binary) << testsupport::Rtf("Text");
     EXPECT_TRUE(dispatcher->OpenDocumentFile(path, TDocFormat::Detect, 0));
     return *ActiveDocument();
   }

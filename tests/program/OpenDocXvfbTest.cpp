@@ -25,7 +25,7 @@ namespace {
 
 // After the Open dialog: any message box now is a question the user should not get; it is named
 // and the run fails. Then the user types at the end of the opened document and saves it.
-constexpr char kSteps[] = R"(sleep 2
+constexpr char kSteps[] = R"sh(sleep 2
 box=$(xdotool search --onlyvisible --name "^(Warning|Error|Information|Confirm)$" 2>/dev/null | head -n 1)
 if [ -n "$box" ]; then
   echo "opening letter.doc asked: $(xdotool getwindowname "$box")" >&2
@@ -46,7 +46,7 @@ fi
 kill -TERM $program
 wait $program
 exit 0
-)";
+)sh";
 
 // The text of the document as the program reads the file, by its content.
 std::u16string TextOfFile(const fs::path& file) {
