@@ -23,7 +23,7 @@ struct TGeneralOptions {
   std::array<uint8_t, 4> openDialogData{1, 2, 75, 75};  // "ODlgData"
   std::string favoritesSubfolder;       // "FavSubfolder"
   std::string saveSelectionFormat = "RTF";  // "SaveSelAsFmt"
-  std::array<uint8_t, 4> dialogFilters{8, 8, 1, 3};     // "OSDlgData"
+  std::array<uint8_t, 4> dialogFilters{8, 8, 1, 8};     // "OSDlgData"; the open dialogs start on all types
   std::string savePictureTemplate = "Picture%s%s";      // "SavePicTmplt"
   std::string docTemplate;              // "DocTemplate"
   std::filesystem::path importStylesFile;  // "ImportStylesFile"

@@ -30,11 +30,7 @@ bool ChooseSymbolBullet(TListLevel& level) {
 
 bool ChoosePictureBullet(TListLevel& level, TDoc& doc) {
   std::filesystem::path& last = GeneralOptions().lastBulletPicture;
-  const TFileDialogText dialog = FileCommandHooks().FileDialog(TFileDialogKind::OpenPicture);
-  platform::TOpenFileRequest request;
-  request.title = dialog.title;
-  request.types = OpenFileTypes(dialog.filter);
-  request.subject = platform::TFileDialogSubject::Pictures;
+  platform::TOpenFileRequest request = OpenDialogRequest(TFileDialogKind::OpenPicture);
   std::error_code error;
   if (!last.empty() && std::filesystem::is_regular_file(last, error)) {
     request.start = last;
@@ -43,6 +39,7 @@ bool ChoosePictureBullet(TListLevel& level, TDoc& doc) {
   }
   const std::optional<platform::TOpenFileChoice> choice = platform::AskOpenFileNames(request);
   if (!choice || choice->paths.empty()) return false;
+  RememberOpenDialogType(TFileDialogKind::OpenPicture, choice->typeIndex);
   last = choice->paths.front();
   // The file's signature tells its kind, whichever filter showed it.
   const TShape* shape = LoadPictureShape(doc, last, kDetectPictureKind, 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ProgramOptions.h"
 #include "platform/HookSlot.h"
 
 namespace {
@@ -11,6 +12,9 @@ THookSlot<TFileCommandHooks>& Slot() {
   return slot;
 }
 CORVANTA_REGISTER_HOOK_SLOT(Slot);
+
+// The "OSDlgData" byte of the dialog: its type's position counted from 1.
+size_t RememberedTypeSlot(TFileDialogKind kind) { return kind == TFileDialogKind::OpenPicture ? 3 : 0; }
 
 }  // namespace
 
@@ -65,4 +69,24 @@ std::vector<platform::TSaveFileType> SaveFileTypes(std::string_view filter) {
     types.push_back({std::move(name), std::move(extension)});
   }
   return types;
+}
+
+platform::TOpenFileRequest OpenDialogRequest(TFileDialogKind kind) {
+  const TFileDialogText dialog = FileCommandHooks().FileDialog(kind);
+  platform::TOpenFileRequest request;
+  request.title = dialog.title;
+  request.types = OpenFileTypes(dialog.filter);
+  request.subject =
+      kind == TFileDialogKind::OpenPicture ? platform::TFileDialogSubject::Pictures : platform::TFileDialogSubject::Documents;
+  const size_t slot = RememberedTypeSlot(kind);
+  const auto fits = [&](int position) { return position >= 1 && position <= static_cast<int>(request.types.size()); };
+  // A position the filter lacks gives the one the dialog starts on at first (all types).
+  int position = GeneralOptions().dialogFilters[slot];
+  if (!fits(position)) position = TGeneralOptions{}.dialogFilters[slot];
+  request.typeIndex = fits(position) ? position - 1 : 0;
+  return request;
+}
+
+void RememberOpenDialogType(TFileDialogKind kind, int typeIndex) {
+  GeneralOptions().dialogFilters[RememberedTypeSlot(kind)] = static_cast<uint8_t>(typeIndex + 1);
 }

@@ -112,6 +112,12 @@ std::vector<std::pair<std::string, std::string>> SplitDialogFilter(std::string_v
 std::vector<platform::TOpenFileType> OpenFileTypes(std::string_view filter);
 std::vector<platform::TSaveFileType> SaveFileTypes(std::string_view filter);
 
+// The open dialog of documents or of pictures: its title, its types starting on the type used
+// last (at first all documents, or all pictures), and its subject.
+platform::TOpenFileRequest OpenDialogRequest(TFileDialogKind kind);
+// The dialog's next run starts on the type chosen now.
+void RememberOpenDialogType(TFileDialogKind kind, int typeIndex);
+
 TFileCommandHooks& FileCommandHooks();
 // Installs the hooks (null: the defaults again) and returns the previous ones.
 TFileCommandHooks* SetFileCommandHooks(TFileCommandHooks* hooks);

@@ -153,21 +153,16 @@ void EditTemplate() {
 void OpenDocumentsFromDialog() {
   TFileCommandHooks& hooks = FileCommandHooks();
   if (!hooks.CanOpenAnotherDocument()) return;
-  const TFileDialogText dialog = hooks.FileDialog(TFileDialogKind::OpenDocument);
-  platform::TOpenFileRequest request;
-  request.title = dialog.title;
-  request.types = OpenFileTypes(dialog.filter);
+  platform::TOpenFileRequest request = OpenDialogRequest(TFileDialogKind::OpenDocument);
   request.option = kOpenReadOnlyCaption;
   request.multiple = true;
   if (const auto choice = platform::AskOpenFileNames(request)) {
+    RememberOpenDialogType(TFileDialogKind::OpenDocument, choice->typeIndex);
     if (choice->optionChecked) OpenModeFlags |= kOpenReadOnly;
-    // Filters past the seven formats (all documents, all files) detect the format.
-    const TDocFormat format = choice->typeIndex <= static_cast<int>(TDocFormat::PlainText)
-                                  ? static_cast<TDocFormat>(choice->typeIndex)
-                                  : TDocFormat::Detect;
+    // The file's content tells its format; the type shown only narrowed the list.
     for (const fs::path& path : choice->paths) {
       if (!hooks.CanOpenAnotherDocument()) break;
-      if (hooks.OpenDocumentFile(path, format, 0)) ShellServices().FireEvent(kEventOpenDocument);
+      if (hooks.OpenDocumentFile(path, TDocFormat::Detect, 0)) ShellServices().FireEvent(kEventOpenDocument);
     }
     OpenModeFlags &= static_cast<uint16_t>(~kOpenReadOnly);
   }

@@ -67,12 +67,12 @@ bool AsksUnbuiltDialog(int32_t id) {
 // The open dialog on the document types; each chosen file goes in at the selection in order,
 // only the first when several ranges are selected.
 void InsertFileDialog(TDoc& doc) {
-  platform::TOpenFileRequest request;
+  platform::TOpenFileRequest request = OpenDialogRequest(TFileDialogKind::OpenDocument);
   request.title = "Insert File";
-  request.types = OpenFileTypes(FileCommandHooks().FileDialog(TFileDialogKind::OpenDocument).filter);
   request.multiple = true;
   const auto choice = platform::AskOpenFileNames(request);
   if (!choice) return;
+  RememberOpenDialogType(TFileDialogKind::OpenDocument, choice->typeIndex);
   for (const fs::path& path : choice->paths) {
     InsertFile(doc, path, kDetectFormat);
     if (doc.Selection().GetCount() > 1) break;
@@ -92,15 +92,12 @@ fs::path PictureStartFolder(const std::u16string* folder) {
 }  // namespace
 
 void InsertPictures(TDoc& doc, const std::u16string* folder) {
-  const TFileDialogText dialog = FileCommandHooks().FileDialog(TFileDialogKind::OpenPicture);
-  platform::TOpenFileRequest request;
-  request.title = dialog.title;
-  request.types = OpenFileTypes(dialog.filter);
+  platform::TOpenFileRequest request = OpenDialogRequest(TFileDialogKind::OpenPicture);
   request.start = PictureStartFolder(folder);
   request.multiple = true;
-  request.subject = platform::TFileDialogSubject::Pictures;
   const auto choice = platform::AskOpenFileNames(request);
   if (!choice) return;
+  RememberOpenDialogType(TFileDialogKind::OpenPicture, choice->typeIndex);
   for (const fs::path& path : choice->paths) (void)InsertFile(doc, path, kDetectFormat);
 }
 

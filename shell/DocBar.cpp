@@ -70,11 +70,6 @@ void ActivateDocument(TDoc& doc) {
   if (DocDispatcher() && &doc != ActiveDocument()) DocDispatcher()->ActivateDocument(doc);
 }
 
-std::u16string DisplayName(const TDoc& doc) {
-  const std::filesystem::path name = doc.fileName.filename();
-  return ViewFlag(kFlagFileExtensions) ? name.u16string() : name.stem().u16string();
-}
-
 platform::TCanvasFont BarFont(uint32_t color) {
   platform::TCanvasFont font;
   font.face = platform::ui::SystemFontFace(platform::ui::TSystemFont::Caption);
@@ -91,7 +86,36 @@ platform::TBitmap TurnedQuarter(const platform::TBitmap& source) {
   return turned;
 }
 
+// Names compared as a user reads them: "Letter" and "letter" look alike.
+QString Folded(const std::u16string& name) { return QString::fromStdU16String(name).toCaseFolded(); }
+
+// The indexes of the names that another name equals.
+std::vector<bool> Collisions(const std::vector<std::u16string>& names) {
+  std::vector<bool> collides(names.size(), false);
+  for (size_t i = 0; i < names.size(); ++i)
+    for (size_t j = i + 1; j < names.size(); ++j)
+      if (Folded(names[i]) == Folded(names[j])) collides[i] = collides[j] = true;
+  return collides;
+}
+
 }  // namespace
+
+std::vector<std::u16string> DocBarDisplayNames(const std::vector<std::filesystem::path>& paths, bool showExtensions) {
+  std::vector<std::u16string> names;
+  for (const std::filesystem::path& path : paths)
+    names.push_back(showExtensions ? path.filename().u16string() : path.stem().u16string());
+  if (!showExtensions) {
+    const std::vector<bool> collides = Collisions(names);
+    for (size_t i = 0; i < names.size(); ++i)
+      if (collides[i]) names[i] = paths[i].filename().u16string();
+  }
+  // One file name in several folders: the folder tells them apart.
+  const std::vector<bool> collides = Collisions(names);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (collides[i] && paths[i].has_parent_path())
+      names[i] += u" (" + paths[i].parent_path().filename().u16string() + u")";
+  return names;
+}
 
 TDocBar::TDocBar(QWidget* parent) : TCustomControl(parent) {
   setMouseTracking(true);
@@ -138,7 +162,10 @@ void TDocBar::Rebuild() {
   m_closeButton->hide();
   m_closeOwner = -1;
   m_buttons.clear();
-  for (TDoc* doc : DispatchedDocuments()) m_buttons.push_back({doc, doc->fileName, DisplayName(*doc)});
+  std::vector<std::filesystem::path> paths;
+  for (const TDoc* doc : DispatchedDocuments()) paths.push_back(doc->fileName);
+  const std::vector<std::u16string> names = DocBarDisplayNames(paths, ViewFlag(kFlagFileExtensions));
+  for (size_t i = 0; i < paths.size(); ++i) m_buttons.push_back({DispatchedDocuments()[i], paths[i], names[i]});
   m_active = IndexOfDoc(ActiveDocument());
   Arrange(false);
 }

@@ -27,6 +27,11 @@ struct TDocBarButton {
   std::u16string displayName;  // the file name, without extension unless extensions are shown
 };
 
+// The buttons' names of the documents at these paths: the file names, without their extensions
+// unless extensions are shown. Names that would look alike (letter.rtf and letter.doc) keep their
+// extensions, and one file name in several folders adds its folder's name.
+std::vector<std::u16string> DocBarDisplayNames(const std::vector<std::filesystem::path>& paths, bool showExtensions);
+
 // The refused drop's information box.
 extern const char* const kDocBarDropRefusedText;
 // The main window's timer that activates the document something is dragged over.

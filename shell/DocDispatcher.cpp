@@ -443,6 +443,8 @@ void TDocDispatcher::ShowOwnedElsewhere(TDoc& doc) {
 }
 
 void TDocDispatcher::ActivateDocument(TDoc& doc) {
+  // The window list ticks the active document.
+  if (g_active != &doc) ProgramStateFlags |= kStateRebuildWindowList;
   g_active = &doc;
   doc.ActivateWindow();
 }

@@ -467,8 +467,9 @@ void TMainForm::InstallProgramHooks() {
     if (SoundManager()) SoundManager()->SetLastTypedChar(ch);
   };
 
-  // A new name shows in the caption and may be of another file type.
+  // A new name shows in the caption and on the document bar, and may be of another file type.
   SavingHooks().updateCaptions = [this] {
+    m_docBar->RequestRebuild();
     UpdateDocumentCaptions(nullptr);
     UpdateFileIcons();
   };

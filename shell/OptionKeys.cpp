@@ -243,7 +243,7 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   ReadBytes<4>(store, "ODlgData", g.openDialogData, {1, 2, 75, 75}, {0, 0, 0, 0}, {3, 3, 95, 95});
   g.favoritesSubfolder = ReadText(store, "FavSubfolder");
   g.saveSelectionFormat = SavedFormatName(ReadText(store, "SaveSelAsFmt", "RTF"));
-  ReadBytes<4>(store, "OSDlgData", g.dialogFilters, {8, 8, 1, 3}, {1, 1, 1, 1}, {9, 9, 7, 10});
+  ReadBytes<4>(store, "OSDlgData", g.dialogFilters, {8, 8, 1, 8}, {1, 1, 1, 1}, {9, 9, 7, 10});
   g.savePictureTemplate = ReadText(store, "SavePicTmplt", "Picture%s%s");
   g.docTemplate = ReadText(store, "DocTemplate");
   g.importStylesFile = store.ReadPath("ImportStylesFile");
