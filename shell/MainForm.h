@@ -78,6 +78,8 @@ std::string MainCaption(const std::filesystem::path& projectFile);
 struct TMainFormHooks {
   // The update check when it is due.
   TRequiredHook<void()> runDueUpdateCheck{"TMainFormHooks.runDueUpdateCheck"};
+  // Files can be fetched from the vendor's site (its scheme's library loads).
+  TRequiredHook<bool()> downloadsAvailable{"TMainFormHooks.downloadsAvailable"};
   // The quick personalisation wizard.
   TRequiredHook<void()> runPersonalisationWizard{"TMainFormHooks.runPersonalisationWizard"};
 
@@ -86,11 +88,8 @@ struct TMainFormHooks {
   std::function<bool()> writeOpenProject;
   // The clipboard manager's exit step (saves a modified clipboard document, empties the clipboard).
   std::function<void()> cleanUpClipboard;
+  // The window is in full screen (it leaves it before closing).
   std::function<bool()> fullScreen;
-  // Toolbars are being customised.
-  std::function<bool()> toolbarCustomizing;
-  // Downloads can be made (default: secure downloads are available).
-  std::function<bool()> downloadsAvailable;
 };
 TMainFormHooks& MainFormHooks();
 
