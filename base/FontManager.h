@@ -16,6 +16,7 @@
 #include "base/HandleTable.h"
 #include "base/KerningPairs.h"
 #include "base/SharedFont.h"
+#include "platform/HookRegistry.h"
 
 constexpr int32_t kAnsiCharset = 0;
 constexpr int32_t kDefaultCharset = 1;
@@ -131,7 +132,7 @@ class TFontManager {
   std::vector<std::unique_ptr<TKerningPairs>> m_kerningTables;
   const TKerningPairs* m_currentKerning = nullptr;
   int m_textRendering = 0;
-  std::function<void()> m_fontListRefresh;
+  TRequiredHook<void()> m_fontListRefresh{"TFontManager.fontListRefresh"};
   TRegFont* m_defaultFont = nullptr;
   TRegFont* m_timesFont = nullptr;
   TRegFont* m_symbolFont = nullptr;

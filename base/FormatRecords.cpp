@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/HookSlot.h"
 #include "platform/UserLocale.h"
 
 namespace {
@@ -126,13 +127,19 @@ void SetDefaultFonts(THandle defaultFont, THandle labelFont) {
 
 namespace {
 
-TSymbolFontQuery g_symbolFontQuery = nullptr;
+TRequiredHook<bool(THandle)>& SymbolFontQuery() {
+  static TRequiredHook<bool(THandle)> query{"TSymbolFontQuery"};
+  return query;
+}
+CORVANTA_REGISTER_HOOK_SLOT(SymbolFontQuery);
 
 }  // namespace
 
-void SetSymbolFontQuery(TSymbolFontQuery query) { g_symbolFontQuery = query; }
+void SetSymbolFontQuery(TSymbolFontQuery query) {
+  SymbolFontQuery() = query != nullptr ? std::function<bool(THandle)>(query) : nullptr;
+}
 
-bool IsSymbolFont(THandle font) { return g_symbolFontQuery && g_symbolFontQuery(font); }
+bool IsSymbolFont(THandle font) { return SymbolFontQuery() && SymbolFontQuery()(font); }
 
 const TParFormat& DefaultParFormat() { return ParDefaults().defaults; }
 const TParFormat& AllUnsetParFormat() { return ParDefaults().allUnset; }

@@ -9,6 +9,7 @@
 #include <QWhatsThis>
 
 #include "base/DlgButtons.h"
+#include "platform/HookSlot.h"
 #include "platform/UserPrompt.h"
 
 namespace {
@@ -17,6 +18,7 @@ TFormHooks& Hooks() {
   static TFormHooks hooks;
   return hooks;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Hooks);
 
 // The title-bar help button would enter the system's question-mark mode; the program shows the
 // active form's topic at once instead.

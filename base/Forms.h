@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "base/DlgButtons.h"
+#include "platform/HookRegistry.h"
 
 
 // Modal results.
@@ -28,9 +29,10 @@ class TValueCheck {
 
 // Hooks of the command manager, the help manager and the main window; they install them.
 struct TFormHooks {
-  std::function<void(int)> executeCommand;                  // runs a command id
-  std::function<void(int)> showHelpTopic;                   // shows a help topic
-  std::function<void(QWidget*, int)> placeFloatingForm;     // bottom centre of the main window
+  TRequiredHook<void(int)> executeCommand{"TFormHooks.executeCommand"};  // runs a command id
+  TRequiredHook<void(int)> showHelpTopic{"TFormHooks.showHelpTopic"};    // shows a help topic
+  // the first place of a floating tool window: bottom centre of the main window
+  TRequiredHook<void(QWidget*, int)> placeFloatingForm{"TFormHooks.placeFloatingForm"};
 };
 void SetFormHooks(TFormHooks hooks);
 const TFormHooks& CurrentFormHooks();

@@ -33,6 +33,7 @@ THandleKind HandleKind(THandle handle);
 bool HasHandleKind(THandle handle, THandleKind kind);
 
 // Called with every handle that a lookup refused; the default writes one line to stderr.
+// A test seam whose default is the real behaviour (the bad handle is written out); it registers no hook.
 using THandleReporter = void (*)(THandleKind expected, THandle handle);
 // Installs a reporter (null restores the default) and returns the previous one.
 THandleReporter SetHandleReporter(THandleReporter reporter);

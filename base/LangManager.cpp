@@ -9,6 +9,7 @@
 #include "base/SettingsStorage.h"
 #include "base/ShellServices.h"
 #include "base/TextTable.h"
+#include "platform/HookSlot.h"
 #include "platform/LanguageNames.h"
 #include "platform/UserLocale.h"
 
@@ -27,6 +28,7 @@ TLanguageProofingHooks& ProofingHooks() {
   static TLanguageProofingHooks hooks;
   return hooks;
 }
+CORVANTA_REGISTER_HOOK_SLOT(ProofingHooks);
 
 std::string HistoryKey(int index) { return std::string(1, static_cast<char>('A' + index)); }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/HookRegistry.h"
+
 class QPainter;
 class QPixmap;
 class TSettingsStorage;
@@ -57,9 +59,12 @@ class TLangManager {
 
 // What the language lists need of the proofing services; they install it when they start.
 struct TLanguageProofingHooks {
-  std::function<std::vector<int>()> checkerLanguages;  // the languages of the available checkers, in list order
-  std::function<bool(int)> hasChecker;                 // message boxes are suppressed while it runs
-  std::function<const QPixmap*()> checkerGlyph;        // the shared glyph of a language with a checker
+  // the languages of the available checkers, in list order
+  TRequiredHook<std::vector<int>()> checkerLanguages{"TLanguageProofingHooks.checkerLanguages"};
+  // message boxes are suppressed while it runs
+  TRequiredHook<bool(int)> hasChecker{"TLanguageProofingHooks.hasChecker"};
+  // the shared glyph of a language with a checker
+  TRequiredHook<const QPixmap*()> checkerGlyph{"TLanguageProofingHooks.checkerGlyph"};
 };
 void SetLanguageProofingHooks(TLanguageProofingHooks hooks);
 

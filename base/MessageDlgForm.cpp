@@ -12,6 +12,7 @@
 
 #include "base/ScreenMeasures.h"
 #include "base/TextTable.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
@@ -79,17 +80,16 @@ std::string ExplanationText(const std::vector<std::string>& names) {
   return text;
 }
 
-TRichTextViewerFactory& ViewerFactory() {
-  static TRichTextViewerFactory factory;
+TRequiredHookFor<TRichTextViewerFactory>& ViewerFactory() {
+  static TRequiredHookFor<TRichTextViewerFactory> factory{"TRichTextViewerFactory"};
   return factory;
 }
+CORVANTA_REGISTER_HOOK_SLOT(ViewerFactory);
 
 }  // namespace
 
 TRichTextViewerFactory SetRichTextViewerFactory(TRichTextViewerFactory factory) {
-  TRichTextViewerFactory previous = std::move(ViewerFactory());
-  ViewerFactory() = std::move(factory);
-  return previous;
+  return ViewerFactory().Install(std::move(factory));
 }
 
 TMessageDlgForm::TMessageDlgForm(TMessageDlgInfo& info) : m_buttons(info.Buttons) {

@@ -1,15 +1,14 @@
 #include "base/OptionRecords.h"
 
-#include <utility>
+#include "platform/HookSlot.h"
 
 namespace {
 
-TOptionRecords* g_installed = nullptr;
-
-TOptionRecords& Defaults() {
-  static TOptionRecords defaults;
-  return defaults;
+THookSlot<TOptionRecords>& Slot() {
+  static THookSlot<TOptionRecords> slot{"TOptionRecords"};
+  return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 }  // namespace
 
@@ -18,6 +17,6 @@ size_t TOptionRecords::NextSlot() {
   return next++;
 }
 
-TOptionRecords& OptionRecords() { return g_installed ? *g_installed : Defaults(); }
+TOptionRecords& OptionRecords() { return Slot().Get(); }
 
-TOptionRecords* SetOptionRecords(TOptionRecords* records) { return std::exchange(g_installed, records); }
+TOptionRecords* SetOptionRecords(TOptionRecords* records) { return Slot().Install(records); }

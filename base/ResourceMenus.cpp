@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/ByteOrder.h"
+#include "platform/HookSlot.h"
 #include "resources/Resources.h"
 
 namespace {
@@ -68,10 +69,11 @@ void BuildLevel(QMenu* menu, std::span<const uint8_t> data, size_t& pos, std::ve
   }
 }
 
-std::function<void(QMenu*)>& StateUpdater() {
-  static std::function<void(QMenu*)> updater;
+TRequiredHook<void(QMenu*)>& StateUpdater() {
+  static TRequiredHook<void(QMenu*)> updater{"MenuStateUpdater"};
   return updater;
 }
+CORVANTA_REGISTER_HOOK_SLOT(StateUpdater);
 
 std::unique_ptr<QMenu>& ListPopup() {
   static std::unique_ptr<QMenu> popup;

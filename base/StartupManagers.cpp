@@ -21,6 +21,7 @@
 #include "base/TabTable.h"
 #include "base/TempFiles.h"
 #include "platform/CodePage.h"
+#include "platform/HookSlot.h"
 #include "platform/UserPrompt.h"
 
 bool ProgramStarting = false;
@@ -37,10 +38,11 @@ constexpr std::array<const char*, 4> kUserFolderChoices = {"&Move the files", "&
                                                            "&Ignore the files", "Cancel"};
 constexpr const char* kOverwriteOption = "&Overwrite files of the same name in the new folder";
 
-TAskUserFolderChange& AskHook() {
-  static TAskUserFolderChange hook;
+TRequiredHookFor<TAskUserFolderChange>& AskHook() {
+  static TRequiredHookFor<TAskUserFolderChange> hook{"TAskUserFolderChange"};
   return hook;
 }
+CORVANTA_REGISTER_HOOK_SLOT(AskHook);
 
 bool AskThroughPromptSeam(TUserFolderChoice& choice) {
   platform::TPrompt prompt;

@@ -20,6 +20,7 @@
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/Paste.h"
 #include "platform/DesktopLauncher.h"
+#include "platform/HookSlot.h"
 #include "platform/Trash.h"
 #include "platform/Utf.h"
 
@@ -31,10 +32,11 @@ constexpr char kCannotLaunchEditor[] = "Unable to launch editor for clip \"%s\".
 constexpr char kCannotRenameClip[] = "Unable to rename clip \"%s\".";
 constexpr int32_t kDetectFormat = 7;
 
-TClipLibraryHooks*& InstalledHooks() {
-  static TClipLibraryHooks* hooks = nullptr;
-  return hooks;
+THookSlot<TClipLibraryHooks, TNullClipLibraryHooks>& Slot() {
+  static THookSlot<TClipLibraryHooks, TNullClipLibraryHooks> slot{"TClipLibraryHooks"};
+  return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 bool HasExtension(const std::filesystem::path& file, std::initializer_list<std::string_view> extensions) {
   std::string extension = file.extension().string();
@@ -47,12 +49,9 @@ std::u16string PathText(const std::filesystem::path& path) { return platform::Ut
 
 }  // namespace
 
-TClipLibraryHooks& ClipLibraryHooks() {
-  static TClipLibraryHooks defaults;
-  return InstalledHooks() ? *InstalledHooks() : defaults;
-}
+TClipLibraryHooks& ClipLibraryHooks() { return Slot().Get(); }
 
-TClipLibraryHooks* SetClipLibraryHooks(TClipLibraryHooks* hooks) { return std::exchange(InstalledHooks(), hooks); }
+TClipLibraryHooks* SetClipLibraryHooks(TClipLibraryHooks* hooks) { return Slot().Install(hooks); }
 
 bool IsPictureClip(const std::filesystem::path& clip) {
   return HasExtension(clip, {".bmp", ".emf", ".wmf", ".jpg", ".jpeg", ".gif", ".png", ".svg"});

@@ -34,26 +34,40 @@ class TClipLibraryHooks {
  public:
   virtual ~TClipLibraryHooks() = default;
   // The clip chosen in the panel; empty when none.
-  virtual std::filesystem::path ChosenClip() const { return {}; }
-  virtual void ChooseClip(const std::filesystem::path& /*clip*/) {}
+  virtual std::filesystem::path ChosenClip() const = 0;
+  virtual void ChooseClip(const std::filesystem::path& clip) = 0;
   // The panel is shown and its current folder holds clips.
-  virtual bool PanelShowsClips() const { return false; }
+  virtual bool PanelShowsClips() const = 0;
   // The clips of the panel's current folder, in the panel's order.
-  virtual std::vector<std::filesystem::path> FolderClips() const { return {}; }
+  virtual std::vector<std::filesystem::path> FolderClips() const = 0;
   // The panel reads its folder again.
-  virtual void MarkForRefresh() {}
+  virtual void MarkForRefresh() = 0;
   // Activates the document that has the clip open; false when none has.
-  virtual bool ActivateOpenClip(const std::filesystem::path& /*clip*/) { return false; }
+  virtual bool ActivateOpenClip(const std::filesystem::path& clip) = 0;
   // Closes the active document (it may refuse); true when it closed.
-  virtual bool CloseActiveDocument() { return false; }
+  virtual bool CloseActiveDocument() = 0;
   // Opens the file as a document.
-  virtual void OpenAsDocument(const std::filesystem::path& /*clip*/) {}
+  virtual void OpenAsDocument(const std::filesystem::path& clip) = 0;
   // The library's clips or folders whose names start with the text (letter case ignored); the
   // library is read again first unless the panel keeps it fresh.
-  virtual std::vector<TClipSearchHit> SearchClips(std::u16string_view /*start*/, TClipSearchMode /*mode*/) { return {}; }
+  virtual std::vector<TClipSearchHit> SearchClips(std::u16string_view start, TClipSearchMode mode) = 0;
   // The clips of a folder of the library, in its order, with the folder's role; none for a
   // folder it does not hold.
-  virtual std::vector<TClipSearchHit> ClipsOfFolder(const std::filesystem::path& /*folder*/) { return {}; }
+  virtual std::vector<TClipSearchHit> ClipsOfFolder(const std::filesystem::path& folder) = 0;
+};
+
+class TNullClipLibraryHooks : public TClipLibraryHooks {
+ public:
+  std::filesystem::path ChosenClip() const override { return {}; }
+  void ChooseClip(const std::filesystem::path& /*clip*/) override {}
+  bool PanelShowsClips() const override { return false; }
+  std::vector<std::filesystem::path> FolderClips() const override { return {}; }
+  void MarkForRefresh() override {}
+  bool ActivateOpenClip(const std::filesystem::path& /*clip*/) override { return false; }
+  bool CloseActiveDocument() override { return false; }
+  void OpenAsDocument(const std::filesystem::path& /*clip*/) override {}
+  std::vector<TClipSearchHit> SearchClips(std::u16string_view /*start*/, TClipSearchMode /*mode*/) override { return {}; }
+  std::vector<TClipSearchHit> ClipsOfFolder(const std::filesystem::path& /*folder*/) override { return {}; }
 };
 
 TClipLibraryHooks& ClipLibraryHooks();

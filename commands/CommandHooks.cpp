@@ -10,6 +10,14 @@
 namespace {
 
 std::array<TCommandRange*, kCommandRangeKindCount> ranges{};
+// Every range runs the executor its commands unit installs; the wiring check names those without.
+const hooks::TRequiredHookRegistration kRangesRegistration{[]() -> std::vector<std::string> {
+  std::vector<std::string> missing;
+  for (size_t kind = 0; kind < ranges.size(); ++kind) {
+    if (ranges[kind] == nullptr) missing.push_back("TCommandRange.kind" + std::to_string(kind));
+  }
+  return missing;
+}};
 
 THookSlot<TCommandHooks>& Slot() {
   static THookSlot<TCommandHooks> slot{"TCommandHooks"};

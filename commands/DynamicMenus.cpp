@@ -16,6 +16,7 @@
 #include "base/Shortcuts.h"
 #include "commands/Command.h"
 #include "commands/CommandMenus.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
@@ -24,8 +25,11 @@ constexpr const char* kListIndexProperty = "listIndex";
 constexpr const char* kListPathProperty = "listPath";
 constexpr int kOpenedEvent = 2020;
 
-TDynamicMenuSource g_defaultSource;
-TDynamicMenuSource* g_source = nullptr;
+THookSlot<TDynamicMenuSource, TNullDynamicMenuSource>& SourceSlot() {
+  static THookSlot<TDynamicMenuSource, TNullDynamicMenuSource> slot{"TDynamicMenuSource"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(SourceSlot);
 std::vector<std::filesystem::path> g_favorites;
 
 QString DoubleAmpersands(const std::u16string& text) {
@@ -214,9 +218,9 @@ int ListIndex(const QAction* item) {
 
 }  // namespace
 
-TDynamicMenuSource& DynamicMenuSource() { return g_source ? *g_source : g_defaultSource; }
+TDynamicMenuSource& DynamicMenuSource() { return SourceSlot().Get(); }
 
-TDynamicMenuSource* SetDynamicMenuSource(TDynamicMenuSource* source) { return std::exchange(g_source, source); }
+TDynamicMenuSource* SetDynamicMenuSource(TDynamicMenuSource* source) { return SourceSlot().Install(source); }
 
 const std::vector<std::filesystem::path>& FavoritesList() { return g_favorites; }
 

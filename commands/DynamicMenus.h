@@ -35,20 +35,32 @@ class TDynamicMenuSource {
  public:
   virtual ~TDynamicMenuSource() = default;
   // The favorites folder (empty: none).
-  virtual std::filesystem::path FavoritesFolder() const { return {}; }
+  virtual std::filesystem::path FavoritesFolder() const = 0;
   // False until the document dispatcher exists; the recent list waits for it.
-  virtual bool HasDocumentDispatcher() const { return false; }
+  virtual bool HasDocumentDispatcher() const = 0;
   // The recent documents, most recent first, and whether the list is locked.
-  virtual std::vector<std::filesystem::path> RecentDocuments() const { return {}; }
-  virtual bool RecentDocumentsLocked() const { return false; }
+  virtual std::vector<std::filesystem::path> RecentDocuments() const = 0;
+  virtual bool RecentDocumentsLocked() const = 0;
   // The open documents' window captions in the dispatcher's order, and the active one's index
   // (-1: none).
-  virtual std::vector<std::u16string> DocumentWindowCaptions() const { return {}; }
-  virtual int ActiveDocumentIndex() const { return -1; }
+  virtual std::vector<std::u16string> DocumentWindowCaptions() const = 0;
+  virtual int ActiveDocumentIndex() const = 0;
   // The dispatcher's OpenPath and OpenDocumentFile (format detected, no options): false, with
   // the dispatcher's own message shown, when nothing was opened.
-  virtual bool OpenPath(const std::filesystem::path& /*path*/) { return false; }
-  virtual bool OpenDocumentFile(const std::filesystem::path& /*path*/) { return false; }
+  virtual bool OpenPath(const std::filesystem::path& path) = 0;
+  virtual bool OpenDocumentFile(const std::filesystem::path& path) = 0;
+};
+
+class TNullDynamicMenuSource : public TDynamicMenuSource {
+ public:
+  std::filesystem::path FavoritesFolder() const override { return {}; }
+  bool HasDocumentDispatcher() const override { return false; }
+  std::vector<std::filesystem::path> RecentDocuments() const override { return {}; }
+  bool RecentDocumentsLocked() const override { return false; }
+  std::vector<std::u16string> DocumentWindowCaptions() const override { return {}; }
+  int ActiveDocumentIndex() const override { return -1; }
+  bool OpenPath(const std::filesystem::path& /*path*/) override { return false; }
+  bool OpenDocumentFile(const std::filesystem::path& /*path*/) override { return false; }
 };
 
 TDynamicMenuSource& DynamicMenuSource();

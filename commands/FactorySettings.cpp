@@ -6,14 +6,16 @@
 #include "base/ProgramRestart.h"
 #include "base/SingleInstance.h"
 #include "commands/FileCommandHooks.h"
+#include "platform/HookSlot.h"
 #include "platform/ProcessStart.h"
 
 namespace {
 
-TFactorySettingsForm& InstalledForm() {
-  static TFactorySettingsForm form;
+TRequiredHookFor<TFactorySettingsForm>& InstalledForm() {
+  static TRequiredHookFor<TFactorySettingsForm> form{"TFactorySettingsForm"};
   return form;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledForm);
 
 std::string SwitchArgument(TSwitch which) { return "-" + std::string(SwitchName(which)); }
 

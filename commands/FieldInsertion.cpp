@@ -20,6 +20,7 @@
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
 #include "platform/DateTimePictures.h"
+#include "platform/HookSlot.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 
@@ -48,10 +49,11 @@ class TInsertionLanguage {
   TFlagGuard m_flag;
 };
 
-TDateTimeDialog& DateTimeDialog() {
-  static TDateTimeDialog dialog;
+TRequiredHookFor<TDateTimeDialog>& DateTimeDialog() {
+  static TRequiredHookFor<TDateTimeDialog> dialog{"TDateTimeDialog"};
   return dialog;
 }
+CORVANTA_REGISTER_HOOK_SLOT(DateTimeDialog);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "commands/SmallDialogHooks.h"
 #include "document/model/Document.h"
 #include "document/ops/OperationDispatcher.h"
+#include "platform/HookSlot.h"
 #include "platform/UserPrompt.h"
 
 namespace {
@@ -39,15 +40,17 @@ std::optional<std::string> AskDialog(const std::string& caption, const std::stri
   return std::move(answer.value);
 }
 
-TFontDialogRunner& FontDialogRunner() {
-  static TFontDialogRunner runner;
+TRequiredHookFor<TFontDialogRunner>& FontDialogRunner() {
+  static TRequiredHookFor<TFontDialogRunner> runner{"TFontDialogRunner"};
   return runner;
 }
+CORVANTA_REGISTER_HOOK_SLOT(FontDialogRunner);
 
-TLanguageChooserRunner& LanguageChooserRunner() {
-  static TLanguageChooserRunner runner;
+TRequiredHookFor<TLanguageChooserRunner>& LanguageChooserRunner() {
+  static TRequiredHookFor<TLanguageChooserRunner> runner{"TLanguageChooserRunner"};
   return runner;
 }
+CORVANTA_REGISTER_HOOK_SLOT(LanguageChooserRunner);
 
 }  // namespace
 
@@ -56,7 +59,7 @@ bool FontDialogsAnswerable() { return platform::PromptHandlerInstalled(); }
 
 void SetFontDialogRunner(TFontDialogRunner runner) { FontDialogRunner() = std::move(runner); }
 
-bool FontDialogAvailable() { return FontDialogRunner() != nullptr || FontDialogsAnswerable(); }
+bool FontDialogAvailable() { return static_cast<bool>(FontDialogRunner()) || FontDialogsAnswerable(); }
 
 std::u16string& FontDialogPreviewText() {
   static std::u16string text;
@@ -148,7 +151,7 @@ std::optional<int32_t> ShowScaleFontDialog() {
 
 void SetLanguageChooserRunner(TLanguageChooserRunner runner) { LanguageChooserRunner() = std::move(runner); }
 
-bool LanguageChooserAvailable() { return LanguageChooserRunner() != nullptr || FontDialogsAnswerable(); }
+bool LanguageChooserAvailable() { return static_cast<bool>(LanguageChooserRunner()) || FontDialogsAnswerable(); }
 
 bool ChooseLanguage(int32_t& language, uint32_t options, const std::string& caption) {
   const std::optional<std::string> answer = AskDialog(caption, std::to_string(language), [&] {

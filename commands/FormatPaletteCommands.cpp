@@ -24,6 +24,7 @@
 #include "document/ops/FormatPalette.h"
 #include "document/ops/FormattingOperations.h"
 #include "editor/DocFormHooks.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
@@ -41,10 +42,11 @@ int& Highlight() {
   return item;
 }
 
-TPaletteHotKeyDialog& HotKeyDialog() {
-  static TPaletteHotKeyDialog dialog;
+TRequiredHookFor<TPaletteHotKeyDialog>& HotKeyDialog() {
+  static TRequiredHookFor<TPaletteHotKeyDialog> dialog{"TPaletteHotKeyDialog"};
   return dialog;
 }
+CORVANTA_REGISTER_HOOK_SLOT(HotKeyDialog);
 
 bool Confirmed(const char* question) {
   return ShowMessageBox(question, TMessageKind::Confirmation, kMbYes | kMbNo) == kResultYes;

@@ -9,6 +9,7 @@
 #include "base/ShellServices.h"
 #include "commands/CommandHooks.h"
 #include "commands/Help.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -16,20 +17,23 @@ namespace {
 constexpr int32_t kFirstTopicCommand = 100060;
 constexpr int32_t kLastTopicCommand = 101000;
 
-std::function<void()>& AboutBoxHandler() {
-  static std::function<void()> handler;
+TRequiredHook<void()>& AboutBoxHandler() {
+  static TRequiredHook<void()> handler{"AboutBoxHandler"};
   return handler;
 }
+CORVANTA_REGISTER_HOOK_SLOT(AboutBoxHandler);
 
-std::function<void()>& UpdateCheckHandler() {
-  static std::function<void()> handler;
+TRequiredHook<void()>& UpdateCheckHandler() {
+  static TRequiredHook<void()> handler{"UpdateCheckHandler"};
   return handler;
 }
+CORVANTA_REGISTER_HOOK_SLOT(UpdateCheckHandler);
 
-std::function<bool()>& DownloadsAvailableQuery() {
-  static std::function<bool()> query;
+TRequiredHook<bool()>& DownloadsAvailableQuery() {
+  static TRequiredHook<bool()> query{"DownloadsAvailableQuery"};
   return query;
 }
+CORVANTA_REGISTER_HOOK_SLOT(DownloadsAvailableQuery);
 
 std::string WebSetting(std::string_view name) {
   TSettingsStorage* store = ShellServices().SettingsStore();

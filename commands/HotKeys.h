@@ -47,23 +47,23 @@ THotKeyPress HotKeyPressOf(const platform::ui::TKeyStroke& stroke);
 enum class THotKeyParamKind : uint8_t { Font = 0, FontSize = 1, FontColor = 2, HighlightColor = 3 };
 constexpr int kHotKeyParamKindCount = 4;
 
-// What the manager needs of the program above the command core. Unset hooks do nothing.
+// What the manager needs of the program above the command core.
 struct THotKeyHooks {
   // The main window is in full screen (Esc leaves it through command 7000).
-  std::function<bool()> isFullScreen;
+  TRequiredHook<bool()> isFullScreen{"THotKeyHooks.isFullScreen"};
   // The command bars forget which button is under the mouse.
-  std::function<void()> resetCommandBarsHover;
+  TRequiredHook<void()> resetCommandBarsHover{"THotKeyHooks.resetCommandBarsHover"};
   // The Format Palette: the index of the item with the key (-1 none), and applying the item to
   // the selection or loading it into the Format Brush.
-  std::function<int(uint32_t key)> findPaletteItem;
-  std::function<void(int item)> usePaletteItem;
+  TRequiredHook<int(uint32_t key)> findPaletteItem{"THotKeyHooks.findPaletteItem"};
+  TRequiredHook<void(int item)> usePaletteItem{"THotKeyHooks.usePaletteItem"};
   // The item's name, and taking its key away (the hot-key dialog gives the key to another).
-  std::function<std::u16string(int item)> paletteItemName;
-  std::function<void(int item)> clearPaletteItemKey;
+  TRequiredHook<std::u16string(int item)> paletteItemName{"THotKeyHooks.paletteItemName"};
+  TRequiredHook<void(int item)> clearPaletteItemKey{"THotKeyHooks.clearPaletteItemKey"};
   // Every item's key by index (0 none), and giving an item a key: the hot-key dialog lists them
   // and puts back on Cancel what a reassignment took.
-  std::function<std::vector<uint32_t>()> paletteItemKeys;
-  std::function<void(int item, uint32_t key)> setPaletteItemKey;
+  TRequiredHook<std::vector<uint32_t>()> paletteItemKeys{"THotKeyHooks.paletteItemKeys"};
+  TRequiredHook<void(int item, uint32_t key)> setPaletteItemKey{"THotKeyHooks.setPaletteItemKey"};
   // The toolbars' current font or highlight colour changes (and they repaint).
   TRequiredHook<void(THotKeyParamKind kind, int32_t color)> setToolbarColor{"THotKeyHooks.setToolbarColor"};
 };

@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "platform/HookSlot.h"
+
 namespace {
 
-TIndexEntryDialog& Installed() {
-  static TIndexEntryDialog dialog;
+TRequiredHookFor<TIndexEntryDialog>& Installed() {
+  static TRequiredHookFor<TIndexEntryDialog> dialog{"TIndexEntryDialog"};
   return dialog;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Installed);
 
 }  // namespace
 

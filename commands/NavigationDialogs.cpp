@@ -2,18 +2,21 @@
 
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/SelectionQueries.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
-TGoToWindow& InstalledGoToWindow() {
-  static TGoToWindow window;
+TRequiredHookFor<TGoToWindow>& InstalledGoToWindow() {
+  static TRequiredHookFor<TGoToWindow> window{"TGoToWindow"};
   return window;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledGoToWindow);
 
-THyperlinkDialog& InstalledHyperlinkDialog() {
-  static THyperlinkDialog dialog;
+TRequiredHookFor<THyperlinkDialog>& InstalledHyperlinkDialog() {
+  static TRequiredHookFor<THyperlinkDialog> dialog{"THyperlinkDialog"};
   return dialog;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledHyperlinkDialog);
 
 }  // namespace
 

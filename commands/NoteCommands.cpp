@@ -12,6 +12,7 @@
 #include "document/model/SplitView.h"
 #include "document/ops/NoteOperations.h"
 #include "document/ops/OperationDispatcher.h"
+#include "platform/HookSlot.h"
 
 std::vector<TField*> NotesOfStory(TDoc& doc, TStory story) {
   RefreshFieldList(doc);
@@ -112,9 +113,16 @@ void InsertNoteOfStory(TDoc& doc, TStory story) {
   (void)PerformOperation(doc, TOperationKind::InsertNote, TInsertNoteArgs{&options});
 }
 
-TNoteDialog& NoteDialog() {
-  static TNoteDialog dialog;
+namespace {
+
+TRequiredHookFor<TNoteDialog>& InstalledNoteDialog() {
+  static TRequiredHookFor<TNoteDialog> dialog{"TNoteDialog"};
   return dialog;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledNoteDialog);
 
-void SetNoteDialog(TNoteDialog dialog) { NoteDialog() = std::move(dialog); }
+}  // namespace
+
+const TNoteDialog& NoteDialog() { return InstalledNoteDialog().Function(); }
+
+void SetNoteDialog(TNoteDialog dialog) { InstalledNoteDialog() = std::move(dialog); }

@@ -29,7 +29,8 @@ std::vector<TField*> NotesOfStory(TDoc& doc, TStory story);
 // "Footnote & Endnote", installed by the dialogs: inserts a note (optionsOnly false) or edits
 // the note options. Until it is installed the note-dialog commands are off.
 using TNoteDialog = std::function<void(TDoc& doc, bool optionsOnly)>;
-TNoteDialog& NoteDialog();
+// The installed dialog; empty until then.
+const TNoteDialog& NoteDialog();
 void SetNoteDialog(TNoteDialog dialog);
 
 // 5065 to 5070: Go to, Previous and Next footnote or endnote.

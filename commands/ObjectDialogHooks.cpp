@@ -1,13 +1,17 @@
 #include "commands/ObjectDialogHooks.h"
 
-#include <utility>
+#include "platform/HookSlot.h"
 
 namespace {
 
-TObjectDialogs* g_dialogs = nullptr;
+TOptionalHookSlot<TObjectDialogs>& Slot() {
+  static TOptionalHookSlot<TObjectDialogs> slot{"TObjectDialogs"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 }  // namespace
 
-TObjectDialogs* ObjectDialogs() { return g_dialogs; }
+TObjectDialogs* ObjectDialogs() { return Slot().Get(); }
 
-TObjectDialogs* SetObjectDialogs(TObjectDialogs* dialogs) { return std::exchange(g_dialogs, dialogs); }
+TObjectDialogs* SetObjectDialogs(TObjectDialogs* dialogs) { return Slot().Install(dialogs); }

@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "platform/HookSlot.h"
+
 namespace {
 
-TOptionsDialogHandler& Handler() {
-  static TOptionsDialogHandler handler;
+TRequiredHookFor<TOptionsDialogHandler>& Handler() {
+  static TRequiredHookFor<TOptionsDialogHandler> handler{"TOptionsDialogHandler"};
   return handler;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Handler);
 
 }  // namespace
 

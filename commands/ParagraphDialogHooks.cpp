@@ -1,13 +1,17 @@
 #include "commands/ParagraphDialogHooks.h"
 
-#include <utility>
+#include "platform/HookSlot.h"
 
 namespace {
 
-TParagraphDialogs* g_dialogs = nullptr;
+TOptionalHookSlot<TParagraphDialogs>& Slot() {
+  static TOptionalHookSlot<TParagraphDialogs> slot{"TParagraphDialogs"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 }  // namespace
 
-TParagraphDialogs* ParagraphDialogs() { return g_dialogs; }
+TParagraphDialogs* ParagraphDialogs() { return Slot().Get(); }
 
-TParagraphDialogs* SetParagraphDialogs(TParagraphDialogs* dialogs) { return std::exchange(g_dialogs, dialogs); }
+TParagraphDialogs* SetParagraphDialogs(TParagraphDialogs* dialogs) { return Slot().Install(dialogs); }

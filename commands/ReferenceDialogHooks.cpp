@@ -1,11 +1,14 @@
 #include "commands/ReferenceDialogHooks.h"
 
+#include "platform/HookSlot.h"
+
 namespace {
 
 TReferenceDialogs& Installed() {
   static TReferenceDialogs dialogs;
   return dialogs;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Installed);
 
 }  // namespace
 

@@ -10,20 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/HookRegistry.h"
+
 class TDoc;
 struct TTocOptions;
 
 struct TReferenceDialogs {
   // The field type in and out (255 none) and one code per field: the whole code in, the
   // arguments after the keyword out.
-  std::function<bool(TDoc& doc, uint8_t& type, std::vector<std::u16string>& codes)> field;
+  TRequiredHook<bool(TDoc& doc, uint8_t& type, std::vector<std::u16string>& codes)> field{"TReferenceDialogs.field"};
   // Table Of Contents on the options, which it changes on OK.
-  std::function<bool(TDoc& doc, TTocOptions& options)> tableOfContents;
+  TRequiredHook<bool(TDoc& doc, TTocOptions& options)> tableOfContents{"TReferenceDialogs.tableOfContents"};
   // Index on an INDEX code ("INDEX ..."), in and out, with the code a new index leaves for the
   // next one (without identifier and bookmark); columns only outside table cells.
-  std::function<bool(TDoc& doc, std::u16string& code, std::u16string& remembered, bool columnsAllowed)> index;
+  TRequiredHook<bool(TDoc& doc, std::u16string& code, std::u16string& remembered, bool columnsAllowed)> index{"TReferenceDialogs.index"};
   // Proportional Font Scaling starting at the percentage: the valid percentage chosen on OK.
-  std::function<std::optional<int32_t>(int32_t percent)> scaleFont;
+  TRequiredHook<std::optional<int32_t>(int32_t percent)> scaleFont{"TReferenceDialogs.scaleFont"};
 };
 
 void SetReferenceDialogs(TReferenceDialogs dialogs);

@@ -19,6 +19,7 @@
 #include "document/ops/HeaderFooterMode.h"
 #include "document/ops/OperationDispatcher.h"
 #include "document/ops/SectionDeletion.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
@@ -135,11 +136,13 @@ TSectionDialogs& SectionDialogs() {
   static TSectionDialogs dialogs;
   return dialogs;
 }
+CORVANTA_REGISTER_HOOK_SLOT(SectionDialogs);
 
-TPageNumbersDialog& PageNumbersDialog() {
-  static TPageNumbersDialog dialog;
+TRequiredHookFor<TPageNumbersDialog>& PageNumbersDialog() {
+  static TRequiredHookFor<TPageNumbersDialog> dialog{"TPageNumbersDialog"};
   return dialog;
 }
+CORVANTA_REGISTER_HOOK_SLOT(PageNumbersDialog);
 
 // The choice kept between calls becomes page numbers in every section's headers or footers.
 void InsertPageNumbersByDialog(TDoc& doc) {

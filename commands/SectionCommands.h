@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/HookRegistry.h"
+
 class TDoc;
 
 constexpr int32_t kCommandApplyDocumentTemplate = 15500;
@@ -41,9 +43,9 @@ void SetPageNumbersDialog(TPageNumbersDialog dialog);
 // The columns and page numbering format dialogs, installed by the dialogs; each runs on the
 // document and applies what was chosen. Until they are installed their commands are off.
 struct TSectionDialogs {
-  std::function<bool(TDoc&)> columns;
-  std::function<bool(TDoc&)> pageNumberFormat;
-  std::function<void(TDoc&)> applyTemplate;
+  TRequiredHook<bool(TDoc&)> columns{"TSectionDialogs.columns"};
+  TRequiredHook<bool(TDoc&)> pageNumberFormat{"TSectionDialogs.pageNumberFormat"};
+  TRequiredHook<void(TDoc&)> applyTemplate{"TSectionDialogs.applyTemplate"};
 };
 void SetSectionDialogs(TSectionDialogs dialogs);
 

@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "platform/HookSlot.h"
+
 namespace {
 
 TSmallDialogs& Dialogs() {
   static TSmallDialogs dialogs;
   return dialogs;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Dialogs);
 
 }  // namespace
 

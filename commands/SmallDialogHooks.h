@@ -10,21 +10,23 @@
 #include <optional>
 #include <string>
 
+#include "platform/HookRegistry.h"
+
 class TDoc;
 
 struct TSmallDialogs {
   // Default Language on the document: the language chosen on OK, 0 for none.
-  std::function<std::optional<int32_t>(TDoc& doc)> defaultLanguage;
-  std::function<void()> clipLibraryOptions;
+  TRequiredHook<std::optional<int32_t>(TDoc& doc)> defaultLanguage{"TSmallDialogs.defaultLanguage"};
+  TRequiredHook<void()> clipLibraryOptions{"TSmallDialogs.clipLibraryOptions"};
   // Zoom on the document; its changes apply while it is open.
-  std::function<void(TDoc& doc)> zoom;
+  TRequiredHook<void(TDoc& doc)> zoom{"TSmallDialogs.zoom"};
   // Document Formats & Templates on the program's default-templates record.
-  std::function<void()> documentFormats;
-  std::function<void()> statusBarItems;
+  TRequiredHook<void()> documentFormats{"TSmallDialogs.documentFormats"};
+  TRequiredHook<void()> statusBarItems{"TSmallDialogs.statusBarItems"};
   // The Favorites folder to add to, relative to the Favorites folder (empty: the folder itself),
   // starting at the remembered one; nothing on Cancel.
-  std::function<std::optional<std::u16string>()> favoritesFolder;
-  std::function<void()> organizeFavorites;
+  TRequiredHook<std::optional<std::u16string>()> favoritesFolder{"TSmallDialogs.favoritesFolder"};
+  TRequiredHook<void()> organizeFavorites{"TSmallDialogs.organizeFavorites"};
 };
 
 void SetSmallDialogs(TSmallDialogs dialogs);

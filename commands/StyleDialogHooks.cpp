@@ -6,27 +6,31 @@
 #include "document/model/Document.h"
 #include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/OperationDispatcher.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
-TStyleListDialog& InstalledDialog() {
-  static TStyleListDialog dialog;
+TRequiredHookFor<TStyleListDialog>& InstalledDialog() {
+  static TRequiredHookFor<TStyleListDialog> dialog{"TStyleListDialog"};
   return dialog;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledDialog);
 
-TStyleNameDialog& InstalledNameDialog() {
-  static TStyleNameDialog dialog;
+TRequiredHookFor<TStyleNameDialog>& InstalledNameDialog() {
+  static TRequiredHookFor<TStyleNameDialog> dialog{"TStyleNameDialog"};
   return dialog;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledNameDialog);
 
 TStylePageCommands& InstalledPageCommands() {
   static TStylePageCommands commands;
   return commands;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledPageCommands);
 
 }  // namespace
 
-TStyleListDialog SetStyleListDialog(TStyleListDialog dialog) { return std::exchange(InstalledDialog(), std::move(dialog)); }
+TStyleListDialog SetStyleListDialog(TStyleListDialog dialog) { return InstalledDialog().Install(std::move(dialog)); }
 
 bool StyleListDialogInstalled() { return static_cast<bool>(InstalledDialog()); }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/HookRegistry.h"
+
 class TDoc;
 class TFormatStyleListInfo;
 class TStyleList;
@@ -43,8 +45,8 @@ void SetStyleViewFlag(uint32_t bit, bool on);
 // The Control Board Styles page's commands 9600 to 9625, on its highlighted style. The page
 // installs them; until then they are disabled as not part of this version.
 struct TStylePageCommands {
-  std::function<bool(int32_t id)> isEnabled;
-  std::function<void(int32_t id)> execute;
+  TRequiredHook<bool(int32_t id)> isEnabled{"TStylePageCommands.isEnabled"};
+  TRequiredHook<void(int32_t id)> execute{"TStylePageCommands.execute"};
 };
 void SetStylePageCommands(TStylePageCommands commands);
 const TStylePageCommands& StylePageCommands();

@@ -1,18 +1,17 @@
 #include "commands/TableCommandHooks.h"
 
+#include "platform/HookSlot.h"
+
 namespace {
 
-TTableCommandHooks* installed = nullptr;
+THookSlot<TTableCommandHooks, TNullTableCommandHooks>& Slot() {
+  static THookSlot<TTableCommandHooks, TNullTableCommandHooks> slot{"TTableCommandHooks"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 }  // namespace
 
-TTableCommandHooks& TableCommandHooks() {
-  static TTableCommandHooks defaults;
-  return installed ? *installed : defaults;
-}
+TTableCommandHooks& TableCommandHooks() { return Slot().Get(); }
 
-TTableCommandHooks* SetTableCommandHooks(TTableCommandHooks* hooks) {
-  TTableCommandHooks* previous = installed;
-  installed = hooks;
-  return previous;
-}
+TTableCommandHooks* SetTableCommandHooks(TTableCommandHooks* hooks) { return Slot().Install(hooks); }

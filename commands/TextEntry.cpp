@@ -1,13 +1,15 @@
 #include "commands/TextEntry.h"
 
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 
 namespace {
 
-TTextEntryForm& Form() {
-  static TTextEntryForm form;
+TRequiredHookFor<TTextEntryForm>& Form() {
+  static TRequiredHookFor<TTextEntryForm> form{"TTextEntryForm"};
   return form;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Form);
 
 }  // namespace
 

@@ -3,13 +3,15 @@
 #include "base/ProgramOptions.h"
 #include "controls/CommandBarBand.h"
 #include "controls/CommandBarHooks.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
-std::function<TCommandBarBand*()>& Source() {
-  static std::function<TCommandBarBand*()> source;
+TRequiredHook<TCommandBarBand*()>& Source() {
+  static TRequiredHook<TCommandBarBand*()> source{"ToolBandSource"};
   return source;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Source);
 
 }  // namespace
 

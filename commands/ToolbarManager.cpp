@@ -3,6 +3,7 @@
 #include "base/ProgramOptions.h"
 #include "base/SettingsStorage.h"
 #include "controls/CommandBarMetrics.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ TToolbarApplyHooks& ToolbarApplyHooks() {
   static TToolbarApplyHooks hooks;
   return hooks;
 }
+CORVANTA_REGISTER_HOOK_SLOT(ToolbarApplyHooks);
 
 void ApplyToolbarSettings() {
   const TToolbarSettings& settings = ToolbarManager().CurrentSettings();

@@ -8,6 +8,7 @@
 
 #include "commands/ToolbarDropDowns.h"
 #include "commands/ToolbarSettings.h"
+#include "platform/HookRegistry.h"
 
 class QMenu;
 class TSettingsStorage;
@@ -58,7 +59,7 @@ TToolbarManager& ToolbarManager();
 struct TToolbarApplyHooks {
   // Frozen drawing, the toolbar images, the Control Boards, the document windows, the cached
   // bars of the tool windows; the bands are rebuilt and the interface refreshed.
-  std::function<void()> applyToMainWindow;
+  TRequiredHook<void()> applyToMainWindow{"TToolbarApplyHooks.applyToMainWindow"};
 };
 TToolbarApplyHooks& ToolbarApplyHooks();
 

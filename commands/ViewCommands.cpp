@@ -39,6 +39,7 @@
 #include "document/ops/SameAsPrevious.h"
 #include "editor/DocForm.h"
 #include "editor/DocFormHooks.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
@@ -95,10 +96,11 @@ constexpr int32_t kControlBoardPanelCount = kControlBoardPageCount;
 constexpr const char* kMsgSameAsPrevious =
     "Do you want to remove this header/footer and use that of the previous section instead?";
 
-TSpotlightSettingsDialog& SpotlightSettingsDialog() {
-  static TSpotlightSettingsDialog dialog;
+TRequiredHookFor<TSpotlightSettingsDialog>& SpotlightSettingsDialog() {
+  static TRequiredHookFor<TSpotlightSettingsDialog> dialog{"TSpotlightSettingsDialog"};
   return dialog;
 }
+CORVANTA_REGISTER_HOOK_SLOT(SpotlightSettingsDialog);
 
 // Dialogs that can run only once the shell installed them.
 bool IsNotBuilt(int32_t id) {

@@ -10,6 +10,7 @@
 #include "commands/Command.h"
 #include "commands/CommandHooks.h"
 #include "commands/DynamicMenus.h"
+#include "platform/HookSlot.h"
 #include "platform/ui/MdiArea.h"
 
 namespace {
@@ -22,10 +23,13 @@ constexpr auto kWhyNoWindowsMinimizedByCommand = static_cast<TWhyDisabled>(81);
 constexpr auto kWhyNoDocumentAtNumber = static_cast<TWhyDisabled>(101);
 constexpr auto kWhyFewerThanTwoDocuments = static_cast<TWhyDisabled>(27);
 
-TWindowCommandHooks g_defaultHooks;
-TWindowCommandHooks* g_hooks = nullptr;
+THookSlot<TWindowCommandHooks, TNullWindowCommandHooks>& Slot() {
+  static THookSlot<TWindowCommandHooks, TNullWindowCommandHooks> slot{"TWindowCommandHooks"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
-TWindowCommandHooks& Hooks() { return g_hooks ? *g_hooks : g_defaultHooks; }
+TWindowCommandHooks& Hooks() { return Slot().Get(); }
 
 // A window that Minimize All minimised, with the state it had before.
 struct TMinimizedWindow {
@@ -207,7 +211,7 @@ class TWindowCommandRange : public TCommandRange {
 
 }  // namespace
 
-TWindowCommandHooks* SetWindowCommandHooks(TWindowCommandHooks* hooks) { return std::exchange(g_hooks, hooks); }
+TWindowCommandHooks* SetWindowCommandHooks(TWindowCommandHooks* hooks) { return Slot().Install(hooks); }
 
 void InstallWindowCommands() {
   static TWindowCommandRange range;

@@ -47,31 +47,47 @@ constexpr uint32_t kGeneralFlagSideBySideStacked = 0x00080000;
 class TWindowCommandHooks {
  public:
   virtual ~TWindowCommandHooks() = default;
-  virtual platform::ui::TMdiArea* MdiArea() { return nullptr; }
+  virtual platform::ui::TMdiArea* MdiArea() = 0;
   // The open documents' windows in the dispatcher's order.
-  virtual std::vector<QWidget*> DocumentWindows() { return {}; }
+  virtual std::vector<QWidget*> DocumentWindows() = 0;
   // Makes the document at the position the active one (through the dispatcher).
-  virtual void ActivateDocumentAt(size_t /*position*/) {}
+  virtual void ActivateDocumentAt(size_t position) = 0;
   // The open documents in the dispatcher's order.
-  virtual std::vector<TDoc*> Documents() { return {}; }
-  virtual void ActivateDocument(TDoc& /*doc*/) {}
+  virtual std::vector<TDoc*> Documents() = 0;
+  virtual void ActivateDocument(TDoc& doc) = 0;
   // The document list dialog: an open document other than leaveOut, null on Cancel.
-  virtual TDoc* ChooseOpenDocument(const std::string& /*caption*/, const TDoc* /*leaveOut*/, int32_t /*helpTopic*/) {
-    return nullptr;
-  }
+  virtual TDoc* ChooseOpenDocument(const std::string& caption, const TDoc* leaveOut, int32_t helpTopic) = 0;
 
   // ---- Side-by-side viewing of the main window.
-  virtual bool SideBySideOn() { return false; }
+  virtual bool SideBySideOn() = 0;
   // The pair shown (first left or above); nulls when none.
-  virtual std::pair<TDoc*, TDoc*> SideBySidePair() { return {}; }
+  virtual std::pair<TDoc*, TDoc*> SideBySidePair() = 0;
   // Shows the two documents side by side, again when they are shown; two nulls end the view.
-  virtual void StartSideBySide(TDoc* /*first*/, TDoc* /*second*/) {}
+  virtual void StartSideBySide(TDoc* first, TDoc* second) = 0;
   // Exchanges the pair's places, each window keeping what ending the view gives it back.
-  virtual void SwapSideBySideWindows() {}
+  virtual void SwapSideBySideWindows() = 0;
   // After an arrangement: the pair is shown again at the next idle pass.
-  virtual void RequestSideBySideActivation() {}
+  virtual void RequestSideBySideActivation() = 0;
   // Keeps the present vertical distance of the pair's scroll positions for scrolling together.
-  virtual void KeepSideBySideScrollOffset() {}
+  virtual void KeepSideBySideScrollOffset() = 0;
+};
+
+class TNullWindowCommandHooks : public TWindowCommandHooks {
+ public:
+  platform::ui::TMdiArea* MdiArea() override { return nullptr; }
+  std::vector<QWidget*> DocumentWindows() override { return {}; }
+  void ActivateDocumentAt(size_t /*position*/) override {}
+  std::vector<TDoc*> Documents() override { return {}; }
+  void ActivateDocument(TDoc& /*doc*/) override {}
+  TDoc* ChooseOpenDocument(const std::string& /*caption*/, const TDoc* /*leaveOut*/, int32_t /*helpTopic*/) override {
+    return nullptr;
+  }
+  bool SideBySideOn() override { return false; }
+  std::pair<TDoc*, TDoc*> SideBySidePair() override { return {}; }
+  void StartSideBySide(TDoc* /*first*/, TDoc* /*second*/) override {}
+  void SwapSideBySideWindows() override {}
+  void RequestSideBySideActivation() override {}
+  void KeepSideBySideScrollOffset() override {}
 };
 
 // Installs the hooks (null: the defaults again) and returns the previous ones.

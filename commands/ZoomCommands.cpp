@@ -9,13 +9,17 @@
 #include "document/model/DocShell.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
-TSideBySideZoomHooks g_defaultHooks;
-TSideBySideZoomHooks* g_hooks = nullptr;
+THookSlot<TSideBySideZoomHooks, TNullSideBySideZoomHooks>& Slot() {
+  static THookSlot<TSideBySideZoomHooks, TNullSideBySideZoomHooks> slot{"TSideBySideZoomHooks"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
-TSideBySideZoomHooks& SideBySide() { return g_hooks ? *g_hooks : g_defaultHooks; }
+TSideBySideZoomHooks& SideBySide() { return Slot().Get(); }
 
 // A changed mode moves rulers, scroll bars and panes (a fitted zoom has none of its own).
 void ArrangeAfterModeChange(TDoc& doc, TZoomMode previous) {
@@ -53,7 +57,7 @@ class TViewVarCommandRange final : public TCommandRange {
 
 }  // namespace
 
-TSideBySideZoomHooks* SetSideBySideZoomHooks(TSideBySideZoomHooks* hooks) { return std::exchange(g_hooks, hooks); }
+TSideBySideZoomHooks* SetSideBySideZoomHooks(TSideBySideZoomHooks* hooks) { return Slot().Install(hooks); }
 
 void ZoomDocument(const TZoomParameter& zoom) {
   TDoc* doc = CommandTargetDoc();

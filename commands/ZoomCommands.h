@@ -33,11 +33,18 @@ class TSideBySideZoomHooks {
   virtual ~TSideBySideZoomHooks() = default;
   // The other document of the side-by-side pair when doc is one of it; null otherwise or while
   // side-by-side viewing is off (or switched off for the partner's zoom).
-  virtual TDoc* SideBySidePartner(const TDoc& /*doc*/) { return nullptr; }
+  virtual TDoc* SideBySidePartner(const TDoc& doc) = 0;
   // Synchronized scrolling (command 90401) is on.
-  virtual bool SynchronousScrolling() const { return false; }
+  virtual bool SynchronousScrolling() const = 0;
   // Switches the side-by-side state off (false) while the partner follows, and on again.
-  virtual void SetSideBySideActive(bool /*on*/) {}
+  virtual void SetSideBySideActive(bool on) = 0;
+};
+
+class TNullSideBySideZoomHooks : public TSideBySideZoomHooks {
+ public:
+  TDoc* SideBySidePartner(const TDoc& /*doc*/) override { return nullptr; }
+  bool SynchronousScrolling() const override { return false; }
+  void SetSideBySideActive(bool /*on*/) override {}
 };
 
 // Installs the hooks (null: the defaults again) and returns the previous ones.

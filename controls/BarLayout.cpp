@@ -5,6 +5,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "platform/HookSlot.h"
 #include "platform/Screen.h"
 
 namespace {
@@ -96,19 +97,22 @@ size_t SizeColumn(bool compact, TBarButtonSize size) {
   return static_cast<size_t>(static_cast<int>(size) * 2 + (compact ? 1 : 0));
 }
 
-const TBarLayout* g_layout = nullptr;
+// The layout has no neutral form: bars are made only from an installed one.
+TOptionalHookSlot<const TBarLayout>& LayoutSlot() {
+  static TOptionalHookSlot<const TBarLayout> slot{"TBarLayout"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(LayoutSlot);
 
 }  // namespace
 
 const TBarLayout& BarLayout() {
-  assert(g_layout != nullptr && "the toolbar manager installs its layout before any bar is made");
-  return *g_layout;
+  assert(LayoutSlot().Get() != nullptr && "the toolbar manager installs its layout before any bar is made");
+  return *LayoutSlot().Get();
 }
 
 const TBarLayout* SetBarLayout(const TBarLayout* layout) {
-  const TBarLayout* previous = g_layout;
-  g_layout = layout;
-  return previous;
+  return LayoutSlot().Install(layout);
 }
 
 int DefaultComboWidth(int32_t command, bool compactSpacing, TBarButtonSize size) {

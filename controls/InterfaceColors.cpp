@@ -4,15 +4,18 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/HookSlot.h"
+
 namespace {
 TInterfaceColors& Colors() {
   static TInterfaceColors colors;
   return colors;
 }
-TInterfaceColorsObserver& Observer() {
-  static TInterfaceColorsObserver observer;
+TRequiredHookFor<TInterfaceColorsObserver>& Observer() {
+  static TRequiredHookFor<TInterfaceColorsObserver> observer{"TInterfaceColorsObserver"};
   return observer;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Observer);
 
 uint32_t Channel(uint32_t color, int index) { return (color >> (8 * index)) & 0xFF; }
 uint32_t FromChannels(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
@@ -27,7 +30,7 @@ void SetInterfaceColors(const TInterfaceColors& colors) {
 }
 
 TInterfaceColorsObserver SetInterfaceColorsObserver(TInterfaceColorsObserver observer) {
-  return std::exchange(Observer(), std::move(observer));
+  return Observer().Install(std::move(observer));
 }
 
 bool IsDarkColor(uint32_t color) {

@@ -8,16 +8,18 @@
 
 #include "base/Folders.h"
 #include "document/model/Document.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
 constexpr int kClientWidth = 319;
 constexpr int kClientHeight = 232;
 
-TImportSourceLoader& InstalledLoader() {
-  static TImportSourceLoader loader = LoadImportSource;
+TRequiredHookFor<TImportSourceLoader>& InstalledLoader() {
+  static TRequiredHookFor<TImportSourceLoader> loader{"TImportSourceLoader"};
   return loader;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledLoader);
 
 }  // namespace
 
@@ -66,8 +68,8 @@ void ShowApplyTemplateDialog(TDoc& doc) {
   std::vector<std::filesystem::path> open;
   for (const TDoc* other : OpenDocuments()) open.push_back(other->fileName);
   TApplyTemplateModel model(doc, ListImportSources(GetTemplatesFolder(), open, doc.fileName, TBuiltInTemplates::Always),
-                            InstalledLoader());
+                            InstalledLoader() ? InstalledLoader().Function() : TImportSourceLoader(LoadImportSource));
   (void)RunApplyTemplateForm(model);
 }
 
-void SetApplyTemplateLoader(TImportSourceLoader loader) { InstalledLoader() = loader ? std::move(loader) : LoadImportSource; }
+void SetApplyTemplateLoader(TImportSourceLoader loader) { InstalledLoader() = std::move(loader); }

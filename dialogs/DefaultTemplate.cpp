@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "platform/HookSlot.h"
+
 namespace {
 
-TChangeDefaultTemplate& Service() {
-  static TChangeDefaultTemplate service;
+TRequiredHookFor<TChangeDefaultTemplate>& Service() {
+  static TRequiredHookFor<TChangeDefaultTemplate> service{"TChangeDefaultTemplate"};
   return service;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Service);
 
 }  // namespace
 

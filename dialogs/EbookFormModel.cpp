@@ -7,6 +7,7 @@
 #include "base/TempFiles.h"
 #include "document/model/Document.h"
 #include "formats/epub/EbookExport.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 
 namespace fs = std::filesystem;
@@ -31,11 +32,12 @@ class TMemoryMetadataStore : public TEbookMetadataStore {
   std::map<std::u16string, std::vector<uint8_t>> m_records;
 };
 
-TEbookMetadataStore *&InstalledStore() {
-  static TMemoryMetadataStore memory;
-  static TEbookMetadataStore *store = &memory;
-  return store;
+// Until the program installs the settings' store, records live as long as the run.
+THookSlot<TEbookMetadataStore, TMemoryMetadataStore> &StoreSlot() {
+  static THookSlot<TEbookMetadataStore, TMemoryMetadataStore> slot{"TEbookMetadataStore"};
+  return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(StoreSlot);
 
 // The fields in dialog order with their keys.
 std::array<std::pair<const char *, std::u16string TSaveDocAsEbook_Options::*>, 10> Fields() {
@@ -57,12 +59,9 @@ bool ParseNumber(std::u16string_view text, int &value) {
 
 }  // namespace
 
-TEbookMetadataStore &EbookMetadataStore() { return *InstalledStore(); }
+TEbookMetadataStore &EbookMetadataStore() { return StoreSlot().Get(); }
 
-void SetEbookMetadataStore(TEbookMetadataStore *store) {
-  static TMemoryMetadataStore fallback;
-  InstalledStore() = store ? store : &fallback;
-}
+void SetEbookMetadataStore(TEbookMetadataStore *store) { StoreSlot().Install(store); }
 
 std::vector<uint8_t> EncodeEbookMetadata(const TSaveDocAsEbook_Options &options) {
   std::vector<uint8_t> record;

@@ -5,20 +5,22 @@
 #include "base/FontManager.h"
 #include "base/ShellServices.h"
 #include "document/model/Document.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
-TOptionsEditorServices* g_installed = nullptr;
+THookSlot<TOptionsEditorServices>& Slot() {
+  static THookSlot<TOptionsEditorServices> slot{"TOptionsEditorServices"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(Slot);
 
 }  // namespace
 
-TOptionsEditorServices& OptionsEditorServices() {
-  static TOptionsEditorServices defaults;
-  return g_installed ? *g_installed : defaults;
-}
+TOptionsEditorServices& OptionsEditorServices() { return Slot().Get(); }
 
 TOptionsEditorServices* SetOptionsEditorServices(TOptionsEditorServices* services) {
-  return std::exchange(g_installed, services);
+  return Slot().Install(services);
 }
 
 void TOptionsEditorServices::ApplyTextRendering(int option) {

@@ -17,9 +17,11 @@ bool SectionDialogsInstalled() { return installed; }
 
 void InstallSectionDialogs() {
   installed = true;
-  SetSectionDialogs({.columns = ShowColumnsDialog,
-                     .pageNumberFormat = RunPageNumberFormatCommand,
-                     .applyTemplate = ShowApplyTemplateDialog});
+  TSectionDialogs dialogs;
+  dialogs.columns = ShowColumnsDialog;
+  dialogs.pageNumberFormat = RunPageNumberFormatCommand;
+  dialogs.applyTemplate = ShowApplyTemplateDialog;
+  SetSectionDialogs(std::move(dialogs));
   SetNoteDialog(RunNoteDialog);
   SetDateTimeDialog([](TDoc& doc) { return ShowDateTimeDialog(&doc); });
 }

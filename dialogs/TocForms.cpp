@@ -29,6 +29,7 @@
 #include "document/ops/OperationArgs.h"
 #include "document/ops/OperationDispatcher.h"
 #include "editor/DocPreview.h"
+#include "platform/HookSlot.h"
 #include "platform/QtBitmap.h"
 #include "platform/Utf.h"
 #include "platform/ui/ComboBox.h"
@@ -47,6 +48,7 @@ TTocTemplateSource& TemplateSource() {
   static TTocTemplateSource source;
   return source;
 }
+CORVANTA_REGISTER_HOOK_SLOT(TemplateSource);
 
 // The sample headings: per level the styles given that level (custom styles), else the built-in
 // headings imported from the default style sheet. Each is the text and the style index.

@@ -11,6 +11,7 @@
 #include "base/Forms.h"
 #include "dialogs/TocDialogModel.h"
 #include "platform/Bitmap.h"
+#include "platform/HookRegistry.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,8 +30,8 @@ class TComboBox;
 // Where the templates come from: their names relative to the templates folder, sorted, and the
 // styles of one. The shell sets it; without it only "This document" is offered.
 struct TTocTemplateSource {
-  std::function<std::vector<std::filesystem::path>()> list;
-  std::function<bool(const std::filesystem::path& name, TStyleList& styles)> readStyles;
+  TRequiredHook<std::vector<std::filesystem::path>()> list{"TTocTemplateSource.list"};
+  TRequiredHook<bool(const std::filesystem::path& name, TStyleList& styles)> readStyles{"TTocTemplateSource.readStyles"};
 };
 void SetTocTemplateSource(TTocTemplateSource source);
 // The templates that have a "TOC 1" style, named without extension.

@@ -34,6 +34,7 @@
 #include "platform/FileIo.h"
 #include "platform/FileStatus.h"
 #include "platform/FileTransfer.h"
+#include "platform/HookSlot.h"
 #include "platform/KnownFolders.h"
 #include "platform/SaveFileDialog.h"
 #include "platform/UserPrompt.h"
@@ -81,7 +82,7 @@ bool SamePath(const fs::path& a, const fs::path& b) { return a.lexically_normal(
 
 std::u16string Shown(const fs::path& path) { return path.u16string(); }
 
-void Notify(const std::function<void()>& hook) {
+void Notify(const TRequiredHook<void()>& hook) {
   if (hook) hook();
 }
 
@@ -403,6 +404,7 @@ TSavingHooks& SavingHooks() {
   static TSavingHooks hooks;
   return hooks;
 }
+CORVANTA_REGISTER_HOOK_SLOT(SavingHooks);
 
 bool IsInTempOrCacheFolder(const TDoc& doc) {
   if (doc.fileName.empty()) return false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/model/DocumentFiles.h"
+#include "platform/HookRegistry.h"
 #include "platform/SaveFileDialog.h"
 
 class TDoc;
@@ -36,13 +37,16 @@ struct TSavingOptions {
 };
 TSavingOptions& SavingOptions();
 
-// What the commands ask of the shell and the dialogs; each may be empty.
+// What the commands ask of the shell and the dialogs.
 struct TSavingHooks {
-  std::function<void(TDoc&)> storeRecentInfo;  // the document's entry in the recent lists
-  std::function<void()> updateCaptions;        // window captions after a name changed
+  // the document's entry in the recent lists
+  TRequiredHook<void(TDoc&)> storeRecentInfo{"TSavingHooks.storeRecentInfo"};
+  // window captions after a name changed
+  TRequiredHook<void()> updateCaptions{"TSavingHooks.updateCaptions"};
   // The document-properties dialog; true on OK. Empty: saving goes on.
-  std::function<bool(TDoc&)> editDocumentProperties;
-  std::function<void()> clipLibraryChanged;  // the Vavi Dodezoz rescans
+  TRequiredHook<bool(TDoc&)> editDocumentProperties{"TSavingHooks.editDocumentProperties"};
+  // the Vavi Dodezoz rescans
+  TRequiredHook<void()> clipLibraryChanged{"TSavingHooks.clipLibraryChanged"};
 };
 TSavingHooks& SavingHooks();
 

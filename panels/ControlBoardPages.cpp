@@ -13,6 +13,7 @@
 #include "panels/SectionPage.h"
 #include "panels/SelPanel.h"
 #include "panels/StylePage.h"
+#include "platform/HookRegistry.h"
 
 namespace {
 
@@ -66,6 +67,15 @@ int PageFromSettingsKey(int key) {
   const auto it = std::find_if(kPages.begin(), kPages.end(), [key](const TBoardPageInfo& p) { return p.settingsKey == key; });
   return it == kPages.end() ? 0 : static_cast<int>(it - kPages.begin());
 }
+
+// Every page is made by a factory; the wiring check names the pages without one.
+const hooks::TRequiredHookRegistration kFactoriesRegistration{[]() -> std::vector<std::string> {
+  std::vector<std::string> missing;
+  for (size_t page = 0; page < Factories().size(); ++page) {
+    if (!Factories()[page]) missing.push_back("TBoardPageFactory.page" + std::to_string(page));
+  }
+  return missing;
+}};
 
 int SettingsKeyOfPage(int page) { return BoardPageInfo(page).settingsKey; }
 

@@ -17,6 +17,7 @@
 #include "commands/WindowCommands.h"
 #include "document/model/DocShell.h"
 #include "document/model/InstanceSearch.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 #include "platform/ui/ComboBox.h"
 
@@ -45,10 +46,11 @@ std::unique_ptr<TFindReplaceForm>& TheForm() {
   return form;
 }
 
-TFindPanelShower& FindPanelShower() {
-  static TFindPanelShower shower;
+TRequiredHookFor<TFindPanelShower>& FindPanelShower() {
+  static TRequiredHookFor<TFindPanelShower> shower{"TFindPanelShower"};
   return shower;
 }
+CORVANTA_REGISTER_HOOK_SLOT(FindPanelShower);
 
 size_t Index(TFindBox box) { return box == TFindBox::Find ? 0 : 1; }
 
@@ -81,7 +83,7 @@ void FreeFindReplaceForm() { TheForm().reset(); }
 void SetFindPanelShower(TFindPanelShower shower) { FindPanelShower() = std::move(shower); }
 
 bool TFindReplaceForm::UseFindPanel() {
-  const TFindPanelShower& shower = FindPanelShower();
+  const auto& shower = FindPanelShower();
   return shower && shower(m_model.Page());
 }
 

@@ -1,5 +1,6 @@
 #include "panels/StylePage.h"
 
+#include <utility>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <algorithm>
@@ -323,7 +324,10 @@ void TStylePanel::RunCommand(TDoc& doc, int32_t id) {
 }
 
 void InstallStylePageCommands() {
-  SetStylePageCommands({&TStylePanel::IsCommandEnabled, &TStylePanel::ExecuteCommand});
+  TStylePageCommands commands;
+  commands.isEnabled = &TStylePanel::IsCommandEnabled;
+  commands.execute = &TStylePanel::ExecuteCommand;
+  SetStylePageCommands(std::move(commands));
 }
 
 void TStylePanel::RefreshFromDocument(TDoc* doc) {

@@ -21,6 +21,7 @@ bool IsPlayableFormat(const TWaveFormat& format);
 
 // The program's device, opened on first use.
 TAudioDevice& AudioDevice();
+// A test seam whose default is the real behaviour; it registers no hook.
 // Installs a device (null: the next use opens the desktop's again) and returns the previous one.
 std::unique_ptr<TAudioDevice> SetAudioDevice(std::unique_ptr<TAudioDevice> device);
 

@@ -87,10 +87,12 @@ std::string ClipItemMime();
 
 // The system clipboard (through the GUI application), or the installed stand-in.
 TClipboardSource& ClipboardSource();
+// A test seam whose default is the real behaviour; it registers no hook.
 // Installs a stand-in (null: the system clipboard again) and returns the previous one.
 TClipboardSource* SetClipboardSource(TClipboardSource* source);
 // The system clipboard's write side, or the installed stand-in.
 TClipboardTarget& ClipboardTarget();
+// A test seam whose default is the real behaviour; it registers no hook.
 // Installs a stand-in (null: the system clipboard again) and returns the previous one.
 TClipboardTarget* SetClipboardTarget(TClipboardTarget* target);
 

@@ -18,6 +18,7 @@ class TDesktopLauncher {
 
 // The installed launcher, or the one that runs xdg-open.
 TDesktopLauncher& DesktopLauncher();
+// A test seam whose default is the real behaviour; it registers no hook.
 // Installs a launcher (nullptr: xdg-open again) and returns the one it replaces.
 TDesktopLauncher* SetDesktopLauncher(TDesktopLauncher* launcher);
 

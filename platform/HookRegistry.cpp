@@ -19,7 +19,13 @@ TRegistry& Registry() {
   return *registry;
 }
 
+thread_local int g_savingCopies = 0;
+
 }  // namespace
+
+TSavedCopiesScope::TSavedCopiesScope() { ++g_savingCopies; }
+TSavedCopiesScope::~TSavedCopiesScope() { --g_savingCopies; }
+bool SavingCopies() { return g_savingCopies > 0; }
 
 int RegisterRequiredHook(TDefaultsCheck check) {
   TRegistry& registry = Registry();

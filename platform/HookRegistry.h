@@ -25,6 +25,17 @@ std::vector<std::string> RequiredHooksLeftAtDefault();
 // Says once per name that a required hook was called before the program filled it.
 void ReportEmptyHookCall(const char* name);
 
+// While one lives, copies of required hooks are saved values to put back later, not hooks the
+// program must fill: they do not register (the main window keeps what it replaces this way).
+class TSavedCopiesScope {
+ public:
+  TSavedCopiesScope();
+  ~TSavedCopiesScope();
+  TSavedCopiesScope(const TSavedCopiesScope&) = delete;
+  TSavedCopiesScope& operator=(const TSavedCopiesScope&) = delete;
+};
+bool SavingCopies();
+
 // Registers a check for as long as the object lives (a hook slot's file-level registration).
 class TRequiredHookRegistration {
  public:
@@ -42,6 +53,19 @@ class TRequiredHookRegistration {
 template <typename Signature>
 class TRequiredHook;
 
+namespace hooks {
+template <typename TFunction>
+struct TSignatureOf;
+template <typename Signature>
+struct TSignatureOf<std::function<Signature>> {
+  using type = Signature;
+};
+}  // namespace hooks
+
+// The required hook holding a std::function type: TRequiredHookFor<THandler>.
+template <typename TFunction>
+using TRequiredHookFor = TRequiredHook<typename hooks::TSignatureOf<TFunction>::type>;
+
 // A function-valued hook the program must fill. It registers itself under its name while it
 // lives; called empty, it reports its name once and answers the neutral value.
 template <typename R, typename... Args>
@@ -50,12 +74,16 @@ class TRequiredHook<R(Args...)> {
   using TFunction = std::function<R(Args...)>;
 
   explicit TRequiredHook(const char* name) : m_name(name) { Register(); }
-  TRequiredHook(const TRequiredHook& other) : m_name(other.m_name), m_function(other.m_function) { Register(); }
+  TRequiredHook(const TRequiredHook& other) : m_name(other.m_name), m_function(other.m_function) {
+    if (!hooks::SavingCopies()) Register();
+  }
   TRequiredHook& operator=(const TRequiredHook& other) {
     m_function = other.m_function;
     return *this;
   }
-  ~TRequiredHook() { hooks::UnregisterRequiredHook(m_id); }
+  ~TRequiredHook() {
+    if (m_id != 0) hooks::UnregisterRequiredHook(m_id);
+  }
 
   TRequiredHook& operator=(TFunction function) {
     m_function = std::move(function);
@@ -66,7 +94,10 @@ class TRequiredHook<R(Args...)> {
     return *this;
   }
   explicit operator bool() const { return static_cast<bool>(m_function); }
+  friend bool operator==(const TRequiredHook& hook, std::nullptr_t) { return !hook.m_function; }
   const TFunction& Function() const { return m_function; }
+  // Installs a function (empty: none) and returns the one it replaces.
+  TFunction Install(TFunction function) { return std::exchange(m_function, std::move(function)); }
   const char* Name() const { return m_name; }
 
   R operator()(Args... args) const {

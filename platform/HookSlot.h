@@ -39,6 +39,24 @@ class THookSlot : public TSeamSlot<TInterface, TNull> {
   hooks::TRequiredHookRegistration m_registration;
 };
 
+// A slot the program must fill whose callers test for its absence (a command is off without
+// it): Get() is null until something is installed.
+template <typename TInterface>
+class TOptionalHookSlot {
+ public:
+  explicit TOptionalHookSlot(const char* name)
+      : m_registration([this, name]() -> std::vector<std::string> {
+          if (m_installed != nullptr) return {};
+          return {name};
+        }) {}
+  TInterface* Get() const { return m_installed; }
+  TInterface* Install(TInterface* implementation) { return std::exchange(m_installed, implementation); }
+
+ private:
+  TInterface* m_installed = nullptr;
+  hooks::TRequiredHookRegistration m_registration;
+};
+
 // Registers a slot reached through a function-local static at load time, so that the wiring
 // check sees it even when nothing has used it yet. Place one at file level beside the accessor.
 #define CORVANTA_REGISTER_HOOK_SLOT(accessor) \

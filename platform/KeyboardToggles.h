@@ -18,6 +18,7 @@ struct TKeyboardToggles {
 TToggleState CapsLockState();
 bool SwitchCapsLockOff();
 
+// A test seam whose default is the real behaviour; it registers no hook.
 // Installs a stand-in (empty members: the desktop's again) and returns the previous one.
 TKeyboardToggles SetKeyboardToggles(TKeyboardToggles toggles);
 

@@ -5,16 +5,18 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/HookSlot.h"
 #include "platform/UserPrompt.h"
 
 namespace platform {
 
 namespace {
 
-TFileChosenHook& InstalledChosenHook() {
-  static TFileChosenHook hook;
+TRequiredHook<void(TFileDialogSubject, const std::filesystem::path&)>& InstalledChosenHook() {
+  static TRequiredHook<void(TFileDialogSubject, const std::filesystem::path&)> hook{"TFileChosenHook"};
   return hook;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledChosenHook);
 
 TOpenDialogRunner& InstalledOpenRunner() {
   static TOpenDialogRunner runner;
@@ -48,7 +50,7 @@ TOpenDialogRunner SetOpenDialogRunner(TOpenDialogRunner runner) {
 }
 
 TFileChosenHook SetFileChosenHook(TFileChosenHook hook) {
-  return std::exchange(InstalledChosenHook(), std::move(hook));
+  return InstalledChosenHook().Install(std::move(hook));
 }
 
 void TellFileChosen(TFileDialogSubject subject, const std::filesystem::path& first) {

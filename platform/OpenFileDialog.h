@@ -40,6 +40,7 @@ struct TOpenFileChoice {
 // The chosen files and type; none when the user cancelled.
 std::optional<TOpenFileChoice> AskOpenFileNames(const TOpenFileRequest& request);
 
+// A test seam whose default is the real behaviour; it registers no hook.
 // Shows the dialog and answers as the prompt does: the choice the file type, the value the chosen
 // paths one a line, the option the check box. Installing none (an empty function) gives Qt's
 // dialog back; the one replaced is returned.

@@ -59,6 +59,7 @@ class TMinMarginsCache {
 
 // The installed printer information, or the one that asks the system's default printer.
 TPrinterInfo& DefaultPrinterInfo();
+// A test seam whose default is the real behaviour; it registers no hook.
 // Installs printer information (nullptr: the system's again) and returns the one it replaces.
 TPrinterInfo* SetDefaultPrinterInfo(TPrinterInfo* info);
 

@@ -21,6 +21,7 @@ std::string JoinArguments(const std::vector<std::string>& arguments);
 // waiting for it; the process id, or -1 when it could not be started.
 pid_t SpawnProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& workingFolder);
+// A test seam whose default is the real behaviour; it registers no hook.
 // Tests put a runner in place of starting programs (empty: programs start again); the previous
 // one is returned.
 using TProgramRunner = std::function<pid_t(const std::filesystem::path& program, const std::vector<std::string>& arguments,

@@ -36,6 +36,7 @@ struct TSaveFileChoice {
 // The chosen path and type; none when the user cancelled.
 std::optional<TSaveFileChoice> AskSaveFileName(const TSaveFileRequest& request);
 
+// A test seam whose default is the real behaviour; it registers no hook.
 // Shows the dialog and answers as the prompt does (the value the path); installing none gives
 // Qt's dialog back; the one replaced is returned.
 using TSaveDialogRunner = std::function<TPromptAnswer(const TSaveFileRequest&)>;

@@ -12,6 +12,7 @@ uint32_t TickCount();
 // Milliseconds from earlier to later, right across one wrap of the counter.
 inline uint32_t TickDiff(uint32_t later, uint32_t earlier) { return later - earlier; }
 
+// A test seam whose default is the real behaviour; it registers no hook.
 using TTickSource = std::function<uint32_t()>;
 // Installs a source of tick counts (empty: the steady clock again) and returns the previous one.
 TTickSource SetTickSource(TTickSource source);

@@ -49,6 +49,7 @@ class TPromptHandler {
 
 // Asks through the installed handler; without one the dialog runs interactively.
 TPromptAnswer AskUser(const TPrompt& prompt, const std::function<TPromptAnswer()>& interactive);
+// A test seam whose default is the real behaviour; it registers no hook.
 // Installs a handler (nullptr: interactive again) and returns the one it replaces.
 TPromptHandler* SetPromptHandler(TPromptHandler* handler);
 // A handler answers the prompts. A dialog that is only a prompt so far (its window not built)

@@ -1,6 +1,7 @@
 #include "proofing/AutocorrectPrompt.h"
 
 #include "base/MessageBox.h"
+#include "platform/HookSlot.h"
 #include "platform/LanguageNames.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
@@ -8,7 +9,7 @@
 namespace {
 
 struct TPromptState {
-  TAutocorrectWindowFactory factory;
+  TRequiredHookFor<TAutocorrectWindowFactory> factory{"TAutocorrectWindowFactory"};
   std::unique_ptr<TAutocorrectWindow> window;
   bool shown = false;
 };
@@ -16,6 +17,7 @@ TPromptState& State() {
   static TPromptState state;
   return state;
 }
+CORVANTA_REGISTER_HOOK_SLOT(State);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "document/model/SelectionQueries.h"
 #include "document/ops/OperationArgs.h"
 #include "document/ops/OperationDispatcher.h"
+#include "platform/HookSlot.h"
 #include "platform/LanguageNames.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
@@ -56,10 +57,11 @@ int32_t LineHolding(TPar& par, int32_t character) {
 
 enum class TStep { Continue, Cancelled };
 
-TManualHyphenationWindow& Window() {
-  static TManualHyphenationWindow window;
+TRequiredHookFor<TManualHyphenationWindow>& Window() {
+  static TRequiredHookFor<TManualHyphenationWindow> window{"TManualHyphenationWindow"};
   return window;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Window);
 
 }  // namespace
 

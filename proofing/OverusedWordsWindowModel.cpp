@@ -15,6 +15,7 @@
 #include "document/model/LayoutServices.h"
 #include "document/model/RangeText.h"
 #include "document/model/SelectionFragments.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 #include "proofing/LanguageCodePage.h"
 #include "proofing/StringListEditor.h"
@@ -530,10 +531,11 @@ TOverusedControls TOverusedWordsWindowModel::Controls(const TDoc* doc) const {
 // ---- The installed window
 
 namespace {
-TOverusedWordsWindow& InstalledWindow() {
-  static TOverusedWordsWindow window;
+TRequiredHookFor<TOverusedWordsWindow>& InstalledWindow() {
+  static TRequiredHookFor<TOverusedWordsWindow> window{"TOverusedWordsWindow"};
   return window;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledWindow);
 }  // namespace
 
 void SetOverusedWordsWindow(TOverusedWordsWindow window) { InstalledWindow() = std::move(window); }

@@ -7,6 +7,7 @@
 #include "base/MessageBox.h"
 #include "base/OptionRecords.h"
 #include "base/ProgramOptions.h"
+#include "platform/HookSlot.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 #include "proofing/AutoCorrectTyping.h"
@@ -31,10 +32,11 @@ constexpr std::array<const char*, kSpellcheckButtonCount> kCaptions = {
     "&Change", "C&hange All", "&Ignore", "Ignore A&ll", "&Add Document Word to Dictionary",
     "Add R&eplacement to Dictionary", "E&dit...", "Close"};
 
-TSpellcheckFormRunner& Form() {
-  static TSpellcheckFormRunner form;
+TRequiredHookFor<TSpellcheckFormRunner>& Form() {
+  static TRequiredHookFor<TSpellcheckFormRunner> form{"TSpellcheckFormRunner"};
   return form;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Form);
 
 std::u16string Format(std::u16string_view format, std::initializer_list<std::u16string_view> arguments) {
   std::u16string out;

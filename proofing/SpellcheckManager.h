@@ -142,4 +142,5 @@ class TSpellcheckManager {
 TSpellcheckManager& SpellcheckManager();
 // Makes SpellcheckManager() answer with this one (null: the program's again); returns the
 // previous replacement. Tests install a manager over their own word lists.
+// A test seam whose default is the real behaviour (the program's manager); it registers no hook.
 TSpellcheckManager* SetSpellcheckManager(TSpellcheckManager* manager);

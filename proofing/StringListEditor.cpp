@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/HookSlot.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 
@@ -12,10 +13,11 @@ std::u16string& PendingEntry() {
   return text;
 }
 
-TStringListForm& Form() {
-  static TStringListForm form;
+TRequiredHookFor<TStringListForm>& Form() {
+  static TRequiredHookFor<TStringListForm> form{"TStringListForm"};
   return form;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Form);
 
 std::string JoinLines(const std::vector<std::u16string>& items) {
   std::string text;

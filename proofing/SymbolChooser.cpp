@@ -1,13 +1,15 @@
 #include "proofing/SymbolChooser.h"
 
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 
 namespace {
 
-TSymbolChooser& Chooser() {
-  static TSymbolChooser chooser;
+TRequiredHookFor<TSymbolChooser>& Chooser() {
+  static TRequiredHookFor<TSymbolChooser> chooser{"TSymbolChooser"};
   return chooser;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Chooser);
 
 }  // namespace
 

@@ -5,16 +5,18 @@
 #include "base/LangManager.h"
 #include "base/MessageBox.h"
 #include "base/TextFormat.h"
+#include "platform/HookSlot.h"
 #include "proofing/ProofingModules.h"
 #include "proofing/SpellcheckManager.h"
 #include "proofing/ThesData.h"
 
 namespace {
 
-TThesaurusForm& InstalledForm() {
-  static TThesaurusForm form;
+TRequiredHookFor<TThesaurusForm>& InstalledForm() {
+  static TRequiredHookFor<TThesaurusForm> form{"TThesaurusForm"};
   return form;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledForm);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "base/LangManager.h"
 #include "base/MessageBox.h"
+#include "platform/HookSlot.h"
 #include "platform/UserPrompt.h"
 #include "platform/Utf.h"
 #include "proofing/LanguageCodePage.h"
@@ -23,10 +24,11 @@ constexpr const char* kCaseText =
     "click OK:";
 constexpr int kEnglishPrimary = 9;
 
-TWordCaseForm& CaseForm() {
-  static TWordCaseForm form;
+TRequiredHookFor<TWordCaseForm>& CaseForm() {
+  static TRequiredHookFor<TWordCaseForm> form{"TWordCaseForm"};
   return form;
 }
+CORVANTA_REGISTER_HOOK_SLOT(CaseForm);
 
 // Capitals start the word and follow hyphens, and apostrophes where the language elides or is English.
 std::string Capitalised(std::string_view word, int languageId) {

@@ -45,6 +45,7 @@
 #include "formats/SavingCommands.h"
 #include "panels/ControlBoard.h"
 #include "panels/ControlBoardSet.h"
+#include "panels/RevealPanel.h"
 #include "panels/SectionPage.h"
 #include "dialogs/HotKeyDialogs.h"
 #include "panels/StylePage.h"
@@ -262,6 +263,11 @@ class TShellTableCommandHooks : public TTableCommandHooks {
     if (TControlBoard* board = MainForm()->ControlBoards().Board(second ? 1 : 0)) board->ShowPage(kSectionsPage);
     if (TSectionPanel* page = MadeSectionPanel()) page->Highlight(doc, &section);
   }
+  void FormattingComparisonChanged(TDoc& doc) override {
+    if (!MainForm()) return;
+    TBoardPage* page = MainForm()->ControlBoards().Pages().Page(kRevealPage);
+    if (auto* reveal = dynamic_cast<TRevealPanel*>(page)) reveal->RefreshFromDocument(&doc);
+  }
   TDoc* OpenDocument(const std::filesystem::path& path) override {
     if (!DocDispatcher() || !DocDispatcher()->OpenDocumentFile(path, TDocFormat::Detect, ofNotRecent)) return nullptr;
     return ::ActiveDocument();
@@ -312,12 +318,15 @@ void InstallCommandSeams() {
   InstallPageNumbersDialog();
   InstallSectionDialogs();
   InstallReferenceDialogs();
-  SetTocTemplateSource({GetDocumentFileMasks, [](const std::filesystem::path& name, TStyleList& styles) {
-                          const TTemplateDocument opened = OpenTemplateDocument(name);
-                          if (opened.doc == nullptr) return false;
-                          styles.Assign(opened.doc->Styles());
-                          return true;
-                        }});
+  TTocTemplateSource tocTemplates;
+  tocTemplates.list = GetDocumentFileMasks;
+  tocTemplates.readStyles = [](const std::filesystem::path& name, TStyleList& styles) {
+    const TTemplateDocument opened = OpenTemplateDocument(name);
+    if (opened.doc == nullptr) return false;
+    styles.Assign(opened.doc->Styles());
+    return true;
+  };
+  SetTocTemplateSource(std::move(tocTemplates));
   // Templates open as for new documents: a missing built-in one comes from the built-in text.
   SetApplyTemplateLoader([](const TImportSource& source) {
     if (source.zoridaVuro) return LoadImportSource(source);

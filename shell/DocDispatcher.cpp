@@ -27,6 +27,7 @@
 #include "formats/SavingCommands.h"
 #include "platform/FileHandle.h"
 #include "platform/FileIo.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 #include "shell/DocProjects.h"
 #include "shell/DocTemplates.h"
@@ -44,9 +45,19 @@ constexpr int kOptMsgAlreadyOpen = 1;
 constexpr int kOptMsgSafeCopies = 4;
 constexpr std::array<const char*, 6> kFormattedExtensions = {".rtf", ".doc", ".docx", ".odt", ".cod", ".wri"};
 
-TDocDispatcher* g_dispatcher = nullptr;
-TDispatcherWindowHooks g_defaultHooks;
-TDispatcherWindowHooks* g_hooks = &g_defaultHooks;
+TOptionalHookSlot<TDocDispatcher>& DispatcherSlot() {
+  static TOptionalHookSlot<TDocDispatcher> slot{"TDocDispatcher"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(DispatcherSlot);
+
+THookSlot<TDispatcherWindowHooks, TNullDispatcherWindowHooks>& WindowHooksSlot() {
+  static THookSlot<TDispatcherWindowHooks, TNullDispatcherWindowHooks> slot{"TDispatcherWindowHooks"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(WindowHooksSlot);
+
+TDispatcherWindowHooks& WindowHooks() { return WindowHooksSlot().Get(); }
 
 // The open documents, owned here, and the same in a list of plain pointers for readers.
 std::vector<std::unique_ptr<TDoc>>& OwnedDocuments() {
@@ -128,15 +139,13 @@ TPageLayout& DocumentPageLayout() {
 TDispatcherOptions& DispatcherOptions() { return OptionRecords().Get<TDispatcherOptions>(); }
 
 TDispatcherWindowHooks* SetDispatcherWindowHooks(TDispatcherWindowHooks* hooks) {
-  TDispatcherWindowHooks* previous = g_hooks == &g_defaultHooks ? nullptr : g_hooks;
-  g_hooks = hooks ? hooks : &g_defaultHooks;
-  return previous;
+  return WindowHooksSlot().Install(hooks);
 }
 
-bool QueryCloseDocument(TDoc& doc) { return g_hooks->QueryCloseDocument(doc); }
+bool QueryCloseDocument(TDoc& doc) { return WindowHooks().QueryCloseDocument(doc); }
 
-TDocDispatcher* DocDispatcher() { return g_dispatcher; }
-void SetDocDispatcher(TDocDispatcher* dispatcher) { g_dispatcher = dispatcher; }
+TDocDispatcher* DocDispatcher() { return DispatcherSlot().Get(); }
+void SetDocDispatcher(TDocDispatcher* dispatcher) { DispatcherSlot().Install(dispatcher); }
 
 const std::vector<TDoc*>& DispatchedDocuments() { return DocumentList(); }
 TDoc* ActiveDocument() { return g_active; }
@@ -162,7 +171,7 @@ void SortDispatchedDocumentsByName() {
 
 bool CanOpenAnotherDocument() {
   if (DocumentList().size() < kMaxOpenDocuments) return true;
-  if (g_dispatcher && (g_dispatcher->State() & dsNoDocumentLimit) != 0) return true;
+  if (DocDispatcher() && (DocDispatcher()->State() & dsNoDocumentLimit) != 0) return true;
   ShowInfoFmtInt(kMsgTooManyDocuments, kMaxOpenDocuments);
   return false;
 }
@@ -221,7 +230,7 @@ void TDocDispatcher::StartUp() {
   if (DocumentList().empty() && commandLine.Mode != TCommandLineMode::Print && options.newDocumentAtStart &&
       !HasCommandLineSwitch(TSwitch::NoNewDocument))
     CreateStartDocument();
-  if (DocumentList().empty()) g_hooks->ShowEmptyState();
+  if (DocumentList().empty()) WindowHooks().ShowEmptyState();
   ClearState(dsStartingUp);
 }
 
@@ -267,7 +276,7 @@ void TDocDispatcher::RestoreWindowPlacements() {
     std::array<int32_t, 4> place{};
     bool valid = doc != nullptr;
     for (size_t k = 0; valid && k < place.size(); ++k) valid = ParseInt(placements[i + 1 + k], place[k]);
-    if (valid) g_hooks->PlaceDocumentWindow(*doc, place[0], place[1], place[2], place[3]);
+    if (valid) WindowHooks().PlaceDocumentWindow(*doc, place[0], place[1], place[2], place[3]);
   }
 }
 
@@ -344,7 +353,7 @@ bool TDocDispatcher::OpenPicture(const fs::path& path) {
   fs::path name = doc->fileName.parent_path() / path.stem();
   name += doc->fileName.extension();
   if (!FindOpenDocument(name, false)) doc->fileName = name;
-  g_hooks->DocumentListChanged();
+  WindowHooks().DocumentListChanged();
   return true;
 }
 
@@ -426,9 +435,9 @@ void TDocDispatcher::AppendDocument(std::unique_ptr<TDoc> doc) {
   DocumentList().push_back(doc.get());
   OwnedDocuments().push_back(std::move(doc));
   ActivateDocument(added);
-  g_hooks->DocumentListChanged();
+  WindowHooks().DocumentListChanged();
   // The first window opens as the last one closed, maximised by default.
-  if (firstActive && DispatcherOptions().maximize) g_hooks->MaximizeDocumentWindow(added);
+  if (firstActive && DispatcherOptions().maximize) WindowHooks().MaximizeDocumentWindow(added);
 }
 
 void TDocDispatcher::ShowOwnedElsewhere(TDoc& doc) {
@@ -439,7 +448,7 @@ void TDocDispatcher::ShowOwnedElsewhere(TDoc& doc) {
   }
   list.push_back(&doc);
   ActivateDocument(doc);
-  g_hooks->DocumentListChanged();
+  WindowHooks().DocumentListChanged();
 }
 
 void TDocDispatcher::ActivateDocument(TDoc& doc) {
@@ -468,7 +477,7 @@ void TDocDispatcher::CloseDocument(TDoc& doc) {
   // The partner goes back to its own place and zoom before this window goes.
   SideBySideView().DocumentClosing(doc);
   // The last window tells the next first one whether to open maximised.
-  if (list.size() == 1 && !m_shuttingDown) DispatcherOptions().maximize = g_hooks->IsDocumentWindowMaximized(doc);
+  if (list.size() == 1 && !m_shuttingDown) DispatcherOptions().maximize = WindowHooks().IsDocumentWindowMaximized(doc);
   list.erase(it);
   std::vector<std::unique_ptr<TDoc>>& owned = OwnedDocuments();
   const auto slot = std::find_if(owned.begin(), owned.end(), [&](const auto& held) { return held.get() == &doc; });
@@ -477,13 +486,13 @@ void TDocDispatcher::CloseDocument(TDoc& doc) {
     closing = std::move(*slot);
     owned.erase(slot);
   } else {
-    g_hooks->HideDocumentWindow(doc);
+    WindowHooks().HideDocumentWindow(doc);
   }
   if (g_active == &doc) g_active = list.empty() ? nullptr : list.back();
   closing.reset();
   if (g_active) g_active->ActivateWindow();
-  g_hooks->DocumentListChanged();
-  if (list.empty()) g_hooks->ShowEmptyState();
+  WindowHooks().DocumentListChanged();
+  if (list.empty()) WindowHooks().ShowEmptyState();
 }
 
 void InsertDroppedFiles(TDoc& doc, const std::vector<fs::path>& files, TDropMode mode) {

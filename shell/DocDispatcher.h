@@ -63,19 +63,30 @@ class TDispatcherWindowHooks {
  public:
   virtual ~TDispatcherWindowHooks() = default;
   // No document is open any more: the main window shows its empty state.
-  virtual void ShowEmptyState() {}
+  virtual void ShowEmptyState() = 0;
   // A document joined or left the list: captions, the Document Bar and the menus follow.
-  virtual void DocumentListChanged() {}
+  virtual void DocumentListChanged() = 0;
   // The document window's close question (which may offer to save); false when the user refused.
-  virtual bool QueryCloseDocument(TDoc& /*doc*/) { return true; }
+  virtual bool QueryCloseDocument(TDoc& doc) = 0;
   // The window of the document is to be at the place (left, top, width, height).
-  virtual void PlaceDocumentWindow(TDoc& /*doc*/, int32_t /*left*/, int32_t /*top*/, int32_t /*width*/,
-                                   int32_t /*height*/) {}
+  virtual void PlaceDocumentWindow(TDoc& doc, int32_t left, int32_t top, int32_t width, int32_t height) = 0;
   // The document's window fills the document area (maximised), or is maximised now.
-  virtual void MaximizeDocumentWindow(TDoc& /*doc*/) {}
-  virtual bool IsDocumentWindowMaximized(const TDoc& /*doc*/) const { return false; }
+  virtual void MaximizeDocumentWindow(TDoc& doc) = 0;
+  virtual bool IsDocumentWindowMaximized(const TDoc& doc) const = 0;
   // A document owned elsewhere left the list: its window leaves the document area, kept.
-  virtual void HideDocumentWindow(TDoc& /*doc*/) {}
+  virtual void HideDocumentWindow(TDoc& doc) = 0;
+};
+
+class TNullDispatcherWindowHooks : public TDispatcherWindowHooks {
+ public:
+  void ShowEmptyState() override {}
+  void DocumentListChanged() override {}
+  bool QueryCloseDocument(TDoc& /*doc*/) override { return true; }
+  void PlaceDocumentWindow(TDoc& /*doc*/, int32_t /*left*/, int32_t /*top*/, int32_t /*width*/,
+                           int32_t /*height*/) override {}
+  void MaximizeDocumentWindow(TDoc& /*doc*/) override {}
+  bool IsDocumentWindowMaximized(const TDoc& /*doc*/) const override { return false; }
+  void HideDocumentWindow(TDoc& /*doc*/) override {}
 };
 // Installs the hooks (null: the defaults) and returns the previous ones.
 TDispatcherWindowHooks* SetDispatcherWindowHooks(TDispatcherWindowHooks* hooks);

@@ -9,6 +9,7 @@
 #include "document/model/Document.h"
 #include "document/model/SelectionQueries.h"
 #include "document/model/TableStructure.h"
+#include "platform/HookSlot.h"
 #include "platform/ui/Application.h"
 #include "shell/DocDispatcher.h"
 #include "shell/MainForm.h"
@@ -27,7 +28,11 @@ constexpr int kClassicBar = 7;
 constexpr int kProjectBar = 14;
 constexpr int kAllBandBars = 31;  // 0 to 30
 
-TInterfaceRefresh* g_refresh = nullptr;
+TOptionalHookSlot<TInterfaceRefresh>& RefreshSlot() {
+  static TOptionalHookSlot<TInterfaceRefresh> slot{"TInterfaceRefresh"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(RefreshSlot);
 
 // Takes a strip off one side of the remaining rectangle.
 platform::TRect TakeTop(platform::TRect& rest, int32_t height) {
@@ -191,15 +196,15 @@ void TInterfaceRefresh::SetShownBars(uint32_t bars) {
   m_shownBars = bars;
 }
 
-TInterfaceRefresh* InterfaceRefresh() { return g_refresh; }
-void SetInterfaceRefresh(TInterfaceRefresh* refresh) { g_refresh = refresh; }
+TInterfaceRefresh* InterfaceRefresh() { return RefreshSlot().Get(); }
+void SetInterfaceRefresh(TInterfaceRefresh* refresh) { RefreshSlot().Install(refresh); }
 
 void InvalidateUserInterface() {
-  if (g_refresh != nullptr) g_refresh->Invalidate();
+  if (TInterfaceRefresh* refresh = RefreshSlot().Get()) refresh->Invalidate();
 }
 void UpdateUserInterface() {
-  if (g_refresh != nullptr) g_refresh->Update();
+  if (TInterfaceRefresh* refresh = RefreshSlot().Get()) refresh->Update();
 }
 void UpdateUserInterfaceIfInvalid() {
-  if (g_refresh != nullptr) g_refresh->UpdateIfInvalid();
+  if (TInterfaceRefresh* refresh = RefreshSlot().Get()) refresh->UpdateIfInvalid();
 }

@@ -361,7 +361,10 @@ TMainForm::TMainForm() {
   m_receiver.emplace(*this);
 
   AttachDocFormsToMdiArea(*m_mdiArea);
-  m_previousDocFormHooks = std::make_unique<TDocFormHooks>(DocFormHooks());
+  {
+    const hooks::TSavedCopiesScope saved;
+    m_previousDocFormHooks = std::make_unique<TDocFormHooks>(DocFormHooks());
+  }
   TDocFormHooks& hooks = DocFormHooks();
   hooks.executeCommand = [](int32_t id) { ::ExecuteCommand(id); };
   hooks.setActiveDocument = [](TDoc* doc) {

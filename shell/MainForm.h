@@ -74,19 +74,22 @@ std::u16string DocumentCaption(const TDoc& doc);
 // The base caption, or "%s - [Project \"%s\"]" while a project is open.
 std::string MainCaption(const std::filesystem::path& projectFile);
 
-// ---- What the window calls that other parts build; an empty hook takes the default.
+// ---- What the window calls that other parts build.
 struct TMainFormHooks {
-  // Writes the open project's file; false when it could not be written (no project: true).
-  std::function<bool()> writeOpenProject;
-  // The clipboard manager's exit step (saves a modified clipboard document, empties the clipboard).
-  std::function<void()> cleanUpClipboard;
   // The update check when it is due.
   TRequiredHook<void()> runDueUpdateCheck{"TMainFormHooks.runDueUpdateCheck"};
   // Files can be fetched from the vendor's site (its scheme's library loads).
   TRequiredHook<bool()> downloadsAvailable{"TMainFormHooks.downloadsAvailable"};
-  std::function<bool()> fullScreen;
   // The quick personalisation wizard.
-  std::function<void()> runPersonalisationWizard;
+  TRequiredHook<void()> runPersonalisationWizard{"TMainFormHooks.runPersonalisationWizard"};
+
+  // Test seams whose default is the real behaviour (empty: the default; they register no hook).
+  // Writes the open project's file; false when it could not be written (no project: true).
+  std::function<bool()> writeOpenProject;
+  // The clipboard manager's exit step (saves a modified clipboard document, empties the clipboard).
+  std::function<void()> cleanUpClipboard;
+  // The window is in full screen (it leaves it before closing).
+  std::function<bool()> fullScreen;
 };
 TMainFormHooks& MainFormHooks();
 

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <utility>
 
-#include "platform/HookRegistry.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
@@ -62,7 +62,12 @@ static_assert(std::adjacent_find(kKeywords.begin(), kKeywords.end(), [](const TE
               }) == kKeywords.end(),
               "event keywords must be unique");
 
-TEventPlayer* g_player = nullptr;
+// Sounds play only once the sound manager installed itself as the player.
+TOptionalHookSlot<TEventPlayer>& PlayerSlot() {
+  static TOptionalHookSlot<TEventPlayer> slot{"TEventPlayer"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(PlayerSlot);
 TRequiredHook<bool()> g_keyRepeating{"SetKeyRepeatingQuery"};
 int g_suspended = 0;
 
@@ -76,25 +81,26 @@ int32_t FindEventByKeyword(std::string_view keyword) {
 
 int EventKeywordCount() { return static_cast<int>(kKeywordCount); }
 
-TEventPlayer* SetEventPlayer(TEventPlayer* player) { return std::exchange(g_player, player); }
+TEventPlayer* SetEventPlayer(TEventPlayer* player) { return PlayerSlot().Install(player); }
 
 void SetKeyRepeatingQuery(std::function<bool()> query) { g_keyRepeating = std::move(query); }
 
 void FireEvent(int32_t eventId) {
-  if (!g_player || g_suspended > 0) return;
-  if (eventId == 2065) g_player->SetRepeatGuard(eventId);
+  TEventPlayer* player = PlayerSlot().Get();
+  if (!player || g_suspended > 0) return;
+  if (eventId == 2065) player->SetRepeatGuard(eventId);
   // A held-down key repeats its sound only once the one before has ended.
   const bool repeatable = eventId == 2300 || eventId == 2320 || eventId == 2340 || eventId == 12400;
-  if (repeatable && g_keyRepeating && g_keyRepeating()) g_player->SetRepeatGuard(eventId);
-  g_player->PlayEvent(eventId);
+  if (repeatable && g_keyRepeating && g_keyRepeating()) player->SetRepeatGuard(eventId);
+  player->PlayEvent(eventId);
 }
 
-bool HasEventSound(int32_t eventId) { return g_player && g_player->HasEventSound(eventId); }
+bool HasEventSound(int32_t eventId) { return PlayerSlot().Get() && PlayerSlot().Get()->HasEventSound(eventId); }
 
-bool IsTypingSoundEnabled() { return g_player && g_player->IsTypingSoundEnabled(); }
+bool IsTypingSoundEnabled() { return PlayerSlot().Get() && PlayerSlot().Get()->IsTypingSoundEnabled(); }
 
 void SetRepeatGuard(int32_t eventId) {
-  if (g_player) g_player->SetRepeatGuard(eventId);
+  if (PlayerSlot().Get()) PlayerSlot().Get()->SetRepeatGuard(eventId);
 }
 
 void SuspendSounds() { ++g_suspended; }

@@ -11,5 +11,6 @@ struct TVendorSite {
 };
 
 const TVendorSite& VendorSite();
+// A test seam whose default is the real behaviour; it registers no hook.
 // Replaces the site (tests) and returns the previous one.
 TVendorSite SetVendorSite(TVendorSite site);

@@ -8,15 +8,17 @@
 #include "document/model/DocView.h"
 #include "document/model/Document.h"
 #include "editor/DocPreview.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
 constexpr int32_t kBorder = 20;  // pixels round the page
 
-TEnvelopePreviewWindow& PreviewWindow() {
-  static TEnvelopePreviewWindow window;
+TRequiredHookFor<TEnvelopePreviewWindow>& PreviewWindow() {
+  static TRequiredHookFor<TEnvelopePreviewWindow> window{"TEnvelopePreviewWindow"};
   return window;
 }
+CORVANTA_REGISTER_HOOK_SLOT(PreviewWindow);
 
 }  // namespace
 

@@ -1019,7 +1019,7 @@ bool TFormatter::HyphenateWordEndingAt(int32_t end, int32_t lastBreakIndex, int3
   lists.points.clear();
   lists.optionalHyphens.clear();
   bool success = false;
-  if (HyphenationData() && HyphenationData()->HasLanguageData(language)) {
+  if (HyphenationData()->HasLanguageData(language)) {
     if (text.empty() || static_cast<int32_t>(text.size()) > kMaxHyphenatedWord) {
       prompt = false;
       if (PassOnLine()) m_doc.layoutState.hyphenationPass.prompt = false;

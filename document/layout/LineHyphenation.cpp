@@ -3,6 +3,7 @@
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/TextBoundaries.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
@@ -27,7 +28,12 @@ class TTextBoundaryWordQueries final : public TLineWordQueries {
 };
 
 TLineWordQueries* g_wordQueries = nullptr;
-THyphenationData* g_hyphenationData = nullptr;
+
+THookSlot<THyphenationData, TNullHyphenationData>& HyphenationSlot() {
+  static THookSlot<THyphenationData, TNullHyphenationData> slot{"THyphenationData"};
+  return slot;
+}
+CORVANTA_REGISTER_HOOK_SLOT(HyphenationSlot);
 
 }  // namespace
 
@@ -41,5 +47,5 @@ TLineWordQueries* LineWordQueries() {
   return g_wordQueries ? g_wordQueries : &textBoundaries;
 }
 
-void SetHyphenationData(THyphenationData* data) { g_hyphenationData = data; }
-THyphenationData* HyphenationData() { return g_hyphenationData; }
+void SetHyphenationData(THyphenationData* data) { HyphenationSlot().Install(data); }
+THyphenationData* HyphenationData() { return &HyphenationSlot().Get(); }

@@ -30,10 +30,19 @@ class THyphenationData {
   virtual std::vector<int32_t> GetHyphenPositions(int32_t language, std::u16string_view word) = 0;
 };
 
+// Without the proofing tools no language has hyphenation points.
+class TNullHyphenationData : public THyphenationData {
+ public:
+  bool HasLanguageData(int32_t /*language*/) override { return false; }
+  std::vector<int32_t> GetHyphenPositions(int32_t /*language*/, std::u16string_view /*word*/) override { return {}; }
+};
+
+// A test seam whose default is the real behaviour (the text boundaries); it registers no hook.
 // Null puts the text boundaries back.
 void SetLineWordQueries(TLineWordQueries* queries);
 // The installed queries, else the text boundaries'; never null.
 TLineWordQueries* LineWordQueries();
 // Null uninstalls.
 void SetHyphenationData(THyphenationData* data);
+// The installed data, else the null data; never null.
 THyphenationData* HyphenationData();

@@ -57,11 +57,6 @@ bool EdgeIsWordBoundary(const TPar& par, int32_t i) {
   return i == 0 || i == par.CharCount() || IsNonWordAt(par, i - 1) || IsNonWordAt(par, i);
 }
 
-TEditedHeaderFooterQuery& EditedHeaderFooterQuery() {
-  static TEditedHeaderFooterQuery query;
-  return query;
-}
-
 }  // namespace
 
 bool IsSinglePictureSelected(TDoc& doc) {
@@ -316,12 +311,7 @@ TTextRange StoryRange(const TDoc& doc, TStory story) {
 
 TTextRange MainTextRange(const TDoc& doc) { return StoryRange(doc, TStory::Main); }
 
-void SetEditedHeaderFooterQuery(TEditedHeaderFooterQuery query) { EditedHeaderFooterQuery() = std::move(query); }
-
-TField* EditedHeaderFooter(TDoc& doc) {
-  const TEditedHeaderFooterQuery& query = EditedHeaderFooterQuery();
-  return query ? query(doc) : EditedContainer(doc);
-}
+TField* EditedHeaderFooter(TDoc& doc) { return EditedContainer(doc); }
 
 TTextRange EditedHeaderFooterRange(TDoc& doc) {
   const TField* container = EditedHeaderFooter(doc);

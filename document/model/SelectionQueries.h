@@ -79,10 +79,7 @@ TTextRange GetParRange(const TDoc& doc, int32_t par);
 TTextRange GetWholeDocRange(const TDoc& doc);
 TTextRange StoryRange(const TDoc& doc, TStory story);
 TTextRange MainTextRange(const TDoc& doc);
-// The header or footer container being edited, null when none; the header and footer editing
-// mode installs the query.
-using TEditedHeaderFooterQuery = std::function<TField*(TDoc&)>;
-void SetEditedHeaderFooterQuery(TEditedHeaderFooterQuery query);
+// The header or footer container being edited, null when none.
 TField* EditedHeaderFooter(TDoc& doc);
 TTextRange EditedHeaderFooterRange(TDoc& doc);
 // The edited header or footer, else the story of the caret.

@@ -8,13 +8,15 @@
 #include "document/model/Document.h"
 #include "document/model/HeaderFooterEditing.h"
 #include "document/model/NavigationOptions.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
-TSplitPaneHost*& InstalledHost() {
-  static TSplitPaneHost* host = nullptr;
-  return host;
+THookSlot<TSplitPaneHost, TNullSplitPaneHost>& HostSlot() {
+  static THookSlot<TSplitPaneHost, TNullSplitPaneHost> slot{"TSplitPaneHost"};
+  return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(HostSlot);
 
 std::unique_ptr<TSplitViewPaneData> CapturePane(TDoc& doc) {
   auto pane = std::make_unique<TSplitViewPaneData>();
@@ -71,16 +73,9 @@ class TPaneSwapFlags {
 TSplitViewState::TSplitViewState() = default;
 TSplitViewState::~TSplitViewState() = default;
 
-TSplitPaneHost& SplitPaneHost() {
-  static TSplitPaneHost defaults;
-  return InstalledHost() ? *InstalledHost() : defaults;
-}
+TSplitPaneHost& SplitPaneHost() { return HostSlot().Get(); }
 
-TSplitPaneHost* SetSplitPaneHost(TSplitPaneHost* host) {
-  TSplitPaneHost* previous = InstalledHost();
-  InstalledHost() = host;
-  return previous;
-}
+TSplitPaneHost* SetSplitPaneHost(TSplitPaneHost* host) { return HostSlot().Install(host); }
 
 void ToggleSplitView(TDoc& doc) {
   if (doc.View().PrintPreview()) doc.View().SetPrintPreview(false);

@@ -43,15 +43,24 @@ class TSplitPaneHost {
  public:
   virtual ~TSplitPaneHost() = default;
   // Lays out the panes for the document's split state and pane order.
-  virtual void ArrangePanes(TDoc& /*doc*/) {}
+  virtual void ArrangePanes(TDoc& doc) = 0;
   // The inactive pane's rectangle in the pane bitmap's pixels.
-  virtual TRect InactivePaneRect(TDoc& /*doc*/) { return {}; }
+  virtual TRect InactivePaneRect(TDoc& doc) = 0;
   // Paints the document as the layout now stands, with rulers and scroll bars, into the bitmap.
-  virtual void PaintPane(TDoc& /*doc*/, TServiceBitmap& /*bitmap*/, const TRect& /*rect*/) {}
+  virtual void PaintPane(TDoc& doc, TServiceBitmap& bitmap, const TRect& rect) = 0;
   // Locks and unlocks the window's updates so that swapping panes is never seen.
-  virtual void LockUpdates(TDoc& /*doc*/, bool /*locked*/) {}
+  virtual void LockUpdates(TDoc& doc, bool locked) = 0;
   // Invalidates the inactive pane without erasing it.
-  virtual void InvalidateInactivePane(TDoc& /*doc*/) {}
+  virtual void InvalidateInactivePane(TDoc& doc) = 0;
+};
+
+class TNullSplitPaneHost : public TSplitPaneHost {
+ public:
+  void ArrangePanes(TDoc& /*doc*/) override {}
+  TRect InactivePaneRect(TDoc& /*doc*/) override { return {}; }
+  void PaintPane(TDoc& /*doc*/, TServiceBitmap& /*bitmap*/, const TRect& /*rect*/) override {}
+  void LockUpdates(TDoc& /*doc*/, bool /*locked*/) override {}
+  void InvalidateInactivePane(TDoc& /*doc*/) override {}
 };
 TSplitPaneHost& SplitPaneHost();
 // Installs the window's host (null: the defaults again) and returns the previous one.

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "document/model/Document.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
@@ -14,12 +15,13 @@ TDoc*& Animating() {
   return doc;
 }
 
-TTypingAnimationPainter& Painter(TTypingAnimationPainter* install = nullptr, bool set = false) {
-  static TTypingAnimationPainter defaults;
-  static TTypingAnimationPainter* installed = nullptr;
-  if (set) installed = install;
-  return installed != nullptr ? *installed : defaults;
+THookSlot<TTypingAnimationPainter, TNullTypingAnimationPainter>& PainterSlot() {
+  static THookSlot<TTypingAnimationPainter, TNullTypingAnimationPainter> slot{"TTypingAnimationPainter"};
+  return slot;
 }
+CORVANTA_REGISTER_HOOK_SLOT(PainterSlot);
+
+TTypingAnimationPainter& Painter() { return PainterSlot().Get(); }
 
 std::function<int64_t()>& Clock() {
   static std::function<int64_t()> clock;
@@ -48,9 +50,7 @@ TTypingAnimation::~TTypingAnimation() {
 }
 
 TTypingAnimationPainter* SetTypingAnimationPainter(TTypingAnimationPainter* painter) {
-  TTypingAnimationPainter* previous = &Painter();
-  Painter(painter, true);
-  return previous;
+  return PainterSlot().Install(painter);
 }
 
 void SetTypingAnimationClock(std::function<int64_t()> clock) { Clock() = std::move(clock); }

@@ -42,14 +42,23 @@ class TTypingAnimationPainter {
  public:
   virtual ~TTypingAnimationPainter() = default;
   // Keeps the window's pixels under the rectangle as the background of the frames.
-  virtual void SaveBackground(TDoc& /*doc*/, const TRect& /*rect*/) {}
+  virtual void SaveBackground(TDoc& doc, const TRect& rect) = 0;
   // Draws the background and the character at the size (half points) into the window.
-  virtual void DrawFrame(TDoc& /*doc*/, const TTypingAnimation& /*animation*/, int32_t /*size*/) {}
+  virtual void DrawFrame(TDoc& doc, const TTypingAnimation& animation, int32_t size) = 0;
   // Paints the rectangle again from the document.
-  virtual void Repaint(TDoc& /*doc*/, const TRect& /*rect*/) {}
+  virtual void Repaint(TDoc& doc, const TRect& rect) = 0;
+};
+
+// Without a window nothing is drawn.
+class TNullTypingAnimationPainter : public TTypingAnimationPainter {
+ public:
+  void SaveBackground(TDoc& /*doc*/, const TRect& /*rect*/) override {}
+  void DrawFrame(TDoc& /*doc*/, const TTypingAnimation& /*animation*/, int32_t /*size*/) override {}
+  void Repaint(TDoc& /*doc*/, const TRect& /*rect*/) override {}
 };
 // Installs the painter (null: nothing is drawn) and returns the previous one.
 TTypingAnimationPainter* SetTypingAnimationPainter(TTypingAnimationPainter* painter);
+// A test seam whose default is the real behaviour; it registers no hook.
 // The clock of the frames in ms (tests inject one); null: the steady clock.
 void SetTypingAnimationClock(std::function<int64_t()> clock);
 

@@ -16,5 +16,6 @@ int32_t GetTypingLanguage(TDoc& doc, int32_t current);
 // (or at the caret).
 int32_t GetCaretLanguage(TDoc& doc);
 
+// A test seam whose default is the real behaviour; it registers no hook.
 // Where the keyboard's language comes from (tests inject one); null: the input method's.
 void SetKeyboardLanguageSource(std::function<int32_t()> source);

@@ -28,13 +28,15 @@
 #include "document/ops/StyleOperations.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/Typing.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
-TEnvelopeFormatLoader& FormatLoader() {
-  static TEnvelopeFormatLoader loader;
+TRequiredHookFor<TEnvelopeFormatLoader>& FormatLoader() {
+  static TRequiredHookFor<TEnvelopeFormatLoader> loader{"TEnvelopeFormatLoader"};
   return loader;
 }
+CORVANTA_REGISTER_HOOK_SLOT(FormatLoader);
 
 // A tiny empty paragraph in each header and footer keeps them from taking room on the envelope.
 constexpr int32_t kEmptyHeaderFontSize = 2;  // half points

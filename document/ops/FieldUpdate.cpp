@@ -32,6 +32,7 @@
 #include "document/ops/TextDeletion.h"
 #include "document/ops/TextInsertion.h"
 #include "document/ops/UndoHistory.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
@@ -62,10 +63,11 @@ TFieldTypeSet MakeSet(std::initializer_list<uint8_t> types) {
   return set;
 }
 
-TIdleClock& IdleClock() {
-  static TIdleClock clock;
+TRequiredHookFor<TIdleClock>& IdleClock() {
+  static TRequiredHookFor<TIdleClock> clock{"TIdleClock"};
   return clock;
 }
+CORVANTA_REGISTER_HOOK_SLOT(IdleClock);
 
 TFieldClock& FieldClock() {
   static TFieldClock clock;
@@ -587,7 +589,7 @@ bool UpdatePageFields(TDoc& doc, bool forced) {
     return false;
   }
   if (!forced && static_cast<int32_t>(doc.Pages().size()) >= kLargeDocumentPages) {
-    const int64_t idle = IdleClock() ? IdleClock()() : 0;
+    const int64_t idle = IdleClock()();
     if (idle < kIdleWaitMs) return false;  // asked again by the next idle pass
   }
   // The typing report and the header or footer being edited survive the new layout.
@@ -645,7 +647,7 @@ void UpdateFieldsPaginated(TDoc& doc, const TTextRange& range) {
   doc.Layout().Paginate(doc, 0, INT_MAX);
 }
 
-TIdleClock SetIdleClock(TIdleClock clock) { return std::exchange(IdleClock(), std::move(clock)); }
+TIdleClock SetIdleClock(TIdleClock clock) { return IdleClock().Install(std::move(clock)); }
 
 TFieldClock SetFieldClock(TFieldClock clock) { return std::exchange(FieldClock(), std::move(clock)); }
 

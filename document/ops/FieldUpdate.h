@@ -74,6 +74,7 @@ void ChangeFieldProps(TDoc& doc, const std::vector<TField*>& fields, uint8_t fie
 using TIdleClock = std::function<int64_t()>;
 // Installs the idle clock (empty: never idle) and returns the previous one.
 TIdleClock SetIdleClock(TIdleClock clock);
+// A test seam whose default is the real behaviour; it registers no hook.
 // The time DATE and TIME fields show; tests install a fixed clock (empty: the system's).
 using TFieldClock = std::function<TDateTime()>;
 TFieldClock SetFieldClock(TFieldClock clock);

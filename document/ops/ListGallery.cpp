@@ -14,6 +14,7 @@
 #include "document/model/Shape.h"
 #include "document/ops/PictureShapeLoader.h"
 #include "platform/Bitmap.h"
+#include "platform/HookSlot.h"
 #include "platform/PngCodec.h"
 #include "resources/Resources.h"
 
@@ -22,7 +23,12 @@ namespace {
 // Freed by FreeListGallery, not by static destruction: the document pools it returns its
 // objects to may be gone by then.
 TListGallery* g_gallery = nullptr;
-TBulletPictureFiles g_bulletPictureFiles;
+
+TRequiredHookFor<TBulletPictureFiles>& BulletPictureFilesHook() {
+  static TRequiredHookFor<TBulletPictureFiles> files{"TBulletPictureFiles"};
+  return files;
+}
+CORVANTA_REGISTER_HOOK_SLOT(BulletPictureFilesHook);
 
 int32_t& DefaultIndexOf(TListKind kind) {
   TGeneralOptions& options = GeneralOptions();
@@ -226,10 +232,10 @@ std::string ListGallerySettingsText(const std::string& stored) {
   return g_gallery->SettingsText();
 }
 
-void SetBulletPictureFiles(TBulletPictureFiles files) { g_bulletPictureFiles = std::move(files); }
+void SetBulletPictureFiles(TBulletPictureFiles files) { BulletPictureFilesHook() = std::move(files); }
 
 std::vector<std::filesystem::path> BulletPictureFiles() {
-  return g_bulletPictureFiles ? g_bulletPictureFiles() : std::vector<std::filesystem::path>{};
+  return BulletPictureFilesHook()();
 }
 
 std::unique_ptr<TAutoList> CopyDefaultGalleryList(TListKind kind, TDoc& doc) {

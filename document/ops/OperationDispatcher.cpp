@@ -16,6 +16,7 @@
 #include "document/ops/Refresh.h"
 #include "document/ops/UndoHistory.h"
 #include "document/ops/UndoNames.h"
+#include "platform/HookRegistry.h"
 
 bool RulersNeedRepaint = false;
 
@@ -147,6 +148,16 @@ std::array<TOperationMethods, kOperationKindCount>& Methods() {
   static std::array<TOperationMethods, kOperationKindCount> methods;
   return methods;
 }
+
+// Every operation kind runs the method the program installs; the wiring check names the kinds
+// still without one.
+const hooks::TRequiredHookRegistration kMethodsRegistration{[]() -> std::vector<std::string> {
+  std::vector<std::string> missing;
+  for (size_t k = 0; k < Methods().size(); ++k) {
+    if (!Methods()[k].method) missing.push_back("TOperationMethods.kind" + std::to_string(k));
+  }
+  return missing;
+}};
 
 const TKindEntry* KindEntry(TOperationKind kind) {
   const auto k = static_cast<size_t>(kind);

@@ -14,13 +14,15 @@
 #include "document/model/SelectionQueries.h"
 #include "document/ops/FormatStyleListOperation.h"
 #include "document/ops/OperationDispatcher.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
-TListFormatDialog& InstalledDialog() {
-  static TListFormatDialog dialog;
+TRequiredHookFor<TListFormatDialog>& InstalledDialog() {
+  static TRequiredHookFor<TListFormatDialog> dialog{"TListFormatDialog"};
   return dialog;
 }
+CORVANTA_REGISTER_HOOK_SLOT(InstalledDialog);
 
 // The level the dialog shows first: the style's own, a heading's, the outline level's, else 0.
 int32_t FirstShownLevel(const TStyle& style) {
@@ -38,7 +40,7 @@ TAutoList* StyleList(const TStyle& style) {
 
 }  // namespace
 
-TListFormatDialog SetListFormatDialog(TListFormatDialog dialog) { return std::exchange(InstalledDialog(), std::move(dialog)); }
+TListFormatDialog SetListFormatDialog(TListFormatDialog dialog) { return InstalledDialog().Install(std::move(dialog)); }
 
 bool ListFormatDialogInstalled() { return static_cast<bool>(InstalledDialog()); }
 

@@ -27,6 +27,7 @@
 #include "formats/html/HtmlCss.h"
 #include "formats/html/HtmlParser.h"
 #include "formats/html/HtmlReaderPictures.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -39,10 +40,11 @@ constexpr int32_t kBulletDot = 0xB7;
 constexpr int32_t kBulletCircle = 0xB0;
 constexpr int32_t kBulletSquare = 0xA7;
 
-THtmlPictureDownload& PictureDownload() {
-  static THtmlPictureDownload download;
+TRequiredHookFor<THtmlPictureDownload>& PictureDownload() {
+  static TRequiredHookFor<THtmlPictureDownload> download{"THtmlPictureDownload"};
   return download;
 }
+CORVANTA_REGISTER_HOOK_SLOT(PictureDownload);
 
 int32_t CountAncestors(const THtmlNode& node, int32_t code) {
   int32_t count = 0;

@@ -18,6 +18,7 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/FileIo.h"
 #include "platform/GifCodec.h"
+#include "platform/HookSlot.h"
 #include "platform/JpegCodec.h"
 #include "platform/OpenFileDialog.h"
 #include "platform/PainterCanvas.h"
@@ -35,10 +36,11 @@ constexpr int32_t kPreviewPageTwips = 12240;  // the width of a letter page
 constexpr int kPreviewLines = 6;
 constexpr int kPreviewMargin = 5;
 
-TSaveAsWebWindow &Window() {
-  static TSaveAsWebWindow window;
+TRequiredHookFor<TSaveAsWebWindow>& Window() {
+  static TRequiredHookFor<TSaveAsWebWindow> window{"TSaveAsWebWindow"};
   return window;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Window);
 
 fs::path &PreviewFolder() {
   static fs::path folder;

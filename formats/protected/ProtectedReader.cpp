@@ -17,6 +17,7 @@
 #include "formats/protected/PasswordText.h"
 #include "platform/CaseMapping.h"
 #include "platform/FileHandle.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 
 namespace {
@@ -27,10 +28,11 @@ constexpr std::string_view kMsgIncorrectPassword =
     "Incorrect password. Would you like to try opening this encrypted document with another password?";
 constexpr std::string_view kMsgCrcCheck = "CRC check ...";
 
-TPasswordWindow& PasswordWindow() {
-  static TPasswordWindow window;
+TRequiredHookFor<TPasswordWindow>& PasswordWindow() {
+  static TRequiredHookFor<TPasswordWindow> window{"PasswordForOpeningWindow"};
   return window;
 }
+CORVANTA_REGISTER_HOOK_SLOT(PasswordWindow);
 
 bool SamePathIgnoringCase(const std::filesystem::path& a, const std::filesystem::path& b) {
   const std::u16string x = a.u16string();

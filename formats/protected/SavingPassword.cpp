@@ -6,14 +6,16 @@
 #include "base/ProgramOptions.h"
 #include "formats/protected/PasswordText.h"
 #include "platform/CodePage.h"
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 
 namespace {
 
-TPasswordWindow& PasswordWindow() {
-  static TPasswordWindow window;
+TRequiredHookFor<TPasswordWindow>& PasswordWindow() {
+  static TRequiredHookFor<TPasswordWindow> window{"PasswordForSavingWindow"};
   return window;
 }
+CORVANTA_REGISTER_HOOK_SLOT(PasswordWindow);
 
 void Wipe(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
 

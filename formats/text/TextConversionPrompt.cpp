@@ -1,13 +1,15 @@
 #include "formats/text/TextConversionPrompt.h"
 
 #include "formats/text/TextEncodings.h"
+#include "platform/HookSlot.h"
 
 namespace {
 
-TTextConversionWindow& Window() {
-  static TTextConversionWindow window;
+TRequiredHookFor<TTextConversionWindow>& Window() {
+  static TRequiredHookFor<TTextConversionWindow> window{"TTextConversionWindow"};
   return window;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Window);
 
 template <size_t N>
 bool FindName(const std::array<const char*, N>& names, std::string_view name, int& index) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "platform/HookSlot.h"
 #include "platform/ui/Application.h"
 
 namespace platform::ui {
@@ -18,14 +19,15 @@ bool ClosesBackToOwner(const QWidget& widget) {
   return widget.isModal() || (widget.windowType() == Qt::Popup && qobject_cast<const QMenu*>(&widget));
 }
 
-TFocusHome& Home() {
-  static TFocusHome home;
+TRequiredHook<QWidget*()>& Home() {
+  static TRequiredHook<QWidget*()> home{"TFocusHome"};
   return home;
 }
+CORVANTA_REGISTER_HOOK_SLOT(Home);
 
 // Gives the keyboard back once no menu or modal window is open any more.
 void ReturnKeyboard(bool mayActivate) {
-  const TFocusHome& home = Home();
+  const TRequiredHook<QWidget*()>& home = Home();
   if (!home || QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
   QWidget* target = home();
   if (target == nullptr || !target->isVisible() || IsApplicationTerminating()) return;
@@ -71,7 +73,7 @@ void WatchClosingWindows() {
 
 TFocusHome SetFocusHome(TFocusHome home) {
   WatchClosingWindows();
-  return std::exchange(Home(), std::move(home));
+  return Home().Install(std::move(home));
 }
 
 }  // namespace platform::ui

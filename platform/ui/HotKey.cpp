@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <utility>
 
+#include "platform/HookSlot.h"
 #include "platform/Utf.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/KeyNames.h"
@@ -15,10 +16,11 @@ constexpr int kVkControl = 17;
 constexpr int kVkMenu = 18;
 constexpr int kVkReturn = 13;
 
-TChordPrefixTest& ChordPrefixTest() {
-  static TChordPrefixTest test;
+TRequiredHook<bool(uint32_t)>& ChordPrefixTest() {
+  static TRequiredHook<bool(uint32_t)> test{"TChordPrefixTest"};
   return test;
 }
+CORVANTA_REGISTER_HOOK_SLOT(ChordPrefixTest);
 
 uint8_t ModifierBitOf(int virtualKey) {
   switch (virtualKey) {
@@ -50,7 +52,7 @@ std::string KeyCodeText(uint32_t code) {
   return text;
 }
 
-TChordPrefixTest SetChordPrefixTest(TChordPrefixTest test) { return std::exchange(ChordPrefixTest(), std::move(test)); }
+TChordPrefixTest SetChordPrefixTest(TChordPrefixTest test) { return ChordPrefixTest().Install(std::move(test)); }
 
 THotKey::THotKey(QWidget* parent) : QLineEdit(parent) {
   setReadOnly(true);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/HookSlot.h"
 #include "platform/ui/Application.h"
 
 namespace platform::ui {
@@ -22,10 +23,20 @@ struct TRegisteredKey {
   int virtualKey;
 };
 
+TRequiredHook<bool(const TKeyStroke&, int)>& HotKeyHandler() {
+  static TRequiredHook<bool(const TKeyStroke&, int)> handler{"THotKeyHandler"};
+  return handler;
+}
+CORVANTA_REGISTER_HOOK_SLOT(HotKeyHandler);
+
+TRequiredHook<void(int)>& SystemHotKeyHandler() {
+  static TRequiredHook<void(int)> handler{"TSystemHotKeyHandler"};
+  return handler;
+}
+CORVANTA_REGISTER_HOOK_SLOT(SystemHotKeyHandler);
+
 class TKeyRouter : public QObject {
  public:
-  THotKeyHandler hotKeyHandler;
-  TSystemHotKeyHandler systemHandler;
   std::vector<TRegisteredKey> registered;
 
   TKeyRouter() { qApp->installEventFilter(this); }
@@ -39,7 +50,7 @@ class TKeyRouter : public QObject {
     if (virtualKey == 0) return false;
     if (ServeSystemHotKey(stroke, virtualKey)) return true;
     auto* control = static_cast<QWidget*>(watched);
-    if (!hotKeyHandler || !HasHotKeyFlag(control) || virtualKey == kEnter || virtualKey == kDelete) return false;
+    if (!HotKeyHandler() || !HasHotKeyFlag(control) || virtualKey == kEnter || virtualKey == kDelete) return false;
     // The control handles the key first; what it leaves goes to the handler, and what neither
     // takes travels on to the parents.
     m_delivering = true;
@@ -47,7 +58,7 @@ class TKeyRouter : public QObject {
     static_cast<QObject*>(control)->event(key);
     m_delivering = false;
     if (key->isAccepted()) return true;
-    const THotKeyHandler handler = hotKeyHandler;
+    const THotKeyHandler handler = HotKeyHandler().Function();
     if (handler(stroke, virtualKey)) {
       key->accept();
     } else {
@@ -58,13 +69,13 @@ class TKeyRouter : public QObject {
 
  private:
   bool ServeSystemHotKey(const TKeyStroke& stroke, int virtualKey) {
-    if (!systemHandler || !IsApplicationActive()) return false;
+    if (!SystemHotKeyHandler() || !IsApplicationActive()) return false;
     const uint8_t modifiers = ShiftStateOf(stroke);
     const auto it = std::find_if(registered.begin(), registered.end(), [&](const TRegisteredKey& r) {
       return r.virtualKey == virtualKey && r.modifiers == modifiers;
     });
     if (it == registered.end()) return false;
-    const TSystemHotKeyHandler handler = systemHandler;
+    const TSystemHotKeyHandler handler = SystemHotKeyHandler().Function();
     handler(it->id);
     return true;
   }
@@ -79,7 +90,10 @@ TKeyRouter& Router() {
 
 }  // namespace
 
-THotKeyHandler SetHotKeyHandler(THotKeyHandler handler) { return std::exchange(Router().hotKeyHandler, std::move(handler)); }
+THotKeyHandler SetHotKeyHandler(THotKeyHandler handler) {
+  Router();
+  return HotKeyHandler().Install(std::move(handler));
+}
 
 void SetHotKeyFlag(QWidget* control, bool on) {
   Router();
@@ -89,7 +103,8 @@ void SetHotKeyFlag(QWidget* control, bool on) {
 bool HasHotKeyFlag(const QWidget* control) { return control && control->property(kHotKeyFlag).toBool(); }
 
 TSystemHotKeyHandler SetSystemHotKeyHandler(TSystemHotKeyHandler handler) {
-  return std::exchange(Router().systemHandler, std::move(handler));
+  Router();
+  return SystemHotKeyHandler().Install(std::move(handler));
 }
 
 bool RegisterSystemHotKey(int id, uint8_t modifiers, int virtualKey) {

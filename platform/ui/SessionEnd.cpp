@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/HookSlot.h"
 #include "platform/ui/Application.h"
 
 namespace platform::ui {
@@ -15,7 +16,11 @@ namespace platform::ui {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
-TSessionEndHandler g_handler;
+TRequiredHook<void()>& Handler() {
+  static TRequiredHook<void()> handler{"TSessionEndHandler"};
+  return handler;
+}
+CORVANTA_REGISTER_HOOK_SLOT(Handler);
 
 // Only an async-signal-safe write here; the event loop does the rest.
 void OnTerminate(int) {
@@ -32,8 +37,8 @@ void WatchForSessionEnd() {
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
-    if (g_handler) {
-      const TSessionEndHandler handler = g_handler;
+    if (Handler()) {
+      const TSessionEndHandler handler = Handler().Function();
       handler();
     } else {
       TerminateApplication();
@@ -46,6 +51,6 @@ void WatchForSessionEnd() {
   ::sigaction(SIGTERM, &action, nullptr);
 }
 
-TSessionEndHandler SetSessionEndHandler(TSessionEndHandler handler) { return std::exchange(g_handler, std::move(handler)); }
+TSessionEndHandler SetSessionEndHandler(TSessionEndHandler handler) { return Handler().Install(std::move(handler)); }
 
 }  // namespace platform::ui

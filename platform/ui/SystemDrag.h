@@ -27,6 +27,7 @@ enum class TDropEffect : uint8_t {
 };
 
 using TSystemDragRunner = std::function<TDropEffect(QWidget* source, const std::vector<TDragOffer>& offers)>;
+// A test seam whose default is the real behaviour; it registers no hook.
 // Installs a runner (empty: the desktop's drag loop again) and returns the previous one.
 TSystemDragRunner SetSystemDragRunner(TSystemDragRunner runner);
 // Runs the drag from the window with move and copy allowed; returns how it ended.

@@ -72,7 +72,10 @@ TEST(Forms, EscAndCloseBoxRunTheCancelHandling) {
 TEST(Forms, HelpTopicValidationAndCommands) {
   std::vector<int> topics;
   std::vector<int> commands;
-  SetFormHooks({[&](int id) { commands.push_back(id); }, [&](int id) { topics.push_back(id); }, {}});
+  TFormHooks hooks;
+  hooks.executeCommand = [&](int id) { commands.push_back(id); };
+  hooks.showHelpTopic = [&](int id) { topics.push_back(id); };
+  SetFormHooks(hooks);
 
   TFormEx form;
   EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
@@ -106,10 +109,12 @@ TEST(Forms, PopupFreesItselfAndFloatingFormIsPlacedOnce) {
   EXPECT_TRUE(popup.isNull());
 
   int placed = 0;
-  SetFormHooks({{}, {}, [&](QWidget* form, int wish) {
-                  ++placed;
-                  form->move(10 * wish, 20);
-                }});
+  TFormHooks hooks;
+  hooks.placeFloatingForm = [&](QWidget* form, int wish) {
+    ++placed;
+    form->move(10 * wish, 20);
+  };
+  SetFormHooks(hooks);
   TFloatingNonModalForm floating(nullptr, 3);
   ShowFloatingForm(&floating, true);
   EXPECT_TRUE(floating.isVisible());

@@ -13,7 +13,7 @@
 
 namespace {
 
-class TListSource : public TDynamicMenuSource {
+class TListSource : public TNullDynamicMenuSource {
  public:
   std::filesystem::path FavoritesFolder() const override { return favorites; }
   bool HasDocumentDispatcher() const override { return dispatcher; }

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TFavoritesSource : public TDynamicMenuSource {
+class TFavoritesSource : public TNullDynamicMenuSource {
  public:
   fs::path FavoritesFolder() const override { return favorites; }
   fs::path favorites;

@@ -450,7 +450,7 @@ TEST_F(InsertCommandsTest, InsertPictureAsksThroughThePictureCommand) {
   EXPECT_EQ(AllExecuted(), std::vector<int32_t>{204500});
 }
 
-class TFakeClipLibrary : public TClipLibraryHooks {
+class TFakeClipLibrary : public TNullClipLibraryHooks {
  public:
   std::filesystem::path ChosenClip() const override { return chosen; }
   void ChooseClip(const std::filesystem::path& clip) override { chosen = clip; }

@@ -44,7 +44,7 @@
 
 namespace {
 
-class TRangeHooks : public TTableCommandHooks {
+class TRangeHooks : public TNullTableCommandHooks {
  public:
   TSection* HighlightedSection(TDoc&) const override { return highlighted; }
   TDoc* NewDocument() override { return made; }

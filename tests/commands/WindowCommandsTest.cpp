@@ -17,7 +17,7 @@ namespace {
 
 using platform::ui::TMdiChildState;
 
-class TAreaHooks : public TWindowCommandHooks {
+class TAreaHooks : public TNullWindowCommandHooks {
  public:
   platform::ui::TMdiArea* MdiArea() override { return area; }
   std::vector<QWidget*> DocumentWindows() override { return windows; }

@@ -13,7 +13,7 @@
 namespace {
 
 // Two documents side by side; switching the state off hides the pair, as the main window does.
-class TFakeSideBySide : public TSideBySideZoomHooks {
+class TFakeSideBySide : public TNullSideBySideZoomHooks {
  public:
   TDoc* SideBySidePartner(const TDoc& doc) override {
     if (!active) return nullptr;

@@ -108,7 +108,7 @@ TEST(ClipLibraryOptionsForm, TheBoxChangesTheOptionAtOnceAndViewMakesTheFolderAn
   EXPECT_EQ(launcher.opened, std::vector<std::string>{folder.string()});
 }
 
-class TFavoritesFolder : public TDynamicMenuSource {
+class TFavoritesFolder : public TNullDynamicMenuSource {
  public:
   fs::path FavoritesFolder() const override { return favorites; }
   fs::path favorites;

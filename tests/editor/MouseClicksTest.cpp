@@ -575,7 +575,7 @@ TEST_F(MouseClicksTest, TheHoveredHeadingShowsItsCollapseMark) {
 }
 
 // A text drag well inside the other pane of a split view goes on there.
-class TTwoPanes : public TSplitPaneHost {
+class TTwoPanes : public TNullSplitPaneHost {
  public:
   explicit TTwoPanes(int32_t height) : m_height(height) { m_previous = SetSplitPaneHost(this); }
   ~TTwoPanes() override { SetSplitPaneHost(m_previous); }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,24 @@ TEST(HookRegistry, NamesAnEmptyRequiredFunctionUntilItIsFilledAndForgetsItWhenIt
     EXPECT_TRUE(named("TTestHooks.twice")) << "a copy registers on its own";
   }
   EXPECT_FALSE(named("TTestHooks.twice"));
+}
+
+TEST(HookRegistry, ACopySavedToPutBackLaterIsNoHookOfItsOwn) {
+  const auto named = [](const std::string& name) {
+    const std::vector<std::string> left = hooks::RequiredHooksLeftAtDefault();
+    return std::find(left.begin(), left.end(), name) != left.end();
+  };
+  TRequiredHook<int(int)> live{"TTestHooks.live"};
+  std::optional<TRequiredHook<int(int)>> saved;
+  {
+    const hooks::TSavedCopiesScope saving;
+    saved.emplace(live);
+  }
+  live = [](int value) { return value + 1; };
+  EXPECT_FALSE(named("TTestHooks.live")) << "the empty saved copy is not named";
+  live = *saved;
+  EXPECT_TRUE(named("TTestHooks.live")) << "putting the saved copy back empties the live hook again";
+  EXPECT_EQ(live(1), 0);
 }
 
 }  // namespace

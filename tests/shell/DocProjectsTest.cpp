@@ -25,7 +25,7 @@ class DocProjectsTest : public testsupport::TShellFixture {
 };
 
 // The close question of every document refused.
-struct TRefusingWindows : TDispatcherWindowHooks {
+struct TRefusingWindows : TNullDispatcherWindowHooks {
   bool QueryCloseDocument(TDoc&) override { return false; }
 };
 

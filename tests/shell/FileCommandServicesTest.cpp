@@ -85,7 +85,7 @@ class TTestServices : public TFileCommandServices {
 };
 
 // A window whose close question refuses for one document.
-class TRefusingWindows : public TDispatcherWindowHooks {
+class TRefusingWindows : public TNullDispatcherWindowHooks {
  public:
   bool QueryCloseDocument(TDoc& doc) override {
     asked.push_back(&doc);

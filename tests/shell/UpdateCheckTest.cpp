@@ -245,7 +245,7 @@ TEST_F(UpdateCheckTest, TheMonthlyCheckIsDue) {
     GeneralOptions().lastCheckForUpdate = c.lastCheck;
     EXPECT_EQ(IsUpdateCheckDue(today, {"https", c.host}), c.due) << c.name;
   }
-  hooks.downloadsAvailable = nullptr;
+  hooks.downloadsAvailable = [] { return false; };
   GeneralOptions().flags = 0x10;
   EXPECT_FALSE(IsUpdateCheckDue(today, {"https", "updates.example"})) << "without downloads";
   hooks.downloadsAvailable = savedQuery;

@@ -4,6 +4,7 @@
 
 #include "base/ContentToken.h"
 #include "base/StyleSheet.h"
+#include "document/model/DocNavigation.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
 #include "document/model/Shape.h"
@@ -154,10 +155,10 @@ TEST(SelectionQueries, NotesStoriesAndSearchRanges) {
   ASSERT_EQ(stories->GetCount(), 2);
   EXPECT_TRUE(SameRange(stories->GetRange(1), RangeOf(2, 0, 4, 3)));
 
-  SetEditedHeaderFooterQuery([header](TDoc&) { return header; });
+  doc.Navigation().headerFooter.container = header->Handle();
   FillStoryRanges(doc, *stories);
   const TTextRange searched = SearchRange(doc);
-  SetEditedHeaderFooterQuery({});
+  doc.Navigation().headerFooter.container = kNoHandle;
   EXPECT_EQ(stories->GetCount(), 1);
   EXPECT_TRUE(SameRange(searched, RangeOf(5, 0, 5, 7)));
 }

@@ -14,7 +14,7 @@
 namespace {
 
 // A window that paints every pane white and records how it was asked to arrange the panes.
-class TTestPaneHost : public TSplitPaneHost {
+class TTestPaneHost : public TNullSplitPaneHost {
  public:
   void ArrangePanes(TDoc& doc) override { orders.push_back(doc.Navigation().split.paneOrder); }
   TRect InactivePaneRect(TDoc&) override { return {0, 0, 4, 2}; }

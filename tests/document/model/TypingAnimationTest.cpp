@@ -8,7 +8,7 @@
 
 namespace {
 
-struct TFramePainter : TTypingAnimationPainter {
+struct TFramePainter : TNullTypingAnimationPainter {
   TFramePainter() { previous = SetTypingAnimationPainter(this); }
   ~TFramePainter() override { SetTypingAnimationPainter(previous); }
   void SaveBackground(TDoc&, const TRect&) override { ++backgrounds; }
