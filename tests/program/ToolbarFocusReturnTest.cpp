@@ -56,8 +56,8 @@ TEST_F(ToolbarFocusReturn, ClosingAToolbarColourPaletteGivesTheKeyboardBackToThe
     uitest::RunEventLoop(20);
     ASSERT_NE(shown, nullptr) << "the arrow opened the colour palette";
     EXPECT_FALSE(shown->isVisible());
-    // The activation comes back through the window system's events.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == DocumentWindow(); }, 2000))
+    // The activation comes back through the window system's events, late on a loaded machine.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == DocumentWindow(); }, 10000))
         << "the keyboard is with " << QApplication::focusWidget();
   }
 }
