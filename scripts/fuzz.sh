@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and fuzzes one of them from its seeds:
+# Builds the fuzz targets with clang (the compiler of the sanitised test build) and fuzzes one of them from its seeds:
 #   scripts/fuzz.sh TARGET [SECONDS] [libFuzzer options...]
 # New inputs go to build/fuzz/found/TARGET; an input that makes the target fail (a memory error,
 # undefined behaviour, a broken check) is written to fuzz/regressions/TARGET/, where it is kept
@@ -11,7 +11,7 @@ seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 
 scripts/install-deps.sh --fuzz
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_FUZZ=ON \
+CC=clang-19 CXX=clang++-19 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_FUZZ=ON \
   -DCORVANTA_TESTS=OFF -DCORVANTA_BENCH=OFF >/dev/null
 cmake --build build/fuzz --target "$target"
 

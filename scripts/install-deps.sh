@@ -22,7 +22,7 @@ if [ "${1:-}" = "--test-peers" ]; then
     poppler-utils epubcheck)
 fi
 if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(clang-19 libclang-rt-19-dev)
 fi
 
 missing=()
