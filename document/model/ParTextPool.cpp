@@ -26,7 +26,7 @@ struct TPin {
   uint64_t builtRevision = 0;
   std::u16string text;
   std::vector<TPlacedToken> tokens;
-  bool tokensGathered = false;  // for the built revision
+  uint64_t tokensRevision = 0;  // the text revision the tokens were gathered from; 0 for none
 };
 
 // Unused buffers kept with their text; more pins at once get buffers of their own.
@@ -128,7 +128,6 @@ void PinParText(const TPar& par) {
     par.BuildText(pin.text);
     pin.builtFor = &par;
     pin.builtRevision = par.TextRevision();
-    pin.tokensGathered = false;
   }
   pin.par = &par;
 }
@@ -150,7 +149,7 @@ void UnpinParAnsiText() { Pool().pinnedAnsiPar = nullptr; }
 const std::vector<TPlacedToken>* PinnedTokensOf(const TPar& par) {
   TPin* pin = Pool().PinOf(par);
   if (pin == nullptr) return nullptr;
-  if (!pin->tokensGathered) {
+  if (pin->tokensRevision != par.TextRevision()) {
     pin->tokens.clear();
     int32_t characters = 0;
     for (const TContentItem& item : TContentWalker(par.Content().Data(), par.Content().Length())) {
@@ -158,14 +157,9 @@ const std::vector<TPlacedToken>* PinnedTokensOf(const TPar& par) {
       else if (item.token.tag < kCharPropCount) pin->tokens.push_back({characters, item.token.tag, item.token.value});
       else if (TokenCountsAsCharacter(item.token.tag)) ++characters;
     }
-    pin->tokensGathered = true;
+    pin->tokensRevision = par.TextRevision();
   }
   return &pin->tokens;
-}
-
-void ForgetPinnedTokens(const TPar& par) {
-  for (const std::unique_ptr<TPin>& pin : Pool().pins)
-    if (pin->builtFor == &par) pin->tokensGathered = false;
 }
 
 const std::u16string* PinnedTextOf(const TPar& par) {

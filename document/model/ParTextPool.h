@@ -63,11 +63,10 @@ struct TPlacedToken {
   uint8_t tag = 0;
   int32_t value = 0;
 };
-// The character property tokens of a pinned paragraph, in their order, gathered once per pin
-// (a caret attribute then needs no walk over the text before it); null when par is not pinned.
+// The character property tokens of a pinned paragraph, in their order, gathered once per text
+// revision (a caret attribute then needs no walk over the text before it); null when par is not
+// pinned.
 const std::vector<TPlacedToken>* PinnedTokensOf(const TPar& par);
-// Drops what was gathered of par's content: it changed while pinned.
-void ForgetPinnedTokens(const TPar& par);
 // The dedicated buffer when par is the pinned paragraph, else null.
 const std::u16string* PinnedTextOf(const TPar& par);
 // Forgets par wherever it is pinned.

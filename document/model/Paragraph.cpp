@@ -56,7 +56,6 @@ TPar::TPar(TDoc& owner) : m_owner(owner) { TouchText(); }
 void TPar::TouchText() {
   static uint64_t lastRevision = 0;  // paragraphs are edited on the main thread only
   m_textRevision = ++lastRevision;
-  ForgetPinnedTokens(*this);
 }
 
 TPar::~TPar() {
