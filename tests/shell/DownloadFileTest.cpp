@@ -76,14 +76,12 @@ TEST_F(DownloadFileTest, BrokenTransferResumesWhileTheFileIsUnchanged) {
     EXPECT_TRUE(DownloadFile(Request(server.Host()))) << c.name;
     EXPECT_EQ(ReadAll(m_folder / "big.bin"), c.changedBeforeRetry ? second : first) << c.name;
     ASSERT_EQ(prompts.Asked().size(), 1u) << c.name;
-    // The HTTP stack may send a request again by itself when a connection closes early; every
-    // request after the break must continue from it.
+    // The HTTP stack may send the first request again by itself when its connection closes before
+    // it read the answer; the retry after the question continues from the break.
     const std::vector<std::string> requests = server.Requests();
     ASSERT_GE(requests.size(), 2u) << c.name;
-    for (size_t i = 1; i < requests.size(); ++i) {
-      EXPECT_NE(requests[i].find("Range: bytes=100000-"), std::string::npos) << c.name;
-      EXPECT_NE(requests[i].find("If-Range: \"v1\""), std::string::npos) << c.name;
-    }
+    EXPECT_NE(requests.back().find("Range: bytes=100000-"), std::string::npos) << c.name;
+    EXPECT_NE(requests.back().find("If-Range: \"v1\""), std::string::npos) << c.name;
   }
 }
 
