@@ -66,11 +66,16 @@ int TSpellcheckManager::LanguageKey(int languageId) {
   }
 }
 
-void TSpellcheckManager::ScanSpellcheckers() {
+void TSpellcheckManager::CloseAll() {
   // The word at the caret names a spell checker that goes now.
   m_wordAtCaret = {};
   m_caretSuggestions.clear();
+  // Each saves its changed settings and releases its lexicons, which saves the user's words.
   m_spellcheckers.clear();
+}
+
+void TSpellcheckManager::ScanSpellcheckers() {
+  CloseAll();
   if (!m_systemDictionaries.empty()) {
     // Several regional dictionaries serve one key ("de_LU" and "de_DE" both 1031); the one of the
     // key's own region comes last so that it wins.

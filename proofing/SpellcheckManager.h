@@ -60,6 +60,10 @@ class TSpellcheckManager {
 
   // Lists the spell checkers anew (their settings unread).
   void ScanSpellcheckers();
+  // Closes every spell checker, saving what changed. The program calls it at shut-down, while a
+  // failure can still be shown: the manager lives until the exit's static destruction, when the
+  // windows and the message boxes are gone.
+  void CloseAll();
   bool HasLanguage(int languageId);
   // The last-found spell checker of the language, opened when asked. One that cannot be read
   // or opened is retired: its file renamed to "._sc" and the user told. With none, the

@@ -138,6 +138,7 @@ int RunGuardedRegion(TProgramWiring& wiring, std::unique_ptr<TMainForm>& mainWin
   CloseZoridaVuro();
   dispatcher->ShutDown();
   if (!g_runState.driveGone && !g_runState.noSave) (void)OptionsHolder().SaveAtExit();
+  SpellcheckManager().CloseAll();
   wiring.DisconnectMainWindow();
   dispatcher.reset();
   FreeFindReplaceForm();

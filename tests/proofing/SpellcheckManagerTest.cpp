@@ -83,6 +83,32 @@ TEST(SpellcheckManager, ACheckerThatCannotOpenIsRetiredWithItsFileRenamed) {
   EXPECT_EQ(manager.Spellcheckers().size(), 1u);
 }
 
+// The manager lives until the exit's static destruction, when no message can be shown: closing
+// at shut-down saves what changed, reports a failure then, and leaves nothing to save later.
+TEST(SpellcheckManager, ClosingAllSavesWhatChangedAndLeavesNothingForTheExit) {
+  for (const bool writable : {true, false}) {
+    const std::filesystem::path folder = MakeFolder("manager-close-all");
+    WriteSettings(folder / "us.csc", 1033, "us");
+    platform::TScriptedPrompts prompts;
+    {
+      TSpellcheckManager manager(folder, {});
+      TSpellchecker* american = manager.GetSpellchecker(1033, true);
+      ASSERT_NE(american, nullptr);
+      american->AddLexiconFile(folder / "mine.tlx", TLexiconEntry::Editable);
+      if (!writable) std::filesystem::remove_all(folder);
+      manager.CloseAll();
+      EXPECT_TRUE(manager.Spellcheckers().empty());
+      EXPECT_EQ(prompts.Asked().size(), writable ? 0u : 1u) << writable;
+      if (writable) {
+        std::ifstream saved(folder / "us.csc");
+        const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("mine.tlx"), std::string::npos) << text;
+      }
+    }
+    EXPECT_EQ(prompts.Asked().size(), writable ? 0u : 1u) << "nothing is saved or shown once the manager goes";
+  }
+}
+
 TEST(SpellcheckManager, DebianDictionariesComeFirstAndASettingsFileOfTheLanguageWins) {
   if (!std::filesystem::exists("/usr/share/hunspell/en_US.dic")) GTEST_SKIP() << "hunspell-en-us is not installed";
   const std::filesystem::path folder = MakeFolder("manager-debian");
