@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -169,6 +170,26 @@ void TAutocorrectForm::ShowWithoutActivating() {
 void TAutocorrectForm::closeEvent(QCloseEvent* event) {
   m_result = TAutocorrectAnswer::Cancel;
   event->ignore();
+}
+
+void TAutocorrectForm::showEvent(QShowEvent* event) {
+  qApp->installEventFilter(this);
+  TNonActivatingPopup::showEvent(event);
+}
+
+void TAutocorrectForm::hideEvent(QHideEvent* event) {
+  qApp->removeEventFilter(this);
+  TNonActivatingPopup::hideEvent(event);
+}
+
+bool TAutocorrectForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || QApplication::activeModalWidget() != nullptr)
+    return TNonActivatingPopup::eventFilter(watched, event);
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    return TNonActivatingPopup::eventFilter(watched, event);
+  m_result = TAutocorrectAnswer::Cancel;
+  return true;
 }
 
 void InstallAutocorrectWindow() {

@@ -40,6 +40,11 @@ class TAutocorrectForm : public platform::ui::TNonActivatingPopup {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The window never has the focus: while it is shown, Esc pressed in any window of the program
+  // (but a dialog opened over the run) answers Cancel, as its Cancel button would.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Blink();

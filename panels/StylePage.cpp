@@ -192,6 +192,7 @@ TStylePanel::TStylePanel(QWidget* container) : TBoardPage(container) {
   m_list->OnDblClick = [](platform::ui::TListBox&) { ::ExecuteCommand(kCmdApplyStyle); };
   m_tree = new TTreeViewEx(this);
   m_tree->setObjectName(QStringLiteral("StyleTree"));
+  m_tree->FirstRow = &m_treeFirstRow;
   m_tree->OnSelect = [this](TTreeViewEx& tree, platform::TPoint) { Highlight(tree.SelectedId); };
   m_tree->OnDblClick = [](TTreeViewEx&) { ::ExecuteCommand(kCmdApplyStyle); };
   m_descriptions = new QCheckBox(QStringLiteral("Popup descriptions"), this);
@@ -360,6 +361,7 @@ void TStylePanel::RefreshFromDocument(TDoc* doc) {
   m_list->SetTopIndex(TopRowFor(row, m_list->TopIndex(), rows));
   m_tree->SelectedId = highlighted;
   m_tree->UpdateLayout();
+  m_tree->MakeNodeVisible(highlighted);
 }
 
 void TStylePanel::resizeEvent(QResizeEvent* event) {
@@ -376,6 +378,9 @@ void TStylePanel::Arrange() {
   const int top = kMargin + kButtonHeight + 2;
   const int bottom = height() - kMargin - kButtonHeight;
   m_list->setGeometry(2, top, width() - 4, std::max(0, bottom - top));
+  // The tree sizes itself to its rows, up to the list's height.
   m_tree->setGeometry(m_list->geometry());
+  m_tree->MaxHeight = m_list->height();
+  m_tree->UpdateLayout();
   m_descriptions->setGeometry(kMargin, bottom + 2, width() - 2 * kMargin, kButtonHeight);
 }

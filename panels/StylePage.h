@@ -91,6 +91,7 @@ class TStylePanel : public TBoardPage {
   QRadioButton* m_listButton;
   platform::ui::TListBox* m_list;
   TTreeViewEx* m_tree;
+  int32_t m_treeFirstRow = 0;  // the tree's first visible row, kept across refills
   QCheckBox* m_descriptions;
 };
 

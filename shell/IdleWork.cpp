@@ -29,6 +29,7 @@
 #include "formats/SavingCommands.h"
 #include "platform/TickClock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowTimers.h"
 #include "proofing/SpellcheckManager.h"
 #include "shell/DocDispatcher.h"
@@ -300,6 +301,7 @@ void TIdleWork::RunIdlePass() {
   RunCaught([&] {
     if (TDoc* doc = m_host.ActiveDocument()) (void)RunTemporaryShowIdle(*doc);
   });
+  RunCaught([&] { EndGoBackMarks(); });
   RunCaught([&] { m_host.RefreshUserInterfaceIfRequested(); });
   RunCaught([&] { m_host.RunDueSideBySideActivation(); });
   RunCaught([&] { m_host.RunDocumentBarIdleWork(); });
@@ -309,6 +311,16 @@ void TIdleWork::RunIdlePass() {
   RunCaught([&] { RunInstanceSearch(); });
   RunCaught([&] { (void)OpenNextHandOver(); });
   RunCaught([&] { ShowNextMisspelling(); });
+}
+
+void TIdleWork::EndGoBackMarks() {
+  const auto blinkTime = static_cast<uint32_t>(std::max(platform::ui::CaretBlinkTime(), 1));
+  for (TDoc* doc : m_host.Documents()) {
+    uint32_t& mark = doc->caretState.goBackMarkTime;
+    if (mark == 0 || platform::TickDiff(platform::TickCount(), mark) <= blinkTime) continue;
+    mark = 0;
+    if (TDocWindow* window = doc->Window()) window->UpdateCaret();
+  }
 }
 
 void TIdleWork::RunInstanceSearch() {

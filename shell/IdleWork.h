@@ -125,6 +125,8 @@ class TIdleWork {
   bool RunStatistics();
   // The active document's search for the instances of its selected text scans on.
   void RunInstanceSearch();
+  // The large indicator that Go Back gives a caret goes one caret blink time after the jump.
+  void EndGoBackMarks();
   // One hand-over per pass, while the main window is enabled and no other is being opened; false
   // when none was taken.
   bool OpenNextHandOver();

@@ -34,7 +34,9 @@ std::u16string BaseName(int virtualKey, const TKeyboardLayoutName& layout) {
     if (key == virtualKey) return std::u16string(name);
   }
   const std::optional<uint32_t> keyCode = UsKeyCodeOf(virtualKey);
-  if (!keyCode) return {};
+  // A code that no key sends (0x3D, which "=" gives through the system-character path) is named
+  // by the character it stands for.
+  if (!keyCode) return virtualKey > 0x20 && virtualKey < 0x7F ? std::u16string(1, static_cast<char16_t>(virtualKey)) : u"";
   const std::optional<char32_t> typed = KeyCodeChar(*keyCode, layout);
   if (!typed) return {};
   return QString::fromUcs4(&*typed, 1).toUpper().toStdU16String();

@@ -1,6 +1,7 @@
 #pragma once
 // The names of keys as hot-key texts show them: fixed names for the keys that type no
-// character, else what the key types in the keyboard layout, upper-cased.
+// character, else what the key types in the keyboard layout, upper-cased; a printable code that
+// no key sends is the character itself.
 
 #include <string>
 

@@ -67,6 +67,8 @@ TEST(HotKeyTableTest, CompiledTableBindsKeysToAscendingIds) {
   EXPECT_EQ(manager.FindCommandByKey(MakeHotKey(kCtrl, 'K', 'Q')), -1);
   EXPECT_EQ(manager.AppendHotKeyToCaption("&Save", 180), "&Save\tCtrl+S");
   EXPECT_EQ(manager.AppendHotKeyToCaption("Exit", 360), "Exit");
+  // Calculate's first key is the code that "=" gives, which no key sends itself.
+  EXPECT_EQ(manager.AppendHotKeyToCaption("Calculate", 4120), "Calculate\tAlt+=");
 }
 
 TEST(HotKeyTextTest, KeysReadAsMenusShowThem) {
@@ -74,6 +76,7 @@ TEST(HotKeyTextTest, KeysReadAsMenusShowThem) {
       {0x002E04, "Ctrl+Del"},           {0x594B04, "Ctrl+K, Y"},       {0x006504, "Ctrl+5 (NumPad)"},
       {0x007B07, "Ctrl+Shift+Alt+F12"}, {MakeHotKey(kShift, 0x79), "Shift+F10"}, {MakeHotKey(kCtrl, 12), "Ctrl+5 (NumPad)"},
       {MakeHotKey(kCtrl, 0x6F), "Ctrl+/ (NumPad)"}, {MakeHotKey(kAlt, 8), "Alt+BkSp"},
+      {MakeHotKey(kAlt, 0x3D), "Alt+="},
   };
   for (const auto& [key, text] : cases) EXPECT_EQ(HotKeyToText(key), text) << std::hex << key;
 }

@@ -1,6 +1,8 @@
 #include "controls/AutocorrectForm.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -107,4 +109,25 @@ TEST(AutocorrectForm, AnswersWithTheButtonPressedWithoutTakingTheFocus) {
   EXPECT_TRUE(main.isEnabled());
   EXPECT_EQ(ShownForm(), nullptr);
   EXPECT_FALSE(AutocorrectFormShown());
+}
+
+TEST(AutocorrectForm, EscInTheDisabledMainWindowCancelsAndTheRunsEndEnablesItAgain) {
+  InstallAutocorrectWindow();
+  QWidget main;
+  auto* edit = new QLineEdit(&main);
+  main.show();
+  main.activateWindow();
+  edit->setFocus();
+  AutocorrectManager().BeginRun();
+
+  WhenAsked([edit](TAutocorrectForm&) { QTest::keyClick(edit, Qt::Key_Escape); });
+  EXPECT_EQ(AutocorrectPrompt(u"Capitalize first letter of sentence", u"it", kEnglishUs, false),
+            TAutocorrectAnswer::Cancel);
+  // Between questions too.
+  QTimer::singleShot(0, [edit] { QTest::keyClick(edit, Qt::Key_Escape); });
+  EXPECT_EQ(AutocorrectPrompt({}, {}, 0, true), TAutocorrectAnswer::Cancel);
+
+  AutocorrectManager().EndRun();
+  EXPECT_TRUE(main.isEnabled());
+  EXPECT_EQ(ShownForm(), nullptr);
 }

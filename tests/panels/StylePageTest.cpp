@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "base/FormatRecords.h"
+#include "controls/ThemeableCtrls.h"
 #include "base/ScreenMeasures.h"
 #include "base/StyleSheet.h"
 #include "commands/HotKeys.h"
@@ -135,4 +138,34 @@ TEST(StylePage, ThePageListsTheStylesWithTheHighlightedOneSelected) {
   EXPECT_EQ(page.List().Count(), doc.Styles().Count());
   ASSERT_GE(page.List().ItemIndex(), 0);
   EXPECT_EQ(page.List().ItemText(page.List().ItemIndex()), "Quote");
+}
+
+TEST(StylePage, TheTreeViewShowsTheStylesUnderTheirBasesInTheListsPlace) {
+  TTextDoc text({{Text(u"x")}});
+  TDoc& doc = text.doc();
+  const int32_t quote = AddStyle(doc, u"Quote", 0);
+  AddStyle(doc, u"Quote Small", quote);
+  for (int i = 0; i < 30; ++i) AddStyle(doc, (u"Filler " + platform::Utf8ToUtf16(std::to_string(i))).c_str(), 0);
+  TStylePanel page;
+  page.ListView = false;
+  page.resize(220, 400);
+  page.show();
+  page.HighlightedName = u"Quote Small";
+  page.RefreshFromDocument(&doc);
+  TTreeViewEx& tree = page.Tree();
+  EXPECT_TRUE(tree.isVisibleTo(&page));
+  EXPECT_FALSE(page.List().isVisibleTo(&page));
+  EXPECT_EQ(tree.RowCount(), doc.Styles().Count()) << "every style is a row: the base styles' nodes are expanded";
+  EXPECT_GT(tree.Box().LinesPerPage, 5) << "the rows fill the list's height";
+  EXPECT_LE(tree.height(), page.List().height());
+  EXPECT_GT(tree.height(), page.List().height() / 2);
+  EXPECT_TRUE(tree.VerticalBar().isVisibleTo(&tree)) << "more styles than fit";
+  const platform::TRect highlighted = tree.NodeRect(doc.Styles().IndexOfName(u"Quote Small"));
+  EXPECT_FALSE(highlighted.IsEmpty()) << "the highlighted style's node is in sight";
+  // Nested under its base: further right than the base's node.
+  const platform::TRect base = tree.NodeRect(quote);
+  if (!base.IsEmpty()) EXPECT_GT(highlighted.left, base.left);
+
+  page.resize(220, 600);
+  EXPECT_GT(tree.Box().LinesPerPage, 5) << "a new size lays the tree out again";
 }

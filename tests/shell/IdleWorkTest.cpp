@@ -17,6 +17,7 @@
 #include "document/ops/UndoHistory.h"
 #include "formats/Backups.h"
 #include "platform/TickClock.h"
+#include "platform/ui/SystemMetrics.h"
 #include "shell/LiveStatistics.h"
 #include "shell/StatusBar.h"
 #include "shell/StatusBarTexts.h"
@@ -364,6 +365,27 @@ TEST_F(IdleWorkTest, TheWindowsTimersRunTheirJobsAndNothingEscapesThem) {
   now += 1000;
   platform::ui::FireDueTimers();
   EXPECT_EQ(clientTicks, 1) << "stopped";
+}
+
+TEST_F(IdleWorkTest, GoBacksLargeCaretIndicatorGoesOneBlinkTimeAfterTheJumpInActiveAndOtherDocuments) {
+  TDoc& first = OpenModified("first.rtf");
+  TDoc& second = OpenModified("second.rtf");
+  host.active = &second;
+  TIdleWork work(host);
+  const auto blink = static_cast<uint32_t>(platform::ui::CaretBlinkTime());
+  first.caretState.goBackMarkTime = now;
+  second.caretState.goBackMarkTime = now;
+  windowCalls.Clear();
+  now += blink;
+  work.OnIdle();
+  EXPECT_EQ(first.caretState.goBackMarkTime, now - blink) << "one blink time is not over yet";
+  EXPECT_FALSE(windowCalls.Has("window.UpdateCaret"));
+  now += 1;
+  work.OnIdle();
+  EXPECT_EQ(first.caretState.goBackMarkTime, 0u) << "the document left behind loses its mark too";
+  EXPECT_EQ(second.caretState.goBackMarkTime, 0u);
+  EXPECT_EQ(std::count(windowCalls.calls.begin(), windowCalls.calls.end(), "window.UpdateCaret"), 2)
+      << "each caret is made again without the indicator";
 }
 
 TEST_F(IdleWorkTest, AFailingJobIsSwallowedAndTheLaterJobsStillRun) {

@@ -108,7 +108,7 @@ TEST(KeyNames, FixedNamesElseTheLayoutsCharacterUpperCased) {
       {0x70, us, u"F1"},       {0x87, us, u"F24"},         {101, us, u"5 (NumPad)"}, {12, us, u"5 (NumPad)"},
       {106, us, u"* (NumPad)"}, {111, us, u"/ (NumPad)"},  {0xBA, us, u";"},         {0xBA, de, u"Ö"},
       {0xDB, de, u"Ü"},        {0x59, de, u"Y"},           {0xBD, us, u"-"},         {0xBF, de, u"-"},
-      {0, us, u""},            {0xFF, us, u""},
+      {0, us, u""},            {0xFF, us, u""},            {0x3D, us, u"="},         {0x3D, de, u"="},
   };
   for (const NameCase& c : cases) {
     EXPECT_EQ(KeyName(c.virtualKey, c.layout), c.name) << c.virtualKey << " " << c.layout.layout;
