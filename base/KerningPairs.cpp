@@ -64,12 +64,19 @@ TKerningPairs::TKerningPairs(const TSharedFont& font) : m_props(font.Props()) {
   std::sort(m_pairs.begin(), m_pairs.end(), [](const TKerningPair& a, const TKerningPair& b) {
     return PairBefore(a.first, a.second, b.first, b.second);
   });
+  for (uint32_t code = 0; code < m_firstStarts.size(); ++code) {
+    m_firstStarts[code] = static_cast<uint32_t>(
+        std::lower_bound(m_pairs.begin(), m_pairs.end(), code, [](const TKerningPair& pair, uint32_t f) { return pair.first < f; }) -
+        m_pairs.begin());
+  }
 }
 
 int32_t TKerningPairs::FindKerning(uint16_t first, uint16_t second) const {
-  const auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), first, [second](const TKerningPair& pair, uint16_t f) {
+  const auto from = m_pairs.begin() + m_firstStarts[std::min<size_t>(first, 256)];
+  const auto to = first < 256 ? m_pairs.begin() + m_firstStarts[first + 1u] : m_pairs.end();
+  const auto it = std::lower_bound(from, to, first, [second](const TKerningPair& pair, uint16_t f) {
     return PairBefore(pair.first, pair.second, f, second);
   });
-  if (it == m_pairs.end() || it->first != first || it->second != second) return 0;
+  if (it == to || it->first != first || it->second != second) return 0;
   return it->amount;
 }

@@ -2,6 +2,7 @@
 // The kerning pairs of a font at a height, by character code, for layout to look up between two
 // characters.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,4 +32,7 @@ class TKerningPairs {
  private:
   TCharProps m_props;
   std::vector<TKerningPair> m_pairs;  // sorted by first, then second
+  // Where the pairs of each first code below 256 start in m_pairs, and (last) where those of the
+  // codes above start: most text looks up among a few pairs, not all of them.
+  std::array<uint32_t, 257> m_firstStarts{};
 };

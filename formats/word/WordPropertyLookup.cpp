@@ -24,6 +24,7 @@ TWordBinTable::TWordBinTable(TWordVersion version, TWordPropertyKind kind, std::
   if (plcfBte.size() < 4) return;
   const size_t n = (plcfBte.size() - 4) / (4 + pageSize);
   for (size_t i = 0; i <= n; ++i) m_positions.push_back(Dword(plcfBte, i * 4));
+  m_positionsSorted = std::is_sorted(m_positions.begin(), m_positions.end());
   const size_t pagesAt = (n + 1) * 4;
   for (size_t i = 0; i < n; ++i) {
     const size_t at = pagesAt + i * pageSize;
@@ -88,11 +89,18 @@ std::optional<TWordBinTable::TFound> TWordBinTable::Lookup(uint32_t position) {
   if (m_runStart <= position && position < m_runEnd) return std::nullopt;
   std::optional<TFound> found;
   if (!m_walkingPages) {
+    // The first page whose range ends after the position: by halving in a well-formed table, one
+    // page after another in a damaged one, where both would not agree.
     size_t entry = m_pages.size();
-    for (size_t i = 0; i < m_pages.size(); ++i) {
-      if (position < m_positions[i + 1]) {
-        entry = i;
-        break;
+    if (m_positionsSorted) {
+      const auto ends = std::span(m_positions).subspan(1, m_pages.size());
+      entry = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), position) - ends.begin());
+    } else {
+      for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (position < m_positions[i + 1]) {
+          entry = i;
+          break;
+        }
       }
     }
     if (entry < m_pages.size() && position >= m_positions[entry] && LoadPage(m_pages[entry]) &&

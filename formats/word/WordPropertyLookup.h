@@ -46,6 +46,7 @@ class TWordBinTable {
   bool m_complex;
   TPageReader m_readPage;
   std::vector<uint32_t> m_positions;
+  bool m_positionsSorted = true;
   std::vector<uint32_t> m_pages;
   TWordPage m_page{};
   int64_t m_pageNumber = -1;
