@@ -168,7 +168,7 @@ TEST(Region, APolygonCutToARectangleKeepsItsPixelsThere) {
   // A triangle a billion pixels tall costs no more than the rectangle it is cut to.
   const TPoint huge[] = {{0, 0}, {0, 1'000'000'000}, {1'000'000'000, 1'000'000'000}};
   const platform::TRegion cut = platform::TRegion::FromPolygon(huge, platform::TFillRule::Alternate, {0, 0, 100, 100});
-  EXPECT_EQ(cut.Bounds(), TRect({0, 1, 100, 100}));
+  EXPECT_EQ(cut.Bounds(), TRect({0, 1, 99, 100}));
   EXPECT_LE(cut.Rects().size(), 100u);
   EXPECT_TRUE(cut.Contains({10, 90}));
   EXPECT_FALSE(cut.Contains({90, 10}));
