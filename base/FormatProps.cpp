@@ -1,5 +1,7 @@
 #include "base/FormatProps.h"
 
+#include <algorithm>
+
 #include "base/Memory.h"
 #include "platform/ByteOrder.h"
 
@@ -7,6 +9,20 @@ const std::array<uint8_t, kParPropCount> kParPropWidth = {2, 2, 2, 2, 2, 1, 1, 1
                                                           2, 1, 1, 2, 1, 2, 4, 1, 1, 1, 2, 4};
 const std::array<uint8_t, kParPropCount> kParPropOffset = {0,  2,  4,  6,  8,  10, 11, 12, 13, 14, 15, 16,
                                                            18, 20, 21, 22, 24, 25, 27, 31, 32, 33, 34, 36};
+
+int32_t CharPropInRange(int n, int32_t value) {
+  if (value == kUnsetProp) return value;
+  switch (n) {
+    case cpSize: return std::clamp(value, 2, 2000);
+    case cpVerticalPosition: return std::clamp(value, 0, 2);
+    case cpScale: return std::clamp(value, 1, 600);
+    case cpSpacing: return std::clamp(value, -20000, 20000);
+    case cpVerticalOffset: return std::clamp(value, -1000, 1000);
+    case cpKerning: return std::clamp(value, 0, 2000);
+    case cpLanguage: return std::clamp(value, 0, 0xFFFF);
+    default: return value;
+  }
+}
 
 int32_t GetParProp(const TParFormat& format, int n) {
   const uint8_t* p = format.bytes.data() + kParPropOffset[n];

@@ -77,6 +77,11 @@ enum TCharProp : int {
 // The character-style property of text in no character style.
 constexpr int32_t kNoCharStyle = -1;
 
+// The value of a character property brought into the range the program draws and writes: sizes
+// and kerning in half points, scale in percent, spacing in twips, offset in points, language
+// ids. Unset values, flags, colours, fonts, styles and underline kinds stay as they are.
+int32_t CharPropInRange(int n, int32_t value);
+
 // Byte width and offset of each paragraph attribute inside the record.
 extern const std::array<uint8_t, kParPropCount> kParPropWidth;
 extern const std::array<uint8_t, kParPropCount> kParPropOffset;

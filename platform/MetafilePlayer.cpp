@@ -1043,9 +1043,13 @@ void TPlayer::EnhancedRecord(uint32_t type, const TRecord& record) {
       FillPath(true, true);
       break;
     case kEmrSelectClipPath: {
-      TRegion region;
-      for (const std::vector<TPoint>& figure : m_figures) region.Unite(TRegion::FromPolygon(figure, m_state.fillRule));
+      // Only the part of the path inside the clip can count: a path far beyond the picture must
+      // not cost its full size.
       TRegion current = m_canvas.ClipRegion().value_or(TRegion(m_dest));
+      const TRect within = current.Bounds();
+      TRegion region;
+      for (const std::vector<TPoint>& figure : m_figures)
+        region.Unite(TRegion::FromPolygon(figure, m_state.fillRule, within));
       current.Intersect(region);
       m_canvas.SetClipRegion(current);
       m_figures.clear();

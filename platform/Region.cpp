@@ -1,5 +1,8 @@
 #include "platform/Region.h"
 
+#include <cmath>
+#include <vector>
+
 #include <QPolygon>
 #include <QRegion>
 
@@ -14,6 +17,46 @@ namespace {
 QRect ToQRect(const TRect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 
 TRect FromQRect(const QRect& rect) { return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()}; }
+
+struct TPointF {
+  double x;
+  double y;
+};
+
+// The polygon's part on the inner side of one edge of a rectangle (Sutherland-Hodgman). The cut
+// replaces what lies outside by a run along the edge, which leaves the winding number of every
+// point inside unchanged, so both fill rules keep their meaning there.
+template <typename TInside, typename TCrossing>
+std::vector<TPointF> CutByEdge(const std::vector<TPointF>& points, TInside inside, TCrossing crossing) {
+  std::vector<TPointF> kept;
+  if (points.empty()) return kept;
+  kept.reserve(points.size() + 4);
+  TPointF previous = points.back();
+  for (const TPointF& point : points) {
+    const bool in = inside(point);
+    if (in != inside(previous)) kept.push_back(crossing(previous, point));
+    if (in) kept.push_back(point);
+    previous = point;
+  }
+  return kept;
+}
+
+std::vector<TPointF> CutToRect(std::span<const TPoint> points, double left, double top, double right, double bottom) {
+  std::vector<TPointF> cut;
+  cut.reserve(points.size());
+  for (const TPoint& point : points) cut.push_back({double(point.x), double(point.y)});
+  auto atX = [](double x) {
+    return [x](const TPointF& a, const TPointF& b) { return TPointF{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+  };
+  auto atY = [](double y) {
+    return [y](const TPointF& a, const TPointF& b) { return TPointF{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+  };
+  cut = CutByEdge(cut, [&](const TPointF& p) { return p.x >= left; }, atX(left));
+  cut = CutByEdge(cut, [&](const TPointF& p) { return p.x <= right; }, atX(right));
+  cut = CutByEdge(cut, [&](const TPointF& p) { return p.y >= top; }, atY(top));
+  cut = CutByEdge(cut, [&](const TPointF& p) { return p.y <= bottom; }, atY(bottom));
+  return cut;
+}
 
 }  // namespace
 
@@ -45,6 +88,22 @@ TRegion TRegion::FromPolygon(std::span<const TPoint> points, TFillRule rule) {
   polygon.reserve(static_cast<qsizetype>(points.size()));
   for (const TPoint& point : points) polygon.append(QPoint(point.x, point.y));
   result.m_impl->region = QRegion(polygon, rule == TFillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+  return result;
+}
+
+TRegion TRegion::FromPolygon(std::span<const TPoint> points, TFillRule rule, const TRect& within) {
+  TRegion result;
+  if (points.size() < 3 || within.IsEmpty()) return result;
+  // A pixel beyond the rectangle on every side, so the runs along the cut stay outside it.
+  const std::vector<TPointF> cut =
+      CutToRect(points, within.left - 1.0, within.top - 1.0, within.right + 1.0, within.bottom + 1.0);
+  if (cut.size() < 3) return result;
+  QPolygon polygon;
+  polygon.reserve(static_cast<qsizetype>(cut.size()));
+  for (const TPointF& point : cut)
+    polygon.append(QPoint(static_cast<int>(std::lround(point.x)), static_cast<int>(std::lround(point.y))));
+  result.m_impl->region = QRegion(polygon, rule == TFillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+  result.Intersect(within);
   return result;
 }
 

@@ -27,6 +27,9 @@ class TRegion {
 
   // The pixels inside the polygon (closed from its last point to its first) by the fill rule.
   static TRegion FromPolygon(std::span<const TPoint> points, TFillRule rule);
+  // The same pixels inside the rectangle only. The polygon is cut to the rectangle first, so a
+  // polygon far larger than anything drawn costs no more than the rectangle.
+  static TRegion FromPolygon(std::span<const TPoint> points, TFillRule rule, const TRect& within);
 
   bool IsEmpty() const;
   bool Contains(TPoint point) const;

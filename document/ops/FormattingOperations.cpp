@@ -360,14 +360,14 @@ int32_t SteppedFontValue(int32_t property, int32_t oldValue, int32_t step) {
       } else {
         value = static_cast<int32_t>(std::lround(static_cast<double>(oldValue) * (step - kNextSize) / 100.0));
       }
-      return std::clamp(value, 2, 2000);
+      return CharPropInRange(cpSize, value);
     }
     case cpSpacing: {
       // An odd spacing moves to the even value away from zero before the step.
       const int32_t even = static_cast<int32_t>(std::lround(oldValue / 2.0)) * 2;
-      return std::clamp(even + step, -20000, 20000);
+      return CharPropInRange(cpSpacing, even + step);
     }
-    case cpVerticalOffset: return std::clamp(oldValue + step, -1000, 1000);
+    case cpVerticalOffset: return CharPropInRange(cpVerticalOffset, oldValue + step);
     default: return oldValue;
   }
 }

@@ -222,7 +222,7 @@ TXML* WriteDocxRunProps(TDocxWriteContext& context, const TCharProps& props, TXM
   if (std::all_of(props.begin(), props.end(), [](int32_t value) { return value == kUnsetProp; })) return nullptr;
   TXML* rPr = parent->AddWChild("rPr");
   auto isSet = [&](int slot) { return props[static_cast<size_t>(slot)] != kUnsetProp; };
-  auto value = [&](int slot) { return props[static_cast<size_t>(slot)]; };
+  auto value = [&](int slot) { return CharPropInRange(slot, props[static_cast<size_t>(slot)]); };
   auto onOff = [&](int slot, std::string_view name) {
     if (isSet(slot)) AddDocxOnOff(rPr, name, value(slot) != 0);
   };

@@ -19,9 +19,11 @@ void TRtfCharacterWords::Restore(const TCharProps& props, int32_t charset) {
 }
 
 void TRtfCharacterWords::SetCharProp(int n, int32_t value, bool always) {
+  value = CharPropInRange(n, value);
   if (!always && m_props[n] == value) return;
   m_props[n] = value;
-  m_context.CurPar->AppendToken(static_cast<uint8_t>(n), value);
+  // Unset belongs to list levels and styles, which take the properties themselves: no text.
+  if (value != kUnsetProp) m_context.CurPar->AppendToken(static_cast<uint8_t>(n), value);
 }
 
 uint32_t TRtfCharacterWords::Color(int32_t n) const {

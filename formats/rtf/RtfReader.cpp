@@ -243,7 +243,8 @@ class TRtfReader final : public TRtfGroupParser {
     par->Format() = format;
     const TCharProps& props = m_characters.Props();
     for (int n = kCharPropCount - 1; n >= 0; --n) {
-      if (props[n] != m_context.DefaultCharProps[n]) par->AppendToken(static_cast<uint8_t>(n), props[n]);
+      if (props[n] != m_context.DefaultCharProps[n] && props[n] != kUnsetProp)
+        par->AppendToken(static_cast<uint8_t>(n), props[n]);
     }
     m_context.CurPar = par.get();
     if (auto* list = m_stories.StoryList()) {
@@ -490,6 +491,8 @@ class TRtfReader final : public TRtfGroupParser {
         ParseGroupBody(true);
         return;
       case kwListlevel:
+        // A level outside the list tables belongs to no list: its words and text are dropped.
+        if (!m_lists.InTable()) break;
         m_input.Advance(openingLength);
         PushGroupState();
         m_lists.BeginLevel();

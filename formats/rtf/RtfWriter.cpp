@@ -279,6 +279,9 @@ void TRtfWriter::WriteParagraphMark() {
 }
 
 void TRtfWriter::WriteRtfCharProp(int n, int32_t value) {
+  // Unset is no value RTF can hold, and nothing out of range is written.
+  if (value == kUnsetProp) return;
+  value = CharPropInRange(n, value);
   switch (n) {
     case cpFont:
       WriteRtfValue(kwF, FontNumber(static_cast<THandle>(value), charsetSlot));
@@ -293,7 +296,7 @@ void TRtfWriter::WriteRtfCharProp(int n, int32_t value) {
     case cpOutline: WriteRtfFlag(kwOutl, value != 0); break;
     case cpEmboss: WriteRtfFlag(kwEmbo, value != 0); break;
     case cpEngrave: WriteRtfFlag(kwImpr, value != 0); break;
-    case cpDoubleStrike: WriteRtfValue(kwStriked, value); break;
+    case cpDoubleStrike: WriteRtfValue(kwStriked, value != 0 ? 1 : 0); break;
     case cpUnderline: WriteRtfKeyword(UnderlineWord(value)); break;
     case cpUnderlineColor: WriteRtfValue(kwUlc, m_context.ColourIndex(static_cast<uint32_t>(value))); break;
     case cpCharStyle: break;
@@ -315,7 +318,7 @@ void TRtfWriter::WriteRtfCharProp(int n, int32_t value) {
       break;
     case cpScale: WriteRtfValue(kwCharscalex, value); break;
     case cpSpacing:
-      WriteRtfValue(kwExpnd, value * 4 / 20);
+      WriteRtfValue(kwExpnd, int64_t{value} * 4 / 20);
       WriteRtfValue(kwExpndtw, value);
       break;
     case cpVerticalOffset:

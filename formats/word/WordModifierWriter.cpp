@@ -98,7 +98,7 @@ void AppendWordLong(std::vector<uint8_t>& out, uint32_t value) {
 
 void AppendWordCharModifiers(const TCharProps& props, const TWordWriterIds& ids, std::vector<uint8_t>& out) {
   const auto set = [&props](int n) { return props[static_cast<size_t>(n)] != kUnsetProp; };
-  const auto value = [&props](int n) { return static_cast<uint32_t>(props[static_cast<size_t>(n)]); };
+  const auto value = [&props](int n) { return static_cast<uint32_t>(CharPropInRange(n, props[static_cast<size_t>(n)])); };
   if (set(cpFont) && ids.fontId) {
     const uint16_t id = ids.fontId(static_cast<THandle>(props[cpFont]));
     AppendOpcode(out, 0x4A4F, id);

@@ -9,12 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "base/FormatProps.h"
 #include "base/Memory.h"
+#include "document/layout/PageLayout.h"
+#include "document/layout/Pagination.h"
 #include "document/model/Document.h"
 #include "document/model/LoadState.h"
+#include "document/model/ParContent.h"
 #include "document/model/Paragraph.h"
 #include "formats/DocumentLoader.h"
 #include "formats/FormatTable.h"
@@ -292,6 +297,92 @@ TEST_F(DamagedFileTest, TruncationsAndByteFlipsGiveTheWholeAPartReadOnlyOrAnErro
         }
       }
     }
+  }
+}
+
+// ---- Inputs that once made a reader fail, opened as the program opens them.
+
+// The character properties of the document's text that are unset or out of their range.
+std::string BadCharProps(const TDoc& doc) {
+  std::string bad;
+  for (int32_t i = 0; i < doc.ParCount(); ++i) {
+    const TMemory& content = doc.Par(i).Content();
+    for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
+      if (!item.isToken || item.token.tag >= kCharPropCount) continue;
+      const int32_t value = item.token.value;
+      if (value == kUnsetProp || CharPropInRange(item.token.tag, value) != value)
+        bad += " par " + std::to_string(i) + " property " + std::to_string(item.token.tag) + " = " + std::to_string(value);
+    }
+  }
+  return bad;
+}
+
+// The RTF words of character values whose value the program never reads or writes.
+std::string BadRtfValues(const std::string& rtf) {
+  struct TRange {
+    const char* word;
+    int64_t low;
+    int64_t high;
+  };
+  static constexpr TRange kRanges[] = {{"fs", 2, 2000},          {"kerning", 0, 2000}, {"charscalex", 1, 600},
+                                       {"lang", 0, 0xFFFF},      {"striked", 0, 1},    {"expndtw", -20000, 20000},
+                                       {"expnd", -4000, 4000},   {"up", 0, 2000},      {"dn", 0, 2000}};
+  std::string bad;
+  static const std::regex kValueWord(R"(\\([a-z]+)(-?[0-9]+))");
+  for (auto it = std::sregex_iterator(rtf.begin(), rtf.end(), kValueWord); it != std::sregex_iterator(); ++it) {
+    const std::string word = (*it)[1];
+    for (const TRange& range : kRanges) {
+      if (word != range.word) continue;
+      const int64_t value = std::stoll((*it)[2]);
+      if (value < range.low || value > range.high) bad += " " + it->str();
+    }
+  }
+  return bad;
+}
+
+TEST_F(DamagedFileTest, FuzzFindingsOpenWithSaneFormattingAndWriteBackSaneRtf) {
+  struct TFinding {
+    const char* target;
+    const char* name;
+    bool opens;
+  };
+  // The short list-level input is no RTF document: it may be refused, with a message.
+  const TFinding findings[] = {
+      {"fuzz_rtf_load", "rtf-listlevel-outside-list-table.rtf", false},
+      {"fuzz_rtf_load", "rtf-listlevel-outside-list-table-long.rtf", true},
+      {"fuzz_rtf_load", "emf-clip-path-huge-polygon-in-document.rtf", true},
+      {"fuzz_word_load", "word6-associated-strings-overflow.doc", true},
+  };
+  for (const TFinding& finding : findings) {
+    const fs::path path = testsupport::FuzzRegressionsDir() / finding.target / finding.name;
+    platform::TScriptedPrompts prompts;
+    prompts.PushChoice("Yes");  // detection is tried where the question comes
+    bool loaded = false;
+    TPageLayout layout;
+    auto doc = CreateWindowlessDocument(&layout);
+    TDocOpeningOptions opening;
+    opening.fileName = path;
+    opening.format = FormatOfFileName(path);
+    loaded = doc->Load(opening);
+    if (!loaded) {
+      EXPECT_FALSE(finding.opens) << finding.name;
+      EXPECT_FALSE(prompts.Asked().empty()) << finding.name << ": refused without a word";
+      continue;
+    }
+    EXPECT_EQ(BadCharProps(*doc), "") << finding.name;
+    PaginateAll(*doc);
+    EXPECT_FALSE(doc->Pages().empty()) << finding.name;
+
+    TMemory target;
+    TDocSavingOptions saving;
+    saving.format = TDocFormat::Rtf;
+    saving.target = &target;
+    ASSERT_TRUE(WriteDocument(*doc, saving).Ok()) << finding.name;
+    const std::string written(reinterpret_cast<const char*>(target.Data()), static_cast<size_t>(target.Length()));
+    EXPECT_EQ(BadRtfValues(written), "") << finding.name;
+    const std::unique_ptr<TDoc> again = LoadRtfBytes(written);
+    EXPECT_EQ(BadCharProps(*again), "") << finding.name;
+    EXPECT_EQ(Joined(*again), Joined(*doc)) << finding.name;
   }
 }
 

@@ -154,6 +154,27 @@ TEST(Region, PolygonsBecomeBandsOfRectangles) {
   EXPECT_TRUE(platform::TRegion::FromPolygon(std::vector<TPoint>{{0, 0}, {5, 5}}, platform::TFillRule::Winding).IsEmpty());
 }
 
+TEST(Region, APolygonCutToARectangleKeepsItsPixelsThere) {
+  // Cut through the overlap of the two squares: each fill rule keeps its own pixels.
+  const TPoint twice[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}};
+  for (const platform::TFillRule rule : {platform::TFillRule::Winding, platform::TFillRule::Alternate}) {
+    for (const TRect within : {TRect{3, 3, 5, 5}, TRect{1, 1, 3, 6}, TRect{-5, -5, 20, 20}, TRect{5, 0, 6, 1}}) {
+      platform::TRegion whole = platform::TRegion::FromPolygon(twice, rule);
+      whole.Intersect(within);
+      EXPECT_EQ(platform::TRegion::FromPolygon(twice, rule, within), whole)
+          << static_cast<int>(rule) << " " << within.left << "," << within.top;
+    }
+  }
+  // A triangle a billion pixels tall costs no more than the rectangle it is cut to.
+  const TPoint huge[] = {{0, 0}, {0, 1'000'000'000}, {1'000'000'000, 1'000'000'000}};
+  const platform::TRegion cut = platform::TRegion::FromPolygon(huge, platform::TFillRule::Alternate, {0, 0, 100, 100});
+  EXPECT_EQ(cut.Bounds(), TRect({0, 1, 99, 100}));
+  EXPECT_LE(cut.Rects().size(), 100u);
+  EXPECT_TRUE(cut.Contains({10, 90}));
+  EXPECT_FALSE(cut.Contains({90, 10}));
+  EXPECT_TRUE(platform::TRegion::FromPolygon(huge, platform::TFillRule::Winding, {}).IsEmpty());
+}
+
 TEST(RecordingCanvas, WritesEveryCallAsALine) {
   platform::TRecordingCanvas canvas;
   canvas.SetFont({{u"Arial", 20, true, false}, 0x0000FF});

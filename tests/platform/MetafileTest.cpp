@@ -196,6 +196,33 @@ TEST(MetafilePlayer, DamagedRecordsStopPlaybackAndOtherDataIsRefused) {
   EXPECT_EQ(metafile.FramePixelHeight(), 1);
 }
 
+TEST(MetafilePlayer, AClipPathFarBeyondThePictureClipsOnlyThePicture) {
+  // A path ten million pixels tall clips as the small triangle of the same diagonal does.
+  auto clipOf = [](int32_t size) {
+    const std::vector<uint8_t> bytes = TEmfBuilder(FrameOf(10), FrameOf(10))
+                                           .Record(59, {})  // begin path
+                                           .Record(3, {0, 0, 0, 0, 3, 0, 0, 0, size, size, size})  // polygon
+                                           .Record(60, {})  // end path
+                                           .Record(67, {1})  // select it as the clip
+                                           .Bytes();
+    const std::vector<std::string> lines = Play(bytes, {0, 0, 10, 10});
+    const auto clip = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("SetClipRegion"); });
+    return clip == lines.end() ? std::string() : *clip;
+  };
+  const std::string small = clipOf(10);
+  EXPECT_TRUE(small.starts_with("SetClipRegion 0,1,1,2")) << small;
+  EXPECT_EQ(clipOf(10'000'000), small);
+
+  // The damaged picture found by fuzzing, a path about 1.3 million pixels tall, plays into a bitmap.
+  std::ifstream found(testsupport::FuzzRegressionsDir() / "fuzz_metafile" / "emf-clip-path-huge-polygon.emf", std::ios::binary);
+  TMetafile metafile;
+  ASSERT_TRUE(metafile.LoadFromBytes({std::istreambuf_iterator<char>(found), std::istreambuf_iterator<char>()}));
+  TBitmap bitmap;
+  ASSERT_TRUE(bitmap.SetSize(320, 240, TPixelFormat::Bits24));
+  platform::TPainterCanvas canvas(bitmap);
+  (void)platform::PlayMetafile(metafile, canvas, {0, 0, 320, 240}, kLimits);
+}
+
 TEST(MetafilePlayer, PlaysThePicturesOfRealDocuments) {
   const std::filesystem::path folder = testsupport::CorpusDir() / "rtf";
   if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no corpus";
