@@ -38,6 +38,7 @@
 #include "document/ops/UndoNames.h"
 #include "formats/SavingCommands.h"
 #include "platform/HookSlot.h"
+#include "platform/ui/MenuGrid.h"
 #include "proofing/SpellcheckManager.h"
 
 namespace {
@@ -450,6 +451,7 @@ void UpdateOwnState(QAction* item, int32_t id) {
     item->setCheckable(true);
     item->setChecked(enabled && SelectedSectionBreakKind() == id - 15650);
   }
+  if (IsMenuGridItem(id)) platform::ui::SetMenuGridItemEnabled(*item, enabled);
   if (id >= 16120 && id <= 16128) {
     item->setCheckable(true);
     item->setChecked(enabled && SelectedCellAlignment() == id - 16120);

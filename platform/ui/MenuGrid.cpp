@@ -17,6 +17,7 @@ namespace {
 
 // A checked choice is framed in red, whatever the colour scheme.
 const QColor kCheckedFrame(0xFF, 0x00, 0x00);
+constexpr const char* kEnabledProperty = "gridItemEnabled";
 
 }  // namespace
 
@@ -61,7 +62,7 @@ void TMenuGrid::SetHot(int index) {
 
 void TMenuGrid::Choose(int index) {
   QAction* action = ItemAction(index);
-  if (action == nullptr || !action->isEnabled()) return;
+  if (action == nullptr || !MenuGridItemEnabled(*action)) return;
   // Every menu of the chain closes, as after choosing a plain item.
   for (QWidget* menu = parentWidget(); qobject_cast<QMenu*>(menu) != nullptr; menu = menu->parentWidget()) menu->hide();
   QPointer<QAction> chosen(action);
@@ -119,7 +120,8 @@ void TMenuGrid::paintEvent(QPaintEvent* /*event*/) {
     const QAction* action = m_items[i];
     if (action == nullptr) continue;
     const QRect cell = m_cells[i];
-    if (static_cast<int>(i) == m_hot && action->isEnabled()) {
+    const bool enabled = MenuGridItemEnabled(*action);
+    if (static_cast<int>(i) == m_hot && enabled) {
       painter.fillRect(cell.adjusted(1, 1, -1, -1), colors.color(QPalette::Highlight).lighter(170));
       painter.setPen(colors.color(QPalette::Highlight));
       painter.drawRect(cell.adjusted(1, 1, -2, -2));
@@ -127,7 +129,7 @@ void TMenuGrid::paintEvent(QPaintEvent* /*event*/) {
     const QList<QSize> sizes = action->icon().availableSizes();
     if (!sizes.isEmpty()) {
       const QSize picture = sizes.front();
-      const QPixmap pixmap = action->icon().pixmap(picture, action->isEnabled() ? QIcon::Normal : QIcon::Disabled);
+      const QPixmap pixmap = action->icon().pixmap(picture, enabled ? QIcon::Normal : QIcon::Disabled);
       painter.drawPixmap(cell.left() + (cell.width() - picture.width()) / 2,
                          cell.top() + (cell.height() - picture.height()) / 2, pixmap);
     }
@@ -136,6 +138,13 @@ void TMenuGrid::paintEvent(QPaintEvent* /*event*/) {
       painter.drawRect(cell.adjusted(2, 2, -3, -3));
     }
   }
+}
+
+void SetMenuGridItemEnabled(QAction& item, bool enabled) { item.setProperty(kEnabledProperty, enabled); }
+
+bool MenuGridItemEnabled(const QAction& item) {
+  const QVariant enabled = item.property(kEnabledProperty);
+  return !enabled.isValid() || enabled.toBool();
 }
 
 TMenuGrid* MenuGridOf(const QMenu& menu) {

@@ -45,6 +45,10 @@ class TMenuGrid final : public QWidget {
   int m_hot = -1;
 };
 
+// The state a grid item is given: the grid's items are hidden in their menu, and a hidden item
+// always reads as disabled. An item never given one counts as enabled.
+void SetMenuGridItemEnabled(QAction& item, bool enabled);
+bool MenuGridItemEnabled(const QAction& item);
 // The grid of the menu; null when it has none.
 TMenuGrid* MenuGridOf(const QMenu& menu);
 // Hides the items and puts a grid of them into the menu at the place of the first.
