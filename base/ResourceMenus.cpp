@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QWidgetAction>
 #include <memory>
 
 #include "platform/ByteOrder.h"
@@ -130,6 +131,9 @@ QAction* FindMenuItemByCommand(QMenu* menu, int command) {
 }
 
 QAction* CopyMenuItem(QMenu* menu, const QAction* source) {
+  // A widget shown in a menu (a grid of picture items, a heading) is made anew for the copy from
+  // the items it shows.
+  if (qobject_cast<const QWidgetAction*>(source) != nullptr) return nullptr;
   auto* copy = new QAction(source->text(), menu);
   copy->setData(source->data());
   copy->setSeparator(source->isSeparator());

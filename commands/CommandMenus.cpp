@@ -22,6 +22,7 @@
 #include "commands/EditCommands.h"
 #include "commands/FileCommandHooks.h"
 #include "commands/MenuAccelerators.h"
+#include "commands/OwnerDrawnMenuItems.h"
 #include "document/model/AutoList.h"
 #include "document/model/Document.h"
 #include "document/model/Field.h"
@@ -37,6 +38,7 @@
 #include "document/ops/UndoNames.h"
 #include "formats/SavingCommands.h"
 #include "platform/HookSlot.h"
+#include "platform/ui/MenuGrid.h"
 #include "proofing/SpellcheckManager.h"
 
 namespace {
@@ -449,6 +451,7 @@ void UpdateOwnState(QAction* item, int32_t id) {
     item->setCheckable(true);
     item->setChecked(enabled && SelectedSectionBreakKind() == id - 15650);
   }
+  if (IsMenuGridItem(id)) platform::ui::SetMenuGridItemEnabled(*item, enabled);
   if (id >= 16120 && id <= 16128) {
     item->setCheckable(true);
     item->setChecked(enabled && SelectedCellAlignment() == id - 16120);
@@ -474,6 +477,8 @@ void BindItem(QAction* item, TMenuPlace place) {
   QString caption = item->text();
   if (const qsizetype tab = caption.indexOf(u'\t'); tab >= 0) caption.truncate(tab);
   if (id < kCmdFirstDocumentItem || id > kCmdLastDocumentItem) caption = WithHotKey(caption, id);
+  // Grid items show only their picture.
+  if (IsMenuGridItem(id)) caption.clear();
   if (caption != item->text()) item->setText(caption);
 }
 
@@ -514,6 +519,13 @@ void UpdateMenu(QWidget* menu) {
   for (QAction* item : items) UpdateCommandMenuItem(item);
   // The first top-level item always keeps its letter.
   for (qsizetype i = items.size() - 1; i >= 1; --i) RepairMenuAccelerator(items[i], items);
+  // The pictures of owner-drawn items follow the state just set.
+  if (auto* popup = qobject_cast<QMenu*>(menu)) {
+    ArrangeOwnerDrawnItems(*popup);
+  } else {
+    for (QAction* item : items)
+      if (item->menu() != nullptr) ArrangeOwnerDrawnItems(*item->menu());
+  }
 }
 
 void MenuItemClick(QAction* sender) {

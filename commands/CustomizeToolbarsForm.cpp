@@ -82,6 +82,7 @@ TCustomizeToolbarsForm::TCustomizeToolbarsForm(QWidget* owner)
   m_moreBtn = new QPushButton(Text("More Options"), this);
   m_moreBtn->setObjectName("MoreBtn");
   m_moreMenu = new QMenu(this);
+  m_moreMenu->setObjectName("MoreOptionsMenu");
   (void)LoadMenuResource(m_moreMenu, "TBAR2");
   for (QAction* item : m_moreMenu->actions()) {
     const int32_t option = MenuItemCommand(item);

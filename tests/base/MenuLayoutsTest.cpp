@@ -29,6 +29,7 @@ const std::vector<std::pair<std::string, std::string>> kMainMenu = {
 
 const std::vector<std::pair<std::string, std::string>> kOtherMenus = {
     {"TBAR", R"L("&Show" 6071, "&Hide" 6070, "&Autohide" 6072, "-", "St&yle" ["Tool &Bands" 6078, "&Classic Toolbars" 6079], "&Position" 151200 ["&Top" 6075, "&Left" 6076, "&Right" 6077], "-" 151201, "&Customize..." 645)L"},
+    {"TBAR2", R"L("&Compact button spacing" 1500, "Toolbar &names" 1501, "&Brief tooltips" 1502, "&Advanced tooltips" 1503, "Brief tooltips, then advanced tooltips after &delay" 1504, "Show &previews" 1506)L"},
     {"DOCBAR", R"L("&Hide Document Bar" 6100, "Document Bar &Position" ["&Top" 6121, "&Bottom" 6122, "&Left" 6123, "&Right" 6124, "&Embedded in Toolbars" 6120, "&Maximum Width" 6135], "Ce&ntered Buttons" 6134, "&Vertical Buttons" 6133, "File &Extensions" 6131, "&Sort Buttons" 6132, "-", "C&lose && Delete Document..." 170, "-", "Minimize &All" 90060, "&Undo Minimize All" 90080, "-", "Sele&ct All Documents" 1420, "&Deselect All Documents" 1421, "?" 150340 ["Save As &Zip..." 1422, "&Send By Email..." 1423, "Send By &Email Zipped..." 1424, "Save As Document &Project..." 1428, "Co&mbine Into One Document" 1425, "&Word Count..." 1426, "&Close" 1427, "Close && &Delete..." 1429], "-" 150333, "Customize &Toolbars..." 646)L"},
     {"STATBAR", R"L("&Hide Status Bar" 6140, "&Maximum Width" 6141, "&Customize Status Bar..." 644)L"},
     {"STATBAR_SPLCHCK", R"L("Spellcheck As-You-&Type" 825, "&Underline Misspellings" 828, "-", "&More Options..." 831)L"},

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
 
 #include "base/DlgButtons.h"
 #include "base/ProgramOptions.h"
+#include "base/ResourceMenus.h"
 #include "commands/CommandBarBinding.h"
 #include "commands/ToolbarManager.h"
 #include "controls/BarLayout.h"
@@ -114,6 +117,68 @@ TEST_F(CustomizeToolbarsFormTest, TheSelectedBandListsItsAvailableCommandsAndThe
   form->DlgButtons()->Click(TDlgButtonKind::Cancel);
   Settle();
   EXPECT_NE(ToolbarManager().ToolBands.BandCommands(kEditBand).front(), command);
+}
+
+}  // namespace
+
+namespace {
+
+// Clicks "More Options" and, in the menu it opens, the item of the option.
+QMenu* ClickMoreOption(TCustomizeToolbarsForm& form, int32_t option) {
+  auto* button = form.findChild<QPushButton*>("MoreBtn");
+  auto* menu = form.findChild<QMenu*>("MoreOptionsMenu");
+  if (button == nullptr || menu == nullptr) return nullptr;
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(menu->isVisible()) << "More Options opens its menu";
+  for (QAction* item : menu->actions())
+    if (MenuItemCommand(item) == option) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  EXPECT_FALSE(menu->isVisible()) << option;
+  return menu;
+}
+
+TEST_F(CustomizeToolbarsFormTest, EveryMoreOptionsItemSetsItsOptionAndShowsItChecked) {
+  ShowCustomizeToolbars();
+  TCustomizeToolbarsForm* form = CustomizeToolbarsForm();
+  ASSERT_NE(form, nullptr);
+  auto* menu = form->findChild<QMenu*>("MoreOptionsMenu");
+  ASSERT_NE(menu, nullptr);
+  std::vector<int> items;
+  for (const QAction* item : menu->actions()) items.push_back(MenuItemCommand(item));
+  EXPECT_EQ(items, (std::vector<int>{1500, 1501, 1502, 1503, 1504, 1506}));
+  const auto checked = [menu](int32_t option) {
+    for (const QAction* item : menu->actions())
+      if (MenuItemCommand(item) == option) return item->isChecked();
+    return false;
+  };
+  const TToolbarSettings& layout = ToolbarManager().ToolBands;
+  const bool compact = layout.Compact;
+  const bool names = layout.Names;
+  const bool previews = layout.Previews;
+
+  ASSERT_NE(ClickMoreOption(*form, 1500), nullptr);
+  EXPECT_EQ(layout.Compact, !compact);
+  EXPECT_EQ(checked(1500), !compact);
+  ClickMoreOption(*form, 1501);
+  EXPECT_EQ(layout.Names, !names);
+  EXPECT_EQ(checked(1501), !names);
+  const std::pair<int32_t, TTooltipMode> tooltips[] = {
+      {1503, TTooltipMode::Advanced}, {1504, TTooltipMode::BriefThenAdvanced}, {1502, TTooltipMode::Brief}};
+  for (const auto& [option, mode] : tooltips) {
+    ClickMoreOption(*form, option);
+    EXPECT_EQ(layout.Tooltips, mode) << option;
+    for (int32_t other = 1502; other <= 1504; ++other) EXPECT_EQ(checked(other), other == option) << option << " " << other;
+  }
+  ClickMoreOption(*form, 1506);
+  EXPECT_EQ(layout.Previews, !previews);
+  EXPECT_EQ(checked(1506), !previews);
+  EXPECT_TRUE(form->findChild<QWidget*>("DefBtn")->isEnabled()) << "the layout is changed";
+
+  // Cancel takes the options back.
+  form->DlgButtons()->Click(TDlgButtonKind::Cancel);
+  Settle();
+  EXPECT_EQ(ToolbarManager().ToolBands.Compact, compact);
+  EXPECT_EQ(ToolbarManager().ToolBands.Names, names);
+  EXPECT_EQ(ToolbarManager().ToolBands.Previews, previews);
 }
 
 }  // namespace
