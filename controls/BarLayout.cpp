@@ -1,9 +1,5 @@
 #include "controls/BarLayout.h"
 
-#include <QApplication>
-#include <QFontMetrics>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <algorithm>
 #include <cassert>
 #include <array>
@@ -45,22 +41,6 @@ constexpr std::array<TComboDefault, 5> kComboWidths = {{
     {212100, {88, 75, 103, 93, 116, 108}},
     {212200, {44, 42, 46, 42, 51, 45}},
 }};
-
-constexpr int32_t kFontBoxCommand = 212100;
-// The longest of the faces a document most often names; the font box shows it whole.
-constexpr char kLongCommonFontName[] = "Times New Roman";
-
-// An editable box of the interface's style wide enough for that name, its arrow included; 0
-// without a GUI application.
-int WidthShowingCommonFontNames() {
-  auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-  if (application == nullptr) return 0;
-  const QFontMetrics metrics(QApplication::font("QComboBox"));
-  QStyleOptionComboBox option;
-  option.editable = true;
-  const QSize text(metrics.horizontalAdvance(QString::fromLatin1(kLongCommonFontName)), metrics.height());
-  return QApplication::style()->sizeFromContents(QStyle::CT_ComboBox, &option, text).width();
-}
 
 constexpr std::array<int32_t, 28> kDropDownCommands = {100,  120,  200,  300,  640,   850,   1260,  3360,  3485, 3960,
                                                        3540, 3560, 3580, 3600, 3620,  3740,  702,   704,   705,  12440,
@@ -136,11 +116,8 @@ const TBarLayout* SetBarLayout(const TBarLayout* layout) {
 }
 
 int DefaultComboWidth(int32_t command, bool compactSpacing, TBarButtonSize size) {
-  for (const TComboDefault& entry : kComboWidths) {
-    if (entry.command != command) continue;
-    const int designed = ScaleToScreen(entry.widths[SizeColumn(compactSpacing, size)]);
-    return command == kFontBoxCommand ? std::max(designed, WidthShowingCommonFontNames()) : designed;
-  }
+  for (const TComboDefault& entry : kComboWidths)
+    if (entry.command == command) return ScaleToScreen(entry.widths[SizeColumn(compactSpacing, size)]);
   return 0;
 }
 

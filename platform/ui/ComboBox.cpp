@@ -72,8 +72,6 @@ void TComboBox::SetTextSilently(const std::string& text) {
   } else {
     setEditText(value);
   }
-  // A name wider than the box shows its start, as the box is read from the left.
-  if (isEditable() && !lineEdit()->hasFocus()) lineEdit()->setCursorPosition(0);
   m_silent = silent;
 }
 
