@@ -43,6 +43,7 @@
 #include "editor/SymbolFieldEditing.h"
 #include "formats/SavingCommands.h"
 #include "platform/SystemColors.h"
+#include "platform/FontDatabase.h"
 #include "platform/Utf.h"
 #include "platform/ui/ListBox.h"
 #include "proofing/SymbolChooser.h"
@@ -73,7 +74,6 @@ TPageLayout& ExportLayout() {
   return layout;
 }
 
-std::u16string DefaultFontName() { return FontManager().DefaultFont().Name; }
 
 constexpr int kSpecialRowHeight = 16;
 constexpr int kSpecialRowMargin = 4;
@@ -138,6 +138,15 @@ QIcon FavouriteButtonIcon(bool add) {
 bool IsInstalledFont(const std::u16string& name) {
   const TRegFont* font = FontManager().FindFont(name);
   return font != nullptr && font->Installed;
+}
+
+// The program's default face where the system has it, else the face the system draws it in, so
+// that the font box can show it.
+std::u16string DefaultFontName() {
+  const std::u16string name = FontManager().DefaultFont().Name;
+  if (IsInstalledFont(name)) return name;
+  const std::u16string drawn = platform::DrawnFontFamily(name);
+  return IsInstalledFont(drawn) ? drawn : name;
 }
 
 }  // namespace

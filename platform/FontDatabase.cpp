@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 
@@ -25,6 +27,11 @@ std::vector<TInstalledFontFamily> InstalledFontFamilies() {
     families.push_back(std::move(entry));
   }
   return families;
+}
+
+std::u16string DrawnFontFamily(const std::u16string& name) {
+  if (!HasGuiApplication()) return name;
+  return QFontInfo(QFont(QString::fromStdU16String(name))).family().toStdU16String();
 }
 
 std::vector<std::filesystem::path> SystemFontFolders() {

@@ -18,6 +18,10 @@ struct TInstalledFontFamily {
 // The installed families in the font database's order; empty without a GUI application.
 std::vector<TInstalledFontFamily> InstalledFontFamilies();
 
+// The installed family the system draws a face of that name in (its substitute when the face
+// itself is missing); the name itself without a GUI application.
+std::u16string DrawnFontFamily(const std::u16string& name);
+
 // The folders fontconfig reads font files from, their subfolders included.
 std::vector<std::filesystem::path> SystemFontFolders();
 

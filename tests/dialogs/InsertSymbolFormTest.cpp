@@ -31,6 +31,7 @@
 #include "editor/DocFormHooks.h"
 #include "formats/SavingCommands.h"
 #include "formats/WriterFrame.h"
+#include "platform/FontDatabase.h"
 #include "platform/UserPrompt.h"
 #include "platform/ui/ListBox.h"
 #include "proofing/SymbolChooser.h"
@@ -276,13 +277,27 @@ TEST_F(InsertSymbolFormTest, TheChooserReturnsTheCodeAndFontOnOkAndZeroOnCancel)
   EXPECT_EQ(font, u"Symbol");
 }
 
+TEST_F(InsertSymbolFormTest, TheWindowOpenedTheFirstTimeShowsAFontInItsBox) {
+  // No font remembered yet: the program's default face, which this system may lack.
+  GeneralOptions().insertSymbolFont.clear();
+  ShowInsertSymbolForm();
+  TInsertSymbolForm* window = InsertSymbolToolWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->FontBox().currentText().isEmpty()) << "the font box names the shown font";
+  EXPECT_EQ(window->FontBox().currentText().toStdU16String(), window->CharMap().FontName);
+}
+
 TEST_F(InsertSymbolFormTest, TheInstalledWindowServesTheSymbolFieldAndTheAutoCorrectChooser) {
   InstallInsertSymbol();
   ASSERT_TRUE(DocFormHooks().showInsertSymbolForm);
   DocFormHooks().showInsertSymbolForm(u"NoSuchFont", 0x42);
   TInsertSymbolForm* window = InsertSymbolToolWindow();
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->CharMap().FontName, FontManager().DefaultFont().Name) << "the default font for a missing one";
+  // The default font for a missing one; where the system lacks the program's default face, the
+  // face it draws it in, so that the font box shows a name.
+  EXPECT_EQ(window->CharMap().FontName, platform::DrawnFontFamily(FontManager().DefaultFont().Name))
+      << "the default font for a missing one";
+  EXPECT_EQ(window->FontBox().currentText().toStdU16String(), window->CharMap().FontName) << "the font box is not empty";
   EXPECT_EQ(window->CharMap().SelectedCode(), 0x42);
   EXPECT_TRUE(window->CharMap().PreviewShown());
   // The AutoCorrect dialogs' chooser: a fixed font and its candidates.
