@@ -92,9 +92,9 @@ std::optional<TWordBinTable::TFound> TWordBinTable::Lookup(uint32_t position) {
     // The first page whose range ends after the position: by halving in a well-formed table, one
     // page after another in a damaged one, where both would not agree.
     size_t entry = m_pages.size();
-    if (m_positionsSorted) {
-      const auto ends = std::span(m_positions).subspan(1, m_pages.size());
-      entry = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), position) - ends.begin());
+    if (m_positionsSorted && !m_pages.empty()) {
+      const auto ends = m_positions.begin() + 1;  // one more position than pages
+      entry = static_cast<size_t>(std::upper_bound(ends, ends + static_cast<std::ptrdiff_t>(m_pages.size()), position) - ends);
     } else {
       for (size_t i = 0; i < m_pages.size(); ++i) {
         if (position < m_positions[i + 1]) {
