@@ -138,6 +138,30 @@ TEST_F(OdtReaderTest, ListsContinueAndShowTheirLevels) {
   EXPECT_EQ(numbered->levels[2].numberText, std::u16string(u"\x00.\x01.\x02", 5));
 }
 
+// An item takes the indents its level gives and keeps its style's where the level gives none.
+TEST_F(OdtReaderTest, ListItemsTakeOnlyTheIndentsTheirLevelGives) {
+  const struct {
+    const char* levelProperties;
+    int32_t left;
+    int32_t first;
+  } cases[] = {
+      {"<style:list-level-properties text:min-label-width=\"0.25in\"/>", 0, 0},
+      {"<style:list-level-properties text:list-level-position-and-space-mode=\"label-alignment\">"
+       "<style:list-level-label-alignment fo:margin-left=\"0.5in\" fo:text-indent=\"-0.25in\"/></style:list-level-properties>",
+       720, -360},
+  };
+  for (const auto& c : cases) {
+    TOdtParts parts;
+    parts.contentAutomatic = "<text:list-style style:name=\"L1\"><text:list-level-style-bullet text:level=\"1\" text:bullet-char=\"*\">" +
+                             std::string(c.levelProperties) + "</text:list-level-style-bullet></text:list-style>";
+    parts.body = "<text:list text:style-name=\"L1\"><text:list-item><text:p>item</text:p></text:list-item></text:list>";
+    auto doc = LoadOdtParts(parts);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(GetParProp(doc->Par(0).Format(), ppLeftIndent), c.left) << c.levelProperties;
+    EXPECT_EQ(GetParProp(doc->Par(0).Format(), ppFirstIndent), c.first) << c.levelProperties;
+  }
+}
+
 TEST_F(OdtReaderTest, TabStopsMoveByTheIndentWhenRelative) {
   TOdtParts parts;
   parts.styles = "<style:style style:name=\"Indented\" style:family=\"paragraph\"><style:paragraph-properties fo:margin-left=\"0.5in\">"
