@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/OpenTypeTables.h"
+#include "platform/LocaleServices.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ TSharedFont::TSharedFont(const TCharProps& props, int32_t height, std::u16string
                                         props[cpBold] == 1, props[cpItalic] == 1, rendering}) {
   m_props[cpSize] = height;
   m_widths.fill(kNotMeasured);
+  if (platform::CompareTextNoCase(m_face.FamilyName(), faceName) != 0) m_missingSymbolFont = SymbolFontOf(faceName);
   const TDesignMetrics design = ReadDesignMetrics(m_face);
   const double cell = design.winAscent + design.winDescent;
   double em = kDefaultEmPixels;
@@ -145,10 +147,16 @@ int32_t TSharedFont::GetCharWidth(uint32_t code) {
   return width;
 }
 
+uint32_t TSharedFont::DrawnCode(uint32_t code) const {
+  if (m_missingSymbolFont == TSymbolFont::None) return code;
+  const char16_t equivalent = SymbolFontEquivalent(m_missingSymbolFont, code);
+  return equivalent != 0 ? equivalent : code;
+}
+
 TGlyphExtent TSharedFont::GetGlyphExtent(uint32_t code) {
   const auto found = m_glyphExtents.find(code);
   if (found != m_glyphExtents.end()) return found->second;
-  const platform::TGlyphBox box = m_face.GlyphBox(code);
+  const platform::TGlyphBox box = m_face.GlyphBox(DrawnCode(code));
   // Whole units that cover the ink, as a rasterised glyph's cell does.
   const int32_t above = static_cast<int32_t>(std::ceil(box.originHeight));
   const int32_t below = static_cast<int32_t>(std::ceil(box.height - box.originHeight));
@@ -157,4 +165,4 @@ TGlyphExtent TSharedFont::GetGlyphExtent(uint32_t code) {
   return extent;
 }
 
-int32_t TSharedFont::Measure(uint32_t code) const { return Rounded(m_face.Advance(code) * m_horizontalScale); }
+int32_t TSharedFont::Measure(uint32_t code) const { return Rounded(m_face.Advance(DrawnCode(code)) * m_horizontalScale); }

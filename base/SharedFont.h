@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/FormatProps.h"
+#include "base/SymbolFontCodes.h"
 #include "platform/FontFace.h"
 
 // The text metrics of a font in device units, as the system reports them for a font made at a
@@ -64,6 +65,9 @@ class TSharedFont {
   double HorizontalScale() const { return m_horizontalScale; }
   const platform::TFontFace& Face() const { return m_face; }
 
+  // The code whose glyph shows the code: a symbol of a symbol font the system lacks is shown by
+  // its usual Unicode equivalent in the substitute face; any other code is itself.
+  uint32_t DrawnCode(uint32_t code) const;
   // The advance of a UTF-16 code in device units, measured once.
   int32_t GetCharWidth(uint32_t code);
   // The ink of the code's glyph, read once.
@@ -81,6 +85,7 @@ class TSharedFont {
   int32_t m_lineHeight = 0;
   int32_t m_baselineShift = 0;
   double m_horizontalScale = 1;
+  TSymbolFont m_missingSymbolFont = TSymbolFont::None;  // the symbol font the face stands in for
   std::array<int32_t, 256> m_widths;
   std::vector<uint32_t> m_wideCodes;  // sorted, parallel to m_wideWidths
   std::vector<int32_t> m_wideWidths;

@@ -935,7 +935,8 @@ void NormalizeLoadedStyles(TDocLoadContext& context) {
     const int32_t index = GetParProp(par.Format(), ppStyle);
     if (!styles.IsValidIndex(index)) continue;
     const TStyle& style = styles[index];
-    if (const int32_t list = GetParProp(style.ParFormat, ppList); list != kNoList && list != kUnsetProp) {
+    if (const int32_t list = GetParProp(style.ParFormat, ppList);
+        !context.ParListsResolved && list != kNoList && list != kUnsetProp) {
       SetParProp(par.Format(), ppList, list);
       SetParProp(par.Format(), ppListLevel, GetParProp(style.ParFormat, ppListLevel));
     }

@@ -105,6 +105,10 @@ struct TDocLoadContext {
   std::unique_ptr<TStyleList> SourceStyles;
   bool StylesAreFull = true;
   bool ListsMerged = false;
+  // Set by a reader whose paragraphs hold the list and level in effect for them, their own
+  // numbering or their style's: paragraphs that switch their style's list off or use another
+  // list keep what they hold.
+  bool ParListsResolved = false;
   // List levels whose bullet is a picture the file keeps in its "_PictureBullets" bookmark:
   // the list, the level and the picture's place among the bookmark's pictures.
   struct TPictureBulletLevel {

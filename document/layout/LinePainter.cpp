@@ -824,7 +824,9 @@ void TLinePainter::DrawStretch(int32_t first, int32_t end, int32_t baseline, int
   std::vector<int32_t> advances(static_cast<size_t>(end - first));
   for (int32_t k = first; k < end; ++k)
     advances[static_cast<size_t>(k - first)] = ScreenWidthOf(line, line.FirstChar + k);
-  m_p.dc.TextOutAdvances(m_p.CharX(first) + dx, baseline, units, advances);
+  std::u16string drawn = units;
+  for (char16_t& unit : drawn) unit = static_cast<char16_t>(Font().DrawnCode(unit));
+  m_p.dc.TextOutAdvances(m_p.CharX(first) + dx, baseline, drawn, advances);
 }
 
 // ---- Fonts and colours -----------------------------------------------------------------------

@@ -66,11 +66,21 @@ void ReadList(TDocxReadContext& context, const TXML* node) {
     list->AssignFormat(*sources[i]);
     if (const auto link = context.ListStyleLinks.find(sources[i].get()); link != context.ListStyleLinks.end())
       context.ListStyleLinks[list.get()] = link->second;
+    if (const auto links = context.LevelStyleLinks.find(sources[i].get()); links != context.LevelStyleLinks.end())
+      context.LevelStyleLinks[list.get()] = links->second;
     break;
   }
   list->fileNumber = DocxIntAttribute(node, "w:numId", 0);
-  for (const TXML* child : node->Children())
-    if (child->tag == "w:lvlOverride") ReadDocxListLevel(context, *list, child->FindChild("w:lvl"));
+  for (const TXML* child : node->Children()) {
+    if (child->tag != "w:lvlOverride") continue;
+    ReadDocxListLevel(context, *list, child->FindChild("w:lvl"));
+    // A new instance of a list that starts its count again: the restart is the instance's own.
+    const TXML* startOverride = child->FindChild("w:startOverride");
+    if (startOverride == XmlEmptyNode()) continue;
+    const int level = std::clamp(DocxIntAttribute(child, "w:ilvl", 0), 0, kListLevelCount - 1);
+    TListLevel& overridden = list->levels[static_cast<size_t>(level)];
+    overridden.startNumber = DocxIntAttribute(startOverride, "w:val", overridden.startNumber);
+  }
   context.Doc.AutoLists().push_back(std::move(list));
 }
 
@@ -104,6 +114,7 @@ void ReadDocxListLevel(TDocxReadContext& context, TAutoList& list, const TXML* l
       case deLvlPicBulletId: ReadPictureBullet(context, level, child); break;
       case dePPr: ReadDocxParProps(context, level.parFormat, child, TInheritList::No); break;
       case deRPr: ReadDocxRunProps(context, level.charProps, child); break;
+      case dePStyle: context.LevelStyleLinks[&list][DocxAttribute(child, "w:val")] = index; break;
       default: break;
     }
   }

@@ -99,6 +99,9 @@ struct TDocxReadContext {
 
   // The numbering style ("w:numStyleLink") each list of the file takes its format from.
   std::map<const TAutoList*, std::string> ListStyleLinks;
+  // The paragraph styles the levels of each list name ("w:pStyle" of a level), with the level:
+  // a style numbered by the list without a level of its own numbers at that level.
+  std::map<const TAutoList*, std::map<std::string, int>> LevelStyleLinks;
 
   // The scratch tab table "w:tabs" fills.
   TTabTable ScratchTabs;

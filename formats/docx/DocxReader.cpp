@@ -70,6 +70,8 @@ bool ReadPackage(TDocxReadContext& context) {
   ReadSeparatorNote(context, context.EndnotesPart.root, "w:endnote", kEndnoteSeparator);
 
   context.NumberingStyles = std::make_unique<TStyleList>(TStyleListContents::Empty, &context.Doc);
+  // The body reader gives each paragraph its own numbering or, without one, its style's.
+  context.Load.ParListsResolved = true;
   ReadDocxSettings(context);
   ReadDocxProperties(context);
   ReadDocxNumbering(context);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/FormatRecords.h"
 #include "base/StyleManager.h"
@@ -79,6 +80,21 @@ void ResolveEffectiveFormats(TDocxReadContext& context, TStyleList& styles) {
   }
 }
 
+// A style numbered by a list without naming a level numbers at the level of the list that names
+// the style.
+void ApplyLevelStyleLinks(TDocxReadContext& context, TStyleList& styles, const std::vector<bool>& ownLevel) {
+  for (int i = 0; i < styles.Count(); ++i) {
+    if (ownLevel[static_cast<size_t>(i)]) continue;
+    TStyle& style = styles[i];
+    const int32_t handle = GetParProp(style.ParFormat, ppList);
+    if (handle == kUnsetProp || handle == static_cast<int32_t>(kNoHandle)) continue;
+    const auto links = context.LevelStyleLinks.find(AutoListHandles().Find(static_cast<THandle>(handle)));
+    if (links == context.LevelStyleLinks.end()) continue;
+    if (const auto level = links->second.find(style.SourceId); level != links->second.end())
+      SetParProp(style.ParFormat, ppListLevel, level->second);
+  }
+}
+
 void ApplyListStyleLinks(TDocxReadContext& context) {
   for (const std::unique_ptr<TAutoList>& list : context.Doc.AutoLists()) {
     const auto link = context.ListStyleLinks.find(list.get());
@@ -127,7 +143,10 @@ void ReadDocxStyles(TDocxReadContext& context) {
   // the interface and the other writers show.
   StyleManager().IdentifyBuiltInStyles(styles);
   ResolveStyleToggles(context.Load);
+  std::vector<bool> ownLevel;
+  for (int i = 0; i < styles.Count(); ++i) ownLevel.push_back(!IsParPropUnset(styles[i].ParFormat, ppListLevel));
   ResolveEffectiveFormats(context, styles);
+  ApplyLevelStyleLinks(context, styles, ownLevel);
   // The styles now hold what they inherit; the loader keeps only their own.
   context.Load.StylesAreFull = false;
   ApplyListStyleLinks(context);

@@ -248,7 +248,8 @@ void ApplyOdtListToParagraph(const TStyle& style, TParFormat& format, TOdtReadCo
   }
   if (IsSet(GetParProp(style.OwnParFormat, ppLeftIndent))) return;
   if (IsSet(levelLeft)) SetParProp(format, ppLeftIndent, levelLeft);
-  if (first) CopyParProp(format, ppFirstIndent, listLevel.parFormat);
+  // An unset indent would leave the paragraph's text nowhere on the page.
+  if (first && IsSet(GetParProp(listLevel.parFormat, ppFirstIndent))) CopyParProp(format, ppFirstIndent, listLevel.parFormat);
 }
 
 void ReadOdtOutlineNumbering(TOdtReadContext& context) {

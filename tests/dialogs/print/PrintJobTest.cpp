@@ -22,6 +22,7 @@
 #include "document/model/Section.h"
 #include "platform/Printer.h"
 #include "platform/UserPrompt.h"
+#include "tests/formats/odt/OdtPackageLoad.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/PeerPrograms.h"
 #include "tests/support/ScopedOptions.h"
@@ -158,6 +159,29 @@ TEST_F(PrintJobTest, EveryPageOnItsOwnSheetAtThePageSize) {
   for (int y = 48; y < 80 && !inked; ++y)
     for (int x = 48; x < 200 && !inked; ++x) inked = sheet.image.PixelColor(x, y) != 0xFFFFFF;
   EXPECT_TRUE(inked);
+  ExpectRestored();
+}
+
+// A list item whose list level names no indents prints where its paragraph style puts it.
+TEST_F(PrintJobTest, ListItemsOfALoadedDocumentArePrinted) {
+  const testsupport::TInstalledLoader loader;
+  odttest::TOdtParts parts;
+  parts.contentAutomatic =
+      "<text:list-style style:name=\"L1\"><text:list-level-style-number text:level=\"1\" style:num-format=\"1\">"
+      "<style:list-level-properties text:min-label-width=\"0.2in\"/></text:list-level-style-number></text:list-style>";
+  parts.body = "<text:list text:style-name=\"L1\"><text:list-item><text:p>Listed</text:p></text:list-item></text:list>";
+  const std::filesystem::path path = testsupport::TempDir() / "printed-list.odt";
+  ASSERT_FALSE(testsupport::WriteZipPackage(path, odttest::OdtEntries(parts)).empty());
+  TDocOpeningOptions options;
+  options.fileName = path;
+  options.format = TDocFormat::Odt;
+  ASSERT_TRUE(pages.doc->Load(options));
+  ASSERT_EQ(Print(), TPrintOutcome::Printed);
+  const platform::TBitmap& image = host.recorder.Jobs().at(0).sheets.at(0).image;
+  bool inked = false;
+  for (int y = 0; y < image.Height() && !inked; ++y)
+    for (int x = 0; x < image.Width() && !inked; ++x) inked = (image.PixelColor(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_TRUE(inked) << "the sheet is blank";
   ExpectRestored();
 }
 

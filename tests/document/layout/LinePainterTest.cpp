@@ -667,6 +667,37 @@ TEST_F(LinePainterTest, SymbolFieldFontHoldsForItsCharacterOnly) {
   EXPECT_EQ(texts[2].font.face.family, texts[0].font.face.family);
 }
 
+// Symbols of the common symbol fonts, which the system lacks here, show as their Unicode
+// equivalents, measured as drawn; the paragraph keeps its own characters.
+TEST_F(LinePainterTest, SymbolsOfMissingSymbolFontsShowTheirUnicodeEquivalents) {
+  const struct {
+    const char16_t* font;
+    char16_t code;
+    char16_t drawn;
+  } cases[] = {
+      {u"Symbol", 0xF0B7, 0x2022},     // a Word bullet
+      {u"Symbol", 0x00B7, 0x2022},     // the same as RTF gives it
+      {u"Wingdings", 0xF0A7, 0x25AA},  // small square
+      {u"wingdings", 0xF0D8, 0x27A2},  // arrowhead
+      {u"Symbol", u'a', u'a'},         // outside the table
+      {u"Liberation Serif", 0xF0B7, 0xF0B7},
+  };
+  for (const auto& c : cases) {
+    const std::u16string fontName = c.font;
+    TCharProps props = DefaultCharProps();
+    props[cpFont] = static_cast<int32_t>(FontManager().FindOrAddFont(fontName, 0).Handle);
+    props[cpSize] = 24;
+    canvas.Clear();
+    Lay(TContentBuilder().Token(cpFont, props[cpFont]).Text(std::u16string(1, c.code)).Mark());
+    Paint(FirstLine(), plText);
+    ASSERT_FALSE(canvas.Texts().empty());
+    EXPECT_EQ(canvas.Texts()[0].text, std::u16string(1, c.drawn)) << testing::PrintToString(fontName);
+    EXPECT_EQ(LineChar(FirstLine(), 0), c.code);
+    TSharedFont& font = FontManager().SelectFont(props, doc.View().FontHeightFromSize(24));
+    EXPECT_EQ(font.GetCharWidth(c.code), font.GetCharWidth(c.drawn)) << testing::PrintToString(fontName);
+  }
+}
+
 TEST_F(LinePainterTest, ParagraphPropertySquareMarksKeptParagraphsInTheSpecialSymbolsView) {
   SetParProp(doc.Par(0).Format(), ppKeepWithNext, 1);
   TLine& line = FirstLine(Lay(TContentBuilder().Text(u"kept").Mark()).GetIndex());

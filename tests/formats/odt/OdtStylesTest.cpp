@@ -1,6 +1,6 @@
 // Styles and lists of an ODT package: inheritance with percentage sizes, paragraph properties,
 // the automatic styles of the two parts kept apart, list continuation and numbering levels, and
-// tab stops relative to the indent.
+// tab stops relative to the indent, list item indents and headings numbered by the outline.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "document/model/AutoList.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "document/model/ParagraphQueries.h"
 #include "tests/formats/odt/OdtPackageLoad.h"
 
 namespace {
@@ -138,6 +139,30 @@ TEST_F(OdtReaderTest, ListsContinueAndShowTheirLevels) {
   EXPECT_EQ(numbered->levels[2].numberText, std::u16string(u"\x00.\x01.\x02", 5));
 }
 
+// An item takes the indents its level gives and keeps its style's where the level gives none.
+TEST_F(OdtReaderTest, ListItemsTakeOnlyTheIndentsTheirLevelGives) {
+  const struct {
+    const char* levelProperties;
+    int32_t left;
+    int32_t first;
+  } cases[] = {
+      {"<style:list-level-properties text:min-label-width=\"0.25in\"/>", 0, 0},
+      {"<style:list-level-properties text:list-level-position-and-space-mode=\"label-alignment\">"
+       "<style:list-level-label-alignment fo:margin-left=\"0.5in\" fo:text-indent=\"-0.25in\"/></style:list-level-properties>",
+       720, -360},
+  };
+  for (const auto& c : cases) {
+    TOdtParts parts;
+    parts.contentAutomatic = "<text:list-style style:name=\"L1\"><text:list-level-style-bullet text:level=\"1\" text:bullet-char=\"*\">" +
+                             std::string(c.levelProperties) + "</text:list-level-style-bullet></text:list-style>";
+    parts.body = "<text:list text:style-name=\"L1\"><text:list-item><text:p>item</text:p></text:list-item></text:list>";
+    auto doc = LoadOdtParts(parts);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(GetParProp(doc->Par(0).Format(), ppLeftIndent), c.left) << c.levelProperties;
+    EXPECT_EQ(GetParProp(doc->Par(0).Format(), ppFirstIndent), c.first) << c.levelProperties;
+  }
+}
+
 TEST_F(OdtReaderTest, TabStopsMoveByTheIndentWhenRelative) {
   TOdtParts parts;
   parts.styles = "<style:style style:name=\"Indented\" style:family=\"paragraph\"><style:paragraph-properties fo:margin-left=\"0.5in\">"
@@ -161,3 +186,23 @@ TEST_F(OdtReaderTest, TabStopsMoveByTheIndentWhenRelative) {
 }
 
 }  // namespace
+
+TEST_F(OdtReaderTest, HeadingsShowTheOutlineNumbering) {
+  TOdtParts parts;
+  parts.styles =
+      "<style:style style:name=\"Heading_20_1\" style:display-name=\"Heading 1\" style:family=\"paragraph\" "
+      "style:default-outline-level=\"1\"/>"
+      "<text:outline-style style:name=\"Outline\"><text:outline-level-style text:level=\"1\" style:num-format=\"1\" "
+      "style:num-suffix=\".\"/></text:outline-style>";
+  // The second heading has an automatic style of its own, as a heading with direct formatting has.
+  parts.contentAutomatic =
+      "<style:style style:name=\"P1\" style:family=\"paragraph\" style:parent-style-name=\"Heading_20_1\">"
+      "<style:text-properties fo:font-style=\"italic\"/></style:style>";
+  parts.body = "<text:h text:style-name=\"Heading_20_1\" text:outline-level=\"1\">Intro</text:h><text:p>body</text:p>"
+               "<text:h text:style-name=\"P1\" text:outline-level=\"1\">Table and Chart</text:h>";
+  auto doc = LoadOdtParts(parts);
+  ASSERT_TRUE(doc);
+  std::vector<std::u16string> labels;
+  for (int32_t i = 0; i < 3; ++i) labels.push_back(doc->Par(i).ListLabel() ? GetListLabelText(doc->Par(i)) : u"-");
+  EXPECT_EQ(labels, (std::vector<std::u16string>{u"1. ", u"-", u"2. "}));
+}
