@@ -686,8 +686,7 @@ void TDocForm::SetScrollBarPages(int32_t width, int32_t pageWidth, int32_t heigh
   platform::ui::PostCall(window, [window] {
     TDocForm* form = window->Form();
     if (!form || !form->CanEdit()) return;
-    form->Doc->View().RefreshClientRect();
-    form->Doc->View().SetZoom(form->Doc->View().Zoom());
+    form->Doc->View().FollowClientSize();
   });
 }
 
