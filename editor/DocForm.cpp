@@ -198,12 +198,24 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
     m_screen = QImage();
     m_fresh = QRegion();
     if (!Attached()) return;
-    TDoc& doc = *m_form->Doc;
     m_form->ArrangeControls(FromQRect(rect()));
-    doc.View().RefreshClientRect();
-    TFlagGuard keepSize(doc.Flags(), TDocFlag::KeepClientSize);
-    doc.View().SetZoom(doc.View().Zoom());
+    m_form->Doc->View().FollowClientSize();
     InvalidateUserInterface();
+  }
+
+  // Until it is first shown the window had no real size, and the view it scrolled to then (the
+  // caret brought into a tiny area) is no view of the document: the shown window starts at the
+  // top, as far down as the caret needs.
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    if (m_shownOnce || !Attached()) return;
+    m_shownOnce = true;
+    platform::ui::PostCall(this, [this] {
+      if (!Attached()) return;
+      TDoc& doc = *m_form->Doc;
+      doc.View().ScrollTo(doc.View().ScrollPos().x, 0);
+      doc.Layout().ScrollToCaret(doc, TScrollMode::Default);
+    });
   }
 
   void focusInEvent(QFocusEvent* event) override {
@@ -412,6 +424,7 @@ class TDocFormWindow : public QWidget, public platform::ui::TCaptureClient {
   QImage m_screen;
   QRegion m_fresh;
   bool m_painting = false;
+  bool m_shownOnce = false;
 };
 
 // ---- Creation and destruction
@@ -673,8 +686,7 @@ void TDocForm::SetScrollBarPages(int32_t width, int32_t pageWidth, int32_t heigh
   platform::ui::PostCall(window, [window] {
     TDocForm* form = window->Form();
     if (!form || !form->CanEdit()) return;
-    form->Doc->View().RefreshClientRect();
-    form->Doc->View().SetZoom(form->Doc->View().Zoom());
+    form->Doc->View().FollowClientSize();
   });
 }
 

@@ -134,15 +134,6 @@ void TakeFileSize(TDoc& doc) {
   if (const auto status = platform::QueryFileStatus(doc.fileName)) doc.fileSize = static_cast<int64_t>(status->size);
 }
 
-// The safe copy has served its purpose once the document itself is saved.
-void ForgetSafeCopy(TDoc& doc) {
-  if (doc.safeCopyPath.empty()) return;
-  doc.safeCopyHandle.Close();
-  // Only a copy the program made itself is deleted: a restored file elsewhere is the user's.
-  if (IsInTempFolder(doc.safeCopyPath)) (void)platform::DeleteFileNoFollow(doc.safeCopyPath);
-  doc.safeCopyPath.clear();
-  doc.Flags().Clear(TDocFlag::SafeCopyIsRestoredFile);
-}
 
 // What Save As is asked to do besides its name.
 struct TSaveAsRequest {
@@ -179,7 +170,7 @@ TSaveResult MoveDocumentFile(TDoc& doc, const fs::path& name) {
   return result;
 }
 
-TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRequest& request) {
+TSaveResult RunSaveAsSteps(TDoc& doc, const TSaveAsRequest& request) {
   const TSavingOptions& settings = SavingOptions();
   const bool zoridaVuro = doc.fileSettings.isZoridaVuro;
   const bool readOnly = doc.Flags().Test(TDocFlag::OpenedReadOnly);
@@ -281,6 +272,13 @@ TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRequest& request) {
   return TSaveResult::Saved;
 }
 
+// Whatever the route, a document saved in a file of its own needs its safe copy no more.
+TSaveResult RunSaveAs(TDoc& doc, const TSaveAsRequest& request) {
+  const TSaveResult result = RunSaveAsSteps(doc, request);
+  if (result == TSaveResult::Saved) ForgetSafeCopy(doc);
+  return result;
+}
+
 // Save of a document whose file another program changed: overwrite, save elsewhere or stop.
 TSaveResult SaveChangedElsewhere(TDoc& doc) {
   try {
@@ -360,6 +358,15 @@ std::u16string ConversionPreview(TDoc& doc, bool selection) {
 }
 
 }  // namespace
+
+void ForgetSafeCopy(TDoc& doc) {
+  if (doc.safeCopyPath.empty()) return;
+  doc.safeCopyHandle.Close();
+  // Only a copy the program made itself is deleted: a restored file elsewhere is the user's.
+  if (IsInTempFolder(doc.safeCopyPath)) (void)platform::DeleteFileNoFollow(doc.safeCopyPath);
+  doc.safeCopyPath.clear();
+  doc.Flags().Clear(TDocFlag::SafeCopyIsRestoredFile);
+}
 
 TSavingOptions& SavingOptions() { return OptionRecords().Get<TSavingOptions>(); }
 

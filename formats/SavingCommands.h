@@ -69,6 +69,8 @@ bool SaveToBackups(TDoc& doc);
 bool SaveSelectionToFile(TDoc& doc, const std::filesystem::path& path, TDocFormat format);
 // Writes the safe copy when one is due; true when one was written.
 bool SaveSafeCopy(TDoc& doc);
+// Deletes the document's safe copy once it has served: the document was saved or closed.
+void ForgetSafeCopy(TDoc& doc);
 
 // Another open document than this one has the file.
 bool IsDocumentOpen(const TDoc& doc, const std::filesystem::path& path);

@@ -391,6 +391,8 @@ bool TDocDispatcher::OpenDocumentFile(fs::path path, TDocFormat format, uint32_t
   }
   ClearState(dsLoadingFile);
   if (!loaded) return false;
+  // A restored copy comes back in the view of the document's own file, not of the copy's name.
+  if (restore) doc->View().SetViewMode(IsFormattedDocumentName(doc->fileName) ? options.viewMode : options.viewModeText);
   if (OptionsHolderExists()) RestoreRecentInfo(OptionsHolder().WritingData, *doc);
   if (recent) AddToRecentList(TRecentList::Documents, path);
 
@@ -469,10 +471,12 @@ bool TDocDispatcher::TakeQuickJumpReturn(TQuickJumpReturn& point) {
   return true;
 }
 
-void TDocDispatcher::CloseDocument(TDoc& doc) {
+void TDocDispatcher::CloseDocument(TDoc& doc, TSafeCopyAtClose safeCopy) {
   std::vector<TDoc*>& list = DocumentList();
   const auto it = std::find(list.begin(), list.end(), &doc);
   if (it == list.end()) return;
+  // The user closed it, saved or not: nothing is left to recover after a crash.
+  if (safeCopy == TSafeCopyAtClose::Forget) ForgetSafeCopy(doc);
   if (m_quickJumpReturn && m_quickJumpReturn->doc == &doc) m_quickJumpReturn.reset();
   // The partner goes back to its own place and zoom before this window goes.
   SideBySideView().DocumentClosing(doc);

@@ -112,9 +112,11 @@ class TDocDispatcher {
   bool OpenDocumentFile(std::filesystem::path path, TDocFormat format, uint32_t flags);
   // An untitled document from the template (empty: the format's); false when none was made.
   bool NewDocument(const std::filesystem::path& templateName, TDocFormat format, bool templateGivesFormat);
+  // Whether a closed document's safe copy stays for the next start to offer.
+  enum class TSafeCopyAtClose : uint8_t { Forget, KeepForRecovery };
   // Takes the document out of the program and frees it; one owned elsewhere (the Zorida Vuro)
-  // is only taken out of the list, its window hidden.
-  void CloseDocument(TDoc& doc);
+  // is only taken out of the list, its window hidden. A normal close forgets the safe copy.
+  void CloseDocument(TDoc& doc, TSafeCopyAtClose safeCopy = TSafeCopyAtClose::Forget);
   // Lists and activates a document that another part of the program owns and keeps.
   void ShowOwnedElsewhere(TDoc& doc);
   // Opens, or inserts into the command target, the files dropped from the desktop.

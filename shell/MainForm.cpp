@@ -1074,7 +1074,7 @@ void TMainForm::AppException(const std::string& message) {
     }
   }
   try {
-    DocDispatcher()->CloseDocument(*doc);
+    DocDispatcher()->CloseDocument(*doc, TDocDispatcher::TSafeCopyAtClose::KeepForRecovery);
   } catch (const std::exception&) {
     // The document is gone from the list or stays as it is; the program goes on either way.
   }

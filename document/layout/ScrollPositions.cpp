@@ -72,6 +72,9 @@ TPoint GetScrollPosToShow(const TDoc& doc, const TRect& rect, TScrollMode mode) 
     else if (rect.bottom > start.y + h) pos.y += (h - rect.Height()) / 3;
   }
 
+  // Going up to what fits under the document's top shows the top of the first page too.
+  if (pos.y < start.y && rect.bottom <= h) pos.y = 0;
+
   pos.x = std::max(0, std::min(pos.x, view.DocumentWidth() - w));
   pos.y = std::max(0, std::min(pos.y, view.DocumentHeight() - h));
   return pos;

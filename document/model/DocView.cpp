@@ -218,6 +218,29 @@ void TDocView::Relayout() {
   layout.Paint(m_doc, nullptr);
 }
 
+void TDocView::FollowClientSize() {
+  const int32_t oldWidth = m_client.Width();
+  RefreshClientRect();
+  if (m_viewMode != TViewMode::DraftWrapped || m_printPreview || m_client.Width() == oldWidth) {
+    TFlagGuard keepSize(m_doc.Flags(), TDocFlag::KeepClientSize);
+    SetZoom(m_zoom);
+    return;
+  }
+  // Lines wrapped to the old width are no good any more; the caret finds its new line.
+  TDocStateFlags& flags = m_doc.Flags();
+  flags.Clear(TDocFlag::DraftLayoutFixed);
+  TFlagGuard keepSize(flags, TDocFlag::KeepClientSize);
+  {
+    TFlagGuard recordOnly(flags, TDocFlag::ScrollRecordsOnly);
+    Relayout();
+  }
+  TLayoutServices& layout = m_doc.Layout();
+  TTextPos caret = m_doc.caret;
+  layout.LocatePosition(m_doc, caret);
+  layout.SetCaretPos(m_doc, caret, 0);
+  if (TDocWindow* window = m_doc.Window(); window && !flags.Test(TDocFlag::NoRepaint)) window->RepaintAll();
+}
+
 void TDocView::SetViewMode(TViewMode mode) {
   if (mode == m_viewMode) return;
   m_viewMode = mode;

@@ -105,6 +105,9 @@ class TDocView {
   void UpdatePageMetrics();
   void SetViewMode(TViewMode mode);
   void SetPrintPreview(bool on);
+  // The window's client area changed size: text wrapped to the window is laid out again for the
+  // new width, other views place their pages again.
+  void FollowClientSize();
   // A view mode for a processing step (field update, index, export); leaving restores it.
   void EnterTemporaryViewMode(TViewMode mode);
   void LeaveTemporaryViewMode(bool restore);
