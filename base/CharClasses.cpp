@@ -64,9 +64,14 @@ void ApplyApostropheClass(TCharClassState& state, TApostropheClass apostropheCla
 TCharSet::TCharSet(std::u16string units) : m_units(std::move(units)) {
   std::sort(m_units.begin(), m_units.end());
   m_units.erase(std::unique(m_units.begin(), m_units.end()), m_units.end());
+  for (const char16_t unit : m_units)
+    if (unit < 256) m_lowUnits[unit >> 6] |= uint64_t{1} << (unit & 63);
 }
 
-bool TCharSet::Contains(char16_t unit) const { return std::binary_search(m_units.begin(), m_units.end(), unit); }
+bool TCharSet::Contains(char16_t unit) const {
+  if (unit < 256) return (m_lowUnits[unit >> 6] >> (unit & 63) & 1) != 0;
+  return std::binary_search(m_units.begin(), m_units.end(), unit);
+}
 
 int TCharSet::IndexOf(char16_t unit) const {
   const auto it = std::lower_bound(m_units.begin(), m_units.end(), unit);

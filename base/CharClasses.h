@@ -19,6 +19,8 @@ class TCharSet {
 
  private:
   std::u16string m_units;
+  // The members below 256 as bits: the layout asks about nearly every character it places.
+  std::array<uint64_t, 4> m_lowUnits{};
 };
 
 const TCharSet& WhitespaceSet();

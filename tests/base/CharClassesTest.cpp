@@ -105,6 +105,13 @@ TEST(CharClasses, FixedSets) {
   EXPECT_EQ(FormattingMarkSet().Units(), u"\u0002\u0004\u0005\u000B\u000C\u000F\u0020\u00A0");
   EXPECT_EQ(FormattingMarkSet().IndexOf(u' '), 6);
   EXPECT_EQ(FormattingMarkSet().IndexOf(u'x'), -1);
+  // Membership answers for every unit what the set's units say, below 256 and above.
+  for (const TCharSet* set : {&WhitespaceSet(), &PunctuationSet(), &UrlCharSet(), &FileNameInvalidSet(), &QuoteSet()}) {
+    for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+      const auto u = static_cast<char16_t>(unit);
+      ASSERT_EQ(set->Contains(u), set->Units().find(u) != std::u16string::npos) << unit;
+    }
+  }
 }
 
 TEST(CharClasses, SmallCharacterAndLanguageTests) {
