@@ -184,8 +184,10 @@ int ButtonResult(int button) {
 }
 
 TMessageDlgInfo& MessageDlgInfo() {
-  static TMessageDlgInfo info;
-  return info;
+  // Never freed: a save that fails while the statics are destroyed at exit (the spell checkers'
+  // settings) still reports, after the statics made later than this one are gone.
+  static auto* info = new TMessageDlgInfo;
+  return *info;
 }
 
 std::array<std::string, kMessageButtonCount>& MessageButtonCaptions() {

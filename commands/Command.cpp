@@ -17,6 +17,7 @@
 #include "document/model/EditingTime.h"
 #include "document/model/Field.h"
 #include "document/model/FieldList.h"
+#include "document/model/SelectionQueries.h"
 #include "document/model/TableStructure.h"
 #include "document/model/TemporaryShow.h"
 
@@ -82,10 +83,13 @@ TCheckFormats FormatsToCheck(int32_t id) {
     if (ParFormatClipboard().valid) formats.paragraph = ParFormatClipboard().format;
     return formats;
   }
-  if (doc && doc->selectedShapes.empty()) {
-    GetCommonCharFormat(*doc, doc->Selection(), formats.chars);
-    GetCommonParFormat(*doc, doc->Selection(), formats.paragraph);
-  }
+  if (!doc || !doc->selectedShapes.empty()) return formats;
+  // The selection's common formats; with only a caret, what typing there would take (the
+  // selection keeps a stale empty range then) and the caret's paragraph.
+  const TFragmentPtr paragraphs = SelectionCopy(*doc);
+  GetCommonParFormat(*doc, *paragraphs, formats.paragraph);
+  if (doc->Selection().IsEmpty()) formats.chars = PendingTypingFormat(*doc);
+  else GetCommonCharFormat(*doc, doc->Selection(), formats.chars);
   return formats;
 }
 

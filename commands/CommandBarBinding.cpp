@@ -32,7 +32,6 @@
 #include "document/ops/UndoNames.h"
 #include "platform/FontDatabase.h"
 #include "platform/Utf.h"
-#include "base/ShellServices.h"
 
 namespace {
 
@@ -93,7 +92,6 @@ class TCommandBarBinding final : public TCommandBarHooks {
   void Execute(int32_t command) override { ExecuteCommand(command); }
   void ComboConfirmed(int32_t command, const std::string& text, int64_t object) override {
     ToolbarComboEnter(command, text, object);
-    ShellServices().InvalidateUserInterface();
   }
   bool Customizing() override { return CommandManager().ToolbarCustomizing(); }
   int32_t CustomizedBar() override { return CommandManager().CustomizedBarTag(); }

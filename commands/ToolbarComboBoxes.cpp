@@ -6,12 +6,14 @@
 
 #include "base/FormatProps.h"
 #include "base/MessageBox.h"
+#include "base/ShellServices.h"
 #include "base/StyleSheet.h"
 #include "commands/Command.h"
 #include "commands/FontCommands.h"
 #include "commands/HotKeys.h"
 #include "commands/StyleCommands.h"
 #include "commands/ToolbarManager.h"
+#include "commands/ViewCommandHooks.h"
 #include "commands/ZoomCommands.h"
 #include "controls/InterfaceColors.h"
 #include "controls/ValidCmp.h"
@@ -109,6 +111,9 @@ void ToolbarComboEnter(int32_t command, const std::string& text, int64_t chosenO
     case kCommandFontSize: SizeComboEnter(text); break;
     default: break;
   }
+  // The next keys go on typing into the document, never into the box.
+  ViewCommandHooks().FocusActiveDocumentWindow();
+  ShellServices().InvalidateUserInterface();
 }
 
 namespace {

@@ -450,6 +450,9 @@ void SelectionChanged(TDoc& doc) {
   });
   doc.CheckWrapPointsEditing();
   StopInstanceSearch(doc);
+  // What typing takes is found again where the selection now is: the text there may have
+  // changed (a style applied at the caret) although the caret stayed.
+  if (!doc.Flags().Test(TDocFlag::KeepTypingAttrs)) doc.pendingTypingCaret = TTextPos{.paragraph = -1};
   state.copy->Assign(doc.Selection());
   if (HasSelection(doc)) {
     if (UpdateCollapsedRanges(doc) > 0) {

@@ -13,6 +13,7 @@ int g_droppedDown = 0;
 TComboBox::TComboBox(QWidget* parent, TStyle style) : QComboBox(parent), m_style(style) {
   setInsertPolicy(QComboBox::NoInsert);
   setEditable(style == TStyle::DropDown);
+  KeepEditToItself();
   QObject::connect(this, &QComboBox::activated, this, [this](int) {
     if (!m_silent && OnConfirm) OnConfirm(*this);
   });
@@ -27,7 +28,18 @@ void TComboBox::SetStyle(TStyle style) {
   m_style = style;
   const bool silent = std::exchange(m_silent, true);
   setEditable(style == TStyle::DropDown);
+  KeepEditToItself();
   m_silent = silent;
+}
+
+void TComboBox::KeepEditToItself() {
+  // The edit part would choose the item of its text on Enter and again when it loses the focus,
+  // confirming a second time, or later, where the user never confirmed. Enter is confirmed once
+  // in keyPressEvent, a choice from the list through activated.
+  if (QLineEdit* edit = lineEdit()) {
+    QObject::disconnect(edit, &QLineEdit::returnPressed, nullptr, nullptr);
+    QObject::disconnect(edit, &QLineEdit::editingFinished, nullptr, nullptr);
+  }
 }
 
 void TComboBox::Clear() {

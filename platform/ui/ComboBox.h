@@ -45,7 +45,8 @@ class TComboBox : public QComboBox {
   int NaturalHeight() const { return sizeHint().height(); }
 
   // Each tested for being set before it is called.
-  // The user chose an item or pressed Enter in the edit part.
+  // The user chose an item from the list or pressed Enter in the edit part: once, and never for
+  // text only typed.
   std::function<void(TComboBox&)> OnConfirm;
   // A key the box got; true when the handler took it.
   std::function<bool(TComboBox&, int key)> OnKeyPress;
@@ -66,6 +67,8 @@ class TComboBox : public QComboBox {
   void leaveEvent(QEvent* event) override;
 
  private:
+  void KeepEditToItself();
+
   TStyle m_style;
   bool m_droppedDown = false;
   bool m_silent = false;

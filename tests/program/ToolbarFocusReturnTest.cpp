@@ -1,7 +1,10 @@
-// The keyboard goes back to the document when the user leaves a toolbar box with Esc or closes
-// a toolbar colour palette, so that typing goes on where it was.
+// The keyboard goes back to the document when the user confirms a toolbar box with Enter or a
+// choice from its list, leaves it with Esc or closes a toolbar colour palette, so that typing
+// goes on where it was.
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +20,7 @@ using ToolbarFocusReturn = testsupport::TShownProgramFixture;
 
 constexpr int32_t kFontBox = 212100;
 constexpr int32_t kStyleBox = 209050;
+constexpr int32_t kSizeBox = 212200;
 constexpr int32_t kHighlightButton = 704;
 constexpr int32_t kFontColorButton = 705;
 
@@ -37,6 +41,63 @@ TEST_F(ToolbarFocusReturn, EscInAToolbarBoxGivesTheKeyboardBackToTheDocument) {
     Type(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), DocumentWindow());
   }
+}
+
+// The document's text without paragraph marks.
+std::string TextOf(const TDoc& doc) {
+  std::string text;
+  for (int32_t p = 0; p < doc.ParCount(); ++p) {
+    std::u16string par;
+    doc.Par(p).BuildText(par);
+    if (!par.empty()) par.pop_back();
+    text += std::string(par.begin(), par.end());
+  }
+  return text;
+}
+
+TEST_F(ToolbarFocusReturn, EnterInAToolbarBoxGivesTheKeyboardBackToTheDocument) {
+  struct TCase {
+    int32_t command;
+    const char* typed;
+  };
+  for (const TCase c : {TCase{kStyleBox, "Heading 2"}, TCase{kFontBox, "Liberation Mono"}, TCase{kSizeBox, "20"}}) {
+    SCOPED_TRACE(c.typed);
+    TCommandBarComboBox* box = BandItem<TCommandBarComboBox>(c.command);
+    ASSERT_NE(box, nullptr) << "the default bars show the box";
+    box->setFocus();
+    uitest::RunEventLoop(10);
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), c.typed);
+    int confirmed = 0;
+    box->OnConfirm = [&confirmed, confirm = box->OnConfirm](platform::ui::TComboBox& b) { ++confirmed; confirm(b); };
+    Type(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(QApplication::focusWidget(), DocumentWindow());
+    const std::string before = TextOf(*doc);
+    QTest::keyClicks(QApplication::focusWidget(), "next");
+    uitest::RunEventLoop(10);
+    EXPECT_EQ(TextOf(*doc), before + "next") << "the typed word went to the document";
+    EXPECT_NE(box->Text(), c.typed + std::string("next"));
+  }
+}
+
+TEST_F(ToolbarFocusReturn, AChoiceFromAToolbarBoxsListGivesTheKeyboardBackToTheDocument) {
+  TCommandBarComboBox* box = BandItem<TCommandBarComboBox>(kSizeBox);
+  ASSERT_NE(box, nullptr) << "the default bars show the box";
+  box->setFocus();
+  uitest::RunEventLoop(10);
+  box->DropDown();
+  uitest::RunEventLoop(20);
+  QAbstractItemView* list = box->view();
+  ASSERT_TRUE(list->isVisible());
+  int confirmed = 0;
+  box->OnConfirm = [&confirmed, confirm = box->OnConfirm](platform::ui::TComboBox& b) { ++confirmed; confirm(b); };
+  Type(list, Qt::Key_Down);
+  Type(list, Qt::Key_Return);
+  uitest::RunEventLoop(20);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_EQ(QApplication::focusWidget(), DocumentWindow());
 }
 
 TEST_F(ToolbarFocusReturn, ClosingAToolbarColourPaletteGivesTheKeyboardBackToTheDocument) {

@@ -1,5 +1,6 @@
 #include "platform/ui/ComboBox.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,6 +47,28 @@ TEST(ComboBoxTest, AnEditableBoxTakesAnyTextAndConfirmsItWithEnter) {
   EXPECT_FALSE(box.isEditable());
   box.SetTextSilently("not an item");
   EXPECT_EQ(box.ItemIndex(), -1);
+}
+
+TEST(ComboBoxTest, AnItemsTextIsConfirmedOnceByEnterAndNeverByLeavingTheBox) {
+  QWidget window;
+  auto* box = new TComboBox(&window, TComboBox::TStyle::DropDown);
+  auto* other = new QLineEdit(&window);
+  other->move(0, 40);
+  box->AddItem("Normal", 0);
+  box->AddItem("Heading 2", 1);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  int confirmed = 0;
+  box->OnConfirm = [&](TComboBox&) { ++confirmed; };
+  for (const bool editAgain : {false, true}) {
+    box->setFocus();
+    box->lineEdit()->clear();
+    QTest::keyClicks(QApplication::focusWidget(), editAgain ? "Normal" : "Heading 2");
+    if (!editAgain) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    other->setFocus();
+    QTest::qWait(10);
+  }
+  EXPECT_EQ(confirmed, 1) << "Enter once; the text left without Enter is no choice";
 }
 
 TEST(ComboBoxTest, TheDroppedStateFollowsTheListAndTheKeyHandlerComesFirst) {
