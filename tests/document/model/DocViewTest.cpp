@@ -116,9 +116,9 @@ TEST(DocView, TemporaryViewModeRestoresModeAndFlags) {
 TEST(DocView, PrintPreviewKeepsItsOwnZoom) {
   TShownDocument shown;
   TDocView& view = shown.doc->View();
-  testsupport::TScopedOptions options(DocumentOptions());
-  options->printPreviewZoomMode = static_cast<uint8_t>(TZoomMode::Fixed);
-  options->printPreviewZoom = 60;
+  testsupport::TScopedOptions options(PreviewOptions());
+  options->zoomKind = static_cast<int32_t>(TZoomMode::Fixed);
+  options->zoom = 60;
   view.SetZoom(120);
   view.SetViewMode(TViewMode::Draft);
   view.SetPrintPreview(true);
