@@ -85,7 +85,7 @@ std::vector<fs::path> ListBatchDocuments(const TBatchConversionChoice& choice) {
 
 TBatchCheck CheckBatchConversion(const TBatchConversionChoice& choice) {
   if (std::none_of(choice.types.begin(), choice.types.end(), [](bool ticked) { return ticked; }))
-    return {"Please choose at least one document type to convert.", {}};
+    return {"Please choose at least one document type to convert.", {}, {}};
   TBatchCheck check{{}, ListBatchDocuments(choice), {}};
   if (check.documents.empty()) {
     check.refusal = "The specified source folder doesn't contain document files of the requested type.";

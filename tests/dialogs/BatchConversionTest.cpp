@@ -210,7 +210,7 @@ TEST_F(BatchConversionTest, OkNeverLetsTheBatchWriteOverItsOwnDocumentsUnasked) 
     EXPECT_EQ(form.result(), kModalNone) << "No keeps the dialog open";
     ASSERT_EQ(prompts.Asked().size(), 1u);
     EXPECT_EQ(prompts.Asked()[0].text, "Converting would write over 1 of the documents to convert, such as \"" +
-                                           (m_root / "in/a.rtf").string() + "\".\rDo you want to replace them?");
+                                           (m_root / "in/a.rtf").string() + "\".\nDo you want to replace them?");
   }
   {
     platform::TScriptedPrompts prompts;

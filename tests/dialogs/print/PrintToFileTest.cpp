@@ -73,6 +73,7 @@ TEST_F(PrintToFileTest, WithoutAPrinterTheBoxIsTickedAndTheFileIsNamedAfterTheDo
   (void)platform::SetSaveDialogRunner([&](const platform::TSaveFileRequest& request) {
     asked = request;
     platform::TPromptAnswer answer;
+    answer.choice = 0;
     answer.value = chosen.string();
     return answer;
   });
