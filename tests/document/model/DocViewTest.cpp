@@ -4,6 +4,7 @@
 
 #include "base/FormatProps.h"
 #include "base/MeasureUnits.h"
+#include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
 #include "document/model/Document.h"
 #include "tests/support/FakeDocView.h"
