@@ -1,6 +1,8 @@
 #include "dialogs/BatchConversionForm.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +11,6 @@
 #include "base/Folders.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
-#include "base/ScreenMeasures.h"
 #include "platform/KnownFolders.h"
 #include "platform/ui/ComboBox.h"
 
@@ -34,56 +35,51 @@ TBatConvForm::TBatConvForm() {
   setObjectName(Text("BatConvForm"));
   setWindowTitle(Text("Batch Conversion"));
   SetHelpContext(kBatchConversionHelpTopic);
-  setFixedSize(ScaleToUIFont(360), ScaleToUIFont(249) + DlgButtons()->ReservedHeight());
-  const int margin = ScaleToUIFont(8);
-  const int row = ScaleToUIFont(26);
-  const int field = ScaleToUIFont(22);
-  auto* typesLbl = new QLabel(Text("Convert all documents of the following types:"), this);
-  typesLbl->setGeometry(margin, margin, width() - 2 * margin, field);
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(Text("Convert all documents of the following types:"), this), 0, 0, 1, 3);
   const char* const names[] = {"RTFChkBx", "DOCChkBx", "DOCXChkBx", "ODTChkBx", "CODChkBx", "TXTChkBx"};
-  const int boxWidth = (width() - 2 * margin) / kBatchSourceTypeCount;
+  auto* types = new QHBoxLayout;
   for (int i = 0; i < kBatchSourceTypeCount; ++i) {
     auto* box = new QCheckBox(Text(BatchSourceTypes()[static_cast<size_t>(i)].name), this);
     box->setObjectName(Text(names[i]));
-    box->setGeometry(margin + i * boxWidth, margin + row, boxWidth, field);
+    types->addWidget(box);
     m_types[static_cast<size_t>(i)] = box;
   }
+  types->addStretch(1);
   m_types[0]->setChecked(true);
-  const int browseWidth = ScaleToUIFont(74);
-  const int labelWidth = ScaleToUIFont(80);
-  const auto folderRow = [&](const char* caption, const char* name, int top, const char* title) {
+  grid->addLayout(types, 1, 0, 1, 3);
+  const auto folderRow = [&](const char* caption, const char* name, int row, const char* title) {
     auto* label = new QLabel(Text(caption), this);
-    label->setGeometry(margin, top + 2, labelWidth, field);
     auto* edit = new QLineEdit(this);
     edit->setObjectName(Text(name));
-    edit->setGeometry(margin + labelWidth, top, width() - 3 * margin - labelWidth - browseWidth, field);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);
     label->setBuddy(edit);
     auto* browse = new QPushButton(Text("Browse..."), this);
-    browse->setGeometry(width() - margin - browseWidth, top, browseWidth, field);
     connect(browse, &QPushButton::clicked, this, [edit, title] {
       fs::path folder = FieldPath(edit);
       if (BrowseForFolder(title, folder)) edit->setText(QString::fromStdString(folder.string()));
     });
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(browse, row, 2);
     return edit;
   };
-  int top = margin + 2 * row + margin;
-  m_srcPathEdt = folderRow("from folder:", "SrcPathEdt", top, "Choose a folder with documents to convert:");
-  top += row + ScaleToUIFont(4);
+  m_srcPathEdt = folderRow("from folder:", "SrcPathEdt", 2, "Choose a folder with documents to convert:");
   m_subFoldChkBx = new QCheckBox(Text("include subfolders"), this);
   m_subFoldChkBx->setObjectName(Text("SubFoldChkBx"));
-  m_subFoldChkBx->setGeometry(margin + labelWidth, top, width() - 2 * margin - labelWidth, field);
-  top += row + margin;
-  auto* toLbl = new QLabel(Text("to the"), this);
-  toLbl->setGeometry(margin, top + 2, ScaleToUIFont(44), field);
+  grid->addWidget(m_subFoldChkBx, 3, 1, 1, 2);
   m_destFmtCmbBx = new platform::ui::TComboBox(this, platform::ui::TComboBox::TStyle::DropDownList);
   m_destFmtCmbBx->setObjectName(Text("DestFmtCmbBx"));
-  m_destFmtCmbBx->setGeometry(margin + ScaleToUIFont(44), top, ScaleToUIFont(70), field);
   for (int i = 0; i < kBatchTargetCount; ++i) m_destFmtCmbBx->AddItem(BatchTargets()[static_cast<size_t>(i)].name, i);
   m_destFmtCmbBx->SetItemIndexSilently(BatchTargetIndex(LoadSaveOptions().batchConversionFormat));
-  auto* tailLbl = new QLabel(Text("format, and put converted files"), this);
-  tailLbl->setGeometry(margin + ScaleToUIFont(120), top + 2, width() - 2 * margin - ScaleToUIFont(120), field);
-  top += row + ScaleToUIFont(4);
-  m_destPathEdt = folderRow("to folder:", "DestPathEdt", top, "Choose a folder to save converted documents to:");
+  auto* format = new QHBoxLayout;
+  format->addWidget(new QLabel(Text("to the"), this));
+  format->addWidget(m_destFmtCmbBx);
+  format->addWidget(new QLabel(Text("format, and put converted files"), this), 1);
+  grid->addLayout(format, 4, 0, 1, 3);
+  m_destPathEdt = folderRow("to folder:", "DestPathEdt", 5, "Choose a folder to save converted documents to:");
+  grid->setColumnStretch(1, 1);
+  grid->setRowMinimumHeight(6, DlgButtons()->ReservedHeight());
 }
 
 void TBatConvForm::PrepareFolders(const fs::path& documentsFolder) {
@@ -111,6 +107,15 @@ bool TBatConvForm::DlgButtonClick(std::optional<TDlgButtonKind> button) {
   if (!check.refusal.empty()) {
     setResult(kModalNone);
     ShowMessageBox(check.refusal, TMessageKind::Information, kMbOk);
+    return isButton;
+  }
+  // Writing over documents of the batch loses them: only when the user says so.
+  if (!check.sourcesWrittenOver.empty()) {
+    if (ShowMessageBox(WritesOverSourcesQuestion(check.sourcesWrittenOver), TMessageKind::Confirmation, kMbYes | kMbNo) !=
+        kResultYes) {
+      setResult(kModalNone);
+      m_destPathEdt->setFocus();
+    }
   }
   return isButton;
 }

@@ -2,11 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
+const char* const kBatchOnlyItselfMessage =
+    "Each document would be converted to its own format in its own folder, which would only replace it. Please "
+    "choose another format or another folder to put the converted files to.";
+
 namespace {
+
+fs::path SameFileKey(const fs::path& path) {
+  std::error_code error;
+  fs::path key = fs::weakly_canonical(path, error);
+  return error ? path.lexically_normal() : key;
+}
 
 bool SameExtension(const fs::path& file, std::string_view extension) {
   const std::string ext = file.extension().string();
@@ -74,11 +85,36 @@ std::vector<fs::path> ListBatchDocuments(const TBatchConversionChoice& choice) {
 
 TBatchCheck CheckBatchConversion(const TBatchConversionChoice& choice) {
   if (std::none_of(choice.types.begin(), choice.types.end(), [](bool ticked) { return ticked; }))
-    return {"Please choose at least one document type to convert.", {}};
-  TBatchCheck check{{}, ListBatchDocuments(choice)};
-  if (check.documents.empty())
+    return {"Please choose at least one document type to convert.", {}, {}};
+  TBatchCheck check{{}, ListBatchDocuments(choice), {}};
+  if (check.documents.empty()) {
     check.refusal = "The specified source folder doesn't contain document files of the requested type.";
+    return check;
+  }
+  std::set<fs::path> sources;
+  for (const fs::path& document : check.documents) sources.insert(SameFileKey(document));
+  bool anyConverted = false;
+  for (const fs::path& document : check.documents) {
+    if (BatchTargetIsItself(choice, document)) continue;
+    anyConverted = true;
+    const fs::path target = SameFileKey(BatchTargetPath(choice, document));
+    if (sources.contains(target)) check.sourcesWrittenOver.push_back(target);
+  }
+  if (!anyConverted) check.refusal = kBatchOnlyItselfMessage;
   return check;
+}
+
+std::string WritesOverSourcesQuestion(const std::vector<fs::path>& sourcesWrittenOver) {
+  if (sourcesWrittenOver.empty()) return {};
+  return "Converting would write over " + std::to_string(sourcesWrittenOver.size()) +
+         " of the documents to convert, such as \"" + sourcesWrittenOver.front().string() +
+         "\".\rDo you want to replace them?";
+}
+
+bool BatchTargetIsItself(const TBatchConversionChoice& choice, const fs::path& document) {
+  const fs::path target = BatchTargetPath(choice, document);
+  std::error_code error;
+  return fs::equivalent(target, document, error) || SameFileKey(target) == SameFileKey(document);
 }
 
 fs::path BatchTargetPath(const TBatchConversionChoice& choice, const fs::path& document) {

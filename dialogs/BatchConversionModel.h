@@ -39,12 +39,19 @@ struct TBatchConversionChoice {
 // is not hidden first, recursively, then the folder's own files whose extension is exactly the
 // type's (letter case aside); the whole list sorted by path.
 std::vector<std::filesystem::path> ListBatchDocuments(const TBatchConversionChoice& choice);
-// The refusal of OK, with the list it built when there is none.
+// The refusal of OK, with the list it built when there is none, and the listed documents that
+// the conversion of others would write over, which OK asks about.
 struct TBatchCheck {
   std::string refusal;  // empty: OK goes on
   std::vector<std::filesystem::path> documents;
+  std::vector<std::filesystem::path> sourcesWrittenOver;
 };
 TBatchCheck CheckBatchConversion(const TBatchConversionChoice& choice);
+extern const char* const kBatchOnlyItselfMessage;
+// The question of OK before documents of the batch are written over.
+std::string WritesOverSourcesQuestion(const std::vector<std::filesystem::path>& sourcesWrittenOver);
 // Where a document goes: the target folder, its place relative to the source folder, and the
 // target's lower-case name as its extension.
 std::filesystem::path BatchTargetPath(const TBatchConversionChoice& choice, const std::filesystem::path& document);
+// The document's target is the document itself (same format, same folder): it is passed over.
+bool BatchTargetIsItself(const TBatchConversionChoice& choice, const std::filesystem::path& document);

@@ -42,13 +42,6 @@ class TBatchMode {
   bool m_was;
 };
 
-// A target that is the document itself would be overwritten by its own conversion.
-bool IsSameFile(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  if (fs::equivalent(a, b, error)) return true;
-  return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error;
-}
-
 std::string ConvertingText(int n, int m, const fs::path& document) {
   return "Converting document " + std::to_string(n) + " of " + std::to_string(m) + " (" +
          document.filename().string() + ") ...";
@@ -109,7 +102,8 @@ TBatchRunResult ConvertBatch(const TBatchConversionChoice& choice, const std::ve
       if (!fs::exists(document, error)) continue;
       if (services.showStatus) services.showStatus(ConvertingText(i + 1, count, document));
       const fs::path targetPath = BatchTargetPath(choice, document);
-      if (IsSameFile(targetPath, document)) continue;
+      // A target that is the document itself would be overwritten by its own conversion.
+      if (BatchTargetIsItself(choice, document)) continue;
       std::unique_ptr<TDoc> doc = CreateWindowlessDocument();
       bool done = LoadDocument(*doc, document);
       if (done) {

@@ -34,6 +34,7 @@ class TShellPrintHost : public TPrintJobHost {
     document.envelopePages = envelopePages;
     document.currentPage = std::max(0, doc.PageOfPar(doc.caret.paragraph));
     document.hasSelection = !doc.Selection().IsEmpty();
+    document.fileName = doc.fileName;
     if (!doc.Sections().empty()) {
       document.firstPageWidth = doc.Sections().front()->pageSettings.pageWidth;
       document.firstPageHeight = doc.Sections().front()->pageSettings.pageHeight;

@@ -1,13 +1,17 @@
 #include "dialogs/print/PrintDialog.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "dialogs/print/DuplexWizard.h"
@@ -30,18 +34,22 @@ const TDuplexWizardRunner& Wizard() {
   return wizard;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption, int x, int y, int width) {
+QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
   auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(x, y, width, 22);
   return box;
 }
 
-platform::ui::TComboBox* Combo(QWidget* parent, const char* name, int x, int y, int width) {
+platform::ui::TComboBox* Combo(QWidget* parent, const char* name) {
   auto* box = new platform::ui::TComboBox(parent, platform::ui::TComboBox::TStyle::DropDownList);
   box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(x, y, width, 24);
   return box;
+}
+
+QLabel* Label(const char* caption, QWidget* parent, QWidget* buddy) {
+  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  label->setBuddy(buddy);
+  return label;
 }
 
 }  // namespace
@@ -49,97 +57,129 @@ platform::ui::TComboBox* Combo(QWidget* parent, const char* name, int x, int y, 
 TPrintDialogForm::TPrintDialogForm(TPrintDialogModel& model) : m_model(model) {
   setWindowTitle(QStringLiteral("Print"));
   SetHelpContext(kPrintHelpTopic);
-  setFixedSize(600, 470);
+  auto* grid = new QGridLayout(this);
 
   auto* printerGroup = new QGroupBox(QStringLiteral("Printer"), this);
-  printerGroup->setGeometry(8, 6, 584, 84);
-  auto* nameLabel = new QLabel(QStringLiteral("&Name:"), printerGroup);
-  nameLabel->setGeometry(10, 24, 60, 20);
-  m_printer = Combo(printerGroup, "PrinterCmbBx", 74, 22, 300);
-  nameLabel->setBuddy(m_printer);
+  auto* printerGrid = new QGridLayout(printerGroup);
+  m_printer = Combo(printerGroup, "PrinterCmbBx");
   for (const std::string& name : model.Printers()) m_printer->AddItem(name, 0);
   m_printer->SetTextSilently(model.printer);
   m_printer->setEnabled(!model.Printers().empty());
-  m_toFile = Check(printerGroup, "PrintToFileChkBx", "Print to fi&le", 74, 52, 200);
+  m_toFile = Check(printerGroup, "PrintToFileChkBx", "Print to fi&le");
   m_toFile->setChecked(model.printToFile);
-  m_toFile->setEnabled(!model.Printers().empty());
+  // Without a printer a PDF file is the only way to print: the box stays ticked.
+  m_toFile->setEnabled(!model.PrintToFileForced());
+  if (model.PrintToFileForced())
+    m_toFile->setToolTip(QStringLiteral("No printer is installed: documents are printed to PDF files."));
+  m_file = new QLineEdit(QString::fromStdString(model.printFile.string()), printerGroup);
+  m_file->setObjectName(QStringLiteral("PrintFileEdt"));
+  m_browse = new QPushButton(QStringLiteral("B&rowse..."), printerGroup);
+  m_browse->setObjectName(QStringLiteral("PrintFileBrowseBtn"));
+  m_fileLabel = Label("File na&me:", printerGroup, m_file);
+  printerGrid->addWidget(Label("&Name:", printerGroup, m_printer), 0, 0);
+  printerGrid->addWidget(m_printer, 0, 1, 1, 2);
+  printerGrid->addWidget(m_toFile, 1, 1, 1, 2);
+  printerGrid->addWidget(m_fileLabel, 2, 0);
+  printerGrid->addWidget(m_file, 2, 1);
+  printerGrid->addWidget(m_browse, 2, 2);
+  printerGrid->setColumnStretch(1, 1);
+  m_file->setMinimumWidth(m_file->fontMetrics().averageCharWidth() * 48);
+  connect(m_toFile, &QCheckBox::toggled, this, [this] { Refresh(); });
+  connect(m_browse, &QPushButton::clicked, this, [this] { BrowseForPrintFile(); });
+  grid->addWidget(printerGroup, 0, 0, 1, 2);
 
+  auto* left = new QVBoxLayout;
   auto* rangeGroup = new QGroupBox(QStringLiteral("Print range"), this);
-  rangeGroup->setGeometry(8, 96, 300, 190);
+  auto* rangeBox = new QVBoxLayout(rangeGroup);
   m_all = new QRadioButton(Text(model.AllPagesCaption()), rangeGroup);
-  m_all->setGeometry(10, 22, 250, 22);
   m_current = new QRadioButton(Text(model.CurrentPageCaption()), rangeGroup);
-  m_current->setGeometry(10, 46, 250, 22);
   m_current->setEnabled(model.CurrentPageEnabled());
   m_selection = new QRadioButton(QStringLiteral("&Selection"), rangeGroup);
-  m_selection->setGeometry(10, 70, 250, 22);
   m_selection->setObjectName(QStringLiteral("SelectionRadBtn"));
   m_selection->setEnabled(model.SelectionEnabled());
   m_pages = new QRadioButton(QStringLiteral("Pa&ges:"), rangeGroup);
-  m_pages->setGeometry(10, 94, 80, 22);
   m_pagesEdit = new QLineEdit(rangeGroup);
   m_pagesEdit->setObjectName(QStringLiteral("PagesEdt"));
   m_pagesEdit->setMaxLength(1024);
-  m_pagesEdit->setGeometry(92, 94, 198, 22);
+  auto* pagesRow = new QHBoxLayout;
+  pagesRow->addWidget(m_pages);
+  pagesRow->addWidget(m_pagesEdit, 1);
   auto* hint = new QLabel(QStringLiteral("Enter page numbers and/or page ranges separated by commas. For example, 1,3,7-14"),
                           rangeGroup);
   hint->setWordWrap(true);
-  hint->setGeometry(10, 120, 280, 36);
-  m_reverse = Check(rangeGroup, "ReverseChkBx", "Re&verse page order (... 3, 2, 1)", 10, 160, 250);
+  m_reverse = Check(rangeGroup, "ReverseChkBx", "Re&verse page order (... 3, 2, 1)");
+  for (QWidget* widget : std::initializer_list<QWidget*>{m_all, m_current, m_selection}) rangeBox->addWidget(widget);
+  rangeBox->addLayout(pagesRow);
+  rangeBox->addWidget(hint);
+  rangeBox->addWidget(m_reverse);
   m_all->setChecked(true);
   connect(m_pages, &QRadioButton::clicked, this, [this] { m_pagesEdit->setFocus(); });
   connect(m_pagesEdit, &QLineEdit::textEdited, this, [this] { m_pages->setChecked(true); });
+  left->addWidget(rangeGroup);
 
-  auto* printLabel = new QLabel(QStringLiteral("Pr&int:"), this);
-  printLabel->setGeometry(18, 296, 60, 22);
-  m_parity = Combo(this, "PrintCmbBx", 80, 294, 228);
-  printLabel->setBuddy(m_parity);
+  m_parity = Combo(this, "PrintCmbBx");
   for (const char* choice : {"All pages in range", "Odd pages only", "Even pages only"}) m_parity->AddItem(choice, 0);
   m_parity->SetItemIndexSilently(0);
+  auto* parityRow = new QHBoxLayout;
+  parityRow->addWidget(Label("Pr&int:", this, m_parity));
+  parityRow->addWidget(m_parity, 1);
+  left->addLayout(parityRow);
 
   auto* sidesGroup = new QGroupBox(QStringLiteral("Two-sided and booklets"), this);
-  sidesGroup->setGeometry(8, 326, 300, 100);
-  m_twoSided = Check(sidesGroup, "TwoSidedChkBx", "T&wo-sided printing", 10, 20, 160);
+  auto* sidesGrid = new QGridLayout(sidesGroup);
+  m_twoSided = Check(sidesGroup, "TwoSidedChkBx", "T&wo-sided printing");
   auto* options = new QPushButton(QStringLiteral("Op&tions..."), sidesGroup);
   options->setObjectName(QStringLiteral("OptionsBtn"));
-  options->setGeometry(206, 18, 86, 26);
-  m_booklet = Check(sidesGroup, "BookletChkBx", "Print &booklets:", 10, 46, 108);
-  m_bookletSize = Combo(sidesGroup, "BookletSizeCmbBx", 118, 46, 58);
+  m_booklet = Check(sidesGroup, "BookletChkBx", "Print &booklets:");
+  m_bookletSize = Combo(sidesGroup, "BookletSizeCmbBx");
   for (const std::string& size : TPrintDialogModel::BookletSizeNames()) m_bookletSize->AddItem(size, 0);
   m_bookletSize->SetItemIndexSilently(model.bookletSizeIndex);
-  auto* perBooklet = new QLabel(QStringLiteral("pages per boo&klet"), sidesGroup);
-  perBooklet->setGeometry(180, 48, 116, 20);
-  perBooklet->setBuddy(m_bookletSize);
-  m_cutLines = Check(sidesGroup, "CutLinesChkBx", "Print c&ut lines", 10, 72, 160);
+  m_cutLines = Check(sidesGroup, "CutLinesChkBx", "Print c&ut lines");
   m_cutLines->setChecked(model.cutLines);
+  auto* bookletRow = new QHBoxLayout;
+  bookletRow->addWidget(m_booklet);
+  bookletRow->addWidget(m_bookletSize);
+  bookletRow->addWidget(Label("pages per boo&klet", sidesGroup, m_bookletSize), 1);
+  sidesGrid->addWidget(m_twoSided, 0, 0);
+  sidesGrid->addWidget(options, 0, 1, Qt::AlignRight);
+  sidesGrid->addLayout(bookletRow, 1, 0, 1, 2);
+  sidesGrid->addWidget(m_cutLines, 2, 0, 1, 2);
   connect(options, &QPushButton::clicked, this, [this] {
     ReadControls();
     (void)m_model.EditPrinterDuplexSettings(Wizard());
   });
+  left->addWidget(sidesGroup);
+  left->addStretch(1);
+  grid->addLayout(left, 1, 0);
 
+  auto* right = new QVBoxLayout;
   auto* copiesGroup = new QGroupBox(QStringLiteral("Copies"), this);
-  copiesGroup->setGeometry(316, 96, 276, 100);
-  auto* copiesLabel = new QLabel(QStringLiteral("Number of &copies:"), copiesGroup);
-  copiesLabel->setGeometry(10, 24, 130, 22);
+  auto* copiesGrid = new QGridLayout(copiesGroup);
   m_copies = new QLineEdit(QStringLiteral("1"), copiesGroup);
   m_copies->setObjectName(QStringLiteral("CopiesEdt"));
   m_copies->setMaxLength(8);
-  m_copies->setGeometry(146, 24, 60, 22);
-  copiesLabel->setBuddy(m_copies);
-  m_collate = Check(copiesGroup, "CollateChkBx", "C&ollate", 10, 56, 120);
+  m_copies->setMaximumWidth(m_copies->fontMetrics().averageCharWidth() * 10);
+  m_collate = Check(copiesGroup, "CollateChkBx", "C&ollate");
+  copiesGrid->addWidget(Label("Number of &copies:", copiesGroup, m_copies), 0, 0);
+  copiesGrid->addWidget(m_copies, 0, 1);
+  copiesGrid->addWidget(m_collate, 1, 0, 1, 2);
+  right->addWidget(copiesGroup);
 
   auto* zoomGroup = new QGroupBox(QStringLiteral("Zoom"), this);
-  zoomGroup->setGeometry(316, 204, 276, 130);
-  m_pagesPerSheetLabel = new QLabel(zoomGroup);
-  m_pagesPerSheetLabel->setGeometry(10, 22, 240, 20);
-  m_pagesPerSheet = Combo(zoomGroup, "PagesPerSheetCmbBx", 10, 44, 246);
-  m_pagesPerSheetLabel->setBuddy(m_pagesPerSheet);
-  auto* paperLabel = new QLabel(QStringLiteral("Actual paper si&ze:"), zoomGroup);
-  paperLabel->setGeometry(10, 74, 240, 20);
-  m_paper = Combo(zoomGroup, "PaperSizeCmbBx", 10, 96, 246);
-  paperLabel->setBuddy(m_paper);
+  auto* zoomBox = new QVBoxLayout(zoomGroup);
+  m_pagesPerSheet = Combo(zoomGroup, "PagesPerSheetCmbBx");
+  m_pagesPerSheetLabel = Label("", zoomGroup, m_pagesPerSheet);
+  m_paper = Combo(zoomGroup, "PaperSizeCmbBx");
   for (const std::string& name : TPrintDialogModel::ActualPaperNames()) m_paper->AddItem(name, 0);
   m_paper->SetItemIndexSilently(0);
+  zoomBox->addWidget(m_pagesPerSheetLabel);
+  zoomBox->addWidget(m_pagesPerSheet);
+  zoomBox->addWidget(Label("Actual paper si&ze:", zoomGroup, m_paper));
+  zoomBox->addWidget(m_paper);
+  right->addWidget(zoomGroup);
+  right->addStretch(1);
+  grid->addLayout(right, 1, 1);
+  grid->setRowMinimumHeight(2, DlgButtons()->ReservedHeight());
 
   connect(m_twoSided, &QCheckBox::clicked, this, [this](bool on) {
     m_model.SetTwoSided(on);
@@ -166,6 +206,20 @@ TPrintDialogForm::TPrintDialogForm(TPrintDialogModel& model) : m_model(model) {
   Refresh();
 }
 
+void TPrintDialogForm::BrowseForPrintFile() {
+  platform::TSaveFileRequest request;
+  request.title = "Print to File";
+  request.proposed = FieldFile();
+  request.types = {{"PDF Document", ".pdf"}};
+  if (const std::optional<platform::TSaveFileChoice> file = platform::AskSaveFileName(request))
+    m_file->setText(QString::fromStdString(file->path.string()));
+  m_file->setFocus();
+}
+
+std::filesystem::path TPrintDialogForm::FieldFile() const {
+  return m_model.PrintFileFor(std::filesystem::path(m_file->text().trimmed().toStdString()));
+}
+
 void TPrintDialogForm::Refresh() {
   const bool was = std::exchange(m_refreshing, true);
   m_twoSided->setChecked(m_model.TwoSided());
@@ -185,12 +239,15 @@ void TPrintDialogForm::Refresh() {
     }
   }
   m_pagesPerSheet->SetItemIndexSilently(m_pagesPerSheet->IndexOfObject(m_model.PagesPerSheetIndex()));
+  const bool toFile = m_toFile->isChecked();
+  for (QWidget* widget : std::initializer_list<QWidget*>{m_fileLabel, m_file, m_browse}) widget->setEnabled(toFile);
   m_refreshing = was;
 }
 
 void TPrintDialogForm::ReadControls() {
   m_model.printer = m_printer->Text();
-  m_model.printToFile = m_toFile->isChecked() || m_model.Printers().empty();
+  m_model.printToFile = m_toFile->isChecked() || m_model.PrintToFileForced();
+  m_model.printFile = FieldFile();
   m_model.range = m_pages->isChecked()       ? TPrintRange::Pages
                   : m_current->isChecked()   ? TPrintRange::CurrentPage
                   : m_selection->isChecked() ? TPrintRange::Selection
@@ -214,6 +271,11 @@ bool TPrintDialogForm::DlgButtonClick(std::optional<TDlgButtonKind> button) {
     case TPrintDialogModel::TOkResult::InvalidRange:
       setResult(kModalNone);
       m_pagesEdit->setFocus();
+      break;
+    case TPrintDialogModel::TOkResult::FileRefused:
+      setResult(kModalNone);
+      m_file->setFocus();
+      m_file->selectAll();
       break;
     case TPrintDialogModel::TOkResult::ChooseActualPaper:
       setResult(kModalNone);
@@ -243,11 +305,6 @@ std::unique_ptr<platform::TPrintDevice> RunPrintDialog(const TPrintDialogDocumen
   // A scripted OK confirms the dialog as it opened.
   if (!formAccepted && model.Ok(Wizard(), choices) != TPrintDialogModel::TOkResult::Accepted) return nullptr;
   if (!model.printToFile) return platform::CreateSystemPrintDevice(choices.printerName);
-  platform::TSaveFileRequest request;
-  request.title = "Print to File";
-  request.types = {{"PDF Document", ".pdf"}};
-  const std::optional<platform::TSaveFileChoice> file = platform::AskSaveFileName(request);
-  if (!file) return nullptr;
-  choices.printerName = file->path.filename().string();
-  return platform::CreatePdfPrintDevice(file->path);
+  choices.printerName = model.printFile.filename().string();
+  return platform::CreatePdfPrintDevice(model.printFile);
 }

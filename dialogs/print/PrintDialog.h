@@ -4,6 +4,7 @@
 // sheet and the actual paper size. It is asked through the prompt seam, so a scripted OK takes
 // the model's choices as they stand.
 
+#include <filesystem>
 #include <memory>
 
 #include "base/Forms.h"
@@ -29,12 +30,19 @@ class TPrintDialogForm : public TStdDlgForm {
  private:
   void Refresh();
   void ReadControls();
+  // "Browse...": the save dialog, starting at the file the field names.
+  void BrowseForPrintFile();
+  // The file the field names.
+  std::filesystem::path FieldFile() const;
 
   TPrintDialogModel& m_model;
   TPrintChoices m_choices;
   bool m_refreshing = false;
   platform::ui::TComboBox* m_printer = nullptr;
   QCheckBox* m_toFile = nullptr;
+  QLabel* m_fileLabel = nullptr;
+  QLineEdit* m_file = nullptr;
+  QPushButton* m_browse = nullptr;
   QRadioButton* m_all = nullptr;
   QRadioButton* m_current = nullptr;
   QRadioButton* m_selection = nullptr;
@@ -54,6 +62,6 @@ class TPrintDialogForm : public TStdDlgForm {
   QTimer* m_timer = nullptr;
 };
 
-// Asks with the Print dialog: the device it chose (a printer, or a PDF file for "Print to
-// file"), nothing when cancelled. `choices` gets what OK stored.
+// Asks with the Print dialog: the device it chose (a printer, or the PDF file that "Print to
+// file" names), nothing when cancelled. `choices` gets what OK stored.
 std::unique_ptr<platform::TPrintDevice> RunPrintDialog(const TPrintDialogDocument& document, TPrintChoices& choices);

@@ -5,9 +5,20 @@
 #include "base/MessageBox.h"
 #include "base/PaperSizes.h"
 #include "base/ProgramOptions.h"
+#include "platform/KnownFolders.h"
 #include "platform/Utf.h"
 
+namespace fs = std::filesystem;
+
 const char* const kPageRangeInvalidMessage = "Page range is invalid.";
+const char* const kNoPrintFileMessage = "Please enter the name of the file to print to.";
+const char* const kReplacePrintFileQuestion = "\"%s\" already exists.\rDo you want to replace it?";
+
+fs::path ProposedPrintFile(const fs::path& documentFile) {
+  fs::path file =
+      documentFile.empty() ? platform::KnownFolderPath(platform::TKnownFolder::Documents) / "Document" : documentFile;
+  return file.replace_extension(".pdf");
+}
 
 namespace {
 
@@ -53,6 +64,7 @@ TPrintDialogModel::TPrintDialogModel(const TPrintDialogDocument& document, const
   printer = std::ranges::find(printers, defaultPrinter) != printers.end() || printers.empty() ? defaultPrinter
                                                                                                : printers.front();
   printToFile = printers.empty();
+  printFile = ProposedPrintFile(document.fileName);
   FillPagesPerSheetChoices();
 }
 
@@ -175,7 +187,9 @@ TPrintDialogModel::TOkResult TPrintDialogModel::Ok(const TDuplexWizardRunner& wi
       if (answer == kResultNo) return TOkResult::ChooseActualPaper;
     }
   }
-  // (d) The choices, and the options that outlive the dialog.
+  // (d) The file to print to.
+  if (printToFile && !CheckPrintFile()) return TOkResult::FileRefused;
+  // (e) The choices, and the options that outlive the dialog.
   TPrintOptions& options = PrintOptions();
   uint32_t flags = static_cast<uint32_t>(options.flags) & ~(kOptionCollate | kOptionTwoSided | kOptionCutLines);
   if (m_twoSided) flags |= kOptionTwoSided;
@@ -202,4 +216,25 @@ TPrintDialogModel::TOkResult TPrintDialogModel::Ok(const TDuplexWizardRunner& wi
   choices.printerName = printer;
   choices.duplex = duplex;
   return TOkResult::Accepted;
+}
+
+fs::path TPrintDialogModel::PrintFileFor(const fs::path& typed) const {
+  if (typed.empty() || typed.is_absolute()) return typed;
+  return ProposedPrintFile(m_document.fileName).parent_path() / typed;
+}
+
+bool TPrintDialogModel::CheckPrintFile() {
+  fs::path file = PrintFileFor(printFile);
+  std::error_code error;
+  if (!file.has_filename() || fs::is_directory(file, error)) {
+    ShowWarning(kNoPrintFileMessage);
+    return false;
+  }
+  if (!file.has_extension()) file.replace_extension(".pdf");
+  if (fs::exists(file, error) &&
+      ShowMessageBoxFmtW(kReplacePrintFileQuestion, file.u16string(), TMessageKind::Confirmation, kMbYes | kMbNo) !=
+          kResultYes)
+    return false;
+  printFile = file.lexically_normal();
+  return true;
 }

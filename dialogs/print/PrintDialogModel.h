@@ -5,6 +5,7 @@
 // the choices for the job.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct TPrintDialogDocument {
   bool hasSelection = false;
   int32_t firstPageWidth = 12240;  // twips, for the two-sided paper question
   int32_t firstPageHeight = 15840;
+  std::filesystem::path fileName;  // the document's file: "Print to file" proposes its name
 };
 
 // Runs the two-sided settings wizard for a printer; true on OK with the settings changed.
@@ -39,6 +41,10 @@ class TPrintDialogModel {
   bool CurrentPageEnabled() const { return m_document.currentPage < PagesBesidesEnvelopes(); }
   bool SelectionEnabled() const { return m_document.hasSelection; }
   const std::vector<std::string>& Printers() const { return m_printers; }
+  // Without a printer, printing makes a PDF file: "Print to file" stays ticked.
+  bool PrintToFileForced() const { return m_printers.empty(); }
+  // A typed file name as a path: a bare name lands beside the document, as the proposed one does.
+  std::filesystem::path PrintFileFor(const std::filesystem::path& typed) const;
   // The table indexes (0..5) the pages-per-sheet box offers: all six, or 2, 4, 8 and 16 pages
   // with booklets.
   const std::vector<int32_t>& PagesPerSheetChoices() const { return m_pagesChoices; }
@@ -69,6 +75,7 @@ class TPrintDialogModel {
     KeepOpen,          // two-sided settings missing and the wizard cancelled
     InvalidRange,      // "Page range is invalid."; the focus goes to the pages box
     ChooseActualPaper, // the paper list drops down
+    FileRefused,       // no file name, or the user keeps the existing file; the focus goes to the name
   };
   // OK: checks, then stores the choices (and the option bits) for the job.
   TOkResult Ok(const TDuplexWizardRunner& wizard, TPrintChoices& choices);
@@ -86,11 +93,14 @@ class TPrintDialogModel {
   int32_t actualPaper = 0;
   std::string printer;
   bool printToFile = false;
+  // The file "Print to file" writes; OK completes a relative name or one without extension.
+  std::filesystem::path printFile;
 
  private:
   int32_t PagesBesidesEnvelopes() const { return m_document.pageCount - m_document.envelopePages; }
   void FillPagesPerSheetChoices();
   void UpdateCollateForPagesPerSheet();
+  bool CheckPrintFile();
 
   TPrintDialogDocument m_document;
   std::vector<std::string> m_printers;
@@ -108,3 +118,10 @@ class TPrintDialogModel {
 
 // The message of OK with an invalid page range.
 extern const char* const kPageRangeInvalidMessage;
+// The messages of OK with "Print to file": no name given, and the question before a file is replaced.
+extern const char* const kNoPrintFileMessage;
+extern const char* const kReplacePrintFileQuestion;
+
+// What "Print to file" proposes for a document: its own folder and name with ".pdf"; a document
+// without a file is named "Document" in the documents folder.
+std::filesystem::path ProposedPrintFile(const std::filesystem::path& documentFile);

@@ -7,6 +7,7 @@
 
 #include "base/FormatProps.h"
 #include "base/MeasureUnits.h"
+#include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
 #include "base/ShellServices.h"
 #include "document/model/DocShell.h"
@@ -194,8 +195,8 @@ void TDocView::SetZoomKeepingView(int32_t zoom, std::optional<TPoint> point) {
     }
   }
   if (m_printPreview && DocShell().ActiveDocument() == &m_doc) {
-    DocumentOptions().printPreviewZoom = m_zoom;
-    DocumentOptions().printPreviewZoomMode = static_cast<uint8_t>(m_zoomMode);
+    PreviewOptions().zoom = m_zoom;
+    PreviewOptions().zoomKind = static_cast<int32_t>(m_zoomMode);
   }
   if (flags.Test(TDocFlag::UpdateRulersAfterScroll)) window->UpdateRulers();
   RequestSpotlightCentering();
@@ -272,8 +273,9 @@ void TDocView::SetPrintPreview(bool on) {
     m_previewScroll = m_scroll;
     m_savedZoom = m_zoom;
     m_savedZoomMode = m_zoomMode;
-    m_zoomMode = static_cast<TZoomMode>(DocumentOptions().printPreviewZoomMode);
-    SetZoom(DocumentOptions().printPreviewZoom);
+    const TPreviewOptions& preview = PreviewOptions();
+    m_zoomMode = static_cast<TZoomMode>(std::clamp(preview.zoomKind, 0, static_cast<int32_t>(TZoomMode::TwoPages)));
+    SetZoom(preview.zoom);
     if (m_viewMode != TViewMode::PrintLayout) {
       m_viewMode = TViewMode::PrintLayout;
       Relayout();

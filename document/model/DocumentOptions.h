@@ -31,9 +31,6 @@ struct TDocumentOptions {
   // Printing and entering Print Preview update every field of the main text first ("&Update
   // fields on print", General "Flags" bit 29).
   bool updateFieldsOnPrint = false;
-  // Zoom and zoom mode of Print Preview.
-  int32_t printPreviewZoom = 100;
-  uint8_t printPreviewZoomMode = 3;
   // The index-entry list in the order of the entries' texts rather than their places.
   bool sortIndexEntries = false;
   // Justified lines: "Justify spaces on line with manual line &break (Shift+Enter)" and

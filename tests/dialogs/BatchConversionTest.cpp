@@ -1,6 +1,6 @@
 // Batch conversion: which documents a choice lists, where each lands, the password asked once
-// for a protected target, targets that are their own source, and a stop that says how far the
-// run got.
+// for a protected target, targets that are their own source, documents of the batch written over
+// only when the user says so, and a stop that says how far the run got.
 
 #include <gtest/gtest.h>
 
@@ -183,6 +183,47 @@ TEST_F(BatchConversionTest, TheFormRefusesAnEmptyChoiceAndListsOnOk) {
   EXPECT_EQ(form.result(), kModalOk);
   EXPECT_EQ(form.Documents(), std::vector<fs::path>{m_root / "in/a.rtf"});
   EXPECT_EQ(form.Choice().target, 4);
+}
+
+TEST_F(BatchConversionTest, OkNeverLetsTheBatchWriteOverItsOwnDocumentsUnasked) {
+  testsupport::WriteFileBytes(m_root / "in/a.rtf", kRtf);
+  testsupport::WriteFileBytes(m_root / "in/a.doc", kRtf);
+  m_loadSave->batchConversionFormat = "";
+  TBatConvForm form;
+  // As the dialog first opens: RTF to RTF, both folders the documents folder.
+  form.PrepareFolders(m_root / "in");
+  ASSERT_EQ(form.Choice().sourceFolder, form.Choice().targetFolder);
+  ASSERT_EQ(form.Choice().target, kRtfTarget);
+  {
+    platform::TScriptedPrompts prompts;
+    form.DlgButtons()->Click(TDlgButtonKind::Ok);
+    EXPECT_EQ(form.result(), kModalNone) << "converting each document onto itself does nothing: said, not run";
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].text, kBatchOnlyItselfMessage);
+  }
+  // With DOC ticked too, a.doc would become a.rtf, which is a document of the batch.
+  form.TypeBox(kDocType)->setChecked(true);
+  {
+    platform::TScriptedPrompts prompts;
+    prompts.PushChoice("No");
+    form.DlgButtons()->Click(TDlgButtonKind::Ok);
+    EXPECT_EQ(form.result(), kModalNone) << "No keeps the dialog open";
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_EQ(prompts.Asked()[0].text, "Converting would write over 1 of the documents to convert, such as \"" +
+                                           (m_root / "in/a.rtf").string() + "\".\nDo you want to replace them?");
+  }
+  {
+    platform::TScriptedPrompts prompts;
+    prompts.PushChoice("Yes");
+    form.DlgButtons()->Click(TDlgButtonKind::Ok);
+    EXPECT_EQ(form.result(), kModalOk);
+  }
+  // Another target folder writes over nothing: no question.
+  form.DestPathEdt()->setText(QString::fromStdString((m_root / "out").string()));
+  platform::TScriptedPrompts prompts;
+  form.DlgButtons()->Click(TDlgButtonKind::Ok);
+  EXPECT_EQ(form.result(), kModalOk);
+  EXPECT_TRUE(prompts.Asked().empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// End to end on a real X server: a document printed from the File menu of the real program to a
-// PDF file ("Print to file"), with screenshots of the Print dialog and the two-sided wizard.
+// End to end on a real X server with no printer installed: a document printed from the File menu
+// of the real program goes to a PDF file beside it with its name, by OK alone, and then to
+// another file chosen with "Browse..."; with screenshots of the Print dialog and the two-sided
+// wizard.
 
 #include <QImage>
 #include <QString>
@@ -52,16 +54,42 @@ xdotool windowfocus --sync "$box"
 xdotool key alt+w
 sleep 0.5
 xdotool key Return
+wait_for 30 test -s "$BESIDE" || echo "no PDF beside the document" >> "$LOG"
+sleep 2
+xdotool windowfocus --sync "$window"
+sleep 0.5
+xdotool key alt+f
+wait_for 10 menu_open
+xdotool key p
+wait_for 20 xdotool search --onlyvisible --name "^Print$" || echo "no second print dialog" >> "$LOG"
+box=$(xdotool search --onlyvisible --name "^Print$" | head -n 1)
+xdotool windowfocus --sync "$box"
+sleep 1
+xdotool key alt+r
 )";
 
-constexpr char kEnd[] = R"(wait_for 30 test -s "$PDF"
+constexpr char kEnd[] = R"(box=$(xdotool search --onlyvisible --name "^Print$" | head -n 1)
+xdotool windowfocus --sync "$box"
+sleep 0.5
+xdotool key Return
+wait_for 30 test -s "$PDF"
 sleep 2
 kill -TERM $program
 wait_for 10 program_ended $program || kill -KILL $program
 exit 0
 )";
 
-TEST(PrintXvfb, TheFileMenuPrintsADocumentToAPdfFile) {
+// The pages of a PDF file as pdfinfo reads them; empty when it cannot.
+std::string PdfPages(const fs::path& pdf, const fs::path& info) {
+  if (std::system(("pdfinfo " + testsupport::Quoted(pdf) + " > " + testsupport::Quoted(info)).c_str()) != 0) return {};
+  const std::string text = testsupport::ReadText(info);
+  const size_t at = text.find("Pages:");
+  if (at == std::string::npos) return {};
+  const size_t from = text.find_first_not_of(' ', at + 6);
+  return text.substr(from, text.find('\n', from) - from);
+}
+
+TEST(PrintXvfb, WithoutAPrinterTheFileMenuPrintsADocumentToAPdfFileBesideIt) {
   if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
   if (!testsupport::RunQuietly("command -v pdfinfo")) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
   if (!testsupport::RunQuietly("command -v import")) GTEST_SKIP() << "import (imagemagick) is not installed";
@@ -72,13 +100,18 @@ TEST(PrintXvfb, TheFileMenuPrintsADocumentToAPdfFile) {
   const fs::path document = root / "three pages.rtf";
   std::ofstream(document, std::ios::binary)
       << "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 First page\\page Second page\\page Third page\\par}";
-  const fs::path pdf = root / "printed.pdf";
+  const fs::path beside = root / "three pages.pdf";
+  const fs::path pdf = root / "chosen" / "printed.pdf";
+  fs::create_directories(pdf.parent_path());
   const fs::path log = root / "steps.log";
   const fs::path script = root / "run.sh";
   testsupport::WriteXvfbScript(script, testsupport::QelStartScript("\"$DOC\"") + kShotFunction + kScript +
                                            testsupport::AnswerFileDialogScript("Print to File", "$PDF") + kEnd);
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));
   env.insert(QStringLiteral("PDF"), QString::fromStdString(pdf.string()));
+  env.insert(QStringLiteral("BESIDE"), QString::fromStdString(beside.string()));
+  // No print server to ask: a machine without printers.
+  env.insert(QStringLiteral("CUPS_SERVER"), QString::fromStdString((root / "no-cups.sock").string()));
   env.insert(QStringLiteral("LOG"), QString::fromStdString(log.string()));
   env.insert(QStringLiteral("SHOTS"), QString::fromStdString((root / "shots").string()));
   env.insert(QStringLiteral("QEL"), QStringLiteral(CORVANTA_QEL));
@@ -90,10 +123,10 @@ TEST(PrintXvfb, TheFileMenuPrintsADocumentToAPdfFile) {
     EXPECT_TRUE(testsupport::ShowsWidgets(QImage(QString::fromStdString((root / "shots" / shot).string())))) << shot;
   }
   EXPECT_EQ(testsupport::ReadText(log), "");
-  ASSERT_TRUE(fs::exists(pdf)) << run.errors;
-  const fs::path info = root / "pdfinfo.txt";
-  ASSERT_EQ(std::system(("pdfinfo " + testsupport::Quoted(pdf) + " > " + testsupport::Quoted(info)).c_str()), 0);
-  EXPECT_NE(testsupport::ReadText(info).find("Pages:           3"), std::string::npos) << testsupport::ReadText(info);
+  for (const fs::path& printed : {beside, pdf}) {
+    ASSERT_TRUE(fs::exists(printed)) << printed << "\n" << run.errors;
+    EXPECT_EQ(PdfPages(printed, root / "pdfinfo.txt"), "3") << printed;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "base/FormatProps.h"
 #include "base/MeasureUnits.h"
+#include "base/ProgramOptions.h"
 #include "base/ScreenMeasures.h"
 #include "document/model/Document.h"
 #include "tests/support/FakeDocView.h"
@@ -116,9 +117,9 @@ TEST(DocView, TemporaryViewModeRestoresModeAndFlags) {
 TEST(DocView, PrintPreviewKeepsItsOwnZoom) {
   TShownDocument shown;
   TDocView& view = shown.doc->View();
-  testsupport::TScopedOptions options(DocumentOptions());
-  options->printPreviewZoomMode = static_cast<uint8_t>(TZoomMode::Fixed);
-  options->printPreviewZoom = 60;
+  testsupport::TScopedOptions options(PreviewOptions());
+  options->zoomKind = static_cast<int32_t>(TZoomMode::Fixed);
+  options->zoom = 60;
   view.SetZoom(120);
   view.SetViewMode(TViewMode::Draft);
   view.SetPrintPreview(true);
