@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,13 +137,15 @@ TEST_F(TProgramFixture, FullFilenamesShowInCaptionsTheWindowListAndRecentFiles) 
 // A document window in Print Layout, longer than the window, at half size so that the page is
 // narrower than the window, with its horizontal ruler shown.
 class OptionsInOpenWindow : public testsupport::TShownDocumentFixture {
- protected:
+ public:
   void SetUp() override {
     testsupport::TShownDocumentFixture::SetUp();
+    original = CopyOptionRecords();
+    view.emplace(ViewOptions());
     std::string body;
     for (int i = 0; i < 80; ++i) body += "A line of the long document.\\par ";
     doc = &OpenRtf("long.rtf", testsupport::Rtf(body));
-    view->controls.horizontalRuler = 1;
+    (*view)->controls.horizontalRuler = 1;
     ApplyViewOptions(doc);
     doc->View().SetZoom(50);
     Form().UpdateLayout();
@@ -157,9 +160,10 @@ class OptionsInOpenWindow : public testsupport::TShownDocumentFixture {
   TDocForm& Form() const { return *DocFormOf(*doc); }
   int32_t PageLeft() const { return doc->Layout().GetPageRect(*doc, 0).value_or(TRect{}).left; }
 
-  TScopedOptions<TViewOptions> view{ViewOptions()};
-  const TOptionsWorkingCopy original = CopyOptionRecords();
+  std::optional<TScopedOptions<TViewOptions>> view;
+  TOptionsWorkingCopy original;
   TDoc* doc = nullptr;
+  int32_t leftWithOptionOff = 0;
 };
 
 struct TWindowOptionCase {
@@ -169,14 +173,11 @@ struct TWindowOptionCase {
   std::function<void(OptionsInOpenWindow&, bool on)> expectShown;
 };
 
+void PrintTo(const TWindowOptionCase& c, std::ostream* out) { *out << c.name; }
+
 void SetBit(uint32_t& word, uint32_t bit, bool on) { word = on ? word | bit : word & ~bit; }
 
-class OptionsInOpenWindowTest : public OptionsInOpenWindow, public ::testing::WithParamInterface<TWindowOptionCase> {
- public:
-  using OptionsInOpenWindow::Form;
-  using OptionsInOpenWindow::PageLeft;
-  int32_t leftWithOptionOff = 0;
-};
+class OptionsInOpenWindowTest : public OptionsInOpenWindow, public ::testing::WithParamInterface<TWindowOptionCase> {};
 
 TEST_P(OptionsInOpenWindowTest, ShowsInTheOpenWindowOnOk) {
   const TWindowOptionCase& c = GetParam();
@@ -217,8 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                           [](TOptionsWorkingCopy& copy, bool on) {
                             SetBit(copy.general.flagsDOn, kGeneralOnCenteredPrintLayout, on);
                           },
-                          [](OptionsInOpenWindow& test, bool on) {
-                            auto& self = static_cast<OptionsInOpenWindowTest&>(test);
+                          [](OptionsInOpenWindow& self, bool on) {
                             if (!on) {
                               self.leftWithOptionOff = self.PageLeft();
                               return;
@@ -260,6 +260,8 @@ struct TSaveOptionCase {
   uint32_t generalOff;      // binary pictures
   const char* expected;     // in the saved RTF, or absent when written with '!' first
 };
+
+void PrintTo(const TSaveOptionCase& c, std::ostream* out) { *out << c.name; }
 
 class SaveOptionsTest : public TProgramFixture, public ::testing::WithParamInterface<TSaveOptionCase> {};
 
