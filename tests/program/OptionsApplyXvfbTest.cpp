@@ -1,5 +1,5 @@
-// End to end on a real X server: in the real program a document with misspelt words shows the
-// red wavy marks; the user opens Tools | Options, unchecks "&Underline misspellings" on the
+// End to end on a real X server: in the real program misspelt words typed into a document show
+// the red wavy marks; the user opens Tools | Options, unchecks "&Underline misspellings" on the
 // Spellcheck page and presses OK, and the marks are gone from the open window at once, without
 // a restart. The screenshots stay with the test artifacts.
 
@@ -46,7 +46,9 @@ TEST(OptionsApplyXvfb, UncheckingUnderlineMisspellingsClearsTheMarksAtOnce) {
   // The category list has the focus when Options opens; Spellcheck is its sixth page.
   const std::string steps = R"(sleep 3
 xdotool mousemove --window "$wid" 450 420 click 1
-sleep 3
+sleep 1
+xdotool type --delay 80 " More wrongg wordz "
+sleep 2
 "$GRAB" ")" + marked.string() + R"("
 xdotool key alt+t
 sleep 0.7
