@@ -40,6 +40,8 @@ TMeasureUnit MeasurementUnit() {
 
 void SetMeasurementUnit(TMeasureUnit unit) { CurrentUnit() = unit; }
 
+void FollowLocaleMeasurementUnit() { CurrentUnit().reset(); }
+
 int32_t MulDivRound(int64_t a, int64_t b, int64_t c) {
   if (c == 0) return 0;
   const int64_t product = a * b;

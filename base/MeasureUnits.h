@@ -11,6 +11,8 @@ enum class TMeasureUnit : uint8_t { Centimeters = 0, Inches = 1, Points = 2, Pic
 // measures in metric units and inches elsewhere.
 TMeasureUnit MeasurementUnit();
 void SetMeasurementUnit(TMeasureUnit unit);
+// The unit follows the user's locale again.
+void FollowLocaleMeasurementUnit();
 
 // a x b / c rounded to nearest, halves away from zero, clamped to 32 bits; 0 when c is 0.
 int32_t MulDivRound(int64_t a, int64_t b, int64_t c);

@@ -78,10 +78,22 @@ constexpr uint32_t kGeneralFlagShowFullPaths = 0x08000000;
 constexpr uint32_t kGeneralOnJustifyNonBreakingSpaces = 0x1;
 // "FlagsDOn": "Justify spaces on line with manual line &break (Shift+Enter)".
 constexpr uint32_t kGeneralOnJustifyLineBreakLines = 0x2;
+// "FlagsDOn": "Cen&tered Print Layout view".
+constexpr uint32_t kGeneralOnCenteredPrintLayout = 0x40;
+// "FlagsDOn": "&Show title page on its own under the "Two pages" zoom".
+constexpr uint32_t kGeneralOnTitlePageAlone = 0x100;
+// "FlagsDOn": "Navigation tool in the vertical scrollbar of document &window".
+constexpr uint32_t kGeneralOnNavigationTool = 0x200;
 // "FlagsDOn": "Clickable automatic bullets/&numbers".
 constexpr uint32_t kGeneralOnClickableListLabels = 0x400;
 // "FlagsDOn": "&Italic cursors and mouse pointers".
 constexpr uint32_t kGeneralOnItalicCursors = 0x2000;
+// "FlagsDOff": "One column of pages under the &Print Layout view".
+constexpr uint32_t kGeneralOffOneColumnOfPages = 0x2;
+// "FlagsDOff": "He&avier page margin borders".
+constexpr uint32_t kGeneralOffHeavierMarginBorders = 0x4;
+// "FlagsDOff": "Save b&inary graphic data to RTF documents" (with compact RTF only).
+constexpr uint32_t kGeneralOffBinaryPictures = 0x40;
 
 // The six short format names of new documents, in the order of their codes 0 to 6.
 constexpr std::array<const char*, 7> kFormatShortNames{"RTF", "DOC", "DOCX", "ODT", "COD", "WRI", "TXT"};
@@ -207,6 +219,10 @@ struct TLoadSaveOptions {
   int32_t textLineEnd = 0;            // "TxtLineEnd"
 };
 TLoadSaveOptions& LoadSaveOptions();
+// "Save compact &RTF documents".
+constexpr uint32_t kLoadSaveFlagCompactRtf = 0x1;
+// "Save cursor &position to document files": saving records the caret, loading goes back there.
+constexpr uint32_t kLoadSaveFlagCaretPosition = 0x8;
 constexpr uint32_t kLoadSaveFlagBackups = 0x10;
 constexpr uint32_t kLoadSaveFlagBackupSubfolders = 0x20;
 // Links to documents and pictures open them in the program.

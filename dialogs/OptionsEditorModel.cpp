@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/Folders.h"
+#include "commands/OptionsApply.h"
 #include "commands/ProofingCommands.h"
 #include "dialogs/SmallOptionDialogsModel.h"
-#include "document/model/DocumentOptions.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ void StoreOptionRecords(const TOptionsWorkingCopy& copy) {
   OptionalMessageAnswers() = copy.messageAnswers;
   TextCursorOptions() = copy.caret;
   TextCursorOptions().italicCursors = (copy.general.flagsDOn & kGeneralOnItalicCursors) != 0;
-  ApplyJustificationFlags(copy.general.flagsDOn);
+  ApplyOptionRecords();
 }
 
 uint32_t TOptionsEditorModel::Word(TOptionWord word) const {

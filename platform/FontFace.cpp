@@ -15,8 +15,30 @@ TTextRendering TextRenderingOfOption(int option) {
       return TTextRendering::SystemDefault;
     case 1:
       return TTextRendering::NoAntialias;
+    case 3:
+      return TTextRendering::Grayscale;
     default:
-      return TTextRendering::Antialias;
+      return TTextRendering::Subpixel;
+  }
+}
+
+void SetFontRendering(QFont& font, TTextRendering rendering) {
+  switch (rendering) {
+    case TTextRendering::SystemDefault:
+      font.setHintingPreference(QFont::PreferDefaultHinting);
+      break;
+    case TTextRendering::NoAntialias:
+      font.setStyleStrategy(QFont::NoAntialias);
+      font.setHintingPreference(QFont::PreferFullHinting);
+      break;
+    case TTextRendering::Subpixel:
+      font.setStyleStrategy(QFont::PreferAntialias);
+      font.setHintingPreference(QFont::PreferVerticalHinting);
+      break;
+    case TTextRendering::Grayscale:
+      font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+      font.setHintingPreference(QFont::PreferVerticalHinting);
+      break;
   }
 }
 
@@ -31,19 +53,7 @@ TFontFace::TFontFace(const TFontFaceRequest& request) : m_impl(std::make_unique<
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(request.pixelSize))));
   font.setBold(request.bold);
   font.setItalic(request.italic);
-  switch (request.rendering) {
-    case TTextRendering::SystemDefault:
-      font.setHintingPreference(QFont::PreferDefaultHinting);
-      break;
-    case TTextRendering::NoAntialias:
-      font.setStyleStrategy(QFont::NoAntialias);
-      font.setHintingPreference(QFont::PreferFullHinting);
-      break;
-    case TTextRendering::Antialias:
-      font.setStyleStrategy(QFont::PreferAntialias);
-      font.setHintingPreference(QFont::PreferVerticalHinting);
-      break;
-  }
+  SetFontRendering(font, request.rendering);
   m_impl->raw = QRawFont::fromFont(font);
   SetPixelSize(request.pixelSize);
 }

@@ -9,16 +9,22 @@
 #include <string_view>
 #include <vector>
 
+class QFont;
+
 namespace platform {
 
 // How glyph outlines are rasterised: the program's text-rendering option.
 enum class TTextRendering : uint8_t {
   SystemDefault = 0,  // the system's antialiasing and hinting
   NoAntialias = 1,    // bilevel glyphs, full hinting
-  Antialias = 2,      // antialiased glyphs, vertical hinting only
+  Subpixel = 2,       // antialiased glyphs, by subpixel where the screen has a subpixel order
+  Grayscale = 3,      // antialiased glyphs in shades of grey only
 };
-// The rendering of an option value 0..4; 3 and 4 (modes of another rasteriser) act as 2.
+// The rendering of an option value 0..4: the two ClearType choices (2 and 4) draw by subpixel,
+// the grayscale one (3) in grey; the rasteriser is always the system's.
 TTextRendering TextRenderingOfOption(int option);
+// Gives the font the antialiasing and hinting of the rendering.
+void SetFontRendering(QFont& font, TTextRendering rendering);
 
 // The ink of a glyph in pixels: how far its top lies above the baseline and its whole height.
 struct TGlyphBox {

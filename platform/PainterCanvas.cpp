@@ -49,18 +49,7 @@ QFont ToQFont(const TCanvasFont& font) {
   qfont.setStrikeOut(font.strikeOut);
   if (font.stretch > 0 && font.stretch != 100) qfont.setStretch(std::clamp(font.stretch, 1, 4000));
   // The same antialiasing and hinting as the faces layout measures with.
-  switch (font.face.rendering) {
-    case TTextRendering::SystemDefault:
-      break;
-    case TTextRendering::NoAntialias:
-      qfont.setStyleStrategy(QFont::NoAntialias);
-      qfont.setHintingPreference(QFont::PreferFullHinting);
-      break;
-    case TTextRendering::Antialias:
-      qfont.setStyleStrategy(QFont::PreferAntialias);
-      qfont.setHintingPreference(QFont::PreferVerticalHinting);
-      break;
-  }
+  SetFontRendering(qfont, font.face.rendering);
   return qfont;
 }
 

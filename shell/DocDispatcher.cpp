@@ -12,6 +12,7 @@
 #include "base/MessageBox.h"
 #include "base/OptionRecords.h"
 #include "base/PictureFiles.h"
+#include "base/ProgramOptions.h"
 #include "base/Shortcuts.h"
 #include "base/TempFiles.h"
 #include "commands/Command.h"
@@ -418,6 +419,8 @@ bool TDocDispatcher::NewDocument(const fs::path& templateName, TDocFormat format
   doc->saveState.isNew = true;
   doc->creationTime =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  // The user writes it, unless the template names its own author.
+  if (doc->properties.author.empty()) doc->properties.author = GeneralOptions().userName;
   doc->History().ClearUndoHistory();
   doc->SetModified(false);
   AppendDocument(std::move(doc));

@@ -8,18 +8,16 @@
 #include "base/FontSizeList.h"
 #include "base/DateTimeFormats.h"
 #include "base/LangManager.h"
-#include "base/MeasureUnits.h"
 #include "base/MessageBox.h"
 #include "base/ProgramOptions.h"
-#include "document/model/DocumentOptions.h"
 #include "base/AbbreviatedPaths.h"
 #include "commands/HotKeys.h"
+#include "commands/OptionsApply.h"
 #include "commands/ToolbarManager.h"
 #include "dialogs/DropCapModel.h"
 #include "base/Folders.h"
 #include "document/layout/Caret.h"
 #include "document/layout/PageMarks.h"
-#include "document/layout/LineDecorations.h"
 #include "document/ops/Envelope.h"
 #include "document/ops/FormatPalette.h"
 #include "document/ops/ListGallery.h"
@@ -238,7 +236,6 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
   g.flags = ReadFlags(store, "Flags", 0x250139F0) | 1u;
   DispatcherOptions().newDocumentAtStart = (g.flags & kGeneralFlagNewDocumentAtStart) != 0;
   g.flagsDOn = ReadFlags(store, "FlagsDOn", 0x7FFFFFFF);
-  ApplyJustificationFlags(g.flagsDOn);
   g.flagsDOff = ReadFlags(store, "FlagsDOff", 0);
   ReadBytes<4>(store, "ODlgData", g.openDialogData, {1, 2, 75, 75}, {0, 0, 0, 0}, {3, 3, 95, 95});
   g.favoritesSubfolder = ReadText(store, "FavSubfolder");
@@ -264,12 +261,9 @@ void ReadGeneral(TSettingsStorage& store, TOptionsHolder& holder) {
 
   store.OpenSection("General");
   ReadIntegers(store, g, kGeneralLaterIntegers);
-  // -1 (nothing stored) leaves the unit to the locale.
-  if (g.measurements >= 0) SetMeasurementUnit(static_cast<TMeasureUnit>(g.measurements));
   g.fontSizes = ReadFontSizes(store);
   g.userName = store.ReadWideString("UsrName", platform::Utf8ToUtf16(platform::UserName()));
   g.spellCheckFlags = store.ReadIntegerInRange("SCFlags", 0, 65535, 0x01F0) | 0x20;
-  ApplySpellMarkDisplay(g.spellCheckFlags);
   ReadBytes<3>(store, "InsPgNum", g.insertPageNumbers, {1, 2, 1}, {0, 0, 0}, {1, 4, 1});
   g.tocFieldCode = ReadText(store, "TOC", DefaultTocFieldCode());
   g.tocTemplate = ReadText(store, "TocTempl");
@@ -917,6 +911,7 @@ void ReadOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {
   ReadOtherSections(store);
   ReadColorSchemeSection(store);
   DateTimeFormatInfo().Load(store);
+  ApplyOptionRecords();
 }
 
 void WriteOptionSections(TSettingsStorage& store, TOptionsHolder& holder) {

@@ -132,10 +132,9 @@ void WriteCoreProperties(TDocxWriteContext& context) {
   const TAutoDocProps& autoProps = props.autoProps;
   TXML* root = context.AddPart("cp:coreProperties", u"docProps/core.xml",
                                "application/vnd.openxmlformats-package.core-properties+xml", false);
-  if (!props.author.empty()) {
-    AddText(root, "dc:creator", props.author);
-    AddText(root, "cp:lastModifiedBy", autoProps.lastSavedBy.empty() ? props.author : autoProps.lastSavedBy);
-  }
+  AddText(root, "dc:creator", props.author);
+  // Who saved it is kept even when the document names no author.
+  AddText(root, "cp:lastModifiedBy", autoProps.lastSavedBy.empty() ? props.author : autoProps.lastSavedBy);
   // Local times are written in UTC, as the format has them; the reader converts back.
   const std::string created = doc.creationTime == 0 ? std::string() : UtcText(doc.creationTime);
   const std::string modified = LocalTimeAsUtcText(autoProps.revisionTime);

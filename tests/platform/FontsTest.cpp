@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QFont>
+
 #include "platform/FontDatabase.h"
 #include "platform/FontFace.h"
 #include "platform/SystemColors.h"
@@ -26,10 +28,35 @@ TEST(Fonts, DatabaseFoldersAndRendering) {
   EXPECT_TRUE(std::any_of(folders.begin(), folders.end(),
                           [](const auto& folder) { return folder.string().find("/usr/share/fonts") == 0; }));
   EXPECT_EQ(platform::AddPrivateFontFile("/nonexistent/font.ttf"), -1);
+}
 
-  EXPECT_EQ(platform::TextRenderingOfOption(0), platform::TTextRendering::SystemDefault);
-  EXPECT_EQ(platform::TextRenderingOfOption(1), platform::TTextRendering::NoAntialias);
-  for (int option : {2, 3, 4}) EXPECT_EQ(platform::TextRenderingOfOption(option), platform::TTextRendering::Antialias);
+// Each choice of "&Render document text using" reaches Qt as its antialiasing and hinting: the
+// ClearType choices may draw by subpixel, the grayscale one never does.
+TEST(Fonts, EveryRenderingChoiceHasQtsNearestRendering) {
+  using platform::TTextRendering;
+  struct TCase {
+    int option;
+    TTextRendering rendering;
+    bool antialiased;
+    bool subpixelAllowed;
+    QFont::HintingPreference hinting;
+  };
+  const TCase cases[] = {
+      {0, TTextRendering::SystemDefault, true, true, QFont::PreferDefaultHinting},    // default antialiasing
+      {1, TTextRendering::NoAntialias, false, false, QFont::PreferFullHinting},       // without antialiasing
+      {2, TTextRendering::Subpixel, true, true, QFont::PreferVerticalHinting},        // ClearType
+      {3, TTextRendering::Grayscale, true, false, QFont::PreferVerticalHinting},      // grayscale
+      {4, TTextRendering::Subpixel, true, true, QFont::PreferVerticalHinting},        // ClearType
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(platform::TextRenderingOfOption(c.option), c.rendering) << c.option;
+    QFont font(QStringLiteral("Liberation Sans"));
+    platform::SetFontRendering(font, platform::TextRenderingOfOption(c.option));
+    EXPECT_EQ((font.styleStrategy() & QFont::NoAntialias) == 0, c.antialiased) << c.option;
+    EXPECT_EQ((font.styleStrategy() & (QFont::NoAntialias | QFont::NoSubpixelAntialias)) == 0, c.subpixelAllowed)
+        << c.option;
+    EXPECT_EQ(font.hintingPreference(), c.hinting) << c.option;
+  }
 }
 
 TEST(Fonts, FaceTablesGlyphsAndAdvances) {

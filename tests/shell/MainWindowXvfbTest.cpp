@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "commands/OptionsApply.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
@@ -96,7 +97,9 @@ TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
   EXPECT_NE(settings.find("y_1024x768=" + std::to_string(testsupport::kPlacedWindow.top())), std::string::npos) << settings;
   EXPECT_NE(settings.find("cx_1024x768=" + std::to_string(testsupport::kPlacedWindow.width())), std::string::npos) << settings;
 
-  // The same window in-process.
+  // The same window in-process, with the options the program applied (its settings hold only
+  // the defaults).
+  ApplyOptionRecords();
   TMainForm form;
   TDoc* opened = OpenInPlacedWindow(form, rtf);
   ASSERT_NE(opened, nullptr);

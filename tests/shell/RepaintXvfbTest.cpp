@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "commands/OptionsApply.h"
 #include "document/model/DocWindow.h"
 #include "document/model/Document.h"
 #include "editor/DocForm.h"
@@ -72,7 +73,9 @@ TEST_F(RepaintXvfbTest, TypedAndDeletedTextLeavesNothingOnTheScreen) {
   ASSERT_EQ(saved.find("WXYZ"), std::string::npos) << "the program did not save what it showed";
   ASSERT_NE(saved.find("deleted again.!"), std::string::npos) << "the typing did not reach the document: " << saved;
 
-  // The saved document in the same window in-process, at the same zoom and scroll.
+  // The saved document in the same window in-process, at the same zoom and scroll, with the
+  // options the program applied (its settings hold only the defaults).
+  ApplyOptionRecords();
   TMainForm form;
   form.Window()->setGeometry(testsupport::kPlacedWindow);
   ASSERT_TRUE(uitest::ShowAndWait(form.Window()));
