@@ -18,19 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first start's window covers the screen with the document window maximised in it and the
-// page centred: the border between "d" and "e" lies 453, 160 pixels into the main window at 100 %
-// zoom, below the tool band. A click lower in the page first gives the document window the focus.
+// The first start's window covers the screen with the document window maximised in it: the
+// border between "d" and "e" lies 239, 160 pixels into the main window at 100 % zoom, below the
+// tool band. A click lower in the page first gives the document window the focus.
 constexpr char kScript[] = R"(sleep 2
 xdotool mousemove --window "$window" 400 500 click 1
 sleep 1
-xdotool mousemove --window "$window" 453 160
+xdotool mousemove --window "$window" 239 160
 sleep 0.5
 xdotool mousedown 1
 sleep 0.2
-xdotool mousemove --window "$window" 458 160
+xdotool mousemove --window "$window" 244 160
 sleep 0.2
-xdotool mousemove --window "$window" 513 160
+xdotool mousemove --window "$window" 299 160
 sleep 0.3
 xdotool mouseup 1
 sleep 1

@@ -88,11 +88,13 @@ enum class TQelBoard { Off, On };
 // (but for the Control Board, off unless asked for) with the given arguments, finds its main
 // window ($window; the process is $program) and declines what the first start offers
 // (personalisation, then where to find it later). The settings are a file of the run's own,
-// never written back.
+// never written back. Print Layout stands at the left of the window, not centred, so that the
+// scripts' clicks find the page where they measured it.
 inline std::string QelStartScript(std::string_view arguments, TQelBoard board = TQelBoard::Off) {
-  const std::string boardSetting = board == TQelBoard::Off ? "[View]\\r\\nControlBoard=0\\r\\n" : "";
+  const std::string startSettings = std::string("[General]\\r\\nFlagsDOn=2147483583\\r\\n") +
+                                   (board == TQelBoard::Off ? "[View]\\r\\nControlBoard=0\\r\\n" : "");
   return "#!/bin/sh\n" + std::string(kXvfbWaitFunctions) + "settings=\"$(mktemp -d)/Corvanta.ini\"\nprintf '" +
-         boardSetting + "' > \"$settings\"\n\"$QEL\" -sfn \"$settings\" -dss " + std::string(arguments) + R"( &
+         startSettings + "' > \"$settings\"\n\"$QEL\" -sfn \"$settings\" -dss " + std::string(arguments) + R"( &
 program=$!
 window=$(xdotool search --sync --onlyvisible --name "^Corvanta Word Zozavadiz" 2>/dev/null | head -n 1)
 for i in $(seq 1 12); do
