@@ -86,7 +86,7 @@ TEST(RulerXvfb, TheLeftIndentBoxDraggedAnInchRightReachesTheSavedFileAndTheSplit
 
   const std::string rtf = testsupport::ReadText(document);
   std::smatch paragraph;
-  ASSERT_TRUE(std::regex_search(rtf, paragraph, std::regex("\\\\pard([^ ]*) Indented by the ruler\\.\\\\par"))) << rtf;
+  ASSERT_TRUE(std::regex_search(rtf, paragraph, std::regex("\\\\pard([^ ]*) Indented by the ruler\\.(\\\\par|\\\\\\r)"))) << rtf;
   EXPECT_NE(paragraph[1].str().find("\\li1440"), std::string::npos) << paragraph[0];
   EXPECT_EQ(paragraph[1].str().find("\\fi"), std::string::npos) << "the first line moves with the box: " << paragraph[0];
 

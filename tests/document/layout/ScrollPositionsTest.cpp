@@ -44,7 +44,8 @@ TEST_F(ScrollPositionsTest, ScrollToShowByMode) {
       {0, {0, 2000, 100, 2020}, TScrollMode::Middle, 2020 - 300},   // the bottom to the middle
       {0, {0, 2000, 100, 2020}, TScrollMode::NearTop, 2020 - 30},
       {1000, {0, 1100, 100, 1120}, TScrollMode::Middle, 1000},       // never up
-      {1500, {0, 100, 100, 120}, TScrollMode::Default, 100},        // above: to its top
+      {3000, {0, 1500, 100, 1520}, TScrollMode::Default, 1500},     // above: to its top
+      {1500, {0, 100, 100, 120}, TScrollMode::Default, 0},          // above, in the first screen: the top
       {0, {0, 1000, 100, 1700}, TScrollMode::Default, 1000},        // taller than the window: its top
       {0, {0, 100000, 100, 100020}, TScrollMode::Default, maxY},    // clamped to the document
       {500, {0, -300, 100, -200}, TScrollMode::Default, 0},
