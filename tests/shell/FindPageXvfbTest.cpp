@@ -49,11 +49,7 @@ TEST(FindPageXvfb, CtrlFShowsThePageAndTypingListsTheResults) {
   const std::string viewFlags =
       "Flags=" + std::to_string(static_cast<int32_t>(TViewOptions{}.flags | kViewFlagFindInControlBoard)) + "\\r\\n";
   const fs::path script = root / "find-page.sh";
-  // The board's own start writes an empty settings file; this one holds the option.
-  std::string start = testsupport::QelStartScript("\"$DOC\"", testsupport::TQelBoard::On);
-  const std::string emptySettings = "printf ''";
-  ASSERT_NE(start.find(emptySettings), std::string::npos);
-  start.replace(start.find(emptySettings), emptySettings.size(), "printf '[View]\\r\\n" + viewFlags + "'");
+  const std::string start = testsupport::QelStartScript("\"$DOC\"", testsupport::TQelBoard::On, "[View]\\r\\n" + viewFlags);
   testsupport::WriteXvfbScript(script, start + kScript);
   env.insert(QStringLiteral("OUT"), QString::fromStdString(out.string()));
   env.insert(QStringLiteral("DOC"), QString::fromStdString(document.string()));

@@ -48,6 +48,9 @@ class MainWindowXvfbTest : public testsupport::TShellFixture {
     // colours, whatever mode an earlier test left applied.
     ColorSchemeOptions() = TColorSchemeOptions{};
     SetColorModeChoice(ColorSchemeOptions().choice);
+    // The in-process window with the options the program applied (its settings hold only the
+    // defaults).
+    ApplyOptionRecords();
   }
   void TearDown() override {
     TShellFixture::TearDown();
@@ -97,9 +100,7 @@ TEST_F(MainWindowXvfbTest, TheProgramShowsTheFirstPageAndKeepsItsPlace) {
   EXPECT_NE(settings.find("y_1024x768=" + std::to_string(testsupport::kPlacedWindow.top())), std::string::npos) << settings;
   EXPECT_NE(settings.find("cx_1024x768=" + std::to_string(testsupport::kPlacedWindow.width())), std::string::npos) << settings;
 
-  // The same window in-process, with the options the program applied (its settings hold only
-  // the defaults).
-  ApplyOptionRecords();
+  // The same window in-process.
   TMainForm form;
   TDoc* opened = OpenInPlacedWindow(form, rtf);
   ASSERT_NE(opened, nullptr);

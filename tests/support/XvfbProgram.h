@@ -89,10 +89,13 @@ enum class TQelBoard { Off, On };
 // window ($window; the process is $program) and declines what the first start offers
 // (personalisation, then where to find it later). The settings are a file of the run's own,
 // never written back. Print Layout stands at the left of the window, not centred, so that the
-// scripts' clicks find the page where they measured it.
-inline std::string QelStartScript(std::string_view arguments, TQelBoard board = TQelBoard::Off) {
+// scripts' clicks find the page where they measured it. More settings lines (printf's escapes)
+// may follow.
+inline std::string QelStartScript(std::string_view arguments, TQelBoard board = TQelBoard::Off,
+                                  std::string_view moreSettings = {}) {
   const std::string startSettings = std::string("[General]\\r\\nFlagsDOn=2147483583\\r\\n") +
-                                   (board == TQelBoard::Off ? "[View]\\r\\nControlBoard=0\\r\\n" : "");
+                                   (board == TQelBoard::Off ? "[View]\\r\\nControlBoard=0\\r\\n" : "") +
+                                   std::string(moreSettings);
   return "#!/bin/sh\n" + std::string(kXvfbWaitFunctions) + "settings=\"$(mktemp -d)/Corvanta.ini\"\nprintf '" +
          startSettings + "' > \"$settings\"\n\"$QEL\" -sfn \"$settings\" -dss " + std::string(arguments) + R"( &
 program=$!
