@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/OptionsApply.h"
 #include "document/model/CaretState.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
@@ -144,6 +145,9 @@ class DayOfUseXvfbTest : public testsupport::TMainWindowFixture {
     // Typing runs through the program's text conversion and AutoCorrect, as in the program.
     InstallTextConversionMethods();
     InstallAutoCorrectMethods();
+    // The twin window shows the pages with the options the program applied (its settings hold
+    // only the defaults).
+    ApplyOptionRecords();
     form->Window()->setGeometry(testsupport::kPlacedWindow);
     ASSERT_TRUE(uitest::ShowAndWait(form->Window()));
     form->AfterStart();
