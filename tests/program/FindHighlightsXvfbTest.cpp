@@ -61,10 +61,7 @@ TEST(FindHighlightsXvfb, TypingOnTheFindPageHighlightsTheMatchesInTheDocument) {
                              "Foxes and more foxes.\\par}";
   const std::string viewFlags =
       "Flags=" + std::to_string(static_cast<int32_t>(TViewOptions{}.flags | kViewFlagFindInControlBoard)) + "\\r\\n";
-  std::string start = testsupport::QelStartScript("\"$DOC\"", testsupport::TQelBoard::On);
-  const std::string emptySettings = "printf ''";
-  ASSERT_NE(start.find(emptySettings), std::string::npos);
-  start.replace(start.find(emptySettings), emptySettings.size(), "printf '[View]\\r\\n" + viewFlags + "'");
+  const std::string start = testsupport::QelStartScript("\"$DOC\"", testsupport::TQelBoard::On, "[View]\\r\\n" + viewFlags);
   const fs::path script = root / "find-highlights.sh";
   testsupport::WriteXvfbScript(script, start + kScript);
   env.insert(QStringLiteral("OUT"), QString::fromStdString(out.string()));

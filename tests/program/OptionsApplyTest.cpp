@@ -339,6 +339,7 @@ TEST_F(TProgramFixture, TheUserNameIsTheAuthorOfNewDocumentsAndWhoSavedEveryFile
   TDoc* created = ActiveDocument();
   ASSERT_NE(created, nullptr);
   const fs::path folder = testsupport::TempDir() / "options-apply";
+  fs::create_directories(folder);
   WriteTo(*created, folder / "new.rtf", TDocFormat::Rtf);
   const std::string rtf = ReadFile(folder / "new.rtf");
   EXPECT_NE(rtf.find("{\\author Ana Example}"), std::string::npos) << rtf.substr(0, 1500);
