@@ -9,7 +9,7 @@
 #include <string_view>
 
 // Sorted by bytes; entry 0 is the empty name that answers every unknown one.
-inline constexpr std::array<std::string_view, 196> kOdfKeywords = {
+inline constexpr std::array<std::string_view, 198> kOdfKeywords = {
     "",
     "always",
     "center",
@@ -133,9 +133,11 @@ inline constexpr std::array<std::string_view, 196> kOdfKeywords = {
     "text:drop-down",
     "text:editing-cycles",
     "text:editing-duration",
+    "text:expression",
     "text:file-name",
     "text:footnotes-position",
     "text:h",
+    "text:illustration-index",
     "text:image-count",
     "text:index-body",
     "text:index-title",

@@ -582,6 +582,8 @@ void ReadOdtElement(TXML* child, TOdtReadContext& context) {
     case Kw("text:drop-down"):
     case Kw("text:editing-cycles"):
     case Kw("text:editing-duration"):
+    case Kw("text:expression"):
+    case Kw("text:illustration-index"):
     case Kw("text:image-count"):
     case Kw("text:index-body"):
     case Kw("text:index-title"):

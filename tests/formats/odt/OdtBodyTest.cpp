@@ -55,6 +55,15 @@ TEST_F(OdtReaderTest, BodyElementsGiveTheirText) {
        "<text:p>Figure <text:sequence text:name=\"Figure\">3</text:sequence></text:p>"
        "<text:index-body><text:p>entry</text:p></text:index-body>",
        {"Figure 3", "entry"}},
+      {"an expression shows its value",
+       "<text:p>Sum: <text:expression office:value-type=\"float\" office:value=\"5\">5</text:expression> units</text:p>",
+       {"Sum: 5 units"}},
+      {"an illustration index gives its title and entries, not its templates",
+       "<text:illustration-index><text:illustration-index-source>"
+       "<text:index-title-template>Template</text:index-title-template></text:illustration-index-source>"
+       "<text:index-body><text:index-title><text:p>Illustration Index</text:p></text:index-title>"
+       "<text:p>Illustration 1: A picture<text:tab/>1</text:p></text:index-body></text:illustration-index>",
+       {"Illustration Index", "Illustration 1: A picture\t1"}},
       {"valid containers give theirs",
        "<text:p><text:meta>m</text:meta><text:ruby><text:ruby-base>r</text:ruby-base><text:ruby-text>x</text:ruby-text>"
        "</text:ruby><text:placeholder>p</text:placeholder></text:p>"
