@@ -20,6 +20,7 @@
 #include "document/model/LoadState.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
+#include "document/ops/DropCaps.h"
 #include "document/ops/UndoHistory.h"
 #include "formats/FormatDetection.h"
 #include "formats/FormatTable.h"
@@ -332,6 +333,7 @@ void RunFixups(TDocLoadContext& context, TDocFormat format) {
   ConvertNoteReferenceStyles(context);
   NormalizeShapeProps(context);
   if (context.Doc.Flags().Test(TDocFlag::NeedsTableRepair)) RepairTables(context);
+  SizeReadDropCaps(context.Doc);
   // Labels exist only once lists are numbered: the window, the text output and every writer
   // show them from the start.
   RenumberLists(context.Doc);

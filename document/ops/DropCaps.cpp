@@ -283,6 +283,24 @@ void RestoreDropCap(TDoc& doc, const TSuspendedDropCap& suspended) {
   FormatCharacterRange(doc, range, suspended.props);
 }
 
+void SizeReadDropCaps(TDoc& doc) {
+  for (TField* field : doc.RangeObjects()) {
+    if (field == nullptr || field->Kind() != TFieldKind::DropCap || field->dropCap.height > 0) continue;
+    TDropCapRecord& record = field->dropCap;
+    if (record.lineHeight < 0) {
+      record.height = -record.lineHeight;
+      continue;
+    }
+    const TTextRange range = FieldRange(doc, *field);
+    if (range.start.paragraph < 0 || range.start.paragraph >= doc.ParCount()) continue;
+    const TPar& par = doc.Par(range.start.paragraph);
+    TTextHeight text = MeasureTextAfter(par, range.end.character);
+    if (!text.lastFont) continue;
+    const int32_t pitch = LinePitch(par, text.lineHeight);
+    record.height = ScaledTwips(pitch * (std::max<int32_t>(record.lines, 1) - 1) + text.lineHeight) / kSizingScale;
+  }
+}
+
 void InstallDropCapOperationMethods() {
   SetOperationMethods(TOperationKind::FormatDropCaps, {.method = FormatDropCapsMethod});
 }

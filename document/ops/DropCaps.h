@@ -53,5 +53,10 @@ struct TSuspendedDropCap {
 // text, has more than that many.
 void RestoreDropCap(TDoc& doc, const TSuspendedDropCap& suspended);
 
+// Drop caps a file gave without a height get one: their exact line height when the file sets
+// one, else the lines they span of the text beside them. Layout draws a drop cap in a box of
+// that height.
+void SizeReadDropCaps(TDoc& doc);
+
 // The method of operation kind FormatDropCaps.
 void InstallDropCapOperationMethods();

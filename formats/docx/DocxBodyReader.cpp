@@ -176,10 +176,10 @@ void MakeDropCap(TDocxReadContext& context) {
   owned->dropCap.type = static_cast<uint8_t>(dropCap.kind);
   owned->dropCap.lines = static_cast<uint8_t>(std::clamp(dropCap.lines, 0, 255));
   owned->dropCap.distance = std::clamp(dropCap.distance, 0, 0xFFFF);
-  // An exact line spacing is stored negative.
+  // An exact line spacing is stored negative, in the paragraph as in the record.
   const int32_t spacing = GetParProp(par.Format(), ppLineSpacing);
   const bool exact = GetParProp(par.Format(), ppLineSpacingMode) == 0 && spacing != kUnsetProp && spacing < 0;
-  owned->dropCap.lineHeight = exact ? -spacing : 0;
+  owned->dropCap.lineHeight = exact ? spacing : 0;
   TField* field = owned.release();
   context.Doc.AddRangeObject(field);
   const auto handle = static_cast<int32_t>(field->Handle());

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "document/model/ParTextPool.h"
 #include "platform/PainterCanvas.h"
 #include "platform/UserPrompt.h"
+#include "tests/formats/docx/DocxTestPackage.h"
 #include "tests/formats/odt/OdtPackageLoad.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/TestSupport.h"
@@ -120,4 +122,28 @@ TEST(LoadedTextPainting, ListItemsWhoseLevelGivesNoIndentsAreDrawn) {
   std::vector<std::string> blank;
   CollectBlankLines(*painted.doc->Pages().front(), painted.image, blank);
   EXPECT_TRUE(blank.empty()) << testing::PrintToString(blank);
+}
+
+// A drop cap read from a file stands in a box of its own lines and is drawn there, whether the
+// file gives it an exact line height or none.
+TEST(LoadedTextPainting, DropCapsOfLoadedFilesAreDrawn) {
+  const std::string after = "rop cap. The text beside the letter runs on for a few lines so that it wraps beside it.";
+  docxtest::TDocxPackage exactDocx;
+  exactDocx.body = "<w:p><w:pPr><w:framePr w:dropCap=\"drop\" w:lines=\"3\"/><w:spacing w:line=\"720\" w:lineRule=\"exact\"/>"
+                   "</w:pPr><w:r><w:rPr><w:sz w:val=\"96\"/></w:rPr><w:t>D</w:t></w:r></w:p><w:p><w:r><w:t>" + after +
+                   "</w:t></w:r></w:p>";
+  docxtest::TDocxPackage plainDocx;
+  plainDocx.body = "<w:p><w:pPr><w:framePr w:dropCap=\"margin\" w:lines=\"2\"/></w:pPr><w:r><w:t>D</w:t></w:r></w:p>"
+                   "<w:p><w:r><w:t>" + after + "</w:t></w:r></w:p>";
+  const fs::path rtf = testsupport::TempDir() / "drop-cap.rtf";
+  std::ofstream(rtf, std::ios::binary) << ("{\\rtf1\\ansi\\pard\\sl-720\\slmult0\\keepn\\pvpara\\dropcapli3\\dropcapt1{\\fs96 D}\\par"
+                                  "\\pard " + after + "\\par}");
+  const fs::path files[] = {exactDocx.Write("drop-cap-exact.docx"), plainDocx.Write("drop-cap-plain.docx"), rtf};
+  for (const fs::path& path : files) {
+    const TPaintedPage painted = PaintFirstPage(path);
+    ASSERT_TRUE(painted.doc && !painted.doc->Pages().empty()) << path;
+    std::vector<std::string> blank;
+    CollectBlankLines(*painted.doc->Pages().front(), painted.image, blank);
+    EXPECT_TRUE(blank.empty()) << path << ": nothing drawn for " << testing::PrintToString(blank);
+  }
 }

@@ -300,7 +300,7 @@ TEST(DocxBodyReader, ADropCapAndTheNextParagraphMakeOneParagraph) {
   EXPECT_EQ(dropCaps[0]->dropCap.type, 1);
   EXPECT_EQ(dropCaps[0]->dropCap.lines, 3);
   EXPECT_EQ(dropCaps[0]->dropCap.distance, 120);
-  EXPECT_EQ(dropCaps[0]->dropCap.lineHeight, 400);
+  EXPECT_EQ(dropCaps[0]->dropCap.lineHeight, -400) << "exact, as the RTF and Word readers keep it";
   EXPECT_TRUE(DescribeContent(doc->Par(0).Content()).starts_with("<28:")) << DescribeContent(doc->Par(0).Content());
   EXPECT_EQ(GetParProp(doc->Par(0).Format(), ppAlignment), 1);
 }

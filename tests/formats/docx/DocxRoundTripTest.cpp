@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/model/DocNavigation.h"
+#include "document/model/FieldList.h"
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
 #include "document/model/Section.h"
@@ -191,3 +192,19 @@ TEST(DocxRoundTrip, NotesPartsOnlyWhenNeeded) {
 }
 
 }  // namespace
+
+// A drop cap keeps its exact line height, save after save, and the height it is drawn at.
+TEST(DocxRoundTrip, ADropCapKeepsItsExactLineHeight) {
+  bool loaded = false;
+  auto doc = LoadRtfBytes("{\\rtf1\\ansi\\pard\\sl-720\\slmult0\\keepn\\pvpara\\dropcapli3\\dropcapt1 D\\par\\pard rop cap.\\par}",
+                          &loaded);
+  ASSERT_TRUE(loaded);
+  for (int generation = 1; generation <= 2; ++generation) {
+    doc = docxtest::LoadDocxBytes(docxtest::SaveDocx(*doc), "drop-cap-" + std::to_string(generation) + ".docx");
+    const TField* dropCap = DropCapOfPar(doc->Par(0));
+    ASSERT_NE(dropCap, nullptr) << generation;
+    EXPECT_EQ(dropCap->dropCap.lineHeight, -720) << generation;
+    EXPECT_EQ(dropCap->dropCap.height, 720) << generation;
+    EXPECT_EQ(StoryTexts(*doc, TStory::Main), std::vector<std::string>{"Drop cap."}) << generation;
+  }
+}
