@@ -1,7 +1,9 @@
 // Protected documents reach the loader from disk: the check over the whole file and the
 // deciphering reader must refuse any damage with the password question, never a crash, a read
 // out of bounds or a partial document. The password typed is the seeds'. Seeds:
-// fuzz/corpus/fuzz_protected_load (tests/data/protected/sample.cod, cut and flipped).
+// fuzz/corpus/fuzz_protected_load (tests/data/protected/sample.cod, cut and flipped). The fuzz
+// build does not demand the check value (a mutated body never matches it), so the reader behind it
+// is fuzzed too; the test build's replay demands it.
 
 #include <cstddef>
 #include <cstdint>

@@ -118,6 +118,8 @@ for kind, data in PICTURES.items():
         put("fuzz_metafile", kind + ".bin", data)
     ext = {"pngblip": "png", "jpegblip": "jpg", "wmetafile": "wmf", "emfblip": "emf", "dibitmap": "bmp"}[kind]
     put("fuzz_picture_detection", kind + ".bin", EXTENSION_BYTE[ext] + data)
+    if kind == "jpegblip":
+        put("fuzz_jpeg", "from-rtf.jpg", data)
 
 
 # BMP files and packed DIBs.
@@ -893,3 +895,19 @@ for target, names in EVERY_WRITER.items():
         seed = CORPUS / target / name
         if seed.exists():
             put("fuzz_every_writer", name, seed.read_bytes())
+
+# Thesaurus files: a good one, one with a count past the end, one without its byte order mark.
+BOM = b"\xef\xbb\xbf"
+put("fuzz_thesaurus", "good.thes", BOM + "happy|2\n(adj)|glad|content\n(adj)|lucky\nHappy-go-lucky|1\n(adj)|carefree\n"
+    "\u00e9t\u00e9|1\n(noun)|summer\r\n".encode("utf-8"))
+put("fuzz_thesaurus", "short-count.thes", BOM + b"word|3\n(noun)|term\n")
+put("fuzz_thesaurus", "no-mark.thes", b"word|1\n(noun)|term\n")
+# Toolbar layouts (the first byte picks the kind): records of a tag, a length and 32-bit values.
+def toolbar_record(tag, *values):
+    return struct.pack("<HH", tag, 4 * len(values)) + b"".join(struct.pack("<i", v) for v in values)
+put("fuzz_toolbar_settings", "bands.bin", b"\x00" + toolbar_record(1, 1) + toolbar_record(2, 3) + toolbar_record(3, 0)
+    + toolbar_record(7, 2, 5, 9, 11))
+put("fuzz_toolbar_settings", "classic-cut.bin", b"\x01" + toolbar_record(4, 2) + b"\x05\x00\x08\x00\x01")
+# Document projects: UTF-8 with a mark and a starred active document, and code-page text.
+put("fuzz_document_project", "utf8.cdpr", BOM + "/home/u/letter.rtf\r\n*/home/u/r\u00e9sum\u00e9.doc\r\n".encode("utf-8"))
+put("fuzz_document_project", "ansi.cdpr", b"/media/usb/a.rtf\r\n\r\n*relative/b.docx\n\xe9t\xe9.txt")

@@ -163,7 +163,14 @@ bool CheckProtectedFile(platform::TFileHandle& file, int64_t fileSize, const std
   const TCipherKey running = manager.CheckValue();
   manager.DecryptBuffer(stored.data(), stored.size());
   const TCipherKey expected = manager.Hash(running.data(), running.size());
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  // A mutated body never matches its check value: the fuzz build reads it anyway, so that the
+  // reader behind the check is fuzzed too.
+  (void)expected;
+  return true;
+#else
   return std::equal(expected.begin(), expected.end(), stored.begin());
+#endif
 }
 
 bool StartProtectedInput(TDocLoadContext& context) {
