@@ -138,3 +138,25 @@ TEST(SetupLogo, DecodesThroughTheProgramsPngCodec) {
     for (int x = 0; x < logo.width() && !otherColour; ++x) otherColour = logo.pixel(x, y) != qRgb(255, 255, 255);
   EXPECT_TRUE(otherColour);
 }
+
+// Without a vendor site the button explains portable copies itself; with one it opens its page.
+TEST_F(MainDlgFormTest, InfoBesidePortableExplainsPortableCopies) {
+  platform::TScriptedPrompts prompts;
+  Click(form->NextBtn());
+  Click(form->NextBtn());
+  ASSERT_EQ(PageShown(), kPageDestination);
+  ASSERT_TRUE(form->PortableInfoBtn()->isVisible());
+  EXPECT_EQ(form->PortableInfoBtn()->text(), "&Info...");
+  Click(form->PortableInfoBtn());
+  if (TSetupWizard::PortableInfoAddress().empty()) {
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_NE(prompts.Asked()[0].text.find("A portable copy of Corvanta Word Zozavadiz keeps everything in its own folder"),
+              std::string::npos);
+    EXPECT_TRUE(opened.empty());
+  } else {
+    EXPECT_TRUE(prompts.Asked().empty());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].starts_with("https://") && opened[0].ends_with("/en/help/portable.htm")) << opened[0];
+  }
+  EXPECT_EQ(PageShown(), kPageDestination);
+}

@@ -84,6 +84,10 @@ class SetupRoot : public ::testing::Test {
       started.push_back(program);
       return true;
     };
+    system.openAddress = [this](const std::string& address) {
+      opened.push_back(address);
+      return true;
+    };
   }
   void TearDown() override {
     for (auto folder : {platform::TKnownFolder::CommonAppData, platform::TKnownFolder::UserAppData,
@@ -103,6 +107,7 @@ class SetupRoot : public ::testing::Test {
   std::optional<uint64_t> freeSpace = uint64_t{1} << 40;
   std::vector<fs::path> volumes = {"/"};
   std::vector<fs::path> started;
+  std::vector<std::string> opened;
 
  private:
   std::string m_oldHome;
