@@ -10,9 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "base/Folders.h"
+#include "base/Memory.h"
 #include "base/StyleSheet.h"
+#include "commands/Command.h"
+#include "commands/FileCommands.h"
 #include "document/model/DocNames.h"
 #include "document/model/Document.h"
+#include "document/model/DocumentFiles.h"
+#include "shell/DocDispatcher.h"
 #include "platform/FileIo.h"
 #include "platform/UserPrompt.h"
 #include "proofing/HyphManager.h"
@@ -38,6 +43,15 @@ const char* const kTemplates[] = {
     "Memos/Memo.rtf",             "Stories/Novel Manuscript.rtf", "Stories/Short Story.rtf",
     "TOCs/Table Of Contents 1.rtf", "TOCs/Table Of Contents 2.rtf", "TOCs/Table Of Contents 3.rtf",
 };
+
+std::string AsRtf(TDoc& doc) {
+  TMemory buffer;
+  TDocSavingOptions saving;
+  saving.flags = sfCopy;
+  saving.target = &buffer;
+  EXPECT_TRUE(DocumentFiles().WriteToFile(doc, saving).Ok());
+  return std::string(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(buffer.Length()));
+}
 
 // One machine for the whole suite: installing and the first start take a while.
 class InstalledPayloadTest : public testsupport::TProgramFixture {
@@ -117,9 +131,25 @@ class InstalledPayloadTest : public testsupport::TProgramFixture {
     ASSERT_TRUE(installed.empty()) << installed;
     testsupport::TProgramFixture::SetUp();
   }
+  // The program's folders are those of the installed machine's user.
+  void UseInstalledUserFolder() {
+    m_previousUser = ::UserFolder;
+    ::UserFolder = UserFolder();
+    ResetProgramFolders();
+  }
+  void TearDown() override {
+    if (m_previousUser) {
+      ::UserFolder = *m_previousUser;
+      ResetProgramFolders();
+    }
+    testsupport::TProgramFixture::TearDown();
+  }
 
   static inline fs::path* root = nullptr;
   static inline std::string installed;
+
+ private:
+  std::optional<fs::path> m_previousUser;
 };
 
 }  // namespace
@@ -142,9 +172,7 @@ TEST_F(InstalledPayloadTest, TheComponentsLieWhereTheInstallerPutsThem) {
 // What File > New > Create From Template and the table-of-contents dialog list, each template
 // read by the program's own reader.
 TEST_F(InstalledPayloadTest, TheTemplatesAreListedAndOpen) {
-  const fs::path previousUser = ::UserFolder;
-  ::UserFolder = UserFolder();
-  ResetProgramFolders();
+  UseInstalledUserFolder();
   const std::vector<fs::path> listed = GetDocumentFileMasks();
   for (const char* name : kTemplates) {
     EXPECT_NE(std::find(listed.begin(), listed.end(), fs::path(name)), listed.end()) << name << " is not listed";
@@ -160,8 +188,21 @@ TEST_F(InstalledPayloadTest, TheTemplatesAreListedAndOpen) {
       EXPECT_TRUE(hasToc) << name << " has no \"TOC 1\" style";
     }
   }
-  ::UserFolder = previousUser;
-  ResetProgramFolders();
+}
+
+TEST_F(InstalledPayloadTest, FileNewFromTemplateStartsInTheTemplatesAndMakesTheDocument) {
+  UseInstalledUserFolder();
+  const fs::path letter = GetTemplatesFolder() / "Letters" / "Business Letter.rtf";
+  platform::TScriptedPrompts prompts;
+  prompts.Push({0, false, letter.string()});
+  ExecuteCommand(kCommandNewFromTemplate);
+  ASSERT_EQ(prompts.Asked().size(), 1u);
+  EXPECT_EQ(prompts.Asked()[0].caption, "Choose Document Template");
+  EXPECT_EQ(ExcludeTrailingBackslash(prompts.Asked()[0].value), ExcludeTrailingBackslash(GetTemplatesFolder()));
+  TDoc* doc = ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->fileName.empty() || doc->fileName != letter) << "the template itself was opened";
+  EXPECT_NE(AsRtf(*doc).find("Dear [Recipient Name]"), std::string::npos);
 }
 
 TEST_F(InstalledPayloadTest, TheClipLibraryListsTheClips) {
