@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QThread>
 #include <algorithm>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "base/Folders.h"
@@ -155,7 +156,8 @@ class InstalledPayloadTest : public testsupport::TProgramFixture {
 }  // namespace
 
 TEST_F(InstalledPayloadTest, TheComponentsLieWhereTheInstallerPutsThem) {
-  const fs::path publicFolder = *root / "share" / "Corvanta" / "Public";
+  // Installed by root, the shared data goes to the system's data folder; by a user, to the user's.
+  const fs::path publicFolder = *root / (::geteuid() == 0 ? "share" : "data") / "Corvanta" / "Public";
   EXPECT_TRUE(fs::is_regular_file(Target() / "qel"));
   EXPECT_TRUE(fs::is_regular_file(Target() / "License.txt"));
   for (const char* name : {"English (American).csc", "English (British).csc", "english.zlx", "us.zlx", "uk.zlx",
