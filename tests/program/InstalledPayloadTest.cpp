@@ -28,7 +28,9 @@
 #include "shell/ClipLibrary.h"
 #include "shell/DocTemplates.h"
 #include "tests/program/ProgramFixture.h"
+#include "tests/support/ProgramEnvironment.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XvfbProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -60,8 +62,9 @@ class InstalledPayloadTest : public testsupport::TProgramFixture {
   static void SetUpTestSuite() {
     root = new fs::path(testsupport::TempDir() / "installed-payload");
     fs::remove_all(*root);
-    for (const char* folder : {"home", "config", "data", "share", "etc", "tmp", "runtime"}) fs::create_directories(*root / folder);
-    fs::permissions(*root / "runtime", fs::perms::owner_all);
+    for (const char* folder : {"home", "config", "data", "share", "etc", "tmp"}) fs::create_directories(*root / folder);
+    fs::create_directories(testsupport::ProgramRuntimeFolder(*root));
+    fs::permissions(testsupport::ProgramRuntimeFolder(*root), fs::perms::owner_all);
     installed = Install();
   }
   static void TearDownTestSuite() {
@@ -73,10 +76,11 @@ class InstalledPayloadTest : public testsupport::TProgramFixture {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const std::pair<const char*, const char*> folders[] = {
         {"HOME", "home"},           {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"}, {"XDG_DATA_DIRS", "share"},
-        {"XDG_CONFIG_DIRS", "etc"}, {"TMPDIR", "tmp"},             {"XDG_RUNTIME_DIR", "runtime"}};
+        {"XDG_CONFIG_DIRS", "etc"}, {"TMPDIR", "tmp"}};
     for (const auto& [variable, folder] : folders) {
       environment.insert(variable, QString::fromStdString((*root / folder).string()));
     }
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(testsupport::ProgramRuntimeFolder(*root).string()));
     environment.remove("CORVANTA_SETUP_PAYLOAD");
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return environment;
@@ -279,4 +283,40 @@ TEST_F(InstalledPayloadTest, HyphenationThesaurusAndWordCompletionReadTheirFiles
   ASSERT_TRUE(lists.has_value());
   EXPECT_GT(lists->dictionaryWords.size(), 1000u);
   EXPECT_TRUE(std::ranges::any_of(lists->dictionaryWords, [](const TCountedWord& word) { return word.text == "beautiful"; }));
+}
+
+// As a user: File > New > Create From Template... in the installed program shows the installed
+// templates; the one chosen becomes a new document, saved under a name of the user's.
+TEST_F(InstalledPayloadTest, TheInstalledProgramMakesANewDocumentFromAnInstalledTemplate) {
+  if (const std::string missing = testsupport::MissingXvfbTools(); !missing.empty()) GTEST_SKIP() << missing;
+  const fs::path saved = *root / "from-template.rtf";
+  const fs::path script = *root / "from-template.sh";
+  testsupport::WriteXvfbScript(
+      script, testsupport::QelStartScript("") + "xdotool windowfocus --sync \"$window\"\n" +
+                  "xdotool key alt+f\nwait_for 10 menu_open\nxdotool key n\nsleep 1\nxdotool key c\n" +
+                  testsupport::AnswerFileDialogScript("Choose Document Template", "$TEMPLATE") +
+                  R"sh(box=$(xdotool search --onlyvisible --name "^(Warning|Error|Information|Confirm)$" 2>/dev/null | head -n 1)
+if [ -n "$box" ]; then
+  echo "the template brought a message: $(xdotool getwindowname "$box")" >&2
+  kill -KILL $program
+  exit 5
+fi
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+s
+)sh" + testsupport::AnswerFileDialogScript("Save Document As", "$SAVED") +
+                  "kill -TERM $program\nwait $program\nexit 0\n");
+  QProcessEnvironment environment = Environment();
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  environment.insert(QStringLiteral("QEL"), QString::fromStdString((Target() / "qel").string()));
+  environment.insert(QStringLiteral("TEMPLATE"),
+                     QString::fromStdString((UserFolder() / "Templates" / "Memos" / "Memo.rtf").string()));
+  environment.insert(QStringLiteral("SAVED"), QString::fromStdString(saved.string()));
+  const testsupport::TXvfbRun run = testsupport::RunUnderXvfb(script, environment, {}, "1280x1024x24", 180000);
+  ASSERT_TRUE(run.finished) << "xvfb-run did not finish";
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  ASSERT_TRUE(fs::exists(saved)) << "no document was made from the template and saved";
+  const std::vector<uint8_t> bytes = platform::ReadWholeFile(saved);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("Memorandum"), std::string::npos);
+  EXPECT_NE(text.find("Type the text of your memo here"), std::string::npos);
 }
