@@ -64,11 +64,11 @@ TEST_F(MainDlgFormTest, TheMainPathThroughEveryPage) {
   Click(form->NextBtn());
   EXPECT_EQ(PageShown(), kPageComponents);
   EXPECT_EQ(form->SelCompLstBx()->item(0)->text(), "Corvanta Word Zozavadiz");
-  EXPECT_EQ(form->SelCompLstBx()->item(1)->data(Qt::UserRole).toString(), "36 KB");
+  EXPECT_EQ(form->SelCompLstBx()->item(1)->data(Qt::UserRole).toString(), "44 KB");
   EXPECT_EQ(form->SelCompLstBx()->item(0)->checkState(), Qt::PartiallyChecked);
-  EXPECT_EQ(form->SelCompDiskSpaceReqLbl2()->text(), "56 KB");
+  EXPECT_EQ(form->SelCompDiskSpaceReqLbl2()->text(), "64 KB");
   form->SelCompLstBx()->item(2)->setCheckState(Qt::Unchecked);
-  EXPECT_EQ(form->SelCompDiskSpaceReqLbl2()->text(), "48 KB");
+  EXPECT_EQ(form->SelCompDiskSpaceReqLbl2()->text(), "56 KB");
 
   Click(form->NextBtn());
   EXPECT_EQ(form->TopLbl()->text(), "Ready to Install");

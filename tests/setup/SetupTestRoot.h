@@ -45,7 +45,8 @@ inline std::vector<TPayloadEntry> FullPayloadEntries() {
   for (const char* name : {"qel", "License.txt", "English (American).csc", "English (British).csc", "english.zlx",
                            "us.zlx", "uk.zlx", "userdicen.tlx", "English (American).cache",
                            "English (American).hyph", "English (British).hyph", "Templates\\Letters\\Formal.rtf",
-                           "Templates\\Memo.rtf", "Vavi Dodezoz\\Closings\\Regards.txt"}) {
+                           "Templates\\Memo.rtf", "Vavi Dodezoz\\Closings\\Regards.txt",
+                           "English (American).thes", "English Proofing Licenses.txt"}) {
     entries.push_back({name, time, Bytes(std::string("content of ") + name)});
   }
   return entries;
