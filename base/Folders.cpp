@@ -32,6 +32,8 @@ int InterfaceScale = 100;
 
 namespace {
 
+// Written by every normal installation into the shared data folder it used.
+constexpr const char* kUpdateLogName = "Update.log";
 constexpr const char* kMsgFilesNotMoved =
     "The following files were not moved because files of the same name already exist in \"%s\":\r\r";
 
@@ -63,7 +65,16 @@ std::filesystem::path ComputeFolder(TProgramFolderKind kind) {
     }
   }
   switch (kind) {
-    case K::CommonData: return SystemDataFolder(platform::TKnownFolder::CommonAppData);
+    case K::CommonData: {
+      // A user without administrator rights installs the shared data into the user's own data
+      // folder: its update log tells where the installation that ran last put it.
+      const std::filesystem::path system = SystemDataFolder(platform::TKnownFolder::CommonAppData);
+      const std::filesystem::path user = SystemDataFolder(platform::TKnownFolder::UserAppData);
+      std::error_code error;
+      if (!std::filesystem::exists(system / kUpdateLogName, error) && std::filesystem::exists(user / kUpdateLogName, error))
+        return user;
+      return system;
+    }
     case K::CommonHidden: return GetProgramFolder(K::CommonData) / "Hidden";
     case K::CommonPublic: return GetProgramFolder(K::CommonData) / "Public";
     case K::UserData: return SystemDataFolder(platform::TKnownFolder::UserAppData);

@@ -7,18 +7,20 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config mold
   qt6-base-dev qt6-svg-dev
-  libicu-dev zlib1g-dev libjpeg-dev libgif-dev libhunspell-dev hunspell-en-us hyphen-en-us
+  libicu-dev zlib1g-dev libjpeg-dev libgif-dev libhunspell-dev
+  hunspell-en-us hunspell-en-gb hyphen-en-us hyphen-en-gb mythes-en-us
   libxkbcommon-dev xkb-data libfontconfig-dev libx11-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
 )
-# Programs the tests run as peers: those that read and write the same formats, the X server
-# and input tool of the end-to-end window tests, and the regional dictionaries the spelling
-# tests use (hunspell-fr brings fr_CA with the other French regions), and the English thesaurus;
+# The English dictionaries, hyphenation patterns and thesaurus are what the installer's proofing
+# files are made from. Programs the tests run as peers: those that read and write the same
+# formats, the X server and input tool of the end-to-end window tests, and the regional
+# dictionaries the spelling tests use (hunspell-fr brings fr_CA with the other French regions);
 # and the compiler of the sanitised test build, with its sanitizer runtimes.
 if [ "${1:-}" = "--test-peers" ]; then
   packages+=(clang-19 libclang-rt-19-dev libreoffice-writer-nogui pandoc tidy libxml2-utils unrtf python3-olefile python3-docx python3-odf
-    antiword catdoc wv xvfb xauth xdotool x11-utils imagemagick hunspell hunspell-de-de hunspell-de-ch hunspell-fr libhyphen-dev hyphen-fr mythes-en-us
+    antiword catdoc wv xvfb xauth xdotool x11-utils imagemagick hunspell hunspell-de-de hunspell-de-ch hunspell-fr libhyphen-dev hyphen-fr
     poppler-utils epubcheck)
 fi
 if [ "${1:-}" = "--fuzz" ]; then

@@ -199,8 +199,14 @@ void TMainDlgForm::BuildPages() {
   auto* volumeTimer = new QTimer(this);
   connect(volumeTimer, &QTimer::timeout, this, [this] { m_wizard.TrackVolumes(); });
   volumeTimer->start(1000);
+  auto* portableRow = new QHBoxLayout;
   m_portableChkBx = new QCheckBox(QStringLiteral("Install as &portable"), destination);
-  destinationLayout->addWidget(m_portableChkBx);
+  portableRow->addWidget(m_portableChkBx);
+  portableRow->addStretch(1);
+  m_portableInfoBtn = new QPushButton(QStringLiteral("&Info..."), destination);
+  connect(m_portableInfoBtn, &QPushButton::clicked, this, [this] { m_wizard.ShowPortableInfo(); });
+  portableRow->addWidget(m_portableInfoBtn);
+  destinationLayout->addLayout(portableRow);
   m_pgCtrl->addWidget(destination);
 
   auto* components = new QWidget;

@@ -28,6 +28,7 @@ class TMainDlgForm : public QDialog {
   QLineEdit* DestDirEdt() const { return m_destDirEdt; }
   QTreeView* DestDirLstBx() const { return m_destDirLstBx; }
   QCheckBox* PortableChkBx() const { return m_portableChkBx; }
+  QPushButton* PortableInfoBtn() const { return m_portableInfoBtn; }
   QComboBox* DestDirCmbBx() const { return m_destDirCmbBx; }
   QListWidget* SelCompLstBx() const { return m_selCompLstBx; }
   QLabel* SelCompDiskSpaceReqLbl2() const { return m_requiredLbl; }
@@ -64,6 +65,7 @@ class TMainDlgForm : public QDialog {
   QTreeView* m_destDirLstBx = nullptr;
   QFileSystemModel* m_folders = nullptr;
   QCheckBox* m_portableChkBx = nullptr;
+  QPushButton* m_portableInfoBtn = nullptr;
   QComboBox* m_destDirCmbBx = nullptr;
   QListWidget* m_selCompLstBx = nullptr;
   QLabel* m_requiredLbl = nullptr;

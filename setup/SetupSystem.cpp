@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/DesktopLauncher.h"
 #include "platform/DiskSpace.h"
 #include "platform/Drives.h"
 #include "platform/InstanceChannel.h"
@@ -38,6 +39,9 @@ TSetupSystem DefaultSetupSystem() {
   system.volumes = platform::ListVolumes;
   system.startProgram = [](const std::filesystem::path& program) {
     return platform::SpawnProgram(program, {}, program.parent_path()) > 0;
+  };
+  system.openAddress = [](const std::string& address) {
+    return platform::DesktopLauncher().Open(address) == platform::TLaunchResult::Started;
   };
   return system;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct TSetupSystem {
@@ -24,6 +25,8 @@ struct TSetupSystem {
   std::function<std::vector<std::filesystem::path>()> volumes;
   // Starts the installed program; false when it could not be started.
   std::function<bool(const std::filesystem::path&)> startProgram;
+  // Opens a web address in the user's browser; false when nothing was started.
+  std::function<bool(const std::string&)> openAddress;
 };
 
 // The hooks answered by the real system.

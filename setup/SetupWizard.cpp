@@ -20,7 +20,8 @@ const std::array<TComponentInfo, kComponentCount> kComponents = {{
     {"Corvanta Word Zozavadiz", "qel\rLicense.txt"},
     {"English proofing tools",
      "English (American).csc\rEnglish (British).csc\renglish.zlx\rus.zlx\ruk.zlx\ruserdicen.tlx\r"
-     "English (American).cache\rEnglish (American).hyph\rEnglish (British).hyph"},
+     "English (American).cache\rEnglish (American).hyph\rEnglish (British).hyph\rEnglish (American).thes\r"
+     "English Proofing Licenses.txt"},
     {"Document templates", "Templates\\"},
     {"Vavi dodezoz", "Vavi Dodezoz\\"},
 }};
@@ -39,6 +40,13 @@ constexpr const char* kMsgRefusedTarget =
     "Corvanta Word Zozavadiz cannot be installed to this folder: it is a folder of the system, or it holds other "
     "files. Please choose a new or empty folder, or the folder of an earlier installation.";
 constexpr const char* kMsgQuitSetup = "Setup is not complete. Do you wish to quit this setup program?";
+constexpr const char* kPortableInfoPage = "/en/help/portable.htm";
+constexpr const char* kMsgPortableInfo =
+    "A portable copy of Corvanta Word Zozavadiz keeps everything in its own folder: the program, its settings "
+    "(the file \"Corvanta.ini\"), the dictionaries, the templates, the Vavi Dodezoz and your documents. Install it "
+    "on a USB stick or another removable drive to take the word processor, with all your settings, from one "
+    "computer to another.\r\rA portable copy makes no shortcuts, no menu entries and no records on the computer; "
+    "to remove it, delete its folder. It cannot be installed into the folder of installed programs.";
 
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
@@ -303,6 +311,17 @@ void TSetupWizard::NormalizeDestination() {
   if (!m_portableEnabled) m_portable = true;
 }
 
+std::string TSetupWizard::PortableInfoAddress() {
+  const std::string host = CORVANTA_VENDOR_HOST;
+  return host.empty() ? std::string() : "https://" + host + kPortableInfoPage;
+}
+
+void TSetupWizard::ShowPortableInfo() {
+  const std::string address = PortableInfoAddress();
+  if (!address.empty() && m_system.openAddress(address)) return;
+  Inform(kMsgPortableInfo);
+}
+
 void TSetupWizard::SetPortable(bool portable) {
   if (m_portableEnabled) m_portable = portable;
 }
@@ -370,7 +389,9 @@ void TSetupWizard::QueueInstallFiles() {
     m_payload.QueueFileAs("English (American).cache", dictionaries / "English (British).cache", M::Keep, 1, false);
     for (const char* name : {"english.zlx", "us.zlx", "uk.zlx"}) m_payload.QueueFile(name, dictionaries, M::WhenTimeDiffers, 1, false);
     m_payload.QueueFile("userdicen.tlx", dictionaries, M::Keep, 1, false);
-    for (const char* name : {"English (American).hyph", "English (British).hyph"}) {
+    // The thesaurus serves both spellings; the licences name the sources of all these files.
+    for (const char* name : {"English (American).hyph", "English (British).hyph", "English (American).thes",
+                             "English Proofing Licenses.txt"}) {
       m_payload.QueueFile(name, dictionaries, M::WhenTimeDiffers, 1, false);
     }
   }

@@ -97,6 +97,11 @@ class TSetupWizard {
   bool Portable() const { return m_portable; }
   bool PortableEnabled() const { return m_portableEnabled; }
   void SetPortable(bool portable);
+  // "Info...": the vendor's page on portable copies when the build names a vendor site, else the
+  // same explanation in a message.
+  void ShowPortableInfo();
+  // The vendor's page on portable copies; empty without a vendor site.
+  static std::string PortableInfoAddress();
   const std::filesystem::path& TargetFolder() const { return m_target; }
 
   bool ComponentChecked(int component) const { return m_checked.at(component); }

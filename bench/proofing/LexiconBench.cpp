@@ -5,7 +5,8 @@
 #include "proofing/LanguageCodePage.h"
 #include "proofing/LexiconLookup.h"
 #include "proofing/SpellcheckLexicon.h"
-#include "tests/proofing/ZlxEncoder.h"
+#include "proofing/ZlxEncoder.h"
+#include "tests/proofing/DebianEnglishStems.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ const std::vector<std::string>& Stems() {
 }
 
 const std::vector<uint8_t>& EnglishImage() {
-  static const std::vector<uint8_t> image = testsupport::EncodeZlx(Stems(), kEnglishUs);
+  static const std::vector<uint8_t> image = EncodeZlx(Stems(), kEnglishUs);
   return image;
 }
 

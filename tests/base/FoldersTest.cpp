@@ -124,6 +124,16 @@ TEST_F(Folders, KindsInNormalAndPortableMode) {
   ResetProgramFolders();
   EXPECT_EQ(GetProgramFolder(TProgramFolderKind::User), root / "documents/Corvanta/");
 
+  // A user's own installation kept the shared data in the user's data folder; one for everybody
+  // wins once it exists.
+  std::ofstream(root / "appdata/Corvanta/Update.log") << "*0000000000000000\r\n";
+  ResetProgramFolders();
+  EXPECT_EQ(GetProgramFolder(TProgramFolderKind::CommonData), root / "appdata/Corvanta/");
+  EXPECT_EQ(GetProgramFolder(TProgramFolderKind::CommonPublic), root / "appdata/Corvanta/Public/");
+  std::ofstream(root / "common/Corvanta/Update.log") << "*0000000000000000\r\n";
+  ResetProgramFolders();
+  EXPECT_EQ(GetProgramFolder(TProgramFolderKind::CommonData), root / "common/Corvanta/");
+
   SetProgramPath(Program(root / "media/me/STICK/Corvanta", false));
   ASSERT_TRUE(PortableMode);
   const fs::path program = root / "media/me/STICK/Corvanta/";

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "proofing/LanguageCodePage.h"
-#include "tests/proofing/ZlxEncoder.h"
+#include "proofing/ZlxEncoder.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ constexpr int kFrench = 1036;
 constexpr int kFrenchCanadian = 3084;
 
 std::unique_ptr<TSpellcheckLexicon> Fixed(std::vector<std::string> words, int languageId,
-                                          testsupport::TZlxTabs tabs = testsupport::TZlxTabs::None) {
-  return TSpellcheckLexicon::ReadFixed(testsupport::EncodeZlx(std::move(words), languageId, tabs), "test.zlx");
+                                          TZlxTabs tabs = TZlxTabs::None) {
+  return TSpellcheckLexicon::ReadFixed(EncodeZlx(std::move(words), languageId, tabs), "test.zlx");
 }
 
 bool Check(std::string_view word, const TSpellcheckLexicon& lexicon, int languageId,
@@ -67,7 +67,7 @@ TEST(LexiconLookup, FallbacksFindSpellingsThatStandForTheWord) {
 }
 
 TEST(LexiconLookup, KnownMisspellingsAreWrongAndOfferTheirReplacements) {
-  const auto lexicon = Fixed({"teh\tthe", "the", "then"}, kEnglishUs, testsupport::TZlxTabs::Replacements);
+  const auto lexicon = Fixed({"teh\tthe", "the", "then"}, kEnglishUs, TZlxTabs::Replacements);
   EXPECT_FALSE(Check("teh", *lexicon, kEnglishUs));
   EXPECT_TRUE(Check("the", *lexicon, kEnglishUs));
 

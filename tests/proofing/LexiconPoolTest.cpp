@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/UserPrompt.h"
-#include "tests/proofing/ZlxEncoder.h"
+#include "proofing/ZlxEncoder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST(LexiconPool, ShortOrForeignZlxFilesReadAsTextAndMissingUserFilesAreCreated)
   const TLexiconLoad shortFile = pool.Load(WriteFile("short.zlx", "\x02\x4C\xE5\xBF" "word"), kEnglishUs, TLexiconEntry::Fixed);
   ASSERT_NE(shortFile.lexicon, nullptr);
   EXPECT_EQ(shortFile.lexicon->Kind(), TLexiconKind::Text);
-  const std::vector<uint8_t> image = testsupport::EncodeZlx({"word"}, kEnglishUs);
+  const std::vector<uint8_t> image = EncodeZlx({"word"}, kEnglishUs);
   const TLexiconLoad fixed = pool.Load(WriteFile("real.zlx", std::string(image.begin(), image.end())), kEnglishUs,
                                        TLexiconEntry::Fixed);
   ASSERT_NE(fixed.lexicon, nullptr);
@@ -62,7 +62,7 @@ TEST(LexiconPool, ShortOrForeignZlxFilesReadAsTextAndMissingUserFilesAreCreated)
 }
 
 TEST(LexiconPool, UnreadableFilesAskWhetherToKeepThem) {
-  const std::vector<uint8_t> image = testsupport::EncodeZlx({"alpha", "beta"}, kEnglishUs);
+  const std::vector<uint8_t> image = EncodeZlx({"alpha", "beta"}, kEnglishUs);
   const std::string truncated(image.begin(), image.end() - 4);
   const struct {
     const char* name;

@@ -6,7 +6,8 @@
 #include <fstream>
 
 #include "proofing/LanguageCodePage.h"
-#include "tests/proofing/ZlxEncoder.h"
+#include "proofing/ZlxEncoder.h"
+#include "tests/proofing/DebianEnglishStems.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -30,7 +31,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 TEST(FixedLexicon, DebianEnglishStemsDecodeToTheirSourceWords) {
   std::vector<std::string> stems = testsupport::DebianEnglishStems();
   if (stems.empty()) GTEST_SKIP() << "Debian's en_US dictionary is not installed (hunspell-en-us)";
-  const auto lexicon = TSpellcheckLexicon::ReadFixed(testsupport::EncodeZlx(stems, kEnglishUs), "en.zlx");
+  const auto lexicon = TSpellcheckLexicon::ReadFixed(EncodeZlx(stems, kEnglishUs), "en.zlx");
   std::vector<std::string> decoded = WordsOf(*lexicon);
   ASSERT_EQ(decoded.size(), stems.size());
   // The list holds its words in the case-blind order of its language, each found by lookup.
@@ -47,14 +48,14 @@ TEST(FixedLexicon, DebianEnglishStemsDecodeToTheirSourceWords) {
 TEST(FixedLexicon, ZeroBeforeTheEndFlipsTheFirstLettersCase) {
   // "Apple", then four letters of it, "e", 0: the same word with a small first letter.
   const std::string stream = std::string("Apple\x7F") + "\x04" + "e" + '\0' + "\x7F" + "\x02" + "ricot\x7F";
-  const auto lexicon = TSpellcheckLexicon::ReadFixed(testsupport::ZlxImage(stream, 3, 20, kEnglishUs), "a.zlx");
+  const auto lexicon = TSpellcheckLexicon::ReadFixed(ZlxImage(stream, 3, 20, kEnglishUs), "a.zlx");
   EXPECT_EQ(WordsOf(*lexicon), (std::vector<std::string>{"Apple", "apple", "apricot"}));
   // Both spellings lie in the range searched for either case of the first letter.
   const TLexiconRange range = lexicon->Find("APPLE");
   EXPECT_EQ(range.last - range.first, 2u);
 
   const std::vector<std::string> words{"Polish", "polish", "Paris", "pa", "2nd"};
-  const auto encoded = TSpellcheckLexicon::ReadFixed(testsupport::EncodeZlx(words, kEnglishUs), "b.zlx");
+  const auto encoded = TSpellcheckLexicon::ReadFixed(EncodeZlx(words, kEnglishUs), "b.zlx");
   std::vector<std::string> decoded = WordsOf(*encoded);
   std::sort(decoded.begin(), decoded.end());
   EXPECT_EQ(decoded, (std::vector<std::string>{"2nd", "Paris", "Polish", "pa", "polish"}));
@@ -62,8 +63,8 @@ TEST(FixedLexicon, ZeroBeforeTheEndFlipsTheFirstLettersCase) {
 
 TEST(FixedLexicon, TabsSplitKnownMisspellingsFromTheirReplacements) {
   const auto lexicon = TSpellcheckLexicon::ReadFixed(
-      testsupport::EncodeZlx({"teh\tthe", "recieve\treceive\trecipe", "the"}, kEnglishUs,
-                             testsupport::TZlxTabs::Replacements),
+      EncodeZlx({"teh\tthe", "recieve\treceive\trecipe", "the"}, kEnglishUs,
+                             TZlxTabs::Replacements),
       "r.zlx");
   const TLexiconRange teh = lexicon->Find("teh");
   ASSERT_EQ(teh.last - teh.first, 1u);
@@ -78,7 +79,7 @@ TEST(FixedLexicon, TabsSplitKnownMisspellingsFromTheirReplacements) {
 }
 
 TEST(FixedLexicon, OnlyTwentyFourBytesWithTheMagicMakeAFixedImage) {
-  const std::vector<uint8_t> image = testsupport::EncodeZlx({"word"}, kEnglishUs);
+  const std::vector<uint8_t> image = EncodeZlx({"word"}, kEnglishUs);
   EXPECT_TRUE(TSpellcheckLexicon::IsFixedImage(image));
   EXPECT_FALSE(TSpellcheckLexicon::IsFixedImage(std::span(image).first(23)));
   std::vector<uint8_t> otherMagic = image;
@@ -88,23 +89,23 @@ TEST(FixedLexicon, OnlyTwentyFourBytesWithTheMagicMakeAFixedImage) {
 
 TEST(FixedLexicon, DamagedFilesAreRefusedWithoutReadingOrWritingOutOfBounds) {
   const std::string good = "abc\x7F\x02" "d\x7F";  // "abc", "abd": 8 bytes of block
-  std::vector<uint8_t> damagedZlib = testsupport::ZlxImage(good, 2, 8, kEnglishUs);
+  std::vector<uint8_t> damagedZlib = ZlxImage(good, 2, 8, kEnglishUs);
   damagedZlib.resize(damagedZlib.size() - 3);
-  std::vector<uint8_t> corruptZlib = testsupport::ZlxImage(good, 2, 8, kEnglishUs);
+  std::vector<uint8_t> corruptZlib = ZlxImage(good, 2, 8, kEnglishUs);
   corruptZlib[24] ^= 0xFF;
-  std::vector<uint8_t> longerStream = testsupport::ZlxImage(good, 2, 8, kEnglishUs);
+  std::vector<uint8_t> longerStream = ZlxImage(good, 2, 8, kEnglishUs);
   longerStream[8] = 0xFF;  // claims far more than the file can expand to
   longerStream[11] = 0x7F;
   const struct {
     const char* name;
     std::vector<uint8_t> image;
   } cases[] = {
-      {"more words than counted", testsupport::ZlxImage(good, 1, 8, kEnglishUs)},
-      {"block smaller than the words", testsupport::ZlxImage(good, 2, 7, kEnglishUs)},
-      {"prefix longer than the last word", testsupport::ZlxImage("abc\x7F\x04" "d\x7F", 2, 9, kEnglishUs)},
-      {"unterminated word", testsupport::ZlxImage("abc\x7F\x02" "d", 2, 8, kEnglishUs)},
-      {"word without its own byte", testsupport::ZlxImage("abc\x7F\x02\x7F", 2, 8, kEnglishUs)},
-      {"0 inside a word", testsupport::ZlxImage(std::string("a\0c\x7F", 4), 1, 4, kEnglishUs)},
+      {"more words than counted", ZlxImage(good, 1, 8, kEnglishUs)},
+      {"block smaller than the words", ZlxImage(good, 2, 7, kEnglishUs)},
+      {"prefix longer than the last word", ZlxImage("abc\x7F\x04" "d\x7F", 2, 9, kEnglishUs)},
+      {"unterminated word", ZlxImage("abc\x7F\x02" "d", 2, 8, kEnglishUs)},
+      {"word without its own byte", ZlxImage("abc\x7F\x02\x7F", 2, 8, kEnglishUs)},
+      {"0 inside a word", ZlxImage(std::string("a\0c\x7F", 4), 1, 4, kEnglishUs)},
       {"truncated zlib", damagedZlib},
       {"corrupt zlib", corruptZlib},
       {"stream larger than the file allows", longerStream},
@@ -113,7 +114,7 @@ TEST(FixedLexicon, DamagedFilesAreRefusedWithoutReadingOrWritingOutOfBounds) {
     EXPECT_THROW(TSpellcheckLexicon::ReadFixed(image, "x.zlx"), ELexiconDamaged) << name;
   }
   // A header that counts more words than the stream holds is read with the words there are.
-  const auto fewer = TSpellcheckLexicon::ReadFixed(testsupport::ZlxImage(good, 5, 100, kEnglishUs), "x.zlx");
+  const auto fewer = TSpellcheckLexicon::ReadFixed(ZlxImage(good, 5, 100, kEnglishUs), "x.zlx");
   EXPECT_EQ(WordsOf(*fewer), (std::vector<std::string>{"abc", "abd"}));
 }
 

@@ -64,11 +64,11 @@ TEST_F(MainDlgFormTest, TheMainPathThroughEveryPage) {
   Click(form->NextBtn());
   EXPECT_EQ(PageShown(), kPageComponents);
   EXPECT_EQ(form->SelCompLstBx()->item(0)->text(), "Corvanta Word Zozavadiz");
-  EXPECT_EQ(form->SelCompLstBx()->item(1)->data(Qt::UserRole).toString(), "36 KB");
+  EXPECT_EQ(form->SelCompLstBx()->item(1)->data(Qt::UserRole).toString(), "44 KB");
   EXPECT_EQ(form->SelCompLstBx()->item(0)->checkState(), Qt::PartiallyChecked);
-  EXPECT_EQ(form->SelCompDiskSpaceReqLbl2()->text(), "56 KB");
+  EXPECT_EQ(form->SelCompDiskSpaceReqLbl2()->text(), "64 KB");
   form->SelCompLstBx()->item(2)->setCheckState(Qt::Unchecked);
-  EXPECT_EQ(form->SelCompDiskSpaceReqLbl2()->text(), "48 KB");
+  EXPECT_EQ(form->SelCompDiskSpaceReqLbl2()->text(), "56 KB");
 
   Click(form->NextBtn());
   EXPECT_EQ(form->TopLbl()->text(), "Ready to Install");
@@ -137,4 +137,26 @@ TEST(SetupLogo, DecodesThroughTheProgramsPngCodec) {
   for (int y = 0; y < logo.height() && !otherColour; ++y)
     for (int x = 0; x < logo.width() && !otherColour; ++x) otherColour = logo.pixel(x, y) != qRgb(255, 255, 255);
   EXPECT_TRUE(otherColour);
+}
+
+// Without a vendor site the button explains portable copies itself; with one it opens its page.
+TEST_F(MainDlgFormTest, InfoBesidePortableExplainsPortableCopies) {
+  platform::TScriptedPrompts prompts;
+  Click(form->NextBtn());
+  Click(form->NextBtn());
+  ASSERT_EQ(PageShown(), kPageDestination);
+  ASSERT_TRUE(form->PortableInfoBtn()->isVisible());
+  EXPECT_EQ(form->PortableInfoBtn()->text(), "&Info...");
+  Click(form->PortableInfoBtn());
+  if (TSetupWizard::PortableInfoAddress().empty()) {
+    ASSERT_EQ(prompts.Asked().size(), 1u);
+    EXPECT_NE(prompts.Asked()[0].text.find("A portable copy of Corvanta Word Zozavadiz keeps everything in its own folder"),
+              std::string::npos);
+    EXPECT_TRUE(opened.empty());
+  } else {
+    EXPECT_TRUE(prompts.Asked().empty());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].starts_with("https://") && opened[0].ends_with("/en/help/portable.htm")) << opened[0];
+  }
+  EXPECT_EQ(PageShown(), kPageDestination);
 }

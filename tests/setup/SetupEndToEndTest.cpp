@@ -12,6 +12,7 @@
 #include "base/InstallLog.h"
 #include "platform/InstanceChannel.h"
 #include "platform/ProcessStart.h"
+#include "setup/PayloadTrailer.h"
 #include "setup/SetupSystem.h"
 #include "setup/SetupWizard.h"
 #include "tests/setup/SetupTestRoot.h"
@@ -146,6 +147,43 @@ wait $uninstaller
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   for (const fs::path& file : installed) EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file << " is left";
   EXPECT_FALSE(fs::exists(target)) << "the emptied program folder is left";
+}
+
+// What the wizard offers is what the payload carries: every entry belongs to one component, and
+// every component has content of its own.
+TEST_F(SetupEndToEndTest, EveryComponentOfTheShippedPayloadHasItsFiles) {
+  const std::optional<std::vector<uint8_t>> compressed = ReadAppendedPayload(CORVANTA_SETUP_PROGRAM);
+  ASSERT_TRUE(compressed.has_value());
+  const TAttachedFiles payload(*compressed);
+  uint64_t everything = 0;
+  for (const TAttachedFile& entry : payload.Entries()) {
+    everything += entry.size;
+    int owners = 0;
+    for (const TComponentInfo& component : kComponents) {
+      const std::string mask = component.sizeMask;
+      for (size_t start = 0;;) {
+        const size_t end = mask.find('\r', start);
+        const std::string line = mask.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (line.ends_with('\\') ? entry.name.starts_with(line) : entry.name == line) ++owners;
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+    }
+    EXPECT_EQ(owners, 1) << entry.name;
+  }
+  uint64_t offered = 0;
+  for (const TComponentInfo& component : kComponents) {
+    const uint64_t size = payload.ComponentSize(component.sizeMask, 1);
+    EXPECT_GT(size, 0u) << component.name;
+    offered += size;
+  }
+  EXPECT_EQ(offered, everything);
+  for (const char* name : {"Templates\\Letters\\Business Letter.rtf", "Templates\\TOCs\\Table Of Contents 1.rtf",
+                           "Vavi Dodezoz\\Closings\\Yours Sincerely.txt", "Vavi Dodezoz\\Images\\Shapes\\Star.png",
+                           "userdicen.tlx", "English (American).thes"}) {
+    EXPECT_NE(payload.FindEntry(name), nullptr) << name;
+  }
+  EXPECT_EQ(payload.FindEntry("userdicen.tlx")->size, 0u);
 }
 
 TEST_F(SetupEndToEndTest, ARunningCopyOfTheProgramStopsASilentRunWithCode1) {

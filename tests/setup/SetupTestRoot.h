@@ -45,7 +45,8 @@ inline std::vector<TPayloadEntry> FullPayloadEntries() {
   for (const char* name : {"qel", "License.txt", "English (American).csc", "English (British).csc", "english.zlx",
                            "us.zlx", "uk.zlx", "userdicen.tlx", "English (American).cache",
                            "English (American).hyph", "English (British).hyph", "Templates\\Letters\\Formal.rtf",
-                           "Templates\\Memo.rtf", "Vavi Dodezoz\\Closings\\Regards.txt"}) {
+                           "Templates\\Memo.rtf", "Vavi Dodezoz\\Closings\\Regards.txt",
+                           "English (American).thes", "English Proofing Licenses.txt"}) {
     entries.push_back({name, time, Bytes(std::string("content of ") + name)});
   }
   return entries;
@@ -84,6 +85,10 @@ class SetupRoot : public ::testing::Test {
       started.push_back(program);
       return true;
     };
+    system.openAddress = [this](const std::string& address) {
+      opened.push_back(address);
+      return true;
+    };
   }
   void TearDown() override {
     for (auto folder : {platform::TKnownFolder::CommonAppData, platform::TKnownFolder::UserAppData,
@@ -103,6 +108,7 @@ class SetupRoot : public ::testing::Test {
   std::optional<uint64_t> freeSpace = uint64_t{1} << 40;
   std::vector<fs::path> volumes = {"/"};
   std::vector<fs::path> started;
+  std::vector<std::string> opened;
 
  private:
   std::string m_oldHome;

@@ -104,12 +104,14 @@ TEST_F(SetupWizardTest, SilentInstallForAllUsersWritesFilesLogsRecordsAndShortcu
   double installTime;
   std::memcpy(&installTime, stamp.data(), 8);
   const std::vector<std::string> update = ReadTextLines(Common() / "Update.log");
-  ASSERT_EQ(update.size(), 14u);
+  ASSERT_EQ(update.size(), 16u);
   EXPECT_EQ(update[0], UpdateLogHeader(installTime));
   EXPECT_EQ(update[1], (spellcheck / "English (American).cache").string() + "\t!");
   EXPECT_EQ(update[3], (spellcheck / "English (American).hyph").string());
-  EXPECT_EQ(update[10], (spellcheck / "userdicen.tlx").string() + "\t!");
-  EXPECT_EQ(update[13], (Common() / "Public" / "Vavi Dodezoz" / "Closings" / "Regards.txt").string() + "\t!");
+  EXPECT_EQ(update[4], (spellcheck / "English (American).thes").string());
+  EXPECT_EQ(update[8], (spellcheck / "English Proofing Licenses.txt").string());
+  EXPECT_EQ(update[12], (spellcheck / "userdicen.tlx").string() + "\t!");
+  EXPECT_EQ(update[15], (Common() / "Public" / "Vavi Dodezoz" / "Closings" / "Regards.txt").string() + "\t!");
 
   EXPECT_EQ(String(TRegistryHive::CurrentUser, kInstallKey, "MAINDIR"), target.string());
   EXPECT_EQ(DWord(TRegistryHive::CurrentUser, kInstallKey, "COMPS (4.3.5)"), 0x7FFFFFFEu);
@@ -425,8 +427,8 @@ TEST_F(SetupWizardTest, PagesCheckTheLicenceThePortableTargetAndTheDiskSpace) {
   wizard.Next();
   EXPECT_EQ(wizard.Page(), kPageComponents);
   EXPECT_EQ(wizard.ComponentBytes(0), 8192u);
-  EXPECT_EQ(wizard.ComponentBytes(1), 9 * 4096u);
-  EXPECT_EQ(wizard.RequiredSpace(), (2 + 9 + 2 + 1) * 4096u);
+  EXPECT_EQ(wizard.ComponentBytes(1), 11 * 4096u);
+  EXPECT_EQ(wizard.RequiredSpace(), (2 + 11 + 2 + 1) * 4096u);
   EXPECT_FALSE(wizard.Buttons().nextEnabled);
   for (int i = 1; i < kComponentCount; ++i) wizard.SetComponentChecked(i, false);
   EXPECT_EQ(wizard.RequiredSpace(), 8192u);

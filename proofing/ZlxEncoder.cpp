@@ -1,14 +1,11 @@
-#include "tests/proofing/ZlxEncoder.h"
+#include "proofing/ZlxEncoder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <set>
 #include <zlib.h>
 
 #include "proofing/LanguageCodePage.h"
 #include "proofing/SpellcheckLexicon.h"
 
-namespace testsupport {
 namespace {
 
 constexpr size_t kLargestPrefix = 0x3F;
@@ -71,17 +68,3 @@ std::vector<uint8_t> EncodeZlx(std::vector<std::string> words, int languageId, T
   }
   return ZlxImage(stream, static_cast<uint32_t>(words.size()), static_cast<uint32_t>(blockSize), languageId, tabs);
 }
-
-std::vector<std::string> DebianEnglishStems() {
-  std::ifstream dictionary("/usr/share/hunspell/en_US.dic");
-  std::string line;
-  std::getline(dictionary, line);  // the count
-  std::set<std::string> stems;
-  while (std::getline(dictionary, line)) {
-    const std::string stem = line.substr(0, line.find('/'));
-    if (!stem.empty()) stems.insert(stem);
-  }
-  return {stems.begin(), stems.end()};
-}
-
-}  // namespace testsupport

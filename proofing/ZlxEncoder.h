@@ -1,11 +1,10 @@
 #pragma once
-// Writes ".zlx" word lists for the tests: the program only reads them.
+// Writes ".zlx" fixed lexicons: the build's proofing data and the tests (the program only reads
+// them).
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace testsupport {
 
 enum class TZlxTabs { None, Replacements };
 
@@ -15,7 +14,3 @@ std::vector<uint8_t> EncodeZlx(std::vector<std::string> words, int languageId, T
 // A ".zlx" image around a word stream as given, with the header's counts as given.
 std::vector<uint8_t> ZlxImage(const std::string& stream, uint32_t wordCount, uint32_t blockSize, int languageId,
                               TZlxTabs tabs = TZlxTabs::None);
-// The stems of Debian's en_US Hunspell dictionary, empty when it is not installed.
-std::vector<std::string> DebianEnglishStems();
-
-}  // namespace testsupport
