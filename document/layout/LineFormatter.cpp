@@ -364,9 +364,9 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
       a = t = d = 0;  // blanks never raise the line
       m_metricsChanged = false;
     }
-    const int32_t lineSpacing = GetParProp(m_par.Format(), ppLineSpacing);
+    // Raised or lowered text is rare: the paragraph's line spacing is read only for it.
     const int32_t offset = m_font.state[cpVerticalOffset];
-    if (lineSpacing >= 0 && offset != 0 && offset != kUnsetProp && !m_line.HasFlag(lfDropCap)) {
+    if (offset != 0 && offset != kUnsetProp && !m_line.HasFlag(lfDropCap) && GetParProp(m_par.Format(), ppLineSpacing) >= 0) {
       const int32_t o = TwipsToLayoutY(m_doc, offset * 20);
       a = std::max(0, a + o);
       d = std::max(0, d - o);
