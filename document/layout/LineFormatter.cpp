@@ -1111,11 +1111,10 @@ void AlignLine(TLine& line) {
   if (alignment == 0) return;
   // The paragraph's text is taken once: the checks below read each character several times.
   const TParText text = GetParText(par);
-  const auto lineChar = [&](int32_t k) -> char16_t {
-    const int32_t i = line.FirstChar + k;
-    if (k < 0 || k >= line.CharCount || i >= par.CharCount() || i >= text.Length()) return 0;
-    return text.Text()[static_cast<size_t>(i)];
-  };
+  // The line's characters that the paragraph's text holds; the others read as 0.
+  const int32_t known = std::clamp(std::min(par.CharCount(), text.Length()) - line.FirstChar, 0, line.CharCount);
+  const char16_t* chars = text.Text().data() + std::min<int32_t>(line.FirstChar, text.Length());
+  const auto lineChar = [&](int32_t k) -> char16_t { return k >= 0 && k < known ? chars[k] : 0; };
   TLinePositions& x = line.Positions;
   int32_t end = line.CharCount;
   while (end > 0 && lineChar(end - 1) >= scParagraphMark && lineChar(end - 1) <= scPageBreak) --end;
