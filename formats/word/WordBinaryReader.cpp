@@ -381,6 +381,8 @@ void TWordReader::LookUpParagraph(uint32_t position, bool force) {
 }
 
 void TWordReader::LookUpCharacters(uint32_t position, bool force) {
+  // Asked at every character: most stay in the run of the one before.
+  if (!force && m_chpBins->InLastRun(position)) return;
   const bool changed = LookupWordCharacters(m_format, *m_chpBins, position, m_runChp);
   if (changed || force) MergeCharacters();
 }
@@ -480,8 +482,10 @@ void TWordReader::DecodePiece(const TWordPiece& piece, uint32_t readStart, uint3
     const size_t at = static_cast<size_t>(cp - first) * width;
     LookUpCharacters(fc(cp), false);
     const bool deleted = m_chp[wcDeleted] == 1;
-    if (!m_ranges->NoEventAt(cp)) FlushText();
-    if (!m_ranges->ProcessEvents(cp, deleted)) throw EWordAbort{};
+    if (!m_ranges->NoEventAt(cp)) {
+      FlushText();
+      if (!m_ranges->ProcessEvents(cp, deleted)) throw EWordAbort{};
+    }
     if (deleted && !m_sectionTable->EndsAt(cp)) continue;
     char16_t c = 0;
     if (width == 2) {
