@@ -828,20 +828,9 @@ int32_t TFormatter::WrapRowHeight(int32_t a, int32_t d, int32_t t, bool lastWith
 }
 
 bool TFormatter::FitsRightLimit(int32_t x) {
-  // Within this reach the conversion cannot overflow, so its twips grow with x.
-  constexpr int64_t kReach = INT32_MAX / 1440;
   const int32_t limit = m_line.RightLimit;
-  if (x < -kReach || x > kReach || ScreenDpi <= 0) return LayoutToTwipsX(m_doc, x) <= limit;
-  if (!m_fitLimit.known || m_fitLimit.twips != limit) {
-    int64_t fits = -kReach - 1;  // the largest x known to fit
-    int64_t overflows = kReach + 1;  // the smallest x known not to
-    while (overflows - fits > 1) {
-      const int64_t middle = fits + (overflows - fits) / 2;
-      if (LayoutToTwipsX(m_doc, static_cast<int32_t>(middle)) <= limit) fits = middle;
-      else overflows = middle;
-    }
-    m_fitLimit = {true, limit, fits};
-  }
+  if (x < -kLayoutXReach || x > kLayoutXReach || ScreenDpi <= 0) return LayoutToTwipsX(m_doc, x) <= limit;
+  if (!m_fitLimit.known || m_fitLimit.twips != limit) m_fitLimit = {true, limit, LargestLayoutXWithin(m_doc, limit)};
   return x <= m_fitLimit.x;
 }
 
