@@ -51,12 +51,18 @@ using platform::IsLowerCaseLetter;
 using platform::UpperCaseUnit;
 
 bool IsBlank(char16_t c) { return WhitespaceSet().Contains(c); }
-bool IsBlankOrTab(char16_t c) { return WhitespaceAndTabSet().Contains(c); }
-bool IsNonBreakingBlank(char16_t c) { return NonBreakingSpaceSet().Contains(c); }
 
-// Hyphens and dashes break after them; the non-breaking hyphens (the special character and
-// U+2011) do not.
-bool IsBreakingHyphen(char16_t c) { return HyphenSet().Contains(c) && c != scNonBreakingHyphen && c != 0x2011; }
+// The classes every character placed is tested against, taken once per line rather than per
+// character.
+struct TBreakClasses {
+  const TCharSet& blankOrTab = WhitespaceAndTabSet();
+  const TCharSet& nonBreakingBlank = NonBreakingSpaceSet();
+  const TCharSet& hyphens = HyphenSet();
+
+  // Hyphens and dashes break after them; the non-breaking hyphens (the special character and
+  // U+2011) do not.
+  bool IsBreakingHyphen(char16_t c) const { return hyphens.Contains(c) && c != scNonBreakingHyphen && c != 0x2011; }
+};
 
 // Line metrics are 16-bit: a very tall inline picture is cut to the largest value instead of
 // wrapping round to a negative height.
@@ -142,6 +148,7 @@ class TFormatter {
   std::u16string_view m_text;
   TWrapContext* m_wrap;
   const uint8_t* m_data;
+  const TBreakClasses m_classes;
   int32_t m_offset = 0;  // bytes from the cursor
   bool m_done = false;
 
@@ -355,7 +362,8 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
   const bool forcedBreak = m_par.HasFlag(pfForcedBreak) && m_line.FirstChar + m_line.CharCount == m_context.ForcedBreakIndex();
   const int32_t ownAscent = a;
   const int32_t ownDescent = d;
-  const bool blank = IsBlankOrTab(c);
+  const bool blank = m_classes.blankOrTab.Contains(c);
+  const bool breakingBlank = blank && !m_classes.nonBreakingBlank.Contains(c);
   if (hasChars && (m_line.HasFlag(lfHorizontalRule) || m_ruleOnLine || forcedBreak)) {
     decision = TDecision::Break;
   } else {
@@ -379,7 +387,7 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
     if (blank) m_metricsChanged = metricsChanged;
     if (fits) {
       if ((m_fitPicture || m_ruleOnLine) && hasChars) decision = TDecision::Break;
-    } else if (blank && !IsNonBreakingBlank(c)) {
+    } else if (breakingBlank) {
       if (c == scTab && m_blanksOverflowed) decision = TDecision::Break;
       else m_blanksOverflowed = true;
     } else if (m_wrap && (m_stoppedByObstacle || WrapRowSplit())) {
@@ -421,8 +429,8 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
   // On the line the user is asked about, an optional hyphen breaks only right after another
   // break opportunity.
   const bool hyphenBreaks =
-      IsBreakingHyphen(c) && !(c == scOptionalHyphen && PromptOnLine() && m_lastBreak != m_line.CharCount - 1);
-  const bool opportunity = hyphenPoint || (blank && !IsNonBreakingBlank(c)) || hyphenBreaks || (c >= 0x2E80 && IsCjkChar(c));
+      m_classes.IsBreakingHyphen(c) && !(c == scOptionalHyphen && PromptOnLine() && m_lastBreak != m_line.CharCount - 1);
+  const bool opportunity = hyphenPoint || breakingBlank || hyphenBreaks || (c >= 0x2E80 && IsCjkChar(c));
   if (opportunity) RecordBreakOpportunity(hyphenPoint, itemBytes);
   m_offset += itemBytes;
   m_noKerning = false;
