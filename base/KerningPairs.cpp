@@ -69,9 +69,19 @@ TKerningPairs::TKerningPairs(const TSharedFont& font) : m_props(font.Props()) {
         std::lower_bound(m_pairs.begin(), m_pairs.end(), code, [](const TKerningPair& pair, uint32_t f) { return pair.first < f; }) -
         m_pairs.begin());
   }
+  for (const TKerningPair& pair : m_pairs) {
+    if (pair.first < 256 && pair.second < 256) {
+      const uint32_t bit = pair.first * 256u + pair.second;
+      m_lowPairs[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
+  }
 }
 
 int32_t TKerningPairs::FindKerning(uint16_t first, uint16_t second) const {
+  if (first < 256 && second < 256) {
+    const uint32_t bit = first * 256u + second;
+    if ((m_lowPairs[bit >> 6] >> (bit & 63) & 1) == 0) return 0;
+  }
   const auto from = m_pairs.begin() + m_firstStarts[std::min<size_t>(first, 256)];
   const auto to = first < 256 ? m_pairs.begin() + m_firstStarts[first + 1u] : m_pairs.end();
   const auto it = std::lower_bound(from, to, first, [second](const TKerningPair& pair, uint16_t f) {

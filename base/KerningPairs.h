@@ -35,4 +35,7 @@ class TKerningPairs {
   // Where the pairs of each first code below 256 start in m_pairs, and (last) where those of the
   // codes above start: most text looks up among a few pairs, not all of them.
   std::array<uint32_t, 257> m_firstStarts{};
+  // The pairs of two codes below 256 as bits, first code major: nearly every pair of text is
+  // not kerned, and the bit says so without a search.
+  std::array<uint64_t, 256 * 256 / 64> m_lowPairs{};
 };

@@ -407,6 +407,15 @@ class TFileSink : public TZipSink {
   platform::TOutputFile& m_file;
 };
 
+class TStringSink : public TZipSink {
+ public:
+  explicit TStringSink(std::string& bytes) : m_bytes(bytes) {}
+  void Write(const uint8_t* data, size_t size) override { m_bytes.append(reinterpret_cast<const char*>(data), size); }
+
+ private:
+  std::string& m_bytes;
+};
+
 }  // namespace
 
 TUnpackedZip::TUnpackedZip(int fd, std::u16string_view prefix, const TZipLimits& limits)
@@ -563,5 +572,27 @@ TZipExtractResult TUnpackedZip::ExtractEntry(std::u16string_view name, const std
     return TZipExtractResult::Failed;
   }
   if (!target) entry->extracted = true;
+  return TZipExtractResult::Extracted;
+}
+
+TZipExtractResult TUnpackedZip::ReadEntry(std::u16string_view name, std::string& bytes) {
+  bytes.clear();
+  const std::optional<size_t> index = Find(name);
+  if (!index) return TZipExtractResult::NotListed;
+  const TEntry& entry = m_entries[*index];
+  // The stated size is only a hint: it is trusted as far as the limit allows.
+  if (entry.uncompressedSize <= m_limits.maxEntrySize) bytes.reserve(entry.uncompressedSize);
+  TStringSink sink(bytes);
+  bool unpacked = false;
+  try {
+    unpacked = Unpack(entry, sink);
+  } catch (const std::exception&) {
+    unpacked = false;
+  }
+  if (!unpacked) {
+    bytes.clear();
+    m_message = FormatFileMessage(kMsgErrorReadingFile, std::filesystem::path(m_prefix + entry.name));
+    return TZipExtractResult::Failed;
+  }
   return TZipExtractResult::Extracted;
 }

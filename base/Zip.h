@@ -130,6 +130,9 @@ class TUnpackedZip {
   // left behind, Message set) when it cannot be written or its data is damaged or too large.
   [[nodiscard]] TZipExtractResult ExtractEntry(std::u16string_view name,
                                                const std::optional<std::filesystem::path>& target = std::nullopt);
+  // Reads the entry into bytes, with the checks and limits of extracting it, and leaves no file.
+  // Failed (Message set) when its data is damaged or too large.
+  [[nodiscard]] TZipExtractResult ReadEntry(std::u16string_view name, std::string& bytes);
   // "Error reading file "%s"." of the last failed extraction; empty before any failure.
   const std::string& Message() const { return m_message; }
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "base/Encryption.h"
 #include "base/TempFiles.h"
+#include "base/Xml.h"
 #include "base/Zip.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileHandle.h"
@@ -40,17 +39,12 @@ bool IsRtf(const TDocLoadContext& context) {
   return size >= 6 && WindowStartsWith(context, "{\\rtf");
 }
 
-// The package entry's text, extracted into the package folder; none when it is missing,
-// damaged or too large for a description.
+// The package entry's text; none when it is missing, damaged or too large for a description.
 std::optional<std::string> PackageEntryText(TDocLoadContext& context, std::u16string_view name) {
-  const std::u16string listed = context.PackageFolder.u16string() + std::u16string(name);
-  if (context.Package->ExtractEntry(listed) != TZipExtractResult::Extracted) return std::nullopt;
-  std::error_code error;
-  const uintmax_t size = std::filesystem::file_size(std::filesystem::path(listed), error);
-  if (error || size > kMaxDescriptionSize) return std::nullopt;
-  std::ifstream in(std::filesystem::path(listed), std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return std::nullopt;
+  std::string text;
+  if (context.Package->ReadEntry(context.PackageFolder.u16string() + std::u16string(name), text) != TZipExtractResult::Extracted ||
+      text.size() > kMaxDescriptionSize)
+    return std::nullopt;
   return text;
 }
 
@@ -122,6 +116,21 @@ bool UnpackZipPackage(TDocLoadContext& context) {
 
 std::filesystem::path ContentTypesPath(const TDocLoadContext& context) {
   return std::filesystem::path(context.PackageFolder.u16string() + u"[Content_Types].xml");
+}
+
+TXML* ParsePackagePart(TDocLoadContext& context, std::u16string_view entry, std::vector<TXML*>& trees,
+                       const TXmlChildStream* stream) {
+  // Parts are parsed from memory: written out and read back, a long document's text costs more
+  // than its parse.
+  std::string bytes;
+  const TZipExtractResult result = context.Package->ReadEntry(context.PackageFolder.u16string() + std::u16string(entry), bytes);
+  if (result == TZipExtractResult::Failed) context.ReadPartially = true;
+  if (result != TZipExtractResult::Extracted) return XmlEmptyNode();
+  bool wellFormed = true;
+  TXML* root = ParseXmlText(bytes, &wellFormed, stream);
+  if (!wellFormed) context.ReadPartially = true;
+  if (root != XmlEmptyNode()) trees.push_back(root);
+  return root;
 }
 
 bool TestFileFormat(TDocFormat format, TDocLoadContext& context) {

@@ -4,8 +4,13 @@
 // format is what the caller says.
 
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "formats/ReaderFrame.h"
+
+class TXML;
+struct TXmlChildStream;
 
 // True when the source passes the test of the format; codes 6 and above always pass.
 [[nodiscard]] bool TestFileFormat(TDocFormat format, TDocLoadContext& context);
@@ -19,6 +24,11 @@ TDocFormat DetectFileFormat(TDocLoadContext& context);
 [[nodiscard]] bool UnpackZipPackage(TDocLoadContext& context);
 // The package folder's "[Content_Types].xml".
 std::filesystem::path ContentTypesPath(const TDocLoadContext& context);
+// The tree of the package's XML part of that entry name, read in memory and appended to trees;
+// XmlEmptyNode() when the package lists no such part. A part whose data is damaged or whose text
+// is cut off marks the load as read in part.
+TXML* ParsePackagePart(TDocLoadContext& context, std::u16string_view entry, std::vector<TXML*>& trees,
+                       const TXmlChildStream* stream = nullptr);
 
 // False when the first window shows a file that is no plain text: the signature of a zip
 // container, a compound file or a protected document (which failed its format's test, so it is

@@ -43,6 +43,30 @@ int32_t ToTwips(int32_t units, TFactor f) {
 int32_t TwipsToLayoutX(const TDoc& doc, int32_t twips) { return ToLayout(twips, FactorX(doc)); }
 int32_t TwipsToLayoutY(const TDoc& doc, int32_t twips) { return ToLayout(twips, FactorY(doc)); }
 int32_t LayoutToTwipsX(const TDoc& doc, int32_t units) { return ToTwips(units, FactorX(doc)); }
+
+int64_t LargestLayoutXWithin(const TDoc& doc, int32_t twips) {
+  // Every line asks again, nearly always about the same limit: one search per limit and scale.
+  struct TFound {
+    bool known = false;
+    int32_t twips = 0;
+    int32_t dpi = 0;
+    TFactor factor{};
+    int64_t x = 0;
+  };
+  thread_local TFound last;
+  const TFactor factor = FactorX(doc);
+  if (last.known && last.twips == twips && last.dpi == ScreenDpi && last.factor.num == factor.num && last.factor.den == factor.den)
+    return last.x;
+  int64_t fits = -kLayoutXReach - 1;  // the largest x known to fit
+  int64_t overflows = kLayoutXReach + 1;  // the smallest x known not to
+  while (overflows - fits > 1) {
+    const int64_t middle = fits + (overflows - fits) / 2;
+    if (ToTwips(static_cast<int32_t>(middle), factor) <= twips) fits = middle;
+    else overflows = middle;
+  }
+  last = {true, twips, ScreenDpi, factor, fits};
+  return fits;
+}
 int32_t LayoutToTwipsY(const TDoc& doc, int32_t units) { return ToTwips(units, FactorY(doc)); }
 
 int32_t HalfPointsToLayout(const TDoc& doc, int32_t halfPoints) {

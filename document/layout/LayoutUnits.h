@@ -16,6 +16,11 @@ int32_t TwipsToLayoutY(const TDoc& doc, int32_t twips);
 // Layout units across to twips: × 1440 / DPI, then ÷ 16 half up.
 int32_t LayoutToTwipsX(const TDoc& doc, int32_t units);
 int32_t LayoutToTwipsY(const TDoc& doc, int32_t units);
+// Within this reach of 0 the conversion of layout units across to twips cannot overflow, so the
+// twips grow with the units.
+constexpr int64_t kLayoutXReach = INT32_MAX / 1440;
+// The largest x within the reach whose twips across stay within the limit (-reach - 1 when none).
+int64_t LargestLayoutXWithin(const TDoc& doc, int32_t twips);
 // A size or kerning threshold in half points as the formatter keeps it.
 int32_t HalfPointsToLayout(const TDoc& doc, int32_t halfPoints);
 // x / 16, a remainder of 8 or more rounding up.

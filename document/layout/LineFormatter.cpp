@@ -51,12 +51,18 @@ using platform::IsLowerCaseLetter;
 using platform::UpperCaseUnit;
 
 bool IsBlank(char16_t c) { return WhitespaceSet().Contains(c); }
-bool IsBlankOrTab(char16_t c) { return WhitespaceAndTabSet().Contains(c); }
-bool IsNonBreakingBlank(char16_t c) { return NonBreakingSpaceSet().Contains(c); }
 
-// Hyphens and dashes break after them; the non-breaking hyphens (the special character and
-// U+2011) do not.
-bool IsBreakingHyphen(char16_t c) { return HyphenSet().Contains(c) && c != scNonBreakingHyphen && c != 0x2011; }
+// The classes every character placed is tested against, taken once per line rather than per
+// character.
+struct TBreakClasses {
+  const TCharSet& blankOrTab = WhitespaceAndTabSet();
+  const TCharSet& nonBreakingBlank = NonBreakingSpaceSet();
+  const TCharSet& hyphens = HyphenSet();
+
+  // Hyphens and dashes break after them; the non-breaking hyphens (the special character and
+  // U+2011) do not.
+  bool IsBreakingHyphen(char16_t c) const { return hyphens.Contains(c) && c != scNonBreakingHyphen && c != 0x2011; }
+};
 
 // Line metrics are 16-bit: a very tall inline picture is cut to the largest value instead of
 // wrapping round to a negative height.
@@ -142,6 +148,7 @@ class TFormatter {
   std::u16string_view m_text;
   TWrapContext* m_wrap;
   const uint8_t* m_data;
+  const TBreakClasses m_classes;
   int32_t m_offset = 0;  // bytes from the cursor
   bool m_done = false;
 
@@ -355,7 +362,8 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
   const bool forcedBreak = m_par.HasFlag(pfForcedBreak) && m_line.FirstChar + m_line.CharCount == m_context.ForcedBreakIndex();
   const int32_t ownAscent = a;
   const int32_t ownDescent = d;
-  const bool blank = IsBlankOrTab(c);
+  const bool blank = m_classes.blankOrTab.Contains(c);
+  const bool breakingBlank = blank && !m_classes.nonBreakingBlank.Contains(c);
   if (hasChars && (m_line.HasFlag(lfHorizontalRule) || m_ruleOnLine || forcedBreak)) {
     decision = TDecision::Break;
   } else {
@@ -364,9 +372,9 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
       a = t = d = 0;  // blanks never raise the line
       m_metricsChanged = false;
     }
-    const int32_t lineSpacing = GetParProp(m_par.Format(), ppLineSpacing);
+    // Raised or lowered text is rare: the paragraph's line spacing is read only for it.
     const int32_t offset = m_font.state[cpVerticalOffset];
-    if (lineSpacing >= 0 && offset != 0 && offset != kUnsetProp && !m_line.HasFlag(lfDropCap)) {
+    if (offset != 0 && offset != kUnsetProp && !m_line.HasFlag(lfDropCap) && GetParProp(m_par.Format(), ppLineSpacing) >= 0) {
       const int32_t o = TwipsToLayoutY(m_doc, offset * 20);
       a = std::max(0, a + o);
       d = std::max(0, d - o);
@@ -379,7 +387,7 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
     if (blank) m_metricsChanged = metricsChanged;
     if (fits) {
       if ((m_fitPicture || m_ruleOnLine) && hasChars) decision = TDecision::Break;
-    } else if (blank && !IsNonBreakingBlank(c)) {
+    } else if (breakingBlank) {
       if (c == scTab && m_blanksOverflowed) decision = TDecision::Break;
       else m_blanksOverflowed = true;
     } else if (m_wrap && (m_stoppedByObstacle || WrapRowSplit())) {
@@ -421,8 +429,8 @@ TAddResult TFormatter::AddChar(char16_t c, int32_t w, int32_t a, int32_t t, int3
   // On the line the user is asked about, an optional hyphen breaks only right after another
   // break opportunity.
   const bool hyphenBreaks =
-      IsBreakingHyphen(c) && !(c == scOptionalHyphen && PromptOnLine() && m_lastBreak != m_line.CharCount - 1);
-  const bool opportunity = hyphenPoint || (blank && !IsNonBreakingBlank(c)) || hyphenBreaks || (c >= 0x2E80 && IsCjkChar(c));
+      m_classes.IsBreakingHyphen(c) && !(c == scOptionalHyphen && PromptOnLine() && m_lastBreak != m_line.CharCount - 1);
+  const bool opportunity = hyphenPoint || breakingBlank || hyphenBreaks || (c >= 0x2E80 && IsCjkChar(c));
   if (opportunity) RecordBreakOpportunity(hyphenPoint, itemBytes);
   m_offset += itemBytes;
   m_noKerning = false;
@@ -828,20 +836,9 @@ int32_t TFormatter::WrapRowHeight(int32_t a, int32_t d, int32_t t, bool lastWith
 }
 
 bool TFormatter::FitsRightLimit(int32_t x) {
-  // Within this reach the conversion cannot overflow, so its twips grow with x.
-  constexpr int64_t kReach = INT32_MAX / 1440;
   const int32_t limit = m_line.RightLimit;
-  if (x < -kReach || x > kReach || ScreenDpi <= 0) return LayoutToTwipsX(m_doc, x) <= limit;
-  if (!m_fitLimit.known || m_fitLimit.twips != limit) {
-    int64_t fits = -kReach - 1;  // the largest x known to fit
-    int64_t overflows = kReach + 1;  // the smallest x known not to
-    while (overflows - fits > 1) {
-      const int64_t middle = fits + (overflows - fits) / 2;
-      if (LayoutToTwipsX(m_doc, static_cast<int32_t>(middle)) <= limit) fits = middle;
-      else overflows = middle;
-    }
-    m_fitLimit = {true, limit, fits};
-  }
+  if (x < -kLayoutXReach || x > kLayoutXReach || ScreenDpi <= 0) return LayoutToTwipsX(m_doc, x) <= limit;
+  if (!m_fitLimit.known || m_fitLimit.twips != limit) m_fitLimit = {true, limit, LargestLayoutXWithin(m_doc, limit)};
   return x <= m_fitLimit.x;
 }
 
@@ -1111,11 +1108,10 @@ void AlignLine(TLine& line) {
   if (alignment == 0) return;
   // The paragraph's text is taken once: the checks below read each character several times.
   const TParText text = GetParText(par);
-  const auto lineChar = [&](int32_t k) -> char16_t {
-    const int32_t i = line.FirstChar + k;
-    if (k < 0 || k >= line.CharCount || i >= par.CharCount() || i >= text.Length()) return 0;
-    return text.Text()[static_cast<size_t>(i)];
-  };
+  // The line's characters that the paragraph's text holds; the others read as 0.
+  const int32_t known = std::clamp(std::min(par.CharCount(), text.Length()) - line.FirstChar, 0, line.CharCount);
+  const char16_t* chars = text.Text().data() + std::min<int32_t>(line.FirstChar, text.Length());
+  const auto lineChar = [&](int32_t k) -> char16_t { return k >= 0 && k < known ? chars[k] : 0; };
   TLinePositions& x = line.Positions;
   int32_t end = line.CharCount;
   while (end > 0 && lineChar(end - 1) >= scParagraphMark && lineChar(end - 1) <= scPageBreak) --end;

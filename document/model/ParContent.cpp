@@ -1,5 +1,7 @@
 #include "document/model/ParContent.h"
 
+#include <cstring>
+
 #include "base/HandleTable.h"
 #include "platform/ByteOrder.h"
 
@@ -34,10 +36,19 @@ char16_t PlainCode(const TContentToken& token) {
 }
 
 int32_t GetTextRunLength(const uint8_t* data, int32_t byteLimit) {
-  int32_t units = 0;
-  for (int32_t offset = 0; offset + 2 <= byteLimit; offset += 2, ++units)
+  // Four units at a time until a block holds a zero unit (true of a block exactly when some
+  // unit is zero), then one at a time to find it: every layout and save pass walks the text.
+  constexpr uint64_t kUnitLows = 0x0001000100010001;
+  constexpr uint64_t kUnitHighs = 0x8000800080008000;
+  int32_t offset = 0;
+  for (; offset + 8 <= byteLimit; offset += 8) {
+    uint64_t block = 0;
+    std::memcpy(&block, data + offset, sizeof block);
+    if (((block - kUnitLows) & ~block & kUnitHighs) != 0) break;
+  }
+  for (; offset + 2 <= byteLimit; offset += 2)
     if (platform::ReadU16LE(data + offset) == 0) break;
-  return units;
+  return offset / 2;
 }
 
 char16_t ReadTextUnit(const uint8_t* data, int32_t offset) { return platform::ReadU16LE(data + offset); }

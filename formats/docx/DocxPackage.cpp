@@ -4,6 +4,7 @@
 
 #include "base/Xml.h"
 #include "base/Zip.h"
+#include "formats/FormatDetection.h"
 
 namespace {
 
@@ -34,13 +35,9 @@ std::u16string RelationshipsEntryOf(std::u16string_view entry) {
 
 TXML* ParseEntry(TDocxReadContext& context, std::u16string_view entry, TDocxSpace space,
                  const TXmlChildStream* stream = nullptr) {
-  const std::optional<std::filesystem::path> file = ExtractPackageEntry(context, entry);
-  if (!file) return XmlEmptyNode();
+  if (context.Load.Package == nullptr || entry.empty()) return XmlEmptyNode();
   context.Scope.trimText = space == TDocxSpace::Trim;
-  bool wellFormed = true;
-  TXML* root = ParseXmlFile(*file, &context.Trees, &wellFormed, stream);
-  if (!wellFormed) context.Load.ReadPartially = true;
-  return root;
+  return ParsePackagePart(context.Load, entry, context.Trees, stream);
 }
 
 }  // namespace

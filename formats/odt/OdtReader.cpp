@@ -39,23 +39,6 @@ constexpr int32_t kMaxSpaceCount = 65535;
 // Stops the reading of a package whose content cannot be had.
 struct EOdtNoContent {};
 
-// ---- Parts of the package.
-
-// The part's tree; empty when the package has no such part. A part that is damaged or cut off
-// marks the document as read in part.
-TXML* ParsePart(TOdtReadContext& context, std::u16string_view name, std::vector<TXML*>& trees,
-                const TXmlChildStream* stream = nullptr) {
-  TDocLoadContext& load = context.Load;
-  const std::u16string listed = load.PackageFolder.u16string() + std::u16string(name);
-  const TZipExtractResult result = load.Package->ExtractEntry(listed);
-  if (result == TZipExtractResult::Failed) load.ReadPartially = true;
-  if (result != TZipExtractResult::Extracted) return XmlEmptyNode();
-  bool wellFormed = true;
-  TXML* root = ParseXmlFile(std::filesystem::path(listed), &trees, &wellFormed, stream);
-  if (!wellFormed) load.ReadPartially = true;
-  return root;
-}
-
 // The "config:config-item" of that name among the children; empty node when none.
 TXML* ConfigItem(const TXML* set, std::u16string_view name) {
   return set->FindChildByAttribute("config:config-item", "config:name", name);
@@ -661,9 +644,9 @@ void DropTrailingSectionBreak(TOdtReadContext& context) {
 void ReadStylesAndSettings(TOdtReadContext& context, std::vector<TXML*>& trees) {
   TXmlScope& scope = TXmlScope::Current();
   scope.mixedContent = true;
-  context.Styles = ParsePart(context, u"styles.xml", trees);
+  context.Styles = ParsePackagePart(context.Load, u"styles.xml", trees);
   scope.mixedContent = false;
-  ReadSettings(ParsePart(context, u"settings.xml", trees), context);
+  ReadSettings(ParsePackagePart(context.Load, u"settings.xml", trees), context);
 
   context.ListDepth = -1;
   context.TocLevel = 9;
@@ -703,7 +686,7 @@ void ReadContent(TOdtReadContext& context, std::vector<TXML*>& trees) {
     --context.Depth;
   };
   TXmlScope::Current().mixedContent = true;
-  context.Content = ParsePart(context, u"content.xml", trees, &text);
+  context.Content = ParsePackagePart(context.Load, u"content.xml", trees, &text);
   if (context.Content->tag != "office:document-content") throw EOdtNoContent{};
   if (!stylesRead) ReadStylesAndSettings(context, trees);
 }
@@ -712,7 +695,7 @@ void ReadPackage(TOdtReadContext& context, std::vector<TXML*>& trees) {
   ReadContent(context, trees);
   context.AutoParStyles.reset();
   context.AutoTextStyles.reset();
-  ReadOdtElements(ParsePart(context, u"meta.xml", trees)->FindChild("office:meta"), context);
+  ReadOdtElements(ParsePackagePart(context.Load, u"meta.xml", trees)->FindChild("office:meta"), context);
 }
 
 }  // namespace

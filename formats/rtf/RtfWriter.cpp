@@ -201,9 +201,11 @@ void TRtfWriter::WriteRtfHexByte(uint8_t b) {
   WriteRtfText(std::string_view(text, 4));
 }
 
-void TRtfWriter::WritePlainChar(char c) {
+void TRtfWriter::WritePlainChar(char c) { WritePlainText(std::string_view(&c, 1)); }
+
+void TRtfWriter::WritePlainText(std::string_view text) {
   if (Output().delimiterPending) Output().WriteOutByte(' ');
-  Output().WriteOutByte(static_cast<uint8_t>(c));
+  WriteRtfText(text);
 }
 
 void TRtfWriter::WriteTextByte(uint8_t b) {

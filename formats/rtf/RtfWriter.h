@@ -74,6 +74,9 @@ class TRtfWriter {
   void WriteRtfHexByte(uint8_t b);
   // A plain character below 128, delimited from a pending control word.
   void WritePlainChar(char c);
+  // Plain characters below 128 (none of them a backslash or a brace), as WritePlainChar would
+  // write them one by one.
+  void WritePlainText(std::string_view text);
   // An 8-bit character of text: raw when compact, else as a hex escape.
   void WriteTextByte(uint8_t b);
   // A name or value: with wide every code from 128 is a \u word; else codes 128..255 are bytes.

@@ -23,6 +23,9 @@
 
 namespace {
 
+// Written as it stands: printable, below 128, and no RTF delimiter.
+bool IsPlainRtfChar(char16_t c) { return c >= 32 && c < 128 && c != u'\\' && c != u'{' && c != u'}'; }
+
 constexpr uint8_t kFieldTypeCreateDate = 21;
 constexpr uint8_t kFieldTypeSaveDate = 22;
 constexpr uint8_t kFieldTypePrintDate = 23;
@@ -73,6 +76,7 @@ TRtfBodyWriter::TRtfBodyWriter(TRtfWriter& writer) : m_writer(writer) {}
 std::vector<TRtfBodyWriter::TItem> TRtfBodyWriter::ContentItems(const TPar& par) {
   std::vector<TItem> items;
   const TMemory& content = par.Content();
+  items.reserve(static_cast<size_t>(content.Length() / 2));
   for (const TContentItem& item : TContentWalker(content.Data(), content.Length())) {
     if (item.isToken) {
       items.push_back({true, PlainCode(item.token), item.token});
@@ -337,6 +341,14 @@ void TRtfBodyWriter::WriteContent(const TPar& par, int32_t parIndex, int32_t sta
   for (size_t i = std::min(begin, end); i < end; ++i) {
     const TItem& item = items[i];
     if (!item.isToken) {
+      // Most text is plain: a run of it goes out in one piece.
+      if (IsPlainRtfChar(item.code) && !m_writer.inSymbolField && !m_writer.notePending) {
+        m_plainRun.clear();
+        for (; i < end && !items[i].isToken && IsPlainRtfChar(items[i].code); ++i) m_plainRun.push_back(static_cast<char>(items[i].code));
+        m_writer.WritePlainText(m_plainRun);
+        --i;
+        continue;
+      }
       WriteTextChar(item.code);
       if (m_writer.notePending && !m_writer.inSymbolField) WriteRtfNote();
       continue;
@@ -432,13 +444,13 @@ void TRtfBodyWriter::WriteContent(const TPar& par, int32_t parIndex, int32_t sta
 void TRtfBodyWriter::WriteTextChar(char16_t c) {
   if (m_writer.inSymbolField) return;
   if (c < 128) {
-    if (c == u'\\' || c == u'{' || c == u'}') {
+    if (IsPlainRtfChar(c)) {
+      m_writer.WritePlainChar(static_cast<char>(c));
+    } else if (c == u'\\' || c == u'{' || c == u'}') {
       const char escaped[2] = {'\\', static_cast<char>(c)};
       m_writer.WriteRtfText(std::string_view(escaped, 2));
-    } else if (c < 32) {
-      m_writer.WriteRtfHexByte(static_cast<uint8_t>(c));
     } else {
-      m_writer.WritePlainChar(static_cast<char>(c));
+      m_writer.WriteRtfHexByte(static_cast<uint8_t>(c));
     }
     return;
   }

@@ -4,6 +4,7 @@
 // character formatting, fields, bookmarks, notes and floating-shape anchors.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,4 +54,5 @@ class TRtfBodyWriter {
   bool IsRestoringRun(const std::vector<TItem>& items, size_t from, size_t end) const;
 
   TRtfWriter& m_writer;
+  std::string m_plainRun;  // kept between runs: its room is reused
 };

@@ -82,6 +82,10 @@ class TWordReader final : public TWordTextTarget {
   void ReadStory(TWordStory story);
   void FinishStory(TWordStory story);
   void DecodePiece(const TWordPiece& piece, uint32_t storyStart, uint32_t readEnd);
+  // Whether the character joins the text as it is, with nothing else to do for it.
+  bool IsPlainCharacter(char16_t c) const;
+  // Appends the plain characters gathered since the last change to the current paragraph.
+  void FlushText();
   void HandleCharacter(uint32_t cp, char16_t c, bool sixteenBit);
   void HandleSpecial(uint32_t cp, char16_t c, bool sixteenBit);
   void HandleCellMark();
@@ -132,6 +136,8 @@ class TWordReader final : public TWordTextTarget {
   bool m_paragraphPending = false;
   bool m_paragraphBoundary = false;  // the last character ended a paragraph or a drop cap
   std::map<int, std::array<char16_t, 128>> m_highHalves;
+  // Plain characters wait here and join their paragraph in one append, before anything else does.
+  std::u16string m_pendingText;
 };
 
 // ---- Setting up
@@ -375,11 +381,14 @@ void TWordReader::LookUpParagraph(uint32_t position, bool force) {
 }
 
 void TWordReader::LookUpCharacters(uint32_t position, bool force) {
+  // Asked at every character: most stay in the run of the one before.
+  if (!force && m_chpBins->InLastRun(position)) return;
   const bool changed = LookupWordCharacters(m_format, *m_chpBins, position, m_runChp);
   if (changed || force) MergeCharacters();
 }
 
 void TWordReader::MergeCharacters() {
+  FlushText();
   MergeWordCharacters(m_format, m_runChp, m_pieceModifiers, m_chp);
   TCharProps chars{};
   std::copy_n(m_chp.begin(), kCharPropCount, chars.begin());
@@ -473,7 +482,10 @@ void TWordReader::DecodePiece(const TWordPiece& piece, uint32_t readStart, uint3
     const size_t at = static_cast<size_t>(cp - first) * width;
     LookUpCharacters(fc(cp), false);
     const bool deleted = m_chp[wcDeleted] == 1;
-    if (!m_ranges->ProcessEvents(cp, deleted)) throw EWordAbort{};
+    if (!m_ranges->NoEventAt(cp)) {
+      FlushText();
+      if (!m_ranges->ProcessEvents(cp, deleted)) throw EWordAbort{};
+    }
     if (deleted && !m_sectionTable->EndsAt(cp)) continue;
     char16_t c = 0;
     if (width == 2) {
@@ -490,6 +502,11 @@ void TWordReader::DecodePiece(const TWordPiece& piece, uint32_t readStart, uint3
         c = m_chp[wcSpecial] == 1 ? byte : DecodeByte(byte, codePage);
       }
     }
+    if (IsPlainCharacter(c)) {
+      m_pendingText.push_back(c);
+      continue;
+    }
+    FlushText();
     m_paragraphBoundary = false;
     HandleCharacter(cp, c, width == 2);
     // The next paragraph takes the properties found at its first character; so does the text
@@ -499,7 +516,19 @@ void TWordReader::DecodePiece(const TWordPiece& piece, uint32_t readStart, uint3
       StartParagraph();
     }
   }
+  FlushText();
   if (!m_ranges->ProcessEvents(end, false)) throw EWordAbort{};
+}
+
+bool TWordReader::IsPlainCharacter(char16_t c) const {
+  return c >= 32 && c != 150 && c != 151 && c != 160 && m_chp[wcSpecial] != 1 && !m_skipFieldCode && !m_ranges->InFieldCode() &&
+         SpecialCharCode(c) == 0;
+}
+
+void TWordReader::FlushText() {
+  if (m_pendingText.empty()) return;
+  RtfReaderAppendText(m_context, m_pendingText);
+  m_pendingText.clear();
 }
 
 void TWordReader::HandleCharacter(uint32_t cp, char16_t c, bool sixteenBit) {

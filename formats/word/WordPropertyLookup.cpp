@@ -86,7 +86,7 @@ bool TWordBinTable::FindInPage(uint32_t position, std::optional<TFound>& found) 
 }
 
 std::optional<TWordBinTable::TFound> TWordBinTable::Lookup(uint32_t position) {
-  if (m_runStart <= position && position < m_runEnd) return std::nullopt;
+  if (InLastRun(position)) return std::nullopt;
   std::optional<TFound> found;
   if (!m_walkingPages) {
     // The first page whose range ends after the position: by halving in a well-formed table, one

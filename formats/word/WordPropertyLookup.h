@@ -36,6 +36,8 @@ class TWordBinTable {
     std::span<const uint8_t> list;
   };
   std::optional<TFound> Lookup(uint32_t position);
+  // True when the position lies in the run found last: Lookup would find nothing new.
+  bool InLastRun(uint32_t position) const { return m_runStart <= position && position < m_runEnd; }
 
  private:
   bool FindInPage(uint32_t position, std::optional<TFound>& found);

@@ -345,7 +345,7 @@ bool TWordStoryRanges::EnclosingBeforeSeparator() const {
   return false;
 }
 
-bool TWordStoryRanges::InFieldCode() const {
+bool TWordStoryRanges::LevelInFieldCode() const {
   if (!m_overflowLevels.empty() && m_overflowLevels.back()) return true;
   return std::any_of(m_levels.begin(), m_levels.end(), [](const TLevel& level) { return level.beforeSeparator; });
 }

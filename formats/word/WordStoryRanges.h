@@ -79,7 +79,7 @@ class TWordStoryRanges {
   void FieldSeparator();
   void FieldEnd(uint32_t cp);
   // True while some level's code is still being read (before its separator).
-  bool InFieldCode() const;
+  bool InFieldCode() const { return !(m_levels.empty() && m_overflowLevels.empty()) && LevelInFieldCode(); }
   // Appends a character of a field's code.
   void AppendFieldCode(char16_t c);
 
@@ -130,6 +130,8 @@ class TWordStoryRanges {
   TField* CreateLevelField(TLevel& level, uint8_t type);
   void InsertSymbolResult(TLevel& level);
   bool EnclosingBeforeSeparator() const;
+  // The slow part of InFieldCode, for when some field is open.
+  bool LevelInFieldCode() const;
 
   TDocLoadContext& m_context;
   const TWordFib& m_fib;

@@ -369,12 +369,35 @@ TEST(Zip, ExtractsOnceInsideThePrefixFolderAndChecksSizeAndCrc) {
     EXPECT_EQ(badZip.ExtractEntry(prefix + u"bad.txt"), TZipExtractResult::Failed) << c.what;
     EXPECT_EQ(badZip.Message(), "Error reading file \"" + (out / "bad.txt").string() + "\".") << c.what;
     EXPECT_FALSE(fs::exists(out / "bad.txt")) << c.what;
+    std::string bytes = "left from before";
+    TUnpackedZip readZip(Bytes(bad), bad.size(), prefix, c.limits);
+    EXPECT_EQ(readZip.ReadEntry(prefix + u"bad.txt", bytes), TZipExtractResult::Failed) << c.what;
+    EXPECT_EQ(bytes, "") << c.what;
+    EXPECT_EQ(readZip.Message(), "Error reading file \"" + (out / "bad.txt").string() + "\".") << c.what;
   }
   std::string corrupt = BuildArchive({{"bad.txt", "data"}});
   corrupt[30 + 7] = 'X';  // the stored data no longer matches its CRC
   TUnpackedZip corruptZip(Bytes(corrupt), corrupt.size(), prefix);
   EXPECT_EQ(corruptZip.ExtractEntry(prefix + u"bad.txt"), TZipExtractResult::Failed);
   EXPECT_FALSE(fs::exists(out / "bad.txt"));
+  std::string bytes;
+  EXPECT_EQ(corruptZip.ReadEntry(prefix + u"bad.txt", bytes), TZipExtractResult::Failed);
+  EXPECT_EQ(bytes, "");
+}
+
+TEST(Zip, ReadsAnEntryIntoMemoryAndLeavesNoFile) {
+  const fs::path out = NewFolder("in-memory");
+  const std::u16string prefix = out.u16string() + u"/";
+  const std::string archive = BuildArchive({{"sub/one.txt", "first"}});
+  TUnpackedZip zip(Bytes(archive), archive.size(), prefix);
+  std::string bytes;
+  EXPECT_EQ(zip.ReadEntry(prefix + u"absent.txt", bytes), TZipExtractResult::NotListed);
+  ASSERT_EQ(zip.ReadEntry(prefix + u"SUB/one.txt", bytes), TZipExtractResult::Extracted);
+  EXPECT_EQ(bytes, "first");
+  EXPECT_FALSE(fs::exists(out / "sub"));
+  // Reading does not count as extracting: the file is still written when asked for.
+  ASSERT_EQ(zip.ExtractEntry(prefix + u"sub/one.txt"), TZipExtractResult::Extracted);
+  EXPECT_EQ(ReadText(out / "sub" / "one.txt"), "first");
 }
 
 TEST(Zip, DeflatedEntriesRoundTripAndFalseSizesOrCrcsFail) {
@@ -394,6 +417,9 @@ TEST(Zip, DeflatedEntriesRoundTripAndFalseSizesOrCrcsFail) {
     TUnpackedZip zip(fd, u"");
     ASSERT_EQ(zip.ExtractEntry(u"big.txt", folder / "out.txt"), TZipExtractResult::Extracted);
     EXPECT_EQ(ReadText(folder / "out.txt"), text);
+    std::string bytes;
+    ASSERT_EQ(zip.ReadEntry(u"big.txt", bytes), TZipExtractResult::Extracted);
+    EXPECT_EQ(bytes, text);
   }
   ::close(fd);
 
@@ -406,6 +432,8 @@ TEST(Zip, DeflatedEntriesRoundTripAndFalseSizesOrCrcsFail) {
     TUnpackedZip zip(Bytes(damaged), damaged.size(), u"");
     EXPECT_EQ(zip.ExtractEntry(u"big.txt", folder / "damaged.txt"), TZipExtractResult::Failed) << what;
     EXPECT_FALSE(fs::exists(folder / "damaged.txt")) << what;
+    std::string bytes;
+    EXPECT_EQ(zip.ReadEntry(u"big.txt", bytes), TZipExtractResult::Failed) << what;
   }
 }
 
