@@ -671,7 +671,12 @@ void TWordReader::HandleCellMark() {
     EndParagraph(true);
     return;
   }
-  if (GetParProp(m_pap.format, ppInTable) != 1) return;
+  // A cell mark that no table property reaches (property pages out of step with the text) still
+  // ends its paragraph, so that the texts of the cells stay apart.
+  if (GetParProp(m_pap.format, ppInTable) != 1) {
+    EndParagraph(true);
+    return;
+  }
   // The mark's properties hold for the paragraph; those taken at its start may come from another
   // run that is not in the table.
   SetParProp(m_context.CurPar->Format(), ppInTable, 1);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,25 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The lines of the document as the plain-text writer puts it into a file.
-std::vector<std::string> TextLines(TDoc& doc) {
-  std::istringstream text(testsupport::PlainTextFileOf(doc));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
-  return lines;
-}
-
-// The lines that begin as the expected ones do, each cut to the expected line's length, in order.
-std::vector<std::string> LinesStartingAs(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
-  std::vector<std::string> found;
-  size_t next = 0;
-  for (const std::string& line : lines) {
-    if (next == expected.size()) break;
-    if (line.starts_with(expected[next])) found.push_back(line.substr(0, expected[next++].size()));
-  }
-  return found;
-}
 
 // The labels of the main text's list items, each with the start of its paragraph.
 std::vector<std::string> ListLabels(const TDoc& doc) {
@@ -87,7 +67,7 @@ TEST(ListLabelsCorpus, LoadedListsShowTheLabelsLibreOfficeShows) {
     bool loaded = false;
     auto doc = testsupport::LoadDetected(path, &loaded);
     ASSERT_TRUE(loaded) << c.file;
-    EXPECT_EQ(LinesStartingAs(TextLines(*doc), c.lines), c.lines) << c.file;
+    EXPECT_EQ(testsupport::LinesStartingAs(testsupport::PlainTextLines(*doc), c.lines), c.lines) << c.file;
   }
 }
 

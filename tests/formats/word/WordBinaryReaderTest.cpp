@@ -148,6 +148,17 @@ TEST_F(WordBinaryReaderTest, BreakCharactersBecomeSpecialsAndLinesInCells) {
   EXPECT_EQ(ParText(*doc, 1), std::u16string(u"x") + kLineBreak + u"y" + kLineBreak + u"z" + kCellEnd);
 }
 
+// Cell marks that no table property reaches end their paragraphs: the cells' texts stay apart.
+TEST_F(WordBinaryReaderTest, CellMarksOutsideTablesEndTheirParagraphs) {
+  TDocPlan plan;
+  plan.text = u"Cell one\x07" u"Cell two\x07\x07" u"After\r";
+  bool loaded = false;
+  auto doc = LoadPlan(plan, "stray-cell-marks.doc", loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(MainText(*doc), u"Cell one\x02|Cell two\x02|\x02|After\x02|");
+  EXPECT_TRUE(doc->TableRows().empty());
+}
+
 TEST_F(WordBinaryReaderTest, DeletedRevisionsVanishAndInsertedTextStays) {
   TDocPlan plan;
   plan.text = u"keep gone kept\r";
