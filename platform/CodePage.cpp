@@ -127,6 +127,8 @@ bool IsLeadByte(int codePage, uint8_t byte) {
   }
 }
 
+bool IsDoubleByteCodePage(int codePage) { return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950; }
+
 bool IsCodePageSupported(int codePage) { return IsKnownCodePage(codePage) && OpenConverter(codePage) != nullptr; }
 
 std::u16string DecodeCodePage(std::string_view bytes, int codePage) {

@@ -31,6 +31,8 @@ int SupportedCodePageOr1252(int codePage);
 // True when the byte starts a two-byte character in an East Asian double-byte page (932, 936,
 // 949, 950); such a byte and the next must be decoded together.
 bool IsLeadByte(int codePage, uint8_t byte);
+// The East Asian double-byte pages: 932, 936, 949 and 950.
+bool IsDoubleByteCodePage(int codePage);
 // True when ICU can convert the page.
 bool IsCodePageSupported(int codePage);
 

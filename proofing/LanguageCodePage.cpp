@@ -7,14 +7,6 @@
 #include "platform/CodePage.h"
 #include "platform/LocaleServices.h"
 
-namespace {
-
-bool IsDoubleByteCodePage(int codePage) {
-  return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-}
-
-}  // namespace
-
 const TLanguageCodePage& TLanguageCodePage::ForLanguage(int languageId) {
   static std::mutex guard;
   static std::map<int, std::unique_ptr<TLanguageCodePage>> pages;
@@ -55,7 +47,7 @@ std::string WordCharactersOf(int codePage, int languageId) {
 TLanguageCodePage::TLanguageCodePage(int languageId)
     : m_languageId(languageId),
       m_codePage(platform::SupportedCodePageOr1252(platform::AnsiCodePageForLanguage(languageId))),
-      m_doubleByte(IsDoubleByteCodePage(m_codePage)),
+      m_doubleByte(platform::IsDoubleByteCodePage(m_codePage)),
       m_collator(std::make_unique<platform::TLanguageCollator>(languageId)) {
   for (int byte = 0; byte < 256; ++byte) {
     const auto self = static_cast<uint8_t>(byte);

@@ -268,6 +268,11 @@ class TRtfReader final : public TRtfGroupParser {
           EndParagraph();
         }
         return true;
+      case kwNestcell:
+        // The model holds one table level: a nested table's cells stay paragraphs of the outer
+        // cell, so that none of their text is lost.
+        EndParagraph();
+        return true;
       case kwRow:
         if (m_text.Discarding() || m_text.InFieldInstruction()) return true;
         // Each missing cell is a paragraph of its own, so that the row keeps one per cell.
@@ -416,6 +421,16 @@ class TRtfReader final : public TRtfGroupParser {
       case kwAftnsep:
         m_stories.ReadNoteSeparator(keyword, openingLength);
         return;
+      case kwNesttableprops: {
+        // A nested row's definition must not change the outer row's; some writers put the nested
+        // cells' text in the group too, and that text is kept.
+        m_input.Advance(openingLength);
+        TRtfTableWords::TContext outer = m_tables.TakeContext();
+        ParseGroupBody(true);
+        m_tables.RestoreContext(std::move(outer));
+        return;
+      }
+      case kwNonesttables: break;  // the flat copy for readers without nested tables: ours keeps the cells
       case kwObject:
         if (m_text.Discarding() || m_text.InFieldInstruction()) break;
         m_input.Advance(openingLength);

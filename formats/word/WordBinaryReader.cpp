@@ -1,6 +1,7 @@
 #include "formats/word/WordBinaryReader.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <map>
 #include <optional>
@@ -106,6 +107,7 @@ class TWordReader final : public TWordTextTarget {
   // The code page of the run's 8-bit text, from its font's character set.
   int RunCodePage() const;
   char16_t DecodeByte(uint8_t byte, int codePage);
+  size_t DecodeTwoByteUnit(uint16_t unit, std::array<char16_t, 2>& out);
 
   TDocLoadContext& m_context;
   TDoc& m_doc;
@@ -138,6 +140,8 @@ class TWordReader final : public TWordTextTarget {
   std::map<int, std::array<char16_t, 128>> m_highHalves;
   // Plain characters wait here and join their paragraph in one append, before anything else does.
   std::u16string m_pendingText;
+  // The double-byte code page of the document's first East Asian font; 0 without one.
+  int m_eastAsianCodePage = 0;
 };
 
 // ---- Setting up
@@ -168,6 +172,13 @@ void TWordReader::ReadTables() {
                                 Table(TWordTable::PlcfHdrtxbxTxt)});
   m_ranges->SetTarget(this);
   ReadWordFonts(m_format, Table(TWordTable::SttbfFfn));
+  for (const TWordFont& font : m_format.Fonts) {
+    const int codePage = platform::CodePageOfCharset(font.charset);
+    if (platform::IsDoubleByteCodePage(codePage)) {
+      m_eastAsianCodePage = codePage;
+      break;
+    }
+  }
   if (m_fib.IsWord97()) {
     // The list definitions run from their table up to the overrides.
     const TWordTableSpan& lists = m_fib.Table(TWordTable::PlfLst);
@@ -229,6 +240,8 @@ void TWordReader::ReadText() {
   m_sections.push_back(m_doc.Sections().back());
   m_pieces = m_fib.IsComplex() || m_fib.IsWord97() ? ParseWordPieceTable(Table(TWordTable::Clx), m_fib.version)
                                                    : PlainWordPieceTable(m_fib);
+  if (m_fib.HasTwoByteWord6Text())
+    for (TWordPiece& piece : m_pieces.pieces) piece.eightBit = false;
   TPar* mainPar = m_context.CurPar;
   for (TWordStory story : {TWordStory::TextBoxes, TWordStory::HeaderTextBoxes, TWordStory::Main, TWordStory::Footnotes,
                            TWordStory::Endnotes, TWordStory::Headers}) {
@@ -467,6 +480,32 @@ char16_t TWordReader::DecodeByte(uint8_t byte, int codePage) {
   return it->second[byte - 0x80u];
 }
 
+// East Asian Word 6/95 text: a double-byte character with its lead byte high and its trail byte
+// low, any other character in the low byte. The run's font gives the code page when it has a
+// double-byte one, else the document's East Asian font does. A unit that is neither (its high
+// byte neither 0 nor a lead byte) gives its printable bytes, high first. Answers the count.
+size_t TWordReader::DecodeTwoByteUnit(uint16_t unit, std::array<char16_t, 2>& out) {
+  const auto high = static_cast<uint8_t>(unit >> 8);
+  const auto low = static_cast<uint8_t>(unit);
+  const int runCodePage = RunCodePage();
+  if (m_chp[wcSpecial] == 1 || high == 0) {
+    out[0] = m_chp[wcSpecial] == 1 ? low : DecodeByte(low, runCodePage);
+    return 1;
+  }
+  const int codePage = platform::IsDoubleByteCodePage(runCodePage) ? runCodePage : m_eastAsianCodePage;
+  if (platform::IsLeadByte(codePage, high)) {
+    const std::u16string pair = platform::DecodeCodePage(std::string{static_cast<char>(high), static_cast<char>(low)}, codePage);
+    if (pair.size() == 1) {
+      out[0] = pair[0];
+      return 1;
+    }
+  }
+  size_t count = 0;
+  for (const uint8_t byte : {high, low})
+    if (byte >= 32) out[count++] = DecodeByte(byte, runCodePage);
+  return count;
+}
+
 void TWordReader::DecodePiece(const TWordPiece& piece, uint32_t readStart, uint32_t readEnd) {
   const uint32_t width = piece.eightBit ? 1 : 2;
   const uint32_t first = std::max(piece.cpStart, readStart);
@@ -487,28 +526,40 @@ void TWordReader::DecodePiece(const TWordPiece& piece, uint32_t readStart, uint3
       if (!m_ranges->ProcessEvents(cp, deleted)) throw EWordAbort{};
     }
     if (deleted && !m_sectionTable->EndsAt(cp)) continue;
-    char16_t c = 0;
+    std::array<char16_t, 2> chars{};
+    size_t count = 1;
     if (width == 2) {
-      c = platform::ReadU16LE(text.data() + at);
+      const uint16_t unit = platform::ReadU16LE(text.data() + at);
+      if (m_fib.HasTwoByteWord6Text()) {
+        count = DecodeTwoByteUnit(unit, chars);
+      } else {
+        chars[0] = unit;
+      }
     } else {
       const int codePage = RunCodePage();
       const uint8_t byte = text[at];
       // A double-byte character takes the next position too.
       if (platform::IsLeadByte(codePage, byte) && cp + 1 < end) {
         const std::u16string pair = platform::DecodeCodePage(std::string{static_cast<char>(byte), static_cast<char>(text[at + 1])}, codePage);
-        c = pair.empty() ? u'\uFFFD' : pair[0];
+        chars[0] = pair.empty() ? u'\uFFFD' : pair[0];
         ++cp;
       } else {
-        c = m_chp[wcSpecial] == 1 ? byte : DecodeByte(byte, codePage);
+        chars[0] = m_chp[wcSpecial] == 1 ? byte : DecodeByte(byte, codePage);
       }
     }
-    if (IsPlainCharacter(c)) {
-      m_pendingText.push_back(c);
-      continue;
+    const bool sixteenBit = width == 2 && !m_fib.HasTwoByteWord6Text();
+    bool handled = false;
+    for (size_t i = 0; i < count; ++i) {
+      if (IsPlainCharacter(chars[i])) {
+        m_pendingText.push_back(chars[i]);
+        continue;
+      }
+      FlushText();
+      m_paragraphBoundary = false;
+      HandleCharacter(cp, chars[i], sixteenBit);
+      handled = true;
     }
-    FlushText();
-    m_paragraphBoundary = false;
-    HandleCharacter(cp, c, width == 2);
+    if (!handled) continue;
     // The next paragraph takes the properties found at its first character; so does the text
     // that continues a drop-cap paragraph.
     if (m_paragraphBoundary && cp + 1 < end) {
@@ -655,7 +706,12 @@ void TWordReader::HandleCellMark() {
     EndParagraph(true);
     return;
   }
-  if (GetParProp(m_pap.format, ppInTable) != 1) return;
+  // A cell mark that no table property reaches (property pages out of step with the text) still
+  // ends its paragraph, so that the texts of the cells stay apart.
+  if (GetParProp(m_pap.format, ppInTable) != 1) {
+    EndParagraph(true);
+    return;
+  }
   // The mark's properties hold for the paragraph; those taken at its start may come from another
   // run that is not in the table.
   SetParProp(m_context.CurPar->Format(), ppInTable, 1);

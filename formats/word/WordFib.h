@@ -42,6 +42,8 @@ struct TWordFib {
   bool IsComplex() const { return (flags & 0x0004) != 0; }
   bool IsEncrypted() const { return (flags & 0x0100) != 0; }
   bool TableStreamIsOne() const { return (flags & 0x0200) != 0; }
+  // Word 6/95 made for East Asian languages keeps two bytes per character.
+  bool HasTwoByteWord6Text() const { return !IsWord97() && (flags & 0x1000) != 0; }
   const TWordTableSpan& Table(TWordTable table) const { return tables[static_cast<size_t>(table)]; }
   // The first character position of the story: the lengths of the stories before it.
   uint32_t StoryStart(TWordStory story) const;

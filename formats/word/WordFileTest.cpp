@@ -9,6 +9,8 @@
 namespace {
 
 constexpr uint16_t kWordIdentWord6 = 0xA5DC;
+// Word 6/95 as made for East Asian languages: the Word 6 layout, with double-byte text.
+constexpr uint16_t kWordIdentWord6EastAsian[] = {0xA697, 0xA699};
 constexpr uint16_t kWordIdentWord97 = 0xA5EC;
 constexpr uint16_t kLowestWordFib = 101;
 
@@ -52,7 +54,9 @@ bool TestWordFile(TDocLoadContext& context) {
     return false;
   const uint16_t ident = platform::ReadU16LE(stream.data());
   const uint16_t fib = platform::ReadU16LE(stream.data() + 2);
-  if ((ident != kWordIdentWord6 && ident != kWordIdentWord97) || fib < kLowestWordFib) return false;
+  const bool known = ident == kWordIdentWord6 || ident == kWordIdentWord97 ||
+                     std::ranges::find(kWordIdentWord6EastAsian, ident) != std::end(kWordIdentWord6EastAsian);
+  if (!known || fib < kLowestWordFib) return false;
   std::copy_n(stream.begin(), kWordHeaderSize, context.WordHeader.begin());
   context.WordStream = std::move(stream);
   context.WordStorage = std::move(storage);

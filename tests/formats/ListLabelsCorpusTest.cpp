@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "document/model/Document.h"
 #include "document/model/Paragraph.h"
+#include "formats/WriterFrame.h"
 #include "platform/UserPrompt.h"
+#include "platform/Utf.h"
 #include "tests/support/InstalledLoader.h"
 #include "tests/support/PlainTextFile.h"
 #include "tests/support/TestSupport.h"
@@ -20,23 +21,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The lines of the document as the plain-text writer puts it into a file.
-std::vector<std::string> TextLines(TDoc& doc) {
-  std::istringstream text(testsupport::PlainTextFileOf(doc));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
-  return lines;
-}
-
-// The lines that begin as the expected ones do, each cut to the expected line's length, in order.
-std::vector<std::string> LinesStartingAs(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
-  std::vector<std::string> found;
-  size_t next = 0;
-  for (const std::string& line : lines) {
-    if (next == expected.size()) break;
-    if (line.starts_with(expected[next])) found.push_back(line.substr(0, expected[next++].size()));
+// The labels of the main text's list items, each with the start of its paragraph.
+std::vector<std::string> ListLabels(const TDoc& doc) {
+  std::vector<std::string> labels;
+  for (int32_t p = 0; p < doc.StoryParCount(TStory::Main); ++p) {
+    const TPar* label = doc.Par(p).ListLabel();
+    if (label == nullptr || label->CharCount() == 0) continue;
+    std::u16string text;
+    label->BuildText(text);
+    std::u16string start;
+    doc.Par(p).BuildText(start);
+    labels.push_back(platform::Utf16ToUtf8(text + u" " + start.substr(0, 12)));
   }
-  return found;
+  return labels;
 }
 
 }  // namespace
@@ -70,7 +67,7 @@ TEST(ListLabelsCorpus, LoadedListsShowTheLabelsLibreOfficeShows) {
     bool loaded = false;
     auto doc = testsupport::LoadDetected(path, &loaded);
     ASSERT_TRUE(loaded) << c.file;
-    EXPECT_EQ(LinesStartingAs(TextLines(*doc), c.lines), c.lines) << c.file;
+    EXPECT_EQ(testsupport::LinesStartingAs(testsupport::PlainTextLines(*doc), c.lines), c.lines) << c.file;
   }
 }
 
@@ -88,4 +85,34 @@ TEST(ListLabelsCorpus, OldStyleNumberedParagraphsStayInTheirLists) {
     if (label != nullptr && label->CharCount() > 0) ++listed;
   }
   EXPECT_EQ(listed, 21);
+}
+
+// Our Word and DOCX files keep every label, the levels of multi-level lists too: read back by our
+// readers they show what the source shows (LibreOffice shows the last items of the two RTF files
+// at the first level, for the source as for our RTF, while Word wrote "1.4." and "b." there).
+TEST(ListLabelsCorpus, SavedWordAndDocxFilesKeepTheLabels) {
+  const char* files[] = {"rtf/rtfpipe/rtf2xml__complex_list_diff_styles.rtf", "rtf/rtfpipe/rtf2xml__outline_list.rtf",
+                         "docx/ComplexNumberedLists.docx", "doc/lists-margins.doc"};
+  if (!fs::is_directory(testsupport::CorpusDir())) GTEST_SKIP() << "the shared corpus is not beside the project";
+  const testsupport::TInstalledLoader loader;
+  InstallDocumentWriter();
+  platform::TScriptedPrompts prompts;
+  for (const char* file : files) {
+    bool loaded = false;
+    auto source = testsupport::LoadDetected(testsupport::CorpusDir() / file, &loaded);
+    ASSERT_TRUE(loaded) << file;
+    const std::vector<std::string> labels = ListLabels(*source);
+    ASSERT_FALSE(labels.empty()) << file;
+    for (const TDocFormat format : {TDocFormat::WordBinary, TDocFormat::Docx}) {
+      const fs::path saved = testsupport::TempDir() / (format == TDocFormat::Docx ? "list-labels.docx" : "list-labels.doc");
+      TDocSavingOptions options;
+      options.fileName = saved;
+      options.format = format;
+      options.flags = sfCopy;
+      ASSERT_TRUE(WriteDocument(*source, options).Ok()) << file;
+      auto back = testsupport::LoadDetected(saved, &loaded);
+      ASSERT_TRUE(loaded) << saved;
+      EXPECT_EQ(ListLabels(*back), labels) << file << " as " << saved.extension();
+    }
+  }
 }

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "document/model/Document.h"
 #include "document/model/DocumentFiles.h"
@@ -44,6 +46,25 @@ inline std::string PlainTextFileOf(TDoc& doc) {
   if (!WriteDocument(doc, options).Ok()) return "(not written)";
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of the document as the plain-text writer puts it into a file.
+inline std::vector<std::string> PlainTextLines(TDoc& doc) {
+  std::istringstream text(PlainTextFileOf(doc));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines that begin as the expected ones do, each cut to the expected line's length, in order.
+inline std::vector<std::string> LinesStartingAs(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+  std::vector<std::string> found;
+  size_t next = 0;
+  for (const std::string& line : lines) {
+    if (next == expected.size()) break;
+    if (line.starts_with(expected[next])) found.push_back(line.substr(0, expected[next++].size()));
+  }
+  return found;
 }
 
 }  // namespace testsupport

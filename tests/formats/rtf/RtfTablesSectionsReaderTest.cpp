@@ -280,3 +280,31 @@ TEST(RtfTablesReader, RowEndsAreClosedAndUnclosedCellsDropped) {
     EXPECT_EQ(dump.substr(0, std::min(dump.find("\nrow"), dump.find("\nsection")) + 1), c.model) << c.rtf;
   }
 }
+
+// The model holds one table level: the cells of a nested table become paragraphs of the outer
+// cell, none of their text lost, and the nested rows leave the outer row's definition alone.
+TEST(RtfTablesReader, NestedTableCellsStayParagraphsOfTheOuterCell) {
+  const struct {
+    std::string rtf;
+    std::string model;
+    std::vector<int32_t> edges;  // of the outer row
+  } cases[] = {
+      // As Word writes them: the nested row's definition in its own group, a flat copy for readers
+      // without nested tables beside it.
+      {"\\trowd\\cellx3000\\cellx6000\\intbl A\\cell \\itap2 n1\\nestcell n2\\nestcell"
+       "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables n1 n2\\par}\\itap1 \\cell\\row",
+       "0|A<25:0> {20=1}\n0|n1<mark> {20=1}\n0|n2<mark> {20=1}\n0|<25:0> {20=1}\n0|<26:R0> {20=1}\n",
+       {3000, 6000}},
+      // Some writers put the nested cells' text inside the definition's group.
+      {"\\trowd\\cellx3000\\intbl \\itap2{\\*\\nesttableprops\\trowd\\cellx1000\\itap2 p1\\par p2\\nestcell\\nestrow}"
+       "\\itap1 \\cell\\row",
+       "0|p1<mark> {20=1}\n0|p2<mark> {20=1}\n0|<25:0> {20=1}\n0|<26:R0> {20=1}\n", {3000}},
+  };
+  for (const auto& c : cases) {
+    const std::unique_ptr<TDoc> doc = Load("{\\rtf1 " + c.rtf + "\\pard x\\par}");
+    const std::string dump = DumpDocumentModel(*doc);
+    EXPECT_EQ(dump.substr(0, dump.find("0|x")), c.model) << c.rtf;
+    ASSERT_EQ(doc->TableRows().size(), 1u) << c.rtf;
+    EXPECT_EQ(RightEdges(*doc->TableRows()[0]), c.edges) << c.rtf;
+  }
+}

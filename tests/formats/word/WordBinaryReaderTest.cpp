@@ -107,12 +107,25 @@ TEST_F(WordBinaryReaderTest, TextDecodesByVariantPieceAndFont) {
   word6Pieces.complex = true;
   TDocPlan bigSectors = word97;
   bigSectors.sectorSize = 4096;
+  // East Asian Word 95: two bytes per character, a Big5 character (A4 E5) with its lead byte
+  // high, others in the low byte; units that are neither give their printable bytes.
+  TDocPlan eastAsian;
+  eastAsian.word6 = true;
+  eastAsian.ident = 0xA699;
+  eastAsian.extraFlags = 0x1000;
+  eastAsian.text = u"A\xA4E5\x1092\x350D\r";
+  eastAsian.fonts = {{u"Times New Roman", 0}, {u"MingLiU", 136}};
+  TDocPlan eastAsianPlain = eastAsian;
+  eastAsianPlain.ident = 0xA697;
+  eastAsianPlain.complex = false;
   const Case cases[] = {
       {"word97.doc", word97, u"Hello \u0416\x02|"},
       {"bit30.doc", eightBit, u"A\u0410\u0411\x02|"},
       {"word6.doc", word6, u"Old text\x02|Two\x02|"},
       {"word6-pieces.doc", word6Pieces, u"Old text\x02|Two\x02|"},
       {"4096-byte-sectors.doc", bigSectors, u"Hello \u0416\x02|"},
+      {"east-asian.doc", eastAsian, u"A\u6587\u20195\x02|"},
+      {"east-asian-plain.doc", eastAsianPlain, u"A\u6587\u20195\x02|"},
   };
   for (const Case& c : cases) {
     bool loaded = false;
@@ -133,6 +146,17 @@ TEST_F(WordBinaryReaderTest, BreakCharactersBecomeSpecialsAndLinesInCells) {
   EXPECT_EQ(ParText(*doc, 0), std::u16string(u"a") + kLineBreak + u"b" + kPageBreak + u"c" + kColumnBreak + u"d" +
                                   kNoBreakSpace + u"e" + kMark);
   EXPECT_EQ(ParText(*doc, 1), std::u16string(u"x") + kLineBreak + u"y" + kLineBreak + u"z" + kCellEnd);
+}
+
+// Cell marks that no table property reaches end their paragraphs: the cells' texts stay apart.
+TEST_F(WordBinaryReaderTest, CellMarksOutsideTablesEndTheirParagraphs) {
+  TDocPlan plan;
+  plan.text = u"Cell one\x07" u"Cell two\x07\x07" u"After\r";
+  bool loaded = false;
+  auto doc = LoadPlan(plan, "stray-cell-marks.doc", loaded);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(MainText(*doc), u"Cell one\x02|Cell two\x02|\x02|After\x02|");
+  EXPECT_TRUE(doc->TableRows().empty());
 }
 
 TEST_F(WordBinaryReaderTest, DeletedRevisionsVanishAndInsertedTextStays) {

@@ -90,8 +90,9 @@ struct TBookmarkPlan {
 
 struct TDocPlan {
   bool word6 = false;
-  uint16_t nFib = 0;  // 0: the variant's usual
-  uint16_t extraFlags = 0;
+  uint16_t ident = 0;  // 0: the variant's usual
+  uint16_t nFib = 0;   // 0: the variant's usual
+  uint16_t extraFlags = 0;  // with 0x1000 Word 6 text takes two bytes per character, given as units
   bool complex = true;     // Word 6 only: a piece table
   bool eightBit = false;   // Word 97: the piece's text is 8-bit (bit 30 of its position)
   std::u16string text, footnotes, headers, endnotes;
@@ -112,9 +113,12 @@ struct TDocPlan {
 
 constexpr uint32_t kTextFc = 1536;
 
+// East Asian Word 6/95: two bytes per character.
+inline bool HasTwoByteText(const TDocPlan& plan) { return plan.word6 ? (plan.extraFlags & 0x1000) != 0 : !plan.eightBit; }
+
 inline std::vector<uint8_t> EncodeText(const TDocPlan& plan, const std::u16string& all) {
   TBytes b;
-  const bool wide = !plan.word6 && !plan.eightBit;
+  const bool wide = HasTwoByteText(plan);
   for (char16_t c : all) {
     if (wide) Add16(b, c);
     else b.push_back(static_cast<uint8_t>(c));
@@ -185,7 +189,7 @@ inline TBuilt BuildDoc(const TDocPlan& plan) {
   TBytes& word = built.word;
   word.assign(kTextFc, 0);
   const bool word97 = !plan.word6;
-  Put16(word, 0, word97 ? 0xA5EC : 0xA5DC);
+  Put16(word, 0, plan.ident != 0 ? plan.ident : (word97 ? 0xA5EC : 0xA5DC));
   Put16(word, 2, plan.nFib != 0 ? plan.nFib : (word97 ? 193 : 104));
   Put16(word, 6, 0x0409);
   uint16_t flags = plan.extraFlags;
@@ -194,7 +198,7 @@ inline TBuilt BuildDoc(const TDocPlan& plan) {
   Put16(word, 0x0A, flags);
   const std::u16string all = plan.text + plan.footnotes + plan.headers + plan.endnotes;
   const TBytes text = EncodeText(plan, all);
-  const uint32_t width = word97 && !plan.eightBit ? 2 : 1;
+  const uint32_t width = HasTwoByteText(plan) ? 2 : 1;
   word.insert(word.end(), text.begin(), text.end());
   const uint32_t fcEnd = kTextFc + static_cast<uint32_t>(text.size());
   if (!word97) {
@@ -266,16 +270,23 @@ inline TBuilt BuildDoc(const TDocPlan& plan) {
   place(TWordTable::PlcfBteChpx, bin(chpPage));
   place(TWordTable::PlcfBtePapx, bin(chpPage + 1));
   if (!plan.fonts.empty()) {
+    // Word 97: a count, names in UTF-16 from byte 40; Word 6: the total size, 8-bit names from byte 6.
     TBytes ffn;
-    Add32(ffn, static_cast<uint32_t>(plan.fonts.size()));
+    if (word97) Add32(ffn, static_cast<uint32_t>(plan.fonts.size()));
+    else Add16(ffn, 0);
     for (const TFont& font : plan.fonts) {
-      TBytes record(40, 0);
+      TBytes record(word97 ? 40 : 6, 0);
       record[4] = font.charset;
-      for (char16_t c : font.name) Add16(record, c);
-      Add16(record, 0);
+      for (char16_t c : font.name) {
+        if (word97) Add16(record, c);
+        else record.push_back(static_cast<uint8_t>(c));
+      }
+      if (word97) Add16(record, 0);
+      else record.push_back(0);
       record[0] = static_cast<uint8_t>(record.size() - 1);
       ffn.insert(ffn.end(), record.begin(), record.end());
     }
+    if (!word97) Put16(ffn, 0, static_cast<uint32_t>(ffn.size()));
     place(TWordTable::SttbfFfn, ffn);
   }
   if (!plan.sections.empty()) {
