@@ -356,6 +356,15 @@ class MarginQuestionTest : public PrintJobTest {
   }
 };
 
+// Turns the pages upright, so that two stand side by side on a booklet's sheet.
+void PortraitPages(TDoc& doc) {
+  for (TSection* section : doc.Sections()) {
+    TPageSettings& s = section->pageSettings;
+    std::swap(s.pageWidth, s.pageHeight);
+    s.textWidth = s.pageWidth - s.marginLeft - s.marginRight;
+  }
+}
+
 // Printing to a file: a manual two-sided job, collated copies and a booklet each make one PDF
 // holding the sides in the order the job needs, with nothing asked about paper.
 TEST_F(PrintJobTest, PrintingToAFileWritesOnePdfInTheJobsOrderAskingNothing) {
@@ -376,6 +385,7 @@ TEST_F(PrintJobTest, PrintingToAFileWritesOnePdfInTheJobsOrderAskingNothing) {
     SCOPED_TRACE(c.name);
     TShownPages shown;
     shown.FillPages(c.pages);
+    if (c.booklet) PortraitPages(*shown.doc);
     TFakeHost fileHost;
     fileHost.choices.toFile = true;
     fileHost.choices.twoSided = true;
@@ -394,6 +404,7 @@ TEST_F(PrintJobTest, PrintingToAFileWritesOnePdfInTheJobsOrderAskingNothing) {
 
   // The file the user named is the only one written.
   pages.FillPages(8);
+  PortraitPages(*pages.doc);
   const std::filesystem::path pdf = testsupport::TempDir() / "booklet-to-file.pdf";
   std::filesystem::remove(pdf);
   std::filesystem::remove(platform::PdfJobPath(pdf, 1));
